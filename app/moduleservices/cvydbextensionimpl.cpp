@@ -550,10 +550,22 @@ double CVyDbExtensionImpl::GetMPolygonPerimeter(const OdDbMPolygon* polygon)
         break;
       }
       case OdDbPolyline::kArc: {
-        OdGeCircArc2d arc;
-        loop->getArcSegAt(j, arc);
-        // A clockwise arc has its angles the other way round; its length is never negative.
-        length += arc.radius() * std::fabs(arc.endAng() - arc.startAng());
+        // A clockwise arc has its angles the other way round; its length is never negative. A
+        // bulge too small (or too damaged) to make a finite circle of gives the side's chord.
+        double side = std::numeric_limits<double>::quiet_NaN();
+        try {
+          OdGeCircArc2d arc;
+          loop->getArcSegAt(j, arc);
+          side = arc.radius() * std::fabs(arc.endAng() - arc.startAng());
+        } catch (const OdError&) {
+        }
+        if (!std::isfinite(side)) {
+          OdGePoint2d a, b;
+          loop->getPointAt(j, a);
+          loop->getPointAt((j + 1) % loop->numVerts(), b);
+          side = a.distanceTo(b);
+        }
+        length += side;
         break;
       }
       default:

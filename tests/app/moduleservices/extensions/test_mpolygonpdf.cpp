@@ -234,20 +234,24 @@ TEST_F(MPolygonPdfTest, ADamagedPolygonIsMeasuredByTheLoopsItHolds)
   }
 }
 
-TEST_F(MPolygonPdfTest, ABulgeThatIsNoNumberIsMeasuredAsAStraightSide)
+TEST_F(MPolygonPdfTest, ABulgeNoCircleCanBeMadeOfIsMeasuredAsAStraightSide)
 {
-  // Two vertices (0, 0) and (3, 0), the first with a bulge a damaged file gives as "nan".
-  const std::vector<std::pair<int, const char*>> groups = {
-    {100, "AcDbMPolygon"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {2, "SOLID"}, {91, "1"},
-    {92, "2"}, {72, "1"}, {93, "2"}, {10, "0.0"}, {20, "0.0"}, {42, "nan"}, {10, "3.0"}, {20, "0.0"},
-    {42, "0.0"}, {76, "1"}, {11, "0.0"}, {21, "0.0"}, {99, "0"}};
-  OdDbKeptGroups kept;
-  for (const auto& g : groups)
-    kept.push_back(OdDbKeptGroup{g.first, g.second, OdDbObjectId()});
-  OdDbMPolygonPtr polygon = OdDbMPolygon::createObject();
-  polygon->setKeptGroups(kept);
-  EXPECT_NEAR(ext->GetMPolygonPerimeter(polygon.get()), 6.0, 1e-9);
-  EXPECT_EQ(ext->GetMPolygonClosestLoopTo(polygon.get(), OdGePoint3d(1, 1, 0)), 0);
+  // Two vertices (0, 0) and (3, 0), the first with a bulge a damaged file gives as no number or
+  // as one too small to make a circle of.
+  for (const char* bulge : {"nan", "1.4e-319"}) {
+    SCOPED_TRACE(bulge);
+    const std::vector<std::pair<int, const char*>> groups = {
+      {100, "AcDbMPolygon"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {2, "SOLID"}, {91, "1"},
+      {92, "2"}, {72, "1"}, {93, "2"}, {10, "0.0"}, {20, "0.0"}, {42, bulge}, {10, "3.0"}, {20, "0.0"},
+      {42, "0.0"}, {76, "1"}, {11, "0.0"}, {21, "0.0"}, {99, "0"}};
+    OdDbKeptGroups kept;
+    for (const auto& g : groups)
+      kept.push_back(OdDbKeptGroup{g.first, g.second, OdDbObjectId()});
+    OdDbMPolygonPtr polygon = OdDbMPolygon::createObject();
+    polygon->setKeptGroups(kept);
+    EXPECT_NEAR(ext->GetMPolygonPerimeter(polygon.get()), 6.0, 1e-9);
+    EXPECT_EQ(ext->GetMPolygonClosestLoopTo(polygon.get(), OdGePoint3d(1, 1, 0)), 0);
+  }
 }
 
 TEST_F(MPolygonPdfTest, ShadePlotFollowsTheLayoutsSettingsAndIsAsDisplayedForAnyOtherId)
