@@ -52,9 +52,6 @@ public:
   OdDbRawDxfEntity();
   // Its geometry is not known: it cannot follow a transformation.
   OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
-  // Construction lines (XLINE) and rays (RAY) draw from their base point and direction;
-  // other classes draw nothing.
-  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 };
 
 using OdDbRawDxfObjectPtr = OdSmartPtr<OdDbRawDxfObject>;

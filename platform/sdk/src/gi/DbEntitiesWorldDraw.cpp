@@ -439,39 +439,3 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
   }
   return true;
 }
-
-bool OdDbRawDxfEntity::subWorldDraw(OdGiWorldDraw* draw) const
-{
-  const OdString name = dxfName();
-  const bool xline = name == L"XLINE";
-  if (!xline && name != L"RAY")
-    return false;
-  OdGePoint3d base;
-  OdGeVector3d direction;
-  for (const auto& [code, value] : groups()) {
-    const double v = std::strtod(value.c_str(), nullptr);
-    switch (code) {
-    // The colour the class's groups hold where the entity's own is not read.
-    case 62:
-      if (v >= 0 && v <= 257 && colorIndex() >= 256)
-        draw->subEntityTraits().setColor(static_cast<OdUInt16>(v));
-      break;
-    case 10: base.x = v; break;
-    case 20: base.y = v; break;
-    case 30: base.z = v; break;
-    case 11: direction.x = v; break;
-    case 21: direction.y = v; break;
-    case 31: direction.z = v; break;
-    default: break;
-    }
-  }
-  const bool finite = std::isfinite(base.x) && std::isfinite(base.y) && std::isfinite(base.z) &&
-                      std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(direction.z);
-  if (!finite || direction.isZeroLength())
-    return true;
-  if (xline)
-    draw->geometry().xline(base, base + direction.normal());
-  else
-    draw->geometry().ray(base, base + direction.normal());
-  return true;
-}
