@@ -619,19 +619,21 @@ bool HasSubclassMarkers(const qpx_resbufW* list)
 
 bool IsLegacyClass(const OdRxClass* cls)
 {
-  // The drawing keeps no block begin and end objects, so their classes are not in the table.
-  static const std::set<const OdRxClass*> s_ExceptionClasses = {
-    OdDbText::desc(),           OdDbAttribute::desc(),         OdDbAttributeDefinition::desc(),
-    OdDbSequenceEnd::desc(),
-    OdDbBlockReference::desc(), OdDbMInsertBlock::desc(),      OdDb2dVertex::desc(),
-    OdDb3dPolylineVertex::desc(), OdDbPolygonMeshVertex::desc(), OdDbPolyFaceMeshVertex::desc(),
-    OdDbFaceRecord::desc(),     OdDb2dPolyline::desc(),        OdDb3dPolyline::desc(),
-    OdDbArc::desc(),            OdDbCircle::desc(),            OdDbLine::desc(),
-    OdDbPoint::desc(),          OdDbFace::desc(),              OdDbPolyFaceMesh::desc(),
-    OdDbPolygonMesh::desc(),    OdDbTrace::desc(),             OdDbSolid::desc(),
-    OdDbShape::desc(),          OdDbViewport::desc(),
+  // Kept by name: the SDK makes its class objects anew each time it starts, so addresses taken
+  // at the first use would stop matching after a restart. The drawing keeps no block begin and
+  // end objects, so their classes are not in the table.
+  static const std::set<std::wstring> s_ExceptionClasses = {
+    L"OdDbText",           L"OdDbAttribute",         L"OdDbAttributeDefinition",
+    L"OdDbSequenceEnd",
+    L"OdDbBlockReference", L"OdDbMInsertBlock",      L"OdDb2dVertex",
+    L"OdDb3dPolylineVertex", L"OdDbPolygonMeshVertex", L"OdDbPolyFaceMeshVertex",
+    L"OdDbFaceRecord",     L"OdDb2dPolyline",        L"OdDb3dPolyline",
+    L"OdDbArc",            L"OdDbCircle",            L"OdDbLine",
+    L"OdDbPoint",          L"OdDbFace",              L"OdDbPolyFaceMesh",
+    L"OdDbPolygonMesh",    L"OdDbTrace",             L"OdDbSolid",
+    L"OdDbShape",          L"OdDbViewport",
   };
-  return cls && s_ExceptionClasses.count(cls) != 0;
+  return cls && s_ExceptionClasses.count(std::wstring(cls->name().c_str())) != 0;
 }
 
 void MergeXData(const OdDbObject* object, qpx_resbufW*& list, CVyAPIImpl* api)

@@ -875,9 +875,10 @@ private:
   CVyPropertyDescriptionImpl m_vertex, m_fit, m_hidden, m_start, m_end;
 };
 
-const std::vector<OdRxClass*>& vertexKinds()
+// Built each time: the SDK makes its class objects anew at each start.
+std::vector<OdRxClass*> vertexKinds()
 {
-  static const std::vector<OdRxClass*> kinds{OdDbPolyline::desc(),    OdDb3dPolyline::desc(),  OdDbSolid::desc(),
+  const std::vector<OdRxClass*> kinds{OdDbPolyline::desc(),    OdDb3dPolyline::desc(),  OdDbSolid::desc(),
                                              OdDbFace::desc(),        OdDbLeader::desc(),      OdDbPolygonMesh::desc(),
                                              OdDbPolyFaceMesh::desc(), OdDbSpline::desc(),     OdDbLine::desc()};
   return kinds;
