@@ -147,6 +147,9 @@ TEST_F(GroupFileTest, WorkingCopyOfTheDefaultGetsItsBackups)
 {
   const QByteArray installed = groupText("NORU", "{d}");
   put("Default Files/UI/en/application.xml", installed);
+  // The user-data folder outlives a test: backups an earlier test left would be kept as they are.
+  for (const char* backup : {"/UI/en/application.bak", "/UI/en/application.original"})
+    QFile::remove(userData() + backup);
   const QString file = put(userData() + "/UI/en/application.xml", installed);
   CVyUIGroupImpl group;
   ASSERT_TRUE(group.LoadXML(CVyString(file), false));
