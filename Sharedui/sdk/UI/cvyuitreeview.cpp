@@ -150,10 +150,15 @@ CVyUIItemViewImpl::CVyUIItemViewImpl(CVyUIBaseView* pub, bool tree)
 CVyUIItemViewImpl::~CVyUIItemViewImpl()
 {
   QObject::disconnect(m_selectionRelay);
-  if (auto* tree = qobject_cast<CVyUITreeViewFrontend*>(Handle()))
+  // The Qt view is deleted later and may still lay itself out: it must not reach a kit model
+  // that goes with this view.
+  if (auto* tree = qobject_cast<CVyUITreeViewFrontend*>(Handle())) {
     tree->SetImpl(nullptr);
-  else if (auto* table = qobject_cast<CVyUITableViewFrontend*>(Handle()))
+    tree->setQModel(nullptr);
+  } else if (auto* table = qobject_cast<CVyUITableViewFrontend*>(Handle())) {
     table->SetImpl(nullptr);
+    table->setQModel(nullptr);
+  }
 }
 
 QString CVyUIItemViewImpl::GetFrontendClassName() const

@@ -328,3 +328,35 @@ TEST(TableView, HeaderScrollBarAndSelectionOptions)
   EXPECT_EQ(view.currentIndex().column(), 1);
 }
 } // namespace noru::test::sharedui
+
+namespace noru::test::sharedui
+{
+// The kit view's Qt widget goes later than the view itself: laid out after the view and its
+// model went, it must not reach the model any more.
+template <class View>
+void leaveQtViewForLater()
+{
+  QPointer<QAbstractItemView> qtView;
+  {
+    auto model = std::make_unique<GridModel>(3, 2);
+    auto view = std::make_unique<View>();
+    view->setModel(model.get());
+    qtView = qobject_cast<QAbstractItemView*>(view->getHandle());
+    ASSERT_TRUE(qtView);
+    view.reset();
+    model.reset();
+    ASSERT_TRUE(qtView); // still waiting for its deferred delete
+    qtView->doItemsLayout();
+    if (auto* tree = qobject_cast<QTreeView*>(qtView.data()))
+      EXPECT_GE(tree->header()->sizeHint().height(), 0);
+  }
+  QTest::qWait(20);
+  EXPECT_FALSE(qtView);
+}
+
+TEST(TreeView, TheQtViewLeftForLaterNoLongerReachesTheModel)
+{
+  leaveQtViewForLater<CVyUITreeView>();
+  leaveQtViewForLater<CVyUITableView>();
+}
+} // namespace noru::test::sharedui
