@@ -1449,8 +1449,9 @@ void DxfLoader::readTables(std::size_t& i)
           for (auto& [code, count] : taken) {
             const std::size_t kept = static_cast<std::size_t>(std::count_if(
               unread.begin(), unread.end(), [c = code](const OdDbKeptGroup& g) { return g.code == c; }));
+            // Up to the extended data: groups of an application are its own, whatever their code.
             std::size_t all = 0;
-            for (std::size_t j = i + 1; j < recEnd; ++j)
+            for (std::size_t j = i + 1; j < recEnd && at(j).code != 1001; ++j)
               all += at(j).code == code;
             count = static_cast<unsigned>(all > kept ? all - kept : 0);
           }

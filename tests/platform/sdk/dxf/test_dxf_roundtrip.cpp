@@ -843,3 +843,19 @@ TEST_F(DxfRoundTripTest, AHandleAFileNamesAndHoldsNoObjectIsGivenToNoNewObject)
   ASSERT_NO_THROW(readDxf(second, written));
   EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
 }
+
+// A code a table record keeps (a linetype takes no 70 of its own but writes one) that the record's
+// extended data holds as well: the application's group is its own, so it does not count as one the
+// next read takes, and no save adds a 70 to the record.
+TEST_F(DxfRoundTripTest, GroupsOfARecordsExtendedDataDoNotCountAsTheRecordsOwn)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string byLayer = "  2\nByLayer\n 70\n0\n  3\n\n 72\n65\n 73\n0\n 40\n0.0\n";
+  ASSERT_NE(source.find(byLayer), std::string::npos);
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, replaceAll(source, byLayer, byLayer + " 70\n0\n1001\nACAD\n1000\nnote\n 70\n0\n")));
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+}
