@@ -2600,7 +2600,11 @@ void DxfLoader::completeDrawing()
     for (const OdChar* name : {L"ACAD_LAYOUT", L"ACAD_TABLESTYLE", L"ACAD_GROUP", L"ACAD_MLINESTYLE",
                                L"ACAD_PLOTSETTINGS", L"ACAD_SCALELIST", L"AcDbVariableDictionary"}) {
       const OdDbObjectId id = nod ? nod->getAt(name) : OdDbObjectId();
-      if (!id.isNull() && OdDbDictionary::cast(id.openObject()).isNull()) {
+      if (!id.isNull() && id == d->m_nod) {
+        // The root as its own layout dictionary would lose its other entries to the layout checks.
+        nod->remove(name);
+        repair(OdString(L"The root dictionary's entry ") + name + L" is the root itself; a new one is made");
+      } else if (!id.isNull() && OdDbDictionary::cast(id.openObject()).isNull()) {
         nod->remove(name);
         m_letGo.push_back(id);
         repair(OdString(L"The root dictionary's entry ") + name + L" is not a dictionary; a new one is made");

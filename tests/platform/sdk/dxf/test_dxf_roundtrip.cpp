@@ -7,6 +7,7 @@
 
 #include "DbArc.h"
 #include "DbCircle.h"
+#include "DbDictionary.h"
 #include "DbDimStyleTable.h"
 #include "DbDimStyleTableRecord.h"
 #include "DbDxfIo.h"
@@ -854,6 +855,28 @@ TEST_F(DxfRoundTripTest, GroupsOfARecordsExtendedDataDoNotCountAsTheRecordsOwn)
   ASSERT_NE(source.find(byLayer), std::string::npos);
   OdDbDatabasePtr first = newDrawing();
   ASSERT_NO_THROW(readDxf(first, replaceAll(source, byLayer, byLayer + " 70\n0\n1001\nACAD\n1000\nnote\n 70\n0\n")));
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+}
+
+// A root dictionary that names itself as its layout dictionary: the layout checks would take its
+// other entries for layouts and drop them, and the next read would make the layout dictionary the
+// first read did not. A new one is made at once and said so; the second save equals the first.
+TEST_F(DxfRoundTripTest, ARootDictionaryThatIsItsOwnLayoutDictionaryGetsANewOne)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string entry = "ACAD_LAYOUT\n350\nD\n";
+  ASSERT_NE(source.find(entry), std::string::npos);
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, replaceAll(source, entry, "ACAD_LAYOUT\n350\nA\n")));
+  const OdDbObjectId layouts = first->getLayoutDictionaryId(false);
+  ASSERT_FALSE(layouts.isNull());
+  EXPECT_NE(layouts, first->getNamedObjectsDictionaryId());
+  // The root keeps its other entries.
+  OdDbDictionaryPtr root = OdDbDictionary::cast(first->getNamedObjectsDictionaryId().safeOpenObject());
+  EXPECT_FALSE(root->getAt(L"ACAD_MATERIAL").isNull());
   const std::string written = writeDxf(first, OdDb::kDHL_1032);
   OdDbDatabasePtr second = newDrawing();
   ASSERT_NO_THROW(readDxf(second, written));
