@@ -222,6 +222,7 @@ protected:
 
 private:
   void refreshStatusCoordinates(const OdGePoint3d& point) const;
+  void drawGraphicVectors(CVyTrackerContext* context) const;
   void updateTrackersWithHit();
   static bool isAction(int type);
   static bool leftButtonEvent(QEvent* event);

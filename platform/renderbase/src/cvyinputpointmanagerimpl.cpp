@@ -10,6 +10,7 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
+#include "DbLine.h"
 #include "OdaDefs.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
@@ -260,12 +261,27 @@ void CVyInputPointManagerImpl::DrawTrackers(CVyTrackerContext* context)
   if (m_trackers.empty()) {
     if (m_defaultTracker)
       m_defaultTracker->DrawTracker(context);
+    drawGraphicVectors(context);
     return;
   }
   // A tracker may remove itself while drawing; work on a copy.
   const std::vector<CVyTracker*> trackers = m_trackers;
   for (CVyTracker* tracker : trackers)
     tracker->DrawTracker(context);
+  drawGraphicVectors(context);
+}
+
+void CVyInputPointManagerImpl::drawGraphicVectors(CVyTrackerContext* context) const
+{
+  // A developer's vectors lie over the drawing in their colour; highlighted ones are dashed.
+  for (const GraphicVector& vector : m_vectors) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(vector.from);
+    line->setEndPoint(vector.to);
+    line->setColorIndex(static_cast<OdUInt16>(vector.color >= 0 && vector.color <= 256 ? vector.color : 7));
+    context->DrawDrawable(line.get(), OdGeMatrix3d::kIdentity,
+                          vector.highlight ? CVyTrackerContext::kHighlighted : CVyTrackerContext::kPlain);
+  }
 }
 
 void CVyInputPointManagerImpl::InitializeHitTestInfo(CVyView* view, QEvent* event)
