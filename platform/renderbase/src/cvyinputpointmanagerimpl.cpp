@@ -14,6 +14,7 @@
 #include "OdaDefs.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
+#include "cvydisplaydevice.h"
 #include "cvydocument.h"
 #include "cvyentitygeometry.h"
 #include "cvyinputcontextreactor.h"
@@ -612,7 +613,12 @@ bool CVyInputPointManagerImpl::HandleCustomEvent(QEvent* event)
     SetBasePoint(nullptr);
     m_otrackBases.clear();
     m_osnap.reset();
-    m_vectors.clear();
+    if (!m_vectors.empty()) {
+      // A developer's vectors last until the end of the next command: the window shows that.
+      m_vectors.clear();
+      if (auto* device = m_document ? dynamic_cast<CVyDisplayDevice*>(m_document->GetVyDisplayDevice()) : nullptr)
+        device->invalidate();
+    }
     if (static_cast<int>(event->type()) == kCommandEnded)
       m_dragMode = 0;
     return true;
