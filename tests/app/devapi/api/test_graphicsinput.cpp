@@ -235,6 +235,44 @@ TEST_F(GraphicsApiTest, GrreadsNarrowTwinGetsTheTypedText)
   EXPECT_EQ(QPX_ERROR, api.qpx_grreadW(0, &type, nullptr, false));
 }
 
+int g_scanAnswer = QPX_OK;
+int scanShift(double* point, double (*matrix)[4])
+{
+  matrix[0][3] = point[0];
+  return g_scanAnswer;
+}
+
+struct DragCase
+{
+  int scanAnswer;
+  int code;
+};
+
+class DraggenApiTest : public GraphicsApiTest, public ::testing::WithParamInterface<DragCase>
+{};
+
+TEST_P(DraggenApiTest, DragsTheSetsEntitiesAndAnswersInUserCoordinates)
+{
+  addLine(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  qpx_name line = {0, 0}, set = {0, 0};
+  ASSERT_EQ(QPX_OK, api.qpx_entlast(line));
+  ASSERT_EQ(QPX_OK, api.qpx_ssadd(line, nullptr, set, 0));
+  g_scanAnswer = GetParam().scanAnswer;
+  typeAhead(L"4,2 ");
+  qpx_point point = {9, 9, 9};
+  EXPECT_EQ(GetParam().code, api.qpx_draggenW(set, L"Where: ", 0, &scanShift, point));
+  if (GetParam().code == QPX_OK) {
+    EXPECT_DOUBLE_EQ(4.0, point[0]);
+    EXPECT_DOUBLE_EQ(2.0, point[1]);
+  }
+  api.qpx_ssfree(set);
+  const qpx_name unknown = {12345, 678};
+  EXPECT_EQ(QPX_ERROR, api.qpx_draggenW(unknown, L"Where: ", 0, &scanShift, point));
+}
+
+INSTANTIATE_TEST_SUITE_P(ScanAnswers, DraggenApiTest,
+                         ::testing::Values(DragCase{QPX_OK, QPX_OK}, DragCase{QPX_ERROR, QPX_CANCEL}));
+
 TEST_F(GraphicsApiTest, WithoutADrawingOnlyTextsAndModeTextsAnswer)
 {
   api.SetDatabase(nullptr);
