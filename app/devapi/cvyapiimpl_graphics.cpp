@@ -473,12 +473,7 @@ int CVyAPIImpl::qpx_init_dragmodeW(int mode, const qpx_resbufW* points)
   }
   if (!GetActiveVyView())
     return QPX_ERROR;
-  io->SetDragMode(mode);
-  if (!world.empty())
-    io->SetBasePoint(&world[0]);
-  if (world.size() > 1)
-    io->SetRubberLinePoint(&world[1]);
-  return QPX_OK;
+  return io->SetDragMode(mode, world.empty() ? nullptr : &world[0], world.size() > 1 ? &world[1] : nullptr);
 }
 
 int CVyAPIImpl::qpx_init_dragmodeA(int mode, const qpx_resbufA* points)
@@ -492,6 +487,5 @@ int CVyAPIImpl::qpx_exit_dragmode()
   CVyUserIOImpl* io = inputOf(m_document);
   if (!GetVyDatabase() || !io || !GetActiveVyView())
     return QPX_ERROR;
-  io->SetDragMode(-1);
-  return QPX_OK;
+  return io->SetDragMode(-1, nullptr, nullptr);
 }

@@ -193,10 +193,12 @@ TEST_F(GraphicsApiTest, DragModesTakeUpToTwoPointsAndEnd)
   EXPECT_EQ(QPX_OK, api.qpx_init_dragmodeW(3, two));
   api.qpx_relrbW(two);
   EXPECT_EQ(3, document->io.GetDragMode());
-  ASSERT_NE(nullptr, document->io.GetBasePoint());
-  EXPECT_TRUE(document->io.GetBasePoint()->isEqualTo(OdGePoint3d(1, 2, 0)));
+  ASSERT_EQ(2u, document->io.GetDragPoints().size());
+  EXPECT_TRUE(document->io.GetDragPoints()[0].isEqualTo(OdGePoint3d(1, 2, 0)));
+  EXPECT_TRUE(document->io.GetDragPoints()[1].isEqualTo(OdGePoint3d(5, 6, 0)));
   EXPECT_EQ(QPX_OK, api.qpx_exit_dragmode());
   EXPECT_EQ(-1, document->io.GetDragMode());
+  EXPECT_TRUE(document->io.GetDragPoints().empty());
 }
 
 TEST_F(GraphicsApiTest, ObjectSnapsFindTheLinesPointsUnderTheAperture)
