@@ -20,7 +20,7 @@ _dcl_hdlg dialogOf(void* dialog) { return static_cast<_dcl_hdlg>(dialog); }
 _dcl_htile tileOf(void* tile) { return static_cast<_dcl_htile>(tile); }
 
 // The wide call into a wide buffer of the caller's length, the text handed back in the locale's
-// encoding, cut to length - 1 bytes and terminated. The buffer always gets a text: empty when
+// encoding, cut to at most length - 1 bytes and terminated. The buffer always gets a text: empty when
 // the call failed. A length without room answers QPX_ERROR and writes nothing.
 template <typename Call>
 int narrowOut(char* buffer, int length, Call call)
@@ -33,7 +33,11 @@ int narrowOut(char* buffer, int length, Call call)
   QTextCodec* codec = QTextCodec::codecForLocale();
   const QString text = QString::fromWCharArray(wide.data());
   const QByteArray bytes = codec ? codec->fromUnicode(text) : text.toLocal8Bit();
-  const size_t n = std::min(static_cast<size_t>(bytes.size()), static_cast<size_t>(length - 1));
+  size_t n = std::min(static_cast<size_t>(bytes.size()), static_cast<size_t>(length - 1));
+  // A cut UTF-8 text ends before the character it would split.
+  if (codec && codec->mibEnum() == 106)
+    while (n > 0 && n < static_cast<size_t>(bytes.size()) && (static_cast<unsigned char>(bytes[int(n)]) & 0xC0) == 0x80)
+      --n;
   std::memcpy(buffer, bytes.constData(), n);
   buffer[n] = 0;
   return result;

@@ -1,6 +1,8 @@
 // Dialogs through the developer API: the DCL engine's calls in order with their results, narrow
 // texts converted both ways and cut to the caller's buffer, the document's LISP engine told of
 // dialogs made, started and ended, and the other dialog family refusing everything.
+#include <QTextCodec>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -112,6 +114,27 @@ TEST_F(DialogBridgeTest, RefusedCallsKeepTheEnginesResultAndTellNoOne)
   int status = 7;
   EXPECT_EQ(QPX_ERROR, api.dcl_start_dialog(nullptr, &status));
   EXPECT_EQ(1, lisp.started);
+}
+
+TEST_F(DialogBridgeTest, NarrowTextIsInTheLocalesEncodingCutBeforeASplitCharacter)
+{
+  QTextCodec* before = QTextCodec::codecForLocale();
+  QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+  int file = 0;
+  ASSERT_EQ(QPX_OK, api.dcl_load_dialogW(L"ask.dcl", &file));
+  void* dialog = nullptr;
+  ASSERT_EQ(QPX_OK, api.dcl_new_dialogW(L"ask", file, nullptr, &dialog));
+  // "a", e acute (two bytes), the euro sign (three bytes), "b".
+  ASSERT_EQ(QPX_OK, api.dcl_set_tileW(dialog, L"name", L"a\u00e9\u20acb"));
+  char whole[16];
+  EXPECT_EQ(QPX_OK, api.dcl_get_tileA(dialog, "name", whole, sizeof(whole)));
+  EXPECT_STREQ("a\xc3\xa9\xe2\x82\xac" "b", whole);
+  // Room for four bytes: the euro sign would be split, so the text ends before it.
+  char cut[5];
+  std::memset(cut, 'x', sizeof(cut));
+  EXPECT_EQ(QPX_OK, api.dcl_get_tileA(dialog, "name", cut, sizeof(cut)));
+  EXPECT_STREQ("a\xc3\xa9", cut);
+  QTextCodec::setCodecForLocale(before);
 }
 
 TEST_F(DialogBridgeTest, TheOtherFamilyRefusesEverythingAndEmptiesItsBuffers)
