@@ -1129,6 +1129,8 @@ private:
       return value;
     };
     qpx_name out = {0, 0};
+    if (Ptr value; graphicsOrDialog(api, name, args, value))
+      return value;
     if (name == L"ENTLAST") {
       count(0, 0);
       return api->qpx_entlast(out) == QPX_OK && out[1] ? makeEname(out[1]) : nullptr;
@@ -1618,6 +1620,232 @@ private:
     if (code == QPX_ERROR)
       throw LispError(L"function " + name + L" failed");
     return value;
+  }
+
+  // Graphics input and temporary drawing, and the dialogs of the DCL engine; false for any
+  // other name.
+  bool graphicsOrDialog(CVyAPI* api, const std::wstring& name, const std::vector<Ptr>& args, Ptr& value)
+  {
+    static const wchar_t* const kNames[] = {L"GRVECS", L"GRDRAW", L"GRCLEAR", L"GRREAD", L"GRTEXT", L"OSNAP",
+                                            L"LOAD_DIALOG", L"UNLOAD_DIALOG", L"NEW_DIALOG", L"START_DIALOG",
+                                            L"DONE_DIALOG", L"TERM_DIALOG", L"SET_TILE", L"GET_TILE",
+                                            L"START_LIST", L"ADD_LIST", L"END_LIST"};
+    if (std::none_of(std::begin(kNames), std::end(kNames), [&](const wchar_t* n) { return name == n; }))
+      return false;
+    value = nullptr;
+    auto count = [&](size_t least, size_t most) {
+      if (args.size() < least)
+        throw LispError(L"too few arguments: " + name);
+      if (args.size() > most)
+        throw LispError(L"too many arguments: " + name);
+    };
+    auto pointOf = [&](const Ptr& v, double* p) {
+      std::vector<double> coords;
+      for (Ptr cell = v; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+        if (!isNumber(cell->car))
+          throw LispError(L"bad argument type: point " + print(v, true) + L" in " + name);
+        coords.push_back(toDouble(cell->car));
+      }
+      if (coords.size() < 2 || coords.size() > 3)
+        throw LispError(L"bad argument type: point " + print(v, true) + L" in " + name);
+      p[0] = coords[0];
+      p[1] = coords[1];
+      p[2] = coords.size() > 2 ? coords[2] : 0.0;
+    };
+    auto intOf = [&](size_t i) {
+      if (!args[i] || args[i]->kind != Kind::Int)
+        throw LispError(L"bad argument type: fixnump " + print(args[i], true) + L" in " + name);
+      return args[i]->intValue;
+    };
+    auto textOf = [&](size_t i) -> const std::wstring& {
+      if (!args[i] || args[i]->kind != Kind::String)
+        throw LispError(L"bad argument type: stringp " + print(args[i], true) + L" in " + name);
+      return args[i]->text;
+    };
+    auto pointValue = [](const double* p) { return listOf({makeReal(p[0]), makeReal(p[1]), makeReal(p[2])}); };
+    auto currentDialog = [&]() -> void* { return m_dialogs.empty() ? nullptr : m_dialogs.back(); };
+
+    if (name == L"GRVECS") {
+      count(1, 2);
+      // Colours and points as nodes, released whatever happens.
+      struct Nodes
+      {
+        qpx_resbufW* head = nullptr;
+        ~Nodes() { VyQpxReleaseListW(head); }
+      } nodes;
+      qpx_resbufW** link = &nodes.head;
+      for (Ptr cell = args[0]; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+        auto* rb = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+        if (!rb)
+          throw std::bad_alloc();
+        std::memset(rb, 0, sizeof(*rb));
+        *link = rb;
+        link = &rb->next;
+        if (cell->car && cell->car->kind == Kind::Int) {
+          rb->type = QPX_T_SHORT;
+          rb->value.shortValue = static_cast<std::int16_t>(cell->car->intValue);
+        } else {
+          rb->type = QPX_T_POINT3D;
+          pointOf(cell->car, rb->value.point);
+        }
+      }
+      double matrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+      bool withMatrix = false;
+      if (args.size() > 1 && args[1]) {
+        int r = 0;
+        for (Ptr row = args[1]; row && row->kind == Kind::Cons; row = row->cdr, ++r) {
+          int c = 0;
+          for (Ptr cell = row->car; cell && cell->kind == Kind::Cons; cell = cell->cdr, ++c) {
+            if (r > 3 || c > 3 || !isNumber(cell->car))
+              throw LispError(L"bad argument type: matrix " + print(args[1], true) + L" in " + name);
+            matrix[r][c] = toDouble(cell->car);
+          }
+          if (c != 4)
+            throw LispError(L"bad argument type: matrix " + print(args[1], true) + L" in " + name);
+        }
+        if (r != 4)
+          throw LispError(L"bad argument type: matrix " + print(args[1], true) + L" in " + name);
+        withMatrix = true;
+      }
+      if (api->qpx_grvecsW(nodes.head, withMatrix ? matrix : nullptr) != QPX_OK)
+        throw LispError(L"bad argument type: vector list " + print(args[0], true) + L" in " + name);
+      return true;
+    }
+    if (name == L"GRDRAW") {
+      count(3, 4);
+      double from[3], to[3];
+      pointOf(args[0], from);
+      pointOf(args[1], to);
+      const int color = intOf(2);
+      const int highlight = args.size() > 3 && args[3] ? (args[3]->kind == Kind::Int ? args[3]->intValue : 1) : 0;
+      api->qpx_grdraw(from, to, color, highlight);
+      return true;
+    }
+    if (name == L"GRCLEAR") {
+      count(0, 0);
+      api->qpx_grclear();
+      return true;
+    }
+    if (name == L"GRREAD") {
+      count(0, 3);
+      const bool track = !args.empty() && args[0];
+      int bits = args.size() > 1 && args[1] ? intOf(1) : 0;
+      if (track)
+        bits |= 1;
+      int type = args.size() > 2 && args[2] ? intOf(2) : 0;
+      qpx_resbufW node;
+      std::memset(&node, 0, sizeof(node));
+      const int result = api->qpx_grreadW(bits, &type, &node, track);
+      if (result == QPX_CANCEL)
+        throw LispCancel(L"Function cancelled");
+      if (result != QPX_OK)
+        throw LispError(L"grread: input error");
+      if (node.type == QPX_T_POINT3D || node.type == QPX_T_POINT)
+        value = listOf({makeInt(type), pointValue(node.value.point)});
+      else if (node.type == QPX_T_SHORT)
+        value = listOf({makeInt(type), makeInt(node.value.shortValue)});
+      else if (node.type == QPX_T_STRING) {
+        value = listOf({makeInt(type), makeString(node.value.string ? node.value.string : L"")});
+        odrxFree(node.value.string);
+      }
+      return true;
+    }
+    if (name == L"GRTEXT") {
+      count(0, 3);
+      if (args.empty()) {
+        api->qpx_grtextW(nullptr, nullptr, nullptr);
+        return true;
+      }
+      count(2, 3);
+      int box = intOf(0);
+      int highlight = args.size() > 2 && args[2] && args[2]->kind == Kind::Int ? args[2]->intValue : 0;
+      if (api->qpx_grtextW(textOf(1).c_str(), &box, &highlight) == QPX_OK)
+        value = args[1];
+      return true;
+    }
+    if (name == L"OSNAP") {
+      count(2, 2);
+      double at[3], snapped[3] = {0, 0, 0};
+      pointOf(args[0], at);
+      if (api->qpx_osnapW(at, textOf(1).c_str(), snapped) == QPX_OK)
+        value = pointValue(snapped);
+      return true;
+    }
+    if (name == L"LOAD_DIALOG") {
+      count(1, 1);
+      int id = -1;
+      api->dcl_load_dialogW(textOf(0).c_str(), &id);
+      value = makeInt(id);
+      return true;
+    }
+    if (name == L"UNLOAD_DIALOG") {
+      count(1, 1);
+      api->dcl_unload_dialog(intOf(0));
+      return true;
+    }
+    if (name == L"NEW_DIALOG") {
+      count(2, 4);
+      void* dialog = nullptr;
+      // The engine hears of the new dialog through OnNewDialog.
+      if (api->dcl_new_dialogW(textOf(0).c_str(), intOf(1), nullptr, &dialog) == QPX_OK)
+        value = m_interp.intern(L"T");
+      return true;
+    }
+    if (name == L"START_DIALOG") {
+      count(0, 0);
+      void* dialog = currentDialog();
+      int status = 0;
+      const int result = api->dcl_start_dialog(dialog, &status);
+      // A started dialog has ended when the call returns; its handle is the engine's no more.
+      if (dialog)
+        m_dialogs.pop_back();
+      value = result == QPX_OK ? makeInt(status) : nullptr;
+      return true;
+    }
+    if (name == L"DONE_DIALOG") {
+      count(0, 1);
+      const int status = args.empty() || !args[0] ? 0 : intOf(0);
+      int x = 0, y = 0;
+      if (api->dcl_done_positioned_dialog(currentDialog(), status, &x, &y) == QPX_OK)
+        value = listOf({makeInt(x), makeInt(y)});
+      return true;
+    }
+    if (name == L"TERM_DIALOG") {
+      count(0, 0);
+      api->dcl_term_dialog();
+      return true;
+    }
+    if (name == L"SET_TILE") {
+      count(2, 2);
+      if (api->dcl_set_tileW(currentDialog(), textOf(0).c_str(), textOf(1).c_str()) == QPX_OK)
+        value = args[1];
+      return true;
+    }
+    if (name == L"GET_TILE") {
+      count(1, 1);
+      std::vector<wchar_t> buffer(4096, 0);
+      if (api->dcl_get_tileW(currentDialog(), textOf(0).c_str(), buffer.data(), static_cast<int>(buffer.size())) ==
+          QPX_OK)
+        value = makeString(buffer.data());
+      return true;
+    }
+    if (name == L"START_LIST") {
+      count(1, 3);
+      const int operation = args.size() > 1 && args[1] ? intOf(1) : 3;
+      const int index = args.size() > 2 && args[2] ? intOf(2) : 0;
+      if (api->dcl_start_listW(currentDialog(), textOf(0).c_str(), operation, index) == QPX_OK)
+        value = args[0];
+      return true;
+    }
+    if (name == L"ADD_LIST") {
+      count(1, 1);
+      if (api->dcl_add_listW(textOf(0).c_str()) == QPX_OK)
+        value = args[0];
+      return true;
+    }
+    count(0, 0);
+    api->dcl_end_list();
+    return true;
   }
 
   Interpreter m_interp;

@@ -931,6 +931,23 @@ const Entry kBuiltins[] = {
   {L"GETREAL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETREAL", a); }},
   {L"GETKWORD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETKWORD", a); }},
   {L"GETSTRING", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETSTRING", a); }},
+  {L"GRVECS", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GRVECS", a); }},
+  {L"GRDRAW", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GRDRAW", a); }},
+  {L"GRCLEAR", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GRCLEAR", a); }},
+  {L"GRREAD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GRREAD", a); }},
+  {L"GRTEXT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GRTEXT", a); }},
+  {L"OSNAP", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"OSNAP", a); }},
+  {L"LOAD_DIALOG", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"LOAD_DIALOG", a); }},
+  {L"UNLOAD_DIALOG", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"UNLOAD_DIALOG", a); }},
+  {L"NEW_DIALOG", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"NEW_DIALOG", a); }},
+  {L"START_DIALOG", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"START_DIALOG", a); }},
+  {L"DONE_DIALOG", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DONE_DIALOG", a); }},
+  {L"TERM_DIALOG", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"TERM_DIALOG", a); }},
+  {L"SET_TILE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SET_TILE", a); }},
+  {L"GET_TILE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GET_TILE", a); }},
+  {L"START_LIST", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"START_LIST", a); }},
+  {L"ADD_LIST", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ADD_LIST", a); }},
+  {L"END_LIST", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"END_LIST", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)

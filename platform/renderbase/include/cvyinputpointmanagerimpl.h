@@ -151,6 +151,17 @@ public:
   // The drag mode of a developer drag; -1 asks the drag to end.
   int GetDragMode() const { return m_dragMode; }
   void SetDragMode(int mode) { m_dragMode = mode; }
+  // The mode with the drag's points (each may be null): up to two, kept until the next change.
+  int SetDragMode(int mode, const OdGePoint3d* first, const OdGePoint3d* second)
+  {
+    m_dragMode = mode;
+    m_dragPoints.clear();
+    for (const OdGePoint3d* point : {first, second})
+      if (point)
+        m_dragPoints.push_back(*point);
+    return 5100;
+  }
+  const std::vector<OdGePoint3d>& GetDragPoints() const { return m_dragPoints; }
 
   // The view events come from until the next InitializeHitTestInfo.
   void SetActiveView(CVyView* view) { m_view = view; }
@@ -222,6 +233,7 @@ protected:
 
 private:
   void refreshStatusCoordinates(const OdGePoint3d& point) const;
+  void drawGraphicVectors(CVyTrackerContext* context) const;
   void updateTrackersWithHit();
   static bool isAction(int type);
   static bool leftButtonEvent(QEvent* event);
@@ -272,6 +284,7 @@ private:
 
   std::vector<GraphicVector> m_vectors;
   int m_dragMode = 0;
+  std::vector<OdGePoint3d> m_dragPoints;
   bool m_skip = false;
   bool m_panning = false;
   QPoint m_panFrom;

@@ -10,9 +10,11 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
+#include "DbLine.h"
 #include "OdaDefs.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
+#include "cvydisplaydevice.h"
 #include "cvydocument.h"
 #include "cvyentitygeometry.h"
 #include "cvyinputcontextreactor.h"
@@ -260,12 +262,27 @@ void CVyInputPointManagerImpl::DrawTrackers(CVyTrackerContext* context)
   if (m_trackers.empty()) {
     if (m_defaultTracker)
       m_defaultTracker->DrawTracker(context);
+    drawGraphicVectors(context);
     return;
   }
   // A tracker may remove itself while drawing; work on a copy.
   const std::vector<CVyTracker*> trackers = m_trackers;
   for (CVyTracker* tracker : trackers)
     tracker->DrawTracker(context);
+  drawGraphicVectors(context);
+}
+
+void CVyInputPointManagerImpl::drawGraphicVectors(CVyTrackerContext* context) const
+{
+  // A developer's vectors lie over the drawing in their colour; highlighted ones are dashed.
+  for (const GraphicVector& vector : m_vectors) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(vector.from);
+    line->setEndPoint(vector.to);
+    line->setColorIndex(static_cast<OdUInt16>(vector.color >= 0 && vector.color <= 256 ? vector.color : 7));
+    context->DrawDrawable(line.get(), OdGeMatrix3d::kIdentity,
+                          vector.highlight ? CVyTrackerContext::kHighlighted : CVyTrackerContext::kPlain);
+  }
 }
 
 void CVyInputPointManagerImpl::InitializeHitTestInfo(CVyView* view, QEvent* event)
@@ -596,7 +613,12 @@ bool CVyInputPointManagerImpl::HandleCustomEvent(QEvent* event)
     SetBasePoint(nullptr);
     m_otrackBases.clear();
     m_osnap.reset();
-    m_vectors.clear();
+    if (!m_vectors.empty()) {
+      // A developer's vectors last until the end of the next command: the window shows that.
+      m_vectors.clear();
+      if (auto* device = m_document ? dynamic_cast<CVyDisplayDevice*>(m_document->GetVyDisplayDevice()) : nullptr)
+        device->invalidate();
+    }
     if (static_cast<int>(event->type()) == kCommandEnded)
       m_dragMode = 0;
     return true;

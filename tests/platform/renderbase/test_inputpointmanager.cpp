@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DbLine.h"
 #include "DbPoint.h"
 #include "OdaDefs.h"
 #include "cvycustomevent.h"
@@ -428,3 +429,46 @@ TEST_F(InputPointManagerTest, HeldButtonSendsContinuousEvents)
   QTest::qWait(40);
   EXPECT_EQ(continuous, afterRelease);
 }
+
+namespace
+{
+TEST_F(InputPointManagerTest, DeveloperVectorsAreDrawnInTheirColoursAfterTheTrackers)
+{
+  std::vector<std::string> log;
+  ActingTracker tracker("drawn", log, false);
+  manager.AddGraphicVector({OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0), 1, false});
+  manager.AddGraphicVector({OdGePoint3d(1, 1, 0), OdGePoint3d(2, 3, 0), 3, true});
+  // A colour no palette holds draws in the foreground colour.
+  manager.AddGraphicVector({OdGePoint3d(0, 0, 0), OdGePoint3d(0, 1, 0), 999, false});
+  for (bool withTracker : {false, true}) {
+    SCOPED_TRACE(withTracker ? "with a tracker" : "idle");
+    if (withTracker)
+      manager.AddTracker(&tracker);
+    CVyTrackerContext context(nullptr, &view);
+    manager.DrawTrackers(&context);
+    ASSERT_EQ(context.DrawnItems().size(), 3u);
+    struct Expected
+    {
+      int colour;
+      int decoration;
+      OdGePoint3d from, to;
+    };
+    const Expected expected[] = {{1, CVyTrackerContext::kPlain, {0, 0, 0}, {4, 0, 0}},
+                                 {3, CVyTrackerContext::kHighlighted, {1, 1, 0}, {2, 3, 0}},
+                                 {7, CVyTrackerContext::kPlain, {0, 0, 0}, {0, 1, 0}}};
+    for (size_t i = 0; i < 3; ++i) {
+      OdDbLinePtr line = OdDbLine::cast(context.DrawnItems()[i].drawable);
+      ASSERT_FALSE(line.isNull());
+      EXPECT_EQ(line->colorIndex(), expected[i].colour);
+      EXPECT_EQ(context.DrawnItems()[i].decoration, expected[i].decoration);
+      EXPECT_TRUE(line->startPoint().isEqualTo(expected[i].from));
+      EXPECT_TRUE(line->endPoint().isEqualTo(expected[i].to));
+    }
+  }
+  CVyCustomEvent ended(CVyInputPointManagerImpl::kCommandEnded);
+  manager.HandleCustomEvent(&ended);
+  CVyTrackerContext after(nullptr, &view);
+  manager.DrawTrackers(&after);
+  EXPECT_TRUE(after.DrawnItems().empty()) << "the end of a command takes the vectors away";
+}
+} // namespace

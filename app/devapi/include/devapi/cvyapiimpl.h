@@ -428,6 +428,84 @@ public:
   int qpx_translateW(const wchar_t* context, const wchar_t* text, wchar_t* buffer, int size) override;
   int qpx_translateA(const char* context, const char* text, char* buffer, int size) override;
 
+  // Graphics input and temporary drawing
+  int qpx_grreadW(int track, int* type, qpx_resbufW* result, bool flag) override;
+  int qpx_grreadA(int track, int* type, qpx_resbufA* result, bool flag) override;
+  int qpx_capture_grread() override;
+  int qpx_release_grread() override;
+  int qpx_grclear() override;
+  int qpx_appinters(const qpx_point first, const qpx_point second, qpx_point result) override;
+  int qpx_grdraw(const qpx_point from, const qpx_point to, int color, int highlight) override;
+  int qpx_grvecsW(const qpx_resbufW* list, const double (*matrix)[4]) override;
+  int qpx_grvecsA(const qpx_resbufA* list, const double (*matrix)[4]) override;
+  int qpx_grtextW(const wchar_t* text, int* box, int* highlight) override;
+  int qpx_grtextA(const char* text, int* box, int* highlight) override;
+  int qpx_osnapW(const qpx_point point, const wchar_t* mode, qpx_point result) override;
+  int qpx_osnapA(const qpx_point point, const char* mode, qpx_point result) override;
+  int qpx_osnap_mode(const qpx_point point, int mask, qpx_point result) override;
+  int qpx_getsnapmodeW(const wchar_t* text, std::uint16_t* mask) override;
+  int qpx_getsnapmodeA(const char* text, std::uint16_t* mask) override;
+  int qpx_getcurr_mousepos(qpx_point point) override;
+  int qpx_draggenW(const qpx_name set, const wchar_t* prompt, int cursor, int (*scan)(double*, double (*)[4]),
+                   qpx_point point) override;
+  int qpx_draggenA(const qpx_name set, const char* prompt, int cursor, int (*scan)(double*, double (*)[4]),
+                   qpx_point point) override;
+  int qpx_init_dragmodeW(int mode, const qpx_resbufW* points) override;
+  int qpx_init_dragmodeA(int mode, const qpx_resbufA* points) override;
+  int qpx_exit_dragmode() override;
+
+  // Dialog bridges
+  int dcl_load_dialogW(const wchar_t* file, int* fileId) override;
+  int dcl_load_dialogA(const char* file, int* fileId) override;
+  int dcl_unload_dialog(int fileId) override;
+  int dcl_new_dialogW(const wchar_t* name, int fileId, void* callback, void** dialog) override;
+  int dcl_new_dialogA(const char* name, int fileId, void* callback, void** dialog) override;
+  int dcl_new_positioned_dialogW(const wchar_t* name, int fileId, void* callback, int x, int y, void** dialog) override;
+  int dcl_new_positioned_dialogA(const char* name, int fileId, void* callback, int x, int y, void** dialog) override;
+  int dcl_start_dialog(void* dialog, int* status) override;
+  int dcl_done_dialog(void* dialog, int status) override;
+  int dcl_done_positioned_dialog(void* dialog, int status, int* x, int* y) override;
+  int dcl_term_dialog() override;
+  int dcl_action_tileW(void* dialog, const wchar_t* key, void* callback) override;
+  int dcl_action_tileA(void* dialog, const char* key, void* callback) override;
+  int dcl_set_tileW(void* dialog, const wchar_t* key, const wchar_t* value) override;
+  int dcl_set_tileA(void* dialog, const char* key, const char* value) override;
+  int dcl_client_data_tileW(void* dialog, const wchar_t* key, void* data) override;
+  int dcl_client_data_tileA(void* dialog, const char* key, void* data) override;
+  int dcl_client_data_tileS(void* dialog, const wchar_t* key, const wchar_t* data) override;
+  int dcl_get_tile_keyW(void* tile, wchar_t* buffer, int length) override;
+  int dcl_get_tile_keyA(void* tile, char* buffer, int length) override;
+  int dcl_get_tileW(void* dialog, const wchar_t* key, wchar_t* buffer, int length) override;
+  int dcl_get_tileA(void* dialog, const char* key, char* buffer, int length) override;
+  int dcl_get_attrW(void* dialog, const wchar_t* key, const wchar_t* attribute, wchar_t* buffer, int length) override;
+  int dcl_get_attrA(void* dialog, const char* key, const char* attribute, char* buffer, int length) override;
+  int dcl_get_attr_stringW(void* tile, const wchar_t* attribute, wchar_t* buffer, int length) override;
+  int dcl_get_attr_stringA(void* tile, const char* attribute, char* buffer, int length) override;
+  int dcl_start_listW(void* dialog, const wchar_t* key, int operation, int index) override;
+  int dcl_start_listA(void* dialog, const char* key, int operation, int index) override;
+  int dcl_add_listW(const wchar_t* text) override;
+  int dcl_add_listA(const char* text) override;
+  int dcl_get_list_stringW(void* dialog, const wchar_t* key, wchar_t* buffer, int length, int index) override;
+  int dcl_get_list_stringA(void* dialog, const char* key, char* buffer, int length, int index) override;
+  int dcl_end_list() override;
+  int dcl_mode_tileW(void* dialog, const wchar_t* key, int mode) override;
+  int dcl_mode_tileA(void* dialog, const char* key, int mode) override;
+  int dcl_dimensions_tileW(void* dialog, const wchar_t* key, int* width, int* height) override;
+  int dcl_dimensions_tileA(void* dialog, const char* key, int* width, int* height) override;
+  int dcl_start_imageW(void* dialog, const wchar_t* key) override;
+  int dcl_start_imageA(void* dialog, const char* key) override;
+  int dcl_vector_image(int x1, int y1, int x2, int y2, int color) override;
+  int dcl_fill_image(int x, int y, int width, int height, int color) override;
+  int dcl_slide_imageW(int x, int y, int width, int height, const wchar_t* slide) override;
+  int dcl_slide_imageA(int x, int y, int width, int height, const char* slide) override;
+  int dcl_end_image() override;
+  // The dialog functions of the other family have no engine here: each answers QPX_ERROR, and
+  // the two that fill a buffer leave it empty.
+  int dlg_TileGetW(void* dialog, const wchar_t* key, wchar_t* buffer, int length) override;
+  int dlg_TileGetA(void* dialog, const char* key, char* buffer, int length) override;
+  int dlg_ListGetW(int* index, wchar_t* buffer, int length) override;
+  int dlg_ListGetA(int* index, char* buffer, int length) override;
+
 protected:
   // The bound document's engine, null without one.
   CVyLISP* engine() const;
