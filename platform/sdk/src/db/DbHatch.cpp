@@ -197,6 +197,11 @@ OdResult OdHatchPatternManager::retrievePattern(int patternType, const OdString&
   if (plain.find_first_of("/\\:") != std::string::npos || plain[0] == '.')
     return eInvalidInput;
   if (type == 1) {
+    // The solid fill is predefined and has no lines.
+    if (name.iCompare(L"SOLID") == 0) {
+      pattern.clear();
+      return eOk;
+    }
     loadPredefined(metric);
     if (cached())
       return eOk;
@@ -235,8 +240,10 @@ void OdHatchPatternManager::patternNames(int patternType, bool metric, std::vect
 {
   names.clear();
   const int type = patternType == 2 ? 2 : 1;
-  if (type == 1)
+  if (type == 1) {
     loadPredefined(metric);
+    names.push_back(OdString(L"SOLID"));
+  }
   for (const Entry& e : m_cache)
     if (e.type == type && (type == 2 || e.metric == metric))
       names.push_back(e.name);
