@@ -152,15 +152,22 @@ TEST_F(HatchRunTest, AnOpenOutlineMakesNoHatchAndAPointOutsideSaysSo)
   line(db, {10, 10, 0}, {0, 10, 0});
   save(db, QStringLiteral("open.dxf"));
 
-  const RunResult result = runScript("_HATCH\nANSI31\nObjects\nALL\n\n"
-                                     "_HATCH\nANSI31\nInternal\n5,5\n\n"
-                                     "_QSAVE\n_EXIT\n",
-                                     QStringLiteral("open.dxf"));
-  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
-  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
-  // The open lines are dropped without a word of the helper's; the point finds no boundary.
-  EXPECT_TRUE(said(result).contains(QStringLiteral("No valid boundary was found"))) << said(result).toStdString();
-  EXPECT_FALSE(said(result).contains(QStringLiteral("too dense"))) << said(result).toStdString();
+  // Each HATCH ends as failed, which ends its batch run before the drawing is saved.
+  const RunResult open = runScript("_HATCH\nANSI31\nObjects\nALL\n\n_QSAVE\n_EXIT\n", QStringLiteral("open.dxf"));
+  EXPECT_FALSE(open.timedOut) << said(open).toStdString();
+  EXPECT_NE(open.exitCode, 0) << said(open).toStdString();
+  EXPECT_TRUE(said(open).contains(QStringLiteral("The command failed."))) << said(open).toStdString();
+  // The open lines are dropped without a word of the helper's.
+  for (const QString& word : {QStringLiteral("boundar"), QStringLiteral("dense"), QStringLiteral("rror")})
+    EXPECT_FALSE(said(open).contains(word)) << word.toStdString() << " in\n" << said(open).toStdString();
+
+  const RunResult outside =
+    runScript("_HATCH\nANSI31\nInternal\n5,5\n\n_QSAVE\n_EXIT\n", QStringLiteral("open.dxf"));
+  EXPECT_FALSE(outside.timedOut) << said(outside).toStdString();
+  EXPECT_NE(outside.exitCode, 0) << said(outside).toStdString();
+  EXPECT_TRUE(said(outside).contains(QStringLiteral("Analyzing boundaries..."))) << said(outside).toStdString();
+  EXPECT_TRUE(said(outside).contains(QStringLiteral("No valid boundary was found"))) << said(outside).toStdString();
+  EXPECT_TRUE(said(outside).contains(QStringLiteral("The command failed."))) << said(outside).toStdString();
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
   const QStringList facts = hatches(QStringLiteral("open.dxf"));
