@@ -16,6 +16,9 @@
 #include "DbHatch.h"
 #include "DbLine.h"
 #include "DbPolyline.h"
+#include "DbText.h"
+#include "Ge/GeCircArc2d.h"
+#include "Ge/GeLineSeg2d.h"
 #include "ResBuf.h"
 #include "cvyevalwatchermanager.h"
 #include "documents/cvydatabaseimpl.h"
@@ -348,6 +351,68 @@ TEST_F(VLAPIHatchTest, NoPointGivesNoHatchAndNoMessage)
   helper.CreateHatchByInternalPoints(document, ms, {}, false, QStringLiteral("ANSI31"), 0.0, 1.0, &created);
   EXPECT_FALSE(created);
   EXPECT_TRUE(hub.lines.empty());
+}
+
+TEST_F(VLAPIHatchTest, ARecordBecomesOneDerivedLoopAKeyAndACopyPerLoop)
+{
+  const OdDbObjectId ring = circle({0, 0, 0}, 5);
+  OdDbTextPtr label = OdDbText::createObject();
+  label->setPosition(OdGePoint3d(-1, -0.25, 0));
+  label->setHeight(0.5);
+  label->setTextString(L"A1");
+  const OdDbObjectId text = append(label);
+  CVyBoundaryData record;
+  record.vertices = {{{-5, 0}, {5, 0}}, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+  record.bulges = {{1, 1}, {0, 0, 0, 0}};
+  record.sourceIds = {{ring}, {text}};
+  record.auxiliaryIds = {{}, {}};
+  record.isPolyline = {true, true};
+  record.edges = {{}, {}};
+  record.isTextBox = {false, true};
+  std::map<int, CVyBoundaryData> boundaries;
+  boundaries[0] = record; // a key already taken is passed over
+  std::vector<VLAPI_HatchLoop> loops;
+  helper.createPolylines(document, OdGePoint2d(3, 0), record, boundaries, loops);
+  ASSERT_EQ(loops.size(), 2u);
+  EXPECT_EQ(loops[0].loopType, 6);
+  EXPECT_EQ(loops[1].loopType, 14);
+  EXPECT_EQ(loops[0].boundaryKey, 1);
+  EXPECT_EQ(loops[1].boundaryKey, 2);
+  EXPECT_EQ(boundaries.size(), 3u);
+  EXPECT_TRUE(loops[1].seedPoint.isEqualTo(OdGePoint2d(3, 0)));
+  ASSERT_FALSE(loops[0].entity.isNull());
+
+  // Appended: the ring as its polyline, the text as a box of its own, not its traced outline.
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  hatch->setDatabaseDefaults(db);
+  ms->appendOdDbEntity(hatch);
+  EXPECT_EQ(helper.AppendLoops(ms, document, hatch, loops), 0);
+  // The library draws the text's box as a polyline loop (bit 2) of its own.
+  const std::vector<int> types = loopTypes(hatch);
+  ASSERT_EQ(types.size(), 2u);
+  EXPECT_EQ(types[0], 7);
+  EXPECT_EQ(types[1] & ~2, 24);
+  EXPECT_EQ(hatch->numSeedPoints(), 1);
+
+  // No loops: the hatch goes.
+  EXPECT_EQ(helper.AppendLoops(ms, document, hatch, {}), 5);
+  EXPECT_TRUE(hatch->isErased());
+}
+
+TEST_F(VLAPIHatchTest, CurveExtentsTakeWholeSegmentsWhicheverWayTheyRun)
+{
+  const OdGeExtents2d empty = CVyVLAPIHelperImpl::calculateExtents(OdArray<OdGeCurve2d*>());
+  EXPECT_EQ(empty.minPoint(), OdGePoint2d(1e20, 1e20));
+  EXPECT_EQ(empty.maxPoint(), OdGePoint2d(-1e20, -1e20));
+  OdGeLineSeg2d back({5, 3}, {-1, 1});
+  OdGeCircArc2d arc({10, 0}, 1.0);
+  const OdGeExtents2d box = CVyVLAPIHelperImpl::calculateExtents(OdArray<OdGeCurve2d*>{&back, &arc});
+  EXPECT_TRUE(box.minPoint().isEqualTo(OdGePoint2d(-1, -1)));
+  EXPECT_TRUE(box.maxPoint().isEqualTo(OdGePoint2d(11, 3)));
+  const OdGeExtents2d bulged =
+    CVyVLAPIHelperImpl::calculateExtents(OdArray<OdGePoint2d>{{0, 0}, {2, 0}}, OdArray<double>{1, 1});
+  EXPECT_NEAR(bulged.minPoint().y, -1.0, 1e-9);
+  EXPECT_NEAR(bulged.maxPoint().y, 1.0, 1e-9);
 }
 
 // ---- Temporary boundaries ---------------------------------------------------------------------
