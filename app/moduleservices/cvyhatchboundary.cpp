@@ -45,7 +45,8 @@ bool CVyVLAPIHelperImpl::calculateBoundaries(CVyDocument* document, const OdGePo
   sayHatch("Analyzing boundaries...\n");
   CVyBoundaryData data;
   if (!CVyHatchEngine::CalculateBoundaryData(document, point, boundarySet, planeToWorld, detectIslands,
-                                             gapTolerance(document), data, std::function<bool()>(), 0, true)) {
+                                             gapTolerance(document), data, std::function<bool()>(), 0,
+                                             true)) {
     sayHatch("No valid boundary was found\n");
     return false;
   }
@@ -65,7 +66,8 @@ bool CVyVLAPIHelperImpl::calculateBoundaries(CVyDocument* document, const OdGePo
 }
 
 void CVyVLAPIHelperImpl::createPolylines(CVyDocument* document, const OdGePoint2d& seed,
-                                         const CVyBoundaryData& data, std::map<int, CVyBoundaryData>& boundaries,
+                                         const CVyBoundaryData& data,
+                                         std::map<int, CVyBoundaryData>& boundaries,
                                          std::vector<VLAPI_HatchLoop>& loops)
 {
   CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
@@ -163,7 +165,8 @@ OdGeExtents2d CVyVLAPIHelperImpl::calculateExtents(const OdArray<OdGeCurve2d*>& 
   return result;
 }
 
-OdGeExtents2d CVyVLAPIHelperImpl::calculateExtents(const OdArray<OdGePoint2d>& points, const OdArray<double>& bulges)
+OdGeExtents2d CVyVLAPIHelperImpl::calculateExtents(const OdArray<OdGePoint2d>& points,
+                                                   const OdArray<double>& bulges)
 {
   OdDbPolylinePtr outline = OdDbPolyline::createObject();
   for (unsigned i = 0; i < points.size(); ++i)
@@ -172,5 +175,6 @@ OdGeExtents2d CVyVLAPIHelperImpl::calculateExtents(const OdArray<OdGePoint2d>& p
   OdGeExtents3d box;
   if (outline->getGeomExtents(box) != eOk)
     return OdGeExtents2d();
-  return OdGeExtents2d(OdGePoint2d(box.minPoint().x, box.minPoint().y), OdGePoint2d(box.maxPoint().x, box.maxPoint().y));
+  return OdGeExtents2d(OdGePoint2d(box.minPoint().x, box.minPoint().y),
+                       OdGePoint2d(box.maxPoint().x, box.maxPoint().y));
 }

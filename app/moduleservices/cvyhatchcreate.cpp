@@ -65,32 +65,30 @@ OdGeExtents3d CVyVLAPIHelperImpl::loopExtents(const VLAPI_HatchLoop& loop, bool 
   return box;
 }
 
-OdSmartPtr<OdDbHatch> CVyVLAPIHelperImpl::CreateHatchByEntities(CVyDocument* document,
-                                                                OdSmartPtr<OdDbBlockTableRecord> owner,
-                                                                OdArray<OdDbObjectId> ids, const bool& dontAppend,
-                                                                const QString& pattern, double angle, double scale,
-                                                                bool* created)
+OdSmartPtr<OdDbHatch>
+CVyVLAPIHelperImpl::CreateHatchByEntities(CVyDocument* document, OdSmartPtr<OdDbBlockTableRecord> owner,
+                                          OdArray<OdDbObjectId> ids, const bool& dontAppend,
+                                          const QString& pattern, double angle, double scale, bool* created)
 {
-  return createHatchFrom(HatchInput::Entities, document, owner, ids, {}, dontAppend, pattern, angle, scale, created);
-}
-
-OdSmartPtr<OdDbHatch> CVyVLAPIHelperImpl::CreateHatchByInternalPoints(CVyDocument* document,
-                                                                      OdSmartPtr<OdDbBlockTableRecord> owner,
-                                                                      const QList<OdGePoint3d>& points,
-                                                                      const bool& dontAppend, const QString& pattern,
-                                                                      double angle, double scale, bool* created)
-{
-  return createHatchFrom(HatchInput::InternalPoints, document, owner, {}, points, dontAppend, pattern, angle, scale,
+  return createHatchFrom(HatchInput::Entities, document, owner, ids, {}, dontAppend, pattern, angle, scale,
                          created);
 }
 
-OdSmartPtr<OdDbHatch> CVyVLAPIHelperImpl::CreateHatchByBoundary(CVyDocument* document,
-                                                                OdSmartPtr<OdDbBlockTableRecord> owner,
-                                                                OdArray<OdDbObjectId> ids, const bool& dontAppend,
-                                                                const QString& pattern, double angle, double scale,
-                                                                bool* created)
+OdSmartPtr<OdDbHatch> CVyVLAPIHelperImpl::CreateHatchByInternalPoints(
+  CVyDocument* document, OdSmartPtr<OdDbBlockTableRecord> owner, const QList<OdGePoint3d>& points,
+  const bool& dontAppend, const QString& pattern, double angle, double scale, bool* created)
 {
-  return createHatchFrom(HatchInput::Boundary, document, owner, ids, {}, dontAppend, pattern, angle, scale, created);
+  return createHatchFrom(HatchInput::InternalPoints, document, owner, {}, points, dontAppend, pattern, angle,
+                         scale, created);
+}
+
+OdSmartPtr<OdDbHatch>
+CVyVLAPIHelperImpl::CreateHatchByBoundary(CVyDocument* document, OdSmartPtr<OdDbBlockTableRecord> owner,
+                                          OdArray<OdDbObjectId> ids, const bool& dontAppend,
+                                          const QString& pattern, double angle, double scale, bool* created)
+{
+  return createHatchFrom(HatchInput::Boundary, document, owner, ids, {}, dontAppend, pattern, angle, scale,
+                         created);
 }
 
 OdSmartPtr<OdDbHatch> CVyVLAPIHelperImpl::createHatchFrom(HatchInput input, CVyDocument* document,
@@ -198,13 +196,13 @@ bool CVyVLAPIHelperImpl::createHatch(OdSmartPtr<OdDbBlockTableRecord> owner, OdS
       return true;
     const OdUInt64 lines = h->numHatchLines();
     total = lines > std::numeric_limits<OdUInt64>::max() - total ? std::numeric_limits<OdUInt64>::max()
-                                                                  : total + lines;
+                                                                 : total + lines;
     return lines != 0 && total <= limit;
   };
   auto refuse = [&]() {
     if (CVySystemServices* hub = GetVySystemServices())
-      hub->WriteLine(
-        CVyString(QCoreApplication::translate("CVyCommandHatch", "Hatch spacing too dense, or dash size too small.")));
+      hub->WriteLine(CVyString(
+        QCoreApplication::translate("CVyCommandHatch", "Hatch spacing too dense, or dash size too small.")));
     for (const OdDbObjectId& id : appended)
       if (OdDbObjectPtr made = id.openObject(OdDb::kForWrite))
         made->erase(true);

@@ -92,7 +92,8 @@ bool CVyVLAPIHelperImpl::validLoopOnItsOwn(const OdArray<OdGeCurve2d*>& edges)
   return true;
 }
 
-std::vector<VLAPI_HatchLoop> CVyVLAPIHelperImpl::createValidLoops(std::vector<VLAPI_HatchLoop> loops, bool solid)
+std::vector<VLAPI_HatchLoop> CVyVLAPIHelperImpl::createValidLoops(std::vector<VLAPI_HatchLoop> loops,
+                                                                  bool solid)
 {
   std::vector<VLAPI_HatchLoop> kept;
   OdArray<OdDbObjectId> rejected;
@@ -340,7 +341,8 @@ void CVyVLAPIHelperImpl::AppendLoop(OdSmartPtr<OdDbBlockTableRecord> owner, OdSm
           if (near.isNull() || !OdDbHatch::cast(near).isNull() || near->getGeomExtents(extents) != eOk)
             continue;
           const OdGeVector3d grow(reach, reach, reach);
-          if (holds(OdGeExtents3d(extents.minPoint() - grow, extents.maxPoint() + grow), OdGeExtents3d(middle, middle))) {
+          if (holds(OdGeExtents3d(extents.minPoint() - grow, extents.maxPoint() + grow),
+                    OdGeExtents3d(middle, middle))) {
             hatch->setAssocObjIdsAt(hatch->numLoops() - 1, OdArray<OdDbObjectId>{it->objectId()});
             break;
           }

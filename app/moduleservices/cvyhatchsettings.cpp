@@ -144,8 +144,8 @@ QStringList CVyVLAPIHelperImpl::LoadCustomHatchPatterns(OdDb::MeasurementValue m
   const bool metric = measurement == OdDb::kMetric;
   for (const QString& folder : hatchSupportFolders()) {
     // A folder that cannot be listed gives nothing.
-    const QStringList entries = QDir(folder).entryList({QStringLiteral("*.pat")}, QDir::NoFilter,
-                                                       QDir::Name | QDir::IgnoreCase);
+    const QStringList entries =
+      QDir(folder).entryList({QStringLiteral("*.pat")}, QDir::NoFilter, QDir::Name | QDir::IgnoreCase);
     for (const QString& entry : entries) {
       const QString base = QFileInfo(entry).completeBaseName();
       if (base.compare(QLatin1String("acad"), Qt::CaseInsensitive) == 0 ||
@@ -178,8 +178,8 @@ bool CVyVLAPIHelperImpl::setHatchPatternSettings(OdSmartPtr<CVyDatabase> databas
     name = QStringLiteral("ACAD_") + name;
   const OdDb::MeasurementValue measurement = db->getMEASUREMENT();
   const bool metric = metricOf(db);
-  if (manager->retrievePattern(OdDbHatch::kPreDefined, OdString(name.toStdWString()), metric, m_hatchSettings.patternLines) !=
-      eOk) {
+  if (manager->retrievePattern(OdDbHatch::kPreDefined, OdString(name.toStdWString()), metric,
+                               m_hatchSettings.patternLines) != eOk) {
     LoadCustomHatchPatterns(measurement);
     if (manager->retrievePattern(OdDbHatch::kCustomDefined, OdString(name.toStdWString()), metric,
                                  m_hatchSettings.patternLines) != eOk)
@@ -241,7 +241,8 @@ void CVyVLAPIHelperImpl::ApplyHatchPattern(OdSmartPtr<CVyDocument> document, OdS
     return;
   }
   OdGeVector3d xAxis = OdGeVector3d::kXAxis;
-  if (auto* input = dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO())) {
+  if (auto* input =
+        document.isNull() ? nullptr : dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO())) {
     OdGePoint3d origin;
     OdGeVector3d yAxis;
     input->GetWorkingPlane().getCoordSystem(origin, xAxis, yAxis);

@@ -58,12 +58,10 @@ protected:
   RunResult runScript(const QByteArray& script, const QString& drawing)
   {
     write(QStringLiteral("run.scr"), script);
-    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), file(drawing)}, bounded());
+    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), file(drawing)},
+               bounded());
   }
-  QStringList hatches(const QString& drawing)
-  {
-    return runEzdxf(kHatches, {file(drawing)});
-  }
+  QStringList hatches(const QString& drawing) { return runEzdxf(kHatches, {file(drawing)}); }
   static QString said(const RunResult& result) { return result.out + result.err; }
 };
 
@@ -125,14 +123,16 @@ TEST_F(HatchRunTest, APatternOnlyInASupportFolderFileIsUsedAtTheFirstRequest)
     if (QFileInfo(folder).fileName() == QLatin1String("Support"))
       support = folder;
   }
-  ASSERT_FALSE(support.isEmpty()) << "no Support folder under " << file(QStringLiteral("appdata")).toStdString();
+  ASSERT_FALSE(support.isEmpty()) << "no Support folder under "
+                                  << file(QStringLiteral("appdata")).toStdString();
   // The file is named otherwise than its pattern: only the folder's files find it.
   QFile pat(support + QStringLiteral("/mine.pat"));
   ASSERT_TRUE(pat.open(QIODevice::WriteOnly));
   pat.write("*STARS, my stars\n0, 0,0, 0,0.5, 0.25,-0.25\n90, 0,0, 0,0.5\n");
   pat.close();
 
-  const RunResult result = runScript("_HATCH\nSTARS\nObjects\nALL\n\n_QSAVE\n_EXIT\n", QStringLiteral("stars.dxf"));
+  const RunResult result =
+    runScript("_HATCH\nSTARS\nObjects\nALL\n\n_QSAVE\n_EXIT\n", QStringLiteral("stars.dxf"));
   EXPECT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
   if (!haveEzdxf())
@@ -153,7 +153,8 @@ TEST_F(HatchRunTest, AnOpenOutlineMakesNoHatchAndAPointOutsideSaysSo)
   save(db, QStringLiteral("open.dxf"));
 
   // Each HATCH ends as failed, which ends its batch run before the drawing is saved.
-  const RunResult open = runScript("_HATCH\nANSI31\nObjects\nALL\n\n_QSAVE\n_EXIT\n", QStringLiteral("open.dxf"));
+  const RunResult open =
+    runScript("_HATCH\nANSI31\nObjects\nALL\n\n_QSAVE\n_EXIT\n", QStringLiteral("open.dxf"));
   EXPECT_FALSE(open.timedOut) << said(open).toStdString();
   EXPECT_NE(open.exitCode, 0) << said(open).toStdString();
   EXPECT_TRUE(said(open).contains(QStringLiteral("The command failed."))) << said(open).toStdString();
@@ -165,8 +166,10 @@ TEST_F(HatchRunTest, AnOpenOutlineMakesNoHatchAndAPointOutsideSaysSo)
     runScript("_HATCH\nANSI31\nInternal\n5,5\n\n_QSAVE\n_EXIT\n", QStringLiteral("open.dxf"));
   EXPECT_FALSE(outside.timedOut) << said(outside).toStdString();
   EXPECT_NE(outside.exitCode, 0) << said(outside).toStdString();
-  EXPECT_TRUE(said(outside).contains(QStringLiteral("Analyzing boundaries..."))) << said(outside).toStdString();
-  EXPECT_TRUE(said(outside).contains(QStringLiteral("No valid boundary was found"))) << said(outside).toStdString();
+  EXPECT_TRUE(said(outside).contains(QStringLiteral("Analyzing boundaries...")))
+    << said(outside).toStdString();
+  EXPECT_TRUE(said(outside).contains(QStringLiteral("No valid boundary was found")))
+    << said(outside).toStdString();
   EXPECT_TRUE(said(outside).contains(QStringLiteral("The command failed."))) << said(outside).toStdString();
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
@@ -183,13 +186,14 @@ TEST_F(HatchRunTest, InternalPointsHatchTheAreaAroundThemOnce)
   save(db, QStringLiteral("ring.dxf"));
 
   // Two points in the same ring, one outside everything.
-  const RunResult result = runScript("_HATCH\nANSI31\nInternal\n7,5\n3,5\n100,100\n\n_QSAVE\n_EXIT\n",
-                                     QStringLiteral("ring.dxf"));
+  const RunResult result =
+    runScript("_HATCH\nANSI31\nInternal\n7,5\n3,5\n100,100\n\n_QSAVE\n_EXIT\n", QStringLiteral("ring.dxf"));
   EXPECT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
   EXPECT_TRUE(said(result).contains(QStringLiteral("Boundary duplicates an existing boundary")))
     << said(result).toStdString();
-  EXPECT_TRUE(said(result).contains(QStringLiteral("No valid boundary was found"))) << said(result).toStdString();
+  EXPECT_TRUE(said(result).contains(QStringLiteral("No valid boundary was found")))
+    << said(result).toStdString();
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
   const QStringList facts = hatches(QStringLiteral("ring.dxf"));

@@ -77,8 +77,8 @@ int Hatch(OdEdCommandContext* context)
     OdDbSelectionSetPtr selection = io->select(L"Select objects: ");
     if (selection.isNull() || selection->numEntities() == 0)
       return RTNORM;
-    helper->CreateHatchByEntities(document, owner, selection->objectIdArray(), dontAppend, pattern, angle, scale,
-                                  &created);
+    helper->CreateHatchByEntities(document, owner, selection->objectIdArray(), dontAppend, pattern, angle,
+                                  scale, &created);
   }
   return created ? RTNORM : RTERROR;
 }

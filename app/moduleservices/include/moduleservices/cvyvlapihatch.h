@@ -45,7 +45,7 @@ struct VLAPI_HatchLoop
   OdDbEntityPtr entity;
   OdArray<OdDbObjectId> objectIds;
   OdGePoint2d seedPoint;
-  int loopType = 0; // 1 external, 2 polyline, 4 derived, 8 text box, 16 outermost
+  int loopType = 0;            // 1 external, 2 polyline, 4 derived, 8 text box, 16 outermost
   OdArray<OdGeCurve2d*> edges; // not owned
   int boundaryKey = -1;
 };

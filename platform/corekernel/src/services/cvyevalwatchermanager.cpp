@@ -25,4 +25,7 @@ void CVyEvalWatcherManager::DisableWatcher(const OdDbObjectId& id)
     m_disabledIds.insert(id);
 }
 
-bool CVyEvalWatcherManager::IsWatcherDisabled(const OdDbObjectId& id) const { return m_disabledIds.count(id) != 0; }
+bool CVyEvalWatcherManager::IsWatcherDisabled(const OdDbObjectId& id) const
+{
+  return m_disabledIds.count(id) != 0;
+}

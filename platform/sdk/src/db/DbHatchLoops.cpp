@@ -174,7 +174,8 @@ bool curveEdges(const OdDbCurve* curve, const OdGeMatrix3d& toPlane, const OdGeV
       if (std::fabs(bulge) < 1e-12 || !pl->normal().isParallelTo(normal)) {
         addLine(g, pa, pb);
       } else {
-        count += addCurve(g, OdGeCircArc2d(pa, pb, pl->normal().dotProduct(normal) > 0 ? bulge : -bulge, false));
+        count +=
+          addCurve(g, OdGeCircArc2d(pa, pb, pl->normal().dotProduct(normal) > 0 ? bulge : -bulge, false));
         continue;
       }
       ++count;
@@ -221,7 +222,8 @@ std::pair<int, int> OdDbHatch::loopRange(int index) const
       inside.push_back(s);
   if (index < 0 || index >= static_cast<int>(inside.size()))
     return {-1, -1};
-  const int next = index + 1 < static_cast<int>(inside.size()) ? inside[static_cast<std::size_t>(index) + 1] : end;
+  const int next =
+    index + 1 < static_cast<int>(inside.size()) ? inside[static_cast<std::size_t>(index) + 1] : end;
   return {inside[static_cast<std::size_t>(index)], next};
 }
 
@@ -338,7 +340,9 @@ void OdDbHatch::getAssocObjIdsAt(int loopIndex, OdDbObjectIdArray& ids) const
 int OdDbHatch::numSeedPoints() const
 {
   const int k = findGroup(98, kPart, afterLoops());
-  return k < 0 ? 0 : static_cast<int>(std::strtol(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10));
+  return k < 0 ? 0
+               : static_cast<int>(
+                   std::strtol(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10));
 }
 
 OdGePoint2d OdDbHatch::getSeedPointAt(int index) const
@@ -368,7 +372,8 @@ void OdDbHatch::appendSeedPoint(const OdGePoint2d& point)
     k = static_cast<int>(g.size()) - 1;
   }
   const int n = static_cast<int>(std::strtol(g[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10));
-  const std::size_t at = std::min(g.size(), static_cast<std::size_t>(k) + 1 + 2 * static_cast<std::size_t>(n));
+  const std::size_t at =
+    std::min(g.size(), static_cast<std::size_t>(k) + 1 + 2 * static_cast<std::size_t>(n));
   g[static_cast<std::size_t>(k)].value = std::to_string(n + 1);
   g.insert(g.begin() + static_cast<std::ptrdiff_t>(at), {group(10, real(point.x)), group(20, real(point.y))});
   setKeptGroups(std::move(g));
@@ -431,7 +436,8 @@ void OdDbHatch::setPatternDouble(bool isDouble)
 bool OdDbHatch::patternDouble() const
 {
   const int k = findGroup(77, kPart, afterLoops());
-  return k >= 0 ? std::strtol(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10) != 0 : m_double;
+  return k >= 0 ? std::strtol(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10) != 0
+                : m_double;
 }
 
 void OdDbHatch::writeUserLines()
@@ -494,7 +500,8 @@ OdUInt64 OdDbHatch::numHatchLines() const
   }
   if (!box.isValidExtents())
     return 0;
-  const OdGePoint2d corners[4] = {box.minPoint(), box.maxPoint(), OdGePoint2d(box.minPoint().x, box.maxPoint().y),
+  const OdGePoint2d corners[4] = {box.minPoint(), box.maxPoint(),
+                                  OdGePoint2d(box.minPoint().x, box.maxPoint().y),
                                   OdGePoint2d(box.maxPoint().x, box.minPoint().y)};
   OdUInt64 total = 0;
   const int n = numPatternDefinitions();

@@ -77,8 +77,8 @@ protected:
   // The four sides of a square, each line drawn its own way round.
   OdArray<OdDbObjectId> square(double size, double gap = 0.0)
   {
-    return {line({0, 0, 0}, {size, 0, 0}), line({size, size, 0}, {size, 0, 0}), line({size, size, 0}, {0, size, 0}),
-            line({0, gap, 0}, {0, size, 0})};
+    return {line({0, 0, 0}, {size, 0, 0}), line({size, size, 0}, {size, 0, 0}),
+            line({size, size, 0}, {0, size, 0}), line({0, gap, 0}, {0, size, 0})};
   }
   void setVar(const wchar_t* name, double value)
   {
@@ -143,8 +143,8 @@ TEST_F(VLAPIHatchTest, AnglesAndScalesTheDrawingRefusesStayInTheSettingsOnly)
   const double pi = 3.141592653589793;
   const Case cases[] = {
     {-pi / 2, 3.0, 3 * pi / 2, 3 * pi / 2, 3.0}, // a negative angle comes round once
-    {7.0, 0.0, 7.0, 3 * pi / 2, 0.0},             // beyond a full turn: HPANG keeps its value
-    {1.0, -2.0, 1.0, 1.0, 0.0},                   // a negative scale: HPSCALE keeps its value
+    {7.0, 0.0, 7.0, 3 * pi / 2, 0.0},            // beyond a full turn: HPANG keeps its value
+    {1.0, -2.0, 1.0, 1.0, 0.0},                  // a negative scale: HPSCALE keeps its value
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
@@ -181,7 +181,8 @@ TEST_F(VLAPIHatchTest, APatternOnlyInASupportFolderFileResolvesAtTheFirstRequest
     hub.files[name.toStdWString()] = CVyString(support.filePath(name));
   };
   // The file's name is not the pattern's: only reading the folder finds it.
-  writeFile(QStringLiteral("mine.pat"), "*STARS, my stars\n0, 0,0, 0,0.5, 0.25,-0.25\n*ACAD_WAVES\n45, 0,0, 0,1\n");
+  writeFile(QStringLiteral("mine.pat"),
+            "*STARS, my stars\n0, 0,0, 0,0.5, 0.25,-0.25\n*ACAD_WAVES\n45, 0,0, 0,1\n");
   // The library's own pattern files are never read as custom ones.
   writeFile(QStringLiteral("acad.pat"), "*NOTCUSTOM\n0, 0,0, 0,1\n");
   FolderHelper custom;
@@ -287,7 +288,8 @@ TEST_F(VLAPIHatchTest, LoopsAloneAreKeptOnlyWhenTheyCanBoundAHatch)
 
 TEST_F(VLAPIHatchTest, ThreeNestedCirclesAppendAsExternalInnermostThenOutermost)
 {
-  const OdDbObjectId outer = circle({0, 0, 0}, 3), middle = circle({0, 0, 0}, 2), inner = circle({0, 0, 0}, 1);
+  const OdDbObjectId outer = circle({0, 0, 0}, 3), middle = circle({0, 0, 0}, 2),
+                     inner = circle({0, 0, 0}, 1);
   const std::vector<OdArray<OdDbObjectId>> orders = {
     {outer, middle, inner}, {inner, middle, outer}, {middle, inner, outer}, {middle, outer, inner}};
   for (const OdArray<OdDbObjectId>& order : orders) {
@@ -327,8 +329,8 @@ TEST_F(VLAPIHatchTest, InternalPointsTraceBoundariesOnceEach)
   circle({0, 0, 0}, 1);
   circle({1.8, 1.8, 0}, 0.3); // an island of the outer ring
   bool created = false;
-  OdDbHatchPtr hatch = helper.CreateHatchByInternalPoints(document, ms, {{2, 0, 0}, {-2, 0, 0}, {50, 50, 0}}, false,
-                                                          QStringLiteral("ANSI31"), 0.0, 1.0, &created);
+  OdDbHatchPtr hatch = helper.CreateHatchByInternalPoints(
+    document, ms, {{2, 0, 0}, {-2, 0, 0}, {50, 50, 0}}, false, QStringLiteral("ANSI31"), 0.0, 1.0, &created);
   ASSERT_TRUE(created);
   EXPECT_TRUE(said("Analyzing boundaries..."));
   EXPECT_TRUE(said("Boundary duplicates an existing boundary"));
@@ -421,7 +423,8 @@ TEST_F(VLAPIHatchTest, BoundaryObjectsGoOnceUsedAndStaleOnesNeverErase)
   const OdDbObjectId ring = circle({0, 0, 0}, 2);
   bool created = true;
   // The pattern fails: the call ends before its loops are appended.
-  helper.CreateHatchByBoundary(document, ms, {ring}, false, QStringLiteral("NOSUCHPATTERN"), 0.0, 1.0, &created);
+  helper.CreateHatchByBoundary(document, ms, {ring}, false, QStringLiteral("NOSUCHPATTERN"), 0.0, 1.0,
+                               &created);
   EXPECT_FALSE(created);
   EXPECT_FALSE(ring.isErased());
   // The same circle given as an ordinary boundary stays.
@@ -463,8 +466,8 @@ TEST_F(VLAPIHatchTest, SeparateAreasMakeHatchesOfTheirOwn)
   EXPECT_FALSE(created);
   EXPECT_EQ(hatchesInSpace().size(), 2u);
   // One area kept out of the drawing comes back as the hatch returned.
-  OdDbHatchPtr alone = helper.CreateHatchByEntities(document, ms, {ids[0]}, dontAppend, QStringLiteral("ANSI31"),
-                                                    0.0, 1.0, &created);
+  OdDbHatchPtr alone = helper.CreateHatchByEntities(document, ms, {ids[0]}, dontAppend,
+                                                    QStringLiteral("ANSI31"), 0.0, 1.0, &created);
   ASSERT_TRUE(created);
   EXPECT_EQ(alone->numLoops(), 1);
   EXPECT_TRUE(alone->objectId().isNull());
