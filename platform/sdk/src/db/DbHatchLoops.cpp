@@ -352,7 +352,7 @@ OdGePoint2d OdDbHatch::getSeedPointAt(int index) const
     throw OdError_InvalidIndex();
   const OdDbKeptGroups& g = keptGroups();
   const std::size_t x = static_cast<std::size_t>(k) + 1 + 2 * static_cast<std::size_t>(index);
-  if (x + 1 >= g.size() + 1 || x >= g.size())
+  if (x >= g.size())
     throw OdError_InvalidIndex();
   return OdGePoint2d(std::strtod(g[x].value.c_str(), nullptr),
                      x + 1 < g.size() ? std::strtod(g[x + 1].value.c_str(), nullptr) : 0.0);
