@@ -35,6 +35,7 @@
 #include "EdEditorImpl.h"
 #include "cvyaccessors.h"
 #include "cvyengines.h"
+#include "cvyevalwatchermanager.h"
 #include "cvyhelp.h"
 #include "cvyimbraqtgate.h"
 #include "cvyprofile.h"
@@ -1204,4 +1205,29 @@ bool CVyVLAPIDragAndDropHelper::AcceptDrop(const QMimeData*)
 {
   writeDragAndDropLine(QStringLiteral("[CVyVLAPIDragAndDropHelper::AcceptDrop] Drag And Drop Override enabled"));
   return false;
+}
+
+// ---- Hatch watcher ------------------------------------------------------------------------------
+namespace
+{
+// The operation type of hatching among the evaluation watchers.
+const int kHatchOperation = 3;
+} // namespace
+
+void CVyVLAPIHelperImpl::enableHatchWatcher()
+{
+  if (CVyEvalWatcherManager* manager = CVyEvalWatcherManager::Get())
+    manager->EnableOperationWatchers(kHatchOperation, true);
+}
+
+void CVyVLAPIHelperImpl::disableHatchWatcher()
+{
+  if (CVyEvalWatcherManager* manager = CVyEvalWatcherManager::Get())
+    manager->EnableOperationWatchers(kHatchOperation, false);
+}
+
+void CVyVLAPIHelperImpl::disableHatchWatcher(const OdDbObjectId& id)
+{
+  if (CVyEvalWatcherManager* manager = CVyEvalWatcherManager::Get())
+    manager->DisableWatcher(id);
 }

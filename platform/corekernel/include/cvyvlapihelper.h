@@ -24,6 +24,7 @@ class OdDbCurve;
 class OdDbEntity;
 class OdDbObject;
 class OdDbBlockTableRecord;
+class OdDbHatch;
 class OdDbDatabase;
 namespace TD_PDF_2D_EXPORT
 {
@@ -34,7 +35,8 @@ class PDFExportParams;
 // export parameters, profile checks and solid making). The program installs its one instance
 // with SetVyVLAPIHelper (cvyaccessors.h) while the drawing libraries run; modules reach it with
 // GetVyVLAPIHelper. Outside modules call it through this table only: its order is binding.
-// Success is told by a bool& argument or an empty result; the operations write no messages.
+// Success is told by a bool& argument or an empty result; the operations write no messages but
+// the hatch ones.
 class COREKERNEL_EXPORT CVyVLAPIHelper
 {
 public:
@@ -53,8 +55,28 @@ public:
   // The picker's current choice into color (see the implementation for the texts it knows).
   virtual void getColorPickerColor(CVyDialog* dialog, OdCmColor& color) = 0;
   virtual void setColorPickerColor(CVyDialog* dialog, OdCmColor color) = 0;
+  // Hatches from closed objects, from internal points and from boundary objects erased once
+  // used; the pattern, angle (radians) and scale become the drawing's hatch settings. The hatch
+  // returned is always a live object; created tells whether hatches were made.
+  virtual OdSmartPtr<OdDbHatch> CreateHatchByEntities(CVyDocument* document, OdSmartPtr<OdDbBlockTableRecord> owner,
+                                                      OdArray<OdDbObjectId> ids, const bool& dontAppend,
+                                                      const QString& pattern, double angle, double scale,
+                                                      bool* created) = 0;
+  virtual OdSmartPtr<OdDbHatch> CreateHatchByInternalPoints(CVyDocument* document,
+                                                            OdSmartPtr<OdDbBlockTableRecord> owner,
+                                                            const QList<OdGePoint3d>& points, const bool& dontAppend,
+                                                            const QString& pattern, double angle, double scale,
+                                                            bool* created) = 0;
+  virtual OdSmartPtr<OdDbHatch> CreateHatchByBoundary(CVyDocument* document, OdSmartPtr<OdDbBlockTableRecord> owner,
+                                                      OdArray<OdDbObjectId> ids, const bool& dontAppend,
+                                                      const QString& pattern, double angle, double scale,
+                                                      bool* created) = 0;
   virtual bool isVLAPIPointBelongPoly(const OdGePoint2d& point, const OdGePoint2d* vertices, unsigned int count,
                                       const OdGeTol& tol) = 0;
+  // The evaluation watchers of hatching on or off, or one object no longer watched.
+  virtual void enableHatchWatcher() = 0;
+  virtual void disableHatchWatcher() = 0;
+  virtual void disableHatchWatcher(const OdDbObjectId& id) = 0;
 
   // The fillet, chamfer and viewport engines of the command base, their answers unchanged.
   virtual int filletEntities(CVyDocument* document, OdDbBlockTableRecord* owner, const OdArray<OdDbObjectId> ids,

@@ -12,6 +12,7 @@
 #include "vysheetcommands.h"
 #include "vyviewcommands.h"
 #include "vywindowcommands.h"
+#include "vyhatchcommand.h"
 
 namespace
 {
@@ -101,6 +102,7 @@ protected:
       {L"_ACTRECORD", vycommands::ActRecord, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_ACTSTOP", vycommands::ActStop, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_EXPLODE", vycommands::Explode, kUsesPickfirstSet},
+      {L"_HATCH", vycommands::Hatch, kUsesPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

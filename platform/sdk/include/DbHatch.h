@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbKeptGroups.h"
+#include "Ge/GeCurve2d.h"
 #include "HatchPatternManager.h"
 
 // A hatch: boundary loops (polyline or edge loops), a fill that is solid, a pattern of lines or a
@@ -72,7 +73,49 @@ public:
   void appendLoop(int loopType, const std::vector<OdGePoint2d>& vertices,
                   const std::vector<double>& bulges = std::vector<double>());
 
+  // ---- Loops from objects and edges, seed points, associativity and density
+  using EdgeArray = OdArray<OdGeCurve2d*>;
+  // A loop through the outlines of the objects in their order, in the hatch's plane: a closed
+  // polyline given alone becomes a polyline loop; lines, arcs, circles and polyline segments
+  // become edges, other curves short line edges; another object alone is bounded by its box (a
+  // text). setAssocObjIdsAt ties the loop to its objects. No object, or one that is no curve
+  // among several, raises OdError(eInvalidInput).
+  void appendLoop(int loopType, const OdDbObjectIdArray& ids);
+  // An edge loop of copies of the curves (segments, circular and elliptical arcs; other curves as
+  // short line edges). An empty list raises OdError(eInvalidInput).
+  void appendLoop(int loopType, const EdgeArray& edges);
+  // The objects the loop at index follows (none raises nothing; a bad index OdError_InvalidIndex).
+  void setAssocObjIdsAt(int loopIndex, const OdDbObjectIdArray& ids);
+  void getAssocObjIdsAt(int loopIndex, OdDbObjectIdArray& ids) const;
+  int numSeedPoints() const;
+  OdGePoint2d getSeedPointAt(int index) const;
+  void appendSeedPoint(const OdGePoint2d& point);
+  void setAssociative(bool associative);
+  void setHatchStyle(HatchStyle style);
+  void setNormal(const OdGeVector3d& normal);
+  // Where the pattern's lines start: their base points move with it.
+  void setOriginPoint(const OdGePoint2d& origin);
+  OdGePoint2d originPoint() const;
+  // A user-defined pattern is one family of lines at the pattern angle, this far apart, and a
+  // second one across it when doubled.
+  void setPatternSpace(double space);
+  double patternSpace() const;
+  void setPatternDouble(bool isDouble);
+  bool patternDouble() const;
+  // The pieces of line the pattern draws over the box of the loops (each family's lines across
+  // the box, times the dashes along it): the measure of a pattern's density. 0 for a solid fill
+  // or a pattern without lines; the largest value when lines or dashes have no spacing.
+  OdUInt64 numHatchLines() const;
+
 private:
+  // The first group of loop index and the group after it (both -1 past the last loop).
+  std::pair<int, int> loopRange(int index) const;
+  void insertLoop(OdDbKeptGroups loop);
+  void writeUserLines();
+  OdGePoint2d m_origin;
+  double m_space = 1.0;
+  bool m_double = false;
+
   void writePattern(HatchPatternType type, const OdString& name, const OdHatchPattern& lines);
   // Where the loops end: the index of the style group (75) after them.
   int afterLoops() const;

@@ -41,16 +41,32 @@ public:
   virtual void setApplicationService(OdDbBaseHostAppServices* services);
   OdDbBaseHostAppServices* applicationService() const;
   // The pattern of that name (case does not matter): a custom pattern (type 2) from the file
-  // NAME.pat, a predefined one (type 1) from acad.pat (acadiso.pat when metric), else NAME.pat;
-  // files are found through the application's services. eInvalidInput when none holds it.
+  // NAME.pat, a predefined one (type 1) from acad.pat (acadiso.pat when metric; without that
+  // file the library's own few), else NAME.pat; files are found through the application's
+  // services. Reading a custom file makes all its patterns custom patterns. eInvalidInput when
+  // none holds it.
   virtual OdResult retrievePattern(int patternType, const OdString& name, bool metric,
                                    OdHatchPattern& pattern);
+  // The names of the predefined patterns (type 1) for the measurement, or of the custom patterns
+  // (type 2) read so far.
+  virtual void patternNames(int patternType, bool metric, std::vector<OdString>& names);
   // Forgets the patterns read so far (a changed file is read again).
   void clear();
 
 private:
+  struct Entry
+  {
+    int type;
+    bool metric;
+    OdString name;
+    OdHatchPattern lines;
+  };
+  // Reads the file of that name found over the application's paths; false when there is none.
+  bool readFile(const OdString& file, int type, bool metric);
+  void loadPredefined(bool metric);
   OdDbBaseHostAppServices* m_services = nullptr;
-  std::vector<std::pair<OdString, OdHatchPattern>> m_cache;
+  std::vector<Entry> m_cache;
+  std::vector<OdString> m_read;
 };
 
 using OdHatchPatternManagerPtr = OdSmartPtr<OdHatchPatternManager>;

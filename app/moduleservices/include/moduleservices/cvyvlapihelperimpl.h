@@ -1,13 +1,18 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include <QString>
 
 #include "DbEntity.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GeVector3dArray.h"
+#include "Ge/GeExtents2d.h"
+#include "cvyengines.h"
 #include "cvyvlapihelper.h"
+#include "moduleservices/cvyvlapihatch.h"
 
 class OdDbPolyline;
 class QMimeData;
@@ -134,6 +139,83 @@ private:
 
   std::unique_ptr<TD_PDF_2D_EXPORT::PDFExportParams> m_pPdfExportParams;
   bool m_searchInCache = false;
+
+  // Hatches: patterns and settings, boundary detection, creation from loops and their appending
+public:
+  OdSmartPtr<OdDbHatch> CreateHatchByEntities(CVyDocument* document, OdSmartPtr<OdDbBlockTableRecord> owner,
+                                              OdArray<OdDbObjectId> ids, const bool& dontAppend,
+                                              const QString& pattern, double angle, double scale,
+                                              bool* created) override;
+  OdSmartPtr<OdDbHatch> CreateHatchByInternalPoints(CVyDocument* document, OdSmartPtr<OdDbBlockTableRecord> owner,
+                                                    const QList<OdGePoint3d>& points, const bool& dontAppend,
+                                                    const QString& pattern, double angle, double scale,
+                                                    bool* created) override;
+  OdSmartPtr<OdDbHatch> CreateHatchByBoundary(CVyDocument* document, OdSmartPtr<OdDbBlockTableRecord> owner,
+                                              OdArray<OdDbObjectId> ids, const bool& dontAppend,
+                                              const QString& pattern, double angle, double scale,
+                                              bool* created) override;
+  void enableHatchWatcher() override;
+  void disableHatchWatcher() override;
+  void disableHatchWatcher(const OdDbObjectId& id) override;
+
+  // Custom patterns of the .pat files of the support folders (acad and acadiso left out).
+  QStringList LoadCustomHatchPatterns(OdDb::MeasurementValue measurement);
+  // Resolves the name (predefined first, then custom) into the settings and the drawing's HPNAME,
+  // HPSCALE and HPANG; false, with nothing stored, when no pattern has the name.
+  bool setHatchPatternSettings(OdSmartPtr<CVyDatabase> database, QString name, double angle, double scale);
+  static bool isSolidFill(OdDbHatch::HatchObjectType type, const CVyString& name);
+  void ApplyHatchPattern(OdSmartPtr<CVyDocument> document, OdSmartPtr<OdDbHatch> hatch);
+
+  // Traces the boundary around point; false (with its message) for none or a duplicate one.
+  bool calculateBoundaries(CVyDocument* document, const OdGePoint3d& point, const OdArray<OdDbObjectId>& boundarySet,
+                           const OdGeMatrix3d& planeToWorld, bool detectIslands,
+                           std::map<int, CVyBoundaryData>& boundaries, std::vector<VLAPI_HatchLoop>& loops);
+  void createPolylines(CVyDocument* document, const OdGePoint2d& seed, const CVyBoundaryData& data,
+                       std::map<int, CVyBoundaryData>& boundaries, std::vector<VLAPI_HatchLoop>& loops);
+  static OdGeExtents2d calculateExtents(const OdArray<OdGeCurve2d*>& curves);
+  static OdGeExtents2d calculateExtents(const OdArray<OdGePoint2d>& points, const OdArray<double>& bulges);
+
+  bool createHatch(OdSmartPtr<OdDbBlockTableRecord> owner, OdSmartPtr<CVyDocument> document,
+                   const OdGeVector3d& normal, OdSmartPtr<OdDbHatch> hatch);
+  std::vector<VLAPI_HatchLoop> createValidLoops(std::vector<VLAPI_HatchLoop> loops, bool solid);
+  static bool validLoopOnItsOwn(const OdArray<OdGeCurve2d*>& edges);
+  // 0 when the loops were appended, 5 (the hatch erased) for none.
+  int AppendLoops(OdSmartPtr<OdDbBlockTableRecord> owner, OdSmartPtr<CVyDocument> document,
+                  OdSmartPtr<OdDbHatch> hatch, std::vector<VLAPI_HatchLoop> loops);
+  void AppendLoop(OdSmartPtr<OdDbBlockTableRecord> owner, OdSmartPtr<CVyDocument> document,
+                  OdSmartPtr<OdDbHatch> hatch, VLAPI_HatchLoop& loop, int extraType);
+
+  VLAPI_HatchCommandSettings& hatchSettings() { return m_hatchSettings; }
+  const std::vector<VLAPI_HatchLoop>& hatchLoops() const { return m_hatchLoops; }
+  const std::map<int, CVyBoundaryData>& boundaryData() const { return m_boundaryData; }
+  const OdArray<OdDbObjectId>& temporaryBoundaryIds() const { return m_temporaryBoundaryIds; }
+
+protected:
+  // The support folders of the current profile, each with one trailing separator.
+  virtual QStringList hatchSupportFolders() const;
+
+private:
+  enum class HatchInput
+  {
+    Entities,
+    InternalPoints,
+    Boundary
+  };
+  OdSmartPtr<OdDbHatch> createHatchFrom(HatchInput input, CVyDocument* document,
+                                        OdSmartPtr<OdDbBlockTableRecord> owner, const OdArray<OdDbObjectId>& ids,
+                                        const QList<OdGePoint3d>& points, bool dontAppend, const QString& pattern,
+                                        double angle, double scale, bool* created);
+  OdGeExtents3d loopExtents(const VLAPI_HatchLoop& loop, bool withEdges) const;
+
+  std::vector<VLAPI_HatchLoop> m_hatchLoops;
+  VLAPI_HatchCommandSettings m_hatchSettings;
+  OdGeMatrix3d m_worldToHatchPlane;
+  std::map<int, CVyBoundaryData> m_boundaryData;
+  bool m_dontAppendToBlock = false;
+  OdArray<OdDbObjectId> m_temporaryBoundaryIds;
+  // Edge curves the helper made for loops (outlines of objects taken apart), kept until the
+  // next call.
+  std::vector<std::unique_ptr<OdGeCurve2d>> m_hatchEdges;
 };
 
 // The log of the drag-and-drop override: "drag-and-drop-<ms>.txt" in the user's documents

@@ -89,49 +89,164 @@ std::vector<std::pair<OdString, OdHatchPattern>> odReadPatternText(const std::st
   return out;
 }
 
-void OdHatchPatternManager::clear() { m_cache.clear(); }
+void OdHatchPatternManager::clear()
+{
+  m_cache.clear();
+  m_read.clear();
+}
+
+namespace
+{
+// The library's own predefined patterns, for a program without acad.pat: imperial sizes in
+// inches; the metric forms are 25.4 times as large, the ISO ones the other way round.
+struct BuiltinLine
+{
+  double angle, x, y, dx, dy;
+  std::vector<double> dashes;
+};
+struct BuiltinPattern
+{
+  const wchar_t* name;
+  bool iso; // drawn in millimetres
+  std::vector<BuiltinLine> lines;
+};
+const std::vector<BuiltinPattern>& builtinPatterns()
+{
+  static const std::vector<BuiltinPattern> patterns = {
+    {L"ANSI31", false, {{45, 0, 0, 0, 0.125, {}}}},
+    {L"ANSI37", false, {{45, 0, 0, 0, 0.125, {}}, {135, 0, 0, 0, 0.125, {}}}},
+    {L"LINE", false, {{0, 0, 0, 0, 0.125, {}}}},
+    {L"NET", false, {{0, 0, 0, 0, 0.125, {}}, {90, 0, 0, 0, 0.125, {}}}},
+    {L"DASH", false, {{0, 0, 0, 0.125, 0.125, {0.125, -0.125}}}},
+    {L"ACAD_ISO02W100", true, {{0, 0, 0, 0, 5, {12, -3}}}},
+    {L"ACAD_ISO03W100", true, {{0, 0, 0, 0, 5, {12, -18}}}},
+    {L"ACAD_ISO04W100", true, {{0, 0, 0, 0, 5, {24, -3, 0.5, -3}}}},
+  };
+  return patterns;
+}
+} // namespace
+
+bool OdHatchPatternManager::readFile(const OdString& file, int type, bool metric)
+{
+  OdDbHostAppServices* services = dynamic_cast<OdDbHostAppServices*>(m_services);
+  if (!services)
+    return false;
+  const OdString path = services->findFile(file, nullptr, kPatternFile);
+  if (path.isEmpty())
+    return false;
+  const OdString key = OdString(type == 2 ? L"2:" : metric ? L"1m:" : L"1i:") + path;
+  if (std::find(m_read.begin(), m_read.end(), key) != m_read.end())
+    return true;
+  std::ifstream in(path.toUtf8(), std::ios::binary);
+  if (!in)
+    return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  m_read.push_back(key);
+  for (auto& p : odReadPatternText(text.str())) {
+    // The first definition of a name holds, as the file reader finds it first.
+    const bool known = std::any_of(m_cache.begin(), m_cache.end(), [&](const Entry& e) {
+      return e.type == type && (type == 2 || e.metric == metric) && sameName(e.name, p.first);
+    });
+    if (!known)
+      m_cache.push_back(Entry{type, metric, p.first, std::move(p.second)});
+  }
+  return true;
+}
+
+void OdHatchPatternManager::loadPredefined(bool metric)
+{
+  if (readFile(metric ? OdString(L"acadiso.pat") : OdString(L"acad.pat"), 1, metric))
+    return;
+  const OdString key = metric ? L"1m:" : L"1i:";
+  if (std::find(m_read.begin(), m_read.end(), key) != m_read.end())
+    return;
+  m_read.push_back(key);
+  for (const BuiltinPattern& b : builtinPatterns()) {
+    const double factor = b.iso == metric ? 1.0 : metric ? 25.4 : 1.0 / 25.4;
+    OdHatchPattern lines;
+    for (const BuiltinLine& l : b.lines) {
+      OdHatchPatternLine line;
+      line.m_dLineAngle = l.angle * M_PI / 180.0;
+      line.m_basePoint = OdGePoint2d(l.x * factor, l.y * factor);
+      line.m_patternOffset = OdGeVector2d(l.dx * factor, l.dy * factor);
+      for (double d : l.dashes)
+        line.m_dashes.push_back(d * factor);
+      lines.push_back(line);
+    }
+    m_cache.push_back(Entry{1, metric, OdString(b.name), lines});
+  }
+}
 
 OdResult OdHatchPatternManager::retrievePattern(int patternType, const OdString& name, bool metric,
                                                 OdHatchPattern& pattern)
 {
-  for (const auto& p : m_cache)
-    if (sameName(p.first, name)) {
-      pattern = p.second;
-      return eOk;
-    }
-  OdDbHostAppServices* services = dynamic_cast<OdDbHostAppServices*>(m_services);
-  if (!services || name.isEmpty())
+  const int type = patternType == 2 ? 2 : 1;
+  auto cached = [&]() {
+    for (const Entry& e : m_cache)
+      if (e.type == type && (type == 2 || e.metric == metric) && sameName(e.name, name)) {
+        pattern = e.lines;
+        return true;
+      }
+    return false;
+  };
+  if (name.isEmpty())
     return eInvalidInput;
   // The name becomes a file name: one that would reach another folder is no pattern's.
   const std::string plain = name.toUtf8();
   if (plain.find_first_of("/\\:") != std::string::npos || plain[0] == '.')
     return eInvalidInput;
-  std::vector<OdString> files;
-  if (patternType == 1)
-    files.push_back(metric ? OdString(L"acadiso.pat") : OdString(L"acad.pat"));
+  if (type == 1) {
+    // The solid fill is predefined and has no lines.
+    if (name.iCompare(L"SOLID") == 0) {
+      pattern.clear();
+      return eOk;
+    }
+    loadPredefined(metric);
+    if (cached())
+      return eOk;
+  } else if (cached()) {
+    return eOk;
+  }
   // Pattern names know no case; file systems may: the name as given, then in capitals and small.
   OdString upper = name, lower = name;
   upper.makeUpper();
   lower.makeLower();
-  for (const OdString& n : {name, upper, lower})
-    if (std::find(files.begin(), files.end(), n + L".pat") == files.end())
-      files.push_back(n + L".pat");
-  for (const OdString& file : files) {
-    const OdString path = services->findFile(file, nullptr, kPatternFile);
+  for (const OdString& n : {name, upper, lower}) {
+    if (type == 2) {
+      if (readFile(n + L".pat", 2, metric) && cached())
+        return eOk;
+      continue;
+    }
+    // A predefined pattern in a file of its own name.
+    OdDbHostAppServices* services = dynamic_cast<OdDbHostAppServices*>(m_services);
+    const OdString path = services ? services->findFile(n + L".pat", nullptr, kPatternFile) : OdString();
     if (path.isEmpty())
       continue;
     std::ifstream in(path.toUtf8(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    for (const auto& p : odReadPatternText(text.str())) {
-      if (!sameName(p.first, name))
-        continue;
-      m_cache.push_back(p);
-      pattern = p.second;
-      return eOk;
-    }
+    for (const auto& p : odReadPatternText(text.str()))
+      if (sameName(p.first, name)) {
+        m_cache.push_back(Entry{1, metric, p.first, p.second});
+        pattern = p.second;
+        return eOk;
+      }
   }
   return eInvalidInput;
+}
+
+void OdHatchPatternManager::patternNames(int patternType, bool metric, std::vector<OdString>& names)
+{
+  names.clear();
+  const int type = patternType == 2 ? 2 : 1;
+  if (type == 1) {
+    loadPredefined(metric);
+    names.push_back(OdString(L"SOLID"));
+  }
+  for (const Entry& e : m_cache)
+    if (e.type == type && (type == 2 || e.metric == metric))
+      names.push_back(e.name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,6 +422,13 @@ void OdDbHatch::setPattern(HatchPatternType type, const OdString& name)
     writePattern(kPreDefined, L"SOLID", OdHatchPattern());
     return;
   }
+  if (type == kUserDefined) {
+    // Made from the spacing and doubling, not from a file.
+    setGroupText(2, name.toUtf8(), kPart);
+    setGroupInt(76, 0, kPart);
+    writeUserLines();
+    return;
+  }
   OdDbDatabase* db = database();
   OdDbHostAppServices* services = db ? db->appServices() : nullptr;
   OdHatchPatternManager* manager = services ? services->patternManager() : nullptr;
@@ -333,6 +455,7 @@ void OdDbHatch::writePattern(HatchPatternType type, const OdString& name, const 
   const bool solid = name.iCompare(L"SOLID") == 0;
   const double angle = patternAngle();
   const double scale = patternScale();
+  const bool doubled = patternDouble();
   setGroupText(2, name.toUtf8(), kPart);
   setGroupInt(70, solid ? 1 : 0, kPart);
   OdDbKeptGroups g = keptGroups();
@@ -355,15 +478,15 @@ void OdDbHatch::writePattern(HatchPatternType type, const OdString& name, const 
   if (!solid) {
     p.push_back({52, oddbFormatReal(angle * 180.0 / M_PI), {}});
     p.push_back({41, oddbFormatReal(scale), {}});
-    p.push_back({77, "0", {}});
+    p.push_back({77, doubled ? "1" : "0", {}});
     p.push_back({78, std::to_string(lines.size()), {}});
     const double c = std::cos(angle), s = std::sin(angle);
     for (const OdHatchPatternLine& l : lines) {
       const double a = l.m_dLineAngle + angle;
       // The base point turns with the hatch; the offset, given along and across its line,
       // turns with the line.
-      const OdGePoint2d base((l.m_basePoint.x * c - l.m_basePoint.y * s) * scale,
-                             (l.m_basePoint.x * s + l.m_basePoint.y * c) * scale);
+      const OdGePoint2d base((l.m_basePoint.x * c - l.m_basePoint.y * s) * scale + m_origin.x,
+                             (l.m_basePoint.x * s + l.m_basePoint.y * c) * scale + m_origin.y);
       const double ca = std::cos(a), sa = std::sin(a);
       const OdGeVector2d off((l.m_patternOffset.x * ca - l.m_patternOffset.y * sa) * scale,
                              (l.m_patternOffset.x * sa + l.m_patternOffset.y * ca) * scale);

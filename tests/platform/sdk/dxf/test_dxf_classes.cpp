@@ -15,7 +15,10 @@
 #include "DbDimension.h"
 #include "DbEllipse.h"
 #include "DbFace.h"
+#include "DbCircle.h"
 #include "DbHatch.h"
+#include "DbLine.h"
+#include "Ge/GeCircArc2d.h"
 #include "DbLeader.h"
 #include "DbMInsertBlock.h"
 #include "DbMPolygon.h"
@@ -658,4 +661,72 @@ TEST_F(DxfClassesTest, AnOldPolylinesVerticesAreErasedAndRestoredWithIt)
   for (const OdDbObjectId& id : owned)
     EXPECT_FALSE(id.openObject(OdDb::kForRead, true)->isErased());
   EXPECT_EQ(writeDxf(db, OdDb::kDHL_1032), before);
+}
+
+// Loops made from objects and edges keep their kinds, associated objects and seed points through
+// a file; a user-defined pattern is made from its spacing, and halving it doubles the density.
+TEST_F(DxfClassesTest, HatchLoopsFromObjectsAndEdgesRoundTrip)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+  auto add = [&](OdDbEntity* e) {
+    e->setDatabaseDefaults(db);
+    return ms->appendOdDbEntity(e);
+  };
+  OdDbObjectIdArray sides;
+  const OdGePoint3d corners[] = {{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {0, 8, 0}};
+  for (int i = 0; i < 4; ++i) {
+    OdDbLinePtr l = OdDbLine::createObject();
+    l->setStartPoint(corners[i]);
+    l->setEndPoint(corners[(i + 1) % 4]);
+    sides.push_back(add(l));
+  }
+  OdDbCirclePtr c = OdDbCircle::createObject();
+  c->setCenter(OdGePoint3d(4, 4, 0));
+  c->setRadius(2);
+  const OdDbObjectId ring = add(c);
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  hatch->setDatabaseDefaults(db);
+  add(hatch);
+  hatch->setAssociative(true);
+  hatch->appendLoop(1, sides);
+  hatch->setAssocObjIdsAt(0, sides);
+  OdGeCircArc2d island(OdGePoint2d(4, 4), 1.0);
+  hatch->appendLoop(16, OdDbHatch::EdgeArray{&island});
+  hatch->appendLoop(0, OdDbObjectIdArray{ring});
+  hatch->appendSeedPoint(OdGePoint2d(1, 1));
+  hatch->setPatternSpace(0.5);
+  hatch->setPattern(OdDbHatch::kUserDefined, L"_USER");
+  const OdUInt64 coarse = hatch->numHatchLines();
+  hatch->setPatternSpace(0.25);
+  const OdUInt64 fine = hatch->numHatchLines();
+  EXPECT_GT(coarse, 10u);
+  EXPECT_NEAR(double(fine) / double(coarse), 2.0, 0.2);
+  EXPECT_THROW(hatch->appendLoop(0, OdDbObjectIdArray()), OdError);
+  EXPECT_THROW(hatch->setAssocObjIdsAt(7, sides), OdError);
+  EXPECT_EQ(hatch->numLoops(), 3);
+  hatch = nullptr;
+  ms = nullptr;
+
+  OdDbDatabasePtr back = newDrawing();
+  readDxf(back, writeDxf(db, OdDb::kDHL_1032));
+  OdDbBlockTableRecordPtr bms = OdDbBlockTableRecord::cast(back->getModelSpaceId().safeOpenObject());
+  OdDbHatchPtr h;
+  for (OdDbObjectIteratorPtr it = bms->newIterator(); !it->done() && h.isNull(); it->step())
+    h = OdDbHatch::cast(it->entity());
+  ASSERT_FALSE(h.isNull());
+  ASSERT_EQ(h->numLoops(), 3);
+  EXPECT_EQ(h->loopTypeAt(0), 1);
+  EXPECT_EQ(h->loopTypeAt(1), 16);
+  EXPECT_EQ(h->loopTypeAt(2), 0);
+  OdDbObjectIdArray followed;
+  h->getAssocObjIdsAt(0, followed);
+  ASSERT_EQ(followed.size(), 4u);
+  EXPECT_EQ(followed[2].getHandle(), sides[2].getHandle());
+  h->getAssocObjIdsAt(2, followed);
+  EXPECT_TRUE(followed.empty());
+  ASSERT_EQ(h->numSeedPoints(), 1);
+  EXPECT_TRUE(h->getSeedPointAt(0).isEqualTo(OdGePoint2d(1, 1)));
+  EXPECT_EQ(h->patternType(), OdDbHatch::kUserDefined);
+  EXPECT_EQ(h->numHatchLines(), fine);
 }

@@ -1,0 +1,85 @@
+#include "vyhatchcommand.h"
+
+#include <QList>
+
+#include "DbBlockTableRecord.h"
+#include "DbHatch.h"
+#include "DbSelectionSet.h"
+#include "OdError.h"
+#include "ResBuf.h"
+#include "cvyaccessors.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvypointrequests.h"
+#include "cvyvlapihelper.h"
+#include "vycommandsupport.h"
+
+namespace vycommands
+{
+namespace
+{
+QString text(const OdString& value) { return QString::fromWCharArray(value.c_str()); }
+OdString odText(const QString& value) { return OdString(value.toStdWString()); }
+
+OdResBufPtr variable(OdDbDatabase* db, const wchar_t* name)
+{
+  try {
+    return db->getSysVar(OdString(name));
+  } catch (const OdError&) {
+    return OdResBufPtr();
+  }
+}
+
+double realVariable(OdDbDatabase* db, const wchar_t* name, double fallback)
+{
+  OdResBufPtr rb = variable(db, name);
+  return rb.isNull() || rb->restype() != OdResBuf::kRtDouble ? fallback : rb->getDouble();
+}
+} // namespace
+
+int Hatch(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  CVyDocument* document = documentOf(context);
+  CVyVLAPIHelper* helper = GetVyVLAPIHelper();
+  if (!io || !db || !document || !helper)
+    return RTERROR;
+
+  OdResBufPtr current = variable(db, L"HPNAME");
+  const QString proposed = current.isNull() || current->restype() != OdResBuf::kRtString
+                             ? QStringLiteral("ANSI31")
+                             : text(current->getString());
+  QString pattern =
+    unquoted(text(io->getString(odText(QStringLiteral("Enter a pattern name <%1>: ").arg(proposed)), 0,
+                                odText(proposed))))
+      .trimmed();
+  if (pattern.isEmpty())
+    pattern = proposed;
+
+  const int by = io->getKeyword(L"Boundary by [Objects/Internal point] <Objects>: ", L"Objects Internal", 0);
+  OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(currentSpace(db).openObject(OdDb::kForWrite));
+  if (owner.isNull())
+    return RTERROR;
+  const double angle = realVariable(db, L"HPANG", 0.0);
+  const double scale = realVariable(db, L"HPSCALE", 1.0);
+  const bool dontAppend = false;
+  bool created = false;
+  openUndoStep(db);
+  if (by == 1) {
+    auto* requests = dynamic_cast<CVyPointRequests*>(io);
+    QList<OdGePoint3d> points;
+    OdGePoint3d point;
+    while (pointOrEmpty(io, requests, L"Pick an internal point: ", nullptr, OdString::kEmpty, point))
+      points.push_back(point);
+    helper->CreateHatchByInternalPoints(document, owner, points, dontAppend, pattern, angle, scale, &created);
+  } else {
+    OdDbSelectionSetPtr selection = io->select(L"Select objects: ");
+    if (selection.isNull() || selection->numEntities() == 0)
+      return RTNORM;
+    helper->CreateHatchByEntities(document, owner, selection->objectIdArray(), dontAppend, pattern, angle,
+                                  scale, &created);
+  }
+  return created ? RTNORM : RTERROR;
+}
+} // namespace vycommands

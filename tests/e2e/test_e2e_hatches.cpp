@@ -1,0 +1,209 @@
+// HATCH in a batch run: the command module's hatch command hands four lines, three nested
+// circles, a pattern of a support-folder file, an open outline and internal points to the
+// program's automation helper; ezdxf reads the hatches back from the saved drawing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+
+#include "DbBlockTableRecord.h"
+#include "DbCircle.h"
+#include "DbLine.h"
+#include "support/program/drawingrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+const char kHatches[] = R"(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("errors", len(doc.audit().errors))
+for e in doc.modelspace():
+    if e.dxftype() != "HATCH":
+        continue
+    print("hatch", e.dxf.pattern_name, e.dxf.pattern_type, len(e.paths))
+    for p in e.paths:
+        if hasattr(p, "edges"):
+            radii = ",".join("%g" % ed.radius for ed in p.edges if ed.EDGE_TYPE == "ArcEdge")
+            print("path", p.path_type_flags, "edges", len(p.edges), radii)
+        else:
+            print("path", p.path_type_flags, "vertices", len(p.vertices))
+)";
+
+class HatchRunTest : public DrawingRunTest
+{
+protected:
+  static void append(OdDbDatabase* db, OdDbEntity* entity)
+  {
+    entity->setDatabaseDefaults(db);
+    OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    ms->appendOdDbEntity(entity);
+  }
+  static void line(OdDbDatabase* db, const OdGePoint3d& a, const OdGePoint3d& b)
+  {
+    OdDbLinePtr l = OdDbLine::createObject();
+    l->setStartPoint(a);
+    l->setEndPoint(b);
+    append(db, l);
+  }
+  static void circle(OdDbDatabase* db, double radius)
+  {
+    OdDbCirclePtr c = OdDbCircle::createObject();
+    c->setCenter(OdGePoint3d(5, 5, 0));
+    c->setRadius(radius);
+    append(db, c);
+  }
+  RunResult runScript(const QByteArray& script, const QString& drawing)
+  {
+    write(QStringLiteral("run.scr"), script);
+    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), file(drawing)},
+               bounded());
+  }
+  QStringList hatches(const QString& drawing) { return runEzdxf(kHatches, {file(drawing)}); }
+  static QString said(const RunResult& result) { return result.out + result.err; }
+};
+
+#define EXPECT_FACTS(facts, text) \
+  EXPECT_TRUE((facts).contains(QStringLiteral(text))) << (text) << " in\n" << (facts).join('\n').toStdString()
+
+TEST_F(HatchRunTest, FourLinesAndThreeNestedCirclesMakeHatchesWithTheirIslandsInOrder)
+{
+  OdDbDatabasePtr db = newDrawing();
+  line(db, {0, 0, 0}, {10, 0, 0});
+  line(db, {10, 10, 0}, {10, 0, 0});
+  line(db, {10, 10, 0}, {0, 10, 0});
+  line(db, {0, 0, 0}, {0, 10, 0});
+  save(db, QStringLiteral("square.dxf"));
+  db = newDrawing();
+  // In no order of size: the hatch orders them itself.
+  circle(db, 2);
+  circle(db, 1);
+  circle(db, 3);
+  save(db, QStringLiteral("rings.dxf"));
+
+  const QByteArray script = "_HATCH\nANSI31\nObjects\nALL\n\n_QSAVE\n_EXIT\n";
+  for (const QString& drawing : {QStringLiteral("square.dxf"), QStringLiteral("rings.dxf")}) {
+    const RunResult result = runScript(script, drawing);
+    EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+    EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  }
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList square = hatches(QStringLiteral("square.dxf"));
+  EXPECT_FACTS(square, "errors 0");
+  EXPECT_FACTS(square, "hatch ANSI31 1 1");
+  // One external loop of the four lines, chained.
+  EXPECT_FACTS(square, "path 1 edges 4 ");
+  const QStringList rings = hatches(QStringLiteral("rings.dxf"));
+  EXPECT_FACTS(rings, "errors 0");
+  EXPECT_FACTS(rings, "hatch ANSI31 1 3");
+  const int outer = rings.indexOf(QStringLiteral("path 1 edges 1 3"));
+  const int inner = rings.indexOf(QStringLiteral("path 0 edges 1 1"));
+  const int middle = rings.indexOf(QStringLiteral("path 16 edges 1 2"));
+  EXPECT_GE(outer, 0) << rings.join('\n').toStdString();
+  EXPECT_LT(outer, inner) << rings.join('\n').toStdString();
+  EXPECT_LT(inner, middle) << rings.join('\n').toStdString();
+}
+
+TEST_F(HatchRunTest, APatternOnlyInASupportFolderFileIsUsedAtTheFirstRequest)
+{
+  OdDbDatabasePtr db = newDrawing();
+  circle(db, 2);
+  save(db, QStringLiteral("stars.dxf"));
+  // The program's first run makes the user's support folder; the pattern file goes there.
+  RunResult first = runScript("_EXIT\n", QStringLiteral("stars.dxf"));
+  ASSERT_FALSE(first.timedOut) << said(first).toStdString();
+  QString support;
+  for (QDirIterator it(file(QStringLiteral("appdata")), QDir::Dirs | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+       it.hasNext();) {
+    const QString folder = it.next();
+    if (QFileInfo(folder).fileName() == QLatin1String("Support"))
+      support = folder;
+  }
+  ASSERT_FALSE(support.isEmpty()) << "no Support folder under "
+                                  << file(QStringLiteral("appdata")).toStdString();
+  // The file is named otherwise than its pattern: only the folder's files find it.
+  QFile pat(support + QStringLiteral("/mine.pat"));
+  ASSERT_TRUE(pat.open(QIODevice::WriteOnly));
+  pat.write("*STARS, my stars\n0, 0,0, 0,0.5, 0.25,-0.25\n90, 0,0, 0,0.5\n");
+  pat.close();
+
+  const RunResult result =
+    runScript("_HATCH\nSTARS\nObjects\nALL\n\n_QSAVE\n_EXIT\n", QStringLiteral("stars.dxf"));
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList facts = hatches(QStringLiteral("stars.dxf"));
+  EXPECT_FACTS(facts, "errors 0");
+  // A custom pattern (type 2) of the file's two line families.
+  EXPECT_FACTS(facts, "hatch STARS 2 1");
+}
+
+TEST_F(HatchRunTest, AnOpenOutlineMakesNoHatchAndAPointOutsideSaysSo)
+{
+  OdDbDatabasePtr db = newDrawing();
+  // Three sides of a square: their ends do not meet.
+  line(db, {0, 0, 0}, {10, 0, 0});
+  line(db, {10, 0, 0}, {10, 10, 0});
+  line(db, {10, 10, 0}, {0, 10, 0});
+  save(db, QStringLiteral("open.dxf"));
+
+  // Each HATCH ends as failed, which ends its batch run before the drawing is saved.
+  const RunResult open =
+    runScript("_HATCH\nANSI31\nObjects\nALL\n\n_QSAVE\n_EXIT\n", QStringLiteral("open.dxf"));
+  EXPECT_FALSE(open.timedOut) << said(open).toStdString();
+  EXPECT_NE(open.exitCode, 0) << said(open).toStdString();
+  EXPECT_TRUE(said(open).contains(QStringLiteral("The command failed."))) << said(open).toStdString();
+  // The open lines are dropped without a word of the helper's.
+  for (const QString& word : {QStringLiteral("boundar"), QStringLiteral("dense"), QStringLiteral("rror")})
+    EXPECT_FALSE(said(open).contains(word)) << word.toStdString() << " in\n" << said(open).toStdString();
+
+  const RunResult outside =
+    runScript("_HATCH\nANSI31\nInternal\n5,5\n\n_QSAVE\n_EXIT\n", QStringLiteral("open.dxf"));
+  EXPECT_FALSE(outside.timedOut) << said(outside).toStdString();
+  EXPECT_NE(outside.exitCode, 0) << said(outside).toStdString();
+  EXPECT_TRUE(said(outside).contains(QStringLiteral("Analyzing boundaries...")))
+    << said(outside).toStdString();
+  EXPECT_TRUE(said(outside).contains(QStringLiteral("No valid boundary was found")))
+    << said(outside).toStdString();
+  EXPECT_TRUE(said(outside).contains(QStringLiteral("The command failed."))) << said(outside).toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList facts = hatches(QStringLiteral("open.dxf"));
+  EXPECT_FACTS(facts, "errors 0");
+  EXPECT_TRUE(facts.filter(QStringLiteral("hatch ")).isEmpty()) << facts.join('\n').toStdString();
+}
+
+TEST_F(HatchRunTest, InternalPointsHatchTheAreaAroundThemOnce)
+{
+  OdDbDatabasePtr db = newDrawing();
+  circle(db, 3);
+  circle(db, 1);
+  save(db, QStringLiteral("ring.dxf"));
+
+  // Two points in the same ring, one outside everything.
+  const RunResult result =
+    runScript("_HATCH\nANSI31\nInternal\n7,5\n3,5\n100,100\n\n_QSAVE\n_EXIT\n", QStringLiteral("ring.dxf"));
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_TRUE(said(result).contains(QStringLiteral("Boundary duplicates an existing boundary")))
+    << said(result).toStdString();
+  EXPECT_TRUE(said(result).contains(QStringLiteral("No valid boundary was found")))
+    << said(result).toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList facts = hatches(QStringLiteral("ring.dxf"));
+  EXPECT_FACTS(facts, "errors 0");
+  EXPECT_EQ(facts.filter(QStringLiteral("hatch ")).size(), 1) << facts.join('\n').toStdString();
+  // The ring's outer circle and its island, both traced polylines (derived): external first.
+  EXPECT_FACTS(facts, "hatch ANSI31 1 2");
+  const QStringList paths = facts.filter(QStringLiteral("path "));
+  ASSERT_EQ(paths.size(), 2) << facts.join('\n').toStdString();
+  EXPECT_TRUE(paths[0].startsWith(QStringLiteral("path 7 vertices"))) << paths.join('\n').toStdString();
+  EXPECT_TRUE(paths[1].startsWith(QStringLiteral("path 22 vertices"))) << paths.join('\n').toStdString();
+}
+} // namespace
