@@ -93,6 +93,8 @@ TEST_F(ApiFilesRunTest, RegistryAndEnvironmentLastAcrossARestart)
         " (vl-registry-write \"Software/NoruTest/Sub\" \"deep\" \"x\")))\n"
         "(prin1 (list \"SET\" (setenv \"NORU_E2E_SAVED\" \"kept value\") (getenv \"NORU_E2E_SAVED\")))\n"
         "(prin1 (list \"CFG\" (setcfg \"AppData/NoruTest/size\" \"42\")))\n"
+        "(prin1 (list \"SUP\" (setenv \"CADSUP\" \"" + file(QStringLiteral("lib1")).toUtf8() + "/;" +
+          file(QStringLiteral("lib2")).toUtf8() + "//\")))\n"
         "_EXIT\n");
   const RunResult first = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("first.scr")});
   ASSERT_FALSE(first.timedOut);
@@ -114,6 +116,7 @@ TEST_F(ApiFilesRunTest, RegistryAndEnvironmentLastAcrossARestart)
         "(prin1 (list \"CFG\" (getcfg \"AppData/NoruTest/size\")))\n"
         "(prin1 (list \"DEL\" (vl-registry-delete \"Software/NoruTest\")"
         " (vl-registry-read \"Software/NoruTest/Sub\" \"deep\")))\n"
+        "(prin1 (list \"SUP\" (getenv \"cadsup\")))\n"
         "(prin1 (list \"UNSET\" (setenv \"NORU_E2E_SAVED\" \"\")))\n"
         "_EXIT\n");
   const RunResult second = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("second.scr")});
@@ -122,6 +125,11 @@ TEST_F(ApiFilesRunTest, RegistryAndEnvironmentLastAcrossARestart)
   for (const char* shown : {"(\"R\" 12 \"hello\" nil)", "(\"KEYS\" 2)", "(\"ENV\" \"kept value\")",
                             "(\"CFG\" \"42\")", "(\"DEL\" T nil)"})
     EXPECT_TRUE(second.out.contains(QString::fromLatin1(shown))) << shown << "\n" << second.out.toStdString();
+  // The profile's support path, set in the first run, leads the profile's in the second (the
+  // program puts its own folders back behind it).
+  EXPECT_TRUE(second.out.contains(QStringLiteral("(\"SUP\" \"") + file(QStringLiteral("lib1")) + QLatin1Char(';') +
+                                  file(QStringLiteral("lib2"))))
+    << second.out.toStdString();
 
   // Removed in the second run: the third finds neither.
   write(QStringLiteral("third.scr"),
