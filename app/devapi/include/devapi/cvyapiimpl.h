@@ -519,6 +519,16 @@ public:
   // A folder as the support path keeps it: native separators, cleaned, no closing separator.
   static QString CleanSupportFolder(const QString& folder);
 
+  // Palettes and toolbars
+  int qpx_palgetnameslistW(qpx_resbufW** list) override;
+  int qpx_palgetnameslistA(qpx_resbufA** list) override;
+  // Removes the first matching toolbar from the workspaces and the groups; the named group, or
+  // the group that this emptied, goes with it.
+  int qpx_palunloadW(const wchar_t* name) override;
+  int qpx_palunloadA(const char* name) override;
+  int qpx_toolbar_existsW(const wchar_t* name, bool* exists) override;
+  int qpx_toolbar_existsA(const char* name, bool* exists) override;
+
 protected:
   // The bound document's engine, null without one.
   CVyLISP* engine() const;

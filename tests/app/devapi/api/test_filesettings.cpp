@@ -454,3 +454,19 @@ TEST_F(ApiEnvironmentTest, EnvironmentTableProcessVariablesAndSavedValues)
   EXPECT_EQ(api.qpx_getenvW(L"", nullptr, nullptr, 10, buffer.data()), QPX_ERROR);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ApiEnvironmentTest, RelativeDestinationsGoToTheFirstDrawingsFolder)
+{
+  QTemporaryDir drawings, work;
+  ASSERT_TRUE(drawings.isValid() && work.isValid());
+  profiles.current.files.SetDrawingsPath({CVyString(drawings.path()), CVyString(L"/elsewhere")});
+  writeFile(work.filePath("plan.txt"), "plan");
+  EXPECT_EQ(api.qpx_file_copyW(w(work.filePath("plan.txt")).c_str(), L"copy.txt", 0, nullptr), QPX_OK);
+  EXPECT_EQ(readFile(drawings.filePath("copy.txt")), QByteArray("plan"));
+  EXPECT_EQ(api.qpx_file_renameW(w(work.filePath("plan.txt")).c_str(), L"moved.txt"), QPX_OK);
+  EXPECT_TRUE(QFileInfo::exists(drawings.filePath("moved.txt")));
+  EXPECT_FALSE(QFileInfo::exists(work.filePath("plan.txt")));
+}
+} // namespace
