@@ -518,6 +518,12 @@ public:
   int qpx_remove_support_pathA(const char* folder) override;
   // A folder as the support path keeps it: native separators, cleaned, no closing separator.
   static QString CleanSupportFolder(const QString& folder);
+  // One value of the current profile's settings, by group and key; both must exist and the node
+  // type must match the stored type.
+  int qpx_getpreferenceW(const wchar_t* group, const wchar_t* key, qpx_resbufW** value) override;
+  int qpx_getpreferenceA(const char* group, const char* key, qpx_resbufA** value) override;
+  int qpx_setpreferenceW(const wchar_t* group, const wchar_t* key, const qpx_resbufW* value) override;
+  int qpx_setpreferenceA(const char* group, const char* key, const qpx_resbufA* value) override;
 
   // Palettes and toolbars
   int qpx_palgetnameslistW(qpx_resbufW** list) override;

@@ -470,3 +470,156 @@ TEST_F(ApiEnvironmentTest, RelativeDestinationsGoToTheFirstDrawingsFolder)
   EXPECT_FALSE(QFileInfo::exists(work.filePath("plan.txt")));
 }
 } // namespace
+
+#include "cvyaccessors.h"
+#include "cvydocument.h"
+#include "cvyuserio.h"
+#include "StaticRxObject.h"
+#include "support/documents/drawingtestsupport.h"
+
+namespace
+{
+// A store that keeps the kind each value was written with, as the profile's store does.
+class TypedSettings : public noru::test::hostservices::MemorySettings
+{
+public:
+  std::map<std::pair<std::wstring, std::wstring>, ValueType> types;
+  void set(const wchar_t* group, const wchar_t* key, ValueType type, OdResBufPtr value)
+  {
+    types[{group, key}] = type;
+    MemorySettings::Write(CVyString(group), CVyString(key), value);
+  }
+  ValueType GetType(const CVyString& group, const CVyString& key) override
+  {
+    auto found = types.find({group.toQString().toStdWString(), key.toQString().toStdWString()});
+    return found == types.end() ? kNone : found->second;
+  }
+  OdResBufPtr Read(const CVyString& group, const CVyString& key, ValueType) override { return stored(key, group); }
+};
+
+class TypedProfile : public TestProfile
+{
+public:
+  CVySettings* GetSettings() override { return &typed; }
+  TypedSettings typed;
+};
+
+class QuietInput : public CVyUserIO
+{
+public:
+  void Write(const CVyString&) override {}
+};
+
+class InputDocument : public noru::test::documents::FakeDocument
+{
+public:
+  QuietInput input;
+  CVyUserIO* GetVyUserIO() override { return &input; }
+};
+
+InputDocument* g_document = nullptr;
+CVyDocument* activeDocument() { return g_document; }
+
+class ApiPreferencesTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    profiles.current = &profile;
+    hub.profileManager = &profiles;
+    g_document = &document;
+    SetActiveDocumentProvider(&activeDocument);
+    OdResBufPtr number = OdResBuf::newRb(OdResBuf::kRtInt32);
+    number->setInt32(7);
+    profile.typed.set(L"display", L"lines", CVySettings::kInt32, number);
+    OdResBufPtr text = OdResBuf::newRb(OdResBuf::kRtString);
+    text->setString(OdString(L"Arial"));
+    profile.typed.set(L"display", L"font", CVySettings::kText, text);
+    OdResBufPtr real = OdResBuf::newRb(OdResBuf::kRtDouble);
+    real->setDouble(2.5);
+    profile.typed.set(L"display", L"scale", CVySettings::kReal, real);
+    OdResBufPtr wide = OdResBuf::newRb(OdResBuf::kRtInt32);
+    profile.typed.set(L"display", L"big", CVySettings::kInt64, wide);
+    OdResBufPtr chunk = OdResBuf::newRb(OdResBuf::kDxfBinaryChunk);
+    OdBinaryData bytes;
+    bytes.resize(3);
+    bytes[0] = 1;
+    bytes[1] = 0;
+    bytes[2] = 255;
+    chunk->setBinaryChunk(bytes);
+    profile.typed.set(L"display", L"blob", CVySettings::kBytes, chunk);
+  }
+  void TearDown() override
+  {
+    SetActiveDocumentProvider(nullptr);
+    g_document = nullptr;
+  }
+  struct Profiles : CVyProfileManager
+  {
+    CVyProfile* current = nullptr;
+    CVyProfile* ProfileGetCurrent() override { return current; }
+    CVyProfile* ProfileGetFixed() override { return current; }
+    void addReactor(CVyProfileManagerReactor*) override {}
+    void removeReactor(CVyProfileManagerReactor*) override {}
+    CVyString GetUserVersion() override { return CVyString(); }
+  } profiles;
+  TypedProfile profile;
+  OdStaticRxObject<InputDocument> document;
+  FakeSystemServices hub;
+  SystemServicesScope scope{&hub};
+  CQPXWrapper api;
+};
+
+TEST_F(ApiPreferencesTest, ValuesByTheirStoredKind)
+{
+  struct Row
+  {
+    const wchar_t* key;
+    int type;
+  } rows[] = {{L"lines", QPX_T_LONG}, {L"font", QPX_T_STRING}, {L"scale", QPX_T_REAL}, {L"blob", QPX_T_BINARY}};
+  for (const Row& row : rows) {
+    qpx_resbufW* node = nullptr;
+    ASSERT_EQ(api.qpx_getpreferenceW(L"display", row.key, &node), QPX_OK) << row.key;
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->type, row.type) << row.key;
+    if (row.type == QPX_T_LONG)
+      EXPECT_EQ(node->value.longValue, 7);
+    if (row.type == QPX_T_STRING)
+      EXPECT_EQ(std::wstring(node->value.string), L"Arial");
+    if (row.type == QPX_T_REAL)
+      EXPECT_DOUBLE_EQ(node->value.real, 2.5);
+    if (row.type == QPX_T_BINARY) {
+      ASSERT_EQ(node->value.binary.length, 3);
+      EXPECT_EQ(static_cast<unsigned char>(node->value.binary.data[2]), 255u);
+      EXPECT_EQ(node->value.binary.data[3], 0) << "one zero byte behind the chunk";
+    }
+    api.qpx_relrbW(node);
+  }
+  qpx_resbufW* node = nullptr;
+  EXPECT_EQ(api.qpx_getpreferenceW(L"display", L"big", &node), QPX_ERROR) << "a kind not handled";
+  EXPECT_EQ(api.qpx_getpreferenceW(L"display", L"absent", &node), QPX_ERROR);
+  EXPECT_EQ(api.qpx_getpreferenceW(L"nogroup", L"lines", &node), QPX_ERROR);
+  // Without an active document with its input nothing is read.
+  g_document = nullptr;
+  EXPECT_EQ(api.qpx_getpreferenceW(L"display", L"lines", &node), QPX_ERROR);
+  EXPECT_EQ(node, nullptr);
+}
+
+TEST_F(ApiPreferencesTest, WritesOnlyTheStoredKindToExistingKeys)
+{
+  qpx_resbufW* number = api.qpx_newrbW(QPX_T_LONG);
+  number->value.longValue = 42;
+  EXPECT_EQ(api.qpx_setpreferenceW(L"display", L"font", number), QPX_ERROR) << "a text key takes no number";
+  EXPECT_EQ(profile.typed.stored(L"font", L"display")->getString(), OdString(L"Arial"));
+  EXPECT_EQ(api.qpx_setpreferenceW(L"display", L"new", number), QPX_ERROR) << "no key is made";
+  EXPECT_FALSE(profile.typed.HasKey(CVyString(L"display"), CVyString(L"new")));
+  EXPECT_EQ(api.qpx_setpreferenceW(L"display", L"lines", number), QPX_OK);
+  EXPECT_EQ(profile.typed.stored(L"lines", L"display")->getInt32(), 42);
+  api.qpx_relrbW(number);
+  qpx_resbufW* text = nullptr;
+  ASSERT_EQ(api.qpxi_resbuf_addW(text, QPX_T_STRING, L"Courier"), 0);
+  EXPECT_EQ(api.qpx_setpreferenceW(L"display", L"font", text), QPX_OK);
+  EXPECT_EQ(profile.typed.stored(L"font", L"display")->getString(), OdString(L"Courier"));
+  api.qpx_relrbW(text);
+}
+} // namespace
