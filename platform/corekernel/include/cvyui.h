@@ -416,4 +416,7 @@ public:
   // Queries and changes the menus by a menu command string ("G", "I", "M" and "P" forms);
   // output receives what a query or an expression answers.
   virtual int Menucmd(const CVyString& /*command*/, CVyString& /*output*/) { return kMenuCmdNone; }
+  // Takes a loaded group out of the interface and frees it (the base group stays); whether one
+  // of that name was there.
+  virtual bool RemoveGroup(const CVyString& /*name*/) { return false; }
 };

@@ -23,6 +23,7 @@
 #include "cvysecurity.h"
 #include "cvysystemservices.h"
 #include "lispcore.h"
+#include "lispapifiles.h"
 #include "vybreakrequest.h"
 
 using namespace vylisp;
@@ -1128,6 +1129,8 @@ private:
       VyQpxReleaseListW(list);
       return value;
     };
+    if (Ptr answer; callFileFunction(m_interp, *api, name, args, answer))
+      return answer;
     qpx_name out = {0, 0};
     if (Ptr value; graphicsOrDialog(api, name, args, value))
       return value;

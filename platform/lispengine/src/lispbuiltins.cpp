@@ -948,6 +948,26 @@ const Entry kBuiltins[] = {
   {L"START_LIST", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"START_LIST", a); }},
   {L"ADD_LIST", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ADD_LIST", a); }},
   {L"END_LIST", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"END_LIST", a); }},
+  // Files, registry, configuration and environment through the API.
+  {L"VL-FILE-COPY", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-FILE-COPY", a); }},
+  {L"VL-FILE-DELETE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-FILE-DELETE", a); }},
+  {L"VL-FILE-RENAME", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-FILE-RENAME", a); }},
+  {L"VL-FILE-SIZE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-FILE-SIZE", a); }},
+  {L"VL-FILE-DIRECTORY-P", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-FILE-DIRECTORY-P", a); }},
+  {L"VL-FILE-SYSTIME", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-FILE-SYSTIME", a); }},
+  {L"VL-FILENAME-DIRECTORY", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-FILENAME-DIRECTORY", a); }},
+  {L"VL-FILENAME-BASE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-FILENAME-BASE", a); }},
+  {L"VL-FILENAME-EXTENSION", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-FILENAME-EXTENSION", a); }},
+  {L"VL-FILENAME-MKTEMP", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-FILENAME-MKTEMP", a); }},
+  {L"VL-DIRECTORY-FILES", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-DIRECTORY-FILES", a); }},
+  {L"VL-REGISTRY-READ", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-REGISTRY-READ", a); }},
+  {L"VL-REGISTRY-WRITE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-REGISTRY-WRITE", a); }},
+  {L"VL-REGISTRY-DELETE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-REGISTRY-DELETE", a); }},
+  {L"VL-REGISTRY-DESCENDENTS", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"VL-REGISTRY-DESCENDENTS", a); }},
+  {L"GETENV", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETENV", a); }},
+  {L"SETENV", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SETENV", a); }},
+  {L"GETCFG", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETCFG", a); }},
+  {L"SETCFG", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SETCFG", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)

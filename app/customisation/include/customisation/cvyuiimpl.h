@@ -84,7 +84,7 @@ public:
   // By exact name; the base group is not removed. The group's menus and toolbars leave the
   // workspaces, emptied workspaces go, and the group is destroyed (a run-time group is only
   // taken out: its program owns it).
-  bool RemoveGroup(const CVyString& name);
+  bool RemoveGroup(const CVyString& name) override;
   CVyUIGroup* GetGroup(const CVyString& name) override;
   CVyUIGroupImpl* GetGroupImpl(const CVyString& name) const;
   CVyUIGroupImpl* GetGroupImplById(const CVyString& id) const;

@@ -16,6 +16,9 @@
 #include "devapi/cvyqpxcache.h"
 
 class CVyLISP;
+class QSettings;
+class QString;
+class QVariant;
 class OdDbCurve;
 class OdDbObject;
 
@@ -506,6 +509,110 @@ public:
   int dlg_ListGetW(int* index, wchar_t* buffer, int length) override;
   int dlg_ListGetA(int* index, char* buffer, int length) override;
 
+  // Files, registry, configuration and environment, support paths
+  int qpx_file_deleteW(const wchar_t* name) override;
+  int qpx_file_deleteA(const char* name) override;
+  int qpx_file_directory_pW(const wchar_t* name) override;
+  int qpx_file_directory_pA(const char* name) override;
+  int qpx_file_sizeW(const wchar_t* name, int* size) override;
+  int qpx_file_sizeA(const char* name, int* size) override;
+  int qpx_file_systimeW(const wchar_t* name, int* year, int* month, int* dayOfWeek, int* day, int* hour, int* minute,
+                        int* second, int* millisecond) override;
+  int qpx_file_systimeA(const char* name, int* year, int* month, int* dayOfWeek, int* day, int* hour, int* minute,
+                        int* second, int* millisecond) override;
+  int qpx_file_renameW(const wchar_t* oldName, const wchar_t* newName) override;
+  int qpx_file_renameA(const char* oldName, const char* newName) override;
+  int qpx_file_copyW(const wchar_t* source, const wchar_t* destination, int append, int* size) override;
+  int qpx_file_copyA(const char* source, const char* destination, int append, int* size) override;
+  int qpx_filename_directoryW(const wchar_t* name, wchar_t* buffer, int size) override;
+  int qpx_filename_directoryA(const char* name, char* buffer, int size) override;
+  int qpx_filename_baseW(const wchar_t* name, wchar_t* buffer, int size) override;
+  int qpx_filename_baseA(const char* name, char* buffer, int size) override;
+  int qpx_filename_extensionW(const wchar_t* name, wchar_t* buffer, int size) override;
+  int qpx_filename_extensionA(const char* name, char* buffer, int size) override;
+  int qpx_filename_mktempW(const wchar_t* pattern, const wchar_t* folder, const wchar_t* extension, wchar_t* buffer,
+                           int size) override;
+  int qpx_filename_mktempA(const char* pattern, const char* folder, const char* extension, char* buffer,
+                           int size) override;
+  int qpx_directory_filesW(const wchar_t* folder, const wchar_t* pattern, int mode, qpx_resbufW** list) override;
+  int qpx_directory_filesA(const char* folder, const char* pattern, int mode, qpx_resbufA** list) override;
+  // An existing file by the program's search (empty when none), a file to be changed by its name
+  // as it stands, and a destination completed with LASTOPENFOLDER or the first drawings folder.
+  CVyString ResolveSourceFile(const CVyString& name) const;
+  CVyString ResolveExplicitFile(const CVyString& name) const;
+  CVyString DestinationFile(const CVyString& name) const;
+  static std::wstring FileNameDirectory(const std::wstring& name);
+  static std::wstring FileNameExtension(const std::wstring& name);
+  // The user's own temporary folder (mode 0700, made when missing); empty when it is not safe.
+  static QString PrivateTempFolder();
+  qpx_resbufW* qpx_registry_readW(const wchar_t* key, const wchar_t* name) override;
+  qpx_resbufA* qpx_registry_readA(const char* key, const char* name) override;
+  int qpx_registry_writeW(const wchar_t* key, const wchar_t* name, const wchar_t* value) override;
+  int qpx_registry_writeA(const char* key, const char* name, const char* value) override;
+  int qpx_registry_deleteW(const wchar_t* key, const wchar_t* name) override;
+  int qpx_registry_deleteA(const char* key, const char* name) override;
+  qpx_resbufW* qpx_registry_descendentsW(const wchar_t* key, short flag) override;
+  qpx_resbufA* qpx_registry_descendentsA(const char* key, short flag) override;
+  static std::unique_ptr<QSettings> RegistryStore();
+  // "<INT>" followed by a decimal integer: that integer.
+  static bool ParseIntegerMarker(const QString& value, int& number);
+  // The list a read gives for a stored value: its type number, then the value; null for none.
+  qpx_resbufW* RegistryValueList(const QVariant& value);
+  int qpx_getconfstringW(const wchar_t* section, const wchar_t* key, const wchar_t* fallback, wchar_t* buffer,
+                         unsigned size) override;
+  int qpx_getconfstringA(const char* section, const char* key, const char* fallback, char* buffer,
+                         unsigned size) override;
+  int qpx_getconfintW(const wchar_t* section, const wchar_t* key, int fallback) override;
+  int qpx_getconfintA(const char* section, const char* key, int fallback) override;
+  int qpx_setconfstringW(const wchar_t* section, const wchar_t* key, const wchar_t* value) override;
+  int qpx_setconfstringA(const char* section, const char* key, const char* value) override;
+  int qpx_setconfintW(const wchar_t* section, const wchar_t* key, int value) override;
+  int qpx_setconfintA(const char* section, const char* key, int value) override;
+  int qpx_getcfgW(const wchar_t* name, wchar_t* buffer, int size) override;
+  int qpx_getcfgA(const char* name, char* buffer, int size) override;
+  int qpx_setcfgW(const wchar_t* name, const wchar_t* value) override;
+  int qpx_setcfgA(const char* name, const char* value) override;
+  int qpx_getininameW(wchar_t* buffer, int size) override;
+  int qpx_getininameA(char* buffer, int size) override;
+  int qpx_fgetenvW(const wchar_t* name, wchar_t* buffer) override;
+  int qpx_fgetenvA(const char* name, char* buffer) override;
+  int qpx_getenvW(const wchar_t* name, const wchar_t* section, const wchar_t* file, int size,
+                  wchar_t* buffer) override;
+  int qpx_getenvA(const char* name, const char* section, const char* file, int size, char* buffer) override;
+  int qpx_setenvW(const wchar_t* name, const wchar_t* value) override;
+  int qpx_setenvA(const char* name, const char* value) override;
+  // The saved environment variables of the fixed profile.
+  int SaveSystemVariable(const CVyString& name, const CVyString& value);
+  int RestoreSystemVariable(const CVyString& name, CVyString& value);
+  // A known name, a process variable or a saved one; size limits a known name's value.
+  int EnvironmentValue(const QString& name, bool wide, int size, std::wstring& value);
+  static std::wstring ReadConfiguration(const QString& section, const QString& key, const QString& fallback);
+  static bool WriteConfiguration(const QString& section, const QString& key, const QString& value);
+  // A name under "APPDATA/" split at its last "/"; false for any other name.
+  static bool SplitSettingsName(const wchar_t* name, QString& section, QString& key);
+  int qpx_add_support_pathW(const wchar_t* folder) override;
+  int qpx_add_support_pathA(const char* folder) override;
+  int qpx_remove_support_pathW(const wchar_t* folder) override;
+  int qpx_remove_support_pathA(const char* folder) override;
+  // A folder as the support path keeps it: native separators, cleaned, no closing separator.
+  static QString CleanSupportFolder(const QString& folder);
+  // One value of the current profile's settings, by group and key; both must exist and the node
+  // type must match the stored type.
+  int qpx_getpreferenceW(const wchar_t* group, const wchar_t* key, qpx_resbufW** value) override;
+  int qpx_getpreferenceA(const char* group, const char* key, qpx_resbufA** value) override;
+  int qpx_setpreferenceW(const wchar_t* group, const wchar_t* key, const qpx_resbufW* value) override;
+  int qpx_setpreferenceA(const char* group, const char* key, const qpx_resbufA* value) override;
+
+  // Palettes and toolbars
+  int qpx_palgetnameslistW(qpx_resbufW** list) override;
+  int qpx_palgetnameslistA(qpx_resbufA** list) override;
+  // Removes the first matching toolbar from the workspaces and the groups; the named group, or
+  // the group that this emptied, goes with it.
+  int qpx_palunloadW(const wchar_t* name) override;
+  int qpx_palunloadA(const char* name) override;
+  int qpx_toolbar_existsW(const wchar_t* name, bool* exists) override;
+  int qpx_toolbar_existsA(const char* name, bool* exists) override;
+
 protected:
   // The bound document's engine, null without one.
   CVyLISP* engine() const;
@@ -590,3 +697,9 @@ std::wstring VyWideFromNarrow(const char* text);
 class CQPXWrapper : public CVyAPIImpl
 {
 };
+
+// The configuration store under Windows-like names: a value by section and key in the user's
+// settings of the program; the file argument is not used.
+int GetPrivateProfileStringW(const wchar_t* section, const wchar_t* key, const wchar_t* fallback, wchar_t* buffer,
+                             unsigned size, const wchar_t* file);
+int WritePrivateProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* value, const wchar_t* file);
