@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbEnums.h"
+#include "DbOrthographicView.h"
 #include "DbObjectId.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GePoint3d.h"

@@ -5,6 +5,7 @@
 
 #include "CmColor.h"
 #include "DbEnums.h"
+#include "DbOrthographicView.h"
 #include "DbObjectId.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GePlane.h"

@@ -111,16 +111,4 @@ enum UnitsValue : int
   kUnitsUSSurveyMile = 24,
   kUnitsMax = kUnitsUSSurveyMile
 };
-
-// The standard view a UCS looks along when it is one of the six orthographic UCSs.
-enum OrthographicView
-{
-  kNonOrthoView = 0,
-  kTopView = 1,
-  kBottomView = 2,
-  kFrontView = 3,
-  kBackView = 4,
-  kLeftView = 5,
-  kRightView = 6
-};
 } // namespace OdDb
