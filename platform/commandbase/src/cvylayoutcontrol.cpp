@@ -111,9 +111,13 @@ OdDbObjectId CVyLayoutControl::FixEmptyLayout(const CVyString& name, CVyDatabase
   if (sheet.isNull())
     return OdDbObjectId();
   OdDbObjectId overall = layout->overallVportId();
-  for (OdDbObjectIteratorPtr it = sheet->newIterator(); !it->done(); it->step())
-    if (it->objectId() != overall && it->entity()->isKindOf(OdDbViewport::desc()))
+  for (OdDbObjectIteratorPtr it = sheet->newIterator(); !it->done(); it->step()) {
+    if (it->objectId() == overall)
+      continue;
+    OdDbEntityPtr entity = it->entity();
+    if (!entity.isNull() && entity->isKindOf(OdDbViewport::desc()))
       return OdDbObjectId();
+  }
 
   OdGePoint2d low = layout->getLIMMIN(), high = layout->getLIMMAX();
   if (!(high.x > low.x && high.y > low.y)) {
