@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbObjectId.h"
 #include "commandbase_export.h"
 #include "cvystring.h"
 
@@ -17,4 +18,11 @@ public:
   static bool Rename(CVyDatabase* database, const CVyString& oldName, const CVyString& newName);
   // Why Rename would refuse the name; empty when it would take it.
   static QString RefusalReason(CVyDatabase* database, const CVyString& oldName, const CVyString& newName);
+  // Gives the paper layout name of the drawing a floating viewport when its sheet has none
+  // (besides the sheet's own overall viewport, which is made first when missing): the new
+  // viewport covers the middle of the sheet's limits (of the paper when the limits are empty)
+  // and is switched on; activate makes it the layout's active viewport. The new viewport's id;
+  // null when the layout is missing, is the model layout or has a viewport already. result, when
+  // given, receives 5100, or -5001 when no such paper layout exists.
+  static OdDbObjectId FixEmptyLayout(const CVyString& name, CVyDatabase* database, bool activate, int* result);
 };

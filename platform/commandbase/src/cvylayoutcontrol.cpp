@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 
+#include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
 #include "DbHostAppServices.h"
 #include "DbLayout.h"
 #include "DbLayoutManager.h"
+#include "DbViewport.h"
 #include "OdError.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
@@ -75,4 +77,68 @@ bool CVyLayoutControl::Rename(CVyDatabase* database, const CVyString& oldName, c
   }
   OdDbLayoutPtr renamed = OdDbLayout::cast(database->findLayoutNamed(newName.toOdString()).openObject());
   return renamed && renamed->getLayoutName() == newName.toOdString();
+}
+
+namespace
+{
+OdDbViewportPtr newViewport(const OdGePoint2d& low, const OdGePoint2d& high, double share, OdInt16 number)
+{
+  OdDbViewportPtr viewport = OdDbViewport::createObject();
+  viewport->setCenterPoint(OdGePoint3d((low.x + high.x) / 2.0, (low.y + high.y) / 2.0, 0.0));
+  viewport->setWidth((high.x - low.x) * share);
+  viewport->setHeight((high.y - low.y) * share);
+  viewport->setNumber(number);
+  viewport->setOn();
+  return viewport;
+}
+} // namespace
+
+OdDbObjectId CVyLayoutControl::FixEmptyLayout(const CVyString& name, CVyDatabase* database, bool activate,
+                                              int* result)
+{
+  const auto answer = [result](int code) {
+    if (result)
+      *result = code;
+  };
+  OdDbLayoutPtr layout = database ? OdDbLayout::cast(database->findLayoutNamed(name.toOdString()).openObject(OdDb::kForWrite))
+                                  : OdDbLayoutPtr();
+  if (layout.isNull() || layout->modelType()) {
+    answer(-5001);
+    return OdDbObjectId();
+  }
+  answer(5100);
+  OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject(OdDb::kForWrite));
+  if (sheet.isNull())
+    return OdDbObjectId();
+  OdDbObjectId overall = layout->overallVportId();
+  for (OdDbObjectIteratorPtr it = sheet->newIterator(); !it->done(); it->step()) {
+    if (it->objectId() == overall)
+      continue;
+    OdDbEntityPtr entity = it->entity();
+    if (!entity.isNull() && entity->isKindOf(OdDbViewport::desc()))
+      return OdDbObjectId();
+  }
+
+  OdGePoint2d low = layout->getLIMMIN(), high = layout->getLIMMAX();
+  if (!(high.x > low.x && high.y > low.y)) {
+    double width = 0.0, height = 0.0;
+    layout->getPlotPaperSize(width, height);
+    if (!(width > 0.0 && height > 0.0)) {
+      width = 297.0;
+      height = 210.0;
+    }
+    low = OdGePoint2d(0.0, 0.0);
+    high = OdGePoint2d(width, height);
+  }
+  if (overall.isNull()) {
+    OdDbViewportPtr sheetView = newViewport(low, high, 1.0, 1);
+    overall = sheet->appendOdDbEntity(sheetView.get());
+    layout->addViewport(overall);
+  }
+  OdDbViewportPtr viewport = newViewport(low, high, 0.9, 2);
+  const OdDbObjectId id = sheet->appendOdDbEntity(viewport.get());
+  layout->addViewport(id);
+  if (activate)
+    layout->setActiveViewportId(id);
+  return id;
 }

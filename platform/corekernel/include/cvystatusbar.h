@@ -5,6 +5,7 @@
 #include "cvystring.h"
 #include "corekernel_export.h"
 
+class CVyDocument;
 class OdDbDatabase;
 class OdGePoint3d;
 class OdString;
@@ -44,4 +45,6 @@ public:
   virtual void OnDYNChanged(bool on) {}
   // Every variable change, for the panes that show a variable.
   virtual void sysVarChanged(OdDbDatabase* db, const OdString& name) {}
+  // Refreshes the buttons from the document when it is the active one.
+  virtual void UpdateButtons(CVyDocument* document) {}
 };

@@ -5,6 +5,7 @@
 
 #include "CmColor.h"
 #include "DbEnums.h"
+#include "DbOrthographicView.h"
 #include "DbObjectId.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GePlane.h"
@@ -13,6 +14,7 @@
 #include "OdArray.h"
 #include "OdRxObjectPtrArray.h"
 #include "SmartPtr.h"
+#include "cvyfiledata.h"
 #include "cvystring.h"
 #include "corekernel_export.h"
 
@@ -23,8 +25,10 @@ class CVyUIToolbarItem;
 class OdDbCurve;
 class OdDbEntity;
 class OdDbObject;
+class OdDbBlockReference;
 class OdDbBlockTableRecord;
 class OdDbHatch;
+class QWidget;
 class OdDbDatabase;
 namespace TD_PDF_2D_EXPORT
 {
@@ -42,6 +46,14 @@ class COREKERNEL_EXPORT CVyVLAPIHelper
 public:
   virtual ~CVyVLAPIHelper();
 
+  // Pushes the current UCS of the drawing's active space on its UCS history (nothing is added
+  // when it equals the top); false when the drawing has no UCS history.
+  virtual bool SaveCurrentUCS(OdSmartPtr<CVyDatabase> database) = 0;
+  // The newest saved UCS, left on the history: its named UCS, its view and, for a named
+  // orthographic UCS, its coordinate system (the identity otherwise). False, nothing changed,
+  // when the history is missing or empty.
+  virtual bool GetPreviousUCS(OdSmartPtr<CVyDatabase> database, OdGeMatrix3d& matrix, OdDbObjectId& namedUcs,
+                              OdDb::OrthographicView& view) = 0;
   // The shape of that name (letter case aside) in the drawing's shape-file styles: the style and
   // shape number of the last style in table order that has it; false (null, 0) when none has.
   virtual bool GetShapeDefinition(CVyString name, OdSmartPtr<CVyDatabase> database, OdDbObjectId* style,
@@ -49,12 +61,30 @@ public:
   virtual bool IsShapeFile(const CVyString& fileName) = 0;
   // The names of every shape of the drawing's shape-file styles, style by style in table order.
   virtual bool GetAvailableShapes(OdSmartPtr<CVyDatabase> database, QList<QString>* names) = 0;
+  // The LISP function the document's LISP engine is running; name unchanged without an engine.
+  virtual void GetLISPFuncName(CVyDocument* document, QString& name) = 0;
+  // Gives each paper layout that has no viewport one, zoomed to the drawing's extents.
+  virtual void FixEmptyLayouts(OdArray<OdDbObjectId> layoutIds, CVyDatabase* database) = 0;
+  // The file type and version of the save format SAVEFILTERINDEX names.
+  virtual void GetDefaultSaveAsData(CVyFileData::FileType& type, OdDb::DwgVersion& version) = 0;
 
   // A colour picker over the main window; the caller owns it.
   virtual CVyDialog* CreateColorPicker(bool indexColorsOnly, bool hideByLayerByBlock) = 0;
   // The picker's current choice into color (see the implementation for the texts it knows).
   virtual void getColorPickerColor(CVyDialog* dialog, OdCmColor& color) = 0;
   virtual void setColorPickerColor(CVyDialog* dialog, OdCmColor color) = 0;
+  // A dock frame's widget shows at the next start; nothing for any other widget.
+  virtual void SetVisibleOnStartup(QWidget* widget) = 0;
+  // The document window's layout tabs and the status bar's buttons follow the document.
+  virtual void UpdateLayoutTabs(CVyDocument* document) = 0;
+  // Moves the entities by matrix.
+  virtual void TransformSelectionSetObjectArray(CVyDatabase* database, const OdArray<OdDbObjectId> ids,
+                                                const OdGeMatrix3d& matrix) = 0;
+  // The reference gets the attributes of the block's definitions it lacks; how many it got.
+  virtual int PrehandleAttributeDefinitions(OdSmartPtr<OdDbBlockTableRecord> block,
+                                            OdSmartPtr<OdDbBlockReference> reference) = 0;
+  // The references of the blocks follow their blocks' attribute definitions.
+  virtual void SynchronizeBlockAttributes(const OdArray<OdDbObjectId> blockIds) = 0;
   // Hatches from closed objects, from internal points and from boundary objects erased once
   // used; the pattern, angle (radians) and scale become the drawing's hatch settings. The hatch
   // returned is always a live object; created tells whether hatches were made.
@@ -147,6 +177,10 @@ public:
                                            const OdGePlane& plane, const bool& bothHalves, OdGePoint3d sidePoint) = 0;
   virtual OdRxObjectPtrArray CrossSectionEntities(const OdArray<OdDbObjectId> solids, const OdGePlane& plane) = 0;
   virtual CVyString GetUniqueBlockName(CVyDatabase* database) = 0;
+  // A flat projection of the entities as a new block of the document's drawing; its id, null
+  // when nothing could be projected.
+  virtual OdDbObjectId FlatShotEntities(OdSmartPtr<OdDbBlockTableRecord> block, OdSmartPtr<CVyDocument> document,
+                                        OdArray<OdSmartPtr<OdDbEntity>>& entities) = 0;
   virtual OdSmartPtr<OdDbEntity> PolySolidEntities(CVyDocument* document, CVyDatabase* database,
                                                    OdDbBlockTableRecord* owner, OdSmartPtr<OdDbObject> path,
                                                    double width, double height, int justification) = 0;
@@ -159,7 +193,13 @@ public:
   virtual void UpdateFilenames() = 0;
   virtual void setSearchInCache(const bool& search) = 0;
   virtual bool IsSearchInCache() = 0;
+  // The distance to offset the object by (0 for what cannot be offset).
+  virtual double GetOffsetDistanceByObjectType(const OdDbObject* object, double distance) = 0;
   // Empties out, then offsets a curve into it: 0 done (also for what is not a curve), 3 (not
   // implemented yet) when the curve cannot be offset.
   virtual int computeOffset(OdSmartPtr<OdDbEntity> entity, double distance, int side, OdRxObjectPtrArray& out) = 0;
+  // The signed distance of point from curve as seen along direction: 0 with distance set, a
+  // result code otherwise.
+  virtual int GetSignedDistance(const OdGePoint3d& point, const OdDbCurve* curve, const OdGeVector3d& direction,
+                                double& distance) = 0;
 };

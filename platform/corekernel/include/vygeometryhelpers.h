@@ -117,3 +117,18 @@ namespace VyFaces
 // A region of the face's outline; null when the face is degenerate or no modeller makes one.
 COREKERNEL_EXPORT OdDbRegionPtr face2region(const OdDbFace* face);
 } // namespace VyFaces
+
+// Distances for the offset of curves.
+namespace VyCurvesHelper
+{
+// The distance to offset object by: the distance's size for a curve that can be offset (line,
+// arc, circle, ellipse, lightweight, 2D or 3D polyline, spline, ray, construction line), 0 for
+// anything else (and for a null object or a distance that is no number).
+COREKERNEL_EXPORT double GetOffsetDistanceByObjectType(const OdDbObject* object, double distance);
+// The distance of point from curve as seen along direction (the view's, towards the viewer):
+// positive on the curve's left, negative on its right. 0 with distance set; eInvalidInput for a
+// null curve, a zero direction or a point whose nearest curve point has no tangent, the curve's
+// own code when it gives no nearest point. distance is untouched on failure.
+COREKERNEL_EXPORT int GetSignedDistance(const OdGePoint3d& point, const OdDbCurve* curve,
+                                        const OdGeVector3d& direction, double& distance);
+} // namespace VyCurvesHelper

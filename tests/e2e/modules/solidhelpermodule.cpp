@@ -7,7 +7,10 @@
 // "picker <text>: <colour>" (the colour starts as index 3; a refused text leaves it).
 #include <QDialog>
 
+#include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
+#include "DbCurve.h"
+#include "DbDictionary.h"
 #include "DbDatabase.h"
 #include "DbEntity.h"
 #include "DbRawDxfObject.h"
@@ -16,6 +19,9 @@
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvydialog.h"
+#include "cvydockframe.h"
+#include "cvymainframe.h"
+#include "cvysystemservices.h"
 #include "cvydocument.h"
 #include "cvyscriptedanswers.h"
 #include "cvyvlapihelper.h"
@@ -99,6 +105,167 @@ int pickColor(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// ---- The helper's work on a drawing -----------------------------------------------------------
+// NORUTESTUCS saves the current UCS and writes what the history gives back:
+//   "ucs before <yes|no>", "ucs saved <yes|no> previous <yes|no> view <n> named <yes|no> identity <yes|no>".
+// NORUTESTLISPNAME writes "lisp function <name>" (a name nobody sets stays "none").
+// NORUTESTSAVEAS writes "save as <file type> <drawing version>".
+// NORUTESTLAYOUTS gives every empty paper layout a viewport.
+// NORUTESTATTRIBUTES writes "attributes <count>" for each reference of model space (the
+// attributes it got) and then synchronises every block's references.
+// NORUTESTMOVE moves every line of model space by (5,0,0).
+// NORUTESTFLATSHOT writes "flat shot <block name|none>".
+// NORUTESTOFFSET writes, for every line of model space, "offset <signed distance of (5,2,0)>
+// <offset distance of -1.5>".
+OdArray<OdDbObjectId> modelSpace(CVyDatabase* db, const char* dxfName = nullptr)
+{
+  OdArray<OdDbObjectId> ids;
+  OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+    if (!dxfName || nameOf(it->objectId()) == QLatin1String(dxfName))
+      ids.push_back(it->objectId());
+  return ids;
+}
+
+template <class Work>
+int withHelper(OdEdCommandContext* context, Work work)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyVLAPIHelper* helper = GetVyVLAPIHelper();
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  if (!helper || !db) {
+    say(context, QStringLiteral("no helper"));
+    return RTERROR;
+  }
+  work(helper, document, db);
+  return RTNORM;
+}
+
+QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
+
+int ucsHistory(OdEdCommandContext* context)
+{
+  return withHelper(context, [&](CVyVLAPIHelper* helper, CVyDocument*, CVyDatabase* db) {
+    OdGeMatrix3d matrix;
+    OdDbObjectId named;
+    OdDb::OrthographicView view = OdDb::kNonOrthoView;
+    say(context, QStringLiteral("ucs before %1").arg(yesNo(helper->GetPreviousUCS(db, matrix, named, view))));
+    const bool saved = helper->SaveCurrentUCS(db);
+    matrix.setTranslation(OdGeVector3d(1, 1, 1));
+    const bool previous = helper->GetPreviousUCS(db, matrix, named, view);
+    say(context, QStringLiteral("ucs saved %1 previous %2 view %3 named %4 identity %5")
+                   .arg(yesNo(saved), yesNo(previous))
+                   .arg(static_cast<int>(view))
+                   .arg(yesNo(!named.isNull()), yesNo(matrix.isEqualTo(OdGeMatrix3d::kIdentity))));
+  });
+}
+
+int lispName(OdEdCommandContext* context)
+{
+  return withHelper(context, [&](CVyVLAPIHelper* helper, CVyDocument* document, CVyDatabase*) {
+    QString name = QStringLiteral("none");
+    helper->GetLISPFuncName(document, name);
+    say(context, QStringLiteral("lisp function %1").arg(name.isEmpty() ? QStringLiteral("(empty)") : name));
+  });
+}
+
+int saveAs(OdEdCommandContext* context)
+{
+  return withHelper(context, [&](CVyVLAPIHelper* helper, CVyDocument*, CVyDatabase*) {
+    CVyFileData::FileType type = CVyFileData::kNew;
+    OdDb::DwgVersion version = OdDb::kDHL_Unknown;
+    helper->GetDefaultSaveAsData(type, version);
+    say(context, QStringLiteral("save as %1 %2").arg(static_cast<int>(type)).arg(static_cast<int>(version)));
+  });
+}
+
+int layouts(OdEdCommandContext* context)
+{
+  return withHelper(context, [&](CVyVLAPIHelper* helper, CVyDocument*, CVyDatabase* db) {
+    OdArray<OdDbObjectId> ids;
+    OdDbDictionaryPtr dictionary = db->getLayoutDictionaryId().safeOpenObject();
+    for (OdDbDictionaryIteratorPtr it = dictionary->newIterator(); !it->done(); it->next())
+      ids.push_back(it->objectId());
+    helper->FixEmptyLayouts(ids, db);
+    say(context, QStringLiteral("layouts %1").arg(ids.size()));
+  });
+}
+
+int attributes(OdEdCommandContext* context)
+{
+  return withHelper(context, [&](CVyVLAPIHelper* helper, CVyDocument*, CVyDatabase* db) {
+    OdArray<OdDbObjectId> blocks;
+    for (const OdDbObjectId& id : modelSpace(db, "INSERT")) {
+      OdDbBlockReferencePtr reference = OdDbBlockReference::cast(id.openObject(OdDb::kForWrite));
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
+      say(context, QStringLiteral("attributes %1").arg(helper->PrehandleAttributeDefinitions(block, reference)));
+      blocks.push_back(reference->blockTableRecord());
+    }
+    helper->SynchronizeBlockAttributes(blocks);
+  });
+}
+
+int moveLines(OdEdCommandContext* context)
+{
+  return withHelper(context, [&](CVyVLAPIHelper* helper, CVyDocument*, CVyDatabase* db) {
+    OdGeMatrix3d shift;
+    shift.setTranslation(OdGeVector3d(5, 0, 0));
+    helper->TransformSelectionSetObjectArray(db, modelSpace(db, "LINE"), shift);
+  });
+}
+
+int flatShot(OdEdCommandContext* context)
+{
+  return withHelper(context, [&](CVyVLAPIHelper* helper, CVyDocument* document, CVyDatabase* db) {
+    OdArray<OdSmartPtr<OdDbEntity>> entities;
+    for (const OdDbObjectId& id : modelSpace(db))
+      entities.push_back(OdDbEntity::cast(id.openObject()));
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
+    const OdDbObjectId shot = helper->FlatShotEntities(space, OdSmartPtr<CVyDocument>(document), entities);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(shot.openObject());
+    say(context, QStringLiteral("flat shot %1")
+                   .arg(block.isNull() ? QStringLiteral("none") : QString::fromStdWString(block->getName().str())));
+  });
+}
+
+int offsets(OdEdCommandContext* context)
+{
+  return withHelper(context, [&](CVyVLAPIHelper* helper, CVyDocument*, CVyDatabase* db) {
+    for (const OdDbObjectId& id : modelSpace(db, "LINE")) {
+      OdDbCurvePtr curve = OdDbCurve::cast(id.openObject());
+      double distance = 0.0;
+      const int status = helper->GetSignedDistance(OdGePoint3d(5, 2, 0), curve.get(), OdGeVector3d::kZAxis, distance);
+      say(context, QStringLiteral("offset %1 %2")
+                     .arg(status == 0 ? QString::number(distance) : QStringLiteral("failed"))
+                     .arg(helper->GetOffsetDistanceByObjectType(curve.get(), -1.5)));
+    }
+  });
+}
+
+// NORUTESTPANELS asks the helper to show every dock panel of the main window at the next start
+// and writes "panels <count> forced <count>"; then it refreshes the document's layout tabs and
+// status bar and writes "tabs updated".
+int panels(OdEdCommandContext* context)
+{
+  return withHelper(context, [&](CVyVLAPIHelper* helper, CVyDocument* document, CVyDatabase*) {
+    CVySystemServices* hub = GetVySystemServices();
+    CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+    QWidget* window = frame ? frame->GetVyWidget() : nullptr;
+    int count = 0, forced = 0;
+    if (window)
+      for (QWidget* widget : window->findChildren<QWidget*>())
+        if (auto* dock = dynamic_cast<CVyDockFrame*>(widget)) {
+          ++count;
+          helper->SetVisibleOnStartup(widget);
+          forced += dock->GetForceVisibleRestart() ? 1 : 0;
+        }
+    helper->SetVisibleOnStartup(window);
+    say(context, QStringLiteral("panels %1 forced %2").arg(count).arg(forced));
+    helper->UpdateLayoutTabs(document);
+    say(context, QStringLiteral("tabs updated"));
+  });
+}
+
 class SolidHelperModule : public VyCommandModule
 {
 protected:
@@ -106,7 +273,16 @@ protected:
   std::vector<OdSmartPtr<VyModuleCommand>> commands() override
   {
     return {VyModuleCommand::create(group(), OdString(L"_NORUTESTSOLIDS"), solidOperations),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTPICKCOLOR"), pickColor)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPICKCOLOR"), pickColor),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTUCS"), ucsHistory),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTLISPNAME"), lispName),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSAVEAS"), saveAs),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTLAYOUTS"), layouts),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTATTRIBUTES"), attributes),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTMOVE"), moveLines),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTFLATSHOT"), flatShot),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTOFFSET"), offsets),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPANELS"), panels)};
   }
 };
 } // namespace

@@ -5,6 +5,7 @@
 #include <QString>
 #include <Qt>
 
+#include "cvydockframe.h"
 #include "cvystring.h"
 
 class QAction;
@@ -68,10 +69,10 @@ public:
 
 // The behaviour all dock frame variants share. Each variant derives first from a Qt window class
 // and second from this; the two are one object, owned by its Qt parent.
-class CVyDockWidgetImpl
+class CVyDockWidgetImpl : public CVyDockFrame
 {
 public:
-  virtual ~CVyDockWidgetImpl();
+  ~CVyDockWidgetImpl() override;
 
   virtual DockWidgetData SaveState() = 0;
   virtual void RestoreState(const DockWidgetData& data) = 0;
@@ -100,8 +101,8 @@ public:
   // Stores the name in lower case; the Qt object name keeps its case.
   void SetObjectName(const CVyString& name);
   const CVyString& GetObjectName() const { return m_objectName; }
-  void SetForceVisibleRestart(bool force) { m_forceVisibleRestart = force; }
-  bool GetForceVisibleRestart() const { return m_forceVisibleRestart; }
+  void SetForceVisibleRestart(bool force) override { m_forceVisibleRestart = force; }
+  bool GetForceVisibleRestart() const override { return m_forceVisibleRestart; }
   void SetVisibleOnNoDocument(bool visible) { m_visibleOnNoDocument = visible; }
   bool GetVisibleOnNoDocument() const { return m_visibleOnNoDocument; }
 

@@ -7,20 +7,10 @@
 #include "DbObjectId.h"
 #include "StaticRxObject.h"
 #include "cvyhistorystack.h"
+#include "cvyucshistoryrecord.h"
 #include "documents/cvyhistorystacks.h"
 
 class CVyDatabase;
-
-// What the UCS history needs of a coordinate-system record: whether two records describe the
-// same coordinate system, the named UCS it came from (null when none) and dropping that name
-// once the named UCS is erased. The command base's coordinate-system record provides it.
-class CVyUCSHistoryRecord : public CVyHistoryItem
-{
-public:
-  virtual bool IsSameCCS(const CVyUCSHistoryRecord& other) const = 0;
-  virtual OdDbObjectId GetNamedCCS() const = 0;
-  virtual void Validate() = 0;
-};
 
 // The previous coordinate systems of one drawing: one stack while model space is active and one
 // while paper space is, each operation working on the stack of the space active at the call. A

@@ -67,7 +67,7 @@ public:
   void OnMODELChanged(bool sheet);
 
   // Brings every toggle up to date with the document when it is the active one.
-  void UpdateButtons(CVyDocument* document);
+  void UpdateButtons(CVyDocument* document) override;
   void SetVisible(bool visible);
   void DisplayApplicationName();
 

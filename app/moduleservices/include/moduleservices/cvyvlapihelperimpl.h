@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "DbBlockReference.h"
+#include "DbBlockTableRecord.h"
 #include "DbEntity.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GeVector3dArray.h"
@@ -133,6 +135,27 @@ public:
   void Convert2dAnd3dPolyToPolyline(OdArray<OdDbEntityPtr>& entities);
   OdGeVector3dArray GetDerive(const OdSmartPtr<OdDbPolyline>& polyline, unsigned int segment, bool atEnd);
   bool CheckPolyLine(const OdSmartPtr<OdDbPolyline>& polyline);
+
+  // UCS history, layouts, save formats, panels, entity sets, attributes, flat shots and offset
+  // distances.
+  bool SaveCurrentUCS(OdSmartPtr<CVyDatabase> database) override;
+  bool GetPreviousUCS(OdSmartPtr<CVyDatabase> database, OdGeMatrix3d& matrix, OdDbObjectId& namedUcs,
+                      OdDb::OrthographicView& view) override;
+  void GetLISPFuncName(CVyDocument* document, QString& name) override;
+  void FixEmptyLayouts(OdArray<OdDbObjectId> layoutIds, CVyDatabase* database) override;
+  void GetDefaultSaveAsData(CVyFileData::FileType& type, OdDb::DwgVersion& version) override;
+  void SetVisibleOnStartup(QWidget* widget) override;
+  void UpdateLayoutTabs(CVyDocument* document) override;
+  void TransformSelectionSetObjectArray(CVyDatabase* database, const OdArray<OdDbObjectId> ids,
+                                        const OdGeMatrix3d& matrix) override;
+  int PrehandleAttributeDefinitions(OdSmartPtr<OdDbBlockTableRecord> block,
+                                    OdSmartPtr<OdDbBlockReference> reference) override;
+  void SynchronizeBlockAttributes(const OdArray<OdDbObjectId> blockIds) override;
+  OdDbObjectId FlatShotEntities(OdSmartPtr<OdDbBlockTableRecord> block, OdSmartPtr<CVyDocument> document,
+                                OdArray<OdSmartPtr<OdDbEntity>>& entities) override;
+  double GetOffsetDistanceByObjectType(const OdDbObject* object, double distance) override;
+  int GetSignedDistance(const OdGePoint3d& point, const OdDbCurve* curve, const OdGeVector3d& direction,
+                        double& distance) override;
 
 private:
   TD_PDF_2D_EXPORT::PDFExportParams& pdf();

@@ -1,6 +1,8 @@
 #include "cvyhistorystack.h"
+#include "cvyucshistoryrecord.h"
 
 CVyHistoryItem::~CVyHistoryItem() = default;
+CVyUCSHistoryRecord::~CVyUCSHistoryRecord() = default;
 
 CVyHistoryStack::CVyHistoryStack() = default;
 CVyHistoryStack::~CVyHistoryStack() = default;

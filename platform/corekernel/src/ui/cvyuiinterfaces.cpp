@@ -1,4 +1,5 @@
 // Out-of-line destructors, so that the interfaces' type information lives in the kernel.
+#include "cvydockframe.h"
 #include "cvydockwidget.h"
 #include "cvymainframe.h"
 #include "cvystatusbar.h"
@@ -18,3 +19,4 @@ CVyUIWorkspace::~CVyUIWorkspace() = default;
 CVyUIWorkspaceCollection::~CVyUIWorkspaceCollection() = default;
 CVyUIIterator::~CVyUIIterator() = default;
 CVyUI::~CVyUI() = default;
+CVyDockFrame::~CVyDockFrame() = default;
