@@ -931,6 +931,16 @@ const Entry kBuiltins[] = {
   {L"GETREAL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETREAL", a); }},
   {L"GETKWORD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETKWORD", a); }},
   {L"GETSTRING", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETSTRING", a); }},
+  {L"GETCORNER", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETCORNER", a); }},
+  {L"GETANGLE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETANGLE", a); }},
+  {L"GETORIENT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETORIENT", a); }},
+  {L"ALERT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ALERT", a); }},
+  {L"FINDFILE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"FINDFILE", a); }},
+  {L"GETFILED", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETFILED", a); }},
+  {L"MENUCMD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"MENUCMD", a); }},
+  {L"CVUNIT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"CVUNIT", a); }},
+  {L"DISTOF", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DISTOF", a); }},
+  {L"ANGTOF", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ANGTOF", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)
