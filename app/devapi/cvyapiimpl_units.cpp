@@ -161,8 +161,8 @@ int CVyAPIImpl::LoadUnits(const wchar_t* fileName)
 
 int CVyAPIImpl::LoadUnitsFromText(const std::wstring& fileName, const std::string& content)
 {
-  CVyDatabase* db = GetVyDatabase();
-  CVyUnitsFormatter* drawingUnits = db ? db->GetUnitsFormatter() : nullptr;
+  CVyUnitsFormatter* drawingUnits = nullptr;
+  unitsFormatter(drawingUnits);
   const CVyUnitsFormatter plain;
   const CVyUnitsFormatter& units = drawingUnits ? *drawingUnits : plain;
   int lineNumber = 0;
@@ -324,6 +324,13 @@ int CVyAPIImpl::unitsFormatter(CVyUnitsFormatter*& formatter)
 {
   CVyDatabase* db = GetVyDatabase();
   formatter = db ? db->GetUnitsFormatter() : nullptr;
+  if (db && !formatter) {
+    // A drawing that keeps no formatter of its own is read in its units as the input engine
+    // reads it: by one made for it (main thread only, as all of this).
+    static CVyUnitsFormatter forDrawing;
+    forDrawing.SetVyDatabase(db);
+    formatter = &forDrawing;
+  }
   return formatter ? QPX_OK : QPX_ERROR;
 }
 
