@@ -320,7 +320,7 @@ int CVyAPIImpl::qpx_getfiledW(const wchar_t* title, const wchar_t* defaultName, 
   if (host && !host->getFILEDIA() && engine) {
     // FILEDIA 0: the name is typed at the command line ("~" still opens the dialog).
     bool useDialog = false;
-    status = engine->GetFileName(useDialog, requestPrompt((std::wstring(title ? title : L"") + L": ").c_str()),
+    status = engine->GetFileName(useDialog, requestPrompt(title),
                                  CVyString(), nullptr, &chosen, 0, static_cast<CVyUserIO::_FileNameType>(kind),
                                  CVyString(title ? title : L""), CVyString(defaultExtension),
                                  CVyString(filter.c_str()), CVyString(initialPath));
