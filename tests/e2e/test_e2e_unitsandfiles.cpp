@@ -30,6 +30,8 @@ TEST_F(UnitsAndFilesRunTest, CornersAnglesAndOrientationsTakeTheScriptsAnswers)
         "(setq a (getangle \"Angle <deg>: \"))\n45\n(prin1 (list \"ANGLE\" (equal a 0.7853981633974483 1e-9)))\n"
         "(setq o (getorient '(0 0) \"Direction: \"))\n-90\n"
         "(prin1 (list \"ORIENT\" (equal o 4.71238898038469 1e-9)))\n"
+        "(setq m (getangle '(2 2) \"Clockwise: \"))\n-30\n"
+        "(prin1 (list \"NEGATIVE\" (equal m 5.759586531581287 1e-9)))\n"
         "(setq n (getangle \"Or nothing: \"))\n\n(prin1 (list \"NOANGLE\" n))\n"
         "(initget \"Undo\")\n(setq k (getcorner '(0 0) \"Corner [Undo]: \"))\nU\n(prin1 (list \"KEYWORD\" k))\n"
         "_EXIT\n");
@@ -38,7 +40,7 @@ TEST_F(UnitsAndFilesRunTest, CornersAnglesAndOrientationsTakeTheScriptsAnswers)
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   expectShown(result, {"Other corner: 5,7", "Angle <deg>: 45", "(\"CORNER\" (5.0 7.0 0.0))", "(\"ANGLE\" T)",
-                       "(\"ORIENT\" T)", "(\"NOANGLE\" nil)", "(\"KEYWORD\" \"Undo\")"});
+                       "(\"ORIENT\" T)", "(\"NEGATIVE\" T)", "(\"NOANGLE\" nil)", "(\"KEYWORD\" \"Undo\")"});
 }
 
 TEST_F(UnitsAndFilesRunTest, ConversionsUseTheProgramsUnitFileAndTheDrawingsUnits)

@@ -1,10 +1,12 @@
 // Unit conversions by a small unit file (its passes, synonyms, offsets, faults and cycles),
 // character classes, distances and angles in the drawing's units, and the file search, file
 // dialog, alerts and failures of the developer API against a hub that notes what it was asked.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include "apitestsupport.h"
@@ -336,5 +338,58 @@ TEST_F(UnitsAndFilesTest, AlertsFailuresAndPrintedTextReachTheUserAsText)
   EXPECT_EQ(QPX_ERROR, api.qpx_menucmdW(L""));
   EXPECT_EQ(QPX_ERROR, api.qpx_menucmdA(nullptr));
   EXPECT_EQ(QPX_ERROR, api.qpx_setosnapinactive());
+}
+} // namespace
+
+namespace
+{
+QByteArray sourceFile(const QString& relative)
+{
+  QFile file(QStringLiteral(NORU_SOURCE_DIR "/") + relative);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(UnitsAndFilesTest, TheProgramsUnitFileLoadsWithoutFaultsAndRelatesItsUnits)
+{
+  const QByteArray content = sourceFile(QStringLiteral("Default Files/Support/vycad.unt"));
+  ASSERT_FALSE(content.isEmpty());
+  ASSERT_EQ(QPX_OK, api.LoadUnitsFromText(L"vycad.unt", content.toStdString()));
+  EXPECT_TRUE(files.messages.isEmpty()) << files.messages.join(QLatin1Char('\n')).toStdString();
+  const struct
+  {
+    double value;
+    const wchar_t* from;
+    const wchar_t* to;
+    double expected;
+  } cases[] = {
+    {1.0, L"acre", L"hectare", 0.40468564224},   {212.0, L"fahrenheit", L"celsius", 100.0},
+    {1.0, L"us_gallon", L"liter", 3.785411784},  {1.0, L"mile", L"ft", 5280.0},
+    {90.0, L"degrees", L"grad", 100.0},           {1.0, L"week", L"min", 10080.0},
+    {1.0, L"pound", L"oz", 16.0},                 {0.0, L"celsius", L"rankine", 491.67},
+    {1.0, L"nmi", L"km", 1.852},                  {1.0, L"turn", L"rad", 6.283185307179586},
+  };
+  for (const auto& c : cases) {
+    double result = 0;
+    EXPECT_EQ(QPX_OK, api.qpx_cvunitW(c.value, c.from, c.to, &result)) << c.from << " " << c.to;
+    EXPECT_NEAR(c.expected, result, 1e-6 * std::max(1.0, std::fabs(c.expected))) << c.from << " " << c.to;
+  }
+}
+
+TEST_F(UnitsAndFilesTest, TheFuzzSeedsLoadOrFailWithAMessageAndConvertInBoundedTime)
+{
+  const QDir seeds(QStringLiteral(NORU_SOURCE_DIR "/tests/fuzz/corpus/unit_file"));
+  const QStringList names = seeds.entryList(QDir::Files);
+  ASSERT_GE(names.size(), 5);
+  for (const QString& name : names) {
+    CQPXWrapper fresh;
+    QFile file(seeds.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const int loaded = fresh.LoadUnitsFromText(L"vycad.unt", file.readAll().toStdString());
+    EXPECT_TRUE(loaded == QPX_OK || loaded == QPX_ERROR) << name.toStdString();
+    double result = 0;
+    for (const wchar_t* from : {L"a", L"b", L"c", L"inch", L"celsius"})
+      for (const wchar_t* to : {L"a", L"c", L"meter", L"kelvin"})
+        fresh.qpx_cvunitW(1.0, from, to, &result);
+  }
 }
 } // namespace
