@@ -317,13 +317,13 @@ int CVyAPIImpl::qpx_getfiledW(const wchar_t* title, const wchar_t* defaultName, 
   int status = QPX_ERROR;
   OdDbHostAppServices* host = services->GetHostAppServices();
   CVyUserIOImpl* engine = engineOf(m_document);
-  if (host && !host->getFILEDIA() && engine) {
-    // FILEDIA 0: the name is typed at the command line ("~" still opens the dialog).
-    bool useDialog = false;
-    status = engine->GetFileName(useDialog, requestPrompt(title),
-                                 CVyString(), nullptr, &chosen, 0, static_cast<CVyUserIO::_FileNameType>(kind),
-                                 CVyString(title ? title : L""), CVyString(defaultExtension),
-                                 CVyString(filter.c_str()), CVyString(initialPath));
+  if (engine) {
+    // As every file question of the document: a script's next line answers it, FILEDIA 0 asks
+    // at the command line ("~" still opens the dialog), else the dialog asks.
+    bool useDialog = !host || host->getFILEDIA();
+    status = engine->GetFileName(useDialog, requestPrompt(title), CVyString(), nullptr, &chosen, 0,
+                                 static_cast<CVyUserIO::_FileNameType>(kind), CVyString(title ? title : L""),
+                                 CVyString(defaultExtension), CVyString(filter.c_str()), CVyString(initialPath));
     if (status == QPX_KEYWORD || (status == QPX_OK && chosen.isEmpty()))
       status = QPX_NONE;
   } else {

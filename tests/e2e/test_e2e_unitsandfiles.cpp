@@ -1,7 +1,8 @@
 // Corners, angles, orientations, unit conversions, files and alerts from LISP in a batch run:
 // the requests take the script's next lines, cvunit converts by the program's own unit file, a
 // length converted draws a line that ezdxf reads back, findfile searches the support paths, and
-// neither an alert nor a file dialog waits for anybody (FILEDIA 0 asks on the command line).
+// neither an alert nor a file question waits for anybody: the script's next line answers the
+// file question as it answers a command's (FILEDIA 0 asks on the command line).
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -80,7 +81,8 @@ TEST_F(UnitsAndFilesRunTest, FilesAndAlertsNeverWaitForADialog)
         "(prin1 (list \"FOUND\" (findfile \"vycad.unt\")))\n"
         "(prin1 (list \"MISSING\" (findfile \"no-such-file.lsp\")))\n"
         "(alert \"Look here\")\n(prin1 (list \"ALERTED\" T))\n"
-        "(prin1 (list \"DIALOG\" (getfiled \"Pick a drawing\" \"\" \"dwg\" 0)))\n"
+        "(prin1 (list \"SCRIPTED\" (getfiled \"Pick a drawing\" \"\" \"dwg\" 0)))\nsite/plan\n"
+        "(prin1 (list \"NONE\" (getfiled \"Pick a drawing\" \"\" \"dwg\" 0)))\n\n"
         "(setvar \"FILEDIA\" 0)\n"
         "(setq f (getfiled \"Drawing to use\" \"\" \"dwg\" 1))\nplan\n(prin1 (list \"TYPED\" f))\n"
         "(prin1 (list \"MENU\" (menucmd \"\")))\n"
@@ -92,7 +94,7 @@ TEST_F(UnitsAndFilesRunTest, FilesAndAlertsNeverWaitForADialog)
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   EXPECT_TRUE(result.err.contains(QStringLiteral("(message, WARNING): Look here")))
     << "the alert is reported where it went instead of waiting: " << result.err.toStdString();
-  expectShown(result, {"(\"MISSING\" nil)", "(\"ALERTED\" T)", "(\"DIALOG\" nil)", "Drawing to use: plan", "(\"TYPED\" \"plan.dwg\")",
+  expectShown(result, {"(\"MISSING\" nil)", "(\"ALERTED\" T)", "Pick a drawing: site/plan", "(\"SCRIPTED\" \"site/plan.dwg\")", "(\"NONE\" nil)", "Drawing to use: plan", "(\"TYPED\" \"plan.dwg\")",
                        "(\"MENU\" nil)"});
   const int found = result.out.indexOf(QStringLiteral("(\"FOUND\" \""));
   ASSERT_GE(found, 0) << result.out.toStdString();
