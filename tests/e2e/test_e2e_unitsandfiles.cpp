@@ -56,6 +56,9 @@ TEST_F(UnitsAndFilesRunTest, ConversionsUseTheProgramsUnitFileAndTheDrawingsUnit
         "(prin1 (list \"DISTOF\" (distof \"12.5\")))\n"
         "(prin1 (list \"NODIST\" (distof \"twelve\")))\n"
         "(prin1 (list \"ANGTOF\" (equal (angtof \"90\" 0) 1.5707963267948966 1e-12)))\n"
+        "(prin1 (list \"ARCH\" (rtos 18.5 4 2)))\n(prin1 (list \"ENG\" (rtos 18.5 3 2)))\n"
+        "(prin1 (list \"DMS\" (angtos 0.7853981633974483 1 4)))\n"
+        "(setvar \"LUNITS\" 5)\n(prin1 (list \"DRAWING\" (rtos 2.75)))\n(setvar \"LUNITS\" 2)\n"
         "(entmake (list (cons 0 \"LINE\") (list 10 0.0 0.0 0.0) (list 11 (cvunit 1 \"foot\" \"mm\") 0.0 0.0)))\n"
         "_SAVEAS\nDXF\n2018\nfoot.dxf\n_EXIT\n");
   const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("units.scr")});
@@ -63,7 +66,9 @@ TEST_F(UnitsAndFilesRunTest, ConversionsUseTheProgramsUnitFileAndTheDrawingsUnit
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   expectShown(result, {"(\"IN-MM\" 25.4)", "(\"MI-KM\" T)", "(\"C-F\" T)", "(\"DEG\" T)", "(\"UNRELATED\" nil)",
-                       "(\"UNKNOWN\" nil)", "(\"DISTOF\" 12.5)", "(\"NODIST\" nil)", "(\"ANGTOF\" T)"});
+                       "(\"UNKNOWN\" nil)", "(\"DISTOF\" 12.5)", "(\"NODIST\" nil)", "(\"ANGTOF\" T)",
+                       "(\"ARCH\" \"1'-6 1/2\\\"\")", "(\"ENG\" \"1'-6.50\\\"\")", "(\"DMS\" \"45d0'0\\\"\")",
+                       "(\"DRAWING\" \"2 3/4\")"});
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("foot.dxf"))));
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";

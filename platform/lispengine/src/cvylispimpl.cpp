@@ -1695,6 +1695,25 @@ private:
                                            : api->qpx_angtofW(text(0).c_str(), unit, &value);
       return result == QPX_OK ? makeReal(value) : nullptr;
     }
+    if (name == L"RTOS" || name == L"ANGTOS") {
+      count(1, 3);
+      if (!isNumber(args[0]))
+        throw LispError(L"bad argument type: numberp " + print(args[0], true) + L" in " + name);
+      int codes[2] = {-1, -1};
+      for (size_t i = 1; i < args.size(); ++i) {
+        if (!args[i])
+          continue;
+        if (args[i]->kind != Kind::Int)
+          throw LispError(L"bad argument type: fixnump " + print(args[i], true) + L" in " + name);
+        codes[i - 1] = args[i]->intValue;
+      }
+      wchar_t buffer[512] = {0};
+      const int result = name == L"RTOS" ? api->qpx_rtosW(toDouble(args[0]), codes[0], codes[1], buffer, 512)
+                                         : api->qpx_angtosW(toDouble(args[0]), codes[0], codes[1], buffer, 512);
+      if (result != QPX_OK)
+        throw LispError(L"bad argument value: " + print(args.size() > 1 ? args[1] : args[0], true) + L" in " + name);
+      return makeString(buffer);
+    }
     throw LispError(L"no function definition: " + name);
   }
 

@@ -941,6 +941,27 @@ const Entry kBuiltins[] = {
   {L"CVUNIT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"CVUNIT", a); }},
   {L"DISTOF", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DISTOF", a); }},
   {L"ANGTOF", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ANGTOF", a); }},
+  // In the drawing's units where there is a drawing; the engine's own forms without one.
+  {L"RTOS",
+   [](Interpreter& in, const Args& a, const std::wstring& n) {
+     try {
+       return in.host().Drawing(L"RTOS", a);
+     } catch (const LispError& e) {
+       if (e.message.rfind(L"no function definition", 0) != 0)
+         throw;
+     }
+     return fnRtos(in, a, n);
+   }},
+  {L"ANGTOS",
+   [](Interpreter& in, const Args& a, const std::wstring& n) {
+     try {
+       return in.host().Drawing(L"ANGTOS", a);
+     } catch (const LispError& e) {
+       if (e.message.rfind(L"no function definition", 0) != 0)
+         throw;
+     }
+     return fnAngtos(in, a, n);
+   }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)
