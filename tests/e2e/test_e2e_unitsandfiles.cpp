@@ -1,5 +1,5 @@
 // Corners, angles, orientations, unit conversions, files and alerts from LISP in a batch run:
-// the requests take the script's next lines, cvunit converts by the program's own unit file, a
+// the requests take the script's next lines (initget's keywords among them), cvunit converts by the program's own unit file, a
 // length converted draws a line that ezdxf reads back, findfile searches the support paths, and
 // neither an alert nor a file question waits for anybody: the script's next line answers the
 // file question as it answers a command's (FILEDIA 0 asks on the command line).
@@ -35,13 +35,16 @@ TEST_F(UnitsAndFilesRunTest, CornersAnglesAndOrientationsTakeTheScriptsAnswers)
         "(prin1 (list \"NEGATIVE\" (equal m 5.759586531581287 1e-9)))\n"
         "(setq n (getangle \"Or nothing: \"))\n\n(prin1 (list \"NOANGLE\" n))\n"
         "(initget \"Undo\")\n(setq k (getcorner '(0 0) \"Corner [Undo]: \"))\nU\n(prin1 (list \"KEYWORD\" k))\n"
+        "(initget \"Exit\")\n(setq e (getpoint \"Point or [Exit]: \"))\nE\n(prin1 (list \"POINTKEY\" e))\n"
+        "(initget \"Half\")\n(setq h (getdist '(0 0) \"Distance or [Half]: \"))\nh\n(prin1 (list \"DISTKEY\" h))\n"
         "_EXIT\n");
   const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("ask.scr")});
   ASSERT_FALSE(result.timedOut);
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   expectShown(result, {"Other corner: 5,7", "Angle <deg>: 45", "(\"CORNER\" (5.0 7.0 0.0))", "(\"ANGLE\" T)",
-                       "(\"ORIENT\" T)", "(\"NEGATIVE\" T)", "(\"NOANGLE\" nil)", "(\"KEYWORD\" \"Undo\")"});
+                       "(\"ORIENT\" T)", "(\"NEGATIVE\" T)", "(\"NOANGLE\" nil)", "(\"KEYWORD\" \"Undo\")",
+                       "(\"POINTKEY\" \"Exit\")", "(\"DISTKEY\" \"Half\")"});
 }
 
 TEST_F(UnitsAndFilesRunTest, ConversionsUseTheProgramsUnitFileAndTheDrawingsUnits)
