@@ -863,6 +863,10 @@ int CVyAPIImpl::qpx_ssgetW(const wchar_t* mode, const void* first, const void* s
   if (!made)
     return QPX_NOMEM;
   made->SetDatabase(db);
+  // The interactive method's set settings, which the input engine's picks follow.
+  made->AllowDuplicates(request.duplicates);
+  made->SetSubentitySelection(request.subentities);
+  made->SetNestedEntSelect(request.nested);
   int result = QPX_ERROR;
   {
     ScopedPickAuto pickAuto(db, request.pickAutoOff);

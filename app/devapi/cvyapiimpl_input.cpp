@@ -47,6 +47,22 @@ std::vector<CVyString> words(const std::wstring& text)
 }
 
 std::string narrowOf(const std::wstring& text) { return CVyString(text.c_str()).ansi_str(); }
+
+// The document's own input engine, which takes initget's flags and keywords as they were set;
+// null where the document's input is another one (the quiet input asks there).
+CVyUserIOImpl* engineOf(CVyDocument* document)
+{
+  return document ? dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO()) : nullptr;
+}
+
+// A prompt as the engine shows it: encoded for the command line, on a line of its own.
+CVyString enginePrompt(const std::wstring& prompt)
+{
+  CVyString text = CVyString(prompt).EncodeHTML();
+  if (!text.isEmpty() && text.str().front() != L'\n')
+    text = CVyString(L"\n") + text;
+  return text;
+}
 } // namespace
 
 std::wstring CVyAPIImpl::PreprocessPrompt(const wchar_t* prompt)
@@ -136,8 +152,13 @@ int CVyAPIImpl::qpx_getpointW(const qpx_point base, const wchar_t* prompt, qpx_p
     basePoint = &from;
   }
   OdGePoint3d answer;
-  CVyQuiescentUserIO input(m_document);
-  int result = input.GetPoint(OdString(PreprocessPrompt(prompt).c_str()), basePoint, answer);
+  int result = QPX_ERROR;
+  if (CVyUserIOImpl* engine = engineOf(m_document)) {
+    result = engine->GetPoint(enginePrompt(PreprocessPrompt(prompt)), nullptr, basePoint, answer);
+  } else {
+    CVyQuiescentUserIO input(m_document);
+    result = input.GetPoint(OdString(PreprocessPrompt(prompt).c_str()), basePoint, answer);
+  }
   result = lastInputEmptyMapped(result);
   if (result != QPX_NONE && point) {
     const OdGePoint3d ucs = units ? units->PointToUCS(answer) : answer;
@@ -170,8 +191,14 @@ int CVyAPIImpl::qpx_getdistW(const qpx_point base, const wchar_t* prompt, double
     basePoint = &from;
   }
   double value = 0.0;
-  CVyQuiescentUserIO input(m_document);
-  const int result = lastInputEmptyMapped(input.GetDist(OdString(PreprocessPrompt(prompt).c_str()), basePoint, value));
+  int asked = QPX_ERROR;
+  if (CVyUserIOImpl* engine = engineOf(m_document)) {
+    asked = engine->GetDist(enginePrompt(PreprocessPrompt(prompt)), nullptr, basePoint, &value);
+  } else {
+    CVyQuiescentUserIO input(m_document);
+    asked = input.GetDist(OdString(PreprocessPrompt(prompt).c_str()), basePoint, value);
+  }
+  const int result = lastInputEmptyMapped(asked);
   if (distance)
     *distance = result == QPX_OK ? value : 0.0;
   return result;
@@ -189,8 +216,14 @@ int CVyAPIImpl::qpx_getintW(const wchar_t* prompt, int* value)
     return QPX_ERROR;
   takeKeywords();
   int answer = value ? *value : 0;
-  CVyQuiescentUserIO input(m_document);
-  const int result = lastInputEmptyMapped(input.GetInt(OdString(PreprocessPrompt(prompt).c_str()), answer));
+  int asked = QPX_ERROR;
+  if (CVyUserIOImpl* engine = engineOf(m_document)) {
+    asked = engine->GetInt(enginePrompt(PreprocessPrompt(prompt)), nullptr, &answer);
+  } else {
+    CVyQuiescentUserIO input(m_document);
+    asked = input.GetInt(OdString(PreprocessPrompt(prompt).c_str()), answer);
+  }
+  const int result = lastInputEmptyMapped(asked);
   if (value && result == QPX_OK)
     *value = answer;
   return result;
@@ -208,8 +241,14 @@ int CVyAPIImpl::qpx_getrealW(const wchar_t* prompt, double* value)
     return QPX_ERROR;
   takeKeywords();
   double answer = 0.0;
-  CVyQuiescentUserIO input(m_document);
-  const int result = lastInputEmptyMapped(input.GetDouble(OdString(PreprocessPrompt(prompt).c_str()), answer));
+  int asked = QPX_ERROR;
+  if (CVyUserIOImpl* engine = engineOf(m_document)) {
+    asked = engine->GetDouble(enginePrompt(PreprocessPrompt(prompt)), nullptr, &answer);
+  } else {
+    CVyQuiescentUserIO input(m_document);
+    asked = input.GetDouble(OdString(PreprocessPrompt(prompt).c_str()), answer);
+  }
+  const int result = lastInputEmptyMapped(asked);
   if (value && result != QPX_NONE)
     *value = answer;
   return result;

@@ -1040,3 +1040,11 @@ int CVyUserIOImpl::DoEntselCompatible(const CVyString& prompt, CVySelectionSetIm
 {
   return entsel(prompt, set, filter, pickPoint, picked, value, removeFlags, extra, true);
 }
+
+int CVyUserIOImpl::SelectInto(CVySelectionSetImplPrivate& set, int mode, int keywordMask,
+                              const CVyString& selectPrompt, const CVyString& removePrompt,
+                              const SelectionFilter* filter, std::vector<OdGePoint3d>& points, bool single,
+                              int removeFlags)
+{
+  return DoSSGet(mode, &set, keywordMask, selectPrompt, removePrompt, filter, &points, single, removeFlags, nullptr);
+}

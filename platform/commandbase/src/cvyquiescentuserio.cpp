@@ -51,6 +51,36 @@ std::vector<OdDbObjectId> layoutBlocks(OdDbDatabase* db)
 
 CVyQuiescentUserIO::CVyQuiescentUserIO(CVyDocument* document) : m_document(document) {}
 
+namespace
+{
+// The prompt as a command's question reaches the engine: encoded, on a line of its own.
+CVyString enginePrompt(const OdString& prompt)
+{
+  CVyString text = CVyString(prompt).EncodeHTML();
+  if (!text.isEmpty() && text.str().front() != L'\n')
+    text = CVyString(L"\n") + text;
+  return text;
+}
+
+// An interactive selection by the document's engine into the request's set, its filter the
+// set's own; 0 when the document's input selects none itself.
+int selectInto(CVyUserIO& own, CVySelectionSetImplPrivate& set, int keywordMask, const OdString& selectPrompt,
+               const OdString& removePrompt, bool single, int removalFlags)
+{
+  const CVySelectionSetImplPrivate::Filter filter = set.GetFilter();
+  std::vector<OdGePoint3d> none;
+  const int code = own.SelectInto(set, 1, keywordMask ? keywordMask : 0x7F1FF, enginePrompt(selectPrompt),
+                                  removePrompt.isEmpty() ? CVyString() : enginePrompt(removePrompt),
+                                  filter ? &filter : nullptr, none, single, removalFlags);
+  if (code == 0)
+    return 0;
+  // The engine's selection ends with the set's own filter back; the request's stays for the
+  // caller to take off.
+  set.SetFilter(filter);
+  return code == kNone ? kNormal : code;
+}
+} // namespace
+
 OdEdUserIO* CVyQuiescentUserIO::UserIO() const
 {
   CVyCommandContext* context = m_document ? m_document->GetCommandContext() : nullptr;
@@ -76,8 +106,8 @@ int CVyQuiescentUserIO::ask(Ask&& ask)
   }
 }
 
-int CVyQuiescentUserIO::DoSSGet(const OdString& modeText, CVySelectionSetImplPrivate& set, int,
-                                const OdString& selectPrompt, const OdString&, const qpx_resbufW* filter,
+int CVyQuiescentUserIO::DoSSGet(const OdString& modeText, CVySelectionSetImplPrivate& set, int keywordMask,
+                                const OdString& selectPrompt, const OdString& removePrompt, const qpx_resbufW* filter,
                                 const std::vector<OdGePoint3d>& points, bool single, int removalFlags,
                                 std::vector<CVyTracker*>*)
 {
@@ -136,6 +166,10 @@ int CVyQuiescentUserIO::DoSSGet(const OdString& modeText, CVySelectionSetImplPri
       const OdDbObjectIdArray ids = pickfirst->objectIdArray();
       set.SelectPrevious(std::vector<OdDbObjectId>(ids.begin(), ids.end()));
     }
+  } else if (CVyUserIO* own = m_document->GetVyUserIO();
+             own && (result = selectInto(*own, set, keywordMask, selectPrompt, removePrompt, single,
+                                         removalFlags)) != 0) {
+    // The document's own engine filled the set itself, with the set's settings and keywords.
   } else {
     // Asked on the document's input; what the user picks passes the same checks.
     result = ask([&](OdEdUserIO* io) {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "DbObjectId.h"
 #include "Ge/GePoint3d.h"
 #include "corekernel_export.h"
 #include "cvyfilenametypes.h"
 #include "cvystring.h"
 
+class CVySelectionSetImplPrivate;
 class CVyView;
+class OdDbEntity;
 
 // The user input and output of one document: its prompts and its command line. The user input
 // area implements it; the document hands it out (CVyDocument::GetVyUserIO).
@@ -38,6 +43,16 @@ public:
   // One entity picked at the document's prompt, for callers outside a command: the input
   // engine's result code with the entity and the pick point; 0 when this input picks none.
   virtual int PickEntity(const CVyString& /*prompt*/, OdDbObjectId& /*entity*/, OdGePoint3d& /*point*/) { return 0; }
+  // A selection asked at the document's prompt into the caller's set, for callers outside a
+  // command, so that the set's own settings (duplicates, nested and subentity picks) and the
+  // offered keywords apply: the input engine's result code; 0 when this input selects none.
+  virtual int SelectInto(CVySelectionSetImplPrivate& /*set*/, int /*mode*/, int /*keywordMask*/,
+                         const CVyString& /*selectPrompt*/, const CVyString& /*removePrompt*/,
+                         const std::function<bool(const OdDbEntity*)>* /*filter*/,
+                         std::vector<OdGePoint3d>& /*points*/, bool /*single*/, int /*removeFlags*/)
+  {
+    return 0;
+  }
   // A zoom-scale answer ("2", "2X", "1/4XP") as the factor for the view: 5100, or -5001 for
   // text that is none (the scale then stays as it was).
   virtual int GetZoomScale(double* /*scale*/, const CVyString& /*text*/, const CVyView* /*view*/) const

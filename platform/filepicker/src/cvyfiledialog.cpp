@@ -102,7 +102,9 @@ int interactive(const Question& q, QStringList& chosen)
 
 int ask(const Question& q, QStringList& chosen)
 {
-  if (q.type != CVyUserIOFileNameTypes::kFileNameOpen && q.type != CVyUserIOFileNameTypes::kFileNameSave)
+  // Bits above the kind (0x100 of the developer API's open request) say nothing to this picker.
+  const int kind = static_cast<int>(q.type) & 0xFF;
+  if (kind != CVyUserIOFileNameTypes::kFileNameOpen && kind != CVyUserIOFileNameTypes::kFileNameSave)
     return RTERROR;
   CVyScriptedAnswer answer;
   int code;

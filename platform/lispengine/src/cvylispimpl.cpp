@@ -1596,6 +1596,129 @@ private:
       const std::wstring application = text(0);
       return api->qpx_regappW(application.c_str()) == QPX_OK ? makeString(application) : nullptr;
     }
+    // Corners, angles, alerts, files, menu commands and units.
+    if (name == L"GETCORNER" || name == L"GETANGLE" || name == L"GETORIENT") {
+      count(name == L"GETCORNER" ? 1 : 0, 2);
+      double base[3] = {0, 0, 0};
+      bool withBase = false;
+      std::wstring prompt;
+      for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] && args[i]->kind == Kind::String) {
+          prompt = args[i]->text;
+          continue;
+        }
+        std::vector<double> coords;
+        for (Ptr cell = args[i]; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+          if (!isNumber(cell->car))
+            throw LispError(L"bad argument type: point " + print(args[i], true) + L" in " + name);
+          coords.push_back(toDouble(cell->car));
+        }
+        if (i > 0 || (args[i] && (coords.size() < 2 || coords.size() > 3)))
+          throw LispError(L"bad argument type: point " + print(args[i], true) + L" in " + name);
+        if (args[i]) {
+          base[0] = coords[0];
+          base[1] = coords[1];
+          base[2] = coords.size() > 2 ? coords[2] : 0.0;
+          withBase = true;
+        }
+      }
+      if (name == L"GETCORNER" && !withBase)
+        throw LispError(L"bad argument type: point nil in " + name);
+      int result = QPX_ERROR;
+      Ptr answer;
+      if (name == L"GETCORNER") {
+        qpx_point at = {0, 0, 0};
+        result = api->qpx_getcornerW(base, prompt.c_str(), at);
+        answer = listOf({makeReal(at[0]), makeReal(at[1]), makeReal(at[2])});
+      } else {
+        double angle = 0.0;
+        result = name == L"GETANGLE" ? api->qpx_getangleW(withBase ? base : nullptr, prompt.c_str(), &angle)
+                                     : api->qpx_getorientW(withBase ? base : nullptr, prompt.c_str(), &angle);
+        answer = makeReal(angle);
+      }
+      if (result == QPX_OK)
+        return answer;
+      if (result == QPX_CANCEL)
+        throw LispCancel(L"Function cancelled");
+      if (result == QPX_KEYWORD) {
+        wchar_t typed[512] = {0};
+        return api->qpx_getinputW(typed, 512) == QPX_OK ? makeString(typed) : nullptr;
+      }
+      return nullptr;
+    }
+    if (name == L"ALERT") {
+      count(1, 1);
+      api->qpx_alertW(text(0).c_str());
+      return nullptr;
+    }
+    if (name == L"FINDFILE") {
+      count(1, 1);
+      wchar_t path[260] = {0};
+      return api->qpx_findfileW(text(0).c_str(), path) == QPX_OK ? makeString(path) : nullptr;
+    }
+    if (name == L"GETFILED") {
+      count(4, 4);
+      if (!args[3] || args[3]->kind != Kind::Int)
+        throw LispError(L"bad argument type: fixnump " + print(args[3], true) + L" in " + name);
+      qpx_resbufW chosen;
+      std::memset(&chosen, 0, sizeof(chosen));
+      const int result = api->qpx_getfiledW(text(0).c_str(), text(1).c_str(), text(2).c_str(), args[3]->intValue, &chosen);
+      if (result == QPX_CANCEL) {
+        // A dialog closed without a choice answers nil, as the dialog's Cancel does.
+        return nullptr;
+      }
+      if (result != QPX_OK || chosen.type != QPX_T_STRING || !chosen.value.string)
+        return nullptr;
+      Ptr value = makeString(chosen.value.string);
+      api->qpx_strfreeW(chosen.value.string);
+      return value;
+    }
+    if (name == L"MENUCMD") {
+      count(1, 1);
+      api->qpx_menucmdW(text(0).c_str());
+      return nullptr;
+    }
+    if (name == L"CVUNIT") {
+      count(3, 3);
+      if (!isNumber(args[0]))
+        throw LispError(L"bad argument type: numberp " + print(args[0], true) + L" in " + name);
+      double converted = 0.0;
+      return api->qpx_cvunitW(toDouble(args[0]), text(1).c_str(), text(2).c_str(), &converted) == QPX_OK
+               ? makeReal(converted)
+               : nullptr;
+    }
+    if (name == L"DISTOF" || name == L"ANGTOF") {
+      count(1, 2);
+      int unit = -1;
+      if (args.size() > 1 && args[1]) {
+        if (args[1]->kind != Kind::Int)
+          throw LispError(L"bad argument type: fixnump " + print(args[1], true) + L" in " + name);
+        unit = args[1]->intValue;
+      }
+      double value = 0.0;
+      const int result = name == L"DISTOF" ? api->qpx_distofW(text(0).c_str(), unit, &value)
+                                           : api->qpx_angtofW(text(0).c_str(), unit, &value);
+      return result == QPX_OK ? makeReal(value) : nullptr;
+    }
+    if (name == L"RTOS" || name == L"ANGTOS") {
+      count(1, 3);
+      if (!isNumber(args[0]))
+        throw LispError(L"bad argument type: numberp " + print(args[0], true) + L" in " + name);
+      int codes[2] = {-1, -1};
+      for (size_t i = 1; i < args.size(); ++i) {
+        if (!args[i])
+          continue;
+        if (args[i]->kind != Kind::Int)
+          throw LispError(L"bad argument type: fixnump " + print(args[i], true) + L" in " + name);
+        codes[i - 1] = args[i]->intValue;
+      }
+      wchar_t buffer[512] = {0};
+      const int result = name == L"RTOS" ? api->qpx_rtosW(toDouble(args[0]), codes[0], codes[1], buffer, 512)
+                                         : api->qpx_angtosW(toDouble(args[0]), codes[0], codes[1], buffer, 512);
+      if (result != QPX_OK)
+        throw LispError(L"bad argument value: " + print(args.size() > 1 ? args[1] : args[0], true) + L" in " + name);
+      return makeString(buffer);
+    }
     throw LispError(L"no function definition: " + name);
   }
 

@@ -877,10 +877,8 @@ const Entry kBuiltins[] = {
   {L"ITOA", fnItoa},
   {L"ATOI", fnAtoi},
   {L"ATOF", fnAtof},
-  {L"RTOS", fnRtos},
   {L"CHR", fnChr},
   {L"ASCII", fnAscii},
-  {L"ANGTOS", fnAngtos},
   {L"EXPT", fnExpt},
   {L"PRINC", fnPrinc},
   {L"PRIN1", fnPrinc},
@@ -968,6 +966,37 @@ const Entry kBuiltins[] = {
   {L"SETENV", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SETENV", a); }},
   {L"GETCFG", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETCFG", a); }},
   {L"SETCFG", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SETCFG", a); }},
+  {L"GETCORNER", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETCORNER", a); }},
+  {L"GETANGLE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETANGLE", a); }},
+  {L"GETORIENT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETORIENT", a); }},
+  {L"ALERT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ALERT", a); }},
+  {L"FINDFILE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"FINDFILE", a); }},
+  {L"GETFILED", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETFILED", a); }},
+  {L"MENUCMD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"MENUCMD", a); }},
+  {L"CVUNIT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"CVUNIT", a); }},
+  {L"DISTOF", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DISTOF", a); }},
+  {L"ANGTOF", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ANGTOF", a); }},
+  // In the drawing's units where there is a drawing; the engine's own forms without one.
+  {L"RTOS",
+   [](Interpreter& in, const Args& a, const std::wstring& n) {
+     try {
+       return in.host().Drawing(L"RTOS", a);
+     } catch (const LispError& e) {
+       if (e.message.rfind(L"no function definition", 0) != 0)
+         throw;
+     }
+     return fnRtos(in, a, n);
+   }},
+  {L"ANGTOS",
+   [](Interpreter& in, const Args& a, const std::wstring& n) {
+     try {
+       return in.host().Drawing(L"ANGTOS", a);
+     } catch (const LispError& e) {
+       if (e.message.rfind(L"no function definition", 0) != 0)
+         throw;
+     }
+     return fnAngtos(in, a, n);
+   }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)

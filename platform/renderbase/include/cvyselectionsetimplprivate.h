@@ -131,6 +131,9 @@ public:
   bool GetSubentitySelection() const { return m_subentity; }
   void SetSubentitySelection(bool subentity) { m_subentity = subentity; }
   int GetPickStyle() const { return m_pickStyle; }
+  // A set that allows duplicates takes an entity picked again once more.
+  bool GetAllowDuplicates() const { return m_duplicates; }
+  void AllowDuplicates(bool allow) { m_duplicates = allow; }
   void SetPickStyle(int style) { m_pickStyle = style; }
   // The counts of the last selection on the command line of io ("2 found", and in remove mode
   // what went and what is left).
@@ -176,4 +179,5 @@ private:
   bool m_subentity = false;
   int m_pickStyle = 0;
   Filter m_requestFilter;
+  bool m_duplicates = false;
 };

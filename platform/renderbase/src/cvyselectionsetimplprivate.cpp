@@ -107,7 +107,7 @@ bool CVySelectionSetImplPrivate::IsMember(const OdDbObjectId& id) const
 
 bool CVySelectionSetImplPrivate::Add(const OdDbObjectId& id)
 {
-  if (id.isNull() || IsMember(id))
+  if (id.isNull() || (!m_duplicates && IsMember(id)))
     return false;
   m_ids.push_back(id);
   OnAppended(id);

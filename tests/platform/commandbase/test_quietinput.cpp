@@ -11,6 +11,7 @@
 #include "cvyimbraqtgate.h"
 #include "cvyquiescentuserio.h"
 #include "cvyselectionsetimplprivate.h"
+#include "cvyuserio.h"
 #include "cvytexteditorextension.h"
 #include "support/programgate.h"
 #include "support/documents/drawingtestsupport.h"
@@ -122,3 +123,72 @@ TEST_F(QuietInputTest, TheNoteEditorRunsThroughTheInstalledGate)
   EXPECT_EQ(gate.noteTrackers, 2u);
 }
 } // namespace
+
+namespace
+{
+// A document's input that fills the request's set itself, as the program's input engine does:
+// it notes how it was asked and picks the first model-space entity twice where the filter takes it.
+class SelectingIO : public CVyUserIO
+{
+public:
+  int mask = -1;
+  CVyString prompt;
+  bool single = false;
+  bool duplicatesSeen = false;
+  OdDbObjectId pick;
+  void Write(const CVyString&) override {}
+  int SelectInto(CVySelectionSetImplPrivate& set, int, int keywordMask, const CVyString& selectPrompt,
+                 const CVyString&, const std::function<bool(const OdDbEntity*)>* filter,
+                 std::vector<OdGePoint3d>&, bool singleSelection, int) override
+  {
+    mask = keywordMask;
+    prompt = selectPrompt;
+    single = singleSelection;
+    duplicatesSeen = set.GetAllowDuplicates();
+    OdDbEntityPtr entity = OdDbEntity::cast(pick.openObject());
+    if (filter && *filter && !(*filter)(entity.get()))
+      return 5000;
+    set.Add(pick);
+    set.Add(pick);
+    return 5100;
+  }
+};
+
+class SelectingDocument : public ApiDocument
+{
+public:
+  SelectingIO io;
+  CVyUserIO* GetVyUserIO() override { return &io; }
+};
+} // namespace
+
+TEST_F(QuietInputTest, AnAskedSelectionFillsTheRequestsOwnSetThroughTheDocumentsInput)
+{
+  OdStaticRxObject<SelectingDocument> asking;
+  asking.database = drawing.get();
+  asking.api = &api;
+  OdDbBlockTableRecordPtr model = drawing->getModelSpaceId().safeOpenObject();
+  OdDbObjectIteratorPtr it = model->newIterator();
+  asking.io.pick = it->objectId();
+  CVyQuiescentUserIO input(&asking);
+  CVySelectionSetImplPrivate set(&asking);
+  set.AllowDuplicates(true);
+  EXPECT_EQ(input.DoSSGet(OdString(L""), set, 0x53000, OdString(L"Pick <one>"), OdString(), nullptr, {}, false, 121,
+                          nullptr),
+            5100);
+  EXPECT_TRUE(asking.io.duplicatesSeen) << "the engine fills the set that holds the mode's settings";
+  EXPECT_EQ(0x53000, asking.io.mask);
+  EXPECT_EQ(CVyString(L"\nPick &lt;one&gt;"), asking.io.prompt);
+  EXPECT_EQ(set.Length(), 2) << "picked twice, kept twice";
+
+  // The API's filter check goes with the request: the circle is refused.
+  qpx_resbufW filter{};
+  filter.type = 0;
+  it->step();
+  asking.io.pick = it->objectId();
+  set.AllowDuplicates(false);
+  EXPECT_EQ(input.DoSSGet(OdString(L":S"), set, 0x10000, OdString(), OdString(), &filter, {}, true, 121, nullptr),
+            5000);
+  EXPECT_TRUE(asking.io.single);
+  EXPECT_TRUE(set.IsEmpty());
+}

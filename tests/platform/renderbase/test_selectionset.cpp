@@ -137,3 +137,16 @@ TEST_F(SelectionTest, WithoutADrawingNothingIsSelected)
   EXPECT_EQ(empty.SelectByPoint(OdGePoint3d(0, 0, 0), 1), 0);
   EXPECT_EQ(empty.GetLastStatus(), CVySelectionSetImplPrivate::kError);
 }
+
+TEST_F(SelectionTest, ASetAllowingDuplicatesTakesAnEntityPickedAgain)
+{
+  set.AllowDuplicates(true);
+  EXPECT_TRUE(set.Add(circle));
+  EXPECT_TRUE(set.Add(circle));
+  EXPECT_EQ(set.SelectLast(), 1);
+  EXPECT_EQ(set.SelectLast(), 1);
+  EXPECT_EQ(set.GetIds(), std::vector<OdDbObjectId>({circle, circle, longLine, longLine}));
+  EXPECT_FALSE(set.Add(OdDbObjectId()));
+  set.AllowDuplicates(false);
+  EXPECT_FALSE(set.Add(circle)) << "without the setting a member is not taken again";
+}

@@ -116,7 +116,7 @@ public:
   int qpx_retreal(double value) override;
   int qpx_retpoint(const qpx_point point) override;
   int qpx_retnil() override;
-  // Text for the command line, formatted as printf does; the document's output gets it as it is.
+  // Text for the command line, formatted as printf does and encoded as the line's HTML.
   int qpx_printfW(const wchar_t* format, ...) override;
   int qpx_printfW(const wchar_t* format, va_list values) override;
   int qpx_rett() override;
@@ -612,6 +612,81 @@ public:
   int qpx_palunloadA(const char* name) override;
   int qpx_toolbar_existsW(const wchar_t* name, bool* exists) override;
   int qpx_toolbar_existsA(const char* name, bool* exists) override;
+
+  // Corners, angles, alerts, file search and dialog, and units and conversions
+  int qpx_printfA(const char* format, ...) override;
+  int qpx_printfA(const char* format, va_list values) override;
+  int qpx_getcornerW(const qpx_point base, const wchar_t* prompt, qpx_point point) override;
+  int qpx_getcornerA(const qpx_point base, const char* prompt, qpx_point point) override;
+  int qpx_getangleW(const qpx_point base, const wchar_t* prompt, double* angle) override;
+  int qpx_getangleA(const qpx_point base, const char* prompt, double* angle) override;
+  int qpx_getorientW(const qpx_point base, const wchar_t* prompt, double* angle) override;
+  int qpx_getorientA(const qpx_point base, const char* prompt, double* angle) override;
+  int qpx_alertW(const wchar_t* text) override;
+  int qpx_alertA(const char* text) override;
+  int qpx_failW(const wchar_t* text) override;
+  int qpx_failA(const char* text) override;
+  int qpx_usrbrk() override;
+  int qpx_setosnapinactive() override;
+  int qpx_menucmdW(const wchar_t* command) override;
+  int qpx_menucmdA(const char* command) override;
+  // The path found, cut to 259 characters and terminated into the caller's 260.
+  int qpx_findfileW(const wchar_t* name, wchar_t* path) override;
+  int qpx_findfileA(const char* name, char* path) override;
+  // The chosen path as a new text of the result node (QPX_T_STRING).
+  int qpx_getfiledW(const wchar_t* title, const wchar_t* defaultName, const wchar_t* extensions, int flags,
+                    qpx_resbufW* result) override;
+  int qpx_getfiledA(const char* title, const char* defaultName, const char* extensions, int flags,
+                    qpx_resbufA* result) override;
+  // The file dialog's filter of an extension list: "*.e&*.e&" per extension, one more "&".
+  static std::wstring ParseFilter(const wchar_t* extensions);
+  int qpx_isalpha(int character) override;
+  int qpx_isupper(int character) override;
+  int qpx_islower(int character) override;
+  int qpx_isdigit(int character) override;
+  int qpx_isxdigit(int character) override;
+  int qpx_isspace(int character) override;
+  int qpx_ispunct(int character) override;
+  int qpx_isalnum(int character) override;
+  int qpx_isprint(int character) override;
+  int qpx_isgraph(int character) override;
+  int qpx_iscntrl(int character) override;
+  int qpx_toupper(int character) override;
+  int qpx_tolower(int character) override;
+  int qpx_cvunitW(double value, const wchar_t* from, const wchar_t* to, double* result) override;
+  int qpx_cvunitA(double value, const char* from, const char* to, double* result) override;
+  int qpx_rtosW(double value, int unit, int precision, wchar_t* buffer, int size) override;
+  int qpx_rtosA(double value, int unit, int precision, char* buffer, int size) override;
+  int qpx_angtosW(double value, int unit, int precision, wchar_t* buffer, int size) override;
+  int qpx_angtosA(double value, int unit, int precision, char* buffer, int size) override;
+  int qpx_distofW(const wchar_t* text, int unit, double* result) override;
+  int qpx_distofA(const char* text, int unit, double* result) override;
+  int qpx_angtofW(const wchar_t* text, int unit, double* result) override;
+  int qpx_angtofA(const char* text, int unit, double* result) override;
+  int qpx_atofW(const wchar_t* text, double* result) override;
+  int qpx_atofA(const wchar_t* text, double* result) override;
+  // One relation or synonym list of the unit file: names and target as " NAME " runs.
+  struct UnitRecord
+  {
+    std::wstring names;
+    std::wstring target;
+    double factor = 0.0;
+    double offset = 0.0;
+    wchar_t kind = L'F';
+  };
+  // Reads the unit file found by that name into the unit list; QPX_OK or the failure's code.
+  int LoadUnits(const wchar_t* fileName);
+  // The same from the file's lines, the name only for messages.
+  int LoadUnitsFromText(const std::wstring& fileName, const std::string& content);
+  void FreeUnits() { m_units.clear(); }
+  const std::vector<UnitRecord>& GetUnits() const { return m_units; }
+
+private:
+  std::vector<UnitRecord> m_units;
+  int unitsFormatter(class CVyUnitsFormatter*& formatter);
+  int angleRequest(bool orient, const qpx_point base, const wchar_t* prompt, double* angle);
+
+public:
 
 protected:
   // The bound document's engine, null without one.

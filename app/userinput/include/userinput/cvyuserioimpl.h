@@ -364,6 +364,9 @@ public:
                OdGePoint3d& pickPoint, bool& picked, int value, int removeFlags,
                std::vector<CVyTracker*>* extra);
   int PickEntity(const CVyString& prompt, OdDbObjectId& entity, OdGePoint3d& point) override;
+  int SelectInto(CVySelectionSetImplPrivate& set, int mode, int keywordMask, const CVyString& selectPrompt,
+                 const CVyString& removePrompt, const SelectionFilter* filter, std::vector<OdGePoint3d>& points,
+                 bool single, int removeFlags) override;
   int DoEntselCompatible(const CVyString& prompt, CVySelectionSetImplPrivate* set,
                          const SelectionFilter* filter, OdGePoint3d& pickPoint, bool& picked, int value,
                          int removeFlags, std::vector<CVyTracker*>* extra);
