@@ -10,6 +10,8 @@
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbDimension.h"
+#include "DbLayerTable.h"
+#include "DbLayerTableRecord.h"
 #include "DbLayout.h"
 #include "DbLine.h"
 #include "DbMInsertBlock.h"
@@ -343,7 +345,9 @@ int CVyEntityMaker::ModifyEntityW(const qpx_resbufW* list, OdDbObject* object, b
     db->startTransaction();
   int result = QPX_ERROR;
   try {
-    result = m_api->ModifyEntityW(object, list, mergeXData);
+    result = OdDbEntity::cast(object) ? makeLayerNamed(db, list) : QPX_OK;
+    if (result == QPX_OK)
+      result = m_api->ModifyEntityW(object, list, mergeXData);
     if (result == QPX_OK && !owner.isNull() && object->ownerId() != owner)
       object->setOwnerId(owner);
   } catch (const OdError&) {
@@ -356,6 +360,33 @@ int CVyEntityMaker::ModifyEntityW(const qpx_resbufW* list, OdDbObject* object, b
       db->abortTransaction();
   }
   return result;
+}
+
+int CVyEntityMaker::makeLayerNamed(OdDbDatabase* db, const qpx_resbufW* list) const
+{
+  const qpx_resbufW* node = nullptr;
+  for (const qpx_resbufW* at = list; at && !node; at = at->next)
+    if (at->type == 8)
+      node = at;
+  if (!db || !node)
+    return QPX_OK;
+  const OdString name(node->value.string ? node->value.string : L"");
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject());
+  if (layers.isNull())
+    return QPX_ERROR;
+  if (!name.isEmpty() && !layers->getAt(name).isNull())
+    return QPX_OK;
+  // A new layer of that name, as entmake has always made one; a name no layer may have is
+  // refused rather than put on layer 0.
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  try {
+    layer->setName(name);
+    layers->upgradeOpen();
+    layers->add(layer);
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+  return QPX_OK;
 }
 
 int CVyEntityMaker::GetRxClassByDXFName(const CVyString& name, OdRxClass*& rxClass)

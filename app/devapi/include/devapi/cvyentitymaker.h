@@ -10,6 +10,7 @@
 
 class CVyAPIImpl;
 class OdDbBlockTableRecord;
+class OdDbDatabase;
 class OdRxClass;
 
 // Makes entities from entity lists, one list per call, the way an R12 DXF file orders them: a
@@ -116,6 +117,8 @@ private:
   // A reference of the record's lists with its attributes, appended to the block.
   int makeInsert(const CVyBlockEntity& record, const OdDbObjectId& block, OdDbObjectId& id);
   OdDbObjectId layoutBlock(const OdDbObjectId& layout) const;
+  // The layer group 8 of the list names, made when the drawing has none of that name.
+  int makeLayerNamed(OdDbDatabase* db, const qpx_resbufW* list) const;
   qpx_resbufW* copyOf(const qpx_resbufW* list) const;
   void erase(const OdDbObjectId& id) const;
 

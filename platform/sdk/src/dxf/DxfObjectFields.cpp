@@ -623,15 +623,24 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
   // Without subclass markers (R12) the common groups may stand anywhere: pick them out and
   // leave the position for the entity's own reader.
   oddxf::InFiler* in = fileIn(pFiler);
-  if (!in)
-    return isR12(pFiler) ? eOk : eBadDxfSequence;
-  const OdUInt64 start = in->tell();
+  if (!in && !isR12(pFiler))
+    return eBadDxfSequence;
+  // Another filer of the R12 form (an entity list) is read the same way when it can go back;
+  // one that cannot keeps the entity's common values.
+  const OdUInt64 start = pFiler->tell();
+  if (!in) {
+    try {
+      pFiler->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
+    } catch (const OdError&) {
+      return eOk;
+    }
+  }
   while (!pFiler->atEOF() && !pFiler->atExtendedData()) {
     const int code = pFiler->nextItem();
     if (EntityGroups::isCommon(code))
       take(code);
   }
-  in->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
+  pFiler->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
   return eOk;
 }
 

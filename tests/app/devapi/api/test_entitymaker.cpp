@@ -7,6 +7,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbDimension.h"
+#include "DbLayerTable.h"
 #include "DbLine.h"
 #include "DbPolylines.h"
 #include "DbSelectionSet.h"
@@ -536,5 +537,46 @@ TEST_F(EntityPickTest, NentselpReachesIntoReferencesAndNamesOldPolylinesByTheirF
   qpx_point bad = {std::nan(""), 0, 0};
   EXPECT_EQ(QPX_ERROR, api.qpx_nentselpW(L"", entity, bad, 1, matrix, &containers));
   EXPECT_EQ(2, io.asked);
+}
+
+TEST_F(EntityMakerTest, TheLayerOfAListIsKeptWithOrWithoutSubclassMarkersAndANewOneIsMade)
+{
+  auto layerOf = [&]() { return std::wstring(OdDbEntity::cast(madeId().openObject())->layer().c_str()); };
+  auto layerExists = [&](const wchar_t* name) {
+    OdDbLayerTablePtr layers = drawing->getLayerTableId().safeOpenObject();
+    return !layers->getAt(name).isNull();
+  };
+  struct Case
+  {
+    const char* what;
+    std::function<int()> make;
+    std::wstring layer;
+  };
+  const Case cases[] = {
+    {"R12 list, layer named", [&] { return make(QPX_T_GROUP0, L"LINE", 8, L"WALLS", 10, p0, 11, p1); }, L"WALLS"},
+    {"R12 list, layer behind the geometry",
+     [&] { return make(QPX_T_GROUP0, L"CIRCLE", 10, p0, 40, 2.0, 8, L"HOLES", 62, 3); }, L"HOLES"},
+    {"with markers", [&] {
+       return make(QPX_T_GROUP0, L"LINE", 100, L"AcDbEntity", 8, L"DOORS", 100, L"AcDbLine", 10, p0, 11, p1);
+     }, L"DOORS"},
+    {"existing layer again", [&] { return make(QPX_T_GROUP0, L"LINE", 8, L"WALLS", 10, p1, 11, p2); }, L"WALLS"},
+    {"no group 8", [&] { return make(QPX_T_GROUP0, L"LINE", 10, p0, 11, p2); }, L"0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(QPX_OK, c.make());
+    EXPECT_EQ(c.layer, layerOf());
+    EXPECT_TRUE(layerExists(c.layer.c_str()));
+  }
+  // The other common groups of an R12 list are read as well.
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"LINE", 10, p0, 11, p1, 62, 5, 8, L"WALLS"));
+  EXPECT_EQ(5, OdDbEntity::cast(madeId().openObject())->colorIndex());
+  EXPECT_EQ(OdGePoint3d(10, 0, 5), OdDbLine::cast(madeId().openObject())->endPoint());
+
+  // A name no layer may have is refused and leaves neither an entity nor a layer.
+  const size_t before = modelSpace().size();
+  EXPECT_EQ(QPX_ERROR, make(QPX_T_GROUP0, L"LINE", 8, L"a<b", 10, p0, 11, p1));
+  EXPECT_EQ(before, modelSpace().size());
+  EXPECT_FALSE(layerExists(L"a<b"));
 }
 } // namespace
