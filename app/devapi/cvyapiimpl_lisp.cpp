@@ -304,7 +304,8 @@ int CVyAPIImpl::qpx_printfW(const wchar_t* format, va_list values)
   CVySystemServices* services = GetVySystemServices();
   if (!services)
     return QPX_ERROR;
-  services->Write(CVyString(std::wstring(buffer.data())), m_document);
+  // The command line shows HTML: the formatted text is shown as written.
+  services->Write(CVyString(std::wstring(buffer.data())).EncodeHTML(), m_document);
   return QPX_OK;
 }
 
