@@ -772,12 +772,43 @@ int CVyEntityMaker::DoInsertEnd(bool inBlock)
   } catch (const OdError&) {
     result = QPX_ERROR;
   }
-  // The drawing writes the sequence end of an insert with attributes itself.
+  // The insert's own sequence end takes what the SEQEND list says of it (its layer, say).
+  if (result == QPX_OK)
+    result = writeSequenceEnd();
   m_made = m_insert;
   for (qpx_resbufW* list : m_attributes)
     m_api->qpx_relrbW(list);
   m_attributes.clear();
   m_insert = OdDbObjectId();
+  return result;
+}
+
+int CVyEntityMaker::writeSequenceEnd()
+{
+  qpx_resbufW* copy = copyOf(m_list);
+  if (!copy)
+    return QPX_ERROR;
+  if (copy->type == 0) {
+    qpx_resbufW* type = copy;
+    copy = copy->next;
+    type->next = nullptr;
+    m_api->qpx_relrbW(type);
+  }
+  int result = QPX_OK;
+  try {
+    OdDbBlockReferencePtr reference = OdDbBlockReference::cast(m_insert.openObject(OdDb::kForWrite));
+    OdDbSequenceEndPtr end = reference ? reference->openSequenceEnd(OdDb::kForWrite) : OdDbSequenceEndPtr();
+    if (reference && end.isNull()) {
+      end = OdDbSequenceEnd::createObject();
+      end->setPropertiesFrom(reference.get());
+      reference->setSequenceEnd(end);
+    }
+    if (end.isNull() || (copy && ModifyEntityW(copy, end.get(), false) != QPX_OK))
+      result = QPX_ERROR;
+  } catch (const OdError&) {
+    result = QPX_ERROR;
+  }
+  m_api->qpx_relrbW(copy);
   return result;
 }
 

@@ -8,6 +8,8 @@
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
 #include "DbLine.h"
+#include "DbMText.h"
+#include "DbSymbolTable.h"
 #include "Editor.h"
 #include "RxObjectImpl.h"
 #include "StaticRxObject.h"
@@ -263,5 +265,32 @@ TEST_F(InteractionCaptureTest, VariablesAreRecordedOnlyWhileDetailedAndOnlyForTh
   EXPECT_EQ(CVyUserInteraction::kPoint, recorder.GetSysVarInteraction(CVyString(L"NO_SUCH_VARIABLE")));
   EXPECT_TRUE(CVyActionRecorderImpl::isRegistrySysvar(CVyString(L"pickbox")));
   EXPECT_FALSE(CVyActionRecorderImpl::isRegistrySysvar(CVyString(L"CLAYER")));
+}
+
+TEST_F(InteractionCaptureTest, TheTextStyleControlReadsTheStyleOfASelectedMultilineText)
+{
+  CVyActionRecorderImpl& recorder = document.recorder;
+  OdDbObjectId textId;
+  {
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setContents(L"note");
+    OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    textId = space->appendOdDbEntity(text);
+  }
+  OdDbSymbolTablePtr styles = drawing->getTextStyleTableId().safeOpenObject();
+  const OdDbObjectId standard = styles->getAt(L"Standard");
+  ASSERT_FALSE(standard.isNull());
+  selection->Add(textId);
+  OdResBufPtr value = recorder.GetControlOperationResult(CVyString(L"TEXTSTYLE"));
+  ASSERT_FALSE(value.isNull()) << "a multiline text has a text style as a single-line one has";
+  EXPECT_EQ(330, value->restype());
+  EXPECT_EQ(standard, value->getObjectId(drawing.get()));
+
+  // Recorded as a control operation: the property command with the style as its value.
+  recorder.StartRecording(false, 0);
+  operate(L"TEXTSTYLE_VALUE", [] {});
+  const CVyActionRecordArray records = stop();
+  ASSERT_EQ(1u, records.size());
+  EXPECT_EQ(items(records[0]->GetExecutableData()), (QStringList{"5005:_OPTCHPROP", "5005:_TEXTSTYLE", "330:id", "5005:"}));
 }
 } // namespace

@@ -112,6 +112,8 @@ private:
   int DoBlockEnd();
   // An insert that ends because another list came.
   void endInsertEarly();
+  // The open insert's sequence end, made when it has none, written from the SEQEND list.
+  int writeSequenceEnd();
   // A polyline of the record's lists appended to the block; its vertices follow it.
   int makePolyline(const CVyBlockEntity& record, const OdDbObjectId& block, OdDbObjectId& id);
   // A reference of the record's lists with its attributes, appended to the block.

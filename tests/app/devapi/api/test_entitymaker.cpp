@@ -1,4 +1,5 @@
 // The entity maker's sequences, the selection sets handed out by name and the entity picks.
+#include <algorithm>
 #include <functional>
 
 #include "DbAttribute.h"
@@ -578,5 +579,46 @@ TEST_F(EntityMakerTest, TheLayerOfAListIsKeptWithOrWithoutSubclassMarkersAndANew
   EXPECT_EQ(QPX_ERROR, make(QPX_T_GROUP0, L"LINE", 8, L"a<b", 10, p0, 11, p1));
   EXPECT_EQ(before, modelSpace().size());
   EXPECT_FALSE(layerExists(L"a<b"));
+}
+
+TEST_F(EntityMakerTest, AnInsertWithAttributesOwnsTheSequenceEndItsSeqendListDescribes)
+{
+  block(L"B");
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"INSERT", 2, L"B", 10, p1, 8, L"TAGS"));
+  const OdDbObjectId insert = madeId();
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"ATTRIB", 10, p0, 40, 2.5, 1, L"one", 2, L"TAG1"));
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"SEQEND", 8, L"ENDS"));
+  OdDbBlockReferencePtr reference = insert.openObject();
+  OdDbSequenceEndPtr end = reference->openSequenceEnd(OdDb::kForRead);
+  ASSERT_FALSE(end.isNull());
+  EXPECT_EQ(insert, end->ownerId());
+  EXPECT_EQ(OdString(L"ENDS"), end->layer()) << "the SEQEND list's own layer";
+  // It is no entity of the space: only the insert stands there.
+  const std::vector<OdDbObjectId> space = modelSpace();
+  EXPECT_EQ(space.end(), std::find(space.begin(), space.end(), end->objectId()));
+  const OdDbObjectId endId = end->objectId();
+  end.release();
+  reference.release();
+  // It goes and comes back with its insert.
+  {
+    OdDbObjectPtr opened = insert.openObject(OdDb::kForWrite);
+    ASSERT_EQ(eOk, opened->erase(true));
+  }
+  EXPECT_TRUE(endId.isErased());
+  {
+    OdDbObjectPtr opened = insert.openObject(OdDb::kForWrite, true);
+    ASSERT_EQ(eOk, opened->erase(false));
+  }
+  EXPECT_FALSE(endId.isErased());
+
+  // A bare SEQEND gives the insert one with the insert's properties.
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"INSERT", 2, L"B", 10, p0, 8, L"TAGS"));
+  const OdDbObjectId second = madeId();
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"ATTRIB", 10, p0, 40, 2.5, 1, L"two", 2, L"TAG2"));
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"SEQEND"));
+  reference = second.openObject();
+  end = reference->openSequenceEnd(OdDb::kForRead);
+  ASSERT_FALSE(end.isNull());
+  EXPECT_EQ(OdString(L"TAGS"), end->layer());
 }
 } // namespace
