@@ -23,12 +23,18 @@
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvyaccessors.h"
+#include "cvyactionmacro.h"
+#include "cvyactionrecord.h"
+#include "cvylayoutcontrol.h"
 #include "cvysystemservices.h"
 #include "devapi/cvyapiimpl.h"
 #include "userinput/cvyuserioimpl.h"
 
 namespace
 {
+// The custom action a detailed recording keeps for a layout made ready by entmake.
+constexpr int kPrepareLayoutAction = 13;
+
 // The first node of a code behind the list's first node.
 const qpx_resbufW* groupOf(const qpx_resbufW* list, int code)
 {
@@ -550,12 +556,39 @@ int CVyEntityMaker::GetLayoutIdSpecifiedByDXF(OdDbObjectId& layout) const
 
 int CVyEntityMaker::CheckLayout(const OdDbObjectId& layout) const
 {
+  CVyString name;
   try {
-    OdDbObjectPtr block = layoutBlock(layout).openObject();
-    return block.isNull() ? QPX_ERROR : QPX_OK;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(layoutBlock(layout).openObject());
+    if (block.isNull())
+      return QPX_ERROR;
+    if (!block->newIterator()->done())
+      return QPX_OK;
+    OdDbLayoutPtr opened = OdDbLayout::cast(layout.openObject());
+    if (opened.isNull())
+      return QPX_ERROR;
+    name = CVyString(opened->getLayoutName());
   } catch (const OdError&) {
     return QPX_ERROR;
   }
+  // The first entity of a layout finds it ready; a detailed recording notes that it was made so.
+  CVyDocument* active = nullptr;
+  if (CVySystemServices* hub = GetVySystemServices())
+    if (CVyDocumentManager* manager = hub->GetVyDocumentManager())
+      active = manager->GetActiveDocument();
+  CVyActionRecorder* recorder = active ? active->GetActionRecorder() : nullptr;
+  const bool noted = recorder && recorder->IsRecording() && recorder->IsDetailed();
+  const std::vector<CVyCustomActionData> item{CVyCustomActionData{name.toQString()}};
+  int result = QPX_ERROR;
+  if (recorder)
+    recorder->Pause();
+  CVyLayoutControl::FixEmptyLayout(name, m_api->GetVyDatabase(), false, result);
+  if (recorder)
+    recorder->Resume();
+  if (result == QPX_ERROR)
+    return result;
+  if (noted)
+    recorder->OnCustomAction(kPrepareLayoutAction, item);
+  return result;
 }
 
 // ---- Plain entities ----------------------------------------------------------------------------

@@ -17,4 +17,9 @@ public:
   static bool Rename(CVyDatabase* database, const CVyString& oldName, const CVyString& newName);
   // Why Rename would refuse the name; empty when it would take it.
   static QString RefusalReason(CVyDatabase* database, const CVyString& oldName, const CVyString& newName);
+  // Makes the layout of that name ready for its first entity: a paper layout whose block is
+  // empty gets its own viewport, the paper itself, over its limits. makeCurrent also makes the
+  // layout the current one. result is 5100 (QPX_OK) when the layout is ready, -5001 when the
+  // drawing has no layout of that name or it cannot be set up; true with 5100.
+  static bool FixEmptyLayout(const CVyString& layoutName, CVyDatabase* database, bool makeCurrent, int& result);
 };

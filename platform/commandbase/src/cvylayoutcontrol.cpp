@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 
+#include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
 #include "DbHostAppServices.h"
 #include "DbLayout.h"
 #include "DbLayoutManager.h"
+#include "DbViewport.h"
 #include "OdError.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
@@ -75,4 +77,47 @@ bool CVyLayoutControl::Rename(CVyDatabase* database, const CVyString& oldName, c
   }
   OdDbLayoutPtr renamed = OdDbLayout::cast(database->findLayoutNamed(newName.toOdString()).openObject());
   return renamed && renamed->getLayoutName() == newName.toOdString();
+}
+
+bool CVyLayoutControl::FixEmptyLayout(const CVyString& layoutName, CVyDatabase* database, bool makeCurrent,
+                                      int& result)
+{
+  constexpr int kOk = 5100;
+  constexpr int kError = -5001;
+  result = kError;
+  if (!database)
+    return false;
+  try {
+    const OdDbObjectId layoutId = database->findLayoutNamed(OdString(layoutName.c_str()));
+    OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject(OdDb::kForWrite));
+    if (layout.isNull())
+      return false;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject(OdDb::kForWrite));
+    if (block.isNull())
+      return false;
+    // Model space, and a sheet that already has its paper, need nothing.
+    if (!layout->modelType() && block->newIterator()->done() && layout->overallVportId().isNull()) {
+      OdGePoint2d low = layout->getLIMMIN(), high = layout->getLIMMAX();
+      if (!(high.x > low.x && high.y > low.y)) {
+        low = OdGePoint2d(0.0, 0.0);
+        high = OdGePoint2d(297.0, 210.0);
+      }
+      OdDbViewportPtr paper = OdDbViewport::createObject();
+      paper->setDatabaseDefaults(database);
+      paper->setCenterPoint(OdGePoint3d((low.x + high.x) / 2.0, (low.y + high.y) / 2.0, 0.0));
+      paper->setWidth(high.x - low.x);
+      paper->setHeight(high.y - low.y);
+      paper->setNumber(1);
+      const OdDbObjectId id = block->appendOdDbEntity(paper);
+      layout->addViewport(id);
+    }
+    layout.release();
+    block.release();
+    if (makeCurrent)
+      database->setCurrentLayout(layoutId);
+  } catch (const OdError&) {
+    return false;
+  }
+  result = kOk;
+  return true;
 }

@@ -931,6 +931,8 @@ const Entry kBuiltins[] = {
   {L"GETREAL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETREAL", a); }},
   {L"GETKWORD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETKWORD", a); }},
   {L"GETSTRING", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETSTRING", a); }},
+  // Selection details of named sets.
+  {L"SSNAMEX", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSNAMEX", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)

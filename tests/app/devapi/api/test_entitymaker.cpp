@@ -1,6 +1,9 @@
 // The entity maker's sequences, the selection sets handed out by name and the entity picks.
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "DbAttribute.h"
 #include "DbBlockReference.h"
@@ -9,13 +12,19 @@
 #include "DbCircle.h"
 #include "DbDimension.h"
 #include "DbLayerTable.h"
+#include "DbLayout.h"
+#include "DbLayoutManager.h"
 #include "DbLine.h"
+#include "DbViewport.h"
 #include "DbPolylines.h"
 #include "DbSelectionSet.h"
 #include "EdExceptions.h"
 #include "EdUserIO.h"
 #include "apitestsupport.h"
 #include "cvyselectionsetimplprivate.h"
+#include "actionrecorder/cvyactionrecorderimpl.h"
+#include "cvyactionrecord.h"
+#include "cvyeditor.h"
 
 using namespace noru::test::devapi;
 
@@ -620,5 +629,166 @@ TEST_F(EntityMakerTest, AnInsertWithAttributesOwnsTheSequenceEndItsSeqendListDes
   end = reference->openSequenceEnd(OdDb::kForRead);
   ASSERT_FALSE(end.isNull());
   EXPECT_EQ(OdString(L"TAGS"), end->layer());
+}
+
+// A detail list written flat: ( ) around lists, E for an entity name, numbers and points as they are.
+std::string flat(const qpx_resbufW* list, const std::map<std::uint64_t, std::string>& names)
+{
+  std::string out;
+  for (const qpx_resbufW* node = list; node; node = node->next) {
+    if (!out.empty() && out.back() != '(' && node->type != QPX_T_LIST_END)
+      out += ' ';
+    switch (node->type) {
+    case QPX_T_LIST_BEGIN:
+      out += '(';
+      break;
+    case QPX_T_LIST_END:
+      out += ')';
+      break;
+    case QPX_T_LONG:
+      out += std::to_string(node->value.longValue);
+      break;
+    case QPX_T_ENTITY_NAME: {
+      auto found = names.find(node->value.name[1]);
+      out += found == names.end() ? std::string("?") : found->second;
+      break;
+    }
+    case QPX_T_POINT3D: {
+      char text[96];
+      std::snprintf(text, sizeof text, "%g,%g,%g", node->value.point[0], node->value.point[1], node->value.point[2]);
+      out += text;
+      break;
+    }
+    default:
+      out += "type" + std::to_string(node->type);
+    }
+  }
+  return out;
+}
+
+TEST_F(EntityMakerTest, SelectionDetailsTellHowEachEntryOfANamedSetWasSelected)
+{
+  const OdDbObjectId a = line(drawing->getModelSpaceId(), OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  const OdDbObjectId b = line(drawing->getModelSpaceId(), OdGePoint3d(0, 2, 0), OdGePoint3d(1, 2, 0));
+  const OdDbObjectId c = line(drawing->getModelSpaceId(), OdGePoint3d(10, 10, 0), OdGePoint3d(12, 10, 0));
+  const std::map<std::uint64_t, std::string> names = {
+    {a.asStableId(), "A"}, {b.asStableId(), "B"}, {c.asStableId(), "C"}};
+  auto* set = new CVySelectionSetImplPrivate(&document, false, false);
+  set->SetDatabase(drawing.get());
+  ASSERT_EQ(2, set->SelectWindow(OdGePoint3d(-1, -1, 0), OdGePoint3d(3, 3, 0)));
+  ASSERT_EQ(1, set->SelectByPoint(OdGePoint3d(11, 10, 0), 0.5));
+  api.GetSelectionSets().AddSS(set);
+  qpx_name named = {0, 0};
+  ASSERT_EQ(QPX_OK, CVyAPI::GetSSName(set, named));
+
+  struct Case
+  {
+    int index;
+    int result;
+    std::string shown;
+  };
+  const Case cases[] = {
+    {0, QPX_OK, "((2 A 0 -1) (-1 (0 -1,-1,0) (0 3,-1,0) (0 3,3,0) (0 -1,3,0)))"},
+    {2, QPX_OK, "((1 C 0 (0 11,10,0)))"},
+    // Every entry: the two of the window share its polygon.
+    {-1, QPX_OK, "((2 A 0 -1) (2 B 0 -1) (1 C 0 (0 11,10,0)) (-1 (0 -1,-1,0) (0 3,-1,0) (0 3,3,0) (0 -1,3,0)))"},
+    {3, QPX_ERROR, ""},
+    {-2, QPX_ERROR, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.index);
+    qpx_resbufW* list = nullptr;
+    EXPECT_EQ(k.result, api.qpx_ssnamexW(&list, named, k.index, 0));
+    EXPECT_EQ(k.shown, flat(list, names));
+    api.qpx_relrbW(list);
+  }
+  // An entry added by name was selected by no point; the narrow form gives the same list.
+  qpx_name ec = {0, 0};
+  CVyAPI::GetEntityName(c, ec);
+  qpx_name other = {0, 0};
+  ASSERT_EQ(QPX_OK, api.qpx_ssadd(ec, nullptr, other, 0));
+  qpx_resbufA* narrow = nullptr;
+  ASSERT_EQ(QPX_OK, api.qpx_ssnamexA(&narrow, other, 0, 0));
+  ASSERT_NE(nullptr, narrow);
+  qpx_resbufW* wide = api.ConvertToW(narrow, 0);
+  EXPECT_EQ("((0 C))", flat(wide, names));
+  api.qpx_relrbW(wide);
+  api.qpx_relrbA(narrow);
+
+  // A name no set of the registry has.
+  qpx_resbufW* list = nullptr;
+  const qpx_name forged = {0x1234, 0x5353};
+  EXPECT_EQ(QPX_ERROR, api.qpx_ssnamexW(&list, forged, 0, 0));
+  EXPECT_EQ(2, errorNumber());
+  EXPECT_EQ(nullptr, list);
+}
+
+// A document that records, as the program's documents do.
+class RecordingDocument : public ApiDocument
+{
+public:
+  CVyActionRecorderImpl recorder;
+  RecordingDocument() { recorder.SetDocument(this); }
+  CVyActionRecorder* GetActionRecorder() override { return &recorder; }
+};
+
+TEST_F(EntityMakerTest, AnEmptyPaperLayoutIsMadeReadyBeforeItsFirstEntityAndADetailedRecordingNotesIt)
+{
+  VyRegisterActionRecordClasses();
+  if (!CVyEditorReactor::desc())
+    CVyEditorReactor::rxInit();
+  OdStaticRxObject<RecordingDocument> recording;
+  recording.database = drawing.get();
+  hub.manager.documents.push_back(&recording);
+  hub.manager.active = &recording;
+  api.SetDatabase(&recording);
+  OdDbObjectId sheetBlock;
+  const OdDbObjectId sheet = oddbLayoutManager()->createLayout(L"Sheet", drawing.get(), &sheetBlock);
+  ASSERT_FALSE(sheet.isNull());
+  ASSERT_TRUE(OdDbBlockTableRecordPtr(sheetBlock.safeOpenObject())->newIterator()->done());
+
+  recording.recorder.StartRecording(true, 0);
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"LINE", 410, L"Sheet", 10, p0, 11, p1));
+  const OdDbObjectId lineId = madeId();
+  EXPECT_EQ(sheetBlock, OdDbEntity::cast(lineId.openObject())->ownerId());
+  // The sheet has its paper, first in its block, and the line after it.
+  OdDbLayoutPtr layout = sheet.safeOpenObject();
+  const OdDbObjectId paper = layout->overallVportId();
+  ASSERT_FALSE(paper.isNull());
+  OdDbViewportPtr viewport = OdDbViewport::cast(paper.openObject());
+  ASSERT_FALSE(viewport.isNull());
+  EXPECT_EQ(1, viewport->number());
+  std::vector<OdDbObjectId> inSheet;
+  for (OdDbObjectIteratorPtr it = OdDbBlockTableRecordPtr(sheetBlock.safeOpenObject())->newIterator(); !it->done();
+       it->step())
+    inSheet.push_back(it->objectId());
+  EXPECT_EQ((std::vector<OdDbObjectId>{paper, lineId}), inSheet);
+  // A second entity finds the sheet ready: nothing more is made or noted.
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"LINE", 410, L"Sheet", 10, p1, 11, p2));
+  EXPECT_EQ(1u, layout->getViewportArray().size());
+  layout.release();
+
+  CVyActionRecordArray records;
+  recording.recorder.StopRecording(records);
+  std::vector<QString> noted;
+  for (const auto& record : records)
+    if (auto* action = dynamic_cast<CVyCustomAction*>(record.get()))
+      if (action->GetType() == 13 && action->GetRecordCount() == 1)
+        noted.push_back(action->GetData(0).value);
+  EXPECT_EQ(std::vector<QString>{QStringLiteral("Sheet")}, noted);
+  EXPECT_FALSE(recording.recorder.IsRecording());
+
+  // Model space needs nothing, and a recording that is not detailed notes nothing.
+  recording.recorder.StartRecording(false, 0);
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"LINE", 10, p0, 11, p1));
+  records.clear();
+  recording.recorder.StopRecording(records);
+  for (const auto& record : records)
+    EXPECT_EQ(nullptr, dynamic_cast<CVyCustomAction*>(record.get()));
+
+  api.SetDatabase(&document);
+  hub.manager.active = &document;
+  hub.manager.documents.pop_back();
+  recording.database = nullptr;
 }
 } // namespace
