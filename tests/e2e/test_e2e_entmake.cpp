@@ -4,6 +4,7 @@
 // gathers entities in a selection set;
 // the saved drawing, read by ezdxf, holds what the sequences made.
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -129,5 +130,46 @@ TEST_F(EntmakeRunTest, ListsWithoutMarkersKeepTheirLayerAndEachInsertWithAttribu
   EXPECT_EQ(rows, QStringList({QStringLiteral("LINE INSERT ATTRIB ATTRIB SEQEND INSERT ATTRIB SEQEND"),
                                QStringLiteral("LINE WALLS"), QStringLiteral("INSERT DOORS 2 ENDS"),
                                QStringLiteral("INSERT 0 1 0")}));
+}
+
+TEST_F(EntmakeRunTest, SsnamexTellsHowAScriptSelectedAndEntmakeMakesAnEmptyLayoutReady)
+{
+  write(QStringLiteral("run.scr"),
+        "LINE\n0,0\n1,0\n\nLINE\n0,2\n1,2\n\n"
+        "(setq s (ssget \"W\" '(-1.0 -1.0) '(3.0 3.0)))\n"
+        "(princ (list \"WINDOW\" (sslength s) (car (car (ssnamex s 1))) (cdr (cadr (ssnamex s 1)))))\n"
+        "(princ (list \"ALL\" (length (ssnamex s)) (mapcar 'car (ssnamex s))))\n"
+        "(princ (list \"BYNAME\" (ssnamex (ssadd (entlast)))))\n"
+        "(princ (list \"PAST\" (ssnamex s 2)))\n"
+        "_SAVEAS\nDXF\n2018\nbefore.dxf\n"
+        "_ACTRECORD\n"
+        "(princ (list \"SHEET\" (if (entmake '((0 . \"CIRCLE\") (410 . \"Layout1\") (10 5.0 5.0 0.0) (40 . 2.0))) 1 0)"
+        " (if (entmake '((0 . \"LINE\") (410 . \"Layout1\") (10 0.0 0.0 0.0) (11 9.0 9.0 0.0))) 1 0)))\n"
+        "_ACTSTOP\nSHEETMAC\n"
+        "_SAVEAS\nDXF\n2018\nmade.dxf\n_EXIT\n");
+  RunOptions options;
+  options.timeoutMs = 30000;
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  for (const char* shown :
+       {"(\"WINDOW\" 2 2 ((0 (-1.0 -1.0 0.0)) (0 (3.0 -1.0 0.0)) (0 (3.0 3.0 0.0)) (0 (-1.0 3.0 0.0))))",
+        "(\"ALL\" 3 (2 2 -1))", "(\"PAST\" nil)", "(\"SHEET\" 1 1)"})
+    EXPECT_TRUE(result.out.contains(QString::fromLatin1(shown))) << shown << "\n" << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QRegularExpression(QStringLiteral("\\(\"BYNAME\" \\(\\(0 <Entity name: [0-9a-f]+>\\)\\)\\)"))))
+    << result.out.toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const char* sheet = "import sys, ezdxf\n"
+                      "d = ezdxf.readfile(sys.argv[1])\n"
+                      "print(' '.join('%s:%s' % (e.dxftype(), e.dxf.id if e.dxftype() == 'VIEWPORT' else e.dxf.layer)\n"
+                      "               for e in d.layouts.get('Layout1')) or 'empty')\n"
+                      "print('audit %d' % len(d.audit().errors))\n";
+  EXPECT_EQ(runEzdxf(sheet, {file(QStringLiteral("before.dxf"))}),
+            QStringList({QStringLiteral("empty"), QStringLiteral("audit 0")}));
+  // The sheet's own viewport first, made before its first entity, and only once.
+  EXPECT_EQ(runEzdxf(sheet, {file(QStringLiteral("made.dxf"))}),
+            QStringList({QStringLiteral("VIEWPORT:1 CIRCLE:0 LINE:0"), QStringLiteral("audit 0")}));
 }
 } // namespace
