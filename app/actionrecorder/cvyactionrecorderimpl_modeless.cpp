@@ -203,6 +203,9 @@ OdResBufPtr CVyActionRecorderImpl::GetControlOperationResult(const CVyString& va
       } else if (name == QLatin1String("CECOLOR")) {
         value = OdResBuf::newRb(OdResBuf::kRtColor);
         value->setInt32(first->colorIndex());
+      } else if (name == QLatin1String("CPLOTSTYLE")) {
+        value = OdResBuf::newRb(OdResBuf::kRtString);
+        value->setString(first->plotStyleName());
       } else if (name == QLatin1String("CMLSTYLE")) {
         if (OdDbMlinePtr mline = OdDbMline::cast(first))
           value = idValue(mline->style());

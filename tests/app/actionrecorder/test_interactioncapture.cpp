@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
 #include "DbLine.h"
@@ -292,5 +293,37 @@ TEST_F(InteractionCaptureTest, TheTextStyleControlReadsTheStyleOfASelectedMultil
   const CVyActionRecordArray records = stop();
   ASSERT_EQ(1u, records.size());
   EXPECT_EQ(items(records[0]->GetExecutableData()), (QStringList{"5005:_OPTCHPROP", "5005:_TEXTSTYLE", "330:id", "5005:"}));
+}
+
+TEST_F(InteractionCaptureTest, ThePlotStyleControlRecordsThePlotStyleNameOfTheFirstSelectedObject)
+{
+  CVyActionRecorderImpl& recorder = document.recorder;
+  OdDbObjectId lineId;
+  {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 0, 0));
+    OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    lineId = space->appendOdDbEntity(line);
+  }
+  selection->Add(lineId);
+  struct Case
+  {
+    bool named; // a drawing of named plot styles
+    const char* shown;
+  };
+  for (const Case& c : {Case{false, "5005:ByColor"}, Case{true, "5005:ByLayer"}}) {
+    SCOPED_TRACE(c.shown);
+    odDbSetPSTYLEMODE(*drawing, !c.named);
+    OdResBufPtr value = recorder.GetControlOperationResult(CVyString(L"CPLOTSTYLE"));
+    ASSERT_FALSE(value.isNull());
+    EXPECT_EQ(items(value), QStringList{QString::fromLatin1(c.shown)});
+    recorder.StartRecording(false, 0);
+    operate(L"PLOTSTYLE_VALUE", [] {});
+    const CVyActionRecordArray records = stop();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(items(records[0]->GetExecutableData()),
+              (QStringList{"5005:_CHPROP", "5005:_PLOTSTYLE", QString::fromLatin1(c.shown), "5005:"}));
+  }
+  odDbSetPSTYLEMODE(*drawing, true);
 }
 } // namespace
