@@ -564,9 +564,13 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
   impl->m_entityKept.clear();
   auto take = [&](int code) {
     switch (code) {
-    case 8:
-      m_layerId = namedRecord(pFiler, oddxf::kLayerTable, pFiler->rdString());
+    case 8: {
+      // A name the drawing has no layer of leaves the entity where it was, never on no layer.
+      const OdDbObjectId layer = namedRecord(pFiler, oddxf::kLayerTable, pFiler->rdString());
+      if (!layer.isNull() || fileIn(pFiler))
+        m_layerId = layer;
       break;
+    }
     case 6: {
       const OdDbObjectId lt = namedRecord(pFiler, oddxf::kLtypeTable, pFiler->rdString());
       if (!lt.isNull())
