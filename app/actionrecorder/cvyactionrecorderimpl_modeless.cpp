@@ -8,6 +8,7 @@
 #include "DbDimension.h"
 #include "DbEntity.h"
 #include "DbSymbolTable.h"
+#include "DbMText.h"
 #include "DbMline.h"
 #include "DbSysVarDict.h"
 #include "DbTable.h"
@@ -191,15 +192,20 @@ OdResBufPtr CVyActionRecorderImpl::GetControlOperationResult(const CVyString& va
       } else if (name == QLatin1String("CELTYPE")) {
         value = idValue(first->linetypeId());
       } else if (name == QLatin1String("TEXTSTYLE")) {
-        // Multiline texts keep their style among groups this reader does not name.
         if (OdDbTextPtr text = OdDbText::cast(first))
           value = idValue(text->textStyle());
+        else if (OdDbMTextPtr mtext = OdDbMText::cast(first))
+          if (!mtext->textStyle().isNull())
+            value = idValue(mtext->textStyle());
       } else if (name == QLatin1String("CELWEIGHT")) {
         value = OdResBuf::newRb(OdResBuf::kRtInt16);
         value->setInt16(static_cast<OdInt16>(first->lineWeight()));
       } else if (name == QLatin1String("CECOLOR")) {
         value = OdResBuf::newRb(OdResBuf::kRtColor);
         value->setInt32(first->colorIndex());
+      } else if (name == QLatin1String("CPLOTSTYLE")) {
+        value = OdResBuf::newRb(OdResBuf::kRtString);
+        value->setString(first->plotStyleName());
       } else if (name == QLatin1String("CMLSTYLE")) {
         if (OdDbMlinePtr mline = OdDbMline::cast(first))
           value = idValue(mline->style());

@@ -43,7 +43,7 @@ void CVyBagFilerImpl::init(OdDbDatabase* database, OdDb::DwgVersion version, qpx
   m_version = version;
   m_api = api;
   m_head = m_tail = nullptr;
-  m_current = list;
+  m_current = m_first = list;
   m_pending = list != nullptr;
   m_code = list ? list->type : -9999;
   m_includeDefaults = false;
@@ -116,6 +116,27 @@ void CVyBagFilerImpl::pushBackItem()
 {
   if (m_current)
     m_pending = true;
+}
+
+OdUInt64 CVyBagFilerImpl::tell() const
+{
+  // The node's place and whether it is still to be read; past the end counts as one more node.
+  OdUInt64 index = 0;
+  for (const qpx_resbufW* node = m_first; node && node != m_current; node = node->next)
+    ++index;
+  return index * 2 + (m_pending ? 1 : 0);
+}
+
+void CVyBagFilerImpl::seek(OdInt64 offset, OdDb::FilerSeekType seekType)
+{
+  if (seekType != OdDb::kSeekFromStart || offset < 0)
+    throw OdError(eNotApplicable);
+  qpx_resbufW* node = m_first;
+  for (OdInt64 index = offset / 2; node && index > 0; --index)
+    node = node->next;
+  m_current = node;
+  m_pending = (offset % 2) != 0 && node;
+  m_code = node ? node->type : -9999;
 }
 
 // Past the end of the list the readers give empty values: the SDK's readers stop at the end of

@@ -10,6 +10,8 @@
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbDimension.h"
+#include "DbLayerTable.h"
+#include "DbLayerTableRecord.h"
 #include "DbLayout.h"
 #include "DbLine.h"
 #include "DbMInsertBlock.h"
@@ -21,12 +23,18 @@
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvyaccessors.h"
+#include "cvyactionmacro.h"
+#include "cvyactionrecord.h"
+#include "cvylayoutcontrol.h"
 #include "cvysystemservices.h"
 #include "devapi/cvyapiimpl.h"
 #include "userinput/cvyuserioimpl.h"
 
 namespace
 {
+// The custom action a detailed recording keeps for a layout made ready by entmake.
+constexpr int kPrepareLayoutAction = 13;
+
 // The first node of a code behind the list's first node.
 const qpx_resbufW* groupOf(const qpx_resbufW* list, int code)
 {
@@ -343,7 +351,9 @@ int CVyEntityMaker::ModifyEntityW(const qpx_resbufW* list, OdDbObject* object, b
     db->startTransaction();
   int result = QPX_ERROR;
   try {
-    result = m_api->ModifyEntityW(object, list, mergeXData);
+    result = OdDbEntity::cast(object) ? makeLayerNamed(db, list) : QPX_OK;
+    if (result == QPX_OK)
+      result = m_api->ModifyEntityW(object, list, mergeXData);
     if (result == QPX_OK && !owner.isNull() && object->ownerId() != owner)
       object->setOwnerId(owner);
   } catch (const OdError&) {
@@ -356,6 +366,33 @@ int CVyEntityMaker::ModifyEntityW(const qpx_resbufW* list, OdDbObject* object, b
       db->abortTransaction();
   }
   return result;
+}
+
+int CVyEntityMaker::makeLayerNamed(OdDbDatabase* db, const qpx_resbufW* list) const
+{
+  const qpx_resbufW* node = nullptr;
+  for (const qpx_resbufW* at = list; at && !node; at = at->next)
+    if (at->type == 8)
+      node = at;
+  if (!db || !node)
+    return QPX_OK;
+  const OdString name(node->value.string ? node->value.string : L"");
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject());
+  if (layers.isNull())
+    return QPX_ERROR;
+  if (!name.isEmpty() && !layers->getAt(name).isNull())
+    return QPX_OK;
+  // A new layer of that name, as entmake has always made one; a name no layer may have is
+  // refused rather than put on layer 0.
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  try {
+    layer->setName(name);
+    layers->upgradeOpen();
+    layers->add(layer);
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+  return QPX_OK;
 }
 
 int CVyEntityMaker::GetRxClassByDXFName(const CVyString& name, OdRxClass*& rxClass)
@@ -519,12 +556,39 @@ int CVyEntityMaker::GetLayoutIdSpecifiedByDXF(OdDbObjectId& layout) const
 
 int CVyEntityMaker::CheckLayout(const OdDbObjectId& layout) const
 {
+  CVyString name;
   try {
-    OdDbObjectPtr block = layoutBlock(layout).openObject();
-    return block.isNull() ? QPX_ERROR : QPX_OK;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(layoutBlock(layout).openObject());
+    if (block.isNull())
+      return QPX_ERROR;
+    if (!block->newIterator()->done())
+      return QPX_OK;
+    OdDbLayoutPtr opened = OdDbLayout::cast(layout.openObject());
+    if (opened.isNull())
+      return QPX_ERROR;
+    name = CVyString(opened->getLayoutName());
   } catch (const OdError&) {
     return QPX_ERROR;
   }
+  // The first entity of a layout finds it ready; a detailed recording notes that it was made so.
+  CVyDocument* active = nullptr;
+  if (CVySystemServices* hub = GetVySystemServices())
+    if (CVyDocumentManager* manager = hub->GetVyDocumentManager())
+      active = manager->GetActiveDocument();
+  CVyActionRecorder* recorder = active ? active->GetActionRecorder() : nullptr;
+  const bool noted = recorder && recorder->IsRecording() && recorder->IsDetailed();
+  const std::vector<CVyCustomActionData> item{CVyCustomActionData{name.toQString()}};
+  int result = QPX_ERROR;
+  if (recorder)
+    recorder->Pause();
+  CVyLayoutControl::FixEmptyLayout(name, m_api->GetVyDatabase(), false, &result);
+  if (recorder)
+    recorder->Resume();
+  if (result == QPX_ERROR)
+    return result;
+  if (noted)
+    recorder->OnCustomAction(kPrepareLayoutAction, item);
+  return result;
 }
 
 // ---- Plain entities ----------------------------------------------------------------------------
@@ -741,12 +805,43 @@ int CVyEntityMaker::DoInsertEnd(bool inBlock)
   } catch (const OdError&) {
     result = QPX_ERROR;
   }
-  // The drawing writes the sequence end of an insert with attributes itself.
+  // The insert's own sequence end takes what the SEQEND list says of it (its layer, say).
+  if (result == QPX_OK)
+    result = writeSequenceEnd();
   m_made = m_insert;
   for (qpx_resbufW* list : m_attributes)
     m_api->qpx_relrbW(list);
   m_attributes.clear();
   m_insert = OdDbObjectId();
+  return result;
+}
+
+int CVyEntityMaker::writeSequenceEnd()
+{
+  qpx_resbufW* copy = copyOf(m_list);
+  if (!copy)
+    return QPX_ERROR;
+  if (copy->type == 0) {
+    qpx_resbufW* type = copy;
+    copy = copy->next;
+    type->next = nullptr;
+    m_api->qpx_relrbW(type);
+  }
+  int result = QPX_OK;
+  try {
+    OdDbBlockReferencePtr reference = OdDbBlockReference::cast(m_insert.openObject(OdDb::kForWrite));
+    OdDbSequenceEndPtr end = reference ? reference->openSequenceEnd(OdDb::kForWrite) : OdDbSequenceEndPtr();
+    if (reference && end.isNull()) {
+      end = OdDbSequenceEnd::createObject();
+      end->setPropertiesFrom(reference.get());
+      reference->setSequenceEnd(end);
+    }
+    if (end.isNull() || (copy && ModifyEntityW(copy, end.get(), false) != QPX_OK))
+      result = QPX_ERROR;
+  } catch (const OdError&) {
+    result = QPX_ERROR;
+  }
+  m_api->qpx_relrbW(copy);
   return result;
 }
 

@@ -71,4 +71,17 @@ TEST_F(DevApiRunTest, TheMouseHookHearsTheButtonAndPoints)
   EXPECT_TRUE(result.out.contains(QStringLiteral("(\"hooked\" (2 32 3.0 4.0) 11)"))) << result.out.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("(\"after\" (2 32 3.0 4.0))"))) << result.out.toStdString();
 }
+
+TEST_F(DevApiRunTest, TextAnAddInPrintsIsShownAsWrittenNotAsMarkup)
+{
+  const QString module = addIn();
+  write(QStringLiteral("run.scr"), "(princ (list \"printed\" (APIADDIN-SAY)))\n_EXIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), module, QStringLiteral("-b"),
+                                QStringLiteral("run.scr")});
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("(\"printed\" 1)"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("said:<b>as written</b> & 7"))) << result.out.toStdString();
+}
 } // namespace

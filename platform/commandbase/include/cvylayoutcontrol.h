@@ -23,6 +23,6 @@ public:
   // viewport covers the middle of the sheet's limits (of the paper when the limits are empty)
   // and is switched on; activate makes it the layout's active viewport. The new viewport's id;
   // null when the layout is missing, is the model layout or has a viewport already. result, when
-  // given, receives 5100, or -5001 when no such paper layout exists.
+  // given, receives 5100 (the layout is ready), or -5001 when the drawing has no such layout.
   static OdDbObjectId FixEmptyLayout(const CVyString& name, CVyDatabase* database, bool activate, int* result);
 };

@@ -102,11 +102,14 @@ OdDbObjectId CVyLayoutControl::FixEmptyLayout(const CVyString& name, CVyDatabase
   };
   OdDbLayoutPtr layout = database ? OdDbLayout::cast(database->findLayoutNamed(name.toOdString()).openObject(OdDb::kForWrite))
                                   : OdDbLayoutPtr();
-  if (layout.isNull() || layout->modelType()) {
+  if (layout.isNull()) {
     answer(-5001);
     return OdDbObjectId();
   }
+  // Model space needs nothing before its first entity.
   answer(5100);
+  if (layout->modelType())
+    return OdDbObjectId();
   OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject(OdDb::kForWrite));
   if (sheet.isNull())
     return OdDbObjectId();

@@ -1719,6 +1719,29 @@ private:
         throw LispError(L"bad argument value: " + print(args.size() > 1 ? args[1] : args[0], true) + L" in " + name);
       return makeString(buffer);
     }
+    // Selection details of named sets.
+    if (name == L"SSNAMEX") {
+      count(1, 2);
+      if (!args[0] || args[0]->kind != Kind::Pickset)
+        throw LispError(L"bad argument type: lselsetp " + print(args[0], true) + L" in " + name);
+      const qpx_name named = {args[0]->ename, args[0]->setWord};
+      int index = -1;
+      if (args.size() > 1) {
+        if (!args[1] || args[1]->kind != Kind::Int)
+          throw LispError(L"bad argument type: fixnump " + print(args[1], true) + L" in " + name);
+        index = args[1]->intValue;
+      }
+      qpx_resbufW* details = nullptr;
+      const int result = api->qpx_ssnamexW(&details, named, index, 0);
+      if (result != QPX_OK || !details) {
+        VyQpxReleaseListW(details);
+        return nullptr;
+      }
+      const std::vector<Node> nodes = fromQpx(details);
+      VyQpxReleaseListW(details);
+      size_t pos = 0;
+      return nodes.empty() ? nullptr : unflatten(m_interp, nodes, pos, 0);
+    }
     throw LispError(L"no function definition: " + name);
   }
 

@@ -997,6 +997,8 @@ const Entry kBuiltins[] = {
      }
      return fnAngtos(in, a, n);
    }},
+  // Selection details of named sets.
+  {L"SSNAMEX", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSNAMEX", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)

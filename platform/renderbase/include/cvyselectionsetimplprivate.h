@@ -7,6 +7,7 @@
 #include "Ge/GePoint3d.h"
 #include "renderbase_export.h"
 
+struct qpx_resbufW;
 class CVyDocument;
 class CVyUserIO;
 class OdDbDatabase;
@@ -139,6 +140,23 @@ public:
   // what went and what is left).
   void PrintResults(CVyUserIO* io) const;
 
+  // How an entry came into the set, as the selection-detail lists name it: 0 by no point (last,
+  // all, previous, by name), 1 a pick at a point, 2 a window or window polygon, 3 a crossing or
+  // crossing polygon, 4 a fence. Entries found by one selection share its points.
+  struct SelectionDetail
+  {
+    int method = 0;
+    int selection = 0; // which selection found it; entries of one share their polygon
+    std::vector<OdGePoint3d> points;
+  };
+  // Null past the end.
+  const SelectionDetail* GetDetail(int index) const;
+  // The selection-detail list of entry index (every entry for -1), in the nodes of the developer
+  // API: per entry (method, entity name, 0 and the pick point for a pick, or the number of its
+  // polygon), then each polygon (its negative number and its points). QPX_ERROR for an index
+  // past the end or when a node cannot be had; the caller owns the list.
+  int GetNTHX(int index, qpx_resbufW*& list) const;
+
   // A copy of the content, and putting it back.
   std::vector<OdDbObjectId> Save() const { return m_ids; }
   void Restore(const std::vector<OdDbObjectId>& saved) { SetIdArray(saved); }
@@ -166,6 +184,11 @@ private:
   OdDbDatabase* m_db = nullptr;
   OdDbObjectId m_space;
   std::vector<OdDbObjectId> m_ids;
+  std::vector<SelectionDetail> m_details; // one per id
+  // What the selection under way tells of the entries it adds.
+  SelectionDetail m_pending;
+  int m_selections = 0;
+  void beginDetail(int method, const std::vector<OdGePoint3d>& points);
   int m_removeFlags = 0;
   bool m_removeMode = false;
   bool m_abortAllowed = false;

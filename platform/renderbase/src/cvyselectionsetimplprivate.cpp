@@ -1,6 +1,7 @@
 #include "cvyselectionsetimplprivate.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
@@ -8,6 +9,9 @@
 #include "DbLayerTableRecord.h"
 #include "cvyentitygeometry.h"
 #include "cvyuserio.h"
+#include "OdAlloc.h"
+#include "cvyapi.h"
+#include "qpxresbuf.h"
 
 #include <QCoreApplication>
 
@@ -89,6 +93,7 @@ void CVySelectionSetImplPrivate::Clear()
 {
   const std::vector<OdDbObjectId> old = std::move(m_ids);
   m_ids.clear();
+  m_details.clear();
   for (const OdDbObjectId& id : old)
     OnRemoved(id);
 }
@@ -110,6 +115,7 @@ bool CVySelectionSetImplPrivate::Add(const OdDbObjectId& id)
   if (id.isNull() || (!m_duplicates && IsMember(id)))
     return false;
   m_ids.push_back(id);
+  m_details.push_back(m_pending);
   OnAppended(id);
   return true;
 }
@@ -127,6 +133,7 @@ bool CVySelectionSetImplPrivate::Remove(const OdDbObjectId& id)
   const auto it = std::find(m_ids.begin(), m_ids.end(), id);
   if (it == m_ids.end())
     return false;
+  m_details.erase(m_details.begin() + (it - m_ids.begin()));
   m_ids.erase(it);
   OnRemoved(id);
   return true;
@@ -185,12 +192,14 @@ template <class Test>
 int CVySelectionSetImplPrivate::selectWhere(Test test)
 {
   if (!m_db) {
+    m_pending = SelectionDetail();
     m_status = kError;
     return 0;
   }
   const OdDbObjectId spaceId = m_space.isNull() ? m_db->getModelSpaceId() : m_space;
   OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
   if (space.isNull()) {
+    m_pending = SelectionDetail();
     m_status = kError;
     return 0;
   }
@@ -221,6 +230,8 @@ int CVySelectionSetImplPrivate::take(const std::vector<OdDbObjectId>& found)
   }
   m_found = static_cast<int>(found.size());
   m_status = found.empty() ? kNone : kNormal;
+  // Entries added later by id, not by a selection, say so.
+  m_pending = SelectionDetail();
   OnSelectionEnded();
   return changed;
 }
@@ -241,17 +252,21 @@ int CVySelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double a
   m_scanning = false;
   if (m_status == kError)
     return 0;
+  beginDetail(1, {point});
   return take(nearest.isNull() ? std::vector<OdDbObjectId>() : std::vector<OdDbObjectId>{nearest});
 }
 
 int CVySelectionSetImplPrivate::SelectAllByPoint(const OdGePoint3d& point, double aperture)
 {
+  beginDetail(1, {point});
   return selectWhere([&](const OdDbEntity* entity) { return distanceTo(entity, point) <= aperture; });
 }
 
 int CVySelectionSetImplPrivate::SelectWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2)
 {
   const Rect rect(corner1, corner2);
+  beginDetail(2, {OdGePoint3d(rect.x0, rect.y0, corner1.z), OdGePoint3d(rect.x1, rect.y0, corner1.z),
+                  OdGePoint3d(rect.x1, rect.y1, corner1.z), OdGePoint3d(rect.x0, rect.y1, corner1.z)});
   return selectWhere([&](const OdDbEntity* entity) {
     OdGeExtents3d ext;
     if (!extentsOf(entity, ext))
@@ -263,6 +278,10 @@ int CVySelectionSetImplPrivate::SelectWindow(const OdGePoint3d& corner1, const O
 int CVySelectionSetImplPrivate::SelectCrossing(const OdGePoint3d& corner1, const OdGePoint3d& corner2)
 {
   const std::vector<OdGePoint2d> polygon = Rect(corner1, corner2).corners();
+  std::vector<OdGePoint3d> corners;
+  for (const OdGePoint2d& p : polygon)
+    corners.emplace_back(p.x, p.y, corner1.z);
+  beginDetail(3, corners);
   return selectWhere([&](const OdDbEntity* entity) { return crossesPolygon(entity, polygon); });
 }
 
@@ -276,6 +295,7 @@ int CVySelectionSetImplPrivate::selectAlong(const std::vector<OdGePoint3d>& poin
                                             Test test)
 {
   if (points.size() < least) {
+    m_pending = SelectionDetail();
     m_status = kNone;
     return 0;
   }
@@ -285,16 +305,19 @@ int CVySelectionSetImplPrivate::selectAlong(const std::vector<OdGePoint3d>& poin
 
 int CVySelectionSetImplPrivate::SelectWindowPolygon(const std::vector<OdGePoint3d>& polygon)
 {
+  beginDetail(2, polygon);
   return selectAlong(polygon, 3, insidePolygon);
 }
 
 int CVySelectionSetImplPrivate::SelectCrossingPolygon(const std::vector<OdGePoint3d>& polygon)
 {
+  beginDetail(3, polygon);
   return selectAlong(polygon, 3, crossesPolygon);
 }
 
 int CVySelectionSetImplPrivate::SelectFence(const std::vector<OdGePoint3d>& fence)
 {
+  beginDetail(4, fence);
   return selectAlong(fence, 2, [](const OdDbEntity* entity, const std::vector<OdGePoint2d>& line) {
     for (const Segment& s : outlineOf(entity))
       for (size_t i = 0; i + 1 < line.size(); ++i)
@@ -353,4 +376,122 @@ void CVySelectionSetImplPrivate::PrintResults(CVyUserIO* io) const
     text +=
       QCoreApplication::translate("CVySelectionSet", ", %1 removed, %2 total").arg(m_removed).arg(Length());
   io->Write(CVyString(QStringLiteral("\n") + text));
+}
+
+void CVySelectionSetImplPrivate::beginDetail(int method, const std::vector<OdGePoint3d>& points)
+{
+  m_pending.method = method;
+  m_pending.selection = ++m_selections;
+  m_pending.points = points;
+}
+
+const CVySelectionSetImplPrivate::SelectionDetail* CVySelectionSetImplPrivate::GetDetail(int index) const
+{
+  return index >= 0 && index < static_cast<int>(m_details.size()) ? &m_details[static_cast<size_t>(index)]
+                                                                   : nullptr;
+}
+
+namespace
+{
+// Nodes of the SDK allocator, as every list the developer API hands out.
+class DetailListBuilder
+{
+public:
+  ~DetailListBuilder() { VyQpxReleaseListW(m_head); }
+  bool add(int type)
+  {
+    auto* node = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+    if (!node)
+      return m_ok = false;
+    std::memset(node, 0, sizeof(*node));
+    node->type = static_cast<std::int16_t>(type);
+    *m_link = node;
+    m_link = &node->next;
+    m_last = node;
+    return true;
+  }
+  void integer(int value)
+  {
+    if (add(QPX_T_LONG))
+      m_last->value.longValue = value;
+  }
+  void point(const OdGePoint3d& p)
+  {
+    if (!add(QPX_T_POINT3D))
+      return;
+    m_last->value.point[0] = p.x;
+    m_last->value.point[1] = p.y;
+    m_last->value.point[2] = p.z;
+  }
+  void entity(const OdDbObjectId& id)
+  {
+    if (add(QPX_T_ENTITY_NAME))
+      CVyAPI::GetEntityName(id, m_last->value.name);
+  }
+  // The point descriptor of a pick or a polygon corner: (0 point).
+  void described(const OdGePoint3d& p)
+  {
+    add(QPX_T_LIST_BEGIN);
+    integer(0);
+    point(p);
+    add(QPX_T_LIST_END);
+  }
+  bool ok() const { return m_ok; }
+  qpx_resbufW* take()
+  {
+    qpx_resbufW* head = m_head;
+    m_head = nullptr;
+    return head;
+  }
+
+private:
+  qpx_resbufW* m_head = nullptr;
+  qpx_resbufW** m_link = &m_head;
+  qpx_resbufW* m_last = nullptr;
+  bool m_ok = true;
+};
+} // namespace
+
+int CVySelectionSetImplPrivate::GetNTHX(int index, qpx_resbufW*& list) const
+{
+  list = nullptr;
+  if (index < -1 || index >= Length())
+    return kError;
+  const int first = index < 0 ? 0 : index;
+  const int last = index < 0 ? Length() - 1 : index;
+  DetailListBuilder out;
+  // Polygons are numbered -1, -2, ... in the order their entries come.
+  std::vector<int> polygons;
+  out.add(QPX_T_LIST_BEGIN);
+  for (int i = first; i <= last; ++i) {
+    const SelectionDetail& detail = m_details[static_cast<size_t>(i)];
+    out.add(QPX_T_LIST_BEGIN);
+    out.integer(detail.method);
+    out.entity(m_ids[static_cast<size_t>(i)]);
+    if (detail.method == 1) {
+      out.integer(0);
+      out.described(detail.points.empty() ? OdGePoint3d() : detail.points.front());
+    } else if (detail.method != 0) {
+      auto at = std::find(polygons.begin(), polygons.end(), detail.selection);
+      if (at == polygons.end())
+        at = polygons.insert(polygons.end(), detail.selection);
+      out.integer(0);
+      out.integer(-1 - static_cast<int>(at - polygons.begin()));
+    }
+    out.add(QPX_T_LIST_END);
+  }
+  for (size_t n = 0; n < polygons.size(); ++n) {
+    const auto owner = std::find_if(m_details.begin() + first, m_details.begin() + last + 1,
+                                    [&](const SelectionDetail& d) { return d.selection == polygons[n]; });
+    out.add(QPX_T_LIST_BEGIN);
+    out.integer(-1 - static_cast<int>(n));
+    for (const OdGePoint3d& p : owner->points)
+      out.described(p);
+    out.add(QPX_T_LIST_END);
+  }
+  out.add(QPX_T_LIST_END);
+  if (!out.ok())
+    return kError;
+  list = out.take();
+  return kNormal;
 }

@@ -6,6 +6,7 @@
 #include "Ge/GeScale3d.h"
 
 class OdDbAttribute;
+class OdDbSequenceEnd;
 
 // An insert of a block: the block, where (position), turned about the normal (rotation) and
 // scaled, with the attributes it owns.
@@ -37,6 +38,12 @@ public:
   // open for write).
   OdDbObjectId appendAttribute(OdDbAttribute* pAttr);
   OdDbObjectIteratorPtr attributeIterator() const;
+  // The SEQEND that closes the attributes: an entity of its own the reference owns, null when
+  // the reference has none (a file read names its SEQEND only by handle).
+  OdSmartPtr<OdDbSequenceEnd> openSequenceEnd(OdDb::OpenMode mode) const;
+  // Gives the reference (in a drawing and open for write) that sequence end, added to the
+  // drawing owned by it; one it had before is erased.
+  OdDbObjectId setSequenceEnd(OdDbSequenceEnd* pSeqEnd);
 
   OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
   OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
@@ -59,6 +66,7 @@ private:
   OdGeScale3d m_scale;
   OdGeVector3d m_normal;
   OdDbObjectIdArray m_attributes;
+  OdDbObjectId m_seqEnd;
 };
 
 using OdDbBlockReferencePtr = OdSmartPtr<OdDbBlockReference>;

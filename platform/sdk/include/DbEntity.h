@@ -91,6 +91,10 @@ public:
   virtual void setLinetypeScale(double scale, bool doSubents = true);
 
   OdDb::LineWeight lineWeight() const;
+  // The entity's plot style: it keeps none of its own, so it plots by its colour in a drawing of
+  // colour-dependent plot styles ("ByColor") and by its layer's style in one of named styles
+  // ("ByLayer").
+  OdString plotStyleName() const;
   virtual void setLineWeight(OdDb::LineWeight lineWeight, bool doSubents = true);
 
   OdDb::Visibility visibility() const;

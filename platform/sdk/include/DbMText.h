@@ -27,6 +27,9 @@ public:
   // Splits long contents over 3 groups of at most 250 characters, as files hold them.
   void setContents(const OdString& text);
   OdGeVector3d normal() const;
+  // The text style its group 7 names (Standard when it names none); null when the drawing has
+  // no style of that name.
+  OdDbObjectId textStyle() const;
   // Columns (2007 and later): 0 none, 1 static, 2 dynamic; their count.
   int columnType() const;
   int columnCount() const;

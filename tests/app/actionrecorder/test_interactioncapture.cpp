@@ -5,9 +5,12 @@
 #include <QStringList>
 
 #include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
 #include "DbLine.h"
+#include "DbMText.h"
+#include "DbSymbolTable.h"
 #include "Editor.h"
 #include "RxObjectImpl.h"
 #include "StaticRxObject.h"
@@ -263,5 +266,64 @@ TEST_F(InteractionCaptureTest, VariablesAreRecordedOnlyWhileDetailedAndOnlyForTh
   EXPECT_EQ(CVyUserInteraction::kPoint, recorder.GetSysVarInteraction(CVyString(L"NO_SUCH_VARIABLE")));
   EXPECT_TRUE(CVyActionRecorderImpl::isRegistrySysvar(CVyString(L"pickbox")));
   EXPECT_FALSE(CVyActionRecorderImpl::isRegistrySysvar(CVyString(L"CLAYER")));
+}
+
+TEST_F(InteractionCaptureTest, TheTextStyleControlReadsTheStyleOfASelectedMultilineText)
+{
+  CVyActionRecorderImpl& recorder = document.recorder;
+  OdDbObjectId textId;
+  {
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setContents(L"note");
+    OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    textId = space->appendOdDbEntity(text);
+  }
+  OdDbSymbolTablePtr styles = drawing->getTextStyleTableId().safeOpenObject();
+  const OdDbObjectId standard = styles->getAt(L"Standard");
+  ASSERT_FALSE(standard.isNull());
+  selection->Add(textId);
+  OdResBufPtr value = recorder.GetControlOperationResult(CVyString(L"TEXTSTYLE"));
+  ASSERT_FALSE(value.isNull()) << "a multiline text has a text style as a single-line one has";
+  EXPECT_EQ(330, value->restype());
+  EXPECT_EQ(standard, value->getObjectId(drawing.get()));
+
+  // Recorded as a control operation: the property command with the style as its value.
+  recorder.StartRecording(false, 0);
+  operate(L"TEXTSTYLE_VALUE", [] {});
+  const CVyActionRecordArray records = stop();
+  ASSERT_EQ(1u, records.size());
+  EXPECT_EQ(items(records[0]->GetExecutableData()), (QStringList{"5005:_OPTCHPROP", "5005:_TEXTSTYLE", "330:id", "5005:"}));
+}
+
+TEST_F(InteractionCaptureTest, ThePlotStyleControlRecordsThePlotStyleNameOfTheFirstSelectedObject)
+{
+  CVyActionRecorderImpl& recorder = document.recorder;
+  OdDbObjectId lineId;
+  {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 0, 0));
+    OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    lineId = space->appendOdDbEntity(line);
+  }
+  selection->Add(lineId);
+  struct Case
+  {
+    bool named; // a drawing of named plot styles
+    const char* shown;
+  };
+  for (const Case& c : {Case{false, "5005:ByColor"}, Case{true, "5005:ByLayer"}}) {
+    SCOPED_TRACE(c.shown);
+    odDbSetPSTYLEMODE(*drawing, !c.named);
+    OdResBufPtr value = recorder.GetControlOperationResult(CVyString(L"CPLOTSTYLE"));
+    ASSERT_FALSE(value.isNull());
+    EXPECT_EQ(items(value), QStringList{QString::fromLatin1(c.shown)});
+    recorder.StartRecording(false, 0);
+    operate(L"PLOTSTYLE_VALUE", [] {});
+    const CVyActionRecordArray records = stop();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(items(records[0]->GetExecutableData()),
+              (QStringList{"5005:_CHPROP", "5005:_PLOTSTYLE", QString::fromLatin1(c.shown), "5005:"}));
+  }
+  odDbSetPSTYLEMODE(*drawing, true);
 }
 } // namespace

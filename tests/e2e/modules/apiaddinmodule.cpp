@@ -48,6 +48,16 @@ int noteMouse(int button, const double* first, const double*)
   }
   return result;
 }
+// Text that looks like markup, printed through the developer API.
+int sayMarkup()
+{
+  CVyAPI* api = VYAPI();
+  if (!api)
+    return QPX_ERROR;
+  const int result = api->qpx_printfW(L"said:%ls & %d", L"<b>as written</b>", 7);
+  api->qpx_retint(result == QPX_OK ? 1 : 0);
+  return result == QPX_OK ? QPX_OK : QPX_ERROR;
+}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
@@ -60,6 +70,8 @@ extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, 
   if (api->qpx_register_funcW(L"APIADDIN-DRAW", &drawLine) != QPX_OK)
     return QPX_ERROR;
   if (api->qpx_registerW(L"C:APILINE", L"(APIADDIN-DRAW)") != QPX_OK)
+    return QPX_ERROR;
+  if (api->qpx_register_funcW(L"APIADDIN-SAY", &sayMarkup) != QPX_OK)
     return QPX_ERROR;
   return api->qpx_setmousehook(&noteMouse, 7);
 }

@@ -427,6 +427,10 @@ private:
 
 public:
 
+  // Selection details of named sets
+  int qpx_ssnamexW(qpx_resbufW** list, const qpx_name set, int index, int flags) override;
+  int qpx_ssnamexA(qpx_resbufA** list, const qpx_name set, int index, int flags) override;
+
   // Text translation.
   int qpx_translateW(const wchar_t* context, const wchar_t* text, wchar_t* buffer, int size) override;
   int qpx_translateA(const char* context, const char* text, char* buffer, int size) override;

@@ -38,6 +38,10 @@ public:
   bool atSubclassData(const OdString& name) override;
   int nextItem() override;
   void pushBackItem() override;
+  // A place in the list to come back to: readers of the R12 form look ahead for the common
+  // groups, which may stand anywhere.
+  OdUInt64 tell() const override;
+  void seek(OdInt64 offset, OdDb::FilerSeekType seekType) override;
 
   OdString rdString() override;
   bool rdBool() override;
@@ -93,6 +97,7 @@ private:
   qpx_resbufW* m_head = nullptr;
   qpx_resbufW* m_tail = nullptr;
   qpx_resbufW* m_current = nullptr;
+  qpx_resbufW* m_first = nullptr;
   OdDbDatabase* m_database = nullptr;
   CVyAPIImpl* m_api = nullptr;
   OdDb::DwgVersion m_version = OdDb::kDHL_CURRENT;

@@ -10,6 +10,7 @@
 
 class CVyAPIImpl;
 class OdDbBlockTableRecord;
+class OdDbDatabase;
 class OdRxClass;
 
 // Makes entities from entity lists, one list per call, the way an R12 DXF file orders them: a
@@ -111,11 +112,15 @@ private:
   int DoBlockEnd();
   // An insert that ends because another list came.
   void endInsertEarly();
+  // The open insert's sequence end, made when it has none, written from the SEQEND list.
+  int writeSequenceEnd();
   // A polyline of the record's lists appended to the block; its vertices follow it.
   int makePolyline(const CVyBlockEntity& record, const OdDbObjectId& block, OdDbObjectId& id);
   // A reference of the record's lists with its attributes, appended to the block.
   int makeInsert(const CVyBlockEntity& record, const OdDbObjectId& block, OdDbObjectId& id);
   OdDbObjectId layoutBlock(const OdDbObjectId& layout) const;
+  // The layer group 8 of the list names, made when the drawing has none of that name.
+  int makeLayerNamed(OdDbDatabase* db, const qpx_resbufW* list) const;
   qpx_resbufW* copyOf(const qpx_resbufW* list) const;
   void erase(const OdDbObjectId& id) const;
 

@@ -13,6 +13,7 @@
 #include "DbIdListIterator.h"
 #include "DbImpl.h"
 #include "DbMemoryFiler.h"
+#include "DbPolylines.h"
 #include "RxInit.h"
 
 ODRX_DXF_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "INSERT", "")
@@ -167,6 +168,32 @@ void OdDbBlockReference::applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClas
 }
 
 
+OdDbSequenceEndPtr OdDbBlockReference::openSequenceEnd(OdDb::OpenMode mode) const
+{
+  assertReadEnabled();
+  if (m_seqEnd.isNull() || m_seqEnd.isErased())
+    return OdDbSequenceEndPtr();
+  return OdDbSequenceEnd::cast(m_seqEnd.openObject(mode));
+}
+
+OdDbObjectId OdDbBlockReference::setSequenceEnd(OdDbSequenceEnd* pSeqEnd)
+{
+  if (!pSeqEnd)
+    throw OdError(eNullObjectPointer);
+  if (pSeqEnd->isDBRO())
+    throw OdError(eAlreadyInDb);
+  OdDbDatabase* db = database();
+  if (!db || !isDBRO())
+    throw OdError(eNoDatabase);
+  assertWriteEnabled();
+  const OdDbObjectId old = m_seqEnd;
+  m_seqEnd = db->addOdDbObject(pSeqEnd, objectId());
+  if (!old.isNull() && old != m_seqEnd)
+    if (OdDbObjectPtr gone = old.openObject(OdDb::kForWrite))
+      gone->erase(true);
+  return m_seqEnd;
+}
+
 OdDbObjectIteratorPtr OdDbBlockReference::attributeIterator() const
 {
   assertReadEnabled();
@@ -244,6 +271,8 @@ OdResult OdDbBlockReference::subErase(bool erasing)
     for (const OdDbObjectId& id : m_attributes)
       if (OdDbObjectPtr attr = id.openObject(OdDb::kForWrite, true))
         attr->erase(erasing);
+    if (OdDbObjectPtr end = m_seqEnd.openObject(OdDb::kForWrite, true))
+      end->erase(erasing);
   }
   return OdDbEntity::subErase(erasing);
 }
@@ -290,6 +319,7 @@ OdResult OdDbBlockReference::dwgInFields(OdDbDwgFiler* pFiler)
   const OdInt32 count = pFiler->rdInt32();
   for (OdInt32 i = 0; i < count; ++i)
     m_attributes.append(pFiler->rdHardOwnershipId());
+  m_seqEnd = pFiler->rdHardOwnershipId();
   return eOk;
 }
 
@@ -304,6 +334,7 @@ void OdDbBlockReference::dwgOutFields(OdDbDwgFiler* pFiler) const
   pFiler->wrInt32(static_cast<OdInt32>(m_attributes.size()));
   for (const OdDbObjectId& id : m_attributes)
     pFiler->wrHardOwnershipId(id);
+  pFiler->wrHardOwnershipId(m_seqEnd);
 }
 
 // ---------------------------------------------------------------------------------------------

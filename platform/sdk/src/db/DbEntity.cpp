@@ -158,6 +158,13 @@ OdDb::LineWeight OdDbEntity::lineWeight() const
   return m_lineWeight;
 }
 
+OdString OdDbEntity::plotStyleName() const
+{
+  assertReadEnabled();
+  OdDbDatabase* db = database();
+  return db && !db->getPSTYLEMODE() ? OdString(L"ByLayer") : OdString(L"ByColor");
+}
+
 void OdDbEntity::setLineWeight(OdDb::LineWeight lineWeight, bool)
 {
   assertWriteEnabled();

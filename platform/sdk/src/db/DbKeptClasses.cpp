@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbSymbolTable.h"
 #include "DbDimension.h"
 #include "DbExtension.h"
 #include "DbEllipse.h"
@@ -458,6 +460,15 @@ void OdDbMText::setContents(const OdString& text)
   parts.push_back({1, utf8.substr(pos), {}});
   g.insert(g.begin() + static_cast<std::ptrdiff_t>(at), parts.begin(), parts.end());
   setKeptGroups(std::move(g));
+}
+OdDbObjectId OdDbMText::textStyle() const
+{
+  OdString name = groupString(7, "AcDbMText");
+  if (name.isEmpty())
+    name = L"Standard";
+  OdDbDatabase* db = database();
+  OdDbSymbolTablePtr styles = db ? OdDbSymbolTable::cast(db->getTextStyleTableId().openObject()) : OdDbSymbolTablePtr();
+  return styles.isNull() ? OdDbObjectId() : styles->getAt(name);
 }
 OdGeVector3d OdDbMText::normal() const { return unit(groupVector(210, kZ, "AcDbMText"), kZ); }
 int OdDbMText::columnType() const { return static_cast<int>(groupInt(75, 0, "AcDbMText")); }

@@ -15,5 +15,6 @@ public:
   static const OdDbObjectIdArray& entities(const OdDbBlockTableRecord* block) { return block->m_entities; }
   static OdDbObjectIdArray& attributes(OdDbBlockReference* ref) { return ref->m_attributes; }
   static const OdDbObjectIdArray& attributes(const OdDbBlockReference* ref) { return ref->m_attributes; }
+  static const OdDbObjectId& sequenceEnd(const OdDbBlockReference* ref) { return ref->m_seqEnd; }
   static void setBlock(OdDbBlockReference* ref, const OdDbObjectId& block) { ref->m_blockId = block; }
 };

@@ -564,9 +564,13 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
   impl->m_entityKept.clear();
   auto take = [&](int code) {
     switch (code) {
-    case 8:
-      m_layerId = namedRecord(pFiler, oddxf::kLayerTable, pFiler->rdString());
+    case 8: {
+      // A name the drawing has no layer of leaves the entity where it was, never on no layer.
+      const OdDbObjectId layer = namedRecord(pFiler, oddxf::kLayerTable, pFiler->rdString());
+      if (!layer.isNull() || fileIn(pFiler))
+        m_layerId = layer;
       break;
+    }
     case 6: {
       const OdDbObjectId lt = namedRecord(pFiler, oddxf::kLtypeTable, pFiler->rdString());
       if (!lt.isNull())
@@ -623,15 +627,24 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
   // Without subclass markers (R12) the common groups may stand anywhere: pick them out and
   // leave the position for the entity's own reader.
   oddxf::InFiler* in = fileIn(pFiler);
-  if (!in)
-    return isR12(pFiler) ? eOk : eBadDxfSequence;
-  const OdUInt64 start = in->tell();
+  if (!in && !isR12(pFiler))
+    return eBadDxfSequence;
+  // Another filer of the R12 form (an entity list) is read the same way when it can go back;
+  // one that cannot keeps the entity's common values.
+  const OdUInt64 start = pFiler->tell();
+  if (!in) {
+    try {
+      pFiler->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
+    } catch (const OdError&) {
+      return eOk;
+    }
+  }
   while (!pFiler->atEOF() && !pFiler->atExtendedData()) {
     const int code = pFiler->nextItem();
     if (EntityGroups::isCommon(code))
       take(code);
   }
-  in->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
+  pFiler->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
   return eOk;
 }
 

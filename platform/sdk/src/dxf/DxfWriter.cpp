@@ -24,6 +24,7 @@
 #include "DbLayout.h"
 #include "DbLine.h"
 #include "DbPolyline.h"
+#include "DbPolylines.h"
 #include "DbRawDxfObject.h"
 #include "DbSymbolTable.h"
 #include "DbXrecord.h"
@@ -105,6 +106,13 @@ private:
   void entities(const OdDbBlockTableRecord* btr);
   void entity(const OdDbObject* ent);
   void attributes(const OdDbBlockReference* ref);
+  // The reference's own SEQEND, or null when the file gives it one of its own making.
+  OdDbObjectPtr ownSequenceEnd(const OdDbBlockReference* ref) const
+  {
+    OdDbObjectPtr end = object(OdDbDxfLoader::sequenceEnd(ref));
+    return end && end->isKindOf(OdDbSequenceEnd::desc()) && !OdDbObjectImpl::of(end)->hidden() ? end
+                                                                                                : OdDbObjectPtr();
+  }
   void objects();
 
   // The kept handle of an entity the drawing has no object for; a new one from the drawing's
@@ -201,7 +209,9 @@ std::string& Writer::run(OdStreamBuf* stream)
       const Kind& kind = kindOf(obj);
       if (kind.entity) {
         if (kind.reference) {
-          if (!OdDbDxfLoader::attributes(static_cast<const OdDbBlockReference*>(obj)).isEmpty())
+          // A reference with a SEQEND of its own writes that one, under its own handle.
+          const OdDbBlockReference* ref = static_cast<const OdDbBlockReference*>(obj);
+          if (!OdDbDxfLoader::attributes(ref).isEmpty() && !ownSequenceEnd(ref))
             refs.push_back(entry.first);
           continue;
         }
@@ -556,6 +566,11 @@ void Writer::attributes(const OdDbBlockReference* ref)
   }
   if (!any)
     return;
+  if (OdDbObjectPtr end = ownSequenceEnd(ref)) {
+    m_f.wrRaw(0, "SEQEND");
+    end->dxfOut(&m_f);
+    return;
+  }
   // SEQEND: an entity of its own that the drawing does not keep, on the reference's layer.
   m_f.wrRaw(0, "SEQEND");
   m_f.wrHandle(5, OdDbHandle(m_extra->seqEnds[ref->handle().value()]));

@@ -1,5 +1,9 @@
 // The entity maker's sequences, the selection sets handed out by name and the entity picks.
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "DbAttribute.h"
 #include "DbBlockReference.h"
@@ -7,13 +11,20 @@
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbDimension.h"
+#include "DbLayerTable.h"
+#include "DbLayout.h"
+#include "DbLayoutManager.h"
 #include "DbLine.h"
+#include "DbViewport.h"
 #include "DbPolylines.h"
 #include "DbSelectionSet.h"
 #include "EdExceptions.h"
 #include "EdUserIO.h"
 #include "apitestsupport.h"
 #include "cvyselectionsetimplprivate.h"
+#include "actionrecorder/cvyactionrecorderimpl.h"
+#include "cvyactionrecord.h"
+#include "cvyeditor.h"
 
 using namespace noru::test::devapi;
 
@@ -536,5 +547,258 @@ TEST_F(EntityPickTest, NentselpReachesIntoReferencesAndNamesOldPolylinesByTheirF
   qpx_point bad = {std::nan(""), 0, 0};
   EXPECT_EQ(QPX_ERROR, api.qpx_nentselpW(L"", entity, bad, 1, matrix, &containers));
   EXPECT_EQ(2, io.asked);
+}
+
+TEST_F(EntityMakerTest, TheLayerOfAListIsKeptWithOrWithoutSubclassMarkersAndANewOneIsMade)
+{
+  auto layerOf = [&]() { return std::wstring(OdDbEntity::cast(madeId().openObject())->layer().c_str()); };
+  auto layerExists = [&](const wchar_t* name) {
+    OdDbLayerTablePtr layers = drawing->getLayerTableId().safeOpenObject();
+    return !layers->getAt(name).isNull();
+  };
+  struct Case
+  {
+    const char* what;
+    std::function<int()> make;
+    std::wstring layer;
+  };
+  const Case cases[] = {
+    {"R12 list, layer named", [&] { return make(QPX_T_GROUP0, L"LINE", 8, L"WALLS", 10, p0, 11, p1); }, L"WALLS"},
+    {"R12 list, layer behind the geometry",
+     [&] { return make(QPX_T_GROUP0, L"CIRCLE", 10, p0, 40, 2.0, 8, L"HOLES", 62, 3); }, L"HOLES"},
+    {"with markers", [&] {
+       return make(QPX_T_GROUP0, L"LINE", 100, L"AcDbEntity", 8, L"DOORS", 100, L"AcDbLine", 10, p0, 11, p1);
+     }, L"DOORS"},
+    {"existing layer again", [&] { return make(QPX_T_GROUP0, L"LINE", 8, L"WALLS", 10, p1, 11, p2); }, L"WALLS"},
+    {"no group 8", [&] { return make(QPX_T_GROUP0, L"LINE", 10, p0, 11, p2); }, L"0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(QPX_OK, c.make());
+    EXPECT_EQ(c.layer, layerOf());
+    EXPECT_TRUE(layerExists(c.layer.c_str()));
+  }
+  // The other common groups of an R12 list are read as well.
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"LINE", 10, p0, 11, p1, 62, 5, 8, L"WALLS"));
+  EXPECT_EQ(5, OdDbEntity::cast(madeId().openObject())->colorIndex());
+  EXPECT_EQ(OdGePoint3d(10, 0, 5), OdDbLine::cast(madeId().openObject())->endPoint());
+
+  // A name no layer may have is refused and leaves neither an entity nor a layer.
+  const size_t before = modelSpace().size();
+  EXPECT_EQ(QPX_ERROR, make(QPX_T_GROUP0, L"LINE", 8, L"a<b", 10, p0, 11, p1));
+  EXPECT_EQ(before, modelSpace().size());
+  EXPECT_FALSE(layerExists(L"a<b"));
+
+  // Changing a list to a layer the drawing does not have leaves the entity on its layer.
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"LINE", 8, L"WALLS", 10, p0, 11, p1));
+  qpx_resbufW* changed = nullptr;
+  api.WriteEnameW(-1, made, &changed);
+  ASSERT_NE(nullptr, changed);
+  changed->next = api.qpx_buildlistW(QPX_T_GROUP0, L"LINE", 8, L"NO_SUCH_LAYER", 0);
+  api.qpx_entmodW(changed);
+  api.qpx_relrbW(changed);
+  EXPECT_EQ(L"WALLS", layerOf());
+}
+
+TEST_F(EntityMakerTest, AnInsertWithAttributesOwnsTheSequenceEndItsSeqendListDescribes)
+{
+  block(L"B");
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"INSERT", 2, L"B", 10, p1, 8, L"TAGS"));
+  const OdDbObjectId insert = madeId();
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"ATTRIB", 10, p0, 40, 2.5, 1, L"one", 2, L"TAG1"));
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"SEQEND", 8, L"ENDS"));
+  OdDbBlockReferencePtr reference = insert.openObject();
+  OdDbSequenceEndPtr end = reference->openSequenceEnd(OdDb::kForRead);
+  ASSERT_FALSE(end.isNull());
+  EXPECT_EQ(insert, end->ownerId());
+  EXPECT_EQ(OdString(L"ENDS"), end->layer()) << "the SEQEND list's own layer";
+  // It is no entity of the space: only the insert stands there.
+  const std::vector<OdDbObjectId> space = modelSpace();
+  EXPECT_EQ(space.end(), std::find(space.begin(), space.end(), end->objectId()));
+  const OdDbObjectId endId = end->objectId();
+  end.release();
+  reference.release();
+  // It goes and comes back with its insert.
+  {
+    OdDbObjectPtr opened = insert.openObject(OdDb::kForWrite);
+    ASSERT_EQ(eOk, opened->erase(true));
+  }
+  EXPECT_TRUE(endId.isErased());
+  {
+    OdDbObjectPtr opened = insert.openObject(OdDb::kForWrite, true);
+    ASSERT_EQ(eOk, opened->erase(false));
+  }
+  EXPECT_FALSE(endId.isErased());
+
+  // A bare SEQEND gives the insert one with the insert's properties.
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"INSERT", 2, L"B", 10, p0, 8, L"TAGS"));
+  const OdDbObjectId second = madeId();
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"ATTRIB", 10, p0, 40, 2.5, 1, L"two", 2, L"TAG2"));
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"SEQEND"));
+  reference = second.openObject();
+  end = reference->openSequenceEnd(OdDb::kForRead);
+  ASSERT_FALSE(end.isNull());
+  EXPECT_EQ(OdString(L"TAGS"), end->layer());
+}
+
+// A detail list written flat: ( ) around lists, E for an entity name, numbers and points as they are.
+std::string flat(const qpx_resbufW* list, const std::map<std::uint64_t, std::string>& names)
+{
+  std::string out;
+  for (const qpx_resbufW* node = list; node; node = node->next) {
+    if (!out.empty() && out.back() != '(' && node->type != QPX_T_LIST_END)
+      out += ' ';
+    switch (node->type) {
+    case QPX_T_LIST_BEGIN:
+      out += '(';
+      break;
+    case QPX_T_LIST_END:
+      out += ')';
+      break;
+    case QPX_T_LONG:
+      out += std::to_string(node->value.longValue);
+      break;
+    case QPX_T_ENTITY_NAME: {
+      auto found = names.find(node->value.name[1]);
+      out += found == names.end() ? std::string("?") : found->second;
+      break;
+    }
+    case QPX_T_POINT3D: {
+      char text[96];
+      std::snprintf(text, sizeof text, "%g,%g,%g", node->value.point[0], node->value.point[1], node->value.point[2]);
+      out += text;
+      break;
+    }
+    default:
+      out += "type" + std::to_string(node->type);
+    }
+  }
+  return out;
+}
+
+TEST_F(EntityMakerTest, SelectionDetailsTellHowEachEntryOfANamedSetWasSelected)
+{
+  const OdDbObjectId a = line(drawing->getModelSpaceId(), OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  const OdDbObjectId b = line(drawing->getModelSpaceId(), OdGePoint3d(0, 2, 0), OdGePoint3d(1, 2, 0));
+  const OdDbObjectId c = line(drawing->getModelSpaceId(), OdGePoint3d(10, 10, 0), OdGePoint3d(12, 10, 0));
+  const std::map<std::uint64_t, std::string> names = {
+    {a.asStableId(), "A"}, {b.asStableId(), "B"}, {c.asStableId(), "C"}};
+  auto* set = new CVySelectionSetImplPrivate(&document, false, false);
+  set->SetDatabase(drawing.get());
+  ASSERT_EQ(2, set->SelectWindow(OdGePoint3d(-1, -1, 0), OdGePoint3d(3, 3, 0)));
+  ASSERT_EQ(1, set->SelectByPoint(OdGePoint3d(11, 10, 0), 0.5));
+  api.GetSelectionSets().AddSS(set);
+  qpx_name named = {0, 0};
+  ASSERT_EQ(QPX_OK, CVyAPI::GetSSName(set, named));
+
+  struct Case
+  {
+    int index;
+    int result;
+    std::string shown;
+  };
+  const Case cases[] = {
+    {0, QPX_OK, "((2 A 0 -1) (-1 (0 -1,-1,0) (0 3,-1,0) (0 3,3,0) (0 -1,3,0)))"},
+    {2, QPX_OK, "((1 C 0 (0 11,10,0)))"},
+    // Every entry: the two of the window share its polygon.
+    {-1, QPX_OK, "((2 A 0 -1) (2 B 0 -1) (1 C 0 (0 11,10,0)) (-1 (0 -1,-1,0) (0 3,-1,0) (0 3,3,0) (0 -1,3,0)))"},
+    {3, QPX_ERROR, ""},
+    {-2, QPX_ERROR, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.index);
+    qpx_resbufW* list = nullptr;
+    EXPECT_EQ(k.result, api.qpx_ssnamexW(&list, named, k.index, 0));
+    EXPECT_EQ(k.shown, flat(list, names));
+    api.qpx_relrbW(list);
+  }
+  // An entry added by name was selected by no point; the narrow form gives the same list.
+  qpx_name ec = {0, 0};
+  CVyAPI::GetEntityName(c, ec);
+  qpx_name other = {0, 0};
+  ASSERT_EQ(QPX_OK, api.qpx_ssadd(ec, nullptr, other, 0));
+  qpx_resbufA* narrow = nullptr;
+  ASSERT_EQ(QPX_OK, api.qpx_ssnamexA(&narrow, other, 0, 0));
+  ASSERT_NE(nullptr, narrow);
+  qpx_resbufW* wide = api.ConvertToW(narrow, 0);
+  EXPECT_EQ("((0 C))", flat(wide, names));
+  api.qpx_relrbW(wide);
+  api.qpx_relrbA(narrow);
+
+  // A name no set of the registry has.
+  qpx_resbufW* list = nullptr;
+  const qpx_name forged = {0x1234, 0x5353};
+  EXPECT_EQ(QPX_ERROR, api.qpx_ssnamexW(&list, forged, 0, 0));
+  EXPECT_EQ(2, errorNumber());
+  EXPECT_EQ(nullptr, list);
+}
+
+// A document that records, as the program's documents do.
+class RecordingDocument : public ApiDocument
+{
+public:
+  CVyActionRecorderImpl recorder;
+  RecordingDocument() { recorder.SetDocument(this); }
+  CVyActionRecorder* GetActionRecorder() override { return &recorder; }
+};
+
+TEST_F(EntityMakerTest, AnEmptyPaperLayoutIsMadeReadyBeforeItsFirstEntityAndADetailedRecordingNotesIt)
+{
+  VyRegisterActionRecordClasses();
+  if (!CVyEditorReactor::desc())
+    CVyEditorReactor::rxInit();
+  OdStaticRxObject<RecordingDocument> recording;
+  recording.database = drawing.get();
+  hub.manager.documents.push_back(&recording);
+  hub.manager.active = &recording;
+  api.SetDatabase(&recording);
+  OdDbObjectId sheetBlock;
+  const OdDbObjectId sheet = oddbLayoutManager()->createLayout(L"Sheet", drawing.get(), &sheetBlock);
+  ASSERT_FALSE(sheet.isNull());
+  ASSERT_TRUE(OdDbBlockTableRecordPtr(sheetBlock.safeOpenObject())->newIterator()->done());
+
+  recording.recorder.StartRecording(true, 0);
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"LINE", 410, L"Sheet", 10, p0, 11, p1));
+  const OdDbObjectId lineId = madeId();
+  EXPECT_EQ(sheetBlock, OdDbEntity::cast(lineId.openObject())->ownerId());
+  // The sheet has its paper, first in its block, and the line after it.
+  OdDbLayoutPtr layout = sheet.safeOpenObject();
+  const OdDbObjectId paper = layout->overallVportId();
+  ASSERT_FALSE(paper.isNull());
+  OdDbViewportPtr viewport = OdDbViewport::cast(paper.openObject());
+  ASSERT_FALSE(viewport.isNull());
+  EXPECT_EQ(1, viewport->number());
+  std::vector<OdDbObjectId> inSheet;
+  for (OdDbObjectIteratorPtr it = OdDbBlockTableRecordPtr(sheetBlock.safeOpenObject())->newIterator(); !it->done();
+       it->step())
+    inSheet.push_back(it->objectId());
+  EXPECT_EQ((std::vector<OdDbObjectId>{paper, lineId}), inSheet);
+  // A second entity finds the sheet ready: nothing more is made or noted.
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"LINE", 410, L"Sheet", 10, p1, 11, p2));
+  EXPECT_EQ(1u, layout->getViewportArray().size());
+  layout.release();
+
+  CVyActionRecordArray records;
+  recording.recorder.StopRecording(records);
+  std::vector<QString> noted;
+  for (const auto& record : records)
+    if (auto* action = dynamic_cast<CVyCustomAction*>(record.get()))
+      if (action->GetType() == 13 && action->GetRecordCount() == 1)
+        noted.push_back(action->GetData(0).value);
+  EXPECT_EQ(std::vector<QString>{QStringLiteral("Sheet")}, noted);
+  EXPECT_FALSE(recording.recorder.IsRecording());
+
+  // Model space needs nothing, and a recording that is not detailed notes nothing.
+  recording.recorder.StartRecording(false, 0);
+  ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"LINE", 10, p0, 11, p1));
+  records.clear();
+  recording.recorder.StopRecording(records);
+  for (const auto& record : records)
+    EXPECT_EQ(nullptr, dynamic_cast<CVyCustomAction*>(record.get()));
+
+  api.SetDatabase(&document);
+  hub.manager.active = &document;
+  hub.manager.documents.pop_back();
+  recording.database = nullptr;
 }
 } // namespace

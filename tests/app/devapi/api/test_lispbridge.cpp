@@ -210,6 +210,27 @@ TEST_F(ApiTest, PrintedTextIsFormattedAsPrintfDoesWhateverItsLength)
   EXPECT_EQ(api.qpx_printfW(nullptr), QPX_ERROR);
 }
 
+TEST_F(ApiTest, PrintedTextReachesTheCommandLineAsWrittenNotAsMarkup)
+{
+  struct Case
+  {
+    const wchar_t* format;
+    const wchar_t* argument;
+    const wchar_t* shown;
+  };
+  const Case cases[] = {
+    {L"%ls", L"<b>bold</b>", L"&lt;b&gt;bold&lt;/b&gt;"},
+    {L"<i>%ls</i>", L"x", L"&lt;i&gt;x&lt;/i&gt;"},
+    {L"%ls", L"a & b", L"a &amp; b"},
+    {L"%ls\n", L"line", L"line<br>"},
+  };
+  for (const Case& c : cases) {
+    apiHub.written.clear();
+    EXPECT_EQ(api.qpx_printfW(c.format, c.argument), QPX_OK);
+    EXPECT_EQ(apiHub.written, c.shown) << QString::fromWCharArray(c.format).toStdString();
+  }
+}
+
 } // namespace
 
 TEST_F(ApiTest, NoticesReachEveryLoadedAddInInItsOwnForm)
