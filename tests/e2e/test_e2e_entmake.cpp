@@ -168,8 +168,8 @@ TEST_F(EntmakeRunTest, SsnamexTellsHowAScriptSelectedAndEntmakeMakesAnEmptyLayou
                       "print('audit %d' % len(d.audit().errors))\n";
   EXPECT_EQ(runEzdxf(sheet, {file(QStringLiteral("before.dxf"))}),
             QStringList({QStringLiteral("empty"), QStringLiteral("audit 0")}));
-  // The sheet's own viewport first, made before its first entity, and only once.
+  // The sheet's own viewport and a floating one first, made before its first entity, and only once.
   EXPECT_EQ(runEzdxf(sheet, {file(QStringLiteral("made.dxf"))}),
-            QStringList({QStringLiteral("VIEWPORT:1 CIRCLE:0 LINE:0"), QStringLiteral("audit 0")}));
+            QStringList({QStringLiteral("VIEWPORT:1 VIEWPORT:2 CIRCLE:0 LINE:0"), QStringLiteral("audit 0")}));
 }
 } // namespace

@@ -768,14 +768,18 @@ TEST_F(EntityMakerTest, AnEmptyPaperLayoutIsMadeReadyBeforeItsFirstEntityAndADet
   OdDbViewportPtr viewport = OdDbViewport::cast(paper.openObject());
   ASSERT_FALSE(viewport.isNull());
   EXPECT_EQ(1, viewport->number());
+  // Then the floating viewport the command base gives an empty sheet, then the line.
   std::vector<OdDbObjectId> inSheet;
   for (OdDbObjectIteratorPtr it = OdDbBlockTableRecordPtr(sheetBlock.safeOpenObject())->newIterator(); !it->done();
        it->step())
     inSheet.push_back(it->objectId());
-  EXPECT_EQ((std::vector<OdDbObjectId>{paper, lineId}), inSheet);
+  ASSERT_EQ(3u, inSheet.size());
+  EXPECT_EQ(paper, inSheet[0]);
+  EXPECT_FALSE(OdDbViewport::cast(inSheet[1].openObject()).isNull());
+  EXPECT_EQ(lineId, inSheet[2]);
   // A second entity finds the sheet ready: nothing more is made or noted.
   ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"LINE", 410, L"Sheet", 10, p1, 11, p2));
-  EXPECT_EQ(1u, layout->getViewportArray().size());
+  EXPECT_EQ(2u, layout->getViewportArray().size());
   layout.release();
 
   CVyActionRecordArray records;
