@@ -2,6 +2,7 @@
 #include "vycommandmodule.h"
 #include "vyauditcommands.h"
 #include "vyactionrecordercommands.h"
+#include "vyblockcommands.h"
 #include "vycirclecommand.h"
 #include "cvycommandsavebase.h"
 #include "vycommandsupport.h"
@@ -101,6 +102,8 @@ protected:
       {L"_ACTRECORD", vycommands::ActRecord, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_ACTSTOP", vycommands::ActStop, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_EXPLODE", vycommands::Explode, kUsesPickfirstSet},
+      {L"_COPY", vycommands::Copy, kUsesPickfirstSet},
+      {L"_WBLOCK", vycommands::WBlock, kUsesPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

@@ -244,6 +244,10 @@ OdDbObjectPtr cloneObject(const OdDbObject* src, OdDbObject* pOwner, OdDbIdMappi
       return OdDbObjectPtr(); // an object not of a table: its references become null
     pOwner = ownTable.get();
     intoOwner = true;
+  } else if (dynamic_cast<const OdDbSymbolTableRecord*>(src) && dynamic_cast<OdDbSymbolTable*>(pOwner)) {
+    // A record cloned into a table belongs to it also when it only came along: a record outside
+    // its table would be lost from the drawing.
+    intoOwner = true;
   }
   OdDbDatabase* dest = pOwner->database();
   if (!dest)

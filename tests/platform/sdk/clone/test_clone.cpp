@@ -258,3 +258,35 @@ TEST_F(CloneEventTest, EventsFrameTheCloneAndACopyMayBeRenamedBeforeTranslation)
   }
   EXPECT_EQ(log.events, (std::vector<std::string>{"begin", "abort"}));
 }
+
+namespace
+{
+// A record cloned by a reactor into the destination's table as a non-primary object (a block
+// that came along with another) is one of the table's records, in the file that is written.
+TEST_F(CloneEventTest, ARecordClonedAlongIntoATableIsInTheTable)
+{
+  const OdDbObjectId extra = addBlock(src, L"ALONG");
+  const OdDbObjectId door = addBlock(src, L"DOORWAY");
+  log.onXlation = [&](OdDbIdMapping& map) {
+    OdDbObjectPtr record = extra.safeOpenObject();
+    OdDbObjectPtr table = pairOf(map, src->getBlockTableId()).value().safeOpenObject(OdDb::kForWrite);
+    record->wblockClone(table, map, false);
+  };
+  OdStaticRxObject<OdDbIdMapping> map;
+  dest->wblockCloneObjects(idsOf({door}), dest->getBlockTableId(), map, OdDb::kDrcIgnore);
+  const OdDbIdPair pair = pairOf(map, extra);
+  ASSERT_TRUE(pair.isCloned());
+  EXPECT_FALSE(pair.isPrimary());
+  OdDbBlockTablePtr table = dest->getBlockTableId().safeOpenObject();
+  EXPECT_EQ(table->getAt(L"ALONG"), pair.value());
+  OdDbObjectPtr copy = pair.value().safeOpenObject();
+  EXPECT_EQ(copy->ownerId(), dest->getBlockTableId());
+  // A name the destination has already: the record maps to that one, as a primary record would.
+  OdDbDatabasePtr other = newDrawing();
+  const OdDbObjectId existing = addBlock(other, L"ALONG");
+  OdStaticRxObject<OdDbIdMapping> again;
+  other->wblockCloneObjects(idsOf({door}), other->getBlockTableId(), again, OdDb::kDrcIgnore);
+  EXPECT_EQ(pairOf(again, extra).value(), existing);
+  EXPECT_FALSE(pairOf(again, extra).isCloned());
+}
+} // namespace
