@@ -178,3 +178,34 @@ TEST_F(CustBlocksRunTest, AnInstanceLeavesItsFamilyUnderItsMastersNextFreeName)
   }
 }
 } // namespace
+
+namespace
+{
+// The test block window of a block-editing session: a second drawing, active while it is shown,
+// holding one reference of the edited block under the block's name, left unmodified; closing it
+// makes the edited drawing active again.
+TEST_F(CustBlocksRunTest, TheTestBlockWindowShowsTheEditedBlockInADrawingOfItsOwn)
+{
+  drawingWith(QStringLiteral("edited.dxf"), {});
+  const RunResult result = runScript("NORUTESTCUSTBLOCK\nWindow\nNORUTESTBEDIT\nWindow\nNORUTESTTESTWINDOW\n"
+                                     "NORUTESTCUSTINFO\nNORUTESTCLOSEWINDOW\nNORUTESTCUSTINFO\n_EXIT\nN\n",
+                                     QStringLiteral("edited.dxf"));
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("editing yes"));
+  EXPECT_SAID(result, QStringLiteral("test window 2 documents, shown: yes"));
+  const QString out = said(result);
+  const int shown = out.indexOf(QStringLiteral("shown: yes"));
+  const int closed = out.indexOf(QStringLiteral("closed test window"));
+  ASSERT_GT(closed, shown) << out.toStdString();
+  const QString inWindow = out.mid(shown, closed - shown);
+  EXPECT_TRUE(inWindow.contains(QStringLiteral("reference 1 block Window custom"))) << out.toStdString();
+  EXPECT_FALSE(inWindow.contains(QStringLiteral("reference 2"))) << out.toStdString();
+  const QString after = out.mid(closed);
+  EXPECT_TRUE(after.contains(QStringLiteral("reference 1 block *"))) << "the edited drawing is active again\n"
+                                                                      << out.toStdString();
+  EXPECT_TRUE(after.contains(QStringLiteral("custom yes master Window"))) << out.toStdString();
+  // Only the edited drawing has changes to save; the test window's drawing has none.
+  EXPECT_EQ(out.count(QStringLiteral("Save changes to")), 1) << out.toStdString();
+}
+} // namespace

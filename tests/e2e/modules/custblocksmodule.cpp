@@ -5,8 +5,14 @@
 // through the kernel's block service.
 //   NORUTESTCUSTBLOCK  name: a master "name" with a line and a linear parameter, and one reference
 //                      at the origin showing an instance block of it
-//   NORUTESTCUSTINFO   "reference N block B custom yes|no master M" for every reference
+//   NORUTESTCUSTINFO   "documents N", then "reference N block B custom yes|no master M" for every
+//                      reference of the active drawing
 //   NORUTESTSTRIPINSTANCES  "stripped B as NAME" for every reference showing an instance block
+//   NORUTESTBEDIT      name: the block service is told a block-editing session on the block began
+//                      in the active document, as the block editor tells it
+//   NORUTESTTESTWINDOW the test block window of the active document's session: "test window N
+//                      documents, shown: yes|no"
+//   NORUTESTCLOSEWINDOW closes the test block window: "closed test window"
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -40,7 +46,11 @@
 #include "VyCustBlockXYParameter.h"
 #include "VyDbCustBlockGraph.h"
 #include "VyDbCustBlockStorage.h"
+#include "cvyaccessors.h"
 #include "cvycustblockutils.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvysystemservices.h"
 #include "vycommandmodule.h"
 
 #include <memory>
@@ -71,6 +81,13 @@ OdDbObjectIdArray references(OdDbDatabase* db)
 OdDbDatabase* drawingOf(OdEdCommandContext* context)
 {
   return context ? OdDbDatabase::cast(context->baseDatabase()).get() : nullptr;
+}
+
+int documentCount()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+  return manager ? manager->GetDocumentCount() : -1;
 }
 
 int makeBlock(OdEdCommandContext* context)
@@ -122,6 +139,7 @@ int info(OdEdCommandContext* context)
   CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
   if (!db || !service)
     return RTERROR;
+  say(context, QStringLiteral("documents %1").arg(documentCount()));
   int n = 0;
   for (const OdDbObjectId& id : references(db)) {
     OdDbBlockReferencePtr ref = OdDbBlockReference::cast(id.openObject());
@@ -156,6 +174,56 @@ int stripInstances(OdEdCommandContext* context)
   return RTNORM;
 }
 
+OdDbObjectId blockNamed(OdDbDatabase* db, const OdString& name)
+{
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();
+  return table->getAt(name);
+}
+
+int beginSession(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  if (!db || !service || !document)
+    return RTERROR;
+  const OdDbObjectId block = blockNamed(db, context->userIO()->getString(L"Block name: ", 1));
+  if (block.isNull())
+    return RTERROR;
+  service->AfterBEDITStarted(document, block, block, false);
+  say(context, QStringLiteral("editing %1").arg(service->IsBEDITActive(document) ? QStringLiteral("yes") : QStringLiteral("no")));
+  return RTNORM;
+}
+
+CVyDocument* s_testWindow = nullptr;
+
+int openTestWindow(OdEdCommandContext* context)
+{
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  CVyDocument* source = ACTIVE_DOCUMENT();
+  if (!service || !source)
+    return RTERROR;
+  service->OpenTestMode(source);
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  const bool shown = active && active != source && service->IsTestMode(active);
+  s_testWindow = shown ? active : nullptr;
+  say(context, QStringLiteral("test window %1 documents, shown: %2")
+                 .arg(documentCount())
+                 .arg(shown ? QStringLiteral("yes") : QStringLiteral("no")));
+  return RTNORM;
+}
+
+int closeTestWindow(OdEdCommandContext* context)
+{
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!service)
+    return RTERROR;
+  service->CloseTestMode(s_testWindow);
+  s_testWindow = nullptr;
+  say(context, QStringLiteral("closed test window"));
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -182,7 +250,10 @@ protected:
   {
     return {VyModuleCommand::create(group(), OdString(L"_NORUTESTCUSTBLOCK"), makeBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTCUSTINFO"), info),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTRIPINSTANCES"), stripInstances)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTRIPINSTANCES"), stripInstances),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTBEDIT"), beginSession),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTTESTWINDOW"), openTestWindow),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTCLOSEWINDOW"), closeTestWindow)};
   }
 
 private:
