@@ -3,11 +3,13 @@
 // test window's bookkeeping.
 #include "custblocktestsupport.h"
 
+#include "VyBlockInstanceDraggingPreviewOverride.h"
 #include "VyCustBlockTestData.h"
 #include "VyCustBlockUtilsImpl.h"
 #include "VyDbCustBlockEntity.h"
 #include "VyPropertyBlockPE.h"
 
+#include "DbBlockReference.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
@@ -272,5 +274,65 @@ TEST_F(BlockSessionTest, ABlockNameForTheTestWindowMustBeUsable)
     EXPECT_EQ(CVyCustBlockTestData::IsUsableName(CVyString(c.name)), c.usable) << CVyString(c.name).toQString().toStdString();
   EXPECT_EQ(CVyCustBlockTestData::GetBlockName(nullptr), CVyString(L"block"));
   EXPECT_EQ(CVyCustBlockTestData::GetBlockName(&first), CVyString(L"block")) << "no session, no drawing";
+}
+} // namespace
+
+namespace
+{
+// The grip-edit preview of a mixed selection: the override marks only the customizable block
+// references; other previews and selections without such references leave it out.
+TEST_F(BlockSessionTest, AGripPreviewMarksTheCustomizableReferences)
+{
+  if (!CVyDraggingPreviewOverride::desc())
+    CVyDraggingPreviewOverride::rxInit();
+  CVyBlockInstanceDraggingPreviewOverride::rxInit();
+  CVyBlockInstanceDraggingPreviewOverrideFactory factory;
+  CVyDraggingPreview::AddFactory(&factory);
+  OdDbDatabasePtr db = newDrawing();
+  const OdDbObjectId window = block(db, L"Window");
+  const OdDbObjectId plain = block(db, L"Plain");
+  append(window, OdDbLine::createObject());
+  append(plain, OdDbLine::createObject());
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    graph->AppendNode(CVyCustBlockPointParameter::createObject());
+    ASSERT_TRUE(storage->AppendMasterBlock(window, graph));
+  }
+  const auto referenceTo = [&](const OdDbObjectId& blockId) {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(blockId);
+    return append(db->getModelSpaceId(), ref);
+  };
+  const OdDbObjectId custom = referenceTo(window);
+  const OdDbObjectId other = referenceTo(plain);
+  const OdDbObjectId line = append(db->getModelSpaceId(), OdDbLine::createObject());
+  const auto ours = [](const CVyDraggingPreview* preview) -> const CVyBlockInstanceDraggingPreviewOverride* {
+    for (const CVyDraggingPreviewOverridePtr& o : preview->GetOverrides())
+      if (const auto* mine = dynamic_cast<const CVyBlockInstanceDraggingPreviewOverride*>(o.get()))
+        return mine;
+    return nullptr;
+  };
+  {
+    OdSmartPtr<CVyEntityDraggingPreview> preview =
+      CVyEntityDraggingPreview::Create({line, custom, other}, nullptr, 0, false, CVyDraggingPreview::kGripEdit);
+    ASSERT_FALSE(preview.isNull());
+    const CVyBlockInstanceDraggingPreviewOverride* mine = ours(preview.get());
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->GetReferences(), std::vector<OdDbObjectId>{custom});
+    EXPECT_EQ(preview->GetIds().size(), 3u) << "no dependencies added";
+  }
+  {
+    OdSmartPtr<CVyEntityDraggingPreview> moved =
+      CVyEntityDraggingPreview::Create({custom}, nullptr, 0, false, CVyDraggingPreview::kTransform);
+    ASSERT_FALSE(moved.isNull());
+    EXPECT_EQ(ours(moved.get()), nullptr) << "not a grip edit";
+    OdSmartPtr<CVyEntityDraggingPreview> plainOnly =
+      CVyEntityDraggingPreview::Create({line, other}, nullptr, 0, false, CVyDraggingPreview::kGripEdit);
+    ASSERT_FALSE(plainOnly.isNull());
+    EXPECT_EQ(ours(plainOnly.get()), nullptr) << "no customizable reference";
+  }
+  CVyDraggingPreview::RemoveFactory(&factory);
+  CVyBlockInstanceDraggingPreviewOverride::rxUninit();
 }
 } // namespace
