@@ -13,10 +13,15 @@
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
+#include "DbMemoryFiler.h"
+#include "MemoryStream.h"
 #include "OdError.h"
 #include "support/services/hubtestsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 using namespace noru::test;
 using namespace noru::test::custblocks;
@@ -334,5 +339,47 @@ TEST_F(BlockSessionTest, AGripPreviewMarksTheCustomizableReferences)
   }
   CVyDraggingPreview::RemoveFactory(&factory);
   CVyBlockInstanceDraggingPreviewOverride::rxUninit();
+}
+} // namespace
+
+namespace
+{
+// An authoring entity's points come back from its DWG form; a count of points the bytes cannot
+// hold is refused before anything is allocated.
+TEST_F(BlockSessionTest, AParameterEntityReadsBackItsPointsAndRefusesACountBeyondItsBytes)
+{
+  CVyDbCustBlockParameterEntityPtr entity = CVyDbCustBlockParameterEntity::createObject();
+  OdArray<OdGePoint3d> points;
+  points.append(OdGePoint3d(1, 2, 3));
+  points.append(OdGePoint3d(4, 5, 6));
+  entity->SetDefinitionPoints(points);
+  entity->SetAssociatedElement(9);
+  OdDbMemoryFilerPtr out = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler);
+  entity->dwgOutFields(out);
+  std::string bytes(static_cast<std::size_t>(out->stream()->length()), '\0');
+  out->stream()->rewind();
+  out->stream()->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+  const auto read = [](const std::string& data, CVyDbCustBlockParameterEntity* into) {
+    OdDbMemoryFilerPtr in = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler);
+    in->setStream(OdFlatMemStream::createNew(data.data(), data.size()).get());
+    try {
+      return into->dwgInFields(in);
+    } catch (const OdError&) {
+      return eEndOfFile;
+    }
+  };
+  CVyDbCustBlockParameterEntityPtr back = CVyDbCustBlockParameterEntity::createObject();
+  ASSERT_EQ(read(bytes, back), eOk);
+  EXPECT_EQ(back->GetAssociatedElement(), 9);
+  ASSERT_EQ(back->GetDefinitionPoints().size(), 2u);
+  EXPECT_EQ(back->GetDefinitionPoints()[1], OdGePoint3d(4, 5, 6));
+  // The count sits before the points, 4 bytes each side of 48 bytes of points.
+  std::string damaged = bytes;
+  const std::size_t at = damaged.size() - 48 - 4;
+  const OdInt32 huge = 0x7fffffff;
+  std::memcpy(&damaged[at], &huge, 4);
+  CVyDbCustBlockParameterEntityPtr refused = CVyDbCustBlockParameterEntity::createObject();
+  EXPECT_NE(read(damaged, refused), eOk);
+  EXPECT_NE(read(bytes.substr(0, bytes.size() - 10), refused), eOk) << "cut short";
 }
 } // namespace

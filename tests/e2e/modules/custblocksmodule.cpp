@@ -45,7 +45,9 @@
 #include "VyCustBlockVisibilityParameter.h"
 #include "VyCustBlockXYParameter.h"
 #include "VyDbCustBlockGraph.h"
+#include "VyDbCustBlockEntity.h"
 #include "VyDbCustBlockStorage.h"
+#include "VyPropertyBlockPE.h"
 #include "cvyaccessors.h"
 #include "cvycustblockutils.h"
 #include "cvydocument.h"
@@ -281,7 +283,9 @@ private:
       NORU_CLASS(CVyCustBlockGrip), NORU_CLASS(CVyCustBlockBaseGrip), NORU_CLASS(CVyCustBlockPolarGrip),
       NORU_CLASS(CVyCustBlockXYGrip), NORU_CLASS(CVyCustBlockLinearGrip), NORU_CLASS(CVyCustBlockRotationGrip),
       NORU_CLASS(CVyCustBlockFlipGrip), NORU_CLASS(CVyCustBlockVisibilityGrip), NORU_CLASS(CVyCustBlockLookupGrip),
-      NORU_CLASS(CVyCustBlockAlignmentGrip),
+      NORU_CLASS(CVyCustBlockAlignmentGrip), NORU_CLASS(CVyDbCustBlockEntity), NORU_CLASS(CVyDbCustBlockParameterEntity),
+      NORU_CLASS(CVyDbCustBlockActionEntity), NORU_CLASS(CVyPropertyBlockEditorEntityPE),
+      NORU_CLASS(CVyPropertyBlockInstancePE),
     };
 #undef NORU_CLASS
     const int count = int(sizeof(classes) / sizeof(classes[0]));
