@@ -209,3 +209,40 @@ TEST_F(CustBlocksRunTest, TheTestBlockWindowShowsTheEditedBlockInADrawingOfItsOw
   EXPECT_EQ(out.count(QStringLiteral("Save changes to")), 1) << out.toStdString();
 }
 } // namespace
+
+namespace
+{
+// A property of a copied reference set through the reference's property: that reference alone
+// gets a block of its own with the value, which the saved drawing keeps when it is opened again.
+TEST_F(CustBlocksRunTest, AReferencePropertySetInTheProgramStaysWithThatReference)
+{
+  drawingWith(QStringLiteral("props.dxf"), {});
+  const RunResult result = runScript("NORUTESTCUSTBLOCK\nWindow\n_COPY\n_L\n\n0,0\n20,0\n\n"
+                                     "NORUTESTPROPERTIES\n25\nNORUTESTCUSTINFO\n_QSAVE\n_EXIT\n",
+                                     QStringLiteral("props.dxf"));
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("type 5001 units 2 value 10"));
+  EXPECT_SAID(result, QStringLiteral("set yes now 25"));
+  const QString out = said(result);
+  const QString first = out.section(QStringLiteral("reference 1 block "), 1).section(QLatin1Char(' '), 0, 0);
+  const QString second = out.section(QStringLiteral("reference 2 block "), 1).section(QLatin1Char(' '), 0, 0);
+  ASSERT_TRUE(first.startsWith(QLatin1Char('*')) && second.startsWith(QLatin1Char('*'))) << out.toStdString();
+  EXPECT_NE(first, second) << "the changed reference has a block of its own";
+
+  write(QStringLiteral("again.scr"),
+        "_OPEN\n" + file(QStringLiteral("props.dxf")).toUtf8() + "\nNORUTESTPROPERTIES\n25\n_EXIT\nN\n");
+  const RunResult again =
+    run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
+         QStringLiteral("-b"), QStringLiteral("again.scr")},
+        bounded());
+  ASSERT_FALSE(again.timedOut) << said(again).toStdString();
+  EXPECT_SAID(again, QStringLiteral("type 5001 units 2 value 25"));
+
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList read = facts(file(QStringLiteral("props.dxf")));
+  EXPECT_FACT(read, QStringLiteral("entry %1 master Window graph shared").arg(first));
+  EXPECT_FACT(read, QStringLiteral("entry %1 master Window graph shared").arg(second));
+}
+} // namespace

@@ -8,6 +8,8 @@
 //   NORUTESTCUSTINFO   "documents N", then "reference N block B custom yes|no master M" for every
 //                      reference of the active drawing
 //   NORUTESTSTRIPINSTANCES  "stripped B as NAME" for every reference showing an instance block
+//   NORUTESTPROPERTIES value: "property NAME type T units U value V" for each property of the first
+//                      reference, then its distance set to value: "set yes|no now V"
 //   NORUTESTBEDIT      name: the block service is told a block-editing session on the block began
 //                      in the active document, as the block editor tells it
 //   NORUTESTTESTWINDOW the test block window of the active document's session: "test window N
@@ -46,6 +48,7 @@
 #include "VyCustBlockXYParameter.h"
 #include "VyDbCustBlockGraph.h"
 #include "VyDbCustBlockEntity.h"
+#include "VyDbCustBlockReference.h"
 #include "VyDbCustBlockStorage.h"
 #include "VyPropertyBlockPE.h"
 #include "cvyaccessors.h"
@@ -116,7 +119,14 @@ int makeBlock(OdEdCommandContext* context)
   {
     CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
-    graph->AppendNode(CVyCustBlockLinearParameter::createObject());
+    CVyCustBlockLinearParameterPtr width = CVyCustBlockLinearParameter::createObject();
+    const OdGePoint3d ends[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0)};
+    for (unsigned i = 0; i < 2; ++i) {
+      width->SetDefinedPosition(i, ends[i]);
+      width->SetCurrentPosition(i, ends[i]);
+      width->SetUpdatedPosition(i, ends[i]);
+    }
+    graph->AppendNode(width);
     if (storage.isNull() || !storage->AppendMasterBlock(master, graph)) {
       say(context, QStringLiteral("no graph for %1").arg(text(name)));
       return RTERROR;
@@ -173,6 +183,46 @@ int stripInstances(OdEdCommandContext* context)
     say(context, QStringLiteral("stripped %1 as %2 %3")
                    .arg(text(before), text(blockName(block)), done ? QStringLiteral("ok") : QStringLiteral("failed")));
   }
+  return RTNORM;
+}
+
+QString valueText(const OdResBufPtr& value)
+{
+  if (value.isNull())
+    return QStringLiteral("none");
+  if (value->restype() == 5005 || value->restype() == 1)
+    return text(value->getString());
+  return QString::number(value->getDouble());
+}
+
+int properties(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  if (!db)
+    return RTERROR;
+  const double wanted = context->userIO()->getReal(L"Distance: ");
+  const OdDbObjectIdArray refs = references(db);
+  if (refs.isEmpty())
+    return RTERROR;
+  OdArray<CVyDbCustBlockReferencePropertyPtr> list;
+  CVyDbCustBlockReference(refs.first()).GetBlockProperties(list);
+  CVyDbCustBlockReferencePropertyPtr distance;
+  for (const CVyDbCustBlockReferencePropertyPtr& p : list) {
+    say(context, QStringLiteral("property %1 type %2 units %3 value %4")
+                   .arg(text(p->GetPropertyName()))
+                   .arg(p->GetPropertyType())
+                   .arg(p->GetUnitsType())
+                   .arg(valueText(p->GetValue())));
+    if (p->GetUnitsType() == CVyDbBlkElementPropertyDescriptor::kUnitsDistance)
+      distance = p;
+  }
+  if (distance.isNull())
+    return RTNORM;
+  OdResBufPtr rb = OdResBuf::newRb(5001);
+  rb->setDouble(wanted);
+  const bool set = distance->SetValue(rb);
+  say(context, QStringLiteral("set %1 now %2").arg(set ? QStringLiteral("yes") : QStringLiteral("no"),
+                                                   valueText(distance->GetValue())));
   return RTNORM;
 }
 
@@ -253,6 +303,7 @@ protected:
     return {VyModuleCommand::create(group(), OdString(L"_NORUTESTCUSTBLOCK"), makeBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTCUSTINFO"), info),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSTRIPINSTANCES"), stripInstances),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPROPERTIES"), properties),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTBEDIT"), beginSession),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTESTWINDOW"), openTestWindow),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTCLOSEWINDOW"), closeTestWindow)};
