@@ -182,7 +182,8 @@ TEST_F(CustBlocksRunTest, AnInstanceLeavesItsFamilyUnderItsMastersNextFreeName)
 namespace
 {
 // The test block window of a block-editing session: a second drawing, active while it is shown,
-// holding one reference of the edited block under the block's name, left unmodified; closing it
+// holding one reference of the edited block under the block's name, customizable as the edited
+// block is, left unmodified; closing it
 // makes the edited drawing active again.
 TEST_F(CustBlocksRunTest, TheTestBlockWindowShowsTheEditedBlockInADrawingOfItsOwn)
 {
@@ -199,7 +200,9 @@ TEST_F(CustBlocksRunTest, TheTestBlockWindowShowsTheEditedBlockInADrawingOfItsOw
   const int closed = out.indexOf(QStringLiteral("closed test window"));
   ASSERT_GT(closed, shown) << out.toStdString();
   const QString inWindow = out.mid(shown, closed - shown);
-  EXPECT_TRUE(inWindow.contains(QStringLiteral("reference 1 block Window custom"))) << out.toStdString();
+  // The clone reactor carries the block's customization into the window's drawing.
+  EXPECT_TRUE(inWindow.contains(QStringLiteral("reference 1 block Window custom yes master Window")))
+    << out.toStdString();
   EXPECT_FALSE(inWindow.contains(QStringLiteral("reference 2"))) << out.toStdString();
   const QString after = out.mid(closed);
   EXPECT_TRUE(after.contains(QStringLiteral("reference 1 block *"))) << "the edited drawing is active again\n"

@@ -537,6 +537,8 @@ OdDbDatabasePtr OdDbDatabase::wblock(const OdDbObjectId& blockId)
   OdDbDatabasePtr copy = newDrawingLike(this);
   OdStaticRxObject<OdDbIdMapping> idMap;
   idMap.setDeepCloneContext(OdDb::kDcWblock);
+  // The block becomes the new drawing's model space: clone reactors see it mapped there.
+  idMap.assign(OdDbIdPair(blockId, copy->getModelSpaceId(), true, false, true));
   copy->wblockCloneObjects(ids, copy->getModelSpaceId(), idMap, OdDb::kDrcIgnore);
   copy->setINSBASE(origin);
   return copy;
@@ -577,6 +579,8 @@ OdDbObjectId OdDbDatabase::insert(const OdString& blockName, OdDbDatabase* pSour
     blocks.release();
     OdStaticRxObject<OdDbIdMapping> idMap;
     idMap.setDeepCloneContext(OdDb::kDcInsert);
+    // The source's model space becomes the new block: clone reactors see it mapped there.
+    idMap.assign(OdDbIdPair(pSource->getModelSpaceId(), blockId, true, false, true));
     wblockCloneObjects(entitiesOf(pSource->getModelSpaceId()), blockId, idMap, OdDb::kDrcIgnore);
     if (events)
       events->fire_otherInsert(this, idMap, pSource);

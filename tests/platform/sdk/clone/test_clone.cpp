@@ -2,6 +2,7 @@
 // into other drawings, duplicates follow the caller's choice, and the clone events are told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -288,5 +289,35 @@ TEST_F(CloneEventTest, ARecordClonedAlongIntoATableIsInTheTable)
   other->wblockCloneObjects(idsOf({door}), other->getBlockTableId(), again, OdDb::kDrcIgnore);
   EXPECT_EQ(pairOf(again, extra).value(), existing);
   EXPECT_FALSE(pairOf(again, extra).isCloned());
+}
+} // namespace
+
+namespace
+{
+// A block written out as a drawing maps to that drawing's model space, and a drawing inserted as
+// a block maps its model space to the new block, so clone reactors can follow what the blocks
+// carry.
+TEST_F(CloneEventTest, WrittenAndInsertedBlocksMapTheirSpaces)
+{
+  std::vector<std::pair<OdDbObjectId, OdDbObjectId>> seen;
+  log.onXlation = [&](OdDbIdMapping& map) {
+    for (OdDbIdMappingIterPtr it = map.newIterator(); !it->done(); it->next()) {
+      OdDbIdPair pair;
+      it->getMap(pair);
+      if (pair.isCloned() && OdDbBlockTableRecord::cast(pair.key().openObject()).get())
+        seen.emplace_back(pair.key(), pair.value());
+    }
+  };
+  OdDbDatabasePtr written = src->wblock(door);
+  const std::pair<OdDbObjectId, OdDbObjectId> toSpace(door, written->getModelSpaceId());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), toSpace), seen.end());
+  EXPECT_EQ(entitiesOf(written->getModelSpaceId()).size(), entitiesOf(door).size());
+  seen.clear();
+  const OdDbObjectId inserted = dest->insert(L"DOORCOPY", written.get(), true);
+  const std::pair<OdDbObjectId, OdDbObjectId> toBlock(written->getModelSpaceId(), inserted);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), toBlock), seen.end());
+  EXPECT_EQ(entitiesOf(inserted).size(), entitiesOf(door).size()) << "the block keeps its entities";
+  OdDbBlockTableRecordPtr block = inserted.safeOpenObject();
+  EXPECT_EQ(block->getName(), OdString(L"DOORCOPY"));
 }
 } // namespace
