@@ -1,5 +1,7 @@
 #include "VyCustBlockDeepClone.h"
 
+#include "cvyobjectannotationcontext.h"
+
 #include "VyDbCustBlockStorage.h"
 
 #include "DbBlockTableRecord.h"
@@ -174,6 +176,13 @@ void CVyCustBlockDeepCloneReactor::endDeepClone(OdDbIdMapping& idMap)
     CVyDbCustBlockStorage::CopyBlockInstance(instance.first, master, block, idMap);
     noted[master].emplace_back(isCloned(idMap, instance.second), block);
   }
+  // An annotative block is set so again in its new drawing, so that the drawing knows it.
+  for (const auto& entry : noted)
+    for (const auto& b : entry.second) {
+      bool annotative = false;
+      if (CVyObjectAnnotationContext::IsAnnotative(b.second, &annotative) && annotative)
+        CVyObjectAnnotationContext::SetAnnotative(b.second, true, false);
+    }
   if (CVyCustBlockDeepCloneEvalWatcher* watcher = CVyCustBlockDeepCloneEvalWatcher::Get())
     for (const auto& entry : noted) {
       CVyCustBlockDeepCloneEvalWatcher::Data data;

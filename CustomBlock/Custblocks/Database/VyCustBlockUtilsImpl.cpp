@@ -127,18 +127,9 @@ OdString mtextEscaped(const OdString& text)
   return OdString(out.c_str());
 }
 
-CVyCustBlockUtilsImpl* s_instance = nullptr;
 } // namespace
 
-CVyCustBlockUtilsImpl::CVyCustBlockUtilsImpl() { s_instance = this; }
-
-CVyCustBlockUtilsImpl::~CVyCustBlockUtilsImpl()
-{
-  if (s_instance == this)
-    s_instance = nullptr;
-}
-
-CVyCustBlockUtilsImpl* CVyCustBlockUtilsImpl::Get() { return s_instance; }
+// Construction, destruction and the singleton are with the sessions (VyCustBlockUtilsImpl_session.cpp).
 
 CVyDbCustBlockStoragePtr CVyCustBlockUtilsImpl::GetStorage(OdDbDatabase* database, OdDb::OpenMode mode,
                                                            bool create) const

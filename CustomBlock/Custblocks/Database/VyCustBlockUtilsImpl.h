@@ -8,8 +8,12 @@
 #include "ResBuf.h"
 
 #include <map>
+#include <memory>
 
+class CVyCustBlockContext;
 class CVyCustBlockEditorHelper;
+class CVyCustBlockTestData;
+class CVyCustBlockVisibilityParameter;
 class OdDbBlockReference;
 
 // The module's side of the kernel's customizable-block service: queries, resets and stripping
@@ -57,6 +61,54 @@ public:
 
   const std::map<OdDbDatabase*, unsigned>& Warnings() const { return m_warnings; }
 
+  // Sessions, visibility states, palette filters, authoring entities, cycling, test window
+  bool IsBEDITActive(CVyDocument* document) override;
+  void AfterBEDITStarted(CVyDocument* document, const OdDbObjectId& currentBlockId,
+                         const OdDbObjectId& originalBlockId, bool resume) override;
+  void BeforeBSAVE(CVyDocument* document) override;
+  void AfterBSAVE(CVyDocument* document) override;
+  void OnBEDITBlockChanged(CVyDocument* document, const OdDbObjectId& blockId) override;
+  void BeforeBEDITEnded(CVyDocument* document, bool endSession) override;
+  OdDbObjectId GetOriginalBlockId(CVyDocument* document) override;
+  OdDbObjectId GetCurrentBlockId(CVyDocument* document) override;
+  bool FilterOutCustomBlocks(OdArray<const OdRxClass*>& classes) override;
+  bool FilterOutCustomBlockEntities(OdDbObjectIdArray& ids) override;
+  unsigned GetVisibilityStateCount(const OdDbObjectId& id) override;
+  CVyString GetVisibilityStateName(const OdDbObjectId& id, unsigned index) override;
+  unsigned GetActiveVisibilityStateIndex(const OdDbObjectId& id) override;
+  bool SetActiveVisibilityStateIndex(const OdDbObjectId& blockId, unsigned index) override;
+  bool IsTemporaryCustomEntity(const OdDbObjectPtr& object) override;
+  bool GetTemporaryCustomEntityPoint(const OdDbObjectPtr& object, unsigned index, OdGePoint3d& point) override;
+  bool GetCyclePoints(const OdDbObjectId& blockId, OdArray<OdGePoint3d>& points, OdArray<unsigned>& ids) override;
+  bool HasAlignmentParameter(const OdDbObjectId& id) override;
+  bool BeginInsertPointCyclingCycling(CVyDocument* document, const OdDbBlockReferencePtr& reference,
+                                      unsigned index) override;
+  void EndInsertPointCyclingCycling(CVyDocument* document) override;
+  bool ApplyInsertPointCyclingTransform(CVyDocument* document, const OdDbBlockReferencePtr& reference,
+                                        const OdGePoint3d& point, unsigned index) override;
+  int OpenTestMode(CVyDocument* document) override;
+  bool IsTestMode(CVyDocument* document) override;
+  int CloseTestMode(CVyDocument* document) override;
+  int DetachTestMode(CVyDocument* document) override;
+  void DocumentToBeDestroyed(CVyDocument* document) override;
+  void DatabaseDetached(CVyDocument* document) override;
+
+  CVyDbCustBlockGraphPtr GetActiveGraph(OdDb::OpenMode mode) const;
+  // The first visibility parameter of the graph given, or of the drawing's active block's master
+  // graph (handed back through graph); null when there is none.
+  OdSmartPtr<CVyCustBlockVisibilityParameter> GetVisibilityParameter(OdDbDatabase* database,
+                                                                     CVyDbCustBlockGraphPtr& graph,
+                                                                     OdDb::OpenMode mode) const;
+  void ShowIcons(CVyDocument* document, const OdDbObjectIdArray* ids);
+  void HideIcons(CVyDocument* document, const OdDbObjectIdArray* ids);
+  void ResetIcons(CVyDocument* document, const OdDbObjectIdArray* ids);
+  CVyCustBlockContext* GetContext(CVyDocument* document) const;
+  CVyCustBlockTestData* GetTestData() const { return m_testData.get(); }
+
 private:
   std::map<OdDbDatabase*, unsigned> m_warnings;
+  std::map<CVyDocument*, std::unique_ptr<CVyCustBlockContext>> m_contexts;
+  std::unique_ptr<CVyCustBlockTestData> m_testData;
+  class DocumentReactor;
+  std::unique_ptr<DocumentReactor> m_documentReactor;
 };

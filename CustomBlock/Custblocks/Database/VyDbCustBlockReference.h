@@ -2,6 +2,7 @@
 
 #include "DbObjectId.h"
 #include "OdString.h"
+#include "VyDbCustBlockReferenceProperty.h"
 #include "custblocks_export.h"
 
 class OdDbBlockReference;
@@ -25,6 +26,8 @@ public:
   OdDbObjectId GetMasterBlockTableRecord() const;
   // The instance block the reference shows; null when it shows its master directly.
   OdDbObjectId GetAnonymousBlockTableRecord() const;
+  // One property per top-level value of each parameter of the reference's master graph.
+  void GetBlockProperties(OdArray<CVyDbCustBlockReferencePropertyPtr>& properties) const;
   bool ResetBlock();
   // The reference keeps its look on a block of its own that is no longer customizable.
   bool ConvertToStaticBlock(const OdString& name = OdString(L"*U"));

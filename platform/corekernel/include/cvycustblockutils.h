@@ -2,6 +2,9 @@
 
 #include "corekernel_export.h"
 #include "DbObjectId.h"
+#include "DbBlockReference.h"
+#include "Ge/GePoint3d.h"
+#include "OdArray.h"
 #include "cvystring.h"
 
 class CVyDocument;
@@ -62,6 +65,49 @@ public:
   virtual OdDbObjectId GetOriginalBlockId(CVyDocument* /*document*/) { return OdDbObjectId(); }
   // Warning bits per drawing, written once by WriteWarnings; bit 1: data of a newer version.
   virtual void SetWarning(OdDbDatabase* /*database*/, unsigned /*bits*/) {}
+
+  // Block editor sessions, the property palette, visibility states, insertion-point cycling and
+  // the test block window. Without the module: no session, nothing filtered, no states.
+  virtual void BeforeBSAVE(CVyDocument* /*document*/) {}
+  virtual void AfterBSAVE(CVyDocument* /*document*/) {}
+  // The property-extension classes of a mixed selection; true when the list was changed.
+  virtual bool FilterOutCustomBlocks(OdArray<const OdRxClass*>& /*classes*/) { return false; }
+  // Drops the block editor's authoring entities from the ids; true when any was dropped.
+  virtual bool FilterOutCustomBlockEntities(OdDbObjectIdArray& /*ids*/) { return false; }
+  virtual unsigned GetVisibilityStateCount(const OdDbObjectId& /*id*/) { return 0; }
+  virtual CVyString GetVisibilityStateName(const OdDbObjectId& /*id*/, unsigned /*index*/) { return CVyString(); }
+  virtual unsigned GetActiveVisibilityStateIndex(const OdDbObjectId& /*id*/) { return 0; }
+  virtual bool SetActiveVisibilityStateIndex(const OdDbObjectId& /*blockId*/, unsigned /*index*/) { return false; }
+  virtual bool IsTemporaryCustomEntity(const OdDbObjectPtr& /*object*/) { return false; }
+  virtual bool GetTemporaryCustomEntityPoint(const OdDbObjectPtr& /*object*/, unsigned /*index*/,
+                                             OdGePoint3d& /*point*/)
+  {
+    return false;
+  }
+  virtual bool GetCyclePoints(const OdDbObjectId& /*blockId*/, OdArray<OdGePoint3d>& /*points*/,
+                              OdArray<unsigned>& /*ids*/)
+  {
+    return false;
+  }
+  virtual bool HasAlignmentParameter(const OdDbObjectId& /*id*/) { return false; }
+  virtual bool BeginInsertPointCyclingCycling(CVyDocument* /*document*/, const OdDbBlockReferencePtr& /*reference*/,
+                                              unsigned /*index*/)
+  {
+    return false;
+  }
+  virtual void EndInsertPointCyclingCycling(CVyDocument* /*document*/) {}
+  virtual bool ApplyInsertPointCyclingTransform(CVyDocument* /*document*/, const OdDbBlockReferencePtr& /*reference*/,
+                                                const OdGePoint3d& /*point*/, unsigned /*index*/)
+  {
+    return false;
+  }
+  // The test block window: a status, always 5100 (RTNORM).
+  virtual int OpenTestMode(CVyDocument* /*document*/) { return 5100; }
+  virtual bool IsTestMode(CVyDocument* /*document*/) { return false; }
+  virtual int CloseTestMode(CVyDocument* /*document*/) { return 5100; }
+  virtual int DetachTestMode(CVyDocument* /*document*/) { return 5100; }
+  virtual void DocumentToBeDestroyed(CVyDocument* /*document*/) {}
+  virtual void DatabaseDetached(CVyDocument* /*document*/) {}
 
 protected:
   CVyCustBlockUtils();

@@ -2,6 +2,7 @@
 #include "vycommandmodule.h"
 #include "vyauditcommands.h"
 #include "vyactionrecordercommands.h"
+#include "vyblockcommands.h"
 #include "vycirclecommand.h"
 #include "cvycommandsavebase.h"
 #include "vycommandsupport.h"
@@ -103,6 +104,8 @@ protected:
       {L"_ACTSTOP", vycommands::ActStop, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_EXPLODE", vycommands::Explode, kUsesPickfirstSet},
       {L"_HATCH", vycommands::Hatch, kUsesPickfirstSet},
+      {L"_COPY", vycommands::Copy, kUsesPickfirstSet},
+      {L"_WBLOCK", vycommands::WBlock, kUsesPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

@@ -244,6 +244,10 @@ OdDbObjectPtr cloneObject(const OdDbObject* src, OdDbObject* pOwner, OdDbIdMappi
       return OdDbObjectPtr(); // an object not of a table: its references become null
     pOwner = ownTable.get();
     intoOwner = true;
+  } else if (dynamic_cast<const OdDbSymbolTableRecord*>(src) && dynamic_cast<OdDbSymbolTable*>(pOwner)) {
+    // A record cloned into a table belongs to it also when it only came along: a record outside
+    // its table would be lost from the drawing.
+    intoOwner = true;
   }
   OdDbDatabase* dest = pOwner->database();
   if (!dest)
@@ -533,6 +537,8 @@ OdDbDatabasePtr OdDbDatabase::wblock(const OdDbObjectId& blockId)
   OdDbDatabasePtr copy = newDrawingLike(this);
   OdStaticRxObject<OdDbIdMapping> idMap;
   idMap.setDeepCloneContext(OdDb::kDcWblock);
+  // The block becomes the new drawing's model space: clone reactors see it mapped there.
+  idMap.assign(OdDbIdPair(blockId, copy->getModelSpaceId(), true, false, true));
   copy->wblockCloneObjects(ids, copy->getModelSpaceId(), idMap, OdDb::kDrcIgnore);
   copy->setINSBASE(origin);
   return copy;
@@ -573,6 +579,8 @@ OdDbObjectId OdDbDatabase::insert(const OdString& blockName, OdDbDatabase* pSour
     blocks.release();
     OdStaticRxObject<OdDbIdMapping> idMap;
     idMap.setDeepCloneContext(OdDb::kDcInsert);
+    // The source's model space becomes the new block: clone reactors see it mapped there.
+    idMap.assign(OdDbIdPair(pSource->getModelSpaceId(), blockId, true, false, true));
     wblockCloneObjects(entitiesOf(pSource->getModelSpaceId()), blockId, idMap, OdDb::kDrcIgnore);
     if (events)
       events->fire_otherInsert(this, idMap, pSource);

@@ -2,6 +2,7 @@
 // into other drawings, duplicates follow the caller's choice, and the clone events are told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -258,3 +259,65 @@ TEST_F(CloneEventTest, EventsFrameTheCloneAndACopyMayBeRenamedBeforeTranslation)
   }
   EXPECT_EQ(log.events, (std::vector<std::string>{"begin", "abort"}));
 }
+
+namespace
+{
+// A record cloned by a reactor into the destination's table as a non-primary object (a block
+// that came along with another) is one of the table's records, in the file that is written.
+TEST_F(CloneEventTest, ARecordClonedAlongIntoATableIsInTheTable)
+{
+  const OdDbObjectId extra = addBlock(src, L"ALONG");
+  const OdDbObjectId door = addBlock(src, L"DOORWAY");
+  log.onXlation = [&](OdDbIdMapping& map) {
+    OdDbObjectPtr record = extra.safeOpenObject();
+    OdDbObjectPtr table = pairOf(map, src->getBlockTableId()).value().safeOpenObject(OdDb::kForWrite);
+    record->wblockClone(table, map, false);
+  };
+  OdStaticRxObject<OdDbIdMapping> map;
+  dest->wblockCloneObjects(idsOf({door}), dest->getBlockTableId(), map, OdDb::kDrcIgnore);
+  const OdDbIdPair pair = pairOf(map, extra);
+  ASSERT_TRUE(pair.isCloned());
+  EXPECT_FALSE(pair.isPrimary());
+  OdDbBlockTablePtr table = dest->getBlockTableId().safeOpenObject();
+  EXPECT_EQ(table->getAt(L"ALONG"), pair.value());
+  OdDbObjectPtr copy = pair.value().safeOpenObject();
+  EXPECT_EQ(copy->ownerId(), dest->getBlockTableId());
+  // A name the destination has already: the record maps to that one, as a primary record would.
+  OdDbDatabasePtr other = newDrawing();
+  const OdDbObjectId existing = addBlock(other, L"ALONG");
+  OdStaticRxObject<OdDbIdMapping> again;
+  other->wblockCloneObjects(idsOf({door}), other->getBlockTableId(), again, OdDb::kDrcIgnore);
+  EXPECT_EQ(pairOf(again, extra).value(), existing);
+  EXPECT_FALSE(pairOf(again, extra).isCloned());
+}
+} // namespace
+
+namespace
+{
+// A block written out as a drawing maps to that drawing's model space, and a drawing inserted as
+// a block maps its model space to the new block, so clone reactors can follow what the blocks
+// carry.
+TEST_F(CloneEventTest, WrittenAndInsertedBlocksMapTheirSpaces)
+{
+  std::vector<std::pair<OdDbObjectId, OdDbObjectId>> seen;
+  log.onXlation = [&](OdDbIdMapping& map) {
+    for (OdDbIdMappingIterPtr it = map.newIterator(); !it->done(); it->next()) {
+      OdDbIdPair pair;
+      it->getMap(pair);
+      if (pair.isCloned() && OdDbBlockTableRecord::cast(pair.key().openObject()).get())
+        seen.emplace_back(pair.key(), pair.value());
+    }
+  };
+  OdDbDatabasePtr written = src->wblock(door);
+  const std::pair<OdDbObjectId, OdDbObjectId> toSpace(door, written->getModelSpaceId());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), toSpace), seen.end());
+  EXPECT_EQ(entitiesOf(written->getModelSpaceId()).size(), entitiesOf(door).size());
+  seen.clear();
+  const OdDbObjectId inserted = dest->insert(L"DOORCOPY", written.get(), true);
+  const std::pair<OdDbObjectId, OdDbObjectId> toBlock(written->getModelSpaceId(), inserted);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), toBlock), seen.end());
+  EXPECT_EQ(entitiesOf(inserted).size(), entitiesOf(door).size()) << "the block keeps its entities";
+  OdDbBlockTableRecordPtr block = inserted.safeOpenObject();
+  EXPECT_EQ(block->getName(), OdString(L"DOORCOPY"));
+}
+} // namespace

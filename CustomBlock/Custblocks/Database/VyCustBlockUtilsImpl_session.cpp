@@ -1,0 +1,425 @@
+// The block service's sessions, visibility states, palette filters, authoring entities,
+// insertion-point cycling and test window.
+#include "VyCustBlockUtilsImpl.h"
+
+#include "VyCustBlockAction.h"
+#include "VyCustBlockAlignmentParameter.h"
+#include "VyCustBlockContext.h"
+#include "VyCustBlockTestData.h"
+#include "VyCustBlockVisibilityParameter.h"
+#include "VyDbCustBlockEntity.h"
+#include "VyPropertyBlockPE.h"
+
+#include "DbBlockReference.h"
+#include "DbEntity.h"
+#include "OdError.h"
+#include "StaticRxObject.h"
+#include "cvyaccessors.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvymainframe.h"
+#include "cvysystemservices.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace
+{
+constexpr int kPropertiesForcedUpdateEvent = 1268;
+
+CVyCustBlockUtilsImpl* s_instance = nullptr;
+
+OdDbDatabase* databaseOf(const OdDbObjectId& id) { return id.isNull() ? nullptr : id.database(); }
+
+CVyDocumentManager* documentManager()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? hub->GetVyDocumentManager() : nullptr;
+}
+
+bool derivesFrom(const OdRxClass* cls, const OdRxClass* base) { return cls && base && cls->isDerivedFrom(base); }
+} // namespace
+
+// Tells the service when a document goes away or loses its drawing; counts no references.
+class CVyCustBlockUtilsImpl::DocumentReactor : public CVyDocumentManagerReactor
+{
+public:
+  explicit DocumentReactor(CVyCustBlockUtilsImpl* owner) : m_owner(owner) {}
+  void addRef() override {}
+  void release() override {}
+  void DocumentToBeDestroyed(CVyDocument* document) override { m_owner->DocumentToBeDestroyed(document); }
+  void DatabaseDetached(CVyDocument* document) override { m_owner->DatabaseDetached(document); }
+
+private:
+  CVyCustBlockUtilsImpl* m_owner;
+};
+
+CVyCustBlockUtilsImpl::CVyCustBlockUtilsImpl() : m_documentReactor(new DocumentReactor(this))
+{
+  s_instance = this;
+  if (CVyDocumentManager* manager = documentManager())
+    manager->AddReactor(m_documentReactor.get());
+}
+
+CVyCustBlockUtilsImpl::~CVyCustBlockUtilsImpl()
+{
+  if (CVyDocumentManager* manager = documentManager())
+    manager->RemoveReactor(m_documentReactor.get());
+  m_contexts.clear();
+  m_testData.reset();
+  if (s_instance == this)
+    s_instance = nullptr;
+}
+
+CVyCustBlockUtilsImpl* CVyCustBlockUtilsImpl::Get() { return s_instance; }
+
+CVyCustBlockContext* CVyCustBlockUtilsImpl::GetContext(CVyDocument* document) const
+{
+  auto it = m_contexts.find(document);
+  return it == m_contexts.end() ? nullptr : it->second.get();
+}
+
+bool CVyCustBlockUtilsImpl::IsBEDITActive(CVyDocument* document) { return GetContext(document) != nullptr; }
+
+void CVyCustBlockUtilsImpl::AfterBEDITStarted(CVyDocument* document, const OdDbObjectId& currentBlockId,
+                                              const OdDbObjectId& originalBlockId, bool resume)
+{
+  if (!document || GetContext(document))
+    return;
+  std::unique_ptr<CVyCustBlockContext> context(new CVyCustBlockContext(document, originalBlockId, currentBlockId));
+  context->Begin(resume);
+  m_contexts[document] = std::move(context);
+}
+
+void CVyCustBlockUtilsImpl::BeforeBSAVE(CVyDocument* document)
+{
+  if (CVyCustBlockContext* context = GetContext(document))
+    context->BeginCopyFromCurrent();
+}
+
+void CVyCustBlockUtilsImpl::AfterBSAVE(CVyDocument* document)
+{
+  if (CVyCustBlockContext* context = GetContext(document))
+    context->EndCopyFromCurrent();
+}
+
+void CVyCustBlockUtilsImpl::OnBEDITBlockChanged(CVyDocument* document, const OdDbObjectId& blockId)
+{
+  CloseTestMode(document);
+  if (CVyCustBlockContext* context = GetContext(document))
+    context->SetOriginalBlockId(blockId);
+}
+
+void CVyCustBlockUtilsImpl::BeforeBEDITEnded(CVyDocument* document, bool endSession)
+{
+  if (m_testData && document && m_testData->GetSourceDocument() == document) {
+    m_testData->ForgetSourceDocument();
+    CloseTestMode(m_testData->GetTestDocument());
+  }
+  auto it = m_contexts.find(document);
+  if (it == m_contexts.end())
+    return;
+  std::unique_ptr<CVyCustBlockContext> context = std::move(it->second);
+  m_contexts.erase(it);
+  if (endSession)
+    context->EraseCurrent();
+  context->End(!endSession);
+}
+
+OdDbObjectId CVyCustBlockUtilsImpl::GetOriginalBlockId(CVyDocument* document)
+{
+  CVyCustBlockContext* context = GetContext(document);
+  return context ? context->GetOriginalBlockId() : OdDbObjectId();
+}
+
+OdDbObjectId CVyCustBlockUtilsImpl::GetCurrentBlockId(CVyDocument* document)
+{
+  CVyCustBlockContext* context = GetContext(document);
+  return context ? context->GetCurrentBlockId() : OdDbObjectId();
+}
+
+void CVyCustBlockUtilsImpl::ShowIcons(CVyDocument* document, const OdDbObjectIdArray* ids)
+{
+  if (CVyCustBlockContext* context = GetContext(document))
+    context->ShowIcons(ids);
+}
+
+void CVyCustBlockUtilsImpl::HideIcons(CVyDocument* document, const OdDbObjectIdArray* ids)
+{
+  if (CVyCustBlockContext* context = GetContext(document))
+    context->HideIcons(ids);
+}
+
+void CVyCustBlockUtilsImpl::ResetIcons(CVyDocument* document, const OdDbObjectIdArray* ids)
+{
+  if (CVyCustBlockContext* context = GetContext(document))
+    context->ResetIcons(ids);
+}
+
+bool CVyCustBlockUtilsImpl::FilterOutCustomBlocks(OdArray<const OdRxClass*>& classes)
+{
+  const OdRxClass* editorPE = CVyPropertyBlockEditorEntityPE::desc();
+  const OdRxClass* instancePE = CVyPropertyBlockInstancePE::desc();
+  bool changed = false;
+  if (editorPE) {
+    bool editor = false;
+    bool other = false;
+    for (const OdRxClass* cls : classes)
+      (derivesFrom(cls, editorPE) ? editor : other) = true;
+    if (editor && other) {
+      OdArray<const OdRxClass*> kept;
+      for (const OdRxClass* cls : classes)
+        if (!derivesFrom(cls, editorPE))
+          kept.append(cls);
+      kept.append(CVyPropertyBlockEditorEntityPE::GetBasePEClass());
+      classes = kept;
+      changed = true;
+    }
+  }
+  if (instancePE && classes.size() > 1) {
+    OdArray<const OdRxClass*> kept;
+    for (const OdRxClass* cls : classes)
+      if (cls != instancePE)
+        kept.append(cls);
+    if (kept.size() != classes.size() && !kept.isEmpty())
+      classes = kept;
+  }
+  return changed;
+}
+
+bool CVyCustBlockUtilsImpl::IsTemporaryCustomEntity(const OdDbObjectPtr& object)
+{
+  return !object.isNull() && CVyDbCustBlockEntity::desc() && object->isKindOf(CVyDbCustBlockEntity::desc());
+}
+
+bool CVyCustBlockUtilsImpl::FilterOutCustomBlockEntities(OdDbObjectIdArray& ids)
+{
+  OdDbObjectIdArray kept;
+  for (const OdDbObjectId& id : ids)
+    if (!IsTemporaryCustomEntity(id.openObject(OdDb::kForRead)))
+      kept.append(id);
+  if (kept.size() == ids.size())
+    return false;
+  ids = kept;
+  return true;
+}
+
+bool CVyCustBlockUtilsImpl::GetTemporaryCustomEntityPoint(const OdDbObjectPtr& object, unsigned index,
+                                                          OdGePoint3d& point)
+{
+  if (object.isNull())
+    return false;
+  if (CVyDbCustBlockParameterEntity::desc() && object->isKindOf(CVyDbCustBlockParameterEntity::desc())) {
+    const OdArray<OdGePoint3d> points = CVyDbCustBlockParameterEntity::cast(object.get())->GetDefinitionPoints();
+    if (index >= points.size())
+      return false;
+    point = points[index];
+    return true;
+  }
+  if (CVyDbCustBlockActionEntity::desc() && object->isKindOf(CVyDbCustBlockActionEntity::desc())) {
+    CVyDbCustBlockActionEntityPtr entity = CVyDbCustBlockActionEntity::cast(object.get());
+    CVyDbCustBlockGraphPtr graph =
+      CVyDbCustBlockGraph::cast(entity->GetAssociatedGraph().openObject(OdDb::kForRead).get());
+    if (graph.isNull())
+      return false;
+    CVyCustBlockActionPtr action = CVyCustBlockAction::cast(graph->GetNode(entity->GetAssociatedElement()).get());
+    if (action.isNull())
+      return false;
+    const OdArray<OdGePoint3d>& points = action->GetSelectionDefinition(0);
+    if (index >= points.size())
+      return false;
+    point = points[index];
+    return true;
+  }
+  return false;
+}
+
+CVyDbCustBlockGraphPtr CVyCustBlockUtilsImpl::GetActiveGraph(OdDb::OpenMode mode) const
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  return db ? GetGraph(db->GetActiveBlockId(), mode) : CVyDbCustBlockGraphPtr();
+}
+
+OdSmartPtr<CVyCustBlockVisibilityParameter>
+CVyCustBlockUtilsImpl::GetVisibilityParameter(OdDbDatabase* database, CVyDbCustBlockGraphPtr& graph,
+                                              OdDb::OpenMode mode) const
+{
+  using Result = OdSmartPtr<CVyCustBlockVisibilityParameter>;
+  CVyDatabase* db = dynamic_cast<CVyDatabase*>(database);
+  CVyDbCustBlockStoragePtr storage = GetStorage(db, OdDb::kForRead, false);
+  if (!db || storage.isNull())
+    return Result();
+  OdDbObjectId graphId;
+  if (!graph.isNull())
+    graphId = graph->objectId();
+  else if (!storage->GetMasterBlockGraphId(db->GetActiveBlockId(), graphId))
+    return Result();
+  storage.release();
+  graph.release();
+  graph = CVyDbCustBlockGraph::cast(graphId.openObject(mode).get());
+  if (graph.isNull())
+    return Result();
+  for (const OdInt32 id : graph->GetAllNodeIds()) {
+    Result parameter = CVyCustBlockVisibilityParameter::cast(graph->GetNode(id).get());
+    if (!parameter.isNull())
+      return parameter;
+  }
+  return Result();
+}
+
+unsigned CVyCustBlockUtilsImpl::GetVisibilityStateCount(const OdDbObjectId& id)
+{
+  if (id.isNull())
+    return 0;
+  CVyDbCustBlockGraphPtr graph;
+  OdSmartPtr<CVyCustBlockVisibilityParameter> parameter = GetVisibilityParameter(id.database(), graph, OdDb::kForRead);
+  return parameter.isNull() ? 0 : parameter->GetStateCount();
+}
+
+CVyString CVyCustBlockUtilsImpl::GetVisibilityStateName(const OdDbObjectId& id, unsigned index)
+{
+  if (id.isNull())
+    throw OdError(eNullObjectId);
+  CVyDbCustBlockGraphPtr graph;
+  OdSmartPtr<CVyCustBlockVisibilityParameter> parameter = GetVisibilityParameter(id.database(), graph, OdDb::kForRead);
+  if (parameter.isNull())
+    throw OdError(eNullObjectPointer);
+  return CVyString(std::wstring(parameter->GetStateName(index).c_str()));
+}
+
+unsigned CVyCustBlockUtilsImpl::GetActiveVisibilityStateIndex(const OdDbObjectId& id)
+{
+  if (id.isNull())
+    throw OdError(eNullObjectId);
+  CVyDbCustBlockGraphPtr graph;
+  OdSmartPtr<CVyCustBlockVisibilityParameter> parameter = GetVisibilityParameter(id.database(), graph, OdDb::kForRead);
+  if (parameter.isNull())
+    throw OdError(eNullObjectPointer);
+  return parameter->GetBlockEditorState();
+}
+
+bool CVyCustBlockUtilsImpl::SetActiveVisibilityStateIndex(const OdDbObjectId& blockId, unsigned index)
+{
+  if (blockId.isNull())
+    throw OdError(eNullObjectId);
+  CVyDbCustBlockGraphPtr graph;
+  OdSmartPtr<CVyCustBlockVisibilityParameter> parameter =
+    GetVisibilityParameter(blockId.database(), graph, OdDb::kForWrite);
+  if (parameter.isNull())
+    throw OdError(eNullObjectPointer);
+  parameter->SetBlockEditorState(index);
+  const int elementId = parameter->GetElementId();
+  parameter.release();
+  graph.release();
+  // The parameter's authoring entity redraws with the state.
+  const OdDbObjectId entityId = CVyCustBlockElementUtilsPE::SearchForEntity(blockId, elementId);
+  if (OdDbEntityPtr entity = OdDbEntity::cast(entityId.openObject(OdDb::kForWrite).get()))
+    entity->assertWriteEnabled();
+  CVyDocumentManager* manager = documentManager();
+  CVyDocument* document = manager ? manager->GetVyDocument(blockId.database()) : nullptr;
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  QWidget* window = frame ? frame->GetVyWidget() : nullptr;
+  if (document && window)
+    QCoreApplication::postEvent(window, new QEvent(static_cast<QEvent::Type>(kPropertiesForcedUpdateEvent)));
+  return true;
+}
+
+bool CVyCustBlockUtilsImpl::GetCyclePoints(const OdDbObjectId& blockId, OdArray<OdGePoint3d>& points,
+                                           OdArray<unsigned>& ids)
+{
+  points.clear();
+  CVyDbCustBlockGraphPtr graph = GetUpdatedGraph(blockId);
+  if (graph.isNull())
+    return false;
+  CVyIntArray gripIds;
+  points.append(graph->GetCyclingPoints(&gripIds));
+  ids.resize(points.size());
+  for (unsigned i = 0; i < points.size(); ++i)
+    ids[i] = i < gripIds.size() ? static_cast<unsigned>(gripIds[i]) : 0u;
+  return true;
+}
+
+bool CVyCustBlockUtilsImpl::HasAlignmentParameter(const OdDbObjectId& id)
+{
+  OdDbObjectId blockId = id;
+  if (OdDbBlockReferencePtr ref = OdDbBlockReference::cast(id.openObject(OdDb::kForRead).get()))
+    blockId = ref->blockTableRecord();
+  CVyDbCustBlockGraphPtr graph = GetGraph(blockId, OdDb::kForRead);
+  if (graph.isNull())
+    return false;
+  for (const OdInt32 node : graph->GetAllNodeIds())
+    if (!CVyCustBlockAlignmentParameter::cast(graph->GetNode(node).get()).isNull())
+      return true;
+  return false;
+}
+
+// The drag of an alignment grip during insertion is the instance grips' own; until they follow
+// insertions, none begins.
+bool CVyCustBlockUtilsImpl::BeginInsertPointCyclingCycling(CVyDocument*, const OdDbBlockReferencePtr&, unsigned)
+{
+  return false;
+}
+
+void CVyCustBlockUtilsImpl::EndInsertPointCyclingCycling(CVyDocument*) {}
+
+bool CVyCustBlockUtilsImpl::ApplyInsertPointCyclingTransform(CVyDocument*, const OdDbBlockReferencePtr&,
+                                                             const OdGePoint3d&, unsigned)
+{
+  return false;
+}
+
+int CVyCustBlockUtilsImpl::OpenTestMode(CVyDocument* document)
+{
+  if (m_testData) {
+    m_testData->ForgetSourceDocument();
+    CloseTestMode(m_testData->GetTestDocument());
+  }
+  m_testData.reset(CVyCustBlockTestData::CreateTestDocument(document));
+  return 5100;
+}
+
+bool CVyCustBlockUtilsImpl::IsTestMode(CVyDocument* document)
+{
+  return m_testData && document && m_testData->GetTestDocument() == document;
+}
+
+int CVyCustBlockUtilsImpl::CloseTestMode(CVyDocument* document)
+{
+  if (!m_testData)
+    return 5100;
+  if (document && document != m_testData->GetTestDocument() && document != m_testData->GetSourceDocument())
+    return 5100;
+  if (document != m_testData->GetTestDocument())
+    m_testData->ForgetSourceDocument();
+  std::unique_ptr<CVyCustBlockTestData> data = std::move(m_testData);
+  data->CloseTestDocument();
+  return 5100;
+}
+
+int CVyCustBlockUtilsImpl::DetachTestMode(CVyDocument* document)
+{
+  if (IsTestMode(document)) {
+    std::unique_ptr<CVyCustBlockTestData> data = std::move(m_testData);
+    data->DetachTestDocument();
+  }
+  return 5100;
+}
+
+void CVyCustBlockUtilsImpl::DocumentToBeDestroyed(CVyDocument* document)
+{
+  if (m_testData && document) {
+    if (m_testData->GetSourceDocument() == document) {
+      m_testData->ForgetSourceDocument();
+      CloseTestMode(m_testData->GetTestDocument());
+    } else if (m_testData->GetTestDocument() == document) {
+      m_testData.reset();
+    }
+  }
+  BeforeBEDITEnded(document, false);
+}
+
+void CVyCustBlockUtilsImpl::DatabaseDetached(CVyDocument* document) { DetachTestMode(document); }

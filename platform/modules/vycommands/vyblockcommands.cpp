@@ -1,0 +1,176 @@
+#include "vyblockcommands.h"
+
+#include <vector>
+
+#include <QFileInfo>
+
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbEntity.h"
+#include "DbIdMapping.h"
+#include "DbSelectionSet.h"
+#include "EdExceptions.h"
+#include "MemoryStream.h"
+#include "OdError.h"
+#include "StaticRxObject.h"
+#include "cvypointrequests.h"
+#include "vycommandsupport.h"
+#include "vysafefileqt.h"
+
+namespace vycommands
+{
+namespace
+{
+QString text(const OdString& value) { return QString::fromStdWString(value.str()); }
+
+// The selection's entities that belong to the drawing's space of the command, in their order.
+OdDbObjectIdArray selectedEntities(OdEdUserIO* io)
+{
+  OdDbObjectIdArray ids;
+  OdDbSelectionSetPtr selection = io->select(L"Select objects: ");
+  if (selection.isNull())
+    return ids;
+  for (const OdDbObjectId& id : selection->objectIdArray())
+    if (!OdDbEntity::cast(id.openObject()).isNull())
+      ids.append(id);
+  return ids;
+}
+
+// Copies the entities into their own space and moves the copies by the offset; the number of
+// copies made.
+int copyBy(OdDbDatabase* db, const OdDbObjectIdArray& ids, const OdGeVector3d& offset)
+{
+  OdStaticRxObject<OdDbIdMapping> mapping;
+  int made = 0;
+  // Every entity goes to its own owner: a selection holds entities of one space.
+  OdDbEntityPtr first = OdDbEntity::cast(ids.first().openObject());
+  const OdDbObjectId owner = first.isNull() ? currentSpace(db) : first->ownerId();
+  first.release();
+  db->deepCloneObjects(ids, owner, mapping);
+  const OdGeMatrix3d move = OdGeMatrix3d::translation(offset);
+  for (const OdDbObjectId& id : ids) {
+    OdDbIdPair pair(id);
+    if (!mapping.compute(pair) || pair.value().isNull())
+      continue;
+    OdDbEntityPtr copy = OdDbEntity::cast(pair.value().openObject(OdDb::kForWrite));
+    if (copy.isNull())
+      continue;
+    copy->transformBy(move);
+    ++made;
+  }
+  return made;
+}
+
+// Writes a drawing made for a file as DXF through a temporary file renamed into place.
+bool writeNewDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path)
+{
+  try {
+    OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
+    db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_1032);
+    std::vector<char> bytes(static_cast<size_t>(stream->length()));
+    stream->seek(0, OdDb::kSeekFromStart);
+    if (!bytes.empty())
+      stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    QString why;
+    if (!VySafeFile::writeFile(path, QByteArray(bytes.data(), int(bytes.size())), &why)) {
+      say(io, QStringLiteral("The drawing could not be written to \"%1\": %2").arg(path, why));
+      return false;
+    }
+  } catch (const OdError& error) {
+    say(io, QStringLiteral("The drawing could not be written to \"%1\": %2").arg(path, text(error.description())));
+    return false;
+  }
+  return true;
+}
+} // namespace
+
+int Copy(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db)
+    return RTERROR;
+  const OdDbObjectIdArray ids = selectedEntities(io);
+  if (ids.isEmpty())
+    return RTNORM;
+  CVyPointRequests* requests = dynamic_cast<CVyPointRequests*>(io);
+  OdGePoint3d base;
+  if (!pointOrEmpty(io, requests, L"Specify base point: ", nullptr, OdString::kEmpty, base))
+    return RTNORM;
+  openUndoStep(db);
+  OdGePoint3d to;
+  while (pointOrEmpty(io, requests, L"Specify second point or <Enter to end>: ", &base, OdString::kEmpty, to)) {
+    try {
+      const int made = copyBy(db, ids, to - base);
+      if (made < int(ids.size()))
+        say(io, QStringLiteral("%1 could not be copied.").arg(int(ids.size()) - made));
+    } catch (const OdError& error) {
+      say(io, QStringLiteral("The objects could not be copied: %1").arg(text(error.description())));
+      return RTERROR;
+    }
+  }
+  return RTNORM;
+}
+
+int WBlock(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db)
+    return RTERROR;
+  QString name = unquoted(text(io->getString(L"Enter file name: ", 1)));
+  if (name.isEmpty())
+    return RTNORM;
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  if (suffix != QLatin1String("dxf")) {
+    if (suffix == QLatin1String("dwg")) {
+      say(io, QStringLiteral("Writing DWG is not available; the drawing is written as DXF."));
+      name.chop(4);
+    }
+    name += QStringLiteral(".dxf");
+  }
+  const QString path = absoluteFileName(name);
+  if (QFileInfo(path).isDir()) {
+    say(io, QStringLiteral("\"%1\" is a folder.").arg(path));
+    return RTERROR;
+  }
+  if (QFileInfo::exists(path) &&
+      io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No", 1) != 0)
+    return RTNORM;
+  const QString source = text(io->getString(
+    L"Enter name of existing block or [* (whole drawing)] <select objects>: ", 1)).trimmed();
+  OdDbDatabasePtr written;
+  try {
+    if (source == QLatin1String("*")) {
+      written = db->wblock();
+    } else if (!source.isEmpty()) {
+      OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();
+      const OdDbObjectId blockId = table->getAt(CVyString(source).toOdString());
+      if (blockId.isNull()) {
+        say(io, QStringLiteral("Block \"%1\" not found.").arg(source));
+        return RTERROR;
+      }
+      table.release();
+      written = db->wblock(blockId);
+    } else {
+      CVyPointRequests* requests = dynamic_cast<CVyPointRequests*>(io);
+      OdGePoint3d base;
+      if (!pointOrEmpty(io, requests, L"Specify insertion base point <0,0,0>: ", nullptr, OdString::kEmpty, base))
+        base = OdGePoint3d::kOrigin;
+      const OdDbObjectIdArray ids = selectedEntities(io);
+      if (ids.isEmpty()) {
+        say(io, QStringLiteral("Nothing selected; no file written."));
+        return RTNORM;
+      }
+      written = db->wblock(ids, base);
+    }
+  } catch (const OdError& error) {
+    say(io, QStringLiteral("The drawing could not be made: %1").arg(text(error.description())));
+    return RTERROR;
+  }
+  if (written.isNull() || !writeNewDrawing(io, written, path))
+    return RTERROR;
+  say(io, QStringLiteral("Written to \"%1\".").arg(path));
+  return RTNORM;
+}
+} // namespace vycommands

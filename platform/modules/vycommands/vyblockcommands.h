@@ -1,0 +1,13 @@
+#pragma once
+
+#include "EdCommandContext.h"
+
+// Copying entities: within the drawing (COPY) and into a new drawing file (WBLOCK). Both go
+// through the SDK's clones, so the clone reactors of other modules follow them.
+namespace vycommands
+{
+// Selected entities, from a base point to a second point (more points: more copies; Enter ends).
+int Copy(OdEdCommandContext* context);
+// A block (its name), the whole drawing (*) or selected entities (Enter) written to a new DXF file.
+int WBlock(OdEdCommandContext* context);
+} // namespace vycommands

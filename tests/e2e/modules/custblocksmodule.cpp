@@ -1,0 +1,357 @@
+// The test support a run loads with "-ld" in place of the customizable-blocks module: at load it
+// registers the library's classes, makes the module's block service and follows clones with the
+// library's clone reactor, as the module does at its start. Its commands make a customizable
+// block, tell what the references of model space show, and turn instance blocks into named blocks
+// through the kernel's block service.
+//   NORUTESTCUSTBLOCK  name: a master "name" with a line and a linear parameter, and one reference
+//                      at the origin showing an instance block of it
+//   NORUTESTCUSTINFO   "documents N", then "reference N block B custom yes|no master M" for every
+//                      reference of the active drawing
+//   NORUTESTSTRIPINSTANCES  "stripped B as NAME" for every reference showing an instance block
+//   NORUTESTPROPERTIES value: "property NAME type T units U value V" for each property of the first
+//                      reference, then its distance set to value: "set yes|no now V"
+//   NORUTESTBEDIT      name: the block service is told a block-editing session on the block began
+//                      in the active document, as the block editor tells it
+//   NORUTESTTESTWINDOW the test block window of the active document's session: "test window N
+//                      documents, shown: yes|no"
+//   NORUTESTCLOSEWINDOW closes the test block window: "closed test window"
+#include <QString>
+
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbLine.h"
+#include "EdCommandContext.h"
+#include "EdUserIO.h"
+#include "OdError.h"
+#include "RxEvent.h"
+#include "StaticRxObject.h"
+#include "VyCustBlockAction.h"
+#include "VyCustBlockAlignmentParameter.h"
+#include "VyCustBlockArrayAction.h"
+#include "VyCustBlockBasePointParameter.h"
+#include "VyCustBlockDeepClone.h"
+#include "VyCustBlockFlipParameter.h"
+#include "VyCustBlockGrip.h"
+#include "VyCustBlockLinearParameter.h"
+#include "VyCustBlockLookupAction.h"
+#include "VyCustBlockLookupParameter.h"
+#include "VyCustBlockMoveAction.h"
+#include "VyCustBlockPointParameter.h"
+#include "VyCustBlockPolarParameter.h"
+#include "VyCustBlockRotationParameter.h"
+#include "VyCustBlockScaleAction.h"
+#include "VyCustBlockSettingsElement.h"
+#include "VyCustBlockUtilsImpl.h"
+#include "VyCustBlockVisibilityParameter.h"
+#include "VyCustBlockXYParameter.h"
+#include "VyDbCustBlockGraph.h"
+#include "VyDbCustBlockEntity.h"
+#include "VyDbCustBlockReference.h"
+#include "VyDbCustBlockStorage.h"
+#include "VyPropertyBlockPE.h"
+#include "cvyaccessors.h"
+#include "cvycustblockutils.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvysystemservices.h"
+#include "vycommandmodule.h"
+
+#include <memory>
+
+namespace
+{
+QString text(const OdString& value) { return QString::fromStdWString(value.c_str()); }
+void say(OdEdCommandContext* context, const QString& line)
+{
+  context->userIO()->putString(OdString(line.toStdWString().c_str()));
+}
+OdString blockName(const OdDbObjectId& id)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject());
+  return block.isNull() ? OdString(L"-") : block->getName();
+}
+
+OdDbObjectIdArray references(OdDbDatabase* db)
+{
+  OdDbObjectIdArray ids;
+  OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+    if (!OdDbBlockReference::cast(it->objectId().openObject()).isNull())
+      ids.append(it->objectId());
+  return ids;
+}
+
+OdDbDatabase* drawingOf(OdEdCommandContext* context)
+{
+  return context ? OdDbDatabase::cast(context->baseDatabase()).get() : nullptr;
+}
+
+int documentCount()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+  return manager ? manager->GetDocumentCount() : -1;
+}
+
+int makeBlock(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  if (name.isEmpty() || table->has(name)) {
+    say(context, QStringLiteral("no block %1").arg(text(name)));
+    return RTERROR;
+  }
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(name);
+  const OdDbObjectId master = table->add(record);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(10, 0, 0));
+  record->appendOdDbEntity(line);
+  record.release();
+  table.release();
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    CVyCustBlockLinearParameterPtr width = CVyCustBlockLinearParameter::createObject();
+    const OdGePoint3d ends[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0)};
+    for (unsigned i = 0; i < 2; ++i) {
+      width->SetDefinedPosition(i, ends[i]);
+      width->SetCurrentPosition(i, ends[i]);
+      width->SetUpdatedPosition(i, ends[i]);
+    }
+    graph->AppendNode(width);
+    if (storage.isNull() || !storage->AppendMasterBlock(master, graph)) {
+      say(context, QStringLiteral("no graph for %1").arg(text(name)));
+      return RTERROR;
+    }
+  }
+  OdDbObjectIdArray refs;
+  {
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setDatabaseDefaults(db);
+    ref->setBlockTableRecord(master);
+    refs.append(space->appendOdDbEntity(ref));
+  }
+  const OdDbObjectId instance = service->CreateBlockInstance(master, &refs);
+  say(context, QStringLiteral("custom block %1 instance %2").arg(text(name), text(blockName(instance))));
+  return instance.isNull() ? RTERROR : RTNORM;
+}
+
+int info(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  say(context, QStringLiteral("documents %1").arg(documentCount()));
+  int n = 0;
+  for (const OdDbObjectId& id : references(db)) {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::cast(id.openObject());
+    const OdDbObjectId block = ref->blockTableRecord();
+    ref.release();
+    const bool custom = service->IsCustomBlock(block, true);
+    say(context, QStringLiteral("reference %1 block %2 custom %3 master %4")
+                   .arg(++n)
+                   .arg(text(blockName(block)), custom ? QStringLiteral("yes") : QStringLiteral("no"),
+                        text(blockName(service->GetMasterBlock(block)))));
+  }
+  return RTNORM;
+}
+
+int stripInstances(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  for (const OdDbObjectId& id : references(db)) {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::cast(id.openObject());
+    const OdDbObjectId block = ref->blockTableRecord();
+    ref.release();
+    if (!service->IsCustomBlock(block, false) || service->IsMasterBlock(block, false))
+      continue;
+    const OdString before = blockName(block);
+    const bool done = service->RemoveBlockInstanceCustomization(block);
+    say(context, QStringLiteral("stripped %1 as %2 %3")
+                   .arg(text(before), text(blockName(block)), done ? QStringLiteral("ok") : QStringLiteral("failed")));
+  }
+  return RTNORM;
+}
+
+QString valueText(const OdResBufPtr& value)
+{
+  if (value.isNull())
+    return QStringLiteral("none");
+  if (value->restype() == 5005 || value->restype() == 1)
+    return text(value->getString());
+  return QString::number(value->getDouble());
+}
+
+int properties(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  if (!db)
+    return RTERROR;
+  const double wanted = context->userIO()->getReal(L"Distance: ");
+  const OdDbObjectIdArray refs = references(db);
+  if (refs.isEmpty())
+    return RTERROR;
+  OdArray<CVyDbCustBlockReferencePropertyPtr> list;
+  CVyDbCustBlockReference(refs.first()).GetBlockProperties(list);
+  CVyDbCustBlockReferencePropertyPtr distance;
+  for (const CVyDbCustBlockReferencePropertyPtr& p : list) {
+    say(context, QStringLiteral("property %1 type %2 units %3 value %4")
+                   .arg(text(p->GetPropertyName()))
+                   .arg(p->GetPropertyType())
+                   .arg(p->GetUnitsType())
+                   .arg(valueText(p->GetValue())));
+    if (p->GetUnitsType() == CVyDbBlkElementPropertyDescriptor::kUnitsDistance)
+      distance = p;
+  }
+  if (distance.isNull())
+    return RTNORM;
+  OdResBufPtr rb = OdResBuf::newRb(5001);
+  rb->setDouble(wanted);
+  const bool set = distance->SetValue(rb);
+  say(context, QStringLiteral("set %1 now %2").arg(set ? QStringLiteral("yes") : QStringLiteral("no"),
+                                                   valueText(distance->GetValue())));
+  return RTNORM;
+}
+
+OdDbObjectId blockNamed(OdDbDatabase* db, const OdString& name)
+{
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();
+  return table->getAt(name);
+}
+
+int beginSession(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  if (!db || !service || !document)
+    return RTERROR;
+  const OdDbObjectId block = blockNamed(db, context->userIO()->getString(L"Block name: ", 1));
+  if (block.isNull())
+    return RTERROR;
+  service->AfterBEDITStarted(document, block, block, false);
+  say(context, QStringLiteral("editing %1").arg(service->IsBEDITActive(document) ? QStringLiteral("yes") : QStringLiteral("no")));
+  return RTNORM;
+}
+
+CVyDocument* s_testWindow = nullptr;
+
+int openTestWindow(OdEdCommandContext* context)
+{
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  CVyDocument* source = ACTIVE_DOCUMENT();
+  if (!service || !source)
+    return RTERROR;
+  service->OpenTestMode(source);
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  const bool shown = active && active != source && service->IsTestMode(active);
+  s_testWindow = shown ? active : nullptr;
+  say(context, QStringLiteral("test window %1 documents, shown: %2")
+                 .arg(documentCount())
+                 .arg(shown ? QStringLiteral("yes") : QStringLiteral("no")));
+  return RTNORM;
+}
+
+int closeTestWindow(OdEdCommandContext* context)
+{
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!service)
+    return RTERROR;
+  service->CloseTestMode(s_testWindow);
+  s_testWindow = nullptr;
+  say(context, QStringLiteral("closed test window"));
+  return RTNORM;
+}
+
+class CustBlocksModule : public VyCommandModule
+{
+public:
+  void initApp() override
+  {
+    registerClasses(true);
+    m_service = std::make_unique<CVyCustBlockUtilsImpl>();
+    m_watcher = std::make_unique<CVyCustBlockDeepCloneEvalWatcher>();
+    odrxEvent()->addReactor(&m_reactor);
+    VyCommandModule::initApp();
+  }
+  void uninitApp() override
+  {
+    VyCommandModule::uninitApp();
+    odrxEvent()->removeReactor(&m_reactor);
+    m_watcher.reset();
+    m_service.reset();
+    registerClasses(false);
+  }
+
+protected:
+  OdString group() const override { return OdString(L"NORUTESTCUSTBLOCKS"); }
+  std::vector<OdSmartPtr<VyModuleCommand>> commands() override
+  {
+    return {VyModuleCommand::create(group(), OdString(L"_NORUTESTCUSTBLOCK"), makeBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTCUSTINFO"), info),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTRIPINSTANCES"), stripInstances),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPROPERTIES"), properties),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTBEDIT"), beginSession),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTTESTWINDOW"), openTestWindow),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTCLOSEWINDOW"), closeTestWindow)};
+  }
+
+private:
+  // Parents before children on the way in, the reverse on the way out.
+  static void registerClasses(bool in)
+  {
+    using Step = void (*)();
+#define NORU_CLASS(name) {&name::rxInit, &name::rxUninit}
+    static const struct
+    {
+      Step init;
+      Step uninit;
+    } classes[] = {
+      NORU_CLASS(CVyCustBlockElement), NORU_CLASS(CVyCustBlockProxyElement), NORU_CLASS(CVyCustBlockParameter),
+      NORU_CLASS(CVyCustBlockSettingsElement), NORU_CLASS(CVyCustBlockGraphReactor), NORU_CLASS(CVyDbCustBlockGraph),
+      NORU_CLASS(CVyCustBlock2PointParameter), NORU_CLASS(CVyCustBlockPointParameter),
+      NORU_CLASS(CVyCustBlockBasePointParameter), NORU_CLASS(CVyCustBlockAlignmentParameter),
+      NORU_CLASS(CVyCustBlockLinearParameter), NORU_CLASS(CVyCustBlockPolarParameter),
+      NORU_CLASS(CVyCustBlockXYParameter), NORU_CLASS(CVyCustBlockRotationParameter),
+      NORU_CLASS(CVyCustBlockFlipParameter), NORU_CLASS(CVyCustBlockVisibilityParameter),
+      NORU_CLASS(CVyCustBlockLookupParameter), NORU_CLASS(CVyCustBlockAction), NORU_CLASS(CVyCustBlockMoveAction),
+      NORU_CLASS(CVyCustBlockStretchAction), NORU_CLASS(CVyCustBlockPolarStretchAction),
+      NORU_CLASS(CVyCustBlockScaleAction), NORU_CLASS(CVyCustBlockRotateAction), NORU_CLASS(CVyCustBlockFlipAction),
+      NORU_CLASS(CVyCustBlockArrayAction), NORU_CLASS(CVyCustBlockLookupAction), NORU_CLASS(CVyDbCustBlockStorage),
+      NORU_CLASS(CVyCustBlockGrip), NORU_CLASS(CVyCustBlockBaseGrip), NORU_CLASS(CVyCustBlockPolarGrip),
+      NORU_CLASS(CVyCustBlockXYGrip), NORU_CLASS(CVyCustBlockLinearGrip), NORU_CLASS(CVyCustBlockRotationGrip),
+      NORU_CLASS(CVyCustBlockFlipGrip), NORU_CLASS(CVyCustBlockVisibilityGrip), NORU_CLASS(CVyCustBlockLookupGrip),
+      NORU_CLASS(CVyCustBlockAlignmentGrip), NORU_CLASS(CVyDbCustBlockEntity), NORU_CLASS(CVyDbCustBlockParameterEntity),
+      NORU_CLASS(CVyDbCustBlockActionEntity), NORU_CLASS(CVyPropertyBlockEditorEntityPE),
+      NORU_CLASS(CVyPropertyBlockInstancePE),
+    };
+#undef NORU_CLASS
+    const int count = int(sizeof(classes) / sizeof(classes[0]));
+    if (in)
+      for (int i = 0; i < count; ++i)
+        classes[i].init();
+    else
+      for (int i = count - 1; i >= 0; --i)
+        classes[i].uninit();
+  }
+
+  std::unique_ptr<CVyCustBlockUtilsImpl> m_service;
+  std::unique_ptr<CVyCustBlockDeepCloneEvalWatcher> m_watcher;
+  OdStaticRxObject<CVyCustBlockDeepCloneReactor> m_reactor;
+};
+} // namespace
+
+ODRX_DEFINE_DYNAMIC_MODULE(CustBlocksModule)
