@@ -14,6 +14,8 @@
 
 class CVyDbCustBlockGraph;
 
+#define BLOCKCONVERT_EXPORT __attribute__((visibility("default")))
+
 namespace VyCustBlockConverter
 {
 typedef std::map<OdDbObjectId, OdDbObjectId> ObjectIdMap;
@@ -21,7 +23,7 @@ typedef std::map<unsigned long, unsigned int> NodeMap;
 typedef std::set<unsigned long> RejectedSet;
 
 // Owns nothing: the driver keeps graphs and tables alive while a context exists.
-class Context
+class BLOCKCONVERT_EXPORT Context
 {
 public:
   Context(OdDbEvalGraph* srcGraph, CVyDbCustBlockGraph* destGraph, OdDbBlockRepresentationContext* representation,
@@ -47,7 +49,7 @@ private:
   RejectedSet& m_rejected;
 };
 
-class ElementConverter : public OdRxObject
+class BLOCKCONVERT_EXPORT ElementConverter : public OdRxObject
 {
   ODRX_DECLARE_MEMBERS(ElementConverter);
 
@@ -69,7 +71,7 @@ public:
 typedef OdSmartPtr<ElementConverter> ElementConverterPtr;
 
 // Makes nothing; attached to the grip expressions so that they count as handled.
-class DummyConverter : public ElementConverter
+class BLOCKCONVERT_EXPORT DummyConverter : public ElementConverter
 {
   ODRX_DECLARE_MEMBERS(DummyConverter);
 
@@ -80,7 +82,7 @@ public:
   unsigned int GetPriority() const override { return 0; }
 };
 
-class ParameterConverter : public ElementConverter
+class BLOCKCONVERT_EXPORT ParameterConverter : public ElementConverter
 {
   ODRX_DECLARE_MEMBERS(ParameterConverter);
 
@@ -89,7 +91,7 @@ public:
   virtual bool UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const;
 };
 
-class GripConverter : public ElementConverter
+class BLOCKCONVERT_EXPORT GripConverter : public ElementConverter
 {
   ODRX_DECLARE_MEMBERS(GripConverter);
 
@@ -97,7 +99,7 @@ public:
   unsigned int GetPriority() const override { return 2; }
 };
 
-class ActionConverter : public ElementConverter
+class BLOCKCONVERT_EXPORT ActionConverter : public ElementConverter
 {
   ODRX_DECLARE_MEMBERS(ActionConverter);
 
@@ -105,7 +107,7 @@ public:
   unsigned int GetPriority() const override { return 3; }
 };
 
-class BaseOverrideActionConverter : public ActionConverter
+class BLOCKCONVERT_EXPORT BaseOverrideActionConverter : public ActionConverter
 {
   ODRX_DECLARE_MEMBERS(BaseOverrideActionConverter);
 };

@@ -17,11 +17,7 @@
 #include "RxObject.h"
 #include "SmartPtr.h"
 
-#if defined(DYNBLOCKS_LIBRARY)
 #define DYNBLOCKS_EXPORT __attribute__((visibility("default")))
-#else
-#define DYNBLOCKS_EXPORT
-#endif
 
 class OdDbDatabase;
 
