@@ -45,11 +45,14 @@ TEST_F(BlockconvertModuleTest, LoadsCustblocksRegistersBothCommandsAndLeavesNone
   // The customizable classes are there, and the grip expressions have their dummy converter.
   ASSERT_NE(CVyCustBlockElement::desc(), nullptr);
   ASSERT_NE(OdDbBlockGripExpr::desc(), nullptr);
-  VyCustBlockConverter::ElementConverterPtr dummy =
-    VyCustBlockConverter::ElementConverter::GetConverter(OdDbBlockGripExpr::desc());
-  ASSERT_FALSE(dummy.isNull());
-  EXPECT_TRUE(dummy->IsSuppressed());
-  EXPECT_EQ(dummy->GetPriority(), 0u);
+  {
+    // Let go before the module's code is unmapped.
+    VyCustBlockConverter::ElementConverterPtr dummy =
+      VyCustBlockConverter::ElementConverter::GetConverter(OdDbBlockGripExpr::desc());
+    ASSERT_FALSE(dummy.isNull());
+    EXPECT_TRUE(dummy->IsSuppressed());
+    EXPECT_EQ(dummy->GetPriority(), 0u);
+  }
 
   EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Blockconvert"));
   EXPECT_FALSE(hasCommand(L"-CBCONVERT"));
