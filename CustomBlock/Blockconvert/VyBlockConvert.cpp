@@ -241,16 +241,29 @@ int Convert(CVyCommandContext*, const OdDbObjectId& blockId, const CVyString& ne
   OdDbObjectId id;
   unsigned int count = 0;
   unsigned int refused = 0;
+  // The dynamic-block data lives beside the drawing, outside its transactions: kept to be put back.
+  const OdDbObjectId dynamicId = OdDbDynBlockTableRecord(blockId).blockTableRecordId();
+  const OdDbEvalGraphPtr graph = OdDbEvalGraph::getGraph(dynamicId, kGraphKey);
+  OdArray<OdDbObjectId> anonymous;
+  OdDbDynBlockTableRecord(dynamicId).getAnonymousBlockIds(anonymous);
+  auto rollBack = [&]() {
+    db->abortTransaction();
+    if (!graph.isNull() && OdDbEvalGraph::getGraph(dynamicId, kGraphKey).isNull()) {
+      OdDbEvalGraph::setGraph(dynamicId, kGraphKey, graph);
+      for (const OdDbObjectId& block : anonymous)
+        OdDbDynBlockTableRecord::addAnonymousBlock(dynamicId, block);
+    }
+  };
   db->startTransaction();
   int result = kConvertFailed;
   try {
     result = convertBody(blockId, newName, references, reset, &id, &count, &refused);
   } catch (...) {
-    db->abortTransaction();
+    rollBack();
     throw;
   }
   if (result != kConvertDone) {
-    db->abortTransaction();
+    rollBack();
     return result;
   }
   db->endTransaction();
