@@ -188,8 +188,17 @@ int convertBody(const OdDbObjectId& blockId, const CVyString& newNameIn, const O
     OdSmartPtr<CVyDbCustBlockStorage> storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
     for (BlockInstance& record : records) {
       if (record.blockId == blockId) {
-        if (!storage.isNull())
+        if (!storage.isNull()) {
           storage->SetCustomData(destId, record.instanceData);
+          // The block's own state as its updated graph evaluates it.
+          CVyDbCustBlockGraphPtr updated;
+          if (storage->GetUpdatedGraph(destId, updated) && !updated.isNull()) {
+            updated->Reset(destId, false);
+            updated->Evaluate(destId, false);
+            CVyDbCustBlockGraphInstanceContext instance(db, 0);
+            storage->SetCustomData(destId, updated->SaveInstance(&instance));
+          }
+        }
         if (!inPlace)
           for (const OdDbObjectId& ref : record.referenceIds)
             repoint(ref, destId);

@@ -280,6 +280,12 @@ TEST_F(BlockConvertTest, InPlaceKeepsTheBlockAndACopyTakesOnlyTheListedReference
         EXPECT_NE(repBlock, r.representations[0]);
     }
     EXPECT_TRUE(customizable(id));
+    // The converted block carries the state of its definition.
+    OdResBufPtr data;
+    OdSmartPtr<CVyDbCustBlockStorage> storage = CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
+    ASSERT_FALSE(storage.isNull());
+    EXPECT_TRUE(storage->GetCustomData(id, data));
+    EXPECT_FALSE(data.isNull());
   }
 }
 
