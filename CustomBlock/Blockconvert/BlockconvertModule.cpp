@@ -1,0 +1,89 @@
+#include "BlockconvertModule.h"
+
+#include "EdCommandStack.h"
+#include "EdUserIO.h"
+#include "EdCommandContext.h"
+#include "RxDynamicLinker.h"
+
+using namespace VyCustBlockConverter;
+
+namespace
+{
+int notBuiltYet(OdEdCommandContext* context)
+{
+  // The conversion's prompts are not part of this build: say so rather than pretend it ran.
+  if (context && context->userIO())
+    context->userIO()->putString(OdString(L"Block conversion is not available in this build."));
+  return -5001;
+}
+} // namespace
+
+int CVyCommandBConvert::Execute(OdEdCommandContext* context) { return notBuiltYet(context); }
+int CVyQtCommandBConvert::Execute(OdEdCommandContext* context) { return notBuiltYet(context); }
+
+CBlockconvertModule::~CBlockconvertModule()
+{
+  m_custBlocksModule.release();
+}
+
+void CBlockconvertModule::initApp()
+{
+  m_custBlocksModule = ::odrxDynamicLinker()->loadModule(OdString(L"Custblocks"), true);
+  if (m_custBlocksModule.isNull())
+    return;
+  // The SDK's dynamic-block classes the converters are attached to.
+  odDynBlocksInit();
+  m_dynBlocksInit = true;
+
+  ElementConverter::rxInit();
+  ParameterConverter::rxInit();
+  ActionConverter::rxInit();
+  BaseOverrideActionConverter::rxInit();
+  GripConverter::rxInit();
+  DummyConverter::rxInit();
+  OdDbBlockGripExpr::desc()->addX(ElementConverter::desc(), &m_dummyConverter);
+  Enable();
+}
+
+void CBlockconvertModule::uninitApp()
+{
+  if (m_custBlocksModule.isNull())
+    return;
+  Disable();
+  OdDbBlockGripExpr::desc()->delX(ElementConverter::desc());
+  DummyConverter::rxUninit();
+  GripConverter::rxUninit();
+  BaseOverrideActionConverter::rxUninit();
+  ActionConverter::rxUninit();
+  ParameterConverter::rxUninit();
+  ElementConverter::rxUninit();
+  if (m_dynBlocksInit) {
+    odDynBlocksUninit();
+    m_dynBlocksInit = false;
+  }
+  m_custBlocksModule.release();
+}
+
+void CBlockconvertModule::Enable()
+{
+  if (m_enabled || m_custBlocksModule.isNull())
+    return;
+  m_enabled = true;
+  if (OdEdCommandStackPtr stack = odedRegCmds()) {
+    stack->addCommand(&m_commandBConvert);
+    stack->addCommand(&m_qtCommandBConvert);
+  }
+}
+
+void CBlockconvertModule::Disable()
+{
+  if (!m_enabled)
+    return;
+  if (OdEdCommandStackPtr stack = odedRegCmds()) {
+    stack->removeCmd(&m_qtCommandBConvert);
+    stack->removeCmd(&m_commandBConvert);
+  }
+  m_enabled = false;
+}
+
+ODRX_DEFINE_DYNAMIC_MODULE(CBlockconvertModule)

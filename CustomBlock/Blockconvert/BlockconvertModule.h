@@ -1,0 +1,49 @@
+#pragma once
+
+// The dynamic block converter module ("Blockconvert"): loads the customizable blocks module,
+// registers the converter classes and attaches the converters, and registers the conversion
+// commands while enabled. Unloading undoes it in reverse.
+#include "RxModule.h"
+#include "StaticRxObject.h"
+#include "VyElementConverter.h"
+#include "cvycommand.h"
+
+class CVyCommandBConvert : public CVyCommand
+{
+public:
+  const OdString groupName() const override { return OdString(L"BLOCKCONVERT"); }
+  const OdString globalName() const override { return OdString(L"-CBCONVERT"); }
+  int GetHelpId() const override { return 1378; }
+  int Execute(OdEdCommandContext* context) override;
+};
+
+class CVyQtCommandBConvert : public CVyCommand
+{
+public:
+  const OdString groupName() const override { return OdString(L"BLOCKCONVERT"); }
+  const OdString globalName() const override { return OdString(L"CBCONVERT"); }
+  int GetHelpId() const override { return 1377; }
+  int Execute(OdEdCommandContext* context) override;
+};
+
+class CBlockconvertModule : public OdRxModule
+{
+public:
+  CBlockconvertModule() = default;
+  ~CBlockconvertModule() override;
+
+  void initApp() override;
+  void uninitApp() override;
+  void Enable();
+  void Disable();
+  bool IsEnabled() const { return m_enabled; }
+
+private:
+  OdStaticRxObject<CVyCommandBConvert> m_commandBConvert;
+  OdStaticRxObject<CVyQtCommandBConvert> m_qtCommandBConvert;
+  OdStaticRxObject<VyCustBlockConverter::DummyConverter> m_dummyConverter;
+  OdRxModulePtr m_custBlocksModule;
+  // Stands for the host interface object until the converter utilities exist: set while enabled.
+  bool m_enabled = false;
+  bool m_dynBlocksInit = false;
+};

@@ -1,0 +1,311 @@
+// The dynamic-block model and its factory, the converter framework and the conversion driver.
+#include <gtest/gtest.h>
+
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DynBlockFactory.h"
+#include "OdError.h"
+#include "StaticRxObject.h"
+#include "VyBlockConvert.h"
+#include "VyElementConverter.h"
+
+#include "../Custblocks/custblocktestsupport.h"
+
+using namespace VyCustBlockConverter;
+
+namespace
+{
+// Makes linear parameters of linear parameter nodes.
+class TestLinearConverter : public ParameterConverter
+{
+public:
+  OdRxClass* GetSrcClass() const override { return OdDbBlockLinearParameter::desc(); }
+  OdRxClass* GetDestClass(OdDbEvalExprPtr) const override { return CVyCustBlockLinearParameter::desc(); }
+};
+
+// Makes stretch actions and rejects them in the definition pass; throws when asked to.
+class TestStretchConverter : public ActionConverter
+{
+public:
+  OdRxClass* GetSrcClass() const override { return OdDbBlockStretchAction::desc(); }
+  OdRxClass* GetDestClass(OdDbEvalExprPtr) const override { return CVyCustBlockStretchAction::desc(); }
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override
+  {
+    if (s_throw)
+      throw OdError(eInvalidInput);
+    context->RejectElement(static_cast<unsigned long>(source->nodeId()));
+    context->RejectElement(static_cast<unsigned long>(source->nodeId()));
+    return false;
+  }
+  static bool s_throw;
+};
+bool TestStretchConverter::s_throw = false;
+
+OdStaticRxObject<DummyConverter> g_dummy;
+OdStaticRxObject<TestLinearConverter> g_linear;
+OdStaticRxObject<TestStretchConverter> g_stretch;
+
+class BlockConvertTest : public noru::test::custblocks::CustBlockTest
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    CustBlockTest::SetUpTestSuite();
+    odDynBlocksInit();
+    ElementConverter::rxInit();
+    ParameterConverter::rxInit();
+    ActionConverter::rxInit();
+    BaseOverrideActionConverter::rxInit();
+    GripConverter::rxInit();
+    DummyConverter::rxInit();
+    OdDbBlockGripExpr::desc()->addX(ElementConverter::desc(), &g_dummy);
+    g_linear.InitPE();
+    g_stretch.InitPE();
+  }
+  static void TearDownTestSuite()
+  {
+    g_stretch.UninitPE();
+    g_linear.UninitPE();
+    OdDbBlockGripExpr::desc()->delX(ElementConverter::desc());
+    DummyConverter::rxUninit();
+    GripConverter::rxUninit();
+    BaseOverrideActionConverter::rxUninit();
+    ActionConverter::rxUninit();
+    ParameterConverter::rxUninit();
+    ElementConverter::rxUninit();
+    odDynBlocksUninit();
+    CustBlockTest::TearDownTestSuite();
+  }
+  void SetUp() override
+  {
+    TestStretchConverter::s_throw = false;
+    m_db = newDrawing();
+  }
+  void TearDown() override
+  {
+    OdDbEvalGraph::forgetDatabase(m_db.get());
+    m_db.release();
+  }
+  OdDbObjectId blockOf(const OdDbObjectId& reference) const
+  {
+    return OdDbBlockReferencePtr(reference.safeOpenObject())->blockTableRecord();
+  }
+  OdString nameOf(const OdDbObjectId& block) const
+  {
+    return OdDbBlockTableRecordPtr(block.safeOpenObject())->getName();
+  }
+  bool customizable(const OdDbObjectId& block) const
+  {
+    OdSmartPtr<CVyDbCustBlockStorage> storage = CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
+    return !storage.isNull() && storage->IsBlockCustomizable(block);
+  }
+  OdDbDatabasePtr m_db;
+};
+
+TEST_F(BlockConvertTest, TheFactoryBuildsALinearParameterAStretchActionAndVisibilityStates)
+{
+  OdDynBlockFactory factory(m_db);
+  const OdDynBlockFactoryResult r = factory.makeStretchBlock(L"DOOR", 2, 1);
+  EXPECT_TRUE(OdDbDynBlockTableRecord(r.block).isDynamicBlock());
+  OdDbEvalGraphPtr graph = OdDbEvalGraph::getGraph(r.block, L"ACAD_ENHANCEDBLOCK");
+  ASSERT_FALSE(graph.isNull());
+  OdArray<OdUInt64> ids;
+  graph->getAllNodes(ids);
+  ASSERT_EQ(ids.size(), 7u);
+  // The graph's own order is the order nodes were made in.
+  EXPECT_EQ(ids[0], r.linearParameter);
+
+  OdSmartPtr<OdDbBlockLinearParameter> linear = OdDbBlockLinearParameter::cast(graph->getNode(r.linearParameter).get());
+  ASSERT_FALSE(linear.isNull());
+  EXPECT_EQ(linear->name(), OdString(L"Linear"));
+  EXPECT_DOUBLE_EQ(linear->distance(), 10.0);
+  EXPECT_EQ(linear->getAssociatedGrip(0), r.baseGrip);
+  EXPECT_EQ(linear->getAssociatedGrip(1), r.endGrip);
+  EXPECT_EQ(linear->getAssociatedGrip(7), 0u);
+  EXPECT_DOUBLE_EQ(linear->valueSet().increment, 5.0);
+  int component = -1;
+  EXPECT_EQ(OdDbBlockGrip::cast(graph->getNode(r.endGrip).get())->getAssociatedParameter(&component), r.linearParameter);
+  EXPECT_EQ(component, 1);
+
+  OdSmartPtr<OdDbBlockStretchAction> stretch = OdDbBlockStretchAction::cast(graph->getNode(r.stretchAction).get());
+  ASSERT_FALSE(stretch.isNull());
+  EXPECT_TRUE(stretch->isKindOf(OdDbBlockAction::desc()));
+  EXPECT_EQ(stretch->parameter(), r.linearParameter);
+  EXPECT_EQ(stretch->frame().size(), 4u);
+  EXPECT_EQ(stretch->entitySelectionSet().size(), 3u);
+  EXPECT_EQ(stretch->connectionName(0), OdString(L"UpdatedEnd"));
+  OdArray<OdDbEvalEdgeInfo> edges;
+  graph->getIncomingEdges(r.stretchAction, edges);
+  ASSERT_EQ(edges.size(), 1u);
+  EXPECT_EQ(edges[0].from(), r.linearParameter);
+  EXPECT_FALSE(edges[0].isSuppressed());
+
+  OdSmartPtr<OdDbBlockVisibilityParameter> vis =
+    OdDbBlockVisibilityParameter::cast(graph->getNode(r.visibilityParameter).get());
+  ASSERT_FALSE(vis.isNull());
+  ASSERT_EQ(vis->states().size(), 2u);
+  EXPECT_EQ(vis->states()[1].name, OdString(L"Frame only"));
+  EXPECT_EQ(vis->states()[1].visible.size(), 2u);
+  EXPECT_FALSE(vis->setCurrentState(2));
+  EXPECT_TRUE(vis->setCurrentState(1));
+
+  EXPECT_FALSE(OdDbBlockGripExpr::cast(graph->getNode(r.gripExpr).get()).isNull());
+  EXPECT_TRUE(OdDbBlockElement::cast(graph->getNode(r.gripExpr).get()).isNull());
+
+  // References: two of the block, one of its representation, each known as the dynamic block's.
+  ASSERT_EQ(r.references.size(), 2u);
+  ASSERT_EQ(r.representations.size(), 1u);
+  OdArray<OdDbObjectId> anonymous;
+  OdDbDynBlockTableRecord(r.block).getAnonymousBlockIds(anonymous);
+  ASSERT_EQ(anonymous.size(), 1u);
+  EXPECT_EQ(OdDbDynBlockTableRecord(anonymous[0]).blockTableRecordId(), r.block);
+  EXPECT_EQ(OdDbDynBlockReference(r.representationReferences[0]).dynamicBlockTableRecord(), r.block);
+  EXPECT_TRUE(OdDbDynBlockReference(r.references[1]).isDynamicBlock());
+
+  EXPECT_THROW(factory.makeStretchBlock(L"DOOR"), OdError);
+}
+
+TEST_F(BlockConvertTest, ConverterLookupAndTheContextsTables)
+{
+  EXPECT_TRUE(ElementConverter::GetConverter(nullptr).isNull());
+  EXPECT_EQ(ElementConverter::GetConverter(OdDbBlockGripExpr::desc()).get(), &g_dummy);
+  EXPECT_EQ(ElementConverter::GetConverter(OdDbBlockLinearParameter::desc()).get(), &g_linear);
+  EXPECT_EQ(ElementConverter::GetConverter(CVyCustBlockLinearParameter::desc()).get(), &g_linear);
+  EXPECT_TRUE(ElementConverter::GetConverter(OdDbBlockVisibilityParameter::desc()).isNull());
+  EXPECT_EQ(g_dummy.GetPriority(), 0u);
+  EXPECT_EQ(g_linear.GetPriority(), 1u);
+  EXPECT_EQ(g_stretch.GetPriority(), 3u);
+
+  CVyDbCustBlockGraphPtr graph = residentGraph(m_db);
+  OdSmartPtr<OdDbBlockGripExpr> expr = OdDbBlockGripExpr::createObject();
+  ObjectIdMap empty;
+  NodeMap nodes;
+  RejectedSet rejected;
+  Context inPlace(nullptr, graph, nullptr, empty, nodes, rejected);
+  // The dummy converter makes nothing of a grip expression.
+  EXPECT_TRUE(g_dummy.CreateDestElement(&inPlace, OdDbEvalExprPtr(expr)).isNull());
+  EXPECT_TRUE(g_dummy.IsSuppressed());
+
+  const OdDbObjectId some = m_db->getModelSpaceId();
+  EXPECT_EQ(inPlace.GetDestObjectId(some), some);
+  ObjectIdMap copied{{m_db->getBlockTableId(), some}};
+  Context copy(nullptr, graph, nullptr, copied, nodes, rejected);
+  EXPECT_EQ(copy.GetDestObjectId(m_db->getBlockTableId()), some);
+  EXPECT_TRUE(copy.GetDestObjectId(some).isNull());
+  ASSERT_EQ(copy.GetAllOriginalEntities().size(), 1u);
+
+  copy.RejectElement(4);
+  copy.RejectElement(4);
+  EXPECT_EQ(rejected.size(), 1u);
+  EXPECT_TRUE(copy.GetDestNode(4ul).isNull());
+}
+
+TEST_F(BlockConvertTest, AnEmptyGraphBlockConvertsInPlaceWithNothingCountedAndABlockWithoutGraphIsRefused)
+{
+  OdDynBlockFactory factory(m_db);
+  const OdDbObjectId empty = factory.makeEmptyGraphBlock(L"EMPTY");
+  unsigned int converted = 99, rejected = 0;
+  OdDbObjectId id;
+  EXPECT_EQ(Convert(nullptr, empty, CVyString(L"empty"), nullptr, false, &id, &converted, &rejected), 5100);
+  EXPECT_EQ(converted, 0u);
+  EXPECT_EQ(rejected, 0u);
+  EXPECT_EQ(id, empty);
+  EXPECT_EQ(nameOf(empty), OdString(L"EMPTY"));
+  EXPECT_TRUE(customizable(empty));
+  EXPECT_FALSE(OdDbDynBlockTableRecord(empty).isDynamicBlock());
+
+  // Now it has no graph: refused, out values untouched.
+  converted = 7;
+  EXPECT_EQ(Convert(nullptr, empty, CVyString(), nullptr, false, &id, &converted, &rejected), -5001);
+  EXPECT_EQ(converted, 7u);
+}
+
+TEST_F(BlockConvertTest, CountsGripExpressionsNeitherWayAndAccumulatesTheRejected)
+{
+  OdDynBlockFactory factory(m_db);
+  const OdDynBlockFactoryResult r = factory.makeStretchBlock(L"DOOR", 1, 0);
+  unsigned int converted = 0, rejected = 3;
+  ASSERT_EQ(Convert(nullptr, r.block, CVyString(), nullptr, false, nullptr, &converted, &rejected), 5100);
+  // Four nodes without a converter (two linear grips, the visibility parameter and its grip)
+  // and the stretch action its converter rejected twice; the grip expression is neither.
+  EXPECT_EQ(rejected, 3u + 5u);
+  EXPECT_EQ(converted, 1u);
+}
+
+TEST_F(BlockConvertTest, InPlaceKeepsTheBlockAndACopyTakesOnlyTheListedReferences)
+{
+  struct Case
+  {
+    const wchar_t* newName;
+    bool listFirstOnly;
+    bool reset;
+  };
+  const Case cases[] = {{L"", false, false}, {L"door", true, false}, {L"DOOR2", true, false}, {L"DOOR2", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << OdString(c.newName).c_str() << c.listFirstOnly << c.reset);
+    OdDbEvalGraph::forgetDatabase(m_db.get());
+    m_db = newDrawing();
+    OdDynBlockFactory factory(m_db);
+    const OdDynBlockFactoryResult r = factory.makeStretchBlock(L"DOOR", 2, 1);
+    OdArray<OdDbObjectId> list;
+    list.push_back(r.references[0]);
+    list.push_back(r.representationReferences[0]);
+    OdDbObjectId id;
+    unsigned int rejected = 0;
+    ASSERT_EQ(Convert(nullptr, r.block, CVyString(c.newName), c.listFirstOnly ? &list : nullptr, c.reset, &id,
+                      nullptr, &rejected),
+              5100);
+    const bool inPlace = OdString(c.newName).isEmpty() || OdString(c.newName).iCompare(L"DOOR") == 0;
+    if (inPlace) {
+      EXPECT_EQ(id, r.block);
+      EXPECT_EQ(nameOf(id), OdString(L"DOOR"));
+      EXPECT_FALSE(OdDbDynBlockTableRecord(r.block).isDynamicBlock());
+      // Every reference stays or comes to the converted block (the list counts for nothing).
+      EXPECT_EQ(blockOf(r.references[0]), r.block);
+      EXPECT_EQ(blockOf(r.references[1]), r.block);
+      EXPECT_TRUE(r.representations[0].isErased());
+      EXPECT_FALSE(blockOf(r.representationReferences[0]).isErased());
+    } else {
+      EXPECT_NE(id, r.block);
+      EXPECT_EQ(nameOf(id), OdString(L"DOOR2"));
+      EXPECT_TRUE(OdDbDynBlockTableRecord(r.block).isDynamicBlock());
+      EXPECT_EQ(nameOf(r.block), OdString(L"DOOR"));
+      EXPECT_EQ(blockOf(r.references[0]), id);
+      EXPECT_EQ(blockOf(r.references[1]), c.listFirstOnly ? r.block : id);
+      const OdDbObjectId repBlock = blockOf(r.representationReferences[0]);
+      if (c.reset)
+        EXPECT_EQ(repBlock, id);
+      else
+        EXPECT_NE(repBlock, r.representations[0]);
+    }
+    EXPECT_TRUE(customizable(id));
+    // The converted block carries the state of its definition.
+    OdResBufPtr data;
+    OdSmartPtr<CVyDbCustBlockStorage> storage = CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
+    ASSERT_FALSE(storage.isNull());
+    EXPECT_TRUE(storage->GetCustomData(id, data));
+    EXPECT_FALSE(data.isNull());
+  }
+}
+
+TEST_F(BlockConvertTest, AnErrorInsideAConversionTakesBackEverythingItChanged)
+{
+  OdDynBlockFactory factory(m_db);
+  const OdDynBlockFactoryResult r = factory.makeStretchBlock(L"DOOR", 1, 0);
+  TestStretchConverter::s_throw = true;
+  unsigned int rejected = 0;
+  EXPECT_THROW(Convert(nullptr, r.block, CVyString(L"COPY"), nullptr, false, nullptr, nullptr, &rejected), OdError);
+  EXPECT_EQ(rejected, 0u);
+  OdDbBlockTablePtr table = m_db->getBlockTableId().safeOpenObject();
+  EXPECT_FALSE(table->has(L"COPY"));
+  EXPECT_EQ(blockOf(r.references[0]), r.block);
+  EXPECT_FALSE(customizable(r.block));
+  // Nothing of the copy is left: only the block, the spaces and nothing anonymous.
+  int anonymous = 0;
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step())
+    if (nameOf(it->getRecordId()).left(2) == L"*U")
+      ++anonymous;
+  EXPECT_EQ(anonymous, 0);
+}
+} // namespace
