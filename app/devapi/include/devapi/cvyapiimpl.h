@@ -5,7 +5,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "Ge/GeMatrix3d.h"
+#include "Ge/GePoint2d.h"
 #include "Ge/GePoint3d.h"
+#include "Ge/GeVector3d.h"
 
 #include "cvyapi.h"
 #include "cvystring.h"
@@ -427,6 +430,53 @@ public:
   // Text translation.
   int qpx_translateW(const wchar_t* context, const wchar_t* text, wchar_t* buffer, int size) override;
   int qpx_translateA(const char* context, const char* text, char* buffer, int size) override;
+
+  // Geometry, coordinate systems, system variables, views, cursors and polyline conversions
+  int qpx_inters(const qpx_point first, const qpx_point second, const qpx_point third, const qpx_point fourth,
+                 int onSegments, qpx_point result) override;
+  double qpx_angle(const qpx_point from, const qpx_point to) override;
+  double qpx_distance(const qpx_point from, const qpx_point to) override;
+  int qpx_polar(const qpx_point point, double angle, double distance, qpx_point result) override;
+  int qpx_transW(const qpx_point point, const qpx_resbufW* from, const qpx_resbufW* to, int displacement,
+                 qpx_point result) override;
+  int qpx_transA(const qpx_point point, const qpx_resbufA* from, const qpx_resbufA* to, int displacement,
+                 qpx_point result) override;
+  // Codes: 0 world, 1 user, 2 display, 3 paper-space display; a node names an entity or gives
+  // an extrusion direction. The point is changed in place.
+  int Transform(short from, short to, int displacement, OdGePoint3d& point);
+  int Transform(short from, const qpx_resbufW& to, int displacement, OdGePoint3d& point);
+  int Transform(const qpx_resbufW& from, short to, int displacement, OdGePoint3d& point);
+  int Transform(const qpx_resbufW& from, const qpx_resbufW& to, int displacement, OdGePoint3d& point);
+  // The extrusion of the named entity; the caller presets the direction to world Z.
+  int GetExtrusion(const qpx_name name, OdGeVector3d& direction);
+  int GetExtrusion(const double* xyz, OdGeVector3d& direction);
+  // Display coordinates of the model view to those of the paper layout; identity where the
+  // layout has no model viewport.
+  OdGeMatrix3d GetConversionMatrixModelToPaper();
+  // The same; false where the layout has none.
+  bool modelToPaper(OdGeMatrix3d& matrix);
+  int qpx_setvarW(const wchar_t* name, const qpx_resbufW* value) override;
+  int qpx_setvarA(const char* name, const qpx_resbufA* value) override;
+  int qpx_getvarW(const wchar_t* name, qpx_resbufW* result) override;
+  int qpx_getvarA(const char* name, qpx_resbufA* result) override;
+  int qpx_set3dview(short document, short viewport, const double* direction, const double* second,
+                    const double* target, double height) override;
+  int qpx_setviewW(const qpx_resbufW* definition, int viewport) override;
+  int qpx_setviewA(const qpx_resbufA* definition, int viewport) override;
+  int qpx_getactvport(short* document, short* viewport) override;
+  int qpx_setactvport(short document, short viewport) override;
+  int qpx_zoomext(short document, short unused) override;
+  int qpx_compfontW(const wchar_t* source, const wchar_t* target) override;
+  int qpx_compfontA(const char* source, const char* target) override;
+  int qpx_setcursor(short document, int cursor) override;
+  int qpx_getcursor(short document, int* cursor) override;
+  int qpx_removeall() override;
+  int qpx_remdelall() override;
+  // The sampled cardinal spline through the control points (the first and last only steer):
+  // every segment from P[i+1] to P[i+2] sampled at t = 0, s, 2s, ... below 1, then the end.
+  static std::vector<OdGePoint2d> CatmullRomFitPoints(const std::vector<OdGePoint2d>& points, double step,
+                                                      double tension);
+  static double CatmullRomStep(int index);
 
 protected:
   // The bound document's engine, null without one.
