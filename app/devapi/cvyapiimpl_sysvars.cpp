@@ -44,22 +44,26 @@ CVyDocumentManager* documents()
   return hub ? hub->GetVyDocumentManager() : nullptr;
 }
 
-CVyDocument* documentByNumber(short number)
+// The open document of that number; the own and the active document where the manager lists
+// none.
+CVyDocument* documentByNumber(short number, CVyDocument* own)
 {
   CVyDocumentManager* manager = documents();
-  if (!manager)
-    return nullptr;
-  for (CVyDocumentIteratorPtr it = manager->NewIterator(); it && !it->Done(); it->Step())
-    if (CVyDocument* document = it->Document())
-      if (document->GetVyNumber() == number)
-        return document;
-  return nullptr;
+  if (manager)
+    for (CVyDocumentIteratorPtr it = manager->NewIterator(); it && !it->Done(); it->Step())
+      if (CVyDocument* document = it->Document())
+        if (document->GetVyNumber() == number)
+          return document;
+  if (own && own->GetVyNumber() == number)
+    return own;
+  CVyDocument* active = manager ? manager->GetActiveDocument() : nullptr;
+  return active && active->GetVyNumber() == number ? active : nullptr;
 }
 
 // The document by number with a drawing, made the active one.
-CVyDocument* activatedDocument(short number)
+CVyDocument* activatedDocument(short number, CVyDocument* own)
 {
-  CVyDocument* document = documentByNumber(number);
+  CVyDocument* document = documentByNumber(number, own);
   if (!document || !document->GetVyDatabase())
     return nullptr;
   CVyDocumentManager* manager = documents();
@@ -300,7 +304,7 @@ int CVyAPIImpl::qpx_set3dview(short document, short viewport, const double* dire
   if (towards.length() <= 1e-10 || !(height > 0.0))
     return QPX_ERROR;
   towards /= towards.length();
-  CVyDocument* owner = documentByNumber(document);
+  CVyDocument* owner = documentByNumber(document, m_document);
   if (!owner || !owner->GetVyDatabase())
     return QPX_ERROR;
   CVyView* view = viewOfWindow(owner, viewport);
@@ -375,7 +379,7 @@ int CVyAPIImpl::qpx_getactvport(short* document, short* viewport)
 int CVyAPIImpl::qpx_setactvport(short document, short viewport)
 {
   ResetVCERRNO();
-  CVyDocument* owner = activatedDocument(document);
+  CVyDocument* owner = activatedDocument(document, m_document);
   if (!owner)
     return QPX_ERROR;
   CVyDatabase* db = owner->GetVyDatabase();
@@ -391,7 +395,7 @@ int CVyAPIImpl::qpx_setactvport(short document, short viewport)
 int CVyAPIImpl::qpx_zoomext(short document, short)
 {
   ResetVCERRNO();
-  CVyDocument* owner = activatedDocument(document);
+  CVyDocument* owner = activatedDocument(document, m_document);
   if (!owner)
     return QPX_ERROR;
   CVyView* view = owner->GetActiveVyView();
@@ -437,7 +441,7 @@ int CVyAPIImpl::qpx_compfontA(const char* source, const char* target)
 int CVyAPIImpl::qpx_setcursor(short document, int)
 {
   ResetVCERRNO();
-  activatedDocument(document);
+  activatedDocument(document, m_document);
   return QPX_ERROR;
 }
 

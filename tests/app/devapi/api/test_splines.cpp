@@ -1,0 +1,74 @@
+// The Catmull-Rom sampling of polyline conversions and the bulk removal of a space's entities.
+#include "DbBlockTableRecord.h"
+#include "DbLine.h"
+#include "apitestsupport.h"
+
+using namespace noru::test::devapi;
+
+namespace
+{
+class SplineTest : public ApiTest
+{
+};
+
+TEST_F(SplineTest, EachStepGivesItsNumberOfSamplesPerSegment)
+{
+  // An open polyline A-B as its control list: A, A, B, B, one segment.
+  const OdGePoint2d a(0, 0), b(10, 0);
+  const std::vector<OdGePoint2d> control = {a, a, b, b};
+  struct
+  {
+    int index;
+    int samples;
+  } steps[] = {{0, 100}, {1, 50}, {2, 25}, {3, 20}, {4, 11}, {5, 5}, {6, 2}, {7, 20}, {-1, 20}};
+  for (const auto& s : steps) {
+    const std::vector<OdGePoint2d> fit =
+      CVyAPIImpl::CatmullRomFitPoints(control, CVyAPIImpl::CatmullRomStep(s.index), 0.5);
+    ASSERT_EQ(static_cast<size_t>(s.samples + 1), fit.size()) << "index " << s.index;
+    EXPECT_TRUE(fit.front().isEqualTo(a));
+    EXPECT_TRUE(fit.back().isEqualTo(b)) << "the segment's end closes the list";
+  }
+  // With step 0.1 the eleventh sample lies at t just below 1, on the end within rounding.
+  const std::vector<OdGePoint2d> tenth = CVyAPIImpl::CatmullRomFitPoints(control, 0.1, 0.5);
+  EXPECT_NEAR(10.0, tenth[10].x, 1e-9);
+}
+
+TEST_F(SplineTest, TensionZeroIsAStraightSmoothstepAndSegmentsJoin)
+{
+  const std::vector<OdGePoint2d> control = {{0, 0}, {0, 0}, {4, 0}, {4, 0}};
+  const std::vector<OdGePoint2d> fit = CVyAPIImpl::CatmullRomFitPoints(control, 0.25, 0.0);
+  ASSERT_EQ(5u, fit.size());
+  const double smooth[] = {0.0, 0.15625, 0.5, 0.84375, 1.0};
+  for (size_t i = 0; i < fit.size(); ++i) {
+    EXPECT_NEAR(4.0 * smooth[i], fit[i].x, 1e-12) << i;
+    EXPECT_EQ(0.0, fit[i].y);
+  }
+  // Three segments through a bent line pass through each inner vertex.
+  const std::vector<OdGePoint2d> bent = {{0, 0}, {0, 0}, {2, 2}, {4, 0}, {4, 0}};
+  const std::vector<OdGePoint2d> curve = CVyAPIImpl::CatmullRomFitPoints(bent, 0.5, 1.0);
+  ASSERT_EQ(5u, curve.size());
+  EXPECT_TRUE(curve[2].isEqualTo(OdGePoint2d(2, 2)));
+  EXPECT_TRUE(CVyAPIImpl::CatmullRomFitPoints({{0, 0}, {1, 1}}, 0.1, 0.5).empty()) << "too few points";
+}
+
+TEST_F(SplineTest, RemoveAllErasesTheSpaceAndClearsTheHistory)
+{
+  EXPECT_EQ(QPX_OK, api.qpx_removeall()) << "an empty space";
+  {
+    OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    for (int i = 0; i < 3; ++i) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setEndPoint(OdGePoint3d(i + 1, 0, 0));
+      space->appendOdDbEntity(line);
+    }
+  }
+  ASSERT_EQ(QPX_OK, api.qpx_removeall());
+  OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject();
+  int left = 0;
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+    if (!it->objectId().isErased())
+      ++left;
+  EXPECT_EQ(0, left);
+  EXPECT_EQ(QPX_OK, api.qpx_remdelall());
+}
+} // namespace
