@@ -5,6 +5,7 @@
 
 #include "CmColor.h"
 #include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
 #include "DbEntity.h"
 #include "DbLayout.h"
 #include "DbSymbolTable.h"
@@ -36,6 +37,21 @@ OdString upperOf(const wchar_t* name)
   OdString text(name ? name : L"");
   text.makeUpper();
   return text;
+}
+
+// The name the dictionary keeps the variable under: upper case, or as given for the SDK's own
+// settings that keep mixed case (MtMode, ...).
+OdString keyOf(const wchar_t* name)
+{
+  const OdString upper = upperOf(name);
+  if (!entryOf(upper).isNull() || !name)
+    return upper;
+  OdRxDictionaryPtr variables = odDbSysVarDictionary();
+  if (!variables.isNull())
+    for (OdRxDictionaryIteratorPtr it = variables->newIterator(); !it->done(); it->next())
+      if (it->getKey().iCompare(upper) == 0)
+        return it->getKey();
+  return upper;
 }
 
 CVyDocumentManager* documents()
@@ -84,14 +100,15 @@ CVyView* viewOfWindow(CVyDocument* document, short viewport)
   return active && active->GetViewportNumber() == viewport ? active : nullptr;
 }
 
-// The name of the symbol-table record an id refers to; empty for anything else.
+// The name of the table record or dictionary entry (a table style, ...) an id refers to;
+// empty for anything else.
 OdString recordName(const OdDbObjectId& id)
 {
   if (id.isNull())
     return OdString();
   try {
     OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(id.openObject());
-    return record.isNull() ? OdString() : record->getName();
+    return record.isNull() ? oddbEntryName(id) : record->getName();
   } catch (const OdError&) {
     return OdString();
   }
@@ -107,8 +124,8 @@ int CVyAPIImpl::qpx_setvarW(const wchar_t* name, const qpx_resbufW* value)
     return converted;
   if (given.isNull())
     return QPX_ERROR;
-  const OdString upper = upperOf(name);
-  OdSysVarInfoPtr entry = entryOf(upper);
+  const OdString upper = upperOf(name), key = keyOf(name);
+  OdSysVarInfoPtr entry = entryOf(key);
   if (entry.isNull() || upper.isEmpty())
     return QPX_ERROR;
   CVyDatabase* db = GetVyDatabase();
@@ -116,7 +133,7 @@ int CVyAPIImpl::qpx_setvarW(const wchar_t* name, const qpx_resbufW* value)
     return QPX_ERROR;
   OdResBufPtr current;
   try {
-    current = db->getSysVar(upper);
+    current = db->getSysVar(key);
   } catch (const OdError&) {
     return QPX_ERROR;
   }
@@ -130,7 +147,7 @@ int CVyAPIImpl::qpx_setvarW(const wchar_t* name, const qpx_resbufW* value)
   }
   try {
     const CVySetVarValidator* validator = CVySetVarValidator::GetValidator();
-    if (validator && !validator->IsValid(upper, given.get(), db))
+    if (validator && !validator->IsValid(key, given.get(), db))
       return QPX_ERROR;
     if (entry->m_mapTypeFn) {
       if (current->restype() == OdResBuf::kRtColor && given->restype() == OdResBuf::kRtInt16) {
@@ -147,7 +164,7 @@ int CVyAPIImpl::qpx_setvarW(const wchar_t* name, const qpx_resbufW* value)
     // A 3D point is given in the user system of the drawing this object works on.
     if (current->restype() == OdResBuf::kRt3dPoint && given->restype() == OdResBuf::kRt3dPoint)
       given->setPoint3d(CVyUnitsFormatter(db).PointFromUCS(given->getPoint3d()));
-    db->setSysVar(upper, given.get());
+    db->setSysVar(key, given.get());
     return QPX_OK;
   } catch (const OdError&) {
     return QPX_ERROR;
@@ -171,12 +188,12 @@ int CVyAPIImpl::qpx_getvarW(const wchar_t* name, qpx_resbufW* result)
   CVyDatabase* db = GetVyDatabase();
   if (!db || !result)
     return QPX_ERROR;
-  const OdString upper = upperOf(name);
+  const OdString key = keyOf(name);
   try {
-    OdResBufPtr value = db->getSysVar(upper);
+    OdResBufPtr value = db->getSysVar(key);
     if (value.isNull())
       return QPX_ERROR;
-    OdSysVarInfoPtr entry = entryOf(upper);
+    OdSysVarInfoPtr entry = entryOf(key);
     if (entry.isNull())
       return QPX_ERROR;
     if (entry->m_setFn && entry->m_mapTypeFn)

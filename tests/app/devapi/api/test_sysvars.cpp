@@ -65,6 +65,9 @@ TEST_F(SysVarTest, EachStoredKindReadsAsItsNodeType)
     if (node.type == QPX_T_STRING)
       api.qpx_free(node.value.string);
   }
+  // The SDK's settings kept in mixed case are found by any case.
+  get(L"MTMODE");
+  get(L"persistentundomode");
   qpx_resbufW layer = get(L"CLAYER");
   EXPECT_EQ(L"0", text(layer)) << "a reference reads as the record's name";
   qpx_resbufW layout = get(L"CTAB");
