@@ -477,6 +477,21 @@ public:
   static std::vector<OdGePoint2d> CatmullRomFitPoints(const std::vector<OdGePoint2d>& points, double step,
                                                       double tension);
   static double CatmullRomStep(int index);
+  // Documents.
+  int qpx_kvdnewW(const wchar_t* fileName, const wchar_t* templateName) override;
+  int qpx_kvdnewA(const char* fileName, const char* templateName) override;
+  int qpx_kvdopenW(const wchar_t* path, int mode) override;
+  int qpx_kvdopenA(const char* path, int mode) override;
+  int qpx_kvdsave() override;
+  int qpx_kvdsaveasW(const wchar_t* path) override;
+  int qpx_kvdsaveasA(const char* path) override;
+  // A request to the main window, which closes the document when it handles it.
+  int qpx_kvdclose(int save) override;
+  int qpx_kvdclosevport() override;
+  int qpx_kvdnamesW(qpx_resbufW** list) override;
+  int qpx_kvdnamesA(qpx_resbufA** list) override;
+  int qpx_getactivedocumentW(qpx_resbufW** list) override;
+  int qpx_getactivedocumentA(qpx_resbufA** list) override;
 
 protected:
   // The bound document's engine, null without one.
