@@ -492,6 +492,13 @@ public:
   int qpx_kvdnamesA(qpx_resbufA** list) override;
   int qpx_getactivedocumentW(qpx_resbufW** list) override;
   int qpx_getactivedocumentA(qpx_resbufA** list) override;
+  // Display and colours.
+  int qpx_getcolorref(int number, std::uint32_t* rgb) override;
+  int qpx_setcolorref(int number, std::uint32_t rgb, std::uint32_t* previous) override;
+  int qpx_getdesktopcolor(int kind, int* number) override;
+  int qpx_setdesktopcolor(int kind, int number) override;
+  int qpx_getrgb(int number) override;
+  int qpx_boundingbox(const qpx_name name, double* minimum, double* maximum) override;
 
 protected:
   // The bound document's engine, null without one.
