@@ -1,0 +1,64 @@
+// Documents and extents of the developer API in the running program: an add-in named with -ld
+// saves the drawing under a new name in an existing folder (read back by ezdxf), lists the open
+// documents, and answers RGB values and an entity's extents.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "support/paths.h"
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+class DocumentsRunTest : public ProgramRunTest
+{
+protected:
+  // The add-in, copied into the user-data folder, which the program trusts for code.
+  QString addIn()
+  {
+    QDir().mkpath(file(QStringLiteral("appdata")));
+    const QString target = file(QStringLiteral("appdata/NoruTestDocumentsAddIn.so"));
+    QFile::remove(target);
+    EXPECT_TRUE(QFile::copy(moduleDir() + QStringLiteral("/NoruTestDocumentsAddIn.so"), target));
+    return target;
+  }
+};
+
+TEST_F(DocumentsRunTest, AnAddInSavesUnderANewNameAndReadsTheDrawing)
+{
+  const QString module = addIn();
+  QDir().mkpath(file(QStringLiteral("out")));
+  const QByteArray target = file(QStringLiteral("out/copy.dxf")).toUtf8();
+  write(QStringLiteral("run.scr"),
+        "(entmake '((0 . \"LINE\") (10 1.0 2.0 0.0) (11 4.0 6.0 3.0)))\n"
+        "(prin1 (list \"BOX\" (DOCS-BOX (entlast))))\n"
+        "(prin1 (list \"RGB\" (DOCS-RGB 1) (DOCS-RGB 5)))\n"
+        "(prin1 (list \"SAVED\" (DOCS-SAVEAS \"" + target + "\")))\n"
+        "(prin1 (list \"MISSING\" (DOCS-SAVEAS \"" + file(QStringLiteral("none/x.dxf")).toUtf8() + "\")))\n"
+        "(prin1 (list \"NAMES\" (length (DOCS-NAMES)) (nth 1 (DOCS-NAMES))))\n"
+        "_EXIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), module, QStringLiteral("-b"),
+                                QStringLiteral("run.scr")});
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  for (const QString& shown :
+       {QStringLiteral("(\"BOX\" ((1.0 2.0 0.0) (4.0 6.0 3.0)))"), QStringLiteral("(\"RGB\" 16711680 255)"),
+        QStringLiteral("(\"SAVED\" T)"), QStringLiteral("(\"MISSING\" nil)"),
+        QStringLiteral("(\"NAMES\" 2 \"") + QString::fromUtf8(target) + QStringLiteral("\")")})
+    EXPECT_TRUE(result.out.contains(shown)) << shown.toStdString() << "\n" << result.out.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("none"))));
+  ASSERT_TRUE(QFileInfo::exists(QString::fromUtf8(target)));
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                    "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+                                    "    print('%g,%g,%g %g,%g,%g' % (tuple(e.dxf.start) + tuple(e.dxf.end)))\n",
+                                    {QString::fromUtf8(target)});
+  EXPECT_EQ(rows, QStringList({QStringLiteral("1,2,0 4,6,3")}));
+}
+} // namespace
