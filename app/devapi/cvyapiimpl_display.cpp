@@ -1,6 +1,13 @@
 // Colour numbers and their RGB values, the window colour preferences, and the extents of an
 // entity, a selection set or the drawing.
+#include <algorithm>
+
 #include "CmColor.h"
+#include "DbBlockTableRecord.h"
+#include "DbLayout.h"
+#include "DbViewport.h"
+#include "DbViewportTable.h"
+#include "DbViewportTableRecord.h"
 #include "DbEntity.h"
 #include "DbLayerTableRecord.h"
 #include "Ge/GeExtents3d.h"
@@ -179,4 +186,127 @@ int CVyAPIImpl::qpx_boundingbox(const qpx_name name, double* minimum, double* ma
     return QPX_ERROR;
   }
   return QPX_OK;
+}
+
+namespace
+{
+struct Descriptor
+{
+  short number;
+  OdGePoint2d low, high;
+};
+
+// A paper-space viewport's corners: its centre less and plus half its size.
+Descriptor paperDescriptor(const OdDbViewport* viewport)
+{
+  const OdGePoint3d centre = viewport->centerPoint();
+  const double halfWidth = viewport->width() / 2.0, halfHeight = viewport->height() / 2.0;
+  return {viewport->number(), OdGePoint2d(centre.x - halfWidth, centre.y - halfHeight),
+          OdGePoint2d(centre.x + halfWidth, centre.y + halfHeight)};
+}
+
+// The model-space viewport records of the active configuration, by object id, and the current
+// one (the first in table order).
+std::vector<OdDbObjectId> activeRecords(OdDbDatabase* db, OdDbObjectId& current)
+{
+  std::vector<OdDbObjectId> records;
+  OdDbViewportTablePtr table = OdDbViewportTable::cast(db->getViewportTableId().openObject());
+  if (table.isNull())
+    return records;
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+    OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(it->getRecordId().openObject());
+    if (record.isNull() || record->getName().iCompare(L"*Active") != 0)
+      continue;
+    if (current.isNull())
+      current = record->objectId();
+    records.push_back(record->objectId());
+  }
+  std::sort(records.begin(), records.end());
+  return records;
+}
+} // namespace
+
+int CVyAPIImpl::qpx_vportsW(qpx_resbufW** list)
+{
+  ResetVCERRNO();
+  if (!list)
+    return QPX_ERROR;
+  *list = nullptr;
+  CVyDatabase* db = GetVyDatabase();
+  if (!m_document || !db)
+    return QPX_ERROR;
+  std::vector<Descriptor> found;
+  try {
+    OdDbObjectId current;
+    const std::vector<OdDbObjectId> records = activeRecords(db, current);
+    const bool model = db->getActiveLayoutBTRId() == db->getModelSpaceId();
+    auto position = [&](const OdDbObjectId& id) {
+      return static_cast<short>(std::find(records.begin(), records.end(), id) - records.begin());
+    };
+    auto recordDescriptor = [&](const OdDbViewportTableRecord* record) {
+      return Descriptor{static_cast<short>(position(record->objectId()) + 2), record->lowerLeftCorner(),
+                        record->upperRightCorner()};
+    };
+    OdDbObjectId first;
+    if (db->getTILEMODE() && position(current) < static_cast<short>(records.size())) {
+      OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(current.openObject());
+      found.push_back(recordDescriptor(record.get()));
+      first = current;
+    } else {
+      OdDbViewportPtr viewport = OdDbViewport::cast(db->activeViewportId().openObject());
+      if (!viewport.isNull()) {
+        found.push_back(paperDescriptor(viewport.get()));
+        first = viewport->objectId();
+      }
+    }
+    std::vector<OdDbObjectId> others = records;
+    if (!model) {
+      others.clear();
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().openObject());
+      OdDbLayoutPtr layout = block.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(block->getLayoutId().openObject());
+      if (!layout.isNull())
+        for (const OdDbObjectId& id : layout->getViewportArray())
+          others.push_back(id);
+    }
+    for (const OdDbObjectId& id : others) {
+      if (id == first)
+        continue;
+      OdDbObjectPtr object = id.openObject();
+      if (OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(object)) {
+        Descriptor d = recordDescriptor(record.get());
+        found.push_back(d);
+      } else if (OdDbViewportPtr viewport = OdDbViewport::cast(object)) {
+        found.push_back(paperDescriptor(viewport.get()));
+      }
+    }
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+  qpx_resbufW* head = nullptr;
+  qpx_resbufW** tail = &head;
+  for (const Descriptor& d : found) {
+    const double low[3] = {d.low.x, d.low.y, 0.0}, high[3] = {d.high.x, d.high.y, 0.0};
+    qpx_resbufW* three =
+      qpx_buildlistW(QPX_T_SHORT, static_cast<int>(d.number), QPX_T_POINT, low, QPX_T_POINT, high, 0);
+    if (!three) {
+      qpx_relrbW(head);
+      return QPX_ERROR;
+    }
+    *tail = three;
+    while (*tail)
+      tail = &(*tail)->next;
+  }
+  *list = head;
+  return QPX_OK;
+}
+
+int CVyAPIImpl::qpx_vportsA(qpx_resbufA** list)
+{
+  if (!list)
+    return QPX_ERROR;
+  qpx_resbufW* wide = nullptr;
+  const int result = qpx_vportsW(&wide);
+  *list = wide ? ConvertToA(wide, 0) : nullptr;
+  qpx_relrbW(wide);
+  return result;
 }

@@ -37,6 +37,7 @@ TEST_F(DocumentsRunTest, AnAddInSavesUnderANewNameAndReadsTheDrawing)
         "(entmake '((0 . \"LINE\") (10 1.0 2.0 0.0) (11 4.0 6.0 3.0)))\n"
         "(prin1 (list \"BOX\" (DOCS-BOX (entlast))))\n"
         "(prin1 (list \"RGB\" (DOCS-RGB 1) (DOCS-RGB 5)))\n"
+        "(prin1 (list \"VPORTS\" (DOCS-VPORTS)))\n"
         "(prin1 (list \"SAVED\" (DOCS-SAVEAS \"" + target + "\")))\n"
         "(prin1 (list \"MISSING\" (DOCS-SAVEAS \"" + file(QStringLiteral("none/x.dxf")).toUtf8() + "\")))\n"
         "(prin1 (list \"NAMES\" (length (DOCS-NAMES)) (nth 1 (DOCS-NAMES))))\n"
@@ -48,6 +49,7 @@ TEST_F(DocumentsRunTest, AnAddInSavesUnderANewNameAndReadsTheDrawing)
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   for (const QString& shown :
        {QStringLiteral("(\"BOX\" ((1.0 2.0 0.0) (4.0 6.0 3.0)))"), QStringLiteral("(\"RGB\" 16711680 255)"),
+        QStringLiteral("(\"VPORTS\" (2 (0.0 0.0) (1.0 1.0)))"),
         QStringLiteral("(\"SAVED\" T)"), QStringLiteral("(\"MISSING\" nil)"),
         QStringLiteral("(\"NAMES\" 2 \"") + QString::fromUtf8(target) + QStringLiteral("\")")})
     EXPECT_TRUE(result.out.contains(shown)) << shown.toStdString() << "\n" << result.out.toStdString();

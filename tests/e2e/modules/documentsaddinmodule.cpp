@@ -1,6 +1,6 @@
 // An add-in library as an outside developer writes one: when it is loaded it registers LISP
 // functions that save the drawing under a new name, list the open documents, give the RGB value
-// of a colour number and the extents of an entity, each through the developer API.
+// of a colour number, the extents of an entity and the viewports, each through the developer API.
 #include "cvyaccessors.h"
 #include "cvyapi.h"
 #include "cvyautomationapimanager.h"
@@ -75,6 +75,19 @@ int box()
   api->qpx_relrbW(corners);
   return returned;
 }
+
+int viewports()
+{
+  CVyAPI* api = VYAPI();
+  if (!api)
+    return QPX_ERROR;
+  qpx_resbufW* list = nullptr;
+  if (api->qpx_vportsW(&list) != QPX_OK || !list)
+    return api->qpx_retnil();
+  const int result = api->qpx_retlistW(list);
+  api->qpx_relrbW(list);
+  return result;
+}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
@@ -88,7 +101,8 @@ extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, 
   {
     const wchar_t* name;
     int (*function)();
-  } functions[] = {{L"DOCS-SAVEAS", &saveAs}, {L"DOCS-NAMES", &names}, {L"DOCS-RGB", &rgb}, {L"DOCS-BOX", &box}};
+  } functions[] = {{L"DOCS-SAVEAS", &saveAs}, {L"DOCS-NAMES", &names}, {L"DOCS-RGB", &rgb}, {L"DOCS-BOX", &box},
+                  {L"DOCS-VPORTS", &viewports}};
   for (const auto& f : functions)
     if (api->qpx_register_funcW(f.name, f.function) != QPX_OK)
       return QPX_ERROR;

@@ -499,6 +499,9 @@ public:
   int qpx_setdesktopcolor(int kind, int number) override;
   int qpx_getrgb(int number) override;
   int qpx_boundingbox(const qpx_name name, double* minimum, double* maximum) override;
+  // Three nodes a viewport (number, lower-left and upper-right corner), the current one first.
+  int qpx_vportsW(qpx_resbufW** list) override;
+  int qpx_vportsA(qpx_resbufA** list) override;
 
 protected:
   // The bound document's engine, null without one.

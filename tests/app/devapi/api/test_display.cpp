@@ -3,6 +3,8 @@
 // drawing.
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
+#include "DbViewportTable.h"
+#include "DbViewportTableRecord.h"
 #include "apitestsupport.h"
 
 using namespace noru::test::devapi;
@@ -77,5 +79,36 @@ TEST_F(DisplayTest, ExtentsOfAnEntityASelectionSetAndNothingValid)
   EXPECT_EQ(QPX_ERROR, api.qpx_boundingbox(missing, low, high));
   EXPECT_EQ(QPX_ERROR, api.qpx_boundingbox(first, nullptr, high));
   EXPECT_EQ(QPX_OK, api.qpx_boundingbox(nullptr, low, high)) << "the drawing's header extents";
+}
+TEST_F(DisplayTest, ViewportsListTheirNumberAndCornersCurrentFirst)
+{
+  {
+    // The drawing's one tiled viewport, made narrower.
+    OdDbViewportTablePtr table = drawing->getViewportTableId().safeOpenObject();
+    OdDbViewportTableRecordPtr first =
+      OdDbViewportTableRecord::cast(table->getAt(L"*Active").openObject(OdDb::kForWrite));
+    ASSERT_FALSE(first.isNull());
+    first->setLowerLeftCorner(OdGePoint2d(0.25, 0.0));
+    first->setUpperRightCorner(OdGePoint2d(0.5, 1.0));
+  }
+  qpx_resbufW* list = nullptr;
+  ASSERT_EQ(QPX_OK, api.qpx_vportsW(&list));
+  ASSERT_EQ(3, lengthOf(list));
+  std::vector<short> numbers;
+  std::vector<double> corners;
+  for (qpx_resbufW* node = list; node; node = node->next) {
+    if (node->type == QPX_T_SHORT)
+      numbers.push_back(node->value.shortValue);
+    else if (node->type == QPX_T_POINT)
+      corners.insert(corners.end(), {node->value.point[0], node->value.point[1]});
+  }
+  EXPECT_EQ(std::vector<short>({2}), numbers) << "the position in id order plus 2";
+  EXPECT_EQ(std::vector<double>({0.25, 0, 0.5, 1}), corners);
+  api.qpx_relrbW(list);
+  qpx_resbufA* narrow = nullptr;
+  ASSERT_EQ(QPX_OK, api.qpx_vportsA(&narrow));
+  EXPECT_EQ(3, lengthOf(narrow));
+  api.qpx_relrbA(narrow);
+  EXPECT_EQ(QPX_ERROR, api.qpx_vportsW(nullptr));
 }
 } // namespace
