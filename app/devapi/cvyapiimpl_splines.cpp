@@ -1,7 +1,9 @@
-// The cardinal (Catmull-Rom) spline sampling of polyline conversions, and the bulk removal of
-// the current space's entities and of the undo history.
+// The cardinal (Catmull-Rom) spline sampling of polyline conversions, fitted 2D polylines turned
+// back into simple ones, and the bulk removal of the current space's entities and of the undo
+// history.
 #include "DbBlockTableRecord.h"
 #include "DbEntity.h"
+#include "DbPolylines.h"
 #include "OdError.h"
 #include "cvydatabase.h"
 #include "devapi/cvyapiimpl.h"
@@ -91,4 +93,46 @@ int CVyAPIImpl::qpx_remdelall()
     return QPX_ERROR;
   db->clearUndo();
   return QPX_OK;
+}
+
+int CVyAPIImpl::qpx_bspline2poly(const qpx_name name)
+{
+  ResetVCERRNO();
+  if (!GetVyDatabase())
+    return QPX_ERROR;
+  OdDbObjectId id;
+  const int resolved = CVyAPI::GetObjectId(name, id);
+  if (resolved != QPX_OK)
+    return resolved;
+  if (id.isNull())
+    return QPX_ERROR;
+  StartUndo();
+  try {
+    OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite));
+    if (polyline.isNull() || polyline->polyType() == 0)
+      return QPX_ERROR;
+    // The generated vertices go; the control vertices stay as plain ones.
+    std::vector<OdDbObjectId> vertices;
+    for (OdDbObjectIteratorPtr it = polyline->vertexIterator(); !it->done(); it->step())
+      vertices.push_back(it->objectId());
+    for (const OdDbObjectId& vertexId : vertices) {
+      OdSmartPtr<OdDb2dVertex> vertex = OdDb2dVertex::cast(vertexId.openObject(OdDb::kForWrite));
+      if (vertex.isNull())
+        continue;
+      const int type = vertex->vertexType();
+      if (type == 2 || type == 3)
+        vertex->erase(true);
+      else
+        vertex->setVertexType(0);
+    }
+    polyline->setPolyType(0);
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+  return QPX_OK;
+}
+
+int CVyAPIImpl::qpx_catrom2poly_2d(const qpx_name name)
+{
+  return qpx_bspline2poly(name) == QPX_OK ? QPX_OK : QPX_ERROR;
 }

@@ -64,3 +64,35 @@ TEST_F(DocumentsRunTest, AnAddInSavesUnderANewNameAndReadsTheDrawing)
   EXPECT_EQ(rows, QStringList({QStringLiteral("1,2,0 4,6,3")}));
 }
 } // namespace
+
+namespace
+{
+TEST_F(DocumentsRunTest, AFittedPolylineBecomesSimpleInTheSavedDrawing)
+{
+  const QString module = addIn();
+  write(QStringLiteral("unfit.scr"),
+        "(entmake '((0 . \"POLYLINE\") (66 . 1) (70 . 4) (75 . 6)))\n"
+        "(entmake '((0 . \"VERTEX\") (10 0.0 0.0 0.0) (70 . 16)))\n"
+        "(entmake '((0 . \"VERTEX\") (10 1.0 1.0 0.0) (70 . 8)))\n"
+        "(entmake '((0 . \"VERTEX\") (10 2.0 0.0 0.0) (70 . 16)))\n"
+        "(entmake '((0 . \"SEQEND\")))\n"
+        "(setq p (entnext))\n"
+        "(prin1 (list \"UNFIT\" (cdr (assoc 0 (entget p))) (DOCS-UNFIT p) (DOCS-UNFIT p)))\n"
+        "_SAVEAS\nDXF\n2018\nunfit.dxf\n_EXIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), module, QStringLiteral("-b"),
+                                QStringLiteral("unfit.scr")});
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("(\"UNFIT\" \"POLYLINE\" T nil)"))) << "a simple polyline has nothing to undo\n"
+                                                                      << result.out.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("unfit.dxf"))));
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                    "for p in ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE'):\n"
+                                    "    print(p.dxf.flags & 6, ' '.join('%g,%g/%d' % (v.dxf.location.x,"
+                                    " v.dxf.location.y, v.dxf.flags) for v in p.vertices))\n",
+                                    {file(QStringLiteral("unfit.dxf"))});
+  EXPECT_EQ(rows, QStringList({QStringLiteral("0 0,0/0 2,0/0")}));
+}
+} // namespace

@@ -42,6 +42,9 @@ public:
   int curveFitType() const;
   // Group 39; 0 when the polyline has none.
   double thickness() const;
+  // 0 simple, 1 curve-fit (flag 2), 2 quadratic and 3 cubic spline (flag 4, group 75 5 or 6).
+  int polyType() const;
+  void setPolyType(int type);
 };
 
 class ODSDK_EXPORT OdDb3dPolyline : public OdDbOldPolylineBase
@@ -98,6 +101,11 @@ public:
   double bulge() const;
   double startWidth() const;
   double endWidth() const;
+  void setStartWidth(double width);
+  void setEndWidth(double width);
+  // 0 plain, 1 spline control vertex (flag 16), 2 spline-fit (flag 8), 3 curve-fit (flag 1).
+  int vertexType() const;
+  void setVertexType(int type);
 };
 
 class ODSDK_EXPORT OdDb3dPolylineVertex : public OdDbVertex

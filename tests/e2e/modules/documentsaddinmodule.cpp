@@ -1,6 +1,7 @@
 // An add-in library as an outside developer writes one: when it is loaded it registers LISP
 // functions that save the drawing under a new name, list the open documents, give the RGB value
-// of a colour number, the extents of an entity and the viewports, each through the developer API.
+// of a colour number, the extents of an entity and the viewports, and turn a fitted polyline back
+// into a simple one, each through the developer API.
 #include "cvyaccessors.h"
 #include "cvyapi.h"
 #include "cvyautomationapimanager.h"
@@ -88,6 +89,18 @@ int viewports()
   api->qpx_relrbW(list);
   return result;
 }
+
+int unfit()
+{
+  CVyAPI* api = VYAPI();
+  if (!api)
+    return QPX_ERROR;
+  qpx_resbufW* args = api->qpx_getargsW();
+  const qpx_resbufW* entity = argument(args, QPX_T_ENTITY_NAME);
+  const int result = entity ? api->qpx_catrom2poly_2d(entity->value.name) : QPX_ERROR;
+  api->qpx_relrbW(args);
+  return result == QPX_OK ? api->qpx_rett() : api->qpx_retnil();
+}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
@@ -102,7 +115,7 @@ extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, 
     const wchar_t* name;
     int (*function)();
   } functions[] = {{L"DOCS-SAVEAS", &saveAs}, {L"DOCS-NAMES", &names}, {L"DOCS-RGB", &rgb}, {L"DOCS-BOX", &box},
-                  {L"DOCS-VPORTS", &viewports}};
+                  {L"DOCS-VPORTS", &viewports}, {L"DOCS-UNFIT", &unfit}};
   for (const auto& f : functions)
     if (api->qpx_register_funcW(f.name, f.function) != QPX_OK)
       return QPX_ERROR;

@@ -470,6 +470,8 @@ public:
   int qpx_compfontA(const char* source, const char* target) override;
   int qpx_setcursor(short document, int cursor) override;
   int qpx_getcursor(short document, int* cursor) override;
+  int qpx_bspline2poly(const qpx_name name) override;
+  int qpx_catrom2poly_2d(const qpx_name name) override;
   int qpx_removeall() override;
   int qpx_remdelall() override;
   // The sampled cardinal spline through the control points (the first and last only steer):

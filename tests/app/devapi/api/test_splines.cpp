@@ -1,6 +1,7 @@
 // The Catmull-Rom sampling of polyline conversions and the bulk removal of a space's entities.
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
+#include "DbPolylines.h"
 #include "apitestsupport.h"
 
 using namespace noru::test::devapi;
@@ -70,5 +71,57 @@ TEST_F(SplineTest, RemoveAllErasesTheSpaceAndClearsTheHistory)
       ++left;
   EXPECT_EQ(0, left);
   EXPECT_EQ(QPX_OK, api.qpx_remdelall());
+}
+// A 2D polyline of the given type whose vertices carry the given flags.
+OdDbObjectId makePolyline(CVyAPIImpl& api, OdDbDatabase* db, int flags, int curveType, const std::vector<int>& vertices)
+{
+  qpx_resbufW* head = api.qpx_buildlistW(QPX_T_GROUP0, L"POLYLINE", 66, 1, 70, flags, 75, curveType, 0);
+  EXPECT_EQ(QPX_OK, api.qpx_entmakeW(head));
+  api.qpx_relrbW(head);
+  double x = 0;
+  for (int vertexFlags : vertices) {
+    const double at[3] = {x, x * x, 0};
+    x += 1;
+    qpx_resbufW* vertex = api.qpx_buildlistW(QPX_T_GROUP0, L"VERTEX", 10, at, 70, vertexFlags, 0);
+    EXPECT_EQ(QPX_OK, api.qpx_entmakeW(vertex));
+    api.qpx_relrbW(vertex);
+  }
+  qpx_resbufW* end = api.qpx_buildlistW(QPX_T_GROUP0, L"SEQEND", 0);
+  EXPECT_EQ(QPX_OK, api.qpx_entmakeW(end));
+  api.qpx_relrbW(end);
+  OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
+  OdDbObjectId last;
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+    if (it->objectId().openObject()->isKindOf(OdDb2dPolyline::desc()))
+      last = it->objectId();
+  return last;
+}
+
+TEST_F(SplineTest, FittedPolylinesLoseTheirGeneratedVertices)
+{
+  // Spline control vertices (16) around spline-fit (8) and curve-fit (1) ones.
+  const OdDbObjectId fitted = makePolyline(api, drawing.get(), 4, 6, {16, 8, 8, 16, 1, 16});
+  ASSERT_FALSE(fitted.isNull());
+  qpx_name name = {0, 0};
+  CVyAPI::GetEntityName(fitted, name);
+  ASSERT_EQ(QPX_OK, api.qpx_catrom2poly_2d(name));
+  OdDb2dPolylinePtr polyline = fitted.openObject();
+  EXPECT_EQ(0, polyline->polyType());
+  std::vector<double> xs;
+  for (OdDbObjectIteratorPtr it = polyline->vertexIterator(); !it->done(); it->step()) {
+    OdSmartPtr<OdDb2dVertex> vertex = it->objectId().openObject();
+    if (vertex->isErased())
+      continue;
+    EXPECT_EQ(0, vertex->vertexType());
+    xs.push_back(vertex->position().x);
+  }
+  EXPECT_EQ(std::vector<double>({0, 3, 5}), xs) << "the control vertices stay in order";
+  polyline.release();
+
+  // A simple polyline has nothing to take back.
+  EXPECT_EQ(QPX_ERROR, api.qpx_catrom2poly_2d(name));
+  EXPECT_EQ(QPX_ERROR, api.qpx_bspline2poly(name));
+  const qpx_name none = {0, 0};
+  EXPECT_EQ(QPX_ERROR, api.qpx_bspline2poly(none));
 }
 } // namespace
