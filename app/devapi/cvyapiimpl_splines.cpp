@@ -136,3 +136,87 @@ int CVyAPIImpl::qpx_catrom2poly_2d(const qpx_name name)
 {
   return qpx_bspline2poly(name) == QPX_OK ? QPX_OK : QPX_ERROR;
 }
+
+int CVyAPIImpl::qpx_poly2catrom_2d(const qpx_name name, int step, double tension)
+{
+  ResetVCERRNO();
+  if (!(tension >= 0.0 && tension <= 1.0))
+    return QPX_ERROR;
+  if (!GetVyDatabase())
+    return QPX_ERROR;
+  OdDbObjectId id;
+  const int resolved = CVyAPI::GetObjectId(name, id);
+  if (resolved != QPX_OK)
+    return resolved;
+  if (id.isNull())
+    return QPX_ERROR;
+  StartUndo();
+  try {
+    OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite));
+    if (polyline.isNull())
+      return QPX_ERROR;
+    const bool closed = polyline->isClosed();
+    std::vector<OdGePoint2d> points;
+    if (closed)
+      points.assign(2, OdGePoint2d());
+    std::vector<OdDbObjectId> vertices;
+    for (OdDbObjectIteratorPtr it = polyline->vertexIterator(); !it->done(); it->step())
+      vertices.push_back(it->objectId());
+    std::vector<OdSmartPtr<OdDb2dVertex>> kept;
+    for (const OdDbObjectId& vertexId : vertices) {
+      OdSmartPtr<OdDb2dVertex> vertex = OdDb2dVertex::cast(vertexId.openObject(OdDb::kForWrite));
+      if (vertex.isNull())
+        continue;
+      const int type = vertex->vertexType();
+      if (type == 2 || type == 3) {
+        vertex->erase(true);
+        continue;
+      }
+      const OdGePoint3d at = vertex->position();
+      points.emplace_back(at.x, at.y);
+      if (!closed && points.size() == 1)
+        points.emplace_back(at.x, at.y);
+      kept.push_back(vertex);
+    }
+    // The curve needs two vertices to run between.
+    if (kept.size() < 2)
+      return QPX_ERROR;
+    if (!closed) {
+      points.push_back(points.back());
+    } else {
+      const size_t n = points.size();
+      points[0] = points[n - 2];
+      points[1] = points[n - 1];
+      points.push_back(points[2]);
+      points.push_back(points[3]);
+    }
+    polyline->setPolyType(0);
+    for (const OdSmartPtr<OdDb2dVertex>& vertex : kept) {
+      vertex->setVertexType(1);
+      vertex->setStartWidth(0.0);
+      vertex->setEndWidth(0.0);
+    }
+    const std::vector<OdGePoint2d> fit = CatmullRomFitPoints(points, CatmullRomStep(step), tension);
+    auto add = [&](const OdGePoint2d& at) {
+      OdSmartPtr<OdDb2dVertex> vertex = OdDb2dVertex::createObject();
+      vertex->setPropertiesFrom(polyline.get());
+      vertex->setPosition(OdGePoint3d(at.x, at.y, 0.0));
+      vertex->setVertexType(2);
+      polyline->appendVertex(vertex.get());
+      polyline->setPolyType(1);
+    };
+    if (!closed)
+      add(points.front());
+    for (size_t i = 0; i < fit.size(); ++i) {
+      // A closed curve stops where it comes round to its start again.
+      if (i > 0 && fit[i].isEqualTo(fit[0]))
+        break;
+      add(fit[i]);
+    }
+    if (!closed)
+      add(points.back());
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+  return QPX_OK;
+}

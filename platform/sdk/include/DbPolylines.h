@@ -4,6 +4,8 @@
 #include "DbCurve.h"
 #include "DbKeptGroups.h"
 
+class OdDbVertex;
+
 // The polylines of the old form (POLYLINE, its VERTEX entities and a SEQEND): flags of group 70
 // say which: 8 a 3D polyline, 16 a polygon mesh, 64 a polyface mesh, else a 2D polyline (bit 1
 // closed in each). The vertices are entities of their own that the polyline owns; they follow it
@@ -45,6 +47,9 @@ public:
   // 0 simple, 1 curve-fit (flag 2), 2 quadratic and 3 cubic spline (flag 4, group 75 5 or 6).
   int polyType() const;
   void setPolyType(int type);
+  // Adds a vertex after the last one (in front of the SEQEND) in the polyline's block; the
+  // polyline must be in a drawing.
+  OdDbObjectId appendVertex(OdDbVertex* vertex);
 };
 
 class ODSDK_EXPORT OdDb3dPolyline : public OdDbOldPolylineBase

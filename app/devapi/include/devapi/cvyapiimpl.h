@@ -470,6 +470,7 @@ public:
   int qpx_compfontA(const char* source, const char* target) override;
   int qpx_setcursor(short document, int cursor) override;
   int qpx_getcursor(short document, int* cursor) override;
+  int qpx_poly2catrom_2d(const qpx_name name, int step, double tension) override;
   int qpx_bspline2poly(const qpx_name name) override;
   int qpx_catrom2poly_2d(const qpx_name name) override;
   int qpx_removeall() override;

@@ -907,6 +907,32 @@ int OdDb2dPolyline::polyType() const
     return groupInt(75, 0) == 5 ? 2 : 3;
   return (flags & 2) ? 1 : 0;
 }
+OdDbObjectId OdDb2dPolyline::appendVertex(OdDbVertex* vertex)
+{
+  if (!vertex)
+    throw OdError(eNullObjectPointer);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(ownerId().openObject(OdDb::kForWrite));
+  if (block.isNull())
+    throw OdError(eNoDatabase);
+  // What follows the polyline's last owned entity (its vertices, then the SEQEND).
+  OdDbObjectId before;
+  bool inside = false;
+  for (OdDbObjectIteratorPtr walk = block->newIterator(true, false); !walk->done(); walk->step(true, false)) {
+    const OdDbObjectId id = walk->objectId();
+    if (!inside) {
+      inside = id == objectId();
+      continue;
+    }
+    OdDbObjectPtr part = id.openObject(OdDb::kForRead, true);
+    if (part.isNull() || part->ownerId() != objectId() || !part->isKindOf(OdDbVertex::desc())) {
+      before = id;
+      break;
+    }
+  }
+  const OdDbObjectId added = block->insertOdDbEntity(vertex, before);
+  vertex->setOwnerId(objectId());
+  return added;
+}
 void OdDb2dPolyline::setPolyType(int type)
 {
   if (type < 0 || type > 3)

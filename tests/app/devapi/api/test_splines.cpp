@@ -124,4 +124,60 @@ TEST_F(SplineTest, FittedPolylinesLoseTheirGeneratedVertices)
   const qpx_name none = {0, 0};
   EXPECT_EQ(QPX_ERROR, api.qpx_bspline2poly(none));
 }
+TEST_F(SplineTest, AnOpenTwoVertexPolylineGetsItsFitVerticesAndGivesThemBack)
+{
+  const OdDbObjectId id = makePolyline(api, drawing.get(), 0, 0, {0, 0});
+  ASSERT_FALSE(id.isNull());
+  qpx_name name = {0, 0};
+  CVyAPI::GetEntityName(id, name);
+  EXPECT_EQ(QPX_ERROR, api.qpx_poly2catrom_2d(name, 3, 1.5)) << "tension above 1";
+  EXPECT_EQ(QPX_ERROR, api.qpx_poly2catrom_2d(name, 3, -0.1));
+  ASSERT_EQ(QPX_OK, api.qpx_poly2catrom_2d(name, 3, 0.5));
+  auto vertices = [&]() {
+    std::vector<std::pair<int, OdGePoint3d>> found;
+    OdDb2dPolylinePtr polyline = id.openObject();
+    for (OdDbObjectIteratorPtr it = polyline->vertexIterator(); !it->done(); it->step()) {
+      OdSmartPtr<OdDb2dVertex> vertex = it->objectId().openObject();
+      if (!vertex->isErased())
+        found.emplace_back(vertex->vertexType(), vertex->position());
+    }
+    return found;
+  };
+  const auto fitted = vertices();
+  // Two control vertices, then A, 20 samples from A, the segment's end B and B again.
+  ASSERT_EQ(2u + 1u + 20u + 1u + 1u, fitted.size());
+  EXPECT_EQ(1, fitted[0].first);
+  EXPECT_EQ(1, fitted[1].first);
+  for (size_t i = 2; i < fitted.size(); ++i)
+    EXPECT_EQ(2, fitted[i].first) << i;
+  EXPECT_TRUE(fitted[2].second.isEqualTo(OdGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(fitted[3].second.isEqualTo(OdGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(fitted.back().second.isEqualTo(OdGePoint3d(1, 1, 0)));
+  EXPECT_EQ(1, OdDb2dPolylinePtr(id.openObject())->polyType());
+
+  ASSERT_EQ(QPX_OK, api.qpx_catrom2poly_2d(name));
+  const auto simple = vertices();
+  ASSERT_EQ(2u, simple.size());
+  EXPECT_EQ(0, simple[0].first);
+  EXPECT_TRUE(simple[1].second.isEqualTo(OdGePoint3d(1, 1, 0)));
+}
+
+TEST_F(SplineTest, AClosedPolylineGetsOneRunOfSegmentsWithoutTheRepeat)
+{
+  // Four corners: four segments of 20 samples at step 0.05, the closing repeat cut off.
+  const OdDbObjectId id = makePolyline(api, drawing.get(), 1, 0, {0, 0, 0, 0});
+  qpx_name name = {0, 0};
+  CVyAPI::GetEntityName(id, name);
+  ASSERT_EQ(QPX_OK, api.qpx_poly2catrom_2d(name, 3, 0.0));
+  int control = 0, fit = 0;
+  OdDb2dPolylinePtr polyline = id.openObject();
+  for (OdDbObjectIteratorPtr it = polyline->vertexIterator(); !it->done(); it->step()) {
+    OdSmartPtr<OdDb2dVertex> vertex = it->objectId().openObject();
+    if (vertex->isErased())
+      continue;
+    (vertex->vertexType() == 1 ? control : fit) += 1;
+  }
+  EXPECT_EQ(4, control);
+  EXPECT_EQ(4 * 20, fit);
+}
 } // namespace
