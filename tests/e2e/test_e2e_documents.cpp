@@ -96,3 +96,35 @@ TEST_F(DocumentsRunTest, AFittedPolylineBecomesSimpleInTheSavedDrawing)
   EXPECT_EQ(rows, QStringList({QStringLiteral("0 0,0/0 2,0/0")}));
 }
 } // namespace
+
+namespace
+{
+TEST_F(DocumentsRunTest, APolylineBecomesACatmullRomCurveInTheSavedDrawing)
+{
+  const QString module = addIn();
+  write(QStringLiteral("catrom.scr"),
+        "(entmake '((0 . \"POLYLINE\") (66 . 1) (70 . 0)))\n"
+        "(entmake '((0 . \"VERTEX\") (10 0.0 0.0 0.0)))\n"
+        "(entmake '((0 . \"VERTEX\") (10 10.0 0.0 0.0)))\n"
+        "(entmake '((0 . \"SEQEND\")))\n"
+        "(setq p (entnext))\n"
+        "(prin1 (list \"CATROM\" (DOCS-CATROM p 3 1.5) (DOCS-CATROM p 3 0.5)))\n"
+        "_SAVEAS\nDXF\n2018\ncurve.dxf\n_EXIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), module, QStringLiteral("-b"),
+                                QStringLiteral("catrom.scr")});
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("(\"CATROM\" nil T)"))) << "a tension above 1 is refused\n"
+                                                                       << result.out.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("curve.dxf"))));
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                    "for p in ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE'):\n"
+                                    "    v = list(p.vertices)\n"
+                                    "    print(p.dxf.flags & 6, len(v), sum(1 for x in v if x.dxf.flags & 16),"
+                                    " sum(1 for x in v if x.dxf.flags & 8), '%g' % v[-1].dxf.location.x)\n",
+                                    {file(QStringLiteral("curve.dxf"))});
+  EXPECT_EQ(rows, QStringList({QStringLiteral("2 25 2 23 10")}));
+}
+} // namespace
