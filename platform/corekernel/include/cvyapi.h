@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "Ge/GePoint3d.h"
 #include "ResBuf.h"
 #include "corekernel_export.h"
 #include "qpxresbuf.h"
@@ -44,6 +45,9 @@ public:
   // until a registry has found the set among its own.
   static int GetSSName(const CVySelectionSet* set, qpx_name name);
   static CVySelectionSet* GetSSPtr(const qpx_name name);
+  // Points between the interface's three doubles and the SDK's point; a missing array fails.
+  static int GetPoint3D(const double* xyz, OdGePoint3d& point);
+  static int GetPointQPX(const OdGePoint3d& point, double* xyz);
 };
 
 // The value kind of a type code or DXF group code: every copier and releaser of nodes looks at

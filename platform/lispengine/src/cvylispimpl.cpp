@@ -1031,6 +1031,32 @@ private:
 
   Ptr GetVar(const std::wstring& name) override
   {
+    // Through the document's API object where there is one: its conversions are the program's.
+    if (CVyAPI* api = m_kernel ? m_kernel->GetVyAPI() : nullptr) {
+      qpx_resbufW node;
+      std::memset(&node, 0, sizeof(node));
+      if (api->qpx_getvarW(name.c_str(), &node) != QPX_OK)
+        return nullptr;
+      switch (node.type) {
+      case QPX_T_REAL:
+        return makeReal(node.value.real);
+      case QPX_T_SHORT:
+        return makeInt(node.value.shortValue);
+      case QPX_T_LONG:
+        return makeInt(node.value.longValue);
+      case QPX_T_POINT:
+        return listOf({makeReal(node.value.point[0]), makeReal(node.value.point[1])});
+      case QPX_T_POINT3D:
+        return listOf({makeReal(node.value.point[0]), makeReal(node.value.point[1]), makeReal(node.value.point[2])});
+      case QPX_T_STRING: {
+        const std::wstring text = node.value.string ? node.value.string : L"";
+        api->qpx_free(node.value.string);
+        return makeString(text);
+      }
+      default:
+        return nullptr;
+      }
+    }
     CVyDatabase* db = activeDrawing();
     if (!db)
       return nullptr;
@@ -1043,6 +1069,17 @@ private:
 
   Ptr SetVar(const std::wstring& name, const Ptr& value) override
   {
+    if (CVyAPI* api = m_kernel ? m_kernel->GetVyAPI() : nullptr) {
+      qpx_resbufW node;
+      if (!variableNode(value, node))
+        throw LispError(L"variable setting rejected: \"" + name + L"\" " + print(value, true));
+      const int result = api->qpx_setvarW(name.c_str(), &node);
+      if (node.type == QPX_T_STRING)
+        odrxFree(node.value.string);
+      if (result != QPX_OK)
+        throw LispError(L"variable setting rejected: \"" + name + L"\" " + print(value, true));
+      return value;
+    }
     CVyDatabase* db = activeDrawing();
     if (!db)
       throw LispError(L"variable setting rejected: \"" + name + L"\": no drawing");
@@ -1742,7 +1779,141 @@ private:
       size_t pos = 0;
       return nodes.empty() ? nullptr : unflatten(m_interp, nodes, pos, 0);
     }
+    // Geometry and coordinate systems.
+    if (name == L"TRANS" || name == L"INTERS" || name == L"ANGLE" || name == L"DISTANCE" || name == L"POLAR")
+      return geometry(*api, name, args);
     throw LispError(L"no function definition: " + name);
+  }
+
+  // A point argument of two or three numbers; false when it has two.
+  static bool pointArgument(const Ptr& value, const std::wstring& name, double* xyz)
+  {
+    int n = 0;
+    xyz[0] = xyz[1] = xyz[2] = 0.0;
+    for (Ptr cell = value; cell && cell->kind == Kind::Cons; cell = cell->cdr, ++n)
+      if (n > 2 || !isNumber(cell->car))
+        n = 4;
+      else
+        xyz[n] = toDouble(cell->car);
+    if (!value || value->kind != Kind::Cons || n < 2 || n > 3)
+      throw LispError(L"bad argument type: pointp " + print(value, true) + L" in " + name);
+    return n == 3;
+  }
+
+  static Ptr pointValue(const double* xyz, bool withZ)
+  {
+    if (withZ)
+      return listOf({makeReal(xyz[0]), makeReal(xyz[1]), makeReal(xyz[2])});
+    return listOf({makeReal(xyz[0]), makeReal(xyz[1])});
+  }
+
+  Ptr geometry(CVyAPI& api, const std::wstring& name, const std::vector<Ptr>& args)
+  {
+    auto count = [&](size_t least, size_t most) {
+      if (args.size() < least)
+        throw LispError(L"too few arguments: " + name);
+      if (args.size() > most)
+        throw LispError(L"too many arguments: " + name);
+    };
+    auto number = [&](size_t i) {
+      if (!isNumber(args[i]))
+        throw LispError(L"bad argument type: numberp " + print(args[i], true) + L" in " + name);
+      return toDouble(args[i]);
+    };
+    if (name == L"ANGLE" || name == L"DISTANCE") {
+      count(2, 2);
+      double from[3], to[3];
+      const bool both3d = pointArgument(args[0], name, from) & pointArgument(args[1], name, to);
+      if (name == L"ANGLE")
+        return makeReal(api.qpx_angle(from, to));
+      // A 2D point on either side measures in the plane.
+      if (!both3d)
+        from[2] = to[2] = 0.0;
+      return makeReal(api.qpx_distance(from, to));
+    }
+    if (name == L"POLAR") {
+      count(3, 3);
+      double base[3], at[3];
+      const bool withZ = pointArgument(args[0], name, base);
+      if (api.qpx_polar(base, number(1), number(2), at) != QPX_OK)
+        return nullptr;
+      return pointValue(at, withZ);
+    }
+    if (name == L"INTERS") {
+      count(4, 5);
+      double p[4][3], at[3] = {0, 0, 0};
+      bool any3d = false;
+      for (int i = 0; i < 4; ++i)
+        any3d = pointArgument(args[i], name, p[i]) || any3d;
+      const int onSegments = args.size() < 5 || args[4] ? 1 : 0;
+      if (api.qpx_inters(p[0], p[1], p[2], p[3], onSegments, at) != QPX_OK)
+        return nullptr;
+      return pointValue(at, any3d);
+    }
+    // TRANS: a system is a code, an entity name or an extrusion direction.
+    count(3, 4);
+    double point[3], at[3] = {0, 0, 0};
+    pointArgument(args[0], name, point);
+    qpx_resbufW systems[2];
+    for (int i = 0; i < 2; ++i) {
+      qpx_resbufW& node = systems[i];
+      std::memset(&node, 0, sizeof(node));
+      const Ptr& given = args[i + 1];
+      if (given && given->kind == Kind::Int) {
+        node.type = QPX_T_SHORT;
+        node.value.shortValue = static_cast<short>(given->intValue);
+      } else if (given && given->kind == Kind::Ename) {
+        node.type = QPX_T_ENTITY_NAME;
+        node.value.name[1] = given->ename;
+      } else if (given && given->kind == Kind::Cons) {
+        node.type = QPX_T_POINT3D;
+        pointArgument(given, name, node.value.point);
+      } else {
+        throw LispError(L"bad argument type: coordinate system " + print(given, true) + L" in " + name);
+      }
+    }
+    const int displacement = args.size() > 3 && args[3] ? 1 : 0;
+    if (api.qpx_transW(point, &systems[0], &systems[1], displacement, at) != QPX_OK)
+      return nullptr;
+    return pointValue(at, true);
+  }
+
+  // A variable's value for the API; null for a value no variable takes.
+  static bool variableNode(const Ptr& v, qpx_resbufW& node)
+  {
+    std::memset(&node, 0, sizeof(node));
+    if (v && v->kind == Kind::Int) {
+      const bool small = v->intValue >= -32768 && v->intValue <= 32767;
+      node.type = small ? QPX_T_SHORT : QPX_T_LONG;
+      if (small)
+        node.value.shortValue = static_cast<short>(v->intValue);
+      else
+        node.value.longValue = v->intValue;
+      return true;
+    }
+    if (v && v->kind == Kind::Real) {
+      node.type = QPX_T_REAL;
+      node.value.real = v->realValue;
+      return true;
+    }
+    if (v && v->kind == Kind::String) {
+      node.type = QPX_T_STRING;
+      node.value.string = copyText(v->text);
+      return true;
+    }
+    if (v && v->kind == Kind::Cons) {
+      int n = 0;
+      for (Ptr cell = v; cell && cell->kind == Kind::Cons; cell = cell->cdr, ++n)
+        if (n > 2 || !isNumber(cell->car))
+          return false;
+        else
+          node.value.point[n] = toDouble(cell->car);
+      if (n < 2)
+        return false;
+      node.type = n == 3 ? QPX_T_POINT3D : QPX_T_POINT;
+      return true;
+    }
+    return false;
   }
 
   Ptr CallExternal(const std::wstring& name, const std::vector<Ptr>& args) override

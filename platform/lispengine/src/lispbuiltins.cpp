@@ -999,6 +999,12 @@ const Entry kBuiltins[] = {
    }},
   // Selection details of named sets.
   {L"SSNAMEX", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSNAMEX", a); }},
+  // Geometry and coordinate systems.
+  {L"TRANS", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"TRANS", a); }},
+  {L"INTERS", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"INTERS", a); }},
+  {L"ANGLE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ANGLE", a); }},
+  {L"DISTANCE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DISTANCE", a); }},
+  {L"POLAR", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"POLAR", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)

@@ -42,6 +42,8 @@ public:
 
   // Adds the entity to the drawing and to this block (eAlreadyInDb when it is in one already).
   OdDbObjectId appendOdDbEntity(OdDbEntity* pEntity);
+  // Adds the entity in front of another of the block (at the end when that one is not there).
+  OdDbObjectId insertOdDbEntity(OdDbEntity* pEntity, const OdDbObjectId& before);
   // sorted: in the draw order of the sort entities table, when there is one.
   OdDbObjectIteratorPtr newIterator(bool atBeginning = true, bool skipErased = true, bool sorted = false) const;
 

@@ -4,6 +4,8 @@
 #include "DbCurve.h"
 #include "DbKeptGroups.h"
 
+class OdDbVertex;
+
 // The polylines of the old form (POLYLINE, its VERTEX entities and a SEQEND): flags of group 70
 // say which: 8 a 3D polyline, 16 a polygon mesh, 64 a polyface mesh, else a 2D polyline (bit 1
 // closed in each). The vertices are entities of their own that the polyline owns; they follow it
@@ -42,6 +44,12 @@ public:
   int curveFitType() const;
   // Group 39; 0 when the polyline has none.
   double thickness() const;
+  // 0 simple, 1 curve-fit (flag 2), 2 quadratic and 3 cubic spline (flag 4, group 75 5 or 6).
+  int polyType() const;
+  void setPolyType(int type);
+  // Adds a vertex after the last one (in front of the SEQEND) in the polyline's block; the
+  // polyline must be in a drawing.
+  OdDbObjectId appendVertex(OdDbVertex* vertex);
 };
 
 class ODSDK_EXPORT OdDb3dPolyline : public OdDbOldPolylineBase
@@ -98,6 +106,11 @@ public:
   double bulge() const;
   double startWidth() const;
   double endWidth() const;
+  void setStartWidth(double width);
+  void setEndWidth(double width);
+  // 0 plain, 1 spline control vertex (flag 16), 2 spline-fit (flag 8), 3 curve-fit (flag 1).
+  int vertexType() const;
+  void setVertexType(int type);
 };
 
 class ODSDK_EXPORT OdDb3dPolylineVertex : public OdDbVertex

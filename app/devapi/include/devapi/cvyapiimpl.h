@@ -5,7 +5,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "Ge/GeMatrix3d.h"
+#include "Ge/GePoint2d.h"
 #include "Ge/GePoint3d.h"
+#include "Ge/GeVector3d.h"
 
 #include "cvyapi.h"
 #include "cvystring.h"
@@ -691,6 +694,81 @@ private:
   int angleRequest(bool orient, const qpx_point base, const wchar_t* prompt, double* angle);
 
 public:
+
+  // Geometry, coordinate systems, system variables, views, cursors and polyline conversions
+  int qpx_inters(const qpx_point first, const qpx_point second, const qpx_point third, const qpx_point fourth,
+                 int onSegments, qpx_point result) override;
+  double qpx_angle(const qpx_point from, const qpx_point to) override;
+  double qpx_distance(const qpx_point from, const qpx_point to) override;
+  int qpx_polar(const qpx_point point, double angle, double distance, qpx_point result) override;
+  int qpx_transW(const qpx_point point, const qpx_resbufW* from, const qpx_resbufW* to, int displacement,
+                 qpx_point result) override;
+  int qpx_transA(const qpx_point point, const qpx_resbufA* from, const qpx_resbufA* to, int displacement,
+                 qpx_point result) override;
+  // Codes: 0 world, 1 user, 2 display, 3 paper-space display; a node names an entity or gives
+  // an extrusion direction. The point is changed in place.
+  int Transform(short from, short to, int displacement, OdGePoint3d& point);
+  int Transform(short from, const qpx_resbufW& to, int displacement, OdGePoint3d& point);
+  int Transform(const qpx_resbufW& from, short to, int displacement, OdGePoint3d& point);
+  int Transform(const qpx_resbufW& from, const qpx_resbufW& to, int displacement, OdGePoint3d& point);
+  // The extrusion of the named entity; the caller presets the direction to world Z.
+  int GetExtrusion(const qpx_name name, OdGeVector3d& direction);
+  int GetExtrusion(const double* xyz, OdGeVector3d& direction);
+  // Display coordinates of the model view to those of the paper layout; identity where the
+  // layout has no model viewport.
+  OdGeMatrix3d GetConversionMatrixModelToPaper();
+  // The same; false where the layout has none.
+  bool modelToPaper(OdGeMatrix3d& matrix);
+  int qpx_setvarW(const wchar_t* name, const qpx_resbufW* value) override;
+  int qpx_setvarA(const char* name, const qpx_resbufA* value) override;
+  int qpx_getvarW(const wchar_t* name, qpx_resbufW* result) override;
+  int qpx_getvarA(const char* name, qpx_resbufA* result) override;
+  int qpx_set3dview(short document, short viewport, const double* direction, const double* second,
+                    const double* target, double height) override;
+  int qpx_setviewW(const qpx_resbufW* definition, int viewport) override;
+  int qpx_setviewA(const qpx_resbufA* definition, int viewport) override;
+  int qpx_getactvport(short* document, short* viewport) override;
+  int qpx_setactvport(short document, short viewport) override;
+  int qpx_zoomext(short document, short unused) override;
+  int qpx_compfontW(const wchar_t* source, const wchar_t* target) override;
+  int qpx_compfontA(const char* source, const char* target) override;
+  int qpx_setcursor(short document, int cursor) override;
+  int qpx_getcursor(short document, int* cursor) override;
+  int qpx_poly2catrom_2d(const qpx_name name, int step, double tension) override;
+  int qpx_bspline2poly(const qpx_name name) override;
+  int qpx_catrom2poly_2d(const qpx_name name) override;
+  int qpx_removeall() override;
+  int qpx_remdelall() override;
+  // The sampled cardinal spline through the control points (the first and last only steer):
+  // every segment from P[i+1] to P[i+2] sampled at t = 0, s, 2s, ... below 1, then the end.
+  static std::vector<OdGePoint2d> CatmullRomFitPoints(const std::vector<OdGePoint2d>& points, double step,
+                                                      double tension);
+  static double CatmullRomStep(int index);
+  // Documents.
+  int qpx_kvdnewW(const wchar_t* fileName, const wchar_t* templateName) override;
+  int qpx_kvdnewA(const char* fileName, const char* templateName) override;
+  int qpx_kvdopenW(const wchar_t* path, int mode) override;
+  int qpx_kvdopenA(const char* path, int mode) override;
+  int qpx_kvdsave() override;
+  int qpx_kvdsaveasW(const wchar_t* path) override;
+  int qpx_kvdsaveasA(const char* path) override;
+  // A request to the main window, which closes the document when it handles it.
+  int qpx_kvdclose(int save) override;
+  int qpx_kvdclosevport() override;
+  int qpx_kvdnamesW(qpx_resbufW** list) override;
+  int qpx_kvdnamesA(qpx_resbufA** list) override;
+  int qpx_getactivedocumentW(qpx_resbufW** list) override;
+  int qpx_getactivedocumentA(qpx_resbufA** list) override;
+  // Display and colours.
+  int qpx_getcolorref(int number, std::uint32_t* rgb) override;
+  int qpx_setcolorref(int number, std::uint32_t rgb, std::uint32_t* previous) override;
+  int qpx_getdesktopcolor(int kind, int* number) override;
+  int qpx_setdesktopcolor(int kind, int number) override;
+  int qpx_getrgb(int number) override;
+  int qpx_boundingbox(const qpx_name name, double* minimum, double* maximum) override;
+  // Three nodes a viewport (number, lower-left and upper-right corner), the current one first.
+  int qpx_vportsW(qpx_resbufW** list) override;
+  int qpx_vportsA(qpx_resbufA** list) override;
 
 protected:
   // The bound document's engine, null without one.

@@ -246,3 +246,21 @@ int CVyAPI::ConvertToA(const qpx_resbufW& node, qpx_resbufA** copy)
   *copy = made;
   return made ? QPX_OK : QPX_NOMEM;
 }
+
+int CVyAPI::GetPoint3D(const double* xyz, OdGePoint3d& point)
+{
+  if (!xyz)
+    return QPX_ERROR;
+  point.set(xyz[0], xyz[1], xyz[2]);
+  return QPX_OK;
+}
+
+int CVyAPI::GetPointQPX(const OdGePoint3d& point, double* xyz)
+{
+  if (!xyz)
+    return QPX_ERROR;
+  xyz[0] = point.x;
+  xyz[1] = point.y;
+  xyz[2] = point.z;
+  return QPX_OK;
+}

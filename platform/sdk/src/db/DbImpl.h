@@ -125,6 +125,9 @@ void oddbApplyIdEntry(OdDbObject* pContainer, OdRxClass* pTag, OdDbObjectIdArray
 // list's undo record under pTag. The container must be in a drawing and open for write.
 OdDbObjectId oddbAppendOwnedObject(OdDbObject* pContainer, OdRxClass* pTag, OdDbObjectIdArray& ids,
                                    OdDbObject* pObject);
+// The same at a place in the list (its end when the index lies beyond it).
+OdDbObjectId oddbInsertOwnedObject(OdDbObject* pContainer, OdRxClass* pTag, OdDbObjectIdArray& ids,
+                                   OdDbObject* pObject, unsigned int index);
 
 // One undo group being written: framed records in a memory stream.
 class OdDbUndoGroupWriter

@@ -911,6 +911,53 @@ double OdDb2dPolyline::defaultStartWidth() const { return groupDouble(40, 0.0); 
 double OdDb2dPolyline::defaultEndWidth() const { return groupDouble(41, 0.0); }
 int OdDb2dPolyline::curveFitType() const { return static_cast<int>(groupInt(75, 0)); }
 double OdDb2dPolyline::thickness() const { return groupDouble(39, 0.0); }
+int OdDb2dPolyline::polyType() const
+{
+  const int flags = polylineFlags();
+  if (flags & 4)
+    return groupInt(75, 0) == 5 ? 2 : 3;
+  return (flags & 2) ? 1 : 0;
+}
+OdDbObjectId OdDb2dPolyline::appendVertex(OdDbVertex* vertex)
+{
+  if (!vertex)
+    throw OdError(eNullObjectPointer);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(ownerId().openObject(OdDb::kForWrite));
+  if (block.isNull())
+    throw OdError(eNoDatabase);
+  // What follows the polyline's last owned entity (its vertices, then the SEQEND).
+  OdDbObjectId before;
+  bool inside = false;
+  for (OdDbObjectIteratorPtr walk = block->newIterator(true, false); !walk->done(); walk->step(true, false)) {
+    const OdDbObjectId id = walk->objectId();
+    if (!inside) {
+      inside = id == objectId();
+      continue;
+    }
+    OdDbObjectPtr part = id.openObject(OdDb::kForRead, true);
+    if (part.isNull() || part->ownerId() != objectId() || !part->isKindOf(OdDbVertex::desc())) {
+      before = id;
+      break;
+    }
+  }
+  const OdDbObjectId added = block->insertOdDbEntity(vertex, before);
+  vertex->setOwnerId(objectId());
+  return added;
+}
+void OdDb2dPolyline::setPolyType(int type)
+{
+  if (type < 0 || type > 3)
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  int flags = polylineFlags() & ~(2 | 4);
+  if (type == 1)
+    flags |= 2;
+  else if (type > 1)
+    flags |= 4;
+  const char* marker = polylineMarker(flags);
+  setGroupInt(70, flags, marker);
+  setGroupInt(75, type == 2 ? 5 : type == 3 ? 6 : 0, marker);
+}
 OdDb3dPolyline::OdDb3dPolyline() = default;
 OdDbPolygonMesh::OdDbPolygonMesh() = default;
 int OdDbPolygonMesh::mSize() const { return static_cast<int>(groupInt(71, 0)); }
@@ -938,6 +985,25 @@ OdDb2dVertex::OdDb2dVertex() = default;
 double OdDb2dVertex::bulge() const { return groupDouble(42, 0.0); }
 double OdDb2dVertex::startWidth() const { return groupDouble(40, 0.0); }
 double OdDb2dVertex::endWidth() const { return groupDouble(41, 0.0); }
+void OdDb2dVertex::setStartWidth(double width) { setGroupDouble(40, width, "AcDb2dVertex"); }
+void OdDb2dVertex::setEndWidth(double width) { setGroupDouble(41, width, "AcDb2dVertex"); }
+int OdDb2dVertex::vertexType() const
+{
+  const int flags = vertexFlags();
+  if (flags & 16)
+    return 1;
+  if (flags & 8)
+    return 2;
+  return (flags & 1) ? 3 : 0;
+}
+void OdDb2dVertex::setVertexType(int type)
+{
+  if (type < 0 || type > 3)
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  static const int kFlags[] = {0, 16, 8, 1};
+  setGroupInt(70, (vertexFlags() & ~(1 | 8 | 16)) | kFlags[type], "AcDb2dVertex");
+}
 OdDb3dPolylineVertex::OdDb3dPolylineVertex() = default;
 OdDbPolygonMeshVertex::OdDbPolygonMeshVertex() = default;
 OdDbPolyFaceMeshVertex::OdDbPolyFaceMeshVertex() = default;

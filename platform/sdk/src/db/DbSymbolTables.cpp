@@ -338,6 +338,19 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* pEntity)
   return oddbAppendOwnedObject(this, OdDbBlockTableRecord::desc(), m_entities, pEntity);
 }
 
+OdDbObjectId OdDbBlockTableRecord::insertOdDbEntity(OdDbEntity* pEntity, const OdDbObjectId& before)
+{
+  if (dynamic_cast<OdDbBlockReference*>(pEntity))
+    return appendOdDbEntity(pEntity); // the reference check of a plain append
+  unsigned int index = static_cast<unsigned int>(m_entities.size());
+  for (unsigned int i = 0; i < m_entities.size(); ++i)
+    if (m_entities[i] == before) {
+      index = i;
+      break;
+    }
+  return oddbInsertOwnedObject(this, OdDbBlockTableRecord::desc(), m_entities, pEntity, index);
+}
+
 void OdDbBlockTableRecord::applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass)
 {
   if (pClass != OdDbBlockTableRecord::desc()) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "DbExtension.h"
 #include <vector>
 
@@ -316,6 +317,27 @@ OdDbObjectId oddbAppendOwnedObject(OdDbObject* pContainer, OdRxClass* pTag, OdDb
       oddbRecordIdEntry(pContainer, pTag, kEntryUndoRemove, newId, static_cast<OdInt32>(ids.size()));
     });
   ids.append(id);
+  return id;
+}
+
+OdDbObjectId oddbInsertOwnedObject(OdDbObject* pContainer, OdRxClass* pTag, OdDbObjectIdArray& ids,
+                                   OdDbObject* pObject, unsigned int index)
+{
+  if (!pObject)
+    throw OdError(eNullObjectPointer);
+  if (pObject->isDBRO())
+    throw OdError(eAlreadyInDb);
+  OdDbDatabase* db = pContainer->database();
+  if (!db || !pContainer->isDBRO())
+    throw OdError(eNoDatabase);
+  if (!pContainer->isWriteEnabled())
+    throw OdError(eNotOpenForWrite);
+  const unsigned int at = std::min(index, static_cast<unsigned int>(ids.size()));
+  const OdDbObjectId id =
+    OdDbDatabaseImpl::of(db)->addObject(pObject, pContainer->objectId(), OdDbHandle(), [&](const OdDbObjectId& newId) {
+      oddbRecordIdEntry(pContainer, pTag, kEntryUndoRemove, newId, static_cast<OdInt32>(at));
+    });
+  ids.insertAt(at, id);
   return id;
 }
 
