@@ -23,22 +23,13 @@
 #include "cvyaccessors.h"
 #include "cvysystemservices.h"
 #include "devapi/cvyapiimpl.h"
+#include "cvyapitexts.h"
 #include "services/cvysystemfilesimpl.h"
 
 namespace
 {
 std::wstring narrowToWide(const char* text) { return VyWideFromNarrow(text); }
 std::string wideToNarrow(const wchar_t* text) { return CVyString(text ? text : L"").ansi_str(); }
-
-template <typename Char>
-void copyOut(const std::basic_string<Char>& text, Char* out, int size)
-{
-  if (!out || size <= 0)
-    return;
-  const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-  std::copy_n(text.c_str(), n, out);
-  out[n] = 0;
-}
 
 QString qtext(const wchar_t* text) { return QString::fromWCharArray(text ? text : L""); }
 
@@ -299,7 +290,7 @@ int CVyAPIImpl::qpx_filename_directoryW(const wchar_t* name, wchar_t* buffer, in
   ResetVCERRNO();
   if (!name)
     return QPX_ERROR;
-  copyOut(FileNameDirectory(name), buffer, size);
+  VyCopyOut(FileNameDirectory(name), buffer, size);
   return QPX_OK;
 }
 
@@ -308,7 +299,7 @@ int CVyAPIImpl::qpx_filename_baseW(const wchar_t* name, wchar_t* buffer, int siz
   ResetVCERRNO();
   if (!name)
     return QPX_ERROR;
-  copyOut(QFileInfo(qtext(name)).baseName().toStdWString(), buffer, size);
+  VyCopyOut(QFileInfo(qtext(name)).baseName().toStdWString(), buffer, size);
   return QPX_OK;
 }
 
@@ -317,7 +308,7 @@ int CVyAPIImpl::qpx_filename_extensionW(const wchar_t* name, wchar_t* buffer, in
   ResetVCERRNO();
   if (!name)
     return QPX_ERROR;
-  copyOut(FileNameExtension(name), buffer, size);
+  VyCopyOut(FileNameExtension(name), buffer, size);
   return QPX_OK;
 }
 
@@ -366,7 +357,7 @@ int CVyAPIImpl::qpx_filename_mktempW(const wchar_t* pattern, const wchar_t* fold
     const QString candidate = prefix + QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0')) + suffix;
     const QFileInfo info(candidate);
     if (!info.exists() && !info.isSymLink()) {
-      copyOut(QDir::toNativeSeparators(info.absoluteFilePath()).toStdWString(), buffer, size);
+      VyCopyOut(QDir::toNativeSeparators(info.absoluteFilePath()).toStdWString(), buffer, size);
       return QPX_OK;
     }
   }
@@ -384,7 +375,7 @@ int narrowBufferCall(CVyAPIImpl& api, char* buffer, int size, Call call)
     return QPX_NOMEM;
   wide[0] = 0;
   const int result = call(wide, static_cast<int>(count));
-  copyOut(wideToNarrow(wide), buffer, size);
+  VyCopyOut(wideToNarrow(wide), buffer, size);
   api.qpx_strfreeW(wide);
   return result;
 }

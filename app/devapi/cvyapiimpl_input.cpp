@@ -15,21 +15,11 @@
 #include "cvyunitsformatter.h"
 #include "cvyuserio.h"
 #include "devapi/cvyapiimpl.h"
+#include "cvyapitexts.h"
 #include "userinput/cvyuserioimpl.h"
 
 namespace
 {
-// A text cut to the caller's buffer and terminated; nothing for a buffer without room.
-template <typename Char>
-void copyOut(const std::basic_string<Char>& text, Char* out, int size)
-{
-  if (!out || size <= 0)
-    return;
-  const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-  std::copy_n(text.c_str(), n, out);
-  out[n] = 0;
-}
-
 std::vector<CVyString> words(const std::wstring& text)
 {
   std::vector<CVyString> list;
@@ -269,7 +259,7 @@ int CVyAPIImpl::qpx_getkwordW(const wchar_t* prompt, wchar_t* text, int size)
   CVyQuiescentUserIO input(m_document);
   int result = input.GetKeyword(OdString(PreprocessPrompt(prompt).c_str()), OdString(keywords.c_str()), answer);
   const std::wstring chosen = answer.c_str();
-  copyOut(chosen, text, size);
+  VyCopyOut(chosen, text, size);
   if (result == QPX_OK || result == QPX_KEYWORD)
     result = chosen.empty() ? QPX_NONE : QPX_OK;
   return result;
@@ -279,7 +269,7 @@ int CVyAPIImpl::qpx_getkwordA(const char* prompt, char* text, int size)
 {
   std::vector<wchar_t> wide(size > 0 ? static_cast<size_t>(size) * 4 + 1 : 1, 0);
   const int result = qpx_getkwordW(VyWideFromNarrow(prompt).c_str(), wide.data(), static_cast<int>(wide.size()));
-  copyOut(narrowOf(wide.data()), text, size);
+  VyCopyOut(narrowOf(wide.data()), text, size);
   return result;
 }
 
@@ -295,7 +285,7 @@ int CVyAPIImpl::qpx_getstringW(int blanks, const wchar_t* prompt, wchar_t* text,
   CVyQuiescentUserIO input(m_document);
   int result = input.GetString(OdString(PreprocessPrompt(prompt).c_str()), blanks != 0, answer);
   const std::wstring value = answer.c_str();
-  copyOut(value, text, size);
+  VyCopyOut(value, text, size);
   if (result == QPX_KEYWORD)
     result = value.empty() ? QPX_OK : QPX_KEYWORD;
   return result;
@@ -306,7 +296,7 @@ int CVyAPIImpl::qpx_getstringA(int blanks, const char* prompt, char* text, int s
   std::vector<wchar_t> wide(size > 0 ? static_cast<size_t>(size) * 4 + 1 : 1, 0);
   const int result =
     qpx_getstringW(blanks, VyWideFromNarrow(prompt).c_str(), wide.data(), static_cast<int>(wide.size()));
-  copyOut(narrowOf(wide.data()), text, size);
+  VyCopyOut(narrowOf(wide.data()), text, size);
   return result;
 }
 

@@ -21,6 +21,7 @@
 #include "cvyunitsformatter.h"
 #include "cvyuserio.h"
 #include "devapi/cvyapiimpl.h"
+#include "cvyapitexts.h"
 #include "userinput/cvyuserioimpl.h"
 
 namespace
@@ -47,17 +48,6 @@ CVyString requestPrompt(const wchar_t* prompt)
   return text;
 }
 
-template <typename Char>
-void copyOut(const std::basic_string<Char>& text, Char* out, int size)
-{
-  if (!out || size <= 0)
-    return;
-  const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-  std::copy_n(text.c_str(), n, out);
-  out[n] = 0;
-}
-
-std::wstring upper(const std::wstring& text) { return QString::fromStdWString(text).toUpper().toStdWString(); }
 } // namespace
 
 int CVyAPIImpl::qpx_printfA(const char* format, ...)
@@ -240,7 +230,7 @@ int CVyAPIImpl::qpx_findfileW(const wchar_t* name, wchar_t* path)
     setERRNO(106);
     return QPX_ERROR;
   }
-  copyOut(found.str(), path, kFindFileBuffer);
+  VyCopyOut(found.str(), path, kFindFileBuffer);
   return QPX_OK;
 }
 
@@ -249,7 +239,7 @@ int CVyAPIImpl::qpx_findfileA(const char* name, char* path)
   wchar_t wide[kFindFileBuffer] = {0};
   const int result = qpx_findfileW(name ? VyWideFromNarrow(name).c_str() : nullptr, wide);
   if (result == QPX_OK)
-    copyOut(std::string(CVyString(wide).ansi_str()), path, kFindFileBuffer);
+    VyCopyOut(std::string(CVyString(wide).ansi_str()), path, kFindFileBuffer);
   return result;
 }
 
@@ -343,10 +333,10 @@ int CVyAPIImpl::qpx_getfiledW(const wchar_t* title, const wchar_t* defaultName, 
       path += QLatin1Char('.') + defaultExtension;
     } else {
       // The list as a pattern of alternatives.
-      std::wstring pattern = upper(list);
+      std::wstring pattern = VyUpper(list);
       std::replace(pattern.begin(), pattern.end(), L';', L',');
       std::replace(pattern.begin(), pattern.end(), L'\n', L',');
-      if (qpx_wcmatchW(upper(picked.suffix().toStdWString()).c_str(), pattern.c_str()) != QPX_OK) {
+      if (qpx_wcmatchW(VyUpper(picked.suffix().toStdWString()).c_str(), pattern.c_str()) != QPX_OK) {
         services->MessageBox(CVyString(tr("%1 : Invalid file type.").arg(defaultBase.isEmpty() ? picked.fileName() : defaultBase)),
                              CVyString(tr("WARNING")), 8192);
         return QPX_ERROR;

@@ -14,6 +14,7 @@
 #include "cvysystemservices.h"
 #include "cvyunitsformatter.h"
 #include "devapi/cvyapiimpl.h"
+#include "cvyapitexts.h"
 
 namespace
 {
@@ -21,20 +22,9 @@ namespace
 constexpr qint64 kLargestUnitFile = 16 * 1024 * 1024;
 const wchar_t kNumberChars[] = L" +-.0123456789";
 
-template <typename Char>
-void copyOut(const std::basic_string<Char>& text, Char* out, int size)
-{
-  if (!out || size <= 0)
-    return;
-  const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-  std::copy_n(text.c_str(), n, out);
-  out[n] = 0;
-}
-
-std::wstring upper(const std::wstring& text) { return QString::fromStdWString(text).toUpper().toStdWString(); }
 
 // A name as the records hold it: upper case with a blank on each side.
-std::wstring unitName(const std::wstring& name) { return L" " + upper(name) + L" "; }
+std::wstring unitName(const std::wstring& name) { return L" " + VyUpper(name) + L" "; }
 
 bool holds(const std::wstring& names, const std::wstring& name) { return names.find(name) != std::wstring::npos; }
 
@@ -219,7 +209,7 @@ int CVyAPIImpl::LoadUnitsFromText(const std::wstring& fileName, const std::strin
       if (!close())
         return fail(tr("Invalid relation in line %1.").arg(lineNumber));
       record = UnitRecord();
-      record.names = upper(line) + L" ";
+      record.names = VyUpper(line) + L" ";
       record.kind = first == L'$' ? L'F' : L'V';
       if (first == L'$')
         open = true;
@@ -346,7 +336,7 @@ int CVyAPIImpl::qpx_rtosW(double value, int unit, int precision, wchar_t* buffer
   CVyUnitsFormatter* units = nullptr;
   if (unitsFormatter(units) != QPX_OK || !validLinear(unit))
     return QPX_ERROR;
-  copyOut(units->RealToString(value, unit, precision).str(), buffer, size);
+  VyCopyOut(units->RealToString(value, unit, precision).str(), buffer, size);
   return QPX_OK;
 }
 
@@ -356,7 +346,7 @@ int CVyAPIImpl::qpx_rtosA(double value, int unit, int precision, char* buffer, i
   CVyUnitsFormatter* units = nullptr;
   if (unitsFormatter(units) != QPX_OK || !validLinear(unit))
     return QPX_ERROR;
-  copyOut(std::string(units->RealToString(value, unit, precision).ansi_str()), buffer, size);
+  VyCopyOut(std::string(units->RealToString(value, unit, precision).ansi_str()), buffer, size);
   return QPX_OK;
 }
 
@@ -366,7 +356,7 @@ int CVyAPIImpl::qpx_angtosW(double value, int unit, int precision, wchar_t* buff
   CVyUnitsFormatter* units = nullptr;
   if (unitsFormatter(units) != QPX_OK || !validAngular(unit))
     return QPX_ERROR;
-  copyOut(units->AngleToString(value, unit, precision).str(), buffer, size);
+  VyCopyOut(units->AngleToString(value, unit, precision).str(), buffer, size);
   return QPX_OK;
 }
 
@@ -376,7 +366,7 @@ int CVyAPIImpl::qpx_angtosA(double value, int unit, int precision, char* buffer,
   CVyUnitsFormatter* units = nullptr;
   if (unitsFormatter(units) != QPX_OK || !validAngular(unit))
     return QPX_ERROR;
-  copyOut(std::string(units->AngleToString(value, unit, precision).ansi_str()), buffer, size);
+  VyCopyOut(std::string(units->AngleToString(value, unit, precision).ansi_str()), buffer, size);
   return QPX_OK;
 }
 

@@ -59,6 +59,7 @@
 #include "vycommandmodule.h"
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -310,15 +311,19 @@ protected:
   }
 
 private:
-  // Parents before children on the way in, the reverse on the way out.
+  // Parents before children on the way in, the reverse on the way out. The program's own
+  // "Custblocks" module, loaded at start, registers some of them already: only the others are
+  // registered here, and only those go again.
   static void registerClasses(bool in)
   {
     using Step = void (*)();
-#define NORU_CLASS(name) {&name::rxInit, &name::rxUninit}
+    using Desc = OdRxClass* (*)();
+#define NORU_CLASS(name) {&name::rxInit, &name::rxUninit, &name::desc}
     static const struct
     {
       Step init;
       Step uninit;
+      Desc desc;
     } classes[] = {
       NORU_CLASS(CVyCustBlockElement), NORU_CLASS(CVyCustBlockProxyElement), NORU_CLASS(CVyCustBlockParameter),
       NORU_CLASS(CVyCustBlockSettingsElement), NORU_CLASS(CVyCustBlockGraphReactor), NORU_CLASS(CVyDbCustBlockGraph),
@@ -340,12 +345,18 @@ private:
     };
 #undef NORU_CLASS
     const int count = int(sizeof(classes) / sizeof(classes[0]));
-    if (in)
-      for (int i = 0; i < count; ++i)
-        classes[i].init();
-    else
+    static std::vector<bool> ours(count, false);
+    if (in) {
+      for (int i = 0; i < count; ++i) {
+        ours[i] = classes[i].desc() == nullptr;
+        if (ours[i])
+          classes[i].init();
+      }
+    } else {
       for (int i = count - 1; i >= 0; --i)
-        classes[i].uninit();
+        if (ours[i])
+          classes[i].uninit();
+    }
   }
 
   std::unique_ptr<CVyCustBlockUtilsImpl> m_service;
