@@ -31,6 +31,7 @@
 #include "VyCustBlockAlignmentParameter.h"
 #include "VyCustBlockArrayAction.h"
 #include "VyCustBlockBasePointParameter.h"
+#include "VyCustBlockClasses.h"
 #include "VyCustBlockDeepClone.h"
 #include "VyCustBlockFlipParameter.h"
 #include "VyCustBlockGrip.h"
@@ -59,7 +60,6 @@
 #include "vycommandmodule.h"
 
 #include <memory>
-#include <vector>
 
 namespace
 {
@@ -311,51 +311,32 @@ protected:
   }
 
 private:
-  // Parents before children on the way in, the reverse on the way out. The program's own
-  // "Custblocks" module, loaded at start, registers some of them already: only the others are
-  // registered here, and only those go again.
+  // The library's classes through its counted registration (the program's own "Custblocks"
+  // module, loaded at start, has them registered already); the authoring entities and palette
+  // classes, which no module registers yet, here.
   static void registerClasses(bool in)
   {
     using Step = void (*)();
-    using Desc = OdRxClass* (*)();
-#define NORU_CLASS(name) {&name::rxInit, &name::rxUninit, &name::desc}
+#define NORU_CLASS(name) {&name::rxInit, &name::rxUninit}
     static const struct
     {
       Step init;
       Step uninit;
-      Desc desc;
     } classes[] = {
-      NORU_CLASS(CVyCustBlockElement), NORU_CLASS(CVyCustBlockProxyElement), NORU_CLASS(CVyCustBlockParameter),
-      NORU_CLASS(CVyCustBlockSettingsElement), NORU_CLASS(CVyCustBlockGraphReactor), NORU_CLASS(CVyDbCustBlockGraph),
-      NORU_CLASS(CVyCustBlock2PointParameter), NORU_CLASS(CVyCustBlockPointParameter),
-      NORU_CLASS(CVyCustBlockBasePointParameter), NORU_CLASS(CVyCustBlockAlignmentParameter),
-      NORU_CLASS(CVyCustBlockLinearParameter), NORU_CLASS(CVyCustBlockPolarParameter),
-      NORU_CLASS(CVyCustBlockXYParameter), NORU_CLASS(CVyCustBlockRotationParameter),
-      NORU_CLASS(CVyCustBlockFlipParameter), NORU_CLASS(CVyCustBlockVisibilityParameter),
-      NORU_CLASS(CVyCustBlockLookupParameter), NORU_CLASS(CVyCustBlockAction), NORU_CLASS(CVyCustBlockMoveAction),
-      NORU_CLASS(CVyCustBlockStretchAction), NORU_CLASS(CVyCustBlockPolarStretchAction),
-      NORU_CLASS(CVyCustBlockScaleAction), NORU_CLASS(CVyCustBlockRotateAction), NORU_CLASS(CVyCustBlockFlipAction),
-      NORU_CLASS(CVyCustBlockArrayAction), NORU_CLASS(CVyCustBlockLookupAction), NORU_CLASS(CVyDbCustBlockStorage),
-      NORU_CLASS(CVyCustBlockGrip), NORU_CLASS(CVyCustBlockBaseGrip), NORU_CLASS(CVyCustBlockPolarGrip),
-      NORU_CLASS(CVyCustBlockXYGrip), NORU_CLASS(CVyCustBlockLinearGrip), NORU_CLASS(CVyCustBlockRotationGrip),
-      NORU_CLASS(CVyCustBlockFlipGrip), NORU_CLASS(CVyCustBlockVisibilityGrip), NORU_CLASS(CVyCustBlockLookupGrip),
-      NORU_CLASS(CVyCustBlockAlignmentGrip), NORU_CLASS(CVyDbCustBlockEntity), NORU_CLASS(CVyDbCustBlockParameterEntity),
+      NORU_CLASS(CVyDbCustBlockEntity), NORU_CLASS(CVyDbCustBlockParameterEntity),
       NORU_CLASS(CVyDbCustBlockActionEntity), NORU_CLASS(CVyPropertyBlockEditorEntityPE),
       NORU_CLASS(CVyPropertyBlockInstancePE),
     };
 #undef NORU_CLASS
     const int count = int(sizeof(classes) / sizeof(classes[0]));
-    static std::vector<bool> ours(count, false);
     if (in) {
-      for (int i = 0; i < count; ++i) {
-        ours[i] = classes[i].desc() == nullptr;
-        if (ours[i])
-          classes[i].init();
-      }
+      vyCustBlocksInitClasses();
+      for (int i = 0; i < count; ++i)
+        classes[i].init();
     } else {
       for (int i = count - 1; i >= 0; --i)
-        if (ours[i])
-          classes[i].uninit();
+        classes[i].uninit();
+      vyCustBlocksUninitClasses();
     }
   }
 
