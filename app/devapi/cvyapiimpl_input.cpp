@@ -15,6 +15,7 @@
 #include "cvyunitsformatter.h"
 #include "cvyuserio.h"
 #include "devapi/cvyapiimpl.h"
+#include "cvyapipoints.h"
 #include "cvyapitexts.h"
 #include "userinput/cvyuserioimpl.h"
 
@@ -134,13 +135,7 @@ int CVyAPIImpl::qpx_getpointW(const qpx_point base, const wchar_t* prompt, qpx_p
   takeKeywords();
   CVyUnitsFormatter* units = db->GetUnitsFormatter();
   OdGePoint3d from;
-  const OdGePoint3d* basePoint = nullptr;
-  if (base) {
-    from = OdGePoint3d(base[0], base[1], base[2]);
-    if (units)
-      from = units->PointFromUCS(from);
-    basePoint = &from;
-  }
+  const OdGePoint3d* basePoint = VyWorldBasePoint(base, units, from);
   OdGePoint3d answer;
   int result = QPX_ERROR;
   if (CVyUserIOImpl* engine = engineOf(m_document)) {
@@ -173,13 +168,7 @@ int CVyAPIImpl::qpx_getdistW(const qpx_point base, const wchar_t* prompt, double
   takeKeywords();
   CVyUnitsFormatter* units = db->GetUnitsFormatter();
   OdGePoint3d from;
-  const OdGePoint3d* basePoint = nullptr;
-  if (base) {
-    from = OdGePoint3d(base[0], base[1], base[2]);
-    if (units)
-      from = units->PointFromUCS(from);
-    basePoint = &from;
-  }
+  const OdGePoint3d* basePoint = VyWorldBasePoint(base, units, from);
   double value = 0.0;
   int asked = QPX_ERROR;
   if (CVyUserIOImpl* engine = engineOf(m_document)) {

@@ -21,6 +21,7 @@
 #include "cvyunitsformatter.h"
 #include "cvyuserio.h"
 #include "devapi/cvyapiimpl.h"
+#include "cvyapipoints.h"
 #include "cvyapitexts.h"
 #include "userinput/cvyuserioimpl.h"
 
@@ -116,13 +117,7 @@ int CVyAPIImpl::angleRequest(bool orient, const qpx_point base, const wchar_t* p
   takeKeywords();
   CVyUnitsFormatter* units = db->GetUnitsFormatter();
   OdGePoint3d from;
-  const OdGePoint3d* basePoint = nullptr;
-  if (base) {
-    from = OdGePoint3d(base[0], base[1], base[2]);
-    if (units)
-      from = units->PointFromUCS(from);
-    basePoint = &from;
-  }
+  const OdGePoint3d* basePoint = VyWorldBasePoint(base, units, from);
   double value = 0.0;
   engine->SetPromptExplanation(CVyString());
   const CVyString text = requestPrompt(prompt);

@@ -53,6 +53,23 @@ bool isPoint(const Ptr& v, int& count)
   return count == 2 || count == 3;
 }
 
+// A point argument of 2 or 3 numbers into p (z 0 when left out); anything else is refused as
+// the function's bad point.
+void readPoint(const Ptr& value, double* p, const std::wstring& name)
+{
+  std::vector<double> coords;
+  for (Ptr cell = value; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+    if (!isNumber(cell->car))
+      throw LispError(L"bad argument type: point " + print(value, true) + L" in " + name);
+    coords.push_back(toDouble(cell->car));
+  }
+  if (coords.size() < 2 || coords.size() > 3)
+    throw LispError(L"bad argument type: point " + print(value, true) + L" in " + name);
+  p[0] = coords[0];
+  p[1] = coords[1];
+  p[2] = coords.size() > 2 ? coords[2] : 0.0;
+}
+
 void flatten(Interpreter& interp, const Ptr& v, std::vector<Node>& out, int depth)
 {
   if (depth > Interpreter::kMaxReadDepth)
@@ -1266,17 +1283,7 @@ private:
       qpx_point at = {0, 0, 0};
       int pickFlag = 0;
       if (name == L"NENTSELP" && next < args.size() && args[next]) {
-        std::vector<double> coords;
-        for (Ptr cell = args[next]; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
-          if (!isNumber(cell->car))
-            throw LispError(L"bad argument type: point " + print(args[next], true) + L" in " + name);
-          coords.push_back(toDouble(cell->car));
-        }
-        if (coords.size() < 2 || coords.size() > 3)
-          throw LispError(L"bad argument type: point " + print(args[next], true) + L" in " + name);
-        at[0] = coords[0];
-        at[1] = coords[1];
-        at[2] = coords.size() > 2 ? coords[2] : 0.0;
+        readPoint(args[next], at, name);
         pickFlag = 1;
       } else if (next < args.size() && args[next]) {
         throw LispError(L"too many arguments: " + name);
@@ -1370,19 +1377,7 @@ private:
     if (name == L"INITGET" || name == L"GETPOINT" || name == L"GETDIST" || name == L"GETINT" || name == L"GETREAL" ||
         name == L"GETKWORD" || name == L"GETSTRING") {
       count(0, 2);
-      auto pointOf = [&](const Ptr& value, double* p) {
-        std::vector<double> coords;
-        for (Ptr cell = value; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
-          if (!isNumber(cell->car))
-            throw LispError(L"bad argument type: point " + print(value, true) + L" in " + name);
-          coords.push_back(toDouble(cell->car));
-        }
-        if (coords.size() < 2 || coords.size() > 3)
-          throw LispError(L"bad argument type: point " + print(value, true) + L" in " + name);
-        p[0] = coords[0];
-        p[1] = coords[1];
-        p[2] = coords.size() > 2 ? coords[2] : 0.0;
-      };
+      auto pointOf = [&](const Ptr& value, double* p) { readPoint(value, p, name); };
       // The optional leading argument (bits, base point or blanks flag), then the text.
       Ptr lead;
       std::wstring prompt;
@@ -1644,18 +1639,11 @@ private:
           prompt = args[i]->text;
           continue;
         }
-        std::vector<double> coords;
-        for (Ptr cell = args[i]; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
-          if (!isNumber(cell->car))
-            throw LispError(L"bad argument type: point " + print(args[i], true) + L" in " + name);
-          coords.push_back(toDouble(cell->car));
-        }
-        if (i > 0 || (args[i] && (coords.size() < 2 || coords.size() > 3)))
+        // Only the leading argument may be the base point; nil is none.
+        if (i > 0)
           throw LispError(L"bad argument type: point " + print(args[i], true) + L" in " + name);
         if (args[i]) {
-          base[0] = coords[0];
-          base[1] = coords[1];
-          base[2] = coords.size() > 2 ? coords[2] : 0.0;
+          readPoint(args[i], base, name);
           withBase = true;
         }
       }
@@ -1959,19 +1947,7 @@ private:
       if (args.size() > most)
         throw LispError(L"too many arguments: " + name);
     };
-    auto pointOf = [&](const Ptr& v, double* p) {
-      std::vector<double> coords;
-      for (Ptr cell = v; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
-        if (!isNumber(cell->car))
-          throw LispError(L"bad argument type: point " + print(v, true) + L" in " + name);
-        coords.push_back(toDouble(cell->car));
-      }
-      if (coords.size() < 2 || coords.size() > 3)
-        throw LispError(L"bad argument type: point " + print(v, true) + L" in " + name);
-      p[0] = coords[0];
-      p[1] = coords[1];
-      p[2] = coords.size() > 2 ? coords[2] : 0.0;
-    };
+    auto pointOf = [&](const Ptr& v, double* p) { readPoint(v, p, name); };
     auto intOf = [&](size_t i) {
       if (!args[i] || args[i]->kind != Kind::Int)
         throw LispError(L"bad argument type: fixnump " + print(args[i], true) + L" in " + name);

@@ -10,12 +10,10 @@
 #include "DbIdMapping.h"
 #include "DbSelectionSet.h"
 #include "EdExceptions.h"
-#include "MemoryStream.h"
 #include "OdError.h"
 #include "StaticRxObject.h"
 #include "cvypointrequests.h"
 #include "vycommandsupport.h"
-#include "vysafefileqt.h"
 
 namespace vycommands
 {
@@ -65,14 +63,8 @@ int copyBy(OdDbDatabase* db, const OdDbObjectIdArray& ids, const OdGeVector3d& o
 bool writeNewDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path)
 {
   try {
-    OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
-    db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_1032);
-    std::vector<char> bytes(static_cast<size_t>(stream->length()));
-    stream->seek(0, OdDb::kSeekFromStart);
-    if (!bytes.empty())
-      stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
     QString why;
-    if (!VySafeFile::writeFile(path, QByteArray(bytes.data(), int(bytes.size())), &why)) {
+    if (!writeDxfSafely(db, path, OdDb::kDHL_1032, &why)) {
       say(io, QStringLiteral("The drawing could not be written to \"%1\": %2").arg(path, why));
       return false;
     }

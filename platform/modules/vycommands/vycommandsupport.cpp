@@ -2,7 +2,10 @@
 
 #include <QDir>
 
+#include <vector>
+
 #include "EdExceptions.h"
+#include "MemoryStream.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
@@ -13,6 +16,7 @@
 #include "cvyuserio.h"
 #include "cvysystemservices.h"
 #include "cvycachedcast.h"
+#include "vysafefileqt.h"
 
 namespace vycommands
 {
@@ -95,6 +99,17 @@ QString absoluteFileName(const QString& answer)
     return name;
   const QString folder = startFolder().isEmpty() ? QDir::currentPath() : startFolder();
   return QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+}
+
+bool writeDxfSafely(OdDbDatabase* db, const QString& path, OdDb::DwgVersion version, QString* why)
+{
+  OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
+  db->writeFile(stream.get(), OdDb::kDxf, version);
+  std::vector<char> bytes(static_cast<size_t>(stream->length()));
+  stream->seek(0, OdDb::kSeekFromStart);
+  if (!bytes.empty())
+    stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+  return VySafeFile::writeFile(path, QByteArray(bytes.data(), int(bytes.size())), why);
 }
 
 void say(OdEdUserIO* io, const QString& text)

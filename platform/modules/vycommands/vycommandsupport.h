@@ -44,6 +44,11 @@ QString absoluteFileName(const QString& name);
 // The typed file name without blanks around it and without the quotes around a name with blanks.
 QString unquoted(const QString& answer);
 
+// Writes the drawing as DXF of the version through a temporary file renamed into place, so a
+// failed write loses nothing; false with why when the file could not be written. The SDK's error
+// reaches the caller when the drawing does not write.
+bool writeDxfSafely(OdDbDatabase* db, const QString& path, OdDb::DwgVersion version, QString* why);
+
 // Writes a line to the command's output (the hub's command line for a command without a drawing).
 void say(OdEdUserIO* io, const QString& text);
 // Says why the command refused the answer it was given and asks again: the document's input

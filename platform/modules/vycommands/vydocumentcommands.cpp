@@ -11,7 +11,6 @@
 
 #include "DbHostAppServices.h"
 #include "EdExceptions.h"
-#include "MemoryStream.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
@@ -29,7 +28,6 @@
 #include "cvytestutils.h"
 #include "cvyuserio.h"
 #include "vycommandsupport.h"
-#include "vysafefileqt.h"
 
 namespace vycommands
 {
@@ -203,14 +201,8 @@ bool writeDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path, OdDb::D
     return false;
   }
   try {
-    OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
-    db->writeFile(stream.get(), OdDb::kDxf, version);
-    std::vector<char> bytes(static_cast<size_t>(stream->length()));
-    stream->seek(0, OdDb::kSeekFromStart);
-    if (!bytes.empty())
-      stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
     QString why;
-    if (!VySafeFile::writeFile(path, QByteArray(bytes.data(), int(bytes.size())), &why)) {
+    if (!writeDxfSafely(db, path, version, &why)) {
       say(io, QStringLiteral("The drawing could not be saved to \"%1\": %2").arg(path, why));
       return false;
     }
