@@ -300,6 +300,13 @@ void writeRaw(OdDbDxfFiler* f, const OdDbRawDxfGroups& groups, const OdDbHandle&
   if (!handleDone)
     writeOwner();
   handleDone = !handleDone;
+  // An entity's space is its owner's: a kept 67 that says otherwise would move it to the other
+  // space when the file is read again, so in the two spaces the group follows the owner.
+  const OdUInt64 ownerHandle = owner.isNull() ? 0 : owner.getHandle().value();
+  const bool paperOwned = entity && out && ownerHandle && ownerHandle == out->paperSpaceHandle();
+  const bool modelOwned =
+    entity && ownerHandle && f->database() && owner == f->database()->getModelSpaceId();
+  bool entityPart = false;
   for (const auto& g : groups) {
     if (!handleDone && (g.first == 5 || g.first == 105)) {
       handleDone = true;
@@ -309,10 +316,17 @@ void writeRaw(OdDbDxfFiler* f, const OdDbRawDxfGroups& groups, const OdDbHandle&
     }
     if (g.first == 100)
       writeOwner();
+    if (entityPart && g.first == 67 && (paperOwned || modelOwned))
+      continue;
     if (out)
       out->wrRawText(g.first, g.second, paragraphs && (g.first == 1 || g.first == 3));
     else
       f->wrString(g.first, OdString(g.second));
+    if (g.first == 100) {
+      entityPart = entity && g.second == "AcDbEntity";
+      if (entityPart && paperOwned)
+        f->wrInt16(67, 1);
+    }
   }
 }
 

@@ -10,8 +10,10 @@
 #include "DbDictionary.h"
 #include "DbDimStyleTable.h"
 #include "DbDimStyleTableRecord.h"
+#include "DbBlockTableRecord.h"
 #include "DbDxfIo.h"
 #include "DbLine.h"
+#include "DbRawDxfObject.h"
 #include "DbText.h"
 #include "DbViewTable.h"
 #include "DbViewTableRecord.h"
@@ -881,4 +883,48 @@ TEST_F(DxfRoundTripTest, ARootDictionaryThatIsItsOwnLayoutDictionaryGetsANewOne)
   OdDbDatabasePtr second = newDrawing();
   ASSERT_NO_THROW(readDxf(second, written));
   EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+}
+
+// An entity of an unknown class keeps its groups as read, its 67 among them; in the two spaces
+// that group follows the entity's owner, or the next read would put it in the other space (a
+// damaged file's paper-space block held one marked "67 75").
+TEST_F(DxfRoundTripTest, AnEntityKeptRawStaysInTheSpaceThatOwnsIt)
+{
+  struct Case
+  {
+    bool paper;
+    const char* kept67; // nullptr: the entity keeps no 67
+  };
+  for (const Case& c : {Case{true, "75"}, Case{true, nullptr}, Case{false, "1"}, Case{false, nullptr}}) {
+    SCOPED_TRACE(std::string(c.paper ? "paper" : "model") + " space, kept 67 " + (c.kept67 ? c.kept67 : "none"));
+    OdDbDatabasePtr first = newDrawing();
+    const OdDbObjectId space = c.paper ? first->getPaperSpaceId() : first->getModelSpaceId();
+    {
+      OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(space.safeOpenObject(OdDb::kForWrite));
+      OdDbRawDxfEntityPtr raw = OdDbRawDxfEntity::createObject();
+      raw->setDxfName(L"NORU_UNKNOWN");
+      OdDbRawDxfGroups groups{{5, "1"}, {100, "AcDbEntity"}};
+      if (c.kept67)
+        groups.emplace_back(67, c.kept67);
+      groups.insert(groups.end(), {{8, "0"}, {100, "NoruUnknown"}, {1, "kept"}});
+      raw->setGroups(groups);
+      btr->appendOdDbEntity(raw);
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setEndPoint(OdGePoint3d(1, 1, 0));
+      btr->appendOdDbEntity(line);
+    }
+    const std::string written = writeDxf(first, OdDb::kDHL_1032);
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(
+      (c.paper ? second->getPaperSpaceId() : second->getModelSpaceId()).safeOpenObject());
+    std::vector<std::string> kinds;
+    for (OdDbObjectIteratorPtr it = btr->newIterator(); !it->done(); it->step()) {
+      OdDbObjectPtr obj = it->objectId().safeOpenObject();
+      const OdDbRawDxfEntity* raw = dynamic_cast<const OdDbRawDxfEntity*>(obj.get());
+      kinds.push_back(raw ? OdString(raw->dxfName()).toUtf8() : std::string(obj->isA()->name().toUtf8()));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"NORU_UNKNOWN", "OdDbLine"}));
+    EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  }
 }
