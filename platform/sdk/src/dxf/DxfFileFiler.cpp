@@ -1082,17 +1082,21 @@ double InFiler::follower(int code, bool optional, double fallback)
 void InFiler::rdPoint2d(OdGePoint2d& point)
 {
   const int c = current().code;
+  m_pointBegin = m_cur;
   point.x = real();
   point.y = follower(c + 10, false, 0.0);
   follower(c + 20, true, 0.0); // a z value where a 2D point is read is dropped
+  m_pointEnd = m_cur;
 }
 
 void InFiler::rdPoint3d(OdGePoint3d& point)
 {
   const int c = current().code;
+  m_pointBegin = m_cur;
   point.x = real();
   point.y = follower(c + 10, false, 0.0);
   point.z = follower(c + 20, true, 0.0);
+  m_pointEnd = m_cur;
 }
 
 void InFiler::rdVector2d(OdGeVector2d& vector)
@@ -1511,6 +1515,18 @@ namespace oddxf
 {
 void InFiler::keepCurrent()
 {
+  // A point just read is kept whole: its y or z alone would be written back without its x.
+  if (m_pointEnd == m_cur && m_pointBegin < m_cur) {
+    const std::size_t last = m_cur;
+    for (m_cur = m_pointBegin; m_cur < last; ++m_cur)
+      keepGroup();
+    m_cur = last;
+  }
+  keepGroup();
+}
+
+void InFiler::keepGroup()
+{
   OdDbKeptGroup g;
   g.code = current().code;
   g.value = currentRawText();
@@ -1519,7 +1535,7 @@ void InFiler::keepCurrent()
              L" is not of its kind");
   // A point's x is kept only with its y: written alone, other readers refuse the file.
   if (OdDxfCode::_getType(g.code) == OdDxfCode::Point &&
-      !(m_pos < m_end && m_store->groups[m_pos].code == g.code + 10))
+      !(m_cur + 1 < m_end && m_store->groups[m_cur + 1].code == g.code + 10))
     failHere(OdString(L"group ") + num(g.code + 10) + L" expected after group " + num(g.code));
   if (oddbIsReferenceCode(g.code))
     g.id = rdObjectId();

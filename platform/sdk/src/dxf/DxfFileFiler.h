@@ -211,6 +211,7 @@ public:
     m_cur = begin;
     m_owner = 0;
     m_lastRead = SIZE_MAX;
+    m_pointBegin = m_pointEnd = SIZE_MAX;
     m_unread.clear();
     m_renamedFrom = OdString();
   }
@@ -330,7 +331,10 @@ private:
   bool m_quiet = false;
   std::uint64_t m_owner = 0;
   std::uint64_t m_referencedTop = 0; // above every handle named so far, for as long as the filer lives
+  void keepGroup();
   std::size_t m_lastRead = SIZE_MAX;
+  // The groups of the point read last (x to y or z), which are kept together.
+  std::size_t m_pointBegin = SIZE_MAX, m_pointEnd = SIZE_MAX;
   OdDbKeptGroups m_unread;
   OdString m_renamedFrom;
 };

@@ -928,3 +928,28 @@ TEST_F(DxfRoundTripTest, AnEntityKeptRawStaysInTheSpaceThatOwnsIt)
     EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
   }
 }
+
+// A viewport's UCS origin read from the file goes back as the file gave it: all of its groups,
+// not the z alone (which the next read took for no point and the one after dropped).
+TEST_F(DxfRoundTripTest, AViewportsUcsPointFromTheFileIsWrittenWhole)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string active = "  2\n*Active\n";
+  const std::size_t at = source.find(" 77\n0\n", source.find(active));
+  ASSERT_NE(at, std::string::npos);
+  const std::string ucs = "110\n1.0\n120\n2.0\n130\n3.0\n";
+  std::string changed = source;
+  changed.insert(at + 6, ucs);
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, changed));
+  OdDbViewportTableRecordPtr vport = OdDbViewportTableRecord::cast(first->activeViewportId().safeOpenObject());
+  ASSERT_FALSE(vport.isNull());
+  EXPECT_EQ(vport->ucsOrigin(), OdGePoint3d(1, 2, 3));
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  EXPECT_NE(written.find(ucs), std::string::npos);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  vport = OdDbViewportTableRecord::cast(second->activeViewportId().safeOpenObject());
+  EXPECT_EQ(vport->ucsOrigin(), OdGePoint3d(1, 2, 3));
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+}
