@@ -1,5 +1,5 @@
 // The automation helper's work on a drawing's UCS history, layouts, save formats, panels, entity
-// sets and attributes, and its flat shots and offset distances.
+// sets and attributes, its flat shots and offset distances, and its nested picks on sheets.
 #include "moduleservices/cvyvlapihelperimpl.h"
 
 #include <QWidget>
@@ -9,6 +9,7 @@
 #include "DbViewport.h"
 #include "OdError.h"
 #include "cvyaccessors.h"
+#include "cvyapi.h"
 #include "cvyccsinfo.h"
 #include "cvydatabase.h"
 #include "cvydatabasehistory.h"
@@ -17,6 +18,7 @@
 #include "cvydocumentwindow.h"
 #include "cvyentityedits.h"
 #include "cvyhostappservices.h"
+#include "cvyselectionsetimplprivate.h"
 #include "cvyinsertcommands.h"
 #include "cvylayoutcontrol.h"
 #include "cvylisp.h"
@@ -25,6 +27,7 @@
 #include "cvystatusbar.h"
 #include "cvysystemservices.h"
 #include "startup/cvyapplication.h"
+#include "userinput/cvyuserioimpl.h"
 #include "vygeometryhelpers.h"
 
 namespace
@@ -156,4 +159,41 @@ int CVyVLAPIHelperImpl::GetSignedDistance(const OdGePoint3d& point, const OdDbCu
                                           const OdGeVector3d& direction, double& distance)
 {
   return VyCurvesHelper::GetSignedDistance(point, curve, direction, distance);
+}
+
+int CVyVLAPIHelperImpl::DoPaperSpaceSelection(std::unique_ptr<CVySelectionSet>& set, CVyString& prompt,
+                                              const qpx_resbufW* filter, OdArray<OdGePoint3d>& points,
+                                              std::vector<CVyTracker*>* trackers, const int& flags)
+{
+  constexpr int kNormal = 5100;
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  auto* engine = document ? dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO()) : nullptr;
+  if (!engine)
+    return kNormal;
+  // The engine picks into the render base's sets only; anything else cannot take a pick.
+  auto* target = dynamic_cast<CVySelectionSetImplPrivate*>(set.get());
+  if (!target)
+    return -5001;
+  CVyUserIOImpl::SelectionFilter passes;
+  if (CVyAPI* api = filter ? document->GetVyAPI() : nullptr)
+    passes = [api, filter](const OdDbEntity* entity) {
+      qpx_name name = {0, 0};
+      return CVyAPI::GetEntityName(entity->objectId(), name) == kNormal && api->CheckFilter(name, filter);
+    };
+  OdGePoint3d pick = points.isEmpty() ? OdGePoint3d::kOrigin : points[0];
+  OdGeMatrix3d transform;
+  OdArray<OdDbObjectId> containers;
+  const int result = engine->DoNentsel(prompt, target, passes ? &passes : nullptr, pick, points.isEmpty() ? 0 : 1,
+                                       transform, containers, 0, flags, trackers);
+  if (target->GetTotal() != 0)
+    return result;
+  for (const CVySelectionSetImplPrivate::PaperSpaceResult& through : target->GetPaperSpaceResults())
+    if (through.set && through.set->GetTotal() != 0) {
+      // Clearing the set drops its paper-space results, this one among them.
+      const std::vector<OdDbObjectId> ids = through.set->GetIds();
+      target->Clear();
+      target->SetIdArray(ids);
+      return kNormal;
+    }
+  return result;
 }

@@ -8,6 +8,7 @@
 #include "DbDictionary.h"
 #include "DbEntity.h"
 #include "DbHostAppServices.h"
+#include "DbSubentPath.h"
 #include "EdCommand.h"
 #include "Ge/GeMatrix3d.h"
 #include "cvyaccessors.h"
@@ -18,6 +19,7 @@
 #include "cvydynamicinputtracker.h"
 #include "cvyexpressionparser.h"
 #include "cvyhostappservices.h"
+#include "cvyquiescentuserio.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 #include "cvyunitsformatter.h"
@@ -1047,4 +1049,153 @@ int CVyUserIOImpl::SelectInto(CVySelectionSetImplPrivate& set, int mode, int key
                               int removeFlags)
 {
   return DoSSGet(mode, &set, keywordMask, selectPrompt, removePrompt, filter, &points, single, removeFlags, nullptr);
+}
+
+// ---- Nested entity picks ----
+
+namespace
+{
+// The selection mode of a nested pick's flags.
+int nestedPickMode(int flags)
+{
+  const bool window = flags & 0x01, crossing = flags & 0x04;
+  if ((flags & 0x10) || (window && crossing))
+    return CVyUserIOImpl::kSelectAuto;
+  if (window)
+    return CVyUserIOImpl::kSelectWindow;
+  if (crossing)
+    return CVyUserIOImpl::kSelectCrossing;
+  if (flags & 0x20)
+    return CVyUserIOImpl::kSelectFence;
+  if (flags & 0x40)
+    return CVyUserIOImpl::kSelectWindowPolygon;
+  if (flags & 0x80)
+    return CVyUserIOImpl::kSelectCrossingPolygon;
+  return CVyUserIOImpl::kSelectPoint;
+}
+} // namespace
+
+int CVyUserIOImpl::DoNentsel(const CVyString& prompt, CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
+                             OdGePoint3d& pickPoint, int pointGiven, OdGeMatrix3d& transform,
+                             OdArray<OdDbObjectId>& containers, int nestedFlags, int removeFlags,
+                             std::vector<CVyTracker*>* extra)
+{
+  return nentsel(prompt, set, filter, pickPoint, pointGiven, transform, containers, nestedFlags, removeFlags, extra,
+                 false);
+}
+
+int CVyUserIOImpl::DoNentselCompatible(const CVyString& prompt, CVySelectionSetImplPrivate* set,
+                                       const SelectionFilter* filter, OdGePoint3d& pickPoint, int pointGiven,
+                                       OdGeMatrix3d& transform, OdArray<OdDbObjectId>& containers, int nestedFlags,
+                                       int removeFlags, std::vector<CVyTracker*>* extra)
+{
+  return nentsel(prompt, set, filter, pickPoint, pointGiven, transform, containers, nestedFlags, removeFlags, extra,
+                 true);
+}
+
+int CVyUserIOImpl::nentsel(const CVyString& prompt, CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
+                           OdGePoint3d& pickPoint, int pointGiven, OdGeMatrix3d& transform,
+                           OdArray<OdDbObjectId>& containers, int nestedFlags, int removeFlags,
+                           std::vector<CVyTracker*>* extra, bool compatible)
+{
+  transform = OdGeMatrix3d::kIdentity;
+  containers.clear();
+  if (!set)
+    return kError;
+  CVyDatabase* database = databaseOf(m_document);
+  // A fresh set of the document picks in the document's drawing.
+  if (!set->GetDatabase())
+    set->SetDatabase(database);
+  InputScope scope(this);
+  CVyUserIOContext* context = GetCurrentUserIOContext();
+  context->inSelect = true;
+  context->inNentsel = true;
+  context->inCompatibleEntsel = compatible;
+  context->selectionSet = set;
+  context->SetDefaultTrackers(kInputNentsel);
+  const int totalBefore = set->GetTotal();
+  SetSettings settings(set);
+  set->SetPickStyle(0);
+  set->SetRemoveFlags(removeFlags);
+  set->SetFilter(filter ? *filter : CVySelectionSetImplPrivate::Filter());
+  Fire_BeginNentsel();
+  context->selection.set = set;
+  context->selection.selectionGiven = false;
+  context->selection.pointGiven = false;
+  context->SetResultCallback(
+    [](const OdResBufPtr& answer, int& c, CVyUserIOImpl* io) { return io->ProcessSSGet(answer, c); });
+  std::vector<OdGePoint3d> points;
+  if (pointGiven)
+    points.push_back(pickPoint);
+  // The switches of the request, put back on every way out.
+  struct Switches
+  {
+    CVySelectionSetImplPrivate* set;
+    bool nested, subentity;
+    OdDbObjectId space;
+    ~Switches()
+    {
+      set->SetNestedEntSelect(nested);
+      set->SetSubentitySelection(subentity);
+      set->SetSpaceId(space);
+    }
+  } switches{set, set->GetNestedEntSelect(), set->GetSubentitySelection(), set->GetSpaceId()};
+  set->SetNestedEntSelect(true);
+  set->SetSubentitySelection(true);
+  // On a sheet (not inside one of its viewports) the pick is on the sheet, and through its
+  // viewports into the model.
+  if (set->GetSpaceId().isNull() && database && !database->IsModelLayoutActive() && database->getCVPORT() == 1)
+    set->SetSpaceId(database->getActiveLayoutBTRId());
+
+  int code = DoSSGetInternal(nestedPickMode(nestedFlags), prompt, prompt, set, filter, &points, nestedFlags, true,
+                             removeFlags, extra, true);
+  bool fill = false;
+  if (code != kCancel) {
+    if (context->selection.selectionGiven) {
+      printSelection(set);
+      code = kNormal;
+    }
+    if (context->selection.pointGiven)
+      pickPoint = context->selection.point;
+    if (code == kKeyword && m_userInput.isEmpty())
+      code = set->GetTotal() == totalBefore ? kKeyword : kNormal;
+    if (code != kKeyword && set->IsEmpty()) {
+      code = kError;
+      if (!points.empty())
+        pickPoint = points.front();
+    } else if (code == kError) {
+      if (!points.empty() && !set->GetPaperSpaceResults().empty())
+        pickPoint = points.front();
+    } else {
+      if (!points.empty()) {
+        pickPoint = points.front();
+        if (database)
+          database->setLASTPOINTImpl(pickPoint);
+      }
+      fill = !set->IsEmpty();
+    }
+  }
+  OdDbObjectIdArray path;
+  if (!set->IsEmpty()) {
+    OdDbObjectId innermost = set->GetAt(0);
+    OdGeMatrix3d through = OdGeMatrix3d::kIdentity;
+    std::vector<OdDbObjectId> references;
+    if (CVyQuiescentUserIO::NestedPath(innermost, pickPoint, through, references)) {
+      for (const OdDbObjectId& id : references)
+        path.push_back(id);
+      path.push_back(innermost);
+      if (fill) {
+        transform = through;
+        for (const OdDbObjectId& id : references)
+          containers.push_back(id);
+      }
+    }
+  }
+  Fire_EndNentsel(code, OdDbFullSubentPath(path, OdDbFullSubentPath::kNullSubentType, 0), pickPoint);
+  m_printSelectResults = true;
+  context->SetResultCallback({});
+  settings.restore();
+  if (removeFlags & 0x10)
+    set->RemoveInvalid();
+  return code;
 }

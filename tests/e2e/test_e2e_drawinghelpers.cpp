@@ -11,7 +11,9 @@
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
+#include "DbCircle.h"
 #include "DbLine.h"
+#include "DbViewport.h"
 #include "support/program/drawingrun.h"
 
 namespace
@@ -120,5 +122,83 @@ TEST_F(DrawingHelpersRunTest, AModuleReachesTheHelpersWorkOnTheDrawing)
   for (const QString& fact : facts)
     flat = flat || (fact.startsWith(QStringLiteral("flat FLATSHOT")) && fact.endsWith(QStringLiteral("LINE:0")));
   EXPECT_TRUE(flat) << all;
+}
+
+const char kColours[] = R"(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("errors", len(doc.audit().errors))
+for layout in doc.layouts:
+    for e in layout:
+        if e.dxftype() in ("LINE", "CIRCLE"):
+            print("colour", layout.name, e.dxftype(), e.dxf.color)
+)";
+
+// A sheet with a paper-space line and one viewport at twice the model's size: the nested pick of
+// the helper looks through the viewport into model space when the sheet itself has nothing under
+// the point, and a pick on the sheet's own line keeps that line.
+TEST_F(DrawingHelpersRunTest, ANestedPickOnASheetLooksThroughItsViewport)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbLinePtr ground = OdDbLine::createObject();
+  ground->setStartPoint(OdGePoint3d(0, 0, 0));
+  ground->setEndPoint(OdGePoint3d(10, 0, 0));
+  append(db, ground);
+  OdDbCirclePtr ring = OdDbCircle::createObject();
+  ring->setCenter(OdGePoint3d(40, 30, 0));
+  ring->setRadius(5.0);
+  append(db, ring);
+  OdDbLinePtr title = OdDbLine::createObject();
+  title->setStartPoint(OdGePoint3d(10, 10, 0));
+  title->setEndPoint(OdGePoint3d(60, 10, 0));
+  append(db, title, db->getPaperSpaceId());
+  // Sheet (150,100) shows model (20,20); 100 sheet units show 50 of the model.
+  OdDbViewportPtr window = OdDbViewport::createObject();
+  window->setCenterPoint(OdGePoint3d(150, 100, 0));
+  window->setWidth(100.0);
+  window->setHeight(100.0);
+  window->setViewCenter(OdGePoint2d(20, 20));
+  window->setViewHeight(50.0);
+  window->setViewDirection(OdGeVector3d::kZAxis);
+  window->setNumber(2);
+  window->setOn();
+  append(db, window, db->getPaperSpaceId());
+  save(db, QStringLiteral("sheet.dxf"));
+
+  // (120,60) on the sheet is the model's (5,0) on the line, (180,120) is (35,30) on the circle,
+  // (150,140) is empty model inside the viewport, (30,10) the sheet's own line.
+  // The sheet is entered inside its viewport; CVPORT 1 goes to the sheet's own space.
+  write(QStringLiteral("run.scr"), "_SETVAR\nTILEMODE\n0\n_SETVAR\nCVPORT\n1\n"
+                                   "NORUTESTSHEETPICK\n120,60\n"
+                                   "NORUTESTSHEETPICKAT\n150,140\n"
+                                   "NORUTESTSHEETPICKAT\n180,120\n"
+                                   "NORUTESTSHEETPICK\n30,10\n"
+                                   "_QSAVE\n_EXIT\n");
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSolidHelper.tx"),
+         QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("sheet.dxf"))},
+        bounded());
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_FALSE(said(result).contains(QStringLiteral("no helper")));
+  const QRegularExpression line(QStringLiteral("sheet pick (-?\\d+) (\\d+) ?([A-Z ]*)"));
+  QStringList picks;
+  for (QRegularExpressionMatchIterator it = line.globalMatch(said(result)); it.hasNext();)
+    picks << it.next().captured(0).trimmed();
+  const QStringList expected = {QStringLiteral("sheet pick 5100 1 LINE"), QStringLiteral("sheet pick -5001 0"),
+                                QStringLiteral("sheet pick 5100 1 CIRCLE"), QStringLiteral("sheet pick 5100 1 LINE")};
+  EXPECT_EQ(picks, expected) << said(result).toStdString();
+
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList facts = runEzdxf(kColours, {file(QStringLiteral("sheet.dxf"))});
+  const std::string all = facts.join('\n').toStdString();
+  EXPECT_TRUE(facts.contains(QStringLiteral("errors 0"))) << all;
+  // Each pick coloured what it took red: the model's line and circle through the viewport, the
+  // sheet's line on the sheet.
+  EXPECT_TRUE(facts.contains(QStringLiteral("colour Model LINE 1"))) << all;
+  EXPECT_TRUE(facts.contains(QStringLiteral("colour Model CIRCLE 1"))) << all;
+  EXPECT_TRUE(facts.contains(QStringLiteral("colour Layout1 LINE 1"))) << all;
 }
 } // namespace

@@ -63,6 +63,13 @@ public:
   // The document's input, null without a document or command context.
   OdEdUserIO* UserIO() const;
 
+  // From a picked entity into the block references it is, as deep as they go: entity becomes
+  // the innermost entity nearest to the world point, transform the matrix from its block's
+  // coordinates to the drawing's (times the transform given), and containers gets the
+  // references passed, outermost first. False when an object cannot be read.
+  static bool NestedPath(OdDbObjectId& entity, const OdGePoint3d& point, OdGeMatrix3d& transform,
+                         std::vector<OdDbObjectId>& containers);
+
 private:
   template <class Ask>
   int ask(Ask&& ask);

@@ -294,7 +294,14 @@ int CVyQuiescentUserIO::DoNentsel(const OdString& prompt, OdDbObjectId& entity, 
     if (result != kNormal)
       return result;
   }
-  // Into the references, as deep as they go: each step takes the nearest entity of the block.
+  // Into the references, as deep as they go.
+  return NestedPath(entity, point, transform, containers) ? kNormal : kError;
+}
+
+bool CVyQuiescentUserIO::NestedPath(OdDbObjectId& entity, const OdGePoint3d& point, OdGeMatrix3d& transform,
+                                    std::vector<OdDbObjectId>& containers)
+{
+  // Each step takes the nearest entity of the block.
   try {
     for (int depth = 0; depth < 64; ++depth) {
       OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity.openObject());
@@ -324,9 +331,9 @@ int CVyQuiescentUserIO::DoNentsel(const OdString& prompt, OdDbObjectId& entity, 
       entity = nearest;
     }
   } catch (const OdError&) {
-    return kError;
+    return false;
   }
-  return kNormal;
+  return true;
 }
 
 int CVyQuiescentUserIO::GetPoint(const OdString& prompt, const OdGePoint3d* base, OdGePoint3d& point)

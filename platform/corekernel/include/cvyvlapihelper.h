@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <QList>
 #include <QString>
 
@@ -21,6 +24,9 @@
 class CVyDatabase;
 class CVyDialog;
 class CVyDocument;
+class CVySelectionSet;
+class CVyTracker;
+struct qpx_resbufW;
 class CVyUIToolbarItem;
 class OdDbCurve;
 class OdDbEntity;
@@ -202,4 +208,14 @@ public:
   // result code otherwise.
   virtual int GetSignedDistance(const OdGePoint3d& point, const OdDbCurve* curve, const OdGeVector3d& direction,
                                 double& distance) = 0;
+
+  // A nested entity pick on the active document's input that also looks through the viewports
+  // of a sheet: the first of points is the pick when there is one, else the user is asked with
+  // prompt. filter is a developer-API filter list (null: none); flags are the pick's remove
+  // flags. When the pick found nothing on the sheet, the set takes the entities of the first
+  // viewport that found any (5100). The input engine's code otherwise; 5100 without a
+  // document or input engine, -5001 for a set that is none of the render base's.
+  virtual int DoPaperSpaceSelection(std::unique_ptr<CVySelectionSet>& set, CVyString& prompt,
+                                    const qpx_resbufW* filter, OdArray<OdGePoint3d>& points,
+                                    std::vector<CVyTracker*>* trackers, const int& flags) = 0;
 };

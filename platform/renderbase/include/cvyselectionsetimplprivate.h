@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "DbObjectId.h"
@@ -203,4 +204,27 @@ private:
   int m_pickStyle = 0;
   Filter m_requestFilter;
   bool m_duplicates = false;
+
+  // ---- Picks through the viewports of a sheet ----
+public:
+  // What picks found in model space through one viewport of the sheet the set selects on.
+  struct PaperSpaceResult
+  {
+    OdDbObjectId viewportId;
+    std::shared_ptr<CVySelectionSetImplPrivate> set;
+  };
+  // With nested selection on, a pick on a sheet (the space is a paper layout) also looks through
+  // every viewport of the sheet the point lies in, into model space; what it finds there is kept
+  // per viewport, in the order the viewports were first hit, apart from the set's own entities.
+  // Clear empties them.
+  const std::vector<PaperSpaceResult>& GetPaperSpaceResults() const { return m_paperSpaceResults; }
+  // The entities the set holds itself, those of its paper-space results left out.
+  int GetTotal() const { return Length(); }
+  // The block whose entities are offered; null for the drawing's model space.
+  const OdDbObjectId& GetSpaceId() const { return m_space; }
+
+private:
+  // The pick of SelectByPoint through the sheet's viewports; how many entities it added.
+  int selectThroughViewports(const OdGePoint3d& point, double aperture);
+  std::vector<PaperSpaceResult> m_paperSpaceResults;
 };

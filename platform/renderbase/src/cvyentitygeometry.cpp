@@ -8,6 +8,7 @@
 #include "DbLine.h"
 #include "DbPoint.h"
 #include "DbPolyline.h"
+#include "DbViewport.h"
 #include "DbText.h"
 #include "Gi/GiFastExtCalc.h"
 #include "OdError.h"
@@ -159,6 +160,16 @@ double distanceTo(const OdDbEntity* entity, const OdGePoint3d& point)
     double best = 1e300;
     for (const Segment& s : outlineOf(entity))
       best = std::min(best, distanceToSegment(p, s.a, s.b));
+    return best;
+  }
+  // A viewport is its border on the sheet: inside it lies what it shows.
+  if (const auto* viewport = dynamic_cast<const OdDbViewport*>(entity)) {
+    const OdGePoint3d c = viewport->centerPoint();
+    const double w = viewport->width() / 2.0, h = viewport->height() / 2.0;
+    const OdGePoint2d corners[] = {{c.x - w, c.y - h}, {c.x + w, c.y - h}, {c.x + w, c.y + h}, {c.x - w, c.y + h}};
+    double best = 1e300;
+    for (int i = 0; i < 4; ++i)
+      best = std::min(best, distanceToSegment(p, corners[i], corners[(i + 1) % 4]));
     return best;
   }
   // Texts and other solids are hit anywhere inside their box.

@@ -1,12 +1,16 @@
 #include "cvyselectionsetimplprivate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbEntity.h"
+#include "AbstractViewPE.h"
 #include "DbLayerTableRecord.h"
+#include "DbLayout.h"
+#include "DbViewport.h"
 #include "cvyentitygeometry.h"
 #include "cvyuserio.h"
 #include "OdAlloc.h"
@@ -94,6 +98,7 @@ void CVySelectionSetImplPrivate::Clear()
   const std::vector<OdDbObjectId> old = std::move(m_ids);
   m_ids.clear();
   m_details.clear();
+  m_paperSpaceResults.clear();
   for (const OdDbObjectId& id : old)
     OnRemoved(id);
 }
@@ -253,7 +258,73 @@ int CVySelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double a
   if (m_status == kError)
     return 0;
   beginDetail(1, {point});
-  return take(nearest.isNull() ? std::vector<OdDbObjectId>() : std::vector<OdDbObjectId>{nearest});
+  const int changed = take(nearest.isNull() ? std::vector<OdDbObjectId>() : std::vector<OdDbObjectId>{nearest});
+  if (m_nested)
+    selectThroughViewports(point, aperture);
+  return changed;
+}
+
+int CVySelectionSetImplPrivate::selectThroughViewports(const OdGePoint3d& point, double aperture)
+{
+  if (!m_db || m_space.isNull() || m_space == m_db->getModelSpaceId())
+    return 0;
+  OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(m_space.openObject());
+  if (sheet.isNull() || !sheet->isLayout())
+    return 0;
+  // The sheet's own viewport shows the sheet, not the model.
+  OdDbLayoutPtr layout = OdDbLayout::cast(sheet->getLayoutId().openObject());
+  const OdDbObjectId overall = layout.isNull() ? OdDbObjectId() : layout->overallVportId();
+  int added = 0;
+  for (OdDbObjectIteratorPtr it = sheet->newIterator(); !it->done(); it->step()) {
+    OdDbViewportPtr viewport = OdDbViewport::cast(it->entity());
+    if (viewport.isNull() || it->objectId() == overall || viewport->number() == 1 || !viewport->isOn() ||
+        viewport->isPerspectiveOn())
+      continue;
+    const OdGePoint3d centre = viewport->centerPoint();
+    if (std::fabs(point.x - centre.x) > viewport->width() / 2.0 ||
+        std::fabs(point.y - centre.y) > viewport->height() / 2.0)
+      continue;
+    const double viewHeight = viewport->viewHeight();
+    OdAbstractViewPEPtr view = OdAbstractViewPE::of(viewport.get());
+    if (!(viewHeight > 0.0) || view.isNull())
+      continue;
+    // The sheet point in the viewport's eye coordinates, then in the world.
+    const double scale = viewport->height() / viewHeight;
+    const OdGePoint2d viewCentre = viewport->viewCenter();
+    const OdGePoint3d eye((point.x - centre.x) / scale + viewCentre.x, (point.y - centre.y) / scale + viewCentre.y,
+                          0.0);
+    const OdGePoint3d world = view->eyeToWorld(viewport.get()) * eye;
+
+    auto found = std::find_if(m_paperSpaceResults.begin(), m_paperSpaceResults.end(),
+                              [&](const PaperSpaceResult& r) { return r.viewportId == it->objectId(); });
+    auto nested = found != m_paperSpaceResults.end()
+                    ? found->set
+                    : std::make_shared<CVySelectionSetImplPrivate>(m_document, false, false);
+    nested->SetDatabase(m_db);
+    nested->SetSpaceId(OdDbObjectId());
+    nested->SetRemoveFlags(m_removeFlags);
+    nested->SetRemoveMode(m_removeMode);
+    nested->SetToggleMode(m_toggle);
+    nested->AllowDuplicates(m_duplicates);
+    nested->SetFilter(m_requestFilter);
+    nested->ClearObjectFilters();
+    for (const Filter& filter : m_filters)
+      nested->AddObjectFilter(filter);
+    // Layers frozen in this viewport show nothing there to pick.
+    OdDbObjectIdArray frozen;
+    viewport->getFrozenLayerList(frozen);
+    if (!frozen.isEmpty())
+      nested->AddObjectFilter([frozen](const OdDbEntity* entity) {
+        return std::find(frozen.begin(), frozen.end(), entity->layerId()) == frozen.end();
+      });
+    const int changed = nested->SelectByPoint(world, aperture / scale);
+    nested->ClearObjectFilters();
+    nested->SetFilter(Filter());
+    added += changed;
+    if (found == m_paperSpaceResults.end() && !nested->IsEmpty())
+      m_paperSpaceResults.push_back({it->objectId(), nested});
+  }
+  return added;
 }
 
 int CVySelectionSetImplPrivate::SelectAllByPoint(const OdGePoint3d& point, double aperture)

@@ -24,6 +24,7 @@
 #include "cvysystemservices.h"
 #include "cvydocument.h"
 #include "cvyscriptedanswers.h"
+#include "cvyselectionsetimplprivate.h"
 #include "cvyvlapihelper.h"
 #include "vycommandmodule.h"
 
@@ -266,6 +267,36 @@ int panels(OdEdCommandContext* context)
   });
 }
 
+// NORUTESTSHEETPICK has the helper pick one entity on the sheet and through its viewports, the
+// engine asking for the point; NORUTESTSHEETPICKAT asks for the point first and hands it to the
+// helper. Both write "sheet pick <code> <count> <DXF names>" and colour what was picked red.
+int sheetPick(OdEdCommandContext* context, bool pointFirst)
+{
+  return withHelper(context, [&](CVyVLAPIHelper* helper, CVyDocument* document, CVyDatabase* db) {
+    OdArray<OdGePoint3d> points;
+    if (pointFirst) {
+      OdEdUserIO* io = context->userIO();
+      points.push_back(io->getPoint(OdString(L"Point to pick at: ")));
+    }
+    auto* own = new CVySelectionSetImplPrivate(document, false, false);
+    own->SetDatabase(db);
+    std::unique_ptr<CVySelectionSet> set(own);
+    CVyString prompt(L"Select entity through a viewport: ");
+    const int code = helper->DoPaperSpaceSelection(set, prompt, nullptr, points, nullptr, 0);
+    auto* picked = dynamic_cast<CVySelectionSetImplPrivate*>(set.get());
+    QStringList names;
+    for (const OdDbObjectId& id : picked ? picked->GetIds() : std::vector<OdDbObjectId>()) {
+      names << nameOf(id);
+      if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite)))
+        entity->setColorIndex(1);
+    }
+    say(context, QStringLiteral("sheet pick %1 %2 %3").arg(code).arg(names.size()).arg(names.join(QLatin1Char(' '))));
+  });
+}
+
+int sheetPickAsked(OdEdCommandContext* context) { return sheetPick(context, false); }
+int sheetPickAt(OdEdCommandContext* context) { return sheetPick(context, true); }
+
 class SolidHelperModule : public VyCommandModule
 {
 protected:
@@ -282,7 +313,9 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTMOVE"), moveLines),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTFLATSHOT"), flatShot),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTOFFSET"), offsets),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTPANELS"), panels)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPANELS"), panels),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETPICK"), sheetPickAsked),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETPICKAT"), sheetPickAt)};
   }
 };
 } // namespace

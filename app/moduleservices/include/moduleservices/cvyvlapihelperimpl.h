@@ -156,6 +156,9 @@ public:
   double GetOffsetDistanceByObjectType(const OdDbObject* object, double distance) override;
   int GetSignedDistance(const OdGePoint3d& point, const OdDbCurve* curve, const OdGeVector3d& direction,
                         double& distance) override;
+  int DoPaperSpaceSelection(std::unique_ptr<CVySelectionSet>& set, CVyString& prompt, const qpx_resbufW* filter,
+                            OdArray<OdGePoint3d>& points, std::vector<CVyTracker*>* trackers,
+                            const int& flags) override;
 
 private:
   TD_PDF_2D_EXPORT::PDFExportParams& pdf();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Ge/GeMatrix3d.h"
 #include "Ge/GePlane.h"
 #include "Ge/GePoint3d.h"
 #include "OdArray.h"
@@ -475,6 +476,27 @@ private:
   int entsel(const CVyString& prompt, CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
              OdGePoint3d& pickPoint, bool& picked, int value, int removeFlags,
              std::vector<CVyTracker*>* extra, bool compatible);
+
+  // ---- Nested entity picks (cvyuserioimpl_select.cpp) ----
+public:
+  // One entity picked inside blocks and references: nestedFlags choose the selection mode (none
+  // of 0x01, 0x04, 0x10, 0x20, 0x40, 0x80: a pick at a point); with pointGiven the pick point
+  // is the pick and nothing is asked. On a sheet, the pick also looks through its viewports
+  // (the set's paper-space results). On success transform takes the first entity's block
+  // coordinates to the drawing's and containers get the references it lies in, outermost
+  // first. 5100, -5001 (nothing picked), -5002 or -5005.
+  int DoNentsel(const CVyString& prompt, CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
+                OdGePoint3d& pickPoint, int pointGiven, OdGeMatrix3d& transform, OdArray<OdDbObjectId>& containers,
+                int nestedFlags, int removeFlags, std::vector<CVyTracker*>* extra);
+  int DoNentselCompatible(const CVyString& prompt, CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
+                          OdGePoint3d& pickPoint, int pointGiven, OdGeMatrix3d& transform,
+                          OdArray<OdDbObjectId>& containers, int nestedFlags, int removeFlags,
+                          std::vector<CVyTracker*>* extra);
+
+private:
+  int nentsel(const CVyString& prompt, CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
+              OdGePoint3d& pickPoint, int pointGiven, OdGeMatrix3d& transform, OdArray<OdDbObjectId>& containers,
+              int nestedFlags, int removeFlags, std::vector<CVyTracker*>* extra, bool compatible);
 };
 
 // Timers for loadable modules, process-wide.
