@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QCoreApplication>
+
 #include "commands/cvycommandparser.h"
 #include "commands/cvycommandprocessorhost.h"
 #include "cvyaccessors.h"
@@ -9,6 +11,7 @@
 #include "cvydocument.h"
 #include "cvyexpressionparser.h"
 #include "cvyscriptparserhelper.h"
+#include "startup/vycustomevents.h"
 
 namespace
 {
@@ -19,6 +22,15 @@ bool isQuiescent(CVyDocument* document)
 }
 
 OdResBufPtr newResult(int type) { return OdResBuf::newRb(type); }
+
+// A close of a document that the last line asked for (the test block window's, a LISP close) is
+// queued for the event loop, which a script does not reach between its lines: it is done before
+// the next line, as between typed lines.
+void deliverQueuedCloses()
+{
+  if (QCoreApplication::instance())
+    QCoreApplication::sendPostedEvents(nullptr, VyCustomEvents::CloseDocument);
+}
 
 // A line of a script runs in the drawing that is current when its turn comes: after an open or a
 // new drawing in that one, after a close in the next current drawing or, with none left, without
@@ -81,8 +93,12 @@ OdResBufPtr CVyExecutionContextImpl::Run(CVyExpressionParser* parser)
     bool fromScript = false;
     if (!helper.GetToken(token, parser != m_parser, &fromScript))
       break;
-    if (fromScript)
+    if (fromScript) {
+      // Only between the lines of the outermost run: a nested one runs inside a command.
+      if (!before)
+        deliverQueuedCloses();
       prepareScriptLine(*parser);
+    }
     helper.ProcessToken(token, result);
     if (result.isNull()) {
       result = newResult(OdResBuf::kRtError);

@@ -112,7 +112,7 @@ TEST_F(CustBlocksRunTest, ACopiedReferenceKeepsItsInstanceBlockAndGraph)
 TEST_F(CustBlocksRunTest, AWrittenBlockReferenceBringsMasterInstanceAndGraph)
 {
   drawingWith(QStringLiteral("source.dxf"), {});
-  const RunResult result = runScript("NORUTESTCUSTBLOCK\nWindow\n_WBLOCK\npart.dxf\n\n5,5\n_L\n\n_QSAVE\n_EXIT\n",
+  const RunResult result = runScript("NORUTESTCUSTBLOCK\nWindow\n_WBLOCK\npart.dxf\n\n5,5\n_L\n\n\n_QSAVE\n_EXIT\n",
                                      QStringLiteral("source.dxf"));
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
@@ -247,5 +247,104 @@ TEST_F(CustBlocksRunTest, AReferencePropertySetInTheProgramStaysWithThatReferenc
   const QStringList read = facts(file(QStringLiteral("props.dxf")));
   EXPECT_FACT(read, QStringLiteral("entry %1 master Window graph shared").arg(first));
   EXPECT_FACT(read, QStringLiteral("entry %1 master Window graph shared").arg(second));
+}
+} // namespace
+
+namespace
+{
+QString lineWith(const QString& out, const QString& start)
+{
+  const int at = out.indexOf(start);
+  return at < 0 ? QString() : out.mid(at).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// The test block window is titled after the block and shows the reference-edit background of the
+// profile; its close, asked for inside the script, is done before the script's next line and the
+// run ends by itself at the script's end.
+TEST_F(CustBlocksRunTest, TheTestBlockWindowIsTitledAfterTheBlockAndClosesWithinTheScript)
+{
+  drawingWith(QStringLiteral("edited.dxf"), {});
+  const RunResult result = runScript("NORUTESTCUSTBLOCK\nWindow\nNORUTESTBEDIT\nWindow\nNORUTESTTESTWINDOW\n"
+                                     "NORUTESTWINDOWLOOK\nNORUTESTCLOSEWINDOW\nNORUTESTCUSTINFO\n_QSAVE\n",
+                                     QStringLiteral("edited.dxf"));
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  const QString out = said(result);
+  const QString look = lineWith(out, QStringLiteral("window title "));
+  ASSERT_FALSE(look.isEmpty()) << out.toStdString();
+  EXPECT_TRUE(look.startsWith(QStringLiteral("window title Test Block Window - Window background "))) << look.toStdString();
+  const QString background = look.section(QStringLiteral(" background "), 1).section(QLatin1Char(' '), 0, 0);
+  const QString refedit = look.section(QStringLiteral(" refedit "), 1).section(QLatin1Char(' '), 0, 0);
+  const QString model = look.section(QStringLiteral(" model "), 1).section(QLatin1Char(' '), 0, 0);
+  EXPECT_EQ(background, refedit) << look.toStdString();
+  EXPECT_NE(background, model) << "the profile's colours differ, so the window's is the reference edit's";
+  const QString after = out.mid(out.indexOf(QStringLiteral("closed test window")));
+  EXPECT_TRUE(after.contains(QStringLiteral("documents 1"))) << "the window is closed before the next line\n"
+                                                             << out.toStdString();
+  EXPECT_TRUE(after.contains(QStringLiteral("reference 1 block *"))) << out.toStdString();
+}
+
+// An anonymous block (an instance block) has no usable name: the window takes the name the block
+// editor shows (BEDITNAME). Detached, it stays an ordinary drawing with the model background.
+TEST_F(CustBlocksRunTest, ATestWindowOfAnAnonymousBlockTakesTheEditorsNameAndDetachedTheModelBackground)
+{
+  drawingWith(QStringLiteral("edited.dxf"), {});
+  const RunResult result =
+    runScript("NORUTESTCUSTBLOCK\nWindow\nNORUTESTEDITORNAME\nDoor\nNORUTESTBEDIT\n.\nNORUTESTTESTWINDOW\n"
+              "NORUTESTWINDOWLOOK\nNORUTESTDETACHWINDOW\nNORUTESTWINDOWLOOK\nNORUTESTCUSTINFO\n",
+              QStringLiteral("edited.dxf"));
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  const QString out = said(result);
+  EXPECT_SAID(result, QStringLiteral("test window 2 documents, shown: yes"));
+  const QString shown = lineWith(out, QStringLiteral("window title "));
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("window title Test Block Window - Door background "))) << out.toStdString();
+  // The block keeps its own name in the window's drawing, as the window is titled.
+  const QString detached = lineWith(out.mid(out.indexOf(QStringLiteral("detached test window"))),
+                                    QStringLiteral("window title "));
+  ASSERT_FALSE(detached.isEmpty()) << out.toStdString();
+  const QString background = detached.section(QStringLiteral(" background "), 1).section(QLatin1Char(' '), 0, 0);
+  const QString model = detached.section(QStringLiteral(" model "), 1).section(QLatin1Char(' '), 0, 0);
+  EXPECT_EQ(background, model) << detached.toStdString();
+  // The detached window is still open, the active drawing, holding its one reference.
+  const QString info = out.mid(out.indexOf(QStringLiteral("detached test window")));
+  EXPECT_TRUE(info.contains(QStringLiteral("documents 2"))) << out.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("reference 1 block Door custom yes"))) << out.toStdString();
+}
+
+// Switching the shown block's visibility state empties the main selection.
+TEST_F(CustBlocksRunTest, SwitchingTheVisibilityStateEmptiesTheMainSelection)
+{
+  drawingWith(QStringLiteral("states.dxf"), {});
+  const RunResult result = runScript("NORUTESTCUSTBLOCK\nWindow\nNORUTESTSTATES\nNORUTESTVISIBILITY\n1\n"
+                                     "NORUTESTVISIBILITY\n0\n",
+                                     QStringLiteral("states.dxf"));
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("states made"));
+  EXPECT_SAID(result, QStringLiteral("state 1 of 2, picked 1, left 0"));
+  EXPECT_SAID(result, QStringLiteral("state 0 of 2, picked 1, left 0"));
+}
+
+// WBLOCK told to delete what it wrote: the reference leaves the drawing once the new drawing,
+// with master and instance, is written.
+TEST_F(CustBlocksRunTest, AWrittenReferenceToldToGoLeavesTheDrawingAndLivesInTheNewOne)
+{
+  drawingWith(QStringLiteral("source.dxf"), {});
+  const RunResult result = runScript("NORUTESTCUSTBLOCK\nWindow\n_WBLOCK\npart.dxf\n\n5,5\n_L\n\n_Delete\n"
+                                     "NORUTESTCUSTINFO\n_QSAVE\n",
+                                     QStringLiteral("source.dxf"));
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("Written to"));
+  EXPECT_FALSE(said(result).contains(QStringLiteral("reference 1 block"))) << said(result).toStdString();
+
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList left = facts(file(QStringLiteral("source.dxf")));
+  EXPECT_TRUE(left.filter(QStringLiteral("insert ")).isEmpty()) << left.join('\n').toStdString();
+  const QStringList written = facts(file(QStringLiteral("part.dxf")));
+  EXPECT_EQ(written.filter(QStringLiteral("insert *")).size(), 1) << written.join('\n').toStdString();
+  EXPECT_FACT(written, QStringLiteral("entry Window master Window graph owned"));
 }
 } // namespace

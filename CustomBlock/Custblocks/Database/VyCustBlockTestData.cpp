@@ -13,8 +13,14 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
+#include "cvydisplaydevicebase.h"
 #include "cvyfiledata.h"
+#include "cvyhostappservices.h"
+#include "cvyimbraqtgate.h"
 #include "cvymainframe.h"
+#include "cvypreferences.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
 #include "cvysystemservices.h"
 #include "cvyview.h"
 
@@ -30,6 +36,30 @@ CVyDocumentManager* documentManager()
 {
   CVySystemServices* hub = GetVySystemServices();
   return hub ? hub->GetVyDocumentManager() : nullptr;
+}
+
+// The display colours of the current profile, or null.
+CVyPreferencesDisplay* displayPreferences()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  return preferences ? preferences->Display() : nullptr;
+}
+
+void setBackground(CVyDocument* document, unsigned int color)
+{
+  if (CVyDisplayDeviceBase* device = document ? document->GetVyDisplayDevice() : nullptr)
+    device->SetBackground(color);
+}
+
+// The block open in the block editor (BEDITNAME), empty without host services.
+CVyString blockEditorName()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  return host ? CVyString(host->getBEDITNAME()) : CVyString();
 }
 
 // The drawing's extents, or its limits when it reports none.
@@ -114,6 +144,14 @@ CVyString CVyCustBlockTestData::GetBlockName(CVyDocument* document)
         return name;
     }
   }
+  // An anonymous block has no usable name of its own; the block editor's name of it is the next
+  // best, but it speaks of the active drawing only.
+  CVyDocumentManager* manager = documentManager();
+  if (document && manager && manager->GetActiveDocument() == document) {
+    const CVyString edited = blockEditorName();
+    if (IsUsableName(edited))
+      return edited;
+  }
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
   CVyFileData* file = db ? db->GetFileData() : nullptr;
   if (file) {
@@ -151,10 +189,16 @@ CVyCustBlockTestData* CVyCustBlockTestData::CreateTestDocument(CVyDocument* sour
   CVyDatabase* db = test->GetVyDatabase();
   try {
     if (db) {
-      if (CVyFileData* file = db->GetFileData())
-        file->SetFileName(CVyString(QCoreApplication::translate("custblock", "Test Block Window - %1")
-                                      .arg(name.toQString())
-                                      .toStdWString()));
+      if (CVyFileData* file = db->GetFileData()) {
+        const CVyString title(
+          QCoreApplication::translate("custblock", "Test Block Window - %1").arg(name.toQString()).toStdWString());
+        file->SetFileName(title);
+        file->SetDisplayPath(title);
+        if (CVyIMBRAQTGate* gate = GetVyIMBRAQTGate())
+          gate->UpdateFilenames();
+      }
+      if (CVyPreferencesDisplay* display = displayPreferences())
+        setBackground(test, display->GetRefeditBackgrndColor());
       db->disableUndoRecording(true);
       made = fill(db, sourceDb, blockId, name);
       if (made) {
@@ -186,5 +230,15 @@ void CVyCustBlockTestData::CloseTestDocument()
 
 void CVyCustBlockTestData::DetachTestDocument()
 {
-  // The window's own background goes with the display device, which this drawing keeps.
+  // The drawing stays as an ordinary one: its window takes the background of what it shows.
+  CVyPreferencesDisplay* display = displayPreferences();
+  CVyDatabase* db = m_test ? m_test->GetVyDatabase() : nullptr;
+  if (!display || !db)
+    return;
+  unsigned int color = display->GetGraphicsWinLayoutBackgrndColor();
+  if (db->IsModelLayoutActive())
+    color = display->GetGraphicsWinModelBackgrndColor();
+  else if (m_test->IsRefeditActive())
+    color = 0;
+  setBackground(m_test, color);
 }

@@ -19,6 +19,7 @@
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvymainframe.h"
+#include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 
 #include <QCoreApplication>
@@ -318,13 +319,17 @@ bool CVyCustBlockUtilsImpl::SetActiveVisibilityStateIndex(const OdDbObjectId& bl
   const OdDbObjectId entityId = CVyCustBlockElementUtilsPE::SearchForEntity(blockId, elementId);
   if (OdDbEntityPtr entity = OdDbEntity::cast(entityId.openObject(OdDb::kForWrite).get()))
     entity->assertWriteEnabled();
+  // What was picked may be hidden now: the selection goes, and the properties window shows that.
   CVyDocumentManager* manager = documentManager();
   CVyDocument* document = manager ? manager->GetVyDocument(blockId.database()) : nullptr;
-  CVySystemServices* hub = GetVySystemServices();
-  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
-  QWidget* window = frame ? frame->GetVyWidget() : nullptr;
-  if (document && window)
-    QCoreApplication::postEvent(window, new QEvent(static_cast<QEvent::Type>(kPropertiesForcedUpdateEvent)));
+  CVySelectionSet* selection = document ? document->GetVyMainSelectionSet() : nullptr;
+  if (selection) {
+    selection->Clear();
+    CVySystemServices* hub = GetVySystemServices();
+    CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+    if (QWidget* window = frame ? frame->GetVyWidget() : nullptr)
+      QCoreApplication::postEvent(window, new QEvent(static_cast<QEvent::Type>(kPropertiesForcedUpdateEvent)));
+  }
   return true;
 }
 

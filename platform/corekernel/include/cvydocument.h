@@ -43,6 +43,8 @@ public:
   virtual void SetInsideModelessOperation(bool inside) = 0;
   // The document's action recorder; null for a document that has none.
   virtual CVyActionRecorder* GetActionRecorder() { return nullptr; }
+  // Whether a reference is being edited in place in the document's drawing.
+  virtual bool IsRefeditActive() const { return false; }
 
   // The current picture of the document's drawing window, at the window's size, taken on the
   // main thread; false when the document shows in no window on a screen.

@@ -74,6 +74,23 @@ bool writeNewDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path)
   }
   return true;
 }
+// Erases the objects as one undo step, once they are safe in the written file.
+void eraseAll(OdEdUserIO* io, OdDbDatabase* db, const OdDbObjectIdArray& ids)
+{
+  openUndoStep(db);
+  int kept = 0;
+  for (const OdDbObjectId& id : ids) {
+    try {
+      OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+      if (object.isNull() || object->erase() != eOk)
+        ++kept;
+    } catch (const OdError&) {
+      ++kept; // on a locked layer
+    }
+  }
+  if (kept)
+    say(io, QStringLiteral("%1 could not be deleted.").arg(kept));
+}
 } // namespace
 
 int Copy(OdEdCommandContext* context)
@@ -132,6 +149,8 @@ int WBlock(OdEdCommandContext* context)
   const QString source = text(io->getString(
     L"Enter name of existing block or [* (whole drawing)] <select objects>: ", 1)).trimmed();
   OdDbDatabasePtr written;
+  // The selected objects that go from this drawing once the file is written.
+  OdDbObjectIdArray deleted;
   try {
     if (source == QLatin1String("*")) {
       written = db->wblock();
@@ -154,6 +173,9 @@ int WBlock(OdEdCommandContext* context)
         say(io, QStringLiteral("Nothing selected; no file written."));
         return RTNORM;
       }
+      // Enter keeps them, so a script written without the answer loses nothing.
+      if (io->getKeyword(L"Objects in this drawing [Retain/Delete] <Retain>: ", L"Retain Delete", 0) == 1)
+        deleted = ids;
       written = db->wblock(ids, base);
     }
   } catch (const OdError& error) {
@@ -163,6 +185,8 @@ int WBlock(OdEdCommandContext* context)
   if (written.isNull() || !writeNewDrawing(io, written, path))
     return RTERROR;
   say(io, QStringLiteral("Written to \"%1\".").arg(path));
+  if (!deleted.isEmpty())
+    eraseAll(io, db, deleted);
   return RTNORM;
 }
 } // namespace vycommands

@@ -75,6 +75,7 @@ public:
   // 0x00BBGGRR; a change invalidates the picture and renews the palette.
   ODCOLORREF GetBackgroundColor() const { return m_background; }
   void SetBackgroundColor(ODCOLORREF color);
+  void SetBackground(unsigned int color) override { SetBackgroundColor(static_cast<ODCOLORREF>(color)); }
   const ODCOLORREF* GetPalette() const { return m_palette.data(); }
   // The cross-hair's colour (0x00BBGGRR) from the display preferences: the model's or, on a
   // layout's paper, the layout's.

@@ -20,6 +20,10 @@ public:
   CVyDisplayDeviceBase(const CVyDisplayDeviceBase&) = delete;
   CVyDisplayDeviceBase& operator=(const CVyDisplayDeviceBase&) = delete;
 
+  // The window's background colour (0x00BBGGRR), for callers that know only the document's
+  // device; a device that paints no picture has none to change.
+  virtual void SetBackground(unsigned int color) { (void)color; }
+
   int NumViews() const;
   // Null outside 0 to NumViews() - 1.
   CVyViewImpl* ViewAt(int index) const;

@@ -20,6 +20,9 @@ class RENDERBASE_EXPORT CVySelectionSet
 {
 public:
   virtual ~CVySelectionSet();
+  // Empties the set; modules that hold only this face clear the main set through it. The face
+  // itself holds nothing.
+  virtual void Clear() {}
 };
 
 // The selection set of the render framework, base of the document's main and working sets:
@@ -62,7 +65,7 @@ public:
   void SetSpaceId(const OdDbObjectId& blockId) { m_space = blockId; }
 
   // Content.
-  void Clear();
+  void Clear() override;
   bool IsEmpty() const { return m_ids.empty(); }
   int Length() const { return static_cast<int>(m_ids.size()); }
   OdDbObjectId GetAt(int index) const;

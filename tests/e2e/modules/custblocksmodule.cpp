@@ -11,10 +11,21 @@
 //   NORUTESTPROPERTIES value: "property NAME type T units U value V" for each property of the first
 //                      reference, then its distance set to value: "set yes|no now V"
 //   NORUTESTBEDIT      name: the block service is told a block-editing session on the block began
-//                      in the active document, as the block editor tells it
+//                      in the active document, as the block editor tells it ("." for the block
+//                      the first reference of model space shows)
 //   NORUTESTTESTWINDOW the test block window of the active document's session: "test window N
 //                      documents, shown: yes|no"
 //   NORUTESTCLOSEWINDOW closes the test block window: "closed test window"
+//   NORUTESTWINDOWLOOK "window title T background B refedit R model M" of the active drawing's
+//                      window (colours in hex; R and M the profile's reference-edit and model
+//                      backgrounds)
+//   NORUTESTDETACHWINDOW the test block window stays as an ordinary drawing: "detached test window"
+//   NORUTESTEDITORNAME name: BEDITNAME becomes name, as the block editor sets it
+//   NORUTESTSTATES     model space, as a block editor session shows it, becomes a customizable
+//                      block whose graph has the visibility states Open and Closed
+//   NORUTESTVISIBILITY index: every reference of model space joins the main selection, then the
+//                      block service switches the shown block to that state: "state I of N,
+//                      picked P, left L"
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -55,7 +66,15 @@
 #include "cvyaccessors.h"
 #include "cvycustblockutils.h"
 #include "cvydocument.h"
+#include "cvydatabase.h"
+#include "cvydisplaydevice.h"
 #include "cvydocumentmanager.h"
+#include "cvyfiledata.h"
+#include "cvyhostappservices.h"
+#include "cvypreferences.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 #include "vycommandmodule.h"
 
@@ -240,7 +259,15 @@ int beginSession(OdEdCommandContext* context)
   CVyDocument* document = ACTIVE_DOCUMENT();
   if (!db || !service || !document)
     return RTERROR;
-  const OdDbObjectId block = blockNamed(db, context->userIO()->getString(L"Block name: ", 1));
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbObjectId block;
+  if (name == L".") {
+    const OdDbObjectIdArray refs = references(db);
+    if (!refs.isEmpty())
+      block = OdDbBlockReference::cast(refs.first().openObject())->blockTableRecord();
+  } else {
+    block = blockNamed(db, name);
+  }
   if (block.isNull())
     return RTERROR;
   service->AfterBEDITStarted(document, block, block, false);
@@ -277,6 +304,100 @@ int closeTestWindow(OdEdCommandContext* context)
   return RTNORM;
 }
 
+CVyPreferencesDisplay* displayPreferences()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  return preferences ? preferences->Display() : nullptr;
+}
+
+QString hex(unsigned int color) { return QStringLiteral("%1").arg(color & 0xffffffu, 6, 16, QLatin1Char('0')); }
+
+int windowLook(OdEdCommandContext* context)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  CVyFileData* file = db ? db->GetFileData() : nullptr;
+  auto* device = document ? dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice()) : nullptr;
+  CVyPreferencesDisplay* display = displayPreferences();
+  if (!file || !display) {
+    say(context, QStringLiteral("no window look"));
+    return RTERROR;
+  }
+  say(context, QStringLiteral("window title %1 background %2 refedit %3 model %4")
+                 .arg(file->GetDisplayPath().toQString(),
+                      device ? hex(device->GetBackgroundColor()) : QStringLiteral("none"),
+                      hex(display->GetRefeditBackgrndColor()), hex(display->GetGraphicsWinModelBackgrndColor())));
+  return RTNORM;
+}
+
+int detachTestWindow(OdEdCommandContext* context)
+{
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!service || !s_testWindow)
+    return RTERROR;
+  service->DetachTestMode(s_testWindow);
+  s_testWindow = nullptr;
+  say(context, QStringLiteral("detached test window"));
+  return RTNORM;
+}
+
+int editorName(OdEdCommandContext* context)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  if (!host)
+    return RTERROR;
+  host->setBEDITNAME(context->userIO()->getString(L"Block name: ", 1));
+  say(context, QStringLiteral("BEDITNAME %1").arg(text(host->getBEDITNAME())));
+  return RTNORM;
+}
+
+int makeStates(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  if (!db)
+    return RTERROR;
+  CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+  CVyCustBlockVisibilityParameterPtr states = CVyCustBlockVisibilityParameter::createObject();
+  graph->AppendNode(states);
+  states->AddState(L"Open", OdDbObjectIdArray(), CVyIntArray());
+  states->AddState(L"Closed", OdDbObjectIdArray(), CVyIntArray());
+  const bool made = !storage.isNull() && storage->AppendMasterBlock(db->getModelSpaceId(), graph);
+  say(context, QStringLiteral("states %1").arg(made ? QStringLiteral("made") : QStringLiteral("not made")));
+  return made ? RTNORM : RTERROR;
+}
+
+int switchVisibility(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  auto* picked = document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr;
+  if (!db || !service || !picked)
+    return RTERROR;
+  const int index = context->userIO()->getInt(L"State: ");
+  for (const OdDbObjectId& id : references(db))
+    picked->Add(id);
+  const int before = picked->Length();
+  const OdDbObjectId shown = db->getModelSpaceId();
+  try {
+    service->SetActiveVisibilityStateIndex(shown, unsigned(index));
+  } catch (const OdError& error) {
+    say(context, QStringLiteral("no state: %1").arg(text(error.description())));
+    return RTERROR;
+  }
+  say(context, QStringLiteral("state %1 of %2, picked %3, left %4")
+                 .arg(service->GetActiveVisibilityStateIndex(shown))
+                 .arg(service->GetVisibilityStateCount(shown))
+                 .arg(before)
+                 .arg(picked->Length()));
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -307,7 +428,12 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPROPERTIES"), properties),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTBEDIT"), beginSession),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTESTWINDOW"), openTestWindow),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTCLOSEWINDOW"), closeTestWindow)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTCLOSEWINDOW"), closeTestWindow),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTWINDOWLOOK"), windowLook),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTDETACHWINDOW"), detachTestWindow),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTEDITORNAME"), editorName),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTATES"), makeStates),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTVISIBILITY"), switchVisibility)};
   }
 
 private:

@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include "DbBlockTableRecord.h"
+#include "DbHostAppServices.h"
 #include "DbLine.h"
 #include "EdExceptions.h"
 #include "ResBuf.h"
@@ -171,6 +172,60 @@ TEST_F(CommandsTest, EraseRemovesTheSelectedObjectsAsOneStep)
   // An empty selection erases nothing and leaves nothing to undo.
   run("_DELETE");
   EXPECT_EQ(lines().size(), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// WBLOCK
+
+// Selected objects written to a new drawing stay unless the answer says Delete; deleted ones go
+// as one undo step, and only once the file is written.
+TEST_F(CommandsTest, WBlockOfSelectedObjectsKeepsThemUnlessToldToDeleteThem)
+{
+  const struct
+  {
+    const char* answer;
+    bool written;
+    int left;
+  } cases[] = {{"", true, 3}, {"Retain", true, 3}, {"Delete", true, 1}, {"Delete", false, 3}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "answer \"" << c.answer << "\", written " << c.written);
+    newDrawing();
+    run("_LINE", {"0,0", "1,0", "2,0", "3,0", ""});
+    std::vector<OdDbObjectId> ids;
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_db->getModelSpaceId().openObject());
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+      ids.push_back(it->objectId());
+    space.release();
+    ASSERT_EQ(ids.size(), 3u);
+    m_context.io.selection = {ids[0], ids[2]};
+    m_context.io.prompts.clear();
+    // A file in a folder that does not exist cannot be written.
+    const QString file = c.written ? path(QStringLiteral("part%1.dxf").arg(++n)) : path("missing/part.dxf");
+    try {
+      run("_WBLOCK", {file.toUtf8().constData(), "", "5,5", c.answer});
+      EXPECT_TRUE(c.written) << "a file that could not be written fails the command";
+    } catch (const OdError&) {
+      EXPECT_FALSE(c.written) << m_context.io.output.join('|').toStdString();
+    }
+    EXPECT_TRUE(m_context.io.prompts.contains("Objects in this drawing [Retain/Delete] <Retain>: "))
+      << m_context.io.prompts.join('|').toStdString();
+    EXPECT_EQ(QFileInfo(file).isFile(), c.written);
+    EXPECT_EQ(lines().size(), c.left);
+    if (!c.written)
+      continue;
+    OdDbDatabasePtr part = m_db->appServices()->readFile(OdString(file.toStdWString().c_str()));
+    ASSERT_FALSE(part.isNull());
+    int written = 0;
+    OdDbBlockTableRecordPtr partSpace = OdDbBlockTableRecord::cast(part->getModelSpaceId().openObject());
+    for (OdDbObjectIteratorPtr it = partSpace->newIterator(); !it->done(); it->step())
+      written += OdDbLine::cast(it->objectId().openObject()).isNull() ? 0 : 1;
+    EXPECT_EQ(written, 2);
+    if (c.left == 1) {
+      run("_U");
+      EXPECT_EQ(lines().size(), 3) << "the deleted objects come back in one step";
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

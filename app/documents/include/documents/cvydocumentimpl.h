@@ -122,7 +122,7 @@ public:
   bool IsInsideModelessOperation() const override;
   void SetInsideModelessOperation(bool inside) override;
   // Whether a reference or a block is being edited in place in the drawing.
-  bool IsRefeditActive() const;
+  bool IsRefeditActive() const override;
   bool IsBEditActive() const;
 
   // The display device that shows the drawing, or null. The document owns it; a new one

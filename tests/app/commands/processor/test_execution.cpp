@@ -4,6 +4,10 @@
 #include "commands/cvymacroparser.h"
 #include "commandtestsupport.h"
 #include "cvyexpressionparser.h"
+#include "startup/vycustomevents.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 using namespace noru::test::commands;
 
@@ -105,5 +109,54 @@ TEST_F(ExecutionTest, LispAtAPromptOfAnOuterCommandGivesItsAnswerBack)
   ASSERT_FALSE(answer.isNull());
   EXPECT_EQ(answer->restype(), OdResBuf::kRtDouble);
   EXPECT_TRUE(doc->context.IsQuiescent());
+}
+} // namespace
+
+namespace
+{
+// Counts the document closes that reach it, as the main window would take them.
+class CloseRequests : public QObject
+{
+public:
+  bool event(QEvent* event) override
+  {
+    if (event->type() != VyCustomEvents::CloseDocument)
+      return QObject::event(event);
+    ++count;
+    return true;
+  }
+  int count = 0;
+};
+
+// A script does not reach the event loop between its lines: a close one line queued is
+// delivered before the next line runs, and a close queued inside a text run waits.
+TEST_F(ExecutionTest, ACloseQueuedByAScriptLineIsDoneBeforeTheNextLine)
+{
+  CloseRequests window;
+  FakeCommand& first = addCommand(L"_FIRST");
+  FakeCommand& second = addCommand(L"_SECOND");
+  FakeCommand& nested = addCommand(L"_NESTED");
+  first.body = [&](OdEdCommandContext*) {
+    QCoreApplication::postEvent(&window, new QEvent(VyCustomEvents::qtType(VyCustomEvents::CloseDocument)));
+  };
+  int seenBySecond = -1;
+  second.body = [&](OdEdCommandContext*) { seenBySecond = window.count; };
+  int seenInside = -1;
+  nested.body = [&](OdEdCommandContext*) {
+    send(L"FIRST\n");
+    seenInside = window.count;
+  };
+  OdResBufPtr lines = OdResBuf::newRb(OdResBuf::kRtString);
+  lines->setString(L"FIRST\nSECOND\nNESTED\nSECOND\n");
+  CVyExpressionParser::SetExecutionQueueParser(new CVyCommandParser(doc, lines));
+  executionContext->Run(new CVyCommandParser(doc, OdResBuf::newRb(OdResBuf::kRtNone)));
+  delete CVyExpressionParser::GetExecutionQueueParser();
+  CVyExpressionParser::SetExecutionQueueParser(nullptr);
+
+  EXPECT_EQ(first.runs, 2);
+  EXPECT_EQ(second.runs, 2);
+  EXPECT_EQ(seenInside, 1) << "the close queued inside the command waits for the line's end";
+  EXPECT_EQ(seenBySecond, 2);
+  QCoreApplication::sendPostedEvents(&window);
 }
 } // namespace
