@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPaintEvent>
 
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
 #include "apitestsupport.h"
 #include "cvydisplaydevice.h"
+#include "cvyeventprocessor.h"
 #include "cvygdidisplay.h"
 #include "cvygsmodelimpl.h"
 #include "cvyscriptedanswers.h"
@@ -141,6 +143,12 @@ TEST_F(ScreensTest, AWholeRedrawPaintsUnlessTheDeveloperOptionsSaySo)
   ASSERT_EQ(QPX_OK, shown.qpx_redraw(nullptr, 0));
   EXPECT_EQ(before + 2, device.GetUpdateCount());
   host->setDEVOPTIONS(0);
+  {
+    QPaintEvent paint(QRect(0, 0, 1, 1));
+    CVyQtEventHelper inside(&paint);
+    ASSERT_EQ(QPX_OK, shown.qpx_redraw(nullptr, 0));
+    EXPECT_EQ(before + 2, device.GetUpdateCount()) << "not from inside a paint";
+  }
   ASSERT_EQ(QPX_OK, shown.qpx_regen());
   EXPECT_EQ(before + 3, device.GetUpdateCount());
   EXPECT_EQ(QPX_OK, api.qpx_redraw(nullptr, 0)) << "a document without a window has nothing to paint";
