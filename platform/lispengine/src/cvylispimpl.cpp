@@ -1188,6 +1188,8 @@ private:
     qpx_name out = {0, 0};
     if (Ptr value; graphicsOrDialog(api, name, args, value))
       return value;
+    if (Ptr value; screenOrRedraw(api, name, args, value))
+      return value;
     if (name == L"ENTLAST") {
       count(0, 0);
       return api->qpx_entlast(out) == QPX_OK && out[1] ? makeEname(out[1]) : nullptr;
@@ -2141,6 +2143,43 @@ private:
     }
     count(0, 0);
     api->dcl_end_list();
+    return true;
+  }
+
+  // The graphics screen, the text window and redraws; false for any other name. Each answers nil,
+  // whatever the display did.
+  bool screenOrRedraw(CVyAPI* api, const std::wstring& name, const std::vector<Ptr>& args, Ptr& value)
+  {
+    if (name != L"GRAPHSCR" && name != L"TEXTSCR" && name != L"TEXTPAGE" && name != L"REDRAW")
+      return false;
+    value = nullptr;
+    const size_t most = name == L"REDRAW" ? 2 : 0;
+    if (args.size() > most)
+      throw LispError(L"too many arguments: " + name);
+    if (name == L"GRAPHSCR")
+      api->qpx_graphscr();
+    else if (name == L"TEXTSCR")
+      api->qpx_textscr();
+    else if (name == L"TEXTPAGE")
+      api->qpx_textpage();
+    else {
+      qpx_name entity = {0, 0};
+      if (!args.empty() && args[0]) {
+        if (args[0]->kind != Kind::Ename)
+          throw LispError(L"bad argument type: lentityp " + print(args[0], true) + L" in " + name);
+        entity[1] = args[0]->ename;
+      }
+      int mode = 0;
+      if (args.size() > 1 && args[1]) {
+        if (args[1]->kind != Kind::Int)
+          throw LispError(L"bad argument type: fixnump " + print(args[1], true) + L" in " + name);
+        mode = args[1]->intValue;
+      } else if (entity[1]) {
+        // An entity without a mode is drawn again.
+        mode = 1;
+      }
+      api->qpx_redraw(entity, mode);
+    }
     return true;
   }
 

@@ -1005,6 +1005,11 @@ const Entry kBuiltins[] = {
   {L"ANGLE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ANGLE", a); }},
   {L"DISTANCE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DISTANCE", a); }},
   {L"POLAR", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"POLAR", a); }},
+  // Screens and redraws of the document's display.
+  {L"GRAPHSCR", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GRAPHSCR", a); }},
+  {L"TEXTSCR", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"TEXTSCR", a); }},
+  {L"TEXTPAGE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"TEXTPAGE", a); }},
+  {L"REDRAW", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"REDRAW", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)

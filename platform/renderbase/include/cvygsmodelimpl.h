@@ -14,6 +14,7 @@
 class CVyDeviceReactor;
 class CVyView;
 class OdDbDatabase;
+class OdDbEntity;
 
 // The graphics model of a drawing: which objects the devices show and the cache of their
 // geometry, kept across a layout switch and saved with the session.
@@ -39,6 +40,10 @@ public:
   // (1, 0) takes the entity off the picture, (0, 1) draws it.
   void RedrawEntity(const OdDbObjectId& id, int undraw, int draw);
   bool IsDrawn(const OdDbObjectId& id) const { return m_drawn.count(id) != 0; }
+  // The same for an open entity, where 2 highlights (first number) or ends the highlight
+  // (second number); null changes nothing.
+  void RedrawEntity(const OdDbEntity* entity, int undraw, int draw);
+  bool IsHighlighted(const OdDbObjectId& id) const { return m_highlighted.count(id) != 0; }
   const std::vector<OdDbObjectId>& GetPendingUpdates() const { return m_pending; }
   void ClearPendingUpdates() { m_pending.clear(); }
 
@@ -76,6 +81,7 @@ private:
   OdDbDatabase* m_db;
   int m_attached = 0;
   std::set<OdDbObjectId> m_drawn;
+  std::set<OdDbObjectId> m_highlighted;
   std::vector<OdDbObjectId> m_pending;
   CVyDeviceReactor* m_reactor = nullptr;
   std::map<OdUInt64, OdGeExtents3d> m_restored;

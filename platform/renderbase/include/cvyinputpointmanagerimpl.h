@@ -190,6 +190,9 @@ public:
   // tracker acts on it, except on a left-button event while a request waits (that click
   // answers the request).
   virtual void UpdateTrackers(QEvent* event);
+  // Whether an UpdateTrackers is under way (a tracker's reaction may call back into the
+  // display, which must not repaint then).
+  bool IsUpdateTrackersActive() const { return m_updatingTrackers > 0; }
   // While a button stays down the trackers get a continuous event every interval (ms).
   void SetContinuousInterval(int milliseconds);
   int GetContinuousInterval() const { return m_continuousInterval; }
@@ -292,4 +295,5 @@ private:
   std::unique_ptr<QTimer> m_continuousTimer;
   int m_continuousInterval = 100;
   int m_heldButtons = 0;
+  int m_updatingTrackers = 0;
 };

@@ -133,6 +133,7 @@ void CVyGsModelImpl::OnLayoutSwitch()
 {
   // Another layout shows other objects; they are drawn again on demand.
   m_drawn.clear();
+  m_highlighted.clear();
   m_pending.clear();
 }
 
@@ -142,6 +143,7 @@ void CVyGsModelImpl::OnModified(const OdDbObjectId& id, int oldFlags, int newFla
     return;
   if (newFlags & 32) {
     m_drawn.erase(id);
+    m_highlighted.erase(id);
   }
   if (std::find(m_pending.begin(), m_pending.end(), id) == m_pending.end())
     m_pending.push_back(id);
@@ -162,6 +164,18 @@ void CVyGsModelImpl::RedrawEntity(const OdDbObjectId& id, int undraw, int draw)
     m_drawn.erase(id);
   if (draw)
     m_drawn.insert(id);
+}
+
+void CVyGsModelImpl::RedrawEntity(const OdDbEntity* entity, int undraw, int draw)
+{
+  if (!entity)
+    return;
+  const OdDbObjectId id = entity->objectId();
+  if (undraw == 2)
+    m_highlighted.insert(id);
+  if (draw == 2)
+    m_highlighted.erase(id);
+  RedrawEntity(id, undraw == 1, draw == 1);
 }
 
 bool CVyGsModelImpl::Serialize(QDataStream& stream) const
@@ -216,6 +230,7 @@ void CVyGsModelImpl::DiscardCache(OdDbDatabase* db)
   if (db != m_db)
     return;
   m_drawn.clear();
+  m_highlighted.clear();
   m_pending.clear();
   m_restored.clear();
 }

@@ -453,6 +453,12 @@ void CVyInputPointManagerImpl::refreshStatusCoordinates(const OdGePoint3d& point
 
 void CVyInputPointManagerImpl::UpdateTrackers(QEvent* event)
 {
+  struct Updating
+  {
+    int& depth;
+    explicit Updating(int& d) : depth(d) { ++depth; }
+    ~Updating() { --depth; }
+  } updating(m_updatingTrackers);
   InitializeHitTestInfo(nullptr, event);
   if (event) {
     switch (event->type()) {

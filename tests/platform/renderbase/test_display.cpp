@@ -462,3 +462,30 @@ TEST(DisplayDeviceLayout, GateMakesTheRequestedDeviceThatShowsItsLayoutInOneView
   device->DestroyLayout();
   EXPECT_TRUE(device->GetLayoutId().isNull());
 }
+
+namespace
+{
+// The developer API's redraw modes: draw, undraw, highlight, end the highlight.
+TEST_F(DisplayTest, AnOpenEntityIsDrawnUndrawnAndHighlighted)
+{
+  const OdDbObjectId a = addLine(0, 0, 1, 1);
+  CVyGsModelImpl model(db());
+  OdDbEntityPtr entity = OdDbEntity::cast(a.openObject());
+  ASSERT_FALSE(entity.isNull());
+  struct
+  {
+    int undraw, draw;
+    bool drawn, highlighted;
+  } steps[] = {{0, 1, true, false}, {2, 0, true, true}, {1, 0, false, true}, {0, 2, false, false},
+               {0, 0, false, false}};
+  for (const auto& step : steps) {
+    model.RedrawEntity(entity.get(), step.undraw, step.draw);
+    EXPECT_EQ(step.drawn, model.IsDrawn(a)) << step.undraw << " " << step.draw;
+    EXPECT_EQ(step.highlighted, model.IsHighlighted(a)) << step.undraw << " " << step.draw;
+  }
+  model.RedrawEntity(entity.get(), 2, 0);
+  model.OnLayoutSwitch();
+  EXPECT_FALSE(model.IsHighlighted(a)) << "another layout shows its own";
+  model.RedrawEntity(nullptr, 2, 1);
+}
+} // namespace

@@ -472,3 +472,21 @@ TEST_F(InputPointManagerTest, DeveloperVectorsAreDrawnInTheirColoursAfterTheTrac
   EXPECT_TRUE(after.DrawnItems().empty()) << "the end of a command takes the vectors away";
 }
 } // namespace
+
+namespace
+{
+// What the display asks before it repaints: a tracker's reaction sees the update under way.
+TEST_F(InputPointManagerTest, TheUpdateOfTheTrackersIsKnownWhileItRuns)
+{
+  std::vector<std::string> log;
+  RecordingTracker tracker("T", log);
+  std::vector<bool> during;
+  tracker.onUpdate = [&] { during.push_back(manager.IsUpdateTrackersActive()); };
+  manager.AddTracker(&tracker, false);
+  EXPECT_FALSE(manager.IsUpdateTrackersActive());
+  moveTo(3, 3);
+  EXPECT_EQ(during, std::vector<bool>({true}));
+  EXPECT_FALSE(manager.IsUpdateTrackersActive());
+  manager.RemoveTracker(&tracker);
+}
+} // namespace

@@ -770,6 +770,31 @@ public:
   int qpx_vportsW(qpx_resbufW** list) override;
   int qpx_vportsA(qpx_resbufA** list) override;
 
+  // Screens, the progress meter, redraws, the colour dialog and single input requests
+  int qpx_getcolorindex(int unused, int initial, int flag, int* number) override;
+  int qpx_getbackgroundcolorref(std::uint32_t* rgb) override;
+  // The graphics screen and the text window answer whether the main window shows what was
+  // asked; without a main window, QPX_ERROR.
+  int qpx_graphscr() override;
+  int qpx_textscr() override;
+  int qpx_textpage() override;
+  int qpx_cleartextscr() override;
+  int qpx_activate_progress_barW(const wchar_t* text) override;
+  int qpx_activate_progress_barA(const char* text) override;
+  int qpx_hide_progress_bar() override;
+  int qpx_set_progress_state(int value) override;
+  // Mode 0 or no entity: the whole display; 1 draws, 2 undraws, 3 highlights, 4 unhighlights
+  // the entity through the drawing's graphics model.
+  int qpx_redraw(const qpx_name name, int mode) override;
+  int qpx_regen() override;
+  qpx_resbufW* qpx_inputW(const wchar_t* prompt, int flags) override;
+  qpx_resbufA* qpx_inputA(const char* prompt, int flags) override;
+  int qpx_pcontour(const qpx_name name, int flag, double* first, double* second) override;
+  int qpx_wmfoutW(const wchar_t* fileName, short document, int viewport, wchar_t mode, const qpx_point lowerLeft,
+                  const qpx_point upperRight, int width, int height) override;
+  int qpx_wmfoutA(const char* fileName, short document, int viewport, char mode, const qpx_point lowerLeft,
+                  const qpx_point upperRight, int width, int height) override;
+
 protected:
   // The bound document's engine, null without one.
   CVyLISP* engine() const;
