@@ -90,7 +90,8 @@ public:
   // A new buffer of the target filled with the bytes, owned by *buffer (whatever it held before is
   // let go; nothing is made for null data); false when OpenGL raised an error meanwhile, the
   // buffer made still handed over so that its owner deletes it.
-  virtual bool CopyPtrToDevice(const void* data, VyGLObject* buffer, size_t bytes, GLenum target, GLenum usage);
+  virtual bool CopyPtrToDevice(const void* data, VyGLObject* buffer, size_t bytes, GLenum target,
+                               GLenum usage);
   // Forgets the model data whose manager the framework destroyed.
   virtual void DataManagerDestroyed();
   // A new, empty vertex buffer cache of the context, owned by the caller.

@@ -63,7 +63,8 @@ bool upload(CVyGLPlatformContextCommon* context, const std::vector<T>& data, VBO
   if (data.empty())
     return true;
   VyGLObject buffer;
-  const bool ok = context->CopyPtrToDevice(data.data(), &buffer, data.size() * sizeof(T), target, GL_STATIC_DRAW);
+  const bool ok =
+    context->CopyPtrToDevice(data.data(), &buffer, data.size() * sizeof(T), target, GL_STATIC_DRAW);
   set.Own(slot, std::move(buffer));
   return ok;
 }

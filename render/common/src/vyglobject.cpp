@@ -121,7 +121,8 @@ void VyGLObject::reset()
       VY_GL(deleteLists(name, 1));
     break;
   case VyGLObjectKind::VertexArray:
-    if (auto deleteArrays = reinterpret_cast<DeleteNamesCall>(current->getProcAddress("glDeleteVertexArrays")))
+    if (auto deleteArrays =
+          reinterpret_cast<DeleteNamesCall>(current->getProcAddress("glDeleteVertexArrays")))
       VY_GL(deleteArrays(1, &name));
     break;
   }

@@ -39,7 +39,8 @@ using BindArrayCall = void(QOPENGLF_APIENTRYP)(GLuint);
 
 void BindVertexArray(GLuint name)
 {
-  if (auto bind = reinterpret_cast<BindArrayCall>(QOpenGLContext::currentContext()->getProcAddress("glBindVertexArray")))
+  if (auto bind = reinterpret_cast<BindArrayCall>(
+        QOpenGLContext::currentContext()->getProcAddress("glBindVertexArray")))
     bind(name);
 }
 

@@ -32,7 +32,8 @@ class FailingUploads : public CVyGLPlatformContextImpl
 {
 public:
   using CVyGLPlatformContextImpl::CVyGLPlatformContextImpl;
-  bool CopyPtrToDevice(const void* data, VyGLObject* buffer, size_t bytes, GLenum target, GLenum usage) override
+  bool CopyPtrToDevice(const void* data, VyGLObject* buffer, size_t bytes, GLenum target,
+                       GLenum usage) override
   {
     const bool ok = CVyGLPlatformContextImpl::CopyPtrToDevice(data, buffer, bytes, target, usage);
     return ok && !(failing && ++uploads >= 2);
@@ -91,7 +92,8 @@ using BindArrayCall = void(QOPENGLF_APIENTRYP)(GLuint);
 // A vertex array exists for glIsVertexArray only once it was bound.
 void BindVertexArray(GLuint name)
 {
-  auto bind = reinterpret_cast<BindArrayCall>(QOpenGLContext::currentContext()->getProcAddress("glBindVertexArray"));
+  auto bind =
+    reinterpret_cast<BindArrayCall>(QOpenGLContext::currentContext()->getProcAddress("glBindVertexArray"));
   ASSERT_NE(bind, nullptr);
   bind(name);
 }
@@ -177,7 +179,8 @@ TEST_F(GLBufferOwners, EachOwnerGivesBackEveryBufferAndVertexArrayItMade)
        Manager manager(m_platform.get());
        const Counts start = Count();
        Store(manager, {Node(5, 0.0), Node(7, 0.5)});
-       ASSERT_EQ(m_platform->GetVBOStorage()->Container(CVyVBODataContainer::kColors | CVyVBODataContainer::kOrderValues)
+       ASSERT_EQ(m_platform->GetVBOStorage()
+                   ->Container(CVyVBODataContainer::kColors | CVyVBODataContainer::kOrderValues)
                    .Records()
                    .size(),
                  1u);
@@ -192,7 +195,8 @@ TEST_F(GLBufferOwners, EachOwnerGivesBackEveryBufferAndVertexArrayItMade)
        m_platform->failing = true;
        Store(manager, {Node(5, 0.0)});
        m_platform->failing = false;
-       EXPECT_TRUE(m_platform->GetVBOStorage()->Container(CVyVBODataContainer::kColors | CVyVBODataContainer::kOrderValues)
+       EXPECT_TRUE(m_platform->GetVBOStorage()
+                     ->Container(CVyVBODataContainer::kColors | CVyVBODataContainer::kOrderValues)
                      .Records()
                      .empty());
        EXPECT_EQ(Count(), start) << "the buffers made before the failure went with the set";
@@ -220,16 +224,19 @@ TEST_F(GLBufferOwners, EachOwnerGivesBackEveryBufferAndVertexArrayItMade)
      [&] {
        const Counts start = Count();
        VyGLObject buffer;
-       ASSERT_TRUE(m_platform->CopyPtrToDevice(bytes, &buffer, sizeof bytes, GL_ARRAY_BUFFER, GL_STATIC_DRAW));
+       ASSERT_TRUE(
+         m_platform->CopyPtrToDevice(bytes, &buffer, sizeof bytes, GL_ARRAY_BUFFER, GL_STATIC_DRAW));
        EXPECT_EQ(Count().buffers, start.buffers + 1);
-       ASSERT_TRUE(m_platform->CopyPtrToDevice(bytes, &buffer, sizeof bytes, GL_ELEMENT_ARRAY_BUFFER, GL_STATIC_DRAW));
+       ASSERT_TRUE(
+         m_platform->CopyPtrToDevice(bytes, &buffer, sizeof bytes, GL_ELEMENT_ARRAY_BUFFER, GL_STATIC_DRAW));
        EXPECT_EQ(Count().buffers, start.buffers + 1) << "the first buffer went as the second came";
      }},
     {"a vertex array object with its rings and temporary data",
      [&] {
        const Counts start = Count();
        auto array = MakeVertexArray();
-       EXPECT_EQ(Count(), (Counts{start.buffers + 5, start.vertexArrays + 1})) << "three array and two index buffers";
+       EXPECT_EQ(Count(), (Counts{start.buffers + 5, start.vertexArrays + 1}))
+         << "three array and two index buffers";
        array->Bind();
        VyGLCommonStuff::VertexBufferObject temporary(&gl());
        temporary.Bind();
@@ -335,7 +342,8 @@ TEST_F(GLBufferOwners, ASharingContextDeletesABufferButNotAVertexArray)
   // The sharing context's own vertex arrays under the same numbers, which must stay.
   using NamesCall = void(QOPENGLF_APIENTRYP)(GLsizei, GLuint*);
   std::vector<GLuint> theirs(8);
-  reinterpret_cast<NamesCall>(sharing.getProcAddress("glGenVertexArrays"))(GLsizei(theirs.size()), theirs.data());
+  reinterpret_cast<NamesCall>(sharing.getProcAddress("glGenVertexArrays"))(GLsizei(theirs.size()),
+                                                                           theirs.data());
   for (GLuint name : theirs)
     BindVertexArray(name);
   BindVertexArray(0);

@@ -35,7 +35,8 @@ class FailingContext : public CVyGLPlatformContextImpl
 {
 public:
   using CVyGLPlatformContextImpl::CVyGLPlatformContextImpl;
-  bool CopyPtrToDevice(const void* data, VyGLObject* buffer, size_t bytes, GLenum target, GLenum usage) override
+  bool CopyPtrToDevice(const void* data, VyGLObject* buffer, size_t bytes, GLenum target,
+                       GLenum usage) override
   {
     const bool ok = CVyGLPlatformContextImpl::CopyPtrToDevice(data, buffer, bytes, target, usage);
     ++uploads;

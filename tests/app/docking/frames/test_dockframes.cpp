@@ -97,7 +97,8 @@ TYPED_TEST(DockFrames, EachFrameKeepsItsPalettesWayWithContentAndDialogFlags)
   auto* second = new QWidget;
   auto* frame = this->addFrame(first);
   frame->SetInternalWidget(second);
-  EXPECT_EQ(frame->GetInternalWidget(), TypeParam::kTakesASecondContent ? second : first) << "a second content";
+  EXPECT_EQ(frame->GetInternalWidget(), TypeParam::kTakesASecondContent ? second : first)
+    << "a second content";
   if (!TypeParam::kTakesASecondContent)
     delete second;
 
@@ -121,7 +122,8 @@ TYPED_TEST(DockFrames, EachFrameKeepsItsPalettesWayWithContentAndDialogFlags)
   frame->setWindowFlags((frame->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool | Qt::WindowStaysOnTopHint);
   frame->show();
   this->settle();
-  EXPECT_EQ(frame->windowFlags() & Qt::WindowType_Mask, TypeParam::kStaysOnTopCountsAsDialog ? Qt::Tool : Qt::Dialog);
+  EXPECT_EQ(frame->windowFlags() & Qt::WindowType_Mask,
+            TypeParam::kStaysOnTopCountsAsDialog ? Qt::Tool : Qt::Dialog);
   EXPECT_TRUE(frame->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
