@@ -74,7 +74,9 @@ template <class Palette>
 void CVyPaletteDockFrame<Palette>::moveEvent(QMoveEvent* event)
 {
   Palette::moveEvent(event);
-  EmitPositionChanged(event->oldPos(), event->pos());
+  // The frame's own signal, found by its name.
+  QMetaObject::invokeMethod(this, "positionChanged", Qt::DirectConnection, Q_ARG(QPoint, event->oldPos()),
+                            Q_ARG(QPoint, event->pos()));
   VyDocking::HideAutocompletePopup();
 }
 

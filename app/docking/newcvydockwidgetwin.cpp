@@ -1,11 +1,5 @@
 #include "docking/newcvydockwidgetwin.h"
 
-NewCVyDockWidgetWin::NewCVyDockWidgetWin(QWidget* parent, Qt::WindowFlags flags)
-  : CVyPaletteDockFrame<NewCVyPaletteWidget>(parent, flags)
-{}
-
-NewCVyDockWidgetWin::~NewCVyDockWidgetWin() = default;
-
 void NewCVyDockWidgetWin::SetInternalWidget(QWidget* widget)
 {
   if (widget && GetContentWidget() && widget != GetContentWidget())

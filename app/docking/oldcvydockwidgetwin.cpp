@@ -1,11 +1,5 @@
 #include "docking/oldcvydockwidgetwin.h"
 
-OldCVyDockWidgetWin::OldCVyDockWidgetWin(QWidget* parent, Qt::WindowFlags flags)
-  : CVyPaletteDockFrame<OldCVyPaletteWidget>(parent, flags)
-{}
-
-OldCVyDockWidgetWin::~OldCVyDockWidgetWin() = default;
-
 void OldCVyDockWidgetWin::RestoreState(const DockWidgetData& data)
 {
   setVisible(false);

@@ -87,9 +87,11 @@ public:
   virtual const CVyGLProfileInfo& GetProfileInfo() const = 0;
   // How the context makes vertex array objects; the common creator makes none.
   virtual VyGLCommonStuff::VAOCreator* GetVaoCreator() const;
-  // A new buffer of the target filled with the bytes (nothing for null data); false when
-  // OpenGL raised an error meanwhile.
-  virtual bool CopyPtrToDevice(const void* data, GLuint* name, size_t bytes, GLenum target, GLenum usage);
+  // A new buffer of the target filled with the bytes, owned by *buffer (whatever it held before is
+  // let go; nothing is made for null data); false when OpenGL raised an error meanwhile, the
+  // buffer made still handed over so that its owner deletes it.
+  virtual bool CopyPtrToDevice(const void* data, VyGLObject* buffer, size_t bytes, GLenum target,
+                               GLenum usage);
   // Forgets the model data whose manager the framework destroyed.
   virtual void DataManagerDestroyed();
   // A new, empty vertex buffer cache of the context, owned by the caller.

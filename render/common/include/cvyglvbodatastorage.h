@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "glcommon_export.h"
+#include "vyglobject.h"
 
 class CVyGL;
 class CVyGLPlatformContextCommon;
@@ -42,14 +43,26 @@ public:
   GLenum indexType = 0;
 };
 
-// A set that owns its buffers; its owner clears it (the destructor deletes nothing).
+// A set that owns its buffers, each a VyGLObject: deleted with the context that made it (or a
+// sharing one) current, when the set is cleared or goes. Move-only; a moved-from set is empty.
 class GLCOMMON_EXPORT VBOInfo : public VBOInfoWeak
 {
 public:
   VBOInfo() = default;
-  VBOInfo& operator=(const VBOInfoWeak& other);
-  // Deletes the six names in one call and zeroes names, strides and offsets.
+  VBOInfo(VBOInfo&& other) noexcept;
+  VBOInfo& operator=(VBOInfo&& other) noexcept;
+  VBOInfo(const VBOInfo&) = delete;
+  VBOInfo& operator=(const VBOInfo&) = delete;
+  ~VBOInfo() override = default;
+
+  // Takes the buffer over as the slot's, naming it there; a buffer the slot held goes.
+  void Own(VY_BUFFER_POSITION slot, VyGLObject buffer);
+  // Deletes the buffers it owns (the function object is not needed: each buffer knows its context)
+  // and zeroes names, strides and offsets.
   void Clear(CVyGL* gl) override;
+
+private:
+  VyGLObject m_buffers[kSlots];
 };
 
 using VBOKey = uint64_t;
@@ -83,6 +96,7 @@ public:
   // Uploads the pending data as one set. A set whose upload failed is dropped, its buffers
   // deleted, and its nodes are marked unstored so that they are drawn without buffers.
   bool Flush(CVyGLPlatformContextCommon* context);
+  // Deletes the sets' buffers where their context is current (see VBOInfo) and forgets the sets.
   void Clear(CVyGL* gl);
   void ClearTmpData();
   bool CheckNode(const CVyGsGroupedData& node) const;
@@ -98,7 +112,8 @@ private:
 
   uint32_t m_mode;
   std::vector<VBOData> m_records;
-  VBOInfoWeak m_pending;
+  // The set being uploaded, owning what went up so far.
+  VBOInfo m_pending;
   std::vector<float> m_positions;
   std::vector<uint8_t> m_normals;
   std::vector<uint32_t> m_colors;

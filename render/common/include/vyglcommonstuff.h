@@ -53,14 +53,15 @@ struct BufferInfo
   bool operator!=(const BufferInfo& o) const { return !(*this == o); }
 };
 
-// Owner of one buffer object name.
+// One buffer of a target, its name owned as a VyGLObject: made in the current context, deleted
+// only with that context (or a sharing one) current.
 class GLCOMMON_EXPORT VertexBufferObject
 {
 public:
   VertexBufferObject() = default;
   // A null table raises OdError(eNotAvailable).
   explicit VertexBufferObject(QOpenGLFunctions* gl, GLenum target = GL_ARRAY_BUFFER);
-  ~VertexBufferObject();
+  ~VertexBufferObject() = default;
   VertexBufferObject(VertexBufferObject&& other) noexcept;
   VertexBufferObject& operator=(VertexBufferObject&& other) noexcept;
   VertexBufferObject(const VertexBufferObject&) = delete;
@@ -74,14 +75,14 @@ public:
   void PushData(const void* data, size_t bytes, GLenum usage) { BufferData(data, bytes, usage); }
   void BufferSubData(const void* data, size_t bytes);
 
-  GLuint Name() const { return m_name; }
+  GLuint Name() const { return m_buffer.name(); }
   GLenum Target() const { return m_target; }
   size_t Size() const { return m_size; }
 
 private:
   QOpenGLFunctions* m_gl = nullptr;
   GLenum m_target = GL_ARRAY_BUFFER;
-  GLuint m_name = 0;
+  VyGLObject m_buffer;
   size_t m_size = 0;
 };
 

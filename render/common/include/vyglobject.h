@@ -16,12 +16,13 @@ enum class VyGLObjectKind
   Texture,
   Program,
   Shader,
-  DisplayList
+  DisplayList,
+  VertexArray
 };
 
 // One GL name of one kind, owned: taken over from the context current when it was made, deleted
-// only while that context (or one sharing its objects; never for a frame buffer, which no
-// context shares) is current and deletion is allowed
+// only while that context (or one sharing its objects; never for a frame buffer or a vertex
+// array, containers no context shares) is current and deletion is allowed
 // (VyGLCanDeleteObjects: a context being torn down lets its objects go with it); once that
 // context is gone the name went with it. Move-only; release() hands the name out
 // without deleting it, as when the context that held it is already gone.
@@ -47,7 +48,7 @@ public:
   QOpenGLContext* context() const { return m_context.data(); }
   // Gives the name up without deleting it.
   GLuint release();
-  // Deletes the name when its context (or a sharing one, but for a frame buffer) is current and
+  // Deletes the name when its context (or a sharing one, but for a container) is current and
   // deletion is allowed; forgets it anyway.
   void reset();
 

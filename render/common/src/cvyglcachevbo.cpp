@@ -120,7 +120,7 @@ void CVyGLCacheVBO::Destroy()
 {
   m_written = false;
   m_stream.clear();
-  // Each buffer deletes its name, while a context is current.
+  // Each buffer deletes its name while its own context (or a sharing one) is current.
   m_buffers.clear();
   m_lastTransform = -1;
   m_lastArrays = -1;

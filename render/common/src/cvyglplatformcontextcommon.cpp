@@ -60,17 +60,17 @@ CVyGLPlatformContextCommon::CVyGLPlatformContextCommon()
   : m_vaoCreator(std::make_unique<VyGLCommonStuff::VAOCreator>())
 {}
 
-// A storage still here was not released with the context current: it frees host memory only.
+// A storage still here deletes its buffers only where their context is current (VyGLObject).
 CVyGLPlatformContextCommon::~CVyGLPlatformContextCommon() = default;
 
 VyGLCommonStuff::VAOCreator* CVyGLPlatformContextCommon::GetVaoCreator() const { return m_vaoCreator.get(); }
 
-bool CVyGLPlatformContextCommon::CopyPtrToDevice(const void* data, GLuint* name, size_t bytes, GLenum target,
-                                                 GLenum usage)
+bool CVyGLPlatformContextCommon::CopyPtrToDevice(const void* data, VyGLObject* buffer, size_t bytes,
+                                                 GLenum target, GLenum usage)
 {
   if (!data)
     return true;
-  if (!name)
+  if (!buffer)
     return false;
   CVyGL& gl = GetGLAPI();
   // Pending errors are cleared; bounded, as a lost context keeps answering with one.
@@ -80,8 +80,10 @@ bool CVyGLPlatformContextCommon::CopyPtrToDevice(const void* data, GLuint* name,
   // GL_ELEMENT_ARRAY_BUFFER (and then 0) would change the bound vertex array object's index
   // buffer behind its record, and its next indexed draw would read from no buffer.
   const GLenum through = target == GL_ELEMENT_ARRAY_BUFFER ? GL_ARRAY_BUFFER : target;
-  VY_GL(gl.glGenBuffers(1, name));
-  VY_GL(gl.glBindBuffer(through, *name));
+  *buffer = VyGLObject::Create(VyGLObjectKind::Buffer);
+  if (!*buffer)
+    return false;
+  VY_GL(gl.glBindBuffer(through, buffer->name()));
   VY_GL(gl.glBufferData(through, static_cast<GLsizeiptr>(bytes), data, usage));
   VY_GL(gl.glBindBuffer(through, 0));
   return gl.glGetError() == GL_NO_ERROR;

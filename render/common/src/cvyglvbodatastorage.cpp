@@ -55,29 +55,48 @@ bool indicesInRange(const CVyGsGroupedData& node)
   return std::all_of(node.m_indices->begin(), node.m_indices->end(), [n](uint32_t v) { return v < n; });
 }
 
+// Uploads the data into the slot's new buffer, which the set owns even when the upload failed.
 template <typename T>
-bool upload(CVyGLPlatformContextCommon* context, const std::vector<T>& data, GLuint* name, GLenum target)
+bool upload(CVyGLPlatformContextCommon* context, const std::vector<T>& data, VBOInfo& set,
+            VY_BUFFER_POSITION slot, GLenum target)
 {
   if (data.empty())
     return true;
-  return context->CopyPtrToDevice(data.data(), name, data.size() * sizeof(T), target, GL_STATIC_DRAW);
+  VyGLObject buffer;
+  const bool ok =
+    context->CopyPtrToDevice(data.data(), &buffer, data.size() * sizeof(T), target, GL_STATIC_DRAW);
+  set.Own(slot, std::move(buffer));
+  return ok;
 }
 
 } // namespace
 
-VBOInfo& VBOInfo::operator=(const VBOInfoWeak& other)
+VBOInfo::VBOInfo(VBOInfo&& other) noexcept : VBOInfoWeak(other)
 {
-  std::copy(std::begin(other.names), std::end(other.names), std::begin(names));
-  vertexCount = other.vertexCount;
-  indexCount = other.indexCount;
-  indexType = other.indexType;
+  std::move(std::begin(other.m_buffers), std::end(other.m_buffers), std::begin(m_buffers));
+  static_cast<VBOInfoWeak&>(other) = VBOInfoWeak();
+}
+
+VBOInfo& VBOInfo::operator=(VBOInfo&& other) noexcept
+{
+  if (this != &other) {
+    static_cast<VBOInfoWeak&>(*this) = other;
+    std::move(std::begin(other.m_buffers), std::end(other.m_buffers), std::begin(m_buffers));
+    static_cast<VBOInfoWeak&>(other) = VBOInfoWeak();
+  }
   return *this;
 }
 
-void VBOInfo::Clear(CVyGL* gl)
+void VBOInfo::Own(VY_BUFFER_POSITION slot, VyGLObject buffer)
 {
-  if (names[0] != 0 && gl)
-    VY_GL(gl->glDeleteBuffers(kSlots, names));
+  names[slot] = buffer.name();
+  m_buffers[slot] = std::move(buffer);
+}
+
+void VBOInfo::Clear(CVyGL*)
+{
+  for (VyGLObject& buffer : m_buffers)
+    buffer.reset();
   std::fill(std::begin(names), std::end(names), 0u);
   std::fill(std::begin(strides), std::end(strides), 0u);
   std::fill(std::begin(offsets), std::end(offsets), 0u);
@@ -204,16 +223,15 @@ bool CVyVBODataContainer::Flush(CVyGLPlatformContextCommon* context)
   m_pending.vertexCount = static_cast<uint32_t>(PendingVertexCount());
   m_pending.indexCount = static_cast<uint32_t>(wide ? m_indices32.size() : m_indices16.size());
 
-  bool ok = upload(context, m_positions, &m_pending.names[VY_BUFFER_VERTEX], GL_ARRAY_BUFFER);
-  ok =
-    ok && (wide ? upload(context, m_indices32, &m_pending.names[VY_BUFFER_INDEX], GL_ELEMENT_ARRAY_BUFFER)
-                : upload(context, m_indices16, &m_pending.names[VY_BUFFER_INDEX], GL_ELEMENT_ARRAY_BUFFER));
+  bool ok = upload(context, m_positions, m_pending, VY_BUFFER_VERTEX, GL_ARRAY_BUFFER);
+  ok = ok && (wide ? upload(context, m_indices32, m_pending, VY_BUFFER_INDEX, GL_ELEMENT_ARRAY_BUFFER)
+                   : upload(context, m_indices16, m_pending, VY_BUFFER_INDEX, GL_ELEMENT_ARRAY_BUFFER));
   if (ok && (m_mode & kOrderValues))
-    ok = upload(context, m_orderValues, &m_pending.names[VY_BUFFER_ORDER_VALUE], GL_ARRAY_BUFFER);
+    ok = upload(context, m_orderValues, m_pending, VY_BUFFER_ORDER_VALUE, GL_ARRAY_BUFFER);
   if (ok && (m_mode & kNormals))
-    ok = upload(context, m_normals, &m_pending.names[VY_BUFFER_NORMAL], GL_ARRAY_BUFFER);
+    ok = upload(context, m_normals, m_pending, VY_BUFFER_NORMAL, GL_ARRAY_BUFFER);
   if (ok && (m_mode & kColors))
-    ok = upload(context, m_colors, &m_pending.names[VY_BUFFER_COLOR], GL_ARRAY_BUFFER);
+    ok = upload(context, m_colors, m_pending, VY_BUFFER_COLOR, GL_ARRAY_BUFFER);
 
   if (ok)
     PushData();
@@ -226,11 +244,7 @@ bool CVyVBODataContainer::Flush(CVyGLPlatformContextCommon* context)
 void CVyVBODataContainer::DropPending(CVyGL* gl)
 {
   // A set whose upload failed is not recorded: its nodes would draw from missing buffers.
-  if (gl) {
-    for (GLuint name : m_pending.names)
-      if (name != 0)
-        VY_GL(gl->glDeleteBuffers(1, &name));
-  }
+  m_pending.Clear(gl);
   for (CVyGsGroupedData* node : m_pendingNodes)
     node->m_storageKey = 0;
 }
@@ -238,8 +252,7 @@ void CVyVBODataContainer::DropPending(CVyGL* gl)
 void CVyVBODataContainer::PushData()
 {
   VBOData record;
-  record.info = std::make_unique<VBOInfo>();
-  *record.info = m_pending;
+  record.info = std::make_unique<VBOInfo>(std::move(m_pending));
   record.keys = m_pendingKeys;
   m_records.push_back(std::move(record));
 }
@@ -263,7 +276,7 @@ void CVyVBODataContainer::ClearTmpData()
   m_orderValues.clear();
   m_pendingKeys.clear();
   m_pendingNodes.clear();
-  m_pending = VBOInfoWeak();
+  m_pending = VBOInfo();
 }
 
 bool CVyVBODataContainer::CheckNode(const CVyGsGroupedData& node) const
@@ -288,8 +301,8 @@ CVyGLVBODataStorage::CVyGLVBODataStorage(CVyGLPlatformContextCommon* context) : 
 
 CVyGLVBODataStorage::~CVyGLVBODataStorage()
 {
-  // The owner clears the buffers with its context current; here only host memory is freed
-  // (the context may be half destroyed).
+  // Each buffer is deleted only with its own context current and deletion allowed: a context
+  // being torn down keeps its names (they go with it).
   for (CVyVBODataContainer& container : m_containers)
     container.Clear(nullptr);
   if (m_manager) {

@@ -16,40 +16,34 @@ namespace VyGLCommonStuff
 
 void ThrowInvalidSpan() { throw OdError(eInvalidInput); }
 
-VertexBufferObject::VertexBufferObject(QOpenGLFunctions* gl, GLenum target) : m_gl(gl), m_target(target)
+VertexBufferObject::VertexBufferObject(QOpenGLFunctions* gl, GLenum target)
+  : m_gl(gl), m_target(target), m_buffer(m_gl ? VyGLObject::Create(VyGLObjectKind::Buffer) : VyGLObject())
 {
   if (!m_gl)
     throw OdError(eNotAvailable);
-  VY_GL(m_gl->glGenBuffers(1, &m_name));
-}
-
-VertexBufferObject::~VertexBufferObject()
-{
-  // Only with a current context: a context gone already took its buffers with it.
-  if (m_gl && m_name != 0 && VyGLCanDeleteObjects())
-    VY_GL(m_gl->glDeleteBuffers(1, &m_name));
 }
 
 VertexBufferObject::VertexBufferObject(VertexBufferObject&& other) noexcept
-  : m_gl(other.m_gl), m_target(other.m_target), m_name(other.m_name), m_size(other.m_size)
-{
-  other.m_name = 0;
-  other.m_size = 0;
-}
+  : m_gl(other.m_gl), m_target(other.m_target), m_buffer(std::move(other.m_buffer)),
+    m_size(std::exchange(other.m_size, 0))
+{}
 
 VertexBufferObject& VertexBufferObject::operator=(VertexBufferObject&& other) noexcept
 {
-  std::swap(m_name, other.m_name);
-  std::swap(m_size, other.m_size);
-  m_gl = other.m_gl;
-  m_target = other.m_target;
+  // The buffer this held is deleted (with its own context current) as the other's comes in.
+  if (this != &other) {
+    m_buffer = std::move(other.m_buffer);
+    m_size = std::exchange(other.m_size, 0);
+    m_gl = other.m_gl;
+    m_target = other.m_target;
+  }
   return *this;
 }
 
 void VertexBufferObject::Bind() const
 {
   if (m_gl)
-    VY_GL(m_gl->glBindBuffer(m_target, m_name));
+    VY_GL(m_gl->glBindBuffer(m_target, m_buffer.name()));
 }
 
 void VertexBufferObject::UnBind() const

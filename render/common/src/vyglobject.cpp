@@ -12,6 +12,9 @@ namespace
 {
 using ListsCall = void(QOPENGLF_APIENTRYP)(GLuint, GLsizei);
 using GenListsCall = GLuint(QOPENGLF_APIENTRYP)(GLsizei);
+// Vertex arrays are looked up, as a context without them (OpenGL 2.1, ES 2) has no entry.
+using NamesCall = void(QOPENGLF_APIENTRYP)(GLsizei, GLuint*);
+using DeleteNamesCall = void(QOPENGLF_APIENTRYP)(GLsizei, const GLuint*);
 } // namespace
 
 VyGLObject::VyGLObject(VyGLObjectKind kind, GLuint name)
@@ -49,6 +52,10 @@ VyGLObject VyGLObject::Create(VyGLObjectKind kind, GLenum shaderStage)
     if (auto genLists = reinterpret_cast<GenListsCall>(context->getProcAddress("glGenLists")))
       VY_GL(name = genLists(1));
     break;
+  case VyGLObjectKind::VertexArray:
+    if (auto genArrays = reinterpret_cast<NamesCall>(context->getProcAddress("glGenVertexArrays")))
+      VY_GL(genArrays(1, &name));
+    break;
   }
   return VyGLObject(kind, name);
 }
@@ -84,8 +91,9 @@ void VyGLObject::reset()
   QOpenGLContext* current = QOpenGLContext::currentContext();
   if (name == 0 || !current || !owner || !VyGLCanDeleteObjects())
     return;
-  // Frame buffers are containers: a sharing context has names of its own under the same numbers.
-  const bool shared = m_kind != VyGLObjectKind::FrameBuffer;
+  // Frame buffers and vertex arrays are containers: a sharing context has names of its own under
+  // the same numbers.
+  const bool shared = m_kind != VyGLObjectKind::FrameBuffer && m_kind != VyGLObjectKind::VertexArray;
   if (current != owner && !(shared && QOpenGLContext::areSharing(current, owner)))
     return;
   QOpenGLFunctions* gl = current->functions();
@@ -111,6 +119,11 @@ void VyGLObject::reset()
   case VyGLObjectKind::DisplayList:
     if (auto deleteLists = reinterpret_cast<ListsCall>(current->getProcAddress("glDeleteLists")))
       VY_GL(deleteLists(name, 1));
+    break;
+  case VyGLObjectKind::VertexArray:
+    if (auto deleteArrays =
+          reinterpret_cast<DeleteNamesCall>(current->getProcAddress("glDeleteVertexArrays")))
+      VY_GL(deleteArrays(1, &name));
     break;
   }
 }

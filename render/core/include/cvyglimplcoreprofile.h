@@ -7,12 +7,14 @@
 
 #include "cvyglapicommones.h"
 #include "gldevice_export.h"
+#include "vyglobject.h"
 
 class CVyGLShaderManagerCommon;
 
 namespace VyGLCoreStuff
 {
-// A vertex array object of the core profile: the common buffer bookkeeping and a real name.
+// A vertex array object of the core profile: the common buffer bookkeeping and a real name,
+// owned as a VyGLObject (a container: deleted only with the context that made it current).
 class GLDEVICE_EXPORT VertexArrayObjectCore : public VyGLCommonStuff::VertexArrayObject
 {
 public:
@@ -21,11 +23,11 @@ public:
   ~VertexArrayObjectCore() override;
   // The object without buffers binds 0.
   void Bind() override;
-  GLuint Name() const { return m_name; }
+  GLuint Name() const { return m_array.name(); }
 
 private:
   QOpenGLFunctions_3_3_Core* m_core;
-  GLuint m_name = 0;
+  VyGLObject m_array;
 };
 } // namespace VyGLCoreStuff
 

@@ -60,21 +60,16 @@ VertexArrayObjectCore::VertexArrayObjectCore(QOpenGLFunctions_3_3_Core* core, QO
   : VertexArrayObject(gl, arrayBuffers, indexBuffers, noBuffers), m_core(core)
 {
   if (!noBuffers && m_core)
-    VY_GL(m_core->glGenVertexArrays(1, &m_name));
+    m_array = VyGLObject::Create(VyGLObjectKind::VertexArray);
 }
 
-VertexArrayObjectCore::~VertexArrayObjectCore()
-{
-  if (m_name != 0 && m_core && VyGLCanDeleteObjects()) {
-    VY_GL(m_core->glDeleteVertexArrays(1, &m_name));
-    m_name = 0;
-  }
-}
+// The array goes before the buffers of the base, as it refers to them.
+VertexArrayObjectCore::~VertexArrayObjectCore() { m_array.reset(); }
 
 void VertexArrayObjectCore::Bind()
 {
   if (m_core)
-    VY_GL(m_core->glBindVertexArray(m_name));
+    VY_GL(m_core->glBindVertexArray(m_array.name()));
 }
 
 } // namespace VyGLCoreStuff

@@ -57,7 +57,7 @@ CVyGLCommonRenderer* CVyGLPlatformContextCompatibility::CreateGLRenderer(bool fl
   return new CVyGLRendererCompatibility(this, flag);
 }
 
-bool CVyGLPlatformContextCompatibility::CopyPtrToDevice(const void*, GLuint*, size_t, GLenum, GLenum)
+bool CVyGLPlatformContextCompatibility::CopyPtrToDevice(const void*, VyGLObject*, size_t, GLenum, GLenum)
 {
   return false;
 }

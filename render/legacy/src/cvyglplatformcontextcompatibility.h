@@ -41,7 +41,8 @@ public:
   // A cache is not used: the compatibility renderer records into display lists without one.
   CVyGLCommonRenderer* CreateGLRenderer(bool flag, CVyGLCacheCommon* cache = nullptr) override;
   // This profile keeps vertex data in client memory: nothing is copied.
-  bool CopyPtrToDevice(const void* data, GLuint* name, size_t bytes, GLenum target, GLenum usage) override;
+  bool CopyPtrToDevice(const void* data, VyGLObject* buffer, size_t bytes, GLenum target,
+                       GLenum usage) override;
   CVyGLCacheImpl* CreateDisplayListCache();
   // This profile's recordings are display lists.
   std::unique_ptr<CVyGLCache> CreateGLCache() override;

@@ -32,7 +32,17 @@ const KindCase kKinds[] = {
   {VyGLObjectKind::Program, GLObjectKind::Program, 0, "program"},
   {VyGLObjectKind::Shader, GLObjectKind::Shader, GL_FRAGMENT_SHADER, "shader"},
   {VyGLObjectKind::DisplayList, GLObjectKind::DisplayList, 0, "display list"},
+  {VyGLObjectKind::VertexArray, GLObjectKind::VertexArray, 0, "vertex array"},
 };
+
+using BindArrayCall = void(QOPENGLF_APIENTRYP)(GLuint);
+
+void BindVertexArray(GLuint name)
+{
+  if (auto bind = reinterpret_cast<BindArrayCall>(
+        QOpenGLContext::currentContext()->getProcAddress("glBindVertexArray")))
+    bind(name);
+}
 
 // Some kinds exist as names only once bound; the test binds what it can so glIs… sees them.
 void Bind(const KindCase& c, GLuint name)
@@ -46,6 +56,8 @@ void Bind(const KindCase& c, GLuint name)
     gl->glBindRenderbuffer(GL_RENDERBUFFER, name);
   else if (c.kind == VyGLObjectKind::Texture)
     gl->glBindTexture(GL_TEXTURE_2D, name);
+  else if (c.kind == VyGLObjectKind::VertexArray)
+    BindVertexArray(name);
 }
 
 void Unbind()
@@ -55,6 +67,7 @@ void Unbind()
   gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
   gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
   gl->glBindTexture(GL_TEXTURE_2D, 0);
+  BindVertexArray(0);
 }
 
 using GLObjects = GLContextTest;
@@ -68,6 +81,8 @@ TEST_F(GLObjects, EachKindIsDeletedOnceWhenItsOwnerGoesAndMovesWithoutADeletion)
       VyGLObject first = VyGLObject::Create(c.kind, c.stage);
       if (!first && c.kind == VyGLObjectKind::DisplayList)
         continue; // a context without the fixed pipeline has no lists
+      if (!first && c.kind == VyGLObjectKind::VertexArray)
+        continue; // nor one of OpenGL 2.1 vertex arrays
       ASSERT_TRUE(first);
       EXPECT_EQ(first.context(), &m_context);
       Bind(c, first.name());

@@ -35,9 +35,10 @@ class FailingContext : public CVyGLPlatformContextImpl
 {
 public:
   using CVyGLPlatformContextImpl::CVyGLPlatformContextImpl;
-  bool CopyPtrToDevice(const void* data, GLuint* name, size_t bytes, GLenum target, GLenum usage) override
+  bool CopyPtrToDevice(const void* data, VyGLObject* buffer, size_t bytes, GLenum target,
+                       GLenum usage) override
   {
-    const bool ok = CVyGLPlatformContextImpl::CopyPtrToDevice(data, name, bytes, target, usage);
+    const bool ok = CVyGLPlatformContextImpl::CopyPtrToDevice(data, buffer, bytes, target, usage);
     ++uploads;
     return ok && !(failFrom > 0 && uploads >= failFrom);
   }

@@ -41,6 +41,12 @@ int CountLiveGLNames(GLObjectKind kind, GLuint limit)
     if (!isList)
       return 0;
   }
+  IsName isVertexArray = nullptr;
+  if (kind == GLObjectKind::VertexArray) {
+    isVertexArray = reinterpret_cast<IsName>(context->getProcAddress("glIsVertexArray"));
+    if (!isVertexArray)
+      return 0;
+  }
   int live = 0;
   for (GLuint name = 1; name <= limit; ++name) {
     bool is = false;
@@ -65,6 +71,9 @@ int CountLiveGLNames(GLObjectKind kind, GLuint limit)
       break;
     case GLObjectKind::DisplayList:
       is = isList(name);
+      break;
+    case GLObjectKind::VertexArray:
+      is = isVertexArray(name);
       break;
     }
     live += is ? 1 : 0;

@@ -26,12 +26,13 @@ enum class GLObjectKind
   Texture,
   Program,
   Shader,
-  DisplayList
+  DisplayList,
+  VertexArray
 };
 
 // The names of one kind the current context answers glIs… for, probed from 1 to limit (drivers
 // hand out small names first). 0 without a current context; display lists only where the
-// context has glIsList.
+// context has glIsList, vertex arrays only where it has glIsVertexArray.
 int CountLiveGLNames(GLObjectKind kind, GLuint limit = 2048);
 
 // The errors pending in the current context, drained (bounded, as a lost context keeps

@@ -9,15 +9,17 @@
 // The dock frame of a panel over one palette frame (Palette, a QDockWidget): the frame behaviour
 // both palettes share. While the main window is hidden or its separator moves the frame stays as
 // it is; floating with its own title bar it is a dialog over the main window; a drag that tore it
-// off floats it on release; moves, closes and keys reach the common frame behaviour. The
-// palettes differ in how they hold their content, restore a record and tell that the dialog
-// flags are already set: each frame says that below. Made for the two palettes only
-// (cvypalettedockframe.cpp).
+// off floats it on release; a move emits the frame's positionChanged(QPoint, QPoint) signal
+// (declared by each frame, as a template cannot declare signals); moves, closes and keys reach
+// the common frame behaviour. The palettes differ in how they hold their content, restore a
+// record and tell that the dialog flags are already set: each frame says that below. Made for
+// the two palettes only (cvypalettedockframe.cpp).
 template <class Palette>
 class CVyPaletteDockFrame : public Palette, public CVyDockWidgetImpl
 {
 public:
-  explicit CVyPaletteDockFrame(QWidget* parent, Qt::WindowFlags flags);
+  // The frames take this constructor as their own.
+  explicit CVyPaletteDockFrame(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
   // Its own handlers must not run while the Qt bases take the widget down.
   ~CVyPaletteDockFrame() override;
 
@@ -42,8 +44,6 @@ public:
 protected:
   // Whether the window already has the floating palette's dialog flags.
   virtual bool HasDialogFlags() const = 0;
-  // Tells the frame's watchers that it moved (a signal of the frame's own class).
-  virtual void EmitPositionChanged(QPoint from, QPoint to) = 0;
 
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;

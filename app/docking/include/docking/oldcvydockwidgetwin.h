@@ -3,20 +3,20 @@
 #include "docking/cvypalettedockframe.h"
 #include "docking/oldcvypalettewidget.h"
 
-// The dock frame of a panel on the old palette: the old palette frame with the common frame
-// behaviour.
+// The dock frame of a panel on the old palette: the frame behaviour of CVyPaletteDockFrame over
+// the old palette, with the old palette's own ways with content, records and dialog flags.
 class OldCVyDockWidgetWin : public CVyPaletteDockFrame<OldCVyPaletteWidget>
 {
   Q_OBJECT
 
 public:
-  explicit OldCVyDockWidgetWin(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-  ~OldCVyDockWidgetWin() override;
+  using CVyPaletteDockFrame::CVyPaletteDockFrame;
 
-  // The frame is hidden while a record is restored, and shown as the record says after.
-  void RestoreState(const DockWidgetData& data) override;
+  // Content: the palette's own, set as it comes.
   void SetInternalWidget(QWidget* widget) override { OldCVyPaletteWidget::SetInternalWidget(widget); }
   QWidget* GetInternalWidget() const override { return OldCVyPaletteWidget::GetInternalWidget(); }
+  // The frame is hidden while a record is restored, and shown as the record says after.
+  void RestoreState(const DockWidgetData& data) override;
 
 signals:
   void positionChanged(QPoint fromPos, QPoint toPos);
@@ -24,5 +24,4 @@ signals:
 protected:
   // Only the floating palette's exact flags count as set.
   bool HasDialogFlags() const override;
-  void EmitPositionChanged(QPoint from, QPoint to) override { emit positionChanged(from, to); }
 };
