@@ -2,9 +2,10 @@
 
 // The SDK's dynamic-block model as the converter reads it: the block and reference wrappers, the
 // evaluation graph kept under a block's "ACAD_ENHANCEDBLOCK" entry with its nodes and edges, and
-// the parameter, grip and action kinds with the fields the converters read. The program reads no
-// dynamic-block data from drawing files, so graphs live beside the drawing in memory, made by
-// code (OdDynBlockFactory).
+// the parameter, grip and action kinds with the fields the converters read. Graphs live beside
+// the drawing in memory, made by code (OdDynBlockFactory); before a save they are filed into the
+// drawing (an xrecord per graph, extended data naming each representation's definition), and
+// read back from it the first time one is asked for.
 #include <map>
 #include <vector>
 
@@ -118,6 +119,7 @@ public:
   BaseLocation baseLocation() const { return m_location; }
   void setBaseLocation(BaseLocation location) { m_location = location; }
   OdGeVector3d normal() const { return m_normal; }
+  void setNormal(const OdGeVector3d& normal) { m_normal = normal; }
 
 private:
   OdGePoint3d m_defBase, m_defEnd, m_base, m_end;
@@ -250,6 +252,7 @@ public:
   // The connection names bound to one connection ("BasePoint", "EndPoint", "UpdatedBase" ...).
   OdString connectionName(int connection) const;
   void setConnectionName(int connection, const OdString& name);
+  const std::map<int, OdString>& connectionNames() const { return m_connections; }
 
 private:
   OdArray<OdDbObjectId> m_entities;
@@ -354,7 +357,7 @@ public:
   static bool hasGraph(const OdDbObjectId& object, const OdString& key);
   static void setGraph(const OdDbObjectId& object, const OdString& key, OdDbEvalGraph* graph);
   static void removeGraph(const OdDbObjectId& object, const OdString& key);
-  // Forgets every graph of a drawing (on close).
+  // Forgets every graph of a drawing (on close); what was filed into it stays there.
   static void forgetDatabase(const OdDbDatabase* database);
 
   // Node ids in the graph's own order (the order they were added).
@@ -367,6 +370,15 @@ public:
   bool addEdge(OdUInt64 from, OdUInt64 to, bool suppressed = false);
   void getIncomingEdges(OdUInt64 node, OdArray<OdDbEvalEdgeInfo>& edges) const;
   OdSmartPtr<OdDbEvalGraph> copy() const;
+
+  // The graph as a chain of groups, kept in an xrecord under the block's "ACAD_ENHANCEDBLOCK"
+  // entry so that it saves with the drawing. Null when a node is of a kind the chain cannot
+  // hold. Reading answers null for a chain that is damaged or of another version.
+  OdResBufPtr toResBuf() const;
+  static OdSmartPtr<OdDbEvalGraph> fromResBuf(const OdResBuf* chain, OdDbDatabase* database);
+  // Writes every graph and representation of a drawing into it; done before each save. A graph
+  // filed in a drawing is read the first time it is asked for.
+  static void fileDatabase(OdDbDatabase* database);
 
 private:
   std::vector<std::pair<OdUInt64, OdDbEvalExprPtr>> m_nodes;

@@ -3,9 +3,20 @@
 #include <algorithm>
 #include <tuple>
 
+#include <random>
+
 #include "DbBlockReference.h"
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbDictionary.h"
 #include "DbObject.h"
+#include "DbRegAppTableRecord.h"
+#include "DbSymbolTable.h"
+#include "DbXrecord.h"
+#include "DynBlockFilingImpl.h"
 #include "OdError.h"
+#include "RxEvent.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbEvalExpr, OdRxObject)
 ODRX_DEFINE_MEMBERS(OdDbBlockGripExpr, OdDbEvalExpr)
@@ -51,6 +62,90 @@ OdString upper(const OdString& key)
   k.makeUpper();
   return k;
 }
+
+const OdChar* const kGraphKey = L"ACAD_ENHANCEDBLOCK";
+const OdChar* const kRepTagApp = L"AcDbBlockRepBTag";
+const OdChar* const kGuidApp = L"AcDbDynamicBlockGUID";
+
+// The filed graph of an object, or null: none filed, or the filed one does not read.
+OdDbEvalGraphPtr readFiledGraph(const OdDbObjectId& object)
+{
+  OdDbObjectPtr owner = object.openObject();
+  if (owner.isNull() || owner->extensionDictionary().isNull())
+    return OdDbEvalGraphPtr();
+  OdDbDictionaryPtr xdict = OdDbDictionary::cast(owner->extensionDictionary().openObject().get());
+  if (xdict.isNull())
+    return OdDbEvalGraphPtr();
+  OdDbXrecordPtr record = OdDbXrecord::cast(xdict->getAt(kGraphKey, OdDb::kForRead).get());
+  if (record.isNull())
+    return OdDbEvalGraphPtr();
+  OdResBufPtr chain = record->rbChain();
+  return OdDbEvalGraph::fromResBuf(chain.get(), object.database());
+}
+
+void removeFiledGraph(const OdDbObjectId& object)
+{
+  OdDbObjectPtr owner = object.openObject();
+  if (owner.isNull() || owner->extensionDictionary().isNull())
+    return;
+  OdDbDictionaryPtr xdict = OdDbDictionary::cast(owner->extensionDictionary().openObject(OdDb::kForWrite).get());
+  if (xdict.isNull())
+    return;
+  OdDbXrecordPtr record = OdDbXrecord::cast(xdict->getAt(kGraphKey, OdDb::kForWrite).get());
+  if (record.isNull())
+    return;
+  xdict->remove(kGraphKey);
+  record->erase();
+}
+
+// The definition an anonymous representation names in its extended data, or null.
+OdDbObjectId filedDefinitionOf(const OdDbObjectId& block)
+{
+  OdDbObjectPtr object = block.openObject();
+  OdDbDatabase* db = block.database();
+  if (object.isNull() || !db)
+    return OdDbObjectId();
+  for (OdResBufPtr rb = object->xData(kRepTagApp); !rb.isNull(); rb = rb->next())
+    if (rb->restype() == 1005) {
+      const OdDbObjectId definition = db->getOdDbObjectId(rb->getHandle());
+      return definition == block ? OdDbObjectId() : definition;
+    }
+  return OdDbObjectId();
+}
+
+void registerApp(OdDbDatabase* db, const OdChar* name)
+{
+  OdDbSymbolTablePtr apps = OdDbSymbolTable::cast(db->getRegAppTableId().openObject(OdDb::kForWrite).get());
+  if (apps.isNull() || apps->has(name))
+    return;
+  OdDbRegAppTableRecordPtr app = OdDbRegAppTableRecord::createObject();
+  app->setName(name);
+  apps->add(app);
+}
+
+OdString newGuid()
+{
+  std::random_device device;
+  std::mt19937_64 random(device());
+  const OdUInt64 a = random(), b = random();
+  char text[40];
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%04X-%012llX}", static_cast<unsigned>(a >> 32),
+                static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFFF),
+                static_cast<unsigned>(b >> 48), static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFULL));
+  return OdString(text);
+}
+
+// Files the drawing's dynamic-block data into it before every save.
+class SaveReactor : public OdRxEventReactor
+{
+public:
+  void beginSave(OdDbDatabase* db, const OdString&) override
+  {
+    if (db)
+      OdDbEvalGraph::fileDatabase(db);
+  }
+};
+OdSmartPtr<SaveReactor> g_saveReactor;
 } // namespace
 
 void odDynBlocksInit()
@@ -77,12 +172,21 @@ void odDynBlocksInit()
   OdDbBlockLookupAction::rxInit();
   OdDbEvalGraph::rxInit();
   OdDbBlockRepresentationContext::rxInit();
+  if (OdRxEventPtr events = odrxEvent()) {
+    g_saveReactor = OdRxObjectImpl<SaveReactor>::createObject();
+    events->addReactor(g_saveReactor);
+  }
 }
 
 void odDynBlocksUninit()
 {
   if (g_initCount == 0 || --g_initCount > 0)
     return;
+  if (!g_saveReactor.isNull()) {
+    if (OdRxEventPtr events = odrxEvent())
+      events->removeReactor(g_saveReactor);
+    g_saveReactor.release();
+  }
   // The kept graphs hold objects of these classes: they go first.
   store().graphs.clear();
   store().anonymous.clear();
@@ -181,7 +285,15 @@ OdDbEvalGraphPtr OdDbEvalGraph::getGraph(const OdDbObjectId& object, const OdStr
   if (object.isNull())
     return OdDbEvalGraphPtr();
   auto it = store().graphs.find({object, upper(key)});
-  return it == store().graphs.end() ? OdDbEvalGraphPtr() : it->second;
+  if (it != store().graphs.end())
+    return it->second;
+  // A drawing read from a file holds its graphs filed: read on first use.
+  if (g_initCount == 0 || upper(key) != kGraphKey)
+    return OdDbEvalGraphPtr();
+  OdDbEvalGraphPtr filed = readFiledGraph(object);
+  if (!filed.isNull())
+    store().graphs[{object, upper(key)}] = filed;
+  return filed;
 }
 
 bool OdDbEvalGraph::hasGraph(const OdDbObjectId& object, const OdString& key)
@@ -193,10 +305,14 @@ void OdDbEvalGraph::setGraph(const OdDbObjectId& object, const OdString& key, Od
 {
   if (object.isNull())
     throw OdError(eNullObjectId);
-  if (graph)
+  if (graph) {
     store().graphs[{object, upper(key)}] = graph;
-  else
-    store().graphs.erase({object, upper(key)});
+    return;
+  }
+  store().graphs.erase({object, upper(key)});
+  // What was filed goes too, or the next read would bring it back.
+  if (upper(key) == kGraphKey)
+    removeFiledGraph(object);
 }
 
 void OdDbEvalGraph::removeGraph(const OdDbObjectId& object, const OdString& key) { setGraph(object, key, nullptr); }
@@ -265,6 +381,81 @@ void OdDbEvalGraph::getIncomingEdges(OdUInt64 node, OdArray<OdDbEvalEdgeInfo>& e
       edges.push_back(e);
 }
 
+OdResBufPtr OdDbEvalGraph::toResBuf() const { return dynblocks::writeGraph(m_nodes, m_edges, m_nextId); }
+
+OdDbEvalGraphPtr OdDbEvalGraph::fromResBuf(const OdResBuf* chain, OdDbDatabase* database)
+{
+  if (!chain)
+    return OdDbEvalGraphPtr();
+  OdDbEvalGraphPtr graph = OdDbEvalGraph::createObject();
+  if (!dynblocks::readGraph(chain, database, graph->m_nodes, graph->m_edges, graph->m_nextId))
+    return OdDbEvalGraphPtr();
+  return graph;
+}
+
+void OdDbEvalGraph::fileDatabase(OdDbDatabase* database)
+{
+  if (!database)
+    return;
+  bool registered = false;
+  auto ensureApps = [&]() {
+    if (!registered) {
+      registerApp(database, kRepTagApp);
+      registerApp(database, kGuidApp);
+      registered = true;
+    }
+  };
+  for (const auto& entry : store().graphs) {
+    const OdDbObjectId& id = entry.first.first;
+    if (id.database() != database || entry.first.second != kGraphKey || id.isErased())
+      continue;
+    OdResBufPtr chain = entry.second->toResBuf();
+    OdDbObjectPtr owner = id.openObject(OdDb::kForWrite);
+    // A graph the chain cannot hold leaves what was filed before as it was.
+    if (chain.isNull() || owner.isNull())
+      continue;
+    if (owner->extensionDictionary().isNull())
+      owner->createExtensionDictionary();
+    OdDbDictionaryPtr xdict = OdDbDictionary::cast(owner->extensionDictionary().openObject(OdDb::kForWrite).get());
+    if (xdict.isNull())
+      continue;
+    OdDbObjectPtr existing = xdict->getAt(kGraphKey, OdDb::kForWrite);
+    if (existing.isNull()) {
+      OdDbXrecordPtr record = OdDbXrecord::createObject();
+      record->setFromRbChain(chain.get());
+      xdict->setAt(kGraphKey, record);
+    } else if (OdDbXrecordPtr record = OdDbXrecord::cast(existing.get())) {
+      record->setFromRbChain(chain.get());
+    } else {
+      continue;
+    }
+    xdict.release();
+    if (owner->xData(kGuidApp).isNull() && !OdDbBlockTableRecord::cast(owner.get()).isNull()) {
+      ensureApps();
+      OdResBufPtr rb = OdResBuf::newRb(1001);
+      rb->setString(kGuidApp);
+      rb->setNext(OdResBuf::newRb(1000))->setString(newGuid());
+      owner->setXData(rb.get());
+    }
+  }
+  for (const auto& entry : store().anonymous) {
+    if (entry.first.database() != database || entry.first.isErased())
+      continue;
+    for (const OdDbObjectId& anonymous : entry.second) {
+      OdDbObjectPtr block = anonymous.openObject(OdDb::kForWrite);
+      if (block.isNull())
+        continue;
+      ensureApps();
+      OdResBufPtr rb = OdResBuf::newRb(1001);
+      rb->setString(kRepTagApp);
+      OdResBufPtr next = rb->setNext(OdResBuf::newRb(1070));
+      next->setInt16(1);
+      next->setNext(OdResBuf::newRb(1005))->setHandle(entry.first.getHandle());
+      block->setXData(rb.get());
+    }
+  }
+}
+
 OdDbEvalGraphPtr OdDbEvalGraph::copy() const
 {
   // Nodes are shared: the stand-in's evaluated state changes no node field the converter reads.
@@ -303,8 +494,15 @@ void OdDbBlockRepresentationContext::init(const OdDbObjectId& reference, const O
 OdDbDynBlockTableRecord::OdDbDynBlockTableRecord(const OdDbObjectId& blockId) : m_block(blockId)
 {
   for (const auto& entry : store().anonymous)
-    if (std::find(entry.second.begin(), entry.second.end(), blockId) != entry.second.end())
+    if (std::find(entry.second.begin(), entry.second.end(), blockId) != entry.second.end()) {
       m_block = entry.first;
+      return;
+    }
+  const OdDbObjectId definition = filedDefinitionOf(blockId);
+  if (!definition.isNull()) {
+    addAnonymousBlock(definition, blockId);
+    m_block = definition;
+  }
 }
 
 bool OdDbDynBlockTableRecord::isDynamicBlock() const { return OdDbEvalGraph::hasGraph(m_block, L"ACAD_ENHANCEDBLOCK"); }
@@ -312,6 +510,14 @@ bool OdDbDynBlockTableRecord::isDynamicBlock() const { return OdDbEvalGraph::has
 void OdDbDynBlockTableRecord::getAnonymousBlockIds(OdArray<OdDbObjectId>& ids) const
 {
   ids.clear();
+  // Representations a drawing read from a file names in their extended data.
+  if (OdDbDatabase* db = m_block.database()) {
+    OdDbBlockTablePtr table = OdDbBlockTable::cast(db->getBlockTableId().openObject().get());
+    for (OdDbSymbolTableIteratorPtr it = table.isNull() ? OdDbSymbolTableIteratorPtr() : table->newIterator();
+         !it.isNull() && !it->done(); it->step())
+      if (filedDefinitionOf(it->getRecordId()) == m_block)
+        addAnonymousBlock(m_block, it->getRecordId());
+  }
   auto it = store().anonymous.find(m_block);
   if (it == store().anonymous.end())
     return;

@@ -1,4 +1,6 @@
 // The dynamic-block model and its factory, the converter framework and the conversion driver.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "DbBlockReference.h"
@@ -8,6 +10,9 @@
 #include "OdError.h"
 #include "StaticRxObject.h"
 #include "VyBlockConvert.h"
+#include "VyCustBlockParameter.h"
+#include "VyDbCustBlockGraph.h"
+#include "VyDbCustBlockStorage.h"
 #include "VyElementConverter.h"
 
 #include "../Custblocks/custblocktestsupport.h"
@@ -17,12 +22,36 @@ using namespace VyCustBlockConverter;
 namespace
 {
 // Makes linear parameters of linear parameter nodes.
+// Keeps the end point each reference's evaluated graph shows, and notes what every
+// per-reference step was handed.
 class TestLinearConverter : public ParameterConverter
 {
 public:
   OdRxClass* GetSrcClass() const override { return OdDbBlockLinearParameter::desc(); }
   OdRxClass* GetDestClass(OdDbEvalExprPtr) const override { return CVyCustBlockLinearParameter::desc(); }
+  bool UpdateCustomData(Context* context, OdDbEvalExprPtr source) const override
+  {
+    OdSmartPtr<OdDbBlockLinearParameter> linear = OdDbBlockLinearParameter::cast(source.get());
+    OdSmartPtr<CVyCustBlockParameter> dest =
+      CVyCustBlockParameter::cast(context->GetDestNode(static_cast<unsigned long>(source->nodeId())).get());
+    if (linear.isNull() || dest.isNull())
+      return false;
+    dest->SetCurrentPosition(1, linear->endPoint());
+    return true;
+  }
+  void OnCustomDataCreated(Context* context, OdDbEvalExprPtr source) const override
+  {
+    OdDbBlockRepresentationContext* representation = context->GetRepresentationContext();
+    s_seen.push_back({representation ? representation->referenceId() : OdDbObjectId(), source.get()});
+  }
+  struct Seen
+  {
+    OdDbObjectId reference;
+    const OdDbEvalExpr* node;
+  };
+  static std::vector<Seen> s_seen;
 };
+std::vector<TestLinearConverter::Seen> TestLinearConverter::s_seen;
 
 // Makes stretch actions and rejects them in the definition pass; throws when asked to.
 class TestStretchConverter : public ActionConverter
@@ -80,6 +109,7 @@ protected:
   void SetUp() override
   {
     TestStretchConverter::s_throw = false;
+    TestLinearConverter::s_seen.clear();
     m_db = newDrawing();
   }
   void TearDown() override
@@ -307,5 +337,75 @@ TEST_F(BlockConvertTest, AnErrorInsideAConversionTakesBackEverythingItChanged)
     if (nameOf(it->getRecordId()).left(2) == L"*U")
       ++anonymous;
   EXPECT_EQ(anonymous, 0);
+}
+
+// A reference that shows a representation keeps its own values: its evaluated graph is walked
+// for each, the definition's nodes are handed to the second walk, and without reset the
+// references of each representation land on an instance block that carries their state.
+TEST_F(BlockConvertTest, EachRepresentationKeepsItsReferencesStateOnAnInstanceBlockUnlessReset)
+{
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset);
+    OdDbEvalGraph::forgetDatabase(m_db.get());
+    m_db = newDrawing();
+    TestLinearConverter::s_seen.clear();
+    OdDynBlockFactory factory(m_db);
+    const OdDynBlockFactoryResult r = factory.makeStretchBlock(L"DOOR", 1, 2);
+    OdDbEvalGraphPtr definition = OdDbEvalGraph::getGraph(r.block, L"ACAD_ENHANCEDBLOCK");
+    // The first representation is stretched to 15: a graph of its own with the node ids of the
+    // definition's (nodes are numbered in the order they are added).
+    OdDbEvalGraphPtr stretched = OdDbEvalGraph::createObject();
+    OdSmartPtr<OdDbBlockLinearParameter> linear = OdDbBlockLinearParameter::createObject();
+    linear->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
+    linear->setPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(15, 0, 0));
+    ASSERT_EQ(stretched->addNode(linear), r.linearParameter);
+    OdDbBlockRepresentationContextPtr shown = OdDbBlockRepresentationContext::createObject();
+    shown->init(r.representationReferences[0], r.block, stretched, false);
+    OdDbBlockRepresentationContext::setRepresentationContext(r.representationReferences[0], shown);
+
+    OdDbObjectId id;
+    ASSERT_EQ(Convert(nullptr, r.block, CVyString(L"DOOR2"), nullptr, reset, &id, nullptr, nullptr), 5100);
+    // The block itself first, without a representation, then each representation by its first
+    // reference; the second walk always reads the definition's node.
+    ASSERT_EQ(TestLinearConverter::s_seen.size(), 3u);
+    EXPECT_TRUE(TestLinearConverter::s_seen[0].reference.isNull());
+    EXPECT_EQ(TestLinearConverter::s_seen[1].reference, r.representationReferences[0]);
+    EXPECT_EQ(TestLinearConverter::s_seen[2].reference, r.representationReferences[1]);
+    for (const auto& seen : TestLinearConverter::s_seen)
+      EXPECT_EQ(seen.node, definition->getNode(r.linearParameter).get());
+
+    const OdDbObjectId first = blockOf(r.representationReferences[0]);
+    const OdDbObjectId second = blockOf(r.representationReferences[1]);
+    EXPECT_EQ(blockOf(r.references[0]), id);
+    if (reset) {
+      EXPECT_EQ(first, id);
+      EXPECT_EQ(second, id);
+      continue;
+    }
+    ASSERT_NE(first, id);
+    ASSERT_NE(second, id);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, r.representations[0]);
+    OdSmartPtr<CVyDbCustBlockStorage> storage = CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
+    ASSERT_FALSE(storage.isNull());
+    const struct
+    {
+      OdDbObjectId block;
+      double end;
+    } expected[] = {{first, 15.0}, {second, 10.0}};
+    for (const auto& e : expected) {
+      CVyDbCustBlockGraphPtr graph;
+      ASSERT_TRUE(storage->GetUpdatedGraph(e.block, graph));
+      OdSmartPtr<CVyCustBlockParameter> parameter;
+      for (int node : graph->GetAllNodeIds())
+        if (parameter.isNull())
+          parameter = CVyCustBlockParameter::cast(graph->GetNode(node).get());
+      ASSERT_FALSE(parameter.isNull());
+      EXPECT_DOUBLE_EQ(parameter->GetCurrentPosition(1).x, e.end);
+    }
+    // The dynamic block and its representations stay as they were.
+    EXPECT_TRUE(OdDbDynBlockTableRecord(r.block).isDynamicBlock());
+    EXPECT_FALSE(r.representations[0].isErased());
+  }
 }
 } // namespace

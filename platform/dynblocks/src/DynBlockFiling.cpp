@@ -1,0 +1,431 @@
+// An evaluation graph as a chain of groups: a header, the nodes with the fields of each kind in
+// the order of its class and its bases, then the edges. Ids of drawing objects are soft pointers,
+// so they follow the objects through a save and a load.
+#include <functional>
+#include <utility>
+
+#include "DbDynBlocks.h"
+#include "DynBlockFilingImpl.h"
+
+namespace
+{
+const OdChar* const kMarker = L"NoruEvalGraph";
+const OdInt32 kVersion = 1;
+
+enum Code
+{
+  kText = 1,
+  kClass = 2,
+  kPoint = 10,
+  kReal = 40,
+  kInt = 90,
+  kNode = 160,
+  kFlag = 290,
+  kObject = 330
+};
+
+class Writer
+{
+public:
+  OdResBufPtr head() const { return m_head; }
+  void text(const OdString& v) { add(kText)->setString(v); }
+  void cls(const OdString& v) { add(kClass)->setString(v); }
+  void point(const OdGePoint3d& v) { add(kPoint)->setPoint3d(v); }
+  void vector(const OdGeVector3d& v) { add(kPoint)->setVector3d(v); }
+  void real(double v) { add(kReal)->setDouble(v); }
+  void integer(OdInt32 v) { add(kInt)->setInt32(v); }
+  void node(OdUInt64 v) { add(kNode)->setInt64(static_cast<OdInt64>(v)); }
+  void flag(bool v) { add(kFlag)->setBool(v); }
+  void object(const OdDbObjectId& v) { add(kObject)->setObjectId(v); }
+  void objects(const OdArray<OdDbObjectId>& ids)
+  {
+    integer(static_cast<OdInt32>(ids.size()));
+    for (const OdDbObjectId& id : ids)
+      object(id);
+  }
+
+private:
+  OdResBuf* add(int code)
+  {
+    OdResBufPtr rb = OdResBuf::newRb(code);
+    m_tail = m_tail.isNull() ? (m_head = rb) : m_tail->setNext(rb);
+    return m_tail.get();
+  }
+  OdResBufPtr m_head, m_tail;
+};
+
+// Every read checks the group's code; the first mismatch or the chain's end spoils the read.
+class Reader
+{
+public:
+  Reader(const OdResBuf* chain, OdDbDatabase* database) : m_at(chain), m_db(database) {}
+  bool ok() const { return m_ok; }
+  bool atEnd() const { return m_at == nullptr; }
+  OdString text() { const OdResBuf* rb = take(kText); return rb ? rb->getString() : OdString(); }
+  OdString cls() { const OdResBuf* rb = take(kClass); return rb ? rb->getString() : OdString(); }
+  OdGePoint3d point() { const OdResBuf* rb = take(kPoint); return rb ? rb->getPoint3d() : OdGePoint3d(); }
+  OdGeVector3d vector() { const OdResBuf* rb = take(kPoint); return rb ? rb->getVector3d() : OdGeVector3d(); }
+  double real() { const OdResBuf* rb = take(kReal); return rb ? rb->getDouble() : 0.0; }
+  OdInt32 integer() { const OdResBuf* rb = take(kInt); return rb ? rb->getInt32() : 0; }
+  OdUInt64 node() { const OdResBuf* rb = take(kNode); return rb ? static_cast<OdUInt64>(rb->getInt64()) : 0; }
+  bool flag() { const OdResBuf* rb = take(kFlag); return rb ? rb->getBool() : false; }
+  OdDbObjectId object() { const OdResBuf* rb = take(kObject); return rb ? rb->getObjectId(m_db) : OdDbObjectId(); }
+  // A count: never negative, and never more than the groups left could hold.
+  OdInt32 count()
+  {
+    const OdInt32 n = integer();
+    if (n < 0 || n > remaining())
+      fail();
+    return m_ok ? n : 0;
+  }
+  OdArray<OdDbObjectId> objects()
+  {
+    OdArray<OdDbObjectId> ids;
+    for (OdInt32 i = 0, n = count(); m_ok && i < n; ++i)
+      ids.push_back(object());
+    return ids;
+  }
+  void fail() { m_ok = false; }
+
+private:
+  const OdResBuf* take(int code)
+  {
+    if (!m_ok || !m_at || m_at->restype() != code) {
+      m_ok = false;
+      return nullptr;
+    }
+    const OdResBuf* rb = m_at;
+    m_at = rb->next().get();
+    --m_remaining;
+    return rb;
+  }
+  OdInt32 remaining()
+  {
+    if (m_remaining < 0) {
+      m_remaining = 0;
+      for (const OdResBuf* rb = m_at; rb; rb = rb->next().get())
+        ++m_remaining;
+    }
+    return m_remaining;
+  }
+  const OdResBuf* m_at;
+  OdDbDatabase* m_db;
+  bool m_ok = true;
+  OdInt32 m_remaining = -1;
+};
+
+void writeValueSet(Writer& w, const OdDbBlockParamValueSet& set)
+{
+  w.integer(set.flags);
+  w.real(set.minimum);
+  w.real(set.maximum);
+  w.real(set.increment);
+  w.integer(static_cast<OdInt32>(set.values.size()));
+  for (double v : set.values)
+    w.real(v);
+}
+
+OdDbBlockParamValueSet readValueSet(Reader& r)
+{
+  OdDbBlockParamValueSet set;
+  set.flags = r.integer();
+  set.minimum = r.real();
+  set.maximum = r.real();
+  set.increment = r.real();
+  for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i)
+    set.values.push_back(r.real());
+  return set;
+}
+
+// The fields of each level, written and read in the same order: base classes first.
+void writeFields(Writer& w, const OdDbEvalExpr* node)
+{
+  const OdDbBlockElement* element = OdDbBlockElement::cast(node).get();
+  if (!element)
+    return;
+  w.text(element->name());
+  if (const OdDbBlockParameter* p = OdDbBlockParameter::cast(node).get()) {
+    w.flag(p->chainActions());
+    w.flag(p->showProperties());
+  }
+  if (const OdDbBlock1PtParameter* p = OdDbBlock1PtParameter::cast(node).get()) {
+    w.point(p->definitionPoint());
+    w.point(p->point());
+    w.node(p->getAssociatedGrip());
+  }
+  if (const OdDbBlock2PtParameter* p = OdDbBlock2PtParameter::cast(node).get()) {
+    w.point(p->definitionBasePoint());
+    w.point(p->definitionEndPoint());
+    w.point(p->basePoint());
+    w.point(p->endPoint());
+    for (int i = 0; i < 4; ++i)
+      w.node(p->getAssociatedGrip(i));
+    w.integer(p->baseLocation());
+    w.vector(p->normal());
+  }
+  if (const OdDbBlockPointParameter* p = OdDbBlockPointParameter::cast(node).get())
+    w.text(p->positionName());
+  if (const OdDbBlockLinearParameter* p = OdDbBlockLinearParameter::cast(node).get()) {
+    w.text(p->distanceName());
+    w.text(p->distanceDescription());
+    w.real(p->offset());
+    writeValueSet(w, p->valueSet());
+  }
+  if (const OdDbBlockVisibilityParameter* p = OdDbBlockVisibilityParameter::cast(node).get()) {
+    w.text(p->visibilityName());
+    w.objects(p->blockEntities());
+    w.integer(static_cast<OdInt32>(p->states().size()));
+    for (const auto& state : p->states()) {
+      w.text(state.name);
+      w.objects(state.visible);
+    }
+    w.integer(p->currentState());
+  }
+  if (const OdDbBlockGrip* g = OdDbBlockGrip::cast(node).get()) {
+    w.point(g->paramBasePoint());
+    w.vector(g->definitionGripOffset());
+    w.flag(g->insertionCycling());
+    int component = 0;
+    w.node(g->getAssociatedParameter(&component));
+    w.integer(component);
+  }
+  if (const OdDbBlockLinearGrip* g = OdDbBlockLinearGrip::cast(node).get())
+    w.vector(g->orientation());
+  if (const OdDbBlockAction* a = OdDbBlockAction::cast(node).get()) {
+    w.objects(a->entitySelectionSet());
+    w.integer(static_cast<OdInt32>(a->elementSelectionSet().size()));
+    for (OdUInt64 id : a->elementSelectionSet())
+      w.node(id);
+    w.node(a->parameter());
+    w.point(a->displayLocation());
+    w.integer(static_cast<OdInt32>(a->connectionNames().size()));
+    for (const auto& c : a->connectionNames()) {
+      w.integer(c.first);
+      w.text(c.second);
+    }
+  }
+  if (const OdDbBlockActionWithBasePt* a = OdDbBlockActionWithBasePt::cast(node).get()) {
+    w.flag(a->dependent());
+    w.point(a->basePoint());
+    w.vector(a->basePointOffset());
+  }
+  if (const OdDbBlockMoveAction* a = OdDbBlockMoveAction::cast(node).get()) {
+    w.real(a->distanceMultiplier());
+    w.real(a->angleOffset());
+  }
+  if (const OdDbBlockStretchAction* a = OdDbBlockStretchAction::cast(node).get()) {
+    w.integer(static_cast<OdInt32>(a->frame().size()));
+    for (const OdGePoint3d& p : a->frame())
+      w.point(p);
+    w.objects(a->stretchEntities());
+  }
+  if (const OdDbBlockLookupAction* a = OdDbBlockLookupAction::cast(node).get()) {
+    w.integer(static_cast<OdInt32>(a->columns().size()));
+    for (const auto& c : a->columns()) {
+      w.node(c.parameter);
+      w.text(c.property);
+      w.flag(c.isInput);
+    }
+    w.integer(static_cast<OdInt32>(a->rows().size()));
+    for (const auto& row : a->rows())
+      for (const OdString& cell : row)
+        w.text(cell);
+  }
+}
+
+void readFields(Reader& r, OdDbEvalExpr* node)
+{
+  OdDbBlockElement* element = OdDbBlockElement::cast(node).get();
+  if (!element)
+    return;
+  element->setName(r.text());
+  if (OdDbBlockParameter* p = OdDbBlockParameter::cast(node).get()) {
+    p->setChainActions(r.flag());
+    p->setShowProperties(r.flag());
+  }
+  if (OdDbBlock1PtParameter* p = OdDbBlock1PtParameter::cast(node).get()) {
+    p->setDefinitionPoint(r.point());
+    p->setPoint(r.point());
+    p->setAssociatedGrip(r.node());
+  }
+  if (OdDbBlock2PtParameter* p = OdDbBlock2PtParameter::cast(node).get()) {
+    const OdGePoint3d defBase = r.point(), defEnd = r.point(), base = r.point(), end = r.point();
+    p->setDefinitionPoints(defBase, defEnd);
+    p->setPoints(base, end);
+    for (int i = 0; i < 4; ++i)
+      p->setAssociatedGrip(i, r.node());
+    const OdInt32 location = r.integer();
+    if (location != OdDbBlock2PtParameter::kBasePoint && location != OdDbBlock2PtParameter::kMidpoint)
+      r.fail();
+    p->setBaseLocation(static_cast<OdDbBlock2PtParameter::BaseLocation>(location));
+    p->setNormal(r.vector());
+  }
+  if (OdDbBlockPointParameter* p = OdDbBlockPointParameter::cast(node).get())
+    p->setPositionName(r.text());
+  if (OdDbBlockLinearParameter* p = OdDbBlockLinearParameter::cast(node).get()) {
+    p->setDistanceName(r.text());
+    p->setDistanceDescription(r.text());
+    p->setOffset(r.real());
+    p->setValueSet(readValueSet(r));
+  }
+  if (OdDbBlockVisibilityParameter* p = OdDbBlockVisibilityParameter::cast(node).get()) {
+    p->setVisibilityName(r.text());
+    p->setBlockEntities(r.objects());
+    for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i) {
+      const OdString name = r.text();
+      p->addState(name, r.objects());
+    }
+    const OdInt32 current = r.integer();
+    // No states keeps the first; any other index must name one.
+    if (r.ok() && !p->states().empty() && !p->setCurrentState(current))
+      r.fail();
+  }
+  if (OdDbBlockGrip* g = OdDbBlockGrip::cast(node).get()) {
+    g->setParamBasePoint(r.point());
+    g->setDefinitionGripOffset(r.vector());
+    g->setInsertionCycling(r.flag());
+    const OdUInt64 parameter = r.node();
+    const OdInt32 component = r.integer();
+    if (component < 0 || component > 3)
+      r.fail();
+    g->setAssociatedParameter(parameter, component);
+  }
+  if (OdDbBlockLinearGrip* g = OdDbBlockLinearGrip::cast(node).get())
+    g->setOrientation(r.vector());
+  if (OdDbBlockAction* a = OdDbBlockAction::cast(node).get()) {
+    a->setEntitySelectionSet(r.objects());
+    OdArray<OdUInt64> elements;
+    for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i)
+      elements.push_back(r.node());
+    a->setElementSelectionSet(elements);
+    a->setParameter(r.node());
+    a->setDisplayLocation(r.point());
+    for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i) {
+      const OdInt32 connection = r.integer();
+      a->setConnectionName(connection, r.text());
+    }
+  }
+  if (OdDbBlockActionWithBasePt* a = OdDbBlockActionWithBasePt::cast(node).get()) {
+    a->setDependent(r.flag());
+    a->setBasePoint(r.point());
+    a->setBasePointOffset(r.vector());
+  }
+  if (OdDbBlockMoveAction* a = OdDbBlockMoveAction::cast(node).get()) {
+    a->setDistanceMultiplier(r.real());
+    a->setAngleOffset(r.real());
+  }
+  if (OdDbBlockStretchAction* a = OdDbBlockStretchAction::cast(node).get()) {
+    OdArray<OdGePoint3d> frame;
+    for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i)
+      frame.push_back(r.point());
+    a->setFrame(frame);
+    a->setStretchEntities(r.objects());
+  }
+  if (OdDbBlockLookupAction* a = OdDbBlockLookupAction::cast(node).get()) {
+    for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i) {
+      OdDbBlockLookupAction::Column column;
+      column.parameter = r.node();
+      column.property = r.text();
+      column.isInput = r.flag();
+      a->addColumn(column);
+    }
+    const OdInt32 rows = r.count();
+    const std::size_t width = a->columns().size();
+    // An empty row would let a huge count pass without reading a group.
+    if (rows > 0 && width == 0)
+      r.fail();
+    for (OdInt32 i = 0; r.ok() && i < rows; ++i) {
+      std::vector<OdString> row;
+      for (std::size_t c = 0; r.ok() && c < width; ++c)
+        row.push_back(r.text());
+      if (r.ok())
+        a->addRow(row);
+    }
+  }
+}
+
+// The kinds a chain may name; abstract ones are never filed as such.
+const std::vector<std::pair<OdRxClass* (*)(), OdDbEvalExprPtr (*)()>>& kinds()
+{
+  static const std::vector<std::pair<OdRxClass* (*)(), OdDbEvalExprPtr (*)()>> table = {
+    {&OdDbBlockGripExpr::desc, [] { return OdDbEvalExprPtr(OdDbBlockGripExpr::createObject()); }},
+    {&OdDbBlockPointParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockPointParameter::createObject()); }},
+    {&OdDbBlockBasepointParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockBasepointParameter::createObject()); }},
+    {&OdDbBlockLinearParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockLinearParameter::createObject()); }},
+    {&OdDbBlockVisibilityParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockVisibilityParameter::createObject()); }},
+    {&OdDbBlockGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockGrip::createObject()); }},
+    {&OdDbBlockLinearGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockLinearGrip::createObject()); }},
+    {&OdDbBlockVisibilityGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockVisibilityGrip::createObject()); }},
+    {&OdDbBlockMoveAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockMoveAction::createObject()); }},
+    {&OdDbBlockStretchAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockStretchAction::createObject()); }},
+    {&OdDbBlockLookupAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockLookupAction::createObject()); }},
+  };
+  return table;
+}
+} // namespace
+
+namespace dynblocks
+{
+OdResBufPtr writeGraph(const std::vector<std::pair<OdUInt64, OdDbEvalExprPtr>>& nodes,
+                       const std::vector<OdDbEvalEdgeInfo>& edges, OdUInt64 nextId)
+{
+  Writer w;
+  w.text(kMarker);
+  w.integer(kVersion);
+  w.node(nextId);
+  w.integer(static_cast<OdInt32>(nodes.size()));
+  for (const auto& entry : nodes) {
+    OdRxClass* cls = entry.second.isNull() ? nullptr : entry.second->isA();
+    bool known = false;
+    for (const auto& kind : kinds())
+      known = known || kind.first() == cls;
+    if (!known)
+      return OdResBufPtr();
+    w.cls(cls->name());
+    w.node(entry.first);
+    writeFields(w, entry.second.get());
+  }
+  w.integer(static_cast<OdInt32>(edges.size()));
+  for (const OdDbEvalEdgeInfo& e : edges) {
+    w.node(e.from());
+    w.node(e.to());
+    w.flag(e.isSuppressed());
+  }
+  return w.head();
+}
+
+bool readGraph(const OdResBuf* chain, OdDbDatabase* database,
+               std::vector<std::pair<OdUInt64, OdDbEvalExprPtr>>& nodes, std::vector<OdDbEvalEdgeInfo>& edges,
+               OdUInt64& nextId)
+{
+  Reader r(chain, database);
+  if (r.text() != kMarker || r.integer() != kVersion || !r.ok())
+    return false;
+  nextId = r.node();
+  std::set<OdUInt64> ids;
+  for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i) {
+    const OdString name = r.cls();
+    OdDbEvalExprPtr node;
+    for (const auto& kind : kinds())
+      if (node.isNull() && kind.first() && name == kind.first()->name())
+        node = kind.second();
+    const OdUInt64 id = r.node();
+    // Ids are unique, non-zero and below the next one to be given.
+    if (node.isNull() || id == 0 || id >= nextId || !ids.insert(id).second)
+      return false;
+    node->setNodeId(id);
+    readFields(r, node.get());
+    nodes.emplace_back(id, node);
+  }
+  for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i) {
+    OdDbEvalEdgeInfo e;
+    e.m_from = r.node();
+    e.m_to = r.node();
+    e.m_suppressed = r.flag();
+    if (!ids.count(e.m_from) || !ids.count(e.m_to))
+      return false;
+    edges.push_back(e);
+  }
+  return r.ok() && r.atEnd();
+}
+} // namespace dynblocks
