@@ -23,6 +23,9 @@ int CVyQtCommandBConvert::Execute(OdEdCommandContext* context) { return notBuilt
 
 CBlockconvertModule::~CBlockconvertModule()
 {
+  // Unloading disables first; this only covers a module destroyed without it.
+  delete m_utils;
+  m_utils = nullptr;
   m_custBlocksModule.release();
 }
 
@@ -66,9 +69,9 @@ void CBlockconvertModule::uninitApp()
 
 void CBlockconvertModule::Enable()
 {
-  if (m_enabled || m_custBlocksModule.isNull())
+  if (m_utils || m_custBlocksModule.isNull())
     return;
-  m_enabled = true;
+  m_utils = new CVyCustBlockConverterUtilsImpl();
   if (OdEdCommandStackPtr stack = odedRegCmds()) {
     stack->addCommand(&m_commandBConvert);
     stack->addCommand(&m_qtCommandBConvert);
@@ -77,13 +80,14 @@ void CBlockconvertModule::Enable()
 
 void CBlockconvertModule::Disable()
 {
-  if (!m_enabled)
+  if (!m_utils)
     return;
   if (OdEdCommandStackPtr stack = odedRegCmds()) {
     stack->removeCmd(&m_qtCommandBConvert);
     stack->removeCmd(&m_commandBConvert);
   }
-  m_enabled = false;
+  delete m_utils;
+  m_utils = nullptr;
 }
 
 ODRX_DEFINE_DYNAMIC_MODULE(CBlockconvertModule)

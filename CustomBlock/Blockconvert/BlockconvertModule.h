@@ -5,6 +5,7 @@
 // commands while enabled. Unloading undoes it in reverse.
 #include "RxModule.h"
 #include "StaticRxObject.h"
+#include "VyCustBlockConverterUtilsImpl.h"
 #include "VyElementConverter.h"
 #include "cvycommand.h"
 
@@ -36,14 +37,14 @@ public:
   void uninitApp() override;
   void Enable();
   void Disable();
-  bool IsEnabled() const { return m_enabled; }
+  bool IsEnabled() const { return m_utils != nullptr; }
 
 private:
   OdStaticRxObject<CVyCommandBConvert> m_commandBConvert;
   OdStaticRxObject<CVyQtCommandBConvert> m_qtCommandBConvert;
   OdStaticRxObject<VyCustBlockConverter::DummyConverter> m_dummyConverter;
   OdRxModulePtr m_custBlocksModule;
-  // Stands for the host interface object until the converter utilities exist: set while enabled.
-  bool m_enabled = false;
+  // The host interface object, alive exactly while the module is enabled.
+  CVyCustBlockConverterUtilsImpl* m_utils = nullptr;
   bool m_dynBlocksInit = false;
 };

@@ -1,4 +1,5 @@
 // The dynamic-block model and its factory, the converter framework and the conversion driver.
+#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "OdError.h"
 #include "StaticRxObject.h"
 #include "VyBlockConvert.h"
+#include "VyCustBlockConverterUtilsImpl.h"
 #include "VyCustBlockParameter.h"
 #include "VyDbCustBlockGraph.h"
 #include "VyDbCustBlockStorage.h"
@@ -407,5 +409,64 @@ TEST_F(BlockConvertTest, EachRepresentationKeepsItsReferencesStateOnAnInstanceBl
     EXPECT_TRUE(OdDbDynBlockTableRecord(r.block).isDynamicBlock());
     EXPECT_FALSE(r.representations[0].isErased());
   }
+}
+
+// The host interface's block checks and its conversion without questions.
+TEST_F(BlockConvertTest, TheHostInterfaceFindsConvertsAndDropsDynamicBlocks)
+{
+  CVyCustBlockConverterUtilsImpl utils;
+  ASSERT_EQ(CVyCustBlockConverterUtilsImpl::Get(), &utils);
+  OdDynBlockFactory factory(m_db);
+  const OdDynBlockFactoryResult door = factory.makeStretchBlock(L"DOOR", 1, 2);
+  const OdDynBlockFactoryResult gate = factory.makeStretchBlock(L"GATE", 1, 0);
+  OdDbObjectId plain;
+  {
+    OdDbBlockTablePtr table = m_db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+    record->setName(L"PLAIN");
+    plain = table->add(record);
+  }
+
+  EXPECT_TRUE(utils.NeedConversion(door.block));
+  EXPECT_TRUE(utils.NeedConversion(door.representations[0]));
+  EXPECT_FALSE(utils.NeedConversion(plain));
+  EXPECT_FALSE(utils.NeedConversion(door.references[0]));
+
+  CVyString name(L"stale");
+  EXPECT_EQ(utils.CheckBlockId(door.representations[0], &name, false, false), door.block);
+  EXPECT_EQ(name, CVyString(L"DOOR"));
+  EXPECT_TRUE(utils.CheckBlockId(plain, &name, true, true).isNull());
+  EXPECT_TRUE(name.isEmpty());
+  EXPECT_EQ(utils.CheckBlockRefId(door.representationReferences[1], &name), door.block);
+  EXPECT_TRUE(utils.CheckBlockRefId(door.entities[0], nullptr).isNull());
+
+  std::map<CVyString, OdDbObjectId> convertible = utils.CollectBlocks(m_db, false);
+  EXPECT_EQ(convertible.size(), 2u);
+  EXPECT_EQ(convertible[CVyString(L"DOOR")], door.block);
+  EXPECT_EQ(utils.CollectBlocks(m_db, true).count(CVyString(L"PLAIN")), 1u);
+
+  const OdArray<OdDbObjectId> refs = utils.GetBlockRefIds(door.block);
+  ASSERT_EQ(refs.size(), 3u);
+  EXPECT_EQ(refs[0], door.representationReferences[0]);
+  EXPECT_EQ(refs[2], door.references[0]);
+
+  // In place, for every reference; converted, it no longer needs it nor counts as convertible.
+  EXPECT_EQ(utils.FastConvert(nullptr, gate.block), 5u);
+  EXPECT_FALSE(utils.NeedConversion(gate.block));
+  EXPECT_TRUE(customizable(gate.block));
+  EXPECT_EQ(utils.CollectBlocks(m_db, false).count(CVyString(L"GATE")), 0u);
+  // A block without a graph converts nothing and says nothing.
+  EXPECT_EQ(utils.FastConvert(nullptr, plain), 0u);
+
+  // One representation, then the rest through the definition: references come to the definition.
+  utils.ResetDynBlockAndRemoveCustomization(door.representations[0]);
+  EXPECT_TRUE(door.representations[0].isErased());
+  EXPECT_FALSE(door.representations[1].isErased());
+  EXPECT_EQ(blockOf(door.representationReferences[0]), door.block);
+  utils.ResetDynBlockAndRemoveCustomization(door.block);
+  EXPECT_TRUE(door.representations[1].isErased());
+  EXPECT_EQ(blockOf(door.representationReferences[1]), door.block);
+  utils.ResetDynBlockAndRemoveCustomization(plain);
+  EXPECT_FALSE(plain.isErased());
 }
 } // namespace
