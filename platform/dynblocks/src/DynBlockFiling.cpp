@@ -302,6 +302,9 @@ void readFields(Reader& r, OdDbEvalExpr* node)
     a->setDisplayLocation(r.point());
     for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i) {
       const OdInt32 connection = r.integer();
+      // One name per connection: a repeated one is damage, not a later choice.
+      if (a->connectionNames().count(connection))
+        r.fail();
       a->setConnectionName(connection, r.text());
     }
   }
