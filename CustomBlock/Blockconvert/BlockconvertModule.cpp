@@ -45,6 +45,23 @@ void CBlockconvertModule::initApp()
   GripConverter::rxInit();
   DummyConverter::rxInit();
   OdDbBlockGripExpr::desc()->addX(ElementConverter::desc(), &m_dummyConverter);
+  // Parameters, then actions, then grips; each class registered before its converter is attached.
+  PointParameterConverter::rxInit();
+  m_pointParameter.InitPE();
+  LinearParameterConverter::rxInit();
+  m_linearParameter.InitPE();
+  XYParameterConverter::rxInit();
+  m_xyParameter.InitPE();
+  VisibilityParameterConverter::rxInit();
+  m_visibilityParameter.InitPE();
+  XYGripConverter::rxInit();
+  m_xyGrip.InitPE();
+  BaseGripConverter::rxInit();
+  m_baseGrip.InitPE();
+  LinearGripConverter::rxInit();
+  m_linearGrip.InitPE();
+  VisibilityGripConverter::rxInit();
+  m_visibilityGrip.InitPE();
   Enable();
 }
 
@@ -53,6 +70,22 @@ void CBlockconvertModule::uninitApp()
   if (m_custBlocksModule.isNull())
     return;
   Disable();
+  m_visibilityGrip.UninitPE();
+  VisibilityGripConverter::rxUninit();
+  m_linearGrip.UninitPE();
+  LinearGripConverter::rxUninit();
+  m_baseGrip.UninitPE();
+  BaseGripConverter::rxUninit();
+  m_xyGrip.UninitPE();
+  XYGripConverter::rxUninit();
+  m_visibilityParameter.UninitPE();
+  VisibilityParameterConverter::rxUninit();
+  m_xyParameter.UninitPE();
+  XYParameterConverter::rxUninit();
+  m_linearParameter.UninitPE();
+  LinearParameterConverter::rxUninit();
+  m_pointParameter.UninitPE();
+  PointParameterConverter::rxUninit();
   OdDbBlockGripExpr::desc()->delX(ElementConverter::desc());
   DummyConverter::rxUninit();
   GripConverter::rxUninit();

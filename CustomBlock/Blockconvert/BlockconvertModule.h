@@ -7,6 +7,8 @@
 #include "StaticRxObject.h"
 #include "VyCustBlockConverterUtilsImpl.h"
 #include "VyElementConverter.h"
+#include "VyGripConverters.h"
+#include "VyParameterConverters.h"
 #include "cvycommand.h"
 
 class CVyCommandBConvert : public CVyCommand
@@ -43,6 +45,14 @@ private:
   OdStaticRxObject<CVyCommandBConvert> m_commandBConvert;
   OdStaticRxObject<CVyQtCommandBConvert> m_qtCommandBConvert;
   OdStaticRxObject<VyCustBlockConverter::DummyConverter> m_dummyConverter;
+  OdStaticRxObject<VyCustBlockConverter::PointParameterConverter> m_pointParameter;
+  OdStaticRxObject<VyCustBlockConverter::LinearParameterConverter> m_linearParameter;
+  OdStaticRxObject<VyCustBlockConverter::XYParameterConverter> m_xyParameter;
+  OdStaticRxObject<VyCustBlockConverter::VisibilityParameterConverter> m_visibilityParameter;
+  OdStaticRxObject<VyCustBlockConverter::XYGripConverter> m_xyGrip;
+  OdStaticRxObject<VyCustBlockConverter::BaseGripConverter> m_baseGrip;
+  OdStaticRxObject<VyCustBlockConverter::LinearGripConverter> m_linearGrip;
+  OdStaticRxObject<VyCustBlockConverter::VisibilityGripConverter> m_visibilityGrip;
   OdRxModulePtr m_custBlocksModule;
   // The host interface object, alive exactly while the module is enabled.
   CVyCustBlockConverterUtilsImpl* m_utils = nullptr;

@@ -62,10 +62,16 @@ OdDbObjectId Context::GetDestObjectId(const OdDbObjectId& objectId) const
 
 CVyCustBlockElementPtr ElementConverter::CreateDestElement(Context* context, OdDbEvalExprPtr source) const
 {
+  if (OdDbBlockElement::cast(source.get()).isNull())
+    return CVyCustBlockElementPtr();
+  return CreateElement(context, source, GetDestClass(source));
+}
+
+CVyCustBlockElementPtr ElementConverter::CreateElement(Context* context, const OdDbEvalExprPtr& source, OdRxClass* cls)
+{
   OdDbBlockElementPtr element = OdDbBlockElement::cast(source.get());
   if (element.isNull() || !context || !context->GetDestGraph())
     return CVyCustBlockElementPtr();
-  OdRxClass* cls = GetDestClass(source);
   if (!cls)
     return CVyCustBlockElementPtr();
   CVyCustBlockElementPtr dest = CVyCustBlockElement::cast(cls->create().get());
@@ -113,6 +119,4 @@ void ElementConverter::UninitPE()
   if (OdRxClass* dest = GetDestClass(OdDbEvalExprPtr()))
     dest->delX(desc());
 }
-
-bool ParameterConverter::UpdateLabelPosition(Context*, OdDbEvalExprPtr) const { return true; }
 } // namespace VyCustBlockConverter

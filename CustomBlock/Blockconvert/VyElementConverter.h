@@ -67,6 +67,10 @@ public:
   static OdSmartPtr<ElementConverter> GetConverter(OdRxClass* cls);
   void InitPE();
   void UninitPE();
+
+protected:
+  // An element of cls named after the source, appended to the context's destination graph.
+  static CVyCustBlockElementPtr CreateElement(Context* context, const OdDbEvalExprPtr& source, OdRxClass* cls);
 };
 typedef OdSmartPtr<ElementConverter> ElementConverterPtr;
 
@@ -82,20 +86,30 @@ public:
   unsigned int GetPriority() const override { return 0; }
 };
 
+// The steps every parameter kind shares: defined points and their grips, the chain and property
+// flags and the labels; per reference, the current points.
 class BLOCKCONVERT_EXPORT ParameterConverter : public ElementConverter
 {
   ODRX_DECLARE_MEMBERS(ParameterConverter);
 
 public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
+  bool UpdateCustomData(Context* context, OdDbEvalExprPtr source) const override;
   unsigned int GetPriority() const override { return 1; }
   virtual bool UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const;
 };
 
+// The steps every grip kind shares: position, offset and cycling; the direction its parameter
+// gives it once the definition stands (a grip without a parameter is rejected then); per
+// reference, the current location.
 class BLOCKCONVERT_EXPORT GripConverter : public ElementConverter
 {
   ODRX_DECLARE_MEMBERS(GripConverter);
 
 public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
+  bool UpdateCustomData(Context* context, OdDbEvalExprPtr source) const override;
+  void OnDefinitionDataCreated(Context* context, OdDbEvalExprPtr source) const override;
   unsigned int GetPriority() const override { return 2; }
 };
 

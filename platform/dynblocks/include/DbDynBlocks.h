@@ -135,9 +135,14 @@ class DYNBLOCKS_EXPORT OdDbBlockPointParameter : public OdDbBlock1PtParameter
 public:
   OdString positionName() const { return m_positionName; }
   void setPositionName(const OdString& name) { m_positionName = name; }
+  OdString positionDescription() const { return m_positionDescription; }
+  void setPositionDescription(const OdString& text) { m_positionDescription = text; }
+  OdGePoint3d definitionLabelPoint() const { return m_labelPoint; }
+  void setDefinitionLabelPoint(const OdGePoint3d& p) { m_labelPoint = p; }
 
 private:
-  OdString m_positionName;
+  OdString m_positionName, m_positionDescription;
+  OdGePoint3d m_labelPoint;
 };
 
 class DYNBLOCKS_EXPORT OdDbBlockBasepointParameter : public OdDbBlock1PtParameter
@@ -166,29 +171,64 @@ private:
   OdDbBlockParamValueSet m_valueSet;
 };
 
+// Horizontal and vertical distances from the base point to the end point.
+class DYNBLOCKS_EXPORT OdDbBlockXYParameter : public OdDbBlock2PtParameter
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockXYParameter);
+
+public:
+  OdString horizontalName() const { return m_xName; }
+  void setHorizontalName(const OdString& name) { m_xName = name; }
+  OdString horizontalDescription() const { return m_xDescription; }
+  void setHorizontalDescription(const OdString& text) { m_xDescription = text; }
+  OdString verticalName() const { return m_yName; }
+  void setVerticalName(const OdString& name) { m_yName = name; }
+  OdString verticalDescription() const { return m_yDescription; }
+  void setVerticalDescription(const OdString& text) { m_yDescription = text; }
+  double xLabelOffset() const { return m_xOffset; }
+  void setXLabelOffset(double offset) { m_xOffset = offset; }
+  double yLabelOffset() const { return m_yOffset; }
+  void setYLabelOffset(double offset) { m_yOffset = offset; }
+  const OdDbBlockParamValueSet& xValueSet() const { return m_xSet; }
+  void setXValueSet(const OdDbBlockParamValueSet& set) { m_xSet = set; }
+  const OdDbBlockParamValueSet& yValueSet() const { return m_ySet; }
+  void setYValueSet(const OdDbBlockParamValueSet& set) { m_ySet = set; }
+
+private:
+  OdString m_xName, m_xDescription, m_yName, m_yDescription;
+  double m_xOffset = 0.0, m_yOffset = 0.0;
+  OdDbBlockParamValueSet m_xSet, m_ySet;
+};
+
 class DYNBLOCKS_EXPORT OdDbBlockVisibilityParameter : public OdDbBlock1PtParameter
 {
   ODRX_DECLARE_MEMBERS(OdDbBlockVisibilityParameter);
 
 public:
+  // The entities and the graph nodes (by node id: the model's nodes are no drawing objects)
+  // visible in a state.
   struct State
   {
     OdString name;
     OdArray<OdDbObjectId> visible;
+    OdArray<OdUInt64> visibleNodes;
   };
   OdString visibilityName() const { return m_visName; }
   void setVisibilityName(const OdString& name) { m_visName = name; }
+  OdString visibilityDescription() const { return m_visDescription; }
+  void setVisibilityDescription(const OdString& text) { m_visDescription = text; }
   // Every entity the parameter switches.
   const OdArray<OdDbObjectId>& blockEntities() const { return m_entities; }
   void setBlockEntities(const OdArray<OdDbObjectId>& ids) { m_entities = ids; }
   const std::vector<State>& states() const { return m_states; }
-  void addState(const OdString& name, const OdArray<OdDbObjectId>& visible);
+  void addState(const OdString& name, const OdArray<OdDbObjectId>& visible,
+                const OdArray<OdUInt64>& visibleNodes = OdArray<OdUInt64>());
   int currentState() const { return m_current; }
   // False for an index out of the list.
   bool setCurrentState(int index);
 
 private:
-  OdString m_visName;
+  OdString m_visName, m_visDescription;
   OdArray<OdDbObjectId> m_entities;
   std::vector<State> m_states;
   int m_current = 0;
@@ -233,6 +273,11 @@ private:
 class DYNBLOCKS_EXPORT OdDbBlockVisibilityGrip : public OdDbBlockGrip
 {
   ODRX_DECLARE_MEMBERS(OdDbBlockVisibilityGrip);
+};
+
+class DYNBLOCKS_EXPORT OdDbBlockXYGrip : public OdDbBlockGrip
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockXYGrip);
 };
 
 class DYNBLOCKS_EXPORT OdDbBlockAction : public OdDbBlockElement

@@ -27,10 +27,12 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBlock2PtParameter, OdDbBlockParameter)
 ODRX_DEFINE_MEMBERS(OdDbBlockPointParameter, OdDbBlock1PtParameter)
 ODRX_DEFINE_MEMBERS(OdDbBlockBasepointParameter, OdDbBlock1PtParameter)
 ODRX_DEFINE_MEMBERS(OdDbBlockLinearParameter, OdDbBlock2PtParameter)
+ODRX_DEFINE_MEMBERS(OdDbBlockXYParameter, OdDbBlock2PtParameter)
 ODRX_DEFINE_MEMBERS(OdDbBlockVisibilityParameter, OdDbBlock1PtParameter)
 ODRX_DEFINE_MEMBERS(OdDbBlockGrip, OdDbBlockElement)
 ODRX_DEFINE_MEMBERS(OdDbBlockLinearGrip, OdDbBlockGrip)
 ODRX_DEFINE_MEMBERS(OdDbBlockVisibilityGrip, OdDbBlockGrip)
+ODRX_DEFINE_MEMBERS(OdDbBlockXYGrip, OdDbBlockGrip)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBlockAction, OdDbBlockElement)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBlockActionWithBasePt, OdDbBlockAction)
 ODRX_DEFINE_MEMBERS(OdDbBlockMoveAction, OdDbBlockAction)
@@ -161,10 +163,12 @@ void odDynBlocksInit()
   OdDbBlockPointParameter::rxInit();
   OdDbBlockBasepointParameter::rxInit();
   OdDbBlockLinearParameter::rxInit();
+  OdDbBlockXYParameter::rxInit();
   OdDbBlockVisibilityParameter::rxInit();
   OdDbBlockGrip::rxInit();
   OdDbBlockLinearGrip::rxInit();
   OdDbBlockVisibilityGrip::rxInit();
+  OdDbBlockXYGrip::rxInit();
   OdDbBlockAction::rxInit();
   OdDbBlockActionWithBasePt::rxInit();
   OdDbBlockMoveAction::rxInit();
@@ -198,10 +202,12 @@ void odDynBlocksUninit()
   OdDbBlockMoveAction::rxUninit();
   OdDbBlockActionWithBasePt::rxUninit();
   OdDbBlockAction::rxUninit();
+  OdDbBlockXYGrip::rxUninit();
   OdDbBlockVisibilityGrip::rxUninit();
   OdDbBlockLinearGrip::rxUninit();
   OdDbBlockGrip::rxUninit();
   OdDbBlockVisibilityParameter::rxUninit();
+  OdDbBlockXYParameter::rxUninit();
   OdDbBlockLinearParameter::rxUninit();
   OdDbBlockBasepointParameter::rxUninit();
   OdDbBlockPointParameter::rxUninit();
@@ -238,9 +244,10 @@ void OdDbBlock2PtParameter::setAssociatedGrip(int component, OdUInt64 grip)
 
 double OdDbBlockLinearParameter::distance() const { return basePoint().distanceTo(endPoint()); }
 
-void OdDbBlockVisibilityParameter::addState(const OdString& name, const OdArray<OdDbObjectId>& visible)
+void OdDbBlockVisibilityParameter::addState(const OdString& name, const OdArray<OdDbObjectId>& visible,
+                                            const OdArray<OdUInt64>& visibleNodes)
 {
-  m_states.push_back(State{name, visible});
+  m_states.push_back(State{name, visible, visibleNodes});
 }
 
 bool OdDbBlockVisibilityParameter::setCurrentState(int index)

@@ -163,8 +163,21 @@ void writeFields(Writer& w, const OdDbEvalExpr* node)
     w.integer(p->baseLocation());
     w.vector(p->normal());
   }
-  if (const OdDbBlockPointParameter* p = OdDbBlockPointParameter::cast(node).get())
+  if (const OdDbBlockPointParameter* p = OdDbBlockPointParameter::cast(node).get()) {
     w.text(p->positionName());
+    w.text(p->positionDescription());
+    w.point(p->definitionLabelPoint());
+  }
+  if (const OdDbBlockXYParameter* p = OdDbBlockXYParameter::cast(node).get()) {
+    w.text(p->horizontalName());
+    w.text(p->horizontalDescription());
+    w.text(p->verticalName());
+    w.text(p->verticalDescription());
+    w.real(p->xLabelOffset());
+    w.real(p->yLabelOffset());
+    writeValueSet(w, p->xValueSet());
+    writeValueSet(w, p->yValueSet());
+  }
   if (const OdDbBlockLinearParameter* p = OdDbBlockLinearParameter::cast(node).get()) {
     w.text(p->distanceName());
     w.text(p->distanceDescription());
@@ -173,11 +186,15 @@ void writeFields(Writer& w, const OdDbEvalExpr* node)
   }
   if (const OdDbBlockVisibilityParameter* p = OdDbBlockVisibilityParameter::cast(node).get()) {
     w.text(p->visibilityName());
+    w.text(p->visibilityDescription());
     w.objects(p->blockEntities());
     w.integer(static_cast<OdInt32>(p->states().size()));
     for (const auto& state : p->states()) {
       w.text(state.name);
       w.objects(state.visible);
+      w.integer(static_cast<OdInt32>(state.visibleNodes.size()));
+      for (OdUInt64 id : state.visibleNodes)
+        w.node(id);
     }
     w.integer(p->currentState());
   }
@@ -260,8 +277,21 @@ void readFields(Reader& r, OdDbEvalExpr* node)
     p->setBaseLocation(static_cast<OdDbBlock2PtParameter::BaseLocation>(location));
     p->setNormal(r.vector());
   }
-  if (OdDbBlockPointParameter* p = OdDbBlockPointParameter::cast(node).get())
+  if (OdDbBlockPointParameter* p = OdDbBlockPointParameter::cast(node).get()) {
     p->setPositionName(r.text());
+    p->setPositionDescription(r.text());
+    p->setDefinitionLabelPoint(r.point());
+  }
+  if (OdDbBlockXYParameter* p = OdDbBlockXYParameter::cast(node).get()) {
+    p->setHorizontalName(r.text());
+    p->setHorizontalDescription(r.text());
+    p->setVerticalName(r.text());
+    p->setVerticalDescription(r.text());
+    p->setXLabelOffset(r.real());
+    p->setYLabelOffset(r.real());
+    p->setXValueSet(readValueSet(r));
+    p->setYValueSet(readValueSet(r));
+  }
   if (OdDbBlockLinearParameter* p = OdDbBlockLinearParameter::cast(node).get()) {
     p->setDistanceName(r.text());
     p->setDistanceDescription(r.text());
@@ -270,10 +300,15 @@ void readFields(Reader& r, OdDbEvalExpr* node)
   }
   if (OdDbBlockVisibilityParameter* p = OdDbBlockVisibilityParameter::cast(node).get()) {
     p->setVisibilityName(r.text());
+    p->setVisibilityDescription(r.text());
     p->setBlockEntities(r.objects());
     for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i) {
       const OdString name = r.text();
-      p->addState(name, r.objects());
+      const OdArray<OdDbObjectId> visible = r.objects();
+      OdArray<OdUInt64> nodes;
+      for (OdInt32 k = 0, m = r.count(); r.ok() && k < m; ++k)
+        nodes.push_back(r.node());
+      p->addState(name, visible, nodes);
     }
     const OdInt32 current = r.integer();
     // No states keeps the first; any other index must name one.
@@ -356,6 +391,8 @@ const std::vector<std::pair<OdRxClass* (*)(), OdDbEvalExprPtr (*)()>>& kinds()
     {&OdDbBlockBasepointParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockBasepointParameter::createObject()); }},
     {&OdDbBlockLinearParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockLinearParameter::createObject()); }},
     {&OdDbBlockVisibilityParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockVisibilityParameter::createObject()); }},
+    {&OdDbBlockXYParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockXYParameter::createObject()); }},
+    {&OdDbBlockXYGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockXYGrip::createObject()); }},
     {&OdDbBlockGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockGrip::createObject()); }},
     {&OdDbBlockLinearGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockLinearGrip::createObject()); }},
     {&OdDbBlockVisibilityGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockVisibilityGrip::createObject()); }},
