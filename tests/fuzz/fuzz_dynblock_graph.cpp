@@ -12,7 +12,7 @@ const wchar_t* const kClasses[] = {
   L"OdDbBlockGripExpr",          L"OdDbBlockPointParameter",   L"OdDbBlockBasepointParameter",
   L"OdDbBlockLinearParameter",   L"OdDbBlockVisibilityParameter", L"OdDbBlockGrip",
   L"OdDbBlockLinearGrip",        L"OdDbBlockVisibilityGrip",   L"OdDbBlockMoveAction",
-  L"OdDbBlockStretchAction",     L"OdDbBlockLookupAction",     L"OdDbBlockElement"};
+  L"OdDbBlockStretchAction",     L"OdDbBlockLookupAction",     L"OdDbBlockElement", L"OdDbBlockXYParameter", L"OdDbBlockXYGrip"};
 
 // Each entry: a byte choosing the group code, then one or a few bytes of its value (see below).
 OdResBufPtr chainOf(const std::uint8_t* data, std::size_t size, const OdDbObjectId& someObject)

@@ -105,17 +105,23 @@ OdDynBlockFactoryResult OdDynBlockFactory::makeStretchBlock(const OdString& name
   visibility->setVisibilityName(L"Visibility1");
   visibility->setDefinitionPoint(OdGePoint3d(0, 6, 0));
   visibility->setBlockEntities(r.entities);
-  visibility->addState(L"All", r.entities);
-  OdArray<OdDbObjectId> frameOnly;
-  frameOnly.push_back(r.entities[0]);
-  frameOnly.push_back(r.entities[2]);
-  visibility->addState(L"Frame only", frameOnly);
   r.visibilityParameter = graph->addNode(visibility);
   OdSmartPtr<OdDbBlockVisibilityGrip> visGrip = OdDbBlockVisibilityGrip::createObject();
   visGrip->setName(L"Grip2");
   visGrip->setParamBasePoint(visibility->point());
   visGrip->setAssociatedParameter(r.visibilityParameter, 0);
   r.visibilityGrip = graph->addNode(visGrip);
+  // Every node shows in "All"; only the visibility parameter and its grip in "Frame only".
+  OdArray<OdUInt64> allNodes;
+  graph->getAllNodes(allNodes);
+  visibility->addState(L"All", r.entities, allNodes);
+  OdArray<OdDbObjectId> frameOnly;
+  frameOnly.push_back(r.entities[0]);
+  frameOnly.push_back(r.entities[2]);
+  OdArray<OdUInt64> ownNodes;
+  ownNodes.push_back(r.visibilityParameter);
+  ownNodes.push_back(r.visibilityGrip);
+  visibility->addState(L"Frame only", frameOnly, ownNodes);
   visibility->setAssociatedGrip(r.visibilityGrip);
   graph->addEdge(r.visibilityParameter, r.visibilityGrip);
 
