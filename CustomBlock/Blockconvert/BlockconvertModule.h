@@ -6,6 +6,7 @@
 #include "RxModule.h"
 #include "StaticRxObject.h"
 #include "VyCustBlockConverterUtilsImpl.h"
+#include "VyActionConverters.h"
 #include "VyElementConverter.h"
 #include "VyGripConverters.h"
 #include "VyParameterConverters.h"
@@ -49,6 +50,14 @@ private:
   OdStaticRxObject<VyCustBlockConverter::LinearParameterConverter> m_linearParameter;
   OdStaticRxObject<VyCustBlockConverter::XYParameterConverter> m_xyParameter;
   OdStaticRxObject<VyCustBlockConverter::VisibilityParameterConverter> m_visibilityParameter;
+  OdStaticRxObject<VyCustBlockConverter::LookupParameterConverter> m_lookupParameter;
+  OdStaticRxObject<VyCustBlockConverter::MoveActionConverter> m_moveAction;
+  OdStaticRxObject<VyCustBlockConverter::StretchActionConverter> m_stretchAction;
+  OdStaticRxObject<VyCustBlockConverter::ScaleActionConverter> m_scaleAction;
+  OdStaticRxObject<VyCustBlockConverter::RotateActionConverter> m_rotateAction;
+  OdStaticRxObject<VyCustBlockConverter::ArrayActionConverter> m_arrayAction;
+  OdStaticRxObject<VyCustBlockConverter::FlipActionConverter> m_flipAction;
+  OdStaticRxObject<VyCustBlockConverter::LookupActionConverter> m_lookupAction;
   OdStaticRxObject<VyCustBlockConverter::XYGripConverter> m_xyGrip;
   OdStaticRxObject<VyCustBlockConverter::BaseGripConverter> m_baseGrip;
   OdStaticRxObject<VyCustBlockConverter::LinearGripConverter> m_linearGrip;

@@ -113,16 +113,25 @@ public:
   unsigned int GetPriority() const override { return 2; }
 };
 
+// The steps every action kind shares: its main selection set and its parameter's action icon;
+// an action left without a parameter once the definition stands is rejected.
 class BLOCKCONVERT_EXPORT ActionConverter : public ElementConverter
 {
   ODRX_DECLARE_MEMBERS(ActionConverter);
 
 public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
+  bool UpdateCustomData(Context* context, OdDbEvalExprPtr source) const override;
+  void OnDefinitionDataCreated(Context* context, OdDbEvalExprPtr source) const override;
   unsigned int GetPriority() const override { return 3; }
 };
 
+// Scale and rotate: attached to their parameter, with their base point as an offset.
 class BLOCKCONVERT_EXPORT BaseOverrideActionConverter : public ActionConverter
 {
   ODRX_DECLARE_MEMBERS(BaseOverrideActionConverter);
+
+public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
 };
 } // namespace VyCustBlockConverter

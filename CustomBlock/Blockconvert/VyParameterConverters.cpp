@@ -4,6 +4,7 @@
 
 #include "Ge/GeMatrix3d.h"
 #include "VyCustBlockLinearParameter.h"
+#include "VyCustBlockLookupParameter.h"
 #include "VyCustBlockParameter.h"
 #include "VyCustBlockParameterValueInfo.h"
 #include "VyCustBlockPointParameter.h"
@@ -23,6 +24,7 @@ VY_DEFINE_CONVERTER(PointParameterConverter, ParameterConverter)
 VY_DEFINE_CONVERTER(LinearParameterConverter, ParameterConverter)
 VY_DEFINE_CONVERTER(XYParameterConverter, ParameterConverter)
 VY_DEFINE_CONVERTER(VisibilityParameterConverter, ParameterConverter)
+VY_DEFINE_CONVERTER(LookupParameterConverter, ParameterConverter)
 
 namespace
 {
@@ -334,6 +336,34 @@ bool VisibilityParameterConverter::UpdateLabelPosition(Context* context, OdDbEva
 {
   OdSmartPtr<OdDbBlockVisibilityParameter> src;
   OdSmartPtr<CVyCustBlockVisibilityParameter> dest;
+  if (!take(context, source, src, dest))
+    return false;
+  if (dest->GetPointCount() > 0)
+    placeInfo(dest, 0, dest->GetDefinedPosition(0));
+  return true;
+}
+
+// ---- lookup ----
+
+OdRxClass* LookupParameterConverter::GetSrcClass() const { return OdDbBlockLookUpParameter::desc(); }
+OdRxClass* LookupParameterConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockLookupParameter::desc(); }
+
+bool LookupParameterConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
+{
+  if (!ParameterConverter::UpdateDefinitionData(context, source))
+    return false;
+  OdSmartPtr<OdDbBlockLookUpParameter> src;
+  OdSmartPtr<CVyCustBlockLookupParameter> dest;
+  if (!take(context, source, src, dest))
+    return false;
+  fillInfo(dest, 0, src->lookupName(), src->lookupDescription(), src->definitionPoint(), nullptr);
+  return true;
+}
+
+bool LookupParameterConverter::UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const
+{
+  OdSmartPtr<OdDbBlockLookUpParameter> src;
+  OdSmartPtr<CVyCustBlockLookupParameter> dest;
   if (!take(context, source, src, dest))
     return false;
   if (dest->GetPointCount() > 0)

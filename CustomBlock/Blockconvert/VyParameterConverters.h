@@ -65,4 +65,15 @@ public:
   OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;
   bool UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const override;
 };
+// The table itself comes with the lookup action.
+class BLOCKCONVERT_EXPORT LookupParameterConverter : public ParameterConverter
+{
+  ODRX_DECLARE_MEMBERS(LookupParameterConverter);
+
+public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
+  OdRxClass* GetSrcClass() const override;
+  OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;
+  bool UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const override;
+};
 } // namespace VyCustBlockConverter

@@ -116,9 +116,9 @@ TEST_F(BlockConvertRun, ADynamicBlockSavedInOneRunConvertsInTheNext)
               QStringLiteral("NoruTestBlockconvertProbe.tx"));
   ASSERT_EQ(converted.exitCode, 0) << converted.err.toStdString() << converted.out.toStdString();
   EXPECT_TRUE(converted.out.contains(QStringLiteral("needs conversion: 1"))) << converted.out.toStdString();
-  // The parameters and grips convert; the stretch action has no converter in this build.
-  EXPECT_TRUE(converted.out.contains(QStringLiteral("Converted elements: 5"))) << converted.out.toStdString();
-  EXPECT_TRUE(converted.out.contains(QStringLiteral("Rejected elements: 1"))) << converted.out.toStdString();
+  // Every node but the grip expression converts, and nothing is rejected.
+  EXPECT_TRUE(converted.out.contains(QStringLiteral("Converted elements: 6"))) << converted.out.toStdString();
+  EXPECT_FALSE(converted.out.contains(QStringLiteral("Rejected elements"))) << converted.out.toStdString();
   EXPECT_TRUE(converted.out.contains(QStringLiteral("needs conversion after: 0"))) << converted.out.toStdString();
 
   if (!haveEzdxf())

@@ -200,6 +200,21 @@ private:
   OdDbBlockParamValueSet m_xSet, m_ySet;
 };
 
+// The state a lookup table's row gives, chosen by name.
+class DYNBLOCKS_EXPORT OdDbBlockLookUpParameter : public OdDbBlock1PtParameter
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockLookUpParameter);
+
+public:
+  OdString lookupName() const { return m_name; }
+  void setLookupName(const OdString& name) { m_name = name; }
+  OdString lookupDescription() const { return m_description; }
+  void setLookupDescription(const OdString& text) { m_description = text; }
+
+private:
+  OdString m_name, m_description;
+};
+
 class DYNBLOCKS_EXPORT OdDbBlockVisibilityParameter : public OdDbBlock1PtParameter
 {
   ODRX_DECLARE_MEMBERS(OdDbBlockVisibilityParameter);
@@ -298,6 +313,17 @@ public:
   OdString connectionName(int connection) const;
   void setConnectionName(int connection, const OdString& name);
   const std::map<int, OdString>& connectionNames() const { return m_connections; }
+  // Which connections of other nodes an action's connection ("DeltaX" ...) is bound to.
+  struct Binding
+  {
+    OdString connection;
+    OdUInt64 node = 0;
+    OdString nodeConnection;
+  };
+  void bindConnection(const OdString& connection, OdUInt64 node, const OdString& nodeConnection);
+  // The names of node's connections that connection is bound to.
+  OdArray<OdString> boundConnections(const OdString& connection, OdUInt64 node) const;
+  const std::vector<Binding>& bindings() const { return m_bindings; }
 
 private:
   OdArray<OdDbObjectId> m_entities;
@@ -305,6 +331,7 @@ private:
   OdUInt64 m_parameter = 0;
   OdGePoint3d m_location;
   std::map<int, OdString> m_connections;
+  std::vector<Binding> m_bindings;
 };
 
 class DYNBLOCKS_EXPORT OdDbBlockActionWithBasePt : public OdDbBlockAction
@@ -330,12 +357,16 @@ class DYNBLOCKS_EXPORT OdDbBlockMoveAction : public OdDbBlockAction
   ODRX_DECLARE_MEMBERS(OdDbBlockMoveAction);
 
 public:
+  // 0 both axes, 1 X only, 2 Y only (other values may be met in files).
+  int distanceType() const { return m_distanceType; }
+  void setDistanceType(int type) { m_distanceType = type; }
   double distanceMultiplier() const { return m_multiplier; }
   void setDistanceMultiplier(double m) { m_multiplier = m; }
   double angleOffset() const { return m_angle; }
   void setAngleOffset(double a) { m_angle = a; }
 
 private:
+  int m_distanceType = 0;
   double m_multiplier = 1.0;
   double m_angle = 0.0;
 };
@@ -348,13 +379,53 @@ public:
   // The stretch frame, a closed polygon in block coordinates.
   const OdArray<OdGePoint3d>& frame() const { return m_frame; }
   void setFrame(const OdArray<OdGePoint3d>& frame) { m_frame = frame; }
-  // The entities that stretch (the rest of the selection moves).
+  // The entities that stretch (the rest of the selection moves), each with the indices of its
+  // points that stretch (none listed: the entity's points inside the frame).
   const OdArray<OdDbObjectId>& stretchEntities() const { return m_stretch; }
   void setStretchEntities(const OdArray<OdDbObjectId>& ids) { m_stretch = ids; }
+  OdArray<int> stretchPointIndices(unsigned entity) const
+  {
+    return entity < m_stretchPoints.size() ? m_stretchPoints[entity] : OdArray<int>();
+  }
+  void setStretchPointIndices(unsigned entity, const OdArray<int>& indices);
+  // Elements (by node id) that stretch, each with its point indices.
+  const std::vector<std::pair<OdUInt64, OdArray<int>>>& stretchElements() const { return m_stretchElements; }
+  void addStretchElement(OdUInt64 node, const OdArray<int>& indices) { m_stretchElements.emplace_back(node, indices); }
 
 private:
   OdArray<OdGePoint3d> m_frame;
   OdArray<OdDbObjectId> m_stretch;
+  OdArray<OdArray<int>> m_stretchPoints;
+  std::vector<std::pair<OdUInt64, OdArray<int>>> m_stretchElements;
+};
+
+class DYNBLOCKS_EXPORT OdDbBlockScaleAction : public OdDbBlockActionWithBasePt
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockScaleAction);
+};
+
+class DYNBLOCKS_EXPORT OdDbBlockRotateAction : public OdDbBlockActionWithBasePt
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockRotateAction);
+};
+
+class DYNBLOCKS_EXPORT OdDbBlockArrayAction : public OdDbBlockAction
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockArrayAction);
+
+public:
+  double columnOffset() const { return m_column; }
+  void setColumnOffset(double offset) { m_column = offset; }
+  double rowOffset() const { return m_row; }
+  void setRowOffset(double offset) { m_row = offset; }
+
+private:
+  double m_column = 0.0, m_row = 0.0;
+};
+
+class DYNBLOCKS_EXPORT OdDbBlockFlipAction : public OdDbBlockAction
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockFlipAction);
 };
 
 // A lookup table: columns of parameter properties, rows of values.
@@ -363,11 +434,16 @@ class DYNBLOCKS_EXPORT OdDbBlockLookupAction : public OdDbBlockAction
   ODRX_DECLARE_MEMBERS(OdDbBlockLookupAction);
 
 public:
+  // An input column sets the property (connection) of its parameter; a lookup column shows the
+  // state of its lookup parameter, with the text shown when no row matches and whether the user
+  // may pick that unmatched state (cleared: the table is read-only).
   struct Column
   {
     OdUInt64 parameter = 0;
     OdString property;
     bool isInput = true;
+    OdString unmatched;
+    bool allowUnmatched = true;
   };
   const std::vector<Column>& columns() const { return m_columns; }
   void addColumn(const Column& column) { m_columns.push_back(column); }

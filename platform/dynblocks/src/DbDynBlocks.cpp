@@ -28,6 +28,7 @@ ODRX_DEFINE_MEMBERS(OdDbBlockPointParameter, OdDbBlock1PtParameter)
 ODRX_DEFINE_MEMBERS(OdDbBlockBasepointParameter, OdDbBlock1PtParameter)
 ODRX_DEFINE_MEMBERS(OdDbBlockLinearParameter, OdDbBlock2PtParameter)
 ODRX_DEFINE_MEMBERS(OdDbBlockXYParameter, OdDbBlock2PtParameter)
+ODRX_DEFINE_MEMBERS(OdDbBlockLookUpParameter, OdDbBlock1PtParameter)
 ODRX_DEFINE_MEMBERS(OdDbBlockVisibilityParameter, OdDbBlock1PtParameter)
 ODRX_DEFINE_MEMBERS(OdDbBlockGrip, OdDbBlockElement)
 ODRX_DEFINE_MEMBERS(OdDbBlockLinearGrip, OdDbBlockGrip)
@@ -38,6 +39,10 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBlockActionWithBasePt, OdDbBlockAction)
 ODRX_DEFINE_MEMBERS(OdDbBlockMoveAction, OdDbBlockAction)
 ODRX_DEFINE_MEMBERS(OdDbBlockStretchAction, OdDbBlockMoveAction)
 ODRX_DEFINE_MEMBERS(OdDbBlockLookupAction, OdDbBlockAction)
+ODRX_DEFINE_MEMBERS(OdDbBlockScaleAction, OdDbBlockActionWithBasePt)
+ODRX_DEFINE_MEMBERS(OdDbBlockRotateAction, OdDbBlockActionWithBasePt)
+ODRX_DEFINE_MEMBERS(OdDbBlockArrayAction, OdDbBlockAction)
+ODRX_DEFINE_MEMBERS(OdDbBlockFlipAction, OdDbBlockAction)
 ODRX_DEFINE_MEMBERS(OdDbEvalGraph, OdRxObject)
 ODRX_DEFINE_MEMBERS(OdDbBlockRepresentationContext, OdRxObject)
 
@@ -164,6 +169,7 @@ void odDynBlocksInit()
   OdDbBlockBasepointParameter::rxInit();
   OdDbBlockLinearParameter::rxInit();
   OdDbBlockXYParameter::rxInit();
+  OdDbBlockLookUpParameter::rxInit();
   OdDbBlockVisibilityParameter::rxInit();
   OdDbBlockGrip::rxInit();
   OdDbBlockLinearGrip::rxInit();
@@ -174,6 +180,10 @@ void odDynBlocksInit()
   OdDbBlockMoveAction::rxInit();
   OdDbBlockStretchAction::rxInit();
   OdDbBlockLookupAction::rxInit();
+  OdDbBlockScaleAction::rxInit();
+  OdDbBlockRotateAction::rxInit();
+  OdDbBlockArrayAction::rxInit();
+  OdDbBlockFlipAction::rxInit();
   OdDbEvalGraph::rxInit();
   OdDbBlockRepresentationContext::rxInit();
   if (OdRxEventPtr events = odrxEvent()) {
@@ -197,6 +207,10 @@ void odDynBlocksUninit()
   store().contexts.clear();
   OdDbBlockRepresentationContext::rxUninit();
   OdDbEvalGraph::rxUninit();
+  OdDbBlockFlipAction::rxUninit();
+  OdDbBlockArrayAction::rxUninit();
+  OdDbBlockRotateAction::rxUninit();
+  OdDbBlockScaleAction::rxUninit();
   OdDbBlockLookupAction::rxUninit();
   OdDbBlockStretchAction::rxUninit();
   OdDbBlockMoveAction::rxUninit();
@@ -207,6 +221,7 @@ void odDynBlocksUninit()
   OdDbBlockLinearGrip::rxUninit();
   OdDbBlockGrip::rxUninit();
   OdDbBlockVisibilityParameter::rxUninit();
+  OdDbBlockLookUpParameter::rxUninit();
   OdDbBlockXYParameter::rxUninit();
   OdDbBlockLinearParameter::rxUninit();
   OdDbBlockBasepointParameter::rxUninit();
@@ -278,6 +293,27 @@ OdString OdDbBlockAction::connectionName(int connection) const
 }
 
 void OdDbBlockAction::setConnectionName(int connection, const OdString& name) { m_connections[connection] = name; }
+
+void OdDbBlockAction::bindConnection(const OdString& connection, OdUInt64 node, const OdString& nodeConnection)
+{
+  m_bindings.push_back(Binding{connection, node, nodeConnection});
+}
+
+OdArray<OdString> OdDbBlockAction::boundConnections(const OdString& connection, OdUInt64 node) const
+{
+  OdArray<OdString> names;
+  for (const Binding& b : m_bindings)
+    if (b.node == node && b.connection.iCompare(connection.c_str()) == 0)
+      names.push_back(b.nodeConnection);
+  return names;
+}
+
+void OdDbBlockStretchAction::setStretchPointIndices(unsigned entity, const OdArray<int>& indices)
+{
+  if (m_stretchPoints.size() <= entity)
+    m_stretchPoints.resize(entity + 1);
+  m_stretchPoints[entity] = indices;
+}
 
 bool OdDbBlockLookupAction::addRow(const std::vector<OdString>& row)
 {

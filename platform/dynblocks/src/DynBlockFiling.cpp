@@ -137,6 +137,21 @@ OdDbBlockParamValueSet readValueSet(Reader& r)
   return set;
 }
 
+void writeInts(Writer& w, const OdArray<int>& values)
+{
+  w.integer(static_cast<OdInt32>(values.size()));
+  for (int v : values)
+    w.integer(v);
+}
+
+OdArray<int> readInts(Reader& r)
+{
+  OdArray<int> values;
+  for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i)
+    values.push_back(r.integer());
+  return values;
+}
+
 // The fields of each level, written and read in the same order: base classes first.
 void writeFields(Writer& w, const OdDbEvalExpr* node)
 {
@@ -220,6 +235,12 @@ void writeFields(Writer& w, const OdDbEvalExpr* node)
       w.integer(c.first);
       w.text(c.second);
     }
+    w.integer(static_cast<OdInt32>(a->bindings().size()));
+    for (const auto& b : a->bindings()) {
+      w.text(b.connection);
+      w.node(b.node);
+      w.text(b.nodeConnection);
+    }
   }
   if (const OdDbBlockActionWithBasePt* a = OdDbBlockActionWithBasePt::cast(node).get()) {
     w.flag(a->dependent());
@@ -227,6 +248,7 @@ void writeFields(Writer& w, const OdDbEvalExpr* node)
     w.vector(a->basePointOffset());
   }
   if (const OdDbBlockMoveAction* a = OdDbBlockMoveAction::cast(node).get()) {
+    w.integer(a->distanceType());
     w.real(a->distanceMultiplier());
     w.real(a->angleOffset());
   }
@@ -235,6 +257,21 @@ void writeFields(Writer& w, const OdDbEvalExpr* node)
     for (const OdGePoint3d& p : a->frame())
       w.point(p);
     w.objects(a->stretchEntities());
+    for (unsigned i = 0; i < a->stretchEntities().size(); ++i)
+      writeInts(w, a->stretchPointIndices(i));
+    w.integer(static_cast<OdInt32>(a->stretchElements().size()));
+    for (const auto& e : a->stretchElements()) {
+      w.node(e.first);
+      writeInts(w, e.second);
+    }
+  }
+  if (const OdDbBlockArrayAction* a = OdDbBlockArrayAction::cast(node).get()) {
+    w.real(a->columnOffset());
+    w.real(a->rowOffset());
+  }
+  if (const OdDbBlockLookUpParameter* p = OdDbBlockLookUpParameter::cast(node).get()) {
+    w.text(p->lookupName());
+    w.text(p->lookupDescription());
   }
   if (const OdDbBlockLookupAction* a = OdDbBlockLookupAction::cast(node).get()) {
     w.integer(static_cast<OdInt32>(a->columns().size()));
@@ -242,6 +279,8 @@ void writeFields(Writer& w, const OdDbEvalExpr* node)
       w.node(c.parameter);
       w.text(c.property);
       w.flag(c.isInput);
+      w.text(c.unmatched);
+      w.flag(c.allowUnmatched);
     }
     w.integer(static_cast<OdInt32>(a->rows().size()));
     for (const auto& row : a->rows())
@@ -342,6 +381,11 @@ void readFields(Reader& r, OdDbEvalExpr* node)
         r.fail();
       a->setConnectionName(connection, r.text());
     }
+    for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i) {
+      const OdString connection = r.text();
+      const OdUInt64 other = r.node();
+      a->bindConnection(connection, other, r.text());
+    }
   }
   if (OdDbBlockActionWithBasePt* a = OdDbBlockActionWithBasePt::cast(node).get()) {
     a->setDependent(r.flag());
@@ -349,6 +393,7 @@ void readFields(Reader& r, OdDbEvalExpr* node)
     a->setBasePointOffset(r.vector());
   }
   if (OdDbBlockMoveAction* a = OdDbBlockMoveAction::cast(node).get()) {
+    a->setDistanceType(r.integer());
     a->setDistanceMultiplier(r.real());
     a->setAngleOffset(r.real());
   }
@@ -358,6 +403,20 @@ void readFields(Reader& r, OdDbEvalExpr* node)
       frame.push_back(r.point());
     a->setFrame(frame);
     a->setStretchEntities(r.objects());
+    for (unsigned i = 0; r.ok() && i < a->stretchEntities().size(); ++i)
+      a->setStretchPointIndices(i, readInts(r));
+    for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i) {
+      const OdUInt64 element = r.node();
+      a->addStretchElement(element, readInts(r));
+    }
+  }
+  if (OdDbBlockArrayAction* a = OdDbBlockArrayAction::cast(node).get()) {
+    a->setColumnOffset(r.real());
+    a->setRowOffset(r.real());
+  }
+  if (OdDbBlockLookUpParameter* p = OdDbBlockLookUpParameter::cast(node).get()) {
+    p->setLookupName(r.text());
+    p->setLookupDescription(r.text());
   }
   if (OdDbBlockLookupAction* a = OdDbBlockLookupAction::cast(node).get()) {
     for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i) {
@@ -365,6 +424,8 @@ void readFields(Reader& r, OdDbEvalExpr* node)
       column.parameter = r.node();
       column.property = r.text();
       column.isInput = r.flag();
+      column.unmatched = r.text();
+      column.allowUnmatched = r.flag();
       a->addColumn(column);
     }
     const OdInt32 rows = r.count();
@@ -399,6 +460,11 @@ const std::vector<std::pair<OdRxClass* (*)(), OdDbEvalExprPtr (*)()>>& kinds()
     {&OdDbBlockMoveAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockMoveAction::createObject()); }},
     {&OdDbBlockStretchAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockStretchAction::createObject()); }},
     {&OdDbBlockLookupAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockLookupAction::createObject()); }},
+    {&OdDbBlockScaleAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockScaleAction::createObject()); }},
+    {&OdDbBlockRotateAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockRotateAction::createObject()); }},
+    {&OdDbBlockArrayAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockArrayAction::createObject()); }},
+    {&OdDbBlockFlipAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockFlipAction::createObject()); }},
+    {&OdDbBlockLookUpParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockLookUpParameter::createObject()); }},
   };
   return table;
 }
