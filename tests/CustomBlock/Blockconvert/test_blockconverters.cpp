@@ -13,8 +13,11 @@
 #include "StaticRxObject.h"
 #include "VyBlockConvert.h"
 #include "VyElementConverter.h"
+#include "VyActionConverters.h"
 #include "VyGripConverters.h"
 #include "VyParameterConverters.h"
+
+#include "VyCustBlockLookupParameter.h"
 
 #include "../Custblocks/custblocktestsupport.h"
 
@@ -31,8 +34,17 @@ OdStaticRxObject<XYGripConverter> g_xyGrip;
 OdStaticRxObject<BaseGripConverter> g_baseGrip;
 OdStaticRxObject<LinearGripConverter> g_linearGrip;
 OdStaticRxObject<VisibilityGripConverter> g_visibilityGrip;
+OdStaticRxObject<LookupParameterConverter> g_lookup;
+OdStaticRxObject<MoveActionConverter> g_move;
+OdStaticRxObject<StretchActionConverter> g_stretch;
+OdStaticRxObject<ScaleActionConverter> g_scale;
+OdStaticRxObject<RotateActionConverter> g_rotate;
+OdStaticRxObject<ArrayActionConverter> g_array;
+OdStaticRxObject<FlipActionConverter> g_flip;
+OdStaticRxObject<LookupActionConverter> g_lookupAction;
 
-ElementConverter* const g_all[] = {&g_point, &g_linear, &g_xy, &g_visibility,
+ElementConverter* const g_all[] = {&g_point, &g_linear, &g_xy, &g_visibility, &g_lookup,
+                                   &g_move, &g_stretch, &g_scale, &g_rotate, &g_array, &g_flip, &g_lookupAction,
                                    &g_xyGrip, &g_baseGrip, &g_linearGrip, &g_visibilityGrip};
 
 const OdChar* const kGraphKey = L"ACAD_ENHANCEDBLOCK";
@@ -66,6 +78,14 @@ protected:
     BaseGripConverter::rxInit();
     LinearGripConverter::rxInit();
     VisibilityGripConverter::rxInit();
+    LookupParameterConverter::rxInit();
+    MoveActionConverter::rxInit();
+    StretchActionConverter::rxInit();
+    ScaleActionConverter::rxInit();
+    RotateActionConverter::rxInit();
+    ArrayActionConverter::rxInit();
+    FlipActionConverter::rxInit();
+    LookupActionConverter::rxInit();
     for (ElementConverter* c : g_all)
       c->InitPE();
   }
@@ -73,6 +93,14 @@ protected:
   {
     for (ElementConverter* c : g_all)
       c->UninitPE();
+    LookupActionConverter::rxUninit();
+    FlipActionConverter::rxUninit();
+    ArrayActionConverter::rxUninit();
+    RotateActionConverter::rxUninit();
+    ScaleActionConverter::rxUninit();
+    StretchActionConverter::rxUninit();
+    MoveActionConverter::rxUninit();
+    LookupParameterConverter::rxUninit();
     VisibilityGripConverter::rxUninit();
     LinearGripConverter::rxUninit();
     BaseGripConverter::rxUninit();
@@ -476,5 +504,219 @@ TEST_F(BlockConvertersTest, GripsTakeTheirPointOffsetAndCyclingAndAGripWithoutPa
   EXPECT_EQ(grip->GetParameter(), named<CVyCustBlockLinearParameter>(graph, L"P")->GetElementId());
   // A point parameter's X/Y grip becomes a base grip.
   EXPECT_FALSE(named<CVyCustBlockBaseGrip>(graph, L"OfPoint").isNull());
+}
+
+// Which point of its parameter a move or stretch action follows: the one its delta connections
+// are bound to, names compared without regard to case; a one-point parameter's only point.
+TEST_F(BlockConvertersTest, AMoveActionFollowsThePointItsDeltasAreBoundTo)
+{
+  struct Case
+  {
+    const char* what;
+    bool xy;     // an X/Y parameter, else linear
+    bool point;  // a point parameter
+    const wchar_t* deltaX;
+    const wchar_t* deltaY;
+    bool stretch;
+    int expected;
+  };
+  const Case cases[] = {
+    {"one point", false, true, L"EndXDelta", nullptr, false, 0},
+    {"linear, bound to the end", false, false, L"EndXDelta", nullptr, false, 1},
+    {"linear, lower case", false, false, L"endxdelta", nullptr, true, 1},
+    {"linear, bound elsewhere", false, false, L"BaseXDelta", nullptr, false, 0},
+    {"linear, unbound", false, false, nullptr, nullptr, true, 0},
+    {"X/Y, both", true, false, L"EndXDelta", L"EndYDelta", false, 1},
+    {"X/Y, X alone", true, false, L"EndXDelta", nullptr, false, 2},
+    {"X/Y, Y alone", true, false, nullptr, L"EndYDelta", true, 3},
+    {"X/Y, neither", true, false, nullptr, nullptr, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbEvalExprPtr parameter;
+    if (c.point)
+      parameter = make<OdDbBlockPointParameter>(L"P");
+    else if (c.xy)
+      parameter = make<OdDbBlockXYParameter>(L"P");
+    else
+      parameter = make<OdDbBlockLinearParameter>(L"P");
+    OdSmartPtr<OdDbBlockMoveAction> action =
+      c.stretch ? OdSmartPtr<OdDbBlockMoveAction>(make<OdDbBlockStretchAction>(L"A")) : make<OdDbBlockMoveAction>(L"A");
+    const Built b = build({parameter, action}, [&](Built& built, OdDbEvalGraph* graph) {
+      OdSmartPtr<OdDbBlockAction> a = OdDbBlockAction::cast(graph->getNode(built.nodes[1]).get());
+      a->setParameter(built.nodes[0]);
+      if (c.deltaX)
+        a->bindConnection(L"DeltaX", built.nodes[0], c.deltaX);
+      if (c.deltaY)
+        a->bindConnection(L"deltay", built.nodes[0], c.deltaY);
+    });
+    unsigned rejected = 0;
+    CVyDbCustBlockGraphPtr graph = convert(b, &rejected);
+    EXPECT_EQ(rejected, 0u);
+    OdSmartPtr<CVyCustBlockAction> dest = named<CVyCustBlockAction>(graph, L"A");
+    ASSERT_FALSE(dest.isNull());
+    EXPECT_EQ(dest->GetParameter(), named<CVyCustBlockParameter>(graph, L"P")->GetElementId());
+    EXPECT_EQ(dest->GetParameterPointIndex(), c.expected);
+  }
+}
+
+TEST_F(BlockConvertersTest, ActionsCarryTheirOwnDataAndOneWithoutParameterIsRejected)
+{
+  OdSmartPtr<OdDbBlockLinearParameter> linear = make<OdDbBlockLinearParameter>(L"P");
+  linear->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
+  OdSmartPtr<OdDbBlockStretchAction> stretch = make<OdDbBlockStretchAction>(L"Stretch");
+  stretch->setDistanceType(5);
+  stretch->setDistanceMultiplier(2);
+  stretch->setAngleOffset(0.5);
+  OdArray<OdGePoint3d> frame;
+  frame.push_back(OdGePoint3d(8, -1, 0));
+  frame.push_back(OdGePoint3d(12, 6, 0));
+  stretch->setFrame(frame);
+  OdSmartPtr<OdDbBlockMoveAction> move = make<OdDbBlockMoveAction>(L"Move");
+  move->setDistanceType(-1);
+  OdSmartPtr<OdDbBlockArrayAction> array = make<OdDbBlockArrayAction>(L"Array");
+  array->setColumnOffset(-3);
+  array->setRowOffset(4);
+  OdSmartPtr<OdDbBlockScaleAction> dependent = make<OdDbBlockScaleAction>(L"Dependent");
+  dependent->setDependent(true);
+  dependent->setBasePointOffset(OdGeVector3d(1, 2, 0));
+  OdSmartPtr<OdDbBlockScaleAction> independent = make<OdDbBlockScaleAction>(L"Independent");
+  independent->setDependent(false);
+  independent->setBasePoint(OdGePoint3d(5, 6, 0));
+  OdSmartPtr<OdDbBlockMoveAction> loose = make<OdDbBlockMoveAction>(L"Loose");
+  const Built b = build({linear, stretch, move, array, dependent, independent, loose}, [](Built& built, OdDbEvalGraph* graph) {
+    for (int i = 1; i <= 5; ++i)
+      OdDbBlockAction::cast(graph->getNode(built.nodes[i]).get())->setParameter(built.nodes[0]);
+    OdSmartPtr<OdDbBlockStretchAction> s = OdDbBlockStretchAction::cast(graph->getNode(built.nodes[1]).get());
+    OdArray<OdDbObjectId> selection;
+    selection.push_back(built.lines[0]);
+    s->setEntitySelectionSet(selection);
+    OdArray<OdDbObjectId> stretched;
+    stretched.push_back(built.lines[0]);
+    s->setStretchEntities(stretched);
+    OdArray<int> points;
+    points.push_back(1);
+    s->setStretchPointIndices(0, points);
+    s->setDisplayLocation(OdGePoint3d(1, 1, 0));
+    // Of several actions on one parameter, the last one handled places its icon.
+    OdDbBlockAction::cast(graph->getNode(built.nodes[5]).get())->setDisplayLocation(OdGePoint3d(7, 7, 0));
+  });
+  unsigned rejected = 0;
+  CVyDbCustBlockGraphPtr graph = convert(b, &rejected);
+  ASSERT_FALSE(graph.isNull());
+  EXPECT_EQ(rejected, 1u);
+  EXPECT_TRUE(named<CVyCustBlockAction>(graph, L"Loose").isNull());
+
+  OdSmartPtr<CVyCustBlockStretchAction> s = named<CVyCustBlockStretchAction>(graph, L"Stretch");
+  ASSERT_FALSE(s.isNull());
+  double multiplier = 0, angle = 0;
+  CVyCustBlockAction::DistanceType type = CVyCustBlockAction::kDistanceXY;
+  ASSERT_TRUE(s->HasAngleOffsetAndDistanceMultiplier(&multiplier, &angle, &type));
+  EXPECT_EQ(type, CVyCustBlockAction::kDistanceY);
+  EXPECT_DOUBLE_EQ(multiplier, 2.0);
+  EXPECT_FALSE(s->IsPolygonSelection(0));
+  OdArray<CVyIntArray> indices;
+  const OdDbObjectIdArray entities = s->GetEntities(0, &indices);
+  ASSERT_EQ(entities.size(), 1u);
+  EXPECT_EQ(entities[0], b.lines[0]);
+  ASSERT_EQ(indices.size(), 1u);
+  CVyIntArray one;
+  one.push_back(1);
+  EXPECT_EQ(indices[0], one);
+  expectPoint(named<CVyCustBlockParameter>(graph, L"P")->GetActivityIconPosition(), OdGePoint3d(7, 7, 0));
+  type = CVyCustBlockAction::kDistanceY;
+  ASSERT_TRUE(named<CVyCustBlockMoveAction>(graph, L"Move")->HasAngleOffsetAndDistanceMultiplier(nullptr, nullptr, &type));
+  EXPECT_EQ(type, CVyCustBlockAction::kDistanceXY);
+
+  OdSmartPtr<CVyCustBlockArrayAction> a = named<CVyCustBlockArrayAction>(graph, L"Array");
+  ASSERT_FALSE(a.isNull());
+  // A spacing of no use for repeating (here a negative one) is refused and the default stays.
+  const double defaultSpacing = CVyCustBlockArrayAction::createObject()->GetColumnDistance();
+  EXPECT_DOUBLE_EQ(a->GetColumnDistance(), defaultSpacing);
+  EXPECT_DOUBLE_EQ(a->GetRowDistance(), 4.0);
+
+  OdGeVector3d offset;
+  bool dependentFlag = false;
+  ASSERT_TRUE(named<CVyCustBlockScaleAction>(graph, L"Dependent")->HasBaseOffset(&offset, &dependentFlag));
+  EXPECT_TRUE(dependentFlag);
+  EXPECT_DOUBLE_EQ(offset.y, 2.0);
+  ASSERT_TRUE(named<CVyCustBlockScaleAction>(graph, L"Independent")->HasBaseOffset(&offset, &dependentFlag));
+  EXPECT_FALSE(dependentFlag);
+  EXPECT_DOUBLE_EQ(offset.x, 5.0);
+  EXPECT_DOUBLE_EQ(offset.y, 6.0);
+}
+
+// The lookup table moves into the lookup parameter: its states from the lookup column, each
+// input column's cells typed as the value its parameter holds.
+TEST_F(BlockConvertersTest, TheLookupTableIsRebuiltWithTypedCells)
+{
+  OdSmartPtr<OdDbBlockLookUpParameter> lookup = make<OdDbBlockLookUpParameter>(L"Lookup");
+  lookup->setLookupName(L"Size");
+  OdSmartPtr<OdDbBlockLinearParameter> linear = make<OdDbBlockLinearParameter>(L"Linear");
+  linear->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
+  OdSmartPtr<OdDbBlockVisibilityParameter> visibility = make<OdDbBlockVisibilityParameter>(L"Vis");
+  visibility->addState(L"A", OdArray<OdDbObjectId>());
+  visibility->addState(L"B", OdArray<OdDbObjectId>());
+  OdSmartPtr<OdDbBlockPointParameter> point = make<OdDbBlockPointParameter>(L"Point");
+  OdSmartPtr<OdDbBlockLookupAction> action = make<OdDbBlockLookupAction>(L"Table");
+  const Built b = build({lookup, linear, visibility, point, action}, [](Built& built, OdDbEvalGraph* graph) {
+    OdSmartPtr<OdDbBlockLookupAction> a = OdDbBlockLookupAction::cast(graph->getNode(built.nodes[4]).get());
+    OdDbBlockLookupAction::Column state;
+    state.parameter = built.nodes[0];
+    state.isInput = false;
+    state.unmatched = L"Custom";
+    state.allowUnmatched = false;
+    a->addColumn(state);
+    a->addColumn({built.nodes[1], L"Distance", true});
+    a->addColumn({built.nodes[2], L"Visibility", true});
+    a->addColumn({built.nodes[3], L"updatedy", true});
+    a->addRow({L"Small", L"10 mm", L"b", L"3.5"});
+    a->addRow({L"Big", L"20", L"nope", L"x"});
+    graph->addEdge(built.nodes[0], built.nodes[4]);
+  });
+  unsigned rejected = 0;
+  CVyDbCustBlockGraphPtr graph = convert(b, &rejected);
+  ASSERT_FALSE(graph.isNull());
+  EXPECT_EQ(rejected, 0u);
+  OdSmartPtr<CVyCustBlockLookupParameter> dest = named<CVyCustBlockLookupParameter>(graph, L"Lookup");
+  ASSERT_FALSE(dest.isNull());
+  EXPECT_EQ(named<CVyCustBlockAction>(graph, L"Table")->GetParameter(), dest->GetElementId());
+  ASSERT_EQ(dest->GetStateCount(), 2u);
+  EXPECT_EQ(dest->GetStateName(0), OdString(L"Small"));
+  EXPECT_EQ(dest->GetStateName(1), OdString(L"Big"));
+  EXPECT_EQ(dest->GetUnmatchedStateName(), OdString(L"Custom"));
+  EXPECT_TRUE(dest->IsReadOnly());
+  EXPECT_EQ(dest->GetParameterId(0), std::make_pair(named<CVyCustBlockParameter>(graph, L"Linear")->GetElementId(), 0));
+  EXPECT_EQ(dest->GetParameterId(2), std::make_pair(named<CVyCustBlockParameter>(graph, L"Point")->GetElementId(), 2));
+  struct Cell
+  {
+    unsigned column, row;
+    int type;
+    double value;
+  };
+  const Cell cells[] = {{0, 0, 0, 10.0}, {0, 1, 0, 20.0}, {1, 0, 5010, 1}, {1, 1, 5010, -1}, {2, 0, 0, 3.5}, {2, 1, 0, 0.0}};
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(::testing::Message() << c.column << "," << c.row);
+    OdResBufPtr value = dest->GetParameterValue(c.column, c.row);
+    ASSERT_FALSE(value.isNull());
+    if (c.type == 5010) {
+      EXPECT_EQ(value->restype(), 5010);
+      EXPECT_EQ(value->getInt32(), static_cast<OdInt32>(c.value));
+    } else {
+      EXPECT_DOUBLE_EQ(value->getDouble(), c.value);
+    }
+  }
+}
+
+// Without an edge in use from a lookup parameter the action has nothing to drive and goes.
+TEST_F(BlockConvertersTest, ALookupActionFedOnlyThroughASuppressedEdgeIsRejected)
+{
+  const Built b = build({make<OdDbBlockLookUpParameter>(L"Lookup"), make<OdDbBlockLookupAction>(L"Table")},
+                        [](Built& built, OdDbEvalGraph* graph) { graph->addEdge(built.nodes[0], built.nodes[1], true); });
+  unsigned rejected = 0;
+  CVyDbCustBlockGraphPtr graph = convert(b, &rejected);
+  EXPECT_EQ(rejected, 1u);
+  EXPECT_TRUE(named<CVyCustBlockAction>(graph, L"Table").isNull());
+  EXPECT_EQ(named<CVyCustBlockLookupParameter>(graph, L"Lookup")->GetStateCount(), 0u);
 }
 } // namespace
