@@ -48,9 +48,13 @@ private:
   OdStaticRxObject<VyCustBlockConverter::DummyConverter> m_dummyConverter;
   OdStaticRxObject<VyCustBlockConverter::PointParameterConverter> m_pointParameter;
   OdStaticRxObject<VyCustBlockConverter::LinearParameterConverter> m_linearParameter;
+  OdStaticRxObject<VyCustBlockConverter::RotationParameterConverter> m_rotationParameter;
+  OdStaticRxObject<VyCustBlockConverter::PolarParameterConverter> m_polarParameter;
   OdStaticRxObject<VyCustBlockConverter::XYParameterConverter> m_xyParameter;
+  OdStaticRxObject<VyCustBlockConverter::FlipParameterConverter> m_flipParameter;
   OdStaticRxObject<VyCustBlockConverter::VisibilityParameterConverter> m_visibilityParameter;
   OdStaticRxObject<VyCustBlockConverter::LookupParameterConverter> m_lookupParameter;
+  OdStaticRxObject<VyCustBlockConverter::AlignmentParameterConverter> m_alignmentParameter;
   OdStaticRxObject<VyCustBlockConverter::MoveActionConverter> m_moveAction;
   OdStaticRxObject<VyCustBlockConverter::StretchActionConverter> m_stretchAction;
   OdStaticRxObject<VyCustBlockConverter::ScaleActionConverter> m_scaleAction;
@@ -62,6 +66,11 @@ private:
   OdStaticRxObject<VyCustBlockConverter::BaseGripConverter> m_baseGrip;
   OdStaticRxObject<VyCustBlockConverter::LinearGripConverter> m_linearGrip;
   OdStaticRxObject<VyCustBlockConverter::VisibilityGripConverter> m_visibilityGrip;
+  OdStaticRxObject<VyCustBlockConverter::PolarGripConverter> m_polarGrip;
+  OdStaticRxObject<VyCustBlockConverter::RotationGripConverter> m_rotationGrip;
+  OdStaticRxObject<VyCustBlockConverter::FlipGripConverter> m_flipGrip;
+  OdStaticRxObject<VyCustBlockConverter::LookupGripConverter> m_lookupGrip;
+  OdStaticRxObject<VyCustBlockConverter::AlignmentGripConverter> m_alignmentGrip;
   OdRxModulePtr m_custBlocksModule;
   // The host interface object, alive exactly while the module is enabled.
   CVyCustBlockConverterUtilsImpl* m_utils = nullptr;

@@ -16,6 +16,11 @@ VY_DEFINE_CONVERTER(XYGripConverter, GripConverter)
 VY_DEFINE_CONVERTER(BaseGripConverter, GripConverter)
 VY_DEFINE_CONVERTER(LinearGripConverter, GripConverter)
 VY_DEFINE_CONVERTER(VisibilityGripConverter, GripConverter)
+VY_DEFINE_CONVERTER(PolarGripConverter, GripConverter)
+VY_DEFINE_CONVERTER(RotationGripConverter, GripConverter)
+VY_DEFINE_CONVERTER(FlipGripConverter, GripConverter)
+VY_DEFINE_CONVERTER(LookupGripConverter, GripConverter)
+VY_DEFINE_CONVERTER(AlignmentGripConverter, GripConverter)
 
 namespace
 {
@@ -109,4 +114,33 @@ bool LinearGripConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr
 
 OdRxClass* VisibilityGripConverter::GetSrcClass() const { return OdDbBlockVisibilityGrip::desc(); }
 OdRxClass* VisibilityGripConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockVisibilityGrip::desc(); }
+
+void UpdateOrientation(Context* context, const OdDbEvalExprPtr& source)
+{
+  OdSmartPtr<OdDbBlockFlipGrip> flip = OdDbBlockFlipGrip::cast(source.get());
+  if (flip.isNull() || !context)
+    return;
+  CVyCustBlockGripPtr dest = CVyCustBlockGrip::cast(context->GetDestNode(nodeIdOf(source)).get());
+  if (!dest.isNull())
+    dest->SetDefinitionDirection(flip->orientation());
+}
+
+#define VY_GRIP_KIND(Class, Src, Dest, Orient)                                                             \
+  OdRxClass* Class::GetSrcClass() const { return Src::desc(); }                                           \
+  OdRxClass* Class::GetDestClass(OdDbEvalExprPtr) const { return Dest::desc(); }                          \
+  bool Class::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const                        \
+  {                                                                                                        \
+    if (!GripConverter::UpdateDefinitionData(context, source))                                             \
+      return false;                                                                                        \
+    if (Orient)                                                                                            \
+      UpdateOrientation(context, source);                                                                  \
+    return true;                                                                                           \
+  }
+
+VY_GRIP_KIND(PolarGripConverter, OdDbBlockPolarGrip, CVyCustBlockPolarGrip, false)
+VY_GRIP_KIND(RotationGripConverter, OdDbBlockRotationGrip, CVyCustBlockRotationGrip, false)
+VY_GRIP_KIND(FlipGripConverter, OdDbBlockFlipGrip, CVyCustBlockFlipGrip, true)
+VY_GRIP_KIND(LookupGripConverter, OdDbBlockLookupGrip, CVyCustBlockLookupGrip, false)
+VY_GRIP_KIND(AlignmentGripConverter, OdDbBlockAlignmentGrip, CVyCustBlockAlignmentGrip, true)
+#undef VY_GRIP_KIND
 } // namespace VyCustBlockConverter

@@ -46,4 +46,25 @@ public:
   OdRxClass* GetSrcClass() const override;
   OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;
 };
+// The flip grip's orientation as a first direction; the alignment grip goes the same way, and
+// without a flip grip's orientation it takes its direction from its parameter alone.
+BLOCKCONVERT_EXPORT void UpdateOrientation(Context* context, const OdDbEvalExprPtr& source);
+
+#define VY_DECLARE_GRIP_CONVERTER(Class)                                                                   \
+  class BLOCKCONVERT_EXPORT Class : public GripConverter                                                   \
+  {                                                                                                        \
+    ODRX_DECLARE_MEMBERS(Class);                                                                           \
+                                                                                                           \
+  public:                                                                                                  \
+    bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;                   \
+    OdRxClass* GetSrcClass() const override;                                                               \
+    OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;                                        \
+  };
+
+VY_DECLARE_GRIP_CONVERTER(PolarGripConverter)
+VY_DECLARE_GRIP_CONVERTER(RotationGripConverter)
+VY_DECLARE_GRIP_CONVERTER(FlipGripConverter)
+VY_DECLARE_GRIP_CONVERTER(LookupGripConverter)
+VY_DECLARE_GRIP_CONVERTER(AlignmentGripConverter)
+#undef VY_DECLARE_GRIP_CONVERTER
 } // namespace VyCustBlockConverter

@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "Ge/GeMatrix3d.h"
+#include "VyCustBlockAlignmentParameter.h"
+#include "VyCustBlockFlipParameter.h"
 #include "VyCustBlockLinearParameter.h"
+#include "VyCustBlockPolarParameter.h"
+#include "VyCustBlockRotationParameter.h"
 #include "VyCustBlockLookupParameter.h"
 #include "VyCustBlockParameter.h"
 #include "VyCustBlockParameterValueInfo.h"
@@ -25,6 +29,10 @@ VY_DEFINE_CONVERTER(LinearParameterConverter, ParameterConverter)
 VY_DEFINE_CONVERTER(XYParameterConverter, ParameterConverter)
 VY_DEFINE_CONVERTER(VisibilityParameterConverter, ParameterConverter)
 VY_DEFINE_CONVERTER(LookupParameterConverter, ParameterConverter)
+VY_DEFINE_CONVERTER(PolarParameterConverter, ParameterConverter)
+VY_DEFINE_CONVERTER(RotationParameterConverter, ParameterConverter)
+VY_DEFINE_CONVERTER(FlipParameterConverter, ParameterConverter)
+VY_DEFINE_CONVERTER(AlignmentParameterConverter, ParameterConverter)
 
 namespace
 {
@@ -368,6 +376,171 @@ bool LookupParameterConverter::UpdateLabelPosition(Context* context, OdDbEvalExp
     return false;
   if (dest->GetPointCount() > 0)
     placeInfo(dest, 0, dest->GetDefinedPosition(0));
+  return true;
+}
+
+// ---- polar ----
+
+OdRxClass* PolarParameterConverter::GetSrcClass() const { return OdDbBlockPolarParameter::desc(); }
+OdRxClass* PolarParameterConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockPolarParameter::desc(); }
+
+bool PolarParameterConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
+{
+  if (!ParameterConverter::UpdateDefinitionData(context, source))
+    return false;
+  OdSmartPtr<OdDbBlockPolarParameter> src;
+  OdSmartPtr<CVyCustBlockPolarParameter> dest;
+  if (!take(context, source, src, dest))
+    return false;
+  const OdGePoint3d label = GetPointFromOffset(dest, src->offset(), nullptr);
+  const OdDbBlockParamValueSet distance = src->distanceValueSet(), angle = src->angleValueSet();
+  fillInfo(dest, 0, src->distanceName(), src->distanceDescription(), label, &distance);
+  fillInfo(dest, 1, src->angleName(), src->angleDescription(), label, &angle);
+  return true;
+}
+
+bool PolarParameterConverter::UpdateCustomData(Context* context, OdDbEvalExprPtr source) const
+{
+  if (!ParameterConverter::UpdateCustomData(context, source))
+    return false;
+  OdSmartPtr<OdDbBlockPolarParameter> src;
+  OdSmartPtr<CVyCustBlockPolarParameter> dest;
+  if (!take(context, source, src, dest))
+    return false;
+  // Not normalised: coincident points give a zero vector, as the source has it.
+  dest->SetCurrentReferenceVector(src->baseAnglePoint() - src->basePoint());
+  return true;
+}
+
+bool PolarParameterConverter::UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const
+{
+  OdSmartPtr<OdDbBlockPolarParameter> src;
+  OdSmartPtr<CVyCustBlockPolarParameter> dest;
+  if (!take(context, source, src, dest))
+    return false;
+  const OdGePoint3d label = GetPointFromOffset(dest, src->offset(), nullptr);
+  placeInfo(dest, 0, label);
+  placeInfo(dest, 1, label);
+  return true;
+}
+
+// ---- rotation ----
+
+OdRxClass* RotationParameterConverter::GetSrcClass() const { return OdDbBlockRotationParameter::desc(); }
+OdRxClass* RotationParameterConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockRotationParameter::desc();
+}
+
+bool RotationParameterConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
+{
+  if (!ParameterConverter::UpdateDefinitionData(context, source))
+    return false;
+  OdSmartPtr<OdDbBlockRotationParameter> src;
+  OdSmartPtr<CVyCustBlockRotationParameter> dest;
+  if (!take(context, source, src, dest))
+    return false;
+  dest->SetDefinedPosition(1, src->definitionBaseAnglePoint());
+  dest->SetDefinedPosition(2, src->definitionEndPoint());
+  const OdDbBlockParamValueSet set = src->valueSet();
+  fillInfo(dest, 0, src->angleName(), src->angleDescription(), GetPointFromAngularOffset(dest, src->offset()), &set);
+  // The grip of the end point moves with it from point 1 to point 2.
+  if (const int grip = dest->GetGrip(1)) {
+    dest->SetGrip(1, 0);
+    dest->SetGrip(2, grip);
+  }
+  return true;
+}
+
+bool RotationParameterConverter::UpdateCustomData(Context* context, OdDbEvalExprPtr source) const
+{
+  if (!ParameterConverter::UpdateCustomData(context, source))
+    return false;
+  OdSmartPtr<OdDbBlockRotationParameter> src;
+  OdSmartPtr<CVyCustBlockRotationParameter> dest;
+  if (!take(context, source, src, dest))
+    return false;
+  dest->SetCurrentPosition(1, src->baseAnglePoint());
+  dest->SetCurrentPosition(2, src->endPoint());
+  dest->SetCurrentNormal(src->normal());
+  return true;
+}
+
+bool RotationParameterConverter::UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const
+{
+  OdSmartPtr<OdDbBlockRotationParameter> src;
+  OdSmartPtr<CVyCustBlockRotationParameter> dest;
+  if (!take(context, source, src, dest))
+    return false;
+  placeInfo(dest, 0, GetPointFromAngularOffset(dest, src->offset()));
+  return true;
+}
+
+// ---- flip ----
+
+OdRxClass* FlipParameterConverter::GetSrcClass() const { return OdDbBlockFlipParameter::desc(); }
+OdRxClass* FlipParameterConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockFlipParameter::desc(); }
+
+bool FlipParameterConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
+{
+  if (!ParameterConverter::UpdateDefinitionData(context, source))
+    return false;
+  OdSmartPtr<OdDbBlockFlipParameter> src;
+  OdSmartPtr<CVyCustBlockFlipParameter> dest;
+  if (!take(context, source, src, dest))
+    return false;
+  const OdGePoint3d p0 = dest->GetDefinedPosition(0), p1 = dest->GetDefinedPosition(1);
+  dest->SetDefinedPosition(2, p0 - (p1 - p0));
+  fillInfo(dest, 0, src->flipLabel(), src->flipLabelDescription(), src->definitionLabelPoint(), nullptr);
+  dest->SetNotFlippedStateName(src->baseStateLabel());
+  dest->SetFlippedStateName(src->flippedStateLabel());
+  return true;
+}
+
+bool FlipParameterConverter::UpdateCustomData(Context* context, OdDbEvalExprPtr source) const
+{
+  if (!ParameterConverter::UpdateCustomData(context, source))
+    return false;
+  OdSmartPtr<OdDbBlockFlipParameter> src;
+  OdSmartPtr<CVyCustBlockFlipParameter> dest;
+  if (!take(context, source, src, dest))
+    return false;
+  const OdGePoint3d c0 = dest->GetCurrentPosition(0), c1 = dest->GetCurrentPosition(1);
+  dest->SetCurrentPosition(2, c0 - (c1 - c0));
+  const bool flipped = src->flipState() == 1;
+  dest->SetCurrentFlipped(flipped);
+  dest->SetUpdatedFlipped(flipped);
+  return true;
+}
+
+bool FlipParameterConverter::UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const
+{
+  OdSmartPtr<OdDbBlockFlipParameter> src;
+  OdSmartPtr<CVyCustBlockFlipParameter> dest;
+  if (!take(context, source, src, dest))
+    return false;
+  placeInfo(dest, 0, src->definitionLabelPoint());
+  return true;
+}
+
+// ---- alignment ----
+
+OdRxClass* AlignmentParameterConverter::GetSrcClass() const { return OdDbBlockAlignmentParameter::desc(); }
+OdRxClass* AlignmentParameterConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockAlignmentParameter::desc();
+}
+
+bool AlignmentParameterConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
+{
+  if (!ParameterConverter::UpdateDefinitionData(context, source))
+    return false;
+  OdSmartPtr<OdDbBlockAlignmentParameter> src;
+  OdSmartPtr<CVyCustBlockAlignmentParameter> dest;
+  if (!take(context, source, src, dest))
+    return false;
+  dest->SetAlignmentType(src->alignPerpendicular() ? CVyCustBlockAlignmentParameter::kPerpendicular
+                                                   : CVyCustBlockAlignmentParameter::kTangent);
   return true;
 }
 } // namespace VyCustBlockConverter

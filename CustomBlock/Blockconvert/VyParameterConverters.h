@@ -65,6 +65,54 @@ public:
   OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;
   bool UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const override;
 };
+class BLOCKCONVERT_EXPORT PolarParameterConverter : public ParameterConverter
+{
+  ODRX_DECLARE_MEMBERS(PolarParameterConverter);
+
+public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
+  bool UpdateCustomData(Context* context, OdDbEvalExprPtr source) const override;
+  OdRxClass* GetSrcClass() const override;
+  OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;
+  bool UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const override;
+};
+
+// The centre, the base angle point and the end are points 0, 1 and 2 of the destination.
+class BLOCKCONVERT_EXPORT RotationParameterConverter : public ParameterConverter
+{
+  ODRX_DECLARE_MEMBERS(RotationParameterConverter);
+
+public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
+  bool UpdateCustomData(Context* context, OdDbEvalExprPtr source) const override;
+  OdRxClass* GetSrcClass() const override;
+  OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;
+  bool UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const override;
+};
+
+// Point 2 is the end mirrored through the base point.
+class BLOCKCONVERT_EXPORT FlipParameterConverter : public ParameterConverter
+{
+  ODRX_DECLARE_MEMBERS(FlipParameterConverter);
+
+public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
+  bool UpdateCustomData(Context* context, OdDbEvalExprPtr source) const override;
+  OdRxClass* GetSrcClass() const override;
+  OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;
+  bool UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const override;
+};
+
+class BLOCKCONVERT_EXPORT AlignmentParameterConverter : public ParameterConverter
+{
+  ODRX_DECLARE_MEMBERS(AlignmentParameterConverter);
+
+public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
+  OdRxClass* GetSrcClass() const override;
+  OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;
+};
+
 // The table itself comes with the lookup action.
 class BLOCKCONVERT_EXPORT LookupParameterConverter : public ParameterConverter
 {

@@ -200,6 +200,100 @@ private:
   OdDbBlockParamValueSet m_xSet, m_ySet;
 };
 
+// A distance and an angle from the base point; the angle is measured from the base angle point.
+class DYNBLOCKS_EXPORT OdDbBlockPolarParameter : public OdDbBlock2PtParameter
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockPolarParameter);
+
+public:
+  OdString distanceName() const { return m_distanceName; }
+  void setDistanceName(const OdString& name) { m_distanceName = name; }
+  OdString distanceDescription() const { return m_distanceDescription; }
+  void setDistanceDescription(const OdString& text) { m_distanceDescription = text; }
+  OdString angleName() const { return m_angleName; }
+  void setAngleName(const OdString& name) { m_angleName = name; }
+  OdString angleDescription() const { return m_angleDescription; }
+  void setAngleDescription(const OdString& text) { m_angleDescription = text; }
+  double offset() const { return m_offset; }
+  void setOffset(double offset) { m_offset = offset; }
+  const OdDbBlockParamValueSet& distanceValueSet() const { return m_distanceSet; }
+  void setDistanceValueSet(const OdDbBlockParamValueSet& set) { m_distanceSet = set; }
+  const OdDbBlockParamValueSet& angleValueSet() const { return m_angleSet; }
+  void setAngleValueSet(const OdDbBlockParamValueSet& set) { m_angleSet = set; }
+  OdGePoint3d baseAnglePoint() const { return m_baseAngle; }
+  void setBaseAnglePoint(const OdGePoint3d& p) { m_baseAngle = p; }
+
+private:
+  OdString m_distanceName, m_distanceDescription, m_angleName, m_angleDescription;
+  double m_offset = 0.0;
+  OdDbBlockParamValueSet m_distanceSet, m_angleSet;
+  OdGePoint3d m_baseAngle;
+};
+
+// An angle about the base point (the centre), from the base angle point to the end point.
+class DYNBLOCKS_EXPORT OdDbBlockRotationParameter : public OdDbBlock2PtParameter
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockRotationParameter);
+
+public:
+  OdString angleName() const { return m_name; }
+  void setAngleName(const OdString& name) { m_name = name; }
+  OdString angleDescription() const { return m_description; }
+  void setAngleDescription(const OdString& text) { m_description = text; }
+  double offset() const { return m_offset; }
+  void setOffset(double offset) { m_offset = offset; }
+  const OdDbBlockParamValueSet& valueSet() const { return m_set; }
+  void setValueSet(const OdDbBlockParamValueSet& set) { m_set = set; }
+  OdGePoint3d definitionBaseAnglePoint() const { return m_defBaseAngle; }
+  OdGePoint3d baseAnglePoint() const { return m_baseAngle; }
+  void setDefinitionBaseAnglePoint(const OdGePoint3d& p) { m_defBaseAngle = m_baseAngle = p; }
+  void setBaseAnglePoint(const OdGePoint3d& p) { m_baseAngle = p; }
+
+private:
+  OdString m_name, m_description;
+  double m_offset = 0.0;
+  OdDbBlockParamValueSet m_set;
+  OdGePoint3d m_defBaseAngle, m_baseAngle;
+};
+
+// Mirrors about the line through its two points; state 1 is flipped.
+class DYNBLOCKS_EXPORT OdDbBlockFlipParameter : public OdDbBlock2PtParameter
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockFlipParameter);
+
+public:
+  OdString flipLabel() const { return m_label; }
+  void setFlipLabel(const OdString& text) { m_label = text; }
+  OdString flipLabelDescription() const { return m_description; }
+  void setFlipLabelDescription(const OdString& text) { m_description = text; }
+  OdGePoint3d definitionLabelPoint() const { return m_labelPoint; }
+  void setDefinitionLabelPoint(const OdGePoint3d& p) { m_labelPoint = p; }
+  OdString baseStateLabel() const { return m_baseState; }
+  void setBaseStateLabel(const OdString& text) { m_baseState = text; }
+  OdString flippedStateLabel() const { return m_flippedState; }
+  void setFlippedStateLabel(const OdString& text) { m_flippedState = text; }
+  int flipState() const { return m_state; }
+  void setFlipState(int state) { m_state = state; }
+
+private:
+  OdString m_label, m_description, m_baseState, m_flippedState;
+  OdGePoint3d m_labelPoint;
+  int m_state = 0;
+};
+
+// Turns the block to line up with what it is placed on.
+class DYNBLOCKS_EXPORT OdDbBlockAlignmentParameter : public OdDbBlock2PtParameter
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockAlignmentParameter);
+
+public:
+  bool alignPerpendicular() const { return m_perpendicular; }
+  void setAlignPerpendicular(bool perpendicular) { m_perpendicular = perpendicular; }
+
+private:
+  bool m_perpendicular = false;
+};
+
 // The state a lookup table's row gives, chosen by name.
 class DYNBLOCKS_EXPORT OdDbBlockLookUpParameter : public OdDbBlock1PtParameter
 {
@@ -293,6 +387,39 @@ class DYNBLOCKS_EXPORT OdDbBlockVisibilityGrip : public OdDbBlockGrip
 class DYNBLOCKS_EXPORT OdDbBlockXYGrip : public OdDbBlockGrip
 {
   ODRX_DECLARE_MEMBERS(OdDbBlockXYGrip);
+};
+
+class DYNBLOCKS_EXPORT OdDbBlockPolarGrip : public OdDbBlockGrip
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockPolarGrip);
+};
+
+class DYNBLOCKS_EXPORT OdDbBlockRotationGrip : public OdDbBlockGrip
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockRotationGrip);
+};
+
+class DYNBLOCKS_EXPORT OdDbBlockFlipGrip : public OdDbBlockGrip
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockFlipGrip);
+
+public:
+  OdGeVector3d orientation() const { return m_orientation; }
+  void setOrientation(const OdGeVector3d& v) { m_orientation = v; }
+
+private:
+  OdGeVector3d m_orientation = OdGeVector3d::kXAxis;
+};
+
+class DYNBLOCKS_EXPORT OdDbBlockLookupGrip : public OdDbBlockGrip
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockLookupGrip);
+};
+
+// Not a flip grip in this model: it carries no orientation of its own.
+class DYNBLOCKS_EXPORT OdDbBlockAlignmentGrip : public OdDbBlockGrip
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockAlignmentGrip);
 };
 
 class DYNBLOCKS_EXPORT OdDbBlockAction : public OdDbBlockElement

@@ -34,6 +34,15 @@ ODRX_DEFINE_MEMBERS(OdDbBlockGrip, OdDbBlockElement)
 ODRX_DEFINE_MEMBERS(OdDbBlockLinearGrip, OdDbBlockGrip)
 ODRX_DEFINE_MEMBERS(OdDbBlockVisibilityGrip, OdDbBlockGrip)
 ODRX_DEFINE_MEMBERS(OdDbBlockXYGrip, OdDbBlockGrip)
+ODRX_DEFINE_MEMBERS(OdDbBlockPolarParameter, OdDbBlock2PtParameter)
+ODRX_DEFINE_MEMBERS(OdDbBlockRotationParameter, OdDbBlock2PtParameter)
+ODRX_DEFINE_MEMBERS(OdDbBlockFlipParameter, OdDbBlock2PtParameter)
+ODRX_DEFINE_MEMBERS(OdDbBlockAlignmentParameter, OdDbBlock2PtParameter)
+ODRX_DEFINE_MEMBERS(OdDbBlockPolarGrip, OdDbBlockGrip)
+ODRX_DEFINE_MEMBERS(OdDbBlockRotationGrip, OdDbBlockGrip)
+ODRX_DEFINE_MEMBERS(OdDbBlockFlipGrip, OdDbBlockGrip)
+ODRX_DEFINE_MEMBERS(OdDbBlockLookupGrip, OdDbBlockGrip)
+ODRX_DEFINE_MEMBERS(OdDbBlockAlignmentGrip, OdDbBlockGrip)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBlockAction, OdDbBlockElement)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBlockActionWithBasePt, OdDbBlockAction)
 ODRX_DEFINE_MEMBERS(OdDbBlockMoveAction, OdDbBlockAction)
@@ -175,6 +184,15 @@ void odDynBlocksInit()
   OdDbBlockLinearGrip::rxInit();
   OdDbBlockVisibilityGrip::rxInit();
   OdDbBlockXYGrip::rxInit();
+  OdDbBlockPolarParameter::rxInit();
+  OdDbBlockRotationParameter::rxInit();
+  OdDbBlockFlipParameter::rxInit();
+  OdDbBlockAlignmentParameter::rxInit();
+  OdDbBlockPolarGrip::rxInit();
+  OdDbBlockRotationGrip::rxInit();
+  OdDbBlockFlipGrip::rxInit();
+  OdDbBlockLookupGrip::rxInit();
+  OdDbBlockAlignmentGrip::rxInit();
   OdDbBlockAction::rxInit();
   OdDbBlockActionWithBasePt::rxInit();
   OdDbBlockMoveAction::rxInit();
@@ -216,6 +234,15 @@ void odDynBlocksUninit()
   OdDbBlockMoveAction::rxUninit();
   OdDbBlockActionWithBasePt::rxUninit();
   OdDbBlockAction::rxUninit();
+  OdDbBlockAlignmentGrip::rxUninit();
+  OdDbBlockLookupGrip::rxUninit();
+  OdDbBlockFlipGrip::rxUninit();
+  OdDbBlockRotationGrip::rxUninit();
+  OdDbBlockPolarGrip::rxUninit();
+  OdDbBlockAlignmentParameter::rxUninit();
+  OdDbBlockFlipParameter::rxUninit();
+  OdDbBlockRotationParameter::rxUninit();
+  OdDbBlockPolarParameter::rxUninit();
   OdDbBlockXYGrip::rxUninit();
   OdDbBlockVisibilityGrip::rxUninit();
   OdDbBlockLinearGrip::rxUninit();

@@ -199,6 +199,34 @@ void writeFields(Writer& w, const OdDbEvalExpr* node)
     w.real(p->offset());
     writeValueSet(w, p->valueSet());
   }
+  if (const OdDbBlockPolarParameter* p = OdDbBlockPolarParameter::cast(node).get()) {
+    w.text(p->distanceName());
+    w.text(p->distanceDescription());
+    w.text(p->angleName());
+    w.text(p->angleDescription());
+    w.real(p->offset());
+    writeValueSet(w, p->distanceValueSet());
+    writeValueSet(w, p->angleValueSet());
+    w.point(p->baseAnglePoint());
+  }
+  if (const OdDbBlockRotationParameter* p = OdDbBlockRotationParameter::cast(node).get()) {
+    w.text(p->angleName());
+    w.text(p->angleDescription());
+    w.real(p->offset());
+    writeValueSet(w, p->valueSet());
+    w.point(p->definitionBaseAnglePoint());
+    w.point(p->baseAnglePoint());
+  }
+  if (const OdDbBlockFlipParameter* p = OdDbBlockFlipParameter::cast(node).get()) {
+    w.text(p->flipLabel());
+    w.text(p->flipLabelDescription());
+    w.point(p->definitionLabelPoint());
+    w.text(p->baseStateLabel());
+    w.text(p->flippedStateLabel());
+    w.integer(p->flipState());
+  }
+  if (const OdDbBlockAlignmentParameter* p = OdDbBlockAlignmentParameter::cast(node).get())
+    w.flag(p->alignPerpendicular());
   if (const OdDbBlockVisibilityParameter* p = OdDbBlockVisibilityParameter::cast(node).get()) {
     w.text(p->visibilityName());
     w.text(p->visibilityDescription());
@@ -222,6 +250,8 @@ void writeFields(Writer& w, const OdDbEvalExpr* node)
     w.integer(component);
   }
   if (const OdDbBlockLinearGrip* g = OdDbBlockLinearGrip::cast(node).get())
+    w.vector(g->orientation());
+  if (const OdDbBlockFlipGrip* g = OdDbBlockFlipGrip::cast(node).get())
     w.vector(g->orientation());
   if (const OdDbBlockAction* a = OdDbBlockAction::cast(node).get()) {
     w.objects(a->entitySelectionSet());
@@ -337,6 +367,34 @@ void readFields(Reader& r, OdDbEvalExpr* node)
     p->setOffset(r.real());
     p->setValueSet(readValueSet(r));
   }
+  if (OdDbBlockPolarParameter* p = OdDbBlockPolarParameter::cast(node).get()) {
+    p->setDistanceName(r.text());
+    p->setDistanceDescription(r.text());
+    p->setAngleName(r.text());
+    p->setAngleDescription(r.text());
+    p->setOffset(r.real());
+    p->setDistanceValueSet(readValueSet(r));
+    p->setAngleValueSet(readValueSet(r));
+    p->setBaseAnglePoint(r.point());
+  }
+  if (OdDbBlockRotationParameter* p = OdDbBlockRotationParameter::cast(node).get()) {
+    p->setAngleName(r.text());
+    p->setAngleDescription(r.text());
+    p->setOffset(r.real());
+    p->setValueSet(readValueSet(r));
+    p->setDefinitionBaseAnglePoint(r.point());
+    p->setBaseAnglePoint(r.point());
+  }
+  if (OdDbBlockFlipParameter* p = OdDbBlockFlipParameter::cast(node).get()) {
+    p->setFlipLabel(r.text());
+    p->setFlipLabelDescription(r.text());
+    p->setDefinitionLabelPoint(r.point());
+    p->setBaseStateLabel(r.text());
+    p->setFlippedStateLabel(r.text());
+    p->setFlipState(r.integer());
+  }
+  if (OdDbBlockAlignmentParameter* p = OdDbBlockAlignmentParameter::cast(node).get())
+    p->setAlignPerpendicular(r.flag());
   if (OdDbBlockVisibilityParameter* p = OdDbBlockVisibilityParameter::cast(node).get()) {
     p->setVisibilityName(r.text());
     p->setVisibilityDescription(r.text());
@@ -365,6 +423,8 @@ void readFields(Reader& r, OdDbEvalExpr* node)
     g->setAssociatedParameter(parameter, component);
   }
   if (OdDbBlockLinearGrip* g = OdDbBlockLinearGrip::cast(node).get())
+    g->setOrientation(r.vector());
+  if (OdDbBlockFlipGrip* g = OdDbBlockFlipGrip::cast(node).get())
     g->setOrientation(r.vector());
   if (OdDbBlockAction* a = OdDbBlockAction::cast(node).get()) {
     a->setEntitySelectionSet(r.objects());
@@ -465,6 +525,15 @@ const std::vector<std::pair<OdRxClass* (*)(), OdDbEvalExprPtr (*)()>>& kinds()
     {&OdDbBlockArrayAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockArrayAction::createObject()); }},
     {&OdDbBlockFlipAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockFlipAction::createObject()); }},
     {&OdDbBlockLookUpParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockLookUpParameter::createObject()); }},
+    {&OdDbBlockPolarParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockPolarParameter::createObject()); }},
+    {&OdDbBlockRotationParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockRotationParameter::createObject()); }},
+    {&OdDbBlockFlipParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockFlipParameter::createObject()); }},
+    {&OdDbBlockAlignmentParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockAlignmentParameter::createObject()); }},
+    {&OdDbBlockPolarGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockPolarGrip::createObject()); }},
+    {&OdDbBlockRotationGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockRotationGrip::createObject()); }},
+    {&OdDbBlockFlipGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockFlipGrip::createObject()); }},
+    {&OdDbBlockLookupGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockLookupGrip::createObject()); }},
+    {&OdDbBlockAlignmentGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockAlignmentGrip::createObject()); }},
   };
   return table;
 }

@@ -18,6 +18,10 @@
 #include "VyParameterConverters.h"
 
 #include "VyCustBlockLookupParameter.h"
+#include "VyCustBlockAlignmentParameter.h"
+#include "VyCustBlockFlipParameter.h"
+#include "VyCustBlockPolarParameter.h"
+#include "VyCustBlockRotationParameter.h"
 
 #include "../Custblocks/custblocktestsupport.h"
 
@@ -35,6 +39,15 @@ OdStaticRxObject<BaseGripConverter> g_baseGrip;
 OdStaticRxObject<LinearGripConverter> g_linearGrip;
 OdStaticRxObject<VisibilityGripConverter> g_visibilityGrip;
 OdStaticRxObject<LookupParameterConverter> g_lookup;
+OdStaticRxObject<PolarParameterConverter> g_polar;
+OdStaticRxObject<RotationParameterConverter> g_rotation;
+OdStaticRxObject<FlipParameterConverter> g_flipParameter;
+OdStaticRxObject<AlignmentParameterConverter> g_alignment;
+OdStaticRxObject<PolarGripConverter> g_polarGrip;
+OdStaticRxObject<RotationGripConverter> g_rotationGrip;
+OdStaticRxObject<FlipGripConverter> g_flipGrip;
+OdStaticRxObject<LookupGripConverter> g_lookupGrip;
+OdStaticRxObject<AlignmentGripConverter> g_alignmentGrip;
 OdStaticRxObject<MoveActionConverter> g_move;
 OdStaticRxObject<StretchActionConverter> g_stretch;
 OdStaticRxObject<ScaleActionConverter> g_scale;
@@ -43,9 +56,11 @@ OdStaticRxObject<ArrayActionConverter> g_array;
 OdStaticRxObject<FlipActionConverter> g_flip;
 OdStaticRxObject<LookupActionConverter> g_lookupAction;
 
-ElementConverter* const g_all[] = {&g_point, &g_linear, &g_xy, &g_visibility, &g_lookup,
+ElementConverter* const g_all[] = {&g_point, &g_linear, &g_rotation, &g_polar, &g_xy, &g_flipParameter,
+                                   &g_visibility, &g_lookup, &g_alignment,
                                    &g_move, &g_stretch, &g_scale, &g_rotate, &g_array, &g_flip, &g_lookupAction,
-                                   &g_xyGrip, &g_baseGrip, &g_linearGrip, &g_visibilityGrip};
+                                   &g_xyGrip, &g_baseGrip, &g_polarGrip, &g_linearGrip, &g_rotationGrip,
+                                   &g_flipGrip, &g_visibilityGrip, &g_lookupGrip, &g_alignmentGrip};
 
 const OdChar* const kGraphKey = L"ACAD_ENHANCEDBLOCK";
 
@@ -79,6 +94,15 @@ protected:
     LinearGripConverter::rxInit();
     VisibilityGripConverter::rxInit();
     LookupParameterConverter::rxInit();
+    PolarParameterConverter::rxInit();
+    RotationParameterConverter::rxInit();
+    FlipParameterConverter::rxInit();
+    AlignmentParameterConverter::rxInit();
+    PolarGripConverter::rxInit();
+    RotationGripConverter::rxInit();
+    FlipGripConverter::rxInit();
+    LookupGripConverter::rxInit();
+    AlignmentGripConverter::rxInit();
     MoveActionConverter::rxInit();
     StretchActionConverter::rxInit();
     ScaleActionConverter::rxInit();
@@ -100,6 +124,15 @@ protected:
     ScaleActionConverter::rxUninit();
     StretchActionConverter::rxUninit();
     MoveActionConverter::rxUninit();
+    AlignmentGripConverter::rxUninit();
+    LookupGripConverter::rxUninit();
+    FlipGripConverter::rxUninit();
+    RotationGripConverter::rxUninit();
+    PolarGripConverter::rxUninit();
+    AlignmentParameterConverter::rxUninit();
+    FlipParameterConverter::rxUninit();
+    RotationParameterConverter::rxUninit();
+    PolarParameterConverter::rxUninit();
     LookupParameterConverter::rxUninit();
     VisibilityGripConverter::rxUninit();
     LinearGripConverter::rxUninit();
@@ -718,5 +751,100 @@ TEST_F(BlockConvertersTest, ALookupActionFedOnlyThroughASuppressedEdgeIsRejected
   EXPECT_EQ(rejected, 1u);
   EXPECT_TRUE(named<CVyCustBlockAction>(graph, L"Table").isNull());
   EXPECT_EQ(named<CVyCustBlockLookupParameter>(graph, L"Lookup")->GetStateCount(), 0u);
+}
+
+// The kinds whose points differ from their source's: rotation, flip; and the few fields of
+// polar and alignment parameters.
+TEST_F(BlockConvertersTest, RotationFlipPolarAndAlignmentParametersTakeTheirOwnPoints)
+{
+  OdSmartPtr<OdDbBlockRotationParameter> rotation = make<OdDbBlockRotationParameter>(L"Rotation");
+  rotation->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(0, 5, 0));
+  rotation->setDefinitionBaseAnglePoint(OdGePoint3d(3, 0, 0));
+  rotation->setOffset(2);
+  OdSmartPtr<OdDbBlockRotationGrip> turn = make<OdDbBlockRotationGrip>(L"Turn");
+  OdSmartPtr<OdDbBlockFlipParameter> flip = make<OdDbBlockFlipParameter>(L"Flip");
+  flip->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(2, 1, 0));
+  flip->setBaseStateLabel(L"Not flipped");
+  flip->setFlippedStateLabel(L"Flipped");
+  flip->setFlipLabel(L"Mirror");
+  OdSmartPtr<OdDbBlockPolarParameter> polar = make<OdDbBlockPolarParameter>(L"Polar");
+  polar->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0));
+  polar->setDistanceName(L"Reach");
+  polar->setAngleName(L"Turn");
+  polar->setOffset(1);
+  OdSmartPtr<OdDbBlockAlignmentParameter> alignment = make<OdDbBlockAlignmentParameter>(L"Align");
+  alignment->setAlignPerpendicular(true);
+  const Built b = build({rotation, turn, flip, polar, alignment}, [](Built& built, OdDbEvalGraph* graph) {
+    OdDbBlockRotationParameter::cast(graph->getNode(built.nodes[0]).get())->setAssociatedGrip(1, built.nodes[1]);
+    OdDbBlockGrip::cast(graph->getNode(built.nodes[1]).get())->setAssociatedParameter(built.nodes[0], 1);
+  });
+  CVyDbCustBlockGraphPtr graph = convert(b);
+  ASSERT_FALSE(graph.isNull());
+
+  OdSmartPtr<CVyCustBlockRotationParameter> r = named<CVyCustBlockRotationParameter>(graph, L"Rotation");
+  ASSERT_FALSE(r.isNull());
+  // The end point and its grip are point 2 (on the circle the destination keeps its points on);
+  // point 1 is the base angle point, without a grip.
+  expectPoint(r->GetDefinedPosition(1), OdGePoint3d(3, 0, 0));
+  EXPECT_NEAR(r->GetDefinedPosition(2).x, 0.0, 1e-9);
+  EXPECT_GT(r->GetDefinedPosition(2).y, 0.0);
+  EXPECT_EQ(r->GetGrip(1), 0);
+  EXPECT_EQ(r->GetGrip(2), named<CVyCustBlockGrip>(graph, L"Turn")->GetElementId());
+  // The label: the base angle point moved by the offset away from the centre.
+  expectPoint(r->GetValueInfo(0)->GetPosition(), OdGePoint3d(5, 0, 0));
+
+  OdSmartPtr<CVyCustBlockFlipParameter> f = named<CVyCustBlockFlipParameter>(graph, L"Flip");
+  ASSERT_FALSE(f.isNull());
+  expectPoint(f->GetDefinedPosition(2), OdGePoint3d(-2, -1, 0));
+  EXPECT_EQ(f->GetNotFlippedStateName(), OdString(L"Not flipped"));
+  EXPECT_EQ(f->GetValueInfo(0)->GetName(), OdString(L"Mirror"));
+
+  OdSmartPtr<CVyCustBlockPolarParameter> p = named<CVyCustBlockPolarParameter>(graph, L"Polar");
+  ASSERT_FALSE(p.isNull());
+  EXPECT_EQ(p->GetValueInfo(1)->GetName(), OdString(L"Turn"));
+  expectPoint(p->GetValueInfo(0)->GetPosition(), OdGePoint3d(2, 1, 0));
+  expectPoint(p->GetValueInfo(1)->GetPosition(), OdGePoint3d(2, 1, 0));
+
+  OdSmartPtr<CVyCustBlockAlignmentParameter> a = named<CVyCustBlockAlignmentParameter>(graph, L"Align");
+  ASSERT_FALSE(a.isNull());
+  EXPECT_EQ(a->GetAlignmentType(), CVyCustBlockAlignmentParameter::kPerpendicular);
+}
+
+// A flip state of exactly 1 is flipped, in the state a representation's references show.
+TEST_F(BlockConvertersTest, OnlyFlipStateOneIsFlipped)
+{
+  for (const int state : {0, 1, 2}) {
+    SCOPED_TRACE(state);
+    OdSmartPtr<OdDbBlockFlipParameter> flip = make<OdDbBlockFlipParameter>(L"Flip");
+    flip->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(2, 1, 0));
+    const Built b = build({flip});
+    // The representation shows the flip in the given state.
+    OdDbEvalGraphPtr shownGraph = OdDbEvalGraph::createObject();
+    OdSmartPtr<OdDbBlockFlipParameter> shownNode = make<OdDbBlockFlipParameter>(L"Flip");
+    shownNode->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(2, 1, 0));
+    shownNode->setFlipState(state);
+    ASSERT_EQ(shownGraph->addNode(shownNode), b.nodes[0]);
+    OdDbObjectId representation, shownReference;
+    {
+      OdDbBlockTablePtr table = m_db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+      OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+      record->setName(L"*U");
+      representation = table->add(record);
+      OdDbDynBlockTableRecord::addAnonymousBlock(b.block, representation);
+      OdDbBlockTableRecordPtr space = m_db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+      OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+      reference->setBlockTableRecord(representation);
+      shownReference = space->appendOdDbEntity(reference);
+    }
+    OdDbBlockRepresentationContextPtr context = OdDbBlockRepresentationContext::createObject();
+    context->init(shownReference, b.block, shownGraph, false);
+    OdDbBlockRepresentationContext::setRepresentationContext(shownReference, context);
+    ASSERT_FALSE(convert(b).isNull());
+    Built shown;
+    shown.block = OdDbBlockReferencePtr(shownReference.safeOpenObject())->blockTableRecord();
+    OdSmartPtr<CVyCustBlockFlipParameter> f = named<CVyCustBlockFlipParameter>(updated(shown), L"Flip");
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(f->IsCurrentFlipped(), state == 1);
+  }
 }
 } // namespace
