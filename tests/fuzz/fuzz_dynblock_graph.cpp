@@ -12,7 +12,13 @@ const wchar_t* const kClasses[] = {
   L"OdDbBlockGripExpr",          L"OdDbBlockPointParameter",   L"OdDbBlockBasepointParameter",
   L"OdDbBlockLinearParameter",   L"OdDbBlockVisibilityParameter", L"OdDbBlockGrip",
   L"OdDbBlockLinearGrip",        L"OdDbBlockVisibilityGrip",   L"OdDbBlockMoveAction",
-  L"OdDbBlockStretchAction",     L"OdDbBlockLookupAction",     L"OdDbBlockElement", L"OdDbBlockXYParameter", L"OdDbBlockXYGrip"};
+  L"OdDbBlockStretchAction",     L"OdDbBlockLookupAction",     L"OdDbBlockElement",
+  L"OdDbBlockXYParameter",       L"OdDbBlockXYGrip",           L"OdDbBlockLookUpParameter",
+  L"OdDbBlockPolarParameter",    L"OdDbBlockRotationParameter", L"OdDbBlockFlipParameter",
+  L"OdDbBlockAlignmentParameter", L"OdDbBlockPolarGrip",       L"OdDbBlockRotationGrip",
+  L"OdDbBlockFlipGrip",          L"OdDbBlockLookupGrip",       L"OdDbBlockAlignmentGrip",
+  L"OdDbBlockScaleAction",       L"OdDbBlockRotateAction",     L"OdDbBlockArrayAction",
+  L"OdDbBlockFlipAction"};
 
 // Each entry: a byte choosing the group code, then one or a few bytes of its value (see below).
 OdResBufPtr chainOf(const std::uint8_t* data, std::size_t size, const OdDbObjectId& someObject)
