@@ -72,6 +72,8 @@ void CBlockconvertModule::initApp()
   m_scaleAction.InitPE();
   RotateActionConverter::rxInit();
   m_rotateAction.InitPE();
+  PolarStretchActionConverter::rxInit();
+  m_polarStretchAction.InitPE();
   ArrayActionConverter::rxInit();
   m_arrayAction.InitPE();
   FlipActionConverter::rxInit();
@@ -128,6 +130,8 @@ void CBlockconvertModule::uninitApp()
   FlipActionConverter::rxUninit();
   m_arrayAction.UninitPE();
   ArrayActionConverter::rxUninit();
+  m_polarStretchAction.UninitPE();
+  PolarStretchActionConverter::rxUninit();
   m_rotateAction.UninitPE();
   RotateActionConverter::rxUninit();
   m_scaleAction.UninitPE();

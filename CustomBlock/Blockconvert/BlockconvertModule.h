@@ -59,6 +59,7 @@ private:
   OdStaticRxObject<VyCustBlockConverter::StretchActionConverter> m_stretchAction;
   OdStaticRxObject<VyCustBlockConverter::ScaleActionConverter> m_scaleAction;
   OdStaticRxObject<VyCustBlockConverter::RotateActionConverter> m_rotateAction;
+  OdStaticRxObject<VyCustBlockConverter::PolarStretchActionConverter> m_polarStretchAction;
   OdStaticRxObject<VyCustBlockConverter::ArrayActionConverter> m_arrayAction;
   OdStaticRxObject<VyCustBlockConverter::FlipActionConverter> m_flipAction;
   OdStaticRxObject<VyCustBlockConverter::LookupActionConverter> m_lookupAction;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace VyCustBlockConverter
 {
 VY_DEFINE_CONVERTER(MoveActionConverter, ActionConverter)
 VY_DEFINE_CONVERTER(StretchActionConverter, ActionConverter)
+VY_DEFINE_CONVERTER(PolarStretchActionConverter, ActionConverter)
 VY_DEFINE_CONVERTER(ScaleActionConverter, BaseOverrideActionConverter)
 VY_DEFINE_CONVERTER(RotateActionConverter, BaseOverrideActionConverter)
 VY_DEFINE_CONVERTER(ArrayActionConverter, ActionConverter)
@@ -125,7 +127,8 @@ void AttachActionToParameter(Context* context, const OdSmartPtr<OdDbBlockAction>
   int point = -1;
   if (parameter->GetPointCount() == 1) {
     point = 0;
-  } else if (!OdDbBlockMoveAction::cast(source.get()).isNull()) {
+  } else if (!OdDbBlockMoveAction::cast(source.get()).isNull() ||
+             !OdDbBlockPolarStretchAction::cast(source.get()).isNull()) {
     const bool x = boundTo(source, L"DeltaX", parameterNode, L"EndXDelta");
     if (parameter->GetPointCount() == 2) {
       point = x ? 1 : 0;
@@ -218,6 +221,11 @@ OdRxClass* MoveActionConverter::GetSrcClass() const { return OdDbBlockMoveAction
 OdRxClass* MoveActionConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockMoveAction::desc(); }
 OdRxClass* StretchActionConverter::GetSrcClass() const { return OdDbBlockStretchAction::desc(); }
 OdRxClass* StretchActionConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockStretchAction::desc(); }
+OdRxClass* PolarStretchActionConverter::GetSrcClass() const { return OdDbBlockPolarStretchAction::desc(); }
+OdRxClass* PolarStretchActionConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockPolarStretchAction::desc();
+}
 
 namespace
 {
@@ -231,6 +239,61 @@ bool moveStep(Context* context, const OdDbEvalExprPtr& source, OdSmartPtr<OdDbBl
   dest->SetAngleOffsetAndDistanceMultiplier(src->distanceMultiplier(), src->angleOffset(),
                                             static_cast<CVyCustBlockAction::DistanceType>(type));
   return true;
+}
+
+// Set 0 of a stretching action: the stretched entities and elements first, with their points;
+// then the rest of the selection as it was; and the frame.
+void writeStretchSets(Context* context, const OdSmartPtr<CVyCustBlockAction>& dest,
+                      const OdArray<OdDbObjectId>& stretchEntities, const std::function<OdArray<int>(unsigned)>& pointsOf,
+                      const std::vector<std::pair<OdUInt64, OdArray<int>>>& stretchElements,
+                      const OdArray<OdGePoint3d>& stretchFrame)
+{
+  OdArray<CVyIntArray> oldIndices;
+  const OdDbObjectIdArray oldEntities = dest->GetEntities(0, &oldIndices);
+  OdDbObjectIdArray entities;
+  OdArray<CVyIntArray> indices;
+  for (unsigned i = 0; i < stretchEntities.size(); ++i) {
+    const OdDbObjectId mapped = context->GetDestObjectId(stretchEntities[i]);
+    if (!mapped.isValid())
+      continue;
+    entities.push_back(mapped);
+    CVyIntArray points;
+    for (int p : pointsOf(i))
+      points.push_back(p);
+    indices.push_back(points);
+  }
+  for (unsigned i = 0; i < oldEntities.size(); ++i)
+    if (!entities.contains(oldEntities[i])) {
+      entities.push_back(oldEntities[i]);
+      indices.push_back(i < oldIndices.size() ? oldIndices[i] : CVyIntArray());
+    }
+  dest->SetEntities(0, entities, &indices);
+
+  OdArray<CVyIntArray> oldElementIndices;
+  const CVyIntArray oldElements = dest->GetElements(0, &oldElementIndices);
+  CVyIntArray elements;
+  OdArray<CVyIntArray> elementIndices;
+  for (const auto& entry : stretchElements) {
+    CVyCustBlockElementPtr element = context->GetDestNode(static_cast<unsigned long>(entry.first));
+    if (element.isNull())
+      continue;
+    elements.push_back(element->GetElementId());
+    CVyIntArray points;
+    for (int p : entry.second)
+      points.push_back(p);
+    elementIndices.push_back(points);
+  }
+  for (unsigned i = 0; i < oldElements.size(); ++i)
+    if (!elements.contains(oldElements[i])) {
+      elements.push_back(oldElements[i]);
+      elementIndices.push_back(i < oldElementIndices.size() ? oldElementIndices[i] : CVyIntArray());
+    }
+  dest->SetElements(0, elements, &elementIndices);
+
+  OdArray<OdGePoint3d> frame;
+  for (const OdGePoint3d& p : stretchFrame)
+    frame.push_back(OdGePoint3d(p.x, p.y, 0.0));
+  dest->SetSelectionDefinition(0, &frame, frame.size() > 2);
 }
 } // namespace
 
@@ -257,53 +320,45 @@ bool StretchActionConverter::UpdateDefinitionData(Context* context, OdDbEvalExpr
   if (!moveStep(context, source, src, dest))
     return false;
 
-  // The stretched entities first, with their points; then the rest of the selection as it was.
-  OdArray<CVyIntArray> oldIndices;
-  const OdDbObjectIdArray oldEntities = dest->GetEntities(0, &oldIndices);
-  OdDbObjectIdArray entities;
-  OdArray<CVyIntArray> indices;
-  for (unsigned i = 0; i < stretch->stretchEntities().size(); ++i) {
-    const OdDbObjectId mapped = context->GetDestObjectId(stretch->stretchEntities()[i]);
-    if (!mapped.isValid())
-      continue;
-    entities.push_back(mapped);
-    CVyIntArray points;
-    for (int p : stretch->stretchPointIndices(i))
-      points.push_back(p);
-    indices.push_back(points);
-  }
-  for (unsigned i = 0; i < oldEntities.size(); ++i)
-    if (!entities.contains(oldEntities[i])) {
-      entities.push_back(oldEntities[i]);
-      indices.push_back(i < oldIndices.size() ? oldIndices[i] : CVyIntArray());
-    }
-  dest->SetEntities(0, entities, &indices);
+  writeStretchSets(context, dest, stretch->stretchEntities(),
+                   [&](unsigned i) { return stretch->stretchPointIndices(i); }, stretch->stretchElements(),
+                   stretch->frame());
+  return true;
+}
 
-  OdArray<CVyIntArray> oldElementIndices;
-  const CVyIntArray oldElements = dest->GetElements(0, &oldElementIndices);
-  CVyIntArray elements;
-  OdArray<CVyIntArray> elementIndices;
-  for (const auto& entry : stretch->stretchElements()) {
-    CVyCustBlockElementPtr element = context->GetDestNode(static_cast<unsigned long>(entry.first));
-    if (element.isNull())
-      continue;
-    elements.push_back(element->GetElementId());
-    CVyIntArray points;
-    for (int p : entry.second)
-      points.push_back(p);
-    elementIndices.push_back(points);
+bool PolarStretchActionConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
+{
+  if (!ActionConverter::UpdateDefinitionData(context, source))
+    return false;
+  OdSmartPtr<OdDbBlockPolarStretchAction> src;
+  OdSmartPtr<CVyCustBlockPolarStretchAction> polar;
+  if (!take(context, source, src, polar))
+    return false;
+  const OdSmartPtr<CVyCustBlockAction> dest(polar.get());
+  AttachActionToParameter(context, OdSmartPtr<OdDbBlockAction>(src.get()), dest);
+  // A polar stretch has no distance type of its own.
+  dest->SetAngleOffsetAndDistanceMultiplier(src->distanceMultiplier(), src->angleOffset(), CVyCustBlockAction::kDistanceXY);
+  writeStretchSets(context, dest, src->stretchEntities(), [&](unsigned i) { return src->stretchPointIndices(i); },
+                   src->stretchElements(), src->frame());
+  // Set 1: what only rotates, left out when set 0 has it already.
+  const OdDbObjectIdArray main = dest->GetEntities(0);
+  OdDbObjectIdArray rotateOnly;
+  for (const OdDbObjectId& id : src->rotateOnlySelectionSet()) {
+    const OdDbObjectId mapped = context->GetDestObjectId(id);
+    if (mapped.isValid() && !main.contains(mapped))
+      rotateOnly.push_back(mapped);
   }
-  for (unsigned i = 0; i < oldElements.size(); ++i)
-    if (!elements.contains(oldElements[i])) {
-      elements.push_back(oldElements[i]);
-      elementIndices.push_back(i < oldElementIndices.size() ? oldElementIndices[i] : CVyIntArray());
-    }
-  dest->SetElements(0, elements, &elementIndices);
-
-  OdArray<OdGePoint3d> frame;
-  for (const OdGePoint3d& p : stretch->frame())
-    frame.push_back(OdGePoint3d(p.x, p.y, 0.0));
-  dest->SetSelectionDefinition(0, &frame, frame.size() > 2);
+  dest->SetEntities(1, rotateOnly);
+  const CVyIntArray mainElements = dest->GetElements(0);
+  CVyIntArray rotateOnlyElements;
+  for (OdUInt64 node : src->rotateOnlyElementSelectionSet()) {
+    if (OdDbBlockElement::cast(context->GetSrcGraph()->getNode(node).get()).isNull())
+      continue;
+    CVyCustBlockElementPtr element = context->GetDestNode(static_cast<unsigned long>(node));
+    if (!element.isNull() && !mainElements.contains(element->GetElementId()))
+      rotateOnlyElements.push_back(element->GetElementId());
+  }
+  dest->SetElements(1, rotateOnlyElements);
   return true;
 }
 

@@ -25,6 +25,7 @@ BLOCKCONVERT_EXPORT void AttachActionToParameter(Context* context, const OdSmart
 
 VY_DECLARE_ACTION_CONVERTER(MoveActionConverter, ActionConverter)
 VY_DECLARE_ACTION_CONVERTER(StretchActionConverter, ActionConverter)
+VY_DECLARE_ACTION_CONVERTER(PolarStretchActionConverter, ActionConverter)
 VY_DECLARE_ACTION_CONVERTER(ScaleActionConverter, BaseOverrideActionConverter)
 VY_DECLARE_ACTION_CONVERTER(RotateActionConverter, BaseOverrideActionConverter)
 VY_DECLARE_ACTION_CONVERTER(ArrayActionConverter, ActionConverter)

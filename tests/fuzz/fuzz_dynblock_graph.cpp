@@ -18,7 +18,7 @@ const wchar_t* const kClasses[] = {
   L"OdDbBlockAlignmentParameter", L"OdDbBlockPolarGrip",       L"OdDbBlockRotationGrip",
   L"OdDbBlockFlipGrip",          L"OdDbBlockLookupGrip",       L"OdDbBlockAlignmentGrip",
   L"OdDbBlockScaleAction",       L"OdDbBlockRotateAction",     L"OdDbBlockArrayAction",
-  L"OdDbBlockFlipAction"};
+  L"OdDbBlockFlipAction",        L"OdDbBlockPolarStretchAction"};
 
 // Each entry: a byte choosing the group code, then one or a few bytes of its value (see below).
 OdResBufPtr chainOf(const std::uint8_t* data, std::size_t size, const OdDbObjectId& someObject)

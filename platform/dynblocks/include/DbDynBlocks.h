@@ -526,6 +526,45 @@ private:
   std::vector<std::pair<OdUInt64, OdArray<int>>> m_stretchElements;
 };
 
+// Stretches along and rotates about its polar parameter; the rotate-only sets turn without
+// stretching.
+class DYNBLOCKS_EXPORT OdDbBlockPolarStretchAction : public OdDbBlockAction
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockPolarStretchAction);
+
+public:
+  double distanceMultiplier() const { return m_multiplier; }
+  void setDistanceMultiplier(double m) { m_multiplier = m; }
+  double angleOffset() const { return m_angle; }
+  void setAngleOffset(double a) { m_angle = a; }
+  const OdArray<OdGePoint3d>& frame() const { return m_frame; }
+  void setFrame(const OdArray<OdGePoint3d>& frame) { m_frame = frame; }
+  const OdArray<OdDbObjectId>& stretchEntities() const { return m_stretch; }
+  void setStretchEntities(const OdArray<OdDbObjectId>& ids) { m_stretch = ids; }
+  OdArray<int> stretchPointIndices(unsigned entity) const
+  {
+    return entity < m_stretchPoints.size() ? m_stretchPoints[entity] : OdArray<int>();
+  }
+  void setStretchPointIndices(unsigned entity, const OdArray<int>& indices);
+  const std::vector<std::pair<OdUInt64, OdArray<int>>>& stretchElements() const { return m_stretchElements; }
+  void addStretchElement(OdUInt64 node, const OdArray<int>& indices) { m_stretchElements.emplace_back(node, indices); }
+  const OdArray<OdDbObjectId>& rotateOnlySelectionSet() const { return m_rotateOnly; }
+  void setRotateOnlySelectionSet(const OdArray<OdDbObjectId>& ids) { m_rotateOnly = ids; }
+  // Node ids of the elements that only rotate.
+  const OdArray<OdUInt64>& rotateOnlyElementSelectionSet() const { return m_rotateOnlyElements; }
+  void setRotateOnlyElementSelectionSet(const OdArray<OdUInt64>& ids) { m_rotateOnlyElements = ids; }
+
+private:
+  double m_multiplier = 1.0;
+  double m_angle = 0.0;
+  OdArray<OdGePoint3d> m_frame;
+  OdArray<OdDbObjectId> m_stretch;
+  OdArray<OdArray<int>> m_stretchPoints;
+  std::vector<std::pair<OdUInt64, OdArray<int>>> m_stretchElements;
+  OdArray<OdDbObjectId> m_rotateOnly;
+  OdArray<OdUInt64> m_rotateOnlyElements;
+};
+
 class DYNBLOCKS_EXPORT OdDbBlockScaleAction : public OdDbBlockActionWithBasePt
 {
   ODRX_DECLARE_MEMBERS(OdDbBlockScaleAction);

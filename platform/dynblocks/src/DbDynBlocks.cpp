@@ -48,6 +48,7 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBlockActionWithBasePt, OdDbBlockAction)
 ODRX_DEFINE_MEMBERS(OdDbBlockMoveAction, OdDbBlockAction)
 ODRX_DEFINE_MEMBERS(OdDbBlockStretchAction, OdDbBlockMoveAction)
 ODRX_DEFINE_MEMBERS(OdDbBlockLookupAction, OdDbBlockAction)
+ODRX_DEFINE_MEMBERS(OdDbBlockPolarStretchAction, OdDbBlockAction)
 ODRX_DEFINE_MEMBERS(OdDbBlockScaleAction, OdDbBlockActionWithBasePt)
 ODRX_DEFINE_MEMBERS(OdDbBlockRotateAction, OdDbBlockActionWithBasePt)
 ODRX_DEFINE_MEMBERS(OdDbBlockArrayAction, OdDbBlockAction)
@@ -198,6 +199,7 @@ void odDynBlocksInit()
   OdDbBlockMoveAction::rxInit();
   OdDbBlockStretchAction::rxInit();
   OdDbBlockLookupAction::rxInit();
+  OdDbBlockPolarStretchAction::rxInit();
   OdDbBlockScaleAction::rxInit();
   OdDbBlockRotateAction::rxInit();
   OdDbBlockArrayAction::rxInit();
@@ -229,6 +231,7 @@ void odDynBlocksUninit()
   OdDbBlockArrayAction::rxUninit();
   OdDbBlockRotateAction::rxUninit();
   OdDbBlockScaleAction::rxUninit();
+  OdDbBlockPolarStretchAction::rxUninit();
   OdDbBlockLookupAction::rxUninit();
   OdDbBlockStretchAction::rxUninit();
   OdDbBlockMoveAction::rxUninit();
@@ -333,6 +336,13 @@ OdArray<OdString> OdDbBlockAction::boundConnections(const OdString& connection, 
     if (b.node == node && b.connection.iCompare(connection.c_str()) == 0)
       names.push_back(b.nodeConnection);
   return names;
+}
+
+void OdDbBlockPolarStretchAction::setStretchPointIndices(unsigned entity, const OdArray<int>& indices)
+{
+  if (m_stretchPoints.size() <= entity)
+    m_stretchPoints.resize(entity + 1);
+  m_stretchPoints[entity] = indices;
 }
 
 void OdDbBlockStretchAction::setStretchPointIndices(unsigned entity, const OdArray<int>& indices)

@@ -295,6 +295,25 @@ void writeFields(Writer& w, const OdDbEvalExpr* node)
       writeInts(w, e.second);
     }
   }
+  if (const OdDbBlockPolarStretchAction* a = OdDbBlockPolarStretchAction::cast(node).get()) {
+    w.real(a->distanceMultiplier());
+    w.real(a->angleOffset());
+    w.integer(static_cast<OdInt32>(a->frame().size()));
+    for (const OdGePoint3d& p : a->frame())
+      w.point(p);
+    w.objects(a->stretchEntities());
+    for (unsigned i = 0; i < a->stretchEntities().size(); ++i)
+      writeInts(w, a->stretchPointIndices(i));
+    w.integer(static_cast<OdInt32>(a->stretchElements().size()));
+    for (const auto& e : a->stretchElements()) {
+      w.node(e.first);
+      writeInts(w, e.second);
+    }
+    w.objects(a->rotateOnlySelectionSet());
+    w.integer(static_cast<OdInt32>(a->rotateOnlyElementSelectionSet().size()));
+    for (OdUInt64 id : a->rotateOnlyElementSelectionSet())
+      w.node(id);
+  }
   if (const OdDbBlockArrayAction* a = OdDbBlockArrayAction::cast(node).get()) {
     w.real(a->columnOffset());
     w.real(a->rowOffset());
@@ -470,6 +489,26 @@ void readFields(Reader& r, OdDbEvalExpr* node)
       a->addStretchElement(element, readInts(r));
     }
   }
+  if (OdDbBlockPolarStretchAction* a = OdDbBlockPolarStretchAction::cast(node).get()) {
+    a->setDistanceMultiplier(r.real());
+    a->setAngleOffset(r.real());
+    OdArray<OdGePoint3d> frame;
+    for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i)
+      frame.push_back(r.point());
+    a->setFrame(frame);
+    a->setStretchEntities(r.objects());
+    for (unsigned i = 0; r.ok() && i < a->stretchEntities().size(); ++i)
+      a->setStretchPointIndices(i, readInts(r));
+    for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i) {
+      const OdUInt64 element = r.node();
+      a->addStretchElement(element, readInts(r));
+    }
+    a->setRotateOnlySelectionSet(r.objects());
+    OdArray<OdUInt64> rotateOnly;
+    for (OdInt32 i = 0, n = r.count(); r.ok() && i < n; ++i)
+      rotateOnly.push_back(r.node());
+    a->setRotateOnlyElementSelectionSet(rotateOnly);
+  }
   if (OdDbBlockArrayAction* a = OdDbBlockArrayAction::cast(node).get()) {
     a->setColumnOffset(r.real());
     a->setRowOffset(r.real());
@@ -521,6 +560,7 @@ const std::vector<std::pair<OdRxClass* (*)(), OdDbEvalExprPtr (*)()>>& kinds()
     {&OdDbBlockStretchAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockStretchAction::createObject()); }},
     {&OdDbBlockLookupAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockLookupAction::createObject()); }},
     {&OdDbBlockScaleAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockScaleAction::createObject()); }},
+    {&OdDbBlockPolarStretchAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockPolarStretchAction::createObject()); }},
     {&OdDbBlockRotateAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockRotateAction::createObject()); }},
     {&OdDbBlockArrayAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockArrayAction::createObject()); }},
     {&OdDbBlockFlipAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockFlipAction::createObject()); }},

@@ -50,6 +50,7 @@ OdStaticRxObject<LookupGripConverter> g_lookupGrip;
 OdStaticRxObject<AlignmentGripConverter> g_alignmentGrip;
 OdStaticRxObject<MoveActionConverter> g_move;
 OdStaticRxObject<StretchActionConverter> g_stretch;
+OdStaticRxObject<PolarStretchActionConverter> g_polarStretch;
 OdStaticRxObject<ScaleActionConverter> g_scale;
 OdStaticRxObject<RotateActionConverter> g_rotate;
 OdStaticRxObject<ArrayActionConverter> g_array;
@@ -58,7 +59,7 @@ OdStaticRxObject<LookupActionConverter> g_lookupAction;
 
 ElementConverter* const g_all[] = {&g_point, &g_linear, &g_rotation, &g_polar, &g_xy, &g_flipParameter,
                                    &g_visibility, &g_lookup, &g_alignment,
-                                   &g_move, &g_stretch, &g_scale, &g_rotate, &g_array, &g_flip, &g_lookupAction,
+                                   &g_move, &g_stretch, &g_polarStretch, &g_scale, &g_rotate, &g_array, &g_flip, &g_lookupAction,
                                    &g_xyGrip, &g_baseGrip, &g_polarGrip, &g_linearGrip, &g_rotationGrip,
                                    &g_flipGrip, &g_visibilityGrip, &g_lookupGrip, &g_alignmentGrip};
 
@@ -105,6 +106,7 @@ protected:
     AlignmentGripConverter::rxInit();
     MoveActionConverter::rxInit();
     StretchActionConverter::rxInit();
+    PolarStretchActionConverter::rxInit();
     ScaleActionConverter::rxInit();
     RotateActionConverter::rxInit();
     ArrayActionConverter::rxInit();
@@ -122,6 +124,7 @@ protected:
     ArrayActionConverter::rxUninit();
     RotateActionConverter::rxUninit();
     ScaleActionConverter::rxUninit();
+    PolarStretchActionConverter::rxUninit();
     StretchActionConverter::rxUninit();
     MoveActionConverter::rxUninit();
     AlignmentGripConverter::rxUninit();
@@ -846,5 +849,66 @@ TEST_F(BlockConvertersTest, OnlyFlipStateOneIsFlipped)
     ASSERT_FALSE(f.isNull());
     EXPECT_EQ(f->IsCurrentFlipped(), state == 1);
   }
+}
+
+// A polar stretch: what stretches comes first in set 0 with its points, then the rest of the
+// selection; what only rotates goes to set 1 unless set 0 has it, repeats kept.
+TEST_F(BlockConvertersTest, APolarStretchSplitsWhatStretchesFromWhatOnlyRotates)
+{
+  OdSmartPtr<OdDbBlockPolarParameter> polar = make<OdDbBlockPolarParameter>(L"P");
+  polar->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
+  OdSmartPtr<OdDbBlockPolarStretchAction> action = make<OdDbBlockPolarStretchAction>(L"PS");
+  action->setDistanceMultiplier(3);
+  const Built b = build({polar, action}, [](Built& built, OdDbEvalGraph* graph) {
+    OdSmartPtr<OdDbBlockPolarStretchAction> a = OdDbBlockPolarStretchAction::cast(graph->getNode(built.nodes[1]).get());
+    a->setParameter(built.nodes[0]);
+    a->bindConnection(L"DeltaX", built.nodes[0], L"EndXDelta");
+    // The block holds one line: it is selected, stretched and listed as rotating only.
+    OdArray<OdDbObjectId> selection;
+    selection.push_back(built.lines[0]);
+    a->setEntitySelectionSet(selection);
+    OdArray<OdDbObjectId> stretched;
+    stretched.push_back(built.lines[0]);
+    a->setStretchEntities(stretched);
+    OdArray<int> points;
+    points.push_back(0);
+    a->setStretchPointIndices(0, points);
+    OdArray<OdDbObjectId> rotateOnly;
+    rotateOnly.push_back(built.lines[0]);
+    a->setRotateOnlySelectionSet(rotateOnly);
+    OdArray<OdUInt64> rotateOnlyElements;
+    rotateOnlyElements.push_back(built.nodes[0]);
+    rotateOnlyElements.push_back(built.nodes[0]);
+    a->setRotateOnlyElementSelectionSet(rotateOnlyElements);
+    OdArray<OdGePoint3d> frame;
+    frame.push_back(OdGePoint3d(8, -1, 0));
+    frame.push_back(OdGePoint3d(12, -1, 0));
+    frame.push_back(OdGePoint3d(12, 6, 0));
+    a->setFrame(frame);
+  });
+  unsigned rejected = 0;
+  CVyDbCustBlockGraphPtr graph = convert(b, &rejected);
+  ASSERT_FALSE(graph.isNull());
+  EXPECT_EQ(rejected, 0u);
+  OdSmartPtr<CVyCustBlockPolarStretchAction> dest = named<CVyCustBlockPolarStretchAction>(graph, L"PS");
+  ASSERT_FALSE(dest.isNull());
+  EXPECT_EQ(dest->GetParameterPointIndex(), 1);
+  double multiplier = 0;
+  CVyCustBlockAction::DistanceType type = CVyCustBlockAction::kDistanceY;
+  ASSERT_TRUE(dest->HasAngleOffsetAndDistanceMultiplier(&multiplier, nullptr, &type));
+  EXPECT_DOUBLE_EQ(multiplier, 3.0);
+  EXPECT_EQ(type, CVyCustBlockAction::kDistanceXY);
+  OdArray<CVyIntArray> indices;
+  const OdDbObjectIdArray main = dest->GetEntities(0, &indices);
+  ASSERT_EQ(main.size(), 1u);
+  ASSERT_EQ(indices.size(), 1u);
+  ASSERT_EQ(indices[0].size(), 1u);
+  EXPECT_EQ(indices[0][0], 0);
+  // The line stretches, so it does not also only rotate; the parameter, twice, only rotates.
+  EXPECT_TRUE(dest->GetEntities(1).isEmpty());
+  const CVyIntArray rotating = dest->GetElements(1);
+  ASSERT_EQ(rotating.size(), 2u);
+  EXPECT_EQ(rotating[0], named<CVyCustBlockParameter>(graph, L"P")->GetElementId());
+  EXPECT_TRUE(dest->IsPolygonSelection(0));
 }
 } // namespace
