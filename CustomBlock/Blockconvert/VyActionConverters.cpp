@@ -20,10 +20,10 @@
 #include "VyCustBlockXYParameter.h"
 #include "VyDbCustBlockGraph.h"
 
-#define VY_DEFINE_CONVERTER(Class, Parent)                                                                  \
-  ODRX_DEFINE_RTTI_MEMBERS(Class, Parent)                                                                   \
-  OdRxObjectPtr Class::pseudoConstructor() { return OdRxObjectPtr(RXIMPL_CONSTR(Class)); }                \
-  ODRX_DEFINE_INIT_MEMBERS(Class, Parent, "VyCustBlockConverter::" #Class, &Class::pseudoConstructor,      \
+#define VY_DEFINE_CONVERTER(Class, Parent)                                                            \
+  ODRX_DEFINE_RTTI_MEMBERS(Class, Parent)                                                             \
+  OdRxObjectPtr Class::pseudoConstructor() { return OdRxObjectPtr(RXIMPL_CONSTR(Class)); }            \
+  ODRX_DEFINE_INIT_MEMBERS(Class, Parent, "VyCustBlockConverter::" #Class, &Class::pseudoConstructor, \
                            OdDb::kDHL_CURRENT, 0, 0, "", "", 0)
 
 namespace VyCustBlockConverter
@@ -87,7 +87,8 @@ double leadingReal(const OdString& text) { return std::strtod(narrow(text).c_str
 // A cell's text as a value of the type its column's parameter holds.
 OdResBufPtr cellValue(const OdString& text, int type, const CVyCustBlockParameter* parameter)
 {
-  if (const CVyCustBlockVisibilityParameter* visibility = CVyCustBlockVisibilityParameter::cast(parameter).get()) {
+  if (const CVyCustBlockVisibilityParameter* visibility =
+        CVyCustBlockVisibilityParameter::cast(parameter).get()) {
     OdInt32 index = -1;
     for (unsigned i = 0; i < visibility->GetStateCount() && index < 0; ++i)
       if (visibility->GetStateName(i).iCompare(text.c_str()) == 0)
@@ -98,17 +99,28 @@ OdResBufPtr cellValue(const OdString& text, int type, const CVyCustBlockParamete
   }
   OdResBufPtr rb = OdResBuf::newRb(type);
   switch (type) {
-  case 1: rb->setString(text); break;
+  case 1:
+    rb->setString(text);
+    break;
   case 40:
   case 50:
   case 5001:
-  case 5004: rb->setDouble(leadingReal(text)); break;
+  case 5004:
+    rb->setDouble(leadingReal(text));
+    break;
   case 70:
-  case 5003: rb->setInt16(static_cast<OdInt16>(std::max(-32768, std::min(32767, leadingInteger(text))))); break;
-  case 280: rb->setInt8(static_cast<OdInt8>(std::max(-128, std::min(127, leadingInteger(text))))); break;
+  case 5003:
+    rb->setInt16(static_cast<OdInt16>(std::max(-32768, std::min(32767, leadingInteger(text)))));
+    break;
+  case 280:
+    rb->setInt8(static_cast<OdInt8>(std::max(-128, std::min(127, leadingInteger(text)))));
+    break;
   case 90:
-  case 5010: rb->setInt32(leadingInteger(text)); break;
-  default: break; // a value type a table cell cannot give: left empty
+  case 5010:
+    rb->setInt32(leadingInteger(text));
+    break;
+  default:
+    break; // a value type a table cell cannot give: left empty
   }
   return rb;
 }
@@ -196,7 +208,8 @@ void ActionConverter::OnDefinitionDataCreated(Context* context, OdDbEvalExprPtr 
 {
   if (!context || source.isNull())
     return;
-  OdSmartPtr<CVyCustBlockAction> dest = CVyCustBlockAction::cast(context->GetDestNode(nodeIdOf(source)).get());
+  OdSmartPtr<CVyCustBlockAction> dest =
+    CVyCustBlockAction::cast(context->GetDestNode(nodeIdOf(source)).get());
   if (!dest.isNull() && dest->GetParameter() == 0)
     context->RejectElement(nodeIdOf(source));
 }
@@ -220,7 +233,10 @@ bool BaseOverrideActionConverter::UpdateDefinitionData(Context* context, OdDbEva
 OdRxClass* MoveActionConverter::GetSrcClass() const { return OdDbBlockMoveAction::desc(); }
 OdRxClass* MoveActionConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockMoveAction::desc(); }
 OdRxClass* StretchActionConverter::GetSrcClass() const { return OdDbBlockStretchAction::desc(); }
-OdRxClass* StretchActionConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockStretchAction::desc(); }
+OdRxClass* StretchActionConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockStretchAction::desc();
+}
 OdRxClass* PolarStretchActionConverter::GetSrcClass() const { return OdDbBlockPolarStretchAction::desc(); }
 OdRxClass* PolarStretchActionConverter::GetDestClass(OdDbEvalExprPtr) const
 {
@@ -244,7 +260,8 @@ bool moveStep(Context* context, const OdDbEvalExprPtr& source, OdSmartPtr<OdDbBl
 // Set 0 of a stretching action: the stretched entities and elements first, with their points;
 // then the rest of the selection as it was; and the frame.
 void writeStretchSets(Context* context, const OdSmartPtr<CVyCustBlockAction>& dest,
-                      const OdArray<OdDbObjectId>& stretchEntities, const std::function<OdArray<int>(unsigned)>& pointsOf,
+                      const OdArray<OdDbObjectId>& stretchEntities,
+                      const std::function<OdArray<int>(unsigned)>& pointsOf,
                       const std::vector<std::pair<OdUInt64, OdArray<int>>>& stretchElements,
                       const OdArray<OdGePoint3d>& stretchFrame)
 {
@@ -303,7 +320,8 @@ bool MoveActionConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr
     return false;
   OdSmartPtr<OdDbBlockMoveAction> src;
   OdSmartPtr<CVyCustBlockAction> dest;
-  if (OdDbBlockMoveAction::cast(source.get()).isNull() || CVyCustBlockMoveAction::cast(context->GetDestNode(nodeIdOf(source)).get()).isNull())
+  if (OdDbBlockMoveAction::cast(source.get()).isNull() ||
+      CVyCustBlockMoveAction::cast(context->GetDestNode(nodeIdOf(source)).get()).isNull())
     return false;
   return moveStep(context, source, src, dest);
 }
@@ -313,16 +331,17 @@ bool StretchActionConverter::UpdateDefinitionData(Context* context, OdDbEvalExpr
   if (!ActionConverter::UpdateDefinitionData(context, source))
     return false;
   OdSmartPtr<OdDbBlockStretchAction> stretch = OdDbBlockStretchAction::cast(source.get());
-  if (stretch.isNull() || CVyCustBlockStretchAction::cast(context->GetDestNode(nodeIdOf(source)).get()).isNull())
+  if (stretch.isNull() ||
+      CVyCustBlockStretchAction::cast(context->GetDestNode(nodeIdOf(source)).get()).isNull())
     return false;
   OdSmartPtr<OdDbBlockMoveAction> src;
   OdSmartPtr<CVyCustBlockAction> dest;
   if (!moveStep(context, source, src, dest))
     return false;
 
-  writeStretchSets(context, dest, stretch->stretchEntities(),
-                   [&](unsigned i) { return stretch->stretchPointIndices(i); }, stretch->stretchElements(),
-                   stretch->frame());
+  writeStretchSets(
+    context, dest, stretch->stretchEntities(), [&](unsigned i) { return stretch->stretchPointIndices(i); },
+    stretch->stretchElements(), stretch->frame());
   return true;
 }
 
@@ -337,9 +356,11 @@ bool PolarStretchActionConverter::UpdateDefinitionData(Context* context, OdDbEva
   const OdSmartPtr<CVyCustBlockAction> dest(polar.get());
   AttachActionToParameter(context, OdSmartPtr<OdDbBlockAction>(src.get()), dest);
   // A polar stretch has no distance type of its own.
-  dest->SetAngleOffsetAndDistanceMultiplier(src->distanceMultiplier(), src->angleOffset(), CVyCustBlockAction::kDistanceXY);
-  writeStretchSets(context, dest, src->stretchEntities(), [&](unsigned i) { return src->stretchPointIndices(i); },
-                   src->stretchElements(), src->frame());
+  dest->SetAngleOffsetAndDistanceMultiplier(src->distanceMultiplier(), src->angleOffset(),
+                                            CVyCustBlockAction::kDistanceXY);
+  writeStretchSets(
+    context, dest, src->stretchEntities(), [&](unsigned i) { return src->stretchPointIndices(i); },
+    src->stretchElements(), src->frame());
   // Set 1: what only rotates, left out when set 0 has it already.
   const OdDbObjectIdArray main = dest->GetEntities(0);
   OdDbObjectIdArray rotateOnly;
@@ -365,11 +386,20 @@ bool PolarStretchActionConverter::UpdateDefinitionData(Context* context, OdDbEva
 // ---- scale, rotate, array, flip ----
 
 OdRxClass* ScaleActionConverter::GetSrcClass() const { return OdDbBlockScaleAction::desc(); }
-OdRxClass* ScaleActionConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockScaleAction::desc(); }
+OdRxClass* ScaleActionConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockScaleAction::desc();
+}
 OdRxClass* RotateActionConverter::GetSrcClass() const { return OdDbBlockRotateAction::desc(); }
-OdRxClass* RotateActionConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockRotateAction::desc(); }
+OdRxClass* RotateActionConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockRotateAction::desc();
+}
 OdRxClass* ArrayActionConverter::GetSrcClass() const { return OdDbBlockArrayAction::desc(); }
-OdRxClass* ArrayActionConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockArrayAction::desc(); }
+OdRxClass* ArrayActionConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockArrayAction::desc();
+}
 OdRxClass* FlipActionConverter::GetSrcClass() const { return OdDbBlockFlipAction::desc(); }
 OdRxClass* FlipActionConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockFlipAction::desc(); }
 
@@ -399,7 +429,8 @@ bool ArrayActionConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPt
   OdSmartPtr<CVyCustBlockArrayAction> dest;
   if (!take(context, source, src, dest))
     return false;
-  AttachActionToParameter(context, OdSmartPtr<OdDbBlockAction>(src.get()), OdSmartPtr<CVyCustBlockAction>(dest.get()));
+  AttachActionToParameter(context, OdSmartPtr<OdDbBlockAction>(src.get()),
+                          OdSmartPtr<CVyCustBlockAction>(dest.get()));
   // The action refuses a spacing too small to repeat by; the default stays then.
   dest->SetColumnDistance(src->columnOffset());
   dest->SetRowDistance(src->rowOffset());
@@ -414,14 +445,18 @@ bool FlipActionConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr
   OdSmartPtr<CVyCustBlockFlipAction> dest;
   if (!take(context, source, src, dest))
     return false;
-  AttachActionToParameter(context, OdSmartPtr<OdDbBlockAction>(src.get()), OdSmartPtr<CVyCustBlockAction>(dest.get()));
+  AttachActionToParameter(context, OdSmartPtr<OdDbBlockAction>(src.get()),
+                          OdSmartPtr<CVyCustBlockAction>(dest.get()));
   return true;
 }
 
 // ---- lookup ----
 
 OdRxClass* LookupActionConverter::GetSrcClass() const { return OdDbBlockLookupAction::desc(); }
-OdRxClass* LookupActionConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockLookupAction::desc(); }
+OdRxClass* LookupActionConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockLookupAction::desc();
+}
 
 bool LookupActionConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
 {
@@ -437,7 +472,8 @@ bool LookupActionConverter::UpdateDefinitionData(Context* context, OdDbEvalExprP
   context->GetSrcGraph()->getIncomingEdges(source->nodeId(), edges);
   OdUInt64 lookupNode = 0;
   for (const OdDbEvalEdgeInfo& edge : edges)
-    if (!edge.isSuppressed() && !OdDbBlockLookUpParameter::cast(context->GetSrcGraph()->getNode(edge.from()).get()).isNull()) {
+    if (!edge.isSuppressed() &&
+        !OdDbBlockLookUpParameter::cast(context->GetSrcGraph()->getNode(edge.from()).get()).isNull()) {
       lookupNode = edge.from();
       break;
     }

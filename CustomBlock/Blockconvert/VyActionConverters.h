@@ -12,15 +12,15 @@ namespace VyCustBlockConverter
 BLOCKCONVERT_EXPORT void AttachActionToParameter(Context* context, const OdSmartPtr<OdDbBlockAction>& source,
                                                  const OdSmartPtr<CVyCustBlockAction>& dest);
 
-#define VY_DECLARE_ACTION_CONVERTER(Class, Parent)                                                         \
-  class BLOCKCONVERT_EXPORT Class : public Parent                                                          \
-  {                                                                                                        \
-    ODRX_DECLARE_MEMBERS(Class);                                                                           \
-                                                                                                           \
-  public:                                                                                                  \
-    bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;                   \
-    OdRxClass* GetSrcClass() const override;                                                               \
-    OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;                                        \
+#define VY_DECLARE_ACTION_CONVERTER(Class, Parent)                                      \
+  class BLOCKCONVERT_EXPORT Class : public Parent                                       \
+  {                                                                                     \
+    ODRX_DECLARE_MEMBERS(Class);                                                        \
+                                                                                        \
+  public:                                                                               \
+    bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override; \
+    OdRxClass* GetSrcClass() const override;                                            \
+    OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;                     \
   };
 
 VY_DECLARE_ACTION_CONVERTER(MoveActionConverter, ActionConverter)

@@ -51,7 +51,8 @@ OdDbObjectId CVyCustBlockConverterUtilsImpl::CheckBlockId(const OdDbObjectId& bl
   OdDbDynBlockTableRecord dynBlock(blockId);
   if (!dynBlock.isDynamicBlock())
     return OdDbObjectId();
-  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(dynBlock.blockTableRecordId().openObject().get());
+  OdDbBlockTableRecordPtr record =
+    OdDbBlockTableRecord::cast(dynBlock.blockTableRecordId().openObject().get());
   if (record.isNull() || (!allowAnonymous && record->isAnonymous()))
     return OdDbObjectId();
   if (name)
@@ -59,7 +60,8 @@ OdDbObjectId CVyCustBlockConverterUtilsImpl::CheckBlockId(const OdDbObjectId& bl
   return record->objectId();
 }
 
-OdDbObjectId CVyCustBlockConverterUtilsImpl::CheckBlockRefId(const OdDbObjectId& objectId, CVyString* name) const
+OdDbObjectId CVyCustBlockConverterUtilsImpl::CheckBlockRefId(const OdDbObjectId& objectId,
+                                                             CVyString* name) const
 {
   if (name)
     *name = CVyString();
@@ -80,7 +82,7 @@ OdDbObjectId CVyCustBlockConverterUtilsImpl::CheckBlockRefId(const OdDbObjectId&
 }
 
 std::map<CVyString, OdDbObjectId> CVyCustBlockConverterUtilsImpl::CollectBlocks(OdDbDatabase* database,
-                                                                              bool allBlocks) const
+                                                                                bool allBlocks) const
 {
   std::map<CVyString, OdDbObjectId> blocks;
   OdDbBlockTablePtr table =
@@ -88,7 +90,8 @@ std::map<CVyString, OdDbObjectId> CVyCustBlockConverterUtilsImpl::CollectBlocks(
   if (table.isNull())
     return blocks;
   for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
-    const OdDbObjectId id = allBlocks ? it->getRecordId() : CheckBlockId(it->getRecordId(), nullptr, false, false);
+    const OdDbObjectId id =
+      allBlocks ? it->getRecordId() : CheckBlockId(it->getRecordId(), nullptr, false, false);
     OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(id.openObject().get());
     if (record.isNull() || record->isAnonymous() || record->isLayout())
       continue;
@@ -151,8 +154,9 @@ unsigned CVyCustBlockConverterUtilsImpl::FastConvert(CVyDocument* document, cons
 
   unsigned converted = 0;
   unsigned rejected = 0;
-  const int result = VyCustBlockConverter::Convert(document ? document->GetCommandContext() : nullptr, blockId,
-                                                   CVyString(), nullptr, false, nullptr, &converted, &rejected);
+  const int result =
+    VyCustBlockConverter::Convert(document ? document->GetCommandContext() : nullptr, blockId, CVyString(),
+                                  nullptr, false, nullptr, &converted, &rejected);
   if (result != VyCustBlockConverter::kConvertDone)
     return rejected;
 
@@ -165,11 +169,13 @@ unsigned CVyCustBlockConverterUtilsImpl::FastConvert(CVyDocument* document, cons
     QWidget* parent = frame ? frame->GetVyWidget() : nullptr;
     const QString title = QString::fromStdWString(host->program().str());
     if (rejected > 0 && converted > 0)
-      CVyMessageBox::warning(parent, title,
-                             tr("Block %1 has been converted.\nRejected elements: %2.").arg(name.toQString()).arg(rejected));
+      CVyMessageBox::warning(
+        parent, title,
+        tr("Block %1 has been converted.\nRejected elements: %2.").arg(name.toQString()).arg(rejected));
     else if (rejected > 0)
-      CVyMessageBox::warning(parent, title,
-                             tr("Block %1 cannot be converted.\nRejected elements: %2.").arg(name.toQString()).arg(rejected));
+      CVyMessageBox::warning(
+        parent, title,
+        tr("Block %1 cannot be converted.\nRejected elements: %2.").arg(name.toQString()).arg(rejected));
     else
       CVyMessageBox::information(parent, title, tr("Block %1 has been converted.").arg(name.toQString()));
   } else if (hub) {
@@ -207,7 +213,8 @@ void CVyCustBlockConverterUtilsImpl::ResetDynBlockAndRemoveCustomization(const O
     reference->setBlockTableRecord(definition);
     if (reference->extensionDictionary().isNull())
       continue;
-    OdDbDictionaryPtr xdict = OdDbDictionary::cast(reference->extensionDictionary().openObject(OdDb::kForWrite).get());
+    OdDbDictionaryPtr xdict =
+      OdDbDictionary::cast(reference->extensionDictionary().openObject(OdDb::kForWrite).get());
     if (!xdict.isNull())
       xdict->remove(L"AcDbBlockRepresentation");
     xdict.release();

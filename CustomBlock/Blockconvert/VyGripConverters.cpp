@@ -4,10 +4,10 @@
 #include "VyCustBlockParameter.h"
 #include "VyDbCustBlockGraph.h"
 
-#define VY_DEFINE_CONVERTER(Class, Parent)                                                                  \
-  ODRX_DEFINE_RTTI_MEMBERS(Class, Parent)                                                                   \
-  OdRxObjectPtr Class::pseudoConstructor() { return OdRxObjectPtr(RXIMPL_CONSTR(Class)); }                \
-  ODRX_DEFINE_INIT_MEMBERS(Class, Parent, "VyCustBlockConverter::" #Class, &Class::pseudoConstructor,      \
+#define VY_DEFINE_CONVERTER(Class, Parent)                                                            \
+  ODRX_DEFINE_RTTI_MEMBERS(Class, Parent)                                                             \
+  OdRxObjectPtr Class::pseudoConstructor() { return OdRxObjectPtr(RXIMPL_CONSTR(Class)); }            \
+  ODRX_DEFINE_INIT_MEMBERS(Class, Parent, "VyCustBlockConverter::" #Class, &Class::pseudoConstructor, \
                            OdDb::kDHL_CURRENT, 0, 0, "", "", 0)
 
 namespace VyCustBlockConverter
@@ -26,7 +26,8 @@ namespace
 {
 unsigned long nodeIdOf(const OdDbEvalExprPtr& source) { return static_cast<unsigned long>(source->nodeId()); }
 
-bool take(Context* context, const OdDbEvalExprPtr& source, OdSmartPtr<OdDbBlockGrip>& src, CVyCustBlockGripPtr& dest)
+bool take(Context* context, const OdDbEvalExprPtr& source, OdSmartPtr<OdDbBlockGrip>& src,
+          CVyCustBlockGripPtr& dest)
 {
   if (!context || source.isNull())
     return false;
@@ -65,7 +66,8 @@ void GripConverter::OnDefinitionDataCreated(Context* context, OdDbEvalExprPtr so
     return;
   }
   // The parameter places its grips at the end of an evaluation; the direction it leaves stands.
-  CVyDbCustBlockGraphEvaluationContext evaluation(OdDbObjectId(), CVyDbCustBlockGraphEvaluationContext::kIgnoreBlockEntities);
+  CVyDbCustBlockGraphEvaluationContext evaluation(OdDbObjectId(),
+                                                  CVyDbCustBlockGraphEvaluationContext::kIgnoreBlockEntities);
   parameter->EndEvaluate(&evaluation);
   dest->SetDefinitionDirection(dest->GetCurrentDirection());
 }
@@ -92,7 +94,9 @@ CVyCustBlockElementPtr XYGripConverter::CreateDestElement(Context* context, OdDb
   if (grip.isNull() || !context || !context->GetSrcGraph())
     return CVyCustBlockElementPtr();
   const OdUInt64 parameter = grip->getAssociatedParameter();
-  const bool ofPoint = parameter != 0 && !OdDbBlockPointParameter::cast(context->GetSrcGraph()->getNode(parameter).get()).isNull();
+  const bool ofPoint =
+    parameter != 0 &&
+    !OdDbBlockPointParameter::cast(context->GetSrcGraph()->getNode(parameter).get()).isNull();
   return CreateElement(context, source, ofPoint ? CVyCustBlockBaseGrip::desc() : GetDestClass(source));
 }
 
@@ -113,7 +117,10 @@ bool LinearGripConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr
 }
 
 OdRxClass* VisibilityGripConverter::GetSrcClass() const { return OdDbBlockVisibilityGrip::desc(); }
-OdRxClass* VisibilityGripConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockVisibilityGrip::desc(); }
+OdRxClass* VisibilityGripConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockVisibilityGrip::desc();
+}
 
 void UpdateOrientation(Context* context, const OdDbEvalExprPtr& source)
 {
@@ -125,16 +132,16 @@ void UpdateOrientation(Context* context, const OdDbEvalExprPtr& source)
     dest->SetDefinitionDirection(flip->orientation());
 }
 
-#define VY_GRIP_KIND(Class, Src, Dest, Orient)                                                             \
-  OdRxClass* Class::GetSrcClass() const { return Src::desc(); }                                           \
-  OdRxClass* Class::GetDestClass(OdDbEvalExprPtr) const { return Dest::desc(); }                          \
-  bool Class::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const                        \
-  {                                                                                                        \
-    if (!GripConverter::UpdateDefinitionData(context, source))                                             \
-      return false;                                                                                        \
-    if (Orient)                                                                                            \
-      UpdateOrientation(context, source);                                                                  \
-    return true;                                                                                           \
+#define VY_GRIP_KIND(Class, Src, Dest, Orient)                                     \
+  OdRxClass* Class::GetSrcClass() const { return Src::desc(); }                    \
+  OdRxClass* Class::GetDestClass(OdDbEvalExprPtr) const { return Dest::desc(); }   \
+  bool Class::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const \
+  {                                                                                \
+    if (!GripConverter::UpdateDefinitionData(context, source))                     \
+      return false;                                                                \
+    if (Orient)                                                                    \
+      UpdateOrientation(context, source);                                          \
+    return true;                                                                   \
   }
 
 VY_GRIP_KIND(PolarGripConverter, OdDbBlockPolarGrip, CVyCustBlockPolarGrip, false)

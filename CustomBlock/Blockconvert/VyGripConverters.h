@@ -50,15 +50,15 @@ public:
 // without a flip grip's orientation it takes its direction from its parameter alone.
 BLOCKCONVERT_EXPORT void UpdateOrientation(Context* context, const OdDbEvalExprPtr& source);
 
-#define VY_DECLARE_GRIP_CONVERTER(Class)                                                                   \
-  class BLOCKCONVERT_EXPORT Class : public GripConverter                                                   \
-  {                                                                                                        \
-    ODRX_DECLARE_MEMBERS(Class);                                                                           \
-                                                                                                           \
-  public:                                                                                                  \
-    bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;                   \
-    OdRxClass* GetSrcClass() const override;                                                               \
-    OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;                                        \
+#define VY_DECLARE_GRIP_CONVERTER(Class)                                                \
+  class BLOCKCONVERT_EXPORT Class : public GripConverter                                \
+  {                                                                                     \
+    ODRX_DECLARE_MEMBERS(Class);                                                        \
+                                                                                        \
+  public:                                                                               \
+    bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override; \
+    OdRxClass* GetSrcClass() const override;                                            \
+    OdRxClass* GetDestClass(OdDbEvalExprPtr source) const override;                     \
   };
 
 VY_DECLARE_GRIP_CONVERTER(PolarGripConverter)

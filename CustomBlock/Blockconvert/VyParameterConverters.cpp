@@ -16,10 +16,10 @@
 #include "VyCustBlockXYParameter.h"
 #include "VyDbCustBlockGraph.h"
 
-#define VY_DEFINE_CONVERTER(Class, Parent)                                                                  \
-  ODRX_DEFINE_RTTI_MEMBERS(Class, Parent)                                                                   \
-  OdRxObjectPtr Class::pseudoConstructor() { return OdRxObjectPtr(RXIMPL_CONSTR(Class)); }                \
-  ODRX_DEFINE_INIT_MEMBERS(Class, Parent, "VyCustBlockConverter::" #Class, &Class::pseudoConstructor,      \
+#define VY_DEFINE_CONVERTER(Class, Parent)                                                            \
+  ODRX_DEFINE_RTTI_MEMBERS(Class, Parent)                                                             \
+  OdRxObjectPtr Class::pseudoConstructor() { return OdRxObjectPtr(RXIMPL_CONSTR(Class)); }            \
+  ODRX_DEFINE_INIT_MEMBERS(Class, Parent, "VyCustBlockConverter::" #Class, &Class::pseudoConstructor, \
                            OdDb::kDHL_CURRENT, 0, 0, "", "", 0)
 
 namespace VyCustBlockConverter
@@ -53,11 +53,12 @@ bool take(Context* context, const OdDbEvalExprPtr& source, OdSmartPtr<Src>& src,
 
 CVyCustBlockParameterValueInfo* infoOf(CVyCustBlockParameter* parameter, unsigned index)
 {
-  return parameter && index < parameter->GetValueInfoCount() ? parameter->GetValueInfoForModify(index) : nullptr;
+  return parameter && index < parameter->GetValueInfoCount() ? parameter->GetValueInfoForModify(index)
+                                                             : nullptr;
 }
 
-void fillInfo(CVyCustBlockParameter* parameter, unsigned index, const OdString& name, const OdString& description,
-              const OdGePoint3d& label, const OdDbBlockParamValueSet* set)
+void fillInfo(CVyCustBlockParameter* parameter, unsigned index, const OdString& name,
+              const OdString& description, const OdGePoint3d& label, const OdDbBlockParamValueSet* set)
 {
   CVyCustBlockParameterValueInfo* info = infoOf(parameter, index);
   if (!info)
@@ -99,7 +100,8 @@ void UpdateValueInfo(CVyCustBlockParameterValueInfo* info, CVyCustBlockParameter
     info->SetMaximum(&set.maximum, self);
 }
 
-OdGePoint3d GetPointFromOffset(const CVyCustBlockParameter* parameter, double offset, const OdGeVector3d* direction)
+OdGePoint3d GetPointFromOffset(const CVyCustBlockParameter* parameter, double offset,
+                               const OdGeVector3d* direction)
 {
   if (!parameter || parameter->GetPointCount() == 0)
     return OdGePoint3d::kOrigin;
@@ -110,7 +112,8 @@ OdGePoint3d GetPointFromOffset(const CVyCustBlockParameter* parameter, double of
   if (direction && !direction->isZeroLength()) {
     const OdGeVector3d d = direction->normal();
     v = -(v.dotProduct(d)) * d;
-    base = std::fabs(d.dotProduct(OdGeVector3d::kXAxis)) < std::fabs(d.dotProduct(OdGeVector3d::kYAxis)) ? p1 : p0;
+    base =
+      std::fabs(d.dotProduct(OdGeVector3d::kXAxis)) < std::fabs(d.dotProduct(OdGeVector3d::kYAxis)) ? p1 : p0;
   }
   OdGeVector3d w = v.isZeroLength() ? OdGeVector3d::kXAxis : v;
   w.normalize();
@@ -184,7 +187,10 @@ bool ParameterConverter::UpdateLabelPosition(Context*, OdDbEvalExprPtr) const { 
 // ---- point ----
 
 OdRxClass* PointParameterConverter::GetSrcClass() const { return OdDbBlockPointParameter::desc(); }
-OdRxClass* PointParameterConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockPointParameter::desc(); }
+OdRxClass* PointParameterConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockPointParameter::desc();
+}
 
 bool PointParameterConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
 {
@@ -214,7 +220,10 @@ bool PointParameterConverter::UpdateLabelPosition(Context* context, OdDbEvalExpr
 // ---- linear ----
 
 OdRxClass* LinearParameterConverter::GetSrcClass() const { return OdDbBlockLinearParameter::desc(); }
-OdRxClass* LinearParameterConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockLinearParameter::desc(); }
+OdRxClass* LinearParameterConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockLinearParameter::desc();
+}
 
 bool LinearParameterConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
 {
@@ -225,8 +234,8 @@ bool LinearParameterConverter::UpdateDefinitionData(Context* context, OdDbEvalEx
   if (!take(context, source, src, dest))
     return false;
   const OdDbBlockParamValueSet set = src->valueSet();
-  fillInfo(dest, 0, src->distanceName(), src->distanceDescription(), GetPointFromOffset(dest, src->offset(), nullptr),
-           &set);
+  fillInfo(dest, 0, src->distanceName(), src->distanceDescription(),
+           GetPointFromOffset(dest, src->offset(), nullptr), &set);
   dest->SetBasePosition(src->baseLocation() == 0 ? CVyCustBlockLinearParameter::kStartpoint
                                                  : CVyCustBlockLinearParameter::kMidpoint);
   return true;
@@ -245,7 +254,10 @@ bool LinearParameterConverter::UpdateLabelPosition(Context* context, OdDbEvalExp
 // ---- X/Y ----
 
 OdRxClass* XYParameterConverter::GetSrcClass() const { return OdDbBlockXYParameter::desc(); }
-OdRxClass* XYParameterConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockXYParameter::desc(); }
+OdRxClass* XYParameterConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockXYParameter::desc();
+}
 
 bool XYParameterConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
 {
@@ -292,7 +304,8 @@ bool VisibilityParameterConverter::UpdateDefinitionData(Context* context, OdDbEv
     return false;
   fillInfo(dest, 0, src->visibilityName(), src->visibilityDescription(), src->definitionPoint(), nullptr);
   const OdArray<OdDbObjectId> original = context->GetAllOriginalEntities();
-  const CVyIntArray allElements = context->GetDestGraph() ? context->GetDestGraph()->GetAllNodeIds() : CVyIntArray();
+  const CVyIntArray allElements =
+    context->GetDestGraph() ? context->GetDestGraph()->GetAllNodeIds() : CVyIntArray();
   for (const auto& state : src->states()) {
     // The destination keeps the first state of a name, so a repeated one adds nothing.
     if (state.name.isEmpty())
@@ -354,7 +367,10 @@ bool VisibilityParameterConverter::UpdateLabelPosition(Context* context, OdDbEva
 // ---- lookup ----
 
 OdRxClass* LookupParameterConverter::GetSrcClass() const { return OdDbBlockLookUpParameter::desc(); }
-OdRxClass* LookupParameterConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockLookupParameter::desc(); }
+OdRxClass* LookupParameterConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockLookupParameter::desc();
+}
 
 bool LookupParameterConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
 {
@@ -382,7 +398,10 @@ bool LookupParameterConverter::UpdateLabelPosition(Context* context, OdDbEvalExp
 // ---- polar ----
 
 OdRxClass* PolarParameterConverter::GetSrcClass() const { return OdDbBlockPolarParameter::desc(); }
-OdRxClass* PolarParameterConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockPolarParameter::desc(); }
+OdRxClass* PolarParameterConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockPolarParameter::desc();
+}
 
 bool PolarParameterConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
 {
@@ -443,7 +462,8 @@ bool RotationParameterConverter::UpdateDefinitionData(Context* context, OdDbEval
   dest->SetDefinedPosition(1, src->definitionBaseAnglePoint());
   dest->SetDefinedPosition(2, src->definitionEndPoint());
   const OdDbBlockParamValueSet set = src->valueSet();
-  fillInfo(dest, 0, src->angleName(), src->angleDescription(), GetPointFromAngularOffset(dest, src->offset()), &set);
+  fillInfo(dest, 0, src->angleName(), src->angleDescription(), GetPointFromAngularOffset(dest, src->offset()),
+           &set);
   // The grip of the end point moves with it from point 1 to point 2.
   if (const int grip = dest->GetGrip(1)) {
     dest->SetGrip(1, 0);
@@ -479,7 +499,10 @@ bool RotationParameterConverter::UpdateLabelPosition(Context* context, OdDbEvalE
 // ---- flip ----
 
 OdRxClass* FlipParameterConverter::GetSrcClass() const { return OdDbBlockFlipParameter::desc(); }
-OdRxClass* FlipParameterConverter::GetDestClass(OdDbEvalExprPtr) const { return CVyCustBlockFlipParameter::desc(); }
+OdRxClass* FlipParameterConverter::GetDestClass(OdDbEvalExprPtr) const
+{
+  return CVyCustBlockFlipParameter::desc();
+}
 
 bool FlipParameterConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
 {

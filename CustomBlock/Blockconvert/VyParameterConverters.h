@@ -11,14 +11,15 @@ class CVyCustBlockParameterValueInfo;
 namespace VyCustBlockConverter
 {
 // A value list wins over limits; otherwise increment, minimum and maximum, in that order.
-BLOCKCONVERT_EXPORT void UpdateValueInfo(CVyCustBlockParameterValueInfo* info, CVyCustBlockParameter* parameter,
-                                         const OdDbBlockParamValueSet& set);
+BLOCKCONVERT_EXPORT void UpdateValueInfo(CVyCustBlockParameterValueInfo* info,
+                                         CVyCustBlockParameter* parameter, const OdDbBlockParamValueSet& set);
 // The label of a distance: the midpoint of the defined points moved by offset at right angles,
 // or, along a direction, placed from the point that direction reads from.
 BLOCKCONVERT_EXPORT OdGePoint3d GetPointFromOffset(const CVyCustBlockParameter* parameter, double offset,
                                                    const OdGeVector3d* direction);
 // The label of an angle: the second point moved by offset away from the first.
-BLOCKCONVERT_EXPORT OdGePoint3d GetPointFromAngularOffset(const CVyCustBlockParameter* parameter, double offset);
+BLOCKCONVERT_EXPORT OdGePoint3d GetPointFromAngularOffset(const CVyCustBlockParameter* parameter,
+                                                          double offset);
 
 class BLOCKCONVERT_EXPORT PointParameterConverter : public ParameterConverter
 {

@@ -8,17 +8,35 @@
 
 namespace
 {
-const wchar_t* const kClasses[] = {
-  L"OdDbBlockGripExpr",          L"OdDbBlockPointParameter",   L"OdDbBlockBasepointParameter",
-  L"OdDbBlockLinearParameter",   L"OdDbBlockVisibilityParameter", L"OdDbBlockGrip",
-  L"OdDbBlockLinearGrip",        L"OdDbBlockVisibilityGrip",   L"OdDbBlockMoveAction",
-  L"OdDbBlockStretchAction",     L"OdDbBlockLookupAction",     L"OdDbBlockElement",
-  L"OdDbBlockXYParameter",       L"OdDbBlockXYGrip",           L"OdDbBlockLookUpParameter",
-  L"OdDbBlockPolarParameter",    L"OdDbBlockRotationParameter", L"OdDbBlockFlipParameter",
-  L"OdDbBlockAlignmentParameter", L"OdDbBlockPolarGrip",       L"OdDbBlockRotationGrip",
-  L"OdDbBlockFlipGrip",          L"OdDbBlockLookupGrip",       L"OdDbBlockAlignmentGrip",
-  L"OdDbBlockScaleAction",       L"OdDbBlockRotateAction",     L"OdDbBlockArrayAction",
-  L"OdDbBlockFlipAction",        L"OdDbBlockPolarStretchAction"};
+const wchar_t* const kClasses[] = {L"OdDbBlockGripExpr",
+                                   L"OdDbBlockPointParameter",
+                                   L"OdDbBlockBasepointParameter",
+                                   L"OdDbBlockLinearParameter",
+                                   L"OdDbBlockVisibilityParameter",
+                                   L"OdDbBlockGrip",
+                                   L"OdDbBlockLinearGrip",
+                                   L"OdDbBlockVisibilityGrip",
+                                   L"OdDbBlockMoveAction",
+                                   L"OdDbBlockStretchAction",
+                                   L"OdDbBlockLookupAction",
+                                   L"OdDbBlockElement",
+                                   L"OdDbBlockXYParameter",
+                                   L"OdDbBlockXYGrip",
+                                   L"OdDbBlockLookUpParameter",
+                                   L"OdDbBlockPolarParameter",
+                                   L"OdDbBlockRotationParameter",
+                                   L"OdDbBlockFlipParameter",
+                                   L"OdDbBlockAlignmentParameter",
+                                   L"OdDbBlockPolarGrip",
+                                   L"OdDbBlockRotationGrip",
+                                   L"OdDbBlockFlipGrip",
+                                   L"OdDbBlockLookupGrip",
+                                   L"OdDbBlockAlignmentGrip",
+                                   L"OdDbBlockScaleAction",
+                                   L"OdDbBlockRotateAction",
+                                   L"OdDbBlockArrayAction",
+                                   L"OdDbBlockFlipAction",
+                                   L"OdDbBlockPolarStretchAction"};
 
 // Each entry: a byte choosing the group code, then one or a few bytes of its value (see below).
 OdResBufPtr chainOf(const std::uint8_t* data, std::size_t size, const OdDbObjectId& someObject)
@@ -40,22 +58,32 @@ OdResBufPtr chainOf(const std::uint8_t* data, std::size_t size, const OdDbObject
       rb->setString(text);
       break;
     }
-    case 2: rb->setString(kClasses[byte() % (sizeof(kClasses) / sizeof(kClasses[0]))]); break;
+    case 2:
+      rb->setString(kClasses[byte() % (sizeof(kClasses) / sizeof(kClasses[0]))]);
+      break;
     case 10: {
       const double x = static_cast<std::int8_t>(byte()), y = static_cast<std::int8_t>(byte()),
                    z = static_cast<std::int8_t>(byte());
       rb->setPoint3d(OdGePoint3d(x, y, z));
       break;
     }
-    case 40: rb->setDouble(static_cast<std::int8_t>(byte())); break;
+    case 40:
+      rb->setDouble(static_cast<std::int8_t>(byte()));
+      break;
     case 90: {
       const std::uint8_t v = byte();
       rb->setInt32(v == 0xFF ? 0x7FFFFFFF : v == 0xFE ? -1 : v);
       break;
     }
-    case 160: rb->setInt64(byte()); break;
-    case 290: rb->setBool(byte() & 1); break;
-    default: rb->setObjectId(byte() ? someObject : OdDbObjectId()); break;
+    case 160:
+      rb->setInt64(byte());
+      break;
+    case 290:
+      rb->setBool(byte() & 1);
+      break;
+    default:
+      rb->setObjectId(byte() ? someObject : OdDbObjectId());
+      break;
     }
     last = head.isNull() ? (head = rb) : last->setNext(rb);
   }

@@ -61,15 +61,51 @@ public:
   Reader(const OdResBuf* chain, OdDbDatabase* database) : m_at(chain), m_db(database) {}
   bool ok() const { return m_ok; }
   bool atEnd() const { return m_at == nullptr; }
-  OdString text() { const OdResBuf* rb = take(kText); return rb ? rb->getString() : OdString(); }
-  OdString cls() { const OdResBuf* rb = take(kClass); return rb ? rb->getString() : OdString(); }
-  OdGePoint3d point() { const OdResBuf* rb = take(kPoint); return rb ? rb->getPoint3d() : OdGePoint3d(); }
-  OdGeVector3d vector() { const OdResBuf* rb = take(kPoint); return rb ? rb->getVector3d() : OdGeVector3d(); }
-  double real() { const OdResBuf* rb = take(kReal); return rb ? rb->getDouble() : 0.0; }
-  OdInt32 integer() { const OdResBuf* rb = take(kInt); return rb ? rb->getInt32() : 0; }
-  OdUInt64 node() { const OdResBuf* rb = take(kNode); return rb ? static_cast<OdUInt64>(rb->getInt64()) : 0; }
-  bool flag() { const OdResBuf* rb = take(kFlag); return rb ? rb->getBool() : false; }
-  OdDbObjectId object() { const OdResBuf* rb = take(kObject); return rb ? rb->getObjectId(m_db) : OdDbObjectId(); }
+  OdString text()
+  {
+    const OdResBuf* rb = take(kText);
+    return rb ? rb->getString() : OdString();
+  }
+  OdString cls()
+  {
+    const OdResBuf* rb = take(kClass);
+    return rb ? rb->getString() : OdString();
+  }
+  OdGePoint3d point()
+  {
+    const OdResBuf* rb = take(kPoint);
+    return rb ? rb->getPoint3d() : OdGePoint3d();
+  }
+  OdGeVector3d vector()
+  {
+    const OdResBuf* rb = take(kPoint);
+    return rb ? rb->getVector3d() : OdGeVector3d();
+  }
+  double real()
+  {
+    const OdResBuf* rb = take(kReal);
+    return rb ? rb->getDouble() : 0.0;
+  }
+  OdInt32 integer()
+  {
+    const OdResBuf* rb = take(kInt);
+    return rb ? rb->getInt32() : 0;
+  }
+  OdUInt64 node()
+  {
+    const OdResBuf* rb = take(kNode);
+    return rb ? static_cast<OdUInt64>(rb->getInt64()) : 0;
+  }
+  bool flag()
+  {
+    const OdResBuf* rb = take(kFlag);
+    return rb ? rb->getBool() : false;
+  }
+  OdDbObjectId object()
+  {
+    const OdResBuf* rb = take(kObject);
+    return rb ? rb->getObjectId(m_db) : OdDbObjectId();
+  }
   // A count: never negative, and never more than the groups left could hold.
   OdInt32 count()
   {
@@ -548,9 +584,12 @@ const std::vector<std::pair<OdRxClass* (*)(), OdDbEvalExprPtr (*)()>>& kinds()
   static const std::vector<std::pair<OdRxClass* (*)(), OdDbEvalExprPtr (*)()>> table = {
     {&OdDbBlockGripExpr::desc, [] { return OdDbEvalExprPtr(OdDbBlockGripExpr::createObject()); }},
     {&OdDbBlockPointParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockPointParameter::createObject()); }},
-    {&OdDbBlockBasepointParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockBasepointParameter::createObject()); }},
-    {&OdDbBlockLinearParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockLinearParameter::createObject()); }},
-    {&OdDbBlockVisibilityParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockVisibilityParameter::createObject()); }},
+    {&OdDbBlockBasepointParameter::desc,
+     [] { return OdDbEvalExprPtr(OdDbBlockBasepointParameter::createObject()); }},
+    {&OdDbBlockLinearParameter::desc,
+     [] { return OdDbEvalExprPtr(OdDbBlockLinearParameter::createObject()); }},
+    {&OdDbBlockVisibilityParameter::desc,
+     [] { return OdDbEvalExprPtr(OdDbBlockVisibilityParameter::createObject()); }},
     {&OdDbBlockXYParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockXYParameter::createObject()); }},
     {&OdDbBlockXYGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockXYGrip::createObject()); }},
     {&OdDbBlockGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockGrip::createObject()); }},
@@ -560,15 +599,19 @@ const std::vector<std::pair<OdRxClass* (*)(), OdDbEvalExprPtr (*)()>>& kinds()
     {&OdDbBlockStretchAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockStretchAction::createObject()); }},
     {&OdDbBlockLookupAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockLookupAction::createObject()); }},
     {&OdDbBlockScaleAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockScaleAction::createObject()); }},
-    {&OdDbBlockPolarStretchAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockPolarStretchAction::createObject()); }},
+    {&OdDbBlockPolarStretchAction::desc,
+     [] { return OdDbEvalExprPtr(OdDbBlockPolarStretchAction::createObject()); }},
     {&OdDbBlockRotateAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockRotateAction::createObject()); }},
     {&OdDbBlockArrayAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockArrayAction::createObject()); }},
     {&OdDbBlockFlipAction::desc, [] { return OdDbEvalExprPtr(OdDbBlockFlipAction::createObject()); }},
-    {&OdDbBlockLookUpParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockLookUpParameter::createObject()); }},
+    {&OdDbBlockLookUpParameter::desc,
+     [] { return OdDbEvalExprPtr(OdDbBlockLookUpParameter::createObject()); }},
     {&OdDbBlockPolarParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockPolarParameter::createObject()); }},
-    {&OdDbBlockRotationParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockRotationParameter::createObject()); }},
+    {&OdDbBlockRotationParameter::desc,
+     [] { return OdDbEvalExprPtr(OdDbBlockRotationParameter::createObject()); }},
     {&OdDbBlockFlipParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockFlipParameter::createObject()); }},
-    {&OdDbBlockAlignmentParameter::desc, [] { return OdDbEvalExprPtr(OdDbBlockAlignmentParameter::createObject()); }},
+    {&OdDbBlockAlignmentParameter::desc,
+     [] { return OdDbEvalExprPtr(OdDbBlockAlignmentParameter::createObject()); }},
     {&OdDbBlockPolarGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockPolarGrip::createObject()); }},
     {&OdDbBlockRotationGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockRotationGrip::createObject()); }},
     {&OdDbBlockFlipGrip::desc, [] { return OdDbEvalExprPtr(OdDbBlockFlipGrip::createObject()); }},

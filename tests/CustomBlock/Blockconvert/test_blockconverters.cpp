@@ -57,11 +57,12 @@ OdStaticRxObject<ArrayActionConverter> g_array;
 OdStaticRxObject<FlipActionConverter> g_flip;
 OdStaticRxObject<LookupActionConverter> g_lookupAction;
 
-ElementConverter* const g_all[] = {&g_point, &g_linear, &g_rotation, &g_polar, &g_xy, &g_flipParameter,
-                                   &g_visibility, &g_lookup, &g_alignment,
-                                   &g_move, &g_stretch, &g_polarStretch, &g_scale, &g_rotate, &g_array, &g_flip, &g_lookupAction,
-                                   &g_xyGrip, &g_baseGrip, &g_polarGrip, &g_linearGrip, &g_rotationGrip,
-                                   &g_flipGrip, &g_visibilityGrip, &g_lookupGrip, &g_alignmentGrip};
+ElementConverter* const g_all[] = {
+  &g_point,      &g_linear,       &g_rotation,   &g_polar,        &g_xy,           &g_flipParameter,
+  &g_visibility, &g_lookup,       &g_alignment,  &g_move,         &g_stretch,      &g_polarStretch,
+  &g_scale,      &g_rotate,       &g_array,      &g_flip,         &g_lookupAction, &g_xyGrip,
+  &g_baseGrip,   &g_polarGrip,    &g_linearGrip, &g_rotationGrip, &g_flipGrip,     &g_visibilityGrip,
+  &g_lookupGrip, &g_alignmentGrip};
 
 const OdChar* const kGraphKey = L"ACAD_ENHANCEDBLOCK";
 
@@ -197,7 +198,8 @@ protected:
     EXPECT_EQ(Convert(nullptr, b.block, CVyString(), nullptr, false, nullptr, &converted, &rejected), 5100);
     if (rejectedOut)
       *rejectedOut = rejected;
-    OdSmartPtr<CVyDbCustBlockStorage> storage = CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
+    OdSmartPtr<CVyDbCustBlockStorage> storage =
+      CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
     OdDbObjectId graphId;
     if (storage.isNull() || !storage->GetMasterBlockGraphId(b.block, graphId))
       return CVyDbCustBlockGraphPtr();
@@ -206,7 +208,8 @@ protected:
   // The block's own state as the storage evaluates it for its references.
   CVyDbCustBlockGraphPtr updated(const Built& b)
   {
-    OdSmartPtr<CVyDbCustBlockStorage> storage = CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
+    OdSmartPtr<CVyDbCustBlockStorage> storage =
+      CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
     CVyDbCustBlockGraphPtr graph;
     if (storage.isNull() || !storage->GetUpdatedGraph(b.block, graph))
       return CVyDbCustBlockGraphPtr();
@@ -246,10 +249,12 @@ TEST_F(BlockConvertersTest, XYGripsOnComponentsZeroToThreeLandOnPointsZeroOneThr
   for (const wchar_t* name : names)
     nodes.push_back(make<OdDbBlockXYGrip>(name));
   const Built b = build(nodes, [](Built& built, OdDbEvalGraph* graph) {
-    OdSmartPtr<OdDbBlockXYParameter> parameter = OdDbBlockXYParameter::cast(graph->getNode(built.nodes[0]).get());
+    OdSmartPtr<OdDbBlockXYParameter> parameter =
+      OdDbBlockXYParameter::cast(graph->getNode(built.nodes[0]).get());
     for (int c = 0; c < 4; ++c) {
       parameter->setAssociatedGrip(c, built.nodes[c + 1]);
-      OdDbBlockGrip::cast(graph->getNode(built.nodes[c + 1]).get())->setAssociatedParameter(built.nodes[0], c);
+      OdDbBlockGrip::cast(graph->getNode(built.nodes[c + 1]).get())
+        ->setAssociatedParameter(built.nodes[0], c);
     }
   });
   unsigned rejected = 99;
@@ -278,7 +283,8 @@ TEST_F(BlockConvertersTest, EachParameterKindCarriesItsNamesLabelsAndValueSets)
     std::function<void(const CVyDbCustBlockGraphPtr&)> check;
   };
   OdDbBlockParamValueSet limits;
-  limits.flags = OdDbBlockParamValueSet::kIncrement | OdDbBlockParamValueSet::kMin | OdDbBlockParamValueSet::kMax;
+  limits.flags =
+    OdDbBlockParamValueSet::kIncrement | OdDbBlockParamValueSet::kMin | OdDbBlockParamValueSet::kMax;
   limits.increment = 2.5;
   limits.minimum = 5;
   limits.maximum = 20;
@@ -418,7 +424,8 @@ TEST_F(BlockConvertersTest, LabelPointsOfDistancesAndAngles)
     {{0, 6, 0}, {4, 0, 0}, 1, &OdGeVector3d::kYAxis, {3, 3, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.p1.x << "," << c.p1.y << " " << (c.direction ? c.direction->x : -1));
+    SCOPED_TRACE(::testing::Message()
+                 << c.p1.x << "," << c.p1.y << " " << (c.direction ? c.direction->x : -1));
     OdSmartPtr<CVyCustBlockLinearParameter> p = CVyCustBlockLinearParameter::createObject();
     p->SetDefinedPosition(0, c.p0);
     p->SetDefinedPosition(1, c.p1);
@@ -441,22 +448,23 @@ TEST_F(BlockConvertersTest, VisibilityStatesBecomeHiddenListsByName)
 {
   OdSmartPtr<OdDbBlockVisibilityParameter> visibility = make<OdDbBlockVisibilityParameter>(L"V");
   visibility->setVisibilityName(L"Look");
-  const Built b = build({visibility, make<OdDbBlockVisibilityGrip>(L"VG"), make<OdDbBlockPointParameter>(L"Other")},
-                        [](Built& built, OdDbEvalGraph* graph) {
-                          OdSmartPtr<OdDbBlockVisibilityParameter> v =
-                            OdDbBlockVisibilityParameter::cast(graph->getNode(built.nodes[0]).get());
-                          OdDbBlockGrip::cast(graph->getNode(built.nodes[1]).get())->setAssociatedParameter(built.nodes[0], 0);
-                          v->setAssociatedGrip(built.nodes[1]);
-                          OdArray<OdUInt64> own;
-                          own.push_back(built.nodes[0]);
-                          own.push_back(built.nodes[1]);
-                          OdArray<OdUInt64> all = own;
-                          all.push_back(built.nodes[2]);
-                          v->addState(L"Everything", built.lines, all);
-                          v->addState(L"", OdArray<OdDbObjectId>(), own);
-                          v->addState(L"Everything", OdArray<OdDbObjectId>(), own);
-                          v->addState(L"Nothing", OdArray<OdDbObjectId>(), own);
-                        });
+  const Built b = build(
+    {visibility, make<OdDbBlockVisibilityGrip>(L"VG"), make<OdDbBlockPointParameter>(L"Other")},
+    [](Built& built, OdDbEvalGraph* graph) {
+      OdSmartPtr<OdDbBlockVisibilityParameter> v =
+        OdDbBlockVisibilityParameter::cast(graph->getNode(built.nodes[0]).get());
+      OdDbBlockGrip::cast(graph->getNode(built.nodes[1]).get())->setAssociatedParameter(built.nodes[0], 0);
+      v->setAssociatedGrip(built.nodes[1]);
+      OdArray<OdUInt64> own;
+      own.push_back(built.nodes[0]);
+      own.push_back(built.nodes[1]);
+      OdArray<OdUInt64> all = own;
+      all.push_back(built.nodes[2]);
+      v->addState(L"Everything", built.lines, all);
+      v->addState(L"", OdArray<OdDbObjectId>(), own);
+      v->addState(L"Everything", OdArray<OdDbObjectId>(), own);
+      v->addState(L"Nothing", OdArray<OdDbObjectId>(), own);
+    });
   // A representation whose reference shows the fourth source state, the destination's second.
   OdDbEvalGraphPtr shownGraph = OdDbEvalGraph::createObject();
   OdSmartPtr<OdDbBlockVisibilityParameter> shownNode = make<OdDbBlockVisibilityParameter>(L"V");
@@ -522,7 +530,8 @@ TEST_F(BlockConvertersTest, GripsTakeTheirPointOffsetAndCyclingAndAGripWithoutPa
   OdSmartPtr<OdDbBlockXYGrip> ofPoint = make<OdDbBlockXYGrip>(L"OfPoint");
   OdSmartPtr<OdDbBlockPointParameter> point = make<OdDbBlockPointParameter>(L"Pt");
   const Built b = build({linear, end, loose, point, ofPoint}, [](Built& built, OdDbEvalGraph* graph) {
-    OdDbBlockLinearParameter::cast(graph->getNode(built.nodes[0]).get())->setAssociatedGrip(1, built.nodes[1]);
+    OdDbBlockLinearParameter::cast(graph->getNode(built.nodes[0]).get())
+      ->setAssociatedGrip(1, built.nodes[1]);
     OdDbBlockGrip::cast(graph->getNode(built.nodes[1]).get())->setAssociatedParameter(built.nodes[0], 1);
     OdDbBlockPointParameter::cast(graph->getNode(built.nodes[3]).get())->setAssociatedGrip(built.nodes[4]);
     OdDbBlockGrip::cast(graph->getNode(built.nodes[4]).get())->setAssociatedParameter(built.nodes[3], 0);
@@ -549,8 +558,8 @@ TEST_F(BlockConvertersTest, AMoveActionFollowsThePointItsDeltasAreBoundTo)
   struct Case
   {
     const char* what;
-    bool xy;     // an X/Y parameter, else linear
-    bool point;  // a point parameter
+    bool xy;    // an X/Y parameter, else linear
+    bool point; // a point parameter
     const wchar_t* deltaX;
     const wchar_t* deltaY;
     bool stretch;
@@ -577,7 +586,8 @@ TEST_F(BlockConvertersTest, AMoveActionFollowsThePointItsDeltasAreBoundTo)
     else
       parameter = make<OdDbBlockLinearParameter>(L"P");
     OdSmartPtr<OdDbBlockMoveAction> action =
-      c.stretch ? OdSmartPtr<OdDbBlockMoveAction>(make<OdDbBlockStretchAction>(L"A")) : make<OdDbBlockMoveAction>(L"A");
+      c.stretch ? OdSmartPtr<OdDbBlockMoveAction>(make<OdDbBlockStretchAction>(L"A"))
+                : make<OdDbBlockMoveAction>(L"A");
     const Built b = build({parameter, action}, [&](Built& built, OdDbEvalGraph* graph) {
       OdSmartPtr<OdDbBlockAction> a = OdDbBlockAction::cast(graph->getNode(built.nodes[1]).get());
       a->setParameter(built.nodes[0]);
@@ -620,23 +630,25 @@ TEST_F(BlockConvertersTest, ActionsCarryTheirOwnDataAndOneWithoutParameterIsReje
   independent->setDependent(false);
   independent->setBasePoint(OdGePoint3d(5, 6, 0));
   OdSmartPtr<OdDbBlockMoveAction> loose = make<OdDbBlockMoveAction>(L"Loose");
-  const Built b = build({linear, stretch, move, array, dependent, independent, loose}, [](Built& built, OdDbEvalGraph* graph) {
-    for (int i = 1; i <= 5; ++i)
-      OdDbBlockAction::cast(graph->getNode(built.nodes[i]).get())->setParameter(built.nodes[0]);
-    OdSmartPtr<OdDbBlockStretchAction> s = OdDbBlockStretchAction::cast(graph->getNode(built.nodes[1]).get());
-    OdArray<OdDbObjectId> selection;
-    selection.push_back(built.lines[0]);
-    s->setEntitySelectionSet(selection);
-    OdArray<OdDbObjectId> stretched;
-    stretched.push_back(built.lines[0]);
-    s->setStretchEntities(stretched);
-    OdArray<int> points;
-    points.push_back(1);
-    s->setStretchPointIndices(0, points);
-    s->setDisplayLocation(OdGePoint3d(1, 1, 0));
-    // Of several actions on one parameter, the last one handled places its icon.
-    OdDbBlockAction::cast(graph->getNode(built.nodes[5]).get())->setDisplayLocation(OdGePoint3d(7, 7, 0));
-  });
+  const Built b = build(
+    {linear, stretch, move, array, dependent, independent, loose}, [](Built& built, OdDbEvalGraph* graph) {
+      for (int i = 1; i <= 5; ++i)
+        OdDbBlockAction::cast(graph->getNode(built.nodes[i]).get())->setParameter(built.nodes[0]);
+      OdSmartPtr<OdDbBlockStretchAction> s =
+        OdDbBlockStretchAction::cast(graph->getNode(built.nodes[1]).get());
+      OdArray<OdDbObjectId> selection;
+      selection.push_back(built.lines[0]);
+      s->setEntitySelectionSet(selection);
+      OdArray<OdDbObjectId> stretched;
+      stretched.push_back(built.lines[0]);
+      s->setStretchEntities(stretched);
+      OdArray<int> points;
+      points.push_back(1);
+      s->setStretchPointIndices(0, points);
+      s->setDisplayLocation(OdGePoint3d(1, 1, 0));
+      // Of several actions on one parameter, the last one handled places its icon.
+      OdDbBlockAction::cast(graph->getNode(built.nodes[5]).get())->setDisplayLocation(OdGePoint3d(7, 7, 0));
+    });
   unsigned rejected = 0;
   CVyDbCustBlockGraphPtr graph = convert(b, &rejected);
   ASSERT_FALSE(graph.isNull());
@@ -661,7 +673,8 @@ TEST_F(BlockConvertersTest, ActionsCarryTheirOwnDataAndOneWithoutParameterIsReje
   EXPECT_EQ(indices[0], one);
   expectPoint(named<CVyCustBlockParameter>(graph, L"P")->GetActivityIconPosition(), OdGePoint3d(7, 7, 0));
   type = CVyCustBlockAction::kDistanceY;
-  ASSERT_TRUE(named<CVyCustBlockMoveAction>(graph, L"Move")->HasAngleOffsetAndDistanceMultiplier(nullptr, nullptr, &type));
+  ASSERT_TRUE(named<CVyCustBlockMoveAction>(graph, L"Move")
+                ->HasAngleOffsetAndDistanceMultiplier(nullptr, nullptr, &type));
   EXPECT_EQ(type, CVyCustBlockAction::kDistanceXY);
 
   OdSmartPtr<CVyCustBlockArrayAction> a = named<CVyCustBlockArrayAction>(graph, L"Array");
@@ -722,15 +735,18 @@ TEST_F(BlockConvertersTest, TheLookupTableIsRebuiltWithTypedCells)
   EXPECT_EQ(dest->GetStateName(1), OdString(L"Big"));
   EXPECT_EQ(dest->GetUnmatchedStateName(), OdString(L"Custom"));
   EXPECT_TRUE(dest->IsReadOnly());
-  EXPECT_EQ(dest->GetParameterId(0), std::make_pair(named<CVyCustBlockParameter>(graph, L"Linear")->GetElementId(), 0));
-  EXPECT_EQ(dest->GetParameterId(2), std::make_pair(named<CVyCustBlockParameter>(graph, L"Point")->GetElementId(), 2));
+  EXPECT_EQ(dest->GetParameterId(0),
+            std::make_pair(named<CVyCustBlockParameter>(graph, L"Linear")->GetElementId(), 0));
+  EXPECT_EQ(dest->GetParameterId(2),
+            std::make_pair(named<CVyCustBlockParameter>(graph, L"Point")->GetElementId(), 2));
   struct Cell
   {
     unsigned column, row;
     int type;
     double value;
   };
-  const Cell cells[] = {{0, 0, 0, 10.0}, {0, 1, 0, 20.0}, {1, 0, 5010, 1}, {1, 1, 5010, -1}, {2, 0, 0, 3.5}, {2, 1, 0, 0.0}};
+  const Cell cells[] = {{0, 0, 0, 10.0},  {0, 1, 0, 20.0}, {1, 0, 5010, 1},
+                        {1, 1, 5010, -1}, {2, 0, 0, 3.5},  {2, 1, 0, 0.0}};
   for (const Cell& c : cells) {
     SCOPED_TRACE(::testing::Message() << c.column << "," << c.row);
     OdResBufPtr value = dest->GetParameterValue(c.column, c.row);
@@ -747,8 +763,9 @@ TEST_F(BlockConvertersTest, TheLookupTableIsRebuiltWithTypedCells)
 // Without an edge in use from a lookup parameter the action has nothing to drive and goes.
 TEST_F(BlockConvertersTest, ALookupActionFedOnlyThroughASuppressedEdgeIsRejected)
 {
-  const Built b = build({make<OdDbBlockLookUpParameter>(L"Lookup"), make<OdDbBlockLookupAction>(L"Table")},
-                        [](Built& built, OdDbEvalGraph* graph) { graph->addEdge(built.nodes[0], built.nodes[1], true); });
+  const Built b =
+    build({make<OdDbBlockLookUpParameter>(L"Lookup"), make<OdDbBlockLookupAction>(L"Table")},
+          [](Built& built, OdDbEvalGraph* graph) { graph->addEdge(built.nodes[0], built.nodes[1], true); });
   unsigned rejected = 0;
   CVyDbCustBlockGraphPtr graph = convert(b, &rejected);
   EXPECT_EQ(rejected, 1u);
@@ -778,7 +795,8 @@ TEST_F(BlockConvertersTest, RotationFlipPolarAndAlignmentParametersTakeTheirOwnP
   OdSmartPtr<OdDbBlockAlignmentParameter> alignment = make<OdDbBlockAlignmentParameter>(L"Align");
   alignment->setAlignPerpendicular(true);
   const Built b = build({rotation, turn, flip, polar, alignment}, [](Built& built, OdDbEvalGraph* graph) {
-    OdDbBlockRotationParameter::cast(graph->getNode(built.nodes[0]).get())->setAssociatedGrip(1, built.nodes[1]);
+    OdDbBlockRotationParameter::cast(graph->getNode(built.nodes[0]).get())
+      ->setAssociatedGrip(1, built.nodes[1]);
     OdDbBlockGrip::cast(graph->getNode(built.nodes[1]).get())->setAssociatedParameter(built.nodes[0], 1);
   });
   CVyDbCustBlockGraphPtr graph = convert(b);
@@ -860,7 +878,8 @@ TEST_F(BlockConvertersTest, APolarStretchSplitsWhatStretchesFromWhatOnlyRotates)
   OdSmartPtr<OdDbBlockPolarStretchAction> action = make<OdDbBlockPolarStretchAction>(L"PS");
   action->setDistanceMultiplier(3);
   const Built b = build({polar, action}, [](Built& built, OdDbEvalGraph* graph) {
-    OdSmartPtr<OdDbBlockPolarStretchAction> a = OdDbBlockPolarStretchAction::cast(graph->getNode(built.nodes[1]).get());
+    OdSmartPtr<OdDbBlockPolarStretchAction> a =
+      OdDbBlockPolarStretchAction::cast(graph->getNode(built.nodes[1]).get());
     a->setParameter(built.nodes[0]);
     a->bindConnection(L"DeltaX", built.nodes[0], L"EndXDelta");
     // The block holds one line: it is selected, stretched and listed as rotating only.

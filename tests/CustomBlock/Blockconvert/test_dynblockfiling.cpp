@@ -44,7 +44,8 @@ std::string firstDifference(const std::vector<std::string>& a, const std::vector
 {
   for (std::size_t i = 0; i < a.size() || i < b.size(); ++i)
     if (i >= a.size() || i >= b.size() || a[i] != b[i])
-      return std::to_string(i) + ": " + (i < a.size() ? a[i] : "(end)") + " / " + (i < b.size() ? b[i] : "(end)");
+      return std::to_string(i) + ": " + (i < a.size() ? a[i] : "(end)") + " / " +
+             (i < b.size() ? b[i] : "(end)");
   return "";
 }
 
@@ -66,12 +67,24 @@ std::vector<std::string> describe(const OdResBuf* chain)
       line += std::to_string(p.x + 0.0) + "," + std::to_string(p.y + 0.0) + "," + std::to_string(p.z + 0.0);
       break;
     }
-    case 40: line += std::to_string(rb->getDouble()); break;
-    case 90: line += std::to_string(rb->getInt32()); break;
-    case 160: line += std::to_string(rb->getInt64()); break;
-    case 290: line += rb->getBool() ? "1" : "0"; break;
-    case 330: line += std::to_string(rb->getHandle().value()); break;
-    default: line += "?"; break;
+    case 40:
+      line += std::to_string(rb->getDouble());
+      break;
+    case 90:
+      line += std::to_string(rb->getInt32());
+      break;
+    case 160:
+      line += std::to_string(rb->getInt64());
+      break;
+    case 290:
+      line += rb->getBool() ? "1" : "0";
+      break;
+    case 330:
+      line += std::to_string(rb->getHandle().value());
+      break;
+    default:
+      line += "?";
+      break;
     }
     lines.push_back(line);
   }
@@ -141,8 +154,8 @@ protected:
     grip->setInsertionCycling(true);
     grip->setDefinitionGripOffset(OdGeVector3d(0, 1, 0));
     OdDynBlockFactory::addNode(r.block, grip);
-    OdSmartPtr<OdDbBlockVisibilityParameter> visibility =
-      OdDbBlockVisibilityParameter::cast(OdDbEvalGraph::getGraph(r.block, L"ACAD_ENHANCEDBLOCK")->getNode(r.visibilityParameter).get());
+    OdSmartPtr<OdDbBlockVisibilityParameter> visibility = OdDbBlockVisibilityParameter::cast(
+      OdDbEvalGraph::getGraph(r.block, L"ACAD_ENHANCEDBLOCK")->getNode(r.visibilityParameter).get());
     visibility->setCurrentState(1);
     return r;
   }
@@ -192,9 +205,11 @@ TEST_F(DynBlockFilingTest, TheGraphAndItsRepresentationsComeBackFromASavedDrawin
   odrxEvent()->fire_beginSave(back, OdString(L"door.dxf"));
   OdDbDatabase* again = drawing();
   ASSERT_NO_THROW(readDxf(again, writeDxf(back)));
-  EXPECT_EQ(firstDifference(describe(OdDbEvalGraph::getGraph(blockNamed(again, L"DOOR"), L"ACAD_ENHANCEDBLOCK")->toResBuf()),
-                            describe(before)),
-            "");
+  EXPECT_EQ(
+    firstDifference(
+      describe(OdDbEvalGraph::getGraph(blockNamed(again, L"DOOR"), L"ACAD_ENHANCEDBLOCK")->toResBuf()),
+      describe(before)),
+    "");
 }
 
 TEST_F(DynBlockFilingTest, ARemovedGraphIsNotReadBackAndAnUnsavedOneIsNotInTheFile)
@@ -245,7 +260,8 @@ TEST_F(DynBlockFilingTest, ADamagedChainIsRefusedAndWhatIsFiledStaysAsItWas)
     {"a negative node count", [&](OdResBufPtr& c) { at(c, 3)->setInt32(-1); }},
     {"a node count beyond the chain", [&](OdResBufPtr& c) { at(c, 3)->setInt32(1 << 30); }},
     {"an unknown kind", [&](OdResBufPtr& c) { at(c, 4)->setString(L"OdDbBlockElement"); }},
-    {"a repeated node id", [&](OdResBufPtr& c) {
+    {"a repeated node id",
+     [&](OdResBufPtr& c) {
        for (OdResBufPtr rb = at(c, 6); !rb.isNull(); rb = rb->next())
          if (rb->restype() == 2) {
            rb->next()->setInt64(1);
@@ -271,7 +287,8 @@ TEST_F(DynBlockFilingTest, ADamagedChainIsRefusedAndWhatIsFiledStaysAsItWas)
   OdDbDatabase* back = drawing();
   ASSERT_NO_THROW(readDxf(back, writeDxf(db)));
   const OdDbObjectId block = blockNamed(back, L"DOOR");
-  OdDbDictionaryPtr xdict = OdDbBlockTableRecordPtr(block.safeOpenObject())->extensionDictionary().safeOpenObject();
+  OdDbDictionaryPtr xdict =
+    OdDbBlockTableRecordPtr(block.safeOpenObject())->extensionDictionary().safeOpenObject();
   OdDbXrecordPtr record = xdict->getAt(L"ACAD_ENHANCEDBLOCK", OdDb::kForWrite);
   OdResBufPtr damaged = record->rbChain();
   at(damaged, 3)->setInt32(-5);
@@ -282,7 +299,9 @@ TEST_F(DynBlockFilingTest, ADamagedChainIsRefusedAndWhatIsFiledStaysAsItWas)
   odrxEvent()->fire_beginSave(back, OdString(L"a.dxf"));
   OdDbDatabase* again = drawing();
   ASSERT_NO_THROW(readDxf(again, writeDxf(back)));
-  xdict = OdDbBlockTableRecordPtr(blockNamed(again, L"DOOR").safeOpenObject())->extensionDictionary().safeOpenObject();
+  xdict = OdDbBlockTableRecordPtr(blockNamed(again, L"DOOR").safeOpenObject())
+            ->extensionDictionary()
+            .safeOpenObject();
   record = xdict->getAt(L"ACAD_ENHANCEDBLOCK", OdDb::kForRead);
   ASSERT_FALSE(record.isNull());
   EXPECT_EQ(firstDifference(describe(record->rbChain()), describe(damaged)), "");

@@ -38,9 +38,10 @@ int writeState(OdEdCommandContext* context)
       ++commands;
   int classes = 0;
   OdRxDictionaryPtr dictionary = odrxClassDictionary();
-  for (const wchar_t* name : {L"VyCustBlockConverter::ElementConverter", L"VyCustBlockConverter::ParameterConverter",
-                              L"VyCustBlockConverter::ActionConverter", L"VyCustBlockConverter::GripConverter",
-                              L"VyCustBlockConverter::DummyConverter"})
+  for (const wchar_t* name :
+       {L"VyCustBlockConverter::ElementConverter", L"VyCustBlockConverter::ParameterConverter",
+        L"VyCustBlockConverter::ActionConverter", L"VyCustBlockConverter::GripConverter",
+        L"VyCustBlockConverter::DummyConverter"})
     if (!dictionary.isNull() && dictionary->has(OdString(name)))
       ++classes;
   say(context, QStringLiteral("converter: commands %1, classes %2, interface %3")
