@@ -34,8 +34,9 @@ void repoint(const OdDbObjectId& referenceId, const OdDbObjectId& target)
     reference->setBlockTableRecord(target);
 }
 
-int convertBody(const OdDbObjectId& blockId, const CVyString& newNameIn, const OdArray<OdDbObjectId>* references,
-                bool reset, OdDbObjectId* convertedId, unsigned int* converted, unsigned int* rejected)
+int convertBody(const OdDbObjectId& blockId, const CVyString& newNameIn,
+                const OdArray<OdDbObjectId>* references, bool reset, OdDbObjectId* convertedId,
+                unsigned int* converted, unsigned int* rejected)
 {
   OdDbDatabase* db = blockId.database();
   OdDbDynBlockTableRecord dynBlock(blockId);
@@ -54,7 +55,8 @@ int convertBody(const OdDbObjectId& blockId, const CVyString& newNameIn, const O
       references = nullptr;
     }
   }
-  const bool inPlace = newName.iCompare(OdDbBlockTableRecordPtr(blockId.safeOpenObject())->getName().c_str()) == 0;
+  const bool inPlace =
+    newName.iCompare(OdDbBlockTableRecordPtr(blockId.safeOpenObject())->getName().c_str()) == 0;
 
   ObjectIdMap objectIds;
   NodeMap nodes;

@@ -26,8 +26,9 @@ typedef std::set<unsigned long> RejectedSet;
 class BLOCKCONVERT_EXPORT Context
 {
 public:
-  Context(OdDbEvalGraph* srcGraph, CVyDbCustBlockGraph* destGraph, OdDbBlockRepresentationContext* representation,
-          const ObjectIdMap& objectIds, const NodeMap& nodes, RejectedSet& rejected);
+  Context(OdDbEvalGraph* srcGraph, CVyDbCustBlockGraph* destGraph,
+          OdDbBlockRepresentationContext* representation, const ObjectIdMap& objectIds, const NodeMap& nodes,
+          RejectedSet& rejected);
   ~Context() {}
 
   OdDbEvalGraph* GetSrcGraph() const { return m_srcGraph; }
@@ -70,7 +71,8 @@ public:
 
 protected:
   // An element of cls named after the source, appended to the context's destination graph.
-  static CVyCustBlockElementPtr CreateElement(Context* context, const OdDbEvalExprPtr& source, OdRxClass* cls);
+  static CVyCustBlockElementPtr CreateElement(Context* context, const OdDbEvalExprPtr& source,
+                                              OdRxClass* cls);
 };
 typedef OdSmartPtr<ElementConverter> ElementConverterPtr;
 

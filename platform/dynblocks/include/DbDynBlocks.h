@@ -61,7 +61,14 @@ typedef OdSmartPtr<OdDbBlockElement> OdDbBlockElementPtr;
 // The allowed values of a parameter: a range with an increment, or a list.
 struct DYNBLOCKS_EXPORT OdDbBlockParamValueSet
 {
-  enum Flags { kNone = 0, kMin = 1, kMax = 2, kIncrement = 4, kList = 8 };
+  enum Flags
+  {
+    kNone = 0,
+    kMin = 1,
+    kMax = 2,
+    kIncrement = 4,
+    kList = 8
+  };
   int flags = kNone;
   double minimum = 0.0;
   double maximum = 0.0;
@@ -106,7 +113,11 @@ class DYNBLOCKS_EXPORT OdDbBlock2PtParameter : public OdDbBlockParameter
   ODRX_DECLARE_MEMBERS(OdDbBlock2PtParameter);
 
 public:
-  enum BaseLocation { kBasePoint = 0, kMidpoint = 1 };
+  enum BaseLocation
+  {
+    kBasePoint = 0,
+    kMidpoint = 1
+  };
   OdGePoint3d definitionBasePoint() const { return m_defBase; }
   OdGePoint3d definitionEndPoint() const { return m_defEnd; }
   void setDefinitionPoints(const OdGePoint3d& base, const OdGePoint3d& end);
@@ -517,7 +528,10 @@ public:
   void setStretchPointIndices(unsigned entity, const OdArray<int>& indices);
   // Elements (by node id) that stretch, each with its point indices.
   const std::vector<std::pair<OdUInt64, OdArray<int>>>& stretchElements() const { return m_stretchElements; }
-  void addStretchElement(OdUInt64 node, const OdArray<int>& indices) { m_stretchElements.emplace_back(node, indices); }
+  void addStretchElement(OdUInt64 node, const OdArray<int>& indices)
+  {
+    m_stretchElements.emplace_back(node, indices);
+  }
 
 private:
   OdArray<OdGePoint3d> m_frame;
@@ -547,7 +561,10 @@ public:
   }
   void setStretchPointIndices(unsigned entity, const OdArray<int>& indices);
   const std::vector<std::pair<OdUInt64, OdArray<int>>>& stretchElements() const { return m_stretchElements; }
-  void addStretchElement(OdUInt64 node, const OdArray<int>& indices) { m_stretchElements.emplace_back(node, indices); }
+  void addStretchElement(OdUInt64 node, const OdArray<int>& indices)
+  {
+    m_stretchElements.emplace_back(node, indices);
+  }
   const OdArray<OdDbObjectId>& rotateOnlySelectionSet() const { return m_rotateOnly; }
   void setRotateOnlySelectionSet(const OdArray<OdDbObjectId>& ids) { m_rotateOnly = ids; }
   // Node ids of the elements that only rotate.
@@ -681,14 +698,18 @@ class DYNBLOCKS_EXPORT OdDbBlockRepresentationContext : public OdRxObject
 
 public:
   static OdSmartPtr<OdDbBlockRepresentationContext> getRepresentationContext(const OdDbObjectId& reference);
-  static void setRepresentationContext(const OdDbObjectId& reference, OdDbBlockRepresentationContext* context);
+  static void setRepresentationContext(const OdDbObjectId& reference,
+                                       OdDbBlockRepresentationContext* context);
   // Takes a copy of the block's graph for the reference; raises eInvalidInput without a graph.
   void init(const OdDbObjectId& reference, const OdDbObjectId& dynamicBlock, OdDbEvalGraph* graph, bool keep);
   OdDbEvalGraphPtr graph() const { return m_graph; }
   OdDbObjectId referenceId() const { return m_reference; }
   OdDbObjectId blockId() const { return m_block; }
   // In the stand-in the representation keeps the definition's entities: a path maps to itself.
-  OdArray<OdDbObjectId> originalPathToRepresentationPath(const OdArray<OdDbObjectId>& path) const { return path; }
+  OdArray<OdDbObjectId> originalPathToRepresentationPath(const OdArray<OdDbObjectId>& path) const
+  {
+    return path;
+  }
 
 private:
   OdDbEvalGraphPtr m_graph;

@@ -105,7 +105,8 @@ void removeFiledGraph(const OdDbObjectId& object)
   OdDbObjectPtr owner = object.openObject();
   if (owner.isNull() || owner->extensionDictionary().isNull())
     return;
-  OdDbDictionaryPtr xdict = OdDbDictionary::cast(owner->extensionDictionary().openObject(OdDb::kForWrite).get());
+  OdDbDictionaryPtr xdict =
+    OdDbDictionary::cast(owner->extensionDictionary().openObject(OdDb::kForWrite).get());
   if (xdict.isNull())
     return;
   OdDbXrecordPtr record = OdDbXrecord::cast(xdict->getAt(kGraphKey, OdDb::kForWrite).get());
@@ -322,9 +323,13 @@ OdString OdDbBlockAction::connectionName(int connection) const
   return it == m_connections.end() ? OdString() : it->second;
 }
 
-void OdDbBlockAction::setConnectionName(int connection, const OdString& name) { m_connections[connection] = name; }
+void OdDbBlockAction::setConnectionName(int connection, const OdString& name)
+{
+  m_connections[connection] = name;
+}
 
-void OdDbBlockAction::bindConnection(const OdString& connection, OdUInt64 node, const OdString& nodeConnection)
+void OdDbBlockAction::bindConnection(const OdString& connection, OdUInt64 node,
+                                     const OdString& nodeConnection)
 {
   m_bindings.push_back(Binding{connection, node, nodeConnection});
 }
@@ -395,7 +400,10 @@ void OdDbEvalGraph::setGraph(const OdDbObjectId& object, const OdString& key, Od
     removeFiledGraph(object);
 }
 
-void OdDbEvalGraph::removeGraph(const OdDbObjectId& object, const OdString& key) { setGraph(object, key, nullptr); }
+void OdDbEvalGraph::removeGraph(const OdDbObjectId& object, const OdString& key)
+{
+  setGraph(object, key, nullptr);
+}
 
 void OdDbEvalGraph::forgetDatabase(const OdDbDatabase* database)
 {
@@ -496,7 +504,8 @@ void OdDbEvalGraph::fileDatabase(OdDbDatabase* database)
       continue;
     if (owner->extensionDictionary().isNull())
       owner->createExtensionDictionary();
-    OdDbDictionaryPtr xdict = OdDbDictionary::cast(owner->extensionDictionary().openObject(OdDb::kForWrite).get());
+    OdDbDictionaryPtr xdict =
+      OdDbDictionary::cast(owner->extensionDictionary().openObject(OdDb::kForWrite).get());
     if (xdict.isNull())
       continue;
     OdDbObjectPtr existing = xdict->getAt(kGraphKey, OdDb::kForWrite);
@@ -546,7 +555,8 @@ OdDbEvalGraphPtr OdDbEvalGraph::copy() const
   return graph;
 }
 
-OdDbBlockRepresentationContextPtr OdDbBlockRepresentationContext::getRepresentationContext(const OdDbObjectId& reference)
+OdDbBlockRepresentationContextPtr
+OdDbBlockRepresentationContext::getRepresentationContext(const OdDbObjectId& reference)
 {
   auto it = store().contexts.find(reference);
   return it == store().contexts.end() ? OdDbBlockRepresentationContextPtr() : it->second;
@@ -585,7 +595,10 @@ OdDbDynBlockTableRecord::OdDbDynBlockTableRecord(const OdDbObjectId& blockId) : 
   }
 }
 
-bool OdDbDynBlockTableRecord::isDynamicBlock() const { return OdDbEvalGraph::hasGraph(m_block, L"ACAD_ENHANCEDBLOCK"); }
+bool OdDbDynBlockTableRecord::isDynamicBlock() const
+{
+  return OdDbEvalGraph::hasGraph(m_block, L"ACAD_ENHANCEDBLOCK");
+}
 
 void OdDbDynBlockTableRecord::getAnonymousBlockIds(OdArray<OdDbObjectId>& ids) const
 {
@@ -606,7 +619,8 @@ void OdDbDynBlockTableRecord::getAnonymousBlockIds(OdArray<OdDbObjectId>& ids) c
       ids.push_back(id);
 }
 
-void OdDbDynBlockTableRecord::addAnonymousBlock(const OdDbObjectId& dynamicBlock, const OdDbObjectId& anonymous)
+void OdDbDynBlockTableRecord::addAnonymousBlock(const OdDbObjectId& dynamicBlock,
+                                                const OdDbObjectId& anonymous)
 {
   OdArray<OdDbObjectId>& list = store().anonymous[dynamicBlock];
   if (std::find(list.begin(), list.end(), anonymous) == list.end())

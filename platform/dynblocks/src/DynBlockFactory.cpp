@@ -12,7 +12,8 @@ namespace
 const OdChar* const kGraphKey = L"ACAD_ENHANCEDBLOCK";
 }
 
-OdDbObjectId OdDynBlockFactory::newBlock(const OdString& name, OdArray<OdDbObjectId>& entities, bool rectangle)
+OdDbObjectId OdDynBlockFactory::newBlock(const OdString& name, OdArray<OdDbObjectId>& entities,
+                                         bool rectangle)
 {
   if (!m_db)
     throw OdError(eNoDatabase);
@@ -42,7 +43,8 @@ OdDbObjectId OdDynBlockFactory::addReference(const OdDbObjectId& block, const Od
   return space->appendOdDbEntity(reference);
 }
 
-OdDynBlockFactoryResult OdDynBlockFactory::makeStretchBlock(const OdString& name, int references, int representations)
+OdDynBlockFactoryResult OdDynBlockFactory::makeStretchBlock(const OdString& name, int references,
+                                                            int representations)
 {
   OdDynBlockFactoryResult r;
   r.block = newBlock(name, r.entities, true);
@@ -54,7 +56,8 @@ OdDynBlockFactoryResult OdDynBlockFactory::makeStretchBlock(const OdString& name
   linear->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
   linear->setOffset(-1.0);
   OdDbBlockParamValueSet range;
-  range.flags = OdDbBlockParamValueSet::kMin | OdDbBlockParamValueSet::kMax | OdDbBlockParamValueSet::kIncrement;
+  range.flags =
+    OdDbBlockParamValueSet::kMin | OdDbBlockParamValueSet::kMax | OdDbBlockParamValueSet::kIncrement;
   range.minimum = 5.0;
   range.maximum = 20.0;
   range.increment = 5.0;

@@ -129,7 +129,8 @@ protected:
   }
   bool customizable(const OdDbObjectId& block) const
   {
-    OdSmartPtr<CVyDbCustBlockStorage> storage = CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
+    OdSmartPtr<CVyDbCustBlockStorage> storage =
+      CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
     return !storage.isNull() && storage->IsBlockCustomizable(block);
   }
   OdDbDatabasePtr m_db;
@@ -148,7 +149,8 @@ TEST_F(BlockConvertTest, TheFactoryBuildsALinearParameterAStretchActionAndVisibi
   // The graph's own order is the order nodes were made in.
   EXPECT_EQ(ids[0], r.linearParameter);
 
-  OdSmartPtr<OdDbBlockLinearParameter> linear = OdDbBlockLinearParameter::cast(graph->getNode(r.linearParameter).get());
+  OdSmartPtr<OdDbBlockLinearParameter> linear =
+    OdDbBlockLinearParameter::cast(graph->getNode(r.linearParameter).get());
   ASSERT_FALSE(linear.isNull());
   EXPECT_EQ(linear->name(), OdString(L"Linear"));
   EXPECT_DOUBLE_EQ(linear->distance(), 10.0);
@@ -157,10 +159,12 @@ TEST_F(BlockConvertTest, TheFactoryBuildsALinearParameterAStretchActionAndVisibi
   EXPECT_EQ(linear->getAssociatedGrip(7), 0u);
   EXPECT_DOUBLE_EQ(linear->valueSet().increment, 5.0);
   int component = -1;
-  EXPECT_EQ(OdDbBlockGrip::cast(graph->getNode(r.endGrip).get())->getAssociatedParameter(&component), r.linearParameter);
+  EXPECT_EQ(OdDbBlockGrip::cast(graph->getNode(r.endGrip).get())->getAssociatedParameter(&component),
+            r.linearParameter);
   EXPECT_EQ(component, 1);
 
-  OdSmartPtr<OdDbBlockStretchAction> stretch = OdDbBlockStretchAction::cast(graph->getNode(r.stretchAction).get());
+  OdSmartPtr<OdDbBlockStretchAction> stretch =
+    OdDbBlockStretchAction::cast(graph->getNode(r.stretchAction).get());
   ASSERT_FALSE(stretch.isNull());
   EXPECT_TRUE(stretch->isKindOf(OdDbBlockAction::desc()));
   EXPECT_EQ(stretch->parameter(), r.linearParameter);
@@ -273,7 +277,8 @@ TEST_F(BlockConvertTest, InPlaceKeepsTheBlockAndACopyTakesOnlyTheListedReference
     bool listFirstOnly;
     bool reset;
   };
-  const Case cases[] = {{L"", false, false}, {L"door", true, false}, {L"DOOR2", true, false}, {L"DOOR2", false, true}};
+  const Case cases[] = {
+    {L"", false, false}, {L"door", true, false}, {L"DOOR2", true, false}, {L"DOOR2", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << OdString(c.newName).c_str() << c.listFirstOnly << c.reset);
     OdDbEvalGraph::forgetDatabase(m_db.get());
@@ -314,7 +319,8 @@ TEST_F(BlockConvertTest, InPlaceKeepsTheBlockAndACopyTakesOnlyTheListedReference
     EXPECT_TRUE(customizable(id));
     // The converted block carries the state of its definition.
     OdResBufPtr data;
-    OdSmartPtr<CVyDbCustBlockStorage> storage = CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
+    OdSmartPtr<CVyDbCustBlockStorage> storage =
+      CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
     ASSERT_FALSE(storage.isNull());
     EXPECT_TRUE(storage->GetCustomData(id, data));
     EXPECT_FALSE(data.isNull());
@@ -327,7 +333,8 @@ TEST_F(BlockConvertTest, AnErrorInsideAConversionTakesBackEverythingItChanged)
   const OdDynBlockFactoryResult r = factory.makeStretchBlock(L"DOOR", 1, 0);
   TestStretchConverter::s_throw = true;
   unsigned int rejected = 0;
-  EXPECT_THROW(Convert(nullptr, r.block, CVyString(L"COPY"), nullptr, false, nullptr, nullptr, &rejected), OdError);
+  EXPECT_THROW(Convert(nullptr, r.block, CVyString(L"COPY"), nullptr, false, nullptr, nullptr, &rejected),
+               OdError);
   EXPECT_EQ(rejected, 0u);
   OdDbBlockTablePtr table = m_db->getBlockTableId().safeOpenObject();
   EXPECT_FALSE(table->has(L"COPY"));
@@ -388,7 +395,8 @@ TEST_F(BlockConvertTest, EachRepresentationKeepsItsReferencesStateOnAnInstanceBl
     ASSERT_NE(second, id);
     EXPECT_NE(first, second);
     EXPECT_NE(first, r.representations[0]);
-    OdSmartPtr<CVyDbCustBlockStorage> storage = CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
+    OdSmartPtr<CVyDbCustBlockStorage> storage =
+      CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
     ASSERT_FALSE(storage.isNull());
     const struct
     {
