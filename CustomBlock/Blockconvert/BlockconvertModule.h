@@ -5,7 +5,11 @@
 // commands while enabled. Unloading undoes it in reverse.
 #include "RxModule.h"
 #include "StaticRxObject.h"
+#include "VyCustBlockConverterUtilsImpl.h"
+#include "VyActionConverters.h"
 #include "VyElementConverter.h"
+#include "VyGripConverters.h"
+#include "VyParameterConverters.h"
 #include "cvycommand.h"
 
 class CVyCommandBConvert : public CVyCommand
@@ -36,14 +40,40 @@ public:
   void uninitApp() override;
   void Enable();
   void Disable();
-  bool IsEnabled() const { return m_enabled; }
+  bool IsEnabled() const { return m_utils != nullptr; }
 
 private:
   OdStaticRxObject<CVyCommandBConvert> m_commandBConvert;
   OdStaticRxObject<CVyQtCommandBConvert> m_qtCommandBConvert;
   OdStaticRxObject<VyCustBlockConverter::DummyConverter> m_dummyConverter;
+  OdStaticRxObject<VyCustBlockConverter::PointParameterConverter> m_pointParameter;
+  OdStaticRxObject<VyCustBlockConverter::LinearParameterConverter> m_linearParameter;
+  OdStaticRxObject<VyCustBlockConverter::RotationParameterConverter> m_rotationParameter;
+  OdStaticRxObject<VyCustBlockConverter::PolarParameterConverter> m_polarParameter;
+  OdStaticRxObject<VyCustBlockConverter::XYParameterConverter> m_xyParameter;
+  OdStaticRxObject<VyCustBlockConverter::FlipParameterConverter> m_flipParameter;
+  OdStaticRxObject<VyCustBlockConverter::VisibilityParameterConverter> m_visibilityParameter;
+  OdStaticRxObject<VyCustBlockConverter::LookupParameterConverter> m_lookupParameter;
+  OdStaticRxObject<VyCustBlockConverter::AlignmentParameterConverter> m_alignmentParameter;
+  OdStaticRxObject<VyCustBlockConverter::MoveActionConverter> m_moveAction;
+  OdStaticRxObject<VyCustBlockConverter::StretchActionConverter> m_stretchAction;
+  OdStaticRxObject<VyCustBlockConverter::ScaleActionConverter> m_scaleAction;
+  OdStaticRxObject<VyCustBlockConverter::RotateActionConverter> m_rotateAction;
+  OdStaticRxObject<VyCustBlockConverter::PolarStretchActionConverter> m_polarStretchAction;
+  OdStaticRxObject<VyCustBlockConverter::ArrayActionConverter> m_arrayAction;
+  OdStaticRxObject<VyCustBlockConverter::FlipActionConverter> m_flipAction;
+  OdStaticRxObject<VyCustBlockConverter::LookupActionConverter> m_lookupAction;
+  OdStaticRxObject<VyCustBlockConverter::XYGripConverter> m_xyGrip;
+  OdStaticRxObject<VyCustBlockConverter::BaseGripConverter> m_baseGrip;
+  OdStaticRxObject<VyCustBlockConverter::LinearGripConverter> m_linearGrip;
+  OdStaticRxObject<VyCustBlockConverter::VisibilityGripConverter> m_visibilityGrip;
+  OdStaticRxObject<VyCustBlockConverter::PolarGripConverter> m_polarGrip;
+  OdStaticRxObject<VyCustBlockConverter::RotationGripConverter> m_rotationGrip;
+  OdStaticRxObject<VyCustBlockConverter::FlipGripConverter> m_flipGrip;
+  OdStaticRxObject<VyCustBlockConverter::LookupGripConverter> m_lookupGrip;
+  OdStaticRxObject<VyCustBlockConverter::AlignmentGripConverter> m_alignmentGrip;
   OdRxModulePtr m_custBlocksModule;
-  // Stands for the host interface object until the converter utilities exist: set while enabled.
-  bool m_enabled = false;
+  // The host interface object, alive exactly while the module is enabled.
+  CVyCustBlockConverterUtilsImpl* m_utils = nullptr;
   bool m_dynBlocksInit = false;
 };

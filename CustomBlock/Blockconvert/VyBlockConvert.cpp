@@ -8,6 +8,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbIdMapping.h"
+#include "OdError.h"
 #include "VyDbCustBlockGraph.h"
 #include "VyDbCustBlockStorage.h"
 #include "VyElementConverter.h"
@@ -33,8 +34,9 @@ void repoint(const OdDbObjectId& referenceId, const OdDbObjectId& target)
     reference->setBlockTableRecord(target);
 }
 
-int convertBody(const OdDbObjectId& blockId, const CVyString& newNameIn, const OdArray<OdDbObjectId>* references,
-                bool reset, OdDbObjectId* convertedId, unsigned int* converted, unsigned int* rejected)
+int convertBody(const OdDbObjectId& blockId, const CVyString& newNameIn,
+                const OdArray<OdDbObjectId>* references, bool reset, OdDbObjectId* convertedId,
+                unsigned int* converted, unsigned int* rejected)
 {
   OdDbDatabase* db = blockId.database();
   OdDbDynBlockTableRecord dynBlock(blockId);
@@ -53,7 +55,8 @@ int convertBody(const OdDbObjectId& blockId, const CVyString& newNameIn, const O
       references = nullptr;
     }
   }
-  const bool inPlace = newName.iCompare(OdDbBlockTableRecordPtr(blockId.safeOpenObject())->getName().c_str()) == 0;
+  const bool inPlace =
+    newName.iCompare(OdDbBlockTableRecordPtr(blockId.safeOpenObject())->getName().c_str()) == 0;
 
   ObjectIdMap objectIds;
   NodeMap nodes;
@@ -164,12 +167,60 @@ int convertBody(const OdDbObjectId& blockId, const CVyString& newNameIn, const O
     if (i == 0 || !record.referenceIds.isEmpty())
       records.push_back(record);
   }
+  // Each record's state: a scratch copy of the new graph walked against the evaluated graph that
+  // its references show (the definition's own for the block itself).
+  const OdDbObjectId dynamicId = dynBlock.blockTableRecordId();
   for (BlockInstance& record : records) {
-    if (record.blockId != blockId)
+    CVyDbCustBlockGraphPtr copy = CVyDbCustBlockGraph::cast(destGraph->clone().get());
+    if (copy.isNull())
       continue;
-    CVyDbCustBlockGraphInstanceContext instance(db, 0);
-    record.instanceData = destGraph->SaveInstance(&instance);
+    copy->Reset(record.blockId, true);
+    OdDbEvalGraphPtr definition = OdDbEvalGraph::getGraph(dynamicId, kGraphKey);
+    if (definition.isNull())
+      continue;
+    const bool own = record.blockId == blockId;
+    OdDbEvalGraphPtr evaluated = definition;
+    OdDbBlockRepresentationContextPtr representation;
+    if (!own) {
+      if (record.referenceIds.isEmpty())
+        continue;
+      const OdDbObjectId first = record.referenceIds[0];
+      if (OdDbBlockReference::cast(first.openObject().get()).isNull())
+        continue;
+      OdDbDynBlockReference dynReference(first);
+      representation = OdDbBlockRepresentationContext::getRepresentationContext(first);
+      if (representation.isNull()) {
+        representation = OdDbBlockRepresentationContext::createObject();
+        try {
+          representation->init(first, dynReference.dynamicBlockTableRecord(), definition, false);
+        } catch (const OdError&) {
+          continue;
+        }
+      }
+      evaluated = representation->graph();
+      if (evaluated.isNull())
+        continue;
+    }
+    Context context(evaluated, copy, representation.get(), objectIds, nodes, rejectedSet);
+    for (int walk = 0; walk < 2; ++walk) {
+      for (const auto& entry : order) {
+        OdDbEvalExprPtr node = (walk == 0 ? evaluated : definition)->getNode(entry.second);
+        CVyCustBlockElementPtr element = context.GetDestNode(entry.second);
+        ElementConverterPtr converter =
+          element.isNull() ? ElementConverterPtr() : ElementConverter::GetConverter(element->isA());
+        if (node.isNull() || converter.isNull())
+          continue;
+        if (walk == 0)
+          converter->UpdateCustomData(&context, node);
+        else
+          converter->OnCustomDataCreated(&context, node);
+      }
+    }
+    using Mode = CVyDbCustBlockGraphInstanceContext;
+    CVyDbCustBlockGraphInstanceContext instance(db, own ? 0 : Mode::kNoObjectIds | Mode::kComposing);
+    record.instanceData = copy->SaveInstance(&instance);
   }
+  rejectedSet.clear();
   destGraph.release();
 
   if (inPlace) {
@@ -207,8 +258,29 @@ int convertBody(const OdDbObjectId& blockId, const CVyString& newNameIn, const O
       OdDbObjectId target = destId;
       if (!reset && (storage.isNull() || !storage->CreateBlockInstance(destId, target)))
         continue;
+      CVyDbCustBlockGraphPtr updated;
+      if (!storage.isNull() && storage->GetUpdatedGraph(target, updated) && !updated.isNull())
+        updated->Reset(target, false);
+      else
+        updated.release();
       for (const OdDbObjectId& ref : record.referenceIds)
         repoint(ref, target);
+      if (updated.isNull() || reset)
+        continue;
+      using Mode = CVyDbCustBlockGraphInstanceContext;
+      CVyDbCustBlockGraphInstanceContext load(db, Mode::kNoObjectIds | Mode::kForEvaluate | Mode::kComposing);
+      if (!record.instanceData.isNull() && updated->LoadInstance(record.instanceData, &load)) {
+        updated->EvaluateFromBlockDefinition(target, false);
+        for (const OdDbObjectId& ref : record.referenceIds)
+          CVyDbCustBlockGraph::UpdateAttributes(ref, nullptr);
+      } else {
+        // What could not be loaded leaves the instance at its block's own state.
+        updated.release();
+        if (!storage->GetUpdatedGraph(target, updated) || updated.isNull())
+          continue;
+      }
+      CVyDbCustBlockGraphInstanceContext save(db, 0);
+      storage->SetCustomData(target, updated->SaveInstance(&save));
     }
   }
 
@@ -257,7 +329,8 @@ int Convert(CVyCommandContext*, const OdDbObjectId& blockId, const CVyString& ne
   OdDbDynBlockTableRecord(dynamicId).getAnonymousBlockIds(anonymous);
   auto rollBack = [&]() {
     db->abortTransaction();
-    if (!graph.isNull() && OdDbEvalGraph::getGraph(dynamicId, kGraphKey).isNull()) {
+    // The graph as it was in memory, which may be newer than what the drawing has filed.
+    if (!graph.isNull()) {
       OdDbEvalGraph::setGraph(dynamicId, kGraphKey, graph);
       for (const OdDbObjectId& block : anonymous)
         OdDbDynBlockTableRecord::addAnonymousBlock(dynamicId, block);

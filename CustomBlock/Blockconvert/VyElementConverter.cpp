@@ -6,10 +6,13 @@
 namespace VyCustBlockConverter
 {
 ODRX_NO_CONS_DEFINE_MEMBERS_ALTNAME(ElementConverter, OdRxObject, "VyCustBlockConverter::ElementConverter")
-ODRX_NO_CONS_DEFINE_MEMBERS_ALTNAME(ParameterConverter, ElementConverter, "VyCustBlockConverter::ParameterConverter")
+ODRX_NO_CONS_DEFINE_MEMBERS_ALTNAME(ParameterConverter, ElementConverter,
+                                    "VyCustBlockConverter::ParameterConverter")
 ODRX_NO_CONS_DEFINE_MEMBERS_ALTNAME(GripConverter, ElementConverter, "VyCustBlockConverter::GripConverter")
-ODRX_NO_CONS_DEFINE_MEMBERS_ALTNAME(ActionConverter, ElementConverter, "VyCustBlockConverter::ActionConverter")
-ODRX_NO_CONS_DEFINE_MEMBERS_ALTNAME(BaseOverrideActionConverter, ActionConverter, "BaseOverrideActionConverter")
+ODRX_NO_CONS_DEFINE_MEMBERS_ALTNAME(ActionConverter, ElementConverter,
+                                    "VyCustBlockConverter::ActionConverter")
+ODRX_NO_CONS_DEFINE_MEMBERS_ALTNAME(BaseOverrideActionConverter, ActionConverter,
+                                    "BaseOverrideActionConverter")
 
 ODRX_DEFINE_RTTI_MEMBERS(DummyConverter, ElementConverter)
 OdRxObjectPtr DummyConverter::pseudoConstructor() { return OdRxObjectPtr(RXIMPL_CONSTR(DummyConverter)); }
@@ -21,8 +24,7 @@ Context::Context(OdDbEvalGraph* srcGraph, CVyDbCustBlockGraph* destGraph,
                  const NodeMap& nodes, RejectedSet& rejected)
   : m_srcGraph(srcGraph), m_destGraph(destGraph), m_representation(representation), m_objectIds(objectIds),
     m_nodes(nodes), m_rejected(rejected)
-{
-}
+{}
 
 CVyCustBlockElementPtr Context::GetDestNode(const unsigned long& srcNodeId) const
 {
@@ -44,7 +46,8 @@ OdArray<OdDbObjectId> Context::GetAllOriginalEntities() const
   }
   if (!m_destGraph)
     return ids;
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_destGraph->GetBlockDefinitionId().openObject().get());
+  OdDbBlockTableRecordPtr block =
+    OdDbBlockTableRecord::cast(m_destGraph->GetBlockDefinitionId().openObject().get());
   if (block.isNull())
     return ids;
   for (OdDbObjectIteratorPtr it = block->newIterator(true, true); !it->done(); it->step())
@@ -62,10 +65,17 @@ OdDbObjectId Context::GetDestObjectId(const OdDbObjectId& objectId) const
 
 CVyCustBlockElementPtr ElementConverter::CreateDestElement(Context* context, OdDbEvalExprPtr source) const
 {
+  if (OdDbBlockElement::cast(source.get()).isNull())
+    return CVyCustBlockElementPtr();
+  return CreateElement(context, source, GetDestClass(source));
+}
+
+CVyCustBlockElementPtr ElementConverter::CreateElement(Context* context, const OdDbEvalExprPtr& source,
+                                                       OdRxClass* cls)
+{
   OdDbBlockElementPtr element = OdDbBlockElement::cast(source.get());
   if (element.isNull() || !context || !context->GetDestGraph())
     return CVyCustBlockElementPtr();
-  OdRxClass* cls = GetDestClass(source);
   if (!cls)
     return CVyCustBlockElementPtr();
   CVyCustBlockElementPtr dest = CVyCustBlockElement::cast(cls->create().get());
@@ -113,6 +123,4 @@ void ElementConverter::UninitPE()
   if (OdRxClass* dest = GetDestClass(OdDbEvalExprPtr()))
     dest->delX(desc());
 }
-
-bool ParameterConverter::UpdateLabelPosition(Context*, OdDbEvalExprPtr) const { return true; }
 } // namespace VyCustBlockConverter

@@ -26,8 +26,9 @@ typedef std::set<unsigned long> RejectedSet;
 class BLOCKCONVERT_EXPORT Context
 {
 public:
-  Context(OdDbEvalGraph* srcGraph, CVyDbCustBlockGraph* destGraph, OdDbBlockRepresentationContext* representation,
-          const ObjectIdMap& objectIds, const NodeMap& nodes, RejectedSet& rejected);
+  Context(OdDbEvalGraph* srcGraph, CVyDbCustBlockGraph* destGraph,
+          OdDbBlockRepresentationContext* representation, const ObjectIdMap& objectIds, const NodeMap& nodes,
+          RejectedSet& rejected);
   ~Context() {}
 
   OdDbEvalGraph* GetSrcGraph() const { return m_srcGraph; }
@@ -67,6 +68,11 @@ public:
   static OdSmartPtr<ElementConverter> GetConverter(OdRxClass* cls);
   void InitPE();
   void UninitPE();
+
+protected:
+  // An element of cls named after the source, appended to the context's destination graph.
+  static CVyCustBlockElementPtr CreateElement(Context* context, const OdDbEvalExprPtr& source,
+                                              OdRxClass* cls);
 };
 typedef OdSmartPtr<ElementConverter> ElementConverterPtr;
 
@@ -82,33 +88,52 @@ public:
   unsigned int GetPriority() const override { return 0; }
 };
 
+// The steps every parameter kind shares: defined points and their grips, the chain and property
+// flags and the labels; per reference, the current points.
 class BLOCKCONVERT_EXPORT ParameterConverter : public ElementConverter
 {
   ODRX_DECLARE_MEMBERS(ParameterConverter);
 
 public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
+  bool UpdateCustomData(Context* context, OdDbEvalExprPtr source) const override;
   unsigned int GetPriority() const override { return 1; }
   virtual bool UpdateLabelPosition(Context* context, OdDbEvalExprPtr source) const;
 };
 
+// The steps every grip kind shares: position, offset and cycling; the direction its parameter
+// gives it once the definition stands (a grip without a parameter is rejected then); per
+// reference, the current location.
 class BLOCKCONVERT_EXPORT GripConverter : public ElementConverter
 {
   ODRX_DECLARE_MEMBERS(GripConverter);
 
 public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
+  bool UpdateCustomData(Context* context, OdDbEvalExprPtr source) const override;
+  void OnDefinitionDataCreated(Context* context, OdDbEvalExprPtr source) const override;
   unsigned int GetPriority() const override { return 2; }
 };
 
+// The steps every action kind shares: its main selection set and its parameter's action icon;
+// an action left without a parameter once the definition stands is rejected.
 class BLOCKCONVERT_EXPORT ActionConverter : public ElementConverter
 {
   ODRX_DECLARE_MEMBERS(ActionConverter);
 
 public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
+  bool UpdateCustomData(Context* context, OdDbEvalExprPtr source) const override;
+  void OnDefinitionDataCreated(Context* context, OdDbEvalExprPtr source) const override;
   unsigned int GetPriority() const override { return 3; }
 };
 
+// Scale and rotate: attached to their parameter, with their base point as an offset.
 class BLOCKCONVERT_EXPORT BaseOverrideActionConverter : public ActionConverter
 {
   ODRX_DECLARE_MEMBERS(BaseOverrideActionConverter);
+
+public:
+  bool UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const override;
 };
 } // namespace VyCustBlockConverter

@@ -8,10 +8,10 @@
 struct DYNBLOCKS_EXPORT OdDynBlockFactoryResult
 {
   OdDbObjectId block;
-  OdArray<OdDbObjectId> entities;       // the block's lines
-  OdArray<OdDbObjectId> references;     // references to the block itself
-  OdArray<OdDbObjectId> representations;  // anonymous representation blocks
-  OdArray<OdDbObjectId> representationReferences;  // one per representation
+  OdArray<OdDbObjectId> entities;                 // the block's lines
+  OdArray<OdDbObjectId> references;               // references to the block itself
+  OdArray<OdDbObjectId> representations;          // anonymous representation blocks
+  OdArray<OdDbObjectId> representationReferences; // one per representation
   OdUInt64 linearParameter = 0, visibilityParameter = 0, stretchAction = 0;
   OdUInt64 baseGrip = 0, endGrip = 0, visibilityGrip = 0, gripExpr = 0;
 };

@@ -12,7 +12,8 @@ namespace
 const OdChar* const kGraphKey = L"ACAD_ENHANCEDBLOCK";
 }
 
-OdDbObjectId OdDynBlockFactory::newBlock(const OdString& name, OdArray<OdDbObjectId>& entities, bool rectangle)
+OdDbObjectId OdDynBlockFactory::newBlock(const OdString& name, OdArray<OdDbObjectId>& entities,
+                                         bool rectangle)
 {
   if (!m_db)
     throw OdError(eNoDatabase);
@@ -42,7 +43,8 @@ OdDbObjectId OdDynBlockFactory::addReference(const OdDbObjectId& block, const Od
   return space->appendOdDbEntity(reference);
 }
 
-OdDynBlockFactoryResult OdDynBlockFactory::makeStretchBlock(const OdString& name, int references, int representations)
+OdDynBlockFactoryResult OdDynBlockFactory::makeStretchBlock(const OdString& name, int references,
+                                                            int representations)
 {
   OdDynBlockFactoryResult r;
   r.block = newBlock(name, r.entities, true);
@@ -54,7 +56,8 @@ OdDynBlockFactoryResult OdDynBlockFactory::makeStretchBlock(const OdString& name
   linear->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
   linear->setOffset(-1.0);
   OdDbBlockParamValueSet range;
-  range.flags = OdDbBlockParamValueSet::kMin | OdDbBlockParamValueSet::kMax | OdDbBlockParamValueSet::kIncrement;
+  range.flags =
+    OdDbBlockParamValueSet::kMin | OdDbBlockParamValueSet::kMax | OdDbBlockParamValueSet::kIncrement;
   range.minimum = 5.0;
   range.maximum = 20.0;
   range.increment = 5.0;
@@ -105,17 +108,23 @@ OdDynBlockFactoryResult OdDynBlockFactory::makeStretchBlock(const OdString& name
   visibility->setVisibilityName(L"Visibility1");
   visibility->setDefinitionPoint(OdGePoint3d(0, 6, 0));
   visibility->setBlockEntities(r.entities);
-  visibility->addState(L"All", r.entities);
-  OdArray<OdDbObjectId> frameOnly;
-  frameOnly.push_back(r.entities[0]);
-  frameOnly.push_back(r.entities[2]);
-  visibility->addState(L"Frame only", frameOnly);
   r.visibilityParameter = graph->addNode(visibility);
   OdSmartPtr<OdDbBlockVisibilityGrip> visGrip = OdDbBlockVisibilityGrip::createObject();
   visGrip->setName(L"Grip2");
   visGrip->setParamBasePoint(visibility->point());
   visGrip->setAssociatedParameter(r.visibilityParameter, 0);
   r.visibilityGrip = graph->addNode(visGrip);
+  // Every node shows in "All"; only the visibility parameter and its grip in "Frame only".
+  OdArray<OdUInt64> allNodes;
+  graph->getAllNodes(allNodes);
+  visibility->addState(L"All", r.entities, allNodes);
+  OdArray<OdDbObjectId> frameOnly;
+  frameOnly.push_back(r.entities[0]);
+  frameOnly.push_back(r.entities[2]);
+  OdArray<OdUInt64> ownNodes;
+  ownNodes.push_back(r.visibilityParameter);
+  ownNodes.push_back(r.visibilityGrip);
+  visibility->addState(L"Frame only", frameOnly, ownNodes);
   visibility->setAssociatedGrip(r.visibilityGrip);
   graph->addEdge(r.visibilityParameter, r.visibilityGrip);
 

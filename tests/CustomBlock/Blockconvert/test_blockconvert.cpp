@@ -1,4 +1,7 @@
 // The dynamic-block model and its factory, the converter framework and the conversion driver.
+#include <map>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "DbBlockReference.h"
@@ -8,6 +11,10 @@
 #include "OdError.h"
 #include "StaticRxObject.h"
 #include "VyBlockConvert.h"
+#include "VyCustBlockConverterUtilsImpl.h"
+#include "VyCustBlockParameter.h"
+#include "VyDbCustBlockGraph.h"
+#include "VyDbCustBlockStorage.h"
 #include "VyElementConverter.h"
 
 #include "../Custblocks/custblocktestsupport.h"
@@ -17,12 +24,36 @@ using namespace VyCustBlockConverter;
 namespace
 {
 // Makes linear parameters of linear parameter nodes.
+// Keeps the end point each reference's evaluated graph shows, and notes what every
+// per-reference step was handed.
 class TestLinearConverter : public ParameterConverter
 {
 public:
   OdRxClass* GetSrcClass() const override { return OdDbBlockLinearParameter::desc(); }
   OdRxClass* GetDestClass(OdDbEvalExprPtr) const override { return CVyCustBlockLinearParameter::desc(); }
+  bool UpdateCustomData(Context* context, OdDbEvalExprPtr source) const override
+  {
+    OdSmartPtr<OdDbBlockLinearParameter> linear = OdDbBlockLinearParameter::cast(source.get());
+    OdSmartPtr<CVyCustBlockParameter> dest =
+      CVyCustBlockParameter::cast(context->GetDestNode(static_cast<unsigned long>(source->nodeId())).get());
+    if (linear.isNull() || dest.isNull())
+      return false;
+    dest->SetCurrentPosition(1, linear->endPoint());
+    return true;
+  }
+  void OnCustomDataCreated(Context* context, OdDbEvalExprPtr source) const override
+  {
+    OdDbBlockRepresentationContext* representation = context->GetRepresentationContext();
+    s_seen.push_back({representation ? representation->referenceId() : OdDbObjectId(), source.get()});
+  }
+  struct Seen
+  {
+    OdDbObjectId reference;
+    const OdDbEvalExpr* node;
+  };
+  static std::vector<Seen> s_seen;
 };
+std::vector<TestLinearConverter::Seen> TestLinearConverter::s_seen;
 
 // Makes stretch actions and rejects them in the definition pass; throws when asked to.
 class TestStretchConverter : public ActionConverter
@@ -80,6 +111,7 @@ protected:
   void SetUp() override
   {
     TestStretchConverter::s_throw = false;
+    TestLinearConverter::s_seen.clear();
     m_db = newDrawing();
   }
   void TearDown() override
@@ -97,7 +129,8 @@ protected:
   }
   bool customizable(const OdDbObjectId& block) const
   {
-    OdSmartPtr<CVyDbCustBlockStorage> storage = CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
+    OdSmartPtr<CVyDbCustBlockStorage> storage =
+      CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
     return !storage.isNull() && storage->IsBlockCustomizable(block);
   }
   OdDbDatabasePtr m_db;
@@ -116,7 +149,8 @@ TEST_F(BlockConvertTest, TheFactoryBuildsALinearParameterAStretchActionAndVisibi
   // The graph's own order is the order nodes were made in.
   EXPECT_EQ(ids[0], r.linearParameter);
 
-  OdSmartPtr<OdDbBlockLinearParameter> linear = OdDbBlockLinearParameter::cast(graph->getNode(r.linearParameter).get());
+  OdSmartPtr<OdDbBlockLinearParameter> linear =
+    OdDbBlockLinearParameter::cast(graph->getNode(r.linearParameter).get());
   ASSERT_FALSE(linear.isNull());
   EXPECT_EQ(linear->name(), OdString(L"Linear"));
   EXPECT_DOUBLE_EQ(linear->distance(), 10.0);
@@ -125,10 +159,12 @@ TEST_F(BlockConvertTest, TheFactoryBuildsALinearParameterAStretchActionAndVisibi
   EXPECT_EQ(linear->getAssociatedGrip(7), 0u);
   EXPECT_DOUBLE_EQ(linear->valueSet().increment, 5.0);
   int component = -1;
-  EXPECT_EQ(OdDbBlockGrip::cast(graph->getNode(r.endGrip).get())->getAssociatedParameter(&component), r.linearParameter);
+  EXPECT_EQ(OdDbBlockGrip::cast(graph->getNode(r.endGrip).get())->getAssociatedParameter(&component),
+            r.linearParameter);
   EXPECT_EQ(component, 1);
 
-  OdSmartPtr<OdDbBlockStretchAction> stretch = OdDbBlockStretchAction::cast(graph->getNode(r.stretchAction).get());
+  OdSmartPtr<OdDbBlockStretchAction> stretch =
+    OdDbBlockStretchAction::cast(graph->getNode(r.stretchAction).get());
   ASSERT_FALSE(stretch.isNull());
   EXPECT_TRUE(stretch->isKindOf(OdDbBlockAction::desc()));
   EXPECT_EQ(stretch->parameter(), r.linearParameter);
@@ -241,7 +277,8 @@ TEST_F(BlockConvertTest, InPlaceKeepsTheBlockAndACopyTakesOnlyTheListedReference
     bool listFirstOnly;
     bool reset;
   };
-  const Case cases[] = {{L"", false, false}, {L"door", true, false}, {L"DOOR2", true, false}, {L"DOOR2", false, true}};
+  const Case cases[] = {
+    {L"", false, false}, {L"door", true, false}, {L"DOOR2", true, false}, {L"DOOR2", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << OdString(c.newName).c_str() << c.listFirstOnly << c.reset);
     OdDbEvalGraph::forgetDatabase(m_db.get());
@@ -282,7 +319,8 @@ TEST_F(BlockConvertTest, InPlaceKeepsTheBlockAndACopyTakesOnlyTheListedReference
     EXPECT_TRUE(customizable(id));
     // The converted block carries the state of its definition.
     OdResBufPtr data;
-    OdSmartPtr<CVyDbCustBlockStorage> storage = CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
+    OdSmartPtr<CVyDbCustBlockStorage> storage =
+      CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
     ASSERT_FALSE(storage.isNull());
     EXPECT_TRUE(storage->GetCustomData(id, data));
     EXPECT_FALSE(data.isNull());
@@ -295,7 +333,8 @@ TEST_F(BlockConvertTest, AnErrorInsideAConversionTakesBackEverythingItChanged)
   const OdDynBlockFactoryResult r = factory.makeStretchBlock(L"DOOR", 1, 0);
   TestStretchConverter::s_throw = true;
   unsigned int rejected = 0;
-  EXPECT_THROW(Convert(nullptr, r.block, CVyString(L"COPY"), nullptr, false, nullptr, nullptr, &rejected), OdError);
+  EXPECT_THROW(Convert(nullptr, r.block, CVyString(L"COPY"), nullptr, false, nullptr, nullptr, &rejected),
+               OdError);
   EXPECT_EQ(rejected, 0u);
   OdDbBlockTablePtr table = m_db->getBlockTableId().safeOpenObject();
   EXPECT_FALSE(table->has(L"COPY"));
@@ -307,5 +346,135 @@ TEST_F(BlockConvertTest, AnErrorInsideAConversionTakesBackEverythingItChanged)
     if (nameOf(it->getRecordId()).left(2) == L"*U")
       ++anonymous;
   EXPECT_EQ(anonymous, 0);
+}
+
+// A reference that shows a representation keeps its own values: its evaluated graph is walked
+// for each, the definition's nodes are handed to the second walk, and without reset the
+// references of each representation land on an instance block that carries their state.
+TEST_F(BlockConvertTest, EachRepresentationKeepsItsReferencesStateOnAnInstanceBlockUnlessReset)
+{
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset);
+    OdDbEvalGraph::forgetDatabase(m_db.get());
+    m_db = newDrawing();
+    TestLinearConverter::s_seen.clear();
+    OdDynBlockFactory factory(m_db);
+    const OdDynBlockFactoryResult r = factory.makeStretchBlock(L"DOOR", 1, 2);
+    OdDbEvalGraphPtr definition = OdDbEvalGraph::getGraph(r.block, L"ACAD_ENHANCEDBLOCK");
+    // The first representation is stretched to 15: a graph of its own with the node ids of the
+    // definition's (nodes are numbered in the order they are added).
+    OdDbEvalGraphPtr stretched = OdDbEvalGraph::createObject();
+    OdSmartPtr<OdDbBlockLinearParameter> linear = OdDbBlockLinearParameter::createObject();
+    linear->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
+    linear->setPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(15, 0, 0));
+    ASSERT_EQ(stretched->addNode(linear), r.linearParameter);
+    OdDbBlockRepresentationContextPtr shown = OdDbBlockRepresentationContext::createObject();
+    shown->init(r.representationReferences[0], r.block, stretched, false);
+    OdDbBlockRepresentationContext::setRepresentationContext(r.representationReferences[0], shown);
+
+    OdDbObjectId id;
+    ASSERT_EQ(Convert(nullptr, r.block, CVyString(L"DOOR2"), nullptr, reset, &id, nullptr, nullptr), 5100);
+    // The block itself first, without a representation, then each representation by its first
+    // reference; the second walk always reads the definition's node.
+    ASSERT_EQ(TestLinearConverter::s_seen.size(), 3u);
+    EXPECT_TRUE(TestLinearConverter::s_seen[0].reference.isNull());
+    EXPECT_EQ(TestLinearConverter::s_seen[1].reference, r.representationReferences[0]);
+    EXPECT_EQ(TestLinearConverter::s_seen[2].reference, r.representationReferences[1]);
+    for (const auto& seen : TestLinearConverter::s_seen)
+      EXPECT_EQ(seen.node, definition->getNode(r.linearParameter).get());
+
+    const OdDbObjectId first = blockOf(r.representationReferences[0]);
+    const OdDbObjectId second = blockOf(r.representationReferences[1]);
+    EXPECT_EQ(blockOf(r.references[0]), id);
+    if (reset) {
+      EXPECT_EQ(first, id);
+      EXPECT_EQ(second, id);
+      continue;
+    }
+    ASSERT_NE(first, id);
+    ASSERT_NE(second, id);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, r.representations[0]);
+    OdSmartPtr<CVyDbCustBlockStorage> storage =
+      CVyDbCustBlockStorage::GetStorage(m_db, OdDb::kForRead, false);
+    ASSERT_FALSE(storage.isNull());
+    const struct
+    {
+      OdDbObjectId block;
+      double end;
+    } expected[] = {{first, 15.0}, {second, 10.0}};
+    for (const auto& e : expected) {
+      CVyDbCustBlockGraphPtr graph;
+      ASSERT_TRUE(storage->GetUpdatedGraph(e.block, graph));
+      OdSmartPtr<CVyCustBlockParameter> parameter;
+      for (int node : graph->GetAllNodeIds())
+        if (parameter.isNull())
+          parameter = CVyCustBlockParameter::cast(graph->GetNode(node).get());
+      ASSERT_FALSE(parameter.isNull());
+      EXPECT_DOUBLE_EQ(parameter->GetCurrentPosition(1).x, e.end);
+    }
+    // The dynamic block and its representations stay as they were.
+    EXPECT_TRUE(OdDbDynBlockTableRecord(r.block).isDynamicBlock());
+    EXPECT_FALSE(r.representations[0].isErased());
+  }
+}
+
+// The host interface's block checks and its conversion without questions.
+TEST_F(BlockConvertTest, TheHostInterfaceFindsConvertsAndDropsDynamicBlocks)
+{
+  CVyCustBlockConverterUtilsImpl utils;
+  ASSERT_EQ(CVyCustBlockConverterUtilsImpl::Get(), &utils);
+  OdDynBlockFactory factory(m_db);
+  const OdDynBlockFactoryResult door = factory.makeStretchBlock(L"DOOR", 1, 2);
+  const OdDynBlockFactoryResult gate = factory.makeStretchBlock(L"GATE", 1, 0);
+  OdDbObjectId plain;
+  {
+    OdDbBlockTablePtr table = m_db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+    record->setName(L"PLAIN");
+    plain = table->add(record);
+  }
+
+  EXPECT_TRUE(utils.NeedConversion(door.block));
+  EXPECT_TRUE(utils.NeedConversion(door.representations[0]));
+  EXPECT_FALSE(utils.NeedConversion(plain));
+  EXPECT_FALSE(utils.NeedConversion(door.references[0]));
+
+  CVyString name(L"stale");
+  EXPECT_EQ(utils.CheckBlockId(door.representations[0], &name, false, false), door.block);
+  EXPECT_EQ(name, CVyString(L"DOOR"));
+  EXPECT_TRUE(utils.CheckBlockId(plain, &name, true, true).isNull());
+  EXPECT_TRUE(name.isEmpty());
+  EXPECT_EQ(utils.CheckBlockRefId(door.representationReferences[1], &name), door.block);
+  EXPECT_TRUE(utils.CheckBlockRefId(door.entities[0], nullptr).isNull());
+
+  std::map<CVyString, OdDbObjectId> convertible = utils.CollectBlocks(m_db, false);
+  EXPECT_EQ(convertible.size(), 2u);
+  EXPECT_EQ(convertible[CVyString(L"DOOR")], door.block);
+  EXPECT_EQ(utils.CollectBlocks(m_db, true).count(CVyString(L"PLAIN")), 1u);
+
+  const OdArray<OdDbObjectId> refs = utils.GetBlockRefIds(door.block);
+  ASSERT_EQ(refs.size(), 3u);
+  EXPECT_EQ(refs[0], door.representationReferences[0]);
+  EXPECT_EQ(refs[2], door.references[0]);
+
+  // In place, for every reference; converted, it no longer needs it nor counts as convertible.
+  EXPECT_EQ(utils.FastConvert(nullptr, gate.block), 5u);
+  EXPECT_FALSE(utils.NeedConversion(gate.block));
+  EXPECT_TRUE(customizable(gate.block));
+  EXPECT_EQ(utils.CollectBlocks(m_db, false).count(CVyString(L"GATE")), 0u);
+  // A block without a graph converts nothing and says nothing.
+  EXPECT_EQ(utils.FastConvert(nullptr, plain), 0u);
+
+  // One representation, then the rest through the definition: references come to the definition.
+  utils.ResetDynBlockAndRemoveCustomization(door.representations[0]);
+  EXPECT_TRUE(door.representations[0].isErased());
+  EXPECT_FALSE(door.representations[1].isErased());
+  EXPECT_EQ(blockOf(door.representationReferences[0]), door.block);
+  utils.ResetDynBlockAndRemoveCustomization(door.block);
+  EXPECT_TRUE(door.representations[1].isErased());
+  EXPECT_EQ(blockOf(door.representationReferences[1]), door.block);
+  utils.ResetDynBlockAndRemoveCustomization(plain);
+  EXPECT_FALSE(plain.isErased());
 }
 } // namespace

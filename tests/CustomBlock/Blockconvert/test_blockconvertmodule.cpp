@@ -14,6 +14,7 @@
 #include "StaticRxObject.h"
 #include "VyCustBlockElement.h"
 #include "VyElementConverter.h"
+#include "cvycustblockutils.h"
 
 namespace
 {
@@ -42,6 +43,8 @@ TEST_F(BlockconvertModuleTest, LoadsCustblocksRegistersBothCommandsAndLeavesNone
   EXPECT_FALSE(odrxDynamicLinker()->getModule(L"Custblocks").isNull());
   EXPECT_TRUE(hasCommand(L"-CBCONVERT"));
   EXPECT_TRUE(hasCommand(L"CBCONVERT"));
+  // The host interface answers while the module is enabled.
+  EXPECT_NE(CVyCustBlockConverterUtils::Get(), nullptr);
   // The customizable classes are there, and the grip expressions have their dummy converter.
   ASSERT_NE(CVyCustBlockElement::desc(), nullptr);
   ASSERT_NE(OdDbBlockGripExpr::desc(), nullptr);
@@ -57,6 +60,7 @@ TEST_F(BlockconvertModuleTest, LoadsCustblocksRegistersBothCommandsAndLeavesNone
   EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Blockconvert"));
   EXPECT_FALSE(hasCommand(L"-CBCONVERT"));
   EXPECT_FALSE(hasCommand(L"CBCONVERT"));
+  EXPECT_EQ(CVyCustBlockConverterUtils::Get(), nullptr);
   EXPECT_EQ(VyCustBlockConverter::ElementConverter::desc(), nullptr);
   EXPECT_EQ(OdDbBlockGripExpr::desc(), nullptr);
 
@@ -85,6 +89,7 @@ TEST_F(BlockconvertModuleTest, WithoutCustblocksTheModuleLoadsButStaysInert)
   EXPECT_TRUE(odrxDynamicLinker()->getModule(L"Custblocks").isNull());
   EXPECT_FALSE(hasCommand(L"-CBCONVERT"));
   EXPECT_FALSE(hasCommand(L"CBCONVERT"));
+  EXPECT_EQ(CVyCustBlockConverterUtils::Get(), nullptr);
   EXPECT_EQ(VyCustBlockConverter::ElementConverter::desc(), nullptr);
   EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Blockconvert"));
   odrxUnregisterModuleFactory(L"Custblocks");

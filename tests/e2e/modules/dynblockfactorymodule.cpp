@@ -1,5 +1,5 @@
-// The test support a run loads with "-ld" to meet a dynamic block: the program reads no
-// dynamic-block data from drawing files, so NORUTESTDYNBLOCK makes one in the open drawing, the
+// The test support a run loads with "-ld" to meet a dynamic block: no drawing of the program's
+// own making holds one until this makes it, so NORUTESTDYNBLOCK makes one in the open drawing, the
 // block "DYNDOOR" with two references and one representation block with its reference, and
 // writes "dynamic block DYNDOOR: 2 references, 1 representations".
 #include <QString>
