@@ -770,6 +770,35 @@ public:
   int qpx_vportsW(qpx_resbufW** list) override;
   int qpx_vportsA(qpx_resbufA** list) override;
 
+  // Spline fit, documents attached in place, printers and paper sizes, toolbars and tablets
+  int qpx_poly2bspline(const qpx_name name, int unused) override;
+  int qpx_kvdrnewW(const wchar_t* fileName, const wchar_t* templateName) override;
+  int qpx_kvdrnewA(const char* fileName, const char* templateName) override;
+  // Mode 1 marks the drawing read-only.
+  int qpx_kvdropenW(const wchar_t* path, int mode) override;
+  int qpx_kvdropenA(const char* path, int mode) override;
+  int qpx_setkvdinfoW(const wchar_t* name, const qpx_kvd_infoW* info) override;
+  int qpx_setkvdinfoA(const char* name, const qpx_kvd_infoA* info) override;
+  // Whether the file carries a preview picture; the outputs are not written.
+  int qpx_getpreviewbitmapW(const wchar_t* path, void** bitmap, void** palette) override;
+  int qpx_getpreviewbitmapA(const char* path, void** bitmap, void** palette) override;
+  // Devices and papers of the plot settings validator, appended after the node given (or as a
+  // new list when it is null).
+  int qpx_getprinterlistW(qpx_resbufW** list) override;
+  int qpx_getprinterlistA(qpx_resbufA** list) override;
+  int qpx_getprinterpapersizesW(const wchar_t* printer, qpx_resbufW** list) override;
+  int qpx_getprinterpapersizesA(const char* printer, qpx_resbufA** list) override;
+  int qpx_genout(const qpx_name name, int number, void* user, qpx_genoutfunc callback) override;
+  int qpx_genout_enamesW(qpx_resbufW** list) override;
+  int qpx_genout_enamesA(qpx_resbufA** list) override;
+
+private:
+  // The document's drawing exchanged for that one; the one it held is kept alive here.
+  int attachInPlace(CVyDocument* document, const OdSmartPtr<CVyDatabase>& drawing);
+  OdRxObjectPtr m_replacedDrawing;
+
+public:
+
 protected:
   // The bound document's engine, null without one.
   CVyLISP* engine() const;
