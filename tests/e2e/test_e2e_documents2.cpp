@@ -117,4 +117,39 @@ TEST_F(Documents2RunTest, DrawingsArePutInPlaceOfTheActiveOne)
     EXPECT_TRUE(result.out.contains(shown)) << shown.toStdString() << "\n" << result.out.toStdString();
   EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(fresh))) << "a drawing put in place is not saved by itself";
 }
+
+TEST_F(Documents2RunTest, AProgramLoadsAPaletteAndMovesItsToolbar)
+{
+  const QString module = addIn();
+  write(QStringLiteral("tools.xml"), "<ui><partial_file_list/><group name=\"TOOLS\" id=\"{t}\"><menus/><toolbars>"
+                                     "<toolbar UID=\"TT\" name=\"Tools\"/></toolbars></group></ui>");
+  const QByteArray palette = file(QStringLiteral("tools.xml")).toUtf8();
+  write(QStringLiteral("bars.scr"),
+        "(prin1 (list \"LOAD\" (D2-TB \"load\" \"" + palette + "\") (D2-TB \"exists\" \"tools\")"
+        " (D2-TB \"state\" \"TT\")))\n"
+        "(prin1 (list \"SHOW\" (D2-TB \"show\" \"TOOLS\") (car (D2-TB \"state\" \"tt\"))"
+        " (< -1 (cadr (D2-TB \"state\" \"tt\")) 5)))\n"
+        "(prin1 (list \"DOCK\" (D2-TB \"dock\" \"Tools\" 1) (D2-TB \"state\" \"Tools\")))\n"
+        "(prin1 (list \"MATRIX\" (D2-TB \"matrix-add\" \"tt\" 0) (D2-TB \"state\" \"tt\")"
+        " (D2-TB \"matrix-list\") (D2-TB \"matrix-remove\" \"tt\") (D2-TB \"matrix-list\")))\n"
+        "(prin1 (list \"HIDE\" (D2-TB \"hide\" \"tools\") (D2-TB \"state\" \"tools\")))\n"
+        "(prin1 (list \"NONE\" (D2-TB \"state\" \"no such bar\") (D2-TB \"show\" \"no such bar\")"
+        " (D2-TB \"load\" \"" + file(QStringLiteral("none.xml")).toUtf8() + "\")))\n"
+        "(prin1 (list \"PANEL\" (D2-TB \"matrix-set\" -1) (D2-TB \"matrix-get\")"
+        " (D2-TB \"matrix-set\" 1) (D2-TB \"matrix-get\")))\n"
+        "_EXIT\n");
+  const RunResult result = runScript(module, QStringLiteral("bars.scr"));
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  for (const QString& shown : {
+         QStringLiteral("(\"LOAD\" (1 -9) (1 1) (1 -1))"),  // loaded hidden, found by name in any case
+         QStringLiteral("(\"SHOW\" (1 -9) 1 T)"),
+         QStringLiteral("(\"DOCK\" (1 -9) (1 1))"),          // docked left
+         QStringLiteral("(\"MATRIX\" (1 -9) (1 5) (1 1) (1 -9) (1 0))"),
+         QStringLiteral("(\"HIDE\" (1 -9) (1 -1))"),
+         QStringLiteral("(\"NONE\" (0 -1) (0 -9) (0 -9))"),
+         QStringLiteral("(\"PANEL\" (1 -9) (1 -1) (1 -9) (1 1))")})
+    EXPECT_TRUE(result.out.contains(shown)) << shown.toStdString() << "\n" << result.out.toStdString();
+}
 } // namespace
