@@ -430,7 +430,8 @@ int CVyAPIImpl::qpx_toolbarmatrixtoolbaraddW(const wchar_t* name, int index)
 
 int CVyAPIImpl::qpx_toolbarmatrixtoolbaraddA(const char* name, int index)
 {
-  return onWide(name, [this, index](const wchar_t* wide) { return qpx_toolbarmatrixtoolbaraddW(wide, index); });
+  return onWide(name,
+                [this, index](const wchar_t* wide) { return qpx_toolbarmatrixtoolbaraddW(wide, index); });
 }
 
 int CVyAPIImpl::qpx_toolbarmatrixtoolbarremoveW(const wchar_t* name)
@@ -469,7 +470,8 @@ int CVyAPIImpl::qpx_toolbarmatrixtoolbarstategetW(const wchar_t* name, int* stat
 
 int CVyAPIImpl::qpx_toolbarmatrixtoolbarstategetA(const char* name, int* state)
 {
-  return onWide(name, [this, state](const wchar_t* wide) { return qpx_toolbarmatrixtoolbarstategetW(wide, state); });
+  return onWide(
+    name, [this, state](const wchar_t* wide) { return qpx_toolbarmatrixtoolbarstategetW(wide, state); });
 }
 
 int CVyAPIImpl::qpx_toolbarmatrixtoolbarstatesetW(const wchar_t* name, int value)
@@ -493,7 +495,8 @@ int CVyAPIImpl::qpx_toolbarmatrixtoolbarstatesetW(const wchar_t* name, int value
 
 int CVyAPIImpl::qpx_toolbarmatrixtoolbarstatesetA(const char* name, int value)
 {
-  return onWide(name, [this, value](const wchar_t* wide) { return qpx_toolbarmatrixtoolbarstatesetW(wide, value); });
+  return onWide(
+    name, [this, value](const wchar_t* wide) { return qpx_toolbarmatrixtoolbarstatesetW(wide, value); });
 }
 
 int CVyAPIImpl::qpx_toolbarstategetW(const wchar_t* name, int* state)
@@ -539,7 +542,8 @@ int CVyAPIImpl::qpx_toolbarstateW(const wchar_t* name, int state, int x, int y, 
 
 int CVyAPIImpl::qpx_toolbarstateA(const char* name, int state, int x, int y, int first, int second)
 {
-  return onWide(name, [=](const wchar_t* wide) { return qpx_toolbarstateW(wide, state, x, y, first, second); });
+  return onWide(name,
+                [=](const wchar_t* wide) { return qpx_toolbarstateW(wide, state, x, y, first, second); });
 }
 
 int CVyAPIImpl::qpx_toolbarmatrixstategetW(int* state)

@@ -127,8 +127,8 @@ int CVyAPIImpl::qpx_getprinterpapersizesW(const wchar_t* printer, qpx_resbufW** 
 int CVyAPIImpl::qpx_getprinterpapersizesA(const char* printer, qpx_resbufA** list)
 {
   const std::wstring wide = VyWideFromNarrow(printer);
-  return narrowList(*this, list,
-                    [this, &wide](qpx_resbufW** out) { return qpx_getprinterpapersizesW(wide.c_str(), out); });
+  return narrowList(
+    *this, list, [this, &wide](qpx_resbufW** out) { return qpx_getprinterpapersizesW(wide.c_str(), out); });
 }
 
 int CVyAPIImpl::qpx_genout(const qpx_name name, int, void*, qpx_genoutfunc)

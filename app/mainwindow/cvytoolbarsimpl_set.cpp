@@ -86,7 +86,8 @@ void CVyToolBarsImpl::RemoveFromMatrix(const CVyString& uid)
     matrix->RemoveToolbar(uid);
   for (CVyToolBarImpl* toolBar : m_toolBars) {
     CVyUIToolbarItem* item = toolBar->GetUIToolBarItem();
-    if (item && item->IsInMatrixToolbar() && item->GetUID().toQString().compare(uid.toQString(), Qt::CaseInsensitive) == 0) {
+    if (item && item->IsInMatrixToolbar() &&
+        item->GetUID().toQString().compare(uid.toQString(), Qt::CaseInsensitive) == 0) {
       item->SetInMatrixToolbar(false);
       item->SetVisibleInMatrixToolbar(false);
     }

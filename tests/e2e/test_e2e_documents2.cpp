@@ -94,62 +94,83 @@ TEST_F(Documents2RunTest, DrawingsArePutInPlaceOfTheActiveOne)
   const QByteArray plain = file(QStringLiteral("out/plain.dxf")).toUtf8();
   write(QStringLiteral("swap.scr"),
         "(entmake '((0 . \"CIRCLE\") (10 1.0 2.0 0.0) (40 . 3.0)))\n"
-        "_SAVEAS\nDXF\n2018\n" + base + "\n"
-        "(prin1 (list \"RNEW\" (D2-RNEW \"" + fresh + "\" \"\") (entlast) (getvar \"DWGNAME\")))\n"
-        "(prin1 (list \"ROPEN\" (D2-ROPEN \"" + base + "\" 1) (cdr (assoc 0 (entget (entlast))))"
-        " (cdr (assoc 40 (entget (entlast))))))\n"
-        "(prin1 (list \"MISSING\" (D2-ROPEN \"" + file(QStringLiteral("out/none.dxf")).toUtf8() + "\" 0)))\n"
-        "(prin1 (list \"PREVIEW\" (D2-PREVIEW \"" + preview + "\") (D2-PREVIEW \"" + base + "\")"
-        " (D2-PREVIEW \"" + plain + "\")))\n"
-        "(prin1 (list \"PDF\" (if (member \"DWG To PDF.pc3\" (D2-PRINTERS)) T nil)"
-        " (if (member \"ISO A4 (210.00 x 297.00 MM)\" (D2-PAPERS \"DWG To PDF.pc3\")) T nil)"
-        " (D2-PAPERS \"No Such Plotter.pc3\")))\n"
-        "(prin1 (list \"GENOUT\" (D2-GENOUT)))\n"
-        "_EXIT\n");
+        "_SAVEAS\nDXF\n2018\n" +
+          base +
+          "\n"
+          "(prin1 (list \"RNEW\" (D2-RNEW \"" +
+          fresh +
+          "\" \"\") (entlast) (getvar \"DWGNAME\")))\n"
+          "(prin1 (list \"ROPEN\" (D2-ROPEN \"" +
+          base +
+          "\" 1) (cdr (assoc 0 (entget (entlast))))"
+          " (cdr (assoc 40 (entget (entlast))))))\n"
+          "(prin1 (list \"TEMPLATE\" (D2-RNEW \"\" \"" +
+          base +
+          "\") (cdr (assoc 0 (entget (entlast))))"
+          " (wcmatch (getvar \"DWGNAME\") \"Drawing*\")))\n"
+          "(prin1 (list \"MISSING\" (D2-ROPEN \"" +
+          file(QStringLiteral("out/none.dxf")).toUtf8() +
+          "\" 0)))\n"
+          "(prin1 (list \"PREVIEW\" (D2-PREVIEW \"" +
+          preview + "\") (D2-PREVIEW \"" + base +
+          "\")"
+          " (D2-PREVIEW \"" +
+          plain +
+          "\")))\n"
+          "(prin1 (list \"PDF\" (if (member \"DWG To PDF.pc3\" (D2-PRINTERS)) T nil)"
+          " (if (member \"ISO A4 (210.00 x 297.00 MM)\" (D2-PAPERS \"DWG To PDF.pc3\")) T nil)"
+          " (D2-PAPERS \"No Such Plotter.pc3\")))\n"
+          "(prin1 (list \"GENOUT\" (D2-GENOUT)))\n"
+          "_EXIT\n");
   const RunResult result = runScript(module, QStringLiteral("swap.scr"));
   ASSERT_FALSE(result.timedOut);
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   for (const QString& shown :
        {QStringLiteral("(\"RNEW\" T nil \"fresh.dxf\")"), QStringLiteral("(\"ROPEN\" T \"CIRCLE\" 3.0)"),
-        QStringLiteral("(\"MISSING\" nil)"), QStringLiteral("(\"PREVIEW\" T T nil)"),
-        QStringLiteral("(\"PDF\" T T nil)"), QStringLiteral("(\"GENOUT\" nil)")})
+        QStringLiteral("(\"TEMPLATE\" T \"CIRCLE\" T)"), QStringLiteral("(\"MISSING\" nil)"),
+        QStringLiteral("(\"PREVIEW\" T T nil)"), QStringLiteral("(\"PDF\" T T nil)"),
+        QStringLiteral("(\"GENOUT\" nil)")})
     EXPECT_TRUE(result.out.contains(shown)) << shown.toStdString() << "\n" << result.out.toStdString();
-  EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(fresh))) << "a drawing put in place is not saved by itself";
+  EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(fresh)))
+    << "a drawing put in place is not saved by itself";
 }
 
 TEST_F(Documents2RunTest, AProgramLoadsAPaletteAndMovesItsToolbar)
 {
   const QString module = addIn();
-  write(QStringLiteral("tools.xml"), "<ui><partial_file_list/><group name=\"TOOLS\" id=\"{t}\"><menus/><toolbars>"
-                                     "<toolbar UID=\"TT\" name=\"Tools\"/></toolbars></group></ui>");
+  write(QStringLiteral("tools.xml"),
+        "<ui><partial_file_list/><group name=\"TOOLS\" id=\"{t}\"><menus/><toolbars>"
+        "<toolbar UID=\"TT\" name=\"Tools\"/></toolbars></group></ui>");
   const QByteArray palette = file(QStringLiteral("tools.xml")).toUtf8();
   write(QStringLiteral("bars.scr"),
-        "(prin1 (list \"LOAD\" (D2-TB \"load\" \"" + palette + "\") (D2-TB \"exists\" \"tools\")"
-        " (D2-TB \"state\" \"TT\")))\n"
-        "(prin1 (list \"SHOW\" (D2-TB \"show\" \"TOOLS\") (car (D2-TB \"state\" \"tt\"))"
-        " (< -1 (cadr (D2-TB \"state\" \"tt\")) 5)))\n"
-        "(prin1 (list \"DOCK\" (D2-TB \"dock\" \"Tools\" 1) (D2-TB \"state\" \"Tools\")))\n"
-        "(prin1 (list \"MATRIX\" (D2-TB \"matrix-add\" \"tt\" 0) (D2-TB \"state\" \"tt\")"
-        " (D2-TB \"matrix-list\") (D2-TB \"matrix-remove\" \"tt\") (D2-TB \"matrix-list\")))\n"
-        "(prin1 (list \"HIDE\" (D2-TB \"hide\" \"tools\") (D2-TB \"state\" \"tools\")))\n"
-        "(prin1 (list \"NONE\" (D2-TB \"state\" \"no such bar\") (D2-TB \"show\" \"no such bar\")"
-        " (D2-TB \"load\" \"" + file(QStringLiteral("none.xml")).toUtf8() + "\")))\n"
-        "(prin1 (list \"PANEL\" (D2-TB \"matrix-set\" -1) (D2-TB \"matrix-get\")"
-        " (D2-TB \"matrix-set\" 1) (D2-TB \"matrix-get\")))\n"
-        "_EXIT\n");
+        "(prin1 (list \"LOAD\" (D2-TB \"load\" \"" + palette +
+          "\") (D2-TB \"exists\" \"tools\")"
+          " (D2-TB \"state\" \"TT\")))\n"
+          "(prin1 (list \"SHOW\" (D2-TB \"show\" \"TOOLS\") (car (D2-TB \"state\" \"tt\"))"
+          " (< -1 (cadr (D2-TB \"state\" \"tt\")) 5)))\n"
+          "(prin1 (list \"DOCK\" (D2-TB \"dock\" \"Tools\" 1) (D2-TB \"state\" \"Tools\")))\n"
+          "(prin1 (list \"MATRIX\" (D2-TB \"matrix-add\" \"tt\" 0) (D2-TB \"state\" \"tt\")"
+          " (D2-TB \"matrix-list\") (D2-TB \"matrix-remove\" \"tt\") (D2-TB \"matrix-list\")))\n"
+          "(prin1 (list \"HIDE\" (D2-TB \"hide\" \"tools\") (D2-TB \"state\" \"tools\")))\n"
+          "(prin1 (list \"NONE\" (D2-TB \"state\" \"no such bar\") (D2-TB \"show\" \"no such bar\")"
+          " (D2-TB \"load\" \"" +
+          file(QStringLiteral("none.xml")).toUtf8() +
+          "\")))\n"
+          "(prin1 (list \"PANEL\" (D2-TB \"matrix-set\" -1) (D2-TB \"matrix-get\")"
+          " (D2-TB \"matrix-set\" 1) (D2-TB \"matrix-get\")))\n"
+          "_EXIT\n");
   const RunResult result = runScript(module, QStringLiteral("bars.scr"));
   ASSERT_FALSE(result.timedOut);
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
-  for (const QString& shown : {
-         QStringLiteral("(\"LOAD\" (1 -9) (1 1) (1 -1))"),  // loaded hidden, found by name in any case
-         QStringLiteral("(\"SHOW\" (1 -9) 1 T)"),
-         QStringLiteral("(\"DOCK\" (1 -9) (1 1))"),          // docked left
-         QStringLiteral("(\"MATRIX\" (1 -9) (1 5) (1 1) (1 -9) (1 0))"),
-         QStringLiteral("(\"HIDE\" (1 -9) (1 -1))"),
-         QStringLiteral("(\"NONE\" (0 -1) (0 -9) (0 -9))"),
-         QStringLiteral("(\"PANEL\" (1 -9) (1 -1) (1 -9) (1 1))")})
+  for (const QString& shown :
+       {QStringLiteral("(\"LOAD\" (1 -9) (1 1) (1 -1))"), // loaded hidden, found by name in any case
+        QStringLiteral("(\"SHOW\" (1 -9) 1 T)"),
+        QStringLiteral("(\"DOCK\" (1 -9) (1 1))"), // docked left
+        QStringLiteral("(\"MATRIX\" (1 -9) (1 5) (1 1) (1 -9) (1 0))"),
+        QStringLiteral("(\"HIDE\" (1 -9) (1 -1))"), QStringLiteral("(\"NONE\" (0 -1) (0 -9) (0 -9))"),
+        QStringLiteral("(\"PANEL\" (1 -9) (1 -1) (1 -9) (1 1))")})
     EXPECT_TRUE(result.out.contains(shown)) << shown.toStdString() << "\n" << result.out.toStdString();
 }
 } // namespace

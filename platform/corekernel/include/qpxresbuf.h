@@ -104,3 +104,6 @@ struct qpx_kvd_infoW;
 struct qpx_kvd_infoA;
 struct QPX_GENOUTREC;
 typedef int (*qpx_genoutfunc)(void* user, const QPX_GENOUTREC* record);
+// The tablet calibration record of qpx_tabletinfo, which this program does not support.
+struct tablet_recW;
+struct tablet_recA;

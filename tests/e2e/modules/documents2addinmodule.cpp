@@ -144,8 +144,11 @@ int toolbars()
   const qpx_resbufW* operation = argument(args, QPX_T_STRING);
   const qpx_resbufW* second = operation ? operation->next : nullptr;
   const wchar_t* name = second && second->type == QPX_T_STRING ? second->value.string : nullptr;
-  const qpx_resbufW* number = second && second->type != QPX_T_STRING ? second : second ? second->next : nullptr;
-  const int value = number && (number->type == QPX_T_SHORT || number->type == QPX_T_LONG) ? integerOf(number) : 0;
+  const qpx_resbufW* number = second && second->type != QPX_T_STRING ? second
+                              : second                               ? second->next
+                                                                     : nullptr;
+  const int value =
+    number && (number->type == QPX_T_SHORT || number->type == QPX_T_LONG) ? integerOf(number) : 0;
   const std::wstring op = operation ? operation->value.string : L"";
   int result = QPX_ERROR, state = -9;
   qpx_resbufW* list = nullptr;
@@ -201,10 +204,9 @@ extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, 
   {
     const wchar_t* name;
     int (*function)();
-  } functions[] = {{L"D2-BSPLINE", &bspline},    {L"D2-CATROM", &catmullRom}, {L"D2-RNEW", &replaceNew},
-                   {L"D2-ROPEN", &replaceOpen},  {L"D2-PREVIEW", &preview},   {L"D2-PRINTERS", &printers},
-                   {L"D2-PAPERS", &papers},      {L"D2-GENOUT", &generatedOutput},
-                   {L"D2-TB", &toolbars}};
+  } functions[] = {{L"D2-BSPLINE", &bspline},   {L"D2-CATROM", &catmullRom},      {L"D2-RNEW", &replaceNew},
+                   {L"D2-ROPEN", &replaceOpen}, {L"D2-PREVIEW", &preview},        {L"D2-PRINTERS", &printers},
+                   {L"D2-PAPERS", &papers},     {L"D2-GENOUT", &generatedOutput}, {L"D2-TB", &toolbars}};
   for (const auto& f : functions)
     if (api->qpx_register_funcW(f.name, f.function) != QPX_OK)
       return QPX_ERROR;

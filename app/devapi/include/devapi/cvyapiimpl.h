@@ -823,6 +823,9 @@ public:
   int qpx_toolbarmatrixstatesetA(int state) override;
   int qpx_all_toolbars_visibleW(bool visible) override;
   int qpx_all_toolbars_visibleA(bool visible) override;
+  // Tablet calibration is not supported: the record is not touched.
+  int qpx_tabletinfoW(tablet_recW* record) override;
+  int qpx_tabletinfoA(tablet_recA* record) override;
 
 private:
   // The document's drawing exchanged for that one; the one it held is kept alive here.

@@ -20,7 +20,8 @@ std::vector<OdDbObjectId> vertexIds(const OdDbOldPolylineBase* polyline)
 
 // Points of a uniform B-spline of that degree over the frame: clamped to the first and last
 // frame point when open, periodic when closed (the frame wraps round by degree points).
-std::vector<OdGePoint3d> bsplinePoints(const std::vector<OdGePoint3d>& frame, int degree, bool closed, int perSpan)
+std::vector<OdGePoint3d> bsplinePoints(const std::vector<OdGePoint3d>& frame, int degree, bool closed,
+                                       int perSpan)
 {
   OdGePoint3dArray points;
   for (const OdGePoint3d& p : frame)
@@ -34,7 +35,9 @@ std::vector<OdGePoint3d> bsplinePoints(const std::vector<OdGePoint3d>& frame, in
     if (closed)
       knots.append(static_cast<double>(i));
     else
-      knots.append(i <= degree ? 0.0 : i >= count ? static_cast<double>(count - degree) : static_cast<double>(i - degree));
+      knots.append(i <= degree  ? 0.0
+                   : i >= count ? static_cast<double>(count - degree)
+                                : static_cast<double>(i - degree));
   }
   const OdGeNurbCurve3d curve(degree, OdGeKnotVector(knots), points);
   const double from = knots[degree], to = knots[count];

@@ -22,8 +22,9 @@ protected:
 
 TEST_F(PaletteLoadTest, ALoadedPalettesToolbarsJoinTheCurrentWorkspace)
 {
-  const QString file = put("elsewhere/extra.xml", "<ui><partial_file_list/><group name=\"EXTRA\" id=\"{e}\"><menus/>"
-                                                  "<toolbars><toolbar UID=\"EX\" name=\"Extra\"/></toolbars></group></ui>");
+  const QString file =
+    put("elsewhere/extra.xml", "<ui><partial_file_list/><group name=\"EXTRA\" id=\"{e}\"><menus/>"
+                               "<toolbars><toolbar UID=\"EX\" name=\"Extra\"/></toolbars></group></ui>");
   ASSERT_EQ(QPX_OK, api.qpx_palloadW(file.toStdWString().c_str()));
   ASSERT_NE(ui.GetGroup(CVyString(L"EXTRA")), nullptr);
   CVyUIWorkspace* workspace = ui.GetCurrentWorkspace();
@@ -34,7 +35,8 @@ TEST_F(PaletteLoadTest, ALoadedPalettesToolbarsJoinTheCurrentWorkspace)
   EXPECT_TRUE(shown);
   EXPECT_EQ(QPX_ERROR, api.qpx_palloadW(path(QStringLiteral("elsewhere/none.xml")).toStdWString().c_str()));
   EXPECT_EQ(QPX_ERROR, api.qpx_palloadA(nullptr));
-  EXPECT_EQ(QPX_ERROR, api.qpx_palloadW(path(QStringLiteral("elsewhere")).toStdWString().c_str())) << "a folder";
+  EXPECT_EQ(QPX_ERROR, api.qpx_palloadW(path(QStringLiteral("elsewhere")).toStdWString().c_str()))
+    << "a folder";
 }
 
 TEST_F(PaletteLoadTest, WithoutAMainWindowNoToolbarIsFound)

@@ -35,7 +35,8 @@ TEST_F(DocumentExchangeTest, ANewDrawingTakesTheActiveDocumentsPlace)
 
   document.database = drawing.get();
   ASSERT_EQ(QPX_OK, api.qpx_kvdrnewA(nullptr, ""));
-  EXPECT_TRUE(document.GetVyDatabase()->GetFileData()->GetFileName().toQString().startsWith(QLatin1String("Drawing")))
+  EXPECT_TRUE(
+    document.GetVyDatabase()->GetFileData()->GetFileName().toQString().startsWith(QLatin1String("Drawing")))
     << "no name: the automatic one";
 
   document.database = drawing.get();
@@ -85,7 +86,8 @@ TEST(PreviewBitmapTest, APreviewIsTakenOnlyWhole)
   QByteArray bytes;
   ASSERT_TRUE(CVyPreviewBitmap::Parse(withPreview("90\n4\n310\n424D\n310\n0aFf\n0\nENDSEC\n"), bytes));
   EXPECT_EQ(QByteArray::fromHex("424D0AFF"), bytes);
-  ASSERT_TRUE(CVyPreviewBitmap::Parse(withPreview("310\n00\n0\nENDSEC\n"), bytes)) << "the size may be left out";
+  ASSERT_TRUE(CVyPreviewBitmap::Parse(withPreview("310\n00\n0\nENDSEC\n"), bytes))
+    << "the size may be left out";
   struct
   {
     const char* what;
@@ -108,9 +110,11 @@ TEST(PreviewBitmapTest, APreviewIsTakenOnlyWhole)
 
 TEST_F(DocumentExchangeTest, APreviewIsFoundInTheFile)
 {
-  const QString with = folder.filePath(QStringLiteral("with.dxf")), without = folder.filePath(QStringLiteral("plain.dxf"));
-  for (const auto& f : {std::make_pair(with, withPreview("90\n2\n310\n424D\n0\nENDSEC\n")),
-                        std::make_pair(without, QByteArray("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"))}) {
+  const QString with = folder.filePath(QStringLiteral("with.dxf")),
+                without = folder.filePath(QStringLiteral("plain.dxf"));
+  for (const auto& f :
+       {std::make_pair(with, withPreview("90\n2\n310\n424D\n0\nENDSEC\n")),
+        std::make_pair(without, QByteArray("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"))}) {
     QFile file(f.first);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(f.second);
@@ -146,14 +150,22 @@ TEST_F(DocumentExchangeTest, PrintersAndTheirPapersAreListedAfterTheGivenNode)
   while (last->next)
     last = last->next;
   ASSERT_EQ(QPX_OK, api.qpx_getprinterpapersizesW(L"DWG To PDF.pc3", &last));
-  EXPECT_EQ(last, [&] { qpx_resbufW* l = list; for (size_t i = 1; i < printers.size(); ++i) l = l->next; return l; }());
+  EXPECT_EQ(last, [&] {
+    qpx_resbufW* l = list;
+    for (size_t i = 1; i < printers.size(); ++i)
+      l = l->next;
+    return l;
+  }());
   const std::vector<std::wstring> all = textsOf(list);
   ASSERT_GT(all.size(), printers.size());
   const std::vector<std::wstring> papers(all.begin() + static_cast<long>(printers.size()), all.end());
   EXPECT_NE(papers.end(), std::find(papers.begin(), papers.end(), L"ISO A4 (210.00 x 297.00 MM)"));
-  EXPECT_TRUE(std::is_sorted(papers.begin(), papers.end(), [](const std::wstring& a, const std::wstring& b) {
-    return QString::fromStdWString(a).compare(QString::fromStdWString(b), Qt::CaseInsensitive) < 0;
-  })) << "in order without regard to case, each once";
+  EXPECT_TRUE(std::is_sorted(papers.begin(), papers.end(),
+                             [](const std::wstring& a, const std::wstring& b) {
+                               return QString::fromStdWString(a).compare(QString::fromStdWString(b),
+                                                                         Qt::CaseInsensitive) < 0;
+                             }))
+    << "in order without regard to case, each once";
   api.qpx_relrbW(list);
 
   qpx_resbufA* narrow = nullptr;
@@ -166,7 +178,7 @@ TEST_F(DocumentExchangeTest, PrintersAndTheirPapersAreListedAfterTheGivenNode)
   EXPECT_EQ(QPX_ERROR, api.qpx_getprinterlistW(nullptr));
 }
 
-TEST_F(DocumentExchangeTest, GeneratedOutputIsNotSupported)
+TEST_F(DocumentExchangeTest, GeneratedOutputAndTabletsAreNotSupported)
 {
   EXPECT_EQ(QPX_ERROR, api.qpx_genout(nullptr, 0, nullptr, nullptr));
   EXPECT_EQ(2, errorNumber()) << "no entity named";
@@ -176,5 +188,10 @@ TEST_F(DocumentExchangeTest, GeneratedOutputIsNotSupported)
   qpx_resbufW* list = reinterpret_cast<qpx_resbufW*>(1);
   EXPECT_EQ(QPX_ERROR, api.qpx_genout_enamesW(&list));
   EXPECT_EQ(nullptr, list);
+  // Tablet calibration is not supported either; the call still clears the error number.
+  EXPECT_EQ(QPX_ERROR, api.qpx_genout(nullptr, 0, nullptr, nullptr));
+  EXPECT_EQ(QPX_ERROR, api.qpx_tabletinfoW(nullptr));
+  EXPECT_EQ(0, errorNumber());
+  EXPECT_EQ(QPX_ERROR, api.qpx_tabletinfoA(nullptr));
 }
 } // namespace

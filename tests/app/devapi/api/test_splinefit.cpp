@@ -153,7 +153,8 @@ TEST_F(SplineFitTest, ALightweightPolylineBecomesAnOldFormCurve)
   EXPECT_EQ(1, fitted[0].first);
   EXPECT_TRUE(fitted[1].second.isEqualTo(OdGePoint3d(10, 0, 0)));
   EXPECT_EQ(2, fitted[2].first);
-  OdSmartPtr<OdDb2dVertex> first = OdDb2dPolylinePtr(made[0].openObject())->vertexIterator()->objectId().openObject();
+  OdSmartPtr<OdDb2dVertex> first =
+    OdDb2dPolylinePtr(made[0].openObject())->vertexIterator()->objectId().openObject();
   EXPECT_EQ(0.0, first->startWidth()) << "control vertices lose their widths";
 
   // A closed one of three vertices gives three segments.
