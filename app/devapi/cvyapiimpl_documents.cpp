@@ -13,6 +13,7 @@
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvyfiledata.h"
+#include "cvyhostappservices.h"
 #include "cvymainframe.h"
 #include "cvysystemservices.h"
 #include "devapi/cvyapiimpl.h"
@@ -113,6 +114,9 @@ int CVyAPIImpl::qpx_kvdnewW(const wchar_t* fileName, const wchar_t* templateName
       return QPX_ERROR;
     }
     made = manager->NewDocument(CVyString(path), 0ul, OdString(), CVyString());
+    CVySystemServices* hub = GetVySystemServices();
+    if (auto* host = dynamic_cast<CVyHostAppServices*>(hub ? hub->GetHostAppServices() : nullptr))
+      host->setVCTEMPLATE(OdString(path.toStdWString().c_str()));
   }
   if (!made)
     return QPX_ERROR;

@@ -3,6 +3,7 @@
 // history.
 #include "DbBlockTableRecord.h"
 #include "DbEntity.h"
+#include "DbPolyline.h"
 #include "DbPolylines.h"
 #include "OdError.h"
 #include "cvydatabase.h"
@@ -152,7 +153,13 @@ int CVyAPIImpl::qpx_poly2catrom_2d(const qpx_name name, int step, double tension
     return QPX_ERROR;
   StartUndo();
   try {
-    OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite));
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+    OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(object);
+    if (OdDbPolylinePtr light = OdDbPolyline::cast(object)) {
+      // The curve needs vertex entities: the lightweight polyline makes way for an old-form one.
+      if (light->numVerts() < 2 || light->convertTo(polyline) != eOk)
+        return QPX_ERROR;
+    }
     if (polyline.isNull())
       return QPX_ERROR;
     const bool closed = polyline->isClosed();
@@ -219,4 +226,26 @@ int CVyAPIImpl::qpx_poly2catrom_2d(const qpx_name name, int step, double tension
     return QPX_ERROR;
   }
   return QPX_OK;
+}
+
+int CVyAPIImpl::qpx_poly2bspline(const qpx_name name, int)
+{
+  ResetVCERRNO();
+  CVyDatabase* db = GetVyDatabase();
+  if (!db)
+    return QPX_ERROR;
+  OdDbObjectId id;
+  const int resolved = CVyAPI::GetObjectId(name, id);
+  if (resolved != QPX_OK)
+    return resolved;
+  if (id.isNull())
+    return QPX_ERROR;
+  try {
+    OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite));
+    if (polyline.isNull())
+      return QPX_ERROR;
+    return polyline->splineFit(3, db->getSPLINESEGS()) == eOk ? QPX_OK : QPX_ERROR;
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
 }

@@ -49,5 +49,12 @@ public:
   // The current picture of the document's drawing window, at the window's size, taken on the
   // main thread; false when the document shows in no window on a screen.
   virtual bool GetScreenPicture(QImage& picture);
+  // Puts the drawing in place of the attached one, keeping the document with its window and API
+  // object; false where the document cannot exchange its drawing.
+  virtual bool AttachVyDatabase(CVyDatabase* database)
+  {
+    (void)database;
+    return false;
+  }
 };
 using CVyDocumentPtr = OdSmartPtr<CVyDocument>;

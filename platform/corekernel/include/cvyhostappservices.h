@@ -32,4 +32,12 @@ public:
   virtual TYPE get##NAME() const = 0;                            \
   virtual void set##NAME(TYPE value) = 0;
 #include "cvyappvariables.def"
+
+  // The template a program's last new drawing started from; kept for the session only and not
+  // registered by name.
+  virtual OdString getVCTEMPLATE() const { return m_vcTemplate; }
+  virtual void setVCTEMPLATE(const OdString& path) { m_vcTemplate = path; }
+
+private:
+  OdString m_vcTemplate;
 };

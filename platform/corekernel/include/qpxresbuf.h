@@ -97,3 +97,13 @@ struct qpx_resbufA
 typedef int (*qpx_hookfunc)(const std::uint64_t* name);
 typedef int (*qpx_sshookfunc)(const std::uint64_t* name);
 typedef int (*qpx_mousehookfunc)(int button, const double* first, const double* second);
+
+// The drawing information record of qpx_setkvdinfo and the records qpx_genout hands its callback;
+// neither is supported by this program, so their layout is left to the callers that have one.
+struct qpx_kvd_infoW;
+struct qpx_kvd_infoA;
+struct QPX_GENOUTREC;
+typedef int (*qpx_genoutfunc)(void* user, const QPX_GENOUTREC* record);
+// The tablet calibration record of qpx_tabletinfo, which this program does not support.
+struct tablet_recW;
+struct tablet_recA;

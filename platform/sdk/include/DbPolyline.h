@@ -80,6 +80,11 @@ public:
   OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
   bool isPlanar() const override { return true; }
   OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const override;
+  // An old-form 2D polyline of the same vertices, bulges, widths, plane and properties, put in
+  // the block in front of this one, which is erased; both must be open for write and this in a
+  // drawing. The new polyline gets its own id: the ids of this kind of drawing are tied to the
+  // object's class.
+  OdResult convertTo(OdSmartPtr<class OdDb2dPolyline>& polyline);
 
 private:
   struct Vertex

@@ -50,6 +50,15 @@ public:
   // Adds a vertex after the last one (in front of the SEQEND) in the polyline's block; the
   // polyline must be in a drawing.
   OdDbObjectId appendVertex(OdDbVertex* vertex);
+  // Fits a B-spline of that type (2 quadratic, 3 cubic) to the vertices: they become its frame
+  // (control vertices), and segments points per span are added as spline-fit vertices after
+  // them; a closed polyline gets a closed curve. Vertices an earlier fit generated go first.
+  // eInvalidInput for another type or fewer than two frame vertices; the polyline must be in a
+  // drawing and open for write.
+  OdResult splineFit(int type, int segments);
+  void setElevation(double elevation);
+  void setNormal(const OdGeVector3d& normal);
+  void setThickness(double thickness);
 };
 
 class ODSDK_EXPORT OdDb3dPolyline : public OdDbOldPolylineBase
@@ -108,6 +117,7 @@ public:
   double endWidth() const;
   void setStartWidth(double width);
   void setEndWidth(double width);
+  void setBulge(double bulge);
   // 0 plain, 1 spline control vertex (flag 16), 2 spline-fit (flag 8), 3 curve-fit (flag 1).
   int vertexType() const;
   void setVertexType(int type);

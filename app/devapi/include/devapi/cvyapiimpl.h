@@ -795,6 +795,70 @@ public:
   int qpx_wmfoutA(const char* fileName, short document, int viewport, char mode, const qpx_point lowerLeft,
                   const qpx_point upperRight, int width, int height) override;
 
+  // Spline fit, documents attached in place, printers and paper sizes, toolbars and tablets
+  int qpx_poly2bspline(const qpx_name name, int unused) override;
+  int qpx_kvdrnewW(const wchar_t* fileName, const wchar_t* templateName) override;
+  int qpx_kvdrnewA(const char* fileName, const char* templateName) override;
+  // Mode 1 marks the drawing read-only.
+  int qpx_kvdropenW(const wchar_t* path, int mode) override;
+  int qpx_kvdropenA(const char* path, int mode) override;
+  int qpx_setkvdinfoW(const wchar_t* name, const qpx_kvd_infoW* info) override;
+  int qpx_setkvdinfoA(const char* name, const qpx_kvd_infoA* info) override;
+  // Whether the file carries a preview picture; the outputs are not written.
+  int qpx_getpreviewbitmapW(const wchar_t* path, void** bitmap, void** palette) override;
+  int qpx_getpreviewbitmapA(const char* path, void** bitmap, void** palette) override;
+  // Devices and papers of the plot settings validator, appended after the node given (or as a
+  // new list when it is null).
+  int qpx_getprinterlistW(qpx_resbufW** list) override;
+  int qpx_getprinterlistA(qpx_resbufA** list) override;
+  int qpx_getprinterpapersizesW(const wchar_t* printer, qpx_resbufW** list) override;
+  int qpx_getprinterpapersizesA(const char* printer, qpx_resbufA** list) override;
+  int qpx_genout(const qpx_name name, int number, void* user, qpx_genoutfunc callback) override;
+  int qpx_genout_enamesW(qpx_resbufW** list) override;
+  int qpx_genout_enamesA(qpx_resbufA** list) override;
+  // Palettes loaded, shown and hidden; toolbars by state number (-1 hidden, 0 floating, 1-4
+  // docked left, right, top, bottom, 5 in the tool matrix) and the tool matrix itself.
+  int qpx_palloadW(const wchar_t* path) override;
+  int qpx_palloadA(const char* path) override;
+  int palSetVisible(const wchar_t* name, bool visible) override;
+  int qpx_palshowW(const wchar_t* name) override;
+  int qpx_palshowA(const char* name) override;
+  int qpx_palhideW(const wchar_t* name) override;
+  int qpx_palhideA(const char* name) override;
+  int qpx_palopendlg() override;
+  int qpx_toolbarmatrixgetnameslistW(qpx_resbufW** list) override;
+  int qpx_toolbarmatrixgetnameslistA(qpx_resbufA** list) override;
+  int qpx_toolbarmatrixtoolbaraddW(const wchar_t* name, int index) override;
+  int qpx_toolbarmatrixtoolbaraddA(const char* name, int index) override;
+  int qpx_toolbarmatrixtoolbarremoveW(const wchar_t* name) override;
+  int qpx_toolbarmatrixtoolbarremoveA(const char* name) override;
+  int qpx_toolbarmatrixtoolbarstategetW(const wchar_t* name, int* state) override;
+  int qpx_toolbarmatrixtoolbarstategetA(const char* name, int* state) override;
+  int qpx_toolbarmatrixtoolbarstatesetW(const wchar_t* name, int value) override;
+  int qpx_toolbarmatrixtoolbarstatesetA(const char* name, int value) override;
+  int qpx_toolbarstategetW(const wchar_t* name, int* state) override;
+  int qpx_toolbarstategetA(const char* name, int* state) override;
+  int qpx_toolbarstatesetW(const wchar_t* name, int state) override;
+  int qpx_toolbarstatesetA(const char* name, int state) override;
+  int qpx_toolbarstateW(const wchar_t* name, int state, int x, int y, int, int) override;
+  int qpx_toolbarstateA(const char* name, int state, int x, int y, int, int) override;
+  int qpx_toolbarmatrixstategetW(int* state) override;
+  int qpx_toolbarmatrixstategetA(int* state) override;
+  int qpx_toolbarmatrixstatesetW(int state) override;
+  int qpx_toolbarmatrixstatesetA(int state) override;
+  int qpx_all_toolbars_visibleW(bool visible) override;
+  int qpx_all_toolbars_visibleA(bool visible) override;
+  // Tablet calibration is not supported: the record is not touched.
+  int qpx_tabletinfoW(tablet_recW* record) override;
+  int qpx_tabletinfoA(tablet_recA* record) override;
+
+private:
+  // The document's drawing exchanged for that one; the one it held is kept alive here.
+  int attachInPlace(CVyDocument* document, const OdSmartPtr<CVyDatabase>& drawing);
+  OdRxObjectPtr m_replacedDrawing;
+
+public:
+
 protected:
   // The bound document's engine, null without one.
   CVyLISP* engine() const;

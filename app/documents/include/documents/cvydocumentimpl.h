@@ -138,6 +138,11 @@ public:
   // Never null: a member for the document's life.
   CVyActionRecorderImpl* GetActionRecorder() override;
   bool GetScreenPicture(QImage& picture) override;
+  bool AttachVyDatabase(CVyDatabase* database) override
+  {
+    AttachDatabase(OdSmartPtr<CVyDatabase>(database));
+    return true;
+  }
   // Whether a script runs in the document; scripts come with the script engine (none yet: false).
   bool IsScriptActive() const override;
 

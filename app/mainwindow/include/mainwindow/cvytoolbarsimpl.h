@@ -5,6 +5,7 @@
 
 #include "cvymainframe.h"
 #include "cvystring.h"
+#include "cvytoolbarset.h"
 #include "cvyui.h"
 
 class QMainWindow;
@@ -34,7 +35,7 @@ private:
 // The main window's registry of its Qt toolbars: one CVyToolBarImpl per customisation toolbar.
 // It shows and hides them, records their arrangement into a layout and restores it from there.
 // It owns the registered toolbars.
-class CVyToolBarsImpl : public CVyMainFrame::CVyToolBars
+class CVyToolBarsImpl : public CVyMainFrame::CVyToolBars, public CVyToolBarSet
 {
 public:
   explicit CVyToolBarsImpl(QMainWindow* mainWindow);
@@ -70,6 +71,17 @@ public:
   static int CurrentState();
   // Whether toolbars float instead of docking (the document windows' top-level mode).
   bool TopLevelMode() const;
+
+  // The toolbar set as code below the main window drives it.
+  int GetToolBarState(CVyUIToolbarItem* item) override;
+  void SetToolBarState(CVyUIToolbarItem* item, int state, int x, int y) override;
+  void SetVisibleAll(const std::vector<CVyUIToolbarItem*>& items, bool visible) override;
+  void InsertIntoMatrix(CVyUIToolbarItem* item, int index) override;
+  void RemoveFromMatrix(const CVyString& uid) override;
+  bool ExpandInMatrix(const CVyString& uid, bool expand) override;
+  bool IsMatrixSmallView() const override;
+  int GetMatrixState() override;
+  bool SetMatrixState(int state) override;
 
 private:
   CVyToolBarImpl* FindOrCreate(CVyUIToolbarItem* item);

@@ -3,6 +3,7 @@
 #include "cvydockwidget.h"
 #include "cvymainframe.h"
 #include "cvystatusbar.h"
+#include "cvytoolbarset.h"
 #include "cvyui.h"
 
 CVyStatusBar::~CVyStatusBar() = default;
@@ -20,3 +21,4 @@ CVyUIWorkspaceCollection::~CVyUIWorkspaceCollection() = default;
 CVyUIIterator::~CVyUIIterator() = default;
 CVyUI::~CVyUI() = default;
 CVyDockFrame::~CVyDockFrame() = default;
+CVyToolBarSet::~CVyToolBarSet() = default;

@@ -161,6 +161,14 @@ public:
   FakeKernel kernel;
   bool withEngine = false;
   CVyLISPKernel* GetLISPProcessor() override { return withEngine ? &kernel : nullptr; }
+  // The drawing an exchange put in place of the held one.
+  OdRxObjectPtr attached;
+  bool AttachVyDatabase(CVyDatabase* drawing) override
+  {
+    attached = OdRxObjectPtr(static_cast<OdRxObject*>(drawing));
+    database = drawing;
+    return true;
+  }
 };
 
 // The SDK, the drawing classes and variables, one drawing in an active document bound to an API
