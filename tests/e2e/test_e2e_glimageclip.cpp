@@ -66,7 +66,7 @@ bool isWhite(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200
 class GLImageClipTest : public ScreenRunTest, public ::testing::WithParamInterface<const char*>
 {};
 
-class GLFarImageTest : public ScreenRunTest
+class GLFarImageTest : public ScreenRunTest, public ::testing::WithParamInterface<const char*>
 {};
 } // namespace
 
@@ -111,23 +111,28 @@ TEST_P(GLImageClipTest, AClippedImageShowsOnlyWhatLiesInsideItsBoundary)
 INSTANTIATE_TEST_SUITE_P(Profiles, GLImageClipTest, ::testing::Values("core", "comp"));
 
 // Coordinates far from the origin are transformed on the processor: the compatibility profile
-// draws the picture without its programs, through the fixed pipeline's alpha test.
-TEST_F(GLFarImageTest, AOneBitPictureFarFromTheOriginShowsItsInkOnTheFixedPipeline)
+// draws the picture without its programs, through the fixed pipeline's alpha test; the core
+// profile, which has no fixed pipeline, keeps its programs.
+TEST_P(GLFarImageTest, AOneBitPictureFarFromTheOriginShowsItsInk)
 {
   if (!screenReady())
     return;
+  const QString profile = QString::fromLatin1(GetParam());
+  const bool fixed = profile == QLatin1String("comp");
   makeDrawing(kMakeFarOneBitImage, QStringLiteral("far.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("comp"),
-                             QStringLiteral("far.dxf")}))
+  ASSERT_TRUE(startOnScreen(
+    {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("far.dxf")}))
     << errors().toStdString();
   const auto shown = [](const QImage& s) { return boxOf(s, isRed).width() > 40 && boxOf(s, isGreen).height() > 40; };
-  const QImage shot = waitForShot(QStringLiteral("glimageclip-fixed"), shown);
-  ASSERT_TRUE(shown(shot)) << "no picture (screenshots/glimageclip-fixed.png)\n" << errors().toStdString();
+  const QString name = QStringLiteral("glimageclip-far-") + profile;
+  const QImage shot = waitForShot(name, shown);
+  ASSERT_TRUE(shown(shot)) << "no picture (screenshots/" << name.toStdString() << ".png)\n"
+                           << errors().toStdString();
   const QRect green = boxOf(shot, isGreen);
   const int side = green.height();
   const QRect square(green.left() - side * 20 / 300 - side, green.top(), side, side);
   const QPoint centre = square.center();
-  EXPECT_TRUE(isRed(shot.pixel(centre))) << "the cross is ink (screenshots/glimageclip-fixed.png)";
+  EXPECT_TRUE(isRed(shot.pixel(centre))) << "the cross is ink (screenshots/" << name.toStdString() << ".png)";
   EXPECT_TRUE(isRed(shot.pixel(centre.x(), square.top() + side / 8)));
   EXPECT_TRUE(isRed(shot.pixel(square.left() + side / 8, centre.y())));
   for (const QPoint& p : {QPoint(square.left() + side / 4, square.top() + side / 4),
@@ -135,8 +140,11 @@ TEST_F(GLFarImageTest, AOneBitPictureFarFromTheOriginShowsItsInkOnTheFixedPipeli
     EXPECT_FALSE(isRed(shot.pixel(p))) << p.x() << "," << p.y();
     EXPECT_FALSE(isWhite(shot.pixel(p))) << p.x() << "," << p.y();
   }
-  EXPECT_TRUE(
-    errors().contains(QStringLiteral("noru: image 512x512 drawn in 1 tiles at level 512 on the fixed pipeline")))
+  const QString drawn = QStringLiteral("noru: image 512x512 drawn in 1 tiles at level 512");
+  EXPECT_TRUE(errors().contains(drawn + (fixed ? QStringLiteral(" on the fixed pipeline\n") : QStringLiteral("\n"))))
     << errors().toStdString();
+  EXPECT_EQ(errors().contains(QStringLiteral("on the fixed pipeline")), fixed) << errors().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GLFarImageTest, ::testing::Values("core", "comp"));
 } // namespace noru::test
