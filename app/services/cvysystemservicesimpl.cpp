@@ -23,7 +23,9 @@
 #include "cvyhostappservices.h"
 #include "cvymainframe.h"
 #include "cvysecurity.h"
+#include "cvyrasterimage.h"
 #include "cvyresolvedfiledata.h"
+#include "RxObjectImpl.h"
 #include "cvysystemcodepage.h"
 #include "cvytestutils.h"
 
@@ -206,10 +208,12 @@ void CVySystemServicesImpl::ExitApplication(int code)
 }
 
 // ---- Operations whose work is built with the areas that own it ----
-// Raster images: until those areas have them, the hub answers as a program
-// without those services.
 
-CVyRasterImage* CVySystemServicesImpl::CreateRasterImage() { return nullptr; }
+// The kernel's own holder: the texture cache fills it with an image's lines.
+CVyRasterImage* CVySystemServicesImpl::CreateRasterImage()
+{
+  return OdRxObjectImpl<CVyRasterImage>::createObject().detach();
+}
 
 void CVySystemServicesImpl::Help(const CVyString&) {}
 

@@ -8,8 +8,9 @@
 // A picture holder that gives and takes a QImage and answers the SDK's raster questions, so that
 // previews and thumbnails travel between Qt code and the drawing library.
 // Scan lines follow the drawing library's layout: line 0 is the bottom row; 24-bit lines are
-// blue, green, red; 32-bit lines blue, green, red, alpha; 8-bit lines are grey levels; lines are
-// not padded.
+// blue, green, red; 32-bit lines blue, green, red, alpha; lines are not padded. One-bit and 8-bit
+// lines keep their bits and indices (the leftmost pixel in a byte's high bit): one-bit pictures
+// show their set bits black on white, 8-bit ones their indices as grey levels.
 class COREKERNEL_EXPORT CVyRasterImage : public OdRxObject
 {
 public:
@@ -22,7 +23,7 @@ public:
   // form callers use; a palette picture given with 4 keeps its palette, as thumbnails are
   // stored in one). An invalid format keeps the picture's own.
   virtual void SetImage(const QImage& image, int format = QImage::Format_RGB32);
-  // Takes height lines of width pixels at bitsPerPixel (8, 24 or 32) in the layout above;
+  // Takes height lines of width pixels at bitsPerPixel (1, 8, 24 or 32) in the layout above;
   // false (and an empty picture) for any other depth or a missing buffer.
   virtual bool SetImage(const unsigned char* lines, int width, int height, int bitsPerPixel);
   virtual QImage GetImage() const;

@@ -136,6 +136,8 @@ public:
 
   // A new bitmap device; the caller owns it. Null while no device maker is there.
   virtual CVyVectorizeDevice* GetVyGDIDevice();
+  // A new, empty kernel raster image, handed over with its one reference (the caller attaches
+  // it); null where the hub makes none.
   virtual CVyRasterImage* CreateRasterImage() = 0;
   // The names of the fonts of a type (1 shape files, 2 TrueType families); empty when unknown.
   virtual OdArray<CVyString> GetAvailableFonts(int fontType);

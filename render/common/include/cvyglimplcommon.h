@@ -97,6 +97,10 @@ public:
   virtual void DisableLight(int index) = 0;
   virtual void OnMaterialTraitsUpdated() = 0;
   virtual GLenum GetMonochromeImageFormat() const = 0;
+  // The fixed-function alpha test: only a profile with a fixed pipeline has one (its programs
+  // test alpha themselves elsewhere).
+  virtual void AlphaFunc(GLenum /*func*/, float /*ref*/) {}
+  virtual bool HasFixedPipeline() const { return false; }
   virtual void FrontFaceByDeterminant(double determinant);
   // Clip regions: each push raises the stencil reference by one, each pop lowers it.
   virtual void PushClipInfo(const CVyClipInfo& clip);

@@ -233,8 +233,10 @@ public:
   void DrawBox(const OdGeExtents3d& extents, uint32_t color, bool outputSpace);
   // A raster image over the parallelogram of origin, u (a pixel's step along a row) and v
   // (along a column), in model coordinates: textured (from the tiles of the splitter's level
-  // that suits the zoom) with its frame, or its frame alone while images are not shown. The
-  // boundary and the clip description are the framework's (not applied here).
+  // that suits the zoom) with its frame, or its frame alone while images are not shown. Two
+  // boundary points or more clip it: in image pixels (x right, y down from the picture's top
+  // left), two the opposite corners of a rectangle; the clip description, when given, brings
+  // its own boundary in those pixels instead (and whether it keeps the outside).
   void DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                  const OdGiRasterImage* image, const OdGePoint2d* boundary, unsigned boundaryCount,
                  bool transparency, double brightness, double contrast, double fade, const CVyClipInfo* clip);
@@ -242,6 +244,8 @@ public:
   // The width and the tile count of the level the last textured image was drawn from.
   int GetLastImageLevelWidth() const { return m_lastImageLevel; }
   int GetLastImageTiles() const { return m_lastImageTiles; }
+  // Whether the last textured image was drawn by the programs (else on the fixed pipeline).
+  bool LastImageUsedShaders() const { return m_lastImageShaders; }
   // Primitives drawn since the renderer was made: polylines (of two points or more) and single
   // points on the polyline path, points and boxes of DrawPoint, lines of text.
   int GetPolylineDraws() const { return m_polylineDraws; }
@@ -274,6 +278,10 @@ private:
                               double h);
   int m_lastImageLevel = 0;
   int m_lastImageTiles = 0;
+  bool m_lastImageShaders = true;
+  // The clip of an image's boundary: its polygon and the matrix from image pixels to output.
+  bool clipFor(CVyClipInfo& out, const OdGePoint3d& topLeft, const OdGeVector3d& u, const OdGeVector3d& v,
+               const OdGePoint2d* boundary, unsigned count, const CVyClipInfo* given);
   bool m_cachedCurves = true;
   bool m_shapeDrawing = false;
   std::shared_ptr<CVyGLRendererConveyor> m_conveyor;

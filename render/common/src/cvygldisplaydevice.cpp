@@ -281,6 +281,25 @@ public:
     OdGiGeometrySimplifier::textProc(position, direction, upVector, message, length, raw, style);
   }
 
+  // The entity's clip points count from the top left pixel's centre, in the entity's pixels;
+  // the picture's own pixels may be more or fewer.
+  static std::vector<OdGePoint2d> clipOf(const OdDbRasterImage& entity, const OdGiRasterImage& image)
+  {
+    std::vector<OdGePoint2d> points;
+    if (!entity.isClipped())
+      return points;
+    const OdGePoint2dArray clip = entity.clipBoundary();
+    const OdGeVector2d size = entity.imageSize();
+    const bool rect = entity.clipBoundaryType() == OdDbRasterImage::kRect && clip.size() == 2;
+    const bool poly = entity.clipBoundaryType() == OdDbRasterImage::kPoly && clip.size() >= 3;
+    if ((!rect && !poly) || !(size.x > 0) || !(size.y > 0))
+      return points;
+    const double sx = image.pixelWidth() / size.x, sy = image.pixelHeight() / size.y;
+    for (const OdGePoint2d& p : clip)
+      points.emplace_back((p.x + 0.5) * sx, (p.y + 0.5) * sy);
+    return points;
+  }
+
   // Pictures are kept whole, for the renderer's textures; their entities draw their own frames.
   void rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                        const OdGiRasterImage* image) override
@@ -298,6 +317,7 @@ public:
       placed.contrast = placing->contrast();
       placed.fade = placing->fade();
       placed.transparent = (placing->displayOptions() & OdDbRasterImage::kTransparent) != 0;
+      placed.clip = clipOf(*placing, *image);
     }
     images.push_back(std::move(placed));
     const double w = image->pixelWidth(), h = image->pixelHeight();
@@ -1242,14 +1262,16 @@ void CVyGLDisplayDevice::drawImages(CVyGLRenderer& renderer)
     CVyGLCommonRenderer::PenTraits pen;
     pen.color = placed.color;
     renderer.ApplyTraits(pen);
-    renderer.DrawImage(placed.origin, placed.u, placed.v, placed.image.get(), nullptr, 0, placed.transparent,
-                       placed.brightness, placed.contrast, placed.fade, nullptr);
+    renderer.DrawImage(placed.origin, placed.u, placed.v, placed.image.get(),
+                       placed.clip.empty() ? nullptr : placed.clip.data(), static_cast<unsigned>(placed.clip.size()),
+                       placed.transparent, placed.brightness, placed.contrast, placed.fade, nullptr);
     ++m_imageDraws;
     if (VyRenderTraceOn()) {
       if (renderer.GetTexturedImagesDrawn() > textured)
-        std::fprintf(stderr, "noru: image %ux%u drawn in %d tiles at level %d\n", placed.image->pixelWidth(),
-                     placed.image->pixelHeight(), renderer.GetLastImageTiles(),
-                     renderer.GetLastImageLevelWidth());
+        std::fprintf(stderr, "noru: image %ux%u drawn in %d tiles at level %d%s%s\n", placed.image->pixelWidth(),
+                     placed.image->pixelHeight(), renderer.GetLastImageTiles(), renderer.GetLastImageLevelWidth(),
+                     renderer.LastImageUsedShaders() ? "" : " on the fixed pipeline",
+                     placed.clip.empty() ? "" : ", clipped");
       else
         std::fprintf(stderr, "noru: image %ux%u drawn as its frame\n", placed.image->pixelWidth(),
                      placed.image->pixelHeight());

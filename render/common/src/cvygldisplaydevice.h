@@ -82,6 +82,9 @@ public:
     OdUInt32 color = 0xFFFFFFFFu;
     // The image entity; a highlighted one is not drawn with the drawing.
     OdDbObjectId entity;
+    // A clipped image's boundary in the picture's pixels (y down from its top left); empty when
+    // it is not clipped.
+    std::vector<OdGePoint2d> clip;
   };
 
   // Draw-context kinds: the scene of a view, the trackers.

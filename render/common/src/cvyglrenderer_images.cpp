@@ -8,6 +8,7 @@
 
 #include "Gi/GiRasterImage.h"
 
+#include "cvyclipinfo.h"
 #include "cvyglimplcommon.h"
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglrenderer.h"
@@ -137,16 +138,50 @@ OdGeExtents3d CVyGLRenderer::visiblePixels(const OdGePoint3d& origin, const OdGe
   return pixels;
 }
 
+bool CVyGLRenderer::clipFor(CVyClipInfo& out, const OdGePoint3d& topLeft, const OdGeVector3d& u,
+                            const OdGeVector3d& v, const OdGePoint2d* boundary, unsigned count,
+                            const CVyClipInfo* given)
+{
+  out = given ? *given : CVyClipInfo();
+  if (out.m_boundary.empty()) {
+    if (count == 2) {
+      const OdGePoint2d a = boundary[0], b = boundary[1];
+      out.m_boundary = {a, OdGePoint2d(b.x, a.y), b, OdGePoint2d(a.x, b.y)};
+    } else {
+      out.m_boundary.assign(boundary, boundary + count);
+    }
+  }
+  for (const OdGePoint2d& p : out.m_boundary)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+      return false;
+  if (out.m_boundary.size() < 3)
+    return false;
+  OdGeVector3d z = u.crossProduct(-v);
+  if (z.isZeroLength())
+    return false;
+  z.normalize();
+  OdGeMatrix3d image;
+  image.setCoordSystem(topLeft, u, -v, z);
+  out.m_matrix = GetModelToGLOutput() * image;
+  return true;
+}
+
 void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                              const OdGiRasterImage* image, const OdGePoint2d*, unsigned, bool transparency,
-                              double brightness, double contrast, double fade, const CVyClipInfo*)
+                              const OdGiRasterImage* image, const OdGePoint2d* boundary, unsigned boundaryCount,
+                              bool transparency, double brightness, double contrast, double fade,
+                              const CVyClipInfo* clip)
 {
   const CVyViewDrawInfo& info = GetViewDrawInfo();
   if (info.m_noOutput || !m_gl || !GetVyGsTraitsCalculator().IsVisible() || !info.m_drawRasters || !image)
     return;
   const double w = image->pixelWidth(), h = image->pixelHeight();
   const OdGePoint3d corners[4] = {origin, origin + u * w, origin + u * w + v * h, origin + v * h};
-  const auto frame = [&] { CVyGsMetafileContext::DrawImageFrame(corners); };
+  // A clipped picture's frame is its boundary, which its entity draws: not the whole picture's.
+  const bool clippedImage = boundary && boundaryCount >= 2;
+  const auto frame = [&] {
+    if (!clippedImage)
+      CVyGsMetafileContext::DrawImageFrame(corners);
+  };
   const bool highlighted = (GetVyViewGate().GetHighlightState() & kHighlightBits) != 0;
   if (!info.m_drawImages || highlighted || w < 1 || h < 1) {
     frame();
@@ -246,7 +281,30 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
     const bool scaledMonochrome = !packed && native->m_depth == 1;
     const bool monochrome = packed || scaledMonochrome;
     CVyShaderProgramRestorer program(manager);
+    // The fixed pipeline draws where shaders are off (no shading language, or the renderer's
+    // transformations on the processor); a profile without a fixed pipeline keeps its programs,
+    // as it has nothing else to draw with.
+    auto* impl = dynamic_cast<CVyGLImplCommon*>(m_gl.get());
+    const bool fixedPipeline = impl && impl->HasFixedPipeline();
+    // The picture decides where its corners are transformed as every primitive does: far from
+    // the origin on the processor, in doubles.
+    struct RestoreHardware
+    {
+      bool& flag;
+      bool saved;
+      ~RestoreHardware() { flag = saved; }
+    } hardware{m_hardware, m_hardware};
+    OdGeExtents3d placed;
+    for (const OdGePoint3d& corner : corners)
+      placed.addPoint(corner);
+    UpdateUseHardwareTransformations(&placed, false);
+    const bool onProcessor = !UsesHardwareTransformations();
+    const OdGeMatrix3d toOutput = GetModelToGLOutput();
+    const bool shaderMode = m_context->IsGLSLSupported() && (UsesHardwareTransformations() || !fixedPipeline);
+    m_lastImageShaders = shaderMode;
     const auto startShader = [&] {
+      if (!shaderMode)
+        return true;
       return monochrome ? manager->StartMonochromeImageOptionsShader(this) : manager->StartImageOptionsShader(this);
     };
     if (monochrome) {
@@ -257,22 +315,39 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
       if (scaledMonochrome)
         traits.m_imageContrast = static_cast<float>(level->m_factorX);
     }
+    if (!shaderMode)
+      manager->StopShaders();
     if (startShader()) {
       CVyGLImplCommon::ArraysInfoStateRestorer arrays(m_gl.get());
       m_gl->PushModelViewMatrix();
-      const OdGeMatrix3d mv = GetModelToGLOutput().transpose();
-      m_gl->SetModelViewMatrix(&mv[0][0]);
-      const bool blend = monochrome;
+      const OdGePoint3d topLeft = origin + v * h;
+      // A clipped image: its boundary (image pixels, y down from the top left) cuts the tiles
+      // through the stencil.
+      CVyClipInfo clipping;
+      const bool clipped = impl && boundaryCount >= 2 && boundary &&
+                           clipFor(clipping, topLeft, u, v, boundary, boundaryCount, clip);
+      if (clipped) {
+        CVyGsMetafileContext::PushClipBoundary(clipping);
+        impl->PushClipInfo(clipping);
+      }
+      const OdGeMatrix3d mv = toOutput.transpose();
+      m_gl->SetModelViewMatrix(onProcessor ? nullptr : &mv[0][0]);
+      // The ink is blended over the paper by the programs; the fixed pipeline's alpha test
+      // picks the texels instead, and a blend would thin the ink to the texel's value.
+      const bool blend = monochrome && shaderMode;
       // The ink goes over the paper drawn at the same depth.
       GLint depthFunc = GL_LESS;
-      if (blend) {
+      if (monochrome) {
         VY_GL(m_gl->glGetIntegerv(GL_DEPTH_FUNC, &depthFunc));
         VY_GL(m_gl->glDepthFunc(GL_LEQUAL));
+      }
+      if (blend) {
         m_gl->PushBlendingParams();
         m_gl->Enable(GL_BLEND);
         VY_GL(m_gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE));
       }
-      const OdGePoint3d topLeft = origin + v * h;
+      // The fixed pipeline draws the ink in the colour as it is: one without alpha is opaque.
+      const uint32_t ink = !shaderMode && (color >> 24) == 0 ? color | 0xFF000000u : color;
       CVyGLTextureCache::Index first(-1, -1), last(-1, -1);
       level->GetIndices(visible, first, last);
       const auto quad = [&] { m_gl->DrawArray(GL_TRIANGLE_STRIP, 4, 0); };
@@ -280,6 +355,20 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
         traits.m_alphaGate = value;
         startShader();
       };
+      // Into the alpha channel only, so that what composes the picture later sees it opaque.
+      const auto alphaPass = [&](bool depthOff) {
+        if (depthOff)
+          VY_GL(m_gl->glDepthMask(GL_FALSE));
+        m_gl->Disable(GL_TEXTURE_2D);
+        VY_GL(m_gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE));
+        quad();
+        VY_GL(m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
+        m_gl->Enable(GL_TEXTURE_2D);
+        if (depthOff)
+          VY_GL(m_gl->glDepthMask(GL_TRUE));
+      };
+      const bool translucent = transparency || traits.m_objectAlpha < 1.0f;
+      m_gl->Enable(GL_TEXTURE_2D);
       for (int x = std::max(first.x, 0); x <= last.x && x < level->m_tilesX; ++x)
         for (int y = std::max(first.y, 0); y <= last.y && y < level->m_tilesY; ++y) {
           VyScaleWorker::Data& record = level->m_tiles[CVyGLTextureCache::Index(x, y)];
@@ -294,8 +383,11 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
           const double x0 = x * tw, y0 = y * th;
           const double px[4][2] = {{x0, y0}, {x0, y0 + ch}, {x0 + cw, y0}, {x0 + cw, y0 + ch}};
           OdGePoint3d strip[4];
-          for (int i = 0; i < 4; ++i)
+          for (int i = 0; i < 4; ++i) {
             strip[i] = topLeft + u * (px[i][0] * level->m_factorX) - v * (px[i][1] * level->m_factorY);
+            if (onProcessor)
+              strip[i].transformBy(toOutput);
+          }
           m_gl->BindTexture2D(record.GetTexture());
           // Far magnified, pixels are smoothed.
           if (record.GetSubIndex() < 0)
@@ -305,7 +397,11 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
           m_gl->SetTextureCoordArray(texCoords, 4);
           m_gl->SetVertexArray(strip, 4);
           if (!monochrome) {
+            m_gl->SetColor(0xFFFFFFFFu);
             quad();
+            if (translucent)
+              alphaPass(true);
+            m_gl->SetColor(color);
             continue;
           }
           if (!transparency) {
@@ -313,9 +409,13 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
             gate(-1.0f);
             quad();
           }
-          m_gl->SetColor(color);
+          m_gl->SetColor(ink);
           if (scaledMonochrome) {
-            gate(native->m_monochrome == 1 ? 3.0f : 2.0f);
+            if (shaderMode) {
+              gate(native->m_monochrome == 1 ? 3.0f : 2.0f);
+            } else {
+              m_gl->SetColor(0xFFFFFFFFu);
+            }
             quad();
             continue;
           }
@@ -325,18 +425,42 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
             quad();
             continue;
           }
-          // Once for every texel value that holds this tile's bit.
-          for (int i = 0; i < (1 << n); ++i)
-            if (i & (1 << b)) {
-              gate(static_cast<float>(i / 255.0));
+          if (!shaderMode && impl) {
+            m_gl->Enable(GL_ALPHA_TEST);
+            if (b == n - 1) {
+              // The group's highest bit: every texel value from 2^b up holds it.
+              impl->AlphaFunc(GL_GEQUAL, static_cast<float>((1 << b) / 255.0));
               quad();
+            } else {
+              for (int i = 0; i < (1 << n); ++i)
+                if (i & (1 << b)) {
+                  impl->AlphaFunc(GL_EQUAL, static_cast<float>(i / 255.0));
+                  quad();
+                }
             }
+            m_gl->Disable(GL_ALPHA_TEST);
+          } else {
+            // Once for every texel value that holds this tile's bit.
+            for (int i = 0; i < (1 << n); ++i)
+              if (i & (1 << b)) {
+                gate(static_cast<float>(i / 255.0));
+                quad();
+              }
+          }
+          alphaPass(transparency);
         }
-      if (blend) {
+      m_gl->Disable(GL_TEXTURE_2D);
+      m_gl->Disable(GL_ALPHA_TEST);
+      if (blend)
         m_gl->PopBlendingParams();
+      if (monochrome)
         VY_GL(m_gl->glDepthFunc(static_cast<GLenum>(depthFunc)));
-      }
       m_gl->DisableArrays();
+      if (clipped) {
+        m_gl->SetModelViewMatrix(nullptr);
+        impl->PopClipInfo(clipping);
+        CVyGsMetafileContext::PopClipBoundary();
+      }
       m_gl->PopModelViewMatrix();
       ++m_texturedImages;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "Gi/GiRasterImage.h"
 
@@ -16,7 +17,8 @@
 #include "cvyglimplcommon.h"
 #include "cvyglplatformcontextcommon.h"
 #include "cvymainframe.h"
-#include "cvyrasterimages.h"
+#include "cvyrasterimage.h"
+#include "RxObjectImpl.h"
 #include "cvyrendertrace.h"
 #include "cvysystemservices.h"
 #include "vyglcall.h"
@@ -76,31 +78,53 @@ QImage CVyGLTextureCache::SourcePicture(const OdGiRasterImage* image)
 {
   if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0)
     return QImage();
-  const int w = static_cast<int>(image->pixelWidth()), h = static_cast<int>(image->pixelHeight());
-  const OdUInt32 depth = image->colorDepth();
-  if (depth != 1 && depth != 8)
-    return VyQImageFromRaster(image);
-  QImage picture(w, h, depth == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
-  if (picture.isNull())
-    return picture;
-  if (depth == 1) {
-    // Set bits dark, for a scaled copy that is read as grey.
-    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  // The kernel's raster image: the image's own holder, or a new one of the hub's (the kernel's
+  // own without a hub) filled with the image's lines.
+  QImage picture;
+  const CVyRasterImage* own = CVyGiRasterImage::rasterOf(image);
+  if (own) {
+    picture = own->GetImage();
   } else {
+    const int w = static_cast<int>(image->pixelWidth()), h = static_cast<int>(image->pixelHeight());
+    const int depth = static_cast<int>(image->colorDepth());
+    // One-bit lines are kept one bit: rounded down to whole bytes a pixel they would be empty.
+    const int bits = depth == 1 ? 1 : depth / 8 * 8;
+    if (bits <= 0)
+      return QImage();
+    const size_t row = (static_cast<size_t>(w) * bits + 7) / 8;
+    std::vector<OdUInt8> lines;
+    try {
+      lines.resize(row * static_cast<size_t>(h));
+    } catch (const std::bad_alloc&) {
+      return QImage();
+    }
+    // A line as the image gives it may be padded past the pixels.
+    std::vector<OdUInt8> line(std::max<size_t>(image->scanLineSize(), row));
+    for (int r = 0; r < h; ++r) {
+      image->scanLines(line.data(), static_cast<OdUInt32>(r), 1);
+      std::memcpy(lines.data() + static_cast<size_t>(r) * row, line.data(), row);
+    }
+    CVySystemServices* hub = GetVySystemServices();
+    CVyRasterImage* made = hub ? hub->CreateRasterImage() : nullptr;
+    const CVyRasterImagePtr raster = made ? CVyRasterImagePtr(made, kOdRxObjAttach)
+                                          : CVyRasterImagePtr(OdRxObjectImpl<CVyRasterImage>::createObject());
+    if (!raster->SetImage(lines.data(), w, h, bits))
+      return QImage();
+    picture = raster->GetImage();
+  }
+  if (picture.depth() == 8) {
+    // Indices are read with the image's palette (black past its end); a scaled copy takes its
+    // colours from the same. A holder's own palette picture, which the image gives no palette
+    // for, goes up in its own colours.
     std::vector<OdUInt8> palette(image->paletteDataSize());
     if (!palette.empty())
       image->paletteData(palette.data());
+    if (own && palette.size() < 4)
+      return picture.convertToFormat(QImage::Format_ARGB32);
     QVector<QRgb> table(256, qRgb(0, 0, 0));
     for (size_t i = 0; i < 256 && 4 * i + 2 < palette.size(); ++i)
       table[static_cast<int>(i)] = qRgb(palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]);
     picture.setColorTable(table);
-  }
-  const size_t line = image->scanLineSize();
-  const size_t bytes = std::min<size_t>(line, static_cast<size_t>(picture.bytesPerLine()));
-  std::vector<OdUInt8> row(line);
-  for (int y = 0; y < h; ++y) {
-    image->scanLines(row.data(), static_cast<OdUInt32>(h - 1 - y), 1);
-    std::memcpy(picture.scanLine(y), row.data(), bytes);
   }
   return picture;
 }

@@ -53,7 +53,8 @@ public:
   static GLenum VYArrayToGLenum(VY_ARRAY_TYPE array);
 
   // ---- state ----
-  void AlphaFunc(GLenum func, float ref);
+  void AlphaFunc(GLenum func, float ref) override;
+  bool HasFixedPipeline() const override { return true; }
   void SetColorsToDevice(uint32_t color, uint32_t transparency) override;
   void SetClipPlane(size_t index, const double* equation) override;
   void DisableClipPlane(size_t index) override;

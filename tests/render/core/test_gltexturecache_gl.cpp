@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "Gi/GiDrawable.h"
 #include "Gi/GiRasterImage.h"
 #include "Gi/GiWorldDraw.h"
+#include "RxObjectImpl.h"
 #include "StaticRxObject.h"
+#include "cvyglimplcommon.h"
+#include "cvyrasterimage.h"
 #include "gl/cachedimagescope.h"
 #include "cvygltexturecache.h"
 #include "cvygltexturesplitter.h"
@@ -75,6 +80,19 @@ public:
 private:
   const OdGiRasterImage* m_image;
   double m_pixels;
+};
+
+// A picture of 4 x 4 at 16 bits a pixel, a depth the levels have no upload for.
+class SixteenBits : public OdGiRasterImage
+{
+public:
+  OdUInt32 pixelWidth() const override { return 4; }
+  OdUInt32 pixelHeight() const override { return 4; }
+  OdUInt32 colorDepth() const override { return 16; }
+  void scanLines(OdUInt8* buffer, OdUInt32, OdUInt32 numLines) const override
+  {
+    std::fill(buffer, buffer + scanLineSize() * numLines, OdUInt8(0x5A));
+  }
 };
 
 const OdGeExtents3d kAll(OdGePoint3d(0, 0, 0), OdGePoint3d(1e6, 1e6, 0));
@@ -313,5 +331,127 @@ TEST_F(TextureCaches, OnlyTheTilesTheViewShowsGetTextures)
   EXPECT_EQ(Pixel(16 + 2 * 20, 60), green);
   EXPECT_EQ(Pixel(10, 30), kBlack) << "left of the picture";
   renderer->EndUpdate();
+}
+// Image pixels from the top left: what a clip boundary of the picture keeps of a green square of
+// 32 x 32 drawn one device pixel a pixel from device pixel (16, 16).
+TEST_F(TextureCaches, AClippedImageShowsOnlyInsideItsBoundaryAndLeavesNoClipBehind)
+{
+  OdSmartPtr<OdGiRasterImageMem> image = OdGiRasterImageMem::create(32, 32, 24);
+  for (int y = 0; y < 32; ++y) {
+    OdUInt8* row = image->scanLine(y);
+    for (int x = 0; x < 32; ++x)
+      row[3 * x + 1] = 255;
+  }
+  CachedScope cached(image.get());
+  const Rgb green{0, 255, 0};
+  struct Case
+  {
+    const char* name;
+    std::vector<OdGePoint2d> boundary;
+    std::vector<std::pair<int, int>> inside, outside; // image pixels, y down
+  };
+  const Case cases[] = {
+    {"rectangle", {{4, 8}, {12, 16}}, {{5, 9}, {11, 15}}, {{2, 12}, {14, 12}, {8, 4}, {8, 20}}},
+    {"triangle", {{0, 0}, {32, 0}, {0, 32}}, {{2, 2}, {20, 6}, {4, 24}}, {{28, 28}, {20, 20}}},
+    {"one point clips nothing", {{4, 8}}, {{1, 1}, {30, 30}}, {}},
+  };
+  for (const Case& c : cases) {
+    auto renderer = NewRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Begin(*renderer, 1.0);
+    const double corner = Ndc(16) - 0.5 / 32.0;
+    renderer->DrawImage(OdGePoint3d(corner, corner, 0), OdGeVector3d(1 / 32.0, 0, 0), OdGeVector3d(0, 1 / 32.0, 0),
+                        image.get(), c.boundary.data(), static_cast<unsigned>(c.boundary.size()), false, 50, 50, 0,
+                        nullptr);
+    for (const auto& p : c.inside)
+      EXPECT_EQ(Pixel(16 + p.first, 16 + 31 - p.second), green) << c.name << " " << p.first << "," << p.second;
+    for (const auto& p : c.outside)
+      EXPECT_EQ(Pixel(16 + p.first, 16 + 31 - p.second), kBlack) << c.name << " " << p.first << "," << p.second;
+    auto* gl = dynamic_cast<CVyGLImplCommon*>(&m_platform->GetGLAPI());
+    ASSERT_NE(gl, nullptr);
+    EXPECT_EQ(gl->GetClipLevel(), 0u) << c.name;
+    EXPECT_FALSE(renderer->GetVyGsMatrixCalculator().IsODAClipped()) << c.name;
+    // What is drawn after the picture is not clipped by it (the state cache sends the stencil
+    // switch with that draw).
+    renderer->DrawImage(OdGePoint3d(corner, corner, 0), OdGeVector3d(1 / 32.0, 0, 0), OdGeVector3d(0, 1 / 32.0, 0),
+                        image.get(), nullptr, 0, false, 50, 50, 0, nullptr);
+    EXPECT_EQ(Pixel(16 + 30, 16 + 1), green) << c.name;
+    EXPECT_FALSE(m_platform->GetCoreFunctions()->glIsEnabled(GL_STENCIL_TEST)) << c.name;
+    renderer->EndUpdate();
+    EXPECT_NO_GL_ERROR(c.name);
+  }
+  m_platform->CheckForRemove(true);
+}
+
+// The levels read a picture through the kernel's raster image: a picture the kernel holds is
+// read from its holder; any other is copied into a new holder line by line, one-bit and 8-bit
+// pictures keeping their bits and indices.
+TEST_F(TextureCaches, PicturesAreReadThroughTheKernelsRasterImage)
+{
+  // One bit, 13 pixels wide (not a multiple of 8), rows bottom first: the top row has its
+  // first and last pixel set.
+  const auto oneBit = OneBit(13, 3, [](int x, int y) { return y == 2 && (x == 0 || x == 12); });
+  const QImage bits = CVyGLTextureCache::SourcePicture(oneBit.get());
+  ASSERT_EQ(bits.format(), QImage::Format_Mono);
+  ASSERT_EQ(bits.size(), QSize(13, 3));
+  EXPECT_EQ(bits.constScanLine(0)[0], 0x80) << "the top row first";
+  EXPECT_EQ(bits.constScanLine(0)[1] & 0xF8, 0x08);
+  EXPECT_EQ(bits.constScanLine(2)[0], 0x00);
+  EXPECT_EQ(bits.pixel(0, 0), qRgb(0, 0, 0)) << "set bits dark";
+  EXPECT_EQ(bits.pixel(1, 0), qRgb(255, 255, 255));
+
+  // Eight bits with a palette of two entries (blue, green, red, unused): indices stay, colours
+  // come from the palette, an index past it is black.
+  OdSmartPtr<OdGiRasterImageMem> indexed = OdGiRasterImageMem::create(3, 1, 8);
+  const OdUInt8 palette[8] = {0, 0, 255, 0, 0, 255, 0, 0};
+  indexed->setPalette(palette, 8);
+  indexed->scanLine(0)[0] = 0;
+  indexed->scanLine(0)[1] = 1;
+  indexed->scanLine(0)[2] = 7;
+  const QImage indices = CVyGLTextureCache::SourcePicture(indexed.get());
+  ASSERT_EQ(indices.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(indices.pixelIndex(2, 0), 7);
+  EXPECT_EQ(indices.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(indices.pixel(1, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(indices.pixel(2, 0), qRgb(0, 0, 0));
+
+  // A picture the kernel holds (a palette picture, as thumbnails keep theirs) in its own colours.
+  QImage held(2, 1, QImage::Format_Indexed8);
+  held.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50)});
+  held.setPixel(0, 0, 1);
+  held.setPixel(1, 0, 0);
+  CVyRasterImagePtr holder = OdRxObjectImpl<CVyRasterImage>::createObject();
+  holder->SetImage(held, QImage::Format_RGB32);
+  const OdGiRasterImagePtr wrapped = CVyGiRasterImage::wrap(holder.get());
+  const QImage own = CVyGLTextureCache::SourcePicture(wrapped.get());
+  ASSERT_EQ(own.depth(), 32);
+  EXPECT_EQ(own.pixel(0, 0), qRgb(200, 100, 50));
+  EXPECT_EQ(own.pixel(1, 0), qRgb(10, 20, 30));
+
+  // A depth the kernel has no form for gives no picture, and so no textures.
+  const OdGiRasterImagePtr sixteen = OdRxObjectImpl<SixteenBits>::createObject();
+  EXPECT_TRUE(CVyGLTextureCache::SourcePicture(sixteen.get()).isNull());
+  CVyGLTextureCache cache(m_platform.get());
+  cache.m_width = cache.m_height = 4;
+  cache.m_tileWidth = cache.m_tileHeight = 4;
+  cache.m_tilesX = cache.m_tilesY = 1;
+  cache.m_tiles.emplace(CVyGLTextureCache::Index(0, 0), CVyGLTextureCache::Data());
+  EXPECT_FALSE(cache.CreateTextures(sixteen.get(), nullptr, kAll, true, false));
+  EXPECT_EQ(cache.GetTexturesMade(), 0);
+
+  // The palette picture drawn: its colours where it lies.
+  CachedScope cached(indexed.get());
+  auto renderer = NewRenderer();
+  ASSERT_NE(renderer, nullptr);
+  Begin(*renderer, 1.0);
+  OdStaticRxObject<ImageDrawable> drawable(indexed.get(), 4.0);
+  EXPECT_TRUE(renderer->DrawObjectExt(&drawable));
+  renderer->FlushAggregators();
+  EXPECT_EQ(Pixel(16 + 1, 17), kRed);
+  EXPECT_EQ(Pixel(16 + 5, 17), (Rgb{0, 255, 0}));
+  EXPECT_EQ(Pixel(16 + 9, 17), kBlack);
+  renderer->EndUpdate();
+  EXPECT_NO_GL_ERROR("drawing a palette picture");
+  m_platform->CheckForRemove(true);
 }
 } // namespace noru::test::render

@@ -2,6 +2,8 @@
 
 #include "RxObjectImpl.h"
 
+#include <cstring>
+
 ODRX_DEFINE_MEMBERS(CVyRasterImage, OdRxObject)
 
 CVyRasterImage::CVyRasterImage() = default;
@@ -20,17 +22,37 @@ void CVyRasterImage::SetImage(const QImage& image, int format)
 bool CVyRasterImage::SetImage(const unsigned char* lines, int width, int height, int bitsPerPixel)
 {
   m_image = QImage();
-  if (!lines || width <= 0 || height <= 0 || (bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32))
+  if (!lines || width <= 0 || height <= 0 ||
+      (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32))
     return false;
+  if (bitsPerPixel == 1 || bitsPerPixel == 8) {
+    // Bits and indices stay as they are, for whoever reads them with the picture's own palette.
+    QImage image(width, height, bitsPerPixel == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
+    if (image.isNull())
+      return false;
+    if (bitsPerPixel == 1) {
+      image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    } else {
+      QVector<QRgb> grey(256);
+      for (int i = 0; i < 256; ++i)
+        grey[i] = qRgb(i, i, i);
+      image.setColorTable(grey);
+    }
+    const size_t row = (static_cast<size_t>(width) * bitsPerPixel + 7) / 8;
+    for (int line = 0; line < height; ++line)
+      std::memcpy(image.scanLine(height - 1 - line), lines + static_cast<size_t>(line) * row, row);
+    m_image = image;
+    return true;
+  }
   const int bytesPerPixel = bitsPerPixel / 8;
   QImage image(width, height, bitsPerPixel == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  if (image.isNull())
+    return false;
   for (int line = 0; line < height; ++line) {
     const unsigned char* src = lines + static_cast<size_t>(line) * width * bytesPerPixel;
     auto* dst = reinterpret_cast<QRgb*>(image.scanLine(height - 1 - line));
     for (int x = 0; x < width; ++x, src += bytesPerPixel) {
-      if (bitsPerPixel == 8)
-        dst[x] = qRgb(src[0], src[0], src[0]);
-      else if (bitsPerPixel == 24)
+      if (bitsPerPixel == 24)
         dst[x] = qRgb(src[2], src[1], src[0]);
       else
         dst[x] = qRgba(src[2], src[1], src[0], src[3]);

@@ -56,6 +56,37 @@ TEST(RasterImage, ScanLinesRunBottomUpInBlueGreenRedOrderAndRoundTrip)
             image.convertToFormat(QImage::Format_RGB32));
 }
 
+TEST(RasterImage, OneBitAndEightBitLinesKeepTheirBitsAndIndices)
+{
+  // Two lines of 10 pixels at one bit (two bytes a line): the bottom line has its first pixel
+  // set, the top line its last.
+  const std::vector<unsigned char> bits = {0x80, 0x00, 0x00, 0x40};
+  CVyRasterImagePtr mono = newRaster();
+  ASSERT_TRUE(mono->SetImage(bits.data(), 10, 2, 1));
+  const QImage one = mono->GetImage();
+  ASSERT_EQ(one.format(), QImage::Format_Mono);
+  EXPECT_EQ(one.pixelIndex(0, 1), 1);
+  EXPECT_EQ(one.pixelIndex(9, 0), 1);
+  EXPECT_EQ(one.pixelIndex(0, 0), 0);
+  EXPECT_EQ(one.pixelColor(0, 1), QColor(Qt::black)) << "set bits are dark";
+  EXPECT_EQ(one.pixelColor(1, 1), QColor(Qt::white));
+  // Its lines as the drawing library reads them: 32 bits, the same colours.
+  std::vector<unsigned char> out(static_cast<size_t>(mono->scanLineSize()) * 2);
+  mono->scanLines(out.data(), 0, 2);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[4], 255);
+
+  const std::vector<unsigned char> indices = {3, 200, 0, 255};
+  CVyRasterImagePtr indexed = newRaster();
+  ASSERT_TRUE(indexed->SetImage(indices.data(), 2, 2, 8));
+  const QImage eight = indexed->GetImage();
+  ASSERT_EQ(eight.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(eight.pixelIndex(0, 1), 3);
+  EXPECT_EQ(eight.pixelIndex(1, 1), 200);
+  EXPECT_EQ(eight.pixelIndex(1, 0), 255);
+  EXPECT_EQ(eight.pixelColor(1, 1), QColor(200, 200, 200)) << "indices show as grey levels";
+}
+
 TEST(RasterImage, BadBuffersAreRefused)
 {
   const unsigned char pixel[4] = {1, 2, 3, 4};
