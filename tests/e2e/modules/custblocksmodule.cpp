@@ -1,8 +1,7 @@
-// The test support a run loads with "-ld" in place of the customizable-blocks module: at load it
-// registers the library's classes, makes the module's block service and follows clones with the
-// library's clone reactor, as the module does at its start. Its commands make a customizable
-// block, tell what the references of model space show, and turn instance blocks into named blocks
-// through the kernel's block service.
+// The test support a run loads with "-ld" beside the customizable-blocks module, which the program
+// loads at its start and which registers the classes, the block service and the clone reactor.
+// Its commands make a customizable block, tell what the references of model space show, and turn
+// instance blocks into named blocks through the kernel's block service.
 //   NORUTESTCUSTBLOCK  name: a master "name" with a line and a linear parameter, and one reference
 //                      at the origin showing an instance block of it
 //   NORUTESTCUSTINFO   "documents N", then "reference N block B custom yes|no master M" for every
@@ -280,22 +279,9 @@ int closeTestWindow(OdEdCommandContext* context)
 class CustBlocksModule : public VyCommandModule
 {
 public:
-  void initApp() override
-  {
-    registerClasses(true);
-    m_service = std::make_unique<CVyCustBlockUtilsImpl>();
-    m_watcher = std::make_unique<CVyCustBlockDeepCloneEvalWatcher>();
-    odrxEvent()->addReactor(&m_reactor);
-    VyCommandModule::initApp();
-  }
-  void uninitApp() override
-  {
-    VyCommandModule::uninitApp();
-    odrxEvent()->removeReactor(&m_reactor);
-    m_watcher.reset();
-    m_service.reset();
-    registerClasses(false);
-  }
+  // Everything the commands need is the program's module's: nothing of its own to register.
+  void initApp() override { VyCommandModule::initApp(); }
+  void uninitApp() override { VyCommandModule::uninitApp(); }
 
 protected:
   OdString group() const override { return OdString(L"NORUTESTCUSTBLOCKS"); }
@@ -310,39 +296,6 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTCLOSEWINDOW"), closeTestWindow)};
   }
 
-private:
-  // The library's classes through its counted registration (the program's own "Custblocks"
-  // module, loaded at start, has them registered already); the authoring entities and palette
-  // classes, which no module registers yet, here.
-  static void registerClasses(bool in)
-  {
-    using Step = void (*)();
-#define NORU_CLASS(name) {&name::rxInit, &name::rxUninit}
-    static const struct
-    {
-      Step init;
-      Step uninit;
-    } classes[] = {
-      NORU_CLASS(CVyDbCustBlockEntity), NORU_CLASS(CVyDbCustBlockParameterEntity),
-      NORU_CLASS(CVyDbCustBlockActionEntity), NORU_CLASS(CVyPropertyBlockEditorEntityPE),
-      NORU_CLASS(CVyPropertyBlockInstancePE),
-    };
-#undef NORU_CLASS
-    const int count = int(sizeof(classes) / sizeof(classes[0]));
-    if (in) {
-      vyCustBlocksInitClasses();
-      for (int i = 0; i < count; ++i)
-        classes[i].init();
-    } else {
-      for (int i = count - 1; i >= 0; --i)
-        classes[i].uninit();
-      vyCustBlocksUninitClasses();
-    }
-  }
-
-  std::unique_ptr<CVyCustBlockUtilsImpl> m_service;
-  std::unique_ptr<CVyCustBlockDeepCloneEvalWatcher> m_watcher;
-  OdStaticRxObject<CVyCustBlockDeepCloneReactor> m_reactor;
 };
 } // namespace
 

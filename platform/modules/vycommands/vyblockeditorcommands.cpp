@@ -1,0 +1,129 @@
+#include "vyblockeditorcommands.h"
+
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbIdMapping.h"
+#include "EdUserIO.h"
+#include "OdError.h"
+#include "ResBuf.h"
+#include "StaticRxObject.h"
+#include "cvycustblockutils.h"
+#include "cvydocument.h"
+#include "vycommandsupport.h"
+
+#include <map>
+
+namespace vycommands
+{
+namespace
+{
+// The copy each document's session shows.
+std::map<CVyDocument*, OdDbObjectId>& sessions()
+{
+  static std::map<CVyDocument*, OdDbObjectId> map;
+  return map;
+}
+
+// The customizable-block service's authoring entities in the block (by their class family).
+int authoringEntities(const OdDbObjectId& blockId)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
+  if (block.isNull())
+    return 0;
+  int count = 0;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    OdDbObjectPtr entity = it->objectId().openObject();
+    for (OdRxClass* cls = entity.isNull() ? nullptr : entity->isA(); cls; cls = cls->myParent())
+      if (cls->name() == L"CVyDbCustBlockEntity") {
+        ++count;
+        break;
+      }
+  }
+  return count;
+}
+} // namespace
+
+int BEdit(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyDocument* document = documentOf(context);
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !document || !db)
+    return RTERROR;
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (sessions().count(document) || (service && service->IsBEDITActive(document))) {
+    say(io, QStringLiteral("The block editor is open already."));
+    return RTERROR;
+  }
+  const OdString name = io->getString(L"Block to edit: ", 1);
+  OdDbObjectId original;
+  {
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();
+    original = name.isEmpty() ? OdDbObjectId() : table->getAt(name);
+  }
+  OdDbBlockTableRecordPtr check = OdDbBlockTableRecord::cast(original.openObject().get());
+  if (check.isNull() || check->isLayout() || check->objectId() == db->getModelSpaceId()) {
+    say(io, QStringLiteral("No block named \"%1\".").arg(QString::fromStdWString(name.c_str())));
+    return RTERROR;
+  }
+  check.release();
+  // The editor shows a copy; the customizable-block clone reactor gives the copy its graph.
+  OdStaticRxObject<OdDbIdMapping> mapping;
+  OdDbObjectIdArray ids;
+  ids.append(original);
+  OdDbIdPair pair(original);
+  try {
+    db->deepCloneObjects(ids, db->getBlockTableId(), mapping);
+  } catch (const OdError&) {
+    pair.setValue(OdDbObjectId());
+  }
+  if (!mapping.compute(pair) || pair.value().isNull()) {
+    say(io, QStringLiteral("The block could not be opened for editing."));
+    return RTERROR;
+  }
+  const OdDbObjectId current = pair.value();
+  {
+    OdDbBlockTableRecordPtr copy = OdDbBlockTableRecord::cast(current.openObject(OdDb::kForWrite).get());
+    if (!copy.isNull())
+      copy->setName(L"*U");
+  }
+  sessions()[document] = current;
+  if (service)
+    service->AfterBEDITStarted(document, current, original, false);
+  say(io, QStringLiteral("Editing block %1: %2 authoring entities.")
+            .arg(QString::fromStdWString(name.c_str()))
+            .arg(authoringEntities(current)));
+  return RTNORM;
+}
+
+int BClose(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyDocument* document = documentOf(context);
+  if (!io || !document)
+    return RTERROR;
+  auto it = sessions().find(document);
+  if (it == sessions().end()) {
+    say(io, QStringLiteral("The block editor is not open."));
+    return RTERROR;
+  }
+  const OdDbObjectId current = it->second;
+  sessions().erase(it);
+  if (CVyCustBlockUtils* service = CVyCustBlockUtils::Get())
+    service->BeforeBEDITEnded(document, true);
+  const int left = authoringEntities(current);
+  // The copy goes with the session: nothing was saved back.
+  if (OdDbBlockTableRecordPtr copy = OdDbBlockTableRecord::cast(current.openObject(OdDb::kForWrite).get())) {
+    OdDbObjectIdArray entities;
+    for (OdDbObjectIteratorPtr e = copy->newIterator(); !e->done(); e->step())
+      entities.append(e->objectId());
+    for (const OdDbObjectId& id : entities)
+      if (OdDbObjectPtr entity = id.openObject(OdDb::kForWrite))
+        entity->erase();
+    copy->erase();
+  }
+  say(io, QStringLiteral("Block editor closed: %1 authoring entities left.").arg(left));
+  return RTNORM;
+}
+} // namespace vycommands
