@@ -18,6 +18,7 @@
 #include "cvysystemservices.h"
 #include "cvyview.h"
 #include "cvyaccessors.h"
+#include "cvyhostappservices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -332,7 +333,8 @@ void ExtractAndDrawMarkers(OdGiWorldDraw* worldDraw, const CVyDbCustBlockGraph* 
 {
   if (!graph || !graph->database() || !VyCustBlockHostVars::Services())
     return;
-  if (VyCustBlockHostVars::GetInt(L"BTMARKDISPLAY", 1, graph->database()) == 0)
+  CVyHostAppServices* app = VyCustBlockHostVars::AppServices();
+  if (app && app->getBTMARKDISPLAY() == 0)
     return;
   CVySystemServices* hub = GetVySystemServices();
   CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;

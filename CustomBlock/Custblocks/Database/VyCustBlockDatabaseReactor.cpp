@@ -16,6 +16,7 @@
 #include "DbDatabase.h"
 #include "DbEntity.h"
 #include "cvyaccessors.h"
+#include "cvyhostappservices.h"
 #include "cvydocument.h"
 #include "cvyinputpointmanagerimpl.h"
 #include "cvyuserio.h"
@@ -187,7 +188,8 @@ void CVyCustBlockDatabaseReactor::UpdateVisibilities(bool editorState, bool)
   CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
   if (!db || !service)
     return;
-  const bool showAll = editorState && VyCustBlockHostVars::GetInt(L"BVMODE", 0, db) == 1;
+  CVyHostAppServices* app = VyCustBlockHostVars::AppServices();
+  const bool showAll = editorState && app && app->getBVMODE() == 1;
   CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(graphId().openObject(OdDb::kForRead).get());
   OdSmartPtr<CVyCustBlockVisibilityParameter> visibility = service->GetVisibilityParameter(db, graph, OdDb::kForRead);
   if (visibility.isNull())

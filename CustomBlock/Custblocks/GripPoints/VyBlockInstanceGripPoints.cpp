@@ -20,6 +20,7 @@
 #include "RxObjectImpl.h"
 #include "StaticRxObject.h"
 #include "cvyaccessors.h"
+#include "cvyhostappservices.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
@@ -90,13 +91,15 @@ public:
   {
     m_osmode = services->getOSMODE();
     m_aperture = services->getAPERTURE();
-    m_apbox = VyCustBlockHostVars::GetInt(L"APBOX", 0) != 0;
+    CVyHostAppServices* app = VyCustBlockHostVars::AppServices();
+    m_apbox = app && app->getAPBOX();
     // Active before anything changes, so that a failure half-way still puts every value back.
     m_active = true;
     services->setOSMODE(static_cast<OdInt16>((m_osmode & 0x4000) ? 512 : (m_osmode | 512)));
     // The target box takes at most 50 pixels.
     services->setAPERTURE(static_cast<OdInt16>(std::min(2 * int(m_aperture), 50)));
-    VyCustBlockHostVars::SetBool(L"APBOX", false);
+    if (app)
+      app->setAPBOX(false);
   }
 
   void Reset(OdEdCommandContext* context)
@@ -119,7 +122,8 @@ public:
       } catch (const OdError&) {
       }
       try {
-        VyCustBlockHostVars::SetBool(L"APBOX", m_apbox);
+        if (CVyHostAppServices* app = VyCustBlockHostVars::AppServices())
+          app->setAPBOX(m_apbox);
       } catch (const OdError&) {
       }
     }

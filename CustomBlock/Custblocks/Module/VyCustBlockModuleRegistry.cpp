@@ -15,6 +15,7 @@
 #include "EdCommandStack.h"
 #include "RxEvent.h"
 #include "StaticRxObject.h"
+#include "cvyproperties.h"
 
 #include <memory>
 #include <vector>
@@ -221,6 +222,8 @@ void Init()
 {
   if (s_state)
     return;
+  // The property framework's classes (the dragging preview's among them) come first.
+  vyPropertyKitInit();
   s_state = std::make_unique<State>();
   State& state = *s_state;
   state.service = std::make_unique<CVyCustBlockUtilsImpl>();
@@ -313,6 +316,7 @@ void Uninit()
   CVyBlockInstanceDraggingPreviewOverride::rxUninit();
   state.service.reset();
   s_state.reset();
+  vyPropertyKitUninit();
 }
 
 bool IsInitialized() { return s_state != nullptr; }

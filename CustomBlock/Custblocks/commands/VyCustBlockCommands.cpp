@@ -9,6 +9,7 @@
 #include "OdError.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
+#include "cvyhostappservices.h"
 #include "cvycustblockutils.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,12 @@ int CVyCommandBVMode::Execute(OdEdCommandContext* context)
   OdDbDatabase* db = context ? OdDbDatabase::cast(context->baseDatabase()).get() : nullptr;
   if (!io || !db)
     return kError;
-  const int current = VyCustBlockHostVars::GetInt(L"BVMODE", 0, db);
+  CVyHostAppServices* app = VyCustBlockHostVars::AppServices();
+  if (!app) {
+    io->putString(L"BVMODE is not available.");
+    return kError;
+  }
+  const int current = app->getBVMODE();
   const QString prompt = QCoreApplication::translate("cust_block", "Enter new value for BVMODE <%1>: ").arg(current);
   const OdString typed = io->getString(odText(prompt), 0);
   if (typed.isEmpty())
@@ -70,10 +76,7 @@ int CVyCommandBVMode::Execute(OdEdCommandContext* context)
     return kError;
   }
   try {
-    if (!VyCustBlockHostVars::SetInt(L"BVMODE", value, db)) {
-      io->putString(L"BVMODE is not available.");
-      return kError;
-    }
+    app->setBVMODE(static_cast<short>(value));
   } catch (const OdError& error) {
     io->putString(error.description());
     return kError;
