@@ -14,6 +14,11 @@
 //   NORUTESTTESTWINDOW the test block window of the active document's session: "test window N
 //                      documents, shown: yes|no"
 //   NORUTESTCLOSEWINDOW closes the test block window: "closed test window"
+//   NORUTESTGRIPBLOCK  name: a master "name" with a red line from (0,0) to (20,0), a point
+//                      parameter at its end whose grip moves the line, and a flip parameter whose
+//                      grip at (10,5) mirrors it; one reference at the origin
+//   NORUTESTGRIPSTATE  "grip N at X,Y" for each grip of the first reference's values, then
+//                      "flipped yes|no", also on stderr with "noru-test: " before it
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -50,6 +55,8 @@
 #include "VyDbCustBlockEntity.h"
 #include "VyDbCustBlockReference.h"
 #include "VyDbCustBlockStorage.h"
+#include "VyCustBlockEditorHelper.h"
+#include "VyCustBlockScaleAction.h"
 #include "VyPropertyBlockPE.h"
 #include "cvyaccessors.h"
 #include "cvycustblockutils.h"
@@ -58,6 +65,7 @@
 #include "cvysystemservices.h"
 #include "vycommandmodule.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -276,6 +284,122 @@ int closeTestWindow(OdEdCommandContext* context)
   return RTNORM;
 }
 
+template <class Action>
+void drive(CVyDbCustBlockGraph* graph, CVyCustBlockParameter* parameter, int point, const OdDbObjectId& line)
+{
+  OdSmartPtr<Action> action = Action::createObject();
+  graph->AppendNode(action);
+  parameter->AddConnection(action->GetElementId(), false, true);
+  action->SetParameter(parameter->GetElementId());
+  action->SetParameterPointIndex(point);
+  OdDbObjectIdArray selected;
+  selected.append(line);
+  action->SetEntities(0, selected);
+}
+
+template <class Grip>
+OdSmartPtr<Grip> gripAt(CVyDbCustBlockGraph* graph, CVyCustBlockParameter* parameter, unsigned index,
+                        const OdGePoint3d& at)
+{
+  OdSmartPtr<Grip> grip = Grip::createObject();
+  graph->AppendNode(grip);
+  grip->SetDefindedPosition(at);
+  grip->SetCurrentPosition(at);
+  grip->SetUpdatedPosition(at);
+  grip->SetDisplayPosition(at);
+  parameter->SetGrip(index, grip->GetElementId());
+  return grip;
+}
+
+void place(CVyCustBlockParameter* parameter, unsigned index, const OdGePoint3d& at)
+{
+  parameter->SetDefinedPosition(index, at);
+  parameter->SetCurrentPosition(index, at);
+  parameter->SetUpdatedPosition(index, at);
+}
+
+int makeGripBlock(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  if (name.isEmpty() || table->has(name))
+    return RTERROR;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(name);
+  const OdDbObjectId master = table->add(record);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(20, 0, 0));
+  line->setColorIndex(1);
+  const OdDbObjectId lineId = record->appendOdDbEntity(line);
+  record.release();
+  table.release();
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    CVyCustBlockPointParameterPtr end = CVyCustBlockPointParameter::createObject();
+    graph->AppendNode(end);
+    place(end, 0, OdGePoint3d(20, 0, 0));
+    gripAt<CVyCustBlockBaseGrip>(graph, end, 0, OdGePoint3d(20, 0, 0));
+    drive<CVyCustBlockMoveAction>(graph, end, 0, lineId);
+    CVyCustBlockFlipParameterPtr mirror = CVyCustBlockFlipParameter::createObject();
+    graph->AppendNode(mirror);
+    place(mirror, 0, OdGePoint3d(0, 5, 0));
+    place(mirror, 1, OdGePoint3d(20, 5, 0));
+    gripAt<CVyCustBlockFlipGrip>(graph, mirror, 0, OdGePoint3d(10, 5, 0));
+    drive<CVyCustBlockFlipAction>(graph, mirror, 0, lineId);
+    if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
+      return RTERROR;
+  }
+  OdDbObjectIdArray refs;
+  {
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setDatabaseDefaults(db);
+    ref->setBlockTableRecord(master);
+    refs.append(space->appendOdDbEntity(ref));
+  }
+  const OdDbObjectId instance = service->CreateBlockInstance(master, &refs);
+  say(context, QStringLiteral("grip block %1 instance %2").arg(text(name), text(blockName(instance))));
+  return instance.isNull() ? RTERROR : RTNORM;
+}
+
+void tell(OdEdCommandContext* context, const QString& line)
+{
+  say(context, line);
+  fprintf(stderr, "noru-test: %s\n", line.toUtf8().constData());
+}
+
+int gripState(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  const OdDbObjectIdArray refs = db ? references(db) : OdDbObjectIdArray();
+  if (!service || refs.isEmpty())
+    return RTERROR;
+  OdDbBlockReferencePtr ref = OdDbBlockReference::cast(refs.first().openObject(OdDb::kForWrite).get());
+  std::unique_ptr<CVyCustBlockEditorHelper> helper(service->CreateEditorHelper(ref));
+  CVyDbCustBlockGraphPtr graph = helper ? helper->GetRepresentation(OdDb::kForRead) : CVyDbCustBlockGraphPtr();
+  if (graph.isNull())
+    return RTERROR;
+  bool flipped = false;
+  for (int id : graph->GetAllNodeIds()) {
+    if (CVyCustBlockGripPtr grip = CVyCustBlockGrip::cast(graph->GetNode(id).get()))
+      tell(context, QStringLiteral("grip %1 at %2,%3")
+                      .arg(id)
+                      .arg(grip->GetUpdatedPosition().x, 0, 'f', 3)
+                      .arg(grip->GetUpdatedPosition().y, 0, 'f', 3));
+    if (CVyCustBlockFlipParameterPtr mirror = CVyCustBlockFlipParameter::cast(graph->GetNode(id).get()))
+      flipped = mirror->IsCurrentFlipped();
+  }
+  tell(context, QStringLiteral("flipped %1").arg(flipped ? QStringLiteral("yes") : QStringLiteral("no")));
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -293,7 +417,9 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPROPERTIES"), properties),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTBEDIT"), beginSession),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTESTWINDOW"), openTestWindow),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTCLOSEWINDOW"), closeTestWindow)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTCLOSEWINDOW"), closeTestWindow),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPBLOCK"), makeGripBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState)};
   }
 
 };
