@@ -17,7 +17,8 @@
 //   NORUTESTGRIPBLOCK  name: a master "name" with a red line from (0,0) to (20,0), a point
 //                      parameter at its end whose grip moves the line, and a flip parameter whose
 //                      grip at (10,5) mirrors it; one reference at the origin
-//   NORUTESTGRIPSTATE  "grip N at X,Y" for each grip of the first reference's values, then
+//   NORUTESTGRIPSTATE  "grip N at X,Y" for each grip of the first reference's values (where the
+//                      reference shows it), then
 //                      "flipped yes|no", also on stderr with "noru-test: " before it
 #include <QString>
 
@@ -348,7 +349,7 @@ int makeGripBlock(OdEdCommandContext* context)
     drive<CVyCustBlockMoveAction>(graph, end, 0, lineId);
     CVyCustBlockFlipParameterPtr mirror = CVyCustBlockFlipParameter::createObject();
     graph->AppendNode(mirror);
-    place(mirror, 0, OdGePoint3d(0, 5, 0));
+    place(mirror, 0, OdGePoint3d(10, 5, 0));
     place(mirror, 1, OdGePoint3d(20, 5, 0));
     gripAt<CVyCustBlockFlipGrip>(graph, mirror, 0, OdGePoint3d(10, 5, 0));
     drive<CVyCustBlockFlipAction>(graph, mirror, 0, lineId);
@@ -381,7 +382,8 @@ int gripState(OdEdCommandContext* context)
   const OdDbObjectIdArray refs = db ? references(db) : OdDbObjectIdArray();
   if (!service || refs.isEmpty())
     return RTERROR;
-  OdDbBlockReferencePtr ref = OdDbBlockReference::cast(refs.first().openObject(OdDb::kForWrite).get());
+  // Read only: the report is no change of the drawing, so no undo step.
+  OdDbBlockReferencePtr ref = OdDbBlockReference::cast(refs.first().openObject(OdDb::kForRead).get());
   std::unique_ptr<CVyCustBlockEditorHelper> helper(service->CreateEditorHelper(ref));
   CVyDbCustBlockGraphPtr graph = helper ? helper->GetRepresentation(OdDb::kForRead) : CVyDbCustBlockGraphPtr();
   if (graph.isNull())
@@ -391,8 +393,8 @@ int gripState(OdEdCommandContext* context)
     if (CVyCustBlockGripPtr grip = CVyCustBlockGrip::cast(graph->GetNode(id).get()))
       tell(context, QStringLiteral("grip %1 at %2,%3")
                       .arg(id)
-                      .arg(grip->GetUpdatedPosition().x, 0, 'f', 3)
-                      .arg(grip->GetUpdatedPosition().y, 0, 'f', 3));
+                      .arg(grip->GetCurrentPosition().x, 0, 'f', 3)
+                      .arg(grip->GetCurrentPosition().y, 0, 'f', 3));
     if (CVyCustBlockFlipParameterPtr mirror = CVyCustBlockFlipParameter::cast(graph->GetNode(id).get()))
       flipped = mirror->IsCurrentFlipped();
   }
