@@ -18,11 +18,30 @@ namespace vycommands
 {
 namespace
 {
-// The copy each document's session shows.
-std::map<CVyDocument*, OdDbObjectId>& sessions()
+// The copy each document's session shows, with the drawing it belongs to: a document closed
+// during a session leaves an entry that a later document at the same address must not take.
+struct Session
 {
-  static std::map<CVyDocument*, OdDbObjectId> map;
+  OdDbDatabase* database;
+  OdDbObjectId current;
+};
+std::map<CVyDocument*, Session>& sessions()
+{
+  static std::map<CVyDocument*, Session> map;
   return map;
+}
+
+// The document's session, stale entries dropped; null when there is none.
+const Session* sessionOf(CVyDocument* document, OdDbDatabase* db)
+{
+  auto it = sessions().find(document);
+  if (it == sessions().end())
+    return nullptr;
+  if (it->second.database != db || it->second.current.database() != db) {
+    sessions().erase(it);
+    return nullptr;
+  }
+  return &it->second;
 }
 
 // The customizable-block service's authoring entities in the block (by their class family).
@@ -52,7 +71,7 @@ int BEdit(OdEdCommandContext* context)
   if (!io || !document || !db)
     return RTERROR;
   CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
-  if (sessions().count(document) || (service && service->IsBEDITActive(document))) {
+  if (sessionOf(document, db) || (service && service->IsBEDITActive(document))) {
     say(io, QStringLiteral("The block editor is open already."));
     return RTERROR;
   }
@@ -88,7 +107,7 @@ int BEdit(OdEdCommandContext* context)
     if (!copy.isNull())
       copy->setName(L"*U");
   }
-  sessions()[document] = current;
+  sessions()[document] = Session{db, current};
   if (service)
     service->AfterBEDITStarted(document, current, original, false);
   say(io, QStringLiteral("Editing block %1: %2 authoring entities.")
@@ -101,15 +120,15 @@ int BClose(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;
   CVyDocument* document = documentOf(context);
-  if (!io || !document)
-    return RTERROR;
-  auto it = sessions().find(document);
-  if (it == sessions().end()) {
-    say(io, QStringLiteral("The block editor is not open."));
+  OdDbDatabase* db = databaseOf(context);
+  const Session* session = io && document ? sessionOf(document, db) : nullptr;
+  if (!session) {
+    if (io)
+      say(io, QStringLiteral("The block editor is not open."));
     return RTERROR;
   }
-  const OdDbObjectId current = it->second;
-  sessions().erase(it);
+  const OdDbObjectId current = session->current;
+  sessions().erase(document);
   if (CVyCustBlockUtils* service = CVyCustBlockUtils::Get())
     service->BeforeBEDITEnded(document, true);
   const int left = authoringEntities(current);
