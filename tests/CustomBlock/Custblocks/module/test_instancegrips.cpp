@@ -237,3 +237,23 @@ TEST_F(InstanceGripsTest, AnAlignmentDragMovesTheReferenceWithThePointer)
   EXPECT_TRUE(ref->position().isEqualTo(OdGePoint3d(100, 20, 0)));
 }
 } // namespace
+
+namespace
+{
+TEST_F(InstanceGripsTest, GripTipsAreOfferedOnlyWhenGripTipsIsOn)
+{
+  host->setGRIPTIPS(0);
+  {
+    Grips grips = gripsOf(reference);
+    ASSERT_NE(grips.custom(alignmentGrip), nullptr);
+    EXPECT_EQ(grips.custom(alignmentGrip)->toolTipFunc(), nullptr);
+  }
+  host->setGRIPTIPS(1);
+  Grips grips = gripsOf(reference);
+  CVyCustBlockCustomGrip* align = grips.custom(alignmentGrip);
+  ASSERT_NE(align, nullptr);
+  ASSERT_NE(align->toolTipFunc(), nullptr);
+  EXPECT_EQ(OdString(align->toolTipFunc()(align)), OdString(L"Aligns block to entity"))
+    << "an alignment parameter without value-set descriptions";
+}
+} // namespace
