@@ -54,8 +54,8 @@ TEST_F(CustBlockEditorRunTest, ABlockEditingSessionMakesAuthoringEntitiesAndItsE
   const RunResult result = runScript("NORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\n_BCLOSE\n_QSAVE\n_EXIT\n");
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
-  // Point and flip parameters, their grips and their actions: six elements, six entities.
-  EXPECT_SAID(result, QStringLiteral("Editing block Window: 6 authoring entities."));
+  // Point and flip parameters, their grips and their actions, and the visibility parameter.
+  EXPECT_SAID(result, QStringLiteral("Editing block Window: 7 authoring entities."));
   EXPECT_SAID(result, QStringLiteral("Block editor closed: 0 authoring entities left."));
   // Every class and reactor the module registered went at its unload.
   EXPECT_FALSE(said(result).contains(QStringLiteral("Assertion"))) << said(result).toStdString();
@@ -96,10 +96,18 @@ TEST_F(CustBlockEditorRunTest, TheBlockEditorRefusesWhatItCannotDo)
 TEST_F(CustBlockEditorRunTest, BVModeKeepsItsValueAndTheEditorsCommandsRunInASession)
 {
   const RunResult result = runScript("NORUTESTGRIPBLOCK\nWindow\n_BVMODE\n1\n_BVMODE\n\n"
-                                     "_BEDIT\nWindow\nCBHIDE\n_BVMODE\n0\n_BCLOSE\n_BVMODE\n7\n_EXIT\n");
+                                     "_BVMODE\n0\n_BEDIT\nWindow\nCBHIDE\nNORUTESTSESSIONSHOWN\n"
+                                     "_BVMODE\n1\nNORUTESTSESSIONSHOWN\n_BVMODE\n0\nNORUTESTSESSIONSHOWN\n"
+                                     "_BCLOSE\n_BVMODE\n7\n_EXIT\n");
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_SAID(result, QStringLiteral("Enter new value for BVMODE <1>: "));
   EXPECT_SAID(result, QStringLiteral("CBHIDE is not available in this block editor."));
+  // State A, the one edited, hides the move action's entity unless BVMODE is 1.
+  const QString out = said(result);
+  const int first = out.indexOf(QStringLiteral("shown 6 of 7"));
+  const int all = out.indexOf(QStringLiteral("shown 7 of 7"), first);
+  const int again = out.indexOf(QStringLiteral("shown 6 of 7"), all);
+  EXPECT_TRUE(first >= 0 && all > first && again > all) << out.toStdString();
   EXPECT_SAID(result, QStringLiteral("Block editor closed: 0 authoring entities left."));
   EXPECT_SAID(result, QStringLiteral("Requires 0 or 1."));
   EXPECT_FALSE(said(result).contains(QStringLiteral("Unrecognized command"))) << said(result).toStdString();

@@ -16,10 +16,12 @@
 //   NORUTESTCLOSEWINDOW closes the test block window: "closed test window"
 //   NORUTESTGRIPBLOCK  name: a master "name" with a red line from (0,0) to (20,0), a point
 //                      parameter at its end whose grip moves the line, and a flip parameter whose
-//                      grip at (10,5) mirrors it; one reference at the origin
+//                      grip at (10,5) mirrors it, and states "A" (hiding the move action) and
+//                      "B"; one reference at the origin
 //   NORUTESTGRIPSTATE  "grip N at X,Y" for each grip of the first reference's values (where the
 //                      reference shows it), then
 //                      "flipped yes|no", also on stderr with "noru-test: " before it
+//   NORUTESTSESSIONSHOWN "shown N of M" authoring entities of the active document's session
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -353,6 +355,15 @@ int makeGripBlock(OdEdCommandContext* context)
     place(mirror, 1, OdGePoint3d(20, 5, 0));
     gripAt<CVyCustBlockFlipGrip>(graph, mirror, 0, OdGePoint3d(10, 5, 0));
     drive<CVyCustBlockFlipAction>(graph, mirror, 0, lineId);
+    // States "A" and "B"; A hides the point parameter's move action from the block editor.
+    CVyCustBlockVisibilityParameterPtr states = CVyCustBlockVisibilityParameter::createObject();
+    graph->AppendNode(states);
+    CVyIntArray hidden;
+    for (int id : graph->GetAllNodeIds())
+      if (!CVyCustBlockMoveAction::cast(graph->GetNode(id).get()).isNull())
+        hidden.append(id);
+    states->AddState(L"A", OdDbObjectIdArray(), hidden);
+    states->AddState(L"B", OdDbObjectIdArray(), CVyIntArray());
     if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
       return RTERROR;
   }
@@ -402,6 +413,29 @@ int gripState(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// The authoring entities of the active document's block-editing session, and how many are shown.
+int sessionShown(OdEdCommandContext* context)
+{
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  if (!service || !document || !service->IsBEDITActive(document))
+    return RTERROR;
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(service->GetCurrentBlockId(document).openObject().get());
+  if (block.isNull())
+    return RTERROR;
+  int all = 0;
+  int shown = 0;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    CVyDbCustBlockEntityPtr entity = CVyDbCustBlockEntity::cast(it->objectId().openObject().get());
+    if (entity.isNull())
+      continue;
+    ++all;
+    shown += entity->visibility() == OdDb::kVisible ? 1 : 0;
+  }
+  say(context, QStringLiteral("shown %1 of %2").arg(shown).arg(all));
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -421,7 +455,8 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTESTWINDOW"), openTestWindow),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTCLOSEWINDOW"), closeTestWindow),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPBLOCK"), makeGripBlock),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown)};
   }
 
 };
