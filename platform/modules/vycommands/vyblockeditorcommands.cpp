@@ -103,9 +103,14 @@ int BEdit(OdEdCommandContext* context)
   }
   const OdDbObjectId current = pair.value();
   {
+    // An anonymous name of its own: the copy is the session's, no block of the user's.
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();
+    OdString anonymous;
+    for (int n = 1; anonymous.isEmpty() || table->has(anonymous); ++n)
+      anonymous = OdString(QStringLiteral("*U%1").arg(n).toStdWString().c_str());
     OdDbBlockTableRecordPtr copy = OdDbBlockTableRecord::cast(current.openObject(OdDb::kForWrite).get());
     if (!copy.isNull())
-      copy->setName(L"*U");
+      copy->setName(anonymous);
   }
   sessions()[document] = Session{db, current};
   if (service)
