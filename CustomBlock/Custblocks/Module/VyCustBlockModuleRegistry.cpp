@@ -17,6 +17,7 @@
 #include "StaticRxObject.h"
 #include "cvyproperties.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -208,7 +209,8 @@ struct State
   CVyCustBlockParameterTextEditorExtension labelEditor;
   OdStaticRxObject<CVyBlockRefGripPointsPEProxy> gripProxy;
   OdStaticRxObject<CVyBlockInstanceGripPoints> instanceGrips;
-  bool commandsAdded = false;
+  // How each step taken is undone, in the order taken.
+  std::vector<std::function<void()>> undo;
 };
 std::unique_ptr<State> s_state;
 
@@ -218,53 +220,119 @@ OdRxClass* propertyProtocol() { return CVyPropertyBlockEditorEntityPE::desc(); }
 
 namespace VyCustBlockModuleRegistry
 {
+namespace
+{
+// Runs the steps taken so far backwards; every step is tried, whatever an earlier one raised.
+void rollBack(State& state)
+{
+  while (!state.undo.empty()) {
+    std::function<void()> step = std::move(state.undo.back());
+    state.undo.pop_back();
+    try {
+      step();
+    } catch (...) {
+      // What could not be taken back is left; the rest still goes.
+    }
+  }
+}
+} // namespace
+
 void Init()
 {
   if (s_state)
     return;
-  // The property framework's classes (the dragging preview's among them) come first.
-  vyPropertyKitInit();
   s_state = std::make_unique<State>();
   State& state = *s_state;
-  state.service = std::make_unique<CVyCustBlockUtilsImpl>();
-  CVyBlockInstanceDraggingPreviewOverride::rxInit();
-  CVyDraggingPreview::AddFactory(&state.previewFactory);
-  if (OdRxEventPtr event = odrxEvent())
-    event->addReactor(&state.cloneReactor);
-  state.cloneWatcher = std::make_unique<CVyCustBlockDeepCloneEvalWatcher>();
-  CVyTextEditorExtension::Init(&state.labelEditor);
+  // Each step notes how it is taken back: unloading, or a step that fails half-way, leaves
+  // nothing of the module behind.
+  const auto done = [&state](std::function<void()> undo) { state.undo.push_back(std::move(undo)); };
+  try {
+    // The property framework's classes (the dragging preview's among them) come first.
+    vyPropertyKitInit();
+    done([] { vyPropertyKitUninit(); });
+    state.service = std::make_unique<CVyCustBlockUtilsImpl>();
+    done([&state] { state.service.reset(); });
+    CVyBlockInstanceDraggingPreviewOverride::rxInit();
+    done([] { CVyBlockInstanceDraggingPreviewOverride::rxUninit(); });
+    CVyDraggingPreview::AddFactory(&state.previewFactory);
+    done([&state] { CVyDraggingPreview::RemoveFactory(&state.previewFactory); });
+    if (OdRxEventPtr event = odrxEvent()) {
+      event->addReactor(&state.cloneReactor);
+      done([&state] {
+        if (OdRxEventPtr event = odrxEvent())
+          event->removeReactor(&state.cloneReactor);
+      });
+    }
+    state.cloneWatcher = std::make_unique<CVyCustBlockDeepCloneEvalWatcher>();
+    done([&state] { state.cloneWatcher.reset(); });
+    CVyTextEditorExtension::Init(&state.labelEditor);
+    done([&state] { CVyTextEditorExtension::Uninit(&state.labelEditor); });
 
-  vyCustBlocksInitClasses();
-  for (const ClassEntry& entry : kEntities)
-    entry.init();
-  for (Kind& kind : kinds()) {
-    kind.utilsClass.init();
-    kind.utils->GetEntityClass()->addX(CVyCustBlockElementUtilsPE::desc(), kind.utils);
-    kind.utils->GetElementClass()->addX(CVyCustBlockElementUtilsPE::desc(), kind.utils);
-  }
-  for (Family& family : families()) {
-    family.propertyClass.init();
-    if (family.property)
-      family.entityClass()->addX(propertyProtocol(), family.property);
-  }
-  CVyPropertyBlockInstancePE::rxInit();
-  for (Kind& kind : kinds()) {
-    kind.propertyClass.init();
-    kind.utils->GetEntityClass()->addX(propertyProtocol(), kind.property);
-  }
+    vyCustBlocksInitClasses();
+    done([] { vyCustBlocksUninitClasses(); });
+    for (const ClassEntry& entry : kEntities) {
+      entry.init();
+      done(entry.uninit);
+    }
+    for (Kind& kind : kinds()) {
+      kind.utilsClass.init();
+      done(kind.utilsClass.uninit);
+      kind.utils->GetEntityClass()->addX(CVyCustBlockElementUtilsPE::desc(), kind.utils);
+      kind.utils->GetElementClass()->addX(CVyCustBlockElementUtilsPE::desc(), kind.utils);
+      done([&kind] {
+        kind.utils->GetElementClass()->delX(CVyCustBlockElementUtilsPE::desc());
+        kind.utils->GetEntityClass()->delX(CVyCustBlockElementUtilsPE::desc());
+      });
+    }
+    for (Family& family : families()) {
+      family.propertyClass.init();
+      done(family.propertyClass.uninit);
+      if (family.property) {
+        family.entityClass()->addX(propertyProtocol(), family.property);
+        done([&family] { family.entityClass()->delX(propertyProtocol()); });
+      }
+    }
+    CVyPropertyBlockInstancePE::rxInit();
+    done([] { CVyPropertyBlockInstancePE::rxUninit(); });
+    for (Kind& kind : kinds()) {
+      kind.propertyClass.init();
+      done(kind.propertyClass.uninit);
+      kind.utils->GetEntityClass()->addX(propertyProtocol(), kind.property);
+      done([&kind] { kind.utils->GetEntityClass()->delX(propertyProtocol()); });
+    }
 
-  CVyBlockRefGripPointsPEProxy::rxInit();
-  CVyBlockInstanceGripPoints::rxInit();
-  state.gripProxy.Init(&state.instanceGrips);
-  for (EntityGrips& grips : entityGrips()) {
-    grips.gripsClass.init();
-    grips.grips->AttachTo(grips.entityClass());
-  }
+    CVyBlockRefGripPointsPEProxy::rxInit();
+    done([] { CVyBlockRefGripPointsPEProxy::rxUninit(); });
+    CVyBlockInstanceGripPoints::rxInit();
+    done([] { CVyBlockInstanceGripPoints::rxUninit(); });
+    state.gripProxy.Init(&state.instanceGrips);
+    done([&state] { state.gripProxy.Uninit(); });
+    for (EntityGrips& grips : entityGrips()) {
+      grips.gripsClass.init();
+      done(grips.gripsClass.uninit);
+      grips.grips->AttachTo(grips.entityClass());
+      done([&grips] { grips.grips->DetachFrom(grips.entityClass()); });
+    }
 
-  if (OdEdCommandStackPtr stack = odedRegCmds()) {
-    for (CVyCustBlockEditorCommand* command : commands())
-      stack->addCommand(command);
-    state.commandsAdded = true;
+    // An alignment drag still running when the module goes gives its snaps back.
+    done([] {
+      VyBlockInstanceAlignmentGrip::EndDragging(nullptr);
+      if (OdEdCommandStackPtr stack = odedRegCmds())
+        stack->removeReactor(VyBlockInstanceAlignmentGrip::EditReactor());
+    });
+    if (OdEdCommandStackPtr stack = odedRegCmds()) {
+      for (CVyCustBlockEditorCommand* command : commands()) {
+        stack->addCommand(command);
+        done([command] {
+          if (OdEdCommandStackPtr stack = odedRegCmds())
+            stack->removeCmd(command);
+        });
+      }
+    }
+  } catch (...) {
+    rollBack(state);
+    s_state.reset();
+    throw;
   }
 }
 
@@ -272,51 +340,8 @@ void Uninit()
 {
   if (!s_state)
     return;
-  State& state = *s_state;
-  if (OdEdCommandStackPtr stack = odedRegCmds()) {
-    if (state.commandsAdded)
-      for (auto it = commands().rbegin(); it != commands().rend(); ++it)
-        stack->removeCmd(*it);
-    // An alignment drag still running gives its snaps back now.
-    VyBlockInstanceAlignmentGrip::EndDragging(nullptr);
-    stack->removeReactor(VyBlockInstanceAlignmentGrip::EditReactor());
-  }
-  for (auto it = entityGrips().rbegin(); it != entityGrips().rend(); ++it) {
-    it->grips->DetachFrom(it->entityClass());
-    it->gripsClass.uninit();
-  }
-  state.gripProxy.Uninit();
-  CVyBlockInstanceGripPoints::rxUninit();
-  CVyBlockRefGripPointsPEProxy::rxUninit();
-
-  for (auto it = kinds().rbegin(); it != kinds().rend(); ++it) {
-    it->utils->GetEntityClass()->delX(propertyProtocol());
-    it->propertyClass.uninit();
-  }
-  CVyPropertyBlockInstancePE::rxUninit();
-  for (auto it = families().rbegin(); it != families().rend(); ++it) {
-    if (it->property)
-      it->entityClass()->delX(propertyProtocol());
-    it->propertyClass.uninit();
-  }
-  for (auto it = kinds().rbegin(); it != kinds().rend(); ++it) {
-    it->utils->GetElementClass()->delX(CVyCustBlockElementUtilsPE::desc());
-    it->utils->GetEntityClass()->delX(CVyCustBlockElementUtilsPE::desc());
-    it->utilsClass.uninit();
-  }
-  for (auto it = std::rbegin(kEntities); it != std::rend(kEntities); ++it)
-    it->uninit();
-  vyCustBlocksUninitClasses();
-
-  CVyTextEditorExtension::Uninit(&state.labelEditor);
-  state.cloneWatcher.reset();
-  if (OdRxEventPtr event = odrxEvent())
-    event->removeReactor(&state.cloneReactor);
-  CVyDraggingPreview::RemoveFactory(&state.previewFactory);
-  CVyBlockInstanceDraggingPreviewOverride::rxUninit();
-  state.service.reset();
+  rollBack(*s_state);
   s_state.reset();
-  vyPropertyKitUninit();
 }
 
 bool IsInitialized() { return s_state != nullptr; }

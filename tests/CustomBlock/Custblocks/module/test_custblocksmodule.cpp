@@ -144,3 +144,24 @@ TEST_F(CustBlocksModuleTest, EditorCommandsRefuseOutsideASession)
     << hub.lines.back().toQString().toStdString();
 }
 } // namespace
+
+namespace
+{
+TEST_F(CustBlocksModuleTest, ALoadThatFailsHalfWayTakesBackWhatItDid)
+{
+  // A class of the module's that someone registered already: its registration refuses.
+  CVyDbCustBlockEntity::rxInit();
+  const std::set<std::wstring> before = registeredClasses();
+  const int factories = CVyDraggingPreview::FactoryCount();
+  EXPECT_ANY_THROW(VyCustBlockModuleRegistry::Init());
+  EXPECT_FALSE(VyCustBlockModuleRegistry::IsInitialized());
+  EXPECT_EQ(registeredClasses(), before);
+  EXPECT_EQ(CVyCustBlockUtils::Get(), nullptr);
+  EXPECT_EQ(CVyDraggingPreview::FactoryCount(), factories);
+  EXPECT_FALSE(hasCommand(L"_BVMODE"));
+  CVyDbCustBlockEntity::rxUninit();
+  // Then it loads as usual.
+  VyCustBlockModuleRegistry::Init();
+  EXPECT_TRUE(hasCommand(L"_BVMODE"));
+}
+} // namespace
