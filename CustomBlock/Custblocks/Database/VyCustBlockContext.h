@@ -1,14 +1,75 @@
 #pragma once
 
+#include "DbDatabaseReactor.h"
 #include "DbObjectId.h"
+#include "Editor.h"
+#include "OdArray.h"
+#include "VyCustBlockSettingsElement.h"
 #include "custblocks_export.h"
 
+class CVyActionBarTracker;
+class CVyCustBlockContext;
 class CVyDocument;
+class OdDbDatabase;
 
-// One document's block-editing session as the block service keeps it: the block the session
-// was opened on (original) and the block it edits (current). The session's own work (authoring
-// entities, icons, copying back on save) is the block editor's; these members keep the ids the
-// service answers with.
+// Keeps a block-editing session's authoring entities and graph in step: it makes the entities
+// when the session begins and erases them when it ends, turns entities the user adds into
+// elements, and applies the visibility states and BVMODE to what the editor shows.
+class CUSTBLOCKS_EXPORT CVyCustBlockDatabaseReactor : public OdDbDatabaseReactor,
+                                                      public OdEditorReactor,
+                                                      public CVyCustBlockGraphReactor
+{
+public:
+  CVyCustBlockDatabaseReactor();
+  ~CVyCustBlockDatabaseReactor() override;
+
+  // Counted by nobody: the context holds the reactor by value.
+  void addRef() override {}
+  void release() override {}
+  long numRefs() const override { return 1; }
+
+  void Init(CVyCustBlockContext* context, bool resume);
+  void Uninit(bool detachOnly);
+  void UpdateActivityPosition(bool toElements);
+  void UpdateVisibilities(bool editorState, bool unused = false);
+  void UpdateDynamicConstraints(bool show);
+  void UpdateEntityVisibility(bool editorState);
+  void UpdateNewEntityVisibility(const OdDbObject* object);
+  void EraseEmptyGraph();
+  void ShowIcons(const OdDbObjectIdArray* ids);
+  void HideIcons(const OdDbObjectIdArray* ids);
+  void ResetIcons(const OdDbObjectIdArray* ids);
+
+  void objectAppended(const OdDbDatabase* database, const OdDbObject* object) override;
+  void objectModified(const OdDbDatabase* database, const OdDbObject* object) override;
+  void objectErased(const OdDbDatabase* database, const OdDbObject* object, bool erased = true) override;
+  void sysVarChanged(OdDbDatabase* database, const OdString& name) override;
+  void OnElementAppended(const CVyDbCustBlockGraph* graph, const CVyCustBlockElement* element) override;
+  void OnElementRemoved(const CVyDbCustBlockGraph* graph, const int& elementId) override;
+  void OnElementModified(const CVyDbCustBlockGraph* graph, const CVyCustBlockElement* element) override;
+
+  bool IsBound() const { return m_context != nullptr; }
+  CVyActionBarTracker* GetTracker() const { return m_tracker; }
+  const OdDbObjectIdArray& WatchedGraphs() const { return m_watched; }
+
+private:
+  // The reactor's queries resolve against the OdRxObject of its first base.
+  using OdDbDatabaseReactor::isA;
+  using OdDbDatabaseReactor::queryX;
+
+  void appended(const OdDbObject* object);
+  OdDbDatabase* database() const;
+  OdDbObjectId graphId() const;
+  OdDbObjectId currentBlockId() const;
+
+  CVyCustBlockContext* m_context = nullptr;
+  CVyActionBarTracker* m_tracker = nullptr;
+  bool m_suppressed = false;
+  OdDbObjectIdArray m_watched;
+};
+
+// One document's block-editing session: the block the user asked to edit (original) and the
+// block whose entities the editor shows (current), with the session's reactor.
 class CUSTBLOCKS_EXPORT CVyCustBlockContext
 {
 public:
@@ -30,11 +91,15 @@ public:
   OdDbObjectId GetOriginalBlockId() const { return m_original; }
   void SetOriginalBlockId(const OdDbObjectId& blockId) { m_original = blockId; }
   OdDbObjectId GetCurrentBlockId() const { return m_current; }
-  bool IsBegun() const { return m_begun; }
+  bool IsBegun() const { return m_reactor.IsBound(); }
+  OdDbDatabase* GetDatabase() const;
+  OdDbObjectId GetStorageId(bool create) const;
+  OdDbObjectId GetGraphId(bool create) const;
+  CVyCustBlockDatabaseReactor& GetReactor() { return m_reactor; }
 
 private:
   CVyDocument* m_document;
   OdDbObjectId m_original;
   OdDbObjectId m_current;
-  bool m_begun = false;
+  CVyCustBlockDatabaseReactor m_reactor;
 };

@@ -63,6 +63,30 @@ void CVyDbCustBlockParameterEntity::SetDefinitionPoints(const OdArray<OdGePoint3
   m_points = points;
 }
 
+OdGePoint3d CVyDbCustBlockParameterEntity::GetCurrentActivityPosition() const
+{
+  assertReadEnabled();
+  return m_currentActivity;
+}
+
+void CVyDbCustBlockParameterEntity::SetCurrentActivityPosition(const OdGePoint3d& point)
+{
+  assertWriteEnabled();
+  m_currentActivity = point;
+}
+
+OdGePoint3d CVyDbCustBlockParameterEntity::GetDefinedActivityPosition() const
+{
+  assertReadEnabled();
+  return m_definedActivity;
+}
+
+void CVyDbCustBlockParameterEntity::SetDefinedActivityPosition(const OdGePoint3d& point)
+{
+  assertWriteEnabled();
+  m_definedActivity = point;
+}
+
 OdResult CVyDbCustBlockParameterEntity::dwgInFields(OdDbDwgFiler* filer)
 {
   const OdResult res = CVyDbCustBlockEntity::dwgInFields(filer);

@@ -39,12 +39,19 @@ public:
 
   OdArray<OdGePoint3d> GetDefinitionPoints() const;
   void SetDefinitionPoints(const OdArray<OdGePoint3d>& points);
+  // Where the action bar stands now, and where the definition last put it.
+  OdGePoint3d GetCurrentActivityPosition() const;
+  void SetCurrentActivityPosition(const OdGePoint3d& point);
+  OdGePoint3d GetDefinedActivityPosition() const;
+  void SetDefinedActivityPosition(const OdGePoint3d& point);
 
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dwgOutFields(OdDbDwgFiler* filer) const override;
 
 private:
   OdArray<OdGePoint3d> m_points;
+  OdGePoint3d m_currentActivity;
+  OdGePoint3d m_definedActivity;
 };
 using CVyDbCustBlockParameterEntityPtr = OdSmartPtr<CVyDbCustBlockParameterEntity>;
 
@@ -57,11 +64,5 @@ public:
 };
 using CVyDbCustBlockActionEntityPtr = OdSmartPtr<CVyDbCustBlockActionEntity>;
 
-// What the block service asks of the elements' utility extensions.
-class CUSTBLOCKS_EXPORT CVyCustBlockElementUtilsPE
-{
-public:
-  // The first authoring entity of the block (erased ones skipped) bound to the element; the null
-  // id when there is none or the block does not open.
-  static OdDbObjectId SearchForEntity(const OdDbObjectId& blockId, int elementId);
-};
+// The elements' utility extensions (with the entity search the block service uses).
+#include "VyCustBlockElementUtils.h"

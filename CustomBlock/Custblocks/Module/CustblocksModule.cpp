@@ -1,15 +1,16 @@
-// The customizable blocks module ("Custblocks"): registers the library's element, graph and
-// storage classes with the class system while it is loaded.
+// The customizable blocks module ("Custblocks"): while loaded, the library's classes, protocol
+// extensions, block service, grips, reactors and block-editor commands are in the SDK and the
+// kernel; unloading takes them all back.
 #include "RxModule.h"
-#include "VyCustBlockClasses.h"
+#include "VyCustBlockModuleRegistry.h"
 
 namespace
 {
 class CustblocksModule : public OdRxModule
 {
 public:
-  void initApp() override { vyCustBlocksInitClasses(); }
-  void uninitApp() override { vyCustBlocksUninitClasses(); }
+  void initApp() override { VyCustBlockModuleRegistry::Init(); }
+  void uninitApp() override { VyCustBlockModuleRegistry::Uninit(); }
 };
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "vyviewcommands.h"
 #include "vywindowcommands.h"
 #include "vyhatchcommand.h"
+#include "vyblockeditorcommands.h"
 
 namespace
 {
@@ -106,6 +107,8 @@ protected:
       {L"_HATCH", vycommands::Hatch, kUsesPickfirstSet},
       {L"_COPY", vycommands::Copy, kUsesPickfirstSet},
       {L"_WBLOCK", vycommands::WBlock, kUsesPickfirstSet},
+      {L"_BEDIT", vycommands::BEdit},
+      {L"_BCLOSE", vycommands::BClose},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

@@ -182,17 +182,25 @@ OdResult CVyGripPointsPE::getGripPoints(const OdDbEntity* entity, OdDbGripDataPt
                                         double curViewUnitSize, int gripSize, const OdGeVector3d& curViewDir,
                                         int bitFlags) const
 {
-  if (m_predecessor.isNull())
-    return OdDbGripPointsPE::getGripPoints(entity, grips, curViewUnitSize, gripSize, curViewDir, bitFlags);
-  return m_predecessor->getGripPoints(entity, grips, curViewUnitSize, gripSize, curViewDir, bitFlags);
+  if (!m_predecessor.isNull()) {
+    const OdResult result =
+      m_predecessor->getGripPoints(entity, grips, curViewUnitSize, gripSize, curViewDir, bitFlags);
+    // A predecessor with nothing to say for this entity leaves the extension's own grips.
+    if (result != eNotImplementedYet)
+      return result;
+  }
+  return OdDbGripPointsPE::getGripPoints(entity, grips, curViewUnitSize, gripSize, curViewDir, bitFlags);
 }
 
 OdResult CVyGripPointsPE::moveGripPointsAt(OdDbEntity* entity, const OdDbVoidPtrArray& appData,
                                            const OdGeVector3d& offset, int bitFlags)
 {
-  if (m_predecessor.isNull())
-    return OdDbGripPointsPE::moveGripPointsAt(entity, appData, offset, bitFlags);
-  return m_predecessor->moveGripPointsAt(entity, appData, offset, bitFlags);
+  if (!m_predecessor.isNull()) {
+    const OdResult result = m_predecessor->moveGripPointsAt(entity, appData, offset, bitFlags);
+    if (result != eNotImplementedYet)
+      return result;
+  }
+  return OdDbGripPointsPE::moveGripPointsAt(entity, appData, offset, bitFlags);
 }
 
 void CVyGripPointsPE::gripStatus(OdDbEntity* entity, OdDbGripOperations::GripStatus status)

@@ -1,8 +1,7 @@
-// The test support a run loads with "-ld" in place of the customizable-blocks module: at load it
-// registers the library's classes, makes the module's block service and follows clones with the
-// library's clone reactor, as the module does at its start. Its commands make a customizable
-// block, tell what the references of model space show, and turn instance blocks into named blocks
-// through the kernel's block service.
+// The test support a run loads with "-ld" beside the customizable-blocks module, which the program
+// loads at its start and which registers the classes, the block service and the clone reactor.
+// Its commands make a customizable block, tell what the references of model space show, and turn
+// instance blocks into named blocks through the kernel's block service.
 //   NORUTESTCUSTBLOCK  name: a master "name" with a line and a linear parameter, and one reference
 //                      at the origin showing an instance block of it
 //   NORUTESTCUSTINFO   "documents N", then "reference N block B custom yes|no master M" for every
@@ -26,6 +25,14 @@
 //   NORUTESTVISIBILITY index: every reference of model space joins the main selection, then the
 //                      block service switches the shown block to that state: "state I of N,
 //                      picked P, left L"
+//   NORUTESTGRIPBLOCK  name: a master "name" with a red line from (0,0) to (20,0), a point
+//                      parameter at its end whose grip moves the line, and a flip parameter whose
+//                      grip at (10,5) mirrors it, and states "A" (hiding the move action) and
+//                      "B"; one reference at the origin
+//   NORUTESTGRIPSTATE  "grip N at X,Y" for each grip of the first reference's values (where the
+//                      reference shows it), then
+//                      "flipped yes|no", also on stderr with "noru-test: " before it
+//   NORUTESTSESSIONSHOWN "shown N of M" authoring entities of the active document's session
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -62,6 +69,8 @@
 #include "VyDbCustBlockEntity.h"
 #include "VyDbCustBlockReference.h"
 #include "VyDbCustBlockStorage.h"
+#include "VyCustBlockEditorHelper.h"
+#include "VyCustBlockScaleAction.h"
 #include "VyPropertyBlockPE.h"
 #include "cvyaccessors.h"
 #include "cvycustblockutils.h"
@@ -78,6 +87,7 @@
 #include "cvysystemservices.h"
 #include "vycommandmodule.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -398,25 +408,161 @@ int switchVisibility(OdEdCommandContext* context)
   return RTNORM;
 }
 
+template <class Action>
+void drive(CVyDbCustBlockGraph* graph, CVyCustBlockParameter* parameter, int point, const OdDbObjectId& line)
+{
+  OdSmartPtr<Action> action = Action::createObject();
+  graph->AppendNode(action);
+  parameter->AddConnection(action->GetElementId(), false, true);
+  action->SetParameter(parameter->GetElementId());
+  action->SetParameterPointIndex(point);
+  OdDbObjectIdArray selected;
+  selected.append(line);
+  action->SetEntities(0, selected);
+}
+
+template <class Grip>
+OdSmartPtr<Grip> gripAt(CVyDbCustBlockGraph* graph, CVyCustBlockParameter* parameter, unsigned index,
+                        const OdGePoint3d& at)
+{
+  OdSmartPtr<Grip> grip = Grip::createObject();
+  graph->AppendNode(grip);
+  grip->SetDefindedPosition(at);
+  grip->SetCurrentPosition(at);
+  grip->SetUpdatedPosition(at);
+  grip->SetDisplayPosition(at);
+  parameter->SetGrip(index, grip->GetElementId());
+  return grip;
+}
+
+void place(CVyCustBlockParameter* parameter, unsigned index, const OdGePoint3d& at)
+{
+  parameter->SetDefinedPosition(index, at);
+  parameter->SetCurrentPosition(index, at);
+  parameter->SetUpdatedPosition(index, at);
+}
+
+int makeGripBlock(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  if (name.isEmpty() || table->has(name))
+    return RTERROR;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(name);
+  const OdDbObjectId master = table->add(record);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(20, 0, 0));
+  line->setColorIndex(1);
+  const OdDbObjectId lineId = record->appendOdDbEntity(line);
+  record.release();
+  table.release();
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    CVyCustBlockPointParameterPtr end = CVyCustBlockPointParameter::createObject();
+    graph->AppendNode(end);
+    place(end, 0, OdGePoint3d(20, 0, 0));
+    gripAt<CVyCustBlockBaseGrip>(graph, end, 0, OdGePoint3d(20, 0, 0));
+    drive<CVyCustBlockMoveAction>(graph, end, 0, lineId);
+    CVyCustBlockFlipParameterPtr mirror = CVyCustBlockFlipParameter::createObject();
+    graph->AppendNode(mirror);
+    place(mirror, 0, OdGePoint3d(10, 5, 0));
+    place(mirror, 1, OdGePoint3d(20, 5, 0));
+    gripAt<CVyCustBlockFlipGrip>(graph, mirror, 0, OdGePoint3d(10, 5, 0));
+    drive<CVyCustBlockFlipAction>(graph, mirror, 0, lineId);
+    // States "A" and "B"; A hides the point parameter's move action from the block editor.
+    CVyCustBlockVisibilityParameterPtr states = CVyCustBlockVisibilityParameter::createObject();
+    graph->AppendNode(states);
+    CVyIntArray hidden;
+    for (int id : graph->GetAllNodeIds())
+      if (!CVyCustBlockMoveAction::cast(graph->GetNode(id).get()).isNull())
+        hidden.append(id);
+    states->AddState(L"A", OdDbObjectIdArray(), hidden);
+    states->AddState(L"B", OdDbObjectIdArray(), CVyIntArray());
+    if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
+      return RTERROR;
+  }
+  OdDbObjectIdArray refs;
+  {
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setDatabaseDefaults(db);
+    ref->setBlockTableRecord(master);
+    refs.append(space->appendOdDbEntity(ref));
+  }
+  const OdDbObjectId instance = service->CreateBlockInstance(master, &refs);
+  say(context, QStringLiteral("grip block %1 instance %2").arg(text(name), text(blockName(instance))));
+  return instance.isNull() ? RTERROR : RTNORM;
+}
+
+void tell(OdEdCommandContext* context, const QString& line)
+{
+  say(context, line);
+  fprintf(stderr, "noru-test: %s\n", line.toUtf8().constData());
+}
+
+int gripState(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  const OdDbObjectIdArray refs = db ? references(db) : OdDbObjectIdArray();
+  if (!service || refs.isEmpty())
+    return RTERROR;
+  // Read only: the report is no change of the drawing, so no undo step.
+  OdDbBlockReferencePtr ref = OdDbBlockReference::cast(refs.first().openObject(OdDb::kForRead).get());
+  std::unique_ptr<CVyCustBlockEditorHelper> helper(service->CreateEditorHelper(ref));
+  CVyDbCustBlockGraphPtr graph = helper ? helper->GetRepresentation(OdDb::kForRead) : CVyDbCustBlockGraphPtr();
+  if (graph.isNull())
+    return RTERROR;
+  bool flipped = false;
+  for (int id : graph->GetAllNodeIds()) {
+    if (CVyCustBlockGripPtr grip = CVyCustBlockGrip::cast(graph->GetNode(id).get()))
+      tell(context, QStringLiteral("grip %1 at %2,%3")
+                      .arg(id)
+                      .arg(grip->GetCurrentPosition().x, 0, 'f', 3)
+                      .arg(grip->GetCurrentPosition().y, 0, 'f', 3));
+    if (CVyCustBlockFlipParameterPtr mirror = CVyCustBlockFlipParameter::cast(graph->GetNode(id).get()))
+      flipped = mirror->IsCurrentFlipped();
+  }
+  tell(context, QStringLiteral("flipped %1").arg(flipped ? QStringLiteral("yes") : QStringLiteral("no")));
+  return RTNORM;
+}
+
+// The authoring entities of the active document's block-editing session, and how many are shown.
+int sessionShown(OdEdCommandContext* context)
+{
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  if (!service || !document || !service->IsBEDITActive(document))
+    return RTERROR;
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(service->GetCurrentBlockId(document).openObject().get());
+  if (block.isNull())
+    return RTERROR;
+  int all = 0;
+  int shown = 0;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    CVyDbCustBlockEntityPtr entity = CVyDbCustBlockEntity::cast(it->objectId().openObject().get());
+    if (entity.isNull())
+      continue;
+    ++all;
+    shown += entity->visibility() == OdDb::kVisible ? 1 : 0;
+  }
+  say(context, QStringLiteral("shown %1 of %2").arg(shown).arg(all));
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
-  void initApp() override
-  {
-    registerClasses(true);
-    m_service = std::make_unique<CVyCustBlockUtilsImpl>();
-    m_watcher = std::make_unique<CVyCustBlockDeepCloneEvalWatcher>();
-    odrxEvent()->addReactor(&m_reactor);
-    VyCommandModule::initApp();
-  }
-  void uninitApp() override
-  {
-    VyCommandModule::uninitApp();
-    odrxEvent()->removeReactor(&m_reactor);
-    m_watcher.reset();
-    m_service.reset();
-    registerClasses(false);
-  }
+  // Everything the commands need is the program's module's: nothing of its own to register.
+  void initApp() override { VyCommandModule::initApp(); }
+  void uninitApp() override { VyCommandModule::uninitApp(); }
 
 protected:
   OdString group() const override { return OdString(L"NORUTESTCUSTBLOCKS"); }
@@ -433,42 +579,12 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTDETACHWINDOW"), detachTestWindow),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTEDITORNAME"), editorName),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSTATES"), makeStates),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTVISIBILITY"), switchVisibility)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTVISIBILITY"), switchVisibility),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPBLOCK"), makeGripBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown)};
   }
 
-private:
-  // The library's classes through its counted registration (the program's own "Custblocks"
-  // module, loaded at start, has them registered already); the authoring entities and palette
-  // classes, which no module registers yet, here.
-  static void registerClasses(bool in)
-  {
-    using Step = void (*)();
-#define NORU_CLASS(name) {&name::rxInit, &name::rxUninit}
-    static const struct
-    {
-      Step init;
-      Step uninit;
-    } classes[] = {
-      NORU_CLASS(CVyDbCustBlockEntity), NORU_CLASS(CVyDbCustBlockParameterEntity),
-      NORU_CLASS(CVyDbCustBlockActionEntity), NORU_CLASS(CVyPropertyBlockEditorEntityPE),
-      NORU_CLASS(CVyPropertyBlockInstancePE),
-    };
-#undef NORU_CLASS
-    const int count = int(sizeof(classes) / sizeof(classes[0]));
-    if (in) {
-      vyCustBlocksInitClasses();
-      for (int i = 0; i < count; ++i)
-        classes[i].init();
-    } else {
-      for (int i = count - 1; i >= 0; --i)
-        classes[i].uninit();
-      vyCustBlocksUninitClasses();
-    }
-  }
-
-  std::unique_ptr<CVyCustBlockUtilsImpl> m_service;
-  std::unique_ptr<CVyCustBlockDeepCloneEvalWatcher> m_watcher;
-  OdStaticRxObject<CVyCustBlockDeepCloneReactor> m_reactor;
 };
 } // namespace
 

@@ -232,3 +232,45 @@ TEST_F(GripsTest, GripMenuRunsTheCommandStringOfACommandMode)
   EXPECT_TRUE(none.IsEmpty());
   EXPECT_EQ(none.Choose(0), CVyGripMenu::kRefused);
 }
+
+namespace
+{
+// A predecessor with nothing of its own for block references.
+class SilentGrips : public CVyGripPointsPE
+{
+public:
+  OdResult getGripPoints(const OdDbEntity*, OdDbGripDataPtrArray&, double, int, const OdGeVector3d&,
+                         int) const override
+  {
+    return eNotImplementedYet;
+  }
+  OdResult moveGripPointsAt(OdDbEntity*, const OdDbVoidPtrArray&, const OdGeVector3d&, int) override
+  {
+    return eNotImplementedYet;
+  }
+  using CVyGripPointsPE::getGripPoints;
+  using CVyGripPointsPE::moveGripPointsAt;
+};
+} // namespace
+
+TEST_F(GripsTest, AnExtensionOverAPredecessorWithoutGripsKeepsItsOwnGrips)
+{
+  OdSmartPtr<SilentGrips> below(new SilentGrips, kOdRxObjAttach);
+  OdSmartPtr<InsertionGrips> plain(new InsertionGrips, kOdRxObjAttach);
+  below->AttachTo(OdDbBlockReference::desc());
+  plain->AttachTo(OdDbBlockReference::desc());
+
+  OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+  reference->setPosition(OdGePoint3d(5, 5, 0));
+  CVyGripPointSetEx set;
+  ASSERT_TRUE(set.Collect(reference));
+  ASSERT_EQ(set.GetCount(), 1) << "the insertion grip, though the extension below answers none";
+  OdDbVoidPtrArray moved;
+  moved.push_back(set.GetAt(0)->appData());
+  EXPECT_EQ(plain->moveGripPointsAt(reference, moved, OdGeVector3d(2, 0, 0), 0), eOk);
+  EXPECT_EQ(plain->moves, 1);
+  EXPECT_DOUBLE_EQ(reference->position().x, 7.0);
+
+  plain->DetachFrom(OdDbBlockReference::desc());
+  below->DetachFrom(OdDbBlockReference::desc());
+}

@@ -1,0 +1,259 @@
+// The grips of a customizable block reference: its custom grips listed and dragged, a flip
+// click as one "_GRIP_EDIT" undo step, and the alignment grip's drag widening the object snaps
+// until the outermost command ends.
+#include "moduletestsupport.h"
+
+#include "VyBlockInstanceGripPoints.h"
+#include "VyCustBlockEditorHelper.h"
+#include "VyCustBlockGrip.h"
+#include "VyCustBlockFlipParameter.h"
+
+#include "DbBlockTableRecord.h"
+#include "DbGripPoints.h"
+#include "DbLine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace noru::test::custblocks;
+
+namespace
+{
+struct Grips
+{
+  std::vector<std::unique_ptr<OdDbGripData>> owned;
+  CVyCustBlockCustomGrip* custom(int element) const
+  {
+    for (const auto& grip : owned)
+      if (auto* c = dynamic_cast<CVyCustBlockCustomGrip*>(grip.get()))
+        if (c->GetElementId() == element)
+          return c;
+    return nullptr;
+  }
+  int customCount() const
+  {
+    int n = 0;
+    for (const auto& grip : owned)
+      n += dynamic_cast<CVyCustBlockCustomGrip*>(grip.get()) ? 1 : 0;
+    return n;
+  }
+};
+
+Grips gripsOf(const OdDbObjectId& id, OdResult* result = nullptr)
+{
+  Grips grips;
+  OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+  OdDbGripPointsPEPtr pe = OdDbGripPointsPE::cast(entity.get());
+  if (pe.isNull())
+    return grips;
+  OdDbGripDataPtrArray list;
+  const OdResult r = pe->getGripPoints(entity, list, 1.0, 5, OdGeVector3d::kZAxis, 0);
+  if (result)
+    *result = r;
+  for (unsigned i = 0; i < list.size(); ++i)
+    grips.owned.emplace_back(list[i]);
+  return grips;
+}
+
+class InstanceGripsTest : public ModuleTest
+{
+protected:
+  void SetUp() override
+  {
+    ModuleTest::SetUp();
+    drawing = newDrawing();
+    openDocument(drawing);
+    master = makeMaster(drawing);
+    reference = makeReference(drawing, master, OdGePoint3d(100, 0, 0));
+  }
+  // The grip element of the reference's own graph.
+  CVyCustBlockGripPtr elementOf(int id)
+  {
+    OdDbBlockReferencePtr ref = reference.safeOpenObject(OdDb::kForWrite);
+    std::unique_ptr<CVyCustBlockEditorHelper> helper(service()->CreateEditorHelper(ref));
+    CVyDbCustBlockGraphPtr graph = helper->GetRepresentation(OdDb::kForRead);
+    return graph.isNull() ? CVyCustBlockGripPtr() : CVyCustBlockGrip::cast(graph->GetNode(id).get());
+  }
+
+  // The flip parameter of the reference's own values.
+  bool isFlipped()
+  {
+    OdDbBlockReferencePtr ref = reference.safeOpenObject(OdDb::kForWrite);
+    std::unique_ptr<CVyCustBlockEditorHelper> helper(service()->CreateEditorHelper(ref));
+    CVyDbCustBlockGraphPtr graph = helper->GetRepresentation(OdDb::kForRead);
+    CVyCustBlockFlipParameterPtr parameter =
+      graph.isNull() ? CVyCustBlockFlipParameterPtr() : CVyCustBlockFlipParameter::cast(graph->GetNode(flip).get());
+    return !parameter.isNull() && parameter->IsCurrentFlipped();
+  }
+
+  CVyDatabaseImplPtr drawing;
+  OdDbObjectId master;
+  OdDbObjectId reference;
+};
+
+TEST_F(InstanceGripsTest, AReferenceShowsACustomGripPerVisibleGripElementAtItsPlace)
+{
+  const Grips grips = gripsOf(reference);
+  // The corner's grip is visible too: visibility states hide entities of the block, not grips.
+  EXPECT_EQ(grips.customCount(), 4);
+  const struct
+  {
+    int element;
+    OdGePoint3d at;
+    unsigned shape;
+    bool clicks;
+  } rows[] = {{linearGrip, {110, 0, 0}, 2, false},
+              {pointGrip, {105, 5, 0}, 0, false},
+              {flipGrip, {100, 5, 0}, 4, true},
+              {alignmentGrip, {100, -5, 0}, 7, true}};
+  for (const auto& row : rows) {
+    CVyCustBlockCustomGrip* grip = grips.custom(row.element);
+    ASSERT_NE(grip, nullptr) << row.element << " of " << linearGrip << " " << pointGrip << " " << flipGrip << " "
+                             << alignmentGrip;
+    EXPECT_TRUE(grip->gripPoint().isEqualTo(row.at)) << row.element;
+    EXPECT_EQ(grip->GetShape(), row.shape) << row.element;
+    EXPECT_EQ(grip->hotGripFunc() != nullptr, row.clicks) << row.element;
+  }
+
+  // A reference of a plain block gets no custom grip; a line is not the extension's.
+  OdDbObjectId plain;
+  {
+    OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setDatabaseDefaults(drawing);
+    ref->setBlockTableRecord(drawing->getModelSpaceId());
+    plain = space->appendOdDbEntity(ref);
+  }
+  EXPECT_EQ(gripsOf(plain).customCount(), 0);
+  CVyBlockInstanceGripPoints grips2;
+  OdDbGripDataPtrArray none;
+  OdDbLinePtr line = OdDbLine::createObject();
+  EXPECT_EQ(grips2.getGripPoints(line, none, 1.0, 5, OdGeVector3d::kZAxis, 0), eNotThatKindOfClass);
+}
+
+TEST_F(InstanceGripsTest, AReferenceScaledUnevenlyShowsOnlyItsOrdinaryGrips)
+{
+  {
+    OdDbBlockReferencePtr ref = reference.safeOpenObject(OdDb::kForWrite);
+    ref->setScaleFactors(OdGeScale3d(2, 1, 1));
+  }
+  EXPECT_EQ(gripsOf(reference).customCount(), 0);
+}
+
+TEST_F(InstanceGripsTest, DraggingAPointGripStoresTheGripsNewPlaceWithTheReference)
+{
+  Grips grips = gripsOf(reference);
+  CVyCustBlockCustomGrip* corner = grips.custom(pointGrip);
+  ASSERT_NE(corner, nullptr);
+  {
+    OdDbEntityPtr ref = reference.safeOpenObject(OdDb::kForWrite);
+    OdDbGripPointsPEPtr pe = OdDbGripPointsPE::cast(ref.get());
+    OdDbVoidPtrArray moved;
+    moved.push_back(corner->appData());
+    EXPECT_EQ(pe->moveGripPointsAt(ref, moved, OdGeVector3d(2, 3, 0), 0), eOk);
+  }
+  CVyCustBlockGripPtr after = elementOf(pointGrip);
+  ASSERT_FALSE(after.isNull());
+  EXPECT_TRUE(after->GetUpdatedPosition().isEqualTo(OdGePoint3d(7, 8, 0)))
+    << after->GetUpdatedPosition().x << "," << after->GetUpdatedPosition().y;
+  // Asked again, the grip stands at its new place.
+  Grips again = gripsOf(reference);
+  ASSERT_NE(again.custom(pointGrip), nullptr);
+  EXPECT_TRUE(again.custom(pointGrip)->gripPoint().isEqualTo(OdGePoint3d(107, 8, 0)));
+}
+
+TEST_F(InstanceGripsTest, AFlipClickFlipsTheReferenceAsOneGripEditUndoStep)
+{
+  Grips grips = gripsOf(reference);
+  CVyCustBlockCustomGrip* mirror = grips.custom(flipGrip);
+  ASSERT_NE(mirror, nullptr);
+  ASSERT_NE(mirror->hotGripFunc(), nullptr);
+  EXPECT_EQ(mirror->hotGripFunc()(mirror, reference, 0), eOk);
+  EXPECT_TRUE(isFlipped()) << "the reference shows its block flipped";
+  ASSERT_TRUE(drawing->hasUndo());
+  drawing->undo();
+  EXPECT_FALSE(isFlipped()) << "one undo takes the flip back";
+}
+
+TEST_F(InstanceGripsTest, AnAlignmentDragWidensTheSnapsUntilTheOutermostCommandEnds)
+{
+  const struct
+  {
+    short osmode, aperture;
+    short dragOsmode, dragAperture;
+  } rows[] = {
+    {3, 10, 515, 20},
+    {0x4000 | 3, 10, 512, 20},
+    // The target box takes at most 50 pixels.
+    {33, 30, 545, 50},
+  };
+  for (const auto& row : rows) {
+    host->setOSMODE(row.osmode);
+    host->setAPERTURE(row.aperture);
+    host->setAPBOX(true);
+    Grips grips = gripsOf(reference);
+    CVyCustBlockCustomGrip* align = grips.custom(alignmentGrip);
+    ASSERT_NE(align, nullptr);
+    // Shared with another entity's grip, or one of several hot grips: no drag.
+    EXPECT_EQ(align->hotGripFunc()(align, reference, 1), eOk);
+    EXPECT_EQ(align->hotGripFunc()(align, reference, 2), eGripOpGripHotToWarm);
+    EXPECT_FALSE(VyBlockInstanceAlignmentGrip::IsDragging());
+    EXPECT_EQ(align->hotGripFunc()(align, reference, 0), eOk);
+    EXPECT_TRUE(VyBlockInstanceAlignmentGrip::IsDragging());
+    EXPECT_EQ(host->getOSMODE(), row.dragOsmode);
+    EXPECT_EQ(host->getAPERTURE(), row.dragAperture);
+    EXPECT_FALSE(host->getAPBOX());
+
+    // A nested command's end leaves the drag; the outermost one ends it.
+    OdStaticRxObject<noru::test::documents::FakeCommandContext> nested;
+    nested.tokens.emplace_back();
+    nested.tokens.emplace_back();
+    VyBlockInstanceAlignmentGrip::EditReactor()->commandEnded(nullptr, &nested);
+    EXPECT_EQ(host->getOSMODE(), row.dragOsmode);
+    OdStaticRxObject<noru::test::documents::FakeCommandContext> outer;
+    outer.tokens.emplace_back();
+    VyBlockInstanceAlignmentGrip::EditReactor()->commandCancelled(nullptr, &outer);
+    EXPECT_FALSE(VyBlockInstanceAlignmentGrip::IsDragging());
+    EXPECT_EQ(host->getOSMODE(), row.osmode);
+    EXPECT_EQ(host->getAPERTURE(), row.aperture);
+    EXPECT_TRUE(host->getAPBOX());
+  }
+}
+
+TEST_F(InstanceGripsTest, AnAlignmentDragMovesTheReferenceWithThePointer)
+{
+  Grips grips = gripsOf(reference);
+  CVyCustBlockCustomGrip* align = grips.custom(alignmentGrip);
+  ASSERT_NE(align, nullptr);
+  {
+    OdDbEntityPtr ref = reference.safeOpenObject(OdDb::kForWrite);
+    OdDbVoidPtrArray moved;
+    moved.push_back(align->appData());
+    EXPECT_EQ(OdDbGripPointsPE::cast(ref.get())->moveGripPointsAt(ref, moved, OdGeVector3d(0, 20, 0), 0), eOk);
+  }
+  OdDbBlockReferencePtr ref = reference.safeOpenObject();
+  EXPECT_TRUE(ref->position().isEqualTo(OdGePoint3d(100, 20, 0)));
+}
+} // namespace
+
+namespace
+{
+TEST_F(InstanceGripsTest, GripTipsAreOfferedOnlyWhenGripTipsIsOn)
+{
+  host->setGRIPTIPS(0);
+  {
+    Grips grips = gripsOf(reference);
+    ASSERT_NE(grips.custom(alignmentGrip), nullptr);
+    EXPECT_EQ(grips.custom(alignmentGrip)->toolTipFunc(), nullptr);
+  }
+  host->setGRIPTIPS(1);
+  Grips grips = gripsOf(reference);
+  CVyCustBlockCustomGrip* align = grips.custom(alignmentGrip);
+  ASSERT_NE(align, nullptr);
+  ASSERT_NE(align->toolTipFunc(), nullptr);
+  EXPECT_EQ(OdString(align->toolTipFunc()(align)), OdString(L"Aligns block to entity"))
+    << "an alignment parameter without value-set descriptions";
+}
+} // namespace
