@@ -107,7 +107,7 @@ TEST_F(Documents2RunTest, DrawingsArePutInPlaceOfTheActiveOne)
           "(prin1 (list \"TEMPLATE\" (D2-RNEW \"\" \"" +
           base +
           "\") (cdr (assoc 0 (entget (entlast))))"
-          " (wcmatch (getvar \"DWGNAME\") \"Drawing*\")))\n"
+          " (= (substr (getvar \"DWGNAME\") 1 7) \"Drawing\")))\n"
           "(prin1 (list \"MISSING\" (D2-ROPEN \"" +
           file(QStringLiteral("out/none.dxf")).toUtf8() +
           "\" 0)))\n"
