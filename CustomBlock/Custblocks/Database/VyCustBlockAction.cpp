@@ -40,12 +40,15 @@ bool sameIndices(const CVyIntArray& a, const CVyIntArray& b)
   return true;
 }
 
-void append(OdResBufPtr& chain, const OdResBufPtr& rb)
+// Appends after tail, the chain's last, which then moves on: walking to the end for each of a
+// set's entities made saving a large set quadratic.
+void append(OdResBufPtr& chain, OdResBufPtr& tail, const OdResBufPtr& rb)
 {
   if (chain.isNull())
     chain = rb;
   else
-    chain->last()->setNext(rb);
+    (tail.isNull() ? chain->last() : tail)->setNext(rb);
+  tail = rb;
 }
 
 OdResBufPtr int32Rb(OdInt32 v)
@@ -283,17 +286,19 @@ bool CVyCustBlockAction::LoadInstance(OdResBufPtr& cursor, CVyDbCustBlockGraphIn
     if (cursor.isNull() || cursor->restype() != 5010)
       return false;
     const OdInt32 count = cursor->getInt32();
-    // A count the chain cannot hold is refused before anything is allocated.
     if (count < 0 || count > 1000000)
       return false;
     cursor = cursor->next();
-    set.currentEntities.resize(static_cast<unsigned>(count));
+    // The entities are taken as the chain holds them, so a count it cannot hold allocates nothing,
+    // and the set changes only once they are all there.
+    OdDbObjectIdArray entities;
     for (OdInt32 k = 0; k < count; ++k) {
       if (cursor.isNull() || cursor->restype() != 330)
         return false;
-      set.currentEntities[static_cast<unsigned>(k)] = cursor->getObjectId(context->GetDatabase());
+      entities.append(cursor->getObjectId(context->GetDatabase()));
       cursor = cursor->next();
     }
+    set.currentEntities = entities;
   }
   return true;
 }
@@ -301,24 +306,25 @@ bool CVyCustBlockAction::LoadInstance(OdResBufPtr& cursor, CVyDbCustBlockGraphIn
 OdResBufPtr CVyCustBlockAction::SaveInstance(CVyDbCustBlockGraphInstanceContext* context) const
 {
   OdResBufPtr chain = CVyCustBlockElement::SaveInstance(context);
+  OdResBufPtr tail;
   const CVyCustBlockActionImpl& d = *ActionImpl();
   if (d.m_modifier == kBaseOffsetModifier) {
     OdResBufPtr rb = OdResBuf::newRb(5009);
     rb->setVector3d(d.m_currentBaseOffset);
-    append(chain, rb);
+    append(chain, tail, rb);
   } else if (d.m_modifier == kAngleOffsetModifier) {
     OdResBufPtr rb = OdResBuf::newRb(5001);
     rb->setDouble(d.m_currentAngleOffset);
-    append(chain, rb);
+    append(chain, tail, rb);
   }
   if (context && context->IsObjectIdRequired()) {
-    append(chain, int32Rb(static_cast<OdInt32>(d.m_sets.size())));
+    append(chain, tail, int32Rb(static_cast<OdInt32>(d.m_sets.size())));
     for (const CVyCustBlockActionImpl::SelectionSet& set : d.m_sets) {
-      append(chain, int32Rb(static_cast<OdInt32>(set.currentEntities.size())));
+      append(chain, tail, int32Rb(static_cast<OdInt32>(set.currentEntities.size())));
       for (const OdDbObjectId& id : set.currentEntities) {
         OdResBufPtr rb = OdResBuf::newRb(330);
         rb->setObjectId(id);
-        append(chain, rb);
+        append(chain, tail, rb);
       }
     }
   }

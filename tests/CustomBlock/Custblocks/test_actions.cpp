@@ -696,6 +696,32 @@ TEST_F(ActionTest, BlockValuesRoundTripAndRefuseAWrongShape)
   cursor = chain;
   EXPECT_FALSE(move->LoadInstance(cursor, &noIds)) << "a vector where the angle belongs";
 }
+
+// A set's entity count in the values that the chain does not hold fails the load and leaves the
+// set's entities as they were (they were a million empty ids, which the next save then walked).
+TEST_F(ActionTest, AnEntityCountTheValuesDoNotHoldLeavesTheSetAsItWas)
+{
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+  const OdDbObjectId l = line(pt(0, 0), pt(1, 0));
+  CVyCustBlockLinearParameterPtr p = parameter<CVyCustBlockLinearParameter>(graph, {pt(0, 0), pt(10, 0)});
+  CVyCustBlockMoveActionPtr move = action<CVyCustBlockMoveAction>(graph, p, ids({l}));
+  CVyDbCustBlockGraphInstanceContext withIds(db, 0);
+  OdResBufPtr chain = move->SaveInstance(&withIds);
+  CVyCustBlockMoveActionPtr other = action<CVyCustBlockMoveAction>(graph, p, ids({l}));
+  OdResBufPtr cursor = chain;
+  ASSERT_TRUE(other->LoadInstance(cursor, &withIds));
+  ASSERT_EQ(other->GetCurrentEntities(0).size(), 1u);
+  // The second count is the set's: a million entities, of which the chain holds one.
+  int counts = 0;
+  for (OdResBufPtr rb = chain; !rb.isNull(); rb = rb->next())
+    if (rb->restype() == 5010 && ++counts == 2)
+      rb->setInt32(1000000);
+  ASSERT_EQ(counts, 2);
+  cursor = chain;
+  EXPECT_FALSE(other->LoadInstance(cursor, &withIds));
+  ASSERT_EQ(other->GetCurrentEntities(0).size(), 1u);
+  EXPECT_EQ(other->GetCurrentEntities(0)[0], l);
+}
 } // namespace
 
 namespace
