@@ -21,6 +21,7 @@
 #include "cvyglvbodatastorage.h"
 #include "cvygsgroupeddata.h"
 #include "gl/gltest.h"
+#include "gl/groupeddatamanager.h"
 #include "vyglcommonstuff.h"
 
 namespace noru::test::render
@@ -40,17 +41,6 @@ public:
   }
   bool failing = false;
   int uploads = 0;
-};
-
-// A model's data manager that tells the storage when it goes, as the framework does.
-class Manager : public CVyGsGroupedDataManager
-{
-public:
-  explicit Manager(CVyGLPlatformContextCommon* context) : m_context(context) {}
-  ~Manager() { m_context->DataManagerDestroyed(); }
-
-private:
-  CVyGLPlatformContextCommon* m_context;
 };
 
 // Triangles with colours and order values, so that a set fills four of its slots.
@@ -121,7 +111,7 @@ protected:
   CVyGL& gl() { return m_platform->GetGLAPI(); }
 
   // The storage packs the nodes into sets of buffers.
-  void Store(Manager& manager, const std::vector<CVyGsGroupedDataPtr>& nodes)
+  void Store(GroupedDataManager& manager, const std::vector<CVyGsGroupedDataPtr>& nodes)
   {
     for (const CVyGsGroupedDataPtr& node : nodes)
       manager.AddNode(0, node);
@@ -176,7 +166,7 @@ TEST_F(GLBufferOwners, EachOwnerGivesBackEveryBufferAndVertexArrayItMade)
   const Case cases[] = {
     {"the storage's sets, cleared",
      [&] {
-       Manager manager(m_platform.get());
+       GroupedDataManager manager(m_platform.get());
        const Counts start = Count();
        Store(manager, {Node(5, 0.0), Node(7, 0.5)});
        ASSERT_EQ(m_platform->GetVBOStorage()
@@ -190,7 +180,7 @@ TEST_F(GLBufferOwners, EachOwnerGivesBackEveryBufferAndVertexArrayItMade)
      }},
     {"a set whose upload failed",
      [&] {
-       Manager manager(m_platform.get());
+       GroupedDataManager manager(m_platform.get());
        const Counts start = Count();
        m_platform->failing = true;
        Store(manager, {Node(5, 0.0)});
@@ -204,7 +194,7 @@ TEST_F(GLBufferOwners, EachOwnerGivesBackEveryBufferAndVertexArrayItMade)
     {"the storage, with the platform context",
      [&] {
        {
-         Manager manager(m_platform.get());
+         GroupedDataManager manager(m_platform.get());
          Store(manager, {Node(9, 0.0)});
        }
        m_platform = std::make_unique<FailingUploads>(&m_context);
@@ -264,7 +254,7 @@ TEST_F(GLBufferOwners, EachOwnerGivesBackEveryBufferAndVertexArrayItMade)
 // under the same numbers; their own context keeps the names (they went with it, had it gone).
 TEST_F(GLBufferOwners, NoOwnerDeletesANameWhileAnUnrelatedContextIsCurrent)
 {
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   Store(manager, {Node(5, 0.0)});
   auto cache = std::make_unique<CVyGLCacheVBO>(m_platform.get());
   Record(*cache);

@@ -25,6 +25,7 @@
 #include "cvygsgroupeddata.h"
 #include "cvyviewdrawinfo.h"
 #include "gl/gltest.h"
+#include "gl/groupeddatamanager.h"
 
 namespace noru::test::render
 {
@@ -78,16 +79,6 @@ std::unique_ptr<CVyGLShaderManagerCommon> makePlainManager(CVyGL* gl)
 {
   return std::make_unique<PlainManager>(gl);
 }
-
-class Manager : public CVyGsGroupedDataManager
-{
-public:
-  explicit Manager(CVyGLPlatformContextCommon* context) : m_context(context) {}
-  ~Manager() { m_context->DataManagerDestroyed(); }
-
-private:
-  CVyGLPlatformContextCommon* m_context;
-};
 
 CVyGsGroupedDataPtr Node(CVyIndexedVertexData::Kind kind, std::vector<OdGePoint3d> points, uint32_t colour,
                          std::vector<uint32_t> indices)
@@ -222,7 +213,7 @@ struct Scene
     gl->DisableArrays();
   }
 
-  Manager manager;
+  GroupedDataManager manager;
   CVyGsGroupedDataPtr quad;
   CVyGsGroupedDataPtr line;
   CVyGsGroupedDataPtr strip;
@@ -324,7 +315,7 @@ public:
 
 TEST_F(GLCache, AMarkerFilteredNodeReplaysOnlyItsMarkedPart)
 {
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   // A node stored first, so that the filtered node's vertices start past 0 in their set.
   auto before = Node(CVyIndexedVertexData::kLines, {{-0.9, 0.9, 0}, {-0.8, 0.9, 0}}, 0xFF0000FFu, {0, 1});
   auto pair =

@@ -22,6 +22,7 @@
 #include "cvygsgroupeddata.h"
 #include "cvyviewdrawinfo.h"
 #include "gl/gltest.h"
+#include "gl/groupeddatamanager.h"
 
 namespace noru::test::render
 {
@@ -59,17 +60,6 @@ CVyGsGroupedDataPtr Node(size_t vertices, CVyIndexedVertexData::Kind kind, std::
   node->m_kind = kind;
   return node;
 }
-
-// A model's data manager that tells the storage when it goes, as the framework does.
-class Manager : public CVyGsGroupedDataManager
-{
-public:
-  explicit Manager(CVyGLPlatformContextCommon* context) : m_context(context) {}
-  ~Manager() { m_context->DataManagerDestroyed(); }
-
-private:
-  CVyGLPlatformContextCommon* m_context;
-};
 
 class CoreDevice : public GLContextTest
 {
@@ -200,7 +190,7 @@ TEST_F(CoreDevice, ASixtyFiveThousandFiveHundredAndThirtyFourVertexNodeFillsASho
   ASSERT_TRUE(m_platform->GetGLAPIptr());
   CVyGLVBODataStorage* storage = m_platform->GetVBOStorage();
   ASSERT_NE(storage, nullptr);
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   auto full = Node(65534, CVyIndexedVertexData::kPoints);
   auto next = Node(3, CVyIndexedVertexData::kPoints);
   auto wide = Node(65535, CVyIndexedVertexData::kPoints);
@@ -246,7 +236,7 @@ TEST_F(CoreDevice, LineStripIndicesAreRebasedExceptTheirSeparator)
     {CVyIndexedVertexData::kLines, {100, 101, 102, 100, 103, 104}},
   };
   for (const Case& c : cases) {
-    Manager manager(m_platform.get());
+    GroupedDataManager manager(m_platform.get());
     auto first = Node(100, c.kind, {0, 99});
     auto node = Node(5, c.kind, {0, 1, 2, 0, 3, 4});
     manager.AddNode(0, first);
@@ -289,7 +279,7 @@ TEST_F(CoreDevice, AFailedUploadDropsTheSetAndLeavesItsNodesUnstored)
 {
   ASSERT_TRUE(m_platform->GetGLAPIptr());
   CVyGLVBODataStorage* storage = m_platform->GetVBOStorage();
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   auto a = Node(10, CVyIndexedVertexData::kTriangles, {0, 1, 2});
   auto b = Node(20, CVyIndexedVertexData::kTriangles, {3, 4, 5});
   manager.AddNode(0, a);
@@ -335,7 +325,7 @@ TEST_F(CoreDevice, ABaseVertexDrawsTheSecondQuadOfOneArray)
 
   // The same two quads as nodes of one stored set: the second is drawn from its first index,
   // with a 16-bit byte offset, its indices rebased when it was packed.
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   auto left = std::make_shared<CVyGsGroupedData>();
   auto right = std::make_shared<CVyGsGroupedData>();
   left->m_points = std::make_shared<const std::vector<OdGePoint3d>>(points, points + 4);

@@ -25,6 +25,7 @@
 #include "cvygsnodemodifier.h"
 #include "cvyviewdrawinfo.h"
 #include "gl/gltest.h"
+#include "gl/groupeddatamanager.h"
 
 namespace noru::test::render
 {
@@ -44,16 +45,6 @@ class Renderer : public CVyGLRendererWithVBO
 public:
   using CVyGLRendererWithVBO::CVyGLRendererWithVBO;
   using CVyGLRendererWithVBO::m_hardware;
-};
-
-class Manager : public CVyGsGroupedDataManager
-{
-public:
-  explicit Manager(CVyGLPlatformContextCommon* context) : m_context(context) {}
-  ~Manager() { m_context->DataManagerDestroyed(); }
-
-private:
-  CVyGLPlatformContextCommon* m_context;
 };
 
 template <typename T>
@@ -255,7 +246,7 @@ TEST_F(GLPrimitives, AFilledPentagonDrawsItsOutlineThenAStripP0P1P4P2P3)
 
 TEST_F(GLPrimitives, AWideLineHasRoundJointsOfOneSegmentPerPixelOfWidth)
 {
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   // From (-0.5, y) to (0.5, y) through the centres of pixel row 32.
   auto line = std::make_shared<CVyGsGroupedData>();
   line->m_points = Shared(std::vector<OdGePoint3d>{{-0.5, kRow, 0}, {0.5, kRow, 0}});

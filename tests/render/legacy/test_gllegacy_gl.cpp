@@ -44,6 +44,7 @@
 #include "cvyviewdrawinfo.h"
 #include "vyglcommonstuff.h"
 #include "gl/gltest.h"
+#include "gl/groupeddatamanager.h"
 
 namespace noru::test::render
 {
@@ -101,16 +102,6 @@ QImage ReadPixels(QOpenGLFunctions* gl)
   return image;
 }
 
-class Manager : public CVyGsGroupedDataManager
-{
-public:
-  explicit Manager(CVyGLPlatformContextCommon* context) : m_context(context) {}
-  ~Manager() { m_context->DataManagerDestroyed(); }
-
-private:
-  CVyGLPlatformContextCommon* m_context;
-};
-
 // The same scene drawn by the core profile's renderer, or a null image without a 3.3 core context.
 QImage CoreProfilePicture()
 {
@@ -143,7 +134,7 @@ QImage CoreProfilePicture()
     core->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
     core->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
     {
-      Manager manager(&platform);
+      GroupedDataManager manager(&platform);
       const auto scene = Scene();
       for (const auto& node : scene)
         manager.AddNode(0, node);
