@@ -88,16 +88,11 @@ void BindVertexArray(GLuint name)
   bind(name);
 }
 
-class GLBufferOwners : public GLContextTest
+class GLBufferOwners : public GLCoreContextTest
 {
 protected:
-  QSurfaceFormat Format() const override { return CoreFormat(); }
-
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     m_platform = std::make_unique<FailingUploads>(&m_context);
     ASSERT_TRUE(m_platform->GetGLAPIptr());
   }

@@ -98,16 +98,11 @@ std::vector<double> Matrix(const OdGeMatrix3d& m)
   return std::vector<double>(&t[0][0], &t[0][0] + 16);
 }
 
-class GLCache : public GLContextTest
+class GLCache : public GLCoreContextTest
 {
 protected:
-  QSurfaceFormat Format() const override { return CoreFormat(); }
-
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     CVyGLImplCoreProfile::SetShaderManagerFactory(&makePlainManager);
     m_platform = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
     auto* core = m_platform->GetCoreFunctions();

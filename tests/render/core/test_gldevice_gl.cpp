@@ -61,16 +61,11 @@ CVyGsGroupedDataPtr Node(size_t vertices, CVyIndexedVertexData::Kind kind, std::
   return node;
 }
 
-class CoreDevice : public GLContextTest
+class CoreDevice : public GLCoreContextTest
 {
 protected:
-  QSurfaceFormat Format() const override { return CoreFormat(); }
-
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     CVyGLImplCoreProfile::SetShaderManagerFactory(&makeColourManager);
     m_platform = std::make_unique<FailingContext>(&m_context);
     ASSERT_TRUE(m_platform->IsActive());

@@ -62,16 +62,11 @@ CVyIndexedVertexData Data(CVyIndexedVertexData::Kind kind, std::vector<OdGePoint
   return data;
 }
 
-class GLPrimitives : public GLContextTest
+class GLPrimitives : public GLCoreContextTest
 {
 protected:
-  QSurfaceFormat Format() const override { return CoreFormat(); }
-
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     CVyGLImplCoreProfile::SetShaderManagerFactory(&makeColourManager);
     m_platform = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
     ASSERT_TRUE(m_platform->GetGLAPIptr());

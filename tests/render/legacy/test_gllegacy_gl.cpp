@@ -171,11 +171,8 @@ protected:
   // Qt's default format: the platform's legacy context, which has the fixed pipeline.
   QSurfaceFormat Format() const override { return QSurfaceFormat(); }
 
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     if (m_context.format().profile() == QSurfaceFormat::CoreProfile)
       GTEST_SKIP() << "the driver offers no compatibility context";
     m_platform = std::make_unique<CVyGLPlatformContextCompatibility>(&m_context);

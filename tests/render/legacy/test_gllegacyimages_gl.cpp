@@ -93,11 +93,8 @@ class LegacyImages : public GLContextTest
 protected:
   QSurfaceFormat Format() const override { return QSurfaceFormat(); }
 
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     if (m_context.format().profile() == QSurfaceFormat::CoreProfile)
       GTEST_SKIP() << "the driver offers no compatibility context";
     // A driver of OpenGL 1.4 without a shading language: the old function object.

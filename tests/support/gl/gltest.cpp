@@ -161,6 +161,7 @@ void GLContextTest::SetUp()
   ASSERT_TRUE(m_context.makeCurrent(&m_surface));
   m_current = true;
   TakeGLErrors();
+  SetUpContext();
 }
 
 QSurfaceFormat GLContextTest::CoreFormat(int major, int minor)

@@ -59,13 +59,16 @@ public:
 // Skips without an X server, or when the driver offers a lower version than Format() asks;
 // otherwise makes a context of Format() current for the test and, at its end, fails on a GL
 // error left pending. Steps that must leave no error say so with
-// EXPECT_NO_GL_ERROR("what was done"). A fixture over it calls SetUp first and returns when
-// HasContext() is false (the test is skipped), and calls TearDown last.
+// EXPECT_NO_GL_ERROR("what was done"). A fixture over it puts its own set-up in SetUpContext,
+// which runs only with the context current (a test without one is skipped), and calls
+// TearDown last.
 class GLContextTest : public ::testing::Test
 {
 protected:
   void SetUp() override;
   void TearDown() override;
+  // The fixture's own set-up, with the context current.
+  virtual void SetUpContext() {}
   // The context's format; the platform's default unless a test asks for another.
   virtual QSurfaceFormat Format() const { return QSurfaceFormat::defaultFormat(); }
   // Whether the context has a profile to test at all; SetUp skips when it does not.
@@ -85,6 +88,13 @@ private:
   bool m_current = false;
   // The picture's frame buffer, then its colour and depth-and-stencil render buffers.
   GLuint m_picture[3] = {0, 0, 0};
+};
+
+// A 3.3 core context (CoreFormat()).
+class GLCoreContextTest : public GLContextTest
+{
+protected:
+  QSurfaceFormat Format() const override { return CoreFormat(); }
 };
 
 } // namespace noru::test
