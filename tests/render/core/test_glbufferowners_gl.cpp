@@ -261,16 +261,11 @@ TEST_F(GLBufferOwners, NoOwnerDeletesANameWhileAnUnrelatedContextIsCurrent)
   buffer->CreateFromData(bytes, sizeof bytes, GL_STATIC_DRAW);
   const Counts held = Count();
 
-  QOpenGLContext other;
-  other.setFormat(m_context.format());
-  ASSERT_TRUE(other.create());
-  ASSERT_FALSE(QOpenGLContext::areSharing(&other, &m_context));
-  QOffscreenSurface surface;
-  surface.setFormat(other.format());
-  surface.create();
-  ASSERT_TRUE(other.makeCurrent(&surface));
+  OtherGLContext other;
+  ASSERT_NO_FATAL_FAILURE(MakeOtherContext(other, false));
+  ASSERT_TRUE(other.MakeCurrent());
   // Names of the other context under the numbers the owners hold, which must stay.
-  QOpenGLFunctions* f = other.functions();
+  QOpenGLFunctions* f = other.context.functions();
   std::vector<GLuint> buffers(256), arrays(16);
   f->glGenBuffers(GLsizei(buffers.size()), buffers.data());
   for (GLuint name : buffers) {
@@ -278,7 +273,7 @@ TEST_F(GLBufferOwners, NoOwnerDeletesANameWhileAnUnrelatedContextIsCurrent)
     f->glBindBuffer(GL_ARRAY_BUFFER, 0);
   }
   using NamesCall = void(QOPENGLF_APIENTRYP)(GLsizei, GLuint*);
-  auto genArrays = reinterpret_cast<NamesCall>(other.getProcAddress("glGenVertexArrays"));
+  auto genArrays = reinterpret_cast<NamesCall>(other.context.getProcAddress("glGenVertexArrays"));
   ASSERT_NE(genArrays, nullptr);
   genArrays(GLsizei(arrays.size()), arrays.data());
   for (GLuint name : arrays)
@@ -293,7 +288,7 @@ TEST_F(GLBufferOwners, NoOwnerDeletesANameWhileAnUnrelatedContextIsCurrent)
   buffer.reset();
   EXPECT_EQ(Count(), others) << "nothing of the other context went";
   EXPECT_NO_GL_ERROR("owners dropped with another context current");
-  other.doneCurrent();
+  other.context.doneCurrent();
 
   ASSERT_TRUE(m_context.makeCurrent(&m_surface));
   EXPECT_EQ(Count(), held) << "forgotten, not deleted, in their own context";
@@ -303,14 +298,8 @@ TEST_F(GLBufferOwners, NoOwnerDeletesANameWhileAnUnrelatedContextIsCurrent)
 // container of its own context: a sharing context current leaves it alone.
 TEST_F(GLBufferOwners, ASharingContextDeletesABufferButNotAVertexArray)
 {
-  QOpenGLContext sharing;
-  sharing.setFormat(m_context.format());
-  sharing.setShareContext(&m_context);
-  ASSERT_TRUE(sharing.create());
-  ASSERT_TRUE(QOpenGLContext::areSharing(&sharing, &m_context));
-  QOffscreenSurface surface;
-  surface.setFormat(sharing.format());
-  surface.create();
+  OtherGLContext sharing;
+  ASSERT_NO_FATAL_FAILURE(MakeOtherContext(sharing, true));
 
   const Counts start = Count();
   auto array = m_platform->GetVaoCreator()->CreateVertexArrayObject(&gl(), 0, 0, false);
@@ -323,11 +312,11 @@ TEST_F(GLBufferOwners, ASharingContextDeletesABufferButNotAVertexArray)
   buffer->CreateFromData("abcd", 4, GL_STATIC_DRAW);
   ASSERT_EQ(Count(), (Counts{start.buffers + 1, start.vertexArrays + 1}));
 
-  ASSERT_TRUE(sharing.makeCurrent(&surface));
+  ASSERT_TRUE(sharing.MakeCurrent());
   // The sharing context's own vertex arrays under the same numbers, which must stay.
   using NamesCall = void(QOPENGLF_APIENTRYP)(GLsizei, GLuint*);
   std::vector<GLuint> theirs(8);
-  reinterpret_cast<NamesCall>(sharing.getProcAddress("glGenVertexArrays"))(GLsizei(theirs.size()),
+  reinterpret_cast<NamesCall>(sharing.context.getProcAddress("glGenVertexArrays"))(GLsizei(theirs.size()),
                                                                            theirs.data());
   for (GLuint name : theirs)
     BindVertexArray(name);
@@ -337,7 +326,7 @@ TEST_F(GLBufferOwners, ASharingContextDeletesABufferButNotAVertexArray)
   array.reset();
   EXPECT_EQ(CountLiveGLNames(GLObjectKind::VertexArray), theirArrays) << "none of the sharing context's went";
   EXPECT_NO_GL_ERROR("dropped with a sharing context current");
-  sharing.doneCurrent();
+  sharing.context.doneCurrent();
 
   ASSERT_TRUE(m_context.makeCurrent(&m_surface));
   EXPECT_EQ(Count(), (Counts{start.buffers, start.vertexArrays + 1}))

@@ -174,6 +174,17 @@ QSurfaceFormat GLContextTest::CoreFormat(int major, int minor)
   return format;
 }
 
+void GLContextTest::MakeOtherContext(OtherGLContext& other, bool sharing)
+{
+  other.context.setFormat(m_context.format());
+  if (sharing)
+    other.context.setShareContext(&m_context);
+  ASSERT_TRUE(other.context.create());
+  ASSERT_EQ(QOpenGLContext::areSharing(&other.context, &m_context), sharing);
+  other.surface.setFormat(other.context.format());
+  other.surface.create();
+}
+
 bool GLContextTest::BindPictureFrameBuffer(int width, int height)
 {
   QOpenGLFunctions* gl = m_context.functions();

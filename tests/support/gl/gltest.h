@@ -56,6 +56,15 @@ public:
   bool Contains(const QString& text) const;
 };
 
+// A second context with a surface to make it current on, made by GLContextTest::MakeOtherContext.
+struct OtherGLContext
+{
+  bool MakeCurrent() { return context.makeCurrent(&surface); }
+
+  QOpenGLContext context;
+  QOffscreenSurface surface;
+};
+
 // Skips without an X server, or when the driver offers a lower version than Format() asks;
 // otherwise makes a context of Format() current for the test and, at its end, fails on a GL
 // error left pending. Steps that must leave no error say so with
@@ -80,6 +89,10 @@ protected:
   // render buffer, deleted at the test's end; false when the driver calls it incomplete.
   bool BindPictureFrameBuffer(int width, int height);
   GLuint PictureFrameBuffer() const { return m_picture[0]; }
+  // Makes other a context of the test context's format, in its share group when sharing and
+  // unrelated to it otherwise, with a surface of its format; fails the test when the driver
+  // makes none or shares otherwise than asked. Call it under ASSERT_NO_FATAL_FAILURE.
+  void MakeOtherContext(OtherGLContext& other, bool sharing);
 
   QOpenGLContext m_context;
   QOffscreenSurface m_surface;
