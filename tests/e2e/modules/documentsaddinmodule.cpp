@@ -2,6 +2,7 @@
 // functions that save the drawing under a new name, list the open documents, give the RGB value
 // of a colour number, the extents of an entity and the viewports, and turn a fitted polyline back
 // into a simple one, each through the developer API.
+#include "addinfunctions.h"
 #include "cvyaccessors.h"
 #include "cvyapi.h"
 #include "cvyautomationapimanager.h"
@@ -123,20 +124,11 @@ int catmullRom()
 
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
 {
-  if (message != kVyAddInLoad)
-    return QPX_OK;
-  CVyAPI* api = VYAPI();
-  if (!api)
-    return QPX_ERROR;
-  const struct
-  {
-    const wchar_t* name;
-    int (*function)();
-  } functions[] = {{L"DOCS-SAVEAS", &saveAs}, {L"DOCS-NAMES", &names}, {L"DOCS-RGB", &rgb}, {L"DOCS-BOX", &box},
-                  {L"DOCS-VPORTS", &viewports}, {L"DOCS-UNFIT", &unfit},
-                  {L"DOCS-CATROM", &catmullRom}};
-  for (const auto& f : functions)
-    if (api->qpx_register_funcW(f.name, f.function) != QPX_OK)
-      return QPX_ERROR;
-  return QPX_OK;
+  return noru::test::RegisterAddInFunctions(message, {{L"DOCS-SAVEAS", &saveAs},
+                                                      {L"DOCS-NAMES", &names},
+                                                      {L"DOCS-RGB", &rgb},
+                                                      {L"DOCS-BOX", &box},
+                                                      {L"DOCS-VPORTS", &viewports},
+                                                      {L"DOCS-UNFIT", &unfit},
+                                                      {L"DOCS-CATROM", &catmullRom}});
 }
