@@ -30,4 +30,24 @@ inline int RegisterAddInFunctions(int message, std::initializer_list<AddInFuncti
       return QPX_ERROR;
   return QPX_OK;
 }
+
+// (entity steps tension): the developer API's Catmull-Rom curve through the polyline's vertices,
+// steps points a span; T when done, nil otherwise.
+inline int CatmullRomFunction()
+{
+  CVyAPI* api = VYAPI();
+  if (!api)
+    return QPX_ERROR;
+  qpx_resbufW* args = api->qpx_getargsW();
+  const qpx_resbufW* entity = args && args->type == QPX_T_ENTITY_NAME ? args : nullptr;
+  const qpx_resbufW* step = entity ? entity->next : nullptr;
+  const qpx_resbufW* tension = step ? step->next : nullptr;
+  int result = QPX_ERROR;
+  if (tension && tension->type == QPX_T_REAL)
+    result = api->qpx_poly2catrom_2d(entity->value.name,
+                                     step->type == QPX_T_SHORT ? step->value.shortValue : step->value.longValue,
+                                     tension->value.real);
+  api->qpx_relrbW(args);
+  return result == QPX_OK ? api->qpx_rett() : api->qpx_retnil();
+}
 } // namespace noru::test

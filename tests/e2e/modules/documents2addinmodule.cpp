@@ -36,22 +36,6 @@ int bspline()
   return answer(api, result);
 }
 
-int catmullRom()
-{
-  CVyAPI* api = VYAPI();
-  if (!api)
-    return QPX_ERROR;
-  qpx_resbufW* args = api->qpx_getargsW();
-  const qpx_resbufW* entity = argument(args, QPX_T_ENTITY_NAME);
-  const qpx_resbufW* step = entity ? entity->next : nullptr;
-  const qpx_resbufW* tension = step ? step->next : nullptr;
-  int result = QPX_ERROR;
-  if (tension && tension->type == QPX_T_REAL)
-    result = api->qpx_poly2catrom_2d(entity->value.name, integerOf(step), tension->value.real);
-  api->qpx_relrbW(args);
-  return answer(api, result);
-}
-
 // (D2-RNEW name template) and (D2-ROPEN path mode).
 int replaceNew()
 {
@@ -197,7 +181,7 @@ int toolbars()
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
 {
   return noru::test::RegisterAddInFunctions(message, {{L"D2-BSPLINE", &bspline},
-                                                      {L"D2-CATROM", &catmullRom},
+                                                      {L"D2-CATROM", &noru::test::CatmullRomFunction},
                                                       {L"D2-RNEW", &replaceNew},
                                                       {L"D2-ROPEN", &replaceOpen},
                                                       {L"D2-PREVIEW", &preview},

@@ -102,24 +102,6 @@ int unfit()
   api->qpx_relrbW(args);
   return result == QPX_OK ? api->qpx_rett() : api->qpx_retnil();
 }
-
-int catmullRom()
-{
-  CVyAPI* api = VYAPI();
-  if (!api)
-    return QPX_ERROR;
-  qpx_resbufW* args = api->qpx_getargsW();
-  const qpx_resbufW* entity = argument(args, QPX_T_ENTITY_NAME);
-  const qpx_resbufW* step = entity ? entity->next : nullptr;
-  const qpx_resbufW* tension = step ? step->next : nullptr;
-  int result = QPX_ERROR;
-  if (entity && step && tension && tension->type == QPX_T_REAL)
-    result = api->qpx_poly2catrom_2d(entity->value.name,
-                                     step->type == QPX_T_SHORT ? step->value.shortValue : step->value.longValue,
-                                     tension->value.real);
-  api->qpx_relrbW(args);
-  return result == QPX_OK ? api->qpx_rett() : api->qpx_retnil();
-}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
@@ -130,5 +112,5 @@ extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, 
                                                       {L"DOCS-BOX", &box},
                                                       {L"DOCS-VPORTS", &viewports},
                                                       {L"DOCS-UNFIT", &unfit},
-                                                      {L"DOCS-CATROM", &catmullRom}});
+                                                      {L"DOCS-CATROM", &noru::test::CatmullRomFunction}});
 }
