@@ -18,13 +18,8 @@
 #include "VyCustBlockScaleAction.h"
 #include "VyCustBlockVisibilityParameter.h"
 #include "VyCustBlockXYParameter.h"
+#include "VyConverterSupport.h"
 #include "VyDbCustBlockGraph.h"
-
-#define VY_DEFINE_CONVERTER(Class, Parent)                                                            \
-  ODRX_DEFINE_RTTI_MEMBERS(Class, Parent)                                                             \
-  OdRxObjectPtr Class::pseudoConstructor() { return OdRxObjectPtr(RXIMPL_CONSTR(Class)); }            \
-  ODRX_DEFINE_INIT_MEMBERS(Class, Parent, "VyCustBlockConverter::" #Class, &Class::pseudoConstructor, \
-                           OdDb::kDHL_CURRENT, 0, 0, "", "", 0)
 
 namespace VyCustBlockConverter
 {
@@ -37,22 +32,11 @@ VY_DEFINE_CONVERTER(ArrayActionConverter, ActionConverter)
 VY_DEFINE_CONVERTER(FlipActionConverter, ActionConverter)
 VY_DEFINE_CONVERTER(LookupActionConverter, ActionConverter)
 
+using support::nodeIdOf;
+using support::take;
+
 namespace
 {
-unsigned long nodeIdOf(const OdDbEvalExprPtr& source) { return static_cast<unsigned long>(source->nodeId()); }
-
-template <class Src, class Dest>
-bool take(Context* context, const OdDbEvalExprPtr& source, OdSmartPtr<Src>& src, OdSmartPtr<Dest>& dest)
-{
-  if (!context || source.isNull())
-    return false;
-  src = Src::cast(source.get());
-  if (src.isNull())
-    return false;
-  dest = Dest::cast(context->GetDestNode(nodeIdOf(source)).get());
-  return !dest.isNull();
-}
-
 bool boundTo(const OdDbBlockAction* action, const wchar_t* connection, OdUInt64 node, const wchar_t* name)
 {
   for (const OdString& bound : action->boundConnections(OdString(connection), node))

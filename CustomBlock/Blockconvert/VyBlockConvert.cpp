@@ -26,6 +26,30 @@ struct BlockInstance
   OdResBufPtr instanceData;
 };
 
+// The two walks over the destination's nodes in priority order: the first step with each node of
+// the first graph, then the second step with each node of the second, by the node's converter.
+void walkTwice(Context& context, const std::multimap<unsigned int, unsigned long>& order,
+               const OdDbEvalGraphPtr& first,
+               bool (ElementConverter::*firstStep)(Context*, OdDbEvalExprPtr) const,
+               const OdDbEvalGraphPtr& second,
+               void (ElementConverter::*secondStep)(Context*, OdDbEvalExprPtr) const)
+{
+  for (int walk = 0; walk < 2; ++walk) {
+    for (const auto& entry : order) {
+      OdDbEvalExprPtr node = (walk == 0 ? first : second)->getNode(entry.second);
+      CVyCustBlockElementPtr element = context.GetDestNode(entry.second);
+      ElementConverterPtr converter =
+        element.isNull() ? ElementConverterPtr() : ElementConverter::GetConverter(element->isA());
+      if (node.isNull() || converter.isNull())
+        continue;
+      if (walk == 0)
+        (converter.get()->*firstStep)(&context, node);
+      else
+        (converter.get()->*secondStep)(&context, node);
+    }
+  }
+}
+
 void repoint(const OdDbObjectId& referenceId, const OdDbObjectId& target)
 {
   CVyDbCustBlockStorage::RemoveReferenceCustomization(referenceId, false, true);
@@ -118,20 +142,8 @@ int convertBody(const OdDbObjectId& blockId, const CVyString& newNameIn,
   }
   {
     Context context(srcGraph, destGraph, nullptr, objectIds, nodes, rejectedSet);
-    for (int walk = 0; walk < 2; ++walk) {
-      for (const auto& entry : order) {
-        OdDbEvalExprPtr node = srcGraph->getNode(entry.second);
-        CVyCustBlockElementPtr element = context.GetDestNode(entry.second);
-        ElementConverterPtr converter =
-          element.isNull() ? ElementConverterPtr() : ElementConverter::GetConverter(element->isA());
-        if (node.isNull() || converter.isNull())
-          continue;
-        if (walk == 0)
-          converter->UpdateDefinitionData(&context, node);
-        else
-          converter->OnDefinitionDataCreated(&context, node);
-      }
-    }
+    walkTwice(context, order, srcGraph, &ElementConverter::UpdateDefinitionData, srcGraph,
+              &ElementConverter::OnDefinitionDataCreated);
   }
   if (rejected)
     *rejected += static_cast<unsigned int>(rejectedSet.size());
@@ -202,20 +214,8 @@ int convertBody(const OdDbObjectId& blockId, const CVyString& newNameIn,
         continue;
     }
     Context context(evaluated, copy, representation.get(), objectIds, nodes, rejectedSet);
-    for (int walk = 0; walk < 2; ++walk) {
-      for (const auto& entry : order) {
-        OdDbEvalExprPtr node = (walk == 0 ? evaluated : definition)->getNode(entry.second);
-        CVyCustBlockElementPtr element = context.GetDestNode(entry.second);
-        ElementConverterPtr converter =
-          element.isNull() ? ElementConverterPtr() : ElementConverter::GetConverter(element->isA());
-        if (node.isNull() || converter.isNull())
-          continue;
-        if (walk == 0)
-          converter->UpdateCustomData(&context, node);
-        else
-          converter->OnCustomDataCreated(&context, node);
-      }
-    }
+    walkTwice(context, order, evaluated, &ElementConverter::UpdateCustomData, definition,
+              &ElementConverter::OnCustomDataCreated);
     using Mode = CVyDbCustBlockGraphInstanceContext;
     CVyDbCustBlockGraphInstanceContext instance(db, own ? 0 : Mode::kNoObjectIds | Mode::kComposing);
     record.instanceData = copy->SaveInstance(&instance);

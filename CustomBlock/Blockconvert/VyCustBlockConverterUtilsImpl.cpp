@@ -32,6 +32,21 @@ OdDbDatabase* databaseOf(CVyDocument* document)
 {
   return document ? static_cast<OdDbDatabase*>(document->GetVyDatabase()) : nullptr;
 }
+// The references of each of the blocks, in their order; a block that does not open has none.
+OdArray<OdDbObjectId> referencesOf(const OdArray<OdDbObjectId>& blocks)
+{
+  OdArray<OdDbObjectId> references;
+  for (const OdDbObjectId& id : blocks) {
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(id.openObject().get());
+    if (record.isNull())
+      continue;
+    OdDbObjectIdArray ids;
+    record->getBlockReferenceIds(ids, true);
+    for (const OdDbObjectId& ref : ids)
+      references.push_back(ref);
+  }
+  return references;
+}
 } // namespace
 
 CVyCustBlockConverterUtilsImpl* CVyCustBlockConverterUtilsImpl::Get()
@@ -109,16 +124,7 @@ OdArray<OdDbObjectId> CVyCustBlockConverterUtilsImpl::GetBlockRefIds(const OdDbO
   OdArray<OdDbObjectId> records;
   dynBlock.getAnonymousBlockIds(records);
   records.push_back(blockId);
-  for (const OdDbObjectId& id : records) {
-    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(id.openObject().get());
-    if (record.isNull())
-      continue;
-    OdDbObjectIdArray ids;
-    record->getBlockReferenceIds(ids, true);
-    for (const OdDbObjectId& ref : ids)
-      references.push_back(ref);
-  }
-  return references;
+  return referencesOf(records);
 }
 
 bool CVyCustBlockConverterUtilsImpl::NeedConversion(const OdDbObjectId& blockId)
@@ -196,16 +202,7 @@ void CVyCustBlockConverterUtilsImpl::ResetDynBlockAndRemoveCustomization(const O
     OdDbDynBlockTableRecord(definition).getAnonymousBlockIds(drop);
   else
     drop.push_back(blockId);
-  OdArray<OdDbObjectId> references;
-  for (const OdDbObjectId& id : drop) {
-    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(id.openObject().get());
-    if (record.isNull())
-      continue;
-    OdDbObjectIdArray ids;
-    record->getBlockReferenceIds(ids, true);
-    for (const OdDbObjectId& ref : ids)
-      references.push_back(ref);
-  }
+  const OdArray<OdDbObjectId> references = referencesOf(drop);
   for (const OdDbObjectId& id : references) {
     OdDbBlockReferencePtr reference = OdDbBlockReference::cast(id.openObject(OdDb::kForWrite).get());
     if (reference.isNull())

@@ -2,13 +2,8 @@
 
 #include "VyCustBlockGrip.h"
 #include "VyCustBlockParameter.h"
+#include "VyConverterSupport.h"
 #include "VyDbCustBlockGraph.h"
-
-#define VY_DEFINE_CONVERTER(Class, Parent)                                                            \
-  ODRX_DEFINE_RTTI_MEMBERS(Class, Parent)                                                             \
-  OdRxObjectPtr Class::pseudoConstructor() { return OdRxObjectPtr(RXIMPL_CONSTR(Class)); }            \
-  ODRX_DEFINE_INIT_MEMBERS(Class, Parent, "VyCustBlockConverter::" #Class, &Class::pseudoConstructor, \
-                           OdDb::kDHL_CURRENT, 0, 0, "", "", 0)
 
 namespace VyCustBlockConverter
 {
@@ -22,22 +17,8 @@ VY_DEFINE_CONVERTER(FlipGripConverter, GripConverter)
 VY_DEFINE_CONVERTER(LookupGripConverter, GripConverter)
 VY_DEFINE_CONVERTER(AlignmentGripConverter, GripConverter)
 
-namespace
-{
-unsigned long nodeIdOf(const OdDbEvalExprPtr& source) { return static_cast<unsigned long>(source->nodeId()); }
-
-bool take(Context* context, const OdDbEvalExprPtr& source, OdSmartPtr<OdDbBlockGrip>& src,
-          CVyCustBlockGripPtr& dest)
-{
-  if (!context || source.isNull())
-    return false;
-  src = OdDbBlockGrip::cast(source.get());
-  if (src.isNull())
-    return false;
-  dest = CVyCustBlockGrip::cast(context->GetDestNode(nodeIdOf(source)).get());
-  return !dest.isNull();
-}
-} // namespace
+using support::nodeIdOf;
+using support::take;
 
 bool GripConverter::UpdateDefinitionData(Context* context, OdDbEvalExprPtr source) const
 {

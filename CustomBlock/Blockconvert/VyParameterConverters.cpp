@@ -14,13 +14,8 @@
 #include "VyCustBlockPointParameter.h"
 #include "VyCustBlockVisibilityParameter.h"
 #include "VyCustBlockXYParameter.h"
+#include "VyConverterSupport.h"
 #include "VyDbCustBlockGraph.h"
-
-#define VY_DEFINE_CONVERTER(Class, Parent)                                                            \
-  ODRX_DEFINE_RTTI_MEMBERS(Class, Parent)                                                             \
-  OdRxObjectPtr Class::pseudoConstructor() { return OdRxObjectPtr(RXIMPL_CONSTR(Class)); }            \
-  ODRX_DEFINE_INIT_MEMBERS(Class, Parent, "VyCustBlockConverter::" #Class, &Class::pseudoConstructor, \
-                           OdDb::kDHL_CURRENT, 0, 0, "", "", 0)
 
 namespace VyCustBlockConverter
 {
@@ -34,23 +29,11 @@ VY_DEFINE_CONVERTER(RotationParameterConverter, ParameterConverter)
 VY_DEFINE_CONVERTER(FlipParameterConverter, ParameterConverter)
 VY_DEFINE_CONVERTER(AlignmentParameterConverter, ParameterConverter)
 
+using support::nodeIdOf;
+using support::take;
+
 namespace
 {
-unsigned long nodeIdOf(const OdDbEvalExprPtr& source) { return static_cast<unsigned long>(source->nodeId()); }
-
-// The source as Src and its destination as Dest; false unless both are there.
-template <class Src, class Dest>
-bool take(Context* context, const OdDbEvalExprPtr& source, OdSmartPtr<Src>& src, OdSmartPtr<Dest>& dest)
-{
-  if (!context || source.isNull())
-    return false;
-  src = Src::cast(source.get());
-  if (src.isNull())
-    return false;
-  dest = Dest::cast(context->GetDestNode(nodeIdOf(source)).get());
-  return !dest.isNull();
-}
-
 CVyCustBlockParameterValueInfo* infoOf(CVyCustBlockParameter* parameter, unsigned index)
 {
   return parameter && index < parameter->GetValueInfoCount() ? parameter->GetValueInfoForModify(index)

@@ -8,6 +8,7 @@
 #include "OdError.h"
 #include "RxSystemServices.h"
 #include "cvyaccessors.h"
+#include "cvyapidocuments.h"
 #include "cvycustomevent.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
@@ -22,27 +23,6 @@ namespace
 {
 // The main window's request to close a document.
 constexpr int kCloseDocumentEvent = 1283;
-
-CVyDocumentManager* documentManager()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  return hub ? hub->GetVyDocumentManager() : nullptr;
-}
-
-CVyDocument* activeDocument()
-{
-  CVyDocumentManager* manager = documentManager();
-  return manager ? manager->GetActiveDocument() : nullptr;
-}
-
-// The file found by the program's search; empty when there is none.
-QString found(const wchar_t* name)
-{
-  CVySystemServices* hub = GetVySystemServices();
-  if (!hub || !name || !*name)
-    return QString();
-  return hub->FindFile(CVyString(name)).toQString();
-}
 
 int fileTypeOf(const QString& suffix)
 {
@@ -98,14 +78,14 @@ bool backUp(const QString& file)
 int CVyAPIImpl::qpx_kvdnewW(const wchar_t* fileName, const wchar_t* templateName)
 {
   ResetVCERRNO();
-  CVyDocumentManager* manager = documentManager();
+  CVyDocumentManager* manager = VyApiDocumentManager();
   if (!manager)
     return QPX_ERROR;
   CVyDocument* made = nullptr;
   if (!templateName || !*templateName) {
     made = manager->NewDocument(CVyString(), 1ul, OdString(), CVyString());
   } else {
-    const QString path = found(templateName);
+    const QString path = VyApiFoundFile(templateName);
     if (path.isEmpty()) {
       if (CVySystemServices* hub = GetVySystemServices())
         hub->Write(CVyString(QStringLiteral("\n") +
@@ -138,8 +118,8 @@ int CVyAPIImpl::qpx_kvdnewA(const char* fileName, const char* templateName)
 int CVyAPIImpl::qpx_kvdopenW(const wchar_t* path, int mode)
 {
   ResetVCERRNO();
-  const QString file = found(path);
-  CVyDocumentManager* manager = documentManager();
+  const QString file = VyApiFoundFile(path);
+  CVyDocumentManager* manager = VyApiDocumentManager();
   if (file.isEmpty() || !manager)
     return QPX_ERROR;
   OdRxSystemServices* services = odrxSystemServices();
@@ -160,7 +140,7 @@ int CVyAPIImpl::qpx_kvdopenA(const char* path, int mode)
 int CVyAPIImpl::qpx_kvdsave()
 {
   ResetVCERRNO();
-  CVyDocument* active = activeDocument();
+  CVyDocument* active = VyApiActiveDocument();
   CVyDatabase* db = active ? active->GetVyDatabase() : nullptr;
   if (!GetVyDatabase() || !db)
     return QPX_ERROR;
@@ -185,7 +165,7 @@ int CVyAPIImpl::qpx_kvdsave()
 int CVyAPIImpl::qpx_kvdsaveasW(const wchar_t* path)
 {
   ResetVCERRNO();
-  CVyDocument* active = activeDocument();
+  CVyDocument* active = VyApiActiveDocument();
   CVyDatabase* db = active ? active->GetVyDatabase() : nullptr;
   if (!db || !path || !*path)
     return QPX_ERROR;
@@ -221,7 +201,7 @@ int CVyAPIImpl::qpx_kvdsaveasA(const char* path)
 int CVyAPIImpl::qpx_kvdclose(int save)
 {
   ResetVCERRNO();
-  CVyDocument* active = activeDocument();
+  CVyDocument* active = VyApiActiveDocument();
   if (!active)
     return QPX_ERROR;
   if (save == 1) {
@@ -275,7 +255,7 @@ int CVyAPIImpl::qpx_kvdnamesW(qpx_resbufW** list)
   if (!list)
     return QPX_ERROR;
   *list = nullptr;
-  CVyDocumentManager* manager = documentManager();
+  CVyDocumentManager* manager = VyApiDocumentManager();
   if (!manager)
     return QPX_ERROR;
   std::vector<CVyDocument*> open;
@@ -318,7 +298,7 @@ int CVyAPIImpl::qpx_kvdnamesA(qpx_resbufA** list)
 int CVyAPIImpl::qpx_getactivedocumentW(qpx_resbufW** list)
 {
   ResetVCERRNO();
-  CVyDocument* active = activeDocument();
+  CVyDocument* active = VyApiActiveDocument();
   CVyDatabase* db = active ? active->GetVyDatabase() : nullptr;
   if (!list || !db)
     return QPX_ERROR;
@@ -329,7 +309,7 @@ int CVyAPIImpl::qpx_getactivedocumentW(qpx_resbufW** list)
 int CVyAPIImpl::qpx_getactivedocumentA(qpx_resbufA** list)
 {
   ResetVCERRNO();
-  CVyDocument* active = activeDocument();
+  CVyDocument* active = VyApiActiveDocument();
   CVyDatabase* db = active ? active->GetVyDatabase() : nullptr;
   if (!list || !db)
     return QPX_ERROR;

@@ -5,6 +5,7 @@
 #include "DbHostAppServices.h"
 #include "OdError.h"
 #include "cvyaccessors.h"
+#include "cvyapidocuments.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
@@ -15,21 +16,6 @@
 
 namespace
 {
-CVyDocument* activeDocument()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
-  return manager ? manager->GetActiveDocument() : nullptr;
-}
-
-QString found(const wchar_t* name)
-{
-  CVySystemServices* hub = GetVySystemServices();
-  if (!hub || !name || !*name)
-    return QString();
-  return hub->FindFile(CVyString(name)).toQString();
-}
-
 OdString odText(const QString& text) { return OdString(text.toStdWString().c_str()); }
 } // namespace
 
@@ -49,13 +35,13 @@ int CVyAPIImpl::attachInPlace(CVyDocument* document, const OdSmartPtr<CVyDatabas
 int CVyAPIImpl::qpx_kvdrnewW(const wchar_t* fileName, const wchar_t* templateName)
 {
   ResetVCERRNO();
-  CVyDocument* active = activeDocument();
+  CVyDocument* active = VyApiActiveDocument();
   CVyDatabase* current = active ? active->GetVyDatabase() : nullptr;
   CVySystemServices* hub = GetVySystemServices();
   OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
   if (!current || !host)
     return QPX_ERROR;
-  const QString path = found(templateName);
+  const QString path = VyApiFoundFile(templateName);
   CVyDatabasePtr made;
   try {
     OdDbDatabasePtr read = path.isEmpty() ? host->createDatabase(true, current->getMEASUREMENT())
@@ -84,8 +70,8 @@ int CVyAPIImpl::qpx_kvdrnewA(const char* fileName, const char* templateName)
 int CVyAPIImpl::qpx_kvdropenW(const wchar_t* path, int mode)
 {
   ResetVCERRNO();
-  CVyDocument* active = activeDocument();
-  const QString file = found(path);
+  CVyDocument* active = VyApiActiveDocument();
+  const QString file = VyApiFoundFile(path);
   if (!active || !active->GetVyDatabase() || file.isEmpty())
     return QPX_ERROR;
   CVyDatabasePtr loaded;

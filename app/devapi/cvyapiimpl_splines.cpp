@@ -9,6 +9,19 @@
 #include "cvydatabase.h"
 #include "devapi/cvyapiimpl.h"
 
+namespace
+{
+// The entity the name stands for: the name's own answer when it is no entity name, QPX_ERROR for
+// the null name.
+int objectOf(const qpx_name name, OdDbObjectId& id)
+{
+  const int resolved = CVyAPI::GetObjectId(name, id);
+  if (resolved != QPX_OK)
+    return resolved;
+  return id.isNull() ? QPX_ERROR : QPX_OK;
+}
+} // namespace
+
 double CVyAPIImpl::CatmullRomStep(int index)
 {
   static const double steps[] = {0.01, 0.02, 0.04, 0.05, 0.1, 0.2, 0.5};
@@ -102,11 +115,8 @@ int CVyAPIImpl::qpx_bspline2poly(const qpx_name name)
   if (!GetVyDatabase())
     return QPX_ERROR;
   OdDbObjectId id;
-  const int resolved = CVyAPI::GetObjectId(name, id);
-  if (resolved != QPX_OK)
+  if (const int resolved = objectOf(name, id); resolved != QPX_OK)
     return resolved;
-  if (id.isNull())
-    return QPX_ERROR;
   StartUndo();
   try {
     OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite));
@@ -146,11 +156,8 @@ int CVyAPIImpl::qpx_poly2catrom_2d(const qpx_name name, int step, double tension
   if (!GetVyDatabase())
     return QPX_ERROR;
   OdDbObjectId id;
-  const int resolved = CVyAPI::GetObjectId(name, id);
-  if (resolved != QPX_OK)
+  if (const int resolved = objectOf(name, id); resolved != QPX_OK)
     return resolved;
-  if (id.isNull())
-    return QPX_ERROR;
   StartUndo();
   try {
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
@@ -235,11 +242,8 @@ int CVyAPIImpl::qpx_poly2bspline(const qpx_name name, int)
   if (!db)
     return QPX_ERROR;
   OdDbObjectId id;
-  const int resolved = CVyAPI::GetObjectId(name, id);
-  if (resolved != QPX_OK)
+  if (const int resolved = objectOf(name, id); resolved != QPX_OK)
     return resolved;
-  if (id.isNull())
-    return QPX_ERROR;
   try {
     OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite));
     if (polyline.isNull())

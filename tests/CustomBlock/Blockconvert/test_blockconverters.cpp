@@ -215,6 +215,27 @@ protected:
       return CVyDbCustBlockGraphPtr();
     return graph;
   }
+  // A reference in model space to a new anonymous representation of the block whose
+  // representation context shows the graph; answers the reference.
+  OdDbObjectId showRepresentation(const Built& b, const OdDbEvalGraphPtr& shownGraph)
+  {
+    OdDbObjectId shownReference;
+    {
+      OdDbBlockTablePtr table = m_db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+      OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+      record->setName(L"*U");
+      const OdDbObjectId representation = table->add(record);
+      OdDbDynBlockTableRecord::addAnonymousBlock(b.block, representation);
+      OdDbBlockTableRecordPtr space = m_db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+      OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+      reference->setBlockTableRecord(representation);
+      shownReference = space->appendOdDbEntity(reference);
+    }
+    OdDbBlockRepresentationContextPtr context = OdDbBlockRepresentationContext::createObject();
+    context->init(shownReference, b.block, shownGraph, false);
+    OdDbBlockRepresentationContext::setRepresentationContext(shownReference, context);
+    return shownReference;
+  }
   template <class T>
   static OdSmartPtr<T> named(const CVyDbCustBlockGraphPtr& graph, const OdString& name)
   {
@@ -474,21 +495,7 @@ TEST_F(BlockConvertersTest, VisibilityStatesBecomeHiddenListsByName)
     shownNode->addState(st.name, st.visible, st.visibleNodes);
   ASSERT_TRUE(shownNode->setCurrentState(3));
   ASSERT_EQ(shownGraph->addNode(shownNode), b.nodes[0]);
-  OdDbObjectId representation, shownReference;
-  {
-    OdDbBlockTablePtr table = m_db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
-    record->setName(L"*U");
-    representation = table->add(record);
-    OdDbDynBlockTableRecord::addAnonymousBlock(b.block, representation);
-    OdDbBlockTableRecordPtr space = m_db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
-    reference->setBlockTableRecord(representation);
-    shownReference = space->appendOdDbEntity(reference);
-  }
-  OdDbBlockRepresentationContextPtr context = OdDbBlockRepresentationContext::createObject();
-  context->init(shownReference, b.block, shownGraph, false);
-  OdDbBlockRepresentationContext::setRepresentationContext(shownReference, context);
+  const OdDbObjectId shownReference = showRepresentation(b, shownGraph);
 
   CVyDbCustBlockGraphPtr graph = convert(b);
   ASSERT_FALSE(graph.isNull());
@@ -845,21 +852,7 @@ TEST_F(BlockConvertersTest, OnlyFlipStateOneIsFlipped)
     shownNode->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(2, 1, 0));
     shownNode->setFlipState(state);
     ASSERT_EQ(shownGraph->addNode(shownNode), b.nodes[0]);
-    OdDbObjectId representation, shownReference;
-    {
-      OdDbBlockTablePtr table = m_db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-      OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
-      record->setName(L"*U");
-      representation = table->add(record);
-      OdDbDynBlockTableRecord::addAnonymousBlock(b.block, representation);
-      OdDbBlockTableRecordPtr space = m_db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-      OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
-      reference->setBlockTableRecord(representation);
-      shownReference = space->appendOdDbEntity(reference);
-    }
-    OdDbBlockRepresentationContextPtr context = OdDbBlockRepresentationContext::createObject();
-    context->init(shownReference, b.block, shownGraph, false);
-    OdDbBlockRepresentationContext::setRepresentationContext(shownReference, context);
+    const OdDbObjectId shownReference = showRepresentation(b, shownGraph);
     ASSERT_FALSE(convert(b).isNull());
     Built shown;
     shown.block = OdDbBlockReferencePtr(shownReference.safeOpenObject())->blockTableRecord();

@@ -125,6 +125,24 @@ int documentCount()
   return manager ? manager->GetDocumentCount() : -1;
 }
 
+// A reference of the master in model space, then the instance the service makes for it, said
+// as the kind's block of that name and its instance block.
+int placeInstance(OdEdCommandContext* context, OdDbDatabase* db, CVyCustBlockUtils* service,
+                  const OdDbObjectId& master, const QString& kind, const OdString& name)
+{
+  OdDbObjectIdArray refs;
+  {
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setDatabaseDefaults(db);
+    ref->setBlockTableRecord(master);
+    refs.append(space->appendOdDbEntity(ref));
+  }
+  const OdDbObjectId instance = service->CreateBlockInstance(master, &refs);
+  say(context, QStringLiteral("%1 block %2 instance %3").arg(kind, text(name), text(blockName(instance))));
+  return instance.isNull() ? RTERROR : RTNORM;
+}
+
 int makeBlock(OdEdCommandContext* context)
 {
   OdDbDatabase* db = drawingOf(context);
@@ -162,17 +180,7 @@ int makeBlock(OdEdCommandContext* context)
       return RTERROR;
     }
   }
-  OdDbObjectIdArray refs;
-  {
-    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
-    ref->setDatabaseDefaults(db);
-    ref->setBlockTableRecord(master);
-    refs.append(space->appendOdDbEntity(ref));
-  }
-  const OdDbObjectId instance = service->CreateBlockInstance(master, &refs);
-  say(context, QStringLiteral("custom block %1 instance %2").arg(text(name), text(blockName(instance))));
-  return instance.isNull() ? RTERROR : RTNORM;
+  return placeInstance(context, db, service, master, QStringLiteral("custom"), name);
 }
 
 int info(OdEdCommandContext* context)
@@ -488,17 +496,7 @@ int makeGripBlock(OdEdCommandContext* context)
     if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
       return RTERROR;
   }
-  OdDbObjectIdArray refs;
-  {
-    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
-    ref->setDatabaseDefaults(db);
-    ref->setBlockTableRecord(master);
-    refs.append(space->appendOdDbEntity(ref));
-  }
-  const OdDbObjectId instance = service->CreateBlockInstance(master, &refs);
-  say(context, QStringLiteral("grip block %1 instance %2").arg(text(name), text(blockName(instance))));
-  return instance.isNull() ? RTERROR : RTNORM;
+  return placeInstance(context, db, service, master, QStringLiteral("grip"), name);
 }
 
 void tell(OdEdCommandContext* context, const QString& line)

@@ -2,6 +2,7 @@
 // functions for the display side of the developer API (the colour dialog, the background colour,
 // the screens, the progress meter, regenerations, one input request, contours and picture
 // export), and one that reports what the main window's command window shows.
+#include "addinfunctions.h"
 #include "cvyaccessors.h"
 #include "cvyapi.h"
 #include "cvyautomationapimanager.h"
@@ -128,23 +129,15 @@ int pictureAndContour()
 
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
 {
-  if (message != kVyAddInLoad)
-    return QPX_OK;
-  CVyAPI* api = VYAPI();
-  if (!api)
-    return QPX_ERROR;
-  const struct
-  {
-    const wchar_t* name;
-    int (*function)();
-  } functions[] = {{L"DISP-COLOR", &colour},      {L"DISP-BACKGROUND", &background},
-                  {L"DISP-GRAPHSCR", &graphscr}, {L"DISP-TEXTSCR", &textscr},
-                  {L"DISP-TEXTPAGE", &textpage}, {L"DISP-CLEARTEXT", &cleartext},
-                  {L"DISP-REGEN", &regen},       {L"DISP-WINDOW", &commandWindow},
-                  {L"DISP-PROGRESS", &progress}, {L"DISP-INPUT", &input},
-                  {L"DISP-PICTURE", &pictureAndContour}};
-  for (const auto& f : functions)
-    if (api->qpx_register_funcW(f.name, f.function) != QPX_OK)
-      return QPX_ERROR;
-  return QPX_OK;
+  return noru::test::RegisterAddInFunctions(message, {{L"DISP-COLOR", &colour},
+                                                      {L"DISP-BACKGROUND", &background},
+                                                      {L"DISP-GRAPHSCR", &graphscr},
+                                                      {L"DISP-TEXTSCR", &textscr},
+                                                      {L"DISP-TEXTPAGE", &textpage},
+                                                      {L"DISP-CLEARTEXT", &cleartext},
+                                                      {L"DISP-REGEN", &regen},
+                                                      {L"DISP-WINDOW", &commandWindow},
+                                                      {L"DISP-PROGRESS", &progress},
+                                                      {L"DISP-INPUT", &input},
+                                                      {L"DISP-PICTURE", &pictureAndContour}});
 }

@@ -2,6 +2,7 @@
 // functions that spline-fit a polyline, draw a Catmull-Rom curve through a lightweight one, put a
 // new or a read drawing in place of the active one, ask for a file's preview, list the plot
 // devices and their papers, and ask for generated output, each through the developer API.
+#include "addinfunctions.h"
 #include "cvyaccessors.h"
 #include "cvyapi.h"
 #include "cvyautomationapimanager.h"
@@ -31,22 +32,6 @@ int bspline()
   qpx_resbufW* args = api->qpx_getargsW();
   const qpx_resbufW* entity = argument(args, QPX_T_ENTITY_NAME);
   const int result = entity ? api->qpx_poly2bspline(entity->value.name, 0) : QPX_ERROR;
-  api->qpx_relrbW(args);
-  return answer(api, result);
-}
-
-int catmullRom()
-{
-  CVyAPI* api = VYAPI();
-  if (!api)
-    return QPX_ERROR;
-  qpx_resbufW* args = api->qpx_getargsW();
-  const qpx_resbufW* entity = argument(args, QPX_T_ENTITY_NAME);
-  const qpx_resbufW* step = entity ? entity->next : nullptr;
-  const qpx_resbufW* tension = step ? step->next : nullptr;
-  int result = QPX_ERROR;
-  if (tension && tension->type == QPX_T_REAL)
-    result = api->qpx_poly2catrom_2d(entity->value.name, integerOf(step), tension->value.real);
   api->qpx_relrbW(args);
   return answer(api, result);
 }
@@ -195,20 +180,13 @@ int toolbars()
 
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
 {
-  if (message != kVyAddInLoad)
-    return QPX_OK;
-  CVyAPI* api = VYAPI();
-  if (!api)
-    return QPX_ERROR;
-  const struct
-  {
-    const wchar_t* name;
-    int (*function)();
-  } functions[] = {{L"D2-BSPLINE", &bspline},   {L"D2-CATROM", &catmullRom},      {L"D2-RNEW", &replaceNew},
-                   {L"D2-ROPEN", &replaceOpen}, {L"D2-PREVIEW", &preview},        {L"D2-PRINTERS", &printers},
-                   {L"D2-PAPERS", &papers},     {L"D2-GENOUT", &generatedOutput}, {L"D2-TB", &toolbars}};
-  for (const auto& f : functions)
-    if (api->qpx_register_funcW(f.name, f.function) != QPX_OK)
-      return QPX_ERROR;
-  return QPX_OK;
+  return noru::test::RegisterAddInFunctions(message, {{L"D2-BSPLINE", &bspline},
+                                                      {L"D2-CATROM", &noru::test::CatmullRomFunction},
+                                                      {L"D2-RNEW", &replaceNew},
+                                                      {L"D2-ROPEN", &replaceOpen},
+                                                      {L"D2-PREVIEW", &preview},
+                                                      {L"D2-PRINTERS", &printers},
+                                                      {L"D2-PAPERS", &papers},
+                                                      {L"D2-GENOUT", &generatedOutput},
+                                                      {L"D2-TB", &toolbars}});
 }

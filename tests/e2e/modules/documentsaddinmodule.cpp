@@ -2,6 +2,7 @@
 // functions that save the drawing under a new name, list the open documents, give the RGB value
 // of a colour number, the extents of an entity and the viewports, and turn a fitted polyline back
 // into a simple one, each through the developer API.
+#include "addinfunctions.h"
 #include "cvyaccessors.h"
 #include "cvyapi.h"
 #include "cvyautomationapimanager.h"
@@ -101,42 +102,15 @@ int unfit()
   api->qpx_relrbW(args);
   return result == QPX_OK ? api->qpx_rett() : api->qpx_retnil();
 }
-
-int catmullRom()
-{
-  CVyAPI* api = VYAPI();
-  if (!api)
-    return QPX_ERROR;
-  qpx_resbufW* args = api->qpx_getargsW();
-  const qpx_resbufW* entity = argument(args, QPX_T_ENTITY_NAME);
-  const qpx_resbufW* step = entity ? entity->next : nullptr;
-  const qpx_resbufW* tension = step ? step->next : nullptr;
-  int result = QPX_ERROR;
-  if (entity && step && tension && tension->type == QPX_T_REAL)
-    result = api->qpx_poly2catrom_2d(entity->value.name,
-                                     step->type == QPX_T_SHORT ? step->value.shortValue : step->value.longValue,
-                                     tension->value.real);
-  api->qpx_relrbW(args);
-  return result == QPX_OK ? api->qpx_rett() : api->qpx_retnil();
-}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
 {
-  if (message != kVyAddInLoad)
-    return QPX_OK;
-  CVyAPI* api = VYAPI();
-  if (!api)
-    return QPX_ERROR;
-  const struct
-  {
-    const wchar_t* name;
-    int (*function)();
-  } functions[] = {{L"DOCS-SAVEAS", &saveAs}, {L"DOCS-NAMES", &names}, {L"DOCS-RGB", &rgb}, {L"DOCS-BOX", &box},
-                  {L"DOCS-VPORTS", &viewports}, {L"DOCS-UNFIT", &unfit},
-                  {L"DOCS-CATROM", &catmullRom}};
-  for (const auto& f : functions)
-    if (api->qpx_register_funcW(f.name, f.function) != QPX_OK)
-      return QPX_ERROR;
-  return QPX_OK;
+  return noru::test::RegisterAddInFunctions(message, {{L"DOCS-SAVEAS", &saveAs},
+                                                      {L"DOCS-NAMES", &names},
+                                                      {L"DOCS-RGB", &rgb},
+                                                      {L"DOCS-BOX", &box},
+                                                      {L"DOCS-VPORTS", &viewports},
+                                                      {L"DOCS-UNFIT", &unfit},
+                                                      {L"DOCS-CATROM", &noru::test::CatmullRomFunction}});
 }

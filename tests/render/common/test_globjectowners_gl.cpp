@@ -188,15 +188,11 @@ TEST_F(GLObjectOwners, NoNameIsDeletedWithAnUnrelatedContextCurrent)
   ASSERT_TRUE(program->link());
   const Counts held = Count();
 
-  QOpenGLContext other;
-  other.setFormat(m_context.format());
-  ASSERT_TRUE(other.create());
-  QOffscreenSurface surface;
-  surface.setFormat(other.format());
-  surface.create();
-  ASSERT_TRUE(other.makeCurrent(&surface));
+  OtherGLContext other;
+  ASSERT_NO_FATAL_FAILURE(MakeOtherContext(other, false));
+  ASSERT_TRUE(other.MakeCurrent());
   // Names of the other context under the same numbers, which must stay.
-  QOpenGLFunctions* gl = other.functions();
+  QOpenGLFunctions* gl = other.context.functions();
   GLuint framebuffer = 0, renderbuffer = 0, texture = 0;
   gl->glGenFramebuffers(1, &framebuffer);
   gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -216,7 +212,7 @@ TEST_F(GLObjectOwners, NoNameIsDeletedWithAnUnrelatedContextCurrent)
   gl->glDeleteTextures(1, &texture);
   gl->glDeleteRenderbuffers(1, &renderbuffer);
   gl->glDeleteFramebuffers(1, &framebuffer);
-  other.doneCurrent();
+  other.context.doneCurrent();
 
   ASSERT_TRUE(m_context.makeCurrent(&m_surface));
   EXPECT_EQ(Count(), held) << "forgotten, not deleted, in their own context";

@@ -116,21 +116,17 @@ TEST_F(GLObjects, AReleasedNameOrOneOfAnotherContextIsLeftAlone)
   gl->glDeleteTextures(1, &kept);
 
   // Made here, dropped while an unrelated context is current: that context's names are not its.
-  QOpenGLContext other;
-  other.setFormat(m_context.format());
-  ASSERT_TRUE(other.create());
-  QOffscreenSurface surface;
-  surface.setFormat(other.format());
-  surface.create();
+  OtherGLContext other;
+  ASSERT_NO_FATAL_FAILURE(MakeOtherContext(other, false));
   VyGLObject texture = VyGLObject::Create(VyGLObjectKind::Texture);
   gl->glBindTexture(GL_TEXTURE_2D, texture.name());
   gl->glBindTexture(GL_TEXTURE_2D, 0);
   const GLuint name = texture.name();
-  ASSERT_TRUE(other.makeCurrent(&surface));
+  ASSERT_TRUE(other.MakeCurrent());
   const int othersBefore = CountLiveGLNames(GLObjectKind::Texture);
   texture.reset();
   EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), othersBefore) << "nothing deleted in the other context";
-  other.doneCurrent();
+  other.context.doneCurrent();
   ASSERT_TRUE(m_context.makeCurrent(&m_surface));
   EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before + 1) << "its own context still holds it";
   gl->glDeleteTextures(1, &name);
@@ -142,14 +138,8 @@ TEST_F(GLObjects, AReleasedNameOrOneOfAnotherContextIsLeftAlone)
 // context only and a sharing context current leaves it alone.
 TEST_F(GLObjects, ASharingContextDeletesSharedKindsButNotAFrameBuffer)
 {
-  QOpenGLContext sharing;
-  sharing.setFormat(m_context.format());
-  sharing.setShareContext(&m_context);
-  ASSERT_TRUE(sharing.create());
-  ASSERT_TRUE(QOpenGLContext::areSharing(&sharing, &m_context));
-  QOffscreenSurface surface;
-  surface.setFormat(sharing.format());
-  surface.create();
+  OtherGLContext sharing;
+  ASSERT_NO_FATAL_FAILURE(MakeOtherContext(sharing, true));
 
   const int framebuffers = CountLiveGLNames(GLObjectKind::FrameBuffer);
   const int textures = CountLiveGLNames(GLObjectKind::Texture);
@@ -162,12 +152,12 @@ TEST_F(GLObjects, ASharingContextDeletesSharedKindsButNotAFrameBuffer)
   ASSERT_EQ(CountLiveGLNames(GLObjectKind::FrameBuffer), framebuffers + 1);
   GLuint ownName = framebuffer.name();
 
-  ASSERT_TRUE(sharing.makeCurrent(&surface));
+  ASSERT_TRUE(sharing.MakeCurrent());
   texture.reset();
   framebuffer.reset();
   EXPECT_FALSE(framebuffer) << "forgotten all the same";
   EXPECT_NO_GL_ERROR("dropped with a sharing context current");
-  sharing.doneCurrent();
+  sharing.context.doneCurrent();
 
   ASSERT_TRUE(m_context.makeCurrent(&m_surface));
   EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), textures) << "the shared texture went";

@@ -48,16 +48,11 @@ inline CVyIndexedVertexData Data(CVyIndexedVertexData::Kind kind, std::vector<Od
   return data;
 }
 
-class CoreRendererFixture : public GLContextTest
+class CoreRendererFixture : public GLCoreContextTest
 {
 protected:
-  QSurfaceFormat Format() const override { return CoreFormat(); }
-
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     VyGLProgramBinaryCache::Clear();
     CVyGLImplCoreProfile::SetShaderManagerFactory(&CVyGLShaderManagerCoreProfile::Create);
     m_platform = std::make_unique<CVyGLPlatformContextImpl>(&m_context);

@@ -21,6 +21,7 @@
 #include "cvyglvbodatastorage.h"
 #include "cvygsgroupeddata.h"
 #include "gl/gltest.h"
+#include "gl/groupeddatamanager.h"
 #include "vyglcommonstuff.h"
 
 namespace noru::test::render
@@ -40,17 +41,6 @@ public:
   }
   bool failing = false;
   int uploads = 0;
-};
-
-// A model's data manager that tells the storage when it goes, as the framework does.
-class Manager : public CVyGsGroupedDataManager
-{
-public:
-  explicit Manager(CVyGLPlatformContextCommon* context) : m_context(context) {}
-  ~Manager() { m_context->DataManagerDestroyed(); }
-
-private:
-  CVyGLPlatformContextCommon* m_context;
 };
 
 // Triangles with colours and order values, so that a set fills four of its slots.
@@ -98,16 +88,11 @@ void BindVertexArray(GLuint name)
   bind(name);
 }
 
-class GLBufferOwners : public GLContextTest
+class GLBufferOwners : public GLCoreContextTest
 {
 protected:
-  QSurfaceFormat Format() const override { return CoreFormat(); }
-
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     m_platform = std::make_unique<FailingUploads>(&m_context);
     ASSERT_TRUE(m_platform->GetGLAPIptr());
   }
@@ -121,7 +106,7 @@ protected:
   CVyGL& gl() { return m_platform->GetGLAPI(); }
 
   // The storage packs the nodes into sets of buffers.
-  void Store(Manager& manager, const std::vector<CVyGsGroupedDataPtr>& nodes)
+  void Store(GroupedDataManager& manager, const std::vector<CVyGsGroupedDataPtr>& nodes)
   {
     for (const CVyGsGroupedDataPtr& node : nodes)
       manager.AddNode(0, node);
@@ -176,7 +161,7 @@ TEST_F(GLBufferOwners, EachOwnerGivesBackEveryBufferAndVertexArrayItMade)
   const Case cases[] = {
     {"the storage's sets, cleared",
      [&] {
-       Manager manager(m_platform.get());
+       GroupedDataManager manager(m_platform.get());
        const Counts start = Count();
        Store(manager, {Node(5, 0.0), Node(7, 0.5)});
        ASSERT_EQ(m_platform->GetVBOStorage()
@@ -190,7 +175,7 @@ TEST_F(GLBufferOwners, EachOwnerGivesBackEveryBufferAndVertexArrayItMade)
      }},
     {"a set whose upload failed",
      [&] {
-       Manager manager(m_platform.get());
+       GroupedDataManager manager(m_platform.get());
        const Counts start = Count();
        m_platform->failing = true;
        Store(manager, {Node(5, 0.0)});
@@ -204,7 +189,7 @@ TEST_F(GLBufferOwners, EachOwnerGivesBackEveryBufferAndVertexArrayItMade)
     {"the storage, with the platform context",
      [&] {
        {
-         Manager manager(m_platform.get());
+         GroupedDataManager manager(m_platform.get());
          Store(manager, {Node(9, 0.0)});
        }
        m_platform = std::make_unique<FailingUploads>(&m_context);
@@ -264,7 +249,7 @@ TEST_F(GLBufferOwners, EachOwnerGivesBackEveryBufferAndVertexArrayItMade)
 // under the same numbers; their own context keeps the names (they went with it, had it gone).
 TEST_F(GLBufferOwners, NoOwnerDeletesANameWhileAnUnrelatedContextIsCurrent)
 {
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   Store(manager, {Node(5, 0.0)});
   auto cache = std::make_unique<CVyGLCacheVBO>(m_platform.get());
   Record(*cache);
@@ -276,16 +261,11 @@ TEST_F(GLBufferOwners, NoOwnerDeletesANameWhileAnUnrelatedContextIsCurrent)
   buffer->CreateFromData(bytes, sizeof bytes, GL_STATIC_DRAW);
   const Counts held = Count();
 
-  QOpenGLContext other;
-  other.setFormat(m_context.format());
-  ASSERT_TRUE(other.create());
-  ASSERT_FALSE(QOpenGLContext::areSharing(&other, &m_context));
-  QOffscreenSurface surface;
-  surface.setFormat(other.format());
-  surface.create();
-  ASSERT_TRUE(other.makeCurrent(&surface));
+  OtherGLContext other;
+  ASSERT_NO_FATAL_FAILURE(MakeOtherContext(other, false));
+  ASSERT_TRUE(other.MakeCurrent());
   // Names of the other context under the numbers the owners hold, which must stay.
-  QOpenGLFunctions* f = other.functions();
+  QOpenGLFunctions* f = other.context.functions();
   std::vector<GLuint> buffers(256), arrays(16);
   f->glGenBuffers(GLsizei(buffers.size()), buffers.data());
   for (GLuint name : buffers) {
@@ -293,7 +273,7 @@ TEST_F(GLBufferOwners, NoOwnerDeletesANameWhileAnUnrelatedContextIsCurrent)
     f->glBindBuffer(GL_ARRAY_BUFFER, 0);
   }
   using NamesCall = void(QOPENGLF_APIENTRYP)(GLsizei, GLuint*);
-  auto genArrays = reinterpret_cast<NamesCall>(other.getProcAddress("glGenVertexArrays"));
+  auto genArrays = reinterpret_cast<NamesCall>(other.context.getProcAddress("glGenVertexArrays"));
   ASSERT_NE(genArrays, nullptr);
   genArrays(GLsizei(arrays.size()), arrays.data());
   for (GLuint name : arrays)
@@ -308,7 +288,7 @@ TEST_F(GLBufferOwners, NoOwnerDeletesANameWhileAnUnrelatedContextIsCurrent)
   buffer.reset();
   EXPECT_EQ(Count(), others) << "nothing of the other context went";
   EXPECT_NO_GL_ERROR("owners dropped with another context current");
-  other.doneCurrent();
+  other.context.doneCurrent();
 
   ASSERT_TRUE(m_context.makeCurrent(&m_surface));
   EXPECT_EQ(Count(), held) << "forgotten, not deleted, in their own context";
@@ -318,14 +298,8 @@ TEST_F(GLBufferOwners, NoOwnerDeletesANameWhileAnUnrelatedContextIsCurrent)
 // container of its own context: a sharing context current leaves it alone.
 TEST_F(GLBufferOwners, ASharingContextDeletesABufferButNotAVertexArray)
 {
-  QOpenGLContext sharing;
-  sharing.setFormat(m_context.format());
-  sharing.setShareContext(&m_context);
-  ASSERT_TRUE(sharing.create());
-  ASSERT_TRUE(QOpenGLContext::areSharing(&sharing, &m_context));
-  QOffscreenSurface surface;
-  surface.setFormat(sharing.format());
-  surface.create();
+  OtherGLContext sharing;
+  ASSERT_NO_FATAL_FAILURE(MakeOtherContext(sharing, true));
 
   const Counts start = Count();
   auto array = m_platform->GetVaoCreator()->CreateVertexArrayObject(&gl(), 0, 0, false);
@@ -338,11 +312,11 @@ TEST_F(GLBufferOwners, ASharingContextDeletesABufferButNotAVertexArray)
   buffer->CreateFromData("abcd", 4, GL_STATIC_DRAW);
   ASSERT_EQ(Count(), (Counts{start.buffers + 1, start.vertexArrays + 1}));
 
-  ASSERT_TRUE(sharing.makeCurrent(&surface));
+  ASSERT_TRUE(sharing.MakeCurrent());
   // The sharing context's own vertex arrays under the same numbers, which must stay.
   using NamesCall = void(QOPENGLF_APIENTRYP)(GLsizei, GLuint*);
   std::vector<GLuint> theirs(8);
-  reinterpret_cast<NamesCall>(sharing.getProcAddress("glGenVertexArrays"))(GLsizei(theirs.size()),
+  reinterpret_cast<NamesCall>(sharing.context.getProcAddress("glGenVertexArrays"))(GLsizei(theirs.size()),
                                                                            theirs.data());
   for (GLuint name : theirs)
     BindVertexArray(name);
@@ -352,7 +326,7 @@ TEST_F(GLBufferOwners, ASharingContextDeletesABufferButNotAVertexArray)
   array.reset();
   EXPECT_EQ(CountLiveGLNames(GLObjectKind::VertexArray), theirArrays) << "none of the sharing context's went";
   EXPECT_NO_GL_ERROR("dropped with a sharing context current");
-  sharing.doneCurrent();
+  sharing.context.doneCurrent();
 
   ASSERT_TRUE(m_context.makeCurrent(&m_surface));
   EXPECT_EQ(Count(), (Counts{start.buffers, start.vertexArrays + 1}))

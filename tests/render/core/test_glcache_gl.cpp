@@ -25,6 +25,7 @@
 #include "cvygsgroupeddata.h"
 #include "cvyviewdrawinfo.h"
 #include "gl/gltest.h"
+#include "gl/groupeddatamanager.h"
 
 namespace noru::test::render
 {
@@ -79,16 +80,6 @@ std::unique_ptr<CVyGLShaderManagerCommon> makePlainManager(CVyGL* gl)
   return std::make_unique<PlainManager>(gl);
 }
 
-class Manager : public CVyGsGroupedDataManager
-{
-public:
-  explicit Manager(CVyGLPlatformContextCommon* context) : m_context(context) {}
-  ~Manager() { m_context->DataManagerDestroyed(); }
-
-private:
-  CVyGLPlatformContextCommon* m_context;
-};
-
 CVyGsGroupedDataPtr Node(CVyIndexedVertexData::Kind kind, std::vector<OdGePoint3d> points, uint32_t colour,
                          std::vector<uint32_t> indices)
 {
@@ -107,16 +98,11 @@ std::vector<double> Matrix(const OdGeMatrix3d& m)
   return std::vector<double>(&t[0][0], &t[0][0] + 16);
 }
 
-class GLCache : public GLContextTest
+class GLCache : public GLCoreContextTest
 {
 protected:
-  QSurfaceFormat Format() const override { return CoreFormat(); }
-
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     CVyGLImplCoreProfile::SetShaderManagerFactory(&makePlainManager);
     m_platform = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
     auto* core = m_platform->GetCoreFunctions();
@@ -222,7 +208,7 @@ struct Scene
     gl->DisableArrays();
   }
 
-  Manager manager;
+  GroupedDataManager manager;
   CVyGsGroupedDataPtr quad;
   CVyGsGroupedDataPtr line;
   CVyGsGroupedDataPtr strip;
@@ -324,7 +310,7 @@ public:
 
 TEST_F(GLCache, AMarkerFilteredNodeReplaysOnlyItsMarkedPart)
 {
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   // A node stored first, so that the filtered node's vertices start past 0 in their set.
   auto before = Node(CVyIndexedVertexData::kLines, {{-0.9, 0.9, 0}, {-0.8, 0.9, 0}}, 0xFF0000FFu, {0, 1});
   auto pair =

@@ -24,6 +24,7 @@
 #include "cvyviewdrawinfo.h"
 #include "program/cvyprogramgraphicsdriver.h"
 #include "vyglprogrambinarycache.h"
+#include "gl/groupeddatamanager.h"
 
 namespace noru::test::render
 {
@@ -199,15 +200,7 @@ TEST_F(CoreRenderer, WidePolylinesAndThickenedGroupedLinesAreBandsOfTheLineWidth
   // A stored line node drawn while lineweights are shown goes through the same bands.
   m_platform->GetGLAPI().ClearBackground(0xFF000000u);
   renderer->EndUpdate();
-  class Models : public CVyGsGroupedDataManager
-  {
-  public:
-    explicit Models(CVyGLPlatformContextCommon* context) : m_context(context) {}
-    ~Models() { m_context->DataManagerDestroyed(); }
-
-  private:
-    CVyGLPlatformContextCommon* m_context;
-  } models(m_platform.get());
+  GroupedDataManager models(m_platform.get());
   auto node = std::make_shared<CVyGsGroupedData>();
   node->m_points = Shared<OdGePoint3d>({{Ndc(8), Ndc(40), 0}, {Ndc(56), Ndc(40), 0}});
   node->m_colors = Shared<OdUInt32>({0xFF0000FFu, 0xFF0000FFu});

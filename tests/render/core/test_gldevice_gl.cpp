@@ -22,6 +22,7 @@
 #include "cvygsgroupeddata.h"
 #include "cvyviewdrawinfo.h"
 #include "gl/gltest.h"
+#include "gl/groupeddatamanager.h"
 
 namespace noru::test::render
 {
@@ -60,27 +61,11 @@ CVyGsGroupedDataPtr Node(size_t vertices, CVyIndexedVertexData::Kind kind, std::
   return node;
 }
 
-// A model's data manager that tells the storage when it goes, as the framework does.
-class Manager : public CVyGsGroupedDataManager
-{
-public:
-  explicit Manager(CVyGLPlatformContextCommon* context) : m_context(context) {}
-  ~Manager() { m_context->DataManagerDestroyed(); }
-
-private:
-  CVyGLPlatformContextCommon* m_context;
-};
-
-class CoreDevice : public GLContextTest
+class CoreDevice : public GLCoreContextTest
 {
 protected:
-  QSurfaceFormat Format() const override { return CoreFormat(); }
-
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     CVyGLImplCoreProfile::SetShaderManagerFactory(&makeColourManager);
     m_platform = std::make_unique<FailingContext>(&m_context);
     ASSERT_TRUE(m_platform->IsActive());
@@ -200,7 +185,7 @@ TEST_F(CoreDevice, ASixtyFiveThousandFiveHundredAndThirtyFourVertexNodeFillsASho
   ASSERT_TRUE(m_platform->GetGLAPIptr());
   CVyGLVBODataStorage* storage = m_platform->GetVBOStorage();
   ASSERT_NE(storage, nullptr);
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   auto full = Node(65534, CVyIndexedVertexData::kPoints);
   auto next = Node(3, CVyIndexedVertexData::kPoints);
   auto wide = Node(65535, CVyIndexedVertexData::kPoints);
@@ -246,7 +231,7 @@ TEST_F(CoreDevice, LineStripIndicesAreRebasedExceptTheirSeparator)
     {CVyIndexedVertexData::kLines, {100, 101, 102, 100, 103, 104}},
   };
   for (const Case& c : cases) {
-    Manager manager(m_platform.get());
+    GroupedDataManager manager(m_platform.get());
     auto first = Node(100, c.kind, {0, 99});
     auto node = Node(5, c.kind, {0, 1, 2, 0, 3, 4});
     manager.AddNode(0, first);
@@ -289,7 +274,7 @@ TEST_F(CoreDevice, AFailedUploadDropsTheSetAndLeavesItsNodesUnstored)
 {
   ASSERT_TRUE(m_platform->GetGLAPIptr());
   CVyGLVBODataStorage* storage = m_platform->GetVBOStorage();
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   auto a = Node(10, CVyIndexedVertexData::kTriangles, {0, 1, 2});
   auto b = Node(20, CVyIndexedVertexData::kTriangles, {3, 4, 5});
   manager.AddNode(0, a);
@@ -335,7 +320,7 @@ TEST_F(CoreDevice, ABaseVertexDrawsTheSecondQuadOfOneArray)
 
   // The same two quads as nodes of one stored set: the second is drawn from its first index,
   // with a 16-bit byte offset, its indices rebased when it was packed.
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   auto left = std::make_shared<CVyGsGroupedData>();
   auto right = std::make_shared<CVyGsGroupedData>();
   left->m_points = std::make_shared<const std::vector<OdGePoint3d>>(points, points + 4);

@@ -25,6 +25,7 @@
 #include "cvygsnodemodifier.h"
 #include "cvyviewdrawinfo.h"
 #include "gl/gltest.h"
+#include "gl/groupeddatamanager.h"
 
 namespace noru::test::render
 {
@@ -46,16 +47,6 @@ public:
   using CVyGLRendererWithVBO::m_hardware;
 };
 
-class Manager : public CVyGsGroupedDataManager
-{
-public:
-  explicit Manager(CVyGLPlatformContextCommon* context) : m_context(context) {}
-  ~Manager() { m_context->DataManagerDestroyed(); }
-
-private:
-  CVyGLPlatformContextCommon* m_context;
-};
-
 template <typename T>
 CVyIndexedVertexData::Array<T> Shared(std::vector<T> v)
 {
@@ -71,16 +62,11 @@ CVyIndexedVertexData Data(CVyIndexedVertexData::Kind kind, std::vector<OdGePoint
   return data;
 }
 
-class GLPrimitives : public GLContextTest
+class GLPrimitives : public GLCoreContextTest
 {
 protected:
-  QSurfaceFormat Format() const override { return CoreFormat(); }
-
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     CVyGLImplCoreProfile::SetShaderManagerFactory(&makeColourManager);
     m_platform = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
     ASSERT_TRUE(m_platform->GetGLAPIptr());
@@ -255,7 +241,7 @@ TEST_F(GLPrimitives, AFilledPentagonDrawsItsOutlineThenAStripP0P1P4P2P3)
 
 TEST_F(GLPrimitives, AWideLineHasRoundJointsOfOneSegmentPerPixelOfWidth)
 {
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   // From (-0.5, y) to (0.5, y) through the centres of pixel row 32.
   auto line = std::make_shared<CVyGsGroupedData>();
   line->m_points = Shared(std::vector<OdGePoint3d>{{-0.5, kRow, 0}, {0.5, kRow, 0}});

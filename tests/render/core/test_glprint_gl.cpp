@@ -20,6 +20,7 @@
 #include "cvyglshadermanagercoreprofile.h"
 #include "cvygsviewgate.h"
 #include "cvygltiledtexture.h"
+#include "gl/texturesizelimitscope.h"
 #include "cvyviewdrawinfo.h"
 #include "cvyviewimpl.h"
 #include "glcontextsfixture.h"
@@ -28,20 +29,6 @@ namespace noru::test::render
 {
 namespace
 {
-// The size limit of GL drawings, small for the test, put back afterwards.
-class LimitScope
-{
-public:
-  explicit LimitScope(int limit) : m_saved(CVyGLTiledTexture::kTextureSizeLimit)
-  {
-    CVyGLTiledTexture::kTextureSizeLimit = limit;
-  }
-  ~LimitScope() { CVyGLTiledTexture::kTextureSizeLimit = m_saved; }
-
-private:
-  int m_saved;
-};
-
 class GLPrint : public GLContextsTest
 {
 protected:
@@ -120,7 +107,7 @@ TEST(GLPrintRules, ScaleSmoothingAndClipBox)
 TEST_F(GLPrint, TwiceTheLimitIsDrawnAtHalfAndEnlargedUpright)
 {
   const int L = 256;
-  LimitScope limit(L);
+  TextureSizeLimitScope limit(L);
   m_context.doneCurrent();
   m_gate->multithreaded = false;
   QImage page(2 * L, L, QImage::Format_ARGB32);
@@ -152,7 +139,7 @@ TEST_F(GLPrint, TwiceTheLimitIsDrawnAtHalfAndEnlargedUpright)
 
 TEST_F(GLPrint, ClipBoxDrawsOnlyItsPartAndMultithreadedTakesNoUnit)
 {
-  LimitScope limit(256);
+  TextureSizeLimitScope limit(256);
   m_context.doneCurrent();
   m_gate->multithreaded = true;
   QImage page(200, 100, QImage::Format_ARGB32);

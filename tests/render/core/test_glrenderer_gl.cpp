@@ -23,6 +23,7 @@
 #include "cvygsgroupeddata.h"
 #include "cvyviewdrawinfo.h"
 #include "gl/gltest.h"
+#include "gl/groupeddatamanager.h"
 
 namespace noru::test::render
 {
@@ -42,16 +43,6 @@ public:
   using CVyGLRendererWithVBO::m_textFlag;
   void FlushAggregators() override { ++flushes; }
   int flushes = 0;
-};
-
-class Manager : public CVyGsGroupedDataManager
-{
-public:
-  explicit Manager(CVyGLPlatformContextCommon* context) : m_context(context) {}
-  ~Manager() { m_context->DataManagerDestroyed(); }
-
-private:
-  CVyGLPlatformContextCommon* m_context;
 };
 
 CVyGsGroupedDataPtr Node(CVyIndexedVertexData::Kind kind, std::vector<OdGePoint3d> points, uint32_t colour,
@@ -213,7 +204,7 @@ protected:
 
 TEST_F(GLRenderer, GroupedLineAndTriangleNodesAreDrawnFromTheStoredBuffers)
 {
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   // A green quad on the left, a red horizontal line on the right.
   auto quad =
     Node(CVyIndexedVertexData::kTriangles, {{-0.9, -0.5, 0}, {-0.1, -0.5, 0}, {-0.1, 0.5, 0}, {-0.9, 0.5, 0}},
@@ -340,7 +331,7 @@ TEST_F(GLRenderer, PenWidthsBecomeLineWidthAndPointSizeAndOnlyWidthOrAlphaChange
 
 TEST_F(GLRenderer, ALineStripNodeDrawsWithRestartOnIndexZeroAndLeavesRestartOff)
 {
-  Manager manager(m_platform.get());
+  GroupedDataManager manager(m_platform.get());
   // Two strips separated by index 0, the separator the storage keeps: the vertex at index 0 is
   // never drawn, so the strips leave the gap between x = -0.5 and x = 0.2 empty.
   auto strip = Node(CVyIndexedVertexData::kLineStrip,

@@ -21,6 +21,8 @@
 #include "cvygltexturecache.h"
 #include "cvygltexturesplitter.h"
 #include "cvygltiledtexture.h"
+#include "gl/texturesizelimitscope.h"
+#include "gl/onebitimage.h"
 #include "render/core/corerendererfixture.h"
 #include "support/gl/gltest.h"
 
@@ -28,19 +30,6 @@ namespace noru::test::render
 {
 namespace
 {
-class LimitScope
-{
-public:
-  explicit LimitScope(int limit) : m_saved(CVyGLTiledTexture::kTextureSizeLimit)
-  {
-    CVyGLTiledTexture::kTextureSizeLimit = limit;
-  }
-  ~LimitScope() { CVyGLTiledTexture::kTextureSizeLimit = m_saved; }
-
-private:
-  int m_saved;
-};
-
 OdSmartPtr<OdGiRasterImageMem> Colour(int w, int h)
 {
   OdSmartPtr<OdGiRasterImageMem> image = OdGiRasterImageMem::create(w, h, 24);
@@ -48,19 +37,6 @@ OdSmartPtr<OdGiRasterImageMem> Colour(int w, int h)
     OdUInt8* row = image->scanLine(y);
     for (int x = 0; x < w; ++x)
       row[3 * x + 2] = static_cast<OdUInt8>(x < w / 2 ? 255 : 0); // red left, black right
-  }
-  return image;
-}
-
-// A one-bit picture, mostly clear, with its set bits where ink(x, y) says (y up from the bottom).
-OdSmartPtr<OdGiRasterImageMem> OneBit(int w, int h, const std::function<bool(int, int)>& ink)
-{
-  OdSmartPtr<OdGiRasterImageMem> image = OdGiRasterImageMem::create(w, h, 1);
-  for (int y = 0; y < h; ++y) {
-    OdUInt8* row = image->scanLine(y);
-    for (int x = 0; x < w; ++x)
-      if (ink(x, y))
-        row[x / 8] |= static_cast<OdUInt8>(0x80 >> (x % 8));
   }
   return image;
 }
@@ -119,7 +95,7 @@ TEST_F(TextureCaches, ALargePictureGetsItsLevelsEachOneTileOfItsPowerOfTwo)
   m_platform->GetGLAPI().glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (maxSize < 8192)
     GTEST_SKIP() << "the driver's textures are smaller than 8192";
-  LimitScope limit(8192);
+  TextureSizeLimitScope limit(8192);
   struct Level
   {
     double factor;
@@ -253,7 +229,7 @@ TEST_F(TextureCaches, ASmallerLevelIsScaledInThePoolAndUploadedOnceItIsDone)
 
 TEST_F(TextureCaches, AOneBitPicturePacksFourTilesAndShowsItsInkOverTheBackground)
 {
-  LimitScope limit(8);
+  TextureSizeLimitScope limit(8);
   // 32 x 32 in 4 x 4 tiles of 8: ink in a band across rows 4 to 7 and a dot of one pixel.
   const auto image = OneBit(32, 32, [](int x, int y) { return (y >= 4 && y < 8) || (x == 20 && y == 20); });
   CachedScope cached(image.get());
@@ -302,7 +278,7 @@ TEST_F(TextureCaches, AOneBitPicturePacksFourTilesAndShowsItsInkOverTheBackgroun
 
 TEST_F(TextureCaches, OnlyTheTilesTheViewShowsGetTextures)
 {
-  LimitScope limit(16);
+  TextureSizeLimitScope limit(16);
   // 64 x 64 in 4 x 4 tiles, red left of column 16 and green right of it; shown at two device
   // pixels per image pixel from pixel 16, so the 64 pixels of the output see its lower left 24.
   OdSmartPtr<OdGiRasterImageMem> image = OdGiRasterImageMem::create(64, 64, 24);

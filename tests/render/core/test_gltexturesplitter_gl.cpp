@@ -19,26 +19,13 @@
 #include "cvyrasterimagecache.h"
 #include "cvygltexturesplitter.h"
 #include "cvygltiledtexture.h"
+#include "gl/texturesizelimitscope.h"
 #include "render/core/corerendererfixture.h"
 
 namespace noru::test::render
 {
 namespace
 {
-// The tile side limit, set for the test and put back afterwards.
-class LimitScope
-{
-public:
-  explicit LimitScope(int limit) : m_saved(CVyGLTiledTexture::kTextureSizeLimit)
-  {
-    CVyGLTiledTexture::kTextureSizeLimit = limit;
-  }
-  ~LimitScope() { CVyGLTiledTexture::kTextureSizeLimit = m_saved; }
-
-private:
-  int m_saved;
-};
-
 using Colour = std::function<Rgb(int x, int y)>;
 
 OdSmartPtr<OdGiRasterImageMem> MakeImage(int w, int h, const Colour& colour)
@@ -91,7 +78,7 @@ Colour Quadrants(int half)
 
 TEST(TextureSplitterLevels, HalvesDownToTheCoarsestLevelWithTilesOfTheSideLimit)
 {
-  LimitScope limit(8192);
+  TextureSizeLimitScope limit(8192);
   struct Level
   {
     double factor;
@@ -147,7 +134,7 @@ TEST_F(SplitImages, AnImageWiderThanTheDriversTextureSizeShowsItsPixelsFromTwoTi
   GLint maxSize = 0;
   m_platform->GetGLAPI().glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   ASSERT_GT(maxSize, 0);
-  LimitScope limit(4 * maxSize);
+  TextureSizeLimitScope limit(4 * maxSize);
   const int w = maxSize + 16, h = 16;
   // Left half red, right half blue.
   const auto image = MakeImage(w, h, [w](int x, int) { return x < w / 2 ? kRed : kBlue; });
@@ -206,7 +193,7 @@ TEST_F(SplitImages, TilesOfASmallLimitMeetAtTheirEdgesAndAZoomedOutViewDrawsTheC
      {{18, 18, kBlue}, {24, 18, kGreen}, {18, 24, kRed}, {24, 24, kWhite}, {30, 30, kBlack}}},
   };
   for (const Case& c : cases) {
-    LimitScope limit(c.limit);
+    TextureSizeLimitScope limit(c.limit);
     const auto image = MakeImage(c.side, c.side, Quadrants(c.side / 2));
     OdStaticRxObject<ImageDrawable> drawable(image.get(), c.devicePixels, c.devicePixels);
     auto renderer = NewRenderer();

@@ -44,6 +44,7 @@
 #include "cvyviewdrawinfo.h"
 #include "vyglcommonstuff.h"
 #include "gl/gltest.h"
+#include "gl/groupeddatamanager.h"
 
 namespace noru::test::render
 {
@@ -101,16 +102,6 @@ QImage ReadPixels(QOpenGLFunctions* gl)
   return image;
 }
 
-class Manager : public CVyGsGroupedDataManager
-{
-public:
-  explicit Manager(CVyGLPlatformContextCommon* context) : m_context(context) {}
-  ~Manager() { m_context->DataManagerDestroyed(); }
-
-private:
-  CVyGLPlatformContextCommon* m_context;
-};
-
 // The same scene drawn by the core profile's renderer, or a null image without a 3.3 core context.
 QImage CoreProfilePicture()
 {
@@ -143,7 +134,7 @@ QImage CoreProfilePicture()
     core->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
     core->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
     {
-      Manager manager(&platform);
+      GroupedDataManager manager(&platform);
       const auto scene = Scene();
       for (const auto& node : scene)
         manager.AddNode(0, node);
@@ -180,11 +171,8 @@ protected:
   // Qt's default format: the platform's legacy context, which has the fixed pipeline.
   QSurfaceFormat Format() const override { return QSurfaceFormat(); }
 
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     if (m_context.format().profile() == QSurfaceFormat::CoreProfile)
       GTEST_SKIP() << "the driver offers no compatibility context";
     m_platform = std::make_unique<CVyGLPlatformContextCompatibility>(&m_context);

@@ -22,6 +22,8 @@
 #include "cvygltexturecache.h"
 #include "cvygltexturesplitter.h"
 #include "cvygltiledtexture.h"
+#include "gl/texturesizelimitscope.h"
+#include "gl/onebitimage.h"
 #include "cvyviewdrawinfo.h"
 #include "gl/cachedimagescope.h"
 #include "gl/gltest.h"
@@ -42,33 +44,6 @@ public:
   DriverFactsScope(const DriverFactsScope&) = delete;
   DriverFactsScope& operator=(const DriverFactsScope&) = delete;
 };
-
-// The tile side for the scope.
-class LimitScope
-{
-public:
-  explicit LimitScope(int limit) : m_saved(CVyGLTiledTexture::kTextureSizeLimit)
-  {
-    CVyGLTiledTexture::kTextureSizeLimit = limit;
-  }
-  ~LimitScope() { CVyGLTiledTexture::kTextureSizeLimit = m_saved; }
-
-private:
-  int m_saved;
-};
-
-// A one-bit picture, mostly clear, its set bits where ink(x, y) says (y up from the bottom).
-OdSmartPtr<OdGiRasterImageMem> OneBit(int w, int h, const std::function<bool(int, int)>& ink)
-{
-  OdSmartPtr<OdGiRasterImageMem> image = OdGiRasterImageMem::create(w, h, 1);
-  for (int y = 0; y < h; ++y) {
-    OdUInt8* row = image->scanLine(y);
-    for (int x = 0; x < w; ++x)
-      if (ink(x, y))
-        row[x / 8] |= static_cast<OdUInt8>(0x80 >> (x % 8));
-  }
-  return image;
-}
 
 // 32 bits: green, its right half fully transparent (blue, alpha 0).
 OdSmartPtr<OdGiRasterImageMem> HalfClear(int w, int h)
@@ -93,11 +68,8 @@ class LegacyImages : public GLContextTest
 protected:
   QSurfaceFormat Format() const override { return QSurfaceFormat(); }
 
-  void SetUp() override
+  void SetUpContext() override
   {
-    GLContextTest::SetUp();
-    if (!HasContext())
-      return;
     if (m_context.format().profile() == QSurfaceFormat::CoreProfile)
       GTEST_SKIP() << "the driver offers no compatibility context";
     // A driver of OpenGL 1.4 without a shading language: the old function object.
@@ -171,7 +143,7 @@ const Rgba kPaper{0, 0, 255, 255};
 
 TEST_F(LegacyImages, AOneBitPictureShowsItsInkThroughTheAlphaTestInEachTileOfAGroup)
 {
-  LimitScope limit(8);
+  TextureSizeLimitScope limit(8);
   // 32 x 32 in 4 x 4 tiles of 8, column by column four to a texture: a band across rows 4 to 7
   // (the lowest tiles of every column), a dot in each of the four tiles of the second group
   // (column 1), and a dot in the last tile of the last group.
@@ -211,7 +183,7 @@ TEST_F(LegacyImages, AOneBitPictureShowsItsInkThroughTheAlphaTestInEachTileOfAGr
 
 TEST_F(LegacyImages, ATransparentOneBitPictureLeavesItsPaperOutAndMarksItsAlpha)
 {
-  LimitScope limit(8);
+  TextureSizeLimitScope limit(8);
   const auto image = OneBit(16, 16, [](int x, int) { return x < 4; });
   CachedScope cached(image.get());
   auto renderer = Begin(0xFF0000FFu);

@@ -161,6 +161,7 @@ void GLContextTest::SetUp()
   ASSERT_TRUE(m_context.makeCurrent(&m_surface));
   m_current = true;
   TakeGLErrors();
+  SetUpContext();
 }
 
 QSurfaceFormat GLContextTest::CoreFormat(int major, int minor)
@@ -171,6 +172,17 @@ QSurfaceFormat GLContextTest::CoreFormat(int major, int minor)
   format.setDepthBufferSize(24);
   format.setStencilBufferSize(8);
   return format;
+}
+
+void GLContextTest::MakeOtherContext(OtherGLContext& other, bool sharing)
+{
+  other.context.setFormat(m_context.format());
+  if (sharing)
+    other.context.setShareContext(&m_context);
+  ASSERT_TRUE(other.context.create());
+  ASSERT_EQ(QOpenGLContext::areSharing(&other.context, &m_context), sharing);
+  other.surface.setFormat(other.context.format());
+  other.surface.create();
 }
 
 bool GLContextTest::BindPictureFrameBuffer(int width, int height)

@@ -56,16 +56,28 @@ public:
   bool Contains(const QString& text) const;
 };
 
+// A second context with a surface to make it current on, made by GLContextTest::MakeOtherContext.
+struct OtherGLContext
+{
+  bool MakeCurrent() { return context.makeCurrent(&surface); }
+
+  QOpenGLContext context;
+  QOffscreenSurface surface;
+};
+
 // Skips without an X server, or when the driver offers a lower version than Format() asks;
 // otherwise makes a context of Format() current for the test and, at its end, fails on a GL
 // error left pending. Steps that must leave no error say so with
-// EXPECT_NO_GL_ERROR("what was done"). A fixture over it calls SetUp first and returns when
-// HasContext() is false (the test is skipped), and calls TearDown last.
+// EXPECT_NO_GL_ERROR("what was done"). A fixture over it puts its own set-up in SetUpContext,
+// which runs only with the context current (a test without one is skipped), and calls
+// TearDown last.
 class GLContextTest : public ::testing::Test
 {
 protected:
   void SetUp() override;
   void TearDown() override;
+  // The fixture's own set-up, with the context current.
+  virtual void SetUpContext() {}
   // The context's format; the platform's default unless a test asks for another.
   virtual QSurfaceFormat Format() const { return QSurfaceFormat::defaultFormat(); }
   // Whether the context has a profile to test at all; SetUp skips when it does not.
@@ -77,6 +89,10 @@ protected:
   // render buffer, deleted at the test's end; false when the driver calls it incomplete.
   bool BindPictureFrameBuffer(int width, int height);
   GLuint PictureFrameBuffer() const { return m_picture[0]; }
+  // Makes other a context of the test context's format, in its share group when sharing and
+  // unrelated to it otherwise, with a surface of its format; fails the test when the driver
+  // makes none or shares otherwise than asked. Call it under ASSERT_NO_FATAL_FAILURE.
+  void MakeOtherContext(OtherGLContext& other, bool sharing);
 
   QOpenGLContext m_context;
   QOffscreenSurface m_surface;
@@ -85,6 +101,13 @@ private:
   bool m_current = false;
   // The picture's frame buffer, then its colour and depth-and-stencil render buffers.
   GLuint m_picture[3] = {0, 0, 0};
+};
+
+// A 3.3 core context (CoreFormat()).
+class GLCoreContextTest : public GLContextTest
+{
+protected:
+  QSurfaceFormat Format() const override { return CoreFormat(); }
 };
 
 } // namespace noru::test

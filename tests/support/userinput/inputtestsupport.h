@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DbViewport.h"
 #include "StaticRxObject.h"
 #include "cvyexpressionparser.h"
 #include "cvyview.h"
@@ -112,4 +113,20 @@ protected:
   std::unique_ptr<OdStaticRxObject<InputDocument>> document;
   std::unique_ptr<TypedParser> parser;
 };
+
+// A sheet's viewport number 2, on, at (150,100), 100 by 100, showing the model around the origin
+// at twice its size; not yet in a drawing.
+inline OdDbViewportPtr TwiceSizeSheetViewport()
+{
+  OdDbViewportPtr vp = OdDbViewport::createObject();
+  vp->setCenterPoint(OdGePoint3d(150, 100, 0));
+  vp->setWidth(100.0);
+  vp->setHeight(100.0);
+  vp->setViewCenter(OdGePoint2d(0, 0));
+  vp->setViewHeight(50.0);
+  vp->setViewDirection(OdGeVector3d::kZAxis);
+  vp->setNumber(2);
+  vp->setOn();
+  return vp;
+}
 } // namespace noru::test::userinput

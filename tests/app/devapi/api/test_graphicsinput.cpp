@@ -8,26 +8,15 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
-#include "devapi/cvyapiimpl.h"
-#include "support/userinput/inputtestsupport.h"
+#include "apiinputtest.h"
 
 using namespace noru::test::userinput;
 
 namespace
 {
-class GraphicsApiTest : public InputTest
+class GraphicsApiTest : public noru::test::devapi::ApiInputTest
 {
 protected:
-  void SetUp() override
-  {
-    InputTest::SetUp();
-    api.SetDatabase(document.get());
-  }
-  void TearDown() override
-  {
-    api.SetDatabase(nullptr);
-    InputTest::TearDown();
-  }
   const std::vector<CVyInputPointManagerImpl::GraphicVector>& vectors() { return document->io.GetGraphicVectors(); }
   void addLine(const OdGePoint3d& from, const OdGePoint3d& to)
   {
@@ -66,8 +55,6 @@ protected:
     }
     return head;
   }
-
-  CQPXWrapper api;
 };
 
 struct SnapCase

@@ -4,28 +4,13 @@
 
 #include <cstring>
 
-#include "devapi/cvyapiimpl.h"
-#include "support/userinput/inputtestsupport.h"
+#include "apiinputtest.h"
 
 using namespace noru::test::userinput;
 
 namespace
 {
-class InputRequestTest : public InputTest
-{
-protected:
-  void SetUp() override
-  {
-    InputTest::SetUp();
-    api.SetDatabase(document.get());
-  }
-  void TearDown() override
-  {
-    api.SetDatabase(nullptr);
-    InputTest::TearDown();
-  }
-  CQPXWrapper api;
-};
+using InputRequestTest = noru::test::devapi::ApiInputTest;
 
 TEST_F(InputRequestTest, APointAndANumberComeAsTheEnginesLists)
 {

@@ -32,15 +32,7 @@ protected:
     ring->setCenter(OdGePoint3d(2, 5, 0));
     ring->setRadius(1.0);
     circle = add(ring, drawing->getModelSpaceId());
-    OdDbViewportPtr vp = OdDbViewport::createObject();
-    vp->setCenterPoint(OdGePoint3d(150, 100, 0));
-    vp->setWidth(100.0);
-    vp->setHeight(100.0);
-    vp->setViewCenter(OdGePoint2d(0, 0));
-    vp->setViewHeight(50.0);
-    vp->setViewDirection(OdGeVector3d::kZAxis);
-    vp->setNumber(2);
-    vp->setOn();
+    OdDbViewportPtr vp = TwiceSizeSheetViewport();
     viewport = add(vp, drawing->getPaperSpaceId());
     drawing->setTILEMODE(false);
     drawing->setCVPORT(1);

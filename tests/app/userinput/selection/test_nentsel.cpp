@@ -21,15 +21,7 @@ protected:
   // around the origin at twice its size: the short line's (2,0) lies at (154,100).
   void onSheet()
   {
-    OdDbViewportPtr vp = OdDbViewport::createObject();
-    vp->setCenterPoint(OdGePoint3d(150, 100, 0));
-    vp->setWidth(100.0);
-    vp->setHeight(100.0);
-    vp->setViewCenter(OdGePoint2d(0, 0));
-    vp->setViewHeight(50.0);
-    vp->setViewDirection(OdGeVector3d::kZAxis);
-    vp->setNumber(2);
-    vp->setOn();
+    OdDbViewportPtr vp = TwiceSizeSheetViewport();
     vp->setDatabaseDefaults(drawing.get());
     OdDbBlockTableRecordPtr sheet = drawing->getPaperSpaceId().safeOpenObject(OdDb::kForWrite);
     viewport = sheet->appendOdDbEntity(vp);
