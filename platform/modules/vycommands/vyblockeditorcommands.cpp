@@ -54,7 +54,7 @@ int authoringEntities(const OdDbObjectId& blockId)
   for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
     OdDbObjectPtr entity = it->objectId().openObject();
     for (OdRxClass* cls = entity.isNull() ? nullptr : entity->isA(); cls; cls = cls->myParent())
-      if (cls->name() == L"CVyDbCustBlockEntity") {
+      if (cls->name() == L"VyDbCustBlockEntity") {
         ++count;
         break;
       }
