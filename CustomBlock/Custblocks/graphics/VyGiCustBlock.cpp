@@ -4,6 +4,7 @@
 #include "Ge/GeCurve3d.h"
 #include "Ge/GeLineSeg3d.h"
 #include "Ge/GePoint2d.h"
+#include "Gi/GiBaseVectorizer.h"
 #include "Gi/GiWorldDraw.h"
 #include "cvyaccessors.h"
 #include "cvydocument.h"
@@ -112,7 +113,8 @@ double GetViewPixelSize(const CVyView* view)
 
 double GetPixelSize(OdGiViewportDraw* draw)
 {
-  if (draw) {
+  // The stand-in view of a conveyor that was given none knows no pixels: ask the active view.
+  if (draw && !dynamic_cast<const OdGiDummyViewport*>(&draw->viewport())) {
     OdGePoint2d density;
     draw->viewport().getNumPixelsInUnitSquare(OdGePoint3d::kOrigin, density, true);
     const double least = std::min(density.x, density.y);

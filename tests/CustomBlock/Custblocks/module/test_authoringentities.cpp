@@ -29,11 +29,20 @@ namespace noru::test::custblocks
 namespace
 {
 // A view from above with a set number of pixels per drawing unit.
-class PixelViewport : public OdGiDummyViewport
+class PixelViewport : public OdGiViewport
 {
 public:
   double density = 10.0;
+  OdGeMatrix3d getModelToEyeTransform() const override { return OdGeMatrix3d::kIdentity; }
+  OdGeMatrix3d getEyeToModelTransform() const override { return OdGeMatrix3d::kIdentity; }
+  OdGeMatrix3d getWorldToEyeTransform() const override { return OdGeMatrix3d::kIdentity; }
+  OdGeMatrix3d getEyeToWorldTransform() const override { return OdGeMatrix3d::kIdentity; }
+  OdGePoint3d getCameraLocation() const override { return OdGePoint3d(0, 0, 1); }
+  OdGePoint3d getCameraTarget() const override { return OdGePoint3d::kOrigin; }
+  OdGeVector3d getCameraUpVector() const override { return OdGeVector3d::kYAxis; }
+  bool isPerspective() const override { return false; }
   double pixelsPerUnit() const override { return density; }
+  OdUInt32 viewportId() const override { return 0; }
 };
 
 // A viewport draw whose primitives are kept.
