@@ -619,3 +619,79 @@ TEST_F(AuthoringEntityTest, GripEntitiesDrawTheirKindsMarkerAndTheFixedOneStays)
   EXPECT_TRUE(near(fixed->GetPosition(), OdGePoint3d(1, 1, 0)));
 }
 } // namespace noru::test::custblocks
+
+#include <QImage>
+#include <QPainter>
+
+#include "cvyview.h"
+
+namespace noru::test::custblocks
+{
+namespace
+{
+int inkOf(const QImage& image, QRgb colour, const QRect& within)
+{
+  int n = 0;
+  for (int y = within.top(); y <= within.bottom(); ++y)
+    for (int x = within.left(); x <= within.right(); ++x)
+      n += image.pixel(x, y) == colour ? 1 : 0;
+  return n;
+}
+} // namespace
+
+// The Qt painting over a view: a rectangle's four sides in view pixels, cut to the view; one
+// point, no view or no painter paints nothing.
+TEST(VyGiCustBlockQt, RectanglesAndPolylinesArePaintedOverTheViewCutToIt)
+{
+  CVyView view;
+  view.setDeviceSize(200, 200);
+  view.setView(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis, OdGeVector3d::kYAxis);
+  view.setFieldHeight(20);
+  QImage image(200, 200, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  const QColor red(255, 0, 0);
+  {
+    QPainter painter(&image);
+    VyGiCustBlock::DrawRectQt(&view, &painter, OdGePoint3d(-5, -5, 0), OdGePoint3d(5, 5, 0), red,
+                              VyGiCustBlock::kSolid);
+  }
+  const QPointF corner = view.WorldToScreen(OdGePoint3d(-5, 5, 0));
+  const QPointF opposite = view.WorldToScreen(OdGePoint3d(5, -5, 0));
+  const QRect box = QRectF(corner, opposite).normalized().toAlignedRect();
+  EXPECT_GT(inkOf(image, red.rgb(), box.adjusted(-1, -1, 1, 1)), 4 * (box.width() - 4)) << "four sides";
+  EXPECT_EQ(inkOf(image, red.rgb(), box.adjusted(3, 3, -3, -3)), 0) << "not filled";
+
+  QImage untouched(200, 200, QImage::Format_RGB32);
+  untouched.fill(Qt::black);
+  {
+    QPainter painter(&untouched);
+    OdArray<OdGePoint3d> one;
+    one.append(OdGePoint3d(1, 1, 0));
+    VyGiCustBlock::DrawPolylineQt(&view, &painter, one, red, VyGiCustBlock::kDotted);
+    OdArray<OdGePoint3d> two = one;
+    two.append(OdGePoint3d(3, 3, 0));
+    VyGiCustBlock::DrawPolylineQt(&view, nullptr, two, red, VyGiCustBlock::kSolid);
+    // Far outside the view: nothing to paint.
+    OdArray<OdGePoint3d> away;
+    away.append(OdGePoint3d(500, 500, 0));
+    away.append(OdGePoint3d(600, 500, 0));
+    VyGiCustBlock::DrawPolylineQt(&view, &painter, away, red, VyGiCustBlock::kSolid);
+  }
+  EXPECT_EQ(inkOf(untouched, red.rgb(), untouched.rect()), 0);
+
+  // A dashed line across the whole view and beyond is painted inside it, with gaps.
+  QImage dashed(200, 200, QImage::Format_RGB32);
+  dashed.fill(Qt::black);
+  {
+    QPainter painter(&dashed);
+    OdArray<OdGePoint3d> across;
+    across.append(OdGePoint3d(-100, 0, 0));
+    across.append(OdGePoint3d(100, 0, 0));
+    VyGiCustBlock::DrawPolylineQt(&view, &painter, across, red, VyGiCustBlock::kDashed);
+  }
+  const int row = int(view.WorldToScreen(OdGePoint3d::kOrigin).y());
+  const int ink = inkOf(dashed, red.rgb(), QRect(0, row - 1, 200, 3));
+  EXPECT_GT(ink, 60);
+  EXPECT_LT(ink, 200);
+}
+} // namespace noru::test::custblocks
