@@ -338,10 +338,9 @@ CVyDbCustBlock2PointParameterEntity::CVyDbCustBlock2PointParameterEntity() { Ini
 void CVyDbCustBlock2PointParameterEntity::SetLabelPosition(unsigned index, const OdGePoint3d& point)
 {
   const OdArray<OdGePoint3d>& p = GetDefinitionPoints();
-  if (p.size() < 2)
-    throw OdError(eInvalidIndex);
   OdGeVector3d n;
-  if (index != 0 || !lineNormal(p[0], p[1], n)) {
+  // Fewer points than the kind's (a damaged drawing): the label is stored as given.
+  if (index != 0 || p.size() < 2 || !lineNormal(p[0], p[1], n)) {
     StoreLabelPosition(index, point);
     return;
   }
@@ -353,7 +352,7 @@ OdGePoint3d CVyDbCustBlock2PointParameterEntity::GetDefaultActivityIconPosition(
 {
   const OdArray<OdGePoint3d>& p = GetDefinitionPoints();
   if (p.size() < 2)
-    throw OdError(eInvalidIndex);
+    return CVyDbCustBlockParameterEntity::GetDefaultActivityIconPosition();
   OdGeVector3d n;
   if (!lineNormal(p[0], p[1], n) || GetLabelCount() < 1)
     return p[1];

@@ -695,3 +695,25 @@ TEST(VyGiCustBlockQt, RectanglesAndPolylinesArePaintedOverTheViewCutToIt)
   EXPECT_LT(ink, 200);
 }
 } // namespace noru::test::custblocks
+
+namespace noru::test::custblocks
+{
+// A two-point entity read from a drawing with fewer points keeps working by the base rules.
+TEST_F(AuthoringEntityTest, ATwoPointEntityReadWithFewerPointsFallsBackToTheBaseRules)
+{
+  auto point = make<CVyDbCustBlockPointParameterEntity>();
+  point->SetDefinitionPoints(pts({OdGePoint3d(3, 3, 0)}));
+  auto linear = make<CVyDbCustBlockLinearParameterEntity>();
+  // The point entity's form and a base-point flag make a linear entity of one point.
+  std::string bytes = dwgBytes(point);
+  bytes.push_back('\1');
+  ASSERT_EQ(readDwg(linear, bytes), eOk);
+  ASSERT_EQ(linear->GetDefinitionPoints().size(), 1u);
+  EXPECT_TRUE(near(linear->GetDefaultActivityIconPosition(), OdGePoint3d(3, 3, 0)));
+  linear->SetLabelPosition(0, OdGePoint3d(7, 1, 0));
+  EXPECT_TRUE(near(linear->GetLabelPosition(0), OdGePoint3d(7, 1, 0)));
+  Recording r(10.0);
+  linear->viewportDraw(r.vd());
+  EXPECT_TRUE(r.recorder.ofKind("polyline").empty()) << "no symbols without their points";
+}
+} // namespace noru::test::custblocks
