@@ -312,7 +312,7 @@ bool ExtractMarkers(const CVyDbCustBlockGraph* graph, const OdGeMatrix3d& xform,
   return ExtractMarkers(graph, document->GetActiveVyView(), xform, parameterId, gripElementId, ticks);
 }
 
-void DrawMarkers(OdGiWorldDraw* worldDraw, double pixelSize, int tickLength, const TickList& ticks)
+void DrawMarkers(OdGiCommonDraw* worldDraw, double pixelSize, int tickLength, const TickList& ticks)
 {
   if (!worldDraw || ticks.empty())
     return;
@@ -328,7 +328,7 @@ void DrawMarkers(OdGiWorldDraw* worldDraw, double pixelSize, int tickLength, con
   }
 }
 
-void ExtractAndDrawMarkers(OdGiWorldDraw* worldDraw, const CVyDbCustBlockGraph* graph, const OdGeMatrix3d& xform,
+void ExtractAndDrawMarkers(OdGiCommonDraw* worldDraw, const CVyDbCustBlockGraph* graph, const OdGeMatrix3d& xform,
                            int parameterId, int gripElementId)
 {
   if (!graph || !graph->database() || !VyCustBlockHostVars::Services())

@@ -13,7 +13,7 @@
 class CVyDbCustBlockGraph;
 class CVyCustBlockParameter;
 class CVyView;
-class OdGiWorldDraw;
+class OdGiCommonDraw;
 
 // The allowed values of a parameter's value set as short ticks along the line or arc on which
 // the value is measured, kept to the part of it that the active view shows.
@@ -65,7 +65,7 @@ using TickList = std::vector<Tick>;
 // More ticks than this on one marker are not drawn: they would not be told apart.
 constexpr int kMaxTicks = 4096;
 
-CUSTBLOCKS_EXPORT void ExtractAndDrawMarkers(OdGiWorldDraw* worldDraw, const CVyDbCustBlockGraph* graph,
+CUSTBLOCKS_EXPORT void ExtractAndDrawMarkers(OdGiCommonDraw* worldDraw, const CVyDbCustBlockGraph* graph,
                                              const OdGeMatrix3d& blockTransform, int parameterId, int gripElementId);
 // Ticks in the active view of the graph's document; false without a document or parameter.
 CUSTBLOCKS_EXPORT bool ExtractMarkers(const CVyDbCustBlockGraph* graph, const OdGeMatrix3d& blockTransform,
@@ -79,6 +79,6 @@ CUSTBLOCKS_EXPORT void TrimMarkersByView(const CVyView* view, const OdGeMatrix3d
                                          RawMarkerList& markers);
 CUSTBLOCKS_EXPORT void SimplifyMarkers(const OdGeMatrix3d& blockTransform, const RawMarkerList& markers,
                                        TickList& ticks);
-CUSTBLOCKS_EXPORT void DrawMarkers(OdGiWorldDraw* worldDraw, double pixelSize, int tickLength,
+CUSTBLOCKS_EXPORT void DrawMarkers(OdGiCommonDraw* worldDraw, double pixelSize, int tickLength,
                                    const TickList& ticks);
 } // namespace VyCustBlockMarkers

@@ -160,8 +160,7 @@ bool CVyCustBlockParameterUtilsPE::UpdateEntityFromElement(const CVyCustBlockEle
   for (unsigned i = 0; i < parameter->GetPointCount(); ++i)
     points.append(parameter->GetDefinedPosition(i));
   target->SetDefinitionPoints(points);
-  target->SetCurrentActivityPosition(parameter->GetActivityIconPosition());
-  target->SetDefinedActivityPosition(parameter->GetActivityIconPosition());
+  target->SetDefinedActivityIconPosition(true, parameter->GetActivityIconPosition());
   return true;
 }
 
@@ -187,11 +186,11 @@ bool CVyCustBlockParameterUtilsPE::UpdateElementDefinedActivityPositionFromEntit
 {
   if (!entity || !parameter)
     return false;
-  const OdGePoint3d position = entity->GetCurrentActivityPosition();
+  const OdGePoint3d position = entity->GetCurrentActivityIconPosition();
   parameter->SetActivityIconPosition(position);
   if (!entity->isWriteEnabled())
     entity->upgradeOpen();
-  entity->SetDefinedActivityPosition(position);
+  entity->SetDefinedActivityIconPosition(true, position);
   return true;
 }
 
@@ -201,6 +200,6 @@ bool CVyCustBlockParameterUtilsPE::UpdateEntityDefinedActivityPositionFromElemen
   if (!entity || !parameter)
     return false;
   if (!parameter->GetConnectedActions().isEmpty())
-    entity->SetDefinedActivityPosition(parameter->GetActivityIconPosition());
+    entity->SetDefinedActivityIconPosition(true, parameter->GetActivityIconPosition());
   return true;
 }

@@ -1,6 +1,7 @@
 #include "vyblockeditorcommands.h"
 
 #include "DbBlockTable.h"
+#include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbIdMapping.h"
@@ -24,6 +25,8 @@ struct Session
 {
   OdDbDatabase* database;
   OdDbObjectId current;
+  // The reference through which the view shows what is edited.
+  OdDbObjectId shown;
 };
 std::map<CVyDocument*, Session>& sessions()
 {
@@ -54,7 +57,7 @@ int authoringEntities(const OdDbObjectId& blockId)
   for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
     OdDbObjectPtr entity = it->objectId().openObject();
     for (OdRxClass* cls = entity.isNull() ? nullptr : entity->isA(); cls; cls = cls->myParent())
-      if (cls->name() == L"CVyDbCustBlockEntity") {
+      if (cls->name() == L"VyDbCustBlockEntity") {
         ++count;
         break;
       }
@@ -112,9 +115,20 @@ int BEdit(OdEdCommandContext* context)
     if (!copy.isNull())
       copy->setName(anonymous);
   }
-  sessions()[document] = Session{db, current};
   if (service)
     service->AfterBEDITStarted(document, current, original, false);
+  // The block's contents are shown where they stand, as the editor's space would show them.
+  OdDbObjectId shown;
+  {
+    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite).get());
+    if (!model.isNull()) {
+      OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+      reference->setDatabaseDefaults(db);
+      reference->setBlockTableRecord(current);
+      shown = model->appendOdDbEntity(reference);
+    }
+  }
+  sessions()[document] = Session{db, current, shown};
   say(io, QStringLiteral("Editing block %1: %2 authoring entities.")
             .arg(QString::fromStdWString(name.c_str()))
             .arg(authoringEntities(current)));
@@ -133,7 +147,10 @@ int BClose(OdEdCommandContext* context)
     return RTERROR;
   }
   const OdDbObjectId current = session->current;
+  const OdDbObjectId shown = session->shown;
   sessions().erase(document);
+  if (OdDbObjectPtr reference = shown.isNull() ? OdDbObjectPtr() : shown.openObject(OdDb::kForWrite))
+    reference->erase();
   if (CVyCustBlockUtils* service = CVyCustBlockUtils::Get())
     service->BeforeBEDITEnded(document, true);
   const int left = authoringEntities(current);

@@ -6,7 +6,7 @@
 #include "VyBlockInstanceDraggingPreviewOverride.h"
 #include "VyCustBlockTestData.h"
 #include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockEntity.h"
+#include "VyDbCustBlockEntities.h"
 #include "VyPropertyBlockPE.h"
 
 #include "DbBlockReference.h"
@@ -44,7 +44,10 @@ protected:
     CustBlockTest::SetUpTestSuite();
     CVyDbCustBlockEntity::rxInit();
     CVyDbCustBlockParameterEntity::rxInit();
+    CVyDbCustBlock2PointParameterEntity::rxInit();
+    CVyDbCustBlockLinearParameterEntity::rxInit();
     CVyDbCustBlockActionEntity::rxInit();
+    CVyDbCustBlockMoveActionEntity::rxInit();
     CVyPropertyBlockEditorEntityPE::rxInit();
     CVyPropertyBlockInstancePE::rxInit();
     TestEditorEntityPE::rxInit();
@@ -54,7 +57,10 @@ protected:
     TestEditorEntityPE::rxUninit();
     CVyPropertyBlockInstancePE::rxUninit();
     CVyPropertyBlockEditorEntityPE::rxUninit();
+    CVyDbCustBlockMoveActionEntity::rxUninit();
     CVyDbCustBlockActionEntity::rxUninit();
+    CVyDbCustBlockLinearParameterEntity::rxUninit();
+    CVyDbCustBlock2PointParameterEntity::rxUninit();
     CVyDbCustBlockParameterEntity::rxUninit();
     CVyDbCustBlockEntity::rxUninit();
     CustBlockTest::TearDownTestSuite();
@@ -159,7 +165,7 @@ TEST_F(BlockSessionTest, AuthoringEntitiesLeaveSelectionsAndGiveTheirPoints)
   graph.release();
   storage.release();
 
-  CVyDbCustBlockParameterEntityPtr parameterEntity = CVyDbCustBlockParameterEntity::createObject();
+  CVyDbCustBlockParameterEntityPtr parameterEntity = CVyDbCustBlockLinearParameterEntity::createObject();
   OdArray<OdGePoint3d> points;
   points.append(OdGePoint3d(0, 0, 0));
   points.append(OdGePoint3d(10, 0, 0));
@@ -167,7 +173,7 @@ TEST_F(BlockSessionTest, AuthoringEntitiesLeaveSelectionsAndGiveTheirPoints)
   parameterEntity->SetAssociatedElement(7);
   const OdDbObjectId p = append(window, parameterEntity);
   parameterEntity.release();
-  CVyDbCustBlockActionEntityPtr actionEntity = CVyDbCustBlockActionEntity::createObject();
+  CVyDbCustBlockActionEntityPtr actionEntity = CVyDbCustBlockMoveActionEntity::createObject();
   actionEntity->SetAssociatedGraph(graphId);
   actionEntity->SetAssociatedElement(actionId);
   const OdDbObjectId a = append(window, actionEntity);
@@ -348,17 +354,21 @@ namespace
 // hold is refused before anything is allocated.
 TEST_F(BlockSessionTest, AParameterEntityReadsBackItsPointsAndRefusesACountBeyondItsBytes)
 {
-  CVyDbCustBlockParameterEntityPtr entity = CVyDbCustBlockParameterEntity::createObject();
+  CVyDbCustBlockParameterEntityPtr entity = CVyDbCustBlockLinearParameterEntity::createObject();
   OdArray<OdGePoint3d> points;
   points.append(OdGePoint3d(1, 2, 3));
   points.append(OdGePoint3d(4, 5, 6));
   entity->SetDefinitionPoints(points);
   entity->SetAssociatedElement(9);
-  OdDbMemoryFilerPtr out = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler);
-  entity->dwgOutFields(out);
-  std::string bytes(static_cast<std::size_t>(out->stream()->length()), '\0');
-  out->stream()->rewind();
-  out->stream()->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+  const auto written = [](const OdDbEntity* from) {
+    OdDbMemoryFilerPtr out = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler);
+    from->dwgOutFields(out);
+    std::string bytes(static_cast<std::size_t>(out->stream()->length()), '\0');
+    out->stream()->rewind();
+    out->stream()->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+    return bytes;
+  };
+  const std::string bytes = written(entity);
   const auto read = [](const std::string& data, CVyDbCustBlockParameterEntity* into) {
     OdDbMemoryFilerPtr in = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler);
     in->setStream(OdFlatMemStream::createNew(data.data(), data.size()).get());
@@ -368,18 +378,21 @@ TEST_F(BlockSessionTest, AParameterEntityReadsBackItsPointsAndRefusesACountBeyon
       return eEndOfFile;
     }
   };
-  CVyDbCustBlockParameterEntityPtr back = CVyDbCustBlockParameterEntity::createObject();
+  CVyDbCustBlockParameterEntityPtr back = CVyDbCustBlockLinearParameterEntity::createObject();
   ASSERT_EQ(read(bytes, back), eOk);
-  EXPECT_EQ(back->GetAssociatedElement(), 9);
+  // The binding to the element belongs to the editing session and is not filed.
+  EXPECT_EQ(back->GetAssociatedElement(), 0);
   ASSERT_EQ(back->GetDefinitionPoints().size(), 2u);
   EXPECT_EQ(back->GetDefinitionPoints()[1], OdGePoint3d(4, 5, 6));
-  // The count sits before the points, 4 bytes each side of 48 bytes of points.
-  std::string damaged = bytes;
-  const std::size_t at = damaged.size() - 48 - 4;
-  const OdInt32 huge = 0x7fffffff;
-  std::memcpy(&damaged[at], &huge, 4);
-  CVyDbCustBlockParameterEntityPtr refused = CVyDbCustBlockParameterEntity::createObject();
-  EXPECT_NE(read(damaged, refused), eOk);
+  // The count of points follows the common entity data.
+  const std::size_t at = written(CVyDbCustBlockEntity::createObject()).size();
+  for (const OdInt32 bad : {OdInt32(0x7fffffff), OdInt32(-1)}) {
+    std::string damaged = bytes;
+    std::memcpy(&damaged[at], &bad, 4);
+    CVyDbCustBlockParameterEntityPtr refused = CVyDbCustBlockLinearParameterEntity::createObject();
+    EXPECT_NE(read(damaged, refused), eOk) << bad;
+  }
+  CVyDbCustBlockParameterEntityPtr refused = CVyDbCustBlockLinearParameterEntity::createObject();
   EXPECT_NE(read(bytes.substr(0, bytes.size() - 10), refused), eOk) << "cut short";
 }
 } // namespace

@@ -72,8 +72,8 @@ TEST_F(CustBlocksModuleTest, UnloadingLeavesNoClassCommandOrExtensionBehind)
   // the graph, the storage and the dragging preview's override.
   for (const wchar_t* name :
        {L"CVyCustBlockElement", L"CVyCustBlockLinearParameter", L"CVyCustBlockFlipGrip", L"CVyCustBlockLookupAction",
-        L"CVyDbCustBlockEntity", L"CVyDbCustBlockAlignmentGripEntity", L"CVyDbCustBlockLinearParameterEntity",
-        L"CVyDbCustBlockScaleActionEntity", L"CVyCustBlockElementUtilsPE", L"CVyCustBlockBaseOverrideActionUtilsPE",
+        L"VyDbCustBlockEntity", L"VyDbCustBlockAlignmentGripEntity", L"CVyDbCustBlockLinearParameterEntity",
+        L"VyDbCustBlockScaleActionEntity", L"CVyCustBlockElementUtilsPE", L"CVyCustBlockBaseOverrideActionUtilsPE",
         L"CVyCustBlockXYParameterUtilsPE", L"CVyCustBlockLookupGripUtilsPE", L"CVyPropertyBlockEditorEntityPE",
         L"CVyProperty2PtParameterEntityPE", L"CVyPropertyPolarStretchActionEntityPE", L"CVyPropertyBlockInstancePE",
         L"CVyBlockRefGripPointsPEProxy", L"CVyBlockInstanceGripPoints", L"CVyGripEntityGripPoints",

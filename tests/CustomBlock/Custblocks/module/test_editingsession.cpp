@@ -64,11 +64,11 @@ TEST_F(EditingSessionTest, ASessionMakesOneAuthoringEntityPerElementAndItsEndEra
   ASSERT_TRUE(service()->IsBEDITActive(document));
   const auto made = authoring(master);
   const std::map<int, std::string> expected = {
-    {linear, "CVyDbCustBlockLinearParameterEntity"}, {linearGrip, "CVyDbCustBlockLinearGripEntity"},
-    {point, "CVyDbCustBlockPointParameterEntity"},   {pointGrip, "CVyDbCustBlockBaseGripEntity"},
-    {flip, "CVyDbCustBlockFlipParameterEntity"},     {flipGrip, "CVyDbCustBlockFlipGripEntity"},
+    {linear, "CVyDbCustBlockLinearParameterEntity"}, {linearGrip, "VyDbCustBlockLinearGripEntity"},
+    {point, "CVyDbCustBlockPointParameterEntity"},   {pointGrip, "VyDbCustBlockBaseGripEntity"},
+    {flip, "CVyDbCustBlockFlipParameterEntity"},     {flipGrip, "VyDbCustBlockFlipGripEntity"},
     {alignment, "CVyDbCustBlockAlignmentParameterEntity"},
-    {alignmentGrip, "CVyDbCustBlockAlignmentGripEntity"},
+    {alignmentGrip, "VyDbCustBlockAlignmentGripEntity"},
     {visibility, "CVyDbCustBlockVisibilityParameterEntity"}};
   // Besides these, one entity for each of the four actions.
   ASSERT_EQ(made.size(), expected.size() + 4);

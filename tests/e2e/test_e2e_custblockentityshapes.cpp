@@ -1,0 +1,89 @@
+// Under Xvfb, a block-editing session opened with _BEDIT in the running program shows the
+// authoring entities of the test module's block in the block-editor colours: the flip
+// parameter's dotted line, the point parameter's label dimension and the grips' markers.
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "support/program/screenrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
+bool isMagenta(QRgb p) { return qRed(p) > 180 && qBlue(p) > 180 && qGreen(p) < 90; }
+bool isCyan(QRgb p) { return qGreen(p) > 180 && qBlue(p) > 180 && qRed(p) < 90; }
+
+const char* const kFrame = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+for a, b in (((-10, -15), (30, -15)), ((30, -15), (30, 25)), ((30, 25), (-10, 25)), ((-10, 25), (-10, -15))):
+    msp.add_line(a, b, dxfattribs={'color': 3})
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+int countIn(const QImage& shot, const QRect& area, bool (*wanted)(QRgb))
+{
+  int n = 0;
+  const QRect r = area.intersected(shot.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      n += wanted(shot.pixel(x, y)) ? 1 : 0;
+  return n;
+}
+
+class CustBlockEntityShapesScreenTest : public ScreenRunTest
+{};
+
+TEST_F(CustBlockEntityShapesScreenTest, ASessionDrawsEachParameterWithItsShapeLabelAndGrip)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kFrame, QStringLiteral("frame.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
+                             QStringLiteral("frame.dxf")}))
+    << errors().toStdString();
+  typeLine(QStringLiteral("BPARAMETERCOLOR"));
+  typeLine(QStringLiteral("6"));
+  typeLine(QStringLiteral("BGRIPOBJCOLOR"));
+  typeLine(QStringLiteral("4"));
+  typeLine(QStringLiteral("NORUTESTGRIPBLOCK"));
+  typeLine(QStringLiteral("Window"));
+  const QImage before =
+    waitForShot(QStringLiteral("custblockshapes"), [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
+  const QRect line = boxOf(before, isRed);
+  ASSERT_GT(line.width(), 40) << "the reference is not shown (screenshots/custblockshapes.png)";
+  EXPECT_EQ(countIn(before, before.rect(), isMagenta), 0) << "no authoring entity before the session";
+  const double unitsPerPixel = 20.0 / (line.width() - 1);
+  const auto at = [&](double x, double y) {
+    return QPoint(line.left() + int(x / unitsPerPixel + 0.5), line.center().y() - int(y / unitsPerPixel + 0.5));
+  };
+
+  typeLine(QStringLiteral("_BEDIT"));
+  typeLine(QStringLiteral("Window"));
+  const QImage shot = waitForShot(QStringLiteral("custblockshapes-session"), [](const QImage& s) {
+    return boxOf(s, isMagenta).width() > 20 && boxOf(s, isCyan).width() > 4;
+  });
+  // The flip line, dotted from (0,5) to (20,5): dashes along it, gaps between.
+  const QPoint left = at(0, 5), right = at(20, 5);
+  const QRect flipLine(QPoint(left.x() + 8, left.y() - 2), QPoint(right.x() - 8, right.y() + 2));
+  const int dashes = countIn(shot, flipLine, isMagenta);
+  EXPECT_GT(dashes, flipLine.width() / 6) << "the flip line is drawn (screenshots/custblockshapes-session.png)";
+  EXPECT_LT(dashes, flipLine.width() * 5 / 2) << "and dotted, not solid";
+  // The point parameter's ordinate label, from its point at (20,0) to its label at the origin,
+  // with the measured value as its text.
+  const QRect labelRun(QPoint(at(2, 0).x(), at(0, 0).y() - 14), QPoint(at(18, 0).x(), at(0, 0).y() + 14));
+  EXPECT_GT(countIn(shot, labelRun, isMagenta), 10) << "the point parameter's label";
+  // The grip markers, drawn filled in BGRIPOBJCOLOR at their size in pixels.
+  const QRect grips = boxOf(shot, isCyan);
+  EXPECT_FALSE(grips.isEmpty()) << "the grips' markers";
+  EXPECT_LT(grips.width(), 80) << "sized in pixels, not in drawing units";
+
+  typeLine(QStringLiteral("_BCLOSE"));
+  const QImage closed = waitForShot(QStringLiteral("custblockshapes-closed"),
+                                    [](const QImage& s) { return boxOf(s, isMagenta).isEmpty(); });
+  EXPECT_TRUE(boxOf(closed, isMagenta).isEmpty()) << "the session's entities go with it";
+}
+} // namespace
