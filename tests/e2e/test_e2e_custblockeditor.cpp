@@ -7,7 +7,7 @@
 
 #include <QRegularExpression>
 
-#include "support/program/drawingrun.h"
+#include "custblocksrun.h"
 
 namespace
 {
@@ -31,19 +31,16 @@ for o in doc.objects:
             print("entry", names.get(rest[i * 4].value, "?"), "master", names.get(rest[i * 4 + 1].value, "?"))
 )";
 
-class CustBlockEditorRunTest : public DrawingRunTest
+class CustBlockEditorRunTest : public CustBlocksModuleRunTest
 {
 protected:
+  // On a new drawing edit.dxf.
   RunResult runScript(const QByteArray& script)
   {
     OdDbDatabasePtr db = newDrawing();
     save(db, QStringLiteral("edit.dxf"));
-    write(QStringLiteral("run.scr"), script);
-    return run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("edit.dxf"))},
-               bounded());
+    return CustBlocksModuleRunTest::runScript(script, QStringLiteral("edit.dxf"));
   }
-  static QString said(const RunResult& result) { return result.out + result.err; }
 };
 
 #define EXPECT_SAID(result, text) \

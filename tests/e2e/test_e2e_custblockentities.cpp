@@ -3,7 +3,7 @@
 // second run that opens and saves that drawing again keeps them.
 #include <gtest/gtest.h>
 
-#include "support/program/drawingrun.h"
+#include "custblocksrun.h"
 
 namespace
 {
@@ -22,18 +22,7 @@ for name, n in sorted(seen.items()):
     print(name, n)
 )";
 
-class CustBlockEntitiesRunTest : public DrawingRunTest
-{
-protected:
-  RunResult runScript(const QByteArray& script, const QString& drawing)
-  {
-    write(QStringLiteral("run.scr"), script);
-    return run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                QStringLiteral("-b"), QStringLiteral("run.scr"), file(drawing)},
-               bounded());
-  }
-  static QString said(const RunResult& result) { return result.out + result.err; }
-};
+using CustBlockEntitiesRunTest = CustBlocksModuleRunTest;
 
 TEST_F(CustBlockEntitiesRunTest, AuthoringEntitiesSavedInASessionAreKeptByTheDrawingAndItsReopening)
 {

@@ -6,7 +6,7 @@
 
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
-#include "support/program/drawingrun.h"
+#include "custblocksrun.h"
 
 namespace
 {
@@ -42,17 +42,9 @@ for o in doc.objects:
 print("graphs", graphs)
 )";
 
-class CustBlocksRunTest : public DrawingRunTest
+class CustBlocksRunTest : public CustBlocksModuleRunTest
 {
 protected:
-  RunResult runScript(const QByteArray& script, const QString& drawing)
-  {
-    write(QStringLiteral("run.scr"), script);
-    return run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                QStringLiteral("-b"), QStringLiteral("run.scr"), file(drawing)},
-               bounded());
-  }
-  static QString said(const RunResult& result) { return result.out + result.err; }
   // A drawing with plain blocks of the given names.
   void drawingWith(const QString& name, const QStringList& blocks)
   {
