@@ -119,8 +119,10 @@ bool CVyCustBlockFlipParameter::EndEvaluate(CVyDbCustBlockGraphEvaluationContext
   offset.rotateBy(angleFromX(current) - angleFromX(defined), OdGeVector3d::kZAxis);
   if (d.m_currentFlipped && !c1.isEqualTo(c0)) {
     const OdGeVector3d across = (c1 - c0).crossProduct(OdGeVector3d::kZAxis);
-    if (!across.isZeroLength())
-      offset.transformBy(OdGeMatrix3d::mirroring(OdGePlane(c0, across.normal())));
+    // Points of a damaged reference's values may be endless or not numbers: no plane then.
+    const double length = across.length();
+    if (std::isfinite(length) && !across.isZeroLength())
+      offset.transformBy(OdGeMatrix3d::mirroring(OdGePlane(c0, across / length)));
   }
   grip->SetCurrentOffset(offset);
   return true;

@@ -1,6 +1,8 @@
 // The linear, polar, XY, rotation and flip parameters: how grip drags move their points and
 // snap their values, the rules that keep their points in shape, transforms, what they save per
 // block and what they file.
+#include <limits>
+
 #include "custblocktestsupport.h"
 
 #include "DbMemoryFiler.h"
@@ -8,6 +10,8 @@
 #include "VyCustBlockParameterImpl.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <cmath>
 #include <functional>
@@ -554,6 +558,22 @@ TEST_F(MeasureParameterTest, FlipValuesNeedOfEvaluationAndGripPlacement)
   chain->last()->setRestype(5005);
   cursor = chain;
   EXPECT_FALSE(rig.parameter->LoadInstance(cursor, nullptr));
+}
+
+// A mirrored flip whose current points a damaged reference's values made endless or not numbers
+// has no axis to mirror its grip's offset about: the evaluation goes on (the plane of a vector
+// that is no number threw out of the evaluation).
+TEST_F(MeasureParameterTest, AMirroredFlipOnPointsThatAreNoNumbersEvaluates)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const OdGePoint3d& end : {pt(inf, 0), pt(nan, 3), pt(1e308, -1e308)}) {
+    Rig<CVyCustBlockFlipParameter, CVyCustBlockFlipGrip> rig({pt(0, 0), pt(10, 0)}, 1);
+    rig.parameter->SetValue(0, integer(1));
+    rig.parameter->SetCurrentPosition(1, end);
+    EXPECT_NO_THROW(rig.graph->Evaluate(OdDbObjectId(), false)) << end.x;
+    EXPECT_TRUE(rig.parameter->IsCurrentFlipped()) << end.x;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
