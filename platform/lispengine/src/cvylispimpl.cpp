@@ -25,6 +25,7 @@
 #include "lispcore.h"
 #include "lispapifiles.h"
 #include "vybreakrequest.h"
+#include "RxModuleUnloads.h"
 
 using namespace vylisp;
 
@@ -749,6 +750,7 @@ public:
     if (found == m_apps.end())
       return QPX_ERROR;
     dlclose(found->second);
+    odrxNoteModuleUnloaded();
     m_apps.erase(found);
     return QPX_OK;
   }
@@ -913,6 +915,8 @@ public:
   {
     for (auto& app : m_apps)
       dlclose(app.second);
+    if (!m_apps.empty())
+      odrxNoteModuleUnloaded();
     m_apps.clear();
     m_kernel = nullptr;
   }

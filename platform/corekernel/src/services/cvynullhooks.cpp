@@ -13,6 +13,7 @@
 #include "cvyautomationapimanager.h"
 #include "qpxresbuf.h"
 #include "cvycloudstorageprotocolhandler.h"
+#include "RxModuleUnloads.h"
 
 namespace
 {
@@ -63,6 +64,7 @@ void CVyAddInLibraryManager::Uninit()
     if (CVyAddInUnloadHandler handler = g_unloadHandler.load())
       handler(CVyString(file));
     dlclose(handle);
+    odrxNoteModuleUnloaded();
   }
 }
 
@@ -98,6 +100,7 @@ bool CVyAddInLibraryManager::LoadLibrary(const CVyString& path)
     if (CVyAddInUnloadHandler handler = g_unloadHandler.load())
       handler(CVyString(QFileInfo(file).absoluteFilePath()));
     dlclose(handle);
+    odrxNoteModuleUnloaded();
     return false;
   }
   return true;

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cwctype>
 #include <string>
 
+#include "RxModuleUnloads.h"
 #include "RxSystemServices.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxModule, OdRxObject)
@@ -131,6 +133,14 @@ OdString odrxModuleKey(const OdString& moduleName)
     return moduleName;
   return OdString(dropSdkExtension(name));
 }
+
+namespace
+{
+std::atomic<unsigned long> g_moduleUnloads{0};
+}
+
+unsigned long odrxModuleUnloadCount() { return g_moduleUnloads.load(std::memory_order_acquire); }
+void odrxNoteModuleUnloaded() { g_moduleUnloads.fetch_add(1, std::memory_order_acq_rel); }
 
 OdString odrxFindModuleFile(const OdString& moduleName)
 {
@@ -347,11 +357,13 @@ OdRxModule* OdRxDynamicLinkerImpl::load(const OdString& moduleName, bool silent)
     if (!create || !version || major != ODRX_MODULE_API_VERSION_MAJOR ||
         minor != ODRX_MODULE_API_VERSION_MINOR) {
       ::dlclose(handle);
+      odrxNoteModuleUnloaded();
       return fail(key, eNotThatKindOfClass, describe(L"%ls is not a module", key), silent, true);
     }
     module = create(handle, key.c_str());
     if (!module) {
       ::dlclose(handle);
+      odrxNoteModuleUnloaded();
       return fail(key, eNotThatKindOfClass, describe(L"Module %ls made no module object", key), silent, true);
     }
   }
@@ -445,8 +457,10 @@ void OdRxDynamicLinkerImpl::unload(OdRxModule* module)
   // Someone still holding the module would be left with a dangling pointer: keep it and its file.
   if (module->numRefs() == 0) {
     module->deleteModule();
-    if (entry.handle)
+    if (entry.handle) {
       ::dlclose(entry.handle);
+      odrxNoteModuleUnloaded();
+    }
   }
   for (OdRxDLinkerReactor* r : reactors())
     r->rxAppUnloaded(entry.key);
