@@ -8,10 +8,12 @@
 
 namespace
 {
+// Never destroyed: an extension that is itself a static of a module (one never unloaded before the
+// process ends) takes itself off the list from its destructor, which may run after this file's.
 std::vector<CVyTextEditorExtension*>& registry()
 {
-  static std::vector<CVyTextEditorExtension*> extensions;
-  return extensions;
+  static auto* extensions = new std::vector<CVyTextEditorExtension*>;
+  return *extensions;
 }
 } // namespace
 

@@ -396,9 +396,11 @@ void readFields(Reader& r, OdDbEvalExpr* node)
     for (int i = 0; i < 4; ++i)
       p->setAssociatedGrip(i, r.node());
     const OdInt32 location = r.integer();
+    // A value that is neither location fails the read and is never taken as one.
     if (location != OdDbBlock2PtParameter::kBasePoint && location != OdDbBlock2PtParameter::kMidpoint)
       r.fail();
-    p->setBaseLocation(static_cast<OdDbBlock2PtParameter::BaseLocation>(location));
+    else
+      p->setBaseLocation(static_cast<OdDbBlock2PtParameter::BaseLocation>(location));
     p->setNormal(r.vector());
   }
   if (OdDbBlockPointParameter* p = OdDbBlockPointParameter::cast(node).get()) {
