@@ -64,9 +64,10 @@ std::vector<TableElement> tableElements(const OdDbObjectId& blockId)
     if (entity.isNull())
       continue;
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(entity->GetAssociatedGraph().openObject().get());
-    CVyCustBlockLookupParameterPtr lookup = graph.isNull() ? CVyCustBlockLookupParameterPtr()
-                                                           : CVyCustBlockLookupParameter::cast(
-                                                               graph->GetNode(entity->GetAssociatedElement()).get());
+    CVyCustBlockLookupParameterPtr lookup =
+      graph.isNull()
+        ? CVyCustBlockLookupParameterPtr()
+        : CVyCustBlockLookupParameter::cast(graph->GetNode(entity->GetAssociatedElement()).get());
     if (lookup.isNull())
       continue;
     for (int id : lookup->GetConnectedActions()) {
@@ -104,7 +105,8 @@ int CVyQtCommandBLookupTable::Execute(OdEdCommandContext* context)
   CVyDocument* document = ACTIVE_DOCUMENT();
   if (!service || !document || !service->IsBEDITActive(document)) {
     if (service)
-      service->AlertCommandIsAllowedInsideEditorOnly(document, CVyString(QString::fromLatin1(EnglishName())), true);
+      service->AlertCommandIsAllowedInsideEditorOnly(document, CVyString(QString::fromLatin1(EnglishName())),
+                                                     true);
     return kError;
   }
   OdEdUserIO* io = context ? context->userIO() : nullptr;
@@ -162,7 +164,8 @@ int CVyQtCommandBLookupTable::ShowLookupDialog(CVyDocument* document, const OdDb
   {
     CVyDbCustBlockParameterEntityPtr parameter =
       CVyDbCustBlockParameterEntity::cast(parameterEntityId.openObject().get());
-    CVyDbCustBlockActionEntityPtr action = CVyDbCustBlockActionEntity::cast(actionEntityId.openObject().get());
+    CVyDbCustBlockActionEntityPtr action =
+      CVyDbCustBlockActionEntity::cast(actionEntityId.openObject().get());
     if (parameter.isNull() || action.isNull())
       return kError;
     graphId = parameter->GetAssociatedGraph();

@@ -62,7 +62,8 @@ OdResBufPtr stateName(const OdString& name)
 
 bool isStateKind(const CVyCustBlockParameter* parameter)
 {
-  return CVyCustBlockLookupParameter::cast(parameter).get() || CVyCustBlockVisibilityParameter::cast(parameter).get() ||
+  return CVyCustBlockLookupParameter::cast(parameter).get() ||
+         CVyCustBlockVisibilityParameter::cast(parameter).get() ||
          CVyCustBlockFlipParameter::cast(parameter).get();
 }
 
@@ -176,8 +177,8 @@ void Ui_CVyDlgLookupTable::setupUi(QDialog* dialog)
   horizontalLayout->addWidget(pbAdd);
   horizontalLayout->addWidget(pbDelete);
   horizontalLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  buttonBox = new CVyQtDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
-                                       Qt::Horizontal, dialog);
+  buttonBox = new CVyQtDialogButtonBox(
+    QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, Qt::Horizontal, dialog);
   buttonBox->setObjectName(QStringLiteral("buttonBox"));
   horizontalLayout->addWidget(buttonBox);
   verticalLayout->addLayout(horizontalLayout);
@@ -206,22 +207,29 @@ void Ui_CVyDlgLookupTable::retranslateUi(QDialog* dialog)
 // ---------------------------------------------------------------------------------------------
 // Values and their texts
 
-OdResBufPtr GetVisibleValueFromEffectiveValue(const CVyCustBlockParameter* parameter, const OdResBufPtr& value)
+OdResBufPtr GetVisibleValueFromEffectiveValue(const CVyCustBlockParameter* parameter,
+                                              const OdResBufPtr& value)
 {
   if (!parameter || value.isNull() || value->restype() != 5010 || !isStateKind(parameter))
     return value;
   const int index = value->getInt32();
+  // A name that matched no state (-1) shows as empty text, for the flip as for the others.
   if (CVyCustBlockFlipParameterPtr flip = CVyCustBlockFlipParameter::cast(parameter))
-    return stateName(index == 0 ? flip->GetNotFlippedStateName() : flip->GetFlippedStateName());
+    return stateName(index < 0    ? OdString()
+                     : index == 0 ? flip->GetNotFlippedStateName()
+                                  : flip->GetFlippedStateName());
   if (CVyCustBlockVisibilityParameterPtr visibility = CVyCustBlockVisibilityParameter::cast(parameter))
-    return stateName(index >= 0 && unsigned(index) < visibility->GetStateCount() ? visibility->GetStateName(unsigned(index))
-                                                                                 : OdString());
+    return stateName(index >= 0 && unsigned(index) < visibility->GetStateCount()
+                       ? visibility->GetStateName(unsigned(index))
+                       : OdString());
   CVyCustBlockLookupParameterPtr lookup = CVyCustBlockLookupParameter::cast(parameter);
-  return stateName(index >= 0 && unsigned(index) < lookup->GetStateCount() ? lookup->GetStateName(unsigned(index))
-                                                                            : OdString());
+  return stateName(index >= 0 && unsigned(index) < lookup->GetStateCount()
+                     ? lookup->GetStateName(unsigned(index))
+                     : OdString());
 }
 
-bool CVyDlgLookupTable::ValueText(const CVyCustBlockParameter* parameter, const OdResBuf* value, QString& text) const
+bool CVyDlgLookupTable::ValueText(const CVyCustBlockParameter* parameter, const OdResBuf* value,
+                                  QString& text) const
 {
   if (!value)
     return false;
@@ -239,7 +247,8 @@ bool CVyDlgLookupTable::ValueText(const CVyCustBlockParameter* parameter, const 
   return CVyUtils::ConvertToString(text, visible.get(), formatter, 0) == kNormal;
 }
 
-bool CVyDlgLookupTable::ListValueText(const CVyCustBlockParameterValueInfo* info, double value, QString& text) const
+bool CVyDlgLookupTable::ListValueText(const CVyCustBlockParameterValueInfo* info, double value,
+                                      QString& text) const
 {
   const bool angle = info && info->GetValueType() == CVyCustBlockParameterValueInfo::kAngle;
   OdResBufPtr rb = OdResBuf::newRb(angle ? 5004 : 5001);
@@ -254,7 +263,8 @@ CVyDlgLookupTable::CVyDlgLookupTable(CVyDocument* document, const OdDbObjectId& 
                                      const OdDbObjectIdArray& entities, OdUInt32 lookupId, QWidget* parent,
                                      bool undoOnCancel)
   : CVyDialog(parent, false, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-    m_document(document), m_graphId(graphId), m_lookupId(lookupId), m_entities(entities), m_undoOnCancel(undoOnCancel)
+    m_document(document), m_graphId(graphId), m_lookupId(lookupId), m_entities(entities),
+    m_undoOnCancel(undoOnCancel)
 {
   m_ui.setupUi(this);
   if (s_DialogSize.width() > 0 && s_DialogSize.height() > 0) {
@@ -318,7 +328,8 @@ CVyDlgLookupTable::CVyDlgLookupTable(CVyDocument* document, const OdDbObjectId& 
   deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
   connect(deleteKey, &QShortcut::activated, this, &CVyDlgLookupTable::OnDeleteKey);
   connect(grid->verticalHeader(), &QHeaderView::sectionMoved, this, &CVyDlgLookupTable::OnRowPositionChanged);
-  connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this, &CVyDlgLookupTable::OnColumnPositionChanged);
+  connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this,
+          &CVyDlgLookupTable::OnColumnPositionChanged);
   connect(grid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
           &CVyDlgLookupTable::OnSortIndicatorChanged);
 
@@ -431,7 +442,8 @@ CVyDocument* CVyDlgLookupTable::GetDocument() const { return m_document; }
 
 QTableWidget* CVyDlgLookupTable::Table() const { return m_ui.tableWidget; }
 
-CVyCustBlockParameterPtr CVyDlgLookupTable::ColumnParameter(int column, const CVyCustBlockParameterValueInfo** info,
+CVyCustBlockParameterPtr CVyDlgLookupTable::ColumnParameter(int column,
+                                                            const CVyCustBlockParameterValueInfo** info,
                                                             unsigned* valueIndex)
 {
   if (info)
@@ -559,7 +571,10 @@ int CVyDlgLookupTable::AddEmptyRow(bool force)
   return row;
 }
 
-void CVyDlgLookupTable::OnSelectionChanged() { m_ui.pbDelete->setEnabled(GetSelectedRowOrColumn(nullptr, nullptr)); }
+void CVyDlgLookupTable::OnSelectionChanged()
+{
+  m_ui.pbDelete->setEnabled(GetSelectedRowOrColumn(nullptr, nullptr));
+}
 
 void CVyDlgLookupTable::OnActionNameChanged()
 {
@@ -606,7 +621,8 @@ void CVyDlgLookupTable::OnAddParameter()
   if (PickProperties(picked)) {
     QTableWidget* grid = m_ui.tableWidget;
     for (const auto& pair : picked) {
-      CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(m_graph->GetNode(int(pair.first)).get());
+      CVyCustBlockParameterPtr parameter =
+        CVyCustBlockParameter::cast(m_graph->GetNode(int(pair.first)).get());
       if (parameter.isNull() || pair.second >= parameter->GetValueInfoCount() ||
           parameter->GetValue(pair.second).isNull())
         continue;
@@ -680,10 +696,14 @@ bool CVyDlgLookupTable::Check(QString& message)
     }
   }
   const int names = columns - 1;
+  // Empty rows (the spare row, an inserted row left empty) are dropped on OK: their empty names
+  // are no duplicates.
   for (int i = 0; i < rows; ++i)
     for (int j = i + 1; j < rows; ++j)
-      if (textOf(i, names).compare(textOf(j, names), Qt::CaseInsensitive) == 0) {
-        message = tr("Row = %1, column = %2: Name is duplicated.").arg(rowsHeader->visualIndex(j) + 1).arg(columns);
+      if (!IsRowEmpty(i) && !IsRowEmpty(j) &&
+          textOf(i, names).compare(textOf(j, names), Qt::CaseInsensitive) == 0) {
+        message =
+          tr("Row = %1, column = %2: Name is duplicated.").arg(rowsHeader->visualIndex(j) + 1).arg(columns);
         if (QTableWidgetItem* cell = grid->item(j, names))
           cell->setSelected(true);
         return false;
@@ -722,8 +742,9 @@ void CVyDlgLookupTable::accept()
     return CVyDialog::reject();
   QString message;
   if (!Check(message)) {
-    const auto answer = CVyMessageBox::question(this, programName(), message + QLatin1Char('\n') + tr("Close dialog anyway?"),
-                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+      CVyMessageBox::question(this, programName(), message + QLatin1Char('\n') + tr("Close dialog anyway?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) {
       m_ui.tableWidget->setFocus();
       return;
@@ -733,7 +754,8 @@ void CVyDlgLookupTable::accept()
   const unsigned states = m_parameter->GetStateCount();
   if (states > 0) {
     // The states, then the properties, take the order the grid shows.
-    auto reorder = [](QHeaderView* header, unsigned count, const std::function<void(unsigned, unsigned)>& move) {
+    auto reorder = [](QHeaderView* header, unsigned count,
+                      const std::function<void(unsigned, unsigned)>& move) {
       std::vector<unsigned> order;
       for (int v = 0; v < header->count(); ++v) {
         const int logical = header->logicalIndex(v);
@@ -748,7 +770,8 @@ void CVyDlgLookupTable::accept()
             ++order[m];
       }
     };
-    reorder(grid->verticalHeader(), states, [this](unsigned from, unsigned to) { m_parameter->MoveState(from, to); });
+    reorder(grid->verticalHeader(), states,
+            [this](unsigned from, unsigned to) { m_parameter->MoveState(from, to); });
     reorder(grid->horizontalHeader(), m_parameter->GetParameterCount(),
             [this](unsigned from, unsigned to) { m_parameter->MoveParameterId(from, to); });
     for (unsigned s = m_parameter->GetStateCount(); s-- > 0;) {
@@ -846,7 +869,8 @@ void CVyDlgLookupTable::resizeEvent(QResizeEvent* event)
 bool CVyDlgLookupTable::GetSelectedRowOrColumn(QList<int>* rows, QList<int>* columns) const
 {
   const QTableWidget* grid = m_ui.tableWidget;
-  const QModelIndexList selected = grid->selectionModel() ? grid->selectionModel()->selectedIndexes() : QModelIndexList();
+  const QModelIndexList selected =
+    grid->selectionModel() ? grid->selectionModel()->selectedIndexes() : QModelIndexList();
   auto whole = [grid](bool byRow, int index) {
     const int count = byRow ? grid->columnCount() : grid->rowCount();
     for (int i = 0; i < count; ++i) {
@@ -959,7 +983,8 @@ void CVyDlgLookupTable::OnClearColumnData()
 void CVyDlgLookupTable::OnItemClicked(QTableWidgetItem* item)
 {
   const QList<QTableWidgetItem*> selected = m_ui.tableWidget->selectedItems();
-  if (item && selected.size() == 1 && selected.first() == item && QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+  if (item && selected.size() == 1 && selected.first() == item &&
+      QGuiApplication::keyboardModifiers() == Qt::NoModifier)
     m_ui.tableWidget->editItem(item);
 }
 
@@ -1037,7 +1062,8 @@ void CVyDlgLookupTable::OnMoveRowUp()
   QTableWidget* grid = m_ui.tableWidget;
   QHeaderView* header = grid->verticalHeader();
   QList<int> rows = wholeRows();
-  std::sort(rows.begin(), rows.end(), [header](int a, int b) { return header->visualIndex(a) < header->visualIndex(b); });
+  std::sort(rows.begin(), rows.end(),
+            [header](int a, int b) { return header->visualIndex(a) < header->visualIndex(b); });
   for (int row : rows) {
     const int visual = header->visualIndex(row);
     if (visual > 0)
@@ -1050,7 +1076,8 @@ void CVyDlgLookupTable::OnMoveRowDown()
   QTableWidget* grid = m_ui.tableWidget;
   QHeaderView* header = grid->verticalHeader();
   QList<int> rows = wholeRows();
-  std::sort(rows.begin(), rows.end(), [header](int a, int b) { return header->visualIndex(a) > header->visualIndex(b); });
+  std::sort(rows.begin(), rows.end(),
+            [header](int a, int b) { return header->visualIndex(a) > header->visualIndex(b); });
   for (int row : rows) {
     const int visual = header->visualIndex(row);
     if (visual + 1 < header->count())

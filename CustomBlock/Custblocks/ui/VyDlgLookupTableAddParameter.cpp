@@ -70,8 +70,8 @@ void Ui_CVyDlgLookupTableAddParameter::setupUi(QDialog* dialog)
   verticalLayout->addWidget(radioButtonShow);
   verticalLayout_2->addLayout(verticalLayout);
   verticalLayout_2->addItem(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
-  buttonBox = new CVyQtDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
-                                       Qt::Horizontal, dialog);
+  buttonBox = new CVyQtDialogButtonBox(
+    QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, Qt::Horizontal, dialog);
   buttonBox->setObjectName(QStringLiteral("buttonBox"));
   if (QPushButton* ok = buttonBox->button(QDialogButtonBox::Ok))
     ok->setAutoDefault(true);
@@ -102,7 +102,8 @@ CVyDlgLookupTableAddParameter::CVyDlgLookupTableAddParameter(const CVyCustBlockL
   connect(m_ui.buttonBox, &QDialogButtonBox::accepted, this, &CVyDlgLookupTableAddParameter::accept);
   connect(m_ui.buttonBox, &QDialogButtonBox::rejected, this, &CVyDlgLookupTableAddParameter::reject);
   connect(m_ui.buttonBox, &QDialogButtonBox::helpRequested, this, &CVyDialog::Help);
-  connect(m_ui.tableWidget, &QTableWidget::itemDoubleClicked, this, &CVyDlgLookupTableAddParameter::OnDoubleClick);
+  connect(m_ui.tableWidget, &QTableWidget::itemDoubleClicked, this,
+          &CVyDlgLookupTableAddParameter::OnDoubleClick);
   connect(m_ui.tableWidget, &QTableWidget::itemSelectionChanged, this,
           &CVyDlgLookupTableAddParameter::OnSelectionChanged);
   connect(m_ui.radioButtonHide, &QRadioButton::toggled, this, &CVyDlgLookupTableAddParameter::OnModeChanged);
@@ -128,11 +129,16 @@ QString CVyDlgLookupTableAddParameter::KindName(const CVyCustBlockParameter* par
     OdRxClass* (*desc)();
     const char* name;
   } kinds[] = {
-    {&CVyCustBlockPointParameter::desc, "Point"},       {&CVyCustBlockLinearParameter::desc, "Linear"},
-    {&CVyCustBlockRotationParameter::desc, "Rotation"}, {&CVyCustBlockPolarParameter::desc, "Polar"},
-    {&CVyCustBlockXYParameter::desc, "XY"},             {&CVyCustBlockFlipParameter::desc, "Mirror"},
-    {&CVyCustBlockVisibilityParameter::desc, "Visibility"}, {&CVyCustBlockLookupParameter::desc, "Table"},
-    {&CVyCustBlockBasePointParameter::desc, "Base Point"}, {&CVyCustBlockAlignmentParameter::desc, "Alignment"},
+    {&CVyCustBlockPointParameter::desc, "Point"},
+    {&CVyCustBlockLinearParameter::desc, "Linear"},
+    {&CVyCustBlockRotationParameter::desc, "Rotation"},
+    {&CVyCustBlockPolarParameter::desc, "Polar"},
+    {&CVyCustBlockXYParameter::desc, "XY"},
+    {&CVyCustBlockFlipParameter::desc, "Mirror"},
+    {&CVyCustBlockVisibilityParameter::desc, "Visibility"},
+    {&CVyCustBlockLookupParameter::desc, "Table"},
+    {&CVyCustBlockBasePointParameter::desc, "Base Point"},
+    {&CVyCustBlockAlignmentParameter::desc, "Alignment"},
   };
   if (parameter)
     for (const auto& kind : kinds)
@@ -152,7 +158,8 @@ void CVyDlgLookupTableAddParameter::FillTable()
   list->setHorizontalHeaderLabels({tr("Name"), tr("Type")});
   list->horizontalHeader()->setVisible(true);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  CVyDbCustBlockGraphPtr graph = m_parameter.isNull() ? CVyDbCustBlockGraphPtr() : m_parameter->GetBlockGraph();
+  CVyDbCustBlockGraphPtr graph =
+    m_parameter.isNull() ? CVyDbCustBlockGraphPtr() : m_parameter->GetBlockGraph();
   if (!graph.isNull()) {
     const bool tables = m_ui.radioButtonShow->isChecked();
     CVyIntArray ids = graph->GetAllNodeIds();
@@ -206,8 +213,8 @@ void CVyDlgLookupTableAddParameter::accept()
   m_selected.clear();
   for (const QTableWidgetItem* cell : m_ui.tableWidget->selectedItems()) {
     const QVariantList pair = cell->data(Qt::UserRole).toList();
-    if (pair.size() != 2 || !pair[0].isValid() || !pair[1].isValid() || pair[0].userType() != QMetaType::UInt ||
-        pair[1].userType() != QMetaType::UInt)
+    if (pair.size() != 2 || !pair[0].isValid() || !pair[1].isValid() ||
+        pair[0].userType() != QMetaType::UInt || pair[1].userType() != QMetaType::UInt)
       continue;
     m_selected.emplace_back(pair[0].toUInt(), pair[1].toUInt());
   }

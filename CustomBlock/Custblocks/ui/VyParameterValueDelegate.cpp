@@ -15,7 +15,8 @@ namespace
 {
 bool isStateKind(const CVyCustBlockParameter* parameter)
 {
-  return CVyCustBlockLookupParameter::cast(parameter).get() || CVyCustBlockVisibilityParameter::cast(parameter).get() ||
+  return CVyCustBlockLookupParameter::cast(parameter).get() ||
+         CVyCustBlockVisibilityParameter::cast(parameter).get() ||
          CVyCustBlockFlipParameter::cast(parameter).get();
 }
 
@@ -27,8 +28,7 @@ bool isListSet(const CVyCustBlockParameterValueInfo* info)
 QString qtText(const OdString& text) { return QString::fromStdWString(text.c_str()); }
 } // namespace
 
-CVyParameterValueCombobox::CVyParameterValueCombobox(QWidget* parent)
-  : QComboBox(parent)
+CVyParameterValueCombobox::CVyParameterValueCombobox(QWidget* parent) : QComboBox(parent)
 {
   setEditable(false);
 }
@@ -88,7 +88,8 @@ void CVyParameterValueDelegate::setEditorData(QWidget* editor, const QModelIndex
     for (unsigned i = 0; i < other->GetStateCount(); ++i)
       entries << qtText(other->GetStateName(i));
     states = true;
-  } else if (CVyCustBlockVisibilityParameterPtr visibility = CVyCustBlockVisibilityParameter::cast(parameter.get())) {
+  } else if (CVyCustBlockVisibilityParameterPtr visibility =
+               CVyCustBlockVisibilityParameter::cast(parameter.get())) {
     if (visibility->GetStateCount() == 0)
       return QStyledItemDelegate::setEditorData(editor, index);
     for (unsigned i = 0; i < visibility->GetStateCount(); ++i)
@@ -120,12 +121,13 @@ void CVyParameterValueDelegate::setEditorData(QWidget* editor, const QModelIndex
   combo->addItems(entries);
   if (current >= 0 && current < entries.size())
     combo->setCurrentIndex(current);
-  if (connect(combo, QOverload<int>::of(&QComboBox::activated), this, &CVyParameterValueDelegate::OnEditorFinished,
-              Qt::UniqueConnection))
+  if (connect(combo, QOverload<int>::of(&QComboBox::activated), this,
+              &CVyParameterValueDelegate::OnEditorFinished, Qt::UniqueConnection))
     m_editor = combo;
 }
 
-void CVyParameterValueDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void CVyParameterValueDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                             const QModelIndex& index) const
 {
   m_editor = nullptr;
   const CVyCustBlockParameterValueInfo* info = nullptr;
@@ -144,7 +146,8 @@ void CVyParameterValueDelegate::setModelData(QWidget* editor, QAbstractItemModel
     info->GetList(values);
     const int picked = combo->currentIndex();
     QString text;
-    if (picked >= 0 && picked < int(values.size()) && m_dialog->ListValueText(info, values[unsigned(picked)], text)) {
+    if (picked >= 0 && picked < int(values.size()) &&
+        m_dialog->ListValueText(info, values[unsigned(picked)], text)) {
       model->setData(index, text, Qt::EditRole);
       return;
     }

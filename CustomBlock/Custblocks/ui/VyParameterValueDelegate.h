@@ -29,7 +29,8 @@ class CUSTBLOCKS_EXPORT CVyParameterValueDelegate : public QStyledItemDelegate
 public:
   explicit CVyParameterValueDelegate(CVyDlgLookupTable* dialog);
 
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
