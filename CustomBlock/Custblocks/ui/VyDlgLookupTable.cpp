@@ -186,8 +186,10 @@ void Ui_CVyDlgLookupTable::setupUi(QDialog* dialog)
     button->setAutoDefault(false);
     button->setDefault(false);
   }
-  if (QPushButton* ok = buttonBox->button(QDialogButtonBox::Ok))
+  if (QPushButton* ok = buttonBox->button(QDialogButtonBox::Ok)) {
     ok->setAutoDefault(true);
+    ok->setDefault(true);
+  }
   retranslateUi(dialog);
 }
 
@@ -343,6 +345,8 @@ CVyDlgLookupTable::CVyDlgLookupTable(CVyDocument* document, const OdDbObjectId& 
   grid->horizontalHeader()->setSortIndicatorShown(false);
   if (grid->rowCount() > 0 && grid->columnCount() > 0)
     grid->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+  // The table is what the dialog is for: typing starts there.
+  grid->setFocus();
   OnSelectionChanged();
 }
 
@@ -640,6 +644,8 @@ void CVyDlgLookupTable::OnAddParameter()
   }
   m_ui.tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   m_ui.tableWidget->horizontalHeader()->setStretchLastSection(true);
+  // The new columns are to be filled in next.
+  m_ui.tableWidget->setFocus();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -73,8 +73,10 @@ void Ui_CVyDlgLookupTableAddParameter::setupUi(QDialog* dialog)
   buttonBox = new CVyQtDialogButtonBox(
     QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, Qt::Horizontal, dialog);
   buttonBox->setObjectName(QStringLiteral("buttonBox"));
-  if (QPushButton* ok = buttonBox->button(QDialogButtonBox::Ok))
+  if (QPushButton* ok = buttonBox->button(QDialogButtonBox::Ok)) {
     ok->setAutoDefault(true);
+    ok->setDefault(true);
+  }
   verticalLayout_2->addWidget(buttonBox);
   retranslateUi(dialog);
 }
