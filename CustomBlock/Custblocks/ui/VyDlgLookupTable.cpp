@@ -352,6 +352,11 @@ CVyDlgLookupTable::CVyDlgLookupTable(CVyDocument* document, const OdDbObjectId& 
 
 CVyDlgLookupTable::~CVyDlgLookupTable()
 {
+  // The grid goes after this part of the dialog: what it still signals must not reach it.
+  QTableWidget* grid = m_ui.tableWidget;
+  disconnect(grid, nullptr, this, nullptr);
+  disconnect(grid->horizontalHeader(), nullptr, this, nullptr);
+  disconnect(grid->verticalHeader(), nullptr, this, nullptr);
   m_parameter.release();
   m_graph.release();
 }
@@ -804,13 +809,16 @@ void CVyDlgLookupTable::accept()
 void CVyDlgLookupTable::reject()
 {
   OdDbDatabase* db = m_graph.isNull() ? nullptr : m_graph->database();
-  if (m_undoOnCancel && !m_parameter.isNull() && !m_undoRecorded)
+  // The drawing's undo takes the edits back where it recorded them; otherwise the copy taken at
+  // opening is put back.
+  const bool undo = m_undoOnCancel && m_undoRecorded && db && db->hasUndo();
+  if (m_undoOnCancel && !undo && !m_parameter.isNull())
     restoreSnapshot();
   m_parameter.release();
   if (m_undoOnCancel && !m_graph.isNull())
     m_graph->downgradeOpen();
   m_graph.release();
-  if (m_undoOnCancel && db && m_undoRecorded)
+  if (undo)
     db->undo();
   CVyDialog::reject();
 }

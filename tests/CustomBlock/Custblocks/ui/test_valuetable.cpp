@@ -375,6 +375,7 @@ TEST_F(ValueTableTest, CancelTakesEveryEditBackWithOrWithoutTheDrawingsUndo)
 {
   for (bool undoOff : {false, true}) {
     SCOPED_TRACE(undoOff ? "undo recording off" : "undo recording on");
+    db->clearUndo();
     db->disableUndoRecording(undoOff);
     const QStringList before = [this] {
       open();
@@ -392,6 +393,7 @@ TEST_F(ValueTableTest, CancelTakesEveryEditBackWithOrWithoutTheDrawingsUndo)
     dialog->OnDelete();
     ASSERT_EQ(grid().columnCount(), 2);
     dialog->reject();
+    EXPECT_EQ(db->hasRedo(), !undoOff) << "taken back through the drawing's undo where it records one";
     EXPECT_EQ(stored(), before);
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(graphId.openObject().get());
     CVyCustBlockLookupParameterPtr table = CVyCustBlockLookupParameter::cast(graph->GetNode(lookup).get());
