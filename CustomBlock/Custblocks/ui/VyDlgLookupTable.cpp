@@ -596,7 +596,7 @@ void CVyDlgLookupTable::OnActionNameChanged()
     if (action.isNull())
       continue;
     action->SetName(odText(typed));
-    action->ValidateAndUpdateName(m_graphId);
+    action->ValidateAndUpdateName(m_graph.get());
     same = same && qtText(action->GetName()).compare(typed, Qt::CaseInsensitive) == 0;
   }
   QPalette palette = m_ui.lineEdit->palette();

@@ -17,6 +17,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,7 @@
 #include "VyCustBlockLinearParameter.h"
 #include "VyCustBlockLookupAction.h"
 #include "VyCustBlockParameterValueInfo.h"
+#include "VyCustBlockRotationParameter.h"
 #include "VyDlgLookupTable.h"
 #include "VyDlgLookupTableAddParameter.h"
 #include "VyParameterValueDelegate.h"
@@ -521,6 +523,43 @@ TEST_F(ValueTableTest, CellEditorsOfferStatesAndListValuesAndALineEditOtherwise)
   EXPECT_EQ(text(1, 0), QStringLiteral("15"));
   EXPECT_EQ(grid().indexWidget(cell), nullptr) << "the editor is closed";
   EXPECT_EQ(dialog->GetParameter()->GetParameterValue(0, 1)->getDouble(), 15.0);
+}
+
+TEST_F(ValueTableTest, AnglesAreTypedAndShownInDegreesAndSnapToTheirList)
+{
+  {
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(graphId.openObject(OdDb::kForWrite).get());
+    CVyCustBlockRotationParameterPtr turn = CVyCustBlockRotationParameter::createObject();
+    graph->AppendNode(turn);
+    const OdGePoint3d points[3] = {OdGePoint3d(0, 0, 0), OdGePoint3d(5, 0, 0), OdGePoint3d(5, 0, 0)};
+    for (unsigned i = 0; i < 3; ++i) {
+      turn->SetDefinedPosition(i, points[i]);
+      turn->SetCurrentPosition(i, points[i]);
+      turn->SetUpdatedPosition(i, points[i]);
+    }
+    OdArray<double> quarters;
+    for (int q = 0; q < 4; ++q)
+      quarters.append(q * M_PI / 2);
+    turn->GetValueInfoForModify(0)->SetList(quarters, turn);
+    CVyCustBlockLookupParameterPtr table = CVyCustBlockLookupParameter::cast(graph->GetNode(lookup).get());
+    ASSERT_TRUE(table->AddParameterId(turn->GetElementId(), 0));
+  }
+  open();
+  ASSERT_EQ(grid().columnCount(), 4);
+  type(0, 2, QStringLiteral("100"));
+  EXPECT_EQ(text(0, 2), QStringLiteral("90"));
+  EXPECT_NEAR(dialog->GetParameter()->GetParameterValue(2, 0)->getDouble(), M_PI / 2, 1e-12);
+  // The list offers the same texts, the stored one picked.
+  CVyParameterValueDelegate* delegate = qobject_cast<CVyParameterValueDelegate*>(grid().itemDelegate());
+  QWidget parent;
+  std::unique_ptr<QWidget> editor(
+    delegate->createEditor(&parent, QStyleOptionViewItem(), grid().model()->index(0, 2)));
+  delegate->setEditorData(editor.get(), grid().model()->index(0, 2));
+  auto* list = qobject_cast<QComboBox*>(editor.get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->count(), 4);
+  EXPECT_EQ(list->currentText(), QStringLiteral("90"));
+  dialog->reject();
 }
 
 TEST_F(ValueTableTest, AddElementPropertiesOffersWhatTheTableCanStillTake)
