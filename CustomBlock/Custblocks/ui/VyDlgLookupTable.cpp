@@ -1051,7 +1051,9 @@ void CVyDlgLookupTable::OnVerticalHeaderContextMenu(const QPoint& position)
   }
   const int before = m_contextRow;
   m_contextRow = under;
-  ShowMenu(menu, source->mapToGlobal(position));
+  // The grid tells positions in its viewport's coordinates.
+  QWidget* origin = source == grid ? grid->viewport() : source;
+  ShowMenu(menu, origin->mapToGlobal(position));
   m_contextRow = before;
 }
 
