@@ -159,4 +159,45 @@ TEST_F(CustBlockValueTableScreenTest, TheTableEditedInTheDialogIsKeptInTheSavedD
     << said.toStdString();
 }
 
+TEST_F(CustBlockValueTableScreenTest, CancelTakesTheEditsBack)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kEmpty, QStringLiteral("cancelled.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"),
+                             QStringLiteral("NoruTestCustBlocks.tx"), QStringLiteral("cancelled.dxf")}))
+    << errors().toStdString();
+  typeLine(QStringLiteral("NORUTESTTABLEBLOCK"));
+  typeLine(QStringLiteral("Table"));
+  typeLine(QStringLiteral("_BEDIT"));
+  typeLine(QStringLiteral("Table"));
+  typeLine(QStringLiteral("CBVALUETABLE"));
+  typeLine(QStringLiteral("30,0"));
+  const QString table = waitForWindow(QStringLiteral("Property Value Table"));
+  ASSERT_FALSE(table.isEmpty()) << "windows: " << windowNames().join(", ").toStdString();
+  // A new width and a new state name, written into the table at once; then Cancel.
+  key(QStringLiteral("F2"));
+  type(QStringLiteral("15"));
+  key(QStringLiteral("Return Right F2"));
+  type(QStringLiteral("Medium"));
+  key(QStringLiteral("Return"));
+  xscreen::grab(m_shots, QStringLiteral("custblockvaluetable-cancelling"));
+  key(QStringLiteral("Escape"));
+  for (int waited = 0; waited < 5000 && windowsNamed(QStringLiteral("Property Value Table")) > 0;
+       waited += 250)
+    m_program.waitForFinished(250);
+  ASSERT_EQ(windowsNamed(QStringLiteral("Property Value Table")), 0)
+    << windowNames().join(", ").toStdString();
+  xscreen::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  typeLine(QStringLiteral("NORUTESTTABLEINFO"));
+  QStringList tables;
+  for (int waited = 0; waited < 10000 && tables.size() < 3; waited += 250) {
+    m_program.waitForFinished(250);
+    tables = errors().split(QLatin1Char('\n')).filter(QStringLiteral("noru-test: table"));
+  }
+  ASSERT_EQ(tables.size(), 3) << errors().toStdString();
+  for (const QString& line : tables)
+    EXPECT_TRUE(line.endsWith(QStringLiteral("columns Width states Short=10 Long=20 unmatched Unmatched")))
+      << line.toStdString();
+}
 } // namespace

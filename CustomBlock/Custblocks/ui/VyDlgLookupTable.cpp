@@ -191,6 +191,9 @@ void Ui_CVyDlgLookupTable::setupUi(QDialog* dialog)
     ok->setDefault(true);
   }
   retranslateUi(dialog);
+  // Never smaller than the buttons' texts need.
+  dialog->setMinimumSize(dialog->minimumSize().expandedTo(verticalLayout->minimumSize()));
+  dialog->resize(dialog->size().expandedTo(dialog->minimumSize()));
 }
 
 void Ui_CVyDlgLookupTable::retranslateUi(QDialog* dialog)

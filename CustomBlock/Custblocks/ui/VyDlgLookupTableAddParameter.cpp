@@ -79,6 +79,9 @@ void Ui_CVyDlgLookupTableAddParameter::setupUi(QDialog* dialog)
   }
   verticalLayout_2->addWidget(buttonBox);
   retranslateUi(dialog);
+  // Never smaller than the buttons' texts need.
+  dialog->setMinimumSize(dialog->minimumSize().expandedTo(verticalLayout_2->minimumSize()));
+  dialog->resize(dialog->size().expandedTo(dialog->minimumSize()));
 }
 
 void Ui_CVyDlgLookupTableAddParameter::retranslateUi(QDialog* dialog)
