@@ -18,8 +18,7 @@ OdDbObjectId parameterEntityOf(const OdDbObjectId& actionEntityId)
     return OdDbObjectId();
   CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(entity->GetAssociatedGraph().openObject().get());
   CVyCustBlockActionPtr action =
-    graph.isNull() ? CVyCustBlockActionPtr()
-                   : CVyCustBlockAction::cast(graph->GetNode(entity->GetAssociatedElement()).get());
+    graph.isNull() ? CVyCustBlockActionPtr() : CVyCustBlockAction::cast(graph->GetNode(entity->GetAssociatedElement()).get());
   if (action.isNull() || CVyCustBlockElement::IsNullId(action->GetParameter()))
     return OdDbObjectId();
   return CVyCustBlockElementUtilsPE::SearchForEntity(entity->ownerId(), action->GetParameter());
