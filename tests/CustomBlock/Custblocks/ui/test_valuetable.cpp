@@ -26,6 +26,7 @@
 #include "VyCustBlockLinearParameter.h"
 #include "VyCustBlockLookupAction.h"
 #include "VyCustBlockParameterValueInfo.h"
+#include "VyCustBlockPointParameter.h"
 #include "VyCustBlockRotationParameter.h"
 #include "VyDlgLookupTable.h"
 #include "VyDlgLookupTableAddParameter.h"
@@ -562,6 +563,18 @@ TEST_F(ValueTableTest, AnglesAreTypedAndShownInDegreesAndSnapToTheirList)
   dialog->reject();
 }
 
+TEST_F(ValueTableTest, TheDialogReopensWithItsLastSize)
+{
+  open().show();
+  dialog->resize(700, 420);
+  QApplication::processEvents();
+  dialog->reject();
+  dialog.reset();
+  open();
+  EXPECT_EQ(dialog->size(), QSize(700, 420));
+  dialog->reject();
+}
+
 TEST_F(ValueTableTest, AddElementPropertiesOffersWhatTheTableCanStillTake)
 {
   {
@@ -572,13 +585,20 @@ TEST_F(ValueTableTest, AddElementPropertiesOffersWhatTheTableCanStillTake)
     reader->AddParameterId(lookup, 0);
     CVyCustBlockLookupParameterPtr free = CVyCustBlockLookupParameter::createObject();
     graph->AppendNode(free);
+    // A position offers its X and Y, never the position itself.
+    CVyCustBlockPointParameterPtr corner = CVyCustBlockPointParameter::createObject();
+    graph->AppendNode(corner);
+    corner->GetValueInfoForModify(0)->SetName(L"Corner", corner);
   }
   open();
   CVyDlgLookupTableAddParameter add(dialog->GetParameter(), dialog.get());
   QTableWidget* list = add.Table();
-  ASSERT_EQ(list->rowCount(), 1) << "the width and the flip are columns already";
+  ASSERT_EQ(list->rowCount(), 3) << "the width and the flip are columns already";
   EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("Height"));
   EXPECT_EQ(list->item(0, 1)->text(), QStringLiteral("Linear"));
+  EXPECT_EQ(list->item(1, 0)->text(), QStringLiteral("Corner X"));
+  EXPECT_EQ(list->item(2, 0)->text(), QStringLiteral("Corner Y"));
+  EXPECT_EQ(list->item(2, 1)->text(), QStringLiteral("Point"));
   QPushButton* ok = add.Form().buttonBox->button(QDialogButtonBox::Ok);
   EXPECT_FALSE(ok->isEnabled());
   list->selectRow(0);
