@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbObjectId.h"
 #include "custblocks_export.h"
 #include "cvycommand.h"
 #include "cvytexteditorextension.h"
@@ -42,10 +43,23 @@ VY_CUSTBLOCK_COMMAND(CVyCommandBVState)
 VY_CUSTBLOCK_COMMAND(CVyCommandBVShow)
 VY_CUSTBLOCK_COMMAND(CVyCommandBVHide)
 VY_CUSTBLOCK_COMMAND(CVyQtCommandBVState)
-VY_CUSTBLOCK_COMMAND(CVyQtCommandBLookupTable)
 VY_CUSTBLOCK_COMMAND(CVyQtCommandBCycleOrder)
 VY_CUSTBLOCK_COMMAND(CVyCommandBParameterEdit)
 #undef VY_CUSTBLOCK_COMMAND
+
+// CBVALUETABLE: the property value table of the table element picked in the block editor.
+class CUSTBLOCKS_EXPORT CVyQtCommandBLookupTable : public CVyCustBlockEditorCommand
+{
+public:
+  const char* EnglishName() const override;
+  const char* TranslationContext() const override;
+  int HelpId() const override;
+  int Execute(OdEdCommandContext* context) override;
+  // Runs the dialog on the lookup parameter of the two authoring entities: 5100 after OK,
+  // -5002 after Cancel, -5001 when they do not open or the element is no lookup parameter.
+  static int ShowLookupDialog(CVyDocument* document, const OdDbObjectId& parameterEntityId,
+                              const OdDbObjectId& actionEntityId);
+};
 
 // BVMODE: 1 shows every entity of the edited block, 0 hides those the current visibility state
 // hides.

@@ -33,6 +33,12 @@
 //                      reference shows it), then
 //                      "flipped yes|no", also on stderr with "noru-test: " before it
 //   NORUTESTSESSIONSHOWN "shown N of M" authoring entities of the active document's session
+//   NORUTESTTABLEBLOCK name: a master "name" with a red line from (0,0) to (20,0), the linear
+//                      parameters "Width" (the line) and "Height" (0,0)-(0,8), and a table at
+//                      (30,0) with its table activity "Sizes": column Width, states "Short" (10)
+//                      and "Long" (20); one reference at the origin
+//   NORUTESTTABLEINFO  "table B columns C1,C2 states S=V;V ... unmatched U" for every table of
+//                      the graphs of the drawing's blocks, also on stderr with "noru-test: "
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -57,6 +63,7 @@
 #include "VyCustBlockLookupAction.h"
 #include "VyCustBlockLookupParameter.h"
 #include "VyCustBlockMoveAction.h"
+#include "VyCustBlockParameterValueInfo.h"
 #include "VyCustBlockPointParameter.h"
 #include "VyCustBlockPolarParameter.h"
 #include "VyCustBlockRotationParameter.h"
@@ -546,6 +553,117 @@ int sessionShown(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// A linear parameter of the graph along the segment, its value named.
+int linearAlong(CVyDbCustBlockGraph* graph, const OdGePoint3d& from, const OdGePoint3d& to, const OdString& name)
+{
+  CVyCustBlockLinearParameterPtr linear = CVyCustBlockLinearParameter::createObject();
+  graph->AppendNode(linear);
+  place(linear, 0, from);
+  place(linear, 1, to);
+  linear->GetValueInfoForModify(0)->SetName(name, linear);
+  return linear->GetElementId();
+}
+
+int makeTableBlock(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  if (name.isEmpty() || table->has(name))
+    return RTERROR;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(name);
+  const OdDbObjectId master = table->add(record);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(20, 0, 0));
+  line->setColorIndex(1);
+  record->appendOdDbEntity(line);
+  record.release();
+  table.release();
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    const int width = linearAlong(graph, OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), L"Width");
+    linearAlong(graph, OdGePoint3d(0, 0, 0), OdGePoint3d(0, 8, 0), L"Height");
+    CVyCustBlockLookupParameterPtr sizes = CVyCustBlockLookupParameter::createObject();
+    graph->AppendNode(sizes);
+    place(sizes, 0, OdGePoint3d(30, 0, 0));
+    CVyCustBlockLookupActionPtr action = CVyCustBlockLookupAction::createObject();
+    graph->AppendNode(action);
+    action->SetName(L"Sizes");
+    sizes->AddConnection(action->GetElementId(), false, true);
+    action->SetParameter(sizes->GetElementId());
+    sizes->AddParameterId(width, 0);
+    const std::pair<const wchar_t*, double> rows[] = {{L"Short", 10.0}, {L"Long", 20.0}};
+    for (const auto& row : rows) {
+      sizes->AddState();
+      const unsigned state = sizes->GetStateCount() - 1;
+      sizes->SetStateName(state, row.first);
+      OdResBufPtr value = OdResBuf::newRb(5001);
+      value->setDouble(row.second);
+      sizes->SetParameterValue(0, state, value);
+    }
+    if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
+      return RTERROR;
+  }
+  return placeInstance(context, db, service, master, QStringLiteral("table"), name);
+}
+
+QString cellText(const OdResBufPtr& value)
+{
+  if (value.isNull())
+    return QStringLiteral("-");
+  if (value->restype() == 5010)
+    return QString::number(value->getInt32());
+  return QString::number(value->getDouble());
+}
+
+int tableInfo(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyDbCustBlockStoragePtr storage = db ? CVyDbCustBlockStorage::GetStorage(db, OdDb::kForRead, false)
+                                        : CVyDbCustBlockStoragePtr();
+  if (storage.isNull())
+    return RTERROR;
+  OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject();
+  for (OdDbSymbolTableIteratorPtr it = blocks->newIterator(); !it->done(); it->step()) {
+    OdDbObjectId graphId;
+    if (!storage->GetMasterBlockGraphId(it->getRecordId(), graphId) || graphId.isNull())
+      continue;
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(graphId.openObject().get());
+    if (graph.isNull())
+      continue;
+    for (int id : graph->GetAllNodeIds()) {
+      CVyCustBlockLookupParameterPtr sizes = CVyCustBlockLookupParameter::cast(graph->GetNode(id).get());
+      if (sizes.isNull())
+        continue;
+      QStringList columns;
+      for (unsigned c = 0; c < sizes->GetParameterCount(); ++c) {
+        const std::pair<int, int> column = sizes->GetParameterId(c);
+        CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(graph->GetNode(column.first).get());
+        const CVyCustBlockParameterValueInfo* info =
+          parameter.isNull() || column.second < 0 ? nullptr : parameter->GetValueInfo(unsigned(column.second));
+        columns << (info ? text(info->GetName()) : QStringLiteral("?"));
+      }
+      QStringList states;
+      for (unsigned s = 0; s < sizes->GetStateCount(); ++s) {
+        QStringList values;
+        for (unsigned c = 0; c < sizes->GetParameterCount(); ++c)
+          values << cellText(sizes->GetParameterValue(c, s));
+        states << text(sizes->GetStateName(s)) + QLatin1Char('=') + values.join(QLatin1Char(';'));
+      }
+      tell(context, QStringLiteral("table %1 columns %2 states %3 unmatched %4")
+                      .arg(text(blockName(it->getRecordId())), columns.join(QLatin1Char(',')),
+                           states.join(QLatin1Char(' ')), text(sizes->GetUnmatchedStateName())));
+    }
+  }
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -571,7 +689,9 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTVISIBILITY"), switchVisibility),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPBLOCK"), makeGripBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTTABLEBLOCK"), makeTableBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTTABLEINFO"), tableInfo)};
   }
 
 };
