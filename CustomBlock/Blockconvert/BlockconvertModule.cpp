@@ -7,20 +7,6 @@
 
 using namespace VyCustBlockConverter;
 
-namespace
-{
-int notBuiltYet(OdEdCommandContext* context)
-{
-  // The conversion's prompts are not part of this build: say so rather than pretend it ran.
-  if (context && context->userIO())
-    context->userIO()->putString(OdString(L"Block conversion is not available in this build."));
-  return -5001;
-}
-} // namespace
-
-int CVyCommandBConvert::Execute(OdEdCommandContext* context) { return notBuiltYet(context); }
-int CVyQtCommandBConvert::Execute(OdEdCommandContext* context) { return notBuiltYet(context); }
-
 CBlockconvertModule::~CBlockconvertModule()
 {
   // Unloading disables first; this only covers a module destroyed without it.
