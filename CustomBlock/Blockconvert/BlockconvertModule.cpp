@@ -34,6 +34,8 @@ void CBlockconvertModule::initApp()
   // Parameters, then actions, then grips; each class registered before its converter is attached.
   PointParameterConverter::rxInit();
   m_pointParameter.InitPE();
+  BasepointParameterConverter::rxInit();
+  m_basepointParameter.InitPE();
   LinearParameterConverter::rxInit();
   m_linearParameter.InitPE();
   RotationParameterConverter::rxInit();
@@ -142,6 +144,8 @@ void CBlockconvertModule::uninitApp()
   RotationParameterConverter::rxUninit();
   m_linearParameter.UninitPE();
   LinearParameterConverter::rxUninit();
+  m_basepointParameter.UninitPE();
+  BasepointParameterConverter::rxUninit();
   m_pointParameter.UninitPE();
   PointParameterConverter::rxUninit();
   OdDbBlockGripExpr::desc()->delX(ElementConverter::desc());

@@ -7,6 +7,7 @@
 #include "StaticRxObject.h"
 #include "VyCustBlockConverterUtilsImpl.h"
 #include "VyActionConverters.h"
+#include "VyBasepointParameterConverter.h"
 #include "VyElementConverter.h"
 #include "VyGripConverters.h"
 #include "VyParameterConverters.h"
@@ -51,6 +52,7 @@ private:
   OdStaticRxObject<CVyQtCommandBConvert> m_qtCommandBConvert;
   OdStaticRxObject<VyCustBlockConverter::DummyConverter> m_dummyConverter;
   OdStaticRxObject<VyCustBlockConverter::PointParameterConverter> m_pointParameter;
+  OdStaticRxObject<VyCustBlockConverter::BasepointParameterConverter> m_basepointParameter;
   OdStaticRxObject<VyCustBlockConverter::LinearParameterConverter> m_linearParameter;
   OdStaticRxObject<VyCustBlockConverter::RotationParameterConverter> m_rotationParameter;
   OdStaticRxObject<VyCustBlockConverter::PolarParameterConverter> m_polarParameter;

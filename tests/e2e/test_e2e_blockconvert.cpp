@@ -300,4 +300,36 @@ TEST_F(BlockConvertRun, EachCommandOnEachKindOfDrawing)
   // The block is still there to convert after the dialog went.
   EXPECT_TRUE(unanswered.out.contains(QStringLiteral("Defined dynamic blocks:\n  \"Door\""))) << unanswered.out.toStdString();
 }
+
+// A dynamic block with a base point parameter converts with it: the converted block's lines lie
+// with the base point at the block's origin, its references stay where they were, and a second
+// run finds them customizable.
+TEST_F(BlockConvertRun, ABasePointParameterConvertsAndPutsTheBlocksBaseAtItsOrigin)
+{
+  const QString saved = file(QStringLiteral("based.dxf"));
+  const RunResult result = runScript("NORUTESTBASEPOINTBLOCK\nGate\n-CBCONVERT\nGate\nReplace\n" + saveAs(saved),
+                                     QStringLiteral("NoruTestDynBlockFactory.tx"));
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  // The stretch block's six nodes and the base point.
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Converted elements: 7\n"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Rejected elements: 0"))) << result.out.toStdString();
+
+  const RunResult reopened =
+    runScript("_OPEN\n" + saved.toUtf8() + "\nNORUTESTCUSTINFO\n", QStringLiteral("NoruTestCustBlocks.tx"));
+  ASSERT_EQ(reopened.exitCode, 0) << reopened.err.toStdString() << reopened.out.toStdString();
+  EXPECT_EQ(reopened.out.count(QStringLiteral("custom yes master Gate")), 3) << reopened.out.toStdString();
+
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "b = d.blocks.get('Gate')\n"
+                     "print(' '.join('%g,%g' % (e.dxf.start.x, e.dxf.start.y) for e in b if e.dxftype() == 'LINE'))\n"
+                     "for e in d.modelspace():\n"
+                     "    if e.dxftype() == 'INSERT':\n"
+                     "        print('INSERT at %g,%g' % (e.dxf.insert.x, e.dxf.insert.y))\n",
+                     {saved}),
+            (QStringList{QStringLiteral("-2,-3 8,-3 8,2 -2,2"), QStringLiteral("INSERT at 0,0"),
+                         QStringLiteral("INSERT at 20,0"), QStringLiteral("INSERT at 0,20")}));
+}
 } // namespace

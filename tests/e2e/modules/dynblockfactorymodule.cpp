@@ -3,7 +3,8 @@
 // block "DYNDOOR" with two references and one representation block with its reference, and
 // writes "dynamic block DYNDOOR: 2 references, 1 representations". NORUTESTDYNBLOCKNAMED makes the
 // same under a name it asks for; NORUTESTPLAINBLOCK asks for a name and makes a plain block of
-// one line with one reference at 0,40.
+// one line with one reference at 0,40; NORUTESTBASEPOINTBLOCK makes a named dynamic block as
+// NORUTESTDYNBLOCKNAMED does with a base point parameter at 2,3 in its graph.
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -55,7 +56,7 @@ OdString askName(OdEdCommandContext* context)
   return io ? io->getString(OdString(L"Block name: "), 1) : OdString();
 }
 
-int makeNamedDynamicBlock(OdEdCommandContext* context)
+int makeNamedDynamicBlock(OdEdCommandContext* context, bool withBasePoint)
 {
   CVyDocument* document = ACTIVE_DOCUMENT();
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
@@ -65,6 +66,12 @@ int makeNamedDynamicBlock(OdEdCommandContext* context)
   try {
     OdDynBlockFactory factory(db);
     const OdDynBlockFactoryResult made = factory.makeStretchBlock(name, 2, 1);
+    if (withBasePoint) {
+      OdSmartPtr<OdDbBlockBasepointParameter> base = OdDbBlockBasepointParameter::createObject();
+      base->setName(L"Base Point");
+      base->setDefinitionPoint(OdGePoint3d(2, 3, 0));
+      OdDynBlockFactory::addNode(made.block, base);
+    }
     say(context, QStringLiteral("dynamic block %1: %2 references, %3 representations")
                    .arg(QString::fromStdWString(name.c_str()))
                    .arg(made.references.size())
@@ -123,7 +130,10 @@ protected:
   std::vector<OdSmartPtr<VyModuleCommand>> commands() override
   {
     return {VyModuleCommand::create(group(), OdString(L"_NORUTESTDYNBLOCK"), makeDynamicBlock),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTDYNBLOCKNAMED"), makeNamedDynamicBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTDYNBLOCKNAMED"),
+                                    [](OdEdCommandContext* c) { return makeNamedDynamicBlock(c, false); }),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTBASEPOINTBLOCK"),
+                                    [](OdEdCommandContext* c) { return makeNamedDynamicBlock(c, true); }),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPLAINBLOCK"), makePlainBlock)};
   }
 };
