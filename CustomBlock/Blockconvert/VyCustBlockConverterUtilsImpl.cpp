@@ -257,6 +257,9 @@ void CVyCustBlockConverterUtilsImpl::ResetDynBlockAndRemoveCustomization(const O
   }
   for (const wchar_t* app : {L"AcDbBlockRepETag", L"ACAD", L"AcDbDynamicBlockGUID", L"AcDbDynamicBlockTrueName",
                              L"AcDbDynamicBlockTrueName2"}) {
+    // An application the drawing never registered has no data here to remove.
+    if (block->xData(OdString(app)).isNull())
+      continue;
     OdResBufPtr name = OdResBuf::newRb(1001);
     name->setString(OdString(app));
     block->setXData(name.get());
