@@ -168,7 +168,8 @@ OdRxClass* BasepointParameterConverter::GetDestClass(OdDbEvalExprPtr) const
   return CVyCustBlockBasePointParameter::desc();
 }
 
-CVyCustBlockElementPtr BasepointParameterConverter::CreateDestElement(Context* context, OdDbEvalExprPtr source) const
+CVyCustBlockElementPtr BasepointParameterConverter::CreateDestElement(Context* context,
+                                                                      OdDbEvalExprPtr source) const
 {
   return ParameterConverter::CreateDestElement(context, source);
 }
@@ -215,7 +216,8 @@ void BasepointParameterConverter::OnDefinitionDataCreated(Context* context, OdDb
         moved.push_back(OdGePoint3d(parameter->GetDefinedPosition(i)).transformBy(shift));
       for (unsigned i = 0; i < count; ++i) {
         // The grip keeps its offset from the point it sits on.
-        OdSmartPtr<CVyCustBlockGrip> grip = CVyCustBlockGrip::cast(graph->GetNode(parameter->GetGrip(i)).get());
+        OdSmartPtr<CVyCustBlockGrip> grip =
+          CVyCustBlockGrip::cast(graph->GetNode(parameter->GetGrip(i)).get());
         const OdGeVector3d offset = grip.isNull() ? OdGeVector3d() : grip->GetDefinitionOffset();
         parameter->SetDefinedPosition(i, moved[i]);
         if (!grip.isNull())
@@ -228,8 +230,8 @@ void BasepointParameterConverter::OnDefinitionDataCreated(Context* context, OdDb
       OdGeVector3d offset;
       bool dependent = true;
       if (action->HasBaseOffset(&offset, &dependent) && !dependent)
-        action->SetBaseOffset(OdGePoint3d(OdGePoint3d::kOrigin + offset).transformBy(shift) - OdGePoint3d::kOrigin,
-                              false);
+        action->SetBaseOffset(
+          OdGePoint3d(OdGePoint3d::kOrigin + offset).transformBy(shift) - OdGePoint3d::kOrigin, false);
       for (unsigned set = 0; set < action->GetRequiredSelectionSetCount(); ++set) {
         OdArray<OdGePoint3d> points = action->GetSelectionDefinition(set);
         for (OdGePoint3d& point : points)

@@ -46,7 +46,8 @@ public:
   int keyword(const QString& message, const Keywords& keywords, int defaultIndex) const
   {
     for (;;) {
-      const QString answer = string(VyConverterMessages::KeywordPrompt(message, keywords, keywords[defaultIndex].second));
+      const QString answer =
+        string(VyConverterMessages::KeywordPrompt(message, keywords, keywords[defaultIndex].second));
       if (answer.isEmpty())
         return defaultIndex;
       const int index = VyConverterMessages::MatchKeyword(answer, keywords);
@@ -67,7 +68,8 @@ const Keywords& yesNo()
 }
 } // namespace
 
-int CVyCustBlockConverterUtilsImpl::InteractiveConvertion(CVyDocument* document, const OdDbObjectId& preselected,
+int CVyCustBlockConverterUtilsImpl::InteractiveConvertion(CVyDocument* document,
+                                                          const OdDbObjectId& preselected,
                                                           OdDbObjectId* newBlockId)
 {
   CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
@@ -101,7 +103,8 @@ int CVyCustBlockConverterUtilsImpl::InteractiveConvertion(CVyDocument* document,
         blockName = name;
     }
 
-    const Keywords options{{QStringLiteral("_Replace"), tr("Replace")}, {QStringLiteral("_Copy"), tr("Copy")}};
+    const Keywords options{{QStringLiteral("_Replace"), tr("Replace")},
+                           {QStringLiteral("_Copy"), tr("Copy")}};
     const bool replace = prompts.keyword(tr("Specify option"), options, 0) == 0;
 
     CVyString newName = blockName;
@@ -120,7 +123,8 @@ int CVyCustBlockConverterUtilsImpl::InteractiveConvertion(CVyDocument* document,
         // A block of that name is replaced by the copy: asked first, as the dialog asks.
         if (HasBlock(db, name)) {
           const int answerIndex = prompts.keyword(
-            tr("Do you want to replace existing block %1 with new definition?").arg(name.toQString()), yesNo(), 1);
+            tr("Do you want to replace existing block %1 with new definition?").arg(name.toQString()),
+            yesNo(), 1);
           if (answerIndex != 0)
             continue;
         }

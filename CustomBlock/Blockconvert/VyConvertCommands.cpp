@@ -63,4 +63,3 @@ int runConversion(OdEdCommandContext* context, bool dialog)
 
 int CVyCommandBConvert::Execute(OdEdCommandContext* context) { return runConversion(context, false); }
 int CVyQtCommandBConvert::Execute(OdEdCommandContext* context) { return runConversion(context, true); }
-

@@ -66,8 +66,8 @@ inline int MatchKeyword(const QString& typed, const Keywords& keywords)
     return -1;
   const QString bare = answer.startsWith(QLatin1Char('_')) ? answer.mid(1) : answer;
   for (std::size_t i = 0; i < keywords.size(); ++i) {
-    const QString global = keywords[i].first.startsWith(QLatin1Char('_')) ? keywords[i].first.mid(1)
-                                                                          : keywords[i].first;
+    const QString global =
+      keywords[i].first.startsWith(QLatin1Char('_')) ? keywords[i].first.mid(1) : keywords[i].first;
     if (bare.compare(global, Qt::CaseInsensitive) == 0 ||
         answer.compare(keywords[i].second, Qt::CaseInsensitive) == 0)
       return static_cast<int>(i);

@@ -255,8 +255,8 @@ void CVyCustBlockConverterUtilsImpl::ResetDynBlockAndRemoveCustomization(const O
     xdict.release();
     block->releaseExtensionDictionary();
   }
-  for (const wchar_t* app : {L"AcDbBlockRepETag", L"ACAD", L"AcDbDynamicBlockGUID", L"AcDbDynamicBlockTrueName",
-                             L"AcDbDynamicBlockTrueName2"}) {
+  for (const wchar_t* app : {L"AcDbBlockRepETag", L"ACAD", L"AcDbDynamicBlockGUID",
+                             L"AcDbDynamicBlockTrueName", L"AcDbDynamicBlockTrueName2"}) {
     // An application the drawing never registered has no data here to remove.
     if (block->xData(OdString(app)).isNull())
       continue;
@@ -286,7 +286,8 @@ void write(OdEdCommandContext* context, const QString& text)
 // The name of the block a reference shows, through its dynamic definition when it has one.
 bool showsBlockNamed(const OdDbBlockReference* reference, const CVyString& name)
 {
-  OdDbBlockTableRecordPtr direct = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject().get());
+  OdDbBlockTableRecordPtr direct =
+    OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject().get());
   if (!direct.isNull() && CVyString(direct->getName()).equalNoCase(name))
     return true;
   OdDbBlockTableRecordPtr dynamic = OdDbBlockTableRecord::cast(
@@ -318,7 +319,8 @@ bool CVyCustBlockConverterUtilsImpl::HasSelfReferences(const OdDbObjectId& block
   return containsBlockNamed(blockId, name, seen);
 }
 
-std::vector<CVyString> CVyCustBlockConverterUtilsImpl::ListBlockLines(OdDbDatabase* database, bool allBlocks) const
+std::vector<CVyString> CVyCustBlockConverterUtilsImpl::ListBlockLines(OdDbDatabase* database,
+                                                                      bool allBlocks) const
 {
   std::vector<CVyString> lines;
   lines.push_back(CVyString(allBlocks ? tr("\nDefined blocks:") : tr("\nDefined dynamic blocks:")));
@@ -371,7 +373,8 @@ bool CVyCustBlockConverterUtilsImpl::ValidateBlockName(OdDbDatabase* database, b
     return fail(tr("Block name must not be empty."));
   for (const wchar_t* c = kInvalidNameCharacters; *c; ++c)
     if (name.find(*c) >= 0)
-      return fail(tr("The following characters are not valid in block names: &lt; &gt; / \\ &quot; : ; ? * | , = `"));
+      return fail(
+        tr("The following characters are not valid in block names: &lt; &gt; / \\ &quot; : ; ? * | , = `"));
   OdDbObjectId matched;
   for (const auto& entry : CollectBlocks(database, anyBlock))
     if (entry.first.equalNoCase(name)) {
@@ -390,7 +393,8 @@ bool CVyCustBlockConverterUtilsImpl::ValidateBlockName(OdDbDatabase* database, b
   return true;
 }
 
-OdDbObjectId CVyCustBlockConverterUtilsImpl::GetBlockPreSelection(OdEdCommandContext* context, CVyString* name) const
+OdDbObjectId CVyCustBlockConverterUtilsImpl::GetBlockPreSelection(OdEdCommandContext* context,
+                                                                  CVyString* name) const
 {
   if (name)
     name->empty();
@@ -426,7 +430,8 @@ int CVyCustBlockConverterUtilsImpl::SpecifyBlockInstance(OdEdCommandContext* con
   }
 }
 
-int CVyCustBlockConverterUtilsImpl::SpecifyBlockInstances(OdEdCommandContext* context, const OdDbObjectId& blockId,
+int CVyCustBlockConverterUtilsImpl::SpecifyBlockInstances(OdEdCommandContext* context,
+                                                          const OdDbObjectId& blockId,
                                                           OdArray<OdDbObjectId>& references, bool& all) const
 {
   references.clear();
@@ -437,9 +442,8 @@ int CVyCustBlockConverterUtilsImpl::SpecifyBlockInstances(OdEdCommandContext* co
   for (;;) {
     OdSmartPtr<OdDbSelectionSet> selection;
     try {
-      selection = io->select(OdString(tr("Specify block instances to replace (Enter to specify all instances): ")
-                                        .toStdWString()
-                                        .c_str()));
+      selection = io->select(OdString(
+        tr("Specify block instances to replace (Enter to specify all instances): ").toStdWString().c_str()));
     } catch (const OdEdCancel&) {
       return -5002;
     }
@@ -458,7 +462,8 @@ int CVyCustBlockConverterUtilsImpl::SpecifyBlockInstances(OdEdCommandContext* co
   }
 }
 
-int CVyCustBlockConverterUtilsImpl::InvokeConverterMessageBox(CVyDocument* document, const OdDbObjectId& blockId)
+int CVyCustBlockConverterUtilsImpl::InvokeConverterMessageBox(CVyDocument* document,
+                                                              const OdDbObjectId& blockId)
 {
   if (!NeedConversion(blockId))
     return 0;
@@ -466,9 +471,10 @@ int CVyCustBlockConverterUtilsImpl::InvokeConverterMessageBox(CVyDocument* docum
   CheckBlockId(blockId, &name, false, false);
   if (name.isEmpty())
     name = CVyString(tr("block"));
-  const QString text = tr("Block %1 contains custom block properties.\nEditing the block in-place will break the "
-                          "link to the original definition and create a new block definition.")
-                         .arg(name.toQString());
+  const QString text =
+    tr("Block %1 contains custom block properties.\nEditing the block in-place will break the "
+       "link to the original definition and create a new block definition.")
+      .arg(name.toQString());
   if (!VyConverterMessages::DialogsAllowed()) {
     if (CVyCommandContext* context = document ? document->GetCommandContext() : nullptr)
       write(context, text);

@@ -86,7 +86,8 @@ public:
 };
 
 CVyDlgBConvert::CVyDlgBConvert(OdDbDatabase* database, const OdDbObjectId& preselected, QWidget* parent)
-  : CVyDialog(parent, false, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::Dialog),
+  : CVyDialog(parent, false,
+              Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::Dialog),
     m_impl(new CVyDlgBConvertImpl)
 {
   CVyDlgBConvertImpl& d = *m_impl;
@@ -169,8 +170,8 @@ CVyDlgBConvert::CVyDlgBConvert(OdDbDatabase* database, const OdDbObjectId& prese
   grid->addLayout(instances, 1, 0);
   grid->addLayout(about, 1, 1);
 
-  d.buttons = new CVyQtDialogButtonBox(
-    QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  d.buttons =
+    new CVyQtDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   d.buttons->setObjectName(QStringLiteral("buttons"));
   d.buttons->setCenterButtons(false);
 
@@ -196,7 +197,8 @@ CVyDlgBConvert::CVyDlgBConvert(OdDbDatabase* database, const OdDbObjectId& prese
   d.resetCheck->setChecked(s_reset);
   d.referencesButton->setEnabled(!s_replace);
 
-  connect(d.blockList, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CVyDlgBConvert::OnBlockChanged);
+  connect(d.blockList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &CVyDlgBConvert::OnBlockChanged);
   connect(d.replaceRadio, &QRadioButton::toggled, this, &CVyDlgBConvert::OnReplaceToggled);
   connect(d.nameEdit, &QLineEdit::textChanged, this, &CVyDlgBConvert::OnNewBlockNameChanged);
   connect(d.allCheck, &QCheckBox::toggled, this, &CVyDlgBConvert::OnAllToggled);
@@ -369,9 +371,10 @@ void CVyDlgBConvert::OnReplaceToggled()
     d.allCheck->setChecked(true);
   } else {
     d.nameEdit->setEnabled(true);
-    d.nameEdit->setText(!d.savedName.isEmpty()
-                          ? d.savedName.toQString()
-                          : GetCopyName(d.database, CVyString(d.blockList->currentText()), d.copySuffix).toQString());
+    d.nameEdit->setText(
+      !d.savedName.isEmpty()
+        ? d.savedName.toQString()
+        : GetCopyName(d.database, CVyString(d.blockList->currentText()), d.copySuffix).toQString());
     d.allCheck->setEnabled(true);
   }
   UpdateLabel();
@@ -413,11 +416,11 @@ void CVyDlgBConvert::accept()
     }
   }
   if (d.copyRadio->isChecked() && utils && utils->HasBlock(d.database, name)) {
-    const QString question =
-      QCoreApplication::translate("CVyDialog", "Do you want to replace existing block %1 with new definition?")
-        .arg(name.toQString());
-    if (CVyMessageBox::question(this, VyConverterMessages::Title(), question, QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::Yes) != QMessageBox::Yes) {
+    const QString question = QCoreApplication::translate(
+                               "CVyDialog", "Do you want to replace existing block %1 with new definition?")
+                               .arg(name.toQString());
+    if (CVyMessageBox::question(this, VyConverterMessages::Title(), question,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
       stay();
       return;
     }
@@ -427,7 +430,8 @@ void CVyDlgBConvert::accept()
   CVyDialog::accept();
 }
 
-int CVyCustBlockConverterUtilsImpl::InteractiveGUIConvertion(CVyDocument* document, const OdDbObjectId& preselected,
+int CVyCustBlockConverterUtilsImpl::InteractiveGUIConvertion(CVyDocument* document,
+                                                             const OdDbObjectId& preselected,
                                                              OdDbObjectId* newBlockId)
 {
   if (!VyConverterMessages::DialogsAllowed())
@@ -439,7 +443,8 @@ int CVyCustBlockConverterUtilsImpl::InteractiveGUIConvertion(CVyDocument* docume
   QWidget* parent = VyConverterMessages::Parent();
   const QString title = VyConverterMessages::Title();
   if (CollectBlocks(db, false).empty()) {
-    CVyMessageBox::information(parent, title, VyConverterMessages::tr("The database doesn't contain dynamic blocks."));
+    CVyMessageBox::information(parent, title,
+                               VyConverterMessages::tr("The database doesn't contain dynamic blocks."));
     return 5100;
   }
   CVyDlgBConvert dialog(db, preselected, parent);
@@ -477,21 +482,25 @@ int CVyCustBlockConverterUtilsImpl::InteractiveGUIConvertion(CVyDocument* docume
   unsigned rejected = 0;
   OdDbObjectId newId;
   const int result = VyCustBlockConverter::Convert(context, dialog.GetBlockId(), dialog.GetNewName(),
-                                                   dialog.IsAll() ? nullptr : &chosen, dialog.HasResetRequest(),
-                                                   &newId, &converted, &rejected);
+                                                   dialog.IsAll() ? nullptr : &chosen,
+                                                   dialog.HasResetRequest(), &newId, &converted, &rejected);
   if (result != 5100)
     return result;
   const QString source = dialog.GetSourceName().toQString();
   if (rejected > 0 && converted > 0)
-    CVyMessageBox::warning(
-      parent, title,
-      VyConverterMessages::tr("Block \"%1\" has been converted.\nRejected elements: %2.").arg(source).arg(rejected));
+    CVyMessageBox::warning(parent, title,
+                           VyConverterMessages::tr("Block \"%1\" has been converted.\nRejected elements: %2.")
+                             .arg(source)
+                             .arg(rejected));
   else if (rejected > 0)
     CVyMessageBox::warning(
       parent, title,
-      VyConverterMessages::tr("Block \"%1\" cannot be converted.\nRejected elements: %2.").arg(source).arg(rejected));
+      VyConverterMessages::tr("Block \"%1\" cannot be converted.\nRejected elements: %2.")
+        .arg(source)
+        .arg(rejected));
   else
-    CVyMessageBox::information(parent, title, VyConverterMessages::tr("Block \"%1\" has been converted.").arg(source));
+    CVyMessageBox::information(parent, title,
+                               VyConverterMessages::tr("Block \"%1\" has been converted.").arg(source));
   if (newBlockId)
     *newBlockId = newId;
   if (dialog.HasEditorRequest())

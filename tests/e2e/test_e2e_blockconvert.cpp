@@ -205,8 +205,8 @@ TEST_F(BlockConvertRun, ACopyUnderATakenNameAsksFirstAndNoKeepsThatBlock)
 TEST_F(BlockConvertRun, ReplaceConvertsInPlaceAndASecondRunFindsTheCustomizableBlock)
 {
   const QString saved = file(QStringLiteral("replaced.dxf"));
-  const RunResult result =
-    runScript(doorAndFrame("-CBCONVERT\ndoor\nReplace\n" + saveAs(saved)), QStringLiteral("NoruTestDynBlockFactory.tx"));
+  const RunResult result = runScript(doorAndFrame("-CBCONVERT\ndoor\nReplace\n" + saveAs(saved)),
+                                     QStringLiteral("NoruTestDynBlockFactory.tx"));
   ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   // Replace asks neither a new name nor references.
   EXPECT_FALSE(result.out.contains(QStringLiteral("Specify new block name"))) << result.out.toStdString();
@@ -214,13 +214,16 @@ TEST_F(BlockConvertRun, ReplaceConvertsInPlaceAndASecondRunFindsTheCustomizableB
   EXPECT_TRUE(result.out.contains(QStringLiteral("Converted elements: 6\n"))) << result.out.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("Rejected elements: 0"))) << result.out.toStdString();
 
-  const RunResult reopened = runScript("_OPEN\n" + saved.toUtf8() + "\nNORUTESTCUSTINFO\nNORUTESTPROPERTIES\n12\n",
-                                       QStringLiteral("NoruTestCustBlocks.tx"));
+  const RunResult reopened =
+    runScript("_OPEN\n" + saved.toUtf8() + "\nNORUTESTCUSTINFO\nNORUTESTPROPERTIES\n12\n",
+              QStringLiteral("NoruTestCustBlocks.tx"));
   ASSERT_EQ(reopened.exitCode, 0) << reopened.err.toStdString() << reopened.out.toStdString();
-  for (const char* line : {"reference 1 block Door custom yes master Door", "reference 2 block Door custom yes master Door",
-                           "block *U3 custom yes master Door", "property Distance1 type 5001 units 2 value 10",
-                           "property Visibility1 type 5005 units 0 value All"})
-    EXPECT_TRUE(reopened.out.contains(QString::fromLatin1(line))) << line << "\n" << reopened.out.toStdString();
+  for (const char* line :
+       {"reference 1 block Door custom yes master Door", "reference 2 block Door custom yes master Door",
+        "block *U3 custom yes master Door", "property Distance1 type 5001 units 2 value 10",
+        "property Visibility1 type 5005 units 0 value All"})
+    EXPECT_TRUE(reopened.out.contains(QString::fromLatin1(line))) << line << "\n"
+                                                                  << reopened.out.toStdString();
 
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
@@ -236,10 +239,12 @@ TEST_F(BlockConvertRun, ReplaceConvertsInPlaceAndASecondRunFindsTheCustomizableB
 TEST_F(BlockConvertRun, ACopyWithAllReferencesMovesEveryReferenceToTheCopy)
 {
   const QString saved = file(QStringLiteral("copied.dxf"));
-  const RunResult result = runScript(doorAndFrame("-CBCONVERT\nDoor\nCopy\nDoor Copy\nYes\n\n" + saveAs(saved)),
-                                     QStringLiteral("NoruTestDynBlockFactory.tx"));
+  const RunResult result =
+    runScript(doorAndFrame("-CBCONVERT\nDoor\nCopy\nDoor Copy\nYes\n\n" + saveAs(saved)),
+              QStringLiteral("NoruTestDynBlockFactory.tx"));
   ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
-  EXPECT_TRUE(result.out.contains(QStringLiteral("Specify block instances to replace"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Specify block instances to replace")))
+    << result.out.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("Converted elements: 6"))) << result.out.toStdString();
 
   const RunResult reopened =
@@ -270,7 +275,8 @@ TEST_F(BlockConvertRun, ThePromptsListRefuseAndPickUntilTheyHaveAnAnswer)
     << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("Dynamic block Frame is not found."))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("No valid block instances selected."))) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("Defined blocks:\n  \"Door\" (dynamic)\n  \"Frame\"\n"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("Defined blocks:\n  \"Door\" (dynamic)\n  \"Frame\"\n")))
+    << out.toStdString();
   EXPECT_TRUE(out.contains(
     QStringLiteral("The following characters are not valid in block names: < > / \\ \" : ; ? * | , = `")))
     << out.toStdString();
@@ -282,23 +288,26 @@ TEST_F(BlockConvertRun, ThePromptsListRefuseAndPickUntilTheyHaveAnAnswer)
 // answer, cancels itself and nothing is converted.
 TEST_F(BlockConvertRun, EachCommandOnEachKindOfDrawing)
 {
-  const RunResult empty = runScript("FILEDIA\n0\n-CBCONVERT\nCBCONVERT\n", QStringLiteral("NoruTestDynBlockFactory.tx"));
+  const RunResult empty =
+    runScript("FILEDIA\n0\n-CBCONVERT\nCBCONVERT\n", QStringLiteral("NoruTestDynBlockFactory.tx"));
   ASSERT_EQ(empty.exitCode, 0) << empty.err.toStdString() << empty.out.toStdString();
-  EXPECT_EQ(empty.out.count(QStringLiteral("The database doesn't contain dynamic blocks.")), 2) << empty.out.toStdString();
+  EXPECT_EQ(empty.out.count(QStringLiteral("The database doesn't contain dynamic blocks.")), 2)
+    << empty.out.toStdString();
   EXPECT_FALSE(empty.out.contains(QStringLiteral("Specify"))) << empty.out.toStdString();
 
-  const RunResult prompted =
-    runScript(doorAndFrame("FILEDIA\n0\nCBCONVERT\nDoor\nReplace\n"), QStringLiteral("NoruTestDynBlockFactory.tx"));
+  const RunResult prompted = runScript(doorAndFrame("FILEDIA\n0\nCBCONVERT\nDoor\nReplace\n"),
+                                       QStringLiteral("NoruTestDynBlockFactory.tx"));
   ASSERT_EQ(prompted.exitCode, 0) << prompted.err.toStdString() << prompted.out.toStdString();
   EXPECT_TRUE(prompted.out.contains(QStringLiteral("Specify option [Replace/Copy] <Replace>: Replace")))
     << prompted.out.toStdString();
   EXPECT_TRUE(prompted.out.contains(QStringLiteral("Converted elements: 6"))) << prompted.out.toStdString();
 
-  const RunResult unanswered =
-    runScript(doorAndFrame("FILEDIA\n1\nCBCONVERT\n-CBCONVERT\n?\n"), QStringLiteral("NoruTestDynBlockFactory.tx"));
+  const RunResult unanswered = runScript(doorAndFrame("FILEDIA\n1\nCBCONVERT\n-CBCONVERT\n?\n"),
+                                         QStringLiteral("NoruTestDynBlockFactory.tx"));
   EXPECT_FALSE(unanswered.out.contains(QStringLiteral("Converted elements"))) << unanswered.out.toStdString();
   // The block is still there to convert after the dialog went.
-  EXPECT_TRUE(unanswered.out.contains(QStringLiteral("Defined dynamic blocks:\n  \"Door\""))) << unanswered.out.toStdString();
+  EXPECT_TRUE(unanswered.out.contains(QStringLiteral("Defined dynamic blocks:\n  \"Door\"")))
+    << unanswered.out.toStdString();
 }
 
 // A dynamic block with a base point parameter converts with it: the converted block's lines lie
@@ -307,8 +316,9 @@ TEST_F(BlockConvertRun, EachCommandOnEachKindOfDrawing)
 TEST_F(BlockConvertRun, ABasePointParameterConvertsAndPutsTheBlocksBaseAtItsOrigin)
 {
   const QString saved = file(QStringLiteral("based.dxf"));
-  const RunResult result = runScript("NORUTESTBASEPOINTBLOCK\nGate\n-CBCONVERT\nGate\nReplace\n" + saveAs(saved),
-                                     QStringLiteral("NoruTestDynBlockFactory.tx"));
+  const RunResult result =
+    runScript("NORUTESTBASEPOINTBLOCK\nGate\n-CBCONVERT\nGate\nReplace\n" + saveAs(saved),
+              QStringLiteral("NoruTestDynBlockFactory.tx"));
   ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   // The stretch block's six nodes and the base point.
   EXPECT_TRUE(result.out.contains(QStringLiteral("Converted elements: 7\n"))) << result.out.toStdString();
@@ -321,15 +331,16 @@ TEST_F(BlockConvertRun, ABasePointParameterConvertsAndPutsTheBlocksBaseAtItsOrig
 
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
-  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
-                     "d = ezdxf.readfile(sys.argv[1])\n"
-                     "b = d.blocks.get('Gate')\n"
-                     "print(' '.join('%g,%g' % (e.dxf.start.x, e.dxf.start.y) for e in b if e.dxftype() == 'LINE'))\n"
-                     "for e in d.modelspace():\n"
-                     "    if e.dxftype() == 'INSERT':\n"
-                     "        print('INSERT at %g,%g' % (e.dxf.insert.x, e.dxf.insert.y))\n",
-                     {saved}),
-            (QStringList{QStringLiteral("-2,-3 8,-3 8,2 -2,2"), QStringLiteral("INSERT at 0,0"),
-                         QStringLiteral("INSERT at 20,0"), QStringLiteral("INSERT at 0,20")}));
+  EXPECT_EQ(
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "b = d.blocks.get('Gate')\n"
+             "print(' '.join('%g,%g' % (e.dxf.start.x, e.dxf.start.y) for e in b if e.dxftype() == 'LINE'))\n"
+             "for e in d.modelspace():\n"
+             "    if e.dxftype() == 'INSERT':\n"
+             "        print('INSERT at %g,%g' % (e.dxf.insert.x, e.dxf.insert.y))\n",
+             {saved}),
+    (QStringList{QStringLiteral("-2,-3 8,-3 8,2 -2,2"), QStringLiteral("INSERT at 0,0"),
+                 QStringLiteral("INSERT at 20,0"), QStringLiteral("INSERT at 0,20")}));
 }
 } // namespace

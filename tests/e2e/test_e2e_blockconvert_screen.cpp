@@ -76,7 +76,8 @@ TEST_F(BlockConvertScreenTest, ClosingConvertsNothingAndCopyModeProposesFreeCopy
 {
   if (!screenReady())
     return;
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestDynBlockFactory.tx")}))
+  ASSERT_TRUE(startOnScreen(
+    {QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestDynBlockFactory.tx")}))
     << errors().toStdString();
   m_program.waitForFinished(1500);
   typeLine(QStringLiteral("NORUTESTDYNBLOCKNAMED"));
@@ -87,7 +88,8 @@ TEST_F(BlockConvertScreenTest, ClosingConvertsNothingAndCopyModeProposesFreeCopy
   ASSERT_FALSE(dialog.isEmpty()) << errors().toStdString();
   xscreen::grab(m_shots, QStringLiteral("blockconvert-dialog"));
   ASSERT_TRUE(requestClose(dialog));
-  ASSERT_TRUE(waitForWindow(QStringLiteral("Convert Block"), false).isEmpty()) << "the close request was refused";
+  ASSERT_TRUE(waitForWindow(QStringLiteral("Convert Block"), false).isEmpty())
+    << "the close request was refused";
 
   // Escape after switching to copy mode converts nothing either; the next dialog starts there.
   dialog = openDialog();
@@ -124,7 +126,8 @@ TEST_F(BlockConvertScreenTest, ClosingConvertsNothingAndCopyModeProposesFreeCopy
   // The block itself stays dynamic: neither the close nor Escape converted it in place.
   EXPECT_EQ(blocks, (QStringList{QStringLiteral("Door dynamic"), QStringLiteral("Door - Copy plain"),
                                  QStringLiteral("Door - Copy (2) plain")}))
-    << "see screenshots/blockconvert-*.png\n" << errors().toStdString();
+    << "see screenshots/blockconvert-*.png\n"
+    << errors().toStdString();
 }
 } // namespace
 } // namespace noru::test

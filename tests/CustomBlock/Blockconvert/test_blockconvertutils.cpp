@@ -51,7 +51,8 @@ protected:
   }
   void TearDown() override
   {
-    EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty()) << CVyScriptedAnswers::Leftovers().join(L' ').toStdString();
+    EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty())
+      << CVyScriptedAnswers::Leftovers().join(L' ').toStdString();
     CVyScriptedAnswers::Clear();
     OdDbEvalGraph::forgetDatabase(m_db.get());
     m_db.release();
@@ -113,17 +114,21 @@ TEST_F(ConverterUtilsTest, BlockNamesAreCheckedOneRuleAtATimeAndTakeTheDrawingsS
   for (const Case& c : cases) {
     SCOPED_TRACE(QString::fromWCharArray(c.typed).toStdString());
     std::vector<CVyString> written;
-    const CVyCustBlockConverterUtilsImpl::Writer writer = [&written](const CVyString& t) { written.push_back(t); };
+    const CVyCustBlockConverterUtilsImpl::Writer writer = [&written](const CVyString& t) {
+      written.push_back(t);
+    };
     CVyString name(c.typed);
     OdDbObjectId found = door.references[0];
-    EXPECT_EQ(m_utils.ValidateBlockName(m_db, c.anyBlock, name, &found, c.withSource ? door.block : OdDbObjectId(),
-                                        &writer, nullptr),
+    EXPECT_EQ(m_utils.ValidateBlockName(m_db, c.anyBlock, name, &found,
+                                        c.withSource ? door.block : OdDbObjectId(), &writer, nullptr),
               c.valid);
     EXPECT_EQ(name.toQString(), QString::fromWCharArray(c.nameAfter));
     if (c.valid) {
       EXPECT_TRUE(written.empty());
-      EXPECT_EQ(found, m_utils.HasBlock(m_db, name) ? OdDbBlockTablePtr(m_db->getBlockTableId().safeOpenObject())->getAt(name.toOdString())
-                                                    : OdDbObjectId());
+      EXPECT_EQ(found,
+                m_utils.HasBlock(m_db, name)
+                  ? OdDbBlockTablePtr(m_db->getBlockTableId().safeOpenObject())->getAt(name.toOdString())
+                  : OdDbObjectId());
     } else {
       ASSERT_EQ(written.size(), 1u);
       EXPECT_EQ(written[0].toQString(), QString::fromUtf8(c.message));
@@ -150,16 +155,19 @@ TEST_F(ConverterUtilsTest, ListingsNameDynamicBlocksOnceAndMarkThemAmongAllBlock
       shown << line.toQString();
     return shown;
   };
-  EXPECT_EQ(lines(false), (QStringList{QStringLiteral("\nDefined dynamic blocks:"), QStringLiteral("\n  \"Door\"")}));
-  EXPECT_EQ(lines(true), (QStringList{QStringLiteral("\nDefined blocks:"), QStringLiteral("\n  \"Door\" (dynamic)"),
-                                      QStringLiteral("\n  \"Frame\"")}));
+  EXPECT_EQ(lines(false),
+            (QStringList{QStringLiteral("\nDefined dynamic blocks:"), QStringLiteral("\n  \"Door\"")}));
+  EXPECT_EQ(lines(true),
+            (QStringList{QStringLiteral("\nDefined blocks:"), QStringLiteral("\n  \"Door\" (dynamic)"),
+                         QStringLiteral("\n  \"Frame\"")}));
 }
 
 TEST_F(ConverterUtilsTest, ResettingADefinitionDropsItsGraphDictionaryEntriesAndDynamicBlockData)
 {
   OdDynBlockFactory factory(m_db);
   const OdDynBlockFactoryResult door = factory.makeStretchBlock(L"Door", 1, 1);
-  const wchar_t* const apps[] = {L"AcDbBlockRepETag", L"ACAD", L"AcDbDynamicBlockGUID", L"AcDbDynamicBlockTrueName",
+  const wchar_t* const apps[] = {L"AcDbBlockRepETag",          L"ACAD",
+                                 L"AcDbDynamicBlockGUID",      L"AcDbDynamicBlockTrueName",
                                  L"AcDbDynamicBlockTrueName2", L"KeepMe"};
   {
     OdDbSymbolTablePtr table = m_db->getRegAppTableId().safeOpenObject(OdDb::kForWrite);
@@ -187,7 +195,8 @@ TEST_F(ConverterUtilsTest, ResettingADefinitionDropsItsGraphDictionaryEntriesAnd
   EXPECT_TRUE(door.representations[0].isErased());
   OdDbBlockTableRecordPtr block = door.block.safeOpenObject();
   for (const wchar_t* app : apps)
-    EXPECT_EQ(block->xData(app).isNull(), OdString(app) != L"KeepMe") << QString::fromWCharArray(app).toStdString();
+    EXPECT_EQ(block->xData(app).isNull(), OdString(app) != L"KeepMe")
+      << QString::fromWCharArray(app).toStdString();
   if (!block->extensionDictionary().isNull()) {
     OdDbDictionaryPtr xdict = block->extensionDictionary().safeOpenObject();
     EXPECT_TRUE(xdict->getAt(L"AcDbDynamicBlockRoundTripPurgePreventer").isNull());
@@ -219,8 +228,10 @@ TEST_F(ConvertDialogTest, CopyNamesTakeTheFirstFreeNumber)
 {
   plainBlock(L"Door - Copy");
   plainBlock(L"Door - Copy (2)");
-  EXPECT_EQ(CVyDlgBConvert::GetCopyName(m_db, L"Door", L" - Copy").toQString(), QStringLiteral("Door - Copy (3)"));
-  EXPECT_EQ(CVyDlgBConvert::GetCopyName(m_db, L"Gate", L" - Copy").toQString(), QStringLiteral("Gate - Copy"));
+  EXPECT_EQ(CVyDlgBConvert::GetCopyName(m_db, L"Door", L" - Copy").toQString(),
+            QStringLiteral("Door - Copy (3)"));
+  EXPECT_EQ(CVyDlgBConvert::GetCopyName(m_db, L"Gate", L" - Copy").toQString(),
+            QStringLiteral("Gate - Copy"));
 }
 
 TEST_F(ConvertDialogTest, TheFirstDialogReplacesAndCopyModeProposesAFreeName)
@@ -349,10 +360,11 @@ TEST_F(ConvertDialogTest, ClosingOrCancellingAnswersZeroAndPickingHidesWithItsOw
                                                                 return d->result();
                                                               }});
   EXPECT_EQ(dialog.exec(), 0);
-  CVyScriptedAnswers::Push(QStringLiteral("CVyDlgBConvert"), {0, QVariant(), [](QDialog* d) {
-                                                                d->findChild<QToolButton*>(QStringLiteral("blockButton"))->click();
-                                                                return d->result();
-                                                              }});
+  CVyScriptedAnswers::Push(QStringLiteral("CVyDlgBConvert"),
+                           {0, QVariant(), [](QDialog* d) {
+                              d->findChild<QToolButton*>(QStringLiteral("blockButton"))->click();
+                              return d->result();
+                            }});
   EXPECT_EQ(dialog.exec(), CVyDlgBConvert::kPickBlock);
 }
 } // namespace

@@ -44,7 +44,8 @@ int makeDynamicBlock(OdEdCommandContext* context)
                    .arg(made.references.size())
                    .arg(made.representations.size()));
   } catch (const OdError& error) {
-    say(context, QStringLiteral("dynamic block not made: ") + QString::fromStdWString(error.description().str()));
+    say(context,
+        QStringLiteral("dynamic block not made: ") + QString::fromStdWString(error.description().str()));
     return RTERROR;
   }
   return RTNORM;
@@ -77,7 +78,8 @@ int makeNamedDynamicBlock(OdEdCommandContext* context, bool withBasePoint)
                    .arg(made.references.size())
                    .arg(made.representations.size()));
   } catch (const OdError& error) {
-    say(context, QStringLiteral("dynamic block not made: ") + QString::fromStdWString(error.description().str()));
+    say(context,
+        QStringLiteral("dynamic block not made: ") + QString::fromStdWString(error.description().str()));
     return RTERROR;
   }
   return RTNORM;
