@@ -25,6 +25,7 @@
 #include "VyDlgBConvert.h"
 #include "cvyscriptedanswers.h"
 #include "cvytestutils.h"
+#include "support/fakesystemservices.h"
 
 #include "../Custblocks/custblocktestsupport.h"
 
@@ -202,6 +203,52 @@ TEST_F(ConverterUtilsTest, ResettingADefinitionDropsItsGraphDictionaryEntriesAnd
     EXPECT_TRUE(xdict->getAt(L"AcDbDynamicBlockRoundTripPurgePreventer").isNull());
     EXPECT_TRUE(xdict->getAt(L"ACAD_ENHANCEDBLOCK").isNull());
   }
+}
+
+// Before a block is edited in place: nothing to ask for a block that needs no conversion; OK edits
+// it as it is, Cancel and a box closed any other way leave it, Convert converts it in place and
+// says how that went. Without dialogs the question is a line and the conversion follows.
+TEST_F(ConverterUtilsTest, TheQuestionBeforeAnInPlaceEditAndTheMessagesOfItsConversion)
+{
+  noru::test::FakeSystemServices hub;
+  noru::test::SystemServicesScope scope(&hub);
+  OdDynBlockFactory factory(m_db);
+  const OdDynBlockFactoryResult door = factory.makeStretchBlock(L"Door", 1, 0);
+  const OdDbObjectId plain = plainBlock(L"Frame");
+  const bool gui = CVyTestUtils::IsGUIEnabled();
+  CVyTestUtils::SetGUIEnabled(false);
+  CVyScriptedAnswers::ClearDefaultedQuestions();
+  const QString box = CVyScriptedAnswers::kMessageBox;
+
+  EXPECT_EQ(m_utils.InvokeConverterMessageBox(nullptr, plain), 0);
+  CVyScriptedAnswers::PushResult(box, QMessageBox::Ok);
+  EXPECT_EQ(m_utils.InvokeConverterMessageBox(nullptr, door.block), 1);
+  CVyScriptedAnswers::PushResult(box, QMessageBox::Cancel);
+  EXPECT_EQ(m_utils.InvokeConverterMessageBox(nullptr, door.block), 2);
+  // Unanswered, the box takes Cancel: closing it converts nothing.
+  EXPECT_EQ(m_utils.InvokeConverterMessageBox(nullptr, door.block), 2);
+  EXPECT_TRUE(m_utils.NeedConversion(door.block));
+
+  CVyScriptedAnswers::ClearDefaultedQuestions();
+  CVyScriptedAnswers::PushResult(box, 0, QStringLiteral("Convert"));
+  EXPECT_EQ(m_utils.InvokeConverterMessageBox(nullptr, door.block), 0);
+  // No converter is attached here, so each of the block's seven nodes is rejected.
+  const QStringList told = CVyScriptedAnswers::DefaultedQuestions();
+  ASSERT_EQ(told.size(), 1) << told.join(L'\n').toStdString();
+  EXPECT_TRUE(told[0].contains(QStringLiteral("Block Door cannot be converted.\nRejected elements: 7.")))
+    << told[0].toStdString();
+  EXPECT_FALSE(m_utils.NeedConversion(door.block));
+
+  // Without dialogs (and without a document for the question's line): the conversion and its counts
+  // as lines.
+  const OdDynBlockFactoryResult gate = factory.makeStretchBlock(L"Gate", 1, 0);
+  hub.hostServices->setFILEDIA(false);
+  hub.writtenLines.clear();
+  EXPECT_EQ(m_utils.InvokeConverterMessageBox(nullptr, gate.block), 0);
+  EXPECT_EQ(hub.writtenLines,
+            (QStringList{QStringLiteral("Converted elements: 0"), QStringLiteral("Rejected elements: 7")}));
+  hub.hostServices->setFILEDIA(true);
+  CVyTestUtils::SetGUIEnabled(gui);
 }
 
 class ConvertDialogTest : public ConverterUtilsTest
