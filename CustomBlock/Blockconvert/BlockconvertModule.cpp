@@ -7,20 +7,6 @@
 
 using namespace VyCustBlockConverter;
 
-namespace
-{
-int notBuiltYet(OdEdCommandContext* context)
-{
-  // The conversion's prompts are not part of this build: say so rather than pretend it ran.
-  if (context && context->userIO())
-    context->userIO()->putString(OdString(L"Block conversion is not available in this build."));
-  return -5001;
-}
-} // namespace
-
-int CVyCommandBConvert::Execute(OdEdCommandContext* context) { return notBuiltYet(context); }
-int CVyQtCommandBConvert::Execute(OdEdCommandContext* context) { return notBuiltYet(context); }
-
 CBlockconvertModule::~CBlockconvertModule()
 {
   // Unloading disables first; this only covers a module destroyed without it.
@@ -48,6 +34,8 @@ void CBlockconvertModule::initApp()
   // Parameters, then actions, then grips; each class registered before its converter is attached.
   PointParameterConverter::rxInit();
   m_pointParameter.InitPE();
+  BasepointParameterConverter::rxInit();
+  m_basepointParameter.InitPE();
   LinearParameterConverter::rxInit();
   m_linearParameter.InitPE();
   RotationParameterConverter::rxInit();
@@ -156,6 +144,8 @@ void CBlockconvertModule::uninitApp()
   RotationParameterConverter::rxUninit();
   m_linearParameter.UninitPE();
   LinearParameterConverter::rxUninit();
+  m_basepointParameter.UninitPE();
+  BasepointParameterConverter::rxUninit();
   m_pointParameter.UninitPE();
   PointParameterConverter::rxUninit();
   OdDbBlockGripExpr::desc()->delX(ElementConverter::desc());

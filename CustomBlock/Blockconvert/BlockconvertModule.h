@@ -7,25 +7,30 @@
 #include "StaticRxObject.h"
 #include "VyCustBlockConverterUtilsImpl.h"
 #include "VyActionConverters.h"
+#include "VyBasepointParameterConverter.h"
 #include "VyElementConverter.h"
 #include "VyGripConverters.h"
 #include "VyParameterConverters.h"
 #include "cvycommand.h"
 
+// "-CBCONVERT": a dynamic block converted through prompts (VyConvertCommands.cpp).
 class CVyCommandBConvert : public CVyCommand
 {
 public:
+  CVyCommandBConvert();
   const OdString groupName() const override { return OdString(L"BLOCKCONVERT"); }
   const OdString globalName() const override { return OdString(L"-CBCONVERT"); }
+  const OdString localName() const override;
   int GetHelpId() const override { return 1378; }
   int Execute(OdEdCommandContext* context) override;
 };
 
-class CVyQtCommandBConvert : public CVyCommand
+// "CBCONVERT": the same through the "Convert Block" dialog, or the prompts when no dialog may show.
+class CVyQtCommandBConvert : public CVyCommandBConvert
 {
 public:
-  const OdString groupName() const override { return OdString(L"BLOCKCONVERT"); }
   const OdString globalName() const override { return OdString(L"CBCONVERT"); }
+  const OdString localName() const override;
   int GetHelpId() const override { return 1377; }
   int Execute(OdEdCommandContext* context) override;
 };
@@ -47,6 +52,7 @@ private:
   OdStaticRxObject<CVyQtCommandBConvert> m_qtCommandBConvert;
   OdStaticRxObject<VyCustBlockConverter::DummyConverter> m_dummyConverter;
   OdStaticRxObject<VyCustBlockConverter::PointParameterConverter> m_pointParameter;
+  OdStaticRxObject<VyCustBlockConverter::BasepointParameterConverter> m_basepointParameter;
   OdStaticRxObject<VyCustBlockConverter::LinearParameterConverter> m_linearParameter;
   OdStaticRxObject<VyCustBlockConverter::RotationParameterConverter> m_rotationParameter;
   OdStaticRxObject<VyCustBlockConverter::PolarParameterConverter> m_polarParameter;

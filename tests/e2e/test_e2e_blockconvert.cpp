@@ -74,18 +74,6 @@ TEST_F(BlockConvertRun, ADynamicBlockMadeByTheAddInSavesWithItsDefinitionAndRefe
                          QStringLiteral("INSERT DYNDOOR 4 20,0"), QStringLiteral("INSERT *U 4 0,20")}));
 }
 
-// The conversion's prompts are not built yet: a typed conversion fails as such, and a batch run
-// stops on it with a failure rather than going on as if it had converted.
-TEST_F(BlockConvertRun, ATypedConversionFailsOpenlyAndEndsTheBatchRunWithAFailure)
-{
-  const RunResult result =
-    runScript("-CBCONVERT\nNORUTESTDYNBLOCK\n", QStringLiteral("NoruTestDynBlockFactory.tx"));
-  EXPECT_NE(result.exitCode, 0) << result.out.toStdString();
-  EXPECT_TRUE(result.out.contains(QStringLiteral("Block conversion is not available in this build.")))
-    << result.out.toStdString();
-  EXPECT_FALSE(result.out.contains(QStringLiteral("dynamic block DYNDOOR"))) << result.out.toStdString();
-}
-
 // Inside the running program: the module's commands, converter classes and host interface are
 // there from the start table, all gone when it is unloaded, and back when it is loaded again.
 TEST_F(BlockConvertRun, UnloadingTheModuleLeavesNoCommandClassOrInterfaceBehind)
@@ -150,5 +138,209 @@ TEST_F(BlockConvertRun, ADynamicBlockSavedInOneRunConvertsInTheNext)
             (QStringList{QStringLiteral("graph False"), QStringLiteral("guid False"),
                          QStringLiteral("representations 0"), QStringLiteral("INSERT DYNDOOR -"),
                          QStringLiteral("INSERT DYNDOOR -"), QStringLiteral("INSERT *U -")}));
+}
+
+// The prompts of a run, one answer a line, after a dynamic block "Door" (two references and a
+// representation with its reference) and a plain block "Frame" (one reference) are made.
+QByteArray doorAndFrame(const QByteArray& rest)
+{
+  return "NORUTESTDYNBLOCKNAMED\nDoor\nNORUTESTPLAINBLOCK\nFrame\n" + rest;
+}
+
+QByteArray saveAs(const QString& path) { return "_SAVEAS\nDXF\n2018\n" + path.toUtf8() + "\n"; }
+
+// Each block of the drawing that is no layout: its name (anonymous ones as "*U"), its lines, and
+// which of the dynamic-block data it still has; then each reference with the block it shows.
+const char* const kBlocksAndReferences =
+  "import sys, ezdxf\n"
+  "d = ezdxf.readfile(sys.argv[1])\n"
+  "apps = ['AcDbBlockRepETag', 'ACAD', 'AcDbDynamicBlockGUID', 'AcDbDynamicBlockTrueName',\n"
+  "        'AcDbDynamicBlockTrueName2', 'AcDbBlockRepBTag']\n"
+  "def short(n):\n"
+  "    return '*U' if n.startswith('*U') else n\n"
+  "rows = []\n"
+  "for b in d.blocks:\n"
+  "    if b.name.startswith('*') and not b.name.startswith('*U'):\n"
+  "        continue\n"
+  "    r = b.block_record\n"
+  "    x = r.get_extension_dict() if r.has_extension_dict else None\n"
+  "    data = [a for a in apps if r.has_xdata(a)]\n"
+  "    if x is not None and 'ACAD_ENHANCEDBLOCK' in x:\n"
+  "        data.append('graph')\n"
+  "    rows.append('block %s lines %d %s' % (short(b.name), len([e for e in b if e.dxftype() == 'LINE']),\n"
+  "                ','.join(data) or '-'))\n"
+  "for row in sorted(rows):\n"
+  "    print(row)\n"
+  "for e in d.modelspace():\n"
+  "    if e.dxftype() == 'INSERT':\n"
+  "        print('INSERT %s at %g,%g' % (short(e.dxf.name), e.dxf.insert.x, e.dxf.insert.y))\n";
+
+// A copy asked for under the name of a block the drawing has asks first whether to replace it;
+// No keeps that block and asks the name again, and a new name then makes a copy that no
+// reference shows, since "No" moves none.
+TEST_F(BlockConvertRun, ACopyUnderATakenNameAsksFirstAndNoKeepsThatBlock)
+{
+  const RunResult result = runScript(doorAndFrame("-CBCONVERT\ndoor\nCopy\nframe\nNo\nDoorCopy\nNo\n" +
+                                                  saveAs(file(QStringLiteral("out.dxf")))),
+                                     QStringLiteral("NoruTestDynBlockFactory.tx"));
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(
+    QStringLiteral("Do you want to replace existing block Frame with new definition? [Yes/No] <No>: No")))
+    << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Converted elements: 6"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Rejected elements: 0"))) << result.out.toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_EQ(runEzdxf(kBlocksAndReferences, {file(QStringLiteral("out.dxf"))}),
+            (QStringList{QStringLiteral("block *U lines 4 AcDbBlockRepBTag"),
+                         QStringLiteral("block Door lines 4 AcDbDynamicBlockGUID,graph"),
+                         QStringLiteral("block DoorCopy lines 4 -"), QStringLiteral("block Frame lines 1 -"),
+                         QStringLiteral("INSERT Door at 0,0"), QStringLiteral("INSERT Door at 20,0"),
+                         QStringLiteral("INSERT *U at 0,20"), QStringLiteral("INSERT Frame at 0,40")}));
+}
+
+// "Replace" converts the block in place under its own name, typed in any case: the drawing saved
+// keeps the block and its references without any dynamic-block data, and a second run that
+// opens it finds every reference a customizable one of the block, with its rows.
+TEST_F(BlockConvertRun, ReplaceConvertsInPlaceAndASecondRunFindsTheCustomizableBlock)
+{
+  const QString saved = file(QStringLiteral("replaced.dxf"));
+  const RunResult result = runScript(doorAndFrame("-CBCONVERT\ndoor\nReplace\n" + saveAs(saved)),
+                                     QStringLiteral("NoruTestDynBlockFactory.tx"));
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  // Replace asks neither a new name nor references.
+  EXPECT_FALSE(result.out.contains(QStringLiteral("Specify new block name"))) << result.out.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("Replace block instances"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Converted elements: 6\n"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Rejected elements: 0"))) << result.out.toStdString();
+
+  const RunResult reopened =
+    runScript("_OPEN\n" + saved.toUtf8() + "\nNORUTESTCUSTINFO\nNORUTESTPROPERTIES\n12\n",
+              QStringLiteral("NoruTestCustBlocks.tx"));
+  ASSERT_EQ(reopened.exitCode, 0) << reopened.err.toStdString() << reopened.out.toStdString();
+  for (const char* line :
+       {"reference 1 block Door custom yes master Door", "reference 2 block Door custom yes master Door",
+        "block *U3 custom yes master Door", "property Distance1 type 5001 units 2 value 10",
+        "property Visibility1 type 5005 units 0 value All"})
+    EXPECT_TRUE(reopened.out.contains(QString::fromLatin1(line))) << line << "\n"
+                                                                  << reopened.out.toStdString();
+
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_EQ(runEzdxf(kBlocksAndReferences, {saved}),
+            (QStringList{QStringLiteral("block *U lines 4 -"), QStringLiteral("block Door lines 4 -"),
+                         QStringLiteral("block Frame lines 1 -"), QStringLiteral("INSERT Door at 0,0"),
+                         QStringLiteral("INSERT Door at 20,0"), QStringLiteral("INSERT *U at 0,20"),
+                         QStringLiteral("INSERT Frame at 0,40")}));
+}
+
+// A copy with "Yes" at the references and Enter at their selection moves every reference, the
+// representation's too, to the copy; the block itself stays dynamic.
+TEST_F(BlockConvertRun, ACopyWithAllReferencesMovesEveryReferenceToTheCopy)
+{
+  const QString saved = file(QStringLiteral("copied.dxf"));
+  const RunResult result =
+    runScript(doorAndFrame("-CBCONVERT\nDoor\nCopy\nDoor Copy\nYes\n\n" + saveAs(saved)),
+              QStringLiteral("NoruTestDynBlockFactory.tx"));
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Specify block instances to replace")))
+    << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Converted elements: 6"))) << result.out.toStdString();
+
+  const RunResult reopened =
+    runScript("_OPEN\n" + saved.toUtf8() + "\nNORUTESTCUSTINFO\n", QStringLiteral("NoruTestCustBlocks.tx"));
+  ASSERT_EQ(reopened.exitCode, 0) << reopened.err.toStdString() << reopened.out.toStdString();
+  QStringList masters;
+  for (const QString& line : reopened.out.split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("reference ")))
+      masters << line.section(QLatin1String(" master "), 1);
+  EXPECT_EQ(masters, (QStringList{QStringLiteral("Door Copy"), QStringLiteral("Door Copy"),
+                                  QStringLiteral("Door Copy"), QStringLiteral("-")}))
+    << reopened.out.toStdString();
+}
+
+// The block prompt: "?" lists only the dynamic blocks, a name of none is refused and asked again,
+// Enter picks a reference instead (a pick that hits nothing asks again); the new name prompt
+// lists every block with its mark on Enter and refuses a name with a colon.
+TEST_F(BlockConvertRun, ThePromptsListRefuseAndPickUntilTheyHaveAnAnswer)
+{
+  const RunResult result =
+    runScript(doorAndFrame("-CBCONVERT\n?\nFrame\n\n100,100\n25,0\nCopy\n\nDo:or\nDoor2\nNo\n"),
+              QStringLiteral("NoruTestDynBlockFactory.tx"));
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  const QString out = result.out;
+  const int listed = out.indexOf(QLatin1String("Defined dynamic blocks:"));
+  ASSERT_GE(listed, 0) << out.toStdString();
+  EXPECT_TRUE(out.mid(listed).startsWith(QLatin1String("Defined dynamic blocks:\n  \"Door\"\n")))
+    << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("Dynamic block Frame is not found."))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("No valid block instances selected."))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("Defined blocks:\n  \"Door\" (dynamic)\n  \"Frame\"\n")))
+    << out.toStdString();
+  EXPECT_TRUE(out.contains(
+    QStringLiteral("The following characters are not valid in block names: < > / \\ \" : ; ? * | , = `")))
+    << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("Converted elements: 6"))) << out.toStdString();
+}
+
+// On a drawing without dynamic blocks both commands say so before any prompt; with no dialogs
+// CBCONVERT asks what -CBCONVERT asks; with dialogs on, a batch run's dialog, which nobody can
+// answer, cancels itself and nothing is converted.
+TEST_F(BlockConvertRun, EachCommandOnEachKindOfDrawing)
+{
+  const RunResult empty =
+    runScript("FILEDIA\n0\n-CBCONVERT\nCBCONVERT\n", QStringLiteral("NoruTestDynBlockFactory.tx"));
+  ASSERT_EQ(empty.exitCode, 0) << empty.err.toStdString() << empty.out.toStdString();
+  EXPECT_EQ(empty.out.count(QStringLiteral("The database doesn't contain dynamic blocks.")), 2)
+    << empty.out.toStdString();
+  EXPECT_FALSE(empty.out.contains(QStringLiteral("Specify"))) << empty.out.toStdString();
+
+  const RunResult prompted = runScript(doorAndFrame("FILEDIA\n0\nCBCONVERT\nDoor\nReplace\n"),
+                                       QStringLiteral("NoruTestDynBlockFactory.tx"));
+  ASSERT_EQ(prompted.exitCode, 0) << prompted.err.toStdString() << prompted.out.toStdString();
+  EXPECT_TRUE(prompted.out.contains(QStringLiteral("Specify option [Replace/Copy] <Replace>: Replace")))
+    << prompted.out.toStdString();
+  EXPECT_TRUE(prompted.out.contains(QStringLiteral("Converted elements: 6"))) << prompted.out.toStdString();
+
+  const RunResult unanswered = runScript(doorAndFrame("FILEDIA\n1\nCBCONVERT\n-CBCONVERT\n?\n"),
+                                         QStringLiteral("NoruTestDynBlockFactory.tx"));
+  EXPECT_FALSE(unanswered.out.contains(QStringLiteral("Converted elements"))) << unanswered.out.toStdString();
+  // The block is still there to convert after the dialog went.
+  EXPECT_TRUE(unanswered.out.contains(QStringLiteral("Defined dynamic blocks:\n  \"Door\"")))
+    << unanswered.out.toStdString();
+}
+
+// A dynamic block with a base point parameter converts with it: the converted block's lines lie
+// with the base point at the block's origin, its references stay where they were, and a second
+// run finds them customizable.
+TEST_F(BlockConvertRun, ABasePointParameterConvertsAndPutsTheBlocksBaseAtItsOrigin)
+{
+  const QString saved = file(QStringLiteral("based.dxf"));
+  const RunResult result =
+    runScript("NORUTESTBASEPOINTBLOCK\nGate\n-CBCONVERT\nGate\nReplace\n" + saveAs(saved),
+              QStringLiteral("NoruTestDynBlockFactory.tx"));
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  // The stretch block's six nodes and the base point.
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Converted elements: 7\n"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Rejected elements: 0"))) << result.out.toStdString();
+
+  const RunResult reopened =
+    runScript("_OPEN\n" + saved.toUtf8() + "\nNORUTESTCUSTINFO\n", QStringLiteral("NoruTestCustBlocks.tx"));
+  ASSERT_EQ(reopened.exitCode, 0) << reopened.err.toStdString() << reopened.out.toStdString();
+  EXPECT_EQ(reopened.out.count(QStringLiteral("custom yes master Gate")), 3) << reopened.out.toStdString();
+
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_EQ(
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "b = d.blocks.get('Gate')\n"
+             "print(' '.join('%g,%g' % (e.dxf.start.x, e.dxf.start.y) for e in b if e.dxftype() == 'LINE'))\n"
+             "for e in d.modelspace():\n"
+             "    if e.dxftype() == 'INSERT':\n"
+             "        print('INSERT at %g,%g' % (e.dxf.insert.x, e.dxf.insert.y))\n",
+             {saved}),
+    (QStringList{QStringLiteral("-2,-3 8,-3 8,2 -2,2"), QStringLiteral("INSERT at 0,0"),
+                 QStringLiteral("INSERT at 20,0"), QStringLiteral("INSERT at 0,20")}));
 }
 } // namespace

@@ -127,10 +127,44 @@ public:
   virtual bool NeedConversion(const OdDbObjectId& blockId) = 0;
   // Converts the document's block in place, without asking.
   virtual void FastConvertion(CVyDocument* document, const OdDbObjectId& blockId) = 0;
+  // Before a block is edited in place: 0 convert it first (done), 1 edit it as it is (its link
+  // to the dynamic definition breaks), 2 cancel. Without the module nothing needs asking.
+  virtual int InvokeConverterMessageBox(CVyDocument* /*document*/, const OdDbObjectId& /*blockId*/) { return 0; }
+  // The conversion commands' bodies: on the command line, and through the dialog (the command
+  // line when no dialogs may show). A result code; newBlockId, when given, gets the result.
+  virtual int InteractiveConvertion(CVyDocument* /*document*/, const OdDbObjectId& /*preselected*/,
+                                    OdDbObjectId* /*newBlockId*/)
+  {
+    return -5001;
+  }
+  virtual int InteractiveGUIConvertion(CVyDocument* /*document*/, const OdDbObjectId& /*preselected*/,
+                                       OdDbObjectId* /*newBlockId*/)
+  {
+    return -5001;
+  }
+  // Drops the dynamic-block data of a definition or of one of its representations.
+  virtual void ResetDynBlockAndRemoveCustomization(const OdDbObjectId& /*blockId*/) {}
 
 protected:
   CVyCustBlockConverterUtils();
   virtual ~CVyCustBlockConverterUtils();
   CVyCustBlockConverterUtils(const CVyCustBlockConverterUtils&) = delete;
   CVyCustBlockConverterUtils& operator=(const CVyCustBlockConverterUtils&) = delete;
+};
+
+// The block editor's service, implemented by the module that provides the block editor; Get()
+// answers null while none is loaded.
+class COREKERNEL_EXPORT CVyBlockEditorUtils
+{
+public:
+  static CVyBlockEditorUtils* Get();
+
+  // Opens the block editor on the block in the document; newSession: a session of its own.
+  virtual bool OpenBlockEditor(CVyDocument* document, const OdDbObjectId& blockId, bool newSession) = 0;
+
+protected:
+  CVyBlockEditorUtils();
+  virtual ~CVyBlockEditorUtils();
+  CVyBlockEditorUtils(const CVyBlockEditorUtils&) = delete;
+  CVyBlockEditorUtils& operator=(const CVyBlockEditorUtils&) = delete;
 };

@@ -28,3 +28,18 @@ CVyCustBlockConverterUtils::~CVyCustBlockConverterUtils()
   CVyCustBlockConverterUtils* self = this;
   g_converter.compare_exchange_strong(self, nullptr);
 }
+
+namespace
+{
+std::atomic<CVyBlockEditorUtils*> g_blockEditor{nullptr};
+} // namespace
+
+CVyBlockEditorUtils* CVyBlockEditorUtils::Get() { return g_blockEditor.load(); }
+
+CVyBlockEditorUtils::CVyBlockEditorUtils() { g_blockEditor.store(this); }
+
+CVyBlockEditorUtils::~CVyBlockEditorUtils()
+{
+  CVyBlockEditorUtils* self = this;
+  g_blockEditor.compare_exchange_strong(self, nullptr);
+}
