@@ -18,9 +18,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -265,7 +267,7 @@ void CVyDlgValueSetList::OnItemChanged(QListWidgetItem* item)
   OdArray<double> typed;
   // One value: a list typed into a row is not a value.
   if (!ParseValues(item->text(), typed) || typed.size() != 1) {
-    UpdateList();
+    RefillAfterEdit(false, 0);
     return;
   }
   const double n = typed[0];
@@ -277,14 +279,47 @@ void CVyDlgValueSetList::OnItemChanged(QListWidgetItem* item)
       kept.append(v);
   kept.append(n);
   WriteList(kept);
-  UpdateList();
+  RefillAfterEdit(true, n);
+}
+
+void CVyDlgValueSetList::RefillAfterEdit(bool select, double value)
+{
+  // The row's editor is still committing when the item changes; refilling the list then would
+  // delete the editor under the view. The refill waits until the view has closed it.
+  QPointer<CVyDlgValueSetList> self(this);
+  QTimer::singleShot(0, this, [self, select, value] {
+    if (!self)
+      return;
+    for (int row = 0; row < self->listWidget->count(); ++row)
+      if (self->listWidget->indexWidget(self->listWidget->model()->index(row, 0))) {
+        self->RefillAfterEdit(select, value);
+        return;
+      }
+    self->UpdateList();
+    if (select)
+      self->SelectValue(value);
+  });
+}
+
+void CVyDlgValueSetList::SelectValue(double value)
+{
   // The stored value may be normalised; the row is found by the value as stored.
+  double wanted = value;
+  bool exact = false;
   OdArray<double> stored;
-  ValueSet()->GetList(stored);
-  double wanted = n;
+  if (const CVyCustBlockParameterValueInfo* info = ValueSet())
+    info->GetList(stored);
   for (double v : stored)
-    if (v == n || (IsAngle() && sameValue(v, std::fmod(std::fmod(n, 2 * M_PI) + 2 * M_PI, 2 * M_PI))))
-      wanted = v;
+    exact = exact || v == value;
+  if (!exact && IsAngle()) {
+    const double turn = 2 * M_PI;
+    const double normal = std::fmod(std::fmod(value, turn) + turn, turn);
+    for (double v : stored)
+      if (sameValue(v, normal)) {
+        wanted = v;
+        break;
+      }
+  }
   listWidget->clearSelection();
   for (int row = 0; row < listWidget->count(); ++row) {
     QListWidgetItem* candidate = listWidget->item(row);

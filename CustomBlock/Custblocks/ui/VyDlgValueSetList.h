@@ -80,6 +80,9 @@ private:
   // Every comma-separated part as a number, or false when one is empty or does not convert.
   bool ParseValues(const QString& text, OdArray<double>& values) const;
   void WriteList(const OdArray<double>& values);
+  // Refills the list once the row's editor is closed and, when asked, selects the value's row.
+  void RefillAfterEdit(bool select, double value);
+  void SelectValue(double value);
   void KeepGeometry();
 
   CVyDocument* m_document = nullptr;

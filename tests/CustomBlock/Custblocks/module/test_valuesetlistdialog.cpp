@@ -8,6 +8,7 @@
 #include "VyCustBlockParameterValueInfo.h"
 #include "VyCustBlockRotationParameter.h"
 #include "VyDlgValueSetList.h"
+#include "VyListWidgetAdvancedDelegate.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -72,7 +73,7 @@ protected:
   // Shown and active, as a modal run is, so that its shortcuts and focus work offscreen.
   static void showActive(CVyDlgValueSetList& dialog)
   {
-    showActive(dialog);
+    dialog.show();
     QApplication::setActiveWindow(&dialog);
   }
   static void type(CVyDlgValueSetList& dialog, const QString& text)
@@ -87,11 +88,11 @@ protected:
     dialog.listWidget->editItem(item);
     QLineEdit* editor = dialog.listWidget->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->selectedText(), item->text()) << "the editor opens with its text selected";
     editor->setText(text);
     QTest::keyClick(editor, Qt::Key_Return);
-    // The delegate commits on a queued call.
-    QApplication::processEvents();
+    // The delegate commits on a queued call, and the list is refilled once the editor closed.
+    for (int i = 0; i < 5; ++i)
+      QApplication::processEvents();
   }
 
   CVyDatabaseImplPtr drawing;
@@ -186,6 +187,25 @@ TEST_F(ValueSetListDialogTest, EditingARowReplacesItsValueOrRestoresIt)
 
   editRow(dialog, 3, QStringLiteral("5"));
   EXPECT_EQ(stored(), (std::vector<double>{5, 10, 25})) << "a value already listed merges";
+}
+
+TEST_F(ValueSetListDialogTest, TheInPlaceEditorStartsSelectedAndCoversTheRowRightOfTheIcon)
+{
+  CVyDlgValueSetList dialog(document, parameter, 0, nullptr, false);
+  showActive(dialog);
+  QAbstractItemDelegate* delegate = dialog.listWidget->itemDelegate();
+  ASSERT_NE(qobject_cast<CVyListWidgetAdvancedDelegate*>(delegate), nullptr);
+  const QModelIndex index = dialog.listWidget->model()->index(0, 0);
+  QLineEdit editor(dialog.listWidget->viewport());
+  delegate->setEditorData(&editor, index);
+  EXPECT_EQ(editor.selectedText(), QStringLiteral("5"));
+  QStyleOptionViewItem option;
+  option.rect = dialog.listWidget->visualRect(index);
+  option.rect.setWidth(10);
+  delegate->updateEditorGeometry(&editor, option, index);
+  const QRect row = dialog.listWidget->visualRect(index);
+  EXPECT_EQ(editor.geometry().right(), row.right());
+  EXPECT_EQ(editor.geometry().top(), row.top());
 }
 
 TEST_F(ValueSetListDialogTest, TheContextMenuOffersWhatTheSelectionAllows)
