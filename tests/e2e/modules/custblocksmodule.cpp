@@ -41,6 +41,8 @@
 //                      "custom distance|angle|other NAME = V"; with kind distance or angle, the
 //                      first such row set to value: "set KIND V taken|refused", then "parameter
 //                      KIND holds P" (the parameter's own value); "." sets nothing
+//   NORUTESTSTATELIST  "states S1, S2, ... editor N" of the visibility element of the block the
+//                      active document's session edits, also on stderr with "noru-test: "
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -80,6 +82,7 @@
 #include "VyCustBlockEditorHelper.h"
 #include "VyCustBlockScaleAction.h"
 #include "VyPropertyBlockPE.h"
+#include "VyCustBlockContext.h"
 #include "VyCustBlockParameterValueInfo.h"
 #include "cvyproperties.h"
 #include "cvyaccessors.h"
@@ -674,6 +677,27 @@ int customRows(OdEdCommandContext* context)
   return RTNORM;
 }
 
+int stateList(OdEdCommandContext* context)
+{
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyCustBlockContext* session = service && document ? service->GetContext(document) : nullptr;
+  if (!session)
+    return RTERROR;
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(session->GetGraphId(false).openObject().get());
+  CVyCustBlockVisibilityParameterPtr states;
+  for (int id : graph.isNull() ? CVyIntArray() : graph->GetAllNodeIds())
+    if (states.isNull())
+      states = CVyCustBlockVisibilityParameter::cast(graph->GetNode(id).get());
+  if (states.isNull())
+    return RTERROR;
+  QStringList names;
+  for (unsigned i = 0; i < states->GetStateCount(); ++i)
+    names << text(states->GetStateName(i));
+  tell(context, QStringLiteral("states %1 editor %2").arg(names.join(QStringLiteral(", "))).arg(states->GetBlockEditorState()));
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -701,7 +725,8 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTROWSBLOCK"), makeRowsBlock),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTCUSTOMROWS"), customRows)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTCUSTOMROWS"), customRows),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTATELIST"), stateList)};
   }
 
 };
