@@ -115,6 +115,10 @@ CVyDlgValueSetList::CVyDlgValueSetList(CVyDocument* document, const CVyCustBlock
     resize(s_DialogSize);
     move(s_DialogPosition);
   }
+  // OK, Cancel and Help close the dialog also when it is inert, so that it never traps the user.
+  connect(buttonBox, &QDialogButtonBox::accepted, this, &CVyDlgValueSetList::accept);
+  connect(buttonBox, &QDialogButtonBox::rejected, this, &CVyDlgValueSetList::reject);
+  connect(buttonBox, &QDialogButtonBox::helpRequested, this, &CVyDialog::Help);
   if (!IsListValueSet())
     return;
   ValueSet()->GetList(m_original);
@@ -140,9 +144,6 @@ CVyDlgValueSetList::CVyDlgValueSetList(CVyDocument* document, const CVyCustBlock
   QShortcut* done = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_Return), lineEdit);
   done->setContext(Qt::WidgetShortcut);
   connect(done, &QShortcut::activated, this, &CVyDlgValueSetList::accept);
-  connect(buttonBox, &QDialogButtonBox::accepted, this, &CVyDlgValueSetList::accept);
-  connect(buttonBox, &QDialogButtonBox::rejected, this, &CVyDlgValueSetList::reject);
-  connect(buttonBox, &QDialogButtonBox::helpRequested, this, &CVyDialog::Help);
   if (QPushButton* ok = buttonBox->button(QDialogButtonBox::Ok))
     ok->setAutoDefault(true);
   lineEdit->setFocus();

@@ -9,9 +9,11 @@
 #include "VyCustBlockRotationParameter.h"
 #include "VyDlgValueSetList.h"
 #include "VyListWidgetAdvancedDelegate.h"
+#include "cvyqtdialogbuttonbox.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -311,6 +313,11 @@ TEST_F(ValueSetListDialogTest, ANonListValueSetLeavesTheDialogInert)
   EXPECT_EQ(parameter->GetValueInfo(0)->GetLimitType(), VI::kLimitNone);
   CVyDlgValueSetList outOfRange(document, parameter, 7, nullptr, true);
   EXPECT_EQ(outOfRange.listWidget->count(), 0);
+  // Its OK still closes it.
+  outOfRange.show();
+  outOfRange.buttonBox->button(QDialogButtonBox::Ok)->click();
+  EXPECT_FALSE(outOfRange.isVisible());
+  EXPECT_EQ(outOfRange.result(), QDialog::Accepted);
 }
 
 TEST_F(ValueSetListDialogTest, TheLastSizeAndPositionComeBackAtTheNextOpening)
