@@ -21,8 +21,9 @@ protected:
   }
 };
 
-#define EXPECT_SAID(result, text) \
-  EXPECT_TRUE(said(result).contains(text)) << QString(text).toStdString() << " in\n" << said(result).toStdString()
+#define EXPECT_SAID(result, text)                                                    \
+  EXPECT_TRUE(said(result).contains(text)) << QString(text).toStdString() << " in\n" \
+                                           << said(result).toStdString()
 
 TEST_F(CustBlockDialogCommandsRunTest, TheDialogCommandsAnswerInAndOutsideASessionWithoutWaiting)
 {

@@ -24,7 +24,8 @@ print('made')
 QRect geometryOf(const QString& window)
 {
   QProcess xdo;
-  xdo.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+  xdo.start(QStringLiteral("xdotool"),
+            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
   if (!xdo.waitForFinished(5000))
     return QRect();
   int x = 0, y = 0, w = 0, h = 0;
@@ -106,7 +107,11 @@ protected:
       else
         edges.emplace_back(y, y);
     }
-    m_found = QStringLiteral("dialog %1,%2 %3x%4, edges").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+    m_found = QStringLiteral("dialog %1,%2 %3x%4, edges")
+                .arg(box.x())
+                .arg(box.y())
+                .arg(box.width())
+                .arg(box.height());
     for (const auto& e : edges)
       m_found += QStringLiteral(" %1-%2").arg(e.first).arg(e.second);
     if (2 * n + 1 >= static_cast<int>(edges.size()))
@@ -131,7 +136,11 @@ protected:
       else
         edges.emplace_back(x, x);
     }
-    m_found = QStringLiteral("dialog %1,%2 %3x%4, row edges").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+    m_found = QStringLiteral("dialog %1,%2 %3x%4, row edges")
+                .arg(box.x())
+                .arg(box.y())
+                .arg(box.width())
+                .arg(box.height());
     for (const auto& e : edges)
       m_found += QStringLiteral(" %1-%2").arg(e.first).arg(e.second);
     // A button is two frame edges, or one wide run where the default button is filled.
@@ -157,8 +166,8 @@ TEST_F(CustBlockDialogsScreenTest, VisibilityStatesAddByARealClickAndCancelTakes
   if (!screenReady())
     return;
   makeDrawing(kEmpty, QStringLiteral("start.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                             QStringLiteral("start.dxf")}))
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"),
+                             QStringLiteral("NoruTestCustBlocks.tx"), QStringLiteral("start.dxf")}))
     << errors().toStdString();
   typeLine(QStringLiteral("NORUTESTGRIPBLOCK"));
   typeLine(QStringLiteral("Window"));

@@ -11,13 +11,14 @@ namespace
 using namespace noru::test;
 
 class CustBlockPropertiesRunTest : public CustBlocksModuleRunTest
-{
-};
+{};
 
-#define EXPECT_SAID(result, text) \
-  EXPECT_TRUE(said(result).contains(text)) << QString(text).toStdString() << " in\n" << said(result).toStdString()
+#define EXPECT_SAID(result, text)                                                    \
+  EXPECT_TRUE(said(result).contains(text)) << QString(text).toStdString() << " in\n" \
+                                           << said(result).toStdString()
 
-TEST_F(CustBlockPropertiesRunTest, ScaledCustomRowsReadAndWriteDistancesScaledAndAnglesNotAndTheSavedDrawingKeepsThem)
+TEST_F(CustBlockPropertiesRunTest,
+       ScaledCustomRowsReadAndWriteDistancesScaledAndAnglesNotAndTheSavedDrawingKeepsThem)
 {
   OdDbDatabasePtr db = newDrawing();
   save(db, QStringLiteral("rows.dxf"));

@@ -63,8 +63,8 @@ const CVyCustBlockPropertyDescription* customRow(const CVyPropertyDescription* d
 // ---------------------------------------------------------------------------------------------
 // One custom row
 
-std::vector<CVyCustBlockPropertyDescription*> CVyCustBlockPropertyDescription::Create(
-  const CVyCustBlockParameter* parameter)
+std::vector<CVyCustBlockPropertyDescription*>
+CVyCustBlockPropertyDescription::Create(const CVyCustBlockParameter* parameter)
 {
   std::vector<CVyCustBlockPropertyDescription*> rows;
   if (!parameter || !parameter->IsPropertyVisible() || !parameter->IsVisible())
@@ -108,7 +108,8 @@ std::vector<CVyCustBlockPropertyDescription*> CVyCustBlockPropertyDescription::C
   return rows;
 }
 
-CVyVariant CVyCustBlockPropertyDescription::GetValue(const CVyCustBlockParameter* parameter, double scale) const
+CVyVariant CVyCustBlockPropertyDescription::GetValue(const CVyCustBlockParameter* parameter,
+                                                     double scale) const
 {
   if (!parameter || m_valueIndex >= parameter->GetValueInfoCount())
     return CVyVariant();
@@ -142,8 +143,10 @@ CVyVariant CVyCustBlockPropertyDescription::GetValue(const CVyCustBlockParameter
     const CVyCustBlockFlipParameter* flip = CVyCustBlockFlipParameter::cast(parameter).get();
     if (!flip)
       return CVyVariant();
-    choices.Add(CVyVariantCollectionElement(CVyVariant(CVyString(QString::fromWCharArray(flip->GetNotFlippedStateName().c_str()))), 0));
-    choices.Add(CVyVariantCollectionElement(CVyVariant(CVyString(QString::fromWCharArray(flip->GetFlippedStateName().c_str()))), 1));
+    choices.Add(CVyVariantCollectionElement(
+      CVyVariant(CVyString(QString::fromWCharArray(flip->GetNotFlippedStateName().c_str()))), 0));
+    choices.Add(CVyVariantCollectionElement(
+      CVyVariant(CVyString(QString::fromWCharArray(flip->GetFlippedStateName().c_str()))), 1));
     choices.SetCurrentIndex(integer && current->getInt32() != 0 ? 1 : 0);
     return CVyVariant(choices);
   }
@@ -153,7 +156,8 @@ CVyVariant CVyCustBlockPropertyDescription::GetValue(const CVyCustBlockParameter
       return CVyVariant();
     for (unsigned i = 0; i < states->GetStateCount(); ++i)
       choices.Add(CVyVariantCollectionElement(
-        CVyVariant(CVyString(QString::fromWCharArray(states->GetStateName(i).c_str()))), static_cast<int>(i)));
+        CVyVariant(CVyString(QString::fromWCharArray(states->GetStateName(i).c_str()))),
+        static_cast<int>(i)));
     choices.SetCurrentIndex(integer ? current->getInt32() : 0);
     return CVyVariant(choices);
   }
@@ -163,8 +167,9 @@ CVyVariant CVyCustBlockPropertyDescription::GetValue(const CVyCustBlockParameter
       return CVyVariant();
     const int rows = static_cast<int>(lookup->GetStateCount());
     for (int i = 0; i < rows; ++i)
-      choices.Add(CVyVariantCollectionElement(
-        CVyVariant(CVyString(QString::fromWCharArray(lookup->GetStateName(static_cast<unsigned>(i)).c_str()))), i));
+      choices.Add(CVyVariantCollectionElement(CVyVariant(CVyString(QString::fromWCharArray(
+                                                lookup->GetStateName(static_cast<unsigned>(i)).c_str()))),
+                                              i));
     if (lookup->GetCurrentState() < 0) {
       choices.Add(CVyVariantCollectionElement(
         CVyVariant(CVyString(QString::fromWCharArray(lookup->GetUnmatchedStateName().c_str()))), rows));
@@ -246,7 +251,8 @@ CVyPropertyBase* CVyPropertyBlockInstancePE::GetOriginal() const
     return predecessor;
   // Nothing on the class itself: what a parent class answers (the entities' extension, if any).
   OdRxClass* parent = OdDbBlockReference::desc() ? OdDbBlockReference::desc()->myParent() : nullptr;
-  OdRxObjectPtr inherited = parent && CVyPropertyBase::desc() ? parent->getX(CVyPropertyBase::desc()) : OdRxObjectPtr();
+  OdRxObjectPtr inherited =
+    parent && CVyPropertyBase::desc() ? parent->getX(CVyPropertyBase::desc()) : OdRxObjectPtr();
   CVyPropertyBase* base = CVyPropertyBase::cast(inherited.get()).get();
   return base == this ? nullptr : base;
 }
@@ -258,7 +264,8 @@ CVyString CVyPropertyBlockInstancePE::GetClassName(OdRxObject* object)
 }
 
 void CVyPropertyBlockInstancePE::GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*& container,
-                                                  OdRxClass* objectClass, OdRxClass* extensionClass, bool flag)
+                                                  OdRxClass* objectClass, OdRxClass* extensionClass,
+                                                  bool flag)
 {
   // The base would list the wrapped extension's rows; the listing below does, before the custom ones.
   GetPropertyNamesDynamicImpl(object, container, objectClass, extensionClass, flag);
@@ -273,9 +280,9 @@ CVyPropertyBase* CVyPropertyBlockInstancePE::GetPropertyPEOverride(OdRxObject* o
     try {
       const OdDbObjectId blockId = reference->blockTableRecord();
       CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
-      CVyDbCustBlockStoragePtr storage =
-        service && blockId.database() ? service->GetStorage(blockId.database(), OdDb::kForRead, false)
-                                      : CVyDbCustBlockStoragePtr();
+      CVyDbCustBlockStoragePtr storage = service && blockId.database()
+                                           ? service->GetStorage(blockId.database(), OdDb::kForRead, false)
+                                           : CVyDbCustBlockStoragePtr();
       if (!storage.isNull() && storage->IsBlockCustomizable(blockId))
         return this;
     } catch (const OdError&) {
@@ -285,7 +292,8 @@ CVyPropertyBase* CVyPropertyBlockInstancePE::GetPropertyPEOverride(OdRxObject* o
   return GetOriginal();
 }
 
-void CVyPropertyBlockInstancePE::GetPropertyNamesDynamic(OdRxObject* object, CVyPropertiesContainerImpl*& container)
+void CVyPropertyBlockInstancePE::GetPropertyNamesDynamic(OdRxObject* object,
+                                                         CVyPropertiesContainerImpl*& container)
 {
   if (container && container->GetCount() > 0)
     AddCustomRows(object, container, OdDbBlockReference::desc(), desc());
@@ -295,8 +303,8 @@ void CVyPropertyBlockInstancePE::GetPropertyNamesDynamic(OdRxObject* object, CVy
 
 void CVyPropertyBlockInstancePE::GetPropertyNamesDynamicImpl(OdRxObject* object,
                                                              CVyPropertiesContainerImpl*& container,
-                                                             OdRxClass* objectClass, OdRxClass* extensionClass,
-                                                             bool flag)
+                                                             OdRxClass* objectClass,
+                                                             OdRxClass* extensionClass, bool flag)
 {
   // The wrapped extension's rows first, listed straight into the container (it creates or fills
   // it), so that the rows it owns stay owned once.
@@ -325,7 +333,8 @@ void CVyPropertyBlockInstancePE::AddCustomRows(OdRxObject* object, CVyProperties
     return;
   try {
     std::unique_ptr<CVyCustBlockEditorHelper> helper(service->CreateEditorHelper(reference));
-    CVyDbCustBlockGraphPtr graph = helper ? helper->GetRepresentation(OdDb::kForRead) : CVyDbCustBlockGraphPtr();
+    CVyDbCustBlockGraphPtr graph =
+      helper ? helper->GetRepresentation(OdDb::kForRead) : CVyDbCustBlockGraphPtr();
     if (graph.isNull())
       return;
     std::vector<CVyCustBlockParameterPtr> parameters;
@@ -352,9 +361,8 @@ void CVyPropertyBlockInstancePE::AddCustomRows(OdRxObject* object, CVyProperties
   }
 }
 
-CVyVariant CVyPropertyBlockInstancePE::GetDynamicPropertyCustomBlock(OdRxObject* object,
-                                                                    const CVyPropertyDescription* description,
-                                                                    const CVyVariant&)
+CVyVariant CVyPropertyBlockInstancePE::GetDynamicPropertyCustomBlock(
+  OdRxObject* object, const CVyPropertyDescription* description, const CVyVariant&)
 {
   OdDbBlockReference* reference = OdDbBlockReference::cast(object).get();
   const CVyCustBlockPropertyDescription* row = customRow(description);
@@ -363,10 +371,12 @@ CVyVariant CVyPropertyBlockInstancePE::GetDynamicPropertyCustomBlock(OdRxObject*
     return CVyVariant();
   try {
     std::unique_ptr<CVyCustBlockEditorHelper> helper(service->CreateEditorHelper(reference));
-    CVyDbCustBlockGraphPtr graph = helper ? helper->GetRepresentation(OdDb::kForRead) : CVyDbCustBlockGraphPtr();
+    CVyDbCustBlockGraphPtr graph =
+      helper ? helper->GetRepresentation(OdDb::kForRead) : CVyDbCustBlockGraphPtr();
     if (graph.isNull())
       return CVyVariant();
-    CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(graph->GetNode(row->GetElementId()).get());
+    CVyCustBlockParameterPtr parameter =
+      CVyCustBlockParameter::cast(graph->GetNode(row->GetElementId()).get());
     return row->GetValue(parameter.get(), scaleOf(reference));
   } catch (const OdError&) {
     return CVyVariant();
@@ -374,8 +384,8 @@ CVyVariant CVyPropertyBlockInstancePE::GetDynamicPropertyCustomBlock(OdRxObject*
 }
 
 int CVyPropertyBlockInstancePE::SetDynamicPropertyCustomBlock(OdRxObject* object,
-                                                             const CVyPropertyDescription* description,
-                                                             const CVyVariant& value, const CVyVariant&)
+                                                              const CVyPropertyDescription* description,
+                                                              const CVyVariant& value, const CVyVariant&)
 {
   OdDbBlockReference* reference = OdDbBlockReference::cast(object).get();
   const CVyCustBlockPropertyDescription* row = customRow(description);
@@ -387,10 +397,12 @@ int CVyPropertyBlockInstancePE::SetDynamicPropertyCustomBlock(OdRxObject* object
     {
       // The helper's end evaluates the graph and stores the reference's state, taken or not.
       std::unique_ptr<CVyCustBlockEditorHelper> helper(service->CreateEditorHelper(reference));
-      CVyDbCustBlockGraphPtr graph = helper ? helper->GetRepresentation(OdDb::kForWrite) : CVyDbCustBlockGraphPtr();
+      CVyDbCustBlockGraphPtr graph =
+        helper ? helper->GetRepresentation(OdDb::kForWrite) : CVyDbCustBlockGraphPtr();
       if (graph.isNull())
         return kRefused;
-      CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(graph->GetNode(row->GetElementId()).get());
+      CVyCustBlockParameterPtr parameter =
+        CVyCustBlockParameter::cast(graph->GetNode(row->GetElementId()).get());
       taken = row->SetValue(parameter.get(), value, scaleOf(reference));
     }
     return taken ? kTaken : kRefused;
@@ -399,8 +411,8 @@ int CVyPropertyBlockInstancePE::SetDynamicPropertyCustomBlock(OdRxObject* object
   }
 }
 
-bool CVyPropertyBlockInstancePE::IsDynamicPropertyCustomBlockReadOnly(OdRxObject*,
-                                                                      const CVyPropertyDescription* description)
+bool CVyPropertyBlockInstancePE::IsDynamicPropertyCustomBlockReadOnly(
+  OdRxObject*, const CVyPropertyDescription* description)
 {
   const CVyCustBlockPropertyDescription* row = customRow(description);
   return !row || row->IsDescriptionReadOnly();

@@ -68,11 +68,13 @@ public:
   void GetPropertyNamesDynamicImpl(OdRxObject* object, CVyPropertiesContainerImpl*& container,
                                    OdRxClass* objectClass, OdRxClass* extensionClass, bool flag) override;
 
-  static CVyVariant GetDynamicPropertyCustomBlock(OdRxObject* object, const CVyPropertyDescription* description,
+  static CVyVariant GetDynamicPropertyCustomBlock(OdRxObject* object,
+                                                  const CVyPropertyDescription* description,
                                                   const CVyVariant& extra);
   static int SetDynamicPropertyCustomBlock(OdRxObject* object, const CVyPropertyDescription* description,
                                            const CVyVariant& value, const CVyVariant& extra);
-  static bool IsDynamicPropertyCustomBlockReadOnly(OdRxObject* object, const CVyPropertyDescription* description);
+  static bool IsDynamicPropertyCustomBlockReadOnly(OdRxObject* object,
+                                                   const CVyPropertyDescription* description);
 
 private:
   void AddCustomRows(OdRxObject* object, CVyPropertiesContainerImpl*& container, OdRxClass* objectClass,

@@ -29,7 +29,8 @@ CVyDocument* sessionDocument(const char* englishName)
   if (service && document && service->IsBEDITActive(document))
     return document;
   if (service)
-    service->AlertCommandIsAllowedInsideEditorOnly(document, CVyString(QString::fromLatin1(englishName)), true);
+    service->AlertCommandIsAllowedInsideEditorOnly(document, CVyString(QString::fromLatin1(englishName)),
+                                                   true);
   return nullptr;
 }
 

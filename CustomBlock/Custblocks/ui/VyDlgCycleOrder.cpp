@@ -93,7 +93,8 @@ void Ui_CVyDlgCycleOrder::retranslateUi(CVyDialog* dialog)
 }
 
 CVyDlgCycleOrder::CVyDlgCycleOrder(CVyDocument* document, QWidget* parent)
-  : CVyDialog(parent, false, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+  : CVyDialog(parent, false,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
     m_document(document)
 {
   setupUi(this);
@@ -128,7 +129,10 @@ CVyDlgCycleOrder::CVyDlgCycleOrder(CVyDocument* document, QWidget* parent)
 
 CVyDlgCycleOrder::~CVyDlgCycleOrder() = default;
 
-bool CVyDlgCycleOrder::IsValid() const { return !VyCustBlockEditedGraph(m_document, OdDb::kForRead).isNull(); }
+bool CVyDlgCycleOrder::IsValid() const
+{
+  return !VyCustBlockEditedGraph(m_document, OdDb::kForRead).isNull();
+}
 
 QString CVyDlgCycleOrder::GripText(const CVyDbCustBlockGraph* graph, int gripId)
 {
@@ -200,8 +204,9 @@ void CVyDlgCycleOrder::OnActivate()
     return;
   const CVyIntArray order = graph->GetCyclingOrder(false);
   auto gripAt = [&](int row) {
-    return row >= 0 && row < static_cast<int>(order.size()) ? CVyCustBlockGrip::cast(graph->GetNode(order[row]).get())
-                                                             : CVyCustBlockGripPtr();
+    return row >= 0 && row < static_cast<int>(order.size())
+             ? CVyCustBlockGrip::cast(graph->GetNode(order[row]).get())
+             : CVyCustBlockGripPtr();
   };
   bool allOn = true;
   for (int row : rows) {

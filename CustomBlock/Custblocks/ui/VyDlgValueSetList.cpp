@@ -103,7 +103,8 @@ void Ui_CVyDlgValueSetList::retranslateUi(CVyDialog* dialog)
 
 CVyDlgValueSetList::CVyDlgValueSetList(CVyDocument* document, const CVyCustBlockParameterPtr& parameter,
                                        unsigned valueSetIndex, QWidget* parent, bool undoOnCancel)
-  : CVyDialog(parent, false, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+  : CVyDialog(parent, false,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
     m_document(document), m_parameter(parameter), m_valueSetIndex(valueSetIndex), m_undoOnCancel(undoOnCancel)
 {
   setupUi(this);
@@ -219,7 +220,10 @@ void CVyDlgValueSetList::UpdateList()
   }
 }
 
-void CVyDlgValueSetList::OnSelectionChanged() { pbDelete->setEnabled(!listWidget->selectedItems().isEmpty()); }
+void CVyDlgValueSetList::OnSelectionChanged()
+{
+  pbDelete->setEnabled(!listWidget->selectedItems().isEmpty());
+}
 
 bool CVyDlgValueSetList::ParseValues(const QString& text, OdArray<double>& values) const
 {
@@ -228,7 +232,8 @@ bool CVyDlgValueSetList::ParseValues(const QString& text, OdArray<double>& value
     const QString trimmed = part.trimmed();
     if (trimmed.isEmpty())
       return false;
-    OdResBufPtr rb = CVyCustBlockUtilsImpl::ConvertStringToResbuf(OdString(trimmed.toStdWString().c_str()), type);
+    OdResBufPtr rb =
+      CVyCustBlockUtilsImpl::ConvertStringToResbuf(OdString(trimmed.toStdWString().c_str()), type);
     if (rb.isNull() || !std::isfinite(rb->getDouble()))
       return false;
     values.append(rb->getDouble());
@@ -380,8 +385,8 @@ void CVyDlgValueSetList::OnContextMenu(const QPoint& point)
 
 void CVyDlgValueSetList::keyPressEvent(QKeyEvent* event)
 {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier &&
-      focusWidget() == lineEdit) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier && focusWidget() == lineEdit) {
     event->accept();
     return;
   }

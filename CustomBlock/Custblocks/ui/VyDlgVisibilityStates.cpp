@@ -281,7 +281,8 @@ void CVyDlgVisibilityStates::UpdateStates()
   if (CVyCustBlockVisibilityParameterPtr parameter = GetParameter(OdDb::kForRead, graph)) {
     const unsigned editorState = parameter->GetBlockEditorState();
     for (unsigned i = 0; i < parameter->GetStateCount(); ++i)
-      listWidget->addItem(new QListWidgetItem(i == editorState ? active : blank, qText(parameter->GetStateName(i))));
+      listWidget->addItem(
+        new QListWidgetItem(i == editorState ? active : blank, qText(parameter->GetStateName(i))));
   }
   m_updating = false;
   OnSelectionChanged();
@@ -334,7 +335,8 @@ void CVyDlgVisibilityStates::OnActivate()
   m_updating = true;
   if (QListWidgetItem* was = listWidget->item(old))
     was->setIcon(VyCustBlockBlankIcon());
-  listWidget->item(rows.first())->setIcon(VyCustBlockMarkIcon(QStringLiteral(":/images/shared/activate.png")));
+  listWidget->item(rows.first())
+    ->setIcon(VyCustBlockMarkIcon(QStringLiteral(":/images/shared/activate.png")));
   m_updating = false;
   OnSelectionChanged();
 }

@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-CVyListWidgetAdvancedDelegate::CVyListWidgetAdvancedDelegate(QListWidget* parent) : QStyledItemDelegate(parent) {}
+CVyListWidgetAdvancedDelegate::CVyListWidgetAdvancedDelegate(QListWidget* parent)
+  : QStyledItemDelegate(parent)
+{}
 
 void CVyListWidgetAdvancedDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {

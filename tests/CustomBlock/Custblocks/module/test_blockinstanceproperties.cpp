@@ -69,10 +69,7 @@ protected:
   {
     return OdDbBlockReference::cast(reference.openObject(mode).get());
   }
-  void scale(double x, double y, double z)
-  {
-    open()->setScaleFactors(OdGeScale3d(x, y, z));
-  }
+  void scale(double x, double y, double z) { open()->setScaleFactors(OdGeScale3d(x, y, z)); }
   std::unique_ptr<CVyPropertiesContainerImpl> list()
   {
     OdDbBlockReferencePtr ref = open();
@@ -86,7 +83,8 @@ protected:
         found.push_back(row);
     return found;
   }
-  const CVyCustBlockPropertyDescription* row(const CVyPropertiesContainerImpl* rows, int element, unsigned index = 0)
+  const CVyCustBlockPropertyDescription* row(const CVyPropertiesContainerImpl* rows, int element,
+                                             unsigned index = 0)
   {
     for (auto* r : custom(rows))
       if (r->GetElementId() == element && r->GetValueIndex() == index)
@@ -230,7 +228,8 @@ TEST_F(BlockInstancePropertiesTest, WritesOfNoUseAreRefusedAndChangeNothing)
   const Row table[] = {
     {"empty value", distance, CVyVariant()},
     {"text for a distance", distance, CVyVariant(CVyString(QStringLiteral("wide")))},
-    {"choice of a list the value set has not", distance, CVyVariant(CVyVariantCollectionElement(CVyVariant(), 0))},
+    {"choice of a list the value set has not", distance,
+     CVyVariant(CVyVariantCollectionElement(CVyVariant(), 0))},
     {"not a number", distance, CVyVariant(std::nan(""))},
     {"a number for a flip state", mirror, CVyVariant(1.0)},
   };

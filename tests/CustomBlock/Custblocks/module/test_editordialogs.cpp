@@ -159,9 +159,9 @@ TEST_F(EditorDialogTest, TheVisibilityButtonsFollowTheSelectionAndTheActiveState
     bool activate, rename, remove, up, down;
   };
   const Row table[] = {
-    {{}, false, false, false, false, false},     {{1}, false, true, false, true, true},
-    {{0}, true, true, true, false, true},        {{2}, true, true, true, true, false},
-    {{0, 2}, false, false, true, false, false},  {{0, 1}, false, false, false, false, false},
+    {{}, false, false, false, false, false},    {{1}, false, true, false, true, true},
+    {{0}, true, true, true, false, true},       {{2}, true, true, true, true, false},
+    {{0, 2}, false, false, true, false, false}, {{0, 1}, false, false, false, false, false},
   };
   for (const Row& row : table) {
     dialog.listWidget->clearSelection();
@@ -427,7 +427,8 @@ TEST_F(CycleOrderTest, TheRowsAreTheGripsInCyclingOrderWithTheirParametersNames)
   ASSERT_TRUE(dialog.IsValid());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Base Point Cycling"));
   EXPECT_EQ(dialog.GetHelpId(), 1376);
-  EXPECT_EQ(dialog.pbMoveDown->toolTip(), QStringLiteral("MMoves the selected grip down in the cycling order"));
+  EXPECT_EQ(dialog.pbMoveDown->toolTip(),
+            QStringLiteral("MMoves the selected grip down in the cycling order"));
   const std::vector<int> ids = order();
   ASSERT_EQ(dialog.listWidget->count(), static_cast<int>(ids.size()));
   EXPECT_EQ(ids.size(), 4u);

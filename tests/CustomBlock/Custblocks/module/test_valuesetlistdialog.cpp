@@ -129,12 +129,9 @@ TEST_F(ValueSetListDialogTest, TypedValuesAreAddedOnlyWhenEveryPartConverts)
     bool cleared;
   };
   const Row cases[] = {
-    {"20, 30,40", {5, 10, 20, 30, 40}, true},
-    {"50,,60", {5, 10, 20, 30, 40}, false},
-    {"50,", {5, 10, 20, 30, 40}, false},
-    {"fifty", {5, 10, 20, 30, 40}, false},
-    {"", {5, 10, 20, 30, 40}, false},
-    {"20.00000000001", {5, 10, 20, 30, 40}, true},
+    {"20, 30,40", {5, 10, 20, 30, 40}, true}, {"50,,60", {5, 10, 20, 30, 40}, false},
+    {"50,", {5, 10, 20, 30, 40}, false},      {"fifty", {5, 10, 20, 30, 40}, false},
+    {"", {5, 10, 20, 30, 40}, false},         {"20.00000000001", {5, 10, 20, 30, 40}, true},
     {" 7 ", {5, 7, 10, 20, 30, 40}, true},
   };
   for (const Row& row : cases) {
