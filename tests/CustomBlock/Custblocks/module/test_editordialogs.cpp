@@ -217,6 +217,24 @@ TEST_F(EditorDialogTest, ARenameInPlaceIsStoredTrimmedOrRefusedWithTheWarning)
   }
 }
 
+TEST_F(EditorDialogTest, F2OpensTheRowEditorAndItsCommitRenamesTheState)
+{
+  CVyDlgVisibilityStates dialog(document, nullptr);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  select(dialog.listWidget, {1});
+  dialog.listWidget->setFocus();
+  QTest::keyClick(dialog.listWidget, Qt::Key_F2);
+  QLineEdit* editor = shownEditor(dialog.listWidget);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->selectedText(), QStringLiteral("B"));
+  EXPECT_FALSE(dialog.listWidget->item(1)->flags() & Qt::ItemIsEditable) << "editable only while renamed";
+  editor->setText(QStringLiteral("Bee"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(stateList(), (std::vector<std::string>{"A*", "Bee"}));
+}
+
 TEST_F(EditorDialogTest, TheNewStateDialogRefusesEmptyAndTakenNames)
 {
   CVyDbCustBlockGraphPtr g;
