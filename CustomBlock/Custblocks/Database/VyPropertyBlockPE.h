@@ -13,8 +13,5 @@ public:
   static OdRxClass* GetBasePEClass() { return desc(); }
 };
 
-class CUSTBLOCKS_EXPORT CVyPropertyBlockInstancePE : public OdRxObject
-{
-public:
-  ODRX_DECLARE_MEMBERS(CVyPropertyBlockInstancePE);
-};
+// The block references' extension (Properties/VyBlockInstancePE.h).
+#include "VyBlockInstancePE.h"

@@ -49,6 +49,8 @@ protected:
     CVyDbCustBlockActionEntity::rxInit();
     CVyDbCustBlockMoveActionEntity::rxInit();
     CVyPropertyBlockEditorEntityPE::rxInit();
+    // The block references' extension is one of the property kit's.
+    vyPropertyKitInit();
     CVyPropertyBlockInstancePE::rxInit();
     TestEditorEntityPE::rxInit();
   }
@@ -56,6 +58,7 @@ protected:
   {
     TestEditorEntityPE::rxUninit();
     CVyPropertyBlockInstancePE::rxUninit();
+    vyPropertyKitUninit();
     CVyPropertyBlockEditorEntityPE::rxUninit();
     CVyDbCustBlockMoveActionEntity::rxUninit();
     CVyDbCustBlockActionEntity::rxUninit();
