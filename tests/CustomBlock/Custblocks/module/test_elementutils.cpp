@@ -718,3 +718,34 @@ TEST_F(ElementUtilsTest, GripMarkersPointByTheirParametersLineAndGripsNameTheirP
   EXPECT_EQ(OdString(base->GetGripPosition(graph()->GetNode(linearGrip))), OdString(L"Endpoint"));
   EXPECT_EQ(OdString(base->GetGripPosition(graph()->GetNode(linear))), OdString(L"Base Point"));
 }
+
+TEST_F(ElementUtilsTest, ScaleAndRotateActivitiesCarryTheirBaseOffsetBetweenEntityAndElement)
+{
+  for (OdRxClass* entityClass : {CVyDbCustBlockScaleActionEntity::desc(), CVyDbCustBlockRotateActionEntity::desc()}) {
+    SCOPED_TRACE(entityClass->name().toUtf8());
+    CVyCustBlockActionUtilsPEPtr utils = utilsOf<CVyCustBlockActionUtilsPE>(entityClass);
+    ASSERT_FALSE(utils.isNull());
+    CVyDbCustBlockBaseOverrideActionEntityPtr entity =
+      CVyDbCustBlockBaseOverrideActionEntity::cast(entityClass->create().get());
+    CVyCustBlockActionPtr element = CVyCustBlockAction::cast(utils->GetElementClass()->create().get());
+    ASSERT_TRUE(element->SetBaseOffset(OdGeVector3d(3, 4, 0), false));
+    ASSERT_TRUE(utils->UpdateEntityFromElement(element, entity));
+    EXPECT_TRUE(entity->GetBaseOffset().isEqualTo(OdGeVector3d(3, 4, 0)));
+    EXPECT_FALSE(entity->IsBaseDependent());
+
+    entity->SetBaseOffset(OdGeVector3d(5, 6, 0));
+    entity->SetBaseDependent(true);
+    ASSERT_TRUE(utils->UpdateElementFromEntity(entity, element));
+    OdGeVector3d offset;
+    bool dependent = false;
+    ASSERT_TRUE(element->HasBaseOffset(&offset, &dependent));
+    EXPECT_TRUE(offset.isEqualTo(OdGeVector3d(5, 6, 0)));
+    EXPECT_TRUE(dependent);
+
+    // An activity without a base offset converts with false, the entity's offset kept.
+    CVyCustBlockActionPtr move = CVyCustBlockMoveAction::createObject();
+    EXPECT_FALSE(utils->UpdateEntityFromElement(move, entity));
+    EXPECT_FALSE(utils->UpdateElementFromEntity(entity, move));
+    EXPECT_TRUE(entity->GetBaseOffset().isEqualTo(OdGeVector3d(5, 6, 0)));
+  }
+}
