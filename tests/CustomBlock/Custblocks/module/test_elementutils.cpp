@@ -18,6 +18,7 @@
 
 #include "DbAttributeDefinition.h"
 #include "DbBlockTableRecord.h"
+#include "DbSortentsTable.h"
 #include "DbLine.h"
 #include "cvyuserio.h"
 
@@ -748,4 +749,50 @@ TEST_F(ElementUtilsTest, ScaleAndRotateActivitiesCarryTheirBaseOffsetBetweenEnti
     EXPECT_FALSE(utils->UpdateElementFromEntity(entity, move));
     EXPECT_TRUE(entity->GetBaseOffset().isEqualTo(OdGeVector3d(5, 6, 0)));
   }
+}
+
+TEST_F(ElementUtilsTest, GripsAreDrawnBelowTheirParameterAndAGripTheElementLostGoesWithItsEntity)
+{
+  const OdDbObjectId xy = append(CVyDbCustBlockXYParameterEntity::desc(),
+                                 pts({OdGePoint3d(0, 30, 0), OdGePoint3d(4, 33, 0)}));
+  CVyDbCustBlockParameterEntityPtr entity = open<CVyDbCustBlockParameterEntity>(xy, OdDb::kForWrite);
+  CVyCustBlockParameterUtilsPEPtr utils = utilsOf<CVyCustBlockParameterUtilsPE>(entity->isA());
+  ASSERT_EQ(utils->SetEffectiveGripCount(entity, 2), 2u);
+  OdDbObjectIdArray order;
+  {
+    OdDbBlockTableRecordPtr block = master.safeOpenObject(OdDb::kForWrite);
+    block->getSortentsTable(true)->getFullDrawOrder(order);
+  }
+  const auto indexOf = [&order](const OdDbObjectId& id) {
+    for (unsigned i = 0; i < order.size(); ++i)
+      if (order[i] == id)
+        return int(i);
+    return -1;
+  };
+  const int parameterAt = indexOf(xy);
+  ASSERT_GE(parameterAt, 0);
+  for (unsigned k : {0u, 1u}) {
+    const int gripAt = indexOf(entity->GetGripEntityId(k));
+    ASSERT_GE(gripAt, 0);
+    EXPECT_LT(gripAt, parameterAt) << "grip " << k << " drawn before its parameter";
+  }
+  // Nothing owned by another block takes part in the order.
+  OdDbObjectIdArray foreign;
+  foreign.append(drawing->getModelSpaceId());
+  utils->ApplyDrawOrder(xy, foreign);
+
+  // The element's point 1 loses its grip: converting the entity from it erases the grip entity.
+  const OdDbObjectId grip = entity->GetGripEntityId(1);
+  CVyCustBlockParameterPtr element = node<CVyCustBlockParameter>(entity->GetAssociatedElement());
+  element->SetGrip(1, 0);
+  ASSERT_TRUE(utils->UpdateEntityFromElement(element, entity));
+  EXPECT_TRUE(grip.openObject().isNull()) << "the grip entity is erased";
+  // Slot 0's grip follows slot 1's in the fill order: without it the slots hold none.
+  EXPECT_EQ(utils->GetEffectiveGripCount(entity), 0u);
+  // A child list of an action entity is refused and left empty.
+  OdDbObjectIdArray children;
+  children.append(grip);
+  CVyDbCustBlockEntityPtr action = open<CVyDbCustBlockEntity>(entityOf(node<CVyCustBlockParameter>(linear)->GetConnectedActions()[0]));
+  EXPECT_FALSE(utils->GetChildEntities(action, children));
+  EXPECT_TRUE(children.isEmpty());
 }
