@@ -45,8 +45,8 @@ TEST_F(CustBlockKindShapesScreenTest, ASessionDrawsEveryParameterKindInItsCell)
   if (!screenReady())
     return;
   makeDrawing(kFrame, QStringLiteral("frame.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                             QStringLiteral("frame.dxf")}))
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"),
+                             QStringLiteral("NoruTestCustBlocks.tx"), QStringLiteral("frame.dxf")}))
     << errors().toStdString();
   typeLine(QStringLiteral("BPARAMETERCOLOR"));
   typeLine(QStringLiteral("6"));
@@ -54,15 +54,16 @@ TEST_F(CustBlockKindShapesScreenTest, ASessionDrawsEveryParameterKindInItsCell)
   typeLine(QStringLiteral("4"));
   typeLine(QStringLiteral("NORUTESTKINDSBLOCK"));
   typeLine(QStringLiteral("Kinds"));
-  const QImage before =
-    waitForShot(QStringLiteral("custblockkinds"), [](const QImage& s) { return boxOf(s, isGreen).width() > 100; });
+  const QImage before = waitForShot(QStringLiteral("custblockkinds"),
+                                    [](const QImage& s) { return boxOf(s, isGreen).width() > 100; });
   // The frame from (-15,-20) to (215,70) places the block's points on the screen.
   const QRect frame = boxOf(before, isGreen);
   ASSERT_GT(frame.width(), 100) << "the frame is not shown (screenshots/custblockkinds.png)";
   EXPECT_EQ(countIn(before, before.rect(), isMagenta), 0) << "no authoring entity before the session";
   const double unitsPerPixel = 230.0 / (frame.width() - 1);
   const auto at = [&](double x, double y) {
-    return QPoint(frame.left() + int((x + 15) / unitsPerPixel + 0.5), frame.top() + int((70 - y) / unitsPerPixel + 0.5));
+    return QPoint(frame.left() + int((x + 15) / unitsPerPixel + 0.5),
+                  frame.top() + int((70 - y) / unitsPerPixel + 0.5));
   };
 
   typeLine(QStringLiteral("_BEDIT"));
@@ -70,8 +71,8 @@ TEST_F(CustBlockKindShapesScreenTest, ASessionDrawsEveryParameterKindInItsCell)
   const QImage shot = waitForShot(QStringLiteral("custblockkinds-session"), [](const QImage& s) {
     return boxOf(s, isMagenta).width() > 100 && boxOf(s, isCyan).width() > 100;
   });
-  const char* const kinds[] = {"point",      "linear", "polar",  "XY",         "rotation",
-                               "flip",       "visibility", "lookup", "base point", "alignment"};
+  const char* const kinds[] = {"point", "linear",     "polar",  "XY",         "rotation",
+                               "flip",  "visibility", "lookup", "base point", "alignment"};
   for (int i = 0; i < 10; ++i) {
     const double x = 40.0 * (i % 5), y = 35.0 * (i / 5);
     // The cell from just left of its first point to just right of its last, over its labels.
