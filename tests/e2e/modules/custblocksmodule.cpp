@@ -84,6 +84,7 @@
 #include "VyCustBlockXYParameter.h"
 #include "VyDbCustBlockGraph.h"
 #include "VyDbCustBlockEntity.h"
+#include "VyDbCustBlockEntities.h"
 #include "VyDbCustBlockReference.h"
 #include "VyDbCustBlockStorage.h"
 #include "VyCustBlockEditorHelper.h"
@@ -493,6 +494,8 @@ int makeGripBlock(OdEdCommandContext* context)
     graph->AppendNode(mirror);
     place(mirror, 0, OdGePoint3d(10, 5, 0));
     place(mirror, 1, OdGePoint3d(20, 5, 0));
+    // The mirror line's far end, as the block editor makes it: point 1 mirrored about point 0.
+    place(mirror, 2, OdGePoint3d(0, 5, 0));
     gripAt<CVyCustBlockFlipGrip>(graph, mirror, 0, OdGePoint3d(10, 5, 0));
     drive<CVyCustBlockFlipAction>(graph, mirror, 0, lineId);
     // States "A" and "B"; A hides the point parameter's move action from the block editor.
@@ -807,6 +810,168 @@ int stateList(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Conversions of a block-editing session through the elements' utility extensions.
+//   NORUTESTAPPENDLINEAR  a linear parameter entity from (0,10) to (10,10) appended to the edited
+//                         block with two grips: "appended linear element E grips G"
+//   NORUTESTMOVEPOINT     the point parameter entity's point moves to (25,5): "moved point"
+//   NORUTESTSTEP          "node ID KIND x,y" for every parameter (its first point) and grip (its
+//                         place) of the session's graph, then "entity ID KIND x,y" for every
+//                         authoring entity of the edited block standing for one
+OdDbObjectId editedBlock()
+{
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  if (!service || !document || !service->IsBEDITActive(document))
+    return OdDbObjectId();
+  return service->GetCurrentBlockId(document);
+}
+
+QString at(const OdGePoint3d& p) { return QStringLiteral("%1,%2").arg(p.x, 0, 'f', 3).arg(p.y, 0, 'f', 3); }
+
+int appendLinear(OdEdCommandContext* context)
+{
+  const OdDbObjectId block = editedBlock();
+  auto utils = CVyCustBlockParameterUtilsPE::cast(
+    CVyCustBlockElementUtilsPE::GetUtils(CVyDbCustBlockLinearParameterEntity::desc()).get());
+  if (block.isNull() || utils.isNull())
+    return RTERROR;
+  OdArray<OdGePoint3d> points;
+  points.append(OdGePoint3d(0, 10, 0));
+  points.append(OdGePoint3d(10, 10, 0));
+  const OdDbObjectId id = utils->CreateParameterEntity(points, block);
+  CVyDbCustBlockParameterEntityPtr entity = CVyDbCustBlockParameterEntity::cast(id.openObject(OdDb::kForWrite).get());
+  if (entity.isNull())
+    return RTERROR;
+  const OdUInt32 grips = utils->SetEffectiveGripCount(entity, 2);
+  say(context, QStringLiteral("appended linear element %1 grips %2").arg(entity->GetAssociatedElement()).arg(grips));
+  return RTNORM;
+}
+
+int movePoint(OdEdCommandContext* context)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(editedBlock().openObject().get());
+  if (block.isNull())
+    return RTERROR;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    CVyDbCustBlockPointParameterEntityPtr entity =
+      CVyDbCustBlockPointParameterEntity::cast(it->objectId().openObject(OdDb::kForWrite).get());
+    if (entity.isNull())
+      continue;
+    OdArray<OdGePoint3d> points;
+    points.append(OdGePoint3d(25, 5, 0));
+    entity->SetDefinitionPoints(points);
+    say(context, QStringLiteral("moved point"));
+    return RTNORM;
+  }
+  return RTERROR;
+}
+
+QString kindOf(const OdRxObject* object)
+{
+  QString name = QString::fromStdWString(object->isA()->name().c_str());
+  name.remove(QStringLiteral("CVyDbCustBlock")).remove(QStringLiteral("VyDbCustBlock")).remove(QStringLiteral("CVyCustBlock"));
+  name.remove(QStringLiteral("Entity"));
+  return name;
+}
+
+int step(OdEdCommandContext* context)
+{
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  const OdDbObjectId blockId = editedBlock();
+  CVyDbCustBlockGraphPtr graph = service ? service->GetGraph(blockId, OdDb::kForRead) : CVyDbCustBlockGraphPtr();
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
+  if (graph.isNull() || block.isNull())
+    return RTERROR;
+  for (int id : graph->GetAllNodeIds()) {
+    CVyCustBlockElementPtr node = graph->GetNode(id);
+    if (CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(node.get()))
+      say(context, QStringLiteral("node %1 %2 %3").arg(id).arg(kindOf(node)).arg(at(parameter->GetDefinedPosition(0))));
+    else if (CVyCustBlockGripPtr grip = CVyCustBlockGrip::cast(node.get()))
+      say(context, QStringLiteral("node %1 %2 %3")
+                     .arg(id)
+                     .arg(kindOf(node))
+                     .arg(at(grip->GetDefindedPosition() + grip->GetDefinitionOffset())));
+  }
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    CVyDbCustBlockEntityPtr entity = CVyDbCustBlockEntity::cast(it->objectId().openObject().get());
+    if (entity.isNull())
+      continue;
+    if (CVyDbCustBlockParameterEntityPtr parameter = CVyDbCustBlockParameterEntity::cast(entity.get()))
+      say(context, QStringLiteral("entity %1 %2 %3")
+                     .arg(entity->GetAssociatedElement())
+                     .arg(kindOf(entity))
+                     .arg(at(parameter->GetDefinitionPoints().isEmpty() ? OdGePoint3d() : parameter->GetDefinitionPoints()[0])));
+    else if (CVyDbCustBlockGripEntityPtr grip = CVyDbCustBlockGripEntity::cast(entity.get()))
+      say(context, QStringLiteral("entity %1 %2 %3").arg(entity->GetAssociatedElement()).arg(kindOf(entity)).arg(at(grip->GetPosition())));
+  }
+  return RTNORM;
+}
+
+//   NORUTESTKINDSBLOCK    name: a master "name" with a red line from (0,-10) to (200,-10) and one
+//                         parameter of every kind, kind i in the cell at (40 (i mod 5), 35 (i div
+//                         5)) in the order point, linear, polar, XY, rotation, flip, visibility,
+//                         lookup, base point, alignment, each with a grip on its first point (the
+//                         base point none) and its labels at (10,-5) in the cell; one reference at
+//                         the origin
+template <class Parameter, class Grip>
+void addKind(CVyDbCustBlockGraph* graph, int cell, std::initializer_list<OdGePoint3d> points, bool grip = true)
+{
+  const OdGeVector3d o(40.0 * (cell % 5), 35.0 * (cell / 5), 0);
+  OdSmartPtr<Parameter> parameter = Parameter::createObject();
+  if (!graph->AppendNode(parameter))
+    return;
+  unsigned k = 0;
+  for (const OdGePoint3d& p : points)
+    if (k < parameter->GetPointCount())
+      place(parameter, k++, p + o);
+  for (unsigned i = 0; i < parameter->GetValueInfoCount(); ++i)
+    if (CVyCustBlockParameterValueInfo* info = parameter->GetValueInfoForModify(i))
+      info->SetPosition(OdGePoint3d(10, -5, 0) + o);
+  if (grip)
+    gripAt<Grip>(graph, parameter, 0, parameter->GetDefinedPosition(0));
+}
+
+int makeKindsBlock(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  if (name.isEmpty() || table->has(name))
+    return RTERROR;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(name);
+  const OdDbObjectId master = table->add(record);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, -10, 0));
+  line->setEndPoint(OdGePoint3d(200, -10, 0));
+  line->setColorIndex(1);
+  record->appendOdDbEntity(line);
+  record.release();
+  table.release();
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    const OdGePoint3d a(0, 0, 0), b(20, 0, 0), m(10, 0, 0);
+    addKind<CVyCustBlockPointParameter, CVyCustBlockBaseGrip>(graph, 0, {m});
+    addKind<CVyCustBlockLinearParameter, CVyCustBlockLinearGrip>(graph, 1, {a, b});
+    addKind<CVyCustBlockPolarParameter, CVyCustBlockPolarGrip>(graph, 2, {a, b});
+    addKind<CVyCustBlockXYParameter, CVyCustBlockXYGrip>(graph, 3, {a, OdGePoint3d(20, 15, 0)});
+    addKind<CVyCustBlockRotationParameter, CVyCustBlockRotationGrip>(graph, 4, {m, b, OdGePoint3d(10, 10, 0)});
+    addKind<CVyCustBlockFlipParameter, CVyCustBlockFlipGrip>(graph, 5, {m, b, a});
+    addKind<CVyCustBlockVisibilityParameter, CVyCustBlockVisibilityGrip>(graph, 6, {m});
+    addKind<CVyCustBlockLookupParameter, CVyCustBlockLookupGrip>(graph, 7, {m});
+    addKind<CVyCustBlockBasePointParameter, CVyCustBlockBaseGrip>(graph, 8, {m}, false);
+    addKind<CVyCustBlockAlignmentParameter, CVyCustBlockAlignmentGrip>(graph, 9, {a, b});
+    if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
+      return RTERROR;
+  }
+  return placeInstance(context, db, service, master, QStringLiteral("kinds"), name);
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -837,7 +1002,11 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTABLEINFO"), tableInfo),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTROWSBLOCK"), makeRowsBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTCUSTOMROWS"), customRows),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTATELIST"), stateList)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTATELIST"), stateList),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTAPPENDLINEAR"), appendLinear),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTMOVEPOINT"), movePoint),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTEP"), step),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTKINDSBLOCK"), makeKindsBlock)};
   }
 
 };
