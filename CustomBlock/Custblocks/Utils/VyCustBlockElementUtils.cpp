@@ -37,26 +37,6 @@ ODRX_NO_CONS_DEFINE_MEMBERS(CVyCustBlockGripUtilsPE, CVyCustBlockElementUtilsPE)
   int Name::GetType() const { return (Type) < 0 ? Parent::GetType() : (Type); }   \
   int Name::GetDimensionType() const { return (Dimension) < 0 ? Parent::GetDimensionType() : (Dimension); }
 
-VY_UTILS_KIND(CVyCustBlockPointParameterUtilsPE, CVyCustBlockParameterUtilsPE, CVyDbCustBlockPointParameterEntity,
-              CVyCustBlockPointParameter, 2, 1024)
-VY_UTILS_KIND(CVyCustBlockLinearParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE,
-              CVyDbCustBlockLinearParameterEntity, CVyCustBlockLinearParameter, 3, 8)
-VY_UTILS_KIND(CVyCustBlockRotationParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-              CVyDbCustBlockRotationParameterEntity, CVyCustBlockRotationParameter, 6, 16)
-VY_UTILS_KIND(CVyCustBlockPolarParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE,
-              CVyDbCustBlockPolarParameterEntity, CVyCustBlockPolarParameter, 4, 8)
-VY_UTILS_KIND(CVyCustBlockXYParameterUtilsPE, CVyCustBlockParameterUtilsPE, CVyDbCustBlockXYParameterEntity,
-              CVyCustBlockXYParameter, 5, 1)
-VY_UTILS_KIND(CVyCustBlockFlipParameterUtilsPE, CVyCustBlockParameterUtilsPE, CVyDbCustBlockFlipParameterEntity,
-              CVyCustBlockFlipParameter, 7, -1)
-VY_UTILS_KIND(CVyCustBlockVisibilityParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-              CVyDbCustBlockVisibilityParameterEntity, CVyCustBlockVisibilityParameter, 7, -1)
-VY_UTILS_KIND(CVyCustBlockLookupParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-              CVyDbCustBlockLookupParameterEntity, CVyCustBlockLookupParameter, 7, -1)
-VY_UTILS_KIND(CVyCustBlockBasePointParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-              CVyDbCustBlockBasePointParameterEntity, CVyCustBlockBasePointParameter, 1, -1)
-VY_UTILS_KIND(CVyCustBlockAlignmentParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-              CVyDbCustBlockAlignmentParameterEntity, CVyCustBlockAlignmentParameter, -1, -1)
 VY_UTILS_KIND(CVyCustBlockMoveActionUtilsPE, CVyCustBlockActionUtilsPE, CVyDbCustBlockMoveActionEntity,
               CVyCustBlockMoveAction, -1, -1)
 VY_UTILS_KIND(CVyCustBlockStretchActionUtilsPE, CVyCustBlockActionUtilsPE, CVyDbCustBlockStretchActionEntity,

@@ -1,14 +1,24 @@
 #pragma once
 
 #include "DbObjectId.h"
+#include "Ge/GePoint3d.h"
+#include "OdArray.h"
 #include "RxObject.h"
 #include "SmartPtr.h"
 #include "custblocks_export.h"
+#include "cvykeywordarray.h"
+#include "cvystring.h"
+
+#include <utility>
 
 class CVyCustBlockElement;
 class CVyCustBlockParameter;
 class CVyDbCustBlockEntity;
 class CVyDbCustBlockParameterEntity;
+class CVyCustBlockInput;
+class CVyDocument;
+class OdDbDatabase;
+class OdEdInputTracker;
 
 // Turns elements into the block editor's authoring entities and back. One extension per element
 // kind, attached to the kind's element class and to its authoring-entity class.
@@ -37,6 +47,11 @@ public:
   virtual OdRxClass* GetElementClass() const;
   virtual int GetType() const;
   virtual int GetDimensionType() const;
+
+  // The extension attached to a class; null for a null class or one without.
+  static OdSmartPtr<CVyCustBlockElementUtilsPE> GetUtils(OdRxClass* cls);
+  // The kind's name in messages ("Point", "Move"); empty where the family has none.
+  virtual CVyString GetElementName() const;
 };
 using CVyCustBlockElementUtilsPEPtr = OdSmartPtr<CVyCustBlockElementUtilsPE>;
 
@@ -56,6 +71,36 @@ public:
   // The entity's defined action-bar position from a parameter with connected actions.
   bool UpdateEntityDefinedActivityPositionFromElement(const CVyCustBlockParameter* parameter,
                                                       CVyDbCustBlockParameterEntity* entity);
+
+  // What the creation of an element of the kind asks and makes.
+  virtual OdRxClass* GetGripEntityClass() const;
+  // Points asked after the first one.
+  virtual unsigned GetRequiredDefinitionPointCount() const;
+  // Element classes of the activities the kind takes.
+  virtual OdArray<OdRxClass*> GetRequiredActionTypes() const;
+  virtual CVyString GetPromptForPoint(unsigned index) const;
+  virtual std::pair<CVyString, CVyString> GetKeywordForPoint(unsigned index) const;
+  virtual CVyString GetPromptForLabel() const;
+  virtual bool IsDistanceRequired(unsigned index) const;
+  virtual bool ConvertDistanceToPoint(unsigned index, const OdArray<OdGePoint3d>& points, double distance,
+                                      OdGePoint3d& point) const;
+  virtual bool IsAngleRequired(unsigned index) const;
+  virtual bool ConvertAngleToPoint(unsigned index, const OdArray<OdGePoint3d>& points, double angle,
+                                   OdGePoint3d& point) const;
+  // Asks the next point and appends it: the input engine's result.
+  virtual int SpecifyParameterPoint(CVyDocument* document, OdEdInputTracker* tracker,
+                                    OdArray<OdGePoint3d>& points) const;
+  // The family's point input on an input whose active keywords the caller chose.
+  int AskParameterPoint(CVyCustBlockInput& input, OdEdInputTracker* tracker, OdArray<OdGePoint3d>& points) const;
+  virtual bool GetDefaultPoint(const OdArray<OdGePoint3d>& points, OdGePoint3d& point) const;
+  virtual int GetBasePointForParameterPoint(unsigned index) const;
+  virtual bool ShowBaseLineForParameterPoint(unsigned index) const;
+  virtual double GetLabelOffset(const CVyDbCustBlockEntity* entity, unsigned index) const;
+  virtual bool SetLabelOffset(CVyDbCustBlockEntity* entity, unsigned index, double offset) const;
+  virtual OdSmartPtr<CVyDbCustBlockParameterEntity> CreateParameterEntity(const OdArray<OdGePoint3d>& points) const;
+  virtual CVyString GetValueInfoIconNameInternal(unsigned index) const;
+  // The icon of a value property, "%1" the theme.
+  CVyString GetValueInfoIconName(unsigned index, bool dark) const;
 };
 
 #define VY_CUSTBLOCK_UTILS_BASE(Name, Parent) \
@@ -66,7 +111,19 @@ public:
   };
 
 VY_CUSTBLOCK_UTILS_BASE(CVyCustBlock2PointParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_BASE(CVyCustBlockActionUtilsPE, CVyCustBlockElementUtilsPE)
+
+class CUSTBLOCKS_EXPORT CVyCustBlockActionUtilsPE : public CVyCustBlockElementUtilsPE
+{
+public:
+  ODRX_DECLARE_MEMBERS(CVyCustBlockActionUtilsPE);
+
+  CVyString GetElementName() const override;
+  // Element classes of the kinds the activity acts on.
+  virtual OdArray<OdRxClass*> GetRequiredParameterTypes() const;
+  // Whether the activity can act on the element of that parameter entity; a refusal may say why.
+  virtual bool ValidateParameter(const OdDbObjectId& parameterEntityId, CVyString* error) const;
+  virtual CVyString GetPromptForParameter() const;
+};
 VY_CUSTBLOCK_UTILS_BASE(CVyCustBlockBaseOverrideActionUtilsPE, CVyCustBlockActionUtilsPE)
 VY_CUSTBLOCK_UTILS_BASE(CVyCustBlockGripUtilsPE, CVyCustBlockElementUtilsPE)
 #undef VY_CUSTBLOCK_UTILS_BASE
@@ -83,16 +140,6 @@ VY_CUSTBLOCK_UTILS_BASE(CVyCustBlockGripUtilsPE, CVyCustBlockElementUtilsPE)
     int GetDimensionType() const override;                    \
   };
 
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockPointParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockLinearParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockRotationParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockPolarParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockXYParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockFlipParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockVisibilityParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockLookupParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockBasePointParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockAlignmentParameterUtilsPE, CVyCustBlockParameterUtilsPE)
 VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockMoveActionUtilsPE, CVyCustBlockActionUtilsPE)
 VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockStretchActionUtilsPE, CVyCustBlockActionUtilsPE)
 VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockScaleActionUtilsPE, CVyCustBlockBaseOverrideActionUtilsPE)
@@ -111,3 +158,5 @@ VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockVisibilityGripUtilsPE, CVyCustBlockGripUtils
 VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockLookupGripUtilsPE, CVyCustBlockGripUtilsPE)
 VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockAlignmentGripUtilsPE, CVyCustBlockGripUtilsPE)
 #undef VY_CUSTBLOCK_UTILS_KIND
+
+#include "VyCustBlockParameterUtilsKinds.h"
