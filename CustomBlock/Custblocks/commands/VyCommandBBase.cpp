@@ -155,9 +155,14 @@ int chooseKind(CVyCustBlockInput& input, const CVyCommandBBase::ElementInfoList&
   }
 }
 
+CVyDocument* documentOf(CVyCommandContext* context) { return context ? context->GetVyDocument() : nullptr; }
+} // namespace
+
 // "%1", "%1 or %2", "%1, %2 or %3", ... filled with the names.
-CVyString requiresText(const std::vector<CVyString>& names)
+CVyString CVyCommandBBase::ActivityRequiresText(const std::vector<CVyString>& names)
 {
+  if (names.empty())
+    return tr("No valid element found");
   if (names.size() == 1)
     return CVyString(QCoreApplication::translate(kContext, "Invalid selection. Activity requires %1 element.")
                        .arg(names[0].toQString()));
@@ -174,9 +179,6 @@ CVyString requiresText(const std::vector<CVyString>& names)
     text.replace(placeholder(i), names[i - 1].toQString());
   return CVyString(text);
 }
-
-CVyDocument* documentOf(CVyCommandContext* context) { return context ? context->GetVyDocument() : nullptr; }
-} // namespace
 
 CVyCommandContext* CVyCommandBBase::CommandContext(OdEdCommandContext* context)
 {
@@ -263,7 +265,7 @@ int CVyCommandBBase::SelectParameter(CVyCommandContext* context, OdDbObjectId& p
     if (names.empty())
       return CVyCustBlockInput::kError;
     question = activity->GetPromptForParameter();
-    rejection = requiresText(names);
+    rejection = ActivityRequiresText(names);
   }
   input.Initget(0);
   const CVyString prompt = input.GetPrompt(question);

@@ -57,5 +57,8 @@ public:
   // create, the block becomes customizable first).
   OdSmartPtr<CVyDbCustBlockGraph> GetGraph(CVyCommandContext* context, OdDb::OpenMode mode, bool create);
 
+  // The refusal of a pick that is none of the named element kinds.
+  static CVyString ActivityRequiresText(const std::vector<CVyString>& names);
+
   static CVyCommandContext* CommandContext(OdEdCommandContext* context);
 };

@@ -42,16 +42,15 @@ void CVyCustBlockInput::Initget(int flags, const CVyKeywordArray& keywords)
   m_keywords = keywords;
 }
 
-CVyString CVyCustBlockInput::GetPrompt(const CVyString& prompt) const
-{
-  return CVyString(prompt.toQString() + QStringLiteral(": "));
-}
+CVyString CVyCustBlockInput::GetPrompt(const CVyString& prompt) const { return GetPromptKeyword(prompt, nullptr); }
 
 CVyString CVyCustBlockInput::GetPromptString(const CVyString& prompt, const CVyString& defaultText) const
 {
   if (defaultText.isEmpty())
     return GetPrompt(prompt);
-  return CVyString(QStringLiteral("%1 <%2>: ").arg(prompt.toQString(), defaultText.toQString()));
+  QString line = GetPromptKeyword(prompt, nullptr).toQString();
+  line.chop(2);
+  return CVyString(line + QStringLiteral(" <%1>: ").arg(defaultText.toQString()));
 }
 
 CVyString CVyCustBlockInput::GetPromptKeyword(const CVyString& prompt, const CVyString* defaultKeyword) const

@@ -35,7 +35,8 @@ public:
   void Initget(int flags, const CVyKeywordArray& keywords = CVyKeywordArray());
   const CVyKeywordArray& GetKeywords() const { return m_keywords; }
 
-  // "Text: "; "Text <default>: "; "Text [One/Two] <default>: " with the active keywords shown.
+  // "Text [One/Two]: " with the active keywords shown, "Text <default>: ", and
+  // "Text [One/Two] <default>: ".
   CVyString GetPrompt(const CVyString& prompt) const;
   CVyString GetPromptString(const CVyString& prompt, const CVyString& defaultText) const;
   CVyString GetPromptKeyword(const CVyString& prompt, const CVyString* defaultKeyword) const;

@@ -33,6 +33,11 @@
 //                      reference shows it), then
 //                      "flipped yes|no", also on stderr with "noru-test: " before it
 //   NORUTESTSESSIONSHOWN "shown N of M" authoring entities of the active document's session
+//   NORUTESTROTATIONINPUT the rotation element's point input about a centre at the origin, as the
+//                      element creation asks it: radius, default angle (with "Base angle") and
+//                      label location; "rotation R p1 X,Y p2 X,Y label X,Y fixed none|set"
+//   NORUTESTELEMENTKIND the block-editor commands' element-kind question: "element kind CLASS R"
+//   NORUTESTREFEDITNAME name: REFEDITNAME becomes name, as in-place reference editing sets it
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -45,7 +50,10 @@
 #include "OdError.h"
 #include "RxEvent.h"
 #include "StaticRxObject.h"
+#include "VyCommandBBase.h"
 #include "VyCustBlockAction.h"
+#include "VyCustBlockElementUtils.h"
+#include "VyDbCustBlockEntities.h"
 #include "VyCustBlockAlignmentParameter.h"
 #include "VyCustBlockArrayAction.h"
 #include "VyCustBlockBasePointParameter.h"
@@ -373,6 +381,17 @@ int editorName(OdEdCommandContext* context)
   return RTNORM;
 }
 
+int refEditName(OdEdCommandContext* context)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  if (!host)
+    return RTERROR;
+  host->setREFEDITNAME(context->userIO()->getString(L"Reference name: ", 1));
+  say(context, QStringLiteral("REFEDITNAME %1").arg(text(host->getREFEDITNAME())));
+  return RTNORM;
+}
+
 int makeStates(OdEdCommandContext* context)
 {
   OdDbDatabase* db = drawingOf(context);
@@ -555,6 +574,48 @@ int sessionShown(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// The rotation element's point input as the element creation runs it after its first point.
+int rotationInput(OdEdCommandContext* context)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  OdSmartPtr<CVyCustBlockRotationParameterUtilsPE> utils = CVyCustBlockRotationParameterUtilsPE::cast(
+    CVyCustBlockElementUtilsPE::GetUtils(CVyDbCustBlockRotationParameterEntity::desc()).get());
+  if (!document || utils.isNull())
+    return RTERROR;
+  OdArray<OdGePoint3d> points;
+  points.append(OdGePoint3d::kOrigin);
+  int result = 5100;
+  for (unsigned i = 0; i < utils->GetRequiredDefinitionPointCount() && result == 5100; ++i)
+    result = utils->SpecifyParameterPoint(document, nullptr, points);
+  auto at = [&](unsigned i) {
+    return i < points.size() ? QStringLiteral("%1,%2").arg(points[i].x, 0, 'f', 3).arg(points[i].y, 0, 'f', 3)
+                             : QStringLiteral("-");
+  };
+  say(context, QStringLiteral("rotation %1 p1 %2 p2 %3 label %4 fixed %5")
+                 .arg(result)
+                 .arg(at(1), at(2), at(3), utils->FixedRadius() ? QStringLiteral("set") : QStringLiteral("none")));
+  return RTNORM;
+}
+
+// The kind question of the block-editor commands, through a command of their base.
+class ElementKindQuestion : public CVyCommandBBase
+{
+public:
+  const OdString globalName() const override { return OdString(L"NORUTESTELEMENTKIND"); }
+  int Execute(OdEdCommandContext*) override { return 5100; }
+};
+
+int elementKind(OdEdCommandContext* context)
+{
+  OdStaticRxObject<ElementKindQuestion> question;
+  OdRxClass* chosen = nullptr;
+  const int result = question.SelectParameterType(CVyCommandBBase::CommandContext(context), chosen);
+  say(context, QStringLiteral("element kind %1 %2")
+                 .arg(chosen ? QString::fromStdWString(chosen->name().c_str()) : QStringLiteral("none"))
+                 .arg(result));
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -580,7 +641,10 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTVISIBILITY"), switchVisibility),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPBLOCK"), makeGripBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTROTATIONINPUT"), rotationInput),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTELEMENTKIND"), elementKind),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTREFEDITNAME"), refEditName)};
   }
 
 };

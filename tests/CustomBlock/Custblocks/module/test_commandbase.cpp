@@ -1,0 +1,190 @@
+// The block-editor commands' base and the parameter kinds' extensions with the module registered:
+// the kind tables and the activities each element kind takes, the refusal texts of the element
+// pick, and the rotation's conversions, preview and label offsets.
+#include "moduletestsupport.h"
+
+#include "VyCommandBBase.h"
+#include "VyCustBlockAction.h"
+#include "VyCustBlockArrayAction.h"
+#include "VyCustBlockElementUtils.h"
+#include "VyCustBlockMoveAction.h"
+#include "VyCustBlockScaleAction.h"
+#include "VyDbCustBlockEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace noru::test::custblocks;
+
+namespace
+{
+class CommandBaseTest : public ModuleTest
+{
+protected:
+  void SetUp() override
+  {
+    ModuleTest::SetUp();
+    VyCustBlockModuleRegistry::Init();
+  }
+
+  static OdSmartPtr<CVyCustBlockParameterUtilsPE> utilsOf(OdRxClass* entityClass)
+  {
+    return CVyCustBlockParameterUtilsPE::cast(CVyCustBlockElementUtilsPE::GetUtils(entityClass).get());
+  }
+  static OdSmartPtr<CVyCustBlockRotationParameterUtilsPE> rotation()
+  {
+    return CVyCustBlockRotationParameterUtilsPE::cast(
+      CVyCustBlockElementUtilsPE::GetUtils(CVyDbCustBlockRotationParameterEntity::desc()).get());
+  }
+  static std::vector<std::string> keywordsOf(const CVyCommandBBase::ElementInfoList& rows)
+  {
+    std::vector<std::string> words;
+    for (const auto& row : rows)
+      words.push_back(row.globalKeyword.toQString().toStdString());
+    return words;
+  }
+};
+
+TEST_F(CommandBaseTest, ElementKindsTakeTheirActivitiesInTableOrder)
+{
+  const CVyCommandBBase::ElementInfoList kinds = CVyCommandBBase::GetParameterInfo();
+  ASSERT_EQ(kinds.size(), 10u);
+  for (const auto& row : kinds) {
+    ASSERT_NE(row.cls, nullptr) << row.globalKeyword.toQString().toStdString();
+    EXPECT_FALSE(utilsOf(row.cls).isNull()) << row.globalKeyword.toQString().toStdString();
+  }
+  EXPECT_EQ(kinds[7].aliasGlobalKeyword.toQString(), QStringLiteral("_Flip"));
+  EXPECT_EQ(kinds[9].aliasGlobalKeyword.toQString(), QStringLiteral("_looKup"));
+
+  const struct
+  {
+    OdRxClass* entity;
+    std::vector<std::string> activities;
+  } rows[] = {
+    {CVyDbCustBlockAlignmentParameterEntity::desc(), {}},
+    {CVyDbCustBlockBasePointParameterEntity::desc(), {}},
+    {CVyDbCustBlockVisibilityParameterEntity::desc(), {}},
+    {CVyDbCustBlockPointParameterEntity::desc(), {"_Move", "_sTretch"}},
+    {CVyDbCustBlockLinearParameterEntity::desc(), {"_pattErn", "_Move", "_Scale", "_sTretch"}},
+    {CVyDbCustBlockXYParameterEntity::desc(), {"_pattErn", "_Move", "_Scale", "_sTretch"}},
+    {CVyDbCustBlockPolarParameterEntity::desc(), {"_pattErn", "_Move", "_Scale", "_sTretch", "_Polar"}},
+    {CVyDbCustBlockRotationParameterEntity::desc(), {"_Rotate"}},
+    {CVyDbCustBlockFlipParameterEntity::desc(), {"_mIrror"}},
+    {CVyDbCustBlockLookupParameterEntity::desc(), {"_taBle"}},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(keywordsOf(CVyCommandBBase::GetActionInfo(row.entity)), row.activities)
+      << row.entity->name().str().size();
+  EXPECT_EQ(CVyCommandBBase::GetActionInfo(nullptr).size(), 8u);
+  // A class without a parameter extension takes nothing.
+  EXPECT_TRUE(CVyCommandBBase::GetActionInfo(CVyDbCustBlockMoveActionEntity::desc()).empty());
+  EXPECT_EQ(CVyCommandBBase::GetActionInfo(nullptr)[7].localKeyword.toQString(), QStringLiteral("Polar stretch"));
+}
+
+TEST_F(CommandBaseTest, ElementPickRefusalNamesTheKindsTheActivityActsOn)
+{
+  auto namesFor = [](OdRxClass* actionClass) {
+    OdSmartPtr<CVyCustBlockActionUtilsPE> activity =
+      CVyCustBlockActionUtilsPE::cast(CVyCustBlockElementUtilsPE::GetUtils(actionClass).get());
+    std::vector<CVyString> names;
+    for (OdRxClass* kind : activity->GetRequiredParameterTypes())
+      names.push_back(CVyCustBlockElementUtilsPE::GetUtils(kind)->GetElementName());
+    return CVyCommandBBase::ActivityRequiresText(names).toQString();
+  };
+  EXPECT_EQ(namesFor(CVyCustBlockRotateAction::desc()),
+            QStringLiteral("Invalid selection. Activity requires Rotation element."));
+  EXPECT_EQ(namesFor(CVyCustBlockMoveAction::desc()),
+            QStringLiteral("Invalid selection. Activity requires Point, Linear, Polar or XY element."));
+  EXPECT_EQ(namesFor(CVyCustBlockScaleAction::desc()),
+            QStringLiteral("Invalid selection. Activity requires Linear, Polar or XY element."));
+  // Names that look like placeholders are not filled again.
+  EXPECT_EQ(CVyCommandBBase::ActivityRequiresText({CVyString(L"%2"), CVyString(L"%1")}).toQString(),
+            QStringLiteral("Invalid selection. Activity requires %2 or %1 element."));
+}
+
+TEST_F(CommandBaseTest, RotationConvertsDistancesAnglesAndPreviews)
+{
+  OdSmartPtr<CVyCustBlockRotationParameterUtilsPE> utils = rotation();
+  ASSERT_FALSE(utils.isNull());
+  OdArray<OdGePoint3d> centre;
+  centre.append(OdGePoint3d::kOrigin);
+  OdGePoint3d point;
+  ASSERT_TRUE(utils->ConvertDistanceToPoint(1, centre, -3.0, point));
+  EXPECT_TRUE(point.isEqualTo(OdGePoint3d(-3, 0, 0)));
+  EXPECT_FALSE(utils->ConvertDistanceToPoint(1, centre, 1e-11, point));
+  EXPECT_FALSE(utils->ConvertDistanceToPoint(2, centre, 3.0, point));
+
+  OdArray<OdGePoint3d> two = centre;
+  two.append(OdGePoint3d(2, 0, 0));
+  ASSERT_TRUE(utils->ConvertAngleToPoint(2, two, M_PI / 2, point));
+  EXPECT_TRUE(point.isEqualTo(OdGePoint3d(0, 2, 0))) << point.x << "," << point.y;
+  EXPECT_FALSE(utils->ConvertAngleToPoint(2, centre, M_PI / 2, point));
+  EXPECT_FALSE(utils->ConvertAngleToPoint(1, two, 0.5, point)) << "no base-angle mode outside its question";
+
+  // The preview while the radius is asked lays the radius along X, in the drawing plane.
+  OdArray<OdGePoint3d> preview = centre;
+  preview.append(OdGePoint3d(3, 4, 5));
+  CVyDbCustBlockParameterEntityPtr entity = utils->CreateParameterEntity(preview);
+  ASSERT_FALSE(entity.isNull());
+  EXPECT_TRUE(entity->GetDefinitionPoints()[1].isEqualTo(OdGePoint3d(5, 0, 0)));
+  EXPECT_TRUE(preview[1].isEqualTo(OdGePoint3d(3, 4, 5))) << "the caller's points stay";
+
+  EXPECT_EQ(utils->GetBasePointForParameterPoint(3), -1);
+  EXPECT_FALSE(utils->ShowBaseLineForParameterPoint(3));
+  EXPECT_TRUE(utils->ShowBaseLineForParameterPoint(2));
+  EXPECT_EQ(utils->GetPromptForPoint(1).toQString(), QStringLiteral("Specify radius of element"));
+  EXPECT_EQ(utils->FixedRadius(), nullptr);
+}
+
+TEST_F(CommandBaseTest, RotationLabelKeepsItsDistanceOutsideTheCircle)
+{
+  OdSmartPtr<CVyCustBlockRotationParameterUtilsPE> utils = rotation();
+  OdArray<OdGePoint3d> points;
+  points.append(OdGePoint3d::kOrigin);
+  points.append(OdGePoint3d(2, 0, 0));
+  points.append(OdGePoint3d(0, 2, 0));
+  points.append(OdGePoint3d(0, 5, 0));
+  CVyDbCustBlockParameterEntityPtr entity = utils->CreateParameterEntity(points);
+  ASSERT_FALSE(entity.isNull());
+  ASSERT_GE(entity->GetLabelCount(), 1u);
+  entity->SetLabelPosition(0, OdGePoint3d(0, 5, 0));
+  EXPECT_NEAR(utils->GetLabelOffset(entity.get(), 0), 3.0, 1e-9);
+  entity->SetLabelPosition(0, OdGePoint3d(0, 1, 0));
+  const OdGePoint3d inside = entity->GetLabelPosition(0);
+  EXPECT_NEAR(utils->GetLabelOffset(entity.get(), 0), std::fabs(inside.distanceTo(OdGePoint3d::kOrigin) - 2.0), 1e-9);
+  ASSERT_TRUE(utils->SetLabelOffset(entity.get(), 0, 1.0));
+  EXPECT_NEAR(entity->GetLabelPosition(0).distanceTo(OdGePoint3d::kOrigin), 3.0, 1e-9);
+  EXPECT_EQ(utils->GetLabelOffset(entity.get(), 1), 0.0);
+}
+
+TEST_F(CommandBaseTest, KindsAnswerTheirPromptsKeywordsAndIcons)
+{
+  const struct
+  {
+    OdRxClass* entity;
+    unsigned index;
+    const char* prompt;
+  } prompts[] = {
+    {CVyDbCustBlockPointParameterEntity::desc(), 0, "Specify element location"},
+    {CVyDbCustBlockPointParameterEntity::desc(), 1, "Specify label location"},
+    {CVyDbCustBlockLinearParameterEntity::desc(), 1, "Specify end point"},
+    {CVyDbCustBlockFlipParameterEntity::desc(), 1, "Specify endpoint of mirror axis"},
+    {CVyDbCustBlockRotationParameterEntity::desc(), 2, "Specify default rotation angle"},
+    {CVyDbCustBlockRotationParameterEntity::desc(), 7, "Specify label location"},
+    {CVyDbCustBlockBasePointParameterEntity::desc(), 0, "Specify element position"},
+  };
+  for (const auto& row : prompts)
+    EXPECT_EQ(utilsOf(row.entity)->GetPromptForPoint(row.index).toQString(), QString::fromLatin1(row.prompt));
+  EXPECT_EQ(utilsOf(CVyDbCustBlockXYParameterEntity::desc())->GetKeywordForPoint(3).first.toQString(),
+            QStringLiteral("_Ycorner"));
+  EXPECT_TRUE(utilsOf(CVyDbCustBlockPointParameterEntity::desc())->GetKeywordForPoint(1).first.isEmpty());
+  EXPECT_EQ(utilsOf(CVyDbCustBlockPolarParameterEntity::desc())->GetValueInfoIconName(1, true).toQString(),
+            QStringLiteral(":/images/svg_icons/dark/custom_block/instance_properties/polar_angle.svg"));
+  EXPECT_TRUE(utilsOf(CVyDbCustBlockPointParameterEntity::desc())->GetValueInfoIconName(0, false).isEmpty());
+  EXPECT_TRUE(utilsOf(CVyDbCustBlockBasePointParameterEntity::desc())->GetValueInfoIconName(0, false).isEmpty());
+  EXPECT_EQ(utilsOf(CVyDbCustBlockBasePointParameterEntity::desc())->GetGripEntityClass(), nullptr);
+  EXPECT_EQ(utilsOf(CVyDbCustBlockAlignmentParameterEntity::desc())->GetType(), 0);
+  EXPECT_EQ(utilsOf(CVyDbCustBlockPointParameterEntity::desc())->GetDimensionType(), 1024);
+}
+} // namespace
