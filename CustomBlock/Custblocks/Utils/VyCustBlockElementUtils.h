@@ -99,6 +99,9 @@ public:
   virtual bool SetLabelOffset(CVyDbCustBlockEntity* entity, unsigned index, double offset) const;
   virtual OdSmartPtr<CVyDbCustBlockParameterEntity> CreateParameterEntity(const OdArray<OdGePoint3d>& points) const;
   virtual CVyString GetValueInfoIconNameInternal(unsigned index) const;
+  // Makes up to count grip entities of the kind in the owner block for the entity.
+  virtual bool CreateChildEntities(CVyDbCustBlockEntity* entity, const OdDbObjectId& ownerId, unsigned count,
+                                   OdDbObjectIdArray& ids) const;
   // The icon of a value property, "%1" the theme.
   CVyString GetValueInfoIconName(unsigned index, bool dark) const;
 };

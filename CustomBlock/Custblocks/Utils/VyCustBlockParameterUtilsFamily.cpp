@@ -111,6 +111,11 @@ bool CVyCustBlockParameterUtilsPE::ShowBaseLineForParameterPoint(unsigned) const
 double CVyCustBlockParameterUtilsPE::GetLabelOffset(const CVyDbCustBlockEntity*, unsigned) const { return 0.0; }
 bool CVyCustBlockParameterUtilsPE::SetLabelOffset(CVyDbCustBlockEntity*, unsigned, double) const { return false; }
 CVyString CVyCustBlockParameterUtilsPE::GetValueInfoIconNameInternal(unsigned) const { return CVyString(); }
+bool CVyCustBlockParameterUtilsPE::CreateChildEntities(CVyDbCustBlockEntity*, const OdDbObjectId&, unsigned,
+                                                       OdDbObjectIdArray&) const
+{
+  return false;
+}
 
 CVyString CVyCustBlockParameterUtilsPE::GetValueInfoIconName(unsigned index, bool dark) const
 {

@@ -20,6 +20,7 @@
 #include "VyDbCustBlockEntity.h"
 #include "VyGiCustBlock.h"
 
+#include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "Ge/GeVector3d.h"
 #include "OdError.h"
@@ -431,5 +432,287 @@ bool CVyCustBlockRotationParameterUtilsPE::SetLabelOffset(CVyDbCustBlockEntity* 
   if (!u.isZeroLength())
     u.normalize();
   rotation->SetLabelPosition(0, p[0] + u * (r + offset));
+  return true;
+}
+
+namespace
+{
+// The single grip entity of a kind in grip slot `slot`: one of the right class survives; any
+// other is erased and, when count asks for one, a new one is made by `make` and stored.
+template <class Made>
+bool singleGrip(CVyDbCustBlockParameterEntity* entity, const OdDbObjectId& ownerId, unsigned count, unsigned slot,
+                OdRxClass* gripClass, OdDbObjectIdArray& ids, Made&& make)
+{
+  if (!entity || !gripClass)
+    return false;
+  OdDbBlockTableRecordPtr owner;
+  try {
+    owner = OdDbBlockTableRecord::cast(ownerId.openObject(OdDb::kForWrite).get());
+  } catch (const OdError&) {
+    return false;
+  }
+  if (owner.isNull() || slot >= entity->GetGripCount())
+    return false;
+  OdDbObjectId kept;
+  try {
+    OdDbObjectPtr old = entity->GetGripEntityId(slot).openObject(OdDb::kForRead);
+    if (!old.isNull()) {
+      if (count != 0 && old->isKindOf(gripClass)) {
+        kept = old->objectId();
+      } else {
+        old->upgradeOpen();
+        old->erase();
+      }
+    }
+  } catch (const OdError&) {
+    // A slot whose entity does not open holds nothing to keep.
+  }
+  if (count != 0 && kept.isNull()) {
+    CVyDbCustBlockGripEntityPtr grip = CVyDbCustBlockGripEntity::cast(gripClass->create().get());
+    if (grip.isNull())
+      throw OdError(eNotThatKindOfClass);
+    grip->SetConnectedParameterEntity(entity->objectId());
+    make(grip.get());
+    grip->setDatabaseDefaults(owner->database());
+    kept = owner->appendOdDbEntity(grip.get());
+    entity->SetGripEntityId(slot, kept);
+  }
+  if (!kept.isNull())
+    ids.append(kept);
+  return true;
+}
+
+// The direction a mirror's or alignment's grip points: along p1 - p0, the X axis when that has
+// no length or points along +Z.
+OdGeVector3d axisOf(const OdArray<OdGePoint3d>& p)
+{
+  if (p.size() < 2)
+    throw OdError_InvalidIndex();
+  OdGeVector3d v = p[1] - p[0];
+  if (v.isZeroLength() || v.isCodirectionalTo(OdGeVector3d::kZAxis))
+    return OdGeVector3d::kXAxis;
+  return v.normalize();
+}
+
+bool s_bPerpendicularAlignment = true;
+} // namespace
+
+bool CVyCustBlockRotationParameterUtilsPE::CreateChildEntities(CVyDbCustBlockEntity* entity, const OdDbObjectId& ownerId,
+                                                               unsigned count, OdDbObjectIdArray& ids) const
+{
+  CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity).get();
+  return singleGrip(rotation, ownerId, count, 2, CVyDbCustBlockRotationGripEntity::desc(), ids,
+                    [&](CVyDbCustBlockGripEntity* grip) {
+                      const OdArray<OdGePoint3d>& p = rotation->GetDefinitionPoints();
+                      if (p.size() < 3)
+                        throw OdError_InvalidIndex();
+                      grip->SetPosition(p[2]);
+                    });
+}
+
+bool CVyCustBlockRotationParameterUtilsPE::UpdateElementFromEntity(const CVyDbCustBlockEntity* entity,
+                                                                   CVyCustBlockElement* element)
+{
+  if (!CVyCustBlockParameterUtilsPE::UpdateElementFromEntity(entity, element))
+    return false;
+  CVyCustBlockRotationParameter* parameter = CVyCustBlockRotationParameter::cast(element).get();
+  const CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity).get();
+  if (parameter && rotation && parameter->GetDefinedAngleDirection() != rotation->GetAngleDirection())
+    parameter->SetDefinedAngleDirection(rotation->GetAngleDirection());
+  return true;
+}
+
+bool CVyCustBlockRotationParameterUtilsPE::UpdateEntityFromElement(const CVyCustBlockElement* element,
+                                                                   CVyDbCustBlockEntity* entity)
+{
+  if (!CVyCustBlockParameterUtilsPE::UpdateEntityFromElement(element, entity))
+    return false;
+  const CVyCustBlockRotationParameter* parameter = CVyCustBlockRotationParameter::cast(element).get();
+  CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity).get();
+  if (parameter && rotation) {
+    rotation->SetAngleDirection(parameter->GetDefinedAngleDirection());
+    if (rotation->GetLabelCount() > 0)
+      rotation->SetLabelPosition(0, rotation->GetLabelPosition(0));
+  }
+  return true;
+}
+
+// ---- XY ----
+
+int CVyCustBlockXYParameterUtilsPE::GetBasePointForParameterPoint(unsigned i) const { return i == 1 ? 0 : -1; }
+
+bool CVyCustBlockXYParameterUtilsPE::GetDefaultPoint(const OdArray<OdGePoint3d>& points, OdGePoint3d& point) const
+{
+  if (points.size() != 2)
+    return false;
+  point = points[1] + OdGeVector3d::kXAxis * pixels48();
+  return true;
+}
+
+CVyDbCustBlockParameterEntityPtr CVyCustBlockXYParameterUtilsPE::CreateParameterEntity(
+  const OdArray<OdGePoint3d>& points) const
+{
+  CVyDbCustBlockParameterEntityPtr entity = CVyCustBlockParameterUtilsPE::CreateParameterEntity(points);
+  if (entity.isNull())
+    return entity;
+  const unsigned n = entity->GetLabelCount();
+  const unsigned k = points.size();
+  const OdArray<OdGePoint3d> p = entity->GetDefinitionPoints();
+  if (p.size() < 2)
+    return entity;
+  if (n >= 1 && k <= 2)
+    entity->SetLabelPosition(n >= 2 ? 1 : 0, p[1]);
+  if (n >= 2 && k <= 3) {
+    const OdGePoint3d l1 = entity->GetLabelPosition(1);
+    const double w = p[1].x - p[0].x;
+    const double h = p[1].y - p[0].y;
+    const double d = l1.x - p[1].x;
+    const double a = w >= -1e-10 ? d : -d;
+    const double b = h >= -1e-10 ? -a : a;
+    entity->SetLabelPosition(0, OdGePoint3d(p[0].x, p[0].y + b, p[0].z));
+  }
+  return entity;
+}
+
+double CVyCustBlockXYParameterUtilsPE::GetLabelOffset(const CVyDbCustBlockEntity* entity, unsigned i) const
+{
+  const CVyDbCustBlockXYParameterEntity* xy = CVyDbCustBlockXYParameterEntity::cast(entity).get();
+  if (!xy || i > 1 || i >= xy->GetLabelCount())
+    return 0.0;
+  const OdArray<OdGePoint3d>& p = xy->GetDefinitionPoints();
+  if (p.size() <= i)
+    throw OdError_InvalidIndex();
+  const OdGeVector3d axis = i == 0 ? OdGeVector3d::kYAxis : OdGeVector3d::kXAxis;
+  return std::fabs((xy->GetLabelPosition(i) - p[i]).dotProduct(axis));
+}
+
+bool CVyCustBlockXYParameterUtilsPE::SetLabelOffset(CVyDbCustBlockEntity* entity, unsigned i, double offset) const
+{
+  CVyDbCustBlockXYParameterEntity* xy = CVyDbCustBlockXYParameterEntity::cast(entity).get();
+  if (!xy || i > 1 || i >= xy->GetLabelCount())
+    return false;
+  const OdArray<OdGePoint3d> p = xy->GetDefinitionPoints();
+  if (p.size() <= i)
+    throw OdError_InvalidIndex();
+  OdGeVector3d axis = i == 0 ? OdGeVector3d::kYAxis : OdGeVector3d::kXAxis;
+  if ((xy->GetLabelPosition(i) - p[i]).dotProduct(axis) < 0)
+    axis = -axis;
+  xy->SetLabelPosition(i, p[i] + axis * offset);
+  return true;
+}
+
+// ---- Mirror ----
+
+int CVyCustBlockFlipParameterUtilsPE::GetBasePointForParameterPoint(unsigned i) const { return i == 1 ? 0 : -1; }
+
+bool CVyCustBlockFlipParameterUtilsPE::CreateChildEntities(CVyDbCustBlockEntity* entity, const OdDbObjectId& ownerId,
+                                                           unsigned count, OdDbObjectIdArray& ids) const
+{
+  CVyDbCustBlockFlipParameterEntity* flip = CVyDbCustBlockFlipParameterEntity::cast(entity).get();
+  return singleGrip(flip, ownerId, count, 0, CVyDbCustBlockFlipGripEntity::desc(), ids,
+                    [&](CVyDbCustBlockGripEntity* grip) {
+                      const OdArray<OdGePoint3d>& p = flip->GetDefinitionPoints();
+                      const OdGeVector3d v = axisOf(p);
+                      grip->SetPosition(p[0]);
+                      grip->SetDirection(OdGeVector3d(v).rotateBy(M_PI / 2, OdGeVector3d::kZAxis));
+                    });
+}
+
+// ---- Alignment ----
+
+bool CVyCustBlockAlignmentParameterUtilsPE::IsPerpendicularChosen() { return s_bPerpendicularAlignment; }
+
+int CVyCustBlockAlignmentParameterUtilsPE::GetBasePointForParameterPoint(unsigned i) const
+{
+  return i == 1 ? 0 : -1;
+}
+
+bool CVyCustBlockAlignmentParameterUtilsPE::CreateChildEntities(CVyDbCustBlockEntity* entity,
+                                                                const OdDbObjectId& ownerId, unsigned count,
+                                                                OdDbObjectIdArray& ids) const
+{
+  CVyDbCustBlockAlignmentParameterEntity* alignment = CVyDbCustBlockAlignmentParameterEntity::cast(entity).get();
+  return singleGrip(alignment, ownerId, count, 0, CVyDbCustBlockAlignmentGripEntity::desc(), ids,
+                    [&](CVyDbCustBlockGripEntity* grip) {
+                      const OdArray<OdGePoint3d>& p = alignment->GetDefinitionPoints();
+                      OdGeVector3d v = axisOf(p);
+                      grip->SetPosition(p[0]);
+                      if (alignment->IsPerpendicular())
+                        v.rotateBy(M_PI / 2, OdGeVector3d::kZAxis);
+                      grip->SetDirection(v);
+                    });
+}
+
+int CVyCustBlockAlignmentParameterUtilsPE::SpecifyParameterPoint(CVyDocument* document, OdEdInputTracker* tracker,
+                                                                 OdArray<OdGePoint3d>& points) const
+{
+  if (!document)
+    return CVyCustBlockInput::kError;
+  CVyCustBlockInput input(document);
+  if (!input.IsValid())
+    return CVyCustBlockInput::kError;
+  s_bPerpendicularAlignment = true;
+  if (points.size() != 1) {
+    input.Initget(0);
+    return AskParameterPoint(input, tracker, points);
+  }
+  const char* context = "CVyCustBlockAlignmentParameterUtilsPE";
+  CVyKeywordArray type;
+  type.push_back(CVyString(L"_Type"), tr(context, "Type"));
+  input.Initget(0, type);
+  int result = AskParameterPoint(input, tracker, points);
+  if (result != CVyCustBlockInput::kKeyword)
+    return result;
+  CVyKeywordArray kinds;
+  kinds.push_back(CVyString(L"_Perpendicular"), tr(context, "Perpendicular"));
+  kinds.push_back(CVyString(L"_Tangent"), tr(context, "Tangent"));
+  input.Initget(0, kinds);
+  const CVyString shown = kinds.local(0);
+  CVyString answer;
+  result = input.GetKeyword(input.GetPromptKeyword(tr(context, "Specify alignment type"), &shown), kinds.global(0),
+                            answer);
+  if (result != CVyCustBlockInput::kNormal && result != CVyCustBlockInput::kKeyword)
+    return result;
+  if (result == CVyCustBlockInput::kKeyword)
+    answer = input.GetUserInput();
+  s_bPerpendicularAlignment = !answer.equalNoCase(CVyString(L"_Tangent"));
+  input.Initget(0);
+  return AskParameterPoint(input, tracker, points);
+}
+
+CVyDbCustBlockParameterEntityPtr CVyCustBlockAlignmentParameterUtilsPE::CreateParameterEntity(
+  const OdArray<OdGePoint3d>& points) const
+{
+  CVyDbCustBlockParameterEntityPtr entity = CVyCustBlockParameterUtilsPE::CreateParameterEntity(points);
+  if (CVyDbCustBlockAlignmentParameterEntity* alignment = CVyDbCustBlockAlignmentParameterEntity::cast(entity).get())
+    alignment->SetPerpendicular(s_bPerpendicularAlignment);
+  return entity;
+}
+
+bool CVyCustBlockAlignmentParameterUtilsPE::UpdateElementFromEntity(const CVyDbCustBlockEntity* entity,
+                                                                    CVyCustBlockElement* element)
+{
+  if (!CVyCustBlockParameterUtilsPE::UpdateElementFromEntity(entity, element))
+    return false;
+  const CVyDbCustBlockAlignmentParameterEntity* alignment = CVyDbCustBlockAlignmentParameterEntity::cast(entity).get();
+  CVyCustBlockAlignmentParameter* parameter = CVyCustBlockAlignmentParameter::cast(element).get();
+  if (!alignment || !parameter)
+    return false;
+  const auto type = static_cast<CVyCustBlockAlignmentParameter::AlignmentType>(alignment->IsPerpendicular() ? 1 : 0);
+  if (parameter->GetAlignmentType() != type)
+    parameter->SetAlignmentType(type);
+  return true;
+}
+
+bool CVyCustBlockAlignmentParameterUtilsPE::UpdateEntityFromElement(const CVyCustBlockElement* element,
+                                                                    CVyDbCustBlockEntity* entity)
+{
+  if (!CVyCustBlockParameterUtilsPE::UpdateEntityFromElement(element, entity))
+    return false;
+  CVyDbCustBlockAlignmentParameterEntity* alignment = CVyDbCustBlockAlignmentParameterEntity::cast(entity).get();
+  const CVyCustBlockAlignmentParameter* parameter = CVyCustBlockAlignmentParameter::cast(element).get();
+  if (!alignment || !parameter)
+    return false;
+  alignment->SetPerpendicular(static_cast<int>(parameter->GetAlignmentType()) == 1);
   return true;
 }

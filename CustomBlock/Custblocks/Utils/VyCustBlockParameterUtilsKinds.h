@@ -27,11 +27,44 @@
 VY_CUSTBLOCK_PARAMETER_UTILS_KIND(CVyCustBlockPointParameterUtilsPE, CVyCustBlockParameterUtilsPE)
 VY_CUSTBLOCK_PARAMETER_UTILS_KIND(CVyCustBlockLinearParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE)
 VY_CUSTBLOCK_PARAMETER_UTILS_KIND(CVyCustBlockPolarParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE)
-VY_CUSTBLOCK_PARAMETER_UTILS_KIND(CVyCustBlockXYParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_PARAMETER_UTILS_KIND(CVyCustBlockFlipParameterUtilsPE, CVyCustBlockParameterUtilsPE)
 VY_CUSTBLOCK_PARAMETER_UTILS_KIND(CVyCustBlockVisibilityParameterUtilsPE, CVyCustBlockParameterUtilsPE)
 VY_CUSTBLOCK_PARAMETER_UTILS_KIND(CVyCustBlockLookupParameterUtilsPE, CVyCustBlockParameterUtilsPE)
 VY_CUSTBLOCK_PARAMETER_UTILS_KIND(CVyCustBlockBasePointParameterUtilsPE, CVyCustBlockParameterUtilsPE)
+#undef VY_CUSTBLOCK_PARAMETER_UTILS_EXTRA
+
+// The XY element lays its two distance labels out from the label location the user gives.
+#define VY_CUSTBLOCK_PARAMETER_UTILS_EXTRA                                                      \
+  int GetBasePointForParameterPoint(unsigned index) const override;                             \
+  bool GetDefaultPoint(const OdArray<OdGePoint3d>& points, OdGePoint3d& point) const override;  \
+  double GetLabelOffset(const CVyDbCustBlockEntity* entity, unsigned index) const override;     \
+  bool SetLabelOffset(CVyDbCustBlockEntity* entity, unsigned index, double offset) const override; \
+  OdSmartPtr<CVyDbCustBlockParameterEntity> CreateParameterEntity(const OdArray<OdGePoint3d>& points) \
+    const override;
+VY_CUSTBLOCK_PARAMETER_UTILS_KIND(CVyCustBlockXYParameterUtilsPE, CVyCustBlockParameterUtilsPE)
+#undef VY_CUSTBLOCK_PARAMETER_UTILS_EXTRA
+
+// The mirror element has one grip, across its axis.
+#define VY_CUSTBLOCK_PARAMETER_UTILS_EXTRA                                                      \
+  int GetBasePointForParameterPoint(unsigned index) const override;                             \
+  bool CreateChildEntities(CVyDbCustBlockEntity* entity, const OdDbObjectId& ownerId, unsigned count, \
+                           OdDbObjectIdArray& ids) const override;
+VY_CUSTBLOCK_PARAMETER_UTILS_KIND(CVyCustBlockFlipParameterUtilsPE, CVyCustBlockParameterUtilsPE)
+#undef VY_CUSTBLOCK_PARAMETER_UTILS_EXTRA
+
+// The alignment element has one grip and is perpendicular unless "Tangent" is chosen while its
+// direction is asked.
+#define VY_CUSTBLOCK_PARAMETER_UTILS_EXTRA                                                      \
+  int GetBasePointForParameterPoint(unsigned index) const override;                             \
+  bool CreateChildEntities(CVyDbCustBlockEntity* entity, const OdDbObjectId& ownerId, unsigned count, \
+                           OdDbObjectIdArray& ids) const override;                              \
+  int SpecifyParameterPoint(CVyDocument* document, OdEdInputTracker* tracker,                   \
+                            OdArray<OdGePoint3d>& points) const override;                       \
+  OdSmartPtr<CVyDbCustBlockParameterEntity> CreateParameterEntity(const OdArray<OdGePoint3d>& points) \
+    const override;                                                                             \
+  bool UpdateEntityFromElement(const CVyCustBlockElement* element, CVyDbCustBlockEntity* entity) override; \
+  bool UpdateElementFromEntity(const CVyDbCustBlockEntity* entity, CVyCustBlockElement* element) override; \
+  /* The type chosen in the running creation: true perpendicular, false tangent. */             \
+  static bool IsPerpendicularChosen();
 VY_CUSTBLOCK_PARAMETER_UTILS_KIND(CVyCustBlockAlignmentParameterUtilsPE, CVyCustBlockParameterUtilsPE)
 #undef VY_CUSTBLOCK_PARAMETER_UTILS_EXTRA
 
@@ -53,6 +86,10 @@ VY_CUSTBLOCK_PARAMETER_UTILS_KIND(CVyCustBlockAlignmentParameterUtilsPE, CVyCust
   bool SetLabelOffset(CVyDbCustBlockEntity* entity, unsigned index, double offset) const override; \
   OdSmartPtr<CVyDbCustBlockParameterEntity> CreateParameterEntity(const OdArray<OdGePoint3d>& points) \
     const override;                                                                             \
+  bool CreateChildEntities(CVyDbCustBlockEntity* entity, const OdDbObjectId& ownerId, unsigned count, \
+                           OdDbObjectIdArray& ids) const override;                              \
+  bool UpdateEntityFromElement(const CVyCustBlockElement* element, CVyDbCustBlockEntity* entity) override; \
+  bool UpdateElementFromEntity(const CVyDbCustBlockEntity* entity, CVyCustBlockElement* element) override; \
   /* The radius kept while the base angle is asked; null at all other times. */                 \
   const double* FixedRadius() const { return m_pFixedRadius; }                                  \
                                                                                                 \

@@ -11,6 +11,8 @@
 #include "VyCustBlockScaleAction.h"
 #include "VyDbCustBlockEntities.h"
 
+#include "DbBlockTableRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -186,5 +188,98 @@ TEST_F(CommandBaseTest, KindsAnswerTheirPromptsKeywordsAndIcons)
   EXPECT_EQ(utilsOf(CVyDbCustBlockBasePointParameterEntity::desc())->GetGripEntityClass(), nullptr);
   EXPECT_EQ(utilsOf(CVyDbCustBlockAlignmentParameterEntity::desc())->GetType(), 0);
   EXPECT_EQ(utilsOf(CVyDbCustBlockPointParameterEntity::desc())->GetDimensionType(), 1024);
+}
+
+TEST_F(CommandBaseTest, XYLabelsFollowTheLabelLocationAndKeepTheirAxisOffsets)
+{
+  OdSmartPtr<CVyCustBlockParameterUtilsPE> xy = utilsOf(CVyDbCustBlockXYParameterEntity::desc());
+  const struct
+  {
+    OdGePoint3d end, label;
+    double labelY0;
+  } rows[] = {
+    {OdGePoint3d(4, 3, 0), OdGePoint3d(4.48, 3, 0), -0.48},
+    {OdGePoint3d(-4, 3, 0), OdGePoint3d(-5, 3, 0), -1.0},
+  };
+  for (const auto& row : rows) {
+    OdArray<OdGePoint3d> points;
+    points.append(OdGePoint3d::kOrigin);
+    points.append(row.end);
+    points.append(row.label);
+    CVyDbCustBlockParameterEntityPtr entity = xy->CreateParameterEntity(points);
+    ASSERT_FALSE(entity.isNull());
+    ASSERT_EQ(entity->GetLabelCount(), 2u);
+    EXPECT_NEAR(entity->GetLabelPosition(1).x, row.label.x, 1e-9);
+    EXPECT_NEAR(entity->GetLabelPosition(0).y, row.labelY0, 1e-9);
+  }
+  OdArray<OdGePoint3d> two;
+  two.append(OdGePoint3d::kOrigin);
+  two.append(OdGePoint3d(4, 3, 0));
+  OdGePoint3d fallback;
+  ASSERT_TRUE(xy->GetDefaultPoint(two, fallback));
+  EXPECT_NEAR(fallback.y, 3.0, 1e-12);
+
+  OdArray<OdGePoint3d> points = two;
+  points.append(OdGePoint3d(5, 3, 0));
+  CVyDbCustBlockParameterEntityPtr entity = xy->CreateParameterEntity(points);
+  EXPECT_EQ(xy->GetLabelOffset(entity.get(), 2), 0.0);
+  EXPECT_FALSE(xy->SetLabelOffset(entity.get(), 2, 1.0));
+  // Label 0 lies below p0: an offset of 2 keeps it below.
+  ASSERT_TRUE(xy->SetLabelOffset(entity.get(), 0, 2.0));
+  EXPECT_NEAR(entity->GetLabelPosition(0).y, -2.0, 1e-9);
+  EXPECT_NEAR(xy->GetLabelOffset(entity.get(), 0), 2.0, 1e-9);
+}
+
+TEST_F(CommandBaseTest, MirrorAndAlignmentMakeOneGripAcrossOrAlongTheirAxis)
+{
+  CVyDatabaseImplPtr drawing = newDrawing();
+  const OdDbObjectId space = drawing->getModelSpaceId();
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(space.openObject(OdDb::kForWrite).get());
+  auto append = [&](OdRxClass* cls, const OdGePoint3d& end) {
+    CVyDbCustBlockParameterEntityPtr entity = CVyDbCustBlockParameterEntity::cast(cls->create().get());
+    OdArray<OdGePoint3d> points = entity->GetDefinitionPoints();
+    points[0] = OdGePoint3d::kOrigin;
+    points[1] = end;
+    entity->SetDefinitionPoints(points);
+    entity->setDatabaseDefaults(drawing.get());
+    block->appendOdDbEntity(entity.get());
+    return entity;
+  };
+  auto gripDirection = [&](const CVyDbCustBlockParameterEntityPtr& entity, unsigned count, OdDbObjectIdArray& ids) {
+    OdSmartPtr<CVyCustBlockParameterUtilsPE> utils =
+      CVyCustBlockParameterUtilsPE::cast(CVyCustBlockElementUtilsPE::Of(entity.get()).get());
+    EXPECT_TRUE(utils->CreateChildEntities(entity.get(), space, count, ids));
+    if (ids.isEmpty())
+      return OdGeVector3d::kIdentity;
+    CVyDbCustBlockGripEntityPtr grip = CVyDbCustBlockGripEntity::cast(ids[0].openObject().get());
+    return grip->GetDirection();
+  };
+  OdDbObjectIdArray ids;
+  EXPECT_TRUE(gripDirection(append(CVyDbCustBlockFlipParameterEntity::desc(), OdGePoint3d(0, 5, 0)), 1, ids)
+                .isEqualTo(OdGeVector3d(-1, 0, 0)));
+  ids.clear();
+  EXPECT_TRUE(gripDirection(append(CVyDbCustBlockFlipParameterEntity::desc(), OdGePoint3d::kOrigin), 1, ids)
+                .isEqualTo(OdGeVector3d(0, 1, 0)));
+
+  CVyDbCustBlockParameterEntityPtr alignment = append(CVyDbCustBlockAlignmentParameterEntity::desc(), OdGePoint3d(3, 0, 0));
+  CVyDbCustBlockAlignmentParameterEntity::cast(alignment.get())->SetPerpendicular(true);
+  ids.clear();
+  EXPECT_TRUE(gripDirection(alignment, 2, ids).isEqualTo(OdGeVector3d(0, 1, 0)));
+  ASSERT_EQ(ids.size(), 1u);
+  // Asked again, the grip it has stays; with no grips asked for it goes.
+  const OdDbObjectId first = ids[0];
+  ids.clear();
+  gripDirection(alignment, 2, ids);
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(ids[0], first);
+  ids.clear();
+  gripDirection(alignment, 0, ids);
+  EXPECT_TRUE(ids.isEmpty());
+  EXPECT_TRUE(first.isErased());
+
+  CVyDbCustBlockParameterEntityPtr tangent = append(CVyDbCustBlockAlignmentParameterEntity::desc(), OdGePoint3d(3, 0, 0));
+  CVyDbCustBlockAlignmentParameterEntity::cast(tangent.get())->SetPerpendicular(false);
+  ids.clear();
+  EXPECT_TRUE(gripDirection(tangent, 1, ids).isEqualTo(OdGeVector3d(1, 0, 0)));
 }
 } // namespace
