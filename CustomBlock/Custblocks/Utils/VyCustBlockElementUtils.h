@@ -8,6 +8,7 @@
 #include "custblocks_export.h"
 #include "cvykeywordarray.h"
 #include "cvystring.h"
+#include "cvytracker.h"
 
 #include <utility>
 
@@ -54,6 +55,33 @@ public:
   virtual CVyString GetElementName() const;
 };
 using CVyCustBlockElementUtilsPEPtr = OdSmartPtr<CVyCustBlockElementUtilsPE>;
+
+// The input tracker point input is given: whether an angle is being asked and from which point.
+class CUSTBLOCKS_EXPORT CVyCustBlockParameterPreviewInputTracker : public CVyEdInputTracker
+{
+public:
+  explicit CVyCustBlockParameterPreviewInputTracker(CVyDocument* document, OdEdInputTracker* tracker = nullptr)
+    : CVyEdInputTracker(document, tracker)
+  {}
+
+  void BeginInput()
+  {
+    m_angleInput = false;
+    m_basePoint = nullptr;
+  }
+  void BeginAngle(OdGePoint3d* basePoint)
+  {
+    m_angleInput = true;
+    m_basePoint = basePoint;
+  }
+  void EndInput() { BeginInput(); }
+  bool IsAngleInput() const { return m_angleInput; }
+  const OdGePoint3d* GetBasePoint() const { return m_basePoint; }
+
+private:
+  bool m_angleInput = false;
+  OdGePoint3d* m_basePoint = nullptr;
+};
 
 class CUSTBLOCKS_EXPORT CVyCustBlockParameterUtilsPE : public CVyCustBlockElementUtilsPE
 {
