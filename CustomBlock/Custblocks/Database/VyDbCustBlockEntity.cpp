@@ -481,15 +481,3 @@ void CVyDbCustBlockActionEntity::dwgOutFields(OdDbDwgFiler* filer) const
   filer->wrSoftPointerId(m_parameter);
 }
 
-OdDbObjectId CVyCustBlockElementUtilsPE::SearchForEntity(const OdDbObjectId& blockId, int elementId)
-{
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForRead).get());
-  if (block.isNull())
-    return OdDbObjectId();
-  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-    CVyDbCustBlockEntityPtr entity = CVyDbCustBlockEntity::cast(it->objectId().openObject(OdDb::kForRead).get());
-    if (!entity.isNull() && entity->GetAssociatedElement() == elementId)
-      return it->objectId();
-  }
-  return OdDbObjectId();
-}

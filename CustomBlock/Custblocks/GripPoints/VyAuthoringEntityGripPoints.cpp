@@ -1,7 +1,7 @@
 #include "VyAuthoringEntityGripPoints.h"
 
 #include "VyCustBlockAction.h"
-#include "VyCustBlockElementUtils.h"
+#include "VyCustBlockParameterUtils.h"
 #include "VyDbCustBlockEntities.h"
 #include "VyDbCustBlockEntity.h"
 #include "VyDbCustBlockGraph.h"
@@ -9,7 +9,6 @@
 #include "OdError.h"
 #include "RxObjectImpl.h"
 
-#include <vector>
 
 ODRX_DEFINE_MEMBERS(CVyGripEntityGripPoints, OdDbGripPointsPE)
 ODRX_DEFINE_MEMBERS(CVyParameterEntityGripPoints, OdDbGripPointsPE)
@@ -17,37 +16,6 @@ ODRX_DEFINE_MEMBERS(CVyActionEntityGripPoints, OdDbGripPointsPE)
 
 namespace
 {
-// Every label of a parameter entity keeps its offset from the geometry its kind measures it
-// from, unless the change was a label's own move.
-class LabelOffsets
-{
-public:
-  explicit LabelOffsets(CVyDbCustBlockParameterEntity* entity) : m_entity(entity)
-  {
-    m_utils = CVyCustBlockParameterUtilsPE::cast(CVyCustBlockElementUtilsPE::Of(entity).get());
-    if (m_utils.isNull())
-      return;
-    for (unsigned i = 0; i < entity->GetLabelCount(); ++i)
-      m_offsets.push_back(m_utils->GetLabelOffset(entity, i));
-  }
-  ~LabelOffsets()
-  {
-    if (m_utils.isNull() || m_ignored)
-      return;
-    for (unsigned i = 0; i < m_offsets.size() && i < m_entity->GetLabelCount(); ++i)
-      m_utils->SetLabelOffset(m_entity, i, m_offsets[i]);
-  }
-  void Ignore() { m_ignored = true; }
-  LabelOffsets(const LabelOffsets&) = delete;
-  LabelOffsets& operator=(const LabelOffsets&) = delete;
-
-private:
-  CVyDbCustBlockParameterEntity* m_entity;
-  OdSmartPtr<CVyCustBlockParameterUtilsPE> m_utils;
-  std::vector<double> m_offsets;
-  bool m_ignored = false;
-};
-
 // The label grips a parameter entity offers: a polar entity's last label has none.
 unsigned labelGripCount(const CVyDbCustBlockParameterEntity* entity)
 {
@@ -147,7 +115,8 @@ OdResult CVyParameterEntityGripPoints::moveGripPointsAt(OdDbEntity* entity, cons
   CVyDbCustBlockParameterEntity* parameter = CVyDbCustBlockParameterEntity::cast(entity).get();
   if (!parameter)
     return eOk;
-  LabelOffsets saver(parameter);
+  // The labels keep their offsets from the moved geometry unless a label moved itself.
+  CVyCustBlockParameterLabelOffsetSaver saver{CVyDbCustBlockEntityPtr(parameter)};
   OdArray<OdGePoint3d> points = parameter->GetDefinitionPoints();
   const int n = static_cast<int>(points.size());
   const int labels = static_cast<int>(parameter->GetLabelCount());

@@ -1,21 +1,11 @@
-#include "VyCustBlockParameterUtilsKinds.h"
+#include "VyCustBlockParameterUtils.h"
 
 #include "VyCustBlockAction.h"
+#include "VyCustBlockScaleAction.h"
 #include "VyCustBlockAlignmentParameter.h"
-#include "VyCustBlockArrayAction.h"
-#include "VyCustBlockBasePointParameter.h"
-#include "VyCustBlockFlipParameter.h"
 #include "VyCustBlockInput.h"
 #include "VyCustBlockLinearParameter.h"
-#include "VyCustBlockLookupAction.h"
-#include "VyCustBlockLookupParameter.h"
-#include "VyCustBlockMoveAction.h"
-#include "VyCustBlockPointParameter.h"
-#include "VyCustBlockPolarParameter.h"
 #include "VyCustBlockRotationParameter.h"
-#include "VyCustBlockScaleAction.h"
-#include "VyCustBlockVisibilityParameter.h"
-#include "VyCustBlockXYParameter.h"
 #include "VyDbCustBlockEntities.h"
 #include "VyDbCustBlockEntity.h"
 #include "VyGiCustBlock.h"
@@ -28,258 +18,123 @@
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyuserio.h"
 
 #include <QCoreApplication>
 
 #include <cmath>
-#include <initializer_list>
 
 namespace
 {
-using Keyword = std::pair<CVyString, CVyString>;
-
-OdArray<OdRxClass*> classes(std::initializer_list<OdRxClass*> list)
-{
-  OdArray<OdRxClass*> result;
-  for (OdRxClass* cls : list)
-    result.append(cls);
-  return result;
-}
-
 CVyString tr(const char* context, const char* text) { return CVyString(QCoreApplication::translate(context, text)); }
-
-// The prompts of one kind by point index; an index beyond them asks the label location.
-CVyString prompt(const CVyCustBlockParameterUtilsPE* utils, const char* context,
-                 std::initializer_list<const char*> texts, unsigned index)
-{
-  if (index < texts.size())
-    return tr(context, texts.begin()[index]);
-  return utils->GetPromptForLabel();
-}
-
-Keyword keyword(const char* context, std::initializer_list<std::pair<const char*, const char*>> pairs, unsigned index)
-{
-  if (index >= pairs.size())
-    return {};
-  const auto& pair = pairs.begin()[index];
-  return {CVyString(pair.first), tr(context, pair.second)};
-}
-
-CVyString icon(std::initializer_list<std::pair<unsigned, const char*>> icons, unsigned index)
-{
-  for (const auto& entry : icons)
-    if (entry.first == index)
-      return CVyString(QString::fromLatin1(":/images/svg_icons/%1/custom_block/") + QString::fromLatin1(entry.second));
-  return CVyString();
-}
-
-const char* const kStartSecond[][2] = {{"_sTart", "sTart point"}, {"_Second", "Second point"}};
 
 // 48 pixels of the active view in drawing units; 0 without one.
 double pixels48() { return 48.0 * VyGiCustBlock::GetPixelSize(nullptr); }
 
 double planeLength(const OdGeVector3d& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+const char* const kRotation = "CVyCustBlockRotationParameterUtilsPE";
 } // namespace
 
-#define VY_KIND_BASICS(Name, Parent, Entity, Element, Grip, Type, Dimension, Label, Count)         \
-  ODRX_DEFINE_MEMBERS(Name, Parent)                                                                \
-  OdRxClass* Name::GetEntityClass() const { return Entity::desc(); }                               \
-  OdRxClass* Name::GetElementClass() const { return Element::desc(); }                             \
-  OdRxClass* Name::GetGripEntityClass() const { return Grip; }                                     \
-  int Name::GetType() const { return Type; }                                                       \
-  int Name::GetDimensionType() const { return Dimension; }                                         \
-  CVyString Name::GetElementName() const { return tr(#Name, Label); }                              \
-  unsigned Name::GetRequiredDefinitionPointCount() const { return Count; }
+// ---- Point, Linear, Visibility, Base point ----
 
-VY_KIND_BASICS(CVyCustBlockPointParameterUtilsPE, CVyCustBlockParameterUtilsPE, CVyDbCustBlockPointParameterEntity,
-               CVyCustBlockPointParameter, CVyDbCustBlockBaseGripEntity::desc(), 2, 1024, "Point", 1)
-VY_KIND_BASICS(CVyCustBlockLinearParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE,
-               CVyDbCustBlockLinearParameterEntity, CVyCustBlockLinearParameter,
-               CVyDbCustBlockLinearGripEntity::desc(), 3, 8, "Linear", 2)
-VY_KIND_BASICS(CVyCustBlockRotationParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-               CVyDbCustBlockRotationParameterEntity, CVyCustBlockRotationParameter,
-               CVyDbCustBlockRotationGripEntity::desc(), 6, 16, "Rotation", 3)
-VY_KIND_BASICS(CVyCustBlockPolarParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE,
-               CVyDbCustBlockPolarParameterEntity, CVyCustBlockPolarParameter, CVyDbCustBlockPolarGripEntity::desc(),
-               4, 8, "Polar", 2)
-VY_KIND_BASICS(CVyCustBlockXYParameterUtilsPE, CVyCustBlockParameterUtilsPE, CVyDbCustBlockXYParameterEntity,
-               CVyCustBlockXYParameter, CVyDbCustBlockXYGripEntity::desc(), 5, 1, "XY", 2)
-VY_KIND_BASICS(CVyCustBlockFlipParameterUtilsPE, CVyCustBlockParameterUtilsPE, CVyDbCustBlockFlipParameterEntity,
-               CVyCustBlockFlipParameter, CVyDbCustBlockFlipGripEntity::desc(), 7, 0, "Mirror", 2)
-VY_KIND_BASICS(CVyCustBlockVisibilityParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-               CVyDbCustBlockVisibilityParameterEntity, CVyCustBlockVisibilityParameter,
-               CVyDbCustBlockVisibilityGripEntity::desc(), 7, 0, "Visibility", 0)
-VY_KIND_BASICS(CVyCustBlockLookupParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-               CVyDbCustBlockLookupParameterEntity, CVyCustBlockLookupParameter,
-               CVyDbCustBlockLookupGripEntity::desc(), 7, 0, "Table", 0)
-VY_KIND_BASICS(CVyCustBlockBasePointParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-               CVyDbCustBlockBasePointParameterEntity, CVyCustBlockBasePointParameter, nullptr, 1, 0, "Base Point", 0)
-VY_KIND_BASICS(CVyCustBlockAlignmentParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-               CVyDbCustBlockAlignmentParameterEntity, CVyCustBlockAlignmentParameter,
-               CVyDbCustBlockAlignmentGripEntity::desc(), 0, 0, "Alignment", 1)
-#undef VY_KIND_BASICS
+bool CVyCustBlockPointParameterUtilsPE::IsChainUseful() const { return true; }
 
-// ---- Activities each kind takes ----
+bool CVyCustBlockLinearParameterUtilsPE::IsBaseUseful() const { return true; }
 
-OdArray<OdRxClass*> CVyCustBlockPointParameterUtilsPE::GetRequiredActionTypes() const
+CVyKeywordArray CVyCustBlockLinearParameterUtilsPE::GetKeywordsForBase() const
 {
-  return classes({CVyCustBlockMoveAction::desc(), CVyCustBlockStretchAction::desc()});
+  const char* context = "CVyCustBlockLinearParameterUtilsPE";
+  CVyKeywordArray keywords;
+  keywords.push_back(CVyString(L"_Startpoint"), tr(context, "Startpoint"));
+  keywords.push_back(CVyString(L"_Midpoint"), tr(context, "Midpoint"));
+  return keywords;
 }
-OdArray<OdRxClass*> CVyCustBlockLinearParameterUtilsPE::GetRequiredActionTypes() const
+
+void CVyCustBlockLinearParameterUtilsPE::SetBase(const EntityPtr& entity, unsigned index) const
 {
-  return classes({CVyCustBlockMoveAction::desc(), CVyCustBlockStretchAction::desc(), CVyCustBlockScaleAction::desc(),
-                  CVyCustBlockArrayAction::desc()});
+  if (CVyDbCustBlockLinearParameterEntity* linear = CVyDbCustBlockLinearParameterEntity::cast(entity.get()).get())
+    linear->SetIsBasePointStart(index == 0);
 }
+
+bool CVyCustBlockLinearParameterUtilsPE::UpdateElementFromEntity(const EntityPtr& entity,
+                                                                  const ElementPtr& element) const
+{
+  if (!CVyCustBlock2PointParameterUtilsPE::UpdateElementFromEntity(entity, element))
+    return false;
+  const CVyDbCustBlockLinearParameterEntity* linear = CVyDbCustBlockLinearParameterEntity::cast(entity.get()).get();
+  CVyCustBlockLinearParameter* parameter = CVyCustBlockLinearParameter::cast(element.get()).get();
+  if (!linear || !parameter)
+    return false;
+  const auto position = static_cast<CVyCustBlockLinearParameter::BasePointPosition>(linear->IsBasePointStart() ? 0 : 1);
+  if (parameter->GetBasePosition() != position)
+    parameter->SetBasePosition(position);
+  return true;
+}
+
+bool CVyCustBlockLinearParameterUtilsPE::UpdateEntityFromElement(const ElementPtr& element,
+                                                                  const EntityPtr& entity) const
+{
+  if (!CVyCustBlock2PointParameterUtilsPE::UpdateEntityFromElement(element, entity))
+    return false;
+  CVyDbCustBlockLinearParameterEntity* linear = CVyDbCustBlockLinearParameterEntity::cast(entity.get()).get();
+  const CVyCustBlockLinearParameter* parameter = CVyCustBlockLinearParameter::cast(element.get()).get();
+  if (!linear || !parameter)
+    return false;
+  linear->SetIsBasePointStart(static_cast<int>(parameter->GetBasePosition()) == 0);
+  return true;
+}
+
+CVyString CVyCustBlockVisibilityParameterUtilsPE::GetDoubleClickCommand(const EntityPtr&) const
+{
+  return CVyString(L"_CBVISIBILITY");
+}
+
+bool CVyCustBlockBasePointParameterUtilsPE::IsNameUseful() const { return false; }
+
+// ---- Rotation ----
+
+ODRX_DEFINE_MEMBERS(CVyCustBlockRotationParameterUtilsPE, CVyCustBlockParameterUtilsPE)
+OdRxClass* CVyCustBlockRotationParameterUtilsPE::GetEntityClass() const
+{
+  return CVyDbCustBlockRotationParameterEntity::desc();
+}
+OdRxClass* CVyCustBlockRotationParameterUtilsPE::GetElementClass() const { return CVyCustBlockRotationParameter::desc(); }
+CVyString CVyCustBlockRotationParameterUtilsPE::GetElementName() const { return tr(kRotation, "Rotation"); }
+OdRxClass* CVyCustBlockRotationParameterUtilsPE::GetGripEntityClass() const
+{
+  return CVyDbCustBlockRotationGripEntity::desc();
+}
+OdUInt32 CVyCustBlockRotationParameterUtilsPE::GetRequiredDefinitionPointCount() const { return 3; }
 OdArray<OdRxClass*> CVyCustBlockRotationParameterUtilsPE::GetRequiredActionTypes() const
 {
-  return classes({CVyCustBlockRotateAction::desc()});
-}
-OdArray<OdRxClass*> CVyCustBlockPolarParameterUtilsPE::GetRequiredActionTypes() const
-{
-  return classes({CVyCustBlockArrayAction::desc(), CVyCustBlockMoveAction::desc(), CVyCustBlockStretchAction::desc(),
-                  CVyCustBlockScaleAction::desc(), CVyCustBlockPolarStretchAction::desc()});
-}
-OdArray<OdRxClass*> CVyCustBlockXYParameterUtilsPE::GetRequiredActionTypes() const
-{
-  return classes({CVyCustBlockMoveAction::desc(), CVyCustBlockStretchAction::desc(), CVyCustBlockScaleAction::desc(),
-                  CVyCustBlockArrayAction::desc()});
-}
-OdArray<OdRxClass*> CVyCustBlockFlipParameterUtilsPE::GetRequiredActionTypes() const
-{
-  return classes({CVyCustBlockFlipAction::desc()});
-}
-OdArray<OdRxClass*> CVyCustBlockVisibilityParameterUtilsPE::GetRequiredActionTypes() const { return {}; }
-OdArray<OdRxClass*> CVyCustBlockLookupParameterUtilsPE::GetRequiredActionTypes() const
-{
-  return classes({CVyCustBlockLookupAction::desc()});
-}
-OdArray<OdRxClass*> CVyCustBlockBasePointParameterUtilsPE::GetRequiredActionTypes() const { return {}; }
-OdArray<OdRxClass*> CVyCustBlockAlignmentParameterUtilsPE::GetRequiredActionTypes() const { return {}; }
-
-// ---- Prompts ----
-
-CVyString CVyCustBlockPointParameterUtilsPE::GetPromptForPoint(unsigned i) const
-{
-  return prompt(this, "CVyCustBlockPointParameterUtilsPE", {"Specify element location"}, i);
-}
-CVyString CVyCustBlockLinearParameterUtilsPE::GetPromptForPoint(unsigned i) const
-{
-  return prompt(this, "CVyCustBlockLinearParameterUtilsPE", {"Specify start point", "Specify end point"}, i);
-}
-CVyString CVyCustBlockPolarParameterUtilsPE::GetPromptForPoint(unsigned i) const
-{
-  return prompt(this, "CVyCustBlockPolarParameterUtilsPE", {"Specify start point", "Specify end point"}, i);
+  OdArray<OdRxClass*> types;
+  types.append(CVyCustBlockRotateAction::desc());
+  return types;
 }
 CVyString CVyCustBlockRotationParameterUtilsPE::GetPromptForPoint(unsigned i) const
 {
-  const char* context = "CVyCustBlockRotationParameterUtilsPE";
-  if (i == 1)
-    return tr(context, m_pFixedRadius ? "Specify base rotation angle" : "Specify radius of element");
-  return prompt(this, context, {"Specify base point", "", "Specify default rotation angle"}, i);
+  switch (i) {
+  case 0:
+    return tr(kRotation, "Specify base point");
+  case 1:
+    return tr(kRotation, m_pFixedRadius ? "Specify base rotation angle" : "Specify radius of element");
+  case 2:
+    return tr(kRotation, "Specify default rotation angle");
+  default:
+    return GetPromptForLabel();
+  }
 }
-CVyString CVyCustBlockXYParameterUtilsPE::GetPromptForPoint(unsigned i) const
+CVyCustBlockRotationParameterUtilsPE::KeywordPair CVyCustBlockRotationParameterUtilsPE::GetKeywordForPoint(unsigned) const
 {
-  return prompt(this, "CVyCustBlockXYParameterUtilsPE", {"Specify base point", "Specify end point"}, i);
+  return {};
 }
-CVyString CVyCustBlockFlipParameterUtilsPE::GetPromptForPoint(unsigned i) const
-{
-  return prompt(this, "CVyCustBlockFlipParameterUtilsPE",
-                {"Specify base point of mirror axis", "Specify endpoint of mirror axis"}, i);
-}
-CVyString CVyCustBlockAlignmentParameterUtilsPE::GetPromptForPoint(unsigned i) const
-{
-  return prompt(this, "CVyCustBlockAlignmentParameterUtilsPE",
-                {"Specify base point of alignment", "Specify alignment direction"}, i);
-}
-CVyString CVyCustBlockVisibilityParameterUtilsPE::GetPromptForPoint(unsigned i) const
-{
-  return prompt(this, "CVyCustBlockVisibilityParameterUtilsPE", {"Specify element position"}, i);
-}
-CVyString CVyCustBlockLookupParameterUtilsPE::GetPromptForPoint(unsigned i) const
-{
-  return prompt(this, "CVyCustBlockLookupParameterUtilsPE", {"Specify element position"}, i);
-}
-CVyString CVyCustBlockBasePointParameterUtilsPE::GetPromptForPoint(unsigned i) const
-{
-  return prompt(this, "CVyCustBlockBasePointParameterUtilsPE", {"Specify element position"}, i);
-}
-
-// ---- Point keywords ----
-
-Keyword CVyCustBlockPointParameterUtilsPE::GetKeywordForPoint(unsigned i) const
-{
-  return keyword("CVyCustBlockPointParameterUtilsPE", {{"_Base", "Base point"}}, i);
-}
-Keyword CVyCustBlockLinearParameterUtilsPE::GetKeywordForPoint(unsigned i) const
-{
-  return keyword("CVyCustBlockLinearParameterUtilsPE",
-                 {{kStartSecond[0][0], kStartSecond[0][1]}, {kStartSecond[1][0], kStartSecond[1][1]}}, i);
-}
-Keyword CVyCustBlockPolarParameterUtilsPE::GetKeywordForPoint(unsigned i) const
-{
-  return keyword("CVyCustBlockPolarParameterUtilsPE",
-                 {{kStartSecond[0][0], kStartSecond[0][1]}, {kStartSecond[1][0], kStartSecond[1][1]}}, i);
-}
-Keyword CVyCustBlockXYParameterUtilsPE::GetKeywordForPoint(unsigned i) const
-{
-  return keyword("CVyCustBlockXYParameterUtilsPE",
-                 {{kStartSecond[0][0], kStartSecond[0][1]},
-                  {kStartSecond[1][0], kStartSecond[1][1]},
-                  {"_Xcorner", "X corner"},
-                  {"_Ycorner", "Y corner"}},
-                 i);
-}
-#define VY_NO_KEYWORDS(Name) \
-  Keyword Name::GetKeywordForPoint(unsigned) const { return {}; }
-VY_NO_KEYWORDS(CVyCustBlockRotationParameterUtilsPE)
-VY_NO_KEYWORDS(CVyCustBlockFlipParameterUtilsPE)
-VY_NO_KEYWORDS(CVyCustBlockVisibilityParameterUtilsPE)
-VY_NO_KEYWORDS(CVyCustBlockLookupParameterUtilsPE)
-VY_NO_KEYWORDS(CVyCustBlockBasePointParameterUtilsPE)
-VY_NO_KEYWORDS(CVyCustBlockAlignmentParameterUtilsPE)
-#undef VY_NO_KEYWORDS
-
-// ---- Icons of the value properties ----
-
-CVyString CVyCustBlockPointParameterUtilsPE::GetValueInfoIconNameInternal(unsigned i) const
-{
-  return icon({{1, "instance_properties/point_position_x.svg"}, {2, "instance_properties/point_position_y.svg"}}, i);
-}
-CVyString CVyCustBlockLinearParameterUtilsPE::GetValueInfoIconNameInternal(unsigned i) const
-{
-  return icon({{0, "instance_properties/linear_distance.svg"}}, i);
-}
+int CVyCustBlockRotationParameterUtilsPE::GetType() const { return 6; }
+int CVyCustBlockRotationParameterUtilsPE::GetDimensionType() const { return 16; }
 CVyString CVyCustBlockRotationParameterUtilsPE::GetValueInfoIconNameInternal(unsigned i) const
 {
-  return icon({{0, "instance_properties/rotation_angle.svg"}}, i);
+  return i == 0 ? CVyString(L":/images/svg_icons/%1/custom_block/instance_properties/rotation_angle.svg") : CVyString();
 }
-CVyString CVyCustBlockPolarParameterUtilsPE::GetValueInfoIconNameInternal(unsigned i) const
-{
-  return icon({{0, "instance_properties/polar_distance.svg"}, {1, "instance_properties/polar_angle.svg"}}, i);
-}
-CVyString CVyCustBlockXYParameterUtilsPE::GetValueInfoIconNameInternal(unsigned i) const
-{
-  return icon({{0, "instance_properties/xy_distance_x.svg"}, {1, "instance_properties/xy_distance_y.svg"}}, i);
-}
-CVyString CVyCustBlockFlipParameterUtilsPE::GetValueInfoIconNameInternal(unsigned i) const
-{
-  return icon({{0, "instance_properties/mirror.svg"}}, i);
-}
-CVyString CVyCustBlockVisibilityParameterUtilsPE::GetValueInfoIconNameInternal(unsigned i) const
-{
-  return icon({{0, "parameters/visibility-20.svg"}}, i);
-}
-CVyString CVyCustBlockLookupParameterUtilsPE::GetValueInfoIconNameInternal(unsigned i) const
-{
-  return icon({{0, "parameters/lookup-20.svg"}}, i);
-}
-CVyString CVyCustBlockBasePointParameterUtilsPE::GetValueInfoIconNameInternal(unsigned) const { return CVyString(); }
-CVyString CVyCustBlockAlignmentParameterUtilsPE::GetValueInfoIconNameInternal(unsigned i) const
-{
-  return icon({{0, "instance_properties/alignment.svg"}}, i);
-}
-
-// ---- Rotation ----
 
 bool CVyCustBlockRotationParameterUtilsPE::IsDistanceRequired(unsigned i) const { return i == 1 && !m_pFixedRadius; }
 bool CVyCustBlockRotationParameterUtilsPE::IsAngleRequired(unsigned i) const
@@ -347,32 +202,32 @@ private:
 };
 } // namespace
 
-int CVyCustBlockRotationParameterUtilsPE::SpecifyParameterPoint(CVyDocument* document, OdEdInputTracker* tracker,
+int CVyCustBlockRotationParameterUtilsPE::SpecifyParameterPoint(CVyDocument* document,
+                                                                CVyCustBlockParameterPreviewInputTracker* tracker,
                                                                 OdArray<OdGePoint3d>& points) const
 {
-  if (!document)
+  CVyUserIO* io = document ? document->GetVyUserIO() : nullptr;
+  if (!io)
     return CVyCustBlockInput::kError;
-  CVyCustBlockInput input(document);
-  if (!input.IsValid())
-    return CVyCustBlockInput::kError;
+  using Family = CVyCustBlockParameterUtilsPE;
   if (points.size() != 2) {
-    input.Initget(0);
-    return AskParameterPoint(input, tracker, points);
+    io->InitgetKeywords(0, CVyKeywordArray());
+    return Family::SpecifyParameterPoint(document, tracker, points);
   }
   CVyKeywordArray keywords;
-  keywords.push_back(CVyString(L"_Base"), tr("CVyCustBlockRotationParameterUtilsPE", "Base angle"));
-  input.Initget(0, keywords);
-  int result = AskParameterPoint(input, tracker, points);
-  if (result != CVyCustBlockInput::kKeyword)
+  keywords.push_back(CVyString(L"_Base"), tr(kRotation, "Base angle"));
+  io->InitgetKeywords(0, keywords);
+  int result = Family::SpecifyParameterPoint(document, tracker, points);
+  if (result != CVyCustBlockInput::kKeyword || !io->GetUserInput().equalNoCase(CVyString(L"_Base")))
     return result;
   const double radius = planeLength(points[1] - points[0]);
   FixedRadiusScope fixed(m_pFixedRadius, &radius);
   points.removeLast();
-  result = AskParameterPoint(input, tracker, points);
+  result = Family::SpecifyParameterPoint(document, tracker, points);
   if (result != CVyCustBlockInput::kNormal)
     return result;
-  input.Initget(0);
-  return AskParameterPoint(input, tracker, points);
+  io->InitgetKeywords(0, CVyKeywordArray());
+  return Family::SpecifyParameterPoint(document, tracker, points);
 }
 
 bool CVyCustBlockRotationParameterUtilsPE::GetDefaultPoint(const OdArray<OdGePoint3d>& points,
@@ -385,7 +240,7 @@ bool CVyCustBlockRotationParameterUtilsPE::GetDefaultPoint(const OdArray<OdGePoi
   return true;
 }
 
-CVyDbCustBlockParameterEntityPtr CVyCustBlockRotationParameterUtilsPE::CreateParameterEntity(
+CVyCustBlockParameterUtilsPE::ParameterEntityPtr CVyCustBlockRotationParameterUtilsPE::CreateParameterEntity(
   const OdArray<OdGePoint3d>& given) const
 {
   OdArray<OdGePoint3d> points = given;
@@ -412,18 +267,18 @@ CVyDbCustBlockParameterEntityPtr CVyCustBlockRotationParameterUtilsPE::CreatePar
   return entity;
 }
 
-double CVyCustBlockRotationParameterUtilsPE::GetLabelOffset(const CVyDbCustBlockEntity* entity, unsigned i) const
+double CVyCustBlockRotationParameterUtilsPE::GetLabelOffset(const EntityPtr& entity, unsigned i) const
 {
-  const CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity).get();
+  const CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity.get()).get();
   if (i != 0 || !rotation || rotation->GetDefinitionPoints().size() < 2 || rotation->GetLabelCount() < 1)
     return 0.0;
   const OdArray<OdGePoint3d>& p = rotation->GetDefinitionPoints();
   return std::fabs((rotation->GetLabelPosition(0) - p[0]).length() - (p[1] - p[0]).length());
 }
 
-bool CVyCustBlockRotationParameterUtilsPE::SetLabelOffset(CVyDbCustBlockEntity* entity, unsigned, double offset) const
+bool CVyCustBlockRotationParameterUtilsPE::SetLabelOffset(const EntityPtr& entity, unsigned, double offset) const
 {
-  CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity).get();
+  CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity.get()).get();
   if (!rotation || rotation->GetDefinitionPoints().size() < 2 || rotation->GetLabelCount() < 1)
     return false;
   const OdArray<OdGePoint3d> p = rotation->GetDefinitionPoints();
@@ -440,8 +295,9 @@ namespace
 // The single grip entity of a kind in grip slot `slot`: one of the right class survives; any
 // other is erased and, when count asks for one, a new one is made by `make` and stored.
 template <class Made>
-bool singleGrip(CVyDbCustBlockParameterEntity* entity, const OdDbObjectId& ownerId, unsigned count, unsigned slot,
-                OdRxClass* gripClass, OdDbObjectIdArray& ids, Made&& make)
+bool singleGrip(const CVyCustBlockParameterUtilsPE* utils, CVyDbCustBlockParameterEntity* entity,
+                const OdDbObjectId& ownerId, unsigned count, unsigned slot, OdRxClass* gripClass,
+                OdDbObjectIdArray& ids, Made&& make)
 {
   if (!entity || !gripClass)
     return false;
@@ -479,6 +335,7 @@ bool singleGrip(CVyDbCustBlockParameterEntity* entity, const OdDbObjectId& owner
   }
   if (!kept.isNull())
     ids.append(kept);
+  utils->ApplyDrawOrder(entity->objectId(), ids);
   return true;
 }
 
@@ -497,11 +354,11 @@ OdGeVector3d axisOf(const OdArray<OdGePoint3d>& p)
 bool s_bPerpendicularAlignment = true;
 } // namespace
 
-bool CVyCustBlockRotationParameterUtilsPE::CreateChildEntities(CVyDbCustBlockEntity* entity, const OdDbObjectId& ownerId,
-                                                               unsigned count, OdDbObjectIdArray& ids) const
+bool CVyCustBlockRotationParameterUtilsPE::CreateChildEntities(const EntityPtr& entity, const OdDbObjectId& ownerId,
+                                                               OdUInt32 count, OdDbObjectIdArray& ids) const
 {
-  CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity).get();
-  return singleGrip(rotation, ownerId, count, 2, CVyDbCustBlockRotationGripEntity::desc(), ids,
+  CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity.get()).get();
+  return singleGrip(this, rotation, ownerId, count, 2, CVyDbCustBlockRotationGripEntity::desc(), ids,
                     [&](CVyDbCustBlockGripEntity* grip) {
                       const OdArray<OdGePoint3d>& p = rotation->GetDefinitionPoints();
                       if (p.size() < 3)
@@ -510,25 +367,25 @@ bool CVyCustBlockRotationParameterUtilsPE::CreateChildEntities(CVyDbCustBlockEnt
                     });
 }
 
-bool CVyCustBlockRotationParameterUtilsPE::UpdateElementFromEntity(const CVyDbCustBlockEntity* entity,
-                                                                   CVyCustBlockElement* element)
+bool CVyCustBlockRotationParameterUtilsPE::UpdateElementFromEntity(const EntityPtr& entity,
+                                                                   const ElementPtr& element) const
 {
   if (!CVyCustBlockParameterUtilsPE::UpdateElementFromEntity(entity, element))
     return false;
-  CVyCustBlockRotationParameter* parameter = CVyCustBlockRotationParameter::cast(element).get();
-  const CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity).get();
+  CVyCustBlockRotationParameter* parameter = CVyCustBlockRotationParameter::cast(element.get()).get();
+  const CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity.get()).get();
   if (parameter && rotation && parameter->GetDefinedAngleDirection() != rotation->GetAngleDirection())
     parameter->SetDefinedAngleDirection(rotation->GetAngleDirection());
   return true;
 }
 
-bool CVyCustBlockRotationParameterUtilsPE::UpdateEntityFromElement(const CVyCustBlockElement* element,
-                                                                   CVyDbCustBlockEntity* entity)
+bool CVyCustBlockRotationParameterUtilsPE::UpdateEntityFromElement(const ElementPtr& element,
+                                                                   const EntityPtr& entity) const
 {
   if (!CVyCustBlockParameterUtilsPE::UpdateEntityFromElement(element, entity))
     return false;
-  const CVyCustBlockRotationParameter* parameter = CVyCustBlockRotationParameter::cast(element).get();
-  CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity).get();
+  const CVyCustBlockRotationParameter* parameter = CVyCustBlockRotationParameter::cast(element.get()).get();
+  CVyDbCustBlockRotationParameterEntity* rotation = CVyDbCustBlockRotationParameterEntity::cast(entity.get()).get();
   if (parameter && rotation) {
     rotation->SetAngleDirection(parameter->GetDefinedAngleDirection());
     if (rotation->GetLabelCount() > 0)
@@ -549,7 +406,7 @@ bool CVyCustBlockXYParameterUtilsPE::GetDefaultPoint(const OdArray<OdGePoint3d>&
   return true;
 }
 
-CVyDbCustBlockParameterEntityPtr CVyCustBlockXYParameterUtilsPE::CreateParameterEntity(
+CVyCustBlockParameterUtilsPE::ParameterEntityPtr CVyCustBlockXYParameterUtilsPE::CreateParameterEntity(
   const OdArray<OdGePoint3d>& points) const
 {
   CVyDbCustBlockParameterEntityPtr entity = CVyCustBlockParameterUtilsPE::CreateParameterEntity(points);
@@ -574,9 +431,9 @@ CVyDbCustBlockParameterEntityPtr CVyCustBlockXYParameterUtilsPE::CreateParameter
   return entity;
 }
 
-double CVyCustBlockXYParameterUtilsPE::GetLabelOffset(const CVyDbCustBlockEntity* entity, unsigned i) const
+double CVyCustBlockXYParameterUtilsPE::GetLabelOffset(const EntityPtr& entity, unsigned i) const
 {
-  const CVyDbCustBlockXYParameterEntity* xy = CVyDbCustBlockXYParameterEntity::cast(entity).get();
+  const CVyDbCustBlockXYParameterEntity* xy = CVyDbCustBlockXYParameterEntity::cast(entity.get()).get();
   if (!xy || i > 1 || i >= xy->GetLabelCount())
     return 0.0;
   const OdArray<OdGePoint3d>& p = xy->GetDefinitionPoints();
@@ -586,9 +443,9 @@ double CVyCustBlockXYParameterUtilsPE::GetLabelOffset(const CVyDbCustBlockEntity
   return std::fabs((xy->GetLabelPosition(i) - p[i]).dotProduct(axis));
 }
 
-bool CVyCustBlockXYParameterUtilsPE::SetLabelOffset(CVyDbCustBlockEntity* entity, unsigned i, double offset) const
+bool CVyCustBlockXYParameterUtilsPE::SetLabelOffset(const EntityPtr& entity, unsigned i, double offset) const
 {
-  CVyDbCustBlockXYParameterEntity* xy = CVyDbCustBlockXYParameterEntity::cast(entity).get();
+  CVyDbCustBlockXYParameterEntity* xy = CVyDbCustBlockXYParameterEntity::cast(entity.get()).get();
   if (!xy || i > 1 || i >= xy->GetLabelCount())
     return false;
   const OdArray<OdGePoint3d> p = xy->GetDefinitionPoints();
@@ -605,11 +462,11 @@ bool CVyCustBlockXYParameterUtilsPE::SetLabelOffset(CVyDbCustBlockEntity* entity
 
 int CVyCustBlockFlipParameterUtilsPE::GetBasePointForParameterPoint(unsigned i) const { return i == 1 ? 0 : -1; }
 
-bool CVyCustBlockFlipParameterUtilsPE::CreateChildEntities(CVyDbCustBlockEntity* entity, const OdDbObjectId& ownerId,
-                                                           unsigned count, OdDbObjectIdArray& ids) const
+bool CVyCustBlockFlipParameterUtilsPE::CreateChildEntities(const EntityPtr& entity, const OdDbObjectId& ownerId,
+                                                           OdUInt32 count, OdDbObjectIdArray& ids) const
 {
-  CVyDbCustBlockFlipParameterEntity* flip = CVyDbCustBlockFlipParameterEntity::cast(entity).get();
-  return singleGrip(flip, ownerId, count, 0, CVyDbCustBlockFlipGripEntity::desc(), ids,
+  CVyDbCustBlockFlipParameterEntity* flip = CVyDbCustBlockFlipParameterEntity::cast(entity.get()).get();
+  return singleGrip(this, flip, ownerId, count, 0, CVyDbCustBlockFlipGripEntity::desc(), ids,
                     [&](CVyDbCustBlockGripEntity* grip) {
                       const OdArray<OdGePoint3d>& p = flip->GetDefinitionPoints();
                       const OdGeVector3d v = axisOf(p);
@@ -627,12 +484,12 @@ int CVyCustBlockAlignmentParameterUtilsPE::GetBasePointForParameterPoint(unsigne
   return i == 1 ? 0 : -1;
 }
 
-bool CVyCustBlockAlignmentParameterUtilsPE::CreateChildEntities(CVyDbCustBlockEntity* entity,
-                                                                const OdDbObjectId& ownerId, unsigned count,
+bool CVyCustBlockAlignmentParameterUtilsPE::CreateChildEntities(const EntityPtr& entity,
+                                                                const OdDbObjectId& ownerId, OdUInt32 count,
                                                                 OdDbObjectIdArray& ids) const
 {
-  CVyDbCustBlockAlignmentParameterEntity* alignment = CVyDbCustBlockAlignmentParameterEntity::cast(entity).get();
-  return singleGrip(alignment, ownerId, count, 0, CVyDbCustBlockAlignmentGripEntity::desc(), ids,
+  CVyDbCustBlockAlignmentParameterEntity* alignment = CVyDbCustBlockAlignmentParameterEntity::cast(entity.get()).get();
+  return singleGrip(this, alignment, ownerId, count, 0, CVyDbCustBlockAlignmentGripEntity::desc(), ids,
                     [&](CVyDbCustBlockGripEntity* grip) {
                       const OdArray<OdGePoint3d>& p = alignment->GetDefinitionPoints();
                       OdGeVector3d v = axisOf(p);
@@ -643,26 +500,27 @@ bool CVyCustBlockAlignmentParameterUtilsPE::CreateChildEntities(CVyDbCustBlockEn
                     });
 }
 
-int CVyCustBlockAlignmentParameterUtilsPE::SpecifyParameterPoint(CVyDocument* document, OdEdInputTracker* tracker,
+int CVyCustBlockAlignmentParameterUtilsPE::SpecifyParameterPoint(CVyDocument* document,
+                                                                 CVyCustBlockParameterPreviewInputTracker* tracker,
                                                                  OdArray<OdGePoint3d>& points) const
 {
-  if (!document)
+  CVyUserIO* io = document ? document->GetVyUserIO() : nullptr;
+  if (!io)
     return CVyCustBlockInput::kError;
-  CVyCustBlockInput input(document);
-  if (!input.IsValid())
-    return CVyCustBlockInput::kError;
+  using Family = CVyCustBlockParameterUtilsPE;
   s_bPerpendicularAlignment = true;
   if (points.size() != 1) {
-    input.Initget(0);
-    return AskParameterPoint(input, tracker, points);
+    io->InitgetKeywords(0, CVyKeywordArray());
+    return Family::SpecifyParameterPoint(document, tracker, points);
   }
   const char* context = "CVyCustBlockAlignmentParameterUtilsPE";
   CVyKeywordArray type;
   type.push_back(CVyString(L"_Type"), tr(context, "Type"));
-  input.Initget(0, type);
-  int result = AskParameterPoint(input, tracker, points);
-  if (result != CVyCustBlockInput::kKeyword)
+  io->InitgetKeywords(0, type);
+  int result = Family::SpecifyParameterPoint(document, tracker, points);
+  if (result != CVyCustBlockInput::kKeyword || !io->GetUserInput().equalNoCase(CVyString(L"_Type")))
     return result;
+  CVyCustBlockInput input(document);
   CVyKeywordArray kinds;
   kinds.push_back(CVyString(L"_Perpendicular"), tr(context, "Perpendicular"));
   kinds.push_back(CVyString(L"_Tangent"), tr(context, "Tangent"));
@@ -676,26 +534,26 @@ int CVyCustBlockAlignmentParameterUtilsPE::SpecifyParameterPoint(CVyDocument* do
   if (result == CVyCustBlockInput::kKeyword)
     answer = input.GetUserInput();
   s_bPerpendicularAlignment = !answer.equalNoCase(CVyString(L"_Tangent"));
-  input.Initget(0);
-  return AskParameterPoint(input, tracker, points);
+  io->InitgetKeywords(0, CVyKeywordArray());
+  return Family::SpecifyParameterPoint(document, tracker, points);
 }
 
-CVyDbCustBlockParameterEntityPtr CVyCustBlockAlignmentParameterUtilsPE::CreateParameterEntity(
+CVyCustBlockParameterUtilsPE::ParameterEntityPtr CVyCustBlockAlignmentParameterUtilsPE::CreateParameterEntity(
   const OdArray<OdGePoint3d>& points) const
 {
   CVyDbCustBlockParameterEntityPtr entity = CVyCustBlockParameterUtilsPE::CreateParameterEntity(points);
-  if (CVyDbCustBlockAlignmentParameterEntity* alignment = CVyDbCustBlockAlignmentParameterEntity::cast(entity).get())
+  if (CVyDbCustBlockAlignmentParameterEntity* alignment = CVyDbCustBlockAlignmentParameterEntity::cast(entity.get()).get())
     alignment->SetPerpendicular(s_bPerpendicularAlignment);
   return entity;
 }
 
-bool CVyCustBlockAlignmentParameterUtilsPE::UpdateElementFromEntity(const CVyDbCustBlockEntity* entity,
-                                                                    CVyCustBlockElement* element)
+bool CVyCustBlockAlignmentParameterUtilsPE::UpdateElementFromEntity(const EntityPtr& entity,
+                                                                    const ElementPtr& element) const
 {
   if (!CVyCustBlockParameterUtilsPE::UpdateElementFromEntity(entity, element))
     return false;
-  const CVyDbCustBlockAlignmentParameterEntity* alignment = CVyDbCustBlockAlignmentParameterEntity::cast(entity).get();
-  CVyCustBlockAlignmentParameter* parameter = CVyCustBlockAlignmentParameter::cast(element).get();
+  const CVyDbCustBlockAlignmentParameterEntity* alignment = CVyDbCustBlockAlignmentParameterEntity::cast(entity.get()).get();
+  CVyCustBlockAlignmentParameter* parameter = CVyCustBlockAlignmentParameter::cast(element.get()).get();
   if (!alignment || !parameter)
     return false;
   const auto type = static_cast<CVyCustBlockAlignmentParameter::AlignmentType>(alignment->IsPerpendicular() ? 1 : 0);
@@ -704,13 +562,13 @@ bool CVyCustBlockAlignmentParameterUtilsPE::UpdateElementFromEntity(const CVyDbC
   return true;
 }
 
-bool CVyCustBlockAlignmentParameterUtilsPE::UpdateEntityFromElement(const CVyCustBlockElement* element,
-                                                                    CVyDbCustBlockEntity* entity)
+bool CVyCustBlockAlignmentParameterUtilsPE::UpdateEntityFromElement(const ElementPtr& element,
+                                                                    const EntityPtr& entity) const
 {
   if (!CVyCustBlockParameterUtilsPE::UpdateEntityFromElement(element, entity))
     return false;
-  CVyDbCustBlockAlignmentParameterEntity* alignment = CVyDbCustBlockAlignmentParameterEntity::cast(entity).get();
-  const CVyCustBlockAlignmentParameter* parameter = CVyCustBlockAlignmentParameter::cast(element).get();
+  CVyDbCustBlockAlignmentParameterEntity* alignment = CVyDbCustBlockAlignmentParameterEntity::cast(entity.get()).get();
+  const CVyCustBlockAlignmentParameter* parameter = CVyCustBlockAlignmentParameter::cast(element.get()).get();
   if (!alignment || !parameter)
     return false;
   alignment->SetPerpendicular(static_cast<int>(parameter->GetAlignmentType()) == 1);

@@ -7,8 +7,10 @@
 #include "Ge/GePoint3d.h"
 #include "corekernel_export.h"
 #include "cvyfilenametypes.h"
+#include "cvykeywordarray.h"
 #include "cvystring.h"
 
+class CVyEdInputTracker;
 class CVySelectionSetImplPrivate;
 class CVyView;
 class OdDbEntity;
@@ -59,4 +61,30 @@ public:
   {
     return -5001;
   }
+
+  // The question as the command line shows it.
+  virtual CVyString GetPrompt(const CVyString& question) const { return question; }
+  // A point, distance or angle asked with a tracker that follows the cursor, measured from base
+  // when given (noBaseLine: no rubber line drawn from it): 5100 with the answer, or the engine's
+  // result; -5001 where this input asks none.
+  virtual int AskPoint(const CVyString& /*prompt*/, const OdGePoint3d* /*base*/, CVyEdInputTracker* /*tracker*/,
+                       bool /*noBaseLine*/, OdGePoint3d& /*point*/)
+  {
+    return -5001;
+  }
+  virtual int AskDist(const CVyString& /*prompt*/, const OdGePoint3d* /*base*/, CVyEdInputTracker* /*tracker*/,
+                      bool /*noBaseLine*/, double& /*distance*/)
+  {
+    return -5001;
+  }
+  virtual int AskAngle(const CVyString& /*prompt*/, const OdGePoint3d* /*base*/, CVyEdInputTracker* /*tracker*/,
+                       bool /*noBaseLine*/, double& /*angle*/)
+  {
+    return -5001;
+  }
+
+  // Keywords the next request accepts besides its answer; a keyword answered ends the request
+  // with -5005 and the keyword's global name in GetUserInput. Where this input asks nothing, it
+  // keeps none.
+  virtual void InitgetKeywords(int /*flags*/, const CVyKeywordArray& /*keywords*/) {}
 };
