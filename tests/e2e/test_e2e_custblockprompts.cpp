@@ -25,6 +25,7 @@
 #include "RxObjectImpl.h"
 #include "StaticRxObject.h"
 #include "VyCustBlockElementUtils.h"
+#include "VyCustBlockPreviewTrackers.h"
 #include "VyDbCustBlockEntities.h"
 #include "cvyaccessors.h"
 #include "cvycommand.h"
@@ -75,8 +76,11 @@ public:
     OdArray<OdGePoint3d> points;
     points.append(OdGePoint3d::kOrigin);
     int result = 5100;
-    for (unsigned i = 0; i < utils->GetRequiredDefinitionPointCount() && result == 5100; ++i)
-      result = utils->SpecifyParameterPoint(document, nullptr, points);
+    for (unsigned i = 0; i < utils->GetRequiredDefinitionPointCount() && result == 5100; ++i) {
+      // Each question follows the cursor with the element's preview, as the creation gives it.
+      CVyCustBlockParameterPreviewInputTrackerImpl preview(document->GetVyDatabase(), utils, points, {}, 0, document);
+      result = utils->SpecifyParameterPoint(document, &preview, points);
+    }
     got = points;
     code = result;
     return 5100;

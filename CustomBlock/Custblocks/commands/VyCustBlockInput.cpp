@@ -133,34 +133,6 @@ int CVyCustBlockInput::GetString(bool spaces, const CVyString& prompt, const CVy
   });
 }
 
-int CVyCustBlockInput::GetPoint(const CVyString& prompt, const OdGePoint3d* base, OdEdInputTracker* tracker,
-                                OdGePoint3d& point)
-{
-  return ask([&](OdEdUserIO* input) {
-    point = input->getPoint(prompt.toOdString(), OdEd::kInpThrowEmpty, base, keywordList(),
-                            OdEdPointTracker::cast(tracker).get());
-    return static_cast<int>(kNormal);
-  });
-}
-
-int CVyCustBlockInput::GetDist(const CVyString& prompt, const OdGePoint3d*, OdEdInputTracker* tracker,
-                               double& distance)
-{
-  return ask([&](OdEdUserIO* input) {
-    distance = input->getDist(prompt.toOdString(), OdEd::kInpThrowEmpty, 0.0, keywordList(), tracker);
-    return static_cast<int>(kNormal);
-  });
-}
-
-int CVyCustBlockInput::GetAngle(const CVyString& prompt, const OdGePoint3d*, OdEdInputTracker* tracker,
-                                double& angle)
-{
-  return ask([&](OdEdUserIO* input) {
-    angle = input->getAngle(prompt.toOdString(), OdEd::kInpThrowEmpty, 0.0, keywordList(), tracker);
-    return static_cast<int>(kNormal);
-  });
-}
-
 int CVyCustBlockInput::DoNentsel(const CVyString& prompt, OdDbObjectId& entity, OdGePoint3d& point)
 {
   m_userInput = CVyString();

@@ -7,7 +7,6 @@
 #include "cvystring.h"
 
 class CVyDocument;
-class OdEdInputTracker;
 class OdEdUserIO;
 
 // The block editor's questions on a document's input: prompt lines composed the kernel's way,
@@ -46,11 +45,6 @@ public:
   int GetKeyword(const CVyString& prompt, const CVyString& defaultKeyword, CVyString& answer);
   // Text; an empty answer gives the default.
   int GetString(bool spaces, const CVyString& prompt, const CVyString& defaultText, CVyString& answer);
-  // Values about an optional base point; a keyword of the active list answers -5005 with the
-  // keyword in GetUserInput, an empty answer 5000.
-  int GetPoint(const CVyString& prompt, const OdGePoint3d* base, OdEdInputTracker* tracker, OdGePoint3d& point);
-  int GetDist(const CVyString& prompt, const OdGePoint3d* base, OdEdInputTracker* tracker, double& distance);
-  int GetAngle(const CVyString& prompt, const OdGePoint3d* base, OdEdInputTracker* tracker, double& angle);
   // One entity picked, reaching into references: the innermost entity under the pick.
   int DoNentsel(const CVyString& prompt, OdDbObjectId& entity, OdGePoint3d& point);
 

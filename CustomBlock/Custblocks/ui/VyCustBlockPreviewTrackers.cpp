@@ -1,5 +1,6 @@
 #include "VyCustBlockPreviewTrackers.h"
 
+#include "VyCustBlockParameterUtils.h"
 #include "VyDbCustBlockEntity.h"
 #include "VyGiCustBlock.h"
 
@@ -80,19 +81,18 @@ void CVyCustBlockParameterPreviewInputTrackerImpl::subViewportDraw(OdGiViewportD
   points.append(m_cursor);
   CVyDbCustBlockParameterEntityPtr entity;
   try {
-    entity = m_extension->CreateParameterEntity(points);
+    entity = m_extension->CreateParameterEntity(points, m_database);
     if (entity.isNull())
       return;
-    if (m_database)
-      entity->setDatabaseDefaults(m_database);
     for (unsigned i = 0; i < m_labels.size() && i < entity->GetLabelCount(); ++i)
       if (!m_labels[i].isEmpty())
         entity->SetLabelText(i, m_labels[i].toOdString());
+    if (m_extension->IsBaseUseful())
+      m_extension->SetBase(CVyDbCustBlockEntityPtr(entity.get()), m_baseIndex);
   } catch (const OdError&) {
     // A preview of points the kind cannot take yet shows nothing.
     return;
   }
-  (void)m_baseIndex;
   draw->geometry().draw(entity.get());
 }
 
