@@ -5,7 +5,14 @@
 #include "VyAuthoringEntityGripPoints.h"
 #include "VyDbCustBlockEntities.h"
 
+#include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
 #include "DbEntity.h"
+#include "VyCustBlockAction.h"
+#include "VyCustBlockLinearParameter.h"
+#include "VyCustBlockMoveAction.h"
+#include "VyCustBlockScaleAction.h"
+#include "VyDbCustBlockGraph.h"
 #include "DbGripPoints.h"
 
 #include <gtest/gtest.h>
@@ -145,5 +152,68 @@ TEST_F(AuthoringGripsTest, AnActionEntityWithoutItsGraphOffersNothing)
   EXPECT_EQ(gripsOf(scale.get())->getGripPoints(scale.get(), points), eOk) << "not in a drawing";
   EXPECT_TRUE(points.isEmpty());
   EXPECT_EQ(gripsOf(scale.get())->moveGripPointsAt(scale.get(), indices({0}), OdGeVector3d(1, 0, 0)), eOk);
+}
+
+TEST_F(AuthoringGripsTest, AnActionsFrameCornersMoveTheFrameAndAnIndependentBaseFollowsThem)
+{
+  CVyDatabaseImplPtr drawing = newDrawing();
+  OdDbDictionaryPtr named = drawing->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+  const OdDbObjectId graphId = named->setAt(L"GRIPS_GRAPH", graph);
+  CVyCustBlockLinearParameterPtr length = CVyCustBlockLinearParameter::createObject();
+  graph->AppendNode(length);
+  CVyCustBlockStretchActionPtr stretch = CVyCustBlockStretchAction::createObject();
+  graph->AppendNode(stretch);
+  stretch->SetParameter(length->GetElementId());
+  OdArray<OdGePoint3d> frame;
+  frame.append(OdGePoint3d(8, -1, 0));
+  frame.append(OdGePoint3d(12, 1, 0));
+  stretch->SetSelectionDefinition(0, &frame, false);
+  CVyCustBlockScaleActionPtr scale = CVyCustBlockScaleAction::createObject();
+  graph->AppendNode(scale);
+  scale->SetParameter(length->GetElementId());
+  const int stretchId = stretch->GetElementId();
+  const int scaleId = scale->GetElementId();
+  graph.release();
+  named.release();
+
+  OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  auto stretchEntity = make<CVyDbCustBlockStretchActionEntity>();
+  stretchEntity->SetAssociatedGraph(graphId);
+  stretchEntity->SetAssociatedElement(stretchId);
+  space->appendOdDbEntity(stretchEntity);
+  EXPECT_EQ(gripPoints(stretchEntity.get()).size(), 2u) << "the frame's two corners";
+  ASSERT_EQ(gripsOf(stretchEntity.get())->moveGripPointsAt(stretchEntity.get(), indices({0}), OdGeVector3d(-1, 0, 0)),
+            eOk);
+  {
+    CVyDbCustBlockGraphPtr read = CVyDbCustBlockGraph::cast(graphId.openObject().get());
+    CVyCustBlockActionPtr moved = CVyCustBlockAction::cast(read->GetNode(stretchId).get());
+    ASSERT_TRUE(moved->IsRectangleSelection(0)) << "a frame stays a frame";
+    EXPECT_TRUE(moved->GetSelectionDefinition(0)[0].isEqualTo(OdGePoint3d(7, -1, 0)));
+    EXPECT_TRUE(moved->GetSelectionDefinition(0)[1].isEqualTo(OdGePoint3d(12, 1, 0)));
+  }
+
+  auto scaleEntity = make<CVyDbCustBlockScaleActionEntity>();
+  scaleEntity->SetAssociatedGraph(graphId);
+  scaleEntity->SetAssociatedElement(scaleId);
+  space->appendOdDbEntity(scaleEntity);
+  scaleEntity->SetBaseDependent(true);
+  EXPECT_TRUE(gripPoints(scaleEntity.get()).isEmpty()) << "a dependent base offers no grip";
+  scaleEntity->SetBaseDependent(false);
+  scaleEntity->SetBaseOffset(OdGeVector3d(2, 3, 0));
+  const OdGePoint3dArray base = gripPoints(scaleEntity.get());
+  ASSERT_EQ(base.size(), 1u);
+  EXPECT_TRUE(base[0].isEqualTo(OdGePoint3d(2, 3, 0)));
+  // Listed twice, the base moves once.
+  gripsOf(scaleEntity.get())->moveGripPointsAt(scaleEntity.get(), indices({0, 0}), OdGeVector3d(1, 0, 0));
+  EXPECT_TRUE(scaleEntity->GetBaseOffset().isEqualTo(OdGeVector3d(3, 3, 0)));
+
+  // In a drawing, an action whose graph is gone answers a null object.
+  auto lost = make<CVyDbCustBlockMoveActionEntity>();
+  lost->SetAssociatedElement(999);
+  space->appendOdDbEntity(lost);
+  OdGePoint3dArray none;
+  EXPECT_EQ(gripsOf(lost.get())->getGripPoints(lost.get(), none), eNullObjectPointer);
+  EXPECT_TRUE(none.isEmpty());
 }
 } // namespace
