@@ -6,6 +6,7 @@
 #include "VyCustBlockInput.h"
 #include "VyCustBlockLinearParameter.h"
 #include "VyCustBlockRotationParameter.h"
+#include "VyCustBlockVisibilityParameter.h"
 #include "VyDbCustBlockEntities.h"
 #include "VyDbCustBlockEntity.h"
 #include "VyGiCustBlock.h"
@@ -88,6 +89,22 @@ bool CVyCustBlockLinearParameterUtilsPE::UpdateEntityFromElement(const ElementPt
 CVyString CVyCustBlockVisibilityParameterUtilsPE::GetDoubleClickCommand(const EntityPtr&) const
 {
   return CVyString(L"_CBVISIBILITY");
+}
+
+bool CVyCustBlockVisibilityParameterUtilsPE::UpdateElementFromEntity(const EntityPtr& entity,
+                                                                      const ElementPtr& element) const
+{
+  if (!CVyCustBlockParameterUtilsPE::UpdateElementFromEntity(entity, element))
+    return false;
+  CVyCustBlockVisibilityParameter* visibility = CVyCustBlockVisibilityParameter::cast(element.get()).get();
+  if (!visibility)
+    return false;
+  // A visibility element made in the block editor starts with the one state it shows.
+  if (visibility->GetStateCount() == 0 && !visibility->GetBlockGraphId().isNull()) {
+    visibility->AddState(visibility->GenerateStateName(), OdDbObjectIdArray(), CVyIntArray());
+    visibility->SetBlockEditorState(0);
+  }
+  return true;
 }
 
 bool CVyCustBlockBasePointParameterUtilsPE::IsNameUseful() const { return false; }

@@ -18,9 +18,10 @@
 #define VY_CUSTBLOCK_PARAMETER_UTILS_OWN_CVyCustBlockPolarParameterUtilsPE
 #define VY_CUSTBLOCK_PARAMETER_UTILS_OWN_CVyCustBlockLookupParameterUtilsPE
 
-// Visibility: a double-click opens the visibility states.
-#define VY_CUSTBLOCK_PARAMETER_UTILS_OWN_CVyCustBlockVisibilityParameterUtilsPE \
-  CVyString GetDoubleClickCommand(const EntityPtr& entity) const override;
+// Visibility: a double-click opens the visibility states; an element in a graph has a state.
+#define VY_CUSTBLOCK_PARAMETER_UTILS_OWN_CVyCustBlockVisibilityParameterUtilsPE                               \
+  CVyString GetDoubleClickCommand(const EntityPtr& entity) const override;                                    \
+  bool UpdateElementFromEntity(const EntityPtr& entity, const ElementPtr& element) const override;
 
 // Base point: no name to give.
 #define VY_CUSTBLOCK_PARAMETER_UTILS_OWN_CVyCustBlockBasePointParameterUtilsPE bool IsNameUseful() const override;

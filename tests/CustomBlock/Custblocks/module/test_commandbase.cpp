@@ -12,6 +12,10 @@
 #include "VyDbCustBlockEntities.h"
 
 #include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
+#include "VyCustBlockLinearParameter.h"
+#include "VyCustBlockVisibilityParameter.h"
+#include "VyDbCustBlockGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -281,5 +285,51 @@ TEST_F(CommandBaseTest, MirrorAndAlignmentMakeOneGripAcrossOrAlongTheirAxis)
   CVyDbCustBlockAlignmentParameterEntity::cast(tangent.get())->SetPerpendicular(false);
   ids.clear();
   EXPECT_TRUE(gripDirection(tangent, 1, ids).isEqualTo(OdGeVector3d(1, 0, 0)));
+}
+
+TEST_F(CommandBaseTest, LinearBaseAndVisibilityFirstStateTravelBetweenEntityAndElement)
+{
+  CVyDatabaseImplPtr drawing = newDrawing();
+  OdDbDictionaryPtr named = drawing->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+  named->setAt(L"KINDS_GRAPH", graph);
+
+  OdSmartPtr<CVyCustBlockParameterUtilsPE> linearUtils = utilsOf(CVyDbCustBlockLinearParameterEntity::desc());
+  CVyCustBlockLinearParameterPtr linear = CVyCustBlockLinearParameter::createObject();
+  graph->AppendNode(linear);
+  auto linearEntity = CVyDbCustBlockLinearParameterEntity::cast(CVyDbCustBlockLinearParameterEntity::desc()->create().get());
+  linearUtils->SetBase(CVyDbCustBlockEntityPtr(linearEntity.get()), 3);
+  EXPECT_FALSE(linearEntity->IsBasePointStart()) << "any index but 0 is the midpoint";
+  linearUtils->SetBase(CVyDbCustBlockEntityPtr(linearEntity.get()), 0);
+  ASSERT_TRUE(linearEntity->IsBasePointStart());
+  ASSERT_TRUE(linearUtils->UpdateElementFromEntity(CVyDbCustBlockEntityPtr(linearEntity.get()),
+                                                   CVyCustBlockElementPtr(linear.get())));
+  EXPECT_EQ(static_cast<int>(linear->GetBasePosition()), 0);
+  linear->SetBasePosition(static_cast<CVyCustBlockLinearParameter::BasePointPosition>(1));
+  ASSERT_TRUE(linearUtils->UpdateEntityFromElement(CVyCustBlockElementPtr(linear.get()),
+                                                   CVyDbCustBlockEntityPtr(linearEntity.get())));
+  EXPECT_FALSE(linearEntity->IsBasePointStart());
+  ASSERT_EQ(linearUtils->GetKeywordsForBase().size(), 2);
+  EXPECT_EQ(linearUtils->GetKeywordsForBase().global(1).toQString(), QStringLiteral("_Midpoint"));
+
+  OdSmartPtr<CVyCustBlockParameterUtilsPE> visibilityUtils = utilsOf(CVyDbCustBlockVisibilityParameterEntity::desc());
+  CVyCustBlockVisibilityParameterPtr visibility = CVyCustBlockVisibilityParameter::createObject();
+  graph->AppendNode(visibility);
+  auto visibilityEntity =
+    CVyDbCustBlockVisibilityParameterEntity::cast(CVyDbCustBlockVisibilityParameterEntity::desc()->create().get());
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_TRUE(visibilityUtils->UpdateElementFromEntity(CVyDbCustBlockEntityPtr(visibilityEntity.get()),
+                                                         CVyCustBlockElementPtr(visibility.get())));
+    EXPECT_EQ(visibility->GetStateCount(), 1u) << "pass " << pass;
+  }
+  EXPECT_EQ(visibilityUtils->GetDoubleClickCommand(CVyDbCustBlockEntityPtr(visibilityEntity.get())).toQString(),
+            QStringLiteral("_CBVISIBILITY"));
+  // Outside a graph nothing is added.
+  CVyCustBlockVisibilityParameterPtr loose = CVyCustBlockVisibilityParameter::createObject();
+  visibilityUtils->UpdateElementFromEntity(CVyDbCustBlockEntityPtr(visibilityEntity.get()),
+                                           CVyCustBlockElementPtr(loose.get()));
+  EXPECT_EQ(loose->GetStateCount(), 0u);
+  EXPECT_FALSE(utilsOf(CVyDbCustBlockBasePointParameterEntity::desc())->IsNameUseful());
+  EXPECT_TRUE(utilsOf(CVyDbCustBlockPointParameterEntity::desc())->IsChainUseful());
 }
 } // namespace
