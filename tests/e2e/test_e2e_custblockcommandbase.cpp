@@ -99,4 +99,34 @@ TEST_F(CustBlockCommandBaseRunTest, ElementKindQuestionTakesShownAndHiddenKeywor
     EXPECT_FALSE(said(result).contains(QStringLiteral("/Flip"))) << said(result).toStdString();
   }
 }
+
+TEST_F(CustBlockCommandBaseRunTest, ElementPickForAMoveRefusesOtherKindsAndAsksAgainAfterAnEmptyAnswer)
+{
+  // The mirror at (15,5) is no kind a Move acts on; the empty answer asks again; the script's end
+  // cancels the pick.
+  const RunResult result =
+    runScript("NORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\nNORUTESTPICKELEMENT\n15,5\n\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  const QString refusal = QStringLiteral("Invalid selection. Activity requires Point, Linear, Polar or XY element.");
+  EXPECT_GE(said(result).count(refusal), 2) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("picked none -5002"));
+}
+
+TEST_F(CustBlockCommandBaseRunTest, AlignmentTypeIsAskedWithItsKeywordWhileTheDirectionIsAsked)
+{
+  const struct
+  {
+    const char* answers;
+    const char* said;
+  } rows[] = {
+    {"Type\nTangent\n3,0\n", "alignment 5100 p1 3.000,0.000 perpendicular no"},
+    {"4,0\n", "alignment 5100 p1 4.000,0.000 perpendicular yes"},
+    {"Type\n\n0,3\n", "alignment 5100 p1 0.000,3.000 perpendicular yes"},
+  };
+  for (const auto& row : rows) {
+    const RunResult result = runScript(QByteArray("NORUTESTALIGNMENTINPUT\n") + row.answers + "_EXIT\n");
+    ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+    EXPECT_SAID(result, QString::fromLatin1(row.said));
+  }
+}
 } // namespace

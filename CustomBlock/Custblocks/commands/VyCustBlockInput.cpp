@@ -141,11 +141,19 @@ int CVyCustBlockInput::DoNentsel(const CVyString& prompt, OdDbObjectId& entity, 
   CVyQuiescentUserIO pick(m_document);
   OdGeMatrix3d transform;
   std::vector<OdDbObjectId> containers;
+  int result = kError;
   try {
-    return pick.DoNentsel(prompt.toOdString(), entity, point, false, transform, containers);
+    result = pick.DoNentsel(prompt.toOdString(), entity, point, false, transform, containers);
   } catch (const OdError&) {
     return kError;
   }
+  // An empty answer picks nothing; it is no keyword.
+  CVyUserIO* own = m_document ? m_document->GetVyUserIO() : nullptr;
+  if (result == kKeyword && (!own || own->GetUserInput().isEmpty()))
+    return kNone;
+  if (result == kKeyword && own)
+    m_userInput = own->GetUserInput();
+  return result;
 }
 
 void CVyCustBlockInput::Write(const CVyString& text)

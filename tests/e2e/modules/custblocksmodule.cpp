@@ -38,6 +38,10 @@
 //                      label location; "rotation R p1 X,Y p2 X,Y label X,Y fixed none|set"
 //   NORUTESTELEMENTKIND the block-editor commands' element-kind question: "element kind CLASS R"
 //   NORUTESTREFEDITNAME name: REFEDITNAME becomes name, as in-place reference editing sets it
+//   NORUTESTALIGNMENTINPUT the alignment element's direction asked about a base point at the
+//                      origin: "alignment R p1 X,Y perpendicular yes|no"
+//   NORUTESTPICKELEMENT the block-editor commands' element pick for a Move activity: "picked
+//                      CLASS R"
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -598,6 +602,27 @@ int rotationInput(OdEdCommandContext* context)
   return RTNORM;
 }
 
+int alignmentInput(OdEdCommandContext* context)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  OdSmartPtr<CVyCustBlockParameterUtilsPE> utils = CVyCustBlockParameterUtilsPE::cast(
+    CVyCustBlockElementUtilsPE::GetUtils(CVyDbCustBlockAlignmentParameterEntity::desc()).get());
+  if (!document || utils.isNull())
+    return RTERROR;
+  OdArray<OdGePoint3d> points;
+  points.append(OdGePoint3d::kOrigin);
+  const int result = utils->SpecifyParameterPoint(document, nullptr, points);
+  CVyDbCustBlockParameterEntityPtr made = utils->CreateParameterEntity(points);
+  const bool perpendicular = CVyDbCustBlockAlignmentParameterEntity::cast(made.get()).get() &&
+                             CVyDbCustBlockAlignmentParameterEntity::cast(made.get())->IsPerpendicular();
+  say(context, QStringLiteral("alignment %1 p1 %2 perpendicular %3")
+                 .arg(result)
+                 .arg(points.size() > 1 ? QStringLiteral("%1,%2").arg(points[1].x, 0, 'f', 3).arg(points[1].y, 0, 'f', 3)
+                                        : QStringLiteral("-"))
+                 .arg(perpendicular ? QStringLiteral("yes") : QStringLiteral("no")));
+  return RTNORM;
+}
+
 // The kind question of the block-editor commands, through a command of their base.
 class ElementKindQuestion : public CVyCommandBBase
 {
@@ -715,6 +740,19 @@ int step(OdEdCommandContext* context)
   return RTNORM;
 }
 
+int pickElement(OdEdCommandContext* context)
+{
+  OdStaticRxObject<ElementKindQuestion> question;
+  OdDbObjectId picked;
+  const int result =
+    question.SelectParameter(CVyCommandBBase::CommandContext(context), picked, CVyCustBlockMoveAction::desc());
+  OdDbObjectPtr object = picked.isNull() ? OdDbObjectPtr() : picked.openObject();
+  say(context, QStringLiteral("picked %1 %2")
+                 .arg(object.isNull() ? QStringLiteral("none") : QString::fromStdWString(object->isA()->name().c_str()))
+                 .arg(result));
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -744,6 +782,8 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTROTATIONINPUT"), rotationInput),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTELEMENTKIND"), elementKind),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTREFEDITNAME"), refEditName),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTALIGNMENTINPUT"), alignmentInput),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPICKELEMENT"), pickElement),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTAPPENDLINEAR"), appendLinear),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTMOVEPOINT"), movePoint),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSTEP"), step)};
