@@ -9,6 +9,7 @@
 #include "VyCustBlockVisibilityParameter.h"
 #include "VyDbCustBlockEntities.h"
 #include "VyDbCustBlockEntity.h"
+#include "VyDbCustBlockGraph.h"
 #include "VyGiCustBlock.h"
 
 #include "DbBlockTableRecord.h"
@@ -309,6 +310,18 @@ bool CVyCustBlockRotationParameterUtilsPE::SetLabelOffset(const EntityPtr& entit
 
 namespace
 {
+void updateGripElement(const OdDbObjectId& gripId)
+{
+  CVyDbCustBlockEntityPtr grip = CVyDbCustBlockEntity::cast(gripId.openObject(OdDb::kForRead).get());
+  if (grip.isNull())
+    return;
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(grip->GetAssociatedGraph().openObject(OdDb::kForWrite).get());
+  CVyCustBlockElementPtr node = graph.isNull() ? CVyCustBlockElementPtr() : graph->GetNode(grip->GetAssociatedElement());
+  CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(grip.get());
+  if (!utils.isNull() && !node.isNull())
+    utils->UpdateElementFromEntity(grip, node);
+}
+
 // The single grip entity of a kind in grip slot `slot`: one of the right class survives; any
 // other is erased and, when count asks for one, a new one is made by `make` and stored.
 template <class Made>
@@ -348,7 +361,10 @@ bool singleGrip(const CVyCustBlockParameterUtilsPE* utils, CVyDbCustBlockParamet
     make(grip.get());
     grip->setDatabaseDefaults(owner->database());
     kept = owner->appendOdDbEntity(grip.get());
+    grip.release();
     entity->SetGripEntityId(slot, kept);
+    // Its element was made as it was appended, before the slot told which point it drives.
+    updateGripElement(kept);
   }
   if (!kept.isNull())
     ids.append(kept);
