@@ -69,9 +69,10 @@ TEST_F(CustBlockConversionsRunTest, OpenAppendAndModifyKeepGraphAndEntitiesInSte
 {
   OdDbDatabasePtr db = newDrawing();
   save(db, QStringLiteral("edit.dxf"));
-  const RunResult run = runScript("NORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\nNORUTESTSTEP\nNORUTESTAPPENDLINEAR\n"
-                                  "NORUTESTMOVEPOINT\nNORUTESTSTEP\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n",
-                                  QStringLiteral("edit.dxf"));
+  const RunResult run =
+    runScript("NORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\nNORUTESTSTEP\nNORUTESTAPPENDLINEAR\n"
+              "NORUTESTMOVEPOINT\nNORUTESTSTEP\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n",
+              QStringLiteral("edit.dxf"));
   const QString out = said(run);
   ASSERT_FALSE(run.timedOut) << out.toStdString();
   EXPECT_EQ(run.exitCode, 0) << out.toStdString();
@@ -93,8 +94,9 @@ TEST_F(CustBlockConversionsRunTest, OpenAppendAndModifyKeepGraphAndEntitiesInSte
   const QMap<QString, QString> entities = reportOf(out, QStringLiteral("entity"), 2);
   EXPECT_EQ(entities, nodes) << out.toStdString();
   EXPECT_EQ(nodes.size(), openNodes.size() + 3) << out.toStdString();
-  for (const char* line : {"PointParameter 25.000,5.000", "BaseGrip 25.000,5.000", "LinearParameter 0.000,10.000",
-                           "LinearGrip 10.000,10.000", "LinearGrip 0.000,10.000"})
+  for (const char* line :
+       {"PointParameter 25.000,5.000", "BaseGrip 25.000,5.000", "LinearParameter 0.000,10.000",
+        "LinearGrip 10.000,10.000", "LinearGrip 0.000,10.000"})
     EXPECT_TRUE(nodes.values().contains(QString::fromUtf8(line))) << line << "\n" << out.toStdString();
 
   if (!haveEzdxf())

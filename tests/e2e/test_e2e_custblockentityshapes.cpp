@@ -76,10 +76,16 @@ TEST_F(CustBlockEntityShapesScreenTest, ASessionDrawsEachParameterWithItsShapeLa
   // with the measured value as its text.
   const QRect labelRun(QPoint(at(2, 0).x(), at(0, 0).y() - 14), QPoint(at(18, 0).x(), at(0, 0).y() + 14));
   EXPECT_GT(countIn(shot, labelRun, isMagenta), 10) << "the point parameter's label";
-  // The grip markers, drawn filled in BGRIPOBJCOLOR at their size in pixels.
+  // The grip markers, drawn filled in BGRIPOBJCOLOR where their grips are (the point's at the
+  // line's end, the flip's at (10,5)), each sized in pixels, not in drawing units.
   const QRect grips = boxOf(shot, isCyan);
   EXPECT_FALSE(grips.isEmpty()) << "the grips' markers";
-  EXPECT_LT(grips.width(), 80) << "sized in pixels, not in drawing units";
+  for (const QPoint& grip : {at(20, 0), at(10, 5)}) {
+    const QRect around(grip - QPoint(30, 30), grip + QPoint(30, 30));
+    const int inside = countIn(shot, around, isCyan);
+    EXPECT_GT(inside, 8) << "a grip's marker at " << grip.x() << "," << grip.y();
+    EXPECT_LT(inside, 60 * 60 / 2) << "sized in pixels";
+  }
 
   typeLine(QStringLiteral("_BCLOSE"));
   const QImage closed = waitForShot(QStringLiteral("custblockshapes-closed"),

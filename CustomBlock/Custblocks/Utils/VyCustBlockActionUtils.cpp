@@ -31,7 +31,8 @@ bool CVyCustBlockActionUtilsPE::UpdateElementFromEntity(const EntityPtr& entity,
   return !CVyDbCustBlockActionEntity::cast(entity.get()).isNull();
 }
 
-bool CVyCustBlockActionUtilsPE::UpdateEntityFromElement(const ElementPtr& element, const EntityPtr& entity) const
+bool CVyCustBlockActionUtilsPE::UpdateEntityFromElement(const ElementPtr& element,
+                                                        const EntityPtr& entity) const
 {
   if (!CVyCustBlockElementUtilsPE::UpdateEntityFromElement(element, entity))
     return false;
@@ -42,8 +43,8 @@ bool CVyCustBlockActionUtilsPE::UpdateEntityFromElement(const ElementPtr& elemen
   const int parameterId = action->GetParameter();
   if (CVyCustBlockElement::IsNullId(parameterId))
     return true;
-  CVyDbCustBlockParameterEntityPtr connected =
-    CVyDbCustBlockParameterEntity::cast(target->GetConnectedParameterEntity().openObject(OdDb::kForRead).get());
+  CVyDbCustBlockParameterEntityPtr connected = CVyDbCustBlockParameterEntity::cast(
+    target->GetConnectedParameterEntity().openObject(OdDb::kForRead).get());
   if (connected.isNull() || connected->GetAssociatedElement() != parameterId) {
     const OdDbObjectId found = SearchForEntity(target->ownerId(), parameterId);
     target->SetConnectedParameterEntity(found);
@@ -55,11 +56,13 @@ bool CVyCustBlockActionUtilsPE::UpdateEntityFromElement(const ElementPtr& elemen
   return true;
 }
 
-bool CVyCustBlockActionUtilsPE::ValidateParameter(const OdDbObjectId& parameterEntityId, CVyString* error) const
+bool CVyCustBlockActionUtilsPE::ValidateParameter(const OdDbObjectId& parameterEntityId,
+                                                  CVyString* error) const
 {
   if (error)
     *error = CVyString();
-  CVyDbCustBlockEntityPtr entity = CVyDbCustBlockEntity::cast(parameterEntityId.openObject(OdDb::kForRead).get());
+  CVyDbCustBlockEntityPtr entity =
+    CVyDbCustBlockEntity::cast(parameterEntityId.openObject(OdDb::kForRead).get());
   CVyCustBlockElementUtilsPEPtr parameterUtils = Of(entity.get());
   if (entity.isNull() || parameterUtils.isNull())
     return false;
@@ -67,7 +70,8 @@ bool CVyCustBlockActionUtilsPE::ValidateParameter(const OdDbObjectId& parameterE
   if (action.isNull())
     return false;
   CVyCustBlockAction::ValidationErrorReason reason = CVyCustBlockAction::kNoError;
-  const bool valid = action->ValidateParameter(entity->GetAssociatedGraph(), entity->GetAssociatedElement(), reason);
+  const bool valid =
+    action->ValidateParameter(entity->GetAssociatedGraph(), entity->GetAssociatedElement(), reason);
   if (!valid && error) {
     const QString activity = GetElementName();
     const QString element = parameterUtils->GetElementName();
@@ -79,7 +83,8 @@ bool CVyCustBlockActionUtilsPE::ValidateParameter(const OdDbObjectId& parameterE
   return valid;
 }
 
-CVyCustBlockActionUtilsPE::ActionPtr CVyCustBlockActionUtilsPE::CreateAction(const ActionInputData* input) const
+CVyCustBlockActionUtilsPE::ActionPtr
+CVyCustBlockActionUtilsPE::CreateAction(const ActionInputData* input) const
 {
   if (!input || !ValidateParameter(input->parameterEntityId, nullptr))
     return ActionPtr();
@@ -98,14 +103,16 @@ CVyCustBlockActionUtilsPE::ActionPtr CVyCustBlockActionUtilsPE::CreateAction(con
   if (action.isNull() || !graph->AppendNode(action))
     return ActionPtr();
   action->SetParameterPointIndex(static_cast<int>(input->parameterPointIndex));
-  if (!action->SetParameter(parameter->GetElementId()) || !UpdateActionSelection(action, input->selectionSets)) {
+  if (!action->SetParameter(parameter->GetElementId()) ||
+      !UpdateActionSelection(action, input->selectionSets)) {
     graph->RemoveNode(action->GetElementId());
     return ActionPtr();
   }
   return action;
 }
 
-bool CVyCustBlockActionUtilsPE::UpdateActionSelection(const ActionPtr& action, const SelectionSetList& list) const
+bool CVyCustBlockActionUtilsPE::UpdateActionSelection(const ActionPtr& action,
+                                                      const SelectionSetList& list) const
 {
   // One record per set: a shorter list would be read past its end.
   if (action.isNull() || list.size() != action->GetRequiredSelectionSetCount() ||
@@ -116,7 +123,8 @@ bool CVyCustBlockActionUtilsPE::UpdateActionSelection(const ActionPtr& action, c
   unsigned unlocked = 0;
   for (unsigned s = 0; s < action->GetRequiredSelectionSetCount(); ++s) {
     const SelectionSetRecord& record = list[s];
-    const bool hasArea = IsAreaRequired(s) && record.second.first != kNoArea && record.second.second.size() >= 2;
+    const bool hasArea =
+      IsAreaRequired(s) && record.second.first != kNoArea && record.second.second.size() >= 2;
     const bool polygon = hasArea && record.second.first == kPolygon;
 
     OdDbObjectIdArray entities;
@@ -168,8 +176,9 @@ bool CVyCustBlockActionUtilsPE::UpdateActionSelection(const ActionPtr& action, c
     writeLine(filtered == 1 ? tr("1 BlockAttribute definition filtered from selection.")
                             : tr("%1 BlockAttribute definitions filtered from selection.").arg(filtered));
   if (unlocked)
-    writeLine(unlocked == 1 ? tr("1 Unlocked BlockAttribute definition filtered from selection.")
-                            : tr("%1 Unlocked BlockAttribute definitions filtered from selection.").arg(unlocked));
+    writeLine(unlocked == 1
+                ? tr("1 Unlocked BlockAttribute definition filtered from selection.")
+                : tr("%1 Unlocked BlockAttribute definitions filtered from selection.").arg(unlocked));
   return true;
 }
 
@@ -185,7 +194,7 @@ bool CVyCustBlockActionUtilsPE::GetActionSelection(const ActionPtr& action, Sele
   for (unsigned s = 0; s < sets; ++s) {
     SelectionSetRecord& record = list[s];
     record.first = action->GetEntities(s);
-    record.second.first = action->IsRegularSelection(s) ? kNoArea
+    record.second.first = action->IsRegularSelection(s)     ? kNoArea
                           : action->IsRectangleSelection(s) ? kRectangle
                                                             : kPolygon;
     record.second.second = action->GetSelectionDefinition(s);
@@ -203,7 +212,8 @@ CVyString CVyCustBlockActionUtilsPE::GetPromptForSelectionSet(unsigned) const
   return tr("Specify selection set for activity");
 }
 
-CVyString CVyCustBlockActionUtilsPE::GetPromptForSelectionSetArea(unsigned, unsigned point, bool polygon) const
+CVyString CVyCustBlockActionUtilsPE::GetPromptForSelectionSetArea(unsigned, unsigned point,
+                                                                  bool polygon) const
 {
   if (polygon)
     return point == 0 ? tr("Specify first polygon point") : tr("Specify endpoint of line");
@@ -239,7 +249,8 @@ bool CVyCustBlockBaseOverrideActionUtilsPE::UpdateEntityFromElement(const Elemen
 {
   if (!CVyCustBlockActionUtilsPE::UpdateEntityFromElement(element, entity))
     return false;
-  CVyDbCustBlockBaseOverrideActionEntity* target = CVyDbCustBlockBaseOverrideActionEntity::cast(entity.get()).get();
+  CVyDbCustBlockBaseOverrideActionEntity* target =
+    CVyDbCustBlockBaseOverrideActionEntity::cast(entity.get()).get();
   CVyCustBlockActionPtr action = CVyCustBlockAction::cast(element.get());
   if (!target || action.isNull())
     return false;

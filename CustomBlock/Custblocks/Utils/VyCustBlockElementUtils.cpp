@@ -58,7 +58,8 @@ OdDbObjectId CVyCustBlockElementUtilsPE::SearchForEntity(const OdDbObjectId& blo
   if (block.isNull())
     return OdDbObjectId();
   for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-    CVyDbCustBlockEntityPtr entity = CVyDbCustBlockEntity::cast(it->objectId().openObject(OdDb::kForRead).get());
+    CVyDbCustBlockEntityPtr entity =
+      CVyDbCustBlockEntity::cast(it->objectId().openObject(OdDb::kForRead).get());
     if (!entity.isNull() && !entity->isErased() && entity->GetAssociatedElement() == elementId)
       return it->objectId();
   }
@@ -78,16 +79,23 @@ bool CVyCustBlockElementUtilsPE::Associate(const ElementPtr& element, const Enti
   return true;
 }
 
-bool CVyCustBlockElementUtilsPE::UpdateElementFromEntity(const EntityPtr&, const ElementPtr&) const { return true; }
+bool CVyCustBlockElementUtilsPE::UpdateElementFromEntity(const EntityPtr&, const ElementPtr&) const
+{
+  return true;
+}
 
-bool CVyCustBlockElementUtilsPE::UpdateEntityFromElement(const ElementPtr& element, const EntityPtr& entity) const
+bool CVyCustBlockElementUtilsPE::UpdateEntityFromElement(const ElementPtr& element,
+                                                         const EntityPtr& entity) const
 {
   return Associate(element, entity);
 }
 
 bool CVyCustBlockElementUtilsPE::UpdateEntityFromParentEntity(const EntityPtr&) const { return true; }
 
-bool CVyCustBlockElementUtilsPE::GetChildEntities(const EntityPtr&, OdDbObjectIdArray&) const { return false; }
+bool CVyCustBlockElementUtilsPE::GetChildEntities(const EntityPtr&, OdDbObjectIdArray&) const
+{
+  return false;
+}
 
 bool CVyCustBlockElementUtilsPE::CreateChildEntities(const EntityPtr&, const OdDbObjectId&, OdUInt32,
                                                      OdDbObjectIdArray&) const
@@ -129,7 +137,8 @@ bool CVyCustBlockElementUtilsPE::IsValid(const EntityPtr& entity) const
     return false;
   CVyDbCustBlockGraphPtr graph =
     CVyDbCustBlockGraph::cast(entity->GetAssociatedGraph().openObject(OdDb::kForRead).get());
-  CVyCustBlockElementPtr node = graph.isNull() ? CVyCustBlockElementPtr() : graph->GetNode(entity->GetAssociatedElement());
+  CVyCustBlockElementPtr node =
+    graph.isNull() ? CVyCustBlockElementPtr() : graph->GetNode(entity->GetAssociatedElement());
   return !node.isNull() && node->IsValid();
 }
 

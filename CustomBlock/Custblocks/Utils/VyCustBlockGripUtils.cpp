@@ -28,14 +28,15 @@ bool parameterPoint(const CVyDbCustBlockGripEntity* grip, OdDbObjectId& paramete
 }
 } // namespace
 
-bool CVyCustBlockGripUtilsPE::UpdateElementFromEntity(const EntityPtr& entity, const ElementPtr& element) const
+bool CVyCustBlockGripUtilsPE::UpdateElementFromEntity(const EntityPtr& entity,
+                                                      const ElementPtr& element) const
 {
   const CVyDbCustBlockGripEntity* source = CVyDbCustBlockGripEntity::cast(entity.get()).get();
   CVyCustBlockGripPtr grip = CVyCustBlockGrip::cast(element.get());
   if (!source || grip.isNull())
     return false;
-  CVyDbCustBlockParameterEntityPtr parameterEntity =
-    CVyDbCustBlockParameterEntity::cast(source->GetConnectedParameterEntity().openObject(OdDb::kForRead).get());
+  CVyDbCustBlockParameterEntityPtr parameterEntity = CVyDbCustBlockParameterEntity::cast(
+    source->GetConnectedParameterEntity().openObject(OdDb::kForRead).get());
   if (parameterEntity.isNull())
     return false;
   const unsigned k = source->GetIndexInConnectedParameter();
@@ -58,7 +59,8 @@ bool CVyCustBlockGripUtilsPE::UpdateElementFromEntity(const EntityPtr& entity, c
   return true;
 }
 
-bool CVyCustBlockGripUtilsPE::UpdateEntityFromElement(const ElementPtr& element, const EntityPtr& entity) const
+bool CVyCustBlockGripUtilsPE::UpdateEntityFromElement(const ElementPtr& element,
+                                                      const EntityPtr& entity) const
 {
   CVyDbCustBlockGripEntity* target = CVyDbCustBlockGripEntity::cast(entity.get()).get();
   CVyCustBlockGripPtr grip = CVyCustBlockGrip::cast(element.get());
@@ -74,8 +76,8 @@ bool CVyCustBlockGripUtilsPE::UpdateEntityFromParentEntity(const EntityPtr& enti
   CVyDbCustBlockGripEntity* target = CVyDbCustBlockGripEntity::cast(entity.get()).get();
   if (!target)
     return false;
-  CVyDbCustBlockParameterEntityPtr parameterEntity =
-    CVyDbCustBlockParameterEntity::cast(target->GetConnectedParameterEntity().openObject(OdDb::kForRead).get());
+  CVyDbCustBlockParameterEntityPtr parameterEntity = CVyDbCustBlockParameterEntity::cast(
+    target->GetConnectedParameterEntity().openObject(OdDb::kForRead).get());
   if (parameterEntity.isNull())
     return false;
   CVyDbCustBlockGraphPtr graph =
@@ -84,7 +86,8 @@ bool CVyCustBlockGripUtilsPE::UpdateEntityFromParentEntity(const EntityPtr& enti
     CVyCustBlockGripPtr grip = CVyCustBlockGrip::cast(graph->GetNode(target->GetAssociatedElement()).get());
     if (!grip.isNull()) {
       unsigned index = static_cast<unsigned>(-1);
-      CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(graph->GetNode(grip->GetParameter(&index)).get());
+      CVyCustBlockParameterPtr parameter =
+        CVyCustBlockParameter::cast(graph->GetNode(grip->GetParameter(&index)).get());
       // A grip placed away from its point keeps its place.
       if (!parameter.isNull() && index < parameter->GetPointCount() &&
           !grip->GetDisplayPosition().isEqualTo(parameter->GetDefinedPosition(index)))

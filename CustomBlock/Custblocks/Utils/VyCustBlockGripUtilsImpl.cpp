@@ -19,7 +19,8 @@ VY_GRIP_KIND(CVyCustBlockXYGripUtilsPE, CVyDbCustBlockXYGripEntity, CVyCustBlock
 VY_GRIP_KIND(CVyCustBlockLinearGripUtilsPE, CVyDbCustBlockLinearGripEntity, CVyCustBlockLinearGrip)
 VY_GRIP_KIND(CVyCustBlockRotationGripUtilsPE, CVyDbCustBlockRotationGripEntity, CVyCustBlockRotationGrip)
 VY_GRIP_KIND(CVyCustBlockFlipGripUtilsPE, CVyDbCustBlockFlipGripEntity, CVyCustBlockFlipGrip)
-VY_GRIP_KIND(CVyCustBlockVisibilityGripUtilsPE, CVyDbCustBlockVisibilityGripEntity, CVyCustBlockVisibilityGrip)
+VY_GRIP_KIND(CVyCustBlockVisibilityGripUtilsPE, CVyDbCustBlockVisibilityGripEntity,
+             CVyCustBlockVisibilityGrip)
 VY_GRIP_KIND(CVyCustBlockLookupGripUtilsPE, CVyDbCustBlockLookupGripEntity, CVyCustBlockLookupGrip)
 VY_GRIP_KIND(CVyCustBlockAlignmentGripUtilsPE, CVyDbCustBlockAlignmentGripEntity, CVyCustBlockAlignmentGrip)
 #undef VY_GRIP_KIND
@@ -86,16 +87,18 @@ bool pointMarker(const CVyCustBlockGripUtilsPE& utils, const CVyCustBlockElement
 
 bool CVyCustBlockLinearGripUtilsPE::UpdateEntityFromParentEntity(const EntityPtr& entity) const
 {
-  return pointMarker<CVyDbCustBlockLinearGripEntity, CVyDbCustBlockParameterEntity>(*this, entity, Marker::kLinear);
+  return pointMarker<CVyDbCustBlockLinearGripEntity, CVyDbCustBlockParameterEntity>(*this, entity,
+                                                                                    Marker::kLinear);
 }
 
 bool CVyCustBlockFlipGripUtilsPE::UpdateEntityFromParentEntity(const EntityPtr& entity) const
 {
-  return pointMarker<CVyDbCustBlockFlipGripEntity, CVyDbCustBlockParameterEntity>(*this, entity, Marker::kFlip);
+  return pointMarker<CVyDbCustBlockFlipGripEntity, CVyDbCustBlockParameterEntity>(*this, entity,
+                                                                                  Marker::kFlip);
 }
 
 bool CVyCustBlockAlignmentGripUtilsPE::UpdateEntityFromParentEntity(const EntityPtr& entity) const
 {
-  return pointMarker<CVyDbCustBlockAlignmentGripEntity, CVyDbCustBlockAlignmentParameterEntity>(*this, entity,
-                                                                                             Marker::kAlignment);
+  return pointMarker<CVyDbCustBlockAlignmentGripEntity, CVyDbCustBlockAlignmentParameterEntity>(
+    *this, entity, Marker::kAlignment);
 }

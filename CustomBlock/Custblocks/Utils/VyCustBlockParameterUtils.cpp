@@ -106,7 +106,8 @@ void updateGripElement(const OdDbObjectId& gripId)
   if (grip.isNull())
     return;
   CVyDbCustBlockGraphPtr graph = openGraph(grip->GetAssociatedGraph(), OdDb::kForWrite);
-  CVyCustBlockElementPtr node = graph.isNull() ? CVyCustBlockElementPtr() : graph->GetNode(grip->GetAssociatedElement());
+  CVyCustBlockElementPtr node =
+    graph.isNull() ? CVyCustBlockElementPtr() : graph->GetNode(grip->GetAssociatedElement());
   if (CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(grip.get()))
     if (!node.isNull())
       utils->UpdateElementFromEntity(grip, node);
@@ -120,8 +121,7 @@ OdGePoint3d midpoint(const OdGePoint3d& p0, const OdGePoint3d& p1) { return p0 +
 CVyCustBlockParameterPreviewInputTracker::CVyCustBlockParameterPreviewInputTracker(CVyDocument* document,
                                                                                    OdEdInputTracker* tracker)
   : CVyEdInputTracker(document, tracker)
-{
-}
+{}
 
 void CVyCustBlockParameterPreviewInputTracker::BeginInput()
 {
@@ -139,7 +139,8 @@ void CVyCustBlockParameterPreviewInputTracker::EndInput() { BeginInput(); }
 
 // ---------------------------------------------------------------------------------------------
 // Conversions.
-bool CVyCustBlockParameterUtilsPE::UpdateElementFromEntity(const EntityPtr& entity, const ElementPtr& element) const
+bool CVyCustBlockParameterUtilsPE::UpdateElementFromEntity(const EntityPtr& entity,
+                                                           const ElementPtr& element) const
 {
   GetEffectiveGripCount(entity);
   ParameterEntity* source = ParameterEntity::cast(entity.get()).get();
@@ -189,7 +190,8 @@ bool CVyCustBlockParameterUtilsPE::UpdateElementFromEntity(const EntityPtr& enti
   return true;
 }
 
-bool CVyCustBlockParameterUtilsPE::UpdateEntityFromElement(const ElementPtr& element, const EntityPtr& entity) const
+bool CVyCustBlockParameterUtilsPE::UpdateEntityFromElement(const ElementPtr& element,
+                                                           const EntityPtr& entity) const
 {
   if (!CVyCustBlockElementUtilsPE::UpdateEntityFromElement(element, entity))
     return false;
@@ -223,7 +225,8 @@ bool CVyCustBlockParameterUtilsPE::UpdateEntityFromElement(const ElementPtr& ele
     const OdDbObjectId e = target->GetGripEntityId(k);
     if (!CVyCustBlockElement::IsNullId(g)) {
       const OdDbObjectId found = SearchForEntity(blockId, g);
-      CVyDbCustBlockGripEntityPtr grip = CVyDbCustBlockGripEntity::cast(found.openObject(OdDb::kForWrite).get());
+      CVyDbCustBlockGripEntityPtr grip =
+        CVyDbCustBlockGripEntity::cast(found.openObject(OdDb::kForWrite).get());
       if (grip.isNull())
         continue;
       grip->SetConnectedParameterEntity(target->objectId());
@@ -252,7 +255,8 @@ bool CVyCustBlockParameterUtilsPE::UpdateEntityFromElement(const ElementPtr& ele
     if (known)
       continue;
     const OdDbObjectId found = SearchForEntity(blockId, id);
-    CVyDbCustBlockActionEntityPtr action = CVyDbCustBlockActionEntity::cast(found.openObject(OdDb::kForWrite).get());
+    CVyDbCustBlockActionEntityPtr action =
+      CVyDbCustBlockActionEntity::cast(found.openObject(OdDb::kForWrite).get());
     if (action.isNull())
       continue;
     target->AddActionEntityId(found);
@@ -265,8 +269,8 @@ bool CVyCustBlockParameterUtilsPE::UpdateEntityFromElement(const ElementPtr& ele
   return true;
 }
 
-bool CVyCustBlockParameterUtilsPE::UpdateElementDefinedActivityPositionFromEntity(const EntityPtr& entity,
-                                                                                   const ElementPtr& element) const
+bool CVyCustBlockParameterUtilsPE::UpdateElementDefinedActivityPositionFromEntity(
+  const EntityPtr& entity, const ElementPtr& element) const
 {
   ParameterEntity* source = ParameterEntity::cast(entity.get()).get();
   CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(element.get());
@@ -280,8 +284,8 @@ bool CVyCustBlockParameterUtilsPE::UpdateElementDefinedActivityPositionFromEntit
   return true;
 }
 
-bool CVyCustBlockParameterUtilsPE::UpdateEntityDefinedActivityPositionFromElement(const ElementPtr& element,
-                                                                                   const EntityPtr& entity) const
+bool CVyCustBlockParameterUtilsPE::UpdateEntityDefinedActivityPositionFromElement(
+  const ElementPtr& element, const EntityPtr& entity) const
 {
   ParameterEntity* target = ParameterEntity::cast(entity.get()).get();
   CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(element.get());
@@ -368,12 +372,14 @@ bool CVyCustBlockParameterUtilsPE::CreateChildEntities(const EntityPtr& entity, 
   return true;
 }
 
-void CVyCustBlockParameterUtilsPE::ApplyDrawOrder(const OdDbObjectId& entityId, const OdDbObjectIdArray& childIds) const
+void CVyCustBlockParameterUtilsPE::ApplyDrawOrder(const OdDbObjectId& entityId,
+                                                  const OdDbObjectIdArray& childIds) const
 {
   OdDbObjectPtr entity = entityId.openObject(OdDb::kForRead);
   if (entity.isNull())
     return;
-  OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(entity->ownerId().openObject(OdDb::kForWrite).get());
+  OdDbBlockTableRecordPtr owner =
+    OdDbBlockTableRecord::cast(entity->ownerId().openObject(OdDb::kForWrite).get());
   if (owner.isNull())
     return;
   OdDbObjectIdArray order;
@@ -456,13 +462,16 @@ bool CVyCustBlockParameterUtilsPE::ConvertAngleToPoint(unsigned, const OdArray<O
 {
   return false;
 }
-bool CVyCustBlockParameterUtilsPE::GetDefaultPoint(const OdArray<OdGePoint3d>&, OdGePoint3d&) const { return false; }
+bool CVyCustBlockParameterUtilsPE::GetDefaultPoint(const OdArray<OdGePoint3d>&, OdGePoint3d&) const
+{
+  return false;
+}
 int CVyCustBlockParameterUtilsPE::GetBasePointForParameterPoint(unsigned) const { return -1; }
 bool CVyCustBlockParameterUtilsPE::ShowBaseLineForParameterPoint(unsigned) const { return false; }
 
 int CVyCustBlockParameterUtilsPE::SpecifyParameterPoint(CVyDocument* document,
-                                                         CVyCustBlockParameterPreviewInputTracker* tracker,
-                                                         OdArray<OdGePoint3d>& points) const
+                                                        CVyCustBlockParameterPreviewInputTracker* tracker,
+                                                        OdArray<OdGePoint3d>& points) const
 {
   CVyUserIO* io = document ? document->GetVyUserIO() : nullptr;
   if (!io)
@@ -505,8 +514,8 @@ int CVyCustBlockParameterUtilsPE::SpecifyParameterPoint(CVyDocument* document,
   if (IsAngleRequired(i)) {
     CVyCommandContext* context = document->GetCommandContext();
     CVyHostAppServices* vars = VyCustBlockHostVars::AppServices();
-    const bool dynamic = !(context && (context->IsLISPActive() || context->IsScriptActive())) && vars &&
-                         vars->getDYNMODE() > 0;
+    const bool dynamic =
+      !(context && (context->IsLISPActive() || context->IsScriptActive())) && vars && vars->getDYNMODE() > 0;
     CVyDatabase* vyDb = document->GetVyDatabase();
     OdDbDatabase* db = dynamic_cast<OdDbDatabase*>(vyDb);
     for (;;) {
@@ -590,14 +599,14 @@ OdDbObjectId editedGraphId(OdDbDatabase* database, const OdDbObjectId& fallbackB
 } // namespace
 
 CVyCustBlockParameterUtilsPE::ParameterEntityPtr
-CVyCustBlockParameterUtilsPE::CreateParameterEntity(const OdArray<OdGePoint3d>& points, OdDbDatabase* database) const
+CVyCustBlockParameterUtilsPE::CreateParameterEntity(const OdArray<OdGePoint3d>& points,
+                                                    OdDbDatabase* database) const
 {
   return CreateNamedParameterEntity(points, database, OdDbObjectId());
 }
 
-CVyCustBlockParameterUtilsPE::ParameterEntityPtr
-CVyCustBlockParameterUtilsPE::CreateNamedParameterEntity(const OdArray<OdGePoint3d>& points, OdDbDatabase* database,
-                                                         const OdDbObjectId& ownerId) const
+CVyCustBlockParameterUtilsPE::ParameterEntityPtr CVyCustBlockParameterUtilsPE::CreateNamedParameterEntity(
+  const OdArray<OdGePoint3d>& points, OdDbDatabase* database, const OdDbObjectId& ownerId) const
 {
   ParameterEntityPtr entity = CreateParameterEntity(points);
   if (entity.isNull() || !database)
@@ -649,7 +658,8 @@ CVyString CVyCustBlockParameterUtilsPE::GetDefaultElementName(const OdDbObjectId
   return GenerateName(graphId);
 }
 
-bool CVyCustBlockParameterUtilsPE::IsElementNameValid(const CVyString& name, const OdDbObjectId& graphId) const
+bool CVyCustBlockParameterUtilsPE::IsElementNameValid(const CVyString& name,
+                                                      const OdDbObjectId& graphId) const
 {
   ElementPtr element = CreateTemporaryElement();
   if (element.isNull())
@@ -767,8 +777,9 @@ void CVyCustBlockParameterUtilsPE::ApplyValueInfoList(const EntityPtr& entity, u
     info->SetList(values, parameter);
 }
 
-void CVyCustBlockParameterUtilsPE::ApplyValueInfoIncrement(const EntityPtr& entity, unsigned index, double minimum,
-                                                           const double* maximum, double increment) const
+void CVyCustBlockParameterUtilsPE::ApplyValueInfoIncrement(const EntityPtr& entity, unsigned index,
+                                                           double minimum, const double* maximum,
+                                                           double increment) const
 {
   CVyDbCustBlockGraphPtr graph;
   CVyCustBlockParameterPtr parameter;
@@ -819,7 +830,8 @@ bool CVyCustBlockParameterUtilsPE::SetName(const EntityPtr& entity, const CVyStr
   return parameter->GetName() == text;
 }
 
-bool CVyCustBlockParameterUtilsPE::SetLabelName(const EntityPtr& entity, unsigned index, const CVyString& name) const
+bool CVyCustBlockParameterUtilsPE::SetLabelName(const EntityPtr& entity, unsigned index,
+                                                const CVyString& name) const
 {
   ParameterEntity* target = ParameterEntity::cast(entity.get()).get();
   if (!target)
@@ -871,7 +883,8 @@ int CVyCustBlock2PointParameterUtilsPE::GetBasePointForParameterPoint(unsigned i
   return index == 1 ? 0 : -1;
 }
 
-bool CVyCustBlock2PointParameterUtilsPE::GetDefaultPoint(const OdArray<OdGePoint3d>& points, OdGePoint3d& point) const
+bool CVyCustBlock2PointParameterUtilsPE::GetDefaultPoint(const OdArray<OdGePoint3d>& points,
+                                                         OdGePoint3d& point) const
 {
   if (points.size() != 2)
     return false;
@@ -887,14 +900,16 @@ bool CVyCustBlock2PointParameterUtilsPE::GetDefaultPoint(const OdArray<OdGePoint
 
 double CVyCustBlock2PointParameterUtilsPE::GetLabelOffset(const EntityPtr& entity, unsigned index) const
 {
-  const CVyDbCustBlock2PointParameterEntity* source = CVyDbCustBlock2PointParameterEntity::cast(entity.get()).get();
+  const CVyDbCustBlock2PointParameterEntity* source =
+    CVyDbCustBlock2PointParameterEntity::cast(entity.get()).get();
   if (!source || index != 0 || source->GetLabelCount() == 0 || source->GetDefinitionPoints().size() < 2)
     return 0.0;
   const OdArray<OdGePoint3d>& p = source->GetDefinitionPoints();
   return source->GetLabelPosition(0).distanceTo(midpoint(p[0], p[1]));
 }
 
-bool CVyCustBlock2PointParameterUtilsPE::SetLabelOffset(const EntityPtr& entity, unsigned index, double offset) const
+bool CVyCustBlock2PointParameterUtilsPE::SetLabelOffset(const EntityPtr& entity, unsigned index,
+                                                        double offset) const
 {
   CVyDbCustBlock2PointParameterEntity* target = CVyDbCustBlock2PointParameterEntity::cast(entity.get()).get();
   if (!target || index != 0 || target->GetLabelCount() == 0 || target->GetDefinitionPoints().size() < 2)
@@ -912,7 +927,8 @@ CVyCustBlockParameterUtilsPE::ParameterEntityPtr
 CVyCustBlock2PointParameterUtilsPE::CreateParameterEntity(const OdArray<OdGePoint3d>& points) const
 {
   ParameterEntityPtr entity = CVyCustBlockParameterUtilsPE::CreateParameterEntity(points);
-  CVyDbCustBlock2PointParameterEntity* twoPoint = CVyDbCustBlock2PointParameterEntity::cast(entity.get()).get();
+  CVyDbCustBlock2PointParameterEntity* twoPoint =
+    CVyDbCustBlock2PointParameterEntity::cast(entity.get()).get();
   if (twoPoint && points.size() == 2 && twoPoint->GetLabelCount() > 0)
     twoPoint->SetLabelPosition(0, midpoint(points[0], points[1]));
   return entity;
@@ -954,7 +970,8 @@ void CVyCustBlockParameterLabelOffsetSaverImpl::RevertOffset()
     utils->SetLabelOffset(m_entity.get(), i, m_offsets[i]);
 }
 
-CVyCustBlockParameterLabelOffsetSaver::CVyCustBlockParameterLabelOffsetSaver(const OdSmartPtr<CVyDbCustBlockEntity>& entity)
+CVyCustBlockParameterLabelOffsetSaver::CVyCustBlockParameterLabelOffsetSaver(
+  const OdSmartPtr<CVyDbCustBlockEntity>& entity)
 {
   CVyDbCustBlockParameterEntityPtr parameter = CVyDbCustBlockParameterEntity::cast(entity.get());
   if (!parameter.isNull())

@@ -18,7 +18,8 @@ class OdDbDatabase;
 class CUSTBLOCKS_EXPORT CVyCustBlockParameterPreviewInputTracker : public CVyEdInputTracker
 {
 public:
-  explicit CVyCustBlockParameterPreviewInputTracker(CVyDocument* document, OdEdInputTracker* tracker = nullptr);
+  explicit CVyCustBlockParameterPreviewInputTracker(CVyDocument* document,
+                                                    OdEdInputTracker* tracker = nullptr);
 
   void BeginInput();
   void BeginAngle(OdGePoint3d* basePoint);
@@ -55,8 +56,10 @@ public:
   // "_PROPERTIES".
   CVyString GetDoubleClickCommand(const EntityPtr& entity) const override;
 
-  virtual bool UpdateElementDefinedActivityPositionFromEntity(const EntityPtr& entity, const ElementPtr& element) const;
-  virtual bool UpdateEntityDefinedActivityPositionFromElement(const ElementPtr& element, const EntityPtr& entity) const;
+  virtual bool UpdateElementDefinedActivityPositionFromEntity(const EntityPtr& entity,
+                                                              const ElementPtr& element) const;
+  virtual bool UpdateEntityDefinedActivityPositionFromElement(const ElementPtr& element,
+                                                              const EntityPtr& entity) const;
   virtual OdRxClass* GetGripEntityClass() const = 0;
   // The points asked with SpecifyParameterPoint after the first one.
   virtual OdUInt32 GetRequiredDefinitionPointCount() const = 0;
@@ -99,10 +102,12 @@ public:
   virtual bool IsValueInfoUseful(unsigned index) const;
   virtual bool IsValueInfoAngle(unsigned index) const;
   virtual CVyString GetValueInfoTypeName(unsigned index) const;
-  virtual void ApplyValueInfoNone(const EntityPtr& entity, unsigned index, double minimum, const double* maximum) const;
-  virtual void ApplyValueInfoList(const EntityPtr& entity, unsigned index, const OdArray<double>& values) const;
-  virtual void ApplyValueInfoIncrement(const EntityPtr& entity, unsigned index, double minimum, const double* maximum,
-                                       double increment) const;
+  virtual void ApplyValueInfoNone(const EntityPtr& entity, unsigned index, double minimum,
+                                  const double* maximum) const;
+  virtual void ApplyValueInfoList(const EntityPtr& entity, unsigned index,
+                                  const OdArray<double>& values) const;
+  virtual void ApplyValueInfoIncrement(const EntityPtr& entity, unsigned index, double minimum,
+                                       const double* maximum, double increment) const;
   // The value info's icon resource for the theme; empty for kinds without one.
   virtual CVyString GetValueInfoIconName(unsigned index, bool dark) const;
   virtual void SetChain(const EntityPtr& entity, bool chain) const;

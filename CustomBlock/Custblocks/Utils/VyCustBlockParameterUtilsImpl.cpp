@@ -70,52 +70,84 @@ CVyString icon(const KindFacts& facts, unsigned index)
 }
 } // namespace
 
-#define VY_PARAMETER_KIND(Name, Parent, Entity, Element, Grip, Actions, ...)                                      \
-  namespace                                                                                                      \
-  {                                                                                                              \
-  const KindFacts& facts##Name()                                                                                 \
-  {                                                                                                              \
-    static const KindFacts facts = __VA_ARGS__;                                                                  \
-    return facts;                                                                                                \
-  }                                                                                                              \
-  }                                                                                                              \
-  ODRX_DEFINE_MEMBERS(Name, Parent)                                                                              \
-  OdRxClass* Name::GetEntityClass() const { return Entity::desc(); }                                             \
-  OdRxClass* Name::GetElementClass() const { return Element::desc(); }                                           \
-  CVyString Name::GetElementName() const { return QCoreApplication::translate(#Name, facts##Name().displayName); } \
-  OdRxClass* Name::GetGripEntityClass() const { return Grip; }                                                   \
-  OdUInt32 Name::GetRequiredDefinitionPointCount() const { return facts##Name().points; }                        \
-  OdArray<OdRxClass*> Name::GetRequiredActionTypes() const { return classes(Actions); }                          \
-  CVyString Name::GetPromptForPoint(unsigned index) const { return prompt(*this, #Name, facts##Name(), index); } \
-  Name::KeywordPair Name::GetKeywordForPoint(unsigned index) const { return keyword(#Name, facts##Name(), index); } \
-  int Name::GetType() const { return facts##Name().type; }                                                       \
-  int Name::GetDimensionType() const { return facts##Name().dimension; }                                         \
+#define VY_PARAMETER_KIND(Name, Parent, Entity, Element, Grip, Actions, ...)              \
+  namespace                                                                               \
+  {                                                                                       \
+  const KindFacts& facts##Name()                                                          \
+  {                                                                                       \
+    static const KindFacts facts = __VA_ARGS__;                                           \
+    return facts;                                                                         \
+  }                                                                                       \
+  }                                                                                       \
+  ODRX_DEFINE_MEMBERS(Name, Parent)                                                       \
+  OdRxClass* Name::GetEntityClass() const { return Entity::desc(); }                      \
+  OdRxClass* Name::GetElementClass() const { return Element::desc(); }                    \
+  CVyString Name::GetElementName() const                                                  \
+  {                                                                                       \
+    return QCoreApplication::translate(#Name, facts##Name().displayName);                 \
+  }                                                                                       \
+  OdRxClass* Name::GetGripEntityClass() const { return Grip; }                            \
+  OdUInt32 Name::GetRequiredDefinitionPointCount() const { return facts##Name().points; } \
+  OdArray<OdRxClass*> Name::GetRequiredActionTypes() const { return classes(Actions); }   \
+  CVyString Name::GetPromptForPoint(unsigned index) const                                 \
+  {                                                                                       \
+    return prompt(*this, #Name, facts##Name(), index);                                    \
+  }                                                                                       \
+  Name::KeywordPair Name::GetKeywordForPoint(unsigned index) const                        \
+  {                                                                                       \
+    return keyword(#Name, facts##Name(), index);                                          \
+  }                                                                                       \
+  int Name::GetType() const { return facts##Name().type; }                                \
+  int Name::GetDimensionType() const { return facts##Name().dimension; }                  \
   CVyString Name::GetValueInfoIconNameInternal(unsigned index) const { return icon(facts##Name(), index); }
 
-#define VY_LIST(...) {__VA_ARGS__}
-#define VY_START_SECOND {L"_sTart", "sTart point"}, {L"_Second", "Second point"}
+#define VY_LIST(...) \
+  {                  \
+    __VA_ARGS__      \
+  }
+#define VY_START_SECOND \
+  {L"_sTart", "sTart point"}, { L"_Second", "Second point" }
 
-VY_PARAMETER_KIND(CVyCustBlockPointParameterUtilsPE, CVyCustBlockParameterUtilsPE, CVyDbCustBlockPointParameterEntity,
-                  CVyCustBlockPointParameter, CVyDbCustBlockBaseGripEntity::desc(),
+VY_PARAMETER_KIND(CVyCustBlockPointParameterUtilsPE, CVyCustBlockParameterUtilsPE,
+                  CVyDbCustBlockPointParameterEntity, CVyCustBlockPointParameter,
+                  CVyDbCustBlockBaseGripEntity::desc(),
                   VY_LIST(CVyCustBlockMoveAction::desc(), CVyCustBlockStretchAction::desc()),
-                  {"Point", 1, 2, 1024, {"Specify element location"}, {{L"_Base", "Base point"}},
-                   {nullptr, "instance_properties/point_position_x.svg", "instance_properties/point_position_y.svg"}})
+                  {"Point",
+                   1,
+                   2,
+                   1024,
+                   {"Specify element location"},
+                   {{L"_Base", "Base point"}},
+                   {nullptr, "instance_properties/point_position_x.svg",
+                    "instance_properties/point_position_y.svg"}})
 VY_PARAMETER_KIND(CVyCustBlockLinearParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE,
                   CVyDbCustBlockLinearParameterEntity, CVyCustBlockLinearParameter,
                   CVyDbCustBlockLinearGripEntity::desc(),
                   VY_LIST(CVyCustBlockMoveAction::desc(), CVyCustBlockStretchAction::desc(),
                           CVyCustBlockScaleAction::desc(), CVyCustBlockArrayAction::desc()),
-                  {"Linear", 2, 3, 8, {"Specify start point", "Specify end point"}, {VY_START_SECOND},
+                  {"Linear",
+                   2,
+                   3,
+                   8,
+                   {"Specify start point", "Specify end point"},
+                   {VY_START_SECOND},
                    {"instance_properties/linear_distance.svg"}})
 VY_PARAMETER_KIND(CVyCustBlockPolarParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE,
-                  CVyDbCustBlockPolarParameterEntity, CVyCustBlockPolarParameter, CVyDbCustBlockPolarGripEntity::desc(),
+                  CVyDbCustBlockPolarParameterEntity, CVyCustBlockPolarParameter,
+                  CVyDbCustBlockPolarGripEntity::desc(),
                   VY_LIST(CVyCustBlockArrayAction::desc(), CVyCustBlockMoveAction::desc(),
                           CVyCustBlockStretchAction::desc(), CVyCustBlockScaleAction::desc(),
                           CVyCustBlockPolarStretchAction::desc()),
-                  {"Polar", 2, 4, 8, {"Specify start point", "Specify end point"}, {VY_START_SECOND},
+                  {"Polar",
+                   2,
+                   4,
+                   8,
+                   {"Specify start point", "Specify end point"},
+                   {VY_START_SECOND},
                    {"instance_properties/polar_distance.svg", "instance_properties/polar_angle.svg"}})
-VY_PARAMETER_KIND(CVyCustBlockXYParameterUtilsPE, CVyCustBlockParameterUtilsPE, CVyDbCustBlockXYParameterEntity,
-                  CVyCustBlockXYParameter, CVyDbCustBlockXYGripEntity::desc(),
+VY_PARAMETER_KIND(CVyCustBlockXYParameterUtilsPE, CVyCustBlockParameterUtilsPE,
+                  CVyDbCustBlockXYParameterEntity, CVyCustBlockXYParameter,
+                  CVyDbCustBlockXYGripEntity::desc(),
                   VY_LIST(CVyCustBlockMoveAction::desc(), CVyCustBlockStretchAction::desc(),
                           CVyCustBlockScaleAction::desc(), CVyCustBlockArrayAction::desc()),
                   {"XY",
@@ -125,9 +157,9 @@ VY_PARAMETER_KIND(CVyCustBlockXYParameterUtilsPE, CVyCustBlockParameterUtilsPE, 
                    {"Specify base point", "Specify end point"},
                    {VY_START_SECOND, {L"_Xcorner", "X corner"}, {L"_Ycorner", "Y corner"}},
                    {"instance_properties/xy_distance_x.svg", "instance_properties/xy_distance_y.svg"}})
-VY_PARAMETER_KIND(CVyCustBlockFlipParameterUtilsPE, CVyCustBlockParameterUtilsPE, CVyDbCustBlockFlipParameterEntity,
-                  CVyCustBlockFlipParameter, CVyDbCustBlockFlipGripEntity::desc(),
-                  VY_LIST(CVyCustBlockFlipAction::desc()),
+VY_PARAMETER_KIND(CVyCustBlockFlipParameterUtilsPE, CVyCustBlockParameterUtilsPE,
+                  CVyDbCustBlockFlipParameterEntity, CVyCustBlockFlipParameter,
+                  CVyDbCustBlockFlipGripEntity::desc(), VY_LIST(CVyCustBlockFlipAction::desc()),
                   {"Mirror",
                    2,
                    7,

@@ -69,6 +69,7 @@
 #include "VyCustBlockLookupAction.h"
 #include "VyCustBlockLookupParameter.h"
 #include "VyCustBlockMoveAction.h"
+#include "VyCustBlockParameterValueInfo.h"
 #include "VyCustBlockPointParameter.h"
 #include "VyCustBlockPolarParameter.h"
 #include "VyCustBlockRotationParameter.h"
@@ -506,6 +507,8 @@ int makeGripBlock(OdEdCommandContext* context)
     graph->AppendNode(mirror);
     place(mirror, 0, OdGePoint3d(10, 5, 0));
     place(mirror, 1, OdGePoint3d(20, 5, 0));
+    // The mirror line's far end, as the block editor makes it: point 1 mirrored about point 0.
+    place(mirror, 2, OdGePoint3d(0, 5, 0));
     gripAt<CVyCustBlockFlipGrip>(graph, mirror, 0, OdGePoint3d(10, 5, 0));
     drive<CVyCustBlockFlipAction>(graph, mirror, 0, lineId);
     // States "A" and "B"; A hides the point parameter's move action from the block editor.
@@ -753,6 +756,70 @@ int pickElement(OdEdCommandContext* context)
   return RTNORM;
 }
 
+//   NORUTESTKINDSBLOCK    name: a master "name" with a red line from (0,-10) to (200,-10) and one
+//                         parameter of every kind, kind i in the cell at (40 (i mod 5), 35 (i div
+//                         5)) in the order point, linear, polar, XY, rotation, flip, visibility,
+//                         lookup, base point, alignment, each with a grip on its first point (the
+//                         base point none) and its labels at (10,-5) in the cell; one reference at
+//                         the origin
+template <class Parameter, class Grip>
+void addKind(CVyDbCustBlockGraph* graph, int cell, std::initializer_list<OdGePoint3d> points, bool grip = true)
+{
+  const OdGeVector3d o(40.0 * (cell % 5), 35.0 * (cell / 5), 0);
+  OdSmartPtr<Parameter> parameter = Parameter::createObject();
+  if (!graph->AppendNode(parameter))
+    return;
+  unsigned k = 0;
+  for (const OdGePoint3d& p : points)
+    if (k < parameter->GetPointCount())
+      place(parameter, k++, p + o);
+  for (unsigned i = 0; i < parameter->GetValueInfoCount(); ++i)
+    if (CVyCustBlockParameterValueInfo* info = parameter->GetValueInfoForModify(i))
+      info->SetPosition(OdGePoint3d(10, -5, 0) + o);
+  if (grip)
+    gripAt<Grip>(graph, parameter, 0, parameter->GetDefinedPosition(0));
+}
+
+int makeKindsBlock(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  if (name.isEmpty() || table->has(name))
+    return RTERROR;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(name);
+  const OdDbObjectId master = table->add(record);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, -10, 0));
+  line->setEndPoint(OdGePoint3d(200, -10, 0));
+  line->setColorIndex(1);
+  record->appendOdDbEntity(line);
+  record.release();
+  table.release();
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    const OdGePoint3d a(0, 0, 0), b(20, 0, 0), m(10, 0, 0);
+    addKind<CVyCustBlockPointParameter, CVyCustBlockBaseGrip>(graph, 0, {m});
+    addKind<CVyCustBlockLinearParameter, CVyCustBlockLinearGrip>(graph, 1, {a, b});
+    addKind<CVyCustBlockPolarParameter, CVyCustBlockPolarGrip>(graph, 2, {a, b});
+    addKind<CVyCustBlockXYParameter, CVyCustBlockXYGrip>(graph, 3, {a, OdGePoint3d(20, 15, 0)});
+    addKind<CVyCustBlockRotationParameter, CVyCustBlockRotationGrip>(graph, 4, {m, b, OdGePoint3d(10, 10, 0)});
+    addKind<CVyCustBlockFlipParameter, CVyCustBlockFlipGrip>(graph, 5, {m, b, a});
+    addKind<CVyCustBlockVisibilityParameter, CVyCustBlockVisibilityGrip>(graph, 6, {m});
+    addKind<CVyCustBlockLookupParameter, CVyCustBlockLookupGrip>(graph, 7, {m});
+    addKind<CVyCustBlockBasePointParameter, CVyCustBlockBaseGrip>(graph, 8, {m}, false);
+    addKind<CVyCustBlockAlignmentParameter, CVyCustBlockAlignmentGrip>(graph, 9, {a, b});
+    if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
+      return RTERROR;
+  }
+  return placeInstance(context, db, service, master, QStringLiteral("kinds"), name);
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -786,7 +853,8 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPICKELEMENT"), pickElement),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTAPPENDLINEAR"), appendLinear),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTMOVEPOINT"), movePoint),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTEP"), step)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTEP"), step),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTKINDSBLOCK"), makeKindsBlock)};
   }
 
 };

@@ -18,6 +18,7 @@
 
 #include "DbAttributeDefinition.h"
 #include "DbBlockTableRecord.h"
+#include "DbSortentsTable.h"
 #include "DbLine.h"
 #include "cvyuserio.h"
 
@@ -124,7 +125,8 @@ TEST_F(ElementUtilsTest, OpeningTheEditorPlacesEveryGripAndLinksParametersToThei
     EXPECT_EQ(parameter->GetGripEntityId(row.slot), grip->objectId());
     EXPECT_EQ(grip->GetConnectedParameterEntity(), parameter->objectId());
     EXPECT_EQ(grip->GetIndexInConnectedParameter(), row.slot);
-    EXPECT_TRUE(grip->GetPosition().isEqualTo(row.at)) << grip->GetPosition().x << "," << grip->GetPosition().y;
+    EXPECT_TRUE(grip->GetPosition().isEqualTo(row.at))
+      << grip->GetPosition().x << "," << grip->GetPosition().y;
     // Every activity of the parameter is linked both ways.
     CVyCustBlockParameterPtr element = node<CVyCustBlockParameter>(row.parameter);
     const CVyIntArray connected = element->GetConnectedActions();
@@ -238,8 +240,8 @@ TEST_F(ElementUtilsTest, AnAppendedParameterEntityGetsAnElementAndItsGripsFillSl
   EXPECT_EQ(entity->GetGripEntityId(1), kept);
 
   // A two-slot kind's single grip goes to its end point.
-  const OdDbObjectId line = append(CVyDbCustBlockLinearParameterEntity::desc(),
-                                   pts({OdGePoint3d(0, 9, 0), OdGePoint3d(8, 9, 0)}));
+  const OdDbObjectId line =
+    append(CVyDbCustBlockLinearParameterEntity::desc(), pts({OdGePoint3d(0, 9, 0), OdGePoint3d(8, 9, 0)}));
   CVyDbCustBlockParameterEntityPtr linearEntity = open<CVyDbCustBlockParameterEntity>(line, OdDb::kForWrite);
   CVyCustBlockParameterUtilsPEPtr linearUtils = utilsOf<CVyCustBlockParameterUtilsPE>(linearEntity->isA());
   EXPECT_EQ(linearUtils->SetEffectiveGripCount(linearEntity, 1), 1u);
@@ -253,8 +255,9 @@ TEST_F(ElementUtilsTest, AnAppendedParameterEntityGetsAnElementAndItsGripsFillSl
 
 TEST_F(ElementUtilsTest, CreateActionRefusesWithEitherMessageAndLeavesTheGraphAsItWas)
 {
-  const OdDbObjectId rotation = append(CVyDbCustBlockRotationParameterEntity::desc(),
-                                       pts({OdGePoint3d(0, 0, 0), OdGePoint3d(3, 0, 0), OdGePoint3d(0, 3, 0)}));
+  const OdDbObjectId rotation =
+    append(CVyDbCustBlockRotationParameterEntity::desc(),
+           pts({OdGePoint3d(0, 0, 0), OdGePoint3d(3, 0, 0), OdGePoint3d(0, 3, 0)}));
   const OdDbObjectId table = append(CVyDbCustBlockLookupParameterEntity::desc(), pts({OdGePoint3d(2, 2, 0)}));
   ASSERT_FALSE(rotation.isNull());
   ASSERT_FALSE(table.isNull());
@@ -278,8 +281,8 @@ TEST_F(ElementUtilsTest, CreateActionRefusesWithEitherMessageAndLeavesTheGraphAs
   CVyCustBlockActionUtilsPE::ActionInputData input;
   input.parameterEntityId = table;
   // A point the element does not have.
-  input.parameterPointIndex = node<CVyCustBlockParameter>(open<CVyDbCustBlockEntity>(table)->GetAssociatedElement())
-                                ->GetPointCount();
+  input.parameterPointIndex =
+    node<CVyCustBlockParameter>(open<CVyDbCustBlockEntity>(table)->GetAssociatedElement())->GetPointCount();
   EXPECT_TRUE(lookup->CreateAction(&input).isNull());
   EXPECT_EQ(graph()->GetAllNodeIds().size(), before);
 
@@ -323,9 +326,15 @@ TEST_F(ElementUtilsTest, SelectionsKeepAttributeDefinitionsByTheKindsFilterAndSa
     unsigned entities;
   } rows[] = {
     // Move leaves out the unlocked ones only.
-    {CVyCustBlockMoveAction::desc(), pointEntity, {L"2 Unlocked BlockAttribute definitions filtered from selection."}, 2},
+    {CVyCustBlockMoveAction::desc(),
+     pointEntity,
+     {L"2 Unlocked BlockAttribute definitions filtered from selection."},
+     2},
     // Pattern leaves out every attribute definition.
-    {CVyCustBlockArrayAction::desc(), linearEntity, {L"3 BlockAttribute definitions filtered from selection."}, 1},
+    {CVyCustBlockArrayAction::desc(),
+     linearEntity,
+     {L"3 BlockAttribute definitions filtered from selection."},
+     1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.action->name().toUtf8());
@@ -360,8 +369,8 @@ TEST_F(ElementUtilsTest, SelectionsKeepAttributeDefinitionsByTheKindsFilterAndSa
 
 TEST_F(ElementUtilsTest, APolarStretchKeepsAnEntityOnlyInItsFirstSetAndAFrameNeedsTwoCorners)
 {
-  const OdDbObjectId polar = append(CVyDbCustBlockPolarParameterEntity::desc(),
-                                    pts({OdGePoint3d(0, 0, 0), OdGePoint3d(5, 0, 0)}));
+  const OdDbObjectId polar =
+    append(CVyDbCustBlockPolarParameterEntity::desc(), pts({OdGePoint3d(0, 0, 0), OdGePoint3d(5, 0, 0)}));
   OdDbLinePtr line = OdDbLine::createObject();
   const OdDbObjectId lineId = appendEntity(line);
   line.release();
@@ -390,10 +399,10 @@ TEST_F(ElementUtilsTest, APolarStretchKeepsAnEntityOnlyInItsFirstSetAndAFrameNee
 
 TEST_F(ElementUtilsTest, NamesLabelsValueSetsAndTheDoubleClickCommand)
 {
-  const OdDbObjectId first = append(CVyDbCustBlockLinearParameterEntity::desc(),
-                                    pts({OdGePoint3d(0, 9, 0), OdGePoint3d(8, 9, 0)}));
-  const OdDbObjectId second = append(CVyDbCustBlockLinearParameterEntity::desc(),
-                                     pts({OdGePoint3d(0, 19, 0), OdGePoint3d(8, 19, 0)}));
+  const OdDbObjectId first =
+    append(CVyDbCustBlockLinearParameterEntity::desc(), pts({OdGePoint3d(0, 9, 0), OdGePoint3d(8, 9, 0)}));
+  const OdDbObjectId second =
+    append(CVyDbCustBlockLinearParameterEntity::desc(), pts({OdGePoint3d(0, 19, 0), OdGePoint3d(8, 19, 0)}));
   CVyDbCustBlockParameterEntityPtr a = open<CVyDbCustBlockParameterEntity>(first, OdDb::kForWrite);
   CVyDbCustBlockParameterEntityPtr b = open<CVyDbCustBlockParameterEntity>(second, OdDb::kForWrite);
   CVyCustBlockParameterUtilsPEPtr utils = utilsOf<CVyCustBlockParameterUtilsPE>(a->isA());
@@ -416,7 +425,8 @@ TEST_F(ElementUtilsTest, NamesLabelsValueSetsAndTheDoubleClickCommand)
 
   // A value set with an increment and no maximum.
   utils->ApplyValueInfoIncrement(a, 0, 2.0, nullptr, 0.5);
-  const CVyCustBlockParameterValueInfo* info = node<CVyCustBlockParameter>(a->GetAssociatedElement())->GetValueInfo(0);
+  const CVyCustBlockParameterValueInfo* info =
+    node<CVyCustBlockParameter>(a->GetAssociatedElement())->GetValueInfo(0);
   double value = 0;
   EXPECT_TRUE(info->GetIncrement(value));
   EXPECT_DOUBLE_EQ(value, 0.5);
@@ -434,8 +444,7 @@ TEST_F(ElementUtilsTest, NamesLabelsValueSetsAndTheDoubleClickCommand)
   EXPECT_EQ(OdString(utils->GetDoubleClickCommand(a)), OdString(L"_CBACTIVITY"));
   CVyDbCustBlockParameterEntityPtr width = open<CVyDbCustBlockParameterEntity>(entityOf(linear));
   EXPECT_EQ(OdString(utils->GetDoubleClickCommand(width)), OdString(L"_EDITANNOTATION"));
-  CVyDbCustBlockActionEntityPtr action =
-    open<CVyDbCustBlockActionEntity>(width->GetActionEntityId(0));
+  CVyDbCustBlockActionEntityPtr action = open<CVyDbCustBlockActionEntity>(width->GetActionEntityId(0));
   EXPECT_EQ(OdString(CVyCustBlockElementUtilsPE::Of(action.get())->GetDoubleClickCommand(action)),
             OdString(L"_PROPERTIES"));
 }
@@ -559,8 +568,8 @@ TEST_F(ElementUtilsTest, PointInputRefusesTinyDistancesAndRestoresAngbaseAfterEv
   input.io.answers = {{5100, 1e-10, {}}, {5100, -1e-10, {}}, {5100, 200, {}}, {5100, 2e-10, {}}};
   EXPECT_EQ(utils.SpecifyParameterPoint(&input, nullptr, points), 5100);
   ASSERT_EQ(points.size(), 2u);
-  const std::vector<CVyString> refusals = {L"Specify a value greater than zero.", L"Specify a value greater than zero.",
-                                           L"Invalid value."};
+  const std::vector<CVyString> refusals = {L"Specify a value greater than zero.",
+                                           L"Specify a value greater than zero.", L"Invalid value."};
   EXPECT_EQ(input.io.written, refusals);
 
   // The angle is asked with ANGBASE cleared, and ANGBASE is back after a refusal and a cancel.
@@ -603,9 +612,9 @@ TEST_F(ElementUtilsTest, ActionKindsAnswerTheirFactsAndPrompts)
     const wchar_t* frame1;
     const wchar_t* polygon1;
   } rows[] = {
-    {CVyCustBlockMoveAction::desc(), L"Move", 1, false, false, true, 3, 1, L"Specify selection set for activity",
-     L"Specify selection set for activity", L"Specify first corner of frame", L"Specify second corner of frame",
-     L"Specify endpoint of line"},
+    {CVyCustBlockMoveAction::desc(), L"Move", 1, false, false, true, 3, 1,
+     L"Specify selection set for activity", L"Specify selection set for activity",
+     L"Specify first corner of frame", L"Specify second corner of frame", L"Specify endpoint of line"},
     {CVyCustBlockStretchAction::desc(), L"Stretch", 1, true, true, true, 6, 1, L"Specify entities to stretch",
      L"Specify entities to stretch", L"Specify first corner of stretch frame",
      L"Specify second corner of stretch frame", L"Specify endpoint of line"},
@@ -615,14 +624,15 @@ TEST_F(ElementUtilsTest, ActionKindsAnswerTheirFactsAndPrompts)
     {CVyCustBlockRotateAction::desc(), L"Rotate", 1, false, false, false, 4, 1, L"Specify entities to rotate",
      L"Specify entities to rotate", L"", L"", L""},
     {CVyCustBlockPolarStretchAction::desc(), L"Polar Stretch", 2, true, false, true, 7, 1,
-     L"Specify entities to stretch", L"Specify entities to rotate only", L"Specify first corner of stretch frame",
-     L"Specify second corner of stretch frame", L"Specify endpoint of line"},
-    {CVyCustBlockArrayAction::desc(), L"Pattern", 1, false, false, false, 0, 3, L"Specify selection set for activity",
-     L"Specify selection set for activity", L"", L"", L""},
-    {CVyCustBlockFlipAction::desc(), L"Mirror", 1, false, false, false, 2, 1, L"Specify selection set for activity",
-     L"Specify selection set for activity", L"", L"", L""},
-    {CVyCustBlockLookupAction::desc(), L"Table", 0, false, false, false, 1, 1, L"Specify selection set for activity",
-     L"Specify selection set for activity", L"", L"", L""},
+     L"Specify entities to stretch", L"Specify entities to rotate only",
+     L"Specify first corner of stretch frame", L"Specify second corner of stretch frame",
+     L"Specify endpoint of line"},
+    {CVyCustBlockArrayAction::desc(), L"Pattern", 1, false, false, false, 0, 3,
+     L"Specify selection set for activity", L"Specify selection set for activity", L"", L"", L""},
+    {CVyCustBlockFlipAction::desc(), L"Mirror", 1, false, false, false, 2, 1,
+     L"Specify selection set for activity", L"Specify selection set for activity", L"", L"", L""},
+    {CVyCustBlockLookupAction::desc(), L"Table", 0, false, false, false, 1, 1,
+     L"Specify selection set for activity", L"Specify selection set for activity", L"", L"", L""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(OdString(row.name).toUtf8());
@@ -666,27 +676,59 @@ TEST_F(ElementUtilsTest, GripMarkersPointByTheirParametersLineAndGripsNameTheirP
     OdGeVector3d expected;
   };
   const Row rows[] = {
-    {CVyDbCustBlockLinearParameterEntity::desc(), CVyDbCustBlockLinearGripEntity::desc(), {0, 0, 0}, {10, 0, 0}, 0,
-     false, {-1, 0, 0}},
-    {CVyDbCustBlockLinearParameterEntity::desc(), CVyDbCustBlockLinearGripEntity::desc(), {0, 0, 0}, {10, 0, 0}, 1,
-     false, {1, 0, 0}},
-    {CVyDbCustBlockLinearParameterEntity::desc(), CVyDbCustBlockLinearGripEntity::desc(), {2, 2, 0}, {2, 2, 0}, 0,
-     false, {-1, 0, 0}},
-    {CVyDbCustBlockFlipParameterEntity::desc(), CVyDbCustBlockFlipGripEntity::desc(), {0, 0, 0}, {0, 5, 0}, 0, false,
+    {CVyDbCustBlockLinearParameterEntity::desc(),
+     CVyDbCustBlockLinearGripEntity::desc(),
+     {0, 0, 0},
+     {10, 0, 0},
+     0,
+     false,
      {-1, 0, 0}},
-    {CVyDbCustBlockAlignmentParameterEntity::desc(), CVyDbCustBlockAlignmentGripEntity::desc(), {0, 0, 0}, {3, 4, 0},
-     0, false, {0.6, 0.8, 0}},
-    {CVyDbCustBlockAlignmentParameterEntity::desc(), CVyDbCustBlockAlignmentGripEntity::desc(), {0, 0, 0}, {3, 4, 0},
-     0, true, {-0.8, 0.6, 0}},
+    {CVyDbCustBlockLinearParameterEntity::desc(),
+     CVyDbCustBlockLinearGripEntity::desc(),
+     {0, 0, 0},
+     {10, 0, 0},
+     1,
+     false,
+     {1, 0, 0}},
+    {CVyDbCustBlockLinearParameterEntity::desc(),
+     CVyDbCustBlockLinearGripEntity::desc(),
+     {2, 2, 0},
+     {2, 2, 0},
+     0,
+     false,
+     {-1, 0, 0}},
+    {CVyDbCustBlockFlipParameterEntity::desc(),
+     CVyDbCustBlockFlipGripEntity::desc(),
+     {0, 0, 0},
+     {0, 5, 0},
+     0,
+     false,
+     {-1, 0, 0}},
+    {CVyDbCustBlockAlignmentParameterEntity::desc(),
+     CVyDbCustBlockAlignmentGripEntity::desc(),
+     {0, 0, 0},
+     {3, 4, 0},
+     0,
+     false,
+     {0.6, 0.8, 0}},
+    {CVyDbCustBlockAlignmentParameterEntity::desc(),
+     CVyDbCustBlockAlignmentGripEntity::desc(),
+     {0, 0, 0},
+     {3, 4, 0},
+     0,
+     true,
+     {-0.8, 0.6, 0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.grip->name().toUtf8() + " " + std::to_string(row.slot));
-    CVyDbCustBlockParameterEntityPtr parameter = CVyDbCustBlockParameterEntity::cast(row.parameter->create().get());
+    CVyDbCustBlockParameterEntityPtr parameter =
+      CVyDbCustBlockParameterEntity::cast(row.parameter->create().get());
     OdArray<OdGePoint3d> points = parameter->GetDefinitionPoints();
     points[0] = row.p0;
     points[1] = row.p1;
     parameter->SetDefinitionPoints(points);
-    if (CVyDbCustBlockAlignmentParameterEntity* a = CVyDbCustBlockAlignmentParameterEntity::cast(parameter.get()).get())
+    if (CVyDbCustBlockAlignmentParameterEntity* a =
+          CVyDbCustBlockAlignmentParameterEntity::cast(parameter.get()).get())
       a->SetPerpendicular(row.perpendicular);
     CVyDbCustBlockGripEntityPtr grip = CVyDbCustBlockGripEntity::cast(row.grip->create().get());
     const OdDbObjectId parameterId = appendEntity(parameter);
@@ -702,8 +744,8 @@ TEST_F(ElementUtilsTest, GripMarkersPointByTheirParametersLineAndGripsNameTheirP
   }
 
   // Names of the places: the XY grips of a four-grip XY parameter, and a linear end grip.
-  const OdDbObjectId xy = append(CVyDbCustBlockXYParameterEntity::desc(),
-                                 pts({OdGePoint3d(0, 0, 0), OdGePoint3d(4, 3, 0)}));
+  const OdDbObjectId xy =
+    append(CVyDbCustBlockXYParameterEntity::desc(), pts({OdGePoint3d(0, 0, 0), OdGePoint3d(4, 3, 0)}));
   CVyDbCustBlockParameterEntityPtr entity = open<CVyDbCustBlockParameterEntity>(xy, OdDb::kForWrite);
   utilsOf<CVyCustBlockParameterUtilsPE>(entity->isA())->SetEffectiveGripCount(entity, 4);
   const wchar_t* const names[] = {L"Start Point", L"Endpoint", L"X Point", L"Y Point"};
@@ -717,4 +759,83 @@ TEST_F(ElementUtilsTest, GripMarkersPointByTheirParametersLineAndGripsNameTheirP
   CVyCustBlockGripUtilsPEPtr base = utilsOf<CVyCustBlockGripUtilsPE>(CVyDbCustBlockLinearGripEntity::desc());
   EXPECT_EQ(OdString(base->GetGripPosition(graph()->GetNode(linearGrip))), OdString(L"Endpoint"));
   EXPECT_EQ(OdString(base->GetGripPosition(graph()->GetNode(linear))), OdString(L"Base Point"));
+}
+
+TEST_F(ElementUtilsTest, ScaleAndRotateActivitiesCarryTheirBaseOffsetBetweenEntityAndElement)
+{
+  for (OdRxClass* entityClass :
+       {CVyDbCustBlockScaleActionEntity::desc(), CVyDbCustBlockRotateActionEntity::desc()}) {
+    SCOPED_TRACE(entityClass->name().toUtf8());
+    CVyCustBlockActionUtilsPEPtr utils = utilsOf<CVyCustBlockActionUtilsPE>(entityClass);
+    ASSERT_FALSE(utils.isNull());
+    CVyDbCustBlockBaseOverrideActionEntityPtr entity =
+      CVyDbCustBlockBaseOverrideActionEntity::cast(entityClass->create().get());
+    CVyCustBlockActionPtr element = CVyCustBlockAction::cast(utils->GetElementClass()->create().get());
+    ASSERT_TRUE(element->SetBaseOffset(OdGeVector3d(3, 4, 0), false));
+    ASSERT_TRUE(utils->UpdateEntityFromElement(element, entity));
+    EXPECT_TRUE(entity->GetBaseOffset().isEqualTo(OdGeVector3d(3, 4, 0)));
+    EXPECT_FALSE(entity->IsBaseDependent());
+
+    entity->SetBaseOffset(OdGeVector3d(5, 6, 0));
+    entity->SetBaseDependent(true);
+    ASSERT_TRUE(utils->UpdateElementFromEntity(entity, element));
+    OdGeVector3d offset;
+    bool dependent = false;
+    ASSERT_TRUE(element->HasBaseOffset(&offset, &dependent));
+    EXPECT_TRUE(offset.isEqualTo(OdGeVector3d(5, 6, 0)));
+    EXPECT_TRUE(dependent);
+
+    // An activity without a base offset converts with false, the entity's offset kept.
+    CVyCustBlockActionPtr move = CVyCustBlockMoveAction::createObject();
+    EXPECT_FALSE(utils->UpdateEntityFromElement(move, entity));
+    EXPECT_FALSE(utils->UpdateElementFromEntity(entity, move));
+    EXPECT_TRUE(entity->GetBaseOffset().isEqualTo(OdGeVector3d(5, 6, 0)));
+  }
+}
+
+TEST_F(ElementUtilsTest, GripsAreDrawnBelowTheirParameterAndAGripTheElementLostGoesWithItsEntity)
+{
+  const OdDbObjectId xy =
+    append(CVyDbCustBlockXYParameterEntity::desc(), pts({OdGePoint3d(0, 30, 0), OdGePoint3d(4, 33, 0)}));
+  CVyDbCustBlockParameterEntityPtr entity = open<CVyDbCustBlockParameterEntity>(xy, OdDb::kForWrite);
+  CVyCustBlockParameterUtilsPEPtr utils = utilsOf<CVyCustBlockParameterUtilsPE>(entity->isA());
+  ASSERT_EQ(utils->SetEffectiveGripCount(entity, 2), 2u);
+  OdDbObjectIdArray order;
+  {
+    OdDbBlockTableRecordPtr block = master.safeOpenObject(OdDb::kForWrite);
+    block->getSortentsTable(true)->getFullDrawOrder(order);
+  }
+  const auto indexOf = [&order](const OdDbObjectId& id) {
+    for (unsigned i = 0; i < order.size(); ++i)
+      if (order[i] == id)
+        return int(i);
+    return -1;
+  };
+  const int parameterAt = indexOf(xy);
+  ASSERT_GE(parameterAt, 0);
+  for (unsigned k : {0u, 1u}) {
+    const int gripAt = indexOf(entity->GetGripEntityId(k));
+    ASSERT_GE(gripAt, 0);
+    EXPECT_LT(gripAt, parameterAt) << "grip " << k << " drawn before its parameter";
+  }
+  // Nothing owned by another block takes part in the order.
+  OdDbObjectIdArray foreign;
+  foreign.append(drawing->getModelSpaceId());
+  utils->ApplyDrawOrder(xy, foreign);
+
+  // The element's point 1 loses its grip: converting the entity from it erases the grip entity.
+  const OdDbObjectId grip = entity->GetGripEntityId(1);
+  CVyCustBlockParameterPtr element = node<CVyCustBlockParameter>(entity->GetAssociatedElement());
+  element->SetGrip(1, 0);
+  ASSERT_TRUE(utils->UpdateEntityFromElement(element, entity));
+  EXPECT_TRUE(grip.openObject().isNull()) << "the grip entity is erased";
+  // Slot 0's grip follows slot 1's in the fill order: without it the slots hold none.
+  EXPECT_EQ(utils->GetEffectiveGripCount(entity), 0u);
+  // A child list of an action entity is refused and left empty.
+  OdDbObjectIdArray children;
+  children.append(grip);
+  CVyDbCustBlockEntityPtr action =
+    open<CVyDbCustBlockEntity>(entityOf(node<CVyCustBlockParameter>(linear)->GetConnectedActions()[0]));
+  EXPECT_FALSE(utils->GetChildEntities(action, children));
+  EXPECT_TRUE(children.isEmpty());
 }
