@@ -132,16 +132,6 @@ VY_PARAMETER_KIND(CVyCustBlockLinearParameterUtilsPE, CVyCustBlock2PointParamete
                    {"Specify start point", "Specify end point"},
                    {VY_START_SECOND},
                    {"instance_properties/linear_distance.svg"}})
-VY_PARAMETER_KIND(CVyCustBlockRotationParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-                  CVyDbCustBlockRotationParameterEntity, CVyCustBlockRotationParameter,
-                  CVyDbCustBlockRotationGripEntity::desc(), VY_LIST(CVyCustBlockRotateAction::desc()),
-                  {"Rotation",
-                   3,
-                   6,
-                   16,
-                   {"Specify base point", "Specify radius of element", "Specify default rotation angle"},
-                   {},
-                   {"instance_properties/rotation_angle.svg"}})
 VY_PARAMETER_KIND(CVyCustBlockPolarParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE,
                   CVyDbCustBlockPolarParameterEntity, CVyCustBlockPolarParameter,
                   CVyDbCustBlockPolarGripEntity::desc(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VyCustBlockParameterUtilsKinds.h"
+
 // The parameter kinds as far as the conversions need them: their entity, element and grip
 // classes, type codes, point prompts and keywords and value-info icons.
 #define VY_CUSTBLOCK_PARAMETER_UTILS(Name, Parent)                         \
@@ -18,11 +20,11 @@
     int GetType() const override;                                          \
     int GetDimensionType() const override;                                 \
     CVyString GetValueInfoIconNameInternal(unsigned index) const override; \
+    VY_CUSTBLOCK_PARAMETER_UTILS_OWN_##Name                               \
   };
 
 VY_CUSTBLOCK_PARAMETER_UTILS(CVyCustBlockPointParameterUtilsPE, CVyCustBlockParameterUtilsPE)
 VY_CUSTBLOCK_PARAMETER_UTILS(CVyCustBlockLinearParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE)
-VY_CUSTBLOCK_PARAMETER_UTILS(CVyCustBlockRotationParameterUtilsPE, CVyCustBlockParameterUtilsPE)
 VY_CUSTBLOCK_PARAMETER_UTILS(CVyCustBlockPolarParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE)
 VY_CUSTBLOCK_PARAMETER_UTILS(CVyCustBlockXYParameterUtilsPE, CVyCustBlockParameterUtilsPE)
 VY_CUSTBLOCK_PARAMETER_UTILS(CVyCustBlockFlipParameterUtilsPE, CVyCustBlockParameterUtilsPE)
@@ -31,3 +33,5 @@ VY_CUSTBLOCK_PARAMETER_UTILS(CVyCustBlockLookupParameterUtilsPE, CVyCustBlockPar
 VY_CUSTBLOCK_PARAMETER_UTILS(CVyCustBlockBasePointParameterUtilsPE, CVyCustBlockParameterUtilsPE)
 VY_CUSTBLOCK_PARAMETER_UTILS(CVyCustBlockAlignmentParameterUtilsPE, CVyCustBlockParameterUtilsPE)
 #undef VY_CUSTBLOCK_PARAMETER_UTILS
+
+VY_CUSTBLOCK_ROTATION_PARAMETER_UTILS

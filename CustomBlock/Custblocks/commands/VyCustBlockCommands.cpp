@@ -10,7 +10,9 @@
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvyhostappservices.h"
+#include "cvycommandcontext.h"
 #include "cvycustblockutils.h"
+#include "cvydocument.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -38,14 +40,10 @@ int CVyCustBlockEditorCommand::GetHelpId() const { return HelpId(); }
 
 int CVyCustBlockEditorCommand::Execute(OdEdCommandContext* context)
 {
-  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
-  CVyDocument* document = ACTIVE_DOCUMENT();
-  const CVyString name(QString::fromLatin1(EnglishName()));
-  if (!service || !document || !service->IsBEDITActive(document)) {
-    if (service)
-      service->AlertCommandIsAllowedInsideEditorOnly(document, name, true);
-    return kError;
-  }
+  CVyCommandContext* own = CVyCommandBBase::CommandContext(context);
+  CVyDocument* document = own ? own->GetVyDocument() : ACTIVE_DOCUMENT();
+  if (SkipOutsideBlockEditor(document, CVyString(localName())))
+    return kNormal;
   // The authoring tools themselves are the block editor's.
   if (context && context->userIO())
     context->userIO()->putString(odText(QCoreApplication::translate("cust_block", "%1 is not available in this block editor.")

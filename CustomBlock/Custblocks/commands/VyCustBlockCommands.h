@@ -2,12 +2,12 @@
 
 #include "DbObjectId.h"
 #include "custblocks_export.h"
-#include "cvycommand.h"
+#include "VyCommandBBase.h"
 #include "cvytexteditorextension.h"
 
 // The block editor's commands as the module registers them. BVMODE sets the block editor's
 // visibility mode; the others belong to a block-editing session and refuse outside one.
-class CUSTBLOCKS_EXPORT CVyCustBlockEditorCommand : public CVyCommand
+class CUSTBLOCKS_EXPORT CVyCustBlockEditorCommand : public CVyCommandBBase
 {
 public:
   const OdString globalName() const override;

@@ -7,6 +7,7 @@
 #include "Ge/GePoint3d.h"
 #include "corekernel_export.h"
 #include "cvyfilenametypes.h"
+#include "cvykeywordarray.h"
 #include "cvystring.h"
 
 class CVyEdInputTracker;
@@ -81,4 +82,9 @@ public:
   {
     return -5001;
   }
+
+  // Keywords the next request accepts besides its answer; a keyword answered ends the request
+  // with -5005 and the keyword's global name in GetUserInput. Where this input asks nothing, it
+  // keeps none.
+  virtual void InitgetKeywords(int /*flags*/, const CVyKeywordArray& /*keywords*/) {}
 };

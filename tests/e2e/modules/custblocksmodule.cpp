@@ -49,6 +49,16 @@
 //                      KIND holds P" (the parameter's own value); "." sets nothing
 //   NORUTESTSTATELIST  "states S1, S2, ... editor N" of the visibility element of the block the
 //                      active document's session edits, also on stderr with "noru-test: "
+
+//   NORUTESTROTATIONINPUT the rotation element's point input about a centre at the origin, as the
+//                      element creation asks it: radius, default angle (with "Base angle") and
+//                      label location; "rotation R p1 X,Y p2 X,Y label X,Y fixed none|set"
+//   NORUTESTELEMENTKIND the block-editor commands' element-kind question: "element kind CLASS R"
+//   NORUTESTREFEDITNAME name: REFEDITNAME becomes name, as in-place reference editing sets it
+//   NORUTESTALIGNMENTINPUT the alignment element's direction asked about a base point at the
+//                      origin: "alignment R p1 X,Y perpendicular yes|no"
+//   NORUTESTPICKELEMENT the block-editor commands' element pick for a Move activity: "picked
+//                      CLASS R"
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -61,7 +71,10 @@
 #include "OdError.h"
 #include "RxEvent.h"
 #include "StaticRxObject.h"
+#include "VyCommandBBase.h"
 #include "VyCustBlockAction.h"
+#include "VyCustBlockElementUtils.h"
+#include "VyDbCustBlockEntities.h"
 #include "VyCustBlockAlignmentParameter.h"
 #include "VyCustBlockArrayAction.h"
 #include "VyCustBlockBasePointParameter.h"
@@ -382,6 +395,17 @@ int editorName(OdEdCommandContext* context)
     return RTERROR;
   host->setBEDITNAME(context->userIO()->getString(L"Block name: ", 1));
   say(context, QStringLiteral("BEDITNAME %1").arg(text(host->getBEDITNAME())));
+  return RTNORM;
+}
+
+int refEditName(OdEdCommandContext* context)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  if (!host)
+    return RTERROR;
+  host->setREFEDITNAME(context->userIO()->getString(L"Reference name: ", 1));
+  say(context, QStringLiteral("REFEDITNAME %1").arg(text(host->getREFEDITNAME())));
   return RTNORM;
 }
 
@@ -810,6 +834,69 @@ int stateList(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// The rotation element's point input as the element creation runs it after its first point.
+int rotationInput(OdEdCommandContext* context)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  OdSmartPtr<CVyCustBlockRotationParameterUtilsPE> utils = CVyCustBlockRotationParameterUtilsPE::cast(
+    CVyCustBlockElementUtilsPE::GetUtils(CVyDbCustBlockRotationParameterEntity::desc()).get());
+  if (!document || utils.isNull())
+    return RTERROR;
+  OdArray<OdGePoint3d> points;
+  points.append(OdGePoint3d::kOrigin);
+  int result = 5100;
+  for (unsigned i = 0; i < utils->GetRequiredDefinitionPointCount() && result == 5100; ++i)
+    result = utils->SpecifyParameterPoint(document, nullptr, points);
+  auto at = [&](unsigned i) {
+    return i < points.size() ? QStringLiteral("%1,%2").arg(points[i].x, 0, 'f', 3).arg(points[i].y, 0, 'f', 3)
+                             : QStringLiteral("-");
+  };
+  say(context, QStringLiteral("rotation %1 p1 %2 p2 %3 label %4 fixed %5")
+                 .arg(result)
+                 .arg(at(1), at(2), at(3), utils->FixedRadius() ? QStringLiteral("set") : QStringLiteral("none")));
+  return RTNORM;
+}
+
+int alignmentInput(OdEdCommandContext* context)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  OdSmartPtr<CVyCustBlockParameterUtilsPE> utils = CVyCustBlockParameterUtilsPE::cast(
+    CVyCustBlockElementUtilsPE::GetUtils(CVyDbCustBlockAlignmentParameterEntity::desc()).get());
+  if (!document || utils.isNull())
+    return RTERROR;
+  OdArray<OdGePoint3d> points;
+  points.append(OdGePoint3d::kOrigin);
+  const int result = utils->SpecifyParameterPoint(document, nullptr, points);
+  CVyDbCustBlockParameterEntityPtr made = utils->CreateParameterEntity(points);
+  const bool perpendicular = CVyDbCustBlockAlignmentParameterEntity::cast(made.get()).get() &&
+                             CVyDbCustBlockAlignmentParameterEntity::cast(made.get())->IsPerpendicular();
+  say(context, QStringLiteral("alignment %1 p1 %2 perpendicular %3")
+                 .arg(result)
+                 .arg(points.size() > 1 ? QStringLiteral("%1,%2").arg(points[1].x, 0, 'f', 3).arg(points[1].y, 0, 'f', 3)
+                                        : QStringLiteral("-"))
+                 .arg(perpendicular ? QStringLiteral("yes") : QStringLiteral("no")));
+  return RTNORM;
+}
+
+// The kind question of the block-editor commands, through a command of their base.
+class ElementKindQuestion : public CVyCommandBBase
+{
+public:
+  const OdString globalName() const override { return OdString(L"NORUTESTELEMENTKIND"); }
+  int Execute(OdEdCommandContext*) override { return 5100; }
+};
+
+int elementKind(OdEdCommandContext* context)
+{
+  OdStaticRxObject<ElementKindQuestion> question;
+  OdRxClass* chosen = nullptr;
+  const int result = question.SelectParameterType(CVyCommandBBase::CommandContext(context), chosen);
+  say(context, QStringLiteral("element kind %1 %2")
+                 .arg(chosen ? QString::fromStdWString(chosen->name().c_str()) : QStringLiteral("none"))
+                 .arg(result));
+  return RTNORM;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Conversions of a block-editing session through the elements' utility extensions.
 //   NORUTESTAPPENDLINEAR  a linear parameter entity from (0,10) to (10,10) appended to the edited
@@ -908,6 +995,19 @@ int step(OdEdCommandContext* context)
   return RTNORM;
 }
 
+int pickElement(OdEdCommandContext* context)
+{
+  OdStaticRxObject<ElementKindQuestion> question;
+  OdDbObjectId picked;
+  const int result =
+    question.SelectParameter(CVyCommandBBase::CommandContext(context), picked, CVyCustBlockMoveAction::desc());
+  OdDbObjectPtr object = picked.isNull() ? OdDbObjectPtr() : picked.openObject();
+  say(context, QStringLiteral("picked %1 %2")
+                 .arg(object.isNull() ? QStringLiteral("none") : QString::fromStdWString(object->isA()->name().c_str()))
+                 .arg(result));
+  return RTNORM;
+}
+
 //   NORUTESTKINDSBLOCK    name: a master "name" with a red line from (0,-10) to (200,-10) and one
 //                         parameter of every kind, kind i in the cell at (40 (i mod 5), 35 (i div
 //                         5)) in the order point, linear, polar, XY, rotation, flip, visibility,
@@ -1003,6 +1103,12 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTROWSBLOCK"), makeRowsBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTCUSTOMROWS"), customRows),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSTATELIST"), stateList),
+
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTROTATIONINPUT"), rotationInput),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTELEMENTKIND"), elementKind),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTREFEDITNAME"), refEditName),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTALIGNMENTINPUT"), alignmentInput),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPICKELEMENT"), pickElement),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTAPPENDLINEAR"), appendLinear),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTMOVEPOINT"), movePoint),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSTEP"), step),

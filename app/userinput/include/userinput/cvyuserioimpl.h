@@ -104,6 +104,15 @@ public:
   {
     return GetAngle(prompt, nullptr, base, &angle, nullptr, tracker, nullptr, noBaseLine);
   }
+  void InitgetKeywords(int flags, const CVyKeywordArray& keywords) override
+  {
+    std::vector<CVyString> global, local;
+    for (int i = 0; i < keywords.size(); ++i) {
+      global.push_back(keywords.global(i));
+      local.push_back(keywords.local(i));
+    }
+    Initget(flags, global, local);
+  }
   int GetPointInternal(bool pickDrag, const CVyString& prompt, const OdGePoint3d* def, OdGePoint3d& result,
                        CVyTracker* tracker, const CVyString* invalidMessage, std::vector<CVyTracker*>* extra);
   // One raw answer, typed ahead or waited for; never of type 5000.

@@ -138,7 +138,8 @@ TEST_F(CustBlocksModuleTest, EditorCommandsRefuseOutsideASession)
   ASSERT_FALSE(command.isNull());
   CVyCommand* body = dynamic_cast<CVyCommand*>(command.get());
   ASSERT_NE(body, nullptr);
-  EXPECT_EQ(body->Execute(nullptr), -5001);
+  // Refused commands end normally and change nothing.
+  EXPECT_EQ(body->Execute(nullptr), 5100);
   ASSERT_FALSE(hub.lines.empty());
   EXPECT_TRUE(hub.lines.back().toQString().contains(QStringLiteral("CBELEMENT command is active in block editor only")))
     << hub.lines.back().toQString().toStdString();

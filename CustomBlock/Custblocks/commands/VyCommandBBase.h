@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+#include "DbObjectId.h"
+#include "DbObject.h"
+#include "custblocks_export.h"
+#include "cvycommand.h"
+#include "cvystring.h"
+
+class CVyCommandContext;
+class CVyCustBlockInput;
+class CVyDbCustBlockGraph;
+class CVyDocument;
+class OdRxClass;
+
+// What the block editor's commands share: the element and activity kinds with their keywords,
+// the questions that choose a kind or pick an element, and the guard that keeps them inside the
+// block editor.
+class CUSTBLOCKS_EXPORT CVyCommandBBase : public CVyCommand
+{
+public:
+  // One kind: its keywords and its class (an element kind's authoring entity class, an activity
+  // kind's element class), with a second pair of keywords accepted but not shown.
+  struct ElementInfo
+  {
+    CVyString globalKeyword;
+    CVyString localKeyword;
+    OdRxClass* cls = nullptr;
+    CVyString aliasGlobalKeyword;
+    CVyString aliasLocalKeyword;
+  };
+  using ElementInfoList = std::vector<ElementInfo>;
+
+  const OdString globalName() const override = 0;
+  int Execute(OdEdCommandContext* context) override = 0;
+
+  // The ten element kinds, in the order the prompt shows them.
+  static ElementInfoList GetParameterInfo();
+  // The activity kinds an element kind takes (its authoring entity class); all eight for null.
+  static ElementInfoList GetActionInfo(OdRxClass* parameterEntityClass);
+
+  int SelectParameterType(CVyCommandContext* context, OdRxClass*& entityClass);
+  int SelectActionType(CVyCommandContext* context, OdRxClass*& actionClass, OdRxClass* parameterEntityClass);
+  // An element picked in the drawing, one the activity kind can act on when one is given.
+  int SelectParameter(CVyCommandContext* context, OdDbObjectId& parameterEntityId, OdRxClass* actionClass);
+
+  static int SpecifyString(CVyCustBlockInput* input, const CVyString& prompt, const CVyString& defaultText,
+                           CVyString& result);
+  static int SpecifyYesNo(CVyCustBlockInput* input, const CVyString& prompt, bool defaultIsYes, bool& result);
+
+  // True, after saying why, when the command must not run now: a reference is being edited in
+  // place, or the block editor is not open.
+  static bool SkipOutsideBlockEditor(CVyDocument* document, const CVyString& commandName);
+
+  // The graph of the block the block editor shows, opened in mode; null when it has none (with
+  // create, the block becomes customizable first).
+  OdSmartPtr<CVyDbCustBlockGraph> GetGraph(CVyCommandContext* context, OdDb::OpenMode mode, bool create);
+
+  // The refusal of a pick that is none of the named element kinds.
+  static CVyString ActivityRequiresText(const std::vector<CVyString>& names);
+
+  static CVyCommandContext* CommandContext(OdEdCommandContext* context);
+};
