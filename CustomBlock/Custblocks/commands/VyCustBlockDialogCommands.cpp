@@ -21,17 +21,12 @@ constexpr int kNormal = 5100;
 constexpr int kError = -5001;
 constexpr int kCancel = -5002;
 
-// The open session's document; null, after the service's alert, outside one.
-CVyDocument* sessionDocument(const char* englishName)
+// The open session's document; null outside one, after the command base's refusal (which ends
+// the command normally, as every block-editor command does).
+CVyDocument* sessionDocument(CVyCommandBBase& command)
 {
-  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
   CVyDocument* document = ACTIVE_DOCUMENT();
-  if (service && document && service->IsBEDITActive(document))
-    return document;
-  if (service)
-    service->AlertCommandIsAllowedInsideEditorOnly(document, CVyString(QString::fromLatin1(englishName)),
-                                                   true);
-  return nullptr;
+  return command.SkipOutsideBlockEditor(document, CVyString(command.localName())) ? nullptr : document;
 }
 
 QWidget* mainWidget()
@@ -50,9 +45,9 @@ void say(OdEdCommandContext* context, const QString& text)
 
 int CVyQtCommandBVState::Execute(OdEdCommandContext* context)
 {
-  CVyDocument* document = sessionDocument(EnglishName());
+  CVyDocument* document = sessionDocument(*this);
   if (!document)
-    return kError;
+    return kNormal;
   CVyDlgVisibilityStates dialog(document, mainWidget());
   if (!dialog.IsValid()) {
     say(context, QCoreApplication::translate("cust_block", "No visibility element found"));
@@ -63,9 +58,9 @@ int CVyQtCommandBVState::Execute(OdEdCommandContext* context)
 
 int CVyQtCommandBCycleOrder::Execute(OdEdCommandContext*)
 {
-  CVyDocument* document = sessionDocument(EnglishName());
+  CVyDocument* document = sessionDocument(*this);
   if (!document)
-    return kError;
+    return kNormal;
   CVyDlgCycleOrder dialog(document, mainWidget());
   return dialog.exec() == QDialog::Accepted ? kNormal : kCancel;
 }

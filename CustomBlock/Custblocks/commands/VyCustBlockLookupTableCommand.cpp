@@ -103,12 +103,8 @@ int CVyQtCommandBLookupTable::Execute(OdEdCommandContext* context)
 {
   CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
   CVyDocument* document = ACTIVE_DOCUMENT();
-  if (!service || !document || !service->IsBEDITActive(document)) {
-    if (service)
-      service->AlertCommandIsAllowedInsideEditorOnly(document, CVyString(QString::fromLatin1(EnglishName())),
-                                                     true);
-    return kError;
-  }
+  if (SkipOutsideBlockEditor(document, CVyString(localName())) || !service)
+    return kNormal;
   OdEdUserIO* io = context ? context->userIO() : nullptr;
   if (!io)
     return kError;

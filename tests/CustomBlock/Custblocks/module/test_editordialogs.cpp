@@ -399,7 +399,8 @@ TEST_F(EditorDialogTest, TheVisibilityCommandAnswersOutsideASessionAndWithoutAnE
   CVyScriptedAnswers::PushResult(QStringLiteral("CVyDlgVisibilityStates"), QDialog::Accepted);
   EXPECT_EQ(command.Execute(nullptr), 5100);
   service()->BeforeBEDITEnded(document, true);
-  EXPECT_EQ(command.Execute(nullptr), -5001) << "outside a session";
+  // Outside a session the command base refuses and the command ends normally, opening nothing.
+  EXPECT_EQ(command.Execute(nullptr), 5100) << "outside a session";
   // A customizable block with no visibility element.
   OdDbObjectId plain;
   {
@@ -544,7 +545,8 @@ TEST_F(CycleOrderTest, WithoutAGraphTheListStaysEmptyAndTheCommandRefusesOutside
   EXPECT_FALSE(dialog.pbMoveUp->isEnabled());
   EXPECT_FALSE(dialog.pbMoveDown->isEnabled());
   OdStaticRxObject<CVyQtCommandBCycleOrder> command;
-  EXPECT_EQ(command.Execute(nullptr), -5001);
+  // Refused by the command base, which ends the command normally.
+  EXPECT_EQ(command.Execute(nullptr), 5100);
   service()->AfterBEDITStarted(document, master, master, false);
   CVyScriptedAnswers::PushResult(QStringLiteral("CVyDlgCycleOrder"), QDialog::Accepted);
   EXPECT_EQ(command.Execute(nullptr), 5100);
