@@ -65,15 +65,25 @@ int actionTypeOf(const CVyCustBlockElementUtilsPE* utils)
   return 3;
 }
 
-// The action element an action entity stands for, through its graph; null when either is missing.
-CVyCustBlockActionPtr actionOf(const CVyDbCustBlockActionEntity* entity)
+// The action element an action entity stands for, with its graph held open for read while the
+// element is used; both null when either is missing.
+struct ActionNode
 {
+  CVyDbCustBlockGraphPtr graph;
+  CVyCustBlockActionPtr action;
+  bool isNull() const { return action.isNull(); }
+  CVyCustBlockAction* operator->() const { return action.get(); }
+};
+
+ActionNode actionOf(const CVyDbCustBlockActionEntity* entity)
+{
+  ActionNode node;
   if (!entity)
-    return CVyCustBlockActionPtr();
-  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(entity->GetAssociatedGraph().openObject().get());
-  if (graph.isNull())
-    return CVyCustBlockActionPtr();
-  return CVyCustBlockAction::cast(graph->GetNode(entity->GetAssociatedElement()).get());
+    return node;
+  node.graph = CVyDbCustBlockGraph::cast(entity->GetAssociatedGraph().openObject().get());
+  if (!node.graph.isNull())
+    node.action = CVyCustBlockAction::cast(node.graph->GetNode(entity->GetAssociatedElement()).get());
+  return node;
 }
 
 CVyPreferencesDisplay* displayPreferences()
@@ -174,7 +184,7 @@ OdDbObjectId CVyActionBarItem::GetParameterEntityId() const
   if (!connected.isNull())
     return connected;
   // An entity the session has not connected yet: its action's parameter in the same block.
-  CVyCustBlockActionPtr action = actionOf(entity);
+  const ActionNode action = actionOf(entity);
   if (action.isNull() || CVyCustBlockElement::IsNullId(action->GetParameter()))
     return OdDbObjectId();
   return CVyCustBlockElementUtilsPE::SearchForEntity(entity->ownerId(), action->GetParameter());
@@ -188,7 +198,7 @@ void CVyActionBarItem::Update()
     return;
   }
   // Valid when the element is there and answers valid.
-  CVyCustBlockActionPtr action = actionOf(entity);
+  const ActionNode action = actionOf(entity);
   m_error = action.isNull() || !action->IsValid() ? 1 : 0;
 }
 
@@ -438,8 +448,7 @@ CVyActionBarContextMenu* CVyActionBarContextMenu::PopupMenu(const OdDbObjectId& 
 
 bool CVyActionBarContextMenu::Build()
 {
-  CVyCustBlockActionPtr action =
-    actionOf(CVyDbCustBlockActionEntity::cast(m_actionEntityId.openObject().get()));
+  const ActionNode action = actionOf(CVyDbCustBlockActionEntity::cast(m_actionEntityId.openObject().get()));
   if (action.isNull())
     return false;
   const auto entry = [this](QMenu* menu, const char* text, void (CVyActionBarContextMenu::*slot)()) {
@@ -449,7 +458,7 @@ bool CVyActionBarContextMenu::Build()
   };
   entry(this, "Delete", &CVyActionBarContextMenu::OnDelete);
   addSeparator();
-  if (!CVyCustBlockLookupAction::cast(action.get()).isNull()) {
+  if (!CVyCustBlockLookupAction::cast(action.action.get()).isNull()) {
     entry(this, "Open Value Table...", &CVyActionBarContextMenu::OnLookupTable);
   } else {
     QMenu* sets = addMenu(tr("Activity Selection Set"));

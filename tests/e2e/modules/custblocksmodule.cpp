@@ -33,6 +33,12 @@
 //                      reference shows it), then
 //                      "flipped yes|no", also on stderr with "noru-test: " before it
 //   NORUTESTSESSIONSHOWN "shown N of M" authoring entities of the active document's session
+//   NORUTESTACTIONBLOCK name: a master "name" with a red line from (0,0) to (20,0) and a linear
+//                      parameter along it with a move and a stretch action on the line; one
+//                      reference at the origin
+//   NORUTESTACTIONBAR  the action bars of the active document's session: "bar N icons at X,Y"
+//                      for each, "selected activities K" of the main selection, and "line X1,Y1
+//                      X2,Y2" for each line of the edited block; also on stderr after "noru-test: "
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -63,6 +69,8 @@
 #include "VyCustBlockScaleAction.h"
 #include "VyCustBlockSettingsElement.h"
 #include "VyCustBlockUtilsImpl.h"
+#include "VyActionBarTracker.h"
+#include "VyCustBlockContext.h"
 #include "VyCustBlockVisibilityParameter.h"
 #include "VyCustBlockXYParameter.h"
 #include "VyDbCustBlockGraph.h"
@@ -555,6 +563,74 @@ int sessionShown(OdEdCommandContext* context)
   return RTNORM;
 }
 
+int makeActionBlock(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  if (name.isEmpty() || table->has(name))
+    return RTERROR;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(name);
+  const OdDbObjectId master = table->add(record);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(20, 0, 0));
+  line->setColorIndex(1);
+  const OdDbObjectId lineId = record->appendOdDbEntity(line);
+  record.release();
+  table.release();
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    CVyCustBlockLinearParameterPtr width = CVyCustBlockLinearParameter::createObject();
+    graph->AppendNode(width);
+    place(width, 0, OdGePoint3d(0, 0, 0));
+    place(width, 1, OdGePoint3d(20, 0, 0));
+    drive<CVyCustBlockMoveAction>(graph, width, 0, lineId);
+    drive<CVyCustBlockStretchAction>(graph, width, 1, lineId);
+    if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
+      return RTERROR;
+  }
+  return placeInstance(context, db, service, master, QStringLiteral("action"), name);
+}
+
+int actionBarState(OdEdCommandContext* context)
+{
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyCustBlockContext* session = service && document ? service->GetContext(document) : nullptr;
+  CVyActionBarTracker* tracker = session ? session->GetReactor().GetTracker() : nullptr;
+  if (!tracker)
+    return RTERROR;
+  int index = 0;
+  for (const auto& bar : tracker->GetActionBars())
+    tell(context, QStringLiteral("bar %1 icons %2 at %3,%4")
+                    .arg(index++)
+                    .arg(bar.second->GetItemCount())
+                    .arg(bar.second->GetPosition().x, 0, 'f', 3)
+                    .arg(bar.second->GetPosition().y, 0, 'f', 3));
+  auto* picked = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
+  int activities = 0;
+  if (picked)
+    for (const OdDbObjectId& id : picked->GetIds())
+      activities += CVyDbCustBlockActionEntity::cast(id.openObject().get()).isNull() ? 0 : 1;
+  tell(context, QStringLiteral("selected activities %1").arg(activities));
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(session->GetCurrentBlockId().openObject().get());
+  if (!block.isNull())
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      if (OdDbLinePtr shown = OdDbLine::cast(it->objectId().openObject().get()))
+        tell(context, QStringLiteral("line %1,%2 %3,%4")
+                        .arg(shown->startPoint().x, 0, 'f', 3)
+                        .arg(shown->startPoint().y, 0, 'f', 3)
+                        .arg(shown->endPoint().x, 0, 'f', 3)
+                        .arg(shown->endPoint().y, 0, 'f', 3));
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -580,7 +656,9 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTVISIBILITY"), switchVisibility),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPBLOCK"), makeGripBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBLOCK"), makeActionBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBAR"), actionBarState)};
   }
 
 };
