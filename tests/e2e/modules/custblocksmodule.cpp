@@ -39,6 +39,8 @@
 //   NORUTESTACTIONBAR  the action bars of the active document's session: "bar N icons at X,Y"
 //                      for each, "selected activities K" of the main selection, and "line X1,Y1
 //                      X2,Y2" for each line of the edited block; also on stderr after "noru-test: "
+// While loaded, every command that starts is told on stderr: "noru-test: command NAME starts,
+// active activity yes|no" (whether an action bar's shortcut menu names its action then).
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -47,6 +49,7 @@
 #include "DbDatabase.h"
 #include "DbLine.h"
 #include "EdCommandContext.h"
+#include "EdCommandStack.h"
 #include "EdUserIO.h"
 #include "OdError.h"
 #include "RxEvent.h"
@@ -631,12 +634,32 @@ int actionBarState(OdEdCommandContext* context)
   return RTNORM;
 }
 
+class CommandTeller : public OdEdCommandStackReactor
+{
+public:
+  void commandWillStart(OdEdCommand* command, OdEdCommandContext*) override
+  {
+    fprintf(stderr, "noru-test: command %s starts, active activity %s\n",
+            text(command->globalName()).toUtf8().constData(),
+            CVyActionBarContextMenu::GetActiveElement().isNull() ? "no" : "yes");
+  }
+};
+OdStaticRxObject<CommandTeller> s_teller;
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
   // Everything the commands need is the program's module's: nothing of its own to register.
-  void initApp() override { VyCommandModule::initApp(); }
-  void uninitApp() override { VyCommandModule::uninitApp(); }
+  void initApp() override
+  {
+    VyCommandModule::initApp();
+    odedRegCmds()->addReactor(&s_teller);
+  }
+  void uninitApp() override
+  {
+    odedRegCmds()->removeReactor(&s_teller);
+    VyCommandModule::uninitApp();
+  }
 
 protected:
   OdString group() const override { return OdString(L"NORUTESTCUSTBLOCKS"); }
@@ -658,7 +681,8 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBLOCK"), makeActionBlock),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBAR"), actionBarState)};
+            // It reads the pickfirst set: the program keeps it for commands that use it (0x2).
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBAR"), actionBarState, 0x00000002)};
   }
 
 };
