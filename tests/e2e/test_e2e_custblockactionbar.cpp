@@ -2,7 +2,8 @@
 // block whose linear parameter has a move and a stretch action shows a bar of two icons beside
 // it; a real click on an icon selects its action (its entity joins the main selection), a real
 // drag moves the bar and the place stays while the block's line is unchanged, and a right click
-// opens the icon's shortcut menu whose "Rename Activity" runs _CBRENAMEACTIVITY.
+// opens the icon's shortcut menu whose "Rename Activity" runs _CBRENAMEACTIVITY; a table action's
+// menu offers "Open Value Table...", which runs _CBVALUETABLE.
 #include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -28,20 +29,20 @@ class CustBlockActionBarScreenTest : public ScreenRunTest
 protected:
   // Starts the program, makes the block and opens the block editor on it; false when the bar does
   // not show.
-  bool startEditing()
+  bool startEditing(const QString& maker = QStringLiteral("NORUTESTACTIONBLOCK"))
   {
     makeDrawing(kEmpty, QStringLiteral("empty.dxf"));
     if (!startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
                         QStringLiteral("empty.dxf")}))
       return false;
-    typeLine(QStringLiteral("NORUTESTACTIONBLOCK"));
+    typeLine(maker);
     typeLine(QStringLiteral("Bar"));
     typeLine(QStringLiteral("_BEDIT"));
     typeLine(QStringLiteral("Bar"));
     const QImage shot = waitForShot(QStringLiteral("custblockactionbar"),
-                                    [](const QImage& s) { return boxOf(s, isIconInk).width() > 30; });
+                                    [](const QImage& s) { return boxOf(s, isIconInk).width() > 12; });
     icons = boxOf(shot, isIconInk);
-    return icons.width() > 30;
+    return icons.width() > 12;
   }
   // The middle of the first (0) or second (1) icon, 22 pixels apart.
   QPoint icon(int index) const { return QPoint(icons.left() + 9 + 22 * index, icons.center().y()); }
@@ -186,6 +187,30 @@ TEST_F(CustBlockActionBarScreenTest, ARightClickOpensTheShortcutMenuWhoseRenameR
   // The command finds the menu's action as the one it works on.
   EXPECT_TRUE(errors().contains(started + QStringLiteral(", active activity yes")))
     << "the menu's rename runs its command (screenshots/custblockactionbar-menu.png)\n"
+    << errors().toStdString();
+}
+TEST_F(CustBlockActionBarScreenTest, ATableActionsMenuOpensTheValueTable)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(startEditing(QStringLiteral("NORUTESTTABLEBLOCK")))
+    << "no action bar shown (screenshots/custblockactionbar.png)\n" << errors().toStdString();
+  EXPECT_LT(icons.width(), 22) << "one icon";
+  moveTo(icon(0));
+  xdotool({QStringLiteral("click"), QStringLiteral("3")});
+  m_program.waitForFinished(800);
+  waitForShot(QStringLiteral("custblockactionbar-tablemenu"), [](const QImage&) { return true; });
+  // "Delete", then "Open Value Table...".
+  for (int i = 0; i < 2; ++i) {
+    xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+    m_program.waitForFinished(150);
+  }
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  const QString started = QStringLiteral("noru-test: command _CBVALUETABLE starts");
+  for (int i = 0; i < 40 && !errors().contains(started); ++i)
+    m_program.waitForFinished(250);
+  EXPECT_TRUE(errors().contains(started + QStringLiteral(", active activity yes")))
+    << "the table's menu runs the value table (screenshots/custblockactionbar-tablemenu.png)\n"
     << errors().toStdString();
 }
 } // namespace

@@ -102,8 +102,14 @@ CVyCustBlockActionPtr actionNode(const CVyDbCustBlockGraph* graph, const CVyDbCu
                          : CVyCustBlockActionPtr();
 }
 
-CVyDbCustBlockGraphPtr activeGraph()
+// The graph of the edited block: the one the entity belongs to, else the active block's (the
+// block editor's own space; a session shown through a reference keeps model space active).
+CVyDbCustBlockGraphPtr graphOf(const CVyDbCustBlockEntity* entity)
 {
+  CVyDbCustBlockGraphPtr graph =
+    entity ? CVyDbCustBlockGraph::cast(entity->GetAssociatedGraph().openObject().get()) : CVyDbCustBlockGraphPtr();
+  if (!graph.isNull())
+    return graph;
   CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
   return service ? service->GetActiveGraph(OdDb::kForRead) : CVyDbCustBlockGraphPtr();
 }
@@ -346,18 +352,20 @@ void CVyActionBarTracker::DrawTracker(CVyTrackerContext* context)
 {
   CVyView* view = context ? context->GetVyView() : nullptr;
   QPainter* painter = context ? context->GetPainter() : nullptr;
-  if (!drawsTrackers(view) || !painter)
+  if (!drawsTrackers(view))
     return;
-  // The input system has no separate pass for drawables over the view: the highlight goes first,
-  // under the icons.
+  // The input system has no pass of its own for the drawables over the view: the highlight goes
+  // to whichever context draws drawables, first, so that the icons lie on top of it.
   DrawDDTracker(context);
+  if (!painter)
+    return;
   for (auto& bar : m_bars)
     bar.second->Draw(*painter, view, m_hovered, m_selected);
   CVyActionBarItem* item = focused();
   if (!item)
     return;
   CVyDbCustBlockEntityPtr entity = CVyDbCustBlockEntity::cast(item->GetActionEntityId().openObject().get());
-  CVyDbCustBlockGraphPtr graph = activeGraph();
+  CVyDbCustBlockGraphPtr graph = graphOf(entity);
   CVyCustBlockActionPtr action = actionNode(graph, entity);
   if (action.isNull())
     return;
@@ -388,7 +396,7 @@ void CVyActionBarTracker::DrawDDTracker(CVyTrackerContext* context)
   const OdDbObjectId parameterId = item->GetParameterEntityId();
   CVyDbCustBlockParameterEntityPtr parameterEntity =
     CVyDbCustBlockParameterEntity::cast(parameterId.openObject().get());
-  CVyDbCustBlockGraphPtr graph = activeGraph();
+  CVyDbCustBlockGraphPtr graph = graphOf(actionEntity);
   CVyCustBlockActionPtr action = actionNode(graph, actionEntity);
   CVyCustBlockParameterPtr parameter =
     graph.isNull() || parameterEntity.isNull()

@@ -39,6 +39,8 @@
 //   NORUTESTACTIONBAR  the action bars of the active document's session: "bar N icons at X,Y"
 //                      for each, "selected activities K" of the main selection, and "line X1,Y1
 //                      X2,Y2" for each line of the edited block; also on stderr after "noru-test: "
+//   NORUTESTTABLEBLOCK name: a master "name" with a red line from (0,0) to (20,0) and a table
+//                      parameter at (0,0) with a table action; one reference at the origin
 // While loaded, every command that starts is told on stderr: "noru-test: command NAME starts,
 // active activity yes|no" (whether an action bar's shortcut menu names its action then).
 #include <QString>
@@ -601,6 +603,39 @@ int makeActionBlock(OdEdCommandContext* context)
   return placeInstance(context, db, service, master, QStringLiteral("action"), name);
 }
 
+int makeTableBlock(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  if (name.isEmpty() || table->has(name))
+    return RTERROR;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(name);
+  const OdDbObjectId master = table->add(record);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(20, 0, 0));
+  line->setColorIndex(1);
+  const OdDbObjectId lineId = record->appendOdDbEntity(line);
+  record.release();
+  table.release();
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    CVyCustBlockLookupParameterPtr lookup = CVyCustBlockLookupParameter::createObject();
+    graph->AppendNode(lookup);
+    place(lookup, 0, OdGePoint3d(0, 0, 0));
+    drive<CVyCustBlockLookupAction>(graph, lookup, 0, lineId);
+    if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
+      return RTERROR;
+  }
+  return placeInstance(context, db, service, master, QStringLiteral("table"), name);
+}
+
 int actionBarState(OdEdCommandContext* context)
 {
   CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
@@ -681,6 +716,7 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBLOCK"), makeActionBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTTABLEBLOCK"), makeTableBlock),
             // It reads the pickfirst set: the program keeps it for commands that use it (0x2).
             VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBAR"), actionBarState, 0x00000002)};
   }

@@ -10,6 +10,7 @@
 #include "VyDbCustBlockEntities.h"
 
 #include "DbBlockTableRecord.h"
+#include "DbLine.h"
 #include "cvyhittestinfo.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvyview.h"
@@ -490,5 +491,146 @@ TEST_F(ActionBarTest, ABarHiddenByTheUserStaysHiddenUntilItsParametersOwnVisibil
   }
   bar->UpdateVisiblity();
   EXPECT_TRUE(bar->IsVisible()) << "shown again with its parameter";
+}
+TEST_F(ActionBarTest, AChangeOfTheParametersGeometryPutsADraggedBarBackInItsPlace)
+{
+  // A point parameter's entity of its own in model space, outside the session.
+  OdDbObjectId corner;
+  {
+    CVyDbCustBlockPointParameterEntityPtr entity = CVyDbCustBlockPointParameterEntity::createObject();
+    OdArray<OdGePoint3d> points;
+    points.append(OdGePoint3d(1, 1, 0));
+    entity->SetDefinitionPoints(points);
+    OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    corner = space->appendOdDbEntity(entity);
+  }
+  const OdGeVector3d offset(2, -2, 0);
+  const auto moveTo = [&](const OdGePoint3d& at) {
+    CVyDbCustBlockParameterEntityPtr entity = corner.safeOpenObject(OdDb::kForWrite);
+    OdArray<OdGePoint3d> points;
+    points.append(at);
+    entity->SetDefinitionPoints(points);
+  };
+  const auto defaultPlace = [&] {
+    CVyDbCustBlockParameterEntityPtr entity = corner.safeOpenObject();
+    return entity->GetDefaultActivityIconPosition();
+  };
+  CVyActionBar bar(corner, offset);
+  const OdGePoint3d placed = defaultPlace() + offset;
+  EXPECT_TRUE(bar.GetPosition().isEqualTo(placed));
+  bar.SetPosition(OdGePoint3d(9, 9, 0));
+  bar.SavePosition();
+  // Any change that leaves the geometry keeps the dragged bar.
+  bar.UpdatePosition(offset);
+  EXPECT_TRUE(bar.GetPosition().isEqualTo(OdGePoint3d(9, 9, 0)));
+  // A moved parameter takes its bar along, without writing to the entity.
+  moveTo(OdGePoint3d(4, 5, 0));
+  ASSERT_TRUE(defaultPlace().isEqualTo(OdGePoint3d(4, 5, 0))) << "a point parameter's bar point is its point";
+  bar.UpdatePosition(offset);
+  EXPECT_TRUE(bar.GetPosition().isEqualTo(defaultPlace() + offset));
+  {
+    CVyDbCustBlockParameterEntityPtr entity = corner.safeOpenObject();
+    EXPECT_TRUE(entity->GetCurrentActivityIconPosition().isEqualTo(OdGePoint3d(9, 9, 0)))
+      << "following the parameter writes nothing";
+  }
+  // With a defined place the bar goes back there.
+  {
+    CVyDbCustBlockParameterEntityPtr entity = corner.safeOpenObject(OdDb::kForWrite);
+    entity->SetDefinedActivityIconPosition(true, OdGePoint3d(-3, 7, 0));
+  }
+  bar.SetPosition(OdGePoint3d(9, 9, 0));
+  moveTo(OdGePoint3d(6, 6, 0));
+  bar.UpdatePosition(offset);
+  EXPECT_TRUE(bar.GetPosition().isEqualTo(OdGePoint3d(-3, 7, 0)));
+  // Reset forgets the defined place.
+  bar.ResetPosition(offset);
+  EXPECT_TRUE(bar.GetPosition().isEqualTo(defaultPlace() + offset));
+  CVyDbCustBlockParameterEntityPtr entity = corner.safeOpenObject();
+  EXPECT_FALSE(entity->UseDefinedActivityIconPosition());
+  EXPECT_TRUE(entity->GetCurrentActivityIconPosition().isEqualTo(bar.GetPosition()));
+}
+
+TEST_F(ActionBarTest, ErasingTheHoveredActionEndsTheDragAndTakesItsBarWithIt)
+{
+  CVyActionBar* bar = tracker.GetActionBar(width);
+  ASSERT_NE(bar, nullptr);
+  const QPointF icon = barOrigin(bar) + QPointF(5, 5);
+  mouse(QEvent::MouseButtonPress, icon);
+  mouse(QEvent::MouseButtonRelease, icon);
+  ASSERT_NE(tracker.GetSelectedItem(), nullptr);
+  ASSERT_TRUE(mouse(QEvent::MouseButtonPress, icon));
+  ASSERT_TRUE(tracker.IsDragging());
+  tracker.OnActionEntityRemoved(stretch());
+  EXPECT_EQ(tracker.GetHoveredItem(), nullptr);
+  EXPECT_EQ(tracker.GetSelectedItem(), nullptr);
+  EXPECT_FALSE(tracker.IsDragging());
+  EXPECT_EQ(tracker.GetActionBar(width), nullptr);
+  // The release that follows is not the bar's any more.
+  EXPECT_FALSE(mouse(QEvent::MouseButtonRelease, icon + QPointF(30, 0)));
+}
+TEST_F(ActionBarTest, TheFocusedActionShowsItsParameterAndPointAndTheSelectedOneWhatItDrives)
+{
+  // The stretch drives the block's line.
+  OdDbObjectId line;
+  {
+    OdDbBlockTableRecordPtr block = master.safeOpenObject();
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done() && line.isNull(); it->step())
+      if (!OdDbLine::cast(it->objectId().openObject().get()).isNull())
+        line = it->objectId();
+    CVyDbCustBlockEntityPtr entity = stretch().safeOpenObject();
+    CVyDbCustBlockGraphPtr graph = service()->GetGraph(master, OdDb::kForWrite);
+    CVyCustBlockActionPtr action = CVyCustBlockAction::cast(graph->GetNode(entity->GetAssociatedElement()).get());
+    ASSERT_FALSE(action.isNull());
+    OdDbObjectIdArray driven;
+    driven.append(line);
+    action->SetEntities(0, driven);
+  }
+  ASSERT_FALSE(line.isNull());
+  CVyActionBar* bar = tracker.GetActionBar(width);
+  ASSERT_NE(bar, nullptr);
+  const QPointF icon = barOrigin(bar) + QPointF(5, 5);
+  // What one draw shows: the drawables with their decorations.
+  const auto drawn = [&] {
+    CVyTrackerContext context(document, &view);
+    tracker.DrawDDTracker(&context);
+    std::vector<std::pair<std::string, int>> items;
+    for (const auto& item : context.DrawnItems()) {
+      std::string what = item.drawable->isA()->name().toUtf8();
+      if (CVyDbCustBlockParameterEntity* copy = CVyDbCustBlockParameterEntity::cast(item.drawable.get()).get()) {
+        EXPECT_TRUE(copy->UseColorOverride());
+        EXPECT_TRUE(copy->objectId().isNull()) << "a copy, not the drawing's entity";
+        what = "parameter";
+      } else if (item.drawable->id() == line) {
+        what = "line";
+      } else if (OdDbEntity::cast(item.drawable.get()).isNull()) {
+        what = "crosses";
+      }
+      items.emplace_back(what, item.decoration);
+    }
+    return items;
+  };
+  using Drawn = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(drawn(), Drawn{}) << "nothing in focus";
+
+  host->setBDEPENDENCYHIGHLIGHT(1);
+  mouse(QEvent::MouseMove, icon);
+  ASSERT_NE(tracker.GetHoveredItem(), nullptr);
+  EXPECT_EQ(drawn(), (Drawn{{"parameter", 0}, {"crosses", 4}})) << "a hovered action never shows what it drives";
+
+  mouse(QEvent::MouseButtonPress, icon);
+  mouse(QEvent::MouseButtonRelease, icon);
+  ASSERT_NE(tracker.GetSelectedItem(), nullptr);
+  EXPECT_EQ(drawn(), (Drawn{{"parameter", 0}, {"line", 4}, {"crosses", 4}}));
+  host->setBDEPENDENCYHIGHLIGHT(0);
+  EXPECT_EQ(drawn(), (Drawn{{"parameter", 0}, {"crosses", 4}}));
+  {
+    CVyDbCustBlockParameterEntityPtr original = width.safeOpenObject();
+    EXPECT_FALSE(original->UseColorOverride()) << "the drawing is not changed";
+  }
+  // A view that shows nothing draws nothing.
+  CVyView empty;
+  CVyTrackerContext context(document, &empty);
+  tracker.DrawTracker(&context);
+  EXPECT_TRUE(context.DrawnItems().empty());
 }
 } // namespace
