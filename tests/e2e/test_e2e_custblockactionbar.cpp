@@ -16,6 +16,8 @@ using namespace noru::test;
 
 // The ink of the action icons, in the light and in the dark style.
 bool isIconInk(QRgb p) { return qBlue(p) > 150 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 40; }
+// The red of an icon of an action that is not valid.
+bool isErrorInk(QRgb p) { return qRed(p) > 180 && qGreen(p) < 110 && qBlue(p) < 110; }
 
 const char* const kEmpty = R"(
 import sys, ezdxf
@@ -29,7 +31,8 @@ class CustBlockActionBarScreenTest : public ScreenRunTest
 protected:
   // Starts the program, makes the block and opens the block editor on it; false when the bar does
   // not show.
-  bool startEditing(const QString& maker = QStringLiteral("NORUTESTACTIONBLOCK"))
+  bool startEditing(const QString& maker = QStringLiteral("NORUTESTACTIONBLOCK"),
+                    bool (*ink)(QRgb) = isIconInk)
   {
     makeDrawing(kEmpty, QStringLiteral("empty.dxf"));
     if (!startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
@@ -40,8 +43,8 @@ protected:
     typeLine(QStringLiteral("_BEDIT"));
     typeLine(QStringLiteral("Bar"));
     const QImage shot = waitForShot(QStringLiteral("custblockactionbar"),
-                                    [](const QImage& s) { return boxOf(s, isIconInk).width() > 12; });
-    icons = boxOf(shot, isIconInk);
+                                    [&](const QImage& s) { return boxOf(s, ink).width() > 12; });
+    icons = boxOf(shot, ink);
     return icons.width() > 12;
   }
   // The middle of the first (0) or second (1) icon, 22 pixels apart.
@@ -193,7 +196,8 @@ TEST_F(CustBlockActionBarScreenTest, ATableActionsMenuOpensTheValueTable)
 {
   if (!screenReady())
     return;
-  ASSERT_TRUE(startEditing(QStringLiteral("NORUTESTTABLEBLOCK")))
+  // A table action without a table is not valid: its icon is the error one.
+  ASSERT_TRUE(startEditing(QStringLiteral("NORUTESTTABLEBLOCK"), isErrorInk))
     << "no action bar shown (screenshots/custblockactionbar.png)\n" << errors().toStdString();
   EXPECT_LT(icons.width(), 22) << "one icon";
   moveTo(icon(0));

@@ -39,7 +39,7 @@
 //   NORUTESTACTIONBAR  the action bars of the active document's session: "bar N icons at X,Y"
 //                      for each, "selected activities K" of the main selection, and "line X1,Y1
 //                      X2,Y2" for each line of the edited block; also on stderr after "noru-test: "
-//   NORUTESTTABLEBLOCK name: a master "name" with a red line from (0,0) to (20,0) and a table
+//   NORUTESTTABLEBLOCK name: a master "name" with a green line from (0,0) to (20,0) and a table
 //                      parameter at (0,0) with a table action; one reference at the origin
 // While loaded, every command that starts is told on stderr: "noru-test: command NAME starts,
 // active activity yes|no" (whether an action bar's shortcut menu names its action then).
@@ -619,7 +619,7 @@ int makeTableBlock(OdEdCommandContext* context)
   OdDbLinePtr line = OdDbLine::createObject();
   line->setStartPoint(OdGePoint3d(0, 0, 0));
   line->setEndPoint(OdGePoint3d(20, 0, 0));
-  line->setColorIndex(1);
+  line->setColorIndex(3);
   const OdDbObjectId lineId = record->appendOdDbEntity(line);
   record.release();
   table.release();
