@@ -22,15 +22,6 @@
 
 namespace
 {
-CVyPreferencesDisplay* displayPreferences()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
-  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
-  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-  return preferences ? preferences->Display() : nullptr;
-}
-
 // The preferences keep red in the lowest byte; the interface's values have it in bits 16-23.
 std::uint32_t swapRedBlue(std::uint32_t value)
 {
@@ -62,7 +53,7 @@ int CVyAPIImpl::qpx_getcolorref(int number, std::uint32_t* rgb)
         number = 7;
     }
     if (number == 0) {
-      CVyPreferencesDisplay* display = displayPreferences();
+      CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
       if (!display)
         return QPX_ERROR;
       *rgb = swapRedBlue(display->GetGraphicsWinModelBackgrndColor());
@@ -86,7 +77,7 @@ int CVyAPIImpl::qpx_getdesktopcolor(int kind, int* number)
   ResetVCERRNO();
   if (kind < 0 || kind > 5 || !number)
     return QPX_ERROR;
-  CVyPreferencesDisplay* display = displayPreferences();
+  CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
   if (kind == 1 || kind == 5) {
     *number = 7;
     return QPX_OK;
@@ -115,7 +106,7 @@ int CVyAPIImpl::qpx_setdesktopcolor(int kind, int number)
     return QPX_ERROR;
   if (kind == 1 || kind == 5)
     return QPX_OK;
-  CVyPreferencesDisplay* display = displayPreferences();
+  CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
   if (!display)
     return QPX_ERROR;
   const unsigned int value = swapRedBlue(OdCmEntityColor::lookUpRGB(static_cast<OdUInt8>(number & 0xff)));

@@ -165,20 +165,12 @@ CVyDocument* documentOf(CVyDatabaseImpl* db)
   return manager ? manager->GetVyDocument(db) : nullptr;
 }
 
-CVyPreferencesDisplay* displayPreferences()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
-  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
-  return profile ? profile->GetPreferences()->Display() : nullptr;
-}
-
 // The window's colour outside an edit (the model or the layout background) and during one.
 void applyBackground(CVyDatabaseImpl* db, bool editing)
 {
   auto* document = dynamic_cast<CVyDocumentImpl*>(documentOf(db));
   auto* device = document ? dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice()) : nullptr;
-  CVyPreferencesDisplay* display = displayPreferences();
+  CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
   if (!device || !display)
     return;
   const unsigned int colour = editing                     ? display->GetRefeditBackgrndColor()

@@ -33,15 +33,6 @@ namespace
 // Larger pictures than this are not made: a wild size must not ask for gigabytes.
 constexpr int kLargestSide = 8192;
 
-CVyPreferencesDisplay* displayPreferences()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
-  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
-  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-  return preferences ? preferences->Display() : nullptr;
-}
-
 bool modelSpaceActive(OdDbDatabase* db)
 {
   OdDbObjectPtr active = db->activeViewportId().openObject();
@@ -52,7 +43,7 @@ bool modelSpaceActive(OdDbDatabase* db)
 // profile, as the model space of a new profile.
 unsigned int backgroundOf(OdDbDatabase* db)
 {
-  CVyPreferencesDisplay* display = displayPreferences();
+  CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
   if (!display)
     return modelSpaceActive(db) ? 0x000000u : 0xFFFFFFu;
   return modelSpaceActive(db) ? display->GetGraphicsWinModelBackgrndColor()

@@ -39,15 +39,6 @@ CVyDocumentManager* documentManager()
 }
 
 // The display colours of the current profile, or null.
-CVyPreferencesDisplay* displayPreferences()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
-  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
-  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-  return preferences ? preferences->Display() : nullptr;
-}
-
 void setBackground(CVyDocument* document, unsigned int color)
 {
   if (CVyDisplayDeviceBase* device = document ? document->GetVyDisplayDevice() : nullptr)
@@ -197,7 +188,7 @@ CVyCustBlockTestData* CVyCustBlockTestData::CreateTestDocument(CVyDocument* sour
         if (CVyIMBRAQTGate* gate = GetVyIMBRAQTGate())
           gate->UpdateFilenames();
       }
-      if (CVyPreferencesDisplay* display = displayPreferences())
+      if (CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences())
         setBackground(test, display->GetRefeditBackgrndColor());
       db->disableUndoRecording(true);
       made = fill(db, sourceDb, blockId, name);
@@ -231,7 +222,7 @@ void CVyCustBlockTestData::CloseTestDocument()
 void CVyCustBlockTestData::DetachTestDocument()
 {
   // The drawing stays as an ordinary one: its window takes the background of what it shows.
-  CVyPreferencesDisplay* display = displayPreferences();
+  CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
   CVyDatabase* db = m_test ? m_test->GetVyDatabase() : nullptr;
   if (!display || !db)
     return;

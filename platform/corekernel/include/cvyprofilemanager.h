@@ -3,6 +3,7 @@
 #include "corekernel_export.h"
 #include "cvystring.h"
 
+class CVyPreferencesDisplay;
 class CVyProfile;
 class CVySettings;
 
@@ -39,3 +40,6 @@ public:
   virtual void removeReactor(CVyProfileManagerReactor* reactor) = 0;
   virtual CVyString GetUserVersion() = 0;
 };
+
+// The display options of the current profile; null before the preferences are installed.
+COREKERNEL_EXPORT CVyPreferencesDisplay* GetVyCurrentDisplayPreferences();

@@ -61,20 +61,11 @@ constexpr int kGlowWithoutSharpTrackers = 0x400000;
 // Pixels the width filter adds to the pen's width (half on each side).
 constexpr float kGlowReach = 4.0f;
 
-CVyPreferencesDisplay* displayPreferences()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
-  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
-  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-  return preferences ? preferences->Display() : nullptr;
-}
-
 // The colour of the glow of the behaviour (red in the low byte) and its opacity; the
 // preferences' defaults without a profile.
 uint32_t glowColor(int behaviour)
 {
-  CVyPreferencesDisplay* display = displayPreferences();
+  CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
   if (behaviour == 1)
     return display ? display->GetDynamicHighlightColor() : 0x0080FFu;
   return display ? display->GetSelectedEntityColor() : 0xFFA952u;
@@ -82,7 +73,7 @@ uint32_t glowColor(int behaviour)
 
 double glowOpacity()
 {
-  CVyPreferencesDisplay* display = displayPreferences();
+  CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
   const double opacity = display ? display->GetEntitySelectionHighlightOpacity() : 0.8;
   return std::min(std::max(opacity, 0.0), 1.0);
 }

@@ -335,15 +335,6 @@ int closeTestWindow(OdEdCommandContext* context)
   return RTNORM;
 }
 
-CVyPreferencesDisplay* displayPreferences()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
-  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
-  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-  return preferences ? preferences->Display() : nullptr;
-}
-
 QString hex(unsigned int color) { return QStringLiteral("%1").arg(color & 0xffffffu, 6, 16, QLatin1Char('0')); }
 
 int windowLook(OdEdCommandContext* context)
@@ -352,7 +343,7 @@ int windowLook(OdEdCommandContext* context)
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
   CVyFileData* file = db ? db->GetFileData() : nullptr;
   auto* device = document ? dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice()) : nullptr;
-  CVyPreferencesDisplay* display = displayPreferences();
+  CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
   if (!file || !display) {
     say(context, QStringLiteral("no window look"));
     return RTERROR;

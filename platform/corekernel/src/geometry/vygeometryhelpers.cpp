@@ -627,7 +627,11 @@ OdSmartPtr<Surface> makeSurface(OdResult& status, Make make)
 template <class Surface>
 std::vector<OdSmartPtr<Surface>> one(const OdSmartPtr<Surface>& surface)
 {
-  return surface.isNull() ? std::vector<OdSmartPtr<Surface>>() : std::vector<OdSmartPtr<Surface>>{surface};
+  // Not one conditional expression: clang's coverage mapping fails on that form here.
+  std::vector<OdSmartPtr<Surface>> surfaces;
+  if (!surface.isNull())
+    surfaces.push_back(surface);
+  return surfaces;
 }
 } // namespace
 

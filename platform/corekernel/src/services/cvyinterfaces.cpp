@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "OdAlloc.h"
+#include "cvyaccessors.h"
 #include "cvyapi.h"
 #include "cvyappinfo.h"
 #include "cvyvlapihelper.h"
@@ -12,6 +13,7 @@
 #include "cvydocumentmanager.h"
 #include "cvyiconhandler.h"
 #include "cvyoutputdevice.h"
+#include "cvypreferences.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvyscriptengine.h"
@@ -93,6 +95,15 @@ CVySettings::~CVySettings() = default;
 CVySystemFiles::~CVySystemFiles() = default;
 CVyProfile::~CVyProfile() = default;
 CVyProfileManager::~CVyProfileManager() = default;
+
+CVyPreferencesDisplay* GetVyCurrentDisplayPreferences()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  return preferences ? preferences->Display() : nullptr;
+}
 CVyAppInfo::~CVyAppInfo() = default;
 CVyApplications::~CVyApplications() = default;
 CVyDocument::~CVyDocument() = default;
