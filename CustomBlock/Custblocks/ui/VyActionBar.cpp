@@ -11,7 +11,6 @@
 #include "cvyaccessors.h"
 #include "cvymainframe.h"
 #include "cvypreferences.h"
-#include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvysystemservices.h"
 #include "cvyuistyle.h"
@@ -84,15 +83,6 @@ ActionNode actionOf(const CVyDbCustBlockActionEntity* entity)
   if (!node.graph.isNull())
     node.action = CVyCustBlockAction::cast(node.graph->GetNode(entity->GetAssociatedElement()).get());
   return node;
-}
-
-CVyPreferencesDisplay* displayPreferences()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
-  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
-  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-  return preferences ? preferences->Display() : nullptr;
 }
 
 // 0x00BBGGRR as the preferences keep it.
@@ -206,7 +196,7 @@ void CVyActionBarItem::Colors(Decoration decoration, QColor& frame, QColor& fill
 {
   const bool dark = darkStyle();
   const QColor grey(235, 235, 235);
-  CVyPreferencesDisplay* display = displayPreferences();
+  CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
   switch (decoration) {
   case kPlain:
     frame = opaque(CVyUtils::GetQuintarColor(0));

@@ -18,7 +18,6 @@
 #include "cvyaccessors.h"
 #include "cvymainframe.h"
 #include "cvypreferences.h"
-#include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
@@ -50,15 +49,6 @@ public:
 private:
   OdArray<OdGePoint3d> m_points;
 };
-
-CVyPreferencesDisplay* displayPreferences()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
-  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
-  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-  return preferences ? preferences->Display() : nullptr;
-}
 
 OdCmColor packedColor(unsigned int packed)
 {
@@ -427,7 +417,7 @@ void CVyActionBarTracker::DrawDDTracker(CVyTrackerContext* context)
   if (!parameterEntity.isNull()) {
     CVyDbCustBlockParameterEntityPtr copy = CVyDbCustBlockParameterEntity::cast(parameterEntity->clone().get());
     if (!copy.isNull()) {
-      CVyPreferencesDisplay* display = displayPreferences();
+      CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
       const unsigned int packed =
         !display ? 0xffffffu : (m_selected ? display->GetSelectedEntityColor() : display->GetDynamicHighlightColor());
       copy->SetColorOverride(true, packedColor(packed));
