@@ -91,8 +91,9 @@ int FakeSystemServices::MessageBox(const CVyString& text, const CVyString& capti
 CVyDocumentManager* FakeSystemServices::GetVyDocumentManager() { return nullptr; }
 OdDbHostAppServices* FakeSystemServices::GetHostAppServices() { return hostServices; }
 OdRxSystemServices* FakeSystemServices::GetSystemServices() { return nullptr; }
-OdResBufPtr FakeSystemServices::SendStringToExecute(const CVyString&, const CVyExpressionParserData*)
+OdResBufPtr FakeSystemServices::SendStringToExecute(const CVyString& text, const CVyExpressionParserData*)
 {
+  sentStrings << text.toQString();
   return OdResBufPtr();
 }
 OdResBufPtr FakeSystemServices::SendStringToExecute(const CVyExpressionParserData*, int, ...)

@@ -103,6 +103,8 @@ public:
   QStringList writtenLines;
   // What GetVyProfileManager answers; none unless a test gives one.
   CVyProfileManager* profileManager = nullptr;
+  // The texts given to SendStringToExecute as typed command lines.
+  QStringList sentStrings;
 
   bool GetPassword(const CVyString&, bool, OdString&) const override;
   void AuditPrintReport(OdDbAuditInfo*, const CVyString&) const override;

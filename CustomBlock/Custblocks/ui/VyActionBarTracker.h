@@ -1,15 +1,20 @@
 #pragma once
 
 #include "DbObjectId.h"
+#include "Ge/GePoint3d.h"
+#include "Ge/GeVector3d.h"
+#include "VyActionBar.h"
 #include "custblocks_export.h"
 #include "cvytracker.h"
 
-#include <map>
-#include <vector>
+#include <QPointF>
 
-// The action bar of a block-editing session: one bar per parameter authoring entity listing the
-// action entities connected to that parameter. The bars' drawing and clicks are the editor UI's;
-// this keeps which icons each bar has and whether it is shown.
+#include <map>
+#include <memory>
+
+// The action bars of a block-editing session: one bar per parameter entity that has actions,
+// kept in step with the authoring entities, drawn over the view and hit-tested, dragged, clicked
+// to select an action and right-clicked for its shortcut menu.
 class CUSTBLOCKS_EXPORT CVyActionBarTracker : public CVyTracker
 {
 public:
@@ -26,15 +31,38 @@ public:
   void HideAllIcons();
   void ResetAllIcons();
 
-  struct Bar
-  {
-    std::vector<OdDbObjectId> icons;
-    bool shown = true;
-    int offsetX = 20; // pixels from the parameter's action-bar anchor
-    int offsetY = -20;
-  };
-  const std::map<OdDbObjectId, Bar>& Bars() const { return m_bars; }
+  CVyActionBar* GetActionBar(const OdDbObjectId& parameterEntityId) const;
+  const std::map<OdDbObjectId, std::unique_ptr<CVyActionBar>>& GetActionBars() const { return m_bars; }
+  void Clear();
+  static OdDbObjectId GetParameterEntityId(const OdDbObjectId& actionEntityId);
+
+  CVyActionBarItem* GetSelectedItem() const { return m_selected; }
+  CVyActionBarItem* GetHoveredItem() const { return m_hovered; }
+  bool IsDragging() const { return m_dragging; }
+
+  int Update(CVyTrackerContext* context, CVyHitTestInfo* hit) override;
+  void DrawTracker(CVyTrackerContext* context) override;
+  void DrawDDTracker(CVyTrackerContext* context) override;
+  bool CheckRegenAbort() override { return false; }
+  bool IsEager() const override { return m_eager; }
+  bool DoAction(CVyTrackerContext* context, CVyHitTestInfo* hit) override;
+  void OnMainSelectionSetChanged() override;
+
+  // 20 pixels right of and below the parameter's point, in world units of the active view.
+  static OdGeVector3d StandardOffset();
 
 private:
-  std::map<OdDbObjectId, Bar> m_bars;
+  void OnActionEntityRemovedFrom(CVyActionBar* bar, const OdDbObjectId& entityId);
+  CVyActionBarItem* focused() const { return m_selected ? m_selected : m_hovered; }
+
+  std::map<OdDbObjectId, std::unique_ptr<CVyActionBar>> m_bars;
+  CVyActionBarItem* m_selected = nullptr;
+  CVyActionBarItem* m_hovered = nullptr;
+  bool m_dragging = false;
+  bool m_eager = true;
+  QPointF m_pressPoint;
+  OdGePoint3d m_pressWorldPoint;
+  OdGePoint3d m_barStartPosition;
+  // The document of the last update: the main selection the tracker answers to.
+  CVyDocument* m_document = nullptr;
 };

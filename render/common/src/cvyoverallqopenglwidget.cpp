@@ -30,8 +30,10 @@
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 #include "cvytimers.h"
+#include "cvytracker.h"
 #include "cvyuserio.h"
 #include "cvyview.h"
+#include "cvyviewimpl.h"
 #include "cvyviewdrawcontextimpl.h"
 #include "vyglcall.h"
 #include "cvyrendertrace.h"
@@ -246,7 +248,10 @@ void CVyOverallQOpenGLWidget::paintGL()
   if (trackers) {
     CVyIncrementalTimerHelper trackersTimer("GL: Draw Trackers - painter", true, true, false);
     if (overlayGL && trackersGL) {
-      // drawn by the renderer above
+      // Their drawables were drawn by the renderer above; what a tracker paints with the painter
+      // itself (icons over the view) goes on top. Drawables given to this context are not drawn.
+      CVyTrackerContext painted(m_document, device->GetActiveView(), &painter);
+      manager->DrawTrackers(&painted);
     } else if (!(displayOptions & kDisplayTrackersThroughImage)) {
       device->DrawTrackers(manager, painter);
     } else {

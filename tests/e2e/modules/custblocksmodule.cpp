@@ -49,6 +49,16 @@
 //                      KIND holds P" (the parameter's own value); "." sets nothing
 //   NORUTESTSTATELIST  "states S1, S2, ... editor N" of the visibility element of the block the
 //                      active document's session edits, also on stderr with "noru-test: "
+//   NORUTESTACTIONBLOCK name: a master "name" with a red line from (0,0) to (20,0) and a linear
+//                      parameter along it with a move and a stretch action on the line; one
+//                      reference at the origin
+//   NORUTESTACTIONBAR  the action bars of the active document's session: "bar N icons at X,Y"
+//                      for each, "selected activities K" of the main selection, and "line X1,Y1
+//                      X2,Y2" for each line of the edited block; also on stderr after "noru-test: "
+//   NORUTESTACTIONTABLEBLOCK name: a master "name" with a green line from (0,0) to (20,0) and a table
+//                      parameter at (0,0) with a table action; one reference at the origin
+// While loaded, every command that starts is told on stderr: "noru-test: command NAME starts,
+// active activity yes|no" (whether an action bar's shortcut menu names its action then).
 
 //   NORUTESTROTATIONINPUT the rotation element's point input about a centre at the origin, as the
 //                      element creation asks it: radius, default angle (with "Base angle") and
@@ -67,6 +77,7 @@
 #include "DbDatabase.h"
 #include "DbLine.h"
 #include "EdCommandContext.h"
+#include "EdCommandStack.h"
 #include "EdUserIO.h"
 #include "OdError.h"
 #include "RxEvent.h"
@@ -93,6 +104,7 @@
 #include "VyCustBlockScaleAction.h"
 #include "VyCustBlockSettingsElement.h"
 #include "VyCustBlockUtilsImpl.h"
+#include "VyActionBarTracker.h"
 #include "VyCustBlockVisibilityParameter.h"
 #include "VyCustBlockXYParameter.h"
 #include "VyDbCustBlockGraph.h"
@@ -1072,12 +1084,134 @@ int makeKindsBlock(OdEdCommandContext* context)
   return placeInstance(context, db, service, master, QStringLiteral("kinds"), name);
 }
 
+int makeActionBlock(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  if (name.isEmpty() || table->has(name))
+    return RTERROR;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(name);
+  const OdDbObjectId master = table->add(record);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(20, 0, 0));
+  line->setColorIndex(1);
+  const OdDbObjectId lineId = record->appendOdDbEntity(line);
+  record.release();
+  table.release();
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    CVyCustBlockLinearParameterPtr width = CVyCustBlockLinearParameter::createObject();
+    graph->AppendNode(width);
+    place(width, 0, OdGePoint3d(0, 0, 0));
+    place(width, 1, OdGePoint3d(20, 0, 0));
+    drive<CVyCustBlockMoveAction>(graph, width, 0, lineId);
+    drive<CVyCustBlockStretchAction>(graph, width, 1, lineId);
+    if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
+      return RTERROR;
+  }
+  return placeInstance(context, db, service, master, QStringLiteral("action"), name);
+}
+
+int makeActionTableBlock(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  if (name.isEmpty() || table->has(name))
+    return RTERROR;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(name);
+  const OdDbObjectId master = table->add(record);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(20, 0, 0));
+  line->setColorIndex(3);
+  const OdDbObjectId lineId = record->appendOdDbEntity(line);
+  record.release();
+  table.release();
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    CVyCustBlockLookupParameterPtr lookup = CVyCustBlockLookupParameter::createObject();
+    graph->AppendNode(lookup);
+    place(lookup, 0, OdGePoint3d(0, 0, 0));
+    drive<CVyCustBlockLookupAction>(graph, lookup, 0, lineId);
+    if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
+      return RTERROR;
+  }
+  return placeInstance(context, db, service, master, QStringLiteral("table"), name);
+}
+
+int actionBarState(OdEdCommandContext* context)
+{
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyCustBlockContext* session = service && document ? service->GetContext(document) : nullptr;
+  CVyActionBarTracker* tracker = session ? session->GetReactor().GetTracker() : nullptr;
+  if (!tracker)
+    return RTERROR;
+  int index = 0;
+  for (const auto& bar : tracker->GetActionBars())
+    tell(context, QStringLiteral("bar %1 icons %2 at %3,%4")
+                    .arg(index++)
+                    .arg(bar.second->GetItemCount())
+                    .arg(bar.second->GetPosition().x, 0, 'f', 3)
+                    .arg(bar.second->GetPosition().y, 0, 'f', 3));
+  auto* picked = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
+  int activities = 0;
+  if (picked)
+    for (const OdDbObjectId& id : picked->GetIds())
+      activities += CVyDbCustBlockActionEntity::cast(id.openObject().get()).isNull() ? 0 : 1;
+  tell(context, QStringLiteral("selected activities %1").arg(activities));
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(session->GetCurrentBlockId().openObject().get());
+  if (!block.isNull())
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      if (OdDbLinePtr shown = OdDbLine::cast(it->objectId().openObject().get()))
+        tell(context, QStringLiteral("line %1,%2 %3,%4")
+                        .arg(shown->startPoint().x, 0, 'f', 3)
+                        .arg(shown->startPoint().y, 0, 'f', 3)
+                        .arg(shown->endPoint().x, 0, 'f', 3)
+                        .arg(shown->endPoint().y, 0, 'f', 3));
+  return RTNORM;
+}
+
+class CommandTeller : public OdEdCommandStackReactor
+{
+public:
+  void commandWillStart(OdEdCommand* command, OdEdCommandContext*) override
+  {
+    fprintf(stderr, "noru-test: command %s starts, active activity %s\n",
+            text(command->globalName()).toUtf8().constData(),
+            CVyActionBarContextMenu::GetActiveElement().isNull() ? "no" : "yes");
+  }
+};
+OdStaticRxObject<CommandTeller> s_teller;
+
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
   // Everything the commands need is the program's module's: nothing of its own to register.
-  void initApp() override { VyCommandModule::initApp(); }
-  void uninitApp() override { VyCommandModule::uninitApp(); }
+  void initApp() override
+  {
+    VyCommandModule::initApp();
+    odedRegCmds()->addReactor(&s_teller);
+  }
+  void uninitApp() override
+  {
+    odedRegCmds()->removeReactor(&s_teller);
+    VyCommandModule::uninitApp();
+  }
 
 protected:
   OdString group() const override { return OdString(L"NORUTESTCUSTBLOCKS"); }
@@ -1112,7 +1246,11 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTAPPENDLINEAR"), appendLinear),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTMOVEPOINT"), movePoint),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSTEP"), step),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTKINDSBLOCK"), makeKindsBlock)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTKINDSBLOCK"), makeKindsBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBLOCK"), makeActionBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONTABLEBLOCK"), makeActionTableBlock),
+            // It reads the pickfirst set: the program keeps it for commands that use it (0x2).
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBAR"), actionBarState, 0x00000002)};
   }
 
 };
