@@ -423,8 +423,12 @@ void CVyCustBlockDatabaseReactor::appended(const OdDbObject* object)
 
 void CVyCustBlockDatabaseReactor::objectModified(const OdDbDatabase*, const OdDbObject* object)
 {
-  const CVyDbCustBlockEntity* entity = CVyDbCustBlockEntity::cast(object).get();
-  if (!m_context || m_suppressed || !entity || entity->isErased())
+  if (!m_context || m_suppressed || !CVyDbCustBlockEntity::cast(object).get())
+    return;
+  // Told as it closes: the entity is read open again for what follows.
+  CVyDbCustBlockEntityPtr opened = CVyDbCustBlockEntity::cast(object->objectId().openObject(OdDb::kForRead).get());
+  const CVyDbCustBlockEntity* entity = opened.get();
+  if (!entity || entity->isErased())
     return;
   if (entity->isUndoing()) {
     if (m_tracker)
@@ -438,11 +442,11 @@ void CVyCustBlockDatabaseReactor::objectModified(const OdDbDatabase*, const OdDb
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(session.openObject(OdDb::kForWrite).get());
     CVyCustBlockElementPtr element = graph.isNull() ? CVyCustBlockElementPtr() : graph->GetNode(e);
     CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(entity);
-    if (!element.isNull() && !utils.isNull() && utils->UpdateElementFromEntity(entity, element) && m_tracker)
+    if (!element.isNull() && !utils.isNull() && utils->UpdateElementFromEntity(opened, element) && m_tracker)
       m_tracker->OnActionEntityModified(entity->objectId());
     return;
   }
-  appended(object);
+  appended(entity);
 }
 
 void CVyCustBlockDatabaseReactor::objectErased(const OdDbDatabase*, const OdDbObject* object, bool erased)

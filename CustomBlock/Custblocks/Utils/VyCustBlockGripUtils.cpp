@@ -48,7 +48,8 @@ bool CVyCustBlockGripUtilsPE::UpdateElementFromEntity(const EntityPtr& entity, c
   grip->SetDefinitionOffset(source->GetPosition() - p);
   CVyDbCustBlockGraphPtr graph =
     CVyDbCustBlockGraph::cast(grip->GetBlockGraphId().openObject(OdDb::kForRead).get());
-  if (!graph.isNull()) {
+  // A grip entity not yet in its slot (just appended) does not tell which point it drives.
+  if (!graph.isNull() && parameterEntity->GetGripEntityId(k) == source->objectId()) {
     CVyCustBlockParameterPtr parameter =
       CVyCustBlockParameter::cast(graph->GetNode(parameterEntity->GetAssociatedElement()).get());
     if (!parameter.isNull())

@@ -100,6 +100,18 @@ private:
   CVyCustBlockParameterPreviewInputTracker* m_tracker;
 };
 
+void updateGripElement(const OdDbObjectId& gripId)
+{
+  CVyDbCustBlockEntityPtr grip = CVyDbCustBlockEntity::cast(gripId.openObject(OdDb::kForRead).get());
+  if (grip.isNull())
+    return;
+  CVyDbCustBlockGraphPtr graph = openGraph(grip->GetAssociatedGraph(), OdDb::kForWrite);
+  CVyCustBlockElementPtr node = graph.isNull() ? CVyCustBlockElementPtr() : graph->GetNode(grip->GetAssociatedElement());
+  if (CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(grip.get()))
+    if (!node.isNull())
+      utils->UpdateElementFromEntity(grip, node);
+}
+
 OdGePoint3d midpoint(const OdGePoint3d& p0, const OdGePoint3d& p1) { return p0 + (p1 - p0) * 0.5; }
 } // namespace
 
@@ -341,7 +353,11 @@ bool CVyCustBlockParameterUtilsPE::CreateChildEntities(const EntityPtr& entity, 
         if (k < points.size())
           grip->SetPosition(points[k]);
         grip->setDatabaseDefaults(owner->database());
-        target->SetGripEntityId(k, owner->appendOdDbEntity(grip));
+        const OdDbObjectId gripId = owner->appendOdDbEntity(grip);
+        grip.release();
+        target->SetGripEntityId(k, gripId);
+        // Its element was made as it was appended, before the slot told which point it drives.
+        updateGripElement(gripId);
         kept = true;
       }
     }
@@ -554,19 +570,41 @@ CVyCustBlockParameterUtilsPE::CreateParameterEntity(const OdArray<OdGePoint3d>& 
   return entity;
 }
 
+namespace
+{
+// The graph of the block the editor shows: the drawing's active block, else the given block (the
+// block editor of this program shows the edited block through a reference, so the active block
+// can be the model space).
+OdDbObjectId editedGraphId(OdDbDatabase* database, const OdDbObjectId& fallbackBlockId)
+{
+  OdDbObjectId graphId;
+  CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(database, OdDb::kForRead, false);
+  if (storage.isNull())
+    return graphId;
+  if (CVyDatabase* vyDb = dynamic_cast<CVyDatabase*>(database))
+    storage->GetMasterBlockGraphId(vyDb->GetActiveBlockId(), graphId);
+  if (graphId.isNull() && !fallbackBlockId.isNull())
+    storage->GetMasterBlockGraphId(fallbackBlockId, graphId);
+  return graphId;
+}
+} // namespace
+
 CVyCustBlockParameterUtilsPE::ParameterEntityPtr
 CVyCustBlockParameterUtilsPE::CreateParameterEntity(const OdArray<OdGePoint3d>& points, OdDbDatabase* database) const
+{
+  return CreateNamedParameterEntity(points, database, OdDbObjectId());
+}
+
+CVyCustBlockParameterUtilsPE::ParameterEntityPtr
+CVyCustBlockParameterUtilsPE::CreateNamedParameterEntity(const OdArray<OdGePoint3d>& points, OdDbDatabase* database,
+                                                         const OdDbObjectId& ownerId) const
 {
   ParameterEntityPtr entity = CreateParameterEntity(points);
   if (entity.isNull() || !database)
     return entity;
   entity->setDatabaseDefaults(database);
   CVyCustBlockParameterPtr element = CVyCustBlockParameter::cast(CreateTemporaryElement().get());
-  OdDbObjectId graphId;
-  CVyDatabase* vyDb = dynamic_cast<CVyDatabase*>(database);
-  CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(database, OdDb::kForRead, false);
-  if (vyDb && !storage.isNull())
-    storage->GetMasterBlockGraphId(vyDb->GetActiveBlockId(), graphId);
+  const OdDbObjectId graphId = editedGraphId(database, ownerId);
   if (element.isNull() || graphId.isNull())
     return entity;
   const unsigned labels = std::min(entity->GetLabelCount(), element->GetValueInfoCount());
@@ -582,7 +620,7 @@ OdDbObjectId CVyCustBlockParameterUtilsPE::CreateParameterEntity(const OdArray<O
   OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(ownerId.openObject(OdDb::kForWrite).get());
   if (owner.isNull())
     return OdDbObjectId();
-  ParameterEntityPtr entity = CreateParameterEntity(points, owner->database());
+  ParameterEntityPtr entity = CreateNamedParameterEntity(points, owner->database(), ownerId);
   return entity.isNull() ? OdDbObjectId() : owner->appendOdDbEntity(entity);
 }
 

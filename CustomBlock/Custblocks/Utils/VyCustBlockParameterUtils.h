@@ -130,6 +130,11 @@ public:
 
   // Slot k filled at position i of the grip order for n slots.
   static unsigned GripSlotAt(unsigned i, unsigned n);
+
+private:
+  // Labels named in the graph of the active block, else of the owner block.
+  ParameterEntityPtr CreateNamedParameterEntity(const OdArray<OdGePoint3d>& points, OdDbDatabase* database,
+                                                const OdDbObjectId& ownerId) const;
 };
 using CVyCustBlockParameterUtilsPEPtr = OdSmartPtr<CVyCustBlockParameterUtilsPE>;
 

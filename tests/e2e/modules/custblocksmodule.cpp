@@ -75,6 +75,7 @@
 #include "VyCustBlockXYParameter.h"
 #include "VyDbCustBlockGraph.h"
 #include "VyDbCustBlockEntity.h"
+#include "VyDbCustBlockEntities.h"
 #include "VyDbCustBlockReference.h"
 #include "VyDbCustBlockStorage.h"
 #include "VyCustBlockEditorHelper.h"
@@ -616,6 +617,104 @@ int elementKind(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Conversions of a block-editing session through the elements' utility extensions.
+//   NORUTESTAPPENDLINEAR  a linear parameter entity from (0,10) to (10,10) appended to the edited
+//                         block with two grips: "appended linear element E grips G"
+//   NORUTESTMOVEPOINT     the point parameter entity's point moves to (25,5): "moved point"
+//   NORUTESTSTEP          "node ID KIND x,y" for every parameter (its first point) and grip (its
+//                         place) of the session's graph, then "entity ID KIND x,y" for every
+//                         authoring entity of the edited block standing for one
+OdDbObjectId editedBlock()
+{
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  if (!service || !document || !service->IsBEDITActive(document))
+    return OdDbObjectId();
+  return service->GetCurrentBlockId(document);
+}
+
+QString at(const OdGePoint3d& p) { return QStringLiteral("%1,%2").arg(p.x, 0, 'f', 3).arg(p.y, 0, 'f', 3); }
+
+int appendLinear(OdEdCommandContext* context)
+{
+  const OdDbObjectId block = editedBlock();
+  auto utils = CVyCustBlockParameterUtilsPE::cast(
+    CVyCustBlockElementUtilsPE::GetUtils(CVyDbCustBlockLinearParameterEntity::desc()).get());
+  if (block.isNull() || utils.isNull())
+    return RTERROR;
+  OdArray<OdGePoint3d> points;
+  points.append(OdGePoint3d(0, 10, 0));
+  points.append(OdGePoint3d(10, 10, 0));
+  const OdDbObjectId id = utils->CreateParameterEntity(points, block);
+  CVyDbCustBlockParameterEntityPtr entity = CVyDbCustBlockParameterEntity::cast(id.openObject(OdDb::kForWrite).get());
+  if (entity.isNull())
+    return RTERROR;
+  const OdUInt32 grips = utils->SetEffectiveGripCount(entity, 2);
+  say(context, QStringLiteral("appended linear element %1 grips %2").arg(entity->GetAssociatedElement()).arg(grips));
+  return RTNORM;
+}
+
+int movePoint(OdEdCommandContext* context)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(editedBlock().openObject().get());
+  if (block.isNull())
+    return RTERROR;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    CVyDbCustBlockPointParameterEntityPtr entity =
+      CVyDbCustBlockPointParameterEntity::cast(it->objectId().openObject(OdDb::kForWrite).get());
+    if (entity.isNull())
+      continue;
+    OdArray<OdGePoint3d> points;
+    points.append(OdGePoint3d(25, 5, 0));
+    entity->SetDefinitionPoints(points);
+    say(context, QStringLiteral("moved point"));
+    return RTNORM;
+  }
+  return RTERROR;
+}
+
+QString kindOf(const OdRxObject* object)
+{
+  QString name = QString::fromStdWString(object->isA()->name().c_str());
+  name.remove(QStringLiteral("CVyDbCustBlock")).remove(QStringLiteral("VyDbCustBlock")).remove(QStringLiteral("CVyCustBlock"));
+  name.remove(QStringLiteral("Entity"));
+  return name;
+}
+
+int step(OdEdCommandContext* context)
+{
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  const OdDbObjectId blockId = editedBlock();
+  CVyDbCustBlockGraphPtr graph = service ? service->GetGraph(blockId, OdDb::kForRead) : CVyDbCustBlockGraphPtr();
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
+  if (graph.isNull() || block.isNull())
+    return RTERROR;
+  for (int id : graph->GetAllNodeIds()) {
+    CVyCustBlockElementPtr node = graph->GetNode(id);
+    if (CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(node.get()))
+      say(context, QStringLiteral("node %1 %2 %3").arg(id).arg(kindOf(node)).arg(at(parameter->GetDefinedPosition(0))));
+    else if (CVyCustBlockGripPtr grip = CVyCustBlockGrip::cast(node.get()))
+      say(context, QStringLiteral("node %1 %2 %3")
+                     .arg(id)
+                     .arg(kindOf(node))
+                     .arg(at(grip->GetDefindedPosition() + grip->GetDefinitionOffset())));
+  }
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    CVyDbCustBlockEntityPtr entity = CVyDbCustBlockEntity::cast(it->objectId().openObject().get());
+    if (entity.isNull())
+      continue;
+    if (CVyDbCustBlockParameterEntityPtr parameter = CVyDbCustBlockParameterEntity::cast(entity.get()))
+      say(context, QStringLiteral("entity %1 %2 %3")
+                     .arg(entity->GetAssociatedElement())
+                     .arg(kindOf(entity))
+                     .arg(at(parameter->GetDefinitionPoints().isEmpty() ? OdGePoint3d() : parameter->GetDefinitionPoints()[0])));
+    else if (CVyDbCustBlockGripEntityPtr grip = CVyDbCustBlockGripEntity::cast(entity.get()))
+      say(context, QStringLiteral("entity %1 %2 %3").arg(entity->GetAssociatedElement()).arg(kindOf(entity)).arg(at(grip->GetPosition())));
+  }
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -644,7 +743,10 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTROTATIONINPUT"), rotationInput),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTELEMENTKIND"), elementKind),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTREFEDITNAME"), refEditName)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTREFEDITNAME"), refEditName),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTAPPENDLINEAR"), appendLinear),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTMOVEPOINT"), movePoint),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTEP"), step)};
   }
 
 };
