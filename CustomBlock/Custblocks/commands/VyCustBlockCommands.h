@@ -29,23 +29,35 @@ public:
     int HelpId() const override;                                     \
   };
 
-VY_CUSTBLOCK_COMMAND(CVyCommandBParameter)
-VY_CUSTBLOCK_COMMAND(CVyCommandBParameterSet)
-VY_CUSTBLOCK_COMMAND(CVyCommandBActionTool)
-VY_CUSTBLOCK_COMMAND(CVyCommandBAction)
-VY_CUSTBLOCK_COMMAND(CVyCommandBActionBar)
-VY_CUSTBLOCK_COMMAND(CVyCommandBActionBarDelete)
-VY_CUSTBLOCK_COMMAND(CVyCommandBActionBarNewSelSet)
-VY_CUSTBLOCK_COMMAND(CVyCommandBActionBarModifySelSet)
-VY_CUSTBLOCK_COMMAND(CVyCommandBActionBarRename)
-VY_CUSTBLOCK_COMMAND(CVyCommandBVState)
-VY_CUSTBLOCK_COMMAND(CVyCommandBVShow)
-VY_CUSTBLOCK_COMMAND(CVyCommandBVHide)
+// A command whose body is its own (the element, activity, action-bar and visibility commands).
+#define VY_CUSTBLOCK_RUN_COMMAND(Name)                               \
+  class CUSTBLOCKS_EXPORT Name : public CVyCustBlockEditorCommand    \
+  {                                                                  \
+  public:                                                            \
+    const char* EnglishName() const override;                        \
+    const char* TranslationContext() const override;                 \
+    int HelpId() const override;                                     \
+    int Execute(OdEdCommandContext* context) override;               \
+  };
+
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBParameter)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBParameterSet)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBActionTool)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBAction)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBActionBar)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBActionBarDelete)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBActionBarNewSelSet)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBActionBarModifySelSet)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBActionBarRename)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBVState)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBVShow)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBVHide)
 VY_CUSTBLOCK_COMMAND(CVyQtCommandBVState)
 VY_CUSTBLOCK_COMMAND(CVyQtCommandBLookupTable)
 VY_CUSTBLOCK_COMMAND(CVyQtCommandBCycleOrder)
 VY_CUSTBLOCK_COMMAND(CVyCommandBParameterEdit)
 #undef VY_CUSTBLOCK_COMMAND
+#undef VY_CUSTBLOCK_RUN_COMMAND
 
 // BVMODE: 1 shows every entity of the edited block, 0 hides those the current visibility state
 // hides.
