@@ -217,7 +217,8 @@ void CVyCustBlockDatabaseReactor::UpdateVisibilities(bool editorState, bool)
   else
     visibility->ForceHideEntitiesForDefaultState();
   const unsigned state = editorState ? visibility->GetBlockEditorState() : visibility->GetDefaultState();
-  const CVyIntArray hidden = visibility->GetHiddenElementIds(state);
+  // A visibility element just made has no state yet: nothing is hidden.
+  const CVyIntArray hidden = state < visibility->GetStateCount() ? visibility->GetHiddenElementIds(state) : CVyIntArray();
   visibility.release();
   graph.release();
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(currentBlockId().openObject(OdDb::kForRead).get());

@@ -747,31 +747,52 @@ int CVyCommandBBase::CreateAction(CVyCommandContext* context, OdRxClass* actionC
   if (sets != kNormal)
     return sets;
 
-  CVyCustBlockActionUtilsPE::ActionPtr action = utils->CreateAction(&data);
-  if (action.isNull())
+  CVyCustBlockActionUtilsPE::ActionPtr created = utils->CreateAction(&data);
+  if (created.isNull())
     return kError;
-  const int elementId = action->GetElementId();
+  int elementId = 0;
+  bool pattern = false, lookup = false;
+  try {
+    elementId = created->GetElementId();
+    pattern = created->isKindOf(CVyCustBlockArrayAction::desc());
+    lookup = created->isKindOf(CVyCustBlockLookupAction::desc());
+  } catch (const OdError&) {
+    return kError;
+  }
+  created.release();
   const OdDbObjectId block = EditedBlockId(document);
+  OdDbObjectId graphId;
+  try {
+    if (CVyDbCustBlockEntityPtr parameter = CVyDbCustBlockEntity::cast(parameterEntityId.openObject().get()))
+      graphId = parameter->GetAssociatedGraph();
+  } catch (const OdError&) {
+  }
+  auto openGraph = [&](OdDb::OpenMode mode) {
+    try {
+      return CVyDbCustBlockGraph::cast(graphId.openObject(mode).get());
+    } catch (const OdError&) {
+      return CVyDbCustBlockGraphPtr();
+    }
+  };
   // The element stays only with its authoring entity: on any later failure it leaves the graph.
-  auto removeElement = [&]() {
-    CVyDbCustBlockGraphPtr graph = graphOfBlock(db, block, OdDb::kForWrite);
+  auto fail = [&](int result) {
+    CVyDbCustBlockGraphPtr graph = openGraph(OdDb::kForWrite);
     if (!graph.isNull())
       graph->RemoveNode(elementId);
+    return result;
   };
 
-  if (action->isKindOf(CVyCustBlockArrayAction::desc())) {
-    CVyDbCustBlockParameterEntityPtr parameter;
+  if (pattern) {
+    bool xy = false;
     try {
-      parameter = CVyDbCustBlockParameterEntity::cast(parameterEntityId.openObject().get());
+      CVyDbCustBlockParameterEntityPtr parameter =
+        CVyDbCustBlockParameterEntity::cast(parameterEntityId.openObject().get());
+      if (parameter.isNull())
+        return fail(kError);
+      xy = parameter->isKindOf(CVyDbCustBlockXYParameterEntity::desc());
     } catch (const OdError&) {
+      return fail(kError);
     }
-    if (parameter.isNull()) {
-      action.release();
-      removeElement();
-      return kError;
-    }
-    const bool xy = parameter->isKindOf(CVyDbCustBlockXYParameterEntity::desc());
-    parameter.release();
     input.Initget(0);
     ask.Keywords();
     auto distance = [&](const char* prompt, const double* defaultValue, double& value) -> int {
@@ -788,12 +809,16 @@ int CVyCommandBBase::CreateAction(CVyCommandContext* context, OdRxClass* actionC
     int r = distance("Specify the distance between columns", nullptr, columns);
     if (r == kNormal && xy)
       r = distance("Specify the distance between rows", &columns, rows);
-    if (r != kNormal) {
-      action.release();
-      removeElement();
-      return r;
+    if (r != kNormal)
+      return fail(r);
+    CVyDbCustBlockGraphPtr graph = openGraph(OdDb::kForWrite);
+    CVyCustBlockArrayActionPtr array =
+      graph.isNull() ? CVyCustBlockArrayActionPtr() : CVyCustBlockArrayAction::cast(graph->GetNode(elementId).get());
+    if (array.isNull()) {
+      array.release();
+      graph.release();
+      return fail(kError);
     }
-    CVyCustBlockArrayAction* array = static_cast<CVyCustBlockArrayAction*>(action.get());
     array->SetColumnDistance(columns);
     if (xy)
       array->SetRowDistance(rows);
@@ -801,29 +826,27 @@ int CVyCommandBBase::CreateAction(CVyCommandContext* context, OdRxClass* actionC
 
   OdDbObjectId entityId;
   try {
-    CVyCustBlockElementUtilsPE::ElementPtr element = action;
+    CVyDbCustBlockGraphPtr graph = openGraph(OdDb::kForRead);
+    CVyCustBlockElementUtilsPE::ElementPtr element =
+      graph.isNull() ? CVyCustBlockElementUtilsPE::ElementPtr() : graph->GetNode(elementId);
     CVyCustBlockElementUtilsPE::EntityPtr entity;
-    if (!CVyCustBlockElementUtilsPE::CreateEntityFromElement(element, entity) || entity.isNull()) {
-      action.release();
-      removeElement();
-      return kError;
+    if (element.isNull() || !CVyCustBlockElementUtilsPE::CreateEntityFromElement(element, entity) || entity.isNull()) {
+      element.release();
+      graph.release();
+      return fail(kError);
     }
     utils->UpdateEntityFromElement(element, entity);
     OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite).get());
     if (record.isNull()) {
-      action.release();
-      removeElement();
-      return kError;
+      element.release();
+      graph.release();
+      return fail(kError);
     }
     entityId = record->appendOdDbEntity(entity);
     utils->UpdateEntityFromElement(element, entity);
   } catch (const OdError&) {
-    action.release();
-    removeElement();
-    return kError;
+    return fail(kError);
   }
-  const bool lookup = action->isKindOf(CVyCustBlockLookupAction::desc());
-  action.release();
   if (lookup && !skip)
     ShowLookupDialog(context, parameterEntityId, entityId);
   return kNormal;
