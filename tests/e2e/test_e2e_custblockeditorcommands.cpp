@@ -6,6 +6,7 @@
 #include "custblocksrun.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 namespace
 {
@@ -42,6 +43,20 @@ for o in doc.objects:
             entities[kind(e.dxftype())] += 1
     for k, n in sorted(entities.items()):
         print('entities', k, n)
+)";
+
+// "line BLOCK invisible|visible" for each line of a block (model space left out) and
+// "transparent BLOCK TYPE" for every entity anywhere that carries a transparency of its own.
+const char kLooks[] = R"(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for block in doc.blocks:
+    for e in block:
+        if e.dxf.hasattr('transparency'):
+            print('transparent', block.name, e.dxftype())
+        if e.dxftype() == 'LINE' and not block.name.startswith('*Model'):
+            print('line', block.name, 'invisible' if e.dxf.get('invisible', 0) else 'visible')
 )";
 
 class CustBlockEditorCommandsRunTest : public CustBlocksModuleRunTest
@@ -162,5 +177,36 @@ TEST_F(CustBlockEditorCommandsRunTest, ActivityIconCommandsTypedWriteTheShortcut
     EXPECT_SAID(result, QStringLiteral("%1 command is not available when activity icons are displayed. This feature is "
                                        "available in the shortcut menu.")
                           .arg(QLatin1String(name)));
+}
+
+// CBHIDE and CBSHOW in the current state with real picks: the hidden line is revealed at half
+// transparency only while CBSHOW asks, and the drawing saved afterwards carries no transparency;
+// a second run on it lists the same states.
+TEST_F(CustBlockEditorCommandsRunTest, HideAndShowLeaveNoTransparencyAndTheStatesSurviveASecondRun)
+{
+  const RunResult hidden = runScript("NORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\nCBHIDE\n\nW\n-1,-1\n21,1\n\n_QSAVE\n_BCLOSE\n"
+                                     "_EXIT\n_No\n");
+  ASSERT_FALSE(hidden.timedOut) << said(hidden).toStdString();
+  EXPECT_SAID(hidden, QStringLiteral("Specify affected visibility states [Current/All] <Current>"));
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  QStringList looks = runEzdxf(kLooks, {file(QStringLiteral("edit.dxf"))});
+  EXPECT_TRUE(looks.filter(QRegularExpression(QStringLiteral("^line \\*U\\d+ invisible$"))).size() == 1)
+    << looks.join('\n').toStdString() << said(hidden).toStdString();
+  EXPECT_TRUE(looks.filter(QStringLiteral("transparent")).isEmpty()) << looks.join('\n').toStdString();
+
+  const RunResult shown = runScript("NORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\nCBHIDE\n\nW\n-1,-1\n21,1\n\n"
+                                    "CBSHOW\n\nW\n-1,-1\n21,1\n\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
+  ASSERT_FALSE(shown.timedOut) << said(shown).toStdString();
+  looks = runEzdxf(kLooks, {file(QStringLiteral("edit.dxf"))});
+  EXPECT_TRUE(looks.filter(QRegularExpression(QStringLiteral("^line \\*U\\d+ invisible$"))).isEmpty())
+    << looks.join('\n').toStdString() << said(shown).toStdString();
+  EXPECT_TRUE(looks.filter(QStringLiteral("transparent")).isEmpty()) << looks.join('\n').toStdString();
+
+  const RunResult again = CustBlocksModuleRunTest::runScript("_BEDIT\nWindow\n-CBVISIBILITY\nSet\n?\nA\n_BCLOSE\n_EXIT\n_No\n",
+                                                             QStringLiteral("edit.dxf"));
+  ASSERT_FALSE(again.timedOut) << said(again).toStdString();
+  EXPECT_SAID(again, QStringLiteral("Defined Visibility States:\n  \"A\""));
+  EXPECT_SAID(again, QStringLiteral("\"B\""));
 }
 } // namespace

@@ -426,6 +426,9 @@ int showOrHide(CVyCommandBBase& command, OdEdCommandContext* raw, bool show)
     }
   }
   set.Clear();
+  std::vector<OdDbObjectId> revealed;
+  for (const auto& entry : snapshot.entries)
+    revealed.push_back(entry.id);
   snapshot.Restore();
   if (!accepted)
     return r == 0 ? kError : r;
@@ -468,6 +471,29 @@ int showOrHide(CVyCommandBBase& command, OdEdCommandContext* raw, bool show)
       }
       visibility->SetDefinedHiddenEntities(i, e);
       visibility->SetHiddenElementIds(i, l);
+    }
+  }
+  const unsigned shownState = visibility->GetBlockEditorState();
+  visibility.release();
+  graph.release();
+  // What the editor's state no longer hides shows again: applying a state only hides what it
+  // lists.
+  CVyDbCustBlockGraphPtr again;
+  OdSmartPtr<CVyCustBlockVisibilityParameter> state = visibilityOf(document, again, OdDb::kForRead);
+  if (state.isNull() || shownState >= state->GetStateCount())
+    return kNormal;
+  OdDbObjectIdArray stillHidden = state->GetDefinedHiddenEntities(shownState);
+  for (const OdDbObjectId& id : elementsToEntities(block, again.get(), state->GetHiddenElementIds(shownState)))
+    stillHidden.append(id);
+  state.release();
+  again.release();
+  for (const OdDbObjectId& id : revealed) {
+    if (contains(stillHidden, id))
+      continue;
+    try {
+      if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get()))
+        entity->setVisibility(OdDb::kVisible);
+    } catch (const OdError&) {
     }
   }
   return kNormal;
