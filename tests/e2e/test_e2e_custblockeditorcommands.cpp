@@ -5,6 +5,7 @@
 
 #include "custblocksrun.h"
 
+#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -208,5 +209,42 @@ TEST_F(CustBlockEditorCommandsRunTest, HideAndShowLeaveNoTransparencyAndTheState
   ASSERT_FALSE(again.timedOut) << said(again).toStdString();
   EXPECT_SAID(again, QStringLiteral("Defined Visibility States:\n  \"A\""));
   EXPECT_SAID(again, QStringLiteral("\"B\""));
+}
+
+// The element dialogue's options before the first point (a name another element has is refused,
+// Enter at a point asks again), a grip count of 0, and activities chosen kind first: Scale refuses
+// a Point element with the kinds it takes, a pattern refuses a zero column distance.
+TEST_F(CustBlockEditorCommandsRunTest, ElementOptionsAndActivitiesChosenKindFirst)
+{
+  const RunResult result = runScript(
+    "NORUTESTCUSTBLOCK\nDoor\n_BEDIT\nDoor\nCBELEMENT\nLinear\nName\nLinear1\n\n\nName\nWidth\nLabel\nBreadth\n"
+    "Value\nIncrement\n1\n\n0.5\nBase\nMidpoint\n0,10\n10,10\n5,12\n0\n"
+    "CBELEMENT\npOint\n30,0\n32,2\n\n"
+    "CBACTIVITYTOOL\nScale\n30,0\n10,10\nW\n-1,-1\n11,1\n\n"
+    "CBACTIVITYTOOL\nArray\n10,10\nW\n-1,-1\n11,1\n\n0\n4\n"
+    "_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("Linear1 element already exists."));
+  EXPECT_SAID(result, QStringLiteral("Point or option keyword required."));
+  EXPECT_SAID(result, QStringLiteral("Specify value set type (Distance) [None/List/Increment] <None>"));
+  EXPECT_SAID(result, QStringLiteral("Specify base point for element [Startpoint/Midpoint] <Startpoint>"));
+  EXPECT_SAID(result, QStringLiteral("Invalid selection. Activity requires Linear, Polar or XY element."));
+  EXPECT_SAID(result, QStringLiteral("Specify a value greater than zero."));
+  EXPECT_FALSE(said(result).contains(QStringLiteral("failed"))) << said(result).toStdString();
+
+  QFile drawing(file(QStringLiteral("edit.dxf")));
+  ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+  const QByteArray text = drawing.readAll();
+  // The name and the label the options gave (the label in the graph's UTF-16 record).
+  EXPECT_TRUE(text.contains("\nWidth\n"));
+  EXPECT_TRUE(text.contains("4200720065006100640074006800"));
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QMap<QString, int> saved = counts(QStringLiteral("*"));
+  EXPECT_EQ(saved.value(QStringLiteral("graph linearparameter")), 2);
+  EXPECT_EQ(saved.value(QStringLiteral("graph lineargrip")), 0);
+  EXPECT_EQ(saved.value(QStringLiteral("graph pointparameter")), 1);
+  EXPECT_EQ(saved.value(QStringLiteral("graph scaleaction")), 1);
+  EXPECT_EQ(saved.value(QStringLiteral("entities arrayaction")), 1);
 }
 } // namespace
