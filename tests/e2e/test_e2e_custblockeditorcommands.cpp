@@ -220,6 +220,7 @@ TEST_F(CustBlockEditorCommandsRunTest, ElementOptionsAndActivitiesChosenKindFirs
     "NORUTESTCUSTBLOCK\nDoor\n_BEDIT\nDoor\nCBELEMENT\nLinear\nName\nLinear1\n\n\nName\nWidth\nLabel\nBreadth\n"
     "Value\nIncrement\n1\n\n0.5\nBase\nMidpoint\n0,10\n10,10\n5,12\n0\n"
     "CBELEMENT\npOint\n30,0\n32,2\n\n"
+    "CBELEMENT\nLinear\nChain\nYes\nDescription\nDoor width\nPalette\nNo\nValue\nList\n2,x,4\n0,20\n10,20\n5,22\n1\n"
     "CBACTIVITYTOOL\nScale\n30,0\n10,10\nW\n-1,-1\n11,1\n\n"
     "CBACTIVITYTOOL\nArray\n10,10\nW\n-1,-1\n11,1\n\n0\n4\n"
     "_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
@@ -228,6 +229,10 @@ TEST_F(CustBlockEditorCommandsRunTest, ElementOptionsAndActivitiesChosenKindFirs
   EXPECT_SAID(result, QStringLiteral("Point or option keyword required."));
   EXPECT_SAID(result, QStringLiteral("Specify value set type (Distance) [None/List/Increment] <None>"));
   EXPECT_SAID(result, QStringLiteral("Specify base point for element [Startpoint/Midpoint] <Startpoint>"));
+  EXPECT_SAID(result, QStringLiteral("Evaluate associated activities after element is edited by another activity? [Yes/No] <No>"));
+  EXPECT_SAID(result, QStringLiteral("Specify property description (Distance)"));
+  EXPECT_SAID(result, QStringLiteral("Display property in Properties palette? [Yes/No] <Yes>"));
+  EXPECT_SAID(result, QStringLiteral("Specify comma separated list of values"));
   EXPECT_SAID(result, QStringLiteral("Invalid selection. Activity requires Linear, Polar or XY element."));
   EXPECT_SAID(result, QStringLiteral("Specify a value greater than zero."));
   EXPECT_FALSE(said(result).contains(QStringLiteral("failed"))) << said(result).toStdString();
@@ -238,11 +243,12 @@ TEST_F(CustBlockEditorCommandsRunTest, ElementOptionsAndActivitiesChosenKindFirs
   // The name and the label the options gave (the label in the graph's UTF-16 record).
   EXPECT_TRUE(text.contains("\nWidth\n"));
   EXPECT_TRUE(text.contains("4200720065006100640074006800"));
+  EXPECT_TRUE(text.contains("44006F006F0072002000770069006400740068"));
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
   const QMap<QString, int> saved = counts(QStringLiteral("*"));
-  EXPECT_EQ(saved.value(QStringLiteral("graph linearparameter")), 2);
-  EXPECT_EQ(saved.value(QStringLiteral("graph lineargrip")), 0);
+  EXPECT_EQ(saved.value(QStringLiteral("graph linearparameter")), 3);
+  EXPECT_EQ(saved.value(QStringLiteral("graph lineargrip")), 1);
   EXPECT_EQ(saved.value(QStringLiteral("graph pointparameter")), 1);
   EXPECT_EQ(saved.value(QStringLiteral("graph scaleaction")), 1);
   EXPECT_EQ(saved.value(QStringLiteral("entities arrayaction")), 1);
