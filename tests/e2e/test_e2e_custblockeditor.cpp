@@ -93,12 +93,13 @@ TEST_F(CustBlockEditorRunTest, TheBlockEditorRefusesWhatItCannotDo)
 TEST_F(CustBlockEditorRunTest, BVModeKeepsItsValueAndTheEditorsCommandsRunInASession)
 {
   const RunResult result = runScript("NORUTESTGRIPBLOCK\nWindow\n_BVMODE\n1\n_BVMODE\n\n"
-                                     "_BVMODE\n0\n_BEDIT\nWindow\nCBHIDE\nNORUTESTSESSIONSHOWN\n"
+                                     "_BVMODE\n0\n_BEDIT\nWindow\nCBHIDE\n\n\nNORUTESTSESSIONSHOWN\n"
                                      "_BVMODE\n1\nNORUTESTSESSIONSHOWN\n_BVMODE\n0\nNORUTESTSESSIONSHOWN\n"
                                      "_BCLOSE\n_BVMODE\n7\n_EXIT\n");
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_SAID(result, QStringLiteral("Enter new value for BVMODE <1>: "));
-  EXPECT_SAID(result, QStringLiteral("CBHIDE is not available in this block editor."));
+  // The editor's command runs its own question; answered with nothing picked, it changes nothing.
+  EXPECT_SAID(result, QStringLiteral("Specify affected visibility states"));
   // State A, the one edited, hides the move action's entity unless BVMODE is 1.
   const QString out = said(result);
   const int first = out.indexOf(QStringLiteral("shown 6 of 7"));

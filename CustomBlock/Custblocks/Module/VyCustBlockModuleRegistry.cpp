@@ -4,6 +4,9 @@
 #include "VyBlockInstanceDraggingPreviewOverride.h"
 #include "VyBlockInstanceGripPoints.h"
 #include "VyCustBlockClasses.h"
+#include "VyActionBar.h"
+#include "VyCommandBBase.h"
+#include "VyCustBlockActivityCommands.h"
 #include "VyCustBlockCommands.h"
 #include "VyCustBlockDeepClone.h"
 #include "VyCustBlockElementUtils.h"
@@ -150,6 +153,15 @@ std::vector<Family>& families()
     VY_FAMILY(CVyPropertyActionEntityPE, CVyDbCustBlockActionEntity),
   };
   return list;
+}
+
+// The value table dialog on the table element's two authoring entities.
+int runLookupDialog(CVyDocument* document, const OdDbObjectId&, const OdDbObjectIdArray& entities, int)
+{
+  if (entities.isEmpty())
+    return 5100;
+  return CVyQtCommandBLookupTable::ShowLookupDialog(document, entities[0],
+                                                    entities.size() > 1 ? entities[1] : OdDbObjectId());
 }
 
 // The block editor's commands, in their registration order.
@@ -322,6 +334,11 @@ void Init()
       if (OdEdCommandStackPtr stack = odedRegCmds())
         stack->removeReactor(VyBlockInstanceAlignmentGrip::EditReactor());
     });
+    // The commands reach the value table dialog and the action bar's active icon through these.
+    CVyCommandBBase::SetLookupDialogRunner(&runLookupDialog);
+    done([] { CVyCommandBBase::SetLookupDialogRunner(nullptr); });
+    CVyActionHelper::SetActiveElementSource(&CVyActionBarContextMenu::GetActiveElement);
+    done([] { CVyActionHelper::SetActiveElementSource(nullptr); });
     if (OdEdCommandStackPtr stack = odedRegCmds()) {
       for (CVyCustBlockEditorCommand* command : commands()) {
         stack->addCommand(command);
