@@ -153,7 +153,9 @@ TEST_F(CustBlockEditorCommandsRunTest, VisibilityStatesOnTheCommandLine)
   EXPECT_SAID(result, QStringLiteral("No visibility parameter found"));
   const int listed = out.indexOf(QStringLiteral("Defined Visibility States:"));
   ASSERT_GE(listed, 0) << out.toStdString();
-  EXPECT_TRUE(out.mid(listed).startsWith(QStringLiteral("Defined Visibility States:\n  \"Closed\" (active)")))
+  // The element came with its first state; the new one is listed after it as the active one.
+  EXPECT_TRUE(out.mid(listed).startsWith(
+    QStringLiteral("Defined Visibility States:\n  \"VisibilityState0\"\n  \"Closed\" (active)")))
     << out.toStdString();
   EXPECT_SAID(result, QStringLiteral("Name must not be empty."));
   EXPECT_SAID(result, QStringLiteral("Visibility state closed already exists."));
