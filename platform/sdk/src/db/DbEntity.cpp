@@ -209,6 +209,7 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* pEntity, bool doSubents)
   m_lineWeight = pEntity->lineWeight();
   m_visibility = pEntity->visibility();
   m_materialId = pEntity->materialId();
+  m_transparency = pEntity->transparency();
 }
 
 OdDbObjectId OdDbEntity::materialId() const
@@ -264,6 +265,7 @@ OdResult OdDbEntity::dwgInFields(OdDbDwgFiler* pFiler)
   // As the DXF reader takes group 60: any value but 0 hides the entity (a damaged record may hold any).
   m_visibility = pFiler->rdInt16() ? OdDb::kInvisible : OdDb::kVisible;
   m_materialId = pFiler->rdSoftPointerId();
+  m_transparency.serializeIn(static_cast<OdUInt32>(pFiler->rdInt32()));
   return eOk;
 }
 
@@ -277,6 +279,8 @@ void OdDbEntity::dwgOutFields(OdDbDwgFiler* pFiler) const
   pFiler->wrInt16(static_cast<OdInt16>(m_lineWeight));
   pFiler->wrInt16(static_cast<OdInt16>(m_visibility));
   pFiler->wrSoftPointerId(m_materialId);
+  // Undo and copies keep the transparency as they keep the other common properties.
+  pFiler->wrInt32(static_cast<OdInt32>(m_transparency.serializeOut()));
 }
 
 bool OdDbCurve::isClosed() const { return false; }

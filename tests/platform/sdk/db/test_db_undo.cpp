@@ -406,3 +406,30 @@ TEST_F(ObjectUndoTest, ADictionaryEntryAndItsErasedPredecessorAreRestored)
   EXPECT_FALSE(first.isErased());
   EXPECT_TRUE(second.isErased());
 }
+
+// An entity's transparency is one of its common properties: undo gives the old one back, and a
+// copy and a property transfer carry it.
+TEST_F(UndoTest, TransparencyComesBackThroughUndoAndTravelsWithCopies)
+{
+  OdCmTransparency half;
+  half.setAlpha(128);
+  db->startUndoRecord();
+  {
+    OdDbLinePtr line = lineId.safeOpenObject(OdDb::kForWrite);
+    line->setTransparency(half);
+  }
+  db->undo();
+  {
+    OdDbLinePtr line = lineId.safeOpenObject();
+    EXPECT_TRUE(line->transparency().isByLayer());
+  }
+  db->redo();
+  OdDbLinePtr line = lineId.safeOpenObject();
+  EXPECT_EQ(line->transparency().serializeOut(), half.serializeOut());
+  OdDbLinePtr copy = OdDbLine::cast(line->clone());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->transparency().serializeOut(), half.serializeOut());
+  OdDbLinePtr other = OdDbLine::createObject();
+  other->setPropertiesFrom(line);
+  EXPECT_EQ(other->transparency().serializeOut(), half.serializeOut());
+}
