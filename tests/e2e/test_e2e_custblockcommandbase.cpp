@@ -28,13 +28,14 @@ protected:
 TEST_F(CustBlockCommandBaseRunTest, GuardedCommandsOutsideASessionRefuseWithTheirName)
 {
   const RunResult result = runScript("CBHIDE\nCBVALUETABLE\n-CBVISIBILITY\nNORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\n"
-                                     "CBSHOW\n_BCLOSE\nCBSHOW\n_EXIT\n");
+                                     "CBSHOW\n\n\n_BCLOSE\nCBSHOW\n_EXIT\n");
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
   for (const char* name : {"CBHIDE", "CBVALUETABLE", "-CBVISIBILITY"})
     EXPECT_SAID(result, QStringLiteral("%1 command is active in block editor only").arg(QLatin1String(name)));
-  // Inside the session the guard lets the command run; after it the refusal is back.
+  // Inside the session the guard lets the command run (it asks its first question); after it the
+  // refusal is back.
   const QString out = said(result);
-  const int inside = out.indexOf(QStringLiteral("CBSHOW is not available in this block editor."));
+  const int inside = out.indexOf(QStringLiteral("Specify affected visibility states"));
   const int after = out.indexOf(QStringLiteral("CBSHOW command is active in block editor only"));
   EXPECT_TRUE(inside >= 0 && after > inside) << out.toStdString();
 }

@@ -355,6 +355,17 @@ OdResult CVyDbCustBlockParameterEntity::subErase(bool erasing)
   return OdDbEntity::subErase(erasing);
 }
 
+OdResult CVyDbCustBlockParameterEntity::subGetGeomExtents(OdGeExtents3d& extents) const
+{
+  const OdArray<OdGePoint3d> points = GetDefinitionPoints();
+  if (points.isEmpty())
+    return eInvalidExtents;
+  extents = OdGeExtents3d();
+  for (const OdGePoint3d& point : points)
+    extents.addPoint(point);
+  return eOk;
+}
+
 OdResult CVyDbCustBlockParameterEntity::subTransformBy(const OdGeMatrix3d& xfm)
 {
   assertWriteEnabled();

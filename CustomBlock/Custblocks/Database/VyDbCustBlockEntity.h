@@ -85,6 +85,8 @@ public:
   void subViewportDraw(OdGiViewportDraw* draw) const override;
   OdResult subErase(bool erasing) override;
   OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
+  // The box of the definition points, so that a pick finds the parameter.
+  OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dwgOutFields(OdDbDwgFiler* filer) const override;
 

@@ -7,6 +7,9 @@
 #include "custblocks_export.h"
 #include "cvycommand.h"
 #include "cvystring.h"
+#include "Ge/GePoint3d.h"
+#include "OdArray.h"
+#include <utility>
 
 class CVyCommandContext;
 class CVyCustBlockInput;
@@ -61,4 +64,29 @@ public:
   static CVyString ActivityRequiresText(const std::vector<CVyString>& names);
 
   static CVyCommandContext* CommandContext(OdEdCommandContext* context);
+  // The element dialogue: options, points with a preview, grip count; the new parameter
+  // entity's id on 5100. With gripCount given the count is not asked.
+  int CreateParameter(CVyCommandContext* context, OdRxClass* entityClass, OdDbObjectId& parameterEntityId,
+                      const unsigned* gripCount);
+  // An activity of the kind on the element: its point, selection sets and pattern distances.
+  // With skip nothing is asked of the sets and no value table opens; a given point index is used
+  // without asking.
+  int CreateAction(CVyCommandContext* context, OdRxClass* actionClass, const OdDbObjectId& parameterEntityId,
+                   bool skip, const unsigned* pointIndex);
+  // The selection sets of an activity (with modify, starting from and offering to keep list).
+  int CreateActionSelectionSet(CVyCommandContext* context, OdRxClass* actionClass,
+                               const OdDbObjectId& parameterEntityId,
+                               OdArray<std::pair<OdDbObjectIdArray, std::pair<OdUInt32, OdArray<OdGePoint3d>>>>& list,
+                               bool skip, bool modify);
+  // The value table of a table activity; always 5100.
+  int ShowLookupDialog(CVyCommandContext* context, const OdDbObjectId& parameterEntityId,
+                       const OdDbObjectId& actionEntityId);
+  // What runs the value table dialog (document, graph id, entity ids, element id); none set
+  // shows nothing.
+  using LookupDialogRunner = int (*)(CVyDocument* document, const OdDbObjectId& graphId,
+                                     const OdDbObjectIdArray& entities, int elementId);
+  static void SetLookupDialogRunner(LookupDialogRunner runner);
+
+  // The block the block editor shows: the session's block, else the drawing's active block.
+  static OdDbObjectId EditedBlockId(CVyDocument* document);
 };

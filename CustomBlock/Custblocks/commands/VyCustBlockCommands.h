@@ -30,6 +30,17 @@ public:
     int HelpId() const override;                                     \
   };
 
+// A command whose body is its own (the element, activity, action-bar and visibility commands).
+#define VY_CUSTBLOCK_RUN_COMMAND(Name)                               \
+  class CUSTBLOCKS_EXPORT Name : public CVyCustBlockEditorCommand    \
+  {                                                                  \
+  public:                                                            \
+    const char* EnglishName() const override;                        \
+    const char* TranslationContext() const override;                 \
+    int HelpId() const override;                                     \
+    int Execute(OdEdCommandContext* context) override;               \
+  };
+
 // A command that opens one of the block editor's dialogs (VyCustBlockDialogCommands.cpp).
 #define VY_CUSTBLOCK_DIALOG_COMMAND(Name)                            \
   class CUSTBLOCKS_EXPORT Name : public CVyCustBlockEditorCommand    \
@@ -41,23 +52,24 @@ public:
     int Execute(OdEdCommandContext* context) override;               \
   };
 
-VY_CUSTBLOCK_COMMAND(CVyCommandBParameter)
-VY_CUSTBLOCK_COMMAND(CVyCommandBParameterSet)
-VY_CUSTBLOCK_COMMAND(CVyCommandBActionTool)
-VY_CUSTBLOCK_COMMAND(CVyCommandBAction)
-VY_CUSTBLOCK_COMMAND(CVyCommandBActionBar)
-VY_CUSTBLOCK_COMMAND(CVyCommandBActionBarDelete)
-VY_CUSTBLOCK_COMMAND(CVyCommandBActionBarNewSelSet)
-VY_CUSTBLOCK_COMMAND(CVyCommandBActionBarModifySelSet)
-VY_CUSTBLOCK_COMMAND(CVyCommandBActionBarRename)
-VY_CUSTBLOCK_COMMAND(CVyCommandBVState)
-VY_CUSTBLOCK_COMMAND(CVyCommandBVShow)
-VY_CUSTBLOCK_COMMAND(CVyCommandBVHide)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBParameter)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBParameterSet)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBActionTool)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBAction)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBActionBar)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBActionBarDelete)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBActionBarNewSelSet)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBActionBarModifySelSet)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBActionBarRename)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBVState)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBVShow)
+VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBVHide)
 VY_CUSTBLOCK_DIALOG_COMMAND(CVyQtCommandBVState)
 VY_CUSTBLOCK_DIALOG_COMMAND(CVyQtCommandBCycleOrder)
 VY_CUSTBLOCK_COMMAND(CVyCommandBParameterEdit)
 #undef VY_CUSTBLOCK_COMMAND
 #undef VY_CUSTBLOCK_DIALOG_COMMAND
+#undef VY_CUSTBLOCK_RUN_COMMAND
 
 // CBVALUETABLE: the property value table of the table element picked in the block editor.
 class CUSTBLOCKS_EXPORT CVyQtCommandBLookupTable : public CVyCustBlockEditorCommand

@@ -100,6 +100,10 @@ public:
   OdDb::Visibility visibility() const;
   virtual void setVisibility(OdDb::Visibility visibility, bool doSubents = true);
 
+  // How see-through the entity draws; by layer unless set.
+  OdCmTransparency transparency() const;
+  virtual void setTransparency(const OdCmTransparency& transparency, bool doSubents = true);
+
   // The material that lights the entity in shaded views; null for the layer's.
   OdDbObjectId materialId() const;
   virtual void setMaterial(OdDbObjectId materialId, bool doSubents = true);
@@ -177,6 +181,7 @@ private:
   OdDb::LineWeight m_lineWeight = OdDb::kLnWtByLayer;
   OdDb::Visibility m_visibility = OdDb::kVisible;
   OdDbObjectId m_materialId;
+  OdCmTransparency m_transparency;
 };
 
 using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;

@@ -826,6 +826,13 @@ void CVyDbCustBlockGripEntity::subViewportDraw(OdGiViewportDraw* draw) const
   VyGiCustBlock::DrawShape(draw, color, m_position, OdGeVector3d::kZAxis, size, shapes[type], &m_direction);
 }
 
+OdResult CVyDbCustBlockGripEntity::subGetGeomExtents(OdGeExtents3d& extents) const
+{
+  extents = OdGeExtents3d();
+  extents.addPoint(GetPosition());
+  return eOk;
+}
+
 OdResult CVyDbCustBlockGripEntity::subTransformBy(const OdGeMatrix3d& xfm)
 {
   if (IsFixed())

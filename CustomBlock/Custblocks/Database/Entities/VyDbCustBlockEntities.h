@@ -27,6 +27,8 @@ public:
   OdUInt32 subSetAttributes(OdGiDrawableTraits* traits) const override;
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
   void subViewportDraw(OdGiViewportDraw* draw) const override;
+  // Its position, so that a pick finds the grip.
+  OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
   OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
   OdResult subErase(bool erasing) override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;

@@ -184,6 +184,19 @@ void OdDbEntity::setVisibility(OdDb::Visibility visibility, bool)
   OdDbObjectImpl::of(this)->m_modifiedGraphics = true;
 }
 
+OdCmTransparency OdDbEntity::transparency() const
+{
+  assertReadEnabled();
+  return m_transparency;
+}
+
+void OdDbEntity::setTransparency(const OdCmTransparency& transparency, bool)
+{
+  assertWriteEnabled();
+  m_transparency = transparency;
+  OdDbObjectImpl::of(this)->m_modifiedGraphics = true;
+}
+
 void OdDbEntity::setPropertiesFrom(const OdDbEntity* pEntity, bool doSubents)
 {
   if (!pEntity)

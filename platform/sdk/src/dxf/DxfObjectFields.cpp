@@ -615,6 +615,9 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
     case 347:
       m_materialId = pFiler->rdObjectId();
       break;
+    case 440:
+      m_transparency.serializeIn(static_cast<OdUInt32>(pFiler->rdInt32()));
+      break;
     case 430:
       impl->m_colorName = pFiler->rdString().toUtf8();
       impl->m_colorNamed = m_color;
@@ -693,6 +696,9 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
     pFiler->wrInt16(60, 1);
   if (!m_materialId.isNull())
     pFiler->wrObjectId(347, m_materialId);
+  // Transparency exists in files from 2007 on.
+  if (!m_transparency.isByLayer() && version >= OdDb::kDHL_1021)
+    pFiler->wrInt32(440, static_cast<OdInt32>(m_transparency.serializeOut()));
   if (raw)
     for (const auto& kept : impl->m_entityKept)
       if ((kept.first != 284 || version >= OdDb::kDHL_1021) &&
