@@ -20,6 +20,8 @@
 #include "Ge/GeExtents3d.h"
 #include "Ge/GeMatrix3d.h"
 #include "Gi/GiBaseVectorizer.h"
+#include "Gi/GiContext.h"
+#include "Gi/GiTextStyle.h"
 #include "OdError.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
@@ -52,6 +54,8 @@ struct Piece
 {
   OdRxObjectPtr object;
   OdGeVector3d direction = OdGeVector3d::kXAxis;
+  // Where a text lies as it was drawn, for a text whose own extents are not known.
+  OdGeExtents3d box;
 };
 
 // Collects what an entity draws as simple entities: lines for its strokes, paragraph texts for
@@ -83,6 +87,16 @@ public:
     piece.object = label;
     const OdGeVector3d along = xform * direction;
     piece.direction = along.isZeroLength() ? OdGeVector3d::kXAxis : along.normal();
+    OdGiTextStyle style;
+    style.setTextSize(height);
+    OdGePoint3d min, max;
+    odgiTextExtents(style, message.c_str(), message.getLength(), min, max);
+    const OdGeVector3d up = OdGeVector3d::kZAxis.crossProduct(piece.direction);
+    const OdGePoint3d start = xform * position;
+    for (const OdGePoint3d& corner :
+         {start + piece.direction * min.x + up * min.y, start + piece.direction * max.x + up * min.y,
+          start + piece.direction * min.x + up * max.y, start + piece.direction * max.x + up * max.y})
+      piece.box.addPoint(corner);
     pieces.push_back(piece);
   }
 
@@ -96,10 +110,38 @@ private:
   }
 };
 
+// The size of one pixel of the active view in drawing units; one unit where no view tells it,
+// so that labels still have a size to be found by.
+double pixelSize()
+{
+  const double p = VyGiCustBlock::GetPixelSize(nullptr);
+  return p > 0.0 ? p : 1.0;
+}
+
+// The world seen from above at the active view's pixel size.
+class LabelViewport : public OdGiViewport
+{
+public:
+  OdGeMatrix3d getModelToEyeTransform() const override { return OdGeMatrix3d::kIdentity; }
+  OdGeMatrix3d getEyeToModelTransform() const override { return OdGeMatrix3d::kIdentity; }
+  OdGeMatrix3d getWorldToEyeTransform() const override { return OdGeMatrix3d::kIdentity; }
+  OdGeMatrix3d getEyeToWorldTransform() const override { return OdGeMatrix3d::kIdentity; }
+  OdGePoint3d getCameraLocation() const override { return OdGePoint3d(0, 0, 1); }
+  OdGePoint3d getCameraTarget() const override { return OdGePoint3d::kOrigin; }
+  OdGeVector3d getCameraUpVector() const override { return OdGeVector3d::kYAxis; }
+  bool isPerspective() const override { return false; }
+  double pixelsPerUnit() const override { return 1.0 / pixelSize(); }
+  OdUInt32 viewportId() const override { return 0; }
+  void getNumPixelsInUnitSquare(const OdGePoint3d&, OdGePoint2d& density, bool = true) const override
+  {
+    density.set(1.0 / pixelSize(), 1.0 / pixelSize());
+  }
+};
+
 std::vector<Piece> explodeGeometry(const OdDbEntity* entity)
 {
   PieceCollector collector;
-  OdGiDummyViewport viewport;
+  LabelViewport viewport;
   collector.setViewport(&viewport);
   collector.setFlags(OdGiBaseVectorizer::kDrawInvisibleEnts | OdGiBaseVectorizer::kDrawLayerOff |
                      OdGiBaseVectorizer::kDrawLayerFrozen);
@@ -291,14 +333,15 @@ int CVyCustBlockParameterTextEditorExtension::edit(CVyCommandContext* context, O
   // The label under the pick point, else the first.
   std::size_t index = 0;
   if (pickPoint) {
-    const double p = VyGiCustBlock::GetPixelSize(nullptr);
+    const double p = pixelSize();
     const OdGeVector3d reach(p, p, p);
     const OdGeExtents3d box(*pickPoint - reach, *pickPoint + reach);
     for (std::size_t i = 0; i < texts.size(); ++i) {
       OdGeExtents3d extents;
       const OdDbEntity* text = OdDbEntity::cast(texts[i]->object.get()).get();
-      if (text && text->getGeomExtents(extents) == eOk && extents.isValidExtents() &&
-          extents.intersectWith(box) != OdGeExtents3d::kIntersectNot) {
+      if (!text || text->getGeomExtents(extents) != eOk || !extents.isValidExtents())
+        extents = texts[i]->box;
+      if (extents.isValidExtents() && extents.intersectWith(box) != OdGeExtents3d::kIntersectNot) {
         index = i;
         break;
       }
