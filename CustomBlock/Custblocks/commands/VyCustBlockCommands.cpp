@@ -82,8 +82,6 @@ int CVyCommandBVMode::Execute(OdEdCommandContext* context)
   return kNormal;
 }
 
-bool CVyCustBlockParameterTextEditorExtension::CanEditText(const OdDbEntity*) { return false; }
-int CVyCustBlockParameterTextEditorExtension::EditText(CVyCommandContext*, OdDbEntity*) { return kError; }
 
 #define VY_COMMAND(Name, English, Context, Help)                       \
   const char* Name::EnglishName() const { return English; }           \

@@ -5,6 +5,8 @@
 #include "VyCommandBBase.h"
 #include "cvytexteditorextension.h"
 
+class OdGePoint3d;
+
 // The block editor's commands as the module registers them. BVMODE sets the block editor's
 // visibility mode; the others belong to a block-editing session and refuse outside one.
 class CUSTBLOCKS_EXPORT CVyCustBlockEditorCommand : public CVyCommandBBase
@@ -85,10 +87,18 @@ public:
   int Execute(OdEdCommandContext* context) override;
 };
 
-// Labels of parameters are edited by the block editor; until it is there no entity is taken.
+// The in-place editor of the labels of elements' authoring entities (VyCustBlockLabelEditor.cpp):
+// the annotation edit asks it for an element entity that shows labels.
 class CUSTBLOCKS_EXPORT CVyCustBlockParameterTextEditorExtension : public CVyTextEditorExtension
 {
 public:
+  void AddFilter(std::vector<OdString>& classNames) override;
   bool CanEditText(const OdDbEntity* entity) override;
+  bool CanEditText(CVyCommandContext* context, const OdDbEntity* entity, const OdGePoint3d& pickPoint) override;
+  // The label of the entity under the pick point (without one, its first label).
   int EditText(CVyCommandContext* context, OdDbEntity* entity) override;
+  int EditText(CVyCommandContext* context, OdDbEntity* entity, const OdGePoint3d& pickPoint) override;
+
+private:
+  int edit(CVyCommandContext* context, OdDbEntity* entity, const OdGePoint3d* pickPoint);
 };

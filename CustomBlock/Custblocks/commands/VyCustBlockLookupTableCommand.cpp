@@ -1,12 +1,16 @@
-// CBVALUETABLE: picks a table element of the edited block and opens its property value table.
+// CBVALUETABLE: the property value table of a table element and its table activity, taken from the
+// action bar's active icon or picked.
 #include "VyCustBlockCommands.h"
 
+#include "VyCustBlockActivityCommands.h"
 #include "VyCustBlockElementUtils.h"
+#include "VyCustBlockInput.h"
 #include "VyCustBlockLookupAction.h"
 #include "VyCustBlockLookupParameter.h"
 #include "VyDbCustBlockEntities.h"
 #include "VyDbCustBlockEntity.h"
 #include "VyDbCustBlockGraph.h"
+#include "VyCustBlockUtilsImpl.h"
 #include "VyDlgLookupTable.h"
 #include "VyGiCustBlock.h"
 
@@ -23,9 +27,11 @@
 #include "cvysystemservices.h"
 
 #include <QApplication>
+
+#include <algorithm>
+#include <cmath>
 #include <QCoreApplication>
 
-#include <limits>
 #include <vector>
 
 namespace
@@ -33,61 +39,103 @@ namespace
 constexpr int kNormal = 5100;
 constexpr int kError = -5001;
 constexpr int kCancel = -5002;
-// How far from a table element a pick may lie, in screen pixels, or in drawing units where no
-// view tells the pixel size (a scripted run).
-constexpr double kPickPixels = 10.0;
-constexpr double kPickUnits = 1.0;
-
-OdString odText(const QString& text) { return OdString(text.toStdWString().c_str()); }
+constexpr int kNoValue = 5000;
 QString tr(const char* text) { return QCoreApplication::translate("CVyQtCommandBLookupTable", text); }
 
-// A table element of the edited block with its table activity.
-struct TableElement
+bool hasTableActivity(const CVyDbCustBlockGraph* graph)
 {
-  OdDbObjectId parameter;
-  OdDbObjectId action;
-  OdGePoint3d point;
-  OdGeExtents3d extents;
+  if (!graph)
+    return false;
+  for (int id : graph->GetAllNodeIds())
+    if (!CVyCustBlockLookupAction::cast(graph->GetNode(id).get()).isNull())
+      return true;
+  return false;
+}
+
+// The pair the dialog needs for the picked entity: a table element with the table activity
+// connected to it, or a table activity with its element. The message says what was missing.
+struct Pair
+{
+  OdDbObjectId element;
+  OdDbObjectId activity;
 };
 
-// The lookup parameter entities of the block whose element has a lookup action that has an
-// entity too.
-std::vector<TableElement> tableElements(const OdDbObjectId& blockId)
+Pair pairOf(const OdDbObjectId& picked, const CVyDbCustBlockGraph* graph, QString& message)
 {
-  std::vector<TableElement> found;
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
-  if (block.isNull())
-    return found;
-  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-    CVyDbCustBlockLookupParameterEntityPtr entity =
-      CVyDbCustBlockLookupParameterEntity::cast(it->objectId().openObject().get());
-    if (entity.isNull())
-      continue;
-    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(entity->GetAssociatedGraph().openObject().get());
+  Pair pair;
+  message = tr("No Table element found.");
+  OdDbObjectPtr object;
+  try {
+    object = picked.isNull() ? OdDbObjectPtr() : picked.openObject();
+  } catch (const OdError&) {
+    return pair;
+  }
+  if (const CVyDbCustBlockLookupParameterEntity* element =
+        CVyDbCustBlockLookupParameterEntity::cast(object.get()).get()) {
     CVyCustBlockLookupParameterPtr lookup =
-      graph.isNull()
-        ? CVyCustBlockLookupParameterPtr()
-        : CVyCustBlockLookupParameter::cast(graph->GetNode(entity->GetAssociatedElement()).get());
+      CVyCustBlockLookupParameter::cast(graph->GetNode(element->GetAssociatedElement()).get());
     if (lookup.isNull())
-      continue;
-    for (int id : lookup->GetConnectedActions()) {
-      if (CVyCustBlockLookupAction::cast(graph->GetNode(id).get()).isNull())
+      return pair;
+    message = tr("No assigned Table activity found.");
+    CVyIntArray connected;
+    lookup->GetConnections(connected, false, true);
+    for (int id : connected) {
+      CVyCustBlockElementPtr node = graph->GetNode(id);
+      if (CVyCustBlockLookupAction::cast(node.get()).isNull())
         continue;
-      const OdDbObjectId action = CVyCustBlockElementUtilsPE::SearchForEntity(blockId, id);
-      if (action.isNull())
-        continue;
-      TableElement element;
-      element.parameter = entity->objectId();
-      element.action = action;
-      const OdArray<OdGePoint3d>& points = entity->GetDefinitionPoints();
-      element.point = points.isEmpty() ? OdGePoint3d::kOrigin : points.first();
-      if (entity->getGeomExtents(element.extents) != eOk)
-        element.extents = OdGeExtents3d();
-      found.push_back(element);
+      const OdDbObjectId activity = CVyCustBlockElementUtilsPE::SearchForEntity(element->ownerId(), node->GetElementId());
+      if (!activity.isNull()) {
+        pair.element = picked;
+        pair.activity = activity;
+      }
       break;
     }
+    return pair;
   }
-  return found;
+  if (const CVyDbCustBlockLookupActionEntity* activity = CVyDbCustBlockLookupActionEntity::cast(object.get()).get()) {
+    if (!activity->GetConnectedParameterEntity().isNull()) {
+      pair.element = activity->GetConnectedParameterEntity();
+      pair.activity = picked;
+    }
+  }
+  return pair;
+}
+
+// The entity of the edited block at the point: the one picked when it is of the block, else the
+// block's entity nearest to the point within a pick's reach (the block-editing session shows the
+// block's entities where its reference lies, so that a pick can land on the reference).
+OdDbObjectId inEditedBlock(const OdDbObjectId& picked, const OdGePoint3d& point, const OdDbObjectId& blockId)
+{
+  OdDbBlockTableRecordPtr block;
+  try {
+    if (!picked.isNull()) {
+      OdDbObjectPtr object = picked.openObject();
+      if (!object.isNull() && object->ownerId() == blockId)
+        return picked;
+    }
+    block = OdDbBlockTableRecord::cast(blockId.openObject().get());
+  } catch (const OdError&) {
+    return OdDbObjectId();
+  }
+  if (block.isNull())
+    return OdDbObjectId();
+  const double pixel = VyGiCustBlock::GetPixelSize(nullptr);
+  double best = pixel > 0 ? pixel * 5.0 : 1.0;
+  OdDbObjectId nearest;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    OdGeExtents3d extents;
+    if (entity.isNull() || entity->getGeomExtents(extents) != eOk || !extents.isValidExtents())
+      continue;
+    const double dx = std::max({extents.minPoint().x - point.x, 0.0, point.x - extents.maxPoint().x});
+    const double dy = std::max({extents.minPoint().y - point.y, 0.0, point.y - extents.maxPoint().y});
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d <= best) {
+      best = d;
+      nearest = it->objectId();
+    }
+  }
+  return nearest;
 }
 
 QWidget* mainWidget()
@@ -99,57 +147,55 @@ QWidget* mainWidget()
 }
 } // namespace
 
-int CVyQtCommandBLookupTable::Execute(OdEdCommandContext* context)
+int CVyQtCommandBLookupTable::Execute(OdEdCommandContext* raw)
 {
-  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
   CVyDocument* document = ACTIVE_DOCUMENT();
-  if (SkipOutsideBlockEditor(document, CVyString(localName())) || !service)
+  if (SkipOutsideBlockEditor(document, CVyString(localName())))
     return kNormal;
-  OdEdUserIO* io = context ? context->userIO() : nullptr;
-  if (!io)
-    return kError;
-  const std::vector<TableElement> tables = tableElements(service->GetCurrentBlockId(document));
-  if (tables.empty()) {
-    io->putString(odText(tr("No Table activity found.")));
+  CVyCommandContext* context = CommandContext(raw);
+  CVyCustBlockInput input(document);
+  CVyDbCustBlockGraphPtr graph = GetGraph(context, OdDb::kForRead, false);
+  // The session's block, where the drawing's active block is not it.
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  if (graph.isNull() && service)
+    graph = service->GetGraph(EditedBlockId(document), OdDb::kForRead);
+  if (!hasTableActivity(graph)) {
+    input.Write(CVyString(tr("No Table activity found.")));
     return kNormal;
   }
-  OdGePoint3d picked;
-  try {
-    picked = io->getPoint(odText(tr("Select table element: ")));
-  } catch (const OdEdCancel&) {
-    return kCancel;
-  } catch (const OdEdKeyword&) {
-    return kCancel;
-  } catch (const OdError& error) {
-    io->putString(error.description());
-    return kError;
-  }
-  const double pixel = VyGiCustBlock::GetPixelSize(nullptr);
-  const double reach = pixel > 0 ? pixel * kPickPixels : kPickUnits;
-  const TableElement* nearest = nullptr;
-  double best = std::numeric_limits<double>::max();
-  for (const TableElement& table : tables) {
-    double distance = table.point.distanceTo(picked);
-    if (table.extents.isValidExtents()) {
-      OdGeExtents3d grown = table.extents;
-      grown.expandBy(OdGeVector3d(reach, reach, 0));
-      grown.expandBy(OdGeVector3d(-reach, -reach, 0));
-      if (grown.contains(picked))
-        distance = std::min(distance, reach);
+
+  Pair pair;
+  CVyActionHelper helper(OdDb::kForRead);
+  if (helper.IsValid()) {
+    // From the action bar's shortcut menu on an activity icon: no question.
+    CVyDbCustBlockLookupActionEntityPtr activity = CVyDbCustBlockLookupActionEntity::cast(helper.GetEntity(OdDb::kForRead).get());
+    if (activity.isNull() || activity->GetConnectedParameterEntity().isNull())
+      return kError;
+    pair.activity = activity->objectId();
+    pair.element = activity->GetConnectedParameterEntity();
+  } else {
+    input.Initget(0);
+    const CVyString prompt = input.GetPrompt(CVyString(tr("Specify Table element")));
+    while (pair.element.isNull() || pair.activity.isNull()) {
+      OdDbObjectId picked;
+      // A pick that found nothing still tells its point; none was given while it stays unset.
+      const OdGePoint3d unset(1e300, 1e300, 1e300);
+      OdGePoint3d point = unset;
+      const int result = input.DoNentsel(prompt, picked, point);
+      if (result != kNormal && result != kNoValue && result != kError)
+        return result;
+      QString message;
+      const bool pointGiven = result == kNormal || !point.isEqualTo(unset);
+      pair = pairOf(pointGiven ? inEditedBlock(picked, point, graph->GetBlockDefinitionId()) : OdDbObjectId(), graph,
+                    message);
+      if (pair.element.isNull() || pair.activity.isNull())
+        input.Write(CVyString(message));
     }
-    if (distance <= reach && distance < best) {
-      best = distance;
-      nearest = &table;
-    }
   }
-  if (!nearest) {
-    io->putString(odText(tr("No table element found there.")));
-    return kError;
-  }
-  const int result = ShowLookupDialog(document, nearest->parameter, nearest->action);
-  if (result == kError)
-    io->putString(odText(tr("The table element cannot be edited.")));
-  return result;
+  graph.release();
+  // The dialog's own answer changes nothing of how the command ends.
+  ShowLookupDialog(document, pair.element, pair.activity);
+  return kNormal;
 }
 
 int CVyQtCommandBLookupTable::ShowLookupDialog(CVyDocument* document, const OdDbObjectId& parameterEntityId,

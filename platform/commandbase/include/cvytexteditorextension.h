@@ -11,6 +11,7 @@ class CVyString;
 class CVyTracker;
 class OdDbEntity;
 class OdGePlane;
+class OdGePoint3d;
 
 // An editor of texts that are not notes of their own (labels of block parameters, for
 // example): "_EDITANNOTATION" asks the registered extensions, in the order they were
@@ -32,6 +33,13 @@ public:
   virtual bool CanEditText(const OdDbEntity* entity) = 0;
   // 5100 when edited, -5002 cancelled, -5001 on an error.
   virtual int EditText(CVyCommandContext* context, OdDbEntity* entity) = 0;
+
+  // The same knowing where the entity was picked, for an extension that edits one of several
+  // texts of an entity; by default the point is not looked at.
+  virtual bool CanEditText(CVyCommandContext* context, const OdDbEntity* entity, const OdGePoint3d& pickPoint);
+  virtual int EditText(CVyCommandContext* context, OdDbEntity* entity, const OdGePoint3d& pickPoint);
+  static CVyTextEditorExtension* Find(CVyCommandContext* context, const OdDbEntity* entity,
+                                      const OdGePoint3d& pickPoint);
 };
 
 // The in-place editor of a text or note entity, as the program's widget gate runs it: 5100

@@ -10,6 +10,7 @@
 #include "EdExceptions.h"
 #include "EdUserIO.h"
 #include "cvycommandcontext.h"
+#include "cvydatabase.h"
 #include "cvystring.h"
 #include "cvytexteditorextension.h"
 
@@ -58,8 +59,12 @@ int VyEditAnnotation(OdEdCommandContext* context)
   if (entity.isNull())
     return -5001;
   auto* commands = dynamic_cast<CVyCommandContext*>(context);
-  if (CVyTextEditorExtension* extension = CVyTextEditorExtension::Find(entity.get()))
-    return extension->EditText(commands, entity.get());
+  // The point the entity was picked at is the drawing's last point (a queued edit finds it
+  // there too).
+  const CVyDatabase* drawing = dynamic_cast<const CVyDatabase*>(entity->database());
+  const OdGePoint3d pickPoint = drawing ? drawing->getLASTPOINT() : OdGePoint3d::kOrigin;
+  if (CVyTextEditorExtension* extension = CVyTextEditorExtension::Find(commands, entity.get(), pickPoint))
+    return extension->EditText(commands, entity.get(), pickPoint);
   if (OdDbText::cast(entity.get()).isNull() && OdDbMText::cast(entity.get()).isNull()) {
     io->putString(OdString(L"The object is not an annotation."));
     return -5001;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DbEntity.h"
+#include "Ge/GePoint3d.h"
 #include "cvyimbraqtgate.h"
 #include "cvystring.h"
 
@@ -45,6 +46,27 @@ CVyTextEditorExtension* CVyTextEditorExtension::Find(const OdDbEntity* entity)
 }
 
 void CVyTextEditorExtension::AddFilter(std::vector<OdString>&) {}
+
+bool CVyTextEditorExtension::CanEditText(CVyCommandContext*, const OdDbEntity* entity, const OdGePoint3d&)
+{
+  return CanEditText(entity);
+}
+
+int CVyTextEditorExtension::EditText(CVyCommandContext* context, OdDbEntity* entity, const OdGePoint3d&)
+{
+  return EditText(context, entity);
+}
+
+CVyTextEditorExtension* CVyTextEditorExtension::Find(CVyCommandContext* context, const OdDbEntity* entity,
+                                                     const OdGePoint3d& pickPoint)
+{
+  if (!entity)
+    return nullptr;
+  for (CVyTextEditorExtension* extension : registry())
+    if (extension->CanEditText(context, entity, pickPoint))
+      return extension;
+  return nullptr;
+}
 
 int GetNoteEditor(CVyCommandContext* context, OdSmartPtr<OdDbEntity>& entity, int mode, int option,
                   const CVyString& prompt, std::vector<CVyTracker*>* trackers, OdGePlane* plane, bool flag)

@@ -1198,6 +1198,56 @@ public:
 OdStaticRxObject<CommandTeller> s_teller;
 
 
+// As CBELEMENTEDIT does for a labelled element: the element's entity made the pick-first set,
+// the pick point the drawing's last point, and "_EDITANNOTATION" queued.
+//   NORUTESTEDITLABEL   element number n: the n-th element entity with labels of the edited
+//                       block (from 1); writes "labels <its label> others <the other labels>"
+int editLabel(OdEdCommandContext* context)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  OdDbDatabase* db = drawingOf(context);
+  if (!document || !service || !db)
+    return RTERROR;
+  const int wanted = context->userIO()->getInt(L"Element number: ");
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(service->GetCurrentBlockId(document).openObject());
+  if (block.isNull())
+    return RTERROR;
+  OdDbObjectId chosen;
+  OdGePoint3d at;
+  QString mine;
+  QStringList others;
+  int n = 0;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    CVyDbCustBlockParameterEntityPtr entity = CVyDbCustBlockParameterEntity::cast(it->objectId().openObject());
+    if (entity.isNull() || entity->GetLabelCount() == 0)
+      continue;
+    if (++n == wanted) {
+      chosen = it->objectId();
+      at = entity->GetLabelPosition(0);
+      mine = text(entity->GetLabelText(0));
+      for (unsigned i = 1; i < entity->GetLabelCount(); ++i)
+        others << text(entity->GetLabelText(i));
+    } else {
+      for (unsigned i = 0; i < entity->GetLabelCount(); ++i)
+        others << text(entity->GetLabelText(i));
+    }
+  }
+  if (chosen.isNull())
+    return RTERROR;
+  say(context, QStringLiteral("labels %1 others %2").arg(mine, others.join(QLatin1Char('|'))));
+  auto* pickfirst = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
+  CVyDatabase* drawing = document->GetVyDatabase();
+  CVySystemServices* hub = GetVySystemServices();
+  if (!pickfirst || !drawing || !hub)
+    return RTERROR;
+  pickfirst->Add(chosen);
+  drawing->setLASTPOINTImpl(at);
+  CVySystemServices::CVyExpressionParserData data;
+  hub->QueueExpr(&data, 5005, L"_EDITANNOTATION", 5000);
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -1250,7 +1300,8 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBLOCK"), makeActionBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONTABLEBLOCK"), makeActionTableBlock),
             // It reads the pickfirst set: the program keeps it for commands that use it (0x2).
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBAR"), actionBarState, 0x00000002)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBAR"), actionBarState, 0x00000002),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTEDITLABEL"), editLabel, 0x04000000 /* keeps the pick-first set */)};
   }
 
 };
