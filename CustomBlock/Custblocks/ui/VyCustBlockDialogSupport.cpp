@@ -5,7 +5,10 @@
 
 #include "OdError.h"
 
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QPixmap>
 
 namespace
@@ -46,4 +49,33 @@ CVyDbCustBlockGraphPtr VyCustBlockEditedGraph(CVyDocument* document, OdDb::OpenM
   } catch (const OdError&) {
     return CVyDbCustBlockGraphPtr();
   }
+}
+
+QPushButton* VyCustBlockIconButton(QWidget* parent, const char* name, const char* icon)
+{
+  QPushButton* pb = new QPushButton(parent);
+  pb->setObjectName(QString::fromLatin1(name));
+  pb->setIcon(QIcon(QString::fromLatin1(icon)));
+  return pb;
+}
+
+void VyCustBlockRestorePlace(QWidget* dialog, const QSize& size, const QPoint& position)
+{
+  if (size.width() > 0 && size.height() > 0) {
+    dialog->resize(size);
+    dialog->move(position);
+  }
+}
+
+void VyCustBlockListFormHead(QWidget* dialog, const char* name, QVBoxLayout*& layout, QLabel*& label)
+{
+  if (dialog->objectName().isEmpty())
+    dialog->setObjectName(QString::fromLatin1(name));
+  dialog->resize(400, 300);
+  dialog->setMinimumSize(QSize(400, 300));
+  layout = new QVBoxLayout(dialog);
+  layout->setObjectName(QStringLiteral("verticalLayout"));
+  label = new QLabel(dialog);
+  label->setObjectName(QStringLiteral("label"));
+  layout->addWidget(label);
 }

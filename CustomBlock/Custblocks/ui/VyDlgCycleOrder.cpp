@@ -31,14 +31,6 @@ const int kGripRole = Qt::UserRole;
 QString tr(const char* text) { return QCoreApplication::translate("CVyDlgCycleOrder", text); }
 QString qText(const OdString& text) { return QString::fromWCharArray(text.c_str()); }
 
-QPushButton* button(QWidget* parent, const char* name, const char* icon)
-{
-  QPushButton* pb = new QPushButton(parent);
-  pb->setObjectName(QString::fromLatin1(name));
-  pb->setIcon(QIcon(QString::fromLatin1(icon)));
-  return pb;
-}
-
 QIcon onIcon() { return VyCustBlockMarkIcon(QStringLiteral(":/images/shared/ok.png")); }
 } // namespace
 
@@ -47,15 +39,7 @@ QPoint CVyDlgCycleOrder::s_DialogPosition;
 
 void Ui_CVyDlgCycleOrder::setupUi(CVyDialog* dialog)
 {
-  if (dialog->objectName().isEmpty())
-    dialog->setObjectName(QStringLiteral("CVyDlgCycleOrder"));
-  dialog->resize(400, 300);
-  dialog->setMinimumSize(QSize(400, 300));
-  verticalLayout = new QVBoxLayout(dialog);
-  verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-  label = new QLabel(dialog);
-  label->setObjectName(QStringLiteral("label"));
-  verticalLayout->addWidget(label);
+  VyCustBlockListFormHead(dialog, "CVyDlgCycleOrder", verticalLayout, label);
   horizontalLayout = new QHBoxLayout();
   horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
   listWidget = new QListWidget(dialog);
@@ -63,9 +47,9 @@ void Ui_CVyDlgCycleOrder::setupUi(CVyDialog* dialog)
   horizontalLayout->addWidget(listWidget);
   verticalLayout_3 = new QVBoxLayout();
   verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-  pbActivate = button(dialog, "pbActivate", ":/images/shared/ok.png");
-  pbMoveUp = button(dialog, "pbMoveUp", ":/images/shared/moveup.png");
-  pbMoveDown = button(dialog, "pbMoveDown", ":/images/shared/movedown.png");
+  pbActivate = VyCustBlockIconButton(dialog, "pbActivate", ":/images/shared/ok.png");
+  pbMoveUp = VyCustBlockIconButton(dialog, "pbMoveUp", ":/images/shared/moveup.png");
+  pbMoveDown = VyCustBlockIconButton(dialog, "pbMoveDown", ":/images/shared/movedown.png");
   for (QPushButton* pb : {pbActivate, pbMoveUp, pbMoveDown})
     verticalLayout_3->addWidget(pb);
   verticalSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
@@ -98,10 +82,7 @@ CVyDlgCycleOrder::CVyDlgCycleOrder(CVyDocument* document, QWidget* parent)
     m_document(document)
 {
   setupUi(this);
-  if (s_DialogSize.width() > 0 && s_DialogSize.height() > 0) {
-    resize(s_DialogSize);
-    move(s_DialogPosition);
-  }
+  VyCustBlockRestorePlace(this, s_DialogSize, s_DialogPosition);
   {
     CVyDbCustBlockGraphPtr graph = VyCustBlockEditedGraph(m_document, OdDb::kForRead);
     CVyDatabase* db = m_document ? m_document->GetVyDatabase() : nullptr;

@@ -1,4 +1,5 @@
 #include "VyDlgLookupTable.h"
+#include "VyCustBlockDialogSupport.h"
 
 #include "VyCustBlockAction.h"
 #include "VyCustBlockFlipParameter.h"
@@ -272,10 +273,7 @@ CVyDlgLookupTable::CVyDlgLookupTable(CVyDocument* document, const OdDbObjectId& 
     m_undoOnCancel(undoOnCancel)
 {
   m_ui.setupUi(this);
-  if (s_DialogSize.width() > 0 && s_DialogSize.height() > 0) {
-    resize(s_DialogSize);
-    move(s_DialogPosition);
-  }
+  VyCustBlockRestorePlace(this, s_DialogSize, s_DialogPosition);
   if (GetParameter().isNull())
     return;
   QTableWidget* grid = m_ui.tableWidget;

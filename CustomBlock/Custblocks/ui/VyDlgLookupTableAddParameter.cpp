@@ -1,4 +1,5 @@
 #include "VyDlgLookupTableAddParameter.h"
+#include "VyCustBlockDialogSupport.h"
 
 #include "VyCustBlockAlignmentParameter.h"
 #include "VyCustBlockBasePointParameter.h"
@@ -99,10 +100,7 @@ CVyDlgLookupTableAddParameter::CVyDlgLookupTableAddParameter(const CVyCustBlockL
     m_parameter(parameter)
 {
   m_ui.setupUi(this);
-  if (s_DialogSize.width() > 0 && s_DialogSize.height() > 0) {
-    resize(s_DialogSize);
-    move(s_DialogPosition);
-  }
+  VyCustBlockRestorePlace(this, s_DialogSize, s_DialogPosition);
   m_ui.tableWidget->horizontalHeader()->setHighlightSections(false);
   connect(m_ui.buttonBox, &QDialogButtonBox::accepted, this, &CVyDlgLookupTableAddParameter::accept);
   connect(m_ui.buttonBox, &QDialogButtonBox::rejected, this, &CVyDlgLookupTableAddParameter::reject);

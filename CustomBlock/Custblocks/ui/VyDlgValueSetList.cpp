@@ -1,4 +1,5 @@
 #include "VyDlgValueSetList.h"
+#include "VyCustBlockDialogSupport.h"
 
 #include "VyCustBlockParameterValueInfo.h"
 #include "VyCustBlockUtilsImpl.h"
@@ -42,15 +43,7 @@ QPoint CVyDlgValueSetList::s_DialogPosition;
 
 void Ui_CVyDlgValueSetList::setupUi(CVyDialog* dialog)
 {
-  if (dialog->objectName().isEmpty())
-    dialog->setObjectName(QStringLiteral("CVyDlgValueSetList"));
-  dialog->resize(400, 300);
-  dialog->setMinimumSize(QSize(400, 300));
-  verticalLayout = new QVBoxLayout(dialog);
-  verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-  label = new QLabel(dialog);
-  label->setObjectName(QStringLiteral("label"));
-  verticalLayout->addWidget(label);
+  VyCustBlockListFormHead(dialog, "CVyDlgValueSetList", verticalLayout, label);
 
   horizontalLayout_2 = new QHBoxLayout();
   horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
@@ -112,10 +105,7 @@ CVyDlgValueSetList::CVyDlgValueSetList(CVyDocument* document, const CVyCustBlock
     db->startTransaction();
     m_transactionDatabase = db;
   }
-  if (s_DialogSize.width() > 0 && s_DialogSize.height() > 0) {
-    resize(s_DialogSize);
-    move(s_DialogPosition);
-  }
+  VyCustBlockRestorePlace(this, s_DialogSize, s_DialogPosition);
   // OK, Cancel and Help close the dialog also when it is inert, so that it never traps the user.
   connect(buttonBox, &QDialogButtonBox::accepted, this, &CVyDlgValueSetList::accept);
   connect(buttonBox, &QDialogButtonBox::rejected, this, &CVyDlgValueSetList::reject);

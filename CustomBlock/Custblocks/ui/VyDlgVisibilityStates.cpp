@@ -51,14 +51,6 @@ QString programName(CVyDocument* document)
   return QCoreApplication::applicationName();
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* icon)
-{
-  QPushButton* pb = new QPushButton(parent);
-  pb->setObjectName(QString::fromLatin1(name));
-  pb->setIcon(QIcon(QString::fromLatin1(icon)));
-  return pb;
-}
-
 const Qt::WindowFlags kDialogFlags =
   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 } // namespace
@@ -73,15 +65,7 @@ QPoint CVyDlgVisibilityStateNew::s_DialogPosition;
 
 void Ui_CVyDlgVisibilityStates::setupUi(CVyDialog* dialog)
 {
-  if (dialog->objectName().isEmpty())
-    dialog->setObjectName(QStringLiteral("CVyDlgVisibilityStates"));
-  dialog->resize(400, 300);
-  dialog->setMinimumSize(QSize(400, 300));
-  verticalLayout = new QVBoxLayout(dialog);
-  verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-  label = new QLabel(dialog);
-  label->setObjectName(QStringLiteral("label"));
-  verticalLayout->addWidget(label);
+  VyCustBlockListFormHead(dialog, "CVyDlgVisibilityStates", verticalLayout, label);
   horizontalLayout = new QHBoxLayout();
   horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
   listWidget = new QListWidget(dialog);
@@ -89,12 +73,12 @@ void Ui_CVyDlgVisibilityStates::setupUi(CVyDialog* dialog)
   horizontalLayout->addWidget(listWidget);
   verticalLayout_3 = new QVBoxLayout();
   verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-  pbActivate = button(dialog, "pbActivate", ":/images/shared/activate.png");
-  pbNew = button(dialog, "pbNew", ":/images/shared/plus.png");
-  pbRename = button(dialog, "pbRename", ":/images/shared/rename.png");
-  pbDelete = button(dialog, "pbDelete", ":/images/shared/delete.png");
-  pbMoveUp = button(dialog, "pbMoveUp", ":/images/shared/moveup.png");
-  pbMoveDown = button(dialog, "pbMoveDown", ":/images/shared/movedown.png");
+  pbActivate = VyCustBlockIconButton(dialog, "pbActivate", ":/images/shared/activate.png");
+  pbNew = VyCustBlockIconButton(dialog, "pbNew", ":/images/shared/plus.png");
+  pbRename = VyCustBlockIconButton(dialog, "pbRename", ":/images/shared/rename.png");
+  pbDelete = VyCustBlockIconButton(dialog, "pbDelete", ":/images/shared/delete.png");
+  pbMoveUp = VyCustBlockIconButton(dialog, "pbMoveUp", ":/images/shared/moveup.png");
+  pbMoveDown = VyCustBlockIconButton(dialog, "pbMoveDown", ":/images/shared/movedown.png");
   for (QPushButton* pb : {pbActivate, pbNew, pbRename, pbDelete, pbMoveUp, pbMoveDown})
     verticalLayout_3->addWidget(pb);
   verticalSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
@@ -206,10 +190,7 @@ CVyDlgVisibilityStates::CVyDlgVisibilityStates(CVyDocument* document, QWidget* p
     m_graphId = graph->objectId();
     m_nodeId = parameter->GetElementId();
   }
-  if (s_DialogSize.width() > 0 && s_DialogSize.height() > 0) {
-    resize(s_DialogSize);
-    move(s_DialogPosition);
-  }
+  VyCustBlockRestorePlace(this, s_DialogSize, s_DialogPosition);
   listWidget->setDragDropMode(QAbstractItemView::InternalMove);
   listWidget->setDragEnabled(true);
   listWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -594,10 +575,7 @@ CVyDlgVisibilityStateNew::CVyDlgVisibilityStateNew(const CVyCustBlockVisibilityP
   : CVyDialog(parent, false, kDialogFlags), m_parameter(parameter)
 {
   setupUi(this);
-  if (s_DialogSize.width() > 0 && s_DialogSize.height() > 0) {
-    resize(s_DialogSize);
-    move(s_DialogPosition);
-  }
+  VyCustBlockRestorePlace(this, s_DialogSize, s_DialogPosition);
   if (!m_parameter.isNull())
     lineEdit->setText(qText(m_parameter->GenerateStateName()));
   connect(buttonBox, &QDialogButtonBox::accepted, this, &CVyDlgVisibilityStateNew::accept);
