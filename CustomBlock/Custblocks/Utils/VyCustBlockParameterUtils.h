@@ -164,6 +164,9 @@ class CUSTBLOCKS_EXPORT CVyCustBlockParameterLabelOffsetSaverImpl
 public:
   explicit CVyCustBlockParameterLabelOffsetSaverImpl(const OdSmartPtr<CVyDbCustBlockParameterEntity>& entity);
   virtual ~CVyCustBlockParameterLabelOffsetSaverImpl();
+  // A saver puts its offsets back once; a copy would do it twice.
+  CVyCustBlockParameterLabelOffsetSaverImpl(const CVyCustBlockParameterLabelOffsetSaverImpl&) = delete;
+  CVyCustBlockParameterLabelOffsetSaverImpl& operator=(const CVyCustBlockParameterLabelOffsetSaverImpl&) = delete;
   void RevertOffset();
 
 private:
