@@ -1,4 +1,3 @@
 #include "VyPropertyBlockPE.h"
 
-ODRX_NO_CONS_DEFINE_MEMBERS(CVyPropertyBlockEditorEntityPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyPropertyBlockInstancePE, OdRxObject)

@@ -202,6 +202,7 @@ public:
   // The extension of the object's class, after its override; null when none.
   static OdSmartPtr<CVyPropertyBase> GetPropertyPE(const OdRxObject* object);
   // What the palette shows for the object: static rows, then the dynamic ones; null when none.
+  // A listing that already holds dynamic rows is taken as complete.
   static std::unique_ptr<CVyPropertiesContainerImpl> ListProperties(OdRxObject* object, bool flag = true);
 };
 using CVyPropertyBasePtr = OdSmartPtr<CVyPropertyBase>;

@@ -137,7 +137,11 @@ std::unique_ptr<CVyPropertiesContainerImpl> CVyPropertyBase::ListProperties(OdRx
   CVyPropertiesContainerImpl* container = nullptr;
   pe->GetPropertyNames(object, container, object->isA(), pe->isA(), flag);
   std::unique_ptr<CVyPropertiesContainerImpl> rows(container);
-  if (pe->HasDynamicProperties(object)) {
+  // An extension whose listing already carried its dynamic rows is not asked for them again.
+  bool listedDynamic = false;
+  for (int i = 0; rows && i < rows->GetCount() && !listedDynamic; ++i)
+    listedDynamic = rows->GetAt(i)->IsDynamic();
+  if (!listedDynamic && pe->HasDynamicProperties(object)) {
     container = rows.release();
     if (!container)
       container = new CVyPropertiesContainerImpl;
