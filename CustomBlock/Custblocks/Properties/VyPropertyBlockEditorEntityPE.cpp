@@ -46,6 +46,14 @@ void CVyPropertyBlockEditorEntityPE::GetPropertyNames(OdRxObject* object, CVyPro
   if (objectClass && extensionClass && derives(objectClass, CVyDbCustBlockEntity::desc()) &&
       derives(extensionClass, CVyPropertyBlockEditorEntityPE::desc())) {
     CVyPropertyPEImpl::GetPropertyNames(object, container, objectClass, extensionClass, flag);
+    if (!container) {
+      // The list starts with the rows every entity has, when plain entities have an extension.
+      CVyPropertyBasePtr plain = plainEntityPE();
+      if (!plain.isNull() && plain.get() != this)
+        plain->GetPropertyNames(object, container, objectClass, plain->isA(), flag);
+      if (!container)
+        container = new CVyPropertiesContainerImpl;
+    }
     return;
   }
   // Any other request lists the object as a plain entity.

@@ -48,6 +48,7 @@ protected:
     CVyDbCustBlockLinearParameterEntity::rxInit();
     CVyDbCustBlockActionEntity::rxInit();
     CVyDbCustBlockMoveActionEntity::rxInit();
+    vyPropertyKitInit();
     CVyPropertyBlockEditorEntityPE::rxInit();
     CVyPropertyBlockInstancePE::rxInit();
     TestEditorEntityPE::rxInit();
@@ -57,6 +58,7 @@ protected:
     TestEditorEntityPE::rxUninit();
     CVyPropertyBlockInstancePE::rxUninit();
     CVyPropertyBlockEditorEntityPE::rxUninit();
+    vyPropertyKitUninit();
     CVyDbCustBlockMoveActionEntity::rxUninit();
     CVyDbCustBlockActionEntity::rxUninit();
     CVyDbCustBlockLinearParameterEntity::rxUninit();
