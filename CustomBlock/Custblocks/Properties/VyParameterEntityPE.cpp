@@ -317,7 +317,6 @@ bool Label::SetValue(CVyCustBlockParameter* parameter, const CVyVariant& value, 
   ValueInfo* info = m_valueInfo < parameter->GetValueInfoCount() ? parameter->GetValueInfoForModify(m_valueInfo) : nullptr;
   if (!info)
     return false;
-  const bool angle = info->GetValueType() == ValueInfo::kAngle;
   const auto update = [&] { return utils->UpdateEntityFromElement(parameter, entity); };
   double minimum = 0;
   double maximum = 0;
@@ -385,13 +384,14 @@ bool Label::SetValue(CVyCustBlockParameter* parameter, const CVyVariant& value, 
       applyNone(info, p, minimum, keepMaximum ? &maximum : nullptr);
     else
       applyIncrement(info, p, minimum, keepMaximum ? &maximum : nullptr, step);
-    return false;
+    // The bounds changed the element: the entity is brought up to date and marked like any change.
+    return update();
   }
   case kIncrement:
     if (value.GetType() != CVyVariant::kDouble)
       return false;
     applyIncrement(info, p, minimum, hasMaximum ? &maximum : nullptr, value.GetDouble());
-    return false;
+    return update();
   case kValueList: {
     OdArray<double> before;
     info->GetList(before);
@@ -404,9 +404,9 @@ bool Label::SetValue(CVyCustBlockParameter* parameter, const CVyVariant& value, 
       // Cancelled: the list the dialog changed in place comes back as it was.
       if (ValueInfo* again = m_valueInfo < parameter->GetValueInfoCount() ? parameter->GetValueInfoForModify(m_valueInfo) : nullptr)
         again->SetList(before, p);
+      return false;
     }
-    (void)angle;
-    return false;
+    return update();
   }
   default:
     return false;

@@ -190,18 +190,267 @@ protected:
       alignGrip = 0, flip = 0, flipAction = 0, point = 0, cornerGrip = 0, move = 0, scale = 0;
 };
 
-TEST_F(EntityPropertiesTest, Explore)
+using Rows = std::vector<std::string>;
+
+TEST_F(EntityPropertiesTest, EachKindListsItsAncestorsRowsThenItsOwnInOrder)
 {
-  for (int element : {linear, linearArray, xy, xyArray, lookup, lookupAction, alignment, alignGrip, flip, flipAction,
-                      point, cornerGrip, move, scale}) {
-    OdDbObjectPtr entity = entityOf(element).openObject();
-    ASSERT_FALSE(entity.isNull()) << element;
+  const Rows distance = {"Distance name", "Distance description", "Distance1", "Distance type", "Distance minimum",
+                         "Distance maximum"};
+  const Rows misc = {"Element type", "Show Properties", "Chain Activities", "Number of Grips"};
+  const auto join = [](std::initializer_list<Rows> parts) {
+    Rows all;
+    for (const Rows& part : parts)
+      all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const struct
+  {
+    int element;
+    const char* name;
+    Rows rows;
+  } cases[] = {
+    {linear, "Linear Element",
+     join({distance, misc, {"Start X", "Start Y", "End X", "End Y", "Label Offset", "Base Point"}})},
+    {linearArray, "Pattern Activity", {"Activity name", "Activity type", "Selection set", "Column Distance"}},
+    {xyArray, "Pattern Activity",
+     {"Activity name", "Activity type", "Selection set", "Column Distance", "Row Distance"}},
+    {lookup, "Table Element", join({{"Table name", "Table description"}, misc, {"Base X", "Base Y"}})},
+    {lookupAction, "Table Activity", {"Activity name", "Activity type", "Value Table"}},
+    {alignment, "Alignment Element", {"Element type", "Base X", "Base Y", "Alignment angle", "Alignment type"}},
+    {alignGrip, "Alignment Grip", {"Base X", "Base Y", "Cycling"}},
+    {cornerGrip, "Base Grip Point", {"Base X", "Base Y", "Offset X", "Offset Y", "Cycling"}},
+    {flip, "Mirror Element",
+     join({{"Mirror State name", "Mirror State description"}, misc,
+           {"Base X", "Base Y", "End X", "End Y", "Label X", "Label Y", "Angle", "Base state name",
+            "Mirrored state name"}})},
+    {flipAction, "Mirror Activity", {"Activity name", "Activity type", "Selection set"}},
+    {point, "Point Element",
+     join({{"Position name", "Position description"}, misc, {"Base X", "Base Y", "Label X", "Label Y"}})},
+    {move, "Move Activity", {"Activity name", "Activity type", "Selection set", "Distance Multiplier", "Angle Offset"}},
+    {scale, "Scale Activity",
+     {"Activity name", "Activity type", "Selection set", "Base type", "Base offset X", "Base offset Y"}},
+  };
+  for (const auto& c : cases) {
+    OdDbObjectPtr entity = entityOf(c.element).openObject();
+    ASSERT_FALSE(entity.isNull()) << c.name;
     CVyPropertyBasePtr pe = CVyPropertyBase::GetPropertyPE(entity);
-    std::string line = pe.isNull() ? "-" : utf8(pe->GetClassName(entity));
-    line += ":";
-    for (const std::string& n : names(entity))
-      line += " [" + n + "]";
-    printf("%s\n", line.c_str());
+    ASSERT_FALSE(pe.isNull()) << c.name;
+    EXPECT_EQ(utf8(pe->GetClassName(entity)), c.name);
+    EXPECT_EQ(names(entity), c.rows) << c.name;
+    // The static rows are listed again only when the request does not say it has them.
+    std::unique_ptr<CVyPropertiesContainerImpl> again = CVyPropertyBase::ListProperties(entity, true);
+    const int dynamic = again ? again->GetCount() - int(again->GetStaticList().size()) : 0;
+    EXPECT_EQ(again ? int(again->GetStaticList().size()) : 0, 0) << c.name;
+    EXPECT_EQ(dynamic, again ? again->GetCount() : 0) << c.name;
   }
+}
+
+TEST_F(EntityPropertiesTest, ARequestWithAnAncestorsExtensionStopsAtTheAncestor)
+{
+  OdDbObjectPtr entity = entityOf(linear).openObject();
+  CVyPropertiesContainerImpl* container = nullptr;
+  CVyPropertyBase::GetPropertyPE(entity)->GetPropertyNames(entity, container, entity->isA(),
+                                                           CVyPropertyParameterEntityPE::desc(), false);
+  std::unique_ptr<CVyPropertiesContainerImpl> rows(container);
+  ASSERT_TRUE(rows);
+  Rows listed;
+  for (int i = 0; i < rows->GetCount(); ++i)
+    listed.push_back(utf8(rows->GetAt(i)->GetName()));
+  EXPECT_EQ(listed.back(), "Number of Grips");
+  EXPECT_EQ(rows->Find(L"Start X"), nullptr);
+}
+
+TEST_F(EntityPropertiesTest, PointWritesMoveTheEntityAsEachKindKeepsItsShape)
+{
+  {
+    // A 1-point element puts its label on its new base point.
+    OdDbObjectPtr entity = entityOf(lookup).openObject(OdDb::kForWrite);
+    ASSERT_EQ(set(entity, L"Base X", CVyVariant(7.0)), kVyPropertySetTaken);
+    auto* table = static_cast<CVyDbCustBlockParameterEntity*>(entity.get());
+    EXPECT_EQ(table->GetDefinitionPoints()[0], OdGePoint3d(7, 3, 0));
+    EXPECT_EQ(table->GetLabelPosition(0), OdGePoint3d(7, 3, 0));
+    EXPECT_EQ(set(entity, L"Base Y", CVyVariant(CVyString(L"abc"))), kVyPropertySetRefused);
+  }
+  {
+    OdDbObjectPtr entity = entityOf(alignment).openObject(OdDb::kForWrite);
+    auto* align = static_cast<CVyDbCustBlockParameterEntity*>(entity.get());
+    const OdGePoint3d start = align->GetDefinitionPoints()[0];
+    const double length = start.distanceTo(align->GetDefinitionPoints()[1]);
+    EXPECT_NEAR(value(entity, L"Alignment angle").GetDouble(), std::atan2(4.0, 3.0), 1e-9);
+    // The angle turns the direction about the base; its length stays.
+    ASSERT_EQ(set(entity, L"Alignment angle", CVyVariant(M_PI / 2)), kVyPropertySetTaken);
+    EXPECT_TRUE(align->GetDefinitionPoints()[1].isEqualTo(start + OdGeVector3d(0, length, 0)));
+    EXPECT_NEAR(start.distanceTo(align->GetDefinitionPoints()[1]), length, 1e-9);
+    // The entity keeps its shape when its base moves: the direction goes along.
+    const OdGePoint3d end = align->GetDefinitionPoints()[1];
+    ASSERT_EQ(set(entity, L"Base X", CVyVariant(-5.0)), kVyPropertySetTaken);
+    EXPECT_TRUE(align->GetDefinitionPoints()[1].isEqualTo(end + OdGeVector3d(-5, 0, 0)));
+    EXPECT_NEAR(value(entity, L"Alignment angle").GetDouble(), M_PI / 2, 1e-9);
+  }
+  {
+    OdDbObjectPtr entity = entityOf(flip).openObject(OdDb::kForWrite);
+    auto* mirror = static_cast<CVyDbCustBlockParameterEntity*>(entity.get());
+    EXPECT_NEAR(value(entity, L"Angle").GetDouble(), 0.0, 1e-12);
+    ASSERT_EQ(set(entity, L"Angle", CVyVariant(M_PI / 2)), kVyPropertySetTaken);
+    EXPECT_TRUE(mirror->GetDefinitionPoints()[1].isEqualTo(OdGePoint3d(0, 15, 0)));
+  }
+}
+
+TEST_F(EntityPropertiesTest, ActivityWritesChangeTheElementAndRefusalsLeaveTheEntityUnmarked)
+{
+  OdDbObjectId id = entityOf(linearArray);
+  {
+    OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
+    ASSERT_EQ(set(entity, L"Column Distance", CVyVariant(4.0)), kVyPropertySetTaken);
+    EXPECT_TRUE(entity->isModified());
+  }
+  EXPECT_DOUBLE_EQ(CVyCustBlockArrayAction::cast(graph()->GetNode(linearArray).get())->GetColumnDistance(), 4.0);
+  const struct
+  {
+    const wchar_t* row;
+    CVyVariant value;
+  } refused[] = {
+    {L"Column Distance", CVyVariant(0.0)},
+    {L"Column Distance", CVyVariant(1e-12)},
+    {L"Column Distance", CVyVariant(CVyString(L"4"))},
+    {L"Activity type", CVyVariant(CVyString(L"Move"))},
+    {L"Selection set", CVyVariant(3)},
+  };
+  for (const auto& r : refused) {
+    OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
+    EXPECT_EQ(set(entity, r.row, r.value), kVyPropertySetRefused) << utf8(r.row);
+  }
+  EXPECT_DOUBLE_EQ(CVyCustBlockArrayAction::cast(graph()->GetNode(linearArray).get())->GetColumnDistance(), 4.0);
+  {
+    OdDbObjectPtr entity = entityOf(move).openObject(OdDb::kForWrite);
+    ASSERT_EQ(set(entity, L"Distance Multiplier", CVyVariant(2.5)), kVyPropertySetTaken);
+    EXPECT_NEAR(value(entity, L"Distance Multiplier").GetDouble(), 2.5, 1e-12);
+    // A name another element bears becomes one of its own.
+    const CVyString other = value(entityOf(flipAction).openObject(), L"Activity name").GetString();
+    ASSERT_EQ(set(entity, L"Activity name", CVyVariant(other)), kVyPropertySetTaken);
+    const CVyString mine = value(entity, L"Activity name").GetString();
+    EXPECT_FALSE(mine.isEmpty());
+    EXPECT_NE(utf8(mine), utf8(other));
+  }
+  {
+    OdDbObjectPtr entity = entityOf(scale).openObject(OdDb::kForWrite);
+    CVyVariantCollectionElement independent(CVyVariant(CVyString(L"Independent")), 1);
+    ASSERT_EQ(set(entity, L"Base type", CVyVariant(independent)), kVyPropertySetTaken);
+    const Rows rows = names(entity);
+    EXPECT_EQ(Rows(rows.end() - 2, rows.end()), (Rows{"Base X", "Base Y"}));
+  }
+}
+
+TEST_F(EntityPropertiesTest, GripAndStateRowsWriteTheirElement)
+{
+  {
+    OdDbObjectPtr entity = entityOf(alignGrip).openObject(OdDb::kForWrite);
+    // An alignment grip is fixed.
+    EXPECT_EQ(set(entity, L"Base X", CVyVariant(3.0)), kVyPropertySetRefused);
+  }
+  {
+    OdDbObjectPtr entity = entityOf(cornerGrip).openObject(OdDb::kForWrite);
+    ASSERT_EQ(set(entity, L"Offset X", CVyVariant(2.0)), kVyPropertySetTaken);
+    EXPECT_NEAR(value(entity, L"Offset X").GetDouble(), 2.0, 1e-12);
+    CVyVariantCollectionElement yes(CVyVariant(CVyString(L"Yes")), 1);
+    ASSERT_EQ(set(entity, L"Cycling", CVyVariant(yes)), kVyPropertySetTaken);
+    EXPECT_TRUE(CVyCustBlockGrip::cast(graph()->GetNode(cornerGrip).get())->IsInsertionPointCyclingEnabled());
+    EXPECT_EQ(set(entity, L"Cycling", CVyVariant(1)), kVyPropertySetRefused);
+  }
+  {
+    OdDbObjectPtr entity = entityOf(flip).openObject(OdDb::kForWrite);
+    EXPECT_EQ(set(entity, L"Base state name", CVyVariant(2.0)), kVyPropertySetRefused);
+    ASSERT_EQ(set(entity, L"Base state name", CVyVariant(CVyString(L"Open"))), kVyPropertySetTaken);
+    EXPECT_EQ(CVyCustBlockFlipParameter::cast(graph()->GetNode(flip).get())->GetNotFlippedStateName(), OdString(L"Open"));
+  }
+  {
+    // Each value info's rows address their own value info.
+    OdDbObjectPtr entity = entityOf(xy).openObject(OdDb::kForWrite);
+    ASSERT_EQ(set(entity, L"Y Distance description", CVyVariant(CVyString(L"rows"))), kVyPropertySetTaken);
+    EXPECT_EQ(utf8(value(entity, L"Y Distance description").GetString()), "rows");
+    EXPECT_EQ(utf8(value(entity, L"X Distance description").GetString()), "");
+  }
+}
+
+TEST_F(EntityPropertiesTest, AMixedSelectionListsOnlyThePlainEntityRows)
+{
+  OdSmartPtr<CVyEntityPE> plain(new CVyEntityPE, kOdRxObjAttach);
+  plain->AttachTo(OdDbEntity::desc());
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setDatabaseDefaults(drawing);
+  OdDbObjectPtr entity = entityOf(linear).openObject();
+  CVyPropertyBasePtr entityPE = CVyPropertyBase::GetPropertyPE(entity);
+  CVyPropertyBasePtr linePE = CVyPropertyBase::GetPropertyPE(line);
+  ASSERT_FALSE(entityPE.isNull());
+  ASSERT_FALSE(linePE.isNull());
+  OdArray<const OdRxClass*> classes;
+  classes.append(entityPE->isA());
+  classes.append(linePE->isA());
+  ASSERT_TRUE(service()->FilterOutCustomBlocks(classes));
+  ASSERT_EQ(classes.size(), 2u);
+  EXPECT_EQ(classes[1], CVyPropertyBlockEditorEntityPE::GetBasePEClass());
+
+  const auto listed = [](const CVyPropertyBasePtr& pe, OdRxObject* object, const OdRxClass* cls) {
+    CVyPropertiesContainerImpl* container = nullptr;
+    pe->GetPropertyNames(object, container, object->isA(), const_cast<OdRxClass*>(cls), false);
+    std::unique_ptr<CVyPropertiesContainerImpl> rows(container);
+    Rows out;
+    for (int i = 0; rows && i < rows->GetCount(); ++i)
+      out.push_back(utf8(rows->GetAt(i)->GetName()));
+    return out;
+  };
+  const Rows lineRows = listed(linePE, line, classes[0]);
+  EXPECT_FALSE(lineRows.empty());
+  EXPECT_EQ(listed(entityPE, entity, classes[1]), lineRows);
+  // Alone, the element lists the rows every entity has and then its own.
+  const Rows alone = names(entity);
+  ASSERT_GT(alone.size(), lineRows.size());
+  EXPECT_EQ(Rows(alone.begin(), alone.begin() + long(lineRows.size())), lineRows);
+  plain->DetachFrom(OdDbEntity::desc());
+}
+
+// The dialog as a user edits the list in it, then ends it with the answer of the test.
+int s_answer = 0;
+OdArray<double> s_seen;
+int editList(CVyDocument*, CVyCustBlockParameter* parameter, unsigned index, QWidget*)
+{
+  CVyCustBlockParameterValueInfo* info = parameter->GetValueInfoForModify(index);
+  info->GetList(s_seen);
+  OdArray<double> edited;
+  edited.append(1.0);
+  edited.append(2.0);
+  edited.append(3.0);
+  info->SetList(edited, CVyCustBlockParameterPtr(parameter));
+  return s_answer;
+}
+
+TEST_F(EntityPropertiesTest, TheValueListIsRestoredWhenItsDialogIsCancelled)
+{
+  {
+    CVyDbCustBlockGraphPtr g = graph(OdDb::kForWrite);
+    CVyCustBlockParameterPtr width = CVyCustBlockParameter::cast(g->GetNode(linear).get());
+    OdArray<double> list;
+    list.append(10.0);
+    list.append(20.0);
+    width->GetValueInfoForModify(0)->SetList(list, width);
+  }
+  const auto current = [this] {
+    OdArray<double> values;
+    CVyCustBlockParameter::cast(graph()->GetNode(linear).get())->GetValueInfo(0)->GetList(values);
+    return std::vector<double>(values.begin(), values.end());
+  };
+  const std::vector<double> before = current();
+  ASSERT_FALSE(before.empty());
+  VySetValueSetListDialogRunner(editList);
+  OdDbObjectPtr entity = entityOf(linear).openObject(OdDb::kForWrite);
+  EXPECT_EQ(utf8(value(entity, L"Distance value list").GetString()).empty(), false);
+  s_answer = 0;
+  EXPECT_EQ(set(entity, L"Distance value list", CVyVariant()), kVyPropertySetRefused);
+  EXPECT_EQ(std::vector<double>(s_seen.begin(), s_seen.end()), before);
+  EXPECT_EQ(current(), before);
+  s_answer = 1;
+  EXPECT_EQ(set(entity, L"Distance value list", CVyVariant()), kVyPropertySetTaken);
+  EXPECT_NE(current(), before);
+  VySetValueSetListDialogRunner(nullptr);
 }
 } // namespace
