@@ -454,3 +454,17 @@ TEST_F(EntityPropertiesTest, TheValueListIsRestoredWhenItsDialogIsCancelled)
   VySetValueSetListDialogRunner(nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F(EntityPropertiesTest, APointWriteReachesTheElementInTheGraph)
+{
+  {
+    OdDbObjectPtr entity = entityOf(lookup).openObject(OdDb::kForWrite);
+    ASSERT_EQ(set(entity, L"Base X", CVyVariant(7.0)), kVyPropertySetTaken);
+  }
+  CVyDbCustBlockGraphPtr g = graph();
+  CVyCustBlockParameterPtr table = CVyCustBlockParameter::cast(g->GetNode(lookup).get());
+  EXPECT_EQ(table->GetDefinedPosition(0), OdGePoint3d(7, 3, 0));
+}
+} // namespace
