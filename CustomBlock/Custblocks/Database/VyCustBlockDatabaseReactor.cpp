@@ -99,16 +99,14 @@ void CVyCustBlockDatabaseReactor::Init(CVyCustBlockContext* context, bool resume
         if (element.isNull() || CVyCustBlockElementUtilsPE::Of(element).isNull())
           continue;
         if (!resume) {
-          CVyDbCustBlockEntityPtr entity;
-          if (CVyCustBlockElementUtilsPE::CreateEntityFromElement(element, entity) && !entity.isNull()) {
-            const OdDbObjectId entityId = block->appendOdDbEntity(entity);
-            // The entity is bound again now that it is in the drawing; one that refuses goes.
-            CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(entity);
-            if (utils.isNull() || !utils->UpdateEntityFromElement(element, entity))
-              entity->erase();
-            else
-              pairs.emplace_back(entityId, id);
+          const OdDbObjectId existing = CVyCustBlockElementUtilsPE::SearchForEntity(current, id);
+          if (!existing.isNull()) {
+            pairs.emplace_back(existing, id);
+            continue;
           }
+          CVyDbCustBlockEntityPtr entity;
+          if (CVyCustBlockElementUtilsPE::CreateEntityFromElement(element, entity) && !entity.isNull())
+            pairs.emplace_back(block->appendOdDbEntity(entity), id);
         } else {
           const OdDbObjectId existing = CVyCustBlockElementUtilsPE::SearchForEntity(current, id);
           if (!CVyDbCustBlockEntity::cast(existing.openObject().get()).isNull())
@@ -116,6 +114,24 @@ void CVyCustBlockDatabaseReactor::Init(CVyCustBlockContext* context, bool resume
         }
       }
       made = !resume;
+    }
+    // Every node has its entity now: each kind's update finds the entities of the other nodes
+    // (grips, parameters, actions). An entity whose update refuses goes.
+    if (made) {
+      Suppress quiet(m_suppressed);
+      std::vector<std::pair<OdDbObjectId, int>> kept;
+      for (const auto& pair : pairs) {
+        CVyDbCustBlockEntityPtr entity = CVyDbCustBlockEntity::cast(pair.first.openObject(OdDb::kForWrite).get());
+        CVyCustBlockElementPtr element = graph->GetNode(pair.second);
+        CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(entity);
+        if (entity.isNull())
+          continue;
+        if (utils.isNull() || element.isNull() || !utils->UpdateEntityFromElement(element, entity))
+          entity->erase();
+        else
+          kept.push_back(pair);
+      }
+      pairs.swap(kept);
     }
   }
   if (made) {
@@ -407,8 +423,12 @@ void CVyCustBlockDatabaseReactor::appended(const OdDbObject* object)
 
 void CVyCustBlockDatabaseReactor::objectModified(const OdDbDatabase*, const OdDbObject* object)
 {
-  const CVyDbCustBlockEntity* entity = CVyDbCustBlockEntity::cast(object).get();
-  if (!m_context || m_suppressed || !entity || entity->isErased())
+  if (!m_context || m_suppressed || !CVyDbCustBlockEntity::cast(object).get())
+    return;
+  // Told as it closes: the entity is read open again for what follows.
+  CVyDbCustBlockEntityPtr opened = CVyDbCustBlockEntity::cast(object->objectId().openObject(OdDb::kForRead).get());
+  const CVyDbCustBlockEntity* entity = opened.get();
+  if (!entity || entity->isErased())
     return;
   if (entity->isUndoing()) {
     if (m_tracker)
@@ -422,11 +442,11 @@ void CVyCustBlockDatabaseReactor::objectModified(const OdDbDatabase*, const OdDb
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(session.openObject(OdDb::kForWrite).get());
     CVyCustBlockElementPtr element = graph.isNull() ? CVyCustBlockElementPtr() : graph->GetNode(e);
     CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(entity);
-    if (!element.isNull() && !utils.isNull() && utils->UpdateElementFromEntity(entity, element) && m_tracker)
+    if (!element.isNull() && !utils.isNull() && utils->UpdateElementFromEntity(opened, element) && m_tracker)
       m_tracker->OnActionEntityModified(entity->objectId());
     return;
   }
-  appended(object);
+  appended(entity);
 }
 
 void CVyCustBlockDatabaseReactor::objectErased(const OdDbDatabase*, const OdDbObject* object, bool erased)

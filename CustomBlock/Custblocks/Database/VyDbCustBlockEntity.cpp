@@ -19,9 +19,9 @@
                            DxfName, "VYDBCB Classes", 128)
 
 VY_CUSTBLOCK_BASE_MEMBERS(CVyDbCustBlockEntity, OdDbEntity, "VyDbCustBlockEntity", "VY_BLOCK_ENTITY",
-                          RXIMPL_CONSTR(CVyDbCustBlockEntity))
+                          NEWOBJ_CONSTR(CVyDbCustBlockEntity))
 VY_CUSTBLOCK_BASE_MEMBERS(CVyDbCustBlockParameterEntity, CVyDbCustBlockEntity, "VyDbCustBlockParameterEntity",
-                          "VY_BLOCK_PARAMETER_ENTITY", RXIMPL_CONSTR(CVyDbCustBlockParameterEntity))
+                          "VY_BLOCK_PARAMETER_ENTITY", NEWOBJ_CONSTR(CVyDbCustBlockParameterEntity))
 VY_CUSTBLOCK_BASE_MEMBERS(CVyDbCustBlockActionEntity, CVyDbCustBlockEntity, "VyDbCustBlockActionEntity",
                           "VY_BLOCK_ACTION_ENTITY", nullptr)
 
@@ -481,15 +481,3 @@ void CVyDbCustBlockActionEntity::dwgOutFields(OdDbDwgFiler* filer) const
   filer->wrSoftPointerId(m_parameter);
 }
 
-OdDbObjectId CVyCustBlockElementUtilsPE::SearchForEntity(const OdDbObjectId& blockId, int elementId)
-{
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForRead).get());
-  if (block.isNull())
-    return OdDbObjectId();
-  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-    CVyDbCustBlockEntityPtr entity = CVyDbCustBlockEntity::cast(it->objectId().openObject(OdDb::kForRead).get());
-    if (!entity.isNull() && entity->GetAssociatedElement() == elementId)
-      return it->objectId();
-  }
-  return OdDbObjectId();
-}

@@ -1,205 +1,136 @@
 #include "VyCustBlockElementUtils.h"
 
-#include "VyCustBlockAction.h"
-#include "VyCustBlockAlignmentParameter.h"
-#include "VyCustBlockArrayAction.h"
-#include "VyCustBlockBasePointParameter.h"
+#include "DbBlockTableRecord.h"
 #include "VyCustBlockElement.h"
-#include "VyCustBlockFlipParameter.h"
-#include "VyCustBlockGrip.h"
-#include "VyCustBlockLinearParameter.h"
-#include "VyCustBlockLookupAction.h"
-#include "VyCustBlockLookupParameter.h"
-#include "VyCustBlockMoveAction.h"
-#include "VyCustBlockParameter.h"
-#include "VyCustBlockPointParameter.h"
-#include "VyCustBlockPolarParameter.h"
-#include "VyCustBlockRotationParameter.h"
-#include "VyCustBlockScaleAction.h"
-#include "VyCustBlockVisibilityParameter.h"
-#include "VyCustBlockXYParameter.h"
-#include "VyDbCustBlockEntities.h"
+#include "VyDbCustBlockEntity.h"
 #include "VyDbCustBlockGraph.h"
 
 #include "RxObjectImpl.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyCustBlockElementUtilsPE, OdRxObject)
-ODRX_NO_CONS_DEFINE_MEMBERS(CVyCustBlockParameterUtilsPE, CVyCustBlockElementUtilsPE)
-ODRX_NO_CONS_DEFINE_MEMBERS(CVyCustBlock2PointParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-ODRX_NO_CONS_DEFINE_MEMBERS(CVyCustBlockActionUtilsPE, CVyCustBlockElementUtilsPE)
-ODRX_NO_CONS_DEFINE_MEMBERS(CVyCustBlockBaseOverrideActionUtilsPE, CVyCustBlockActionUtilsPE)
-ODRX_NO_CONS_DEFINE_MEMBERS(CVyCustBlockGripUtilsPE, CVyCustBlockElementUtilsPE)
 
-#define VY_UTILS_KIND(Name, Parent, Entity, Element, Type, Dimension)              \
-  ODRX_DEFINE_MEMBERS(Name, Parent)                                                \
-  OdRxClass* Name::GetEntityClass() const { return Entity::desc(); }              \
-  OdRxClass* Name::GetElementClass() const { return Element::desc(); }            \
-  int Name::GetType() const { return (Type) < 0 ? Parent::GetType() : (Type); }   \
-  int Name::GetDimensionType() const { return (Dimension) < 0 ? Parent::GetDimensionType() : (Dimension); }
-
-VY_UTILS_KIND(CVyCustBlockPointParameterUtilsPE, CVyCustBlockParameterUtilsPE, CVyDbCustBlockPointParameterEntity,
-              CVyCustBlockPointParameter, 2, 1024)
-VY_UTILS_KIND(CVyCustBlockLinearParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE,
-              CVyDbCustBlockLinearParameterEntity, CVyCustBlockLinearParameter, 3, 8)
-VY_UTILS_KIND(CVyCustBlockRotationParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-              CVyDbCustBlockRotationParameterEntity, CVyCustBlockRotationParameter, 6, 16)
-VY_UTILS_KIND(CVyCustBlockPolarParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE,
-              CVyDbCustBlockPolarParameterEntity, CVyCustBlockPolarParameter, 4, 8)
-VY_UTILS_KIND(CVyCustBlockXYParameterUtilsPE, CVyCustBlockParameterUtilsPE, CVyDbCustBlockXYParameterEntity,
-              CVyCustBlockXYParameter, 5, 1)
-VY_UTILS_KIND(CVyCustBlockFlipParameterUtilsPE, CVyCustBlockParameterUtilsPE, CVyDbCustBlockFlipParameterEntity,
-              CVyCustBlockFlipParameter, 7, -1)
-VY_UTILS_KIND(CVyCustBlockVisibilityParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-              CVyDbCustBlockVisibilityParameterEntity, CVyCustBlockVisibilityParameter, 7, -1)
-VY_UTILS_KIND(CVyCustBlockLookupParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-              CVyDbCustBlockLookupParameterEntity, CVyCustBlockLookupParameter, 7, -1)
-VY_UTILS_KIND(CVyCustBlockBasePointParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-              CVyDbCustBlockBasePointParameterEntity, CVyCustBlockBasePointParameter, 1, -1)
-VY_UTILS_KIND(CVyCustBlockAlignmentParameterUtilsPE, CVyCustBlockParameterUtilsPE,
-              CVyDbCustBlockAlignmentParameterEntity, CVyCustBlockAlignmentParameter, -1, -1)
-VY_UTILS_KIND(CVyCustBlockMoveActionUtilsPE, CVyCustBlockActionUtilsPE, CVyDbCustBlockMoveActionEntity,
-              CVyCustBlockMoveAction, -1, -1)
-VY_UTILS_KIND(CVyCustBlockStretchActionUtilsPE, CVyCustBlockActionUtilsPE, CVyDbCustBlockStretchActionEntity,
-              CVyCustBlockStretchAction, -1, -1)
-VY_UTILS_KIND(CVyCustBlockScaleActionUtilsPE, CVyCustBlockBaseOverrideActionUtilsPE,
-              CVyDbCustBlockScaleActionEntity, CVyCustBlockScaleAction, -1, -1)
-VY_UTILS_KIND(CVyCustBlockRotateActionUtilsPE, CVyCustBlockBaseOverrideActionUtilsPE,
-              CVyDbCustBlockRotateActionEntity, CVyCustBlockRotateAction, -1, -1)
-VY_UTILS_KIND(CVyCustBlockPolarStretchActionUtilsPE, CVyCustBlockActionUtilsPE,
-              CVyDbCustBlockPolarStretchActionEntity, CVyCustBlockPolarStretchAction, -1, -1)
-VY_UTILS_KIND(CVyCustBlockArrayActionUtilsPE, CVyCustBlockActionUtilsPE, CVyDbCustBlockArrayActionEntity,
-              CVyCustBlockArrayAction, -1, -1)
-VY_UTILS_KIND(CVyCustBlockFlipActionUtilsPE, CVyCustBlockActionUtilsPE, CVyDbCustBlockFlipActionEntity,
-              CVyCustBlockFlipAction, -1, -1)
-VY_UTILS_KIND(CVyCustBlockLookupActionUtilsPE, CVyCustBlockActionUtilsPE, CVyDbCustBlockLookupActionEntity,
-              CVyCustBlockLookupAction, -1, -1)
-VY_UTILS_KIND(CVyCustBlockBaseGripUtilsPE, CVyCustBlockGripUtilsPE, CVyDbCustBlockBaseGripEntity,
-              CVyCustBlockBaseGrip, -1, -1)
-VY_UTILS_KIND(CVyCustBlockPolarGripUtilsPE, CVyCustBlockGripUtilsPE, CVyDbCustBlockPolarGripEntity,
-              CVyCustBlockPolarGrip, -1, -1)
-VY_UTILS_KIND(CVyCustBlockXYGripUtilsPE, CVyCustBlockGripUtilsPE, CVyDbCustBlockXYGripEntity, CVyCustBlockXYGrip,
-              -1, -1)
-VY_UTILS_KIND(CVyCustBlockLinearGripUtilsPE, CVyCustBlockGripUtilsPE, CVyDbCustBlockLinearGripEntity,
-              CVyCustBlockLinearGrip, -1, -1)
-VY_UTILS_KIND(CVyCustBlockRotationGripUtilsPE, CVyCustBlockGripUtilsPE, CVyDbCustBlockRotationGripEntity,
-              CVyCustBlockRotationGrip, -1, -1)
-VY_UTILS_KIND(CVyCustBlockFlipGripUtilsPE, CVyCustBlockGripUtilsPE, CVyDbCustBlockFlipGripEntity,
-              CVyCustBlockFlipGrip, -1, -1)
-VY_UTILS_KIND(CVyCustBlockVisibilityGripUtilsPE, CVyCustBlockGripUtilsPE, CVyDbCustBlockVisibilityGripEntity,
-              CVyCustBlockVisibilityGrip, -1, -1)
-VY_UTILS_KIND(CVyCustBlockLookupGripUtilsPE, CVyCustBlockGripUtilsPE, CVyDbCustBlockLookupGripEntity,
-              CVyCustBlockLookupGrip, -1, -1)
-VY_UTILS_KIND(CVyCustBlockAlignmentGripUtilsPE, CVyCustBlockGripUtilsPE, CVyDbCustBlockAlignmentGripEntity,
-              CVyCustBlockAlignmentGrip, -1, -1)
-#undef VY_UTILS_KIND
-
-OdRxClass* CVyCustBlockElementUtilsPE::GetEntityClass() const { return nullptr; }
-OdRxClass* CVyCustBlockElementUtilsPE::GetElementClass() const { return nullptr; }
-int CVyCustBlockElementUtilsPE::GetType() const { return 0; }
-int CVyCustBlockElementUtilsPE::GetDimensionType() const { return 0; }
-
-CVyCustBlockElementUtilsPEPtr CVyCustBlockElementUtilsPE::Of(const OdRxObject* object)
+CVyCustBlockElementUtilsPEPtr CVyCustBlockElementUtilsPE::GetUtils(OdRxClass* cls)
 {
-  if (!object || !desc())
+  if (!cls || !desc())
     return CVyCustBlockElementUtilsPEPtr();
-  OdRxObjectPtr x = object->isA()->getX(desc());
+  OdRxObjectPtr x = cls->getX(desc());
   return CVyCustBlockElementUtilsPE::cast(x.get());
 }
 
-bool CVyCustBlockElementUtilsPE::CreateEntityFromElement(const CVyCustBlockElement* element,
-                                                         CVyDbCustBlockEntityPtr& entity)
+CVyCustBlockElementUtilsPEPtr CVyCustBlockElementUtilsPE::Of(const OdRxObject* object)
 {
-  CVyCustBlockElementUtilsPEPtr utils = Of(element);
-  OdRxClass* cls = utils.isNull() ? nullptr : utils->GetEntityClass();
-  if (!cls)
-    return false;
-  entity = CVyDbCustBlockEntity::cast(cls->create().get());
-  if (entity.isNull())
-    return false;
-  return utils->UpdateEntityFromElement(element, entity);
+  return object ? GetUtils(object->isA()) : CVyCustBlockElementUtilsPEPtr();
 }
 
-bool CVyCustBlockElementUtilsPE::CreateElementFromEntity(const CVyDbCustBlockEntity* entity,
-                                                         CVyCustBlockElementPtr& element)
+bool CVyCustBlockElementUtilsPE::CreateElementFromEntity(const EntityPtr& entity, ElementPtr& element)
 {
-  CVyCustBlockElementUtilsPEPtr utils = Of(entity);
+  CVyCustBlockElementUtilsPEPtr utils = Of(entity.get());
   OdRxClass* cls = utils.isNull() ? nullptr : utils->GetElementClass();
   if (!cls)
     return false;
-  element = CVyCustBlockElement::cast(cls->create().get());
-  if (element.isNull())
+  ElementPtr made = CVyCustBlockElement::cast(cls->create().get());
+  if (made.isNull())
     return false;
-  return utils->UpdateElementFromEntity(entity, element);
+  element = made;
+  // The element is in no graph yet: updates needing one answer false; the caller repeats the
+  // update once the element is in its graph.
+  utils->UpdateElementFromEntity(entity, element);
+  return true;
 }
 
-bool CVyCustBlockElementUtilsPE::UpdateEntityFromElement(const CVyCustBlockElement* element,
-                                                         CVyDbCustBlockEntity* entity)
+bool CVyCustBlockElementUtilsPE::CreateEntityFromElement(const ElementPtr& element, EntityPtr& entity)
 {
-  if (!element || !entity)
+  CVyCustBlockElementUtilsPEPtr utils = Of(element.get());
+  OdRxClass* cls = utils.isNull() ? nullptr : utils->GetEntityClass();
+  if (!cls)
     return false;
-  entity->SetAssociatedGraph(element->GetBlockGraphId());
+  EntityPtr made = CVyDbCustBlockEntity::cast(cls->create().get());
+  if (made.isNull())
+    return false;
+  entity = made;
+  // Only the binding now: the kind's update needs the other nodes' entities, made meanwhile.
+  return Associate(element, entity);
+}
+
+OdDbObjectId CVyCustBlockElementUtilsPE::SearchForEntity(const OdDbObjectId& blockId, int elementId)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForRead).get());
+  if (block.isNull())
+    return OdDbObjectId();
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    CVyDbCustBlockEntityPtr entity = CVyDbCustBlockEntity::cast(it->objectId().openObject(OdDb::kForRead).get());
+    if (!entity.isNull() && !entity->isErased() && entity->GetAssociatedElement() == elementId)
+      return it->objectId();
+  }
+  return OdDbObjectId();
+}
+
+bool CVyCustBlockElementUtilsPE::Associate(const ElementPtr& element, const EntityPtr& entity)
+{
+  if (element.isNull() || entity.isNull())
+    return true;
+  CVyDbCustBlockGraphPtr graph =
+    CVyDbCustBlockGraph::cast(element->GetBlockGraphId().openObject(OdDb::kForRead).get());
+  if (graph.isNull())
+    return true;
+  entity->SetAssociatedGraph(graph->objectId());
   entity->SetAssociatedElement(element->GetElementId());
   return true;
 }
 
-bool CVyCustBlockElementUtilsPE::UpdateElementFromEntity(const CVyDbCustBlockEntity*, CVyCustBlockElement*)
+bool CVyCustBlockElementUtilsPE::UpdateElementFromEntity(const EntityPtr&, const ElementPtr&) const { return true; }
+
+bool CVyCustBlockElementUtilsPE::UpdateEntityFromElement(const ElementPtr& element, const EntityPtr& entity) const
 {
-  return true;
+  return Associate(element, entity);
 }
 
-bool CVyCustBlockParameterUtilsPE::UpdateEntityFromElement(const CVyCustBlockElement* element,
-                                                           CVyDbCustBlockEntity* entity)
+bool CVyCustBlockElementUtilsPE::UpdateEntityFromParentEntity(const EntityPtr&) const { return true; }
+
+bool CVyCustBlockElementUtilsPE::GetChildEntities(const EntityPtr&, OdDbObjectIdArray&) const { return false; }
+
+bool CVyCustBlockElementUtilsPE::CreateChildEntities(const EntityPtr&, const OdDbObjectId&, OdUInt32,
+                                                     OdDbObjectIdArray&) const
 {
-  if (!CVyCustBlockElementUtilsPE::UpdateEntityFromElement(element, entity))
-    return false;
-  const CVyCustBlockParameter* parameter = CVyCustBlockParameter::cast(element).get();
-  CVyDbCustBlockParameterEntity* target = CVyDbCustBlockParameterEntity::cast(entity).get();
-  if (!parameter || !target)
-    return false;
-  OdArray<OdGePoint3d> points;
-  for (unsigned i = 0; i < parameter->GetPointCount(); ++i)
-    points.append(parameter->GetDefinedPosition(i));
-  target->SetDefinitionPoints(points);
-  target->SetDefinedActivityIconPosition(true, parameter->GetActivityIconPosition());
-  return true;
+  return false;
 }
 
-bool CVyCustBlockParameterUtilsPE::UpdateElementFromEntity(const CVyDbCustBlockEntity* entity,
-                                                           CVyCustBlockElement* element)
+bool CVyCustBlockElementUtilsPE::ValidateName(const CVyString& name, const OdDbObjectId& graphId)
 {
-  const CVyDbCustBlockParameterEntity* source = CVyDbCustBlockParameterEntity::cast(entity).get();
-  CVyCustBlockParameter* parameter = CVyCustBlockParameter::cast(element).get();
-  if (!source || !parameter)
+  const OdString text = name;
+  if (text.isEmpty())
     return false;
-  const OdArray<OdGePoint3d> points = source->GetDefinitionPoints();
-  // A parameter keeps no more points than its kind takes.
-  const unsigned most = parameter->GetMaxPointCount();
-  for (unsigned i = 0; i < points.size() && i < most; ++i) {
-    if (!parameter->GetDefinedPosition(i).isEqualTo(points[i]))
-      parameter->SetDefinedPosition(i, points[i]);
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(graphId.openObject(OdDb::kForRead).get());
+  if (graph.isNull())
+    return true;
+  for (int id : graph->GetAllNodeIds()) {
+    CVyCustBlockElementPtr node = graph->GetNode(id);
+    if (!node.isNull() && node->GetName() == text)
+      return false;
   }
   return true;
 }
 
-bool CVyCustBlockParameterUtilsPE::UpdateElementDefinedActivityPositionFromEntity(
-  CVyDbCustBlockParameterEntity* entity, CVyCustBlockParameter* parameter)
+CVyCustBlockElementUtilsPE::ElementPtr CVyCustBlockElementUtilsPE::CreateTemporaryElement() const
 {
-  if (!entity || !parameter)
-    return false;
-  const OdGePoint3d position = entity->GetCurrentActivityIconPosition();
-  parameter->SetActivityIconPosition(position);
-  if (!entity->isWriteEnabled())
-    entity->upgradeOpen();
-  entity->SetDefinedActivityIconPosition(true, position);
-  return true;
+  OdRxClass* cls = GetElementClass();
+  return cls ? CVyCustBlockElement::cast(cls->create().get()) : ElementPtr();
 }
 
-bool CVyCustBlockParameterUtilsPE::UpdateEntityDefinedActivityPositionFromElement(
-  const CVyCustBlockParameter* parameter, CVyDbCustBlockParameterEntity* entity)
+CVyString CVyCustBlockElementUtilsPE::GenerateName(const OdDbObjectId& graphId) const
 {
-  if (!entity || !parameter)
-    return false;
-  if (!parameter->GetConnectedActions().isEmpty())
-    entity->SetDefinedActivityIconPosition(true, parameter->GetActivityIconPosition());
-  return true;
+  ElementPtr element = CreateTemporaryElement();
+  return element.isNull() ? CVyString() : CVyString(element->GenerateName(graphId));
 }
+
+bool CVyCustBlockElementUtilsPE::IsValid(const EntityPtr& entity) const
+{
+  if (entity.isNull())
+    return false;
+  CVyDbCustBlockGraphPtr graph =
+    CVyDbCustBlockGraph::cast(entity->GetAssociatedGraph().openObject(OdDb::kForRead).get());
+  CVyCustBlockElementPtr node = graph.isNull() ? CVyCustBlockElementPtr() : graph->GetNode(entity->GetAssociatedElement());
+  return !node.isNull() && node->IsValid();
+}
+
+CVyString CVyCustBlockElementUtilsPE::GetDoubleClickCommand(const EntityPtr&) const { return L"_PROPERTIES"; }

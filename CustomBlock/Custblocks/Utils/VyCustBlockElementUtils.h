@@ -1,113 +1,76 @@
 #pragma once
 
 #include "DbObjectId.h"
+#include "OdArray.h"
 #include "RxObject.h"
 #include "SmartPtr.h"
 #include "custblocks_export.h"
+#include "cvystring.h"
 
 class CVyCustBlockElement;
-class CVyCustBlockParameter;
 class CVyDbCustBlockEntity;
-class CVyDbCustBlockParameterEntity;
 
-// Turns elements into the block editor's authoring entities and back. One extension per element
-// kind, attached to the kind's element class and to its authoring-entity class.
+// Turns elements into the block editor's authoring entities and back. One stateless extension per
+// element kind, attached under this class to the kind's element class and to its entity class, so
+// that an entity and its element answer with the same object.
 class CUSTBLOCKS_EXPORT CVyCustBlockElementUtilsPE : public OdRxObject
 {
 public:
   ODRX_DECLARE_MEMBERS(CVyCustBlockElementUtilsPE);
 
-  // The extension attached to the object's class; null when there is none.
+  using EntityPtr = OdSmartPtr<CVyDbCustBlockEntity>;
+  using ElementPtr = OdSmartPtr<CVyCustBlockElement>;
+
+  // The extension attached to the class; null for a null class or none attached.
+  static OdSmartPtr<CVyCustBlockElementUtilsPE> GetUtils(OdRxClass* cls);
+  // The extension of the object's class (or of one of its parents); null when there is none.
   static OdSmartPtr<CVyCustBlockElementUtilsPE> Of(const OdRxObject* object);
-  // A new authoring entity (not in a drawing) bound to the element; false when the element's
-  // kind has no extension or no entity class.
-  static bool CreateEntityFromElement(const CVyCustBlockElement* element, OdSmartPtr<CVyDbCustBlockEntity>& entity);
-  // A new element (not in a graph) filled from the entity; false without an extension.
-  static bool CreateElementFromEntity(const CVyDbCustBlockEntity* entity, OdSmartPtr<CVyCustBlockElement>& element);
-  // The first authoring entity of the block (erased ones skipped) bound to the element; the null
-  // id when there is none or the block does not open.
+
+  // A new element of the entity's kind (in no graph yet), filled once from the entity. False, and
+  // the out parameter untouched, when the entity's class carries no extension.
+  static bool CreateElementFromEntity(const EntityPtr& entity, ElementPtr& element);
+  // A new entity of the element's kind that knows only its graph and node; the kind's own update
+  // runs later, once every node has its entity.
+  static bool CreateEntityFromElement(const ElementPtr& element, EntityPtr& entity);
+  // The first authoring entity of the block (erased ones skipped) standing for the node; the null
+  // id when there is none or the id is no block.
   static OdDbObjectId SearchForEntity(const OdDbObjectId& blockId, int elementId);
 
-  // Binds the entity to the element (its graph and id); kinds add their definition data.
-  virtual bool UpdateEntityFromElement(const CVyCustBlockElement* element, CVyDbCustBlockEntity* entity);
-  // Writes the entity's data into the element, open for write through its graph.
-  virtual bool UpdateElementFromEntity(const CVyDbCustBlockEntity* entity, CVyCustBlockElement* element);
+  // The element takes the entity's state. Default: nothing, true.
+  virtual bool UpdateElementFromEntity(const EntityPtr& entity, const ElementPtr& element) const;
+  // The entity takes the element's state. Default: only the binding (graph and node), true. The
+  // entity must be open for write.
+  virtual bool UpdateEntityFromElement(const ElementPtr& element, const EntityPtr& entity) const;
+  // A child entity is put back onto its parent entity. Default: nothing, true.
+  virtual bool UpdateEntityFromParentEntity(const EntityPtr& entity) const;
+  // The entities owned by the entity. Default: false, the array untouched.
+  virtual bool GetChildEntities(const EntityPtr& entity, OdDbObjectIdArray& ids) const;
+  // Makes count child entities in the owner block. Default: false.
+  virtual bool CreateChildEntities(const EntityPtr& entity, const OdDbObjectId& ownerId, OdUInt32 count,
+                                   OdDbObjectIdArray& ids) const;
+  virtual OdRxClass* GetEntityClass() const = 0;
+  virtual OdRxClass* GetElementClass() const = 0;
+  // The kind's translated display name, used in messages.
+  virtual CVyString GetElementName() const = 0;
+  // False for an empty name or one a node of the graph bears (case-sensitive); true when the graph
+  // does not open.
+  virtual bool ValidateName(const CVyString& name, const OdDbObjectId& graphId);
+  // The kind's base name with the lowest counter that is free in the graph; empty without element.
+  virtual CVyString GenerateName(const OdDbObjectId& graphId) const;
+  // Whether the element the entity stands for is valid; false without one.
+  virtual bool IsValid(const EntityPtr& entity) const;
+  // The command a double-click on the entity runs.
+  virtual CVyString GetDoubleClickCommand(const EntityPtr& entity) const;
 
-  virtual OdRxClass* GetEntityClass() const;
-  virtual OdRxClass* GetElementClass() const;
-  virtual int GetType() const;
-  virtual int GetDimensionType() const;
+protected:
+  // A temporary element of the kind (in no graph); null when the class makes none.
+  ElementPtr CreateTemporaryElement() const;
+  // Binds the entity to the element's graph and node.
+  static bool Associate(const ElementPtr& element, const EntityPtr& entity);
 };
 using CVyCustBlockElementUtilsPEPtr = OdSmartPtr<CVyCustBlockElementUtilsPE>;
 
-class CUSTBLOCKS_EXPORT CVyCustBlockParameterUtilsPE : public CVyCustBlockElementUtilsPE
-{
-public:
-  ODRX_DECLARE_MEMBERS(CVyCustBlockParameterUtilsPE);
-
-  // The definition points travel between the parameter and its entity.
-  bool UpdateEntityFromElement(const CVyCustBlockElement* element, CVyDbCustBlockEntity* entity) override;
-  bool UpdateElementFromEntity(const CVyDbCustBlockEntity* entity, CVyCustBlockElement* element) override;
-
-  // The parameter takes the entity's current action-bar position, which the entity then keeps as
-  // its defined one; false when either is of another kind.
-  bool UpdateElementDefinedActivityPositionFromEntity(CVyDbCustBlockParameterEntity* entity,
-                                                      CVyCustBlockParameter* parameter);
-  // The entity's defined action-bar position from a parameter with connected actions.
-  bool UpdateEntityDefinedActivityPositionFromElement(const CVyCustBlockParameter* parameter,
-                                                      CVyDbCustBlockParameterEntity* entity);
-};
-
-#define VY_CUSTBLOCK_UTILS_BASE(Name, Parent) \
-  class CUSTBLOCKS_EXPORT Name : public Parent   \
-  {                                           \
-  public:                                     \
-    ODRX_DECLARE_MEMBERS(Name);               \
-  };
-
-VY_CUSTBLOCK_UTILS_BASE(CVyCustBlock2PointParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_BASE(CVyCustBlockActionUtilsPE, CVyCustBlockElementUtilsPE)
-VY_CUSTBLOCK_UTILS_BASE(CVyCustBlockBaseOverrideActionUtilsPE, CVyCustBlockActionUtilsPE)
-VY_CUSTBLOCK_UTILS_BASE(CVyCustBlockGripUtilsPE, CVyCustBlockElementUtilsPE)
-#undef VY_CUSTBLOCK_UTILS_BASE
-
-// One kind: the entity and element classes it pairs, and its type numbers.
-#define VY_CUSTBLOCK_UTILS_KIND(Name, Parent)                 \
-  class CUSTBLOCKS_EXPORT Name : public Parent                   \
-  {                                                           \
-  public:                                                     \
-    ODRX_DECLARE_MEMBERS(Name);                               \
-    OdRxClass* GetEntityClass() const override;               \
-    OdRxClass* GetElementClass() const override;              \
-    int GetType() const override;                             \
-    int GetDimensionType() const override;                    \
-  };
-
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockPointParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockLinearParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockRotationParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockPolarParameterUtilsPE, CVyCustBlock2PointParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockXYParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockFlipParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockVisibilityParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockLookupParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockBasePointParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockAlignmentParameterUtilsPE, CVyCustBlockParameterUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockMoveActionUtilsPE, CVyCustBlockActionUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockStretchActionUtilsPE, CVyCustBlockActionUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockScaleActionUtilsPE, CVyCustBlockBaseOverrideActionUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockRotateActionUtilsPE, CVyCustBlockBaseOverrideActionUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockPolarStretchActionUtilsPE, CVyCustBlockActionUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockArrayActionUtilsPE, CVyCustBlockActionUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockFlipActionUtilsPE, CVyCustBlockActionUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockLookupActionUtilsPE, CVyCustBlockActionUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockBaseGripUtilsPE, CVyCustBlockGripUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockPolarGripUtilsPE, CVyCustBlockGripUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockXYGripUtilsPE, CVyCustBlockGripUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockLinearGripUtilsPE, CVyCustBlockGripUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockRotationGripUtilsPE, CVyCustBlockGripUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockFlipGripUtilsPE, CVyCustBlockGripUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockVisibilityGripUtilsPE, CVyCustBlockGripUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockLookupGripUtilsPE, CVyCustBlockGripUtilsPE)
-VY_CUSTBLOCK_UTILS_KIND(CVyCustBlockAlignmentGripUtilsPE, CVyCustBlockGripUtilsPE)
-#undef VY_CUSTBLOCK_UTILS_KIND
+// The family bases and their kinds.
+#include "VyCustBlockActionUtils.h"
+#include "VyCustBlockGripUtils.h"
+#include "VyCustBlockParameterUtils.h"

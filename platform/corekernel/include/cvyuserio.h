@@ -9,6 +9,7 @@
 #include "cvyfilenametypes.h"
 #include "cvystring.h"
 
+class CVyEdInputTracker;
 class CVySelectionSetImplPrivate;
 class CVyView;
 class OdDbEntity;
@@ -56,6 +57,27 @@ public:
   // A zoom-scale answer ("2", "2X", "1/4XP") as the factor for the view: 5100, or -5001 for
   // text that is none (the scale then stays as it was).
   virtual int GetZoomScale(double* /*scale*/, const CVyString& /*text*/, const CVyView* /*view*/) const
+  {
+    return -5001;
+  }
+
+  // The question as the command line shows it.
+  virtual CVyString GetPrompt(const CVyString& question) const { return question; }
+  // A point, distance or angle asked with a tracker that follows the cursor, measured from base
+  // when given (noBaseLine: no rubber line drawn from it): 5100 with the answer, or the engine's
+  // result; -5001 where this input asks none.
+  virtual int AskPoint(const CVyString& /*prompt*/, const OdGePoint3d* /*base*/, CVyEdInputTracker* /*tracker*/,
+                       bool /*noBaseLine*/, OdGePoint3d& /*point*/)
+  {
+    return -5001;
+  }
+  virtual int AskDist(const CVyString& /*prompt*/, const OdGePoint3d* /*base*/, CVyEdInputTracker* /*tracker*/,
+                      bool /*noBaseLine*/, double& /*distance*/)
+  {
+    return -5001;
+  }
+  virtual int AskAngle(const CVyString& /*prompt*/, const OdGePoint3d* /*base*/, CVyEdInputTracker* /*tracker*/,
+                       bool /*noBaseLine*/, double& /*angle*/)
   {
     return -5001;
   }

@@ -29,14 +29,14 @@
 
 // The parameter kinds: filed as 2018 drawings' custom entities, every edit allowed.
 #define VY_CUSTBLOCK_KIND_MEMBERS(ClassName, ParentClass, DxfName, ElementName)                             \
-  ODRX_DEFINE_MEMBERS_EX(ClassName, ParentClass, RXIMPL_CONSTR, 33, 4, 3071, DxfName,                     \
+  ODRX_DEFINE_MEMBERS_EX(ClassName, ParentClass, NEWOBJ_CONSTR, 33, 4, 3071, DxfName,                     \
                          #ClassName " | Description: " ElementName " entity", 0)
 
 VY_CUSTBLOCK_EDITOR_MEMBERS(CVyDbCustBlockGripEntity, CVyDbCustBlockEntity, "VyDbCustBlockGripEntity",
                             "VY_BLOCK_GRIP_ENTITY", nullptr)
 #define VY_GRIP(Name, Dxf) \
   VY_CUSTBLOCK_EDITOR_MEMBERS(CVyDbCustBlock##Name, CVyDbCustBlockGripEntity, "VyDbCustBlock" #Name, Dxf, \
-                              RXIMPL_CONSTR(CVyDbCustBlock##Name))
+                              NEWOBJ_CONSTR(CVyDbCustBlock##Name))
 VY_GRIP(BaseGripEntity, "VY_BLOCK_BASE_GRIP_ENTITY")
 VY_GRIP(PolarGripEntity, "VY_BLOCK_POLAR_GRIP_ENTITY")
 VY_GRIP(XYGripEntity, "VY_BLOCK_XY_GRIP_ENTITY")
@@ -49,10 +49,10 @@ VY_GRIP(LookupGripEntity, "VY_BLOCK_LOOKUP_GRIP_ENTITY")
 
 VY_CUSTBLOCK_EDITOR_MEMBERS(CVyDbCustBlock1PointParameterEntity, CVyDbCustBlockParameterEntity,
                             "VyDbCustBlock1PointParameterEntity", "VY_BLOCK_1POINT_PARAMETER_ENTITY",
-                            RXIMPL_CONSTR(CVyDbCustBlock1PointParameterEntity))
+                            NEWOBJ_CONSTR(CVyDbCustBlock1PointParameterEntity))
 VY_CUSTBLOCK_EDITOR_MEMBERS(CVyDbCustBlock2PointParameterEntity, CVyDbCustBlockParameterEntity,
                             "VyDbCustBlock2PointParameterEntity", "VY_BLOCK_2POINT_PARAMETER_ENTITY",
-                            RXIMPL_CONSTR(CVyDbCustBlock2PointParameterEntity))
+                            NEWOBJ_CONSTR(CVyDbCustBlock2PointParameterEntity))
 
 VY_CUSTBLOCK_KIND_MEMBERS(CVyDbCustBlockPointParameterEntity, CVyDbCustBlockParameterEntity,
                           "CUSTBLOCKPOINTPARAMETERENTITY", "VyCustBlockPointParameter")
@@ -80,7 +80,7 @@ VY_CUSTBLOCK_EDITOR_MEMBERS(CVyDbCustBlockBaseOverrideActionEntity, CVyDbCustBlo
                             nullptr)
 #define VY_ACTION(Name, Parent, Dxf) \
   VY_CUSTBLOCK_EDITOR_MEMBERS(CVyDbCustBlock##Name, Parent, "VyDbCustBlock" #Name, Dxf, \
-                              RXIMPL_CONSTR(CVyDbCustBlock##Name))
+                              NEWOBJ_CONSTR(CVyDbCustBlock##Name))
 VY_ACTION(MoveActionEntity, CVyDbCustBlockActionEntity, "VY_BLOCK_MOVE_ACTION_ENTITY")
 VY_ACTION(StretchActionEntity, CVyDbCustBlockActionEntity, "VY_BLOCK_STRETCH_ACTION_ENTITY")
 VY_ACTION(PolarStretchActionEntity, CVyDbCustBlockActionEntity, "VY_BLOCK_POLAR_STRETCH_ACTION_ENTITY")

@@ -88,6 +88,22 @@ public:
                CVyEdInputTracker* tracker = nullptr, const CVyString* invalidMessage = nullptr,
                bool lineFlag = false, std::vector<CVyTracker*>* extra = nullptr,
                const OdGePlane* plane = nullptr);
+  // The kernel's point, distance and angle requests of module code (no default, no range).
+  int AskPoint(const CVyString& prompt, const OdGePoint3d* base, CVyEdInputTracker* tracker, bool noBaseLine,
+               OdGePoint3d& point) override
+  {
+    return GetPoint(prompt, nullptr, base, point, tracker, nullptr, noBaseLine);
+  }
+  int AskDist(const CVyString& prompt, const OdGePoint3d* base, CVyEdInputTracker* tracker, bool,
+              double& distance) override
+  {
+    return GetDist(prompt, nullptr, base, &distance, nullptr, tracker);
+  }
+  int AskAngle(const CVyString& prompt, const OdGePoint3d* base, CVyEdInputTracker* tracker, bool noBaseLine,
+               double& angle) override
+  {
+    return GetAngle(prompt, nullptr, base, &angle, nullptr, tracker, nullptr, noBaseLine);
+  }
   int GetPointInternal(bool pickDrag, const CVyString& prompt, const OdGePoint3d* def, OdGePoint3d& result,
                        CVyTracker* tracker, const CVyString* invalidMessage, std::vector<CVyTracker*>* extra);
   // One raw answer, typed ahead or waited for; never of type 5000.
@@ -131,7 +147,7 @@ public:
   // The resolver composers read: the pending one, else the current request's (an empty pending
   // record is made when there is neither).
   CVyKeywordsResolver* GetInitgetKeywords();
-  CVyString GetPrompt(const CVyString& question) const;
+  CVyString GetPrompt(const CVyString& question) const override;
   CVyString GetPrompt(const CVyString& question, const CVyString& note) const;
   CVyString GetPromptPoint(const CVyString& question, const OdGePoint3d* def) const;
   CVyString GetPromptString(const CVyString& question, const CVyString* def) const;
