@@ -56,16 +56,6 @@ CVyDbCustBlockParameterEntity* parameterOf(OdRxObject* object) { return as<CVyDb
 
 bool isReal(const CVyVariant& value) { return value.GetType() == CVyVariant::kDouble; }
 
-// The element takes the entity's new points at once, as the session does for any edit of an
-// authoring entity, so the block's graph holds the change whether or not the session is told.
-void syncElement(CVyDbCustBlockParameterEntity* entity)
-{
-  CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(entity);
-  CVyDbCustBlockGraphPtr graph = PE::GetGraph(entity, OdDb::kForWrite);
-  CVyCustBlockElementPtr element = graph.isNull() ? CVyCustBlockElementPtr() : graph->GetNode(entity->GetAssociatedElement());
-  if (!utils.isNull() && !element.isNull())
-    utils->UpdateElementFromEntity(entity, element);
-}
 
 // Coordinate c (0 x, 1 y) of point i; null when the entity does not hold it.
 CVyVariant pointGet(OdRxObject* object, unsigned i, int c)
@@ -120,7 +110,6 @@ int pointSet(OdRxObject* object, const CVyVariant& value, unsigned i, int c, boo
   } else {
     entity->SetDefinitionPoints(points);
   }
-  syncElement(entity);
   return kTaken;
 }
 
@@ -224,7 +213,6 @@ int angleSet(OdRxObject* object, const CVyVariant& value)
   turned.rotateBy(value.GetDouble(), OdGeVector3d::kZAxis);
   points[1] = points[0] + turned * v.length();
   entity->SetDefinitionPoints(points);
-  syncElement(entity);
   return kTaken;
 }
 
@@ -240,7 +228,6 @@ int set1Pt(OdRxObject* object, const CVyVariant& value, int c)
   entity->SetDefinitionPoints(points);
   if (!points.isEmpty() && entity->GetLabelCount() > 0)
     entity->SetLabelPosition(0, entity->GetDefinitionPoints()[0]);
-  syncElement(entity);
   return kTaken;
 }
 
@@ -361,7 +348,6 @@ int setRadius(OdRxObject* o, const Row*, const CVyVariant& value, const CVyVaria
     LabelOffsetSaver saver(entity);
     entity->SetDefinitionPoints(points);
   }
-  syncElement(entity);
   return kTaken;
 }
 
@@ -389,7 +375,6 @@ int setBaseAngle(OdRxObject* o, const Row*, const CVyVariant& value, const CVyVa
     LabelOffsetSaver saver(entity);
     entity->SetDefinitionPoints(points);
   }
-  syncElement(entity);
   return kTaken;
 }
 

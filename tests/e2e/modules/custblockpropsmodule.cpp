@@ -4,8 +4,8 @@
 // gives the program, so a mixed selection has rows of its own to show.
 //   NORUTESTPROPBLOCK  name: a master "name" with a line from (0,0) to (10,0), a linear parameter
 //                      along it with a pattern activity, an XY parameter with a pattern activity,
-//                      a table parameter at (3,3) with its table activity, and an alignment from
-//                      (0,-5) to (3,-1); one reference at the origin
+//                      a table parameter at (3,3) with its table activity, and an alignment at
+//                      (0,-5) pointing (3,4); one reference at the origin
 //   NORUTESTPROPROWS   "rows CLASS: NAME=VALUE | ..." for each authoring entity of the active
 //                      document's session, in the block's order
 //   NORUTESTPROPSET    class, row, real: the row of the session's first entity of that class set
@@ -110,7 +110,8 @@ int makeBlock(OdEdCommandContext* context)
     CVyCustBlockAlignmentParameterPtr align = CVyCustBlockAlignmentParameter::createObject();
     graph->AppendNode(align);
     place(align, 0, OdGePoint3d(0, -5, 0));
-    place(align, 1, OdGePoint3d(3, -1, 0));
+    // The alignment's second point is its direction from the first.
+    place(align, 1, OdGePoint3d(3, 4, 0));
     if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
       return RTERROR;
   }

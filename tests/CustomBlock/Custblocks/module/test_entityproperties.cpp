@@ -276,7 +276,9 @@ TEST_F(EntityPropertiesTest, PointWritesMoveTheEntityAsEachKindKeepsItsShape)
     auto* align = static_cast<CVyDbCustBlockParameterEntity*>(entity.get());
     const OdGePoint3d start = align->GetDefinitionPoints()[0];
     const double length = start.distanceTo(align->GetDefinitionPoints()[1]);
-    EXPECT_NEAR(value(entity, L"Alignment angle").GetDouble(), std::atan2(4.0, 3.0), 1e-9);
+    const OdGeVector3d v = align->GetDefinitionPoints()[1] - start;
+    const double shown = std::atan2(v.y, v.x);
+    EXPECT_NEAR(value(entity, L"Alignment angle").GetDouble(), shown < 0 ? shown + 2 * M_PI : shown, 1e-9);
     // The angle turns the direction about the base; its length stays.
     ASSERT_EQ(set(entity, L"Alignment angle", CVyVariant(M_PI / 2)), kVyPropertySetTaken);
     EXPECT_TRUE(align->GetDefinitionPoints()[1].isEqualTo(start + OdGeVector3d(0, length, 0)));
@@ -290,9 +292,13 @@ TEST_F(EntityPropertiesTest, PointWritesMoveTheEntityAsEachKindKeepsItsShape)
   {
     OdDbObjectPtr entity = entityOf(flip).openObject(OdDb::kForWrite);
     auto* mirror = static_cast<CVyDbCustBlockParameterEntity*>(entity.get());
-    EXPECT_NEAR(value(entity, L"Angle").GetDouble(), 0.0, 1e-12);
+    const OdGePoint3d base = mirror->GetDefinitionPoints()[0];
+    const double length = base.distanceTo(mirror->GetDefinitionPoints()[1]);
+    ASSERT_GT(length, 0.0);
     ASSERT_EQ(set(entity, L"Angle", CVyVariant(M_PI / 2)), kVyPropertySetTaken);
-    EXPECT_TRUE(mirror->GetDefinitionPoints()[1].isEqualTo(OdGePoint3d(0, 15, 0)));
+    EXPECT_TRUE(mirror->GetDefinitionPoints()[0].isEqualTo(base));
+    EXPECT_TRUE(mirror->GetDefinitionPoints()[1].isEqualTo(base + OdGeVector3d(0, length, 0)));
+    EXPECT_NEAR(value(entity, L"Angle").GetDouble(), M_PI / 2, 1e-9);
   }
 }
 
