@@ -13,7 +13,7 @@ namespace
 {
 using namespace noru::test;
 
-class CustBlockPropertiesRunTest : public DrawingRunTest
+class CustBlockEntityRowsRunTest : public DrawingRunTest
 {
 protected:
   RunResult runScript(const QByteArray& script)
@@ -34,7 +34,7 @@ protected:
   }
 };
 
-TEST_F(CustBlockPropertiesRunTest, TheEditorsEntitiesListTheirRowsTakeWritesAndKeepThemInTheDrawing)
+TEST_F(CustBlockEntityRowsRunTest, TheEditorsEntitiesListTheirRowsTakeWritesAndKeepThemInTheDrawing)
 {
   OdDbDatabasePtr db = newDrawing();
   save(db, QStringLiteral("edit.dxf"));
