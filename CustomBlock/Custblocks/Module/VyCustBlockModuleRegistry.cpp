@@ -293,6 +293,8 @@ void Init()
     }
     CVyPropertyBlockInstancePE::rxInit();
     done([] { CVyPropertyBlockInstancePE::rxUninit(); });
+    CVyPropertyBlockInstancePE::Module().Init();
+    done([] { CVyPropertyBlockInstancePE::Module().Uninit(); });
     for (Kind& kind : kinds()) {
       kind.propertyClass.init();
       done(kind.propertyClass.uninit);

@@ -29,6 +29,17 @@ public:
     int HelpId() const override;                                     \
   };
 
+// A command that opens one of the block editor's dialogs (VyCustBlockDialogCommands.cpp).
+#define VY_CUSTBLOCK_DIALOG_COMMAND(Name)                            \
+  class CUSTBLOCKS_EXPORT Name : public CVyCustBlockEditorCommand    \
+  {                                                                  \
+  public:                                                            \
+    const char* EnglishName() const override;                        \
+    const char* TranslationContext() const override;                 \
+    int HelpId() const override;                                     \
+    int Execute(OdEdCommandContext* context) override;               \
+  };
+
 VY_CUSTBLOCK_COMMAND(CVyCommandBParameter)
 VY_CUSTBLOCK_COMMAND(CVyCommandBParameterSet)
 VY_CUSTBLOCK_COMMAND(CVyCommandBActionTool)
@@ -41,11 +52,12 @@ VY_CUSTBLOCK_COMMAND(CVyCommandBActionBarRename)
 VY_CUSTBLOCK_COMMAND(CVyCommandBVState)
 VY_CUSTBLOCK_COMMAND(CVyCommandBVShow)
 VY_CUSTBLOCK_COMMAND(CVyCommandBVHide)
-VY_CUSTBLOCK_COMMAND(CVyQtCommandBVState)
+VY_CUSTBLOCK_DIALOG_COMMAND(CVyQtCommandBVState)
 VY_CUSTBLOCK_COMMAND(CVyQtCommandBLookupTable)
-VY_CUSTBLOCK_COMMAND(CVyQtCommandBCycleOrder)
+VY_CUSTBLOCK_DIALOG_COMMAND(CVyQtCommandBCycleOrder)
 VY_CUSTBLOCK_COMMAND(CVyCommandBParameterEdit)
 #undef VY_CUSTBLOCK_COMMAND
+#undef VY_CUSTBLOCK_DIALOG_COMMAND
 
 // BVMODE: 1 shows every entity of the edited block, 0 hides those the current visibility state
 // hides.

@@ -48,6 +48,7 @@ protected:
     CVyDbCustBlockLinearParameterEntity::rxInit();
     CVyDbCustBlockActionEntity::rxInit();
     CVyDbCustBlockMoveActionEntity::rxInit();
+    // The editor entities' and the block references' extensions are of the property kit's.
     vyPropertyKitInit();
     CVyPropertyBlockEditorEntityPE::rxInit();
     CVyPropertyBlockInstancePE::rxInit();

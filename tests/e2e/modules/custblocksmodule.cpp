@@ -33,6 +33,14 @@
 //                      reference shows it), then
 //                      "flipped yes|no", also on stderr with "noru-test: " before it
 //   NORUTESTSESSIONSHOWN "shown N of M" authoring entities of the active document's session
+//   NORUTESTROWSBLOCK  name: a master "name" with a line from (0,0) to (10,0), a linear parameter
+//                      along it and a rotation parameter turned a quarter, each driving an
+//                      action; one reference
+//                      at the origin scaled 2, 2, 2
+//   NORUTESTCUSTOMROWS kind, value: the property palette's "Custom" rows of the first reference as
+//                      "custom distance|angle|other NAME = V"; with kind distance or angle, the
+//                      first such row set to value: "set KIND V taken|refused", then "parameter
+//                      KIND holds P" (the parameter's own value); "." sets nothing
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -72,6 +80,8 @@
 #include "VyCustBlockEditorHelper.h"
 #include "VyCustBlockScaleAction.h"
 #include "VyPropertyBlockPE.h"
+#include "VyCustBlockParameterValueInfo.h"
+#include "cvyproperties.h"
 #include "cvyaccessors.h"
 #include "cvycustblockutils.h"
 #include "cvydocument.h"
@@ -555,6 +565,115 @@ int sessionShown(OdEdCommandContext* context)
   return RTNORM;
 }
 
+int makeRowsBlock(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  if (!db || !service)
+    return RTERROR;
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  if (name.isEmpty() || table->has(name))
+    return RTERROR;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(name);
+  const OdDbObjectId master = table->add(record);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(10, 0, 0));
+  const OdDbObjectId lineId = record->appendOdDbEntity(line);
+  record.release();
+  table.release();
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    CVyCustBlockLinearParameterPtr width = CVyCustBlockLinearParameter::createObject();
+    graph->AppendNode(width);
+    place(width, 0, OdGePoint3d(0, 0, 0));
+    place(width, 1, OdGePoint3d(10, 0, 0));
+    drive<CVyCustBlockStretchAction>(graph, width, 1, lineId);
+    CVyCustBlockRotationParameterPtr turn = CVyCustBlockRotationParameter::createObject();
+    graph->AppendNode(turn);
+    place(turn, 0, OdGePoint3d(0, 0, 0));
+    place(turn, 1, OdGePoint3d(5, 0, 0));
+    place(turn, 2, OdGePoint3d(0, 5, 0));
+    drive<CVyCustBlockMoveAction>(graph, turn, 2, lineId);
+    if (storage.isNull() || !storage->AppendMasterBlock(master, graph))
+      return RTERROR;
+  }
+  const int placed = placeInstance(context, db, service, master, QStringLiteral("rows"), name);
+  const OdDbObjectIdArray refs = references(db);
+  if (placed != RTNORM || refs.isEmpty())
+    return RTERROR;
+  OdDbBlockReferencePtr ref = OdDbBlockReference::cast(refs.last().openObject(OdDb::kForWrite).get());
+  ref->setScaleFactors(OdGeScale3d(2, 2, 2));
+  return RTNORM;
+}
+
+QString rowKind(const CVyCustBlockPropertyDescription* row, OdDbBlockReference* ref)
+{
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  std::unique_ptr<CVyCustBlockEditorHelper> helper(service ? service->CreateEditorHelper(ref) : nullptr);
+  CVyDbCustBlockGraphPtr graph = helper ? helper->GetRepresentation(OdDb::kForRead) : CVyDbCustBlockGraphPtr();
+  CVyCustBlockParameterPtr parameter =
+    graph.isNull() ? CVyCustBlockParameterPtr() : CVyCustBlockParameter::cast(graph->GetNode(row->GetElementId()).get());
+  const CVyCustBlockParameterValueInfo* info =
+    parameter.isNull() ? nullptr : parameter->GetValueInfo(row->GetValueIndex());
+  if (!info)
+    return QStringLiteral("other");
+  if (info->GetValueType() == CVyCustBlockParameterValueInfo::kDistance)
+    return QStringLiteral("distance");
+  if (info->GetValueType() == CVyCustBlockParameterValueInfo::kAngle)
+    return QStringLiteral("angle");
+  return QStringLiteral("other");
+}
+
+double parameterValue(const CVyCustBlockPropertyDescription* row, OdDbBlockReference* ref)
+{
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  std::unique_ptr<CVyCustBlockEditorHelper> helper(service ? service->CreateEditorHelper(ref) : nullptr);
+  CVyDbCustBlockGraphPtr graph = helper ? helper->GetRepresentation(OdDb::kForRead) : CVyDbCustBlockGraphPtr();
+  CVyCustBlockParameterPtr parameter =
+    graph.isNull() ? CVyCustBlockParameterPtr() : CVyCustBlockParameter::cast(graph->GetNode(row->GetElementId()).get());
+  OdResBufPtr value = parameter.isNull() ? OdResBufPtr() : parameter->GetValue(row->GetValueIndex());
+  return value.isNull() ? -1 : value->getDouble();
+}
+
+// What the property palette would show and write, through the property framework itself.
+int customRows(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  const OdDbObjectIdArray refs = db ? references(db) : OdDbObjectIdArray();
+  if (refs.isEmpty())
+    return RTERROR;
+  const QString kind = text(context->userIO()->getString(L"Row kind: ", 1));
+  double wanted = 0;
+  if (kind != QStringLiteral("."))
+    wanted = context->userIO()->getReal(L"Value: ");
+  OdDbBlockReferencePtr ref = OdDbBlockReference::cast(refs.first().openObject(OdDb::kForWrite).get());
+  std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(ref.get());
+  const CVyCustBlockPropertyDescription* chosen = nullptr;
+  for (int i = 0; rows && i < rows->GetCount(); ++i) {
+    const auto* row = dynamic_cast<const CVyCustBlockPropertyDescription*>(rows->GetAt(i));
+    if (!row || row->GetCategory().toQString() != QStringLiteral("Custom"))
+      continue;
+    const QString rowOf = rowKind(row, ref.get());
+    if (!chosen && rowOf == kind)
+      chosen = row;
+    const CVyVariant value = row->GetValue(ref.get());
+    say(context, QStringLiteral("custom %1 %2 = %3")
+                   .arg(rowOf, row->GetName().toQString(), QString::number(value.GetDouble(), 'g', 12)));
+  }
+  if (!chosen)
+    return RTNORM;
+  const int result = chosen->SetValue(ref.get(), CVyVariant(wanted));
+  say(context, QStringLiteral("set %1 %2 %3")
+                 .arg(kind, QString::number(wanted), result == kVyPropertyTaken ? QStringLiteral("taken")
+                                                                                : QStringLiteral("refused")));
+  say(context, QStringLiteral("parameter %1 holds %2").arg(kind, QString::number(parameterValue(chosen, ref.get()), 'g', 12)));
+  return RTNORM;
+}
+
 class CustBlocksModule : public VyCommandModule
 {
 public:
@@ -580,7 +699,9 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTVISIBILITY"), switchVisibility),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPBLOCK"), makeGripBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTROWSBLOCK"), makeRowsBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTCUSTOMROWS"), customRows)};
   }
 
 };

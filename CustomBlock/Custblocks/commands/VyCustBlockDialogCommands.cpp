@@ -1,0 +1,70 @@
+// The block editor's commands that open its dialogs: CBVISIBILITY ("Visibility States") and
+// CBCYCLEORDER ("Base Point Cycling"). Both belong to a block-editing session.
+#include "VyCustBlockCommands.h"
+
+#include "VyDlgCycleOrder.h"
+#include "VyDlgVisibilityStates.h"
+
+#include "EdCommandContext.h"
+#include "EdUserIO.h"
+#include "cvyaccessors.h"
+#include "cvycustblockutils.h"
+#include "cvymainframe.h"
+#include "cvysystemservices.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+namespace
+{
+constexpr int kNormal = 5100;
+constexpr int kError = -5001;
+constexpr int kCancel = -5002;
+
+// The open session's document; null, after the service's alert, outside one.
+CVyDocument* sessionDocument(const char* englishName)
+{
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  if (service && document && service->IsBEDITActive(document))
+    return document;
+  if (service)
+    service->AlertCommandIsAllowedInsideEditorOnly(document, CVyString(QString::fromLatin1(englishName)), true);
+  return nullptr;
+}
+
+QWidget* mainWidget()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  return frame ? frame->GetVyWidget() : nullptr;
+}
+
+void say(OdEdCommandContext* context, const QString& text)
+{
+  if (context && context->userIO())
+    context->userIO()->putString(OdString(text.toStdWString().c_str()));
+}
+} // namespace
+
+int CVyQtCommandBVState::Execute(OdEdCommandContext* context)
+{
+  CVyDocument* document = sessionDocument(EnglishName());
+  if (!document)
+    return kError;
+  CVyDlgVisibilityStates dialog(document, mainWidget());
+  if (!dialog.IsValid()) {
+    say(context, QCoreApplication::translate("cust_block", "No visibility element found"));
+    return kError;
+  }
+  return dialog.exec() == QDialog::Accepted ? kNormal : kCancel;
+}
+
+int CVyQtCommandBCycleOrder::Execute(OdEdCommandContext*)
+{
+  CVyDocument* document = sessionDocument(EnglishName());
+  if (!document)
+    return kError;
+  CVyDlgCycleOrder dialog(document, mainWidget());
+  return dialog.exec() == QDialog::Accepted ? kNormal : kCancel;
+}
