@@ -5,6 +5,8 @@
 #include "ResBuf.h"
 #include "VyCustBlockBasePointParameter.h"
 #include "VyCustBlockElementUtils.h"
+#include "VyCustBlockParameterUtils.h"
+#include "VyDlgValueSetList.h"
 #include "VyCustBlockParameter.h"
 #include "VyCustBlockParameterValueInfo.h"
 #include "VyDbCustBlockEntities.h"
@@ -23,6 +25,7 @@ CVyPropertyBlockEditorEntityPE::DescriptionList CVyPropertyParameterEntityPE::s_
 namespace
 {
 CVyValueSetListDialogRunner s_valueSetListRunner = nullptr;
+int runValueSetListDialog(CVyDocument*, CVyCustBlockParameter*, unsigned, QWidget*);
 CVyLookupTableDialogRunner s_lookupTableRunner = nullptr;
 
 using Label = CVyCustBlockPropertyLabelDescription;
@@ -169,19 +172,23 @@ CVyPropertyDescriptionImpl* makeMisc(const char* name, const char* dark, const c
   return row;
 }
 
-unsigned effectiveValueInfoCount(const CVyCustBlockParameter* parameter)
+CVyCustBlockParameterUtilsPEPtr parameterUtils(const OdRxObject* object)
 {
-  unsigned n = 0;
-  for (unsigned i = 0; i < parameter->GetValueInfoCount(); ++i)
-    if (const ValueInfo* info = parameter->GetValueInfo(i))
-      n += info->IsChild() ? 0 : 1;
-  return n;
+  return CVyCustBlockParameterUtilsPE::cast(CVyCustBlockElementUtilsPE::Of(object).get());
 }
 
-// A base point has no name of its own worth showing.
+// The kind tells whether the element's name is worth a row (a base point's is not).
 bool nameUseful(const CVyCustBlockParameter* parameter)
 {
-  return CVyCustBlockBasePointParameter::cast(parameter).isNull();
+  CVyCustBlockParameterUtilsPEPtr utils = parameterUtils(parameter);
+  return utils.isNull() || utils->IsNameUseful();
+}
+
+// Without a dialog of its own installed, the value list opens the "Value Set List" dialog.
+int runValueSetListDialog(CVyDocument* document, CVyCustBlockParameter* parameter, unsigned index, QWidget* parent)
+{
+  CVyDlgValueSetList dialog(document, CVyCustBlockParameterPtr(parameter), index, parent, false);
+  return dialog.exec();
 }
 
 bool valueOf(const OdResBufPtr& rb, double& value)
@@ -190,21 +197,6 @@ bool valueOf(const OdResBufPtr& rb, double& value)
     return false;
   value = rb->getDouble();
   return true;
-}
-
-// Value set writes: limit kind, bounds and step, applied to the element.
-void applyNone(ValueInfo* info, const CVyCustBlockParameterPtr& p, double minimum, const double* maximum)
-{
-  info->SetNone(p);
-  info->SetMinimum(minimum, p);
-  info->SetMaximum(maximum, p);
-}
-void applyIncrement(ValueInfo* info, const CVyCustBlockParameterPtr& p, double minimum, const double* maximum,
-                    double step)
-{
-  info->SetIncrement(step, p);
-  info->SetMinimum(minimum, p);
-  info->SetMaximum(maximum, p);
 }
 
 CVyDbCustBlockParameterEntity* parameterEntity(OdRxObject* object)
@@ -222,7 +214,10 @@ CVyDbCustBlockGraphPtr graphForWrite(OdRxObject* object)
 } // namespace
 
 void VySetValueSetListDialogRunner(CVyValueSetListDialogRunner runner) { s_valueSetListRunner = runner; }
-CVyValueSetListDialogRunner VyGetValueSetListDialogRunner() { return s_valueSetListRunner; }
+CVyValueSetListDialogRunner VyGetValueSetListDialogRunner()
+{
+  return s_valueSetListRunner ? s_valueSetListRunner : &runValueSetListDialog;
+}
 void VySetLookupTableDialogRunner(CVyLookupTableDialogRunner runner) { s_lookupTableRunner = runner; }
 CVyLookupTableDialogRunner VyGetLookupTableDialogRunner() { return s_lookupTableRunner; }
 
@@ -308,11 +303,13 @@ CVyVariant Label::GetValue(const CVyCustBlockParameter* parameter) const
 }
 
 bool Label::SetValue(CVyCustBlockParameter* parameter, const CVyVariant& value, CVyDbCustBlockParameterEntity* entity,
-                     CVyCustBlockElementUtilsPE* utils, bool& keepLabelOffsets) const
+                     CVyCustBlockElementUtilsPE* elementUtils, bool& keepLabelOffsets) const
 {
   keepLabelOffsets = false;
+  CVyCustBlockParameterUtilsPE* utils = CVyCustBlockParameterUtilsPE::cast(elementUtils).get();
   if (!parameter || (value.IsEmpty() && m_kind != kValueList) || !entity || !utils)
     return false;
+  const CVyDbCustBlockEntityPtr self(entity);
   CVyCustBlockParameterPtr p(parameter);
   ValueInfo* info = m_valueInfo < parameter->GetValueInfoCount() ? parameter->GetValueInfoForModify(m_valueInfo) : nullptr;
   if (!info)
@@ -328,13 +325,13 @@ bool Label::SetValue(CVyCustBlockParameter* parameter, const CVyVariant& value, 
   case kName:
     if (value.GetType() != CVyVariant::kString)
       return false;
-    // A name that fails the element's check is left as it was.
-    info->SetName(OdString(value.GetString()), p);
+    // A name that fails the check is left as it was.
+    utils->SetLabelName(self, m_valueInfo, value.GetString());
     return update();
   case kDescription:
     if (value.GetType() != CVyVariant::kString)
       return false;
-    info->SetDescription(OdString(value.GetString()));
+    utils->SetLabelDescription(self, m_valueInfo, value.GetString());
     return update();
   case kValue: {
     if (value.GetType() != CVyVariant::kDouble || parameter->GetValue(m_valueInfo).isNull())
@@ -349,11 +346,11 @@ bool Label::SetValue(CVyCustBlockParameter* parameter, const CVyVariant& value, 
     if (!element)
       return false;
     if (element->GetTag() == 0)
-      applyNone(info, p, minimum, hasMaximum ? &maximum : nullptr);
+      utils->ApplyValueInfoNone(self, m_valueInfo, minimum, hasMaximum ? &maximum : nullptr);
     else if (element->GetTag() == 1)
-      applyIncrement(info, p, minimum, hasMaximum ? &maximum : nullptr, step);
+      utils->ApplyValueInfoIncrement(self, m_valueInfo, minimum, hasMaximum ? &maximum : nullptr, step);
     else
-      info->SetList(OdArray<double>(), p);
+      utils->ApplyValueInfoList(self, m_valueInfo, OdArray<double>());
     return update();
   }
   case kMinimum:
@@ -381,16 +378,16 @@ bool Label::SetValue(CVyCustBlockParameter* parameter, const CVyVariant& value, 
       return false;
     }
     if (info->GetLimitType() == ValueInfo::kLimitNone)
-      applyNone(info, p, minimum, keepMaximum ? &maximum : nullptr);
+      utils->ApplyValueInfoNone(self, m_valueInfo, minimum, keepMaximum ? &maximum : nullptr);
     else
-      applyIncrement(info, p, minimum, keepMaximum ? &maximum : nullptr, step);
+      utils->ApplyValueInfoIncrement(self, m_valueInfo, minimum, keepMaximum ? &maximum : nullptr, step);
     // The bounds changed the element: the entity is brought up to date and marked like any change.
     return update();
   }
   case kIncrement:
     if (value.GetType() != CVyVariant::kDouble)
       return false;
-    applyIncrement(info, p, minimum, hasMaximum ? &maximum : nullptr, value.GetDouble());
+    utils->ApplyValueInfoIncrement(self, m_valueInfo, minimum, hasMaximum ? &maximum : nullptr, value.GetDouble());
     return update();
   case kValueList: {
     OdArray<double> before;
@@ -402,8 +399,7 @@ bool Label::SetValue(CVyCustBlockParameter* parameter, const CVyVariant& value, 
     CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
     if (run(ACTIVE_DOCUMENT(), parameter, m_valueInfo, frame ? frame->GetVyWidget() : nullptr) == 0) {
       // Cancelled: the list the dialog changed in place comes back as it was.
-      if (ValueInfo* again = m_valueInfo < parameter->GetValueInfoCount() ? parameter->GetValueInfoForModify(m_valueInfo) : nullptr)
-        again->SetList(before, p);
+      utils->ApplyValueInfoList(self, m_valueInfo, before);
       return false;
     }
     return update();
@@ -442,19 +438,20 @@ void CVyPropertyParameterEntityPE::ListParameterRows(OdRxObject* object, CVyProp
   // Listing only reads the graph.
   CVyDbCustBlockGraphPtr graph = GetGraph(object, OdDb::kForRead);
   CVyCustBlockParameterPtr parameter = GetParameter(graph.get(), object);
-  if (parameter.isNull() || CVyCustBlockElementUtilsPE::Of(object).isNull())
+  CVyCustBlockParameterUtilsPEPtr utils = parameterUtils(object);
+  if (parameter.isNull() || utils.isNull())
     return;
   for (Label* row : Label::Create(parameter.get()))
     container->AddDynamic(row);
-  if (effectiveValueInfoCount(parameter.get()) != 0)
+  if (utils->GetEffectiveValueInfoCount() != 0)
     container->AddDynamic(makeMisc("Show Properties", ":/images/svg_icons/dark/custom_block/properties/show-properties.svg",
                                    ":/images/svg_icons/light/custom_block/properties/show-properties.svg",
                                    &GetDynamicPropertyShow, &SetDynamicPropertyShow));
-  if (effectiveValueInfoCount(parameter.get()) != 0)
+  if (utils->IsChainUseful())
     container->AddDynamic(makeMisc("Chain Activities", ":/images/svg_icons/dark/custom_block/properties/chain-actions.svg",
                                    ":/images/svg_icons/light/custom_block/properties/chain-actions.svg",
                                    &GetDynamicPropertyChain, &SetDynamicPropertyChain));
-  if (parameter->GetMaxPointCount() != 0)
+  if (utils->GetMaxGripCount() != 0)
     container->AddDynamic(makeMisc("Number of Grips", ":/images/svg_icons/dark/custom_block/properties/grips-number.svg",
                                    ":/images/svg_icons/light/custom_block/properties/grips-number.svg",
                                    &GetDynamicPropertyGrips, &SetDynamicPropertyGrips));
@@ -539,10 +536,20 @@ CVyVariant CVyPropertyParameterEntityPE::GetDynamicPropertyGrips(OdRxObject* obj
 int CVyPropertyParameterEntityPE::SetDynamicPropertyGrips(OdRxObject* object, const CVyPropertyDescription*,
                                                           const CVyVariant& value, const CVyVariant&)
 {
-  // Making and erasing grip entities is the utility extension's; until it can, the count stays.
-  if (!value.GetCollectionElement() || !object || CVyCustBlockElementUtilsPE::Of(object).isNull())
+  const CVyVariantCollectionElement* chosen = value.GetCollectionElement();
+  CVyDbCustBlockParameterEntity* entity = parameterEntity(object);
+  if (!chosen || !entity)
     return kVyPropertySetRefused;
-  return kVyPropertySetRefused;
+  CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(object);
+  if (utils.isNull())
+    return kVyPropertySetRefused;
+  const int tag = chosen->GetTag();
+  if (tag < 0 || tag > 3)
+    return kVyPropertySetRefused;
+  OdDbObjectIdArray ids;
+  if (!utils->CreateChildEntities(CVyDbCustBlockEntityPtr(entity), entity->ownerId(), kGripCounts[tag], ids))
+    return kVyPropertySetRefused;
+  return kVyPropertySetTaken;
 }
 
 CVyVariant CVyPropertyParameterEntityPE::GetDynamicPropertyCustomBlock(OdRxObject* object,
@@ -570,22 +577,16 @@ int CVyPropertyParameterEntityPE::SetDynamicPropertyCustomBlock(OdRxObject* obje
   CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(object);
   if (parameter.isNull() || utils.isNull())
     return kVyPropertySetRefused;
-  // The label offsets as they were, for a change of the value, which keeps them.
-  OdArray<OdGeVector3d> offsets;
-  const OdArray<OdGePoint3d> points = entity->GetDefinitionPoints();
-  const OdGePoint3d origin = points.isEmpty() ? OdGePoint3d() : points[0];
-  for (unsigned i = 0; i < entity->GetLabelCount(); ++i)
-    offsets.append(entity->GetLabelPosition(i) - origin);
+  // A change of the value keeps the labels at their offsets; the other changes place them anew.
+  CVyCustBlockParameterLabelOffsetSaver saver{CVyDbCustBlockEntityPtr(entity)};
   bool keepLabelOffsets = false;
-  if (!row->SetValue(parameter.get(), value, entity, utils.get(), keepLabelOffsets))
+  if (!row->SetValue(parameter.get(), value, entity, utils.get(), keepLabelOffsets)) {
+    saver.Ignore();
     return kVyPropertySetRefused;
-  entity->assertWriteEnabled(true, true);
-  if (keepLabelOffsets) {
-    const OdArray<OdGePoint3d>& now = entity->GetDefinitionPoints();
-    const OdGePoint3d at = now.isEmpty() ? OdGePoint3d() : now[0];
-    for (unsigned i = 0; i < entity->GetLabelCount() && i < offsets.size(); ++i)
-      entity->SetLabelPosition(i, at + offsets[i]);
   }
+  if (!keepLabelOffsets)
+    saver.Ignore();
+  entity->assertWriteEnabled(true, true);
   return kVyPropertySetTaken;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Ge/GeVector3d.h"
 #include "VyCustBlockElementUtils.h"
+#include "VyCustBlockParameterUtils.h"
 #include "VyCustBlockFlipParameter.h"
 #include "VyDbCustBlockEntities.h"
 #include "VyDbCustBlockGraph.h"
@@ -67,32 +68,13 @@ CVyVariant pointGet(OdRxObject* object, unsigned i, int c)
   return PE::Real(c == 0 ? p.x : p.y);
 }
 
-// Every label keeps its place relative to the entity's first point while a point write lasts.
-class LabelOffsetSaver
-{
-public:
-  explicit LabelOffsetSaver(CVyDbCustBlockParameterEntity* entity) : m_entity(entity)
-  {
-    const OdGePoint3d origin = anchor();
-    for (unsigned i = 0; i < entity->GetLabelCount(); ++i)
-      m_offsets.append(entity->GetLabelPosition(i) - origin);
-  }
-  ~LabelOffsetSaver()
-  {
-    const OdGePoint3d origin = anchor();
-    for (unsigned i = 0; i < m_entity->GetLabelCount() && i < m_offsets.size(); ++i)
-      m_entity->SetLabelPosition(i, origin + m_offsets[i]);
-  }
+// Every label keeps its distance while a point write lasts.
+using LabelOffsetSaver = CVyCustBlockParameterLabelOffsetSaver;
 
-private:
-  OdGePoint3d anchor() const
-  {
-    const OdArray<OdGePoint3d>& points = m_entity->GetDefinitionPoints();
-    return points.isEmpty() ? OdGePoint3d() : points[0];
-  }
-  CVyDbCustBlockParameterEntity* m_entity;
-  OdArray<OdGeVector3d> m_offsets;
-};
+CVyCustBlockParameterUtilsPEPtr parameterUtils(OdRxObject* object)
+{
+  return CVyCustBlockParameterUtilsPE::cast(CVyCustBlockElementUtilsPE::Of(object).get());
+}
 
 // Replaces coordinate c of point i; refused when the entity does not hold the point.
 int pointSet(OdRxObject* object, const CVyVariant& value, unsigned i, int c, bool keepLabels)
@@ -105,7 +87,7 @@ int pointSet(OdRxObject* object, const CVyVariant& value, unsigned i, int c, boo
     return kRefused;
   (c == 0 ? points[i].x : points[i].y) = value.GetDouble();
   if (keepLabels) {
-    LabelOffsetSaver saver(entity);
+    LabelOffsetSaver saver{CVyDbCustBlockEntityPtr(entity)};
     entity->SetDefinitionPoints(points);
   } else {
     entity->SetDefinitionPoints(points);
@@ -133,41 +115,25 @@ int labelSet(OdRxObject* object, const CVyVariant& value, unsigned label, int c)
   return kTaken;
 }
 
-// The label's distance from the line of points a and b, on the left positive.
-CVyVariant offsetGet(OdRxObject* object, unsigned label, unsigned a, unsigned b)
+// The label's offset as the kind's utility extension measures it.
+CVyVariant offsetGet(OdRxObject* object, unsigned label)
 {
   CVyDbCustBlockParameterEntity* entity = parameterOf(object);
-  if (!entity || entity->GetLabelCount() <= label || entity->GetDefinitionPoints().size() <= std::max(a, b))
+  CVyCustBlockParameterUtilsPEPtr utils = parameterUtils(object);
+  if (!entity || utils.isNull() || entity->GetLabelCount() <= label)
     return CVyVariant();
-  const OdArray<OdGePoint3d>& points = entity->GetDefinitionPoints();
-  OdGeVector3d along = points[b] - points[a];
-  along.z = 0;
-  if (along.length() <= kTol)
-    along = OdGeVector3d::kXAxis;
-  along.normalize();
-  const OdGeVector3d normal(-along.y, along.x, 0);
-  return PE::Real((entity->GetLabelPosition(label) - points[a]).dotProduct(normal));
+  return PE::Real(utils->GetLabelOffset(CVyDbCustBlockEntityPtr(entity), label));
 }
 
-int offsetSet(OdRxObject* object, const CVyVariant& value, unsigned label, unsigned a, unsigned b)
+int offsetSet(OdRxObject* object, const CVyVariant& value, unsigned label)
 {
   CVyDbCustBlockParameterEntity* entity = parameterOf(object);
   if (!entity || !isReal(value))
     return kRefused;
-  if (CVyCustBlockElementUtilsPE::Of(object).isNull() || entity->GetLabelCount() <= label ||
-      entity->GetDefinitionPoints().size() <= std::max(a, b))
+  CVyCustBlockParameterUtilsPEPtr utils = parameterUtils(object);
+  if (utils.isNull() || entity->GetLabelCount() <= label)
     return kRefused;
-  const OdArray<OdGePoint3d>& points = entity->GetDefinitionPoints();
-  OdGeVector3d along = points[b] - points[a];
-  along.z = 0;
-  if (along.length() <= kTol)
-    along = OdGeVector3d::kXAxis;
-  along.normalize();
-  const OdGeVector3d normal(-along.y, along.x, 0);
-  const OdGePoint3d label0 = entity->GetLabelPosition(label);
-  const double now = (label0 - points[a]).dotProduct(normal);
-  entity->SetLabelPosition(label, label0 + normal * (value.GetDouble() - now));
-  return kTaken;
+  return utils->SetLabelOffset(CVyDbCustBlockEntityPtr(entity), label, value.GetDouble()) ? kTaken : kRefused;
 }
 
 // The angle of point b seen from point a about Z; 0 for no direction.
@@ -247,8 +213,8 @@ int setStartX(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&)
 int setStartY(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return pointSet(o, v, 0, 1, true); }
 int setEndX(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return pointSet(o, v, 1, 0, true); }
 int setEndY(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return pointSet(o, v, 1, 1, true); }
-CVyVariant getLabelOffset(OdRxObject* o, const Row*, const CVyVariant&) { return offsetGet(o, 0, 0, 1); }
-int setLabelOffset(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return offsetSet(o, v, 0, 0, 1); }
+CVyVariant getLabelOffset(OdRxObject* o, const Row*, const CVyVariant&) { return offsetGet(o, 0); }
+int setLabelOffset(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return offsetSet(o, v, 0); }
 
 // ---- alignment ------------------------------------------------------------------------------
 int setAlignBaseX(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return pointSet(o, v, 0, 0, false); }
@@ -345,7 +311,7 @@ int setRadius(OdRxObject* o, const Row*, const CVyVariant& value, const CVyVaria
   points[1] = points[0] + a * value.GetDouble();
   points[2] = points[0] + b * value.GetDouble();
   {
-    LabelOffsetSaver saver(entity);
+    LabelOffsetSaver saver{CVyDbCustBlockEntityPtr(entity)};
     entity->SetDefinitionPoints(points);
   }
   return kTaken;
@@ -372,7 +338,7 @@ int setBaseAngle(OdRxObject* o, const Row*, const CVyVariant& value, const CVyVa
   points[1] = points[0] + a;
   points[2] = points[0] + b;
   {
-    LabelOffsetSaver saver(entity);
+    LabelOffsetSaver saver{CVyDbCustBlockEntityPtr(entity)};
     entity->SetDefinitionPoints(points);
   }
   return kTaken;
@@ -380,11 +346,11 @@ int setBaseAngle(OdRxObject* o, const Row*, const CVyVariant& value, const CVyVa
 
 CVyVariant getRotLabelOffset(OdRxObject* o, const Row*, const CVyVariant&)
 {
-  return as<CVyDbCustBlockRotationParameterEntity>(o) ? offsetGet(o, 0, 0, 1) : CVyVariant();
+  return as<CVyDbCustBlockRotationParameterEntity>(o) ? offsetGet(o, 0) : CVyVariant();
 }
 int setRotLabelOffset(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&)
 {
-  return as<CVyDbCustBlockRotationParameterEntity>(o) ? offsetSet(o, v, 0, 0, 1) : kRefused;
+  return as<CVyDbCustBlockRotationParameterEntity>(o) ? offsetSet(o, v, 0) : kRefused;
 }
 
 // ---- XY -------------------------------------------------------------------------------------
@@ -392,10 +358,10 @@ int setXYStartX(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant
 int setXYStartY(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return pointSet(o, v, 0, 1, true); }
 int setXYEndX(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return pointSet(o, v, 1, 0, true); }
 int setXYEndY(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return pointSet(o, v, 1, 1, true); }
-CVyVariant getHorOffset(OdRxObject* o, const Row*, const CVyVariant&) { return offsetGet(o, 0, 0, 1); }
-CVyVariant getVerOffset(OdRxObject* o, const Row*, const CVyVariant&) { return offsetGet(o, 1, 0, 1); }
-int setHorOffset(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return offsetSet(o, v, 0, 0, 1); }
-int setVerOffset(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return offsetSet(o, v, 1, 0, 1); }
+CVyVariant getHorOffset(OdRxObject* o, const Row*, const CVyVariant&) { return offsetGet(o, 0); }
+CVyVariant getVerOffset(OdRxObject* o, const Row*, const CVyVariant&) { return offsetGet(o, 1); }
+int setHorOffset(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return offsetSet(o, v, 0); }
+int setVerOffset(OdRxObject* o, const Row*, const CVyVariant& v, const CVyVariant&) { return offsetSet(o, v, 1); }
 
 // ---- flip -----------------------------------------------------------------------------------
 int setFlipPoint(OdRxObject* o, const CVyVariant& v, unsigned i, int c) { return pointSet(o, v, i, c, false); }

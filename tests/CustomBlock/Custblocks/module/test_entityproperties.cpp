@@ -197,6 +197,8 @@ TEST_F(EntityPropertiesTest, EachKindListsItsAncestorsRowsThenItsOwnInOrder)
   const Rows distance = {"Distance name", "Distance description", "Distance1", "Distance type", "Distance minimum",
                          "Distance maximum"};
   const Rows misc = {"Element type", "Show Properties", "Chain Activities", "Number of Grips"};
+  // Kinds whose values are states or positions chain nothing.
+  const Rows unchained = {"Element type", "Show Properties", "Number of Grips"};
   const auto join = [](std::initializer_list<Rows> parts) {
     Rows all;
     for (const Rows& part : parts)
@@ -214,18 +216,18 @@ TEST_F(EntityPropertiesTest, EachKindListsItsAncestorsRowsThenItsOwnInOrder)
     {linearArray, "Pattern Activity", {"Activity name", "Activity type", "Selection set", "Column Distance"}},
     {xyArray, "Pattern Activity",
      {"Activity name", "Activity type", "Selection set", "Column Distance", "Row Distance"}},
-    {lookup, "Table Element", join({{"Table name", "Table description"}, misc, {"Base X", "Base Y"}})},
+    {lookup, "Table Element", join({{"Table name", "Table description"}, unchained, {"Base X", "Base Y"}})},
     {lookupAction, "Table Activity", {"Activity name", "Activity type", "Value Table"}},
     {alignment, "Alignment Element", {"Element type", "Base X", "Base Y", "Alignment angle", "Alignment type"}},
     {alignGrip, "Alignment Grip", {"Base X", "Base Y", "Cycling"}},
     {cornerGrip, "Base Grip Point", {"Base X", "Base Y", "Offset X", "Offset Y", "Cycling"}},
     {flip, "Mirror Element",
-     join({{"Mirror State name", "Mirror State description"}, misc,
+     join({{"Mirror State name", "Mirror State description"}, unchained,
            {"Base X", "Base Y", "End X", "End Y", "Label X", "Label Y", "Angle", "Base state name",
             "Mirrored state name"}})},
     {flipAction, "Mirror Activity", {"Activity name", "Activity type", "Selection set"}},
     {point, "Point Element",
-     join({{"Position name", "Position description"}, misc, {"Base X", "Base Y", "Label X", "Label Y"}})},
+     join({{"Position name", "Position description"}, unchained, {"Base X", "Base Y", "Label X", "Label Y"}})},
     {move, "Move Activity", {"Activity name", "Activity type", "Selection set", "Distance Multiplier", "Angle Offset"}},
     {scale, "Scale Activity",
      {"Activity name", "Activity type", "Selection set", "Base type", "Base offset X", "Base offset Y"}},
@@ -463,6 +465,24 @@ TEST_F(EntityPropertiesTest, TheValueListIsRestoredWhenItsDialogIsCancelled)
 
 namespace
 {
+TEST_F(EntityPropertiesTest, NumberOfGripsMakesTheGripEntities)
+{
+  OdDbObjectPtr entity = entityOf(linear).openObject(OdDb::kForWrite);
+  const CVyVariant before = value(entity, L"Number of Grips");
+  ASSERT_NE(before.GetCollection(), nullptr);
+  // A linear element offers no grip, one or two.
+  EXPECT_EQ(before.GetCollection()->GetCount(), 3);
+  EXPECT_EQ(before.GetCollection()->GetCurrentIndex(), 1);
+  CVyVariantCollectionElement two(CVyVariant(CVyString(L"2")), 2);
+  ASSERT_EQ(set(entity, L"Number of Grips", CVyVariant(two)), kVyPropertySetTaken);
+  auto* width = static_cast<CVyDbCustBlockParameterEntity*>(entity.get());
+  int grips = 0;
+  for (unsigned i = 0; i < width->GetGripCount(); ++i)
+    grips += width->GetGripEntityId(i).isNull() ? 0 : 1;
+  EXPECT_EQ(grips, 2);
+  EXPECT_EQ(set(entity, L"Number of Grips", CVyVariant(2.0)), kVyPropertySetRefused);
+}
+
 TEST_F(EntityPropertiesTest, APointWriteReachesTheElementInTheGraph)
 {
   {
