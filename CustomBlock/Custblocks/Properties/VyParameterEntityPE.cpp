@@ -16,6 +16,7 @@
 #include "cvydocument.h"
 #include "cvymainframe.h"
 #include "cvysystemservices.h"
+#include "cvyselectionsetimplprivate.h"
 #include "cvyutils.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyPropertyParameterEntityPE, CVyPropertyBlockEditorEntityPE)
@@ -74,9 +75,18 @@ QString formatted(double value, bool angle)
   return out;
 }
 
+// The value list's dialog edits one parameter: with several objects picked the row only shows.
+bool severalPicked()
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  auto* selection = document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr;
+  return selection && selection->Length() > 1;
+}
+
 Label* makeLabel(const CVyCustBlockParameter* parameter, unsigned kind, unsigned index, const ValueInfo* info)
 {
-  auto* row = new Label(unsigned(parameter->GetElementId()), kind, index, kind == Label::kElementType);
+  const bool listReadOnly = kind == Label::kValueList && severalPicked();
+  auto* row = new Label(unsigned(parameter->GetElementId()), kind, index, kind == Label::kElementType || listReadOnly);
   const bool angle = info && info->GetValueType() == ValueInfo::kAngle;
   const char* dark = nullptr;
   const char* light = nullptr;
@@ -140,7 +150,8 @@ Label* makeLabel(const CVyCustBlockParameter* parameter, unsigned kind, unsigned
   case Label::kValueList:
     row->SetName(labelName("%1 value list", info));
     row->SetCategory(CVyPropertyBlockEditorEntityPE::Tr("property_groups", "Value Set"));
-    row->SetType(CVyPropertyTypeImpl(0, CVyPropertyType::kLineEditToolButtonGUID));
+    if (!listReadOnly)
+      row->SetType(CVyPropertyTypeImpl(0, CVyPropertyType::kLineEditToolButtonGUID));
     dark = ":/Misc/svg_icons/dark/Misc/Misc_Multilines.svg";
     light = ":/Misc/svg_icons/light/Misc/Misc_Multilines.svg";
     break;

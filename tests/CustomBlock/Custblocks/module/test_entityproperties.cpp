@@ -23,6 +23,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
 #include "cvyproperties.h"
+#include "cvyselectionsetimplprivate.h"
 
 #include <gtest/gtest.h>
 
@@ -459,6 +460,17 @@ TEST_F(EntityPropertiesTest, TheValueListIsRestoredWhenItsDialogIsCancelled)
   s_answer = 1;
   EXPECT_EQ(set(entity, L"Distance value list", CVyVariant()), kVyPropertySetTaken);
   EXPECT_NE(current(), before);
+  // With two objects picked the list only shows: no dialog opens.
+  CVySelectionSetImplPrivate picked(document, true);
+  picked.Add(entityOf(linear));
+  picked.Add(entityOf(xy));
+  document->mainSelection = &picked;
+  const std::vector<double> edited = current();
+  s_seen.clear();
+  EXPECT_EQ(set(entity, L"Distance value list", CVyVariant()), kVyPropertySetRefused);
+  EXPECT_TRUE(s_seen.isEmpty());
+  EXPECT_EQ(current(), edited);
+  document->mainSelection = nullptr;
   VySetValueSetListDialogRunner(nullptr);
 }
 } // namespace
