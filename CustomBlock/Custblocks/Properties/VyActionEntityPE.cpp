@@ -13,6 +13,9 @@
 #include "VyDbCustBlockEntities.h"
 #include "VyDbCustBlockGraph.h"
 #include "cvyaccessors.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvyunitsformatter.h"
 #include "cvymainframe.h"
 #include "cvysystemservices.h"
 
@@ -104,6 +107,26 @@ bool framePoint(const CVyCustBlockAction* action, unsigned set, const CVyVariant
   position = unsigned(at);
   point = frame[position];
   return true;
+}
+
+// The active drawing's units formatter, which knows the current UCS; null without a drawing.
+CVyUnitsFormatter* formatterOf(const CVyCustBlockAction*)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* drawing = document ? document->GetVyDatabase() : nullptr;
+  return drawing ? drawing->GetUnitsFormatter() : nullptr;
+}
+
+OdGePoint3d toUcs(const CVyCustBlockAction* action, const OdGePoint3d& point)
+{
+  CVyUnitsFormatter* formatter = formatterOf(action);
+  return formatter ? formatter->PointToUCS(point) : point;
+}
+
+OdGePoint3d fromUcs(const CVyCustBlockAction* action, const OdGePoint3d& point)
+{
+  CVyUnitsFormatter* formatter = formatterOf(action);
+  return formatter ? formatter->PointFromUCS(point) : point;
 }
 
 void runValueTable(CVyCustBlockAction* action, CVyDbCustBlockActionEntity* entity)
@@ -270,6 +293,7 @@ CVyVariant Description::GetValue(const CVyCustBlockAction* action, const CVyVari
     unsigned position = 0;
     if (!framePoint(action, m_selection, index, point, position))
       return CVyVariant();
+    point = toUcs(action, point);
     return PE::Real(m_kind == kVertexX ? point.x : point.y);
   }
   case kBaseType:
@@ -321,12 +345,13 @@ bool Description::SetValue(CVyCustBlockAction* action, const CVyVariant& value, 
     unsigned position = 0;
     if (!real || !framePoint(action, m_selection, index, point, position))
       return false;
+    point = toUcs(action, point);
     double& coordinate = m_kind == kVertexX ? point.x : point.y;
     if (coordinate == value.GetDouble())
       return false;
     coordinate = value.GetDouble();
     OdArray<OdGePoint3d> frame = action->GetSelectionDefinition(m_selection);
-    frame[position] = point;
+    frame[position] = fromUcs(action, point);
     action->SetSelectionDefinition(m_selection, &frame, action->IsPolygonSelection(m_selection));
     break;
   }

@@ -111,6 +111,14 @@ protected:
     gripAt<CVyCustBlockLinearGrip>(graph, width, 1, OdGePoint3d(10, 0, 0));
     linear = width->GetElementId();
     linearArray = drive<CVyCustBlockArrayAction>(graph, width, 1)->GetElementId();
+    CVyCustBlockStretchActionPtr pull = drive<CVyCustBlockStretchAction>(graph, width, 1);
+    OdArray<OdGePoint3d> frame;
+    frame.append(OdGePoint3d(8, -1, 0));
+    frame.append(OdGePoint3d(12, -1, 0));
+    frame.append(OdGePoint3d(12, 1, 0));
+    frame.append(OdGePoint3d(8, 1, 0));
+    pull->SetSelectionDefinition(0, &frame, true);
+    stretch = pull->GetElementId();
 
     CVyCustBlockXYParameterPtr grid = CVyCustBlockXYParameter::createObject();
     graph->AppendNode(grid);
@@ -188,7 +196,7 @@ protected:
   noru::test::documents::FakeDocument* document = nullptr;
   OdDbObjectId master;
   int linear = 0, linearArray = 0, xy = 0, xyArray = 0, lookup = 0, lookupAction = 0, alignment = 0,
-      alignGrip = 0, flip = 0, flipAction = 0, point = 0, cornerGrip = 0, move = 0, scale = 0;
+      alignGrip = 0, flip = 0, flipAction = 0, point = 0, cornerGrip = 0, move = 0, scale = 0, stretch = 0;
 };
 
 using Rows = std::vector<std::string>;
@@ -477,6 +485,30 @@ TEST_F(EntityPropertiesTest, TheValueListIsRestoredWhenItsDialogIsCancelled)
 
 namespace
 {
+TEST_F(EntityPropertiesTest, AStretchFramesVerticesAreRowsOfTheirSelectionSet)
+{
+  OdDbObjectPtr entity = entityOf(stretch).openObject(OdDb::kForWrite);
+  ASSERT_FALSE(entity.isNull());
+  const std::vector<std::string> rows = names(entity);
+  const std::vector<std::string> head(rows.begin() + long(rows.size() - 8), rows.end());
+  EXPECT_EQ(head, (std::vector<std::string>{"Activity name", "Activity type", "Selection set", "Current Vertex",
+                                            "Vertex X", "Vertex Y", "Distance Multiplier", "Angle Offset"}));
+  std::unique_ptr<CVyPropertiesContainerImpl> list = CVyPropertyBase::ListProperties(entity, false);
+  const CVyPropertyDescription* vertexX = list->Find(L"Vertex X");
+  ASSERT_NE(vertexX, nullptr);
+  // The index variant counts the frame's points from 0.
+  EXPECT_DOUBLE_EQ(vertexX->GetValue(entity, CVyVariant(1)).GetDouble(), 12.0);
+  EXPECT_TRUE(vertexX->GetValue(entity, CVyVariant(4)).IsEmpty());
+  // The value it has already changes nothing and is no taken change.
+  EXPECT_EQ(vertexX->SetValue(entity, CVyVariant(12.0), CVyVariant(1)), kVyPropertySetRefused);
+  ASSERT_EQ(vertexX->SetValue(entity, CVyVariant(14.0), CVyVariant(1)), kVyPropertySetTaken);
+  CVyDbCustBlockGraphPtr g = graph();
+  const OdArray<OdGePoint3d> frame = CVyCustBlockAction::cast(g->GetNode(stretch).get())->GetSelectionDefinition(0);
+  ASSERT_EQ(frame.size(), 4u);
+  EXPECT_EQ(frame[1], OdGePoint3d(14, -1, 0));
+  EXPECT_EQ(frame[2], OdGePoint3d(12, 1, 0));
+}
+
 TEST_F(EntityPropertiesTest, NumberOfGripsMakesTheGripEntities)
 {
   OdDbObjectPtr entity = entityOf(linear).openObject(OdDb::kForWrite);
