@@ -24,6 +24,7 @@
 #include "DbLine.h"
 #include "cvyproperties.h"
 #include "cvyselectionsetimplprivate.h"
+#include "ResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -536,5 +537,76 @@ TEST_F(EntityPropertiesTest, APointWriteReachesTheElementInTheGraph)
   CVyDbCustBlockGraphPtr g = graph();
   CVyCustBlockParameterPtr table = CVyCustBlockParameter::cast(g->GetNode(lookup).get());
   EXPECT_EQ(table->GetDefinedPosition(0), OdGePoint3d(7, 3, 0));
+}
+} // namespace
+
+namespace
+{
+// The table dialog as a user changes the table in it, then ends it with the test's answer.
+int s_tableAnswer = 0;
+int s_tableRuns = 0;
+int editTable(CVyDocument*, const OdDbObjectId& graphId, const OdDbObjectIdArray& entities, int parameterId, QWidget*)
+{
+  ++s_tableRuns;
+  if (entities.size() != 1)
+    return 0;
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(graphId.openObject(OdDb::kForWrite).get());
+  CVyCustBlockLookupParameterPtr table = CVyCustBlockLookupParameter::cast(graph->GetNode(parameterId).get());
+  table->RemoveState(0);
+  table->SetStateName(0, L"Renamed");
+  table->SetUnmatchedStateName(L"Elsewhere");
+  table->SetReadOnly(true);
+  return s_tableAnswer;
+}
+
+// States, names, columns, cells, unmatched name and read-only flag as one text.
+std::string tableText(CVyCustBlockLookupParameter* table)
+{
+  std::string out = QString::fromStdWString(table->GetUnmatchedStateName().c_str()).toStdString();
+  out += table->IsReadOnly() ? " ro" : " rw";
+  for (unsigned s = 0; s < table->GetStateCount(); ++s) {
+    out += " [" + QString::fromStdWString(table->GetStateName(s).c_str()).toStdString();
+    for (unsigned c = 0; c < table->GetParameterCount(); ++c) {
+      OdResBufPtr cell = table->GetParameterValue(c, s);
+      out += " " + std::to_string(table->GetParameterId(c).first) + ":" +
+             (cell.isNull() ? std::string("-") : std::to_string(cell->getDouble()));
+    }
+    out += "]";
+  }
+  return out;
+}
+
+TEST_F(EntityPropertiesTest, TheValueTableIsRestoredWhenItsDialogIsCancelled)
+{
+  {
+    CVyDbCustBlockGraphPtr g = graph(OdDb::kForWrite);
+    CVyCustBlockLookupParameterPtr table = CVyCustBlockLookupParameter::cast(g->GetNode(lookup).get());
+    table->AddState();
+    table->AddState();
+    table->SetStateName(0, L"Short");
+    table->SetStateName(1, L"Long");
+    table->SetUnmatchedStateName(L"Custom");
+    ASSERT_TRUE(table->AddParameterId(linear, 0));
+    for (unsigned s = 0; s < 2; ++s) {
+      OdResBufPtr rb = OdResBuf::newRb(5001);
+      rb->setDouble(10.0 * (s + 1));
+      table->SetParameterValue(0, s, rb);
+    }
+  }
+  const auto current = [this] {
+    CVyDbCustBlockGraphPtr g = graph();
+    return tableText(CVyCustBlockLookupParameter::cast(g->GetNode(lookup).get()));
+  };
+  const std::string before = current();
+  VySetLookupTableDialogRunner(editTable);
+  OdDbObjectPtr entity = entityOf(lookupAction).openObject(OdDb::kForWrite);
+  s_tableAnswer = 0;
+  EXPECT_EQ(set(entity, L"Value Table", CVyVariant()), kVyPropertySetRefused);
+  EXPECT_EQ(s_tableRuns, 1);
+  EXPECT_EQ(current(), before);
+  s_tableAnswer = 1;
+  set(entity, L"Value Table", CVyVariant());
+  EXPECT_NE(current(), before);
+  VySetLookupTableDialogRunner(nullptr);
 }
 } // namespace
