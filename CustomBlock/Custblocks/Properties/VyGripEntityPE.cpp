@@ -143,9 +143,9 @@ void CVyPropertyGripEntityPE::GetPropertyNames(OdRxObject* object, CVyProperties
   ListGripRows(object, container);
 }
 
-void CVyPropertyGripEntityPE::GetPropertyNamesDynamic(OdRxObject*, CVyPropertiesContainerImpl*&)
+void CVyPropertyGripEntityPE::GetPropertyNamesDynamic(OdRxObject* object, CVyPropertiesContainerImpl*& container)
 {
-  // The grip's rows come with its listing.
+  ListGripRows(object, container);
 }
 
 void CVyPropertyGripEntityPE::ListGripRows(OdRxObject* object, CVyPropertiesContainerImpl* container)
