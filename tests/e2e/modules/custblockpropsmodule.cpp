@@ -14,6 +14,8 @@
 //                      ..." and "mixed line: ..." with the rows each lists
 //   NORUTESTPROPPOINTS "points CLASS x,y x,y ... label x,y" for each parameter entity of every
 //                      block of the drawing
+//   NORUTESTPROPEMPTY  name: a master "name" with lines (0,0)-(10,0) and (0,20)-(10,20) and an
+//                      empty graph, for the block editor's commands to fill; one reference
 #include <QString>
 #include <QStringList>
 
@@ -124,6 +126,44 @@ int makeBlock(OdEdCommandContext* context)
     refs.append(space->appendOdDbEntity(ref));
   }
   say(context, QStringLiteral("made %1").arg(service->CreateBlockInstance(master, &refs).isNull() ? "no" : "yes"));
+  return RTNORM;
+}
+
+// A block with lines and an empty graph, for the block editor's commands to fill.
+int makeEmptyBlock(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = drawingOf(context);
+  if (!db)
+    return RTERROR;
+  const OdString name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbObjectId master;
+  {
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    if (name.isEmpty() || table->has(name))
+      return RTERROR;
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+    record->setName(name);
+    master = table->add(record);
+    const OdGePoint3d ends[][2] = {{OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0)},
+                                   {OdGePoint3d(0, 20, 0), OdGePoint3d(10, 20, 0)}};
+    for (const auto& end : ends) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPoint(end[0]);
+      line->setEndPoint(end[1]);
+      record->appendOdDbEntity(line);
+    }
+  }
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
+    if (storage.isNull() || !storage->AppendMasterBlock(master, CVyDbCustBlockGraph::createObject()))
+      return RTERROR;
+  }
+  OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+  ref->setDatabaseDefaults(db);
+  ref->setBlockTableRecord(master);
+  space->appendOdDbEntity(ref);
+  say(context, QStringLiteral("made empty"));
   return RTNORM;
 }
 
@@ -323,7 +363,8 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPROPROWS"), listRows),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPROPSET"), setRow),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPROPMIXED"), mixed),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTPROPPOINTS"), points)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPROPPOINTS"), points),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPROPEMPTY"), makeEmptyBlock)};
   }
 
 private:
