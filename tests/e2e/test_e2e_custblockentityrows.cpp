@@ -106,12 +106,12 @@ TEST_F(CustBlockEntityRowsRunTest, EntitiesMadeByTheEditorsCommandsListTheirRows
   save(db, QStringLiteral("edit.dxf"));
   const RunResult first = runScript(
     "NORUTESTPROPEMPTY\nMade\n_BEDIT\nMade\n"
-    "CBELEMENT\nLinear\n0,0\n10,0\n5,2\n2\n"
-    "CBACTIVITY\n10,0\npattErn\nW\n-1,-1\n11,1\n\n4\n"
+    "CBELEMENT\nLinear\n0,5\n10,5\n5,7\n2\n"
+    "CBACTIVITY\n10,5\npattErn\nW\n-1,-1\n11,1\n\n4\n"
     "CBELEMENT\nXy\n0,20\n10,30\n12,30\n\n"
     "CBACTIVITY\n10,30\npattErn\nW\n-1,19\n11,21\n\n4\n3\n"
     "CBELEMENTSET\nTable\n3,3\n"
-    "CBELEMENT\nAlignment\n0,-5\n3,-1\n\n"
+    "CBELEMENT\nAlignment\n0,-5\n3,-1\n"
     "NORUTESTPROPROWS\n"
     "NORUTESTPROPSET\nTable Element\nBase X\n7\n"
     "NORUTESTPROPSET\nAlignment Element\nAlignment angle\n1.5707963267948966\n"
@@ -137,7 +137,7 @@ TEST_F(CustBlockEntityRowsRunTest, EntitiesMadeByTheEditorsCommandsListTheirRows
   EXPECT_TRUE(tableActivity.contains(QStringLiteral("Activity name="))) << out.toStdString();
 
   const QString linear = line(first, QStringLiteral("rows Linear Element:"));
-  for (const char* row : {"Distance name=", "Distance type=None", "Element type=", "Start X=0.000", "End X=10.000"})
+  for (const char* row : {"Distance name=", "Distance type=None", "Element type=", "Start Y=5.000", "End X=10.000"})
     EXPECT_TRUE(linear.contains(QString::fromUtf8(row))) << row << " in " << linear.toStdString();
   EXPECT_LT(linear.indexOf(QStringLiteral("Element type=")), linear.indexOf(QStringLiteral("Start X=")));
 
@@ -163,7 +163,8 @@ TEST_F(CustBlockEntityRowsRunTest, EntitiesMadeByTheEditorsCommandsListTheirRows
   ASSERT_FALSE(second.timedOut) << said(second).toStdString();
   EXPECT_EQ(second.exitCode, 0) << said(second).toStdString();
   EXPECT_TRUE(said(second).contains(element)) << said(second).toStdString();
-  EXPECT_TRUE(said(second).contains(QStringLiteral("points CVyDbCustBlockAlignmentParameterEntity 0.000,-5.000 0.000,0.000")))
+  // The turned alignment is kept in the saved block's graph too.
+  EXPECT_TRUE(said(second).contains(QStringLiteral("element CVyCustBlockAlignmentParameter 0.000,-5.000 0.000,0.000")))
     << said(second).toStdString();
 }
 } // namespace
