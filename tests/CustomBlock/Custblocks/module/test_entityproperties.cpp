@@ -237,7 +237,8 @@ TEST_F(EntityPropertiesTest, EachKindListsItsAncestorsRowsThenItsOwnInOrder)
             "Mirrored state name"}})},
     {flipAction, "Mirror Activity", {"Activity name", "Activity type", "Selection set"}},
     {point, "Point Element",
-     join({{"Position name", "Position description"}, unchained, {"Base X", "Base Y", "Label X", "Label Y"}})},
+     // A point always offers its chain flag, as its creation dialogue does.
+     join({{"Position name", "Position description"}, misc, {"Base X", "Base Y", "Label X", "Label Y"}})},
     {move, "Move Activity", {"Activity name", "Activity type", "Selection set", "Distance Multiplier", "Angle Offset"}},
     {scale, "Scale Activity",
      {"Activity name", "Activity type", "Selection set", "Base type", "Base offset X", "Base offset Y"}},
