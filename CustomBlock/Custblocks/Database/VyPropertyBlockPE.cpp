@@ -1,3 +1,3 @@
 #include "VyPropertyBlockPE.h"
 
-ODRX_NO_CONS_DEFINE_MEMBERS(CVyPropertyBlockEditorEntityPE, OdRxObject)
+// The classes of this header are defined with their extensions in Properties/.

@@ -144,8 +144,7 @@ struct Family
 std::vector<Family>& families()
 {
   static std::vector<Family> list = {
-    Family{{&CVyPropertyBlockEditorEntityPE::rxInit, &CVyPropertyBlockEditorEntityPE::rxUninit}, nullptr,
-           &CVyDbCustBlockEntity::desc},
+    VY_FAMILY(CVyPropertyBlockEditorEntityPE, CVyDbCustBlockEntity),
     VY_FAMILY(CVyPropertyParameterEntityPE, CVyDbCustBlockParameterEntity),
     VY_FAMILY(CVyProperty1PtParameterEntityPE, CVyDbCustBlock1PointParameterEntity),
     VY_FAMILY(CVyProperty2PtParameterEntityPE, CVyDbCustBlock2PointParameterEntity),
@@ -226,8 +225,8 @@ struct State
 };
 std::unique_ptr<State> s_state;
 
-// The protocol the palette's extensions are found under: the palette's base extension class.
-OdRxClass* propertyProtocol() { return CVyPropertyBlockEditorEntityPE::desc(); }
+// The protocol the palette finds every object's extension under.
+OdRxClass* propertyProtocol() { return CVyPropertyBase::desc(); }
 } // namespace
 
 namespace VyCustBlockModuleRegistry

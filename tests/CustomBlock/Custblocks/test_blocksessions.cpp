@@ -48,9 +48,9 @@ protected:
     CVyDbCustBlockLinearParameterEntity::rxInit();
     CVyDbCustBlockActionEntity::rxInit();
     CVyDbCustBlockMoveActionEntity::rxInit();
-    CVyPropertyBlockEditorEntityPE::rxInit();
-    // The block references' extension is one of the property kit's.
+    // The editor entities' and the block references' extensions are of the property kit's.
     vyPropertyKitInit();
+    CVyPropertyBlockEditorEntityPE::rxInit();
     CVyPropertyBlockInstancePE::rxInit();
     TestEditorEntityPE::rxInit();
   }
@@ -58,8 +58,8 @@ protected:
   {
     TestEditorEntityPE::rxUninit();
     CVyPropertyBlockInstancePE::rxUninit();
-    vyPropertyKitUninit();
     CVyPropertyBlockEditorEntityPE::rxUninit();
+    vyPropertyKitUninit();
     CVyDbCustBlockMoveActionEntity::rxUninit();
     CVyDbCustBlockActionEntity::rxUninit();
     CVyDbCustBlockLinearParameterEntity::rxUninit();
