@@ -256,3 +256,16 @@ TEST_F(CustBlockEditorCommandsRunTest, ElementOptionsAndActivitiesChosenKindFirs
   EXPECT_EQ(saved.value(QStringLiteral("entities arrayaction")), 1);
 }
 } // namespace
+
+// An element drawn along one of the block's lines is picked at a point the line shares: the pick
+// lands on the line first, and the element under it is taken.
+TEST_F(CustBlockEditorCommandsRunTest, AnElementOnTheBlocksLineIsPickedWhereTheLineLies)
+{
+  const RunResult result = runScript("NORUTESTCUSTBLOCK\nDoor\n_BEDIT\nDoor\nCBELEMENT\nLinear\n0,0\n10,0\n5,2\n2\n"
+                                     "CBACTIVITY\n10,0\nMove\n10,0\nW\n-1,-1\n11,1\n\nNORUTESTSTEP\n_BCLOSE\n_EXIT\n_No\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_FALSE(said(result).contains(QStringLiteral("No valid element found"))) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("Specify activity type [pattErn/Move/Scale/sTretch]"));
+  EXPECT_SAID(result, QStringLiteral("Specify selection set for activity"));
+  EXPECT_FALSE(said(result).contains(QStringLiteral("failed"))) << said(result).toStdString();
+}
