@@ -28,13 +28,6 @@ doc.saveas(sys.argv[1])
 print('made')
 )";
 
-const char* const kEmpty = R"(
-import sys, ezdxf
-doc = ezdxf.new('R2018')
-doc.saveas(sys.argv[1])
-print('made')
-)";
-
 // "line BLOCK invisible|visible" for each line of a block (model space left out) and
 // "transparent BLOCK TYPE" for every entity anywhere that carries a transparency of its own.
 const char kLooks[] = R"(
@@ -48,8 +41,6 @@ for block in doc.blocks:
         if e.dxftype() == 'LINE' and not block.name.startswith('*Model'):
             print('line', block.name, 'invisible' if e.dxf.get('invisible', 0) else 'visible')
 )";
-
-const QString kStates = QStringLiteral("Specify affected visibility states [Current/All] <Current>");
 
 class CustBlockCommandsScreenTest : public ScreenRunTest
 {
@@ -77,12 +68,14 @@ protected:
     m_out += QString::fromLocal8Bit(m_program.readAllStandardOutput());
     return m_out + errors();
   }
-  // Waits (at most 10 s) until the text has been said more often than before.
-  bool waitToSay(const QString& text, int before)
+  // Waits (at most 10 s) until the test module has told the command's start more often than before.
+  bool waitForStart(const QString& command, int before)
   {
-    for (int i = 0; i < 40 && said().count(text) <= before; ++i)
+    // Typed with or without its underscore.
+    const QString text = QStringLiteral("%1 starts").arg(command);
+    for (int i = 0; i < 40 && errors().count(text) <= before; ++i)
       m_program.waitForFinished(250);
-    return said().count(text) > before;
+    return errors().count(text) > before;
   }
   // The lines of the test module's last report of the action bars, asked anew.
   QStringList barReport()
@@ -117,42 +110,44 @@ TEST_F(CustBlockCommandsScreenTest, HideAndShowByRealPicksLeaveNoTransparencyAnd
     << errors().toStdString();
   typeLine(QStringLiteral("NORUTESTGRIPBLOCK"));
   typeLine(QStringLiteral("Window"));
-  typeLine(QStringLiteral("_BEDIT"));
-  typeLine(QStringLiteral("Window"));
-  const QImage editing =
-    waitForShot(QStringLiteral("custblockcommands-edit"), [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
-  line = boxOf(editing, isRed);
-  ASSERT_GT(line.width(), 40) << "the block's line is not shown (screenshots/custblockcommands-edit.png)\n"
+  // The reference's red line tells where the block is; the session has it at the same place.
+  const QImage placed =
+    waitForShot(QStringLiteral("custblockcommands"), [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
+  line = boxOf(placed, isRed);
+  ASSERT_GT(line.width(), 40) << "the reference is not shown (screenshots/custblockcommands.png)\n"
                               << said().toStdString();
   unitsPerPixel = 20.0 / (line.width() - 1);
-
-  // Enter takes "Current"; the pick lands on the line a quarter along, away from the grips.
-  int asked = said().count(kStates);
+  typeLine(QStringLiteral("_BEDIT"));
+  typeLine(QStringLiteral("Window"));
+  // The session draws the point parameter's label over the line, so what a pick hid is read
+  // from the saved drawing rather than the screen.
+  // Enter takes "Current"; the pick lands on the line between its grips.
   typeLine(QStringLiteral("CBHIDE"));
-  ASSERT_TRUE(waitToSay(kStates, asked)) << said().toStdString();
+  ASSERT_TRUE(waitForStart(QStringLiteral("CBHIDE"), 0)) << said().toStdString();
   typeLine(QString());
-  clickAt(at(5, 0));
+  clickAt(at(12, 0));
   typeLine(QString());
-  const QImage hidden = waitForShot(QStringLiteral("custblockcommands-hidden"),
-                                    [](const QImage& s) { return boxOf(s, isRed).isEmpty(); });
-  EXPECT_TRUE(boxOf(hidden, isRed).isEmpty())
-    << "the picked line is hidden (screenshots/custblockcommands-hidden.png)\n" << said().toStdString();
-
-  asked = said().count(kStates);
-  typeLine(QStringLiteral("CBSHOW"));
-  ASSERT_TRUE(waitToSay(kStates, asked)) << said().toStdString();
-  typeLine(QString());
-  // The hidden line is revealed where it was, so the same pick finds it.
-  clickAt(at(5, 0));
-  typeLine(QString());
-  const QImage shown = waitForShot(QStringLiteral("custblockcommands-shown"),
-                                   [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
-  EXPECT_GT(boxOf(shown, isRed).width(), 40)
-    << "the line is shown again in full colour (screenshots/custblockcommands-shown.png)\n" << said().toStdString();
-
   typeLine(QStringLiteral("_QSAVE"));
   QStringList looks;
   for (int i = 0; i < 40 && looks.filter(QStringLiteral("line ")).isEmpty(); ++i) {
+    m_program.waitForFinished(250);
+    looks = runEzdxf(kLooks, {file(QStringLiteral("frame.dxf"))});
+  }
+  // The state hides the picked line, and the saved drawing keeps no transparency meanwhile.
+  EXPECT_EQ(looks.filter(QRegularExpression(QStringLiteral("^line \\S+ invisible$"))).size(), 1)
+    << looks.join('\n').toStdString() << said().toStdString();
+  EXPECT_TRUE(looks.filter(QStringLiteral("transparent")).isEmpty()) << looks.join('\n').toStdString();
+
+  typeLine(QStringLiteral("CBSHOW"));
+  ASSERT_TRUE(waitForStart(QStringLiteral("CBSHOW"), 0)) << said().toStdString();
+  typeLine(QString());
+  // The hidden line is revealed where it was, so the same pick finds it.
+  clickAt(at(12, 0));
+  typeLine(QString());
+
+  typeLine(QStringLiteral("_QSAVE"));
+  // Until the new save has replaced the one above.
+  for (int i = 0; i < 40 && !looks.filter(QStringLiteral(" invisible")).isEmpty(); ++i) {
     m_program.waitForFinished(250);
     looks = runEzdxf(kLooks, {file(QStringLiteral("frame.dxf"))});
   }
@@ -186,33 +181,29 @@ TEST_F(CustBlockCommandsScreenTest, ElementWithMoveAndStretchActivitiesShowsItsA
 {
   if (!screenReady())
     return;
-  makeDrawing(kEmpty, QStringLiteral("empty.dxf"));
+  makeDrawing(kFrame, QStringLiteral("frame.dxf"));
   ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                             QStringLiteral("empty.dxf")}))
+                             QStringLiteral("frame.dxf")}))
     << errors().toStdString();
   typeLine(QStringLiteral("NORUTESTCUSTBLOCK"));
   typeLine(QStringLiteral("Door"));
   typeLine(QStringLiteral("_BEDIT"));
   typeLine(QStringLiteral("Door"));
-  const QString count = QStringLiteral("Specify grip count");
-  const int asked = said().count(count);
   for (const char* answer : {"CBELEMENT", "Linear", "0,10", "10,10", "5,12", "2"})
     typeLine(QString::fromLatin1(answer));
-  ASSERT_TRUE(waitToSay(count, asked)) << said().toStdString();
+  ASSERT_TRUE(waitForStart(QStringLiteral("CBELEMENT"), 0)) << said().toStdString();
   // No activity yet, so no icons.
   const QImage plain = waitForShot(QStringLiteral("custblockcommands-element"), [](const QImage&) { return true; });
   EXPECT_TRUE(boxOf(plain, isIconInk).isEmpty()) << "screenshots/custblockcommands-element.png";
 
-  const QString type = QStringLiteral("Specify activity type");
-  const int typed = said().count(type);
   // The element picked at its second point, the activity following that point, the line picked.
   for (const char* answer : {"CBACTIVITY", "10,10", "Move", "10,10", "5,0", ""})
     typeLine(QString::fromLatin1(answer));
-  ASSERT_TRUE(waitToSay(type, typed)) << said().toStdString();
+  ASSERT_TRUE(waitForStart(QStringLiteral("CBACTIVITY"), 0)) << said().toStdString();
   // The stretch frame round the element's second point and the line's end, then the line.
   for (const char* answer : {"CBACTIVITY", "10,10", "sTretch", "10,10", "8,-2", "12,12", "5,0", ""})
     typeLine(QString::fromLatin1(answer));
-  ASSERT_TRUE(waitToSay(type, typed + 1)) << said().toStdString();
+  ASSERT_TRUE(waitForStart(QStringLiteral("CBACTIVITY"), 1)) << said().toStdString();
 
   const QImage shot = waitForShot(QStringLiteral("custblockcommands-bar"),
                                   [](const QImage& s) { return boxOf(s, isIconInk).width() > 30; });
