@@ -176,7 +176,7 @@ TEST_F(CustBlockCommandsScreenTest, HideAndShowByRealPicksLeaveNoTransparencyAnd
 }
 
 // A linear element from CBELEMENT and a Move and a Stretch activity on it from CBACTIVITY, the
-// element picked by a point: the session shows one bar of two icons, placed by the element.
+// element picked by a point: the session shows a bar of two icons, placed by the element.
 TEST_F(CustBlockCommandsScreenTest, ElementWithMoveAndStretchActivitiesShowsItsActionBar)
 {
   if (!screenReady())
