@@ -45,4 +45,23 @@ TEST_F(CustBlockLabelsRunTest, TheQueuedAnnotationEditReachesTheLabelEditorOfThe
   EXPECT_TRUE(out.contains(QStringLiteral("EDITANNOTATION: The script ended while a command waits for input.")))
     << "the note editor was open on the label: " << out.toStdString();
 }
+// CBELEMENTEDIT on the labelled point element, picked where the block's line ends under it, runs
+// the element's double-click command: the annotation edit, which opens the note editor on its
+// label; a pick on nothing is refused and asked again.
+TEST_F(CustBlockLabelsRunTest, ElementEditOnALabelledElementRunsItsAnnotationEdit)
+{
+  OdDbDatabasePtr db = newDrawing();
+  save(db, QStringLiteral("labels.dxf"));
+  const RunResult result = runScript("NORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\nCBELEMENTEDIT\n200,200\n20,0\n",
+                                     QStringLiteral("labels.dxf"));
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  const QString out = said(result);
+  const int refused = out.indexOf(QStringLiteral("No valid element found"));
+  EXPECT_GE(refused, 0) << out.toStdString();
+  // The queued command runs without its name echoed; the note editor waits on the label.
+  EXPECT_FALSE(out.contains(QStringLiteral("The object is not an annotation."))) << out.toStdString();
+  EXPECT_GT(out.indexOf(QStringLiteral("EDITANNOTATION: The script ended while a command waits for input."), refused),
+            refused)
+    << "the note editor was open on the label: " << out.toStdString();
+}
 } // namespace

@@ -183,7 +183,7 @@ OdDbObjectId nearestAdmitted(const OdDbObjectId& blockId, const OdGePoint3d& poi
       const double dx = std::max({extents.minPoint().x - point.x, 0.0, point.x - extents.maxPoint().x});
       const double dy = std::max({extents.minPoint().y - point.y, 0.0, point.y - extents.maxPoint().y});
       const double distance = std::sqrt(dx * dx + dy * dy);
-      if (distance <= bestDistance) {
+      if (distance < bestDistance) {
         bestDistance = distance;
         best = id;
       }

@@ -58,9 +58,20 @@ VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBVShow)
 VY_CUSTBLOCK_RUN_COMMAND(CVyCommandBVHide)
 VY_CUSTBLOCK_RUN_COMMAND(CVyQtCommandBVState)
 VY_CUSTBLOCK_RUN_COMMAND(CVyQtCommandBCycleOrder)
-VY_CUSTBLOCK_COMMAND(CVyCommandBParameterEdit)
 #undef VY_CUSTBLOCK_COMMAND
 #undef VY_CUSTBLOCK_RUN_COMMAND
+
+// CBELEMENTEDIT: the double-click command of the picked block-editor entity, queued with the
+// entity pre-selected; it takes and keeps the pick-first set for that command.
+class CUSTBLOCKS_EXPORT CVyCommandBParameterEdit : public CVyCustBlockEditorCommand
+{
+public:
+  CVyCommandBParameterEdit() { AddFlags(0x4000002); }
+  const char* EnglishName() const override;
+  const char* TranslationContext() const override;
+  int HelpId() const override;
+  int Execute(OdEdCommandContext* context) override;
+};
 
 // CBVALUETABLE: the property value table of the table element picked in the block editor.
 class CUSTBLOCKS_EXPORT CVyQtCommandBLookupTable : public CVyCustBlockEditorCommand
