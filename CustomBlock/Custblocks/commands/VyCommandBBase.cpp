@@ -161,38 +161,6 @@ int chooseKind(CVyCustBlockInput& input, const CVyCommandBBase::ElementInfoList&
 
 CVyDocument* documentOf(CVyCommandContext* context) { return context ? context->GetVyDocument() : nullptr; }
 
-// The admitted entity of the block nearest the point, within the pick's reach of a unit; a pick
-// lands on the first entity at the point, and the block's own lines often lie under an element.
-OdDbObjectId nearestAdmitted(const OdDbObjectId& blockId, const OdGePoint3d& point,
-                             const std::function<bool(const OdDbObjectId&)>& admitted)
-{
-  OdDbObjectId best;
-  double bestDistance = 1.0;
-  try {
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
-    if (block.isNull())
-      return best;
-    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-      const OdDbObjectId id = it->objectId();
-      if (!admitted(id))
-        continue;
-      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
-      OdGeExtents3d extents;
-      if (entity.isNull() || entity->getGeomExtents(extents) != eOk)
-        continue;
-      const double dx = std::max({extents.minPoint().x - point.x, 0.0, point.x - extents.maxPoint().x});
-      const double dy = std::max({extents.minPoint().y - point.y, 0.0, point.y - extents.maxPoint().y});
-      const double distance = std::sqrt(dx * dx + dy * dy);
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = id;
-      }
-    }
-  } catch (const OdError&) {
-    return OdDbObjectId();
-  }
-  return best;
-}
 } // namespace
 
 // "%1", "%1 or %2", "%1, %2 or %3", ... filled with the names.
@@ -336,7 +304,7 @@ int CVyCommandBBase::SelectParameter(CVyCommandContext* context, OdDbObjectId& p
     if (result != CVyCustBlockInput::kNormal)
       return result;
     if (!admitted(picked))
-      picked = nearestAdmitted(EditedBlockId(documentOf(context)), point, admitted);
+      picked = NearestEditedEntity(documentOf(context), point, admitted);
     CVyDbCustBlockEntityPtr entity;
     try {
       entity = CVyDbCustBlockEntity::cast(picked.openObject().get());
@@ -461,4 +429,37 @@ OdSmartPtr<CVyDbCustBlockGraph> CVyCommandBBase::GetGraph(CVyCommandContext* con
   } catch (const OdError&) {
     return OdSmartPtr<CVyDbCustBlockGraph>();
   }
+}
+
+// The admitted entity of the block nearest the point, within the pick's reach of a unit; a pick
+// lands on the first entity at the point, and the block's own lines often lie under an element.
+OdDbObjectId CVyCommandBBase::NearestEditedEntity(CVyDocument* document, const OdGePoint3d& point,
+                                                  const std::function<bool(const OdDbObjectId&)>& admitted)
+{
+  OdDbObjectId best;
+  double bestDistance = 1.0;
+  try {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(EditedBlockId(document).openObject().get());
+    if (block.isNull())
+      return best;
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+      const OdDbObjectId id = it->objectId();
+      if (!admitted(id))
+        continue;
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+      OdGeExtents3d extents;
+      if (entity.isNull() || entity->getGeomExtents(extents) != eOk)
+        continue;
+      const double dx = std::max({extents.minPoint().x - point.x, 0.0, point.x - extents.maxPoint().x});
+      const double dy = std::max({extents.minPoint().y - point.y, 0.0, point.y - extents.maxPoint().y});
+      const double distance = std::sqrt(dx * dx + dy * dy);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = id;
+      }
+    }
+  } catch (const OdError&) {
+    return OdDbObjectId();
+  }
+  return best;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "DbObjectId.h"
@@ -89,4 +91,8 @@ public:
 
   // The block the block editor shows: the session's block, else the drawing's active block.
   static OdDbObjectId EditedBlockId(CVyDocument* document);
+  // The edited block's entity the filter admits nearest the point within a unit (the first of
+  // equals); a pick lands on the first entity at the point, often one of the block's own lines.
+  static OdDbObjectId NearestEditedEntity(CVyDocument* document, const OdGePoint3d& point,
+                                          const std::function<bool(const OdDbObjectId&)>& admitted);
 };

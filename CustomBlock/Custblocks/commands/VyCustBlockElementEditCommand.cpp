@@ -5,8 +5,6 @@
 #include "VyCustBlockInput.h"
 #include "VyDbCustBlockEntity.h"
 
-#include "DbBlockTableRecord.h"
-#include "Ge/GeExtents3d.h"
 #include "OdError.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
@@ -17,8 +15,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -37,34 +33,6 @@ bool isEditorEntity(const OdDbObjectId& id)
   }
 }
 
-// The block-editor entity of the block nearest the point within a unit (the first of equals): a
-// pick lands on the first entity at the point, which may be one of the block's own lines.
-OdDbObjectId nearestEditorEntity(const OdDbObjectId& blockId, const OdGePoint3d& point)
-{
-  OdDbObjectId best;
-  double bestDistance = 1.0;
-  try {
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
-    if (block.isNull())
-      return best;
-    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-      CVyDbCustBlockEntityPtr entity = CVyDbCustBlockEntity::cast(it->objectId().openObject().get());
-      OdGeExtents3d extents;
-      if (entity.isNull() || entity->getGeomExtents(extents) != eOk)
-        continue;
-      const double dx = std::max({extents.minPoint().x - point.x, 0.0, point.x - extents.maxPoint().x});
-      const double dy = std::max({extents.minPoint().y - point.y, 0.0, point.y - extents.maxPoint().y});
-      const double distance = std::sqrt(dx * dx + dy * dy);
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = it->objectId();
-      }
-    }
-  } catch (const OdError&) {
-    return OdDbObjectId();
-  }
-  return best;
-}
 } // namespace
 
 int CVyCommandBParameterEdit::Execute(OdEdCommandContext* raw)
@@ -86,7 +54,7 @@ int CVyCommandBParameterEdit::Execute(OdEdCommandContext* raw)
       return kCancel;
     if (result == kNormal) {
       if (!isEditorEntity(picked))
-        picked = nearestEditorEntity(EditedBlockId(document), point);
+        picked = NearestEditedEntity(document, point, isEditorEntity);
       if (isEditorEntity(picked))
         break;
     }
