@@ -28,6 +28,8 @@
 #include "cvydynamicinputtracker.h"
 #include "cvyeditor.h"
 #include "cvyhostappservices.h"
+#include "cvyinputpointmanagerimpl.h"
+#include "cvyuserio.h"
 #include "cvytestutils.h"
 #include "cvypropertieswindow.h"
 #include "cvysystemservices.h"
@@ -629,6 +631,18 @@ void CVyMainWindowImpl::keyPressEvent(QKeyEvent* event)
     relaying = true;
     QCoreApplication::sendEvent(line, event);
     relaying = false;
+  } else if (line && !line->isEnabled()) {
+    // With the command line off for an in-place edit (a note being typed), the keys go to the
+    // active drawing's input trackers, which do the editing.
+    CVyDocument* active = ACTIVE_DOCUMENT();
+    if (auto* inputPoints = active ? dynamic_cast<CVyInputPointManagerImpl*>(active->GetVyUserIO()) : nullptr) {
+      inputPoints->UpdateTrackers(event);
+      event->accept();
+      // The trackers draw what was typed on the drawing's next paint.
+      if (QWidget* window = active->GetVyDocumentWindow())
+        for (QWidget* part : window->findChildren<QWidget*>())
+          part->update();
+    }
   }
 }
 

@@ -1,4 +1,6 @@
 // The hub's message box and file dialogs.
+#include <cstdio>
+
 #include <QApplication>
 #include <QPixmap>
 #include <QThread>
@@ -12,6 +14,7 @@
 #include "cvymainframe.h"
 #include "cvymessagebox.h"
 #include "cvymessageboxstyle.h"
+#include "cvyrendertrace.h"
 #include "cvysystemservicesimpl.h"
 
 namespace
@@ -127,6 +130,9 @@ int CVySystemServicesImpl::MessageBox(const CVyString& text, const CVyString& ca
       window->setCursor(Qt::ArrowCursor);
     }
   }
+  if (VyRenderTraceOn())
+    std::fprintf(stderr, "noru: message box \"%s\" shown: %s\n", title.toUtf8().constData(),
+                 text.toQString().toUtf8().constData());
   const int button = box.exec();
   if (window && ACTIVE_DOCUMENT())
     window->setCursor(cursor);

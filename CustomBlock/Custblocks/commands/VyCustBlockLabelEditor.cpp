@@ -252,11 +252,12 @@ TemporaryText singleLineFor(const OdDbMText* label, const OdGeVector3d& labelDir
   const OdGeVector3d normal = label->normal().isZeroLength() ? OdGeVector3d::kZAxis : label->normal().normal();
   text->setNormal(normal);
   text->setRotation(rotationOf(normal, labelDirection));
-  text->setHeight(label->textHeight());
   text->setTextString(afterLastCode(label->contents()));
   made.database->addOdDbObject(text);
-  // The label is drawn with the element's drawing's defaults and style.
+  // The label is drawn with the element's drawing's defaults and style; its own height after
+  // them, which would set the drawing's text size.
   text->setDatabaseDefaults(labelDb ? labelDb : made.database.get());
+  text->setHeight(label->textHeight());
   text->setPosition(label->location());
   bool bold = false, italic = false;
   const CVyHostAppServices* app = VyCustBlockHostVars::AppServices();

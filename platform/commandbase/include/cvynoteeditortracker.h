@@ -11,7 +11,7 @@ class CVyDocument;
 
 // The in-place editor of a note: keys typed while it runs edit the text, Enter accepts (the
 // text goes into a text entity), Escape cancels and a left press outside the note ends the edit
-// with that point. Each ending is posted once to the document as the answer of the wait that
+// with that point. A text entity is shown as typed so far, on a copy, until the edit ends. Each ending is posted once to the document as the answer of the wait that
 // runs the editor: type 5100 accepted, -5002 cancelled, 5009 the point.
 class COMMANDBASE_EXPORT CVyNoteEditorTracker : public CVyTracker
 {
@@ -21,6 +21,7 @@ public:
   ~CVyNoteEditorTracker() override;
 
   int Update(CVyTrackerContext* context, CVyHitTestInfo* hit) override;
+  void DrawTracker(CVyTrackerContext* context) override;
 
   const QString& GetText() const { return m_text; }
   int GetMode() const { return m_mode; }
@@ -31,6 +32,7 @@ public:
 
 private:
   void post(int type, const OdGePoint3d* point);
+  void showText();
 
   CVyDocument* m_document;
   OdSmartPtr<OdDbEntity>& m_entity;
@@ -39,5 +41,6 @@ private:
   bool m_flag;
   int m_option;
   QString m_text;
+  OdSmartPtr<OdDbEntity> m_shown;
   bool m_ended = false;
 };

@@ -17,8 +17,10 @@ CVyNoteEditorTracker::CVyNoteEditorTracker(CVyDocument* document, OdSmartPtr<OdD
   : CVyTracker(CVyString(L"CVyNoteEditorTracker")), m_document(document), m_entity(entity), m_mode(mode),
     m_plane(plane), m_flag(flag), m_option(option)
 {
-  if (OdDbText* text = OdDbText::cast(m_entity.get()))
+  if (OdDbText* text = OdDbText::cast(m_entity.get())) {
     m_text = CVyString(text->textString()).toQString();
+    m_shown = OdDbEntity::cast(text->clone());
+  }
 }
 
 CVyNoteEditorTracker::~CVyNoteEditorTracker() = default;
@@ -33,6 +35,23 @@ void CVyNoteEditorTracker::post(int type, const OdGePoint3d* point)
     CVySystemServices::CVyExpressionParserData data;
     hub->SendStringToExecute(m_document, &data, answer);
   }
+}
+
+void CVyNoteEditorTracker::showText()
+{
+  if (OdDbText* shown = OdDbText::cast(m_shown.get())) {
+    try {
+      shown->setTextString(CVyString(m_text).toOdString());
+    } catch (const OdError&) {
+      // What cannot be shown is still checked when the edit is accepted.
+    }
+  }
+}
+
+void CVyNoteEditorTracker::DrawTracker(CVyTrackerContext* context)
+{
+  if (context && !m_ended && !m_shown.isNull())
+    context->DrawDrawable(m_shown.get());
 }
 
 int CVyNoteEditorTracker::Update(CVyTrackerContext* context, CVyHitTestInfo* hit)
@@ -58,8 +77,10 @@ int CVyNoteEditorTracker::Update(CVyTrackerContext* context, CVyHitTestInfo* hit
       post(5100, nullptr);
     } else if (key->key() == Qt::Key_Backspace) {
       m_text.chop(1);
+      showText();
     } else if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
       m_text += key->text();
+      showText();
     }
     return 0;
   }

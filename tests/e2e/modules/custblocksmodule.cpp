@@ -1235,7 +1235,7 @@ int editLabel(OdEdCommandContext* context)
   }
   if (chosen.isNull())
     return RTERROR;
-  say(context, QStringLiteral("labels %1 others %2").arg(mine, others.join(QLatin1Char('|'))));
+  tell(context, QStringLiteral("labels %1 others %2").arg(mine, others.join(QLatin1Char('|'))));
   auto* pickfirst = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
   CVyDatabase* drawing = document->GetVyDatabase();
   CVySystemServices* hub = GetVySystemServices();

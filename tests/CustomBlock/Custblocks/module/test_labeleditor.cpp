@@ -30,6 +30,7 @@ public:
   std::deque<OdString> typed;
   std::vector<OdString> shown;
   std::vector<OdString> styles;
+  std::vector<double> heights;
   std::size_t trackers = 0;
 
   int GetNoteEditor(CVyCommandContext*, OdSmartPtr<OdDbEntity>& entity, int mode, int, const CVyString&,
@@ -41,6 +42,7 @@ public:
     if (text.isNull())
       return -5001;
     shown.push_back(text->textString());
+    heights.push_back(text->height());
     OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(text->textStyle().openObject().get());
     styles.push_back(style.isNull() ? OdString() : style->getName() + L"|" + style->fileName());
     if (typed.empty())
@@ -205,6 +207,7 @@ TEST_F(LabelEditorTest, WithALabelFontTheEditedTextUsesATemporaryElementStyleOfT
   const OdDbObjectId linear =
     append(CVyDbCustBlockLinearParameterEntity::desc(), {OdGePoint3d(0, 20, 0), OdGePoint3d(10, 20, 0)});
   host->setBPARAMETERFONT(L"Noto Sans bold");
+  drawing->setTEXTSIZE(123.0);
   edit(linear);
   host->setBPARAMETERFONT(L"");
   edit(linear);
@@ -213,5 +216,9 @@ TEST_F(LabelEditorTest, WithALabelFontTheEditedTextUsesATemporaryElementStyleOfT
   EXPECT_NE(gate.styles[1], OdString(L"*ELEMENT|Noto Sans"));
   OdDbTextStyleTablePtr styles = drawing->getTextStyleTableId().safeOpenObject();
   EXPECT_FALSE(styles->has(L"*ELEMENT")) << "the temporary style never reaches the drawing";
+  // As high as the label is drawn, 12 pixels (of a unit, with no view here), not the drawing's
+  // text size.
+  ASSERT_EQ(gate.heights.size(), 2u);
+  EXPECT_DOUBLE_EQ(gate.heights[0], 12.0);
 }
 } // namespace
