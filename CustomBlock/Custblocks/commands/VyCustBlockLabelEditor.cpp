@@ -106,7 +106,7 @@ private:
     OdDbLinePtr stroke = OdDbLine::createObject();
     stroke->setStartPoint(a);
     stroke->setEndPoint(b);
-    pieces.push_back({stroke, OdGeVector3d::kXAxis});
+    pieces.push_back({stroke, OdGeVector3d::kXAxis, OdGeExtents3d()});
   }
 };
 
