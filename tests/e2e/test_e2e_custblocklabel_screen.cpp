@@ -12,6 +12,19 @@ namespace
 {
 using namespace noru::test;
 
+// The light pixels of the drawing (the block, its elements and their labels on black), the
+// command window and the panels at the right left out.
+int ink(const QImage& shot)
+{
+  int lit = 0;
+  for (int y = 60; y < shot.height() * 80 / 100; ++y)
+    for (int x = 0; x < shot.width() * 70 / 100; ++x) {
+      const QRgb p = shot.pixel(x, y);
+      lit += qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) > 150 ? 1 : 0;
+    }
+  return lit;
+}
+
 class CustBlockLabelScreenTest : public ScreenRunTest
 {
 protected:
@@ -71,12 +84,20 @@ TEST_F(CustBlockLabelScreenTest, ATakenLabelNameIsQuestionedAndAFreeOneRenamesTh
   for (const char* answer : {"CBELEMENT", "Linear", "0,10", "10,10", "5,12", "0"})
     typeLine(QString::fromLatin1(answer));
 
+  const int shown = ink(waitForShot(QStringLiteral("custblocklabel-before"), [](const QImage& s) { return ink(s) > 0; }));
+  ASSERT_GT(shown, 0) << "screenshots/custblocklabel-before.png";
+
   typeLine(QStringLiteral("CBELEMENTEDIT"));
   typeLine(QStringLiteral("20,0"));
   for (int i = 0; i < 40 && !said().contains(QStringLiteral("_EDITANNOTATION starts")); ++i)
     m_program.waitForFinished(250);
   ASSERT_TRUE(said().contains(QStringLiteral("_EDITANNOTATION starts"))) << said().toStdString();
   keys(QStringLiteral("BackSpace"), 9);
+  // While the note is edited its element is not drawn (its label "Position1" goes), and the note
+  // typed so far is empty.
+  const int editing =
+    ink(waitForShot(QStringLiteral("custblocklabel-editing"), [&](const QImage& s) { return ink(s) < shown - 20; }));
+  EXPECT_LT(editing, shown - 20) << "screenshots/custblocklabel-before.png and custblocklabel-editing.png";
   xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("Distance1")});
   // The note is drawn as typed so far, as a text of the trackers' pass.
   const QRegularExpression drawnText(QStringLiteral("tracker pass \\d+: [^\n]* [1-9]\\d* texts"));
@@ -97,10 +118,14 @@ TEST_F(CustBlockLabelScreenTest, ATakenLabelNameIsQuestionedAndAFreeOneRenamesTh
   keys(QStringLiteral("Return"));
   keys(QStringLiteral("BackSpace"), 9);
   typeLine(QStringLiteral("Corner"));
+  // The edit over, the element is drawn again with its new label.
+  const int after =
+    ink(waitForShot(QStringLiteral("custblocklabel-renamed"), [&](const QImage& s) { return ink(s) > editing + 20; }));
+  EXPECT_GT(after, editing + 20) << "screenshots/custblocklabel-renamed.png";
   // The edited label has the free name, the other element's label kept its own.
-  const QString after = labels();
-  EXPECT_TRUE(after.startsWith(QStringLiteral("labels Corner others ")) && after.endsWith(QStringLiteral("|Distance1")))
-    << after.toStdString() << "\n" << said().toStdString();
+  const QString named = labels();
+  EXPECT_TRUE(named.startsWith(QStringLiteral("labels Corner others ")) && named.endsWith(QStringLiteral("|Distance1")))
+    << named.toStdString() << "\n" << said().toStdString();
   EXPECT_FALSE(said().contains(QStringLiteral("failed"))) << said().toStdString();
 }
 } // namespace

@@ -26,6 +26,7 @@
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
+#include "cvydisplaydevice.h"
 #include "cvydocument.h"
 #include "cvygsmodelimpl.h"
 #include "cvyhostappservices.h"
@@ -228,6 +229,12 @@ private:
     }
     if (auto* model = dynamic_cast<CVyGsModelImpl*>(db->GetVyGsModel()))
       model->RedrawEntity(m_entityId, undraw, draw);
+    // The window shows the change at its next paint.
+    CVyDocument* document = ACTIVE_DOCUMENT();
+    if (auto* device = document && document->GetVyDatabase() == db
+                         ? dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice())
+                         : nullptr)
+      device->invalidate();
   }
 
   const OdDbObjectId& m_entityId;

@@ -344,9 +344,7 @@ void CVyActionBarTracker::DrawTracker(CVyTrackerContext* context)
   QPainter* painter = context ? context->GetPainter() : nullptr;
   if (!drawsTrackers(view))
     return;
-  // The input system has no pass of its own for the drawables over the view: the highlight goes
-  // to whichever context draws drawables, first, so that the icons lie on top of it.
-  DrawDDTracker(context);
+  // The highlight (DrawDDTracker) was drawn into this context just before, so the icons lie on it.
   if (!painter)
     return;
   for (auto& bar : m_bars)

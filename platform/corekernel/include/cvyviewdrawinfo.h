@@ -55,6 +55,9 @@ public:
   int m_renderMode = 0;
   int m_drawMode = 0;
   bool m_noOutput = false;
+  // Entities taken off the picture for a while (an in-place edit), sorted: not drawn.
+  std::vector<OdDbObjectId> m_offScreen;
+  bool IsOffScreen(const OdDbObjectId& id) const;
   bool m_hardware = false;
   Projection m_projection = kParallel;
   bool m_transparency = false;
@@ -101,3 +104,7 @@ public:
   // neither; the view is left as it was then.
   bool InitializeFromDbViewport(const OdDbObjectId& viewportId, int width, int height, bool useModel);
 };
+
+class OdGiDrawable;
+// Whether the drawable is a drawing object among the sorted ids of what is off the picture.
+COREKERNEL_EXPORT bool VyIsOffScreen(const std::vector<OdDbObjectId>& offScreen, const OdGiDrawable* drawable);

@@ -34,6 +34,8 @@ public:
   void SetPalette(const ODCOLORREF* palette) { m_palette = palette; }
   // Pixels per hundredth of a millimetre of line weight; 0 (the default) draws strokes thin.
   void SetLineweightScale(double scale) { m_lineweightScale = scale; }
+  // The sorted entities left out wherever they are drawn (within blocks too); none when null.
+  void SetOffScreen(const std::vector<OdDbObjectId>* ids) { m_offScreen = ids; }
 
   void DrawDrawable(OdGiDrawable* drawable, const OdGeMatrix3d& xform = OdGeMatrix3d::kIdentity,
                     int decoration = kPlain, bool flag = false) override;
@@ -45,6 +47,7 @@ private:
   OdGeMatrix3d m_worldToDevice;
   const ODCOLORREF* m_palette = nullptr;
   double m_lineweightScale = 0.0;
+  const std::vector<OdDbObjectId>* m_offScreen = nullptr;
 };
 
 // Paints a drawing as a view draw information describes it.

@@ -40,6 +40,8 @@ public:
   // (1, 0) takes the entity off the picture, (0, 1) draws it.
   void RedrawEntity(const OdDbObjectId& id, int undraw, int draw);
   bool IsDrawn(const OdDbObjectId& id) const { return m_drawn.count(id) != 0; }
+  // The entities taken off the picture and not drawn again yet, sorted; the devices leave them out.
+  const std::set<OdDbObjectId>& GetOffScreen() const { return m_offScreen; }
   // The same for an open entity, where 2 highlights (first number) or ends the highlight
   // (second number); null changes nothing.
   void RedrawEntity(const OdDbEntity* entity, int undraw, int draw);
@@ -81,6 +83,7 @@ private:
   OdDbDatabase* m_db;
   int m_attached = 0;
   std::set<OdDbObjectId> m_drawn;
+  std::set<OdDbObjectId> m_offScreen;
   std::set<OdDbObjectId> m_highlighted;
   std::vector<OdDbObjectId> m_pending;
   CVyDeviceReactor* m_reactor = nullptr;

@@ -11,6 +11,7 @@
 #include "cvydocument.h"
 #include "cvyentitygeometry.h"
 #include "cvygdidisplay.h"
+#include "cvygsmodelimpl.h"
 #include "cvyinputpointmanagerimpl.h"
 #include "cvypreferences.h"
 #include "cvyprofile.h"
@@ -115,11 +116,22 @@ void CVyDisplayDevice::paint()
       info.InitializeFromVyView(view);
       info.InitializeOutputSize(picture.width(), picture.height());
     }
-    // The pick-first set shows highlighted.
+    auto* drawing = dynamic_cast<CVyDatabase*>(GetDatabase());
+    if (const auto* model = drawing ? dynamic_cast<const CVyGsModelImpl*>(drawing->GetVyGsModel()) : nullptr)
+      info.m_offScreen.assign(model->GetOffScreen().begin(), model->GetOffScreen().end());
+    // The pick-first set shows highlighted, but for what is off the picture.
     auto* selection =
       m_document ? dynamic_cast<CVySelectionSetImplPrivate*>(m_document->GetVyMainSelectionSet()) : nullptr;
     const bool lit = selection && selection->IsHighlighted() && !selection->IsEmpty();
-    picture = RenderPicture(info, view, lit ? &selection->GetIds() : nullptr);
+    if (lit && !info.m_offScreen.empty()) {
+      std::vector<OdDbObjectId> shown;
+      for (const OdDbObjectId& id : selection->GetIds())
+        if (!info.IsOffScreen(id))
+          shown.push_back(id);
+      picture = RenderPicture(info, view, &shown);
+    } else {
+      picture = RenderPicture(info, view, lit ? &selection->GetIds() : nullptr);
+    }
   }
   m_valid = true;
   ++m_updates;

@@ -219,6 +219,14 @@ public:
   void setDefaultInk(const QColor& ink) { m_ink = ink; }
   // Pixels per hundredth of a millimetre of line weight; 0 draws every stroke a pixel wide.
   void setLineweightScale(double scale) { m_lineweightScale = scale; }
+  void setOffScreen(const std::vector<OdDbObjectId>* ids) { m_offScreen = ids; }
+
+  // What is off the picture is left out wherever it is drawn, within a block too.
+  void draw(const OdGiDrawable* drawable) override
+  {
+    if (!m_offScreen || !VyIsOffScreen(*m_offScreen, drawable))
+      OdGiBaseVectorizer::draw(drawable);
+  }
 
 protected:
   void onTraitsModified() override
@@ -293,6 +301,7 @@ private:
   bool m_highlighted = false;
   QColor m_ink = Qt::white;
   double m_lineweightScale = 0.0;
+  const std::vector<OdDbObjectId>* m_offScreen = nullptr;
 };
 } // namespace
 
@@ -354,6 +363,7 @@ void CVyGDIContext::DrawEntity(const OdDbEntity* entity, int decoration)
   PainterVectorizer draw(*painter, m_worldToDevice, m_palette, entity->database());
   draw.setDefaultInk(m_palette ? toQColor(m_palette[7]) : QColor(Qt::black));
   draw.setLineweightScale(m_lineweightScale);
+  draw.setOffScreen(m_offScreen);
   paintEntity(draw, *painter, m_worldToDevice, m_palette, entity, decoration == kHighlighted);
 }
 
@@ -382,10 +392,13 @@ QImage renderSpace(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>*
   const OdGeMatrix3d toDevice = info.GetWorldToDevice();
   PainterVectorizer draw(painter, toDevice, palette, info.m_database);
   draw.setDefaultInk(toQColor(palette[7]));
+  draw.setOffScreen(&info.m_offScreen);
   // Line weights in the pixels of a 96 dpi screen.
   if (info.m_drawMode & CVyViewDrawInfo::kDrawLineweights)
     draw.setLineweightScale(kLineweightPixels);
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    if (info.IsOffScreen(it->objectId()))
+      continue;
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
       continue;

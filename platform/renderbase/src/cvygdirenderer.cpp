@@ -78,6 +78,7 @@ bool CVyGDIRenderer::DrawEntity(const OdDbEntity* entity, bool highlighted)
     return true;
   const CVyViewDrawInfo& info = GetViewDrawInfo();
   CVyGDIContext context(IsForTrackers(), m_painter.get());
+  context.SetOffScreen(&info.m_offScreen);
   CVyGsMatrixCalculator& matrices = GetVyGsMatrixCalculator();
   matrices.UpdateModelToWorldMatrix();
   context.SetWorldToDevice(info.GetWorldToDevice() * matrices.GetModelToWorldMatrix());
@@ -169,6 +170,8 @@ QImage CVyGDIDisplayDevice::RenderPicture(const CVyViewDrawInfo& info, CVyViewIm
       : OdDbBlockTableRecordPtr();
   if (!space.isNull())
     for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+      if (info.IsOffScreen(it->objectId()))
+        continue;
       OdDbEntityPtr entity = it->entity();
       if (entity.isNull())
         continue;

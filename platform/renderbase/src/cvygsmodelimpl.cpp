@@ -144,6 +144,8 @@ void CVyGsModelImpl::OnModified(const OdDbObjectId& id, int oldFlags, int newFla
   if (newFlags & 32) {
     m_drawn.erase(id);
     m_highlighted.erase(id);
+    // Unerased, it is shown again.
+    m_offScreen.erase(id);
   }
   if (std::find(m_pending.begin(), m_pending.end(), id) == m_pending.end())
     m_pending.push_back(id);
@@ -160,10 +162,14 @@ void CVyGsModelImpl::RedrawEntity(const OdDbObjectId& id, int undraw, int draw)
 {
   if (id.isNull())
     return;
-  if (undraw)
+  if (undraw) {
     m_drawn.erase(id);
-  if (draw)
+    m_offScreen.insert(id);
+  }
+  if (draw) {
     m_drawn.insert(id);
+    m_offScreen.erase(id);
+  }
 }
 
 void CVyGsModelImpl::RedrawEntity(const OdDbEntity* entity, int undraw, int draw)

@@ -259,16 +259,23 @@ void CVyInputPointManagerImpl::DrawTrackers(CVyTrackerContext* context)
 {
   if (!context)
     return;
+  // Each tracker's drawables over the view (DrawDDTracker) come first, its own feedback on them.
   if (m_trackers.empty()) {
-    if (m_defaultTracker)
+    if (m_defaultTracker) {
+      m_defaultTracker->DrawDDTracker(context);
       m_defaultTracker->DrawTracker(context);
+    }
     drawGraphicVectors(context);
     return;
   }
   // A tracker may remove itself while drawing; work on a copy.
   const std::vector<CVyTracker*> trackers = m_trackers;
-  for (CVyTracker* tracker : trackers)
+  for (CVyTracker* tracker : trackers) {
+    if (std::find(m_trackers.begin(), m_trackers.end(), tracker) == m_trackers.end())
+      continue;
+    tracker->DrawDDTracker(context);
     tracker->DrawTracker(context);
+  }
   drawGraphicVectors(context);
 }
 

@@ -576,8 +576,9 @@ private:
 class GeometryVectorizer : public OdGiBaseVectorizer
 {
 public:
-  GeometryVectorizer(LineCollector& output, const ODCOLORREF* palette, OdDbDatabase* db, double pixelSize)
-    : m_output(output), m_palette(palette), m_pixel(pixelSize)
+  GeometryVectorizer(LineCollector& output, const ODCOLORREF* palette, OdDbDatabase* db, double pixelSize,
+                     const std::vector<OdDbObjectId>& offScreen)
+    : m_output(output), m_palette(palette), m_pixel(pixelSize), m_offScreen(offScreen)
   {
     m_context = OdRxObjectImpl<BuildContext>::createObject();
     m_context->setDatabase(db);
@@ -585,6 +586,13 @@ public:
     setOutput(&m_output);
     // Chords within half a pixel of their curves.
     m_output.setDeviation(std::max(pixelSize * 0.5, 1e-9));
+  }
+
+  // What is off the picture is left out wherever it is drawn, within a block too.
+  void draw(const OdGiDrawable* drawable) override
+  {
+    if (!VyIsOffScreen(m_offScreen, drawable))
+      OdGiBaseVectorizer::draw(drawable);
   }
 
 protected:
@@ -645,6 +653,7 @@ private:
   LineCollector& m_output;
   const ODCOLORREF* m_palette;
   double m_pixel;
+  const std::vector<OdDbObjectId>& m_offScreen;
   OdGiContextForDbDatabasePtr m_context;
 };
 } // namespace
@@ -690,6 +699,12 @@ QImage CVyGLDisplayDevice::RenderPicture(const CVyViewDrawInfo& info, CVyViewImp
   const bool sameModes = info.m_drawMode == m_lastDrawMode && info.m_renderMode == m_lastRenderMode;
   m_lastDrawMode = info.m_drawMode;
   m_lastRenderMode = info.m_renderMode;
+  // What is off the picture (an entity of a block too) is left out of the geometry made anew.
+  if (info.m_offScreen != m_offScreen) {
+    m_offScreen = info.m_offScreen;
+    m_geometryStale = true;
+    m_paperStale = true;
+  }
   if (lit != m_highlighted) {
     // An update that changed only the selection redraws the picture where it changed.
     constexpr size_t kFewChanged = 2000;
@@ -796,11 +811,11 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
     return;
   LineCollector lines;
   lines.textFill = m_geometryTextFill;
-  GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9));
+  GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9), m_offScreen);
   // Every entity, the highlighted ones too: a selection only hides their indices.
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
-    if (entity.isNull())
+    if (entity.isNull() || VyIsOffScreen(m_offScreen, entity.get()))
       continue;
     lines.owner = static_cast<int>(m_owners.size());
     m_owners.push_back(entity->objectId());
@@ -1347,11 +1362,11 @@ void CVyGLDisplayDevice::buildSpaceGeometry(const OdDbObjectId& spaceId, double 
     return;
   LineCollector lines;
   lines.textFill = m_geometryTextFill;
-  GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9));
+  GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9), m_offScreen);
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
     // A viewport shows model space; its frame is the sheet's.
-    if (entity.isNull() || entity->isKindOf(OdDbViewport::desc()))
+    if (entity.isNull() || entity->isKindOf(OdDbViewport::desc()) || VyIsOffScreen(m_offScreen, entity.get()))
       continue;
     draw.doDraw(entity.get());
   }

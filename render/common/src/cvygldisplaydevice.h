@@ -309,6 +309,7 @@ private:
   double m_lastBuildMs = 0.0;
   std::vector<ODCOLORREF> m_logicalPalette;
   std::vector<OdDbObjectId> m_highlighted;
+  std::vector<OdDbObjectId> m_offScreen;
   int m_overlayPasses = 0;
   // The last composition made the selected entities' glow.
   bool m_glowReady = false;

@@ -11,6 +11,10 @@
 #include <memory>
 #include <random>
 
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbLine.h"
 #include "cvydisplaydevice.h"
 #include "cvygdidisplay.h"
 #include "RxObjectImpl.h"
@@ -119,6 +123,56 @@ TEST_F(DisplayTest, BitmapDeviceRendersTheExtentsOfTheDrawing)
 
   info.InitializeOutputSize(0, 30);
   EXPECT_TRUE(device.Render(info).isNull());
+}
+
+// An entity taken off the picture (an in-place edit of it) is left out wherever it is drawn,
+// within a block reference too, until it is drawn again or erased.
+TEST_F(DisplayTest, AnEntityOffThePictureIsLeftOutAlsoWithinABlock)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+  block->setName(L"B");
+  {
+    OdDbBlockTablePtr table = db()->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    table->add(block);
+  }
+  OdDbLinePtr inner = OdDbLine::createObject();
+  inner->setStartPoint(OdGePoint3d(0, 2, 0));
+  inner->setEndPoint(OdGePoint3d(8, 2, 0));
+  inner->setColorIndex(1);
+  const OdDbObjectId innerId = block->appendOdDbEntity(inner);
+  OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+  reference->setBlockTableRecord(block->objectId());
+  append(reference);
+  const OdDbObjectId outer = addLine(0, 6, 8, 6);
+  OdDbEntityPtr::cast(outer.openObject(OdDb::kForWrite))->setColorIndex(3);
+  inner.release();
+  block.release();
+
+  CVyGsModelImpl model(db());
+  CVyViewDrawInfo info;
+  info.InitializeDatabase(db());
+  info.InitializeOutputSize(80, 80);
+  info.InitializePalette(ODRGB(0, 0, 0));
+  info.InitializeViewByExtents(OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(8, 8, 0)));
+  const auto render = [&] {
+    info.m_offScreen.assign(model.GetOffScreen().begin(), model.GetOffScreen().end());
+    return CVyGDIBitmapDevice().Render(info);
+  };
+  const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0);
+  QImage picture = render();
+  ASSERT_GT(countPixels(picture, red), 20) << "the block's line";
+  ASSERT_GT(countPixels(picture, green), 20) << "the drawing's own line";
+
+  model.RedrawEntity(innerId, 1, 0);
+  model.RedrawEntity(outer, 1, 0);
+  picture = render();
+  EXPECT_EQ(countPixels(picture, red), 0) << "off the picture within the block";
+  EXPECT_EQ(countPixels(picture, green), 0);
+
+  model.RedrawEntity(innerId, 0, 1);
+  model.OnModified(outer, 0, 32);
+  EXPECT_TRUE(model.GetOffScreen().empty()) << "drawn again, and erased (unerased it shows)";
+  EXPECT_GT(countPixels(render(), red), 20);
 }
 
 TEST_F(DisplayTest, PainterContextRecordsWhatItDraws)

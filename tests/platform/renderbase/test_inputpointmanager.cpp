@@ -432,6 +432,32 @@ TEST_F(InputPointManagerTest, HeldButtonSendsContinuousEvents)
 
 namespace
 {
+// Each tracker draws its drawables over the view (DrawDDTracker) and then its own feedback,
+// tracker by tracker; the default tracker too when no request runs.
+TEST_F(InputPointManagerTest, EveryTrackerDrawsItsDrawablesBeforeItsFeedback)
+{
+  class DrawingTracker : public CVyTracker
+  {
+  public:
+    DrawingTracker(const char* name, std::vector<std::string>& log) : CVyTracker(CVyString(name)), m_log(log) {}
+    void DrawDDTracker(CVyTrackerContext*) override { m_log.push_back(GetName().ansi_str() + std::string(" dd")); }
+    void DrawTracker(CVyTrackerContext*) override { m_log.push_back(GetName().ansi_str() + std::string(" own")); }
+
+  private:
+    std::vector<std::string>& m_log;
+  };
+  std::vector<std::string> log;
+  DrawingTracker idle("idle", log), a("a", log), b("b", log);
+  manager.SetDefaultTracker(&idle);
+  CVyTrackerContext context(nullptr, &view);
+  manager.DrawTrackers(&context);
+  manager.AddTracker(&a);
+  manager.AddTracker(&b);
+  manager.DrawTrackers(&context);
+  manager.SetDefaultTracker(nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"idle dd", "idle own", "a dd", "a own", "b dd", "b own"}));
+}
+
 TEST_F(InputPointManagerTest, DeveloperVectorsAreDrawnInTheirColoursAfterTheTrackers)
 {
   std::vector<std::string> log;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DbObject.h"
 #include "cvyview.h"
 #include "DbViewport.h"
 #include "DbViewportTableRecord.h"
@@ -68,6 +69,19 @@ void CVyViewDrawInfo::InitializePalette(ODCOLORREF background)
   m_background = background;
   const ODCOLORREF* palette = odcmAcadPalette(background);
   m_palette.assign(palette, palette + 256);
+}
+
+bool CVyViewDrawInfo::IsOffScreen(const OdDbObjectId& id) const
+{
+  return !m_offScreen.empty() && std::binary_search(m_offScreen.begin(), m_offScreen.end(), id);
+}
+
+bool VyIsOffScreen(const std::vector<OdDbObjectId>& offScreen, const OdGiDrawable* drawable)
+{
+  if (offScreen.empty())
+    return false;
+  const auto* object = dynamic_cast<const OdDbObject*>(drawable);
+  return object && std::binary_search(offScreen.begin(), offScreen.end(), object->objectId());
 }
 
 void CVyViewDrawInfo::InitializeOutputSize(int width, int height)
