@@ -94,6 +94,9 @@ TEST_F(CustBlockEditorCommandsRunTest, ElementThenActivityByAPickAreAddedToTheEd
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_SAID(result, QStringLiteral("Specify grip count [0/1/2] <2>"));
   EXPECT_SAID(result, QStringLiteral("Specify activity type [pattErn/Move/Scale/sTretch]"));
+  // The point request shows its default as typed, not taken for mark-up.
+  EXPECT_SAID(result,
+              QStringLiteral("Specify element point to associate with activity [sTart point/Second point] <Second>: "));
   EXPECT_SAID(result, QStringLiteral("node 2 LinearParameter 0.000,10.000"));
   EXPECT_SAID(result, QStringLiteral("LinearGrip 10.000,10.000"));
   EXPECT_SAID(result, QStringLiteral("LinearGrip 0.000,10.000"));

@@ -73,15 +73,24 @@ struct Asker
   }
   int Point(const CVyString& prompt, CVyEdInputTracker* tracker, OdGePoint3d& point)
   {
-    return io ? io->AskPoint(prompt, nullptr, tracker, true, point) : kError;
+    return io ? io->AskPoint(shown(prompt), nullptr, tracker, true, point) : kError;
   }
   int Dist(const CVyString& prompt, double& distance)
   {
-    return io ? io->AskDist(prompt, nullptr, nullptr, true, distance) : kError;
+    return io ? io->AskDist(shown(prompt), nullptr, nullptr, true, distance) : kError;
   }
   int Angle(const CVyString& prompt, double& angle)
   {
-    return io ? io->AskAngle(prompt, nullptr, nullptr, true, angle) : kError;
+    return io ? io->AskAngle(shown(prompt), nullptr, nullptr, true, angle) : kError;
+  }
+  // The input shows its prompts as mark-up, each on a line of its own: the plain prompt's
+  // "<default>" is kept as typed.
+  static CVyString shown(const CVyString& prompt)
+  {
+    CVyString text = prompt.EncodeHTML();
+    if (!text.isEmpty() && text.str().front() != L'\n')
+      text = CVyString(L"\n") + text;
+    return text;
   }
   CVyString Answer() const { return io ? io->GetUserInput() : CVyString(); }
 };
