@@ -25,7 +25,7 @@ namespace
 {
 // A command's question starts a line of its own on the command line, as the engine's own
 // composed prompts do; an empty prompt stays empty.
-CVyString encodedOnce(const OdString& prompt) { return CVyUserIOImpl::PlainPrompt(CVyString(prompt)); }
+CVyString encodedOnce(const OdString& prompt) { return CVyString(prompt).EncodePrompt(); }
 
 // Commands ask with the same few prompts request after request: each is encoded once. A request
 // holds its prompt by a shared reference, since one nested in it may push entries out meanwhile;

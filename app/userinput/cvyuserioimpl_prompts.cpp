@@ -163,14 +163,6 @@ CVyString CVyUserIOImpl::GetPromptKeyword(const CVyString& q, const CVyString* d
   return text;
 }
 
-CVyString CVyUserIOImpl::PlainPrompt(const CVyString& prompt)
-{
-  CVyString text = prompt.EncodeHTML();
-  if (!text.isEmpty() && text.str().front() != L'\n')
-    text = CVyString(L"\n") + text;
-  return text;
-}
-
 CVyString CVyUserIOImpl::GetPromptPoint(const CVyString& q, const OdGePoint3d* def) const
 {
   if (!CVyTestUtils::IsGUIEnabled())

@@ -1030,7 +1030,7 @@ int CVyUserIOImpl::PickEntity(const CVyString& prompt, OdDbObjectId& entity, OdG
   CVySelectionSetImplPrivate set(m_document, false, false);
   set.SetDatabase(databaseOf(m_document));
   bool picked = false;
-  const int code = DoEntsel(PlainPrompt(prompt), &set, nullptr, point, picked, 2, 32, nullptr);
+  const int code = DoEntsel(prompt.EncodePrompt(), &set, nullptr, point, picked, 2, 32, nullptr);
   if (code == kNormal && !set.IsEmpty())
     entity = set.GetAt(0);
   return code;

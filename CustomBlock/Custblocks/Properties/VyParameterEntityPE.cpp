@@ -476,52 +476,53 @@ CVyCustBlockParameterPtr CVyPropertyParameterEntityPE::GetParameter(CVyDbCustBlo
   return CVyCustBlockParameter::cast(graph->GetNode(entity->GetAssociatedElement()).get());
 }
 
+namespace
+{
+// A Yes/No row of the element: what it reads, and the chosen answer handed to the element.
+CVyVariant readYesNoRow(OdRxObject* object, bool (CVyCustBlockParameter::*read)() const)
+{
+  CVyDbCustBlockGraphPtr graph = CVyPropertyParameterEntityPE::GetGraph(object, OdDb::kForRead);
+  CVyCustBlockParameterPtr parameter = CVyPropertyParameterEntityPE::GetParameter(graph.get(), object);
+  return parameter.isNull() ? CVyVariant() : CVyVariant(yesNo((parameter.get()->*read)()));
+}
+
+int writeYesNoRow(OdRxObject* object, const CVyVariant& value, void (CVyCustBlockParameter::*write)(bool))
+{
+  bool answer = false;
+  if (!readYesNo(value, answer))
+    return kVyPropertySetRefused;
+  CVyDbCustBlockGraphPtr graph = graphForWrite(object);
+  CVyCustBlockParameterPtr parameter = CVyPropertyParameterEntityPE::GetParameter(graph.get(), object);
+  if (parameter.isNull())
+    return kVyPropertySetRefused;
+  (parameter.get()->*write)(answer);
+  parameterEntity(object)->assertWriteEnabled(true, true);
+  return kVyPropertySetTaken;
+}
+} // namespace
+
 CVyVariant CVyPropertyParameterEntityPE::GetDynamicPropertyShow(OdRxObject* object, const CVyPropertyDescription*,
                                                                 const CVyVariant&)
 {
-  CVyDbCustBlockGraphPtr graph = GetGraph(object, OdDb::kForRead);
-  CVyCustBlockParameterPtr parameter = GetParameter(graph.get(), object);
-  return parameter.isNull() ? CVyVariant() : CVyVariant(yesNo(parameter->IsPropertyVisible()));
+  return readYesNoRow(object, &CVyCustBlockParameter::IsPropertyVisible);
 }
 
 int CVyPropertyParameterEntityPE::SetDynamicPropertyShow(OdRxObject* object, const CVyPropertyDescription*,
                                                          const CVyVariant& value, const CVyVariant&)
 {
-  bool show = false;
-  if (!value.GetCollectionElement())
-    return kVyPropertySetRefused;
-  CVyDbCustBlockGraphPtr graph = graphForWrite(object);
-  CVyCustBlockParameterPtr parameter = GetParameter(graph.get(), object);
-  if (parameter.isNull())
-    return kVyPropertySetRefused;
-  if (readYesNo(value, show))
-    parameter->SetPropertyVisible(show);
-  parameterEntity(object)->assertWriteEnabled(true, true);
-  return kVyPropertySetTaken;
+  return writeYesNoRow(object, value, &CVyCustBlockParameter::SetPropertyVisible);
 }
 
 CVyVariant CVyPropertyParameterEntityPE::GetDynamicPropertyChain(OdRxObject* object, const CVyPropertyDescription*,
                                                                  const CVyVariant&)
 {
-  CVyDbCustBlockGraphPtr graph = GetGraph(object, OdDb::kForRead);
-  CVyCustBlockParameterPtr parameter = GetParameter(graph.get(), object);
-  return parameter.isNull() ? CVyVariant() : CVyVariant(yesNo(parameter->IsChain()));
+  return readYesNoRow(object, &CVyCustBlockParameter::IsChain);
 }
 
 int CVyPropertyParameterEntityPE::SetDynamicPropertyChain(OdRxObject* object, const CVyPropertyDescription*,
                                                           const CVyVariant& value, const CVyVariant&)
 {
-  bool chain = false;
-  if (!value.GetCollectionElement())
-    return kVyPropertySetRefused;
-  CVyDbCustBlockGraphPtr graph = graphForWrite(object);
-  CVyCustBlockParameterPtr parameter = GetParameter(graph.get(), object);
-  if (parameter.isNull())
-    return kVyPropertySetRefused;
-  if (readYesNo(value, chain))
-    parameter->SetChain(chain);
-  parameterEntity(object)->assertWriteEnabled(true, true);
-  return kVyPropertySetTaken;
+  return writeYesNoRow(object, value, &CVyCustBlockParameter::SetChain);
 }
 
 CVyVariant CVyPropertyParameterEntityPE::GetDynamicPropertyGrips(OdRxObject* object, const CVyPropertyDescription*,

@@ -73,66 +73,18 @@ struct Asker
   }
   int Point(const CVyString& prompt, CVyEdInputTracker* tracker, OdGePoint3d& point)
   {
-    return io ? io->AskPoint(shown(prompt), nullptr, tracker, true, point) : kError;
+    return io ? io->AskPoint(prompt.EncodePrompt(), nullptr, tracker, true, point) : kError;
   }
   int Dist(const CVyString& prompt, double& distance)
   {
-    return io ? io->AskDist(shown(prompt), nullptr, nullptr, true, distance) : kError;
+    return io ? io->AskDist(prompt.EncodePrompt(), nullptr, nullptr, true, distance) : kError;
   }
   int Angle(const CVyString& prompt, double& angle)
   {
-    return io ? io->AskAngle(shown(prompt), nullptr, nullptr, true, angle) : kError;
-  }
-  // The input shows its prompts as mark-up, each on a line of its own: the plain prompt's
-  // "<default>" is kept as typed.
-  static CVyString shown(const CVyString& prompt)
-  {
-    CVyString text = prompt.EncodeHTML();
-    if (!text.isEmpty() && text.str().front() != L'\n')
-      text = CVyString(L"\n") + text;
-    return text;
+    return io ? io->AskAngle(prompt.EncodePrompt(), nullptr, nullptr, true, angle) : kError;
   }
   CVyString Answer() const { return io ? io->GetUserInput() : CVyString(); }
 };
-
-// A number on the SDK's input; Enter answers 5000 and leaves value as it was.
-int askReal(CVyDocument* document, const CVyString& prompt, double& value)
-{
-  CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
-  OdEdUserIO* io = context ? context->userIO() : nullptr;
-  if (!io)
-    return kError;
-  try {
-    value = io->getReal(prompt.toOdString(), OdEd::kInpThrowEmpty, value);
-    return kNormal;
-  } catch (const OdEdEmptyInput&) {
-    return kNone;
-  } catch (const OdEdCancel&) {
-    return kCancel;
-  } catch (const OdError&) {
-    return kError;
-  }
-}
-
-// A distance without a base point; a default is offered when given.
-int askDistance(CVyDocument* document, const CVyString& prompt, const double* defaultValue, double& value)
-{
-  CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
-  OdEdUserIO* io = context ? context->userIO() : nullptr;
-  if (!io)
-    return kError;
-  try {
-    value = io->getDist(prompt.toOdString(), defaultValue ? 0 : OdEd::kInpThrowEmpty,
-                        defaultValue ? *defaultValue : 0.0);
-    return kNormal;
-  } catch (const OdEdEmptyInput&) {
-    return kNone;
-  } catch (const OdEdCancel&) {
-    return kCancel;
-  } catch (const OdError&) {
-    return kError;
-  }
-}
 
 OdSmartPtr<CVyCustBlockParameterUtilsPE> parameterUtils(OdRxClass* cls)
 {
@@ -165,7 +117,7 @@ unsigned nearestIndex(const OdArray<OdGePoint3d>& points, const OdGePoint3d& to)
 
 CVyString firstWord(const CVyString& text)
 {
-  const QStringList words = text.toQString().split(QLatin1Char(' '), QString::SkipEmptyParts);
+  const QStringList words = text.toQString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
   return words.isEmpty() ? CVyString() : CVyString(words.first());
 }
 
@@ -397,7 +349,7 @@ int CVyCommandBBase::CreateParameter(CVyCommandContext* context, OdRxClass* enti
           if (angle) {
             q = ask.Angle(input.GetPrompt(tr(prompts[1][k])), value);
           } else {
-            q = askReal(document, input.GetPrompt(tr(prompts[0][k])), value);
+            q = input.GetReal(input.GetPrompt(tr(prompts[0][k])), value);
           }
           if (q != kNormal && q != kNone)
             return q;
@@ -806,7 +758,7 @@ int CVyCommandBBase::CreateAction(CVyCommandContext* context, OdRxClass* actionC
     ask.Keywords();
     auto distance = [&](const char* prompt, const double* defaultValue, double& value) -> int {
       for (;;) {
-        const int r = askDistance(document, input.GetPrompt(tr(prompt)), defaultValue, value);
+        const int r = input.GetDist(input.GetPrompt(tr(prompt)), defaultValue, value);
         if (r != kNormal)
           return r;
         if (value > 1e-10)

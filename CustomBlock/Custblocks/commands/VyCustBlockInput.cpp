@@ -133,6 +133,23 @@ int CVyCustBlockInput::GetString(bool spaces, const CVyString& prompt, const CVy
   });
 }
 
+int CVyCustBlockInput::GetReal(const CVyString& prompt, double& value)
+{
+  return ask([&](OdEdUserIO* input) {
+    value = input->getReal(prompt.toOdString(), OdEd::kInpThrowEmpty, value);
+    return static_cast<int>(kNormal);
+  });
+}
+
+int CVyCustBlockInput::GetDist(const CVyString& prompt, const double* defaultValue, double& value)
+{
+  return ask([&](OdEdUserIO* input) {
+    value = input->getDist(prompt.toOdString(), defaultValue ? 0 : OdEd::kInpThrowEmpty,
+                           defaultValue ? *defaultValue : 0.0);
+    return static_cast<int>(kNormal);
+  });
+}
+
 int CVyCustBlockInput::DoNentsel(const CVyString& prompt, OdDbObjectId& entity, OdGePoint3d& point)
 {
   m_userInput = CVyString();

@@ -45,6 +45,11 @@ public:
   int GetKeyword(const CVyString& prompt, const CVyString& defaultKeyword, CVyString& answer);
   // Text; an empty answer gives the default.
   int GetString(bool spaces, const CVyString& prompt, const CVyString& defaultText, CVyString& answer);
+  // A number; an empty answer gives 5000 and leaves value as it was.
+  int GetReal(const CVyString& prompt, double& value);
+  // A distance without a base point; an empty answer gives the default when there is one, else
+  // 5000.
+  int GetDist(const CVyString& prompt, const double* defaultValue, double& value);
   // One entity picked, reaching into references: the innermost entity under the pick.
   int DoNentsel(const CVyString& prompt, OdDbObjectId& entity, OdGePoint3d& point);
 

@@ -280,7 +280,7 @@ int CVyCommandBVState::Execute(OdEdCommandContext* raw)
       input.Write(CVyString(text));
     }
   };
-  const CVyString listWord = CVyString(tr(ctx, "? to list,?").toQString().split(QLatin1Char(' '), QString::SkipEmptyParts).value(0));
+  const CVyString listWord = CVyString(tr(ctx, "? to list,?").toQString().split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0));
   for (;;) {
     input.Initget(0, listing);
     CVyString answer;

@@ -4,12 +4,15 @@
 #include "VyCustBlockUtilsImpl.h"
 
 #include "OdError.h"
+#include "cvyqtdialogbuttonbox.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QPixmap>
+#include <QSpacerItem>
 
 namespace
 {
@@ -78,4 +81,23 @@ void VyCustBlockListFormHead(QWidget* dialog, const char* name, QVBoxLayout*& la
   label = new QLabel(dialog);
   label->setObjectName(QStringLiteral("label"));
   layout->addWidget(label);
+}
+
+CVyQtDialogButtonBox* VyCustBlockButtonBox(QWidget* dialog)
+{
+  auto* buttons = new CVyQtDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
+                                           Qt::Horizontal, dialog);
+  buttons->setObjectName(QStringLiteral("buttonBox"));
+  return buttons;
+}
+
+void VyCustBlockListFormFoot(QWidget* dialog, QVBoxLayout* layout, QHBoxLayout* row, QVBoxLayout* column,
+                             QSpacerItem*& spacer, CVyQtDialogButtonBox*& buttons)
+{
+  spacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
+  column->addItem(spacer);
+  row->addLayout(column);
+  layout->addLayout(row);
+  buttons = VyCustBlockButtonBox(dialog);
+  layout->addWidget(buttons);
 }

@@ -8,6 +8,9 @@
 #include <QString>
 
 class CVyDocument;
+class CVyQtDialogButtonBox;
+class QHBoxLayout;
+class QSpacerItem;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -28,3 +31,9 @@ void VyCustBlockRestorePlace(QWidget* dialog, const QSize& size, const QPoint& p
 // The head of the list dialogs' forms: the dialog named and sized 400 by 300 at least, its main
 // layout and the explaining label at its top.
 void VyCustBlockListFormHead(QWidget* dialog, const char* name, QVBoxLayout*& layout, QLabel*& label);
+// The OK, Cancel and Help buttons of the dialogs' forms.
+CVyQtDialogButtonBox* VyCustBlockButtonBox(QWidget* dialog);
+// The foot of the list dialogs' forms: the column of buttons beside the list closed by a spacer,
+// the list's row put under the head, and the OK, Cancel and Help buttons below it.
+void VyCustBlockListFormFoot(QWidget* dialog, QVBoxLayout* layout, QHBoxLayout* row, QVBoxLayout* column,
+                             QSpacerItem*& spacer, CVyQtDialogButtonBox*& buttons);

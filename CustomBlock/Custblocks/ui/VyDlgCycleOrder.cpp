@@ -52,14 +52,7 @@ void Ui_CVyDlgCycleOrder::setupUi(CVyDialog* dialog)
   pbMoveDown = VyCustBlockIconButton(dialog, "pbMoveDown", ":/images/shared/movedown.png");
   for (QPushButton* pb : {pbActivate, pbMoveUp, pbMoveDown})
     verticalLayout_3->addWidget(pb);
-  verticalSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
-  verticalLayout_3->addItem(verticalSpacer);
-  horizontalLayout->addLayout(verticalLayout_3);
-  verticalLayout->addLayout(horizontalLayout);
-  buttonBox = new CVyQtDialogButtonBox(
-    QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, Qt::Horizontal, dialog);
-  buttonBox->setObjectName(QStringLiteral("buttonBox"));
-  verticalLayout->addWidget(buttonBox);
+  VyCustBlockListFormFoot(dialog, verticalLayout, horizontalLayout, verticalLayout_3, verticalSpacer, buttonBox);
   retranslateUi(dialog);
 }
 

@@ -178,9 +178,7 @@ void Ui_CVyDlgLookupTable::setupUi(QDialog* dialog)
   horizontalLayout->addWidget(pbAdd);
   horizontalLayout->addWidget(pbDelete);
   horizontalLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  buttonBox = new CVyQtDialogButtonBox(
-    QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, Qt::Horizontal, dialog);
-  buttonBox->setObjectName(QStringLiteral("buttonBox"));
+  buttonBox = VyCustBlockButtonBox(dialog);
   horizontalLayout->addWidget(buttonBox);
   verticalLayout->addLayout(horizontalLayout);
   for (QPushButton* button : {pbCheck, pbAdd, pbDelete}) {

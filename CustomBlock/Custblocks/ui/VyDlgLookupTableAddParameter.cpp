@@ -71,9 +71,7 @@ void Ui_CVyDlgLookupTableAddParameter::setupUi(QDialog* dialog)
   verticalLayout->addWidget(radioButtonShow);
   verticalLayout_2->addLayout(verticalLayout);
   verticalLayout_2->addItem(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
-  buttonBox = new CVyQtDialogButtonBox(
-    QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, Qt::Horizontal, dialog);
-  buttonBox->setObjectName(QStringLiteral("buttonBox"));
+  buttonBox = VyCustBlockButtonBox(dialog);
   if (QPushButton* ok = buttonBox->button(QDialogButtonBox::Ok)) {
     ok->setAutoDefault(true);
     ok->setDefault(true);

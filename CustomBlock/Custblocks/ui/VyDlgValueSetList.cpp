@@ -52,10 +52,8 @@ void Ui_CVyDlgValueSetList::setupUi(CVyDialog* dialog)
   horizontalLayout_2->addWidget(lineEdit);
   verticalLayout_2 = new QVBoxLayout();
   verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-  pbAdd = new QPushButton(dialog);
-  pbAdd->setObjectName(QStringLiteral("pbAdd"));
+  pbAdd = VyCustBlockIconButton(dialog, "pbAdd", ":/images/shared/plus.png");
   pbAdd->setMinimumWidth(100);
-  pbAdd->setIcon(QIcon(QStringLiteral(":/images/shared/plus.png")));
   verticalLayout_2->addWidget(pbAdd);
   horizontalLayout_2->addLayout(verticalLayout_2);
   verticalLayout->addLayout(horizontalLayout_2);
@@ -67,20 +65,10 @@ void Ui_CVyDlgValueSetList::setupUi(CVyDialog* dialog)
   horizontalLayout->addWidget(listWidget);
   verticalLayout_3 = new QVBoxLayout();
   verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-  pbDelete = new QPushButton(dialog);
-  pbDelete->setObjectName(QStringLiteral("pbDelete"));
+  pbDelete = VyCustBlockIconButton(dialog, "pbDelete", ":/images/shared/delete.png");
   pbDelete->setMinimumWidth(100);
-  pbDelete->setIcon(QIcon(QStringLiteral(":/images/shared/delete.png")));
   verticalLayout_3->addWidget(pbDelete);
-  verticalSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
-  verticalLayout_3->addItem(verticalSpacer);
-  horizontalLayout->addLayout(verticalLayout_3);
-  verticalLayout->addLayout(horizontalLayout);
-
-  buttonBox = new CVyQtDialogButtonBox(
-    QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, Qt::Horizontal, dialog);
-  buttonBox->setObjectName(QStringLiteral("buttonBox"));
-  verticalLayout->addWidget(buttonBox);
+  VyCustBlockListFormFoot(dialog, verticalLayout, horizontalLayout, verticalLayout_3, verticalSpacer, buttonBox);
   retranslateUi(dialog);
 }
 
@@ -218,7 +206,7 @@ void CVyDlgValueSetList::OnSelectionChanged()
 bool CVyDlgValueSetList::ParseValues(const QString& text, OdArray<double>& values) const
 {
   const int type = IsAngle() ? 5004 : 5001;
-  for (const QString& part : text.split(QLatin1Char(','), QString::KeepEmptyParts)) {
+  for (const QString& part : text.split(QLatin1Char(','), Qt::KeepEmptyParts)) {
     const QString trimmed = part.trimmed();
     if (trimmed.isEmpty())
       return false;

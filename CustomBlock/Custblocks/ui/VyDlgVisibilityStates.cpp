@@ -81,14 +81,7 @@ void Ui_CVyDlgVisibilityStates::setupUi(CVyDialog* dialog)
   pbMoveDown = VyCustBlockIconButton(dialog, "pbMoveDown", ":/images/shared/movedown.png");
   for (QPushButton* pb : {pbActivate, pbNew, pbRename, pbDelete, pbMoveUp, pbMoveDown})
     verticalLayout_3->addWidget(pb);
-  verticalSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
-  verticalLayout_3->addItem(verticalSpacer);
-  horizontalLayout->addLayout(verticalLayout_3);
-  verticalLayout->addLayout(horizontalLayout);
-  buttonBox = new CVyQtDialogButtonBox(
-    QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, Qt::Horizontal, dialog);
-  buttonBox->setObjectName(QStringLiteral("buttonBox"));
-  verticalLayout->addWidget(buttonBox);
+  VyCustBlockListFormFoot(dialog, verticalLayout, horizontalLayout, verticalLayout_3, verticalSpacer, buttonBox);
   retranslateUi(dialog);
 }
 
@@ -153,9 +146,7 @@ void Ui_CVyDlgVisibilityStateNew::setupUi(CVyDialog* dialog)
   gridLayout->addWidget(radioButtonActive, 4, 0);
   verticalSpacer = new QSpacerItem(20, 5, QSizePolicy::Minimum, QSizePolicy::Expanding);
   gridLayout->addItem(verticalSpacer, 5, 0);
-  buttonBox = new CVyQtDialogButtonBox(
-    QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, Qt::Horizontal, dialog);
-  buttonBox->setObjectName(QStringLiteral("buttonBox"));
+  buttonBox = VyCustBlockButtonBox(dialog);
   buttonBox->setCenterButtons(true);
   gridLayout->addWidget(buttonBox, 6, 0);
   retranslateUi(dialog);

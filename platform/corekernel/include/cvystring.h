@@ -89,6 +89,9 @@ public:
   std::vector<CVyString> SplitW(const CVyString& separator) const;
   // Escapes & < > " ' and turns line feeds into <br>.
   CVyString EncodeHTML() const;
+  // A plain prompt as the input's requests show prompts: marked up (a "<default>" shows as typed)
+  // and on a line of its own.
+  CVyString EncodePrompt() const;
 
   // Wide printf: %ls takes wide text, %s narrow text, as the C library defines them.
   CVyString& format(const wchar_t* fmt, ...);

@@ -189,6 +189,41 @@ int placeInstance(OdEdCommandContext* context, OdDbDatabase* db, CVyCustBlockUti
   return instance.isNull() ? RTERROR : RTNORM;
 }
 
+// A master block the test commands make: the name asked for, holding one line between the
+// points in the colour (none for 0). False, with nothing made, when there is no drawing or
+// service or the name is empty or taken.
+struct Master
+{
+  OdDbDatabase* db = nullptr;
+  CVyCustBlockUtils* service = nullptr;
+  OdString name;
+  OdDbObjectId id;
+  OdDbObjectId line;
+};
+
+bool newMaster(OdEdCommandContext* context, const OdGePoint3d& from, const OdGePoint3d& to, OdUInt16 color,
+               Master& made)
+{
+  made.db = drawingOf(context);
+  made.service = CVyCustBlockUtils::Get();
+  if (!made.db || !made.service)
+    return false;
+  made.name = context->userIO()->getString(L"Block name: ", 1);
+  OdDbBlockTablePtr table = made.db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  if (made.name.isEmpty() || table->has(made.name))
+    return false;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(made.name);
+  made.id = table->add(record);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(from);
+  line->setEndPoint(to);
+  if (color != 0)
+    line->setColorIndex(color);
+  made.line = record->appendOdDbEntity(line);
+  return true;
+}
+
 int makeBlock(OdEdCommandContext* context)
 {
   OdDbDatabase* db = drawingOf(context);
@@ -500,24 +535,14 @@ void place(CVyCustBlockParameter* parameter, unsigned index, const OdGePoint3d& 
 
 int makeGripBlock(OdEdCommandContext* context)
 {
-  OdDbDatabase* db = drawingOf(context);
-  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
-  if (!db || !service)
+  Master made;
+  if (!newMaster(context, OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), 1, made))
     return RTERROR;
-  const OdString name = context->userIO()->getString(L"Block name: ", 1);
-  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-  if (name.isEmpty() || table->has(name))
-    return RTERROR;
-  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
-  record->setName(name);
-  const OdDbObjectId master = table->add(record);
-  OdDbLinePtr line = OdDbLine::createObject();
-  line->setStartPoint(OdGePoint3d(0, 0, 0));
-  line->setEndPoint(OdGePoint3d(20, 0, 0));
-  line->setColorIndex(1);
-  const OdDbObjectId lineId = record->appendOdDbEntity(line);
-  record.release();
-  table.release();
+  OdDbDatabase* db = made.db;
+  CVyCustBlockUtils* service = made.service;
+  const OdString name = made.name;
+  const OdDbObjectId master = made.id;
+  const OdDbObjectId lineId = made.line;
   {
     CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
@@ -618,24 +643,13 @@ int linearAlong(CVyDbCustBlockGraph* graph, const OdGePoint3d& from, const OdGeP
 
 int makeTableBlock(OdEdCommandContext* context)
 {
-  OdDbDatabase* db = drawingOf(context);
-  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
-  if (!db || !service)
+  Master made;
+  if (!newMaster(context, OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), 1, made))
     return RTERROR;
-  const OdString name = context->userIO()->getString(L"Block name: ", 1);
-  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-  if (name.isEmpty() || table->has(name))
-    return RTERROR;
-  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
-  record->setName(name);
-  const OdDbObjectId master = table->add(record);
-  OdDbLinePtr line = OdDbLine::createObject();
-  line->setStartPoint(OdGePoint3d(0, 0, 0));
-  line->setEndPoint(OdGePoint3d(20, 0, 0));
-  line->setColorIndex(1);
-  record->appendOdDbEntity(line);
-  record.release();
-  table.release();
+  OdDbDatabase* db = made.db;
+  CVyCustBlockUtils* service = made.service;
+  const OdString name = made.name;
+  const OdDbObjectId master = made.id;
   {
     CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
@@ -718,23 +732,14 @@ int tableInfo(OdEdCommandContext* context)
 
 int makeRowsBlock(OdEdCommandContext* context)
 {
-  OdDbDatabase* db = drawingOf(context);
-  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
-  if (!db || !service)
+  Master made;
+  if (!newMaster(context, OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0), 0, made))
     return RTERROR;
-  const OdString name = context->userIO()->getString(L"Block name: ", 1);
-  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-  if (name.isEmpty() || table->has(name))
-    return RTERROR;
-  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
-  record->setName(name);
-  const OdDbObjectId master = table->add(record);
-  OdDbLinePtr line = OdDbLine::createObject();
-  line->setStartPoint(OdGePoint3d(0, 0, 0));
-  line->setEndPoint(OdGePoint3d(10, 0, 0));
-  const OdDbObjectId lineId = record->appendOdDbEntity(line);
-  record.release();
-  table.release();
+  OdDbDatabase* db = made.db;
+  CVyCustBlockUtils* service = made.service;
+  const OdString name = made.name;
+  const OdDbObjectId master = made.id;
+  const OdDbObjectId lineId = made.line;
   {
     CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
@@ -1046,24 +1051,13 @@ void addKind(CVyDbCustBlockGraph* graph, int cell, std::initializer_list<OdGePoi
 
 int makeKindsBlock(OdEdCommandContext* context)
 {
-  OdDbDatabase* db = drawingOf(context);
-  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
-  if (!db || !service)
+  Master made;
+  if (!newMaster(context, OdGePoint3d(0, -10, 0), OdGePoint3d(200, -10, 0), 1, made))
     return RTERROR;
-  const OdString name = context->userIO()->getString(L"Block name: ", 1);
-  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-  if (name.isEmpty() || table->has(name))
-    return RTERROR;
-  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
-  record->setName(name);
-  const OdDbObjectId master = table->add(record);
-  OdDbLinePtr line = OdDbLine::createObject();
-  line->setStartPoint(OdGePoint3d(0, -10, 0));
-  line->setEndPoint(OdGePoint3d(200, -10, 0));
-  line->setColorIndex(1);
-  record->appendOdDbEntity(line);
-  record.release();
-  table.release();
+  OdDbDatabase* db = made.db;
+  CVyCustBlockUtils* service = made.service;
+  const OdString name = made.name;
+  const OdDbObjectId master = made.id;
   {
     CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
@@ -1086,24 +1080,14 @@ int makeKindsBlock(OdEdCommandContext* context)
 
 int makeActionBlock(OdEdCommandContext* context)
 {
-  OdDbDatabase* db = drawingOf(context);
-  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
-  if (!db || !service)
+  Master made;
+  if (!newMaster(context, OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), 1, made))
     return RTERROR;
-  const OdString name = context->userIO()->getString(L"Block name: ", 1);
-  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-  if (name.isEmpty() || table->has(name))
-    return RTERROR;
-  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
-  record->setName(name);
-  const OdDbObjectId master = table->add(record);
-  OdDbLinePtr line = OdDbLine::createObject();
-  line->setStartPoint(OdGePoint3d(0, 0, 0));
-  line->setEndPoint(OdGePoint3d(20, 0, 0));
-  line->setColorIndex(1);
-  const OdDbObjectId lineId = record->appendOdDbEntity(line);
-  record.release();
-  table.release();
+  OdDbDatabase* db = made.db;
+  CVyCustBlockUtils* service = made.service;
+  const OdString name = made.name;
+  const OdDbObjectId master = made.id;
+  const OdDbObjectId lineId = made.line;
   {
     CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
@@ -1121,24 +1105,14 @@ int makeActionBlock(OdEdCommandContext* context)
 
 int makeActionTableBlock(OdEdCommandContext* context)
 {
-  OdDbDatabase* db = drawingOf(context);
-  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
-  if (!db || !service)
+  Master made;
+  if (!newMaster(context, OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), 3, made))
     return RTERROR;
-  const OdString name = context->userIO()->getString(L"Block name: ", 1);
-  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-  if (name.isEmpty() || table->has(name))
-    return RTERROR;
-  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
-  record->setName(name);
-  const OdDbObjectId master = table->add(record);
-  OdDbLinePtr line = OdDbLine::createObject();
-  line->setStartPoint(OdGePoint3d(0, 0, 0));
-  line->setEndPoint(OdGePoint3d(20, 0, 0));
-  line->setColorIndex(3);
-  const OdDbObjectId lineId = record->appendOdDbEntity(line);
-  record.release();
-  table.release();
+  OdDbDatabase* db = made.db;
+  CVyCustBlockUtils* service = made.service;
+  const OdString name = made.name;
+  const OdDbObjectId master = made.id;
+  const OdDbObjectId lineId = made.line;
   {
     CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForWrite, true);
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();

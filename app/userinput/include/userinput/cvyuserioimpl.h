@@ -104,9 +104,6 @@ public:
   {
     return GetAngle(prompt, nullptr, base, &angle, nullptr, tracker, nullptr, noBaseLine);
   }
-  // A plain prompt of module code as the requests take prompts: marked up (so that a "<default>"
-  // shows as typed) and on a line of its own.
-  static CVyString PlainPrompt(const CVyString& prompt);
   void InitgetKeywords(int flags, const CVyKeywordArray& keywords) override
   {
     std::vector<CVyString> global, local;

@@ -263,6 +263,14 @@ CVyString CVyString::EncodeHTML() const
   return CVyString(std::move(out));
 }
 
+CVyString CVyString::EncodePrompt() const
+{
+  CVyString text = EncodeHTML();
+  if (!text.isEmpty() && text.m_text.front() != L'\n')
+    text.m_text.insert(text.m_text.begin(), L'\n');
+  return text;
+}
+
 CVyString& CVyString::format(const wchar_t* fmt, ...)
 {
   va_list args;
