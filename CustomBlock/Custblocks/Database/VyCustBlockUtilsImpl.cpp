@@ -11,6 +11,7 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvysystemservices.h"
+#include "cvyunitsformatter.h"
 #include "cvyutils.h"
 
 #include <QCoreApplication>
@@ -431,21 +432,16 @@ OdResBufPtr CVyCustBlockUtilsImpl::ConvertStringToResbuf(const OdString& text, i
     return rb;
   }
   case 5004: {
-    // Decimal degrees, or a number with its unit: d degrees, r radians, g grads.
-    std::wstring number = value;
-    double factor = 3.14159265358979323846 / 180.0;
-    if (!number.empty()) {
-      const wchar_t unit = static_cast<wchar_t>(std::towlower(number.back()));
-      if (unit == L'd' || unit == L'r' || unit == L'g') {
-        number.pop_back();
-        factor = unit == L'r' ? 1.0 : unit == L'g' ? 3.14159265358979323846 / 200.0 : factor;
-      }
-    }
+    // The angle as the user types it in the drawing's units: AUNITS forms, d, r and g suffixes.
+    OdDbDatabase* db = nullptr;
+    if (CVyDocument* document = ACTIVE_DOCUMENT())
+      db = document->GetVyDatabase();
+    const CVyUnitsFormatter units(db);
     double d = 0;
-    if (!toDouble(number, d))
+    if (value.empty() || units.StringToAngle(d, CVyString(text), -1) != CVyUnitsFormatter::kNormal)
       return rb;
     rb = OdResBuf::newRb(5004);
-    rb->setDouble(d * factor);
+    rb->setDouble(d);
     return rb;
   }
   default:

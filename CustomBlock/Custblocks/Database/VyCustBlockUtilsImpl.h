@@ -69,6 +69,8 @@ public:
   void AfterBSAVE(CVyDocument* document) override;
   void OnBEDITBlockChanged(CVyDocument* document, const OdDbObjectId& blockId) override;
   void BeforeBEDITEnded(CVyDocument* document, bool endSession) override;
+  bool CopyCurrentToOriginal(CVyDocument* document) override;
+  void SetAsideCurrent(CVyDocument* document, bool aside) override;
   OdDbObjectId GetOriginalBlockId(CVyDocument* document) override;
   OdDbObjectId GetCurrentBlockId(CVyDocument* document) override;
   bool FilterOutCustomBlocks(OdArray<const OdRxClass*>& classes) override;

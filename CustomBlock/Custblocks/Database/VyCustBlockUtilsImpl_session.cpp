@@ -11,6 +11,11 @@
 #include "VyPropertyBlockPE.h"
 
 #include "DbBlockReference.h"
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbIdMapping.h"
+#include "RxEvent.h"
+#include "VyDbCustBlockStorage.h"
 #include "DbEntity.h"
 #include "OdError.h"
 #include "StaticRxObject.h"
@@ -41,6 +46,44 @@ CVyDocumentManager* documentManager()
 }
 
 bool derivesFrom(const OdRxClass* cls, const OdRxClass* base) { return cls && base && cls->isDerivedFrom(base); }
+
+// Clones a graph into the storage within a clone of entities, before the ids are translated, so
+// that its selections name the copies.
+class GraphCloner : public OdRxEventReactor
+{
+public:
+  GraphCloner(const OdDbObjectId& graphId, const OdDbObjectId& storageId) : m_graphId(graphId), m_storageId(storageId)
+  {
+    if (OdRxEventPtr events = odrxEvent())
+      events->addReactor(this);
+  }
+  ~GraphCloner() override
+  {
+    if (OdRxEventPtr events = odrxEvent())
+      events->removeReactor(this);
+  }
+  GraphCloner(const GraphCloner&) = delete;
+  GraphCloner& operator=(const GraphCloner&) = delete;
+  // Lives on the stack: the event object must not delete it.
+  void addRef() override {}
+  void release() override {}
+  long numRefs() const override { return 1; }
+
+  void beginDeepCloneXlation(OdDbIdMapping& mapping) override
+  {
+    OdDbIdPair pair(m_graphId);
+    if (mapping.compute(pair))
+      return;
+    OdDbObjectPtr graph = m_graphId.openObject(OdDb::kForRead);
+    OdDbObjectPtr storage = m_storageId.openObject(OdDb::kForWrite);
+    if (!graph.isNull() && !storage.isNull())
+      graph->deepClone(storage.get(), mapping, false);
+  }
+
+private:
+  OdDbObjectId m_graphId;
+  OdDbObjectId m_storageId;
+};
 } // namespace
 
 // Tells the service when a document goes away or loses its drawing; counts no references.
@@ -127,6 +170,74 @@ void CVyCustBlockUtilsImpl::BeforeBEDITEnded(CVyDocument* document, bool endSess
   if (endSession)
     context->EraseCurrent();
   context->End(!endSession);
+}
+
+bool CVyCustBlockUtilsImpl::CopyCurrentToOriginal(CVyDocument* document)
+{
+  CVyCustBlockContext* context = GetContext(document);
+  if (!context)
+    return false;
+  const OdDbObjectId originalId = context->GetOriginalBlockId();
+  const OdDbObjectId currentId = context->GetCurrentBlockId();
+  OdDbDatabase* db = databaseOf(originalId);
+  if (!db || originalId == currentId || databaseOf(currentId) != db)
+    return false;
+  try {
+    OdDbBlockTableRecordPtr original = OdDbBlockTableRecord::cast(originalId.openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr current = OdDbBlockTableRecord::cast(currentId.openObject(OdDb::kForRead).get());
+    if (original.isNull() || current.isNull())
+      return false;
+    // The drawing keeps the elements; the authoring entities stay in the editor.
+    OdDbObjectIdArray kept;
+    for (OdDbObjectIteratorPtr it = current->newIterator(); !it->done(); it->step()) {
+      OdDbObjectPtr entity = it->objectId().openObject(OdDb::kForRead);
+      if (!entity.isNull() && !entity->isKindOf(CVyDbCustBlockEntity::desc()))
+        kept.append(it->objectId());
+    }
+    OdDbObjectIdArray old;
+    for (OdDbObjectIteratorPtr it = original->newIterator(); !it->done(); it->step())
+      old.append(it->objectId());
+    original.release();
+    current.release();
+    for (const OdDbObjectId& id : old)
+      if (OdDbObjectPtr entity = id.openObject(OdDb::kForWrite))
+        entity->erase();
+    OdDbIdMappingPtr mapping = OdDbIdMapping::createObject();
+    mapping->setDestDb(db);
+    if (!kept.isEmpty()) {
+      CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForRead, false);
+      OdDbObjectId graphId;
+      if (!storage.isNull())
+        storage->GetMasterBlockGraphId(currentId, graphId);
+      const OdDbObjectId storageId = storage.isNull() ? OdDbObjectId() : storage->objectId();
+      storage.release();
+      GraphCloner cloner(graphId, storageId);
+      db->deepCloneObjects(kept, originalId, *mapping);
+    }
+    // The graph follows with the ids of the copied entities; without one the original is plain.
+    if (!CVyDbCustBlockStorage::CopyMasterBlock(currentId, originalId, *mapping))
+      return false;
+    CVyDbCustBlockStorage::UpdateBlockInstances(originalId, nullptr, false);
+  } catch (const OdError&) {
+    return false;
+  }
+  return true;
+}
+
+void CVyCustBlockUtilsImpl::SetAsideCurrent(CVyDocument* document, bool aside)
+{
+  CVyCustBlockContext* context = GetContext(document);
+  if (!context)
+    return;
+  if (aside)
+    context->End(true);
+  CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(context->GetDatabase(), OdDb::kForRead, false);
+  if (!storage.isNull())
+    for (const OdDbObjectId& id : storage->GetOwnedObjectIds(context->GetCurrentBlockId()))
+      if (OdDbObjectPtr object = id.openObject(OdDb::kForWrite, true))
+        object->erase(aside);
+  if (!aside)
+    context->Begin(true);
 }
 
 OdDbObjectId CVyCustBlockUtilsImpl::GetOriginalBlockId(CVyDocument* document)

@@ -219,6 +219,19 @@ bool CVyDbCustBlockStorage::GetUpdatedGraph(const OdDbObjectId& blockId, CVyDbCu
   return true;
 }
 
+OdDbObjectIdArray CVyDbCustBlockStorage::GetOwnedObjectIds(const OdDbObjectId& blockId) const
+{
+  assertReadEnabled();
+  OdDbObjectIdArray owned;
+  if (const CVyDbCustBlockStorageImpl::Block* entry = m_pImpl->Find(blockId)) {
+    if (entry->IsMaster() && !entry->graphId.isNull())
+      owned.append(entry->graphId);
+    if (!entry->customDataId.isNull())
+      owned.append(entry->customDataId);
+  }
+  return owned;
+}
+
 bool CVyDbCustBlockStorage::SetCustomData(const OdDbObjectId& blockId, const OdResBuf* data)
 {
   CVyDbCustBlockStorageImpl::Block* entry = m_pImpl->Find(blockId);
@@ -419,15 +432,40 @@ OdResult CVyDbCustBlockStorage::dwgInFields(OdDbDwgFiler* filer)
   return eOk;
 }
 
+namespace
+{
+// A file holds no entry of an erased block (the block editor's copy while the drawing is written
+// during a session); undo and copies keep every entry. DXF goes only to files.
+bool toFile(const OdDbFiler* filer)
+{
+  return filer->filerType() == OdDbFiler::kFileFiler || dynamic_cast<const OdDbDxfFiler*>(filer) != nullptr;
+}
+
+bool isFiled(const CVyDbCustBlockStorageImpl::Block& entry, const OdDbFiler* filer)
+{
+  return !toFile(filer) || entry.blockId.isNull() || !entry.blockId.isErased();
+}
+
+OdInt32 filedEntryCount(const CVyDbCustBlockStorageImpl& d, const OdDbFiler* filer)
+{
+  OdInt32 n = 0;
+  for (const auto& e : d.m_entries)
+    n += isFiled(e.second, filer) ? 1 : 0;
+  return n;
+}
+} // namespace
+
 void CVyDbCustBlockStorage::dwgOutFields(OdDbDwgFiler* filer) const
 {
   OdDbObject::dwgOutFields(filer);
   const CVyDbCustBlockStorageImpl& d = *m_pImpl;
   filer->wrInt32(d.m_reserved1);
   filer->wrInt32(d.m_reserved2);
-  filer->wrInt32(static_cast<OdInt32>(d.m_entries.size()));
+  filer->wrInt32(filedEntryCount(d, filer));
   for (const auto& e : d.m_entries) {
     const CVyDbCustBlockStorageImpl::Block& entry = e.second;
+    if (!isFiled(entry, filer))
+      continue;
     filer->wrSoftPointerId(entry.blockId);
     filer->wrSoftPointerId(entry.masterId);
     filer->wrString(entry.name);
@@ -492,9 +530,11 @@ void CVyDbCustBlockStorage::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrSubclassMarker(kSubclass);
   filer->wrInt32(90, d.m_reserved1);
   filer->wrInt32(90, d.m_reserved2);
-  filer->wrInt32(90, static_cast<OdInt32>(d.m_entries.size()));
+  filer->wrInt32(90, filedEntryCount(d, filer));
   for (const auto& e : d.m_entries) {
     const CVyDbCustBlockStorageImpl::Block& entry = e.second;
+    if (!isFiled(entry, filer))
+      continue;
     filer->wrObjectId(330, entry.blockId);
     filer->wrObjectId(330, entry.masterId);
     filer->wrString(100, entry.name);

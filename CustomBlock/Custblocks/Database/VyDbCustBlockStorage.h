@@ -39,6 +39,8 @@ public:
   bool IsNewBlockInstanceRequired(const OdDbObjectId& blockId) const;
   bool GetCustomData(const OdDbObjectId& blockId, OdResBufPtr& data) const;
   bool GetUpdatedGraph(const OdDbObjectId& blockId, CVyDbCustBlockGraphPtr& graph) const;
+  // The objects the storage owns for the block: a master's graph and the block's custom data.
+  OdDbObjectIdArray GetOwnedObjectIds(const OdDbObjectId& blockId) const;
 
   bool SetCustomData(const OdDbObjectId& blockId, const OdResBuf* data);
   bool SetCustomData(const OdDbObjectId& masterId, const OdDbObjectId& blockId, const OdResBuf* data);

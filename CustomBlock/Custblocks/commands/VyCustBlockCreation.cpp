@@ -358,6 +358,13 @@ int CVyCommandBBase::CreateParameter(CVyCommandContext* context, OdRxClass* enti
             valueSets[i].second.append(std::numeric_limits<double>::quiet_NaN());
             continue;
           }
+          // A maximum below the minimum would leave the element no value to take.
+          if (k == 1 && value < valueSets[i].second[0]) {
+            input.Write(angle ? tr("The maximum angle cannot be less than the minimum angle.")
+                              : tr("The maximum value cannot be less than the minimum value."));
+            --k;
+            continue;
+          }
           valueSets[i].second.append(value);
         }
       } else {

@@ -51,7 +51,7 @@ int CVyQtCommandBVState::Execute(OdEdCommandContext* context)
   CVyDlgVisibilityStates dialog(document, mainWidget());
   if (!dialog.IsValid()) {
     say(context, QCoreApplication::translate("cust_block", "No visibility element found"));
-    return kError;
+    return kNormal;
   }
   return dialog.exec() == QDialog::Accepted ? kNormal : kCancel;
 }

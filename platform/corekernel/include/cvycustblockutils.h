@@ -108,6 +108,14 @@ public:
   virtual int DetachTestMode(CVyDocument* /*document*/) { return 5100; }
   virtual void DocumentToBeDestroyed(CVyDocument* /*document*/) {}
   virtual void DatabaseDetached(CVyDocument* /*document*/) {}
+  // The block editor's save, between BeforeBSAVE and AfterBSAVE: the session's block (its
+  // entities without the authoring ones, and its graph) replaces the original definition, whose
+  // references follow. False without a session or when the original cannot be written.
+  virtual bool CopyCurrentToOriginal(CVyDocument* /*document*/) { return false; }
+  // While the drawing is written during a session: aside true takes the session's graph and
+  // values out of what the drawing files (the session stops watching), false puts them back and
+  // the session goes on.
+  virtual void SetAsideCurrent(CVyDocument* /*document*/, bool /*aside*/) {}
 
 protected:
   CVyCustBlockUtils();

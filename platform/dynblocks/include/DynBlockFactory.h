@@ -28,6 +28,14 @@ public:
   // reference, go into model space. Raises eDuplicateRecordName when name is taken.
   OdDynBlockFactoryResult makeStretchBlock(const OdString& name, int references = 1, int representations = 0);
 
+  // A rectangle whose visibility parameter "Look" has the states "All", "" (empty), "All" again
+  // and "Bottom", with one reference at 0,-20.
+  OdDynBlockFactoryResult makeVisibilityNamesBlock(const OdString& name);
+  // A rectangle with a linear parameter "Linear" along its bottom edge and a lookup parameter
+  // "Size" whose table sets "Distance1": "Small" 10, "Big" 20 (unmatched "Custom"); one
+  // reference at 0,-40.
+  OdDynBlockFactoryResult makeLookupBlock(const OdString& name);
+
   // A block of one line whose graph has no nodes.
   OdDbObjectId makeEmptyGraphBlock(const OdString& name);
 

@@ -99,6 +99,12 @@ OdDynBlockFactoryResult OdDynBlockFactory::makeStretchBlock(const OdString& name
   stretched.push_back(r.entities[0]);
   stretched.push_back(r.entities[2]);
   stretch->setStretchEntities(stretched);
+  // The bottom edge stretches at its end, the top edge at its start: the points inside the frame.
+  OdArray<int> endPoint, startPoint;
+  endPoint.push_back(1);
+  startPoint.push_back(0);
+  stretch->setStretchPointIndices(0, endPoint);
+  stretch->setStretchPointIndices(1, startPoint);
   stretch->setDisplayLocation(OdGePoint3d(10, -2, 0));
   r.stretchAction = graph->addNode(stretch);
   graph->addEdge(r.linearParameter, r.stretchAction);
@@ -139,6 +145,81 @@ OdDynBlockFactoryResult OdDynBlockFactory::makeStretchBlock(const OdString& name
     r.representations.push_back(anonymous);
     r.representationReferences.push_back(addReference(anonymous, OdGePoint3d(20.0 * i, 20, 0)));
   }
+  return r;
+}
+
+OdDynBlockFactoryResult OdDynBlockFactory::makeVisibilityNamesBlock(const OdString& name)
+{
+  OdDynBlockFactoryResult r;
+  r.block = newBlock(name, r.entities, true);
+  OdDbEvalGraphPtr graph = OdDbEvalGraph::createObject();
+  OdSmartPtr<OdDbBlockVisibilityParameter> visibility = OdDbBlockVisibilityParameter::createObject();
+  visibility->setName(L"Visibility");
+  visibility->setVisibilityName(L"Look");
+  visibility->setDefinitionPoint(OdGePoint3d(0, 6, 0));
+  visibility->setBlockEntities(r.entities);
+  r.visibilityParameter = graph->addNode(visibility);
+  OdSmartPtr<OdDbBlockVisibilityGrip> grip = OdDbBlockVisibilityGrip::createObject();
+  grip->setName(L"Grip");
+  grip->setParamBasePoint(visibility->point());
+  grip->setAssociatedParameter(r.visibilityParameter, 0);
+  r.visibilityGrip = graph->addNode(grip);
+  visibility->setAssociatedGrip(r.visibilityGrip);
+  graph->addEdge(r.visibilityParameter, r.visibilityGrip);
+  OdArray<OdUInt64> own;
+  own.push_back(r.visibilityParameter);
+  own.push_back(r.visibilityGrip);
+  OdArray<OdDbObjectId> bottom;
+  bottom.push_back(r.entities[0]);
+  visibility->addState(L"All", r.entities, own);
+  visibility->addState(L"", bottom, own);
+  visibility->addState(L"All", bottom, own);
+  visibility->addState(L"Bottom", bottom, own);
+  OdDbEvalGraph::setGraph(r.block, kGraphKey, graph);
+  r.references.push_back(addReference(r.block, OdGePoint3d(0, -20, 0)));
+  return r;
+}
+
+OdDynBlockFactoryResult OdDynBlockFactory::makeLookupBlock(const OdString& name)
+{
+  OdDynBlockFactoryResult r;
+  r.block = newBlock(name, r.entities, true);
+  OdDbEvalGraphPtr graph = OdDbEvalGraph::createObject();
+  OdSmartPtr<OdDbBlockLinearParameter> linear = OdDbBlockLinearParameter::createObject();
+  linear->setName(L"Linear");
+  linear->setDistanceName(L"Distance1");
+  linear->setDefinitionPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
+  r.linearParameter = graph->addNode(linear);
+  OdSmartPtr<OdDbBlockLookUpParameter> lookup = OdDbBlockLookUpParameter::createObject();
+  lookup->setName(L"Lookup");
+  lookup->setLookupName(L"Size");
+  lookup->setDefinitionPoint(OdGePoint3d(12, 6, 0));
+  const OdUInt64 lookupId = graph->addNode(lookup);
+  OdSmartPtr<OdDbBlockLookupGrip> grip = OdDbBlockLookupGrip::createObject();
+  grip->setName(L"Grip");
+  grip->setParamBasePoint(OdGePoint3d(12, 6, 0));
+  grip->setAssociatedParameter(lookupId, 0);
+  const OdUInt64 gripId = graph->addNode(grip);
+  lookup->setAssociatedGrip(gripId);
+  graph->addEdge(lookupId, gripId);
+  OdSmartPtr<OdDbBlockLookupAction> table = OdDbBlockLookupAction::createObject();
+  table->setName(L"Table");
+  table->setParameter(lookupId);
+  OdDbBlockLookupAction::Column state;
+  state.parameter = lookupId;
+  state.isInput = false;
+  state.unmatched = L"Custom";
+  table->addColumn(state);
+  OdDbBlockLookupAction::Column distance;
+  distance.parameter = r.linearParameter;
+  distance.property = L"Distance1";
+  table->addColumn(distance);
+  table->addRow({L"Small", L"10"});
+  table->addRow({L"Big", L"20"});
+  const OdUInt64 tableId = graph->addNode(table);
+  graph->addEdge(lookupId, tableId);
+  OdDbEvalGraph::setGraph(r.block, kGraphKey, graph);
+  r.references.push_back(addReference(r.block, OdGePoint3d(0, -40, 0)));
   return r;
 }
 

@@ -1,5 +1,6 @@
 #include "vyblockcommands.h"
 
+#include <cmath>
 #include <vector>
 
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include "EdExceptions.h"
 #include "OdError.h"
 #include "StaticRxObject.h"
+#include "cvyinsertcommands.h"
+#include "cvycommandcontext.h"
 #include "cvypointrequests.h"
 #include "vycommandsupport.h"
 
@@ -187,6 +190,56 @@ int WBlock(OdEdCommandContext* context)
   say(io, QStringLiteral("Written to \"%1\".").arg(path));
   if (!deleted.isEmpty())
     eraseAll(io, db, deleted);
+  return RTNORM;
+}
+
+int InsertByName(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db) {
+    say(io, QStringLiteral("There is no drawing to insert into."));
+    return RTERROR;
+  }
+  OdDbObjectId block;
+  QString name;
+  while (block.isNull()) {
+    name = unquoted(text(io->getString(L"Enter block name: ", 1)));
+    if (name.isEmpty())
+      return RTNONE;
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();
+    const OdDbObjectId found = table->getAt(CVyString(name).toOdString());
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(found.openObject().get());
+    // Layouts and anonymous blocks (instances, copies) are no blocks a user places by name.
+    if (record.isNull() || record->isLayout() || record->isAnonymous() || found == db->getModelSpaceId()) {
+      refuse(context, io, QStringLiteral("The drawing has no block named \"%1\".").arg(name));
+      continue;
+    }
+    name = text(record->getName());
+    block = found;
+  }
+  CVyPointRequests* requests = dynamic_cast<CVyPointRequests*>(io);
+  OdGePoint3d at;
+  if (!pointOrEmpty(io, requests, L"Specify insertion point: ", nullptr, OdString::kEmpty, at))
+    return RTNONE;
+  double scale = 1.0;
+  for (;;) {
+    scale = io->getReal(L"Enter scale factor <1>: ", 0, 1.0);
+    if (std::isfinite(scale) && scale != 0.0)
+      break;
+    refuse(context, io, QStringLiteral("The scale factor must be a number other than 0."));
+  }
+  const double rotation = io->getAngle(L"Specify rotation angle <0>: ", 0, 0.0);
+  OdDbBlockReferencePtr reference;
+  const int placed = CVyInsertCommands::DoInsert(dynamic_cast<CVyCommandContext*>(context), reference, block, false,
+                                                 false, false, false, true, false, false, at, scale, scale, scale,
+                                                 1.0, rotation, false, true, OdDbObjectId());
+  if (placed != RTNORM) {
+    if (placed != -5002)
+      say(io, QStringLiteral("Block %1 could not be inserted.").arg(name));
+    return placed;
+  }
+  say(io, QStringLiteral("Inserted block %1.").arg(name));
   return RTNORM;
 }
 } // namespace vycommands

@@ -10,4 +10,7 @@ namespace vycommands
 int Copy(OdEdCommandContext* context);
 // A block (its name), the whole drawing (*) or selected entities (Enter) written to a new DXF file.
 int WBlock(OdEdCommandContext* context);
+// A block of the drawing placed by its name: insertion point, one scale factor and a rotation
+// (-INSERT); a name the drawing does not hold is asked again.
+int InsertByName(OdEdCommandContext* context);
 } // namespace vycommands

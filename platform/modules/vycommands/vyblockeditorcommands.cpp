@@ -4,16 +4,25 @@
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
+#include "DbDictionary.h"
 #include "DbIdMapping.h"
+#include "DbMemoryFiler.h"
 #include "EdUserIO.h"
 #include "OdError.h"
 #include "ResBuf.h"
 #include "StaticRxObject.h"
+#include "cvyaccessors.h"
 #include "cvycustblockutils.h"
+#include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvysystemservices.h"
 #include "vycommandsupport.h"
 
+#include <QByteArray>
+
 #include <map>
+#include <set>
+#include <vector>
 
 namespace vycommands
 {
@@ -27,6 +36,10 @@ struct Session
   OdDbObjectId current;
   // The reference through which the view shows what is edited.
   OdDbObjectId shown;
+  OdDbObjectId original;
+  QString name;
+  // What the session held when it began or was last saved; a difference is a change to ask about.
+  QByteArray saved;
 };
 std::map<CVyDocument*, Session>& sessions()
 {
@@ -35,7 +48,7 @@ std::map<CVyDocument*, Session>& sessions()
 }
 
 // The document's session, stale entries dropped; null when there is none.
-const Session* sessionOf(CVyDocument* document, OdDbDatabase* db)
+Session* sessionOf(CVyDocument* document, OdDbDatabase* db)
 {
   auto it = sessions().find(document);
   if (it == sessions().end())
@@ -47,6 +60,14 @@ const Session* sessionOf(CVyDocument* document, OdDbDatabase* db)
   return &it->second;
 }
 
+bool isAuthoringEntity(const OdDbObject* object)
+{
+  for (OdRxClass* cls = object ? object->isA() : nullptr; cls; cls = cls->myParent())
+    if (cls->name() == L"VyDbCustBlockEntity")
+      return true;
+  return false;
+}
+
 // The customizable-block service's authoring entities in the block (by their class family).
 int authoringEntities(const OdDbObjectId& blockId)
 {
@@ -54,15 +75,199 @@ int authoringEntities(const OdDbObjectId& blockId)
   if (block.isNull())
     return 0;
   int count = 0;
-  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-    OdDbObjectPtr entity = it->objectId().openObject();
-    for (OdRxClass* cls = entity.isNull() ? nullptr : entity->isA(); cls; cls = cls->myParent())
-      if (cls->name() == L"VyDbCustBlockEntity") {
-        ++count;
-        break;
-      }
-  }
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    if (isAuthoringEntity(it->objectId().openObject().get()))
+      ++count;
   return count;
+}
+
+// Files objects and, through their hard ownership, what they own.
+class SnapshotFiler : public OdDbMemoryFiler
+{
+public:
+  std::vector<OdDbObjectId> owned;
+  void wrHardOwnershipId(const OdDbObjectId& id) override
+  {
+    OdDbMemoryFiler::wrHardOwnershipId(id);
+    owned.push_back(id);
+  }
+};
+
+// The session's block and the drawing's customization data as bytes: the entities of the copy
+// and everything the customizable-block storage owns (graphs, values).
+QByteArray snapshot(const Session& session)
+{
+  OdStaticRxObject<SnapshotFiler> filer;
+  filer.setDatabase(session.database);
+  std::vector<OdDbObjectId> queue;
+  if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(session.current.openObject().get()))
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      queue.push_back(it->objectId());
+  if (OdDbDictionaryPtr nod = OdDbDictionary::cast(session.database->getNamedObjectsDictionaryId().openObject().get()))
+    queue.push_back(nod->getAt(L"VY_CUST_BLOCK_DATA"));
+  std::set<OdDbObjectId> seen;
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    const OdDbObjectId id = queue[i];
+    if (id.isNull() || !seen.insert(id).second)
+      continue;
+    OdDbObjectPtr object = id.openObject();
+    if (object.isNull())
+      continue;
+    filer.wrClassName(object->isA()->name());
+    filer.owned.clear();
+    object->dwgOutFields(&filer);
+    queue.insert(queue.end(), filer.owned.begin(), filer.owned.end());
+  }
+  const OdUInt64 size = filer.tell();
+  QByteArray bytes(int(size), '\0');
+  filer.seek(0);
+  if (size)
+    filer.rdBytes(bytes.data(), OdUInt32(size));
+  return bytes;
+}
+
+bool changedSinceSaved(const Session& session) { return snapshot(session) != session.saved; }
+
+// Erases the block's entities and erases or keeps the block itself.
+void eraseBlock(const OdDbObjectId& blockId)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite).get());
+  if (block.isNull())
+    return;
+  OdDbObjectIdArray entities;
+  for (OdDbObjectIteratorPtr e = block->newIterator(); !e->done(); e->step())
+    entities.append(e->objectId());
+  for (const OdDbObjectId& id : entities)
+    if (OdDbObjectPtr entity = id.openObject(OdDb::kForWrite))
+      entity->erase();
+  block->erase();
+}
+
+// Without the customizable-block service the copy's entities simply replace the block's.
+bool copyEntitiesBack(const Session& session)
+{
+  OdDbBlockTableRecordPtr original = OdDbBlockTableRecord::cast(session.original.openObject(OdDb::kForWrite).get());
+  OdDbBlockTableRecordPtr current = OdDbBlockTableRecord::cast(session.current.openObject().get());
+  if (original.isNull() || current.isNull())
+    return false;
+  OdDbObjectIdArray old, kept;
+  for (OdDbObjectIteratorPtr e = original->newIterator(); !e->done(); e->step())
+    old.append(e->objectId());
+  for (OdDbObjectIteratorPtr e = current->newIterator(); !e->done(); e->step())
+    if (!isAuthoringEntity(e->objectId().openObject().get()))
+      kept.append(e->objectId());
+  original.release();
+  current.release();
+  for (const OdDbObjectId& id : old)
+    if (OdDbObjectPtr entity = id.openObject(OdDb::kForWrite))
+      entity->erase();
+  if (!kept.isEmpty()) {
+    OdStaticRxObject<OdDbIdMapping> mapping;
+    session.database->deepCloneObjects(kept, session.original, mapping);
+  }
+  return true;
+}
+
+// Writes the session's block into the original one; false, said, when it could not.
+bool saveSession(OdEdUserIO* io, CVyDocument* document, Session& session)
+{
+  CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+  bool saved = false;
+  try {
+    if (service) {
+      service->BeforeBSAVE(document);
+      saved = service->CopyCurrentToOriginal(document);
+      service->AfterBSAVE(document);
+    } else {
+      saved = copyEntitiesBack(session);
+    }
+  } catch (const OdError&) {
+    saved = false;
+  }
+  if (!saved) {
+    say(io, QStringLiteral("Block %1 could not be saved.").arg(session.name));
+    return false;
+  }
+  session.saved = snapshot(session);
+  say(io, QStringLiteral("Block %1 saved.").arg(session.name));
+  return true;
+}
+
+// Ends the session: the service first, then the copy and the reference that showed it go.
+void endSession(OdEdUserIO* io, CVyDocument* document, const QString& what)
+{
+  auto it = sessions().find(document);
+  if (it == sessions().end())
+    return;
+  const Session session = it->second;
+  sessions().erase(it);
+  if (OdDbObjectPtr reference = session.shown.isNull() ? OdDbObjectPtr() : session.shown.openObject(OdDb::kForWrite))
+    reference->erase();
+  if (CVyCustBlockUtils* service = CVyCustBlockUtils::Get())
+    service->BeforeBEDITEnded(document, true);
+  const int left = authoringEntities(session.current);
+  eraseBlock(session.current);
+  say(io, what);
+  say(io, QStringLiteral("Block editor closed: %1 authoring entities left.").arg(left));
+}
+
+enum class Answer
+{
+  Save,
+  Discard,
+  Cancel,
+  None
+};
+
+// "Save / Discard / Cancel" for a session with changes; None when nobody could answer.
+Answer askAboutChanges(OdEdUserIO* io, const Session& session)
+{
+  if (!io)
+    return Answer::None;
+  const OdString prompt =
+    CVyString(QStringLiteral("Save changes to block %1? [Save/Discard/Cancel] <Save>: ").arg(session.name)).toOdString();
+  try {
+    switch (io->getKeyword(prompt, L"Save Discard Cancel", 0)) {
+    case 0:
+      return Answer::Save;
+    case 1:
+      return Answer::Discard;
+    default:
+      return Answer::Cancel;
+    }
+  } catch (const OdError&) {
+  } catch (...) {
+  }
+  // A cancelled question: while the program ends nobody is there to answer any more.
+  CVySystemServices* hub = GetVySystemServices();
+  return hub && hub->IsApplicationExiting() ? Answer::None : Answer::Cancel;
+}
+
+// Closes the document's session, asking first when it changed; false when it stays open.
+bool closeSession(OdEdUserIO* io, CVyDocument* document, Session& session)
+{
+  if (!changedSinceSaved(session)) {
+    endSession(io, document, QStringLiteral("Block %1 has no changes to save.").arg(session.name));
+    return true;
+  }
+  switch (askAboutChanges(io, session)) {
+  case Answer::Save:
+    if (!saveSession(io, document, session))
+      return false; // the changes stay in the editor
+    endSession(io, document, QStringLiteral("The changes to block %1 were saved.").arg(session.name));
+    return true;
+  case Answer::Discard:
+    endSession(io, document, QStringLiteral("The changes to block %1 were discarded.").arg(session.name));
+    return true;
+  case Answer::None:
+    endSession(io, document,
+               QStringLiteral("No answer: the changes to block %1 were discarded.").arg(session.name));
+    return true;
+  case Answer::Cancel:
+    break;
+  }
+  say(io, QStringLiteral("The block editor stays open."));
+  return false;
 }
 } // namespace
 
@@ -89,6 +294,7 @@ int BEdit(OdEdCommandContext* context)
     say(io, QStringLiteral("No block named \"%1\".").arg(QString::fromStdWString(name.c_str())));
     return RTERROR;
   }
+  const QString blockName = QString::fromStdWString(check->getName().c_str());
   check.release();
   // The editor shows a copy; the customizable-block clone reactor gives the copy its graph.
   OdStaticRxObject<OdDbIdMapping> mapping;
@@ -128,43 +334,76 @@ int BEdit(OdEdCommandContext* context)
       shown = model->appendOdDbEntity(reference);
     }
   }
-  sessions()[document] = Session{db, current, shown};
-  say(io, QStringLiteral("Editing block %1: %2 authoring entities.")
-            .arg(QString::fromStdWString(name.c_str()))
-            .arg(authoringEntities(current)));
+  Session& session = sessions()[document] = Session{db, current, shown, original, blockName, QByteArray()};
+  session.saved = snapshot(session);
+  say(io, QStringLiteral("Editing block %1: %2 authoring entities.").arg(blockName).arg(authoringEntities(current)));
   return RTNORM;
+}
+
+int BSave(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyDocument* document = documentOf(context);
+  Session* session = io && document ? sessionOf(document, databaseOf(context)) : nullptr;
+  if (!session) {
+    if (io)
+      say(io, QStringLiteral("The block editor is not open."));
+    return RTERROR;
+  }
+  return saveSession(io, document, *session) ? RTNORM : RTERROR;
 }
 
 int BClose(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;
   CVyDocument* document = documentOf(context);
-  OdDbDatabase* db = databaseOf(context);
-  const Session* session = io && document ? sessionOf(document, db) : nullptr;
+  Session* session = io && document ? sessionOf(document, databaseOf(context)) : nullptr;
   if (!session) {
     if (io)
       say(io, QStringLiteral("The block editor is not open."));
     return RTERROR;
   }
-  const OdDbObjectId current = session->current;
-  const OdDbObjectId shown = session->shown;
-  sessions().erase(document);
-  if (OdDbObjectPtr reference = shown.isNull() ? OdDbObjectPtr() : shown.openObject(OdDb::kForWrite))
-    reference->erase();
+  return closeSession(io, document, *session) ? RTNORM : RTCAN;
+}
+
+bool endBlockEditor(OdEdUserIO* io, CVyDocument* document)
+{
+  Session* session = document ? sessionOf(document, static_cast<OdDbDatabase*>(document->GetVyDatabase())) : nullptr;
+  return !session || closeSession(io, document, *session);
+}
+
+BlockEditorSetAside::BlockEditorSetAside(OdDbDatabase* db)
+{
+  for (auto& entry : sessions())
+    if (entry.second.database == db && entry.second.current.database() == db) {
+      m_document = entry.first;
+      break;
+    }
+  if (!m_document)
+    return;
+  m_db = db;
+  const Session& session = sessions()[m_document];
+  m_undoWasDisabled = db->isUndoRecordingDisabled();
+  db->disableUndoRecording(true);
+  // The service stops watching first, so that erasing the copy changes nothing of the session.
   if (CVyCustBlockUtils* service = CVyCustBlockUtils::Get())
-    service->BeforeBEDITEnded(document, true);
-  const int left = authoringEntities(current);
-  // The copy goes with the session: nothing was saved back.
-  if (OdDbBlockTableRecordPtr copy = OdDbBlockTableRecord::cast(current.openObject(OdDb::kForWrite).get())) {
-    OdDbObjectIdArray entities;
-    for (OdDbObjectIteratorPtr e = copy->newIterator(); !e->done(); e->step())
-      entities.append(e->objectId());
-    for (const OdDbObjectId& id : entities)
-      if (OdDbObjectPtr entity = id.openObject(OdDb::kForWrite))
-        entity->erase();
-    copy->erase();
-  }
-  say(io, QStringLiteral("Block editor closed: %1 authoring entities left.").arg(left));
-  return RTNORM;
+    service->SetAsideCurrent(m_document, true);
+  for (const OdDbObjectId& id : {session.shown, session.current})
+    if (OdDbObjectPtr object = id.isNull() ? OdDbObjectPtr() : id.openObject(OdDb::kForWrite))
+      object->erase(true);
+}
+
+BlockEditorSetAside::~BlockEditorSetAside()
+{
+  if (!m_document)
+    return;
+  auto it = sessions().find(m_document);
+  if (it != sessions().end())
+    for (const OdDbObjectId& id : {it->second.current, it->second.shown})
+      if (OdDbObjectPtr object = id.isNull() ? OdDbObjectPtr() : id.openObject(OdDb::kForWrite, true))
+        object->erase(false);
+  if (CVyCustBlockUtils* service = CVyCustBlockUtils::Get())
+    service->SetAsideCurrent(m_document, false);
+  m_db->disableUndoRecording(m_undoWasDisabled);
 }
 } // namespace vycommands

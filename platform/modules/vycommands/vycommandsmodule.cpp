@@ -96,6 +96,7 @@ protected:
       // Switching drawings changes none and keeps each drawing's selection.
       {L"_SETACTIVEDOCUMENT", vycommands::SetActiveDocument, kNoUndoRecord | kKeepsPickfirstSet | kSilent},
       {L"_-INSERTBLOCK", vycommands::InsertBlock},
+      {L"_-INSERT", vycommands::InsertByName},
       // The command base's annotation edit: text editor extensions first, then texts in place.
       {L"_EDITANNOTATION", VyEditAnnotation, kUsesPickfirstSet},
       {L"_PURGE", vycommands::Purge},
@@ -107,7 +108,13 @@ protected:
       {L"_HATCH", vycommands::Hatch, kUsesPickfirstSet},
       {L"_COPY", vycommands::Copy, kUsesPickfirstSet},
       {L"_WBLOCK", vycommands::WBlock, kUsesPickfirstSet},
+      // The block editor under the names its UI reactor watches, BEDIT, BSAVE and BCLOSE besides.
+      {L"_EDITBLOCK", vycommands::BEdit},
+      {L"_-EDITBLOCK", vycommands::BEdit},
+      {L"_CBSAVE", vycommands::BSave},
+      {L"_CBCLOSE", vycommands::BClose},
       {L"_BEDIT", vycommands::BEdit},
+      {L"_BSAVE", vycommands::BSave},
       {L"_BCLOSE", vycommands::BClose},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;

@@ -1,4 +1,5 @@
 #include "vydocumentcommands.h"
+#include "vyblockeditorcommands.h"
 
 #include <vector>
 
@@ -193,7 +194,12 @@ bool writeDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path, OdDb::D
       target->SetFileType(CVyFileData::kDXF);
       target->SetDwgVersion(version);
     }
-    if (drawing->SaveFile(target.get(), false)) {
+    bool saved = false;
+    {
+      BlockEditorSetAside aside(db);
+      saved = drawing->SaveFile(target.get(), false);
+    }
+    if (saved) {
       drawing->setDBMOD(0);
       return true;
     }
@@ -202,7 +208,12 @@ bool writeDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path, OdDb::D
   }
   try {
     QString why;
-    if (!writeDxfSafely(db, path, version, &why)) {
+    bool written = false;
+    {
+      BlockEditorSetAside aside(db);
+      written = writeDxfSafely(db, path, version, &why);
+    }
+    if (!written) {
       say(io, QStringLiteral("The drawing could not be saved to \"%1\": %2").arg(path, why));
       return false;
     }
@@ -409,7 +420,7 @@ OdDbDatabase* drawingOf(OdEdCommandContext* context, CVyDocument* document)
 bool closeDocument(OdEdCommandContext* context, CVyDocumentManager* manager, CVyDocument* document)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;
-  if (!offerToSave(io, drawingOf(context, document), document))
+  if (!endBlockEditor(io, document) || !offerToSave(io, drawingOf(context, document), document))
     return false;
   return manager->CloseDocument(document);
 }
@@ -645,7 +656,8 @@ int Exit(OdEdCommandContext* context)
         documents.emplace_back(it->Document());
     OdEdUserIO* io = context ? context->userIO() : nullptr;
     for (const CVyDocumentPtr& document : documents)
-      if (document.get() && !offerToSave(io, drawingOf(context, document.get()), document.get()))
+      if (document.get() && (!endBlockEditor(io, document.get()) ||
+                             !offerToSave(io, drawingOf(context, document.get()), document.get())))
         return RTCAN;
   }
   hub->ExitApplication(0);

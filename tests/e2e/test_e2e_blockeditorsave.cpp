@@ -1,0 +1,178 @@
+// A customizable block made by a user in batch runs of the program (no test module): a plain
+// block Door of three lines edited in the block editor, an element and a stretch activity
+// added, saved into Door and the editor closed; a second run places Door by name. The saved
+// drawings are read back by ezdxf: Door with its graph, no session copy, no stray reference.
+#include <gtest/gtest.h>
+
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbLine.h"
+#include "support/program/drawingrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+// "block NAME COUNT KINDS", "line BLOCK x1,y1 x2,y2", "graph BLOCK NODES" and the model space's
+// "insert NAME x,y".
+const char kFacts[] = R"(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+names = {r.dxf.handle: r.dxf.name for r in doc.block_records}
+for b in doc.blocks:
+    if b.name.lower().startswith(('*model', '*paper')):
+        continue
+    print('block', b.name, len(b), ' '.join(sorted(set(e.dxftype() for e in b))))
+    for e in b:
+        if e.dxftype() == 'LINE':
+            print('line', b.name, '%.3f,%.3f %.3f,%.3f' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))
+for o in doc.objects:
+    if o.dxftype() == 'VY_BLOCK_GRAPH':
+        sc = o.xtags.subclasses
+        block = names.get(next((t.value for t in sc[1] if t.code == 330), None))
+        nodes = sorted(s[0].value for s in sc[2:] if str(s[0].value).startswith('CVyCustBlock'))
+        print('graph', block, ' '.join(nodes))
+for e in doc.modelspace():
+    if e.dxftype() == 'INSERT':
+        print('insert', e.dxf.name, '%.3f,%.3f' % (e.dxf.insert.x, e.dxf.insert.y))
+)";
+
+// The element along Door's bottom line with two grips, and a stretch activity on its end point:
+// a crossing frame round the right ends, the three lines picked.
+const char kAuthor[] = "_EDITBLOCK\nDoor\n"
+                       "CBELEMENT\nLinear\n0,0\n10,0\n5,-2\n2\n"
+                       "CBACTIVITY\n10,0\nsTretch\n10,0\n8,-1\n12,6\n5,0\n5,5\n10,2\n\n";
+
+class BlockEditorSaveRunTest : public DrawingRunTest
+{
+protected:
+  void SetUp() override
+  {
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockTableRecordPtr door = OdDbBlockTableRecord::createObject();
+    door->setName(L"Door");
+    table->add(door);
+    const double ends[3][4] = {{0, 0, 10, 0}, {0, 5, 10, 5}, {10, 0, 10, 5}};
+    for (const auto& e : ends) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setDatabaseDefaults(db);
+      line->setStartPoint(OdGePoint3d(e[0], e[1], 0));
+      line->setEndPoint(OdGePoint3d(e[2], e[3], 0));
+      door->appendOdDbEntity(line);
+    }
+    save(db, QStringLiteral("door.dxf"));
+  }
+  RunResult runScript(const QByteArray& script)
+  {
+    write(QStringLiteral("run.scr"), script);
+    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("door.dxf"))},
+               bounded());
+  }
+  QStringList facts(const QString& name = QStringLiteral("door.dxf"))
+  {
+    return runEzdxf(kFacts, {file(name)});
+  }
+  static QString said(const RunResult& result) { return result.out + result.err; }
+  // The drawing holds no session copy and no reference in model space but those named.
+  static void expectNoSessionLeft(const QStringList& read, const QStringList& inserts = {})
+  {
+    for (const QString& line : read) {
+      EXPECT_FALSE(line.startsWith(QStringLiteral("block *U"))) << read.join('\n').toStdString();
+      EXPECT_FALSE(line.startsWith(QStringLiteral("graph *U")) || line == QStringLiteral("graph None"))
+        << read.join('\n').toStdString();
+      if (line.startsWith(QStringLiteral("insert ")))
+        EXPECT_TRUE(inserts.contains(line)) << read.join('\n').toStdString();
+    }
+  }
+  static bool hasLine(const QStringList& read, const char* prefix)
+  {
+    for (const QString& line : read)
+      if (line.startsWith(QString::fromLatin1(prefix)))
+        return true;
+    return false;
+  }
+};
+
+#define EXPECT_SAID(result, text) \
+  EXPECT_TRUE(said(result).contains(text)) << QString(text).toStdString() << " in\n" << said(result).toStdString()
+
+// The save writes the session's block into Door, leaving the authoring entities out; the close
+// after it has nothing to ask; a second run places Door by name at (50,0).
+TEST_F(BlockEditorSaveRunTest, ASavedSessionMakesTheBlockCustomizableAndInsertPlacesIt)
+{
+  const RunResult made = runScript(QByteArray(kAuthor) + "_CBSAVE\n_CBCLOSE\n_QSAVE\n_EXIT\n");
+  ASSERT_FALSE(made.timedOut) << said(made).toStdString();
+  EXPECT_EQ(made.exitCode, 0) << said(made).toStdString();
+  EXPECT_SAID(made, QStringLiteral("Block Door saved."));
+  EXPECT_SAID(made, QStringLiteral("Block Door has no changes to save."));
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  QStringList read = facts();
+  EXPECT_TRUE(read.contains(QStringLiteral("block Door 3 LINE"))) << read.join('\n').toStdString();
+  EXPECT_TRUE(read.contains(QStringLiteral("graph Door CVyCustBlockLinearGrip CVyCustBlockLinearGrip "
+                                           "CVyCustBlockLinearParameter CVyCustBlockStretchAction")))
+    << read.join('\n').toStdString();
+  expectNoSessionLeft(read);
+
+  const RunResult placed = runScript("_-INSERT\nDoor\n50,0\n\n\n_QSAVE\n_EXIT\n");
+  ASSERT_FALSE(placed.timedOut) << said(placed).toStdString();
+  EXPECT_EQ(placed.exitCode, 0) << said(placed).toStdString();
+  EXPECT_SAID(placed, QStringLiteral("Inserted block Door."));
+  read = facts();
+  EXPECT_TRUE(read.contains(QStringLiteral("insert Door 50.000,0.000"))) << read.join('\n').toStdString();
+  EXPECT_TRUE(hasLine(read, "graph Door ")) << read.join('\n').toStdString();
+  expectNoSessionLeft(read, {QStringLiteral("insert Door 50.000,0.000")});
+}
+
+// A drawing saved while the editor is open holds Door as last saved: no copy, no reference.
+// Closing after the change asks; Discard leaves Door as it was and says so.
+TEST_F(BlockEditorSaveRunTest, ADrawingSavedDuringASessionHoldsTheBlockAsLastSaved)
+{
+  const RunResult result =
+    runScript(QByteArray(kAuthor) + "_SAVEAS\nDXF\n2018\nduring.dxf\n_BCLOSE\nDiscard\n_QSAVE\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("Save changes to block Door? [Save/Discard/Cancel] <Save>: "));
+  EXPECT_SAID(result, QStringLiteral("The changes to block Door were discarded."));
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  for (const QString& name : {QStringLiteral("during.dxf"), QStringLiteral("door.dxf")}) {
+    const QStringList read = facts(name);
+    EXPECT_TRUE(read.contains(QStringLiteral("block Door 3 LINE"))) << name.toStdString() << read.join('\n').toStdString();
+    EXPECT_FALSE(hasLine(read, "graph ")) << name.toStdString() << read.join('\n').toStdString();
+    EXPECT_TRUE(read.contains(QStringLiteral("line Door 10.000,0.000 10.000,5.000"))) << read.join('\n').toStdString();
+    expectNoSessionLeft(read);
+  }
+}
+
+// The close question answered each way; Cancel keeps the session, whose save still works; the
+// program's end with a session open asks the same question first.
+TEST_F(BlockEditorSaveRunTest, TheCloseQuestionIsAnsweredByTheScript)
+{
+  const struct
+  {
+    const char* tail;
+    const char* said;
+    bool graph;
+  } rows[] = {
+    {"_CBCLOSE\nSave\n_QSAVE\n_EXIT\n", "The changes to block Door were saved.", true},
+    {"_CBCLOSE\nCancel\n_CBSAVE\n_CBCLOSE\n_QSAVE\n_EXIT\n", "The block editor stays open.", true},
+    {"_EXIT\nSave\nYes\n", "The changes to block Door were saved.", true},
+    {"_EXIT\nDiscard\nYes\n", "The changes to block Door were discarded.", false},
+  };
+  for (const auto& row : rows) {
+    SetUp();
+    const RunResult result = runScript(QByteArray(kAuthor) + row.tail);
+    ASSERT_FALSE(result.timedOut) << row.tail << said(result).toStdString();
+    EXPECT_EQ(result.exitCode, 0) << row.tail << said(result).toStdString();
+    EXPECT_SAID(result, QString::fromLatin1(row.said)) << row.tail;
+    if (!haveEzdxf())
+      continue;
+    const QStringList read = facts();
+    EXPECT_EQ(hasLine(read, "graph Door "), row.graph) << row.tail << read.join('\n').toStdString();
+    expectNoSessionLeft(read);
+  }
+}
+} // namespace
