@@ -127,6 +127,8 @@ TEST_F(CustBlockCommandsScreenTest, HideAndShowByRealPicksLeaveNoTransparencyAnd
   typeLine(QString());
   clickAt(at(12, 0));
   typeLine(QString());
+  // The session is saved into the block, then the drawing.
+  typeLine(QStringLiteral("_CBSAVE"));
   typeLine(QStringLiteral("_QSAVE"));
   QStringList looks;
   for (int i = 0; i < 40 && looks.filter(QStringLiteral("line ")).isEmpty(); ++i) {
@@ -145,6 +147,8 @@ TEST_F(CustBlockCommandsScreenTest, HideAndShowByRealPicksLeaveNoTransparencyAnd
   clickAt(at(12, 0));
   typeLine(QString());
 
+  // The session is saved into the block, then the drawing.
+  typeLine(QStringLiteral("_CBSAVE"));
   typeLine(QStringLiteral("_QSAVE"));
   // Until the new save has replaced the one above.
   for (int i = 0; i < 40 && !looks.filter(QStringLiteral(" invisible")).isEmpty(); ++i) {

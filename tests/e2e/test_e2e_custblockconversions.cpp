@@ -1,8 +1,9 @@
 // The elements' utility extensions in a block-editing session of the running program: the session
 // makes the authoring entities from the graph, an entity appended to the edited block becomes an
 // element with its grips, and a moved entity moves its element. The drawing saved during the
-// session is read back by ezdxf: the edited block's graph and its authoring entities hold the
-// same kinds, the new linear parameter and its two grips among them.
+// session and saved into the edited block is read back by ezdxf: the block's graph holds the kinds
+// the session's graph held, the new linear parameter and its two grips among them, and the
+// drawing holds no authoring entities.
 #include <gtest/gtest.h>
 
 #include <QMap>
@@ -13,7 +14,7 @@ namespace
 {
 using namespace noru::test;
 
-// Per graph whose block holds authoring entities: "graph BLOCK KIND N" for its parameter, grip
+// Per graph of a named block: "graph BLOCK KIND N" for its parameter, grip
 // and action nodes and "entities BLOCK KIND N" for the block's authoring entities, kinds written
 // alike ("pointparameter", "basegrip", "moveaction").
 const char kInStep[] = R"(
@@ -40,7 +41,7 @@ for o in doc.objects:
         for e in doc.blocks.get(block):
             if e.dxftype().startswith(('CUSTBLOCK', 'VY_BLOCK_')):
                 entities[kind(e.dxftype())] += 1
-    if not entities:
+    if block is None or block.startswith('*'):
         continue
     for k, n in sorted(nodes.items()):
         print('graph', block, k, n)
@@ -71,7 +72,7 @@ TEST_F(CustBlockConversionsRunTest, OpenAppendAndModifyKeepGraphAndEntitiesInSte
   save(db, QStringLiteral("edit.dxf"));
   const RunResult run =
     runScript("NORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\nNORUTESTSTEP\nNORUTESTAPPENDLINEAR\n"
-              "NORUTESTMOVEPOINT\nNORUTESTSTEP\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n",
+              "NORUTESTMOVEPOINT\nNORUTESTSTEP\n_CBSAVE\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n",
               QStringLiteral("edit.dxf"));
   const QString out = said(run);
   ASSERT_FALSE(run.timedOut) << out.toStdString();
@@ -110,10 +111,29 @@ TEST_F(CustBlockConversionsRunTest, OpenAppendAndModifyKeepGraphAndEntitiesInSte
       continue;
     (words[0] == QStringLiteral("graph") ? graph : kept)[words[1] + ' ' + words[2]] = words[3];
   }
-  ASSERT_FALSE(kept.isEmpty()) << saved.join('\n').toStdString();
-  EXPECT_EQ(graph, kept) << saved.join('\n').toStdString();
+  // The session's graph as its last report gave it, kinds written as the reader writes them.
+  QMap<QString, QString> session;
+  {
+    QMap<QString, int> n;
+    for (const QString& value : nodes.values()) {
+      const QString kind = value.split(' ').first();
+      if (kind.endsWith(QStringLiteral("Parameter")) || kind.endsWith(QStringLiteral("Grip")) ||
+          kind.endsWith(QStringLiteral("Action")))
+        ++n[QStringLiteral("Window ") + kind.toLower()];
+    }
+    for (auto it = n.begin(); it != n.end(); ++it)
+      session[it.key()] = QString::number(it.value());
+  }
+  ASSERT_FALSE(graph.isEmpty()) << saved.join('\n').toStdString();
+  // The report lists parameters and grips.
+  QMap<QString, QString> elements = graph;
+  for (const QString& key : graph.keys())
+    if (key.endsWith(QStringLiteral("action")))
+      elements.remove(key);
+  EXPECT_EQ(elements, session) << saved.join('\n').toStdString();
+  EXPECT_TRUE(kept.isEmpty()) << saved.join('\n').toStdString();
   bool linear = false;
-  for (auto it = kept.begin(); it != kept.end(); ++it) {
+  for (auto it = graph.begin(); it != graph.end(); ++it) {
     if (it.key().endsWith(QStringLiteral(" linearparameter")))
       linear = it.value() == QStringLiteral("1");
     if (it.key().endsWith(QStringLiteral(" lineargrip")))

@@ -90,7 +90,7 @@ protected:
 TEST_F(CustBlockEditorCommandsRunTest, ElementThenActivityByAPickAreAddedToTheEditedBlock)
 {
   const RunResult result = runScript("NORUTESTCUSTBLOCK\nDoor\n_BEDIT\nDoor\nCBELEMENT\nLinear\n0,10\n10,10\n5,12\n2\n"
-                                     "CBACTIVITY\n10,10\nMove\n10,10\n5,0\n\nNORUTESTSTEP\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
+                                     "CBACTIVITY\n10,10\nMove\n10,10\n5,0\n\nNORUTESTSTEP\n_CBSAVE\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_SAID(result, QStringLiteral("Specify grip count [0/1/2] <2>"));
   EXPECT_SAID(result, QStringLiteral("Specify activity type [pattErn/Move/Scale/sTretch]"));
@@ -107,7 +107,8 @@ TEST_F(CustBlockEditorCommandsRunTest, ElementThenActivityByAPickAreAddedToTheEd
   EXPECT_EQ(saved.value(QStringLiteral("graph linearparameter")), 2);
   EXPECT_EQ(saved.value(QStringLiteral("graph lineargrip")), 2);
   EXPECT_EQ(saved.value(QStringLiteral("graph moveaction")), 1);
-  EXPECT_EQ(saved.value(QStringLiteral("entities moveaction")), 1);
+  // The drawing keeps the elements; the authoring entities stay in the editor.
+  EXPECT_EQ(saved.value(QStringLiteral("entities moveaction")), 0);
 }
 
 // Element sets: a Rotation takes only Rotate, which follows no point, so no count is asked and
@@ -127,7 +128,7 @@ TEST_F(CustBlockEditorCommandsRunTest, ElementSetsMakeOneActivityPerGrip)
   };
   for (const auto& row : rows) {
     const RunResult result = runScript(QByteArray("NORUTESTCUSTBLOCK\nDoor\n_BEDIT\nDoor\nCBELEMENTSET\n") +
-                                       row.answers + "_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
+                                       row.answers + "_CBSAVE\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
     ASSERT_FALSE(result.timedOut) << said(result).toStdString();
     EXPECT_EQ(said(result).contains(QStringLiteral("Specify number of activities to create [Single/Pair]")),
               row.asksCount)
@@ -177,7 +178,7 @@ TEST_F(CustBlockEditorCommandsRunTest, VisibilityStatesOnTheCommandLine)
 TEST_F(CustBlockEditorCommandsRunTest, ActivityIconCommandsTypedWriteTheShortcutMenuMessage)
 {
   const RunResult result = runScript("NORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\nCBRENAMEACTIVITY\nCBREMOVEACTIVITY\n"
-                                     "NORUTESTSTEP\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
+                                     "NORUTESTSTEP\n_CBSAVE\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
   for (const char* name : {"CBRENAMEACTIVITY", "CBREMOVEACTIVITY"})
     EXPECT_SAID(result, QStringLiteral("%1 command is not available when activity icons are displayed. This feature is "
@@ -190,22 +191,22 @@ TEST_F(CustBlockEditorCommandsRunTest, ActivityIconCommandsTypedWriteTheShortcut
 // a second run on it lists the same states.
 TEST_F(CustBlockEditorCommandsRunTest, HideAndShowLeaveNoTransparencyAndTheStatesSurviveASecondRun)
 {
-  const RunResult hidden = runScript("NORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\nCBHIDE\n\nW\n-1,-1\n21,1\n\n_QSAVE\n_BCLOSE\n"
+  const RunResult hidden = runScript("NORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\nCBHIDE\n\nW\n-1,-1\n21,1\n\n_CBSAVE\n_QSAVE\n_BCLOSE\n"
                                      "_EXIT\n_No\n");
   ASSERT_FALSE(hidden.timedOut) << said(hidden).toStdString();
   EXPECT_SAID(hidden, QStringLiteral("Specify affected visibility states [Current/All] <Current>"));
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
   QStringList looks = runEzdxf(kLooks, {file(QStringLiteral("edit.dxf"))});
-  EXPECT_TRUE(looks.filter(QRegularExpression(QStringLiteral("^line \\*U\\d+ invisible$"))).size() == 1)
+  EXPECT_TRUE(looks.filter(QRegularExpression(QStringLiteral("^line Window invisible$"))).size() == 1)
     << looks.join('\n').toStdString() << said(hidden).toStdString();
   EXPECT_TRUE(looks.filter(QStringLiteral("transparent")).isEmpty()) << looks.join('\n').toStdString();
 
   const RunResult shown = runScript("NORUTESTGRIPBLOCK\nWindow\n_BEDIT\nWindow\nCBHIDE\n\nW\n-1,-1\n21,1\n\n"
-                                    "CBSHOW\n\nW\n-1,-1\n21,1\n\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
+                                    "CBSHOW\n\nW\n-1,-1\n21,1\n\n_CBSAVE\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
   ASSERT_FALSE(shown.timedOut) << said(shown).toStdString();
   looks = runEzdxf(kLooks, {file(QStringLiteral("edit.dxf"))});
-  EXPECT_TRUE(looks.filter(QRegularExpression(QStringLiteral("^line \\*U\\d+ invisible$"))).isEmpty())
+  EXPECT_TRUE(looks.filter(QRegularExpression(QStringLiteral("^line Window invisible$"))).isEmpty())
     << looks.join('\n').toStdString() << said(shown).toStdString();
   EXPECT_TRUE(looks.filter(QStringLiteral("transparent")).isEmpty()) << looks.join('\n').toStdString();
 
@@ -228,7 +229,7 @@ TEST_F(CustBlockEditorCommandsRunTest, ElementOptionsAndActivitiesChosenKindFirs
     "CBELEMENT\nLinear\nChain\nYes\nDescription\nDoor width\nPalette\nNo\nValue\nList\n2,x,4\n0,20\n10,20\n5,22\n1\n"
     "CBACTIVITYTOOL\nScale\n30,0\n10,10\nW\n-1,-1\n11,1\n\n"
     "CBACTIVITYTOOL\nArray\n10,10\nW\n-1,-1\n11,1\n\n0\n4\n"
-    "_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
+    "_CBSAVE\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_SAID(result, QStringLiteral("Linear1 element already exists."));
   EXPECT_SAID(result, QStringLiteral("Point or option keyword required."));
@@ -256,7 +257,8 @@ TEST_F(CustBlockEditorCommandsRunTest, ElementOptionsAndActivitiesChosenKindFirs
   EXPECT_EQ(saved.value(QStringLiteral("graph lineargrip")), 1);
   EXPECT_EQ(saved.value(QStringLiteral("graph pointparameter")), 1);
   EXPECT_EQ(saved.value(QStringLiteral("graph scaleaction")), 1);
-  EXPECT_EQ(saved.value(QStringLiteral("entities arrayaction")), 1);
+  EXPECT_EQ(saved.value(QStringLiteral("graph arrayaction")), 1);
+  EXPECT_EQ(saved.value(QStringLiteral("entities arrayaction")), 0);
 }
 } // namespace
 

@@ -42,7 +42,7 @@ TEST_F(CustBlockEntityRowsRunTest, TheEditorsEntitiesListTheirRowsTakeWritesAndK
                                     "NORUTESTPROPSET\nTable Element\nBase X\n7\n"
                                     "NORUTESTPROPSET\nAlignment Element\nAlignment angle\n1.5707963267948966\n"
                                     "NORUTESTPROPSET\nPattern Activity\nColumn Distance\n0\n"
-                                    "NORUTESTPROPPOINTS\nNORUTESTPROPMIXED\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
+                                    "NORUTESTPROPPOINTS\nNORUTESTPROPMIXED\n_CBSAVE\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
   ASSERT_FALSE(first.timedOut) << said(first).toStdString();
   EXPECT_EQ(first.exitCode, 0) << said(first).toStdString();
   const QString out = said(first);
@@ -115,7 +115,7 @@ TEST_F(CustBlockEntityRowsRunTest, EntitiesMadeByTheEditorsCommandsListTheirRows
     "NORUTESTPROPROWS\n"
     "NORUTESTPROPSET\nTable Element\nBase X\n7\n"
     "NORUTESTPROPSET\nAlignment Element\nAlignment angle\n1.5707963267948966\n"
-    "NORUTESTPROPPOINTS\nNORUTESTPROPMIXED\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
+    "NORUTESTPROPPOINTS\nNORUTESTPROPMIXED\n_CBSAVE\n_QSAVE\n_BCLOSE\n_EXIT\n_No\n");
   ASSERT_FALSE(first.timedOut) << said(first).toStdString();
   EXPECT_EQ(first.exitCode, 0) << said(first).toStdString();
   const QString out = said(first);

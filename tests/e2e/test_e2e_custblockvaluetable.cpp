@@ -137,6 +137,8 @@ TEST_F(CustBlockValueTableScreenTest, TheTableEditedInTheDialogIsKeptInTheSavedD
   const QString saved = file(QStringLiteral("valuetable.dxf"));
   const QDateTime made = QFileInfo(saved).lastModified();
   xscreen::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  // The session is saved into the block, then the drawing.
+  typeLine(QStringLiteral("_CBSAVE"));
   typeLine(QStringLiteral("_QSAVE"));
   for (int waited = 0; waited < 15000 && QFileInfo(saved).lastModified() == made; waited += 250)
     m_program.waitForFinished(250);
