@@ -175,4 +175,19 @@ TEST_F(BlockEditorSaveRunTest, TheCloseQuestionIsAnsweredByTheScript)
     expectNoSessionLeft(read);
   }
 }
+// Faults a user meets on the way: CBVISIBILITY on a block without a visibility element says so
+// and the script goes on; a value set whose maximum is below its minimum is refused and the
+// maximum asked again.
+TEST_F(BlockEditorSaveRunTest, AMissingVisibilityElementAndAnInvertedValueSetLetTheScriptGoOn)
+{
+  const RunResult result = runScript("_EDITBLOCK\nDoor\nCBVISIBILITY\n"
+                                     "CBELEMENT\nLinear\nValue\nIncrement\n5\n2\n8\n1\n0,0\n10,0\n5,-2\n2\n"
+                                     "_CBCLOSE\nDiscard\n_QSAVE\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("No visibility element found"));
+  EXPECT_SAID(result, QStringLiteral("The maximum value cannot be less than the minimum value."));
+  EXPECT_EQ(said(result).count(QStringLiteral("Specify maximum value")), 2) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("The changes to block Door were discarded."));
+}
 } // namespace
