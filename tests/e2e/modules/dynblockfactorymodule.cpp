@@ -4,7 +4,9 @@
 // writes "dynamic block DYNDOOR: 2 references, 1 representations". NORUTESTDYNBLOCKNAMED makes the
 // same under a name it asks for; NORUTESTPLAINBLOCK asks for a name and makes a plain block of
 // one line with one reference at 0,40; NORUTESTBASEPOINTBLOCK makes a named dynamic block as
-// NORUTESTDYNBLOCKNAMED does with a base point parameter at 2,3 in its graph.
+// NORUTESTDYNBLOCKNAMED does with a base point parameter at 2,3 in its graph;
+// NORUTESTVISIBILITYNAMESBLOCK and NORUTESTLOOKUPBLOCK ask for a name and make the factory's block
+// of visibility states with equal and empty names, or its block with a lookup table.
 #include <QString>
 
 #include "DbBlockReference.h"
@@ -85,6 +87,29 @@ int makeNamedDynamicBlock(OdEdCommandContext* context, bool withBasePoint)
   return RTNORM;
 }
 
+// The factory's blocks that the converters of visibility states and lookup tables take.
+int makeFactoryBlock(OdEdCommandContext* context, bool lookup)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  const OdString name = askName(context);
+  if (!db || name.isEmpty())
+    return RTERROR;
+  try {
+    OdDynBlockFactory factory(db);
+    if (lookup)
+      factory.makeLookupBlock(name);
+    else
+      factory.makeVisibilityNamesBlock(name);
+    say(context, QStringLiteral("dynamic block %1 made").arg(QString::fromStdWString(name.c_str())));
+  } catch (const OdError& error) {
+    say(context,
+        QStringLiteral("dynamic block not made: ") + QString::fromStdWString(error.description().str()));
+    return RTERROR;
+  }
+  return RTNORM;
+}
+
 int makePlainBlock(OdEdCommandContext* context)
 {
   CVyDocument* document = ACTIVE_DOCUMENT();
@@ -136,7 +161,11 @@ protected:
                                     [](OdEdCommandContext* c) { return makeNamedDynamicBlock(c, false); }),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTBASEPOINTBLOCK"),
                                     [](OdEdCommandContext* c) { return makeNamedDynamicBlock(c, true); }),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTPLAINBLOCK"), makePlainBlock)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPLAINBLOCK"), makePlainBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTVISIBILITYNAMESBLOCK"),
+                                    [](OdEdCommandContext* c) { return makeFactoryBlock(c, false); }),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTLOOKUPBLOCK"),
+                                    [](OdEdCommandContext* c) { return makeFactoryBlock(c, true); })};
   }
 };
 } // namespace
