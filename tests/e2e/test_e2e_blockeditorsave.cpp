@@ -7,6 +7,8 @@
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
+#include <QFile>
+#include <QRegularExpression>
 #include "support/program/drawingrun.h"
 
 namespace
@@ -189,5 +191,48 @@ TEST_F(BlockEditorSaveRunTest, AMissingVisibilityElementAndAnInvertedValueSetLet
   EXPECT_SAID(result, QStringLiteral("The maximum value cannot be less than the minimum value."));
   EXPECT_EQ(said(result).count(QStringLiteral("Specify maximum value")), 2) << said(result).toStdString();
   EXPECT_SAID(result, QStringLiteral("The changes to block Door were discarded."));
+}
+// A damaged graph in a saved drawing: the stretch activity's record promises a longer payload
+// than the file holds. Opening and saving the drawing keeps the graph's other elements and the
+// damaged record as it came, so the block keeps its customization.
+const char kDamage[] = R"(
+import sys, re
+path = sys.argv[1]
+text = open(path, encoding='utf-8', newline='').read()
+m = re.search(r'(\r?\n100\r?\nCVyCustBlockStretchAction\r?\n *90\r?\n)(\d+)', text)
+if not m:
+    print('no stretch record')
+    sys.exit(0)
+text = text[:m.start(2)] + str(int(m.group(2)) + 4000) + text[m.end(2):]
+open(path, 'w', encoding='utf-8', newline='').write(text)
+print('damaged', int(m.group(2)) + 4000)
+)";
+
+TEST_F(BlockEditorSaveRunTest, ADamagedElementRecordKeepsTheOtherElementsAndIsWrittenBackAsItCame)
+{
+  const RunResult made = runScript(QByteArray(kAuthor) + "_CBSAVE\n_CBCLOSE\n_QSAVE\n_EXIT\n");
+  ASSERT_EQ(made.exitCode, 0) << said(made).toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList damaged = runEzdxf(kDamage, {file(QStringLiteral("door.dxf"))});
+  ASSERT_EQ(damaged.size(), 1) << damaged.join('\n').toStdString();
+  ASSERT_TRUE(damaged[0].startsWith(QStringLiteral("damaged "))) << damaged[0].toStdString();
+  const QString size = damaged[0].section(' ', 1);
+
+  const RunResult again = runScript("_QSAVE\n_EXIT\n");
+  ASSERT_FALSE(again.timedOut) << said(again).toStdString();
+  EXPECT_EQ(again.exitCode, 0) << said(again).toStdString();
+  const QStringList read = facts();
+  EXPECT_TRUE(read.contains(QStringLiteral("graph Door CVyCustBlockLinearGrip CVyCustBlockLinearGrip "
+                                           "CVyCustBlockLinearParameter CVyCustBlockStretchAction")))
+    << read.join('\n').toStdString() << said(again).toStdString();
+  QFile saved(file(QStringLiteral("door.dxf")));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(saved.readAll());
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("\n100\r?\nCVyCustBlockStretchAction\r?\n *90\r?\n") + size +
+                                 QStringLiteral("\r?\n"))
+                .match(text)
+                .hasMatch())
+    << "the damaged record keeps its length " << size.toStdString();
 }
 } // namespace

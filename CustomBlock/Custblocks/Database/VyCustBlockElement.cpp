@@ -643,10 +643,16 @@ OdResult CVyCustBlockProxyElement::dxfInFields(OdDbDxfFiler* filer, CVyDbCustBlo
     return eBadDxfSequence;
   }
   d.m_payload.clear();
-  // The chunks hold the bytes; a size beyond them ends the read at the next other group.
+  d.m_damaged = false;
+  d.m_filedSize = size;
+  // The chunks hold the bytes; a size beyond them ends the payload at the next other group, and
+  // the record is kept as it came.
   while (d.m_payload.size() < static_cast<unsigned>(size)) {
-    if (!vyDxfExpect(filer, 310))
-      return eBadDxfSequence;
+    if (filer->nextItem() != 310) {
+      filer->pushBackItem();
+      d.m_damaged = true;
+      break;
+    }
     OdBinaryData chunk;
     filer->rdBinaryChunk(chunk);
     if (chunk.isEmpty()) {
@@ -664,10 +670,14 @@ OdResult CVyCustBlockProxyElement::dxfInFields(OdDbDxfFiler* filer, CVyDbCustBlo
       ODA_FAIL();
       return eBadDxfSequence;
     }
+    d.m_filedCounts[k] = n;
     lists[k]->clear();
     for (OdInt32 i = 0; i < n; ++i) {
-      if (!vyDxfExpect(filer, kDxfIdCodes[k]))
-        return eBadDxfSequence;
+      if (filer->nextItem() != kDxfIdCodes[k]) {
+        filer->pushBackItem();
+        d.m_damaged = true;
+        break;
+      }
       lists[k]->append(filer->rdObjectId());
     }
   }
@@ -679,13 +689,13 @@ void CVyCustBlockProxyElement::dxfOutFields(OdDbDxfFiler* filer, const CVyDbCust
   CVyCustBlockElement::dxfOutFields(filer, graph);
   const CVyCustBlockProxyElementImpl& d = proxyImpl(this);
   filer->wrString(100, d.m_className);
-  filer->wrInt32(90, static_cast<OdInt32>(d.m_payload.size()));
+  filer->wrInt32(90, d.m_damaged ? d.m_filedSize : static_cast<OdInt32>(d.m_payload.size()));
   if (!d.m_payload.isEmpty())
     filer->wrBinaryChunk(310, d.m_payload);
   const OdDbObjectIdArray* lists[4] = {&d.m_softOwnership, &d.m_hardOwnership, &d.m_softPointer,
                                        &d.m_hardPointer};
   for (int k = 0; k < 4; ++k) {
-    filer->wrInt32(90, static_cast<OdInt32>(lists[k]->size()));
+    filer->wrInt32(90, d.m_damaged ? d.m_filedCounts[k] : static_cast<OdInt32>(lists[k]->size()));
     for (const OdDbObjectId& id : *lists[k])
       filer->wrObjectId(kDxfIdCodes[k], id);
   }
@@ -722,6 +732,8 @@ CVyCustBlockProxyElement::CreateProxyFromElement(const CVyCustBlockElement* elem
 CVyCustBlockElementPtr CVyCustBlockProxyElement::CreateElement(CVyDbCustBlockGraph* graph) const
 {
   const CVyCustBlockProxyElementImpl& d = proxyImpl(this);
+  if (d.m_damaged)
+    return CVyCustBlockElementPtr();
   CVyCustBlockElementPtr element = CVyCustBlockElement::cast(::odrxCreateObject(d.m_className).get());
   if (element.isNull())
     return element;

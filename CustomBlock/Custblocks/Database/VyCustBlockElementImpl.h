@@ -50,6 +50,11 @@ public:
   OdDbObjectIdArray m_hardOwnership;
   OdDbObjectIdArray m_softPointer;
   OdDbObjectIdArray m_hardPointer;
+  // A record whose payload length or id counts promise more than the file holds: it stays a proxy
+  // and is written back with the lengths it was read with.
+  bool m_damaged = false;
+  OdInt32 m_filedSize = 0;
+  OdInt32 m_filedCounts[4] = {0, 0, 0, 0};
 };
 
 // Sets an element's skip flag for one conversion and restores it on every way out.

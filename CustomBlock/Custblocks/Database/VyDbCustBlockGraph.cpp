@@ -291,6 +291,11 @@ OdResult CVyDbCustBlockGraph::NodeDxfInFields(OdDbDxfFiler* filer)
     return eBadDxfSequence;
   }
   for (OdInt32 i = 0; i < count; ++i) {
+    // A count past the nodes the record holds ends at the first group that starts none.
+    const int next = filer->nextItem();
+    filer->pushBackItem();
+    if (next != 90)
+      break;
     CVyCustBlockProxyElementPtr proxy = CVyCustBlockProxyElement::createObject();
     const OdResult res = proxy->dxfInFields(filer, this);
     if (res != eOk)
