@@ -150,7 +150,7 @@ TEST_F(BlockEditorSaveRunTest, ADrawingSavedDuringASessionHoldsTheBlockAsLastSav
 }
 
 // The close question answered each way; Cancel keeps the session, whose save still works; the
-// program's end with a session open asks the same question first.
+// program's end and the drawing's close with a session open ask the same question first.
 TEST_F(BlockEditorSaveRunTest, TheCloseQuestionIsAnsweredByTheScript)
 {
   const struct
@@ -163,6 +163,8 @@ TEST_F(BlockEditorSaveRunTest, TheCloseQuestionIsAnsweredByTheScript)
     {"_CBCLOSE\nCancel\n_CBSAVE\n_CBCLOSE\n_QSAVE\n_EXIT\n", "The block editor stays open.", true},
     {"_EXIT\nSave\nYes\n", "The changes to block Door were saved.", true},
     {"_EXIT\nDiscard\nYes\n", "The changes to block Door were discarded.", false},
+    {"_CLOSE\nSave\nYes\n_EXIT\n", "The changes to block Door were saved.", true},
+    {"_CLOSE\nCancel\n_CBCLOSE\nDiscard\n_QSAVE\n_EXIT\n", "The block editor stays open.", false},
   };
   for (const auto& row : rows) {
     SetUp();

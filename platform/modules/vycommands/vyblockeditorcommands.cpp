@@ -340,6 +340,16 @@ int BEdit(OdEdCommandContext* context)
   return RTNORM;
 }
 
+int BEditDrawing(OdEdCommandContext* context)
+{
+  // The drawing's own model space as the edited block needs the editor's space of its own, which
+  // this editor does not have.
+  say(context ? context->userIO() : nullptr,
+      QStringLiteral("The drawing itself cannot be edited as a block here; insert it and edit the block with "
+                     "EDITBLOCK."));
+  return RTNONE;
+}
+
 int BSave(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;

@@ -13,6 +13,9 @@ namespace vycommands
 // customizable-block service hears each step and makes, saves and erases its authoring entities.
 int BEdit(OdEdCommandContext* context);
 int BSave(OdEdCommandContext* context);
+// The drawing as a block (what the block editor's reactor offers for a drawing that is one):
+// said to be unavailable, ending normally so that a script goes on.
+int BEditDrawing(OdEdCommandContext* context);
 int BClose(OdEdCommandContext* context);
 
 // Before the document or the program closes: ends the document's session as CBCLOSE does; false

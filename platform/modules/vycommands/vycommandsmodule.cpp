@@ -111,6 +111,7 @@ protected:
       // The block editor under the names its UI reactor watches, BEDIT, BSAVE and BCLOSE besides.
       {L"_EDITBLOCK", vycommands::BEdit},
       {L"_-EDITBLOCK", vycommands::BEdit},
+      {L"_EDITBLOCKDRAWING", vycommands::BEditDrawing},
       {L"_CBSAVE", vycommands::BSave},
       {L"_CBCLOSE", vycommands::BClose},
       {L"_BEDIT", vycommands::BEdit},
