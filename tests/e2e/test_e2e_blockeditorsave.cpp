@@ -107,6 +107,9 @@ TEST_F(BlockEditorSaveRunTest, ASavedSessionMakesTheBlockCustomizableAndInsertPl
   const RunResult made = runScript(QByteArray(kAuthor) + "_CBSAVE\n_CBCLOSE\n_QSAVE\n_EXIT\n");
   ASSERT_FALSE(made.timedOut) << said(made).toStdString();
   EXPECT_EQ(made.exitCode, 0) << said(made).toStdString();
+  // Each point the element asks is asked on the command line of the batch run too.
+  EXPECT_SAID(made, QStringLiteral("Specify end point: 10,0"));
+  EXPECT_SAID(made, QStringLiteral("Specify label location: 5,-2"));
   EXPECT_SAID(made, QStringLiteral("Block Door saved."));
   EXPECT_SAID(made, QStringLiteral("Block Door has no changes to save."));
   if (!haveEzdxf())

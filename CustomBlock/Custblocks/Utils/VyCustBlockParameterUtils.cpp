@@ -477,7 +477,10 @@ int CVyCustBlockParameterUtilsPE::SpecifyParameterPoint(CVyDocument* document,
   if (!io)
     return -5001;
   const unsigned i = points.size();
-  const CVyString prompt = io->GetPrompt(GetPromptForPoint(i));
+  CVyString prompt = io->GetPrompt(GetPromptForPoint(i));
+  // Without the command window's mark-up (a batch run) the question is asked as it reads.
+  if (prompt.isEmpty())
+    prompt = GetPromptForPoint(i) + CVyString(L": ");
   const int b = GetBasePointForParameterPoint(i);
   OdGePoint3d base;
   const OdGePoint3d* basePoint = nullptr;
