@@ -416,7 +416,8 @@ TEST_F(EditorDialogTest, TheVisibilityCommandAnswersOutsideASessionAndWithoutAnE
   service()->AfterBEDITStarted(document, plain, plain, false);
   CVyDlgVisibilityStates dialog(document, nullptr);
   EXPECT_FALSE(dialog.IsValid());
-  EXPECT_EQ(command.Execute(nullptr), -5001);
+  // Said, and the command ends normally, so that a script goes on.
+  EXPECT_EQ(command.Execute(nullptr), 5100);
 }
 
 // ---------------------------------------------------------------------------------------------
