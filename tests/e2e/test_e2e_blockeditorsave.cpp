@@ -182,6 +182,22 @@ TEST_F(BlockEditorSaveRunTest, TheCloseQuestionIsAnsweredByTheScript)
     expectNoSessionLeft(read);
   }
 }
+// A batch run whose script ends with a changed session open asks nobody and says what became of
+// the changes; the drawing it saved holds the block as it was.
+TEST_F(BlockEditorSaveRunTest, AScriptThatEndsInASessionSaysWhatBecameOfItsChanges)
+{
+  const RunResult result = runScript(QByteArray(kAuthor) + "_QSAVE\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_SAID(result,
+              QStringLiteral("The program ends with the block editor open: the changes to block Door were not saved into it."));
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList read = facts();
+  EXPECT_FALSE(hasLine(read, "graph ")) << read.join('\n').toStdString();
+  expectNoSessionLeft(read);
+}
+
 // Faults a user meets on the way: CBVISIBILITY on a block without a visibility element says so
 // and the script goes on; a value set whose maximum is below its minimum is refused and the
 // maximum asked again.

@@ -8,6 +8,7 @@
 #include "DbIdMapping.h"
 #include "DbMemoryFiler.h"
 #include "EdUserIO.h"
+#include "Editor.h"
 #include "OdError.h"
 #include "ResBuf.h"
 #include "StaticRxObject.h"
@@ -269,7 +270,46 @@ bool closeSession(OdEdUserIO* io, CVyDocument* document, Session& session)
   say(io, QStringLiteral("The block editor stays open."));
   return false;
 }
+
+// Told when the program ends: a session still open (a batch run whose script ended in it) says
+// what became of its changes, since nobody was asked.
+class QuitReactor : public OdStaticRxObject<OdEditorReactor>
+{
+public:
+  void quitWillStart() override
+  {
+    for (auto& entry : sessions()) {
+      Session& session = entry.second;
+      if (session.current.database() != session.database || session.current.isErased())
+        continue;
+      if (!changedSinceSaved(session))
+        continue;
+      if (CVySystemServices* hub = GetVySystemServices())
+        hub->WriteLine(CVyString(QStringLiteral("The program ends with the block editor open: the changes to "
+                                                "block %1 were not saved into it.")
+                                   .arg(session.name)),
+                       nullptr, false);
+    }
+  }
+};
+QuitReactor& quitReactor()
+{
+  static QuitReactor reactor;
+  return reactor;
+}
 } // namespace
+
+void startBlockEditor()
+{
+  if (OdEditorPtr editor = odedEditor())
+    editor->addReactor(&quitReactor());
+}
+
+void stopBlockEditor()
+{
+  if (OdEditorPtr editor = odedEditor())
+    editor->removeReactor(&quitReactor());
+}
 
 int BEdit(OdEdCommandContext* context)
 {

@@ -12,6 +12,10 @@ namespace vycommands
 // block, and CBCLOSE ends the session, asking first what to do with changes not saved. The
 // customizable-block service hears each step and makes, saves and erases its authoring entities.
 int BEdit(OdEdCommandContext* context);
+// The module's start and end: the editor reactor that tells, when the program ends, what became
+// of a session still open.
+void startBlockEditor();
+void stopBlockEditor();
 int BSave(OdEdCommandContext* context);
 // The drawing as a block (what the block editor's reactor offers for a drawing that is one):
 // said to be unavailable, ending normally so that a script goes on.

@@ -25,6 +25,12 @@ public:
   {
     vycommands::noteStartFolder();
     VyCommandModule::initApp();
+    vycommands::startBlockEditor();
+  }
+  void uninitApp() override
+  {
+    vycommands::stopBlockEditor();
+    VyCommandModule::uninitApp();
   }
 
 protected:
