@@ -41,10 +41,10 @@ for e in doc.modelspace():
 )";
 
 // The element along Door's bottom line with two grips, and a stretch activity on its end point:
-// a crossing frame round the right ends, the three lines picked.
+// a stretch frame round the right ends, the three lines taken by a crossing window.
 const char kAuthor[] = "_EDITBLOCK\nDoor\n"
                        "CBELEMENT\nLinear\n0,0\n10,0\n5,-2\n2\n"
-                       "CBACTIVITY\n10,0\nsTretch\n10,0\n8,-1\n12,6\n5,0\n5,5\n10,2\n\n";
+                       "CBACTIVITY\n10,0\nsTretch\n10,0\n8,-1\n12,6\nC\n-1,-1\n11,6\n\n";
 
 class BlockEditorSaveRunTest : public DrawingRunTest
 {
@@ -129,6 +129,26 @@ TEST_F(BlockEditorSaveRunTest, ASavedSessionMakesTheBlockCustomizableAndInsertPl
   EXPECT_TRUE(read.contains(QStringLiteral("insert Door 50.000,0.000"))) << read.join('\n').toStdString();
   EXPECT_TRUE(hasLine(read, "graph Door ")) << read.join('\n').toStdString();
   expectNoSessionLeft(read, {QStringLiteral("insert Door 50.000,0.000")});
+
+  // The reference's distance set to 15 (the test module's property write stands in for the
+  // palette or a grip drag): the reference gets an instance block of its own whose lines reach 15.
+  write(QStringLiteral("value.scr"), "NORUTESTPROPERTIES\n15\n_QSAVE\n_EXIT\n");
+  const RunResult changed = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
+                                 QStringLiteral("-b"), QStringLiteral("value.scr"), file(QStringLiteral("door.dxf"))},
+                                bounded());
+  ASSERT_FALSE(changed.timedOut) << said(changed).toStdString();
+  EXPECT_SAID(changed, QStringLiteral("set yes now 15"));
+  read = facts();
+  QString instance;
+  for (const QString& line : read)
+    if (line.startsWith(QStringLiteral("insert ")) && line.endsWith(QStringLiteral(" 50.000,0.000")))
+      instance = line.section(' ', 1, 1);
+  ASSERT_TRUE(instance.startsWith(QStringLiteral("*U"))) << read.join('\n').toStdString();
+  for (const char* ends : {"0.000,0.000 15.000,0.000", "0.000,5.000 15.000,5.000", "15.000,0.000 15.000,5.000"})
+    EXPECT_TRUE(read.contains(QStringLiteral("line ") + instance + ' ' + QString::fromLatin1(ends)))
+      << ends << "\n" << read.join('\n').toStdString();
+  EXPECT_FALSE(read.join('\n').contains(QStringLiteral("CUSTBLOCK"))) << "an instance block holds no authoring entities";
+  EXPECT_TRUE(read.contains(QStringLiteral("block Door 3 LINE"))) << read.join('\n').toStdString();
 }
 
 // A drawing saved while the editor is open holds Door as last saved: no copy, no reference.
