@@ -80,4 +80,36 @@ TEST_F(DynBlockFixtureRunTest, EachFactoryBlockConvertsFromASavedDrawing)
         "states Looks Look All Bottom", "states Sizes Size Small Big Custom"})
     EXPECT_TRUE(read.contains(QString::fromLatin1(line))) << line << "\n" << read.join('\n').toStdString();
 }
+// The converted stretch changes the reference: its "Distance1" set to 15 (the customizable-blocks
+// test module's property write stands in for the palette or a grip drag) gives the reference an
+// instance block whose rectangle is 15 wide.
+TEST_F(DynBlockFixtureRunTest, TheConvertedStretchStretchesTheReferencesInstance)
+{
+  QFile::remove(file(QStringLiteral("blocks.dxf")));
+  ASSERT_TRUE(QFile::copy(dataDir() + QStringLiteral("/dynblocks/factoryblocks.dxf"), file(QStringLiteral("blocks.dxf"))));
+  QFile(file(QStringLiteral("blocks.dxf"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  write(QStringLiteral("run.scr"), "-CBCONVERT\nDynDoor\nReplace\nNORUTESTPROPERTIES\n15\n_QSAVE\n_EXIT\n");
+  RunOptions options;
+  options.timeoutMs = 30000;
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
+                                QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("blocks.dxf"))},
+                               options);
+  const QString said = result.out + result.err;
+  ASSERT_FALSE(result.timedOut) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("set yes now 15"))) << said.toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const char kFirstReference[] = R"(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+e = next(e for e in doc.modelspace() if e.dxftype() == 'INSERT')
+for l in doc.blocks.get(e.dxf.name):
+    if l.dxftype() == 'LINE':
+        print('%g,%g %g,%g' % (l.dxf.start.x, l.dxf.start.y, l.dxf.end.x, l.dxf.end.y))
+)";
+  EXPECT_EQ(runEzdxf(kFirstReference, {file(QStringLiteral("blocks.dxf"))}),
+            (QStringList{QStringLiteral("0,0 15,0"), QStringLiteral("15,0 15,5"), QStringLiteral("15,5 0,5"),
+                         QStringLiteral("0,5 0,0")}));
+}
 } // namespace

@@ -84,6 +84,9 @@ OdDynBlockFactoryResult OdDynBlockFactory::makeStretchBlock(const OdString& name
   stretch->setName(L"Stretch");
   stretch->setParameter(r.linearParameter);
   stretch->setConnectionName(0, L"UpdatedEnd");
+  // The stretch follows the parameter's end point, as the drawing binds it.
+  stretch->bindConnection(L"DeltaX", r.linearParameter, L"EndXDelta");
+  stretch->bindConnection(L"DeltaY", r.linearParameter, L"EndYDelta");
   OdArray<OdGePoint3d> frame;
   frame.push_back(OdGePoint3d(8, -1, 0));
   frame.push_back(OdGePoint3d(12, -1, 0));
