@@ -80,7 +80,8 @@ TEST(MenuBarFill, TheInstalledMenusBecomeTheBarsMenusWithTheirEntries)
   ASSERT_TRUE(loadGroup(group, installedCustomisation()));
   QMenuBar bar;
   CVyUIImpl::FillMenuBar(&bar, &group, nullptr);
-  EXPECT_EQ(texts(bar.actions()), (QStringList{QStringLiteral("&File"), QStringLiteral("&Draw")}));
+  EXPECT_EQ(texts(bar.actions()),
+            (QStringList{QStringLiteral("&File"), QStringLiteral("&Draw"), QStringLiteral("&Modify")}));
   QMenu* file = bar.actions().value(0) ? bar.actions().value(0)->menu() : nullptr;
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(file->actions().isEmpty()) << "filled before it opens";

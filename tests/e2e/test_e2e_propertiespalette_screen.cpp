@@ -1,0 +1,346 @@
+// The properties palette of the program on an X server (xvfb-run, label gl), with real pointer
+// input from xdotool: the program's own hosts, started as its entry starts them, open drawings
+// made by ezdxf (and one converted by the program itself). A LINE clicked shows its General rows;
+// Color chosen red in the palette is saved red, as ezdxf reads it, and U takes it back without
+// the rows being made anew; two LINEs on different layers show Layer "*VARIES*". A customizable
+// reference shows its parameters: a distance typed in the palette stretches the saved instance,
+// and a text typed there is refused with the reason and leaves the distance. PROPERTIES typed
+// brings the palette back after its close button closed it.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DbBlockReference.h"
+#include "DbBlockTableRecord.h"
+#include "DbLine.h"
+#include "app/program/commandline/runningprogram.h"
+#include "cvypropertieswindow.h"
+#include "cvyview.h"
+#include "support/program/programrun.h"
+#include "support/program/xscreen.h"
+
+namespace
+{
+using namespace noru::test;
+using noru::test::program::processUntil;
+using noru::test::program::RunningProgram;
+using noru::test::xscreen::xdotool;
+
+bool clickAt(const QPoint& global)
+{
+  return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                  QString::number(global.y())}) &&
+         xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Two lines, 100 long, on the layers Walls and Doors; the second 50 above the first.
+const char* const kTwoLines = R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+d.layers.add('Walls', color=3)
+d.layers.add('Doors', color=5)
+m = d.modelspace()
+m.add_line((0, 0), (100, 0), dxfattribs={'layer': 'Walls'})
+m.add_line((0, 50), (100, 50), dxfattribs={'layer': 'Doors'})
+d.saveas(sys.argv[1])
+print('made')
+)";
+
+// The colour of each LINE, in drawing order.
+const char* const kLineColours = R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace():
+    if e.dxftype() == 'LINE':
+        print('LINE %s %d' % (e.dxf.layer, e.dxf.color))
+)";
+
+// What the first reference shows: the spans in x and y of its block's lines.
+const char* const kReferenceWidth = R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace():
+    if e.dxftype() == 'INSERT':
+        xs, ys = [], []
+        for l in d.blocks[e.dxf.name]:
+            if l.dxftype() == 'LINE':
+                xs += [l.dxf.start.x, l.dxf.end.x]
+                ys += [l.dxf.start.y, l.dxf.end.y]
+        print('span %g %g' % (max(xs) - min(xs), max(ys) - min(ys)))
+        break
+)";
+
+class PropertiesPaletteScreenTest : public ProgramRunTest
+{
+protected:
+  void SetUp() override
+  {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+      GTEST_SKIP() << "needs an X display and xdotool";
+    if (!haveEzdxf())
+      GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  }
+
+  void send(RunningProgram& program, const QString& text) { program.hub.SendStringToExecute(CVyString(text)); }
+
+  // Opens the drawing in the running program, zoomed to its extents; false when it did not open.
+  bool open(RunningProgram& program, const QString& path)
+  {
+    send(program, QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(path)));
+    const bool opened = processUntil([&] {
+      CVyDocument* document = program.activeDocument();
+      return document && document->GetVyDatabase() &&
+             QString::fromStdWString(document->GetVyDatabase()->getFilename().c_str()).endsWith(QFileInfo(path).fileName());
+    });
+    if (!opened)
+      return false;
+    send(program, QStringLiteral("_ZOOM\nE\n"));
+    return processUntil([&] { return !program.commandsHost.IsPending(program.activeDocument()); });
+  }
+
+  // The screen point of a drawing point in the active document's window.
+  QPoint screenPoint(RunningProgram& program, const OdGePoint3d& point)
+  {
+    CVyDocument* document = program.activeDocument();
+    auto* window = dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow());
+    QWidget* area = window ? window->GetOverallWindow() : nullptr;
+    CVyView* view = document->GetActiveVyView();
+    if (!area || !view)
+      return QPoint();
+    return area->mapToGlobal(view->WorldToDevice(point));
+  }
+
+  // The centre of a row's value cell on the screen.
+  static QPoint valueCell(QTreeWidget* tree, QTreeWidgetItem* row)
+  {
+    tree->scrollToItem(row);
+    const QRect rect = tree->visualItemRect(row);
+    return tree->viewport()->mapToGlobal(QPoint(tree->columnViewportPosition(1) + 20, rect.center().y()));
+  }
+
+  static QString value(CVyPropertiesWindow* palette, const char* group, const char* name)
+  {
+    QTreeWidgetItem* row = palette->FindRow(QString::fromLatin1(group), QString::fromLatin1(name));
+    return row ? row->text(1) : QStringLiteral("(no row)");
+  }
+
+  // Chooses an entry of a row's list with two clicks: the cell opens the list's editor, the
+  // editor's popup offers the entry.
+  bool choose(CVyPropertiesWindow* palette, QTreeWidgetItem* row, const QString& entry)
+  {
+    QTreeWidget* tree = palette->GetPropertyList();
+    if (!clickAt(valueCell(tree, row)))
+      return false;
+    QComboBox* editor = nullptr;
+    if (!processUntil([&] {
+          editor = tree->findChild<QComboBox*>(QStringLiteral("PropertyValueEditor"));
+          return editor && editor->isVisible();
+        }))
+      return false;
+    if (!clickAt(editor->mapToGlobal(editor->rect().center())))
+      return false;
+    QAbstractItemView* list = editor->view();
+    if (!processUntil([&] { return list->isVisible(); }))
+      return false;
+    const int index = editor->findText(entry);
+    if (index < 0)
+      return false;
+    const QModelIndex at = list->model()->index(index, 0);
+    list->scrollTo(at);
+    return clickAt(list->viewport()->mapToGlobal(list->visualRect(at).center()));
+  }
+
+  // Types the text into a row's line editor, opened by a click on the cell, and Return.
+  bool typeInto(CVyPropertiesWindow* palette, QTreeWidgetItem* row, const QString& text)
+  {
+    QTreeWidget* tree = palette->GetPropertyList();
+    if (!clickAt(valueCell(tree, row)))
+      return false;
+    QLineEdit* editor = nullptr;
+    if (!processUntil([&] {
+          editor = tree->findChild<QLineEdit*>(QStringLiteral("PropertyValueEditor"));
+          return editor && editor->isVisible() && editor->hasFocus();
+        }))
+      return false;
+    return xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}) &&
+           xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}) &&
+           xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  }
+
+  bool saveAs(RunningProgram& program, const QString& path)
+  {
+    send(program, QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(path)));
+    return processUntil([&] { return QFileInfo::exists(path) && !program.commandsHost.IsPending(program.activeDocument()); });
+  }
+};
+
+TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAndTwoLayersVary)
+{
+  const QString drawing = file(QStringLiteral("lines.dxf"));
+  ASSERT_EQ(runEzdxf(kTwoLines, {drawing}), QStringList{QStringLiteral("made")});
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1400, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_TRUE(open(program, drawing));
+  send(program, QStringLiteral("PROPERTIES\n"));
+  CVyPropertiesWindow* palette = window.GetPropertiesWindow();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
+
+  // A click on the lower line selects it: its General rows.
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Line"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "General", "Layer"), QStringLiteral("Walls"));
+  EXPECT_EQ(value(palette, "General", "Color"), QStringLiteral("ByLayer"));
+  EXPECT_EQ(value(palette, "General", "Linetype"), QStringLiteral("ByLayer"));
+  EXPECT_EQ(value(palette, "General", "Lineweight"), QStringLiteral("ByLayer"));
+  QTreeWidget* tree = palette->GetPropertyList();
+  ASSERT_GE(tree->topLevelItemCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("General"));
+
+  // Red chosen in the palette: the saved drawing has a red line.
+  QTreeWidgetItem* color = palette->FindRow(QStringLiteral("General"), QStringLiteral("Color"));
+  ASSERT_NE(color, nullptr);
+  ASSERT_TRUE(choose(palette, color, QStringLiteral("Red")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Color") == QLatin1String("Red"); }))
+    << value(palette, "General", "Color").toStdString();
+  const QString red = file(QStringLiteral("red.dxf"));
+  ASSERT_TRUE(saveAs(program, red));
+  EXPECT_EQ(runEzdxf(kLineColours, {red}),
+            (QStringList{QStringLiteral("LINE Walls 1"), QStringLiteral("LINE Doors 256")}));
+
+  // U takes the colour back: the row shows it, and the rows stay the rows they were.
+  const int built = palette->RowBuildCount();
+  QTreeWidgetItem* colorBefore = palette->FindRow(QStringLiteral("General"), QStringLiteral("Color"));
+  send(program, QStringLiteral("_U\n"));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Color") == QLatin1String("ByLayer"); }))
+    << value(palette, "General", "Color").toStdString();
+  EXPECT_EQ(palette->RowBuildCount(), built);
+  EXPECT_EQ(palette->FindRow(QStringLiteral("General"), QStringLiteral("Color")), colorBefore);
+  const QString undone = file(QStringLiteral("undone.dxf"));
+  ASSERT_TRUE(saveAs(program, undone));
+  EXPECT_EQ(runEzdxf(kLineColours, {undone}),
+            (QStringList{QStringLiteral("LINE Walls 256"), QStringLiteral("LINE Doors 256")}));
+
+  // The upper line clicked as well: two lines on two layers.
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 50, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("All (2)"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "General", "Layer"), QStringLiteral("*VARIES*"));
+  EXPECT_EQ(value(palette, "General", "Color"), QStringLiteral("ByLayer"));
+  xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-varies"));
+
+  // The palette's own close button closes it; PROPERTIES typed brings it back.
+  auto* dock = qobject_cast<QDockWidget*>(palette->parentWidget());
+  for (QWidget* up = palette->parentWidget(); up && !dock; up = up->parentWidget())
+    dock = qobject_cast<QDockWidget*>(up);
+  ASSERT_NE(dock, nullptr);
+  QAbstractButton* close = dock->titleBarWidget() ? dock->titleBarWidget()->findChild<QAbstractButton*>() : nullptr;
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(processUntil([&] { return close->isVisible(); }));
+  ASSERT_TRUE(clickAt(close->mapToGlobal(close->rect().center())));
+  ASSERT_TRUE(processUntil([&] { return !palette->isVisible(); }));
+  send(program, QStringLiteral("PROPERTIES\n"));
+  EXPECT_TRUE(processUntil([&] { return palette->isVisible(); }));
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('\n').toStdString();
+}
+
+TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefusesAText)
+{
+  // The drawing of a dynamic block converted by the program itself into a customizable one.
+  const QString converted = file(QStringLiteral("door.dxf"));
+  write(QStringLiteral("make.scr"), "NORUTESTDYNBLOCKNAMED\nDoor\n-CBCONVERT\nDoor\nReplace\n_SAVEAS\nDXF\n2018\n" +
+                                      converted.toUtf8() + "\n");
+  RunOptions batch;
+  batch.timeoutMs = 60000;
+  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestDynBlockFactory.tx"),
+                              QStringLiteral("-b"), file(QStringLiteral("make.scr"))},
+                             batch);
+  ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+  const QStringList before = runEzdxf(kReferenceWidth, {converted});
+  ASSERT_EQ(before.size(), 1) << before.join('\n').toStdString();
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1400, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_TRUE(open(program, converted));
+  send(program, QStringLiteral("PROPERTIES\n"));
+  CVyPropertiesWindow* palette = window.GetPropertiesWindow();
+  ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
+
+  // A point on a line of the first reference's block, where the reference shows it.
+  OdGePoint3d onReference;
+  bool found = false;
+  {
+    OdDbBlockTableRecordPtr space = program.activeDocument()->GetVyDatabase()->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done() && !found; it->step()) {
+      OdDbBlockReferencePtr reference = OdDbBlockReference::cast(it->objectId().openObject().get());
+      if (reference.isNull())
+        continue;
+      OdDbBlockTableRecordPtr block = reference->blockTableRecord().safeOpenObject();
+      for (OdDbObjectIteratorPtr in = block->newIterator(); !in->done() && !found; in->step()) {
+        OdDbLinePtr line = OdDbLine::cast(in->objectId().openObject().get());
+        if (line.isNull())
+          continue;
+        onReference = (line->startPoint() + (line->endPoint() - line->startPoint()) / 2.0)
+                        .transformBy(reference->blockTransform());
+        found = true;
+      }
+    }
+  }
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(clickAt(screenPoint(program, onReference)));
+  ASSERT_TRUE(processUntil([&] { return palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1")); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "Custom", "Distance1"), QStringLiteral("10.0000"));
+  EXPECT_NE(palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Visibility1")), nullptr);
+  EXPECT_NE(palette->FindRow(QStringLiteral("General"), QStringLiteral("Layer")), nullptr);
+
+  // 15 typed: the instance stretches.
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1")),
+                       QStringLiteral("15")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Custom", "Distance1") == QLatin1String("15.0000"); }))
+    << value(palette, "Custom", "Distance1").toStdString() << " " << palette->GetMessage().toStdString();
+  xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-stretched"));
+
+  // A text is refused: the distance stays and the palette says why.
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1")),
+                       QStringLiteral("wide")));
+  ASSERT_TRUE(processUntil([&] { return !palette->GetMessage().isEmpty(); }));
+  EXPECT_TRUE(palette->GetMessage().contains(QLatin1String("Distance1"))) << palette->GetMessage().toStdString();
+  EXPECT_TRUE(palette->GetMessage().contains(QLatin1String("wide"))) << palette->GetMessage().toStdString();
+  EXPECT_EQ(value(palette, "Custom", "Distance1"), QStringLiteral("15.0000"));
+
+  const QString stretched = file(QStringLiteral("stretched.dxf"));
+  ASSERT_TRUE(saveAs(program, stretched));
+  const QStringList after = runEzdxf(kReferenceWidth, {stretched});
+  ASSERT_EQ(after.size(), 1) << after.join('\n').toStdString();
+  // Stretched by the 5 the distance grew, along one of the axes.
+  const double grownX = after.front().section(' ', 1, 1).toDouble() - before.front().section(' ', 1, 1).toDouble();
+  const double grownY = after.front().section(' ', 2, 2).toDouble() - before.front().section(' ', 2, 2).toDouble();
+  EXPECT_TRUE(std::fabs(grownX - 5.0) < 1e-6 || std::fabs(grownY - 5.0) < 1e-6)
+    << before.front().toStdString() << " -> " << after.front().toStdString();
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('\n').toStdString();
+}
+} // namespace
