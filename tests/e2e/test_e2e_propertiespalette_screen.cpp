@@ -2,8 +2,9 @@
 // input from xdotool: the program's own hosts, started as its entry starts them, open drawings
 // made by ezdxf (and one converted by the program itself). A LINE clicked shows its General rows;
 // Color chosen red in the palette is saved red, as ezdxf reads it, and U takes it back without
-// the rows being made anew; two LINEs on different layers show Layer "*VARIES*". A customizable
-// reference shows its parameters: a distance typed in the palette stretches the saved instance,
+// the rows being made anew by a change of values; two LINEs on different layers show Layer "*VARIES*". A customizable
+// reference shows its parameters: a distance typed in the palette gives the saved reference an
+// instance definition of its own,
 // and a text typed there is refused with the reason and leaves the distance. PROPERTIES typed
 // brings the palette back after its close button closed it.
 #include <QAbstractButton>
@@ -30,6 +31,7 @@
 #include "cvyview.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
+#include "support/paths.h"
 
 namespace
 {
@@ -67,8 +69,8 @@ for e in d.modelspace():
         print('LINE %s %d' % (e.dxf.layer, e.dxf.color))
 )";
 
-// What the first reference shows: the spans in x and y of its block's lines.
-const char* const kReferenceWidth = R"(
+// What each reference shows: its insertion point, then the spans in x and y of its block's lines.
+const char* const kReferenceSpans = R"(
 import sys, ezdxf
 d = ezdxf.readfile(sys.argv[1])
 for e in d.modelspace():
@@ -78,9 +80,19 @@ for e in d.modelspace():
             if l.dxftype() == 'LINE':
                 xs += [l.dxf.start.x, l.dxf.end.x]
                 ys += [l.dxf.start.y, l.dxf.end.y]
-        print('span %g %g' % (max(xs) - min(xs), max(ys) - min(ys)))
-        break
+        if xs:
+            print('at %g,%g span %g %g %s' % (e.dxf.insert.x, e.dxf.insert.y, max(xs) - min(xs), max(ys) - min(ys), e.dxf.name))
 )";
+
+// The line of the reference at the point ("at X,Y span W H NAME"); empty when none is there.
+QString referenceAt(const QStringList& references, const OdGePoint3d& at)
+{
+  const QString wanted = QStringLiteral("at %1,%2 span ").arg(at.x).arg(at.y);
+  for (const QString& reference : references)
+    if (reference.startsWith(wanted))
+      return reference;
+  return QString();
+}
 
 class PropertiesPaletteScreenTest : public ProgramRunTest
 {
@@ -137,6 +149,16 @@ protected:
     return row ? row->text(1) : QStringLiteral("(no row)");
   }
 
+  // The row editor that shows (one that closed may wait to be deleted).
+  template <class Editor>
+  static Editor* shownEditor(QTreeWidget* tree)
+  {
+    for (Editor* editor : tree->findChildren<Editor*>(QStringLiteral("PropertyValueEditor")))
+      if (editor->isVisible())
+        return editor;
+    return nullptr;
+  }
+
   // Chooses an entry of a row's list with two clicks: the cell opens the list's editor, the
   // editor's popup offers the entry.
   bool choose(CVyPropertiesWindow* palette, QTreeWidgetItem* row, const QString& entry)
@@ -146,8 +168,8 @@ protected:
       return false;
     QComboBox* editor = nullptr;
     if (!processUntil([&] {
-          editor = tree->findChild<QComboBox*>(QStringLiteral("PropertyValueEditor"));
-          return editor && editor->isVisible();
+          editor = shownEditor<QComboBox>(tree);
+          return editor != nullptr;
         }))
       return false;
     if (!clickAt(editor->mapToGlobal(editor->rect().center())))
@@ -171,8 +193,8 @@ protected:
       return false;
     QLineEdit* editor = nullptr;
     if (!processUntil([&] {
-          editor = tree->findChild<QLineEdit*>(QStringLiteral("PropertyValueEditor"));
-          return editor && editor->isVisible() && editor->hasFocus();
+          editor = shownEditor<QLineEdit>(tree);
+          return editor && editor->hasFocus();
         }))
       return false;
     return xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}) &&
@@ -227,14 +249,29 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
   EXPECT_EQ(runEzdxf(kLineColours, {red}),
             (QStringList{QStringLiteral("LINE Walls 1"), QStringLiteral("LINE Doors 256")}));
 
-  // U takes the colour back: the row shows it, and the rows stay the rows they were.
+  // Another layer chosen changes values only: the rows stay the rows they were.
   const int built = palette->RowBuildCount();
-  QTreeWidgetItem* colorBefore = palette->FindRow(QStringLiteral("General"), QStringLiteral("Color"));
+  ASSERT_TRUE(choose(palette, palette->FindRow(QStringLiteral("General"), QStringLiteral("Layer")),
+                     QStringLiteral("Doors")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Layer") == QLatin1String("Doors"); }))
+    << value(palette, "General", "Layer").toStdString();
+  EXPECT_EQ(palette->RowBuildCount(), built);
+  EXPECT_EQ(palette->FindRow(QStringLiteral("General"), QStringLiteral("Color")), color);
+  EXPECT_EQ(value(palette, "General", "Color"), QStringLiteral("Red"));
+
+  // Each U takes one change back (and ends the selection, as it does for a command).
   send(program, QStringLiteral("_U\n"));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("No selection"); }))
+    << palette->GetCaption().toStdString();
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Layer") == QLatin1String("Walls"); }))
+    << value(palette, "General", "Layer").toStdString();
+  EXPECT_EQ(value(palette, "General", "Color"), QStringLiteral("Red"));
+  send(program, QStringLiteral("_U\n"));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("No selection"); }));
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
   ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Color") == QLatin1String("ByLayer"); }))
     << value(palette, "General", "Color").toStdString();
-  EXPECT_EQ(palette->RowBuildCount(), built);
-  EXPECT_EQ(palette->FindRow(QStringLiteral("General"), QStringLiteral("Color")), colorBefore);
   const QString undone = file(QStringLiteral("undone.dxf"));
   ASSERT_TRUE(saveAs(program, undone));
   EXPECT_EQ(runEzdxf(kLineColours, {undone}),
@@ -275,8 +312,7 @@ TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefus
                               QStringLiteral("-b"), file(QStringLiteral("make.scr"))},
                              batch);
   ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
-  const QStringList before = runEzdxf(kReferenceWidth, {converted});
-  ASSERT_EQ(before.size(), 1) << before.join('\n').toStdString();
+  const QStringList before = runEzdxf(kReferenceSpans, {converted});
 
   RunningProgram program;
   ASSERT_TRUE(program.window);
@@ -291,6 +327,7 @@ TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefus
 
   // A point on a line of the first reference's block, where the reference shows it.
   OdGePoint3d onReference;
+  OdGePoint3d insertion;
   bool found = false;
   {
     OdDbBlockTableRecordPtr space = program.activeDocument()->GetVyDatabase()->getModelSpaceId().safeOpenObject();
@@ -305,6 +342,7 @@ TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefus
           continue;
         onReference = (line->startPoint() + (line->endPoint() - line->startPoint()) / 2.0)
                         .transformBy(reference->blockTransform());
+        insertion = reference->position();
         found = true;
       }
     }
@@ -334,13 +372,17 @@ TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefus
 
   const QString stretched = file(QStringLiteral("stretched.dxf"));
   ASSERT_TRUE(saveAs(program, stretched));
-  const QStringList after = runEzdxf(kReferenceWidth, {stretched});
-  ASSERT_EQ(after.size(), 1) << after.join('\n').toStdString();
-  // Stretched by the 5 the distance grew, along one of the axes.
-  const double grownX = after.front().section(' ', 1, 1).toDouble() - before.front().section(' ', 1, 1).toDouble();
-  const double grownY = after.front().section(' ', 2, 2).toDouble() - before.front().section(' ', 2, 2).toDouble();
-  EXPECT_TRUE(std::fabs(grownX - 5.0) < 1e-6 || std::fabs(grownY - 5.0) < 1e-6)
-    << before.front().toStdString() << " -> " << after.front().toStdString();
+  const QStringList after = runEzdxf(kReferenceSpans, {stretched});
+  ASSERT_FALSE(referenceAt(before, insertion).isEmpty()) << before.join('\n').toStdString();
+  ASSERT_FALSE(referenceAt(after, insertion).isEmpty()) << after.join('\n').toStdString();
+  // The reference shows an instance definition of its own now, as after a grip drag; the
+  // others still show the block.
+  const QString wasBlock = referenceAt(before, insertion).section(' ', 4);
+  const QString isBlock = referenceAt(after, insertion).section(' ', 4);
+  EXPECT_EQ(wasBlock, QStringLiteral("Door")) << before.join('\n').toStdString();
+  EXPECT_TRUE(isBlock.startsWith(QLatin1String("*U"))) << after.join('\n').toStdString();
+  EXPECT_EQ(after.filter(QStringLiteral(" Door")).size(), before.filter(QStringLiteral(" Door")).size() - 1)
+    << after.join('\n').toStdString();
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('\n').toStdString();
 }
 } // namespace

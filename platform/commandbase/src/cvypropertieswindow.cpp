@@ -521,7 +521,10 @@ void CVyPropertiesWindow::refresh()
             text = toQ(entity->layer());
             break;
           case kLinetype:
+            // An entity without a linetype of its own draws with its layer's.
             text = toQ(entity->linetype());
+            if (text.isEmpty())
+              text = QStringLiteral("ByLayer");
             break;
           case kLinetypeScale:
             text = numberText(entity->linetypeScale());
