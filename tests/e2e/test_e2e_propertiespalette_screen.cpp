@@ -26,6 +26,7 @@
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
+#include "DbEntity.h"
 #include "app/program/commandline/runningprogram.h"
 #include "cvypropertieswindow.h"
 #include "cvyview.h"
@@ -238,16 +239,12 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
   ASSERT_GE(tree->topLevelItemCount(), 1);
   EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("General"));
 
-  // Red chosen in the palette: the saved drawing has a red line.
+  // Red chosen in the palette.
   QTreeWidgetItem* color = palette->FindRow(QStringLiteral("General"), QStringLiteral("Color"));
   ASSERT_NE(color, nullptr);
   ASSERT_TRUE(choose(palette, color, QStringLiteral("Red")));
   ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Color") == QLatin1String("Red"); }))
     << value(palette, "General", "Color").toStdString();
-  const QString red = file(QStringLiteral("red.dxf"));
-  ASSERT_TRUE(saveAs(program, red));
-  EXPECT_EQ(runEzdxf(kLineColours, {red}),
-            (QStringList{QStringLiteral("LINE Walls 1"), QStringLiteral("LINE Doors 256")}));
 
   // Another layer chosen changes values only: the rows stay the rows they were.
   const int built = palette->RowBuildCount();
@@ -259,30 +256,52 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
   EXPECT_EQ(palette->FindRow(QStringLiteral("General"), QStringLiteral("Color")), color);
   EXPECT_EQ(value(palette, "General", "Color"), QStringLiteral("Red"));
 
-  // Each U takes one change back (and ends the selection, as it does for a command).
+  // Each U takes one change back, the layer first (and ends the selection, as it does for a
+  // command); the line holds what was undone, and the palette shows it once it is selected again.
+  OdDbObjectId lowerLine;
+  {
+    OdDbBlockTableRecordPtr space = program.activeDocument()->GetVyDatabase()->getModelSpaceId().safeOpenObject();
+    OdDbObjectIteratorPtr it = space->newIterator();
+    ASSERT_FALSE(it->done());
+    lowerLine = it->objectId();
+  }
+  auto held = [&] {
+    OdDbEntityPtr line = OdDbEntity::cast(lowerLine.openObject().get());
+    return line.isNull() ? QString() : QString::fromStdWString(line->layer().c_str()) + QLatin1Char(' ') +
+                                         QString::number(line->color().colorIndex());
+  };
+  EXPECT_EQ(held(), QStringLiteral("Doors 1"));
   send(program, QStringLiteral("_U\n"));
   ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("No selection"); }))
     << palette->GetCaption().toStdString();
-  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
-  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Layer") == QLatin1String("Walls"); }))
-    << value(palette, "General", "Layer").toStdString();
-  EXPECT_EQ(value(palette, "General", "Color"), QStringLiteral("Red"));
+  EXPECT_EQ(held(), QStringLiteral("Walls 1"));
   send(program, QStringLiteral("_U\n"));
-  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("No selection"); }));
+  ASSERT_TRUE(processUntil([&] { return held() == QLatin1String("Walls 256"); })) << held().toStdString();
   ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
   ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Color") == QLatin1String("ByLayer"); }))
     << value(palette, "General", "Color").toStdString();
-  const QString undone = file(QStringLiteral("undone.dxf"));
-  ASSERT_TRUE(saveAs(program, undone));
-  EXPECT_EQ(runEzdxf(kLineColours, {undone}),
-            (QStringList{QStringLiteral("LINE Walls 256"), QStringLiteral("LINE Doors 256")}));
+  EXPECT_EQ(value(palette, "General", "Layer"), QStringLiteral("Walls"));
 
-  // The upper line clicked as well: two lines on two layers.
+  // Red again, saved: ezdxf reads a red line. (Saving ends the selection, as any command that
+  // does not work on it does.)
+  ASSERT_TRUE(choose(palette, palette->FindRow(QStringLiteral("General"), QStringLiteral("Color")),
+                     QStringLiteral("Red")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Color") == QLatin1String("Red"); }));
+  const QString red = file(QStringLiteral("red.dxf"));
+  ASSERT_TRUE(saveAs(program, red));
+  EXPECT_EQ(runEzdxf(kLineColours, {red}),
+            (QStringList{QStringLiteral("LINE Walls 1"), QStringLiteral("LINE Doors 256")}));
+
+  // Both lines clicked: two lines on two layers.
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Line"); }))
+    << palette->GetCaption().toStdString();
   ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 50, 0))));
   ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("All (2)"); }))
     << palette->GetCaption().toStdString();
   EXPECT_EQ(value(palette, "General", "Layer"), QStringLiteral("*VARIES*"));
-  EXPECT_EQ(value(palette, "General", "Color"), QStringLiteral("ByLayer"));
+  EXPECT_EQ(value(palette, "General", "Color"), QStringLiteral("*VARIES*"));
+  EXPECT_EQ(value(palette, "General", "Linetype"), QStringLiteral("ByLayer"));
   xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-varies"));
 
   // The palette's own close button closes it; PROPERTIES typed brings it back.
@@ -377,8 +396,8 @@ TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefus
   ASSERT_FALSE(referenceAt(after, insertion).isEmpty()) << after.join('\n').toStdString();
   // The reference shows an instance definition of its own now, as after a grip drag; the
   // others still show the block.
-  const QString wasBlock = referenceAt(before, insertion).section(' ', 4);
-  const QString isBlock = referenceAt(after, insertion).section(' ', 4);
+  const QString wasBlock = referenceAt(before, insertion).section(' ', 5);
+  const QString isBlock = referenceAt(after, insertion).section(' ', 5);
   EXPECT_EQ(wasBlock, QStringLiteral("Door")) << before.join('\n').toStdString();
   EXPECT_TRUE(isBlock.startsWith(QLatin1String("*U"))) << after.join('\n').toStdString();
   EXPECT_EQ(after.filter(QStringLiteral(" Door")).size(), before.filter(QStringLiteral(" Door")).size() - 1)

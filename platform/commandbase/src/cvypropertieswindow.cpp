@@ -759,6 +759,10 @@ bool CVyPropertiesWindow::ApplyValue(const QTreeWidgetItem* item, const QString&
   const Row* found = rowOf(item);
   if (!found || found->readOnly || !m_document)
     return false;
+  // What the objects hold already is no change (and no step to undo): an editor left after its
+  // choice was written hands it in once more.
+  if (text == found->text)
+    return true;
   // The row may go while its objects change: what it needs is kept here.
   const Row row = *found;
   const QStringList choices = GetChoices(item);
@@ -781,13 +785,14 @@ bool CVyPropertiesWindow::ApplyValue(const QTreeWidgetItem* item, const QString&
       value = CVyVariant(CVyString(text));
   }
 
+  // One step to undo, as a command would make; what the editor's reactors record about the
+  // operation belongs to it.
+  m_document->GetVyDatabase()->StartUndoRecord(CVyString(L"PROPERTIES"));
   const OdString operation(L"PROPERTIES_VALUE");
   OdEditorPtr editor = odedEditor();
   m_document->SetInsideModelessOperation(true);
   if (!editor.isNull())
     editor->fire_modelessOperationWillStart(operation);
-  // One step to undo, as a command would make.
-  database->startUndoRecord();
   QString reason;
   bool taken = true;
   CVyPropertyDescription::TakeRefusalReason();
