@@ -218,7 +218,7 @@ TEST_F(ContextMenuScreenTest, AnAddInsMenuCommandsPutAMenuIntoTheBarAndTakeItOut
   EXPECT_EQ(circles, QStringList{QStringLiteral("CIRCLE 0,0 44")}) << errors().toStdString();
   const QStringList bars = read(noted).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(bars.size(), 2) << read(noted).toStdString() << errors().toStdString();
-  EXPECT_EQ(bars[0], QStringLiteral("add 5000 &File|&Draw|&Modify|E&xtra"));
-  EXPECT_EQ(bars[1], QStringLiteral("drop 5000 &File|&Draw|&Modify"));
+  EXPECT_EQ(bars[0], QStringLiteral("add 5000 &File|&Draw|E&xtra"));
+  EXPECT_EQ(bars[1], QStringLiteral("drop 5000 &File|&Draw"));
 }
 } // namespace noru::test

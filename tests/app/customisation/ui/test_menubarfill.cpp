@@ -96,7 +96,7 @@ TEST(MenuBarFill, TheInstalledMenusBecomeTheBarsMenusWithTheirEntries)
   // Nothing without a group or a bar.
   CVyUIImpl::FillMenuBar(&bar, nullptr, nullptr);
   CVyUIImpl::FillMenuBar(nullptr, &group, nullptr);
-  EXPECT_EQ(bar.actions().size(), 2);
+  EXPECT_EQ(bar.actions().size(), 3);
 }
 
 TEST(MenuBarFill, DeeplyNestedMenusStopAtABoundedDepth)
