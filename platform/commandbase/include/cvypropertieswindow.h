@@ -18,6 +18,7 @@ class QVBoxLayout;
 class CVyDrawingWatch;
 class OdDbDatabase;
 class OdDbObject;
+class CVyVariant;
 
 // The properties palette: the properties of the active document's selection, grouped, one row
 // each with its value. General comes first (colour, layer, linetype, linetype scale and
@@ -65,6 +66,10 @@ public:
   // one undo step. False when the row is read-only or the value was refused: the row keeps the
   // objects' value and the reason shows (GetMessage) and goes to the command line.
   bool ApplyValue(const QTreeWidgetItem* row, const QString& text);
+  // A row whose text field has a button (a value list's: it opens the property's own dialog);
+  // pressing it hands the property an empty value, as one undo step.
+  bool HasRowButton(const QTreeWidgetItem* row) const;
+  bool PressRowButton(const QTreeWidgetItem* row);
   // The reason of the last refusal; empty after a value was taken.
   QString GetMessage() const;
   // What is shown: the object's class, "All (N)" for several, "No selection".
@@ -99,6 +104,7 @@ private:
   const Row* rowOf(const QTreeWidgetItem* item) const;
   void showRows(std::vector<std::unique_ptr<Row>> rows, bool rebuild);
   void setMessage(const QString& text);
+  bool writeRow(const Row& row, const QString& text, const CVyVariant& value, const QStringList& choices);
 
   QVBoxLayout* m_layout;
   QLabel* m_caption;

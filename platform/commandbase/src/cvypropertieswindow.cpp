@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QShowEvent>
+#include <QStyle>
+#include <QAction>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
@@ -166,6 +168,9 @@ struct CVyPropertiesWindow::Row
   std::vector<const CVyPropertyDescription*> descriptions;
   int kind = CVyVariant::kEmpty;
   bool angle = false;
+  // The row's text field has a button that hands the property an empty value (a dialog of its
+  // own, as a value list's).
+  bool button = false;
   bool readOnly = false;
   QString text;
   // The first object's choice list, for a row whose value is one.
@@ -176,7 +181,7 @@ struct CVyPropertiesWindow::Row
   bool sameShape(const Row& other) const
   {
     return category == other.category && name == other.name && general == other.general &&
-           kind == other.kind && angle == other.angle && readOnly == other.readOnly &&
+           kind == other.kind && angle == other.angle && button == other.button && readOnly == other.readOnly &&
            (choices.isEmpty() == other.choices.isEmpty());
   }
 };
@@ -206,6 +211,22 @@ public:
     if (choices.isEmpty()) {
       auto* line = new QLineEdit(parent);
       line->setObjectName(QStringLiteral("PropertyValueEditor"));
+      if (m_palette->HasRowButton(row)) {
+        QAction* button =
+          line->addAction(line->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+        button->setObjectName(QStringLiteral("PropertyValueButton"));
+        QPointer<CVyPropertiesWindow> palette(m_palette);
+        const QString category = row->parent() ? row->parent()->text(0) : QString();
+        const QString name = row->text(0);
+        auto* self = const_cast<RowDelegate*>(this);
+        QObject::connect(button, &QAction::triggered, line, [self, line, palette, category, name] {
+          emit self->closeEditor(line, QAbstractItemDelegate::RevertModelCache);
+          QTimer::singleShot(0, palette, [palette, category, name] {
+            if (palette)
+              palette->PressRowButton(palette->FindRow(category, name));
+          });
+        });
+      }
       return line;
     }
     auto* list = new QComboBox(parent);
@@ -487,6 +508,8 @@ void CVyPropertiesWindow::refresh()
       row->name = name;
       row->kind = description->GetType().GetKind();
       row->angle = isAngle(description->GetType());
+      const CVyString guid = description->GetType().GetGUID();
+      row->button = !guid.isEmpty() && guid.equalNoCase(CVyPropertyType::kLineEditToolButtonGUID);
       row->descriptions.push_back(description);
       for (size_t o = 1; o < listings->containers.size() && row; ++o) {
         const CVyPropertyDescription* other = nullptr;
@@ -507,7 +530,7 @@ void CVyPropertiesWindow::refresh()
     // The values: the shared one, or *VARIES*.
     for (auto& row : rows) {
       QString shown;
-      bool first = true;
+      bool firstObject = true;
       bool readOnly = false;
       for (size_t o = 0; o < objects.size(); ++o) {
         OdDbEntity* entity = objects[o].get();
@@ -549,11 +572,11 @@ void CVyPropertiesWindow::refresh()
         } catch (const OdError&) {
           text.clear();
         }
-        if (first)
+        if (firstObject)
           shown = text;
         else if (shown != text)
           shown = varies();
-        first = false;
+        firstObject = false;
       }
       row->text = shown;
       row->readOnly = readOnly;
@@ -766,8 +789,7 @@ bool CVyPropertiesWindow::ApplyValue(const QTreeWidgetItem* item, const QString&
   // The row may go while its objects change: what it needs is kept here.
   const Row row = *found;
   const QStringList choices = GetChoices(item);
-  OdDbDatabase* database = m_document->GetVyDatabase();
-  if (!database)
+  if (!m_document->GetVyDatabase())
     return false;
 
   // The value for the providers: a choice of their list, a number, or the text itself (which a
@@ -785,6 +807,29 @@ bool CVyPropertiesWindow::ApplyValue(const QTreeWidgetItem* item, const QString&
       value = CVyVariant(CVyString(text));
   }
 
+  return writeRow(row, text, value, choices);
+}
+
+bool CVyPropertiesWindow::HasRowButton(const QTreeWidgetItem* item) const
+{
+  const Row* row = rowOf(item);
+  return row && row->button && !row->readOnly;
+}
+
+bool CVyPropertiesWindow::PressRowButton(const QTreeWidgetItem* item)
+{
+  const Row* found = rowOf(item);
+  if (!found || !found->button || found->readOnly || !m_document)
+    return false;
+  const Row row = *found;
+  return writeRow(row, QString(), CVyVariant(), QStringList());
+}
+
+bool CVyPropertiesWindow::writeRow(const Row& row, const QString& text, const CVyVariant& value,
+                                   const QStringList& choices)
+{
+  if (!m_document || !m_document->GetVyDatabase())
+    return false;
   // One step to undo, as a command would make; what the editor's reactors record about the
   // operation belongs to it.
   m_document->GetVyDatabase()->StartUndoRecord(CVyString(L"PROPERTIES"));
@@ -826,7 +871,8 @@ bool CVyPropertiesWindow::ApplyValue(const QTreeWidgetItem* item, const QString&
     setMessage(QString());
   } else {
     if (reason.isEmpty())
-      reason = tr("\"%1\" is not a valid value for %2.").arg(text, row.name);
+      reason = text.isEmpty() ? tr("%1 was not changed.").arg(row.name)
+                              : tr("\"%1\" is not a valid value for %2.").arg(text, row.name);
     setMessage(reason);
     if (CVySystemServices* hub = GetVySystemServices())
       hub->WriteLine(CVyString(reason), m_document, false);
