@@ -6,7 +6,8 @@
 // reference shows its parameters: a distance typed in the palette gives the saved reference an
 // instance definition of its own,
 // and a text typed there is refused with the reason and leaves the distance. PROPERTIES typed
-// brings the palette back after its close button closed it.
+// brings the palette back after its close button closed it. A provider's groups follow the General
+// one; its read-only row opens no editor; its refusal says the provider's reason.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -22,12 +23,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
 #include "DbEntity.h"
 #include "app/program/commandline/runningprogram.h"
+#include "cvyproperties.h"
 #include "cvypropertieswindow.h"
 #include "cvyview.h"
 #include "support/program/programrun.h"
@@ -94,6 +97,66 @@ QString referenceAt(const QStringList& references, const OdGePoint3d& at)
       return reference;
   return QString();
 }
+
+
+// A provider of LINEs, attached for one test: a read-only "Length" in Geometry and a "Tag" in
+// Misc that refuses the text "bad" and says why.
+std::map<OdUInt64, QString>& tags()
+{
+  static std::map<OdUInt64, QString> held;
+  return held;
+}
+
+CVyVariant lineLength(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbLinePtr line = OdDbLine::cast(object);
+  return line.isNull() ? CVyVariant() : CVyVariant(line->startPoint().distanceTo(line->endPoint()));
+}
+
+CVyVariant lineTag(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbLinePtr line = OdDbLine::cast(object);
+  if (line.isNull())
+    return CVyVariant();
+  const auto it = tags().find(static_cast<OdUInt64>(line->objectId().getHandle()));
+  return CVyVariant(CVyString(it == tags().end() ? QStringLiteral("none") : it->second));
+}
+
+int setLineTag(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbLinePtr line = OdDbLine::cast(object);
+  if (line.isNull() || value.GetType() != CVyVariant::kString)
+    return kVyPropertyRefused;
+  if (value.GetString().toQString() == QLatin1String("bad")) {
+    CVyPropertyDescription::SetRefusalReason(CVyString(QStringLiteral("A tag cannot be bad.")));
+    return kVyPropertyRefused;
+  }
+  tags()[static_cast<OdUInt64>(line->objectId().getHandle())] = value.GetString().toQString();
+  return kVyPropertyTaken;
+}
+
+class LineRows : public CVyPropertyPEImpl
+{
+public:
+  LineRows()
+    : m_length(L"Length", L"Geometry", CVyPropertyTypeImpl(CVyVariant::kDouble), lineLength),
+      m_tag(L"Tag", L"Misc", CVyPropertyTypeImpl(CVyVariant::kString), lineTag, setLineTag)
+  {
+  }
+  void GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*& container, OdRxClass* objectClass,
+                        OdRxClass* extensionClass, bool flag) override
+  {
+    CVyPropertyPEImpl::GetPropertyNames(object, container, objectClass, extensionClass, flag);
+    if (!container)
+      container = new CVyPropertiesContainerImpl;
+    const CVyPropertyDescription* rows[] = {&m_length, &m_tag};
+    container->Add(rows, 2);
+  }
+
+private:
+  CVyPropertyDescriptionImpl m_length;
+  CVyPropertyDescriptionImpl m_tag;
+};
 
 class PropertiesPaletteScreenTest : public ProgramRunTest
 {
@@ -406,5 +469,84 @@ TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefus
   EXPECT_TRUE(isBlock.startsWith(QLatin1String("*U"))) << after.join('\n').toStdString();
   EXPECT_EQ(after.filter(QStringLiteral(" Door")).size(), before.filter(QStringLiteral(" Door")).size() - 1)
     << after.join('\n').toStdString();
+}
+TEST_F(PropertiesPaletteScreenTest, AProvidersRowsFollowTheGeneralOnesReadOnlyAsTheySayAndRefusalsSayWhy)
+{
+  const QString drawing = file(QStringLiteral("lengths.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+m = d.modelspace()
+m.add_line((0, 0), (100, 0))
+m.add_line((0, 50), (80, 50))
+d.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  vyPropertyKitInit();
+  OdSmartPtr<LineRows> rows(new LineRows, kOdRxObjAttach);
+  rows->AttachTo(OdDbLine::desc());
+  struct Detach
+  {
+    LineRows* rows;
+    ~Detach()
+    {
+      rows->DetachFrom(OdDbLine::desc());
+      vyPropertyKitUninit();
+    }
+  } detach{rows.get()};
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1400, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_TRUE(open(program, drawing));
+  send(program, QStringLiteral("PROPERTIES\n"));
+  CVyPropertiesWindow* palette = window.GetPropertiesWindow();
+  ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
+
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->FindRow(QStringLiteral("Misc"), QStringLiteral("Tag")); }))
+    << palette->GetCaption().toStdString();
+  QTreeWidget* tree = palette->GetPropertyList();
+  QStringList groups;
+  for (int g = 0; g < tree->topLevelItemCount(); ++g)
+    groups << tree->topLevelItem(g)->text(0);
+  EXPECT_EQ(groups, (QStringList{QStringLiteral("General"), QStringLiteral("Geometry"), QStringLiteral("Misc")}));
+  EXPECT_EQ(value(palette, "Geometry", "Length"), QStringLiteral("100.0000"));
+  EXPECT_EQ(value(palette, "Misc", "Tag"), QStringLiteral("none"));
+
+  // The read-only row shows so and opens no editor when clicked.
+  QTreeWidgetItem* length = palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Length"));
+  EXPECT_TRUE(palette->IsRowReadOnly(length));
+  EXPECT_FALSE(length->flags() & Qt::ItemIsEditable);
+  EXPECT_EQ(length->foreground(1).color(), palette->palette().color(QPalette::Disabled, QPalette::Text));
+  ASSERT_TRUE(clickAt(valueCell(tree, length)));
+  program.window->repaint();
+  QTest::qWait(300);
+  EXPECT_EQ(shownEditor<QLineEdit>(tree), nullptr);
+  EXPECT_EQ(shownEditor<QComboBox>(tree), nullptr);
+
+  // A refused tag keeps the old one and tells the provider's reason; a good one is taken.
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Misc"), QStringLiteral("Tag")), QStringLiteral("bad")));
+  ASSERT_TRUE(processUntil([&] { return !palette->GetMessage().isEmpty(); }));
+  EXPECT_EQ(palette->GetMessage(), QStringLiteral("A tag cannot be bad."));
+  EXPECT_EQ(value(palette, "Misc", "Tag"), QStringLiteral("none"));
+  QTextDocument* output = CVyCommandWindow::GetDockedWindow()->OutputContent(program.activeDocument());
+  EXPECT_TRUE(processUntil([&] { return output->toPlainText().contains(QLatin1String("A tag cannot be bad.")); }));
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Misc"), QStringLiteral("Tag")), QStringLiteral("door")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Misc", "Tag") == QLatin1String("door"); }));
+  EXPECT_TRUE(palette->GetMessage().isEmpty()) << palette->GetMessage().toStdString();
+
+  // With the shorter line as well: lengths and tags differ.
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(40, 50, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("All (2)"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "Geometry", "Length"), QStringLiteral("*VARIES*"));
+  EXPECT_EQ(value(palette, "Misc", "Tag"), QStringLiteral("*VARIES*"));
+  EXPECT_EQ(value(palette, "General", "Layer"), QStringLiteral("0"));
 }
 } // namespace
