@@ -2,7 +2,8 @@
 // input from xdotool: the program's own hosts, started as its entry starts them, open drawings
 // made by ezdxf (and one converted by the program itself). A LINE clicked shows its General rows;
 // Color chosen red in the palette is saved red, as ezdxf reads it, and U takes it back without
-// the rows being made anew by a change of values; two LINEs on different layers show Layer "*VARIES*". A customizable
+// the rows being made anew by a change of values; two LINEs on different layers show Layer "*VARIES*"
+// until an entmod puts them on one. A customizable
 // reference shows its parameters: a distance typed in the palette gives the saved reference an
 // instance definition of its own,
 // and a text typed there is refused with the reason and leaves the distance. PROPERTIES typed
@@ -366,6 +367,14 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
   EXPECT_EQ(value(palette, "General", "Color"), QStringLiteral("*VARIES*"));
   EXPECT_EQ(value(palette, "General", "Linetype"), QStringLiteral("ByLayer"));
   xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-varies"));
+
+  // entmod puts the upper line on Walls as well: the layers agree, and the rows stay.
+  const int shownRows = palette->RowBuildCount();
+  send(program, QStringLiteral("(entmod (subst (cons 8 \"Walls\") (assoc 8 (entget (entlast))) (entget (entlast))))\n"));
+  EXPECT_TRUE(processUntil([&] { return value(palette, "General", "Layer") == QLatin1String("Walls"); }))
+    << value(palette, "General", "Layer").toStdString() << "\n"
+    << CVyCommandWindow::GetDockedWindow()->OutputContent(program.activeDocument())->toPlainText().right(400).toStdString();
+  EXPECT_EQ(palette->RowBuildCount(), shownRows);
 
   // The palette's own close button closes it; PROPERTIES typed brings it back.
   auto* dock = qobject_cast<QDockWidget*>(palette->parentWidget());

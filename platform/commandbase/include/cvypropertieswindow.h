@@ -93,6 +93,8 @@ protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void UpdateInternal() override;
+  // A command ended: what it changed shows, also where the drawing told nothing.
+  void OnCommandStateChanged(bool commandActive) override;
 
 private:
   void refresh();
@@ -112,6 +114,11 @@ private:
   QLabel* m_message;
   QTimer* m_poll;
   std::unique_ptr<CVyDrawingWatch> m_watch;
+  // The editor's selection and LISP events.
+  class EditorWatch;
+  std::unique_ptr<EditorWatch> m_editorWatch;
+  bool m_editorWatched = false;
+  void watchEditor();
   bool m_pending = false;
   bool m_refreshQueued = false;
   int m_updates = 0;

@@ -286,9 +286,24 @@ private:
 };
 } // namespace
 
+// A pick that ends, and a LISP expression that ends (an entmod), may change what is shown.
+class CVyPropertiesWindow::EditorWatch : public OdEditorReactor
+{
+public:
+  explicit EditorWatch(CVyPropertiesWindow* palette) : m_palette(palette) {}
+  void addRef() override {}
+  void release() override {}
+  void pickfirstModified() override { m_palette->scheduleRefresh(); }
+  void lispEnded(OdEdCommandContext*) override { m_palette->scheduleRefresh(); }
+  void lispCancelled(OdEdCommandContext*) override { m_palette->scheduleRefresh(); }
+
+private:
+  CVyPropertiesWindow* m_palette;
+};
+
 CVyPropertiesWindow::CVyPropertiesWindow(QWidget* parent)
   : QWidget(parent), CVyUIControl(nullptr, true), m_watch(std::make_unique<CVyDrawingWatch>()),
-    m_listings(std::make_unique<Listings>())
+    m_editorWatch(std::make_unique<EditorWatch>(this)), m_listings(std::make_unique<Listings>())
 {
   setObjectName(QStringLiteral("PropertiesWindow"));
   m_layout = new QVBoxLayout(this);
@@ -331,6 +346,9 @@ CVyPropertiesWindow::CVyPropertiesWindow(QWidget* parent)
 CVyPropertiesWindow::~CVyPropertiesWindow()
 {
   m_watch->watch(nullptr);
+  if (m_editorWatched)
+    if (OdEditorPtr editor = odedEditor())
+      editor->removeReactor(m_editorWatch.get());
   // The rows point into the listings.
   m_rows.clear();
 }
@@ -377,6 +395,23 @@ void CVyPropertiesWindow::hideEvent(QHideEvent* event)
 }
 
 void CVyPropertiesWindow::UpdateInternal() { UpdateProperties(); }
+
+void CVyPropertiesWindow::OnCommandStateChanged(bool commandActive)
+{
+  CVyUIControl::OnCommandStateChanged(commandActive);
+  if (!commandActive)
+    scheduleRefresh();
+}
+
+void CVyPropertiesWindow::watchEditor()
+{
+  if (m_editorWatched)
+    return;
+  if (OdEditorPtr editor = odedEditor()) {
+    editor->addReactor(m_editorWatch.get());
+    m_editorWatched = true;
+  }
+}
 
 void CVyPropertiesWindow::DocumentActivated(CVyDocument*) { scheduleRefresh(); }
 void CVyPropertiesWindow::DatabaseAttached(CVyDocument*) { scheduleRefresh(); }
@@ -449,6 +484,7 @@ void CVyPropertiesWindow::refresh()
   if (!CVyTestUtils::IsGUIEnabled())
     return;
   ++m_updates;
+  watchEditor();
   CVyDocument* document = nullptr;
   std::vector<OdDbObjectId> ids = currentSelection(document);
   m_watch->watch(document ? document->GetVyDatabase() : nullptr);
