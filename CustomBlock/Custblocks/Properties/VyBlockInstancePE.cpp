@@ -54,6 +54,22 @@ CVyString valueText(double value, bool angle)
 
 double scaleOf(const OdDbBlockReference* reference) { return reference->scaleFactors().sx; }
 
+// Why a value was not taken, for the palette to tell: a value of the wrong kind (a text where a
+// number or a choice belongs), or one the element itself turned down.
+void tellRefusal(const CVyPropertyDescription* description, const CVyVariant& value)
+{
+  const QString name = description->GetName().toQString();
+  QString reason;
+  if (value.GetType() == CVyVariant::kString)
+    reason = QCoreApplication::translate("cust_block", "%1 takes a number or a choice of its list, not \"%2\".")
+               .arg(name, value.GetString().toQString());
+  else if (value.IsEmpty())
+    reason = QCoreApplication::translate("cust_block", "%1 needs a value.").arg(name);
+  else
+    reason = QCoreApplication::translate("cust_block", "The block does not take this value for %1.").arg(name);
+  CVyPropertyDescription::SetRefusalReason(CVyString(reason));
+}
+
 const CVyCustBlockPropertyDescription* customRow(const CVyPropertyDescription* description)
 {
   return dynamic_cast<const CVyCustBlockPropertyDescription*>(description);
@@ -405,6 +421,8 @@ int CVyPropertyBlockInstancePE::SetDynamicPropertyCustomBlock(OdRxObject* object
         CVyCustBlockParameter::cast(graph->GetNode(row->GetElementId()).get());
       taken = row->SetValue(parameter.get(), value, scaleOf(reference));
     }
+    if (!taken)
+      tellRefusal(description, value);
     return taken ? kTaken : kRefused;
   } catch (const OdError&) {
     return kRefused;

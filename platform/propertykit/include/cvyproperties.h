@@ -85,6 +85,12 @@ public:
   virtual bool IsReadOnly(OdRxObject* object) const = 0;
   // kVyPropertyTaken or kVyPropertyRefused; a read-only row refuses without asking its callback.
   virtual int SetValue(OdRxObject* object, const CVyVariant& value, const CVyVariant& extra = CVyVariant()) const = 0;
+
+  // A set callback that refuses a value may say why, for the palette to tell the user. Main
+  // thread only.
+  static void SetRefusalReason(const CVyString& reason);
+  // The reason left since the last call; empty when none was given.
+  static CVyString TakeRefusalReason();
 };
 
 class PROPERTYKIT_EXPORT CVyPropertyDescriptionImpl : public CVyPropertyDescription

@@ -28,6 +28,24 @@ CVyPropertyTypeImpl::CVyPropertyTypeImpl(int kind, const CVyString& guid) : m_ki
 
 CVyPropertyDescription::~CVyPropertyDescription() = default;
 
+namespace
+{
+CVyString& refusalReason()
+{
+  static CVyString reason;
+  return reason;
+}
+} // namespace
+
+void CVyPropertyDescription::SetRefusalReason(const CVyString& reason) { refusalReason() = reason; }
+
+CVyString CVyPropertyDescription::TakeRefusalReason()
+{
+  CVyString reason = refusalReason();
+  refusalReason() = CVyString();
+  return reason;
+}
+
 CVyPropertyDescriptionImpl::CVyPropertyDescriptionImpl() = default;
 
 CVyPropertyDescriptionImpl::CVyPropertyDescriptionImpl(const CVyString& name, const CVyString& category,

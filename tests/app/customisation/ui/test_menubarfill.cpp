@@ -80,7 +80,9 @@ TEST(MenuBarFill, TheInstalledMenusBecomeTheBarsMenusWithTheirEntries)
   ASSERT_TRUE(loadGroup(group, installedCustomisation()));
   QMenuBar bar;
   CVyUIImpl::FillMenuBar(&bar, &group, nullptr);
-  EXPECT_EQ(texts(bar.actions()), (QStringList{QStringLiteral("&File"), QStringLiteral("&Draw")}));
+  EXPECT_EQ(texts(bar.actions()),
+            (QStringList{QStringLiteral("&File"), QStringLiteral("&Draw"), QStringLiteral("&Modify"),
+                         QStringLiteral("&Block")}));
   QMenu* file = bar.actions().value(0) ? bar.actions().value(0)->menu() : nullptr;
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(file->actions().isEmpty()) << "filled before it opens";
@@ -95,7 +97,7 @@ TEST(MenuBarFill, TheInstalledMenusBecomeTheBarsMenusWithTheirEntries)
   // Nothing without a group or a bar.
   CVyUIImpl::FillMenuBar(&bar, nullptr, nullptr);
   CVyUIImpl::FillMenuBar(nullptr, &group, nullptr);
-  EXPECT_EQ(bar.actions().size(), 2);
+  EXPECT_EQ(bar.actions().size(), 4);
 }
 
 TEST(MenuBarFill, DeeplyNestedMenusStopAtABoundedDepth)

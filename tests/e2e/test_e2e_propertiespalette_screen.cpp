@@ -1,0 +1,561 @@
+// The properties palette of the program on an X server (xvfb-run, label gl), with real pointer
+// input from xdotool: the program's own hosts, started as its entry starts them, open drawings
+// made by ezdxf (and one converted by the program itself). A LINE clicked shows its General rows;
+// Color chosen red in the palette is saved red, as ezdxf reads it, and U takes it back without
+// the rows being made anew by a change of values; two LINEs on different layers show Layer "*VARIES*"
+// until an entmod puts them on one. A customizable
+// reference shows its parameters: a distance typed in the palette gives the saved reference an
+// instance definition of its own,
+// and a text typed there is refused with the reason and leaves the distance. PROPERTIES typed
+// brings the palette back after its close button closed it. A provider's groups follow the General
+// one; its read-only row opens no editor; its refusal says the provider's reason.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "DbBlockReference.h"
+#include "DbBlockTableRecord.h"
+#include "DbLine.h"
+#include "DbEntity.h"
+#include "app/program/commandline/runningprogram.h"
+#include "cvyproperties.h"
+#include "cvypropertieswindow.h"
+#include "cvyview.h"
+#include "support/program/programrun.h"
+#include "support/program/xscreen.h"
+#include "support/paths.h"
+
+namespace
+{
+using namespace noru::test;
+using noru::test::program::processUntil;
+using noru::test::program::RunningProgram;
+using noru::test::xscreen::xdotool;
+
+bool clickAt(const QPoint& global)
+{
+  return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                  QString::number(global.y())}) &&
+         xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Two lines, 100 long, on the layers Walls and Doors; the second 50 above the first.
+const char* const kTwoLines = R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+d.layers.add('Walls', color=3)
+d.layers.add('Doors', color=5)
+m = d.modelspace()
+m.add_line((0, 0), (100, 0), dxfattribs={'layer': 'Walls'})
+m.add_line((0, 50), (100, 50), dxfattribs={'layer': 'Doors'})
+d.saveas(sys.argv[1])
+print('made')
+)";
+
+// The colour of each LINE, in drawing order.
+const char* const kLineColours = R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace():
+    if e.dxftype() == 'LINE':
+        print('LINE %s %d' % (e.dxf.layer, e.dxf.color))
+)";
+
+// What each reference shows: its insertion point, then the spans in x and y of its block's lines.
+const char* const kReferenceSpans = R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace():
+    if e.dxftype() == 'INSERT':
+        xs, ys = [], []
+        for l in d.blocks[e.dxf.name]:
+            if l.dxftype() == 'LINE':
+                xs += [l.dxf.start.x, l.dxf.end.x]
+                ys += [l.dxf.start.y, l.dxf.end.y]
+        if xs:
+            print('at %g,%g span %g %g %s' % (e.dxf.insert.x, e.dxf.insert.y, max(xs) - min(xs), max(ys) - min(ys), e.dxf.name))
+)";
+
+// The line of the reference at the point ("at X,Y span W H NAME"); empty when none is there.
+QString referenceAt(const QStringList& references, const OdGePoint3d& at)
+{
+  const QString wanted = QStringLiteral("at %1,%2 span ").arg(at.x).arg(at.y);
+  for (const QString& reference : references)
+    if (reference.startsWith(wanted))
+      return reference;
+  return QString();
+}
+
+
+// A provider of LINEs, attached for one test: a read-only "Length" in Geometry and a "Tag" in
+// Misc that refuses the text "bad" and says why.
+std::map<OdUInt64, QString>& tags()
+{
+  static std::map<OdUInt64, QString> held;
+  return held;
+}
+
+CVyVariant lineLength(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbLinePtr line = OdDbLine::cast(object);
+  return line.isNull() ? CVyVariant() : CVyVariant(line->startPoint().distanceTo(line->endPoint()));
+}
+
+CVyVariant lineTag(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbLinePtr line = OdDbLine::cast(object);
+  if (line.isNull())
+    return CVyVariant();
+  const auto it = tags().find(static_cast<OdUInt64>(line->objectId().getHandle()));
+  return CVyVariant(CVyString(it == tags().end() ? QStringLiteral("none") : it->second));
+}
+
+int setLineTag(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbLinePtr line = OdDbLine::cast(object);
+  if (line.isNull() || value.GetType() != CVyVariant::kString)
+    return kVyPropertyRefused;
+  if (value.GetString().toQString() == QLatin1String("bad")) {
+    CVyPropertyDescription::SetRefusalReason(CVyString(QStringLiteral("A tag cannot be bad.")));
+    return kVyPropertyRefused;
+  }
+  tags()[static_cast<OdUInt64>(line->objectId().getHandle())] = value.GetString().toQString();
+  return kVyPropertyTaken;
+}
+
+class LineRows : public CVyPropertyPEImpl
+{
+public:
+  LineRows()
+    : m_length(L"Length", L"Geometry", CVyPropertyTypeImpl(CVyVariant::kDouble), lineLength),
+      m_tag(L"Tag", L"Misc", CVyPropertyTypeImpl(CVyVariant::kString), lineTag, setLineTag)
+  {
+  }
+  void GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*& container, OdRxClass* objectClass,
+                        OdRxClass* extensionClass, bool flag) override
+  {
+    CVyPropertyPEImpl::GetPropertyNames(object, container, objectClass, extensionClass, flag);
+    if (!container)
+      container = new CVyPropertiesContainerImpl;
+    const CVyPropertyDescription* rows[] = {&m_length, &m_tag};
+    container->Add(rows, 2);
+  }
+
+private:
+  CVyPropertyDescriptionImpl m_length;
+  CVyPropertyDescriptionImpl m_tag;
+};
+
+class PropertiesPaletteScreenTest : public ProgramRunTest
+{
+protected:
+  void SetUp() override
+  {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+      GTEST_SKIP() << "needs an X display and xdotool";
+    if (!haveEzdxf())
+      GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  }
+
+  void send(RunningProgram& program, const QString& text) { program.hub.SendStringToExecute(CVyString(text)); }
+
+  // Opens the drawing in the running program, zoomed to its extents; false when it did not open.
+  bool open(RunningProgram& program, const QString& path)
+  {
+    send(program, QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(path)));
+    const bool opened = processUntil([&] {
+      CVyDocument* document = program.activeDocument();
+      return document && document->GetVyDatabase() &&
+             QString::fromStdWString(document->GetVyDatabase()->getFilename().c_str()).endsWith(QFileInfo(path).fileName());
+    });
+    if (!opened)
+      return false;
+    send(program, QStringLiteral("_ZOOM\nE\n"));
+    return processUntil([&] { return !program.commandsHost.IsPending(program.activeDocument()); });
+  }
+
+  // The screen point of a drawing point in the active document's window.
+  QPoint screenPoint(RunningProgram& program, const OdGePoint3d& point)
+  {
+    CVyDocument* document = program.activeDocument();
+    auto* window = dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow());
+    QWidget* area = window ? window->GetOverallWindow() : nullptr;
+    CVyView* view = document->GetActiveVyView();
+    if (!area || !view)
+      return QPoint();
+    return area->mapToGlobal(view->WorldToDevice(point));
+  }
+
+  // The centre of a row's value cell on the screen.
+  static QPoint valueCell(QTreeWidget* tree, QTreeWidgetItem* row)
+  {
+    tree->scrollToItem(row);
+    const QRect rect = tree->visualItemRect(row);
+    return tree->viewport()->mapToGlobal(QPoint(tree->columnViewportPosition(1) + 20, rect.center().y()));
+  }
+
+  static QString value(CVyPropertiesWindow* palette, const char* group, const char* name)
+  {
+    QTreeWidgetItem* row = palette->FindRow(QString::fromLatin1(group), QString::fromLatin1(name));
+    return row ? row->text(1) : QStringLiteral("(no row)");
+  }
+
+  // The row editor that shows (one that closed may wait to be deleted).
+  template <class Editor>
+  static Editor* shownEditor(QTreeWidget* tree)
+  {
+    for (Editor* editor : tree->findChildren<Editor*>(QStringLiteral("PropertyValueEditor")))
+      if (editor->isVisible())
+        return editor;
+    return nullptr;
+  }
+
+  // Chooses an entry of a row's list with two clicks: the cell opens the list's editor, the
+  // editor's popup offers the entry.
+  bool choose(CVyPropertiesWindow* palette, QTreeWidgetItem* row, const QString& entry)
+  {
+    QTreeWidget* tree = palette->GetPropertyList();
+    if (!clickAt(valueCell(tree, row)))
+      return false;
+    QComboBox* editor = nullptr;
+    if (!processUntil([&] {
+          editor = shownEditor<QComboBox>(tree);
+          return editor != nullptr;
+        }))
+      return false;
+    if (!clickAt(editor->mapToGlobal(editor->rect().center())))
+      return false;
+    QAbstractItemView* list = editor->view();
+    if (!processUntil([&] { return list->isVisible(); }))
+      return false;
+    const int index = editor->findText(entry);
+    if (index < 0)
+      return false;
+    const QModelIndex at = list->model()->index(index, 0);
+    list->scrollTo(at);
+    return clickAt(list->viewport()->mapToGlobal(list->visualRect(at).center()));
+  }
+
+  // Types the text into a row's line editor, opened by a click on the cell, and Return.
+  bool typeInto(CVyPropertiesWindow* palette, QTreeWidgetItem* row, const QString& text)
+  {
+    QTreeWidget* tree = palette->GetPropertyList();
+    if (!clickAt(valueCell(tree, row)))
+      return false;
+    QLineEdit* editor = nullptr;
+    if (!processUntil([&] {
+          editor = shownEditor<QLineEdit>(tree);
+          return editor && editor->hasFocus();
+        }))
+      return false;
+    return xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}) &&
+           xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}) &&
+           xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  }
+
+  bool saveAs(RunningProgram& program, const QString& path)
+  {
+    send(program, QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(path)));
+    return processUntil([&] { return QFileInfo::exists(path) && !program.commandsHost.IsPending(program.activeDocument()); });
+  }
+};
+
+TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAndTwoLayersVary)
+{
+  const QString drawing = file(QStringLiteral("lines.dxf"));
+  ASSERT_EQ(runEzdxf(kTwoLines, {drawing}), QStringList{QStringLiteral("made")});
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1400, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_TRUE(open(program, drawing));
+  send(program, QStringLiteral("PROPERTIES\n"));
+  CVyPropertiesWindow* palette = window.GetPropertiesWindow();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
+
+  // A click on the lower line selects it: its General rows.
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Line"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "General", "Layer"), QStringLiteral("Walls"));
+  EXPECT_EQ(value(palette, "General", "Color"), QStringLiteral("ByLayer"));
+  EXPECT_EQ(value(palette, "General", "Linetype"), QStringLiteral("ByLayer"));
+  EXPECT_EQ(value(palette, "General", "Lineweight"), QStringLiteral("ByLayer"));
+  QTreeWidget* tree = palette->GetPropertyList();
+  ASSERT_GE(tree->topLevelItemCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("General"));
+
+  // Red chosen in the palette.
+  QTreeWidgetItem* color = palette->FindRow(QStringLiteral("General"), QStringLiteral("Color"));
+  ASSERT_NE(color, nullptr);
+  ASSERT_TRUE(choose(palette, color, QStringLiteral("Red")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Color") == QLatin1String("Red"); }))
+    << value(palette, "General", "Color").toStdString();
+
+  // Another layer chosen changes values only: the rows stay the rows they were.
+  const int built = palette->RowBuildCount();
+  ASSERT_TRUE(choose(palette, palette->FindRow(QStringLiteral("General"), QStringLiteral("Layer")),
+                     QStringLiteral("Doors")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Layer") == QLatin1String("Doors"); }))
+    << value(palette, "General", "Layer").toStdString();
+  EXPECT_EQ(palette->RowBuildCount(), built);
+  EXPECT_EQ(palette->FindRow(QStringLiteral("General"), QStringLiteral("Color")), color);
+  EXPECT_EQ(value(palette, "General", "Color"), QStringLiteral("Red"));
+
+  // Each U takes one change back, the layer first (and ends the selection, as it does for a
+  // command); the line holds what was undone, and the palette shows it once it is selected again.
+  OdDbObjectId lowerLine;
+  {
+    OdDbBlockTableRecordPtr space = program.activeDocument()->GetVyDatabase()->getModelSpaceId().safeOpenObject();
+    OdDbObjectIteratorPtr it = space->newIterator();
+    ASSERT_FALSE(it->done());
+    lowerLine = it->objectId();
+  }
+  auto held = [&] {
+    OdDbEntityPtr line = OdDbEntity::cast(lowerLine.openObject().get());
+    return line.isNull() ? QString() : QString::fromStdWString(line->layer().c_str()) + QLatin1Char(' ') +
+                                         QString::number(line->color().colorIndex());
+  };
+  EXPECT_EQ(held(), QStringLiteral("Doors 1"));
+  send(program, QStringLiteral("_U\n"));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("No selection"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(held(), QStringLiteral("Walls 1"));
+  send(program, QStringLiteral("_U\n"));
+  ASSERT_TRUE(processUntil([&] { return held() == QLatin1String("Walls 256"); })) << held().toStdString();
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Color") == QLatin1String("ByLayer"); }))
+    << value(palette, "General", "Color").toStdString();
+  EXPECT_EQ(value(palette, "General", "Layer"), QStringLiteral("Walls"));
+
+  // Red again, saved: ezdxf reads a red line. (Saving ends the selection, as any command that
+  // does not work on it does.)
+  ASSERT_TRUE(choose(palette, palette->FindRow(QStringLiteral("General"), QStringLiteral("Color")),
+                     QStringLiteral("Red")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Color") == QLatin1String("Red"); }));
+  const QString red = file(QStringLiteral("red.dxf"));
+  ASSERT_TRUE(saveAs(program, red));
+  EXPECT_EQ(runEzdxf(kLineColours, {red}),
+            (QStringList{QStringLiteral("LINE Walls 1"), QStringLiteral("LINE Doors 256")}));
+
+  // Both lines clicked: two lines on two layers.
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Line"); }))
+    << palette->GetCaption().toStdString();
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 50, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("All (2)"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "General", "Layer"), QStringLiteral("*VARIES*"));
+  EXPECT_EQ(value(palette, "General", "Color"), QStringLiteral("*VARIES*"));
+  EXPECT_EQ(value(palette, "General", "Linetype"), QStringLiteral("ByLayer"));
+  xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-varies"));
+
+  // entmod puts the upper line on Walls as well: the layers agree, and the rows stay.
+  const int shownRows = palette->RowBuildCount();
+  send(program, QStringLiteral("(entmod (subst (cons 8 \"Walls\") (assoc 8 (entget (entlast))) (entget (entlast))))\n"));
+  EXPECT_TRUE(processUntil([&] { return value(palette, "General", "Layer") == QLatin1String("Walls"); }))
+    << value(palette, "General", "Layer").toStdString() << "\n"
+    << CVyCommandWindow::GetDockedWindow()->OutputContent(program.activeDocument())->toPlainText().right(400).toStdString();
+  EXPECT_EQ(palette->RowBuildCount(), shownRows);
+
+  // The palette's own close button closes it; PROPERTIES typed brings it back.
+  auto* dock = qobject_cast<QDockWidget*>(palette->parentWidget());
+  for (QWidget* up = palette->parentWidget(); up && !dock; up = up->parentWidget())
+    dock = qobject_cast<QDockWidget*>(up);
+  ASSERT_NE(dock, nullptr);
+  // The title bar's one button that is no toggle (the other pins the palette).
+  QAbstractButton* close = nullptr;
+  if (dock->titleBarWidget())
+    for (QAbstractButton* button : dock->titleBarWidget()->findChildren<QAbstractButton*>())
+      if (!button->isCheckable())
+        close = button;
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(processUntil([&] { return close->isVisible(); }));
+  ASSERT_TRUE(clickAt(close->mapToGlobal(close->rect().center())));
+  ASSERT_TRUE(processUntil([&] { return !palette->isVisible(); }));
+  send(program, QStringLiteral("PROPERTIES\n"));
+  EXPECT_TRUE(processUntil([&] { return palette->isVisible(); }));
+}
+
+TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefusesAText)
+{
+  // The drawing of a dynamic block converted by the program itself into a customizable one.
+  const QString converted = file(QStringLiteral("door.dxf"));
+  write(QStringLiteral("make.scr"), "NORUTESTDYNBLOCKNAMED\nDoor\n-CBCONVERT\nDoor\nReplace\n_SAVEAS\nDXF\n2018\n" +
+                                      converted.toUtf8() + "\n");
+  RunOptions batch;
+  batch.timeoutMs = 60000;
+  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestDynBlockFactory.tx"),
+                              QStringLiteral("-b"), file(QStringLiteral("make.scr"))},
+                             batch);
+  ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+  const QStringList before = runEzdxf(kReferenceSpans, {converted});
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1400, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_TRUE(open(program, converted));
+  send(program, QStringLiteral("PROPERTIES\n"));
+  CVyPropertiesWindow* palette = window.GetPropertiesWindow();
+  ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
+
+  // A point on a line of the first reference's block, where the reference shows it.
+  OdGePoint3d onReference;
+  OdGePoint3d insertion;
+  bool found = false;
+  {
+    OdDbBlockTableRecordPtr space = program.activeDocument()->GetVyDatabase()->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done() && !found; it->step()) {
+      OdDbBlockReferencePtr reference = OdDbBlockReference::cast(it->objectId().openObject().get());
+      if (reference.isNull())
+        continue;
+      OdDbBlockTableRecordPtr block = reference->blockTableRecord().safeOpenObject();
+      for (OdDbObjectIteratorPtr in = block->newIterator(); !in->done() && !found; in->step()) {
+        OdDbLinePtr line = OdDbLine::cast(in->objectId().openObject().get());
+        if (line.isNull())
+          continue;
+        onReference = (line->startPoint() + (line->endPoint() - line->startPoint()) / 2.0)
+                        .transformBy(reference->blockTransform());
+        insertion = reference->position();
+        found = true;
+      }
+    }
+  }
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(clickAt(screenPoint(program, onReference)));
+  ASSERT_TRUE(processUntil([&] { return palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1")); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "Custom", "Distance1"), QStringLiteral("10.0000"));
+  EXPECT_NE(palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Visibility1")), nullptr);
+  EXPECT_NE(palette->FindRow(QStringLiteral("General"), QStringLiteral("Layer")), nullptr);
+
+  // 15 typed: the instance stretches.
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1")),
+                       QStringLiteral("15")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Custom", "Distance1") == QLatin1String("15.0000"); }))
+    << value(palette, "Custom", "Distance1").toStdString() << " " << palette->GetMessage().toStdString();
+  xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-stretched"));
+
+  // A text is refused: the distance stays and the palette says why.
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1")),
+                       QStringLiteral("wide")));
+  ASSERT_TRUE(processUntil([&] { return !palette->GetMessage().isEmpty(); }));
+  EXPECT_TRUE(palette->GetMessage().contains(QLatin1String("Distance1"))) << palette->GetMessage().toStdString();
+  EXPECT_TRUE(palette->GetMessage().contains(QLatin1String("wide"))) << palette->GetMessage().toStdString();
+  EXPECT_EQ(value(palette, "Custom", "Distance1"), QStringLiteral("15.0000"));
+
+  const QString stretched = file(QStringLiteral("stretched.dxf"));
+  ASSERT_TRUE(saveAs(program, stretched));
+  const QStringList after = runEzdxf(kReferenceSpans, {stretched});
+  ASSERT_FALSE(referenceAt(before, insertion).isEmpty()) << before.join('\n').toStdString();
+  ASSERT_FALSE(referenceAt(after, insertion).isEmpty()) << after.join('\n').toStdString();
+  // The reference shows an instance definition of its own now, as after a grip drag; the
+  // others still show the block.
+  const QString wasBlock = referenceAt(before, insertion).section(' ', 5);
+  const QString isBlock = referenceAt(after, insertion).section(' ', 5);
+  EXPECT_EQ(wasBlock, QStringLiteral("Door")) << before.join('\n').toStdString();
+  EXPECT_TRUE(isBlock.startsWith(QLatin1String("*U"))) << after.join('\n').toStdString();
+  EXPECT_EQ(after.filter(QStringLiteral(" Door")).size(), before.filter(QStringLiteral(" Door")).size() - 1)
+    << after.join('\n').toStdString();
+}
+TEST_F(PropertiesPaletteScreenTest, AProvidersRowsFollowTheGeneralOnesReadOnlyAsTheySayAndRefusalsSayWhy)
+{
+  const QString drawing = file(QStringLiteral("lengths.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+m = d.modelspace()
+m.add_line((0, 0), (100, 0))
+m.add_line((0, 50), (80, 50))
+d.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  vyPropertyKitInit();
+  OdSmartPtr<LineRows> rows(new LineRows, kOdRxObjAttach);
+  rows->AttachTo(OdDbLine::desc());
+  struct Detach
+  {
+    LineRows* rows;
+    ~Detach()
+    {
+      rows->DetachFrom(OdDbLine::desc());
+      vyPropertyKitUninit();
+    }
+  } detach{rows.get()};
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1400, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_TRUE(open(program, drawing));
+  send(program, QStringLiteral("PROPERTIES\n"));
+  CVyPropertiesWindow* palette = window.GetPropertiesWindow();
+  ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
+
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->FindRow(QStringLiteral("Misc"), QStringLiteral("Tag")); }))
+    << palette->GetCaption().toStdString();
+  QTreeWidget* tree = palette->GetPropertyList();
+  QStringList groups;
+  for (int g = 0; g < tree->topLevelItemCount(); ++g)
+    groups << tree->topLevelItem(g)->text(0);
+  EXPECT_EQ(groups, (QStringList{QStringLiteral("General"), QStringLiteral("Geometry"), QStringLiteral("Misc")}));
+  EXPECT_EQ(value(palette, "Geometry", "Length"), QStringLiteral("100.0000"));
+  EXPECT_EQ(value(palette, "Misc", "Tag"), QStringLiteral("none"));
+
+  // The read-only row shows so and opens no editor when clicked.
+  QTreeWidgetItem* length = palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Length"));
+  EXPECT_TRUE(palette->IsRowReadOnly(length));
+  EXPECT_FALSE(length->flags() & Qt::ItemIsEditable);
+  EXPECT_EQ(length->foreground(1).color(), palette->palette().color(QPalette::Disabled, QPalette::Text));
+  ASSERT_TRUE(clickAt(valueCell(tree, length)));
+  program.window->repaint();
+  QTest::qWait(300);
+  EXPECT_EQ(shownEditor<QLineEdit>(tree), nullptr);
+  EXPECT_EQ(shownEditor<QComboBox>(tree), nullptr);
+
+  // A refused tag keeps the old one and tells the provider's reason; a good one is taken.
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Misc"), QStringLiteral("Tag")), QStringLiteral("bad")));
+  ASSERT_TRUE(processUntil([&] { return !palette->GetMessage().isEmpty(); }));
+  EXPECT_EQ(palette->GetMessage(), QStringLiteral("A tag cannot be bad."));
+  EXPECT_EQ(value(palette, "Misc", "Tag"), QStringLiteral("none"));
+  QTextDocument* output = CVyCommandWindow::GetDockedWindow()->OutputContent(program.activeDocument());
+  EXPECT_TRUE(processUntil([&] { return output->toPlainText().contains(QLatin1String("A tag cannot be bad.")); }));
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Misc"), QStringLiteral("Tag")), QStringLiteral("door")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Misc", "Tag") == QLatin1String("door"); }));
+  EXPECT_TRUE(palette->GetMessage().isEmpty()) << palette->GetMessage().toStdString();
+
+  // With the shorter line as well: lengths and tags differ.
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(40, 50, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("All (2)"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "Geometry", "Length"), QStringLiteral("*VARIES*"));
+  EXPECT_EQ(value(palette, "Misc", "Tag"), QStringLiteral("*VARIES*"));
+  EXPECT_EQ(value(palette, "General", "Layer"), QStringLiteral("0"));
+}
+} // namespace
