@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryFile>
 #include <QWidget>
@@ -32,6 +33,7 @@
 #include "cvyprofilemanager.h"
 #include "cvysettings.h"
 #include "cvysystemservices.h"
+#include "cvytestutils.h"
 #include "cvytimers.h"
 #include "cvyutilsbase.h"
 #include "documents/cvydatabaseimpl.h"
@@ -98,11 +100,33 @@ struct SaveNames
   QString temporary;
 };
 
+// What the save on this thread last said went wrong, for the caller's own message.
+thread_local QString t_failure;
+
 // A line on the command line, translated in the save's context.
 void sayOnCommandLine(const QString& text)
 {
   if (CVySystemServices* hub = GetVySystemServices())
     hub->WriteLine(CVyString(text));
+}
+
+// Why the save fails, on the command line and kept for GetLastSaveFailure.
+void sayFailure(const QString& reason, const QString& line)
+{
+  t_failure = reason;
+  sayOnCommandLine(line);
+}
+
+// Nobody reads the command line of a run without a screen: what went wrong beside a save that
+// went through also goes to standard error there.
+void sayWarning(const QString& text)
+{
+  sayOnCommandLine(text);
+  if (!CVyTestUtils::IsGUIEnabled() || QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "noru: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+  }
 }
 
 // The size of a drawing's preview: a window's picture keeps its aspect at this width.
@@ -250,8 +274,8 @@ bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType,
     stream->close();
     return true;
   } catch (const OdError& error) {
-    sayOnCommandLine(QCoreApplication::translate("CVyDatabase", "The drawing could not be written: %1")
-                       .arg(CVyString(error.description()).toQString()));
+    const QString reason = CVyString(error.description()).toQString();
+    sayFailure(reason, QCoreApplication::translate("CVyDatabase", "The drawing could not be written: %1").arg(reason));
     return false;
   }
 }
@@ -303,15 +327,27 @@ bool moveIntoPlace(const QString& temporary, const QString& working)
   std::string error;
   const bool renamed = VySafeFile::replace(QFile::encodeName(temporary).toStdString(),
                                            QFile::encodeName(working).toStdString(), &error);
-  if (!error.empty())
-    sayOnCommandLine(QCoreApplication::translate("CVyDatabase", "The drawing could not be written: %1")
-                       .arg(QString::fromLocal8Bit(error.c_str())));
+  if (!error.empty()) {
+    const QString reason = QString::fromLocal8Bit(error.c_str());
+    if (renamed)
+      sayOnCommandLine(QCoreApplication::translate("CVyDatabase", "The drawing could not be written: %1").arg(reason));
+    else
+      sayFailure(reason, QCoreApplication::translate("CVyDatabase", "The drawing could not be written: %1").arg(reason));
+  }
   // Renamed but the folder not synced: the name holds the new drawing, and the line says the rest.
   return renamed;
 }
 } // namespace
 
 bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
+{
+  t_failure.clear();
+  const bool saved = SaveFileSteps(target, noBackup);
+  m_lastSaveFailure = CVyString(saved ? QString() : t_failure);
+  return saved;
+}
+
+bool CVyDatabaseImpl::SaveFileSteps(const CVyFileData* target, bool noBackup)
 {
   CVyIncrementalTimerHelper timer("CVyDatabaseImpl::SaveFile", true, true, false);
   CVyFileData* own = m_fileData.get();
@@ -430,20 +466,21 @@ bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
       if (!noBackup && isRegularFile(real)) {
         const QFileInfo backupInfo(names.backup);
         if (backupInfo.exists() && !backupInfo.isFile() && !backupInfo.isSymLink()) {
-          sayOnCommandLine(
+          sayWarning(
             QCoreApplication::translate("CVyDatabase", "No backup was made: \"%1\" is not a file.")
               .arg(names.backup));
         } else {
           backupMade = makeBackup(real, names.backup);
           if (!backupMade)
-            sayOnCommandLine(
+            sayWarning(
               QCoreApplication::translate("CVyDatabase", "No backup was made: \"%1\" could not be written.")
                 .arg(names.backup));
         }
       }
       // Without its backup the recovered drawing's original would be lost.
       if (overRecoveredOriginal && !originalInBackup && !backupMade) {
-        sayOnCommandLine(
+        sayFailure(
+          QCoreApplication::translate("CVyDatabase", "its original could not be kept"),
           QCoreApplication::translate("CVyDatabase", "%1 is not saved over: its original could not be kept.")
             .arg(nativeName(names.working)));
         written = false;

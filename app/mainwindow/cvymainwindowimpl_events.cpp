@@ -207,16 +207,7 @@ bool CVyMainWindowImpl::event(QEvent* event)
 // nobody watches, also says so on standard error and ends with a failure.
 void CVyMainWindowImpl::ReportFailedStartupLoad(const QString& name, bool batch)
 {
-  QString message =
-    QCoreApplication::translate("CVyMainWindowImpl", "The application %1 could not be loaded.").arg(name);
-  // Which file and why, when it is the file itself that was refused.
-  QString file;
-  const QString why = VyCodeFileRefusal(name, &file);
-  // (A bare name may stand for a module of the program's folder: it is missing only as a path.)
-  if (!why.isEmpty() && (!file.isEmpty() || name.contains(QLatin1Char('/'))))
-    message +=
-      QLatin1Char(' ') +
-      QCoreApplication::translate("CVyMainWindowImpl", "%1: %2.").arg(file.isEmpty() ? name : file, why);
+  const QString message = VyApplicationLoadFailure(name);
   CVySystemServices* hub = GetVySystemServices();
   if (hub)
     hub->WriteLine(CVyString(message), nullptr, false);

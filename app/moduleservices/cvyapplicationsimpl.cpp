@@ -1,6 +1,7 @@
 #include "moduleservices/cvyapplicationsimpl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include "cvydatabase.h"
 #include "cvyfiledata.h"
 #include "cvysystemservices.h"
+#include "cvytestutils.h"
 #include "moduleservices/cvyappfileresolution.h"
 #include "moduleservices/cvyappinfoimpl.h"
 #include "preferences/cvysettingsimpl.h"
@@ -318,14 +320,26 @@ void CVyApplicationsImpl::LoadModules(CVyDocument* document, int kindMask, int r
   }
 }
 
-// A module that did not load is named on the command line; from the event loop, since a
-// document's start-up runs inside a command whose output is not shown.
+// A module that did not load is named on the command line with the reason; from the event loop,
+// since a document's start-up runs inside a command whose output is not shown. A file refused
+// (untrusted, missing) also ends a batch run, which nobody watches, with its reason on standard
+// error; a file that failed as it loaded leaves the run to go on.
 void CVyApplicationsImpl::reportFailedLater(const CVyString& fileName)
 {
-  const QString message = tr("The application %1 could not be loaded.").arg(fileName.toQString());
-  QTimer::singleShot(0, [message]() {
-    if (CVySystemServices* hub = GetVySystemServices())
+  bool refused = false;
+  const QString message = VyApplicationLoadFailure(fileName.toQString(), &refused);
+  const bool batch = refused && !CVyTestUtils::IsGUIEnabled();
+  QTimer::singleShot(0, [message, batch]() {
+    CVySystemServices* hub = GetVySystemServices();
+    if (hub)
       hub->WriteLine(CVyString(message), nullptr, false);
+    if (!batch)
+      return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (hub)
+      hub->ExitApplication(1);
   });
 }
 

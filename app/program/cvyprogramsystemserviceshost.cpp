@@ -1,5 +1,6 @@
 #include "program/cvyprogramsystemserviceshost.h"
 
+#include "program/cvybatchrun.h"
 #include "program/cvydlgplotpreview.h"
 
 #include <string>
@@ -8,6 +9,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QWidget>
+#include <QTimer>
 
 #include "EdCommand.h"
 #include "EdCommandStack.h"
@@ -157,6 +159,10 @@ public:
     }
     return m_inner && m_inner->IsPathTrusted(path);
   }
+  QString WhyUntrusted(const CVyString& path) override
+  {
+    return m_inner ? m_inner->WhyUntrusted(path) : CVySecurity::WhyUntrusted(path);
+  }
 
 private:
   std::unique_ptr<CVySecurity> m_inner;
@@ -211,6 +217,20 @@ OdResBufPtr CVyProgramSystemServicesHost::VySendCommand(
 }
 
 CVyApplications* CVyProgramSystemServicesHost::GetApplications() { return m_applications.get(); }
+
+void CVyProgramSystemServicesHost::AddInRefused(const QString& message)
+{
+  CVyBatchRun& run = CVyBatchRun::Instance();
+  if (run.IsHeadless()) {
+    run.Fail(message);
+    return;
+  }
+  // The command window comes later in the start.
+  QTimer::singleShot(0, [message]() {
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->WriteLine(CVyString(message), nullptr, false);
+  });
+}
 
 void CVyProgramSystemServicesHost::AddAppInfo(const CVyAddInRegistration& registration)
 {

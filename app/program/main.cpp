@@ -196,6 +196,19 @@ struct ResourcesRegistration
   ~ResourcesRegistration() { SetVyResources(nullptr); }
   std::unique_ptr<CVyResourcesImpl> resources;
 };
+
+void showUnsavedFiles()
+{
+  const std::vector<std::string> failures = VySafeFile::reportedMessages();
+  if (failures.empty())
+    return;
+  QStringList lines;
+  for (const std::string& failure : failures)
+    lines << QString::fromLocal8Bit(failure.c_str());
+  CVyMessageBox::warning(nullptr, QCoreApplication::applicationName(),
+                         QCoreApplication::translate("main", "These settings and files could not be saved:\n\n%1")
+                           .arg(lines.join(QLatin1Char('\n'))));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -496,6 +509,10 @@ int main(int argc, char** argv)
   VyForgetBrowsedHistory();
   writeLog(QStringLiteral("Uninitialize DWGDirect"));
   servicesHost.StopSdk(hub);
+  // The profile and the other files of the user that could not be written are shown to the user
+  // of a window before the program ends (a scripted run has them on standard error and fails).
+  if (batch.GetMode() == CVyBatchRun::Mode::None && CVyTestUtils::IsGUIEnabled())
+    showUnsavedFiles();
   VyReportProgramSeams(CVyProgramSeamPhase::ShutDown, servicesHost);
   SetCustomImageTransformHelper(nullptr);
   app.removeEventFilter(splashFilter.get());

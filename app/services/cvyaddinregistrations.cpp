@@ -31,7 +31,7 @@ bool readBool(const QSettings& settings, const QString& key, bool fallback)
 }
 } // namespace
 
-std::vector<CVyAddInRegistration> ReadAddInRegistrations()
+std::vector<CVyAddInRegistration> ReadAddInRegistrations(std::vector<QString>* refusals)
 {
   std::vector<CVyAddInRegistration> registrations;
   QSettings settings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
@@ -78,6 +78,13 @@ std::vector<CVyAddInRegistration> ReadAddInRegistrations()
       VyLogging::CVyLogging::instance()->WriteToLog(
         QStringLiteral("Add-in application %1 not registered: %2 is not trusted")
           .arg(application, registration.loader.toQString()));
+      if (refusals) {
+        const QString why = security ? security->WhyUntrusted(registration.loader)
+                                     : QCoreApplication::translate("CVySecurity", "it is not in a trusted folder");
+        refusals->push_back(QCoreApplication::translate("CVyAddInRegistrations",
+                                                        "The add-in application %1 is not loaded: %2: %3.")
+                              .arg(application, registration.loader.toQString(), why));
+      }
       continue;
     }
     registrations.push_back(std::move(registration));

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QString>
+
 #include "cvystring.h"
 
 // One add-in application that an installer registered for the program in the user's settings.
@@ -21,7 +23,9 @@ struct CVyAddInRegistration
 // format), group "Applications": one child group per application. A registration without a
 // "LOADER", without any key of its own, or whose loader file the security service refuses gives
 // no record; without a security service every loader file is refused. Missing or ill-typed keys take their defaults; nothing is written back.
-std::vector<CVyAddInRegistration> ReadAddInRegistrations();
+// refusals, when given, gets a line for each registration refused for its loader file, naming the
+// application, the file and why.
+std::vector<CVyAddInRegistration> ReadAddInRegistrations(std::vector<QString>* refusals = nullptr);
 
 // Makes the registry's record of one registration: CreateAppInfo with the loader, then the
 // setters in the registry's order (name, load reasons, description, managed flag, groups, local

@@ -199,6 +199,8 @@ void CVySystemServicesHost::AddAppInfo(const CVyAddInRegistration& registration)
   m_registrations.push_back(registration);
 }
 
+void CVySystemServicesHost::AddInRefused(const QString&) {}
+
 const std::vector<CVyAddInRegistration>& CVySystemServicesHost::addInRegistrations() const
 {
   return m_registrations;

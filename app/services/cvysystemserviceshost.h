@@ -152,6 +152,9 @@ public:
   virtual CVyActionMacroManager* GetActionMacroManager() const;
   // One add-in registration read from the user's settings; the default keeps them here.
   virtual void AddAppInfo(const CVyAddInRegistration& registration);
+  // A registration refused for its loader file (the message says which and why); the default
+  // leaves it to the log.
+  virtual void AddInRefused(const QString& message);
   // The optional file-format service (DWF, COLLADA, SHP and the own format) that the hub's
   // GetVyIO hands out; the default has none.
   virtual CVyIO* GetIO();

@@ -19,8 +19,8 @@
 #include "cvyprofilemanager.h"
 #include "cvysystemservicesimpl.h"
 
-#include <cstdio>
 #include "services/cvysystemfilesimpl.h"
+#include "services/cvyuserdatafolder.h"
 
 namespace
 {
@@ -60,9 +60,21 @@ QString CVySystemServicesImpl::emergencyFolder(CVyFileData* data)
   CVyProfileManager* manager = GetVyProfileManager();
   CVyProfile* profile = manager ? manager->ProfileGetCurrent() : nullptr;
   auto* files = profile ? dynamic_cast<CVySystemFilesImpl*>(profile->GetSystemFiles()) : nullptr;
-  if (!files || files->GetDrawingsPath().empty())
+  if (files && !files->GetDrawingsPath().empty()) {
+    const QString drawings = files->GetDrawingsPath().front().toQString();
+    const QFileInfo place(drawings);
+    if (place.isDir() && place.isWritable())
+      return drawings;
+  }
+  // The drawings folder may be the install's or gone: the copy goes where the user's own data is,
+  // so that it is saved at all.
+  const QString userData = CVyUserDataFolder::Path(false, true, false).toQString();
+  if (userData.isEmpty())
     return QString();
-  return files->GetDrawingsPath().front().toQString();
+  const QString recovered = userData + QStringLiteral("/Recovered");
+  if (!QDir().mkpath(recovered))
+    return QString();
+  return QDir::toNativeSeparators(recovered + QLatin1Char('/'));
 }
 
 void CVySystemServicesImpl::SaveEmergency()
@@ -86,6 +98,7 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies(bool ask)
   const QString program = host ? CVyString(host->program()).toQString() : QCoreApplication::applicationName();
   const CVyString title(tr("%1 Alert").arg(program));
   QStringList failed;
+  QStringList copies;
   CVyDocumentManager* manager = GetVyDocumentManager();
   CVyDocumentIteratorPtr it = manager ? manager->NewIterator() : CVyDocumentIteratorPtr();
   if (it.isNull())
@@ -130,13 +143,15 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies(bool ask)
     } catch (...) {
       // The next drawing still gets its chance.
     }
-    if (!saved)
+    if (saved)
+      copies << copy;
+    else
       failed << copy;
   }
   if (!ask && (attempted || !failed.isEmpty())) {
     const QString saved =
       failed.isEmpty()
-        ? tr("The open drawings were saved as emergency copies.")
+        ? tr("The open drawings were saved as emergency copies: %1").arg(copies.join(QStringLiteral(", ")))
         : tr("These emergency copies could not be saved: %1").arg(failed.join(QStringLiteral(", ")));
     std::fflush(stdout);
     std::fprintf(stderr, "noru: %s\n", saved.toLocal8Bit().constData());

@@ -245,10 +245,14 @@ void CVySystemServicesImpl::runHubAction(CVyHubAction action, bool& failed)
       runAreaStep(CVyHubStep::ProfileManagerInitialized);
     }
     break;
-  case CVyHubAction::StartLoadAddInRegistrations:
-    for (const CVyAddInRegistration& registration : ReadAddInRegistrations())
+  case CVyHubAction::StartLoadAddInRegistrations: {
+    std::vector<QString> refusals;
+    for (const CVyAddInRegistration& registration : ReadAddInRegistrations(&refusals))
       m_host->AddAppInfo(registration);
+    for (const QString& refusal : refusals)
+      m_host->AddInRefused(refusal);
     break;
+  }
   case CVyHubAction::StartAnnounceLanguage:
     fireEditorVariableEvents(OdString(L"LANGUAGE"), true);
     break;

@@ -108,14 +108,8 @@ QString CVySecurityImpl::GetAppDataPath() const
   return QDir::toNativeSeparators(CVyUserDataFolder::Path(false, false, false).toQString());
 }
 
-bool CVySecurityImpl::VerifyPath(const CVyString& path) const
+QString CVySecurityImpl::TrustedRoot(const QString& file) const
 {
-  const QString file = ResolvePath(path);
-  if (file.isEmpty())
-    return false;
-  // Code that someone else can change is not the user's, wherever it lies.
-  if (QFileInfo::exists(file) && VyWritableByOthers(file))
-    return false;
   const QString folder = realFolder(QFileInfo(file).absolutePath());
 
   QString trusted = variables().getTRUSTEDPATHS().toQString();
@@ -134,9 +128,57 @@ bool CVySecurityImpl::VerifyPath(const CVyString& path) const
       continue;
     const QString entryFolder = realFolder(entry);
     if (!entryFolder.isEmpty() && liesIn(folder, entryFolder, recursive))
-      return true;
+      return entryFolder;
   }
-  return false;
+  return QString();
+}
+
+QString CVySecurityImpl::FolderOthersCanChange(const QString& file, const QString& root)
+{
+  // Whoever can change any folder between the file and the trusted root can swap what lies below
+  // it, so the whole way up counts, the root included.
+  QString folder = realFolder(QFileInfo(file).absolutePath());
+  for (;;) {
+    if (VyOthersCanChange(folder))
+      return folder;
+    if (folder == root || !folder.startsWith(root))
+      return QString();
+    const QString parent = QFileInfo(folder).path();
+    if (parent == folder)
+      return QString();
+    folder = parent;
+  }
+}
+
+bool CVySecurityImpl::VerifyPath(const CVyString& path) const
+{
+  const QString file = ResolvePath(path);
+  if (file.isEmpty())
+    return false;
+  // Code that someone else can change is not the user's, wherever it lies.
+  const bool exists = QFileInfo::exists(file);
+  if (exists && VyOthersCanChange(file))
+    return false;
+  const QString root = TrustedRoot(file);
+  if (root.isEmpty())
+    return false;
+  return !exists || FolderOthersCanChange(file, root).isEmpty();
+}
+
+QString CVySecurityImpl::WhyUntrusted(const CVyString& path)
+{
+  const QString file = ResolvePath(path);
+  const bool exists = !file.isEmpty() && QFileInfo::exists(file);
+  if (exists && VyWritableByOthers(file))
+    return QCoreApplication::translate("CVySecurity", "others can write to it or to its folder");
+  const QString root = file.isEmpty() ? QString() : TrustedRoot(file);
+  if (root.isEmpty())
+    return QCoreApplication::translate("CVySecurity", "it is not in a trusted folder");
+  const QString folder = exists ? FolderOthersCanChange(file, root) : QString();
+  if (!folder.isEmpty())
+    return QCoreApplication::translate("CVySecurity", "others can write to the folder %1 above it")
+      .arg(QDir::toNativeSeparators(folder));
+  return QCoreApplication::translate("CVySecurity", "it is not in a trusted folder");
 }
 
 bool CVySecurityImpl::IsPathTrusted(const CVyString& path)

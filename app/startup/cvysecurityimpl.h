@@ -33,7 +33,9 @@ public:
   ~CVySecurityImpl() override;
 
   bool IsPathTrusted(const CVyString& path) override;
-  // Whether the file lies in a trusted folder.
+  QString WhyUntrusted(const CVyString& path) override;
+  // Whether the file lies in a trusted folder, with nobody else able to change it or any folder
+  // between it and that trusted folder.
   bool VerifyPath(const CVyString& path) const;
   QString GetAppDataPath() const;
 
@@ -45,6 +47,10 @@ public:
   static QString ResolvePath(const CVyString& path);
 
 private:
+  // The trusted folder the file lies in (links resolved), empty when none holds it.
+  QString TrustedRoot(const QString& file) const;
+  // The first folder from the file's own up to root that someone else can change; empty when none.
+  static QString FolderOthersCanChange(const QString& file, const QString& root);
   const CVySecurityVariables& variables() const;
   bool askUser(const QString& file);
 

@@ -94,6 +94,10 @@ protected:
       EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
       EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
       EXPECT_FALSE(result.err.trimmed().isEmpty()) << "the failure is said on standard error";
+      if (!m_reason.isEmpty())
+        EXPECT_TRUE(result.err.contains(QStringLiteral("could not be saved to \"")) &&
+                    result.err.contains(m_reason))
+          << "the failure names the file and the reason: " << result.err.toStdString();
       if (m_readOnly && QByteArray(c.name) == "QSAVE")
         EXPECT_TRUE(result.out.contains(QStringLiteral("cannot be saved to its file, ") + path))
           << "QSAVE says which file cannot be written before it asks for another name: "
@@ -107,6 +111,8 @@ protected:
   QString m_mount;
   bool m_mounted = false;
   bool m_readOnly = false;
+  // What the failure must give as its reason, on the line that names the file.
+  QString m_reason;
 };
 
 TEST_F(SaveFullTest, AFullDiskFailsTheSaveAndKeepsTheDrawing)
@@ -132,6 +138,7 @@ TEST_F(SaveFullTest, AFullDiskFailsTheSaveAndKeepsTheDrawing)
     filler.close();
     filler.resize(filler.size() - 8 * 4096);
   }
+  m_reason = QStringLiteral("No space left on device");
   expectSavesFail(original);
 }
 

@@ -71,6 +71,14 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
      "",
      30},
     {"-ld library by bare name", {"-ld", "mark.so"}, "_EXIT\n", 1, "mark.so", "", "", 30},
+    {"-ld of a name that stands for no file",
+     {"-ld", "nosuchmark"},
+     "_EXIT\n",
+     1,
+     "nosuchmark: no such file",
+     "",
+     "",
+     30},
     {"-ld LISP file by bare name",
      {"-ld", "tools.lsp"},
      "_EXIT\n",
@@ -121,6 +129,27 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
        out.close();
        QFile::setPermissions(shared, QFileDevice::Permissions(0x7777));
        QFile::setPermissions(out.fileName(), QFileDevice::Permissions(0x6666));
+     }},
+    {"(load) of a file in a closed folder inside one others can write, in the trusted user folder",
+     {},
+     "(load \"%appdata%/open/closed/deep.lsp\")\n_EXIT\n",
+     1,
+     "others can write to the folder ",
+     "",
+     "DEEP-RAN",
+     30,
+     0,
+     [](const QString& root) {
+       const QString open = root + QStringLiteral("/appdata/open");
+       const QString closed = open + QStringLiteral("/closed");
+       QDir().mkpath(closed);
+       QFile out(closed + QStringLiteral("/deep.lsp"));
+       ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+       out.write("(princ \"DEEP-RAN\")\n");
+       out.close();
+       QFile::setPermissions(out.fileName(), QFileDevice::Permissions(0x6444));
+       QFile::setPermissions(closed, QFileDevice::Permissions(0x7555));
+       QFile::setPermissions(open, QFileDevice::Permissions(0x7777));
      }},
     {"a script from the start folder",
      {},
@@ -235,7 +264,7 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
      {"-crashonexit"},
      "LINE\n0,0\n3,3\n\n_EXIT\nN\n",
      -1,
-     "emergency copies",
+     "saved as emergency copies: ",
      "",
      "",
      60,
@@ -256,8 +285,8 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
     {"the start-up suite names a LISP file of the start folder",
      {},
      "_EXIT\n",
-     0,
-     "(message, noru): The executable file",
+     1,
+     "tools.lsp: it is not in a trusted folder.",
      "is not located in trusted folders",
      "TOOLS-RAN",
      30,
@@ -335,5 +364,27 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
     // The echo shortens what it shows.
     EXPECT_LT(result.out.size(), 200000);
   }
+}
+// A drawing never saved is kept by a crash in the user's own data folder (the install's drawings
+// folder does not exist), and the message names the copy, which holds what was drawn.
+TEST_F(TrustAndBoundsTest, ACrashKeepsANeverSavedDrawingWhereItSays)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  write(QStringLiteral("work/run.scr"), "LINE\n0,0\n3,3\n\n_EXIT\nN\n");
+  RunOptions options;
+  options.workingDirectory = work();
+  options.timeoutMs = 60000;
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-crashonexit"), QStringLiteral("-b"), QStringLiteral("run.scr")},
+        options);
+  EXPECT_FALSE(result.timedOut);
+  const QString said = QStringLiteral("saved as emergency copies: ");
+  const int at = result.err.indexOf(said);
+  ASSERT_GE(at, 0) << result.err.toStdString();
+  const QString copy = result.err.mid(at + said.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+  EXPECT_TRUE(copy.startsWith(file(QStringLiteral("appdata")))) << copy.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
+  EXPECT_TRUE(ezdxfFacts(copy).contains(QStringLiteral("LINE 0,0 3,3"))) << ezdxfFacts(copy).join(QLatin1Char('|')).toStdString();
 }
 } // namespace

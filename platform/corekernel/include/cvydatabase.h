@@ -35,6 +35,9 @@ public:
 
   // target null saves to the drawing's own file.
   virtual bool SaveFile(const CVyFileData* target, bool noBackup) = 0;
+  // Why the last SaveFile failed ("File write error: No space left on device"); empty after a
+  // save that succeeded or when no reason is known.
+  virtual CVyString GetLastSaveFailure() const { return CVyString(); }
   virtual bool LockFile(bool lock) = 0;
   virtual CVyUnitsFormatter* GetUnitsFormatter() = 0;
   virtual CVyFileData* GetFileData() = 0;

@@ -3,6 +3,8 @@
 #include "corekernel_export.h"
 #include "cvystring.h"
 
+class QString;
+
 // Decides which files may be loaded as code (modules, add-ins, scripts).
 class COREKERNEL_EXPORT CVySecurity
 {
@@ -10,14 +12,18 @@ public:
   virtual ~CVySecurity();
   // path: the file to load; a module name without folder is allowed.
   virtual bool IsPathTrusted(const CVyString& path) = 0;
+  // Why a file that IsPathTrusted refused is not trusted, in words for a message ("it is not in a
+  // trusted folder", ...). The default tells only whether others can write to it or its folder.
+  virtual QString WhyUntrusted(const CVyString& path);
 };
-
-class QString;
 
 // A file named for loading as code (a module, add-in, LISP file or script), resolved once: its
 // absolute path with symbolic links followed, a relative name taken from the current folder;
 // empty when no file of that name exists. What is judged is this path, and this path is loaded.
 COREKERNEL_EXPORT QString VyCodeFilePath(const QString& name);
+// Whether someone else can change this one file or folder: the group or everyone may write to it,
+// or a user other than this one (or root) owns it. False when it does not exist.
+COREKERNEL_EXPORT bool VyOthersCanChange(const QString& path);
 // Whether someone else can change the file or the folder it lies in: the group or everyone may
 // write to it, or a user other than this one (or root) owns it.
 COREKERNEL_EXPORT bool VyWritableByOthers(const QString& file);
@@ -25,3 +31,8 @@ COREKERNEL_EXPORT bool VyWritableByOthers(const QString& file);
 // "others can write to it or to its folder", "it is not in a trusted folder"); empty when it may.
 // file gets the path to load.
 COREKERNEL_EXPORT QString VyCodeFileRefusal(const QString& name, QString* file = nullptr);
+// "The application NAME could not be loaded." and, when it is the file that was refused or is
+// missing, which file and why. A bare name may stand for a module of the program's folders: it
+// counts as missing only when no module file of that name is there either. refused, when given,
+// tells whether the file was refused or missing (and not a file that failed as it loaded).
+COREKERNEL_EXPORT QString VyApplicationLoadFailure(const QString& name, bool* refused = nullptr);

@@ -181,6 +181,14 @@ bool hasUnsavedChanges(OdDbDatabase* db)
   return db->isModified();
 }
 
+// A failed save names the file and, where the save knows it, why (full disk, read-only, ...).
+void sayNotSaved(OdEdUserIO* io, CVyDatabase* drawing, const QString& path)
+{
+  const QString why = drawing->GetLastSaveFailure().toQString();
+  say(io, why.isEmpty() ? QStringLiteral("The drawing could not be saved to \"%1\".").arg(path)
+                        : QStringLiteral("The drawing could not be saved to \"%1\": %2").arg(path, why));
+}
+
 // Writes the drawing as DXF: the program's drawings through their own save, which keeps the
 // backup; others through a temporary file renamed into place, so a failed write loses nothing.
 // inPlace: the drawing's own file in its own version.
@@ -203,7 +211,7 @@ bool writeDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path, OdDb::D
       drawing->setDBMOD(0);
       return true;
     }
-    say(io, QStringLiteral("The drawing could not be saved to \"%1\".").arg(path));
+    sayNotSaved(io, drawing, path);
     return false;
   }
   try {
@@ -285,7 +293,7 @@ int saveAsDwf(OdEdUserIO* io, OdDbDatabase* db)
     target->SetFileType(CVyFileData::kDWF);
     if (drawing->SaveFile(target.get(), false))
       return RTNORM;
-    say(io, QStringLiteral("The drawing could not be saved to \"%1\".").arg(path));
+    sayNotSaved(io, drawing, path);
     return RTERROR;
   }
 }

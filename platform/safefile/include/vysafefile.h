@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -53,6 +54,8 @@ inline bool writeFile(const std::string& path, const std::string& data, std::str
 // counted, so that a batch run ends with a failure status.
 VYSAFEFILE_EXPORT void reportFailure(const std::string& message);
 VYSAFEFILE_EXPORT int reportedFailures();
+// What reportFailure said so far, oldest first (for a window that shows it before the program ends).
+VYSAFEFILE_EXPORT std::vector<std::string> reportedMessages();
 
 // Creates a file beside a drawing (a report, a lock) that no one else has: a file already there is
 // replaced only when it is a regular file of this user; a link is never followed. The open

@@ -1,6 +1,8 @@
 #include "vysafefile.h"
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -196,17 +198,29 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, std:
 namespace
 {
 std::atomic<int> g_failures{0};
-}
+std::mutex g_messagesMutex;
+std::vector<std::string> g_messages;
+} // namespace
 
 void reportFailure(const std::string& message)
 {
   ++g_failures;
+  {
+    std::lock_guard<std::mutex> lock(g_messagesMutex);
+    g_messages.push_back(message);
+  }
   std::fflush(stdout);
   std::fprintf(stderr, "noru: %s\n", message.c_str());
   std::fflush(stderr);
 }
 
 int reportedFailures() { return g_failures.load(); }
+
+std::vector<std::string> reportedMessages()
+{
+  std::lock_guard<std::mutex> lock(g_messagesMutex);
+  return g_messages;
+}
 
 int createOwnFile(const std::string& path, std::string* error)
 {

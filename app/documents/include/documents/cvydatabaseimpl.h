@@ -64,6 +64,7 @@ public:
   // Writes a temporary file beside the target and moves it into place; the old file becomes the
   // backup unless noBackup. Any failure leaves the old file as it was. Reactors may veto.
   bool SaveFile(const CVyFileData* target, bool noBackup) override;
+  CVyString GetLastSaveFailure() const override { return m_lastSaveFailure; }
   // The backup name of a save: the default beside the drawing, or the same name in the backup
   // folder of the fixed profile's settings when that folder takes new files.
   static CVyString getBakFileNameBasedOnMOVEBAK(const CVyString& defaultBackup,
@@ -146,6 +147,7 @@ public:
 private:
   // The body of SaveFile (cvydatabaseimpl_save.cpp).
   bool SaveFileImpl(const CVyFileData* target, bool noBackup);
+  bool SaveFileSteps(const CVyFileData* target, bool noBackup);
 
   friend class CVyDrawingVariableImpl;
   friend class CVyUndoStep;
@@ -168,6 +170,7 @@ private:
   static CVyString activeCommandName();
 
   CVyFileDataPtr m_fileData;
+  CVyString m_lastSaveFailure;
   CVyString m_lastUndoCommand;
   // The name of the last command record written, kept for its storage.
   OdString m_commandRecordName;

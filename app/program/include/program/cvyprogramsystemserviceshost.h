@@ -72,6 +72,8 @@ public:
   void RunStep(CVyHubStep step) override;
   // An installer's registration becomes a record of the add-in registry.
   void AddAppInfo(const CVyAddInRegistration& registration) override;
+  // A batch run without a display fails on it; a window says it on the command line.
+  void AddInRefused(const QString& message) override;
   // What DisableUI locks: the main window's docks, its own widget and the drawing tabs.
   bool GetLockableParts(LockableParts& parts) override;
   void SetToolBarsDisabled(bool disable) override;

@@ -6,12 +6,18 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "RxDynamicLinker.h"
 #include "cvyaccessors.h"
 #include "cvysecurity.h"
 
-namespace
+QString CVySecurity::WhyUntrusted(const CVyString& path)
 {
-bool othersCanChange(const QString& path)
+  return VyWritableByOthers(VyCodeFilePath(path.toQString()))
+           ? QCoreApplication::translate("CVySecurity", "others can write to it or to its folder")
+           : QCoreApplication::translate("CVySecurity", "it is not in a trusted folder");
+}
+
+bool VyOthersCanChange(const QString& path)
 {
   struct stat info
   {};
@@ -21,7 +27,6 @@ bool othersCanChange(const QString& path)
     return true;
   return info.st_uid != ::getuid() && info.st_uid != 0;
 }
-} // namespace
 
 QString VyCodeFilePath(const QString& name)
 {
@@ -36,7 +41,7 @@ QString VyCodeFilePath(const QString& name)
 bool VyWritableByOthers(const QString& file)
 {
   const QFileInfo info(file);
-  return othersCanChange(info.filePath()) || othersCanChange(info.absolutePath());
+  return VyOthersCanChange(info.filePath()) || VyOthersCanChange(info.absolutePath());
 }
 
 QString VyCodeFileRefusal(const QString& name, QString* file)
@@ -51,7 +56,25 @@ QString VyCodeFileRefusal(const QString& name, QString* file)
   CVySecurity* security = GetVySecurity();
   if (security && security->IsPathTrusted(CVyString(path)))
     return QString();
+  if (security)
+    return security->WhyUntrusted(CVyString(path));
   if (VyWritableByOthers(path))
     return QCoreApplication::translate("CVySecurity", "others can write to it or to its folder");
   return QCoreApplication::translate("CVySecurity", "it is not in a trusted folder");
+}
+
+QString VyApplicationLoadFailure(const QString& name, bool* refused)
+{
+  QString message =
+    QCoreApplication::translate("CVySecurity", "The application %1 could not be loaded.").arg(name);
+  QString file;
+  const QString why = VyCodeFileRefusal(name, &file);
+  const bool named =
+    !file.isEmpty() || name.contains(QLatin1Char('/')) || odrxFindModuleFile(CVyString(name).toOdString()).isEmpty();
+  if (refused)
+    *refused = !why.isEmpty() && named;
+  if (!why.isEmpty() && named)
+    message += QLatin1Char(' ') +
+               QCoreApplication::translate("CVySecurity", "%1: %2.").arg(file.isEmpty() ? name : file, why);
+  return message;
 }

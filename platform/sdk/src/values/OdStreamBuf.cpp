@@ -86,6 +86,13 @@ void OdStreamBuf::copyDataTo(OdStreamBuf* destination, OdUInt64 sourceStart, OdU
 
 namespace
 {
+// A write the system refused, with its reason ("No space left on device"), read from errno at once.
+OdError writeFailure()
+{
+  const std::string reason = std::generic_category().message(errno);
+  return OdError(OdString(std::string("File write error: ") + reason), eFileWriteError);
+}
+
 // Opens of this process, by file identity, with their access and share modes.
 class ShareTable
 {
@@ -292,9 +299,11 @@ struct OdRdFileBuf::File
     if (!stream)
       return true;
     const bool ok = std::fclose(stream) == 0;
+    const int reason = errno;
     stream = nullptr;
     fd = -1;
     ShareTable::instance().remove(key, this);
+    errno = reason;
     return ok;
   }
   void closeQuietly() { close(); }
@@ -413,7 +422,7 @@ struct OdRdFileBuf::File
     checked();
     beforeWrite();
     if (std::fwrite(buffer, 1, n, stream) != n)
-      throw OdError(eFileWriteError);
+      throw writeFailure();
     pos += n;
     len = std::max(len, pos);
   }
@@ -424,7 +433,7 @@ struct OdRdFileBuf::File
       throw OdError(eNotOpenForWrite);
     std::FILE* f = checked();
     if (std::fflush(f) != 0 || ::ftruncate(fd, static_cast<off_t>(pos)) != 0)
-      throw OdError(eFileWriteError);
+      throw writeFailure();
     len = pos;
   }
 };
@@ -479,14 +488,14 @@ void OdWrFileBuf::open(const OdString& path, Oda::FileShareMode shareMode, OdUIn
 void OdWrFileBuf::close()
 {
   if (!m_file->close())
-    throw OdError(eFileWriteError);
+    throw writeFailure();
 }
 
 void OdWrFileBuf::sync()
 {
   std::FILE* f = m_file->checked();
   if (std::fflush(f) != 0 || ::fsync(m_file->fd) != 0)
-    throw OdError(eFileWriteError);
+    throw writeFailure();
 }
 
 int OdWrFileBuf::handle() const { return m_file->stream ? m_file->fd : -1; }

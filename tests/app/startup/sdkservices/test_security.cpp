@@ -251,6 +251,60 @@ TEST_F(SecurityTest, BareNamesOfTheCurrentFolderAndFilesOthersCanWriteAreNotTrus
   QFile::setPermissions(shared, owner);
 }
 
+// A folder anyone may write to, anywhere between the file and the trusted folder, lets anyone swap
+// what lies below it: the file is refused and the message names that folder.
+TEST_F(SecurityTest, EveryFolderUpToTheTrustedFolderCounts)
+{
+  m_variables.secureLoad = 2;
+  const QFileDevice::Permissions closed = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther; // 0755
+  const QFileDevice::Permissions open = closed | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  const QString outer = m_appData.path() + QStringLiteral("/outer");
+  const QString middle = outer + QStringLiteral("/middle");
+  const QString inner = middle + QStringLiteral("/inner");
+  ASSERT_TRUE(QDir().mkpath(inner));
+  const QString code = inner + QStringLiteral("/deep.lsp");
+  QFile(code).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QFile::setPermissions(code, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  struct Case
+  {
+    const char* what;
+    QFileDevice::Permissions outer, middle, inner;
+    bool trusted;
+    QString openFolder;
+  };
+  const Case cases[] = {
+    {"all closed", closed, closed, closed, true, QString()},
+    {"the top folder open", open, closed, closed, false, outer},
+    {"a folder between open", closed, open, closed, false, middle},
+    {"the file's own folder open", closed, closed, open, false, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(QFile::setPermissions(outer, c.outer));
+    ASSERT_TRUE(QFile::setPermissions(middle, c.middle));
+    ASSERT_TRUE(QFile::setPermissions(inner, c.inner));
+    EXPECT_EQ(trusted(code), c.trusted);
+    const QString why = m_security.WhyUntrusted(CVyString(code));
+    if (!c.openFolder.isEmpty())
+      EXPECT_TRUE(why.contains(QStringLiteral("others can write to the folder %1 above it")
+                                 .arg(QFileInfo(c.openFolder).canonicalFilePath())))
+        << why.toStdString();
+  }
+  // The way up ends at the trusted folder, which counts itself.
+  ASSERT_TRUE(QFile::setPermissions(outer, open));
+  ASSERT_TRUE(QFile::setPermissions(inner, closed));
+  m_variables.trustedPaths = middle + QStringLiteral("/...");
+  EXPECT_TRUE(trusted(code));
+  ASSERT_TRUE(QFile::setPermissions(middle, open));
+  EXPECT_FALSE(trusted(code));
+  QFile::setPermissions(middle, closed);
+  QFile::setPermissions(outer, closed);
+}
+
 TEST_F(SecurityTest, WhereNoQuestionCanBeAskedOnlyTrustedFoldersLoad)
 {
   CVyTestUtils::SetATFMode(true);
