@@ -135,8 +135,9 @@ TEST_F(CustBlockCommandsScreenTest, HideAndShowByRealPicksLeaveNoTransparencyAnd
     m_program.waitForFinished(250);
     looks = runEzdxf(kLooks, {file(QStringLiteral("frame.dxf"))});
   }
-  // The state hides the picked line, and the saved drawing keeps no transparency meanwhile.
-  EXPECT_EQ(looks.filter(QRegularExpression(QStringLiteral("^line \\S+ invisible$"))).size(), 1)
+  // The state hides the picked line in the block (and in the reference's instance of it, which
+  // the save brings up to date), and the saved drawing keeps no transparency meanwhile.
+  EXPECT_EQ(looks.filter(QRegularExpression(QStringLiteral("^line Window invisible$"))).size(), 1)
     << looks.join('\n').toStdString() << said().toStdString();
   EXPECT_TRUE(looks.filter(QStringLiteral("transparent")).isEmpty()) << looks.join('\n').toStdString();
 
