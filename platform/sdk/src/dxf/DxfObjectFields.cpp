@@ -245,7 +245,10 @@ void readRaw(OdDbDxfFiler* f, OdDbRawDxfGroups& groups)
   while (!f->atEOF()) {
     const int code = f->nextItem();
     if (in) {
-      groups.emplace_back(code, in->currentRawText());
+      std::string value = in->currentRawText();
+      if (!in->keepable(code, value))
+        continue;
+      groups.emplace_back(code, std::move(value));
       if (!oddxf::checkRawValue(code, groups.back().second))
         in->failHere(OdString(L"the value \"") + OdString(groups.back().second.substr(0, 40)) +
                      L"\" of group " + OdString(std::to_string(code)) + L" is not of its kind");
@@ -1386,6 +1389,27 @@ bool writesOptional(const std::map<int, std::string>& read, const std::map<int, 
 }
 } // namespace
 
+namespace
+{
+// A reference of a dimension style as a file gives it. Other writers put the record's name there
+// (a text style's in 340): the reader resolves every such value once the tables and blocks are
+// in, by handle where it is a record's of the table, else by name.
+OdDbObjectId referenceOrName(OdDbDxfFiler* f, int code)
+{
+  oddxf::InFiler* in = fileIn(f);
+  if (!in)
+    return f->rdObjectId();
+  const OdString text = f->rdString();
+  OdString trimmed = text;
+  if (trimmed.trimLeft().trimRight().isEmpty())
+    return OdDbObjectId();
+  in->noteNamedReference(code, text);
+  std::uint64_t h = 0;
+  const std::string utf8 = trimmed.toUtf8();
+  return oddxf::InFiler::parseHex(utf8, h) ? f->rdObjectId() : OdDbObjectId();
+}
+} // namespace
+
 std::map<int, std::string> OdDbDimStyleTableRecord::optionalGroupTexts() const
 {
   std::map<int, std::string> out;
@@ -1451,7 +1475,18 @@ OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       m_dimtmove = pFiler->rdInt16();
       break;
     case 340:
-      m_dimtxsty = pFiler->rdObjectId();
+      m_dimtxsty = referenceOrName(pFiler, code);
+      break;
+    case 5:
+    case 6:
+    case 7:
+      // The arrow blocks by name (R12's form; the record's handle is 105).
+      if (oddxf::InFiler* in = fileIn(pFiler)) {
+        const OdString name = pFiler->rdString();
+        OdString trimmed = name;
+        if (!trimmed.trimLeft().trimRight().isEmpty())
+          in->noteNamedReference(code, name);
+      }
       break;
 #define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) \
   case code:                                   \
@@ -1483,15 +1518,15 @@ OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       optional.seen(code);
       break;
     case 342:
-      m_dimblk = pFiler->rdObjectId();
+      m_dimblk = referenceOrName(pFiler, code);
       optional.seen(code);
       break;
     case 343:
-      m_dimblk1 = pFiler->rdObjectId();
+      m_dimblk1 = referenceOrName(pFiler, code);
       optional.seen(code);
       break;
     case 344:
-      m_dimblk2 = pFiler->rdObjectId();
+      m_dimblk2 = referenceOrName(pFiler, code);
       optional.seen(code);
       break;
     case 176:

@@ -477,6 +477,16 @@ private:
   void readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin);
   // Blocks that INSERTs name before the file defines them.
   void resolveBlocks();
+  // The references dimension styles give by name or handle (other writers' forms), once every
+  // table and block is in.
+  struct NamedReferences
+  {
+    OdDbSymbolTableRecordPtr rec;
+    OdString where;
+    std::vector<std::pair<int, OdString>> refs;
+  };
+  std::vector<NamedReferences> m_namedRefs;
+  void resolveNamedReferences();
   void skipSection(std::size_t& i);
   void readThumbnail(std::size_t& i);
   void readSection(std::size_t& i, std::string_view name, bool& sawTables);
@@ -1129,6 +1139,8 @@ void DxfLoader::readObject(OdDbObject* obj, std::size_t begin, std::size_t end)
   if (res != eOk)
     failAtGroup(begin ? begin - 1 : 0, OdString(L"the ") + OdString(std::string(val(begin ? begin - 1 : 0))) +
                                          L" object does not read (" + OdError(res).description() + L")");
+  for (const OdString& what : m_filer.takeNotes())
+    repair(what);
 }
 
 OdUInt64 DxfLoader::add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner)
@@ -1423,6 +1435,9 @@ void DxfLoader::readTables(std::size_t& i)
         OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
         const OdUInt64 rh = handleOf(i + 1, recEnd);
         readObject(rec, i + 1, recEnd);
+        std::vector<std::pair<int, OdString>> named = m_filer.takeNamedReferences();
+        if (!named.empty())
+          m_namedRefs.push_back(NamedReferences{rec, m_s.where(at(i)), std::move(named)});
         OdDbKeptGroups unread = m_filer.takeUnread();
         // The record's handle is read already and its writer writes it: a handle group among the
         // kept ones would be written after it in one save and passed over as that one in the next.
@@ -2081,7 +2096,61 @@ void DxfLoader::load(OdStreamBuf* stream)
       closePolyline(m_polylineBlock);
   }
   resolveBlocks();
+  resolveNamedReferences();
   commit();
+}
+
+void DxfLoader::resolveNamedReferences()
+{
+  for (const NamedReferences& n : m_namedRefs) {
+    OdDbDimStyleTableRecord* style = dynamic_cast<OdDbDimStyleTableRecord*>(n.rec.get());
+    if (!style)
+      continue;
+    auto get = [&](int code) {
+      return code == 340 ? style->dimtxsty() : code == 342 ? style->dimblk() : code == 343 ? style->dimblk1()
+                                                                                             : style->dimblk2();
+    };
+    auto set = [&](int code, const OdDbObjectId& id) {
+      if (code == 340)
+        style->setDimtxsty(id);
+      else if (code == 342)
+        style->setDimblk(id);
+      else if (code == 343)
+        style->setDimblk1(id);
+      else
+        style->setDimblk2(id);
+    };
+    // Handles first: R12's names (5, 6, 7) stand only for an arrow that no handle gave.
+    for (const bool names : {false, true}) {
+      for (const auto& [code, text] : n.refs) {
+        if ((code < 340) != names || code == 341)
+          continue;
+        const int field = names ? code + 337 : code;
+        if (names && !get(field).isNull())
+          continue;
+        const TableKind table = field == 340 ? kStyleTable : kBlockRecordTable;
+        OdString name = text;
+        name.trimLeft().trimRight();
+        std::uint64_t h = 0;
+        if (!names && InFiler::parseHex(name.toUtf8(), h) &&
+            std::find(m_records[table].begin(), m_records[table].end(), h) != m_records[table].end())
+          continue;
+        auto it = m_names[table].find(upper(name));
+        // An arrow's name is its block's without the leading "_" (ARCHTICK, _ARCHTICK).
+        if (it == m_names[table].end() && table == kBlockRecordTable)
+          it = m_names[table].find(upper(OdString(L"_") + name));
+        if (it != m_names[table].end()) {
+          set(field, idOf(it->second));
+          continue;
+        }
+        set(field, OdDbObjectId());
+        repair(n.where + L": the DIMSTYLE \"" + style->getName() + L"\" names the " +
+               (table == kStyleTable ? L"text style" : L"block") + L" \"" + OdString(name.toUtf8().substr(0, 40)) +
+               L"\" (group " + OdString(std::to_string(code)) + L"), which the drawing lacks; the reference is left out");
+      }
+    }
+  }
+  decltype(m_namedRefs)().swap(m_namedRefs);
 }
 
 void DxfLoader::readSection(std::size_t& i, std::string_view name, bool& sawTables)
