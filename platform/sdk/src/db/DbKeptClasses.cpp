@@ -820,11 +820,13 @@ OdResult OdDbDimension::dxfInFields(OdDbDxfFiler* pFiler)
       out.push_back(g);
   // R12 puts the points of every kind in each dimension: those of other kinds are zeros that no
   // reader of the current form takes, and stay out.
-  for (const char* marker : part.markers)
-    out.push_back(OdDbKeptGroup{100, marker, OdDbObjectId()});
+  // The kind's groups stand in its first part (a rotated dimension's in the aligned one's).
+  out.push_back(OdDbKeptGroup{100, part.markers.front(), OdDbObjectId()});
   for (const OdDbKeptGroup& g : groups)
     if (inPart(g.code))
       out.push_back(g);
+  for (std::size_t k = 1; k < part.markers.size(); ++k)
+    out.push_back(OdDbKeptGroup{100, part.markers[k], OdDbObjectId()});
   setKeptGroups(std::move(out));
   return res;
 }

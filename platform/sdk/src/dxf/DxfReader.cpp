@@ -532,7 +532,19 @@ private:
     return true;
   }
   // A fault the reader mends as it reads, for the audit report.
-  void repair(const OdString& what) { m_extra->repairs.push_back(what); }
+  void repair(const OdString& what)
+  {
+    m_extra->repairs.push_back(what);
+    // What recovery skipped is an object or the rest of the file.
+    if (what.left(8) == L"Skipped:")
+      m_extra->losses.push_back(what);
+  }
+  // A fault whose mending leaves out an entity, a table record or an object.
+  void loss(const OdString& what)
+  {
+    m_extra->repairs.push_back(what);
+    m_extra->losses.push_back(what);
+  }
   // Runs one step of the read; in recovery a fault of it is named and the step left out.
   template <class F>
   bool attempt(F step)
@@ -1328,7 +1340,7 @@ void DxfLoader::readHeader(std::size_t& i)
 {
   while (i < size() && at(i).code != 0) {
     if (at(i).code != 9 && m_recover) {
-      repair(OdString(L"Skipped: ") + m_s.where(at(i)) + L": a header group without its variable");
+      repair(m_s.where(at(i)) + L": a header group without its variable; left out");
       ++i;
       continue;
     }
@@ -1709,7 +1721,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     // A spline of no degree is no curve: written back, other readers would have to drop it.
     if (const OdDbSpline* spline = OdDbSpline::cast(ent.get()).get()) {
       if (spline->degree() < 1) {
-        repair(m_s.where(at(i)) + L": a SPLINE of degree " + OdString(std::to_string(spline->degree())) +
+        loss(m_s.where(at(i)) + L": a SPLINE of degree " + OdString(std::to_string(spline->degree())) +
                L" is no curve; left out");
         m_polyline = 0;
         i = end;
@@ -2690,7 +2702,7 @@ void DxfLoader::completeDrawing()
       layout->erase();
     else
       m_letGo.push_back(id);
-    repair(OdString(L"Layout \"") + name + L"\": " + why + L"; dropped");
+    loss(OdString(L"Layout \"") + name + L"\": " + why + L"; dropped");
   };
   auto linkedLayout = [&](const OdDbObjectId& btrId) {
     OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(btrId.openObject());
@@ -2822,6 +2834,12 @@ std::vector<OdString> oddbDxfReadRepairs(const OdDbDatabase* pDb)
 {
   OdDbDatabaseImpl* d = pDb ? OdDbDatabaseImpl::of(pDb) : nullptr;
   return d && d->m_dxfExtra ? d->m_dxfExtra->repairs : std::vector<OdString>();
+}
+
+std::vector<OdString> oddbDxfReadLosses(const OdDbDatabase* pDb)
+{
+  OdDbDatabaseImpl* d = pDb ? OdDbDatabaseImpl::of(pDb) : nullptr;
+  return d && d->m_dxfExtra ? d->m_dxfExtra->losses : std::vector<OdString>();
 }
 
 std::vector<OdUInt8> oddbDxfThumbnail(const OdDbDatabase* pDb)
