@@ -91,7 +91,9 @@ inline std::shared_ptr<FileGroups> captureSince(OdDbDxfFiler* f, OdUInt64 start)
   in->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
   while (in->tell() < end) {
     const int code = in->nextItem();
-    out->groups.emplace_back(code, in->currentRawText());
+    std::string value = in->currentRawText();
+    if (in->keepable(code, value))
+      out->groups.emplace_back(code, std::move(value));
   }
   return out;
 }

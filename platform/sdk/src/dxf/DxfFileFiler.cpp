@@ -1537,6 +1537,12 @@ void InFiler::note(const OdString& what)
   m_notes.push_back(m_store->where(current()) + L": " + what);
 }
 
+bool InFiler::keepableValue(int code, const std::string& value)
+{
+  std::uint64_t h = 0;
+  return isFileCode(code) && !(oddbIsReferenceCode(code) && !trim(value).empty() && !parseHex(value, h));
+}
+
 bool InFiler::keepable(int code, const std::string& value)
 {
   if (!isFileCode(code)) {

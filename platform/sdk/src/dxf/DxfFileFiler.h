@@ -246,6 +246,8 @@ public:
   // Whether a kept group can be written back as it came: a code of the format's ranges, and a
   // reference that is a handle. Otherwise it is noted and left out (false).
   bool keepable(int code, const std::string& value);
+  // The same test without the note, for a reader whose groups are noted where they are kept.
+  static bool keepableValue(int code, const std::string& value);
   // The owner an object names (330), kept here: the reader decides where objects belong.
   void setOwnerHandle(std::uint64_t handle) { m_owner = handle; }
   std::uint64_t ownerHandle() const { return m_owner; }

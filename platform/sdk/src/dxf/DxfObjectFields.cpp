@@ -97,6 +97,20 @@ OdString recordNameOf(OdDbDxfFiler* f, const OdDbObjectId& id)
   return rec ? rec->getName() : OdString();
 }
 
+// The text style a text names. One without (or naming none the drawing has) is written with the
+// standard style's name as the drawing has it, in whatever letter case: that is the record the
+// next read finds for it, so a second save writes what the first did.
+OdString textStyleNameOf(OdDbDxfFiler* f, const OdDbObjectId& id)
+{
+  OdString name = recordNameOf(f, id);
+  if (!name.isEmpty())
+    return name;
+  if (OdDbDatabase* db = f->database())
+    if (OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(db->getTextStyleTableId().openObject()))
+      name = recordNameOf(f, styles->getAt(L"Standard"));
+  return name.isEmpty() ? OdString(L"Standard") : name;
+}
+
 // One group as a result buffer (points take their y and z groups with them).
 OdResBufPtr readGroup(OdDbDxfFiler* f, int code)
 {
@@ -545,6 +559,12 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler)
     }
     if (m_pImpl->m_xdata.empty())
       continue; // data before any application has no owner
+    // Extended data has codes of its own: another group among it is no one's to write back.
+    if (file && (code < 1000 || !oddxf::isFileCode(code))) {
+      fileIn(pFiler)->note(OdString(L"group code ") + OdString(std::to_string(code)) +
+                           L" stands among extended data (codes 1000 to 1071); the group is left out");
+      continue;
+    }
     OdResBufPtr& head = m_pImpl->m_xdata.back().data;
     tail = appendTo(head, tail, readGroup(pFiler, code));
   }
@@ -931,8 +951,7 @@ void OdDbText::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrDoubleOpt(50, degreesOf(m_rotation, radiansOf), 0.0);
   pFiler->wrDoubleOpt(41, m_widthFactor, 1.0);
   pFiler->wrDoubleOpt(51, degreesOf(m_oblique, radiansOf), 0.0);
-  const OdString style = recordNameOf(pFiler, m_styleId);
-  pFiler->wrString(7, style.isEmpty() ? OdString(L"Standard") : style);
+  pFiler->wrString(7, textStyleNameOf(pFiler, m_styleId));
   const OdInt16 flags = static_cast<OdInt16>((m_mirrorX ? 2 : 0) | (m_mirrorY ? 4 : 0));
   pFiler->wrInt16Opt(71, flags, 0);
   pFiler->wrInt16Opt(72, static_cast<OdInt16>(m_horzMode), 0);
@@ -1925,9 +1944,25 @@ OdResult OdDbDictionary::dxfInFields(OdDbDxfFiler* pFiler)
                        ? static_cast<OdDb::DuplicateRecordCloning>(style)
                        : OdDb::kDrcIgnore;
     } break;
-    case 3:
+    case 3: {
       name = pFiler->rdString();
+      // A key with control characters is no name another reader takes (nor, in binary files,
+      // one a save writes back the same): each becomes "_", as in a table record's name.
+      OdString mended = name;
+      for (int k = 0; k < mended.getLength(); ++k)
+        if (mended[k] < 0x20 || mended[k] == 0x7f)
+          mended.setAt(k, L'_');
+      if (mended != name) {
+        const OdString base = mended;
+        for (int n = 1; findName(mended) >= 0; ++n)
+          mended = base + L"_" + OdString(std::to_string(n));
+        if (oddxf::InFiler* in = fileIn(pFiler))
+          in->note(OdString(L"the dictionary key \"") + name.left(40) + L"\" holds control characters; renamed \"" +
+                   mended + L"\"");
+        name = mended;
+      }
       break;
+    }
     case 350:
     case 360: {
       const OdDbObjectId id = pFiler->rdObjectId();
@@ -2052,6 +2087,9 @@ OdResult OdDbXrecord::dxfInFields(OdDbDxfFiler* pFiler)
       continue;
     }
     first = false;
+    if (oddxf::InFiler* in = fileIn(pFiler))
+      if (!in->keepable(code, in->currentRawText()))
+        continue;
     tail = appendTo(m_chain, tail, readGroup(pFiler, code));
   }
   return eOk;
@@ -2252,8 +2290,7 @@ void writeTextPart(const OdDbText* text, OdDbDxfFiler* f)
   f->wrDoubleOpt(50, degreesOf(text->rotation(), radiansOf), 0.0);
   f->wrDoubleOpt(41, text->widthFactor(), 1.0);
   f->wrDoubleOpt(51, degreesOf(text->oblique(), radiansOf), 0.0);
-  const OdString style = recordNameOf(f, text->textStyle());
-  f->wrString(7, style.isEmpty() ? OdString(L"Standard") : style);
+  f->wrString(7, textStyleNameOf(f, text->textStyle()));
   const OdInt16 flags =
     static_cast<OdInt16>((text->isMirroredInX() ? 2 : 0) | (text->isMirroredInY() ? 4 : 0));
   f->wrInt16Opt(71, flags, 0);

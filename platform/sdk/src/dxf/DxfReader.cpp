@@ -515,6 +515,9 @@ private:
     }
     const std::size_t n = v.end - v.begin;
     const int first = at(v.begin).code;
+    for (std::size_t k = v.begin; k < v.end; ++k)
+      if (!isFileCode(at(k).code))
+        return false;
     // A colour: its index, then its true colour (420) and colour name (430).
     if (first == 62 && n <= 3) {
       for (std::size_t k = 1; k < n; ++k)
@@ -1971,6 +1974,12 @@ void DxfLoader::readObjects(std::size_t& i)
       const std::size_t end = objectEnd(i);
       if (!validName(val(i)))
         failAtGroup(i, L"an object name that is not one");
+      // A class entry is none of the drawing's objects: written back here, no reader takes it.
+      if (is(val(i), "CLASS")) {
+        repair(m_s.where(at(i)) + L": a CLASS entry outside the CLASSES section; left out");
+        i = end;
+        return;
+      }
       OdDbObjectPtr obj = makeObject(val(i));
       const OdUInt64 h = handleOf(i + 1, end);
       readObject(obj, i + 1, end);
