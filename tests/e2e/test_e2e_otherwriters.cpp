@@ -3,11 +3,13 @@
 // without subclass markers), a dimension style naming its text style in 340 where a handle
 // belongs, a file of an ENTITIES section alone and a drawing without layouts. Each opens without
 // recovery and saves every entity and layer, as ezdxf reads them with nothing to fix; a reference
-// that names nothing is left out with a line and no refusal. A recovery's summary and its audit
-// report quote a NUL of the file as every message does.
+// that names nothing is left out with a line and no refusal. Two inputs the round-trip fuzz target
+// found save valid and the same twice. A recovery's summary and its audit report quote a NUL of the
+// file as every message does.
 #include <QFile>
 #include <QFileInfo>
 
+#include "support/paths.h"
 #include "support/program/programrun.h"
 
 using noru::test::ProgramRunTest;
@@ -199,6 +201,75 @@ TEST_F(OtherWritersTest, EachOpensWithoutRecoveryAndSavesEveryEntityAndLayer)
       EXPECT_TRUE(facts.contains(layer)) << layer.toStdString() << "\n" << facts.join('\n').toStdString();
     for (const QString& line : f.expected)
       EXPECT_TRUE(facts.contains(line)) << line.toStdString() << "\n" << facts.join('\n').toStdString();
+  }
+}
+
+// The round-trip fuzz target's regression inputs: a binary DXF with groups of codes outside the
+// format's ranges (24158, 31070), control characters in dictionary keys and a CLASS entry in
+// OBJECTS; a text style "StandaRd" that texts name as "Standard". Each opens without recovery,
+// says what it left out or mended, and saves (in its own form) valid and the same bytes twice.
+TEST_F(OtherWritersTest, FoundInputsSaveValidAndTheSameTwice)
+{
+  if (!noru::test::haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  struct Found
+  {
+    const char* name;
+    QStringList said;
+  };
+  const Found found[] = {
+    {"regression-binary-invalid-codes-control-keys-classes",
+     {QStringLiteral("group code 31070 is none of the file format's; the group is left out"),
+      QStringLiteral("holds control characters; renamed \"NOR__U_MARKER\""),
+      QStringLiteral("a CLASS entry outside the CLASSES section; left out"),
+      QStringLiteral("Header variable \"$NORUJUNK\": not a variable as the file format has them; dropped")}},
+    {"regression-standard-style-renamed-by-second-save", {}},
+  };
+  write(QStringLiteral("save.scr"), "_QSAVE\n_EXIT\n");
+  for (const Found& f : found) {
+    SCOPED_TRACE(f.name);
+    const QString path = file(QString::fromLatin1(f.name) + QStringLiteral(".dxf"));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(noru::test::sourceDir() + QStringLiteral("/tests/fuzz/corpus/dxf_roundtrip/") +
+                              QString::fromLatin1(f.name),
+                            path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray saves[2];
+    for (QByteArray& bytes : saves) {
+      const RunResult result = batch("_QSAVE\n_EXIT\n", path);
+      EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+      EXPECT_FALSE(result.out.contains(QLatin1String("requires recovery"))) << result.out.toStdString();
+      if (&bytes == &saves[0])
+        for (const QString& line : f.said)
+          EXPECT_TRUE(result.out.contains(line)) << line.toStdString() << "\n" << result.out.toStdString();
+      QFile saved(path);
+      ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+      bytes = saved.readAll();
+    }
+    EXPECT_FALSE(saves[0].isEmpty());
+    EXPECT_TRUE(saves[0] == saves[1]) << "the second save differs";
+    // Valid as ezdxf reads it, group by group: codes of the format, no class entry out of CLASSES.
+    const QStringList checked = noru::test::runEzdxf(
+      "import sys, ezdxf\n"
+      "from ezdxf.lldxf.tagger import ascii_tags_loader, binary_tags_loader\n"
+      "data = open(sys.argv[1], 'rb').read()\n"
+      "tags = binary_tags_loader(data) if data.startswith(b'AutoCAD Binary DXF') else"
+      " ascii_tags_loader(open(sys.argv[1], errors='replace'))\n"
+      "section, kind, bad = '', '', []\n"
+      "for t in tags:\n"
+      "    ok = 0 <= t.code <= 1071 and not (80 <= t.code <= 89 or 150 <= t.code <= 159 or 180 <= t.code <= 209 or"
+      " 240 <= t.code <= 269 or 482 <= t.code <= 998 or 1006 <= t.code <= 1009)\n"
+      "    if not ok: bad.append(str(t.code))\n"
+      "    if t.code == 0: kind = t.value\n"
+      "    if t.code == 0 and t.value == 'CLASS' and section != 'CLASSES': bad.append('CLASS in ' + section)\n"
+      "    if t.code == 2 and kind == 'SECTION': section = t.value\n"
+      "    if t.code == 3 and kind == 'DICTIONARY' and any(ord(c) < 32 for c in str(t.value)): bad.append(repr(t.value))\n"
+      "print('bad', ' '.join(bad))\n"
+      "d = ezdxf.readfile(sys.argv[1])\n"
+      "a = d.audit()\n"
+      "print('errors %d fixes %d' % (len(a.errors), len(a.fixes)))\n",
+      {path});
+    EXPECT_EQ(checked, (QStringList{QStringLiteral("bad "), QStringLiteral("errors 0 fixes 0")}));
   }
 }
 

@@ -1,7 +1,7 @@
 // A DXF round trip on any bytes: a drawing that reads is walked object by object, written, read
 // back and written again. The second read must take what the writer made, and both writes must
-// be the same bytes (what the two reads hold, as the writer tells it); so must the write of what
-// the binary form of the first write reads back, as a drawing opened from binary DXF is saved.
+// be the same bytes (what the two reads hold, as the writer tells it); so must two binary writes
+// with a read between them, as a drawing opened from binary DXF is saved twice.
 // What is written must be valid DXF: group codes of the format's ranges, class entries only in
 // CLASSES, dictionary keys without control characters. A refusal of the first read is an answer;
 // a crash, a refused second read, a difference, an invalid write or a sanitizer finding is a fault.
@@ -145,20 +145,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const OdError& error) {
     finding("the drawing read back did not write:", std::to_string(static_cast<int>(error.code())));
   }
-  // The binary form of the first write, read back, writes what the text form did.
-  std::string fromBinary;
+  // Saved as binary DXF (as a drawing opened from one is), read back and saved so again: the
+  // same bytes.
+  std::string binary, binaryAgain;
   try {
-    const std::string binary = write(first, OdDb::kDxb);
+    binary = write(first, OdDb::kDxb);
     OdDbDatabasePtr third = host.createDatabase(false, OdDb::kEnglish);
     OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(binary.data(), binary.size());
     third->readFile(stream);
-    fromBinary = write(third);
+    walk(third);
+    binaryAgain = write(third, OdDb::kDxb);
   } catch (const OdError& error) {
     finding("the binary write did not read back:", std::to_string(static_cast<int>(error.code())));
   }
-  if (again == written && fromBinary != written) {
-    again = fromBinary;
-    std::fprintf(stderr, "dxf round trip: the binary form read back\n");
+  if (binaryAgain != binary) {
+    keep({{"first.dxb", &binary}, {"second.dxb", &binaryAgain}});
+    std::size_t at = 0;
+    while (at < binary.size() && at < binaryAgain.size() && binary[at] == binaryAgain[at])
+      ++at;
+    finding("the second binary write differs from the first at byte", std::to_string(at));
   }
   if (again != written) {
     keep({{"first.dxf", &written}, {"second.dxf", &again}});

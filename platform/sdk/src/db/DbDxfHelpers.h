@@ -140,6 +140,9 @@ public:
   {
     if (m_groups.size() >= kMax)
       return;
+    if (oddxf::InFiler* in = dynamic_cast<oddxf::InFiler*>(f))
+      if (!in->keepable(code, in->currentRawText()))
+        return;
     Group g;
     g.code = code;
     g.type = OdDxfCode::_getType(code);
