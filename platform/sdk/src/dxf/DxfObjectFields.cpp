@@ -557,14 +557,16 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler)
       tail = nullptr;
       continue;
     }
-    if (m_pImpl->m_xdata.empty())
-      continue; // data before any application has no owner
     // Extended data has codes of its own: another group among it is no one's to write back.
     if (file && (code < 1000 || !oddxf::isFileCode(code))) {
       fileIn(pFiler)->note(OdString(L"group code ") + OdString(std::to_string(code)) +
-                           L" stands among extended data (codes 1000 to 1071); the group is left out");
+                           (code < 1000 ? L" stands among extended data (codes 1000 to 1071)"
+                                        : L" is none of the file format's") +
+                           L"; the group is left out");
       continue;
     }
+    if (m_pImpl->m_xdata.empty())
+      continue; // data before any application has no owner
     OdResBufPtr& head = m_pImpl->m_xdata.back().data;
     tail = appendTo(head, tail, readGroup(pFiler, code));
   }
