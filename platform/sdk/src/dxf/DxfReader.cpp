@@ -466,6 +466,9 @@ private:
   void readTables(std::size_t& i);
   // A negative count of a kept entity is named and replaced by the number of what it counts.
   void mendNegativeCounts(OdDbObject* obj, std::size_t i);
+  // A style a kept entity names by name that the drawing lacks is left out, and said: the entity
+  // takes the standard one, as other readers make it do.
+  void dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept, std::size_t i);
   void readBlocks(std::size_t& i);
   void readBlock(std::size_t& i);
   // Entities from i up to the 0 group named endName (or the end of the section).
@@ -1636,6 +1639,45 @@ void DxfLoader::mendNegativeCounts(OdDbObject* obj, std::size_t i)
     oddbSetKeptGroupsOf(obj, std::move(groups));
 }
 
+void DxfLoader::dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept, std::size_t i)
+{
+  struct StyleGroup
+  {
+    const wchar_t* entity;
+    const char* part;
+    int code;
+    TableKind table;
+  };
+  static const StyleGroup kStyleGroups[] = {
+    {L"MTEXT", "AcDbMText", 7, kStyleTable},
+    {L"DIMENSION", "AcDbDimension", 3, kDimstyleTable},
+    {L"LEADER", "AcDbLeader", 3, kDimstyleTable},
+    {L"TOLERANCE", "AcDbFcf", 3, kDimstyleTable},
+  };
+  for (const StyleGroup& s : kStyleGroups) {
+    if (name != s.entity)
+      continue;
+    bool inPart = false;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      const OdDbKeptGroup& g = kept[k];
+      if (g.code == 100)
+        inPart = g.value == s.part;
+      if (!inPart || g.code != s.code)
+        continue;
+      const OdString style = OdString::fromUtf8(g.value.data(), static_cast<int>(g.value.size()));
+      if (style.isEmpty() || !recordId(s.table, decodeUnicodeEscapes(style)).isNull())
+        break;
+      repair(m_s.where(at(i)) + L": the " + name + L" names the " +
+             (s.table == kStyleTable ? L"text style" : L"dimension style") + L" \"" + style.left(40) +
+             L"\", which the drawing lacks; the reference is left out");
+      OdDbKeptGroups groups = kept;
+      groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(k));
+      oddbSetKeptGroupsOf(obj, std::move(groups));
+      break;
+    }
+  }
+}
+
 void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
 {
   if (!ready && at(i).code != 0)
@@ -1702,6 +1744,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     const std::string missing = missingPart(name, *kept);
     if (!missing.empty())
       failAtGroup(i, OdString(L"the ") + name + L" lacks " + OdString(missing));
+    dropUnknownStyles(ent.get(), name, *kept, i);
     // A SEQEND of R12's form with groups beyond the common ones: they stand in no part (the class
     // has none of its own), and a save would put them in the AcDbEntity part, whose next read
     // drops them. They are left out, and said.
