@@ -666,9 +666,31 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
     readUntilMarker(pFiler, take);
     return eOk;
   }
+  oddxf::InFiler* in = fileIn(pFiler);
+  // A writer of its own form (dxflib) puts common groups ahead of the AcDbEntity marker: they
+  // are the part's, and the marker is passed over, or the entity's own part would hold it.
+  if (in) {
+    const OdUInt64 at = in->tell();
+    bool ahead = false;
+    while (!in->atEOF() && !in->atExtendedData()) {
+      const int code = in->nextItem();
+      if (code == 100) {
+        ahead = in->tell() > at + 1 && in->currentValue() == "AcDbEntity";
+        break;
+      }
+      if (!EntityGroups::isCommon(code))
+        break;
+    }
+    in->seek(static_cast<OdInt64>(at), OdDb::kSeekFromStart);
+    if (ahead) {
+      for (int code = in->nextItem(); code != 100; code = in->nextItem())
+        take(code);
+      readUntilMarker(pFiler, take);
+      return eOk;
+    }
+  }
   // Without subclass markers (R12) the common groups may stand anywhere: pick them out and
   // leave the position for the entity's own reader.
-  oddxf::InFiler* in = fileIn(pFiler);
   if (!in && !isR12(pFiler))
     return eBadDxfSequence;
   // Another filer of the R12 form (an entity list) is read the same way when it can go back;
