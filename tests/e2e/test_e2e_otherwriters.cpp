@@ -1,11 +1,11 @@
 // Drawings in the forms other writers give them, opened by name in batch runs and saved as DXF
 // 2018: R12's dimension style naming its arrow blocks in groups 5, 6 and 7 (and its dimensions
 // without subclass markers), a dimension style naming its text style in 340 where a handle
-// belongs, a file of an ENTITIES section alone and a drawing without layouts. Each opens without
-// recovery and saves every entity and layer, as ezdxf reads them with nothing to fix; a reference
-// that names nothing is left out with a line and no refusal. Two inputs the round-trip fuzz target
-// found save valid and the same twice. A recovery's summary and its audit report quote a NUL of the
-// file as every message does.
+// belongs, dxflib's common groups ahead of the AcDbEntity marker, a file of an ENTITIES section
+// alone and a drawing without layouts. Each opens without recovery and saves every entity and
+// layer, as ezdxf reads them with nothing to fix; a reference that names nothing is left out with
+// a line and no refusal. Two inputs the round-trip fuzz target found save valid and the same
+// twice. A recovery's summary and its audit report quote a NUL of the file as every message does.
 #include <QFile>
 #include <QFileInfo>
 
@@ -106,6 +106,23 @@ const Fixture kFixtures[] = {
    "rewrite(sys.argv[1], lambda kind, code, value: 'NoSuchStyle' if kind == 'DIMSTYLE' and code == '340' else value)\n",
    {},
    "names the text style \"NoSuchStyle\" (group 340), which the drawing lacks; the reference is left out"},
+  {"dxflib",
+   "d = ezdxf.new('R2000')\n"
+   "d.layers.new('FILL')\n"
+   "m = d.modelspace()\n"
+   "h = m.add_hatch(color=3, dxfattribs={'layer': 'FILL'})\n"
+   "h.paths.add_polyline_path([(0, 0), (4, 0), (4, 3)], is_closed=True)\n"
+   "m.add_line((0, 0), (4, 3))\n"
+   "d.saveas(sys.argv[1])\n"
+   // dxflib's form: the common groups ahead of the AcDbEntity marker.
+   "t = open(sys.argv[1]).read()\n"
+   "i = t.index('HATCH\\n')\n"
+   "a = t.index('100\\nAcDbEntity\\n', i)\n"
+   "b = t.index('100\\nAcDbHatch\\n', a)\n"
+   "t = t[:a] + t[a + len('100\\nAcDbEntity\\n'):b] + '100\\nAcDbEntity\\n' + t[b:]\n"
+   "open(sys.argv[1], 'w').write(t)\n",
+   {},
+   nullptr},
   {"entitiesonly",
    "open(sys.argv[1], 'w').write('  0\\nSECTION\\n  2\\nENTITIES\\n'\n"
    "  '  0\\nLINE\\n  8\\nWALLS\\n 10\\n0.0\\n 20\\n0.0\\n 30\\n0.0\\n 11\\n10.0\\n 21\\n5.0\\n 31\\n0.0\\n'\n"
