@@ -32,6 +32,7 @@
 #include "hostservices/cvyhostappservicesimpl.h"
 #include "documents/cvydatabaseimpl.h"
 #include "documents/cvydocumentimpl.h"
+#include "vyquotedtext.h"
 #include "vythreadutils.h"
 
 namespace
@@ -113,7 +114,7 @@ protected:
   void outputString(const OdString& text) override
   {
     if (m_device)
-      m_device->write((CVyString(text).toQString() + QLatin1Char('\n')).toUtf8());
+      m_device->write((VyQuotedText(CVyString(text).toQString(), 0) + QLatin1Char('\n')).toUtf8());
   }
 };
 

@@ -164,23 +164,19 @@ CVyHostAppServicesImpl::RecoveryLossHandler& recoveryLossHandler()
   return handler;
 }
 
-// What a recovery left out of a drawing, in one line naming the file; empty when it only mended.
+// What a recovery left out of a drawing (an entity, a table record, an object or the rest of the
+// file), in one line naming the file; empty when it only mended. The file's own text in it is
+// quoted, as in every other message: a NUL would cut the line where it is printed.
 QString lossesOf(OdDbDatabase* database, const QString& path)
 {
-  QStringList left;
-  for (const OdString& line : oddbDxfReadRepairs(database)) {
-    const QString text = CVyString(line).toQString();
-    if (text.startsWith(QLatin1String("Skipped:")) || text.contains(QLatin1String("left out")) ||
-        text.contains(QLatin1String("dropped")))
-      left << text;
-  }
-  if (left.isEmpty())
+  const std::vector<OdString> left = oddbDxfReadLosses(database);
+  if (left.empty())
     return QString();
-  QString what = left.first();
+  QString what = VyQuotedText(CVyString(left.front()).toQString(), 300);
   if (left.size() > 1)
     what += QCoreApplication::translate("CVyDatabase", " (and %1 more)").arg(left.size() - 1);
   return QCoreApplication::translate("CVyDatabase", "\"%1\" opened only through recovery, which left out: %2")
-    .arg(QDir::toNativeSeparators(path), what);
+    .arg(VyQuotedText(QDir::toNativeSeparators(path), 0), what);
 }
 
 enum class Reader

@@ -1,6 +1,7 @@
 // The services hub object: construction, destruction, getters and fixed answers, user break, the
 // quit, and the operations still waiting for the areas that own them.
 #include "cvysystemservicesimpl.h"
+#include "vyquotedtext.h"
 
 #include "cvyexpressionparser.h"
 #include "cvyobjectmanager.h"
@@ -79,7 +80,8 @@ bool CVySystemServicesImpl::GetPassword(const CVyString&, bool, OdString&) const
 
 void CVySystemServicesImpl::AuditPrintReport(OdDbAuditInfo*, const CVyString& text) const
 {
-  const_cast<CVySystemServicesImpl*>(this)->WriteLine(text, nullptr, false);
+  // Audit lines quote a file's own text: its control characters are shown escaped.
+  const_cast<CVySystemServicesImpl*>(this)->WriteLine(CVyString(VyQuotedText(text.toQString(), 0)), nullptr, false);
 }
 
 CVyMainFrame* CVySystemServicesImpl::GetMainFrame() { return m_host->GetMainFrame(); }

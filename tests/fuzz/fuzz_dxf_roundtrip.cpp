@@ -1,11 +1,16 @@
 // A DXF round trip on any bytes: a drawing that reads is walked object by object, written, read
 // back and written again. The second read must take what the writer made, and both writes must
-// be the same bytes (what the two reads hold, as the writer tells it). A refusal of the first read
-// is an answer; a crash, a refused second read, a difference or a sanitizer finding is a fault.
+// be the same bytes (what the two reads hold, as the writer tells it); so must two binary writes
+// with a read between them, as a drawing opened from binary DXF is saved twice.
+// What is written must be valid DXF: group codes of the format's ranges, class entries only in
+// CLASSES, dictionary keys without control characters. A refusal of the first read is an answer;
+// a crash, a refused second read, a difference, an invalid write or a sanitizer finding is a fault.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "DbObject.h"
 #include "MemoryStream.h"
@@ -14,10 +19,10 @@
 
 namespace
 {
-std::string write(OdDbDatabase* db)
+std::string write(OdDbDatabase* db, OdDb::SaveType type = OdDb::kDxf)
 {
   OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
-  db->writeFile(stream, OdDb::kDxf, OdDb::kDHL_CURRENT);
+  db->writeFile(stream, type, OdDb::kDHL_CURRENT);
   std::string bytes(static_cast<std::size_t>(stream->length()), '\0');
   stream->rewind();
   if (!bytes.empty())
@@ -49,6 +54,59 @@ void walk(OdDbDatabase* db)
   std::fprintf(stderr, "dxf round trip: %s %s\n", what, detail.c_str());
   std::abort();
 }
+
+// NORU_FUZZ_KEEP_WRITES=FOLDER keeps the writes of a finding there, for a look or a diff.
+void keep(std::initializer_list<std::pair<const char*, const std::string*>> writes)
+{
+  const char* folder = std::getenv("NORU_FUZZ_KEEP_WRITES");
+  if (!folder)
+    return;
+  for (const auto& [name, bytes] : writes) {
+    if (FILE* f = std::fopen((std::string(folder) + "/" + name).c_str(), "wb")) {
+      std::fwrite(bytes->data(), 1, bytes->size(), f);
+      std::fclose(f);
+    }
+  }
+}
+
+// The first fault of the text DXF the writer made as other readers see it, or "".
+std::string invalidIn(const std::string& text)
+{
+  std::size_t at = 0;
+  std::string section, kind;
+  bool xdata = false;
+  for (std::size_t line = 1; at < text.size(); line += 2) {
+    const std::size_t codeEnd = text.find('\n', at);
+    if (codeEnd == std::string::npos)
+      return "a group code without its value at line " + std::to_string(line);
+    const std::size_t valueEnd = text.find('\n', codeEnd + 1);
+    const std::string value = text.substr(codeEnd + 1, (valueEnd == std::string::npos ? text.size() : valueEnd) - codeEnd - 1);
+    const int code = std::atoi(text.c_str() + at);
+    at = valueEnd == std::string::npos ? text.size() : valueEnd + 1;
+    const bool inRange = (code >= 0 && code <= 79) || (code >= 90 && code <= 102) || code == 105 ||
+                         (code >= 110 && code <= 149) || (code >= 160 && code <= 179) || (code >= 210 && code <= 239) ||
+                         (code >= 270 && code <= 481) || code == 999 || (code >= 1000 && code <= 1005) ||
+                         (code >= 1010 && code <= 1071);
+    if (!inRange)
+      return "group code " + std::to_string(code) + " at line " + std::to_string(line);
+    if (code == 0) {
+      kind = value;
+      xdata = false;
+      if (value == "CLASS" && section != "CLASSES")
+        return "a CLASS entry in " + section + " at line " + std::to_string(line);
+    } else if (code == 2 && kind == "SECTION") {
+      section = value;
+    } else if (code == 1001) {
+      xdata = true;
+    } else if (code == 3 && kind == "DICTIONARY" && !xdata) {
+      for (std::size_t k = 0; k < value.size(); ++k)
+        if (static_cast<unsigned char>(value[k]) < 0x20 ||
+            (value[k] == '^' && k + 1 < value.size() && value[k + 1] >= '@' && value[k + 1] <= '_'))
+          return "a dictionary key with control characters at line " + std::to_string(line + 1);
+    }
+  }
+  return std::string();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -68,6 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const OdError& error) {
     finding("a drawing that read did not write:", std::to_string(static_cast<int>(error.code())));
   }
+  const std::string invalid = invalidIn(written);
+  if (!invalid.empty()) {
+    keep({{"first.dxf", &written}});
+    finding("the write is not valid DXF:", invalid);
+  }
   OdDbDatabasePtr second = host.createDatabase(false, OdDb::kEnglish);
   try {
     OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(written.data(), written.size());
@@ -82,17 +145,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const OdError& error) {
     finding("the drawing read back did not write:", std::to_string(static_cast<int>(error.code())));
   }
+  // Saved as binary DXF (as a drawing opened from one is), read back and saved so again: the
+  // same bytes.
+  std::string binary, binaryAgain;
+  try {
+    binary = write(first, OdDb::kDxb);
+    OdDbDatabasePtr third = host.createDatabase(false, OdDb::kEnglish);
+    OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(binary.data(), binary.size());
+    third->readFile(stream);
+    walk(third);
+    binaryAgain = write(third, OdDb::kDxb);
+  } catch (const OdError& error) {
+    finding("the binary write did not read back:", std::to_string(static_cast<int>(error.code())));
+  }
+  if (binaryAgain != binary) {
+    keep({{"first.dxb", &binary}, {"second.dxb", &binaryAgain}});
+    std::size_t at = 0;
+    while (at < binary.size() && at < binaryAgain.size() && binary[at] == binaryAgain[at])
+      ++at;
+    finding("the second binary write differs from the first at byte", std::to_string(at));
+  }
   if (again != written) {
-    // NORU_FUZZ_KEEP_WRITES=FOLDER keeps both writes there, for a diff.
-    if (const char* folder = std::getenv("NORU_FUZZ_KEEP_WRITES")) {
-      for (const auto& [name, bytes] : {std::pair<const char*, const std::string*>{"first.dxf", &written},
-                                        std::pair<const char*, const std::string*>{"second.dxf", &again}}) {
-        if (FILE* f = std::fopen((std::string(folder) + "/" + name).c_str(), "wb")) {
-          std::fwrite(bytes->data(), 1, bytes->size(), f);
-          std::fclose(f);
-        }
-      }
-    }
+    keep({{"first.dxf", &written}, {"second.dxf", &again}});
     std::size_t at = 0;
     while (at < again.size() && at < written.size() && again[at] == written[at])
       ++at;

@@ -11,6 +11,8 @@ class ODSDK_EXPORT OdDbDimension : public OdDbKeptGroupsEntity
 
 public:
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
+  // A dimension of R12's form (no subclass markers) is read into the parts of the current form.
+  OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
   OdDbDimension();
   int dimensionKind() const;
   // The name of the block that holds the dimension's picture ("*D1" ...).

@@ -42,6 +42,9 @@ ODSDK_EXPORT unsigned oddbDxfReadThreads();
 // What the last DXF read of the drawing mended as it read (a header value out of range, ...), one
 // line each; empty after a clean read.
 ODSDK_EXPORT std::vector<OdString> oddbDxfReadRepairs(const OdDbDatabase* pDb);
+// Of those lines, the ones that left out an entity, a table record, an object or the rest of the
+// file: what a drawing lost, as against what was mended.
+ODSDK_EXPORT std::vector<OdString> oddbDxfReadLosses(const OdDbDatabase* pDb);
 // The preview image a DXF file held (its THUMBNAILIMAGE bytes), kept with the drawing and written
 // back on saving as DXF; empty when there is none. Setting an empty one drops it.
 ODSDK_EXPORT std::vector<OdUInt8> oddbDxfThumbnail(const OdDbDatabase* pDb);

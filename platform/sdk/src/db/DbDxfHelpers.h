@@ -91,7 +91,9 @@ inline std::shared_ptr<FileGroups> captureSince(OdDbDxfFiler* f, OdUInt64 start)
   in->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
   while (in->tell() < end) {
     const int code = in->nextItem();
-    out->groups.emplace_back(code, in->currentRawText());
+    std::string value = in->currentRawText();
+    if (in->keepable(code, value))
+      out->groups.emplace_back(code, std::move(value));
   }
   return out;
 }
@@ -138,6 +140,9 @@ public:
   {
     if (m_groups.size() >= kMax)
       return;
+    if (oddxf::InFiler* in = dynamic_cast<oddxf::InFiler*>(f))
+      if (!in->keepable(code, in->currentRawText()))
+        return;
     Group g;
     g.code = code;
     g.type = OdDxfCode::_getType(code);

@@ -773,6 +773,63 @@ OdResult OdDbLeader::getEndPoint(OdGePoint3d& point) const
 
 // ---------------------------------------------------------------------------------------------
 OdDbDimension::OdDbDimension() = default;
+
+OdResult OdDbDimension::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  const OdResult res = OdDbKeptGroupsEntity::dxfInFields(pFiler);
+  const OdDbKeptGroups& groups = keptGroups();
+  if (res != eOk || groups.empty() ||
+      std::any_of(groups.begin(), groups.end(), [](const OdDbKeptGroup& g) { return g.code == 100; }))
+    return res;
+  OdInt64 flags = 0;
+  for (const OdDbKeptGroup& g : groups)
+    if (g.code == 70) {
+      flags = std::strtoll(g.value.c_str(), nullptr, 10);
+      break;
+    }
+  // The kind's part: its marker(s) and the groups that stand in it; the rest is the dimension's.
+  struct Part
+  {
+    std::vector<const char*> markers;
+    std::vector<int> codes;
+  };
+  static const Part kParts[] = {
+    {{"AcDbAlignedDimension", "AcDbRotatedDimension"}, {12, 13, 14, 50, 52}},
+    {{"AcDbAlignedDimension"}, {12, 13, 14, 50, 52}},
+    {{"AcDb2LineAngularDimension"}, {13, 14, 15, 16}},
+    {{"AcDbDiametricDimension"}, {15, 40}},
+    {{"AcDbRadialDimension"}, {15, 40}},
+    {{"AcDb3PointAngularDimension"}, {13, 14, 15}},
+    {{"AcDbOrdinateDimension"}, {13, 14}},
+  };
+  const Part& part = kParts[std::min<OdInt64>(flags & 7, 6)];
+  // A point's y and z groups go with its x.
+  auto inPart = [&](int code) {
+    const int x = code >= 10 && code < 40 ? 10 + code % 10 : code;
+    return std::find(part.codes.begin(), part.codes.end(), x) != part.codes.end();
+  };
+  OdDbKeptGroups out;
+  out.reserve(groups.size() + 3);
+  out.push_back(OdDbKeptGroup{100, "AcDbDimension", OdDbObjectId()});
+  auto ofAKind = [](int code) {
+    const int x = code >= 10 && code < 40 ? 10 + code % 10 : code;
+    return x == 13 || x == 14 || x == 15 || x == 16 || x == 40 || x == 50 || x == 52;
+  };
+  for (const OdDbKeptGroup& g : groups)
+    if (!inPart(g.code) && !ofAKind(g.code))
+      out.push_back(g);
+  // R12 puts the points of every kind in each dimension: those of other kinds are zeros that no
+  // reader of the current form takes, and stay out.
+  // The kind's groups stand in its first part (a rotated dimension's in the aligned one's).
+  out.push_back(OdDbKeptGroup{100, part.markers.front(), OdDbObjectId()});
+  for (const OdDbKeptGroup& g : groups)
+    if (inPart(g.code))
+      out.push_back(g);
+  for (std::size_t k = 1; k < part.markers.size(); ++k)
+    out.push_back(OdDbKeptGroup{100, part.markers[k], OdDbObjectId()});
+  setKeptGroups(std::move(out));
+  return res;
+}
 int OdDbDimension::dimensionKind() const { return static_cast<int>(groupInt(70, 0, "AcDbDimension") & 7); }
 OdString OdDbDimension::dimBlockName() const { return groupString(2, "AcDbDimension"); }
 OdString OdDbDimension::dimensionStyleName() const { return groupString(3, "AcDbDimension"); }

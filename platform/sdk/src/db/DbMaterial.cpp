@@ -143,6 +143,8 @@ OdResult OdDbMaterial::dxfInFields(OdDbDxfFiler* pFiler)
     // The groups are written back as they stand: each must be of its kind.
     if (in) {
       std::string value = in->currentRawText();
+      if (!oddxf::InFiler::keepableValue(code, value))
+        return; // left out, and said, with the groups kept below
       if (!oddxf::checkRawValue(code, value))
         in->failHere(OdString(L"the value \"") + OdString(value.substr(0, 40)) + L"\" of group " +
                      OdString(std::to_string(code)) + L" is not of its kind");
@@ -203,9 +205,10 @@ OdResult OdDbMaterial::dxfInFields(OdDbDxfFiler* pFiler)
                  OdString(std::to_string(pointY - 10)));
   m_fileGroups = oddbdxf::captureSince(pFiler, start);
   // Whole numbers written as reals go back as integers.
-  if (m_fileGroups)
+  if (m_fileGroups) {
     for (auto& g : m_fileGroups->groups)
       oddxf::checkRawValue(g.first, g.second);
+  }
   m_changed = false;
   return eOk;
 }

@@ -30,4 +30,6 @@ struct OdDbDxfExtra
   std::vector<OdUInt8> thumbnail;
   // What the last read mended or left out, one line each, for the audit report.
   std::vector<OdString> repairs;
+  // Of those, the ones that left out an entity, a table record, an object or the rest of the file.
+  std::vector<OdString> losses;
 };

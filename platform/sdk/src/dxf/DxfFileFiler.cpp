@@ -840,6 +840,11 @@ OdString decodeUnicodeEscapes(const OdString& text)
   return OdString(std::move(out));
 }
 
+bool isFileCode(int code)
+{
+  return code >= 0 && code <= 1071 && OdDxfCode::_getType(code) != OdDxfCode::Unknown;
+}
+
 bool checkRawValue(int code, std::string& value)
 {
   switch (OdDxfCode::_getType(code)) {
@@ -1525,11 +1530,43 @@ void InFiler::keepCurrent()
   keepGroup();
 }
 
+void InFiler::note(const OdString& what)
+{
+  if (m_quiet)
+    throw OdError(eBadDxfFile);
+  m_notes.push_back(m_store->where(current()) + L": " + what);
+}
+
+bool InFiler::keepableValue(int code, const std::string& value)
+{
+  std::uint64_t h = 0;
+  return isFileCode(code) && !(oddbIsReferenceCode(code) && !trim(value).empty() && !parseHex(value, h));
+}
+
+bool InFiler::keepable(int code, const std::string& value)
+{
+  if (!isFileCode(code)) {
+    note(OdString(L"group code ") + OdString(std::to_string(code)) + L" is none of the file format's; the group is left out");
+    return false;
+  }
+  std::uint64_t h = 0;
+  if (oddbIsReferenceCode(code) && !trim(value).empty() && !parseHex(value, h)) {
+    note(OdString(L"the reference \"") + OdString(value.substr(0, 40)) + L"\" of group " + OdString(std::to_string(code)) +
+         L" is no handle of an object; it is left out");
+    return false;
+  }
+  return true;
+}
+
 void InFiler::keepGroup()
 {
   OdDbKeptGroup g;
   g.code = current().code;
   g.value = currentRawText();
+  if (!keepable(g.code, g.value)) {
+    m_lastRead = m_cur;
+    return;
+  }
   if (!checkRawValue(g.code, g.value))
     failHere(OdString(L"the value \"") + OdString(g.value.substr(0, 40)) + L"\" of group " + num(g.code) +
              L" is not of its kind");

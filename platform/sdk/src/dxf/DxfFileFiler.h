@@ -165,6 +165,9 @@ namespace oddxf
 {
 // \U+XXXX escapes as their characters (a name of a table record holds them in every version).
 OdString decodeUnicodeEscapes(const OdString& text);
+// Whether a group of this code may stand in a file: a code of the format's ranges (0 to 1071,
+// those with a kind), not one of the codes only entity lists and requests use.
+bool isFileCode(int code);
 // Whether a kept value reads as its group code's kind says (a number, a handle, hexadecimal bytes);
 // integers written as reals ("1.0") become integers, so that every reader takes them.
 bool checkRawValue(int code, std::string& value);
@@ -214,6 +217,8 @@ public:
     m_pointBegin = m_pointEnd = SIZE_MAX;
     m_unread.clear();
     m_renamedFrom = OdString();
+    m_named.clear();
+    m_notes.clear();
   }
   // Whether the current group's value has been read (by any rd member).
   bool currentRead() const { return m_lastRead == m_cur; }
@@ -229,6 +234,20 @@ public:
     m_renamedFrom = OdString();
     return given;
   }
+  // A reference that another writer gives by the record's name where a handle belongs (a
+  // dimension style's text style in 340, R12's arrow blocks in 5, 6 and 7): the code it stands
+  // for and the name, for the reader to resolve once the tables and blocks are in.
+  void noteNamedReference(int code, const OdString& name) { m_named.emplace_back(code, name); }
+  std::vector<std::pair<int, OdString>> takeNamedReferences() { return std::move(m_named); }
+  // What the object's reader mended or left out of its groups, for the audit report. A filer
+  // that reads ahead fails instead, so that the reader reads the object again and says it.
+  void note(const OdString& what);
+  std::vector<OdString> takeNotes() { return std::move(m_notes); }
+  // Whether a kept group can be written back as it came: a code of the format's ranges, and a
+  // reference that is a handle. Otherwise it is noted and left out (false).
+  bool keepable(int code, const std::string& value);
+  // The same test without the note, for a reader whose groups are noted where they are kept.
+  static bool keepableValue(int code, const std::string& value);
   // The owner an object names (330), kept here: the reader decides where objects belong.
   void setOwnerHandle(std::uint64_t handle) { m_owner = handle; }
   std::uint64_t ownerHandle() const { return m_owner; }
@@ -337,6 +356,8 @@ private:
   std::size_t m_pointBegin = SIZE_MAX, m_pointEnd = SIZE_MAX;
   OdDbKeptGroups m_unread;
   OdString m_renamedFrom;
+  std::vector<std::pair<int, OdString>> m_named;
+  std::vector<OdString> m_notes;
 };
 
 // Writes text DXF into a byte buffer.

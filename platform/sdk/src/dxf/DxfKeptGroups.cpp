@@ -267,6 +267,8 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
     g.code = code;
     if (in) {
       g.value = in->currentRawText();
+      if (!in->keepable(code, g.value))
+        continue;
       if (!oddxf::checkRawValue(code, g.value))
         in->failHere(OdString(L"the value \"") + OdString(g.value.substr(0, 40)) + L"\" of group " +
                      OdString(std::to_string(code)) + L" is not of its kind");

@@ -97,6 +97,20 @@ OdString recordNameOf(OdDbDxfFiler* f, const OdDbObjectId& id)
   return rec ? rec->getName() : OdString();
 }
 
+// The text style a text names. One without (or naming none the drawing has) is written with the
+// standard style's name as the drawing has it, in whatever letter case: that is the record the
+// next read finds for it, so a second save writes what the first did.
+OdString textStyleNameOf(OdDbDxfFiler* f, const OdDbObjectId& id)
+{
+  OdString name = recordNameOf(f, id);
+  if (!name.isEmpty())
+    return name;
+  if (OdDbDatabase* db = f->database())
+    if (OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(db->getTextStyleTableId().openObject()))
+      name = recordNameOf(f, styles->getAt(L"Standard"));
+  return name.isEmpty() ? OdString(L"Standard") : name;
+}
+
 // One group as a result buffer (points take their y and z groups with them).
 OdResBufPtr readGroup(OdDbDxfFiler* f, int code)
 {
@@ -245,7 +259,10 @@ void readRaw(OdDbDxfFiler* f, OdDbRawDxfGroups& groups)
   while (!f->atEOF()) {
     const int code = f->nextItem();
     if (in) {
-      groups.emplace_back(code, in->currentRawText());
+      std::string value = in->currentRawText();
+      if (!in->keepable(code, value))
+        continue;
+      groups.emplace_back(code, std::move(value));
       if (!oddxf::checkRawValue(code, groups.back().second))
         in->failHere(OdString(L"the value \"") + OdString(groups.back().second.substr(0, 40)) +
                      L"\" of group " + OdString(std::to_string(code)) + L" is not of its kind");
@@ -540,6 +557,14 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler)
       tail = nullptr;
       continue;
     }
+    // Extended data has codes of its own: another group among it is no one's to write back.
+    if (file && (code < 1000 || !oddxf::isFileCode(code))) {
+      fileIn(pFiler)->note(OdString(L"group code ") + OdString(std::to_string(code)) +
+                           (code < 1000 ? L" stands among extended data (codes 1000 to 1071)"
+                                        : L" is none of the file format's") +
+                           L"; the group is left out");
+      continue;
+    }
     if (m_pImpl->m_xdata.empty())
       continue; // data before any application has no owner
     OdResBufPtr& head = m_pImpl->m_xdata.back().data;
@@ -641,9 +666,31 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
     readUntilMarker(pFiler, take);
     return eOk;
   }
+  oddxf::InFiler* in = fileIn(pFiler);
+  // A writer of its own form (dxflib) puts common groups ahead of the AcDbEntity marker: they
+  // are the part's, and the marker is passed over, or the entity's own part would hold it.
+  if (in) {
+    const OdUInt64 at = in->tell();
+    bool ahead = false;
+    while (!in->atEOF() && !in->atExtendedData()) {
+      const int code = in->nextItem();
+      if (code == 100) {
+        ahead = in->tell() > at + 1 && in->currentValue() == "AcDbEntity";
+        break;
+      }
+      if (!EntityGroups::isCommon(code))
+        break;
+    }
+    in->seek(static_cast<OdInt64>(at), OdDb::kSeekFromStart);
+    if (ahead) {
+      for (int code = in->nextItem(); code != 100; code = in->nextItem())
+        take(code);
+      readUntilMarker(pFiler, take);
+      return eOk;
+    }
+  }
   // Without subclass markers (R12) the common groups may stand anywhere: pick them out and
   // leave the position for the entity's own reader.
-  oddxf::InFiler* in = fileIn(pFiler);
   if (!in && !isR12(pFiler))
     return eBadDxfSequence;
   // Another filer of the R12 form (an entity list) is read the same way when it can go back;
@@ -928,8 +975,7 @@ void OdDbText::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrDoubleOpt(50, degreesOf(m_rotation, radiansOf), 0.0);
   pFiler->wrDoubleOpt(41, m_widthFactor, 1.0);
   pFiler->wrDoubleOpt(51, degreesOf(m_oblique, radiansOf), 0.0);
-  const OdString style = recordNameOf(pFiler, m_styleId);
-  pFiler->wrString(7, style.isEmpty() ? OdString(L"Standard") : style);
+  pFiler->wrString(7, textStyleNameOf(pFiler, m_styleId));
   const OdInt16 flags = static_cast<OdInt16>((m_mirrorX ? 2 : 0) | (m_mirrorY ? 4 : 0));
   pFiler->wrInt16Opt(71, flags, 0);
   pFiler->wrInt16Opt(72, static_cast<OdInt16>(m_horzMode), 0);
@@ -1386,6 +1432,27 @@ bool writesOptional(const std::map<int, std::string>& read, const std::map<int, 
 }
 } // namespace
 
+namespace
+{
+// A reference of a dimension style as a file gives it. Other writers put the record's name there
+// (a text style's in 340): the reader resolves every such value once the tables and blocks are
+// in, by handle where it is a record's of the table, else by name.
+OdDbObjectId referenceOrName(OdDbDxfFiler* f, int code)
+{
+  oddxf::InFiler* in = fileIn(f);
+  if (!in)
+    return f->rdObjectId();
+  const OdString text = f->rdString();
+  OdString trimmed = text;
+  if (trimmed.trimLeft().trimRight().isEmpty())
+    return OdDbObjectId();
+  in->noteNamedReference(code, text);
+  std::uint64_t h = 0;
+  const std::string utf8 = trimmed.toUtf8();
+  return oddxf::InFiler::parseHex(utf8, h) ? f->rdObjectId() : OdDbObjectId();
+}
+} // namespace
+
 std::map<int, std::string> OdDbDimStyleTableRecord::optionalGroupTexts() const
 {
   std::map<int, std::string> out;
@@ -1451,7 +1518,18 @@ OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       m_dimtmove = pFiler->rdInt16();
       break;
     case 340:
-      m_dimtxsty = pFiler->rdObjectId();
+      m_dimtxsty = referenceOrName(pFiler, code);
+      break;
+    case 5:
+    case 6:
+    case 7:
+      // The arrow blocks by name (R12's form; the record's handle is 105).
+      if (oddxf::InFiler* in = fileIn(pFiler)) {
+        const OdString name = pFiler->rdString();
+        OdString trimmed = name;
+        if (!trimmed.trimLeft().trimRight().isEmpty())
+          in->noteNamedReference(code, name);
+      }
       break;
 #define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) \
   case code:                                   \
@@ -1483,15 +1561,15 @@ OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       optional.seen(code);
       break;
     case 342:
-      m_dimblk = pFiler->rdObjectId();
+      m_dimblk = referenceOrName(pFiler, code);
       optional.seen(code);
       break;
     case 343:
-      m_dimblk1 = pFiler->rdObjectId();
+      m_dimblk1 = referenceOrName(pFiler, code);
       optional.seen(code);
       break;
     case 344:
-      m_dimblk2 = pFiler->rdObjectId();
+      m_dimblk2 = referenceOrName(pFiler, code);
       optional.seen(code);
       break;
     case 176:
@@ -1890,9 +1968,25 @@ OdResult OdDbDictionary::dxfInFields(OdDbDxfFiler* pFiler)
                        ? static_cast<OdDb::DuplicateRecordCloning>(style)
                        : OdDb::kDrcIgnore;
     } break;
-    case 3:
+    case 3: {
       name = pFiler->rdString();
+      // A key with control characters is no name another reader takes (nor, in binary files,
+      // one a save writes back the same): each becomes "_", as in a table record's name.
+      OdString mended = name;
+      for (int k = 0; k < mended.getLength(); ++k)
+        if (mended[k] < 0x20 || mended[k] == 0x7f)
+          mended.setAt(k, L'_');
+      if (mended != name) {
+        const OdString base = mended;
+        for (int n = 1; findName(mended) >= 0; ++n)
+          mended = base + L"_" + OdString(std::to_string(n));
+        if (oddxf::InFiler* in = fileIn(pFiler))
+          in->note(OdString(L"the dictionary key \"") + name.left(40) + L"\" holds control characters; renamed \"" +
+                   mended + L"\"");
+        name = mended;
+      }
       break;
+    }
     case 350:
     case 360: {
       const OdDbObjectId id = pFiler->rdObjectId();
@@ -2017,6 +2111,9 @@ OdResult OdDbXrecord::dxfInFields(OdDbDxfFiler* pFiler)
       continue;
     }
     first = false;
+    if (oddxf::InFiler* in = fileIn(pFiler))
+      if (!in->keepable(code, in->currentRawText()))
+        continue;
     tail = appendTo(m_chain, tail, readGroup(pFiler, code));
   }
   return eOk;
@@ -2217,8 +2314,7 @@ void writeTextPart(const OdDbText* text, OdDbDxfFiler* f)
   f->wrDoubleOpt(50, degreesOf(text->rotation(), radiansOf), 0.0);
   f->wrDoubleOpt(41, text->widthFactor(), 1.0);
   f->wrDoubleOpt(51, degreesOf(text->oblique(), radiansOf), 0.0);
-  const OdString style = recordNameOf(f, text->textStyle());
-  f->wrString(7, style.isEmpty() ? OdString(L"Standard") : style);
+  f->wrString(7, textStyleNameOf(f, text->textStyle()));
   const OdInt16 flags =
     static_cast<OdInt16>((text->isMirroredInX() ? 2 : 0) | (text->isMirroredInY() ? 4 : 0));
   f->wrInt16Opt(71, flags, 0);

@@ -466,6 +466,9 @@ private:
   void readTables(std::size_t& i);
   // A negative count of a kept entity is named and replaced by the number of what it counts.
   void mendNegativeCounts(OdDbObject* obj, std::size_t i);
+  // A style a kept entity names by name that the drawing lacks is left out, and said: the entity
+  // takes the standard one, as other readers make it do.
+  void dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept, std::size_t i);
   void readBlocks(std::size_t& i);
   void readBlock(std::size_t& i);
   // Entities from i up to the 0 group named endName (or the end of the section).
@@ -477,6 +480,16 @@ private:
   void readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin);
   // Blocks that INSERTs name before the file defines them.
   void resolveBlocks();
+  // The references dimension styles give by name or handle (other writers' forms), once every
+  // table and block is in.
+  struct NamedReferences
+  {
+    OdDbSymbolTableRecordPtr rec;
+    OdString where;
+    std::vector<std::pair<int, OdString>> refs;
+  };
+  std::vector<NamedReferences> m_namedRefs;
+  void resolveNamedReferences();
   void skipSection(std::size_t& i);
   void readThumbnail(std::size_t& i);
   void readSection(std::size_t& i, std::string_view name, bool& sawTables);
@@ -505,6 +518,9 @@ private:
     }
     const std::size_t n = v.end - v.begin;
     const int first = at(v.begin).code;
+    for (std::size_t k = v.begin; k < v.end; ++k)
+      if (!isFileCode(at(k).code))
+        return false;
     // A colour: its index, then its true colour (420) and colour name (430).
     if (first == 62 && n <= 3) {
       for (std::size_t k = 1; k < n; ++k)
@@ -522,7 +538,19 @@ private:
     return true;
   }
   // A fault the reader mends as it reads, for the audit report.
-  void repair(const OdString& what) { m_extra->repairs.push_back(what); }
+  void repair(const OdString& what)
+  {
+    m_extra->repairs.push_back(what);
+    // What recovery skipped is an object or the rest of the file.
+    if (what.left(8) == L"Skipped:")
+      m_extra->losses.push_back(what);
+  }
+  // A fault whose mending leaves out an entity, a table record or an object.
+  void loss(const OdString& what)
+  {
+    m_extra->repairs.push_back(what);
+    m_extra->losses.push_back(what);
+  }
   // Runs one step of the read; in recovery a fault of it is named and the step left out.
   template <class F>
   bool attempt(F step)
@@ -1129,6 +1157,8 @@ void DxfLoader::readObject(OdDbObject* obj, std::size_t begin, std::size_t end)
   if (res != eOk)
     failAtGroup(begin ? begin - 1 : 0, OdString(L"the ") + OdString(std::string(val(begin ? begin - 1 : 0))) +
                                          L" object does not read (" + OdError(res).description() + L")");
+  for (const OdString& what : m_filer.takeNotes())
+    repair(what);
 }
 
 OdUInt64 DxfLoader::add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner)
@@ -1316,7 +1346,7 @@ void DxfLoader::readHeader(std::size_t& i)
 {
   while (i < size() && at(i).code != 0) {
     if (at(i).code != 9 && m_recover) {
-      repair(OdString(L"Skipped: ") + m_s.where(at(i)) + L": a header group without its variable");
+      repair(m_s.where(at(i)) + L": a header group without its variable; left out");
       ++i;
       continue;
     }
@@ -1423,6 +1453,9 @@ void DxfLoader::readTables(std::size_t& i)
         OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
         const OdUInt64 rh = handleOf(i + 1, recEnd);
         readObject(rec, i + 1, recEnd);
+        std::vector<std::pair<int, OdString>> named = m_filer.takeNamedReferences();
+        if (!named.empty())
+          m_namedRefs.push_back(NamedReferences{rec, m_s.where(at(i)), std::move(named)});
         OdDbKeptGroups unread = m_filer.takeUnread();
         // The record's handle is read already and its writer writes it: a handle group among the
         // kept ones would be written after it in one save and passed over as that one in the next.
@@ -1606,6 +1639,45 @@ void DxfLoader::mendNegativeCounts(OdDbObject* obj, std::size_t i)
     oddbSetKeptGroupsOf(obj, std::move(groups));
 }
 
+void DxfLoader::dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept, std::size_t i)
+{
+  struct StyleGroup
+  {
+    const wchar_t* entity;
+    const char* part;
+    int code;
+    TableKind table;
+  };
+  static const StyleGroup kStyleGroups[] = {
+    {L"MTEXT", "AcDbMText", 7, kStyleTable},
+    {L"DIMENSION", "AcDbDimension", 3, kDimstyleTable},
+    {L"LEADER", "AcDbLeader", 3, kDimstyleTable},
+    {L"TOLERANCE", "AcDbFcf", 3, kDimstyleTable},
+  };
+  for (const StyleGroup& s : kStyleGroups) {
+    if (name != s.entity)
+      continue;
+    bool inPart = false;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      const OdDbKeptGroup& g = kept[k];
+      if (g.code == 100)
+        inPart = g.value == s.part;
+      if (!inPart || g.code != s.code)
+        continue;
+      const OdString style = OdString::fromUtf8(g.value.data(), static_cast<int>(g.value.size()));
+      if (style.isEmpty() || !recordId(s.table, decodeUnicodeEscapes(style)).isNull())
+        break;
+      repair(m_s.where(at(i)) + L": the " + name + L" names the " +
+             (s.table == kStyleTable ? L"text style" : L"dimension style") + L" \"" + style.left(40) +
+             L"\", which the drawing lacks; the reference is left out");
+      OdDbKeptGroups groups = kept;
+      groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(k));
+      oddbSetKeptGroupsOf(obj, std::move(groups));
+      break;
+    }
+  }
+}
+
 void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
 {
   if (!ready && at(i).code != 0)
@@ -1672,6 +1744,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     const std::string missing = missingPart(name, *kept);
     if (!missing.empty())
       failAtGroup(i, OdString(L"the ") + name + L" lacks " + OdString(missing));
+    dropUnknownStyles(ent.get(), name, *kept, i);
     // A SEQEND of R12's form with groups beyond the common ones: they stand in no part (the class
     // has none of its own), and a save would put them in the AcDbEntity part, whose next read
     // drops them. They are left out, and said.
@@ -1694,7 +1767,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     // A spline of no degree is no curve: written back, other readers would have to drop it.
     if (const OdDbSpline* spline = OdDbSpline::cast(ent.get()).get()) {
       if (spline->degree() < 1) {
-        repair(m_s.where(at(i)) + L": a SPLINE of degree " + OdString(std::to_string(spline->degree())) +
+        loss(m_s.where(at(i)) + L": a SPLINE of degree " + OdString(std::to_string(spline->degree())) +
                L" is no curve; left out");
         m_polyline = 0;
         i = end;
@@ -1944,6 +2017,12 @@ void DxfLoader::readObjects(std::size_t& i)
       const std::size_t end = objectEnd(i);
       if (!validName(val(i)))
         failAtGroup(i, L"an object name that is not one");
+      // A class entry is none of the drawing's objects: written back here, no reader takes it.
+      if (is(val(i), "CLASS")) {
+        repair(m_s.where(at(i)) + L": a CLASS entry outside the CLASSES section; left out");
+        i = end;
+        return;
+      }
       OdDbObjectPtr obj = makeObject(val(i));
       const OdUInt64 h = handleOf(i + 1, end);
       readObject(obj, i + 1, end);
@@ -2081,7 +2160,61 @@ void DxfLoader::load(OdStreamBuf* stream)
       closePolyline(m_polylineBlock);
   }
   resolveBlocks();
+  resolveNamedReferences();
   commit();
+}
+
+void DxfLoader::resolveNamedReferences()
+{
+  for (const NamedReferences& n : m_namedRefs) {
+    OdDbDimStyleTableRecord* style = dynamic_cast<OdDbDimStyleTableRecord*>(n.rec.get());
+    if (!style)
+      continue;
+    auto get = [&](int code) {
+      return code == 340 ? style->dimtxsty() : code == 342 ? style->dimblk() : code == 343 ? style->dimblk1()
+                                                                                             : style->dimblk2();
+    };
+    auto set = [&](int code, const OdDbObjectId& id) {
+      if (code == 340)
+        style->setDimtxsty(id);
+      else if (code == 342)
+        style->setDimblk(id);
+      else if (code == 343)
+        style->setDimblk1(id);
+      else
+        style->setDimblk2(id);
+    };
+    // Handles first: R12's names (5, 6, 7) stand only for an arrow that no handle gave.
+    for (const bool names : {false, true}) {
+      for (const auto& [code, text] : n.refs) {
+        if ((code < 340) != names || code == 341)
+          continue;
+        const int field = names ? code + 337 : code;
+        if (names && !get(field).isNull())
+          continue;
+        const TableKind table = field == 340 ? kStyleTable : kBlockRecordTable;
+        OdString name = text;
+        name.trimLeft().trimRight();
+        std::uint64_t h = 0;
+        if (!names && InFiler::parseHex(name.toUtf8(), h) &&
+            std::find(m_records[table].begin(), m_records[table].end(), h) != m_records[table].end())
+          continue;
+        auto it = m_names[table].find(upper(name));
+        // An arrow's name is its block's without the leading "_" (ARCHTICK, _ARCHTICK).
+        if (it == m_names[table].end() && table == kBlockRecordTable)
+          it = m_names[table].find(upper(OdString(L"_") + name));
+        if (it != m_names[table].end()) {
+          set(field, idOf(it->second));
+          continue;
+        }
+        set(field, OdDbObjectId());
+        repair(n.where + L": the DIMSTYLE \"" + style->getName() + L"\" names the " +
+               (table == kStyleTable ? L"text style" : L"block") + L" \"" + OdString(name.toUtf8().substr(0, 40)) +
+               L"\" (group " + OdString(std::to_string(code)) + L"), which the drawing lacks; the reference is left out");
+      }
+    }
+  }
+  decltype(m_namedRefs)().swap(m_namedRefs);
 }
 
 void DxfLoader::readSection(std::size_t& i, std::string_view name, bool& sawTables)
@@ -2621,7 +2754,7 @@ void DxfLoader::completeDrawing()
       layout->erase();
     else
       m_letGo.push_back(id);
-    repair(OdString(L"Layout \"") + name + L"\": " + why + L"; dropped");
+    loss(OdString(L"Layout \"") + name + L"\": " + why + L"; dropped");
   };
   auto linkedLayout = [&](const OdDbObjectId& btrId) {
     OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(btrId.openObject());
@@ -2753,6 +2886,12 @@ std::vector<OdString> oddbDxfReadRepairs(const OdDbDatabase* pDb)
 {
   OdDbDatabaseImpl* d = pDb ? OdDbDatabaseImpl::of(pDb) : nullptr;
   return d && d->m_dxfExtra ? d->m_dxfExtra->repairs : std::vector<OdString>();
+}
+
+std::vector<OdString> oddbDxfReadLosses(const OdDbDatabase* pDb)
+{
+  OdDbDatabaseImpl* d = pDb ? OdDbDatabaseImpl::of(pDb) : nullptr;
+  return d && d->m_dxfExtra ? d->m_dxfExtra->losses : std::vector<OdString>();
 }
 
 std::vector<OdUInt8> oddbDxfThumbnail(const OdDbDatabase* pDb)

@@ -349,3 +349,67 @@ TEST_F(DxfBadInputTest, AShapeFilesStyleReadsWithoutANameAndOtherRecordsNeedOne)
     EXPECT_NE(e.description().find(L"without a name"), -1) << e.description().toUtf8();
   }
 }
+
+// Mend, report, refuse: each fault of a form other writers use is read with no refusal. A group
+// the drawing cannot keep is left out and named among the repairs, never among the losses; what
+// recovery leaves out of the drawing is among both.
+TEST_F(DxfBadInputTest, MendsAreRepairsAndOnlyWhatIsLeftOutIsALoss)
+{
+  const std::string good = fixture("r2018.dxf");
+  struct Case
+  {
+    const char* what;
+    std::string bytes;
+    bool recover;
+    const char* repair; // a part of a repair line, or null for none
+    bool loss;
+  };
+  const Case cases[] = {
+    {"a kept reference that is no handle",
+     replaceFirst(good, "AcDbLayerTableRecord\n  2\nWALLS\n", "AcDbLayerTableRecord\n  2\nWALLS\n347\nMyMaterial\n"),
+     false, "the reference \"MyMaterial\" of group 347 is no handle of an object; it is left out", false},
+    {"a group code outside the format",
+     replaceFirst(good, "AcDbLayerTableRecord\n  2\nWALLS\n", "AcDbLayerTableRecord\n  2\nWALLS\n24158\njunk\n"),
+     false, "group code 24158 is none of the file format's; the group is left out", false},
+    {"a CLASS entry in OBJECTS",
+     replaceFirst(good, "  0\nENDSEC\n  0\nEOF", "  0\nCLASS\n  1\nSCALE\n  2\nAcDbScale\n  0\nENDSEC\n  0\nEOF"), false,
+     "a CLASS entry outside the CLASSES section; left out", false},
+    {"a dictionary key with a control character", replaceFirst(good, "  3\nACAD_COLOR\n", "  3\nACAD^ACOLOR\n"),
+     false, "holds control characters; renamed \"ACAD_COLOR\"", false},
+    {"extended data with another code", replaceFirst(good, "  0\nCIRCLE\n", "1001\nEZDXF\n 68\n19785\n1000\nnote\n  0\nCIRCLE\n"), false,
+     "group code 68 stands among extended data", false},
+    {"a text style named where a handle belongs",
+     replaceFirst(good, "AcDbDimStyleTableRecord\n  2\nStandard\n", "AcDbDimStyleTableRecord\n  2\nStandard\n340\nStandard\n"),
+     false, nullptr, false},
+    {"a text style named that the drawing lacks",
+     replaceFirst(good, "AcDbDimStyleTableRecord\n  2\nStandard\n", "AcDbDimStyleTableRecord\n  2\nStandard\n340\nNoSuch\n"),
+     false, "names the text style \"NoSuch\" (group 340), which the drawing lacks; the reference is left out", false},
+    {"an entity recovery leaves out", replaceFirst(good, "AcDbLine\n 10\n", "AcDbLine\n 10\nabc\n 10\n"), true,
+     "Skipped:", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbDatabasePtr db = newDrawing();
+    OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(c.bytes.data(), c.bytes.size());
+    if (c.recover)
+      ASSERT_NO_THROW(oddbRecoverDxf(db, stream));
+    else
+      ASSERT_NO_THROW(db->readFile(stream));
+    std::string said;
+    for (const OdString& line : oddbDxfReadRepairs(db))
+      said += line.toUtf8() + "\n";
+    if (c.repair)
+      EXPECT_NE(said.find(c.repair), std::string::npos) << said;
+    else
+      EXPECT_EQ(said, "");
+    EXPECT_EQ(oddbDxfReadLosses(db).empty(), !c.loss) << said;
+    // What is written reads back with nothing more to mend, and writes the same again.
+    if (c.recover)
+      continue;
+    const std::string written = writeDxf(db, OdDb::kDHL_1032);
+    OdDbDatabasePtr again = newDrawing();
+    ASSERT_NO_THROW(readDxf(again, written));
+    EXPECT_TRUE(oddbDxfReadRepairs(again).empty());
+    EXPECT_EQ(writeDxf(again, OdDb::kDHL_1032), written);
+  }
+}
