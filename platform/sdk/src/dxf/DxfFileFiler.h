@@ -144,6 +144,12 @@ public:
 void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut = nullptr,
               std::vector<OdString>* skipped = nullptr);
 
+// Recovery: numbers with damaged characters keep the characters of a number (a value with none
+// is left out), handles and owners that are not hexadecimal are left out (the object gets a fresh
+// handle, its owner the one it lies in), and an object's damaged name is read as the name its
+// subclass markers or the nearest common name give. Each mend is named in mended.
+void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended);
+
 // The binary DXF (2000 and later: 16-bit codes) of the text DXF the writer made, group for group.
 std::string textToBinary(std::string&& text);
 

@@ -1622,6 +1622,13 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     closePolyline(m_polylineBlock);
   }
   OdDbObjectPtr ent = ready ? std::move(ready->obj) : makeEntity(val(i), i + 1, end);
+  // An ATTRIB belongs to the INSERT it follows; one standing alone lost its INSERT to the damage.
+  const OdDbRawDxfEntity* rawEnt = dynamic_cast<const OdDbRawDxfEntity*>(ent.get());
+  if (m_recover && (ent->isKindOf(OdDbAttribute::desc()) || (rawEnt && rawEnt->dxfName() == L"ATTRIB"))) {
+    repair(OdString(L"Skipped: ") + m_s.where(at(i)) + L": an ATTRIB that follows no INSERT is left out");
+    i = end;
+    return;
+  }
   const OdUInt64 h =
     ready ? (ready->handle && !taken(ready->handle) ? ready->handle : m_next++) : handleOf(i + 1, end);
   if (!ready)
@@ -1743,6 +1750,11 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
     } else if (at(j).code == 2 && !trimmed(val(j)).empty() && ref->blockTableRecord().isNull()) {
       m_unresolved.push_back(UnresolvedInsert{ref, refHandle, std::string(trimmed(val(j))), j, at(j).off});
     }
+  }
+  if (!follow && m_recover && isZero(i, "ATTRIB")) {
+    // Its flag was damaged: the attributes that follow are still its own.
+    repair(m_s.where(at(refBegin)) + L": an INSERT followed by ATTRIBs lacks its group 66; they are read as its attributes");
+    follow = true;
   }
   if (!follow)
     return;
@@ -2022,6 +2034,12 @@ void DxfLoader::load(OdStreamBuf* stream)
       if (m_s.groups.empty())
         failAt(L"line 1", L"the file holds no DXF groups");
     }
+  }
+  if (m_recover) {
+    std::vector<OdString> mended;
+    mendDamagedValues(m_s, mended);
+    for (const OdString& what : mended)
+      repair(what);
   }
   m_filer.setDatabase(m_db);
   m_filer.setContext(this);
