@@ -998,6 +998,21 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
       g.len = static_cast<std::uint32_t>(known.size());
       continue;
     }
+    // A point's x is always followed by its y: a number there under another code is the y with
+    // its code damaged.
+    if (k > 0 && pointX(store.groups[k - 1].code) && g.code != store.groups[k - 1].code + 10 &&
+        !(k + 1 < store.groups.size() && store.groups[k + 1].code == store.groups[k - 1].code + 10)) {
+      double d = 0.0;
+      if (g.code > 0 && OdDxfCode::_getType(g.code) == OdDxfCode::Point && !pointX(g.code) &&
+          InFiler::parseDouble(value, d)) {
+        const int y = store.groups[k - 1].code + 10;
+        mended.push_back(store.where(g) + L": group " + num(static_cast<std::uint64_t>(g.code)) + L" after group " +
+                         num(static_cast<std::uint64_t>(y - 10)) + L" is damaged; its code is left out and it is read as group " +
+                         num(static_cast<std::uint64_t>(y)));
+        g.code = y;
+        continue;
+      }
+    }
     const OdDxfCode::Type type = g.code < 0 ? OdDxfCode::Unknown : OdDxfCode::_getType(g.code);
     bool integer = false;
     if (numberKind(type, integer)) {

@@ -1708,6 +1708,24 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
         return;
       }
     }
+    // A hatch whose damage took a loop's start: written back, other readers refuse it.
+    if (m_recover) {
+      if (const OdDbHatch* hatch = OdDbHatch::cast(ent.get()).get()) {
+        // The loops run from the count (91) to the style (75), each starting with its type (92).
+        int starts = 0;
+        bool inLoops = false;
+        for (const OdDbKeptGroup& g : *kept) {
+          if (g.code == 91)
+            inLoops = true;
+          else if (g.code == 75)
+            break;
+          else if (inLoops && g.code == 92)
+            ++starts;
+        }
+        if (starts < hatch->numLoops())
+          failAtGroup(i, L"a HATCH with fewer loops than it counts");
+      }
+    }
     mendNegativeCounts(ent.get(), i);
     // The vertices and the end of a sequence stand in their polyline's block, whatever space
     // their own groups name (R12's vertices of a polyline in paper space name none).
@@ -2758,6 +2776,46 @@ void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
   }
 }
 
+namespace
+{
+// An object whose owner the damage took belongs nowhere: saved, it would name an owner that is
+// not in the file. It goes, and what it owns with it.
+void leaveOutOwnerless(OdDbDatabase* db)
+{
+  OdDbDatabaseImpl* d = OdDbDatabaseImpl::of(db);
+  if (!d->m_dxfExtra)
+    return;
+  for (bool again = true; again;) {
+    again = false;
+    std::vector<OdDbObjectId> ids;
+    {
+      std::lock_guard<std::recursive_mutex> lock(d->m_mutex);
+      for (const auto& entry : d->m_objects)
+        if (entry.second != db && !OdDbObjectImpl::of(entry.second)->hidden())
+          ids.push_back(entry.second->objectId());
+    }
+    for (const OdDbObjectId& id : ids) {
+      OdDbObjectPtr obj = id.openObject();
+      if (obj.isNull())
+        continue;
+      const OdDbObjectId owner = obj->ownerId();
+      if (owner.isNull() || owner == db->objectId() || !owner.openObject().isNull())
+        continue;
+      OdDbObjectPtr writable = id.openObject(OdDb::kForWrite);
+      if (writable.isNull() || writable->erase(true) != eOk)
+        continue;
+      const OdDbRawDxfObject* raw = dynamic_cast<const OdDbRawDxfObject*>(obj.get());
+      const OdDbRawDxfEntity* rawEnt = dynamic_cast<const OdDbRawDxfEntity*>(obj.get());
+      const OdString name = raw ? raw->dxfName() : rawEnt ? rawEnt->dxfName() : OdString(obj->isA()->dxfName());
+      d->m_dxfExtra->repairs.push_back(OdString(L"Skipped: ") + name + L"(" +
+                                       obj->handle().ascii() + L"): its owner " + owner.getHandle().ascii() +
+                                       L" is not in the drawing; it is left out");
+      again = true;
+    }
+  }
+}
+} // namespace
+
 void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
 {
   if (!pDb || !pStream)
@@ -2765,6 +2823,7 @@ void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
   DxfLoader loader(pDb);
   loader.setRecover(true);
   loader.load(pStream);
+  leaveOutOwnerless(pDb);
 }
 
 std::vector<OdString> oddbDxfReadRepairs(const OdDbDatabase* pDb)
