@@ -894,7 +894,9 @@ const std::pair<const char*, const char*> kMarkers[] = {
   {"AcDbLayerTableRecord", "LAYER"}, {"AcDbTextStyleTableRecord", "STYLE"},
   {"AcDbLinetypeTableRecord", "LTYPE"}, {"AcDbBlockTableRecord", "BLOCK_RECORD"},
   {"AcDbBlockBegin", "BLOCK"}, {"AcDbBlockEnd", "ENDBLK"}, {"AcDbDimStyleTableRecord", "DIMSTYLE"},
-  {"AcDbRegAppTableRecord", "APPID"}, {"AcDbViewportTableRecord", "VPORT"},
+  {"AcDbRegAppTableRecord", "APPID"}, {"AcDbViewportTableRecord", "VPORT"}, {"AcDbMline", "MLINE"},
+  {"AcDbShape", "SHAPE"}, {"AcDbMPolygon", "MPOLYGON"}, {"AcDbWipeout", "WIPEOUT"}, {"AcDbFcf", "TOLERANCE"},
+  {"AcDbTable", "ACAD_TABLE"}, {"AcDbProxyEntity", "ACAD_PROXY_ENTITY"},
   // Markers of parts that name no object of their own.
   {"AcDbEntity", ""}, {"AcDbSymbolTable", ""}, {"AcDbSymbolTableRecord", ""}, {"AcDbCurve", ""},
   {"AcDb2dVertex", ""}, {"AcDb3dPolylineVertex", ""}, {"AcDbTrace", ""}, {"AcDbAlignedDimension", ""},
@@ -948,7 +950,7 @@ std::string_view nearName(std::string_view damaged)
     "SECTION", "ENDSEC", "EOF", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "LINE", "CIRCLE", "ARC", "POINT",
     "TEXT", "MTEXT", "INSERT", "ATTRIB", "ATTDEF", "SEQEND", "VERTEX", "POLYLINE", "LWPOLYLINE", "HATCH",
     "DIMENSION", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "LEADER", "MULTILEADER", "VIEWPORT",
-    "IMAGE", "LAYER", "STYLE", "LTYPE", "DICTIONARY", "LAYOUT"};
+    "IMAGE", "LAYER", "STYLE", "LTYPE", "DICTIONARY", "LAYOUT", "MLINE", "SHAPE", "MPOLYGON", "WIPEOUT"};
   return nearest(damaged, names, [](const char* n) { return std::string_view(n); });
 }
 } // namespace
@@ -1020,6 +1022,17 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
       std::int64_t n = 0;
       if (integer ? InFiler::parseInt(value, n) || InFiler::parseDouble(value, d) : InFiler::parseDouble(value, d))
         continue;
+      // A damaged part of an extrusion direction is the default direction's: another guess could
+      // leave it no direction at all.
+      if (g.code >= 210 && g.code <= 230 && g.code % 10 == 0 && g.len > 0) {
+        const char part = g.code == 230 ? '1' : '0';
+        mended.push_back(store.where(g) + L": the value \"" + shown(value) + L"\" of group " +
+                         num(static_cast<std::uint64_t>(g.code)) +
+                         L" is not a number; it is left out and read as that of the direction (0, 0, 1)");
+        store.text.data()[g.off] = part;
+        g.len = 1;
+        continue;
+      }
       const std::string number = numberPart(value, integer);
       if (number.empty()) {
         mended.push_back(store.where(g) + L": the value \"" + shown(value) + L"\" of group " +
