@@ -965,6 +965,21 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
     const std::string_view value = store.value(g);
     if (g.code == 0) {
       objectAt = trim(value);
+      double d = 0.0;
+      if (InFiler::parseDouble(value, d)) {
+        // A number for a name: a line break went, and the lines from here to the next object are
+        // codes read as values and values as codes.
+        std::size_t end = k + 1;
+        while (end < store.groups.size() && store.groups[end].code != 0)
+          ++end;
+        mended.push_back(OdString(L"Skipped: ") + store.where(g) + L": an object named \"" + shown(value) +
+                         L"\", where the damage shifted the lines; it is left out up to the next object");
+        drop.resize(store.groups.size());
+        for (std::size_t j = k; j < end; ++j)
+          drop[j] = true;
+        k = end - 1;
+        continue;
+      }
       if (objectName(value))
         continue;
       std::size_t end = k + 1;

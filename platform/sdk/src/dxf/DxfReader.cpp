@@ -1707,6 +1707,8 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
         i = end;
         return;
       }
+      if (m_recover && spline->numControlPoints() == 0 && spline->numFitPoints() == 0)
+        failAtGroup(i, L"a SPLINE without control or fit points");
     }
     // A hatch whose damage took a loop's start: written back, other readers refuse it.
     if (m_recover) {
