@@ -839,10 +839,14 @@ std::string numberPart(std::string_view value, bool integer)
       return InFiler::parseInt(s, n) || (InFiler::parseDouble(s, d) && d == std::floor(d) && std::fabs(d) < 9.2e18);
     return InFiler::parseDouble(s, d);
   };
+  // A decimal comma, as some writers put it.
+  const bool comma = !integer && std::count(t.begin(), t.end(), ',') == 1 && t.find('.') == std::string_view::npos;
   std::string all;
   for (const char c : t)
     if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || (!integer && (c == 'e' || c == 'E')))
       all += c;
+    else if (c == ',' && comma)
+      all += '.';
   if (!all.empty() && reads(all))
     return all;
   // Only digits, the sign it starts with and its first point.
@@ -1049,13 +1053,8 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
         continue;
       }
       const std::string number = numberPart(value, integer);
-      if (number.empty()) {
-        mended.push_back(store.where(g) + L": the value \"" + shown(value) + L"\" of group " +
-                         num(static_cast<std::uint64_t>(g.code)) + L" is not a number; that group is left out");
-        drop.resize(store.groups.size());
-        drop[k] = true;
-        continue;
-      }
+      if (number.empty())
+        continue; // nothing to go by: the reader names it and leaves its object out
       mended.push_back(store.where(g) + L": the value \"" + shown(value) + L"\" of group " +
                        num(static_cast<std::uint64_t>(g.code)) +
                        L" is not a number; its damaged characters are left out and it is read as " +

@@ -250,7 +250,8 @@ std::size_t nthCode(const std::string& bytes, const std::string& group, int n)
 } // namespace
 
 // Recovery goes on after a damaged group where it finds its feet again: at the next group when
-// only the code is damaged, else at the next object; it names what it left out.
+// only the code is damaged (read under the code its neighbours call for), else at the next object;
+// it names what it left out.
 TEST_F(DxfBadInputTest, RecoveryGoesOnAfterADamagedGroup)
 {
   const std::string good = lines(100);
@@ -271,7 +272,7 @@ TEST_F(DxfBadInputTest, RecoveryGoesOnAfterADamagedGroup)
     const char* repair; // part of the repair line
   };
   const Case cases[] = {
-    {"a NUL in a group code", nul, 100, "that group is left out"},
+    {"a NUL in a group code", nul, 100, "read as group 10, as the groups around it call for"},
     {"a code and its value damaged", garbled, 99, "and the object there are left out"},
     {"no object after the damage", tail, 99, "the rest of the file are left out"},
   };
