@@ -1024,7 +1024,8 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
     if (k > 0 && pointX(store.groups[k - 1].code) && g.code != store.groups[k - 1].code + 10 &&
         !(k + 1 < store.groups.size() && store.groups[k + 1].code == store.groups[k - 1].code + 10)) {
       double d = 0.0;
-      if (g.code > 0 && OdDxfCode::_getType(g.code) == OdDxfCode::Point && !pointX(g.code) &&
+      bool integer = false;
+      if (g.code > 0 && numberKind(OdDxfCode::_getType(g.code), integer) && !integer && !pointX(g.code) &&
           InFiler::parseDouble(value, d)) {
         const int y = store.groups[k - 1].code + 10;
         mended.push_back(store.where(g) + L": group " + num(static_cast<std::uint64_t>(g.code)) + L" after group " +
