@@ -2060,6 +2060,8 @@ void DxfLoader::load(OdStreamBuf* stream)
     mendDamagedValues(m_s, mended);
     for (const OdString& what : mended)
       repair(what);
+    if (m_s.groups.empty())
+      failAt(L"line 1", L"the file holds no DXF groups");
   }
   m_filer.setDatabase(m_db);
   m_filer.setContext(this);
