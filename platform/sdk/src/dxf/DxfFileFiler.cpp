@@ -268,7 +268,7 @@ bool objectName(std::string_view text)
 // A point's x code (10 to 18, 110 to 112, 210, 1010 to 1013); its y is the code 10 above.
 bool pointX(std::int64_t code)
 {
-  return code >= 0 && OdDxfCode::_getType(static_cast<int>(code)) == OdDxfCode::Point && code % 100 / 10 == 1;
+  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013);
 }
 
 // The names a group 0 gives most often, which a damaged code line before them still shows.
@@ -954,7 +954,8 @@ std::string_view nearName(std::string_view damaged)
     "SECTION", "ENDSEC", "EOF", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "LINE", "CIRCLE", "ARC", "POINT",
     "TEXT", "MTEXT", "INSERT", "ATTRIB", "ATTDEF", "SEQEND", "VERTEX", "POLYLINE", "LWPOLYLINE", "HATCH",
     "DIMENSION", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "LEADER", "MULTILEADER", "VIEWPORT",
-    "IMAGE", "LAYER", "STYLE", "LTYPE", "DICTIONARY", "LAYOUT", "MLINE", "SHAPE", "MPOLYGON", "WIPEOUT"};
+    "IMAGE", "LAYER", "STYLE", "LTYPE", "DICTIONARY", "LAYOUT", "MLINE", "SHAPE", "MPOLYGON", "WIPEOUT",
+    "ACAD_PROXY_ENTITY"};
   return nearest(damaged, names, [](const char* n) { return std::string_view(n); });
 }
 } // namespace
@@ -1032,6 +1033,23 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
                          num(static_cast<std::uint64_t>(y - 10)) + L" is damaged; its code is left out and it is read as group " +
                          num(static_cast<std::uint64_t>(y)));
         g.code = y;
+        continue;
+      }
+    }
+    // And a y is always preceded by its x: a number before it under another code is the x.
+    if (k + 1 < store.groups.size() && pointX(store.groups[k + 1].code - 10) &&
+        g.code != store.groups[k + 1].code - 10 &&
+        !(k > 0 && store.groups[k - 1].code == store.groups[k + 1].code - 10)) {
+      double d = 0.0;
+      bool integer = false;
+      if (g.code > 0 && numberKind(OdDxfCode::_getType(g.code), integer) && !integer &&
+          InFiler::parseDouble(value, d)) {
+        const int x = store.groups[k + 1].code - 10;
+        mended.push_back(store.where(g) + L": group " + num(static_cast<std::uint64_t>(g.code)) + L" before group " +
+                         num(static_cast<std::uint64_t>(x + 10)) +
+                         L" is damaged; its code is left out and it is read as group " +
+                         num(static_cast<std::uint64_t>(x)));
+        g.code = x;
         continue;
       }
     }
