@@ -1042,7 +1042,8 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
         !(k > 0 && store.groups[k - 1].code == store.groups[k + 1].code - 10)) {
       double d = 0.0;
       bool integer = false;
-      if (g.code > 0 && numberKind(OdDxfCode::_getType(g.code), integer) && !integer &&
+      // An x of another point is whole: the y after it is the damaged one.
+      if (g.code > 0 && !pointX(g.code) && numberKind(OdDxfCode::_getType(g.code), integer) && !integer &&
           InFiler::parseDouble(value, d)) {
         const int x = store.groups[k + 1].code - 10;
         mended.push_back(store.where(g) + L": group " + num(static_cast<std::uint64_t>(g.code)) + L" before group " +
