@@ -101,14 +101,15 @@ TEST_F(DxfThreadsRunTest, ADamagedLargeDrawingIsRecoveredNamingTheLine)
   ASSERT_TRUE(in.open(QIODevice::ReadOnly));
   QByteArray bytes = in.readAll();
   in.close();
-  // A circle's radius two thirds into the entities no longer reads as a number.
+  // A circle's radius two thirds into the entities no longer reads as a number, and holds no
+  // digit that recovery could read it by.
   const int circle = bytes.indexOf("\nAcDbCircle\n", bytes.size() * 2 / 3);
   ASSERT_GT(circle, 0);
   const int handleAt = bytes.lastIndexOf("\n  5\n", circle) + 5;
   const QByteArray handle = bytes.mid(handleAt, bytes.indexOf('\n', handleAt) - handleAt);
   const int radius = bytes.indexOf("\n 40\n", circle) + 5;
-  bytes.replace(radius, bytes.indexOf('\n', radius) - radius, "2,5");
-  const QString fault = QStringLiteral("DXF line %1: the value \"2,5\" of group 40 is not a number")
+  bytes.replace(radius, bytes.indexOf('\n', radius) - radius, "two");
+  const QString fault = QStringLiteral("DXF line %1: the value \"two\" of group 40 is not a number")
                           .arg(bytes.left(radius).count('\n') + 1);
   write(QStringLiteral("large.dxf"), bytes);
   // The run asks for recovery (DEBUGMODE bit 23, which the profile keeps from an earlier run): a

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
 
 #include <QDir>
 #include <QDirIterator>
@@ -143,6 +144,90 @@ TEST_F(NoDrawingLostTest, ADrawingOpenedOnlyThroughRecoveryIsNotSavedOverUnlessT
   EXPECT_TRUE(saved.endsWith(QStringLiteral("errors=0 fixes=0"))) << saved.toStdString();
   EXPECT_GE(saved.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('='), 1).toInt(), ezdxfKeeps)
     << saved.toStdString() << " keeps less than ezdxf's recovery, " << ezdxfKeeps;
+}
+
+// A fixture with one to five bytes of its ENTITIES section replaced, by the seed: the same bytes
+// on every machine (the engine's sequence is fixed by the language).
+QByteArray damagedFixture(const QByteArray& fixture, unsigned seed)
+{
+  QByteArray bytes = fixture;
+  std::mt19937 gen(seed);
+  const int from = bytes.indexOf("ENTITIES"), to = bytes.indexOf("ENDSEC", from);
+  EXPECT_GT(from, 0);
+  const unsigned n = 1 + gen() % 5;
+  for (unsigned k = 0; k < n; ++k) {
+    const unsigned at = static_cast<unsigned>(from) + 10 + gen() % static_cast<unsigned>(to - from - 10);
+    bytes[static_cast<int>(at)] = static_cast<char>(gen() % 256);
+  }
+  return bytes;
+}
+
+// The entities ezdxf's recover mode keeps of a damaged drawing, of the kinds the undamaged one
+// holds (it also keeps damaged names as entities of their own, which are none of the drawing's).
+int keptByEzdxfRecovery(const QString& damaged, const QString& whole)
+{
+  const QStringList out = runEzdxf("import sys, io, contextlib, ezdxf\n"
+                                   "from ezdxf import recover\n"
+                                   "kinds = {e.dxftype() for e in ezdxf.readfile(sys.argv[2]).modelspace()}\n"
+                                   "try:\n"
+                                   "    with contextlib.redirect_stdout(io.StringIO()):\n"
+                                   "        d, a = recover.readfile(sys.argv[1])\n"
+                                   "    print(sum(1 for e in d.modelspace() if e.dxftype() in kinds))\n"
+                                   "except Exception:\n"
+                                   "    print(0)\n",
+                                   {damaged, whole});
+  return out.value(0).toInt();
+}
+
+// Damaged fixtures opened with recovery in batch runs and saved: ezdxf reads each save with no fix
+// of its audit (no object of a missing owner, no ATTRIB without its INSERT, no record named that
+// is not there) and with at least the entities its own recover mode keeps of the damaged file.
+TEST_F(NoDrawingLostTest, RecoveryKeepsAtLeastWhatEzdxfsRecoveryKeepsAndSavesADrawingThatNeedsNoRepair)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  struct Damage
+  {
+    const char* fixture;
+    unsigned seed;
+  };
+  // Each breaks another way: numbers and handles with damaged characters, damaged group codes
+  // (of points, of an object's start), lost line breaks, damaged names and subclass markers, an
+  // INSERT's attributes flag, an image whose reactor lost its owner.
+  const Damage damages[] = {
+    {"all_r12.dxf", 1},    {"all_r12.dxf", 4},      {"all_r2000.dxf", 1},     {"all_r2000.dxf", 11},
+    {"all_r2007.dxf", 8},  {"all_r2007.dxf", 10},   {"all_r2018.dxf", 4},     {"classes_r2018.dxf", 7},
+    {"images_r2018.dxf", 4}, {"r2018.dxf", 5},
+  };
+  QStringList table;
+  for (const Damage& d : damages) {
+    const QString name = QStringLiteral("%1 #%2").arg(QLatin1String(d.fixture)).arg(d.seed);
+    SCOPED_TRACE(name.toStdString());
+    const QString whole = QStringLiteral(NORU_DXF_DATA "/") + QLatin1String(d.fixture);
+    const QString path = file(QStringLiteral("damaged.dxf"));
+    const QString saved = file(QStringLiteral("recovered.dxf"));
+    QFile::remove(saved);
+    write(QStringLiteral("damaged.dxf"), damagedFixture(bytesOf(whole), d.seed));
+    ASSERT_NE(bytesOf(path), bytesOf(whole));
+    const int ezdxfKeeps = keptByEzdxfRecovery(path, whole);
+
+    const RunResult result = batch("_SETVAR\nDEBUGMODE\n8388608\n_OPEN\n" + path.toUtf8() + "\n_SAVEAS\nDXF\n2018\n" +
+                                   saved.toUtf8() + "\n_EXIT\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("opened only through recovery"))) << result.err.toStdString();
+    const QStringList out = runEzdxf("import sys, ezdxf\n"
+                                     "d = ezdxf.readfile(sys.argv[1])\n"
+                                     "a = d.audit()\n"
+                                     "print(sum(1 for e in d.modelspace()))\n"
+                                     "for f in a.fixes + a.errors:\n"
+                                     "    print(f.message)\n",
+                                     {saved});
+    const int kept = out.value(0).toInt();
+    EXPECT_EQ(out.size(), 1) << "ezdxf's audit of the save: " << out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(kept, ezdxfKeeps) << "kept " << kept << ", ezdxf's recover mode " << ezdxfKeeps;
+    table << QStringLiteral("%1: kept %2, ezdxf's recover mode %3").arg(name).arg(kept).arg(ezdxfKeeps);
+  }
+  std::printf("%s\n", qPrintable(table.join(QLatin1Char('\n'))));
 }
 
 TEST_F(NoDrawingLostTest, ASaveGoesToALinksTargetAndKeepsTheFilesMode)

@@ -1,5 +1,7 @@
 #include "DbDictionary.h"
 
+#include <algorithm>
+
 #include "DbDatabase.h"
 #include "DbFiler.h"
 #include "DbImpl.h"
@@ -299,7 +301,16 @@ void OdDbDictionary::setMergeStyle(OdDb::DuplicateRecordCloning style)
 
 OdResult OdDbDictionary::subErase(bool erasing)
 {
-  // The entries go with their dictionary (and come back with it).
+  // The entries go with their dictionary (and come back with it). A ring of dictionaries that
+  // list each other (a damaged file holds such) is gone round once.
+  static thread_local std::vector<const OdDbDictionary*> going;
+  if (std::find(going.begin(), going.end(), this) != going.end())
+    return eOk;
+  going.push_back(this);
+  struct Leave
+  {
+    ~Leave() { going.pop_back(); }
+  } leave;
   for (const Entry& e : m_entries) {
     if (OdDbObjectPtr obj = e.id.openObject(OdDb::kForWrite, true))
       obj->erase(erasing);

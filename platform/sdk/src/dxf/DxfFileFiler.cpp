@@ -265,6 +265,41 @@ bool objectName(std::string_view text)
   return true;
 }
 
+// A point's x code (10 to 18, 110 to 112, 210, 1010 to 1013); its y is the code 10 above.
+bool pointX(std::int64_t code)
+{
+  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013);
+}
+
+// The names a group 0 gives most often, which a damaged code line before them still shows.
+bool commonObjectName(std::string_view text)
+{
+  static const char* const names[] = {
+    "SECTION", "ENDSEC", "EOF", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "LINE", "CIRCLE", "ARC", "POINT",
+    "TEXT", "MTEXT", "INSERT", "ATTRIB", "ATTDEF", "SEQEND", "VERTEX", "POLYLINE", "LWPOLYLINE", "HATCH",
+    "DIMENSION", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "LEADER", "MULTILEADER", "VIEWPORT",
+    "IMAGE", "RAY", "XLINE", "LAYER", "LTYPE", "STYLE", "VIEW", "UCS", "VPORT", "APPID", "DIMSTYLE",
+    "BLOCK_RECORD", "DICTIONARY", "LAYOUT", "XRECORD"};
+  const std::string_view t = trim(text);
+  for (const char* name : names)
+    if (t == name)
+      return true;
+  return false;
+}
+
+// The code a damaged code line stood for where the groups around it leave one choice: a point's
+// y follows its x, an x stands before its y, an object's name follows a 0. -1 otherwise.
+std::int64_t guessedCode(bool haveBefore, std::int64_t before, std::int64_t after, std::string_view value)
+{
+  if (haveBefore && pointX(before))
+    return before + 10;
+  if (pointX(after - 10) && !(haveBefore && before == after - 10))
+    return after - 10;
+  if (commonObjectName(value))
+    return 0;
+  return -1;
+}
+
 void tokenizeText(GroupStore& store, std::vector<OdString>* skipped)
 {
   const TextBytes& t = store.text;
@@ -308,18 +343,53 @@ void tokenizeText(GroupStore& store, std::vector<OdString>* skipped)
   // In recovery a damaged group is named and the reading goes on: at the next line when only the
   // code is damaged, else at the next object (a group 0 and its name), the object it lies in left
   // out. Without a place to go on, the rest of the file is left out.
-  auto resync = [&](std::uint32_t faultLine, const OdString& problem) {
+  // Whether the lines from p on read as a few groups (or as groups up to the end).
+  auto aligned = [&](std::size_t p) {
+    for (int k = 0; k < 4 && p < t.size(); ++k) {
+      std::int64_t c = 0;
+      std::size_t n = 0;
+      if (!codeLine(lineAt(p, n), c) || n >= t.size())
+        return false;
+      lineAt(n, p);
+    }
+    return true;
+  };
+  auto resync = [&](std::uint32_t faultLine, const OdString& problem, std::size_t codeStart,
+                    std::size_t codeLength) {
     const OdString where = OdString(L"line ") + num(faultLine) + L": " + problem;
     std::int64_t code = 0;
     std::size_t next = 0;
     if (pos < t.size()) {
       lineAt(pos, next); // the damaged group's value
+      // A line break lost or gained shifts the lines: the groups after the fault tell which way.
+      if (!(next < t.size() && aligned(next)) && aligned(pos)) {
+        const std::string_view damaged(base + codeStart, codeLength);
+        if (commonObjectName(damaged)) {
+          // An object's name whose 0 went with the group before.
+          store.groups.push_back(Group{0, static_cast<std::uint32_t>(codeStart), static_cast<std::uint32_t>(codeLength)});
+          skipped->push_back(where + L"; it is read as the name of an object (group 0)");
+        } else {
+          skipped->push_back(where + L"; that line (a group's code and value in one) is left out");
+        }
+        return true;
+      }
       if (next < t.size() && codeLine(lineAt(next, next), code) && next < t.size()) {
         std::size_t after = 0;
-        lineAt(pos, after);
+        const std::string_view value = lineAt(pos, after);
+        const std::int64_t guess =
+          guessedCode(!store.groups.empty(), store.groups.empty() ? 0 : store.groups.back().code, code, value);
+        if (guess >= 0) {
+          // Kept under the code the groups around it call for, so that its object is kept too.
+          std::size_t length = value.size();
+          store.groups.push_back(Group{static_cast<std::int32_t>(guess), static_cast<std::uint32_t>(pos),
+                                       static_cast<std::uint32_t>(length)});
+          skipped->push_back(where + L"; the damaged code is left out and the group read as group " +
+                             num(static_cast<std::uint64_t>(guess)) + L", as the groups around it call for");
+        } else {
+          skipped->push_back(where + L"; that group is left out");
+        }
         pos = after;
         line += 1;
-        skipped->push_back(where + L"; that group is left out");
         return true;
       }
     }
@@ -360,7 +430,7 @@ void tokenizeText(GroupStore& store, std::vector<OdString>* skipped)
                                  OdString(std::string(codeText.substr(0, 40))) + L"\" is not a number";
         if (!skipped)
           failAt(OdString(L"line ") + num(line), problem);
-        resync(line, problem);
+        resync(line, problem, start, length);
         continue;
       }
     }
@@ -753,6 +823,293 @@ void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut, std::vector<O
   }
   if (store.groups.empty())
     failAt(L"line 1", L"the file holds no DXF groups");
+}
+
+namespace
+{
+// The characters of a damaged number that can belong to one, as a number again; empty when
+// they make none.
+std::string numberPart(std::string_view value, bool integer)
+{
+  const std::string_view t = trim(value);
+  auto reads = [integer](const std::string& s) {
+    double d = 0.0;
+    std::int64_t n = 0;
+    if (integer)
+      return InFiler::parseInt(s, n) || (InFiler::parseDouble(s, d) && d == std::floor(d) && std::fabs(d) < 9.2e18);
+    return InFiler::parseDouble(s, d);
+  };
+  // A decimal comma, as some writers put it.
+  const bool comma = !integer && std::count(t.begin(), t.end(), ',') == 1 && t.find('.') == std::string_view::npos;
+  std::string all;
+  for (const char c : t)
+    if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || (!integer && (c == 'e' || c == 'E')))
+      all += c;
+    else if (c == ',' && comma)
+      all += '.';
+  if (!all.empty() && reads(all))
+    return all;
+  // Only digits, the sign it starts with and its first point.
+  std::string plain;
+  bool point = false;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    const char c = t[k];
+    if ((c >= '0' && c <= '9') || (k == 0 && c == '-'))
+      plain += c;
+    else if (c == '.' && !point && !integer) {
+      plain += c;
+      point = true;
+    }
+  }
+  return !plain.empty() && reads(plain) ? plain : std::string();
+}
+
+bool numberKind(OdDxfCode::Type type, bool& integer)
+{
+  switch (type) {
+  case OdDxfCode::Point:
+  case OdDxfCode::Double:
+  case OdDxfCode::Angle:
+    integer = false;
+    return true;
+  case OdDxfCode::Bool:
+  case OdDxfCode::Integer8:
+  case OdDxfCode::Integer16:
+  case OdDxfCode::Integer32:
+  case OdDxfCode::Integer64:
+    integer = true;
+    return true;
+  default:
+    return false;
+  }
+}
+
+// Subclass markers and the entity or object name each gives.
+const std::pair<const char*, const char*> kMarkers[] = {
+  {"AcDbLine", "LINE"}, {"AcDbCircle", "CIRCLE"}, {"AcDbArc", "ARC"}, {"AcDbPoint", "POINT"},
+  {"AcDbText", "TEXT"}, {"AcDbAttribute", "ATTRIB"}, {"AcDbAttributeDefinition", "ATTDEF"},
+  {"AcDbMText", "MTEXT"}, {"AcDbBlockReference", "INSERT"}, {"AcDbPolyline", "LWPOLYLINE"},
+  {"AcDb2dPolyline", "POLYLINE"}, {"AcDb3dPolyline", "POLYLINE"}, {"AcDbPolyFaceMesh", "POLYLINE"},
+  {"AcDbPolygonMesh", "POLYLINE"}, {"AcDbVertex", "VERTEX"}, {"AcDbHatch", "HATCH"},
+  {"AcDbEllipse", "ELLIPSE"}, {"AcDbSpline", "SPLINE"}, {"AcDbFace", "3DFACE"}, {"AcDbRay", "RAY"},
+  {"AcDbXline", "XLINE"}, {"AcDbLeader", "LEADER"}, {"AcDbViewport", "VIEWPORT"},
+  {"AcDbRasterImage", "IMAGE"}, {"AcDbDimension", "DIMENSION"}, {"AcDbMLeader", "MULTILEADER"},
+  {"AcDbDictionary", "DICTIONARY"}, {"AcDbLayout", "LAYOUT"}, {"AcDbXrecord", "XRECORD"},
+  {"AcDbLayerTableRecord", "LAYER"}, {"AcDbTextStyleTableRecord", "STYLE"},
+  {"AcDbLinetypeTableRecord", "LTYPE"}, {"AcDbBlockTableRecord", "BLOCK_RECORD"},
+  {"AcDbBlockBegin", "BLOCK"}, {"AcDbBlockEnd", "ENDBLK"}, {"AcDbDimStyleTableRecord", "DIMSTYLE"},
+  {"AcDbRegAppTableRecord", "APPID"}, {"AcDbViewportTableRecord", "VPORT"}, {"AcDbMline", "MLINE"},
+  {"AcDbShape", "SHAPE"}, {"AcDbMPolygon", "MPOLYGON"}, {"AcDbWipeout", "WIPEOUT"}, {"AcDbFcf", "TOLERANCE"},
+  {"AcDbTable", "ACAD_TABLE"}, {"AcDbProxyEntity", "ACAD_PROXY_ENTITY"},
+  // Markers of parts that name no object of their own.
+  {"AcDbEntity", ""}, {"AcDbSymbolTable", ""}, {"AcDbSymbolTableRecord", ""}, {"AcDbCurve", ""},
+  {"AcDb2dVertex", ""}, {"AcDb3dPolylineVertex", ""}, {"AcDbTrace", ""}, {"AcDbAlignedDimension", ""},
+  {"AcDbRotatedDimension", ""}, {"AcDbRadialDimension", ""}, {"AcDbDiametricDimension", ""},
+  {"AcDb3PointAngularDimension", ""}, {"AcDbOrdinateDimension", ""}, {"AcDbPlotSettings", ""},
+  {"AcDbDictionaryWithDefault", ""}, {"AcDbPlaceHolder", ""}, {"AcDbModelerGeometry", ""}};
+
+// The name of each entry, or of the one entry one character away from a damaged text; empty when
+// none or more than one is.
+template <class Names, class NameOf>
+std::string_view nearest(std::string_view damaged, const Names& names, NameOf nameOf)
+{
+  std::string_view found;
+  for (const auto& entry : names) {
+    const std::string_view n = nameOf(entry);
+    if (n.size() != damaged.size())
+      continue;
+    std::size_t differ = 0;
+    for (std::size_t k = 0; k < n.size(); ++k)
+      differ += n[k] != damaged[k];
+    if (differ == 0)
+      return n;
+    if (differ == 1) {
+      if (!found.empty())
+        return std::string_view();
+      found = n;
+    }
+  }
+  return found;
+}
+
+// The entity or object name that an object's subclass markers give: the last one that names one.
+std::string_view nameOfMarkers(const GroupStore& store, std::size_t begin, std::size_t end)
+{
+  const auto& markers = kMarkers;
+  std::string_view name;
+  for (std::size_t j = begin; j < end; ++j)
+    if (store.groups[j].code == 100) {
+      const std::string_view marker = trim(store.value(store.groups[j]));
+      for (const auto& m : markers)
+        if (marker == m.first && *m.second)
+          name = m.second;
+    }
+  return name;
+}
+
+// The common name one character away from a damaged one, when there is only one such.
+std::string_view nearName(std::string_view damaged)
+{
+  static const char* const names[] = {
+    "SECTION", "ENDSEC", "EOF", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "LINE", "CIRCLE", "ARC", "POINT",
+    "TEXT", "MTEXT", "INSERT", "ATTRIB", "ATTDEF", "SEQEND", "VERTEX", "POLYLINE", "LWPOLYLINE", "HATCH",
+    "DIMENSION", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "LEADER", "MULTILEADER", "VIEWPORT",
+    "IMAGE", "LAYER", "STYLE", "LTYPE", "DICTIONARY", "LAYOUT", "MLINE", "SHAPE", "MPOLYGON", "WIPEOUT",
+    "ACAD_PROXY_ENTITY"};
+  return nearest(damaged, names, [](const char* n) { return std::string_view(n); });
+}
+} // namespace
+
+void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
+{
+  auto shown = [](std::string_view v) { return OdString(std::string(v.substr(0, 40))); };
+  std::vector<bool> drop;
+  std::string_view objectAt; // the name of the object the groups belong to
+  for (std::size_t k = 0; k < store.groups.size(); ++k) {
+    Group& g = store.groups[k];
+    const std::string_view value = store.value(g);
+    if (g.code == 0) {
+      objectAt = trim(value);
+      double d = 0.0;
+      if (InFiler::parseDouble(value, d)) {
+        // A number for a name: a line break went, and the lines from here to the next object are
+        // codes read as values and values as codes.
+        std::size_t end = k + 1;
+        while (end < store.groups.size() && store.groups[end].code != 0)
+          ++end;
+        mended.push_back(OdString(L"Skipped: ") + store.where(g) + L": an object named \"" + shown(value) +
+                         L"\", where the damage shifted the lines; it is left out up to the next object");
+        drop.resize(store.groups.size());
+        for (std::size_t j = k; j < end; ++j)
+          drop[j] = true;
+        k = end - 1;
+        continue;
+      }
+      if (objectName(value))
+        continue;
+      std::size_t end = k + 1;
+      while (end < store.groups.size() && store.groups[end].code != 0)
+        ++end;
+      std::string_view name = nameOfMarkers(store, k + 1, end);
+      if (name.empty())
+        name = nearName(trim(value));
+      if (name.empty() || name.size() > g.len)
+        continue; // the reader names it and leaves the object out
+      objectAt = name;
+      mended.push_back(store.where(g) + L": the object name \"" + shown(value) +
+                       L"\" is damaged; the damaged characters are left out and it is read as " +
+                       OdString(std::string(name)));
+      std::memcpy(store.text.data() + g.off, name.data(), name.size());
+      g.len = static_cast<std::uint32_t>(name.size());
+      continue;
+    }
+    if (g.code == 100) {
+      // A marker one character off a known one: kept as it stands, its part would be written
+      // back as a part of its own, which other readers refuse.
+      // Only a marker of a common part or of the object's own class: a marker of another class
+      // may well be a class of its own (AcDbMline is one off AcDbXline).
+      const std::string_view marker = trim(value);
+      const std::string_view known = nearest(marker, kMarkers, [&](const std::pair<const char*, const char*>& m) {
+        return !*m.second || objectAt == m.second ? std::string_view(m.first) : std::string_view();
+      });
+      if (known.empty() || known == marker)
+        continue;
+      mended.push_back(store.where(g) + L": the subclass marker \"" + shown(value) + L"\" is damaged; it is read as " +
+                       OdString(std::string(known)));
+      std::memcpy(store.text.data() + g.off, known.data(), known.size());
+      g.len = static_cast<std::uint32_t>(known.size());
+      continue;
+    }
+    // A point's x is always followed by its y: a number there under another code is the y with
+    // its code damaged.
+    if (k > 0 && pointX(store.groups[k - 1].code) && g.code != store.groups[k - 1].code + 10 &&
+        !(k + 1 < store.groups.size() && store.groups[k + 1].code == store.groups[k - 1].code + 10)) {
+      double d = 0.0;
+      bool integer = false;
+      if (g.code > 0 && numberKind(OdDxfCode::_getType(g.code), integer) && !integer && !pointX(g.code) &&
+          InFiler::parseDouble(value, d)) {
+        const int y = store.groups[k - 1].code + 10;
+        mended.push_back(store.where(g) + L": group " + num(static_cast<std::uint64_t>(g.code)) + L" after group " +
+                         num(static_cast<std::uint64_t>(y - 10)) + L" is damaged; its code is left out and it is read as group " +
+                         num(static_cast<std::uint64_t>(y)));
+        g.code = y;
+        continue;
+      }
+    }
+    // And a y is always preceded by its x: a number before it under another code is the x.
+    if (k + 1 < store.groups.size() && pointX(store.groups[k + 1].code - 10) &&
+        g.code != store.groups[k + 1].code - 10 &&
+        !(k > 0 && store.groups[k - 1].code == store.groups[k + 1].code - 10)) {
+      double d = 0.0;
+      bool integer = false;
+      // An x of another point is whole: the y after it is the damaged one.
+      if (g.code > 0 && !pointX(g.code) && numberKind(OdDxfCode::_getType(g.code), integer) && !integer &&
+          InFiler::parseDouble(value, d)) {
+        const int x = store.groups[k + 1].code - 10;
+        mended.push_back(store.where(g) + L": group " + num(static_cast<std::uint64_t>(g.code)) + L" before group " +
+                         num(static_cast<std::uint64_t>(x + 10)) +
+                         L" is damaged; its code is left out and it is read as group " +
+                         num(static_cast<std::uint64_t>(x)));
+        g.code = x;
+        continue;
+      }
+    }
+    const OdDxfCode::Type type = g.code < 0 ? OdDxfCode::Unknown : OdDxfCode::_getType(g.code);
+    bool integer = false;
+    if (numberKind(type, integer)) {
+      double d = 0.0;
+      std::int64_t n = 0;
+      if (integer ? InFiler::parseInt(value, n) || InFiler::parseDouble(value, d) : InFiler::parseDouble(value, d))
+        continue;
+      // A damaged part of an extrusion direction is the default direction's: another guess could
+      // leave it no direction at all.
+      if (g.code >= 210 && g.code <= 230 && g.code % 10 == 0 && g.len > 0) {
+        const char part = g.code == 230 ? '1' : '0';
+        mended.push_back(store.where(g) + L": the value \"" + shown(value) + L"\" of group " +
+                         num(static_cast<std::uint64_t>(g.code)) +
+                         L" is not a number; it is left out and read as that of the direction (0, 0, 1)");
+        store.text.data()[g.off] = part;
+        g.len = 1;
+        continue;
+      }
+      const std::string number = numberPart(value, integer);
+      if (number.empty())
+        continue; // nothing to go by: the reader names it and leaves its object out
+      mended.push_back(store.where(g) + L": the value \"" + shown(value) + L"\" of group " +
+                       num(static_cast<std::uint64_t>(g.code)) +
+                       L" is not a number; its damaged characters are left out and it is read as " +
+                       OdString(number));
+      std::memcpy(store.text.data() + g.off, number.data(), number.size());
+      g.len = static_cast<std::uint32_t>(number.size());
+      continue;
+    }
+    if (g.code == 5 || g.code == 105 || g.code == 330) {
+      std::uint64_t h = 0;
+      if (trim(value).empty() || InFiler::parseHex(value, h))
+        continue;
+      mended.push_back(store.where(g) + L": the handle \"" + shown(value) + L"\" of group " +
+                       num(static_cast<std::uint64_t>(g.code)) +
+                       (g.code == 330 ? L" is not a hexadecimal number; it is left out and the object keeps "
+                                        L"the owner it lies in"
+                                      : L" is not a hexadecimal number; it is left out and the object gets "
+                                        L"a new handle"));
+      g.len = 0;
+    }
+  }
+  if (drop.empty())
+    return;
+  std::size_t to = 0;
+  for (std::size_t k = 0; k < store.groups.size(); ++k) {
+    if (k < drop.size() && drop[k])
+      continue;
+    store.groups[to] = store.groups[k];
+    if (k < store.offsets.size())
+      store.offsets[to] = store.offsets[k];
+    ++to;
+  }
+  store.groups.resize(to);
+  if (store.offsets.size() > to)
+    store.offsets.resize(to);
 }
 
 namespace

@@ -144,6 +144,13 @@ public:
 void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut = nullptr,
               std::vector<OdString>* skipped = nullptr);
 
+// Recovery: numbers with damaged characters keep the characters of a number (a value with none
+// is left as it is, and its object out); handles and owners that are not hexadecimal are left
+// out (the object gets a fresh handle, its owner the one it lies in); an object's damaged name or
+// subclass marker is read as the one its markers or the nearest common name give. Each mend is
+// named in mended.
+void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended);
+
 // The binary DXF (2000 and later: 16-bit codes) of the text DXF the writer made, group for group.
 std::string textToBinary(std::string&& text);
 

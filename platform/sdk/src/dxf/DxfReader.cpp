@@ -1694,6 +1694,13 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     closePolyline(m_polylineBlock);
   }
   OdDbObjectPtr ent = ready ? std::move(ready->obj) : makeEntity(val(i), i + 1, end);
+  // An ATTRIB belongs to the INSERT it follows; one standing alone lost its INSERT to the damage.
+  const OdDbRawDxfEntity* rawEnt = dynamic_cast<const OdDbRawDxfEntity*>(ent.get());
+  if (m_recover && (ent->isKindOf(OdDbAttribute::desc()) || (rawEnt && rawEnt->dxfName() == L"ATTRIB"))) {
+    repair(OdString(L"Skipped: ") + m_s.where(at(i)) + L": an ATTRIB that follows no INSERT is left out");
+    i = end;
+    return;
+  }
   const OdUInt64 h =
     ready ? (ready->handle && !taken(ready->handle) ? ready->handle : m_next++) : handleOf(i + 1, end);
   if (!ready)
@@ -1773,6 +1780,26 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
         i = end;
         return;
       }
+      if (m_recover && spline->numControlPoints() == 0 && spline->numFitPoints() == 0)
+        failAtGroup(i, L"a SPLINE without control or fit points");
+    }
+    // A hatch whose damage took a loop's start: written back, other readers refuse it.
+    if (m_recover) {
+      if (const OdDbHatch* hatch = OdDbHatch::cast(ent.get()).get()) {
+        // The loops run from the count (91) to the style (75), each starting with its type (92).
+        int starts = 0;
+        bool inLoops = false;
+        for (const OdDbKeptGroup& g : *kept) {
+          if (g.code == 91)
+            inLoops = true;
+          else if (g.code == 75)
+            break;
+          else if (inLoops && g.code == 92)
+            ++starts;
+        }
+        if (starts < hatch->numLoops())
+          failAtGroup(i, L"a HATCH with fewer loops than it counts");
+      }
     }
     mendNegativeCounts(ent.get(), i);
     // The vertices and the end of a sequence stand in their polyline's block, whatever space
@@ -1816,6 +1843,11 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
     } else if (at(j).code == 2 && !trimmed(val(j)).empty() && ref->blockTableRecord().isNull()) {
       m_unresolved.push_back(UnresolvedInsert{ref, refHandle, std::string(trimmed(val(j))), j, at(j).off});
     }
+  }
+  if (!follow && m_recover && isZero(i, "ATTRIB")) {
+    // Its flag was damaged: the attributes that follow are still its own.
+    repair(m_s.where(at(refBegin)) + L": an INSERT followed by ATTRIBs lacks its group 66; they are read as its attributes");
+    follow = true;
   }
   if (!follow)
     return;
@@ -2101,6 +2133,14 @@ void DxfLoader::load(OdStreamBuf* stream)
       if (m_s.groups.empty())
         failAt(L"line 1", L"the file holds no DXF groups");
     }
+  }
+  if (m_recover) {
+    std::vector<OdString> mended;
+    mendDamagedValues(m_s, mended);
+    for (const OdString& what : mended)
+      repair(what);
+    if (m_s.groups.empty())
+      failAt(L"line 1", L"the file holds no DXF groups");
   }
   m_filer.setDatabase(m_db);
   m_filer.setContext(this);
@@ -2873,6 +2913,46 @@ void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
   }
 }
 
+namespace
+{
+// An object whose owner the damage took belongs nowhere: saved, it would name an owner that is
+// not in the file. It goes, and what it owns with it.
+void leaveOutOwnerless(OdDbDatabase* db)
+{
+  OdDbDatabaseImpl* d = OdDbDatabaseImpl::of(db);
+  if (!d->m_dxfExtra)
+    return;
+  for (bool again = true; again;) {
+    again = false;
+    std::vector<OdDbObjectId> ids;
+    {
+      std::lock_guard<std::recursive_mutex> lock(d->m_mutex);
+      for (const auto& entry : d->m_objects)
+        if (entry.second != db && !OdDbObjectImpl::of(entry.second)->hidden())
+          ids.push_back(entry.second->objectId());
+    }
+    for (const OdDbObjectId& id : ids) {
+      OdDbObjectPtr obj = id.openObject();
+      if (obj.isNull())
+        continue;
+      const OdDbObjectId owner = obj->ownerId();
+      if (owner.isNull() || owner == db->objectId() || !owner.openObject().isNull())
+        continue;
+      OdDbObjectPtr writable = id.openObject(OdDb::kForWrite);
+      if (writable.isNull() || writable->erase(true) != eOk)
+        continue;
+      const OdDbRawDxfObject* raw = dynamic_cast<const OdDbRawDxfObject*>(obj.get());
+      const OdDbRawDxfEntity* rawEnt = dynamic_cast<const OdDbRawDxfEntity*>(obj.get());
+      const OdString name = raw ? raw->dxfName() : rawEnt ? rawEnt->dxfName() : OdString(obj->isA()->dxfName());
+      d->m_dxfExtra->repairs.push_back(OdString(L"Skipped: ") + name + L"(" +
+                                       obj->handle().ascii() + L"): its owner " + owner.getHandle().ascii() +
+                                       L" is not in the drawing; it is left out");
+      again = true;
+    }
+  }
+}
+} // namespace
+
 void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
 {
   if (!pDb || !pStream)
@@ -2880,6 +2960,7 @@ void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
   DxfLoader loader(pDb);
   loader.setRecover(true);
   loader.load(pStream);
+  leaveOutOwnerless(pDb);
 }
 
 std::vector<OdString> oddbDxfReadRepairs(const OdDbDatabase* pDb)

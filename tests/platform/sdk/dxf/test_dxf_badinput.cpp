@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 #include "DbDxfIo.h"
@@ -250,7 +251,8 @@ std::size_t nthCode(const std::string& bytes, const std::string& group, int n)
 } // namespace
 
 // Recovery goes on after a damaged group where it finds its feet again: at the next group when
-// only the code is damaged, else at the next object; it names what it left out.
+// only the code is damaged (read under the code its neighbours call for), else at the next object;
+// it names what it left out.
 TEST_F(DxfBadInputTest, RecoveryGoesOnAfterADamagedGroup)
 {
   const std::string good = lines(100);
@@ -271,7 +273,7 @@ TEST_F(DxfBadInputTest, RecoveryGoesOnAfterADamagedGroup)
     const char* repair; // part of the repair line
   };
   const Case cases[] = {
-    {"a NUL in a group code", nul, 100, "that group is left out"},
+    {"a NUL in a group code", nul, 100, "read as group 10, as the groups around it call for"},
     {"a code and its value damaged", garbled, 99, "and the object there are left out"},
     {"no object after the damage", tail, 99, "the rest of the file are left out"},
   };
@@ -281,6 +283,53 @@ TEST_F(DxfBadInputTest, RecoveryGoesOnAfterADamagedGroup)
     OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(c.bytes.data(), c.bytes.size());
     ASSERT_NO_THROW(oddbRecoverDxf(db, stream));
     EXPECT_EQ(describeModelSpace(db).size(), c.lines);
+    std::string said;
+    for (const OdString& line : oddbDxfReadRepairs(db))
+      said += line.toUtf8() + "\n";
+    EXPECT_NE(said.find(c.repair), std::string::npos) << said;
+    EXPECT_NE(said.find("line "), std::string::npos) << said;
+  }
+}
+
+// Damage the groups around it leave one reading of is read that way, and the entity it lies in
+// kept: a number with a damaged character, a handle that is not one, a damaged name or subclass
+// marker, a damaged code of an object's start or of a point's y, a lost line break.
+TEST_F(DxfBadInputTest, RecoveryReadsDamageTheGroupsAroundItExplain)
+{
+  std::string good = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < 100; ++i) {
+    char handle[16];
+    std::snprintf(handle, sizeof(handle), "%X", 0x100 + i);
+    good += std::string("  0\nLINE\n  5\n") + handle + "\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n" +
+            std::to_string(i) + ".0\n 20\n0.0\n 30\n0.0\n 11\n" + std::to_string(i) + ".0\n 21\n1.0\n 31\n0.0\n";
+  }
+  good += "  0\nENDSEC\n  0\nEOF\n";
+  struct Case
+  {
+    const char* what;
+    std::string from, to;
+    const char* repair; // part of the repair line
+  };
+  const Case cases[] = {
+    {"a number with a damaged character", " 21\n1.0\n", std::string(" 21\n1\x1f.0\n"), "read as 1.0"},
+    {"a decimal comma", " 21\n1.0\n", " 21\n1,0\n", "read as 1.0"},
+    {"a handle that is not hexadecimal", "  5\n10A\n", "  5\n1YA\n", "gets a new handle"},
+    {"a damaged entity name", "  0\nLINE\n", std::string("  0\nLI\x1c" "E\n"), "read as LINE"},
+    {"a damaged subclass marker", "100\nAcDbLine\n", "100\nAcD`Line\n", "read as AcDbLine"},
+    {"a damaged code of an object's start", "  0\nLINE\n", " @0\nLINE\n", "read as group 0"},
+    {"a point's y under another code", " 20\n0.0\n", " 23\n0.0\n", "read as group 20"},
+    {"a lost line break", " 21\n1.0\n", " 21~1.0\n", "code and value in one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = good;
+    const std::size_t at = bytes.find(c.from, nthCode(good, "  0\nLINE\n", 10));
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, c.from.size(), c.to);
+    OdDbDatabasePtr db = newDrawing();
+    OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(bytes.data(), bytes.size());
+    ASSERT_NO_THROW(oddbRecoverDxf(db, stream));
+    EXPECT_EQ(describeModelSpace(db).size(), 100u);
     std::string said;
     for (const OdString& line : oddbDxfReadRepairs(db))
       said += line.toUtf8() + "\n";
