@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Reads a DXF file and prints, one fact a line: the header's $EXTMIN and $EXTMAX, ezdxf's
-bounding box of the model space (curves flattened finely), each to three places, and the
-preview: "bmp WIDTH HEIGHT BITS" and "strokes N", the number of pixels that differ from the
-colour of the picture's corner, or what is wrong with it. With a second argument "view", the
-kept view comes after the box: "active CX,CY HEIGHT WIDTH" of the *Active viewport (its centre
-in world coordinates) and "preview SHA1" of the preview's bytes ("preview none")."""
+bounding box of the model space (curves flattened finely; "bbox none" when empty), each to
+three places, and the preview: "bmp WIDTH HEIGHT BITS" and "strokes N", the number of pixels
+that differ from the colour of the picture's corner, or what is wrong with it. With a second
+argument "view", the kept view comes after the box: "active CX,CY HEIGHT WIDTH" of the *Active
+viewport (its centre in world coordinates) and "preview SHA1" of the preview's bytes ("preview
+none")."""
 import hashlib
 import struct
 import sys
@@ -24,7 +25,7 @@ def point(p):
 print("extmin", point(doc.header["$EXTMIN"]))
 print("extmax", point(doc.header["$EXTMAX"]))
 box = bbox.extents(doc.modelspace(), fast=False)
-print("bbox", point(box.extmin), point(box.extmax))
+print("bbox", point(box.extmin), point(box.extmax)) if box.has_data else print("bbox none")
 
 tags = list(ascii_tags_loader(open(path, encoding="utf-8", errors="replace")))
 data, inside = b"", False

@@ -40,22 +40,15 @@ TEST_F(StoredViewScreenTest, ASaveFromTheWindowKeepsTheViewItShows)
                      {drawing}),
             QStringList{QStringLiteral("made")});
   // No zoom: what is saved is what the window shows.
-  write(QStringLiteral("run.scr"),
-            "(progn (princ \"\\nSHOWN \") (princ (getvar \"SCREENSIZE\")) (princ))\n_QSAVE\n_EXIT\n");
+  write(QStringLiteral("run.scr"), "_QSAVE\n_EXIT\n");
   RunOptions options;
   options.keepDisplay = true;
   options.platform = QStringLiteral("xcb");
   options.timeoutMs = 60000;
   const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), drawing},
-                                   options);
+                               options);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << (result.out + result.err).toStdString();
-  const QRegularExpressionMatch shown =
-    QRegularExpression(QStringLiteral("SHOWN \\(([0-9.]+) ([0-9.]+)\\)")).match(result.out);
-  ASSERT_TRUE(shown.hasMatch()) << result.out.toStdString();
-  const double screenW = shown.captured(1).toDouble(), screenH = shown.captured(2).toDouble();
-  ASSERT_GT(screenW, 0.0);
-  ASSERT_GT(screenH, 0.0);
 
   QFile checker(QStringLiteral(NORU_EXACTEXTENTS_CHECKER));
   ASSERT_TRUE(checker.open(QIODevice::ReadOnly));
@@ -70,7 +63,12 @@ TEST_F(StoredViewScreenTest, ASaveFromTheWindowKeepsTheViewItShows)
   EXPECT_NEAR(cy, 10.0, 1e-6);
   EXPECT_GE(std::min(width, height), 22.0 - 1e-6);
   EXPECT_LT(std::min(std::fabs(width - 22.0), std::fabs(height - 22.0)), 1e-6);
-  // ... in the window's shape.
-  EXPECT_NEAR(width / height, screenW / screenH, 0.01) << facts.join('\n').toStdString();
+  // ... in the window's shape, which the preview (the window's picture, scaled to 256 wide)
+  // keeps too.
+  const QStringList bitmap = facts.filter(QRegularExpression(QStringLiteral("^bmp "))).value(0).split(' ');
+  ASSERT_EQ(bitmap.size(), 4) << facts.join('\n').toStdString();
+  const double pictureW = bitmap[1].toDouble(), pictureH = bitmap[2].toDouble();
+  ASSERT_GT(pictureH, 0.0);
+  EXPECT_NEAR(width / height, pictureW / pictureH, 0.01) << facts.join('\n').toStdString();
 }
 } // namespace
