@@ -2,64 +2,16 @@
 // one: every zoom writes the *Active viewport (and so VIEWCTR and VIEWSIZE) and the extents; a
 // drawing changed in the run is saved with a preview rendered in that view, not the one it
 // brought along. A drawing nobody zoomed or changed keeps both. Read back with ezdxf.
-#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-
+#include "storedviewdrawing.h"
 #include "support/program/programrun.h"
 
 namespace
 {
 using namespace noru::test;
-
-// Twenty units square (two lines and a circle) kept in a view 1000 high around (500, 500), with
-// a preview of another program: a 32 by 16 blue-green picture.
-const char* const kMakeDrawing =
-  "import sys, struct, ezdxf\n"
-  "d = ezdxf.new('R2018')\n"
-  "m = d.modelspace()\n"
-  "m.add_line((0, 0), (20, 0))\n"
-  "m.add_line((20, 0), (20, 20))\n"
-  "m.add_circle((10, 10), 5)\n"
-  "v = d.viewports.get('*Active')[0]\n"
-  "v.dxf.center = (500, 500)\n"
-  "v.dxf.height = 1000\n"
-  "v.dxf.aspect_ratio = 1.5\n"
-  "d.saveas(sys.argv[1])\n"
-  "w, h = 32, 16\n"
-  "row = bytes([200, 150, 0]) * w\n"
-  "dib = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(row) * h, 0, 0, 0, 0) + row * h\n"
-  "hexed = dib.hex().upper()\n"
-  "groups = ''.join('310\\n%s\\n' % hexed[i:i + 254] for i in range(0, len(hexed), 254))\n"
-  "section = '  0\\nSECTION\\n  2\\nTHUMBNAILIMAGE\\n 90\\n%d\\n%s  0\\nENDSEC\\n' % (len(dib), groups)\n"
-  "text = open(sys.argv[1]).read()\n"
-  "at = text.rindex('  0\\nEOF')\n"
-  "open(sys.argv[1], 'w').write(text[:at] + section + text[at:])\n"
-  "print('made')\n";
-
-// What the checker reads of a saved drawing.
-struct Kept
-{
-  double extmin[2] = {0, 0}, extmax[2] = {0, 0};
-  double cx = 0, cy = 0, height = 0, width = 0;
-  QString preview;
-  QString bitmap;
-  int strokes = -1;
-  QString all;
-};
-
-std::vector<double> numbers(const QString& line)
-{
-  std::vector<double> values;
-  for (const QString& part : line.split(QRegularExpression(QStringLiteral("[ ,]")), Qt::SkipEmptyParts))
-    if (bool ok = false; part.toDouble(&ok), ok)
-      values.push_back(part.toDouble());
-  return values;
-}
 
 class StoredViewTest : public ProgramRunTest
 {
@@ -68,38 +20,13 @@ protected:
   {
     if (!haveEzdxf())
       GTEST_SKIP() << "ezdxf is not installed";
-    ASSERT_EQ(runEzdxf(kMakeDrawing, {file(QStringLiteral("square.dxf"))}), QStringList{QStringLiteral("made")});
+    ASSERT_TRUE(makeStoredViewDrawing(file(QStringLiteral("square.dxf"))));
     m_before = kept();
     ASSERT_EQ(m_before.height, 1000.0) << m_before.all.toStdString();
     ASSERT_EQ(m_before.bitmap, QStringLiteral("bmp 32 16 24")) << m_before.all.toStdString();
   }
 
-  Kept kept()
-  {
-    Kept k;
-    QFile checker(QStringLiteral(NORU_EXACTEXTENTS_CHECKER));
-    if (!checker.open(QIODevice::ReadOnly))
-      return k;
-    const QStringList lines =
-      runEzdxf(checker.readAll().constData(), {file(QStringLiteral("square.dxf")), QStringLiteral("view")});
-    k.all = lines.join('\n');
-    for (const QString& line : lines) {
-      const std::vector<double> n = numbers(line);
-      if (line.startsWith(QLatin1String("extmin ")) && n.size() == 3)
-        k.extmin[0] = n[0], k.extmin[1] = n[1];
-      else if (line.startsWith(QLatin1String("extmax ")) && n.size() == 3)
-        k.extmax[0] = n[0], k.extmax[1] = n[1];
-      else if (line.startsWith(QLatin1String("active ")) && n.size() == 4)
-        k.cx = n[0], k.cy = n[1], k.height = n[2], k.width = n[3];
-      else if (line.startsWith(QLatin1String("preview ")))
-        k.preview = line.mid(8);
-      else if (line.startsWith(QLatin1String("bmp ")))
-        k.bitmap = line;
-      else if (line.startsWith(QLatin1String("strokes ")) && n.size() == 1)
-        k.strokes = static_cast<int>(n[0]);
-    }
-    return k;
-  }
+  Kept kept() { return readKeptView(file(QStringLiteral("square.dxf"))); }
 
   RunResult runScript(const QByteArray& script)
   {
@@ -109,16 +36,6 @@ protected:
     return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"),
                 file(QStringLiteral("square.dxf"))},
                options);
-  }
-
-  // The kept view is centred on the point and shows the box, fitting it on one side.
-  static void expectShows(const Kept& k, double cx, double cy, double w, double h)
-  {
-    EXPECT_NEAR(k.cx, cx, 1e-6) << k.all.toStdString();
-    EXPECT_NEAR(k.cy, cy, 1e-6) << k.all.toStdString();
-    EXPECT_GE(k.width, w - 1e-6) << k.all.toStdString();
-    EXPECT_GE(k.height, h - 1e-6) << k.all.toStdString();
-    EXPECT_LT(std::min(std::fabs(k.width - w), std::fabs(k.height - h)), 1e-6) << k.all.toStdString();
   }
 
   Kept m_before;
@@ -150,7 +67,7 @@ TEST_F(StoredViewTest, ZoomExtentsKeepsTheViewTheExtentsAndAFreshPreviewInThatVi
 
   const Kept after = kept();
   // The extents with a margin of a twentieth on each side.
-  expectShows(after, 10.0, 10.0, 22.0, 22.0);
+  expectKeptViewShows(after, 10.0, 10.0, 22.0, 22.0);
   EXPECT_NEAR(after.height, said.captured(3).toDouble(), 1e-6) << "VIEWSIZE is the kept view's height";
   EXPECT_NEAR(after.extmin[0], 0.0, 1e-6);
   EXPECT_NEAR(after.extmax[1], 20.0, 1e-6);
@@ -177,11 +94,11 @@ TEST_F(StoredViewTest, EveryZoomKeepsTheViewItFramed)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    ASSERT_EQ(runEzdxf(kMakeDrawing, {file(QStringLiteral("square.dxf"))}), QStringList{QStringLiteral("made")});
+    ASSERT_TRUE(makeStoredViewDrawing(file(QStringLiteral("square.dxf"))));
     const RunResult result = runScript(QByteArray(c.script) + "_QSAVE\n_EXIT\n");
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << (result.out + result.err).toStdString();
-    expectShows(kept(), c.cx, c.cy, c.w, c.h);
+    expectKeptViewShows(kept(), c.cx, c.cy, c.w, c.h);
   }
 }
 
