@@ -217,8 +217,7 @@ bool CVyDocumentImpl::GetScreenPicture(QImage& picture)
 namespace
 {
 // The view the drawing's window shows on a screen becomes the view the drawing keeps, as any
-// zoom's already is; a window nobody sees (a batch run without a display) changes nothing. Not
-// an edit to undo.
+// zoom's already is; a window nobody sees (a batch run without a display) changes nothing.
 void keepShownView(CVyDatabaseImpl& db)
 {
   VyThreadUtils::Task::StaticExecuteInMainThread(
@@ -232,14 +231,11 @@ void keepShownView(CVyDatabaseImpl& db)
       CVyViewImpl* view = device ? device->GetActiveView() : nullptr;
       if (!view || !window || !window->isVisible() || !CVyTestUtils::IsDesktopShown())
         return;
-      const bool undoWasOff = db.isUndoRecordingDisabled();
-      db.disableUndoRecording(true);
       try {
         CVyDisplayDevice::StoreView(*view, &db);
       } catch (const OdError&) {
         // the drawing is saved with the view it had
       }
-      db.disableUndoRecording(undoWasOff);
     },
     true, false);
 }

@@ -25,6 +25,7 @@
 #include "cvyselectionsetimplprivate.h"
 #include "cvyviewdrawinfo.h"
 #include "cvyviewimpl.h"
+#include "vyundorecordingoff.h"
 
 CVyDisplayDevice::CVyDisplayDevice(CVyDocument* document, CVyDisplayContext* context)
   : m_document(document), m_context(context)
@@ -305,6 +306,9 @@ bool CVyDisplayDevice::StoreView(const CVyView& view, OdDbDatabase* db)
       nearlyEqual(was.y, offset.y, scale) && nearlyEqual(kept->height(), height, scale) &&
       nearlyEqual(kept->width(), width, scale) && !kept->perspectiveEnabled())
     return false;
+  // No edit to undo: a zoom opens no undo record, so anything recorded would join the previous
+  // command's.
+  VyUndoRecordingOff undoOff(db);
   kept->upgradeOpen();
   pe->setView(kept.get(), target, view.viewDir(), view.upVector(), width, height, false, offset);
   kept->setHeight(height);
@@ -321,6 +325,7 @@ void CVyDisplayDevice::StoreDrawingExtents(OdDbDatabase* db)
   OdGeExtents3d all = oddbExtentsThroughExtension(space.get());
   if (!all.isValidExtents())
     all = OdGeExtents3d::kInvalid;
+  VyUndoRecordingOff undoOff(db);
   if (db->getEXTMIN() != all.minPoint())
     db->setEXTMIN(all.minPoint());
   if (db->getEXTMAX() != all.maxPoint())

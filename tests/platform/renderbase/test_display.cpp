@@ -547,8 +547,8 @@ TEST_F(DisplayTest, AnOpenEntityIsDrawnUndrawnAndHighlighted)
 
 // A zoom is kept in the drawing: the view goes into the *Active viewport record (its centre
 // relative to the record's own target), which VIEWCTR and VIEWSIZE then answer; the same view
-// again changes nothing, a view without a size keeps the record's shape, and a paper-space view
-// is no model view.
+// again changes nothing, a view without a size keeps the record's shape, no undo takes it back,
+// and a paper-space view is no model view.
 TEST_F(DisplayTest, AViewIsKeptInTheDrawingsActiveViewport)
 {
   {
@@ -583,6 +583,16 @@ TEST_F(DisplayTest, AViewIsKeptInTheDrawingsActiveViewport)
     EXPECT_DOUBLE_EQ(record->height(), 10.0);
     EXPECT_DOUBLE_EQ(record->width(), 20.0) << "the record's shape stays";
   }
+  // Not an edit: undoing the command around it leaves the kept view.
+  db()->startUndoRecord();
+  addLine(0, 0, 1, 1);
+  unsized.setFieldHeight(12.0);
+  EXPECT_TRUE(CVyDisplayDevice::StoreView(unsized, db()));
+  db()->undo();
+  EXPECT_DOUBLE_EQ(db()->getVIEWSIZE(), 12.0);
+  unsized.setFieldHeight(10.0);
+  CVyDisplayDevice::StoreView(unsized, db());
+
   unsized.SetPaperSpaceView(true);
   unsized.setFieldHeight(99.0);
   EXPECT_FALSE(CVyDisplayDevice::StoreView(unsized, db()));
