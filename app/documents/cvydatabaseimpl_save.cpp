@@ -260,6 +260,9 @@ bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType,
       if (!preview.empty())
         oddbSetDxfThumbnail(&db, preview);
     }
+    // The extents as the drawing stands, also once nothing is left of it; after the preview,
+    // which asks whether the drawing changed in the run.
+    CVyDisplayDevice::StoreDrawingExtents(&db);
     OdDbDatabaseSummaryInfoPtr info = oddbGetSummaryInfo(&db);
     if (!info.isNull()) {
       info->setLastSavedBy(CVyString(CVyUtilsBase::getUserName()).toOdString());

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing of the kept-view runs: twenty units square (two lines and a circle, extents
-// (0, 0) to (20, 20)), kept in a view 1000 high around (500, 500) in which it is a speck, with
-// the preview of another program (a 32 by 16 blue-green picture).
+// (0, 0) to (20, 20), which its header says), kept in a view 1000 high around (500, 500) in
+// which it is a speck, with the preview of another program (a 32 by 16 blue-green picture).
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -30,6 +30,11 @@ inline bool makeStoredViewDrawing(const QString& path)
                                     "v.dxf.height = 1000\n"
                                     "v.dxf.aspect_ratio = 1.5\n"
                                     "d.saveas(sys.argv[1])\n"
+                                    // ezdxf leaves the extents unknown; the other program knew them.
+                                    "t = open(sys.argv[1]).read()\n"
+                                    "t = t.replace('$EXTMIN\\n 10\\n1e+20\\n 20\\n1e+20\\n 30\\n1e+20', '$EXTMIN\\n 10\\n0\\n 20\\n0\\n 30\\n0')\n"
+                                    "t = t.replace('$EXTMAX\\n 10\\n-1e+20\\n 20\\n-1e+20\\n 30\\n-1e+20', '$EXTMAX\\n 10\\n20\\n 20\\n20\\n 30\\n0')\n"
+                                    "open(sys.argv[1], 'w').write(t)\n"
                                     "print('made')\n",
                                     {path});
   return made == QStringList{QStringLiteral("made")} &&

@@ -24,6 +24,7 @@ protected:
     m_before = kept();
     ASSERT_EQ(m_before.height, 1000.0) << m_before.all.toStdString();
     ASSERT_EQ(m_before.bitmap, QStringLiteral("bmp 32 16 24")) << m_before.all.toStdString();
+    ASSERT_EQ(m_before.extmax[0], 20.0) << m_before.all.toStdString();
   }
 
   Kept kept() { return readKeptView(file(QStringLiteral("square.dxf"))); }
@@ -115,7 +116,8 @@ TEST_F(StoredViewTest, AnUnchangedDrawingKeepsItsViewAndItsPreview)
   EXPECT_EQ(after.preview, m_before.preview) << after.all.toStdString();
 }
 
-// Every entity erased: the preview is the empty drawing's, not the picture of what is gone.
+// Every entity erased: the preview is the empty drawing's, not the picture of what is gone, and
+// so are the extents.
 TEST_F(StoredViewTest, ADrawingWhoseEntitiesWereAllErasedGetsAFreshPreview)
 {
   const RunResult result = runScript("(while (setq e (entnext)) (entdel e))\n_QSAVE\n_EXIT\n");
@@ -125,5 +127,8 @@ TEST_F(StoredViewTest, ADrawingWhoseEntitiesWereAllErasedGetsAFreshPreview)
   EXPECT_NE(after.preview, m_before.preview) << after.all.toStdString();
   EXPECT_EQ(after.bitmap, QStringLiteral("bmp 256 192 8")) << after.all.toStdString();
   EXPECT_EQ(after.strokes, 0) << after.all.toStdString();
+  // And the header's extents are the empty box, not the square's that is gone.
+  EXPECT_EQ(after.extmin[0], 1e20) << after.all.toStdString();
+  EXPECT_EQ(after.extmax[0], -1e20) << after.all.toStdString();
 }
 } // namespace
