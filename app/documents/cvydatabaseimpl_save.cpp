@@ -261,8 +261,9 @@ bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType,
         oddbSetDxfThumbnail(&db, preview);
     }
     // The extents as the drawing stands, also once nothing is left of it; after the preview,
-    // which asks whether the drawing changed in the run.
-    CVyDisplayDevice::StoreDrawingExtents(&db);
+    // which asks whether the drawing changed in the run. Its reactors are the main thread's.
+    VyThreadUtils::Task::StaticExecuteInMainThread([&]() { CVyDisplayDevice::StoreDrawingExtents(&db); }, true,
+                                                   false);
     OdDbDatabaseSummaryInfoPtr info = oddbGetSummaryInfo(&db);
     if (!info.isNull()) {
       info->setLastSavedBy(CVyString(CVyUtilsBase::getUserName()).toOdString());
