@@ -13,6 +13,7 @@
 #include "Ge/GeExtents3d.h"
 #include "OdError.h"
 #include "cvydatabase.h"
+#include "cvydisplaydevice.h"
 #include "cvydisplaydevicebase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
@@ -436,6 +437,9 @@ int CVyAPIImpl::qpx_zoomext(short document, short)
     const OdGePoint3d centre = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) / 2.0;
     const OdGeVector3d half = (extents.maxPoint() - extents.minPoint()) * (1.02 / 2.0);
     view->ZoomToBox(centre - half, centre + half);
+    // The drawing keeps the view it was zoomed to, window or not.
+    CVyDisplayDevice::StoreView(*view, db);
+    CVyDisplayDevice::StoreDrawingExtents(db);
   } catch (const OdError&) {
     return QPX_ERROR;
   }

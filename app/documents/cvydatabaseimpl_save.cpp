@@ -35,6 +35,7 @@
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
 #include "cvytimers.h"
+#include "cvyviewimpl.h"
 #include "cvyutilsbase.h"
 #include "documents/cvydatabaseimpl.h"
 #include "documents/cvydocumentimpl.h"
@@ -188,9 +189,10 @@ std::vector<OdUInt8> drawingPreview(CVyDatabaseImpl& db)
   VyThreadUtils::Task::StaticExecuteInMainThread(
     [&]() {
       QImage picture;
-      // A preview the drawing brought along (another program's) is only replaced by the
-      // window's picture: a drawing rendered off-screen, in a batch run, keeps it.
-      if (!oddbDxfThumbnail(&db).empty()) {
+      // A preview the drawing brought along (another program's) stays while it still shows the
+      // drawing: an unchanged drawing without a window keeps it; once changed, it is rendered
+      // off-screen in the view it keeps.
+      if (!oddbDxfThumbnail(&db).empty() && db.getDBMOD() == 0) {
         CVySystemServices* hub = GetVySystemServices();
         CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
         CVyDocument* document = manager ? manager->GetVyDocument(&db) : nullptr;
@@ -237,6 +239,30 @@ bool CVyDocumentImpl::GetScreenPicture(QImage& picture)
 
 namespace
 {
+// The view the drawing's window shows on a screen becomes the view the drawing keeps, as any
+// zoom's already is; a window nobody sees (a batch run without a display) changes nothing.
+void keepShownView(CVyDatabaseImpl& db)
+{
+  VyThreadUtils::Task::StaticExecuteInMainThread(
+    [&]() {
+      CVySystemServices* hub = GetVySystemServices();
+      CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+      auto* document = manager ? dynamic_cast<CVyDocumentImpl*>(manager->GetVyDocument(&db)) : nullptr;
+      CVyDisplayDevice* device = document ? document->GetVyPaintingDevice() : nullptr;
+      CVyDisplayContext* context = device ? device->GetDisplayContext() : nullptr;
+      const QWidget* window = context ? context->GetWidget() : nullptr;
+      CVyViewImpl* view = device ? device->GetActiveView() : nullptr;
+      if (!view || !window || !window->isVisible() || !CVyTestUtils::IsDesktopShown())
+        return;
+      try {
+        CVyDisplayDevice::StoreView(*view, &db);
+      } catch (const OdError&) {
+        // the drawing is saved with the view it had
+      }
+    },
+    true, false);
+}
+
 // Writes the drawing into the temporary file through the SDK; false when the SDK refuses it or
 // the data does not reach the disk, with the reason on the command line.
 bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType, const QString& temporary,
@@ -250,12 +276,17 @@ bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType,
   if (version < OdDb::kDHL_1009)
     version = OdDb::kDHL_1032;
   try {
+    keepShownView(db);
     // A DXF file carries the preview the extension makes of it.
     if (saveType != OdDb::kDwg && (!host || host->getRASTERPREVIEW())) {
       const std::vector<OdUInt8> preview = drawingPreview(db);
       if (!preview.empty())
         oddbSetDxfThumbnail(&db, preview);
     }
+    // The extents as the drawing stands, also once nothing is left of it; after the preview,
+    // which asks whether the drawing changed in the run. Its reactors are the main thread's.
+    VyThreadUtils::Task::StaticExecuteInMainThread([&]() { CVyDisplayDevice::StoreDrawingExtents(&db); }, true,
+                                                   false);
     OdDbDatabaseSummaryInfoPtr info = oddbGetSummaryInfo(&db);
     if (!info.isNull()) {
       info->setLastSavedBy(CVyString(CVyUtilsBase::getUserName()).toOdString());

@@ -19,6 +19,7 @@
 #include "OdError.h"
 #include "cvystring.h"
 #include "hostservices/cvyhostappservicesimpl.h"
+#include "vyundorecordingoff.h"
 
 namespace
 {
@@ -27,24 +28,6 @@ const OdString& standardName()
   static const OdString name(L"Standard");
   return name;
 }
-
-// Undo recording off while it lives, back to what it was however the scope ends.
-class UndoRecordingOff
-{
-public:
-  explicit UndoRecordingOff(OdDbDatabase* database)
-    : m_database(database), m_wasDisabled(database->isUndoRecordingDisabled())
-  {
-    m_database->disableUndoRecording(true);
-  }
-  ~UndoRecordingOff() { m_database->disableUndoRecording(m_wasDisabled); }
-  UndoRecordingOff(const UndoRecordingOff&) = delete;
-  UndoRecordingOff& operator=(const UndoRecordingOff&) = delete;
-
-private:
-  OdDbDatabase* m_database;
-  bool m_wasDisabled;
-};
 
 // The standard table style as the drawing file format describes it: kept and written by the
 // library as it stands.
@@ -136,7 +119,7 @@ void CVyHostAppServicesImpl::AdjustTableStyle(OdDbDatabase* database) const
 {
   if (!database || !database->getCTABLESTYLE().isNull())
     return;
-  UndoRecordingOff undoOff(database);
+  VyUndoRecordingOff undoOff(database);
   OdDbDictionaryPtr styles = OdDbDictionary::cast(database->getTableStyleDictionaryId(true).safeOpenObject());
   OdDbObjectId id = styles->getAt(standardName());
   if (id.isNull()) {

@@ -1,8 +1,12 @@
 #!/usr/bin/python3
 """Reads a DXF file and prints, one fact a line: the header's $EXTMIN and $EXTMAX, ezdxf's
-bounding box of the model space (curves flattened finely), each to three places, and the
-preview: "bmp WIDTH HEIGHT BITS" and "strokes N", the number of pixels that differ from the
-colour of the picture's corner, or what is wrong with it."""
+bounding box of the model space (curves flattened finely; "bbox none" when empty), each to
+three places, and the preview: "bmp WIDTH HEIGHT BITS" and "strokes N", the number of pixels
+that differ from the colour of the picture's corner, or what is wrong with it. With a second
+argument "view", the kept view comes after the box: "active CX,CY HEIGHT WIDTH" of the *Active
+viewport (its centre in world coordinates) and "preview SHA1" of the preview's bytes ("preview
+none")."""
+import hashlib
 import struct
 import sys
 
@@ -21,7 +25,7 @@ def point(p):
 print("extmin", point(doc.header["$EXTMIN"]))
 print("extmax", point(doc.header["$EXTMAX"]))
 box = bbox.extents(doc.modelspace(), fast=False)
-print("bbox", point(box.extmin), point(box.extmax))
+print("bbox", point(box.extmin), point(box.extmax)) if box.has_data else print("bbox none")
 
 tags = list(ascii_tags_loader(open(path, encoding="utf-8", errors="replace")))
 data, inside = b"", False
@@ -32,6 +36,15 @@ for i, t in enumerate(tags):
         break
     elif inside and t.code == 310:
         data += bytes.fromhex(t.value)
+
+if sys.argv[2:] == ["view"]:
+    vport = doc.viewports.get("*Active")[0]
+    # The centre is kept in the view plane relative to the target; plan views here.
+    cx = vport.dxf.center[0] + vport.dxf.target[0]
+    cy = vport.dxf.center[1] + vport.dxf.target[1]
+    height = vport.dxf.height
+    print("active %.6f,%.6f %.6f %.6f" % (cx, cy, height, height * vport.dxf.aspect_ratio))
+    print("preview", hashlib.sha1(data).hexdigest() if inside else "none")
 if not inside or len(data) < 40:
     print("no preview")
     sys.exit(0)

@@ -139,22 +139,12 @@ TEST_F(DocumentListScreenTest, RestingOnATabShowsThePictureTheDrawingFileKeeps)
     GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
   const QString pictured = file(QStringLiteral("pictured.dxf"));
   // A 32 by 16 blue-green picture as a bare 24-bit bitmap in the file's THUMBNAILIMAGE section.
-  ASSERT_EQ(
-    runEzdxf(
-      "import sys, struct, ezdxf\n"
-      "ezdxf.new('R2018').saveas(sys.argv[1])\n"
-      "w, h = 32, 16\n"
-      "row = bytes([200, 150, 0]) * w\n"
-      "dib = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(row) * h, 0, 0, 0, 0) + row * h\n"
-      "hexed = dib.hex().upper()\n"
-      "groups = ''.join('310\\n%s\\n' % hexed[i:i + 254] for i in range(0, len(hexed), 254))\n"
-      "section = '  0\\nSECTION\\n  2\\nTHUMBNAILIMAGE\\n 90\\n%d\\n%s  0\\nENDSEC\\n' % (len(dib), groups)\n"
-      "text = open(sys.argv[1]).read()\n"
-      "at = text.rindex('  0\\nEOF')\n"
-      "open(sys.argv[1], 'w').write(text[:at] + section + text[at:])\n"
-      "print('made')\n",
-      {pictured}),
-    QStringList{QStringLiteral("made")});
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "ezdxf.new('R2018').saveas(sys.argv[1])\n"
+                     "print('made')\n",
+                     {pictured}),
+            QStringList{QStringLiteral("made")});
+  ASSERT_TRUE(addDxfPreview(pictured, solidPreviewBitmap(32, 16, qRgb(0, 150, 200))));
 
   RunningProgram program;
   ASSERT_TRUE(program.window);

@@ -59,7 +59,9 @@ TEST_F(DxfFilesTest, APreviewSurvivesQsaveAndSaveas)
   ASSERT_EQ(preview.size(), 3000);
   ASSERT_EQ(noru::test::runEzdxf(kPreviewOf, {path}).value(1), QStringLiteral("data ") + preview);
 
-  write(QStringLiteral("edit.scr"), "LINE\n10,20\n30,40\n\n_QSAVE\n_SAVEAS\nDXF\n2000\ncopy.dxf\n_EXIT\n");
+  // Unchanged, the drawing keeps the other program's preview (a changed one gets a fresh one
+  // of its own: test_e2e_storedview).
+  write(QStringLiteral("edit.scr"), "_QSAVE\n_SAVEAS\nDXF\n2000\ncopy.dxf\n_EXIT\n");
   noru::test::RunOptions options;
   options.timeoutMs = 60000;
   const RunResult result =
@@ -73,7 +75,7 @@ TEST_F(DxfFilesTest, APreviewSurvivesQsaveAndSaveas)
     SCOPED_TRACE(saved.toStdString());
     EXPECT_EQ(noru::test::runEzdxf(kPreviewOf, {saved}),
               (QStringList{QStringLiteral("count 1500"), QStringLiteral("data ") + preview,
-                           QStringLiteral("errors 0 fixes 0"), QStringLiteral("lines 2")}));
+                           QStringLiteral("errors 0 fixes 0"), QStringLiteral("lines 1")}));
   }
 }
 } // namespace

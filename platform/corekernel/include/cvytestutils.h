@@ -40,6 +40,9 @@ public:
   // updates are skipped. True by default.
   static bool IsGUIEnabled();
   static void SetGUIEnabled(bool enabled);
+  // Windows show on a screen: the user interface is on and Qt's platform is neither
+  // "offscreen" nor "minimal" (a run without a display shows nobody anything).
+  static bool IsDesktopShown();
   // Runs under the automated-test framework, and as one of its parallel workers.
   static bool IsATFMode();
   static void SetATFMode(bool on);

@@ -67,6 +67,14 @@ bool restoreFraming(CVyView& view)
   return true;
 }
 
+// A zoom is the drawing's: its stored view and its extents follow, so that a drawing zoomed
+// without a window (a batch run) keeps what it was zoomed to.
+void keepInDrawing(const CVyView& view, OdDbDatabase* db)
+{
+  CVyDisplayDevice::StoreView(view, db);
+  CVyDisplayDevice::StoreDrawingExtents(db);
+}
+
 CVyMainFrame* mainFrame()
 {
   CVySystemServices* hub = GetVySystemServices();
@@ -91,11 +99,14 @@ int Zoom(OdEdCommandContext* context)
         isOption(answer, "FIT", "FIT")) {
       rememberFraming(*view);
       CVyDisplayDevice::ZoomToDrawingExtents(*view, databaseOf(context));
+      keepInDrawing(*view, databaseOf(context));
       return RTNORM;
     }
     if (isOption(answer, "P", "Previous")) {
       if (!restoreFraming(*view))
         say(io, QStringLiteral("No previous view saved."));
+      else
+        keepInDrawing(*view, databaseOf(context));
       return RTNORM;
     }
     if (isOption(answer, "W", "Window")) {
@@ -107,6 +118,7 @@ int Zoom(OdEdCommandContext* context)
                              std::max(first.z, second.z));
       rememberFraming(*view);
       view->ZoomToBox(low, high);
+      keepInDrawing(*view, databaseOf(context));
       return RTNORM;
     }
     // A scale: the input engine reads it as the user typed it.
@@ -114,6 +126,7 @@ int Zoom(OdEdCommandContext* context)
     if (engine->GetZoomScale(&scale, CVyString(answer), view) == RTNORM) {
       rememberFraming(*view);
       view->Zoom(scale);
+      keepInDrawing(*view, databaseOf(context));
       return RTNORM;
     }
     say(io, QStringLiteral("Requires a scale factor (nX or nXP) or an option keyword."));

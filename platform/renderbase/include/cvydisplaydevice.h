@@ -122,6 +122,13 @@ public:
   static bool DrawingExtents(OdDbDatabase* db, OdGeExtents3d& extents);
   // Fits the box into the view with the small margin; invalid extents leave the view as it is.
   static void ZoomToExtents(CVyView& view, const OdGeExtents3d& extents);
+  // Keeps a model-space view as the view the drawing's model space keeps (its "*Active"
+  // viewport record, which VIEWCTR and VIEWSIZE answer), while model space is current. A view
+  // without a device size keeps the record's shape. False when nothing changed. Neither this
+  // nor StoreDrawingExtents records undo.
+  static bool StoreView(const CVyView& view, OdDbDatabase* db);
+  // EXTMIN and EXTMAX as the drawing's model space stands: the empty box for an empty one.
+  static void StoreDrawingExtents(OdDbDatabase* db);
   // An entity of the drawing changed: the picture is stale and the drawing is measured anew
   // when the view fits it next.
   virtual void DrawingChanged();

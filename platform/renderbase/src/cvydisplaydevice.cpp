@@ -3,10 +3,14 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
+#include "AbstractViewPE.h"
 #include "DbBlockExtents.h"
 #include "DbBlockTableRecord.h"
 #include "DbEntity.h"
+#include "DbExtension.h"
+#include "DbViewportTableRecord.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyentitygeometry.h"
@@ -21,6 +25,7 @@
 #include "cvyselectionsetimplprivate.h"
 #include "cvyviewdrawinfo.h"
 #include "cvyviewimpl.h"
+#include "vyundorecordingoff.h"
 
 CVyDisplayDevice::CVyDisplayDevice(CVyDocument* document, CVyDisplayContext* context)
   : m_document(document), m_context(context)
@@ -270,6 +275,61 @@ void CVyDisplayDevice::ZoomToDrawingExtents(CVyView& view, OdDbDatabase* db)
   OdGeExtents3d all;
   if (DrawingExtents(db, all))
     ZoomToExtents(view, all);
+}
+
+namespace
+{
+// Equal but for the rounding of a view's arithmetic, relative to the view's size.
+bool nearlyEqual(double a, double b, double scale) { return std::fabs(a - b) <= 1e-9 * scale; }
+bool nearlyEqual(const OdGeVector3d& a, const OdGeVector3d& b) { return (a - b).length() <= 1e-9; }
+} // namespace
+
+bool CVyDisplayDevice::StoreView(const CVyView& view, OdDbDatabase* db)
+{
+  if (!db || view.IsPaperSpaceView() || !db->getTILEMODE())
+    return false;
+  OdDbViewportTableRecordPtr kept = OdDbViewportTableRecord::cast(db->activeViewportId().openObject());
+  OdAbstractViewPEPtr pe = kept.isNull() ? OdAbstractViewPEPtr() : OdAbstractViewPE::of(kept.get());
+  if (pe.isNull())
+    return false;
+  // The record's target stays; the view's centre is kept relative to it, in the view plane.
+  const OdGePoint3d target = kept->target();
+  const OdGeVector3d fromTarget = (view.target() - target).transformBy(view.worldToEye());
+  const OdGeVector2d offset(fromTarget.x, fromTarget.y);
+  const double height = view.fieldHeight();
+  const double aspect = kept->height() > 0.0 ? kept->width() / kept->height() : 1.0;
+  const double width = view.deviceHeight() > 0 && view.deviceWidth() > 0 ? view.fieldWidth() : height * aspect;
+  const double scale = std::max({1.0, height, width, offset.length()});
+  const OdGeVector2d was = pe->viewOffset(kept.get());
+  if (nearlyEqual(pe->direction(kept.get()), view.viewDir().normal()) &&
+      nearlyEqual(pe->upVector(kept.get()), view.upVector().normal()) && nearlyEqual(was.x, offset.x, scale) &&
+      nearlyEqual(was.y, offset.y, scale) && nearlyEqual(kept->height(), height, scale) &&
+      nearlyEqual(kept->width(), width, scale) && !kept->perspectiveEnabled())
+    return false;
+  // No edit to undo: a zoom opens no undo record, so anything recorded would join the previous
+  // command's.
+  VyUndoRecordingOff undoOff(db);
+  kept->upgradeOpen();
+  pe->setView(kept.get(), target, view.viewDir(), view.upVector(), width, height, false, offset);
+  kept->setHeight(height);
+  kept->setWidth(width);
+  return true;
+}
+
+void CVyDisplayDevice::StoreDrawingExtents(OdDbDatabase* db)
+{
+  OdDbBlockTableRecordPtr space =
+    db ? OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject()) : OdDbBlockTableRecordPtr();
+  if (space.isNull())
+    return;
+  OdGeExtents3d all = oddbExtentsThroughExtension(space.get());
+  if (!all.isValidExtents())
+    all = OdGeExtents3d::kInvalid;
+  VyUndoRecordingOff undoOff(db);
+  if (db->getEXTMIN() != all.minPoint())
+    db->setEXTMIN(all.minPoint());
+  if (db->getEXTMAX() != all.maxPoint())
+    db->setEXTMAX(all.maxPoint());
 }
 
 void CVyDisplayDevice::fitToDrawing(CVyView& view)

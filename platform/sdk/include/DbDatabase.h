@@ -140,6 +140,12 @@ public:
   virtual OdGePoint2d getPLIMMAX() const;
   void setPLIMMAX(const OdGePoint2d& value);
   virtual OdString getMENUNAME() const;
+  // The centre and height of the view model space keeps (its "*ACTIVE" viewport record, the
+  // centre in world coordinates) while model space is current; the stored values otherwise.
+  OdGePoint3d getVIEWCTR() const;
+  void setVIEWCTR(OdGePoint3d value);
+  double getVIEWSIZE() const;
+  void setVIEWSIZE(double value);
   // The current annotation scale by name; with a scale list, one of the list (eInvalidInput else).
   OdString getCANNOSCALE() const;
   void setCANNOSCALE(OdString value);

@@ -15,6 +15,7 @@
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
+#include "DbViewportTableRecord.h"
 #include "cvydisplaydevice.h"
 #include "cvygdidisplay.h"
 #include "RxObjectImpl.h"
@@ -543,3 +544,70 @@ TEST_F(DisplayTest, AnOpenEntityIsDrawnUndrawnAndHighlighted)
   model.RedrawEntity(nullptr, 2, 1);
 }
 } // namespace
+
+// A zoom is kept in the drawing: the view goes into the *Active viewport record (its centre
+// relative to the record's own target), which VIEWCTR and VIEWSIZE then answer; the same view
+// again changes nothing, a view without a size keeps the record's shape, no undo takes it back,
+// and a paper-space view is no model view.
+TEST_F(DisplayTest, AViewIsKeptInTheDrawingsActiveViewport)
+{
+  {
+    OdDbViewportTableRecordPtr record = db()->activeViewportId().safeOpenObject(OdDb::kForWrite);
+    record->setTarget(OdGePoint3d(100.0, 0.0, 0.0));
+    record->setHeight(1000.0);
+    record->setWidth(1500.0);
+  }
+  CVyViewImpl view;
+  view.setDeviceSize(600, 300);
+  view.setView(OdGePoint3d(10.0, 20.0, 0.0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis);
+  view.setFieldHeight(30.0);
+  EXPECT_TRUE(CVyDisplayDevice::StoreView(view, db()));
+  {
+    OdDbViewportTableRecordPtr record = db()->activeViewportId().safeOpenObject();
+    EXPECT_EQ(record->target(), OdGePoint3d(100.0, 0.0, 0.0));
+    EXPECT_NEAR(record->centerPoint().x, -90.0, 1e-9);
+    EXPECT_NEAR(record->centerPoint().y, 20.0, 1e-9);
+    EXPECT_DOUBLE_EQ(record->height(), 30.0);
+    EXPECT_DOUBLE_EQ(record->width(), 60.0) << "the window's shape";
+  }
+  EXPECT_TRUE(db()->getVIEWCTR().isEqualTo(OdGePoint3d(10.0, 20.0, 0.0), OdGeTol(1e-9)));
+  EXPECT_DOUBLE_EQ(db()->getVIEWSIZE(), 30.0);
+  EXPECT_FALSE(CVyDisplayDevice::StoreView(view, db())) << "the same view changes nothing";
+
+  CVyViewImpl unsized;
+  unsized.setView(OdGePoint3d(0.0, 0.0, 0.0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis);
+  unsized.setFieldHeight(10.0);
+  EXPECT_TRUE(CVyDisplayDevice::StoreView(unsized, db()));
+  {
+    OdDbViewportTableRecordPtr record = db()->activeViewportId().safeOpenObject();
+    EXPECT_DOUBLE_EQ(record->height(), 10.0);
+    EXPECT_DOUBLE_EQ(record->width(), 20.0) << "the record's shape stays";
+  }
+  // Not an edit: undoing the command around it leaves the kept view.
+  db()->startUndoRecord();
+  addLine(0, 0, 1, 1);
+  unsized.setFieldHeight(12.0);
+  EXPECT_TRUE(CVyDisplayDevice::StoreView(unsized, db()));
+  db()->undo();
+  EXPECT_DOUBLE_EQ(db()->getVIEWSIZE(), 12.0);
+  unsized.setFieldHeight(10.0);
+  CVyDisplayDevice::StoreView(unsized, db());
+
+  unsized.SetPaperSpaceView(true);
+  unsized.setFieldHeight(99.0);
+  EXPECT_FALSE(CVyDisplayDevice::StoreView(unsized, db()));
+  EXPECT_DOUBLE_EQ(db()->getVIEWSIZE(), 10.0);
+}
+
+// EXTMIN and EXTMAX follow the drawing: its box, and the empty box once nothing is left.
+TEST_F(DisplayTest, TheDrawingsExtentsAreKeptAsItStands)
+{
+  const OdDbObjectId line = addLine(-4, 1, 6, 3);
+  CVyDisplayDevice::StoreDrawingExtents(db());
+  EXPECT_EQ(db()->getEXTMIN(), OdGePoint3d(-4, 1, 0));
+  EXPECT_EQ(db()->getEXTMAX(), OdGePoint3d(6, 3, 0));
+  line.safeOpenObject(OdDb::kForWrite)->erase();
+  CVyDisplayDevice::StoreDrawingExtents(db());
+  EXPECT_EQ(db()->getEXTMIN(), OdGeExtents3d::kInvalid.minPoint());
+  EXPECT_EQ(db()->getEXTMAX(), OdGeExtents3d::kInvalid.maxPoint());
+}

@@ -44,6 +44,56 @@ QStringList ezdxfFacts(const QString& path)
   return runEzdxf(script, {path});
 }
 
+QByteArray solidPreviewBitmap(int width, int height, QRgb colour)
+{
+  QByteArray bitmap;
+  const auto put = [&](quint32 value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      bitmap.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  const int stride = (width * 3 + 3) / 4 * 4;
+  put(40, 4);
+  put(static_cast<quint32>(width), 4);
+  put(static_cast<quint32>(height), 4);
+  put(1, 2);
+  put(24, 2);
+  put(0, 4); // no compression
+  put(static_cast<quint32>(stride * height), 4);
+  put(0, 4);
+  put(0, 4);
+  put(0, 4);
+  put(0, 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      bitmap.append(static_cast<char>(qBlue(colour)));
+      bitmap.append(static_cast<char>(qGreen(colour)));
+      bitmap.append(static_cast<char>(qRed(colour)));
+    }
+    bitmap.append(QByteArray(stride - width * 3, '\0'));
+  }
+  return bitmap;
+}
+
+bool addDxfPreview(const QString& path, const QByteArray& bitmap)
+{
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly))
+    return false;
+  QByteArray text = in.readAll();
+  in.close();
+  const int end = text.lastIndexOf("  0\nEOF");
+  if (end < 0)
+    return false;
+  QByteArray section = "  0\nSECTION\n  2\nTHUMBNAILIMAGE\n 90\n" + QByteArray::number(bitmap.size()) + "\n";
+  const QByteArray hexed = bitmap.toHex().toUpper();
+  for (int i = 0; i < hexed.size(); i += 254)
+    section += "310\n" + hexed.mid(i, 254) + "\n";
+  section += "  0\nENDSEC\n";
+  text.insert(end, section);
+  QFile out(path);
+  return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size();
+}
+
 QString ProgramRunTest::file(const QString& name) const
 {
   return folder() + QLatin1Char('/') + name;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRgb>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -49,6 +50,13 @@ QStringList runEzdxf(const char* script, const QStringList& arguments);
 // What ezdxf reads of a drawing: the version, then one line per model-space entity ("LINE x1,y1
 // x2,y2", other kinds by name), then "unknown N" with the count of NORU_KEEP_ME objects.
 QStringList ezdxfFacts(const QString& path);
+
+// A picture of one colour as a text DXF file keeps another program's preview: a 24-bit bitmap
+// without its file header.
+QByteArray solidPreviewBitmap(int width, int height, QRgb colour);
+// Puts the bitmap into the file's THUMBNAILIMAGE section, before its end; false when the file
+// cannot be read, has no end or cannot be written.
+bool addDxfPreview(const QString& path, const QByteArray& bitmap);
 
 class ProgramRunTest : public ::testing::Test
 {

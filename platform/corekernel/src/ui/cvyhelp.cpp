@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QUrlQuery>
 
 #include <atomic>
@@ -11,14 +10,6 @@
 
 namespace
 {
-bool desktopAvailable()
-{
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !CVyTestUtils::IsGUIEnabled())
-    return false;
-  const QString platform = QGuiApplication::platformName();
-  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
 std::atomic<CVyHelp*> g_help{nullptr};
 } // namespace
 
@@ -76,7 +67,7 @@ void CVyHelp::ClearRequests() { m_requests.clear(); }
 bool CVyHelp::open(CVyHelpRequest request)
 {
   bool ok = !request.url.isEmpty();
-  if (ok && desktopAvailable()) {
+  if (ok && CVyTestUtils::IsDesktopShown()) {
     request.opened = QDesktopServices::openUrl(request.url);
     ok = request.opened;
   }

@@ -1,5 +1,6 @@
 #include "cvytestutils.h"
 
+#include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -20,6 +21,13 @@ bool CVyTestUtils::IsCrashReportSilentMode() { return g_crashReportSilent.load()
 void CVyTestUtils::SetCrashReportSilentMode(bool silent) { g_crashReportSilent.store(silent); }
 bool CVyTestUtils::IsGUIEnabled() { return g_guiEnabled.load(); }
 void CVyTestUtils::SetGUIEnabled(bool enabled) { g_guiEnabled.store(enabled); }
+bool CVyTestUtils::IsDesktopShown()
+{
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !IsGUIEnabled())
+    return false;
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
 bool CVyTestUtils::IsATFMode() { return g_atfMode.load(); }
 void CVyTestUtils::SetATFMode(bool on) { g_atfMode.store(on); }
 bool CVyTestUtils::IsATFMPWorker() { return g_atfWorker.load(); }

@@ -24,6 +24,7 @@
 #include "DbTextStyleTable.h"
 #include "DbTextStyleTableRecord.h"
 #include "DbUCSTable.h"
+#include "DbViewBasis.h"
 #include "DbViewTable.h"
 #include "DbViewportTable.h"
 #include "DbViewportTableRecord.h"
@@ -701,6 +702,45 @@ OdDbDate OdDbDatabase::getTDUSRTIMER() const { return m_pDbImpl->m_hdr.TDUSRTIME
 OdGePoint2d OdDbDatabase::getPLIMMIN() const { return m_pDbImpl->m_hdr.PLIMMIN; }
 OdGePoint2d OdDbDatabase::getPLIMMAX() const { return m_pDbImpl->m_hdr.PLIMMAX; }
 OdString OdDbDatabase::getMENUNAME() const { return m_pDbImpl->m_hdr.MENUNAME; }
+
+namespace
+{
+// The view model space keeps, while it is current.
+OdDbViewportTableRecordPtr keptModelView(const OdDbDatabase* db)
+{
+  if (!db->getTILEMODE())
+    return OdDbViewportTableRecordPtr();
+  return OdDbViewportTableRecord::cast(db->activeViewportId().openObject());
+}
+} // namespace
+
+OdGePoint3d OdDbDatabase::getVIEWCTR() const
+{
+  OdDbViewportTableRecordPtr view = keptModelView(this);
+  if (view.isNull())
+    return m_pDbImpl->m_hdr.VIEWCTR;
+  // The record keeps its centre in the view plane, relative to the target.
+  const OdGePoint2d centre = view->centerPoint();
+  return oddbview::eyeToWorld(view->target(), view->viewDirection(), view->viewTwist()) *
+         OdGePoint3d(centre.x, centre.y, 0.0);
+}
+void OdDbDatabase::setVIEWCTR(OdGePoint3d value)
+{
+  m_pDbImpl->setHeaderValue(kHvRow_VIEWCTR, L"VIEWCTR", m_pDbImpl->m_hdr.VIEWCTR, value,
+                            &OdDbDatabaseReactor::headerSysVar_VIEWCTR_WillChange,
+                            &OdDbDatabaseReactor::headerSysVar_VIEWCTR_Changed);
+}
+double OdDbDatabase::getVIEWSIZE() const
+{
+  OdDbViewportTableRecordPtr view = keptModelView(this);
+  return view.isNull() ? m_pDbImpl->m_hdr.VIEWSIZE : view->height();
+}
+void OdDbDatabase::setVIEWSIZE(double value)
+{
+  m_pDbImpl->setHeaderValue(kHvRow_VIEWSIZE, L"VIEWSIZE", m_pDbImpl->m_hdr.VIEWSIZE, value,
+                            &OdDbDatabaseReactor::headerSysVar_VIEWSIZE_WillChange,
+                            &OdDbDatabaseReactor::headerSysVar_VIEWSIZE_Changed);
+}
 
 int OdDbDatabase::dimfit() const
 {
