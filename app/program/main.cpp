@@ -31,6 +31,7 @@
 #include "startup/cvyiconhandlerimpl.h"
 #include "cvylogging.h"
 #include "cvymessagebox.h"
+#include "cvyrendertrace.h"
 #include "cvyresources.h"
 #include "startup/cvysessionimpl.h"
 #include "startup/cvystartupchecks.h"
@@ -205,9 +206,12 @@ void showUnsavedFiles()
   QStringList lines;
   for (const std::string& failure : failures)
     lines << QString::fromLocal8Bit(failure.c_str());
-  CVyMessageBox::warning(nullptr, QCoreApplication::applicationName(),
-                         QCoreApplication::translate("main", "These settings and files could not be saved:\n\n%1")
-                           .arg(lines.join(QLatin1Char('\n'))));
+  const QString text =
+    QCoreApplication::translate("main", "These settings and files could not be saved:\n\n%1").arg(lines.join(QLatin1Char('\n')));
+  if (VyRenderTraceOn())
+    std::fprintf(stderr, "noru: message box \"%s\" shown: %s\n",
+                 QCoreApplication::applicationName().toUtf8().constData(), text.toUtf8().constData());
+  CVyMessageBox::warning(nullptr, QCoreApplication::applicationName(), text);
 }
 } // namespace
 
