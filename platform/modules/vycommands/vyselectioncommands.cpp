@@ -85,7 +85,11 @@ bool dragExtensionGrips(OdEdCommandContext* context, CVyDocument* document,
   if (grips.SetHotAt(at, tolerance) == 0)
     return false;
   const std::vector<CVyGripPointEx> hot = grips.GetActiveGrips();
-  const OdGePoint3d base = hot.front().point();
+  // A grip with an alternate base point (a rotation grip's centre, a polar grip's other end)
+  // has its drag measured from there; its extension makes the offset good.
+  const OdDbGripData* first = hot.front().data();
+  const OdGePoint3d base =
+    first && first->alternateBasePoint() ? *first->alternateBasePoint() : hot.front().point();
   // The trackers find the edit's grips through the document while the request runs.
   struct Registration
   {
@@ -102,9 +106,24 @@ bool dragExtensionGrips(OdEdCommandContext* context, CVyDocument* document,
   CVyString status;
   CVyMultiModesGripTracker::GetCurrentPrompt(hot, keywords, prompt, status);
   say(io, status.toQString());
+  // Each hot grip hears how its operation ended: dropped, or given up (a cancelled point).
+  struct StatusReport
+  {
+    const std::vector<CVyGripPointEx>& hot;
+    OdDbGripOperations::GripStatus status = OdDbGripOperations::kGripAbort;
+    ~StatusReport()
+    {
+      for (const CVyGripPointEx& grip : hot)
+        if (OdDbGripData* data = grip.data())
+          if (GripOpStatusPtr callback = data->gripOpStatFunc())
+            callback(data, grip.entityId(), status);
+    }
+  } report{hot};
   const OdGePoint3d to = io->getPoint(prompt.toOdString(), 0, &base);
   openUndoStep(databaseOf(context));
-  if (drag.Apply(to) != eOk)
+  const OdResult applied = drag.Apply(to);
+  report.status = applied == eOk ? OdDbGripOperations::kGripEnd : OdDbGripOperations::kGripAbort;
+  if (applied != eOk)
     say(io, QStringLiteral("Not every selected object took the grip edit."));
   return true;
 }
