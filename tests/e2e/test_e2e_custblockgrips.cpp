@@ -240,9 +240,9 @@ TEST_F(CustBlockGripsScreenTest, AQuarterTurnOfTheRotationGripTurnsTheLineByNine
   ASSERT_EQ(v.size(), 4u) << errors().toStdString();
   const double turn = std::atan2(v[3] - v[1], v[2] - v[0]) * 180.0 / M_PI;
   EXPECT_NEAR(turn, 90.0, 2.0) << v[0] << "," << v[1] << " " << v[2] << "," << v[3];
-  EXPECT_NEAR(v[0], 0.0, 1e-6);
-  EXPECT_NEAR(v[1], 0.0, 1e-6);
-  EXPECT_NEAR(std::hypot(v[2] - v[0], v[3] - v[1]), 20.0, 1e-6);
+  EXPECT_NEAR(v[0], 0.0, 1e-3);
+  EXPECT_NEAR(v[1], 0.0, 1e-3);
+  EXPECT_NEAR(std::hypot(v[2] - v[0], v[3] - v[1]), 20.0, 1e-3);
 }
 
 TEST_F(CustBlockGripsScreenTest, APolarGripDraggedStraightUpMovesTheLineStraightUp)

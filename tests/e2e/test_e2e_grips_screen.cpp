@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "support/program/screenrun.h"
 
@@ -99,12 +100,16 @@ protected:
   double unitsPerPixel = 1.0;
 };
 
-TEST_F(GripsScreenTest, ASelectedLineShowsItsThreeGripsOnEveryDevice)
+class GripsOnDeviceTest : public GripsScreenTest, public ::testing::WithParamInterface<Device>
+{
+};
+
+TEST_P(GripsOnDeviceTest, ASelectedLineShowsItsThreeGrips)
 {
   if (!screenReady())
     return;
-  for (const Device& device : kDevices) {
-    SCOPED_TRACE(device.name);
+  {
+    const Device& device = GetParam();
     ASSERT_TRUE(open(device)) << "the line is not shown\n" << errors().toStdString();
     const QString name = QStringLiteral("grips-%1-selected").arg(QLatin1String(device.name));
     const QImage before = waitForShot(QStringLiteral("grips-%1-unselected").arg(QLatin1String(device.name)),
@@ -126,10 +131,11 @@ TEST_F(GripsScreenTest, ASelectedLineShowsItsThreeGripsOnEveryDevice)
     const QImage cleared = waitForShot(QStringLiteral("grips-%1-cleared").arg(QLatin1String(device.name)),
                                        [&](const QImage& s) { return !gripsAtLine(s); });
     EXPECT_FALSE(gripsAtLine(cleared)) << "Escape clears the selection and its grips";
-    m_program.kill();
-    m_program.waitForFinished(5000);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, GripsOnDeviceTest, ::testing::ValuesIn(kDevices),
+                         [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
 
 TEST_F(GripsScreenTest, TheGripUnderThePointerHoversAndADraggedEndGripMovesTheEnd)
 {

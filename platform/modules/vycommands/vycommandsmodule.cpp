@@ -25,6 +25,12 @@ public:
   {
     vycommands::noteStartFolder();
     VyCommandModule::initApp();
+    vycommands::RegisterLineGrips();
+  }
+  void uninitApp() override
+  {
+    vycommands::UnregisterLineGrips();
+    VyCommandModule::uninitApp();
   }
 
 protected:

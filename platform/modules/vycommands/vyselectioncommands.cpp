@@ -10,6 +10,7 @@
 #include "DbLine.h"
 #include "EdExceptions.h"
 #include "ResBuf.h"
+#include "StaticRxObject.h"
 #include "cvyaccessors.h"
 #include "cvydocument.h"
 #include "cvygriptracker.h"
@@ -128,6 +129,68 @@ bool dragExtensionGrips(OdEdCommandContext* context, CVyDocument* document,
   return true;
 }
 } // namespace
+
+namespace
+{
+// A line's grips: start, middle and end.
+class LineGripPoints : public OdDbGripPointsPE
+{
+public:
+  OdResult getGripPoints(const OdDbEntity* entity, OdGePoint3dArray& points) const override
+  {
+    const OdDbLine* line = OdDbLine::cast(entity).get();
+    if (!line)
+      return eNotThatKindOfClass;
+    points.push_back(line->startPoint());
+    points.push_back(line->startPoint() + (line->endPoint() - line->startPoint()) / 2.0);
+    points.push_back(line->endPoint());
+    return eOk;
+  }
+  OdResult moveGripPointsAt(OdDbEntity* entity, const OdDbGripIndexArray& indices, const OdGeVector3d& offset) override
+  {
+    OdDbLine* line = OdDbLine::cast(entity).get();
+    if (!line)
+      return eNotThatKindOfClass;
+    bool start = false, end = false;
+    for (unsigned i = 0; i < indices.size(); ++i) {
+      start = start || indices[i] == 0 || indices[i] == 1;
+      end = end || indices[i] == 2 || indices[i] == 1;
+    }
+    if (start)
+      line->setStartPoint(line->startPoint() + offset);
+    if (end)
+      line->setEndPoint(line->endPoint() + offset);
+    return eOk;
+  }
+};
+
+OdStaticRxObject<LineGripPoints>& lineGrips()
+{
+  static OdStaticRxObject<LineGripPoints> grips;
+  return grips;
+}
+bool g_lineGripsRegistered = false;
+} // namespace
+
+void RegisterLineGrips()
+{
+  if (g_lineGripsRegistered || !OdDbGripPointsPE::desc() || !OdDbLine::desc())
+    return;
+  if (!OdDbGripPointsPE::cast(OdDbLine::desc()->getX(OdDbGripPointsPE::desc()).get()).isNull())
+    return;
+  OdDbLine::desc()->addX(OdDbGripPointsPE::desc(), &lineGrips());
+  g_lineGripsRegistered = true;
+}
+
+void UnregisterLineGrips()
+{
+  if (!g_lineGripsRegistered)
+    return;
+  if (OdDbLine::desc() && OdDbGripPointsPE::desc() &&
+      OdDbLine::desc()->getX(OdDbGripPointsPE::desc()).get() == &lineGrips())
+    OdDbLine::desc()->delX(OdDbGripPointsPE::desc());
+  g_lineGripsRegistered = false;
+}
 
 int MainSelect(OdEdCommandContext* context)
 {

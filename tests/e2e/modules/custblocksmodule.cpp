@@ -598,7 +598,8 @@ int makeTurnBlock(OdEdCommandContext* context)
       CVyCustBlockRotationParameterPtr turn = CVyCustBlockRotationParameter::createObject();
       graph->AppendNode(turn);
       place(turn, 0, OdGePoint3d(0, 0, 0));
-      place(turn, 1, OdGePoint3d(10, 0, 0));
+      // The grip keeps the radius of the base angle's point.
+      place(turn, 1, OdGePoint3d(20, 0, 0));
       place(turn, 2, OdGePoint3d(20, 0, 0));
       gripAt<CVyCustBlockRotationGrip>(graph, turn, 2, OdGePoint3d(20, 0, 0));
       drive<CVyCustBlockRotateAction>(graph, turn, 2, made.line);
