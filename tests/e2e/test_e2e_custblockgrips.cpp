@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <QPointF>
@@ -20,6 +21,8 @@ namespace
 using namespace noru::test;
 
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
+// GRIPDYNCOLOR 140, the colour of a customizable block's own grips.
+bool isDynamicBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) > 150 && qGreen(p) < 230; }
 
 // A green frame round where the test module puts its block: x from -10 to 30, y from -15 to 25.
 const char* const kFrame = R"(
@@ -134,10 +137,17 @@ for ref in doc.modelspace().query('INSERT'):
   }
   // Selects the reference by its line, picks the grip at the drawing point and drops it on the
   // other, by way of a point half-way.
-  void dragGrip(const QPointF& from, const QPointF& to)
+  void dragGrip(const QPointF& from, const QPointF& to, QImage* selected = nullptr)
   {
     moveTo(at(5, 0));
     press();
+    if (selected) {
+      moveTo(QPoint(2, 2));
+      const QPoint grip = at(from.x(), from.y());
+      *selected = waitForShot(QStringLiteral("custblockgrips-selected"), [&](const QImage& s) {
+        return boxOf(s, isDynamicBlue, QRect(grip - QPoint(10, 10), QSize(21, 21))).width() >= 7;
+      });
+    }
     moveTo(at(from.x(), from.y()));
     press();
     moveTo(at((from.x() + to.x()) / 2, (from.y() + to.y()) / 2));
@@ -235,7 +245,13 @@ TEST_F(CustBlockGripsScreenTest, AQuarterTurnOfTheRotationGripTurnsTheLineByNine
   ASSERT_TRUE(startWithTurnBlock(QStringLiteral("Rotation")))
     << "the reference is not shown (screenshots/custblockgrips-rotation.png)\n" << errors().toStdString();
   // The grip at the line's end goes round the origin to straight above it.
-  dragGrip(QPointF(20, 0), QPointF(0, 20));
+  QImage selected;
+  dragGrip(QPointF(20, 0), QPointF(0, 20), &selected);
+  // The rotation grip shows as a ring in GRIPDYNCOLOR round its point, drawn by its own callback.
+  const QRect ring = boxOf(selected, isDynamicBlue, QRect(at(20, 0) - QPoint(10, 10), QSize(21, 21)));
+  EXPECT_GE(ring.width(), 7) << "screenshots/custblockgrips-selected.png";
+  EXPECT_LE(std::abs(ring.center().x() - at(20, 0).x()), 2);
+  EXPECT_FALSE(isDynamicBlue(selected.pixel(at(20, 0)))) << "a ring, not a filled square";
   const std::vector<double> v = savedLine(QStringLiteral("turned.dxf"));
   ASSERT_EQ(v.size(), 4u) << errors().toStdString();
   const double turn = std::atan2(v[3] - v[1], v[2] - v[0]) * 180.0 / M_PI;

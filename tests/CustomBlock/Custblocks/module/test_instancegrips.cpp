@@ -13,6 +13,7 @@
 #include "VyCustBlockPolarParameter.h"
 #include "VyCustBlockRotationParameter.h"
 #include "VyCustBlockScaleAction.h"
+#include "VyCustBlockVisibilityParameter.h"
 #include "VyDbCustBlockStorage.h"
 
 #include "DbBlockTable.h"
@@ -309,12 +310,19 @@ protected:
     place(length, 1, OdGePoint3d(10, -5, 0));
     polar = gripAt<CVyCustBlockPolarGrip>(graph, length, 1, OdGePoint3d(10, -5, 0))->GetElementId();
     drive<CVyCustBlockMoveAction>(graph, length, 1);
+    CVyCustBlockVisibilityParameterPtr shown = CVyCustBlockVisibilityParameter::createObject();
+    graph->AppendNode(shown);
+    place(shown, 0, OdGePoint3d(5, 5, 0));
+    for (const wchar_t* name : {L"A", L"B", L"C"})
+      shown->AddState(name, OdDbObjectIdArray(), CVyIntArray());
+    states = shown->GetElementId();
+    statesGrip = gripAt<CVyCustBlockVisibilityGrip>(graph, shown, 0, OdGePoint3d(5, 5, 0))->GetElementId();
     ASSERT_TRUE(storage->AppendMasterBlock(turns, graph));
     storage.release();
     placed = makeReference(drawing, turns, OdGePoint3d(100, 0, 0));
   }
 
-  int first = 0, second = 0, rotation = 0, polar = 0;
+  int first = 0, second = 0, rotation = 0, polar = 0, states = 0, statesGrip = 0;
   OdDbObjectId placed;
 };
 
@@ -327,7 +335,7 @@ TEST_F(GripsAtOnePlaceTest, AnOrdinaryGripUnderACustomGripGoesAndASecondCustomGr
   EXPECT_EQ(atInsertion, 1) << "one grip on the insertion point";
   ASSERT_NE(grips.custom(first), nullptr) << "the lower element's grip stays";
   EXPECT_EQ(grips.custom(second), nullptr);
-  EXPECT_EQ(grips.customCount(), 3);
+  EXPECT_EQ(grips.customCount(), 4);
 }
 
 TEST_F(GripsAtOnePlaceTest, RotationAndPolarGripsMeasureTheirDragFromTheirAlternateBasePoint)
@@ -364,5 +372,28 @@ TEST_F(GripsAtOnePlaceTest, RotationAndPolarGripsMeasureTheirDragFromTheirAltern
     EXPECT_TRUE(element->GetUpdatedPosition().isEqualTo(row.landed, OdGeTol(1e-6)))
       << *row.element << ": " << element->GetUpdatedPosition().x << "," << element->GetUpdatedPosition().y;
   }
+}
+
+TEST_F(GripsAtOnePlaceTest, TheVisibilityGripsMenuListsTheStatesAndAPickShowsOne)
+{
+  Grips grips = gripsOf(placed);
+  CVyCustBlockCustomGrip* grip = grips.custom(statesGrip);
+  ASSERT_NE(grip, nullptr);
+  std::unique_ptr<CVyGripMenuEx> menu = CVyCustomGrip::ContextMenuOf(grip, placed);
+  ASSERT_NE(menu, nullptr) << "a visibility grip offers its states";
+  ASSERT_EQ(menu->GetItemCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(menu->GetItemText(i), CVyString(QString(QChar('A' + i)))) << i;
+    EXPECT_EQ(menu->IsChecked(i), i == 0) << i;
+  }
+  EXPECT_EQ(menu->Choose(1), CVyGripMenu::kDone);
+  OdDbBlockReferencePtr ref = placed.safeOpenObject(OdDb::kForWrite);
+  std::unique_ptr<CVyCustBlockEditorHelper> helper(service()->CreateEditorHelper(ref));
+  CVyDbCustBlockGraphPtr graph = helper->GetRepresentation(OdDb::kForRead);
+  CVyCustBlockVisibilityParameterPtr shown = CVyCustBlockVisibilityParameter::cast(graph->GetNode(states).get());
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown->GetCurrentState(), 1u) << "B is shown";
+  // A rotation grip has no menu.
+  EXPECT_EQ(CVyCustomGrip::ContextMenuOf(grips.custom(rotation), placed), nullptr);
 }
 } // namespace
