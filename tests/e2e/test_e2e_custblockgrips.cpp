@@ -95,9 +95,8 @@ protected:
     if (!startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
                         QStringLiteral("frame.dxf")}))
       return false;
-    typeLine(QStringLiteral("NORUTESTTURNBLOCK"));
+    typeLine(kind == QStringLiteral("Polar") ? QStringLiteral("NORUTESTPOLARBLOCK") : QStringLiteral("NORUTESTTURNBLOCK"));
     typeLine(QStringLiteral("Turn"));
-    typeLine(kind);
     const QImage shot = waitForShot(QStringLiteral("custblockgrips-") + kind.toLower(),
                                     [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
     line = boxOf(shot, isRed);

@@ -29,10 +29,11 @@
 //                      parameter at its end whose grip moves the line, and a flip parameter whose
 //                      grip at (10,5) mirrors it, and states "A" (hiding the move action) and
 //                      "B"; one reference at the origin
-//   NORUTESTTURNBLOCK  name, kind (Rotation or Polar): a master "name" with a red line from
-//                      (0,0) to (20,0) and a rotation parameter about the origin whose grip at
-//                      (20,0) turns the line, or a polar parameter from the origin to (20,0)
-//                      whose grip there moves it; one reference at the origin
+//   NORUTESTTURNBLOCK  name: a master "name" with a red line from (0,0) to (20,0) and a rotation
+//                      parameter about the origin whose grip at (20,0) turns the line; one
+//                      reference at the origin
+//   NORUTESTPOLARBLOCK name: the same with a polar parameter from the origin to (20,0) whose grip
+//                      there moves the line
 //   NORUTESTGRIPSTATE  "grip N at X,Y" for each grip of the first reference's values (where the
 //                      reference shows it), then
 //                      "flipped yes|no", also on stderr with "noru-test: " before it
@@ -578,12 +579,11 @@ int makeGripBlock(OdEdCommandContext* context)
   return placeInstance(context, db, service, master, QStringLiteral("grip"), name);
 }
 
-int makeTurnBlock(OdEdCommandContext* context)
+int makeTurnBlock(OdEdCommandContext* context, bool polar)
 {
   Master made;
   if (!newMaster(context, OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), 1, made))
     return RTERROR;
-  const bool polar = context->userIO()->getKeyword(L"Kind [Rotation/Polar]: ", L"Rotation Polar") == 1;
   {
     CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(made.db, OdDb::kForWrite, true);
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
@@ -609,6 +609,8 @@ int makeTurnBlock(OdEdCommandContext* context)
   }
   return placeInstance(context, made.db, made.service, made.id, QStringLiteral("turn"), made.name);
 }
+int makeRotationBlock(OdEdCommandContext* context) { return makeTurnBlock(context, false); }
+int makePolarBlock(OdEdCommandContext* context) { return makeTurnBlock(context, true); }
 
 void tell(OdEdCommandContext* context, const QString& line)
 {
@@ -1291,7 +1293,8 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTVISIBILITY"), switchVisibility),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPBLOCK"), makeGripBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTTURNBLOCK"), makeTurnBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTTURNBLOCK"), makeRotationBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPOLARBLOCK"), makePolarBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTABLEBLOCK"), makeTableBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTABLEINFO"), tableInfo),
