@@ -91,13 +91,20 @@ protected:
   // grip (kind "Rotation" or "Polar").
   bool startWithTurnBlock(const QString& kind)
   {
+    return startWithBlockOf(kind == QStringLiteral("Polar") ? QStringLiteral("NORUTESTPOLARBLOCK")
+                                                            : QStringLiteral("NORUTESTTURNBLOCK"),
+                            kind.toLower());
+  }
+  // Starts the program on the frame with the block that the test module's command makes.
+  bool startWithBlockOf(const QString& command, const QString& shotName)
+  {
     makeDrawing(kFrame, QStringLiteral("frame.dxf"));
     if (!startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
                         QStringLiteral("frame.dxf")}))
       return false;
-    typeLine(kind == QStringLiteral("Polar") ? QStringLiteral("NORUTESTPOLARBLOCK") : QStringLiteral("NORUTESTTURNBLOCK"));
+    typeLine(command);
     typeLine(QStringLiteral("Turn"));
-    const QImage shot = waitForShot(QStringLiteral("custblockgrips-") + kind.toLower(),
+    const QImage shot = waitForShot(QStringLiteral("custblockgrips-") + shotName,
                                     [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
     line = boxOf(shot, isRed);
     if (line.width() <= 40)
@@ -275,5 +282,49 @@ TEST_F(CustBlockGripsScreenTest, APolarGripDraggedStraightUpMovesTheLineStraight
   EXPECT_NEAR(v[1], rise, 2 * unitsPerPixel);
   EXPECT_NEAR(v[2], 20.0, 2 * unitsPerPixel);
   EXPECT_NEAR(v[3], rise, 2 * unitsPerPixel);
+}
+
+TEST_F(CustBlockGripsScreenTest, ARightClickOnTheVisibilityGripOffersTheStatesAndAPickShowsOne)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(startWithBlockOf(QStringLiteral("NORUTESTSTATESBLOCK"), QStringLiteral("states")))
+    << "the reference is not shown (screenshots/custblockgrips-states.png)\n" << errors().toStdString();
+  moveTo(at(5, 0));
+  press();
+  moveTo(at(10, 5));
+  xdotool({QStringLiteral("click"), QStringLiteral("3")});
+  m_program.waitForFinished(800);
+  waitForShot(QStringLiteral("custblockgrips-states-menu"), [](const QImage&) { return true; });
+  // The second state, "Hidden", hides the line.
+  for (const char* key : {"Down", "Down", "Return"}) {
+    xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+    m_program.waitForFinished(200);
+  }
+  // Away from the grip, over the drawing, the selection let go.
+  moveTo(at(-5, 15));
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  moveTo(at(-4, 14));
+  const QImage hidden = waitForShot(QStringLiteral("custblockgrips-states-hidden"),
+                                    [](const QImage& s) { return boxOf(s, isRed).isEmpty(); });
+  EXPECT_TRUE(boxOf(hidden, isRed).isEmpty()) << "screenshots/custblockgrips-states-hidden.png";
+  typeLine(QStringLiteral("_SAVEAS"));
+  typeLine(QStringLiteral("DXF"));
+  typeLine(QStringLiteral("2018"));
+  typeLine(file(QStringLiteral("states.dxf")));
+  QStringList lines;
+  for (int i = 0; i < 40 && lines.isEmpty(); ++i) {
+    m_program.waitForFinished(250);
+    if (QFile::exists(file(QStringLiteral("states.dxf"))))
+      lines = runEzdxf(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for ref in doc.modelspace().query('INSERT'):
+    shown = [e for e in doc.blocks[ref.dxf.name] if e.dxftype() == 'LINE' and not e.dxf.invisible]
+    print('lines shown %d' % len(shown))
+)",
+                       {file(QStringLiteral("states.dxf"))});
+  }
+  EXPECT_EQ(lines.join('\n').toStdString(), "lines shown 0") << errors().toStdString();
 }
 } // namespace

@@ -34,6 +34,9 @@
 //                      reference at the origin
 //   NORUTESTPOLARBLOCK name: the same with a polar parameter from the origin to (20,0) whose grip
 //                      there moves the line
+//   NORUTESTSTATESBLOCK name: a master "name" with a red line from (0,0) to (20,0) and states
+//                      "Shown" and "Hidden" (which hides the line), their grip at (10,5); one
+//                      reference at the origin
 //   NORUTESTGRIPSTATE  "grip N at X,Y" for each grip of the first reference's values (where the
 //                      reference shows it), then
 //                      "flipped yes|no", also on stderr with "noru-test: " before it
@@ -610,6 +613,28 @@ int makeTurnBlock(OdEdCommandContext* context, bool polar)
   return placeInstance(context, made.db, made.service, made.id, QStringLiteral("turn"), made.name);
 }
 int makeRotationBlock(OdEdCommandContext* context) { return makeTurnBlock(context, false); }
+
+int makeStatesBlock(OdEdCommandContext* context)
+{
+  Master made;
+  if (!newMaster(context, OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), 1, made))
+    return RTERROR;
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(made.db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    CVyCustBlockVisibilityParameterPtr states = CVyCustBlockVisibilityParameter::createObject();
+    graph->AppendNode(states);
+    place(states, 0, OdGePoint3d(10, 5, 0));
+    OdDbObjectIdArray line;
+    line.append(made.line);
+    states->AddState(L"Shown", OdDbObjectIdArray(), CVyIntArray());
+    states->AddState(L"Hidden", line, CVyIntArray());
+    gripAt<CVyCustBlockVisibilityGrip>(graph, states, 0, OdGePoint3d(10, 5, 0));
+    if (storage.isNull() || !storage->AppendMasterBlock(made.id, graph))
+      return RTERROR;
+  }
+  return placeInstance(context, made.db, made.service, made.id, QStringLiteral("states"), made.name);
+}
 int makePolarBlock(OdEdCommandContext* context) { return makeTurnBlock(context, true); }
 
 void tell(OdEdCommandContext* context, const QString& line)
@@ -1295,6 +1320,7 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTURNBLOCK"), makeRotationBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPOLARBLOCK"), makePolarBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTATESBLOCK"), makeStatesBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTABLEBLOCK"), makeTableBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTABLEINFO"), tableInfo),
