@@ -5,8 +5,8 @@
 #   pick_ms          a click that picks one line to the first frame that shows its grips (wall
 #                    time, the pick, the picture drawn anew and the tracker pass);
 #   pick_grips_ms    of that, collecting and drawing the three grips;
-#   all_ms           (sssetfirst nil (ssget "X")) with GRIPOBJLIMIT 0 to the frame that shows the
-#                    grips of every line (wall time);
+#   all_ms           a window round the whole drawing (zoomed out) with GRIPOBJLIMIT 0 to the frame
+#                    that shows the grips of every line (wall time);
 #   all_grips_ms     of that, collecting and drawing them.
 # Each run has its own HOME, user-data and runtime folders. Needs ezdxf and xdotool.
 import os
@@ -71,8 +71,19 @@ def main():
         type_line("GRIPOBJLIMIT")
         type_line("0")
         time.sleep(0.5)
+        # Zoomed out, a window from corner to corner of the drawing area takes every line.
+        xdotool("mousemove", "470", "440")
+        for _ in range(3):
+            xdotool("click", "5")
+            time.sleep(0.5)
+        time.sleep(2.0)
+        xdotool("mousemove", "15", "75")
+        xdotool("click", "1")
+        time.sleep(0.5)
+        xdotool("mousemove", "935", "825")
+        time.sleep(0.5)
         since = len(trace)
-        type_line('(sssetfirst nil (ssget "X"))')
+        xdotool("click", "1")
         typed = time.monotonic()
         stamp, m = wait_for(trace, grips.replace(r"(\d+) of (\d+)", r"(\d+) of (%d)" % lines), since, 120)
         whole = "%.1f" % ((stamp - typed) * 1000) if stamp else "none"
