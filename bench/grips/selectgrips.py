@@ -87,7 +87,7 @@ def main():
         typed = time.monotonic()
         stamp, m = wait_for(trace, grips.replace(r"(\d+) of (\d+)", r"(\d+) of (%d)" % lines), since, 120)
         whole = "%.1f" % ((stamp - typed) * 1000) if stamp else "none"
-        whole_grips = "%.2f" % (float(m.group(3)) + float(m.group(4))) if m else "none"
+        whole_grips = "%.2f (collected %s, drawn %s)" % (float(m.group(3)) + float(m.group(4)), m.group(3), m.group(4)) if m else "none"
         count = m.group(1) if m else "none"
         program.kill()
         program.wait()
