@@ -36,7 +36,8 @@ struct PROPERTYKIT_EXPORT CVyGripToDraw
 // Draws grips over the view into a tracker context, so every display device shows them in its
 // tracker pass: a grip with a draw callback draws itself (its size given in drawing units), the
 // others are filled squares of the look's size and colour. Grips are batched by colour so that a
-// large selection stays one drawable per colour.
+// large selection stays one drawable per colour; grips off the window are left out and, of very
+// many warm ones, one per grip-sized patch of the screen is drawn.
 PROPERTYKIT_EXPORT void VyDrawGrips(CVyTrackerContext* context, const std::vector<CVyGripToDraw>& grips,
                                     const CVyGripLook& look);
 

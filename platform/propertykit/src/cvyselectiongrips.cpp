@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <unordered_set>
 
 #include "DbEntity.h"
 #include "DbHostAppServices.h"
@@ -143,9 +145,28 @@ void VyDrawGrips(CVyTrackerContext* context, const std::vector<CVyGripToDraw>& g
   across = across.normal() * half;
   std::map<int, OdSmartPtr<GripSquares>> squares;
   std::vector<OdSmartPtr<SelfDrawnGrip>> selfDrawn;
+  // Grips off the window are left out: a large selection draws only what shows.
+  const OdGeMatrix3d toDevice = view->worldToDevice();
+  const double w = view->deviceWidth(), h = view->deviceHeight(), margin = 4.0 * look.size;
+  const bool cull = w > 0 && h > 0;
+  // Very many grips stand on one another: of the plain ones within a grip's size of each other
+  // on the screen one is drawn.
+  constexpr size_t kCrowded = 10000;
+  const bool thin = cull && grips.size() > kCrowded;
+  std::unordered_set<std::uint64_t> taken;
   for (const CVyGripToDraw& grip : grips) {
     if (!grip.data)
       continue;
+    if (cull) {
+      const OdGePoint3d d = toDevice * grip.data->gripPoint();
+      if (d.x < -margin || d.y < -margin || d.x > w + margin || d.y > h + margin)
+        continue;
+      if (thin && !grip.data->worldDrawFunc() && grip.type == OdDbGripOperations::kWarmGrip) {
+        const auto cell = [&](double v) { return static_cast<std::uint64_t>((v + margin) / look.size) & 0xFFFFFu; };
+        if (!taken.insert(cell(d.x) << 20 | cell(d.y)).second)
+          continue;
+      }
+    }
     if (grip.data->worldDrawFunc()) {
       auto drawn = OdRxObjectImpl<SelfDrawnGrip>::createObject();
       drawn->grip = grip;
