@@ -301,10 +301,8 @@ TEST_F(CustBlockGripsScreenTest, ARightClickOnTheVisibilityGripOffersTheStatesAn
     xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
     m_program.waitForFinished(200);
   }
-  // Away from the grip, over the drawing, the selection let go.
+  // Away from the grip, over the drawing: the reference, still selected, shows without its line.
   moveTo(at(-5, 15));
-  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-  moveTo(at(-4, 14));
   const QImage hidden = waitForShot(QStringLiteral("custblockgrips-states-hidden"),
                                     [](const QImage& s) { return boxOf(s, isRed).isEmpty(); });
   EXPECT_TRUE(boxOf(hidden, isRed).isEmpty()) << "screenshots/custblockgrips-states-hidden.png";
