@@ -26,9 +26,11 @@ public:
     vycommands::noteStartFolder();
     VyCommandModule::initApp();
     vycommands::startBlockEditor();
+    vycommands::RegisterLineGrips();
   }
   void uninitApp() override
   {
+    vycommands::UnregisterLineGrips();
     vycommands::stopBlockEditor();
     VyCommandModule::uninitApp();
   }
