@@ -56,6 +56,8 @@ protected:
     // The main tracker's commands: a click is neither echoed on the command line nor repeated
     // by Enter.
     constexpr OdInt32 kNoRepeat = 0x00000010;
+    // Runs inside another command ('ZOOM), which then goes on.
+    constexpr OdInt32 kTransparent = 0x00000001;
     const Row rows[] = {
       {L"_DOCINIT", vycommands::DocInit, kDocumentStartup | kNotRemembered | kSilent},
       {L"_NEW", vycommands::New, kNoDocument},
@@ -85,7 +87,7 @@ protected:
       {L"_SNAPGRIP", vycommands::SnapGrip,
        kUsesPickfirstSet | kKeepsPickfirstSet | kNotRemembered | kNoRepeat},
       // Views and screens change nothing of the drawing, and keep the selection.
-      {L"_ZOOM", vycommands::Zoom, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_ZOOM", vycommands::Zoom, kTransparent | kNoUndoRecord | kKeepsPickfirstSet},
       // The middle-button pan: not for typing.
       {L"_PAN_INTERNAL", vycommands::PanInternal, kNoUndoRecord | kKeepsPickfirstSet | kSilent | kNoRepeat},
       {L"_TEXTSCR", vycommands::TextScreen, kNoUndoRecord | kKeepsPickfirstSet},
