@@ -92,6 +92,8 @@ protected:
       {L"_PAN_INTERNAL", vycommands::PanInternal, kNoUndoRecord | kKeepsPickfirstSet | kSilent | kNoRepeat},
       {L"_TEXTSCR", vycommands::TextScreen, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_GRAPHSCR", vycommands::GraphicsScreen, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_CLEANSCREENON", vycommands::CleanScreenOn, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
+      {L"_CLEANSCREENOFF", vycommands::CleanScreenOff, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},
       // The sheet tabs' operations: not for typing.
       {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},
