@@ -223,7 +223,7 @@ TEST_F(ContextMenuScreenTest, AnAddInsMenuCommandsPutAMenuIntoTheBarAndTakeItOut
   EXPECT_EQ(circles, QStringList{QStringLiteral("CIRCLE 0,0 44")}) << errors().toStdString();
   const QStringList bars = read(noted).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(bars.size(), 2) << read(noted).toStdString() << errors().toStdString();
-  EXPECT_EQ(bars[0], QStringLiteral("add 5000 &File|&Draw|E&xtra"));
-  EXPECT_EQ(bars[1], QStringLiteral("drop 5000 &File|&Draw"));
+  EXPECT_EQ(bars[0], QStringLiteral("add 5000 &File|&Edit|E&xtra|&View|&Insert|&Draw|&Modify|&Tools|&Window|&Help"));
+  EXPECT_EQ(bars[1], QStringLiteral("drop 5000 &File|&Edit|&View|&Insert|&Draw|&Modify|&Tools|&Window|&Help"));
 }
 } // namespace noru::test
