@@ -2,7 +2,8 @@
 // files as they are: the menu bar of the shipped customisation and toolbars with visible icons
 // (read back by OCR and by the icons' colours), Draw > Hatch picked with the mouse starts HATCH,
 // a right click shows the default menu without a selection and the edit menu with one, File lists
-// the drawing opened in the last run and opens it, and Window lists the open drawings.
+// the drawing opened in the last run and opens it, Window lists the open drawings, and a toolbar
+// floated by the user is where it was left at the next start.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,19 @@ struct Word
   QString text;
   QRect box;
 };
+
+// The blue of the icons within the part of the screen.
+int iconBlue(const QImage& shot, const QRect& part)
+{
+  int blue = 0;
+  const QRect area = part.intersected(shot.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c(shot.pixel(x, y));
+      blue += c.blue() > 160 && c.red() < 90 && c.green() > 80 && c.green() < 150;
+    }
+  return blue;
+}
 
 class StartWindowScreenTest : public ScreenRunTest
 {
@@ -143,13 +157,7 @@ TEST_F(StartWindowScreenTest, TheMenusAndAToolbarWithVisibleIconsShowOnAFreshSta
   const Word* file = find(words, QStringLiteral("File"));
   ASSERT_NE(file, nullptr);
   const QImage shot(m_shots + QStringLiteral("/start-window.png"));
-  const QRect band(0, file->box.bottom() + 2, shot.width(), 80);
-  int blue = 0;
-  for (int y = band.top(); y < band.bottom() && y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) {
-      const QColor c(shot.pixel(x, y));
-      blue += c.blue() > 160 && c.red() < 90 && c.green() > 80 && c.green() < 150;
-    }
+  const int blue = iconBlue(shot, QRect(0, file->box.bottom() + 2, shot.width(), 80));
   EXPECT_GT(blue, 200) << "see screenshots/start-window.png";
   quit();
   EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
@@ -245,6 +253,46 @@ TEST_F(StartWindowScreenTest, FileListsTheDrawingOfTheLastRunAndOpensIt)
   quit();
   const QStringList facts = ezdxfFacts(file(QStringLiteral("again.dxf")));
   EXPECT_TRUE(facts.contains(QStringLiteral("LINE 7,0 7,5"))) << facts.join('|').toStdString();
+}
+
+// The Standard toolbar dragged by its handle to the middle of the screen floats there, and the
+// next start after _QUIT shows it at that place again.
+TEST_F(StartWindowScreenTest, AFloatedToolbarComesBackWhereItWasLeft)
+{
+  if (!m_ready)
+    return;
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  m_program.waitForFinished(4000);
+  const QList<Word> words = read(QStringLiteral("toolbar-before"));
+  const Word* file = find(words, QStringLiteral("File"));
+  ASSERT_NE(file, nullptr) << texts(words).join(' ').toStdString();
+  // The handle at the toolbar's left end, below the menu bar.
+  const QPoint handle(4, file->box.bottom() + 18);
+  const QRect middle(440, 380, 480, 260);
+  xdotool({QStringLiteral("mousemove"), QString::number(handle.x()), QString::number(handle.y())});
+  m_program.waitForFinished(300);
+  xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+  for (int step = 1; step <= 10; ++step) {
+    xdotool({QStringLiteral("mousemove"), QString::number(handle.x() + step * 60),
+             QString::number(handle.y() + step * 45)});
+    m_program.waitForFinished(80);
+  }
+  xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  m_program.waitForFinished(1500);
+  const QImage moved = xscreen::grab(m_shots, QStringLiteral("toolbar-floated"));
+  ASSERT_GT(iconBlue(moved, middle), 100) << "see screenshots/toolbar-floated.png";
+  quit();
+  ASSERT_EQ(m_program.exitCode(), 0) << errors().toStdString();
+
+  m_main.clear();
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  m_program.waitForFinished(4000);
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  m_program.waitForFinished(500);
+  const QImage again = xscreen::grab(m_shots, QStringLiteral("toolbar-again"));
+  EXPECT_GT(iconBlue(again, middle), 100) << "see screenshots/toolbar-again.png";
+  quit();
 }
 
 TEST_F(StartWindowScreenTest, WindowListsTheOpenDrawings)
