@@ -386,3 +386,37 @@ TEST_F(UIManagerRunTest, DamagedWorkspaceFileIsReportedAndKept)
   EXPECT_FALSE(third.err.contains(QStringLiteral("Xml error"))) << third.err.toStdString();
 }
 } // namespace noru::test
+
+namespace noru::test
+{
+// The clean screen is entered and left by its commands, which the shipped Tools menu offers.
+TEST_F(UIManagerRunTest, TheCleanScreenCommandsOfTheToolsMenuEnterAndLeaveIt)
+{
+  write(QStringLiteral("clean.scr"), "_CLEANSCREENON\n(princ (strcat \"{\" (itoa (getvar \"CLEANSCREENSTATE\")) \"}\"))\n"
+                                     "_CLEANSCREENOFF\n(princ (strcat \"{\" (itoa (getvar \"CLEANSCREENSTATE\")) \"}\"))\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("clean.scr"))},
+                               RunOptions{QString(), false, kBoundMs});
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const int on = result.out.indexOf(QStringLiteral("{1}"));
+  EXPECT_GE(on, 0) << result.out.toStdString();
+  EXPECT_GT(result.out.indexOf(QStringLiteral("{0}"), on), on) << result.out.toStdString();
+
+  QDomDocument document;
+  QFile shipped(userFile(QStringLiteral("application.xml")));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(document.setContent(&shipped));
+  QStringList commands;
+  for (QDomElement menu = document.documentElement().firstChildElement(QStringLiteral("group"))
+                            .firstChildElement(QStringLiteral("menus")).firstChildElement(QStringLiteral("menu"));
+       !menu.isNull(); menu = menu.nextSiblingElement(QStringLiteral("menu"))) {
+    if (menu.attribute(QStringLiteral("name")) != QLatin1String("&Tools"))
+      continue;
+    const QDomNodeList entries = menu.elementsByTagName(QStringLiteral("menu"));
+    for (int i = 0; i < entries.count(); ++i)
+      commands << entries.at(i).toElement().attribute(QStringLiteral("definition_ref"));
+  }
+  EXPECT_TRUE(commands.contains(QStringLiteral("ID_CLEANSCREENON"))) << commands.join(' ').toStdString();
+  EXPECT_TRUE(commands.contains(QStringLiteral("ID_CLEANSCREENOFF"))) << commands.join(' ').toStdString();
+}
+} // namespace noru::test
