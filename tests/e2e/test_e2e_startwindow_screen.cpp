@@ -29,7 +29,7 @@ struct Word
   QRect box;
 };
 
-// The blue of the icons within the part of the screen.
+// The teal of the icons within the part of the screen.
 int iconBlue(const QImage& shot, const QRect& part)
 {
   int blue = 0;
@@ -37,7 +37,7 @@ int iconBlue(const QImage& shot, const QRect& part)
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x) {
       const QColor c(shot.pixel(x, y));
-      blue += c.blue() > 160 && c.red() < 90 && c.green() > 80 && c.green() < 150;
+      blue += c.red() < 70 && c.green() > 110 && c.green() < 170 && c.blue() > 120 && c.blue() < 180;
     }
   return blue;
 }
@@ -153,7 +153,7 @@ TEST_F(StartWindowScreenTest, TheMenusAndAToolbarWithVisibleIconsShowOnAFreshSta
   for (const char* title : {"File", "Edit", "View", "Insert", "Draw", "Modify", "Tools", "Window", "Help"})
     EXPECT_NE(find(words, QLatin1String(title)), nullptr) << title << ": " << texts(words).join(' ').toStdString();
 
-  // The toolbars below the menu bar draw the icons' blue.
+  // The toolbars below the menu bar draw the icons' teal.
   const Word* file = find(words, QStringLiteral("File"));
   ASSERT_NE(file, nullptr);
   const QImage shot(m_shots + QStringLiteral("/start-window.png"));
