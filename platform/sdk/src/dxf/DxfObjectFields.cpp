@@ -2111,8 +2111,11 @@ OdResult OdDbXrecord::dxfInFields(OdDbDxfFiler* pFiler)
       continue;
     }
     first = false;
+    // The program's own objects keep typed values here under their result-buffer types (5001 a
+    // real, 5010 a long, ...), and drawings hold them so: read and written back as they are.
+    const bool resbufType = code >= 5000 && code <= 5031;
     if (oddxf::InFiler* in = fileIn(pFiler))
-      if (!in->keepable(code, in->currentRawText()))
+      if (!resbufType && !in->keepable(code, in->currentRawText()))
         continue;
     tail = appendTo(m_chain, tail, readGroup(pFiler, code));
   }
