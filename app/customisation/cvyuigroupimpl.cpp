@@ -1,6 +1,7 @@
 #include "customisation/cvyuigroupimpl.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,10 @@
 
 namespace
 {
+// A customisation file of another format larger than this is no menu a user wrote: its import
+// would hold the start for minutes.
+constexpr qint64 kMaxImportBytes = 32 * 1024 * 1024;
+
 CVyString newId()
 {
   CVySystemServices* hub = GetVySystemServices();
@@ -204,16 +209,9 @@ bool CVyUIGroupImpl::LoadXML(const CVyString& filePath, bool merge)
   bool movedAside = false;
   QString original;
   if (!VyUIXmlFile::Read(path, document, &error)) {
-    // The damaged file is kept for the user under the ".error" name; an older one gives way.
-    if (QFileInfo::exists(path)) {
-      const QString damaged = path + QStringLiteral(".error");
-      if (QFileInfo::exists(damaged))
-        QFile::remove(damaged);
-      movedAside = QFile::rename(path, damaged);
-    } else {
-      movedAside = true;
-    }
-    VyUIXmlFile::Report(error);
+    const bool existed = QFileInfo::exists(path);
+    movedAside = VyUIXmlFile::KeepDamaged(path);
+    VyUIXmlFile::Report(existed && movedAside ? error + QLatin1Char('\n') + VyUIXmlFile::KeptText(path) : error);
     // The copy of the installed default beside the file: "<file>.original", or the one the
     // backups make, "<complete base name>.original".
     const QFileInfo info(path);
@@ -371,6 +369,17 @@ bool CVyUIGroupImpl::Load(const CVyString& filePath, const CVyString* overridesP
     m_sourcePath = m_fileName;
   }
   if (suffix != QLatin1String("xml")) {
+    // The group file of an earlier import stands for the file until the file changes.
+    const QFileInfo written(m_fileName.toQString());
+    if (written.isFile() && written.lastModified() >= info.lastModified() && LoadXML(m_fileName, false))
+      return true;
+    if (info.size() > kMaxImportBytes) {
+      VyUIXmlFile::Report(QCoreApplication::translate("CVyUIGroupImpl",
+                                                      "The menu file %1 is too large to import (%2 MB at most).")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(kMaxImportBytes / (1024 * 1024)));
+      return false;
+    }
     if (!import(path, suffix))
       return false;
     // Later starts read the group file, not the import.

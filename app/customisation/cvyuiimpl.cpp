@@ -279,7 +279,10 @@ void CVyUIImpl::loadWorkspaces(CVyProfileImpl* profile)
     for (const QString& name : names) {
       const QString path = native(QDir(folder).filePath(name));
       std::unique_ptr<CVyUIWorkspaceImpl> workspace(CreateWorkspace(CVyString(), CVyString(path)));
-      workspace->Load(*this, haveOverrides ? &overrides : nullptr);
+      // A damaged file without an installed copy was said and kept aside: no empty workspace
+      // takes its name.
+      if (!workspace->Load(*this, haveOverrides ? &overrides : nullptr) && !QFileInfo(path).isFile())
+        continue;
       if (workspace->GetName().isEmpty())
         workspace->SetName(CVyString(translated("Classic Default")));
       if (AddWorkspace(workspace.get()))

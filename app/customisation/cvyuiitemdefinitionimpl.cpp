@@ -13,6 +13,17 @@
 #include "cvyhostappservices.h"
 #include "cvysystemservices.h"
 
+// The program's command images are built into the area's resources, which a static library
+// must register itself, before a definition asks for them.
+static void registerCommandImages()
+{
+  static const bool registered = [] {
+    Q_INIT_RESOURCE(commandicons);
+    return true;
+  }();
+  (void)registered;
+}
+
 namespace
 {
 CVyUI* uiManager()
@@ -49,6 +60,7 @@ bool needsNoDocument(const QString& id)
 
 QIcon iconOf(const CVyString& name)
 {
+  registerCommandImages();
   const QString path = name.toQString();
   if (path.isEmpty() || !QFileInfo::exists(path))
     return QIcon();
@@ -60,6 +72,7 @@ QIcon iconOf(const CVyString& name)
 static void loadIconMappingResource(CVyIconMappingTable& table)
 {
   Q_INIT_RESOURCE(iconmapping);
+  registerCommandImages();
   CVyUIItemDefinitionImpl::LoadIconMapping(QStringLiteral(":/mapping/iconmapping.xml"), table);
 }
 

@@ -268,6 +268,30 @@ void forEachGroupToolbar(CVyUIImpl& ui, Visit visit)
 }
 } // namespace
 
+void CVyUIImpl::setHideFloatingToolbars(bool hide)
+{
+  if (!hide) {
+    for (const QPointer<QWidget>& widget : m_hiddenToolbars)
+      if (widget)
+        widget->show();
+    m_hiddenToolbars.clear();
+    return;
+  }
+  m_hiddenToolbars.clear();
+  CVyMainWindowImpl* window = mainWindow();
+  CVyToolBarsImpl* registry = window ? window->GetToolBarsImpl() : nullptr;
+  if (!registry)
+    return;
+  for (CVyToolBarImpl* toolBar : registry->ToolBars()) {
+    CVyUIToolbarItem* item = toolBar->GetUIToolBarItem();
+    QWidget* widget = toolBar->GetWidget();
+    if (item && !item->IsInMatrixToolbar() && widget && widget->isVisible())
+      m_hiddenToolbars.emplace_back(widget);
+  }
+  for (const QPointer<QWidget>& widget : m_hiddenToolbars)
+    widget->hide();
+}
+
 void CVyUIImpl::SaveToolMatrixContent(CVySettingsImpl* settings)
 {
   if (!settings)

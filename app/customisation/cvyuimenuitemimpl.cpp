@@ -56,7 +56,7 @@ CVyUIMenuItemCollectionImpl& CVyUIMenuItemCollectionImpl::operator=(const CVyUIM
   for (CVyUIMenuItemImpl* source : other.m_items) {
     auto* copy = new CVyUIMenuItemImpl(source->GetType(), source->GetDxfName(), source->GetCommand());
     *copy = *source;
-    m_items.push_back(copy);
+    Append(copy);
     copy->SetParent(m_ownerItem);
   }
   m_groupMember = false;

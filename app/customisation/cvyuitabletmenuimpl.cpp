@@ -14,9 +14,11 @@ int count(const QString& text)
   return ok && value > 0 ? value : 0;
 }
 
+// The product in 64 bits: two counts of 65536 would wrap to 0 in 32.
 bool fits(int rows, int columns)
 {
-  return static_cast<unsigned>(rows) * static_cast<unsigned>(columns) <= CVyUITabletMenuImpl::kMaxCells;
+  return static_cast<quint64>(static_cast<unsigned>(rows)) * static_cast<unsigned>(columns) <=
+         CVyUITabletMenuImpl::kMaxCells;
 }
 
 void release(std::vector<CVyUIItemDefinition*>& row, size_t from)

@@ -76,8 +76,18 @@ bool CVyUIWorkspaceImpl::Load(CVyUIImpl& manager, const QString* overridesPath)
   if (!QFileInfo(path).isFile())
     return false;
   QDomDocument document;
-  if (!VyUIXmlFile::Read(path, document, nullptr))
-    return false;
+  QString error;
+  if (!VyUIXmlFile::Read(path, document, &error)) {
+    // Said and kept, as a damaged group file is; the installed workspace of that name, when
+    // there is one, takes its place.
+    const bool kept = VyUIXmlFile::KeepDamaged(path);
+    VyUIXmlFile::Report(kept ? error + QLatin1Char('\n') + VyUIXmlFile::KeptText(path) : error);
+    if (!kept)
+      return false;
+    document = QDomDocument();
+    if (!CopyInstalled(path) || !VyUIXmlFile::Read(path, document, nullptr))
+      return false;
+  }
   LoadXML(document.documentElement(), false);
   if (overridesPath) {
     CVySystemServices* hub = GetVySystemServices();
@@ -234,22 +244,28 @@ bool CVyUIWorkspaceImpl::SaveXML(const QString& fileName) const
   return VyUIXmlFile::Write(document(false), fileName);
 }
 
-void CVyUIWorkspaceImpl::CreateBackUp(const QString& target) const
+bool CVyUIWorkspaceImpl::CopyInstalled(const QString& target) const
 {
   const QString wanted = QFileInfo(m_fileName.toQString()).fileName();
   const QDir defaults(
     QDir::cleanPath(CVyUtils::applicationDirPath() + QStringLiteral("/../Default Files/Workspace/")));
-  if (defaults.exists()) {
-    for (const QFileInfo& entry : defaults.entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
-      if (entry.fileName().compare(wanted, Qt::CaseInsensitive) == 0) {
-        if (QFile::copy(entry.absoluteFilePath(), target))
-          QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner |
-                                          QFileDevice::WriteUser);
-        return;
-      }
+  if (!defaults.exists())
+    return false;
+  for (const QFileInfo& entry : defaults.entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
+    if (entry.fileName().compare(wanted, Qt::CaseInsensitive) == 0) {
+      if (QFile::copy(entry.absoluteFilePath(), target))
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner |
+                                        QFileDevice::WriteUser);
+      return true;
     }
   }
-  VyUIXmlFile::Write(document(false), target);
+  return false;
+}
+
+void CVyUIWorkspaceImpl::CreateBackUp(const QString& target) const
+{
+  if (!CopyInstalled(target))
+    VyUIXmlFile::Write(document(false), target);
 }
 
 void CVyUIWorkspaceImpl::DeleteWorkspaceFile() const

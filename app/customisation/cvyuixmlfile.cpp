@@ -54,6 +54,22 @@ bool Read(const QString& path, QDomDocument& document, QString* error)
   return true;
 }
 
+bool KeepDamaged(const QString& path)
+{
+  if (!QFileInfo::exists(path))
+    return true;
+  const QString damaged = path + QStringLiteral(".error");
+  if (QFileInfo::exists(damaged))
+    QFile::remove(damaged);
+  return QFile::rename(path, damaged);
+}
+
+QString KeptText(const QString& path)
+{
+  return QCoreApplication::translate("CVyUIGroupImpl", "The damaged file was kept as %1.")
+    .arg(QDir::toNativeSeparators(path + QStringLiteral(".error")));
+}
+
 void Report(const QString& text)
 {
   CVySystemServices* hub = GetVySystemServices();

@@ -700,8 +700,11 @@ bool CVyMainWindowImpl::SaveLayout(bool toFile)
   if (!layout || !settings)
     return false;
   const int mode = CVyMainWindowLayout::DockWidgets | CVyMainWindowLayout::Geometry;
-  layout->getFrom(this, mode, CVyMainWindowLayout::DocumentLayout);
-  layout->save(settings, mode);
+  // The toolbars are taken from the window only while a drawing's interface shows them: with
+  // none open, the layout kept what they were when the last drawing closed.
+  const int toolBars = CVyToolBarsImpl::CurrentState() == 1 ? int(CVyMainWindowLayout::ToolBars) : 0;
+  layout->getFrom(this, mode | toolBars, CVyMainWindowLayout::DocumentLayout);
+  layout->save(settings, mode | CVyMainWindowLayout::ToolBars);
   if (!toFile)
     return true;
   CVyProfileManagerImpl* profiles = CVyProfileManagerImpl::Instance();

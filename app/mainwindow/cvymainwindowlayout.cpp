@@ -17,6 +17,8 @@
 #include "docking/newcvydockwidgetwin.h"
 #include "docking/oldcvydockwidgetwin.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "mainwindow/cvytoolbarimpl.h"
+#include "mainwindow/cvytoolbarsimpl.h"
 #include "preferences/cvysettingsimpl.h"
 
 namespace
@@ -105,7 +107,10 @@ void CVyMainWindowLayout::SetDpiFactorSource(DpiFactorSource source)
 
 void CVyMainWindowLayout::getFrom(QMainWindow* window, int mode, LayoutState state)
 {
-  // The toolbars are the toolbar registry's to capture; this program has none yet.
+  // The toolbar registry captures the live toolbars into this layout's records, which it shares.
+  if ((mode & ToolBars) && state == DocumentLayout)
+    if (CVyToolBarsImpl* registry = vyToolBarsImpl())
+      registry->SaveState(false, m_state, false, nullptr, false);
   if (mode & DockWidgets) {
     for (CVyDockWidgetImpl* frame : dockFrames(window)) {
       if (frame->GetObjectName().isEmpty())
@@ -120,6 +125,10 @@ void CVyMainWindowLayout::getFrom(QMainWindow* window, int mode, LayoutState sta
 
 bool CVyMainWindowLayout::applyTo(QMainWindow* window, int mode, CVyDockWidgetImpl* onlyDock)
 {
+  CVyToolBarsImpl* registry = (mode & ToolBars) ? vyToolBarsImpl() : nullptr;
+  // The toolbars this layout does not show go before the frames are placed, the rest after.
+  if (registry)
+    registry->RestoreState(m_state, 16);
   if (mode & DockWidgets) {
     std::vector<CVyDockWidgetImpl*> frames = dockFrames(window);
     auto record = [this](CVyDockWidgetImpl* frame) { return dockWidgetData(frame->GetObjectName()); };
@@ -155,6 +164,8 @@ bool CVyMainWindowLayout::applyTo(QMainWindow* window, int mode, CVyDockWidgetIm
       if (QWidget* widget = entry.second->GetVyWidget())
         widget->raise();
   }
+  if (registry)
+    registry->RestoreState(m_state, 0);
   if ((mode & Geometry) && window && !m_geometry.isEmpty())
     window->restoreGeometry(m_geometry);
   return true;
@@ -189,9 +200,14 @@ ToolBarData* CVyMainWindowLayout::toolBarData(const CVyString& name, bool create
     return &it->second;
   if (!create)
     return nullptr;
-  // No toolbar registry gives a live position yet: a default record, never written.
+  // The registered toolbar's own position, else a default record, never written.
+  ToolBarData record;
+  if (CVyToolBarsImpl* registry = vyToolBarsImpl())
+    if (CVyToolBarImpl* toolBar = registry->Find(name))
+      if (toolBar->GetUIToolBarItem())
+        record = toolBar->GetUIToolBarItem()->GetData();
   ToolBarData& data = m_toolBars[key];
-  data = ToolBarData();
+  data = record;
   return &data;
 }
 

@@ -546,7 +546,15 @@ bool CVyToolBarImpl::CreateSubToolbar(CVyToolBarWidget* widget, CVyUIToolbarItem
       // The item owns its action for the widget's life; the widget frees it when it goes.
       action->setParent(widget);
       widget->addAction(action);
-      action->setText(item->GetName().toQString());
+      // A button named by nothing of its own takes its command's name.
+      QString text = item->GetName().toQString();
+      if (text.isEmpty() && item->GetDefinition())
+        text = item->GetDefinition()->GetName().toQString();
+      action->setText(text);
+      // Without an image the button shows its name, not an empty square.
+      if (action->icon().isNull())
+        if (auto* button = qobject_cast<QToolButton*>(widget->widgetForAction(action)))
+          button->setToolButtonStyle(Qt::ToolButtonTextOnly);
       break;
     }
     }

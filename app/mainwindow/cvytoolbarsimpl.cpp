@@ -1,4 +1,5 @@
 #include "mainwindow/cvytoolbarsimpl.h"
+#include "mainwindow/cvymainwindowlayout.h"
 
 #include <algorithm>
 
@@ -50,8 +51,9 @@ CVyToolBarsImpl* vyToolBarsImpl()
 ToolBarData* CVyToolBarLayout::toolBarData(const CVyString& name, bool create)
 {
   const CVyString key = Lowered(name);
-  auto found = m_records.find(key);
-  if (found != m_records.end() && found->second.valid)
+  Map& records = Records();
+  auto found = records.find(key);
+  if (found != records.end() && found->second.valid)
     return &found->second;
   if (!create)
     return nullptr;
@@ -59,7 +61,7 @@ ToolBarData* CVyToolBarLayout::toolBarData(const CVyString& name, bool create)
   if (CVyToolBarImpl* toolBar = m_owner ? m_owner->Find(name) : nullptr)
     if (toolBar->GetUIToolBarItem())
       record = toolBar->GetUIToolBarItem()->GetData();
-  ToolBarData& stored = m_records[key];
+  ToolBarData& stored = records[key];
   stored = record;
   return &stored;
 }
@@ -100,8 +102,12 @@ int CVyToolBarsImpl::CurrentState()
 
 CVyToolBarLayout& CVyToolBarsImpl::Layout(int state)
 {
-  CVyToolBarLayout& layout = m_layouts[state < 0 ? CurrentState() : state];
+  const int chosen = state < 0 ? CurrentState() : state;
+  CVyToolBarLayout& layout = m_layouts[chosen];
   layout.SetOwner(this);
+  // The program's layout of the state holds the records it reads from and writes to the profile.
+  CVyMainWindowLayout* kept = chosen == 0 || chosen == 1 ? vyMainWindowLayout(chosen) : nullptr;
+  layout.Share(kept ? &kept->toolBarsState() : nullptr);
   return layout;
 }
 

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <set>
 
 #include "cvytestutils.h"
 
@@ -96,19 +95,11 @@ CVyString CVyProfileAliases::ResolveAlias(const CVyString& name) const
   key.trimRight(L"\n");
   key.makeUpper();
 
-  // Follow the chain; a name met a second time ends it, so that aliases naming each other
-  // cannot loop.
-  CVyString current = key;
-  std::set<CVyString> seen{current};
-  bool followed = false;
-  for (auto it = m_aliases.find(current); it != m_aliases.end(); it = m_aliases.find(current)) {
-    current = it->second;
-    followed = true;
-    if (!seen.insert(current).second)
-      break;
-  }
-  if (followed)
-    return current;
+  // An alias names a command: its target is never looked up as another alias, so that an alias
+  // named like a command cannot redirect the aliases that name that command.
+  const auto direct = m_aliases.find(key);
+  if (direct != m_aliases.end())
+    return direct->second;
 
   const auto underscored = m_aliases.find(CVyString(L"_") + key);
   if (underscored != m_aliases.end())

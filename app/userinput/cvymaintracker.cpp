@@ -3,7 +3,10 @@
 
 #include "cvylogging.h"
 
+#include <QAction>
 #include <QBitmap>
+#include <QCursor>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
@@ -43,6 +46,8 @@
 #include "cvyhittestinfo.h"
 #include "cvyhostappservices.h"
 #include "cvymousewheelaccumulator.h"
+#include "cvygrips.h"
+#include "cvyselectiongrips.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 #include "cvyuserio.h"
@@ -340,13 +345,30 @@ CVyString vyGetTempFileName(const CVyString& folder)
 
 // ---- Tracker ----
 
-CVyMainTracker::CVyMainTracker() : CVyTracker(CVyString(L"CVyMainTracker")) {}
+CVyMainTracker::CVyMainTracker()
+  : CVyTracker(CVyString(L"CVyMainTracker")), m_grips(std::make_unique<CVySelectionGrips>())
+{
+}
 
 CVyMainTracker::~CVyMainTracker() = default;
 
-int CVyMainTracker::Update(CVyTrackerContext*, CVyHitTestInfo*) { return 0; }
+int CVyMainTracker::Update(CVyTrackerContext*, CVyHitTestInfo* hit)
+{
+  if (hit)
+    m_grips->SetCursor(hit->GetCursor().GetRawPoint(), !hit->IsCursorInactive());
+  return 0;
+}
 
-void CVyMainTracker::DrawTracker(CVyTrackerContext*) {}
+void CVyMainTracker::DrawTracker(CVyTrackerContext* context)
+{
+  CVyDocument* document = context ? context->GetVyDocument() : nullptr;
+  CVySelectionSetImplPrivate* selection = document ? CVyMainTrackerHost::Get().GetMainSelection(document) : nullptr;
+  if (!selection)
+    return;
+  m_grips->Draw(context, selection->GetIds());
+}
+
+void CVyMainTracker::OnMainSelectionSetChanged() { m_grips->Invalidate(); }
 
 void CVyMainTracker::DrawDDTracker(CVyTrackerContext* context)
 {
@@ -745,12 +767,54 @@ bool CVyMainTracker::leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool 
   return true;
 }
 
+bool CVyMainTracker::showGripMenu(CVyHitTestInfo* hit, CVyDocument* document)
+{
+  CVySelectionSetImplPrivate* selection = CVyMainTrackerHost::Get().GetMainSelection(document);
+  CVyView* view = document->GetActiveVyView();
+  if (!selection || selection->Length() == 0 || !view || insideCommand(document))
+    return false;
+  const double ppu = view->PixelsPerUnit();
+  m_grips->Collect(selection->GetIds(), ppu > 0.0 && std::isfinite(ppu) ? 1.0 / ppu : 1.0);
+  OdDbObjectId owner;
+  CVyUserIOImpl* engine = engineOf(document);
+  const OdGePoint3d at = engine ? engine->GetRubberLinePoint() : hit->GetCursor().GetRawPoint();
+  OdDbGripData* grip = m_grips->GripAt(at, pickApertureOf(view), &owner);
+  std::unique_ptr<CVyGripMenuEx> menu = CVyCustomGrip::ContextMenuOf(grip, owner);
+  m_grips->Invalidate();
+  if (!menu)
+    return false;
+  QMenu popup;
+  std::vector<QAction*> actions;
+  for (int i = 0; i < menu->GetItemCount(); ++i) {
+    if (menu->IsSeparator(i)) {
+      actions.push_back(popup.addSeparator());
+      continue;
+    }
+    QAction* action = popup.addAction(menu->GetItemText(i).toQString());
+    action->setCheckable(true);
+    action->setChecked(menu->IsChecked(i));
+    action->setEnabled(menu->IsEnabled(i));
+    actions.push_back(action);
+  }
+  QAction* chosen = popup.exec(QCursor::pos());
+  const auto picked = std::find(actions.begin(), actions.end(), chosen);
+  if (chosen && picked != actions.end())
+    menu->Choose(static_cast<int>(picked - actions.begin()));
+  m_grips->Invalidate();
+  return true;
+}
+
 bool CVyMainTracker::rightRelease(CVyHitTestInfo* hit, CVyDocument* document, bool hooked, bool& done)
 {
   done = false;
   CVyMainTrackerHost& host = CVyMainTrackerHost::Get();
   if (hooked) {
     queueMouseHook(hit, document, 2);
+    return true;
+  }
+  // A right click on a grip with a menu of its own (a block's states) opens that menu.
+  if (!m_rightPressHandled && showGripMenu(hit, document)) {
+    done = true;
     return true;
   }
   if (!m_rightPressHandled) {

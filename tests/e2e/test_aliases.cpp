@@ -116,14 +116,14 @@ TEST_F(AliasRun, AFreshUserFolderGetsTheShippedAliasesAndLThenCDrawALineAndACirc
 }
 
 // Transparent, LISP and lower-case forms of an alias reach the same lookup as the command's name:
-// 'Z zooms at the prompt and inside LINE is refused as 'ZOOM is; SET asks for a variable as
-// SETVAR does.
+// 'Z zooms at the prompt and inside LINE, which then goes on, as 'ZOOM does; SET asks for a
+// variable as SETVAR does.
 TEST_F(AliasRun, TransparentLispAndLowerCaseAliasesRunTheirCommand)
 {
   if (!haveEzdxf())
     GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
   const RunResult result = runScript("'Z\n2\n"
-                                     "l\n0,0\n'Z\n3,3\n\n"
+                                     "l\n0,0\n'Z\n2\n3,3\n\n"
                                      "(command \"l\" \"1,1\" \"2,2\" \"\")\n"
                                      "set\nORTHOMODE\n1\n" +
                                      kSave);
@@ -131,8 +131,8 @@ TEST_F(AliasRun, TransparentLispAndLowerCaseAliasesRunTheirCommand)
   EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("Command: 'Z\nZOOM\nEnter a scale factor")))
     << result.out.toStdString();
-  EXPECT_EQ(result.out.count(QStringLiteral("Command cannot be activated while another command is active")),
-            1)
+  EXPECT_EQ(result.out.count(QStringLiteral("Enter a scale factor")), 2) << result.out.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("Command cannot be activated while another command is active")))
     << result.out.toStdString();
   EXPECT_EQ(drawn(file(QStringLiteral("out.dxf"))),
             (QStringList{QStringLiteral("LINE 0,0 3,3"), QStringLiteral("LINE 1,1 2,2")}));

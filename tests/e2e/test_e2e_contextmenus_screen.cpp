@@ -79,12 +79,17 @@ protected:
     const QString extra = QStringLiteral(
       "<menu UID=\"extra-menu\" name=\"E&amp;xtra\" type=\"0\"><aliases><alias Alias=\"EXTRA\"/></aliases>"
       "<menu UID=\"extra-mark\" name=\"&amp;Mark\" definition_ref=\"ID_EXTRA_MARK\" type=\"0\"/></menu></menus>");
+    // The shipped menus and actions of these kinds give way to the test's own.
+    const auto section = [](const char* tag) {
+      return QRegularExpression(QStringLiteral("<%1\\s*/>|<%1>.*</%1>").arg(QLatin1String(tag)),
+                                QRegularExpression::DotMatchesEverythingOption);
+    };
     ASSERT_TRUE(text.contains(QStringLiteral("<definitions>")));
-    ASSERT_TRUE(text.contains(QRegularExpression(QStringLiteral("<context_menus\\s*/>"))));
-    ASSERT_TRUE(text.contains(QRegularExpression(QStringLiteral("<double_click_actions\\s*/>"))));
+    ASSERT_TRUE(text.contains(section("context_menus")));
+    ASSERT_TRUE(text.contains(section("double_click_actions")));
     text.replace(QStringLiteral("<definitions>"), definitions);
-    text.replace(QRegularExpression(QStringLiteral("<context_menus\\s*/>")), contextMenus);
-    text.replace(QRegularExpression(QStringLiteral("<double_click_actions\\s*/>")), actions);
+    text.replace(section("context_menus"), contextMenus);
+    text.replace(section("double_click_actions"), actions);
     text.replace(text.indexOf(QStringLiteral("</menus>")), 8, extra);
     QFile out(path);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -218,7 +223,7 @@ TEST_F(ContextMenuScreenTest, AnAddInsMenuCommandsPutAMenuIntoTheBarAndTakeItOut
   EXPECT_EQ(circles, QStringList{QStringLiteral("CIRCLE 0,0 44")}) << errors().toStdString();
   const QStringList bars = read(noted).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(bars.size(), 2) << read(noted).toStdString() << errors().toStdString();
-  EXPECT_EQ(bars[0], QStringLiteral("add 5000 &File|&Draw|E&xtra"));
-  EXPECT_EQ(bars[1], QStringLiteral("drop 5000 &File|&Draw"));
+  EXPECT_EQ(bars[0], QStringLiteral("add 5000 &File|&Edit|E&xtra|&View|&Insert|&Draw|&Modify|&Tools|&Window|&Help"));
+  EXPECT_EQ(bars[1], QStringLiteral("drop 5000 &File|&Edit|&View|&Insert|&Draw|&Modify|&Tools|&Window|&Help"));
 }
 } // namespace noru::test

@@ -69,6 +69,9 @@ protected:
     const QString path = userFile(QStringLiteral("application.xml"));
     ASSERT_FALSE(path.isEmpty());
     QString text = read(path);
+    // The shipped File menu may list them already.
+    if (text.contains(QStringLiteral("definition_ref=\"menu_MRU\"")))
+      return;
     const QString definitions = QStringLiteral("<definitions>");
     const QRegularExpression exit(QStringLiteral("<menu [^>]*definition_ref=\"ID_QUIT\"[^>]*/>"));
     ASSERT_TRUE(text.contains(definitions) && text.contains(exit)) << text.toStdString();

@@ -63,13 +63,15 @@ TEST(ProgramMenus, TheFilledMenuBarIsTheWindowsAndItsQuitEndsTheProgram)
       draw = action->menu();
   ASSERT_NE(draw, nullptr);
   emit draw->aboutToShow();
-  EXPECT_EQ(titles(draw->actions()), (QStringList{QStringLiteral("&Line"), QStringLiteral("&Circle")}));
+  EXPECT_EQ(titles(draw->actions()),
+            (QStringList{QStringLiteral("&Line"), QStringLiteral("&Circle"), QString(), QStringLiteral("&Hatch...")}));
   QStringList ids;
   for (QAction* action : draw->actions())
-    ids << reinterpret_cast<CVyUIItemDefinition*>(static_cast<quintptr>(action->data().toULongLong()))
-             ->GetID()
-             .toQString();
-  EXPECT_EQ(ids, (QStringList{QStringLiteral("ID_LINE"), QStringLiteral("ID_CIRCLE")}));
+    if (!action->isSeparator())
+      ids << reinterpret_cast<CVyUIItemDefinition*>(static_cast<quintptr>(action->data().toULongLong()))
+               ->GetID()
+               .toQString();
+  EXPECT_EQ(ids, (QStringList{QStringLiteral("ID_LINE"), QStringLiteral("ID_CIRCLE"), QStringLiteral("ID_HATCH")}));
 
   // The application menu rides in the same bar, its own entry hidden here.
   CVyUIMenuMac* appMenu = CVyUIMenuMac::instance();

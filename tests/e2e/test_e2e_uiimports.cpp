@@ -226,6 +226,68 @@ TEST_F(ImportRunTest, MnuMenuFileGivesMenusContextMenusToolbarsAndImageMenus)
   EXPECT_FALSE(section(saved, "shortcut_keys").firstChildElement().isNull());
 }
 
+// A legacy menu of 100,000 entries imports within the run's bound and is imported once: the next
+// start reads its group file, where the user's change stays, until the menu file changes. A file
+// past the size bound is refused with a message, and the run goes on.
+TEST_F(ImportRunTest, ALargeMnuIsImportedOnceUntilItChangesAndAnOversizedOneIsRefused)
+{
+  const auto big = [](const char* label) {
+    QByteArray text = "***MENUGROUP=BIG\n***POP1\n**BIG\nID_Big [&Big]\n";
+    text.reserve(4 * 1024 * 1024);
+    for (int i = 0; i < 100000; ++i)
+      text += "ID_I" + QByteArray::number(i) + " [" + label + " " + QByteArray::number(i) + "]^C^C_LINE\n";
+    return text + "***POP2\n**END\n[End]\n";
+  };
+  put(QStringLiteral("legacy/big.mnu"), big("Item"));
+  useMenuFile(file(QStringLiteral("legacy/big.mnu")));
+  const QString saved = file(QStringLiteral("legacy/big.xml"));
+  const auto quickRun = [this] {
+    write(QStringLiteral("quiet.scr"), "(princ)\n");
+    RunOptions options;
+    options.timeoutMs = 30000;
+    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("quiet.scr"))}, options);
+  };
+  RunResult first = quickRun();
+  ASSERT_FALSE(first.timedOut);
+  EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(saved));
+  EXPECT_EQ(names(section(QStringLiteral("legacy/big.xml"), "menus").firstChildElement()).size(), 100000);
+
+  // The user's change to the group file is what the next start reads.
+  QString text = read(saved);
+  ASSERT_TRUE(text.contains(QStringLiteral("name=\"Item 7\"")));
+  text.replace(QStringLiteral("name=\"Item 7\""), QStringLiteral("name=\"Mine 7\""));
+  {
+    QFile out(saved);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text.toUtf8());
+  }
+  const RunResult second = quickRun();
+  ASSERT_FALSE(second.timedOut);
+  EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+  EXPECT_TRUE(read(saved).contains(QStringLiteral("name=\"Mine 7\"")));
+
+  // A changed menu file is imported again.
+  put(QStringLiteral("legacy/big.mnu"), big("Entry"));
+  const RunResult third = quickRun();
+  ASSERT_FALSE(third.timedOut);
+  EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
+  const QString again = read(saved);
+  EXPECT_FALSE(again.contains(QStringLiteral("name=\"Mine 7\"")));
+  EXPECT_TRUE(again.contains(QStringLiteral("name=\"Entry 7\"")));
+
+  // Past the bound: said, nothing imported, the run ends normally.
+  QByteArray huge = "***MENUGROUP=HUGE\n***POP1\n**HUGE\n[Huge]\n";
+  huge += QByteArray(40 * 1024 * 1024, ' ') + "\n";
+  put(QStringLiteral("legacy/huge.mnu"), huge);
+  setMenuFile(file(QStringLiteral("legacy/huge.mnu")));
+  const RunResult refused = quickRun();
+  ASSERT_FALSE(refused.timedOut);
+  EXPECT_EQ(refused.exitCode, 0) << refused.err.toStdString();
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("is too large to import"))) << refused.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("legacy/huge.xml"))));
+}
+
 TEST_F(ImportRunTest, DamagedAndEscapingFilesImportNothingAndWriteNothingOutside)
 {
   // The escaping names point at a folder of their own, which must stay empty.

@@ -6,6 +6,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -293,5 +294,129 @@ TEST_F(UIManagerRunTest, ToolbarsTabletMenusAndOverrideKeysOfTheMenuFileComeBack
   const QString again = read(group);
   for (const char* name : {"toolbars", "tablet_menus", "temp_override_keys"})
     EXPECT_EQ(section(again, QLatin1String(name)), section(saved, QLatin1String(name))) << name;
+}
+} // namespace noru::test
+
+namespace noru::test
+{
+// A tablet menu whose grid passes the cell cap: the product of its counts is taken without
+// wrapping (65536 by 65536 is no grid of 0 cells), so the grid is refused before anything is
+// allocated, and the run ends normally within its bound. A grid within the cap is kept.
+TEST_F(UIManagerRunTest, ATabletMenuPastTheCellCapIsRefusedWithoutOverflow)
+{
+  ASSERT_EQ(runScript().exitCode, 0);
+  const QString group = userFile(QStringLiteral("application.xml"));
+  ASSERT_FALSE(group.isEmpty());
+  const struct
+  {
+    const char* rows;
+    const char* columns;
+    const char* kept; // rows_num written back
+  } cases[] = {
+    {"65536", "65536", "0"},
+    {"2147483647", "2147483647", "0"},
+    {"2", "3", "2"},
+  };
+  const QRegularExpression tablet(QStringLiteral("<tablet_menus\\s*/>|<tablet_menus>.*</tablet_menus>"),
+                                  QRegularExpression::DotMatchesEverythingOption);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    QString text = read(group);
+    ASSERT_TRUE(text.contains(tablet));
+    text.replace(tablet, QStringLiteral("<tablet_menus><menu rows_num=\"%1\" columns_num=\"%2\"><row>"
+                                        "<item definition_ref=\"ID_LINE\"/></row></menu></tablet_menus>")
+                           .arg(QLatin1String(c.rows), QLatin1String(c.columns)));
+    {
+      QFile out(group);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(text.toUtf8());
+    }
+    write(QStringLiteral("quiet.scr"), "(princ)\n");
+    const RunResult run = this->run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("quiet.scr"))},
+                                    RunOptions{QString(), false, 20000});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QDomDocument saved;
+    ASSERT_TRUE(saved.setContent(read(group)));
+    const QDomElement menu = saved.documentElement()
+                               .firstChildElement(QStringLiteral("group"))
+                               .firstChildElement(QStringLiteral("tablet_menus"))
+                               .firstChildElement(QStringLiteral("menu"));
+    EXPECT_EQ(menu.attribute(QStringLiteral("rows_num")), QLatin1String(c.kept));
+  }
+}
+
+// A damaged workspace file is said with its line and column, kept as ".error", and the installed
+// workspace of its name takes its place; one the program did not ship is kept aside and no empty
+// workspace is written under its name.
+TEST_F(UIManagerRunTest, DamagedWorkspaceFileIsReportedAndKept)
+{
+  ASSERT_EQ(runScript().exitCode, 0);
+  const QString shipped = userFile(QStringLiteral("Drafting and Annotation.xml"));
+  ASSERT_FALSE(shipped.isEmpty());
+  const QString mine = QFileInfo(shipped).absolutePath() + QStringLiteral("/Mine.xml");
+  const QByteArray damaged = "<workspace>\n  <workspace>\n    <name workspace_name=\"Drafting\"\n";
+  for (const QString& path : {shipped, mine}) {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(damaged);
+  }
+  const RunResult second = runScript();
+  ASSERT_FALSE(second.timedOut);
+  EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+  for (const QString& path : {shipped, mine}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_TRUE(second.err.contains(QRegularExpression(
+      QStringLiteral("noru: Xml error: [^\n]*, line = \\d+, column = \\d+ \nwhile loading ") +
+      QRegularExpression::escape(path) + QStringLiteral("\nThe damaged file was kept as ") +
+      QRegularExpression::escape(path + QStringLiteral(".error")))))
+      << second.err.toStdString();
+    EXPECT_EQ(read(path + QStringLiteral(".error")).toUtf8(), damaged);
+  }
+  // The shipped workspace is back and parses; the user's own stays aside.
+  QFile back(shipped);
+  ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+  QDomDocument document;
+  EXPECT_TRUE(document.setContent(&back));
+  EXPECT_FALSE(QFileInfo::exists(mine));
+
+  const RunResult third = runScript();
+  EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
+  EXPECT_FALSE(third.err.contains(QStringLiteral("Xml error"))) << third.err.toStdString();
+}
+} // namespace noru::test
+
+namespace noru::test
+{
+// The clean screen is entered and left by its commands, which the shipped Tools menu offers.
+TEST_F(UIManagerRunTest, TheCleanScreenCommandsOfTheToolsMenuEnterAndLeaveIt)
+{
+  write(QStringLiteral("clean.scr"), "_CLEANSCREENON\n(princ (strcat \"{\" (itoa (getvar \"CLEANSCREENSTATE\")) \"}\"))\n"
+                                     "_CLEANSCREENOFF\n(princ (strcat \"{\" (itoa (getvar \"CLEANSCREENSTATE\")) \"}\"))\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("clean.scr"))},
+                               RunOptions{QString(), false, kBoundMs});
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const int on = result.out.indexOf(QStringLiteral("{1}"));
+  EXPECT_GE(on, 0) << result.out.toStdString();
+  EXPECT_GT(result.out.indexOf(QStringLiteral("{0}"), on), on) << result.out.toStdString();
+
+  QDomDocument document;
+  QFile shipped(userFile(QStringLiteral("application.xml")));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(document.setContent(&shipped));
+  QStringList commands;
+  for (QDomElement menu = document.documentElement().firstChildElement(QStringLiteral("group"))
+                            .firstChildElement(QStringLiteral("menus")).firstChildElement(QStringLiteral("menu"));
+       !menu.isNull(); menu = menu.nextSiblingElement(QStringLiteral("menu"))) {
+    if (menu.attribute(QStringLiteral("name")) != QLatin1String("&Tools"))
+      continue;
+    const QDomNodeList entries = menu.elementsByTagName(QStringLiteral("menu"));
+    for (int i = 0; i < entries.count(); ++i)
+      commands << entries.at(i).toElement().attribute(QStringLiteral("definition_ref"));
+  }
+  EXPECT_TRUE(commands.contains(QStringLiteral("ID_CLEANSCREENON"))) << commands.join(' ').toStdString();
+  EXPECT_TRUE(commands.contains(QStringLiteral("ID_CLEANSCREENOFF"))) << commands.join(' ').toStdString();
 }
 } // namespace noru::test

@@ -53,9 +53,9 @@ TEST(UIManagerHosts, MainFrameCreatedLoadsTheInstalledInterfaceIntoTheRealManage
   EXPECT_GT(ui->GetBaseGroup()->GetUIItemDefinitions()->GetCount(), 0);
   ASSERT_NE(ui->GetCurrentWorkspace(), nullptr);
   EXPECT_EQ(ui->GetCurrentWorkspace()->GetName(), CVyString(L"Drafting and Annotation"));
-  EXPECT_EQ(ui->GetCurrentWorkspace()->GetMenus()->GetCount(), 2);
-  // The installed workspace shows no toolbar at start.
-  EXPECT_EQ(ui->GetCurrentWorkspace()->GetToolbars()->GetCount(), 0);
+  EXPECT_EQ(ui->GetCurrentWorkspace()->GetMenus()->GetCount(), 9);
+  // The installed workspace shows the Standard, Draw and Modify toolbars.
+  EXPECT_EQ(ui->GetCurrentWorkspace()->GetToolbars()->GetCount(), 3);
   const QString menuFile = ui->GetBaseGroup()->GetFileName().toQString();
 
   hub.OnMainFrameAboutToDestroy();

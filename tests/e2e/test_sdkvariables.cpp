@@ -133,7 +133,8 @@ const char* const kEveryName[] = {
 // clang-format on
 
 // A valid value other than the default for each SDK name that can be set, as typed to SETVAR and
-// as (getvar) prints it. The entries named (layers, styles, materials) are those of the base
+// as (getvar) prints it. Angles are typed in the drawing's angle units and kept in radians:
+// ANGBASE comes before AUNITS, in degrees; the later ones in radians, once AUNITS is 3. The entries named (layers, styles, materials) are those of the base
 // drawing.
 struct Setting
 {
@@ -144,7 +145,7 @@ struct Setting
 // clang-format off
 const Setting kSettings[] = {
   {"3DDWFPREC", "2.25", "2.25"},
-  {"ANGBASE", "0.5", "0.5"},
+  {"ANGBASE", "30", "0.523599"},
   {"ANGDIR", "1", "1"},
   {"ANNOALLVISIBLE", "0", "0"},
   {"ANNOTATIVEDWG", "1", "1"},
@@ -363,6 +364,15 @@ const Setting kSettings[] = {
 };
 // clang-format on
 
+// The value the drawing keeps for a setting: ANGBASE, typed in degrees, in radians to full
+// precision.
+QString stored(const Setting& s)
+{
+  if (qstrcmp(s.name, "ANGBASE") != 0)
+    return QString::fromLatin1(s.typed);
+  return QString::number(QString::fromLatin1(s.typed).toDouble() * 3.14159265358979323846 / 180.0, 'g', 17);
+}
+
 RunOptions bounded()
 {
   RunOptions options;
@@ -572,7 +582,7 @@ TEST_F(SdkVariablesTest, SetValuesGoThroughDxf2018And2000)
     for (const Setting& s : kSettings)
       if (since.contains(QString::fromLatin1(s.name)) &&
           since.value(QString::fromLatin1(s.name)) <= v.version)
-        arguments << QString::fromLatin1(s.name) << QString::fromLatin1(s.typed);
+        arguments << QString::fromLatin1(s.name) << stored(s);
     const QStringList checked =
       runEzdxf("import sys, math, ezdxf\n"
                "d = ezdxf.readfile(sys.argv[1])\n"

@@ -4,6 +4,8 @@
 #include "VyCustBlockEditorHelper.h"
 #include "VyCustBlockGrip.h"
 #include "VyCustBlockHostVars.h"
+#include "VyCustBlockLookupParameter.h"
+#include "VyCustBlockVisibilityParameter.h"
 #include "VyCustBlockMarkers.h"
 #include "VyCustBlockParameter.h"
 #include "VyCustBlockParameterValueInfo.h"
@@ -192,14 +194,15 @@ CVyCustBlockCustomGrip* CVyCustBlockCustomGrip::Create(const OdDbObjectId& refer
   if (measured)
     mask |= 0x60;
   // The kernel's grips offer the click, drawing, status and tool tip callbacks.
-  const int offered = mask & (kClick | kDraw | kStatus | kToolTip);
+  const int offered = mask & (kClick | kDraw | kStatus | kToolTip | kContextMenu);
   auto* grip = new CVyCustBlockCustomGrip(referenceId, elementId, xform * element->GetDisplayPosition(), offered);
   if (rotation || polar) {
     unsigned index = 0;
     CVyCustBlockParameterPtr parameter = parameterOf(graph, element, &index);
     if (!parameter.isNull()) {
-      grip->m_alternateBase = xform * parameter->GetUpdatedPosition(rotation ? 0u : (index ^ 1u));
-      grip->m_hasAlternateBase = true;
+      // The grip edit measures the drag from here (the centre, or the polar line's other end).
+      const OdGePoint3d base = xform * parameter->GetUpdatedPosition(rotation ? 0u : (index ^ 1u));
+      grip->setAlternateBasePoint(&base);
       grip->m_flags |= 0x11;
     }
   }
@@ -331,6 +334,96 @@ bool CVyCustBlockCustomGrip::Draw(OdGiWorldDraw* worldDraw, const OdDbObjectId& 
   return true;
 }
 
+namespace
+{
+// The grip whose state menu opened last: its reference and element, for the pick.
+struct MenuGrip
+{
+  const void* grip = nullptr;
+  OdDbObjectId reference;
+  int element = 0;
+};
+MenuGrip& menuGrip()
+{
+  static MenuGrip remembered;
+  return remembered;
+}
+} // namespace
+
+std::unique_ptr<CVyGripMenuEx> CVyCustBlockCustomGrip::GetContextMenu(const OdDbObjectId&)
+{
+  OdDbBlockReferencePtr reference = OdDbBlockReference::cast(m_reference.openObject(OdDb::kForRead).get());
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  if (reference.isNull() || !service)
+    return nullptr;
+  std::unique_ptr<CVyCustBlockEditorHelper> helper(service->CreateEditorHelper(reference));
+  CVyDbCustBlockGraphPtr graph = helper ? helper->GetRepresentation(OdDb::kForRead) : CVyDbCustBlockGraphPtr();
+  CVyCustBlockGripPtr element = gripElement(graph, m_element);
+  CVyCustBlockParameterPtr parameter = parameterOf(graph, element);
+  std::unique_ptr<CVyGripMenuEx> menu;
+  const auto pick = [](unsigned state) { return [state]() { SetContextMenuItemIndexPtr(int(state) + 1); }; };
+  CVyCustBlockVisibilityParameterPtr visibility = CVyCustBlockVisibilityParameter::cast(parameter.get());
+  CVyCustBlockLookupParameterPtr lookup = CVyCustBlockLookupParameter::cast(parameter.get());
+  if (!CVyCustBlockVisibilityGrip::cast(element.get()).isNull() && !visibility.isNull()) {
+    menu = std::make_unique<CVyGripMenuEx>(nullptr, nullptr);
+    for (unsigned i = 0; i < visibility->GetStateCount(); ++i)
+      menu->AddItem(CVyString(visibility->GetStateName(i)), pick(i), i == visibility->GetUpdatedState());
+  } else if (!CVyCustBlockLookupGrip::cast(element.get()).isNull() && !lookup.isNull()) {
+    menu = std::make_unique<CVyGripMenuEx>(nullptr, nullptr);
+    const int current = lookup->GetCurrentState();
+    for (unsigned i = 0; i < lookup->GetStateCount(); ++i)
+      menu->AddItem(CVyString(lookup->GetStateName(i)), pick(i), int(i) == current);
+    if (current < 0) {
+      // No row matches: the unmatched state shows checked and cannot be picked.
+      menu->AddSeparator();
+      menu->AddItem(CVyString(lookup->GetUnmatchedStateName()), nullptr, true, false);
+    }
+  }
+  if (menu)
+    menuGrip() = MenuGrip{this, m_reference, m_element};
+  return menu;
+}
+
+bool CVyCustBlockCustomGrip::IsMenuGrip() const { return menuGrip().grip == this; }
+
+void CVyCustBlockCustomGrip::OnStatus(const OdDbObjectId&, OdDbGripOperations::GripStatus status)
+{
+  if ((status == OdDbGripOperations::kGripEnd || status == OdDbGripOperations::kGripAbort) && IsMenuGrip())
+    menuGrip().grip = nullptr;
+}
+
+void CVyCustBlockCustomGrip::SetContextMenuItemIndexPtr(int itemIndex)
+{
+  const MenuGrip remembered = menuGrip();
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  if (itemIndex <= 0 || remembered.reference.isNull() || !service)
+    return;
+  startGripUndo();
+  OdDbBlockReferencePtr reference =
+    OdDbBlockReference::cast(remembered.reference.openObject(OdDb::kForWrite).get());
+  if (reference.isNull())
+    return;
+  fireModeless(true);
+  try {
+    std::unique_ptr<CVyCustBlockEditorHelper> helper(service->CreateEditorHelper(reference));
+    CVyDbCustBlockGraphPtr graph = helper ? helper->GetRepresentation(OdDb::kForWrite) : CVyDbCustBlockGraphPtr();
+    CVyCustBlockGripPtr element = gripElement(graph, remembered.element);
+    CVyCustBlockParameterPtr parameter = parameterOf(graph, element);
+    const unsigned state = unsigned(itemIndex - 1);
+    CVyCustBlockVisibilityParameterPtr visibility = CVyCustBlockVisibilityParameter::cast(parameter.get());
+    CVyCustBlockLookupParameterPtr lookup = CVyCustBlockLookupParameter::cast(parameter.get());
+    if (!CVyCustBlockVisibilityGrip::cast(element.get()).isNull() && !visibility.isNull() &&
+        state < visibility->GetStateCount())
+      visibility->SetUpdatedState(state);
+    else if (!CVyCustBlockLookupGrip::cast(element.get()).isNull() && !lookup.isNull() &&
+             state < lookup->GetStateCount())
+      lookup->SetUpdatedState(state);
+  } catch (const OdError&) {
+    // A state the parameter refuses changes nothing; the operation still ends.
+  }
+  fireModeless(false);
+}
+
 OdResult CVyCustBlockCustomGrip::MoveGripAt(CVyDbCustBlockGraph* graph, const OdGeVector3d& offset,
                                             const OdGeMatrix3d& xform)
 {
@@ -346,9 +439,11 @@ OdResult CVyCustBlockCustomGrip::MoveGripAt(CVyDbCustBlockGraph* graph, const Od
              ? eOk
              : eNullObjectPointer;
   }
+  // The offset was measured from the alternate base point: made good here, the grip lands
+  // where it is dropped.
   OdGeVector3d drag = offset;
-  if (m_hasAlternateBase)
-    drag += m_alternateBase - gripPoint();
+  if (const OdGePoint3d* base = alternateBasePoint())
+    drag += *base - gripPoint();
   OdGePoint3d position = xform * element->GetUpdatedPosition() + drag;
   position = OdGeMatrix3d(xform).invert() * position;
   position.z = element->GetDisplayPosition().z;

@@ -78,6 +78,14 @@ public:
   CVyString GetToolTip() const override;
   bool Draw(OdGiWorldDraw* worldDraw, const OdDbObjectId& entityId, OdDbGripOperations::DrawType type,
             const OdGePoint3d* imageGripPoint, double gripSize) override;
+  // The states of a visibility or lookup grip, the shown one checked; a pick shows that state.
+  std::unique_ptr<CVyGripMenuEx> GetContextMenu(const OdDbObjectId& entityId) override;
+  void OnStatus(const OdDbObjectId& entityId, OdDbGripOperations::GripStatus status) override;
+  // The pick of a state menu: item index counts from 1 (0: nothing picked), for the grip whose
+  // menu opened last.
+  static void SetContextMenuItemIndexPtr(int itemIndex);
+  // Whether this grip's state menu is the one open.
+  bool IsMenuGrip() const;
 
   // Applies a drag of the grip to the instance graph; 20 without the grip element or when an
   // alignment fails.
@@ -88,8 +96,6 @@ public:
   unsigned GetShape() const { return m_shape; }
   const OdGeVector3d& GetDirection() const { return m_direction; }
   const OdGeVector3d& GetNormal() const { return m_normal; }
-  bool HasAlternateBase() const { return m_hasAlternateBase; }
-  const OdGePoint3d& GetAlternateBase() const { return m_alternateBase; }
   unsigned GetFlags() const { return m_flags; }
 
 private:
@@ -98,8 +104,6 @@ private:
   unsigned m_shape = 0;
   OdGeVector3d m_direction = OdGeVector3d::kXAxis;
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
-  bool m_hasAlternateBase = false;
-  OdGePoint3d m_alternateBase;
   unsigned m_flags = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QIcon>
+
 #include "DbDatabase.h"
 #include "EdCommandStack.h"
 #include "cvyaccessors.h"
@@ -68,6 +70,8 @@ CVyControlAction::CVyControlAction(QWidget* parent, CVyUIItemDefinition* definit
 {
   if (definition) {
     setText(definition->GetName().toQString());
+    // The definition's image, as the toolbar's other buttons show theirs.
+    setIcon(definition->GetIcon(20));
     setToolTip(definition->GetName().toQString());
     setStatusTip(definition->GetDescription().toQString());
   }

@@ -19,6 +19,7 @@
 #include "cvydocumentmanager.h"
 #include "cvystring.h"
 #include "cvysystemservices.h"
+#include "cvyunitsformatter.h"
 #include "cvyuserio.h"
 
 namespace
@@ -180,6 +181,45 @@ OdResBufPtr parsed(const OdResBuf* current, const QString& answer)
   }
 }
 
+// The variables that hold an angle in radians: read and shown in the drawing's angle units, as
+// the angle prompts read them.
+bool isAngle(const QString& name)
+{
+  static const QStringList kAngles = {QStringLiteral("ANGBASE"),  QStringLiteral("CHAMFERD"),
+                                      QStringLiteral("LOFTANG1"), QStringLiteral("LOFTANG2"),
+                                      QStringLiteral("SNAPANG"),  QStringLiteral("VIEWTWIST"),
+                                      QStringLiteral("NORTHDIRECTION")};
+  return kAngles.contains(name);
+}
+
+QString shownAngle(const OdResBuf* value, OdDbDatabase* db)
+{
+  if (!value || value->IsNull())
+    return QString();
+  try {
+    // A variable's angle has no sense of turning: ANGDIR does not change it.
+    const CVyUnitsFormatter units(db);
+    const double radians = value->getDouble();
+    const bool turned = units.GetANGDIR() && units.GetAUNITS() != CVyUnitsFormatter::kSurveyor;
+    return units.AngleToString(turned ? -radians : radians).toQString();
+  } catch (const OdError&) {
+    return QString();
+  }
+}
+
+OdResBufPtr parsedAngle(const QString& answer, OdDbDatabase* db)
+{
+  const CVyUnitsFormatter units(db);
+  double radians = 0.0;
+  if (units.StringToAngle(radians, CVyString(answer)) != CVyUnitsFormatter::kNormal)
+    return OdResBufPtr();
+  if (units.GetANGDIR())
+    radians = -radians;
+  OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtDouble);
+  value->setDouble(radians);
+  return value;
+}
+
 // Asks for the new value of a known variable until it is taken or the answer is empty.
 int setNamedVariable(OdEdCommandContext* context, OdEdUserIO* io, OdDbDatabase* db, const QString& name,
                      const OdSysVarInfoPtr& info)
@@ -192,18 +232,22 @@ int setNamedVariable(OdEdCommandContext* context, OdEdUserIO* io, OdDbDatabase* 
     say(io, QStringLiteral("%1 cannot be read: %2").arg(name, text(error.description())));
     return -5001;
   }
+  const bool angle = isAngle(name);
+  const auto show = [&] { return angle ? shownAngle(current.get(), db) : shown(current.get(), db); };
   if (!info->m_setFn) {
-    say(io, QStringLiteral("%1 = %2 (read only)").arg(name, shown(current.get(), db)));
+    say(io, QStringLiteral("%1 = %2 (read only)").arg(name, show()));
     return 5100;
   }
   for (;;) {
     const QString prompt =
-      QStringLiteral("Enter new value for %1 <%2>: ").arg(name, shown(current.get(), db));
+      QStringLiteral("Enter new value for %1 <%2>: ").arg(name, show());
     // Spaces may belong to the value (a layer's name).
     const QString answer = text(io->getString(CVyString(prompt).toOdString(), 1)).trimmed();
     if (answer.isEmpty())
       return 5100;
-    OdResBufPtr value = current.isNull() ? OdResBufPtr() : parsed(current.get(), answer);
+    OdResBufPtr value = current.isNull() ? OdResBufPtr()
+                        : angle          ? parsedAngle(answer, db)
+                                         : parsed(current.get(), answer);
     if (!value.isNull()) {
       try {
         db->setSysVar(odName, value.get());

@@ -26,9 +26,11 @@ public:
     vycommands::noteStartFolder();
     VyCommandModule::initApp();
     vycommands::startBlockEditor();
+    vycommands::RegisterLineGrips();
   }
   void uninitApp() override
   {
+    vycommands::UnregisterLineGrips();
     vycommands::stopBlockEditor();
     VyCommandModule::uninitApp();
   }
@@ -62,6 +64,8 @@ protected:
     // The main tracker's commands: a click is neither echoed on the command line nor repeated
     // by Enter.
     constexpr OdInt32 kNoRepeat = 0x00000010;
+    // Runs inside another command ('ZOOM), which then goes on.
+    constexpr OdInt32 kTransparent = 0x00000001;
     const Row rows[] = {
       {L"_DOCINIT", vycommands::DocInit, kDocumentStartup | kNotRemembered | kSilent},
       {L"_NEW", vycommands::New, kNoDocument},
@@ -91,11 +95,13 @@ protected:
       {L"_SNAPGRIP", vycommands::SnapGrip,
        kUsesPickfirstSet | kKeepsPickfirstSet | kNotRemembered | kNoRepeat},
       // Views and screens change nothing of the drawing, and keep the selection.
-      {L"_ZOOM", vycommands::Zoom, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_ZOOM", vycommands::Zoom, kTransparent | kNoUndoRecord | kKeepsPickfirstSet},
       // The middle-button pan: not for typing.
       {L"_PAN_INTERNAL", vycommands::PanInternal, kNoUndoRecord | kKeepsPickfirstSet | kSilent | kNoRepeat},
       {L"_TEXTSCR", vycommands::TextScreen, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_GRAPHSCR", vycommands::GraphicsScreen, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_CLEANSCREENON", vycommands::CleanScreenOn, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
+      {L"_CLEANSCREENOFF", vycommands::CleanScreenOff, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},
       // The sheet tabs' operations: not for typing.
       {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},

@@ -10,6 +10,7 @@
 #include "DbLine.h"
 #include "EdExceptions.h"
 #include "ResBuf.h"
+#include "StaticRxObject.h"
 #include "cvyaccessors.h"
 #include "cvydocument.h"
 #include "cvygriptracker.h"
@@ -85,7 +86,11 @@ bool dragExtensionGrips(OdEdCommandContext* context, CVyDocument* document,
   if (grips.SetHotAt(at, tolerance) == 0)
     return false;
   const std::vector<CVyGripPointEx> hot = grips.GetActiveGrips();
-  const OdGePoint3d base = hot.front().point();
+  // A grip with an alternate base point (a rotation grip's centre, a polar grip's other end)
+  // has its drag measured from there; its extension makes the offset good.
+  const OdDbGripData* first = hot.front().data();
+  const OdGePoint3d base =
+    first && first->alternateBasePoint() ? *first->alternateBasePoint() : hot.front().point();
   // The trackers find the edit's grips through the document while the request runs.
   struct Registration
   {
@@ -102,13 +107,90 @@ bool dragExtensionGrips(OdEdCommandContext* context, CVyDocument* document,
   CVyString status;
   CVyMultiModesGripTracker::GetCurrentPrompt(hot, keywords, prompt, status);
   say(io, status.toQString());
+  // Each hot grip hears how its operation ended: dropped, or given up (a cancelled point).
+  struct StatusReport
+  {
+    const std::vector<CVyGripPointEx>& hot;
+    OdDbGripOperations::GripStatus status = OdDbGripOperations::kGripAbort;
+    ~StatusReport()
+    {
+      for (const CVyGripPointEx& grip : hot)
+        if (OdDbGripData* data = grip.data())
+          if (GripOpStatusPtr callback = data->gripOpStatFunc())
+            callback(data, grip.entityId(), status);
+    }
+  } report{hot};
   const OdGePoint3d to = io->getPoint(prompt.toOdString(), 0, &base);
   openUndoStep(databaseOf(context));
-  if (drag.Apply(to) != eOk)
+  const OdResult applied = drag.Apply(to);
+  report.status = applied == eOk ? OdDbGripOperations::kGripEnd : OdDbGripOperations::kGripAbort;
+  if (applied != eOk)
     say(io, QStringLiteral("Not every selected object took the grip edit."));
   return true;
 }
 } // namespace
+
+namespace
+{
+// A line's grips: start, middle and end.
+class LineGripPoints : public OdDbGripPointsPE
+{
+public:
+  OdResult getGripPoints(const OdDbEntity* entity, OdGePoint3dArray& points) const override
+  {
+    const OdDbLine* line = OdDbLine::cast(entity).get();
+    if (!line)
+      return eNotThatKindOfClass;
+    points.push_back(line->startPoint());
+    points.push_back(line->startPoint() + (line->endPoint() - line->startPoint()) / 2.0);
+    points.push_back(line->endPoint());
+    return eOk;
+  }
+  OdResult moveGripPointsAt(OdDbEntity* entity, const OdDbGripIndexArray& indices, const OdGeVector3d& offset) override
+  {
+    OdDbLine* line = OdDbLine::cast(entity).get();
+    if (!line)
+      return eNotThatKindOfClass;
+    bool start = false, end = false;
+    for (unsigned i = 0; i < indices.size(); ++i) {
+      start = start || indices[i] == 0 || indices[i] == 1;
+      end = end || indices[i] == 2 || indices[i] == 1;
+    }
+    if (start)
+      line->setStartPoint(line->startPoint() + offset);
+    if (end)
+      line->setEndPoint(line->endPoint() + offset);
+    return eOk;
+  }
+};
+
+OdStaticRxObject<LineGripPoints>& lineGrips()
+{
+  static OdStaticRxObject<LineGripPoints> grips;
+  return grips;
+}
+bool g_lineGripsRegistered = false;
+} // namespace
+
+void RegisterLineGrips()
+{
+  if (g_lineGripsRegistered || !OdDbGripPointsPE::desc() || !OdDbLine::desc())
+    return;
+  if (!OdDbGripPointsPE::cast(OdDbLine::desc()->getX(OdDbGripPointsPE::desc()).get()).isNull())
+    return;
+  OdDbLine::desc()->addX(OdDbGripPointsPE::desc(), &lineGrips());
+  g_lineGripsRegistered = true;
+}
+
+void UnregisterLineGrips()
+{
+  if (!g_lineGripsRegistered)
+    return;
+  if (OdDbLine::desc() && OdDbGripPointsPE::desc() &&
+      OdDbLine::desc()->getX(OdDbGripPointsPE::desc()).get() == &lineGrips())
+    OdDbLine::desc()->delX(OdDbGripPointsPE::desc());
+  g_lineGripsRegistered = false;
+}
 
 int MainSelect(OdEdCommandContext* context)
 {

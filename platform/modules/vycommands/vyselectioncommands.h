@@ -9,4 +9,8 @@ namespace vycommands
 {
 int MainSelect(OdEdCommandContext* context);
 int SnapGrip(OdEdCommandContext* context);
+// The grips of lines (their ends stretch them, the middle moves them) for as long as the module
+// is loaded; a line class with an extension of its own keeps it.
+void RegisterLineGrips();
+void UnregisterLineGrips();
 } // namespace vycommands

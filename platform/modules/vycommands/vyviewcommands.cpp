@@ -12,6 +12,7 @@
 #include "cvyinputpointmanagerimpl.h"
 #include "cvymainframe.h"
 #include "cvysystemservices.h"
+#include "cvyui.h"
 #include "cvyuserio.h"
 #include "cvyview.h"
 #include "vycommandsupport.h"
@@ -163,4 +164,18 @@ int GraphicsScreen(OdEdCommandContext*)
   frame->ShowTextWindow(false);
   return RTNORM;
 }
+
+// The clean screen: the drawing alone, toolbars and palettes hidden, until it is left again.
+int CleanScreen(OdEdCommandContext*, bool on)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyUI* ui = hub ? hub->GetVyUI() : nullptr;
+  if (!ui)
+    return RTERROR;
+  ui->SetCleanScreenState(on);
+  return RTNORM;
+}
+
+int CleanScreenOn(OdEdCommandContext* context) { return CleanScreen(context, true); }
+int CleanScreenOff(OdEdCommandContext* context) { return CleanScreen(context, false); }
 } // namespace vycommands

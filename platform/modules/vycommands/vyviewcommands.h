@@ -11,4 +11,7 @@ int Zoom(OdEdCommandContext* context);
 int PanInternal(OdEdCommandContext* context);
 int TextScreen(OdEdCommandContext* context);
 int GraphicsScreen(OdEdCommandContext* context);
+// The clean screen entered and left.
+int CleanScreenOn(OdEdCommandContext* context);
+int CleanScreenOff(OdEdCommandContext* context);
 } // namespace vycommands

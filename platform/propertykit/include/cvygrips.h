@@ -9,6 +9,8 @@
 #include "cvystring.h"
 #include "propertykit_export.h"
 
+class CVyGripMenuEx;
+
 // A grip of the application's own making: its callbacks are virtuals, and only those named in
 // its mask are handed to the grip machinery.
 class PROPERTYKIT_EXPORT CVyCustomGrip : public OdDbGripData
@@ -20,7 +22,8 @@ public:
     kHover = 0x02,
     kDraw = 0x04,
     kStatus = 0x08,
-    kToolTip = 0x10
+    kToolTip = 0x10,
+    kContextMenu = 0x80
   };
 
   CVyCustomGrip(const OdGePoint3d& point, int callbackMask);
@@ -35,6 +38,10 @@ public:
   virtual bool Draw(OdGiWorldDraw* worldDraw, const OdDbObjectId& entityId, OdDbGripOperations::DrawType type,
                     const OdGePoint3d* imageGripPoint, double gripSize);
   virtual void OnStatus(const OdDbObjectId& entityId, OdDbGripOperations::GripStatus status);
+  // The grip's right-click menu (offered with kContextMenu); null when it has none now.
+  virtual std::unique_ptr<CVyGripMenuEx> GetContextMenu(const OdDbObjectId& entityId);
+  // The menu of grip data that is a live custom grip offering one; null otherwise.
+  static std::unique_ptr<CVyGripMenuEx> ContextMenuOf(OdDbGripData* grip, const OdDbObjectId& entityId);
 
   // Whether the data is a live custom grip's (grips made by this class carry themselves).
   static bool IsCustomGripData(const void* appData);
@@ -197,7 +204,11 @@ class PROPERTYKIT_EXPORT CVyGripMenuEx : public CVyGripMenu
 public:
   using CVyGripMenu::CVyGripMenu;
 
-  void AddItem(const CVyString& text, std::function<void()> action, bool checked = false);
+  void AddItem(const CVyString& text, std::function<void()> action, bool checked = false, bool enabled = true);
+  // A line between the items before and after it (an item of its own, never chosen).
+  void AddSeparator();
+  bool IsSeparator(int index) const;
+  bool IsEnabled(int index) const;
   int GetItemCount() const { return GetCount() + static_cast<int>(m_items.size()); }
   // The text of any item, modes first.
   CVyString GetItemText(int index) const;
@@ -210,6 +221,8 @@ private:
     CVyString text;
     std::function<void()> action;
     bool checked;
+    bool enabled = true;
+    bool separator = false;
   };
   std::vector<Item> m_items;
 };

@@ -70,6 +70,18 @@ bool CVyCustomGrip::Draw(OdGiWorldDraw* worldDraw, const OdDbObjectId&, OdDbGrip
 
 void CVyCustomGrip::OnStatus(const OdDbObjectId&, OdDbGripOperations::GripStatus) {}
 
+std::unique_ptr<CVyGripMenuEx> CVyCustomGrip::GetContextMenu(const OdDbObjectId&) { return nullptr; }
+
+std::unique_ptr<CVyGripMenuEx> CVyCustomGrip::ContextMenuOf(OdDbGripData* grip, const OdDbObjectId& entityId)
+{
+  if (!grip || !IsCustomGripData(grip->appData()) || grip->appData() != grip)
+    return nullptr;
+  auto* custom = static_cast<CVyCustomGrip*>(grip);
+  if (!(custom->m_mask & kContextMenu))
+    return nullptr;
+  return custom->GetContextMenu(entityId);
+}
+
 OdResult CVyCustomGrip::clickThunk(OdDbGripData* grip, const OdDbObjectId& entityId, int contextFlags)
 {
   return static_cast<CVyCustomGrip*>(grip)->OnClick(entityId, contextFlags);
@@ -346,9 +358,25 @@ CVyGripMenu::CommandRunner CVyGripMenu::DefaultRunner()
   };
 }
 
-void CVyGripMenuEx::AddItem(const CVyString& text, std::function<void()> action, bool checked)
+void CVyGripMenuEx::AddItem(const CVyString& text, std::function<void()> action, bool checked, bool enabled)
 {
-  m_items.push_back(Item{text, std::move(action), checked});
+  m_items.push_back(Item{text, std::move(action), checked, enabled, false});
+}
+
+void CVyGripMenuEx::AddSeparator() { m_items.push_back(Item{CVyString(), nullptr, false, false, true}); }
+
+bool CVyGripMenuEx::IsSeparator(int index) const
+{
+  const int item = index - GetCount();
+  return item >= 0 && item < static_cast<int>(m_items.size()) && m_items[static_cast<size_t>(item)].separator;
+}
+
+bool CVyGripMenuEx::IsEnabled(int index) const
+{
+  if (GetAt(index))
+    return true;
+  const int item = index - GetCount();
+  return item >= 0 && item < static_cast<int>(m_items.size()) && m_items[static_cast<size_t>(item)].enabled;
 }
 
 CVyString CVyGripMenuEx::GetItemText(int index) const
@@ -372,7 +400,8 @@ CVyGripMenu::Outcome CVyGripMenuEx::Choose(int index)
   if (index < GetCount())
     return CVyGripMenu::Choose(index);
   const int item = index - GetCount();
-  if (item < 0 || item >= static_cast<int>(m_items.size()) || !m_items[static_cast<size_t>(item)].action)
+  if (item < 0 || item >= static_cast<int>(m_items.size()) || !m_items[static_cast<size_t>(item)].action ||
+      !m_items[static_cast<size_t>(item)].enabled)
     return kRefused;
   m_items[static_cast<size_t>(item)].action();
   return kDone;

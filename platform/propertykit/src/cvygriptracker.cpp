@@ -10,6 +10,7 @@
 #include "RxObjectImpl.h"
 #include "cvydocument.h"
 #include "cvyhittestinfo.h"
+#include "cvyselectiongrips.h"
 #include "cvyuserio.h"
 
 namespace
@@ -141,6 +142,20 @@ void CVyGripTracker::DrawTracker(CVyTrackerContext* context)
     return;
   if (!m_preview.isNull())
     m_preview->Draw(context);
+  // The edit's grips stay where they were, the dragged ones hot; a grip that draws itself shows
+  // its drag image (with what it marks while dragged).
+  if (CVyGripPointSetEx* set = CVyGripPointSetEx::GetInstance(m_document)) {
+    std::vector<CVyGripToDraw> grips;
+    for (int i = 0; i < set->GetCount(); ++i) {
+      OdDbGripData* data = set->GetAt(i);
+      const OdDbGripOperations::DrawType type =
+        !set->IsHot(i)         ? OdDbGripOperations::kWarmGrip
+        : data && data->worldDrawFunc() ? OdDbGripOperations::kDragImageGrip
+                                        : OdDbGripOperations::kHotGrip;
+      grips.push_back({data, set->GetEntityId(i), type});
+    }
+    VyDrawGrips(context, grips, CVyGripLook::Current());
+  }
   if (!m_noRubberLine && !m_current.isEqualTo(m_gripPoint))
     context->DrawDrawable(m_rubberLine.get(), OdGeMatrix3d::kIdentity, CVyTrackerContext::kHighlighted);
 }

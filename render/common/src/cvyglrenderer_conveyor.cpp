@@ -300,7 +300,9 @@ public:
         renderer.OnTraitsModified();
       }
     } restore{m_renderer, saved, savedLayer, m_traits.changes, m_traits.changes};
-    drawable->setAttributes(&m_traits);
+    // An entity of a block that is switched off (a visibility state hides it) is not drawn.
+    if (drawable->setAttributes(&m_traits) & OdGiDrawable::kDrawableIsInvisible)
+      return;
     drawable->worldDraw(this);
   }
 

@@ -29,6 +29,14 @@
 //                      parameter at its end whose grip moves the line, and a flip parameter whose
 //                      grip at (10,5) mirrors it, and states "A" (hiding the move action) and
 //                      "B"; one reference at the origin
+//   NORUTESTTURNBLOCK  name: a master "name" with a red line from (0,0) to (20,0) and a rotation
+//                      parameter about the origin whose grip at (20,0) turns the line; one
+//                      reference at the origin
+//   NORUTESTPOLARBLOCK name: the same with a polar parameter from the origin to (20,0) whose grip
+//                      there moves the line
+//   NORUTESTSTATESBLOCK name: a master "name" with a red line from (0,0) to (20,0) and states
+//                      "Shown" and "Hidden" (which hides the line), their grip at (10,5); one
+//                      reference at the origin
 //   NORUTESTGRIPSTATE  "grip N at X,Y" for each grip of the first reference's values (where the
 //                      reference shows it), then
 //                      "flipped yes|no", also on stderr with "noru-test: " before it
@@ -573,6 +581,61 @@ int makeGripBlock(OdEdCommandContext* context)
   }
   return placeInstance(context, db, service, master, QStringLiteral("grip"), name);
 }
+
+int makeTurnBlock(OdEdCommandContext* context, bool polar)
+{
+  Master made;
+  if (!newMaster(context, OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), 1, made))
+    return RTERROR;
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(made.db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    if (polar) {
+      CVyCustBlockPolarParameterPtr length = CVyCustBlockPolarParameter::createObject();
+      graph->AppendNode(length);
+      place(length, 0, OdGePoint3d(0, 0, 0));
+      place(length, 1, OdGePoint3d(20, 0, 0));
+      gripAt<CVyCustBlockPolarGrip>(graph, length, 1, OdGePoint3d(20, 0, 0));
+      drive<CVyCustBlockMoveAction>(graph, length, 1, made.line);
+    } else {
+      CVyCustBlockRotationParameterPtr turn = CVyCustBlockRotationParameter::createObject();
+      graph->AppendNode(turn);
+      place(turn, 0, OdGePoint3d(0, 0, 0));
+      // The grip keeps the radius of the base angle's point.
+      place(turn, 1, OdGePoint3d(20, 0, 0));
+      place(turn, 2, OdGePoint3d(20, 0, 0));
+      gripAt<CVyCustBlockRotationGrip>(graph, turn, 2, OdGePoint3d(20, 0, 0));
+      drive<CVyCustBlockRotateAction>(graph, turn, 2, made.line);
+    }
+    if (storage.isNull() || !storage->AppendMasterBlock(made.id, graph))
+      return RTERROR;
+  }
+  return placeInstance(context, made.db, made.service, made.id, QStringLiteral("turn"), made.name);
+}
+int makeRotationBlock(OdEdCommandContext* context) { return makeTurnBlock(context, false); }
+
+int makeStatesBlock(OdEdCommandContext* context)
+{
+  Master made;
+  if (!newMaster(context, OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), 1, made))
+    return RTERROR;
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(made.db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    CVyCustBlockVisibilityParameterPtr states = CVyCustBlockVisibilityParameter::createObject();
+    graph->AppendNode(states);
+    place(states, 0, OdGePoint3d(10, 5, 0));
+    OdDbObjectIdArray line;
+    line.append(made.line);
+    states->AddState(L"Shown", OdDbObjectIdArray(), CVyIntArray());
+    states->AddState(L"Hidden", line, CVyIntArray());
+    gripAt<CVyCustBlockVisibilityGrip>(graph, states, 0, OdGePoint3d(10, 5, 0));
+    if (storage.isNull() || !storage->AppendMasterBlock(made.id, graph))
+      return RTERROR;
+  }
+  return placeInstance(context, made.db, made.service, made.id, QStringLiteral("states"), made.name);
+}
+int makePolarBlock(OdEdCommandContext* context) { return makeTurnBlock(context, true); }
 
 void tell(OdEdCommandContext* context, const QString& line)
 {
@@ -1255,6 +1318,9 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTVISIBILITY"), switchVisibility),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPBLOCK"), makeGripBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTTURNBLOCK"), makeRotationBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPOLARBLOCK"), makePolarBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSTATESBLOCK"), makeStatesBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTABLEBLOCK"), makeTableBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTABLEINFO"), tableInfo),

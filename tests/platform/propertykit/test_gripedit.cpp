@@ -9,6 +9,7 @@
 #include "DbLine.h"
 #include "cvydraggingpreview.h"
 #include "cvygrips.h"
+#include "cvyselectiongrips.h"
 #include "cvygriptracker.h"
 #include "cvyhittestinfo.h"
 #include "cvyosnaphelperentity.h"
@@ -381,3 +382,25 @@ TEST_F(GripEditTest, OsnapHelperAsksTheOriginalExtensionThenTheEntity)
   CVyOsnapHelperEntity empty(nullptr, nullptr);
   EXPECT_NE(empty.getOsnapPoints(OdDb::kOsModeMid, 0, OdGePoint3d(), OdGePoint3d(), OdGeMatrix3d(), points), eOk);
 }
+
+namespace
+{
+TEST_F(GripEditTest, TheSelectionsGripsAreCollectedUpToTheObjectLimitAndFoundByPlace)
+{
+  std::vector<OdDbObjectId> selection;
+  for (int i = 0; i < 100; ++i)
+    selection.push_back(addReference(OdGePoint3d(10.0 * i, 0, 0)));
+  CVySelectionGrips shown;
+  // Without host services the limit is GRIPOBJLIMIT's default, 100 objects.
+  EXPECT_EQ(shown.Collect(selection, 1.0), 100);
+  OdDbObjectId owner;
+  const OdDbGripData* near = shown.GripAt(OdGePoint3d(31, 1, 0), 2.0, &owner);
+  ASSERT_NE(near, nullptr);
+  EXPECT_TRUE(near->gripPoint().isEqualTo(OdGePoint3d(30, 0, 0)));
+  EXPECT_EQ(owner, selection[3]);
+  EXPECT_EQ(shown.GripAt(OdGePoint3d(35, 0, 0), 2.0), nullptr) << "nothing within the distance";
+  selection.push_back(addReference(OdGePoint3d(-10, 0, 0)));
+  EXPECT_EQ(shown.Collect(selection, 1.0), 0) << "one object more than the limit shows no grips";
+  EXPECT_EQ(shown.GetCount(), 0);
+}
+} // namespace

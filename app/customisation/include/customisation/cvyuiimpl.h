@@ -179,7 +179,8 @@ public:
   void RemoveUIReactor(CVyUIReactor* reactor) override;
   void setBlockAppleMenuActions(bool block) override;
   bool isMacMenuVisible() override;
-  void setHideFloatingToolbars(bool) override {}
+  // Hides the shown toolbars that are not in the tool matrix, and shows them again.
+  void setHideFloatingToolbars(bool hide) override;
   CVyUIWorkspaceCollection* GetWorkspaceCollection() override;
   // Rebuilds the application's dock menu from this manager's workspace and the open drawings.
   void UpdateDockMenu() override;
@@ -274,6 +275,7 @@ private:
   int m_layoutState = -1;
   // The palettes the no-document interface hid, shown again with a drawing.
   std::vector<QPointer<QWidget>> m_hiddenForNoDocument;
+  std::vector<QPointer<QWidget>> m_hiddenToolbars;
   std::unique_ptr<CVyDocumentManagerReactor> m_documentEvents;
   // What the clean screen hid, shown again when it ends.
   std::vector<QPointer<QWidget>> m_hiddenForCleanScreen;

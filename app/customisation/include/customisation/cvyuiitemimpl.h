@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <QDomDocument>
@@ -323,13 +325,16 @@ public:
   }
   bool Has(const ItemInterface* item) const
   {
-    return item && std::find(m_items.begin(), m_items.end(), item) != m_items.end();
+    const Item* own = dynamic_cast<const Item*>(item);
+    return own && m_members.count(own) != 0;
   }
   // Detaches every item; with destroy, every item but the run-time ones is destroyed.
   void Clear(bool destroy)
   {
     std::vector<Item*> items;
     items.swap(m_items);
+    m_members.clear();
+    m_uids.clear();
     for (Item* item : items) {
       item->SetParent(nullptr);
       if (destroy && !item->IsRuntime()) {
@@ -354,8 +359,10 @@ public:
   {
     if (!item->GetUID().isEmpty())
       return;
+    // Against the UIDs the items came in with: a menu of a legacy file holds a hundred thousand
+    // entries, and fresh ids are random, so one changed later is no real risk of a repeat.
     CVyString uid = CVyUINewUID();
-    while (FindByKey(uid.toQString()))
+    while (m_uids.count(uid.toQString()) != 0)
       uid = CVyUINewUID();
     item->SetUID(uid);
   }
@@ -372,13 +379,26 @@ protected:
       item->SetOwnerGroup(m_owner);
     position = std::min(position, m_items.size());
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), item);
+    m_members.insert(item);
+    ++m_uids[item->GetUID().toQString()];
     item->SetParent(m_ownerItem);
     return true;
+  }
+  // Appends an item made here, with no test (a copy of another collection's item).
+  void Append(Item* item)
+  {
+    m_items.push_back(item);
+    m_members.insert(item);
+    ++m_uids[item->GetUID().toQString()];
   }
   void Take(Item* item)
   {
     item->SetParent(nullptr);
     m_items.erase(std::find(m_items.begin(), m_items.end(), item));
+    m_members.erase(item);
+    const auto uid = m_uids.find(item->GetUID().toQString());
+    if (uid != m_uids.end() && --uid->second <= 0)
+      m_uids.erase(uid);
   }
 
   // The tag's child elements, each read by load(item, element, merge); with merge an element
@@ -527,6 +547,9 @@ protected:
 
   CVyUIGroup* m_owner = nullptr;
   std::vector<Item*> m_items;
+  // The items again, for the membership test, and the UIDs they came in with.
+  std::unordered_set<const Item*> m_members;
+  std::unordered_map<QString, int> m_uids;
   bool m_groupMember = false;
   Item* m_ownerItem = nullptr;
 

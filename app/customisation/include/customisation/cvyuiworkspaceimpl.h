@@ -66,6 +66,8 @@ public:
   // Makes the ".bak" or ".original" copy: the installed default of the same file name, else this
   // workspace as it is now.
   void CreateBackUp(const QString& target) const;
+  // The installed workspace of the file's name copied to the target; false when there is none.
+  bool CopyInstalled(const QString& target) const;
   void DeleteWorkspaceFile() const;
 
   // The patch that turns the base into this workspace; false when it could not be written.

@@ -14,6 +14,11 @@ QString ErrorText(const QString& error, int line, int column, const QString& pat
 // error text above is given in error and false returned.
 bool Read(const QString& path, QDomDocument& document, QString* error);
 
+// A file that does not parse is kept for the user as "<file>.error" (an older one gives way):
+// true when it is there now, or when there was no file. The text says where it was kept.
+bool KeepDamaged(const QString& path);
+QString KeptText(const QString& path);
+
 // A warning box on the main window (its title as caption; without one the application name),
 // the same text as a command-line line, and in a batch run without a display also on standard
 // error, where nobody sees the box.

@@ -23,13 +23,17 @@ public:
   // The valid record of the name; otherwise null, or with create a new one made from the
   // registered toolbar's own data (a default record when none is registered).
   ToolBarData* toolBarData(const CVyString& name, bool create);
-  Map& Records() { return m_records; }
-  const Map& Records() const { return m_records; }
+  Map& Records() { return m_shared ? *m_shared : m_records; }
+  const Map& Records() const { return m_shared ? *m_shared : m_records; }
   void SetOwner(CVyToolBarsImpl* owner) { m_owner = owner; }
+  // The records kept elsewhere: the main window layout of the state, which the settings store
+  // keeps across runs; null keeps them here.
+  void Share(Map* records) { m_shared = records; }
 
 private:
   CVyToolBarsImpl* m_owner = nullptr;
   Map m_records;
+  Map* m_shared = nullptr;
 };
 
 // The main window's registry of its Qt toolbars: one CVyToolBarImpl per customisation toolbar.

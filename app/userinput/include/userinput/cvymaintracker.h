@@ -15,6 +15,7 @@
 
 class CVyDocument;
 class CVyHitTestInfo;
+class CVySelectionGrips;
 class CVySelectionSetImplPrivate;
 class CVyView;
 class OdDbDatabase;
@@ -106,8 +107,12 @@ public:
   CVyMainTracker();
   ~CVyMainTracker() override;
 
+  // Follows the cursor for the grip under it.
   int Update(CVyTrackerContext* context, CVyHitTestInfo* hit) override;
+  // The grips of the main selection.
   void DrawTracker(CVyTrackerContext* context) override;
+  void OnMainSelectionSetChanged() override;
+  CVySelectionGrips& GetSelectionGrips() { return *m_grips; }
   void DrawDDTracker(CVyTrackerContext* context) override;
   void DrawDragDropPreview(CVyTrackerContext* context, CVyHitTestInfo* hit) const;
   bool CheckRegenAbort() override;
@@ -127,6 +132,8 @@ private:
   bool gesture(CVyHitTestInfo* hit, CVyDocument* document);
   bool leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool hooked, bool& done);
   bool rightRelease(CVyHitTestInfo* hit, CVyDocument* document, bool hooked, bool& done);
+  // The right-click menu of the selection's grip under the cursor; false when it has none.
+  bool showGripMenu(CVyHitTestInfo* hit, CVyDocument* document);
   bool leftDoubleClick(CVyHitTestInfo* hit, CVyDocument* document);
   void continuous(CVyHitTestInfo* hit, CVyDocument* document);
   void queueMouseHook(CVyHitTestInfo* hit, CVyDocument* document, int button);
@@ -137,6 +144,7 @@ private:
   // The ids and base point of the prepared drag, standing in for the preview.
   std::vector<OdDbObjectId> m_dragIds;
   bool m_hasDragPreview = false;
+  std::unique_ptr<CVySelectionGrips> m_grips;
 };
 
 // A new empty temporary drawing file in the folder; empty when none can be made.

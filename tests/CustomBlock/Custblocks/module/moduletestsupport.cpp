@@ -16,38 +16,6 @@
 
 namespace noru::test::custblocks
 {
-namespace
-{
-template <class Grip>
-OdSmartPtr<Grip> gripAt(CVyDbCustBlockGraph* graph, const OdGePoint3d& at)
-{
-  OdSmartPtr<Grip> grip = Grip::createObject();
-  graph->AppendNode(grip);
-  grip->SetDefindedPosition(at);
-  grip->SetCurrentPosition(at);
-  grip->SetUpdatedPosition(at);
-  grip->SetDisplayPosition(at);
-  return grip;
-}
-
-// Grips show only on parameters that drive an action.
-template <class Action>
-void drive(CVyDbCustBlockGraph* graph, CVyCustBlockParameter* parameter, int pointIndex = 0)
-{
-  OdSmartPtr<Action> action = Action::createObject();
-  graph->AppendNode(action);
-  parameter->AddConnection(action->GetElementId(), false, true);
-  action->SetParameter(parameter->GetElementId());
-  action->SetParameterPointIndex(pointIndex);
-}
-
-void place(CVyCustBlockParameter* parameter, unsigned index, const OdGePoint3d& at)
-{
-  parameter->SetDefinedPosition(index, at);
-  parameter->SetCurrentPosition(index, at);
-  parameter->SetUpdatedPosition(index, at);
-}
-} // namespace
 
 void ModuleTest::SetUp()
 {

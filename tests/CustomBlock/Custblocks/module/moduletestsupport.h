@@ -4,6 +4,7 @@
 // and an active document; and a master block with a few kinds of elements and their grips.
 #include "VyCustBlockModuleRegistry.h"
 #include "VyCustBlockUtilsImpl.h"
+#include "VyCustBlockParameter.h"
 #include "VyDbCustBlockGraph.h"
 
 #include "DbBlockReference.h"
@@ -11,6 +12,48 @@
 
 namespace noru::test::custblocks
 {
+// A grip element of the kind standing at the point (every one of its positions there).
+template <class Grip>
+OdSmartPtr<Grip> gripAt(CVyDbCustBlockGraph* graph, const OdGePoint3d& at)
+{
+  OdSmartPtr<Grip> grip = Grip::createObject();
+  graph->AppendNode(grip);
+  grip->SetDefindedPosition(at);
+  grip->SetCurrentPosition(at);
+  grip->SetUpdatedPosition(at);
+  grip->SetDisplayPosition(at);
+  return grip;
+}
+
+// The same, as the parameter's grip of its point index.
+template <class Grip>
+OdSmartPtr<Grip> gripAt(CVyDbCustBlockGraph* graph, CVyCustBlockParameter* parameter, unsigned index,
+                        const OdGePoint3d& at)
+{
+  OdSmartPtr<Grip> grip = gripAt<Grip>(graph, at);
+  parameter->SetGrip(index, grip->GetElementId());
+  return grip;
+}
+
+// Grips show only on parameters that drive an action.
+template <class Action>
+OdSmartPtr<Action> drive(CVyDbCustBlockGraph* graph, CVyCustBlockParameter* parameter, int pointIndex = 0)
+{
+  OdSmartPtr<Action> action = Action::createObject();
+  graph->AppendNode(action);
+  parameter->AddConnection(action->GetElementId(), false, true);
+  action->SetParameter(parameter->GetElementId());
+  action->SetParameterPointIndex(pointIndex);
+  return action;
+}
+
+inline void place(CVyCustBlockParameter* parameter, unsigned index, const OdGePoint3d& at)
+{
+  parameter->SetDefinedPosition(index, at);
+  parameter->SetCurrentPosition(index, at);
+  parameter->SetUpdatedPosition(index, at);
+}
+
 class ModuleTest : public documents::DrawingTest
 {
 protected:

@@ -38,38 +38,6 @@ namespace
 {
 std::string utf8(const CVyString& text) { return QString(text).toStdString(); }
 
-template <class Grip>
-OdSmartPtr<Grip> gripAt(CVyDbCustBlockGraph* graph, CVyCustBlockParameter* parameter, unsigned index,
-                        const OdGePoint3d& at)
-{
-  OdSmartPtr<Grip> grip = Grip::createObject();
-  graph->AppendNode(grip);
-  grip->SetDefindedPosition(at);
-  grip->SetCurrentPosition(at);
-  grip->SetUpdatedPosition(at);
-  grip->SetDisplayPosition(at);
-  parameter->SetGrip(index, grip->GetElementId());
-  return grip;
-}
-
-template <class Action>
-OdSmartPtr<Action> drive(CVyDbCustBlockGraph* graph, CVyCustBlockParameter* parameter, int pointIndex = 0)
-{
-  OdSmartPtr<Action> action = Action::createObject();
-  graph->AppendNode(action);
-  parameter->AddConnection(action->GetElementId(), false, true);
-  action->SetParameter(parameter->GetElementId());
-  action->SetParameterPointIndex(pointIndex);
-  return action;
-}
-
-void place(CVyCustBlockParameter* parameter, unsigned index, const OdGePoint3d& at)
-{
-  parameter->SetDefinedPosition(index, at);
-  parameter->SetCurrentPosition(index, at);
-  parameter->SetUpdatedPosition(index, at);
-}
-
 class EntityPropertiesTest : public ModuleTest
 {
 protected:

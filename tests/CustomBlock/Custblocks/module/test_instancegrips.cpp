@@ -1,4 +1,5 @@
-// The grips of a customizable block reference: its custom grips listed and dragged, a flip
+// The grips of a customizable block reference: its custom grips listed and dragged (grips at one
+// place kept once, rotation and polar drags measured from their base), a flip
 // click as one "_GRIP_EDIT" undo step, and the alignment grip's drag widening the object snaps
 // until the outermost command ends.
 #include "moduletestsupport.h"
@@ -7,7 +8,15 @@
 #include "VyCustBlockEditorHelper.h"
 #include "VyCustBlockGrip.h"
 #include "VyCustBlockFlipParameter.h"
+#include "VyCustBlockMoveAction.h"
+#include "VyCustBlockPointParameter.h"
+#include "VyCustBlockPolarParameter.h"
+#include "VyCustBlockRotationParameter.h"
+#include "VyCustBlockScaleAction.h"
+#include "VyCustBlockVisibilityParameter.h"
+#include "VyDbCustBlockStorage.h"
 
+#include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbGripPoints.h"
 #include "DbLine.h"
@@ -255,5 +264,136 @@ TEST_F(InstanceGripsTest, GripTipsAreOfferedOnlyWhenGripTipsIsOn)
   ASSERT_NE(align->toolTipFunc(), nullptr);
   EXPECT_EQ(OdString(align->toolTipFunc()(align)), OdString(L"Aligns block to entity"))
     << "an alignment parameter without value-set descriptions";
+}
+} // namespace
+
+namespace
+{
+// "Turns": a line from (0,0) to (10,0); a point parameter whose grip stands on the insertion
+// point and a second one with its grip at the same place; a rotation parameter about the origin
+// with its grip at (10,0) and a polar parameter from (0,-5) with its grip at (10,-5).
+class GripsAtOnePlaceTest : public InstanceGripsTest
+{
+protected:
+  void SetUp() override
+  {
+    InstanceGripsTest::SetUp();
+    OdDbObjectId turns;
+    {
+      OdDbBlockTablePtr table = drawing->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+      OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+      record->setName(L"Turns");
+      turns = table->add(record);
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setEndPoint(OdGePoint3d(10, 0, 0));
+      record->appendOdDbEntity(line);
+    }
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(drawing, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    for (int* grip : {&first, &second}) {
+      CVyCustBlockPointParameterPtr corner = CVyCustBlockPointParameter::createObject();
+      graph->AppendNode(corner);
+      place(corner, 0, OdGePoint3d::kOrigin);
+      *grip = gripAt<CVyCustBlockBaseGrip>(graph, corner, 0, OdGePoint3d::kOrigin)->GetElementId();
+      drive<CVyCustBlockMoveAction>(graph, corner);
+    }
+    CVyCustBlockRotationParameterPtr turn = CVyCustBlockRotationParameter::createObject();
+    graph->AppendNode(turn);
+    place(turn, 0, OdGePoint3d::kOrigin);
+    place(turn, 1, OdGePoint3d(10, 0, 0));
+    place(turn, 2, OdGePoint3d(10, 0, 0));
+    rotation = gripAt<CVyCustBlockRotationGrip>(graph, turn, 2, OdGePoint3d(10, 0, 0))->GetElementId();
+    drive<CVyCustBlockRotateAction>(graph, turn, 2);
+    CVyCustBlockPolarParameterPtr length = CVyCustBlockPolarParameter::createObject();
+    graph->AppendNode(length);
+    place(length, 0, OdGePoint3d(0, -5, 0));
+    place(length, 1, OdGePoint3d(10, -5, 0));
+    polar = gripAt<CVyCustBlockPolarGrip>(graph, length, 1, OdGePoint3d(10, -5, 0))->GetElementId();
+    drive<CVyCustBlockMoveAction>(graph, length, 1);
+    CVyCustBlockVisibilityParameterPtr shown = CVyCustBlockVisibilityParameter::createObject();
+    graph->AppendNode(shown);
+    place(shown, 0, OdGePoint3d(5, 5, 0));
+    for (const wchar_t* name : {L"A", L"B", L"C"})
+      shown->AddState(name, OdDbObjectIdArray(), CVyIntArray());
+    states = shown->GetElementId();
+    statesGrip = gripAt<CVyCustBlockVisibilityGrip>(graph, shown, 0, OdGePoint3d(5, 5, 0))->GetElementId();
+    ASSERT_TRUE(storage->AppendMasterBlock(turns, graph));
+    storage.release();
+    placed = makeReference(drawing, turns, OdGePoint3d(100, 0, 0));
+  }
+
+  int first = 0, second = 0, rotation = 0, polar = 0, states = 0, statesGrip = 0;
+  OdDbObjectId placed;
+};
+
+TEST_F(GripsAtOnePlaceTest, AnOrdinaryGripUnderACustomGripGoesAndASecondCustomGripThereIsDropped)
+{
+  const Grips grips = gripsOf(placed);
+  int atInsertion = 0;
+  for (const auto& grip : grips.owned)
+    atInsertion += grip && grip->gripPoint().isEqualTo(OdGePoint3d(100, 0, 0)) ? 1 : 0;
+  EXPECT_EQ(atInsertion, 1) << "one grip on the insertion point";
+  ASSERT_NE(grips.custom(first), nullptr) << "the lower element's grip stays";
+  EXPECT_EQ(grips.custom(second), nullptr);
+  EXPECT_EQ(grips.customCount(), 4);
+}
+
+TEST_F(GripsAtOnePlaceTest, RotationAndPolarGripsMeasureTheirDragFromTheirAlternateBasePoint)
+{
+  const struct
+  {
+    const int* element;
+    OdGePoint3d base;    // the alternate base point, world
+    OdGePoint3d dropped; // where the user lets go
+    OdGePoint3d landed;  // the grip element afterwards, block space
+  } rows[] = {
+    // A quarter turn about the centre.
+    {&rotation, {100, 0, 0}, {100, 10, 0}, {0, 10, 0}},
+    // Straight up from the polar line's end, measured from its other end.
+    {&polar, {100, -5, 0}, {110, 0, 0}, {10, 0, 0}},
+  };
+  for (const auto& row : rows) {
+    Grips grips = gripsOf(placed);
+    CVyCustBlockCustomGrip* grip = grips.custom(*row.element);
+    ASSERT_NE(grip, nullptr) << *row.element;
+    ASSERT_NE(grip->alternateBasePoint(), nullptr) << "the grip data holds its base";
+    EXPECT_TRUE(grip->alternateBasePoint()->isEqualTo(row.base)) << *row.element;
+    {
+      OdDbEntityPtr ref = placed.safeOpenObject(OdDb::kForWrite);
+      OdDbVoidPtrArray moved;
+      moved.push_back(grip->appData());
+      EXPECT_EQ(OdDbGripPointsPE::cast(ref.get())->moveGripPointsAt(ref, moved, row.dropped - row.base, 0), eOk);
+    }
+    OdDbBlockReferencePtr ref = placed.safeOpenObject(OdDb::kForWrite);
+    std::unique_ptr<CVyCustBlockEditorHelper> helper(service()->CreateEditorHelper(ref));
+    CVyDbCustBlockGraphPtr graph = helper->GetRepresentation(OdDb::kForRead);
+    CVyCustBlockGripPtr element = CVyCustBlockGrip::cast(graph->GetNode(*row.element).get());
+    ASSERT_FALSE(element.isNull());
+    EXPECT_TRUE(element->GetUpdatedPosition().isEqualTo(row.landed, OdGeTol(1e-6)))
+      << *row.element << ": " << element->GetUpdatedPosition().x << "," << element->GetUpdatedPosition().y;
+  }
+}
+
+TEST_F(GripsAtOnePlaceTest, TheVisibilityGripsMenuListsTheStatesAndAPickShowsOne)
+{
+  Grips grips = gripsOf(placed);
+  CVyCustBlockCustomGrip* grip = grips.custom(statesGrip);
+  ASSERT_NE(grip, nullptr);
+  std::unique_ptr<CVyGripMenuEx> menu = CVyCustomGrip::ContextMenuOf(grip, placed);
+  ASSERT_NE(menu, nullptr) << "a visibility grip offers its states";
+  ASSERT_EQ(menu->GetItemCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(menu->GetItemText(i), CVyString(QString(QChar('A' + i)))) << i;
+    EXPECT_EQ(menu->IsChecked(i), i == 0) << i;
+  }
+  EXPECT_EQ(menu->Choose(1), CVyGripMenu::kDone);
+  OdDbBlockReferencePtr ref = placed.safeOpenObject(OdDb::kForWrite);
+  std::unique_ptr<CVyCustBlockEditorHelper> helper(service()->CreateEditorHelper(ref));
+  CVyDbCustBlockGraphPtr graph = helper->GetRepresentation(OdDb::kForRead);
+  CVyCustBlockVisibilityParameterPtr shown = CVyCustBlockVisibilityParameter::cast(graph->GetNode(states).get());
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown->GetCurrentState(), 1u) << "B is shown";
+  // A rotation grip has no menu.
+  EXPECT_EQ(CVyCustomGrip::ContextMenuOf(grips.custom(rotation), placed), nullptr);
 }
 } // namespace

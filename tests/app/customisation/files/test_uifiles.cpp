@@ -127,7 +127,10 @@ TEST_F(GroupFileTest, DamagedFileIsMovedAsideAndRecoveredFromItsOriginal)
     EXPECT_TRUE(uiHub.writtenLines[0].startsWith("Xml error: ")) << uiHub.writtenLines[0].toStdString();
     EXPECT_TRUE(
       uiHub.writtenLines[0].contains(QRegularExpression("line = \\d+, column = \\d+ \nwhile loading ")));
-    EXPECT_TRUE(uiHub.writtenLines[0].endsWith(file)) << uiHub.writtenLines[0].toStdString();
+    // ... and says where the damaged file was kept.
+    EXPECT_TRUE(uiHub.writtenLines[0].endsWith("while loading " + file + "\nThe damaged file was kept as " +
+                                               file + ".error."))
+      << uiHub.writtenLines[0].toStdString();
     if (row.loads) {
       EXPECT_EQ(group.GetName(), CVyString(L"RECOVERED"));
       EXPECT_EQ(read(file), good);
@@ -360,7 +363,7 @@ TEST_F(InterfaceTest, LoadInterfaceReadsTheWholeInterfaceAndPicksTheCurrentWorks
   put("user/Workspace/b.xml", workspaceText("Drafting and Annotation", menus));
   put("user/Workspace/A.xml", workspaceText("3D Modeling"));
   put("user/Workspace/c.xml", workspaceText("3D Modeling")); // the same name again: not taken
-  put("user/Workspace/d.xml", "<workspace><broken>");        // unreadable: "Classic Default"
+  put("user/Workspace/d.xml", "<workspace><broken>");        // unreadable: said and kept aside
   useMenuFile(main);
   useWorkspaceFolder(path("user/Workspace"));
   profile->SetCurrentWorkspace(CVyString(L"Drafting and Annotation"));
@@ -383,7 +386,9 @@ TEST_F(InterfaceTest, LoadInterfaceReadsTheWholeInterfaceAndPicksTheCurrentWorks
   std::unique_ptr<CVyUIIterator> workspaces(ui.CreateWorkspaceIterator(true));
   for (; !workspaces->Done(); workspaces->Next())
     names << static_cast<CVyUIWorkspace*>(workspaces->GetItem())->GetName().toQString();
-  EXPECT_EQ(names, (QStringList{"3D Modeling", "Classic Default", "Drafting and Annotation", "StartUP"}));
+  EXPECT_EQ(names, (QStringList{"3D Modeling", "Drafting and Annotation", "StartUP"}));
+  EXPECT_EQ(read(path("user/Workspace/d.xml.error")), QByteArray("<workspace><broken>"));
+  EXPECT_FALSE(QFileInfo::exists(path("user/Workspace/d.xml")));
   ASSERT_NE(ui.GetCurrentWorkspace(), nullptr);
   EXPECT_EQ(ui.GetCurrentWorkspace()->GetName(), CVyString(L"Drafting and Annotation"));
   ASSERT_EQ(ui.GetCurrentWorkspace()->GetMenus()->GetCount(), 2);

@@ -11,6 +11,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@
 #include "startup/cvyapplication.h"
 #include "mainwindow/cvypredefinedshortcut.h"
 #include "support/hostservices/vartestsupport.h"
+#include "support/paths.h"
 
 using namespace noru::test::hostservices;
 
@@ -915,6 +917,42 @@ TEST_F(ItemsTest, ResourceIconNamesMapToTheProgramsImages)
   }
   EXPECT_FALSE(CVyUIItemDefinitionImpl::LoadIconMapping(path, untouched));
   EXPECT_TRUE(untouched.empty());
+}
+
+// The images the icon mapping names ship in the program, light and dark, and every command of the
+// shipped customisation has both: each path draws at a toolbar's size.
+TEST_F(ItemsTest, EveryMappedAndEveryShippedImageDraws)
+{
+  // The first mapping loads the table and makes the program's images known.
+  CVyUIItemDefinitionImpl::MapIconName(L"RCDATA_LINE");
+  const CVyIconMappingTable& table = CVyUIItemDefinitionImpl::GetIconMappingTable();
+  ASSERT_GE(table.size(), 17u);
+  const auto draws = [](const QString& path) { return !QIcon(path).pixmap(20, 20).isNull(); };
+  for (const auto& row : table) {
+    for (const QString& path :
+         {QStringLiteral(":/images/icons/") + row.second.largeName.toQString(),
+          QStringLiteral(":/images/small_icons/") + row.second.smallName.toQString(),
+          QStringLiteral(":/images/icons/dark/") + row.second.largeName.toQString()})
+      EXPECT_TRUE(draws(path)) << row.first.toStdString() << ": " << path.toStdString();
+  }
+
+  QFile shipped(noru::test::sourceDir() + QStringLiteral("/Default Files/UI/en/application.xml"));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  QDomDocument document;
+  ASSERT_TRUE(document.setContent(&shipped));
+  const QDomNodeList definitions = document.elementsByTagName(QStringLiteral("definition"));
+  ASSERT_GT(definitions.count(), 30);
+  for (int i = 0; i < definitions.count(); ++i) {
+    CVyUIItemDefinitionImpl definition;
+    definition.LoadXML(definitions.at(i).toElement());
+    const QString id = definition.GetID().toQString();
+    // The lists the menus fill at run time (recent files, open drawings, tool windows, toolbars)
+    // are entries of their own, without an image.
+    if (id.startsWith(QLatin1String("menu_")) || id == QLatin1String("ID_TOOLBAR"))
+      continue;
+    EXPECT_FALSE(definition.GetLightIcon(20).pixmap(20, 20).isNull()) << id.toStdString();
+    EXPECT_FALSE(definition.GetDarkIcon(20).pixmap(20, 20).isNull()) << id.toStdString();
+  }
 }
 
 TEST_F(ItemsTest, ImportedMacrosTakeTheirIconsFromTheResourceFileOrTheProgramsImages)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -81,23 +82,23 @@ TEST(MenuBarFill, TheInstalledMenusBecomeTheBarsMenusWithTheirEntries)
   QMenuBar bar;
   CVyUIImpl::FillMenuBar(&bar, &group, nullptr);
   EXPECT_EQ(texts(bar.actions()),
-            (QStringList{QStringLiteral("&File"), QStringLiteral("&Draw"), QStringLiteral("&Modify"),
-                         QStringLiteral("&Block")}));
+            (QStringList{"&File", "&Edit", "&View", "&Insert", "&Draw", "&Modify", "&Tools", "&Window", "&Help"}));
   QMenu* file = bar.actions().value(0) ? bar.actions().value(0)->menu() : nullptr;
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(file->actions().isEmpty()) << "filled before it opens";
   emit file->aboutToShow();
-  EXPECT_EQ(texts(file->actions()),
-            (QStringList{QStringLiteral("&New"), QStringLiteral("&Open..."), QStringLiteral("&Save"),
-                         QStringLiteral("Save &As..."), QStringLiteral("E&xit")}));
+  // Without recent files their place holds only separators.
+  EXPECT_EQ(texts(file->actions()).filter(QRegularExpression(QStringLiteral("^(?!--$)"))),
+            (QStringList{"&New...", "&Open...", "&Close", "&Save", "Save &As...", "Print Pre&view", "E&xit"}));
   // Each entry carries its definition for the command window's slot.
   for (QAction* action : file->actions())
-    EXPECT_EQ(static_cast<QMetaType::Type>(action->data().type()), QMetaType::ULongLong);
+    if (!action->isSeparator())
+      EXPECT_EQ(static_cast<QMetaType::Type>(action->data().type()), QMetaType::ULongLong);
 
   // Nothing without a group or a bar.
   CVyUIImpl::FillMenuBar(&bar, nullptr, nullptr);
   CVyUIImpl::FillMenuBar(nullptr, &group, nullptr);
-  EXPECT_EQ(bar.actions().size(), 4);
+  EXPECT_EQ(bar.actions().size(), 9);
 }
 
 TEST(MenuBarFill, DeeplyNestedMenusStopAtABoundedDepth)

@@ -51,7 +51,8 @@ TEST_F(CommandAliases, TypedNamesResolveThroughTheTable)
                                                "<record alias=\"_CI\" command=\"C\"/>\n"
                                                "<record alias=\"me\" command=\"me\"/>\n"
                                                "<record alias=\"ping\" command=\"pong\"/>\n"
-                                               "<record alias=\"pong\" command=\"ping\"/>\n"));
+                                               "<record alias=\"pong\" command=\"ping\"/>\n"
+                                               "<record alias=\"LINE\" command=\"CIRCLE\"/>\n"));
   const CVyProfileAliases aliases = load();
 
   const struct
@@ -59,14 +60,15 @@ TEST_F(CommandAliases, TypedNamesResolveThroughTheTable)
     const wchar_t* typed;
     const wchar_t* resolved;
   } cases[] = {
-    {L"L", L"LINE"},        {L"  l  ", L"LINE"}, {L"LL", L"LINE"}, // chains are followed to a command
+    {L"L", L"LINE"},        {L"  l  ", L"LINE"}, {L"LL", L"L"}, // a target is never looked up again
+    {L"line", L"CIRCLE"},                   // ... so LINE's own alias leaves L alone
     {L"c", L"_CIRCLE"},                     // "_" and the name, when the name itself is no alias
     {L"ci", L"C"},                          // the "_" entry is not followed further
     {L" Nope ", L" Nope "},                 // neither: unchanged, with its case and blanks
     {L" \nl", L"LINE"},                     // blanks go before line feeds
     {L"\n l", L"\n l"},                     // ... so a blank behind a line feed stays
     {L"l\n", L"LINE"},      {L"me", L"ME"}, // an alias of itself ends
-    {L"ping", L"PING"},                     // and so does a loop
+    {L"ping", L"PONG"},                     // and a loop is one step
   };
   for (const auto& c : cases)
     EXPECT_EQ(aliases.ResolveAlias(c.typed), CVyString(c.resolved)) << CVyString(c.typed).ansi_str();
