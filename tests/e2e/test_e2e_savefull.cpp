@@ -1,8 +1,10 @@
 // Saves that cannot be written: the drawing's folder on a small file system the test fills, and on
 // a read-only one. QSAVE and SAVEAS in a batch run say so on standard error and end with status 1;
-// the drawing stays byte for byte as it was and no temporary or lock file is left beside it.
+// the drawing stays byte for byte as it was and no temporary or lock file is left beside it. A
+// backup that cannot be made leaves the save done and is said on standard error.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "support/program/programrun.h"
@@ -161,5 +163,30 @@ TEST_F(SaveFullTest, AReadOnlyFolderFailsTheSaveAndKeepsTheDrawing)
     GTEST_SKIP() << "cannot remount the tmpfs read-only: " << reason.toStdString();
   m_readOnly = true;
   expectSavesFail(original);
+}
+// A backup that cannot be made does not stop the save, but a batch run says so on standard error,
+// where its user reads.
+TEST_F(SaveFullTest, ABackupThatCannotBeMadeIsSaidOnStandardError)
+{
+  if (!noru::test::haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QByteArray original = drawing();
+  const QString path = file(QStringLiteral("plan.dxf"));
+  {
+    QFile plan(path);
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    ASSERT_EQ(plan.write(original), original.size());
+  }
+  // The backup's name is taken by a folder.
+  ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("plan.bak/kept"))));
+  write(QStringLiteral("save.scr"), "LINE\n-5,-5\n-6,-6\n\n_QSAVE\n_EXIT\n");
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("save.scr")), path}, {.timeoutMs = 60000});
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("No backup was made: \"")) && result.err.contains(QStringLiteral("plan.bak")))
+    << result.err.toStdString();
+  EXPECT_TRUE(noru::test::ezdxfFacts(path).contains(QStringLiteral("LINE -5,-5 -6,-6"))) << "the drawing was saved";
+  EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("plan.bak/kept"))));
 }
 } // namespace
