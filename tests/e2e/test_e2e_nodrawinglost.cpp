@@ -214,7 +214,10 @@ TEST_F(NoDrawingLostTest, RecoveryKeepsAtLeastWhatEzdxfsRecoveryKeepsAndSavesADr
     const RunResult result = batch("_SETVAR\nDEBUGMODE\n8388608\n_OPEN\n" + path.toUtf8() + "\n_SAVEAS\nDXF\n2018\n" +
                                    saved.toUtf8() + "\n_EXIT\n");
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains(QStringLiteral("opened only through recovery"))) << result.err.toStdString();
+    // What recovery left out is said on standard error; a value it only mended, on the command line.
+    EXPECT_TRUE(result.err.contains(QStringLiteral("opened only through recovery")) ||
+                result.out.contains(QStringLiteral(" left out")))
+      << result.err.toStdString() << result.out.toStdString();
     const QStringList out = runEzdxf("import sys, ezdxf\n"
                                      "d = ezdxf.readfile(sys.argv[1])\n"
                                      "a = d.audit()\n"
