@@ -162,6 +162,34 @@ public:
       line->setEndPoint(line->endPoint() + offset);
     return eOk;
   }
+  // A stretch moves a line's ends only: its stretch points are start and end (0, 1), not the
+  // middle grip, which would carry the whole line along.
+  OdResult getStretchPoints(const OdDbEntity* entity, OdGePoint3dArray& points) const override
+  {
+    const OdDbLine* line = OdDbLine::cast(entity).get();
+    if (!line)
+      return eNotThatKindOfClass;
+    points.push_back(line->startPoint());
+    points.push_back(line->endPoint());
+    return eOk;
+  }
+  OdResult moveStretchPointsAt(OdDbEntity* entity, const OdDbGripIndexArray& indices,
+                               const OdGeVector3d& offset) override
+  {
+    OdDbLine* line = OdDbLine::cast(entity).get();
+    if (!line)
+      return eNotThatKindOfClass;
+    bool start = false, end = false;
+    for (unsigned i = 0; i < indices.size(); ++i) {
+      start = start || indices[i] == 0;
+      end = end || indices[i] == 1;
+    }
+    if (start)
+      line->setStartPoint(line->startPoint() + offset);
+    if (end)
+      line->setEndPoint(line->endPoint() + offset);
+    return eOk;
+  }
 };
 
 OdStaticRxObject<LineGripPoints>& lineGrips()
