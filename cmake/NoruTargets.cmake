@@ -54,9 +54,14 @@ function(noru_add_stub_module name)
   noru_add_module(${name} SOURCES $<TARGET_OBJECTS:noru_stub_module>)
 endfunction()
 
-# A GoogleTest executable registered with CTest. PRIVATE_OF names areas whose private headers it uses. LABELS gl marks tests that need OpenGL (run under Xvfb).
+# A GoogleTest executable registered with CTest. PRIVATE_OF names areas whose private headers it
+# uses. LABELS gl marks tests that need OpenGL or an X server: each runs on an Xvfb of its own
+# (cmake/run-on-own-x), so that they run side by side. SHARDS n splits a long test into n CTest
+# tests named <name>.1 ... <name>.n, each running every n-th of its cases (GoogleTest's sharding),
+# so that its cases too share the cores.
+set(NORU_RUN_ON_OWN_X ${CMAKE_CURRENT_LIST_DIR}/run-on-own-x)
 function(noru_add_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;DEPENDS;PRIVATE_OF" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS;LABELS;DEPENDS;PRIVATE_OF" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE noru_testsupport ${T_LIBS} GTest::gtest GTest::gmock)
   # Each test links its areas statically: without their debug sections (about 120 MB a test) a
@@ -71,15 +76,15 @@ function(noru_add_gtest name)
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
-  add_test(NAME ${name} COMMAND ${name})
   set(labels unit)
   if(T_LABELS)
     set(labels ${T_LABELS})
   endif()
   set(environment "QT_QPA_PLATFORM=offscreen")
+  set(command ${name})
   if("gl" IN_LIST labels)
-    # Run under xvfb-run: a real X server with Mesa's software OpenGL.
     set(environment "QT_QPA_PLATFORM=xcb" "LIBGL_ALWAYS_SOFTWARE=1")
+    set(command ${NORU_RUN_ON_OWN_X} $<TARGET_FILE:${name}>)
   endif()
   if(NORU_SANITIZE)
     # Full stacks, so that the suppressions of Qt's platform plug-in match its allocations.
@@ -93,7 +98,18 @@ function(noru_add_gtest name)
   if(NORU_SANITIZE)
     set(timeout 2400)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout} ENVIRONMENT "${environment}")
+  if(NOT T_SHARDS OR T_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${command})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout} ENVIRONMENT "${environment}")
+    return()
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    add_test(NAME ${name}.${number} COMMAND ${command})
+    set_tests_properties(${name}.${number} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout}
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # One area of the program: a static library with its sources listed by name. Public headers live

@@ -95,13 +95,16 @@ bool ScreenRunTest::startOnScreen(const QStringList& arguments)
 
 QImage ScreenRunTest::waitForShot(const QString& name, const std::function<bool(const QImage&)>& good)
 {
+  // Only the shot returned is saved: a PNG of the whole screen at every look costs more than the look.
   QImage shot;
   for (int waited = 0; waited <= 15000; waited += 250) {
-    shot = xscreen::grab(m_shots, name);
+    shot = xscreen::grab(QString(), name);
     if (good(shot))
-      return shot;
+      break;
     m_program.waitForFinished(250);
   }
+  if (!m_shots.isEmpty())
+    shot.save(m_shots + QLatin1Char('/') + name + QStringLiteral(".png"));
   return shot;
 }
 

@@ -35,7 +35,7 @@ protected:
   // Starts the program and waits for its main window, focused, with the pointer in the corner;
   // false when it did not show.
   bool startOnScreen(const QStringList& arguments);
-  // Screenshots saved under the name until good holds (at most 15 s); the last one.
+  // Screenshots until good holds (at most 15 s); the last one, saved under the name.
   QImage waitForShot(const QString& name, const std::function<bool(const QImage&)>& good);
   // What the program has written to standard error so far.
   QString errors();
