@@ -20,7 +20,10 @@ bool CVyDwlFileManager::ReadDwlFile(const CVyString& drawingPath, CVyString& use
     return false;
   bool found = false;
   const QList<QByteArray> lines = file.readAll().split('\n');
-  for (const QByteArray& line : lines) {
+  for (QByteArray line : lines) {
+    // Written on another system, the lines may end in CR LF.
+    if (line.endsWith('\r'))
+      line.chop(1);
     const QString text = QString::fromUtf8(line);
     if (text.startsWith(QLatin1String("user="))) {
       user = CVyString(text.mid(5));
@@ -29,6 +32,9 @@ bool CVyDwlFileManager::ReadDwlFile(const CVyString& drawingPath, CVyString& use
       dateTime = CVyString(text.mid(5));
     }
   }
+  // A time without a user is no lock information: the caller gets nothing to show.
+  if (!found)
+    dateTime = CVyString();
   return found;
 }
 

@@ -98,6 +98,36 @@ TEST_F(FileFixture, LockTakenInAnotherProcessIsSeenAsLockedElsewhere)
   EXPECT_FALSE(QFile::exists(CVyDwlFileManager::GetDwlFileName(CVyString(path)).toQString()));
 }
 
+// Another program's lock information as it is found beside the drawing: who and since when, or
+// nothing at all, so that the "in use by" message never shows half of it.
+TEST_F(FileFixture, LockInformationOfOthersIsReadWholeOrNotAtAll)
+{
+  const struct
+  {
+    const char* content;
+    bool found;
+    const char* user;
+    const char* when;
+  } cases[] = {
+    {"user=anna\nmachine=ws-07\ntime=29 Dec 2026 14:02:11\npid=4242\n", true, "anna", "29 Dec 2026 14:02:11"},
+    {"user=J\xc3\xbcrgen\r\ntime=01 Jan 2026 00:00:00\r\n", true, "J\xc3\xbcrgen", "01 Jan 2026 00:00:00"},
+    {"machine=ws-07\ntime=29 Dec 2026 14:02:11\n", false, "", ""},
+    {"user=\nuser=second\n", true, "second", ""},
+    {"", false, "", ""},
+  };
+  const QString path = drawing();
+  for (const auto& c : cases) {
+    QFile file(CVyDwlFileManager::GetDwlFileName(CVyString(path)).toQString());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.content);
+    file.close();
+    CVyString user(L"old"), when(L"old");
+    EXPECT_EQ(CVyDwlFileManager::ReadDwlFile(CVyString(path), user, when), c.found) << c.content;
+    EXPECT_EQ(user.toQString(), QString::fromUtf8(c.user)) << c.content;
+    EXPECT_EQ(when.toQString(), QString::fromUtf8(c.when)) << c.content;
+  }
+}
+
 TEST_F(FileFixture, RecordsOfOneProcessShareTheLock)
 {
   const QString path = drawing();
