@@ -72,6 +72,8 @@ int Hatch(OdEdCommandContext* context)
     OdGePoint3d point;
     while (pointOrEmpty(io, requests, L"Pick an internal point: ", nullptr, OdString::kEmpty, point))
       points.push_back(point);
+    if (points.isEmpty())
+      return RTNORM;
     helper->CreateHatchByInternalPoints(document, owner, points, dontAppend, pattern, angle, scale, &created);
   } else {
     OdDbSelectionSetPtr selection = io->select(L"Select objects: ");
@@ -80,6 +82,11 @@ int Hatch(OdEdCommandContext* context)
     helper->CreateHatchByEntities(document, owner, selection->objectIdArray(), dontAppend, pattern, angle,
                                   scale, &created);
   }
-  return created ? RTNORM : RTERROR;
+  if (created)
+    return RTNORM;
+  // The helper's last word would be the prompt: the command says what it could not find.
+  say(io, by == 1 ? QStringLiteral("The hatch was not made: no closed boundary around the point.")
+                  : QStringLiteral("The hatch was not made: the selected objects make no closed boundary."));
+  return RTERROR;
 }
 } // namespace vycommands
