@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include "DbArc.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbLine.h"
+#include "DbText.h"
 #include "support/program/drawingrun.h"
 
 namespace
@@ -275,5 +277,48 @@ TEST_F(HatchRunTest, AFailedHatchSaysWhyOnStandardError)
       << result.err.toStdString();
     EXPECT_FALSE(result.err.contains(QStringLiteral("failed: Select objects"))) << result.err.toStdString();
   }
+}
+
+TEST_F(HatchRunTest, APointInASlotOrInACircleRoundATextHatchesWhatAUserSees)
+{
+  const double pi = 3.14159265358979;
+  OdDbDatabasePtr db = newDrawing();
+  line(db, {0, 0, 0}, {10, 0, 0});
+  line(db, {0, 4, 0}, {10, 4, 0});
+  for (const double x : {10.0, 0.0}) {
+    OdDbArcPtr a = OdDbArc::createObject();
+    a->setCenter({x, 2, 0});
+    a->setRadius(2);
+    a->setStartAngle(x > 0 ? -pi / 2 : pi / 2);
+    a->setEndAngle(x > 0 ? pi / 2 : 3 * pi / 2);
+    append(db, a);
+  }
+  save(db, QStringLiteral("slot.dxf"));
+  db = newDrawing();
+  circle(db, 4);
+  OdDbTextPtr text = OdDbText::createObject();
+  text->setPosition({4, 4.5, 0});
+  text->setHeight(1.0);
+  text->setTextString(L"AB");
+  append(db, text);
+  save(db, QStringLiteral("label.dxf"));
+
+  for (const QString& drawing : {QStringLiteral("slot.dxf"), QStringLiteral("label.dxf")}) {
+    const RunResult result = runScript("_HATCH\nANSI31\nI\n5,2\n\n_QSAVE\n_EXIT\n", drawing);
+    EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+    EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  }
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList slot = hatches(QStringLiteral("slot.dxf"));
+  EXPECT_FACTS(slot, "errors 0");
+  EXPECT_FACTS(slot, "hatch ANSI31 1 1");
+  // Two lines and two arcs (each arc traced in two bulged spans).
+  EXPECT_FACTS(slot, "path 7 vertices 6");
+  const QStringList label = hatches(QStringLiteral("label.dxf"));
+  EXPECT_FACTS(label, "errors 0");
+  EXPECT_FACTS(label, "hatch ANSI31 1 2");
+  // The text's box is an island loop marked as such (outermost, text box, polyline).
+  EXPECT_FACTS(label, "path 26 vertices 4");
 }
 } // namespace
