@@ -268,6 +268,8 @@ TEST_F(HatchRunTest, AFailedHatchSaysWhyOnStandardError)
     {"_HATCH\nANSI31\nObjects\nALL\n\n_QSAVE\n_EXIT\n",
      QStringLiteral("the selected objects make no closed boundary")},
     {"_HATCH\nANSI31\nI\n5,5\n\n_QSAVE\n_EXIT\n", QStringLiteral("no closed boundary around the point")},
+    {"_HATCH\nNOSUCHPATTERN\nObjects\nALL\n\n_QSAVE\n_EXIT\n",
+     QStringLiteral("the pattern \"NOSUCHPATTERN\" does not resolve")},
   };
   for (const Case& c : cases) {
     const RunResult result = runScript(c.script, QStringLiteral("open.dxf"));

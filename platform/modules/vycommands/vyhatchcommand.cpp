@@ -84,9 +84,19 @@ int Hatch(OdEdCommandContext* context)
   }
   if (created)
     return RTNORM;
-  // The helper's last word would be the prompt: the command says what it could not find.
-  say(io, by == 1 ? QStringLiteral("The hatch was not made: no closed boundary around the point.")
-                  : QStringLiteral("The hatch was not made: the selected objects make no closed boundary."));
+  // The helper's last word would be the prompt: the command says what it could not find. A
+  // pattern that resolved is the drawing's current one now.
+  OdResBufPtr resolved = variable(db, L"HPNAME");
+  const QString now = resolved.isNull() || resolved->restype() != OdResBuf::kRtString
+                        ? QString()
+                        : text(resolved->getString());
+  if (now.compare(pattern, Qt::CaseInsensitive) != 0 &&
+      now.compare(QStringLiteral("ACAD_") + pattern, Qt::CaseInsensitive) != 0)
+    say(io, QStringLiteral("The hatch was not made: the pattern \"%1\" does not resolve.").arg(pattern));
+  else if (by == 1)
+    say(io, QStringLiteral("The hatch was not made: no closed boundary around the point."));
+  else
+    say(io, QStringLiteral("The hatch was not made: the selected objects make no closed boundary."));
   return RTERROR;
 }
 } // namespace vycommands
