@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
@@ -330,12 +331,22 @@ std::vector<Loop> traceLoops(const std::vector<Piece>& drawn, const std::vector<
       i = parent[i] = parent[parent[i]];
     return i;
   };
+  // Nodes by cells no smaller than the tolerance: a meeting end is in the cell or a neighbour.
+  const double cell = std::max(tolerance, 1e-6);
+  std::map<std::pair<long long, long long>, std::vector<int>> cells;
   auto nodeAt = [&](const OdGePoint2d& p) {
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-      if (nodes[i].distanceTo(p) <= tolerance)
-        return int(i);
+    const long long cx = (long long)std::floor(p.x / cell), cy = (long long)std::floor(p.y / cell);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy) {
+        auto found = cells.find({cx + dx, cy + dy});
+        if (found != cells.end())
+          for (int i : found->second)
+            if (nodes[i].distanceTo(p) <= tolerance)
+              return i;
+      }
     nodes.push_back(p);
     parent.push_back(int(parent.size()));
+    cells[{cx, cy}].push_back(int(nodes.size() - 1));
     return int(nodes.size() - 1);
   };
   const std::size_t count = pieces.size();
