@@ -222,43 +222,67 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
     if (t > 0.0 && t < 1.0 && p.distanceTo(a) > tolerance && p.distanceTo(b) > tolerance)
       cuts[i].push_back({s, t, p});
   };
+  // The straight spans by the left of their boxes: each meets only those that start before it
+  // ends, a sweep rather than every pair.
+  struct Span
+  {
+    std::size_t piece;
+    unsigned span;
+    double left, right, low, high;
+  };
+  std::vector<Span> spans;
   for (std::size_t i = 0; i < pieces.size(); ++i)
     for (unsigned s = 0; s < pieces[i].bulges.size(); ++s) {
-      if (pieces[i].bulges[s] != 0.0)
-        continue;
       const OdGePoint2d& a = pieces[i].vertices[s];
-      const OdGeVector2d ab = pieces[i].vertices[s + 1] - a;
-      const double length2 = ab.lengthSqrd();
-      if (length2 <= 0.0)
-        continue;
-      for (std::size_t j = 0; j < pieces.size(); ++j) {
-        // Ends of other pieces lying on the span.
-        if (j != i)
-          for (const OdGePoint2d& end : {pieces[j].vertices.first(), pieces[j].vertices.last()}) {
-            const double t = (end - a).dotProduct(ab) / length2;
-            if ((a + ab * t).distanceTo(end) <= tolerance)
-              cutInside(i, s, t, end);
-          }
-        // Straight spans crossing it, each pair once.
-        for (unsigned r = 0; r < pieces[j].bulges.size(); ++r) {
-          if (j < i || (j == i && r <= s) || pieces[j].bulges[r] != 0.0)
-            continue;
-          const OdGePoint2d& c = pieces[j].vertices[r];
-          const OdGeVector2d cd = pieces[j].vertices[r + 1] - c;
-          const double det = ab.x * cd.y - ab.y * cd.x;
-          if (std::fabs(det) < 1e-12 * std::sqrt(length2 * cd.lengthSqrd()))
-            continue;
-          const OdGeVector2d ac = c - a;
-          const double t = (ac.x * cd.y - ac.y * cd.x) / det;
-          const double u = (ac.x * ab.y - ac.y * ab.x) / det;
-          if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
-            continue;
-          const OdGePoint2d p = a + ab * t;
-          cutInside(i, s, t, p);
-          cutInside(j, r, u, p);
-        }
-      }
+      const OdGePoint2d& b = pieces[i].vertices[s + 1];
+      if (pieces[i].bulges[s] == 0.0 && a.distanceTo(b) > 0.0)
+        spans.push_back({i, s, std::min(a.x, b.x) - tolerance, std::max(a.x, b.x) + tolerance,
+                         std::min(a.y, b.y) - tolerance, std::max(a.y, b.y) + tolerance});
     }
+  std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.left < y.left; });
+  std::vector<std::pair<OdGePoint2d, std::size_t>> ends;
+  for (std::size_t j = 0; j < pieces.size(); ++j) {
+    ends.emplace_back(pieces[j].vertices.first(), j);
+    ends.emplace_back(pieces[j].vertices.last(), j);
+  }
+  std::sort(ends.begin(), ends.end(), [](const auto& x, const auto& y) { return x.first.x < y.first.x; });
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const std::size_t i = spans[k].piece;
+    const unsigned s = spans[k].span;
+    const OdGePoint2d& a = pieces[i].vertices[s];
+    const OdGeVector2d ab = pieces[i].vertices[s + 1] - a;
+    const double length2 = ab.lengthSqrd();
+    // Ends of other pieces lying on the span.
+    auto end = std::lower_bound(ends.begin(), ends.end(), spans[k].left,
+                                [](const auto& e, double x) { return e.first.x < x; });
+    for (; end != ends.end() && end->first.x <= spans[k].right; ++end) {
+      if (end->second == i || end->first.y < spans[k].low || end->first.y > spans[k].high)
+        continue;
+      const double t = (end->first - a).dotProduct(ab) / length2;
+      if ((a + ab * t).distanceTo(end->first) <= tolerance)
+        cutInside(i, s, t, end->first);
+    }
+    // Straight spans crossing it, each pair once.
+    for (std::size_t m = k + 1; m < spans.size() && spans[m].left <= spans[k].right; ++m) {
+      if (spans[m].high < spans[k].low || spans[m].low > spans[k].high)
+        continue;
+      const std::size_t j = spans[m].piece;
+      const unsigned r = spans[m].span;
+      const OdGePoint2d& c = pieces[j].vertices[r];
+      const OdGeVector2d cd = pieces[j].vertices[r + 1] - c;
+      const double det = ab.x * cd.y - ab.y * cd.x;
+      if (std::fabs(det) < 1e-12 * std::sqrt(length2 * cd.lengthSqrd()))
+        continue;
+      const OdGeVector2d ac = c - a;
+      const double t = (ac.x * cd.y - ac.y * cd.x) / det;
+      const double u = (ac.x * ab.y - ac.y * ab.x) / det;
+      if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
+        continue;
+      const OdGePoint2d p = a + ab * t;
+      cutInside(i, s, t, p);
+      cutInside(j, r, u, p);
+    }
+  }
   std::vector<Piece> result;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     std::sort(cuts[i].begin(), cuts[i].end());

@@ -152,6 +152,11 @@ TEST_F(HatchTracerTest, CurvesThatMeetEndToEndBoundTheAreaAroundThePoint)
        t.line(0, 0, 10, 0), t.line(10, 0, 10, 10), t.line(10, 10, 0, 10), t.line(0, 10, 0, 0), t.line(2, 0, 2, 10);
      },
      0.0, true, 80.0, 4},
+    {"lines crossing past the corners",
+     [](HatchTracerTest& t) {
+       t.line(-1, 0, 11, 0), t.line(10, -1, 10, 11), t.line(11, 10, -1, 10), t.line(0, 11, 0, -1);
+     },
+     0.0, true, 100.0, 4},
     {"lines with a loose tail",
      [](HatchTracerTest& t) {
        t.line(0, 0, 10, 0), t.line(10, 0, 10, 10), t.line(10, 10, 0, 10), t.line(0, 10, 0, 0), t.line(10, 10, 15, 15);
