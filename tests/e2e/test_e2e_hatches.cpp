@@ -271,6 +271,16 @@ TEST_F(HatchRunTest, AFailedHatchSaysWhyOnStandardError)
     {"_HATCH\nNOSUCHPATTERN\nObjects\nALL\n\n_QSAVE\n_EXIT\n",
      QStringLiteral("the pattern \"NOSUCHPATTERN\" does not resolve")},
   };
+  // A boundary found but too dense a pattern: the helper's own reason stands.
+  line(db, {0, 10, 0}, {0, 0, 0});
+  save(db, QStringLiteral("closed.dxf"));
+  const RunResult dense = runScript("_SETVAR\nMAXHATCHDENSITY\n1\n_HATCH\nANSI31\nI\n5,5\n\n_QSAVE\n_EXIT\n",
+                                    QStringLiteral("closed.dxf"));
+  EXPECT_FALSE(dense.timedOut) << said(dense).toStdString();
+  EXPECT_NE(dense.exitCode, 0) << said(dense).toStdString();
+  EXPECT_TRUE(dense.err.contains(QStringLiteral("_HATCH failed: Hatch spacing too dense, or dash size too small.")))
+    << dense.err.toStdString();
+  EXPECT_FALSE(said(dense).contains(QStringLiteral("no closed boundary"))) << said(dense).toStdString();
   for (const Case& c : cases) {
     const RunResult result = runScript(c.script, QStringLiteral("open.dxf"));
     EXPECT_FALSE(result.timedOut) << said(result).toStdString();

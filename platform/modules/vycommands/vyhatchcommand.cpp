@@ -65,6 +65,7 @@ int Hatch(OdEdCommandContext* context)
   const double scale = realVariable(db, L"HPSCALE", 1.0);
   const bool dontAppend = false;
   bool created = false;
+  OdDbHatchPtr hatch;
   openUndoStep(db);
   if (by == 1) {
     auto* requests = dynamic_cast<CVyPointRequests*>(io);
@@ -74,18 +75,22 @@ int Hatch(OdEdCommandContext* context)
       points.push_back(point);
     if (points.isEmpty())
       return RTNORM;
-    helper->CreateHatchByInternalPoints(document, owner, points, dontAppend, pattern, angle, scale, &created);
+    hatch = helper->CreateHatchByInternalPoints(document, owner, points, dontAppend, pattern, angle, scale, &created);
   } else {
     OdDbSelectionSetPtr selection = io->select(L"Select objects: ");
     if (selection.isNull() || selection->numEntities() == 0)
       return RTNORM;
-    helper->CreateHatchByEntities(document, owner, selection->objectIdArray(), dontAppend, pattern, angle,
-                                  scale, &created);
+    hatch = helper->CreateHatchByEntities(document, owner, selection->objectIdArray(), dontAppend, pattern, angle,
+                                          scale, &created);
   }
   if (created)
     return RTNORM;
-  // The helper's last word would be the prompt: the command says what it could not find. A
-  // pattern that resolved is the drawing's current one now.
+  // A hatch that went into the drawing had its boundary: it failed on something else (too
+  // dense), which the helper said.
+  if (!hatch.isNull() && !hatch->objectId().isNull())
+    return RTERROR;
+  // Otherwise the helper's last word would be the prompt: the command says what it could not
+  // find. A pattern that resolved is the drawing's current one now.
   OdResBufPtr resolved = variable(db, L"HPNAME");
   const QString now = resolved.isNull() || resolved->restype() != OdResBuf::kRtString
                         ? QString()
