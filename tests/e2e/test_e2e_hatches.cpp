@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include "DbArc.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbLine.h"
+#include "DbText.h"
 #include "support/program/drawingrun.h"
 
 namespace
@@ -158,9 +160,11 @@ TEST_F(HatchRunTest, AnOpenOutlineMakesNoHatchAndAPointOutsideSaysSo)
   EXPECT_FALSE(open.timedOut) << said(open).toStdString();
   EXPECT_NE(open.exitCode, 0) << said(open).toStdString();
   EXPECT_TRUE(said(open).contains(QStringLiteral("The command failed."))) << said(open).toStdString();
-  // The open lines are dropped without a word of the helper's.
+  // The open lines are dropped without a word of the helper's; the command alone says why.
+  QString words = said(open);
+  words.remove(QStringLiteral("The hatch was not made: the selected objects make no closed boundary."));
   for (const QString& word : {QStringLiteral("boundar"), QStringLiteral("dense"), QStringLiteral("rror")})
-    EXPECT_FALSE(said(open).contains(word)) << word.toStdString() << " in\n" << said(open).toStdString();
+    EXPECT_FALSE(words.contains(word)) << word.toStdString() << " in\n" << said(open).toStdString();
 
   const RunResult outside =
     runScript("_HATCH\nANSI31\nInternal\n5,5\n\n_QSAVE\n_EXIT\n", QStringLiteral("open.dxf"));
@@ -205,5 +209,128 @@ TEST_F(HatchRunTest, InternalPointsHatchTheAreaAroundThemOnce)
   ASSERT_EQ(paths.size(), 2) << facts.join('\n').toStdString();
   EXPECT_TRUE(paths[0].startsWith(QStringLiteral("path 7 vertices"))) << paths.join('\n').toStdString();
   EXPECT_TRUE(paths[1].startsWith(QStringLiteral("path 22 vertices"))) << paths.join('\n').toStdString();
+}
+
+TEST_F(HatchRunTest, APointInsideFourLinesOrARingOfLinesHatchesTheAreaRoundIt)
+{
+  OdDbDatabasePtr db = newDrawing();
+  line(db, {0, 0, 0}, {10, 0, 0});
+  line(db, {10, 10, 0}, {10, 0, 0});
+  line(db, {10, 10, 0}, {0, 10, 0});
+  line(db, {0, 0, 0}, {0, 10, 0});
+  save(db, QStringLiteral("square.dxf"));
+  db = newDrawing();
+  line(db, {0, 0, 0}, {10, 0, 0});
+  line(db, {10, 10, 0}, {10, 0, 0});
+  line(db, {10, 10, 0}, {0, 10, 0});
+  line(db, {0, 0, 0}, {0, 10, 0});
+  circle(db, 2);
+  save(db, QStringLiteral("island.dxf"));
+
+  const RunResult square = runScript("_HATCH\nANSI31\nI\n5,5\n\n_QSAVE\n_EXIT\n", QStringLiteral("square.dxf"));
+  EXPECT_FALSE(square.timedOut) << said(square).toStdString();
+  EXPECT_EQ(square.exitCode, 0) << said(square).toStdString();
+  const RunResult island = runScript("_HATCH\nANSI31\nI\n1,1\n\n_QSAVE\n_EXIT\n", QStringLiteral("island.dxf"));
+  EXPECT_FALSE(island.timedOut) << said(island).toStdString();
+  EXPECT_EQ(island.exitCode, 0) << said(island).toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList one = hatches(QStringLiteral("square.dxf"));
+  EXPECT_FACTS(one, "errors 0");
+  EXPECT_EQ(one.filter(QStringLiteral("hatch ")).size(), 1) << one.join('\n').toStdString();
+  // The square traced as one polyline loop (external, polyline, derived).
+  EXPECT_FACTS(one, "hatch ANSI31 1 1");
+  EXPECT_FACTS(one, "path 7 vertices 4");
+  const QStringList two = hatches(QStringLiteral("island.dxf"));
+  EXPECT_FACTS(two, "errors 0");
+  EXPECT_FACTS(two, "hatch ANSI31 1 2");
+  const QStringList paths = two.filter(QStringLiteral("path "));
+  ASSERT_EQ(paths.size(), 2) << two.join('\n').toStdString();
+  EXPECT_EQ(paths[0], QStringLiteral("path 7 vertices 4")) << paths.join('\n').toStdString();
+  // The circle inside is the island.
+  EXPECT_TRUE(paths[1].startsWith(QStringLiteral("path 22 vertices 2"))) << paths.join('\n').toStdString();
+}
+
+TEST_F(HatchRunTest, AFailedHatchSaysWhyOnStandardError)
+{
+  OdDbDatabasePtr db = newDrawing();
+  line(db, {0, 0, 0}, {10, 0, 0});
+  line(db, {10, 0, 0}, {10, 10, 0});
+  line(db, {10, 10, 0}, {0, 10, 0});
+  save(db, QStringLiteral("open.dxf"));
+
+  struct Case
+  {
+    QByteArray script;
+    QString reason;
+  };
+  const std::vector<Case> cases = {
+    {"_HATCH\nANSI31\nObjects\nALL\n\n_QSAVE\n_EXIT\n",
+     QStringLiteral("the selected objects make no closed boundary")},
+    {"_HATCH\nANSI31\nI\n5,5\n\n_QSAVE\n_EXIT\n", QStringLiteral("no closed boundary around the point")},
+    {"_HATCH\nNOSUCHPATTERN\nObjects\nALL\n\n_QSAVE\n_EXIT\n",
+     QStringLiteral("the pattern \"NOSUCHPATTERN\" does not resolve")},
+  };
+  // A boundary found but too dense a pattern: the helper's own reason stands.
+  line(db, {0, 10, 0}, {0, 0, 0});
+  save(db, QStringLiteral("closed.dxf"));
+  const RunResult dense = runScript("_SETVAR\nMAXHATCHDENSITY\n1\n_HATCH\nANSI31\nI\n5,5\n\n_QSAVE\n_EXIT\n",
+                                    QStringLiteral("closed.dxf"));
+  EXPECT_FALSE(dense.timedOut) << said(dense).toStdString();
+  EXPECT_NE(dense.exitCode, 0) << said(dense).toStdString();
+  EXPECT_TRUE(dense.err.contains(QStringLiteral("_HATCH failed: Hatch spacing too dense, or dash size too small.")))
+    << dense.err.toStdString();
+  EXPECT_FALSE(said(dense).contains(QStringLiteral("no closed boundary"))) << said(dense).toStdString();
+  for (const Case& c : cases) {
+    const RunResult result = runScript(c.script, QStringLiteral("open.dxf"));
+    EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+    EXPECT_NE(result.exitCode, 0) << said(result).toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("_HATCH failed: The hatch was not made: ") + c.reason))
+      << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("failed: Select objects"))) << result.err.toStdString();
+  }
+}
+
+TEST_F(HatchRunTest, APointInASlotOrInACircleRoundATextHatchesWhatAUserSees)
+{
+  const double pi = 3.14159265358979;
+  OdDbDatabasePtr db = newDrawing();
+  line(db, {0, 0, 0}, {10, 0, 0});
+  line(db, {0, 4, 0}, {10, 4, 0});
+  for (const double x : {10.0, 0.0}) {
+    OdDbArcPtr a = OdDbArc::createObject();
+    a->setCenter({x, 2, 0});
+    a->setRadius(2);
+    a->setStartAngle(x > 0 ? -pi / 2 : pi / 2);
+    a->setEndAngle(x > 0 ? pi / 2 : 3 * pi / 2);
+    append(db, a);
+  }
+  save(db, QStringLiteral("slot.dxf"));
+  db = newDrawing();
+  circle(db, 4);
+  OdDbTextPtr text = OdDbText::createObject();
+  text->setPosition({4, 4.5, 0});
+  text->setHeight(1.0);
+  text->setTextString(L"AB");
+  append(db, text);
+  save(db, QStringLiteral("label.dxf"));
+
+  for (const QString& drawing : {QStringLiteral("slot.dxf"), QStringLiteral("label.dxf")}) {
+    const RunResult result = runScript("_HATCH\nANSI31\nI\n5,2\n\n_QSAVE\n_EXIT\n", drawing);
+    EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+    EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  }
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList slot = hatches(QStringLiteral("slot.dxf"));
+  EXPECT_FACTS(slot, "errors 0");
+  EXPECT_FACTS(slot, "hatch ANSI31 1 1");
+  // Two lines and two arcs (each arc traced in two bulged spans).
+  EXPECT_FACTS(slot, "path 7 vertices 6");
+  const QStringList label = hatches(QStringLiteral("label.dxf"));
+  EXPECT_FACTS(label, "errors 0");
+  EXPECT_FACTS(label, "hatch ANSI31 1 2");
+  // The text's box is an island loop marked as such (outermost, text box, polyline).
+  EXPECT_FACTS(label, "path 26 vertices 4");
 }
 } // namespace

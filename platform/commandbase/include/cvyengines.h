@@ -116,10 +116,11 @@ struct COMMANDBASE_EXPORT CVyBoundaryData
 class COMMANDBASE_EXPORT CVyHatchEngine
 {
 public:
-  // Traces the boundary around point: the innermost closed curve of the boundary set (circles
-  // and closed polylines lying in the plane of planeMatrix; an empty set offers the current
-  // space) that holds the point, with the closed curves inside it as islands. False when none
-  // holds the point.
+  // Traces the boundary around point: the smallest area round it bounded by the curves of the
+  // boundary set (lines, arcs, circles, ellipses and polylines, open ones joined where their ends
+  // come within gapTolerance and cut where lines cross, seen in the plane of planeMatrix; an
+  // empty set offers the current space), with the loops inside it as islands when
+  // detectIslands. False when nothing closed holds the point.
   static bool CalculateBoundaryData(CVyDocument* document, const OdGePoint3d& point,
                                     const OdArray<OdDbObjectId>& boundarySet, const OdGeMatrix3d& planeMatrix,
                                     bool detectIslands, double gapTolerance, CVyBoundaryData& data,

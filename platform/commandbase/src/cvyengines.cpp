@@ -1,10 +1,19 @@
 #include "cvyengines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
+#include "DbArc.h"
 #include "DbCircle.h"
+#include "DbEllipse.h"
+#include "DbLine.h"
+#include "DbMText.h"
+#include "DbText.h"
+#include "Ge/GeExtents2d.h"
+#include "Ge/GeExtents3d.h"
 #include "DbDatabase.h"
 #include "DbPolyline.h"
 #include "Ge/GeTol.h"
@@ -112,6 +121,380 @@ bool outlineOf(const OdDbEntity* entity, const OdGeMatrix3d& toPlane, Outline& o
   outline.id = entity->objectId();
   return outline.polygon.size() >= 3 && outline.area > 0.0;
 }
+
+// An open curve in the plane of the trace: its vertices and the bulge of each span between them.
+struct Piece
+{
+  OdDbObjectId id;
+  OdArray<OdGePoint2d> vertices;
+  OdArray<double> bulges; // one fewer than the vertices
+};
+
+OdGePoint2d flat(const OdGeMatrix3d& toPlane, const OdGePoint3d& p)
+{
+  const OdGePoint3d q = toPlane * p;
+  return OdGePoint2d(q.x, q.y);
+}
+
+// The bulge of the arc from a through m to b: its sweep's quarter tangent, positive when it
+// turns counter-clockwise in the plane.
+double bulgeThrough(const OdGePoint2d& a, const OdGePoint2d& m, const OdGePoint2d& b, double sweep)
+{
+  const OdGeVector2d chord = b - a;
+  const OdGeVector2d toMiddle = m - a;
+  const double turn = chord.x * toMiddle.y - chord.y * toMiddle.x;
+  const double size = std::tan(std::fabs(sweep) / 4.0);
+  return turn < 0 ? size : -size;
+}
+
+// The point of the arc at the angle past its start.
+OdGePoint3d arcPoint(const OdDbArc* arc, double past)
+{
+  OdGePoint3d p;
+  arc->getPointAtParam(arc->startAngle() + past, p);
+  return p;
+}
+
+bool pieceOf(const OdDbEntity* entity, const OdGeMatrix3d& toPlane, Piece& piece)
+{
+  piece.id = entity->objectId();
+  if (const OdDbLine* line = OdDbLine::cast(entity).get()) {
+    piece.vertices = {flat(toPlane, line->startPoint()), flat(toPlane, line->endPoint())};
+    piece.bulges = {0.0};
+  } else if (const OdDbArc* arc = OdDbArc::cast(entity).get()) {
+    double sweep = arc->endAngle() - arc->startAngle();
+    while (sweep <= 0.0)
+      sweep += 2.0 * M_PI;
+    OdGePoint3d a, b;
+    arc->getStartPoint(a);
+    arc->getEndPoint(b);
+    const OdGePoint3d m = arcPoint(arc, sweep / 2.0);
+    const OdGePoint2d a2 = flat(toPlane, a), m2 = flat(toPlane, m), b2 = flat(toPlane, b);
+    // Two spans, so that a sweep near a full turn keeps a bulge of finite size.
+    piece.vertices = {a2, m2, b2};
+    piece.bulges = {bulgeThrough(a2, flat(toPlane, arcPoint(arc, sweep / 4.0)), m2, sweep / 2.0),
+                    bulgeThrough(m2, flat(toPlane, arcPoint(arc, 3.0 * sweep / 4.0)), b2, sweep / 2.0)};
+  } else if (const OdDbEllipse* ellipse = OdDbEllipse::cast(entity).get()) {
+    // Chords fine enough for a boundary; the elliptical arc has no bulge form.
+    const OdGeVector3d major = ellipse->majorAxis();
+    const OdGeVector3d minor = ellipse->normal().normal().crossProduct(major) * ellipse->radiusRatio();
+    double from = ellipse->startParam(), to = ellipse->endParam();
+    while (to <= from)
+      to += 2.0 * M_PI;
+    const int spans = std::max(8, int(std::ceil((to - from) / (2.0 * M_PI) * 64)));
+    for (int i = 0; i <= spans; ++i) {
+      const double t = from + (to - from) * i / spans;
+      piece.vertices.push_back(flat(toPlane, ellipse->center() + major * std::cos(t) + minor * std::sin(t)));
+      if (i < spans)
+        piece.bulges.push_back(0.0);
+    }
+  } else if (const OdDbPolyline* polyline = OdDbPolyline::cast(entity).get()) {
+    if (polyline->isClosed() || polyline->numVerts() < 2)
+      return false;
+    for (unsigned int i = 0; i < polyline->numVerts(); ++i) {
+      OdGePoint3d p;
+      polyline->getPointAt(i, p);
+      piece.vertices.push_back(flat(toPlane, p));
+      if (i + 1 < polyline->numVerts())
+        piece.bulges.push_back(polyline->getBulgeAt(i));
+    }
+  } else {
+    return false;
+  }
+  return piece.vertices.size() >= 2;
+}
+
+// Cuts the straight spans of the pieces where another straight span crosses them or another
+// piece ends on them, so that lines meeting in a T or crossing at a corner bound areas too.
+std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double tolerance)
+{
+  struct Cut
+  {
+    unsigned span;
+    double t;
+    OdGePoint2d point;
+    bool operator<(const Cut& other) const { return span != other.span ? span < other.span : t < other.t; }
+  };
+  std::vector<std::vector<Cut>> cuts(pieces.size());
+  auto cutInside = [&](std::size_t i, unsigned s, double t, const OdGePoint2d& p) {
+    const OdGePoint2d& a = pieces[i].vertices[s];
+    const OdGePoint2d& b = pieces[i].vertices[s + 1];
+    if (t > 0.0 && t < 1.0 && p.distanceTo(a) > tolerance && p.distanceTo(b) > tolerance)
+      cuts[i].push_back({s, t, p});
+  };
+  // The straight spans by the left of their boxes: each meets only those that start before it
+  // ends, a sweep rather than every pair.
+  struct Span
+  {
+    std::size_t piece;
+    unsigned span;
+    double left, right, low, high;
+  };
+  std::vector<Span> spans;
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    for (unsigned s = 0; s < pieces[i].bulges.size(); ++s) {
+      const OdGePoint2d& a = pieces[i].vertices[s];
+      const OdGePoint2d& b = pieces[i].vertices[s + 1];
+      if (pieces[i].bulges[s] == 0.0 && a.distanceTo(b) > 0.0)
+        spans.push_back({i, s, std::min(a.x, b.x) - tolerance, std::max(a.x, b.x) + tolerance,
+                         std::min(a.y, b.y) - tolerance, std::max(a.y, b.y) + tolerance});
+    }
+  std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.left < y.left; });
+  std::vector<std::pair<OdGePoint2d, std::size_t>> ends;
+  for (std::size_t j = 0; j < pieces.size(); ++j) {
+    ends.emplace_back(pieces[j].vertices.first(), j);
+    ends.emplace_back(pieces[j].vertices.last(), j);
+  }
+  std::sort(ends.begin(), ends.end(), [](const auto& x, const auto& y) { return x.first.x < y.first.x; });
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const std::size_t i = spans[k].piece;
+    const unsigned s = spans[k].span;
+    const OdGePoint2d& a = pieces[i].vertices[s];
+    const OdGeVector2d ab = pieces[i].vertices[s + 1] - a;
+    const double length2 = ab.lengthSqrd();
+    // Ends of other pieces lying on the span.
+    auto end = std::lower_bound(ends.begin(), ends.end(), spans[k].left,
+                                [](const auto& e, double x) { return e.first.x < x; });
+    for (; end != ends.end() && end->first.x <= spans[k].right; ++end) {
+      if (end->second == i || end->first.y < spans[k].low || end->first.y > spans[k].high)
+        continue;
+      const double t = (end->first - a).dotProduct(ab) / length2;
+      if ((a + ab * t).distanceTo(end->first) <= tolerance)
+        cutInside(i, s, t, end->first);
+    }
+    // Straight spans crossing it, each pair once.
+    for (std::size_t m = k + 1; m < spans.size() && spans[m].left <= spans[k].right; ++m) {
+      if (spans[m].high < spans[k].low || spans[m].low > spans[k].high)
+        continue;
+      const std::size_t j = spans[m].piece;
+      const unsigned r = spans[m].span;
+      const OdGePoint2d& c = pieces[j].vertices[r];
+      const OdGeVector2d cd = pieces[j].vertices[r + 1] - c;
+      const double det = ab.x * cd.y - ab.y * cd.x;
+      if (std::fabs(det) < 1e-12 * std::sqrt(length2 * cd.lengthSqrd()))
+        continue;
+      const OdGeVector2d ac = c - a;
+      const double t = (ac.x * cd.y - ac.y * cd.x) / det;
+      const double u = (ac.x * ab.y - ac.y * ab.x) / det;
+      if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
+        continue;
+      const OdGePoint2d p = a + ab * t;
+      cutInside(i, s, t, p);
+      cutInside(j, r, u, p);
+    }
+  }
+  std::vector<Piece> result;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    std::sort(cuts[i].begin(), cuts[i].end());
+    const Piece& piece = pieces[i];
+    Piece part;
+    part.id = piece.id;
+    part.vertices.push_back(piece.vertices[0]);
+    std::size_t next = 0;
+    for (unsigned s = 0; s < piece.bulges.size(); ++s) {
+      for (; next < cuts[i].size() && cuts[i][next].span == s; ++next) {
+        if (part.vertices.last().distanceTo(cuts[i][next].point) <= tolerance)
+          continue;
+        part.vertices.push_back(cuts[i][next].point);
+        part.bulges.push_back(0.0);
+        result.push_back(part);
+        part.vertices = {cuts[i][next].point};
+        part.bulges.clear();
+      }
+      part.vertices.push_back(piece.vertices[s + 1]);
+      part.bulges.push_back(piece.bulges[s]);
+    }
+    result.push_back(part);
+  }
+  return result;
+}
+
+// A closed loop the trace may report.
+struct Loop
+{
+  OdArray<OdGePoint2d> vertices;
+  OdArray<double> bulges;
+  OdArray<OdDbObjectId> ids;
+  std::vector<OdGePoint2d> polygon;
+  double area = 0.0; // signed: positive counter-clockwise
+  int component = -1; // the group of joined curves it is a face of; -1 for a closed curve alone
+  bool textBox = false; // the box round a text: an island only, never a boundary
+};
+
+std::vector<OdGePoint2d> polygonOf(const OdArray<OdGePoint2d>& vertices, const OdArray<double>& bulges)
+{
+  std::vector<OdGePoint2d> polygon;
+  const unsigned n = vertices.size();
+  for (unsigned i = 0; i < n; ++i)
+    addArc(polygon, vertices[i], vertices[(i + 1) % n], i < bulges.size() ? bulges[i] : 0.0);
+  return polygon;
+}
+
+// Joins the open curves end to end (ends nearer than the gap tolerance meet) and walks the faces
+// of what they make, always turning the sharpest left: each bounded face once, counter-clockwise,
+// and the outline of each group of joined curves once, clockwise. Closed curves are loops alone.
+std::vector<Loop> traceLoops(const std::vector<Piece>& drawn, const std::vector<Outline>& closed, double gap)
+{
+  std::vector<Loop> loops;
+  for (const Outline& outline : closed) {
+    Loop loop;
+    loop.vertices = outline.vertices;
+    loop.bulges = outline.bulges;
+    loop.ids = {outline.id};
+    loop.polygon = outline.polygon;
+    loop.area = signedArea(loop.polygon);
+    loops.push_back(std::move(loop));
+  }
+  const double tolerance = std::max(gap, OdGeContext::gTol.equalPoint());
+  const std::vector<Piece> pieces = cutAtCrossings(drawn, tolerance);
+  // Nodes: ends that meet. Two ends of one piece may be one node (a curve closing on itself).
+  std::vector<OdGePoint2d> nodes;
+  std::vector<int> parent;
+  auto find = [&parent](int i) {
+    while (parent[i] != i)
+      i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  // Nodes by cells no smaller than the tolerance: a meeting end is in the cell or a neighbour.
+  const double cell = std::max(tolerance, 1e-6);
+  std::map<std::pair<long long, long long>, std::vector<int>> cells;
+  auto nodeAt = [&](const OdGePoint2d& p) {
+    const long long cx = (long long)std::floor(p.x / cell), cy = (long long)std::floor(p.y / cell);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy) {
+        auto found = cells.find({cx + dx, cy + dy});
+        if (found != cells.end())
+          for (int i : found->second)
+            if (nodes[i].distanceTo(p) <= tolerance)
+              return i;
+      }
+    nodes.push_back(p);
+    parent.push_back(int(parent.size()));
+    cells[{cx, cy}].push_back(int(nodes.size() - 1));
+    return int(nodes.size() - 1);
+  };
+  const std::size_t count = pieces.size();
+  std::vector<int> from(count), to(count);
+  for (std::size_t e = 0; e < count; ++e) {
+    from[e] = nodeAt(pieces[e].vertices.first());
+    to[e] = nodeAt(pieces[e].vertices.last());
+  }
+  // Curves with a loose end bound nothing: drop them until every end meets another.
+  std::vector<bool> alive(count, true);
+  std::vector<int> degree(nodes.size(), 0);
+  for (std::size_t e = 0; e < count; ++e)
+    ++degree[from[e]], ++degree[to[e]];
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    for (std::size_t e = 0; e < count; ++e)
+      if (alive[e] && (degree[from[e]] < 2 || degree[to[e]] < 2)) {
+        alive[e] = false;
+        --degree[from[e]], --degree[to[e]];
+        dropped = true;
+      }
+  }
+  for (std::size_t e = 0; e < count; ++e)
+    if (alive[e])
+      parent[find(from[e])] = find(to[e]);
+  // Half edges: 2e runs along piece e, 2e + 1 against it. Each leaves its node in the direction
+  // of its first short chord.
+  auto spanOf = [&](int half) {
+    const Piece& piece = pieces[half / 2];
+    Piece span;
+    span.id = piece.id;
+    if (half % 2 == 0) {
+      span.vertices = piece.vertices;
+      span.bulges = piece.bulges;
+    } else {
+      for (int i = int(piece.vertices.size()) - 1; i >= 0; --i)
+        span.vertices.push_back(piece.vertices[i]);
+      for (int i = int(piece.bulges.size()) - 1; i >= 0; --i)
+        span.bulges.push_back(-piece.bulges[i]);
+    }
+    return span;
+  };
+  auto leaving = [&](int half) {
+    const Piece span = spanOf(half);
+    std::vector<OdGePoint2d> polygon;
+    addArc(polygon, span.vertices[0], span.vertices[1], span.bulges[0]);
+    const OdGePoint2d next = polygon.size() > 1 ? polygon[1] : span.vertices[1];
+    return std::atan2(next.y - span.vertices[0].y, next.x - span.vertices[0].x);
+  };
+  auto startOf = [&](int half) { return half % 2 == 0 ? from[half / 2] : to[half / 2]; };
+  auto endOf = [&](int half) { return half % 2 == 0 ? to[half / 2] : from[half / 2]; };
+  std::vector<std::vector<std::pair<double, int>>> out(nodes.size());
+  for (std::size_t e = 0; e < count; ++e)
+    if (alive[e])
+      for (int half : {int(2 * e), int(2 * e + 1)})
+        out[startOf(half)].emplace_back(leaving(half), half);
+  for (auto& leaves : out)
+    std::sort(leaves.begin(), leaves.end());
+  std::vector<bool> walked(2 * count, false);
+  for (std::size_t first = 0; first < 2 * count; ++first) {
+    if (!alive[first / 2] || walked[first])
+      continue;
+    Loop loop;
+    int half = int(first);
+    for (std::size_t steps = 0; steps <= 2 * count && !walked[half]; ++steps) {
+      walked[half] = true;
+      const Piece span = spanOf(half);
+      for (unsigned i = 0; i + 1 < span.vertices.size(); ++i) {
+        loop.vertices.push_back(span.vertices[i]);
+        loop.bulges.push_back(span.bulges[i]);
+      }
+      if (!loop.ids.contains(span.id))
+        loop.ids.push_back(span.id);
+      const int twin = half ^ 1;
+      const auto& leaves = out[endOf(half)];
+      std::size_t at = 0;
+      while (at < leaves.size() && leaves[at].second != twin)
+        ++at;
+      half = leaves[(at + leaves.size() - 1) % leaves.size()].second;
+    }
+    if (half != int(first) || loop.vertices.size() < 2)
+      continue;
+    loop.polygon = polygonOf(loop.vertices, loop.bulges);
+    loop.area = signedArea(loop.polygon);
+    loop.component = find(from[first / 2]);
+    if (loop.polygon.size() >= 3 && std::fabs(loop.area) > 0.0)
+      loops.push_back(std::move(loop));
+  }
+  return loops;
+}
+
+// The smallest bounded loop around the seed, then (when asked) every loop inside it that does
+// not hold the seed, each group of joined curves by its outline.
+bool fillBoundary(const std::vector<Loop>& loops, const OdGePoint2d& seed, bool detectIslands, CVyBoundaryData& data)
+{
+  const Loop* outer = nullptr;
+  for (const Loop& loop : loops)
+    if (!loop.textBox && (loop.component < 0 || loop.area > 0.0) && inside(loop.polygon, seed) &&
+        (!outer || std::fabs(loop.area) < std::fabs(outer->area)))
+      outer = &loop;
+  if (!outer)
+    return false;
+  auto add = [&data](const Loop& loop) {
+    data.vertices.push_back(loop.vertices);
+    data.bulges.push_back(loop.bulges);
+    data.sourceIds.push_back(loop.ids);
+    data.auxiliaryIds.emplace_back();
+    data.isPolyline.push_back(true);
+    data.edges.emplace_back();
+    data.isTextBox.push_back(loop.textBox);
+  };
+  add(*outer);
+  if (!detectIslands)
+    return true;
+  for (const Loop& loop : loops) {
+    if (&loop == outer || std::fabs(loop.area) >= std::fabs(outer->area) || inside(loop.polygon, seed))
+      continue;
+    if (loop.component >= 0 && (loop.area > 0.0 || loop.component == outer->component))
+      continue;
+    if (inside(outer->polygon, loop.polygon.front()))
+      add(loop);
+  }
+  return true;
+}
 } // namespace
 
 const std::vector<CVyEngineCall>& CVyEngineRecorder::Calls() { return calls(); }
@@ -186,7 +569,7 @@ bool CVyBoundaryData::operator==(const CVyBoundaryData& other) const
 
 bool CVyHatchEngine::CalculateBoundaryData(CVyDocument* document, const OdGePoint3d& point,
                                            const OdArray<OdDbObjectId>& boundarySet, const OdGeMatrix3d& planeMatrix,
-                                           bool detectIslands, double, CVyBoundaryData& data,
+                                           bool detectIslands, double gapTolerance, CVyBoundaryData& data,
                                            const std::function<bool()>& abort, int, bool)
 {
   data.clear();
@@ -203,40 +586,50 @@ bool CVyHatchEngine::CalculateBoundaryData(CVyDocument* document, const OdGePoin
          !it.isNull() && !it->done(); it->step())
       candidates.push_back(it->objectId());
   }
-  std::vector<Outline> outlines;
+  std::vector<Outline> closed;
+  std::vector<Piece> pieces;
+  std::vector<Loop> textBoxes;
   for (const OdDbObjectId& id : candidates) {
     if (abort && abort())
       return false;
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    if (entity.isNull())
+      continue;
     Outline outline;
-    if (!entity.isNull() && outlineOf(entity.get(), toPlane, outline))
-      outlines.push_back(std::move(outline));
+    if (outlineOf(entity.get(), toPlane, outline)) {
+      closed.push_back(std::move(outline));
+      continue;
+    }
+    Piece piece;
+    if (pieceOf(entity.get(), toPlane, piece)) {
+      pieces.push_back(std::move(piece));
+      continue;
+    }
+    OdGeExtents3d box;
+    if ((entity->isKindOf(OdDbText::desc()) || entity->isKindOf(OdDbMText::desc())) &&
+        entity->getGeomExtents(box) == eOk && box.isValidExtents()) {
+      // The box in the plane: round its corners, counter-clockwise.
+      OdGeExtents2d flatBox;
+      for (int corner = 0; corner < 8; ++corner)
+        flatBox.addPoint(flat(toPlane, OdGePoint3d(corner & 1 ? box.maxPoint().x : box.minPoint().x,
+                                                    corner & 2 ? box.maxPoint().y : box.minPoint().y,
+                                                    corner & 4 ? box.maxPoint().z : box.minPoint().z)));
+      const OdGePoint2d lo = flatBox.minPoint(), hi = flatBox.maxPoint();
+      Loop loop;
+      loop.vertices = {lo, OdGePoint2d(hi.x, lo.y), hi, OdGePoint2d(lo.x, hi.y)};
+      loop.bulges = {0.0, 0.0, 0.0, 0.0};
+      loop.ids = {id};
+      loop.polygon.assign(loop.vertices.begin(), loop.vertices.end());
+      loop.area = signedArea(loop.polygon);
+      loop.textBox = true;
+      if (loop.area > 0.0)
+        textBoxes.push_back(std::move(loop));
+    }
   }
   const OdGePoint3d seed3 = toPlane * point;
-  const OdGePoint2d seed(seed3.x, seed3.y);
-  const Outline* outer = nullptr;
-  for (const Outline& outline : outlines)
-    if (inside(outline.polygon, seed) && (!outer || outline.area < outer->area))
-      outer = &outline;
-  if (!outer)
-    return false;
-  auto add = [&data](const Outline& outline) {
-    data.vertices.push_back(outline.vertices);
-    data.bulges.push_back(outline.bulges);
-    data.sourceIds.push_back(OdArray<OdDbObjectId>{outline.id});
-    data.auxiliaryIds.emplace_back();
-    data.isPolyline.push_back(true);
-    data.edges.emplace_back();
-    data.isTextBox.push_back(false);
-  };
-  add(*outer);
-  // Islands: closed outlines inside the outer one that do not hold the seed.
-  if (detectIslands)
-    for (const Outline& outline : outlines)
-      if (&outline != outer && outline.area < outer->area && inside(outer->polygon, outline.polygon.front()) &&
-          !inside(outline.polygon, seed))
-        add(outline);
-  return true;
+  std::vector<Loop> loops = traceLoops(pieces, closed, gapTolerance);
+  loops.insert(loops.end(), textBoxes.begin(), textBoxes.end());
+  return fillBoundary(loops, OdGePoint2d(seed3.x, seed3.y), detectIslands, data);
 }
 
 void CVyHatchEngine::createEdgesArraysForBlkRef(const OdDbEntity* entity, OdArray<OdArray<OdGePoint2d>>& outlines)

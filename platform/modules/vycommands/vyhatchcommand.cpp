@@ -65,6 +65,7 @@ int Hatch(OdEdCommandContext* context)
   const double scale = realVariable(db, L"HPSCALE", 1.0);
   const bool dontAppend = false;
   bool created = false;
+  OdDbHatchPtr hatch;
   openUndoStep(db);
   if (by == 1) {
     auto* requests = dynamic_cast<CVyPointRequests*>(io);
@@ -72,14 +73,35 @@ int Hatch(OdEdCommandContext* context)
     OdGePoint3d point;
     while (pointOrEmpty(io, requests, L"Pick an internal point: ", nullptr, OdString::kEmpty, point))
       points.push_back(point);
-    helper->CreateHatchByInternalPoints(document, owner, points, dontAppend, pattern, angle, scale, &created);
+    if (points.isEmpty())
+      return RTNORM;
+    hatch = helper->CreateHatchByInternalPoints(document, owner, points, dontAppend, pattern, angle, scale, &created);
   } else {
     OdDbSelectionSetPtr selection = io->select(L"Select objects: ");
     if (selection.isNull() || selection->numEntities() == 0)
       return RTNORM;
-    helper->CreateHatchByEntities(document, owner, selection->objectIdArray(), dontAppend, pattern, angle,
-                                  scale, &created);
+    hatch = helper->CreateHatchByEntities(document, owner, selection->objectIdArray(), dontAppend, pattern, angle,
+                                          scale, &created);
   }
-  return created ? RTNORM : RTERROR;
+  if (created)
+    return RTNORM;
+  // A hatch that went into the drawing had its boundary: it failed on something else (too
+  // dense), which the helper said.
+  if (!hatch.isNull() && !hatch->objectId().isNull())
+    return RTERROR;
+  // Otherwise the helper's last word would be the prompt: the command says what it could not
+  // find. A pattern that resolved is the drawing's current one now.
+  OdResBufPtr resolved = variable(db, L"HPNAME");
+  const QString now = resolved.isNull() || resolved->restype() != OdResBuf::kRtString
+                        ? QString()
+                        : text(resolved->getString());
+  if (now.compare(pattern, Qt::CaseInsensitive) != 0 &&
+      now.compare(QStringLiteral("ACAD_") + pattern, Qt::CaseInsensitive) != 0)
+    say(io, QStringLiteral("The hatch was not made: the pattern \"%1\" does not resolve.").arg(pattern));
+  else if (by == 1)
+    say(io, QStringLiteral("The hatch was not made: no closed boundary around the point."));
+  else
+    say(io, QStringLiteral("The hatch was not made: the selected objects make no closed boundary."));
+  return RTERROR;
 }
 } // namespace vycommands

@@ -1,0 +1,247 @@
+// The hatch engine's boundary trace around a point: open curves joined end to end within the gap
+// tolerance, the smallest area round the point, and the loops inside it as islands.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DbArc.h"
+#include "DbBlockTableRecord.h"
+#include "DbCircle.h"
+#include "DbEllipse.h"
+#include "DbLine.h"
+#include "DbPolyline.h"
+#include "DbText.h"
+#include "cvyengines.h"
+#include "documents/cvydatabaseimpl.h"
+#include "support/documents/drawingtestsupport.h"
+
+namespace
+{
+using noru::test::documents::DrawingTest;
+
+class HatchTracerTest : public DrawingTest
+{
+public:
+  void SetUp() override
+  {
+    DrawingTest::SetUp();
+    db = newDrawing();
+    document = &openDocument(db.get());
+    ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  }
+  void TearDown() override
+  {
+    ms.release();
+    db.release();
+    DrawingTest::TearDown();
+  }
+  OdDbObjectId append(OdDbEntity* entity)
+  {
+    entity->setDatabaseDefaults(db);
+    return ms->appendOdDbEntity(entity);
+  }
+  OdDbObjectId line(double x1, double y1, double x2, double y2)
+  {
+    OdDbLinePtr l = OdDbLine::createObject();
+    l->setStartPoint({x1, y1, 0});
+    l->setEndPoint({x2, y2, 0});
+    return append(l);
+  }
+  OdDbObjectId circle(double x, double y, double radius)
+  {
+    OdDbCirclePtr c = OdDbCircle::createObject();
+    c->setCenter({x, y, 0});
+    c->setRadius(radius);
+    return append(c);
+  }
+  OdDbObjectId arc(double x, double y, double radius, double from, double to)
+  {
+    OdDbArcPtr a = OdDbArc::createObject();
+    a->setCenter({x, y, 0});
+    a->setRadius(radius);
+    a->setStartAngle(from);
+    a->setEndAngle(to);
+    return append(a);
+  }
+  OdDbObjectId openPolyline(std::initializer_list<OdGePoint2d> points)
+  {
+    OdDbPolylinePtr p = OdDbPolyline::createObject();
+    unsigned i = 0;
+    for (const OdGePoint2d& point : points)
+      p->addVertexAt(i++, point);
+    return append(p);
+  }
+  bool trace(double x, double y, double gap = 0.0, bool islands = true)
+  {
+    return CVyHatchEngine::CalculateBoundaryData(document, {x, y, 0}, {}, OdGeMatrix3d::kIdentity, islands, gap,
+                                                 data, {}, 0, true);
+  }
+  // The area enclosed by loop i, its arcs included.
+  double area(std::size_t i) const
+  {
+    auto v = std::next(data.vertices.begin(), i);
+    auto b = std::next(data.bulges.begin(), i);
+    double sum = 0.0;
+    for (unsigned k = 0; k < v->size(); ++k) {
+      const OdGePoint2d& p = (*v)[k];
+      const OdGePoint2d& q = (*v)[(k + 1) % v->size()];
+      sum += (p.x * q.y - q.x * p.y) / 2.0;
+      const double bulge = (*b)[k];
+      if (bulge != 0.0) {
+        const double angle = 4.0 * std::atan(bulge);
+        const double radius = p.distanceTo(q) / (2.0 * std::sin(std::fabs(angle) / 2.0));
+        const double segment = radius * radius / 2.0 * (std::fabs(angle) - std::sin(std::fabs(angle)));
+        sum += bulge > 0 ? segment : -segment;
+      }
+    }
+    return std::fabs(sum);
+  }
+  OdArray<OdDbObjectId> sources(std::size_t i) const { return *std::next(data.sourceIds.begin(), i); }
+
+  CVyDatabaseImplPtr db;
+  noru::test::documents::FakeDocument* document = nullptr;
+  OdDbBlockTableRecordPtr ms;
+  CVyBoundaryData data;
+};
+
+TEST_F(HatchTracerTest, CurvesThatMeetEndToEndBoundTheAreaAroundThePoint)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(HatchTracerTest&)> draw;
+    double gap;
+    bool found;
+    double area; // of the outer loop
+    std::size_t sources;
+  };
+  const double pi = 3.14159265358979;
+  const std::vector<Case> cases = {
+    {"four lines each drawn its own way",
+     [](HatchTracerTest& t) {
+       t.line(0, 0, 10, 0), t.line(10, 10, 10, 0), t.line(10, 10, 0, 10), t.line(0, 0, 0, 10);
+     },
+     0.0, true, 100.0, 4},
+    {"a slot of two arcs and two lines",
+     [pi](HatchTracerTest& t) {
+       t.line(0, 0, 10, 0), t.line(0, 4, 10, 4), t.arc(10, 2, 2, -pi / 2, pi / 2), t.arc(0, 2, 2, pi / 2, 3 * pi / 2);
+     },
+     0.0, true, 40.0 + pi * 4, 4},
+    {"an open polyline whose end meets its start",
+     [](HatchTracerTest& t) { t.openPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}); }, 0.0, true, 100.0, 1},
+    {"an open polyline closed by a line back to its start",
+     [](HatchTracerTest& t) {
+       t.openPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+       t.line(0, 10, 0, 0);
+     },
+     0.0, true, 100.0, 2},
+    {"a gap within the tolerance",
+     [](HatchTracerTest& t) {
+       t.line(0, 0, 10, 0), t.line(10, 0, 10, 10), t.line(10, 10, 0, 10), t.line(0, 10, 0, 0.05);
+     },
+     0.1, true, 100.0, 4},
+    {"a gap beyond the tolerance",
+     [](HatchTracerTest& t) {
+       t.line(0, 0, 10, 0), t.line(10, 0, 10, 10), t.line(10, 10, 0, 10), t.line(0, 10, 0, 0.5);
+     },
+     0.1, false, 0.0, 0},
+    {"three sides only", [](HatchTracerTest& t) { t.line(0, 0, 10, 0), t.line(10, 0, 10, 10), t.line(10, 10, 0, 10); },
+     0.0, false, 0.0, 0},
+    {"a square cut in two: the half round the point",
+     [](HatchTracerTest& t) {
+       t.line(0, 0, 10, 0), t.line(10, 0, 10, 10), t.line(10, 10, 0, 10), t.line(0, 10, 0, 0), t.line(2, 0, 2, 10);
+     },
+     0.0, true, 80.0, 4},
+    {"lines crossing past the corners",
+     [](HatchTracerTest& t) {
+       t.line(-1, 0, 11, 0), t.line(10, -1, 10, 11), t.line(11, 10, -1, 10), t.line(0, 11, 0, -1);
+     },
+     0.0, true, 100.0, 4},
+    {"lines with a loose tail",
+     [](HatchTracerTest& t) {
+       t.line(0, 0, 10, 0), t.line(10, 0, 10, 10), t.line(10, 10, 0, 10), t.line(0, 10, 0, 0), t.line(10, 10, 15, 15);
+     },
+     0.0, true, 100.0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+      it->objectId().safeOpenObject(OdDb::kForWrite)->erase();
+    c.draw(*this);
+    ASSERT_EQ(trace(5, 2, c.gap), c.found);
+    if (!c.found)
+      continue;
+    ASSERT_EQ(data.vertices.size(), 1u);
+    EXPECT_NEAR(area(0), c.area, 0.05);
+    EXPECT_EQ(sources(0).size(), c.sources);
+    EXPECT_EQ(data.bulges.front().size(), data.vertices.front().size());
+    EXPECT_TRUE(data.isPolyline.front());
+    EXPECT_FALSE(data.isTextBox.front());
+  }
+}
+
+TEST_F(HatchTracerTest, LoopsInsideTheBoundaryAreItsIslandsWhenAsked)
+{
+  line(0, 0, 10, 0), line(10, 0, 10, 10), line(10, 10, 0, 10), line(0, 10, 0, 0);
+  const OdDbObjectId ring = circle(5, 5, 3);
+  const OdDbObjectId core = circle(5, 5, 1);
+  // A square of lines inside, away from the circles.
+  line(0.5, 0.5, 1.5, 0.5), line(1.5, 0.5, 1.5, 1.5), line(1.5, 1.5, 0.5, 1.5), line(0.5, 1.5, 0.5, 0.5);
+  // Outside the boundary: never an island.
+  circle(50, 50, 1);
+
+  ASSERT_TRUE(trace(9, 9));
+  ASSERT_EQ(data.vertices.size(), 4u);
+  EXPECT_NEAR(area(0), 100.0, 1e-6);
+  std::vector<double> islands;
+  for (std::size_t i = 1; i < 4; ++i)
+    islands.push_back(area(i));
+  std::sort(islands.begin(), islands.end());
+  EXPECT_NEAR(islands[0], 1.0, 1e-6);
+  EXPECT_NEAR(islands[1], 3.14159265, 0.01);
+  EXPECT_NEAR(islands[2], 9 * 3.14159265, 0.01);
+
+  // In the ring: the outer circle bounds it, the core is its island.
+  ASSERT_TRUE(trace(7, 5));
+  ASSERT_EQ(data.vertices.size(), 2u);
+  EXPECT_EQ(sources(0), OdArray<OdDbObjectId>{ring});
+  EXPECT_EQ(sources(1), OdArray<OdDbObjectId>{core});
+  // The same area traced again is the same record.
+  const CVyBoundaryData first = data;
+  ASSERT_TRUE(trace(3, 5));
+  EXPECT_TRUE(first == data);
+
+  ASSERT_TRUE(trace(9, 9, 0.0, false));
+  EXPECT_EQ(data.vertices.size(), 1u);
+}
+
+TEST_F(HatchTracerTest, AnEllipseIsABoundaryAndAPointOutsideEverythingFindsNone)
+{
+  OdDbEllipsePtr e = OdDbEllipse::createObject();
+  e->set({0, 0, 0}, {0, 0, 1}, {4, 0, 0}, 0.5);
+  append(e);
+  EXPECT_FALSE(trace(20, 20));
+  ASSERT_TRUE(trace(1, 0));
+  ASSERT_EQ(data.vertices.size(), 1u);
+  EXPECT_NEAR(area(0), 3.14159265 * 4 * 2, 0.1);
+}
+
+TEST_F(HatchTracerTest, ATextInsideIsATextBoxIsland)
+{
+  line(0, 0, 10, 0), line(10, 0, 10, 10), line(10, 10, 0, 10), line(0, 10, 0, 0);
+  OdDbTextPtr text = OdDbText::createObject();
+  text->setPosition({3, 3, 0});
+  text->setHeight(1.0);
+  text->setTextString(L"AB");
+  const OdDbObjectId id = append(text);
+  ASSERT_TRUE(trace(1, 1));
+  ASSERT_EQ(data.vertices.size(), 2u);
+  EXPECT_FALSE(data.isTextBox.front());
+  EXPECT_TRUE(data.isTextBox.back());
+  EXPECT_EQ(sources(1), OdArray<OdDbObjectId>{id});
+  EXPECT_GT(area(1), 0.5);
+  // A text box never bounds a hatch of its own.
+  EXPECT_TRUE(trace(3.2, 3.2));
+  EXPECT_NEAR(area(0), 100.0, 1e-6);
+}
+} // namespace
