@@ -207,17 +207,7 @@ bool CVyMainWindowImpl::event(QEvent* event)
 // nobody watches, also says so on standard error and ends with a failure.
 void CVyMainWindowImpl::ReportFailedStartupLoad(const QString& name, bool batch)
 {
-  const QString message = VyApplicationLoadFailure(name);
-  CVySystemServices* hub = GetVySystemServices();
-  if (hub)
-    hub->WriteLine(CVyString(message), nullptr, false);
-  if (!batch)
-    return;
-  std::fflush(stdout);
-  std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
-  std::fflush(stderr);
-  if (hub)
-    hub->ExitApplication(1);
+  VyReportApplicationLoadFailure(VyApplicationLoadFailure(name), batch);
 }
 
 bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)

@@ -329,18 +329,7 @@ void CVyApplicationsImpl::reportFailedLater(const CVyString& fileName)
   bool refused = false;
   const QString message = VyApplicationLoadFailure(fileName.toQString(), &refused);
   const bool batch = refused && !CVyTestUtils::IsGUIEnabled();
-  QTimer::singleShot(0, [message, batch]() {
-    CVySystemServices* hub = GetVySystemServices();
-    if (hub)
-      hub->WriteLine(CVyString(message), nullptr, false);
-    if (!batch)
-      return;
-    std::fflush(stdout);
-    std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
-    std::fflush(stderr);
-    if (hub)
-      hub->ExitApplication(1);
-  });
+  QTimer::singleShot(0, [message, batch]() { VyReportApplicationLoadFailure(message, batch); });
 }
 
 void CVyApplicationsImpl::UnloadModules(CVyDocument* document, int kindMask, int reasonMask)

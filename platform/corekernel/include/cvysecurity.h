@@ -36,3 +36,6 @@ COREKERNEL_EXPORT QString VyCodeFileRefusal(const QString& name, QString* file =
 // counts as missing only when no module file of that name is there either. refused, when given,
 // tells whether the file was refused or missing (and not a file that failed as it loaded).
 COREKERNEL_EXPORT QString VyApplicationLoadFailure(const QString& name, bool* refused = nullptr);
+// Says a load failure on the command line; with ending, also on standard error, and the program
+// then ends with status 1 (a batch run nobody watches).
+COREKERNEL_EXPORT void VyReportApplicationLoadFailure(const QString& message, bool ending);

@@ -129,6 +129,8 @@ protected:
   float m_highlightThickness = 0.0f;
   short m_previewEffect = 2;
   uint32_t m_lastAlpha = 255;
+  // The linetype the collected lines were given: they are drawn before another one takes the state.
+  int m_aggregatedLinetype = 0;
   bool m_drawOrderCorrections = false;
   OdGeMatrix3d m_viewportMatrix;
   void createAggregators();

@@ -168,6 +168,12 @@ void CVyGLCommonRenderer::SetLinetype(int l)
 {
   if (!m_gl)
     return;
+  // Collected lines are drawn with the stipple in force when they are flushed: those of the old
+  // linetype go first (a tracker's grips after a dashed highlight left it solid).
+  if (l != m_aggregatedLinetype) {
+    FlushAggregators();
+    m_aggregatedLinetype = l;
+  }
   if (l >= 1 && l <= 30)
     m_gl->EnableLineStipple(kLineTypeDefs[l].factor, kLineTypeDefs[l].pattern);
   else if (l == -2)

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "RxDynamicLinker.h"
 #include "cvyaccessors.h"
+#include "cvysystemservices.h"
 #include "cvysecurity.h"
 
 QString CVySecurity::WhyUntrusted(const CVyString& path)
@@ -77,4 +79,18 @@ QString VyApplicationLoadFailure(const QString& name, bool* refused)
     message += QLatin1Char(' ') +
                QCoreApplication::translate("CVySecurity", "%1: %2.").arg(file.isEmpty() ? name : file, why);
   return message;
+}
+
+void VyReportApplicationLoadFailure(const QString& message, bool ending)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  if (hub)
+    hub->WriteLine(CVyString(message), nullptr, false);
+  if (!ending)
+    return;
+  std::fflush(stdout);
+  std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
+  std::fflush(stderr);
+  if (hub)
+    hub->ExitApplication(1);
 }
