@@ -431,8 +431,9 @@ int CVyAPIImpl::qpx_entmodW(const qpx_resbufW* list)
   }
   if (!object)
     return QPX_ERROR;
-  const int result = ModifyEntityW(object.get(), list->next, true);
-  return result;
+  // Through the maker: a layer the list names is made as entmake makes it, and a refused list
+  // leaves the entity as it was.
+  return m_maker.ModifyEntityW(list->next, object.get(), true);
 }
 
 int CVyAPIImpl::qpx_entmodA(const qpx_resbufA* list)
