@@ -122,6 +122,8 @@ int CVyAPIImpl::qpx_entdel(const qpx_name name)
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite, true);
     if (!object || !OdDbEntity::cast(object))
       return QPX_ERROR;
+    // Part of the evaluation's undo step, not of the command before it.
+    StartUndo();
     return object->erase(!object->isErased()) == eOk ? QPX_OK : QPX_ERROR;
   } catch (const OdError&) {
     return QPX_ERROR;

@@ -91,6 +91,9 @@ TEST_F(DevApiEntmodRunTest, UndoTakesBackOneEvaluationWhole)
      "(defun c:recolour () (entmod (subst '(62 . 2) (assoc 62 (entget (entlast))) (entget (entlast)))))\n"
      "recolour\n_U\n",
      "LINE 0 1 0,0 10,0"},
+    {"entdel then U",
+     "_LINE\n0,0\n10,0\n\n_LINE\n0,5\n10,5\n\n(entdel (entlast))\n_U\n",
+     "LINE 0 256 0,0 10,0|LINE 0 256 0,5 10,5"},
     {"entmake then U", "_LINE\n0,0\n10,0\n\n(entmake '((0 . \"CIRCLE\") (10 1.0 1.0 0.0) (40 . 2.0)))\n_U\n",
      "LINE 0 256 0,0 10,0"},
   };
