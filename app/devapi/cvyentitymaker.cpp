@@ -327,6 +327,10 @@ int CVyEntityMaker::SetMakeMode(int kind)
     m_state = kind | flags;
     return result;
   }
+  // A refused attribute is only left out: the insert's sequence stays open for the attributes
+  // it has taken and those still to come, and the SEQEND makes them.
+  if (kind == kAttrib && (open & kInsertOpen))
+    return result;
   // A failure abandons every open sequence; nothing half made stays.
   m_state = kEntity;
   m_polylineRecord.clear();

@@ -39,6 +39,8 @@ protected:
                                          "    if t == 'LINE':\n"
                                          "        row += ' %g,%g %g,%g' % (e.dxf.start.x, e.dxf.start.y, "
                                          "e.dxf.end.x, e.dxf.end.y)\n"
+                                         "    if t == 'INSERT':\n"
+                                         "        row += ' %s %d' % (e.dxf.name, len(e.attribs))\n"
                                          "    if t == 'CIRCLE':\n"
                                          "        row += ' %g' % e.dxf.radius\n"
                                          "    print(row)\n") +
@@ -106,7 +108,8 @@ TEST_F(DevApiEntmodRunTest, UndoTakesBackOneEvaluationWhole)
 }
 
 // Each refused list answers nil with its error number; what was made or changed is only what the
-// accepted lists say.
+// accepted lists say. A refused attribute leaves the insert's sequence open: its SEQEND makes the
+// attributes that were taken.
 TEST_F(DevApiEntmodRunTest, RefusedListsAnswerNilAndLeaveNothing)
 {
   if (!haveEzdxf())
@@ -136,6 +139,16 @@ TEST_F(DevApiEntmodRunTest, RefusedListsAnswerNilAndLeaveNothing)
      "nil 48"},
     {"attrib-alone", "(entmake '((0 . \"ATTRIB\") (1 . \"v\") (2 . \"T\") (10 0.0 0.0 0.0) (40 . 1.0)))",
      "nil"},
+    {"insert-of-block", "(entmake '((0 . \"INSERT\") (2 . \"B1\") (66 . 1) (10 30.0 0.0 0.0)))", "made"},
+    {"attrib-of-insert",
+     "(entmake '((0 . \"ATTRIB\") (1 . \"v\") (2 . \"T\") (10 30.0 0.0 0.0) (40 . 1.0)))", "made"},
+    {"attrib-colour-9999",
+     "(entmake '((0 . \"ATTRIB\") (62 . 9999) (1 . \"w\") (2 . \"U\") (10 30.0 0.0 0.0) (40 . 1.0)))",
+     "nil 22"},
+    {"seqend-after-refused-attrib", "(entmake '((0 . \"SEQEND\")))", "made"},
+    {"second-insert", "(entmake '((0 . \"INSERT\") (2 . \"B1\") (66 . 1) (10 40.0 0.0 0.0)))", "made"},
+    {"attrib-without-tag", "(entmake '((0 . \"ATTRIB\") (1 . \"v\") (10 40.0 0.0 0.0) (40 . 1.0)))",
+     "nil 47"},
     {"mod-colour-9999", "(entmod (append (entget ln) '((62 . 9999))))", "nil 22"},
     {"mod-unregistered-app", "(entmod (append (entget ln) '((-3 (\"NOAPP\" (1000 . \"x\"))))))", "nil 48"},
     {"mod-zero-length", "(entmod (subst (cons 11 (cdr (assoc 10 (entget ln)))) (assoc 11 (entget ln)) (entget ln)))",
@@ -147,6 +160,9 @@ TEST_F(DevApiEntmodRunTest, RefusedListsAnswerNilAndLeaveNothing)
   };
   QByteArray script = "_LINE\n0,0\n10,0\n\n(setq ln (entlast))\n"
                       "(setq ci (entmakex '((0 . \"CIRCLE\") (10 20.0 0.0 0.0) (40 . 3.0))))\n"
+                      "(entmake '((0 . \"BLOCK\") (2 . \"B1\") (70 . 2) (10 0.0 0.0 0.0)))\n"
+                      "(entmake '((0 . \"ATTDEF\") (1 . \"d\") (2 . \"T\") (3 . \"T?\") (10 0.0 0.0 0.0) (40 . 1.0)))\n"
+                      "(entmake '((0 . \"ENDBLK\")))\n"
                       "(defun chk (tag r) (princ (strcat \"\\nCASE \" tag \" \" (if r \"made\" "
                       "(strcat \"nil \" (itoa (getvar \"ERRNO\")))))) (princ))\n";
   for (const Case& c : cases)
@@ -167,6 +183,6 @@ TEST_F(DevApiEntmodRunTest, RefusedListsAnswerNilAndLeaveNothing)
     EXPECT_TRUE(seen) << expected.toStdString() << "\n" << out.toStdString();
   }
   EXPECT_EQ(rows.join(QLatin1Char('|')).toStdString(),
-            "LINE NEWLAYER 256 0,0 10,0|CIRCLE 0 256 3|APPS ACAD,GOODAPP|NEWLAYER True|BADNAME False");
+            "LINE NEWLAYER 256 0,0 10,0|CIRCLE 0 256 3|INSERT 0 256 B1 1|INSERT 0 256 B1 0|APPS ACAD,GOODAPP|NEWLAYER True|BADNAME False");
 }
 } // namespace
