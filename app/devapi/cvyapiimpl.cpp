@@ -10,6 +10,7 @@
 #include "DbDatabase.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
+#include "cvycommandtoken.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyimages.h"
@@ -60,14 +61,19 @@ void CVyAPIImpl::setERRNO(int value)
     database->setERRNO(static_cast<short>(value));
 }
 
-// One undo record for all the changes of one LISP evaluation made outside a command.
+// One undo record for all the changes of one LISP evaluation made outside a command. The
+// evaluation of a typed or scripted expression, or of a command LISP defines, is itself on the
+// command stack; one of the program's commands around it keeps the record of its own.
 void CVyAPIImpl::StartUndo()
 {
   if (!m_document)
     return;
   if (CVyCommandContext* context = m_document->GetCommandContext())
-    if (context->IsCommandActive())
-      return;
+    for (unsigned int i = 0; i < context->GetCommandStackDepth(); ++i) {
+      const CVyCommandToken* token = context->GetCommandToken(i);
+      if (token && !token->IsLISP())
+        return;
+    }
   CVyDatabase* database = GetVyDatabase();
   if (!database || m_undoStarted)
     return;

@@ -122,6 +122,8 @@ int CVyAPIImpl::qpx_entdel(const qpx_name name)
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite, true);
     if (!object || !OdDbEntity::cast(object))
       return QPX_ERROR;
+    // Part of the evaluation's undo step, not of the command before it.
+    StartUndo();
     return object->erase(!object->isErased()) == eOk ? QPX_OK : QPX_ERROR;
   } catch (const OdError&) {
     return QPX_ERROR;
@@ -431,8 +433,9 @@ int CVyAPIImpl::qpx_entmodW(const qpx_resbufW* list)
   }
   if (!object)
     return QPX_ERROR;
-  const int result = ModifyEntityW(object.get(), list->next, true);
-  return result;
+  // Through the maker: a layer the list names is made as entmake makes it, and a refused list
+  // leaves the entity as it was.
+  return m_maker.ModifyEntityW(list->next, object.get(), true);
 }
 
 int CVyAPIImpl::qpx_entmodA(const qpx_resbufA* list)

@@ -712,6 +712,11 @@ int CVyAPIImpl::qpx_regappW(const wchar_t* name)
   if (!db)
     return QPX_ERROR;
   const OdString upper(upperName(name).str().c_str());
+  // Extended data is found by this name again: wild cards and separators would make it a pattern.
+  if (!VyIsValidSymbolName(std::wstring(upper.c_str()), false)) {
+    setERRNO(1);
+    return QPX_ERROR;
+  }
   try {
     OdDbRegAppTablePtr table = OdDbRegAppTable::cast(db->getRegAppTableId().openObject(OdDb::kForWrite));
     if (!table)

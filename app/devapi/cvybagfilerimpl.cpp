@@ -736,6 +736,24 @@ OdResult oddbEntModEx(OdDbObject* object, qpx_resbufW*& list, bool mergeXData, C
       start = group0->next ? group0->next : group0;
   }
   if (version <= OdDb::kDHL_1009) {
+    // The R12 form has no subclasses: a marker would end the common groups early, and a colour
+    // or layer put behind the entity's own groups (as an appended group is) would go unread.
+    const bool entity = object->isKindOf(OdDbEntity::desc());
+    for (qpx_resbufW** at = &start; entity && *at && (*at)->type != -3;) {
+      if ((*at)->type != 100) {
+        at = &(*at)->next;
+        continue;
+      }
+      qpx_resbufW* marker = *at;
+      *at = marker->next;
+      if (marker == list)
+        list = marker->next;
+      for (qpx_resbufW* node = list; node && node != start; node = node->next)
+        if (node->next == marker)
+          node->next = marker->next;
+      marker->next = nullptr;
+      api->qpx_relrbW(marker);
+    }
     for (qpx_resbufW* node = list; node; node = node->next) {
       if (node->type >= 1000 || OdDxfCode::_getType(node->type) != OdDxfCode::Point)
         continue;

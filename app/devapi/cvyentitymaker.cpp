@@ -4,19 +4,23 @@
 
 #include <QString>
 
+#include "DbArc.h"
 #include "DbAttribute.h"
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
+#include "DbCircle.h"
 #include "DbDatabase.h"
 #include "DbDimension.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
 #include "DbLayout.h"
 #include "DbLine.h"
+#include "DbLinetypeTable.h"
 #include "DbMInsertBlock.h"
 #include "DbPolylines.h"
 #include "DbProxyEntity.h"
+#include "DbRegAppTable.h"
 #include "OdError.h"
 #include "RxClass.h"
 #include "cvydatabase.h"
@@ -34,6 +38,15 @@ namespace
 {
 // The custom action a detailed recording keeps for a layout made ready by entmake.
 constexpr int kPrepareLayoutAction = 13;
+
+// The dialect's error numbers of refused entity lists.
+constexpr int kErrnoZero = 21;
+constexpr int kErrnoOutOfRange = 22;
+constexpr int kErrnoBadLayer = 25;
+constexpr int kErrnoBadLinetype = 26;
+constexpr int kErrnoBadBlockName = 39;
+constexpr int kErrnoMandatoryMissing = 47;
+constexpr int kErrnoUnknownApp = 48;
 
 // The first node of a code behind the list's first node.
 const qpx_resbufW* groupOf(const qpx_resbufW* list, int code)
@@ -314,6 +327,10 @@ int CVyEntityMaker::SetMakeMode(int kind)
     m_state = kind | flags;
     return result;
   }
+  // A refused attribute is only left out: the insert's sequence stays open for the attributes
+  // it has taken and those still to come, and the SEQEND makes them.
+  if (kind == kAttrib && (open & kInsertOpen))
+    return result;
   // A failure abandons every open sequence; nothing half made stays.
   m_state = kEntity;
   m_polylineRecord.clear();
@@ -350,10 +367,15 @@ int CVyEntityMaker::ModifyEntityW(const qpx_resbufW* list, OdDbObject* object, b
   if (db)
     db->startTransaction();
   int result = QPX_ERROR;
+  const bool entity = !OdDbEntity::cast(object).isNull();
   try {
-    result = OdDbEntity::cast(object) ? makeLayerNamed(db, list) : QPX_OK;
+    result = entity ? checkEntityList(db, list, object) : QPX_OK;
+    if (result == QPX_OK && entity)
+      result = makeLayerNamed(db, list);
     if (result == QPX_OK)
       result = m_api->ModifyEntityW(object, list, mergeXData);
+    if (result == QPX_OK && entity)
+      result = checkEntityShape(list, object);
     if (result == QPX_OK && !owner.isNull() && object->ownerId() != owner)
       object->setOwnerId(owner);
   } catch (const OdError&) {
@@ -370,13 +392,18 @@ int CVyEntityMaker::ModifyEntityW(const qpx_resbufW* list, OdDbObject* object, b
 
 int CVyEntityMaker::makeLayerNamed(OdDbDatabase* db, const qpx_resbufW* list) const
 {
+  // The last group 8 before the extended data: the reader takes the common groups in order.
   const qpx_resbufW* node = nullptr;
-  for (const qpx_resbufW* at = list; at && !node; at = at->next)
+  for (const qpx_resbufW* at = list; at && at->type != -3; at = at->next)
     if (at->type == 8)
       node = at;
   if (!db || !node)
     return QPX_OK;
   const OdString name(node->value.string ? node->value.string : L"");
+  if (!VyIsValidSymbolName(std::wstring(name.c_str()), true)) {
+    m_api->setERRNO(kErrnoBadLayer);
+    return QPX_ERROR;
+  }
   OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject());
   if (layers.isNull())
     return QPX_ERROR;
@@ -390,8 +417,116 @@ int CVyEntityMaker::makeLayerNamed(OdDbDatabase* db, const qpx_resbufW* list) co
     layers->upgradeOpen();
     layers->add(layer);
   } catch (const OdError&) {
+    m_api->setERRNO(kErrnoBadLayer);
     return QPX_ERROR;
   }
+  return QPX_OK;
+}
+
+namespace
+{
+bool isRecordOf(OdDbDatabase* db, const OdDbObjectId& tableId, const wchar_t* name)
+{
+  if (!name || !*name)
+    return false;
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
+  return table && !table->getAt(OdString(name)).isNull();
+}
+
+double realOf(const qpx_resbufW* list, int code, bool& found)
+{
+  for (const qpx_resbufW* node = list; node; node = node->next)
+    if (node->type == code) {
+      found = true;
+      return node->value.real;
+    }
+  found = false;
+  return 0.0;
+}
+
+bool hasGroup(const qpx_resbufW* list, int code)
+{
+  for (const qpx_resbufW* node = list; node; node = node->next)
+    if (node->type == code)
+      return true;
+  return false;
+}
+} // namespace
+
+int CVyEntityMaker::checkEntityList(OdDbDatabase* db, const qpx_resbufW* list, const OdDbObject* object) const
+{
+  if (!db)
+    return QPX_OK;
+  const bool reference = object->isKindOf(OdDbBlockReference::desc());
+  bool inXData = false;
+  for (const qpx_resbufW* node = list; node; node = node->next) {
+    int errno_ = 0;
+    if (node->type == -3)
+      inXData = true;
+    else if (inXData && node->type == 1001) {
+      if (!isRecordOf(db, db->getRegAppTableId(), node->value.string))
+        errno_ = kErrnoUnknownApp;
+    } else if (inXData)
+      continue;
+    else if (node->type == 62) {
+      if (node->value.shortValue < 0 || node->value.shortValue > 256)
+        errno_ = kErrnoOutOfRange;
+    } else if (node->type == 6) {
+      if (!isRecordOf(db, db->getLinetypeTableId(), node->value.string))
+        errno_ = kErrnoBadLinetype;
+    } else if (node->type == 2 && reference) {
+      if (!isRecordOf(db, db->getBlockTableId(), node->value.string))
+        errno_ = kErrnoBadBlockName;
+    }
+    if (errno_) {
+      m_api->setERRNO(errno_);
+      return QPX_ERROR;
+    }
+  }
+  return QPX_OK;
+}
+
+int CVyEntityMaker::checkEntityShape(const qpx_resbufW* list, const OdDbObject* object) const
+{
+  double radius = 1.0;
+  if (const OdDbCircle* circle = OdDbCircle::cast(object).get())
+    radius = circle->radius();
+  else if (const OdDbArc* arc = OdDbArc::cast(object).get())
+    radius = arc->radius();
+  bool given = false;
+  realOf(list, 40, given);
+  if (given && !(radius > 0.0)) {
+    m_api->setERRNO(radius == 0.0 ? kErrnoZero : kErrnoOutOfRange);
+    return QPX_ERROR;
+  }
+  if (const OdDbLine* line = OdDbLine::cast(object).get())
+    if ((hasGroup(list, 10) || hasGroup(list, 11)) && line->startPoint() == line->endPoint()) {
+      m_api->setERRNO(kErrnoZero);
+      return QPX_ERROR;
+    }
+  return QPX_OK;
+}
+
+int CVyEntityMaker::checkRequiredGroups(const qpx_resbufW* list) const
+{
+  // The groups the dialect asks of a new entity of these types before it makes one.
+  static const std::map<std::wstring, std::vector<int>> required = {
+    {L"LINE", {10, 11}},         {L"3DLINE", {10, 11}},   {L"CIRCLE", {10, 40}},
+    {L"ARC", {10, 40, 50, 51}},  {L"POINT", {10}},        {L"TEXT", {1, 10, 40}},
+    {L"ATTRIB", {1, 2, 10, 40}}, {L"INSERT", {2, 10}},    {L"ELLIPSE", {10, 11, 40}},
+    {L"RAY", {10, 11}},          {L"XLINE", {10, 11}},    {L"MTEXT", {1, 10}},
+  };
+  CVyString name;
+  if (m_api->GetDXFName(list, name) != QPX_OK)
+    return QPX_ERROR;
+  auto hit = required.find(name.str());
+  if (hit == required.end())
+    return QPX_OK;
+  for (int code : hit->second)
+    if (!groupOf(list, code)) {
+      m_api->setERRNO(kErrnoMandatoryMissing);
+      return QPX_ERROR;
+    }
   return QPX_OK;
 }
 
@@ -427,7 +562,7 @@ int CVyEntityMaker::MakeEntityW(const qpx_resbufW* list, const OdDbObjectId& own
   object.release();
   id = OdDbObjectId();
   CVyString name;
-  if (m_api->GetDXFName(list, name) != QPX_OK)
+  if (m_api->GetDXFName(list, name) != QPX_OK || checkRequiredGroups(list) != QPX_OK)
     return QPX_ERROR;
   OdRxClass* cls = nullptr;
   if (GetRxClassByDXFName(name, cls) != QPX_OK)
@@ -726,7 +861,11 @@ int CVyEntityMaker::DoInsertBegin(bool inBlock)
   m_api->StartUndo();
   m_insert = OdDbObjectId();
   OdRxClass* cls = nullptr;
-  if (!insertClass(m_list, cls))
+  if (!insertClass(m_list, cls)) {
+    m_api->setERRNO(kErrnoMandatoryMissing);
+    return QPX_ERROR;
+  }
+  if (checkRequiredGroups(m_list) != QPX_OK)
     return QPX_ERROR;
   OdDbDatabase* db = m_api->GetVyDatabase();
   OdDbEntityPtr reference = createEntity(cls);
@@ -758,6 +897,14 @@ int CVyEntityMaker::DoInsertBegin(bool inBlock)
 
 int CVyEntityMaker::DoInsertAttribute(bool inBlock)
 {
+  // An attribute is made only at the sequence end: what it could not be is refused now.
+  if (checkRequiredGroups(m_list) != QPX_OK)
+    return QPX_ERROR;
+  if (!inBlock) {
+    OdDbAttributePtr probe = OdDbAttribute::createObject();
+    if (checkEntityList(m_api->GetVyDatabase(), m_list->next, probe.get()) != QPX_OK)
+      return QPX_ERROR;
+  }
   qpx_resbufW* copy = copyOf(m_list);
   if (!copy)
     return QPX_ERROR;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -84,10 +85,20 @@ void release()
     std::free(event);
 }
 
-// The program's active window, where the user types.
-xcb_window_t activeWindow()
+// The program's active window, where the user types. After a box has closed with no window
+// manager to hand the focus on, no window is active: then the main window, which holds the
+// command line, takes the focus back and the watch.
+xcb_window_t activeWindow(bool& mainWindow)
 {
   QWidget* widget = QApplication::activeWindow();
+  mainWindow = false;
+  if (!widget)
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && qobject_cast<QMainWindow*>(top)) {
+        widget = top;
+        mainWindow = true;
+        break;
+      }
   if (!widget)
     return 0;
   QWindow* window = widget->windowHandle();
@@ -100,9 +111,13 @@ bool escapePressed()
   if (!g_grab.window) {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !connect())
       return false;
-    const xcb_window_t window = activeWindow();
+    bool mainWindow = false;
+    const xcb_window_t window = activeWindow(mainWindow);
     if (!window)
       return false;
+    // A key goes to the window with the focus; the event loop that would move it is busy.
+    if (mainWindow)
+      xcb_set_input_focus(g_grab.connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     xcb_grab_key(g_grab.connection, 1, window, XCB_MOD_MASK_ANY, g_grab.escape, XCB_GRAB_MODE_ASYNC,
                  XCB_GRAB_MODE_ASYNC);
     xcb_flush(g_grab.connection);

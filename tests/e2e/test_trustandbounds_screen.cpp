@@ -1,5 +1,5 @@
 // The same in the window on an X server, with real key presses from xdotool: Escape stops a LISP
-// loop and the command line takes LISP again; a LISP file handed to the window from another
+// loop, also after a message box has closed, and the command line takes LISP again; a LISP file handed to the window from another
 // client (the program's own path for a dropped file) is refused from an untrusted folder and LISP
 // still works; a menu macro's DIESEL reads CLAYER as the layer's name; a crash in a run with a
 // script saves its copies without a box and ends. What was typed is read back with ezdxf.
@@ -89,6 +89,28 @@ TEST_F(TrustAndBoundsScreenTest, EscapeStopsLispAndAHandedLispFileIsJudged)
     << dropped.join('\n').toStdString() << "\n"
     << errors().toStdString() << handed.err.toStdString() << " (see screenshots/handed.png)";
   EXPECT_FALSE(dropped.contains(QStringLiteral("LINE 9,9 8,8"))) << "the untrusted file ran";
+}
+
+// After a message box has been shown and closed (no window manager hands the focus back), Escape
+// still stops a LISP loop.
+TEST_F(TrustAndBoundsScreenTest, EscapeStopsLispAfterAMessageBoxClosed)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
+  m_program.waitForFinished(3000);
+  typeLine(QStringLiteral("(alert \"hello\")"));
+  m_program.waitForFinished(1500);
+  xscreen::grab(m_shots, QStringLiteral("alert"));
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  m_program.waitForFinished(1000);
+  typeLine(QStringLiteral("(while T (setq i 1))"));
+  m_program.waitForFinished(1000);
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  m_program.waitForFinished(1000);
+  typeLine(QStringLiteral("(command \"_LINE\" \"0,0\" (list (+ 1 2) 4) \"\")"));
+  ASSERT_TRUE(saveAs(file(QStringLiteral("afterbox.dxf")))) << errors().toStdString();
+  EXPECT_EQ(lines(file(QStringLiteral("afterbox.dxf"))), QStringList{QStringLiteral("LINE 0,0 3,4")});
 }
 
 // A menu macro's DIESEL answers the layer CLAYER holds by its name, as SETVAR and LISP do: a key

@@ -121,6 +121,14 @@ private:
   OdDbObjectId layoutBlock(const OdDbObjectId& layout) const;
   // The layer group 8 of the list names, made when the drawing has none of that name.
   int makeLayerNamed(OdDbDatabase* db, const qpx_resbufW* list) const;
+  // What an entity could not keep as the list says it (a colour past 256, a linetype, block or
+  // application the drawing has none of) is refused with the error number the dialect sets.
+  int checkEntityList(OdDbDatabase* db, const qpx_resbufW* list, const OdDbObject* object) const;
+  // Geometry the list gave that no entity may have: a radius that is not positive, a line without
+  // length.
+  int checkEntityShape(const qpx_resbufW* list, const OdDbObject* object) const;
+  // The groups without which a list of that type makes no entity.
+  int checkRequiredGroups(const qpx_resbufW* list) const;
   qpx_resbufW* copyOf(const qpx_resbufW* list) const;
   void erase(const OdDbObjectId& id) const;
 

@@ -537,6 +537,10 @@ void OdDbObject::dxfOutFields(OdDbDxfFiler* pFiler) const
 
 OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler)
 {
+  // Read from a list into a live object, this is a change like any other: undo keeps the state
+  // before it and reactors hear of it. A file being loaded is not yet a drawing's change.
+  if (!fileIn(pFiler))
+    assertWriteEnabled();
   const OdResult res = dxfInFields(pFiler);
   if (res != eOk)
     return res;

@@ -589,15 +589,16 @@ TEST_F(EntityMakerTest, TheLayerOfAListIsKeptWithOrWithoutSubclassMarkersAndANew
   EXPECT_EQ(before, modelSpace().size());
   EXPECT_FALSE(layerExists(L"a<b"));
 
-  // Changing a list to a layer the drawing does not have leaves the entity on its layer.
+  // Changing a list to a layer the drawing does not have makes the layer, as making one does.
   ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"LINE", 8, L"WALLS", 10, p0, 11, p1));
   qpx_resbufW* changed = nullptr;
   api.WriteEnameW(-1, made, &changed);
   ASSERT_NE(nullptr, changed);
   changed->next = api.qpx_buildlistW(QPX_T_GROUP0, L"LINE", 8, L"NO_SUCH_LAYER", 0);
-  api.qpx_entmodW(changed);
+  EXPECT_EQ(QPX_OK, api.qpx_entmodW(changed));
   api.qpx_relrbW(changed);
-  EXPECT_EQ(L"WALLS", layerOf());
+  EXPECT_EQ(L"NO_SUCH_LAYER", layerOf());
+  EXPECT_TRUE(layerExists(L"NO_SUCH_LAYER"));
 }
 
 TEST_F(EntityMakerTest, AnInsertWithAttributesOwnsTheSequenceEndItsSeqendListDescribes)
