@@ -17,6 +17,9 @@ namespace
 {
 constexpr int kBoundMs = 60000;
 
+// The height of the row the shipped toolbars take under the menu bar.
+constexpr int kToolbarRow = 35;
+
 class ToolMatrixScreenTest : public ProgramRunTest
 {
 protected:
@@ -177,9 +180,10 @@ static QPoint switchOfPanel(const QImage& image, int fromX)
 TEST_F(ToolMatrixScreenTest, AloneOnItsSideThePanelNarrowsToTheSmallViewAndKeepsIt)
 {
   startProgram();
-  // The properties leave the tab group: their side tab, then the close button on their title bar.
-  click(QPoint(1262, 65));
-  click(QPoint(979, 32));
+  // The properties leave the tab group: their side tab, then the close button on their title bar
+  // (both below the row of the shipped toolbars).
+  click(QPoint(1262, 65 + kToolbarRow));
+  click(QPoint(979, 32 + kToolbarRow));
   const QImage expanded = xscreen::grab(file(QString()), QStringLiteral("expanded"));
   const QPoint switchButton = switchOfPanel(expanded, 1019);
   ASSERT_FALSE(switchButton.isNull()) << "no switch below the panel alone on its side";
