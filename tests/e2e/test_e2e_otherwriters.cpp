@@ -106,6 +106,13 @@ const Fixture kFixtures[] = {
    "rewrite(sys.argv[1], lambda kind, code, value: 'NoSuchStyle' if kind == 'DIMSTYLE' and code == '340' else value)\n",
    {},
    "names the text style \"NoSuchStyle\" (group 340), which the drawing lacks; the reference is left out"},
+  {"missingmleadertextstyle",
+   "d = ezdxf.new('R2018')\n"
+   "d.mleader_styles.get('Standard').dxf.text_style_handle = 'FFFF0'\n"
+   "d.modelspace().add_line((0, 0), (1, 1))\n"
+   "d.saveas(sys.argv[1])\n",
+   {},
+   "the MLEADERSTYLE names the text style \"FFFF0\", which the drawing lacks; it takes the standard text style"},
   {"dxflib",
    "d = ezdxf.new('R2000')\n"
    "d.layers.new('FILL')\n"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -469,6 +470,9 @@ private:
   // A style a kept entity names by name that the drawing lacks is left out, and said: the entity
   // takes the standard one, as other readers make it do.
   void dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept, std::size_t i);
+  // A multileader style whose text style (342) the drawing lacks takes the standard one, as
+  // other readers make it do, and the mend is said.
+  void mendMLeaderTextStyle(OdDbRawDxfObject* raw, std::size_t i);
   void readBlocks(std::size_t& i);
   void readBlock(std::size_t& i);
   // Entities from i up to the 0 group named endName (or the end of the section).
@@ -1678,6 +1682,34 @@ void DxfLoader::dropUnknownStyles(OdDbObject* obj, const OdString& name, const O
   }
 }
 
+void DxfLoader::mendMLeaderTextStyle(OdDbRawDxfObject* raw, std::size_t i)
+{
+  OdDbRawDxfGroups groups = raw->groups();
+  for (auto it = groups.begin(); it != groups.end(); ++it) {
+    if (it->first != 342)
+      continue;
+    std::uint64_t h = 0;
+    const std::vector<OdUInt64>& styles = m_records[kStyleTable];
+    if (InFiler::parseHex(std::string(trimmed(it->second)), h) && std::find(styles.begin(), styles.end(), h) != styles.end())
+      return;
+    const auto standard = m_names[kStyleTable].find(L"STANDARD");
+    const OdString given = OdString(it->second.substr(0, 40));
+    if (standard != m_names[kStyleTable].end()) {
+      char hex[17];
+      std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(standard->second));
+      it->second = hex;
+      repair(m_s.where(at(i)) + L": the MLEADERSTYLE names the text style \"" + given +
+             L"\", which the drawing lacks; it takes the standard text style");
+    } else {
+      groups.erase(it);
+      repair(m_s.where(at(i)) + L": the MLEADERSTYLE names the text style \"" + given +
+             L"\", which the drawing lacks; the reference is left out");
+    }
+    raw->setGroups(std::move(groups));
+    return;
+  }
+}
+
 void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
 {
   if (!ready && at(i).code != 0)
@@ -2065,6 +2097,8 @@ void DxfLoader::readObjects(std::size_t& i)
         const std::string missing = missingPart(raw->dxfName(), raw->groups());
         if (!missing.empty())
           failAtGroup(i, OdString(L"the ") + raw->dxfName() + L" lacks " + OdString(missing));
+        if (raw->dxfName() == L"MLEADERSTYLE")
+          mendMLeaderTextStyle(raw, i);
       }
       if (!m_nod && obj->isKindOf(OdDbDictionary::desc()))
         m_nod = h; // the first object is the root dictionary
