@@ -28,6 +28,7 @@
 #include "cvydocumentmanager.h"
 #include "cvydrawingwatch.h"
 #include "cvyproperties.h"
+#include "cvyqtcolorpicker.h"
 #include "cvyqtpropertycomboboxes.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
@@ -68,14 +69,11 @@ const char* const kGeneralNames[kGeneralCount] = {"Color", "Layer", "Linetype", 
 // The standard colours as the colour list names them (index 1 to 7).
 const char* const kColorNames[] = {"Red", "Yellow", "Green", "Cyan", "Blue", "Magenta", "White"};
 
+// As the colour picker writes a colour, but a standard index by its name.
 QString colorText(const OdCmColor& color)
 {
-  if (color.isByLayer())
-    return QStringLiteral("ByLayer");
-  if (color.isByBlock())
-    return QStringLiteral("ByBlock");
-  if (color.isByColor())
-    return QStringLiteral("%1,%2,%3").arg(color.red()).arg(color.green()).arg(color.blue());
+  if (color.isByLayer() || color.isByBlock() || color.isByColor())
+    return CVyQtColorPicker::textOf(color);
   const int index = color.colorIndex();
   if (index >= 1 && index <= 7)
     return QCoreApplication::translate("CVyQtComboBox", kColorNames[index - 1]);
