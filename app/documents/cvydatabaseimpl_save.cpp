@@ -480,6 +480,22 @@ bool CVyDatabaseImpl::SaveFileSteps(const CVyFileData* target, bool noBackup)
   bool saved = false;
   bool written = false;
   bool backupMade = false;
+  // Every reactor told of the save's beginning hears its end, also when the write throws: some
+  // set parts of the drawing aside while it is written.
+  const auto fireEnd = [&]() {
+    VyThreadUtils::Task::StaticExecuteInMainThread(
+      [&]() {
+        if (ed.isNull())
+          return;
+        CVyDbExtension::StaticExecuteInMainThread([&]() {
+          if (saved)
+            ed->fire_saveComplete(this, odName);
+          else
+            ed->fire_abortSave(this);
+        });
+      },
+      true, false);
+  };
   const bool vetoed = vyEditor && vyEditor->IsVeto();
   if (!vetoed) {
     try {
@@ -489,6 +505,7 @@ bool CVyDatabaseImpl::SaveFileSteps(const CVyFileData* target, bool noBackup)
       working->Lock(false);
       if (ownWasLocked && !own->IsReadOnly() && QFileInfo::exists(own->GetFileName().toQString()))
         own->Lock(true);
+      fireEnd();
       throw;
     }
     working->Lock(false);
@@ -527,18 +544,7 @@ bool CVyDatabaseImpl::SaveFileSteps(const CVyFileData* target, bool noBackup)
     working->Lock(false);
   }
 
-  VyThreadUtils::Task::StaticExecuteInMainThread(
-    [&]() {
-      if (ed.isNull())
-        return;
-      CVyDbExtension::StaticExecuteInMainThread([&]() {
-        if (saved)
-          ed->fire_saveComplete(this, odName);
-        else
-          ed->fire_abortSave(this);
-      });
-    },
-    true, false);
+  fireEnd();
 
   // The lock-info this save made for a target it did not take over, and that of a file the
   // drawing left for another name, go with their locks.

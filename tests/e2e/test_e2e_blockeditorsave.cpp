@@ -9,42 +9,14 @@
 #include "DbLine.h"
 #include <QFile>
 #include <QRegularExpression>
+#include "doorblock.h"
 #include "support/program/drawingrun.h"
 
 namespace
 {
 using namespace noru::test;
 
-// "block NAME COUNT KINDS", "line BLOCK x1,y1 x2,y2", "graph BLOCK NODES" and the model space's
-// "insert NAME x,y".
-const char kFacts[] = R"(
-import sys
-import ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-names = {r.dxf.handle: r.dxf.name for r in doc.block_records}
-for b in doc.blocks:
-    if b.name.lower().startswith(('*model', '*paper')):
-        continue
-    print('block', b.name, len(b), ' '.join(sorted(set(e.dxftype() for e in b))))
-    for e in b:
-        if e.dxftype() == 'LINE':
-            print('line', b.name, '%.3f,%.3f %.3f,%.3f' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))
-for o in doc.objects:
-    if o.dxftype() == 'VY_BLOCK_GRAPH':
-        sc = o.xtags.subclasses
-        block = names.get(next((t.value for t in sc[1] if t.code == 330), None))
-        nodes = sorted(s[0].value for s in sc[2:] if str(s[0].value).startswith('CVyCustBlock'))
-        print('graph', block, ' '.join(nodes))
-for e in doc.modelspace():
-    if e.dxftype() == 'INSERT':
-        print('insert', e.dxf.name, '%.3f,%.3f' % (e.dxf.insert.x, e.dxf.insert.y))
-)";
-
-// The element along Door's bottom line with two grips, and a stretch activity on its end point:
-// a stretch frame round the right ends, the three lines taken by a crossing window.
-const char kAuthor[] = "_EDITBLOCK\nDoor\n"
-                       "CBELEMENT\nLinear\n0,0\n10,0\n5,-2\n2\n"
-                       "CBACTIVITY\n10,0\nsTretch\n10,0\n8,-1\n12,6\nC\n-1,-1\n11,6\n\n";
+const char* const kAuthor = kDoorAuthoring;
 
 class BlockEditorSaveRunTest : public DrawingRunTest
 {
@@ -74,7 +46,7 @@ protected:
   }
   QStringList facts(const QString& name = QStringLiteral("door.dxf"))
   {
-    return runEzdxf(kFacts, {file(name)});
+    return runEzdxf(kDoorFacts, {file(name)});
   }
   static QString said(const RunResult& result) { return result.out + result.err; }
   // The drawing holds no session copy and no reference in model space but those named.
@@ -116,8 +88,7 @@ TEST_F(BlockEditorSaveRunTest, ASavedSessionMakesTheBlockCustomizableAndInsertPl
     GTEST_SKIP() << "ezdxf is not installed";
   QStringList read = facts();
   EXPECT_TRUE(read.contains(QStringLiteral("block Door 3 LINE"))) << read.join('\n').toStdString();
-  EXPECT_TRUE(read.contains(QStringLiteral("graph Door CVyCustBlockLinearGrip CVyCustBlockLinearGrip "
-                                           "CVyCustBlockLinearParameter CVyCustBlockStretchAction")))
+  EXPECT_TRUE(read.contains(QString::fromLatin1(kDoorGraph)))
     << read.join('\n').toStdString();
   expectNoSessionLeft(read);
 
@@ -170,6 +141,56 @@ TEST_F(BlockEditorSaveRunTest, ADrawingSavedDuringASessionHoldsTheBlockAsLastSav
     EXPECT_TRUE(read.contains(QStringLiteral("line Door 10.000,0.000 10.000,5.000"))) << read.join('\n').toStdString();
     expectNoSessionLeft(read);
   }
+}
+
+// WBLOCK * during a session writes the drawing as a save does: Door as last saved, before the
+// session's save and after it, no session copy and no reference that shows it; the session goes
+// on and closes with nothing left to ask.
+TEST_F(BlockEditorSaveRunTest, AWholeDrawingWrittenOutDuringASessionHoldsTheBlockAsLastSaved)
+{
+  const RunResult result = runScript(QByteArray(kAuthor) +
+                                     "_WBLOCK\nbefore.dxf\n*\n_CBSAVE\n_WBLOCK\nafter.dxf\n*\n_CBCLOSE\n_QSAVE\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("Block Door has no changes to save."));
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const struct
+  {
+    const char* name;
+    bool graph;
+  } rows[] = {{"before.dxf", false}, {"after.dxf", true}, {"door.dxf", true}};
+  for (const auto& row : rows) {
+    const QStringList read = facts(QString::fromLatin1(row.name));
+    EXPECT_TRUE(read.contains(QStringLiteral("block Door 3 LINE"))) << row.name << "\n" << read.join('\n').toStdString();
+    EXPECT_EQ(read.contains(QString::fromLatin1(kDoorGraph)), row.graph) << row.name << "\n" << read.join('\n').toStdString();
+    expectNoSessionLeft(read);
+  }
+}
+
+// An emergency copy made while a changed session is open (the program ends abnormally after
+// the script) holds Door as it was, without the session's copy or its reference.
+TEST_F(BlockEditorSaveRunTest, AnEmergencyCopyDuringASessionHoldsTheBlockAsLastSaved)
+{
+  write(QStringLiteral("run.scr"), kAuthor);
+  RunOptions options = bounded();
+  options.timeoutMs = 60000;
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-crashonexit"), QStringLiteral("-b"), QStringLiteral("run.scr"),
+         file(QStringLiteral("door.dxf"))},
+        options);
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  const QString copied = QStringLiteral("saved as emergency copies: ");
+  const int at = result.err.indexOf(copied);
+  ASSERT_GE(at, 0) << said(result).toStdString();
+  const QString copy = result.err.mid(at + copied.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+  ASSERT_TRUE(QFile::exists(copy)) << copy.toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList read = runEzdxf(kDoorFacts, {copy});
+  EXPECT_TRUE(read.contains(QStringLiteral("block Door 3 LINE"))) << read.join('\n').toStdString();
+  EXPECT_FALSE(hasLine(read, "graph ")) << read.join('\n').toStdString();
+  expectNoSessionLeft(read);
 }
 
 // The close question answered each way; Cancel keeps the session, whose save still works; the
@@ -264,8 +285,7 @@ TEST_F(BlockEditorSaveRunTest, ADamagedElementRecordKeepsTheOtherElementsAndIsWr
   ASSERT_FALSE(again.timedOut) << said(again).toStdString();
   EXPECT_EQ(again.exitCode, 0) << said(again).toStdString();
   const QStringList read = facts();
-  EXPECT_TRUE(read.contains(QStringLiteral("graph Door CVyCustBlockLinearGrip CVyCustBlockLinearGrip "
-                                           "CVyCustBlockLinearParameter CVyCustBlockStretchAction")))
+  EXPECT_TRUE(read.contains(QString::fromLatin1(kDoorGraph)))
     << read.join('\n').toStdString() << said(again).toStdString();
   QFile saved(file(QStringLiteral("door.dxf")));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

@@ -16,6 +16,7 @@
 #include "cvyinsertcommands.h"
 #include "cvycommandcontext.h"
 #include "cvypointrequests.h"
+#include "vyblockeditorcommands.h"
 #include "vycommandsupport.h"
 
 namespace vycommands
@@ -156,6 +157,8 @@ int WBlock(OdEdCommandContext* context)
   OdDbObjectIdArray deleted;
   try {
     if (source == QLatin1String("*")) {
+      // The whole drawing as a save writes it: a block-editor session's copy stays behind.
+      BlockEditorSetAside aside(db);
       written = db->wblock();
     } else if (!source.isEmpty()) {
       OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();

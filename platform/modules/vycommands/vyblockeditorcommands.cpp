@@ -22,6 +22,7 @@
 #include <QByteArray>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct Session
   QString name;
   // What the session held when it began or was last saved; a difference is a change to ask about.
   QByteArray saved;
+  // Set aside while the drawing is written.
+  bool aside = false;
 };
 std::map<CVyDocument*, Session>& sessions()
 {
@@ -272,10 +275,19 @@ bool closeSession(OdEdUserIO* io, CVyDocument* document, Session& session)
 }
 
 // Told when the program ends: a session still open (a batch run whose script ended in it) says
-// what became of its changes, since nobody was asked.
+// what became of its changes, since nobody was asked. And told of every save of a drawing, also
+// those no command of this module makes (the developer API's, emergency copies): a session is
+// set aside while its drawing is written.
 class QuitReactor : public OdStaticRxObject<OdEditorReactor>
 {
 public:
+  void beginSave(OdDbDatabase* db, const OdString&) override
+  {
+    if (db && !m_saving.count(db))
+      m_saving.emplace(db, std::make_unique<BlockEditorSetAside>(db));
+  }
+  void saveComplete(OdDbDatabase* db, const OdString&) override { m_saving.erase(db); }
+  void abortSave(OdDbDatabase* db) override { m_saving.erase(db); }
   void quitWillStart() override
   {
     for (auto& entry : sessions()) {
@@ -291,6 +303,9 @@ public:
                        nullptr, false);
     }
   }
+
+private:
+  std::map<OdDbDatabase*, std::unique_ptr<BlockEditorSetAside>> m_saving;
 };
 QuitReactor& quitReactor()
 {
@@ -424,15 +439,17 @@ bool endBlockEditor(OdEdUserIO* io, CVyDocument* document)
 
 BlockEditorSetAside::BlockEditorSetAside(OdDbDatabase* db)
 {
+  // A session set aside already (a save inside a save's set-aside) is left to that one.
   for (auto& entry : sessions())
-    if (entry.second.database == db && entry.second.current.database() == db) {
+    if (entry.second.database == db && entry.second.current.database() == db && !entry.second.aside) {
       m_document = entry.first;
       break;
     }
   if (!m_document)
     return;
   m_db = db;
-  const Session& session = sessions()[m_document];
+  Session& session = sessions()[m_document];
+  session.aside = true;
   m_undoWasDisabled = db->isUndoRecordingDisabled();
   db->disableUndoRecording(true);
   // The service stops watching first, so that erasing the copy changes nothing of the session.
@@ -448,10 +465,12 @@ BlockEditorSetAside::~BlockEditorSetAside()
   if (!m_document)
     return;
   auto it = sessions().find(m_document);
-  if (it != sessions().end())
+  if (it != sessions().end()) {
+    it->second.aside = false;
     for (const OdDbObjectId& id : {it->second.current, it->second.shown})
       if (OdDbObjectPtr object = id.isNull() ? OdDbObjectPtr() : id.openObject(OdDb::kForWrite, true))
         object->erase(false);
+  }
   if (CVyCustBlockUtils* service = CVyCustBlockUtils::Get())
     service->SetAsideCurrent(m_document, false);
   m_db->disableUndoRecording(m_undoWasDisabled);

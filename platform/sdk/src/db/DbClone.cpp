@@ -510,8 +510,11 @@ OdDbDatabasePtr OdDbDatabase::wblock()
 {
   {
     std::lock_guard<std::recursive_mutex> lock(m_pDbImpl->m_mutex);
+    // The copy keeps every handle, so a raw object's groups stay right in it: the drawing's
+    // table and multileader styles, which every drawing holds, are raw objects here. Raw
+    // entities stand for proxy entities, which are not written out.
     for (const auto& entry : m_pDbImpl->m_objects)
-      if (!OdDbObjectImpl::of(entry.second)->hidden() && isProxy(entry.second))
+      if (!OdDbObjectImpl::of(entry.second)->hidden() && entry.second->isKindOf(OdDbRawDxfEntity::desc()))
         throw OdError(eNotAllowedForThisProxy);
   }
   OdDbDatabasePtr copy = appServices()->createDatabase(false);

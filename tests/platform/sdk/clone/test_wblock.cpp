@@ -105,6 +105,16 @@ TEST_F(CloneTest, WblockOfABlockAndOfTheWholeDrawing)
   EXPECT_EQ(OdDbBlockTableRecordPtr(whole->getModelSpaceId().safeOpenObject())->database(), whole.get());
   EXPECT_FALSE(whole->getOdDbObjectId(insert.getHandle()).isNull());
 
+  // A raw object (a style of a class the SDK reads raw) goes along under its handle.
+  OdDbRawDxfObjectPtr style = OdDbRawDxfObject::createObject();
+  style->setDxfName(L"TABLESTYLE");
+  const OdDbObjectId styleId = src->addOdDbObject(style);
+  style.release();
+  OdDbDatabasePtr withStyle = src->wblock();
+  OdDbRawDxfObjectPtr copied = OdDbRawDxfObject::cast(withStyle->getOdDbObjectId(styleId.getHandle()).openObject());
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_EQ(copied->dxfName(), OdString(L"TABLESTYLE"));
+
   OdDbRawDxfEntityPtr proxy = OdDbRawDxfEntity::createObject();
   proxy->setDxfName(L"HELIX");
   append(src->getModelSpaceId(), proxy);
