@@ -63,8 +63,9 @@ void ScreenRunTest::xdotool(const QStringList& arguments)
 
 void ScreenRunTest::typeLine(const QString& text)
 {
+  // "--" ends xdotool's options: a negative coordinate is typed, not taken for one.
   if (!text.isEmpty())
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), text});
   xdotool({QStringLiteral("key"), QStringLiteral("Return")});
   m_program.waitForFinished(400);
 }
