@@ -278,7 +278,7 @@ bool closeSession(OdEdUserIO* io, CVyDocument* document, Session& session)
 // what became of its changes, since nobody was asked. And told of every save of a drawing, also
 // those no command of this module makes (the developer API's, emergency copies): a session is
 // set aside while its drawing is written.
-class QuitReactor : public OdStaticRxObject<OdEditorReactor>
+class SessionReactor : public OdStaticRxObject<OdEditorReactor>
 {
 public:
   void beginSave(OdDbDatabase* db, const OdString&) override
@@ -307,9 +307,9 @@ public:
 private:
   std::map<OdDbDatabase*, std::unique_ptr<BlockEditorSetAside>> m_saving;
 };
-QuitReactor& quitReactor()
+SessionReactor& sessionReactor()
 {
-  static QuitReactor reactor;
+  static SessionReactor reactor;
   return reactor;
 }
 } // namespace
@@ -317,13 +317,13 @@ QuitReactor& quitReactor()
 void startBlockEditor()
 {
   if (OdEditorPtr editor = odedEditor())
-    editor->addReactor(&quitReactor());
+    editor->addReactor(&sessionReactor());
 }
 
 void stopBlockEditor()
 {
   if (OdEditorPtr editor = odedEditor())
-    editor->removeReactor(&quitReactor());
+    editor->removeReactor(&sessionReactor());
 }
 
 int BEdit(OdEdCommandContext* context)

@@ -26,8 +26,9 @@ int BClose(OdEdCommandContext* context);
 // when the user keeps it open (Cancel).
 bool endBlockEditor(OdEdUserIO* io, CVyDocument* document);
 
-// While the drawing is written: a session's copy and the reference that shows it are not part of
-// the file; the drawing holds the edited block as it was last saved.
+// While the drawing is written (every save of a program drawing, WBLOCK *): a session's copy and
+// the reference that shows it are not part of the file; the drawing holds the edited block as it
+// was last saved. Nested, the outer one does the work.
 class BlockEditorSetAside
 {
 public:
