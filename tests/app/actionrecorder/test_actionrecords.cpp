@@ -141,7 +141,15 @@ TEST(ActionRecordChains, EachKindSendsWhatTheUserGave)
   keyword->SetReturnStatus(-5005);
   keyword->SetResult(text(L"U"));
   auto cancelled = OdRxObjectImpl<CVyUserSelectionImpl>::createObject(CVyUserSelection::kSSGet);
+  cancelled->AddData(CVyUserSelection::kPick, {OdGePoint3d(1, 1, 0)}, OdDbObjectId());
   cancelled->SetReturnStatus(-5002);
+  // Answered at its prompts (a window typed, then Enter): the answer records send those answers,
+  // the selection nothing, however it ended.
+  auto answered = OdRxObjectImpl<CVyUserSelectionImpl>::createObject(CVyUserSelection::kSSGet);
+  answered->SetReturnStatus(-5005);
+  answered->SetResult(text(L""));
+  auto answeredCancel = OdRxObjectImpl<CVyUserSelectionImpl>::createObject(CVyUserSelection::kSSGet);
+  answeredCancel->SetReturnStatus(-5002);
   auto typed = lineRecord(false);
   auto replayed = lineRecord(true);
 
@@ -163,6 +171,8 @@ TEST(ActionRecordChains, EachKindSendsWhatTheUserGave)
     {"a box", box.get(), {"5005:_BOX", "5009:0,0,0", "5009:2,2,0"}},
     {"ended by a keyword", keyword.get(), {"5005:_LAST", "5005:U"}},
     {"a cancelled selection", cancelled.get(), {"-5002:"}},
+    {"a selection answered at its prompts", answered.get(), {}},
+    {"a selection cancelled at its prompt", answeredCancel.get(), {}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(items(c.record->GetExecutableData()), c.chain) << c.what;
