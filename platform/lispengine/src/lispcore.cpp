@@ -34,10 +34,11 @@ void reserveEcho(const std::wstring& text)
   const long long pending = lineFeed == std::wstring::npos
                               ? g_echoChars.load() + static_cast<long long>(text.size())
                               : static_cast<long long>(text.size() - lineFeed - 1);
+  // A bound of its own, as large as the values' cap: one long value can still be shown.
   const long long cap = g_heapCap.load();
-  if (g_heapBytes.load() + pending * static_cast<long long>(sizeof(wchar_t)) > cap)
+  if (pending * static_cast<long long>(sizeof(wchar_t)) > cap)
     throw LispError(L"LISP memory cap reached: the echo line would hold more than " + std::to_wstring(cap >> 20) +
-                    L" MB with the values");
+                    L" MB");
   g_echoChars.store(pending);
 }
 
