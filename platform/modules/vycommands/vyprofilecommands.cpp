@@ -49,13 +49,14 @@ QString meaning(int code, const QString& name)
   }
 }
 
+// Messages are markup: a name like <<unnamed profile>> is shown as it is.
 int report(OdEdUserIO* io, int code, const QString& name, const QString& done)
 {
   if (code == 0) {
-    say(io, done);
+    say(io, done.toHtmlEscaped());
     return OdResBuf::kRtNorm;
   }
-  say(io, QStringLiteral("%1 (result %2)").arg(meaning(code, name)).arg(code));
+  say(io, QStringLiteral("%1 (result %2)").arg(meaning(code, name)).arg(code).toHtmlEscaped());
   return OdResBuf::kRtError;
 }
 } // namespace
