@@ -2,15 +2,43 @@
 // under a new name, copied and renamed, each name then started with -p and showing the exported
 // PICKBOX; the manager's refusals said as messages. And a drawing inserted twice as a block
 // leaves one block, referenced twice. Drawings are read back by ezdxf.
+#include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include "support/paths.h"
 #include "support/program/programrun.h"
 
 namespace
 {
 using namespace noru::test;
+
+// The command of the shipped Tools menu's Profiles entry, without its cancels; empty when the
+// menu has no such entry.
+QByteArray shippedProfilesCommand()
+{
+  QFile shipped(sourceDir() + QStringLiteral("/Default Files/UI/en/application.xml"));
+  QDomDocument document;
+  if (!shipped.open(QIODevice::ReadOnly) || !document.setContent(&shipped))
+    return QByteArray();
+  bool listed = false;
+  const QDomNodeList menus = document.elementsByTagName(QStringLiteral("menu"));
+  for (int i = 0; i < menus.size(); ++i) {
+    const QDomElement menu = menus.at(i).toElement();
+    if (menu.attribute(QStringLiteral("definition_ref")) == QLatin1String("ID_PROFILE") &&
+        menu.parentNode().toElement().attribute(QStringLiteral("name")) == QLatin1String("&Tools"))
+      listed = true;
+  }
+  const QDomNodeList definitions = document.elementsByTagName(QStringLiteral("definition"));
+  for (int i = 0; listed && i < definitions.size(); ++i) {
+    const QDomElement definition = definitions.at(i).toElement();
+    if (definition.attribute(QStringLiteral("id")) == QLatin1String("ID_PROFILE"))
+      return definition.attribute(QStringLiteral("command")).remove(QStringLiteral("^C")).toUtf8();
+  }
+  return QByteArray();
+}
 
 class ProfileCommandTest : public ProgramRunTest
 {
@@ -28,8 +56,11 @@ protected:
 
 TEST_F(ProfileCommandTest, AnExportedProfileImportedUnderANewNameStartsWithItsSettings)
 {
-  const RunResult made = runScript("PICKBOX\n9\n"
-                                   "_-PROFILE\n_Export\n\nexported.xml\n"
+  // The export as the Tools menu's entry gives the command.
+  const QByteArray menu = shippedProfilesCommand();
+  ASSERT_EQ(menu, QByteArray("_-PROFILE"));
+  const RunResult made = runScript("PICKBOX\n9\n" + menu +
+                                   "\n_Export\n\nexported.xml\n"
                                    "PICKBOX\n4\n"
                                    "_-PROFILE\n_Import\nexported.xml\nImported\n_Yes\n"
                                    "_-PROFILE\n_Copy\nImported\nCopied\n"
