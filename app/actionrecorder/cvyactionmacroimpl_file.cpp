@@ -99,7 +99,11 @@ bool CVyActionMacroImpl::Load(const CVyString& path, QString* why)
   QFile file(path.toQString());
   if (!file.open(QIODevice::ReadOnly))
     return false;
-  const QByteArray bytes = file.readAll();
+  return LoadBytes(file.readAll(), why);
+}
+
+bool CVyActionMacroImpl::LoadBytes(const QByteArray& bytes, QString* why)
+{
   // The tree is built and walked only within the bound: a file of many thousand levels would
   // exhaust the stack of the reader and of every later save.
   // Below the deepest records: the macro element, and a selection's entries with their points.

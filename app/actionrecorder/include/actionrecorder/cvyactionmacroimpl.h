@@ -44,6 +44,8 @@ public:
   // why, when given, receives the reason of a refusal of the depth bound or of the write.
   bool Save(const CVyString& path, QString* why = nullptr) const;
   bool Load(const CVyString& path, QString* why = nullptr);
+  // The reading of Load on a file's bytes.
+  bool LoadBytes(const QByteArray& bytes, QString* why = nullptr);
   bool SaveXML(QDomElement& element) const;
   bool LoadXML(const QDomElement& element);
 
