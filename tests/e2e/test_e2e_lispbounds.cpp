@@ -41,6 +41,18 @@ TEST_F(LispBoundsTest, AnEchoLinePastTheCapFailsTheRun)
   EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("after.dxf"))));
 }
 
+// The bound is of one line: the same text ended by a line feed each time prints on.
+TEST_F(LispBoundsTest, LinesEndedByTerpriStayWithinTheBound)
+{
+  const RunResult result = runScript("(setq s \"abcdefgh\")\n"
+                                     "(repeat 22 (setq s (strcat s s)))\n"
+                                     "(repeat 4 (princ s) (terpri))\n"
+                                     "_LINE\n0,0\n1,1\n\n_SAVEAS\nDXF\n2018\nafter.dxf\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << "the run did not end";
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("after.dxf"))));
+}
+
 TEST_F(LispBoundsTest, MenucmdAnswersItsDieselText)
 {
   struct Case

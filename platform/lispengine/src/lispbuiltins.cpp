@@ -766,6 +766,7 @@ Ptr fnPrompt(Interpreter& in, const Args& a, const std::wstring& n)
 Ptr fnTerpri(Interpreter& in, const Args& a, const std::wstring& n)
 {
   arity(a, n, 0, 0);
+  reserveEcho(L"\n");
   in.host().Write(L"\n");
   return nullptr;
 }
