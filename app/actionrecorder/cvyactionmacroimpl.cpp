@@ -122,6 +122,10 @@ int CVyActionMacroImpl::Execute(OdEdCommandContext* context)
       bool copiedBack = false;
       try {
         OdResBufPtr data = record->GetExecutableData();
+        // A record with nothing to send sends nothing: an empty line would repeat the last
+        // command, which is this macro.
+        if (data.isNull())
+          continue;
         auto* command = VyActionRecordAs<CVyUserCommandImpl>(record.get());
         if (command && command->GetRestoreSelection() && main) {
           saved = new CVySelectionSetImplPrivate(document, false, false);

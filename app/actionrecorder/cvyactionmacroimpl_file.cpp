@@ -1,24 +1,79 @@
 #include "actionrecorder/cvyactionmacroimpl.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include "actionrecorder/cvyactionrecordsimpl.h"
+#include "vysafefile.h"
+#include "vysafefileqt.h"
 
-bool CVyActionMacroImpl::Save(const CVyString& path) const
+namespace
+{
+// The deepest nesting of command records a depth-first reader may meet.
+int recordDepth(const CVyActionRecordArray& records)
+{
+  int deepest = 0;
+  // Walked with a list of its own: the bound is what this is for.
+  std::vector<std::pair<const CVyActionRecordArray*, int>> pending{{&records, 1}};
+  while (!pending.empty()) {
+    const auto [list, depth] = pending.back();
+    pending.pop_back();
+    for (const CVyActionRecordPtr& record : *list) {
+      deepest = std::max(deepest, depth);
+      if (auto* command = VyActionRecordAs<CVyUserCommandImpl>(record.get()))
+        pending.push_back({&command->GetNestedActions(), depth + 1});
+    }
+  }
+  return deepest;
+}
+
+// The element depth of an XML text, read without building it; -1 when it is not well formed.
+int elementDepth(const QByteArray& bytes, int bound)
+{
+  QXmlStreamReader reader(bytes);
+  int depth = 0;
+  int deepest = 0;
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+    case QXmlStreamReader::StartElement:
+      deepest = std::max(deepest, ++depth);
+      if (deepest > bound)
+        return deepest;
+      break;
+    case QXmlStreamReader::EndElement:
+      --depth;
+      break;
+    default:
+      break;
+    }
+  }
+  return reader.hasError() ? -1 : deepest;
+}
+} // namespace
+
+bool CVyActionMacroImpl::Save(const CVyString& path, QString* why) const
 {
   const QString file = path.toQString();
   if (file.isEmpty())
     return false;
+  // A macro deeper than a reader takes is not written: its file could not be read back.
+  if (recordDepth(m_records) > kMaxNesting) {
+    if (why)
+      *why = QCoreApplication::translate("CVyActionMacroImpl", "it nests deeper than %1 levels").arg(kMaxNesting);
+    return false;
+  }
   // A link is followed, so that the link stays and its target gets the new content.
-  const QFileInfo info(file);
-  const QString target = info.isSymLink() ? info.symLinkTarget() : file;
-  const QString folder = QFileInfo(target).absolutePath();
-  if (!QDir().mkpath(folder))
+  const QString target = QString::fromStdString(VySafeFile::resolve(QFile::encodeName(file).toStdString()));
+  if (!QDir().mkpath(QFileInfo(target).absolutePath()))
     return false;
 
   QDomDocument document;
@@ -26,33 +81,43 @@ bool CVyActionMacroImpl::Save(const CVyString& path) const
   document.appendChild(root);
   if (!SaveXML(root))
     return false;
-
-  // The old file is replaced only by a whole new one; the old one's permissions are kept.
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly))
-    return false;
+  QByteArray bytes;
   {
-    QTextStream stream(&out);
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
     stream.setCodec("UTF-8");
     document.save(stream, 4);
     stream.flush();
-    if (stream.status() != QTextStream::Ok) {
-      out.cancelWriting();
+    if (stream.status() != QTextStream::Ok)
       return false;
-    }
   }
-  if (QFileInfo::exists(target))
-    out.setPermissions(QFile::permissions(target));
-  return out.commit();
+  // The old file is replaced only by a whole new one, with its mode and owner.
+  return VySafeFile::writeFile(target, bytes, why);
 }
 
-bool CVyActionMacroImpl::Load(const CVyString& path)
+bool CVyActionMacroImpl::Load(const CVyString& path, QString* why)
 {
   QFile file(path.toQString());
   if (!file.open(QIODevice::ReadOnly))
     return false;
+  return LoadBytes(file.readAll(), why);
+}
+
+bool CVyActionMacroImpl::LoadBytes(const QByteArray& bytes, QString* why)
+{
+  // The tree is built and walked only within the bound: a file of many thousand levels would
+  // exhaust the stack of the reader and of every later save.
+  // Below the deepest records: the macro element, and a selection's entries with their points.
+  const int elementBound = kMaxNesting + 3;
+  const int depth = elementDepth(bytes, elementBound);
+  if (depth < 0)
+    return false;
+  if (depth > elementBound) {
+    if (why)
+      *why = QCoreApplication::translate("CVyActionMacroImpl", "it nests deeper than %1 levels").arg(kMaxNesting);
+    return false;
+  }
   QDomDocument document;
-  if (!document.setContent(&file, true))
+  if (!document.setContent(bytes, true))
     return false;
   return LoadXML(document.documentElement());
 }

@@ -1,5 +1,6 @@
 #include "actionrecorder/cvyactionmacromanagerimpl.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include "cvyaccessors.h"
 #include "cvyactionrecord.h"
 #include "cvyhostappservices.h"
+#include "cvylogging.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvysystemfiles.h"
@@ -60,6 +62,16 @@ void unregisterCommand(CVyActionMacroImpl* macro)
   } catch (const OdError&) {
     // A command the stack does not hold is no error here.
   }
+}
+
+QString tr(const char* text) { return QCoreApplication::translate("CVyActionMacroManagerImpl", text); }
+
+// A macro file refused at start: said on the command line and in the log.
+void refuse(const QString& message)
+{
+  VyLogging::CVyLogging::instance()->WriteToLog(message);
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->WriteLine(CVyString(message), nullptr, false);
 }
 
 CVyActionMacroImplPtr newMacro()
@@ -165,10 +177,33 @@ void CVyActionMacroManagerImpl::Initialize()
   dir.setSorting(QDir::Unsorted | QDir::IgnoreCase);
   for (const QFileInfo& file : dir.entryInfoList()) {
     CVyActionMacroImplPtr macro = newMacro();
-    if (!macro->Load(CVyString(file.absoluteFilePath())))
+    QString why;
+    if (!macro->Load(CVyString(file.absoluteFilePath()), &why)) {
+      if (!why.isEmpty())
+        refuse(tr("The action macro file %1 is not loaded: %2.").arg(file.absoluteFilePath(), why));
       continue;
+    }
+    const CVyString name = macro->GetName();
     // A name that cannot be a command or file name is left in its file, unregistered.
-    if (!IsValidMacroName(macro->GetName()) || !registerCommand(macro.get()))
+    if (!IsValidMacroName(name))
+      continue;
+    // Names are one macro whatever their letter case: the first file keeps it.
+    CVyActionMacroImplPtr loaded;
+    const int index = GetIndex(name, loaded);
+    if (index >= 0) {
+      refuse(tr("The action macro file %1 is not loaded: its macro %2 is the macro %3 of %4 (letter case "
+                "makes no other name).")
+               .arg(file.absoluteFilePath(), name.toQString(), loaded->GetName().toQString(), m_files[index]));
+      continue;
+    }
+    // A macro must not hide a command or an alias for typing, scripts and (command ...).
+    const CVyString clash = VyActionMacroNameClash(name);
+    if (!clash.isEmpty()) {
+      refuse(tr("The action macro %1 of %2 is not loaded: %3")
+               .arg(name.toQString(), file.absoluteFilePath(), clash.toQString()));
+      continue;
+    }
+    if (!registerCommand(macro.get()))
       continue;
     m_macros.push_back(macro);
     m_files.push_back(file.absoluteFilePath());
@@ -194,7 +229,7 @@ void CVyActionMacroManagerImpl::Uninitialize()
 bool CVyActionMacroManagerImpl::CreateActionMacro(const CVyActionRecordArray& records, const CVyString& name,
                                                   bool save)
 {
-  if (!IsValidMacroName(name))
+  if (!IsValidMacroName(name) || !VyActionMacroNameClash(name).isEmpty())
     return false;
   CVyActionMacroImplPtr macro = newMacro();
   macro->SetName(name, name);
@@ -234,7 +269,7 @@ bool CVyActionMacroManagerImpl::RenameActionMacro(const CVyString& oldName, cons
 {
   CVyActionMacroImplPtr macro;
   const int index = GetIndex(oldName, macro);
-  if (index < 0 || !IsValidMacroName(newName))
+  if (index < 0 || !IsValidMacroName(newName) || !VyActionMacroNameClash(newName).isEmpty())
     return false;
   const CVyString previous = macro->GetName();
   unregisterCommand(macro.get());

@@ -219,26 +219,15 @@ void CVyActionRecorderImpl::OnSelection(CVySelectionSet* set, int method, const 
     record->AddData(method, points, id);
 }
 
-void CVyActionRecorderImpl::OnGetPointInternal(int status, CVyUserIO* userIO, const OdGePoint3d&)
+void CVyActionRecorderImpl::OnGetPointInternal(int status, CVyUserIO*, const OdGePoint3d&)
 {
   CVyUserSelectionImpl* record = GetActiveSelection();
   if (!record || status == OdResBuf::kRtNorm)
     return;
-  if (status != OdResBuf::kRtKeyword) {
-    record->SetReturnStatus(status);
-    return;
-  }
-  const CVyString raw = userIO ? userIO->GetUserInput() : CVyString();
-  if (CVyUserSelectionImpl::IsSelectionKeyword(raw)) {
-    const QString keyword = raw.toQString().toUpper();
-    if (keyword == QLatin1String("_ADD"))
-      record->AddData(CVyUserSelection::kAdd, {}, OdDbObjectId());
-    else if (keyword == QLatin1String("_REMOVE"))
-      record->AddData(CVyUserSelection::kRemove, {}, OdDbObjectId());
-    return;
-  }
-  record->SetResult(stringValue(OdResBuf::kRtString, raw));
-  record->SetReturnStatus(OdResBuf::kRtKeyword);
+  // A keyword typed at a selection prompt (a method, _ADD, _REMOVE or the empty end) is recorded
+  // once, by the prompt's own answer record, which plays it in its place among the points; the
+  // selection keeps only how it ended.
+  record->SetReturnStatus(status);
 }
 
 void CVyActionRecorderImpl::AbortPlaying()

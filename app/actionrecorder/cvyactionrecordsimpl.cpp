@@ -315,7 +315,10 @@ bool CVyUserSelectionImpl::IsSelectionKeyword(const CVyString& text)
 
 OdResBufPtr CVyUserSelectionImpl::GetExecutableData() const
 {
-  if (m_status == OdResBuf::kRtError)
+  // Without picking steps of its own the selection was answered at its prompts, and the answer
+  // records send those answers: the selection sends nothing more (not its ending keyword or
+  // cancel a second time).
+  if (m_status == OdResBuf::kRtError || m_methods.empty())
     return OdResBufPtr();
   if (m_status == OdResBuf::kRtCancel)
     return OdResBuf::newRb(OdResBuf::kRtCancel);

@@ -316,6 +316,7 @@ void CVyMigration::PortProfileChanges(const CVyString& previousActive, const CVy
   const CVyString previousFile = CVyProfileManagerImpl::GetFileName(previousActive);
   const CVyString currentFile = CVyProfileManagerImpl::GetFileName(currentActive);
   const bool all = s_vyMigSettings.GetAllProfiles();
+  m_profilesLeft.clear();
   for (const QFileInfo& entry : subfolders(previousFolder)) {
     const CVyString base(entry.fileName());
     if (!(base == previousFile) && !all)
@@ -344,11 +345,15 @@ void CVyMigration::PortProfileChanges(const CVyString& previousActive, const CVy
     if (!earlier.CreatePatch(CVyString(join(entry.filePath(), QStringLiteral("profile_copy") + kExtension)),
                              CVyString(patch), &s_vyMigSettings)) {
       logLine(QStringLiteral("Migration: the profile %1 was not carried over.").arg(entry.filePath()));
+      m_profilesLeft.append(entry.fileName());
+      QFile::remove(patch);
       continue;
     }
     CVyProfileImpl current(CVyString(target), false);
-    if (!current.ApplyPatch(CVyString(patch)))
+    if (!current.ApplyPatch(CVyString(patch))) {
       logLine(QStringLiteral("Migration: the profile %1 was not patched.").arg(target));
+      m_profilesLeft.append(entry.fileName());
+    }
     QFile::remove(patch);
   }
 }

@@ -327,7 +327,7 @@ bool CVyProfileImpl::Delete()
   return QFileInfo(folder).isDir() && QDir(profiles).rmdir(key.toQString());
 }
 
-bool CVyProfileImpl::CopyFrom(CVyProfileImpl* other)
+bool CVyProfileImpl::CopyFrom(CVyProfileImpl* other, CVySettingsImpl* running)
 {
   if (!other || other == this)
     return false;
@@ -338,8 +338,14 @@ bool CVyProfileImpl::CopyFrom(CVyProfileImpl* other)
   if (!m_fixed) {
     CVyHostAppServices* host = hostServices();
     if (host && other->GetSettingsImpl() && m_settings) {
+      // A copy of another profile than the current one leaves the running values as they were.
+      const bool restore = running && running != other->GetSettingsImpl() && running != m_settings.get();
+      if (restore)
+        host->SaveVariables(running);
       host->LoadVariables(other->GetSettingsImpl());
       host->SaveVariables(m_settings.get());
+      if (restore)
+        host->LoadVariables(running);
     }
   }
   SetNameNoInitialize(ownName);

@@ -150,8 +150,17 @@ void CVyProfileManagerImpl::OnDWGDirectInitialized()
   if (migrationDue && !testMode) {
     QString error;
     if (m_migration->Port(m_userVersion, error)) {
-      CVyMessageBox::information(nullptr, messageTitle(), tr("Migration process completed."),
-                                 QMessageBox::Ok);
+      const QStringList left = m_migration->ProfilesLeft();
+      if (left.isEmpty()) {
+        CVyMessageBox::information(nullptr, messageTitle(), tr("Migration process completed."),
+                                   QMessageBox::Ok);
+      } else {
+        // A profile that stayed behind is said, not passed over as carried.
+        const QString text = tr("Migration process completed, but these profiles could not be carried over:") +
+                             QStringLiteral("\n\n") + left.join(QLatin1Char('\n'));
+        VyLogging::CVyLogging::instance()->WriteToLog(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        CVyMessageBox::warning(nullptr, messageTitle(), text, QMessageBox::Ok);
+      }
     } else {
       CVyMessageBox::warning(nullptr, messageTitle(),
                              tr("Migration process failed.") + QStringLiteral("\n\n") + error,

@@ -141,7 +141,7 @@ int CVyProfileManagerImpl::ProfileCopy(const CVyString& newName, const CVyString
     target->SetNameNoInitialize(newName);
   }
   SaveProfile(source);
-  if (target != source && !target->CopyFrom(source))
+  if (target != source && !target->CopyFrom(source, m_current ? m_current->GetSettingsImpl() : nullptr))
     return kProfileStepFailed;
   target->SetDescription(description);
   SaveProfile(target);

@@ -23,6 +23,7 @@ public:
   bool Offer(const std::vector<CVyString>& versions, bool requested, bool& dropCurrent) override;
   bool Port(const CVyString& userVersion, QString& error) override;
   CVyString MigratedFrom() const override { return m_migration.GetPreviousVersion(); }
+  QStringList ProfilesLeft() const override { return m_migration.GetProfilesLeft(); }
 
 private:
   CVyMigration m_migration;

@@ -140,4 +140,120 @@ TEST_F(ActionMacroRunTest, AMacroNameStaysInsideActPath)
   EXPECT_TRUE(QFileInfo::exists(actions() + QStringLiteral("/ActionMacro001.am")));
   EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("appdata/escape.am"))));
 }
+// A recorded erase with a window selection: the selection is kept once, as the answers given at
+// its prompts, and nothing in the file sends an empty line that would repeat the macro. Played
+// on new lines it erases them and the script goes on to its save.
+TEST_F(ActionMacroRunTest, ARecordedWindowSelectionPlaysOnceOnNewLines)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const RunResult result = runScript("_LINE\n1,1\n2,2\n\n"
+                                     "_ACTRECORD\n_DELETE\n_W\n0,0\n10,10\n\n_ACTSTOP\nDELW\n"
+                                     "_LINE\n3,3\n4,4\n\n_LINE\n5,5\n6,6\n\n"
+                                     "DELW\n"
+                                     "_LINE\n20,20\n30,30\n\n"
+                                     "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+  EXPECT_EQ(result.out.count(QStringLiteral("** Play of \"DELW\" macro completed. **")), 1) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("2 found"))) << result.out.toStdString();
+  EXPECT_FALSE((result.out + result.err).contains(QStringLiteral("maximum command stack depth")))
+    << result.err.toStdString();
+  // The window's keyword and corners once, as answers; the selection record sends nothing.
+  QFile in(actions() + QStringLiteral("/DELW.am"));
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QString xml = QString::fromUtf8(in.readAll());
+  EXPECT_EQ(xml.count(QStringLiteral("type=\"input\"")), 4) << xml.toStdString();
+  EXPECT_FALSE(xml.contains(QStringLiteral("<interaction"))) << xml.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << result.out.toStdString();
+  EXPECT_EQ(lines(file(QStringLiteral("out.dxf"))), QStringList{QStringLiteral("20,20 30,30")});
+}
+
+// Macro files whose commands nest deeper than a reader takes are refused with a message at the
+// start, left as they are, and neither start nor exit crashes; a file within the bound loads.
+TEST_F(ActionMacroRunTest, AMacroFileNestedTooDeepIsRefused)
+{
+  struct Case
+  {
+    int levels;
+    bool loaded;
+  };
+  for (const Case c : {Case{150, true}, Case{20000, false}, Case{100000, false}}) {
+    SCOPED_TRACE(c.levels);
+    QDir(actions()).removeRecursively();
+    QDir().mkpath(actions());
+    QByteArray xml = "<macro name=\"DEEP\">";
+    for (int i = 0; i < c.levels; ++i)
+      xml += "<action type=\"command\" name=\"_REDRAW\">";
+    for (int i = 0; i < c.levels; ++i)
+      xml += "</action>";
+    xml += "</macro>\n";
+    write(QStringLiteral("appdata/Actions/deep.am"), xml);
+    const QString saved = QStringLiteral("out%1.dxf").arg(c.levels);
+    const RunResult result =
+      runScript("_LINE\n0,0\n1,1\n\n_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n_EXIT\n");
+    ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+    EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString refusal = QStringLiteral("deep.am is not loaded: it nests deeper than 200 levels.");
+    EXPECT_EQ((result.out + result.err).contains(refusal), !c.loaded) << result.out.left(3000).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file(saved)));
+    // A refused file is never written over.
+    if (!c.loaded)
+      EXPECT_EQ(read(actions() + QStringLiteral("/deep.am")).toUtf8(), xml);
+  }
+}
+
+// A macro may not take the name of a command or an alias, nor a second file the name of a loaded
+// macro in other letter case: refused at the start with a message, and at ACTSTOP, which keeps
+// the recording under the proposed name. The command stays the command.
+TEST_F(ActionMacroRunTest, AMacroNamedLikeACommandOrAliasIsRefused)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  struct Case
+  {
+    const char* file;
+    const char* name;
+    const char* said;
+  };
+  const Case cases[] = {
+    {"line.am", "LINE", "The action macro LINE of %1 is not loaded: LINE is the name of a command."},
+    {"erase.am", "erase", "The action macro erase of %1 is not loaded: erase is the name of a command."},
+    {"alias.am", "L", "The action macro L of %1 is not loaded: L is an alias of LINE."},
+    {"first.am", "ONELINE", nullptr},
+    {"second.am", "oneline", "The action macro file %1 is not loaded: its macro oneline is the macro ONELINE of"},
+  };
+  // Names in a fixed order: the first file of the two in other case is the one the system lists
+  // first, so both files are tried as the second.
+  for (const Case& c : cases)
+    writeMacro(QString::fromLatin1(c.file), QString::fromLatin1(c.name));
+  const RunResult result = runScript("_LINE\n0,0\n5,0\n\n"
+                                     "_ACTRECORD\n_LINE\n0,1\n5,1\n\n_ACTSTOP\nline\n"
+                                     "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const QString all = result.out + result.err;
+  for (const Case& c : cases) {
+    if (!c.said)
+      continue;
+    const QString path = QFileInfo(actions() + QLatin1Char('/') + QString::fromLatin1(c.file)).absoluteFilePath();
+    QString said = QString::fromLatin1(c.said).arg(path);
+    if (QString::fromLatin1(c.file) == QLatin1String("second.am") && !all.contains(said)) {
+      // The system listed second.am first: then first.am is the one refused.
+      said = QStringLiteral("The action macro file %1 is not loaded: its macro ONELINE is the macro oneline of")
+               .arg(QFileInfo(actions() + QStringLiteral("/first.am")).absoluteFilePath());
+    }
+    EXPECT_TRUE(all.contains(said)) << said.toStdString() << "\n" << all.toStdString();
+  }
+  EXPECT_TRUE(all.contains(QStringLiteral("line cannot name an action macro: line is the name of a command. "
+                                          "The recording is kept as ActionMacro001.")))
+    << all.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(actions() + QStringLiteral("/ActionMacro001.am")));
+  EXPECT_FALSE(QFileInfo::exists(actions() + QStringLiteral("/line.am.tmp")));
+  // LINE drew lines, the recorded one included; no macro played.
+  EXPECT_FALSE(all.contains(QStringLiteral("macro completed"))) << all.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << all.toStdString();
+  EXPECT_EQ(lines(file(QStringLiteral("out.dxf"))), (QStringList{QStringLiteral("0,0 5,0"), QStringLiteral("0,1 5,1")}));
+}
 } // namespace

@@ -252,4 +252,65 @@ TEST_F(MigrationScreen, ACancelledOfferLeavesThisVersionsDataAsItWas)
   EXPECT_FALSE(read(file(QStringLiteral("appdata/Alias/alias.xml"))).contains(QStringLiteral("\"LL\"")));
   EXPECT_FALSE(read(file(QStringLiteral("appdata/ProxyServerConfig.xml"))).contains(QStringLiteral("proxy.example")));
 }
+// An accepted offer whose earlier profile B is damaged: A is carried over, and the box that ends
+// the run says which profile stayed behind instead of a plain completion.
+TEST_F(MigrationScreen, AProfileThatCouldNotBeCarriedOverIsSaid)
+{
+  if (!screenReady())
+    return;
+  earlierVersion(*this, [this](const QString& r, const QByteArray& t) { put(r, t); });
+  put(QStringLiteral("appdata/") + kEarlier + "/Profiles/B/profile.xml", "<settings><group name=\"variables\">");
+
+  RunOptions options;
+  options.platform = QStringLiteral("xcb");
+  options.keepDisplay = true;
+  options.timeoutMs = kBoundMs;
+  options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+  start(m_program, {QStringLiteral("-nologo")}, options);
+  ASSERT_TRUE(m_program.waitForStarted(10000));
+  for (int waited = 0; waited < 20000 && xscreen::windowOfProcess(m_program.processId()).isEmpty(); waited += 250)
+    m_program.waitForFinished(250);
+  m_program.waitForFinished(1000);
+  answerWith({});
+  // "All profiles", clicked, then OK.
+  const QString dialog = xscreen::windowOfProcess(m_program.processId());
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), dialog, QStringLiteral("40"), QStringLiteral("128")});
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  m_program.waitForFinished(500);
+  answerWith({QStringLiteral("Return")});
+  // The port runs, then its box shows: waited for, on a busy machine too.
+  const auto frontName = [this] {
+    QProcess name;
+    name.start(QStringLiteral("xdotool"),
+               {QStringLiteral("getwindowname"), xscreen::windowOfProcess(m_program.processId())});
+    name.waitForFinished(10000);
+    return QString::fromUtf8(name.readAllStandardOutput()).trimmed();
+  };
+  QString front = frontName();
+  for (int waited = 0; waited < 30000 && (front.isEmpty() || front == QLatin1String("Migration Assistance"));
+       waited += 250) {
+    m_program.waitForFinished(250);
+    front = frontName();
+  }
+  xscreen::grab(m_shots, QStringLiteral("migration-profile-left"));
+  ASSERT_FALSE(front.isEmpty()) << errors().toStdString();
+  answerWith({QStringLiteral("Return")});
+  m_program.waitForFinished(3000);
+  answerWith({});
+  typeLine(QStringLiteral("_EXIT"));
+  if (m_program.state() != QProcess::NotRunning) {
+    ASSERT_TRUE(m_program.waitForFinished(kBoundMs)) << errors().toStdString();
+  }
+  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
+  const QString running = QStringLiteral("appdata/") + kRunning + "/Profiles/";
+  EXPECT_EQ(settingValue(file(running + "A/profile.xml"), QStringLiteral("pickbox")), QStringLiteral("9"));
+  // What the box said is in the session's log.
+  const QString session = goodSession();
+  ASSERT_FALSE(session.isEmpty());
+  const QString log = read(session + QStringLiteral("/log.txt"));
+  EXPECT_TRUE(log.contains(QStringLiteral("Migration process completed, but these profiles could not be carried "
+                                          "over:  B")))
+    << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("could not be carried over:  A"))) << log.toStdString();
+}
 } // namespace

@@ -1,5 +1,6 @@
-// The action macro file reader on any bytes: a file reads into a macro or is refused, and what it
-// read plays and writes again without a crash, a hang or a sanitizer finding.
+// The action macro file reader on any bytes: a file reads into a macro or is refused (a file nested
+// past the bound among them), and what it read plays and writes again without a crash, a hang or a
+// sanitizer finding.
 #include <QByteArray>
 #include <QDomDocument>
 
@@ -29,11 +30,10 @@ void walk(const CVyActionRecordArray& records, int depth)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
-  QDomDocument document;
-  if (!document.setContent(bytes, true))
-    return 0;
+  // Through the program's reader, with its nesting bound.
   OdStaticRxObject<CVyActionMacroImpl> macro;
-  macro.LoadXML(document.documentElement());
+  if (!macro.LoadBytes(bytes))
+    return 0;
   walk(macro.GetActions(), 0);
   QDomDocument again;
   QDomElement root = again.createElement(QStringLiteral("macro"));

@@ -29,6 +29,11 @@ public:
   static CVyString GroupName();
 };
 
+// Why name cannot name an action macro: it is a registered command's name (other than a
+// macro's) or an alias of the current profile, which the macro would hide for typing, aliases,
+// scripts and (command ...). Empty when it can.
+COREKERNEL_EXPORT CVyString VyActionMacroNameClash(const CVyString& name);
+
 // The application's store of action macros; the services hub hands it out.
 class COREKERNEL_EXPORT CVyActionMacroManager
 {

@@ -39,6 +39,26 @@ public:
   virtual void addReactor(CVyProfileManagerReactor* reactor) = 0;
   virtual void removeReactor(CVyProfileManagerReactor* reactor) = 0;
   virtual CVyString GetUserVersion() = 0;
+  // Moving profiles between files and names; each answers an SDK result code (0 when done). A
+  // manager without profiles of its own answers 4 (not applicable).
+  virtual int ProfileExport(const CVyString& /*name*/, const CVyString& /*target*/) { return 4; }
+  virtual int ProfileImport(const CVyString& /*name*/, const CVyString& /*source*/,
+                            const CVyString& /*description*/, bool /*importPathInfo*/)
+  {
+    return 4;
+  }
+  virtual int ProfileCopy(const CVyString& /*newName*/, const CVyString& /*sourceName*/,
+                          const CVyString& /*description*/)
+  {
+    return 4;
+  }
+  virtual int ProfileRename(const CVyString& /*newName*/, const CVyString& /*oldName*/,
+                            const CVyString& /*description*/)
+  {
+    return 4;
+  }
+  // A profile's description; empty for a name no profile carries.
+  virtual CVyString ProfileGetDescription(const CVyString& /*name*/) { return CVyString(); }
 };
 
 // The display options of the current profile; null before the preferences are installed.

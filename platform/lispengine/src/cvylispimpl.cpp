@@ -22,6 +22,7 @@
 
 #include "cvysecurity.h"
 #include "cvysystemservices.h"
+#include "cvyui.h"
 #include "lispcore.h"
 #include "lispapifiles.h"
 #include "vybreakrequest.h"
@@ -1706,7 +1707,18 @@ private:
     }
     if (name == L"MENUCMD") {
       count(1, 1);
-      api->qpx_menucmdW(text(0).c_str());
+      const std::wstring command = text(0);
+      // The DIESEL form answers what the expression gave (the menu interpreter's output text);
+      // the developer interface's call answers only whether it ran.
+      if (!command.empty() && command[0] == L'M') {
+        CVySystemServices* hub = GetVySystemServices();
+        CVyUI* ui = hub ? hub->GetVyUI() : nullptr;
+        CVyString output;
+        if (ui && ui->Menucmd(CVyString(command), output) == CVyUI::kMenuCmdNormal)
+          return makeString(output.str());
+        return nullptr;
+      }
+      api->qpx_menucmdW(command.c_str());
       return nullptr;
     }
     if (name == L"CVUNIT") {

@@ -750,6 +750,7 @@ Ptr fnPrinc(Interpreter& in, const Args& a, const std::wstring& n)
   std::wstring text = print(a[0], readable);
   if (n == L"PRINT")
     text = L"\n" + text + L" ";
+  reserveEcho(text);
   in.host().Write(text);
   return a[0];
 }
@@ -757,6 +758,7 @@ Ptr fnPrinc(Interpreter& in, const Args& a, const std::wstring& n)
 Ptr fnPrompt(Interpreter& in, const Args& a, const std::wstring& n)
 {
   arity(a, n, 1, 1);
+  reserveEcho(string(a[0], n));
   in.host().Write(string(a[0], n));
   return nullptr;
 }
@@ -764,6 +766,7 @@ Ptr fnPrompt(Interpreter& in, const Args& a, const std::wstring& n)
 Ptr fnTerpri(Interpreter& in, const Args& a, const std::wstring& n)
 {
   arity(a, n, 0, 0);
+  reserveEcho(L"\n");
   in.host().Write(L"\n");
   return nullptr;
 }

@@ -12,6 +12,8 @@ namespace
 {
 std::atomic<long long> g_heapBytes{0};
 std::atomic<long long> g_heapCap{kDefaultHeapCap};
+// Characters written on the echo line since its last line feed.
+std::atomic<long long> g_echoChars{0};
 } // namespace
 
 long long heapBytes() { return g_heapBytes.load(); }
@@ -25,6 +27,22 @@ void reserveHeap(std::size_t bytes)
     throw LispError(L"LISP memory cap reached: more than " + std::to_wstring(cap >> 20) +
                     L" MB of strings and lists");
 }
+
+void reserveEcho(const std::wstring& text)
+{
+  const std::size_t lineFeed = text.rfind(L'\n');
+  const long long pending = lineFeed == std::wstring::npos
+                              ? g_echoChars.load() + static_cast<long long>(text.size())
+                              : static_cast<long long>(text.size() - lineFeed - 1);
+  // A bound of its own, as large as the values' cap: one long value can still be shown.
+  const long long cap = g_heapCap.load();
+  if (pending * static_cast<long long>(sizeof(wchar_t)) > cap)
+    throw LispError(L"LISP memory cap reached: the echo line would hold more than " + std::to_wstring(cap >> 20) +
+                    L" MB");
+  g_echoChars.store(pending);
+}
+
+void resetEcho() { g_echoChars.store(0); }
 
 Value::Value(Kind k) : kind(k) { g_heapBytes += static_cast<long long>(sizeof(Value)); }
 
@@ -870,6 +888,7 @@ Ptr Interpreter::evalText(const std::wstring& text)
 
 Ptr Interpreter::evalTopLevel(const std::wstring& text)
 {
+  resetEcho();
   try {
     return evalText(text);
   } catch (const LispError& error) {

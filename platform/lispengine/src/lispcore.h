@@ -87,6 +87,12 @@ long long heapCap();
 void setHeapCap(long long bytes);
 // Raises the cap's error when the values would grow past the cap by the bytes.
 void reserveHeap(std::size_t bytes);
+// What princ and prompt add to the echo line: the line as yet unended is held whole on the
+// command line, so it has a bound of its own, the size of the values' cap; raises the cap's error
+// before a text would carry it past. A line feed ends the line; each top-level evaluation starts
+// anew.
+void reserveEcho(const std::wstring& text);
+void resetEcho();
 
 Ptr makeInt(int value);
 Ptr makeReal(double value);

@@ -69,9 +69,10 @@ int ActStop(OdEdCommandContext* context)
                    .trimmed();
   if (name.isEmpty())
     name = proposed.toQString();
-  // A name that is taken or cannot name a macro keeps the recording under the proposed one.
+  // A name that is taken, hides a command or an alias, or cannot name a macro keeps the recording
+  // under the proposed one.
   auto create = [&](const QString& candidate) {
-    if (manager->GetAt(CVyString(candidate)))
+    if (manager->GetAt(CVyString(candidate)) || !VyActionMacroNameClash(CVyString(candidate)).isEmpty())
       return false;
     try {
       return manager->CreateActionMacro(records, CVyString(candidate), true);
@@ -79,13 +80,17 @@ int ActStop(OdEdCommandContext* context)
       return false;
     }
   };
+  const QString clash = VyActionMacroNameClash(CVyString(name)).toQString();
   bool created = create(name);
-  if (!created && manager->GetAt(CVyString(name)) == nullptr && name != proposed.toQString()) {
-    say(io, QStringLiteral("%1 cannot name an action macro; it is kept as %2.").arg(name, proposed.toQString()));
-    name = proposed.toQString();
-    created = create(name);
-  } else if (!created && name != proposed.toQString()) {
-    say(io, QStringLiteral("An action macro %1 exists; the recording is kept as %2.").arg(name, proposed.toQString()));
+  if (!created && name != proposed.toQString()) {
+    if (const CVyActionMacro* held = manager->GetAt(CVyString(name)))
+      say(io, QStringLiteral("An action macro %1 exists; the recording is kept as %2.")
+                .arg(held->GetName().toQString(), proposed.toQString()));
+    else if (!clash.isEmpty())
+      say(io, QStringLiteral("%1 cannot name an action macro: %2 The recording is kept as %3.")
+                .arg(name, clash, proposed.toQString()));
+    else
+      say(io, QStringLiteral("%1 cannot name an action macro; it is kept as %2.").arg(name, proposed.toQString()));
     name = proposed.toQString();
     created = create(name);
   }

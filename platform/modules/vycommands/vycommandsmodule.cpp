@@ -2,6 +2,7 @@
 #include "vycommandmodule.h"
 #include "vyauditcommands.h"
 #include "vyactionrecordercommands.h"
+#include "vyprofilecommands.h"
 #include "vyblockcommands.h"
 #include "vycirclecommand.h"
 #include "cvycommandsavebase.h"
@@ -116,6 +117,8 @@ protected:
       // Recording action macros changes nothing of the drawing.
       {L"_ACTRECORD", vycommands::ActRecord, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_ACTSTOP", vycommands::ActStop, kNoUndoRecord | kKeepsPickfirstSet},
+      // The user's profiles change nothing of the drawing.
+      {L"_-PROFILE", vycommands::Profile, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_EXPLODE", vycommands::Explode, kUsesPickfirstSet},
       {L"_HATCH", vycommands::Hatch, kUsesPickfirstSet},
       {L"_COPY", vycommands::Copy, kUsesPickfirstSet},

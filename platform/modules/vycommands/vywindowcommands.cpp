@@ -71,20 +71,22 @@ int InsertBlock(OdEdCommandContext* context)
     say(io, QStringLiteral("Cannot read the drawing \"%1\".").arg(path));
     return RTERROR;
   }
-  // A name the drawing holds already gets a number, so that no block is replaced.
-  const QString base = file.completeBaseName();
-  QString name = base;
+  // A block the drawing holds already under the drawing's name is the one inserted: a second
+  // insert of a drawing adds a reference, not a copy under another name.
+  const QString name = file.completeBaseName();
+  const OdString blockName(name.toStdWString().c_str());
+  bool held = false;
   {
     OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject());
-    for (int n = 2; !blocks.isNull() && blocks->has(OdString(name.toStdWString().c_str())); ++n)
-      name = QStringLiteral("%1_%2").arg(base).arg(n);
+    held = !blocks.isNull() && blocks->has(blockName);
   }
-  const OdString blockName(name.toStdWString().c_str());
   OdDbObjectId block;
   if (CVyInsertCommands::CopyFrom(db, source.get(), blockName, OdString(), block) != RTNORM) {
     say(io, QStringLiteral("Cannot insert the drawing \"%1\".").arg(path));
     return RTERROR;
   }
+  if (held)
+    say(io, QStringLiteral("The drawing holds a block %1 already: that block is inserted.").arg(name));
   // At the origin, at scale 1; the attributes the block defines are asked.
   OdDbBlockReferencePtr reference;
   const int placed = CVyInsertCommands::DoInsert(dynamic_cast<CVyCommandContext*>(context), reference, block, false,

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -141,7 +142,15 @@ TEST(ActionRecordChains, EachKindSendsWhatTheUserGave)
   keyword->SetReturnStatus(-5005);
   keyword->SetResult(text(L"U"));
   auto cancelled = OdRxObjectImpl<CVyUserSelectionImpl>::createObject(CVyUserSelection::kSSGet);
+  cancelled->AddData(CVyUserSelection::kPick, {OdGePoint3d(1, 1, 0)}, OdDbObjectId());
   cancelled->SetReturnStatus(-5002);
+  // Answered at its prompts (a window typed, then Enter): the answer records send those answers,
+  // the selection nothing, however it ended.
+  auto answered = OdRxObjectImpl<CVyUserSelectionImpl>::createObject(CVyUserSelection::kSSGet);
+  answered->SetReturnStatus(-5005);
+  answered->SetResult(text(L""));
+  auto answeredCancel = OdRxObjectImpl<CVyUserSelectionImpl>::createObject(CVyUserSelection::kSSGet);
+  answeredCancel->SetReturnStatus(-5002);
   auto typed = lineRecord(false);
   auto replayed = lineRecord(true);
 
@@ -163,6 +172,8 @@ TEST(ActionRecordChains, EachKindSendsWhatTheUserGave)
     {"a box", box.get(), {"5005:_BOX", "5009:0,0,0", "5009:2,2,0"}},
     {"ended by a keyword", keyword.get(), {"5005:_LAST", "5005:U"}},
     {"a cancelled selection", cancelled.get(), {"-5002:"}},
+    {"a selection answered at its prompts", answered.get(), {}},
+    {"a selection cancelled at its prompt", answeredCancel.get(), {}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(items(c.record->GetExecutableData()), c.chain) << c.what;
@@ -384,6 +395,55 @@ TEST_F(ActionMacroFileTest, ReadersTakeWhatMatchesAndRefuseWhatDoesNotParse)
   EXPECT_FALSE(untouched.Load(CVyString(path(QStringLiteral("missing.am")))));
   EXPECT_EQ(untouched.GetName().toQString(), QStringLiteral("Keep"));
   EXPECT_EQ(untouched.GetActionCount(), 0u);
+}
+
+// Commands nest at most to the bound in a file: a macro past it is not written (its file could
+// not be read back), a file past it is refused with the reason, and one at the bound goes both ways.
+TEST_F(ActionMacroFileTest, NestingIsBoundedOnWriteAndRead)
+{
+  const auto nested = [](int levels) {
+    auto top = command(L"REDRAW");
+    CVyUserCommandImpl* inner = top.get();
+    for (int i = 1; i < levels; ++i) {
+      auto next = command(L"REDRAW");
+      inner->GetNestedActions().push_back(held(next.get()));
+      inner = next.get();
+    }
+    // The deepest element kind a record holds: a selection's entry with its point.
+    auto selection = OdRxObjectImpl<CVyUserSelectionImpl>::createObject(2);
+    selection->AddData(0, {OdGePoint3d(1, 1, 0)}, OdDbObjectId());
+    inner->GetNestedActions().push_back(held(selection.get()));
+    return top;
+  };
+  const int bound = CVyActionMacroImpl::kMaxNesting;
+  {
+    OdStaticRxObject<CVyActionMacroImpl> atBound;
+    atBound.SetName(CVyString(L"B"), CVyString(L"B"));
+    atBound.AddAction(held(nested(bound - 1).get()));
+    ASSERT_TRUE(atBound.Save(CVyString(path(QStringLiteral("bound.am")))));
+    OdStaticRxObject<CVyActionMacroImpl> back;
+    QString why;
+    EXPECT_TRUE(back.Load(CVyString(path(QStringLiteral("bound.am"))), &why)) << why.toStdString();
+    EXPECT_EQ(back.GetActionCount(), 1u);
+  }
+  {
+    OdStaticRxObject<CVyActionMacroImpl> past;
+    past.SetName(CVyString(L"P"), CVyString(L"P"));
+    past.AddAction(held(nested(bound).get()));
+    QString why;
+    EXPECT_FALSE(past.Save(CVyString(path(QStringLiteral("past.am"))), &why));
+    EXPECT_EQ(why, QStringLiteral("it nests deeper than %1 levels").arg(bound));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("past.am"))));
+  }
+  QByteArray deep = "<macro name=\"D\">";
+  for (int i = 0; i < 50000; ++i)
+    deep += "<action type=\"command\" name=\"REDRAW\">";
+  write(path(QStringLiteral("deep.am")), deep);
+  OdStaticRxObject<CVyActionMacroImpl> refused;
+  QString why;
+  EXPECT_FALSE(refused.Load(CVyString(path(QStringLiteral("deep.am"))), &why)) << "not even well formed, and deep";
+  EXPECT_EQ(why, QStringLiteral("it nests deeper than %1 levels").arg(bound));
+  EXPECT_EQ(refused.GetActionCount(), 0u);
 }
 
 // ---- Playback, the manager and the recorder, in a drawing --------------------------------------

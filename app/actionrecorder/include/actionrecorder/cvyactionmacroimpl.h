@@ -36,9 +36,16 @@ public:
   const CVyActionRecordArray& GetActions() const { return m_records; }
   static CVyActionSaver* GetSaver(const CVyActionRecord* record);
 
+  // Command records nest at most this deep in a macro and its file; a deeper file is refused
+  // and a deeper macro not written.
+  static constexpr int kMaxNesting = 200;
+
   // The macro file (written through a temporary file that replaces the old one only when whole).
-  bool Save(const CVyString& path) const;
-  bool Load(const CVyString& path);
+  // why, when given, receives the reason of a refusal of the depth bound or of the write.
+  bool Save(const CVyString& path, QString* why = nullptr) const;
+  bool Load(const CVyString& path, QString* why = nullptr);
+  // The reading of Load on a file's bytes.
+  bool LoadBytes(const QByteArray& bytes, QString* why = nullptr);
   bool SaveXML(QDomElement& element) const;
   bool LoadXML(const QDomElement& element);
 

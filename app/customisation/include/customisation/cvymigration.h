@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <QList>
 #include <QString>
 
@@ -34,6 +36,9 @@ public:
   static void SetMigrationSettings(const CVyMigrationSettings& settings) { s_vyMigSettings = settings; }
   static CVyMigrationSettings GetMigrationSettings() { return s_vyMigSettings; }
   CVyString GetMigrationError() const { return m_error; }
+  // The earlier version's profiles that the last run could not carry over (a damaged file), by
+  // their folder names.
+  const QStringList& GetProfilesLeft() const { return m_profilesLeft; }
   CVyString GetPreviousVersion() const { return m_previousVersion; }
 
   // The whole port into the running version; true also when nothing was chosen.
@@ -58,4 +63,5 @@ private:
   CVyString m_previousVersion;
   CVyString m_currentVersion;
   CVyString m_error;
+  QStringList m_profilesLeft;
 };

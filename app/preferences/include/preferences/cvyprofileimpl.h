@@ -106,7 +106,9 @@ public:
   // Removes the settings file, the backup copy and the (then empty) profile folder.
   bool Delete();
   // This profile becomes a copy of the other under its own name.
-  bool CopyFrom(CVyProfileImpl* other);
+  // running: the store of the profile whose system variables are in force; the variables pass
+  // through the running values, which it then gets back.
+  bool CopyFrom(CVyProfileImpl* other, CVySettingsImpl* running = nullptr);
   // The backup-copy store from the other's backup copy, or from this profile (null).
   bool SaveDefaultCopy(CVyProfileImpl* other);
   // Back to the state of the backup copy; written with the next save.

@@ -82,6 +82,8 @@ public:
     virtual bool Port(const CVyString& userVersion, QString& error);
     // The version migrated from, after Port.
     virtual CVyString MigratedFrom() const { return CVyString(); }
+    // The profiles Port could not carry over, after a run that did the rest.
+    virtual QStringList ProfilesLeft() const { return QStringList(); }
   };
 
   CVyProfileManagerImpl();
@@ -125,18 +127,23 @@ public:
   int ProfileSave(const CVyString& name);
   // Saves the profile, then copies its settings file byte for byte to the target (written
   // atomically): 5 unknown name, 51 empty target, 48 a file that cannot be read or written.
-  int ProfileExport(const CVyString& name, const CVyString& target);
+  int ProfileExport(const CVyString& name, const CVyString& target) override;
   // The source's bytes become the named profile's settings file, which is then loaded and saved
   // again: 48 unreadable source or unwritable destination, 5 no XML or a name that cannot name a
   // folder, 363 the current profile (nothing written). A new name is listed at the end.
   int ProfileImport(const CVyString& name, const CVyString& source, const CVyString& description,
-                    bool importPathInfo);
+                    bool importPathInfo) override;
   // The target (made and listed when missing) takes the source's settings: 359 unknown source,
   // 363 onto the current profile from another, 366 when the copy failed, 5 an invalid name.
-  int ProfileCopy(const CVyString& newName, const CVyString& sourceName, const CVyString& description);
+  int ProfileCopy(const CVyString& newName, const CVyString& sourceName, const CVyString& description) override;
   // Copy, switch when the old one was current, then delete the old one unless only the letter
   // case changed; the first failing step's result.
-  int ProfileRename(const CVyString& newName, const CVyString& oldName, const CVyString& description);
+  int ProfileRename(const CVyString& newName, const CVyString& oldName, const CVyString& description) override;
+  CVyString ProfileGetDescription(const CVyString& name) override
+  {
+    const CVyProfileImpl* profile = GetProfile(name);
+    return profile ? profile->GetDescription() : CVyString();
+  }
   // Refreshes the backup copies of a profiles folder: the fixed profile's copy when missing, and
   // every profile rewritten in the current form and copied afresh. Nothing in a test worker.
   static void CreateProfilesBackup(const CVyString& profilesFolder);

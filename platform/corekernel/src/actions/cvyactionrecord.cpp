@@ -1,7 +1,14 @@
 #include "cvyactionrecord.h"
 
+#include <QCoreApplication>
+
+#include "EdCommandStack.h"
 #include "RxObjectImpl.h"
+#include "cvyaccessors.h"
 #include "cvyactionmacro.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysystemservices.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyActionRecord, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyUserCommand, CVyActionRecord)
@@ -28,6 +35,34 @@ CVyActionMacroManager::~CVyActionMacroManager() = default;
 CVyActionRecorder::~CVyActionRecorder() = default;
 
 CVyString CVyActionMacro::GroupName() { return CVyString(L"VY_ACTIONMACROS"); }
+
+CVyString VyActionMacroNameClash(const CVyString& name)
+{
+  const QString text = name.toQString().trimmed();
+  if (text.isEmpty())
+    return CVyString();
+  const char* const context = "CVyActionMacro";
+  OdEdCommandStackPtr stack = odedRegCmds();
+  if (!stack.isNull()) {
+    const OdString plain(text.toStdWString().c_str());
+    const int any = OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal | OdEdCommandStack::kUndefed;
+    // The program's global names carry the "_"; a macro's own registration is no clash.
+    for (OdEdCommandPtr command : {stack->lookupCmd(OdString(L"_") + plain, any), stack->lookupCmd(plain, any)}) {
+      if (!command.isNull() && command->groupName() != CVyActionMacro::GroupName().toOdString())
+        return CVyString(QCoreApplication::translate(context, "%1 is the name of a command.").arg(text));
+    }
+  }
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  if (profile) {
+    const QString resolved = profile->ResolveAlias(CVyString(text)).toQString().trimmed();
+    if (resolved.compare(text, Qt::CaseInsensitive) != 0 &&
+        resolved.compare(QLatin1Char('_') + text, Qt::CaseInsensitive) != 0)
+      return CVyString(QCoreApplication::translate(context, "%1 is an alias of %2.").arg(text, resolved));
+  }
+  return CVyString();
+}
 
 namespace
 {
