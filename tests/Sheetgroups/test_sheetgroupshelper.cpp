@@ -14,6 +14,7 @@
 #include "DbXrecord.h"
 #include "ResBuf.h"
 #include "csheetgroupshelper.h"
+#include "support/files.h"
 #include "support/sdk/dbtestsupport.h"
 
 using namespace dst;
@@ -294,5 +295,47 @@ TEST_F(SheetgroupsHelperTest, SizesAndNamesReadAsThePaletteShowsThem)
   EXPECT_EQ(CSheetgroupsHelper::getFileStatusString(CVyString(path("missing.dwg")), user).toQString(), "File is missing");
   EXPECT_EQ(user.toQString(), "unchanged");
   EXPECT_FALSE(CSheetgroupsHelper::getDwgFileLastEditedUserName(nullptr, CVyString(m_dir.path())).toQString().isEmpty());
+}
+TEST_F(SheetgroupsHelperTest, SheetAndSubsetStatesAndTheImportTestFollowTheFiles)
+{
+  OdDbDatabasePtr drawing = newDrawing();
+  const QString dwg = path("A-101.dwg");
+  noru::test::writeFile(dwg, "x");
+  OdDbLayoutPtr layout;
+  OdSmDatabasePtr db = sheetSetFor(path("Tower.dst"), drawing, dwg, &layout);
+  OdSmSheetPtr sheet = OdSmSheet::cast(db->getSheetSet()->getSheetEnumerator().next().get());
+  ASSERT_FALSE(sheet.isNull());
+
+  EXPECT_EQ(CSheetgroupsHelper::getDrawingSheetOrSubsetNodeState(sheet, false), 1);
+  EXPECT_EQ(CSheetgroupsHelper::getDrawingSheetOrSubsetNodeState(sheet, true), 1);
+  sheet->setDoNotPlot(true);
+  EXPECT_EQ(CSheetgroupsHelper::getDrawingSheetOrSubsetNodeState(sheet, true), 22);
+  sheet->getLayout()->setFileName(od(path("gone/B-1.dwg")));
+  EXPECT_EQ(CSheetgroupsHelper::getDrawingSheetOrSubsetNodeState(sheet, true), 8);
+  sheet->getLayout()->setFileName(od(dwg));
+
+  OdSmSubsetPtr subset = db->getSheetSet()->createSubset(L"Plans", L"");
+  EXPECT_EQ(CSheetgroupsHelper::getDrawingSheetOrSubsetNodeState(subset, true), 1); // no storage location
+  CSheetgroupsHelper::createSmFileReference(subset, CVyString(QString()));
+  EXPECT_EQ(CSheetgroupsHelper::getDrawingSheetOrSubsetNodeState(subset, true), 1); // nothing stored
+  CSheetgroupsHelper::createSmFileReference(subset, CVyString(QStringLiteral("/nowhere/plans")));
+  EXPECT_EQ(CSheetgroupsHelper::getDrawingSheetOrSubsetNodeState(subset, true), 8);
+  CSheetgroupsHelper::createSmFileReference(subset, CVyString(m_dir.path()));
+  subset->setOverrideSheetPublish(true);
+  EXPECT_EQ(CSheetgroupsHelper::getDrawingSheetOrSubsetNodeState(subset, true), 22);
+  EXPECT_EQ(qs(subset->getNewSheetLocation()->getFileName()), m_dir.path()); // one reference, reused
+
+  // A layout already a sheet: by handle whatever its letter case, else by name; the path exactly.
+  OdSmDbLayoutReferencePtr found;
+  sheet->getLayout()->setAcDbHandle(od(qs(layout->handle().ascii()).toLower()));
+  sheet->getLayout()->setName(L"Renamed");
+  EXPECT_TRUE(CSheetgroupsHelper::IsSheetUnavailableForImport(db->getSheetSet(), layout, CVyString(dwg), found));
+  EXPECT_EQ(found.get(), sheet->getLayout().get());
+  sheet->getLayout()->setAcDbHandle(L"FFFF");
+  EXPECT_FALSE(CSheetgroupsHelper::IsSheetUnavailableForImport(db->getSheetSet(), layout, CVyString(dwg), found));
+  sheet->getLayout()->setName(layout->getLayoutName());
+  EXPECT_TRUE(CSheetgroupsHelper::IsSheetUnavailableForImport(db->getSheetSet(), layout, CVyString(dwg), found));
+  EXPECT_FALSE(CSheetgroupsHelper::IsSheetUnavailableForImport(db->getSheetSet(), layout,
+                                                               CVyString(path("a-101.dwg")), found));
 }
 } // namespace
