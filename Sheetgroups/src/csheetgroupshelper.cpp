@@ -193,7 +193,7 @@ OdSmDatabasePtr CSheetgroupsHelper::getOdSmDatabase(const CVyString& drawingPath
       OdSmDbLayoutReferencePtr layout = sheet.isNull() ? OdSmDbLayoutReferencePtr() : sheet->getLayout();
       if (layout.isNull() || qs(layout->getName()) != layoutName.toQString())
         continue;
-      if (native(qs(layout->getFileName())) == native(drawingPath.toQString()))
+      if (referencedFile(layout) == native(drawingPath.toQString()))
         return db;
     }
   }

@@ -460,7 +460,7 @@ public:
   OdSmSheetSetPtr getSheetSet() const { return m_sheetSet; }
   // The object of a handle text (null when none).
   OdSmPersistPtr findObject(const OdString& handle) const;
-  // Every object of the database, the sheet set's tree in file order.
+  // Every object of the sheet set's tree once, each before the objects it owns.
   OdSmEnum<OdSmPersist> enumerate() const;
   // The version of the file format the database is written in.
   int getVersion() const;

@@ -504,7 +504,7 @@ std::string readSheetSetFile(const OdString& path)
 OdSmEnum<OdSmPersist> OdSmDatabase::enumerate() const
 {
   std::vector<OdSmPersistPtr> items;
-  // File order: the order the writer walks the tree.
+  // The tree as the writer files it: an object's handle comes before its members'.
   const std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
     if (v.isObject()) {
       const QJsonObject j = v.toObject();
