@@ -70,7 +70,9 @@ TEST_F(SheetSetRun, ADrawingSavedWithItsSheetRecordHoldsTheSevenEntriesAndCounts
     << result.out.toStdString();
   EXPECT_EQ(linesStarting(result.out, QStringLiteral("open document")),
             (QStringList{QStringLiteral("open document exact: yes"), QStringLiteral("open document upper: no"),
-                         QStringLiteral("open document exact: yes"), QStringLiteral("open document upper: no")}))
+                         QStringLiteral("open document any mode: yes read-only no"),
+                         QStringLiteral("open document exact: yes"), QStringLiteral("open document upper: no"),
+                         QStringLiteral("open document any mode: yes read-only no")}))
     << result.out.toStdString();
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";

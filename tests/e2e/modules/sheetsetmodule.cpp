@@ -8,7 +8,8 @@
 //   NORUTESTSHEETSETRECORD <path>: adds a sheet for the open drawing's first paper layout to that
 //     sheet set, saves it, writes the drawing's sheet set record and reports "record
 //     UpdateCount <n>"; then looks the drawing up among the open documents by its path and by
-//     the path in upper case: "open document exact: yes|no", "open document upper: yes|no".
+//     the path in upper case: "open document exact: yes|no", "open document upper: yes|no", and in
+//     any mode: "open document any mode: yes|no read-only yes|no".
 #include <QFileInfo>
 #include <QString>
 
@@ -183,6 +184,9 @@ int recordDrawing(OdEdCommandContext* context)
   const bool upper = CSheetgroupsHelper::getOpenedDocumentInMode(CVyString(drawingPath.toUpper()), false) != nullptr;
   say(context, QStringLiteral("open document exact: %1").arg(exact ? "yes" : "no"));
   say(context, QStringLiteral("open document upper: %1").arg(upper ? "yes" : "no"));
+  bool readOnly = true;
+  const bool any = CSheetgroupsHelper::getOpenedDocument(CVyString(drawingPath), readOnly) == document;
+  say(context, QStringLiteral("open document any mode: %1 read-only %2").arg(any ? "yes" : "no", readOnly ? "yes" : "no"));
   return RTNORM;
 }
 
