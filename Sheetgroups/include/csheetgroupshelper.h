@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "DbDatabase.h"
+#include "DbObjectId.h"
+#include "OdVariant.h"
+#include "SmSheetSet.h"
+#include "cvystring.h"
+
+class CVyDocument;
+class OdDbDictionary;
+class OdDbLayout;
+
+// The sheet group module's shared functions over sheet set files, the sheet set record in
+// drawings and the open documents. GUI thread only. Paths compare exactly (case-sensitive).
+class CSheetgroupsHelper
+{
+public:
+  // How opening and saving a sheet set retries a failure: attempts in all, and the pause after
+  // each failed one. Tests put in a pause that does not sleep.
+  struct RetryPolicy
+  {
+    int attempts = 10;
+    int pauseMs = 500;
+    std::function<void(int ms)> pause; // empty: the thread sleeps
+  };
+  static void setRetryPolicy(const RetryPolicy& policy);
+  static RetryPolicy retryPolicy();
+
+  // ---- sheet set files -------------------------------------------------------------------------
+  static dst::OdSmSheetSetMgrPtr getSheetSetMgr();
+  // The database of an existing sheet set file, or null (retried while opening throws).
+  static dst::OdSmDatabasePtr openOdSmDatabase(const CVyString& path);
+  // False after every attempt failed.
+  static bool saveSmDb(dst::OdSmDatabase* db);
+  // The first database of the list holding a sheet of that drawing's layout.
+  static dst::OdSmDatabasePtr getOdSmDatabase(const CVyString& drawingPath, const CVyString& layoutName,
+                                              const std::vector<dst::OdSmDatabasePtr>& databases);
+  static CVyString getDefaultSheetGroupLocation();
+  static dst::OdSmSheetPtr addSheetToOdSmDatabase(dst::OdSmDatabase* db, dst::OdSmSubset* subset,
+                                                  const CVyString& drawingPath, const CVyString& layoutName,
+                                                  const CVyString& title, const CVyString& number,
+                                                  const CVyString& layoutHandle);
+  static void createSmDbLayoutReference(dst::OdSmSubset* subset, const CVyString& layoutName,
+                                        const CVyString& templatePath);
+  static void createSmFileReference(dst::OdSmSubset* subset, const CVyString& folder);
+  static bool isValidCustomProperty(const OdVariant& value);
+  static CVyString getCustomProperty(const OdVariant& value);
+  static CVyString getSheetTitle(const dst::OdSmComponent* component);
+  static CVyString getAltPageSetups(const dst::OdSmDatabase* db);
+  // SheetState: 1 normal, 2 drawing locked, 8 file or folder missing, 22 excluded from publishing.
+  static int getDrawingSheetOrSubsetNodeState(const dst::OdSmComponent* component, bool readFileStatus);
+
+  // ---- the sheet set record in a drawing ("AcSheetSetData") -------------------------------------
+  static OdDbObjectId getSheetSetDataDictionary(OdDbDatabase* db);
+  static OdDbObjectId createSheetSetDataDictionary(OdDbDatabase* db);
+  static void addToSheetSetDataDict(OdDbDatabase* db, const CVyString& drawingPath,
+                                    const dst::OdSmDbLayoutReference* layout);
+  static void updateFilenamesInSheetSetDataDict(OdDbDatabase* db, const CVyString& drawingPath,
+                                                const CVyString& sheetSetPath);
+  static CVyString getFromSheetSetDataDict(const OdDbDictionary* dictionary, const CVyString& name);
+  static bool isDwgAssociatedWithSheetSet(OdDbDatabase* db, const CVyString& drawingPath, CVyString& sheetSetPath);
+  static void setSheetSetDataDictionary(OdDbDatabase* db, const CVyString& drawingPath, const CVyString& sheetSetPath);
+  static bool isLayoutInitialized(const OdDbObjectId& layoutId);
+  static OdDbObjectId getAssociatedDwgSheetLayoutObjId(OdDbDatabase* db, dst::OdSmDbLayoutReference* layout);
+  static int CheckDwgAvailableInSheetSetDbs(const CVyString& drawingPath,
+                                            const std::vector<dst::OdSmDatabasePtr>& databases);
+  static void IsDwgFileInSheetSet(const dst::OdSmComponent* component, const CVyString& drawingPath, bool& found);
+  static bool IsSheetUnavailableForImport(const dst::OdSmComponent* component, const OdDbLayout* layout,
+                                          const CVyString& drawingPath, dst::OdSmDbLayoutReferencePtr& reference);
+  static bool IsDrawingCanBeImported(const CVyString& drawingPath, OdDbDatabase* db);
+
+  // ---- open documents and file information -----------------------------------------------------
+  static CVyDocument* getOpenedDocumentInMode(const CVyString& path, bool readOnly);
+  static CVyDocument* getOpenedDocument(const CVyString& path, bool& readOnly);
+  static CVyString fileFormatSize(qint64 bytes);
+  static CVyString getDwgFileLastEditedUserName(OdDbDatabase* db, const CVyString& path);
+  static CVyString getFileStatusString(const CVyString& path, CVyString& user);
+  static void removeLastCommaChar(CVyString& text);
+  static bool isTextContainsSpecialSymols(const CVyString& text);
+};

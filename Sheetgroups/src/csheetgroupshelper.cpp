@@ -1,0 +1,657 @@
+#include "csheetgroupshelper.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <mutex>
+#include <regex>
+
+#include "DbDictionary.h"
+#include "DbLayout.h"
+#include "DbXrecord.h"
+#include "OdFileModes.h"
+#include "ResBuf.h"
+#include "RxObjectImpl.h"
+#include "RxSystemServices.h"
+#include "SummInfo.h"
+#include "cvyaccessors.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvydwlfilemanager.h"
+#include "cvyfiledata.h"
+#include "cvyresources.h"
+#include "cvysystemservices.h"
+
+using namespace dst;
+
+namespace
+{
+const OdChar kDictionary[] = L"AcSheetSetData";
+
+std::mutex g_policyMutex;
+CSheetgroupsHelper::RetryPolicy g_policy;
+
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("CSheetgroupsHelper", text);
+}
+
+QString qs(const OdString& s)
+{
+  return QString::fromStdWString(s.str());
+}
+
+OdString od(const QString& s)
+{
+  return OdString(s.toStdWString());
+}
+
+QString native(const QString& path)
+{
+  return QDir::toNativeSeparators(path);
+}
+
+void pauseAfterFailure(const CSheetgroupsHelper::RetryPolicy& policy)
+{
+  if (policy.pause)
+    policy.pause(policy.pauseMs);
+  else
+    QThread::msleep(static_cast<unsigned long>(policy.pauseMs));
+}
+
+// The file a reference stands for: its resolved name, the stored one when nothing resolves.
+QString referencedFile(const OdSmFileReference* reference)
+{
+  if (!reference)
+    return QString();
+  const OdString resolved = reference->resolveFileName();
+  return native(qs(resolved.isEmpty() ? reference->getFileName() : resolved));
+}
+
+OdString handleText(const OdDbObject* object)
+{
+  return object->handle().ascii();
+}
+
+// A new xrecord of one value under name, replacing an entry of that name.
+void setEntry(OdDbDictionary* dictionary, const OdChar* name, OdResBuf* value)
+{
+  OdDbXrecordPtr record = OdDbXrecord::createObject();
+  record->setFromRbChain(value);
+  dictionary->setAt(OdString(name), record);
+}
+
+void setText(OdDbDictionary* dictionary, const OdChar* name, const QString& text)
+{
+  OdResBufPtr rb = OdResBuf::newRb(1);
+  rb->setString(od(text));
+  setEntry(dictionary, name, rb);
+}
+
+void setInteger(OdDbDictionary* dictionary, const OdChar* name, OdInt32 value)
+{
+  OdResBufPtr rb = OdResBuf::newRb(90);
+  rb->setInt32(value);
+  setEntry(dictionary, name, rb);
+}
+
+QString now()
+{
+  return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz"));
+}
+
+OdDbDictionaryPtr openDictionary(const OdDbObjectId& id, OdDb::OpenMode mode)
+{
+  if (!id.isValid())
+    return OdDbDictionaryPtr();
+  return OdDbDictionary::cast(id.openObject(mode).get());
+}
+
+// The paper layouts of a drawing in sorted order.
+std::vector<OdDbLayoutPtr> paperLayouts(OdDbDatabase* db)
+{
+  std::vector<OdDbLayoutPtr> layouts;
+  OdDbDictionaryPtr dictionary = openDictionary(db->getLayoutDictionaryId(), OdDb::kForRead);
+  if (dictionary.isNull())
+    return layouts;
+  for (OdDbDictionaryIteratorPtr it = dictionary->newIterator(); !it->done(); it->next()) {
+    OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject(OdDb::kForRead).get());
+    if (!layout.isNull() && layout->getBlockTableRecordId() != db->getModelSpaceId())
+      layouts.push_back(layout);
+  }
+  return layouts;
+}
+} // namespace
+
+// ---- retries -----------------------------------------------------------------------------------
+
+void CSheetgroupsHelper::setRetryPolicy(const RetryPolicy& policy)
+{
+  std::lock_guard<std::mutex> lock(g_policyMutex);
+  g_policy = policy;
+}
+
+CSheetgroupsHelper::RetryPolicy CSheetgroupsHelper::retryPolicy()
+{
+  std::lock_guard<std::mutex> lock(g_policyMutex);
+  return g_policy;
+}
+
+// ---- sheet set files ---------------------------------------------------------------------------
+
+OdSmSheetSetMgrPtr CSheetgroupsHelper::getSheetSetMgr()
+{
+  static const OdSmSheetSetMgrPtr manager = OdSmSheetSetMgr::createObject();
+  return manager;
+}
+
+OdSmDatabasePtr CSheetgroupsHelper::openOdSmDatabase(const CVyString& path)
+{
+  if (!QFileInfo(path.toQString()).isFile())
+    return OdSmDatabasePtr();
+  const RetryPolicy policy = retryPolicy();
+  for (int attempt = 0; attempt < policy.attempts; ++attempt) {
+    try {
+      return getSheetSetMgr()->openDatabase(od(path.toQString()), false, false);
+    } catch (const OdError&) {
+      pauseAfterFailure(policy);
+    }
+  }
+  return OdSmDatabasePtr();
+}
+
+bool CSheetgroupsHelper::saveSmDb(OdSmDatabase* db)
+{
+  if (!db)
+    return false;
+  const RetryPolicy policy = retryPolicy();
+  for (int attempt = 0; attempt < policy.attempts; ++attempt) {
+    try {
+      db->save(nullptr);
+      return true;
+    } catch (const OdError&) {
+      pauseAfterFailure(policy);
+    }
+  }
+  return false;
+}
+
+OdSmDatabasePtr CSheetgroupsHelper::getOdSmDatabase(const CVyString& drawingPath, const CVyString& layoutName,
+                                                    const std::vector<OdSmDatabasePtr>& databases)
+{
+  for (const OdSmDatabasePtr& db : databases) {
+    if (db.isNull())
+      continue;
+    auto objects = db->enumerate();
+    while (OdSmPersistPtr object = objects.next()) {
+      OdSmSheetPtr sheet = OdSmSheet::cast(object.get());
+      OdSmDbLayoutReferencePtr layout = sheet.isNull() ? OdSmDbLayoutReferencePtr() : sheet->getLayout();
+      if (layout.isNull() || qs(layout->getName()) != layoutName.toQString())
+        continue;
+      if (referencedFile(layout) == native(drawingPath.toQString()))
+        return db;
+    }
+  }
+  return OdSmDatabasePtr();
+}
+
+CVyString CSheetgroupsHelper::getDefaultSheetGroupLocation()
+{
+  QString product = GetVyResources() ? GetVyResources()->GetProductName().toQString() : QString();
+  const QStringList parts = product.split(QLatin1Char(' '));
+  if (parts.size() >= 3)
+    product = parts[0] + QLatin1Char(' ') + parts[1];
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString folder =
+    QFileInfo(documents + QLatin1Char('/') + product + QStringLiteral(" Drawing Sheet Sets")).absoluteFilePath();
+  if (!QFileInfo::exists(folder))
+    QDir().mkpath(folder); // a failure leaves the path to the caller
+  return CVyString(native(folder));
+}
+
+OdSmSheetPtr CSheetgroupsHelper::addSheetToOdSmDatabase(OdSmDatabase* db, OdSmSubset* subset,
+                                                        const CVyString& drawingPath, const CVyString& layoutName,
+                                                        const CVyString& title, const CVyString& number,
+                                                        const CVyString& layoutHandle)
+{
+  if (!db || !subset)
+    return OdSmSheetPtr();
+  OdSmDbLayoutReferencePtr reference = OdSmDbLayoutReference::createObject();
+  reference->initNew(subset);
+  reference->setAcDbHandle(od(layoutHandle.toQString()));
+  reference->setName(od(layoutName.toQString()));
+  reference->setFileName(od(drawingPath.toQString()));
+  OdSmSheetPtr sheet = subset->importSheet(reference);
+  if (sheet.isNull())
+    return sheet;
+  sheet->setTitle(od(title.toQString()));
+  sheet->setNumber(od(number.toQString()));
+  OdSmSheetSetPtr set = db->getSheetSet();
+  if (!set.isNull()) {
+    // Only the properties the sheet set defines for each sheet go to the new sheet.
+    for (const auto& entry : set->getCustomPropertyBag()->properties()) {
+      if (entry.value->getFlags() != OdSmCustomPropertyValue::kSheetProperty)
+        continue;
+      OdSmCustomPropertyValuePtr value = OdSmCustomPropertyValue::createObject();
+      value->initNew(sheet);
+      value->setFlags(OdSmCustomPropertyValue::kSheetProperty);
+      value->setValue(entry.value->getValue());
+      sheet->getCustomPropertyBag()->setProperty(entry.name, value);
+    }
+  }
+  subset->insertComponent(sheet, nullptr);
+  return sheet;
+}
+
+void CSheetgroupsHelper::createSmDbLayoutReference(OdSmSubset* subset, const CVyString& layoutName,
+                                                   const CVyString& templatePath)
+{
+  if (!subset)
+    return;
+  OdSmDbLayoutReferencePtr reference = subset->getDefDwtLayout();
+  if (reference.isNull()) {
+    reference = OdSmDbLayoutReference::createObject();
+    reference->initNew(subset);
+    subset->setDefDwtLayout(reference);
+  }
+  reference->setName(od(layoutName.toQString()));
+  reference->setFileName(od(templatePath.toQString()));
+}
+
+void CSheetgroupsHelper::createSmFileReference(OdSmSubset* subset, const CVyString& folder)
+{
+  if (!subset)
+    return;
+  OdSmFileReferencePtr reference = subset->getNewSheetLocation();
+  if (reference.isNull()) {
+    reference = OdSmFileReference::createObject();
+    reference->initNew(subset);
+    subset->setNewSheetLocation(reference);
+  }
+  reference->setFileName(od(folder.toQString()));
+}
+
+bool CSheetgroupsHelper::isValidCustomProperty(const OdVariant& value)
+{
+  const int type = value.varType() & ~(OdVariant::kByRef | OdVariant::kArray);
+  return type == OdVariant::kVoid || type == OdVariant::kString || type == OdVariant::kAnsiString;
+}
+
+CVyString CSheetgroupsHelper::getCustomProperty(const OdVariant& value)
+{
+  const int type = value.varType() & ~(OdVariant::kByRef | OdVariant::kArray);
+  if (type == OdVariant::kAnsiString)
+    return CVyString(QString::fromLocal8Bit(value.getAnsiString().c_str()));
+  if (type == OdVariant::kVoid)
+    return CVyString();
+  return CVyString(qs(value.getString()));
+}
+
+CVyString CSheetgroupsHelper::getSheetTitle(const OdSmComponent* component)
+{
+  QString number, title;
+  if (auto* sheet = dynamic_cast<const OdSmSheet*>(component)) {
+    number = qs(sheet->getNumber());
+    title = qs(sheet->getTitle());
+  } else if (auto* view = dynamic_cast<const OdSmSheetView*>(component)) {
+    number = qs(view->getNumber());
+    title = qs(view->getTitle());
+  }
+  return CVyString(number.isEmpty() ? title : number + QStringLiteral(" - ") + title);
+}
+
+CVyString CSheetgroupsHelper::getAltPageSetups(const OdSmDatabase* db)
+{
+  if (!db || db->getSheetSet().isNull())
+    return CVyString();
+  return CVyString(referencedFile(db->getSheetSet()->getAltPageSetups().get()));
+}
+
+int CSheetgroupsHelper::getDrawingSheetOrSubsetNodeState(const OdSmComponent* component, bool readFileStatus)
+{
+  if (!readFileStatus)
+    return 1;
+  if (auto* sheet = dynamic_cast<const OdSmSheet*>(component)) {
+    OdSmDbLayoutReferencePtr layout = sheet->getLayout();
+    const OdString file = layout.isNull() ? OdString() : layout->resolveFileName();
+    if (file.isEmpty())
+      return 8;
+    OdRxSystemServices* services = odrxSystemServices();
+    if (!services || !services->accessFile(file, Oda::kFileWrite))
+      return 2;
+    return sheet->getDoNotPlot() ? 22 : 1;
+  }
+  if (auto* subset = dynamic_cast<const OdSmSubset*>(component)) {
+    OdSmFileReferencePtr location = subset->getNewSheetLocation();
+    if (location.isNull())
+      return 1;
+    if (location->resolveFileName().isEmpty()) {
+      const QString stored = qs(location->getFileName());
+      if (stored.isEmpty())
+        return 1;
+      return QFileInfo::exists(stored) ? 1 : 8;
+    }
+    return subset->getOverrideSheetPublish() ? 22 : 1;
+  }
+  return 1;
+}
+
+// ---- the sheet set record in a drawing ---------------------------------------------------------
+
+OdDbObjectId CSheetgroupsHelper::getSheetSetDataDictionary(OdDbDatabase* db)
+{
+  if (!db)
+    throw OdError(eNoDatabase);
+  OdDbDictionaryPtr named = openDictionary(db->getNamedObjectsDictionaryId(), OdDb::kForRead);
+  return named.isNull() ? OdDbObjectId() : named->getAt(OdString(kDictionary));
+}
+
+OdDbObjectId CSheetgroupsHelper::createSheetSetDataDictionary(OdDbDatabase* db)
+{
+  if (!db)
+    throw OdError(eNoDatabase);
+  OdDbDictionaryPtr named = openDictionary(db->getNamedObjectsDictionaryId(), OdDb::kForWrite);
+  if (named.isNull())
+    return OdDbObjectId();
+  OdDbObjectId id = named->getAt(OdString(kDictionary));
+  if (!id.isValid())
+    id = named->setAt(OdString(kDictionary), OdDbDictionary::createObject());
+  return id;
+}
+
+void CSheetgroupsHelper::addToSheetSetDataDict(OdDbDatabase* db, const CVyString& drawingPath,
+                                               const OdSmDbLayoutReference* layout)
+{
+  if (!db)
+    return;
+  OdDbDictionaryPtr dictionary = openDictionary(createSheetSetDataDictionary(db), OdDb::kForWrite);
+  if (dictionary.isNull() || !layout || !layout->getDatabase())
+    return;
+  const OdSmDatabase* sheetSet = layout->getDatabase();
+  setText(dictionary, L"LayoutHandle", qs(layout->getAcDbHandle()));
+  setText(dictionary, L"LayoutName", qs(layout->getName()));
+  setText(dictionary, L"SheetDwgName", drawingPath.toQString());
+  setText(dictionary, L"ShSetFileName", qs(sheetSet->getFileName()));
+  setInteger(dictionary, L"ShSetVersion", sheetSet->getVersion());
+  OdInt32 count = 1;
+  if (dictionary->has(OdString(L"UpdateCount"))) {
+    OdDbXrecordPtr record = OdDbXrecord::cast(dictionary->getAt(OdString(L"UpdateCount"), OdDb::kForRead).get());
+    OdResBufPtr rb = record.isNull() ? OdResBufPtr() : record->rbChain();
+    if (!rb.isNull() && rb->restype() == 90)
+      count = rb->getInt32() + 1;
+  }
+  setInteger(dictionary, L"UpdateCount", count);
+  setText(dictionary, L"UpdateTime", now());
+}
+
+void CSheetgroupsHelper::updateFilenamesInSheetSetDataDict(OdDbDatabase* db, const CVyString& drawingPath,
+                                                           const CVyString& sheetSetPath)
+{
+  OdDbDictionaryPtr dictionary = openDictionary(getSheetSetDataDictionary(db), OdDb::kForWrite);
+  if (dictionary.isNull())
+    return;
+  setText(dictionary, L"SheetDwgName", drawingPath.toQString());
+  setText(dictionary, L"ShSetFileName", sheetSetPath.toQString());
+  setText(dictionary, L"UpdateTime", now());
+}
+
+CVyString CSheetgroupsHelper::getFromSheetSetDataDict(const OdDbDictionary* dictionary, const CVyString& name)
+{
+  if (!dictionary || !dictionary->has(od(name.toQString())))
+    return CVyString();
+  OdDbXrecordPtr record = OdDbXrecord::cast(dictionary->getAt(od(name.toQString()), OdDb::kForRead).get());
+  OdResBufPtr rb = record.isNull() ? OdResBufPtr() : record->rbChain();
+  if (rb.isNull() || rb->restype() != 1)
+    return CVyString();
+  return CVyString(qs(rb->getString()));
+}
+
+bool CSheetgroupsHelper::isDwgAssociatedWithSheetSet(OdDbDatabase* db, const CVyString& drawingPath,
+                                                     CVyString& sheetSetPath)
+{
+  OdDbDictionaryPtr dictionary = openDictionary(getSheetSetDataDictionary(db), OdDb::kForRead);
+  if (dictionary.isNull())
+    return false;
+  const QString stored = native(getFromSheetSetDataDict(dictionary, CVyString(QStringLiteral("SheetDwgName"))).toQString());
+  if (stored.isEmpty())
+    return false;
+  const QString given = native(drawingPath.toQString());
+  // The same file, or one of the same name moved with its sheet set (names compare exactly).
+  if (stored != given && QFileInfo(stored).fileName() != QFileInfo(given).fileName())
+    return false;
+  sheetSetPath = getFromSheetSetDataDict(dictionary, CVyString(QStringLiteral("ShSetFileName")));
+  return true;
+}
+
+void CSheetgroupsHelper::setSheetSetDataDictionary(OdDbDatabase* db, const CVyString& drawingPath,
+                                                   const CVyString& sheetSetPath)
+{
+  OdSmDatabasePtr sheetSet = openOdSmDatabase(sheetSetPath);
+  if (sheetSet.isNull() || !db)
+    return;
+  for (const OdDbLayoutPtr& layout : paperLayouts(db)) {
+    if (layout->getViewportArray().isEmpty())
+      continue;
+    OdSmDbLayoutReferencePtr reference;
+    if (IsSheetUnavailableForImport(sheetSet->getSheetSet(), layout, drawingPath, reference)) {
+      addToSheetSetDataDict(db, drawingPath, reference);
+      return;
+    }
+  }
+}
+
+bool CSheetgroupsHelper::isLayoutInitialized(const OdDbObjectId& layoutId)
+{
+  if (!layoutId.isValid())
+    return false;
+  OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject(OdDb::kForRead).get());
+  return !layout.isNull() && !layout->getViewportArray().isEmpty();
+}
+
+OdDbObjectId CSheetgroupsHelper::getAssociatedDwgSheetLayoutObjId(OdDbDatabase* db, OdSmDbLayoutReference* reference)
+{
+  if (!db || !reference)
+    return OdDbObjectId();
+  for (const OdDbLayoutPtr& layout : paperLayouts(db)) {
+    if (reference->getAcDbHandle() == handleText(layout))
+      return layout->objectId();
+    if (reference->getName() == layout->getLayoutName()) {
+      reference->setAcDbHandle(handleText(layout));
+      return layout->objectId();
+    }
+  }
+  return OdDbObjectId();
+}
+
+int CSheetgroupsHelper::CheckDwgAvailableInSheetSetDbs(const CVyString& drawingPath,
+                                                       const std::vector<OdSmDatabasePtr>& databases)
+{
+  for (std::size_t i = 0; i < databases.size(); ++i) {
+    if (databases[i].isNull())
+      continue;
+    bool found = false;
+    IsDwgFileInSheetSet(databases[i]->getSheetSet(), drawingPath, found);
+    if (found)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void CSheetgroupsHelper::IsDwgFileInSheetSet(const OdSmComponent* component, const CVyString& drawingPath, bool& found)
+{
+  if (!component || found)
+    return;
+  if (auto* sheet = dynamic_cast<const OdSmSheet*>(component)) {
+    if (!sheet->getLayout().isNull() && referencedFile(sheet->getLayout()) == native(drawingPath.toQString()))
+      found = true;
+    return;
+  }
+  if (auto* subset = dynamic_cast<const OdSmSubset*>(component)) {
+    auto children = subset->getSheetEnumerator();
+    while (OdSmComponentPtr child = children.next()) {
+      IsDwgFileInSheetSet(child, drawingPath, found);
+      if (found)
+        return;
+    }
+  }
+}
+
+bool CSheetgroupsHelper::IsSheetUnavailableForImport(const OdSmComponent* component, const OdDbLayout* layout,
+                                                     const CVyString& drawingPath,
+                                                     OdSmDbLayoutReferencePtr& reference)
+{
+  if (!component || !layout)
+    return false;
+  if (auto* sheet = dynamic_cast<const OdSmSheet*>(component)) {
+    OdSmDbLayoutReferencePtr own = sheet->getLayout();
+    if (own.isNull() || referencedFile(own) != native(drawingPath.toQString()))
+      return false;
+    if (own->getAcDbHandle().iCompare(handleText(layout)) == 0 || own->getName() == layout->getLayoutName()) {
+      reference = own;
+      return true;
+    }
+    return false;
+  }
+  if (auto* subset = dynamic_cast<const OdSmSubset*>(component)) {
+    auto children = subset->getSheetEnumerator();
+    while (OdSmComponentPtr child = children.next())
+      if (IsSheetUnavailableForImport(child, layout, drawingPath, reference))
+        return true;
+  }
+  return false;
+}
+
+bool CSheetgroupsHelper::IsDrawingCanBeImported(const CVyString&, OdDbDatabase* db)
+{
+  if (!db || getSheetSetDataDictionary(db).isValid())
+    return false;
+  for (const OdDbLayoutPtr& layout : paperLayouts(db))
+    if (!layout->getViewportArray().isEmpty())
+      return true;
+  return false;
+}
+
+// ---- open documents and file information -------------------------------------------------------
+
+namespace
+{
+// Each open document with a database and the file it was opened from; stops when visit answers true.
+template <class Visit>
+void eachOpenDocument(Visit visit)
+{
+  CVySystemServices* services = GetVySystemServices();
+  CVyDocumentManager* manager = services ? services->GetVyDocumentManager() : nullptr;
+  if (!manager)
+    return;
+  for (CVyDocumentIteratorPtr it = manager->NewIterator(); !it.isNull() && !it->Done(); it->Step()) {
+    CVyDocument* document = it->Document();
+    CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+    CVyFileData* data = db ? db->GetFileData() : nullptr;
+    if (data && visit(document, native(data->GetFileName().toQString()), data->IsReadOnly()))
+      return;
+  }
+}
+} // namespace
+
+CVyDocument* CSheetgroupsHelper::getOpenedDocumentInMode(const CVyString& path, bool readOnly)
+{
+  const QString wanted = native(path.toQString());
+  CVyDocument* found = nullptr;
+  eachOpenDocument([&](CVyDocument* document, const QString& file, bool documentReadOnly) {
+    if (file == wanted && documentReadOnly == readOnly)
+      found = document;
+    return found != nullptr;
+  });
+  return found;
+}
+
+CVyDocument* CSheetgroupsHelper::getOpenedDocument(const CVyString& path, bool& readOnly)
+{
+  const QString wanted = native(path.toQString());
+  CVyDocument* editable = nullptr;
+  CVyDocument* readOnlyMatch = nullptr;
+  eachOpenDocument([&](CVyDocument* document, const QString& file, bool documentReadOnly) {
+    if (file != wanted)
+      return false;
+    if (documentReadOnly) {
+      readOnlyMatch = document;
+      return false;
+    }
+    editable = document;
+    return true;
+  });
+  if (editable) {
+    readOnly = false;
+    return editable;
+  }
+  if (readOnlyMatch)
+    readOnly = true;
+  return readOnlyMatch;
+}
+
+CVyString CSheetgroupsHelper::fileFormatSize(qint64 bytes)
+{
+  static const char* const units[] = {QT_TRANSLATE_NOOP("CSheetgroupsHelper", "Bytes"),
+                                      QT_TRANSLATE_NOOP("CSheetgroupsHelper", "KB"),
+                                      QT_TRANSLATE_NOOP("CSheetgroupsHelper", "MB"),
+                                      QT_TRANSLATE_NOOP("CSheetgroupsHelper", "GB"),
+                                      QT_TRANSLATE_NOOP("CSheetgroupsHelper", "TB"),
+                                      QT_TRANSLATE_NOOP("CSheetgroupsHelper", "PB")};
+  double size = static_cast<double>(bytes);
+  int unit = 0;
+  while (size >= 1024.0 && unit < 5) {
+    size /= 1024.0;
+    ++unit;
+  }
+  return CVyString(QStringLiteral("%0 %1").arg(QString::number(size, 'f', 2), tr(units[unit])));
+}
+
+CVyString CSheetgroupsHelper::getDwgFileLastEditedUserName(OdDbDatabase* db, const CVyString& path)
+{
+  if (db) {
+    OdDbDatabaseSummaryInfoPtr info = oddbGetSummaryInfo(db);
+    return CVyString(info.isNull() ? QString() : qs(info->getLastSavedBy()));
+  }
+  QString owner = QFileInfo(path.toQString()).owner();
+  if (owner.isEmpty())
+    owner = QString::fromLatin1(qgetenv("USER"));
+  if (owner.isEmpty())
+    owner = QString::fromLatin1(qgetenv("USERNAME"));
+  return CVyString(owner);
+}
+
+CVyString CSheetgroupsHelper::getFileStatusString(const CVyString& path, CVyString& user)
+{
+  if (!QFileInfo::exists(path.toQString()))
+    return CVyString(tr("File is missing"));
+  OdRxSystemServices* services = odrxSystemServices();
+  if (services && services->accessFile(od(path.toQString()), Oda::kFileWrite))
+    return CVyString(tr("Accessible"));
+  CVyString owner;
+  CVyString second;
+  CVyDwlFileManager::ReadDwlFile(path, owner, second);
+  user = owner;
+  return CVyString(tr("Locked for editing by ") +
+                   QStringLiteral("%1 %2").arg(owner.toQString(), second.toQString()));
+}
+
+void CSheetgroupsHelper::removeLastCommaChar(CVyString& text)
+{
+  QString value = text.toQString();
+  if (!value.isEmpty() && value.endsWith(QLatin1Char(';'))) {
+    value.chop(1);
+    text = CVyString(value);
+  }
+}
+
+bool CSheetgroupsHelper::isTextContainsSpecialSymols(const CVyString& text)
+{
+  static const std::regex forbidden(R"([\\<>/?":;*|,=`])");
+  const std::string utf8 = text.toQString().toStdString();
+  return std::regex_search(utf8, forbidden);
+}

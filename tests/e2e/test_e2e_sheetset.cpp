@@ -1,0 +1,104 @@
+// The sheet set module in the running program: the start table loads "TD_Sm" (its classes are
+// there before any add-in registers them), a sheet set made through its manager is saved as a
+// ".dst" and a second run reads the same sheets and properties back; a drawing given its sheet's
+// record holds the record's seven entries when saved, counting each full write, and is found
+// among the open documents by its exact path only.
+#include <gtest/gtest.h>
+
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+constexpr int kBoundMs = 30000;
+
+class SheetSetRun : public ProgramRunTest
+{
+protected:
+  RunResult runScript(const QByteArray& script)
+  {
+    write(QStringLiteral("run.scr"), script);
+    RunOptions options;
+    options.timeoutMs = kBoundMs;
+    const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetSet.tx"),
+                                  QStringLiteral("-b"), QStringLiteral("run.scr")},
+                                 options);
+    EXPECT_EQ(result.exitStatus, QProcess::NormalExit) << result.err.toStdString();
+    EXPECT_FALSE(result.timedOut) << result.out.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+    return result;
+  }
+
+  static QStringList linesStarting(const QString& out, const QString& prefix)
+  {
+    QStringList lines;
+    for (const QString& line : out.split(QLatin1Char('\n')))
+      if (line.trimmed().startsWith(prefix))
+        lines << line.trimmed();
+    return lines;
+  }
+};
+
+TEST_F(SheetSetRun, ASheetSetSavedInOneRunReadsTheSameInTheNext)
+{
+  const QByteArray dst = file(QStringLiteral("Tower.dst")).toUtf8();
+  const RunResult made = runScript("NORUTESTSHEETSETMAKE\n" + dst + "\n");
+  EXPECT_TRUE(made.out.contains(QStringLiteral("sheet set module loaded"))) << made.out.toStdString();
+  EXPECT_TRUE(made.out.contains(QStringLiteral("sheet set saved: ") + QString::fromUtf8(dst))) << made.out.toStdString();
+  EXPECT_TRUE(read(QString::fromUtf8(dst)).contains(QStringLiteral("\"AcSmSheetSet\"")));
+
+  const RunResult opened = runScript("NORUTESTSHEETSETREAD\n" + dst + "\n");
+  EXPECT_TRUE(opened.out.contains(QStringLiteral("sheet set opened: Tower"))) << opened.out.toStdString();
+  EXPECT_EQ(linesStarting(opened.out, QStringLiteral("sheet A-")),
+            (QStringList{QStringLiteral("sheet A-101|Plan 1|Layout1|Plans Checked by=RB/2 Sheet note=first/2"),
+                         QStringLiteral("sheet A-102|Plan 2|Layout2|Plans Checked by=RB/2 Sheet note=second/2")}))
+    << opened.out.toStdString();
+}
+
+TEST_F(SheetSetRun, ADrawingSavedWithItsSheetRecordHoldsTheSevenEntriesAndCountsWrites)
+{
+  const QByteArray dst = file(QStringLiteral("Tower.dst")).toUtf8();
+  runScript("NORUTESTSHEETSETMAKE\n" + dst + "\n");
+  const RunResult result = runScript("_SAVEAS\nDXF\n2018\nfirst.dxf\n"
+                                     "NORUTESTSHEETSETRECORD\n" + dst + "\n"
+                                     "_SAVEAS\nDXF\n2018\nsecond.dxf\n"
+                                     "NORUTESTSHEETSETRECORD\n" + dst + "\n"
+                                     "_SAVEAS\nDXF\n2018\nthird.dxf\n");
+  EXPECT_EQ(linesStarting(result.out, QStringLiteral("record")),
+            (QStringList{QStringLiteral("record UpdateCount 1"), QStringLiteral("record UpdateCount 2")}))
+    << result.out.toStdString();
+  EXPECT_EQ(linesStarting(result.out, QStringLiteral("open document")),
+            (QStringList{QStringLiteral("open document exact: yes"), QStringLiteral("open document upper: no"),
+                         QStringLiteral("open document any mode: yes read-only no"),
+                         QStringLiteral("open document exact: yes"), QStringLiteral("open document upper: no"),
+                         QStringLiteral("open document any mode: yes read-only no")}))
+    << result.out.toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const char* script = "import sys, ezdxf\n"
+                       "d = ezdxf.readfile(sys.argv[1])\n"
+                       "s = d.rootdict.get('AcSheetSetData')\n"
+                       "print('record', 'none' if s is None else len(s))\n"
+                       "for name, x in sorted(s.items()):\n"
+                       "    t = x.tags[0]\n"
+                       "    v = t.value if name in ('UpdateCount', 'LayoutName') else ('set' if t.value != '' else 'empty')\n"
+                       "    print(name, t.code, v)\n";
+  const QStringList expected{QStringLiteral("record 7"),
+                             QStringLiteral("LayoutHandle 1 set"),
+                             QStringLiteral("LayoutName 1 Layout1"),
+                             QStringLiteral("ShSetFileName 1 set"),
+                             QStringLiteral("ShSetVersion 90 set"),
+                             QStringLiteral("SheetDwgName 1 set"),
+                             QStringLiteral("UpdateCount 90 %1"),
+                             QStringLiteral("UpdateTime 1 set")};
+  for (const int count : {1, 2}) {
+    QStringList want = expected;
+    want[6] = want[6].arg(count);
+    const QString saved = file(count == 1 ? QStringLiteral("second.dxf") : QStringLiteral("third.dxf"));
+    EXPECT_EQ(runEzdxf(script, {saved}), want) << count;
+  }
+  // The sheet set file names the drawing's sheet too.
+  EXPECT_TRUE(read(QString::fromUtf8(dst)).contains(QStringLiteral("\"Recorded\"")));
+}
+} // namespace
