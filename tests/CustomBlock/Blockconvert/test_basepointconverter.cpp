@@ -18,7 +18,7 @@
 #include "VyDbCustBlockGraph.h"
 #include "VyParameterConverters.h"
 
-#include "../Custblocks/custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 using namespace VyCustBlockConverter;
 

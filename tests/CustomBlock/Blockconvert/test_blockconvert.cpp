@@ -17,7 +17,7 @@
 #include "VyDbCustBlockStorage.h"
 #include "VyElementConverter.h"
 
-#include "../Custblocks/custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 using namespace VyCustBlockConverter;
 

@@ -23,7 +23,7 @@
 #include "VyCustBlockPolarParameter.h"
 #include "VyCustBlockRotationParameter.h"
 
-#include "../Custblocks/custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 using namespace VyCustBlockConverter;
 

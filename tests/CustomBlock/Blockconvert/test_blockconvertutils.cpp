@@ -27,7 +27,7 @@
 #include "cvytestutils.h"
 #include "support/fakesystemservices.h"
 
-#include "../Custblocks/custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The block service's sessions per document, the property palette's class filter, the block
 // editor's authoring entities in selections, visibility-state errors, cycling points and the
 // test window's bookkeeping.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "VyBlockInstanceDraggingPreviewOverride.h"
 #include "VyCustBlockTestData.h"

@@ -1,7 +1,7 @@
 // What the block service does to the program's documents: the name the test block window takes,
 // its window background while it is shown and once it is detached, and the main selection that
 // a switch of the visibility state empties.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "VyCustBlockTestData.h"
 #include "VyCustBlockUtilsImpl.h"

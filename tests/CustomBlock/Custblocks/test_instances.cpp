@@ -1,6 +1,6 @@
 // Instance blocks: made from a master or another instance, rebuilt when the master changes, copied
 // within a drawing and into another one with their customization, swapped and stripped.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"

@@ -3,7 +3,7 @@
 // block and what they file.
 #include <limits>
 
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"

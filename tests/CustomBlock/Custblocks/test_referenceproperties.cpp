@@ -1,7 +1,7 @@
 // The properties of a customizable block reference for code outside the module: one per value of
 // each parameter, with units and allowed values, read and written through the reference's own
 // values.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "VyCustBlockUtilsImpl.h"
 #include "VyDbCustBlockReference.h"

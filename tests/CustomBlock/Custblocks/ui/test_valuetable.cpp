@@ -31,7 +31,7 @@
 #include "VyDlgLookupTable.h"
 #include "VyDlgLookupTableAddParameter.h"
 #include "VyParameterValueDelegate.h"
-#include "../custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 #include "cvymessagebox.h"
 #include "cvyscriptedanswers.h"
 
