@@ -5,12 +5,12 @@
 // commands while enabled. Unloading undoes it in reverse.
 #include "RxModule.h"
 #include "StaticRxObject.h"
-#include "VyCustBlockConverterUtilsImpl.h"
-#include "VyActionConverters.h"
-#include "VyBasepointParameterConverter.h"
-#include "VyElementConverter.h"
-#include "VyGripConverters.h"
-#include "VyParameterConverters.h"
+#include "Blockconvert/ui/VyCustBlockConverterUtilsImpl.h"
+#include "Blockconvert/Converters/VyActionConverters.h"
+#include "Blockconvert/Converters/VyBasepointParameterConverter.h"
+#include "Blockconvert/Converters/VyElementConverter.h"
+#include "Blockconvert/Converters/VyGripConverters.h"
+#include "Blockconvert/Converters/VyParameterConverters.h"
 #include "cvycommand.h"
 
 // "-CBCONVERT": a dynamic block converted through prompts (VyConvertCommands.cpp).

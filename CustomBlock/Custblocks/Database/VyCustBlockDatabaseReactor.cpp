@@ -2,8 +2,8 @@
 // entities the user adds turned into elements, visibility states and BVMODE applied.
 #include "VyCustBlockContext.h"
 
-#include "VyActionBarTracker.h"
-#include "VyCustBlockElementUtils.h"
+#include "Custblocks/ui/VyActionBarTracker.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
 #include "VyCustBlockHostVars.h"
 #include "VyCustBlockParameter.h"
 #include "VyCustBlockUtilsImpl.h"

@@ -8,7 +8,7 @@
 #include "VyCustBlockTestData.h"
 #include "VyCustBlockVisibilityParameter.h"
 #include "VyDbCustBlockEntity.h"
-#include "VyPropertyBlockPE.h"
+#include "Custblocks/Properties/VyPropertyBlockPE.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"

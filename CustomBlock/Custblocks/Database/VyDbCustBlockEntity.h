@@ -7,7 +7,7 @@
 #include "Ge/GePoint3d.h"
 #include "OdArray.h"
 #include "OdString.h"
-#include "VyCustBlockLabelDimension.h"
+#include "Custblocks/Database/Entities/VyCustBlockLabelDimension.h"
 
 class OdDbDatabase;
 
@@ -144,4 +144,4 @@ private:
 using CVyDbCustBlockActionEntityPtr = OdSmartPtr<CVyDbCustBlockActionEntity>;
 
 // The elements' utility extensions (with the entity search the block service uses).
-#include "VyCustBlockElementUtils.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"

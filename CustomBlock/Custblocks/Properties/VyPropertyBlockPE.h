@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RxObject.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 
 #include "VyPropertyBlockEditorEntityPE.h"
 

@@ -12,8 +12,8 @@
 #include "RxInit.h"
 #include "RxSystemServices.h"
 #include "StaticRxObject.h"
-#include "VyCustBlockElement.h"
-#include "VyElementConverter.h"
+#include "Custblocks/Database/VyCustBlockElement.h"
+#include "Blockconvert/Converters/VyElementConverter.h"
 #include "cvycustblockutils.h"
 
 namespace

@@ -14,7 +14,7 @@
 #include "Ge/GePlane.h"
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
-#include "VyCustBlockActionImpl.h"
+#include "Custblocks/Database/VyCustBlockActionImpl.h"
 
 #include "support/sdk/dxfcheck.h"
 

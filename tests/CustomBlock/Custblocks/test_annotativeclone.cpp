@@ -2,7 +2,7 @@
 // annotation application registered in that drawing.
 #include "support/custblocks/custblocktestsupport.h"
 
-#include "VyCustBlockDeepClone.h"
+#include "Custblocks/Database/VyCustBlockDeepClone.h"
 
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"

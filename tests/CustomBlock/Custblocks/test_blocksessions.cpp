@@ -3,11 +3,11 @@
 // test window's bookkeeping.
 #include "support/custblocks/custblocktestsupport.h"
 
-#include "VyBlockInstanceDraggingPreviewOverride.h"
-#include "VyCustBlockTestData.h"
-#include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyPropertyBlockPE.h"
+#include "Custblocks/Database/VyBlockInstanceDraggingPreviewOverride.h"
+#include "Custblocks/Database/VyCustBlockTestData.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Properties/VyPropertyBlockPE.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"

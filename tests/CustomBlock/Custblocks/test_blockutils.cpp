@@ -2,8 +2,8 @@
 // resets, stripping a reference, typed values and the parameter label font.
 #include "support/custblocks/custblocktestsupport.h"
 
-#include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockReference.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyDbCustBlockReference.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"

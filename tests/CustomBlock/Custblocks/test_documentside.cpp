@@ -3,8 +3,8 @@
 // a switch of the visibility state empties.
 #include "support/custblocks/custblocktestsupport.h"
 
-#include "VyCustBlockTestData.h"
-#include "VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockTestData.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"

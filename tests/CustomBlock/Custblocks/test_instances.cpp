@@ -13,9 +13,9 @@
 #include "StaticRxObject.h"
 #include "DbXrecord.h"
 #include "RxEvent.h"
-#include "VyCustBlockDeepClone.h"
-#include "VyCustBlockEditorHelper.h"
-#include "VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockDeepClone.h"
+#include "Custblocks/Database/VyCustBlockEditorHelper.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 
 #include "cvyaccessors.h"
 #include "cvysystemservicesimpl.h"

@@ -7,7 +7,7 @@
 
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
-#include "VyCustBlockParameterImpl.h"
+#include "Custblocks/Database/VyCustBlockParameterImpl.h"
 
 #include <gtest/gtest.h>
 

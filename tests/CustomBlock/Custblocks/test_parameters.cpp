@@ -8,7 +8,7 @@
 #include "DbLine.h"
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
-#include "VyCustBlockParameterImpl.h"
+#include "Custblocks/Database/VyCustBlockParameterImpl.h"
 
 #include <gtest/gtest.h>
 

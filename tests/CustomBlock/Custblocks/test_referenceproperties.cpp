@@ -3,9 +3,9 @@
 // values.
 #include "support/custblocks/custblocktestsupport.h"
 
-#include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockReference.h"
-#include "VyDbCustBlockReferenceProperty.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyDbCustBlockReference.h"
+#include "Custblocks/Database/VyDbCustBlockReferenceProperty.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"

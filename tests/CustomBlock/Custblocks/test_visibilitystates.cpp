@@ -2,7 +2,7 @@
 // the active block's master graph is counted, named, read and switched.
 #include "support/custblocks/custblocktestsupport.h"
 
-#include "VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"

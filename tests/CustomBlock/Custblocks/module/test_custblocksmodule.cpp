@@ -3,11 +3,11 @@
 // extension back.
 #include "moduletestsupport.h"
 
-#include "VyBlockInstanceGripPoints.h"
-#include "VyCustBlockDeepClone.h"
-#include "VyCustBlockElementUtils.h"
-#include "VyCustBlockGrip.h"
-#include "VyDbCustBlockEntities.h"
+#include "Custblocks/GripPoints/VyBlockInstanceGripPoints.h"
+#include "Custblocks/Database/VyCustBlockDeepClone.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/Database/VyCustBlockGrip.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 #include "cvycommand.h"
 
 #include "DbGripPoints.h"
