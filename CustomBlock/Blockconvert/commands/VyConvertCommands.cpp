@@ -1,5 +1,5 @@
 // The conversion commands: the pre-selected reference, then the host interface's conversion.
-#include "Blockconvert/Module/BlockconvertModule.h"
+#include "VyConvertCommands.h"
 
 #include <QCoreApplication>
 

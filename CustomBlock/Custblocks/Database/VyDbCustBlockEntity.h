@@ -7,7 +7,7 @@
 #include "Ge/GePoint3d.h"
 #include "OdArray.h"
 #include "OdString.h"
-#include "Custblocks/Database/Entities/VyCustBlockLabelDimension.h"
+#include "VyCustBlockLabelDimension.h"
 
 class OdDbDatabase;
 
@@ -142,6 +142,3 @@ private:
   OdDbObjectId m_parameter;
 };
 using CVyDbCustBlockActionEntityPtr = OdSmartPtr<CVyDbCustBlockActionEntity>;
-
-// The elements' utility extensions (with the entity search the block service uses).
-#include "Custblocks/Utils/VyCustBlockElementUtils.h"

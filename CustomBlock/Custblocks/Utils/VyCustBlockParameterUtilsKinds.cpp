@@ -3,7 +3,7 @@
 #include "Custblocks/Database/VyCustBlockAction.h"
 #include "Custblocks/Database/VyCustBlockScaleAction.h"
 #include "Custblocks/Database/VyCustBlockAlignmentParameter.h"
-#include "Custblocks/commands/VyCustBlockInput.h"
+#include "VyCustBlockInput.h"
 #include "Custblocks/Database/VyCustBlockLinearParameter.h"
 #include "Custblocks/Database/VyCustBlockRotationParameter.h"
 #include "Custblocks/Database/VyCustBlockVisibilityParameter.h"

@@ -4,7 +4,7 @@
 #include "Custblocks/Database/VyCustBlockArrayAction.h"
 #include "Custblocks/Utils/VyCustBlockElementUtils.h"
 #include "Custblocks/Database/VyCustBlockHostVars.h"
-#include "VyCustBlockInput.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
 #include "Custblocks/Database/VyCustBlockLookupAction.h"
 #include "Custblocks/Database/VyCustBlockMoveAction.h"
 #include "Custblocks/Database/VyCustBlockScaleAction.h"

@@ -7,7 +7,7 @@
 #include "Custblocks/Database/VyCustBlockAction.h"
 #include "Custblocks/Utils/VyCustBlockActionUtils.h"
 #include "Custblocks/Utils/VyCustBlockElementUtils.h"
-#include "VyCustBlockInput.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
 #include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 #include "Custblocks/Database/VyDbCustBlockEntity.h"
 

@@ -6,7 +6,7 @@
 #include "Custblocks/Utils/VyCustBlockActionUtils.h"
 #include "Custblocks/Database/VyCustBlockArrayAction.h"
 #include "Custblocks/Utils/VyCustBlockElementUtils.h"
-#include "VyCustBlockInput.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
 #include "Custblocks/Database/VyCustBlockLookupAction.h"
 #include "Custblocks/Database/VyCustBlockLookupParameter.h"
 #include "Custblocks/Utils/VyCustBlockParameterUtils.h"

@@ -4,7 +4,7 @@
 
 #include "Custblocks/Utils/VyCustBlockActionUtils.h"
 #include "Custblocks/Utils/VyCustBlockElementUtils.h"
-#include "VyCustBlockInput.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
 #include "Custblocks/Utils/VyCustBlockParameterUtils.h"
 #include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 #include "Custblocks/Database/VyDbCustBlockEntity.h"

@@ -2,7 +2,7 @@
 #include "VyCustBlockCommands.h"
 
 #include "Custblocks/Utils/VyCustBlockElementUtils.h"
-#include "VyCustBlockInput.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
 #include "Custblocks/Database/VyDbCustBlockEntity.h"
 
 #include "OdError.h"

@@ -3,7 +3,7 @@
 // element is hidden, and the element's utility extension renames the label.
 #include "VyCustBlockCommands.h"
 
-#include "VyCustBlockInput.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
 #include "Custblocks/Utils/VyCustBlockParameterUtils.h"
 #include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 #include "Custblocks/Database/VyDbCustBlockEntity.h"

@@ -4,7 +4,7 @@
 
 #include "VyCustBlockActivityCommands.h"
 #include "Custblocks/Utils/VyCustBlockElementUtils.h"
-#include "VyCustBlockInput.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
 #include "Custblocks/Database/VyCustBlockLookupAction.h"
 #include "Custblocks/Database/VyCustBlockLookupParameter.h"
 #include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"

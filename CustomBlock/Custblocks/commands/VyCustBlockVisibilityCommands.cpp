@@ -4,7 +4,7 @@
 
 #include "Custblocks/Utils/VyCustBlockElementUtils.h"
 #include "Custblocks/Database/VyCustBlockHostVars.h"
-#include "VyCustBlockInput.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
 #include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 #include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
 #include "Custblocks/Database/VyDbCustBlockEntity.h"

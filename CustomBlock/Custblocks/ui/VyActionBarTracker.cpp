@@ -5,6 +5,7 @@
 #include "Custblocks/Database/VyCustBlockParameter.h"
 #include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 #include "Custblocks/Database/VyDbCustBlockEntity.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
 #include "Custblocks/Database/VyDbCustBlockGraph.h"
 #include "Custblocks/graphics/VyGiCustBlock.h"
 

@@ -8,6 +8,7 @@
 #include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 #include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 #include "Custblocks/Properties/VyPropertyBlockPE.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
@@ -119,6 +120,12 @@ TEST_F(BlockSessionTest, ASessionBelongsToItsDocumentUntilItEnds)
 
 TEST_F(BlockSessionTest, AMixedSelectionShowsTheAuthoringEntitiesAsOneKind)
 {
+  // The palette's filter, as the module's registry installs it at load.
+  struct FilterInstalled
+  {
+    FilterInstalled() { CVyCustBlockUtilsImpl::SetPaletteFilter(&VyFilterCustomBlockPaletteClasses); }
+    ~FilterInstalled() { CVyCustBlockUtilsImpl::SetPaletteFilter(nullptr); }
+  } installed;
   const OdRxClass* entity = TestEditorEntityPE::desc();
   const OdRxClass* base = CVyPropertyBlockEditorEntityPE::GetBasePEClass();
   const OdRxClass* instance = CVyPropertyBlockInstancePE::desc();

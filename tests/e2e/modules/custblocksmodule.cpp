@@ -1194,7 +1194,7 @@ int actionBarState(OdEdCommandContext* context)
   CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
   CVyDocument* document = ACTIVE_DOCUMENT();
   CVyCustBlockContext* session = service && document ? service->GetContext(document) : nullptr;
-  CVyActionBarTracker* tracker = session ? session->GetReactor().GetTracker() : nullptr;
+  CVyActionBarTracker* tracker = session ? dynamic_cast<CVyActionBarTracker*>(session->GetReactor().GetListener()) : nullptr;
   if (!tracker)
     return RTERROR;
   int index = 0;

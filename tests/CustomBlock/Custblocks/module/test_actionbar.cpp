@@ -8,6 +8,7 @@
 #include "Custblocks/ui/VyActionBarTracker.h"
 #include "Custblocks/Database/VyCustBlockLookupAction.h"
 #include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
 
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"

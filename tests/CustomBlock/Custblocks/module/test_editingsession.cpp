@@ -9,6 +9,7 @@
 #include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
 #include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 #include "Custblocks/Database/VyDbCustBlockStorage.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
 
 #include "DbBlockTableRecord.h"
 #include "Editor.h"

@@ -18,6 +18,7 @@
 #include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 #include "Custblocks/Database/VyDbCustBlockStorage.h"
 #include "Custblocks/Properties/VyPropertyEntityPEs.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
 
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
@@ -428,6 +429,7 @@ TEST_F(EntityPropertiesTest, TheValueListIsRestoredWhenItsDialogIsCancelled)
   };
   const std::vector<double> before = current();
   ASSERT_FALSE(before.empty());
+  const CVyValueSetListDialogRunner installed = VyGetValueSetListDialogRunner();
   VySetValueSetListDialogRunner(editList);
   OdDbObjectPtr entity = entityOf(linear).openObject(OdDb::kForWrite);
   EXPECT_EQ(utf8(value(entity, L"Distance value list").GetString()).empty(), false);
@@ -449,7 +451,7 @@ TEST_F(EntityPropertiesTest, TheValueListIsRestoredWhenItsDialogIsCancelled)
   EXPECT_TRUE(s_seen.isEmpty());
   EXPECT_EQ(current(), edited);
   document->mainSelection = nullptr;
-  VySetValueSetListDialogRunner(nullptr);
+  VySetValueSetListDialogRunner(installed);
 }
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "Ge/GePoint3d.h"
 #include "OdArray.h"
 #include "OdString.h"
-#include "Custblocks/Database/custblocks_export.h"
+#include "custblocks_export.h"
 
 #include <memory>
 #include <vector>
