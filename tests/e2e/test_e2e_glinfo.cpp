@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include "support/paths.h"
 #include "support/program/programrun.h"
