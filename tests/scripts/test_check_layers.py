@@ -27,7 +27,9 @@ def copy_tree():
     for part in ('app', 'platform', 'render', 'CustomBlock'):
         shutil.copytree(os.path.join(SOURCE, part), os.path.join(target, part))
     for part in ('render', 'CustomBlock', 'fuzz'):
-        shutil.copytree(os.path.join(SOURCE, 'tests', part), os.path.join(target, 'tests', part))
+        # The fuzz targets' sources and lists, not their corpora.
+        shutil.copytree(os.path.join(SOURCE, 'tests', part), os.path.join(target, 'tests', part),
+                        ignore=shutil.ignore_patterns('corpus'))
     return target
 
 
