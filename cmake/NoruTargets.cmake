@@ -2,8 +2,9 @@
 
 # A plug-in or stand-in module loaded by name: lib/noru/modules/<name>.so, no "lib" prefix,
 # hidden symbols except the module entry points.
+# PRIVATE_OF names module libraries whose non-public folders a test module uses.
 function(noru_add_module name)
-  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS;PRIVATE_OF" ${ARGN})
   add_library(${name} MODULE ${M_SOURCES})
   set_target_properties(${name} PROPERTIES
     PREFIX ""
@@ -13,6 +14,61 @@ function(noru_add_module name)
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE odsdk ${M_LIBS})
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  foreach(library ${M_PRIVATE_OF})
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${library},NORU_PRIVATE_INCLUDE_DIR>)
+  endforeach()
+endfunction()
+
+# A plug-in module's library (CustomBlock/Custblocks): a shared library of the sources listed by
+# name, folder by folder in the order of the areas.txt beside its CMakeLists (lowest first). A
+# listed source that does not exist, lies in the library's root or in a folder the areas file
+# does not list, or comes before a source of a lower folder, stops the configure. The parent
+# folder is the include root, so include lines read "<Library>/<folder>/x.h"; which folders
+# others may use is kept by scripts/check-layers.
+function(noru_add_module_library name)
+  cmake_parse_arguments(L "" "" "SOURCES" ${ARGN})
+  set(areas ${CMAKE_CURRENT_SOURCE_DIR}/areas.txt)
+  if(NOT EXISTS ${areas})
+    message(FATAL_ERROR "${name}: no areas.txt beside ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${areas})
+  file(STRINGS ${areas} rows REGEX "^[A-Za-z]")
+  set(folders)
+  foreach(row ${rows})
+    string(REGEX MATCH "^[^ \t#]+" folder "${row}")
+    list(APPEND folders ${folder})
+  endforeach()
+  set(last_rank 0)
+  foreach(source ${L_SOURCES})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+      message(FATAL_ERROR "${name}: listed source ${source} does not exist")
+    endif()
+    get_filename_component(dir ${source} DIRECTORY)
+    # The longest listed folder the source lies in.
+    set(rank -1)
+    set(length 0)
+    set(index 0)
+    foreach(folder ${folders})
+      string(LENGTH "${folder}" folder_length)
+      if((dir STREQUAL folder OR dir MATCHES "^${folder}/") AND folder_length GREATER length)
+        set(rank ${index})
+        set(length ${folder_length})
+      endif()
+      math(EXPR index "${index} + 1")
+    endforeach()
+    if(rank EQUAL -1)
+      message(FATAL_ERROR "${name}: ${source} lies in no folder of areas.txt")
+    endif()
+    if(rank LESS last_rank)
+      message(FATAL_ERROR "${name}: ${source} is listed after the sources of a higher folder")
+    endif()
+    set(last_rank ${rank})
+  endforeach()
+  add_library(${name} SHARED ${L_SOURCES})
+  get_filename_component(root ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  target_include_directories(${name} PUBLIC ${root})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES NORU_PRIVATE_INCLUDE_DIR ${root})
 endfunction()
 
 # The names of the modules the services hub loads by name, read from its start table

@@ -1,7 +1,8 @@
 // The dynamic block converter in the running program: the start table loads "Blockconvert",
 // which brings the customizable blocks module along and registers its two commands; and a
 // dynamic block made in the open drawing by a test add-in saves with its definition and its
-// references.
+// references; an install without the customizable blocks module says on standard error that
+// Blockconvert needs it, and the rest of the run works.
 #include <QProcessEnvironment>
 #include <QSet>
 
@@ -46,6 +47,44 @@ TEST_F(BlockConvertRun, TheStartedProgramHasBothConversionCommands)
       commands << line.section(QLatin1Char(' '), 1, 1);
   EXPECT_TRUE(commands.contains(QStringLiteral("-CBCONVERT"))) << read(listed).toStdString();
   EXPECT_TRUE(commands.contains(QStringLiteral("CBCONVERT"))) << read(listed).toStdString();
+}
+
+TEST_F(BlockConvertRun, WithoutTheCustblocksModuleBlockconvertSaysWhyAndTheRestOfTheRunWorks)
+{
+  const QString refusal = QStringLiteral("noru: Blockconvert needs the Custblocks module, which could not be loaded");
+  const struct
+  {
+    const char* install;
+    QStringList leftOut;
+    bool refused;
+  } rows[] = {
+    {"whole", {}, false},
+    {"without-custblocks", {QStringLiteral("Custblocks")}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.install);
+    const QString program = installCopy(QString::fromLatin1(row.install), row.leftOut);
+    const QString listed = file(QStringLiteral("commands-%1.txt").arg(QLatin1String(row.install)));
+    const QString saved = QStringLiteral("out-%1.dxf").arg(QLatin1String(row.install));
+    write(QStringLiteral("run.scr"),
+          "NORUTESTCOMMANDS\nLINE\n0,0\n10,0\n\n_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n");
+    RunOptions options;
+    options.timeoutMs = kBoundMs;
+    options.program = program;
+    options.extra.insert(QStringLiteral("NORU_TEST_COMMAND_LIST"), listed);
+    const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCommandList.tx"),
+                                  QStringLiteral("-b"), QStringLiteral("run.scr")},
+                                 options);
+    ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+    EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err.contains(refusal), row.refused) << result.err.toStdString();
+    const QString commands = read(listed);
+    EXPECT_EQ(commands.contains(QStringLiteral("COMMAND CBCONVERT ")), !row.refused) << commands.toStdString();
+    EXPECT_FALSE(commands.isEmpty());
+    if (haveEzdxf())
+      EXPECT_TRUE(ezdxfFacts(file(saved)).contains(QStringLiteral("LINE 0,0 10,0"))) << result.out.toStdString();
+  }
 }
 
 TEST_F(BlockConvertRun, ADynamicBlockMadeByTheAddInSavesWithItsDefinitionAndReferences)

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include "support/paths.h"
 #include "support/program/programrun.h"
@@ -37,37 +36,11 @@ protected:
   }
 
   // An install of the built program of its own, so that a blacklist can sit beside the program.
-  // The program and its modules are linked hard (or copied): both are found, and the modules
-  // trusted, by where the running program really lies; the rest is linked from the build.
   QString install(const QByteArray& blacklist)
   {
-    const QDir built(binDir());
-    const QDir builtTop(binDir() + QStringLiteral("/.."));
-    const QString top = file(QStringLiteral("install"));
-    const QString modules = QStringLiteral("lib/noru/modules");
-    EXPECT_TRUE(QDir().mkpath(top + QStringLiteral("/bin")));
-    EXPECT_TRUE(QDir().mkpath(top + QLatin1Char('/') + modules));
-    const auto place = [](const QString& from, const QString& to) {
-      if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        EXPECT_TRUE(QFile::copy(from, to)) << to.toStdString();
-    };
-    for (const QString& name : built.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
-      if (name == QLatin1String("noru"))
-        place(built.filePath(name), top + QStringLiteral("/bin/noru"));
-      else if (!name.startsWith(QLatin1String("test_")))
-        QFile::link(built.filePath(name), top + QStringLiteral("/bin/") + name);
-    }
-    const QDir lib(builtTop.filePath(QStringLiteral("lib")));
-    for (const QString& name : lib.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-      if (name != QLatin1String("noru"))
-        QFile::link(lib.filePath(name), top + QStringLiteral("/lib/") + name);
-    const QDir builtModules(builtTop.filePath(modules));
-    for (const QString& name : builtModules.entryList(QDir::Files | QDir::NoDotAndDotDot))
-      place(builtModules.filePath(name), top + QLatin1Char('/') + modules + QLatin1Char('/') + name);
-    QFile::link(builtTop.absoluteFilePath(QStringLiteral("Default Files")),
-                top + QStringLiteral("/Default Files"));
+    const QString program = installCopy(QStringLiteral("install"));
     write(QStringLiteral("install/bin/driver_black_list.json"), blacklist);
-    return top + QStringLiteral("/bin/noru");
+    return program;
   }
 
   // On the display, but on the offscreen platform, so that the batch run echoes its prompts.

@@ -8,7 +8,7 @@
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
 #include "OdError.h"
-#include "VyDbCustBlockEntities.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 #include "fuzzsdk.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
 #include "OdError.h"
-#include "VyDbCustBlockStorage.h"
+#include "Custblocks/Database/VyDbCustBlockStorage.h"
 #include "fuzzsdk.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 #include "fuzzsdk.h"
 
 #include <QString>

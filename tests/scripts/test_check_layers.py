@@ -3,7 +3,10 @@
 with an upward include, an upward link or a bare include of another area's header planted, and
 likewise for the OpenGL device's areas: an upward include or link between them, a private render
 header used by another render area or by the program, a program area used by render/, and a
-render area's tests linking a higher render library."""
+render area's tests linking a higher render library. For the plug-in modules (their areas.txt):
+an upward include inside a module, a bare include of another folder's header, a widget header
+below the widgets folder, a non-public folder used by another module, by the program or by a
+test that does not say PRIVATE_OF, and a file in a library's root folder."""
 import os
 import shutil
 import subprocess
@@ -21,9 +24,12 @@ def run(root):
 
 def copy_tree():
     target = tempfile.mkdtemp(prefix='layers_')
-    for part in ('app', 'platform', 'render'):
+    for part in ('app', 'platform', 'render', 'CustomBlock'):
         shutil.copytree(os.path.join(SOURCE, part), os.path.join(target, part))
-    shutil.copytree(os.path.join(SOURCE, 'tests', 'render'), os.path.join(target, 'tests', 'render'))
+    for part in ('render', 'CustomBlock', 'fuzz'):
+        # The fuzz targets' sources and lists, not their corpora.
+        shutil.copytree(os.path.join(SOURCE, 'tests', part), os.path.join(target, 'tests', part),
+                        ignore=shutil.ignore_patterns('corpus'))
     return target
 
 
@@ -62,11 +68,31 @@ cases = [
      'tests/render/common/CMakeLists.txt', 'links gldevice, which lies above render/common'),
     ('platform/renderbase/src/cvyglprintcontextbase.cpp', '#include "cvygl.h"\n',
      'platform/renderbase/src/cvyglprintcontextbase.cpp', 'the stand-ins use no render area'),
+    ('CustomBlock/Custblocks/Database/VyDbCustBlockGraph.cpp', '#include "Custblocks/ui/VyActionBar.h"\n',
+     'CustomBlock/Custblocks/Database/VyDbCustBlockGraph.cpp', 'Custblocks/Database may not use Custblocks/ui'),
+    ('CustomBlock/Blockconvert/Converters/VyElementConverter.cpp', '#include "Blockconvert/ui/VyDlgBConvert.h"\n',
+     'CustomBlock/Blockconvert/Converters/VyElementConverter.cpp',
+     'Blockconvert/Converters may not use Blockconvert/ui'),
+    ('CustomBlock/Custblocks/commands/VyCustBlockCommands.cpp', '#include "VyDbCustBlockGraph.h"\n',
+     'CustomBlock/Custblocks/commands/VyCustBlockCommands.cpp', 'names no folder: it is a header of Custblocks/Database'),
+    ('CustomBlock/Custblocks/Properties/VyBlockInstancePE.cpp', '#include <QDialog>\n',
+     'CustomBlock/Custblocks/Properties/VyBlockInstancePE.cpp', 'a widget header below the widgets folder'),
+    ('CustomBlock/Blockconvert/Converters/VyBlockConvert.cpp', '#include "Custblocks/Utils/VyCustBlockElementUtils.h"\n',
+     'CustomBlock/Blockconvert/Converters/VyBlockConvert.cpp', 'Custblocks/Utils is not public'),
+    ('app/services/cvyscriptengineimpl.cpp', '#include "Custblocks/commands/VyCommandBBase.h"\n',
+     'app/services/cvyscriptengineimpl.cpp', 'Custblocks/commands is not public'),
+    ('tests/fuzz/fuzz_custblock_graph.cpp', '#include "Custblocks/Utils/VyCustBlockElementUtils.h"\n',
+     'tests/fuzz/fuzz_custblock_graph.cpp', 'PRIVATE_OF custblocks'),
+    ('+CustomBlock/Custblocks/VyStray.cpp', '#include "Custblocks/Database/VyDbCustBlockGraph.h"\n',
+     'CustomBlock/Custblocks/VyStray.cpp', 'lies in the root of Custblocks'),
 ]
 for relative, text, where, why in cases:
+    # A leading "+" plants a new file instead of a line in an existing one.
+    new_file = relative.startswith('+')
+    relative = relative.lstrip('+')
     root = copy_tree()
     try:
-        if not os.path.exists(os.path.join(root, relative)):
+        if not new_file and not os.path.exists(os.path.join(root, relative)):
             failures.append('fixture file missing: ' + relative)
             continue
         plant(root, relative, text)

@@ -7,7 +7,7 @@
 #include "VyCustBlockSettingsElement.h"
 #include "custblocks_export.h"
 
-class CVyActionBarTracker;
+class CVyCustBlockSessionListener;
 class CVyCustBlockContext;
 class CVyDocument;
 class OdDbDatabase;
@@ -49,7 +49,8 @@ public:
   void OnElementModified(const CVyDbCustBlockGraph* graph, const CVyCustBlockElement* element) override;
 
   bool IsBound() const { return m_context != nullptr; }
-  CVyActionBarTracker* GetTracker() const { return m_tracker; }
+  // The session's listener (the action bar's tracker while the module is loaded), or null.
+  CVyCustBlockSessionListener* GetListener() const { return m_listener; }
   const OdDbObjectIdArray& WatchedGraphs() const { return m_watched; }
 
 private:
@@ -63,7 +64,7 @@ private:
   OdDbObjectId currentBlockId() const;
 
   CVyCustBlockContext* m_context = nullptr;
-  CVyActionBarTracker* m_tracker = nullptr;
+  CVyCustBlockSessionListener* m_listener = nullptr;
   bool m_suppressed = false;
   OdDbObjectIdArray m_watched;
 };

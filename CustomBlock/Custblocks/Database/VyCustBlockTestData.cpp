@@ -1,5 +1,6 @@
 #include "VyCustBlockTestData.h"
 
+#include "VyCustBlockMainWindowEvents.h"
 #include "VyCustBlockUtilsImpl.h"
 
 #include "DbAttribute.h"
@@ -17,7 +18,6 @@
 #include "cvyfiledata.h"
 #include "cvyhostappservices.h"
 #include "cvyimbraqtgate.h"
-#include "cvymainframe.h"
 #include "cvypreferences.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
@@ -26,7 +26,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QWidget>
 
 namespace
 {
@@ -155,11 +154,8 @@ CVyString CVyCustBlockTestData::GetBlockName(CVyDocument* document)
 
 void CVyCustBlockTestData::PostCloseRequest(CVyDocument* document)
 {
-  CVySystemServices* hub = GetVySystemServices();
-  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
-  QWidget* window = frame ? frame->GetVyWidget() : nullptr;
-  if (window && document)
-    QCoreApplication::postEvent(window, new CVyCustomEvent(kCloseDocumentEvent, document, document));
+  if (document)
+    VyPostCustBlockEventToMainWindow(new CVyCustomEvent(kCloseDocumentEvent, document, document));
 }
 
 CVyCustBlockTestData* CVyCustBlockTestData::CreateTestDocument(CVyDocument* source)

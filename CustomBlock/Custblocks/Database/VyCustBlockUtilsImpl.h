@@ -74,6 +74,10 @@ public:
   OdDbObjectId GetOriginalBlockId(CVyDocument* document) override;
   OdDbObjectId GetCurrentBlockId(CVyDocument* document) override;
   bool FilterOutCustomBlocks(OdArray<const OdRxClass*>& classes) override;
+  // The palette's filter of a selection's classes (Properties/VyPropertyBlockPE.h), installed by
+  // the module's registry at load; without one nothing is filtered, as without a palette.
+  using PaletteFilter = bool (*)(OdArray<const OdRxClass*>& classes);
+  static void SetPaletteFilter(PaletteFilter filter);
   bool FilterOutCustomBlockEntities(OdDbObjectIdArray& ids) override;
   unsigned GetVisibilityStateCount(const OdDbObjectId& id) override;
   CVyString GetVisibilityStateName(const OdDbObjectId& id, unsigned index) override;

@@ -142,6 +142,3 @@ private:
   OdDbObjectId m_parameter;
 };
 using CVyDbCustBlockActionEntityPtr = OdSmartPtr<CVyDbCustBlockActionEntity>;
-
-// The elements' utility extensions (with the entity search the block service uses).
-#include "VyCustBlockElementUtils.h"

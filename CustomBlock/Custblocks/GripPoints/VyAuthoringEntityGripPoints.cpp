@@ -1,10 +1,10 @@
 #include "VyAuthoringEntityGripPoints.h"
 
-#include "VyCustBlockAction.h"
-#include "VyCustBlockParameterUtils.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyDbCustBlockEntity.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyCustBlockAction.h"
+#include "Custblocks/Utils/VyCustBlockParameterUtils.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 #include "OdError.h"
 #include "RxObjectImpl.h"

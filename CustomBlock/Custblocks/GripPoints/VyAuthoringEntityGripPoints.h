@@ -1,6 +1,6 @@
 #pragma once
 
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "cvygrips.h"
 
 // The grips of the block editor's authoring entities: a parameter's definition points and

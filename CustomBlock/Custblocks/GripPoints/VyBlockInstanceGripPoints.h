@@ -2,7 +2,7 @@
 
 #include "EdCommandStack.h"
 #include "Ge/GeVector3d.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "cvygrips.h"
 
 class CVyDocument;

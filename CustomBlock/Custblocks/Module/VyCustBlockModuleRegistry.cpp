@@ -1,24 +1,36 @@
 #include "VyCustBlockModuleRegistry.h"
 
-#include "VyAuthoringEntityGripPoints.h"
-#include "VyBlockInstanceDraggingPreviewOverride.h"
-#include "VyBlockInstanceGripPoints.h"
-#include "VyCustBlockClasses.h"
-#include "VyActionBar.h"
-#include "VyCommandBBase.h"
-#include "VyCustBlockActivityCommands.h"
-#include "VyCustBlockCommands.h"
-#include "VyCustBlockDeepClone.h"
-#include "VyCustBlockElementUtils.h"
-#include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyPropertyEntityPEs.h"
+#include "Custblocks/GripPoints/VyAuthoringEntityGripPoints.h"
+#include "Custblocks/Database/VyBlockInstanceDraggingPreviewOverride.h"
+#include "Custblocks/GripPoints/VyBlockInstanceGripPoints.h"
+#include "Custblocks/Database/VyCustBlockClasses.h"
+#include "Custblocks/ui/VyActionBar.h"
+#include "Custblocks/ui/VyActionBarTracker.h"
+#include "Custblocks/ui/VyDlgValueSetList.h"
+#include "Custblocks/commands/VyCommandBBase.h"
+#include "Custblocks/commands/VyCustBlockActivityCommands.h"
+#include "Custblocks/commands/VyCustBlockCommands.h"
+#include "Custblocks/Database/VyCustBlockDeepClone.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Properties/VyPropertyBlockPE.h"
+#include "Custblocks/Properties/VyPropertyEntityPEs.h"
+#include "Custblocks/Database/VyCustBlockMainWindowEvents.h"
+#include "Custblocks/Database/VyCustBlockSessionListener.h"
 
 #include "DbBlockReference.h"
 #include "EdCommandStack.h"
 #include "RxEvent.h"
 #include "StaticRxObject.h"
+#include "cvyaccessors.h"
+#include "cvymainframe.h"
 #include "cvyproperties.h"
+#include "cvysystemservices.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -162,6 +174,16 @@ int runLookupDialog(CVyDocument* document, const OdDbObjectId&, const OdDbObject
   return CVyQtCommandBLookupTable::ShowLookupDialog(document, entities[0],
                                                     entities.size() > 1 ? entities[1] : OdDbObjectId());
 }
+
+// The value list row's "Value Set List" dialog; it edits the list in place.
+int runValueSetListDialog(CVyDocument* document, CVyCustBlockParameter* parameter, unsigned index, QWidget* parent)
+{
+  CVyDlgValueSetList dialog(document, CVyCustBlockParameterPtr(parameter), index, parent, false);
+  return dialog.exec();
+}
+
+// Each block-editing session's action bars.
+CVyCustBlockSessionListener* makeActionBarTracker() { return new CVyActionBarTracker(); }
 
 // The block editor's commands, in their registration order.
 std::vector<CVyCustBlockEditorCommand*>& commands()
@@ -336,6 +358,16 @@ void Init()
     // The commands reach the value table dialog and the action bar's active icon through these.
     CVyCommandBBase::SetLookupDialogRunner(&runLookupDialog);
     done([] { CVyCommandBBase::SetLookupDialogRunner(nullptr); });
+    // What the model tells the UI: the sessions' action bars, the palette's filter and value list
+    // dialog, the main window's events.
+    CVyCustBlockSessionListener::SetFactory(&makeActionBarTracker);
+    done([] { CVyCustBlockSessionListener::SetFactory(nullptr); });
+    CVyCustBlockUtilsImpl::SetPaletteFilter(&VyFilterCustomBlockPaletteClasses);
+    done([] { CVyCustBlockUtilsImpl::SetPaletteFilter(nullptr); });
+    VySetValueSetListDialogRunner(&runValueSetListDialog);
+    done([] { VySetValueSetListDialogRunner(nullptr); });
+    VySetCustBlockEventPoster(&PostToMainWindow);
+    done([] { VySetCustBlockEventPoster(nullptr); });
     CVyActionHelper::SetActiveElementSource(&CVyActionBarContextMenu::GetActiveElement);
     done([] { CVyActionHelper::SetActiveElementSource(nullptr); });
     if (OdEdCommandStackPtr stack = odedRegCmds()) {
@@ -365,6 +397,16 @@ void Uninit()
 bool IsInitialized() { return s_state != nullptr; }
 
 CVyCustBlockUtilsImpl* Service() { return s_state ? s_state->service.get() : nullptr; }
+
+void PostToMainWindow(QEvent* event)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  if (QWidget* window = frame ? frame->GetVyWidget() : nullptr)
+    QCoreApplication::postEvent(window, event);
+  else
+    delete event;
+}
 
 int CommandCount() { return int(commands().size()); }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 
 class CVyCustBlockUtilsImpl;
+class QEvent;
 
 // Everything the customizable-blocks module puts into the SDK and the kernel while it is loaded:
 // the block service, the dragging preview's factory, the clone reactor and watcher, the label
@@ -17,4 +18,7 @@ CUSTBLOCKS_EXPORT CVyCustBlockUtilsImpl* Service();
 // The names of the seventeen commands as registered, in their order.
 CUSTBLOCKS_EXPORT int CommandCount();
 CUSTBLOCKS_EXPORT const wchar_t* CommandGlobalName(int index);
+// The poster of the model's main-window events that Init installs: the event goes to the main
+// frame's widget, or is deleted when there is none.
+CUSTBLOCKS_EXPORT void PostToMainWindow(QEvent* event);
 } // namespace VyCustBlockModuleRegistry

@@ -2,9 +2,9 @@
 // element defines, and whether the grip takes part in insertion-point cycling.
 #include "VyPropertyEntityPEs.h"
 
-#include "VyCustBlockGrip.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyCustBlockGrip.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyPropertyGripEntityPE, CVyPropertyBlockEditorEntityPE)
 CVyPropertyBlockEditorEntityPE::DescriptionList CVyPropertyGripEntityPE::s_Names;

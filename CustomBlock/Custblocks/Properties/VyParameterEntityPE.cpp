@@ -3,14 +3,13 @@
 #include "VyPropertyEntityPEs.h"
 
 #include "ResBuf.h"
-#include "VyCustBlockBasePointParameter.h"
-#include "VyCustBlockElementUtils.h"
-#include "VyCustBlockParameterUtils.h"
-#include "VyDlgValueSetList.h"
-#include "VyCustBlockParameter.h"
-#include "VyCustBlockParameterValueInfo.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyCustBlockBasePointParameter.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/Utils/VyCustBlockParameterUtils.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
+#include "Custblocks/Database/VyCustBlockParameterValueInfo.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
@@ -26,7 +25,6 @@ CVyPropertyBlockEditorEntityPE::DescriptionList CVyPropertyParameterEntityPE::s_
 namespace
 {
 CVyValueSetListDialogRunner s_valueSetListRunner = nullptr;
-int runValueSetListDialog(CVyDocument*, CVyCustBlockParameter*, unsigned, QWidget*);
 CVyLookupTableDialogRunner s_lookupTableRunner = nullptr;
 
 using Label = CVyCustBlockPropertyLabelDescription;
@@ -195,13 +193,6 @@ bool nameUseful(const CVyCustBlockParameter* parameter)
   return utils.isNull() || utils->IsNameUseful();
 }
 
-// Without a dialog of its own installed, the value list opens the "Value Set List" dialog.
-int runValueSetListDialog(CVyDocument* document, CVyCustBlockParameter* parameter, unsigned index, QWidget* parent)
-{
-  CVyDlgValueSetList dialog(document, CVyCustBlockParameterPtr(parameter), index, parent, false);
-  return dialog.exec();
-}
-
 bool valueOf(const OdResBufPtr& rb, double& value)
 {
   if (rb.isNull() || (rb->restype() != 5001 && rb->restype() != 5004))
@@ -225,10 +216,7 @@ CVyDbCustBlockGraphPtr graphForWrite(OdRxObject* object)
 } // namespace
 
 void VySetValueSetListDialogRunner(CVyValueSetListDialogRunner runner) { s_valueSetListRunner = runner; }
-CVyValueSetListDialogRunner VyGetValueSetListDialogRunner()
-{
-  return s_valueSetListRunner ? s_valueSetListRunner : &runValueSetListDialog;
-}
+CVyValueSetListDialogRunner VyGetValueSetListDialogRunner() { return s_valueSetListRunner; }
 void VySetLookupTableDialogRunner(CVyLookupTableDialogRunner runner) { s_lookupTableRunner = runner; }
 CVyLookupTableDialogRunner VyGetLookupTableDialogRunner() { return s_lookupTableRunner; }
 

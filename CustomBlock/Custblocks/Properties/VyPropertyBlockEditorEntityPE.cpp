@@ -4,8 +4,8 @@
 
 #include "DbEntity.h"
 #include "RxClass.h"
-#include "VyDbCustBlockEntity.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyPropertyBlockEditorEntityPE, CVyPropertyBase)
 

@@ -4,7 +4,7 @@
 
 #include "DbObject.h"
 #include "cvyproperties.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 
 class CVyDbCustBlockGraph;
 

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "Ge/GeVector3d.h"
-#include "VyCustBlockElementUtils.h"
-#include "VyCustBlockParameterUtils.h"
-#include "VyCustBlockFlipParameter.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/Utils/VyCustBlockParameterUtils.h"
+#include "Custblocks/Database/VyCustBlockFlipParameter.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 #define VY_DEFINE_STATIC_LIST(Name) CVyPropertyBlockEditorEntityPE::DescriptionList Name::s_Names;
 

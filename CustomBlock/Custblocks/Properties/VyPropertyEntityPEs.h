@@ -93,8 +93,8 @@ private:
 };
 
 // The "Value Set List" dialog as the value list row runs it: it edits the parameter's list in
-// place and answers 0 when cancelled. The dialog's own file installs it; without one the row
-// changes nothing.
+// place and answers 0 when cancelled. The module's registry installs the dialog at load; without
+// a runner the row changes nothing.
 using CVyValueSetListDialogRunner = int (*)(CVyDocument* document, CVyCustBlockParameter* parameter, unsigned index,
                                             QWidget* parent);
 CUSTBLOCKS_EXPORT void VySetValueSetListDialogRunner(CVyValueSetListDialogRunner runner);

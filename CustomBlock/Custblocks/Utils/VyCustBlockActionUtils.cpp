@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 
 #include "DbAttributeDefinition.h"
-#include "VyCustBlockAction.h"
-#include "VyCustBlockParameter.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyCustBlockAction.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 #include "cvyaccessors.h"
 #include "cvysystemservices.h"
 

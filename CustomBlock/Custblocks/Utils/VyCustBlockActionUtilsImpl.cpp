@@ -2,18 +2,18 @@
 
 #include <QCoreApplication>
 
-#include "VyCustBlockArrayAction.h"
-#include "VyCustBlockFlipParameter.h"
-#include "VyCustBlockLinearParameter.h"
-#include "VyCustBlockLookupAction.h"
-#include "VyCustBlockLookupParameter.h"
-#include "VyCustBlockMoveAction.h"
-#include "VyCustBlockPointParameter.h"
-#include "VyCustBlockPolarParameter.h"
-#include "VyCustBlockRotationParameter.h"
-#include "VyCustBlockScaleAction.h"
-#include "VyCustBlockXYParameter.h"
-#include "VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyCustBlockArrayAction.h"
+#include "Custblocks/Database/VyCustBlockFlipParameter.h"
+#include "Custblocks/Database/VyCustBlockLinearParameter.h"
+#include "Custblocks/Database/VyCustBlockLookupAction.h"
+#include "Custblocks/Database/VyCustBlockLookupParameter.h"
+#include "Custblocks/Database/VyCustBlockMoveAction.h"
+#include "Custblocks/Database/VyCustBlockPointParameter.h"
+#include "Custblocks/Database/VyCustBlockPolarParameter.h"
+#include "Custblocks/Database/VyCustBlockRotationParameter.h"
+#include "Custblocks/Database/VyCustBlockScaleAction.h"
+#include "Custblocks/Database/VyCustBlockXYParameter.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 
 #include "RxObjectImpl.h"
 

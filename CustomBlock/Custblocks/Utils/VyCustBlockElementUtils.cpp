@@ -1,9 +1,9 @@
 #include "VyCustBlockElementUtils.h"
 
 #include "DbBlockTableRecord.h"
-#include "VyCustBlockElement.h"
-#include "VyDbCustBlockEntity.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyCustBlockElement.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 #include "RxObjectImpl.h"
 

@@ -4,7 +4,7 @@
 #include "OdArray.h"
 #include "RxObject.h"
 #include "SmartPtr.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "cvystring.h"
 
 class CVyCustBlockElement;

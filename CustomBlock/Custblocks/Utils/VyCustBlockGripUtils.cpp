@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 
-#include "VyCustBlockGrip.h"
-#include "VyCustBlockParameter.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyCustBlockGrip.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 #include "RxObjectImpl.h"
 

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 
 #include "OdaDefs.h"
-#include "VyCustBlockGrip.h"
-#include "VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyCustBlockGrip.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 
 #include "RxObjectImpl.h"
 

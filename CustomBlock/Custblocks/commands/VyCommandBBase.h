@@ -6,7 +6,7 @@
 
 #include "DbObjectId.h"
 #include "DbObject.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "cvycommand.h"
 #include "cvystring.h"
 #include "Ge/GePoint3d.h"

@@ -4,12 +4,12 @@
 
 #include "VyCustBlockCommands.h"
 
-#include "VyCustBlockAction.h"
-#include "VyCustBlockActionUtils.h"
-#include "VyCustBlockElementUtils.h"
-#include "VyCustBlockInput.h"
-#include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockEntity.h"
+#include "Custblocks/Database/VyCustBlockAction.h"
+#include "Custblocks/Utils/VyCustBlockActionUtils.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
 
 #include "DbDatabase.h"
 #include "OdError.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DbObjectId.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 class CVyCustBlockAction;
 class CVyDbCustBlockActionEntity;

@@ -1,7 +1,7 @@
 #include "VyCustBlockCommands.h"
 
-#include "VyCustBlockHostVars.h"
-#include "VyDbCustBlockEntity.h"
+#include "Custblocks/Database/VyCustBlockHostVars.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
 
 #include "DbDatabase.h"
 #include "EdCommandContext.h"

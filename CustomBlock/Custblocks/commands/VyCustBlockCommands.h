@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DbObjectId.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "VyCommandBBase.h"
 #include "cvytexteditorextension.h"
 

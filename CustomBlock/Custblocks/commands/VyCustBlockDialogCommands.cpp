@@ -2,8 +2,8 @@
 // CBCYCLEORDER ("Base Point Cycling"). Both belong to a block-editing session.
 #include "VyCustBlockCommands.h"
 
-#include "VyDlgCycleOrder.h"
-#include "VyDlgVisibilityStates.h"
+#include "Custblocks/ui/VyDlgCycleOrder.h"
+#include "Custblocks/ui/VyDlgVisibilityStates.h"
 
 #include "EdCommandContext.h"
 #include "EdUserIO.h"

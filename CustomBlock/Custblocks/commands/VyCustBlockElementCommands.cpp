@@ -2,12 +2,12 @@
 // CBACTIVITYTOOL.
 #include "VyCustBlockCommands.h"
 
-#include "VyCustBlockActionUtils.h"
-#include "VyCustBlockElementUtils.h"
-#include "VyCustBlockInput.h"
-#include "VyCustBlockParameterUtils.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyDbCustBlockEntity.h"
+#include "Custblocks/Utils/VyCustBlockActionUtils.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
+#include "Custblocks/Utils/VyCustBlockParameterUtils.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
 
 #include "OdError.h"
 #include "cvyaccessors.h"

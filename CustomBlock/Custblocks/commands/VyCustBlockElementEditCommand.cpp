@@ -1,9 +1,9 @@
 // CBELEMENTEDIT: the double-click command of a picked block-editor entity, run on it.
 #include "VyCustBlockCommands.h"
 
-#include "VyCustBlockElementUtils.h"
-#include "VyCustBlockInput.h"
-#include "VyDbCustBlockEntity.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
 
 #include "OdError.h"
 #include "cvyaccessors.h"

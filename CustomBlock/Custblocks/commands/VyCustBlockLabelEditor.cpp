@@ -3,12 +3,12 @@
 // element is hidden, and the element's utility extension renames the label.
 #include "VyCustBlockCommands.h"
 
-#include "VyCustBlockInput.h"
-#include "VyCustBlockParameterUtils.h"
-#include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockEntity.h"
-#include "VyCustBlockHostVars.h"
-#include "VyGiCustBlock.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
+#include "Custblocks/Utils/VyCustBlockParameterUtils.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
+#include "Custblocks/Database/VyCustBlockHostVars.h"
+#include "Custblocks/graphics/VyGiCustBlock.h"
 
 #include "DbDatabase.h"
 #include "DbHostAppServices.h"

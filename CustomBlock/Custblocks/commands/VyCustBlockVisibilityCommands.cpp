@@ -2,14 +2,14 @@
 // deleted states, and their list), CBSHOW and CBHIDE.
 #include "VyCustBlockCommands.h"
 
-#include "VyCustBlockElementUtils.h"
-#include "VyCustBlockHostVars.h"
-#include "VyCustBlockInput.h"
-#include "VyCustBlockUtilsImpl.h"
-#include "VyCustBlockVisibilityParameter.h"
-#include "VyDbCustBlockEntity.h"
-#include "VyDbCustBlockGraph.h"
-#include "VyDbCustBlockStorage.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/Database/VyCustBlockHostVars.h"
+#include "Custblocks/Utils/VyCustBlockInput.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyDbCustBlockStorage.h"
 
 #include "CmColor.h"
 #include "DbBlockTableRecord.h"

@@ -4,7 +4,7 @@
 #include "Ge/GePoint3d.h"
 #include "Ge/GeVector3d.h"
 #include "OdArray.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 
 #include <QColor>
 

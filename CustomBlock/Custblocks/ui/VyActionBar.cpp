@@ -1,10 +1,10 @@
 #include "VyActionBar.h"
 
-#include "VyCustBlockAction.h"
-#include "VyCustBlockElementUtils.h"
-#include "VyCustBlockLookupAction.h"
-#include "VyDbCustBlockEntity.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyCustBlockAction.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/Database/VyCustBlockLookupAction.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 #include "DbEntity.h"
 #include "Ge/GeGbl.h"

@@ -4,7 +4,8 @@
 #include "Ge/GePoint3d.h"
 #include "Ge/GeVector3d.h"
 #include "VyActionBar.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/VyCustBlockSessionListener.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "cvytracker.h"
 
 #include <QPointF>
@@ -15,21 +16,22 @@
 // The action bars of a block-editing session: one bar per parameter entity that has actions,
 // kept in step with the authoring entities, drawn over the view and hit-tested, dragged, clicked
 // to select an action and right-clicked for its shortcut menu.
-class CUSTBLOCKS_EXPORT CVyActionBarTracker : public CVyTracker
+class CUSTBLOCKS_EXPORT CVyActionBarTracker : public CVyTracker, public CVyCustBlockSessionListener
 {
 public:
   CVyActionBarTracker();
   ~CVyActionBarTracker() override;
 
-  void OnActionEntityAdded(const OdDbObjectId& entityId);
-  void OnActionEntityModified(const OdDbObjectId& entityId) { OnActionEntityAdded(entityId); }
-  void OnActionEntityRemoved(const OdDbObjectId& entityId);
-  void ShowIcons(const OdDbObjectId& parameterEntityId);
-  void HideIcons(const OdDbObjectId& parameterEntityId);
-  void ResetIcons(const OdDbObjectId& parameterEntityId);
-  void ShowAllIcons();
-  void HideAllIcons();
-  void ResetAllIcons();
+  CVyTracker* AsTracker() override { return this; }
+  void OnActionEntityAdded(const OdDbObjectId& entityId) override;
+  void OnActionEntityModified(const OdDbObjectId& entityId) override { OnActionEntityAdded(entityId); }
+  void OnActionEntityRemoved(const OdDbObjectId& entityId) override;
+  void ShowIcons(const OdDbObjectId& parameterEntityId) override;
+  void HideIcons(const OdDbObjectId& parameterEntityId) override;
+  void ResetIcons(const OdDbObjectId& parameterEntityId) override;
+  void ShowAllIcons() override;
+  void HideAllIcons() override;
+  void ResetAllIcons() override;
 
   CVyActionBar* GetActionBar(const OdDbObjectId& parameterEntityId) const;
   const std::map<OdDbObjectId, std::unique_ptr<CVyActionBar>>& GetActionBars() const { return m_bars; }

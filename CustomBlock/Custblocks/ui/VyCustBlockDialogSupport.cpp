@@ -1,7 +1,7 @@
 #include "VyCustBlockDialogSupport.h"
 
-#include "VyCustBlockContext.h"
-#include "VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockContext.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 
 #include "OdError.h"
 #include "cvyqtdialogbuttonbox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 #include <QIcon>
 #include <QPoint>

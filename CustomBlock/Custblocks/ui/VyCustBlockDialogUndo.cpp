@@ -1,6 +1,6 @@
 #include "VyCustBlockDialogUndo.h"
 
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 #include "DbDatabase.h"
 #include "OdError.h"

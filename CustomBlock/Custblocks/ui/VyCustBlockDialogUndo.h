@@ -2,7 +2,7 @@
 
 #include "DbMemoryFiler.h"
 #include "DbObjectId.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 
 class OdDbDatabase;
 

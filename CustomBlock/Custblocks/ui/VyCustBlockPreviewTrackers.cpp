@@ -1,8 +1,8 @@
 #include "VyCustBlockPreviewTrackers.h"
 
-#include "VyCustBlockParameterUtils.h"
-#include "VyDbCustBlockEntity.h"
-#include "VyGiCustBlock.h"
+#include "Custblocks/Utils/VyCustBlockParameterUtils.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
+#include "Custblocks/graphics/VyGiCustBlock.h"
 
 #include "CmColor.h"
 #include "DbDatabase.h"

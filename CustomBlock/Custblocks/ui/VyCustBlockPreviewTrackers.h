@@ -6,8 +6,8 @@
 #include "Ge/GePoint3d.h"
 #include "Gi/GiDrawable.h"
 #include "OdArray.h"
-#include "VyCustBlockElementUtils.h"
-#include "custblocks_export.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "cvystring.h"
 #include "cvytracker.h"
 

@@ -1,10 +1,10 @@
 #include "VyDlgCycleOrder.h"
 
 #include "VyCustBlockDialogSupport.h"
-#include "VyCustBlockGrip.h"
-#include "VyCustBlockParameter.h"
-#include "VyCustBlockParameterValueInfo.h"
-#include "VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockGrip.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
+#include "Custblocks/Database/VyCustBlockParameterValueInfo.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 
 #include "DbBlockTableRecord.h"
 #include "OdError.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "VyCustBlockDialogUndo.h"
-#include "VyDbCustBlockGraph.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "cvydialog.h"
 
 #include <QPoint>

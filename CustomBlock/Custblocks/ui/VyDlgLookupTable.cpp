@@ -1,12 +1,12 @@
 #include "VyDlgLookupTable.h"
 #include "VyCustBlockDialogSupport.h"
 
-#include "VyCustBlockAction.h"
-#include "VyCustBlockFlipParameter.h"
-#include "VyCustBlockHostVars.h"
-#include "VyCustBlockParameterValueInfo.h"
-#include "VyCustBlockUtilsImpl.h"
-#include "VyCustBlockVisibilityParameter.h"
+#include "Custblocks/Database/VyCustBlockAction.h"
+#include "Custblocks/Database/VyCustBlockFlipParameter.h"
+#include "Custblocks/Database/VyCustBlockHostVars.h"
+#include "Custblocks/Database/VyCustBlockParameterValueInfo.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
 #include "VyDlgLookupTableAddParameter.h"
 #include "VyParameterValueDelegate.h"
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "cvydialog.h"
 
 #include "DbObjectId.h"
 #include "OdArray.h"
 #include "OdString.h"
 #include "ResBuf.h"
-#include "VyCustBlockLookupParameter.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyCustBlockLookupParameter.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "cvydialog.h"
 
-#include "VyCustBlockLookupParameter.h"
+#include "Custblocks/Database/VyCustBlockLookupParameter.h"
 
 #include <QPoint>
 #include <QSize>

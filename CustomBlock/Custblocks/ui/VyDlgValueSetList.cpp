@@ -1,9 +1,9 @@
 #include "VyDlgValueSetList.h"
 #include "VyCustBlockDialogSupport.h"
 
-#include "VyCustBlockParameterValueInfo.h"
-#include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyCustBlockParameterValueInfo.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 #include "VyListWidgetAdvancedDelegate.h"
 
 #include "cvydatabase.h"

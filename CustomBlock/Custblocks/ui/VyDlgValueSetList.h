@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VyCustBlockParameter.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "cvydialog.h"
 
 #include <QPoint>

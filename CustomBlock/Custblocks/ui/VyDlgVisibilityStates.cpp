@@ -1,8 +1,8 @@
 #include "VyDlgVisibilityStates.h"
 
 #include "VyCustBlockDialogSupport.h"
-#include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockEntity.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
 #include "VyListWidgetAdvancedDelegate.h"
 
 #include "DbBlockTableRecord.h"

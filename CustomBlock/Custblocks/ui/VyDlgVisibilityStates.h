@@ -1,9 +1,9 @@
 #pragma once
 
 #include "VyCustBlockDialogUndo.h"
-#include "VyCustBlockVisibilityParameter.h"
-#include "VyDbCustBlockGraph.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "cvydialog.h"
 
 #include <QPoint>

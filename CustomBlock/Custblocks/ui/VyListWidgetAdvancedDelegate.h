@@ -1,6 +1,6 @@
 #pragma once
 
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,9 +1,9 @@
 #include "VyParameterValueDelegate.h"
 
-#include "VyCustBlockFlipParameter.h"
-#include "VyCustBlockLookupParameter.h"
-#include "VyCustBlockParameterValueInfo.h"
-#include "VyCustBlockVisibilityParameter.h"
+#include "Custblocks/Database/VyCustBlockFlipParameter.h"
+#include "Custblocks/Database/VyCustBlockLookupParameter.h"
+#include "Custblocks/Database/VyCustBlockParameterValueInfo.h"
+#include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
 #include "VyDlgLookupTable.h"
 
 #include <QLineEdit>

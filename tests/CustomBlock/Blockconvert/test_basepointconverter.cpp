@@ -8,17 +8,17 @@
 #include "DynBlockFactory.h"
 #include "Ge/GeMatrix3d.h"
 #include "StaticRxObject.h"
-#include "VyBasepointParameterConverter.h"
-#include "VyCustBlockBasePointParameter.h"
-#include "VyCustBlockGrip.h"
+#include "Blockconvert/Converters/VyBasepointParameterConverter.h"
+#include "Custblocks/Database/VyCustBlockBasePointParameter.h"
+#include "Custblocks/Database/VyCustBlockGrip.h"
 #include "DbBlockReference.h"
-#include "VyCustBlockMoveAction.h"
-#include "VyCustBlockPointParameter.h"
-#include "VyCustBlockScaleAction.h"
-#include "VyDbCustBlockGraph.h"
-#include "VyParameterConverters.h"
+#include "Custblocks/Database/VyCustBlockMoveAction.h"
+#include "Custblocks/Database/VyCustBlockPointParameter.h"
+#include "Custblocks/Database/VyCustBlockScaleAction.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
+#include "Blockconvert/Converters/VyParameterConverters.h"
 
-#include "../Custblocks/custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 using namespace VyCustBlockConverter;
 

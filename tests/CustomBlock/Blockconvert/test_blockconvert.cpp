@@ -10,14 +10,14 @@
 #include "DynBlockFactory.h"
 #include "OdError.h"
 #include "StaticRxObject.h"
-#include "VyBlockConvert.h"
-#include "VyCustBlockConverterUtilsImpl.h"
-#include "VyCustBlockParameter.h"
-#include "VyDbCustBlockGraph.h"
-#include "VyDbCustBlockStorage.h"
-#include "VyElementConverter.h"
+#include "Blockconvert/Converters/VyBlockConvert.h"
+#include "Blockconvert/ui/VyCustBlockConverterUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyDbCustBlockStorage.h"
+#include "Blockconvert/Converters/VyElementConverter.h"
 
-#include "../Custblocks/custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 using namespace VyCustBlockConverter;
 

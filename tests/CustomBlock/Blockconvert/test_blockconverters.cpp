@@ -11,19 +11,19 @@
 #include "DbBlockTableRecord.h"
 #include "DynBlockFactory.h"
 #include "StaticRxObject.h"
-#include "VyBlockConvert.h"
-#include "VyElementConverter.h"
-#include "VyActionConverters.h"
-#include "VyGripConverters.h"
-#include "VyParameterConverters.h"
+#include "Blockconvert/Converters/VyBlockConvert.h"
+#include "Blockconvert/Converters/VyElementConverter.h"
+#include "Blockconvert/Converters/VyActionConverters.h"
+#include "Blockconvert/Converters/VyGripConverters.h"
+#include "Blockconvert/Converters/VyParameterConverters.h"
 
-#include "VyCustBlockLookupParameter.h"
-#include "VyCustBlockAlignmentParameter.h"
-#include "VyCustBlockFlipParameter.h"
-#include "VyCustBlockPolarParameter.h"
-#include "VyCustBlockRotationParameter.h"
+#include "Custblocks/Database/VyCustBlockLookupParameter.h"
+#include "Custblocks/Database/VyCustBlockAlignmentParameter.h"
+#include "Custblocks/Database/VyCustBlockFlipParameter.h"
+#include "Custblocks/Database/VyCustBlockPolarParameter.h"
+#include "Custblocks/Database/VyCustBlockRotationParameter.h"
 
-#include "../Custblocks/custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 using namespace VyCustBlockConverter;
 

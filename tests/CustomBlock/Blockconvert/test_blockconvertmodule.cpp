@@ -1,5 +1,6 @@
 // The Blockconvert module as the SDK's loader meets it: it brings the customizable blocks module
-// along and registers its commands, takes them back when unloaded, and stays inert without it.
+// along and registers its commands, takes them back when unloaded, and refuses to load without it,
+// naming the module it misses; its registry's tables, run without the loader.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -12,8 +13,9 @@
 #include "RxInit.h"
 #include "RxSystemServices.h"
 #include "StaticRxObject.h"
-#include "VyCustBlockElement.h"
-#include "VyElementConverter.h"
+#include "Custblocks/Database/VyCustBlockElement.h"
+#include "Blockconvert/Converters/VyElementConverter.h"
+#include "Blockconvert/Module/VyBlockconvertModuleRegistry.h"
 #include "cvycustblockutils.h"
 
 namespace
@@ -81,17 +83,51 @@ public:
   void uninitApp() override {}
 };
 
-TEST_F(BlockconvertModuleTest, WithoutCustblocksTheModuleLoadsButStaysInert)
+TEST_F(BlockconvertModuleTest, WithoutCustblocksTheModuleRefusesToLoadNamingIt)
 {
   odrxSetModuleSearchPath({OdString(QStringLiteral(BLOCKCONVERT_MODULE_DIR).toStdWString())});
   odrxRegisterModuleFactory(L"Custblocks", &odrxStaticModuleFactory<FailingCustblocks>);
-  ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Blockconvert", false).isNull());
+  QString cause;
+  try {
+    odrxDynamicLinker()->loadModule(L"Blockconvert", false);
+  } catch (const OdError& error) {
+    cause = QString::fromWCharArray(error.description().c_str());
+  }
+  EXPECT_TRUE(cause.contains(QStringLiteral("Blockconvert needs the Custblocks module"))) << cause.toStdString();
+  EXPECT_TRUE(odrxDynamicLinker()->getModule(L"Blockconvert").isNull());
   EXPECT_TRUE(odrxDynamicLinker()->getModule(L"Custblocks").isNull());
   EXPECT_FALSE(hasCommand(L"-CBCONVERT"));
   EXPECT_FALSE(hasCommand(L"CBCONVERT"));
   EXPECT_EQ(CVyCustBlockConverterUtils::Get(), nullptr);
   EXPECT_EQ(VyCustBlockConverter::ElementConverter::desc(), nullptr);
-  EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Blockconvert"));
+  EXPECT_FALSE(VyBlockconvertModuleRegistry::IsInitialized());
   odrxUnregisterModuleFactory(L"Custblocks");
+}
+
+TEST_F(BlockconvertModuleTest, TheRegistryListsItsCommandsAndTakesEverythingBack)
+{
+  ASSERT_EQ(VyBlockconvertModuleRegistry::CommandCount(), 2);
+  EXPECT_EQ(OdString(VyBlockconvertModuleRegistry::CommandGlobalName(0)), OdString(L"-CBCONVERT"));
+  EXPECT_EQ(OdString(VyBlockconvertModuleRegistry::CommandGlobalName(1)), OdString(L"CBCONVERT"));
+  EXPECT_EQ(OdString(VyBlockconvertModuleRegistry::CommandGlobalName(2)), OdString(L""));
+
+  odrxSetModuleSearchPath({OdString(QStringLiteral(BLOCKCONVERT_MODULE_DIR).toStdWString())});
+  VyBlockconvertModuleRegistry::Init();
+  ASSERT_TRUE(VyBlockconvertModuleRegistry::IsInitialized());
+  EXPECT_FALSE(odrxDynamicLinker()->getModule(L"Custblocks").isNull());
+  for (int i = 0; i < VyBlockconvertModuleRegistry::CommandCount(); ++i)
+    EXPECT_TRUE(hasCommand(VyBlockconvertModuleRegistry::CommandGlobalName(i))) << i;
+  EXPECT_NE(CVyCustBlockConverterUtils::Get(), nullptr);
+  EXPECT_FALSE(VyCustBlockConverter::ElementConverter::GetConverter(OdDbBlockGripExpr::desc()).isNull());
+  // A second Init changes nothing.
+  VyBlockconvertModuleRegistry::Init();
+  VyBlockconvertModuleRegistry::Uninit();
+  EXPECT_FALSE(VyBlockconvertModuleRegistry::IsInitialized());
+  EXPECT_FALSE(hasCommand(L"CBCONVERT"));
+  EXPECT_EQ(CVyCustBlockConverterUtils::Get(), nullptr);
+  EXPECT_EQ(VyCustBlockConverter::ElementConverter::desc(), nullptr);
+  EXPECT_EQ(OdDbBlockGripExpr::desc(), nullptr);
+  // The registry held the customizable blocks module only while initialised.
+  EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Custblocks"));
 }
 } // namespace

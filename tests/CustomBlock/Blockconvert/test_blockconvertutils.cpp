@@ -21,13 +21,13 @@
 #include "DbRegAppTableRecord.h"
 #include "DynBlockFactory.h"
 #include "ResBuf.h"
-#include "VyCustBlockConverterUtilsImpl.h"
-#include "VyDlgBConvert.h"
+#include "Blockconvert/ui/VyCustBlockConverterUtilsImpl.h"
+#include "Blockconvert/ui/VyDlgBConvert.h"
 #include "cvyscriptedanswers.h"
 #include "cvytestutils.h"
 #include "support/fakesystemservices.h"
 
-#include "../Custblocks/custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 namespace
 {

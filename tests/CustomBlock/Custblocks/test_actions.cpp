@@ -1,7 +1,7 @@
 // The actions: what a grip drag of a parameter does to a block's lines through a stretch, a move
 // with its modifiers, scale, rotate, flip, the array's copies and the lookup's rows; what actions
 // file by graph version and save per block.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbAttribute.h"
 #include "DbAttributeDefinition.h"
@@ -14,7 +14,7 @@
 #include "Ge/GePlane.h"
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
-#include "VyCustBlockActionImpl.h"
+#include "Custblocks/Database/VyCustBlockActionImpl.h"
 
 #include "support/sdk/dxfcheck.h"
 

@@ -1,8 +1,8 @@
 // An annotative instance block written into a new drawing is annotative there, with the
 // annotation application registered in that drawing.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
-#include "VyCustBlockDeepClone.h"
+#include "Custblocks/Database/VyCustBlockDeepClone.h"
 
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"

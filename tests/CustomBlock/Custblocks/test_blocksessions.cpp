@@ -1,13 +1,14 @@
 // The block service's sessions per document, the property palette's class filter, the block
 // editor's authoring entities in selections, visibility-state errors, cycling points and the
 // test window's bookkeeping.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
-#include "VyBlockInstanceDraggingPreviewOverride.h"
-#include "VyCustBlockTestData.h"
-#include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyPropertyBlockPE.h"
+#include "Custblocks/Database/VyBlockInstanceDraggingPreviewOverride.h"
+#include "Custblocks/Database/VyCustBlockTestData.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Properties/VyPropertyBlockPE.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
@@ -119,6 +120,12 @@ TEST_F(BlockSessionTest, ASessionBelongsToItsDocumentUntilItEnds)
 
 TEST_F(BlockSessionTest, AMixedSelectionShowsTheAuthoringEntitiesAsOneKind)
 {
+  // The palette's filter, as the module's registry installs it at load.
+  struct FilterInstalled
+  {
+    FilterInstalled() { CVyCustBlockUtilsImpl::SetPaletteFilter(&VyFilterCustomBlockPaletteClasses); }
+    ~FilterInstalled() { CVyCustBlockUtilsImpl::SetPaletteFilter(nullptr); }
+  } installed;
   const OdRxClass* entity = TestEditorEntityPE::desc();
   const OdRxClass* base = CVyPropertyBlockEditorEntityPE::GetBasePEClass();
   const OdRxClass* instance = CVyPropertyBlockInstancePE::desc();

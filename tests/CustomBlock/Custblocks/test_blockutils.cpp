@@ -1,9 +1,9 @@
 // The module's side of the kernel's block service: naming a block that leaves its family,
 // resets, stripping a reference, typed values and the parameter label font.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
-#include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockReference.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyDbCustBlockReference.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"

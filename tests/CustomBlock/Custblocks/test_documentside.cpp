@@ -1,10 +1,12 @@
 // What the block service does to the program's documents: the name the test block window takes,
 // its window background while it is shown and once it is detached, and the main selection that
 // a switch of the visibility state empties.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
-#include "VyCustBlockTestData.h"
-#include "VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockMainWindowEvents.h"
+#include "Custblocks/Module/VyCustBlockModuleRegistry.h"
+#include "Custblocks/Database/VyCustBlockTestData.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
@@ -263,6 +265,12 @@ TEST_F(DocumentSideTest, SwitchingTheVisibilityStateEmptiesTheMainSelectionAndRe
   source.selection = &picked;
   EventCounter refreshes(1268);
   frame.widget.installEventFilter(&refreshes);
+  // The main window's events go where the module's registry sends them at load.
+  struct PosterInstalled
+  {
+    PosterInstalled() { VySetCustBlockEventPoster(&VyCustBlockModuleRegistry::PostToMainWindow); }
+    ~PosterInstalled() { VySetCustBlockEventPoster(nullptr); }
+  } poster;
 
   picked.Add(line);
   EXPECT_TRUE(utils.SetActiveVisibilityStateIndex(window, 1));

@@ -1,6 +1,6 @@
 // The element model: two-sided connections and their slots, names, visibility, stretching, the
 // audit of connections, removal and the attribute lookup.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbAttributeDefinition.h"
 #include "DbAuditInfo.h"

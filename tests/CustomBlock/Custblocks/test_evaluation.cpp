@@ -1,6 +1,6 @@
 // The graph's evaluation passes and order, a block's instance state chain, and the order and
 // points of insertion-point cycling.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include <gtest/gtest.h>
 

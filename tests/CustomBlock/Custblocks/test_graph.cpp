@@ -1,6 +1,6 @@
 // The graph: id allocation and its wrap, appending and moving nodes, and the DWG form of the
 // nodes, where kinds that are not registered stay proxies written back byte for byte.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbMemoryFiler.h"
 #include "OdError.h"

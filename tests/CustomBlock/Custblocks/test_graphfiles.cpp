@@ -1,6 +1,6 @@
 // The graph in a drawing's DXF file: its class entry, its groups read back, a kind that is not
 // registered kept as it was, a damaged sequence refused, and ezdxf keeping the object.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbAuditInfo.h"
 #include "DbBlockTable.h"

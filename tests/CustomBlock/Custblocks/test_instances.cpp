@@ -1,6 +1,6 @@
 // Instance blocks: made from a master or another instance, rebuilt when the master changes, copied
 // within a drawing and into another one with their customization, swapped and stripped.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
@@ -13,9 +13,9 @@
 #include "StaticRxObject.h"
 #include "DbXrecord.h"
 #include "RxEvent.h"
-#include "VyCustBlockDeepClone.h"
-#include "VyCustBlockEditorHelper.h"
-#include "VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockDeepClone.h"
+#include "Custblocks/Database/VyCustBlockEditorHelper.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 
 #include "cvyaccessors.h"
 #include "cvysystemservicesimpl.h"

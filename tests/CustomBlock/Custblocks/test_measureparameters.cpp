@@ -3,11 +3,11 @@
 // block and what they file.
 #include <limits>
 
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
-#include "VyCustBlockParameterImpl.h"
+#include "Custblocks/Database/VyCustBlockParameterImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Parameters and their grips: the three positions of each point, how drags, definition edits,
 // transforms and stretches move them, and what a parameter and a grip file and save per block.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
@@ -8,7 +8,7 @@
 #include "DbLine.h"
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
-#include "VyCustBlockParameterImpl.h"
+#include "Custblocks/Database/VyCustBlockParameterImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The properties of a customizable block reference for code outside the module: one per value of
 // each parameter, with units and allowed values, read and written through the reference's own
 // values.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
-#include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockReference.h"
-#include "VyDbCustBlockReferenceProperty.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyDbCustBlockReference.h"
+#include "Custblocks/Database/VyDbCustBlockReferenceProperty.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"

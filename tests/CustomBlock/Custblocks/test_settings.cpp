@@ -1,5 +1,5 @@
 // The settings element files the graph's cycling order; the graph reactor hears of node changes.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbMemoryFiler.h"
 

@@ -1,7 +1,7 @@
 // The visibility and lookup parameters: their named states, which entities and elements a
 // visibility state hides, the forward match and the pending pick of a lookup table, the checks
 // and repairs of an audit, what they save per block and what they file.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbAuditInfo.h"
 #include "DbBlockReference.h"

@@ -1,6 +1,6 @@
 // The storage of a drawing's customizable blocks: where it lives, its queries, the custom data
 // of blocks, its groups in a DXF file read back, and damaged input refused.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"

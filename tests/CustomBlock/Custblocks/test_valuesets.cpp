@@ -1,5 +1,5 @@
 // Value sets: the limits a value keeps and how new values snap to the allowed ones.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
 #include "DbMemoryFiler.h"
 

@@ -1,8 +1,8 @@
 // Visibility states of the block shown in a program drawing: the first visibility parameter of
 // the active block's master graph is counted, named, read and switched.
-#include "custblocktestsupport.h"
+#include "support/custblocks/custblocktestsupport.h"
 
-#include "VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include "support/paths.h"
 
 namespace noru::test
@@ -184,5 +186,34 @@ RunResult ProgramRunTest::run(const QStringList& arguments, const RunOptions& op
   QProcess process;
   start(process, arguments, options);
   return finish(process, options.timeoutMs);
+}
+QString ProgramRunTest::installCopy(const QString& name, const QStringList& leftOut)
+{
+  const QDir built(binDir());
+  const QDir builtTop(binDir() + QStringLiteral("/.."));
+  const QString top = file(name);
+  const QString modules = QStringLiteral("lib/noru/modules");
+  EXPECT_TRUE(QDir().mkpath(top + QStringLiteral("/bin")));
+  EXPECT_TRUE(QDir().mkpath(top + QLatin1Char('/') + modules));
+  const auto place = [](const QString& from, const QString& to) {
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+      EXPECT_TRUE(QFile::copy(from, to)) << to.toStdString();
+  };
+  for (const QString& entry : built.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
+    if (entry == QLatin1String("noru"))
+      place(built.filePath(entry), top + QStringLiteral("/bin/noru"));
+    else if (!entry.startsWith(QLatin1String("test_")))
+      QFile::link(built.filePath(entry), top + QStringLiteral("/bin/") + entry);
+  }
+  const QDir lib(builtTop.filePath(QStringLiteral("lib")));
+  for (const QString& entry : lib.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+    if (entry != QLatin1String("noru"))
+      QFile::link(lib.filePath(entry), top + QStringLiteral("/lib/") + entry);
+  const QDir builtModules(builtTop.filePath(modules));
+  for (const QString& entry : builtModules.entryList(QDir::Files | QDir::NoDotAndDotDot))
+    if (!leftOut.contains(QFileInfo(entry).completeBaseName()))
+      place(builtModules.filePath(entry), top + QLatin1Char('/') + modules + QLatin1Char('/') + entry);
+  QFile::link(builtTop.absoluteFilePath(QStringLiteral("Default Files")), top + QStringLiteral("/Default Files"));
+  return top + QStringLiteral("/bin/noru");
 }
 } // namespace noru::test

@@ -73,6 +73,12 @@ protected:
   // The environment a run gets: private home, XDG folders and user-data folder, no display.
   QProcessEnvironment environment(const RunOptions& options = {}) const;
   RunResult run(const QStringList& arguments, const RunOptions& options = {});
+  // An install of the built program of its own in the fixture's folder NAME (bin/, lib/noru/
+  // modules/, "Default Files"), without the modules named in leftOut ("Custblocks"). The program
+  // and its modules are linked hard (or copied): both are found, and the modules trusted, by
+  // where the running program really lies; the rest is linked from the build. Answers the
+  // program's path.
+  QString installCopy(const QString& name, const QStringList& leftOut = {});
   // Starts noru without waiting (for a run that must be alive while another one starts).
   void start(QProcess& process, const QStringList& arguments, const RunOptions& options = {});
   static RunResult finish(QProcess& process, int timeoutMs);

@@ -1,11 +1,11 @@
 #include "VyDbCustBlockEntities.h"
 
-#include "VyCustBlockHostVars.h"
-#include "VyCustBlockMarkers.h"
-#include "VyCustBlockParameter.h"
-#include "VyCustBlockUtilsImpl.h"
-#include "VyDbCustBlockGraph.h"
-#include "VyGiCustBlock.h"
+#include "Custblocks/Database/VyCustBlockHostVars.h"
+#include "Custblocks/graphics/VyCustBlockMarkers.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
+#include "Custblocks/graphics/VyGiCustBlock.h"
 
 #include "DbDatabase.h"
 #include "DbFiler.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VyDbCustBlockEntity.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
 
 #include "Ge/GeVector3d.h"
 

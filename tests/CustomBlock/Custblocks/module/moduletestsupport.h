@@ -2,10 +2,10 @@
 
 // The customizable-blocks module registered as its load does, over real drawings, host services
 // and an active document; and a master block with a few kinds of elements and their grips.
-#include "VyCustBlockModuleRegistry.h"
-#include "VyCustBlockUtilsImpl.h"
-#include "VyCustBlockParameter.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Module/VyCustBlockModuleRegistry.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 #include "DbBlockReference.h"
 #include "support/documents/drawingtestsupport.h"

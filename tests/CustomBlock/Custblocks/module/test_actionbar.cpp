@@ -4,10 +4,11 @@
 // press that opens the shortcut menu, and the menus' commands and active action.
 #include "moduletestsupport.h"
 
-#include "VyActionBar.h"
-#include "VyActionBarTracker.h"
-#include "VyCustBlockLookupAction.h"
-#include "VyDbCustBlockEntities.h"
+#include "Custblocks/ui/VyActionBar.h"
+#include "Custblocks/ui/VyActionBarTracker.h"
+#include "Custblocks/Database/VyCustBlockLookupAction.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
 
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"

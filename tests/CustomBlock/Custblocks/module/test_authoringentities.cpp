@@ -3,8 +3,8 @@
 // and geometry rules, and what they draw through a recording viewport draw.
 #include "moduletestsupport.h"
 
-#include "VyDbCustBlockEntities.h"
-#include "VyGiCustBlock.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/graphics/VyGiCustBlock.h"
 
 #include "DbBlockTableRecord.h"
 #include "DbIdMapping.h"

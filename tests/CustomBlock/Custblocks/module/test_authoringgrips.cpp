@@ -2,17 +2,17 @@
 // each family offers, what a move changes, and the labels keeping their offsets.
 #include "moduletestsupport.h"
 
-#include "VyAuthoringEntityGripPoints.h"
-#include "VyDbCustBlockEntities.h"
+#include "Custblocks/GripPoints/VyAuthoringEntityGripPoints.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
 #include "DbEntity.h"
-#include "VyCustBlockAction.h"
-#include "VyCustBlockLinearParameter.h"
-#include "VyCustBlockMoveAction.h"
-#include "VyCustBlockScaleAction.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyCustBlockAction.h"
+#include "Custblocks/Database/VyCustBlockLinearParameter.h"
+#include "Custblocks/Database/VyCustBlockMoveAction.h"
+#include "Custblocks/Database/VyCustBlockScaleAction.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 #include "DbGripPoints.h"
 
 #include <gtest/gtest.h>

@@ -4,13 +4,13 @@
 // and states, and the refusals that leave the parameter alone.
 #include "moduletestsupport.h"
 
-#include "VyBlockInstancePE.h"
-#include "VyCustBlockEditorHelper.h"
-#include "VyCustBlockFlipParameter.h"
-#include "VyCustBlockMoveAction.h"
-#include "VyCustBlockParameterValueInfo.h"
-#include "VyCustBlockRotationParameter.h"
-#include "VyCustBlockVisibilityParameter.h"
+#include "Custblocks/Properties/VyBlockInstancePE.h"
+#include "Custblocks/Database/VyCustBlockEditorHelper.h"
+#include "Custblocks/Database/VyCustBlockFlipParameter.h"
+#include "Custblocks/Database/VyCustBlockMoveAction.h"
+#include "Custblocks/Database/VyCustBlockParameterValueInfo.h"
+#include "Custblocks/Database/VyCustBlockRotationParameter.h"
+#include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
 
 #include "DbBlockReference.h"
 #include "cvyproperties.h"

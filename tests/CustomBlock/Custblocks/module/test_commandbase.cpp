@@ -3,19 +3,19 @@
 // pick, and the rotation's conversions, preview and label offsets.
 #include "moduletestsupport.h"
 
-#include "VyCommandBBase.h"
-#include "VyCustBlockAction.h"
-#include "VyCustBlockArrayAction.h"
-#include "VyCustBlockElementUtils.h"
-#include "VyCustBlockMoveAction.h"
-#include "VyCustBlockScaleAction.h"
-#include "VyDbCustBlockEntities.h"
+#include "Custblocks/commands/VyCommandBBase.h"
+#include "Custblocks/Database/VyCustBlockAction.h"
+#include "Custblocks/Database/VyCustBlockArrayAction.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/Database/VyCustBlockMoveAction.h"
+#include "Custblocks/Database/VyCustBlockScaleAction.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
-#include "VyCustBlockLinearParameter.h"
-#include "VyCustBlockVisibilityParameter.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyCustBlockLinearParameter.h"
+#include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 #include <gtest/gtest.h>
 

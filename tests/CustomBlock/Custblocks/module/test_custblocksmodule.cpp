@@ -1,13 +1,20 @@
 // The module's registrations: every class, extension, reactor and command is there while it is
 // loaded and nothing of it stays once it unloads; block references get their previous grip
-// extension back.
+// extension back; the model's seams to the UI are filled while it is loaded and answer as if
+// there were no UI otherwise.
 #include "moduletestsupport.h"
 
-#include "VyBlockInstanceGripPoints.h"
-#include "VyCustBlockDeepClone.h"
-#include "VyCustBlockElementUtils.h"
-#include "VyCustBlockGrip.h"
-#include "VyDbCustBlockEntities.h"
+#include "Custblocks/GripPoints/VyBlockInstanceGripPoints.h"
+#include "Custblocks/Database/VyCustBlockDeepClone.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/Database/VyCustBlockGrip.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyCustBlockMainWindowEvents.h"
+#include "Custblocks/Database/VyCustBlockSessionListener.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Properties/VyPropertyBlockPE.h"
+#include "Custblocks/Properties/VyPropertyEntityPEs.h"
+#include "Custblocks/ui/VyActionBarTracker.h"
 #include "cvycommand.h"
 
 #include "DbGripPoints.h"
@@ -20,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
+
+#include <memory>
 #include <set>
 #include <string>
 
@@ -113,6 +123,40 @@ TEST_F(CustBlocksModuleTest, UnloadingLeavesNoClassCommandOrExtensionBehind)
   grips = OdDbBlockReference::desc()->getX(OdDbGripPointsPE::desc());
   EXPECT_EQ(grips.get(), static_cast<OdRxObject*>(&earlier)) << "block references have their grips back";
   earlier.DetachFrom(OdDbBlockReference::desc());
+}
+
+TEST_F(CustBlocksModuleTest, TheModelReachesTheUIOnlyThroughWhatTheLoadInstalls)
+{
+  // Without the module: no session listener, no palette filter, no value list dialog, and an
+  // event for the main window is dropped.
+  const auto unfilled = [] {
+    EXPECT_EQ(CVyCustBlockSessionListener::Create(), nullptr);
+    EXPECT_EQ(VyGetValueSetListDialogRunner(), nullptr);
+    OdArray<const OdRxClass*> classes;
+    classes.append(OdDbBlockReference::desc());
+    EXPECT_FALSE(CVyCustBlockUtilsImpl::Get() && CVyCustBlockUtilsImpl::Get()->FilterOutCustomBlocks(classes));
+    VyPostCustBlockEventToMainWindow(new QEvent(QEvent::User)); // deleted, not leaked (sanitizer build)
+  };
+  unfilled();
+
+  VyCustBlockModuleRegistry::Init();
+  std::unique_ptr<CVyCustBlockSessionListener> listener(CVyCustBlockSessionListener::Create());
+  ASSERT_NE(listener, nullptr);
+  EXPECT_NE(dynamic_cast<CVyActionBarTracker*>(listener.get()), nullptr) << "each session gets its action bars";
+  EXPECT_EQ(listener->AsTracker(), static_cast<CVyTracker*>(dynamic_cast<CVyActionBarTracker*>(listener.get())));
+  listener.reset();
+  EXPECT_NE(VyGetValueSetListDialogRunner(), nullptr);
+  // The block service filters a mixed selection with the palette's own filter.
+  OdArray<const OdRxClass*> classes;
+  classes.append(CVyPropertyBlockInstancePE::desc());
+  classes.append(OdDbBlockReference::desc());
+  ASSERT_NE(CVyCustBlockUtilsImpl::Get(), nullptr);
+  OdArray<const OdRxClass*> same = classes;
+  EXPECT_EQ(CVyCustBlockUtilsImpl::Get()->FilterOutCustomBlocks(classes), VyFilterCustomBlockPaletteClasses(same));
+  EXPECT_EQ(classes.size(), same.size());
+
+  VyCustBlockModuleRegistry::Uninit();
+  unfilled();
 }
 
 TEST_F(CustBlocksModuleTest, TheModuleLoadsAgainAfterUnloadingAndALoadTwiceRegistersOnce)

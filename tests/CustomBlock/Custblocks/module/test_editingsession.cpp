@@ -3,12 +3,13 @@
 // and BVMODE shows what the edited visibility state hides.
 #include "moduletestsupport.h"
 
-#include "VyActionBarTracker.h"
-#include "VyCustBlockContext.h"
-#include "VyCustBlockPointParameter.h"
-#include "VyCustBlockVisibilityParameter.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyDbCustBlockStorage.h"
+#include "Custblocks/ui/VyActionBarTracker.h"
+#include "Custblocks/Database/VyCustBlockContext.h"
+#include "Custblocks/Database/VyCustBlockPointParameter.h"
+#include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyDbCustBlockStorage.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
 
 #include "DbBlockTableRecord.h"
 #include "Editor.h"

@@ -3,21 +3,22 @@
 // does to the entity or its element, a mixed selection, and the value list's dialog.
 #include "moduletestsupport.h"
 
-#include "VyCustBlockAlignmentParameter.h"
-#include "VyCustBlockArrayAction.h"
-#include "VyCustBlockPointParameter.h"
-#include "VyCustBlockGrip.h"
-#include "VyCustBlockFlipParameter.h"
-#include "VyCustBlockLinearParameter.h"
-#include "VyCustBlockLookupAction.h"
-#include "VyCustBlockLookupParameter.h"
-#include "VyCustBlockMoveAction.h"
-#include "VyCustBlockParameterValueInfo.h"
-#include "VyCustBlockScaleAction.h"
-#include "VyCustBlockXYParameter.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyDbCustBlockStorage.h"
-#include "VyPropertyEntityPEs.h"
+#include "Custblocks/Database/VyCustBlockAlignmentParameter.h"
+#include "Custblocks/Database/VyCustBlockArrayAction.h"
+#include "Custblocks/Database/VyCustBlockPointParameter.h"
+#include "Custblocks/Database/VyCustBlockGrip.h"
+#include "Custblocks/Database/VyCustBlockFlipParameter.h"
+#include "Custblocks/Database/VyCustBlockLinearParameter.h"
+#include "Custblocks/Database/VyCustBlockLookupAction.h"
+#include "Custblocks/Database/VyCustBlockLookupParameter.h"
+#include "Custblocks/Database/VyCustBlockMoveAction.h"
+#include "Custblocks/Database/VyCustBlockParameterValueInfo.h"
+#include "Custblocks/Database/VyCustBlockScaleAction.h"
+#include "Custblocks/Database/VyCustBlockXYParameter.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyDbCustBlockStorage.h"
+#include "Custblocks/Properties/VyPropertyEntityPEs.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
 
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
@@ -428,6 +429,7 @@ TEST_F(EntityPropertiesTest, TheValueListIsRestoredWhenItsDialogIsCancelled)
   };
   const std::vector<double> before = current();
   ASSERT_FALSE(before.empty());
+  const CVyValueSetListDialogRunner installed = VyGetValueSetListDialogRunner();
   VySetValueSetListDialogRunner(editList);
   OdDbObjectPtr entity = entityOf(linear).openObject(OdDb::kForWrite);
   EXPECT_EQ(utf8(value(entity, L"Distance value list").GetString()).empty(), false);
@@ -449,7 +451,7 @@ TEST_F(EntityPropertiesTest, TheValueListIsRestoredWhenItsDialogIsCancelled)
   EXPECT_TRUE(s_seen.isEmpty());
   EXPECT_EQ(current(), edited);
   document->mainSelection = nullptr;
-  VySetValueSetListDialogRunner(nullptr);
+  VySetValueSetListDialogRunner(installed);
 }
 } // namespace
 

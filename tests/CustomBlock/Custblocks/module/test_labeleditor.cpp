@@ -2,10 +2,10 @@
 // pick point chooses, what the note editor is handed, and the renames it lets through or refuses.
 #include "moduletestsupport.h"
 
-#include "VyCustBlockCommands.h"
-#include "VyCustBlockParameterUtils.h"
-#include "VyDbCustBlockEntities.h"
-#include "VyDbCustBlockEntity.h"
+#include "Custblocks/commands/VyCustBlockCommands.h"
+#include "Custblocks/Utils/VyCustBlockParameterUtils.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
 
 #include "DbLine.h"
 #include "DbText.h"

@@ -2,9 +2,9 @@
 // drawn from the points and the cursor, and the activity's area frame.
 #include "moduletestsupport.h"
 
-#include "VyCustBlockElementUtils.h"
-#include "VyCustBlockPreviewTrackers.h"
-#include "VyDbCustBlockEntities.h"
+#include "Custblocks/Utils/VyCustBlockElementUtils.h"
+#include "Custblocks/ui/VyCustBlockPreviewTrackers.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 
 #include "Gi/GiBaseVectorizer.h"
 #include "support/sdk/girecorder.h"

@@ -4,11 +4,11 @@
 // only when the dialog was asked to.
 #include "moduletestsupport.h"
 
-#include "VyCustBlockLinearParameter.h"
-#include "VyCustBlockParameterValueInfo.h"
-#include "VyCustBlockRotationParameter.h"
-#include "VyDlgValueSetList.h"
-#include "VyListWidgetAdvancedDelegate.h"
+#include "Custblocks/Database/VyCustBlockLinearParameter.h"
+#include "Custblocks/Database/VyCustBlockParameterValueInfo.h"
+#include "Custblocks/Database/VyCustBlockRotationParameter.h"
+#include "Custblocks/ui/VyDlgValueSetList.h"
+#include "Custblocks/ui/VyListWidgetAdvancedDelegate.h"
 #include "cvyqtdialogbuttonbox.h"
 
 #include <QAbstractItemDelegate>

@@ -1,6 +1,6 @@
 // Value-set ticks: the allowed values of a parameter on the part of its line or arc that the
 // view shows, on the grid of the current value, never more than can be told apart.
-#include "VyCustBlockMarkers.h"
+#include "Custblocks/graphics/VyCustBlockMarkers.h"
 
 #include "cvyview.h"
 

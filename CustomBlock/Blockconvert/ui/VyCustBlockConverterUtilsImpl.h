@@ -9,7 +9,7 @@
 
 #include "DbObjectId.h"
 #include "OdArray.h"
-#include "VyElementConverter.h"
+#include "Blockconvert/Converters/VyElementConverter.h"
 #include "cvycustblockutils.h"
 #include "cvystring.h"
 

@@ -2,7 +2,7 @@
 
 #include "DbObjectId.h"
 #include "Ge/GePoint3d.h"
-#include "custblocks_export.h"
+#include "Custblocks/Database/custblocks_export.h"
 #include "cvykeywordarray.h"
 #include "cvystring.h"
 

@@ -3,19 +3,19 @@
 #include <cmath>
 
 #include "Ge/GeMatrix3d.h"
-#include "VyCustBlockAlignmentParameter.h"
-#include "VyCustBlockFlipParameter.h"
-#include "VyCustBlockLinearParameter.h"
-#include "VyCustBlockPolarParameter.h"
-#include "VyCustBlockRotationParameter.h"
-#include "VyCustBlockLookupParameter.h"
-#include "VyCustBlockParameter.h"
-#include "VyCustBlockParameterValueInfo.h"
-#include "VyCustBlockPointParameter.h"
-#include "VyCustBlockVisibilityParameter.h"
-#include "VyCustBlockXYParameter.h"
+#include "Custblocks/Database/VyCustBlockAlignmentParameter.h"
+#include "Custblocks/Database/VyCustBlockFlipParameter.h"
+#include "Custblocks/Database/VyCustBlockLinearParameter.h"
+#include "Custblocks/Database/VyCustBlockPolarParameter.h"
+#include "Custblocks/Database/VyCustBlockRotationParameter.h"
+#include "Custblocks/Database/VyCustBlockLookupParameter.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
+#include "Custblocks/Database/VyCustBlockParameterValueInfo.h"
+#include "Custblocks/Database/VyCustBlockPointParameter.h"
+#include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
+#include "Custblocks/Database/VyCustBlockXYParameter.h"
 #include "VyConverterSupport.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 namespace VyCustBlockConverter
 {

@@ -1,10 +1,10 @@
 // The conversion commands: the pre-selected reference, then the host interface's conversion.
-#include "BlockconvertModule.h"
+#include "VyConvertCommands.h"
 
 #include <QCoreApplication>
 
 #include "EdCommandContext.h"
-#include "VyCustBlockConverterUtilsImpl.h"
+#include "Blockconvert/ui/VyCustBlockConverterUtilsImpl.h"
 #include "cvycommandcontext.h"
 #include "cvydocument.h"
 

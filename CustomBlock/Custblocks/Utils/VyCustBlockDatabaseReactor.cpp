@@ -1,16 +1,16 @@
 // The block-editing session's reactor: authoring entities made from the graph and taken back,
 // entities the user adds turned into elements, visibility states and BVMODE applied.
-#include "VyCustBlockContext.h"
+#include "Custblocks/Database/VyCustBlockContext.h"
 
-#include "VyActionBarTracker.h"
 #include "VyCustBlockElementUtils.h"
-#include "VyCustBlockHostVars.h"
-#include "VyCustBlockParameter.h"
-#include "VyCustBlockUtilsImpl.h"
-#include "VyCustBlockVisibilityParameter.h"
-#include "VyDbCustBlockEntity.h"
-#include "VyDbCustBlockGraph.h"
-#include "VyDbCustBlockStorage.h"
+#include "Custblocks/Database/VyCustBlockHostVars.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
+#include "Custblocks/Database/VyCustBlockSessionListener.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyDbCustBlockStorage.h"
 
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
@@ -73,8 +73,9 @@ void CVyCustBlockDatabaseReactor::Init(CVyCustBlockContext* context, bool resume
   if (!m_context)
     return;
   if (CVyInputPointManagerImpl* manager = inputPointManager(m_context->GetDocument())) {
-    m_tracker = new CVyActionBarTracker();
-    manager->AddTracker(m_tracker, true);
+    m_listener = CVyCustBlockSessionListener::Create();
+    if (CVyTracker* tracker = m_listener ? m_listener->AsTracker() : nullptr)
+      manager->AddTracker(tracker, true);
   }
   OdDbDatabase* db = database();
   const OdDbObjectId current = currentBlockId();
@@ -139,9 +140,9 @@ void CVyCustBlockDatabaseReactor::Init(CVyCustBlockContext* context, bool resume
     UpdateVisibilities(true);
     UpdateDynamicConstraints(true);
   }
-  if (m_tracker)
+  if (m_listener)
     for (const auto& pair : pairs)
-      m_tracker->OnActionEntityAdded(pair.first);
+      m_listener->OnActionEntityAdded(pair.first);
   if (!resume && !made) {
     UpdateVisibilities(true);
     UpdateDynamicConstraints(true);
@@ -161,11 +162,12 @@ void CVyCustBlockDatabaseReactor::Uninit(bool detachOnly)
 {
   if (!m_context)
     return;
-  if (m_tracker) {
-    if (CVyInputPointManagerImpl* manager = inputPointManager(m_context->GetDocument()))
-      manager->RemoveTracker(m_tracker);
-    delete m_tracker;
-    m_tracker = nullptr;
+  if (m_listener) {
+    CVyInputPointManagerImpl* manager = inputPointManager(m_context->GetDocument());
+    if (CVyTracker* tracker = manager ? m_listener->AsTracker() : nullptr)
+      manager->RemoveTracker(tracker);
+    delete m_listener;
+    m_listener = nullptr;
   }
   if (OdEditorPtr editor = odedEditor())
     editor->removeReactor(static_cast<OdEditorReactor*>(this));
@@ -344,32 +346,32 @@ void CVyCustBlockDatabaseReactor::UpdateNewEntityVisibility(const OdDbObject* ob
 
 void CVyCustBlockDatabaseReactor::ShowIcons(const OdDbObjectIdArray* ids)
 {
-  if (!m_tracker)
+  if (!m_listener)
     return;
   if (!ids)
-    return m_tracker->ShowAllIcons();
+    return m_listener->ShowAllIcons();
   for (const OdDbObjectId& id : *ids)
-    m_tracker->ShowIcons(id);
+    m_listener->ShowIcons(id);
 }
 
 void CVyCustBlockDatabaseReactor::HideIcons(const OdDbObjectIdArray* ids)
 {
-  if (!m_tracker)
+  if (!m_listener)
     return;
   if (!ids)
-    return m_tracker->HideAllIcons();
+    return m_listener->HideAllIcons();
   for (const OdDbObjectId& id : *ids)
-    m_tracker->HideIcons(id);
+    m_listener->HideIcons(id);
 }
 
 void CVyCustBlockDatabaseReactor::ResetIcons(const OdDbObjectIdArray* ids)
 {
-  if (!m_tracker)
+  if (!m_listener)
     return;
   if (!ids)
-    return m_tracker->ResetAllIcons();
+    return m_listener->ResetAllIcons();
   for (const OdDbObjectId& id : *ids)
-    m_tracker->ResetIcons(id);
+    m_listener->ResetIcons(id);
 }
 
 void CVyCustBlockDatabaseReactor::objectAppended(const OdDbDatabase*, const OdDbObject* object)
@@ -394,8 +396,8 @@ void CVyCustBlockDatabaseReactor::appended(const OdDbObject* object)
     UpdateNewEntityVisibility(object);
     return;
   }
-  if (m_tracker)
-    m_tracker->OnActionEntityAdded(entity->objectId());
+  if (m_listener)
+    m_listener->OnActionEntityAdded(entity->objectId());
   if (entity->GetAssociatedGraph() == session && !CVyCustBlockElement::IsNullId(entity->GetAssociatedElement()))
     return;
   if (entity->isUndoing()) {
@@ -432,8 +434,8 @@ void CVyCustBlockDatabaseReactor::objectModified(const OdDbDatabase*, const OdDb
   if (!entity || entity->isErased())
     return;
   if (entity->isUndoing()) {
-    if (m_tracker)
-      m_tracker->OnActionEntityModified(entity->objectId());
+    if (m_listener)
+      m_listener->OnActionEntityModified(entity->objectId());
     return;
   }
   const OdDbObjectId session = graphId();
@@ -443,8 +445,8 @@ void CVyCustBlockDatabaseReactor::objectModified(const OdDbDatabase*, const OdDb
     CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(session.openObject(OdDb::kForWrite).get());
     CVyCustBlockElementPtr element = graph.isNull() ? CVyCustBlockElementPtr() : graph->GetNode(e);
     CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(entity);
-    if (!element.isNull() && !utils.isNull() && utils->UpdateElementFromEntity(opened, element) && m_tracker)
-      m_tracker->OnActionEntityModified(entity->objectId());
+    if (!element.isNull() && !utils.isNull() && utils->UpdateElementFromEntity(opened, element) && m_listener)
+      m_listener->OnActionEntityModified(entity->objectId());
     return;
   }
   appended(entity);
@@ -461,8 +463,8 @@ void CVyCustBlockDatabaseReactor::objectErased(const OdDbDatabase*, const OdDbOb
   const CVyDbCustBlockEntity* entity = CVyDbCustBlockEntity::cast(object).get();
   if (!entity)
     return;
-  if (m_tracker)
-    m_tracker->OnActionEntityRemoved(entity->objectId());
+  if (m_listener)
+    m_listener->OnActionEntityRemoved(entity->objectId());
   const OdDbObjectId session = graphId();
   const int e = entity->GetAssociatedElement();
   if (entity->isUndoing() || entity->GetAssociatedGraph() != session || CVyCustBlockElement::IsNullId(e))

@@ -6,7 +6,7 @@
 // a block in the drawing) or 3 (select references in the drawing).
 #include "DbObjectId.h"
 #include "OdArray.h"
-#include "VyElementConverter.h"
+#include "Blockconvert/Converters/VyElementConverter.h"
 #include "cvydialog.h"
 #include "cvystring.h"
 

@@ -10,7 +10,7 @@
 #include "DbObjectId.h"
 #include "OdArray.h"
 #include "RxObject.h"
-#include "VyCustBlockElement.h"
+#include "Custblocks/Database/VyCustBlockElement.h"
 
 class CVyDbCustBlockGraph;
 

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "VyCustBlockAction.h"
-#include "VyCustBlockArrayAction.h"
-#include "VyCustBlockLookupAction.h"
-#include "VyCustBlockLookupParameter.h"
-#include "VyCustBlockMoveAction.h"
-#include "VyCustBlockParameter.h"
-#include "VyCustBlockPointParameter.h"
-#include "VyCustBlockPolarParameter.h"
-#include "VyCustBlockScaleAction.h"
-#include "VyCustBlockVisibilityParameter.h"
-#include "VyCustBlockXYParameter.h"
+#include "Custblocks/Database/VyCustBlockAction.h"
+#include "Custblocks/Database/VyCustBlockArrayAction.h"
+#include "Custblocks/Database/VyCustBlockLookupAction.h"
+#include "Custblocks/Database/VyCustBlockLookupParameter.h"
+#include "Custblocks/Database/VyCustBlockMoveAction.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
+#include "Custblocks/Database/VyCustBlockPointParameter.h"
+#include "Custblocks/Database/VyCustBlockPolarParameter.h"
+#include "Custblocks/Database/VyCustBlockScaleAction.h"
+#include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
+#include "Custblocks/Database/VyCustBlockXYParameter.h"
 #include "VyConverterSupport.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 namespace VyCustBlockConverter
 {

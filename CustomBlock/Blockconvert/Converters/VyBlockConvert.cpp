@@ -9,8 +9,8 @@
 #include "DbDatabase.h"
 #include "DbIdMapping.h"
 #include "OdError.h"
-#include "VyDbCustBlockGraph.h"
-#include "VyDbCustBlockStorage.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyDbCustBlockStorage.h"
 #include "VyElementConverter.h"
 
 namespace VyCustBlockConverter

@@ -8,11 +8,11 @@
 #include "DbLine.h"
 #include "Ge/GeMatrix3d.h"
 #include "VyConverterSupport.h"
-#include "VyCustBlockAction.h"
-#include "VyCustBlockBasePointParameter.h"
-#include "VyCustBlockGrip.h"
-#include "VyCustBlockParameter.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyCustBlockAction.h"
+#include "Custblocks/Database/VyCustBlockBasePointParameter.h"
+#include "Custblocks/Database/VyCustBlockGrip.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 namespace VyCustBlockConverter
 {

@@ -1,21 +1,22 @@
 // The block service's sessions, visibility states, palette filters, authoring entities,
 // insertion-point cycling and test window.
-#include "VyCustBlockUtilsImpl.h"
+#include "Custblocks/Database/VyCustBlockUtilsImpl.h"
 
-#include "VyCustBlockAction.h"
-#include "VyCustBlockAlignmentParameter.h"
-#include "VyCustBlockContext.h"
-#include "VyCustBlockTestData.h"
-#include "VyCustBlockVisibilityParameter.h"
-#include "VyDbCustBlockEntity.h"
-#include "VyPropertyBlockPE.h"
+#include "Custblocks/Database/VyCustBlockAction.h"
+#include "Custblocks/Database/VyCustBlockAlignmentParameter.h"
+#include "Custblocks/Database/VyCustBlockContext.h"
+#include "Custblocks/Database/VyCustBlockMainWindowEvents.h"
+#include "Custblocks/Database/VyCustBlockTestData.h"
+#include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
+#include "Custblocks/Database/VyDbCustBlockEntity.h"
+#include "VyCustBlockElementUtils.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbIdMapping.h"
 #include "RxEvent.h"
-#include "VyDbCustBlockStorage.h"
+#include "Custblocks/Database/VyDbCustBlockStorage.h"
 #include "DbEntity.h"
 #include "OdError.h"
 #include "StaticRxObject.h"
@@ -23,13 +24,11 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
-#include "cvymainframe.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWidget>
 
 namespace
 {
@@ -45,7 +44,6 @@ CVyDocumentManager* documentManager()
   return hub ? hub->GetVyDocumentManager() : nullptr;
 }
 
-bool derivesFrom(const OdRxClass* cls, const OdRxClass* base) { return cls && base && cls->isDerivedFrom(base); }
 
 // Clones a graph into the storage within a clone of entities, before the ids are translated, so
 // that its selections name the copies.
@@ -270,35 +268,16 @@ void CVyCustBlockUtilsImpl::ResetIcons(CVyDocument* document, const OdDbObjectId
     context->ResetIcons(ids);
 }
 
+namespace
+{
+CVyCustBlockUtilsImpl::PaletteFilter s_paletteFilter = nullptr;
+} // namespace
+
+void CVyCustBlockUtilsImpl::SetPaletteFilter(PaletteFilter filter) { s_paletteFilter = filter; }
+
 bool CVyCustBlockUtilsImpl::FilterOutCustomBlocks(OdArray<const OdRxClass*>& classes)
 {
-  const OdRxClass* editorPE = CVyPropertyBlockEditorEntityPE::desc();
-  const OdRxClass* instancePE = CVyPropertyBlockInstancePE::desc();
-  bool changed = false;
-  if (editorPE) {
-    bool editor = false;
-    bool other = false;
-    for (const OdRxClass* cls : classes)
-      (derivesFrom(cls, editorPE) ? editor : other) = true;
-    if (editor && other) {
-      OdArray<const OdRxClass*> kept;
-      for (const OdRxClass* cls : classes)
-        if (!derivesFrom(cls, editorPE))
-          kept.append(cls);
-      kept.append(CVyPropertyBlockEditorEntityPE::GetBasePEClass());
-      classes = kept;
-      changed = true;
-    }
-  }
-  if (instancePE && classes.size() > 1) {
-    OdArray<const OdRxClass*> kept;
-    for (const OdRxClass* cls : classes)
-      if (cls != instancePE)
-        kept.append(cls);
-    if (kept.size() != classes.size() && !kept.isEmpty())
-      classes = kept;
-  }
-  return changed;
+  return s_paletteFilter ? s_paletteFilter(classes) : false;
 }
 
 bool CVyCustBlockUtilsImpl::IsTemporaryCustomEntity(const OdDbObjectPtr& object)
@@ -436,10 +415,7 @@ bool CVyCustBlockUtilsImpl::SetActiveVisibilityStateIndex(const OdDbObjectId& bl
   CVySelectionSet* selection = document ? document->GetVyMainSelectionSet() : nullptr;
   if (selection) {
     selection->Clear();
-    CVySystemServices* hub = GetVySystemServices();
-    CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
-    if (QWidget* window = frame ? frame->GetVyWidget() : nullptr)
-      QCoreApplication::postEvent(window, new QEvent(static_cast<QEvent::Type>(kPropertiesForcedUpdateEvent)));
+    VyPostCustBlockEventToMainWindow(new QEvent(static_cast<QEvent::Type>(kPropertiesForcedUpdateEvent)));
   }
   return true;
 }

@@ -4,9 +4,9 @@
 #include "EdCommandContext.h"
 #include "EdExceptions.h"
 #include "EdUserIO.h"
-#include "VyBlockConvert.h"
-#include "VyConverterMessages.h"
-#include "VyCustBlockConverterUtilsImpl.h"
+#include "Blockconvert/Converters/VyBlockConvert.h"
+#include "Blockconvert/Converters/VyConverterMessages.h"
+#include "Blockconvert/ui/VyCustBlockConverterUtilsImpl.h"
 #include "cvycommandcontext.h"
 #include "cvydocument.h"
 

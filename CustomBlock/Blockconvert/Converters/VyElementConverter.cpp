@@ -1,7 +1,7 @@
 #include "VyElementConverter.h"
 
 #include "DbBlockTableRecord.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 namespace VyCustBlockConverter
 {

@@ -1,9 +1,9 @@
 #include "VyGripConverters.h"
 
-#include "VyCustBlockGrip.h"
-#include "VyCustBlockParameter.h"
+#include "Custblocks/Database/VyCustBlockGrip.h"
+#include "Custblocks/Database/VyCustBlockParameter.h"
 #include "VyConverterSupport.h"
-#include "VyDbCustBlockGraph.h"
+#include "Custblocks/Database/VyDbCustBlockGraph.h"
 
 namespace VyCustBlockConverter
 {

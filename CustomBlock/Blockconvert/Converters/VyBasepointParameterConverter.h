@@ -3,7 +3,7 @@
 // The base point parameter: the point that takes the place of the block's insertion point. The
 // converted definition is shifted by it, and each reference gets the translation its base point
 // has undergone.
-#include "VyCustBlockPointParameter.h"
+#include "Custblocks/Database/VyCustBlockPointParameter.h"
 #include "VyElementConverter.h"
 
 namespace VyCustBlockConverter

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "RxObject.h"
-#include "custblocks_export.h"
-
-#include "VyPropertyBlockEditorEntityPE.h"
-
-// The block references' extension (Properties/VyBlockInstancePE.h).
-#include "VyBlockInstancePE.h"
