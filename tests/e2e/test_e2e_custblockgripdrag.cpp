@@ -2,7 +2,8 @@
 // Xvfb with real clicks and moves: half-way through a drag the reference shows evaluated at the
 // cursor, with the allowed values of the grip's parameter marked and the dimension it measures;
 // the grip under the pointer shows that dimension too; an alignment grip dropped on a slanted line
-// moves the reference there and turns it along the line, and the saved drawing says so.
+// moves the reference there and turns it along the line, and the saved drawing says so; in a
+// block-editing session a picked element shows its grips and one dragged moves its point.
 #include <QFile>
 #include <QImage>
 #include <QPointF>
@@ -97,6 +98,9 @@ protected:
   double unitsPerPixel = 1.0;
 };
 
+// GRIPCOLOR 160, the colour of plain grips.
+bool isGripBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 120; }
+
 TEST_F(CustBlockGripDragTest, HalfWayThroughADragTheReferenceShowsEvaluatedWithTheAllowedValuesMarked)
 {
   if (!screenReady())
@@ -184,5 +188,56 @@ for ref in doc.modelspace().query('INSERT'):
   EXPECT_NEAR(x, 5.0, 3 * unitsPerPixel + 0.5) << lines[0].toStdString();
   const double along = std::fmod(turn + 360.0, 180.0);
   EXPECT_NEAR(along, 45.0, 0.5) << lines[0].toStdString();
+}
+TEST_F(CustBlockGripDragTest, InABlockEditingSessionAnElementShowsItsGripsAndADraggedOneMovesItsPoint)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kFrame, QStringLiteral("frame.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
+                             QStringLiteral("frame.dxf")}))
+    << errors().toStdString();
+  typeLine(QStringLiteral("NORUTESTGRIPBLOCK"));
+  typeLine(QStringLiteral("Window"));
+  // The reference's red line tells where the block is; the session shows it at the same place.
+  const QImage placed =
+    waitForShot(QStringLiteral("custblockgripdrag-session"), [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
+  line = boxOf(placed, isRed);
+  ASSERT_GT(line.width(), 40) << "screenshots/custblockgripdrag-session.png\n" << errors().toStdString();
+  unitsPerPixel = 20.0 / (line.width() - 1);
+  typeLine(QStringLiteral("_BEDIT"));
+  typeLine(QStringLiteral("Window"));
+  // A linear element from (0,10) to (10,10), its label at (5,13).
+  for (const char* answer : {"CBELEMENT", "Linear", "0,10", "10,10", "5,13", "2"})
+    typeLine(QString::fromLatin1(answer));
+  moveTo(QPoint(2, 2));
+  const auto gripAt = [&](const QImage& s, double x, double y) {
+    return boxOf(s, isGripBlue, QRect(at(x, y) - QPoint(8, 8), QSize(17, 17))).width();
+  };
+  const QImage element = waitForShot(QStringLiteral("custblockgripdrag-session-element"), [](const QImage&) { return true; });
+  EXPECT_LT(gripAt(element, 0, 10), 5) << "no grips before it is picked";
+  // Picked on its dimension line, it shows grips at its two points.
+  moveTo(at(3, 10));
+  press();
+  moveTo(QPoint(2, 2));
+  const QImage selected = waitForShot(QStringLiteral("custblockgripdrag-session-selected"), [&](const QImage& s) {
+    return gripAt(s, 0, 10) >= 5 && gripAt(s, 10, 10) >= 5;
+  });
+  for (double x : {0.0, 10.0})
+    EXPECT_GE(gripAt(selected, x, 10), 5) << "a grip at (" << x << ",10) (screenshots/custblockgripdrag-session-selected.png)";
+  // The first point's grip dropped 6 units higher.
+  moveTo(at(0, 10));
+  press();
+  moveTo(at(0, 13));
+  moveTo(at(0, 16));
+  press();
+  moveTo(QPoint(2, 2));
+  // The element's first point, and its grip, stand where it was dropped.
+  const QImage dragged = waitForShot(QStringLiteral("custblockgripdrag-session-dragged"), [&](const QImage& s) {
+    return gripAt(s, 0, 16) >= 5 && gripAt(s, 0, 10) < 5;
+  });
+  EXPECT_GE(gripAt(dragged, 0, 16), 5) << "screenshots/custblockgripdrag-session-dragged.png";
+  EXPECT_LT(gripAt(dragged, 0, 10), 5) << "screenshots/custblockgripdrag-session-dragged.png";
+  EXPECT_GE(gripAt(dragged, 10, 10), 5) << "the other point stays";
 }
 } // namespace

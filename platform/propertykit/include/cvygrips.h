@@ -137,6 +137,15 @@ protected:
   virtual void AddCustomGrips(const OdDbEntity* entity, OdDbGripDataPtrArray& grips, double curViewUnitSize) const;
 };
 
+// The grips of an entity as grip data. An extension that answers only the point form ("not
+// implemented yet" for the data form) gives plain grips of its points, each with its index as data.
+PROPERTYKIT_EXPORT OdResult VyGetGripData(const OdDbGripPointsPE* pe, const OdDbEntity* entity,
+                                          OdDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
+                                          const OdGeVector3d& curViewDir, int bitFlags);
+// Moves grips given by their data; such an extension moves them by their indices.
+PROPERTYKIT_EXPORT OdResult VyMoveGripData(OdDbGripPointsPE* pe, OdDbEntity* entity, const OdDbVoidPtrArray& appData,
+                                           const OdGeVector3d& offset, int bitFlags);
+
 // One mode of a multi-mode grip.
 struct PROPERTYKIT_EXPORT CVyGripMode
 {

@@ -320,6 +320,35 @@ void CVyGripPointsPEProxy::AddCustomGrips(const OdDbEntity*, OdDbGripDataPtrArra
 
 // ---------------------------------------------------------------------------------------------
 
+OdResult VyGetGripData(const OdDbGripPointsPE* pe, const OdDbEntity* entity, OdDbGripDataPtrArray& grips,
+                       double curViewUnitSize, int gripSize, const OdGeVector3d& curViewDir, int bitFlags)
+{
+  if (!pe)
+    return eNullObjectPointer;
+  const unsigned before = grips.size();
+  const OdResult result = pe->getGripPoints(entity, grips, curViewUnitSize, gripSize, curViewDir, bitFlags);
+  if (result != eNotImplementedYet || grips.size() != before)
+    return result;
+  return pe->OdDbGripPointsPE::getGripPoints(entity, grips, curViewUnitSize, gripSize, curViewDir, bitFlags);
+}
+
+OdResult VyMoveGripData(OdDbGripPointsPE* pe, OdDbEntity* entity, const OdDbVoidPtrArray& appData,
+                        const OdGeVector3d& offset, int bitFlags)
+{
+  if (!pe)
+    return eNullObjectPointer;
+  const OdResult result = pe->moveGripPointsAt(entity, appData, offset, bitFlags);
+  if (result != eNotImplementedYet)
+    return result;
+  // Data that are no live custom grips are the indices the point form gave.
+  for (unsigned i = 0; i < appData.size(); ++i)
+    if (CVyCustomGrip::IsCustomGripData(appData[i]))
+      return result;
+  return pe->OdDbGripPointsPE::moveGripPointsAt(entity, appData, offset, bitFlags);
+}
+
+// ---------------------------------------------------------------------------------------------
+
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyMultiModesGripPE, OdRxObject)
 
 CVyMultiModesGripPE::CVyMultiModesGripPE() = default;
@@ -479,7 +508,7 @@ bool CVyGripPointSetEx::Add(const OdDbEntity* entity, double viewUnitSize, int g
   OdDbGripDataPtrArray grips;
   OdResult result = eOk;
   try {
-    result = pe->getGripPoints(entity, grips, viewUnitSize, gripSize, viewDir, 0);
+    result = VyGetGripData(pe.get(), entity, grips, viewUnitSize, gripSize, viewDir, 0);
   } catch (const OdError& error) {
     result = error.code();
   }

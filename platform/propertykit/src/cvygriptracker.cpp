@@ -89,7 +89,7 @@ OdDbVoidPtrArray CVyGripTracker::hotDataOf(const OdDbEntity* entity, const OdDbO
   if (pe.isNull())
     return data;
   OdDbGripDataPtrArray grips;
-  const OdResult result = pe->getGripPoints(entity, grips, 1.0, 5, OdGeVector3d::kZAxis, 0);
+  const OdResult result = VyGetGripData(pe.get(), entity, grips, 1.0, 5, OdGeVector3d::kZAxis, 0);
   for (unsigned i = 0; i < grips.size(); ++i)
     owned.emplace_back(grips[i]);
   if (result != eOk)
@@ -113,7 +113,7 @@ OdResult CVyGripTracker::moveOne(OdDbEntity* entity, const OdDbObjectId& id, con
   const OdDbVoidPtrArray data = hotDataOf(entity, id, owned);
   if (data.size() == 0)
     return eOk;
-  return pe->moveGripPointsAt(entity, data, offset, 0);
+  return VyMoveGripData(pe.get(), entity, data, offset, 0);
 }
 
 void CVyGripTracker::SetPoint(const OdGePoint3d& point)
@@ -151,7 +151,7 @@ void CVyGripTracker::measureCopy()
   std::vector<std::unique_ptr<OdDbGripData>> owned;
   OdResult result = eOk;
   try {
-    result = pe->getGripPoints(copy, grips, unit, 5, OdGeVector3d::kZAxis, 0);
+    result = VyGetGripData(pe.get(), copy, grips, unit, 5, OdGeVector3d::kZAxis, 0);
   } catch (const OdError&) {
     result = eInvalidInput;
   }

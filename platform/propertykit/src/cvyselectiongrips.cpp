@@ -16,6 +16,7 @@
 #include "OdError.h"
 #include "RxObjectImpl.h"
 #include "cvyaccessors.h"
+#include "cvygrips.h"
 #include "cvyrendertrace.h"
 #include "cvysystemservices.h"
 #include "cvytracker.h"
@@ -392,7 +393,7 @@ int CVySelectionGrips::Collect(const std::vector<OdDbObjectId>& selection, doubl
       continue;
     OdDbGripDataPtrArray list;
     try {
-      pe->getGripPoints(entity, list, unitsPerPixel > 0.0 ? unitsPerPixel : 1.0, size, OdGeVector3d::kZAxis, 0);
+      VyGetGripData(pe.get(), entity, list, unitsPerPixel > 0.0 ? unitsPerPixel : 1.0, size, OdGeVector3d::kZAxis, 0);
     } catch (const OdError&) {
       // An entity whose grips cannot be asked shows none; what it gave is still ours to delete.
     }
