@@ -365,6 +365,10 @@ void CVyMainTracker::DrawTracker(CVyTrackerContext* context)
   CVySelectionSetImplPrivate* selection = document ? CVyMainTrackerHost::Get().GetMainSelection(document) : nullptr;
   if (!selection)
     return;
+  // Under a command's trackers they show what the command does with the grips.
+  CVyUserIOImpl* engine = engineOf(document);
+  if (engine && !engine->GetTrackers().empty() && insideCommand(document))
+    return;
   m_grips->Draw(context, selection->GetIds());
 }
 
@@ -679,7 +683,7 @@ bool extensionGripAt(const CVySelectionSetImplPrivate& selection, const OdGePoin
     if (pe.isNull())
       continue;
     OdDbGripDataPtrArray grips;
-    pe->getGripPoints(entity, grips, aperture, 5, OdGeVector3d::kZAxis, 0);
+    VyGetGripData(pe.get(), entity, grips, aperture, 5, OdGeVector3d::kZAxis, 0);
     bool found = false;
     for (unsigned i = 0; i < grips.size(); ++i) {
       if (!found && grips[i] &&

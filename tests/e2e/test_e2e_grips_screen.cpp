@@ -1,6 +1,7 @@
 // The grips a user sees, through the program on an X server with real clicks: a LINE selected
 // shows three grips in GRIPCOLOR at its ends and middle on the OpenGL device in both profiles and
-// on the painter device; the grip under the pointer turns to GRIPHOVER; dragging an end grip
+// on the painter device; they stay on their points through a wheel zoom and a middle-button pan;
+// the grip under the pointer turns to GRIPHOVER; dragging an end grip
 // moves that end, and the saved drawing (read back by ezdxf) says so.
 #include <QFile>
 #include <QImage>
@@ -35,6 +36,7 @@ bool isYellow(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80
 // GRIPCOLOR 160 and GRIPHOVER 3 as the palette shows them.
 bool isGripBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 120; }
 bool isHoverGreen(QRgb p) { return qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60; }
+bool isMagenta(QRgb p) { return qRed(p) > 200 && qBlue(p) > 200 && qGreen(p) < 80; }
 
 struct Device
 {
@@ -96,6 +98,20 @@ protected:
     return true;
   }
 
+  // Places the drawing by its frame, from (-10,-15) to (30,25), as the shot shows it; false when
+  // the frame is not whole in it.
+  bool placeByFrame(const QImage& shot)
+  {
+    const QRect frame = boxOf(shot, isMagenta);
+    if (frame.width() < 40 || frame.height() < 40)
+      return false;
+    unitsPerPixel = 40.0 / (frame.width() - 1);
+    const int left = frame.left() + int(10.0 / unitsPerPixel + 0.5);
+    const int y = frame.bottom() - int(15.0 / unitsPerPixel + 0.5);
+    line = QRect(QPoint(left, y), QPoint(left + int(20.0 / unitsPerPixel + 0.5), y));
+    return true;
+  }
+
   QRect line;
   double unitsPerPixel = 1.0;
 };
@@ -136,6 +152,47 @@ TEST_P(GripsOnDeviceTest, ASelectedLineShowsItsThreeGrips)
 
 INSTANTIATE_TEST_SUITE_P(Devices, GripsOnDeviceTest, ::testing::ValuesIn(kDevices),
                          [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
+
+TEST_F(GripsScreenTest, TheGripsStayOnTheirPointsThroughAWheelZoomAndAPan)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open(kDevices[0])) << "the line is not shown\n" << errors().toStdString();
+  moveTo(at(5, 0));
+  press();
+  moveTo(QPoint(2, 2));
+  const QImage selected = waitForShot(QStringLiteral("grips-view-selected"), [&](const QImage& s) { return gripsAtLine(s); });
+  ASSERT_TRUE(placeByFrame(selected)) << "screenshots/grips-view-selected.png";
+  const double before = unitsPerPixel;
+  // A wheel turn away from the line zooms out about the pointer.
+  moveTo(at(10, 12));
+  xdotool({QStringLiteral("click"), QStringLiteral("5")});
+  m_program.waitForFinished(500);
+  moveTo(QPoint(2, 2));
+  const QImage zoomed = waitForShot(QStringLiteral("grips-view-zoomed"), [&](const QImage& s) {
+    return placeByFrame(s) && unitsPerPixel > before * 1.05 && gripsAtLine(s);
+  });
+  ASSERT_TRUE(placeByFrame(zoomed)) << "screenshots/grips-view-zoomed.png";
+  EXPECT_GT(unitsPerPixel, before * 1.05) << "the wheel zoomed out";
+  EXPECT_TRUE(gripsAtLine(zoomed)) << "the grips follow the zoom (screenshots/grips-view-zoomed.png)";
+  const QPoint start = at(0, 0);
+  // The middle button held and dragged pans the view.
+  moveTo(at(10, 12));
+  xdotool({QStringLiteral("mousedown"), QStringLiteral("2")});
+  for (int step = 1; step <= 4; ++step)
+    moveTo(at(10, 12) + QPoint(15 * step, 10 * step));
+  xdotool({QStringLiteral("mouseup"), QStringLiteral("2")});
+  m_program.waitForFinished(500);
+  moveTo(QPoint(2, 2));
+  const QImage panned = waitForShot(QStringLiteral("grips-view-panned"), [&](const QImage& s) {
+    return placeByFrame(s) && (at(0, 0) - start).manhattanLength() > 30 && gripsAtLine(s);
+  });
+  ASSERT_TRUE(placeByFrame(panned)) << "screenshots/grips-view-panned.png";
+  EXPECT_GT((at(0, 0) - start).manhattanLength(), 30) << "the view panned";
+  EXPECT_TRUE(gripsAtLine(panned)) << "the grips follow the pan (screenshots/grips-view-panned.png)";
+  for (double x : {0.0, 10.0, 20.0})
+    EXPECT_LE(std::abs(near(panned, at(x, 0), isGripBlue).center().x() - at(x, 0).x()), 2) << x;
+}
 
 TEST_F(GripsScreenTest, TheGripUnderThePointerHoversAndADraggedEndGripMovesTheEnd)
 {

@@ -6,6 +6,8 @@
 #include "Custblocks/Database/VyCustBlockHostVars.h"
 #include "Custblocks/Database/VyCustBlockLookupParameter.h"
 #include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
+#include "Custblocks/Database/VyCustBlockPolarParameter.h"
+#include "Custblocks/Database/VyCustBlockRotationParameter.h"
 #include "Custblocks/graphics/VyCustBlockMarkers.h"
 #include "Custblocks/Database/VyCustBlockParameter.h"
 #include "Custblocks/Database/VyCustBlockParameterValueInfo.h"
@@ -14,7 +16,11 @@
 #include "Custblocks/Database/VyDbCustBlockStorage.h"
 
 #include "DbBlockReference.h"
+#include "DbDimData.h"
+#include "DbDimension.h"
+#include "DbCurve.h"
 #include "DbExtension.h"
+#include "DbMline.h"
 #include "DbHostAppServices.h"
 #include "Editor.h"
 #include "Gi/GiWorldDraw.h"
@@ -26,10 +32,16 @@
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyinputpointmanagerimpl.h"
+#include "cvyuserio.h"
+#include "cvyview.h"
+#include "vygeometryhelpers.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <memory>
 
 ODRX_DEFINE_MEMBERS(CVyBlockInstanceGripPoints, OdDbGripPointsPE)
@@ -193,9 +205,8 @@ CVyCustBlockCustomGrip* CVyCustBlockCustomGrip::Create(const OdDbObjectId& refer
       mask |= 0x10;
   if (measured)
     mask |= 0x60;
-  // The kernel's grips offer the click, drawing, status and tool tip callbacks.
-  const int offered = mask & (kClick | kDraw | kStatus | kToolTip | kContextMenu);
-  auto* grip = new CVyCustBlockCustomGrip(referenceId, elementId, xform * element->GetDisplayPosition(), offered);
+  auto* grip = new CVyCustBlockCustomGrip(referenceId, elementId, xform * element->GetDisplayPosition(), mask);
+  grip->m_alignment = alignment;
   if (rotation || polar) {
     unsigned index = 0;
     CVyCustBlockParameterPtr parameter = parameterOf(graph, element, &index);
@@ -332,6 +343,65 @@ bool CVyCustBlockCustomGrip::Draw(OdGiWorldDraw* worldDraw, const OdDbObjectId& 
   }
   (void)entityId;
   return true;
+}
+
+void CVyCustBlockCustomGrip::GetDimensions(const OdDbObjectId&, double, OdDbDimDataPtrArray& dimensions, bool)
+{
+  OdDbBlockReferencePtr reference = OdDbBlockReference::cast(m_reference.openObject(OdDb::kForWrite).get());
+  CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
+  if (reference.isNull() || !service)
+    return;
+  std::unique_ptr<CVyCustBlockEditorHelper> helper(service->CreateEditorHelper(reference));
+  CVyDbCustBlockGraphPtr graph = helper ? helper->GetRepresentation(OdDb::kForRead) : CVyDbCustBlockGraphPtr();
+  CVyCustBlockGripPtr element = gripElement(graph, m_element);
+  unsigned i = 0;
+  CVyCustBlockParameterPtr parameter = parameterOf(graph, element, &i);
+  if (parameter.isNull())
+    return;
+  OdDbDatabase* db = reference->database();
+  const OdGeMatrix3d xform = reference->blockTransform();
+  const unsigned points = parameter->GetPointCount();
+  const auto world = [&](unsigned k) { return xform * parameter->GetUpdatedPosition(k); };
+  const unsigned before = dimensions.size();
+  const auto angular = [&](const OdGePoint3d& centre, OdGePoint3d first, OdGePoint3d second, bool reversed) {
+    if (reversed)
+      std::swap(first, second);
+    OdSmartPtr<OdDb3PointAngularDimension> dimension = OdDb3PointAngularDimension::createObject();
+    if (db)
+      dimension->setDatabaseDefaults(db);
+    dimension->setCenterPoint(centre);
+    dimension->setXLine1Point(first);
+    dimension->setXLine2Point(second);
+    dimension->setArcPoint(OdGePoint3d::kOrigin);
+    dimensions.append(new OdDbDimData(dimension.get(), 0x85));
+  };
+  const bool linear = !CVyCustBlockLinearGrip::cast(element.get()).isNull();
+  const bool polar = !CVyCustBlockPolarGrip::cast(element.get()).isNull();
+  if ((linear || polar) && points >= 2)
+    dimensions.append(CreateDimensionData(db, world(i ^ 1u), world(i), OdGePoint3d::kOrigin, 0x21));
+  if (!CVyCustBlockXYGrip::cast(element.get()).isNull() && points >= 4 && i < 4) {
+    static const unsigned kPartners[4][2] = {{2, 3}, {3, 2}, {0, 1}, {1, 0}};
+    for (unsigned j : kPartners[i])
+      dimensions.append(CreateDimensionData(db, world(j), world(i), OdGePoint3d::kOrigin, 0x21));
+  }
+  if (!CVyCustBlockRotationGrip::cast(element.get()).isNull() && points >= 3) {
+    CVyCustBlockRotationParameterPtr turn = CVyCustBlockRotationParameter::cast(parameter.get());
+    angular(world(0), world(1), world(2),
+            !turn.isNull() && turn->GetUpdatedNormal().dotProduct(OdGeVector3d::kZAxis) < -1e-10);
+  }
+  CVyCustBlockPolarParameterPtr length = CVyCustBlockPolarParameter::cast(parameter.get());
+  if (polar && !length.isNull()) {
+    OdResBufPtr value = length->GetValue(0);
+    const OdGeVector3d along =
+      unitOr(length->GetCurrentReferenceVector(), OdGeVector3d::kXAxis) * (value.isNull() ? 0.0 : value->getDouble());
+    if (!along.isZeroLength())
+      angular(world(i ^ 1u), xform * (parameter->GetUpdatedPosition(i ^ 1u) + along), world(i),
+              length->GetCurrentNormal().dotProduct(OdGeVector3d::kZAxis) < -1e-10);
+  }
+  const OdGeVector3d normal = xform.getCsZAxis();
+  for (unsigned k = before; k < dimensions.size(); ++k)
+    if (dimensions[k] && dimensions[k]->dimension())
+      dimensions[k]->dimension()->setNormal(normal);
 }
 
 namespace
@@ -644,6 +714,64 @@ void CVyBlockRefGripPointsPEProxy::gripStatus(OdDbEntity* entity, OdDbGripOperat
 
 // ---------------------------------------------------------------------------------------------
 
+namespace
+{
+// What an alignment drag keeps from one step to the next, and across drags.
+struct AlignmentMemory
+{
+  OdGeMatrix3d rotation;
+  bool valid = false;
+  double distance = 0.0;
+};
+AlignmentMemory& alignmentMemory()
+{
+  static AlignmentMemory memory;
+  return memory;
+}
+
+// The object snap of the document's input at the last update, with the path of what it snapped to.
+bool snapUnderCursor(CVyDocument* document, OdGePoint3d& point, std::vector<OdDbObjectId>& path)
+{
+  auto* input = document ? dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO()) : nullptr;
+  return input && input->GetOsnapPoint(point, nullptr, &path) && !path.empty();
+}
+
+// A copy, in world coordinates, of the curve at the end of the path (the piece of a multiline
+// nearest the point); null when it is no curve.
+OdDbCurvePtr curveAt(const std::vector<OdDbObjectId>& path, const OdGePoint3d& point)
+{
+  OdGeMatrix3d toWorld;
+  for (size_t k = 0; k + 1 < path.size(); ++k)
+    if (OdDbBlockReferencePtr outer = OdDbBlockReference::cast(path[k].openObject().get()))
+      toWorld = toWorld * outer->blockTransform();
+  OdDbEntityPtr last = OdDbEntity::cast(path.back().openObject().get());
+  if (last.isNull())
+    return OdDbCurvePtr();
+  OdDbCurvePtr curve;
+  if (OdDbCurvePtr own = OdDbCurve::cast(last.get())) {
+    curve = OdDbCurve::cast(own->clone().get());
+  } else if (!OdDbMline::cast(last.get()).isNull()) {
+    OdRxObjectPtrArray pieces;
+    if (last->explode(pieces) == eOk) {
+      double nearest = 0.0;
+      for (unsigned k = 0; k < pieces.size(); ++k) {
+        OdDbCurvePtr piece = OdDbCurve::cast(pieces[k].get());
+        OdGePoint3d on;
+        if (piece.isNull() || piece->getClosestPointTo(point, on, false) != eOk)
+          continue;
+        if (curve.isNull() || on.distanceTo(point) < nearest) {
+          curve = piece;
+          nearest = on.distanceTo(point);
+        }
+      }
+    }
+  }
+  if (!curve.isNull() && !toWorld.isEqualTo(OdGeMatrix3d::kIdentity))
+    curve->transformBy(toWorld);
+  return curve;
+}
+} // namespace
+
 namespace VyBlockInstanceAlignmentGrip
 {
 bool BeginDragging(CVyDocument*, OdDbBlockReference* reference, int gripElementId)
@@ -677,7 +805,7 @@ bool EndDragging(CVyDocument*)
   return true;
 }
 
-bool ApplyInsertPointCyclingTransform(CVyDocument*, OdDbBlockReference* reference, const OdGePoint3d& point,
+bool ApplyInsertPointCyclingTransform(CVyDocument* document, OdDbBlockReference* reference, const OdGePoint3d& point,
                                       int gripElementId)
 {
   CVyCustBlockUtilsImpl* service = CVyCustBlockUtilsImpl::Get();
@@ -685,11 +813,50 @@ bool ApplyInsertPointCyclingTransform(CVyDocument*, OdDbBlockReference* referenc
     return false;
   CVyDbCustBlockGraphPtr graph = service->GetUpdatedGraph(reference->blockTableRecord());
   CVyCustBlockGripPtr grip = gripElement(graph, gripElementId);
-  if (grip.isNull() || CVyCustBlockAlignmentParameter::cast(parameterOf(graph, grip).get()).isNull())
+  CVyCustBlockParameterPtr parameter = parameterOf(graph, grip);
+  if (grip.isNull() || CVyCustBlockAlignmentParameter::cast(parameter.get()).isNull())
     return false;
-  // Without a snapped curve the reference follows the point, its turn kept.
-  const OdGePoint3d from = reference->blockTransform() * grip->GetUpdatedPosition();
-  return reference->transformBy(OdGeMatrix3d::translation(point - from)) == eOk;
+  AlignmentMemory& memory = alignmentMemory();
+  const OdGeMatrix3d xform = reference->blockTransform();
+  const OdGePoint3d from = xform * grip->GetUpdatedPosition();
+  OdGeMatrix3d move = OdGeMatrix3d::translation(point - from);
+  const bool sameDatabase =
+    document && document->GetVyDatabase() && static_cast<OdDbDatabase*>(document->GetVyDatabase()) == reference->database();
+  OdGePoint3d snap;
+  std::vector<OdDbObjectId> path;
+  const bool snapped = snapUnderCursor(document, snap, path);
+  if (!snapped && !sameDatabase) {
+    memory.rotation = OdGeMatrix3d::kIdentity;
+    memory.valid = false;
+  }
+  if (snapped) {
+    OdDbCurvePtr curve = curveAt(path, snap);
+    OdGeVector3d tangent;
+    double at = 0.0;
+    if (!curve.isNull() && curve->getParamAtPoint(snap, at) == eOk && curve->getFirstDeriv(at, tangent) == eOk) {
+      CVyView* view = document ? document->GetActiveVyView() : nullptr;
+      const OdGeVector3d sight = view ? view->viewDir() : OdGeVector3d::kZAxis;
+      double d = 0.0;
+      if (VyCurvesHelper::GetSignedDistance(point, curve, sight, d) != 0 || std::fabs(d) <= 1e-10)
+        d = memory.distance;
+      memory.distance = d;
+      OdGeVector3d direction = parameter->GetUpdatedPosition(1) - parameter->GetUpdatedPosition(0);
+      OdGeVector3d local = tangent;
+      local.transformBy(OdGeMatrix3d(xform).invert());
+      local.z = 0.0;
+      direction.z = 0.0;
+      if (!direction.isZeroLength() && !local.isZeroLength()) {
+        const double a = direction.normal().angleTo(local.normal(), OdGeVector3d::kZAxis);
+        move = OdGeMatrix3d::translation(snap - from);
+        memory.rotation = OdGeMatrix3d::rotation(d > 0.0 ? a + M_PI : a, reference->normal(), snap);
+        memory.valid = true;
+      }
+    }
+  }
+  OdGeMatrix3d result = move;
+  if (memory.valid)
+    result = memory.rotation * move;
+  return reference->transformBy(result) == eOk;
 }
 
 bool HasAlignmentGrip(const OdDbObjectId& blockId)

@@ -81,6 +81,11 @@ public:
   // The states of a visibility or lookup grip, the shown one checked; a pick shows that state.
   std::unique_ptr<CVyGripMenuEx> GetContextMenu(const OdDbObjectId& entityId) override;
   void OnStatus(const OdDbObjectId& entityId, OdDbGripOperations::GripStatus status) override;
+  // What a linear, polar, XY or rotation grip measures, the same while hovering and dragging.
+  void GetDimensions(const OdDbObjectId& entityId, double viewUnitSize, OdDbDimDataPtrArray& dimensions,
+                     bool hover) override;
+  // An alignment grip's click begins its drag.
+  bool DragsAfterClick() const override { return m_alignment; }
   // The pick of a state menu: item index counts from 1 (0: nothing picked), for the grip whose
   // menu opened last.
   static void SetContextMenuItemIndexPtr(int itemIndex);
@@ -105,6 +110,7 @@ private:
   OdGeVector3d m_direction = OdGeVector3d::kXAxis;
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
   unsigned m_flags = 0;
+  bool m_alignment = false;
 };
 
 // An ordinary grip of the reference, kept by its place in the original extension's list.

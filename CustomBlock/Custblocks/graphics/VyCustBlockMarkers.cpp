@@ -300,13 +300,28 @@ bool ExtractMarkers(const CVyDbCustBlockGraph* graph, const CVyView* view, const
   return true;
 }
 
+namespace
+{
+// A reference's values live in a copy of its graph outside the drawing: its drawing is its block's.
+OdDbDatabase* drawingOf(const CVyDbCustBlockGraph* graph)
+{
+  if (!graph)
+    return nullptr;
+  if (OdDbDatabase* db = graph->database())
+    return db;
+  const OdDbObjectId block = graph->GetBlockDefinitionId();
+  return block.isNull() ? nullptr : block.database();
+}
+} // namespace
+
 bool ExtractMarkers(const CVyDbCustBlockGraph* graph, const OdGeMatrix3d& xform, int parameterId, int gripElementId,
                     TickList& ticks)
 {
   ticks.clear();
   CVySystemServices* hub = GetVySystemServices();
   CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
-  CVyDocument* document = graph && graph->database() && manager ? manager->GetVyDocument(graph->database()) : nullptr;
+  OdDbDatabase* db = drawingOf(graph);
+  CVyDocument* document = db && manager ? manager->GetVyDocument(db) : nullptr;
   if (!document)
     return false;
   return ExtractMarkers(graph, document->GetActiveVyView(), xform, parameterId, gripElementId, ticks);
@@ -331,14 +346,15 @@ void DrawMarkers(OdGiCommonDraw* worldDraw, double pixelSize, int tickLength, co
 void ExtractAndDrawMarkers(OdGiCommonDraw* worldDraw, const CVyDbCustBlockGraph* graph, const OdGeMatrix3d& xform,
                            int parameterId, int gripElementId)
 {
-  if (!graph || !graph->database() || !VyCustBlockHostVars::Services())
+  OdDbDatabase* db = drawingOf(graph);
+  if (!db || !VyCustBlockHostVars::Services())
     return;
   CVyHostAppServices* app = VyCustBlockHostVars::AppServices();
   if (app && app->getBTMARKDISPLAY() == 0)
     return;
   CVySystemServices* hub = GetVySystemServices();
   CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
-  CVyDocument* document = manager ? manager->GetVyDocument(graph->database()) : nullptr;
+  CVyDocument* document = manager ? manager->GetVyDocument(db) : nullptr;
   CVyView* view = document ? document->GetActiveVyView() : nullptr;
   TickList ticks;
   if (!view || !ExtractMarkers(graph, view, xform, parameterId, gripElementId, ticks))

@@ -16,6 +16,7 @@
 #include "cvycustblockutils.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 #include "vycommandsupport.h"
 
@@ -197,6 +198,18 @@ bool saveSession(OdEdUserIO* io, CVyDocument* document, Session& session)
   return true;
 }
 
+// While a session runs, a pick without a command takes the edited block's own entities (its
+// authoring entities and geometry, which stand where the session shows them), as the editor's
+// space would; the session's end gives the drawing's spaces back.
+void pickInSessionBlock(CVyDocument* document, const OdDbObjectId& block)
+{
+  auto* selection = document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr;
+  if (!selection)
+    return;
+  selection->Clear();
+  selection->SetSpaceId(block);
+}
+
 // Ends the session: the service first, then the copy and the reference that showed it go.
 void endSession(OdEdUserIO* io, CVyDocument* document, const QString& what)
 {
@@ -205,6 +218,7 @@ void endSession(OdEdUserIO* io, CVyDocument* document, const QString& what)
     return;
   const Session session = it->second;
   sessions().erase(it);
+  pickInSessionBlock(document, OdDbObjectId());
   if (OdDbObjectPtr reference = session.shown.isNull() ? OdDbObjectPtr() : session.shown.openObject(OdDb::kForWrite))
     reference->erase();
   if (CVyCustBlockUtils* service = CVyCustBlockUtils::Get())
@@ -391,6 +405,7 @@ int BEdit(OdEdCommandContext* context)
   }
   Session& session = sessions()[document] = Session{db, current, shown, original, blockName, QByteArray()};
   session.saved = snapshot(session);
+  pickInSessionBlock(document, current);
   say(io, QStringLiteral("Editing block %1: %2 authoring entities.").arg(blockName).arg(authoringEntities(current)));
   return RTNORM;
 }

@@ -44,12 +44,20 @@ double pickAperture(CVyDocument* document)
   const int pixels = std::max(services ? int(services->getPICKBOX()) : 3, 1);
   return pixels * unitsPerPixel(document);
 }
+// What a click callback at the grip left to do.
+enum class Clicked
+{
+  kNone,   // no grip there has one
+  kDone,   // the callback did all
+  kDragOn  // the grip drags on (one that aligns its entity to what it is dropped on)
+};
+
 // A grip that the entity's class answers with a click callback at the point: the callback runs
-// (once, for the first such grip) in place of a stretch.
-bool runGripCallback(const std::vector<OdDbObjectId>& ids, const OdGePoint3d& at, double tolerance, double unit)
+// (once, for the first such grip) in place of a stretch, unless the grip drags on after it.
+Clicked runGripCallback(const std::vector<OdDbObjectId>& ids, const OdGePoint3d& at, double tolerance, double unit)
 {
   if (!OdDbGripPointsPE::desc())
-    return false;
+    return Clicked::kNone;
   for (const OdDbObjectId& id : ids) {
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
     OdDbGripPointsPEPtr pe = OdDbGripPointsPE::cast(entity.get());
@@ -64,12 +72,13 @@ bool runGripCallback(const std::vector<OdDbObjectId>& ids, const OdGePoint3d& at
     entity.release();
     for (const std::unique_ptr<OdDbGripData>& data : owned) {
       if (data && data->hotGripFunc() && data->gripPoint().distanceTo(at) <= tolerance) {
-        data->hotGripFunc()(data.get(), id, 0);
-        return true;
+        const OdResult result = data->hotGripFunc()(data.get(), id, 0);
+        const CVyCustomGrip* custom = CVyCustomGrip::Of(data.get());
+        return result == eOk && custom && custom->DragsAfterClick() ? Clicked::kDragOn : Clicked::kDone;
       }
     }
   }
-  return false;
+  return Clicked::kNone;
 }
 
 // The grips that the selection's grip extensions answer at the point become hot and follow the
@@ -247,7 +256,7 @@ int SnapGrip(OdEdCommandContext* context)
     return RTERROR;
   const OdGePoint3d grip = io->getPoint(L"");
   const double tolerance = pickAperture(document);
-  if (runGripCallback(selection->GetIds(), grip, tolerance, unitsPerPixel(document)))
+  if (runGripCallback(selection->GetIds(), grip, tolerance, unitsPerPixel(document)) == Clicked::kDone)
     return RTNORM;
   if (dragExtensionGrips(context, document, *selection, grip, tolerance, unitsPerPixel(document)))
     return RTNORM;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "DbDatabase.h"
 #include "DbEntity.h"
 #include "Ge/GeMatrix3d.h"
 #include "propertykit_export.h"
@@ -22,8 +23,13 @@ public:
   CVyDraggingPreviewOverride();
   ~CVyDraggingPreviewOverride() override;
 
-  // 0 takes no part; other values ask the preview to call the steps below.
+  // 0 takes no part; other values ask the preview to call the steps below. kOwnDrawing also
+  // asks for copies that live in a drawing of their own.
   virtual int GetState(const CVyDraggingPreview* preview);
+  // The state of objects whose changed shape only their drawing can work out (a reference that
+  // evaluates its block anew): the preview copies the dragged objects, with all they need, into
+  // a drawing of its own and changes them there, each step from the copies as first made.
+  static constexpr int kOwnDrawing = 14;
   // Further objects to clone with the dragged ones.
   virtual void GetDependencies(const CVyDraggingPreview* preview, std::vector<OdDbObjectId>& ids);
   virtual void BeginClone(CVyDraggingPreview* preview);
@@ -82,6 +88,8 @@ public:
   // The copy of an original, null when it is not part of the preview.
   OdDbEntity* GetClone(const OdDbObjectId& id) const;
   const std::vector<CVyDraggingPreviewOverridePtr>& GetOverrides() const { return m_overrides; }
+  // The drawing of the copies when an override asked for one, else null.
+  OdDbDatabase* GetOwnDrawing() const { return m_drawing.get(); }
 
   // The copies made anew from the originals.
   void Revert();
@@ -106,14 +114,20 @@ private:
   {
     OdDbObjectId id;
     OdDbEntityPtr clone;
+    OdDbObjectId copyId; // in the preview's own drawing
   };
   bool cloneAll();
+  // Copies the objects into a drawing of the preview's own; false when they cannot go there.
+  bool copyIntoOwnDrawing();
+  void closeOwnDrawing();
 
   std::vector<OdDbObjectId> m_ids;
   int m_transformMode;
   int m_kind;
   std::vector<Item> m_items;
   std::vector<CVyDraggingPreviewOverridePtr> m_overrides;
+  bool m_wantsOwnDrawing = false;
+  OdDbDatabasePtr m_drawing;
   std::atomic<long> m_refs{1};
 };
 using CVyDraggingPreviewPtr = OdSmartPtr<CVyDraggingPreview>;

@@ -23,6 +23,8 @@ public:
     kDraw = 0x04,
     kStatus = 0x08,
     kToolTip = 0x10,
+    kHoverDimension = 0x20, // dimensions while the grip hovers
+    kDragDimension = 0x40,  // dimensions while it drags
     kContextMenu = 0x80
   };
 
@@ -38,6 +40,18 @@ public:
   virtual bool Draw(OdGiWorldDraw* worldDraw, const OdDbObjectId& entityId, OdDbGripOperations::DrawType type,
                     const OdGePoint3d* imageGripPoint, double gripSize);
   virtual void OnStatus(const OdDbObjectId& entityId, OdDbGripOperations::GripStatus status);
+  // The dimensions the grip shows while it hovers (hover true) or drags; the caller deletes them.
+  virtual void GetDimensions(const OdDbObjectId& entityId, double viewUnitSize, OdDbDimDataPtrArray& dimensions,
+                             bool hover);
+  // Whether a click goes on to drag the grip after its click callback ran (a grip that aligns
+  // its entity to what it is dropped on), rather than being all the grip does.
+  virtual bool DragsAfterClick() const { return false; }
+  // The custom grip a grip data is, null for any other grip data.
+  static CVyCustomGrip* Of(OdDbGripData* grip);
+  // An aligned dimension from one point to another whose line passes through the third, made
+  // with the drawing's dimension defaults; the caller deletes it.
+  static OdDbDimData* CreateDimensionData(OdDbDatabase* database, const OdGePoint3d& from, const OdGePoint3d& to,
+                                          const OdGePoint3d& linePoint, unsigned flags);
   // The grip's right-click menu (offered with kContextMenu); null when it has none now.
   virtual std::unique_ptr<CVyGripMenuEx> GetContextMenu(const OdDbObjectId& entityId);
   // The menu of grip data that is a live custom grip offering one; null otherwise.
@@ -60,6 +74,10 @@ private:
   static bool drawThunk(OdDbGripData* grip, OdGiWorldDraw* worldDraw, const OdDbObjectId& entityId,
                         OdDbGripOperations::DrawType type, const OdGePoint3d* imageGripPoint, double gripSize);
   static void statusThunk(OdDbGripData* grip, const OdDbObjectId& entityId, OdDbGripOperations::GripStatus status);
+  static void hoverDimensionThunk(OdDbGripData* grip, const OdDbObjectId& entityId, double dimScale,
+                                  OdDbDimDataPtrArray& dimensions);
+  static void dragDimensionThunk(OdDbGripData* grip, const OdDbObjectId& entityId, double dimScale,
+                                 OdDbDimDataPtrArray& dimensions);
 
   int m_mask;
   mutable OdString m_toolTip; // what the tooltip callback's answer points into
@@ -118,6 +136,15 @@ protected:
   // The custom grips of the entity, appended after the predecessor's; the caller deletes them.
   virtual void AddCustomGrips(const OdDbEntity* entity, OdDbGripDataPtrArray& grips, double curViewUnitSize) const;
 };
+
+// The grips of an entity as grip data. An extension that answers only the point form ("not
+// implemented yet" for the data form) gives plain grips of its points, each with its index as data.
+PROPERTYKIT_EXPORT OdResult VyGetGripData(const OdDbGripPointsPE* pe, const OdDbEntity* entity,
+                                          OdDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
+                                          const OdGeVector3d& curViewDir, int bitFlags);
+// Moves grips given by their data; such an extension moves them by their indices.
+PROPERTYKIT_EXPORT OdResult VyMoveGripData(OdDbGripPointsPE* pe, OdDbEntity* entity, const OdDbVoidPtrArray& appData,
+                                           const OdGeVector3d& offset, int bitFlags);
 
 // One mode of a multi-mode grip.
 struct PROPERTYKIT_EXPORT CVyGripMode

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <vector>
+
+#include "DbDimData.h"
 
 #include "cvydraggingpreview.h"
 #include "cvygrips.h"
@@ -45,6 +48,8 @@ private:
   OdDbVoidPtrArray hotDataOf(const OdDbEntity* entity, const OdDbObjectId& id,
                              std::vector<std::unique_ptr<OdDbGripData>>& owned) const;
   OdResult moveOne(OdDbEntity* entity, const OdDbObjectId& id, const OdGeVector3d& offset) const;
+  // The dragged grip's dimensions, measured on its entity's copy as the drag has it now.
+  void measureCopy();
 
   CVyDocument* m_document;
   std::vector<CVyGripPointEx> m_grips;
@@ -56,6 +61,7 @@ private:
   bool m_noRubberLine;
   CVyEntityDraggingPreviewPtr m_preview;
   OdGiDrawablePtr m_rubberLine;
+  std::vector<std::unique_ptr<OdDbDimData>> m_dimensions;
 };
 
 // The modes of the hot grip of a document's grip edit: Ctrl pressed while the grip drags turns

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "DbDimData.h"
 #include "DbGripPoints.h"
 #include "DbObjectId.h"
 #include "Ge/GePoint3d.h"
@@ -40,6 +41,16 @@ struct PROPERTYKIT_EXPORT CVyGripToDraw
 // many warm ones, one per grip-sized patch of the screen is drawn.
 PROPERTYKIT_EXPORT void VyDrawGrips(CVyTrackerContext* context, const std::vector<CVyGripToDraw>& grips,
                                     const CVyGripLook& look);
+
+// The dimensions a grip shows while it hovers or drags, drawn over the view: aligned and
+// three-point angular dimensions with their measured value in text of a fixed size on screen;
+// invisible ones are left out.
+PROPERTYKIT_EXPORT void VyDrawGripDimensions(CVyTrackerContext* context,
+                                             const std::vector<std::unique_ptr<OdDbDimData>>& dimensions);
+// The dimensions of the grip's hover (hover true) or drag callback; none when it has none.
+PROPERTYKIT_EXPORT std::vector<std::unique_ptr<OdDbDimData>> VyGripDimensions(OdDbGripData* grip,
+                                                                              const OdDbObjectId& entityId,
+                                                                              double unitsPerPixel, bool hover);
 
 // The grips of a document's main selection as the user sees them while no grip is dragged:
 // collected from the entities' grip extensions when the selection changes, drawn warm, the one

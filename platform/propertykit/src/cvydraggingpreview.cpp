@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "DbHostAppServices.h"
+#include "DbIdMapping.h"
 #include "Ge/GeMatrix3d.h"
+#include "StaticRxObject.h"
 #include "OdError.h"
 #include "cvytracker.h"
 
@@ -57,7 +60,7 @@ CVyDraggingPreview::CVyDraggingPreview(const std::vector<OdDbObjectId>& ids, int
 {
 }
 
-CVyDraggingPreview::~CVyDraggingPreview() = default;
+CVyDraggingPreview::~CVyDraggingPreview() { closeOwnDrawing(); }
 
 OdSmartPtr<CVyDraggingPreview> CVyDraggingPreview::Create(const std::vector<OdDbObjectId>& ids, int transformMode)
 {
@@ -80,8 +83,10 @@ bool CVyDraggingPreview::Initialize()
       // A plug-in that cannot make its override only loses its say in this preview.
       continue;
     }
-    if (!taking.isNull() && taking->GetState(this) != 0)
+    const int state = taking.isNull() ? 0 : taking->GetState(this);
+    if (state != 0)
       m_overrides.push_back(taking);
+    m_wantsOwnDrawing = m_wantsOwnDrawing || state == CVyDraggingPreviewOverride::kOwnDrawing;
   }
   for (const CVyDraggingPreviewOverridePtr& taking : m_overrides) {
     std::vector<OdDbObjectId> more;
@@ -93,10 +98,85 @@ bool CVyDraggingPreview::Initialize()
   return cloneAll();
 }
 
+bool CVyDraggingPreview::copyIntoOwnDrawing()
+{
+  OdDbDatabase* source = nullptr;
+  OdDbObjectIdArray ids;
+  for (const OdDbObjectId& id : m_ids) {
+    if (id.isNull() || (source && id.database() != source))
+      return false;
+    source = id.database();
+    ids.append(id);
+  }
+  if (!source || !source->appServices())
+    return false;
+  try {
+    OdDbDatabasePtr drawing = source->appServices()->createDatabase(true, source->getMEASUREMENT());
+    OdStaticRxObject<OdDbIdMapping> map;
+    drawing->wblockCloneObjects(ids, drawing->getModelSpaceId(), map, OdDb::kDrcIgnore);
+    std::vector<Item> items;
+    for (const OdDbObjectId& id : m_ids) {
+      OdDbIdPair pair(id);
+      if (map.compute(pair) && pair.isCloned() && !pair.value().isNull())
+        items.push_back(Item{id, OdDbEntity::cast(pair.value().openObject()), pair.value()});
+    }
+    if (items.empty())
+      return false;
+    // Every step starts from the copies as made: a transaction that the next step takes back.
+    drawing->startTransaction();
+    m_drawing = drawing;
+    m_items = std::move(items);
+  } catch (const OdError&) {
+    return false;
+  }
+  return true;
+}
+
+void CVyDraggingPreview::closeOwnDrawing()
+{
+  if (m_drawing.isNull())
+    return;
+  for (Item& item : m_items)
+    item.clone.release();
+  m_items.clear();
+  try {
+    while (m_drawing->numActiveTransactions() > 0)
+      m_drawing->abortTransaction();
+  } catch (const OdError&) {
+    // The preview's drawing goes away whole all the same.
+  }
+  m_drawing.release();
+}
+
 bool CVyDraggingPreview::cloneAll()
 {
   for (const CVyDraggingPreviewOverridePtr& taking : m_overrides)
     taking->BeginClone(this);
+  if (!m_drawing.isNull()) {
+    for (Item& item : m_items)
+      item.clone.release();
+    bool rolledBack = true;
+    try {
+      m_drawing->abortTransaction();
+      m_drawing->startTransaction();
+    } catch (const OdError&) {
+      rolledBack = false;
+    }
+    if (rolledBack) {
+      for (Item& item : m_items)
+        item.clone = OdDbEntity::cast(item.copyId.openObject());
+      for (const CVyDraggingPreviewOverridePtr& taking : m_overrides)
+        taking->EndClone(this);
+      return true;
+    }
+    // Copies that cannot be taken back are made anew.
+    closeOwnDrawing();
+  }
+  if (m_wantsOwnDrawing && copyIntoOwnDrawing()) {
+    for (const CVyDraggingPreviewOverridePtr& taking : m_overrides)
+      taking->EndClone(this);
+    return true;
+  }
   m_items.clear();
   for (const OdDbObjectId& id : m_ids) {
     OdDbEntityPtr original = OdDbEntity::cast(id.openObject());
@@ -146,10 +226,20 @@ void CVyDraggingPreview::Modify(const std::function<void(const OdDbObjectId& id,
     taking->BeginModification(this);
   for (Item& item : m_items) {
     try {
-      change(item.id, item.clone.get());
+      if (item.copyId.isNull()) {
+        change(item.id, item.clone.get());
+        continue;
+      }
+      // A copy in the preview's drawing changes as an object of a drawing does: open for write.
+      item.clone.release();
+      OdDbEntityPtr copy = OdDbEntity::cast(item.copyId.openObject(OdDb::kForWrite));
+      if (!copy.isNull())
+        change(item.id, copy.get());
     } catch (const OdError&) {
       // A copy that cannot follow keeps its last shape; the original is untouched.
     }
+    if (!item.copyId.isNull() && item.clone.isNull())
+      item.clone = OdDbEntity::cast(item.copyId.openObject());
   }
   for (const CVyDraggingPreviewOverridePtr& taking : m_overrides)
     taking->Evaluate(this);

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <set>
 
+#include "DbDimData.h"
+#include "DbDimension.h"
 #include "Gi/GiWorldDraw.h"
 #include "OdError.h"
 #include "RxClass.h"
@@ -38,6 +40,8 @@ CVyCustomGrip::CVyCustomGrip(const OdGePoint3d& point, int callbackMask) : m_mas
   setWorldDraw(m_mask & kDraw ? &CVyCustomGrip::drawThunk : nullptr);
   setGripOpStatFunc(m_mask & kStatus ? &CVyCustomGrip::statusThunk : nullptr);
   setToolTipFunc(m_mask & kToolTip ? &CVyCustomGrip::toolTipThunk : nullptr);
+  setHoverDimensionFunc(m_mask & kHoverDimension ? &CVyCustomGrip::hoverDimensionThunk : nullptr);
+  setHotGripDimensionFunc(m_mask & kDragDimension ? &CVyCustomGrip::dragDimensionThunk : nullptr);
   std::lock_guard<std::mutex> lock(g_liveLock);
   liveGrips().insert(this);
 }
@@ -70,14 +74,45 @@ bool CVyCustomGrip::Draw(OdGiWorldDraw* worldDraw, const OdDbObjectId&, OdDbGrip
 
 void CVyCustomGrip::OnStatus(const OdDbObjectId&, OdDbGripOperations::GripStatus) {}
 
+void CVyCustomGrip::GetDimensions(const OdDbObjectId&, double, OdDbDimDataPtrArray&, bool) {}
+
+CVyCustomGrip* CVyCustomGrip::Of(OdDbGripData* grip)
+{
+  if (!grip || !IsCustomGripData(grip->appData()) || grip->appData() != grip)
+    return nullptr;
+  return static_cast<CVyCustomGrip*>(grip);
+}
+
+OdDbDimData* CVyCustomGrip::CreateDimensionData(OdDbDatabase* database, const OdGePoint3d& from,
+                                                const OdGePoint3d& to, const OdGePoint3d& linePoint, unsigned flags)
+{
+  OdDbAlignedDimensionPtr dimension = OdDbAlignedDimension::createObject();
+  if (database)
+    dimension->setDatabaseDefaults(database);
+  dimension->setXLine1Point(from);
+  dimension->setXLine2Point(to);
+  dimension->setDimLinePoint(linePoint);
+  return new OdDbDimData(dimension.get(), flags);
+}
+
+void CVyCustomGrip::hoverDimensionThunk(OdDbGripData* grip, const OdDbObjectId& entityId, double dimScale,
+                                        OdDbDimDataPtrArray& dimensions)
+{
+  static_cast<CVyCustomGrip*>(grip)->GetDimensions(entityId, dimScale, dimensions, true);
+}
+
+void CVyCustomGrip::dragDimensionThunk(OdDbGripData* grip, const OdDbObjectId& entityId, double dimScale,
+                                       OdDbDimDataPtrArray& dimensions)
+{
+  static_cast<CVyCustomGrip*>(grip)->GetDimensions(entityId, dimScale, dimensions, false);
+}
+
 std::unique_ptr<CVyGripMenuEx> CVyCustomGrip::GetContextMenu(const OdDbObjectId&) { return nullptr; }
 
 std::unique_ptr<CVyGripMenuEx> CVyCustomGrip::ContextMenuOf(OdDbGripData* grip, const OdDbObjectId& entityId)
 {
-  if (!grip || !IsCustomGripData(grip->appData()) || grip->appData() != grip)
-    return nullptr;
-  auto* custom = static_cast<CVyCustomGrip*>(grip);
-  if (!(custom->m_mask & kContextMenu))
+  CVyCustomGrip* custom = Of(grip);
+  if (!custom || !(custom->m_mask & kContextMenu))
     return nullptr;
   return custom->GetContextMenu(entityId);
 }
@@ -285,6 +320,35 @@ void CVyGripPointsPEProxy::AddCustomGrips(const OdDbEntity*, OdDbGripDataPtrArra
 
 // ---------------------------------------------------------------------------------------------
 
+OdResult VyGetGripData(const OdDbGripPointsPE* pe, const OdDbEntity* entity, OdDbGripDataPtrArray& grips,
+                       double curViewUnitSize, int gripSize, const OdGeVector3d& curViewDir, int bitFlags)
+{
+  if (!pe)
+    return eNullObjectPointer;
+  const unsigned before = grips.size();
+  const OdResult result = pe->getGripPoints(entity, grips, curViewUnitSize, gripSize, curViewDir, bitFlags);
+  if (result != eNotImplementedYet || grips.size() != before)
+    return result;
+  return pe->OdDbGripPointsPE::getGripPoints(entity, grips, curViewUnitSize, gripSize, curViewDir, bitFlags);
+}
+
+OdResult VyMoveGripData(OdDbGripPointsPE* pe, OdDbEntity* entity, const OdDbVoidPtrArray& appData,
+                        const OdGeVector3d& offset, int bitFlags)
+{
+  if (!pe)
+    return eNullObjectPointer;
+  const OdResult result = pe->moveGripPointsAt(entity, appData, offset, bitFlags);
+  if (result != eNotImplementedYet)
+    return result;
+  // Data that are no live custom grips are the indices the point form gave.
+  for (unsigned i = 0; i < appData.size(); ++i)
+    if (CVyCustomGrip::IsCustomGripData(appData[i]))
+      return result;
+  return pe->OdDbGripPointsPE::moveGripPointsAt(entity, appData, offset, bitFlags);
+}
+
+// ---------------------------------------------------------------------------------------------
+
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyMultiModesGripPE, OdRxObject)
 
 CVyMultiModesGripPE::CVyMultiModesGripPE() = default;
@@ -444,7 +508,7 @@ bool CVyGripPointSetEx::Add(const OdDbEntity* entity, double viewUnitSize, int g
   OdDbGripDataPtrArray grips;
   OdResult result = eOk;
   try {
-    result = pe->getGripPoints(entity, grips, viewUnitSize, gripSize, viewDir, 0);
+    result = VyGetGripData(pe.get(), entity, grips, viewUnitSize, gripSize, viewDir, 0);
   } catch (const OdError& error) {
     result = error.code();
   }

@@ -12,6 +12,7 @@
 #include "cvyhittestinfo.h"
 #include "cvyselectiongrips.h"
 #include "cvyuserio.h"
+#include "cvyview.h"
 
 namespace
 {
@@ -88,7 +89,7 @@ OdDbVoidPtrArray CVyGripTracker::hotDataOf(const OdDbEntity* entity, const OdDbO
   if (pe.isNull())
     return data;
   OdDbGripDataPtrArray grips;
-  const OdResult result = pe->getGripPoints(entity, grips, 1.0, 5, OdGeVector3d::kZAxis, 0);
+  const OdResult result = VyGetGripData(pe.get(), entity, grips, 1.0, 5, OdGeVector3d::kZAxis, 0);
   for (unsigned i = 0; i < grips.size(); ++i)
     owned.emplace_back(grips[i]);
   if (result != eOk)
@@ -112,7 +113,7 @@ OdResult CVyGripTracker::moveOne(OdDbEntity* entity, const OdDbObjectId& id, con
   const OdDbVoidPtrArray data = hotDataOf(entity, id, owned);
   if (data.size() == 0)
     return eOk;
-  return pe->moveGripPointsAt(entity, data, offset, 0);
+  return VyMoveGripData(pe.get(), entity, data, offset, 0);
 }
 
 void CVyGripTracker::SetPoint(const OdGePoint3d& point)
@@ -127,6 +128,41 @@ void CVyGripTracker::SetPoint(const OdGePoint3d& point)
     return;
   m_preview->Revert();
   m_preview->Modify([this, &offset](const OdDbObjectId& id, OdDbEntity* clone) { moveOne(clone, id, offset); });
+  measureCopy();
+}
+
+void CVyGripTracker::measureCopy()
+{
+  m_dimensions.clear();
+  if (m_grips.empty() || m_preview.isNull())
+    return;
+  const CVyGripPointEx& focal = m_grips.front();
+  OdDbGripData* original = focal.data();
+  if (!original || !original->hotGripDimensionFunc())
+    return;
+  OdDbEntity* copy = m_preview->GetClone(focal.entityId());
+  OdDbGripPointsPEPtr pe = OdDbGripPointsPE::cast(copy);
+  if (pe.isNull())
+    return;
+  CVyView* view = m_document ? m_document->GetActiveVyView() : nullptr;
+  const double ppu = view ? view->PixelsPerUnit() : 0.0;
+  const double unit = ppu > 0.0 && std::isfinite(ppu) ? 1.0 / ppu : 1.0;
+  OdDbGripDataPtrArray grips;
+  std::vector<std::unique_ptr<OdDbGripData>> owned;
+  OdResult result = eOk;
+  try {
+    result = VyGetGripData(pe.get(), copy, grips, unit, 5, OdGeVector3d::kZAxis, 0);
+  } catch (const OdError&) {
+    result = eInvalidInput;
+  }
+  for (unsigned i = 0; i < grips.size(); ++i)
+    owned.emplace_back(grips[i]);
+  const size_t index = static_cast<size_t>(focal.index());
+  if (result != eOk || focal.index() < 0 || index >= owned.size() || !owned[index])
+    return;
+  // A copy in a drawing of the preview's own is measured there; a loose copy as its original.
+  const OdDbObjectId measured = copy->objectId().isNull() ? focal.entityId() : copy->objectId();
+  m_dimensions = VyGripDimensions(owned[index].get(), measured, unit, false);
 }
 
 int CVyGripTracker::Update(CVyTrackerContext*, CVyHitTestInfo* hit)
@@ -158,6 +194,7 @@ void CVyGripTracker::DrawTracker(CVyTrackerContext* context)
   }
   if (!m_noRubberLine && !m_current.isEqualTo(m_gripPoint))
     context->DrawDrawable(m_rubberLine.get(), OdGeMatrix3d::kIdentity, CVyTrackerContext::kHighlighted);
+  VyDrawGripDimensions(context, m_dimensions);
 }
 
 OdResult CVyGripTracker::Apply(const OdGePoint3d& point)

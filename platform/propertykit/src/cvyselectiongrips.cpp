@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <unordered_set>
 
+#include "DbDimension.h"
 #include "DbEntity.h"
 #include "DbHostAppServices.h"
 #include "Gi/GiWorldDraw.h"
 #include "OdError.h"
 #include "RxObjectImpl.h"
 #include "cvyaccessors.h"
+#include "cvygrips.h"
 #include "cvyrendertrace.h"
 #include "cvysystemservices.h"
 #include "cvytracker.h"
@@ -99,7 +102,147 @@ public:
     return eOk;
   }
 };
+// A grip's dimensions: lines, arcs and their values, text of a fixed size on the screen.
+class GripDimensions : public OdGiDrawable
+{
+public:
+  struct Figure
+  {
+    std::vector<std::pair<OdGePoint3d, OdGePoint3d>> segments;
+    bool arc = false;
+    OdGePoint3d centre;
+    OdGeVector3d start;
+    double radius = 0.0, sweep = 0.0;
+    OdGePoint3d textAt;
+    OdGeVector3d textDirection = OdGeVector3d::kXAxis;
+    OdString text;
+  };
+  std::vector<Figure> figures;
+  double textHeight = 1.0;
+  OdGeExtents3d box;
+
+  OdUInt32 setAttributes(OdGiDrawableTraits* traits) const override
+  {
+    if (traits)
+      traits->setColor(7);
+    return kDrawableNone;
+  }
+  bool worldDraw(OdGiWorldDraw* draw) const override
+  {
+    draw->subEntityTraits().setColor(7);
+    draw->subEntityTraits().setFillType(kOdGiFillNever);
+    for (const Figure& f : figures) {
+      for (const auto& s : f.segments) {
+        const OdGePoint3d pts[2] = {s.first, s.second};
+        draw->geometry().polyline(2, pts);
+      }
+      if (f.arc && f.radius > 0.0)
+        draw->geometry().circularArc(f.centre, f.radius, OdGeVector3d::kZAxis, f.start, f.sweep);
+      if (!f.text.isEmpty())
+        draw->geometry().text(f.textAt, OdGeVector3d::kZAxis, f.textDirection, textHeight, 1.0, 0.0, f.text);
+    }
+    return true;
+  }
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override
+  {
+    if (!box.isValidExtents())
+      return eInvalidExtents;
+    extents = box;
+    return eOk;
+  }
+};
+
+OdString numberText(double value, int decimals, const wchar_t* unit = L"")
+{
+  wchar_t buffer[64];
+  std::swprintf(buffer, 64, L"%.*f%ls", decimals, value, unit);
+  return OdString(buffer);
+}
 } // namespace
+
+std::vector<std::unique_ptr<OdDbDimData>> VyGripDimensions(OdDbGripData* grip, const OdDbObjectId& entityId,
+                                                           double unitsPerPixel, bool hover)
+{
+  std::vector<std::unique_ptr<OdDbDimData>> owned;
+  GripDimensionPtr callback = !grip ? nullptr : hover ? grip->hoverDimensionFunc() : grip->hotGripDimensionFunc();
+  if (!callback)
+    return owned;
+  OdDbDimDataPtrArray list;
+  try {
+    callback(grip, entityId, unitsPerPixel, list);
+  } catch (const OdError&) {
+    // A grip that cannot measure itself shows no dimension; what it gave is still ours.
+  }
+  for (unsigned i = 0; i < list.size(); ++i)
+    if (list[i])
+      owned.emplace_back(list[i]);
+  return owned;
+}
+
+void VyDrawGripDimensions(CVyTrackerContext* context, const std::vector<std::unique_ptr<OdDbDimData>>& dimensions)
+{
+  if (!context || dimensions.empty())
+    return;
+  const double unit = unitsPerPixelOf(context->GetVyView());
+  if (unit <= 0.0)
+    return;
+  auto drawn = OdRxObjectImpl<GripDimensions>::createObject();
+  drawn->textHeight = 12.0 * unit;
+  const double gap = 4.0 * unit;
+  for (const std::unique_ptr<OdDbDimData>& data : dimensions) {
+    OdDbDimension* dimension = data ? data->dimension() : nullptr;
+    if (!dimension || data->isInvisible())
+      continue;
+    GripDimensions::Figure f;
+    if (const OdDbAlignedDimension* aligned = OdDbAlignedDimension::cast(dimension).get()) {
+      const OdGePoint3d a = aligned->xLine1Point(), b = aligned->xLine2Point();
+      OdGeVector3d along = b - a;
+      along.z = 0.0;
+      if (along.isZeroLength())
+        continue;
+      const double length = a.distanceTo(b);
+      along.normalize();
+      OdGeVector3d side = OdGeVector3d::kZAxis.crossProduct(along);
+      // The dimension line through its point, else a little off the measured points.
+      double offset = (aligned->dimLinePoint() - a).dotProduct(side);
+      if (std::fabs(offset) < 3.0 * gap)
+        offset = offset < 0.0 ? -6.0 * gap : 6.0 * gap;
+      const OdGePoint3d la = a + side * offset, lb = b + side * offset;
+      f.segments = {{a, la}, {b, lb}, {la, lb}};
+      f.text = numberText(length, 4);
+      // Text that reads from the left, centred on the line, above it.
+      f.textDirection = along.x < -1e-9 || (std::fabs(along.x) <= 1e-9 && along.y < 0.0) ? -along : along;
+      const OdGeVector3d up = OdGeVector3d::kZAxis.crossProduct(f.textDirection);
+      f.textAt = la + (lb - la) / 2.0 - f.textDirection * (0.3 * drawn->textHeight * f.text.getLength()) + up * gap;
+    } else if (const OdDb3PointAngularDimension* angular = OdDb3PointAngularDimension::cast(dimension).get()) {
+      const OdGePoint3d c = angular->centerPoint();
+      OdGeVector3d u = angular->xLine1Point() - c, v = angular->xLine2Point() - c;
+      u.z = v.z = 0.0;
+      if (u.isZeroLength() || v.isZeroLength())
+        continue;
+      f.arc = true;
+      f.centre = c;
+      f.radius = std::min(u.length(), v.length()) * 0.6;
+      f.start = u.normal();
+      f.sweep = u.angleTo(v, OdGeVector3d::kZAxis);
+      f.segments = {{c, c + u}, {c, c + v}};
+      f.text = numberText(f.sweep * 180.0 / M_PI, 0, L"\u00b0");
+      const OdGeVector3d middle = f.start.rotateBy(f.sweep / 2.0, OdGeVector3d::kZAxis);
+      f.start = u.normal();
+      f.textAt = c + middle * (f.radius + gap);
+    } else {
+      continue;
+    }
+    for (const auto& s : f.segments) {
+      drawn->box.addPoint(s.first);
+      drawn->box.addPoint(s.second);
+    }
+    drawn->box.addPoint(f.textAt);
+    drawn->figures.push_back(f);
+  }
+  if (!drawn->figures.empty())
+    context->DrawDrawable(drawn.get());
+}
 
 CVyGripLook CVyGripLook::Current()
 {
@@ -250,7 +393,7 @@ int CVySelectionGrips::Collect(const std::vector<OdDbObjectId>& selection, doubl
       continue;
     OdDbGripDataPtrArray list;
     try {
-      pe->getGripPoints(entity, list, unitsPerPixel > 0.0 ? unitsPerPixel : 1.0, size, OdGeVector3d::kZAxis, 0);
+      VyGetGripData(pe.get(), entity, list, unitsPerPixel > 0.0 ? unitsPerPixel : 1.0, size, OdGeVector3d::kZAxis, 0);
     } catch (const OdError&) {
       // An entity whose grips cannot be asked shows none; what it gave is still ours to delete.
     }
@@ -296,6 +439,10 @@ void CVySelectionGrips::Draw(CVyTrackerContext* context, const std::vector<OdDbO
                      static_cast<int>(i) == m_hovered ? OdDbGripOperations::kHoverGrip
                                                       : OdDbGripOperations::kWarmGrip});
   VyDrawGrips(context, grips, look);
+  // The hovered grip's dimensions, measured as the drawing stands.
+  if (m_hovered >= 0)
+    VyDrawGripDimensions(context, VyGripDimensions(m_grips[static_cast<size_t>(m_hovered)].data.get(),
+                                                   m_grips[static_cast<size_t>(m_hovered)].entityId, unit, true));
   if (changed && VyRenderTraceOn()) {
     const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
     std::fprintf(stderr, "noru: grips: %d of %d entities collected in %.2f ms, drawn in %.2f ms\n", GetCount(),

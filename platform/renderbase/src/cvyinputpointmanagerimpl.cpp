@@ -268,6 +268,10 @@ void CVyInputPointManagerImpl::DrawTrackers(CVyTrackerContext* context)
     drawGraphicVectors(context);
     return;
   }
+  // The default tracker's own feedback (the selection's grips) lies under the trackers' while no
+  // command runs, so that a tracker a session keeps (an action bar) leaves the grips shown.
+  if (m_defaultTracker)
+    m_defaultTracker->DrawTracker(context);
   // A tracker may remove itself while drawing; work on a copy.
   const std::vector<CVyTracker*> trackers = m_trackers;
   for (CVyTracker* tracker : trackers) {

@@ -26,8 +26,13 @@ public:
   // The measurement the file recorded (group 42).
   double measurement() const;
   OdGeVector3d normal() const;
+  void setNormal(const OdGeVector3d& normal);
   // Group 13, 14, 15, 16 of the kinds that have them.
   OdGePoint3d definingPoint(int code) const;
+
+protected:
+  // A dimension made in code gets the file form's groups of its kind before a first setter.
+  void ensureForm(int kind, const char* marker);
 };
 
 class ODSDK_EXPORT OdDbRotatedDimension : public OdDbDimension
@@ -49,6 +54,10 @@ public:
   OdDbAlignedDimension();
   OdGePoint3d xLine1Point() const;
   OdGePoint3d xLine2Point() const;
+  // A dimension made in code: the points it measures and where its line passes.
+  void setXLine1Point(const OdGePoint3d& point);
+  void setXLine2Point(const OdGePoint3d& point);
+  void setDimLinePoint(const OdGePoint3d& point);
 };
 
 class ODSDK_EXPORT OdDb2LineAngularDimension : public OdDbDimension
@@ -84,6 +93,15 @@ class ODSDK_EXPORT OdDb3PointAngularDimension : public OdDbDimension
 
 public:
   OdDb3PointAngularDimension();
+  OdGePoint3d centerPoint() const;
+  OdGePoint3d xLine1Point() const;
+  OdGePoint3d xLine2Point() const;
+  // Where the dimension's arc passes.
+  OdGePoint3d arcPoint() const;
+  void setCenterPoint(const OdGePoint3d& point);
+  void setXLine1Point(const OdGePoint3d& point);
+  void setXLine2Point(const OdGePoint3d& point);
+  void setArcPoint(const OdGePoint3d& point);
 };
 
 class ODSDK_EXPORT OdDbOrdinateDimension : public OdDbDimension

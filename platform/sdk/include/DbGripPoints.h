@@ -5,11 +5,13 @@
 #include "Ge/GeVector3d.h"
 #include "OdArray.h"
 
+class OdDbDimData;
 class OdDbGripData;
 class OdGiWorldDraw;
 using OdDbGripDataPtrArray = OdArray<OdDbGripData*, OdMemoryAllocator<OdDbGripData*>>;
 using OdDbVoidPtrArray = OdArray<void*, OdMemoryAllocator<void*>>;
 using OdDbGripIndexArray = OdArray<int, OdMemoryAllocator<int>>;
+using OdDbDimDataPtrArray = OdArray<OdDbDimData*, OdMemoryAllocator<OdDbDimData*>>;
 
 namespace OdDbGripOperations
 {
@@ -46,6 +48,10 @@ using GripWorldDrawPtr = bool (*)(OdDbGripData* grip, OdGiWorldDraw* worldDraw, 
                                   double gripSize);
 using GripOpStatusPtr = void (*)(OdDbGripData* grip, const OdDbObjectId& entityId,
                                  OdDbGripOperations::GripStatus status);
+// The dimensions a grip shows while it hovers (hover callback) or drags (hot-grip callback);
+// dimScale is the view's drawing units per pixel. The caller deletes what is appended.
+using GripDimensionPtr = void (*)(OdDbGripData* grip, const OdDbObjectId& entityId, double dimScale,
+                                  OdDbDimDataPtrArray& dimData);
 
 // One grip of an entity: its point, the entity's data for it and its callbacks (each may be null).
 class ODSDK_EXPORT OdDbGripData
@@ -77,6 +83,10 @@ public:
   void setWorldDraw(GripWorldDrawPtr fn) { m_worldDraw = fn; }
   GripOpStatusPtr gripOpStatFunc() const { return m_opStatus; }
   void setGripOpStatFunc(GripOpStatusPtr fn) { m_opStatus = fn; }
+  GripDimensionPtr hoverDimensionFunc() const { return m_hoverDimension; }
+  void setHoverDimensionFunc(GripDimensionPtr fn) { m_hoverDimension = fn; }
+  GripDimensionPtr hotGripDimensionFunc() const { return m_hotGripDimension; }
+  void setHotGripDimensionFunc(GripDimensionPtr fn) { m_hotGripDimension = fn; }
   const OdGePoint3d* alternateBasePoint() const { return m_hasAlternate ? &m_alternate : nullptr; }
   void setAlternateBasePoint(const OdGePoint3d* point);
   bool skipWhenShared() const { return m_skipWhenShared; }
@@ -91,6 +101,8 @@ private:
   GripToolTipPtr m_toolTip = nullptr;
   GripWorldDrawPtr m_worldDraw = nullptr;
   GripOpStatusPtr m_opStatus = nullptr;
+  GripDimensionPtr m_hoverDimension = nullptr;
+  GripDimensionPtr m_hotGripDimension = nullptr;
   OdGePoint3d m_alternate;
   bool m_hasAlternate = false;
   bool m_skipWhenShared = false;

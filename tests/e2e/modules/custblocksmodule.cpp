@@ -34,6 +34,12 @@
 //                      reference at the origin
 //   NORUTESTPOLARBLOCK name: the same with a polar parameter from the origin to (20,0) whose grip
 //                      there moves the line
+//   NORUTESTMARKBLOCK  name: a master "name" with a red line from (0,0) to (20,0) and a linear
+//                      parameter along it whose values keep to steps of 5 from 5 to 40; its grip at
+//                      (20,0) moves the line; one reference at the origin
+//   NORUTESTALIGNBLOCK name: a master "name" with a red line from (0,0) to (20,0) and an
+//                      alignment parameter at the origin along the line, its grip there; one
+//                      reference at the origin
 //   NORUTESTSTATESBLOCK name: a master "name" with a red line from (0,0) to (20,0) and states
 //                      "Shown" and "Hidden" (which hides the line), their grip at (10,5); one
 //                      reference at the origin
@@ -636,6 +642,53 @@ int makeStatesBlock(OdEdCommandContext* context)
   return placeInstance(context, made.db, made.service, made.id, QStringLiteral("states"), made.name);
 }
 int makePolarBlock(OdEdCommandContext* context) { return makeTurnBlock(context, true); }
+
+// A linear parameter along the line whose value keeps to steps of 5 from 5 to 40, its grip at
+// the line's end moving the line.
+int makeMarkBlock(OdEdCommandContext* context)
+{
+  Master made;
+  if (!newMaster(context, OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), 1, made))
+    return RTERROR;
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(made.db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    CVyCustBlockLinearParameterPtr width = CVyCustBlockLinearParameter::createObject();
+    graph->AppendNode(width);
+    place(width, 0, OdGePoint3d(0, 0, 0));
+    place(width, 1, OdGePoint3d(20, 0, 0));
+    CVyCustBlockParameterValueInfo* info = width->GetValueInfoForModify(0);
+    info->SetMinimum(5.0, width);
+    const double most = 40.0;
+    info->SetMaximum(&most, width);
+    info->SetIncrement(5.0, width);
+    gripAt<CVyCustBlockLinearGrip>(graph, width, 1, OdGePoint3d(20, 0, 0));
+    drive<CVyCustBlockMoveAction>(graph, width, 1, made.line);
+    if (storage.isNull() || !storage->AppendMasterBlock(made.id, graph))
+      return RTERROR;
+  }
+  return placeInstance(context, made.db, made.service, made.id, QStringLiteral("mark"), made.name);
+}
+
+// An alignment parameter at the line's start, along the line, with its grip there.
+int makeAlignBlock(OdEdCommandContext* context)
+{
+  Master made;
+  if (!newMaster(context, OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), 1, made))
+    return RTERROR;
+  {
+    CVyDbCustBlockStoragePtr storage = CVyDbCustBlockStorage::GetStorage(made.db, OdDb::kForWrite, true);
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+    CVyCustBlockAlignmentParameterPtr align = CVyCustBlockAlignmentParameter::createObject();
+    graph->AppendNode(align);
+    place(align, 0, OdGePoint3d(0, 0, 0));
+    place(align, 1, OdGePoint3d(10, 0, 0));
+    gripAt<CVyCustBlockAlignmentGrip>(graph, align, 0, OdGePoint3d(0, 0, 0));
+    if (storage.isNull() || !storage->AppendMasterBlock(made.id, graph))
+      return RTERROR;
+  }
+  return placeInstance(context, made.db, made.service, made.id, QStringLiteral("align"), made.name);
+}
 
 void tell(OdEdCommandContext* context, const QString& line)
 {
@@ -1320,6 +1373,8 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTGRIPSTATE"), gripState),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTURNBLOCK"), makeRotationBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPOLARBLOCK"), makePolarBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTMARKBLOCK"), makeMarkBlock),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTALIGNBLOCK"), makeAlignBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSTATESBLOCK"), makeStatesBlock),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSESSIONSHOWN"), sessionShown),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTTABLEBLOCK"), makeTableBlock),

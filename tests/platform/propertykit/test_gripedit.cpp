@@ -285,6 +285,66 @@ TEST_F(GripEditTest, FactoriesGiveEachPreviewItsOverridesUntilRemoved)
   EXPECT_EQ(highlighted.DrawnItems()[0].decoration, CVyTrackerContext::kHighlighted);
 }
 
+namespace
+{
+int entityCount(OdDbDatabase* drawing)
+{
+  int n = 0;
+  OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject();
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+    ++n;
+  return n;
+}
+} // namespace
+
+// An override that asks for a drawing of the preview's own: the copies live and change there,
+// each step starts from them as first made (whatever a step added is gone), and the user's drawing
+// is touched only by the apply.
+TEST_F(GripEditTest, CopiesInAPreviewsOwnDrawingChangeThereAndEachStepStartsFromTheFirst)
+{
+  const OdDbObjectId a = addReference(OdGePoint3d(2, 0, 0));
+  Steps steps;
+  RecordingFactory own(steps, CVyDraggingPreviewOverride::kOwnDrawing);
+  CVyDraggingPreview::AddFactory(&own);
+  CVyGripPointSetEx set;
+  ASSERT_TRUE(set.Add(OdDbEntity::cast(a.openObject())));
+  ASSERT_EQ(set.SetHotAt(OdGePoint3d(2, 0, 0), 1.0), 1);
+  {
+    CVyGripTracker tracker(nullptr, set.GetActiveGrips(), OdGePoint3d(2, 0, 0), CVyGripTracker::kStretch);
+    CVyDraggingPreview* preview = tracker.GetPreview();
+    ASSERT_NE(preview, nullptr);
+    OdDbDatabase* drawing = preview->GetOwnDrawing();
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_NE(drawing, db.get());
+    const int made = entityCount(drawing);
+    tracker.SetPoint(OdGePoint3d(4, 3, 0));
+    tracker.SetPoint(OdGePoint3d(5, 1, 0));
+    ASSERT_NE(preview->GetClone(a), nullptr);
+    EXPECT_EQ(preview->GetClone(a)->database(), drawing);
+    EXPECT_TRUE(positionOf(preview->GetClone(a)).isEqualTo(OdGePoint3d(5, 1, 0)))
+      << "each point from the copy as made, not added up";
+    // A step that adds to the preview's drawing leaves nothing for the next.
+    preview->Modify([](const OdDbObjectId&, OdDbEntity* copy) {
+      OdDbBlockTableRecordPtr space = copy->database()->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+      space->appendOdDbEntity(OdDbLine::createObject());
+    });
+    EXPECT_EQ(entityCount(drawing), made + 1);
+    preview->Revert();
+    EXPECT_EQ(entityCount(drawing), made);
+    EXPECT_TRUE(positionOf(preview->GetClone(a)).isEqualTo(OdGePoint3d(2, 0, 0)));
+    EXPECT_EQ(entityCount(db), 1) << "the user's drawing holds only its own";
+    EXPECT_TRUE(positionOf(a).isEqualTo(OdGePoint3d(2, 0, 0))) << "untouched while dragging";
+    CVyTrackerContext context;
+    tracker.SetPoint(OdGePoint3d(5, 1, 0));
+    tracker.DrawTracker(&context);
+    ASSERT_FALSE(context.DrawnItems().empty());
+    EXPECT_EQ(context.DrawnItems()[0].drawable.get(), preview->GetClone(a));
+    ASSERT_EQ(tracker.Apply(OdGePoint3d(5, 1, 0)), eOk);
+  }
+  EXPECT_TRUE(positionOf(a).isEqualTo(OdGePoint3d(5, 1, 0)));
+  CVyDraggingPreview::RemoveFactory(&own);
+}
+
 TEST_F(GripEditTest, CtrlTurnsTheHotGripToItsNextModeAndTheDragFollowsIt)
 {
   OdSmartPtr<InsertionModes> modes(new InsertionModes(grips.get()), kOdRxObjAttach);

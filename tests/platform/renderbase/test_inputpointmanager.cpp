@@ -433,7 +433,8 @@ TEST_F(InputPointManagerTest, HeldButtonSendsContinuousEvents)
 namespace
 {
 // Each tracker draws its drawables over the view (DrawDDTracker) and then its own feedback,
-// tracker by tracker; the default tracker too when no request runs.
+// tracker by tracker; the default tracker too when no request runs, and while trackers run its
+// own feedback (the selection's grips) lies under theirs.
 TEST_F(InputPointManagerTest, EveryTrackerDrawsItsDrawablesBeforeItsFeedback)
 {
   class DrawingTracker : public CVyTracker
@@ -455,7 +456,7 @@ TEST_F(InputPointManagerTest, EveryTrackerDrawsItsDrawablesBeforeItsFeedback)
   manager.AddTracker(&b);
   manager.DrawTrackers(&context);
   manager.SetDefaultTracker(nullptr);
-  EXPECT_EQ(log, (std::vector<std::string>{"idle dd", "idle own", "a dd", "a own", "b dd", "b own"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"idle dd", "idle own", "idle own", "a dd", "a own", "b dd", "b own"}));
 }
 
 TEST_F(InputPointManagerTest, DeveloperVectorsAreDrawnInTheirColoursAfterTheTrackers)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
@@ -843,6 +844,23 @@ OdGePoint3d OdDbDimension::dimLinePoint() const { return groupPoint(10, "AcDbDim
 double OdDbDimension::measurement() const { return groupDouble(42, -1.0, "AcDbDimension"); }
 OdGeVector3d OdDbDimension::normal() const { return unit(groupVector(210, kZ, "AcDbDimension"), kZ); }
 OdGePoint3d OdDbDimension::definingPoint(int code) const { return groupPoint(code); }
+void OdDbDimension::setNormal(const OdGeVector3d& n)
+{
+  const OdGeVector3d u = unit(n, kZ);
+  setGroupPoint(210, OdGePoint3d(u.x, u.y, u.z), "AcDbDimension");
+}
+void OdDbDimension::ensureForm(int kind, const char* marker)
+{
+  if (!keptGroups().empty())
+    return;
+  setKeptGroups({{100, "AcDbDimension", {}},
+                 {10, "0.0", {}},
+                 {20, "0.0", {}},
+                 {30, "0.0", {}},
+                 {70, std::to_string(kind), {}},
+                 {3, "Standard", {}},
+                 {100, marker, {}}});
+}
 
 OdDbRotatedDimension::OdDbRotatedDimension() = default;
 double OdDbRotatedDimension::rotation() const { return groupDouble(50, 0.0) * M_PI / 180.0; }
@@ -851,6 +869,21 @@ OdGePoint3d OdDbRotatedDimension::xLine2Point() const { return groupPoint(14); }
 OdDbAlignedDimension::OdDbAlignedDimension() = default;
 OdGePoint3d OdDbAlignedDimension::xLine1Point() const { return groupPoint(13); }
 OdGePoint3d OdDbAlignedDimension::xLine2Point() const { return groupPoint(14); }
+void OdDbAlignedDimension::setXLine1Point(const OdGePoint3d& point)
+{
+  ensureForm(1, "AcDbAlignedDimension");
+  setGroupPoint(13, point, "AcDbAlignedDimension");
+}
+void OdDbAlignedDimension::setXLine2Point(const OdGePoint3d& point)
+{
+  ensureForm(1, "AcDbAlignedDimension");
+  setGroupPoint(14, point, "AcDbAlignedDimension");
+}
+void OdDbAlignedDimension::setDimLinePoint(const OdGePoint3d& point)
+{
+  ensureForm(1, "AcDbAlignedDimension");
+  setGroupPoint(10, point, "AcDbDimension");
+}
 OdDb2LineAngularDimension::OdDb2LineAngularDimension() = default;
 OdDbDiametricDimension::OdDbDiametricDimension() = default;
 OdGePoint3d OdDbDiametricDimension::chordPoint() const { return groupPoint(15); }
@@ -858,6 +891,30 @@ OdDbRadialDimension::OdDbRadialDimension() = default;
 OdGePoint3d OdDbRadialDimension::center() const { return groupPoint(10, "AcDbDimension"); }
 OdGePoint3d OdDbRadialDimension::chordPoint() const { return groupPoint(15); }
 OdDb3PointAngularDimension::OdDb3PointAngularDimension() = default;
+OdGePoint3d OdDb3PointAngularDimension::centerPoint() const { return groupPoint(15); }
+OdGePoint3d OdDb3PointAngularDimension::xLine1Point() const { return groupPoint(13); }
+OdGePoint3d OdDb3PointAngularDimension::xLine2Point() const { return groupPoint(14); }
+OdGePoint3d OdDb3PointAngularDimension::arcPoint() const { return groupPoint(10, "AcDbDimension"); }
+void OdDb3PointAngularDimension::setCenterPoint(const OdGePoint3d& point)
+{
+  ensureForm(5, "AcDb3PointAngularDimension");
+  setGroupPoint(15, point, "AcDb3PointAngularDimension");
+}
+void OdDb3PointAngularDimension::setXLine1Point(const OdGePoint3d& point)
+{
+  ensureForm(5, "AcDb3PointAngularDimension");
+  setGroupPoint(13, point, "AcDb3PointAngularDimension");
+}
+void OdDb3PointAngularDimension::setXLine2Point(const OdGePoint3d& point)
+{
+  ensureForm(5, "AcDb3PointAngularDimension");
+  setGroupPoint(14, point, "AcDb3PointAngularDimension");
+}
+void OdDb3PointAngularDimension::setArcPoint(const OdGePoint3d& point)
+{
+  ensureForm(5, "AcDb3PointAngularDimension");
+  setGroupPoint(10, point, "AcDbDimension");
+}
 OdDbOrdinateDimension::OdDbOrdinateDimension() = default;
 bool OdDbOrdinateDimension::isUsingXAxis() const { return (groupInt(70, 0, "AcDbDimension") & 64) != 0; }
 

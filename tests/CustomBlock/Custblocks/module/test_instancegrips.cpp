@@ -10,6 +10,7 @@
 #include "Custblocks/Database/VyCustBlockFlipParameter.h"
 #include "Custblocks/Database/VyCustBlockMoveAction.h"
 #include "Custblocks/Database/VyCustBlockPointParameter.h"
+#include "DbDimData.h"
 #include "Custblocks/Database/VyCustBlockPolarParameter.h"
 #include "Custblocks/Database/VyCustBlockRotationParameter.h"
 #include "Custblocks/Database/VyCustBlockScaleAction.h"
@@ -397,3 +398,47 @@ TEST_F(GripsAtOnePlaceTest, TheVisibilityGripsMenuListsTheStatesAndAPickShowsOne
   EXPECT_EQ(CVyCustomGrip::ContextMenuOf(grips.custom(rotation), placed), nullptr);
 }
 } // namespace
+
+namespace
+{
+std::vector<std::unique_ptr<OdDbDimData>> dimensionsOf(OdDbGripData* grip, const OdDbObjectId& id, bool hover)
+{
+  std::vector<std::unique_ptr<OdDbDimData>> owned;
+  GripDimensionPtr callback = hover ? grip->hoverDimensionFunc() : grip->hotGripDimensionFunc();
+  if (!callback)
+    return owned;
+  OdDbDimDataPtrArray list;
+  callback(grip, id, 1.0, list);
+  for (unsigned i = 0; i < list.size(); ++i)
+    owned.emplace_back(list[i]);
+  return owned;
+}
+} // namespace
+
+// Hovered or dragged, a rotation grip measures its turn about the centre and a polar grip its
+// length and its angle; a visibility grip measures nothing.
+TEST_F(GripsAtOnePlaceTest, RotationAndPolarGripsShowWhatTheyMeasureWhileHoveringAndDragging)
+{
+  Grips grips = gripsOf(placed);
+  for (bool hover : {true, false}) {
+    const auto turned = dimensionsOf(grips.custom(rotation), placed, hover);
+    ASSERT_EQ(turned.size(), 1u) << hover;
+    const auto* angle = OdDb3PointAngularDimension::cast(turned[0]->dimension()).get();
+    ASSERT_NE(angle, nullptr);
+    EXPECT_EQ(turned[0]->bitFlags(), 0x85u);
+    EXPECT_TRUE(angle->centerPoint().isEqualTo(OdGePoint3d(100, 0, 0)));
+    EXPECT_TRUE(angle->xLine1Point().isEqualTo(OdGePoint3d(110, 0, 0)));
+
+    const auto stretched = dimensionsOf(grips.custom(polar), placed, hover);
+    ASSERT_EQ(stretched.size(), 2u) << "its length, then its angle";
+    const auto* length = OdDbAlignedDimension::cast(stretched[0]->dimension()).get();
+    ASSERT_NE(length, nullptr);
+    EXPECT_EQ(stretched[0]->bitFlags(), 0x21u);
+    EXPECT_TRUE(length->xLine1Point().isEqualTo(OdGePoint3d(100, -5, 0))) << "from the other end";
+    EXPECT_TRUE(length->xLine2Point().isEqualTo(OdGePoint3d(110, -5, 0)));
+    ASSERT_NE(OdDb3PointAngularDimension::cast(stretched[1]->dimension()).get(), nullptr);
+    EXPECT_TRUE(OdDb3PointAngularDimension::cast(stretched[1]->dimension())->centerPoint().isEqualTo(OdGePoint3d(100, -5, 0)));
+  }
+  EXPECT_TRUE(dimensionsOf(grips.custom(statesGrip), placed, true).empty());
+  EXPECT_TRUE(dimensionsOf(grips.custom(statesGrip), placed, false).empty());
+}
