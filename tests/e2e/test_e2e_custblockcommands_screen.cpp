@@ -68,6 +68,23 @@ protected:
     m_out += QString::fromLocal8Bit(m_program.readAllStandardOutput());
     return m_out + errors();
   }
+  // The program on the frame drawing with the test module's grip block "Window" at the origin;
+  // the reference's red line, seen in the shot of that name, tells where the block is (a session
+  // has it at the same place).
+  void placeGripBlock(const QString& shot)
+  {
+    makeDrawing(kFrame, QStringLiteral("frame.dxf"));
+    ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"),
+                               QStringLiteral("NoruTestCustBlocks.tx"), QStringLiteral("frame.dxf")}))
+      << errors().toStdString();
+    typeLine(QStringLiteral("NORUTESTGRIPBLOCK"));
+    typeLine(QStringLiteral("Window"));
+    const QImage placed = waitForShot(shot, [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
+    line = boxOf(placed, isRed);
+    ASSERT_GT(line.width(), 40) << "the reference is not shown (screenshots/" << shot.toStdString() << ".png)\n"
+                                << said().toStdString();
+    unitsPerPixel = 20.0 / (line.width() - 1);
+  }
   // A real double-click of the left button there.
   void doubleClickAt(const QPoint& p)
   {
@@ -117,19 +134,7 @@ TEST_F(CustBlockCommandsScreenTest, HideAndShowByRealPicksLeaveNoTransparencyAnd
 {
   if (!screenReady())
     return;
-  makeDrawing(kFrame, QStringLiteral("frame.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                             QStringLiteral("frame.dxf")}))
-    << errors().toStdString();
-  typeLine(QStringLiteral("NORUTESTGRIPBLOCK"));
-  typeLine(QStringLiteral("Window"));
-  // The reference's red line tells where the block is; the session has it at the same place.
-  const QImage placed =
-    waitForShot(QStringLiteral("custblockcommands"), [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
-  line = boxOf(placed, isRed);
-  ASSERT_GT(line.width(), 40) << "the reference is not shown (screenshots/custblockcommands.png)\n"
-                              << said().toStdString();
-  unitsPerPixel = 20.0 / (line.width() - 1);
+  ASSERT_NO_FATAL_FAILURE(placeGripBlock(QStringLiteral("custblockcommands")));
   typeLine(QStringLiteral("_BEDIT"));
   typeLine(QStringLiteral("Window"));
   // The session draws the point parameter's label over the line, so what a pick hid is read
@@ -256,18 +261,7 @@ TEST_F(CustBlockCommandsScreenTest, ADoubleClickOpensTheEditorWhoseEntitiesRunTh
 {
   if (!screenReady())
     return;
-  makeDrawing(kFrame, QStringLiteral("frame.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                             QStringLiteral("frame.dxf")}))
-    << errors().toStdString();
-  typeLine(QStringLiteral("NORUTESTGRIPBLOCK"));
-  typeLine(QStringLiteral("Window"));
-  const QImage placed =
-    waitForShot(QStringLiteral("doubleclick-placed"), [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
-  line = boxOf(placed, isRed);
-  ASSERT_GT(line.width(), 40) << "the reference is not shown (screenshots/doubleclick-placed.png)\n"
-                              << said().toStdString();
-  unitsPerPixel = 20.0 / (line.width() - 1);
+  ASSERT_NO_FATAL_FAILURE(placeGripBlock(QStringLiteral("doubleclick-placed")));
 
   doubleClickAt(at(5, 0));
   ASSERT_TRUE(waitForStart(QStringLiteral("BEDIT"), 0)) << said().toStdString();

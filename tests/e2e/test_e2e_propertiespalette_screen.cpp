@@ -209,6 +209,15 @@ protected:
     return processUntil([&] { return !program.commandsHost.IsPending(program.activeDocument()); });
   }
 
+  // The program's window at the size the clicks expect, with the drawing open.
+  void show(RunningProgram& program, const QString& drawing)
+  {
+    program.window->setGeometry(20, 20, 1400, 850);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+    ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+    ASSERT_TRUE(open(program, drawing));
+  }
+
   // The screen point of a drawing point in the active document's window.
   QPoint screenPoint(RunningProgram& program, const OdGePoint3d& point)
   {
@@ -324,10 +333,7 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
   RunningProgram program;
   ASSERT_TRUE(program.window);
   CVyMainWindowImpl& window = *program.window;
-  window.setGeometry(20, 20, 1400, 850);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
-  ASSERT_TRUE(open(program, drawing));
+  ASSERT_NO_FATAL_FAILURE(show(program, drawing));
   send(program, QStringLiteral("PROPERTIES\n"));
   CVyPropertiesWindow* palette = window.GetPropertiesWindow();
   ASSERT_NE(palette, nullptr);
@@ -452,10 +458,7 @@ TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefus
   RunningProgram program;
   ASSERT_TRUE(program.window);
   CVyMainWindowImpl& window = *program.window;
-  window.setGeometry(20, 20, 1400, 850);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
-  ASSERT_TRUE(open(program, converted));
+  ASSERT_NO_FATAL_FAILURE(show(program, converted));
   send(program, QStringLiteral("PROPERTIES\n"));
   CVyPropertiesWindow* palette = window.GetPropertiesWindow();
   ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
@@ -558,10 +561,7 @@ print('made')
     }
   } detach{rows.get()};
   CVyMainWindowImpl& window = *program.window;
-  window.setGeometry(20, 20, 1400, 850);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
-  ASSERT_TRUE(open(program, drawing));
+  ASSERT_NO_FATAL_FAILURE(show(program, drawing));
   send(program, QStringLiteral("PROPERTIES\n"));
   CVyPropertiesWindow* palette = window.GetPropertiesWindow();
   ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
@@ -622,10 +622,7 @@ TEST_F(PropertiesPaletteScreenTest, ADoubleClickOnAnAuthoringEntityRunsItsOwnCom
   RunningProgram program;
   ASSERT_TRUE(program.window);
   CVyMainWindowImpl& window = *program.window;
-  window.setGeometry(20, 20, 1400, 850);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
-  ASSERT_TRUE(open(program, drawing));
+  ASSERT_NO_FATAL_FAILURE(show(program, drawing));
   CVyDocument* document = program.activeDocument();
   CVyPropertiesWindow* palette = window.GetPropertiesWindow();
   ASSERT_NE(palette, nullptr);
