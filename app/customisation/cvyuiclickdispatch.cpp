@@ -12,6 +12,8 @@
 #include "cassocpatternutils.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
+#include "cvycustblockutils.h"
+#include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyhittestinfo.h"
 #include "cvyhostappservices.h"
@@ -20,6 +22,7 @@
 #include "customisation/cvyuibuttonimpl.h"
 #include "customisation/cvyuidoubleclickactionimpl.h"
 #include "customisation/cvyuigroupimpl.h"
+#include "customisation/cvyuiitemdefinitionimpl.h"
 #include "cvyselectionsetimplprivate.h"
 #include "userinput/cvymaintracker.h"
 
@@ -48,6 +51,26 @@ bool inCommandMode(CVyDocument* document)
 {
   CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
   return context && (!context->IsQuiescent() || context->IsLISPActive());
+}
+// What names its own double-click command (an authoring entity of the block editor) runs that
+// one, as a menu macro, with the entity the pick-first selection and the picked place the last
+// point (the label editor edits the label there).
+bool runOwnCommand(CVyDocument* document, CVySelectionSetImplPrivate* selection, const OdGePoint3d& pick)
+{
+  CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
+  OdDbObjectId entity;
+  const CVyString command = blocks ? blocks->GetDoubleClickCommand(document, selection->GetAt(0), pick, entity)
+                                   : CVyString();
+  if (command.isEmpty())
+    return false;
+  if (!entity.isNull() && entity != selection->GetAt(0))
+    selection->SetIdArray({entity});
+  if (CVyDatabase* drawing = document->GetVyDatabase())
+    drawing->setLASTPOINTImpl(pick);
+  CVyUIItemDefinitionImpl definition(CVyString(L"ID_OBJECT_DOUBLECLICK"));
+  definition.SetCommand(command);
+  run(&definition);
+  return true;
 }
 } // namespace
 
@@ -149,6 +172,8 @@ bool CVyUIImpl::ProcessDoubleClick(CVyHitTestInfo* hit)
   if (object.isNull())
     return false;
   const OdGePoint3d pick = hit ? hit->GetCursor().GetRawPoint() : OdGePoint3d();
+  if (runOwnCommand(document, selection, pick))
+    return true;
   CVyUIDoubleClickAction* found = FindDoubleClickAction(id, object->isA(), &pick);
   if (!found)
     return false;

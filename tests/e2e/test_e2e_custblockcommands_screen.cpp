@@ -68,6 +68,36 @@ protected:
     m_out += QString::fromLocal8Bit(m_program.readAllStandardOutput());
     return m_out + errors();
   }
+  // The program on the frame drawing with the test module's grip block "Window" at the origin;
+  // the reference's red line, seen in the shot of that name, tells where the block is (a session
+  // has it at the same place).
+  void placeGripBlock(const QString& shot)
+  {
+    makeDrawing(kFrame, QStringLiteral("frame.dxf"));
+    ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"),
+                               QStringLiteral("NoruTestCustBlocks.tx"), QStringLiteral("frame.dxf")}))
+      << errors().toStdString();
+    typeLine(QStringLiteral("NORUTESTGRIPBLOCK"));
+    typeLine(QStringLiteral("Window"));
+    const QImage placed = waitForShot(shot, [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
+    line = boxOf(placed, isRed);
+    ASSERT_GT(line.width(), 40) << "the reference is not shown (screenshots/" << shot.toStdString() << ".png)\n"
+                                << said().toStdString();
+    unitsPerPixel = 20.0 / (line.width() - 1);
+  }
+  // A real double-click of the left button there.
+  void doubleClickAt(const QPoint& p)
+  {
+    moveTo(p);
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+             QStringLiteral("80"), QStringLiteral("1")});
+    m_program.waitForFinished(500);
+  }
+  void key(const QString& name)
+  {
+    xdotool({QStringLiteral("key"), name});
+    m_program.waitForFinished(500);
+  }
   // Waits (at most 10 s) until the test module has told the command's start more often than before.
   bool waitForStart(const QString& command, int before)
   {
@@ -104,19 +134,7 @@ TEST_F(CustBlockCommandsScreenTest, HideAndShowByRealPicksLeaveNoTransparencyAnd
 {
   if (!screenReady())
     return;
-  makeDrawing(kFrame, QStringLiteral("frame.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                             QStringLiteral("frame.dxf")}))
-    << errors().toStdString();
-  typeLine(QStringLiteral("NORUTESTGRIPBLOCK"));
-  typeLine(QStringLiteral("Window"));
-  // The reference's red line tells where the block is; the session has it at the same place.
-  const QImage placed =
-    waitForShot(QStringLiteral("custblockcommands"), [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
-  line = boxOf(placed, isRed);
-  ASSERT_GT(line.width(), 40) << "the reference is not shown (screenshots/custblockcommands.png)\n"
-                              << said().toStdString();
-  unitsPerPixel = 20.0 / (line.width() - 1);
+  ASSERT_NO_FATAL_FAILURE(placeGripBlock(QStringLiteral("custblockcommands")));
   typeLine(QStringLiteral("_BEDIT"));
   typeLine(QStringLiteral("Window"));
   // The session draws the point parameter's label over the line, so what a pick hid is read
@@ -233,5 +251,36 @@ TEST_F(CustBlockCommandsScreenTest, ElementWithMoveAndStretchActivitiesShowsItsA
   }
   EXPECT_GE(bars, 1) << report.join('\n').toStdString();
   EXPECT_FALSE(said().contains(QStringLiteral("failed"))) << said().toStdString();
+}
+
+// A double-click on the reference runs the shipped action of references, the block editor; in its
+// session the shown block is a reference too, but a double-click there lands on the authoring
+// entity under the pointer, whose own command runs instead: the labelled mirror element's label
+// edit on its line, the Properties palette on its grip drawn over that line.
+TEST_F(CustBlockCommandsScreenTest, ADoubleClickOpensTheEditorWhoseEntitiesRunTheirOwnCommands)
+{
+  if (!screenReady())
+    return;
+  ASSERT_NO_FATAL_FAILURE(placeGripBlock(QStringLiteral("doubleclick-placed")));
+
+  doubleClickAt(at(5, 0));
+  ASSERT_TRUE(waitForStart(QStringLiteral("BEDIT"), 0)) << said().toStdString();
+  // The block asked for; the session shows it where the reference stands.
+  typeLine(QStringLiteral("Window"));
+  m_program.waitForFinished(1000);
+  key(QStringLiteral("Escape"));
+
+  // The mirror element runs from (0,5) to (20,5), its grip at (10,5).
+  doubleClickAt(at(15, 5));
+  EXPECT_TRUE(waitForStart(QStringLiteral("EDITANNOTATION"), 0)) << said().toStdString();
+  waitForShot(QStringLiteral("doubleclick-label"), [](const QImage&) { return true; });
+  // Out of the label's note editor, and nothing picked.
+  key(QStringLiteral("Escape"));
+  key(QStringLiteral("Escape"));
+  doubleClickAt(at(10, 5));
+  EXPECT_TRUE(waitForStart(QStringLiteral("PROPERTIES"), 0)) << said().toStdString();
+  waitForShot(QStringLiteral("doubleclick-grip"), [](const QImage&) { return true; });
+  // Neither ran the references' action again.
+  EXPECT_EQ(errors().count(QStringLiteral("BEDIT starts")), 1) << said().toStdString();
 }
 } // namespace

@@ -5,10 +5,11 @@
 // the rows being made anew by a change of values; two LINEs on different layers show Layer "*VARIES*"
 // until an entmod puts them on one. A customizable
 // reference shows its parameters: a distance typed in the palette gives the saved reference an
-// instance definition of its own,
+// instance definition of its own whose lines are stretched to it, as ezdxf reads them back,
 // and a text typed there is refused with the reason and leaves the distance. PROPERTIES typed
 // brings the palette back after its close button closed it. A provider's groups follow the General
-// one; its read-only row opens no editor; its refusal says the provider's reason.
+// one; its read-only row opens no editor; its refusal says the provider's reason. In a block-editing
+// session a double-click on an authoring entity's grip opens the palette on that grip.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -31,9 +32,12 @@
 #include "DbLine.h"
 #include "DbEntity.h"
 #include "app/program/commandline/runningprogram.h"
+#include "cvycustblockutils.h"
 #include "cvyproperties.h"
 #include "cvypropertieswindow.h"
+#include "cvyselectionsetimplprivate.h"
 #include "cvyview.h"
+#include "userinput/cvymaintracker.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
 #include "support/paths.h"
@@ -87,6 +91,23 @@ for e in d.modelspace():
                 ys += [l.dxf.start.y, l.dxf.end.y]
         if xs:
             print('at %g,%g span %g %g %s' % (e.dxf.insert.x, e.dxf.insert.y, max(xs) - min(xs), max(ys) - min(ys), e.dxf.name))
+)";
+
+// The lines of the block each reference at the point shows, as "line X1,Y1 X2,Y2 LENGTH" in the
+// block's own coordinates, sorted.
+const char* const kReferenceLines = R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+at = (float(sys.argv[2]), float(sys.argv[3]))
+found = []
+for e in d.modelspace():
+    if e.dxftype() == 'INSERT' and abs(e.dxf.insert.x - at[0]) < 1e-9 and abs(e.dxf.insert.y - at[1]) < 1e-9:
+        for l in d.blocks[e.dxf.name]:
+            if l.dxftype() == 'LINE':
+                s, t = l.dxf.start, l.dxf.end
+                found.append('line %g,%g %g,%g %g' % (s.x, s.y, t.x, t.y, s.distance(t)))
+for f in sorted(found):
+    print(f)
 )";
 
 // The line of the reference at the point ("at X,Y span W H NAME"); empty when none is there.
@@ -188,6 +209,15 @@ protected:
     return processUntil([&] { return !program.commandsHost.IsPending(program.activeDocument()); });
   }
 
+  // The program's window at the size the clicks expect, with the drawing open.
+  void show(RunningProgram& program, const QString& drawing)
+  {
+    program.window->setGeometry(20, 20, 1400, 850);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+    ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+    ASSERT_TRUE(open(program, drawing));
+  }
+
   // The screen point of a drawing point in the active document's window.
   QPoint screenPoint(RunningProgram& program, const OdGePoint3d& point)
   {
@@ -267,6 +297,27 @@ protected:
            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
   }
 
+  // A real double-click of the left button there. The program runs in this process: between
+  // the two clicks it takes the first (the pick), as it does while the user's finger goes up.
+  static bool doubleClickAt(const QPoint& global)
+  {
+    if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                  QString::number(global.y())}) ||
+        !xdotool({QStringLiteral("click"), QStringLiteral("1")}))
+      return false;
+    QTest::qWait(120);
+    return xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  }
+
+  // The dock the palette shows in.
+  static QDockWidget* dockOf(QWidget* palette)
+  {
+    for (QWidget* up = palette->parentWidget(); up; up = up->parentWidget())
+      if (auto* dock = qobject_cast<QDockWidget*>(up))
+        return dock;
+    return nullptr;
+  }
+
   bool saveAs(RunningProgram& program, const QString& path)
   {
     send(program, QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(path)));
@@ -282,10 +333,7 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
   RunningProgram program;
   ASSERT_TRUE(program.window);
   CVyMainWindowImpl& window = *program.window;
-  window.setGeometry(20, 20, 1400, 850);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
-  ASSERT_TRUE(open(program, drawing));
+  ASSERT_NO_FATAL_FAILURE(show(program, drawing));
   send(program, QStringLiteral("PROPERTIES\n"));
   CVyPropertiesWindow* palette = window.GetPropertiesWindow();
   ASSERT_NE(palette, nullptr);
@@ -377,9 +425,7 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
   EXPECT_EQ(palette->RowBuildCount(), shownRows);
 
   // The palette's own close button closes it; PROPERTIES typed brings it back.
-  auto* dock = qobject_cast<QDockWidget*>(palette->parentWidget());
-  for (QWidget* up = palette->parentWidget(); up && !dock; up = up->parentWidget())
-    dock = qobject_cast<QDockWidget*>(up);
+  QDockWidget* dock = dockOf(palette);
   ASSERT_NE(dock, nullptr);
   // The title bar's one button that is no toggle (the other pins the palette).
   QAbstractButton* close = nullptr;
@@ -412,10 +458,7 @@ TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefus
   RunningProgram program;
   ASSERT_TRUE(program.window);
   CVyMainWindowImpl& window = *program.window;
-  window.setGeometry(20, 20, 1400, 850);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
-  ASSERT_TRUE(open(program, converted));
+  ASSERT_NO_FATAL_FAILURE(show(program, converted));
   send(program, QStringLiteral("PROPERTIES\n"));
   CVyPropertiesWindow* palette = window.GetPropertiesWindow();
   ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
@@ -478,6 +521,15 @@ TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefus
   EXPECT_TRUE(isBlock.startsWith(QLatin1String("*U"))) << after.join('\n').toStdString();
   EXPECT_EQ(after.filter(QStringLiteral(" Door")).size(), before.filter(QStringLiteral(" Door")).size() - 1)
     << after.join('\n').toStdString();
+  // Its frame is stretched to 15 at the right, as the stretch activity's frame holds the right
+  // edge and the ends of the top and bottom edges there; the left edge stays.
+  const QStringList at{QString::number(insertion.x, 'g', 17), QString::number(insertion.y, 'g', 17)};
+  EXPECT_EQ(runEzdxf(kReferenceLines, QStringList{converted} + at),
+            (QStringList{QStringLiteral("line 0,0 10,0 10"), QStringLiteral("line 0,5 0,0 5"),
+                         QStringLiteral("line 10,0 10,5 5"), QStringLiteral("line 10,5 0,5 10")}));
+  EXPECT_EQ(runEzdxf(kReferenceLines, QStringList{stretched} + at),
+            (QStringList{QStringLiteral("line 0,0 15,0 15"), QStringLiteral("line 0,5 0,0 5"),
+                         QStringLiteral("line 15,0 15,5 5"), QStringLiteral("line 15,5 0,5 15")}));
 }
 TEST_F(PropertiesPaletteScreenTest, AProvidersRowsFollowTheGeneralOnesReadOnlyAsTheySayAndRefusalsSayWhy)
 {
@@ -509,10 +561,7 @@ print('made')
     }
   } detach{rows.get()};
   CVyMainWindowImpl& window = *program.window;
-  window.setGeometry(20, 20, 1400, 850);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
-  ASSERT_TRUE(open(program, drawing));
+  ASSERT_NO_FATAL_FAILURE(show(program, drawing));
   send(program, QStringLiteral("PROPERTIES\n"));
   CVyPropertiesWindow* palette = window.GetPropertiesWindow();
   ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
@@ -557,5 +606,60 @@ print('made')
   EXPECT_EQ(value(palette, "Geometry", "Length"), QStringLiteral("*VARIES*"));
   EXPECT_EQ(value(palette, "Misc", "Tag"), QStringLiteral("*VARIES*"));
   EXPECT_EQ(value(palette, "General", "Layer"), QStringLiteral("0"));
+}
+
+TEST_F(PropertiesPaletteScreenTest, ADoubleClickOnAnAuthoringEntityRunsItsOwnCommandThePaletteOnAGrip)
+{
+  const QString drawing = file(QStringLiteral("grip.dxf"));
+  write(QStringLiteral("make.scr"), "NORUTESTGRIPBLOCK\nWindow\n_SAVEAS\nDXF\n2018\n" + drawing.toUtf8() + "\n");
+  RunOptions batch;
+  batch.timeoutMs = 60000;
+  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
+                              QStringLiteral("-b"), file(QStringLiteral("make.scr"))},
+                             batch);
+  ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_NO_FATAL_FAILURE(show(program, drawing));
+  CVyDocument* document = program.activeDocument();
+  CVyPropertiesWindow* palette = window.GetPropertiesWindow();
+  ASSERT_NE(palette, nullptr);
+  if (QDockWidget* dock = dockOf(palette))
+    dock->close();
+  ASSERT_TRUE(processUntil([&] { return !palette->isVisible(); }));
+  QTextDocument* output = CVyCommandWindow::GetDockedWindow()->OutputContent(document);
+  const auto said = [&] { return output->toPlainText(); };
+  CVySelectionSetImplPrivate* picked = CVyMainTrackerHost::Get().GetMainSelection(document);
+  ASSERT_NE(picked, nullptr);
+  const auto deselect = [&] {
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    return processUntil([&] { return picked->IsEmpty() && !program.commandsHost.IsPending(document); });
+  };
+
+  send(program, QStringLiteral("_BEDIT\nWindow\n"));
+  CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
+  ASSERT_NE(blocks, nullptr);
+  ASSERT_TRUE(processUntil([&] { return blocks->IsBEDITActive(document); })) << said().toStdString();
+  ASSERT_TRUE(deselect());
+
+  // The session's reference shows the mirror element's grip at (10,5) over the element's line: a
+  // double-click there is on the grip, whose command is the Properties palette, opened on it.
+  ASSERT_TRUE(doubleClickAt(screenPoint(program, OdGePoint3d(10, 5, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->isVisible(); })) << said().toStdString();
+  ASSERT_EQ(picked->Length(), 1);
+  {
+    OdDbObjectPtr grip = picked->GetAt(0).openObject();
+    ASSERT_FALSE(grip.isNull());
+    EXPECT_EQ(QString::fromStdWString(grip->isA()->name().c_str()), QStringLiteral("VyDbCustBlockFlipGripEntity"));
+  }
+  // The palette shows the grip's own rows, where the grip stands in the block.
+  EXPECT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Mirror Grip Point"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "Geometry", "Base X"), QStringLiteral("10.0000"));
+  EXPECT_EQ(value(palette, "Geometry", "Base Y"), QStringLiteral("5.0000"));
+  EXPECT_NE(palette->FindRow(QStringLiteral("General"), QStringLiteral("Color")), nullptr);
+  xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-grip"));
 }
 } // namespace

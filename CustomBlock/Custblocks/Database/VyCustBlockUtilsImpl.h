@@ -84,6 +84,8 @@ public:
   unsigned GetActiveVisibilityStateIndex(const OdDbObjectId& id) override;
   bool SetActiveVisibilityStateIndex(const OdDbObjectId& blockId, unsigned index) override;
   bool IsTemporaryCustomEntity(const OdDbObjectPtr& object) override;
+  CVyString GetDoubleClickCommand(CVyDocument* document, const OdDbObjectId& picked, const OdGePoint3d& point,
+                                  OdDbObjectId& entity) override;
   bool GetTemporaryCustomEntityPoint(const OdDbObjectPtr& object, unsigned index, OdGePoint3d& point) override;
   bool GetCyclePoints(const OdDbObjectId& blockId, OdArray<OdGePoint3d>& points, OdArray<unsigned>& ids) override;
   bool HasAlignmentParameter(const OdDbObjectId& id) override;

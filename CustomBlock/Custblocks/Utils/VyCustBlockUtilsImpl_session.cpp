@@ -10,10 +10,13 @@
 #include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
 #include "Custblocks/Database/VyDbCustBlockEntity.h"
 #include "VyCustBlockElementUtils.h"
+#include "Custblocks/graphics/VyGiCustBlock.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
+#include "DbHostAppServices.h"
 #include "DbIdMapping.h"
 #include "RxEvent.h"
 #include "Custblocks/Database/VyDbCustBlockStorage.h"
@@ -26,8 +29,11 @@
 #include "cvydocumentmanager.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
+#include "cvyview.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QEvent>
 
 namespace
@@ -283,6 +289,44 @@ bool CVyCustBlockUtilsImpl::FilterOutCustomBlocks(OdArray<const OdRxClass*>& cla
 bool CVyCustBlockUtilsImpl::IsTemporaryCustomEntity(const OdDbObjectPtr& object)
 {
   return !object.isNull() && CVyDbCustBlockEntity::desc() && object->isKindOf(CVyDbCustBlockEntity::desc());
+}
+
+CVyString CVyCustBlockUtilsImpl::GetDoubleClickCommand(CVyDocument* document, const OdDbObjectId& picked,
+                                                       const OdGePoint3d& point, OdDbObjectId& entity)
+{
+  try {
+    entity = picked;
+    // A pick on the editor's shown reference lands on the authoring entity it shows there.
+    if (!IsTemporaryCustomEntity(picked.openObject())) {
+      entity = OdDbObjectId();
+      OdDbBlockReferencePtr reference = OdDbBlockReference::cast(picked.openObject().get());
+      if (reference.isNull() || !IsBEDITActive(document) ||
+          reference->blockTableRecord() != GetCurrentBlockId(document))
+        return CVyString();
+      // What the pick box there touches of the authoring entities, the last drawn first, as a
+      // pick takes it. A grip is drawn as a marker over its element though its extents are its
+      // point: within the pick box it comes before the element.
+      OdDbHostAppServices* services = GetVySystemServices() ? GetVySystemServices()->GetHostAppServices() : nullptr;
+      const double pixel = VyGiCustBlock::GetViewPixelSize(document->GetActiveVyView());
+      const double aperture = std::max(services ? int(services->getPICKBOX()) : 3, 1) * (pixel > 0.0 ? pixel : 1.0);
+      const OdGePoint3d inBlock = OdGePoint3d(point).transformBy(reference->blockTransform().inverse());
+      for (OdRxClass* kind : {CVyDbCustBlockGripEntity::desc(), CVyDbCustBlockEntity::desc()}) {
+        CVySelectionSetImplPrivate under(document, false, false);
+        under.SetDatabase(reference->database());
+        under.SetSpaceId(reference->blockTableRecord());
+        under.AddObjectFilter([kind](const OdDbEntity* candidate) { return candidate->isKindOf(kind); });
+        if (entity.isNull() && under.SelectByPoint(inBlock, aperture) > 0)
+          entity = under.GetAt(0);
+      }
+    }
+    CVyDbCustBlockEntityPtr found = CVyDbCustBlockEntity::cast(entity.openObject().get());
+    CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(found.get());
+    if (!utils.isNull())
+      return utils->GetDoubleClickCommand(found);
+  } catch (const OdError&) {
+  }
+  entity = OdDbObjectId();
+  return CVyString();
 }
 
 bool CVyCustBlockUtilsImpl::FilterOutCustomBlockEntities(OdDbObjectIdArray& ids)

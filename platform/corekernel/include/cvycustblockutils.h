@@ -79,6 +79,15 @@ public:
   virtual unsigned GetActiveVisibilityStateIndex(const OdDbObjectId& /*id*/) { return 0; }
   virtual bool SetActiveVisibilityStateIndex(const OdDbObjectId& /*blockId*/, unsigned /*index*/) { return false; }
   virtual bool IsTemporaryCustomEntity(const OdDbObjectPtr& /*object*/) { return false; }
+  // The command a double-click runs when what it picked names its own: an authoring entity of
+  // the block editor, picked itself or where the reference showing the edited block shows it
+  // (point: the world point of the double-click). entity gets the authoring entity the command
+  // is for. Empty for anything else, which the customisation's double-click actions serve.
+  virtual CVyString GetDoubleClickCommand(CVyDocument* /*document*/, const OdDbObjectId& /*picked*/,
+                                          const OdGePoint3d& /*point*/, OdDbObjectId& /*entity*/)
+  {
+    return CVyString();
+  }
   virtual bool GetTemporaryCustomEntityPoint(const OdDbObjectPtr& /*object*/, unsigned /*index*/,
                                              OdGePoint3d& /*point*/)
   {
