@@ -3,10 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbArc.h"
+#include "DbAttributeDefinition.h"
+#include "DbSpline.h"
+#include "Ge/GeKnotVector.h"
+#include "Gi/GiFastExtCalc.h"
+#include "Ge/GeNurbCurve3d.h"
+#include "OdError.h"
+#include "Ge/GeInterval.h"
+#include "Ge/GeDoubleArray.h"
+#include "Ge/GePoint3dArray.h"
 #include "DbCircle.h"
 #include "DbEllipse.h"
 #include "DbLine.h"
@@ -95,7 +105,9 @@ bool outlineOf(const OdDbEntity* entity, const OdGeMatrix3d& toPlane, Outline& o
 {
   if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
     const OdGePoint3d c = toPlane * circle->center();
-    const double r = circle->radius();
+    // Measured through the transform: a block may show the circle scaled.
+    const double r = (toPlane * (circle->center() + circle->normal().perpVector().normal() * circle->radius()))
+                       .distanceTo(c);
     if (r <= 0.0)
       return false;
     // Two half circles: a closed polyline of bulge 1.
@@ -495,6 +507,166 @@ bool fillBoundary(const std::vector<Loop>& loops, const OdGePoint2d& seed, bool 
   }
   return true;
 }
+
+// What the trace takes from the drawing: closed outlines, open pieces and the boxes of text.
+struct Gathered
+{
+  std::vector<Outline> closed;
+  std::vector<Piece> pieces;
+  std::vector<Loop> textBoxes;
+};
+
+// A spline as chords that stray from it by no more than a thousandth of its size, as a display
+// draws it; one whose control data a file damaged by its fit (or control) points.
+bool splinePiece(const OdDbSpline* spline, const OdGeMatrix3d& toPlane, Piece& piece)
+{
+  const std::vector<OdGePoint3d> control = spline->controlPoints();
+  const std::vector<double> knots = spline->knots();
+  std::vector<double> weights = spline->weights();
+  const int degree = spline->degree();
+  OdGePoint3dArray points;
+  if (control.size() >= 2 && degree >= 1 && knots.size() == control.size() + degree + 1) {
+    OdGePoint3dArray controlArray;
+    for (const OdGePoint3d& p : control)
+      controlArray.append(p);
+    OdGeDoubleArray knotArray, weightArray;
+    for (double k : knots)
+      knotArray.append(k);
+    if (weights.size() == control.size())
+      for (double w : weights)
+        weightArray.append(w);
+    try {
+      const OdGeNurbCurve3d curve(degree, OdGeKnotVector(knotArray), controlArray, weightArray);
+      OdGeExtents3d box;
+      for (const OdGePoint3d& p : control)
+        box.addPoint(p);
+      const double size = box.minPoint().distanceTo(box.maxPoint());
+      OdGeInterval interval;
+      curve.getInterval(interval);
+      OdGeDoubleArray params;
+      if (size > 0.0)
+        curve.getSamplePoints(interval.lowerBound(), interval.upperBound(), size * 1e-3, points, params);
+    } catch (const OdError&) {
+      points.clear();
+    }
+  }
+  if (points.size() < 2) {
+    points.clear();
+    std::vector<OdGePoint3d> fit = spline->fitPoints();
+    if (fit.size() < 2)
+      fit = control;
+    for (const OdGePoint3d& p : fit)
+      points.append(p);
+  }
+  // A bound on the chords: a damaged curve must not make millions.
+  if (points.size() < 2 || points.size() > 100000)
+    return false;
+  for (const OdGePoint3d& p : points) {
+    const OdGePoint2d q = flat(toPlane, p);
+    if (!piece.vertices.isEmpty() && piece.vertices.last().distanceTo(q) <= 0.0)
+      continue;
+    piece.vertices.push_back(q);
+  }
+  piece.bulges.resize(piece.vertices.size() > 0 ? piece.vertices.size() - 1 : 0, 0.0);
+  return piece.vertices.size() >= 2;
+}
+
+void addTextBox(const OdDbEntity* entity, const OdDbObjectId& source, const OdGeMatrix3d& toPlane, Gathered& into)
+{
+  OdGeExtents3d box;
+  if (entity->getGeomExtents(box) != eOk || !box.isValidExtents()) {
+    // Paragraph text has no extents of its own: what it draws gives them.
+    OdGiFastExtCalc calc;
+    calc.addDrawable(entity);
+    box = calc.extents();
+    if (!box.isValidExtents())
+      return;
+  }
+  // The box in the plane: round its corners, counter-clockwise.
+  OdGeExtents2d flatBox;
+  for (int corner = 0; corner < 8; ++corner)
+    flatBox.addPoint(flat(toPlane, OdGePoint3d(corner & 1 ? box.maxPoint().x : box.minPoint().x,
+                                                corner & 2 ? box.maxPoint().y : box.minPoint().y,
+                                                corner & 4 ? box.maxPoint().z : box.minPoint().z)));
+  const OdGePoint2d lo = flatBox.minPoint(), hi = flatBox.maxPoint();
+  Loop loop;
+  loop.vertices = {lo, OdGePoint2d(hi.x, lo.y), hi, OdGePoint2d(lo.x, hi.y)};
+  loop.bulges = {0.0, 0.0, 0.0, 0.0};
+  loop.ids = {source};
+  loop.polygon.assign(loop.vertices.begin(), loop.vertices.end());
+  loop.area = signedArea(loop.polygon);
+  loop.textBox = true;
+  if (loop.area > 0.0)
+    into.textBoxes.push_back(std::move(loop));
+}
+
+// One entity of the boundary set, seen through toPlane. A block reference gives what its block
+// holds, moved as the reference shows it, each piece known by the reference; its attributes are
+// text boxes.
+void gather(const OdDbEntity* entity, const OdDbObjectId& source, const OdGeMatrix3d& toPlane, int depth,
+            Gathered& into)
+{
+  if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get()) {
+    // Nested deeper than any real drawing: a block that holds itself is drawn no further either.
+    if (depth >= 16)
+      return;
+    for (OdDbObjectIteratorPtr it = reference->attributeIterator(); !it.isNull() && !it->done(); it->step()) {
+      OdDbEntityPtr attribute = OdDbEntity::cast(it->objectId().openObject());
+      if (!attribute.isNull() && attribute->visibility() != OdDb::kInvisible)
+        addTextBox(attribute.get(), depth == 0 ? it->objectId() : source, toPlane, into);
+    }
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
+    if (block.isNull())
+      return;
+    const OdGeMatrix3d inner = toPlane * reference->blockTransform();
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+      OdDbEntityPtr part = OdDbEntity::cast(it->objectId().openObject());
+      // Attribute definitions show only in the block's own drawing.
+      if (part.isNull() || part->isKindOf(OdDbAttributeDefinition::desc()))
+        continue;
+      gather(part.get(), source, inner, depth + 1, into);
+    }
+    return;
+  }
+  // Curves of a block drawn scaled unevenly are taken as the reference shows them.
+  OdDbEntityPtr moved;
+  if (depth > 0 && !toPlane.isUniScaledOrtho() && !entity->isKindOf(OdDbLine::desc()) &&
+      !entity->isKindOf(OdDbPolyline::desc()) && entity->isKindOf(OdDbCurve::desc())) {
+    if (entity->getTransformedCopy(toPlane, moved) != eOk || moved.isNull())
+      return;
+    gather(moved.get(), source, OdGeMatrix3d::kIdentity, depth, into);
+    return;
+  }
+  Outline outline;
+  if (outlineOf(entity, toPlane, outline)) {
+    outline.id = source;
+    into.closed.push_back(std::move(outline));
+    return;
+  }
+  Piece piece;
+  if (pieceOf(entity, toPlane, piece)) {
+    piece.id = source;
+    into.pieces.push_back(std::move(piece));
+    return;
+  }
+  if (entity->isKindOf(OdDbSpline::desc())) {
+    Piece sampled;
+    if (splinePiece(static_cast<const OdDbSpline*>(entity), toPlane, sampled)) {
+      sampled.id = source;
+      into.pieces.push_back(std::move(sampled));
+    }
+    return;
+  }
+  if (entity->isKindOf(OdDbText::desc()) || entity->isKindOf(OdDbMText::desc())) {
+    if (depth == 0) {
+      addTextBox(entity, source, toPlane, into);
+      return;
+    }
+    OdDbEntityPtr copy;
+    if (entity->getTransformedCopy(toPlane, copy) == eOk && !copy.isNull())
+      addTextBox(copy.get(), source, OdGeMatrix3d::kIdentity, into);
+  }
+}
 } // namespace
 
 const std::vector<CVyEngineCall>& CVyEngineRecorder::Calls() { return calls(); }
@@ -586,49 +758,17 @@ bool CVyHatchEngine::CalculateBoundaryData(CVyDocument* document, const OdGePoin
          !it.isNull() && !it->done(); it->step())
       candidates.push_back(it->objectId());
   }
-  std::vector<Outline> closed;
-  std::vector<Piece> pieces;
-  std::vector<Loop> textBoxes;
+  Gathered gathered;
   for (const OdDbObjectId& id : candidates) {
     if (abort && abort())
       return false;
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-    if (entity.isNull())
-      continue;
-    Outline outline;
-    if (outlineOf(entity.get(), toPlane, outline)) {
-      closed.push_back(std::move(outline));
-      continue;
-    }
-    Piece piece;
-    if (pieceOf(entity.get(), toPlane, piece)) {
-      pieces.push_back(std::move(piece));
-      continue;
-    }
-    OdGeExtents3d box;
-    if ((entity->isKindOf(OdDbText::desc()) || entity->isKindOf(OdDbMText::desc())) &&
-        entity->getGeomExtents(box) == eOk && box.isValidExtents()) {
-      // The box in the plane: round its corners, counter-clockwise.
-      OdGeExtents2d flatBox;
-      for (int corner = 0; corner < 8; ++corner)
-        flatBox.addPoint(flat(toPlane, OdGePoint3d(corner & 1 ? box.maxPoint().x : box.minPoint().x,
-                                                    corner & 2 ? box.maxPoint().y : box.minPoint().y,
-                                                    corner & 4 ? box.maxPoint().z : box.minPoint().z)));
-      const OdGePoint2d lo = flatBox.minPoint(), hi = flatBox.maxPoint();
-      Loop loop;
-      loop.vertices = {lo, OdGePoint2d(hi.x, lo.y), hi, OdGePoint2d(lo.x, hi.y)};
-      loop.bulges = {0.0, 0.0, 0.0, 0.0};
-      loop.ids = {id};
-      loop.polygon.assign(loop.vertices.begin(), loop.vertices.end());
-      loop.area = signedArea(loop.polygon);
-      loop.textBox = true;
-      if (loop.area > 0.0)
-        textBoxes.push_back(std::move(loop));
-    }
+    if (!entity.isNull())
+      gather(entity.get(), id, toPlane, 0, gathered);
   }
   const OdGePoint3d seed3 = toPlane * point;
-  std::vector<Loop> loops = traceLoops(pieces, closed, gapTolerance);
-  loops.insert(loops.end(), textBoxes.begin(), textBoxes.end());
+  std::vector<Loop> loops = traceLoops(gathered.pieces, gathered.closed, gapTolerance);
+  loops.insert(loops.end(), gathered.textBoxes.begin(), gathered.textBoxes.end());
   return fillBoundary(loops, OdGePoint2d(seed3.x, seed3.y), detectIslands, data);
 }
 

@@ -24,8 +24,10 @@ public:
   OdGeMatrix3d cellTransform(int row, int column) const;
   // The whole grid: the first cell's extents spread to the far row and column.
   OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
-  // Every cell of the grid.
+  // The cells of the grid in row order, as many as keep the entities drawn within
+  // kMaxDrawnParts; a grid beyond that shows its first cells and its frame, and says so once.
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
+  static constexpr long long kMaxDrawnParts = 250000;
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
@@ -33,6 +35,7 @@ public:
   void dxfOutFields(OdDbDxfFiler* pFiler) const override;
 
 private:
+  void noteBoundedGrid(long long cells, long long shown) const;
   OdUInt16 m_columns = 1;
   OdUInt16 m_rows = 1;
   double m_columnSpacing = 0.0;

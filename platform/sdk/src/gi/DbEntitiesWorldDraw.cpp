@@ -1,9 +1,14 @@
 // How the drawing's entities draw themselves through the graphics system.
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <tuple>
 
 #include "DbArc.h"
+#include "RxSystemServices.h"
 #include "DbAttribute.h"
 #include "DbAttributeDefinition.h"
 #include "DbBlockReference.h"
@@ -419,18 +424,51 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
   OdGiGeometry& geometry = draw->geometry();
   if (!block.isNull()) {
-    for (int r = 0; r < rows(); ++r)
-      for (int c = 0; c < columns(); ++c) {
-        geometry.pushModelTransform(cellTransform(r, c));
-        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-          if (draw->regenAbort())
-            break;
-          OdDbEntityPtr entity = it->entity();
-          if (!entity.isNull())
-            geometry.draw(entity.get());
+    // The copies a display holds are bounded: a grid of millions of cells would take all memory
+    // and never finish. Beyond the bound the grid's frame stands for the cells not drawn.
+    long long parts = 0;
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      ++parts;
+    const long long rowCount = std::max<long long>(rows(), 1), columnCount = std::max<long long>(columns(), 1);
+    const long long cells = rowCount * columnCount;
+    const long long shown = std::min(cells, std::max(1LL, kMaxDrawnParts / std::max(parts, 1LL)));
+    bool aborted = false;
+    for (long long cell = 0; cell < shown && !aborted; ++cell) {
+      const int r = int(cell / columnCount), c = int(cell % columnCount);
+      geometry.pushModelTransform(cellTransform(r, c));
+      for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+        // An abort ends the whole grid, not only the cell.
+        if (draw->regenAbort()) {
+          aborted = true;
+          break;
         }
-        geometry.popModelTransform();
+        OdDbEntityPtr entity = it->entity();
+        if (!entity.isNull())
+          geometry.draw(entity.get());
       }
+      geometry.popModelTransform();
+    }
+    if (shown < cells && !aborted) {
+      OdGeExtents3d cellBox;
+      if (OdDbBlockReference::subGetGeomExtents(cellBox) == eOk && cellBox.isValidExtents()) {
+        // The frame of the grid, in the plane of its rows and columns.
+        const OdGeMatrix3d toGrid = (OdGeMatrix3d::planeToWorld(normal()) *
+                                     OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis)).inverse();
+        const OdGeMatrix3d fromGrid = toGrid.inverse();
+        OdGeExtents3d box;
+        box.addPoint(toGrid * cellBox.minPoint());
+        box.addPoint(toGrid * cellBox.maxPoint());
+        box.addPoint(toGrid * (cellBox.minPoint() + cellOffset(int(rowCount - 1), int(columnCount - 1))));
+        box.addPoint(toGrid * (cellBox.maxPoint() + cellOffset(int(rowCount - 1), int(columnCount - 1))));
+        const OdGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+        OdGePoint3d frame[5] = {lo, OdGePoint3d(hi.x, lo.y, lo.z), OdGePoint3d(hi.x, hi.y, lo.z),
+                                OdGePoint3d(lo.x, hi.y, lo.z), lo};
+        for (OdGePoint3d& p : frame)
+          p = fromGrid * p;
+        geometry.polyline(5, frame);
+      }
+      noteBoundedGrid(cells, shown);
+    }
   }
   for (OdDbObjectIteratorPtr it = attributeIterator(); !it.isNull() && !it->done(); it->step()) {
     OdDbEntityPtr attribute = it->entity();
@@ -438,4 +476,24 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
       geometry.draw(attribute.get());
   }
   return true;
+}
+
+void OdDbMInsertBlock::noteBoundedGrid(long long cells, long long shown) const
+{
+  // Said once per grid and size: a display draws it again at every regeneration.
+  static std::mutex guard;
+  static std::set<std::tuple<const void*, OdUInt64, long long>> said;
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    if (!said.emplace(database(), OdUInt64(objectId().getHandle()), cells).second)
+      return;
+  }
+  if (OdRxSystemServices* services = odrxSystemServices()) {
+    wchar_t text[256];
+    std::swprintf(text, sizeof text / sizeof *text,
+                  L"A multiple insert of %d rows by %d columns (%lld copies) is shown by its first %lld copies "
+                  L"and its frame: more would exceed the display's bound",
+                  rows(), columns(), cells, shown);
+    services->warning(nullptr, OdString(text));
+  }
 }

@@ -5,6 +5,11 @@
 #include <cmath>
 
 #include "DbArc.h"
+#include "DbAttribute.h"
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
+#include "DbMText.h"
+#include "DbSpline.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbEllipse.h"
@@ -243,5 +248,72 @@ TEST_F(HatchTracerTest, ATextInsideIsATextBoxIsland)
   // A text box never bounds a hatch of its own.
   EXPECT_TRUE(trace(3.2, 3.2));
   EXPECT_NEAR(area(0), 100.0, 1e-6);
+}
+
+TEST_F(HatchTracerTest, BlockContentsSplinesAndParagraphTextBoundAsTheyAreShown)
+{
+  // A block of a unit square's four lines and a circle, shown at ten times its size and moved.
+  OdDbObjectId blockId;
+  {
+    OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(L"FRAME");
+    blockId = blocks->add(block);
+    auto add = [&](OdDbEntity* e) {
+      e->setDatabaseDefaults(db);
+      block->appendOdDbEntity(e);
+    };
+    const double corners[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+      OdDbLinePtr l = OdDbLine::createObject();
+      l->setStartPoint({corners[i][0], corners[i][1], 0});
+      l->setEndPoint({corners[i + 1][0], corners[i + 1][1], 0});
+      add(l);
+    }
+    OdDbCirclePtr c = OdDbCircle::createObject();
+    c->setCenter({0.5, 0.5, 0});
+    c->setRadius(0.1);
+    add(c);
+  }
+  OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+  reference->setBlockTableRecord(blockId);
+  reference->setPosition({100, 0, 0});
+  reference->setScaleFactors(OdGeScale3d(10, 10, 10));
+  const OdDbObjectId referenceId = append(reference);
+  OdDbAttributePtr label = OdDbAttribute::createObject();
+  label->setDatabaseDefaults(db);
+  label->setPosition({101, 1, 0});
+  label->setHeight(1.0);
+  label->setTextString(L"A1");
+  label->setTag(L"NAME");
+  const OdDbObjectId labelId = reference->appendAttribute(label);
+  reference.release();
+
+  ASSERT_TRUE(trace(108, 8));
+  ASSERT_EQ(data.vertices.size(), 3u);
+  EXPECT_NEAR(area(0), 100.0, 1e-6);
+  EXPECT_EQ(sources(0), OdArray<OdDbObjectId>{referenceId});
+  // The circle scaled with the block, and the attribute's box an island.
+  std::vector<bool> boxes(data.isTextBox.begin(), data.isTextBox.end());
+  const std::size_t circleAt = boxes[1] ? 2 : 1;
+  EXPECT_NEAR(area(circleAt), 3.14159265, 0.01);
+  EXPECT_TRUE(boxes[3 - circleAt]);
+  EXPECT_EQ(sources(3 - circleAt), OdArray<OdDbObjectId>{labelId});
+
+  // A spline of straight spans round a square, and an MText inside it.
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  spline->setNurbsData(1, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+  const OdDbObjectId splineId = append(spline);
+  OdDbMTextPtr note = OdDbMText::createObject();
+  note->setLocation({4, 6, 0});
+  note->setTextHeight(1.0);
+  note->setContents(L"NOTE");
+  const OdDbObjectId noteId = append(note);
+  ASSERT_TRUE(trace(1, 1));
+  ASSERT_EQ(data.vertices.size(), 2u);
+  EXPECT_NEAR(area(0), 100.0, 1e-3);
+  EXPECT_EQ(sources(0), OdArray<OdDbObjectId>{splineId});
+  EXPECT_TRUE(data.isTextBox.back());
+  EXPECT_EQ(sources(1), OdArray<OdDbObjectId>{noteId});
 }
 } // namespace
