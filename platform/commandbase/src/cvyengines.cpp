@@ -574,14 +574,8 @@ bool splinePiece(const OdDbSpline* spline, const OdGeMatrix3d& toPlane, Piece& p
 void addTextBox(const OdDbEntity* entity, const OdDbObjectId& source, const OdGeMatrix3d& toPlane, Gathered& into)
 {
   OdGeExtents3d box;
-  if (entity->getGeomExtents(box) != eOk || !box.isValidExtents()) {
-    // Paragraph text has no extents of its own: what it draws gives them.
-    OdGiFastExtCalc calc;
-    calc.addDrawable(entity);
-    box = calc.extents();
-    if (!box.isValidExtents())
-      return;
-  }
+  if (!OdGiFastExtCalc::entityExtents(entity, box))
+    return;
   // The box in the plane: round its corners, counter-clockwise.
   OdGeExtents2d flatBox;
   for (int corner = 0; corner < 8; ++corner)
