@@ -742,9 +742,6 @@ bool CVyHatchEngine::CalculateBoundaryData(CVyDocument* document, const OdGePoin
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
   if (!db)
     return false;
-  OdGeMatrix3d toPlane = planeMatrix;
-  if (!toPlane.isSingular())
-    toPlane.invert();
   std::vector<OdDbObjectId> candidates(boundarySet.begin(), boundarySet.end());
   if (candidates.empty()) {
     OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->GetActiveBlockId().openObject());
@@ -752,6 +749,17 @@ bool CVyHatchEngine::CalculateBoundaryData(CVyDocument* document, const OdGePoin
          !it.isNull() && !it->done(); it->step())
       candidates.push_back(it->objectId());
   }
+  return TraceBoundary(candidates, point, planeMatrix, detectIslands, gapTolerance, data, abort);
+}
+
+bool CVyHatchEngine::TraceBoundary(const std::vector<OdDbObjectId>& candidates, const OdGePoint3d& point,
+                                   const OdGeMatrix3d& planeMatrix, bool detectIslands, double gapTolerance,
+                                   CVyBoundaryData& data, const std::function<bool()>& abort)
+{
+  data.clear();
+  OdGeMatrix3d toPlane = planeMatrix;
+  if (!toPlane.isSingular())
+    toPlane.invert();
   Gathered gathered;
   for (const OdDbObjectId& id : candidates) {
     if (abort && abort())
