@@ -431,10 +431,15 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
       ++parts;
     const long long rowCount = std::max<long long>(rows(), 1), columnCount = std::max<long long>(columns(), 1);
     const long long cells = rowCount * columnCount;
-    const long long shown = std::min(cells, std::max(1LL, kMaxDrawnParts / std::max(parts, 1LL)));
+    const long long bound = std::min(cells, std::max(1LL, kMaxDrawnParts / std::max(parts, 1LL)));
+    // The cells shown make a corner of the grid as square as the grid allows.
+    long long shownColumns = std::min(columnCount, std::max(1LL, (long long)std::sqrt(double(bound))));
+    const long long shownRows = std::min(rowCount, std::max(1LL, bound / shownColumns));
+    shownColumns = std::min(columnCount, std::max(1LL, bound / shownRows));
+    const long long shown = shownRows * shownColumns;
     bool aborted = false;
     for (long long cell = 0; cell < shown && !aborted; ++cell) {
-      const int r = int(cell / columnCount), c = int(cell % columnCount);
+      const int r = int(cell / shownColumns), c = int(cell % shownColumns);
       geometry.pushModelTransform(cellTransform(r, c));
       for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
         // An abort ends the whole grid, not only the cell.
