@@ -78,7 +78,10 @@ QString openFailure(CVySystemServices& hub, const CVyString& path)
   if (host) {
     try {
       // The library's own reader says why; the program's may ask questions or recover instead.
-      host->OdDbHostAppServices::readFile(path.toOdString());
+      OdDbDatabasePtr read = host->OdDbHostAppServices::readFile(path.toOdString());
+      // A drawing the library reads failed in its window (the display, say), not as a file.
+      if (!read.isNull())
+        return translated("The drawing was read, but could not be opened in a window (see the messages before).");
     } catch (const OdError& error) {
       return CVyString(error.description()).toQString();
     }

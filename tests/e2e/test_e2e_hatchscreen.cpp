@@ -1,6 +1,7 @@
 // Hatches and repeated geometry in the OpenGL drawing window on an X server: a SOLID hatch with
-// a circular and a square island shows the background inside the islands on both profiles, and
-// a MINSERT of 30,000 x 30,000 copies shows within seconds while the process stays small.
+// a circular and a square island shows the background inside the islands on both profiles, a
+// MINSERT of 30,000 x 30,000 copies shows within seconds while the process stays small, and a
+// core profile the driver lacks falls back to the compatibility profile, saying so.
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -137,5 +138,41 @@ for e in doc.modelspace().query("INSERT"):
 )",
                                      {file(QStringLiteral("grid.dxf"))});
   EXPECT_EQ(saved, QStringList{QStringLiteral("grid 30000 30000 2.0 2.0")}) << saved.join('\n').toStdString();
+}
+
+TEST_F(ScreenRunTest, ACoreProfileTheDriverLacksFallsBackSayingSoAndTheDrawingShows)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.modelspace().add_line((0, 0), (100, 50), dxfattribs={'color': 1})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+              QStringLiteral("plan.dxf"));
+  // Mesa told to offer OpenGL 3.0 only: no 3.3 core profile.
+  const QByteArray before = qgetenv("MESA_GL_VERSION_OVERRIDE");
+  qputenv("MESA_GL_VERSION_OVERRIDE", "3.0");
+  const bool started =
+    startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("core"), QStringLiteral("plan.dxf")});
+  if (before.isNull())
+    qunsetenv("MESA_GL_VERSION_OVERRIDE");
+  else
+    qputenv("MESA_GL_VERSION_OVERRIDE", before);
+  ASSERT_TRUE(started) << errors().toStdString();
+  const QImage shot = waitForShot(QStringLiteral("hatchscreen-fallback"),
+                                  [](const QImage& s) { return boxOf(s, isRed).width() > 20; });
+  EXPECT_GT(boxOf(shot, isRed).width(), 20) << "no red line (screenshots/hatchscreen-fallback.png)\n"
+                                           << errors().toStdString();
+  const QString err = errors();
+  EXPECT_TRUE(err.contains(QStringLiteral("The OpenGL core profile asked for (-glprofile core, OpenGL 3.3) cannot start: "
+                                          "the driver offers no core profile, and OpenGL 3.0")))
+    << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral("The compatibility profile is used instead."))) << err.toStdString();
+  EXPECT_FALSE(err.contains(QStringLiteral("OpenGL set-up failed"))) << err.toStdString();
+  EXPECT_FALSE(err.contains(QStringLiteral("Cannot open drawing"))) << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral(" renderer CVyGLRendererCompatibility\n"))) << err.toStdString();
 }
 } // namespace noru::test

@@ -39,6 +39,9 @@ public:
   virtual bool IsCoreProfileAvailable();
   // The core profile's OpenGL version (0.0 when unknown).
   virtual void GetCoreProfileVersion(int& major, int& minor);
+  // What the driver names as the compatibility profile's version ("3.0 Mesa ..."); empty when
+  // it offers none or cannot be asked.
+  virtual QString GetCompatibilityProfileVersion() { return QString(); }
 
   // ---- Driver blacklist (built once from the program folder) ----
   virtual void BuildBlacklist(const QString& programFolder);
