@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <memory>
 
 #include "DbBlockReference.h"
@@ -234,8 +235,8 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
     if (t > 0.0 && t < 1.0 && p.distanceTo(a) > tolerance && p.distanceTo(b) > tolerance)
       cuts[i].push_back({s, t, p});
   };
-  // The straight spans by the left of their boxes: each meets only those that start before it
-  // ends, a sweep rather than every pair.
+  // The straight spans and the pieces' ends in cells of a grid about the size of a span: each
+  // span meets only what shares a cell with its box, not every other.
   struct Span
   {
     std::size_t piece;
@@ -243,57 +244,125 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
     double left, right, low, high;
   };
   std::vector<Span> spans;
+  double sizes = 0.0;
   for (std::size_t i = 0; i < pieces.size(); ++i)
     for (unsigned s = 0; s < pieces[i].bulges.size(); ++s) {
       const OdGePoint2d& a = pieces[i].vertices[s];
       const OdGePoint2d& b = pieces[i].vertices[s + 1];
-      if (pieces[i].bulges[s] == 0.0 && a.distanceTo(b) > 0.0)
+      if (pieces[i].bulges[s] == 0.0 && a.distanceTo(b) > 0.0) {
         spans.push_back({i, s, std::min(a.x, b.x) - tolerance, std::max(a.x, b.x) + tolerance,
                          std::min(a.y, b.y) - tolerance, std::max(a.y, b.y) + tolerance});
+        sizes += spans.back().right - spans.back().left + spans.back().high - spans.back().low;
+      }
     }
-  std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.left < y.left; });
+  if (spans.empty())
+    return pieces;
+  const double cell = std::max(sizes / (2.0 * double(spans.size())), 1e-9);
+  auto cellOf = [cell](double v) {
+    // Far coordinates share the outermost cells rather than overflow.
+    return (long long)std::floor(std::max(-1e15, std::min(1e15, v / cell)));
+  };
+  struct CellHash
+  {
+    std::size_t operator()(const std::pair<long long, long long>& c) const
+    {
+      return std::hash<long long>()(c.first * 0x9E3779B97F4A7C15LL ^ c.second);
+    }
+  };
+  using Cells = std::unordered_map<std::pair<long long, long long>, std::vector<std::size_t>, CellHash>;
+  Cells spanCells, endCells;
+  spanCells.reserve(2 * spans.size());
+  // A span reaching over more cells than this (one across the whole drawing) is met by a scan
+  // of every span instead.
+  const long long kMaxCells = 4096;
+  std::vector<std::size_t> wide;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const long long x0 = cellOf(spans[k].left), x1 = cellOf(spans[k].right);
+    const long long y0 = cellOf(spans[k].low), y1 = cellOf(spans[k].high);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells) {
+      wide.push_back(k);
+      continue;
+    }
+    for (long long x = x0; x <= x1; ++x)
+      for (long long y = y0; y <= y1; ++y)
+        spanCells[{x, y}].push_back(k);
+  }
   std::vector<std::pair<OdGePoint2d, std::size_t>> ends;
   for (std::size_t j = 0; j < pieces.size(); ++j) {
     ends.emplace_back(pieces[j].vertices.first(), j);
     ends.emplace_back(pieces[j].vertices.last(), j);
   }
-  std::sort(ends.begin(), ends.end(), [](const auto& x, const auto& y) { return x.first.x < y.first.x; });
+  for (std::size_t e = 0; e < ends.size(); ++e)
+    endCells[{cellOf(ends[e].first.x), cellOf(ends[e].first.y)}].push_back(e);
+  auto overlap = [](const Span& x, const Span& y) {
+    return x.left <= y.right && y.left <= x.right && x.low <= y.high && y.low <= x.high;
+  };
+  auto cross = [&](std::size_t k, std::size_t m) {
+    const std::size_t i = spans[k].piece, j = spans[m].piece;
+    const unsigned s = spans[k].span, r = spans[m].span;
+    const OdGePoint2d& a = pieces[i].vertices[s];
+    const OdGeVector2d ab = pieces[i].vertices[s + 1] - a;
+    const OdGePoint2d& c = pieces[j].vertices[r];
+    const OdGeVector2d cd = pieces[j].vertices[r + 1] - c;
+    const double det = ab.x * cd.y - ab.y * cd.x;
+    if (std::fabs(det) < 1e-12 * std::sqrt(ab.lengthSqrd() * cd.lengthSqrd()))
+      return;
+    const OdGeVector2d ac = c - a;
+    const double t = (ac.x * cd.y - ac.y * cd.x) / det;
+    const double u = (ac.x * ab.y - ac.y * ab.x) / det;
+    if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
+      return;
+    const OdGePoint2d p = a + ab * t;
+    cutInside(i, s, t, p);
+    cutInside(j, r, u, p);
+  };
+  std::vector<bool> isWide(spans.size(), false);
+  for (std::size_t k : wide)
+    isWide[k] = true;
   for (std::size_t k = 0; k < spans.size(); ++k) {
     const std::size_t i = spans[k].piece;
     const unsigned s = spans[k].span;
     const OdGePoint2d& a = pieces[i].vertices[s];
     const OdGeVector2d ab = pieces[i].vertices[s + 1] - a;
     const double length2 = ab.lengthSqrd();
-    // Ends of other pieces lying on the span.
-    auto end = std::lower_bound(ends.begin(), ends.end(), spans[k].left,
-                                [](const auto& e, double x) { return e.first.x < x; });
-    for (; end != ends.end() && end->first.x <= spans[k].right; ++end) {
-      if (end->second == i || end->first.y < spans[k].low || end->first.y > spans[k].high)
-        continue;
-      const double t = (end->first - a).dotProduct(ab) / length2;
-      if ((a + ab * t).distanceTo(end->first) <= tolerance)
-        cutInside(i, s, t, end->first);
+    auto onSpan = [&](std::size_t e) {
+      const auto& end = ends[e];
+      if (end.second == i || end.first.x < spans[k].left || end.first.x > spans[k].right ||
+          end.first.y < spans[k].low || end.first.y > spans[k].high)
+        return;
+      const double t = (end.first - a).dotProduct(ab) / length2;
+      if ((a + ab * t).distanceTo(end.first) <= tolerance)
+        cutInside(i, s, t, end.first);
+    };
+    const long long x0 = cellOf(spans[k].left), x1 = cellOf(spans[k].right);
+    const long long y0 = cellOf(spans[k].low), y1 = cellOf(spans[k].high);
+    if (isWide[k]) {
+      // Ends of other pieces lying on it, and every other span once.
+      for (std::size_t e = 0; e < ends.size(); ++e)
+        onSpan(e);
+      for (std::size_t m = 0; m < spans.size(); ++m)
+        if (m != k && (!isWide[m] || m > k) && overlap(spans[k], spans[m]))
+          cross(k, m);
+      continue;
     }
-    // Straight spans crossing it, each pair once.
-    for (std::size_t m = k + 1; m < spans.size() && spans[m].left <= spans[k].right; ++m) {
-      if (spans[m].high < spans[k].low || spans[m].low > spans[k].high)
-        continue;
-      const std::size_t j = spans[m].piece;
-      const unsigned r = spans[m].span;
-      const OdGePoint2d& c = pieces[j].vertices[r];
-      const OdGeVector2d cd = pieces[j].vertices[r + 1] - c;
-      const double det = ab.x * cd.y - ab.y * cd.x;
-      if (std::fabs(det) < 1e-12 * std::sqrt(length2 * cd.lengthSqrd()))
-        continue;
-      const OdGeVector2d ac = c - a;
-      const double t = (ac.x * cd.y - ac.y * cd.x) / det;
-      const double u = (ac.x * ab.y - ac.y * ab.x) / det;
-      if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
-        continue;
-      const OdGePoint2d p = a + ab * t;
-      cutInside(i, s, t, p);
-      cutInside(j, r, u, p);
-    }
+    for (long long x = x0; x <= x1; ++x)
+      for (long long y = y0; y <= y1; ++y) {
+        auto endsHere = endCells.find({x, y});
+        if (endsHere != endCells.end())
+          for (std::size_t e : endsHere->second)
+            onSpan(e);
+        auto spansHere = spanCells.find({x, y});
+        if (spansHere == spanCells.end())
+          continue;
+        for (std::size_t m : spansHere->second) {
+          if (m <= k || !overlap(spans[k], spans[m]))
+            continue;
+          // Each pair once: in the first cell the two boxes share.
+          if (std::max(x0, cellOf(spans[m].left)) != x || std::max(y0, cellOf(spans[m].low)) != y)
+            continue;
+          cross(k, m);
+        }
+      }
   }
   std::vector<Piece> result;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -369,7 +438,15 @@ std::vector<Loop> traceLoops(const std::vector<Piece>& drawn, const std::vector<
   };
   // Nodes by cells no smaller than the tolerance: a meeting end is in the cell or a neighbour.
   const double cell = std::max(tolerance, 1e-6);
-  std::map<std::pair<long long, long long>, std::vector<int>> cells;
+  struct CellHash
+  {
+    std::size_t operator()(const std::pair<long long, long long>& c) const
+    {
+      return std::hash<long long>()(c.first * 0x9E3779B97F4A7C15LL ^ c.second);
+    }
+  };
+  std::unordered_map<std::pair<long long, long long>, std::vector<int>, CellHash> cells;
+  cells.reserve(2 * pieces.size());
   auto nodeAt = [&](const OdGePoint2d& p) {
     const long long cx = (long long)std::floor(p.x / cell), cy = (long long)std::floor(p.y / cell);
     for (long long dx = -1; dx <= 1; ++dx)
