@@ -44,6 +44,21 @@ doc.saveas(sys.argv[1])
 print('made')
 )";
 
+// A block nested nine deep, ten references at each level: a billion lines from one insert.
+const char* const kNestedBlocks = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+b = doc.blocks.new('L0')
+b.add_line((0, 0), (1, 0), dxfattribs={'color': 1})
+for level in range(1, 10):
+    b = doc.blocks.new('L%d' % level)
+    for i in range(10):
+        b.add_blockref('L%d' % (level - 1), (0, i * 2 * level))
+doc.modelspace().add_blockref('L9', (0, 0))
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
 
 // The resident memory of the process in MB (0 when it cannot be read).
@@ -138,6 +153,27 @@ for e in doc.modelspace().query("INSERT"):
 )",
                                      {file(QStringLiteral("grid.dxf"))});
   EXPECT_EQ(saved, QStringList{QStringLiteral("grid 30000 30000 2.0 2.0")}) << saved.join('\n').toStdString();
+}
+
+TEST_F(ScreenRunTest, BlocksNestedToABillionLinesShowWithinSecondsAndStaySmall)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kNestedBlocks, QStringLiteral("nested.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("nested.dxf")})) << errors().toStdString();
+  long most = 0;
+  const QImage shot = waitForShot(QStringLiteral("hatchscreen-nested"), [&](const QImage& s) {
+    most = std::max(most, residentMB(m_program.processId()));
+    return !boxOf(s, isRed).isEmpty();
+  });
+  EXPECT_FALSE(boxOf(shot, isRed).isEmpty()) << "the blocks did not show (screenshots/hatchscreen-nested.png)\n"
+                                             << errors().toStdString();
+  for (int i = 0; i < 8; ++i) {
+    m_program.waitForFinished(250);
+    most = std::max(most, residentMB(m_program.processId()));
+  }
+  EXPECT_EQ(m_program.state(), QProcess::Running) << errors().toStdString();
+  EXPECT_LT(most, 700) << "resident MB";
 }
 
 TEST_F(ScreenRunTest, ACoreProfileTheDriverLacksFallsBackSayingSoAndTheDrawingShows)

@@ -24,8 +24,9 @@ public:
   OdGeMatrix3d cellTransform(int row, int column) const;
   // The whole grid: the first cell's extents spread to the far row and column.
   OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
-  // The cells of the grid in row order, as many as keep the entities drawn within
-  // kMaxDrawnParts; a grid beyond that shows its first cells and its frame, and says so once.
+  // The cells of the grid, as many as keep the entities drawn within kMaxDrawnParts; a grid
+  // beyond that shows a corner of its cells and its frame, and says so once. The same bound
+  // holds for all that one insert draws through nested blocks and grids.
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
   static constexpr long long kMaxDrawnParts = 250000;
 

@@ -367,14 +367,65 @@ bool OdDbAttributeDefinition::subWorldDraw(OdGiWorldDraw* draw) const
   return true;
 }
 
+namespace
+{
+// What one insert in the drawing's own space may draw through its nested blocks and grids: a
+// few copies of a block nested in itself ten deep would be billions of entities.
+struct NestedBudget
+{
+  int depth = 0;
+  long long left = 0;
+  bool exhausted = false;
+};
+thread_local NestedBudget t_budget;
+
+struct BudgetScope
+{
+  BudgetScope()
+  {
+    if (t_budget.depth++ == 0) {
+      t_budget.left = OdDbMInsertBlock::kMaxDrawnParts;
+      t_budget.exhausted = false;
+    }
+  }
+  ~BudgetScope() { --t_budget.depth; }
+  bool outermost() const { return t_budget.depth == 1; }
+};
+
+bool spendOne()
+{
+  if (t_budget.left <= 0) {
+    t_budget.exhausted = true;
+    return false;
+  }
+  --t_budget.left;
+  return true;
+}
+
+// Said once per insert and drawing: a display draws it again at every regeneration.
+void noteOnce(const OdDbObject* insert, long long key, const OdString& text)
+{
+  static std::mutex guard;
+  static std::set<std::tuple<const void*, OdUInt64, long long>> said;
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    if (!said.emplace(insert->database(), OdUInt64(insert->objectId().getHandle()), key).second)
+      return;
+  }
+  if (OdRxSystemServices* services = odrxSystemServices())
+    services->warning(nullptr, text);
+}
+} // namespace
+
 bool OdDbBlockReference::subWorldDraw(OdGiWorldDraw* draw) const
 {
+  BudgetScope scope;
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
   OdGiGeometry& geometry = draw->geometry();
   if (!block.isNull()) {
     geometry.pushModelTransform(blockTransform());
     for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-      if (draw->regenAbort())
+      if (draw->regenAbort() || !spendOne())
         break;
       OdDbEntityPtr entity = it->entity();
       if (!entity.isNull())
@@ -387,6 +438,14 @@ bool OdDbBlockReference::subWorldDraw(OdGiWorldDraw* draw) const
     OdDbEntityPtr attribute = it->entity();
     if (!attribute.isNull())
       geometry.draw(attribute.get());
+  }
+  if (scope.outermost() && t_budget.exhausted) {
+    wchar_t text[256];
+    std::swprintf(text, sizeof text / sizeof *text,
+                  L"A block reference draws more than %lld entities through its nested blocks: only the first "
+                  L"%lld are shown",
+                  OdDbMInsertBlock::kMaxDrawnParts, OdDbMInsertBlock::kMaxDrawnParts);
+    noteOnce(this, -1, OdString(text));
   }
   return true;
 }
@@ -421,6 +480,7 @@ OdResult OdDbMInsertBlock::subGetGeomExtents(OdGeExtents3d& extents) const
 
 bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
 {
+  BudgetScope scope;
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
   OdGiGeometry& geometry = draw->geometry();
   if (!block.isNull()) {
@@ -431,7 +491,7 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
       ++parts;
     const long long rowCount = std::max<long long>(rows(), 1), columnCount = std::max<long long>(columns(), 1);
     const long long cells = rowCount * columnCount;
-    const long long bound = std::min(cells, std::max(1LL, kMaxDrawnParts / std::max(parts, 1LL)));
+    const long long bound = std::min(cells, std::max(1LL, t_budget.left / std::max(parts, 1LL)));
     // The cells shown make a corner of the grid as square as the grid allows.
     long long shownColumns = std::min(columnCount, std::max(1LL, (long long)std::sqrt(double(bound))));
     const long long shownRows = std::min(rowCount, std::max(1LL, bound / shownColumns));
@@ -442,8 +502,8 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
       const int r = int(cell / shownColumns), c = int(cell % shownColumns);
       geometry.pushModelTransform(cellTransform(r, c));
       for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-        // An abort ends the whole grid, not only the cell.
-        if (draw->regenAbort()) {
+        // An abort (or the end of what nested blocks may draw) ends the whole grid.
+        if (draw->regenAbort() || !spendOne()) {
           aborted = true;
           break;
         }
@@ -453,7 +513,7 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
       }
       geometry.popModelTransform();
     }
-    if (shown < cells && !aborted) {
+    if (shown < cells && !draw->regenAbort()) {
       OdGeExtents3d cellBox;
       if (OdDbBlockReference::subGetGeomExtents(cellBox) == eOk && cellBox.isValidExtents()) {
         // The frame of the grid, in the plane of its rows and columns.
@@ -485,20 +545,10 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
 
 void OdDbMInsertBlock::noteBoundedGrid(long long cells, long long shown) const
 {
-  // Said once per grid and size: a display draws it again at every regeneration.
-  static std::mutex guard;
-  static std::set<std::tuple<const void*, OdUInt64, long long>> said;
-  {
-    std::lock_guard<std::mutex> lock(guard);
-    if (!said.emplace(database(), OdUInt64(objectId().getHandle()), cells).second)
-      return;
-  }
-  if (OdRxSystemServices* services = odrxSystemServices()) {
-    wchar_t text[256];
-    std::swprintf(text, sizeof text / sizeof *text,
-                  L"A multiple insert of %d rows by %d columns (%lld copies) is shown by its first %lld copies "
-                  L"and its frame: more would exceed the display's bound",
-                  rows(), columns(), cells, shown);
-    services->warning(nullptr, OdString(text));
-  }
+  wchar_t text[256];
+  std::swprintf(text, sizeof text / sizeof *text,
+                L"A multiple insert of %d rows by %d columns (%lld copies) is shown by its first %lld copies "
+                L"and its frame: more would exceed the display's bound",
+                rows(), columns(), cells, shown);
+  noteOnce(this, cells, OdString(text));
 }
