@@ -81,7 +81,8 @@ QString openFailure(CVySystemServices& hub, const CVyString& path)
       OdDbDatabasePtr read = host->OdDbHostAppServices::readFile(path.toOdString());
       // A drawing the library reads failed in its window (the display, say), not as a file.
       if (!read.isNull())
-        return translated("The drawing was read, but could not be opened in a window (see the messages before).");
+        return translated(
+          "The drawing was read, but could not be opened in a window (see the messages before).");
     } catch (const OdError& error) {
       return CVyString(error.description()).toQString();
     }

@@ -240,7 +240,8 @@ void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QSt
     core = true;
     // A driver that offers no 3.3 core profile would fail at the first window: the other
     // profile is taken once, and the user told why.
-    const QString offered = driver->IsCoreProfileAvailable() ? QString() : driver->GetCompatibilityProfileVersion();
+    const QString offered =
+      driver->IsCoreProfileAvailable() ? QString() : driver->GetCompatibilityProfileVersion();
     if (!offered.isEmpty()) {
       core = false;
       int major = 0, minor = 0;
@@ -250,12 +251,12 @@ void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QSt
                       .arg(major)
                       .arg(minor)
                   : QCoreApplication::translate("CVyGraphicsSettings", "no core profile");
-      reportProfileFallback(
-        QCoreApplication::translate("CVyGraphicsSettings",
-                                    "The OpenGL core profile asked for (-glprofile core, OpenGL 3.3) cannot start: "
-                                    "the driver offers %1, and OpenGL %2 in its compatibility profile. The "
-                                    "compatibility profile is used instead.")
-          .arg(coreOffered, offered));
+      reportProfileFallback(QCoreApplication::translate(
+                              "CVyGraphicsSettings",
+                              "The OpenGL core profile asked for (-glprofile core, OpenGL 3.3) cannot start: "
+                              "the driver offers %1, and OpenGL %2 in its compatibility profile. The "
+                              "compatibility profile is used instead.")
+                              .arg(coreOffered, offered));
     }
   } else if (profile.startsWith(QLatin1String("comp"), Qt::CaseInsensitive)) {
     core = false;

@@ -77,7 +77,12 @@ void BM_TraceAmongCrossingLines(benchmark::State& state)
   state.counters["lines"] = double(d.lines.size());
 }
 
-BENCHMARK(BM_TraceAmongCrossingLines)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)
+BENCHMARK(BM_TraceAmongCrossingLines)
+  ->Arg(1250)
+  ->Arg(2500)
+  ->Arg(5000)
+  ->Arg(10000)
+  ->Arg(20000)
   ->Unit(benchmark::kMillisecond);
 
 // The 10,000-line figure beside its reference.
@@ -89,9 +94,10 @@ public:
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
       if (run.counters.count("lines") && run.counters.at("lines").value == 10000 && !run.error_occurred)
-        std::printf("10,000 crossing lines: %.1f ms a trace (reference: %.1f ms with the sweep, %.0f ms with every "
-                    "pair, measured once)\n",
-                    run.GetAdjustedRealTime(), kReferenceSweep, kReferenceEveryPair);
+        std::printf(
+          "10,000 crossing lines: %.1f ms a trace (reference: %.1f ms with the sweep, %.0f ms with every "
+          "pair, measured once)\n",
+          run.GetAdjustedRealTime(), kReferenceSweep, kReferenceEveryPair);
   }
 };
 } // namespace

@@ -381,20 +381,21 @@ TEST_F(HatchRunTest, ABlockASplineAndADrawnBoundaryHatchAsTheyAreShown)
   save(db, QStringLiteral("shown.dxf"));
   save(newDrawing(), QStringLiteral("drawn.dxf"));
 
-  const RunResult shown =
-    runScript("_HATCH\nANSI31\nI\n5,2\n\n_HATCH\nANSI31\nI\n25,2\n\n_QSAVE\n_EXIT\n", QStringLiteral("shown.dxf"));
+  const RunResult shown = runScript("_HATCH\nANSI31\nI\n5,2\n\n_HATCH\nANSI31\nI\n25,2\n\n_QSAVE\n_EXIT\n",
+                                    QStringLiteral("shown.dxf"));
   EXPECT_FALSE(shown.timedOut) << said(shown).toStdString();
   EXPECT_EQ(shown.exitCode, 0) << said(shown).toStdString();
   // The outline drawn for the hatch goes once the hatch has it.
-  const RunResult drawn = runScript("_HATCH\nSOLID\nDraw\n0,0\n10,0\n10,10\n0,10\n\n_QSAVE\n_EXIT\n",
-                                    QStringLiteral("drawn.dxf"));
+  const RunResult drawn =
+    runScript("_HATCH\nSOLID\nDraw\n0,0\n10,0\n10,10\n0,10\n\n_QSAVE\n_EXIT\n", QStringLiteral("drawn.dxf"));
   EXPECT_FALSE(drawn.timedOut) << said(drawn).toStdString();
   EXPECT_EQ(drawn.exitCode, 0) << said(drawn).toStdString();
   // Too few points say so; the drawing keeps no stray outline.
   const RunResult few =
     runScript("_HATCH\nANSI31\nDraw\n0,0\n10,0\n\n_QSAVE\n_EXIT\n", QStringLiteral("drawn.dxf"));
   EXPECT_NE(few.exitCode, 0) << said(few).toStdString();
-  EXPECT_TRUE(few.err.contains(QStringLiteral("a boundary needs three points or more"))) << few.err.toStdString();
+  EXPECT_TRUE(few.err.contains(QStringLiteral("a boundary needs three points or more")))
+    << few.err.toStdString();
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
   const QStringList facts = hatches(QStringLiteral("shown.dxf"));

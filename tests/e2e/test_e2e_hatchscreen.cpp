@@ -74,8 +74,7 @@ long residentMB(qint64 pid)
 }
 
 class HatchScreenTest : public ScreenRunTest, public ::testing::WithParamInterface<const char*>
-{
-};
+{};
 } // namespace
 
 TEST_P(HatchScreenTest, ASolidHatchShowsTheBackgroundInsideItsIslands)
@@ -84,8 +83,8 @@ TEST_P(HatchScreenTest, ASolidHatchShowsTheBackgroundInsideItsIslands)
     return;
   makeDrawing(kSolidWithIslands, QStringLiteral("islands.dxf"));
   const QString profile = QString::fromLatin1(GetParam());
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile,
-                             QStringLiteral("islands.dxf")}))
+  ASSERT_TRUE(startOnScreen(
+    {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("islands.dxf")}))
     << errors().toStdString();
   // The square fills its box of the screen once it is drawn.
   const QString name = QStringLiteral("hatchscreen-islands-") + profile;
@@ -107,9 +106,10 @@ TEST_P(HatchScreenTest, ASolidHatchShowsTheBackgroundInsideItsIslands)
     double x, y;
     bool red;
   };
-  for (const Look& look : {Look{"the circle's centre", 30, 50, false}, Look{"the square island's centre", 72, 50, false},
-                           Look{"between the islands", 51, 50, true}, Look{"near a corner", 8, 8, true},
-                           Look{"above the islands", 50, 85, true}}) {
+  for (const Look& look :
+       {Look{"the circle's centre", 30, 50, false}, Look{"the square island's centre", 72, 50, false},
+        Look{"between the islands", 51, 50, true}, Look{"near a corner", 8, 8, true},
+        Look{"above the islands", 50, 85, true}}) {
     const QPoint p = at(look.x, look.y);
     EXPECT_EQ(isRed(shot.pixel(p)), look.red)
       << look.where << " at " << p.x() << "," << p.y() << " (screenshots/" << name.toStdString() << ".png)";
@@ -123,7 +123,8 @@ TEST_F(ScreenRunTest, AGridOfNineHundredMillionCopiesShowsWithinSecondsAndStaysS
   if (!screenReady())
     return;
   makeDrawing(kHugeGrid, QStringLiteral("grid.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("grid.dxf")})) << errors().toStdString();
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("grid.dxf")}))
+    << errors().toStdString();
   long most = 0;
   const QImage shot = waitForShot(QStringLiteral("hatchscreen-grid"), [&](const QImage& s) {
     most = std::max(most, residentMB(m_program.processId()));
@@ -144,7 +145,8 @@ TEST_F(ScreenRunTest, AGridOfNineHundredMillionCopiesShowsWithinSecondsAndStaysS
   for (int waited = 0; waited < 10000 && QFileInfo(file(QStringLiteral("grid.dxf"))).lastModified() == before;
        waited += 250)
     m_program.waitForFinished(250);
-  EXPECT_NE(QFileInfo(file(QStringLiteral("grid.dxf"))).lastModified(), before) << "the drawing was not saved";
+  EXPECT_NE(QFileInfo(file(QStringLiteral("grid.dxf"))).lastModified(), before)
+    << "the drawing was not saved";
   const QStringList saved = runEzdxf(R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
@@ -160,14 +162,16 @@ TEST_F(ScreenRunTest, BlocksNestedToABillionLinesShowWithinSecondsAndStaySmall)
   if (!screenReady())
     return;
   makeDrawing(kNestedBlocks, QStringLiteral("nested.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("nested.dxf")})) << errors().toStdString();
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("nested.dxf")}))
+    << errors().toStdString();
   long most = 0;
   const QImage shot = waitForShot(QStringLiteral("hatchscreen-nested"), [&](const QImage& s) {
     most = std::max(most, residentMB(m_program.processId()));
     return !boxOf(s, isRed).isEmpty();
   });
-  EXPECT_FALSE(boxOf(shot, isRed).isEmpty()) << "the blocks did not show (screenshots/hatchscreen-nested.png)\n"
-                                             << errors().toStdString();
+  EXPECT_FALSE(boxOf(shot, isRed).isEmpty())
+    << "the blocks did not show (screenshots/hatchscreen-nested.png)\n"
+    << errors().toStdString();
   for (int i = 0; i < 8; ++i) {
     m_program.waitForFinished(250);
     most = std::max(most, residentMB(m_program.processId()));
@@ -191,8 +195,8 @@ print('made')
   // Mesa told to offer OpenGL 3.0 only: no 3.3 core profile.
   const QByteArray before = qgetenv("MESA_GL_VERSION_OVERRIDE");
   qputenv("MESA_GL_VERSION_OVERRIDE", "3.0");
-  const bool started =
-    startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("core"), QStringLiteral("plan.dxf")});
+  const bool started = startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
+                                      QStringLiteral("core"), QStringLiteral("plan.dxf")});
   if (before.isNull())
     qunsetenv("MESA_GL_VERSION_OVERRIDE");
   else
@@ -201,12 +205,14 @@ print('made')
   const QImage shot = waitForShot(QStringLiteral("hatchscreen-fallback"),
                                   [](const QImage& s) { return boxOf(s, isRed).width() > 20; });
   EXPECT_GT(boxOf(shot, isRed).width(), 20) << "no red line (screenshots/hatchscreen-fallback.png)\n"
-                                           << errors().toStdString();
+                                            << errors().toStdString();
   const QString err = errors();
-  EXPECT_TRUE(err.contains(QStringLiteral("The OpenGL core profile asked for (-glprofile core, OpenGL 3.3) cannot start: "
-                                          "the driver offers no core profile, and OpenGL 3.0")))
+  EXPECT_TRUE(err.contains(
+    QStringLiteral("The OpenGL core profile asked for (-glprofile core, OpenGL 3.3) cannot start: "
+                   "the driver offers no core profile, and OpenGL 3.0")))
     << err.toStdString();
-  EXPECT_TRUE(err.contains(QStringLiteral("The compatibility profile is used instead."))) << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral("The compatibility profile is used instead.")))
+    << err.toStdString();
   EXPECT_FALSE(err.contains(QStringLiteral("OpenGL set-up failed"))) << err.toStdString();
   EXPECT_FALSE(err.contains(QStringLiteral("Cannot open drawing"))) << err.toStdString();
   EXPECT_TRUE(err.contains(QStringLiteral(" renderer CVyGLRendererCompatibility\n"))) << err.toStdString();

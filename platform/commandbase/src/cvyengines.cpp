@@ -107,8 +107,9 @@ bool outlineOf(const OdDbEntity* entity, const OdGeMatrix3d& toPlane, Outline& o
   if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
     const OdGePoint3d c = toPlane * circle->center();
     // Measured through the transform: a block may show the circle scaled.
-    const double r = (toPlane * (circle->center() + circle->normal().perpVector().normal() * circle->radius()))
-                       .distanceTo(c);
+    const double r =
+      (toPlane * (circle->center() + circle->normal().perpVector().normal() * circle->radius()))
+        .distanceTo(c);
     if (r <= 0.0)
       return false;
     // Two half circles: a closed polyline of bulge 1.
@@ -217,6 +218,15 @@ bool pieceOf(const OdDbEntity* entity, const OdGeMatrix3d& toPlane, Piece& piece
   return piece.vertices.size() >= 2;
 }
 
+// Cells of a grid over the plane, by their column and row.
+struct CellHash
+{
+  std::size_t operator()(const std::pair<long long, long long>& c) const
+  {
+    return std::hash<long long>()(c.first * 0x9E3779B97F4A7C15LL ^ c.second);
+  }
+};
+
 // Cuts the straight spans of the pieces where another straight span crosses them or another
 // piece ends on them, so that lines meeting in a T or crossing at a corner bound areas too.
 std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double tolerance)
@@ -261,13 +271,6 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
   auto cellOf = [cell](double v) {
     // Far coordinates share the outermost cells rather than overflow.
     return (long long)std::floor(std::max(-1e15, std::min(1e15, v / cell)));
-  };
-  struct CellHash
-  {
-    std::size_t operator()(const std::pair<long long, long long>& c) const
-    {
-      return std::hash<long long>()(c.first * 0x9E3779B97F4A7C15LL ^ c.second);
-    }
   };
   using Cells = std::unordered_map<std::pair<long long, long long>, std::vector<std::size_t>, CellHash>;
   Cells spanCells, endCells;
@@ -438,13 +441,6 @@ std::vector<Loop> traceLoops(const std::vector<Piece>& drawn, const std::vector<
   };
   // Nodes by cells no smaller than the tolerance: a meeting end is in the cell or a neighbour.
   const double cell = std::max(tolerance, 1e-6);
-  struct CellHash
-  {
-    std::size_t operator()(const std::pair<long long, long long>& c) const
-    {
-      return std::hash<long long>()(c.first * 0x9E3779B97F4A7C15LL ^ c.second);
-    }
-  };
   std::unordered_map<std::pair<long long, long long>, std::vector<int>, CellHash> cells;
   cells.reserve(2 * pieces.size());
   auto nodeAt = [&](const OdGePoint2d& p) {
@@ -648,7 +644,8 @@ bool splinePiece(const OdDbSpline* spline, const OdGeMatrix3d& toPlane, Piece& p
   return piece.vertices.size() >= 2;
 }
 
-void addTextBox(const OdDbEntity* entity, const OdDbObjectId& source, const OdGeMatrix3d& toPlane, Gathered& into)
+void addTextBox(const OdDbEntity* entity, const OdDbObjectId& source, const OdGeMatrix3d& toPlane,
+                Gathered& into)
 {
   OdGeExtents3d box;
   if (!OdGiFastExtCalc::entityExtents(entity, box))
@@ -657,8 +654,8 @@ void addTextBox(const OdDbEntity* entity, const OdDbObjectId& source, const OdGe
   OdGeExtents2d flatBox;
   for (int corner = 0; corner < 8; ++corner)
     flatBox.addPoint(flat(toPlane, OdGePoint3d(corner & 1 ? box.maxPoint().x : box.minPoint().x,
-                                                corner & 2 ? box.maxPoint().y : box.minPoint().y,
-                                                corner & 4 ? box.maxPoint().z : box.minPoint().z)));
+                                               corner & 2 ? box.maxPoint().y : box.minPoint().y,
+                                               corner & 4 ? box.maxPoint().z : box.minPoint().z)));
   const OdGePoint2d lo = flatBox.minPoint(), hi = flatBox.maxPoint();
   Loop loop;
   loop.vertices = {lo, OdGePoint2d(hi.x, lo.y), hi, OdGePoint2d(lo.x, hi.y)};

@@ -84,7 +84,8 @@ int Hatch(OdEdCommandContext* context)
     auto* requests = dynamic_cast<CVyPointRequests*>(io);
     OdGePoint3dArray corners;
     OdGePoint3d point;
-    while (pointOrEmpty(io, requests, corners.isEmpty() ? L"Specify start point: " : L"Specify next point or <close>: ",
+    while (pointOrEmpty(io, requests,
+                        corners.isEmpty() ? L"Specify start point: " : L"Specify next point or <close>: ",
                         corners.isEmpty() ? nullptr : &corners.last(), OdString::kEmpty, point))
       corners.push_back(point);
     if (corners.size() < 3) {
@@ -102,7 +103,8 @@ int Hatch(OdEdCommandContext* context)
     outline->setClosed(true);
     const OdDbObjectId drawn = owner->appendOdDbEntity(outline);
     outline.release();
-    hatch = helper->CreateHatchByBoundary(document, owner, {drawn}, dontAppend, pattern, angle, scale, &created);
+    hatch =
+      helper->CreateHatchByBoundary(document, owner, {drawn}, dontAppend, pattern, angle, scale, &created);
     // A hatch not made leaves no stray outline behind.
     OdDbEntityPtr left = OdDbEntity::cast(drawn.openObject(OdDb::kForWrite));
     if (!created && !left.isNull())

@@ -159,10 +159,7 @@ std::vector<OdGePoint3d> evenOddTriangles(const std::vector<OdGePoint3d>& ring)
   struct Edge
   {
     OdGePoint2d low, high;
-    double xAt(double y) const
-    {
-      return low.x + (high.x - low.x) * (y - low.y) / (high.y - low.y);
-    }
+    double xAt(double y) const { return low.x + (high.x - low.x) * (y - low.y) / (high.y - low.y); }
   };
   std::vector<Edge> edges;
   std::vector<double> heights;
@@ -186,8 +183,9 @@ std::vector<OdGePoint3d> evenOddTriangles(const std::vector<OdGePoint3d>& ring)
     const double y0 = heights[h], y1 = heights[h + 1], middle = (y0 + y1) / 2.0;
     for (; next < edges.size() && edges[next].low.y <= y0; ++next)
       active.push_back(&edges[next]);
-    active.erase(std::remove_if(active.begin(), active.end(), [y0](const Edge* e) { return e->high.y <= y0; }),
-                 active.end());
+    active.erase(
+      std::remove_if(active.begin(), active.end(), [y0](const Edge* e) { return e->high.y <= y0; }),
+      active.end());
     crossing.clear();
     for (const Edge* e : active)
       if (e->low.y <= y0 && e->high.y >= y1)
@@ -199,8 +197,8 @@ std::vector<OdGePoint3d> evenOddTriangles(const std::vector<OdGePoint3d>& ring)
       const Edge& right = *crossing[k + 1].second;
       if (crossing[k + 1].first - crossing[k].first <= 0.0)
         continue;
-      const OdGePoint3d a = world(left.xAt(y0), y0), b = world(right.xAt(y0), y0), c = world(right.xAt(y1), y1),
-                        d = world(left.xAt(y1), y1);
+      const OdGePoint3d a = world(left.xAt(y0), y0), b = world(right.xAt(y0), y0),
+                        c = world(right.xAt(y1), y1), d = world(left.xAt(y1), y1);
       out.insert(out.end(), {a, b, c, a, c, d});
     }
   }
@@ -293,13 +291,15 @@ public:
     if (ring.size() > 2 && ring.front().isEqualTo(ring.back()))
       ring.pop_back();
     if (fill && ring.size() >= 3) {
-      const std::vector<OdGePoint3d> evenOdd = touchesItself(ring) ? evenOddTriangles(ring) : std::vector<OdGePoint3d>();
+      const std::vector<OdGePoint3d> evenOdd =
+        touchesItself(ring) ? evenOddTriangles(ring) : std::vector<OdGePoint3d>();
       const std::vector<OdUInt32> triangles = evenOdd.empty() ? triangulate(ring) : std::vector<OdUInt32>();
       for (size_t t = 0; t + 3 <= evenOdd.size(); t += 3) {
         Node& node = room(triangleNodes, currentTriangles, 3);
         own(node);
         const OdUInt32 base = static_cast<OdUInt32>(node.points.size());
-        node.points.insert(node.points.end(), evenOdd.begin() + std::ptrdiff_t(t), evenOdd.begin() + std::ptrdiff_t(t + 3));
+        node.points.insert(node.points.end(), evenOdd.begin() + std::ptrdiff_t(t),
+                           evenOdd.begin() + std::ptrdiff_t(t + 3));
         node.colors.insert(node.colors.end(), 3, color);
         node.indices.insert(node.indices.end(), {base, base + 1, base + 2});
       }
@@ -326,7 +326,9 @@ public:
         add(ring.back(), ring.front());
       } else {
         using Span = std::array<double, 6>;
-        auto span = [](const OdGePoint3d& a, const OdGePoint3d& b) { return Span{a.x, a.y, a.z, b.x, b.y, b.z}; };
+        auto span = [](const OdGePoint3d& a, const OdGePoint3d& b) {
+          return Span{a.x, a.y, a.z, b.x, b.y, b.z};
+        };
         std::set<Span> spans;
         for (size_t i = 0; i < ring.size(); ++i)
           spans.insert(span(ring[i], ring[(i + 1) % ring.size()]));

@@ -441,10 +441,11 @@ bool OdDbBlockReference::subWorldDraw(OdGiWorldDraw* draw) const
   }
   if (scope.outermost() && t_budget.exhausted) {
     wchar_t text[256];
-    std::swprintf(text, sizeof text / sizeof *text,
-                  L"A block reference draws more than %lld entities through its nested blocks: only the first "
-                  L"%lld are shown",
-                  OdDbMInsertBlock::kMaxDrawnParts, OdDbMInsertBlock::kMaxDrawnParts);
+    std::swprintf(
+      text, sizeof text / sizeof *text,
+      L"A block reference draws more than %lld entities through its nested blocks: only the first "
+      L"%lld are shown",
+      OdDbMInsertBlock::kMaxDrawnParts, OdDbMInsertBlock::kMaxDrawnParts);
     noteOnce(this, -1, OdString(text));
   }
   return true;
@@ -489,7 +490,8 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
     long long parts = 0;
     for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
       ++parts;
-    const long long rowCount = std::max<long long>(rows(), 1), columnCount = std::max<long long>(columns(), 1);
+    const long long rowCount = std::max<long long>(rows(), 1),
+                    columnCount = std::max<long long>(columns(), 1);
     const long long cells = rowCount * columnCount;
     const long long bound = std::min(cells, std::max(1LL, t_budget.left / std::max(parts, 1LL)));
     // The cells shown make a corner of the grid as square as the grid allows.
@@ -517,8 +519,9 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
       OdGeExtents3d cellBox;
       if (OdDbBlockReference::subGetGeomExtents(cellBox) == eOk && cellBox.isValidExtents()) {
         // The frame of the grid, in the plane of its rows and columns.
-        const OdGeMatrix3d toGrid = (OdGeMatrix3d::planeToWorld(normal()) *
-                                     OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis)).inverse();
+        const OdGeMatrix3d toGrid =
+          (OdGeMatrix3d::planeToWorld(normal()) * OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis))
+            .inverse();
         const OdGeMatrix3d fromGrid = toGrid.inverse();
         OdGeExtents3d box;
         box.addPoint(toGrid * cellBox.minPoint());
