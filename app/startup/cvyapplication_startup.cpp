@@ -24,6 +24,7 @@
 #include "cvytestutils.h"
 #include "services/cvysystemfilesimpl.h"
 #include "startup/cvyapplication.h"
+#include "startup/vygraphicssettings.h"
 
 namespace
 {
@@ -168,6 +169,11 @@ void CVyApplication::OnIdle()
 
 int CVyApplication::Startup(const std::vector<CVyString>& drawingNames)
 {
+  // Notes of the profile choice go after what opening the drawings said.
+  struct Notes
+  {
+    ~Notes() { sayGraphicsNotes(); }
+  } notes;
   CVySystemServices* hub = GetVySystemServices();
   CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
   if (!hub || !documents)

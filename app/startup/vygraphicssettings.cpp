@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
-#include <QTimer>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -196,18 +196,31 @@ void driverWarning(const CVyStartupSwitches* switches, CVyGraphicsDriver* driver
 
 namespace
 {
-// Said at once on standard error, and on the command line once the program runs.
+QStringList& graphicsNotes()
+{
+  static QStringList notes;
+  return notes;
+}
+
+// Said at once on standard error, and on the command line once the start-up drawings are open.
 void reportProfileFallback(const QString& text)
 {
   std::fflush(stdout);
   std::fprintf(stderr, "noru: %s\n", text.toLocal8Bit().constData());
   std::fflush(stderr);
-  QTimer::singleShot(0, [text] {
-    if (CVySystemServices* hub = GetVySystemServices())
-      hub->WriteLine(CVyString(text + QLatin1Char('\n')), nullptr, false);
-  });
+  graphicsNotes() << text;
 }
 } // namespace
+
+void sayGraphicsNotes()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  if (!hub)
+    return;
+  for (const QString& note : graphicsNotes())
+    hub->WriteLine(CVyString(note + QLatin1Char('\n')), nullptr, false);
+  graphicsNotes().clear();
+}
 
 void setGraphicsSettings(CVyApplication* application, int mode, const QString& sessionFolder,
                          CVyGraphicsDriver::FinishedCallback* callback)

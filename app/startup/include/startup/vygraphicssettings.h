@@ -105,6 +105,9 @@ void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QSt
 // before) and set up the default surface format.
 void setCoreProfileRenderer();
 void setCompatibilityProfileRenderer();
+// What the profile choice had to tell the user (a profile the driver lacks), written on the
+// command line once the start-up drawings are open; said once.
+void sayGraphicsNotes();
 
 // Copies the written file to "<folder>/gl_info.txt" when both exist, replacing an older copy.
 void writeGLInfoFile(const QString& folder, const QString& writtenFile);
