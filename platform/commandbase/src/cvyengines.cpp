@@ -587,6 +587,9 @@ struct Gathered
   std::vector<Outline> closed;
   std::vector<Piece> pieces;
   std::vector<Loop> textBoxes;
+  // Entities of blocks still to be looked at: blocks nested in blocks may repeat a few into
+  // billions. The boundary set's own entities are all looked at.
+  long long left = 50000;
 };
 
 // A spline as chords that stray from it by no more than a thousandth of its size, as a display
@@ -674,6 +677,8 @@ void addTextBox(const OdDbEntity* entity, const OdDbObjectId& source, const OdGe
 void gather(const OdDbEntity* entity, const OdDbObjectId& source, const OdGeMatrix3d& toPlane, int depth,
             Gathered& into)
 {
+  if (depth > 0 && --into.left < 0)
+    return;
   if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get()) {
     // Nested deeper than any real drawing: a block that holds itself is drawn no further either.
     if (depth >= 16)

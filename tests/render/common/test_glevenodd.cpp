@@ -37,15 +37,16 @@ bool covers(const std::vector<OdGePoint3d>& triangles, double x, double y)
 
 // A 10 x 10 square from the origin, then each hole (a square given by its corner and side),
 // each joined to the origin by a bridge, as the hatch draws its loops.
-std::vector<OdGePoint3d> squareWithHoles(const std::vector<std::pair<OdGePoint3d, double>>& holes, double z = 0)
+std::vector<OdGePoint3d> squareWithHoles(const std::vector<std::pair<OdGePoint3d, double>>& holes,
+                                         double z = 0)
 {
   std::vector<OdGePoint3d> ring = {{0, 0, z}, {10, 0, z}, {10, 10, z}, {0, 10, z}, {0, 0, z}};
   for (const auto& hole : holes) {
     const OdGePoint3d& c = hole.first;
     const double s = hole.second;
-    ring.insert(ring.end(), {OdGePoint3d(c.x, c.y, z), OdGePoint3d(c.x + s, c.y, z),
-                             OdGePoint3d(c.x + s, c.y + s, z), OdGePoint3d(c.x, c.y + s, z),
-                             OdGePoint3d(c.x, c.y, z), OdGePoint3d(0, 0, z)});
+    ring.insert(ring.end(),
+                {OdGePoint3d(c.x, c.y, z), OdGePoint3d(c.x + s, c.y, z), OdGePoint3d(c.x + s, c.y + s, z),
+                 OdGePoint3d(c.x, c.y + s, z), OdGePoint3d(c.x, c.y, z), OdGePoint3d(0, 0, z)});
   }
   return ring;
 }
@@ -62,8 +63,16 @@ TEST(GLEvenOdd, HolesReachedByBridgesStayOpen)
   };
   const std::vector<Case> cases = {
     {"one hole", squareWithHoles({{{2, 2, 0}, 3}}), 91.0, {{3.5, 3.5}}, {{1, 1}, {8, 8}}},
-    {"two holes", squareWithHoles({{{1, 1, 0}, 2}, {{6, 6, 0}, 3}}), 87.0, {{2, 2}, {7.5, 7.5}}, {{5, 5}, {1, 8}}},
-    {"away from the plane of the screen", squareWithHoles({{{2, 2, 5}, 3}}, 5.0), 91.0, {{3.5, 3.5}}, {{8, 8}}},
+    {"two holes",
+     squareWithHoles({{{1, 1, 0}, 2}, {{6, 6, 0}, 3}}),
+     87.0,
+     {{2, 2}, {7.5, 7.5}},
+     {{5, 5}, {1, 8}}},
+    {"away from the plane of the screen",
+     squareWithHoles({{{2, 2, 5}, 3}}, 5.0),
+     91.0,
+     {{3.5, 3.5}},
+     {{8, 8}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

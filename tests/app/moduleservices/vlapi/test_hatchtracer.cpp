@@ -316,4 +316,43 @@ TEST_F(HatchTracerTest, BlockContentsSplinesAndParagraphTextBoundAsTheyAreShown)
   EXPECT_TRUE(data.isTextBox.back());
   EXPECT_EQ(sources(1), OdArray<OdDbObjectId>{noteId});
 }
+
+TEST_F(HatchTracerTest, BlocksNestedToABillionLinesAreLookedAtOnlyUpToABound)
+{
+  // A line's block, ten of it in the next, nine deep: one insert shows a billion lines.
+  OdDbObjectId inner;
+  {
+    OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    for (int level = 0; level < 10; ++level) {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+      block->setName(OdString(L"L") + OdString(std::to_wstring(level).c_str()));
+      const OdDbObjectId id = blocks->add(block);
+      for (int i = 0; i < (level == 0 ? 1 : 10); ++i) {
+        OdDbEntityPtr part;
+        if (level == 0) {
+          OdDbLinePtr l = OdDbLine::createObject();
+          l->setStartPoint({100, 0, 0});
+          l->setEndPoint({101, 0, 0});
+          part = l;
+        } else {
+          OdDbBlockReferencePtr r = OdDbBlockReference::createObject();
+          r->setBlockTableRecord(inner);
+          r->setPosition({0, double(i * 2 * level), 0});
+          part = r;
+        }
+        part->setDatabaseDefaults(db);
+        block->appendOdDbEntity(part);
+      }
+      inner = id;
+    }
+  }
+  OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+  reference->setBlockTableRecord(inner);
+  append(reference);
+  reference.release();
+  line(0, 0, 10, 0), line(10, 0, 10, 10), line(10, 10, 0, 10), line(0, 10, 0, 0);
+  // The square is found; the nested lines, far off, are looked at only as far as the bound.
+  ASSERT_TRUE(trace(5, 5));
+  EXPECT_NEAR(area(0), 100.0, 1e-6);
+}
 } // namespace
