@@ -81,13 +81,11 @@ int ActStop(OdEdCommandContext* context)
   };
   bool created = create(name);
   if (!created && manager->GetAt(CVyString(name)) == nullptr && name != proposed.toQString()) {
-    say(io,
-        QStringLiteral("%1 cannot name an action macro; it is kept as %2.").arg(name, proposed.toQString()));
+    say(io, QStringLiteral("%1 cannot name an action macro; it is kept as %2.").arg(name, proposed.toQString()));
     name = proposed.toQString();
     created = create(name);
   } else if (!created && name != proposed.toQString()) {
-    say(io, QStringLiteral("An action macro %1 exists; the recording is kept as %2.")
-              .arg(name, proposed.toQString()));
+    say(io, QStringLiteral("An action macro %1 exists; the recording is kept as %2.").arg(name, proposed.toQString()));
     name = proposed.toQString();
     created = create(name);
   }

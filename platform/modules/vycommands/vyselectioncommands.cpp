@@ -46,8 +46,7 @@ double pickAperture(CVyDocument* document)
 }
 // A grip that the entity's class answers with a click callback at the point: the callback runs
 // (once, for the first such grip) in place of a stretch.
-bool runGripCallback(const std::vector<OdDbObjectId>& ids, const OdGePoint3d& at, double tolerance,
-                     double unit)
+bool runGripCallback(const std::vector<OdDbObjectId>& ids, const OdGePoint3d& at, double tolerance, double unit)
 {
   if (!OdDbGripPointsPE::desc())
     return false;

@@ -59,8 +59,7 @@ private:
   static const OdChar* toolTipThunk(OdDbGripData* grip);
   static bool drawThunk(OdDbGripData* grip, OdGiWorldDraw* worldDraw, const OdDbObjectId& entityId,
                         OdDbGripOperations::DrawType type, const OdGePoint3d* imageGripPoint, double gripSize);
-  static void statusThunk(OdDbGripData* grip, const OdDbObjectId& entityId,
-                          OdDbGripOperations::GripStatus status);
+  static void statusThunk(OdDbGripData* grip, const OdDbObjectId& entityId, OdDbGripOperations::GripStatus status);
 
   int m_mask;
   mutable OdString m_toolTip; // what the tooltip callback's answer points into

@@ -126,8 +126,7 @@ void CVyGripTracker::SetPoint(const OdGePoint3d& point)
   if (m_preview.isNull())
     return;
   m_preview->Revert();
-  m_preview->Modify(
-    [this, &offset](const OdDbObjectId& id, OdDbEntity* clone) { moveOne(clone, id, offset); });
+  m_preview->Modify([this, &offset](const OdDbObjectId& id, OdDbEntity* clone) { moveOne(clone, id, offset); });
 }
 
 int CVyGripTracker::Update(CVyTrackerContext*, CVyHitTestInfo* hit)

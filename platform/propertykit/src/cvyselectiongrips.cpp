@@ -250,8 +250,7 @@ int CVySelectionGrips::Collect(const std::vector<OdDbObjectId>& selection, doubl
       continue;
     OdDbGripDataPtrArray list;
     try {
-      pe->getGripPoints(entity, list, unitsPerPixel > 0.0 ? unitsPerPixel : 1.0, size, OdGeVector3d::kZAxis,
-                        0);
+      pe->getGripPoints(entity, list, unitsPerPixel > 0.0 ? unitsPerPixel : 1.0, size, OdGeVector3d::kZAxis, 0);
     } catch (const OdError&) {
       // An entity whose grips cannot be asked shows none; what it gave is still ours to delete.
     }

@@ -152,13 +152,13 @@ TEST(ActionRecordChains, EachKindSendsWhatTheUserGave)
     QStringList chain;
   };
   const Case cases[] = {
-    {"LINE with two points and a cancel", typed.get(), {"5005:LINE", "5009:1,2,0", "5009:3,4,0", "-5002:"}},
+    {"LINE with two points and a cancel", typed.get(),
+     {"5005:LINE", "5009:1,2,0", "5009:3,4,0", "-5002:"}},
     {"the same, played during the recording", replayed.get(), {"5009:1,2,0", "5009:3,4,0", "-5002:"}},
     {"a command with a property change and a custom action inside", withOthers.get(), {"5005:MOVE"}},
     {"an angle typed as 45", angleTyped.get(), {"5005:45"}},
     {"an angle picked", anglePicked.get(), {"5004:0.785398"}},
-    {"a pick, a window and ADD",
-     selection.get(),
+    {"a pick, a window and ADD", selection.get(),
      {"5009:1,1,0", "5005:_WINDOW", "5009:0,0,0", "5009:5,5,0", "5005:", "5005:_ADD"}},
     {"a box", box.get(), {"5005:_BOX", "5009:0,0,0", "5009:2,2,0"}},
     {"ended by a keyword", keyword.get(), {"5005:_LAST", "5005:U"}},

@@ -1341,8 +1341,7 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONTABLEBLOCK"), makeActionTableBlock),
             // It reads the pickfirst set: the program keeps it for commands that use it (0x2).
             VyModuleCommand::create(group(), OdString(L"_NORUTESTACTIONBAR"), actionBarState, 0x00000002),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTEDITLABEL"), editLabel,
-                                    0x04000000 /* keeps the pick-first set */)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTEDITLABEL"), editLabel, 0x04000000 /* keeps the pick-first set */)};
   }
 
 };
