@@ -52,6 +52,11 @@ void CVyProgramGraphicsDriver::GetCoreProfileVersion(int& major, int& minor)
   minor = CVyGLDriverInfo::glMinorVersion(OPENGL_PROFILE_CORE);
 }
 
+QString CVyProgramGraphicsDriver::GetCompatibilityProfileVersion()
+{
+  return CVyGLDriverInfo::glVersion(OPENGL_PROFILE_COMPATIBILITY);
+}
+
 void CVyProgramGraphicsDriver::BuildBlacklist(const QString& programFolder)
 {
   GLDriver::GetGlobalBlacklist(programFolder);

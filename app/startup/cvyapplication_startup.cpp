@@ -24,6 +24,7 @@
 #include "cvytestutils.h"
 #include "services/cvysystemfilesimpl.h"
 #include "startup/cvyapplication.h"
+#include "startup/vygraphicssettings.h"
 
 namespace
 {
@@ -78,7 +79,11 @@ QString openFailure(CVySystemServices& hub, const CVyString& path)
   if (host) {
     try {
       // The library's own reader says why; the program's may ask questions or recover instead.
-      host->OdDbHostAppServices::readFile(path.toOdString());
+      OdDbDatabasePtr read = host->OdDbHostAppServices::readFile(path.toOdString());
+      // A drawing the library reads failed in its window (the display, say), not as a file.
+      if (!read.isNull())
+        return translated(
+          "The drawing was read, but could not be opened in a window (see the messages before).");
     } catch (const OdError& error) {
       return CVyString(error.description()).toQString();
     }
@@ -164,6 +169,11 @@ void CVyApplication::OnIdle()
 
 int CVyApplication::Startup(const std::vector<CVyString>& drawingNames)
 {
+  // Notes of the profile choice go after what opening the drawings said.
+  struct Notes
+  {
+    ~Notes() { sayGraphicsNotes(); }
+  } notes;
   CVySystemServices* hub = GetVySystemServices();
   CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
   if (!hub || !documents)

@@ -10,6 +10,9 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
+#include <QStringList>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -191,6 +194,34 @@ void driverWarning(const CVyStartupSwitches* switches, CVyGraphicsDriver* driver
 }
 } // namespace
 
+namespace
+{
+QStringList& graphicsNotes()
+{
+  static QStringList notes;
+  return notes;
+}
+
+// Said at once on standard error, and on the command line once the start-up drawings are open.
+void reportProfileFallback(const QString& text)
+{
+  std::fflush(stdout);
+  std::fprintf(stderr, "noru: %s\n", text.toLocal8Bit().constData());
+  std::fflush(stderr);
+  graphicsNotes() << text;
+}
+} // namespace
+
+void sayGraphicsNotes()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  if (!hub)
+    return;
+  for (const QString& note : graphicsNotes())
+    hub->WriteLine(CVyString(note + QLatin1Char('\n')), nullptr, false);
+  graphicsNotes().clear();
+}
+
 void setGraphicsSettings(CVyApplication* application, int mode, const QString& sessionFolder,
                          CVyGraphicsDriver::FinishedCallback* callback)
 {
@@ -218,13 +249,34 @@ void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QSt
 
   const QString profile = switches ? switches->GetGLProfileName().toQString() : QString();
   bool core;
-  if (profile.compare(QLatin1String("core"), Qt::CaseInsensitive) == 0)
+  if (profile.compare(QLatin1String("core"), Qt::CaseInsensitive) == 0) {
     core = true;
-  else if (profile.startsWith(QLatin1String("comp"), Qt::CaseInsensitive))
+    // A driver that offers no 3.3 core profile would fail at the first window: the other
+    // profile is taken once, and the user told why.
+    const QString offered =
+      driver->IsCoreProfileAvailable() ? QString() : driver->GetCompatibilityProfileVersion();
+    if (!offered.isEmpty()) {
+      core = false;
+      int major = 0, minor = 0;
+      driver->GetCoreProfileVersion(major, minor);
+      const QString coreOffered =
+        major > 0 ? QCoreApplication::translate("CVyGraphicsSettings", "a core profile of OpenGL %1.%2 only")
+                      .arg(major)
+                      .arg(minor)
+                  : QCoreApplication::translate("CVyGraphicsSettings", "no core profile");
+      reportProfileFallback(QCoreApplication::translate(
+                              "CVyGraphicsSettings",
+                              "The OpenGL core profile asked for (-glprofile core, OpenGL 3.3) cannot start: "
+                              "the driver offers %1, and OpenGL %2 in its compatibility profile. The "
+                              "compatibility profile is used instead.")
+                              .arg(coreOffered, offered));
+    }
+  } else if (profile.startsWith(QLatin1String("comp"), Qt::CaseInsensitive)) {
     core = false;
-  else
+  } else {
     core = !((host && (host->getDISPLAYOPTIONS() & kPreferCompatibility)) || (driver->GetFeatures() & 1u) ||
              !driver->IsCoreProfileAvailable());
+  }
   if (core)
     setCoreProfileRenderer();
   else

@@ -7,6 +7,11 @@
 #include <QDirIterator>
 
 #include "DbArc.h"
+#include "DbAttribute.h"
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
+#include "DbMText.h"
+#include "DbSpline.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbLine.h"
@@ -22,6 +27,7 @@ import sys
 import ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 print("errors", len(doc.audit().errors))
+print("polylines", len(doc.modelspace().query("LWPOLYLINE")))
 for e in doc.modelspace():
     if e.dxftype() != "HATCH":
         continue
@@ -332,5 +338,79 @@ TEST_F(HatchRunTest, APointInASlotOrInACircleRoundATextHatchesWhatAUserSees)
   EXPECT_FACTS(label, "hatch ANSI31 1 2");
   // The text's box is an island loop marked as such (outermost, text box, polyline).
   EXPECT_FACTS(label, "path 26 vertices 4");
+}
+
+TEST_F(HatchRunTest, ABlockASplineAndADrawnBoundaryHatchAsTheyAreShown)
+{
+  OdDbDatabasePtr db = newDrawing();
+  {
+    // A unit square's block shown ten times its size, with a label; a spline square beside it
+    // with a note inside.
+    OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(L"FRAME");
+    const OdDbObjectId blockId = blocks->add(block);
+    const double corners[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+      OdDbLinePtr l = OdDbLine::createObject();
+      l->setDatabaseDefaults(db);
+      l->setStartPoint({corners[i][0], corners[i][1], 0});
+      l->setEndPoint({corners[i + 1][0], corners[i + 1][1], 0});
+      block->appendOdDbEntity(l);
+    }
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setBlockTableRecord(blockId);
+    reference->setScaleFactors(OdGeScale3d(10, 10, 10));
+    append(db, reference);
+    OdDbAttributePtr label = OdDbAttribute::createObject();
+    label->setDatabaseDefaults(db);
+    label->setPosition({4, 6, 0});
+    label->setHeight(1.0);
+    label->setTextString(L"A1");
+    label->setTag(L"NAME");
+    reference->appendAttribute(label);
+  }
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  spline->setNurbsData(1, {{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}, {20, 0, 0}});
+  append(db, spline);
+  OdDbMTextPtr note = OdDbMText::createObject();
+  note->setLocation({24, 6, 0});
+  note->setTextHeight(1.0);
+  note->setContents(L"NOTE");
+  append(db, note);
+  save(db, QStringLiteral("shown.dxf"));
+  save(newDrawing(), QStringLiteral("drawn.dxf"));
+
+  const RunResult shown = runScript("_HATCH\nANSI31\nI\n5,2\n\n_HATCH\nANSI31\nI\n25,2\n\n_QSAVE\n_EXIT\n",
+                                    QStringLiteral("shown.dxf"));
+  EXPECT_FALSE(shown.timedOut) << said(shown).toStdString();
+  EXPECT_EQ(shown.exitCode, 0) << said(shown).toStdString();
+  // The outline drawn for the hatch goes once the hatch has it.
+  const RunResult drawn =
+    runScript("_HATCH\nSOLID\nDraw\n0,0\n10,0\n10,10\n0,10\n\n_QSAVE\n_EXIT\n", QStringLiteral("drawn.dxf"));
+  EXPECT_FALSE(drawn.timedOut) << said(drawn).toStdString();
+  EXPECT_EQ(drawn.exitCode, 0) << said(drawn).toStdString();
+  // Too few points say so; the drawing keeps no stray outline.
+  const RunResult few =
+    runScript("_HATCH\nANSI31\nDraw\n0,0\n10,0\n\n_QSAVE\n_EXIT\n", QStringLiteral("drawn.dxf"));
+  EXPECT_NE(few.exitCode, 0) << said(few).toStdString();
+  EXPECT_TRUE(few.err.contains(QStringLiteral("a boundary needs three points or more")))
+    << few.err.toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList facts = hatches(QStringLiteral("shown.dxf"));
+  EXPECT_FACTS(facts, "errors 0");
+  const QStringList found = facts.filter(QStringLiteral("hatch "));
+  ASSERT_EQ(found.size(), 2) << facts.join('\n').toStdString();
+  // Each area with its text box as an island.
+  EXPECT_EQ(found[0], QStringLiteral("hatch ANSI31 1 2")) << facts.join('\n').toStdString();
+  EXPECT_EQ(found[1], QStringLiteral("hatch ANSI31 1 2")) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts.filter(QStringLiteral("path 7 vertices 4")).size(), 1) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts.filter(QStringLiteral("path 26 vertices 4")).size(), 2) << facts.join('\n').toStdString();
+  const QStringList solid = hatches(QStringLiteral("drawn.dxf"));
+  EXPECT_FACTS(solid, "errors 0");
+  EXPECT_FACTS(solid, "polylines 0");
+  EXPECT_FACTS(solid, "hatch SOLID 1 1");
+  EXPECT_EQ(solid.filter(QStringLiteral("path ")).size(), 1) << solid.join('\n').toStdString();
 }
 } // namespace

@@ -117,14 +117,20 @@ class COMMANDBASE_EXPORT CVyHatchEngine
 {
 public:
   // Traces the boundary around point: the smallest area round it bounded by the curves of the
-  // boundary set (lines, arcs, circles, ellipses and polylines, open ones joined where their ends
-  // come within gapTolerance and cut where lines cross, seen in the plane of planeMatrix; an
-  // empty set offers the current space), with the loops inside it as islands when
-  // detectIslands. False when nothing closed holds the point.
+  // boundary set (lines, arcs, circles, ellipses, splines, polylines and the contents of block
+  // references as they are shown, open ones joined where their ends come within gapTolerance and
+  // cut where lines cross, seen in the plane of planeMatrix; an empty set offers the current
+  // space), with the loops inside it as islands when detectIslands, and the boxes of text,
+  // paragraph text and attributes as text-box islands. False when nothing closed holds the point.
   static bool CalculateBoundaryData(CVyDocument* document, const OdGePoint3d& point,
                                     const OdArray<OdDbObjectId>& boundarySet, const OdGeMatrix3d& planeMatrix,
                                     bool detectIslands, double gapTolerance, CVyBoundaryData& data,
                                     const std::function<bool()>& abort, int mode, bool flag);
+  // The trace itself over the given entities (block references, splines and text included),
+  // without a document: what CalculateBoundaryData does once it knows the set.
+  static bool TraceBoundary(const std::vector<OdDbObjectId>& entities, const OdGePoint3d& point,
+                            const OdGeMatrix3d& planeMatrix, bool detectIslands, double gapTolerance,
+                            CVyBoundaryData& data, const std::function<bool()>& abort);
   // The closed outlines of a block reference's circles and closed polylines, each as a list of
   // 2D points of the world XY plane; none for other entities.
   static void createEdgesArraysForBlkRef(const OdDbEntity* entity, OdArray<OdArray<OdGePoint2d>>& outlines);

@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
+#include <memory>
 
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbArc.h"
+#include "DbAttributeDefinition.h"
+#include "DbSpline.h"
+#include "Ge/GeKnotVector.h"
+#include "Gi/GiFastExtCalc.h"
+#include "Ge/GeNurbCurve3d.h"
+#include "OdError.h"
+#include "Ge/GeInterval.h"
+#include "Ge/GeDoubleArray.h"
+#include "Ge/GePoint3dArray.h"
 #include "DbCircle.h"
 #include "DbEllipse.h"
 #include "DbLine.h"
@@ -95,7 +106,10 @@ bool outlineOf(const OdDbEntity* entity, const OdGeMatrix3d& toPlane, Outline& o
 {
   if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
     const OdGePoint3d c = toPlane * circle->center();
-    const double r = circle->radius();
+    // Measured through the transform: a block may show the circle scaled.
+    const double r =
+      (toPlane * (circle->center() + circle->normal().perpVector().normal() * circle->radius()))
+        .distanceTo(c);
     if (r <= 0.0)
       return false;
     // Two half circles: a closed polyline of bulge 1.
@@ -204,6 +218,15 @@ bool pieceOf(const OdDbEntity* entity, const OdGeMatrix3d& toPlane, Piece& piece
   return piece.vertices.size() >= 2;
 }
 
+// Cells of a grid over the plane, by their column and row.
+struct CellHash
+{
+  std::size_t operator()(const std::pair<long long, long long>& c) const
+  {
+    return std::hash<long long>()(c.first * 0x9E3779B97F4A7C15LL ^ c.second);
+  }
+};
+
 // Cuts the straight spans of the pieces where another straight span crosses them or another
 // piece ends on them, so that lines meeting in a T or crossing at a corner bound areas too.
 std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double tolerance)
@@ -222,8 +245,8 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
     if (t > 0.0 && t < 1.0 && p.distanceTo(a) > tolerance && p.distanceTo(b) > tolerance)
       cuts[i].push_back({s, t, p});
   };
-  // The straight spans by the left of their boxes: each meets only those that start before it
-  // ends, a sweep rather than every pair.
+  // The straight spans and the pieces' ends in cells of a grid about the size of a span: each
+  // span meets only what shares a cell with its box, not every other.
   struct Span
   {
     std::size_t piece;
@@ -231,57 +254,118 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
     double left, right, low, high;
   };
   std::vector<Span> spans;
+  double sizes = 0.0;
   for (std::size_t i = 0; i < pieces.size(); ++i)
     for (unsigned s = 0; s < pieces[i].bulges.size(); ++s) {
       const OdGePoint2d& a = pieces[i].vertices[s];
       const OdGePoint2d& b = pieces[i].vertices[s + 1];
-      if (pieces[i].bulges[s] == 0.0 && a.distanceTo(b) > 0.0)
+      if (pieces[i].bulges[s] == 0.0 && a.distanceTo(b) > 0.0) {
         spans.push_back({i, s, std::min(a.x, b.x) - tolerance, std::max(a.x, b.x) + tolerance,
                          std::min(a.y, b.y) - tolerance, std::max(a.y, b.y) + tolerance});
+        sizes += spans.back().right - spans.back().left + spans.back().high - spans.back().low;
+      }
     }
-  std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.left < y.left; });
+  if (spans.empty())
+    return pieces;
+  const double cell = std::max(sizes / (2.0 * double(spans.size())), 1e-9);
+  auto cellOf = [cell](double v) {
+    // Far coordinates share the outermost cells rather than overflow.
+    return (long long)std::floor(std::max(-1e15, std::min(1e15, v / cell)));
+  };
+  using Cells = std::unordered_map<std::pair<long long, long long>, std::vector<std::size_t>, CellHash>;
+  Cells spanCells, endCells;
+  spanCells.reserve(2 * spans.size());
+  // A span reaching over more cells than this (one across the whole drawing) is met by a scan
+  // of every span instead.
+  const long long kMaxCells = 4096;
+  std::vector<std::size_t> wide;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const long long x0 = cellOf(spans[k].left), x1 = cellOf(spans[k].right);
+    const long long y0 = cellOf(spans[k].low), y1 = cellOf(spans[k].high);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells) {
+      wide.push_back(k);
+      continue;
+    }
+    for (long long x = x0; x <= x1; ++x)
+      for (long long y = y0; y <= y1; ++y)
+        spanCells[{x, y}].push_back(k);
+  }
   std::vector<std::pair<OdGePoint2d, std::size_t>> ends;
   for (std::size_t j = 0; j < pieces.size(); ++j) {
     ends.emplace_back(pieces[j].vertices.first(), j);
     ends.emplace_back(pieces[j].vertices.last(), j);
   }
-  std::sort(ends.begin(), ends.end(), [](const auto& x, const auto& y) { return x.first.x < y.first.x; });
+  for (std::size_t e = 0; e < ends.size(); ++e)
+    endCells[{cellOf(ends[e].first.x), cellOf(ends[e].first.y)}].push_back(e);
+  auto overlap = [](const Span& x, const Span& y) {
+    return x.left <= y.right && y.left <= x.right && x.low <= y.high && y.low <= x.high;
+  };
+  auto cross = [&](std::size_t k, std::size_t m) {
+    const std::size_t i = spans[k].piece, j = spans[m].piece;
+    const unsigned s = spans[k].span, r = spans[m].span;
+    const OdGePoint2d& a = pieces[i].vertices[s];
+    const OdGeVector2d ab = pieces[i].vertices[s + 1] - a;
+    const OdGePoint2d& c = pieces[j].vertices[r];
+    const OdGeVector2d cd = pieces[j].vertices[r + 1] - c;
+    const double det = ab.x * cd.y - ab.y * cd.x;
+    if (std::fabs(det) < 1e-12 * std::sqrt(ab.lengthSqrd() * cd.lengthSqrd()))
+      return;
+    const OdGeVector2d ac = c - a;
+    const double t = (ac.x * cd.y - ac.y * cd.x) / det;
+    const double u = (ac.x * ab.y - ac.y * ab.x) / det;
+    if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
+      return;
+    const OdGePoint2d p = a + ab * t;
+    cutInside(i, s, t, p);
+    cutInside(j, r, u, p);
+  };
+  std::vector<bool> isWide(spans.size(), false);
+  for (std::size_t k : wide)
+    isWide[k] = true;
   for (std::size_t k = 0; k < spans.size(); ++k) {
     const std::size_t i = spans[k].piece;
     const unsigned s = spans[k].span;
     const OdGePoint2d& a = pieces[i].vertices[s];
     const OdGeVector2d ab = pieces[i].vertices[s + 1] - a;
     const double length2 = ab.lengthSqrd();
-    // Ends of other pieces lying on the span.
-    auto end = std::lower_bound(ends.begin(), ends.end(), spans[k].left,
-                                [](const auto& e, double x) { return e.first.x < x; });
-    for (; end != ends.end() && end->first.x <= spans[k].right; ++end) {
-      if (end->second == i || end->first.y < spans[k].low || end->first.y > spans[k].high)
-        continue;
-      const double t = (end->first - a).dotProduct(ab) / length2;
-      if ((a + ab * t).distanceTo(end->first) <= tolerance)
-        cutInside(i, s, t, end->first);
+    auto onSpan = [&](std::size_t e) {
+      const auto& end = ends[e];
+      if (end.second == i || end.first.x < spans[k].left || end.first.x > spans[k].right ||
+          end.first.y < spans[k].low || end.first.y > spans[k].high)
+        return;
+      const double t = (end.first - a).dotProduct(ab) / length2;
+      if ((a + ab * t).distanceTo(end.first) <= tolerance)
+        cutInside(i, s, t, end.first);
+    };
+    const long long x0 = cellOf(spans[k].left), x1 = cellOf(spans[k].right);
+    const long long y0 = cellOf(spans[k].low), y1 = cellOf(spans[k].high);
+    if (isWide[k]) {
+      // Ends of other pieces lying on it, and every other span once.
+      for (std::size_t e = 0; e < ends.size(); ++e)
+        onSpan(e);
+      for (std::size_t m = 0; m < spans.size(); ++m)
+        if (m != k && (!isWide[m] || m > k) && overlap(spans[k], spans[m]))
+          cross(k, m);
+      continue;
     }
-    // Straight spans crossing it, each pair once.
-    for (std::size_t m = k + 1; m < spans.size() && spans[m].left <= spans[k].right; ++m) {
-      if (spans[m].high < spans[k].low || spans[m].low > spans[k].high)
-        continue;
-      const std::size_t j = spans[m].piece;
-      const unsigned r = spans[m].span;
-      const OdGePoint2d& c = pieces[j].vertices[r];
-      const OdGeVector2d cd = pieces[j].vertices[r + 1] - c;
-      const double det = ab.x * cd.y - ab.y * cd.x;
-      if (std::fabs(det) < 1e-12 * std::sqrt(length2 * cd.lengthSqrd()))
-        continue;
-      const OdGeVector2d ac = c - a;
-      const double t = (ac.x * cd.y - ac.y * cd.x) / det;
-      const double u = (ac.x * ab.y - ac.y * ab.x) / det;
-      if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
-        continue;
-      const OdGePoint2d p = a + ab * t;
-      cutInside(i, s, t, p);
-      cutInside(j, r, u, p);
-    }
+    for (long long x = x0; x <= x1; ++x)
+      for (long long y = y0; y <= y1; ++y) {
+        auto endsHere = endCells.find({x, y});
+        if (endsHere != endCells.end())
+          for (std::size_t e : endsHere->second)
+            onSpan(e);
+        auto spansHere = spanCells.find({x, y});
+        if (spansHere == spanCells.end())
+          continue;
+        for (std::size_t m : spansHere->second) {
+          if (m <= k || !overlap(spans[k], spans[m]))
+            continue;
+          // Each pair once: in the first cell the two boxes share.
+          if (std::max(x0, cellOf(spans[m].left)) != x || std::max(y0, cellOf(spans[m].low)) != y)
+            continue;
+          cross(k, m);
+        }
+      }
   }
   std::vector<Piece> result;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -357,7 +441,8 @@ std::vector<Loop> traceLoops(const std::vector<Piece>& drawn, const std::vector<
   };
   // Nodes by cells no smaller than the tolerance: a meeting end is in the cell or a neighbour.
   const double cell = std::max(tolerance, 1e-6);
-  std::map<std::pair<long long, long long>, std::vector<int>> cells;
+  std::unordered_map<std::pair<long long, long long>, std::vector<int>, CellHash> cells;
+  cells.reserve(2 * pieces.size());
   auto nodeAt = [&](const OdGePoint2d& p) {
     const long long cx = (long long)std::floor(p.x / cell), cy = (long long)std::floor(p.y / cell);
     for (long long dx = -1; dx <= 1; ++dx)
@@ -495,6 +580,166 @@ bool fillBoundary(const std::vector<Loop>& loops, const OdGePoint2d& seed, bool 
   }
   return true;
 }
+
+// What the trace takes from the drawing: closed outlines, open pieces and the boxes of text.
+struct Gathered
+{
+  std::vector<Outline> closed;
+  std::vector<Piece> pieces;
+  std::vector<Loop> textBoxes;
+  // Entities of blocks still to be looked at: blocks nested in blocks may repeat a few into
+  // billions. The boundary set's own entities are all looked at.
+  long long left = 50000;
+};
+
+// A spline as chords that stray from it by no more than a thousandth of its size, as a display
+// draws it; one whose control data a file damaged by its fit (or control) points.
+bool splinePiece(const OdDbSpline* spline, const OdGeMatrix3d& toPlane, Piece& piece)
+{
+  const std::vector<OdGePoint3d> control = spline->controlPoints();
+  const std::vector<double> knots = spline->knots();
+  std::vector<double> weights = spline->weights();
+  const int degree = spline->degree();
+  OdGePoint3dArray points;
+  if (control.size() >= 2 && degree >= 1 && knots.size() == control.size() + degree + 1) {
+    OdGePoint3dArray controlArray;
+    for (const OdGePoint3d& p : control)
+      controlArray.append(p);
+    OdGeDoubleArray knotArray, weightArray;
+    for (double k : knots)
+      knotArray.append(k);
+    if (weights.size() == control.size())
+      for (double w : weights)
+        weightArray.append(w);
+    try {
+      const OdGeNurbCurve3d curve(degree, OdGeKnotVector(knotArray), controlArray, weightArray);
+      OdGeExtents3d box;
+      for (const OdGePoint3d& p : control)
+        box.addPoint(p);
+      const double size = box.minPoint().distanceTo(box.maxPoint());
+      OdGeInterval interval;
+      curve.getInterval(interval);
+      OdGeDoubleArray params;
+      if (size > 0.0)
+        curve.getSamplePoints(interval.lowerBound(), interval.upperBound(), size * 1e-3, points, params);
+    } catch (const OdError&) {
+      points.clear();
+    }
+  }
+  if (points.size() < 2) {
+    points.clear();
+    std::vector<OdGePoint3d> fit = spline->fitPoints();
+    if (fit.size() < 2)
+      fit = control;
+    for (const OdGePoint3d& p : fit)
+      points.append(p);
+  }
+  // A bound on the chords: a damaged curve must not make millions.
+  if (points.size() < 2 || points.size() > 100000)
+    return false;
+  for (const OdGePoint3d& p : points) {
+    const OdGePoint2d q = flat(toPlane, p);
+    if (!piece.vertices.isEmpty() && piece.vertices.last().distanceTo(q) <= 0.0)
+      continue;
+    piece.vertices.push_back(q);
+  }
+  piece.bulges.resize(piece.vertices.size() > 0 ? piece.vertices.size() - 1 : 0, 0.0);
+  return piece.vertices.size() >= 2;
+}
+
+void addTextBox(const OdDbEntity* entity, const OdDbObjectId& source, const OdGeMatrix3d& toPlane,
+                Gathered& into)
+{
+  OdGeExtents3d box;
+  if (!OdGiFastExtCalc::entityExtents(entity, box))
+    return;
+  // The box in the plane: round its corners, counter-clockwise.
+  OdGeExtents2d flatBox;
+  for (int corner = 0; corner < 8; ++corner)
+    flatBox.addPoint(flat(toPlane, OdGePoint3d(corner & 1 ? box.maxPoint().x : box.minPoint().x,
+                                               corner & 2 ? box.maxPoint().y : box.minPoint().y,
+                                               corner & 4 ? box.maxPoint().z : box.minPoint().z)));
+  const OdGePoint2d lo = flatBox.minPoint(), hi = flatBox.maxPoint();
+  Loop loop;
+  loop.vertices = {lo, OdGePoint2d(hi.x, lo.y), hi, OdGePoint2d(lo.x, hi.y)};
+  loop.bulges = {0.0, 0.0, 0.0, 0.0};
+  loop.ids = {source};
+  loop.polygon.assign(loop.vertices.begin(), loop.vertices.end());
+  loop.area = signedArea(loop.polygon);
+  loop.textBox = true;
+  if (loop.area > 0.0)
+    into.textBoxes.push_back(std::move(loop));
+}
+
+// One entity of the boundary set, seen through toPlane. A block reference gives what its block
+// holds, moved as the reference shows it, each piece known by the reference; its attributes are
+// text boxes.
+void gather(const OdDbEntity* entity, const OdDbObjectId& source, const OdGeMatrix3d& toPlane, int depth,
+            Gathered& into)
+{
+  if (depth > 0 && --into.left < 0)
+    return;
+  if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get()) {
+    // Nested deeper than any real drawing: a block that holds itself is drawn no further either.
+    if (depth >= 16)
+      return;
+    for (OdDbObjectIteratorPtr it = reference->attributeIterator(); !it.isNull() && !it->done(); it->step()) {
+      OdDbEntityPtr attribute = OdDbEntity::cast(it->objectId().openObject());
+      if (!attribute.isNull() && attribute->visibility() != OdDb::kInvisible)
+        addTextBox(attribute.get(), depth == 0 ? it->objectId() : source, toPlane, into);
+    }
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
+    if (block.isNull())
+      return;
+    const OdGeMatrix3d inner = toPlane * reference->blockTransform();
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+      OdDbEntityPtr part = OdDbEntity::cast(it->objectId().openObject());
+      // Attribute definitions show only in the block's own drawing.
+      if (part.isNull() || part->isKindOf(OdDbAttributeDefinition::desc()))
+        continue;
+      gather(part.get(), source, inner, depth + 1, into);
+    }
+    return;
+  }
+  // Curves of a block drawn scaled unevenly are taken as the reference shows them.
+  OdDbEntityPtr moved;
+  if (depth > 0 && !toPlane.isUniScaledOrtho() && !entity->isKindOf(OdDbLine::desc()) &&
+      !entity->isKindOf(OdDbPolyline::desc()) && entity->isKindOf(OdDbCurve::desc())) {
+    if (entity->getTransformedCopy(toPlane, moved) != eOk || moved.isNull())
+      return;
+    gather(moved.get(), source, OdGeMatrix3d::kIdentity, depth, into);
+    return;
+  }
+  Outline outline;
+  if (outlineOf(entity, toPlane, outline)) {
+    outline.id = source;
+    into.closed.push_back(std::move(outline));
+    return;
+  }
+  Piece piece;
+  if (pieceOf(entity, toPlane, piece)) {
+    piece.id = source;
+    into.pieces.push_back(std::move(piece));
+    return;
+  }
+  if (entity->isKindOf(OdDbSpline::desc())) {
+    Piece sampled;
+    if (splinePiece(static_cast<const OdDbSpline*>(entity), toPlane, sampled)) {
+      sampled.id = source;
+      into.pieces.push_back(std::move(sampled));
+    }
+    return;
+  }
+  if (entity->isKindOf(OdDbText::desc()) || entity->isKindOf(OdDbMText::desc())) {
+    if (depth == 0) {
+      addTextBox(entity, source, toPlane, into);
+      return;
+    }
+    OdDbEntityPtr copy;
+    if (entity->getTransformedCopy(toPlane, copy) == eOk && !copy.isNull())
+      addTextBox(copy.get(), source, OdGeMatrix3d::kIdentity, into);
+  }
+}
 } // namespace
 
 const std::vector<CVyEngineCall>& CVyEngineRecorder::Calls() { return calls(); }
@@ -576,9 +821,6 @@ bool CVyHatchEngine::CalculateBoundaryData(CVyDocument* document, const OdGePoin
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
   if (!db)
     return false;
-  OdGeMatrix3d toPlane = planeMatrix;
-  if (!toPlane.isSingular())
-    toPlane.invert();
   std::vector<OdDbObjectId> candidates(boundarySet.begin(), boundarySet.end());
   if (candidates.empty()) {
     OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->GetActiveBlockId().openObject());
@@ -586,49 +828,28 @@ bool CVyHatchEngine::CalculateBoundaryData(CVyDocument* document, const OdGePoin
          !it.isNull() && !it->done(); it->step())
       candidates.push_back(it->objectId());
   }
-  std::vector<Outline> closed;
-  std::vector<Piece> pieces;
-  std::vector<Loop> textBoxes;
+  return TraceBoundary(candidates, point, planeMatrix, detectIslands, gapTolerance, data, abort);
+}
+
+bool CVyHatchEngine::TraceBoundary(const std::vector<OdDbObjectId>& candidates, const OdGePoint3d& point,
+                                   const OdGeMatrix3d& planeMatrix, bool detectIslands, double gapTolerance,
+                                   CVyBoundaryData& data, const std::function<bool()>& abort)
+{
+  data.clear();
+  OdGeMatrix3d toPlane = planeMatrix;
+  if (!toPlane.isSingular())
+    toPlane.invert();
+  Gathered gathered;
   for (const OdDbObjectId& id : candidates) {
     if (abort && abort())
       return false;
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-    if (entity.isNull())
-      continue;
-    Outline outline;
-    if (outlineOf(entity.get(), toPlane, outline)) {
-      closed.push_back(std::move(outline));
-      continue;
-    }
-    Piece piece;
-    if (pieceOf(entity.get(), toPlane, piece)) {
-      pieces.push_back(std::move(piece));
-      continue;
-    }
-    OdGeExtents3d box;
-    if ((entity->isKindOf(OdDbText::desc()) || entity->isKindOf(OdDbMText::desc())) &&
-        entity->getGeomExtents(box) == eOk && box.isValidExtents()) {
-      // The box in the plane: round its corners, counter-clockwise.
-      OdGeExtents2d flatBox;
-      for (int corner = 0; corner < 8; ++corner)
-        flatBox.addPoint(flat(toPlane, OdGePoint3d(corner & 1 ? box.maxPoint().x : box.minPoint().x,
-                                                    corner & 2 ? box.maxPoint().y : box.minPoint().y,
-                                                    corner & 4 ? box.maxPoint().z : box.minPoint().z)));
-      const OdGePoint2d lo = flatBox.minPoint(), hi = flatBox.maxPoint();
-      Loop loop;
-      loop.vertices = {lo, OdGePoint2d(hi.x, lo.y), hi, OdGePoint2d(lo.x, hi.y)};
-      loop.bulges = {0.0, 0.0, 0.0, 0.0};
-      loop.ids = {id};
-      loop.polygon.assign(loop.vertices.begin(), loop.vertices.end());
-      loop.area = signedArea(loop.polygon);
-      loop.textBox = true;
-      if (loop.area > 0.0)
-        textBoxes.push_back(std::move(loop));
-    }
+    if (!entity.isNull())
+      gather(entity.get(), id, toPlane, 0, gathered);
   }
   const OdGePoint3d seed3 = toPlane * point;
-  std::vector<Loop> loops = traceLoops(pieces, closed, gapTolerance);
-  loops.insert(loops.end(), textBoxes.begin(), textBoxes.end());
+  std::vector<Loop> loops = traceLoops(gathered.pieces, gathered.closed, gapTolerance);
+  loops.insert(loops.end(), gathered.textBoxes.begin(), gathered.textBoxes.end());
   return fillBoundary(loops, OdGePoint2d(seed3.x, seed3.y), detectIslands, data);
 }
 

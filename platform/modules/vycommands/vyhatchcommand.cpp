@@ -4,6 +4,8 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbHatch.h"
+#include "DbPolyline.h"
+#include "Ge/GePoint3dArray.h"
 #include "DbSelectionSet.h"
 #include "OdError.h"
 #include "ResBuf.h"
@@ -57,7 +59,8 @@ int Hatch(OdEdCommandContext* context)
   if (pattern.isEmpty())
     pattern = proposed;
 
-  const int by = io->getKeyword(L"Boundary by [Objects/Internal point] <Objects>: ", L"Objects Internal", 0);
+  const int by =
+    io->getKeyword(L"Boundary by [Objects/Internal point/Draw] <Objects>: ", L"Objects Internal Draw", 0);
   OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(currentSpace(db).openObject(OdDb::kForWrite));
   if (owner.isNull())
     return RTERROR;
@@ -76,6 +79,36 @@ int Hatch(OdEdCommandContext* context)
     if (points.isEmpty())
       return RTNORM;
     hatch = helper->CreateHatchByInternalPoints(document, owner, points, dontAppend, pattern, angle, scale, &created);
+  } else if (by == 2) {
+    // The outline drawn here bounds the hatch and goes again once the hatch has it.
+    auto* requests = dynamic_cast<CVyPointRequests*>(io);
+    OdGePoint3dArray corners;
+    OdGePoint3d point;
+    while (pointOrEmpty(io, requests,
+                        corners.isEmpty() ? L"Specify start point: " : L"Specify next point or <close>: ",
+                        corners.isEmpty() ? nullptr : &corners.last(), OdString::kEmpty, point))
+      corners.push_back(point);
+    if (corners.size() < 3) {
+      if (!corners.isEmpty()) {
+        say(io, QStringLiteral("The hatch was not made: a boundary needs three points or more."));
+        return RTERROR;
+      }
+      return RTNORM;
+    }
+    OdDbPolylinePtr outline = OdDbPolyline::createObject();
+    outline->setDatabaseDefaults(db);
+    for (unsigned i = 0; i < corners.size(); ++i)
+      outline->addVertexAt(i, OdGePoint2d(corners[i].x, corners[i].y));
+    outline->setElevation(corners[0].z);
+    outline->setClosed(true);
+    const OdDbObjectId drawn = owner->appendOdDbEntity(outline);
+    outline.release();
+    hatch =
+      helper->CreateHatchByBoundary(document, owner, {drawn}, dontAppend, pattern, angle, scale, &created);
+    // A hatch not made leaves no stray outline behind.
+    OdDbEntityPtr left = OdDbEntity::cast(drawn.openObject(OdDb::kForWrite));
+    if (!created && !left.isNull())
+      left->erase();
   } else {
     OdDbSelectionSetPtr selection = io->select(L"Select objects: ");
     if (selection.isNull() || selection->numEntities() == 0)
@@ -100,6 +133,8 @@ int Hatch(OdEdCommandContext* context)
     say(io, QStringLiteral("The hatch was not made: the pattern \"%1\" does not resolve.").arg(pattern));
   else if (by == 1)
     say(io, QStringLiteral("The hatch was not made: no closed boundary around the point."));
+  else if (by == 2)
+    say(io, QStringLiteral("The hatch was not made: the drawn boundary encloses no area."));
   else
     say(io, QStringLiteral("The hatch was not made: the selected objects make no closed boundary."));
   return RTERROR;

@@ -24,8 +24,11 @@ public:
   OdGeMatrix3d cellTransform(int row, int column) const;
   // The whole grid: the first cell's extents spread to the far row and column.
   OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
-  // Every cell of the grid.
+  // The cells of the grid, as many as keep the entities drawn within kMaxDrawnParts; a grid
+  // beyond that shows a corner of its cells and its frame, and says so once. The same bound
+  // holds for all that one insert draws through nested blocks and grids.
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
+  static constexpr long long kMaxDrawnParts = 250000;
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
@@ -33,6 +36,7 @@ public:
   void dxfOutFields(OdDbDxfFiler* pFiler) const override;
 
 private:
+  void noteBoundedGrid(long long cells, long long shown) const;
   OdUInt16 m_columns = 1;
   OdUInt16 m_rows = 1;
   double m_columnSpacing = 0.0;

@@ -5,6 +5,8 @@
 #include <QOpenGLContext>
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <map>
 #include <cstdio>
 #include <cmath>
@@ -45,6 +47,7 @@
 #include "cvyviewimpl.h"
 #include "vyglcall.h"
 #include "cvyrendertrace.h"
+#include "cvyglevenodd.h"
 
 namespace
 {
@@ -197,7 +200,21 @@ public:
     if (ring.size() > 2 && ring.front().isEqualTo(ring.back()))
       ring.pop_back();
     if (fill && ring.size() >= 3) {
-      const std::vector<OdUInt32> triangles = triangulate(ring);
+      const std::vector<OdGePoint3d> evenOdd =
+        VyGLEvenOdd::touchesItself(ring) ? VyGLEvenOdd::triangles(ring) : std::vector<OdGePoint3d>();
+      const std::vector<OdUInt32> triangles = evenOdd.empty() ? triangulate(ring) : std::vector<OdUInt32>();
+      for (size_t t = 0; t + 3 <= evenOdd.size(); t += 3) {
+        Node& node = room(triangleNodes, currentTriangles, 3);
+        own(node);
+        const OdUInt32 base = static_cast<OdUInt32>(node.points.size());
+        node.points.insert(node.points.end(), evenOdd.begin() + std::ptrdiff_t(t),
+                           evenOdd.begin() + std::ptrdiff_t(t + 3));
+        node.colors.insert(node.colors.end(), 3, color);
+        node.indices.insert(node.indices.end(), {base, base + 1, base + 2});
+      }
+      if (!evenOdd.empty())
+        for (const OdGePoint3d& q : ring)
+          extents.addPoint(q);
       if (!triangles.empty()) {
         Node& node = room(triangleNodes, currentTriangles, ring.size());
         own(node);
@@ -209,11 +226,28 @@ public:
         for (const OdGePoint3d& q : ring)
           extents.addPoint(q);
       }
-      // The edge in a solid stroke, as the painter draws it.
+      // The edge in a solid stroke, as the painter draws it; bridges to holes (there and back)
+      // are no edge.
       const std::vector<double> pattern = std::move(dashes);
       dashes.clear();
-      polylineOut(static_cast<OdInt32>(ring.size()), ring.data());
-      add(ring.back(), ring.front());
+      if (evenOdd.empty()) {
+        polylineOut(static_cast<OdInt32>(ring.size()), ring.data());
+        add(ring.back(), ring.front());
+      } else {
+        using Span = std::array<double, 6>;
+        auto span = [](const OdGePoint3d& a, const OdGePoint3d& b) {
+          return Span{a.x, a.y, a.z, b.x, b.y, b.z};
+        };
+        std::set<Span> spans;
+        for (size_t i = 0; i < ring.size(); ++i)
+          spans.insert(span(ring[i], ring[(i + 1) % ring.size()]));
+        for (size_t i = 0; i < ring.size(); ++i) {
+          const OdGePoint3d& a = ring[i];
+          const OdGePoint3d& b = ring[(i + 1) % ring.size()];
+          if (!a.isEqualTo(b) && !spans.count(span(b, a)))
+            add(a, b);
+        }
+      }
       dashes = pattern;
       return;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AECGeTriangulator.h"
+#include "cvyglevenodd.h"
 #include "DbLayerTableRecord.h"
 #include "Ge/GeCircArc3d.h"
 #include "Ge/GeEllipArc3d.h"
@@ -437,7 +438,18 @@ bool CVyGLRenderer::fastDrawPolygon(OdInt32 count, const OdGePoint3d* points, co
   for (OdInt32 i = 0; i < count; ++i)
     contour.push_back(i);
   std::vector<OdInt32> pieces;
-  if (!AECGe::Triangulator::ConvexDecompose(flat, contour, pieces) || pieces.empty())
+  std::vector<OdGePoint3d> evenOdd;
+  const std::vector<OdGePoint3d> ring(points, points + count);
+  if (VyGLEvenOdd::touchesItself(ring)) {
+    // An outline reaching its holes by bridges: its even-odd area, as the painter fills it.
+    evenOdd = VyGLEvenOdd::triangles(ring);
+    if (evenOdd.empty())
+      return false;
+    for (OdInt32 t = 0; t + 3 <= OdInt32(evenOdd.size()); t += 3)
+      pieces.insert(pieces.end(), {3, t, t + 1, t + 2});
+    points = evenOdd.data();
+    count = OdInt32(evenOdd.size());
+  } else if (!AECGe::Triangulator::ConvexDecompose(flat, contour, pieces) || pieces.empty())
     return false;
   // Check the list before anything is drawn from it.
   for (size_t k = 0; k < pieces.size();) {

@@ -12,6 +12,7 @@ public:
   bool CheckOpenGL() override;
   bool IsCoreProfileAvailable() override;
   void GetCoreProfileVersion(int& major, int& minor) override;
+  QString GetCompatibilityProfileVersion() override;
 
   void BuildBlacklist(const QString& programFolder) override;
   bool IsDesktopGLDisabled() override;

@@ -39,6 +39,9 @@ public:
   virtual bool IsCoreProfileAvailable();
   // The core profile's OpenGL version (0.0 when unknown).
   virtual void GetCoreProfileVersion(int& major, int& minor);
+  // What the driver names as the compatibility profile's version ("3.0 Mesa ..."); empty when
+  // it offers none or cannot be asked.
+  virtual QString GetCompatibilityProfileVersion() { return QString(); }
 
   // ---- Driver blacklist (built once from the program folder) ----
   virtual void BuildBlacklist(const QString& programFolder);
@@ -102,6 +105,9 @@ void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QSt
 // before) and set up the default surface format.
 void setCoreProfileRenderer();
 void setCompatibilityProfileRenderer();
+// What the profile choice had to tell the user (a profile the driver lacks), written on the
+// command line once the start-up drawings are open; said once.
+void sayGraphicsNotes();
 
 // Copies the written file to "<folder>/gl_info.txt" when both exist, replacing an older copy.
 void writeGLInfoFile(const QString& folder, const QString& writtenFile);

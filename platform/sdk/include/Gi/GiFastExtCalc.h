@@ -4,6 +4,8 @@
 #include "Gi/GiBaseVectorizer.h"
 #include "Gi/GiGeometrySimplifier.h"
 
+class OdDbEntity;
+
 // Works out the world extents of drawables by drawing them: curves count with their chords
 // (fine enough at the default deviation), texts with the corners of their box.
 class ODSDK_EXPORT OdGiFastExtCalc : public OdGiBaseVectorizer
@@ -15,6 +17,9 @@ public:
   // Adds what the drawable draws to the extents.
   void addDrawable(const OdGiDrawable* drawable);
   const OdGeExtents3d& extents() const { return m_extents; }
+  // The entity's geometric extents, or where it has none of its own (paragraph text) those of
+  // what it draws; false when neither gives a box.
+  static bool entityExtents(const OdDbEntity* entity, OdGeExtents3d& extents);
   void resetExtents() { m_extents = OdGeExtents3d(); }
 
 private:

@@ -45,6 +45,10 @@ void checkTag(const OdString& tag)
 // Nested references of a block that holds itself would never end.
 thread_local int t_extentsDepth = 0;
 constexpr int kMaxNesting = 64;
+// The entities one outermost reference measures through its nested blocks: a block nested in
+// itself a few times over would be billions. Past the bound the extents are those measured.
+thread_local long long t_extentsLeft = 0;
+constexpr long long kMaxMeasured = 1000000;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -242,10 +246,11 @@ OdResult OdDbBlockReference::subGetGeomExtents(OdGeExtents3d& extents) const
   extents = OdGeExtents3d();
   if (t_extentsDepth >= kMaxNesting)
     return eInvalidExtents;
-  ++t_extentsDepth;
+  if (t_extentsDepth++ == 0)
+    t_extentsLeft = kMaxMeasured;
   const OdGeMatrix3d xform = blockTransform();
   if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(m_blockId.openObject())) {
-    for (OdDbObjectIteratorPtr it = btr->newIterator(); !it->done(); it->step()) {
+    for (OdDbObjectIteratorPtr it = btr->newIterator(); !it->done() && t_extentsLeft-- > 0; it->step()) {
       OdDbEntityPtr ent = it->entity();
       OdGeExtents3d part;
       // Through the application where it measures what the entities cannot (ellipses, splines).

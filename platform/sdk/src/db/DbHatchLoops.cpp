@@ -17,6 +17,7 @@
 #include "Ge/GeExtents2d.h"
 #include "Ge/GeLineSeg2d.h"
 #include "Ge/GeMatrix3d.h"
+#include "Gi/GiFastExtCalc.h"
 #include "OdError.h"
 
 namespace
@@ -262,8 +263,7 @@ void OdDbHatch::appendLoop(int loopType, const OdDbObjectIdArray& ids)
     // Anything else alone that is no curve (a text, say) is bounded by its box.
     OdDbEntityPtr entity = OdDbEntity::cast(ids[0].openObject());
     OdGeExtents3d box;
-    if (!entity.isNull() && OdDbCurve::cast(entity).isNull() && entity->getGeomExtents(box) == eOk &&
-        box.isValidExtents()) {
+    if (!entity.isNull() && OdDbCurve::cast(entity).isNull() && OdGiFastExtCalc::entityExtents(entity, box)) {
       const OdGePoint2d lo = flat(toPlane, box.minPoint()), hi = flat(toPlane, box.maxPoint());
       appendLoop(loopType | 2, {lo, OdGePoint2d(hi.x, lo.y), hi, OdGePoint2d(lo.x, hi.y)});
       return;

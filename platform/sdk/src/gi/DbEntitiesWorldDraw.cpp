@@ -1,9 +1,14 @@
 // How the drawing's entities draw themselves through the graphics system.
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <tuple>
 
 #include "DbArc.h"
+#include "RxSystemServices.h"
 #include "DbAttribute.h"
 #include "DbAttributeDefinition.h"
 #include "DbBlockReference.h"
@@ -362,14 +367,65 @@ bool OdDbAttributeDefinition::subWorldDraw(OdGiWorldDraw* draw) const
   return true;
 }
 
+namespace
+{
+// What one insert in the drawing's own space may draw through its nested blocks and grids: a
+// few copies of a block nested in itself ten deep would be billions of entities.
+struct NestedBudget
+{
+  int depth = 0;
+  long long left = 0;
+  bool exhausted = false;
+};
+thread_local NestedBudget t_budget;
+
+struct BudgetScope
+{
+  BudgetScope()
+  {
+    if (t_budget.depth++ == 0) {
+      t_budget.left = OdDbMInsertBlock::kMaxDrawnParts;
+      t_budget.exhausted = false;
+    }
+  }
+  ~BudgetScope() { --t_budget.depth; }
+  bool outermost() const { return t_budget.depth == 1; }
+};
+
+bool spendOne()
+{
+  if (t_budget.left <= 0) {
+    t_budget.exhausted = true;
+    return false;
+  }
+  --t_budget.left;
+  return true;
+}
+
+// Said once per insert and drawing: a display draws it again at every regeneration.
+void noteOnce(const OdDbObject* insert, long long key, const OdString& text)
+{
+  static std::mutex guard;
+  static std::set<std::tuple<const void*, OdUInt64, long long>> said;
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    if (!said.emplace(insert->database(), OdUInt64(insert->objectId().getHandle()), key).second)
+      return;
+  }
+  if (OdRxSystemServices* services = odrxSystemServices())
+    services->warning(nullptr, text);
+}
+} // namespace
+
 bool OdDbBlockReference::subWorldDraw(OdGiWorldDraw* draw) const
 {
+  BudgetScope scope;
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
   OdGiGeometry& geometry = draw->geometry();
   if (!block.isNull()) {
     geometry.pushModelTransform(blockTransform());
     for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-      if (draw->regenAbort())
+      if (draw->regenAbort() || !spendOne())
         break;
       OdDbEntityPtr entity = it->entity();
       if (!entity.isNull())
@@ -382,6 +438,15 @@ bool OdDbBlockReference::subWorldDraw(OdGiWorldDraw* draw) const
     OdDbEntityPtr attribute = it->entity();
     if (!attribute.isNull())
       geometry.draw(attribute.get());
+  }
+  if (scope.outermost() && t_budget.exhausted) {
+    wchar_t text[256];
+    std::swprintf(
+      text, sizeof text / sizeof *text,
+      L"A block reference draws more than %lld entities through its nested blocks: only the first "
+      L"%lld are shown",
+      OdDbMInsertBlock::kMaxDrawnParts, OdDbMInsertBlock::kMaxDrawnParts);
+    noteOnce(this, -1, OdString(text));
   }
   return true;
 }
@@ -416,21 +481,62 @@ OdResult OdDbMInsertBlock::subGetGeomExtents(OdGeExtents3d& extents) const
 
 bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
 {
+  BudgetScope scope;
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
   OdGiGeometry& geometry = draw->geometry();
   if (!block.isNull()) {
-    for (int r = 0; r < rows(); ++r)
-      for (int c = 0; c < columns(); ++c) {
-        geometry.pushModelTransform(cellTransform(r, c));
-        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-          if (draw->regenAbort())
-            break;
-          OdDbEntityPtr entity = it->entity();
-          if (!entity.isNull())
-            geometry.draw(entity.get());
+    // The copies a display holds are bounded: a grid of millions of cells would take all memory
+    // and never finish. Beyond the bound the grid's frame stands for the cells not drawn.
+    long long parts = 0;
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      ++parts;
+    const long long rowCount = std::max<long long>(rows(), 1),
+                    columnCount = std::max<long long>(columns(), 1);
+    const long long cells = rowCount * columnCount;
+    const long long bound = std::min(cells, std::max(1LL, t_budget.left / std::max(parts, 1LL)));
+    // The cells shown make a corner of the grid as square as the grid allows.
+    long long shownColumns = std::min(columnCount, std::max(1LL, (long long)std::sqrt(double(bound))));
+    const long long shownRows = std::min(rowCount, std::max(1LL, bound / shownColumns));
+    shownColumns = std::min(columnCount, std::max(1LL, bound / shownRows));
+    const long long shown = shownRows * shownColumns;
+    bool aborted = false;
+    for (long long cell = 0; cell < shown && !aborted; ++cell) {
+      const int r = int(cell / shownColumns), c = int(cell % shownColumns);
+      geometry.pushModelTransform(cellTransform(r, c));
+      for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+        // An abort (or the end of what nested blocks may draw) ends the whole grid.
+        if (draw->regenAbort() || !spendOne()) {
+          aborted = true;
+          break;
         }
-        geometry.popModelTransform();
+        OdDbEntityPtr entity = it->entity();
+        if (!entity.isNull())
+          geometry.draw(entity.get());
       }
+      geometry.popModelTransform();
+    }
+    if (shown < cells && !draw->regenAbort()) {
+      OdGeExtents3d cellBox;
+      if (OdDbBlockReference::subGetGeomExtents(cellBox) == eOk && cellBox.isValidExtents()) {
+        // The frame of the grid, in the plane of its rows and columns.
+        const OdGeMatrix3d toGrid =
+          (OdGeMatrix3d::planeToWorld(normal()) * OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis))
+            .inverse();
+        const OdGeMatrix3d fromGrid = toGrid.inverse();
+        OdGeExtents3d box;
+        box.addPoint(toGrid * cellBox.minPoint());
+        box.addPoint(toGrid * cellBox.maxPoint());
+        box.addPoint(toGrid * (cellBox.minPoint() + cellOffset(int(rowCount - 1), int(columnCount - 1))));
+        box.addPoint(toGrid * (cellBox.maxPoint() + cellOffset(int(rowCount - 1), int(columnCount - 1))));
+        const OdGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+        OdGePoint3d frame[5] = {lo, OdGePoint3d(hi.x, lo.y, lo.z), OdGePoint3d(hi.x, hi.y, lo.z),
+                                OdGePoint3d(lo.x, hi.y, lo.z), lo};
+        for (OdGePoint3d& p : frame)
+          p = fromGrid * p;
+        geometry.polyline(5, frame);
+      }
+      noteBoundedGrid(cells, shown);
+    }
   }
   for (OdDbObjectIteratorPtr it = attributeIterator(); !it.isNull() && !it->done(); it->step()) {
     OdDbEntityPtr attribute = it->entity();
@@ -438,4 +544,14 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
       geometry.draw(attribute.get());
   }
   return true;
+}
+
+void OdDbMInsertBlock::noteBoundedGrid(long long cells, long long shown) const
+{
+  wchar_t text[256];
+  std::swprintf(text, sizeof text / sizeof *text,
+                L"A multiple insert of %d rows by %d columns (%lld copies) is shown by its first %lld copies "
+                L"and its frame: more would exceed the display's bound",
+                rows(), columns(), cells, shown);
+  noteOnce(this, cells, OdString(text));
 }

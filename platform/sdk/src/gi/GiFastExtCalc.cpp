@@ -1,5 +1,7 @@
 #include "Gi/GiFastExtCalc.h"
 
+#include "DbEntity.h"
+
 #include "Gi/GiTextStyle.h"
 
 OdGiFastExtCalc::OdGiFastExtCalc() : m_output(m_extents)
@@ -11,6 +13,18 @@ OdGiFastExtCalc::OdGiFastExtCalc() : m_output(m_extents)
 OdGiFastExtCalc::~OdGiFastExtCalc() = default;
 
 void OdGiFastExtCalc::addDrawable(const OdGiDrawable* drawable) { doDraw(drawable); }
+
+bool OdGiFastExtCalc::entityExtents(const OdDbEntity* entity, OdGeExtents3d& extents)
+{
+  if (!entity)
+    return false;
+  if (entity->getGeomExtents(extents) == eOk && extents.isValidExtents())
+    return true;
+  OdGiFastExtCalc calc;
+  calc.addDrawable(entity);
+  extents = calc.extents();
+  return extents.isValidExtents();
+}
 
 void OdGiFastExtCalc::Output::polylineOut(OdInt32 count, const OdGePoint3d* points)
 {

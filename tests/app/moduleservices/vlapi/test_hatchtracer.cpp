@@ -5,6 +5,11 @@
 #include <cmath>
 
 #include "DbArc.h"
+#include "DbAttribute.h"
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
+#include "DbMText.h"
+#include "DbSpline.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbEllipse.h"
@@ -242,6 +247,112 @@ TEST_F(HatchTracerTest, ATextInsideIsATextBoxIsland)
   EXPECT_GT(area(1), 0.5);
   // A text box never bounds a hatch of its own.
   EXPECT_TRUE(trace(3.2, 3.2));
+  EXPECT_NEAR(area(0), 100.0, 1e-6);
+}
+
+TEST_F(HatchTracerTest, BlockContentsSplinesAndParagraphTextBoundAsTheyAreShown)
+{
+  // A block of a unit square's four lines and a circle, shown at ten times its size and moved.
+  OdDbObjectId blockId;
+  {
+    OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(L"FRAME");
+    blockId = blocks->add(block);
+    auto add = [&](OdDbEntity* e) {
+      e->setDatabaseDefaults(db);
+      block->appendOdDbEntity(e);
+    };
+    const double corners[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+      OdDbLinePtr l = OdDbLine::createObject();
+      l->setStartPoint({corners[i][0], corners[i][1], 0});
+      l->setEndPoint({corners[i + 1][0], corners[i + 1][1], 0});
+      add(l);
+    }
+    OdDbCirclePtr c = OdDbCircle::createObject();
+    c->setCenter({0.5, 0.5, 0});
+    c->setRadius(0.1);
+    add(c);
+  }
+  OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+  reference->setBlockTableRecord(blockId);
+  reference->setPosition({100, 0, 0});
+  reference->setScaleFactors(OdGeScale3d(10, 10, 10));
+  const OdDbObjectId referenceId = append(reference);
+  OdDbAttributePtr label = OdDbAttribute::createObject();
+  label->setDatabaseDefaults(db);
+  label->setPosition({101, 1, 0});
+  label->setHeight(1.0);
+  label->setTextString(L"A1");
+  label->setTag(L"NAME");
+  const OdDbObjectId labelId = reference->appendAttribute(label);
+  reference.release();
+
+  ASSERT_TRUE(trace(108, 8));
+  ASSERT_EQ(data.vertices.size(), 3u);
+  EXPECT_NEAR(area(0), 100.0, 1e-6);
+  EXPECT_EQ(sources(0), OdArray<OdDbObjectId>{referenceId});
+  // The circle scaled with the block, and the attribute's box an island.
+  std::vector<bool> boxes(data.isTextBox.begin(), data.isTextBox.end());
+  const std::size_t circleAt = boxes[1] ? 2 : 1;
+  EXPECT_NEAR(area(circleAt), 3.14159265, 0.01);
+  EXPECT_TRUE(boxes[3 - circleAt]);
+  EXPECT_EQ(sources(3 - circleAt), OdArray<OdDbObjectId>{labelId});
+
+  // A spline of straight spans round a square, and an MText inside it.
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  spline->setNurbsData(1, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+  const OdDbObjectId splineId = append(spline);
+  OdDbMTextPtr note = OdDbMText::createObject();
+  note->setLocation({4, 6, 0});
+  note->setTextHeight(1.0);
+  note->setContents(L"NOTE");
+  const OdDbObjectId noteId = append(note);
+  ASSERT_TRUE(trace(1, 1));
+  ASSERT_EQ(data.vertices.size(), 2u);
+  EXPECT_NEAR(area(0), 100.0, 1e-3);
+  EXPECT_EQ(sources(0), OdArray<OdDbObjectId>{splineId});
+  EXPECT_TRUE(data.isTextBox.back());
+  EXPECT_EQ(sources(1), OdArray<OdDbObjectId>{noteId});
+}
+
+TEST_F(HatchTracerTest, BlocksNestedToABillionLinesAreLookedAtOnlyUpToABound)
+{
+  // A line's block, ten of it in the next, nine deep: one insert shows a billion lines.
+  OdDbObjectId inner;
+  {
+    OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    for (int level = 0; level < 10; ++level) {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+      block->setName(OdString(L"L") + OdString(std::to_wstring(level).c_str()));
+      const OdDbObjectId id = blocks->add(block);
+      for (int i = 0; i < (level == 0 ? 1 : 10); ++i) {
+        OdDbEntityPtr part;
+        if (level == 0) {
+          OdDbLinePtr l = OdDbLine::createObject();
+          l->setStartPoint({100, 0, 0});
+          l->setEndPoint({101, 0, 0});
+          part = l;
+        } else {
+          OdDbBlockReferencePtr r = OdDbBlockReference::createObject();
+          r->setBlockTableRecord(inner);
+          r->setPosition({0, double(i * 2 * level), 0});
+          part = r;
+        }
+        part->setDatabaseDefaults(db);
+        block->appendOdDbEntity(part);
+      }
+      inner = id;
+    }
+  }
+  OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+  reference->setBlockTableRecord(inner);
+  append(reference);
+  reference.release();
+  line(0, 0, 10, 0), line(10, 0, 10, 10), line(10, 10, 0, 10), line(0, 10, 0, 0);
+  // The square is found; the nested lines, far off, are looked at only as far as the bound.
+  ASSERT_TRUE(trace(5, 5));
   EXPECT_NEAR(area(0), 100.0, 1e-6);
 }
 } // namespace

@@ -53,6 +53,7 @@ public:
     major = coreMajor;
     minor = coreMinor;
   }
+  QString GetCompatibilityProfileVersion() override { return compatibilityVersion; }
   void BuildBlacklist(const QString& folder) override { blacklistFolder = folder; }
   bool IsDesktopGLDisabled() override { return desktopGLDisabled; }
   unsigned int GetFeatures() override { return features; }
@@ -74,6 +75,7 @@ public:
 
   bool openGL = true;
   bool coreAvailable = true;
+  QString compatibilityVersion;
   int coreMajor = 4;
   int coreMinor = 6;
   bool desktopGLDisabled = false;
@@ -178,6 +180,22 @@ INSTANTIATE_TEST_SUITE_P(
                     GateCase{"NoCoreProfileInTheDriver", nullptr, 0, 0, false, "compatibility"},
                     GateCase{"EverythingFine", nullptr, 0, 0, true, "core"}),
   [](const ::testing::TestParamInfo<GateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GraphicsProfile, ACoreSwitchTheDriverCannotStartFallsBackToTheCompatibilityProfile)
+{
+  // The driver offers OpenGL, but no 3.3 core profile: the switch cannot be followed.
+  m_driver.coreAvailable = false;
+  m_driver.coreMajor = 0;
+  m_driver.coreMinor = 0;
+  m_driver.compatibilityVersion = QStringLiteral("3.0 Mesa 23.2.1");
+  const auto s = switches({QStringLiteral("-glprofile"), QStringLiteral("core")});
+  setGraphicsSettings(s.get(), kVyGraphicsDesktopGL, QString(), nullptr);
+  EXPECT_EQ(gate(), "compatibility");
+  // Where it has the core profile, the switch holds.
+  m_driver.coreAvailable = true;
+  setGraphicsSettings(s.get(), kVyGraphicsDesktopGL, QString(), nullptr);
+  EXPECT_EQ(gate(), "core");
+}
 
 TEST_F(GraphicsProfile, CoreFormatFollowsTheDriversVersion)
 {

@@ -1,0 +1,220 @@
+// Hatches and repeated geometry in the OpenGL drawing window on an X server: a SOLID hatch with
+// a circular and a square island shows the background inside the islands on both profiles, a
+// MINSERT of 30,000 x 30,000 copies shows within seconds while the process stays small, and a
+// core profile the driver lacks falls back to the compatibility profile, saying so.
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "support/program/screenrun.h"
+#include "support/program/xscreen.h"
+
+namespace noru::test
+{
+namespace
+{
+// A red solid square of 100 with a circle (centre 30,50, radius 12) and a square (60..84 by
+// 38..62) as islands, drawn by ezdxf as another program would.
+const char* const kSolidWithIslands = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+h = msp.add_hatch(color=1)
+h.set_solid_fill(color=1)
+h.paths.add_polyline_path([(0, 0), (100, 0), (100, 100), (0, 100)], is_closed=True, flags=1)
+h.paths.add_polyline_path([(18, 50, 1), (42, 50, 1)], is_closed=True, flags=16)
+h.paths.add_polyline_path([(60, 38), (84, 38), (84, 62), (60, 62)], is_closed=True, flags=16)
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+// A red square of 1 repeated 30,000 times in rows and columns.
+const char* const kHugeGrid = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+b = doc.blocks.new('CELL')
+b.add_lwpolyline([(0, 0), (1, 0), (1, 1), (0, 1)], close=True, dxfattribs={'color': 1})
+msp = doc.modelspace()
+ref = msp.add_blockref('CELL', (0, 0))
+ref.grid(size=(30000, 30000), spacing=(2, 2))
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+// A block nested nine deep, ten references at each level: a billion lines from one insert.
+const char* const kNestedBlocks = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+b = doc.blocks.new('L0')
+b.add_line((0, 0), (1, 0), dxfattribs={'color': 1})
+for level in range(1, 10):
+    b = doc.blocks.new('L%d' % level)
+    for i in range(10):
+        b.add_blockref('L%d' % (level - 1), (0, i * 2 * level))
+doc.modelspace().add_blockref('L9', (0, 0))
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
+
+// The resident memory of the process in MB (0 when it cannot be read).
+long residentMB(qint64 pid)
+{
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly))
+    return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:"))
+      return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+  return 0;
+}
+
+class HatchScreenTest : public ScreenRunTest, public ::testing::WithParamInterface<const char*>
+{};
+} // namespace
+
+TEST_P(HatchScreenTest, ASolidHatchShowsTheBackgroundInsideItsIslands)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kSolidWithIslands, QStringLiteral("islands.dxf"));
+  const QString profile = QString::fromLatin1(GetParam());
+  ASSERT_TRUE(startOnScreen(
+    {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("islands.dxf")}))
+    << errors().toStdString();
+  // The square fills its box of the screen once it is drawn.
+  const QString name = QStringLiteral("hatchscreen-islands-") + profile;
+  QRect square;
+  const QImage shot = waitForShot(name, [&](const QImage& s) {
+    square = boxOf(s, isRed);
+    return square.width() > 60 && square.height() > 60;
+  });
+  ASSERT_GT(square.width(), 60) << "no red square (screenshots/" << name.toStdString() << ".png)\n"
+                                << errors().toStdString();
+  // Drawing units to the screen: x right, y up.
+  auto at = [&](double x, double y) {
+    return QPoint(square.left() + int(x / 100.0 * square.width()),
+                  square.bottom() - int(y / 100.0 * square.height()));
+  };
+  struct Look
+  {
+    const char* where;
+    double x, y;
+    bool red;
+  };
+  for (const Look& look :
+       {Look{"the circle's centre", 30, 50, false}, Look{"the square island's centre", 72, 50, false},
+        Look{"between the islands", 51, 50, true}, Look{"near a corner", 8, 8, true},
+        Look{"above the islands", 50, 85, true}}) {
+    const QPoint p = at(look.x, look.y);
+    EXPECT_EQ(isRed(shot.pixel(p)), look.red)
+      << look.where << " at " << p.x() << "," << p.y() << " (screenshots/" << name.toStdString() << ".png)";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, HatchScreenTest, ::testing::Values("core", "comp"));
+
+TEST_F(ScreenRunTest, AGridOfNineHundredMillionCopiesShowsWithinSecondsAndStaysSmall)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kHugeGrid, QStringLiteral("grid.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("grid.dxf")}))
+    << errors().toStdString();
+  long most = 0;
+  const QImage shot = waitForShot(QStringLiteral("hatchscreen-grid"), [&](const QImage& s) {
+    most = std::max(most, residentMB(m_program.processId()));
+    return !boxOf(s, isRed).isEmpty();
+  });
+  EXPECT_FALSE(boxOf(shot, isRed).isEmpty()) << "the grid did not show (screenshots/hatchscreen-grid.png)\n"
+                                             << errors().toStdString();
+  // Some seconds more: memory must not go on growing.
+  for (int i = 0; i < 12; ++i) {
+    m_program.waitForFinished(250);
+    most = std::max(most, residentMB(m_program.processId()));
+  }
+  EXPECT_EQ(m_program.state(), QProcess::Running) << errors().toStdString();
+  EXPECT_LT(most, 700) << "resident MB";
+  // The grid saves as it was read: all its rows and columns.
+  const QDateTime before = QFileInfo(file(QStringLiteral("grid.dxf"))).lastModified();
+  typeLine(QStringLiteral("_QSAVE"));
+  for (int waited = 0; waited < 10000 && QFileInfo(file(QStringLiteral("grid.dxf"))).lastModified() == before;
+       waited += 250)
+    m_program.waitForFinished(250);
+  EXPECT_NE(QFileInfo(file(QStringLiteral("grid.dxf"))).lastModified(), before)
+    << "the drawing was not saved";
+  const QStringList saved = runEzdxf(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query("INSERT"):
+    print("grid", e.dxf.row_count, e.dxf.column_count, e.dxf.row_spacing, e.dxf.column_spacing)
+)",
+                                     {file(QStringLiteral("grid.dxf"))});
+  EXPECT_EQ(saved, QStringList{QStringLiteral("grid 30000 30000 2.0 2.0")}) << saved.join('\n').toStdString();
+}
+
+TEST_F(ScreenRunTest, BlocksNestedToABillionLinesShowWithinSecondsAndStaySmall)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kNestedBlocks, QStringLiteral("nested.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("nested.dxf")}))
+    << errors().toStdString();
+  long most = 0;
+  const QImage shot = waitForShot(QStringLiteral("hatchscreen-nested"), [&](const QImage& s) {
+    most = std::max(most, residentMB(m_program.processId()));
+    return !boxOf(s, isRed).isEmpty();
+  });
+  EXPECT_FALSE(boxOf(shot, isRed).isEmpty())
+    << "the blocks did not show (screenshots/hatchscreen-nested.png)\n"
+    << errors().toStdString();
+  for (int i = 0; i < 8; ++i) {
+    m_program.waitForFinished(250);
+    most = std::max(most, residentMB(m_program.processId()));
+  }
+  EXPECT_EQ(m_program.state(), QProcess::Running) << errors().toStdString();
+  EXPECT_LT(most, 700) << "resident MB";
+}
+
+TEST_F(ScreenRunTest, ACoreProfileTheDriverLacksFallsBackSayingSoAndTheDrawingShows)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.modelspace().add_line((0, 0), (100, 50), dxfattribs={'color': 1})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+              QStringLiteral("plan.dxf"));
+  // Mesa told to offer OpenGL 3.0 only: no 3.3 core profile.
+  const QByteArray before = qgetenv("MESA_GL_VERSION_OVERRIDE");
+  qputenv("MESA_GL_VERSION_OVERRIDE", "3.0");
+  const bool started = startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
+                                      QStringLiteral("core"), QStringLiteral("plan.dxf")});
+  if (before.isNull())
+    qunsetenv("MESA_GL_VERSION_OVERRIDE");
+  else
+    qputenv("MESA_GL_VERSION_OVERRIDE", before);
+  ASSERT_TRUE(started) << errors().toStdString();
+  const QImage shot = waitForShot(QStringLiteral("hatchscreen-fallback"),
+                                  [](const QImage& s) { return boxOf(s, isRed).width() > 20; });
+  EXPECT_GT(boxOf(shot, isRed).width(), 20) << "no red line (screenshots/hatchscreen-fallback.png)\n"
+                                            << errors().toStdString();
+  const QString err = errors();
+  EXPECT_TRUE(err.contains(
+    QStringLiteral("The OpenGL core profile asked for (-glprofile core, OpenGL 3.3) cannot start: "
+                   "the driver offers no core profile, and OpenGL 3.0")))
+    << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral("The compatibility profile is used instead.")))
+    << err.toStdString();
+  EXPECT_FALSE(err.contains(QStringLiteral("OpenGL set-up failed"))) << err.toStdString();
+  EXPECT_FALSE(err.contains(QStringLiteral("Cannot open drawing"))) << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral(" renderer CVyGLRendererCompatibility\n"))) << err.toStdString();
+}
+} // namespace noru::test
