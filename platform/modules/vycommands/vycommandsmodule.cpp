@@ -1,5 +1,6 @@
 // The maker's main command module: documents and the commands of a scripted session.
 #include "vycommandmodule.h"
+#include "vyarraycommand.h"
 #include "vyauditcommands.h"
 #include "vyactionrecordercommands.h"
 #include "vyblockcommands.h"
@@ -15,6 +16,7 @@
 #include "vywindowcommands.h"
 #include "vyhatchcommand.h"
 #include "vyblockeditorcommands.h"
+#include "DbAssocArrays.h"
 
 namespace
 {
@@ -24,6 +26,8 @@ public:
   void initApp() override
   {
     vycommands::noteStartFolder();
+    // Arrays of the drawings opened from now on read as arrays.
+    odAssocArraysInit();
     VyCommandModule::initApp();
     vycommands::startBlockEditor();
     vycommands::RegisterLineGrips();
@@ -33,6 +37,7 @@ public:
     vycommands::UnregisterLineGrips();
     vycommands::stopBlockEditor();
     VyCommandModule::uninitApp();
+    odAssocArraysUninit();
   }
 
 protected:
@@ -119,6 +124,7 @@ protected:
       {L"_EXPLODE", vycommands::Explode, kUsesPickfirstSet},
       {L"_HATCH", vycommands::Hatch, kUsesPickfirstSet},
       {L"_COPY", vycommands::Copy, kUsesPickfirstSet},
+      {L"_ARRAY", vycommands::Array, kUsesPickfirstSet},
       {L"_WBLOCK", vycommands::WBlock, kUsesPickfirstSet},
       // The block editor under the names its UI reactor watches, BEDIT, BSAVE and BCLOSE besides.
       {L"_EDITBLOCK", vycommands::BEdit},
