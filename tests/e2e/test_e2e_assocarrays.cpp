@@ -90,6 +90,32 @@ TEST_F(AssocArrayRunTest, ArraysOfEveryKindAreSavedAndComeBackOnceFromASecondRun
   EXPECT_EQ(runEzdxf(kArrays, {file(QStringLiteral("again.dxf"))}), expectedArrays()) << again.out.toStdString();
 }
 
+// EXPLODE leaves an array's items as circles of model space, and the array's records go with it.
+TEST_F(AssocArrayRunTest, ExplodeLeavesTheItemsAsPlainCircles)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const RunResult result = runScript(QStringLiteral("explode.scr"), "_CIRCLE\n110,0\n1\n"
+                                                                     "_ARRAY\nL\n\nPO\n110,0\n100,0\n6\n360\nY\n"
+                                                                     "_EXPLODE\nL\n\n"
+                                                                     "_SAVEAS\nDXF\n2018\nexploded.dxf\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const QStringList facts = runEzdxf(R"(import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+print('errors %d' % len(d.audit().errors))
+print(' '.join(sorted(e.dxftype() for e in d.modelspace())))
+print(' '.join('%g,%g' % (round(c.dxf.center.x, 6) + 0.0, round(c.dxf.center.y, 6) + 0.0)
+               for c in sorted(d.modelspace().query('CIRCLE'), key=lambda c: (round(c.dxf.center.x, 6), round(c.dxf.center.y, 6)))))
+print('bodies %d' % len([o for o in d.objects if o.dxftype() == 'NORUASSOCARRAYACTIONBODY']))
+)",
+                                     {file(QStringLiteral("exploded.dxf"))});
+  EXPECT_EQ(facts, (QStringList{QStringLiteral("errors 0"), QStringLiteral("CIRCLE CIRCLE CIRCLE CIRCLE CIRCLE CIRCLE"),
+                                QStringLiteral("90,0 95,-8.66025 95,8.66025 105,-8.66025 105,8.66025 110,0"),
+                                QStringLiteral("bodies 0")}))
+      << result.out.toStdString();
+}
+
 // A count below one is refused by name; a script, which cannot answer again, ends there.
 TEST_F(AssocArrayRunTest, ACountBelowOneIsRefused)
 {

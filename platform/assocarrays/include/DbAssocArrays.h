@@ -19,6 +19,7 @@
 #define ASSOCARRAYS_EXPORT __attribute__((visibility("default")))
 
 class OdDbDatabase;
+class OdDbDwgFiler;
 class OdDbDxfFiler;
 class OdDbEntity;
 class OdGeCurve3d;
@@ -144,6 +145,9 @@ public:
   // Filing inside the action body.
   virtual void dxfOutParams(OdDbDxfFiler* filer) const;
   virtual OdResult dxfInParams(OdDbDxfFiler* filer);
+  // Filing in memory (undo, copies, purge's look at references).
+  virtual void dwgOutParams(OdDbDwgFiler* filer) const;
+  virtual OdResult dwgInParams(OdDbDwgFiler* filer);
   virtual OdSmartPtr<OdDbAssocArrayCommonParameters> copyParams() const = 0;
 
   // Set by the action body: the source base point the items are placed from.
@@ -184,6 +188,8 @@ public:
   int itemsPerRow() const override { return m_columnCount; }
   void dxfOutParams(OdDbDxfFiler* filer) const override;
   OdResult dxfInParams(OdDbDxfFiler* filer) override;
+  void dwgOutParams(OdDbDwgFiler* filer) const override;
+  OdResult dwgInParams(OdDbDwgFiler* filer) override;
   OdDbAssocArrayCommonParametersPtr copyParams() const override;
 
 private:
@@ -222,6 +228,8 @@ public:
   int itemsPerRow() const override { return m_itemCount; }
   void dxfOutParams(OdDbDxfFiler* filer) const override;
   OdResult dxfInParams(OdDbDxfFiler* filer) override;
+  void dwgOutParams(OdDbDwgFiler* filer) const override;
+  OdResult dwgInParams(OdDbDwgFiler* filer) override;
   OdDbAssocArrayCommonParametersPtr copyParams() const override;
 
 private:
@@ -261,6 +269,8 @@ public:
   int itemsPerRow() const override { return m_itemCount; }
   void dxfOutParams(OdDbDxfFiler* filer) const override;
   OdResult dxfInParams(OdDbDxfFiler* filer) override;
+  void dwgOutParams(OdDbDwgFiler* filer) const override;
+  OdResult dwgInParams(OdDbDwgFiler* filer) override;
   OdDbAssocArrayCommonParametersPtr copyParams() const override;
 
 private:
@@ -290,6 +300,8 @@ public:
 
   OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
 
 private:
   Status m_status = kIsUpToDate;
@@ -318,7 +330,9 @@ public:
   // The matrix that places the array (its block reference's transform).
   virtual OdGeMatrix3d getArrayTransform() const;
 
-  OdDbAssocArrayCommonParametersPtr parameters() const { return m_params; }
+  // Taken from a body open for write, the parameters may be changed: the body's state before
+  // the change is recorded for undo then.
+  OdDbAssocArrayCommonParametersPtr parameters() const;
   // Takes a copy of the parameters; evaluate to rebuild the items.
   OdResult setParameters(const OdDbAssocArrayCommonParameters* params);
 
@@ -347,6 +361,8 @@ public:
 
   OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
 
 protected:
   friend class OdDbAssocArrayModifyActionBody;
@@ -376,6 +392,8 @@ public:
 
   OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
 
 private:
   OdDbObjectId m_array;

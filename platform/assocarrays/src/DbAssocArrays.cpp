@@ -9,6 +9,7 @@
 #include "DbDatabase.h"
 #include "DbDictionary.h"
 #include "DbDxfFiler.h"
+#include "DbFiler.h"
 #include "DbEntity.h"
 #include "DbIdMapping.h"
 #include "Ge/GeCurve3d.h"
@@ -724,6 +725,13 @@ OdGeMatrix3d OdDbAssocArrayActionBody::getArrayTransform() const
   return ref.isNull() ? OdGeMatrix3d::kIdentity : ref->blockTransform();
 }
 
+OdDbAssocArrayCommonParametersPtr OdDbAssocArrayActionBody::parameters() const
+{
+  if (isWriteEnabled())
+    const_cast<OdDbAssocArrayActionBody*>(this)->assertWriteEnabled();
+  return m_params;
+}
+
 OdResult OdDbAssocArrayActionBody::setParameters(const OdDbAssocArrayCommonParameters* params)
 {
   if (!params)
@@ -1036,6 +1044,243 @@ void OdDbAssocArrayModifyActionBody::dxfOutFields(OdDbDxfFiler* f) const
   f->wrObjectId(340, m_substitute);
   f->wrPoint3d(10, m_basePoint);
   writeLocators(f, m_locators);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filing in memory: the same values in the same order as the DXF form.
+
+namespace
+{
+void dwgOutLocators(OdDbDwgFiler* f, const OdArray<OdDbItemLocator>& locators)
+{
+  f->wrInt32(static_cast<OdInt32>(locators.size()));
+  for (const OdDbItemLocator& l : locators) {
+    f->wrInt32(l[OdDbItemLocator::kItemIndex]);
+    f->wrInt32(l[OdDbItemLocator::kRowIndex]);
+    f->wrInt32(l[OdDbItemLocator::kLevelIndex]);
+  }
+}
+bool dwgInLocators(OdDbDwgFiler* f, OdArray<OdDbItemLocator>& out)
+{
+  const OdInt32 n = f->rdInt32();
+  if (n < 0 || n > kMaxItems)
+    return false;
+  out.clear();
+  for (OdInt32 i = 0; i < n; ++i) {
+    const int a = f->rdInt32(), b = f->rdInt32(), c = f->rdInt32();
+    out.append(OdDbItemLocator(a, b, c));
+  }
+  return true;
+}
+} // namespace
+
+void OdDbAssocArrayCommonParameters::dwgOutParams(OdDbDwgFiler* f) const
+{
+  f->wrInt32(m_rowCount);
+  f->wrDouble(m_rowSpacing);
+  f->wrDouble(m_rowElevation);
+  f->wrInt32(m_levelCount);
+  f->wrDouble(m_levelSpacing);
+  f->wrPoint3d(m_origin);
+  f->wrVector3d(m_normal);
+}
+
+OdResult OdDbAssocArrayCommonParameters::dwgInParams(OdDbDwgFiler* f)
+{
+  const int rows = f->rdInt32();
+  const double rowSpacing = f->rdDouble(), elevation = f->rdDouble();
+  const int levels = f->rdInt32();
+  const double levelSpacing = f->rdDouble();
+  const OdGePoint3d origin = f->rdPoint3d();
+  const OdGeVector3d normal = f->rdVector3d();
+  if (setRowCount(rows) != eOk || setLevelCount(levels) != eOk || setBasePlane(OdDbVertexRef(origin), normal) != eOk)
+    return eInvalidInput;
+  m_rowSpacing = rowSpacing;
+  m_rowElevation = elevation;
+  m_levelSpacing = levelSpacing;
+  return eOk;
+}
+
+void OdDbAssocArrayRectangularParameters::dwgOutParams(OdDbDwgFiler* f) const
+{
+  OdDbAssocArrayCommonParameters::dwgOutParams(f);
+  f->wrInt32(m_columnCount);
+  f->wrDouble(m_columnSpacing);
+  f->wrDouble(m_axesAngle);
+  f->wrVector3d(m_axisDirection);
+}
+
+OdResult OdDbAssocArrayRectangularParameters::dwgInParams(OdDbDwgFiler* f)
+{
+  if (OdDbAssocArrayCommonParameters::dwgInParams(f) != eOk)
+    return eInvalidInput;
+  const int columns = f->rdInt32();
+  const double spacing = f->rdDouble(), angle = f->rdDouble();
+  const OdGeVector3d axis = f->rdVector3d();
+  if (setColumnCount(columns) != eOk || setColumnSpacing(spacing) != eOk || setAxesAngle(angle) != eOk ||
+      setAxisDirection(axis) != eOk)
+    return eInvalidInput;
+  return eOk;
+}
+
+void OdDbAssocArrayPolarParameters::dwgOutParams(OdDbDwgFiler* f) const
+{
+  OdDbAssocArrayCommonParameters::dwgOutParams(f);
+  f->wrInt32(m_itemCount);
+  f->wrDouble(m_angleBetween);
+  f->wrDouble(m_fillAngle);
+  f->wrDouble(m_radius);
+  f->wrBool(m_rotateItems);
+  f->wrInt16(static_cast<OdInt16>(m_direction));
+  f->wrPoint3d(m_centre);
+}
+
+OdResult OdDbAssocArrayPolarParameters::dwgInParams(OdDbDwgFiler* f)
+{
+  if (OdDbAssocArrayCommonParameters::dwgInParams(f) != eOk)
+    return eInvalidInput;
+  const int count = f->rdInt32();
+  const double between = f->rdDouble(), fill = f->rdDouble(), radius = f->rdDouble();
+  const bool rotate = f->rdBool();
+  const int direction = f->rdInt16();
+  const OdGePoint3d centre = f->rdPoint3d();
+  if (setItemCount(count) != eOk || setAngleBetweenItems(between) != eOk || setFillAngle(fill) != eOk ||
+      setRadius(radius) != eOk || (direction != 0 && direction != 1))
+    return eInvalidInput;
+  m_rotateItems = rotate;
+  m_direction = Direction(direction);
+  m_centre = centre;
+  return eOk;
+}
+
+void OdDbAssocArrayPathParameters::dwgOutParams(OdDbDwgFiler* f) const
+{
+  OdDbAssocArrayCommonParameters::dwgOutParams(f);
+  f->wrInt32(m_itemCount);
+  f->wrDouble(m_itemSpacing);
+  f->wrInt16(static_cast<OdInt16>(m_method));
+  f->wrBool(m_alignItems);
+  f->wrDouble(m_startOffset);
+  f->wrDouble(m_endOffset);
+  const OdDbObjectIdArray& path = m_path.entity().fullPath();
+  f->wrInt32(static_cast<OdInt32>(path.size()));
+  for (const OdDbObjectId& id : path)
+    f->wrSoftPointerId(id);
+}
+
+OdResult OdDbAssocArrayPathParameters::dwgInParams(OdDbDwgFiler* f)
+{
+  if (OdDbAssocArrayCommonParameters::dwgInParams(f) != eOk)
+    return eInvalidInput;
+  const int count = f->rdInt32();
+  const double spacing = f->rdDouble();
+  const int method = f->rdInt16();
+  const bool align = f->rdBool();
+  const double start = f->rdDouble(), end = f->rdDouble();
+  const OdInt32 n = f->rdInt32();
+  if (n < 1 || n > 64)
+    return eInvalidInput;
+  OdDbObjectIdArray path;
+  for (OdInt32 i = 0; i < n; ++i)
+    path.append(f->rdSoftPointerId());
+  if (setItemCount(count) != eOk || setItemSpacing(spacing) != eOk || (method != 0 && method != 1))
+    return eInvalidInput;
+  m_method = Method(method);
+  m_alignItems = align;
+  m_startOffset = start;
+  m_endOffset = end;
+  const OdDbObjectId leaf = path.last();
+  path.removeLast();
+  OdDbCompoundObjectId compound;
+  compound.set(leaf, path);
+  m_path = OdDbEdgeRef(compound, nullptr);
+  return eOk;
+}
+
+OdResult OdDbAssocAction::dwgInFields(OdDbDwgFiler* f)
+{
+  OdResult res = OdDbObject::dwgInFields(f);
+  if (res != eOk)
+    return res;
+  const int status = f->rdInt32();
+  if (status != 0 && status != 1)
+    return eInvalidInput;
+  m_status = Status(status);
+  m_body = f->rdHardOwnershipId();
+  return eOk;
+}
+
+void OdDbAssocAction::dwgOutFields(OdDbDwgFiler* f) const
+{
+  OdDbObject::dwgOutFields(f);
+  f->wrInt32(m_status);
+  f->wrHardOwnershipId(m_body);
+}
+
+OdResult OdDbAssocArrayActionBody::dwgInFields(OdDbDwgFiler* f)
+{
+  OdResult res = OdDbObject::dwgInFields(f);
+  if (res != eOk)
+    return res;
+  m_array = f->rdSoftPointerId();
+  m_sourceBlock = f->rdHardPointerId();
+  m_arrayBlock = f->rdHardPointerId();
+  m_basePoint = f->rdPoint3d();
+  const int kind = f->rdInt32();
+  OdDbAssocArrayCommonParametersPtr params;
+  switch (kind) {
+  case 0:
+    params = OdDbAssocArrayRectangularParameters::createObject();
+    break;
+  case 1:
+    params = OdDbAssocArrayPolarParameters::createObject();
+    break;
+  case 2:
+    params = OdDbAssocArrayPathParameters::createObject();
+    break;
+  default:
+    return eInvalidInput;
+  }
+  if (params->dwgInParams(f) != eOk || !dwgInLocators(f, m_skipped))
+    return eInvalidInput;
+  params->setSourceBasePoint(m_basePoint);
+  m_params = params;
+  return eOk;
+}
+
+void OdDbAssocArrayActionBody::dwgOutFields(OdDbDwgFiler* f) const
+{
+  OdDbObject::dwgOutFields(f);
+  f->wrSoftPointerId(m_array);
+  f->wrHardPointerId(m_sourceBlock);
+  f->wrHardPointerId(m_arrayBlock);
+  f->wrPoint3d(m_basePoint);
+  const int kind = OdDbAssocArrayRectangularParameters::cast(m_params.get()) ? 0
+                   : OdDbAssocArrayPolarParameters::cast(m_params.get()) ? 1
+                                                                           : 2;
+  f->wrInt32(kind);
+  m_params->dwgOutParams(f);
+  dwgOutLocators(f, m_skipped);
+}
+
+OdResult OdDbAssocArrayModifyActionBody::dwgInFields(OdDbDwgFiler* f)
+{
+  OdResult res = OdDbObject::dwgInFields(f);
+  if (res != eOk)
+    return res;
+  m_array = f->rdSoftPointerId();
+  m_substitute = f->rdHardPointerId();
+  m_basePoint = f->rdPoint3d();
+  return dwgInLocators(f, m_locators) ? eOk : eInvalidInput;
+}
+
+void OdDbAssocArrayModifyActionBody::dwgOutFields(OdDbDwgFiler* f) const
+{
+  OdDbObject::dwgOutFields(f);
+  f->wrSoftPointerId(m_array);
+  f->wrHardPointerId(m_substitute);
+  f->wrPoint3d(m_basePoint);
+  dwgOutLocators(f, m_locators);
 }
 
 bool OdDbAssocManager::evaluateTopLevelNetwork(OdDbDatabase* db, void*, int)

@@ -261,6 +261,32 @@ TEST_F(AssocArrayTest, ExplodeLeavesTheItemsAsPlainEntities)
     EXPECT_FALSE(OdDbAssocArrayActionBody::isAssociativeArray(it->entity()));
 }
 
+// The array's blocks are in use (purge leaves them), and an undone change of its parameters
+// brings back the values and the items they placed.
+TEST_F(AssocArrayTest, PurgeKeepsTheArraysBlocksAndUndoBringsBackAChange)
+{
+  const OdDbObjectId rect = makeArray(rectangular(), OdGePoint3d(0, 0, 0));
+  OdDbObjectIdArray candidates;
+  OdDbAssocArrayActionBodyPtr read = bodyOf(rect);
+  const OdDbObjectId source = read->getArraySourceBTR();
+  candidates.append(source);
+  candidates.append(arrayBlock(rect));
+  read.release();
+  m_db->purge(candidates);
+  EXPECT_TRUE(candidates.isEmpty()) << candidates.size() << " of the array's blocks would be purged";
+
+  m_db->startUndoRecord();
+  {
+    OdDbAssocArrayActionBodyPtr body = bodyOf(rect, OdDb::kForWrite);
+    OdDbAssocArrayRectangularParametersPtr(body->parameters())->setColumnCount(5);
+    body->evaluateOverride();
+  }
+  expectNear(centresIn(arrayBlock(rect)), rectangularCentres(5, OdGePoint3d(0, 0, 0)));
+  m_db->undo();
+  EXPECT_EQ(3, OdDbAssocArrayRectangularParametersPtr(bodyOf(rect)->parameters())->columnCount());
+  expectNear(centresIn(arrayBlock(rect)), rectangularCentres(3, OdGePoint3d(0, 0, 0)));
+}
+
 // Counts the lines of a DXF text equal to the name (group values stand on lines of their own).
 int linesEqual(const std::string& dxf, const std::string& name)
 {
