@@ -1,7 +1,11 @@
 // Arrays made by ARRAY in a batch run, opened by the program's own hosts started as its entry
 // starts them: each array block reference of the drawing is an array again, with its kind and
-// parameters as the run gave them.
+// parameters as the run gave them; the shipped Modify menu's Array entry starts the command.
+#include <functional>
+
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -12,6 +16,7 @@
 #include "DbCurve.h"
 #include "app/program/commandline/runningprogram.h"
 #include "cvyfiledata.h"
+#include "cvyui.h"
 #include "support/program/programrun.h"
 
 namespace
@@ -47,6 +52,7 @@ TEST_F(AssocArrayHostsTest, TheOpenedDrawingsArraysReportTheirKindAndParameters)
   const QString drawing = file(QStringLiteral("arrays.dxf"));
   ASSERT_TRUE(QFileInfo::exists(drawing));
 
+  const noru::test::program::InstalledResources resources;
   RunningProgram program;
   ASSERT_TRUE(program.window);
   ASSERT_FALSE(program.hub.IsApplicationExiting()) << program.dialogs.join('|').toStdString();
@@ -102,6 +108,38 @@ TEST_F(AssocArrayHostsTest, TheOpenedDrawingsArraysReportTheirKindAndParameters)
   EXPECT_EQ(kinds, (QStringList{QStringLiteral("OdDbAssocArrayRectangularParameters"),
                                 QStringLiteral("OdDbAssocArrayPolarParameters"),
                                 QStringLiteral("OdDbAssocArrayPathParameters")}));
+
+  // The shipped Modify menu offers the command: its Array entry starts ARRAY at its first request.
+  QMenu* modify = nullptr;
+  for (QAction* action : program.window->menuBar()->actions())
+    if (action->text() == QLatin1String("&Modify"))
+      modify = action->menu();
+  ASSERT_NE(modify, nullptr);
+  emit modify->aboutToShow();
+  QAction* array = nullptr;
+  for (QAction* action : modify->actions())
+    if (action->text() == QLatin1String("&Array"))
+      array = action;
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(reinterpret_cast<CVyUIItemDefinition*>(static_cast<quintptr>(array->data().toULongLong()))->GetID().toQString(),
+            QStringLiteral("ID_ARRAY"));
+  CVyDocument* document = program.activeDocument();
+  CVyCommandLine* line = CVyCommandWindow::GetDockedWindow()->GetCommandLine();
+  ASSERT_NE(line, nullptr);
+  bool prompted = false;
+  // The request waits in a loop of its own: it is looked at and cancelled from inside it.
+  QTimer::singleShot(0, array, &QAction::trigger);
+  std::function<void()> watch = [&] {
+    if (program.commandsHost.IsPending(document) && line->toPlainText() == QStringLiteral("Select objects: ")) {
+      prompted = true;
+      QTest::keyClick(line, Qt::Key_Escape);
+      return;
+    }
+    QTimer::singleShot(20, watch);
+  };
+  QTimer::singleShot(20, watch);
+  EXPECT_TRUE(processUntil([&] { return prompted && !program.commandsHost.IsPending(document); }))
+      << line->toPlainText().toStdString();
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }
 } // namespace
