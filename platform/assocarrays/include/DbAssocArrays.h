@@ -297,6 +297,8 @@ public:
   void setActionBody(const OdDbObjectId& id);
   // Evaluates the body when the action is out of date.
   OdResult evaluate();
+  // The array's block reference tells its action when it goes: the action and its body go too.
+  void erased(const OdDbObject* object, bool erasing) override;
 
   OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;

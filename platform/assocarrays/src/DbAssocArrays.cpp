@@ -697,6 +697,24 @@ OdResult OdDbAssocAction::evaluate()
   return result;
 }
 
+void OdDbAssocAction::erased(const OdDbObject* object, bool erasing)
+{
+  if (!erasing || !object)
+    return;
+  const OdDbObjectId self = objectId();
+  try {
+    OdSmartPtr<OdDbAssocArrayActionBody> body = OdDbAssocArrayActionBody::cast(m_body.openObject(OdDb::kForWrite));
+    if (body.isNull() || body->getArrayEntity() != object->objectId())
+      return;
+    body->erase();
+    body.release();
+    if (OdDbObjectPtr action = self.openObject(OdDb::kForWrite))
+      action->erase();
+  } catch (const OdError&) {
+    // Left as it is: an action without its array is found by no one.
+  }
+}
+
 OdResult OdDbAssocAction::dxfInFields(OdDbDxfFiler* f)
 {
   OdResult res = OdDbObject::dxfInFields(f);
@@ -884,6 +902,7 @@ OdResult OdDbAssocArrayActionBody::createInstance(const OdDbObjectIdArray& sourc
   arrayId = spaceBlock->appendOdDbEntity(ref);
   body->m_array = arrayId;
   actionBodyId = addAction(db, body);
+  ref->addPersistentReactor(body->ownerId());
   return body->evaluateOverride();
 }
 

@@ -299,6 +299,24 @@ int linesEqual(const std::string& dxf, const std::string& name)
   return n;
 }
 
+// An erased array takes its action and body with it; undone, they come back.
+TEST_F(AssocArrayTest, AnErasedArrayTakesItsRecordsAlong)
+{
+  const OdDbObjectId pol = makeArray(polar(), OdGePoint3d(10, 0, 0));
+  const OdDbObjectId bodyId = bodyOf(pol)->objectId();
+  const OdDbObjectId actionId = bodyOf(pol)->parentAction();
+  m_db->startUndoRecord();
+  OdDbEntityPtr(pol.safeOpenObject(OdDb::kForWrite))->erase();
+  EXPECT_TRUE(bodyId.isErased());
+  EXPECT_TRUE(actionId.isErased());
+  // Nothing of it is filed, not even its class entry.
+  EXPECT_EQ(0, linesEqual(writeDxfBytes(m_db, OdDb::kDHL_1032), "NORUASSOCARRAYACTIONBODY"));
+  m_db->undo();
+  EXPECT_FALSE(bodyId.isErased());
+  EXPECT_FALSE(actionId.isErased());
+  EXPECT_TRUE(OdDbAssocArrayActionBody::isAssociativeArray(OdDbEntityPtr(pol.safeOpenObject())));
+}
+
 TEST_F(AssocArrayTest, ASavedArrayReadsBackAsAnArrayOnceWithItsParameters)
 {
   const OdDbObjectId rect = makeArray(rectangular(), OdGePoint3d(1, 2, 0));
