@@ -90,6 +90,7 @@ TEST_F(AssocArrayHostsTest, TheOpenedDrawingsArraysReportTheirKindAndParameters)
       EXPECT_NEAR(3.14159265358979323846 / 3, p->angleBetweenItems(), 1e-12);
       EXPECT_FALSE(p->rotateItems());
       EXPECT_TRUE(p->centre().isEqualTo(OdGePoint3d(100, 0, 0)));
+      EXPECT_DOUBLE_EQ(10.0, p->radius());
     } else if (OdDbAssocArrayPathParametersPtr h = OdDbAssocArrayPathParameters::cast(params)) {
       EXPECT_EQ(OdDbAssocArrayPathParameters::kMeasure, h->method());
       EXPECT_EQ(4, h->itemCount());

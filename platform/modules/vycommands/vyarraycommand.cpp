@@ -5,6 +5,7 @@
 #include "DbAssocArrays.h"
 #include "DbCurve.h"
 #include "DbSelectionSet.h"
+#include "Ge/GeCurve3d.h"
 #include "EdExceptions.h"
 #include "OdError.h"
 #include "cvypointrequests.h"
@@ -55,7 +56,8 @@ OdDbAssocArrayCommonParametersPtr rectangular(OdEdCommandContext* context, OdEdU
   return p;
 }
 
-OdDbAssocArrayCommonParametersPtr polar(OdEdCommandContext* context, OdEdUserIO* io, CVyPointRequests* requests)
+OdDbAssocArrayCommonParametersPtr polar(OdEdCommandContext* context, OdEdUserIO* io, CVyPointRequests* requests,
+                                        const OdGePoint3d& base)
 {
   OdGePoint3d centre;
   if (!pointOrEmpty(io, requests, L"Specify center point of array: ", nullptr, OdString::kEmpty, centre))
@@ -78,6 +80,7 @@ OdDbAssocArrayCommonParametersPtr polar(OdEdCommandContext* context, OdEdUserIO*
   // A full circle leaves the last step to the first item.
   p->setAngleBetweenItems(full ? fill / count : (count > 1 ? fill / (count - 1) : fill));
   p->setGeomParam(L"Origin", OdDbVertexRef(centre));
+  p->setRadius(base.distanceTo(centre));
   p->setRotateItems(yes(io, L"Rotate arrayed items? [Yes/No] <Yes>: "));
   return p;
 }
@@ -97,7 +100,12 @@ OdDbAssocArrayCommonParametersPtr path(OdEdCommandContext* context, OdEdUserIO* 
     refuse(context, io, QStringLiteral("The path must be a line, arc, circle or polyline."));
   }
   OdDbAssocArrayPathParametersPtr p = OdDbAssocArrayPathParameters::createObject();
-  p->setPath(OdDbEdgeRef(OdDbCompoundObjectId(curve->objectId()), nullptr));
+  // The edge keeps a copy of the curve's geometry where the curve has one.
+  OdGeCurve3d* geometry = nullptr;
+  if (curve->getOdGeCurve(geometry) != eOk)
+    geometry = nullptr;
+  p->setPath(OdDbEdgeRef(OdDbCompoundObjectId(curve->objectId()), geometry));
+  delete geometry;
   const bool measure = io->getKeyword(L"Enter path method [Divide/Measure] <Divide>: ", L"Divide Measure", 0) == 1;
   p->setMethod(measure ? OdDbAssocArrayPathParameters::kMeasure : OdDbAssocArrayPathParameters::kDivide);
   int count = 0;
@@ -133,7 +141,7 @@ int Array(OdEdCommandContext* context)
   if (!pointOrEmpty(io, requests, L"Specify base point: ", nullptr, OdString::kEmpty, base))
     return RTNORM;
   OdDbAssocArrayCommonParametersPtr params =
-      kind == 2 ? polar(context, io, requests) : kind == 1 ? path(context, io) : rectangular(context, io);
+      kind == 2 ? polar(context, io, requests, base) : kind == 1 ? path(context, io) : rectangular(context, io);
   if (params.isNull())
     return RTNORM;
   openUndoStep(db);
