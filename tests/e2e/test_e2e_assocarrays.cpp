@@ -1,7 +1,7 @@
 // ARRAY in batch runs of the program: a rectangular, a polar and a path array of circles drawn by
 // CIRCLE, saved and read back by ezdxf item by item; a second run opens and saves the drawing and
 // the same arrays come back, once each; an object of a class the program does not know goes
-// through a run unchanged.
+// through a run unchanged; EXPLODE and U take an array apart and back.
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -113,6 +113,28 @@ print('bodies %d' % len([o for o in d.objects if o.dxftype() == 'NORUASSOCARRAYA
   EXPECT_EQ(facts, (QStringList{QStringLiteral("errors 0"), QStringLiteral("CIRCLE CIRCLE CIRCLE CIRCLE CIRCLE CIRCLE"),
                                 QStringLiteral("90,0 95,-8.66025 95,8.66025 105,-8.66025 105,8.66025 110,0"),
                                 QStringLiteral("bodies 0")}))
+      << result.out.toStdString();
+}
+
+// U after ARRAY: the source is back where it was, and no array or record of one is left.
+TEST_F(AssocArrayRunTest, UndoOfAnArrayBringsBackItsSource)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const RunResult result = runScript(QStringLiteral("undo.scr"), "_CIRCLE\n110,0\n1\n"
+                                                                  "_ARRAY\nL\n\nPO\n110,0\n100,0\n6\n360\nY\n_U\n"
+                                                                  "_SAVEAS\nDXF\n2018\nundone.dxf\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_EQ(runEzdxf(R"(import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+print('errors %d' % len(d.audit().errors))
+for e in d.modelspace():
+    print(e.dxftype(), '%g,%g' % (e.dxf.center.x, e.dxf.center.y) if e.dxftype() == 'CIRCLE' else '')
+print('bodies %d' % len([o for o in d.objects if o.dxftype() == 'NORUASSOCARRAYACTIONBODY']))
+)",
+                     {file(QStringLiteral("undone.dxf"))}),
+            (QStringList{QStringLiteral("errors 0"), QStringLiteral("CIRCLE 110,0"), QStringLiteral("bodies 0")}))
       << result.out.toStdString();
 }
 
