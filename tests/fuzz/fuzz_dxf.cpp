@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DbDxfIo.h"
+#include "DbAssocArrays.h"
 #include "MemoryStream.h"
 #include "OdError.h"
 #include "fuzzsdk.h"
@@ -14,6 +15,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   OdDbHostAppServices& host = noru::fuzz::sdkHost();
+  // Arrays filed by the program read through their own classes.
+  static const bool arrays = (odAssocArraysInit(), true);
+  (void)arrays;
   std::string bytes;
 #if defined(NORU_FUZZ_DXF_BINARY)
   static const char kSentinel[] = "AutoCAD Binary DXF\r\n\x1a";

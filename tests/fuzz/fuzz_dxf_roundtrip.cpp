@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "DbObject.h"
+#include "DbAssocArrays.h"
 #include "MemoryStream.h"
 #include "OdError.h"
 #include "fuzzsdk.h"
@@ -112,6 +113,9 @@ std::string invalidIn(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   OdDbHostAppServices& host = noru::fuzz::sdkHost();
+  // Arrays filed by the program read through their own classes.
+  static const bool arrays = (odAssocArraysInit(), true);
+  (void)arrays;
   OdDbDatabasePtr first = host.createDatabase(false, OdDb::kEnglish);
   try {
     OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(static_cast<const void*>(data), size);

@@ -1,5 +1,6 @@
 // The maker's main command module: documents and the commands of a scripted session.
 #include "vycommandmodule.h"
+#include "vyarraycommand.h"
 #include "vyauditcommands.h"
 #include "vyactionrecordercommands.h"
 #include "vyprofilecommands.h"
@@ -16,6 +17,7 @@
 #include "vywindowcommands.h"
 #include "vyhatchcommand.h"
 #include "vyblockeditorcommands.h"
+#include "DbAssocArrays.h"
 
 namespace
 {
@@ -25,6 +27,8 @@ public:
   void initApp() override
   {
     vycommands::noteStartFolder();
+    // Arrays of the drawings opened from now on read as arrays.
+    odAssocArraysInit();
     VyCommandModule::initApp();
     vycommands::startBlockEditor();
     vycommands::RegisterLineGrips();
@@ -34,6 +38,7 @@ public:
     vycommands::UnregisterLineGrips();
     vycommands::stopBlockEditor();
     VyCommandModule::uninitApp();
+    odAssocArraysUninit();
   }
 
 protected:
@@ -122,6 +127,7 @@ protected:
       {L"_EXPLODE", vycommands::Explode, kUsesPickfirstSet},
       {L"_HATCH", vycommands::Hatch, kUsesPickfirstSet},
       {L"_COPY", vycommands::Copy, kUsesPickfirstSet},
+      {L"_ARRAY", vycommands::Array, kUsesPickfirstSet},
       {L"_WBLOCK", vycommands::WBlock, kUsesPickfirstSet},
       // The block editor under the names its UI reactor watches, BEDIT, BSAVE and BCLOSE besides.
       {L"_EDITBLOCK", vycommands::BEdit},

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "DbAssocArrays.h"
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
 #include "DbLine.h"
@@ -276,6 +277,13 @@ int Explode(OdEdCommandContext* context)
   for (const OdDbObjectId& id : selection->objectIdArray()) {
     try {
       OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite));
+      // An array leaves its items, and takes its network entries with it.
+      if (OdDbAssocArrayActionBody::isAssociativeArray(entity)) {
+        OdDbObjectIdArray items;
+        if (OdDbAssocArrayActionBody::explode(entity, items) != eOk)
+          ++kept;
+        continue;
+      }
       OdRxObjectPtrArray parts;
       if (entity.isNull() || entity->explode(parts) != eOk || parts.empty()) {
         ++kept;

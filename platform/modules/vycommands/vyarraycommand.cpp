@@ -1,0 +1,162 @@
+#include "vyarraycommand.h"
+
+#include <cmath>
+
+#include "DbAssocArrays.h"
+#include "DbCurve.h"
+#include "DbSelectionSet.h"
+#include "Ge/GeCurve3d.h"
+#include "EdExceptions.h"
+#include "OdError.h"
+#include "cvypointrequests.h"
+#include "vycommandsupport.h"
+
+namespace vycommands
+{
+namespace
+{
+const double kPi = 3.14159265358979323846;
+
+// A count of one or more; asked again while the answer is below one.
+bool askCount(OdEdCommandContext* context, OdEdUserIO* io, const OdString& prompt, int fallback, int& count)
+{
+  for (;;) {
+    count = io->getInt(prompt, 0, fallback);
+    if (count >= 1 && count <= 10000)
+      return true;
+    refuse(context, io, QStringLiteral("The number must be between 1 and 10000."));
+  }
+}
+
+double askReal(OdEdCommandContext* context, OdEdUserIO* io, const OdString& prompt, double fallback)
+{
+  for (;;) {
+    const double value = io->getReal(prompt, 0, fallback);
+    if (std::isfinite(value))
+      return value;
+    refuse(context, io, QStringLiteral("The value must be a number."));
+  }
+}
+
+bool yes(OdEdUserIO* io, const OdString& prompt) { return io->getKeyword(prompt, L"Yes No", 0) == 0; }
+
+OdDbAssocArrayCommonParametersPtr rectangular(OdEdCommandContext* context, OdEdUserIO* io)
+{
+  OdDbAssocArrayRectangularParametersPtr p = OdDbAssocArrayRectangularParameters::createObject();
+  int columns = 0, rows = 0, levels = 0;
+  askCount(context, io, L"Enter the number of columns <4>: ", 4, columns);
+  askCount(context, io, L"Enter the number of rows <3>: ", 3, rows);
+  askCount(context, io, L"Enter the number of levels <1>: ", 1, levels);
+  p->setColumnCount(columns);
+  p->setRowCount(rows);
+  p->setLevelCount(levels);
+  p->setColumnSpacing(askReal(context, io, L"Specify the distance between columns <1>: ", 1.0));
+  p->setRowSpacing(askReal(context, io, L"Specify the distance between rows <1>: ", 1.0));
+  p->setLevelSpacing(askReal(context, io, L"Specify the distance between levels <1>: ", 1.0));
+  return p;
+}
+
+OdDbAssocArrayCommonParametersPtr polar(OdEdCommandContext* context, OdEdUserIO* io, CVyPointRequests* requests,
+                                        const OdGePoint3d& base)
+{
+  OdGePoint3d centre;
+  if (!pointOrEmpty(io, requests, L"Specify center point of array: ", nullptr, OdString::kEmpty, centre))
+    return OdDbAssocArrayCommonParametersPtr();
+  OdDbAssocArrayPolarParametersPtr p = OdDbAssocArrayPolarParameters::createObject();
+  int count = 0;
+  askCount(context, io, L"Enter the number of items <6>: ", 6, count);
+  double fill = 0.0;
+  for (;;) {
+    fill = askReal(context, io, L"Specify the angle to fill (+=ccw, -=cw) <360>: ", 360.0);
+    if (std::fabs(fill) > 1e-10 && std::fabs(fill) <= 360.0)
+      break;
+    refuse(context, io, QStringLiteral("The angle must be between -360 and 360, and not zero."));
+  }
+  p->setDirection(fill < 0 ? OdDbAssocArrayPolarParameters::kClockwise : OdDbAssocArrayPolarParameters::kCounterClockwise);
+  fill = std::fabs(fill) * kPi / 180.0;
+  const bool full = std::fabs(fill - 2 * kPi) <= 1e-10;
+  p->setItemCount(count);
+  p->setFillAngle(fill);
+  // A full circle leaves the last step to the first item.
+  p->setAngleBetweenItems(full ? fill / count : (count > 1 ? fill / (count - 1) : fill));
+  p->setGeomParam(L"Origin", OdDbVertexRef(centre));
+  p->setRadius(base.distanceTo(centre));
+  p->setRotateItems(yes(io, L"Rotate arrayed items? [Yes/No] <Yes>: "));
+  return p;
+}
+
+OdDbAssocArrayCommonParametersPtr path(OdEdCommandContext* context, OdEdUserIO* io)
+{
+  OdDbCurvePtr curve;
+  for (;;) {
+    OdDbSelectionSetPtr selection = io->select(L"Select path curve: ");
+    if (selection.isNull() || selection->numEntities() == 0)
+      return OdDbAssocArrayCommonParametersPtr();
+    for (const OdDbObjectId& id : selection->objectIdArray())
+      if ((curve = OdDbCurve::cast(id.openObject())))
+        break;
+    if (!curve.isNull())
+      break;
+    refuse(context, io, QStringLiteral("The path must be a line, arc, circle or polyline."));
+  }
+  OdDbAssocArrayPathParametersPtr p = OdDbAssocArrayPathParameters::createObject();
+  // The edge keeps a copy of the curve's geometry where the curve has one.
+  OdGeCurve3d* geometry = nullptr;
+  if (curve->getOdGeCurve(geometry) != eOk)
+    geometry = nullptr;
+  p->setPath(OdDbEdgeRef(OdDbCompoundObjectId(curve->objectId()), geometry));
+  delete geometry;
+  const bool measure = io->getKeyword(L"Enter path method [Divide/Measure] <Divide>: ", L"Divide Measure", 0) == 1;
+  p->setMethod(measure ? OdDbAssocArrayPathParameters::kMeasure : OdDbAssocArrayPathParameters::kDivide);
+  int count = 0;
+  askCount(context, io, L"Enter the number of items <4>: ", 4, count);
+  p->setItemCount(count);
+  if (measure)
+    p->setItemSpacing(askReal(context, io, L"Specify the distance between items <1>: ", 1.0));
+  p->setAlignItems(yes(io, L"Align items to the path? [Yes/No] <Yes>: "));
+  return p;
+}
+} // namespace
+
+int Array(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db)
+    return RTERROR;
+  OdDbSelectionSetPtr selection = io->select(L"Select objects: ");
+  if (selection.isNull() || selection->numEntities() == 0)
+    return RTNORM;
+  OdDbObjectIdArray sources;
+  for (const OdDbObjectId& id : selection->objectIdArray())
+    if (!OdDbEntity::cast(id.openObject()).isNull() && !OdDbAssocArrayActionBody::isAssociativeArray(OdDbEntity::cast(id.openObject())))
+      sources.append(id);
+  if (sources.isEmpty()) {
+    say(io, QStringLiteral("No objects to array."));
+    return RTNORM;
+  }
+  const int kind = io->getKeyword(L"Enter array type [Rectangular/PAth/POlar] <Rectangular>: ", L"Rectangular PAth POlar", 0);
+  auto* requests = dynamic_cast<CVyPointRequests*>(io);
+  OdGePoint3d base;
+  if (!pointOrEmpty(io, requests, L"Specify base point: ", nullptr, OdString::kEmpty, base))
+    return RTNORM;
+  OdDbAssocArrayCommonParametersPtr params =
+      kind == 2 ? polar(context, io, requests, base) : kind == 1 ? path(context, io) : rectangular(context, io);
+  if (params.isNull())
+    return RTNORM;
+  openUndoStep(db);
+  OdDbObjectId arrayId, bodyId;
+  OdResult result = eInvalidInput;
+  try {
+    result = OdDbAssocArrayActionBody::createInstance(sources, OdDbVertexRef(base), params, arrayId, bodyId);
+  } catch (const OdError& error) {
+    say(io, QStringLiteral("The array could not be made: %1").arg(QString::fromStdWString(error.description().str())));
+    return RTERROR;
+  }
+  if (result != eOk) {
+    say(io, QStringLiteral("The array could not be made from these values."));
+    return RTERROR;
+  }
+  return RTNORM;
+}
+} // namespace vycommands
