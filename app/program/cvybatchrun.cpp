@@ -1,6 +1,9 @@
 #include "program/cvybatchrun.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -239,7 +242,67 @@ QString CVyBatchRun::ShownText(const QString& html)
 
 // ---- The echo ----
 
-CVyCommandLineEcho::~CVyCommandLineEcho() = default;
+namespace
+{
+// The stream and standard error are one file (a run's output and errors in one log).
+bool besideStandardError(std::FILE* stream)
+{
+  struct stat out = {}, err = {};
+  if (fstat(fileno(stream), &out) != 0 || fstat(fileno(stderr), &err) != 0)
+    return true;
+  return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+} // namespace
+
+CVyCommandLineEcho::CVyCommandLineEcho(std::FILE* stream) : m_stream(stream)
+{
+  if (!m_stream || besideStandardError(m_stream))
+    return;
+  m_flusher = std::thread([this] { flushed(); });
+}
+
+CVyCommandLineEcho::~CVyCommandLineEcho()
+{
+  if (m_flusher.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(m_flushMutex);
+      m_stopFlusher = true;
+    }
+    m_flushWake.notify_one();
+    m_flusher.join();
+  }
+  if (m_stream)
+    std::fflush(m_stream);
+}
+
+// The flusher's thread: once a line waits, the lines of the next moments go with it.
+void CVyCommandLineEcho::flushed()
+{
+  std::unique_lock<std::mutex> lock(m_flushMutex);
+  for (;;) {
+    m_flushWake.wait(lock, [this] { return m_stopFlusher || m_unflushed.load(); });
+    if (m_stopFlusher)
+      return;
+    m_flushWake.wait_for(lock, std::chrono::milliseconds(kFlushDelayMs), [this] { return m_stopFlusher; });
+    m_unflushed.store(false);
+    lock.unlock();
+    std::fflush(m_stream);
+    lock.lock();
+  }
+}
+
+void CVyCommandLineEcho::flushLater()
+{
+  if (!m_flusher.joinable()) {
+    std::fflush(m_stream);
+    return;
+  }
+  // Only the first line after a flush wakes the flusher.
+  if (!m_unflushed.exchange(true)) {
+    std::lock_guard<std::mutex> lock(m_flushMutex);
+    m_flushWake.notify_one();
+  }
+}
 
 // Taken from CMDLNTEXT, built again only when the variable changes.
 const std::wstring& CVyCommandLineEcho::standardPrompt()
@@ -331,7 +394,7 @@ void CVyCommandLineEcho::endLine()
     std::size_t last = whole;
     while (last > first && QChar::isSpace(static_cast<uint>(line[last - 1])))
       --last;
-    // Each line is flushed as it ends: a run that is killed keeps its echo so far.
+    // Each line is flushed as it ends or soon after: a run that is killed keeps its echo so far.
     if (m_stream) {
       // A very long line (a pasted answer, a huge LISP value) is shown shortened.
       std::wstring shortened;
@@ -356,13 +419,13 @@ void CVyCommandLineEcho::endLine()
       }
       if (seen < 0x80) {
         bytes[end] = '\n';
-        fwrite_unlocked(bytes, 1, end + 1, m_stream);
+        std::fwrite(bytes, 1, end + 1, m_stream);
       } else {
         QByteArray local = QString::fromWCharArray(chars, static_cast<int>(end)).toLocal8Bit();
         local += '\n';
-        fwrite_unlocked(local.constData(), 1, static_cast<std::size_t>(local.size()), m_stream);
+        std::fwrite(local.constData(), 1, static_cast<std::size_t>(local.size()), m_stream);
       }
-      std::fflush(m_stream);
+      flushLater();
     }
     static const std::wstring failed = L"The command failed.";
     if (last - first != failed.size() || m_line.compare(first, last - first, failed) != 0) {

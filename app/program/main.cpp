@@ -246,9 +246,11 @@ int main(int argc, char** argv)
   CVyGraphicsDriver::FinishedCallback glInfoCallback;
   CVyProgramGraphicsDriver graphicsDriver;
   const CVyGraphicsDriverScope graphicsDriverScope(graphicsDriver);
-  const int graphicsMode = SelectQtGLAttribute(argc, argv, folder);
-
+  // The OpenGL attribute holds for every Qt application object; the driver is probed with the
+  // program's own, which saves making (and connecting to the display with) a second one first.
+  QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
   CVyApplication app(argc, argv);
+  const int graphicsMode = SelectQtGLAttribute(argc, argv, folder);
   const CVyStartupSwitches& switches = app.GetStartupSwitches();
   // Nobody sees a question on these platforms, whether the caller or the program chose them.
   if (VyProgramStart::NothingShown())

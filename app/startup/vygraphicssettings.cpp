@@ -123,7 +123,9 @@ CVyGraphicsDriverScope::~CVyGraphicsDriverScope() { installedDriver() = m_previo
 int SelectQtGLAttribute(int, char**, const QString& programFolder)
 {
   CVyGraphicsDriver* driver = CVyGraphicsDriver::Installed();
-  QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+  // Set before the application object, where the program probes with its own.
+  if (!QCoreApplication::testAttribute(Qt::AA_UseDesktopOpenGL))
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
   // The probe makes OpenGL contexts, so it needs a GUI application object; one made here is
   // gone again before the program's.
   std::unique_ptr<QCoreApplication> temporary;

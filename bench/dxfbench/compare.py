@@ -5,7 +5,8 @@ start without a drawing; then each goal as a ratio.
 
 usage: /usr/bin/python3 compare.py DXFBENCH DRAWING.dxf [--version 2018] [--noru PATH] [--runs N]
 Each side runs in its own process; peak memory is that process's maximum resident set. Times are
-the best of --runs runs (default 3), as the machine may be busy.
+the best of --runs runs (default 3), as the machine may be busy. The read's goals take dxfbench's
+whole process (start, read, the database's teardown and exit) against ezdxf's readfile.
 """
 import argparse
 import os
@@ -76,6 +77,7 @@ def main():
         theirs_out = os.path.join(tmp, "ezdxf.dxf")
         # Read only (peak memory of reading alone), then read and write.
         ours_read = best(args.runs, lambda: parse(subprocess.check_output([args.dxfbench, drawing], text=True)))
+        whole_s = best(args.runs, lambda: timed([args.dxfbench, drawing]))[0]
         ours = min((parse(subprocess.check_output(
             [args.dxfbench, drawing, "--write", ours_out, "--version", args.version], text=True))
             for _ in range(args.runs)), key=lambda r: r["write_s"])
@@ -113,6 +115,7 @@ def main():
     print("entities: dxfbench %d, ezdxf %d" % (ours["entities"], theirs["entities"]))
     print("%-28s %12s %12s %12s" % ("", "dxfbench", "ezdxf", "line count"))
     print("%-28s %10.3f s %10.3f s %10.4f s" % ("read", read_s, ez_read_s, floor_s))
+    print("%-28s %10.3f s" % ("read, whole process", whole_s))
     print("%-28s %10.3f s %10.3f s" % ("write (saveas %s)" % args.version, ours["write_s"], theirs["write_s"]))
     print("%-28s %8.1f MiB %8.1f MiB" % ("read peak memory", ours_read["peak_rss_mib"], theirs_read["peak_rss_mib"]))
     if have_noru:
@@ -124,14 +127,15 @@ def main():
     print("goals:")
 
     def goal(text, value, ok):
-        print("  %-52s %8.2f  %s" % (text, value, "met" if ok else "MISSED"))
+        print("  %-58s %8.2f  %s" % (text, value, "met" if ok else "MISSED"))
 
     goal("read: times faster than ezdxf (>= 50)", ez_read_s / read_s, ez_read_s / read_s >= 50)
-    goal("read: times the line-count floor (<= 10)", read_s / floor_s, read_s / floor_s <= 10)
+    goal("read, whole process: times faster than ezdxf (>= 100)", ez_read_s / whole_s, ez_read_s / whole_s >= 100)
+    goal("read, whole process: times the line-count floor (<= 5)", whole_s / floor_s, whole_s / floor_s <= 5)
     mem = ours_read["peak_rss_mib"] / theirs_read["peak_rss_mib"]
-    goal("peak memory: share of ezdxf's (<= 0.3)", mem, mem <= 0.3)
-    goal("write: times faster than ezdxf's saveas (>= 30)", theirs["write_s"] / ours["write_s"],
-         theirs["write_s"] / ours["write_s"] >= 30)
+    goal("peak memory: share of ezdxf's (<= 0.25)", mem, mem <= 0.25)
+    goal("write: times faster than ezdxf's saveas (>= 60)", theirs["write_s"] / ours["write_s"],
+         theirs["write_s"] / ours["write_s"] >= 60)
     if have_noru:
         ratio = open_s / (start_s + read_s)
         goal("open: times (start without a drawing + read) (<= 1.3)", ratio, ratio <= 1.3)

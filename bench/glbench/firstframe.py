@@ -7,7 +7,11 @@
 #   pick_ms        a click that picks a line: its highlight taken out of the stored geometry and
 #                  the picture drawn anew where it lies (model_made_on_pick counts model spaces
 #                  made again).
-# Each run has its own HOME, user-data and runtime folders. Needs ezdxf and xdotool.
+#   mapped_s       start of the program without a drawing to its main window mapped on screen
+#                  (the best of three starts).
+# Each side has its own HOME, user-data and runtime folders, whose profile a first batch run made
+# (a first start makes the profile, later ones read it). The goals are printed beside the figures:
+# first_frame_s at most 1.2 times batch_open_s, mapped_s under 0.3 s. Needs ezdxf and xdotool.
 import os
 import re
 import subprocess
@@ -39,6 +43,26 @@ def make_drawing(path, lines):
     doc.saveas(path)
 
 
+def mapped_window_s(noru, env):
+    """Seconds from the start of the program without a drawing to a visible window of its own."""
+    start = time.monotonic()
+    program = subprocess.Popen([noru, "-nologo", "-glprofile", "core"], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    seen = None
+    try:
+        while seen is None and time.monotonic() - start < 60 and program.poll() is None:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid)],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            if found.stdout.strip():
+                seen = time.monotonic() - start
+            else:
+                time.sleep(0.005)
+    finally:
+        program.kill()
+        program.wait()
+    return seen
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -53,12 +77,19 @@ def main():
         with open(script, "w") as f:
             f.write("_QUIT\n")
 
+        batch_env = environment(os.path.join(root, "b"), "offscreen")
+        env = environment(os.path.join(root, "w"), "xcb")
+        # The first start of each side makes its profile.
+        for first_env in (batch_env, dict(env, QT_QPA_PLATFORM="offscreen")):
+            subprocess.run([noru, "-nologo", "-b", script], env=first_env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=120)
         start = time.monotonic()
-        subprocess.run([noru, "-nologo", "-b", script, drawing], env=environment(os.path.join(root, "b"), "offscreen"),
+        subprocess.run([noru, "-nologo", "-b", script, drawing], env=batch_env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
         batch = time.monotonic() - start
+        # The best of three: the machine may be busy.
+        mapped = min((m for m in (mapped_window_s(noru, env) for _ in range(3)) if m is not None), default=None)
 
-        env = environment(os.path.join(root, "w"), "xcb")
         start = time.monotonic()
         program = subprocess.Popen([noru, "-nologo", "-glprofile", "core", drawing], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -112,6 +143,13 @@ def main():
         print("lines=%d batch_open_s=%.3f first_frame_s=%s ratio=%s pan_frames=%d pan_frame_ms=%s pick_ms=%s model_made_on_pick=%d" % (
             lines, batch, "%.3f" % first if first else "none", "%.2f" % (first / batch) if first else "none",
             len(pans), "%.1f" % max(pans) if pans else "none", "%.1f" % max(pick) if pick else "none", remade))
+        print("mapped_s=%s" % ("%.3f" % mapped if mapped is not None else "none"))
+        print("goals:")
+        ratio = first / batch if first else None
+        print("  first frame: times the batch open (<= 1.2)      %s  %s" % (
+            "%.2f" % ratio if ratio else "none", "met" if ratio and ratio <= 1.2 else "MISSED"))
+        print("  start to the mapped window, no drawing (< 0.3 s) %s  %s" % (
+            "%.3f" % mapped if mapped is not None else "none", "met" if mapped is not None and mapped < 0.3 else "MISSED"))
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ usage: /usr/bin/python3 compare.py NORU SCRIPTBENCH_RAW [--commands 20000] [--ru
 
 Each side is timed as a whole process, once with N commands and once with none; the difference
 divided by N is its cost per command, so start-up and shut-down do not count. The medians of the
-runs are printed with the ratio noru / raw append. noru's echo goes to a file, as a redirected
+runs are printed with the ratio noru / raw append beside its goal (at most 3). noru's echo goes to a file, as a redirected
 batch run writes it, and is checked for N commands, so a run that stopped early does not count.
 """
 import argparse
@@ -72,7 +72,8 @@ def main():
     print("commands: %d, runs: %d" % (args.commands, args.runs))
     print("noru -b:    %.1f us per command (runs: %s)" % (n * 1e6, ", ".join("%.1f" % (x * 1e6) for x in noru)))
     print("raw append: %.1f us per command (runs: %s)" % (r * 1e6, ", ".join("%.1f" % (x * 1e6) for x in raw)))
-    print("ratio: %.1f" % (n / r if r > 0 else float("inf")))
+    ratio = n / r if r > 0 else float("inf")
+    print("ratio: %.1f (goal <= 3: %s)" % (ratio, "met" if ratio <= 3 else "MISSED"))
 
 
 if __name__ == "__main__":

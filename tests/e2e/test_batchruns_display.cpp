@@ -64,7 +64,10 @@ TEST_F(DisplayRunTest, AScriptThatEndsWithExitClosesTheWindow)
                               QStringLiteral("out.dxf")));
   // It may have ended already while the saved drawing was awaited.
   EXPECT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(20000));
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+  EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+  // Start-up sets Qt's attributes while they still count: Qt says nothing of a late one.
+  EXPECT_FALSE(errors.contains(QStringLiteral("must be set before QCoreApplication"))) << errors.toStdString();
 }
 
 // A refused answer stops the script: the lines after it do not run (nothing is saved), and the

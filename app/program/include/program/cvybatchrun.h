@@ -1,8 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include <QString>
 
@@ -85,11 +89,15 @@ private:
 // The command line's prompts, echoes and messages, line by line as the command line shows them
 // (an answer on its prompt's line, the standard prompt before each command), written to a
 // stream as each line ends. Registered with the hub as an output device.
+// Where the stream goes elsewhere than standard error, lines that follow each other quickly
+// reach it together, at most kFlushDelayMs after they ended (one write for a run of lines, not
+// one each); beside standard error in one file each line is flushed as it ends, so that the
+// two keep their order.
 class CVyCommandLineEcho : public CVyOutputDevice
 {
 public:
   // stream null: nothing is written, the lines are only noted.
-  explicit CVyCommandLineEcho(std::FILE* stream) : m_stream(stream) {}
+  explicit CVyCommandLineEcho(std::FILE* stream);
   ~CVyCommandLineEcho() override;
 
   void CommandOutput(const CVyString& text, CVyDocument* document) override;
@@ -97,6 +105,8 @@ public:
 
   // Longer lines are written shortened to this many characters and their length.
   static constexpr std::size_t kLongestEchoLine = 2000;
+  // A line that ended is in the stream's file by then (a run that is killed keeps it).
+  static constexpr int kFlushDelayMs = 10;
 
   // What is left on the line: written unless it is only the standard prompt.
   void Finish();
@@ -108,8 +118,16 @@ private:
   void pass(const wchar_t* chars, std::size_t size);
   void endLine();
   const std::wstring& standardPrompt();
+  void flushed();
+  void flushLater();
 
   std::FILE* m_stream;
+  // The flusher of a stream whose lines are written together (none: each line is flushed).
+  std::thread m_flusher;
+  std::mutex m_flushMutex;
+  std::condition_variable m_flushWake;
+  std::atomic<bool> m_unflushed{false};
+  bool m_stopFlusher = false;
   std::wstring m_promptName;
   std::wstring m_standardPrompt;
   bool m_promptKnown = false;

@@ -1,6 +1,7 @@
 #include "DbDatabase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "DbBlockTable.h"
@@ -41,6 +42,9 @@ std::mutex g_registryMutex;
 std::unordered_map<OdUInt64, OdDbDatabase*> g_databases;
 std::unordered_map<const OdDbDatabase*, OdUInt64> g_serials;
 OdUInt64 g_nextSerial = 1;
+// Counts the databases that went: a thread's last live answer stands while it is unchanged, so
+// the lookups of one drawing's ids take no lock.
+std::atomic<OdUInt64> g_gone{0};
 
 OdDbDxfIo g_dxfIo;
 } // namespace
@@ -61,13 +65,23 @@ void oddbUnregisterDatabase(OdUInt64 serial)
   if (it != g_databases.end()) {
     g_serials.erase(it->second);
     g_databases.erase(it);
+    g_gone.fetch_add(1, std::memory_order_release);
   }
 }
 
 bool oddbIsLiveDatabase(const OdDbDatabase* pDb)
 {
+  thread_local const OdDbDatabase* t_live = nullptr;
+  thread_local OdUInt64 t_goneThen = 0;
+  if (pDb && pDb == t_live && g_gone.load(std::memory_order_acquire) == t_goneThen)
+    return true;
   std::lock_guard<std::mutex> lock(g_registryMutex);
-  return g_serials.count(pDb) != 0;
+  const bool live = g_serials.count(pDb) != 0;
+  if (live) {
+    t_live = pDb;
+    t_goneThen = g_gone.load(std::memory_order_relaxed);
+  }
+  return live;
 }
 
 OdDbDatabase* oddbDatabaseBySerial(OdUInt64 serial)

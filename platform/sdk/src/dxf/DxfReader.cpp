@@ -2504,16 +2504,29 @@ void DxfLoader::ownListedObjects()
   // Other writers leave out the owners of objects; the dictionary that lists one owns it, as the
   // file's readers (and a later save) take it. The drawing's dictionaries list only the objects it
   // holds, so they are walked once it holds them.
+  // A large drawing's objects are looked at on several threads, each over a piece, the
+  // dictionaries gathered in the file's order.
+  const std::size_t pieces = m_objs.size() >= 100000 ? readThreads() : 1;
+  std::vector<std::vector<OdUInt64>> dictionariesOf(pieces), ownerlessOf(pieces);
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    const std::size_t n = m_objs.size();
+    for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j) {
+      const Pending& p = m_objs[j];
+      if (!p.obj)
+        continue;
+      const OdRxClass* cls = p.obj->isA();
+      if (cls && cls->isDerivedFrom(OdDbDictionary::desc()))
+        dictionariesOf[k].push_back(p.handle);
+      if (!p.owner && p.handle != m_nod &&
+          !(cls && (cls->isDerivedFrom(OdDbEntity::desc()) || cls->isDerivedFrom(OdDbSymbolTable::desc()))))
+        ownerlessOf[k].push_back(p.handle);
+    }
+  });
   std::unordered_set<OdUInt64> ownerless;
   std::vector<OdUInt64> dictionaries;
-  for (const Pending& p : m_objs) {
-    if (!p.obj)
-      continue;
-    if (p.obj->isKindOf(OdDbDictionary::desc()))
-      dictionaries.push_back(p.handle);
-    if (!p.owner && p.handle != m_nod && !p.obj->isKindOf(OdDbEntity::desc()) &&
-        !p.obj->isKindOf(OdDbSymbolTable::desc()))
-      ownerless.insert(p.handle);
+  for (std::size_t k = 0; k < pieces; ++k) {
+    dictionaries.insert(dictionaries.end(), dictionariesOf[k].begin(), dictionariesOf[k].end());
+    ownerless.insert(ownerlessOf[k].begin(), ownerlessOf[k].end());
   }
   m_dictionaries = std::move(dictionaries);
   if (ownerless.empty())

@@ -1,6 +1,12 @@
 // The command line as standard output shows it in a run without a display, and how a run with a
 // script and a display treats a failure of its script.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
 
 #include <QString>
 
@@ -53,6 +59,31 @@ TEST(CommandLineEcho, WritesEachLineAsTheCommandLineShowsIt)
     EXPECT_EQ(written(stream), QString::fromLatin1(c.out));
     std::fclose(stream);
   }
+}
+
+// A file that another process reads while the run goes on (or after it was killed) has each
+// line soon after it ended, without the run's end.
+TEST(CommandLineEcho, AnEndedLineReachesTheFileWhileTheRunGoesOn)
+{
+  char path[] = "/tmp/echoXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  std::FILE* stream = fdopen(fd, "w");
+  ASSERT_NE(stream, nullptr);
+  std::string seen;
+  {
+    CVyCommandLineEcho echo(stream);
+    echo.SystemOutput(CVyString(L"\nSpecify first point: 0,0\nSpecify next point: "), nullptr);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (seen.empty() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::ifstream file(path, std::ios::binary);
+      seen.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+  }
+  std::fclose(stream);
+  std::remove(path);
+  EXPECT_EQ(seen, "Specify first point: 0,0\n");
 }
 
 TEST(CommandLineEcho, TheLastLineIsTheReasonNotTheClosingNote)
