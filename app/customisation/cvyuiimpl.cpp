@@ -538,6 +538,33 @@ bool CVyUIImpl::AddWorkspace(CVyUIWorkspaceImpl* workspace)
   return true;
 }
 
+bool CVyUIImpl::AddWorkspace(CVyUIWorkspace* workspace)
+{
+  return AddWorkspace(dynamic_cast<CVyUIWorkspaceImpl*>(workspace));
+}
+
+bool CVyUIImpl::SaveWorkspace(CVyUIWorkspace* workspace)
+{
+  auto found = workspace ? m_workspaces.find(workspace->GetName().toQString()) : m_workspaces.end();
+  if (found == m_workspaces.end() || found->second.get() != workspace)
+    return false;
+  CVyUIWorkspaceImpl* saved = found->second.get();
+  if (saved->GetFileName().isEmpty()) {
+    CVyProfileImpl* profile = currentProfile();
+    const CVySystemFilesImpl::PathList folders =
+      profile ? profile->GetSystemFilesImpl()->GetWorkspacePath() : CVySystemFilesImpl::PathList();
+    auto folder = std::find_if(folders.begin(), folders.end(), [](const CVyString& f) { return !f.isEmpty(); });
+    if (folder == folders.end())
+      return false;
+    QDir().mkpath(folder->toQString());
+    saved->SetFileName(CVyString(native(QDir(folder->toQString()).filePath(saved->GetName().toQString() + ".xml"))));
+  }
+  UserDataLock lock;
+  // The records of the palettes as they stand now.
+  saved->GetDockableWindows();
+  return saved->Save(*this);
+}
+
 bool CVyUIImpl::RemoveWorkspace(CVyUIWorkspace* workspace)
 {
   auto found = workspace ? m_workspaces.find(workspace->GetName().toQString()) : m_workspaces.end();
@@ -598,6 +625,8 @@ bool CVyUIImpl::SetCurrentWorkspace(CVyUIWorkspace* workspace)
   }
   if (CVyProfileImpl* profile = workspace ? currentProfile() : nullptr)
     profile->SetCurrentWorkspace(workspace->GetName());
+  if (CVyProfileImpl* profile = currentProfile())
+    SaveToolMatrixContent(profile->GetSettingsImpl());
   return true;
 }
 
