@@ -329,7 +329,9 @@ void CVyUIImpl::RestoreToolMatrix()
   }
   registry->SetVisibleImpl(hide, false, 0, -1);
   registry->SetVisibleImpl(show, true, 0, -1);
-  if (matrix) {
+  // Laid out again only when it holds toolbars: a rebuild of the empty matrix shows its view
+  // switch also where the panel is tabbed.
+  if (matrix && !items.empty()) {
     for (CVyUIToolbarItem* item : items)
       matrix->setToolbarVisible(item->GetUID(), item->IsVisibleInMatrixToolbar());
     matrix->UpdateLayout();
