@@ -28,6 +28,7 @@
 #include "mainwindow/cvymainwindowlayout.h"
 #include "mainwindow/cvytoolbarimpl.h"
 #include "mainwindow/cvytoolbarsimpl.h"
+#include "customisation/cvydlgnewworkspace.h"
 #include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiworkspaceimpl.h"
 #include "customisation/cvyuixmlfile.h"
@@ -563,6 +564,18 @@ bool CVyUIImpl::SaveWorkspace(CVyUIWorkspace* workspace)
   // The records of the palettes as they stand now.
   saved->GetDockableWindows();
   return saved->Save(*this);
+}
+
+int CVyUIImpl::RunSaveWorkspaceDialog(CVyString& name)
+{
+  CVyMainWindowImpl* mainWindow = MainWindow();
+  if (!mainWindow)
+    return -1;
+  CVyDlgNewWorkspace dialog(mainWindow);
+  if (dialog.exec() != QDialog::Accepted)
+    return 0;
+  name = dialog.getNewWSpaceName();
+  return 1;
 }
 
 bool CVyUIImpl::RemoveWorkspace(CVyUIWorkspace* workspace)

@@ -2,9 +2,13 @@
 
 #include <QString>
 
+#include "DbHostAppServices.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
+#include "cvydocument.h"
 #include "cvymainframe.h"
+#include "cvyscriptengine.h"
+#include "cvytestutils.h"
 #include "cvysystemservices.h"
 #include "cvyui.h"
 #include "vycommandsupport.h"
@@ -79,7 +83,24 @@ int WorkspaceSave(OdEdCommandContext* context)
                                             : QStringLiteral("Save workspace as <%1>: ").arg(proposed);
   QString name;
   CVyUIWorkspace* existing = nullptr;
-  for (;;) {
+  // The dialog where the user can see one and dialogs are on; a script and a run without a
+  // window answer on the command line.
+  CVyDocument* document = documentOf(context);
+  OdDbHostAppServices* services = hub->GetHostAppServices();
+  CVyScriptEngine* script = GetVyScriptEngine();
+  const bool dialog = document && document->GetVyUserIO() && CVyTestUtils::IsGUIEnabled() && services &&
+                      services->getFILEDIA() && !(script && script->IsActive());
+  CVyString chosen;
+  const int asked = dialog ? ui->RunSaveWorkspaceDialog(chosen) : -1;
+  if (asked == 0)
+    return RTCAN;
+  // The dialog has confirmed a replacement already.
+  bool confirmed = asked == 1;
+  if (confirmed) {
+    name = chosen.toQString();
+    existing = ui->GetWorkspace(chosen);
+  }
+  for (; !confirmed;) {
     name = unquoted(CVyString(io->getString(CVyString(prompt).toOdString(), 1)).toQString());
     if (name.isEmpty())
       name = proposed;
@@ -95,7 +116,7 @@ int WorkspaceSave(OdEdCommandContext* context)
     }
     break;
   }
-  if (existing &&
+  if (existing && !confirmed &&
       io->getKeyword(CVyString(QStringLiteral("The workspace \"%1\" already exists. Replace it? [Yes/No] <No>: ").arg(name))
                        .toOdString(),
                      L"Yes No", 1) != 0) {

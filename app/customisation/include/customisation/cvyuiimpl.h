@@ -110,6 +110,7 @@ public:
   bool AddWorkspace(CVyUIWorkspace* workspace) override;
   // Writes the registered workspace's file now, under the user-data lock.
   bool SaveWorkspace(CVyUIWorkspace* workspace) override;
+  int RunSaveWorkspaceDialog(CVyString& name) override;
   // Takes the workspace out, deletes its file and destroys it; it stops being current.
   bool RemoveWorkspace(CVyUIWorkspace* workspace);
   // Removes every workspace that shows no menu and no toolbar; when the current one goes,
