@@ -26,6 +26,7 @@
 #include "docking/cvydockwidgetimpl.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "mainwindow/cvymainwindowlayout.h"
+#include "mainwindow/cvystatusbarimpl.h"
 #include "mainwindow/cvytoolbarimpl.h"
 #include "mainwindow/cvytoolbarsimpl.h"
 #include "customisation/cvydlgnewworkspace.h"
@@ -630,8 +631,12 @@ CVyUIWorkspaceImpl* CVyUIImpl::CreateWorkspace(const CVyString& name, const CVyS
 
 bool CVyUIImpl::SetCurrentWorkspace(CVyUIWorkspace* workspace)
 {
+  const bool another = m_currentWorkspace && workspace != m_currentWorkspace;
   m_currentWorkspace = workspace;
   CVyMainWindowImpl* mainWindow = MainWindow();
+  // Another workspace brings its own toolbars: what the user did with the last one's goes.
+  if (CVyToolBarsImpl* registry = another && mainWindow ? mainWindow->GetToolBarsImpl() : nullptr)
+    registry->Layout(1).Records().clear();
   if (mainWindow && (mainWindow->isFullScreen() || m_cleanScreen)) {
     m_cleanScreen = false;
     mainWindow->setWindowState(mainWindow->GetPreviousFullScreenWindowState());
@@ -671,6 +676,17 @@ void CVyUIImpl::DoUpdate()
       reactor->OnInterfaceReloaded();
     m_reloadPending = false;
   }
+  // The menus, status bar and toolbars of the interface now current.
+  UpdateMenu();
+  UpdateDockMenu();
+  CVyMainWindowImpl* mainWindow = MainWindow();
+  if (m_layoutState == 1 && m_currentWorkspace)
+    if (auto* bar = dynamic_cast<CVyStatusBarImpl*>(mainWindow->GetStatusBar()))
+      bar->SetVisible(m_currentWorkspace->GetStatusBarVisible());
+  if (m_layoutState == 1)
+    applyWorkspaceSettings();
+  else if (m_layoutState == 0)
+    applyNoDocSettings();
   m_upToDate = true;
 }
 

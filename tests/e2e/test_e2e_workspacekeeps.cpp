@@ -21,6 +21,7 @@
 #include "app/program/commandline/runningprogram.h"
 #include "cvyimbraqtgate.h"
 #include "cvyui.h"
+#include "customisation/cvyuiimpl.h"
 #include "mainwindow/cvymatrixtoolbar.h"
 #include "mainwindow/cvytoolbarimpl.h"
 #include "mainwindow/cvytoolbarsimpl.h"
@@ -112,11 +113,15 @@ protected:
   }
   static bool xcb() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-  // The program up with its first drawing open.
+  // The program up with its first drawing open, its deferred interface updates served as the
+  // program's entry serves them.
   static bool up(RunningProgram& program)
   {
     if (!program.window)
       return false;
+    if (auto* ui = dynamic_cast<CVyUIImpl*>(program.hub.GetVyUI()))
+      QObject::connect(program.window.get(), &CVyMainWindowImpl::deferredUpdateRequested, program.window.get(),
+                       [ui] { ui->DoUpdate(); });
     program.window->setGeometry(20, 20, 1200, 850);
     return QTest::qWaitForWindowExposed(program.window.get(), 10000) &&
            processUntil([&] { return program.activeDocument() != nullptr; });
@@ -270,6 +275,15 @@ TEST_F(WorkspaceKeepsTest, AToolbarInTheToolMatrixIsThereAtTheNextStartAndAfterA
     ASSERT_TRUE(processUntil([&] { return shown(window, kModifyUid); }));
     EXPECT_FALSE(shown(window, kDrawUid)) << "the matrix's toolbar is also on the window";
 
+    // A toolbar hidden in this workspace: the next one shows its own toolbars.
+    {
+      std::unique_ptr<QMenu> menu(window.createPopupMenu());
+      QAction* modify = toolbarSwitch(menu.get(), QStringLiteral("MAIN"), QStringLiteral("Modify"));
+      ASSERT_NE(modify, nullptr);
+      modify->trigger();
+      ASSERT_TRUE(processUntil([&] { return !shown(window, kModifyUid); }));
+      QTest::qWait(1500);
+    }
     CVyUI* ui = program.hub.GetVyUI();
     CVyUIWorkspace* target = ui->GetWorkspace(CVyString(L"Second"));
     ASSERT_NE(target, nullptr);
