@@ -223,6 +223,16 @@ TEST_F(WorkspaceKeepsTest, AToolbarHiddenFromTheToolbarMenuStaysHiddenAndComesBa
     EXPECT_TRUE(processUntil([&] { return shown(window, kDrawUid); }));
     EXPECT_TRUE(processUntil([&] { return stored(visibleKey) == QLatin1String("true"); }));
   }
+  // The clean screen puts the toolbars away only while it lasts, also when the run ends in it.
+  {
+    RunningProgram program;
+    ASSERT_TRUE(up(program));
+    EXPECT_TRUE(processUntil([&] { return shown(*program.window, kDrawUid); }));
+    program.hub.GetVyUI()->SetCleanScreenState(true);
+    EXPECT_TRUE(processUntil([&] { return !shown(*program.window, kDrawUid); }));
+    QTest::qWait(1500);
+    EXPECT_EQ(stored(visibleKey), QStringLiteral("true"));
+  }
   {
     RunningProgram program;
     ASSERT_TRUE(up(program));
