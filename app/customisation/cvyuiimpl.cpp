@@ -683,6 +683,10 @@ void CVyUIImpl::DoUpdate()
   if (m_layoutState == 1 && m_currentWorkspace)
     if (auto* bar = dynamic_cast<CVyStatusBarImpl*>(mainWindow->GetStatusBar()))
       bar->SetVisible(m_currentWorkspace->GetStatusBarVisible());
+  // The tool matrix as the user has it now is what the drawing interface reads back.
+  if (m_layoutState == 1 && !m_cleanScreen)
+    if (CVyProfileImpl* profile = currentProfile())
+      SaveToolMatrixContent(profile->GetSettingsImpl());
   if (m_layoutState == 1)
     applyWorkspaceSettings();
   else if (m_layoutState == 0)

@@ -265,6 +265,11 @@ TEST_F(WorkspaceKeepsTest, AToolbarInTheToolMatrixIsThereAtTheNextStartAndAfterA
     ASSERT_TRUE(matrix->dropToolbar(at, draw));
     ASSERT_TRUE(processUntil([&] { return matrix->HasToolbar(CVyString(kDrawUid)); }));
     EXPECT_TRUE(processUntil([&] { return !shown(window, kDrawUid); }));
+    // An update of the interface keeps it there, not also on the window.
+    program.hub.GetVyUI()->Update(false);
+    QTest::qWait(800);
+    EXPECT_TRUE(matrix->HasToolbar(CVyString(kDrawUid)));
+    EXPECT_FALSE(shown(window, kDrawUid));
   }
   // Kept in the profile as the program ended.
   EXPECT_FALSE(stored(indexKey).isEmpty()) << profileFileIn(appData()).toStdString();
