@@ -26,8 +26,10 @@
 #include "docking/cvydockwidgetimpl.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "mainwindow/cvymainwindowlayout.h"
+#include "mainwindow/cvystatusbarimpl.h"
 #include "mainwindow/cvytoolbarimpl.h"
 #include "mainwindow/cvytoolbarsimpl.h"
+#include "customisation/cvydlgnewworkspace.h"
 #include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiworkspaceimpl.h"
 #include "customisation/cvyuixmlfile.h"
@@ -538,6 +540,45 @@ bool CVyUIImpl::AddWorkspace(CVyUIWorkspaceImpl* workspace)
   return true;
 }
 
+bool CVyUIImpl::AddWorkspace(CVyUIWorkspace* workspace)
+{
+  return AddWorkspace(dynamic_cast<CVyUIWorkspaceImpl*>(workspace));
+}
+
+bool CVyUIImpl::SaveWorkspace(CVyUIWorkspace* workspace)
+{
+  auto found = workspace ? m_workspaces.find(workspace->GetName().toQString()) : m_workspaces.end();
+  if (found == m_workspaces.end() || found->second.get() != workspace)
+    return false;
+  CVyUIWorkspaceImpl* saved = found->second.get();
+  if (saved->GetFileName().isEmpty()) {
+    CVyProfileImpl* profile = currentProfile();
+    const CVySystemFilesImpl::PathList folders =
+      profile ? profile->GetSystemFilesImpl()->GetWorkspacePath() : CVySystemFilesImpl::PathList();
+    auto folder = std::find_if(folders.begin(), folders.end(), [](const CVyString& f) { return !f.isEmpty(); });
+    if (folder == folders.end())
+      return false;
+    QDir().mkpath(folder->toQString());
+    saved->SetFileName(CVyString(native(QDir(folder->toQString()).filePath(saved->GetName().toQString() + ".xml"))));
+  }
+  UserDataLock lock;
+  // The records of the palettes as they stand now.
+  saved->GetDockableWindows();
+  return saved->Save(*this);
+}
+
+int CVyUIImpl::RunSaveWorkspaceDialog(CVyString& name)
+{
+  CVyMainWindowImpl* mainWindow = MainWindow();
+  if (!mainWindow)
+    return -1;
+  CVyDlgNewWorkspace dialog(mainWindow);
+  if (dialog.exec() != QDialog::Accepted)
+    return 0;
+  name = dialog.getNewWSpaceName();
+  return 1;
+}
+
 bool CVyUIImpl::RemoveWorkspace(CVyUIWorkspace* workspace)
 {
   auto found = workspace ? m_workspaces.find(workspace->GetName().toQString()) : m_workspaces.end();
@@ -590,14 +631,20 @@ CVyUIWorkspaceImpl* CVyUIImpl::CreateWorkspace(const CVyString& name, const CVyS
 
 bool CVyUIImpl::SetCurrentWorkspace(CVyUIWorkspace* workspace)
 {
+  const bool another = m_currentWorkspace && workspace != m_currentWorkspace;
   m_currentWorkspace = workspace;
   CVyMainWindowImpl* mainWindow = MainWindow();
+  // Another workspace brings its own toolbars: what the user did with the last one's goes.
+  if (CVyToolBarsImpl* registry = another && mainWindow ? mainWindow->GetToolBarsImpl() : nullptr)
+    registry->Layout(1).Records().clear();
   if (mainWindow && (mainWindow->isFullScreen() || m_cleanScreen)) {
     m_cleanScreen = false;
     mainWindow->setWindowState(mainWindow->GetPreviousFullScreenWindowState());
   }
   if (CVyProfileImpl* profile = workspace ? currentProfile() : nullptr)
     profile->SetCurrentWorkspace(workspace->GetName());
+  if (CVyProfileImpl* profile = currentProfile())
+    SaveToolMatrixContent(profile->GetSettingsImpl());
   return true;
 }
 
@@ -629,6 +676,21 @@ void CVyUIImpl::DoUpdate()
       reactor->OnInterfaceReloaded();
     m_reloadPending = false;
   }
+  // The menus, status bar and toolbars of the interface now current.
+  UpdateMenu();
+  UpdateDockMenu();
+  CVyMainWindowImpl* mainWindow = MainWindow();
+  if (m_layoutState == 1 && m_currentWorkspace)
+    if (auto* bar = dynamic_cast<CVyStatusBarImpl*>(mainWindow->GetStatusBar()))
+      bar->SetVisible(m_currentWorkspace->GetStatusBarVisible());
+  // The tool matrix as the user has it now is what the drawing interface reads back.
+  if (m_layoutState == 1 && !m_cleanScreen)
+    if (CVyProfileImpl* profile = currentProfile())
+      SaveToolMatrixContent(profile->GetSettingsImpl());
+  if (m_layoutState == 1)
+    applyWorkspaceSettings();
+  else if (m_layoutState == 0)
+    applyNoDocSettings();
   m_upToDate = true;
 }
 

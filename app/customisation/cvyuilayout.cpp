@@ -15,6 +15,7 @@
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "mainwindow/cvymainwindowlayout.h"
+#include "mainwindow/cvymatrixtoolbar.h"
 #include "mainwindow/cvystatusbarimpl.h"
 #include "mainwindow/cvytoolbarimpl.h"
 #include "mainwindow/cvytoolbarsimpl.h"
@@ -50,6 +51,35 @@ bool toolbarShown(CVyToolBarsImpl* registry, CVyUIToolbarItem* item)
   if (item->IsInMatrixToolbar())
     return item->IsVisibleInMatrixToolbar();
   return toolBar->GetWidget() && !toolBar->GetWidget()->isHidden();
+}
+
+CVyString matrixGroupOf(CVyUIToolbarItem* item)
+{
+  CVyString group(L"preferences_matrixtoolbar/toolbars/");
+  group += item->GetUID();
+  return group;
+}
+
+// The toolbars of the registered groups, in registry order (the start-up group left out).
+template <class Visit>
+void forEachGroupToolbar(CVyUIImpl& ui, Visit visit)
+{
+  std::unique_ptr<CVyUIIterator> groups(ui.CreateGroupIterator(false));
+  for (; !groups->Done(); groups->Next()) {
+    auto* group = static_cast<CVyUIGroup*>(groups->GetItem());
+    CVyUIToolbarItemCollection* toolbars = group ? group->GetToolbars() : nullptr;
+    for (int i = 0; toolbars && i < toolbars->GetCount(); ++i)
+      if (CVyUIToolbarItem* item = toolbars->GetItem(i))
+        visit(item);
+  }
+}
+
+CVySettingsImpl* profileSettings()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  return profile ? profile->GetSettingsImpl() : nullptr;
 }
 
 int documentCount()
@@ -160,20 +190,43 @@ void CVyUIImpl::showToolbars(CVyUIToolbarItemCollection* shown)
   if (!registry)
     return;
   CreateToolBars();
+  // With a drawing open the toolbars the user hid stay hidden and those the user showed stay
+  // shown, as the drawing layout recorded them.
+  const CVyToolBarLayout::Map* records = m_layoutState == 1 ? &registry->Layout(1).Records() : nullptr;
+  auto recorded = [records](CVyUIToolbarItem* item) -> const ToolBarData* {
+    if (!records)
+      return nullptr;
+    const auto found = records->find(CVyString(item->GetObjectName().toQString().toLower()));
+    return found != records->end() && found->second.valid ? &found->second : nullptr;
+  };
+  auto listed = [shown](CVyUIToolbarItem* item) {
+    for (int i = 0; shown && item && i < shown->GetCount(); ++i)
+      if (shown->GetItem(i) == item)
+        return true;
+    return false;
+  };
+  auto wanted = [&](CVyUIToolbarItem* item) {
+    const ToolBarData* record = recorded(item);
+    return record ? record->visible : listed(item);
+  };
   std::vector<CVyToolBarImpl*> hide;
   for (CVyToolBarImpl* toolBar : registry->ToolBars()) {
     CVyUIToolbarItem* item = toolBar->GetUIToolBarItem();
-    bool listed = false;
-    for (int i = 0; shown && item && i < shown->GetCount(); ++i)
-      listed = listed || shown->GetItem(i) == item;
-    if (item && !listed && !item->IsInMatrixToolbar() && toolbarShown(registry, item))
+    if (item && !wanted(item) && !item->IsInMatrixToolbar() && toolbarShown(registry, item))
       hide.push_back(toolBar);
   }
   registry->SetVisibleImpl(hide, false, 0, -1);
-  std::vector<CVyToolBarImpl*> show;
-  for (int i = 0; shown && i < shown->GetCount(); ++i) {
-    CVyUIToolbarItem* item = shown->GetItem(i);
-    if (!item || item->IsObsolete() || item->GetObjectName().isEmpty() || toolbarShown(registry, item))
+  std::vector<CVyUIToolbarItem*> show;
+  for (int i = 0; shown && i < shown->GetCount(); ++i)
+    show.push_back(shown->GetItem(i));
+  if (records)
+    forEachGroupToolbar(*this, [&](CVyUIToolbarItem* item) {
+      if (!listed(item))
+        show.push_back(item);
+    });
+  for (CVyUIToolbarItem* item : show) {
+    if (!item || item->IsObsolete() || item->GetObjectName().isEmpty() || !wanted(item) ||
+        toolbarShown(registry, item))
       continue;
     registry->SetVisibleImpl(item, true, 0);
   }
@@ -189,6 +242,10 @@ void CVyUIImpl::applyWorkspaceSettings()
       palette->show();
   m_hiddenForNoDocument.clear();
   showToolbars(GetVisibleToolbarCollection());
+  if (!m_cleanScreen) {
+    LoadToolMatrixContent(profileSettings());
+    RestoreToolMatrix();
+  }
   // The palettes the workspace's file names are shown or hidden as it says; the others stay as
   // they are.
   if (auto* workspace = dynamic_cast<CVyUIWorkspaceImpl*>(m_currentWorkspace); workspace && !m_cleanScreen) {
@@ -231,8 +288,10 @@ void CVyUIImpl::SwitchUILayout(bool noDocument, bool storeLayout)
   m_layoutState = noDocument ? 0 : 1;
   CVyMainWindowLayout* layout = vyMainWindowLayout(CVyMainWindowLayout::DocumentLayout);
   if (noDocument && m_startUpGroup) {
-    if (storeLayout && layout)
+    if (storeLayout && layout) {
       layout->getFrom(window, CVyMainWindowLayout::All, CVyMainWindowLayout::DocumentLayout);
+      SaveToolMatrixContent(profileSettings());
+    }
     applyNoDocSettings();
     window->ShowTextWindow(false);
     showStatusBar(window, false);
@@ -245,28 +304,53 @@ void CVyUIImpl::SwitchUILayout(bool noDocument, bool storeLayout)
   }
 }
 
-namespace
+void CVyUIImpl::RestoreToolMatrix()
 {
-CVyString matrixGroupOf(CVyUIToolbarItem* item)
-{
-  CVyString group(L"preferences_matrixtoolbar/toolbars/");
-  group += item->GetUID();
-  return group;
-}
-
-template <class Visit>
-void forEachGroupToolbar(CVyUIImpl& ui, Visit visit)
-{
-  std::unique_ptr<CVyUIIterator> groups(ui.CreateGroupIterator(false));
-  for (; !groups->Done(); groups->Next()) {
-    auto* group = static_cast<CVyUIGroup*>(groups->GetItem());
-    CVyUIToolbarItemCollection* toolbars = group ? group->GetToolbars() : nullptr;
-    for (int i = 0; toolbars && i < toolbars->GetCount(); ++i)
-      if (CVyUIToolbarItem* item = toolbars->GetItem(i))
-        visit(item);
+  CVyMainWindowImpl* window = mainWindow();
+  CVyToolBarsImpl* registry = window ? window->GetToolBarsImpl() : nullptr;
+  if (!registry)
+    return;
+  auto* matrix = qobject_cast<CVyMatrixToolbar*>(window->GetMatrixToolbar());
+  std::vector<CVyUIToolbarItem*> items;
+  forEachGroupToolbar(*this, [&items](CVyUIToolbarItem* item) {
+    if (item->IsInMatrixToolbar() && !item->IsObsolete() && !item->GetObjectName().isEmpty())
+      items.push_back(item);
+  });
+  // In the order of their places, so that each one finds those before it in the matrix.
+  std::stable_sort(items.begin(), items.end(), [](CVyUIToolbarItem* a, CVyUIToolbarItem* b) {
+    return a->GetMatrixToolbarIndex() < b->GetMatrixToolbarIndex();
+  });
+  std::vector<CVyToolBarImpl*> show, hide;
+  for (CVyUIToolbarItem* item : items) {
+    const bool visible = item->IsVisibleInMatrixToolbar();
+    if (matrix && !matrix->HasToolbar(item->GetUID()))
+      matrix->InsertToolbar(item, item->GetMatrixToolbarIndex());
+    (visible ? show : hide).push_back(registry->FindOrCreate(item));
+  }
+  registry->SetVisibleImpl(hide, false, 0, -1);
+  registry->SetVisibleImpl(show, true, 0, -1);
+  // Laid out again only when it holds toolbars: a rebuild of the empty matrix shows its view
+  // switch also where the panel is tabbed.
+  if (matrix && !items.empty()) {
+    for (CVyUIToolbarItem* item : items)
+      matrix->setToolbarVisible(item->GetUID(), item->IsVisibleInMatrixToolbar());
+    matrix->UpdateLayout();
   }
 }
-} // namespace
+
+void CVyUIImpl::RestoreCurrentWorkspace()
+{
+  CVyMainWindowImpl* window = mainWindow();
+  if (!window)
+    return;
+  // The workspace's own toolbars and palettes, not what the user made of them since.
+  if (CVyToolBarsImpl* registry = window->GetToolBarsImpl())
+    registry->Layout(1).Records().clear();
+  if (!m_cleanScreen && m_layoutState == 1)
+    applyWorkspaceSettings();
+  LoadToolMatrixContent(profileSettings());
+  RestoreToolMatrix();
+}
 
 void CVyUIImpl::setHideFloatingToolbars(bool hide)
 {

@@ -702,7 +702,9 @@ bool CVyMainWindowImpl::SaveLayout(bool toFile)
   const int mode = CVyMainWindowLayout::DockWidgets | CVyMainWindowLayout::Geometry;
   // The toolbars are taken from the window only while a drawing's interface shows them: with
   // none open, the layout kept what they were when the last drawing closed.
-  const int toolBars = CVyToolBarsImpl::CurrentState() == 1 ? int(CVyMainWindowLayout::ToolBars) : 0;
+  // Nor while the clean screen (full screen) has put them away.
+  const int toolBars =
+    CVyToolBarsImpl::CurrentState() == 1 && !isFullScreen() ? int(CVyMainWindowLayout::ToolBars) : 0;
   layout->getFrom(this, mode | toolBars, CVyMainWindowLayout::DocumentLayout);
   layout->save(settings, mode | CVyMainWindowLayout::ToolBars);
   if (!toFile)

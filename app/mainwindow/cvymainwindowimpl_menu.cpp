@@ -2,6 +2,7 @@
 #include "mainwindow/cvymainwindowimpl.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QAction>
 #include <QVariant>
@@ -13,7 +14,10 @@
 #include "cvymenu.h"
 #include "cvyresources.h"
 #include "cvysystemservices.h"
+#include "cvyui.h"
 #include "docking/cvydockwidgetimpl.h"
+#include "mainwindow/cvytoolbarimpl.h"
+#include "mainwindow/cvytoolbarsimpl.h"
 
 namespace
 {
@@ -118,6 +122,37 @@ QMenu* CVyMainWindowImpl::createPopupMenu()
   }
 
   if (!reduced) {
+    // One submenu per customisation group with the switches of its toolbars, hidden ones too,
+    // so that a toolbar put away can be brought back.
+    CVyUI* ui = hub ? hub->GetVyUI() : nullptr;
+    CVyUIIterator* groups = ui && GetToolBarsImpl() ? ui->CreateGroupIterator() : nullptr;
+    for (; groups && !groups->Done(); groups->Next()) {
+      auto* group = static_cast<CVyUIGroup*>(groups->GetItem());
+      CVyUIToolbarItemCollection* toolbars = group ? group->GetToolbars() : nullptr;
+      std::map<QString, QAction*> byName;
+      for (int i = 0; toolbars && i < toolbars->GetCount(); ++i) {
+        CVyUIToolbarItem* item = toolbars->GetItem(i);
+        if (!item || item->IsObsolete() || item->GetObjectName().isEmpty())
+          continue;
+        // The program has no VSTA manager for that toolbar to reach.
+        if (item->GetUID().equalNoCase(CVyString(L"ID_TbVSTA")))
+          continue;
+        CVyToolBarImpl* toolBar = GetToolBarsImpl()->FindOrCreate(item);
+        QAction* action = toolBar ? toolBar->GetAction() : nullptr;
+        if (!action)
+          continue;
+        const bool blocked = action->blockSignals(true);
+        action->setChecked(GetToolBarsImpl()->IsVisible(item));
+        action->blockSignals(blocked);
+        byName[item->GetName().toQString()] = action;
+      }
+      if (byName.empty())
+        continue;
+      QMenu* sub = menu->addMenu(group->GetName().toQString());
+      for (const auto& entry : byName)
+        sub->addAction(entry.second);
+    }
+    delete groups;
     CVyHostAppServices* host = VyMainWindow::HostServices();
     const int lock = host ? host->getLOCKUI() : 0;
     menu->addSeparator();

@@ -6,6 +6,7 @@
 #include "cvyhostappservices.h"
 #include "cvysystemservices.h"
 #include "cvyui.h"
+#include "customisation/cvyuiimpl.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "docking/newcvypalettewidget.h"
 #include "docking/oldcvypalettewidget.h"
@@ -138,6 +139,13 @@ void CVyProgramGateHost::SaveState()
   CVySystemServices* hub = GetVySystemServices();
   if (CVyUI* ui = hub ? hub->GetVyUI() : nullptr)
     ui->SaveInterface();
+}
+
+void CVyProgramGateHost::RestoreCurrentWorkspace()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  if (auto* ui = hub ? dynamic_cast<CVyUIImpl*>(hub->GetVyUI()) : nullptr)
+    ui->RestoreCurrentWorkspace();
 }
 
 QTabBar* CVyProgramGateHost::GetDocumentTabBar() { return documentTabBar(*this); }

@@ -462,6 +462,8 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
       layout->load(settings, CVyMainWindowLayout::ToolBars, CVyString());
       layout->load(settings, CVyMainWindowLayout::DockWidgets, CVyString());
       layout->load(settings, CVyMainWindowLayout::Geometry, CVyString());
+      if (m_ui)
+        m_ui->LoadToolMatrixContent(settings);
     }
     break;
   case CVyHubStep::ApplyMainWindowLayout:
@@ -472,6 +474,9 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
   case CVyHubStep::SaveUIInterface:
     // The groups and workspaces are written back, then let go before the main window goes.
     if (m_ui) {
+      // The tool matrix as the drawing interface left it; the no-drawing one kept it already.
+      if (m_ui->GetLayoutState() == 1)
+        m_ui->SaveToolMatrixContent(GetSettingsImpl());
       m_ui->SaveInterface();
       m_ui->ClearInterface();
     }

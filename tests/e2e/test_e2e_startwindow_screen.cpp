@@ -5,6 +5,7 @@
 // the drawing opened in the last run and opens it, Window lists the open drawings, and a toolbar
 // floated by the user is where it was left at the next start.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -293,6 +294,47 @@ TEST_F(StartWindowScreenTest, AFloatedToolbarComesBackWhereItWasLeft)
   const QImage again = xscreen::grab(m_shots, QStringLiteral("toolbar-again"));
   EXPECT_GT(iconBlue(again, middle), 100) << "see screenshots/toolbar-again.png";
   quit();
+}
+
+// Tools > Workspaces > Save Current As... picked with the mouse asks for the name in the
+// save-workspace dialog; the name typed there is the new workspace's file and the current one.
+TEST_F(StartWindowScreenTest, ToolsWorkspacesSaveCurrentAsAsksForTheNameInTheDialog)
+{
+  if (!m_ready)
+    return;
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  m_program.waitForFinished(4000);
+  ASSERT_TRUE(openMenu(QStringLiteral("Tools"), QStringLiteral("tools-menu")));
+  const QList<Word> entries = read(QStringLiteral("tools-menu-open"));
+  const Word* workspaces = find(entries, QStringLiteral("Workspaces"));
+  ASSERT_NE(workspaces, nullptr) << texts(entries).join(' ').toStdString();
+  click(workspaces->box.center());
+  const QList<Word> sub = read(QStringLiteral("workspaces-open"));
+  const Word* saveAs = nullptr;
+  for (int i = 0; i + 1 < sub.size() && !saveAs; ++i)
+    if (sub[i].text.compare(QStringLiteral("Save"), Qt::CaseInsensitive) == 0 &&
+        sub[i + 1].text.startsWith(QStringLiteral("Current"), Qt::CaseInsensitive))
+      saveAs = &sub[i];
+  ASSERT_NE(saveAs, nullptr) << texts(sub).join(' ').toStdString();
+  click(saveAs->box.center());
+  m_program.waitForFinished(1500);
+  const QList<Word> dialog = read(QStringLiteral("save-workspace-dialog"));
+  ASSERT_NE(find(dialog, QStringLiteral("Cancel")), nullptr) << texts(dialog).join(' ').toStdString();
+  // The current workspace's name is proposed, all of it selected: typing replaces it.
+  xdotool({QStringLiteral("type"), QStringLiteral("Screened")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  m_program.waitForFinished(1500);
+  quit();
+  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
+  QDirIterator files(file(QStringLiteral("appdata")), {QStringLiteral("Screened.xml")}, QDir::Files,
+                     QDirIterator::Subdirectories);
+  ASSERT_TRUE(files.hasNext()) << "no workspace file; see screenshots/save-workspace-dialog.png";
+  EXPECT_TRUE(ProgramRunTest::read(files.next()).contains(QStringLiteral("workspace_name=\"Screened\"")));
+  // The next start works in it.
+  write(QStringLiteral("current.scr"), "(princ (strcat \"{\" (getvar \"WSCURRENT\") \"}\"))\n");
+  const RunResult next = run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("current.scr"))},
+                             RunOptions{QString(), false, kRunBoundMs});
+  EXPECT_TRUE(next.out.contains(QStringLiteral("{Screened}"))) << next.out.toStdString();
 }
 
 TEST_F(StartWindowScreenTest, WindowListsTheOpenDrawings)

@@ -31,6 +31,7 @@
 #include "cvyfiledata.h"
 #include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
+#include "profilesettings.h"
 #include "support/paths.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
@@ -44,30 +45,8 @@ using noru::test::xscreen::xdotool;
 
 QString appData() { return QString::fromLocal8Bit(qgetenv("VY_VELKRANE_APPDATA_DIR")); }
 
-QString profileFile()
-{
-  QDirIterator files(appData(), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
-  while (files.hasNext()) {
-    const QString path = files.next();
-    if (path.contains(QLatin1String("/Profiles/")))
-      return path;
-  }
-  return QString();
-}
-
-// The stored value of the key (compared without case), as text; empty when missing.
-QString stored(const QString& key)
-{
-  const QString path = profileFile();
-  QFile file(path);
-  QSettings::SettingsMap map;
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || !CVySettingsImpl::ReadXmlFile(file, map))
-    return QString();
-  for (auto it = map.cbegin(); it != map.cend(); ++it)
-    if (it.key().compare(key, Qt::CaseInsensitive) == 0)
-      return it.value().toString();
-  return QString();
-}
+QString profileFile() { return profileFileIn(appData()); }
+QString stored(const QString& key) { return storedIn(appData(), key); }
 
 CVyDockWidgetImpl* frameNamed(CVyMainWindowImpl& window, const wchar_t* name)
 {

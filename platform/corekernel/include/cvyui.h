@@ -363,6 +363,17 @@ public:
   virtual CVyUIIterator* CreateWorkspaceIterator() = 0;
   virtual CVyUIWorkspace* GetCurrentWorkspace() = 0;
   virtual bool SetCurrentWorkspace(CVyUIWorkspace* workspace) = 0;
+  // A workspace made for the caller, who registers it with AddWorkspace or deletes it.
+  virtual CVyUIWorkspace* CreateWorkspace(const CVyString& /*name*/, const CVyString& /*fileName*/) { return nullptr; }
+  // Registers the workspace, which the manager then owns; false (the caller keeps it) when one
+  // of that name is registered.
+  virtual bool AddWorkspace(CVyUIWorkspace* /*workspace*/) { return false; }
+  // Writes the registered workspace's file now; one without a file gets "<name>.xml" in the
+  // first workspace folder. False when it could not be written.
+  virtual bool SaveWorkspace(CVyUIWorkspace* /*workspace*/) { return false; }
+  // The program's save-workspace dialog, modal over the main window: 1 with the accepted name
+  // (an existing one confirmed for replacement), 0 when cancelled, -1 when none can show.
+  virtual int RunSaveWorkspaceDialog(CVyString& /*name*/) { return -1; }
   // A new braced UUID text.
   virtual CVyString CreateUniqueID() = 0;
   // Whether input of the asked kinds arrived since the last ResetEvents; move compares the

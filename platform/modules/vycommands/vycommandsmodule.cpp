@@ -15,6 +15,7 @@
 #include "vysheetcommands.h"
 #include "vyviewcommands.h"
 #include "vywindowcommands.h"
+#include "vyworkspacecommands.h"
 #include "vyhatchcommand.h"
 #include "vyblockeditorcommands.h"
 #include "DbAssocArrays.h"
@@ -108,6 +109,7 @@ protected:
       {L"_GRAPHSCR", vycommands::GraphicsScreen, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_CLEANSCREENON", vycommands::CleanScreenOn, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_CLEANSCREENOFF", vycommands::CleanScreenOff, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
+      {L"_WSSAVE", vycommands::WorkspaceSave, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},
       // The sheet tabs' operations: not for typing.
       {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "cvyui.h"
+#include "customisation/cvyuiworkspaceimpl.h"
 
 class CVyHitTestInfo;
 class CVyMenuImpl;
@@ -106,6 +107,10 @@ public:
   // Registers the workspace and takes it over; refused (false, the caller keeps it) when a
   // workspace of that name is registered.
   bool AddWorkspace(CVyUIWorkspaceImpl* workspace);
+  bool AddWorkspace(CVyUIWorkspace* workspace) override;
+  // Writes the registered workspace's file now, under the user-data lock.
+  bool SaveWorkspace(CVyUIWorkspace* workspace) override;
+  int RunSaveWorkspaceDialog(CVyString& name) override;
   // Takes the workspace out, deletes its file and destroys it; it stops being current.
   bool RemoveWorkspace(CVyUIWorkspace* workspace);
   // Removes every workspace that shows no menu and no toolbar; when the current one goes,
@@ -115,10 +120,10 @@ public:
   CVyUIIterator* CreateWorkspaceIterator() override { return CreateWorkspaceIterator(false); }
   CVyUIIterator* CreateWorkspaceIterator(bool withStartUp);
   CVyUIWorkspace* GetCurrentWorkspace() override { return m_currentWorkspace; }
-  // Makes the workspace current (none is allowed), ends a clean-screen mode and stores its name
-  // in the current profile.
+  // Makes the workspace current (none is allowed), ends a clean-screen mode, stores its name
+  // in the current profile and keeps the tool matrix content there.
   bool SetCurrentWorkspace(CVyUIWorkspace* workspace) override;
-  CVyUIWorkspaceImpl* CreateWorkspace(const CVyString& name, const CVyString& fileName);
+  CVyUIWorkspaceImpl* CreateWorkspace(const CVyString& name, const CVyString& fileName) override;
 
   // Posts one deferred update to the main window, replacing those still queued; with reload the
   // files are saved and read again when it runs.
@@ -159,6 +164,11 @@ public:
   // in the matrix ("index", "expanded", "visible"); a toolbar out of the matrix has none there.
   void SaveToolMatrixContent(CVySettingsImpl* settings);
   void LoadToolMatrixContent(CVySettingsImpl* settings);
+  // Puts the toolbars marked for the tool matrix into it, shown or hidden as marked.
+  void RestoreToolMatrix();
+  // The current workspace's toolbars and palettes again, as its file has them, and the tool
+  // matrix as the profile keeps it.
+  void RestoreCurrentWorkspace();
   // The current profile's icon sizes, large or small as its Display preferences choose; width and
   // height -1 without a current profile.
   static QSize GetToolbarIconSize();

@@ -51,6 +51,8 @@ public:
   const std::vector<CVyToolBarImpl*>& ToolBars() const { return m_toolBars; }
   // The first registered toolbar whose item's object name matches, ignoring case.
   CVyToolBarImpl* Find(const CVyString& name) const;
+  // The item's registered toolbar, made without a window widget when it has none.
+  CVyToolBarImpl* FindOrCreate(CVyUIToolbarItem* item);
 
   bool IsVisible(CVyUIToolbarItem* item) override;
   void SetVisible(CVyUIToolbarItem* item, bool show) override;
@@ -88,8 +90,6 @@ public:
   bool SetMatrixState(int state) override;
 
 private:
-  CVyToolBarImpl* FindOrCreate(CVyUIToolbarItem* item);
-
   QMainWindow* m_mainWindow = nullptr;
   std::vector<CVyToolBarImpl*> m_toolBars;
   std::map<int, CVyToolBarLayout> m_layouts;

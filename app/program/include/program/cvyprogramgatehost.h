@@ -35,4 +35,5 @@ public:
 
   bool HasUIManager() override;
   void SaveState() override;
+  void RestoreCurrentWorkspace() override;
 };
