@@ -295,30 +295,41 @@ CVyString CVyCustBlockUtilsImpl::GetDoubleClickCommand(CVyDocument* document, co
                                                        const OdGePoint3d& point, OdDbObjectId& entity)
 {
   try {
-    entity = picked;
-    // A pick on the editor's shown reference lands on the authoring entity it shows there.
-    if (!IsTemporaryCustomEntity(picked.openObject())) {
-      entity = OdDbObjectId();
-      OdDbBlockReferencePtr reference = OdDbBlockReference::cast(picked.openObject().get());
-      if (reference.isNull() || !IsBEDITActive(document) ||
-          reference->blockTableRecord() != GetCurrentBlockId(document))
-        return CVyString();
+    entity = OdDbObjectId();
+    // A pick in a session lands on the shown reference, or (once the session picks within the
+    // edited block) on one of the block's own entities, which stand where they are shown.
+    OdDbEntityPtr pickedEntity = OdDbEntity::cast(picked.openObject().get());
+    if (pickedEntity.isNull())
+      return CVyString();
+    OdDbObjectId space;
+    OdGePoint3d inBlock = point;
+    OdDbBlockReferencePtr reference = OdDbBlockReference::cast(pickedEntity.get());
+    if (IsBEDITActive(document)) {
+      if (!reference.isNull() && reference->blockTableRecord() == GetCurrentBlockId(document)) {
+        space = reference->blockTableRecord();
+        inBlock.transformBy(reference->blockTransform().inverse());
+      } else if (pickedEntity->ownerId() == GetCurrentBlockId(document)) {
+        space = pickedEntity->ownerId();
+      }
+    }
+    if (!space.isNull()) {
       // What the pick box there touches of the authoring entities, the last drawn first, as a
       // pick takes it. A grip is drawn as a marker over its element though its extents are its
       // point: within the pick box it comes before the element.
       OdDbHostAppServices* services = GetVySystemServices() ? GetVySystemServices()->GetHostAppServices() : nullptr;
       const double pixel = VyGiCustBlock::GetViewPixelSize(document->GetActiveVyView());
       const double aperture = std::max(services ? int(services->getPICKBOX()) : 3, 1) * (pixel > 0.0 ? pixel : 1.0);
-      const OdGePoint3d inBlock = OdGePoint3d(point).transformBy(reference->blockTransform().inverse());
       for (OdRxClass* kind : {CVyDbCustBlockGripEntity::desc(), CVyDbCustBlockEntity::desc()}) {
         CVySelectionSetImplPrivate under(document, false, false);
-        under.SetDatabase(reference->database());
-        under.SetSpaceId(reference->blockTableRecord());
+        under.SetDatabase(pickedEntity->database());
+        under.SetSpaceId(space);
         under.AddObjectFilter([kind](const OdDbEntity* candidate) { return candidate->isKindOf(kind); });
         if (entity.isNull() && under.SelectByPoint(inBlock, aperture) > 0)
           entity = under.GetAt(0);
       }
     }
+    if (entity.isNull() && IsTemporaryCustomEntity(pickedEntity))
+      entity = picked;
     CVyDbCustBlockEntityPtr found = CVyDbCustBlockEntity::cast(entity.openObject().get());
     CVyCustBlockElementUtilsPEPtr utils = CVyCustBlockElementUtilsPE::Of(found.get());
     if (!utils.isNull())
