@@ -22,6 +22,10 @@ class AEC_EXPORT AECDbEntity : public OdDbEntity
   ODRX_DECLARE_MEMBERS(AECDbEntity);
 
 public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
   OdDbObjectId GetStyle() const;
   void SetStyle(const OdDbObjectId& style);
   OdString GetDescription() const;
@@ -48,6 +52,10 @@ class AEC_EXPORT AECDbGeo : public AECDbEntity
   ODRX_DECLARE_MEMBERS(AECDbGeo);
 
 public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
   OdGePoint3d GetLocation() const { return m_origin; }
   void SetLocation(const OdGePoint3d& origin);
   OdGeVector3d GetXDirection() const { return m_xAxis; }

@@ -39,6 +39,10 @@ class AEC_EXPORT AECDbOpeningBase : public AECDbGeo
   ODRX_DECLARE_MEMBERS(AECDbOpeningBase);
 
 public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
   double GetWidth() const { return m_width; }
   void SetWidth(double width);
   double GetHeight() const { return m_height; }
@@ -61,6 +65,10 @@ class AEC_EXPORT AECDbOpenFiller : public AECDbOpeningBase
   ODRX_DECLARE_MEMBERS(AECDbOpenFiller);
 
 public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
   enum MeasureTo
   {
     kMeasureToOutsideFrame = 0,

@@ -29,6 +29,10 @@ class AEC_EXPORT AECDbSlabBase : public AECDbGeo
   ODRX_DECLARE_MEMBERS(AECDbSlabBase);
 
 public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
   AECDbSlabBase();
   double GetThickness() const { return m_thickness; }
   void SetThickness(double thickness);

@@ -87,6 +87,10 @@ class AEC_EXPORT AECDbStair : public AECDbGeo
   ODRX_DECLARE_MEMBERS(AECDbStair);
 
 public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
   enum Terminate
   {
     kTerminateRiser = 0,

@@ -27,6 +27,10 @@ class AEC_EXPORT AECDbWall : public AECDbGeo
   ODRX_DECLARE_MEMBERS(AECDbWall);
 
 public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
   enum WallType
   {
     kLine = 0,

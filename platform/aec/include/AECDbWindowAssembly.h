@@ -110,6 +110,10 @@ class AEC_EXPORT AECDbWindowAssembly : public AECDbGeo
   ODRX_DECLARE_MEMBERS(AECDbWindowAssembly);
 
 public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
   AECDbWindowAssembly();
   double GetWidth() const { return m_width; }
   void SetWidth(double width);

@@ -3,6 +3,8 @@
 // by hand, made in a drawing's model space and read back from it.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "AECDbEntity.h"
 #include "AECDbOpening.h"
 #include "AECDbSlab.h"
@@ -281,6 +283,123 @@ TEST_F(AecObjectsTest, DisplayOverridesWinOverTheStyleUntilTurnedOff)
   EXPECT_EQ(wall->SetAxes(OdGeVector3d::kXAxis, OdGeVector3d::kXAxis * 2), eInvalidInput);
   EXPECT_EQ(wall->SetAxes(OdGeVector3d(2, 0, 0), OdGeVector3d(0, 0, 5)), eOk);
   EXPECT_EQ(wall->GetXDirection(), OdGeVector3d::kXAxis);
+}
+
+// What the providers read of an object, as one line, to compare copies with their sources.
+std::string facts(const OdDbObject* object)
+{
+  std::ostringstream out;
+  if (const AECDbEntity* e = AECDbEntity::cast(object).get())
+    out << e->isA()->name().toUtf8() << " '" << e->GetDescription().toUtf8() << "'";
+  if (const AECDbGeo* g = AECDbGeo::cast(object).get())
+    out << " at " << g->GetLocation().x << "," << g->GetLocation().y << " anchor " << !g->GetAnchor().isNull();
+  if (const AECDbWall* w = AECDbWall::cast(object).get()) {
+    out << " wall " << w->GetLength() << " " << w->GetWidth() << " " << w->GetBaseHeight() << " type "
+        << w->GetWallType();
+    if (!w->GetTopCutLine().isNull())
+      for (const OdGePoint2d& p : w->GetTopCutLine()->GetRawContour())
+        out << " " << p.x << "/" << p.y;
+  }
+  if (const AECDbStair* st = AECDbStair::cast(object).get()) {
+    const AECStairCreatorUShapedPtr u = AECStairCreatorUShaped::cast(st->GetCreator().get());
+    out << " stair " << st->GetWidth() << " " << st->GetTerminate() << " " << st->GetCalculatorData()->GetRiserCount()
+        << " " << st->GetCalculatorData()->GetHeight() << " kind " << st->GetCreator()->GetKind() << " base "
+        << st->GetCreator()->GetBaseWidth();
+    if (!u.isNull())
+      out << " turn " << u->GetTurn() << " end " << u->GetEndPoint().y;
+  }
+  if (const AECDbSlabBase* sl = AECDbSlabBase::cast(object).get()) {
+    out << " slab " << sl->GetThickness();
+    for (const OdGePoint2dArray& ring : sl->GetFace()->GetRawProfile())
+      out << " ring " << ring.size();
+    out << " area " << sl->GetFace()->GetArea();
+  }
+  if (const AECDbOpenFiller* f = AECDbOpenFiller::cast(object).get()) {
+    out << " filler " << f->GetWidth() << " " << f->GetHeight() << " " << f->GetLeaf() << " " << f->GetOpenPercent();
+    if (!f->GetAnchorToCurve().isNull())
+      out << " on " << f->GetAnchorToCurve()->GetCurve().getHandle().ascii().toUtf8() << " y "
+          << f->GetAnchorToCurve()->GetSignedOffset(1);
+  }
+  if (const AECDbWindowAssembly* a = AECDbWindowAssembly::cast(object).get()) {
+    out << " assembly " << a->GetWidth() << " " << a->GetHeight() << " cells";
+    for (double cell : a->GetPrimaryCellSizes())
+      out << " " << cell;
+    const AECGeNestedGridDefPtr grid = a->GetGridAssemblyDef()->GetPrimaryGrid();
+    if (!grid.isNull()) {
+      out << " nested " << grid->GetNestedGrids().size();
+      const AECGeNestedGridDivisionManualPtr m = AECGeNestedGridDivisionManual::cast(grid->GetDivision().get());
+      if (!m.isNull())
+        for (const auto& edge : m->GetEdges())
+          out << " edge " << edge.offset << (edge.def.isNull() ? "" : "+");
+    }
+  }
+  return out.str();
+}
+
+TEST_F(AecObjectsTest, CopiesAndUndoKeepWhatTheObjectsHold)
+{
+  const OdDbObjectId wallId = makeWall();
+  std::vector<OdDbEntityPtr> made;
+  AECDbStairPtr stair = AECDbStair::createObject();
+  stair->GetCalculatorData()->SetRiserCount(12);
+  AECStairCreatorUShapedPtr u = AECStairCreatorUShaped::createObject();
+  u->SetTurn(AECStairCreatorUShaped::kQuarterLandings);
+  u->SetBaseWidth(1800);
+  u->SetEndPoints(OdGePoint3d(), OdGePoint3d(0, 1800, 0));
+  stair->SetCreator(u);
+  made.push_back(stair);
+  AECDbRoofSlabPtr slab = AECDbRoofSlab::createObject();
+  slab->SetThickness(250);
+  OdGePoint2dArray outline;
+  for (const OdGePoint2d& p : {OdGePoint2d(0, 0), OdGePoint2d(10, 0), OdGePoint2d(10, 10)})
+    outline.append(p);
+  slab->GetFace()->SetRawProfile({outline, outline});
+  made.push_back(slab);
+  AECDbWindowPtr window = AECDbWindow::createObject();
+  window->SetWidth(1200);
+  window->SetOpenPercent(30);
+  AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
+  anchor->SetCurve(wallId);
+  anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 20, AECDbAnchorEntToCurve::kYToFarSide);
+  window->SetAnchorToCurve(anchor);
+  window->SetAnchor(wallId);
+  made.push_back(window);
+  AECDbWindowAssemblyPtr assembly = AECDbWindowAssembly::createObject();
+  assembly->SetWidth(2000);
+  AECGeNestedGridDivisionManualPtr division = AECGeNestedGridDivisionManual::createObject();
+  division->AddEdge(500, AECGeNestedGridEdgeDef::createObject());
+  division->AddEdge(1500);
+  AECGeNestedGridDefPtr primary = AECGeNestedGridDef::createObject();
+  primary->SetDivision(division);
+  AECGeNestedGridDefPtr inner = AECGeNestedGridDef::createObject();
+  inner->SetDivision(AECGeNestedGridDivision::createObject());
+  primary->AddNestedGrid(inner);
+  assembly->GetGridAssemblyDef()->SetPrimaryGrid(primary);
+  made.push_back(assembly);
+
+  std::vector<OdDbObjectId> ids{wallId};
+  for (const OdDbEntityPtr& entity : made)
+    ids.push_back(add(entity));
+  made.clear();
+  for (const OdDbObjectId& id : ids) {
+    OdDbObjectPtr source = id.openObject();
+    OdDbObjectPtr copy = OdDbObject::cast(source->clone());
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_EQ(facts(copy), facts(source));
+  }
+
+  // Undo gives back the wall as it was, roof line and all.
+  const std::string before = facts(wallId.openObject());
+  m_db->startUndoRecord();
+  {
+    AECDbWallPtr wall = AECDbWall::cast(wallId.openObject(OdDb::kForWrite).get());
+    wall->SetWidth(1);
+    wall->SetTopCutLine(AECWallCutLinePtr());
+    wall->SetDescription(OdString(L"changed"));
+  }
+  EXPECT_NE(facts(wallId.openObject()), before);
+  m_db->undo();
+  EXPECT_EQ(facts(wallId.openObject()), before);
 }
 
 TEST_F(AecObjectsTest, InitIsCounted)
