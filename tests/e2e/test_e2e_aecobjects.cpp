@@ -69,4 +69,55 @@ TEST_F(AecObjectsRun, TheObjectsMadeByTheAddInAnswerFromModelSpace)
   ASSERT_GE(archOut, 0);
   EXPECT_GE(at(QStringLiteral("] Unloading AecBase"), archOut), 0);
 }
+
+// The architectural groups of each object of model space, its own subclass's, as ezdxf reads them
+// (the anchor's wall by name); and the class entries of the architectural objects.
+const char* const kArchitecturalFacts =
+  "import sys, ezdxf\n"
+  "d = ezdxf.readfile(sys.argv[1])\n"
+  "print('classes', ' '.join(sorted('%s:%s:%d' % (c.dxf.name, c.dxf.app_name, c.dxf.is_an_entity)\n"
+  "      for c in d.classes.classes.values() if c.dxf.name.startswith('AEC_'))))\n"
+  "subclass = {'AEC_WALL': 'AecDbWall', 'AEC_STAIR': 'AecDbStair', 'AEC_SLAB': 'AecDbSlabBase',\n"
+  "            'AEC_DOOR': 'AecDbOpeningBase', 'AEC_WINDOW_ASSEMBLY': 'AecDbWindowAssembly'}\n"
+  "def text(t):\n"
+  "    v = t.value\n"
+  "    if isinstance(v, float): return '%g' % v\n"
+  "    if isinstance(v, str): return v\n"
+  "    if isinstance(v, int): return str(v)\n"
+  "    return '/'.join('%g' % x for x in v)\n"
+  "wall = None\n"
+  "for e in d.modelspace():\n"
+  "    k = e.dxftype()\n"
+  "    if k not in subclass: continue\n"
+  "    if k == 'AEC_WALL': wall = e.dxf.handle\n"
+  "    tags = [t for t in e.xtags.get_subclass(subclass[k]) if t.code != 100]\n"
+  "    print(k, ' '.join('%d=%s' % (t.code, 'wall' if t.code == 331 and t.value == wall else text(t)) for t in tags))\n";
+
+TEST_F(AecObjectsRun, ASavedDrawingKeepsTheObjectsAndSavesThemAgain)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString first = file(QStringLiteral("first.dxf"));
+  const QString second = file(QStringLiteral("second.dxf"));
+  RunResult result = runScript("NORUTESTAECMAKE\n_SAVEAS\nDXF\n2018\n" + first.toUtf8() + "\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  const QStringList expected{
+    QStringLiteral("classes AEC_DOOR:AecArchBase:1 AEC_SLAB:AecArchBase:1 AEC_STAIR:AecArchBase:1 "
+                   "AEC_WALL:AecArchBase:1 AEC_WINDOW_ASSEMBLY:AecArchBase:1"),
+    QStringLiteral("AEC_WALL 12=0/0/0 13=5000/0/0 40=300 41=3000 70=0 42=0 90=3 14=0/2500 14=2500/3500 14=5000/2500"),
+    QStringLiteral("AEC_STAIR 40=1000 70=2 41=2800 42=3900 90=16 43=0 44=0 45=0 71=0 72=600 46=2100 73=4 "
+                   "12=0/0/0 13=0/2100/2800"),
+    QStringLiteral("AEC_SLAB 40=200 90=2 91=4 14=0/0 14=6000/0 14=6000/4000 14=0/4000 "
+                   "91=4 14=1000/1000 14=1000/2000 14=2000/2000 14=2000/1000"),
+    QStringLiteral("AEC_DOOR 40=900 41=2100 42=0 331=wall 43=1200 71=0 44=50 72=2 45=0 73=0"),
+    QStringLiteral("AEC_WINDOW_ASSEMBLY 40=3000 41=1500 300= 70=2 71=0 40=100 41=100 90=2 42=900 290=0 "
+                   "42=1800 290=0 91=0"),
+  };
+  EXPECT_EQ(runEzdxf(kArchitecturalFacts, {first}), expected);
+
+  // Opened again and saved under another name, the objects come through as they were written.
+  result = runScript("_OPEN\n" + first.toUtf8() + "\n_SAVEAS\nDXF\n2018\n" + second.toUtf8() + "\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_EQ(runEzdxf(kArchitecturalFacts, {second}), expected);
+}
 } // namespace

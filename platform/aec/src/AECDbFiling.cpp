@@ -206,7 +206,9 @@ void AECDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
 {
   OdDbEntity::dxfOutFields(filer);
   filer->wrSubclassMarker(L"AecDbEntity");
-  filer->wrObjectId(340, m_style);
+  // Null references are left out: a handle of 0 means nothing to a reader.
+  if (!m_style.isNull())
+    filer->wrObjectId(340, m_style);
   filer->wrString(1, m_description);
   for (const auto& entry : m_styleProps) {
     filer->wrString(3, entry.first);
@@ -246,7 +248,8 @@ void AECDbGeo::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrPoint3d(10, m_origin);
   filer->wrVector3d(11, m_xAxis);
   filer->wrVector3d(210, m_zAxis);
-  filer->wrObjectId(330, m_anchor);
+  if (!m_anchor.isNull())
+    filer->wrObjectId(330, m_anchor);
 }
 
 OdResult AECDbWall::dwgInFields(OdDbDwgFiler* filer)
