@@ -3,6 +3,7 @@
 // by hand, made in a drawing's model space and read back from it.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 #include "AECDbEntity.h"
@@ -15,6 +16,7 @@
 #include "Ge/GeMatrix3d.h"
 #include "OdError.h"
 #include "support/sdk/dbtestsupport.h"
+#include "support/sdk/dxfcheck.h"
 
 namespace noru::test
 {
@@ -55,6 +57,54 @@ protected:
     wall->SetTopCutLine(roof);
     wall->SetDescription(OdString(L"gable wall"));
     return add(wall);
+  }
+
+  // One of each filed kind, the wall first and the window anchored to it.
+  std::vector<OdDbObjectId> makeAll()
+  {
+    const OdDbObjectId wallId = makeWall();
+    std::vector<OdDbEntityPtr> made;
+    AECDbStairPtr stair = AECDbStair::createObject();
+    stair->GetCalculatorData()->SetRiserCount(12);
+    AECStairCreatorUShapedPtr u = AECStairCreatorUShaped::createObject();
+    u->SetTurn(AECStairCreatorUShaped::kQuarterLandings);
+    u->SetBaseWidth(1800);
+    u->SetEndPoints(OdGePoint3d(), OdGePoint3d(0, 1800, 0));
+    stair->SetCreator(u);
+    made.push_back(stair);
+    AECDbRoofSlabPtr slab = AECDbRoofSlab::createObject();
+    slab->SetThickness(250);
+    OdGePoint2dArray outline;
+    for (const OdGePoint2d& p : {OdGePoint2d(0, 0), OdGePoint2d(10, 0), OdGePoint2d(10, 10)})
+      outline.append(p);
+    slab->GetFace()->SetRawProfile({outline, outline});
+    made.push_back(slab);
+    AECDbWindowPtr window = AECDbWindow::createObject();
+    window->SetWidth(1200);
+    window->SetOpenPercent(30);
+    AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
+    anchor->SetCurve(wallId);
+    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 20, AECDbAnchorEntToCurve::kYToFarSide);
+    window->SetAnchorToCurve(anchor);
+    window->SetAnchor(wallId);
+    made.push_back(window);
+    AECDbWindowAssemblyPtr assembly = AECDbWindowAssembly::createObject();
+    assembly->SetWidth(2000);
+    AECGeNestedGridDivisionManualPtr division = AECGeNestedGridDivisionManual::createObject();
+    division->AddEdge(500, AECGeNestedGridEdgeDef::createObject());
+    division->AddEdge(1500);
+    AECGeNestedGridDefPtr primary = AECGeNestedGridDef::createObject();
+    primary->SetDivision(division);
+    AECGeNestedGridDefPtr inner = AECGeNestedGridDef::createObject();
+    inner->SetDivision(AECGeNestedGridDivision::createObject());
+    primary->AddNestedGrid(inner);
+    assembly->GetGridAssemblyDef()->SetPrimaryGrid(primary);
+    made.push_back(assembly);
+
+    std::vector<OdDbObjectId> ids{wallId};
+    for (const OdDbEntityPtr& entity : made)
+      ids.push_back(add(entity));
+    return ids;
   }
 
   OdDbDatabasePtr m_db;
@@ -338,49 +388,8 @@ std::string facts(const OdDbObject* object)
 
 TEST_F(AecObjectsTest, CopiesAndUndoKeepWhatTheObjectsHold)
 {
-  const OdDbObjectId wallId = makeWall();
-  std::vector<OdDbEntityPtr> made;
-  AECDbStairPtr stair = AECDbStair::createObject();
-  stair->GetCalculatorData()->SetRiserCount(12);
-  AECStairCreatorUShapedPtr u = AECStairCreatorUShaped::createObject();
-  u->SetTurn(AECStairCreatorUShaped::kQuarterLandings);
-  u->SetBaseWidth(1800);
-  u->SetEndPoints(OdGePoint3d(), OdGePoint3d(0, 1800, 0));
-  stair->SetCreator(u);
-  made.push_back(stair);
-  AECDbRoofSlabPtr slab = AECDbRoofSlab::createObject();
-  slab->SetThickness(250);
-  OdGePoint2dArray outline;
-  for (const OdGePoint2d& p : {OdGePoint2d(0, 0), OdGePoint2d(10, 0), OdGePoint2d(10, 10)})
-    outline.append(p);
-  slab->GetFace()->SetRawProfile({outline, outline});
-  made.push_back(slab);
-  AECDbWindowPtr window = AECDbWindow::createObject();
-  window->SetWidth(1200);
-  window->SetOpenPercent(30);
-  AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
-  anchor->SetCurve(wallId);
-  anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 20, AECDbAnchorEntToCurve::kYToFarSide);
-  window->SetAnchorToCurve(anchor);
-  window->SetAnchor(wallId);
-  made.push_back(window);
-  AECDbWindowAssemblyPtr assembly = AECDbWindowAssembly::createObject();
-  assembly->SetWidth(2000);
-  AECGeNestedGridDivisionManualPtr division = AECGeNestedGridDivisionManual::createObject();
-  division->AddEdge(500, AECGeNestedGridEdgeDef::createObject());
-  division->AddEdge(1500);
-  AECGeNestedGridDefPtr primary = AECGeNestedGridDef::createObject();
-  primary->SetDivision(division);
-  AECGeNestedGridDefPtr inner = AECGeNestedGridDef::createObject();
-  inner->SetDivision(AECGeNestedGridDivision::createObject());
-  primary->AddNestedGrid(inner);
-  assembly->GetGridAssemblyDef()->SetPrimaryGrid(primary);
-  made.push_back(assembly);
-
-  std::vector<OdDbObjectId> ids{wallId};
-  for (const OdDbEntityPtr& entity : made)
-    ids.push_back(add(entity));
-  made.clear();
+  const std::vector<OdDbObjectId> ids = makeAll();
+  const OdDbObjectId wallId = ids.front();
   for (const OdDbObjectId& id : ids) {
     OdDbObjectPtr source = id.openObject();
     OdDbObjectPtr copy = OdDbObject::cast(source->clone());
@@ -400,6 +409,64 @@ TEST_F(AecObjectsTest, CopiesAndUndoKeepWhatTheObjectsHold)
   EXPECT_NE(facts(wallId.openObject()), before);
   m_db->undo();
   EXPECT_EQ(facts(wallId.openObject()), before);
+}
+
+// A drawing file is outside input: the objects written into one come back as entities that keep
+// their groups, and a few thousand seeded mutations of it either read or fail with an OdError,
+// and what reads writes a file that reads again.
+TEST_F(AecObjectsTest, ADrawingFileKeepsTheObjectsAndItsMutationsNeverCrash)
+{
+  makeAll();
+  const std::string written = writeDxfBytes(m_db, OdDb::kDHL_1032);
+  for (const char* entry : {"\nAEC_WALL\n  2\nAECDbWall\n  3\nAecArchBase\n",
+                            "\nAEC_WINDOW_ASSEMBLY\n  2\nAECDbWindowAssembly\n  3\nAecArchBase\n"})
+    EXPECT_NE(written.find(entry), std::string::npos) << entry;
+  EXPECT_NE(written.find("\n100\nAecDbWall\n"), std::string::npos);
+
+  OdDbDatabasePtr back = newDrawing();
+  readDxfBytes(back, written);
+  OdDbBlockTableRecordPtr space = back->getModelSpaceId().safeOpenObject();
+  int entities = 0;
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+    ++entities;
+  EXPECT_EQ(entities, 5);
+  EXPECT_EQ(writeDxfBytes(back, OdDb::kDHL_1032), written);
+
+  std::mt19937 rng(20261230);
+  int failures = 0;
+  const int kMutations = 2000;
+  for (int n = 0; n < kMutations; ++n) {
+    std::string bytes = written;
+    const int edits = 1 + static_cast<int>(rng() % 3);
+    for (int e = 0; e < edits && !bytes.empty(); ++e) {
+      const std::size_t at = rng() % bytes.size();
+      switch (rng() % 3) {
+      case 0:
+        bytes[at] = "0123456789-.\n "[rng() % 14];
+        break;
+      case 1:
+        bytes.erase(at, 1 + rng() % 48);
+        break;
+      default:
+        bytes.insert(at, bytes.substr(rng() % bytes.size(), 1 + rng() % 48));
+        break;
+      }
+    }
+    OdDbDatabasePtr db = newDrawing();
+    try {
+      readDxfBytes(db, bytes);
+    } catch (const OdError&) {
+      ++failures;
+      continue;
+    }
+    OdDbDatabasePtr again = newDrawing();
+    try {
+      readDxfBytes(again, writeDxfBytes(db, OdDb::kDHL_1032));
+    } catch (const OdError& e) {
+      ADD_FAILURE() << "mutation " << n << ": the written file does not read: " << e.description().toUtf8();
+    }
+  }
+  EXPECT_GT(failures, 0);
 }
 
 TEST_F(AecObjectsTest, InitIsCounted)
