@@ -5,6 +5,7 @@
 #include "AECDbStair.h"
 #include "AECDbWall.h"
 #include "AECDbWindowAssembly.h"
+#include "AECPropertyExtensionBase.h"
 #include "Ge/GeMatrix3d.h"
 #include "OdError.h"
 
@@ -14,6 +15,8 @@ ODRX_NO_CONS_DEFINE_MEMBERS(AECDbGeo, AECDbEntity)
 namespace
 {
 int g_initCount = 0;
+// The automatic properties of every architectural object, on the common base class.
+OdRxObjectPtr g_properties;
 
 // Parents before children; taken down in the opposite order.
 struct ClassEntry
@@ -46,6 +49,7 @@ const ClassEntry kClasses[] = {
   AEC_CLASS(AECGeNestedGridDef),
   AEC_CLASS(AECGeGridAssemblyDef),
   AEC_CLASS(AECDbWindowAssembly),
+  AEC_CLASS(AECPropertyExtensionBase),
 };
 #undef AEC_CLASS
 } // namespace
@@ -56,12 +60,16 @@ void aecInit()
     return;
   for (const ClassEntry& entry : kClasses)
     entry.init();
+  g_properties = AECPropertyExtensionBase::createObject();
+  AECDbEntity::desc()->addX(AECPropertyExtensionBase::desc(), g_properties.get());
 }
 
 void aecUninit()
 {
   if (g_initCount == 0 || --g_initCount > 0)
     return;
+  AECDbEntity::desc()->delX(AECPropertyExtensionBase::desc());
+  g_properties.release();
   for (auto it = std::rbegin(kClasses); it != std::rend(kClasses); ++it)
     it->uninit();
 }

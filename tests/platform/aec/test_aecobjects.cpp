@@ -12,6 +12,7 @@
 #include "AECDbStair.h"
 #include "AECDbWall.h"
 #include "AECDbWindowAssembly.h"
+#include "AECPropertyExtensionBase.h"
 #include "DbBlockTableRecord.h"
 #include "Ge/GeMatrix3d.h"
 #include "OdError.h"
@@ -467,6 +468,49 @@ TEST_F(AecObjectsTest, ADrawingFileKeepsTheObjectsAndItsMutationsNeverCrash)
     }
   }
   EXPECT_GT(failures, 0);
+}
+
+TEST_F(AecObjectsTest, SchedulesReadTheAutomaticValuesByName)
+{
+  const std::vector<OdDbObjectId> ids = makeAll();
+  OdDbObjectPtr wall = ids[0].openObject();
+  AECPropertyExtensionBasePtr pe = AECPropertyExtensionBase::of(wall);
+  ASSERT_FALSE(pe.isNull());
+  struct Case
+  {
+    OdDbObjectId id;
+    const wchar_t* name;
+    int type;
+    double number;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+    {ids[0], L"Length", AECVariant::kDouble, 5000, L""},
+    {ids[0], L"BaseHeight", AECVariant::kDouble, 3000, L""},
+    {ids[0], L"Description", AECVariant::kText, 0, L"gable wall"},
+    {ids[1], L"RiserCount", AECVariant::kDouble, 12, L""},
+    {ids[2], L"Thickness", AECVariant::kDouble, 250, L""},
+    {ids[3], L"Width", AECVariant::kDouble, 1200, L""},
+    {ids[3], L"OpenPercent", AECVariant::kDouble, 30, L""},
+    {ids[4], L"Width", AECVariant::kDouble, 2000, L""},
+    // Names of another class, or none at all, answer nothing.
+    {ids[0], L"RiserCount", AECVariant::kEmpty, 0, L""},
+    {ids[3], L"Length", AECVariant::kEmpty, 0, L""},
+    {ids[0], L"length", AECVariant::kEmpty, 0, L""},
+  };
+  for (const Case& c : cases) {
+    AECVariant value = AECVariant::ofDouble(-1);
+    EXPECT_EQ(pe->GetAutomaticValue(c.id.openObject(), OdString(c.name), value), c.type != AECVariant::kEmpty)
+      << OdString(c.name).toUtf8();
+    EXPECT_EQ(value.type, c.type) << OdString(c.name).toUtf8();
+    EXPECT_DOUBLE_EQ(value.number, c.number) << OdString(c.name).toUtf8();
+    EXPECT_EQ(value.text, OdString(c.text));
+  }
+  const OdStringArray names = pe->GetAutomaticNames(ids[3].openObject());
+  EXPECT_EQ(names.size(), 5u);
+  EXPECT_EQ(names[0], OdString(L"Description"));
+  // Not architectural: no extension.
+  EXPECT_TRUE(AECPropertyExtensionBase::of(m_db->getModelSpaceId().openObject()).isNull());
 }
 
 TEST_F(AecObjectsTest, InitIsCounted)
