@@ -43,6 +43,12 @@ TEST_F(AecObjectsRun, TheObjectsMadeByTheAddInAnswerFromModelSpace)
     "AECDbDoor: 900, 2100, on AECDbWall, x 1200, y -50",
     "AECDbWindowAssembly: 3000, 1500, cells 900/900/1000",
     "architectural objects in model space: 5",
+    // The automatic values a schedule reads, by name, through the objects' property extension.
+    "schedule AECDbWall: Description=\"\"; Length=5000; Width=300; BaseHeight=3000",
+    "schedule AECDbStair: Description=\"\"; Width=1000; Height=2800; RiserCount=16; RiserHeight=175; TreadDepth=260",
+    "schedule AECDbSlab: Description=\"\"; Thickness=200; Area=23000000",
+    "schedule AECDbDoor: Description=\"\"; Width=900; Height=2100; Rise=0; OpenPercent=0",
+    "schedule AECDbWindowAssembly: Description=\"\"; Width=3000; Height=1500",
   };
   for (const char* line : expected)
     EXPECT_TRUE(out.contains(QString::fromLatin1(line))) << line << "\n" << out.toStdString();

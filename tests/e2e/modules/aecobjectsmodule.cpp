@@ -3,7 +3,7 @@
 // and makes, in the open drawing's model space, a wall of 5000 x 3000 with a roof line, a
 // U-shaped stair, a slab with a hole, a door anchored to the wall and a window assembly divided
 // by hand. NORUTESTAECLIST writes one line for each architectural object of model space: its
-// class and the values the providers read.
+// class and the values the providers read, then one with the automatic values a schedule reads.
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +13,7 @@
 #include "AECDbStair.h"
 #include "AECDbWall.h"
 #include "AECDbWindowAssembly.h"
+#include "AECPropertyExtensionBase.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "EdCommandContext.h"
@@ -159,6 +160,22 @@ QString describe(const OdDbEntity* entity)
   return text(entity->isA()->name()) + QStringLiteral(": ") + values.join(QStringLiteral(", "));
 }
 
+QString schedule(const OdDbEntity* entity)
+{
+  QStringList values;
+  if (const AECPropertyExtensionBasePtr pe = AECPropertyExtensionBase::of(entity))
+    for (const OdString& name : pe->GetAutomaticNames(entity)) {
+      AECVariant value;
+      if (!pe->GetAutomaticValue(entity, name, value))
+        continue;
+      values << text(name) + QLatin1Char('=') +
+                  (value.type == AECVariant::kText ? QLatin1Char('"') + text(value.text) + QLatin1Char('"')
+                                                   : number(value.number));
+    }
+  return QStringLiteral("schedule ") + text(entity->isA()->name()) + QStringLiteral(": ") +
+         values.join(QStringLiteral("; "));
+}
+
 int listArchitecturalObjects(OdEdCommandContext* context)
 {
   CVyDocument* document = ACTIVE_DOCUMENT();
@@ -174,6 +191,7 @@ int listArchitecturalObjects(OdEdCommandContext* context)
     if (entity.isNull() || !base || !entity->isKindOf(base))
       continue;
     say(context, describe(entity.get()));
+    say(context, schedule(entity.get()));
     ++count;
   }
   say(context, QStringLiteral("architectural objects in model space: %1").arg(count));
