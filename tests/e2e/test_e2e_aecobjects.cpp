@@ -121,9 +121,16 @@ TEST_F(AecObjectsRun, ASavedDrawingKeepsTheObjectsAndSavesThemAgain)
   };
   EXPECT_EQ(runEzdxf(kArchitecturalFacts, {first}), expected);
 
-  // Opened again and saved under another name, the objects come through as they were written.
-  result = runScript("_OPEN\n" + first.toUtf8() + "\n_SAVEAS\nDXF\n2018\n" + second.toUtf8() + "\n");
+  // Opened again once the modules are loaded, the objects are of their classes with their
+  // values; saved under another name, they come through as they were written.
+  result = runScript("NORUTESTAECMAKE\n_OPEN\n" + first.toUtf8() + "\nNORUTESTAECLIST\n_SAVEAS\nDXF\n2018\n" +
+                     second.toUtf8() + "\n");
   ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  const QString opened = result.out.mid(result.out.lastIndexOf(QStringLiteral("NORUTESTAECLIST")));
+  for (const char* line : {"AECDbWall: 5000, 300, 3000, ridge 3500", "AECDbStair: 1000, kind 600, turn 4, riser 175, tread 260",
+                           "AECDbSlab: 200, holes 1, area 23000000", "AECDbDoor: 900, 2100, on AECDbWall, x 1200, y -50",
+                           "AECDbWindowAssembly: 3000, 1500, cells 900/900/1000", "architectural objects in model space: 5"})
+    EXPECT_TRUE(opened.contains(QString::fromLatin1(line))) << line << "\n" << opened.toStdString();
   EXPECT_EQ(runEzdxf(kArchitecturalFacts, {second}), expected);
 }
 } // namespace

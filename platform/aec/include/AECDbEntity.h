@@ -24,6 +24,7 @@ class AEC_EXPORT AECDbEntity : public OdDbEntity
 public:
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
   OdDbObjectId GetStyle() const;
@@ -54,6 +55,7 @@ class AEC_EXPORT AECDbGeo : public AECDbEntity
 public:
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
   OdGePoint3d GetLocation() const { return m_origin; }

@@ -41,6 +41,7 @@ class AEC_EXPORT AECDbOpeningBase : public AECDbGeo
 public:
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
   double GetWidth() const { return m_width; }
@@ -67,6 +68,7 @@ class AEC_EXPORT AECDbOpenFiller : public AECDbOpeningBase
 public:
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
   enum MeasureTo

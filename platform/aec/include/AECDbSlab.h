@@ -31,6 +31,7 @@ class AEC_EXPORT AECDbSlabBase : public AECDbGeo
 public:
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
   AECDbSlabBase();

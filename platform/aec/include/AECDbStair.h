@@ -89,6 +89,7 @@ class AEC_EXPORT AECDbStair : public AECDbGeo
 public:
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
   enum Terminate

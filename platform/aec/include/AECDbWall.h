@@ -29,6 +29,7 @@ class AEC_EXPORT AECDbWall : public AECDbGeo
 public:
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
   enum WallType

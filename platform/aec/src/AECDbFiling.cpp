@@ -539,3 +539,403 @@ void AECDbWindowAssembly::dxfOutFields(OdDbDxfFiler* filer) const
   if (!m_def->GetPrimaryGrid().isNull())
     dxfGrid(filer, m_def->GetPrimaryGrid().get());
 }
+
+// Reading DXF: each class takes the groups of its own subclass, up to the next marker; values
+// out of their range are left at what they were.
+namespace
+{
+template <class Fn>
+OdResult readPart(OdDbDxfFiler* filer, const OdChar* marker, Fn take)
+{
+  if (!filer->atSubclassData(marker))
+    return eBadDxfSequence;
+  while (!filer->atEOF() && !filer->atExtendedData() && !filer->atEndOfObject()) {
+    const int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
+    take(code);
+  }
+  return eOk;
+}
+
+// The groups of a window assembly's grids, as read, for the descent over their tree.
+struct Group
+{
+  int code;
+  double number;
+  OdString text;
+};
+
+class GridReader
+{
+public:
+  explicit GridReader(const std::vector<Group>& groups) : m_groups(groups) {}
+
+  AECGeNestedGridDefPtr grid(int depth)
+  {
+    if (depth > kMaxGridDepth || !at(300))
+      return AECGeNestedGridDefPtr();
+    AECGeNestedGridDefPtr grid = AECGeNestedGridDef::createObject();
+    grid->SetName(m_groups[m_pos++].text);
+    const int kind = at(70) ? static_cast<int>(m_groups[m_pos++].number) : kNoDivision;
+    if (kind == kPlainDivision || kind == kManualDivision) {
+      AECGeNestedGridDivisionManualPtr manual;
+      AECGeNestedGridDivisionPtr division;
+      if (kind == kManualDivision)
+        division = manual = AECGeNestedGridDivisionManual::createObject();
+      else
+        division = AECGeNestedGridDivision::createObject();
+      if (at(71))
+        division->SetOrientation(static_cast<int>(m_groups[m_pos++].number));
+      const double start = at(40) ? m_groups[m_pos++].number : 0.0;
+      division->SetOffsets(start, at(41) ? m_groups[m_pos++].number : 0.0);
+      if (!manual.isNull() && at(90)) {
+        ++m_pos;
+        while (at(42)) {
+          const double offset = m_groups[m_pos++].number;
+          AECGeNestedGridEdgeDefPtr def;
+          if (at(290) && m_groups[m_pos++].number != 0.0) {
+            def = AECGeNestedGridEdgeDef::createObject();
+            if (at(43))
+              def->SetWidth(m_groups[m_pos++].number);
+            if (at(44))
+              def->SetDepth(m_groups[m_pos++].number);
+            if (at(45))
+              def->SetYOffset(m_groups[m_pos++].number);
+          }
+          manual->AddEdge(offset, def);
+        }
+      }
+      grid->SetDivision(division);
+    }
+    if (!at(91))
+      return AECGeNestedGridDefPtr();
+    const double nested = m_groups[m_pos++].number;
+    for (double i = 0; i < nested; ++i) {
+      AECGeNestedGridDefPtr child = this->grid(depth + 1);
+      if (child.isNull())
+        return AECGeNestedGridDefPtr();
+      grid->AddNestedGrid(child);
+    }
+    return grid;
+  }
+
+private:
+  bool at(int code) const { return m_pos < m_groups.size() && m_groups[m_pos].code == code; }
+
+  const std::vector<Group>& m_groups;
+  std::size_t m_pos = 0;
+};
+} // namespace
+
+OdResult AECDbEntity::dxfInFields(OdDbDxfFiler* filer)
+{
+  OdResult res = OdDbEntity::dxfInFields(filer);
+  if (res != eOk)
+    return res;
+  m_styleProps.clear();
+  m_overrides.clear();
+  OdString representation;
+  return readPart(filer, L"AecDbEntity", [&](int code) {
+    switch (code) {
+    case 340:
+      m_style = filer->rdObjectId();
+      break;
+    case 1:
+      m_description = filer->rdString();
+      break;
+    case 3:
+    case 4:
+      representation = filer->rdString();
+      break;
+    case 341:
+      m_styleProps[representation] = filer->rdObjectId();
+      break;
+    case 342:
+      m_overrides[representation] = filer->rdObjectId();
+      break;
+    default:
+      break;
+    }
+  });
+}
+
+OdResult AECDbGeo::dxfInFields(OdDbDxfFiler* filer)
+{
+  OdResult res = AECDbEntity::dxfInFields(filer);
+  if (res != eOk)
+    return res;
+  OdGeVector3d xAxis = m_xAxis, zAxis = m_zAxis;
+  res = readPart(filer, L"AecDbGeo", [&](int code) {
+    switch (code) {
+    case 10:
+      filer->rdPoint3d(m_origin);
+      break;
+    case 11:
+      filer->rdVector3d(xAxis);
+      break;
+    case 210:
+      filer->rdVector3d(zAxis);
+      break;
+    case 330:
+      m_anchor = filer->rdObjectId();
+      break;
+    default:
+      break;
+    }
+  });
+  if (res == eOk)
+    SetAxes(xAxis, zAxis); // a pair without a plane keeps the axes there were
+  return res;
+}
+
+OdResult AECDbWall::dxfInFields(OdDbDxfFiler* filer)
+{
+  OdResult res = AECDbGeo::dxfInFields(filer);
+  if (res != eOk)
+    return res;
+  OdGePoint2dArray contour;
+  bool cut = false;
+  res = readPart(filer, L"AecDbWall", [&](int code) {
+    switch (code) {
+    case 12:
+      filer->rdPoint3d(m_start);
+      break;
+    case 13:
+      filer->rdPoint3d(m_end);
+      break;
+    case 40:
+      m_width = filer->rdDouble();
+      break;
+    case 41:
+      m_height = filer->rdDouble();
+      break;
+    case 70:
+      m_type = filer->rdInt16();
+      break;
+    case 42:
+      m_cleanupRadius = filer->rdDouble();
+      break;
+    case 90:
+      cut = true;
+      break;
+    case 14: {
+      OdGePoint2d p;
+      filer->rdPoint2d(p);
+      contour.append(p);
+      break;
+    }
+    default:
+      break;
+    }
+  });
+  m_topCut.release();
+  if (cut) {
+    m_topCut = AECWallCutLine::createObject();
+    m_topCut->SetRawContour(contour);
+  }
+  return res;
+}
+
+OdResult AECDbStair::dxfInFields(OdDbDxfFiler* filer)
+{
+  OdResult res = AECDbGeo::dxfInFields(filer);
+  if (res != eOk)
+    return res;
+  AECStairCalculatorDataPtr calc = AECStairCalculatorData::createObject();
+  int kind = AECStairCreator::kStraight, turn = AECStairCreatorUShaped::kHalfLanding;
+  double baseWidth = 0.0;
+  OdGePoint3d start, end;
+  res = readPart(filer, L"AecDbStair", [&](int code) {
+    switch (code) {
+    case 40:
+      m_width = filer->rdDouble();
+      break;
+    case 70:
+      m_terminate = filer->rdInt16();
+      break;
+    case 41:
+      calc->SetHeight(filer->rdDouble());
+      break;
+    case 42:
+      calc->SetLength(filer->rdDouble());
+      break;
+    case 90: {
+      const OdInt32 risers = filer->rdInt32();
+      if (risers >= 0)
+        calc->SetRiserCount(risers);
+      break;
+    }
+    case 43:
+      calc->SetNosing(filer->rdDouble());
+      break;
+    case 44:
+      calc->SetTreadThickness(filer->rdDouble());
+      break;
+    case 45:
+      calc->SetRiserThickness(filer->rdDouble());
+      break;
+    case 71:
+      calc->SetCalculatorType(filer->rdInt16());
+      break;
+    case 72:
+      kind = filer->rdInt16();
+      break;
+    case 46:
+      baseWidth = filer->rdDouble();
+      break;
+    case 73:
+      turn = filer->rdInt16();
+      break;
+    case 12:
+      filer->rdPoint3d(start);
+      break;
+    case 13:
+      filer->rdPoint3d(end);
+      break;
+    default:
+      break;
+    }
+  });
+  m_calculator = calc;
+  if (kind == AECStairCreator::kUShaped) {
+    AECStairCreatorUShapedPtr u = AECStairCreatorUShaped::createObject();
+    u->SetTurn(turn);
+    u->SetEndPoints(start, end);
+    m_creator = u;
+  } else {
+    m_creator = AECStairCreator::createObject();
+  }
+  m_creator->SetBaseWidth(baseWidth);
+  return res;
+}
+
+OdResult AECDbSlabBase::dxfInFields(OdDbDxfFiler* filer)
+{
+  OdResult res = AECDbGeo::dxfInFields(filer);
+  if (res != eOk)
+    return res;
+  AECGeSlabFace::Profile2D rings;
+  res = readPart(filer, L"AecDbSlabBase", [&](int code) {
+    switch (code) {
+    case 40:
+      m_thickness = filer->rdDouble();
+      break;
+    case 91:
+      rings.emplace_back();
+      break;
+    case 14: {
+      OdGePoint2d p;
+      filer->rdPoint2d(p);
+      if (!rings.empty())
+        rings.back().append(p);
+      break;
+    }
+    default:
+      break;
+    }
+  });
+  m_face = AECGeSlabFace::createObject();
+  m_face->SetRawProfile(rings);
+  return res;
+}
+
+OdResult AECDbOpeningBase::dxfInFields(OdDbDxfFiler* filer)
+{
+  OdResult res = AECDbGeo::dxfInFields(filer);
+  if (res != eOk)
+    return res;
+  m_anchorToCurve.release();
+  AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
+  bool anchored = false;
+  res = readPart(filer, L"AecDbOpeningBase", [&](int code) {
+    switch (code) {
+    case 40:
+      m_width = filer->rdDouble();
+      break;
+    case 41:
+      m_height = filer->rdDouble();
+      break;
+    case 42:
+      m_rise = filer->rdDouble();
+      break;
+    case 331:
+      anchor->SetCurve(filer->rdObjectId());
+      anchored = true;
+      break;
+    case 43:
+    case 44:
+    case 45: {
+      const int axis = code - 43;
+      anchor->SetOffset(axis, filer->rdDouble(), anchor->GetTo(axis));
+      break;
+    }
+    case 71:
+    case 72:
+    case 73: {
+      const int axis = code - 71;
+      anchor->SetOffset(axis, anchor->GetOffset(axis), filer->rdInt16());
+      break;
+    }
+    default:
+      break;
+    }
+  });
+  if (anchored)
+    m_anchorToCurve = anchor;
+  return res;
+}
+
+OdResult AECDbOpenFiller::dxfInFields(OdDbDxfFiler* filer)
+{
+  OdResult res = AECDbOpeningBase::dxfInFields(filer);
+  if (res != eOk)
+    return res;
+  return readPart(filer, L"AecDbOpenFiller", [&](int code) {
+    switch (code) {
+    case 40:
+      m_leaf = filer->rdDouble();
+      break;
+    case 70: {
+      const int percent = filer->rdInt16();
+      m_openPercent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+      break;
+    }
+    case 71:
+      m_measureTo = filer->rdInt16();
+      break;
+    default:
+      break;
+    }
+  });
+}
+
+OdResult AECDbWindowAssembly::dxfInFields(OdDbDxfFiler* filer)
+{
+  OdResult res = AECDbGeo::dxfInFields(filer);
+  if (res != eOk)
+    return res;
+  std::vector<Group> grid;
+  res = readPart(filer, L"AecDbWindowAssembly", [&](int code) {
+    if (grid.empty() && code == 40)
+      m_width = filer->rdDouble();
+    else if (grid.empty() && code == 41)
+      m_height = filer->rdDouble();
+    else if (code == 300)
+      grid.push_back(Group{code, 0.0, filer->rdString()});
+    else if (!grid.empty() && (code == 70 || code == 71))
+      grid.push_back(Group{code, double(filer->rdInt16()), OdString()});
+    else if (!grid.empty() && code == 290)
+      grid.push_back(Group{code, filer->rdBool() ? 1.0 : 0.0, OdString()});
+    else if (!grid.empty() && (code == 90 || code == 91))
+      grid.push_back(Group{code, double(filer->rdInt32()), OdString()});
+    else if (!grid.empty() && code >= 40 && code <= 45)
+      grid.push_back(Group{code, filer->rdDouble(), OdString()});
+  });
+  m_def = AECGeGridAssemblyDef::createObject();
+  if (!grid.empty())
+    m_def->SetPrimaryGrid(GridReader(grid).grid(0));
+  return res;
+}

@@ -417,20 +417,25 @@ TEST_F(AecObjectsTest, CopiesAndUndoKeepWhatTheObjectsHold)
 // and what reads writes a file that reads again.
 TEST_F(AecObjectsTest, ADrawingFileKeepsTheObjectsAndItsMutationsNeverCrash)
 {
-  makeAll();
+  const std::vector<OdDbObjectId> ids = makeAll();
   const std::string written = writeDxfBytes(m_db, OdDb::kDHL_1032);
   for (const char* entry : {"\nAEC_WALL\n  2\nAECDbWall\n  3\nAecArchBase\n",
                             "\nAEC_WINDOW_ASSEMBLY\n  2\nAECDbWindowAssembly\n  3\nAecArchBase\n"})
     EXPECT_NE(written.find(entry), std::string::npos) << entry;
   EXPECT_NE(written.find("\n100\nAecDbWall\n"), std::string::npos);
 
+  // Read back while the classes are registered, each object is of its class again and holds
+  // what it was written with.
+  std::vector<std::string> before;
+  for (const OdDbObjectId& id : ids)
+    before.push_back(facts(id.openObject()));
   OdDbDatabasePtr back = newDrawing();
   readDxfBytes(back, written);
   OdDbBlockTableRecordPtr space = back->getModelSpaceId().safeOpenObject();
-  int entities = 0;
+  std::vector<std::string> after;
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
-    ++entities;
-  EXPECT_EQ(entities, 5);
+    after.push_back(facts(it->entity()));
+  EXPECT_EQ(after, before);
   EXPECT_EQ(writeDxfBytes(back, OdDb::kDHL_1032), written);
 
   std::mt19937 rng(20261230);

@@ -145,14 +145,13 @@ OdDbObjectPtr createNamed(std::string_view name, const NamedClass (&known)[N])
   constexpr bool entity = std::is_same<Raw, OdDbRawDxfEntity>::value;
   if (OdDbObjectPtr filed = oddxfCreateFiledClass(name, entity))
     return filed;
-  // A class an application registered under this DXF name reads its own groups.
-  if (!entity) {
-    OdRxClassPtr cls = odrxClassByDxfName(OdString(std::string(name)));
-    if (!cls.isNull() && !cls->appName().isEmpty())
-      if (OdDbObjectPtr custom = OdDbObject::cast(cls->create().get()))
-        if (!custom->isKindOf(OdDbEntity::desc()))
-          return custom;
-  }
+  // A class an application registered under this DXF name reads its own groups, an entity class
+  // where an entity stands and an object class elsewhere.
+  OdRxClassPtr cls = odrxClassByDxfName(OdString(std::string(name)));
+  if (!cls.isNull() && !cls->appName().isEmpty())
+    if (OdDbObjectPtr custom = OdDbObject::cast(cls->create().get()))
+      if (custom->isKindOf(OdDbEntity::desc()) == entity)
+        return custom;
   OdSmartPtr<Raw> raw = Raw::createObject();
   raw->setDxfName(OdString(std::string(name)));
   return raw;
