@@ -438,6 +438,20 @@ TEST_F(AecObjectsTest, ADrawingFileKeepsTheObjectsAndItsMutationsNeverCrash)
   EXPECT_EQ(after, before);
   EXPECT_EQ(writeDxfBytes(back, OdDb::kDHL_1032), written);
 
+  // A wall in another program's form does not fail the drawing: it is kept as it stands.
+  std::string foreign = written;
+  const std::string wallMarker = "\n100\nAecDbWall\n";
+  const std::size_t marker = foreign.find(wallMarker);
+  ASSERT_NE(marker, std::string::npos);
+  foreign.replace(marker, wallMarker.size(), "\n100\nAecDbWallOther\n");
+  OdDbDatabasePtr other = newDrawing();
+  ASSERT_NO_THROW(readDxfBytes(other, foreign));
+  OdDbBlockTableRecordPtr otherSpace = other->getModelSpaceId().safeOpenObject();
+  OdDbObjectIteratorPtr first = otherSpace->newIterator();
+  ASSERT_FALSE(first->done());
+  EXPECT_FALSE(first->entity()->isKindOf(AECDbWall::desc()));
+  EXPECT_NE(writeDxfBytes(other, OdDb::kDHL_1032).find("\n100\nAecDbWallOther\n"), std::string::npos);
+
   std::mt19937 rng(20261230);
   int failures = 0;
   const int kMutations = 2000;
