@@ -145,14 +145,13 @@ OdDbObjectPtr createNamed(std::string_view name, const NamedClass (&known)[N])
   constexpr bool entity = std::is_same<Raw, OdDbRawDxfEntity>::value;
   if (OdDbObjectPtr filed = oddxfCreateFiledClass(name, entity))
     return filed;
-  // A class an application registered under this DXF name reads its own groups.
-  if (!entity) {
-    OdRxClassPtr cls = odrxClassByDxfName(OdString(std::string(name)));
-    if (!cls.isNull() && !cls->appName().isEmpty())
-      if (OdDbObjectPtr custom = OdDbObject::cast(cls->create().get()))
-        if (!custom->isKindOf(OdDbEntity::desc()))
-          return custom;
-  }
+  // A class an application registered under this DXF name reads its own groups, an entity class
+  // where an entity stands and an object class elsewhere.
+  OdRxClassPtr cls = odrxClassByDxfName(OdString(std::string(name)));
+  if (!cls.isNull() && !cls->appName().isEmpty())
+    if (OdDbObjectPtr custom = OdDbObject::cast(cls->create().get()))
+      if (custom->isKindOf(OdDbEntity::desc()) == entity)
+        return custom;
   OdSmartPtr<Raw> raw = Raw::createObject();
   raw->setDxfName(OdString(std::string(name)));
   return raw;
@@ -446,6 +445,9 @@ private:
   // A new entity of the class the 0 group names; for the names of several classes (POLYLINE,
   // VERTEX, DIMENSION, INSERT) the groups [begin, end) say which.
   OdDbObjectPtr makeEntity(std::string_view name, std::size_t begin, std::size_t end);
+  // Reads an entity of an application's class, or the raw entity that keeps its groups when the
+  // class cannot read them; false, and nothing read, for other entities.
+  bool readApplicationEntity(OdDbObjectPtr& ent, std::string_view name, std::size_t begin, std::size_t end);
   // The value of the first group of the code in [begin, end), 0 when none.
   std::int64_t intGroup(int code, std::size_t begin, std::size_t end) const
   {
@@ -1147,6 +1149,32 @@ void DxfLoader::scanHandles()
                      false);
 }
 
+bool DxfLoader::readApplicationEntity(OdDbObjectPtr& ent, std::string_view name, std::size_t begin, std::size_t end)
+{
+  if (ent->isA()->appName().isEmpty() || dynamic_cast<OdDbRawDxfEntity*>(ent.get()))
+    return false;
+  m_filer.set(&m_s, begin, end);
+  OdResult res = eOk;
+  try {
+    res = ent->dxfIn(&m_filer);
+  } catch (const OdError& e) {
+    res = e.code();
+  }
+  const std::vector<OdString> notes = m_filer.takeNotes();
+  if (res == eOk) {
+    for (const OdString& what : notes)
+      repair(what);
+    return true;
+  }
+  // Another program may file its own entities under the same name in another form: those the
+  // class cannot read are kept as they stand instead of failing the drawing.
+  OdSmartPtr<OdDbRawDxfEntity> raw = OdDbRawDxfEntity::createObject();
+  raw->setDxfName(OdString(std::string(trimmed(name))));
+  ent = raw;
+  readObject(ent, begin, end);
+  return true;
+}
+
 void DxfLoader::readObject(OdDbObject* obj, std::size_t begin, std::size_t end)
 {
   m_filer.set(&m_s, begin, end);
@@ -1735,7 +1763,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
   }
   const OdUInt64 h =
     ready ? (ready->handle && !taken(ready->handle) ? ready->handle : m_next++) : handleOf(i + 1, end);
-  if (!ready)
+  if (!ready && !readApplicationEntity(ent, val(i), i + 1, end))
     readObject(ent, i + 1, end);
   OdUInt64 owner = block;
   if (!owner) {

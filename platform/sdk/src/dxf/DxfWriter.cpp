@@ -165,6 +165,7 @@ private:
   // Texts written as a column of another (2018 files hold the columns in the first text).
   std::unordered_set<OdUInt64> m_columnTexts;
   std::vector<OdDbObjectId> m_objectIds; // of the OBJECTS section, the dictionary of names apart
+  std::vector<OdDbObjectId> m_appEntityIds; // entities of classes an application registered
 };
 
 std::string& Writer::run(OdStreamBuf* stream)
@@ -208,6 +209,8 @@ std::string& Writer::run(OdStreamBuf* stream)
       OdDbObject* obj = entry.second;
       const Kind& kind = kindOf(obj);
       if (kind.entity) {
+        if (!obj->isA()->appName().isEmpty())
+          m_appEntityIds.push_back(obj->objectId());
         if (kind.reference) {
           // A reference with a SEQEND of its own writes that one, under its own handle.
           const OdDbBlockReference* ref = static_cast<const OdDbBlockReference*>(obj);
@@ -408,10 +411,12 @@ void Writer::header()
       if (g.first == 1)
         named.push_back(g.second);
     }
-  // Objects of classes registered by an application carry their class entry, so that readers
-  // that do not know them keep them as what they are.
+  // Objects and entities of classes registered by an application carry their class entry (an
+  // entity's marked as one), so that readers that do not know them keep them as what they are.
   std::vector<std::pair<OdRxClass*, int>> custom;
-  for (const OdDbObjectId& id : m_objectIds) {
+  std::vector<OdDbObjectId> filed = m_objectIds;
+  filed.insert(filed.end(), m_appEntityIds.begin(), m_appEntityIds.end());
+  for (const OdDbObjectId& id : filed) {
     OdDbObjectPtr obj = object(id);
     OdRxClass* cls = obj ? obj->isA() : nullptr;
     if (!cls || cls->appName().isEmpty() || cls->dxfName().isEmpty() ||
@@ -434,7 +439,7 @@ void Writer::header()
     m_f.wrInt32(90, static_cast<OdInt32>(c.first->proxyFlags()));
     m_f.wrInt32(91, c.second);
     m_f.wrInt16(280, 0);
-    m_f.wrInt16(281, 0);
+    m_f.wrInt16(281, c.first->isDerivedFrom(OdDbEntity::desc()) ? 1 : 0);
   }
   endSection();
 }

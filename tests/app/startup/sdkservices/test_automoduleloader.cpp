@@ -1,6 +1,7 @@
 // The architectural auto-loader: loading an architectural base module brings "Aecprops" and its
 // family's providers, unloading one takes its family away again.
 #include "RxModule.h"
+#include "RxSysRegistry.h"
 #include "cvyaccessors.h"
 #include "cvyautomoduleloader.h"
 #include "cvysecurity.h"
@@ -164,6 +165,22 @@ TEST_F(AutoModuleLoaderTest, AModuleLoadedByItsPathCountsByItsFileName)
   EXPECT_EQ(CVyAutoModuleLoader::GetModuleName(module.get()), QStringLiteral("AecBase"));
   EXPECT_EQ(aecprops(), (QStringList{"initApp", "register 1"}));
   EXPECT_EQ(CVyAutoModuleLoader::GetModuleName(nullptr), QString());
+}
+
+TEST_F(AutoModuleLoaderTest, TheArchitecturalBaseModuleBringsItsClassesAndItsFamily)
+{
+  // The program's own module, not a test one.
+  const OdString path(QStringLiteral(NORU_MODULE_DIR "/AecArchBase.so").toStdWString());
+  ASSERT_TRUE(odrxClassDictionary()->getAt(OdString(L"AECDbWall")).isNull());
+  ASSERT_FALSE(linker()->loadModule(path).isNull());
+  EXPECT_EQ(aecprops(), (QStringList{"initApp", "register 2"}));
+  EXPECT_FALSE(odrxClassDictionary()->getAt(OdString(L"AECDbWall")).isNull());
+  EXPECT_FALSE(odrxClassDictionary()->getAt(OdString(L"AECDbWindowAssembly")).isNull());
+
+  // The family goes before the module takes the classes with it.
+  ASSERT_TRUE(linker()->unloadModule(path));
+  EXPECT_EQ(aecprops(), (QStringList{"initApp", "register 2", "unregister 2", "classes still registered"}));
+  EXPECT_TRUE(odrxClassDictionary()->getAt(OdString(L"AECDbWall")).isNull());
 }
 } // namespace
 } // namespace noru::test::startup

@@ -1,8 +1,10 @@
 // "Aecprops": keeps the mask of registered families as the property plug-in does, and writes
-// every change to the kernel log so that tests can follow it. The log keeps its lines after the
+// every change to the kernel log so that tests can follow it; a family taken away while the
+// architectural classes are still registered says so. The log keeps its lines after the
 // module is gone, so none of them may point into the module's own data (no QStringLiteral).
 #include <QString>
 
+#include "AECDbWall.h"
 #include "AECModule.h"
 #include "cvylogging.h"
 
@@ -36,6 +38,8 @@ public:
       return;
     m_families &= ~family;
     note(QString::fromLatin1("unregister %1").arg(family));
+    if (AECDbWall::desc())
+      note(QString::fromLatin1("classes still registered"));
   }
 
 private:

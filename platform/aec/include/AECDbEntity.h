@@ -1,0 +1,79 @@
+#pragma once
+
+// The common base of the architectural objects: every architectural entity carries a style, a
+// description and display overrides by representation; geometric ones carry their own
+// coordinate system and the anchor that places them on another object.
+#include <map>
+
+#include "DbEntity.h"
+#include "DbObjectId.h"
+#include "Ge/GePoint3d.h"
+#include "Ge/GeVector3d.h"
+#include "OdString.h"
+#include "aec_export.h"
+
+// Registers the architectural classes; counted, so that every family module and every other user
+// may call it once and undo it once.
+AEC_EXPORT void aecInit();
+AEC_EXPORT void aecUninit();
+
+class AEC_EXPORT AECDbEntity : public OdDbEntity
+{
+  ODRX_DECLARE_MEMBERS(AECDbEntity);
+
+public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
+  OdDbObjectId GetStyle() const;
+  void SetStyle(const OdDbObjectId& style);
+  OdString GetDescription() const;
+  void SetDescription(const OdString& description);
+
+  // The display properties in use for a representation: the override when there is one, else the
+  // style's (null when the object has neither).
+  OdDbObjectId GetCurrentDispProps(const OdString& representation) const;
+  void SetStyleDispProps(const OdString& representation, const OdDbObjectId& props);
+  // Turns the object's own override on (props becomes it) or off.
+  void OverrideDispProps(const OdString& representation, bool on, const OdDbObjectId& props = OdDbObjectId());
+  bool IsDispPropsOverridden(const OdString& representation) const;
+
+private:
+  OdDbObjectId m_style;
+  OdString m_description;
+  std::map<OdString, OdDbObjectId> m_styleProps;
+  std::map<OdString, OdDbObjectId> m_overrides;
+};
+typedef OdSmartPtr<AECDbEntity> AECDbEntityPtr;
+
+class AEC_EXPORT AECDbGeo : public AECDbEntity
+{
+  ODRX_DECLARE_MEMBERS(AECDbGeo);
+
+public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
+  OdGePoint3d GetLocation() const { return m_origin; }
+  void SetLocation(const OdGePoint3d& origin);
+  OdGeVector3d GetXDirection() const { return m_xAxis; }
+  OdGeVector3d GetNormal() const { return m_zAxis; }
+  // Both axes are kept normalised; a zero or parallel pair is refused with eInvalidInput.
+  OdResult SetAxes(const OdGeVector3d& xAxis, const OdGeVector3d& normal);
+  OdDbObjectId GetAnchor() const { return m_anchor; }
+  void SetAnchor(const OdDbObjectId& anchor);
+
+protected:
+  OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
+
+private:
+  OdGePoint3d m_origin;
+  OdGeVector3d m_xAxis = OdGeVector3d::kXAxis;
+  OdGeVector3d m_zAxis = OdGeVector3d::kZAxis;
+  OdDbObjectId m_anchor;
+};
+typedef OdSmartPtr<AECDbGeo> AECDbGeoPtr;

@@ -1,0 +1,103 @@
+#pragma once
+
+// Openings and their fillers (doors, windows), and the anchor that holds an opening on the wall
+// it sits in: offsets along the wall (X), across it (Y) and up (Z), each measured to a side.
+#include "AECDbEntity.h"
+
+class AEC_EXPORT AECDbAnchorEntToCurve : public OdRxObject
+{
+  ODRX_DECLARE_MEMBERS(AECDbAnchorEntToCurve);
+
+public:
+  enum Axis
+  {
+    kAECAnchorToCurveX = 0,
+    kAECAnchorToCurveY = 1,
+    kAECAnchorToCurveZ = 2
+  };
+  // "To" of the Y offset that measures from the far side: its offset counts the other way.
+  static constexpr int kYToFarSide = 2;
+
+  OdDbObjectId GetCurve() const { return m_curve; }
+  void SetCurve(const OdDbObjectId& curve) { m_curve = curve; }
+  double GetOffset(int axis) const;
+  int GetTo(int axis) const;
+  // eInvalidInput for an axis outside X, Y, Z.
+  OdResult SetOffset(int axis, double offset, int to = 0);
+  // The offset as the opening lies: the Y offset measured to the far side negated.
+  double GetSignedOffset(int axis) const;
+
+private:
+  OdDbObjectId m_curve;
+  double m_offsets[3] = {0.0, 0.0, 0.0};
+  int m_to[3] = {0, 0, 0};
+};
+typedef OdSmartPtr<AECDbAnchorEntToCurve> AECDbAnchorEntToCurvePtr;
+
+class AEC_EXPORT AECDbOpeningBase : public AECDbGeo
+{
+  ODRX_DECLARE_MEMBERS(AECDbOpeningBase);
+
+public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
+  double GetWidth() const { return m_width; }
+  void SetWidth(double width);
+  double GetHeight() const { return m_height; }
+  void SetHeight(double height);
+  double GetRise() const { return m_rise; }
+  void SetRise(double rise);
+  // Null when the opening stands free.
+  AECDbAnchorEntToCurvePtr GetAnchorToCurve() const { return m_anchorToCurve; }
+  void SetAnchorToCurve(const AECDbAnchorEntToCurvePtr& anchor);
+
+private:
+  double m_width = 0.0;
+  double m_height = 0.0;
+  double m_rise = 0.0;
+  AECDbAnchorEntToCurvePtr m_anchorToCurve;
+};
+
+class AEC_EXPORT AECDbOpenFiller : public AECDbOpeningBase
+{
+  ODRX_DECLARE_MEMBERS(AECDbOpenFiller);
+
+public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
+  enum MeasureTo
+  {
+    kMeasureToOutsideFrame = 0,
+    kMeasureToInsideFrame = 1
+  };
+  double GetLeaf() const { return m_leaf; }
+  void SetLeaf(double leaf);
+  // 0 to 100; values outside are clamped.
+  int GetOpenPercent() const { return m_openPercent; }
+  void SetOpenPercent(int percent);
+  int GetMeasureTo() const { return m_measureTo; }
+  void SetMeasureTo(int measureTo);
+
+private:
+  double m_leaf = 0.0;
+  int m_openPercent = 0;
+  int m_measureTo = kMeasureToOutsideFrame;
+};
+
+class AEC_EXPORT AECDbDoor : public AECDbOpenFiller
+{
+  ODRX_DECLARE_MEMBERS(AECDbDoor);
+};
+typedef OdSmartPtr<AECDbDoor> AECDbDoorPtr;
+
+class AEC_EXPORT AECDbWindow : public AECDbOpenFiller
+{
+  ODRX_DECLARE_MEMBERS(AECDbWindow);
+};
+typedef OdSmartPtr<AECDbWindow> AECDbWindowPtr;

@@ -1,0 +1,118 @@
+#pragma once
+
+// Stairs: the width and how the flight ends, the calculator's values (height, run length, risers
+// and the tread and riser that follow from them) and the creator that gives the stair its shape.
+#include "AECDbEntity.h"
+
+class AEC_EXPORT AECStairCalculatorData : public OdRxObject
+{
+  ODRX_DECLARE_MEMBERS(AECStairCalculatorData);
+
+public:
+  double GetHeight() const { return m_height; }
+  void SetHeight(double height) { m_height = height; }
+  double GetLength() const { return m_length; }
+  void SetLength(double length) { m_length = length; }
+  int GetRiserCount() const { return m_risers; }
+  void SetRiserCount(int risers) { m_risers = risers; }
+  // Height over risers and length over treads (one fewer than risers); 0 without risers.
+  double GetRiserHeight() const;
+  double GetTreadDepth() const;
+  double GetNosing() const { return m_nosing; }
+  void SetNosing(double nosing) { m_nosing = nosing; }
+  double GetTreadThickness() const { return m_treadThickness; }
+  void SetTreadThickness(double thickness) { m_treadThickness = thickness; }
+  double GetRiserThickness() const { return m_riserThickness; }
+  void SetRiserThickness(double thickness) { m_riserThickness = thickness; }
+  int GetCalculatorType() const { return m_type; }
+  void SetCalculatorType(int type) { m_type = type; }
+
+private:
+  double m_height = 0.0;
+  double m_length = 0.0;
+  int m_risers = 0;
+  double m_nosing = 0.0;
+  double m_treadThickness = 0.0;
+  double m_riserThickness = 0.0;
+  int m_type = 0;
+};
+typedef OdSmartPtr<AECStairCalculatorData> AECStairCalculatorDataPtr;
+
+class AEC_EXPORT AECStairCreator : public OdRxObject
+{
+  ODRX_DECLARE_MEMBERS(AECStairCreator);
+
+public:
+  enum Kind
+  {
+    kStraight = 100,
+    kUShaped = 600
+  };
+  virtual int GetKind() const { return kStraight; }
+  double GetBaseWidth() const { return m_baseWidth; }
+  void SetBaseWidth(double width) { m_baseWidth = width; }
+
+private:
+  double m_baseWidth = 0.0;
+};
+typedef OdSmartPtr<AECStairCreator> AECStairCreatorPtr;
+
+class AEC_EXPORT AECStairCreatorUShaped : public AECStairCreator
+{
+  ODRX_DECLARE_MEMBERS(AECStairCreatorUShaped);
+
+public:
+  enum Turn
+  {
+    kHalfLanding = 2,
+    kQuarterLandings = 4
+  };
+  int GetKind() const override { return kUShaped; }
+  int GetTurn() const { return m_turn; }
+  // Only the two turns are kept; anything else answers eInvalidInput.
+  OdResult SetTurn(int turn);
+  OdGePoint3d GetStartPoint() const { return m_start; }
+  OdGePoint3d GetEndPoint() const { return m_end; }
+  void SetEndPoints(const OdGePoint3d& start, const OdGePoint3d& end);
+
+private:
+  int m_turn = kHalfLanding;
+  OdGePoint3d m_start;
+  OdGePoint3d m_end;
+};
+typedef OdSmartPtr<AECStairCreatorUShaped> AECStairCreatorUShapedPtr;
+
+class AEC_EXPORT AECDbStair : public AECDbGeo
+{
+  ODRX_DECLARE_MEMBERS(AECDbStair);
+
+public:
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
+  enum Terminate
+  {
+    kTerminateRiser = 0,
+    kTerminateTread = 1,
+    kTerminateLanding = 2
+  };
+  double GetWidth() const { return m_width; }
+  void SetWidth(double width);
+  int GetTerminate() const { return m_terminate; }
+  void SetTerminate(int terminate);
+  // Never null: a stair always has a calculator and a creator.
+  AECStairCalculatorDataPtr GetCalculatorData() const { return m_calculator; }
+  AECStairCreatorPtr GetCreator() const { return m_creator; }
+  void SetCreator(const AECStairCreatorPtr& creator);
+
+  AECDbStair();
+
+private:
+  double m_width = 0.0;
+  int m_terminate = kTerminateRiser;
+  AECStairCalculatorDataPtr m_calculator;
+  AECStairCreatorPtr m_creator;
+};
+typedef OdSmartPtr<AECDbStair> AECDbStairPtr;

@@ -1,0 +1,136 @@
+// The architectural objects in the running program: the add-in's command loads the
+// architectural base modules by name, the auto-loader asks for the property plug-in that is not
+// installed and the run goes on; the objects made in the open drawing are found in model space as
+// objects of their classes with the values they were given, and the program ends normally.
+#include <gtest/gtest.h>
+
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+class AecObjectsRun : public ProgramRunTest
+{
+protected:
+  RunResult runScript(const QByteArray& script)
+  {
+    write(QStringLiteral("run.scr"), script);
+    RunOptions options;
+    options.timeoutMs = 30000;
+    const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"),
+                                  QStringLiteral("NoruTestAecObjects.tx"), QStringLiteral("-b"),
+                                  QStringLiteral("run.scr")},
+                                 options);
+    EXPECT_EQ(result.exitStatus, QProcess::NormalExit) << result.err.toStdString();
+    EXPECT_FALSE(result.timedOut) << result.out.toStdString();
+    return result;
+  }
+};
+
+TEST_F(AecObjectsRun, TheObjectsMadeByTheAddInAnswerFromModelSpace)
+{
+  const RunResult result = runScript("NORUTESTAECLIST\nNORUTESTAECMAKE\nNORUTESTAECLIST\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  const QString& out = result.out;
+  // Before the modules load there are no architectural classes and nothing of them.
+  EXPECT_TRUE(out.contains(QStringLiteral("architectural objects in model space: 0"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("architectural objects made: 5"))) << out.toStdString();
+  const char* expected[] = {
+    "AECDbWall: 5000, 300, 3000, ridge 3500",
+    "AECDbStair: 1000, kind 600, turn 4, riser 175, tread 260",
+    "AECDbSlab: 200, holes 1, area 23000000",
+    "AECDbDoor: 900, 2100, on AECDbWall, x 1200, y -50",
+    "AECDbWindowAssembly: 3000, 1500, cells 900/900/1000",
+    "architectural objects in model space: 5",
+    // The automatic values a schedule reads, by name, through the objects' property extension.
+    "schedule AECDbWall: Description=\"\"; Length=5000; Width=300; BaseHeight=3000",
+    "schedule AECDbStair: Description=\"\"; Width=1000; Height=2800; RiserCount=16; RiserHeight=175; TreadDepth=260",
+    "schedule AECDbSlab: Description=\"\"; Thickness=200; Area=23000000",
+    "schedule AECDbDoor: Description=\"\"; Width=900; Height=2100; Rise=0; OpenPercent=0",
+    "schedule AECDbWindowAssembly: Description=\"\"; Width=3000; Height=1500",
+  };
+  for (const char* line : expected)
+    EXPECT_TRUE(out.contains(QString::fromLatin1(line))) << line << "\n" << out.toStdString();
+  EXPECT_FALSE(result.err.contains(QStringLiteral("rror"))) << result.err.toStdString();
+
+  // The session's log (lines end in CR LF): the property plug-in asked for and missed once a family, and the
+  // architectural unload step taking the modules away at exit.
+  const QString session = goodSession();
+  ASSERT_FALSE(session.isEmpty());
+  const QStringList log = read(session + QStringLiteral("/log.txt")).split(QLatin1Char('\n'));
+  auto at = [&log](const QString& text, int from) {
+    for (int i = from; i < log.size(); ++i)
+      if (log[i].trimmed().endsWith(text))
+        return i;
+    return -1;
+  };
+  const int base = at(QStringLiteral("] Loading AecBase"), 0);
+  ASSERT_GE(base, 0);
+  const int props = at(QStringLiteral("] Loading Aecprops"), base);
+  ASSERT_GE(props, 0);
+  EXPECT_TRUE(log.value(props + 1).trimmed().endsWith(QStringLiteral("--> failed")));
+  EXPECT_GE(at(QStringLiteral("] Loading AecArchBase"), props), 0);
+  const int archOut = at(QStringLiteral("] Unloading AecArchBase"), props);
+  ASSERT_GE(archOut, 0);
+  EXPECT_GE(at(QStringLiteral("] Unloading AecBase"), archOut), 0);
+}
+
+// The architectural groups of each object of model space, its own subclass's, as ezdxf reads them
+// (the anchor's wall by name); and the class entries of the architectural objects.
+const char* const kArchitecturalFacts =
+  "import sys, ezdxf\n"
+  "d = ezdxf.readfile(sys.argv[1])\n"
+  "print('classes', ' '.join(sorted('%s:%s:%d' % (c.dxf.name, c.dxf.app_name, c.dxf.is_an_entity)\n"
+  "      for c in d.classes.classes.values() if c.dxf.name.startswith('AEC_'))))\n"
+  "subclass = {'AEC_WALL': 'AecDbWall', 'AEC_STAIR': 'AecDbStair', 'AEC_SLAB': 'AecDbSlabBase',\n"
+  "            'AEC_DOOR': 'AecDbOpeningBase', 'AEC_WINDOW_ASSEMBLY': 'AecDbWindowAssembly'}\n"
+  "def text(t):\n"
+  "    v = t.value\n"
+  "    if isinstance(v, float): return '%g' % v\n"
+  "    if isinstance(v, str): return v\n"
+  "    if isinstance(v, int): return str(v)\n"
+  "    return '/'.join('%g' % x for x in v)\n"
+  "wall = None\n"
+  "for e in d.modelspace():\n"
+  "    k = e.dxftype()\n"
+  "    if k not in subclass: continue\n"
+  "    if k == 'AEC_WALL': wall = e.dxf.handle\n"
+  "    tags = [t for t in e.xtags.get_subclass(subclass[k]) if t.code != 100]\n"
+  "    print(k, ' '.join('%d=%s' % (t.code, 'wall' if t.code == 331 and t.value == wall else text(t)) for t in tags))\n";
+
+TEST_F(AecObjectsRun, ASavedDrawingKeepsTheObjectsAndSavesThemAgain)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString first = file(QStringLiteral("first.dxf"));
+  const QString second = file(QStringLiteral("second.dxf"));
+  RunResult result = runScript("NORUTESTAECMAKE\n_SAVEAS\nDXF\n2018\n" + first.toUtf8() + "\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  const QStringList expected{
+    QStringLiteral("classes AEC_DOOR:AecArchBase:1 AEC_SLAB:AecArchBase:1 AEC_STAIR:AecArchBase:1 "
+                   "AEC_WALL:AecArchBase:1 AEC_WINDOW_ASSEMBLY:AecArchBase:1"),
+    QStringLiteral("AEC_WALL 12=0/0/0 13=5000/0/0 40=300 41=3000 70=0 42=0 90=3 14=0/2500 14=2500/3500 14=5000/2500"),
+    QStringLiteral("AEC_STAIR 40=1000 70=2 41=2800 42=3900 90=16 43=0 44=0 45=0 71=0 72=600 46=2100 73=4 "
+                   "12=0/0/0 13=0/2100/2800"),
+    QStringLiteral("AEC_SLAB 40=200 90=2 91=4 14=0/0 14=6000/0 14=6000/4000 14=0/4000 "
+                   "91=4 14=1000/1000 14=1000/2000 14=2000/2000 14=2000/1000"),
+    QStringLiteral("AEC_DOOR 40=900 41=2100 42=0 331=wall 43=1200 71=0 44=50 72=2 45=0 73=0"),
+    QStringLiteral("AEC_WINDOW_ASSEMBLY 40=3000 41=1500 300= 70=2 71=0 40=100 41=100 90=2 42=900 290=0 "
+                   "42=1800 290=0 91=0"),
+  };
+  EXPECT_EQ(runEzdxf(kArchitecturalFacts, {first}), expected);
+
+  // Opened again once the modules are loaded, the objects are of their classes with their
+  // values; saved under another name, they come through as they were written.
+  result = runScript("NORUTESTAECMAKE\n_OPEN\n" + first.toUtf8() + "\nNORUTESTAECLIST\n_SAVEAS\nDXF\n2018\n" +
+                     second.toUtf8() + "\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  const QString opened = result.out.mid(result.out.lastIndexOf(QStringLiteral("NORUTESTAECLIST")));
+  for (const char* line : {"AECDbWall: 5000, 300, 3000, ridge 3500", "AECDbStair: 1000, kind 600, turn 4, riser 175, tread 260",
+                           "AECDbSlab: 200, holes 1, area 23000000", "AECDbDoor: 900, 2100, on AECDbWall, x 1200, y -50",
+                           "AECDbWindowAssembly: 3000, 1500, cells 900/900/1000", "architectural objects in model space: 5"})
+    EXPECT_TRUE(opened.contains(QString::fromLatin1(line))) << line << "\n" << opened.toStdString();
+  EXPECT_EQ(runEzdxf(kArchitecturalFacts, {second}), expected);
+}
+} // namespace
