@@ -1,0 +1,913 @@
+#include "AcisModeler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace
+{
+constexpr double kPointTol = 1e-05;
+constexpr double kPi = 3.14159265358979323846;
+
+std::mutex g_errorMutex;
+outcome g_lastError;
+std::map<std::string, outcome> g_scripted;
+
+outcome failed(int err, const std::string& text = {})
+{
+  outcome o(err, text);
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  g_lastError = o;
+  return o;
+}
+
+// A scripted failure for this operation, taken once.
+bool takeScripted(const char* api, outcome& out)
+{
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  for (const char* key : {api, "*"}) {
+    auto it = g_scripted.find(key);
+    if (it != g_scripted.end()) {
+      out = it->second;
+      g_scripted.erase(it);
+      g_lastError = out;
+      return true;
+    }
+  }
+  return false;
+}
+
+#define ACIS_SCRIPTED(name)                                                                                    \
+  do {                                                                                                         \
+    outcome scripted_;                                                                                         \
+    if (takeScripted(name, scripted_))                                                                         \
+      return scripted_;                                                                                        \
+  } while (0)
+
+SPAvector asVec(const position& p) { return {p.x, p.y, p.z}; }
+double dist(const position& a, const position& b) { return (a - b).len(); }
+} // namespace
+
+double SPAvector::len() const { return std::sqrt(x * x + y * y + z * z); }
+
+unit_vector::unit_vector(double a, double b, double c) : SPAvector(a, b, c)
+{
+  const double l = len();
+  if (l > 0)
+    x /= l, y /= l, z /= l;
+}
+
+SPAvector operator-(const position& a, const position& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+position operator+(const position& p, const SPAvector& v) { return {p.x + v.x, p.y + v.y, p.z + v.z}; }
+SPAvector operator*(double s, const SPAvector& v) { return {s * v.x, s * v.y, s * v.z}; }
+SPAvector operator+(const SPAvector& a, const SPAvector& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+double operator%(const SPAvector& a, const SPAvector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+SPAvector operator*(const SPAvector& a, const SPAvector& b)
+{
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+void SPAbox::add(const position& p)
+{
+  if (empty()) {
+    low = high = p;
+    return;
+  }
+  low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+  high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+}
+
+void SPAbox::add(const SPAbox& b)
+{
+  if (!b.empty())
+    add(b.low), add(b.high);
+}
+
+ENTITY::~ENTITY() = default;
+
+position edge_curve::eval_arc(double angle) const
+{
+  const SPAvector minor = normal * major;
+  return centre + (radius * std::cos(angle)) * major + (radius * std::sin(angle)) * minor;
+}
+
+double EDGE::length() const
+{
+  if (m_curve.kind == edge_curve::kArc)
+    return m_curve.radius * (m_curve.endAngle - m_curve.startAngle);
+  return dist(start_pos(), end_pos());
+}
+
+BODY::BODY() { m_body = this; }
+BODY::~BODY() = default;
+
+bool is_BODY(const ENTITY* e) { return e && e->identity() == BODY_TYPE; }
+bool is_FACE(const ENTITY* e) { return e && e->identity() == FACE_TYPE; }
+bool is_EDGE(const ENTITY* e) { return e && e->identity() == EDGE_TYPE; }
+bool is_VERTEX(const ENTITY* e) { return e && e->identity() == VERTEX_TYPE; }
+bool is_LOOP(const ENTITY* e) { return e && e->identity() == LOOP_TYPE; }
+bool is_COEDGE(const ENTITY* e) { return e && e->identity() == COEDGE_TYPE; }
+bool is_wire_body(const BODY* b) { return b && b->wire() && !b->lump(); }
+bool is_sheet_body(const BODY* b)
+{
+  if (!b || !b->lump())
+    return false;
+  for (LUMP* l = b->lump(); l; l = l->next())
+    for (SHELL* s = l->shell(); s; s = s->next())
+      for (FACE* f = s->face(); f; f = f->next())
+        for (LOOP* lp = f->loop(); lp; lp = lp->next()) {
+          COEDGE* c = lp->start();
+          do {
+            if (!c->partner())
+              return true;
+            c = c->next();
+          } while (c && c != lp->start());
+        }
+  return false;
+}
+
+int ENTITY_LIST::add(ENTITY* e)
+{
+  const int at = lookup(e);
+  if (at >= 0)
+    return at;
+  m_items.push_back(e);
+  return count() - 1;
+}
+
+int ENTITY_LIST::lookup(const ENTITY* e) const
+{
+  auto it = std::find(m_items.begin(), m_items.end(), e);
+  return it == m_items.end() ? -1 : int(it - m_items.begin());
+}
+
+void ENTITY_LIST::remove(const ENTITY* e)
+{
+  m_items.erase(std::remove(m_items.begin(), m_items.end(), e), m_items.end());
+}
+
+const char* find_err_mess(int err)
+{
+  switch (err) {
+  case ACIS_OK:
+    return "no error";
+  case ACIS_NULL_ENTITY:
+    return "null entity given";
+  case ACIS_BAD_ARGUMENT:
+    return "invalid argument";
+  case ACIS_WIRE_NOT_CLOSED:
+    return "wire is not closed";
+  case ACIS_WIRE_NOT_PLANAR:
+    return "wire is not planar";
+  case ACIS_EDGES_NOT_CONNECTED:
+    return "edges do not connect";
+  case ACIS_NOT_SUPPORTED:
+    return "operation not supported for this geometry";
+  case ACIS_SCRIPTED_FAILURE:
+    return "scripted failure";
+  default:
+    return "unknown error";
+  }
+}
+
+outcome::outcome(int err, std::string text) : m_err(err), m_text(std::move(text)) {}
+
+std::string outcome::error_text() const { return m_text.empty() ? find_err_mess(m_err) : m_text; }
+
+outcome api_get_last_error()
+{
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  return g_lastError;
+}
+
+void api_clear_global_error()
+{
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  g_lastError = outcome();
+}
+
+void acis_script_failure(const std::string& api, int err, const std::string& text)
+{
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  g_scripted[api] = outcome(err ? err : ACIS_SCRIPTED_FAILURE, text);
+}
+
+void acis_clear_scripted_failures()
+{
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  g_scripted.clear();
+}
+
+// Makes and links topology inside one body.
+class acis_builder
+{
+public:
+  acis_builder() : m_body(new BODY) {}
+  ~acis_builder() { delete m_body; }
+  BODY* release()
+  {
+    BODY* b = m_body;
+    m_body = nullptr;
+    return b;
+  }
+
+  template <class T> T* make()
+  {
+    auto* e = new T;
+    e->m_body = m_body;
+    m_body->m_store.emplace_back(e);
+    return e;
+  }
+
+  VERTEX* vertex(const position& p)
+  {
+    auto* v = make<VERTEX>();
+    v->m_pos = p;
+    return v;
+  }
+
+  EDGE* edge(VERTEX* s, VERTEX* e, const edge_curve& curve)
+  {
+    auto* ed = make<EDGE>();
+    ed->m_start = s, ed->m_end = e, ed->m_curve = curve;
+    s->m_edges.push_back(ed);
+    if (e != s)
+      e->m_edges.push_back(ed);
+    return ed;
+  }
+
+  COEDGE* coedge(EDGE* e, REVBIT sense)
+  {
+    auto* c = make<COEDGE>();
+    c->m_edge = e, c->m_sense = sense;
+    if (!e->m_coedge)
+      e->m_coedge = c;
+    return c;
+  }
+
+  static void ring(const std::vector<COEDGE*>& cs, bool closed)
+  {
+    for (size_t i = 0; i < cs.size(); ++i) {
+      if (i + 1 < cs.size() || closed)
+        cs[i]->m_next = cs[(i + 1) % cs.size()];
+      if (i > 0 || closed)
+        cs[i]->m_prev = cs[(i + cs.size() - 1) % cs.size()];
+    }
+  }
+
+  LOOP* loop(const std::vector<COEDGE*>& cs)
+  {
+    auto* l = make<LOOP>();
+    ring(cs, true);
+    l->m_first = cs.front();
+    for (COEDGE* c : cs)
+      c->m_loop = l;
+    return l;
+  }
+
+  WIRE* wire(const std::vector<COEDGE*>& cs, bool closed)
+  {
+    auto* w = make<WIRE>();
+    ring(cs, closed);
+    w->m_first = cs.front();
+    for (COEDGE* c : cs)
+      c->m_wire = w;
+    m_body->m_wire = w;
+    return w;
+  }
+
+  FACE* face(const std::vector<LOOP*>& loops, const position& root, const unit_vector& normal)
+  {
+    auto* f = make<FACE>();
+    f->m_root = root, f->m_normal = normal;
+    for (size_t i = 0; i < loops.size(); ++i) {
+      loops[i]->m_face = f;
+      loops[i]->m_next = i + 1 < loops.size() ? loops[i + 1] : nullptr;
+    }
+    f->m_loop = loops.front();
+    return f;
+  }
+
+  // One lump of one shell holding the faces.
+  void shell(const std::vector<FACE*>& faces)
+  {
+    auto* lump = make<LUMP>();
+    auto* sh = make<SHELL>();
+    lump->m_shell = sh;
+    sh->m_lump = lump;
+    for (size_t i = 0; i < faces.size(); ++i) {
+      faces[i]->m_shell = sh;
+      faces[i]->m_next = i + 1 < faces.size() ? faces[i + 1] : nullptr;
+    }
+    sh->m_face = faces.front();
+    m_body->m_lump = lump;
+  }
+
+  static void partners(COEDGE* a, COEDGE* b) { a->m_partner = b, b->m_partner = a; }
+  static void setSingleEdge(EDGE* e, COEDGE* c) { e->m_coedge = c; }
+
+private:
+  BODY* m_body;
+};
+
+namespace
+{
+// Twice the vector area of a loop of coedges: its direction is the loop's normal.
+SPAvector loopAreaVector2(const std::vector<const COEDGE*>& cs)
+{
+  SPAvector sum;
+  for (const COEDGE* c : cs) {
+    const position s = c->start()->geometry(), e = c->end()->geometry();
+    const edge_curve& g = c->edge()->geometry();
+    if (g.kind == edge_curve::kLine) {
+      sum = sum + asVec(s) * asVec(e);
+    } else {
+      const double sweep = g.endAngle - g.startAngle;
+      const SPAvector arc = asVec(g.centre) * (e - s) +
+                            (g.radius * g.radius * sweep * (c->sense() == FORWARD ? 1.0 : -1.0)) * g.normal;
+      sum = sum + arc;
+    }
+  }
+  return sum;
+}
+
+std::vector<const COEDGE*> loopCoedges(const LOOP* l)
+{
+  std::vector<const COEDGE*> out;
+  const COEDGE* c = l->start();
+  while (c) {
+    out.push_back(c);
+    c = c->next();
+    if (c == l->start() || out.size() > 1000000)
+      break;
+  }
+  return out;
+}
+
+// Points along an edge from its start, without its end.
+void edgePoints(const EDGE* e, double chord, std::vector<position>& out)
+{
+  const edge_curve& g = e->geometry();
+  out.push_back(e->start_pos());
+  if (g.kind == edge_curve::kLine)
+    return;
+  const double sweep = g.endAngle - g.startAngle;
+  double step = 2 * std::acos(std::max(-1.0, 1 - chord / std::max(g.radius, 1e-12)));
+  step = std::min(std::max(step, 1e-3), kPi / 8);
+  const int n = std::max(1, int(std::ceil(sweep / step)));
+  for (int i = 1; i < n; ++i)
+    out.push_back(g.eval_arc(g.startAngle + sweep * i / n));
+}
+
+template <class Visit> void forEachFace(ENTITY* e, Visit visit)
+{
+  if (is_FACE(e)) {
+    visit(static_cast<FACE*>(e));
+    return;
+  }
+  if (!is_BODY(e))
+    return;
+  for (LUMP* l = static_cast<BODY*>(e)->lump(); l; l = l->next())
+    for (SHELL* s = l->shell(); s; s = s->next())
+      for (FACE* f = s->face(); f; f = f->next())
+        visit(f);
+}
+
+// Every coedge under e, in loop and wire order.
+std::vector<COEDGE*> allCoedges(ENTITY* e)
+{
+  std::vector<COEDGE*> out;
+  auto addRing = [&](COEDGE* first) {
+    for (COEDGE* c = first; c;) {
+      out.push_back(c);
+      c = c->next();
+      if (c == first)
+        break;
+    }
+  };
+  if (is_LOOP(e)) {
+    addRing(static_cast<LOOP*>(e)->start());
+    return out;
+  }
+  if (is_COEDGE(e)) {
+    out.push_back(static_cast<COEDGE*>(e));
+    return out;
+  }
+  forEachFace(e, [&](FACE* f) {
+    for (LOOP* l = f->loop(); l; l = l->next())
+      addRing(l->start());
+  });
+  if (is_BODY(e))
+    for (WIRE* w = static_cast<BODY*>(e)->wire(); w; w = w->next())
+      addRing(w->coedge());
+  return out;
+}
+
+bool ear(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<int>& idx, size_t i)
+{
+  const size_t n = idx.size();
+  const int a = idx[(i + n - 1) % n], b = idx[i], c = idx[(i + 1) % n];
+  auto cross = [&](int p, int q, int r) {
+    return (xs[q] - xs[p]) * (ys[r] - ys[p]) - (ys[q] - ys[p]) * (xs[r] - xs[p]);
+  };
+  if (cross(a, b, c) <= 1e-14)
+    return false;
+  for (size_t j = 0; j < n; ++j) {
+    const int p = idx[j];
+    if (p == a || p == b || p == c)
+      continue;
+    if (cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0)
+      return false;
+  }
+  return true;
+}
+} // namespace
+
+outcome api_make_prism_from_polygon(const std::vector<position>& polygon, double height, BODY*& body)
+{
+  ACIS_SCRIPTED("api_make_prism");
+  body = nullptr;
+  const size_t n = polygon.size();
+  if (n < 3 || !std::isfinite(height) || std::fabs(height) < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT);
+  SPAvector area;
+  for (size_t i = 0; i < n; ++i)
+    area = area + asVec(polygon[i]) * asVec(polygon[(i + 1) % n]);
+  if (area.len() < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT);
+  for (const position& p : polygon)
+    if (std::fabs((p - polygon[0]) % unit_vector(area)) > kPointTol)
+      return failed(ACIS_WIRE_NOT_PLANAR);
+  // The base wound so that the sweep runs along its normal; sweeping the other way flips it.
+  std::vector<position> base = polygon;
+  const unit_vector up(area);
+  if (height < 0)
+    std::reverse(base.begin(), base.end());
+  const SPAvector offset = height * up;
+
+  acis_builder b;
+  std::vector<VERTEX*> bottom, top;
+  for (const position& p : base)
+    bottom.push_back(b.vertex(p)), top.push_back(b.vertex(p + offset));
+  // Faces as vertex rings wound anticlockwise seen from outside.
+  std::vector<std::vector<VERTEX*>> rings;
+  std::vector<VERTEX*> bot(bottom.rbegin(), bottom.rend());
+  rings.push_back(bot);
+  rings.push_back(top);
+  for (size_t i = 0; i < n; ++i)
+    rings.push_back({bottom[i], bottom[(i + 1) % n], top[(i + 1) % n], top[i]});
+  std::map<std::pair<VERTEX*, VERTEX*>, EDGE*> edges;
+  std::map<EDGE*, COEDGE*> first;
+  std::vector<FACE*> faces;
+  for (const auto& r : rings) {
+    std::vector<COEDGE*> cs;
+    for (size_t i = 0; i < r.size(); ++i) {
+      VERTEX* s = r[i];
+      VERTEX* e = r[(i + 1) % r.size()];
+      auto it = edges.find({e, s});
+      if (it != edges.end()) {
+        COEDGE* c = b.coedge(it->second, REVERSED);
+        acis_builder::partners(first[it->second], c);
+        cs.push_back(c);
+      } else {
+        EDGE* ed = b.edge(s, e, edge_curve());
+        edges[{s, e}] = ed;
+        COEDGE* c = b.coedge(ed, FORWARD);
+        first[ed] = c;
+        cs.push_back(c);
+      }
+    }
+    LOOP* l = b.loop(cs);
+    std::vector<const COEDGE*> ccs(cs.begin(), cs.end());
+    faces.push_back(b.face({l}, r[0]->geometry(), unit_vector(loopAreaVector2(ccs))));
+  }
+  b.shell(faces);
+  body = b.release();
+  return {};
+}
+
+outcome api_make_cuboid(double width, double depth, double height, BODY*& body)
+{
+  ACIS_SCRIPTED("api_make_cuboid");
+  body = nullptr;
+  if (!(width > 0) || !(depth > 0) || !(height > 0) || !std::isfinite(width + depth + height))
+    return failed(ACIS_BAD_ARGUMENT);
+  const double x = width / 2, y = depth / 2, z = height / 2;
+  return api_make_prism_from_polygon({{-x, -y, -z}, {x, -y, -z}, {x, y, -z}, {-x, y, -z}}, height, body);
+}
+
+outcome api_curve_line(const position& start, const position& end, EDGE*& edge)
+{
+  ACIS_SCRIPTED("api_curve_line");
+  edge = nullptr;
+  if (dist(start, end) < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "zero-length line");
+  acis_builder b;
+  EDGE* e = b.edge(b.vertex(start), b.vertex(end), edge_curve());
+  b.release();
+  edge = e;
+  return {};
+}
+
+outcome api_curve_arc(const position& centre, double radius, double startAngle, double endAngle, EDGE*& edge,
+                      const unit_vector& normal, const unit_vector& major)
+{
+  ACIS_SCRIPTED("api_curve_arc");
+  edge = nullptr;
+  if (!(radius > kPointTol) || !std::isfinite(startAngle) || !std::isfinite(endAngle) || normal.len() == 0 ||
+      major.len() == 0 || std::fabs(normal % major) > 1e-9)
+    return failed(ACIS_BAD_ARGUMENT);
+  while (endAngle <= startAngle)
+    endAngle += 2 * kPi;
+  if (endAngle - startAngle > 2 * kPi)
+    endAngle = startAngle + 2 * kPi;
+  edge_curve g;
+  g.kind = edge_curve::kArc;
+  g.centre = centre, g.radius = radius, g.normal = normal, g.major = major;
+  g.startAngle = startAngle, g.endAngle = endAngle;
+  acis_builder b;
+  const bool full = std::fabs(endAngle - startAngle - 2 * kPi) < 1e-12;
+  VERTEX* s = b.vertex(g.eval_arc(startAngle));
+  VERTEX* e = full ? s : b.vertex(g.eval_arc(endAngle));
+  EDGE* ed = b.edge(s, e, g);
+  b.release();
+  edge = ed;
+  return {};
+}
+
+outcome api_make_ewire(int count, EDGE* edges[], BODY*& wire)
+{
+  ACIS_SCRIPTED("api_make_ewire");
+  wire = nullptr;
+  if (count <= 0 || !edges)
+    return failed(ACIS_BAD_ARGUMENT);
+  for (int i = 0; i < count; ++i)
+    if (!edges[i])
+      return failed(ACIS_NULL_ENTITY);
+  // Orient each edge to follow the one before.
+  std::vector<REVBIT> senses(size_t(count), FORWARD);
+  if (count > 1) {
+    const EDGE* e0 = edges[0];
+    const EDGE* e1 = edges[1];
+    const bool endMeets = dist(e0->end_pos(), e1->start_pos()) <= kPointTol ||
+                          dist(e0->end_pos(), e1->end_pos()) <= kPointTol;
+    senses[0] = endMeets ? FORWARD : REVERSED;
+  }
+  for (int i = 1; i < count; ++i) {
+    const position prevEnd = senses[size_t(i - 1)] == FORWARD ? edges[i - 1]->end_pos() : edges[i - 1]->start_pos();
+    if (dist(prevEnd, edges[i]->start_pos()) <= kPointTol)
+      senses[size_t(i)] = FORWARD;
+    else if (dist(prevEnd, edges[i]->end_pos()) <= kPointTol)
+      senses[size_t(i)] = REVERSED;
+    else
+      return failed(ACIS_EDGES_NOT_CONNECTED);
+  }
+  auto startOf = [&](int i) { return senses[size_t(i)] == FORWARD ? edges[i]->start_pos() : edges[i]->end_pos(); };
+  auto endOf = [&](int i) { return senses[size_t(i)] == FORWARD ? edges[i]->end_pos() : edges[i]->start_pos(); };
+  const bool closed = dist(endOf(count - 1), startOf(0)) <= kPointTol;
+
+  acis_builder b;
+  std::vector<VERTEX*> joints;
+  joints.push_back(b.vertex(startOf(0)));
+  for (int i = 0; i < count; ++i)
+    joints.push_back(closed && i == count - 1 ? joints.front() : b.vertex(endOf(i)));
+  std::vector<COEDGE*> cs;
+  for (int i = 0; i < count; ++i) {
+    VERTEX* s = joints[size_t(i)];
+    VERTEX* e = joints[size_t(i + 1)];
+    EDGE* ed = senses[size_t(i)] == FORWARD ? b.edge(s, e, edges[i]->geometry()) : b.edge(e, s, edges[i]->geometry());
+    cs.push_back(b.coedge(ed, senses[size_t(i)]));
+  }
+  b.wire(cs, closed);
+  wire = b.release();
+  return {};
+}
+
+bool is_closed_wire(const BODY* wire)
+{
+  if (!is_wire_body(wire))
+    return false;
+  const COEDGE* first = wire->wire()->coedge();
+  const COEDGE* c = first;
+  while (c->next() && c->next() != first)
+    c = c->next();
+  return c->next() == first;
+}
+
+outcome api_cover_planar_wires(const std::vector<BODY*>& wires, BODY*& sheet)
+{
+  ACIS_SCRIPTED("api_cover_wires");
+  sheet = nullptr;
+  if (wires.empty())
+    return failed(ACIS_BAD_ARGUMENT);
+  for (BODY* w : wires) {
+    if (!w)
+      return failed(ACIS_NULL_ENTITY);
+    if (!is_closed_wire(w))
+      return failed(ACIS_WIRE_NOT_CLOSED);
+  }
+  auto ringOf = [](const BODY* w) {
+    std::vector<const COEDGE*> out;
+    const COEDGE* first = w->wire()->coedge();
+    const COEDGE* c = first;
+    do {
+      out.push_back(c);
+      c = c->next();
+    } while (c && c != first);
+    return out;
+  };
+  const SPAvector outerArea = loopAreaVector2(ringOf(wires[0]));
+  if (outerArea.len() < kPointTol)
+    return failed(ACIS_WIRE_NOT_PLANAR, "wire encloses no area");
+  const unit_vector normal(outerArea);
+  const position root = wires[0]->wire()->coedge()->start()->geometry();
+  for (BODY* w : wires)
+    for (const COEDGE* c : ringOf(w)) {
+      const edge_curve& g = c->edge()->geometry();
+      if (std::fabs((c->start()->geometry() - root) % normal) > kPointTol ||
+          (g.kind == edge_curve::kArc &&
+           (std::fabs(std::fabs(g.normal % normal) - 1) > 1e-9 || std::fabs((g.centre - root) % normal) > kPointTol)))
+        return failed(ACIS_WIRE_NOT_PLANAR);
+    }
+
+  acis_builder b;
+  std::vector<LOOP*> loops;
+  for (size_t wi = 0; wi < wires.size(); ++wi) {
+    std::vector<const COEDGE*> ring = ringOf(wires[wi]);
+    // The outer loop anticlockwise about the normal, holes clockwise.
+    const bool flip = wi == 0 ? false : loopAreaVector2(ring) % normal > 0;
+    if (flip)
+      std::reverse(ring.begin(), ring.end());
+    std::map<const VERTEX*, VERTEX*> copies;
+    auto copyOf = [&](const VERTEX* v) {
+      auto it = copies.find(v);
+      if (it != copies.end())
+        return it->second;
+      return copies[v] = b.vertex(v->geometry());
+    };
+    std::vector<COEDGE*> cs;
+    for (const COEDGE* c : ring) {
+      const EDGE* e = c->edge();
+      EDGE* ed = b.edge(copyOf(e->start()), copyOf(e->end()), e->geometry());
+      const REVBIT sense = flip ? (c->sense() == FORWARD ? REVERSED : FORWARD) : c->sense();
+      cs.push_back(b.coedge(ed, sense));
+    }
+    loops.push_back(b.loop(cs));
+  }
+  b.shell({b.face(loops, root, normal)});
+  sheet = b.release();
+  return {};
+}
+
+outcome api_del_entity(ENTITY* body)
+{
+  if (!body)
+    return failed(ACIS_NULL_ENTITY);
+  if (!is_BODY(body))
+    return failed(ACIS_BAD_ARGUMENT, "only whole bodies can be deleted");
+  delete static_cast<BODY*>(body);
+  return {};
+}
+
+namespace
+{
+template <class Collect> outcome collect(const char* api, ENTITY* e, Collect c)
+{
+  outcome scripted;
+  if (takeScripted(api, scripted))
+    return scripted;
+  if (!e)
+    return failed(ACIS_NULL_ENTITY);
+  c();
+  return {};
+}
+} // namespace
+
+outcome api_get_lumps(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_lumps", e, [&] {
+    if (is_BODY(e))
+      for (LUMP* l = static_cast<BODY*>(e)->lump(); l; l = l->next())
+        out.add(l);
+  });
+}
+
+outcome api_get_shells(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_shells", e, [&] {
+    if (is_BODY(e))
+      for (LUMP* l = static_cast<BODY*>(e)->lump(); l; l = l->next())
+        for (SHELL* s = l->shell(); s; s = s->next())
+          out.add(s);
+  });
+}
+
+outcome api_get_faces(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_faces", e, [&] { forEachFace(e, [&](FACE* f) { out.add(f); }); });
+}
+
+outcome api_get_loops(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_loops", e, [&] {
+    forEachFace(e, [&](FACE* f) {
+      for (LOOP* l = f->loop(); l; l = l->next())
+        out.add(l);
+    });
+  });
+}
+
+outcome api_get_coedges(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_coedges", e, [&] {
+    for (COEDGE* c : allCoedges(e))
+      out.add(c);
+  });
+}
+
+outcome api_get_edges(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_edges", e, [&] {
+    if (is_EDGE(e)) {
+      out.add(e);
+      return;
+    }
+    for (COEDGE* c : allCoedges(e))
+      out.add(c->edge());
+  });
+}
+
+outcome api_get_vertices(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_vertices", e, [&] {
+    if (is_VERTEX(e)) {
+      out.add(e);
+      return;
+    }
+    std::vector<EDGE*> edges;
+    if (is_EDGE(e))
+      edges.push_back(static_cast<EDGE*>(e));
+    for (COEDGE* c : allCoedges(e))
+      edges.push_back(c->edge());
+    for (EDGE* ed : edges)
+      out.add(ed->start()), out.add(ed->end());
+  });
+}
+
+outcome api_get_entity_box(const ENTITY_LIST& list, SPAbox& box)
+{
+  ACIS_SCRIPTED("api_get_entity_box");
+  box = SPAbox();
+  for (int i = 0; i < list.count(); ++i) {
+    ENTITY_LIST edges;
+    api_get_edges(list[i], edges);
+    if (is_VERTEX(list[i]))
+      box.add(static_cast<VERTEX*>(list[i])->geometry());
+    for (int k = 0; k < edges.count(); ++k) {
+      auto* ed = static_cast<EDGE*>(edges[k]);
+      box.add(ed->start_pos());
+      box.add(ed->end_pos());
+      const edge_curve& g = ed->geometry();
+      if (g.kind == edge_curve::kArc) {
+        // The arc's extremes along each axis lie where its tangent is square to the axis.
+        const SPAvector minor = g.normal * g.major;
+        const double mj[3] = {g.major.x, g.major.y, g.major.z};
+        const double mn[3] = {minor.x, minor.y, minor.z};
+        for (int axis = 0; axis < 3; ++axis) {
+          const double t0 = std::atan2(mn[axis], mj[axis]);
+          for (double t : {t0, t0 + kPi, t0 - kPi, t0 + 2 * kPi, t0 - 2 * kPi, t0 + 3 * kPi})
+            if (t >= g.startAngle && t <= g.endAngle)
+              box.add(g.eval_arc(t));
+        }
+      }
+    }
+  }
+  if (box.empty())
+    return failed(ACIS_NULL_ENTITY, "nothing to bound");
+  return {};
+}
+
+outcome api_ent_area(ENTITY* e, double /*reqRelAccy*/, double& area, double& estRelAccy)
+{
+  ACIS_SCRIPTED("api_ent_area");
+  area = 0, estRelAccy = 0;
+  if (!e)
+    return failed(ACIS_NULL_ENTITY);
+  if (!is_FACE(e) && !is_BODY(e))
+    return failed(ACIS_BAD_ARGUMENT, "area needs a face or a body");
+  forEachFace(e, [&](FACE* f) {
+    double a = 0;
+    for (LOOP* l = f->loop(); l; l = l->next())
+      a += 0.5 * (loopAreaVector2(loopCoedges(l)) % f->normal());
+    area += std::fabs(a) * (f->double_sided() ? 2 : 1);
+  });
+  return {};
+}
+
+outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& mesh)
+{
+  ACIS_SCRIPTED("api_facet_entity");
+  mesh = INDEXED_MESH();
+  if (!e)
+    return failed(ACIS_NULL_ENTITY);
+  if (!(options.surfaceTolerance > 0))
+    return failed(ACIS_BAD_ARGUMENT, "facet tolerance must be positive");
+  std::unordered_map<const VERTEX*, int> vertexIndex;
+  std::unordered_map<const EDGE*, std::vector<int>> edgeInner; // arc points in forward order
+  auto indexOf = [&](const VERTEX* v) {
+    auto it = vertexIndex.find(v);
+    if (it != vertexIndex.end())
+      return it->second;
+    mesh.vertices.push_back(v->geometry());
+    return vertexIndex[v] = int(mesh.vertices.size() - 1);
+  };
+  outcome result;
+  forEachFace(e, [&](FACE* f) {
+    if (!result.ok())
+      return;
+    if (f->loop()->next()) {
+      result = failed(ACIS_NOT_SUPPORTED, "faces with holes are not facetted");
+      return;
+    }
+    std::vector<int> ring;
+    for (const COEDGE* c : loopCoedges(f->loop())) {
+      ring.push_back(indexOf(c->start()));
+      if (c->edge()->geometry().kind != edge_curve::kArc)
+        continue;
+      auto it = edgeInner.find(c->edge());
+      if (it == edgeInner.end()) {
+        // Sampled once per edge from its start, so the faces on both sides share the points.
+        std::vector<position> pts;
+        edgePoints(c->edge(), options.surfaceTolerance, pts);
+        std::vector<int> inner;
+        for (size_t k = 1; k < pts.size(); ++k) {
+          mesh.vertices.push_back(pts[k]);
+          inner.push_back(int(mesh.vertices.size() - 1));
+        }
+        it = edgeInner.emplace(c->edge(), inner).first;
+      }
+      std::vector<int> inner = it->second;
+      if (c->sense() == REVERSED)
+        std::reverse(inner.begin(), inner.end());
+      ring.insert(ring.end(), inner.begin(), inner.end());
+    }
+    // Ear clipping in the face's plane.
+    const unit_vector n = f->normal();
+    const unit_vector u(std::fabs(n.x) < 0.9 ? SPAvector(1, 0, 0) * n : SPAvector(0, 1, 0) * n);
+    const SPAvector v = n * u;
+    std::vector<double> xs(mesh.vertices.size()), ys(mesh.vertices.size());
+    for (int i : ring)
+      xs[size_t(i)] = asVec(mesh.vertices[size_t(i)]) % u, ys[size_t(i)] = asVec(mesh.vertices[size_t(i)]) % v;
+    std::vector<int> idx = ring;
+    size_t guard = 0;
+    while (idx.size() > 3 && guard < idx.size() * idx.size() + 10) {
+      bool cut = false;
+      for (size_t i = 0; i < idx.size(); ++i)
+        if (ear(xs, ys, idx, i)) {
+          const size_t k = idx.size();
+          mesh.triangles.insert(mesh.triangles.end(), {idx[(i + k - 1) % k], idx[i], idx[(i + 1) % k]});
+          idx.erase(idx.begin() + long(i));
+          cut = true;
+          break;
+        }
+      if (!cut)
+        break;
+      ++guard;
+    }
+    if (idx.size() == 3)
+      mesh.triangles.insert(mesh.triangles.end(), idx.begin(), idx.end());
+    else
+      result = failed(ACIS_NOT_SUPPORTED, "face outline could not be triangulated");
+  });
+  return result;
+}
+
+outcome api_body_mass_props(BODY* body, double& volume, position& centroid)
+{
+  ACIS_SCRIPTED("api_body_mass_props");
+  volume = 0, centroid = position();
+  if (!body)
+    return failed(ACIS_NULL_ENTITY);
+  if (!body->lump() || is_sheet_body(body))
+    return {}; // wires and sheets hold no volume
+  INDEXED_MESH mesh;
+  facet_options fine;
+  fine.surfaceTolerance = 1e-4;
+  outcome o = api_facet_entity(body, fine, mesh);
+  if (!o.ok())
+    return o;
+  SPAvector moment;
+  for (int t = 0; t < mesh.triangle_count(); ++t) {
+    const SPAvector a = asVec(mesh.vertices[size_t(mesh.triangles[size_t(3 * t)])]);
+    const SPAvector b = asVec(mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 1)])]);
+    const SPAvector c = asVec(mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 2)])]);
+    const double v = (a % (b * c)) / 6;
+    volume += v;
+    moment = moment + (v / 4) * (a + b + c);
+  }
+  if (std::fabs(volume) > 0)
+    centroid = position() + (1 / volume) * moment;
+  return {};
+}

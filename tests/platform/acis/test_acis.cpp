@@ -1,0 +1,306 @@
+// The modeller's bodies: a box's topology and extents, wires covered into sheets and their
+// areas, scripted failures reaching the caller's outcome, and facets that close a volume.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "AcisModeler.h"
+
+namespace
+{
+struct BodyDeleter
+{
+  void operator()(BODY* b) const { api_del_entity(b); }
+};
+using BodyPtr = std::unique_ptr<BODY, BodyDeleter>;
+
+BodyPtr cuboid(double w, double d, double h)
+{
+  BODY* b = nullptr;
+  EXPECT_TRUE(api_make_cuboid(w, d, h, b).ok());
+  return BodyPtr(b);
+}
+
+BodyPtr wireOf(std::vector<EDGE*> edges)
+{
+  BODY* w = nullptr;
+  const outcome o = api_make_ewire(int(edges.size()), edges.data(), w);
+  for (EDGE* e : edges)
+    api_del_entity(e->owner_body());
+  EXPECT_TRUE(o.ok()) << o.error_text();
+  return BodyPtr(w);
+}
+
+BodyPtr rectangleWire(double x0, double y0, double w, double h, bool clockwise = false)
+{
+  std::vector<position> p{{x0, y0, 0}, {x0 + w, y0, 0}, {x0 + w, y0 + h, 0}, {x0, y0 + h, 0}};
+  if (clockwise)
+    std::reverse(p.begin(), p.end());
+  std::vector<EDGE*> edges;
+  for (size_t i = 0; i < p.size(); ++i) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_curve_line(p[i], p[(i + 1) % p.size()], e).ok());
+    edges.push_back(e);
+  }
+  return wireOf(edges);
+}
+
+double areaOf(ENTITY* e)
+{
+  double area = -1, accy = -1;
+  EXPECT_TRUE(api_ent_area(e, 1e-07, area, accy).ok());
+  return area;
+}
+
+// Every directed mesh edge meets its opposite exactly once: the surface is closed and oriented.
+bool closedAndOriented(const INDEXED_MESH& m)
+{
+  std::map<std::pair<int, int>, int> directed;
+  for (int t = 0; t < m.triangle_count(); ++t)
+    for (int k = 0; k < 3; ++k)
+      ++directed[{m.triangles[size_t(3 * t + k)], m.triangles[size_t(3 * t + (k + 1) % 3)]}];
+  for (const auto& d : directed)
+    if (d.second != 1 || directed.count({d.first.second, d.first.first}) != 1 ||
+        directed[{d.first.second, d.first.first}] != 1)
+      return false;
+  return !directed.empty();
+}
+
+void writeBinaryStl(const QString& path, const INDEXED_MESH& m)
+{
+  FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
+  ASSERT_NE(f, nullptr);
+  char header[80] = {};
+  std::fwrite(header, 1, 80, f);
+  const uint32_t n = uint32_t(m.triangle_count());
+  std::fwrite(&n, 4, 1, f);
+  for (int t = 0; t < m.triangle_count(); ++t) {
+    float data[12] = {};
+    for (int k = 0; k < 3; ++k) {
+      const position& p = m.vertices[size_t(m.triangles[size_t(3 * t + k)])];
+      data[3 + 3 * k] = float(p.x), data[4 + 3 * k] = float(p.y), data[5 + 3 * k] = float(p.z);
+    }
+    std::fwrite(data, 4, 12, f);
+    const uint16_t attr = 0;
+    std::fwrite(&attr, 2, 1, f);
+  }
+  std::fclose(f);
+}
+} // namespace
+
+TEST(AcisBody, BoxHasItsExtentsAndTopology)
+{
+  BodyPtr box = cuboid(10, 20, 30);
+  ENTITY_LIST all;
+  all.add(box.get());
+  SPAbox ext;
+  ASSERT_TRUE(api_get_entity_box(all, ext).ok());
+  EXPECT_DOUBLE_EQ(ext.high.x - ext.low.x, 10);
+  EXPECT_DOUBLE_EQ(ext.high.y - ext.low.y, 20);
+  EXPECT_DOUBLE_EQ(ext.high.z - ext.low.z, 30);
+  EXPECT_DOUBLE_EQ(ext.low.z, -15);
+
+  ENTITY_LIST edges, faces, vertices, coedges;
+  api_get_edges(box.get(), edges);
+  api_get_faces(box.get(), faces);
+  api_get_vertices(box.get(), vertices);
+  api_get_coedges(box.get(), coedges);
+  EXPECT_EQ(edges.count(), 12);
+  EXPECT_EQ(faces.count(), 6);
+  EXPECT_EQ(vertices.count(), 8);
+  EXPECT_EQ(coedges.count(), 24);
+  int alongZ = 0;
+  for (int i = 0; i < faces.count(); ++i) {
+    auto* f = static_cast<FACE*>(faces[i]);
+    ENTITY_LIST faceEdges;
+    api_get_edges(f, faceEdges);
+    EXPECT_EQ(faceEdges.count(), 4);
+    if (std::fabs(std::fabs(f->normal().z) - 1) < 1e-12)
+      ++alongZ;
+    // Each coedge runs into the next one and meets its partner on the neighbouring face.
+    COEDGE* c = f->loop()->start();
+    for (int k = 0; k < 4; ++k, c = c->next()) {
+      EXPECT_EQ(c->end(), c->next()->start());
+      ASSERT_NE(c->partner(), nullptr);
+      EXPECT_EQ(c->partner()->partner(), c);
+      EXPECT_NE(c->partner()->loop()->face(), f);
+      EXPECT_EQ(c->partner()->sense(), c->sense() == FORWARD ? REVERSED : FORWARD);
+    }
+    EXPECT_EQ(c, f->loop()->start());
+    EXPECT_NEAR(areaOf(f), f->normal().z != 0 ? 200 : (std::fabs(f->normal().x) > 0.5 ? 600 : 300), 1e-9);
+  }
+  EXPECT_EQ(alongZ, 2);
+  for (int i = 0; i < vertices.count(); ++i)
+    EXPECT_EQ(static_cast<VERTEX*>(vertices[i])->count_edges(), 3);
+  EXPECT_FALSE(is_sheet_body(box.get()));
+
+  double volume = 0;
+  position centroid;
+  ASSERT_TRUE(api_body_mass_props(box.get(), volume, centroid).ok());
+  EXPECT_NEAR(volume, 6000, 1e-9);
+  EXPECT_NEAR(centroid.x, 0, 1e-9);
+  EXPECT_NEAR(centroid.z, 0, 1e-9);
+}
+
+TEST(AcisBody, BadSizesAndScriptedFailuresReachTheOutcome)
+{
+  struct Case
+  {
+    double w, d, h;
+  } bad[] = {{0, 1, 1}, {1, -1, 1}, {1, 1, NAN}, {INFINITY, 1, 1}};
+  for (const Case& c : bad) {
+    BODY* b = reinterpret_cast<BODY*>(1);
+    const outcome o = api_make_cuboid(c.w, c.d, c.h, b);
+    EXPECT_FALSE(o.ok());
+    EXPECT_EQ(o.error_number(), ACIS_BAD_ARGUMENT);
+    EXPECT_EQ(b, nullptr);
+  }
+
+  api_clear_global_error();
+  acis_script_failure("api_make_cuboid", 0, "body would self-intersect");
+  BODY* b = nullptr;
+  const outcome o = api_make_cuboid(1, 1, 1, b);
+  EXPECT_FALSE(o.ok());
+  EXPECT_EQ(o.error_number(), ACIS_SCRIPTED_FAILURE);
+  EXPECT_EQ(o.error_text(), "body would self-intersect");
+  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(api_get_last_error().error_text(), "body would self-intersect");
+  // Taken once: the next call runs.
+  BodyPtr again = cuboid(1, 1, 1);
+  EXPECT_NE(again, nullptr);
+
+  acis_script_failure("*", ACIS_NOT_SUPPORTED, "");
+  ENTITY_LIST edges;
+  EXPECT_EQ(api_get_edges(again.get(), edges).error_text(), find_err_mess(ACIS_NOT_SUPPORTED));
+  acis_script_failure("api_ent_area", 0, "x");
+  acis_clear_scripted_failures();
+  EXPECT_NEAR(areaOf(again->lump()->shell()->face()), 1, 1e-12);
+}
+
+TEST(AcisWire, ClosedChainsCoverIntoSheetsOfTheirArea)
+{
+  // Lines given in either direction are turned to follow each other.
+  std::vector<EDGE*> edges(4);
+  api_curve_line({0, 0, 0}, {10, 0, 0}, edges[0]);
+  api_curve_line({10, 20, 0}, {10, 0, 0}, edges[1]);
+  api_curve_line({10, 20, 0}, {0, 20, 0}, edges[2]);
+  api_curve_line({0, 20, 0}, {0, 0, 0}, edges[3]);
+  BodyPtr wire = wireOf(edges);
+  ASSERT_TRUE(is_closed_wire(wire.get()));
+  ENTITY_LIST wireEdges;
+  api_get_edges(wire.get(), wireEdges);
+  EXPECT_EQ(wireEdges.count(), 4);
+
+  BODY* sheet = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({wire.get()}, sheet).ok());
+  BodyPtr sheetPtr(sheet);
+  EXPECT_TRUE(is_sheet_body(sheet));
+  EXPECT_NEAR(areaOf(sheet), 200, 1e-7);
+  EXPECT_NEAR(std::fabs(sheet->lump()->shell()->face()->normal().z), 1, 1e-12);
+  double volume = -1;
+  position c;
+  ASSERT_TRUE(api_body_mass_props(sheet, volume, c).ok());
+  EXPECT_EQ(volume, 0);
+
+  // A hole drawn either way round comes off the area.
+  for (bool cw : {false, true}) {
+    BodyPtr hole = rectangleWire(2, 2, 3, 4, cw);
+    BODY* holed = nullptr;
+    ASSERT_TRUE(api_cover_planar_wires({wire.get(), hole.get()}, holed).ok());
+    EXPECT_NEAR(areaOf(holed), 200 - 12, 1e-7) << cw;
+    api_del_entity(holed);
+  }
+
+  // A half disc: a diameter closed by an arc.
+  std::vector<EDGE*> half(2);
+  api_curve_line({-5, 0, 0}, {5, 0, 0}, half[0]);
+  api_curve_arc({0, 0, 0}, 5, 0, M_PI, half[1]);
+  BodyPtr halfWire = wireOf(half);
+  BODY* disc = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({halfWire.get()}, disc).ok());
+  EXPECT_NEAR(areaOf(disc), M_PI * 25 / 2, 1e-7);
+  api_del_entity(disc);
+}
+
+TEST(AcisWire, OpenGappedOrBentWiresAreRefused)
+{
+  std::vector<EDGE*> open(2);
+  api_curve_line({0, 0, 0}, {10, 0, 0}, open[0]);
+  api_curve_line({10, 0, 0}, {10, 10, 0}, open[1]);
+  BodyPtr openWire = wireOf(open);
+  EXPECT_FALSE(is_closed_wire(openWire.get()));
+  BODY* sheet = nullptr;
+  EXPECT_EQ(api_cover_planar_wires({openWire.get()}, sheet).error_number(), ACIS_WIRE_NOT_CLOSED);
+  EXPECT_EQ(sheet, nullptr);
+
+  std::vector<EDGE*> gap(2);
+  api_curve_line({0, 0, 0}, {10, 0, 0}, gap[0]);
+  api_curve_line({10.1, 0, 0}, {10, 10, 0}, gap[1]);
+  BODY* w = nullptr;
+  EXPECT_EQ(api_make_ewire(2, gap.data(), w).error_number(), ACIS_EDGES_NOT_CONNECTED);
+  EXPECT_EQ(w, nullptr);
+  for (EDGE* e : gap)
+    api_del_entity(e->owner_body());
+
+  std::vector<EDGE*> bent(4);
+  api_curve_line({0, 0, 0}, {10, 0, 0}, bent[0]);
+  api_curve_line({10, 0, 0}, {10, 10, 5}, bent[1]);
+  api_curve_line({10, 10, 5}, {0, 10, 0}, bent[2]);
+  api_curve_line({0, 10, 0}, {0, 0, 0}, bent[3]);
+  BodyPtr bentWire = wireOf(bent);
+  EXPECT_EQ(api_cover_planar_wires({bentWire.get()}, sheet).error_number(), ACIS_WIRE_NOT_PLANAR);
+
+  EDGE* e = nullptr;
+  EXPECT_FALSE(api_curve_line({1, 1, 1}, {1, 1, 1}, e).ok());
+  EXPECT_EQ(api_del_entity(nullptr).error_number(), ACIS_NULL_ENTITY);
+}
+
+TEST(AcisFacets, BoxFacetsCloseAVolumeAdmeshConfirms)
+{
+  BodyPtr box = cuboid(10, 20, 30);
+  INDEXED_MESH mesh;
+  ASSERT_TRUE(api_facet_entity(box.get(), facet_options(), mesh).ok());
+  EXPECT_EQ(mesh.vertices.size(), 8u);
+  EXPECT_EQ(mesh.triangle_count(), 12);
+  EXPECT_TRUE(closedAndOriented(mesh));
+
+  // A prism with a notch (not convex) also closes.
+  BODY* prism = nullptr;
+  ASSERT_TRUE(api_make_prism_from_polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}}, -3, prism).ok());
+  BodyPtr prismPtr(prism);
+  INDEXED_MESH notch;
+  ASSERT_TRUE(api_facet_entity(prism, facet_options(), notch).ok());
+  EXPECT_TRUE(closedAndOriented(notch));
+  double volume = 0;
+  position c;
+  api_body_mass_props(prism, volume, c);
+  EXPECT_NEAR(volume, (16 - 4 * 3 / 2.0) * 3, 1e-9);
+  EXPECT_NEAR(c.z, -1.5, 1e-9);
+
+  const QString admesh = QStandardPaths::findExecutable("admesh");
+  if (admesh.isEmpty())
+    GTEST_SKIP() << "admesh is not installed: the volume is not confirmed outside";
+  QTemporaryDir dir;
+  const QString stl = dir.filePath("box.stl");
+  writeBinaryStl(stl, mesh);
+  QProcess p;
+  p.start(admesh, {stl});
+  ASSERT_TRUE(p.waitForFinished(10000));
+  const QString out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+  const QRegularExpression volumeLine("Volume\\s*:\\s*([-0-9.e+]+)");
+  const auto m = volumeLine.match(out);
+  ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+  EXPECT_NEAR(m.captured(1).toDouble(), 6000, 1e-3);
+  const auto open = QRegularExpression("Edges fixed\\s*:\\s*(\\d+)").match(out);
+  ASSERT_TRUE(open.hasMatch()) << out.toStdString();
+  EXPECT_EQ(open.captured(1).toInt(), 0);
+}
