@@ -400,3 +400,17 @@ struct ACIS_EXPORT INDEXED_MESH
 };
 
 ACIS_EXPORT outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& mesh);
+
+// --- Point and ray tests ---
+enum point_face_containment
+{
+  point_outside_face,
+  point_inside_face,
+  point_boundary_face,
+  point_unknown_face // not in the face's plane
+};
+ACIS_EXPORT outcome api_point_in_face(const position& p, FACE* face, point_face_containment& answer);
+// The faces of the bodies the ray from origin along dir meets ahead of it, nearest first, with
+// their ray parameters; at most hitsWanted of them (0 for all).
+ACIS_EXPORT outcome api_raytest_ents(const position& origin, const unit_vector& dir, double radius, int hitsWanted,
+                                     const ENTITY_LIST& targets, ENTITY_LIST& hits, std::vector<double>& params);

@@ -911,3 +911,80 @@ outcome api_body_mass_props(BODY* body, double& volume, position& centroid)
     centroid = position() + (1 / volume) * moment;
   return {};
 }
+
+outcome api_point_in_face(const position& p, FACE* face, point_face_containment& answer)
+{
+  ACIS_SCRIPTED("api_point_in_face");
+  answer = point_unknown_face;
+  if (!face)
+    return failed(ACIS_NULL_ENTITY);
+  const unit_vector& n = face->normal();
+  if (std::fabs((p - face->root()) % n) > kPointTol)
+    return {};
+  const unit_vector u(std::fabs(n.x) < 0.9 ? SPAvector(1, 0, 0) * n : SPAvector(0, 1, 0) * n);
+  const SPAvector v = n * u;
+  const double px = asVec(p) % u, py = asVec(p) % v;
+  bool inside = false;
+  for (LOOP* l = face->loop(); l; l = l->next()) {
+    std::vector<position> pts;
+    for (const COEDGE* c : loopCoedges(l)) {
+      std::vector<position> edgePts;
+      edgePoints(c->edge(), 1e-6, edgePts);
+      edgePts.push_back(c->edge()->end_pos());
+      if (c->sense() == REVERSED)
+        std::reverse(edgePts.begin(), edgePts.end());
+      pts.insert(pts.end(), edgePts.begin(), edgePts.end() - 1);
+    }
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const position& a = pts[i];
+      const position& b = pts[(i + 1) % pts.size()];
+      const double ax = asVec(a) % u, ay = asVec(a) % v, bx = asVec(b) % u, by = asVec(b) % v;
+      // On the segment within tolerance.
+      const double ex = bx - ax, ey = by - ay, len2 = ex * ex + ey * ey;
+      const double t = len2 > 0 ? std::max(0.0, std::min(1.0, ((px - ax) * ex + (py - ay) * ey) / len2)) : 0;
+      if (std::hypot(ax + t * ex - px, ay + t * ey - py) <= kPointTol) {
+        answer = point_boundary_face;
+        return {};
+      }
+      if ((ay > py) != (by > py) && px < ax + (py - ay) * ex / ey)
+        inside = !inside;
+    }
+  }
+  answer = inside ? point_inside_face : point_outside_face;
+  return {};
+}
+
+outcome api_raytest_ents(const position& origin, const unit_vector& dir, double radius, int hitsWanted,
+                         const ENTITY_LIST& targets, ENTITY_LIST& hits, std::vector<double>& params)
+{
+  ACIS_SCRIPTED("api_raytest_ents");
+  hits.clear(), params.clear();
+  if (dir.len() == 0 || !(radius >= 0))
+    return failed(ACIS_BAD_ARGUMENT);
+  std::vector<std::pair<double, FACE*>> found;
+  for (int i = 0; i < targets.count(); ++i) {
+    if (!targets[i])
+      return failed(ACIS_NULL_ENTITY);
+    forEachFace(targets[i], [&](FACE* f) {
+      const double along = dir % f->normal();
+      if (std::fabs(along) < 1e-12)
+        return;
+      const double t = ((f->root() - origin) % f->normal()) / along;
+      if (t < -radius)
+        return;
+      point_face_containment where;
+      api_point_in_face(origin + t * dir, f, where);
+      if (where == point_inside_face || where == point_boundary_face)
+        found.emplace_back(t, f);
+    });
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const std::pair<double, FACE*>& a, const std::pair<double, FACE*>& b) { return a.first < b.first; });
+  for (const auto& h : found) {
+    if (hitsWanted > 0 && hits.count() >= hitsWanted)
+      break;
+    hits.add(h.second);
+    params.push_back(h.first);
+  }
+  return {};
+}
