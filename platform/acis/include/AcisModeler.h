@@ -414,3 +414,13 @@ ACIS_EXPORT outcome api_point_in_face(const position& p, FACE* face, point_face_
 // their ray parameters; at most hitsWanted of them (0 for all).
 ACIS_EXPORT outcome api_raytest_ents(const position& origin, const unit_vector& dir, double radius, int hitsWanted,
                                      const ENTITY_LIST& targets, ENTITY_LIST& hits, std::vector<double>& params);
+
+enum point_containment
+{
+  point_outside,
+  point_inside,
+  point_boundary
+};
+// Inside a solid by the crossings of a ray; on a face is the boundary. Wires and sheets have no
+// inside.
+ACIS_EXPORT outcome api_point_in_body(const position& p, BODY* body, point_containment& answer);

@@ -988,3 +988,49 @@ outcome api_raytest_ents(const position& origin, const unit_vector& dir, double 
   }
   return {};
 }
+
+outcome api_point_in_body(const position& p, BODY* body, point_containment& answer)
+{
+  ACIS_SCRIPTED("api_point_in_body");
+  answer = point_outside;
+  if (!body)
+    return failed(ACIS_NULL_ENTITY);
+  bool onFace = false;
+  forEachFace(body, [&](FACE* f) {
+    point_face_containment where;
+    api_point_in_face(p, f, where);
+    onFace = onFace || where == point_inside_face || where == point_boundary_face;
+  });
+  if (onFace) {
+    answer = point_boundary;
+    return {};
+  }
+  if (!body->lump() || is_sheet_body(body))
+    return {};
+  // A ray that grazes an edge or vertex counts wrongly: such directions are skipped.
+  const unit_vector dirs[] = {{0.5773, 0.5774, 0.5775}, {-0.31, 0.83, 0.46}, {0.71, -0.22, -0.67},
+                              {0.12, 0.34, -0.93}};
+  for (const unit_vector& d : dirs) {
+    int crossings = 0;
+    bool grazed = false;
+    forEachFace(body, [&](FACE* f) {
+      const double along = d % f->normal();
+      if (std::fabs(along) < 1e-9)
+        return;
+      const double t = ((f->root() - p) % f->normal()) / along;
+      if (t <= 0)
+        return;
+      point_face_containment where;
+      api_point_in_face(p + t * d, f, where);
+      if (where == point_boundary_face)
+        grazed = true;
+      else if (where == point_inside_face)
+        ++crossings;
+    });
+    if (!grazed) {
+      answer = crossings % 2 ? point_inside : point_outside;
+      return {};
+    }
+  }
+  return failed(ACIS_NOT_SUPPORTED, "point containment could not be decided");
+}

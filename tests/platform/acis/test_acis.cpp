@@ -304,3 +304,38 @@ TEST(AcisFacets, BoxFacetsCloseAVolumeAdmeshConfirms)
   ASSERT_TRUE(open.hasMatch()) << out.toStdString();
   EXPECT_EQ(open.captured(1).toInt(), 0);
 }
+
+TEST(AcisBody, PointsAndRaysAgainstABox)
+{
+  BodyPtr box = cuboid(10, 20, 30);
+  struct Case
+  {
+    position p;
+    point_containment expected;
+  } cases[] = {{{0, 0, 0}, point_inside},   {{4.9, 9.9, 14.9}, point_inside}, {{5, 0, 0}, point_boundary},
+               {{5, 10, 15}, point_boundary}, {{5.1, 0, 0}, point_outside},  {{0, 0, -40}, point_outside},
+               {{-4, -9, 1}, point_inside}};
+  for (const Case& c : cases) {
+    point_containment where = point_boundary;
+    ASSERT_TRUE(api_point_in_body(c.p, box.get(), where).ok());
+    EXPECT_EQ(where, c.expected) << c.p.x << " " << c.p.y << " " << c.p.z;
+  }
+  // The notched prism: the notch is outside.
+  BODY* prism = nullptr;
+  ASSERT_TRUE(api_make_prism_from_polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}}, 3, prism).ok());
+  BodyPtr prismPtr(prism);
+  point_containment where;
+  api_point_in_body({2, 3, 1}, prism, where);
+  EXPECT_EQ(where, point_outside);
+  api_point_in_body({3.5, 3, 1}, prism, where);
+  EXPECT_EQ(where, point_inside);
+
+  ENTITY_LIST targets, hits;
+  targets.add(box.get());
+  std::vector<double> params;
+  ASSERT_TRUE(api_raytest_ents({0, 0, 100}, unit_vector(0, 0, -1), 0, 1, targets, hits, params).ok());
+  ASSERT_EQ(hits.count(), 1);
+  EXPECT_NEAR(params[0], 85, 1e-12);
+  EXPECT_GT(static_cast<FACE*>(hits[0])->normal().z, 0.5);
+  EXPECT_FALSE(api_raytest_ents({0, 0, 0}, unit_vector(0, 0, 0), 0, 0, targets, hits, params).ok());
+}
