@@ -424,3 +424,8 @@ enum point_containment
 // Inside a solid by the crossings of a ray; on a face is the boundary. Wires and sheets have no
 // inside.
 ACIS_EXPORT outcome api_point_in_body(const position& p, BODY* body, point_containment& answer);
+
+// --- Intersections ---
+// The points where two edges meet, within 1e-05 along both; where straight edges overlap, the
+// ends of the overlap.
+ACIS_EXPORT outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<position>& points);

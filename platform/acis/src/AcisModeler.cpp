@@ -1034,3 +1034,131 @@ outcome api_point_in_body(const position& p, BODY* body, point_containment& answ
   }
   return failed(ACIS_NOT_SUPPORTED, "point containment could not be decided");
 }
+
+namespace
+{
+// Whether p (on the arc's circle) lies within the arc's angles.
+bool onArcRange(const edge_curve& g, const position& p)
+{
+  const SPAvector d = p - g.centre;
+  const SPAvector minor = g.normal * g.major;
+  double a = std::atan2(d % minor, d % g.major);
+  while (a < g.startAngle - 1e-12)
+    a += 2 * kPi;
+  while (a >= g.startAngle + 2 * kPi)
+    a -= 2 * kPi;
+  const double slack = kPointTol / g.radius;
+  return a <= g.endAngle + slack || a >= g.startAngle + 2 * kPi - slack;
+}
+
+bool onEdge(const EDGE* e, const position& p)
+{
+  const edge_curve& g = e->geometry();
+  if (g.kind == edge_curve::kLine) {
+    const SPAvector d = e->end_pos() - e->start_pos();
+    const double len2 = d % d;
+    const double t = std::max(0.0, std::min(1.0, ((p - e->start_pos()) % d) / len2));
+    return dist(e->start_pos() + t * d, p) <= kPointTol;
+  }
+  return std::fabs((p - g.centre) % g.normal) <= kPointTol &&
+         std::fabs((p - g.centre).len() - g.radius) <= kPointTol && onArcRange(g, p);
+}
+
+// Where the infinite line through p along d meets the circle of g (in 3-D).
+void lineCircle(const position& p, const SPAvector& d, const edge_curve& g, std::vector<position>& out)
+{
+  const double along = d % g.normal;
+  const double off = (p - g.centre) % g.normal;
+  if (std::fabs(along) > 1e-12 * d.len()) {
+    out.push_back(p + (-off / along) * d);
+    return;
+  }
+  if (std::fabs(off) > kPointTol)
+    return;
+  // In the circle's plane: |p + t d - c|^2 = r^2.
+  const SPAvector w = p - g.centre;
+  const double A = d % d, B = 2 * (w % d), C = (w % w) - g.radius * g.radius;
+  double disc = B * B - 4 * A * C;
+  if (disc < 0 && disc > -1e-9 * B * B)
+    disc = 0;
+  if (disc < 0)
+    return;
+  const double s = std::sqrt(disc);
+  out.push_back(p + ((-B - s) / (2 * A)) * d);
+  if (s > 0)
+    out.push_back(p + ((-B + s) / (2 * A)) * d);
+}
+
+void addUnique(std::vector<position>& out, const position& p)
+{
+  for (const position& q : out)
+    if (dist(p, q) <= kPointTol)
+      return;
+  out.push_back(p);
+}
+} // namespace
+
+outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<position>& points)
+{
+  ACIS_SCRIPTED("api_intersect_curves");
+  points.clear();
+  if (!a || !b)
+    return failed(ACIS_NULL_ENTITY);
+  std::vector<position> candidates;
+  const edge_curve& ga = a->geometry();
+  const edge_curve& gb = b->geometry();
+  if (ga.kind == edge_curve::kLine && gb.kind == edge_curve::kLine) {
+    const position p = a->start_pos(), q = b->start_pos();
+    const SPAvector u = a->end_pos() - p, v = b->end_pos() - q, w = p - q;
+    const SPAvector n = u * v;
+    if (n.len() <= 1e-12 * u.len() * v.len()) {
+      // Parallel: the ends of each that lie on the other.
+      for (const position& e : {a->start_pos(), a->end_pos(), b->start_pos(), b->end_pos()})
+        candidates.push_back(e);
+    } else {
+      const double uu = u % u, uv = u % v, vv = v % v, uw = u % w, vw = v % w;
+      const double den = uu * vv - uv * uv;
+      const double s = (uv * vw - vv * uw) / den;
+      candidates.push_back(p + s * u);
+    }
+  } else if (ga.kind == edge_curve::kLine || gb.kind == edge_curve::kLine) {
+    const EDGE* line = ga.kind == edge_curve::kLine ? a : b;
+    const EDGE* arc = line == a ? b : a;
+    lineCircle(line->start_pos(), line->end_pos() - line->start_pos(), arc->geometry(), candidates);
+  } else {
+    const SPAvector axis = ga.normal * gb.normal;
+    if (axis.len() < 1e-12) {
+      if (std::fabs((gb.centre - ga.centre) % ga.normal) > kPointTol)
+        return {}; // parallel planes
+      const SPAvector d = gb.centre - ga.centre;
+      const double l = d.len();
+      if (l < kPointTol) {
+        if (std::fabs(ga.radius - gb.radius) <= kPointTol)
+          for (const position& e : {a->start_pos(), a->end_pos(), b->start_pos(), b->end_pos()})
+            candidates.push_back(e); // the same circle: where the arcs overlap
+      } else {
+        const double x = (l * l + ga.radius * ga.radius - gb.radius * gb.radius) / (2 * l);
+        double h2 = ga.radius * ga.radius - x * x;
+        if (h2 < 0 && h2 > -2 * kPointTol * ga.radius)
+          h2 = 0;
+        if (h2 >= 0) {
+          const unit_vector ud(d);
+          const SPAvector side = ga.normal * ud;
+          const position mid = ga.centre + x * ud;
+          candidates.push_back(mid + std::sqrt(h2) * side);
+          candidates.push_back(mid + (-std::sqrt(h2)) * side);
+        }
+      }
+    } else {
+      // The line where the two planes meet, through the point of plane a nearest b's centre.
+      const SPAvector na = ga.normal, nb = gb.normal;
+      const double da = asVec(ga.centre) % na, db = asVec(gb.centre) % nb;
+      const SPAvector pt = (1 / (axis % axis)) * ((da * (nb * axis)) + (db * (axis * na)));
+      lineCircle(position() + pt, axis, ga, candidates);
+    }
+  }
+  for (const position& c : candidates)
+    if (onEdge(a, c) && onEdge(b, c))
+      addUnique(points, c);
+  return {};
+}

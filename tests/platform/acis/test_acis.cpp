@@ -339,3 +339,51 @@ TEST(AcisBody, PointsAndRaysAgainstABox)
   EXPECT_GT(static_cast<FACE*>(hits[0])->normal().z, 0.5);
   EXPECT_FALSE(api_raytest_ents({0, 0, 0}, unit_vector(0, 0, 0), 0, 0, targets, hits, params).ok());
 }
+
+TEST(AcisWire, EdgesIntersect)
+{
+  auto lineEdge = [](position a, position b) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_curve_line(a, b, e).ok());
+    return e;
+  };
+  auto arcEdge = [](position c, double r, double s, double e, unit_vector n = unit_vector(0, 0, 1),
+                    unit_vector major = unit_vector(1, 0, 0)) {
+    EDGE* ed = nullptr;
+    EXPECT_TRUE(api_curve_arc(c, r, s, e, ed, n, major).ok());
+    return ed;
+  };
+  struct Case
+  {
+    const char* name;
+    EDGE* a;
+    EDGE* b;
+    std::vector<position> expected;
+  } cases[] = {
+    {"crossing lines", lineEdge({0, 0, 0}, {10, 10, 0}), lineEdge({0, 10, 0}, {10, 0, 0}), {{5, 5, 0}}},
+    {"lines that miss", lineEdge({0, 0, 0}, {1, 1, 0}), lineEdge({0, 10, 0}, {10, 0, 0}), {}},
+    {"skew lines", lineEdge({0, 0, 0}, {10, 0, 0}), lineEdge({5, -5, 1}, {5, 5, 1}), {}},
+    {"overlapping lines", lineEdge({0, 0, 0}, {10, 0, 0}), lineEdge({5, 0, 0}, {20, 0, 0}), {{10, 0, 0}, {5, 0, 0}}},
+    {"line through circle", lineEdge({-10, 0, 0}, {10, 0, 0}), arcEdge({0, 0, 0}, 5, 0, 2 * M_PI), {{-5, 0, 0}, {5, 0, 0}}},
+    {"line through a quarter arc", lineEdge({-10, 0, 0}, {10, 0, 0}), arcEdge({0, 1, 0}, 2, M_PI, 1.5 * M_PI),
+     {{-std::sqrt(3.0), 0, 0}}},
+    {"line across the arc's plane", lineEdge({3, 4, -1}, {3, 4, 1}), arcEdge({0, 0, 0}, 5, 0, M_PI), {{3, 4, 0}}},
+    {"two circles", arcEdge({0, 0, 0}, 5, 0, 2 * M_PI), arcEdge({8, 0, 0}, 5, 0, 2 * M_PI), {{4, 3, 0}, {4, -3, 0}}},
+    {"touching arcs", arcEdge({0, 0, 0}, 5, -1, 1), arcEdge({10, 0, 0}, 5, 2, 4), {{5, 0, 0}}},
+    {"crossing planes", arcEdge({0, 0, 0}, 5, 0, 2 * M_PI),
+     arcEdge({0, 0, 0}, 5, 0, M_PI, unit_vector(0, 1, 0), unit_vector(0, 0, 1)), {{5, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<position> got;
+    ASSERT_TRUE(api_intersect_curves(c.a, c.b, got).ok()) << c.name;
+    EXPECT_EQ(got.size(), c.expected.size()) << c.name;
+    for (const position& e : c.expected) {
+      bool found = false;
+      for (const position& g : got)
+        found = found || (g - e).len() < 1e-7;
+      EXPECT_TRUE(found) << c.name << ": " << e.x << " " << e.y << " " << e.z;
+    }
+    api_del_entity(c.a->owner_body());
+    api_del_entity(c.b->owner_body());
+  }
+}
