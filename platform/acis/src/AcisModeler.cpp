@@ -418,7 +418,7 @@ bool ear(const std::vector<double>& xs, const std::vector<double>& ys, const std
     const int p = idx[j];
     if (p == a || p == b || p == c)
       continue;
-    if (cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0)
+    if (cross(a, b, p) > 0 && cross(b, c, p) > 0 && cross(c, a, p) > 0)
       return false;
   }
   return true;
@@ -827,42 +827,104 @@ outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& 
   forEachFace(e, [&](FACE* f) {
     if (!result.ok())
       return;
-    if (f->loop()->next()) {
-      result = failed(ACIS_NOT_SUPPORTED, "faces with holes are not facetted");
-      return;
-    }
-    std::vector<int> ring;
-    for (const COEDGE* c : loopCoedges(f->loop())) {
-      ring.push_back(indexOf(c->start()));
-      if (c->edge()->geometry().kind != edge_curve::kArc)
-        continue;
-      auto it = edgeInner.find(c->edge());
-      if (it == edgeInner.end()) {
-        // Sampled once per edge from its start, so the faces on both sides share the points.
-        std::vector<position> pts;
-        edgePoints(c->edge(), options.surfaceTolerance, pts);
-        std::vector<int> inner;
-        for (size_t k = 1; k < pts.size(); ++k) {
-          mesh.vertices.push_back(pts[k]);
-          inner.push_back(int(mesh.vertices.size() - 1));
+    auto ringOf = [&](LOOP* loop) {
+      std::vector<int> ring;
+      for (const COEDGE* c : loopCoedges(loop)) {
+        ring.push_back(indexOf(c->start()));
+        if (c->edge()->geometry().kind != edge_curve::kArc)
+          continue;
+        auto it = edgeInner.find(c->edge());
+        if (it == edgeInner.end()) {
+          // Sampled once per edge from its start, so the faces on both sides share the points.
+          std::vector<position> pts;
+          edgePoints(c->edge(), options.surfaceTolerance, pts);
+          std::vector<int> inner;
+          for (size_t k = 1; k < pts.size(); ++k) {
+            mesh.vertices.push_back(pts[k]);
+            inner.push_back(int(mesh.vertices.size() - 1));
+          }
+          it = edgeInner.emplace(c->edge(), inner).first;
         }
-        it = edgeInner.emplace(c->edge(), inner).first;
+        std::vector<int> inner = it->second;
+        if (c->sense() == REVERSED)
+          std::reverse(inner.begin(), inner.end());
+        ring.insert(ring.end(), inner.begin(), inner.end());
       }
-      std::vector<int> inner = it->second;
-      if (c->sense() == REVERSED)
-        std::reverse(inner.begin(), inner.end());
-      ring.insert(ring.end(), inner.begin(), inner.end());
-    }
+      return ring;
+    };
+    std::vector<int> ring = ringOf(f->loop());
+    std::vector<std::vector<int>> holes;
+    for (LOOP* l = f->loop()->next(); l; l = l->next())
+      holes.push_back(ringOf(l));
     // Ear clipping in the face's plane.
     const unit_vector n = f->normal();
     const unit_vector u(std::fabs(n.x) < 0.9 ? SPAvector(1, 0, 0) * n : SPAvector(0, 1, 0) * n);
     const SPAvector v = n * u;
     std::vector<double> xs(mesh.vertices.size()), ys(mesh.vertices.size());
-    for (int i : ring)
-      xs[size_t(i)] = asVec(mesh.vertices[size_t(i)]) % u, ys[size_t(i)] = asVec(mesh.vertices[size_t(i)]) % v;
+    for (size_t i = 0; i < mesh.vertices.size(); ++i)
+      xs[i] = asVec(mesh.vertices[i]) % u, ys[i] = asVec(mesh.vertices[i]) % v;
+    // Each hole joins the outline by a bridge from its rightmost point to an outline point the
+    // bridge crosses nothing on the way to, rightmost holes first.
+    std::sort(holes.begin(), holes.end(), [&](const std::vector<int>& h1, const std::vector<int>& h2) {
+      auto maxX = [&](const std::vector<int>& h) {
+        double m = -HUGE_VAL;
+        for (int i : h)
+          m = std::max(m, xs[size_t(i)]);
+        return m;
+      };
+      return maxX(h1) > maxX(h2);
+    });
+    auto crosses = [&](int p, int q, const std::vector<int>& r) {
+      auto side = [&](int a, int b, int c) {
+        return (xs[size_t(b)] - xs[size_t(a)]) * (ys[size_t(c)] - ys[size_t(a)]) -
+               (ys[size_t(b)] - ys[size_t(a)]) * (xs[size_t(c)] - xs[size_t(a)]);
+      };
+      for (size_t i = 0; i < r.size(); ++i) {
+        const int a = r[i], b = r[(i + 1) % r.size()];
+        if (a == p || a == q || b == p || b == q)
+          continue;
+        if ((side(p, q, a) > 0) != (side(p, q, b) > 0) && (side(a, b, p) > 0) != (side(a, b, q) > 0))
+          return true;
+      }
+      return false;
+    };
+    for (size_t hi = 0; hi < holes.size() && result.ok(); ++hi) {
+      const std::vector<int>& hole = holes[hi];
+      size_t h = 0;
+      for (size_t i = 1; i < hole.size(); ++i)
+        if (xs[size_t(hole[i])] > xs[size_t(hole[h])])
+          h = i;
+      std::vector<size_t> order(ring.size());
+      for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+      auto d2 = [&](size_t i) {
+        const double dx = xs[size_t(ring[i])] - xs[size_t(hole[h])], dy = ys[size_t(ring[i])] - ys[size_t(hole[h])];
+        return dx * dx + dy * dy;
+      };
+      std::sort(order.begin(), order.end(), [&](size_t a2, size_t b2) { return d2(a2) < d2(b2); });
+      bool joined = false;
+      for (size_t o : order) {
+        bool blocked = crosses(hole[h], ring[o], ring);
+        for (size_t k = hi; k < holes.size() && !blocked; ++k)
+          blocked = crosses(hole[h], ring[o], holes[k]);
+        if (blocked)
+          continue;
+        std::vector<int> spliced(ring.begin(), ring.begin() + long(o) + 1);
+        for (size_t k = 0; k <= hole.size(); ++k)
+          spliced.push_back(hole[(h + k) % hole.size()]);
+        spliced.insert(spliced.end(), ring.begin() + long(o), ring.end());
+        ring.swap(spliced);
+        joined = true;
+        break;
+      }
+      if (!joined)
+        result = failed(ACIS_NOT_SUPPORTED, "a hole of the face could not be joined to its outline");
+    }
+    if (!result.ok())
+      return;
     std::vector<int> idx = ring;
-    size_t guard = 0;
-    while (idx.size() > 3 && guard < idx.size() * idx.size() + 10) {
+    // Each pass takes one point away.
+    while (idx.size() > 3) {
       bool cut = false;
       for (size_t i = 0; i < idx.size(); ++i)
         if (ear(xs, ys, idx, i)) {
@@ -872,9 +934,19 @@ outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& 
           cut = true;
           break;
         }
+      // A point on a straight run (or where a hole's bridge turns back) bounds no area: dropped.
+      for (size_t i = 0; i < idx.size() && !cut; ++i) {
+        const size_t k = idx.size();
+        const int a = idx[(i + k - 1) % k], b = idx[i], c = idx[(i + 1) % k];
+        const double cr = (xs[size_t(b)] - xs[size_t(a)]) * (ys[size_t(c)] - ys[size_t(a)]) -
+                          (ys[size_t(b)] - ys[size_t(a)]) * (xs[size_t(c)] - xs[size_t(a)]);
+        if (std::fabs(cr) <= 1e-12 || a == c) {
+          idx.erase(idx.begin() + long(i));
+          cut = true;
+        }
+      }
       if (!cut)
         break;
-      ++guard;
     }
     if (idx.size() == 3)
       mesh.triangles.insert(mesh.triangles.end(), idx.begin(), idx.end());

@@ -387,3 +387,39 @@ TEST(AcisWire, EdgesIntersect)
     api_del_entity(c.b->owner_body());
   }
 }
+
+TEST(AcisFacets, SheetsWithHolesFacetToTheirArea)
+{
+  auto facetArea = [](BODY* sheet, double& area, double& minZ) {
+    INDEXED_MESH mesh;
+    const outcome o = api_facet_entity(sheet, facet_options(), mesh);
+    ASSERT_TRUE(o.ok()) << o.error_text();
+    area = 0, minZ = HUGE_VAL;
+    for (int t = 0; t < mesh.triangle_count(); ++t) {
+      const position& a = mesh.vertices[size_t(mesh.triangles[size_t(3 * t)])];
+      const position& b = mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 1)])];
+      const position& c = mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 2)])];
+      const SPAvector n = (b - a) * (c - a);
+      area += n.len() / 2;
+      minZ = std::min(minZ, n.z); // every triangle faces along the sheet's normal
+    }
+  };
+  BodyPtr outer = rectangleWire(0, 0, 10, 20);
+  BodyPtr hole1 = rectangleWire(2, 2, 3, 4, true);
+  BodyPtr hole2 = rectangleWire(6, 12, 2, 5);
+  std::vector<EDGE*> circle(1);
+  api_curve_arc({5, 9, 0}, 1, 0, 2 * M_PI, circle[0]);
+  BodyPtr round = wireOf(circle);
+  BODY* sheet = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({outer.get(), hole1.get(), hole2.get(), round.get()}, sheet).ok());
+  BodyPtr sheetPtr(sheet);
+  double exact = 0, accy = 0;
+  api_ent_area(sheet, 1e-07, exact, accy);
+  EXPECT_NEAR(exact, 200 - 12 - 10 - M_PI, 1e-7);
+  double area = 0, minZ = 0;
+  facetArea(sheet, area, minZ);
+  // The circle's facets are chords inside it: a little more area is left, within the tolerance.
+  EXPECT_GT(area, exact);
+  EXPECT_LT(area, exact + 0.1);
+  EXPECT_GT(minZ, 0);
+}
