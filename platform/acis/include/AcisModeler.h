@@ -429,3 +429,9 @@ ACIS_EXPORT outcome api_point_in_body(const position& p, BODY* body, point_conta
 // The points where two edges meet, within 1e-05 along both; where straight edges overlap, the
 // ends of the overlap.
 ACIS_EXPORT outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<position>& points);
+
+// --- Offsets ---
+// A wire of straight edges moved sideways by distance in its plane (normal given): positive to
+// the right of its direction, so outwards for a wire anticlockwise about the normal; corners
+// mitred. Refused for arcs, for a wire out of the plane and where an edge would turn round.
+ACIS_EXPORT outcome api_offset_planar_wire(BODY* wire, double distance, const unit_vector& normal, BODY*& offset);

@@ -1234,3 +1234,73 @@ outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<position>& points)
       addUnique(points, c);
   return {};
 }
+
+outcome api_offset_planar_wire(BODY* wire, double distance, const unit_vector& normal, BODY*& offset)
+{
+  ACIS_SCRIPTED("api_offset_planar_wire");
+  offset = nullptr;
+  if (!wire)
+    return failed(ACIS_NULL_ENTITY);
+  if (!is_wire_body(wire) || normal.len() == 0 || !std::isfinite(distance))
+    return failed(ACIS_BAD_ARGUMENT);
+  const bool closed = is_closed_wire(wire);
+  std::vector<position> pts;
+  const COEDGE* first = wire->wire()->coedge();
+  for (const COEDGE* c = first; c;) {
+    if (c->edge()->geometry().kind != edge_curve::kLine)
+      return failed(ACIS_NOT_SUPPORTED, "only straight edges are offset");
+    pts.push_back(c->start()->geometry());
+    if (!c->next())
+      pts.push_back(c->end()->geometry());
+    c = c->next();
+    if (c == first)
+      break;
+  }
+  for (const position& p : pts)
+    if (std::fabs((p - pts[0]) % normal) > kPointTol)
+      return failed(ACIS_WIRE_NOT_PLANAR);
+  const size_t segs = closed ? pts.size() : pts.size() - 1;
+  std::vector<SPAvector> dir(segs), right(segs);
+  for (size_t i = 0; i < segs; ++i) {
+    dir[i] = unit_vector(pts[(i + 1) % pts.size()] - pts[i]);
+    right[i] = dir[i] * normal;
+  }
+  std::vector<position> moved(pts.size());
+  for (size_t j = 0; j < pts.size(); ++j) {
+    const bool hasPrev = closed || j > 0, hasNext = closed || j < segs;
+    const size_t prev = (j + segs - 1) % segs, next = j % segs;
+    if (!hasPrev || !hasNext) {
+      moved[j] = pts[j] + distance * right[hasNext ? next : prev];
+      continue;
+    }
+    // Where the two moved lines meet.
+    const double s = dir[prev] % right[next];
+    if (std::fabs(s) < 1e-12) {
+      moved[j] = pts[j] + distance * right[next];
+      continue;
+    }
+    const position a = pts[j] + distance * right[prev];
+    const position b = pts[j] + distance * right[next];
+    const double t = ((b - a) % right[next]) / s;
+    moved[j] = a + t * dir[prev];
+  }
+  std::vector<EDGE*> edges;
+  outcome o;
+  for (size_t i = 0; i < segs && o.ok(); ++i) {
+    const position& s = moved[i];
+    const position& e = moved[(i + 1) % moved.size()];
+    if ((e - s) % dir[i] <= kPointTol) {
+      o = failed(ACIS_BAD_ARGUMENT, "offset distance too large for the wire");
+      break;
+    }
+    EDGE* edge = nullptr;
+    o = api_curve_line(s, e, edge);
+    if (edge)
+      edges.push_back(edge);
+  }
+  if (o.ok())
+    o = api_make_ewire(int(edges.size()), edges.data(), offset);
+  for (EDGE* e : edges)
+    api_del_entity(e->owner_body());
+  return o;
+}

@@ -423,3 +423,46 @@ TEST(AcisFacets, SheetsWithHolesFacetToTheirArea)
   EXPECT_LT(area, exact + 0.1);
   EXPECT_GT(minZ, 0);
 }
+
+TEST(AcisWire, PlanarOffsetsMoveEdgesSideways)
+{
+  const unit_vector up(0, 0, 1);
+  BodyPtr rect = rectangleWire(0, 0, 10, 20);
+  struct Case
+  {
+    double distance;
+    double area;
+  } cases[] = {{1, 12 * 22}, {-1, 8 * 18}, {0.5, 11 * 21}};
+  for (const Case& c : cases) {
+    BODY* moved = nullptr;
+    ASSERT_TRUE(api_offset_planar_wire(rect.get(), c.distance, up, moved).ok()) << c.distance;
+    BodyPtr movedPtr(moved);
+    ASSERT_TRUE(is_closed_wire(moved));
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_cover_planar_wires({moved}, sheet).ok());
+    EXPECT_NEAR(areaOf(sheet), c.area, 1e-9) << c.distance;
+    api_del_entity(sheet);
+  }
+  BODY* moved = nullptr;
+  EXPECT_EQ(api_offset_planar_wire(rect.get(), -6, up, moved).error_number(), ACIS_BAD_ARGUMENT);
+  EXPECT_EQ(moved, nullptr);
+
+  // An open polyline keeps its ends square to its first and last edges.
+  std::vector<EDGE*> open(2);
+  api_curve_line({0, 0, 0}, {10, 0, 0}, open[0]);
+  api_curve_line({10, 0, 0}, {10, 10, 0}, open[1]);
+  BodyPtr openWire = wireOf(open);
+  ASSERT_TRUE(api_offset_planar_wire(openWire.get(), 2, up, moved).ok());
+  BodyPtr movedOpen(moved);
+  ENTITY_LIST vs;
+  api_get_vertices(moved, vs);
+  ASSERT_EQ(vs.count(), 3);
+  const position ends[] = {{0, -2, 0}, {12, -2, 0}, {12, 10, 0}};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR((static_cast<VERTEX*>(vs[i])->geometry() - ends[i]).len(), 0, 1e-9) << i;
+
+  std::vector<EDGE*> arc(1);
+  api_curve_arc({0, 0, 0}, 1, 0, 1, arc[0]);
+  BodyPtr arcWire = wireOf(arc);
+  EXPECT_EQ(api_offset_planar_wire(arcWire.get(), 1, up, moved).error_number(), ACIS_NOT_SUPPORTED);
+}
