@@ -37,7 +37,7 @@ ACIS_EXPORT SPAvector operator-(const position& a, const position& b);
 ACIS_EXPORT position operator+(const position& p, const SPAvector& v);
 ACIS_EXPORT SPAvector operator*(double s, const SPAvector& v);
 ACIS_EXPORT SPAvector operator+(const SPAvector& a, const SPAvector& b);
-ACIS_EXPORT double operator%(const SPAvector& a, const SPAvector& b); // dot
+ACIS_EXPORT double operator%(const SPAvector& a, const SPAvector& b);    // dot
 ACIS_EXPORT SPAvector operator*(const SPAvector& a, const SPAvector& b); // cross
 
 struct ACIS_EXPORT SPAbox
@@ -356,7 +356,8 @@ ACIS_EXPORT void acis_clear_scripted_failures();
 // A box centred on the origin.
 ACIS_EXPORT outcome api_make_cuboid(double width, double depth, double height, BODY*& body);
 // The closed planar polygon swept along its normal by height (negative goes the other way).
-ACIS_EXPORT outcome api_make_prism_from_polygon(const std::vector<position>& polygon, double height, BODY*& body);
+ACIS_EXPORT outcome api_make_prism_from_polygon(const std::vector<position>& polygon, double height,
+                                                BODY*& body);
 // Edges of a wire; each edge stands alone in a body of its own until made into a wire.
 ACIS_EXPORT outcome api_curve_line(const position& start, const position& end, EDGE*& edge);
 ACIS_EXPORT outcome api_curve_arc(const position& centre, double radius, double startAngle, double endAngle,
@@ -412,8 +413,9 @@ enum point_face_containment
 ACIS_EXPORT outcome api_point_in_face(const position& p, FACE* face, point_face_containment& answer);
 // The faces of the bodies the ray from origin along dir meets ahead of it, nearest first, with
 // their ray parameters; at most hitsWanted of them (0 for all).
-ACIS_EXPORT outcome api_raytest_ents(const position& origin, const unit_vector& dir, double radius, int hitsWanted,
-                                     const ENTITY_LIST& targets, ENTITY_LIST& hits, std::vector<double>& params);
+ACIS_EXPORT outcome api_raytest_ents(const position& origin, const unit_vector& dir, double radius,
+                                     int hitsWanted, const ENTITY_LIST& targets, ENTITY_LIST& hits,
+                                     std::vector<double>& params);
 
 enum point_containment
 {
@@ -434,4 +436,5 @@ ACIS_EXPORT outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<position>
 // A wire of straight edges moved sideways by distance in its plane (normal given): positive to
 // the right of its direction, so outwards for a wire anticlockwise about the normal; corners
 // mitred. Refused for arcs, for a wire out of the plane and where an edge would turn round.
-ACIS_EXPORT outcome api_offset_planar_wire(BODY* wire, double distance, const unit_vector& normal, BODY*& offset);
+ACIS_EXPORT outcome api_offset_planar_wire(BODY* wire, double distance, const unit_vector& normal,
+                                           BODY*& offset);

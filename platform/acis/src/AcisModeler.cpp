@@ -39,11 +39,11 @@ bool takeScripted(const char* api, outcome& out)
   return false;
 }
 
-#define ACIS_SCRIPTED(name)                                                                                    \
-  do {                                                                                                         \
-    outcome scripted_;                                                                                         \
-    if (takeScripted(name, scripted_))                                                                         \
-      return scripted_;                                                                                        \
+#define ACIS_SCRIPTED(name)            \
+  do {                                 \
+    outcome scripted_;                 \
+    if (takeScripted(name, scripted_)) \
+      return scripted_;                \
   } while (0)
 
 SPAvector asVec(const position& p) { return {p.x, p.y, p.z}; }
@@ -213,7 +213,8 @@ public:
     return b;
   }
 
-  template <class T> T* make()
+  template <class T>
+  T* make()
   {
     auto* e = new T;
     e->m_body = m_body;
@@ -361,7 +362,8 @@ void edgePoints(const EDGE* e, double chord, std::vector<position>& out)
     out.push_back(g.eval_arc(g.startAngle + sweep * i / n));
 }
 
-template <class Visit> void forEachFace(ENTITY* e, Visit visit)
+template <class Visit>
+void forEachFace(ENTITY* e, Visit visit)
 {
   if (is_FACE(e)) {
     visit(static_cast<FACE*>(e));
@@ -427,7 +429,7 @@ bool ear(const std::vector<double>& xs, const std::vector<double>& ys, const std
 
 outcome api_make_prism_from_polygon(const std::vector<position>& polygon, double height, BODY*& body)
 {
-  ACIS_SCRIPTED("api_make_prism");
+  ACIS_SCRIPTED("api_make_prism_from_polygon");
   body = nullptr;
   const size_t n = polygon.size();
   if (n < 3 || !std::isfinite(height) || std::fabs(height) < kPointTol)
@@ -551,12 +553,13 @@ outcome api_make_ewire(int count, EDGE* edges[], BODY*& wire)
   if (count > 1) {
     const EDGE* e0 = edges[0];
     const EDGE* e1 = edges[1];
-    const bool endMeets = dist(e0->end_pos(), e1->start_pos()) <= kPointTol ||
-                          dist(e0->end_pos(), e1->end_pos()) <= kPointTol;
+    const bool endMeets =
+      dist(e0->end_pos(), e1->start_pos()) <= kPointTol || dist(e0->end_pos(), e1->end_pos()) <= kPointTol;
     senses[0] = endMeets ? FORWARD : REVERSED;
   }
   for (int i = 1; i < count; ++i) {
-    const position prevEnd = senses[size_t(i - 1)] == FORWARD ? edges[i - 1]->end_pos() : edges[i - 1]->start_pos();
+    const position prevEnd =
+      senses[size_t(i - 1)] == FORWARD ? edges[i - 1]->end_pos() : edges[i - 1]->start_pos();
     if (dist(prevEnd, edges[i]->start_pos()) <= kPointTol)
       senses[size_t(i)] = FORWARD;
     else if (dist(prevEnd, edges[i]->end_pos()) <= kPointTol)
@@ -564,8 +567,12 @@ outcome api_make_ewire(int count, EDGE* edges[], BODY*& wire)
     else
       return failed(ACIS_EDGES_NOT_CONNECTED);
   }
-  auto startOf = [&](int i) { return senses[size_t(i)] == FORWARD ? edges[i]->start_pos() : edges[i]->end_pos(); };
-  auto endOf = [&](int i) { return senses[size_t(i)] == FORWARD ? edges[i]->end_pos() : edges[i]->start_pos(); };
+  auto startOf = [&](int i) {
+    return senses[size_t(i)] == FORWARD ? edges[i]->start_pos() : edges[i]->end_pos();
+  };
+  auto endOf = [&](int i) {
+    return senses[size_t(i)] == FORWARD ? edges[i]->end_pos() : edges[i]->start_pos();
+  };
   const bool closed = dist(endOf(count - 1), startOf(0)) <= kPointTol;
 
   acis_builder b;
@@ -577,7 +584,8 @@ outcome api_make_ewire(int count, EDGE* edges[], BODY*& wire)
   for (int i = 0; i < count; ++i) {
     VERTEX* s = joints[size_t(i)];
     VERTEX* e = joints[size_t(i + 1)];
-    EDGE* ed = senses[size_t(i)] == FORWARD ? b.edge(s, e, edges[i]->geometry()) : b.edge(e, s, edges[i]->geometry());
+    EDGE* ed =
+      senses[size_t(i)] == FORWARD ? b.edge(s, e, edges[i]->geometry()) : b.edge(e, s, edges[i]->geometry());
     cs.push_back(b.coedge(ed, senses[size_t(i)]));
   }
   b.wire(cs, closed);
@@ -598,7 +606,7 @@ bool is_closed_wire(const BODY* wire)
 
 outcome api_cover_planar_wires(const std::vector<BODY*>& wires, BODY*& sheet)
 {
-  ACIS_SCRIPTED("api_cover_wires");
+  ACIS_SCRIPTED("api_cover_planar_wires");
   sheet = nullptr;
   if (wires.empty())
     return failed(ACIS_BAD_ARGUMENT);
@@ -627,8 +635,8 @@ outcome api_cover_planar_wires(const std::vector<BODY*>& wires, BODY*& sheet)
     for (const COEDGE* c : ringOf(w)) {
       const edge_curve& g = c->edge()->geometry();
       if (std::fabs((c->start()->geometry() - root) % normal) > kPointTol ||
-          (g.kind == edge_curve::kArc &&
-           (std::fabs(std::fabs(g.normal % normal) - 1) > 1e-9 || std::fabs((g.centre - root) % normal) > kPointTol)))
+          (g.kind == edge_curve::kArc && (std::fabs(std::fabs(g.normal % normal) - 1) > 1e-9 ||
+                                          std::fabs((g.centre - root) % normal) > kPointTol)))
         return failed(ACIS_WIRE_NOT_PLANAR);
     }
 
@@ -673,7 +681,8 @@ outcome api_del_entity(ENTITY* body)
 
 namespace
 {
-template <class Collect> outcome collect(const char* api, ENTITY* e, Collect c)
+template <class Collect>
+outcome collect(const char* api, ENTITY* e, Collect c)
 {
   outcome scripted;
   if (takeScripted(api, scripted))
@@ -898,7 +907,8 @@ outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& 
       for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
       auto d2 = [&](size_t i) {
-        const double dx = xs[size_t(ring[i])] - xs[size_t(hole[h])], dy = ys[size_t(ring[i])] - ys[size_t(hole[h])];
+        const double dx = xs[size_t(ring[i])] - xs[size_t(hole[h])],
+                     dy = ys[size_t(ring[i])] - ys[size_t(hole[h])];
         return dx * dx + dy * dy;
       };
       std::sort(order.begin(), order.end(), [&](size_t a2, size_t b2) { return d2(a2) < d2(b2); });
@@ -1050,8 +1060,9 @@ outcome api_raytest_ents(const position& origin, const unit_vector& dir, double 
         found.emplace_back(t, f);
     });
   }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const std::pair<double, FACE*>& a, const std::pair<double, FACE*>& b) { return a.first < b.first; });
+  std::stable_sort(
+    found.begin(), found.end(),
+    [](const std::pair<double, FACE*>& a, const std::pair<double, FACE*>& b) { return a.first < b.first; });
   for (const auto& h : found) {
     if (hitsWanted > 0 && hits.count() >= hitsWanted)
       break;
@@ -1080,8 +1091,8 @@ outcome api_point_in_body(const position& p, BODY* body, point_containment& answ
   if (!body->lump() || is_sheet_body(body))
     return {};
   // A ray that grazes an edge or vertex counts wrongly: such directions are skipped.
-  const unit_vector dirs[] = {{0.5773, 0.5774, 0.5775}, {-0.31, 0.83, 0.46}, {0.71, -0.22, -0.67},
-                              {0.12, 0.34, -0.93}};
+  const unit_vector dirs[] = {
+    {0.5773, 0.5774, 0.5775}, {-0.31, 0.83, 0.46}, {0.71, -0.22, -0.67}, {0.12, 0.34, -0.93}};
   for (const unit_vector& d : dirs) {
     int crossings = 0;
     bool grazed = false;

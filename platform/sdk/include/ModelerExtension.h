@@ -43,7 +43,8 @@ public:
 
   // Lines, arcs and circles become edges appended in curve order; 0 on success, else the first
   // curve that failed stops the conversion (the edges made before it stay in the list).
-  virtual int convertCurvesToEdges(const OdArray<OdRxObjectPtr>& curves, ENTITY_LIST& edges, OdRxObjectPtr& out);
+  virtual int convertCurvesToEdges(const OdArray<OdRxObjectPtr>& curves, ENTITY_LIST& edges,
+                                   OdRxObjectPtr& out);
   virtual int convertCurveToEntity(const OdRxObjectPtr& curve, ENTITY*& out, int reserved);
   virtual int convertCurveToWire(const OdRxObjectPtr& curve, BODY*& out);
   // Bodies keep world coordinates: no transform to apply.

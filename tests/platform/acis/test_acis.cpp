@@ -275,7 +275,8 @@ TEST(AcisFacets, BoxFacetsCloseAVolumeAdmeshConfirms)
 
   // A prism with a notch (not convex) also closes.
   BODY* prism = nullptr;
-  ASSERT_TRUE(api_make_prism_from_polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}}, -3, prism).ok());
+  ASSERT_TRUE(
+    api_make_prism_from_polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}}, -3, prism).ok());
   BodyPtr prismPtr(prism);
   INDEXED_MESH notch;
   ASSERT_TRUE(api_facet_entity(prism, facet_options(), notch).ok());
@@ -312,8 +313,8 @@ TEST(AcisBody, PointsAndRaysAgainstABox)
   {
     position p;
     point_containment expected;
-  } cases[] = {{{0, 0, 0}, point_inside},   {{4.9, 9.9, 14.9}, point_inside}, {{5, 0, 0}, point_boundary},
-               {{5, 10, 15}, point_boundary}, {{5.1, 0, 0}, point_outside},  {{0, 0, -40}, point_outside},
+  } cases[] = {{{0, 0, 0}, point_inside},     {{4.9, 9.9, 14.9}, point_inside}, {{5, 0, 0}, point_boundary},
+               {{5, 10, 15}, point_boundary}, {{5.1, 0, 0}, point_outside},     {{0, 0, -40}, point_outside},
                {{-4, -9, 1}, point_inside}};
   for (const Case& c : cases) {
     point_containment where = point_boundary;
@@ -322,7 +323,8 @@ TEST(AcisBody, PointsAndRaysAgainstABox)
   }
   // The notched prism: the notch is outside.
   BODY* prism = nullptr;
-  ASSERT_TRUE(api_make_prism_from_polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}}, 3, prism).ok());
+  ASSERT_TRUE(
+    api_make_prism_from_polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}}, 3, prism).ok());
   BodyPtr prismPtr(prism);
   point_containment where;
   api_point_in_body({2, 3, 1}, prism, where);
@@ -363,15 +365,31 @@ TEST(AcisWire, EdgesIntersect)
     {"crossing lines", lineEdge({0, 0, 0}, {10, 10, 0}), lineEdge({0, 10, 0}, {10, 0, 0}), {{5, 5, 0}}},
     {"lines that miss", lineEdge({0, 0, 0}, {1, 1, 0}), lineEdge({0, 10, 0}, {10, 0, 0}), {}},
     {"skew lines", lineEdge({0, 0, 0}, {10, 0, 0}), lineEdge({5, -5, 1}, {5, 5, 1}), {}},
-    {"overlapping lines", lineEdge({0, 0, 0}, {10, 0, 0}), lineEdge({5, 0, 0}, {20, 0, 0}), {{10, 0, 0}, {5, 0, 0}}},
-    {"line through circle", lineEdge({-10, 0, 0}, {10, 0, 0}), arcEdge({0, 0, 0}, 5, 0, 2 * M_PI), {{-5, 0, 0}, {5, 0, 0}}},
-    {"line through a quarter arc", lineEdge({-10, 0, 0}, {10, 0, 0}), arcEdge({0, 1, 0}, 2, M_PI, 1.5 * M_PI),
+    {"overlapping lines",
+     lineEdge({0, 0, 0}, {10, 0, 0}),
+     lineEdge({5, 0, 0}, {20, 0, 0}),
+     {{10, 0, 0}, {5, 0, 0}}},
+    {"line through circle",
+     lineEdge({-10, 0, 0}, {10, 0, 0}),
+     arcEdge({0, 0, 0}, 5, 0, 2 * M_PI),
+     {{-5, 0, 0}, {5, 0, 0}}},
+    {"line through a quarter arc",
+     lineEdge({-10, 0, 0}, {10, 0, 0}),
+     arcEdge({0, 1, 0}, 2, M_PI, 1.5 * M_PI),
      {{-std::sqrt(3.0), 0, 0}}},
-    {"line across the arc's plane", lineEdge({3, 4, -1}, {3, 4, 1}), arcEdge({0, 0, 0}, 5, 0, M_PI), {{3, 4, 0}}},
-    {"two circles", arcEdge({0, 0, 0}, 5, 0, 2 * M_PI), arcEdge({8, 0, 0}, 5, 0, 2 * M_PI), {{4, 3, 0}, {4, -3, 0}}},
+    {"line across the arc's plane",
+     lineEdge({3, 4, -1}, {3, 4, 1}),
+     arcEdge({0, 0, 0}, 5, 0, M_PI),
+     {{3, 4, 0}}},
+    {"two circles",
+     arcEdge({0, 0, 0}, 5, 0, 2 * M_PI),
+     arcEdge({8, 0, 0}, 5, 0, 2 * M_PI),
+     {{4, 3, 0}, {4, -3, 0}}},
     {"touching arcs", arcEdge({0, 0, 0}, 5, -1, 1), arcEdge({10, 0, 0}, 5, 2, 4), {{5, 0, 0}}},
-    {"crossing planes", arcEdge({0, 0, 0}, 5, 0, 2 * M_PI),
-     arcEdge({0, 0, 0}, 5, 0, M_PI, unit_vector(0, 1, 0), unit_vector(0, 0, 1)), {{5, 0, 0}}},
+    {"crossing planes",
+     arcEdge({0, 0, 0}, 5, 0, 2 * M_PI),
+     arcEdge({0, 0, 0}, 5, 0, M_PI, unit_vector(0, 1, 0), unit_vector(0, 0, 1)),
+     {{5, 0, 0}}},
   };
   for (const Case& c : cases) {
     std::vector<position> got;

@@ -56,12 +56,13 @@ outcome edgeOf(const OdRxObject* curve, EDGE*& edge)
   }
   if (const OdDbArc* arc = OdDbArc::cast(curve).get()) {
     const OdGeVector3d ref = referenceOf(arc->center(), arc->normal(), arc->radius());
-    return api_curve_arc(pos(arc->center()), arc->radius(), arc->startAngle(), arc->endAngle(), edge, uv(arc->normal()),
-                         uv(ref));
+    return api_curve_arc(pos(arc->center()), arc->radius(), arc->startAngle(), arc->endAngle(), edge,
+                         uv(arc->normal()), uv(ref));
   }
   if (const OdDbCircle* circle = OdDbCircle::cast(curve).get()) {
     const OdGeVector3d ref = referenceOf(circle->center(), circle->normal(), circle->radius());
-    return api_curve_arc(pos(circle->center()), circle->radius(), 0, 2 * M_PI, edge, uv(circle->normal()), uv(ref));
+    return api_curve_arc(pos(circle->center()), circle->radius(), 0, 2 * M_PI, edge, uv(circle->normal()),
+                         uv(ref));
   }
   return outcome(ACIS_BAD_ARGUMENT, "not a line, arc or circle");
 }
@@ -148,7 +149,10 @@ int CVyModelerExtension::convertEdgeToCurve(EDGE* edge, OdGeCurve3d*& out)
 
 void CVyModelerExtension::prepareConversion() {}
 
-bool CVyModelerExtension::hasModelerGeometry(const OdDbEntityPtr& entity) { return bodyOf(entity.get()) != nullptr; }
+bool CVyModelerExtension::hasModelerGeometry(const OdDbEntityPtr& entity)
+{
+  return bodyOf(entity.get()) != nullptr;
+}
 
 BODY* CVyModelerExtension::getEntityBody(const OdDbEntityPtr& entity) { return bodyOf(entity.get()); }
 
@@ -188,8 +192,8 @@ BODY* CVyModelerExtension::getSurfaceBody(const OdDbSurfacePtr& surface) { retur
 BODY* CVyModelerExtension::getSolidBody(const OdDb3dSolidPtr& solid) { return bodyOf(solid.get()); }
 
 int CVyModelerExtension::rayTest(const OdDbEntityPtr& entity, const OdGePoint3d& origin,
-                                 const OdGeVector3d& direction, OdArray<OdDbSubentId>& hits, OdArray<double>& params,
-                                 double radius)
+                                 const OdGeVector3d& direction, OdArray<OdDbSubentId>& hits,
+                                 OdArray<double>& params, double radius)
 {
   BODY* body = bodyOf(entity.get());
   if (!body)

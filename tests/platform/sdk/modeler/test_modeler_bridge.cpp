@@ -73,8 +73,7 @@ double area(BODY* body)
 }
 
 class ModelerBridge : public DbTest
-{
-};
+{};
 } // namespace
 
 TEST_F(ModelerBridge, BoxSolidHoldsItsBody)
@@ -190,7 +189,8 @@ TEST_F(ModelerBridge, ArcsAndCirclesGoToEdgesAndBack)
     auto* edge = static_cast<EDGE*>(entity);
     OdGePoint3d s, e;
     arc->getStartPoint(s), arc->getEndPoint(e);
-    EXPECT_NEAR((OdGePoint3d(edge->start_pos().x, edge->start_pos().y, edge->start_pos().z) - s).length(), 0, 1e-9);
+    EXPECT_NEAR((OdGePoint3d(edge->start_pos().x, edge->start_pos().y, edge->start_pos().z) - s).length(), 0,
+                1e-9);
     EXPECT_NEAR((OdGePoint3d(edge->end_pos().x, edge->end_pos().y, edge->end_pos().z) - e).length(), 0, 1e-9);
     OdGeCurve3d* back = nullptr;
     ASSERT_EQ(ext->convertEdgeToCurve(edge, back), 0);
