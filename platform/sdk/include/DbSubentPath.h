@@ -34,3 +34,18 @@ private:
   SubentType m_type = kNullSubentType;
   OdGsMarker m_index = 0;
 };
+
+// One part of an entity: its kind and index, without the path to the entity.
+class OdDbSubentId
+{
+public:
+  OdDbSubentId() = default;
+  OdDbSubentId(OdDbFullSubentPath::SubentType type, OdGsMarker index) : m_type(type), m_index(index) {}
+  OdDbFullSubentPath::SubentType type() const { return m_type; }
+  OdGsMarker index() const { return m_index; }
+  bool operator==(const OdDbSubentId& o) const { return m_type == o.m_type && m_index == o.m_index; }
+
+private:
+  OdDbFullSubentPath::SubentType m_type = OdDbFullSubentPath::kNullSubentType;
+  OdGsMarker m_index = 0;
+};

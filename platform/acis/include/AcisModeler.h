@@ -1,0 +1,440 @@
+#pragma once
+
+// The solid modeller the SDK's solids, regions and surfaces hold their bodies in: a boundary
+// model of planar faces bounded by line and arc edges (boxes, prisms, planar sheets, wires).
+// Entities live in the body that owns them; deleting a body deletes its topology.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#define ACIS_EXPORT __attribute__((visibility("default")))
+
+struct ACIS_EXPORT SPAvector
+{
+  double x = 0, y = 0, z = 0;
+  SPAvector() = default;
+  SPAvector(double a, double b, double c) : x(a), y(b), z(c) {}
+  double len() const;
+};
+
+struct ACIS_EXPORT position
+{
+  double x = 0, y = 0, z = 0;
+  position() = default;
+  position(double a, double b, double c) : x(a), y(b), z(c) {}
+};
+
+// A vector normalised on construction; the zero vector stays zero.
+struct ACIS_EXPORT unit_vector : SPAvector
+{
+  unit_vector() = default;
+  unit_vector(double a, double b, double c);
+  explicit unit_vector(const SPAvector& v) : unit_vector(v.x, v.y, v.z) {}
+};
+
+ACIS_EXPORT SPAvector operator-(const position& a, const position& b);
+ACIS_EXPORT position operator+(const position& p, const SPAvector& v);
+ACIS_EXPORT SPAvector operator*(double s, const SPAvector& v);
+ACIS_EXPORT SPAvector operator+(const SPAvector& a, const SPAvector& b);
+ACIS_EXPORT double operator%(const SPAvector& a, const SPAvector& b);    // dot
+ACIS_EXPORT SPAvector operator*(const SPAvector& a, const SPAvector& b); // cross
+
+struct ACIS_EXPORT SPAbox
+{
+  position low{1, 1, 1}, high{-1, -1, -1}; // empty until a point is added
+  bool empty() const { return low.x > high.x; }
+  void add(const position& p);
+  void add(const SPAbox& b);
+};
+
+// Attribute colour: an index colour (1..255) or true colour.
+struct ACIS_EXPORT entity_colour
+{
+  bool byIndex = true;
+  int index = 7;
+  unsigned char r = 0, g = 0, b = 0;
+};
+
+class BODY;
+
+class ACIS_EXPORT ENTITY
+{
+public:
+  virtual ~ENTITY();
+  virtual int identity() const = 0;
+  virtual const char* type_name() const = 0;
+  // The body this entity belongs to (itself for a body).
+  BODY* owner_body() const { return m_body; }
+
+  bool has_colour() const { return m_hasColour; }
+  const entity_colour& colour() const { return m_colour; }
+  void set_colour(const entity_colour& c) { m_colour = c, m_hasColour = true; }
+  void remove_colour() { m_hasColour = false; }
+
+protected:
+  friend class acis_builder;
+  BODY* m_body = nullptr;
+  bool m_hasColour = false;
+  entity_colour m_colour;
+};
+
+enum
+{
+  BODY_TYPE = 1,
+  LUMP_TYPE,
+  SHELL_TYPE,
+  FACE_TYPE,
+  LOOP_TYPE,
+  COEDGE_TYPE,
+  EDGE_TYPE,
+  VERTEX_TYPE,
+  WIRE_TYPE
+};
+
+class LUMP;
+class SHELL;
+class FACE;
+class LOOP;
+class COEDGE;
+class EDGE;
+class VERTEX;
+class WIRE;
+
+enum REVBIT
+{
+  FORWARD = 0,
+  REVERSED = 1
+};
+
+class ACIS_EXPORT VERTEX : public ENTITY
+{
+public:
+  int identity() const override { return VERTEX_TYPE; }
+  const char* type_name() const override { return "vertex"; }
+  const position& geometry() const { return m_pos; }
+  int count_edges() const { return int(m_edges.size()); }
+  EDGE* edge(int i = 0) const { return i >= 0 && i < count_edges() ? m_edges[size_t(i)] : nullptr; }
+
+private:
+  friend class acis_builder;
+  position m_pos;
+  std::vector<EDGE*> m_edges;
+};
+
+// A straight line or a circular arc; arcs run anticlockwise about their normal from start to
+// end angle, measured from the major axis.
+struct ACIS_EXPORT edge_curve
+{
+  enum Kind
+  {
+    kLine,
+    kArc
+  } kind = kLine;
+  position centre;
+  unit_vector normal{0, 0, 1};
+  unit_vector major{1, 0, 0};
+  double radius = 0;
+  double startAngle = 0, endAngle = 0;
+  position eval_arc(double angle) const;
+};
+
+class ACIS_EXPORT EDGE : public ENTITY
+{
+public:
+  int identity() const override { return EDGE_TYPE; }
+  const char* type_name() const override { return "edge"; }
+  VERTEX* start() const { return m_start; }
+  VERTEX* end() const { return m_end; }
+  position start_pos() const { return m_start->geometry(); }
+  position end_pos() const { return m_end->geometry(); }
+  const edge_curve& geometry() const { return m_curve; }
+  COEDGE* coedge() const { return m_coedge; }
+  double length() const;
+  bool closed() const { return m_start == m_end; }
+
+private:
+  friend class acis_builder;
+  VERTEX* m_start = nullptr;
+  VERTEX* m_end = nullptr;
+  edge_curve m_curve;
+  COEDGE* m_coedge = nullptr;
+};
+
+class ACIS_EXPORT COEDGE : public ENTITY
+{
+public:
+  int identity() const override { return COEDGE_TYPE; }
+  const char* type_name() const override { return "coedge"; }
+  COEDGE* next() const { return m_next; }
+  COEDGE* previous() const { return m_prev; }
+  COEDGE* partner() const { return m_partner; }
+  LOOP* loop() const { return m_loop; }
+  WIRE* wire() const { return m_wire; }
+  EDGE* edge() const { return m_edge; }
+  REVBIT sense() const { return m_sense; }
+  VERTEX* start() const { return m_sense == FORWARD ? m_edge->start() : m_edge->end(); }
+  VERTEX* end() const { return m_sense == FORWARD ? m_edge->end() : m_edge->start(); }
+
+private:
+  friend class acis_builder;
+  COEDGE* m_next = nullptr;
+  COEDGE* m_prev = nullptr;
+  COEDGE* m_partner = nullptr;
+  LOOP* m_loop = nullptr;
+  WIRE* m_wire = nullptr;
+  EDGE* m_edge = nullptr;
+  REVBIT m_sense = FORWARD;
+};
+
+class ACIS_EXPORT LOOP : public ENTITY
+{
+public:
+  int identity() const override { return LOOP_TYPE; }
+  const char* type_name() const override { return "loop"; }
+  LOOP* next() const { return m_next; }
+  COEDGE* start() const { return m_first; }
+  FACE* face() const { return m_face; }
+
+private:
+  friend class acis_builder;
+  LOOP* m_next = nullptr;
+  COEDGE* m_first = nullptr;
+  FACE* m_face = nullptr;
+};
+
+// A planar face: root point and outward normal; the first loop is the outer one.
+class ACIS_EXPORT FACE : public ENTITY
+{
+public:
+  int identity() const override { return FACE_TYPE; }
+  const char* type_name() const override { return "face"; }
+  FACE* next() const { return m_next; }
+  LOOP* loop() const { return m_loop; }
+  SHELL* shell() const { return m_shell; }
+  REVBIT sense() const { return FORWARD; }
+  bool double_sided() const { return m_doubleSided; }
+  const position& root() const { return m_root; }
+  const unit_vector& normal() const { return m_normal; }
+
+private:
+  friend class acis_builder;
+  FACE* m_next = nullptr;
+  LOOP* m_loop = nullptr;
+  SHELL* m_shell = nullptr;
+  bool m_doubleSided = false;
+  position m_root;
+  unit_vector m_normal;
+};
+
+class ACIS_EXPORT WIRE : public ENTITY
+{
+public:
+  int identity() const override { return WIRE_TYPE; }
+  const char* type_name() const override { return "wire"; }
+  WIRE* next() const { return m_next; }
+  COEDGE* coedge() const { return m_first; }
+
+private:
+  friend class acis_builder;
+  WIRE* m_next = nullptr;
+  COEDGE* m_first = nullptr;
+};
+
+class ACIS_EXPORT SHELL : public ENTITY
+{
+public:
+  int identity() const override { return SHELL_TYPE; }
+  const char* type_name() const override { return "shell"; }
+  SHELL* next() const { return m_next; }
+  FACE* face() const { return m_face; }
+  LUMP* lump() const { return m_lump; }
+
+private:
+  friend class acis_builder;
+  SHELL* m_next = nullptr;
+  FACE* m_face = nullptr;
+  LUMP* m_lump = nullptr;
+};
+
+class ACIS_EXPORT LUMP : public ENTITY
+{
+public:
+  int identity() const override { return LUMP_TYPE; }
+  const char* type_name() const override { return "lump"; }
+  LUMP* next() const { return m_next; }
+  SHELL* shell() const { return m_shell; }
+
+private:
+  friend class acis_builder;
+  LUMP* m_next = nullptr;
+  SHELL* m_shell = nullptr;
+};
+
+class ACIS_EXPORT BODY : public ENTITY
+{
+public:
+  BODY();
+  ~BODY() override;
+  int identity() const override { return BODY_TYPE; }
+  const char* type_name() const override { return "body"; }
+  LUMP* lump() const { return m_lump; }
+  WIRE* wire() const { return m_wire; }
+
+private:
+  friend class acis_builder;
+  LUMP* m_lump = nullptr;
+  WIRE* m_wire = nullptr;
+  std::vector<std::unique_ptr<ENTITY>> m_store;
+};
+
+ACIS_EXPORT bool is_BODY(const ENTITY* e);
+ACIS_EXPORT bool is_FACE(const ENTITY* e);
+ACIS_EXPORT bool is_EDGE(const ENTITY* e);
+ACIS_EXPORT bool is_VERTEX(const ENTITY* e);
+ACIS_EXPORT bool is_LOOP(const ENTITY* e);
+ACIS_EXPORT bool is_COEDGE(const ENTITY* e);
+// A body of wires only, and one with faces but no volume.
+ACIS_EXPORT bool is_wire_body(const BODY* b);
+ACIS_EXPORT bool is_sheet_body(const BODY* b);
+
+// A list that keeps each entity once, in the order first added.
+class ACIS_EXPORT ENTITY_LIST
+{
+public:
+  int add(ENTITY* e); // index of e
+  int lookup(const ENTITY* e) const;
+  void remove(const ENTITY* e);
+  int count() const { return int(m_items.size()); }
+  int iteration_count() const { return count(); }
+  ENTITY* operator[](int i) const { return i >= 0 && i < count() ? m_items[size_t(i)] : nullptr; }
+  void clear() { m_items.clear(); }
+
+private:
+  std::vector<ENTITY*> m_items;
+};
+
+// Error numbers of the modeller's operations.
+enum
+{
+  ACIS_OK = 0,
+  ACIS_NULL_ENTITY = 1001,
+  ACIS_BAD_ARGUMENT,
+  ACIS_WIRE_NOT_CLOSED,
+  ACIS_WIRE_NOT_PLANAR,
+  ACIS_EDGES_NOT_CONNECTED,
+  ACIS_NOT_SUPPORTED,
+  ACIS_SCRIPTED_FAILURE
+};
+
+ACIS_EXPORT const char* find_err_mess(int err);
+
+class ACIS_EXPORT outcome
+{
+public:
+  outcome(int err = 0, std::string text = {});
+  bool ok() const { return m_err == 0; }
+  int error_number() const { return m_err; }
+  // The text of the failure; the standard one for its number unless the failure gave its own.
+  std::string error_text() const;
+
+private:
+  int m_err;
+  std::string m_text;
+};
+
+// The failure of the last operation that failed, until cleared.
+ACIS_EXPORT outcome api_get_last_error();
+ACIS_EXPORT void api_clear_global_error();
+
+// Scripted failures, for tests of callers' error paths: the next call of the named operation
+// (or of any, with "*") fails with this number and text instead of running.
+ACIS_EXPORT void acis_script_failure(const std::string& api, int err, const std::string& text);
+ACIS_EXPORT void acis_clear_scripted_failures();
+
+// --- Making bodies ---
+// A box centred on the origin.
+ACIS_EXPORT outcome api_make_cuboid(double width, double depth, double height, BODY*& body);
+// The closed planar polygon swept along its normal by height (negative goes the other way).
+ACIS_EXPORT outcome api_make_prism_from_polygon(const std::vector<position>& polygon, double height,
+                                                BODY*& body);
+// Edges of a wire; each edge stands alone in a body of its own until made into a wire.
+ACIS_EXPORT outcome api_curve_line(const position& start, const position& end, EDGE*& edge);
+ACIS_EXPORT outcome api_curve_arc(const position& centre, double radius, double startAngle, double endAngle,
+                                  EDGE*& edge, const unit_vector& normal = unit_vector(0, 0, 1),
+                                  const unit_vector& major = unit_vector(1, 0, 0));
+// A wire body of copies of the edges, in order, each end meeting the next start within 1e-05
+// (an edge is turned round when its end meets instead).
+ACIS_EXPORT outcome api_make_ewire(int count, EDGE* edges[], BODY*& wire);
+ACIS_EXPORT bool is_closed_wire(const BODY* wire);
+// Covers a closed planar wire body with a sheet of one face; further wires inside the first are
+// its holes. The wires are left as they are.
+ACIS_EXPORT outcome api_cover_planar_wires(const std::vector<BODY*>& wires, BODY*& sheet);
+ACIS_EXPORT outcome api_del_entity(ENTITY* body);
+
+// --- Queries ---
+ACIS_EXPORT outcome api_get_lumps(ENTITY* e, ENTITY_LIST& out);
+ACIS_EXPORT outcome api_get_shells(ENTITY* e, ENTITY_LIST& out);
+ACIS_EXPORT outcome api_get_faces(ENTITY* e, ENTITY_LIST& out);
+ACIS_EXPORT outcome api_get_loops(ENTITY* e, ENTITY_LIST& out);
+ACIS_EXPORT outcome api_get_coedges(ENTITY* e, ENTITY_LIST& out);
+ACIS_EXPORT outcome api_get_edges(ENTITY* e, ENTITY_LIST& out);
+ACIS_EXPORT outcome api_get_vertices(ENTITY* e, ENTITY_LIST& out);
+ACIS_EXPORT outcome api_get_entity_box(const ENTITY_LIST& list, SPAbox& box);
+// Face area, or the sum over the faces of a body.
+ACIS_EXPORT outcome api_ent_area(ENTITY* e, double reqRelAccy, double& area, double& estRelAccy);
+ACIS_EXPORT outcome api_body_mass_props(BODY* body, double& volume, position& centroid);
+
+// --- Facets ---
+struct ACIS_EXPORT facet_options
+{
+  double surfaceTolerance = 0.01; // chord height for arcs
+  double normalTolerance = 15;    // degrees between segment normals
+};
+
+// Triangles with shared vertices, each wound anticlockwise seen from outside.
+struct ACIS_EXPORT INDEXED_MESH
+{
+  std::vector<position> vertices;
+  std::vector<int> triangles; // three vertex indices per triangle
+  int triangle_count() const { return int(triangles.size() / 3); }
+};
+
+ACIS_EXPORT outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& mesh);
+
+// --- Point and ray tests ---
+enum point_face_containment
+{
+  point_outside_face,
+  point_inside_face,
+  point_boundary_face,
+  point_unknown_face // not in the face's plane
+};
+ACIS_EXPORT outcome api_point_in_face(const position& p, FACE* face, point_face_containment& answer);
+// The faces of the bodies the ray from origin along dir meets ahead of it, nearest first, with
+// their ray parameters; at most hitsWanted of them (0 for all).
+ACIS_EXPORT outcome api_raytest_ents(const position& origin, const unit_vector& dir, double radius,
+                                     int hitsWanted, const ENTITY_LIST& targets, ENTITY_LIST& hits,
+                                     std::vector<double>& params);
+
+enum point_containment
+{
+  point_outside,
+  point_inside,
+  point_boundary
+};
+// Inside a solid by the crossings of a ray; on a face is the boundary. Wires and sheets have no
+// inside.
+ACIS_EXPORT outcome api_point_in_body(const position& p, BODY* body, point_containment& answer);
+
+// --- Intersections ---
+// The points where two edges meet, within 1e-05 along both; where straight edges overlap, the
+// ends of the overlap.
+ACIS_EXPORT outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<position>& points);
+
+// --- Offsets ---
+// A wire of straight edges moved sideways by distance in its plane (normal given): positive to
+// the right of its direction, so outwards for a wire anticlockwise about the normal; corners
+// mitred. Refused for arcs, for a wire out of the plane and where an edge would turn round.
+ACIS_EXPORT outcome api_offset_planar_wire(BODY* wire, double distance, const unit_vector& normal,
+                                           BODY*& offset);

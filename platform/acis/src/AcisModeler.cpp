@@ -1,0 +1,1317 @@
+#include "AcisModeler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace
+{
+constexpr double kPointTol = 1e-05;
+constexpr double kPi = 3.14159265358979323846;
+
+std::mutex g_errorMutex;
+outcome g_lastError;
+std::map<std::string, outcome> g_scripted;
+
+outcome failed(int err, const std::string& text = {})
+{
+  outcome o(err, text);
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  g_lastError = o;
+  return o;
+}
+
+// A scripted failure for this operation, taken once.
+bool takeScripted(const char* api, outcome& out)
+{
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  for (const char* key : {api, "*"}) {
+    auto it = g_scripted.find(key);
+    if (it != g_scripted.end()) {
+      out = it->second;
+      g_scripted.erase(it);
+      g_lastError = out;
+      return true;
+    }
+  }
+  return false;
+}
+
+#define ACIS_SCRIPTED(name)            \
+  do {                                 \
+    outcome scripted_;                 \
+    if (takeScripted(name, scripted_)) \
+      return scripted_;                \
+  } while (0)
+
+SPAvector asVec(const position& p) { return {p.x, p.y, p.z}; }
+double dist(const position& a, const position& b) { return (a - b).len(); }
+} // namespace
+
+double SPAvector::len() const { return std::sqrt(x * x + y * y + z * z); }
+
+unit_vector::unit_vector(double a, double b, double c) : SPAvector(a, b, c)
+{
+  const double l = len();
+  if (l > 0)
+    x /= l, y /= l, z /= l;
+}
+
+SPAvector operator-(const position& a, const position& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+position operator+(const position& p, const SPAvector& v) { return {p.x + v.x, p.y + v.y, p.z + v.z}; }
+SPAvector operator*(double s, const SPAvector& v) { return {s * v.x, s * v.y, s * v.z}; }
+SPAvector operator+(const SPAvector& a, const SPAvector& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+double operator%(const SPAvector& a, const SPAvector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+SPAvector operator*(const SPAvector& a, const SPAvector& b)
+{
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+void SPAbox::add(const position& p)
+{
+  if (empty()) {
+    low = high = p;
+    return;
+  }
+  low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+  high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+}
+
+void SPAbox::add(const SPAbox& b)
+{
+  if (!b.empty())
+    add(b.low), add(b.high);
+}
+
+ENTITY::~ENTITY() = default;
+
+position edge_curve::eval_arc(double angle) const
+{
+  const SPAvector minor = normal * major;
+  return centre + (radius * std::cos(angle)) * major + (radius * std::sin(angle)) * minor;
+}
+
+double EDGE::length() const
+{
+  if (m_curve.kind == edge_curve::kArc)
+    return m_curve.radius * (m_curve.endAngle - m_curve.startAngle);
+  return dist(start_pos(), end_pos());
+}
+
+BODY::BODY() { m_body = this; }
+BODY::~BODY() = default;
+
+bool is_BODY(const ENTITY* e) { return e && e->identity() == BODY_TYPE; }
+bool is_FACE(const ENTITY* e) { return e && e->identity() == FACE_TYPE; }
+bool is_EDGE(const ENTITY* e) { return e && e->identity() == EDGE_TYPE; }
+bool is_VERTEX(const ENTITY* e) { return e && e->identity() == VERTEX_TYPE; }
+bool is_LOOP(const ENTITY* e) { return e && e->identity() == LOOP_TYPE; }
+bool is_COEDGE(const ENTITY* e) { return e && e->identity() == COEDGE_TYPE; }
+bool is_wire_body(const BODY* b) { return b && b->wire() && !b->lump(); }
+bool is_sheet_body(const BODY* b)
+{
+  if (!b || !b->lump())
+    return false;
+  for (LUMP* l = b->lump(); l; l = l->next())
+    for (SHELL* s = l->shell(); s; s = s->next())
+      for (FACE* f = s->face(); f; f = f->next())
+        for (LOOP* lp = f->loop(); lp; lp = lp->next()) {
+          COEDGE* c = lp->start();
+          do {
+            if (!c->partner())
+              return true;
+            c = c->next();
+          } while (c && c != lp->start());
+        }
+  return false;
+}
+
+int ENTITY_LIST::add(ENTITY* e)
+{
+  const int at = lookup(e);
+  if (at >= 0)
+    return at;
+  m_items.push_back(e);
+  return count() - 1;
+}
+
+int ENTITY_LIST::lookup(const ENTITY* e) const
+{
+  auto it = std::find(m_items.begin(), m_items.end(), e);
+  return it == m_items.end() ? -1 : int(it - m_items.begin());
+}
+
+void ENTITY_LIST::remove(const ENTITY* e)
+{
+  m_items.erase(std::remove(m_items.begin(), m_items.end(), e), m_items.end());
+}
+
+const char* find_err_mess(int err)
+{
+  switch (err) {
+  case ACIS_OK:
+    return "no error";
+  case ACIS_NULL_ENTITY:
+    return "null entity given";
+  case ACIS_BAD_ARGUMENT:
+    return "invalid argument";
+  case ACIS_WIRE_NOT_CLOSED:
+    return "wire is not closed";
+  case ACIS_WIRE_NOT_PLANAR:
+    return "wire is not planar";
+  case ACIS_EDGES_NOT_CONNECTED:
+    return "edges do not connect";
+  case ACIS_NOT_SUPPORTED:
+    return "operation not supported for this geometry";
+  case ACIS_SCRIPTED_FAILURE:
+    return "scripted failure";
+  default:
+    return "unknown error";
+  }
+}
+
+outcome::outcome(int err, std::string text) : m_err(err), m_text(std::move(text)) {}
+
+std::string outcome::error_text() const { return m_text.empty() ? find_err_mess(m_err) : m_text; }
+
+outcome api_get_last_error()
+{
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  return g_lastError;
+}
+
+void api_clear_global_error()
+{
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  g_lastError = outcome();
+}
+
+void acis_script_failure(const std::string& api, int err, const std::string& text)
+{
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  g_scripted[api] = outcome(err ? err : ACIS_SCRIPTED_FAILURE, text);
+}
+
+void acis_clear_scripted_failures()
+{
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  g_scripted.clear();
+}
+
+// Makes and links topology inside one body.
+class acis_builder
+{
+public:
+  acis_builder() : m_body(new BODY) {}
+  ~acis_builder() { delete m_body; }
+  BODY* release()
+  {
+    BODY* b = m_body;
+    m_body = nullptr;
+    return b;
+  }
+
+  template <class T>
+  T* make()
+  {
+    auto* e = new T;
+    e->m_body = m_body;
+    m_body->m_store.emplace_back(e);
+    return e;
+  }
+
+  VERTEX* vertex(const position& p)
+  {
+    auto* v = make<VERTEX>();
+    v->m_pos = p;
+    return v;
+  }
+
+  EDGE* edge(VERTEX* s, VERTEX* e, const edge_curve& curve)
+  {
+    auto* ed = make<EDGE>();
+    ed->m_start = s, ed->m_end = e, ed->m_curve = curve;
+    s->m_edges.push_back(ed);
+    if (e != s)
+      e->m_edges.push_back(ed);
+    return ed;
+  }
+
+  COEDGE* coedge(EDGE* e, REVBIT sense)
+  {
+    auto* c = make<COEDGE>();
+    c->m_edge = e, c->m_sense = sense;
+    if (!e->m_coedge)
+      e->m_coedge = c;
+    return c;
+  }
+
+  static void ring(const std::vector<COEDGE*>& cs, bool closed)
+  {
+    for (size_t i = 0; i < cs.size(); ++i) {
+      if (i + 1 < cs.size() || closed)
+        cs[i]->m_next = cs[(i + 1) % cs.size()];
+      if (i > 0 || closed)
+        cs[i]->m_prev = cs[(i + cs.size() - 1) % cs.size()];
+    }
+  }
+
+  LOOP* loop(const std::vector<COEDGE*>& cs)
+  {
+    auto* l = make<LOOP>();
+    ring(cs, true);
+    l->m_first = cs.front();
+    for (COEDGE* c : cs)
+      c->m_loop = l;
+    return l;
+  }
+
+  WIRE* wire(const std::vector<COEDGE*>& cs, bool closed)
+  {
+    auto* w = make<WIRE>();
+    ring(cs, closed);
+    w->m_first = cs.front();
+    for (COEDGE* c : cs)
+      c->m_wire = w;
+    m_body->m_wire = w;
+    return w;
+  }
+
+  FACE* face(const std::vector<LOOP*>& loops, const position& root, const unit_vector& normal)
+  {
+    auto* f = make<FACE>();
+    f->m_root = root, f->m_normal = normal;
+    for (size_t i = 0; i < loops.size(); ++i) {
+      loops[i]->m_face = f;
+      loops[i]->m_next = i + 1 < loops.size() ? loops[i + 1] : nullptr;
+    }
+    f->m_loop = loops.front();
+    return f;
+  }
+
+  // One lump of one shell holding the faces.
+  void shell(const std::vector<FACE*>& faces)
+  {
+    auto* lump = make<LUMP>();
+    auto* sh = make<SHELL>();
+    lump->m_shell = sh;
+    sh->m_lump = lump;
+    for (size_t i = 0; i < faces.size(); ++i) {
+      faces[i]->m_shell = sh;
+      faces[i]->m_next = i + 1 < faces.size() ? faces[i + 1] : nullptr;
+    }
+    sh->m_face = faces.front();
+    m_body->m_lump = lump;
+  }
+
+  static void partners(COEDGE* a, COEDGE* b) { a->m_partner = b, b->m_partner = a; }
+  static void setSingleEdge(EDGE* e, COEDGE* c) { e->m_coedge = c; }
+
+private:
+  BODY* m_body;
+};
+
+namespace
+{
+// Twice the vector area of a loop of coedges: its direction is the loop's normal.
+SPAvector loopAreaVector2(const std::vector<const COEDGE*>& cs)
+{
+  SPAvector sum;
+  for (const COEDGE* c : cs) {
+    const position s = c->start()->geometry(), e = c->end()->geometry();
+    const edge_curve& g = c->edge()->geometry();
+    if (g.kind == edge_curve::kLine) {
+      sum = sum + asVec(s) * asVec(e);
+    } else {
+      const double sweep = g.endAngle - g.startAngle;
+      const SPAvector arc = asVec(g.centre) * (e - s) +
+                            (g.radius * g.radius * sweep * (c->sense() == FORWARD ? 1.0 : -1.0)) * g.normal;
+      sum = sum + arc;
+    }
+  }
+  return sum;
+}
+
+std::vector<const COEDGE*> loopCoedges(const LOOP* l)
+{
+  std::vector<const COEDGE*> out;
+  const COEDGE* c = l->start();
+  while (c) {
+    out.push_back(c);
+    c = c->next();
+    if (c == l->start() || out.size() > 1000000)
+      break;
+  }
+  return out;
+}
+
+// Points along an edge from its start, without its end.
+void edgePoints(const EDGE* e, double chord, std::vector<position>& out)
+{
+  const edge_curve& g = e->geometry();
+  out.push_back(e->start_pos());
+  if (g.kind == edge_curve::kLine)
+    return;
+  const double sweep = g.endAngle - g.startAngle;
+  double step = 2 * std::acos(std::max(-1.0, 1 - chord / std::max(g.radius, 1e-12)));
+  step = std::min(std::max(step, 1e-3), kPi / 8);
+  const int n = std::max(1, int(std::ceil(sweep / step)));
+  for (int i = 1; i < n; ++i)
+    out.push_back(g.eval_arc(g.startAngle + sweep * i / n));
+}
+
+template <class Visit>
+void forEachFace(ENTITY* e, Visit visit)
+{
+  if (is_FACE(e)) {
+    visit(static_cast<FACE*>(e));
+    return;
+  }
+  if (!is_BODY(e))
+    return;
+  for (LUMP* l = static_cast<BODY*>(e)->lump(); l; l = l->next())
+    for (SHELL* s = l->shell(); s; s = s->next())
+      for (FACE* f = s->face(); f; f = f->next())
+        visit(f);
+}
+
+// Every coedge under e, in loop and wire order.
+std::vector<COEDGE*> allCoedges(ENTITY* e)
+{
+  std::vector<COEDGE*> out;
+  auto addRing = [&](COEDGE* first) {
+    for (COEDGE* c = first; c;) {
+      out.push_back(c);
+      c = c->next();
+      if (c == first)
+        break;
+    }
+  };
+  if (is_LOOP(e)) {
+    addRing(static_cast<LOOP*>(e)->start());
+    return out;
+  }
+  if (is_COEDGE(e)) {
+    out.push_back(static_cast<COEDGE*>(e));
+    return out;
+  }
+  forEachFace(e, [&](FACE* f) {
+    for (LOOP* l = f->loop(); l; l = l->next())
+      addRing(l->start());
+  });
+  if (is_BODY(e))
+    for (WIRE* w = static_cast<BODY*>(e)->wire(); w; w = w->next())
+      addRing(w->coedge());
+  return out;
+}
+
+bool ear(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<int>& idx, size_t i)
+{
+  const size_t n = idx.size();
+  const int a = idx[(i + n - 1) % n], b = idx[i], c = idx[(i + 1) % n];
+  auto cross = [&](int p, int q, int r) {
+    return (xs[q] - xs[p]) * (ys[r] - ys[p]) - (ys[q] - ys[p]) * (xs[r] - xs[p]);
+  };
+  if (cross(a, b, c) <= 1e-14)
+    return false;
+  for (size_t j = 0; j < n; ++j) {
+    const int p = idx[j];
+    if (p == a || p == b || p == c)
+      continue;
+    if (cross(a, b, p) > 0 && cross(b, c, p) > 0 && cross(c, a, p) > 0)
+      return false;
+  }
+  return true;
+}
+} // namespace
+
+outcome api_make_prism_from_polygon(const std::vector<position>& polygon, double height, BODY*& body)
+{
+  ACIS_SCRIPTED("api_make_prism_from_polygon");
+  body = nullptr;
+  const size_t n = polygon.size();
+  if (n < 3 || !std::isfinite(height) || std::fabs(height) < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT);
+  SPAvector area;
+  for (size_t i = 0; i < n; ++i)
+    area = area + asVec(polygon[i]) * asVec(polygon[(i + 1) % n]);
+  if (area.len() < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT);
+  for (const position& p : polygon)
+    if (std::fabs((p - polygon[0]) % unit_vector(area)) > kPointTol)
+      return failed(ACIS_WIRE_NOT_PLANAR);
+  // The base wound so that the sweep runs along its normal; sweeping the other way flips it.
+  std::vector<position> base = polygon;
+  const unit_vector up(area);
+  if (height < 0)
+    std::reverse(base.begin(), base.end());
+  const SPAvector offset = height * up;
+
+  acis_builder b;
+  std::vector<VERTEX*> bottom, top;
+  for (const position& p : base)
+    bottom.push_back(b.vertex(p)), top.push_back(b.vertex(p + offset));
+  // Faces as vertex rings wound anticlockwise seen from outside.
+  std::vector<std::vector<VERTEX*>> rings;
+  std::vector<VERTEX*> bot(bottom.rbegin(), bottom.rend());
+  rings.push_back(bot);
+  rings.push_back(top);
+  for (size_t i = 0; i < n; ++i)
+    rings.push_back({bottom[i], bottom[(i + 1) % n], top[(i + 1) % n], top[i]});
+  std::map<std::pair<VERTEX*, VERTEX*>, EDGE*> edges;
+  std::map<EDGE*, COEDGE*> first;
+  std::vector<FACE*> faces;
+  for (const auto& r : rings) {
+    std::vector<COEDGE*> cs;
+    for (size_t i = 0; i < r.size(); ++i) {
+      VERTEX* s = r[i];
+      VERTEX* e = r[(i + 1) % r.size()];
+      auto it = edges.find({e, s});
+      if (it != edges.end()) {
+        COEDGE* c = b.coedge(it->second, REVERSED);
+        acis_builder::partners(first[it->second], c);
+        cs.push_back(c);
+      } else {
+        EDGE* ed = b.edge(s, e, edge_curve());
+        edges[{s, e}] = ed;
+        COEDGE* c = b.coedge(ed, FORWARD);
+        first[ed] = c;
+        cs.push_back(c);
+      }
+    }
+    LOOP* l = b.loop(cs);
+    std::vector<const COEDGE*> ccs(cs.begin(), cs.end());
+    faces.push_back(b.face({l}, r[0]->geometry(), unit_vector(loopAreaVector2(ccs))));
+  }
+  b.shell(faces);
+  body = b.release();
+  return {};
+}
+
+outcome api_make_cuboid(double width, double depth, double height, BODY*& body)
+{
+  ACIS_SCRIPTED("api_make_cuboid");
+  body = nullptr;
+  if (!(width > 0) || !(depth > 0) || !(height > 0) || !std::isfinite(width + depth + height))
+    return failed(ACIS_BAD_ARGUMENT);
+  const double x = width / 2, y = depth / 2, z = height / 2;
+  return api_make_prism_from_polygon({{-x, -y, -z}, {x, -y, -z}, {x, y, -z}, {-x, y, -z}}, height, body);
+}
+
+outcome api_curve_line(const position& start, const position& end, EDGE*& edge)
+{
+  ACIS_SCRIPTED("api_curve_line");
+  edge = nullptr;
+  if (dist(start, end) < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "zero-length line");
+  acis_builder b;
+  EDGE* e = b.edge(b.vertex(start), b.vertex(end), edge_curve());
+  b.release();
+  edge = e;
+  return {};
+}
+
+outcome api_curve_arc(const position& centre, double radius, double startAngle, double endAngle, EDGE*& edge,
+                      const unit_vector& normal, const unit_vector& major)
+{
+  ACIS_SCRIPTED("api_curve_arc");
+  edge = nullptr;
+  if (!(radius > kPointTol) || !std::isfinite(startAngle) || !std::isfinite(endAngle) || normal.len() == 0 ||
+      major.len() == 0 || std::fabs(normal % major) > 1e-9)
+    return failed(ACIS_BAD_ARGUMENT);
+  while (endAngle <= startAngle)
+    endAngle += 2 * kPi;
+  if (endAngle - startAngle > 2 * kPi)
+    endAngle = startAngle + 2 * kPi;
+  edge_curve g;
+  g.kind = edge_curve::kArc;
+  g.centre = centre, g.radius = radius, g.normal = normal, g.major = major;
+  g.startAngle = startAngle, g.endAngle = endAngle;
+  acis_builder b;
+  const bool full = std::fabs(endAngle - startAngle - 2 * kPi) < 1e-12;
+  VERTEX* s = b.vertex(g.eval_arc(startAngle));
+  VERTEX* e = full ? s : b.vertex(g.eval_arc(endAngle));
+  EDGE* ed = b.edge(s, e, g);
+  b.release();
+  edge = ed;
+  return {};
+}
+
+outcome api_make_ewire(int count, EDGE* edges[], BODY*& wire)
+{
+  ACIS_SCRIPTED("api_make_ewire");
+  wire = nullptr;
+  if (count <= 0 || !edges)
+    return failed(ACIS_BAD_ARGUMENT);
+  for (int i = 0; i < count; ++i)
+    if (!edges[i])
+      return failed(ACIS_NULL_ENTITY);
+  // Orient each edge to follow the one before.
+  std::vector<REVBIT> senses(size_t(count), FORWARD);
+  if (count > 1) {
+    const EDGE* e0 = edges[0];
+    const EDGE* e1 = edges[1];
+    const bool endMeets =
+      dist(e0->end_pos(), e1->start_pos()) <= kPointTol || dist(e0->end_pos(), e1->end_pos()) <= kPointTol;
+    senses[0] = endMeets ? FORWARD : REVERSED;
+  }
+  for (int i = 1; i < count; ++i) {
+    const position prevEnd =
+      senses[size_t(i - 1)] == FORWARD ? edges[i - 1]->end_pos() : edges[i - 1]->start_pos();
+    if (dist(prevEnd, edges[i]->start_pos()) <= kPointTol)
+      senses[size_t(i)] = FORWARD;
+    else if (dist(prevEnd, edges[i]->end_pos()) <= kPointTol)
+      senses[size_t(i)] = REVERSED;
+    else
+      return failed(ACIS_EDGES_NOT_CONNECTED);
+  }
+  auto startOf = [&](int i) {
+    return senses[size_t(i)] == FORWARD ? edges[i]->start_pos() : edges[i]->end_pos();
+  };
+  auto endOf = [&](int i) {
+    return senses[size_t(i)] == FORWARD ? edges[i]->end_pos() : edges[i]->start_pos();
+  };
+  const bool closed = dist(endOf(count - 1), startOf(0)) <= kPointTol;
+
+  acis_builder b;
+  std::vector<VERTEX*> joints;
+  joints.push_back(b.vertex(startOf(0)));
+  for (int i = 0; i < count; ++i)
+    joints.push_back(closed && i == count - 1 ? joints.front() : b.vertex(endOf(i)));
+  std::vector<COEDGE*> cs;
+  for (int i = 0; i < count; ++i) {
+    VERTEX* s = joints[size_t(i)];
+    VERTEX* e = joints[size_t(i + 1)];
+    EDGE* ed =
+      senses[size_t(i)] == FORWARD ? b.edge(s, e, edges[i]->geometry()) : b.edge(e, s, edges[i]->geometry());
+    cs.push_back(b.coedge(ed, senses[size_t(i)]));
+  }
+  b.wire(cs, closed);
+  wire = b.release();
+  return {};
+}
+
+bool is_closed_wire(const BODY* wire)
+{
+  if (!is_wire_body(wire))
+    return false;
+  const COEDGE* first = wire->wire()->coedge();
+  const COEDGE* c = first;
+  while (c->next() && c->next() != first)
+    c = c->next();
+  return c->next() == first;
+}
+
+outcome api_cover_planar_wires(const std::vector<BODY*>& wires, BODY*& sheet)
+{
+  ACIS_SCRIPTED("api_cover_planar_wires");
+  sheet = nullptr;
+  if (wires.empty())
+    return failed(ACIS_BAD_ARGUMENT);
+  for (BODY* w : wires) {
+    if (!w)
+      return failed(ACIS_NULL_ENTITY);
+    if (!is_closed_wire(w))
+      return failed(ACIS_WIRE_NOT_CLOSED);
+  }
+  auto ringOf = [](const BODY* w) {
+    std::vector<const COEDGE*> out;
+    const COEDGE* first = w->wire()->coedge();
+    const COEDGE* c = first;
+    do {
+      out.push_back(c);
+      c = c->next();
+    } while (c && c != first);
+    return out;
+  };
+  const SPAvector outerArea = loopAreaVector2(ringOf(wires[0]));
+  if (outerArea.len() < kPointTol)
+    return failed(ACIS_WIRE_NOT_PLANAR, "wire encloses no area");
+  const unit_vector normal(outerArea);
+  const position root = wires[0]->wire()->coedge()->start()->geometry();
+  for (BODY* w : wires)
+    for (const COEDGE* c : ringOf(w)) {
+      const edge_curve& g = c->edge()->geometry();
+      if (std::fabs((c->start()->geometry() - root) % normal) > kPointTol ||
+          (g.kind == edge_curve::kArc && (std::fabs(std::fabs(g.normal % normal) - 1) > 1e-9 ||
+                                          std::fabs((g.centre - root) % normal) > kPointTol)))
+        return failed(ACIS_WIRE_NOT_PLANAR);
+    }
+
+  acis_builder b;
+  std::vector<LOOP*> loops;
+  for (size_t wi = 0; wi < wires.size(); ++wi) {
+    std::vector<const COEDGE*> ring = ringOf(wires[wi]);
+    // The outer loop anticlockwise about the normal, holes clockwise.
+    const bool flip = wi == 0 ? false : loopAreaVector2(ring) % normal > 0;
+    if (flip)
+      std::reverse(ring.begin(), ring.end());
+    std::map<const VERTEX*, VERTEX*> copies;
+    auto copyOf = [&](const VERTEX* v) {
+      auto it = copies.find(v);
+      if (it != copies.end())
+        return it->second;
+      return copies[v] = b.vertex(v->geometry());
+    };
+    std::vector<COEDGE*> cs;
+    for (const COEDGE* c : ring) {
+      const EDGE* e = c->edge();
+      EDGE* ed = b.edge(copyOf(e->start()), copyOf(e->end()), e->geometry());
+      const REVBIT sense = flip ? (c->sense() == FORWARD ? REVERSED : FORWARD) : c->sense();
+      cs.push_back(b.coedge(ed, sense));
+    }
+    loops.push_back(b.loop(cs));
+  }
+  b.shell({b.face(loops, root, normal)});
+  sheet = b.release();
+  return {};
+}
+
+outcome api_del_entity(ENTITY* body)
+{
+  if (!body)
+    return failed(ACIS_NULL_ENTITY);
+  if (!is_BODY(body))
+    return failed(ACIS_BAD_ARGUMENT, "only whole bodies can be deleted");
+  delete static_cast<BODY*>(body);
+  return {};
+}
+
+namespace
+{
+template <class Collect>
+outcome collect(const char* api, ENTITY* e, Collect c)
+{
+  outcome scripted;
+  if (takeScripted(api, scripted))
+    return scripted;
+  if (!e)
+    return failed(ACIS_NULL_ENTITY);
+  c();
+  return {};
+}
+} // namespace
+
+outcome api_get_lumps(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_lumps", e, [&] {
+    if (is_BODY(e))
+      for (LUMP* l = static_cast<BODY*>(e)->lump(); l; l = l->next())
+        out.add(l);
+  });
+}
+
+outcome api_get_shells(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_shells", e, [&] {
+    if (is_BODY(e))
+      for (LUMP* l = static_cast<BODY*>(e)->lump(); l; l = l->next())
+        for (SHELL* s = l->shell(); s; s = s->next())
+          out.add(s);
+  });
+}
+
+outcome api_get_faces(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_faces", e, [&] { forEachFace(e, [&](FACE* f) { out.add(f); }); });
+}
+
+outcome api_get_loops(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_loops", e, [&] {
+    forEachFace(e, [&](FACE* f) {
+      for (LOOP* l = f->loop(); l; l = l->next())
+        out.add(l);
+    });
+  });
+}
+
+outcome api_get_coedges(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_coedges", e, [&] {
+    for (COEDGE* c : allCoedges(e))
+      out.add(c);
+  });
+}
+
+outcome api_get_edges(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_edges", e, [&] {
+    if (is_EDGE(e)) {
+      out.add(e);
+      return;
+    }
+    for (COEDGE* c : allCoedges(e))
+      out.add(c->edge());
+  });
+}
+
+outcome api_get_vertices(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_vertices", e, [&] {
+    if (is_VERTEX(e)) {
+      out.add(e);
+      return;
+    }
+    std::vector<EDGE*> edges;
+    if (is_EDGE(e))
+      edges.push_back(static_cast<EDGE*>(e));
+    for (COEDGE* c : allCoedges(e))
+      edges.push_back(c->edge());
+    for (EDGE* ed : edges)
+      out.add(ed->start()), out.add(ed->end());
+  });
+}
+
+outcome api_get_entity_box(const ENTITY_LIST& list, SPAbox& box)
+{
+  ACIS_SCRIPTED("api_get_entity_box");
+  box = SPAbox();
+  for (int i = 0; i < list.count(); ++i) {
+    ENTITY_LIST edges;
+    api_get_edges(list[i], edges);
+    if (is_VERTEX(list[i]))
+      box.add(static_cast<VERTEX*>(list[i])->geometry());
+    for (int k = 0; k < edges.count(); ++k) {
+      auto* ed = static_cast<EDGE*>(edges[k]);
+      box.add(ed->start_pos());
+      box.add(ed->end_pos());
+      const edge_curve& g = ed->geometry();
+      if (g.kind == edge_curve::kArc) {
+        // The arc's extremes along each axis lie where its tangent is square to the axis.
+        const SPAvector minor = g.normal * g.major;
+        const double mj[3] = {g.major.x, g.major.y, g.major.z};
+        const double mn[3] = {minor.x, minor.y, minor.z};
+        for (int axis = 0; axis < 3; ++axis) {
+          const double t0 = std::atan2(mn[axis], mj[axis]);
+          for (double t : {t0, t0 + kPi, t0 - kPi, t0 + 2 * kPi, t0 - 2 * kPi, t0 + 3 * kPi})
+            if (t >= g.startAngle && t <= g.endAngle)
+              box.add(g.eval_arc(t));
+        }
+      }
+    }
+  }
+  if (box.empty())
+    return failed(ACIS_NULL_ENTITY, "nothing to bound");
+  return {};
+}
+
+outcome api_ent_area(ENTITY* e, double /*reqRelAccy*/, double& area, double& estRelAccy)
+{
+  ACIS_SCRIPTED("api_ent_area");
+  area = 0, estRelAccy = 0;
+  if (!e)
+    return failed(ACIS_NULL_ENTITY);
+  if (!is_FACE(e) && !is_BODY(e))
+    return failed(ACIS_BAD_ARGUMENT, "area needs a face or a body");
+  forEachFace(e, [&](FACE* f) {
+    double a = 0;
+    for (LOOP* l = f->loop(); l; l = l->next())
+      a += 0.5 * (loopAreaVector2(loopCoedges(l)) % f->normal());
+    area += std::fabs(a) * (f->double_sided() ? 2 : 1);
+  });
+  return {};
+}
+
+outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& mesh)
+{
+  ACIS_SCRIPTED("api_facet_entity");
+  mesh = INDEXED_MESH();
+  if (!e)
+    return failed(ACIS_NULL_ENTITY);
+  if (!(options.surfaceTolerance > 0))
+    return failed(ACIS_BAD_ARGUMENT, "facet tolerance must be positive");
+  std::unordered_map<const VERTEX*, int> vertexIndex;
+  std::unordered_map<const EDGE*, std::vector<int>> edgeInner; // arc points in forward order
+  auto indexOf = [&](const VERTEX* v) {
+    auto it = vertexIndex.find(v);
+    if (it != vertexIndex.end())
+      return it->second;
+    mesh.vertices.push_back(v->geometry());
+    return vertexIndex[v] = int(mesh.vertices.size() - 1);
+  };
+  outcome result;
+  forEachFace(e, [&](FACE* f) {
+    if (!result.ok())
+      return;
+    auto ringOf = [&](LOOP* loop) {
+      std::vector<int> ring;
+      for (const COEDGE* c : loopCoedges(loop)) {
+        ring.push_back(indexOf(c->start()));
+        if (c->edge()->geometry().kind != edge_curve::kArc)
+          continue;
+        auto it = edgeInner.find(c->edge());
+        if (it == edgeInner.end()) {
+          // Sampled once per edge from its start, so the faces on both sides share the points.
+          std::vector<position> pts;
+          edgePoints(c->edge(), options.surfaceTolerance, pts);
+          std::vector<int> inner;
+          for (size_t k = 1; k < pts.size(); ++k) {
+            mesh.vertices.push_back(pts[k]);
+            inner.push_back(int(mesh.vertices.size() - 1));
+          }
+          it = edgeInner.emplace(c->edge(), inner).first;
+        }
+        std::vector<int> inner = it->second;
+        if (c->sense() == REVERSED)
+          std::reverse(inner.begin(), inner.end());
+        ring.insert(ring.end(), inner.begin(), inner.end());
+      }
+      return ring;
+    };
+    std::vector<int> ring = ringOf(f->loop());
+    std::vector<std::vector<int>> holes;
+    for (LOOP* l = f->loop()->next(); l; l = l->next())
+      holes.push_back(ringOf(l));
+    // Ear clipping in the face's plane.
+    const unit_vector n = f->normal();
+    const unit_vector u(std::fabs(n.x) < 0.9 ? SPAvector(1, 0, 0) * n : SPAvector(0, 1, 0) * n);
+    const SPAvector v = n * u;
+    std::vector<double> xs(mesh.vertices.size()), ys(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i)
+      xs[i] = asVec(mesh.vertices[i]) % u, ys[i] = asVec(mesh.vertices[i]) % v;
+    // Each hole joins the outline by a bridge from its rightmost point to an outline point the
+    // bridge crosses nothing on the way to, rightmost holes first.
+    std::sort(holes.begin(), holes.end(), [&](const std::vector<int>& h1, const std::vector<int>& h2) {
+      auto maxX = [&](const std::vector<int>& h) {
+        double m = -HUGE_VAL;
+        for (int i : h)
+          m = std::max(m, xs[size_t(i)]);
+        return m;
+      };
+      return maxX(h1) > maxX(h2);
+    });
+    auto crosses = [&](int p, int q, const std::vector<int>& r) {
+      auto side = [&](int a, int b, int c) {
+        return (xs[size_t(b)] - xs[size_t(a)]) * (ys[size_t(c)] - ys[size_t(a)]) -
+               (ys[size_t(b)] - ys[size_t(a)]) * (xs[size_t(c)] - xs[size_t(a)]);
+      };
+      for (size_t i = 0; i < r.size(); ++i) {
+        const int a = r[i], b = r[(i + 1) % r.size()];
+        if (a == p || a == q || b == p || b == q)
+          continue;
+        if ((side(p, q, a) > 0) != (side(p, q, b) > 0) && (side(a, b, p) > 0) != (side(a, b, q) > 0))
+          return true;
+      }
+      return false;
+    };
+    for (size_t hi = 0; hi < holes.size() && result.ok(); ++hi) {
+      const std::vector<int>& hole = holes[hi];
+      size_t h = 0;
+      for (size_t i = 1; i < hole.size(); ++i)
+        if (xs[size_t(hole[i])] > xs[size_t(hole[h])])
+          h = i;
+      std::vector<size_t> order(ring.size());
+      for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+      auto d2 = [&](size_t i) {
+        const double dx = xs[size_t(ring[i])] - xs[size_t(hole[h])],
+                     dy = ys[size_t(ring[i])] - ys[size_t(hole[h])];
+        return dx * dx + dy * dy;
+      };
+      std::sort(order.begin(), order.end(), [&](size_t a2, size_t b2) { return d2(a2) < d2(b2); });
+      bool joined = false;
+      for (size_t o : order) {
+        bool blocked = crosses(hole[h], ring[o], ring);
+        for (size_t k = hi; k < holes.size() && !blocked; ++k)
+          blocked = crosses(hole[h], ring[o], holes[k]);
+        if (blocked)
+          continue;
+        std::vector<int> spliced(ring.begin(), ring.begin() + long(o) + 1);
+        for (size_t k = 0; k <= hole.size(); ++k)
+          spliced.push_back(hole[(h + k) % hole.size()]);
+        spliced.insert(spliced.end(), ring.begin() + long(o), ring.end());
+        ring.swap(spliced);
+        joined = true;
+        break;
+      }
+      if (!joined)
+        result = failed(ACIS_NOT_SUPPORTED, "a hole of the face could not be joined to its outline");
+    }
+    if (!result.ok())
+      return;
+    std::vector<int> idx = ring;
+    // Each pass takes one point away.
+    while (idx.size() > 3) {
+      bool cut = false;
+      for (size_t i = 0; i < idx.size(); ++i)
+        if (ear(xs, ys, idx, i)) {
+          const size_t k = idx.size();
+          mesh.triangles.insert(mesh.triangles.end(), {idx[(i + k - 1) % k], idx[i], idx[(i + 1) % k]});
+          idx.erase(idx.begin() + long(i));
+          cut = true;
+          break;
+        }
+      // A point on a straight run (or where a hole's bridge turns back) bounds no area: dropped.
+      for (size_t i = 0; i < idx.size() && !cut; ++i) {
+        const size_t k = idx.size();
+        const int a = idx[(i + k - 1) % k], b = idx[i], c = idx[(i + 1) % k];
+        const double cr = (xs[size_t(b)] - xs[size_t(a)]) * (ys[size_t(c)] - ys[size_t(a)]) -
+                          (ys[size_t(b)] - ys[size_t(a)]) * (xs[size_t(c)] - xs[size_t(a)]);
+        if (std::fabs(cr) <= 1e-12 || a == c) {
+          idx.erase(idx.begin() + long(i));
+          cut = true;
+        }
+      }
+      if (!cut)
+        break;
+    }
+    if (idx.size() == 3)
+      mesh.triangles.insert(mesh.triangles.end(), idx.begin(), idx.end());
+    else
+      result = failed(ACIS_NOT_SUPPORTED, "face outline could not be triangulated");
+  });
+  return result;
+}
+
+outcome api_body_mass_props(BODY* body, double& volume, position& centroid)
+{
+  ACIS_SCRIPTED("api_body_mass_props");
+  volume = 0, centroid = position();
+  if (!body)
+    return failed(ACIS_NULL_ENTITY);
+  if (!body->lump() || is_sheet_body(body))
+    return {}; // wires and sheets hold no volume
+  INDEXED_MESH mesh;
+  facet_options fine;
+  fine.surfaceTolerance = 1e-4;
+  outcome o = api_facet_entity(body, fine, mesh);
+  if (!o.ok())
+    return o;
+  SPAvector moment;
+  for (int t = 0; t < mesh.triangle_count(); ++t) {
+    const SPAvector a = asVec(mesh.vertices[size_t(mesh.triangles[size_t(3 * t)])]);
+    const SPAvector b = asVec(mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 1)])]);
+    const SPAvector c = asVec(mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 2)])]);
+    const double v = (a % (b * c)) / 6;
+    volume += v;
+    moment = moment + (v / 4) * (a + b + c);
+  }
+  if (std::fabs(volume) > 0)
+    centroid = position() + (1 / volume) * moment;
+  return {};
+}
+
+outcome api_point_in_face(const position& p, FACE* face, point_face_containment& answer)
+{
+  ACIS_SCRIPTED("api_point_in_face");
+  answer = point_unknown_face;
+  if (!face)
+    return failed(ACIS_NULL_ENTITY);
+  const unit_vector& n = face->normal();
+  if (std::fabs((p - face->root()) % n) > kPointTol)
+    return {};
+  const unit_vector u(std::fabs(n.x) < 0.9 ? SPAvector(1, 0, 0) * n : SPAvector(0, 1, 0) * n);
+  const SPAvector v = n * u;
+  const double px = asVec(p) % u, py = asVec(p) % v;
+  bool inside = false;
+  for (LOOP* l = face->loop(); l; l = l->next()) {
+    std::vector<position> pts;
+    for (const COEDGE* c : loopCoedges(l)) {
+      std::vector<position> edgePts;
+      edgePoints(c->edge(), 1e-6, edgePts);
+      edgePts.push_back(c->edge()->end_pos());
+      if (c->sense() == REVERSED)
+        std::reverse(edgePts.begin(), edgePts.end());
+      pts.insert(pts.end(), edgePts.begin(), edgePts.end() - 1);
+    }
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const position& a = pts[i];
+      const position& b = pts[(i + 1) % pts.size()];
+      const double ax = asVec(a) % u, ay = asVec(a) % v, bx = asVec(b) % u, by = asVec(b) % v;
+      // On the segment within tolerance.
+      const double ex = bx - ax, ey = by - ay, len2 = ex * ex + ey * ey;
+      const double t = len2 > 0 ? std::max(0.0, std::min(1.0, ((px - ax) * ex + (py - ay) * ey) / len2)) : 0;
+      if (std::hypot(ax + t * ex - px, ay + t * ey - py) <= kPointTol) {
+        answer = point_boundary_face;
+        return {};
+      }
+      if ((ay > py) != (by > py) && px < ax + (py - ay) * ex / ey)
+        inside = !inside;
+    }
+  }
+  answer = inside ? point_inside_face : point_outside_face;
+  return {};
+}
+
+outcome api_raytest_ents(const position& origin, const unit_vector& dir, double radius, int hitsWanted,
+                         const ENTITY_LIST& targets, ENTITY_LIST& hits, std::vector<double>& params)
+{
+  ACIS_SCRIPTED("api_raytest_ents");
+  hits.clear(), params.clear();
+  if (dir.len() == 0 || !(radius >= 0))
+    return failed(ACIS_BAD_ARGUMENT);
+  std::vector<std::pair<double, FACE*>> found;
+  for (int i = 0; i < targets.count(); ++i) {
+    if (!targets[i])
+      return failed(ACIS_NULL_ENTITY);
+    forEachFace(targets[i], [&](FACE* f) {
+      const double along = dir % f->normal();
+      if (std::fabs(along) < 1e-12)
+        return;
+      const double t = ((f->root() - origin) % f->normal()) / along;
+      if (t < -radius)
+        return;
+      point_face_containment where;
+      api_point_in_face(origin + t * dir, f, where);
+      if (where == point_inside_face || where == point_boundary_face)
+        found.emplace_back(t, f);
+    });
+  }
+  std::stable_sort(
+    found.begin(), found.end(),
+    [](const std::pair<double, FACE*>& a, const std::pair<double, FACE*>& b) { return a.first < b.first; });
+  for (const auto& h : found) {
+    if (hitsWanted > 0 && hits.count() >= hitsWanted)
+      break;
+    hits.add(h.second);
+    params.push_back(h.first);
+  }
+  return {};
+}
+
+outcome api_point_in_body(const position& p, BODY* body, point_containment& answer)
+{
+  ACIS_SCRIPTED("api_point_in_body");
+  answer = point_outside;
+  if (!body)
+    return failed(ACIS_NULL_ENTITY);
+  bool onFace = false;
+  forEachFace(body, [&](FACE* f) {
+    point_face_containment where;
+    api_point_in_face(p, f, where);
+    onFace = onFace || where == point_inside_face || where == point_boundary_face;
+  });
+  if (onFace) {
+    answer = point_boundary;
+    return {};
+  }
+  if (!body->lump() || is_sheet_body(body))
+    return {};
+  // A ray that grazes an edge or vertex counts wrongly: such directions are skipped.
+  const unit_vector dirs[] = {
+    {0.5773, 0.5774, 0.5775}, {-0.31, 0.83, 0.46}, {0.71, -0.22, -0.67}, {0.12, 0.34, -0.93}};
+  for (const unit_vector& d : dirs) {
+    int crossings = 0;
+    bool grazed = false;
+    forEachFace(body, [&](FACE* f) {
+      const double along = d % f->normal();
+      if (std::fabs(along) < 1e-9)
+        return;
+      const double t = ((f->root() - p) % f->normal()) / along;
+      if (t <= 0)
+        return;
+      point_face_containment where;
+      api_point_in_face(p + t * d, f, where);
+      if (where == point_boundary_face)
+        grazed = true;
+      else if (where == point_inside_face)
+        ++crossings;
+    });
+    if (!grazed) {
+      answer = crossings % 2 ? point_inside : point_outside;
+      return {};
+    }
+  }
+  return failed(ACIS_NOT_SUPPORTED, "point containment could not be decided");
+}
+
+namespace
+{
+// Whether p (on the arc's circle) lies within the arc's angles.
+bool onArcRange(const edge_curve& g, const position& p)
+{
+  const SPAvector d = p - g.centre;
+  const SPAvector minor = g.normal * g.major;
+  double a = std::atan2(d % minor, d % g.major);
+  while (a < g.startAngle - 1e-12)
+    a += 2 * kPi;
+  while (a >= g.startAngle + 2 * kPi)
+    a -= 2 * kPi;
+  const double slack = kPointTol / g.radius;
+  return a <= g.endAngle + slack || a >= g.startAngle + 2 * kPi - slack;
+}
+
+bool onEdge(const EDGE* e, const position& p)
+{
+  const edge_curve& g = e->geometry();
+  if (g.kind == edge_curve::kLine) {
+    const SPAvector d = e->end_pos() - e->start_pos();
+    const double len2 = d % d;
+    const double t = std::max(0.0, std::min(1.0, ((p - e->start_pos()) % d) / len2));
+    return dist(e->start_pos() + t * d, p) <= kPointTol;
+  }
+  return std::fabs((p - g.centre) % g.normal) <= kPointTol &&
+         std::fabs((p - g.centre).len() - g.radius) <= kPointTol && onArcRange(g, p);
+}
+
+// Where the infinite line through p along d meets the circle of g (in 3-D).
+void lineCircle(const position& p, const SPAvector& d, const edge_curve& g, std::vector<position>& out)
+{
+  const double along = d % g.normal;
+  const double off = (p - g.centre) % g.normal;
+  if (std::fabs(along) > 1e-12 * d.len()) {
+    out.push_back(p + (-off / along) * d);
+    return;
+  }
+  if (std::fabs(off) > kPointTol)
+    return;
+  // In the circle's plane: |p + t d - c|^2 = r^2.
+  const SPAvector w = p - g.centre;
+  const double A = d % d, B = 2 * (w % d), C = (w % w) - g.radius * g.radius;
+  double disc = B * B - 4 * A * C;
+  if (disc < 0 && disc > -1e-9 * B * B)
+    disc = 0;
+  if (disc < 0)
+    return;
+  const double s = std::sqrt(disc);
+  out.push_back(p + ((-B - s) / (2 * A)) * d);
+  if (s > 0)
+    out.push_back(p + ((-B + s) / (2 * A)) * d);
+}
+
+void addUnique(std::vector<position>& out, const position& p)
+{
+  for (const position& q : out)
+    if (dist(p, q) <= kPointTol)
+      return;
+  out.push_back(p);
+}
+} // namespace
+
+outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<position>& points)
+{
+  ACIS_SCRIPTED("api_intersect_curves");
+  points.clear();
+  if (!a || !b)
+    return failed(ACIS_NULL_ENTITY);
+  std::vector<position> candidates;
+  const edge_curve& ga = a->geometry();
+  const edge_curve& gb = b->geometry();
+  if (ga.kind == edge_curve::kLine && gb.kind == edge_curve::kLine) {
+    const position p = a->start_pos(), q = b->start_pos();
+    const SPAvector u = a->end_pos() - p, v = b->end_pos() - q, w = p - q;
+    const SPAvector n = u * v;
+    if (n.len() <= 1e-12 * u.len() * v.len()) {
+      // Parallel: the ends of each that lie on the other.
+      for (const position& e : {a->start_pos(), a->end_pos(), b->start_pos(), b->end_pos()})
+        candidates.push_back(e);
+    } else {
+      const double uu = u % u, uv = u % v, vv = v % v, uw = u % w, vw = v % w;
+      const double den = uu * vv - uv * uv;
+      const double s = (uv * vw - vv * uw) / den;
+      candidates.push_back(p + s * u);
+    }
+  } else if (ga.kind == edge_curve::kLine || gb.kind == edge_curve::kLine) {
+    const EDGE* line = ga.kind == edge_curve::kLine ? a : b;
+    const EDGE* arc = line == a ? b : a;
+    lineCircle(line->start_pos(), line->end_pos() - line->start_pos(), arc->geometry(), candidates);
+  } else {
+    const SPAvector axis = ga.normal * gb.normal;
+    if (axis.len() < 1e-12) {
+      if (std::fabs((gb.centre - ga.centre) % ga.normal) > kPointTol)
+        return {}; // parallel planes
+      const SPAvector d = gb.centre - ga.centre;
+      const double l = d.len();
+      if (l < kPointTol) {
+        if (std::fabs(ga.radius - gb.radius) <= kPointTol)
+          for (const position& e : {a->start_pos(), a->end_pos(), b->start_pos(), b->end_pos()})
+            candidates.push_back(e); // the same circle: where the arcs overlap
+      } else {
+        const double x = (l * l + ga.radius * ga.radius - gb.radius * gb.radius) / (2 * l);
+        double h2 = ga.radius * ga.radius - x * x;
+        if (h2 < 0 && h2 > -2 * kPointTol * ga.radius)
+          h2 = 0;
+        if (h2 >= 0) {
+          const unit_vector ud(d);
+          const SPAvector side = ga.normal * ud;
+          const position mid = ga.centre + x * ud;
+          candidates.push_back(mid + std::sqrt(h2) * side);
+          candidates.push_back(mid + (-std::sqrt(h2)) * side);
+        }
+      }
+    } else {
+      // The line where the two planes meet, through the point of plane a nearest b's centre.
+      const SPAvector na = ga.normal, nb = gb.normal;
+      const double da = asVec(ga.centre) % na, db = asVec(gb.centre) % nb;
+      const SPAvector pt = (1 / (axis % axis)) * ((da * (nb * axis)) + (db * (axis * na)));
+      lineCircle(position() + pt, axis, ga, candidates);
+    }
+  }
+  for (const position& c : candidates)
+    if (onEdge(a, c) && onEdge(b, c))
+      addUnique(points, c);
+  return {};
+}
+
+outcome api_offset_planar_wire(BODY* wire, double distance, const unit_vector& normal, BODY*& offset)
+{
+  ACIS_SCRIPTED("api_offset_planar_wire");
+  offset = nullptr;
+  if (!wire)
+    return failed(ACIS_NULL_ENTITY);
+  if (!is_wire_body(wire) || normal.len() == 0 || !std::isfinite(distance))
+    return failed(ACIS_BAD_ARGUMENT);
+  const bool closed = is_closed_wire(wire);
+  std::vector<position> pts;
+  const COEDGE* first = wire->wire()->coedge();
+  for (const COEDGE* c = first; c;) {
+    if (c->edge()->geometry().kind != edge_curve::kLine)
+      return failed(ACIS_NOT_SUPPORTED, "only straight edges are offset");
+    pts.push_back(c->start()->geometry());
+    if (!c->next())
+      pts.push_back(c->end()->geometry());
+    c = c->next();
+    if (c == first)
+      break;
+  }
+  for (const position& p : pts)
+    if (std::fabs((p - pts[0]) % normal) > kPointTol)
+      return failed(ACIS_WIRE_NOT_PLANAR);
+  const size_t segs = closed ? pts.size() : pts.size() - 1;
+  std::vector<SPAvector> dir(segs), right(segs);
+  for (size_t i = 0; i < segs; ++i) {
+    dir[i] = unit_vector(pts[(i + 1) % pts.size()] - pts[i]);
+    right[i] = dir[i] * normal;
+  }
+  std::vector<position> moved(pts.size());
+  for (size_t j = 0; j < pts.size(); ++j) {
+    const bool hasPrev = closed || j > 0, hasNext = closed || j < segs;
+    const size_t prev = (j + segs - 1) % segs, next = j % segs;
+    if (!hasPrev || !hasNext) {
+      moved[j] = pts[j] + distance * right[hasNext ? next : prev];
+      continue;
+    }
+    // Where the two moved lines meet.
+    const double s = dir[prev] % right[next];
+    if (std::fabs(s) < 1e-12) {
+      moved[j] = pts[j] + distance * right[next];
+      continue;
+    }
+    const position a = pts[j] + distance * right[prev];
+    const position b = pts[j] + distance * right[next];
+    const double t = ((b - a) % right[next]) / s;
+    moved[j] = a + t * dir[prev];
+  }
+  std::vector<EDGE*> edges;
+  outcome o;
+  for (size_t i = 0; i < segs && o.ok(); ++i) {
+    const position& s = moved[i];
+    const position& e = moved[(i + 1) % moved.size()];
+    if ((e - s) % dir[i] <= kPointTol) {
+      o = failed(ACIS_BAD_ARGUMENT, "offset distance too large for the wire");
+      break;
+    }
+    EDGE* edge = nullptr;
+    o = api_curve_line(s, e, edge);
+    if (edge)
+      edges.push_back(edge);
+  }
+  if (o.ok())
+    o = api_make_ewire(int(edges.size()), edges.data(), offset);
+  for (EDGE* e : edges)
+    api_del_entity(e->owner_body());
+  return o;
+}

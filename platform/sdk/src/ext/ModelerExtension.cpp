@@ -1,0 +1,250 @@
+// The bridge between the drawing's solids, regions, surfaces and curves and the modeller's bodies.
+#include "ModelerExtension.h"
+
+#include <cmath>
+
+#include "AcisModeler.h"
+#include "DbArc.h"
+#include "DbCircle.h"
+#include "DbLine.h"
+#include "Ge/GeCircArc3d.h"
+#include "Ge/GeLinearEnt3d.h"
+#include "RxInit.h"
+#include "RxObjectImpl.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdModelerBody, OdRxObject)
+ODRX_REGISTER_BUILTIN_CLASS(OdModelerBody, 1);
+
+OdModelerBody::OdModelerBody() = default;
+
+OdModelerBody::~OdModelerBody()
+{
+  if (m_body)
+    api_del_entity(m_body);
+}
+
+OdSmartPtr<OdModelerBody> OdModelerBody::wrap(BODY* body)
+{
+  OdSmartPtr<OdModelerBody> holder = OdRxObjectImpl<OdModelerBody>::createObject();
+  holder->m_body = body;
+  return holder;
+}
+
+namespace
+{
+// Error codes of the bridge; the modeller's own numbers pass through unchanged.
+constexpr int kNotACurve = 1;
+
+position pos(const OdGePoint3d& p) { return {p.x, p.y, p.z}; }
+unit_vector uv(const OdGeVector3d& v) { return unit_vector(v.x, v.y, v.z); }
+OdGePoint3d odPoint(const position& p) { return {p.x, p.y, p.z}; }
+OdGeVector3d odVector(const SPAvector& v) { return {v.x, v.y, v.z}; }
+
+// The arc's zero-angle direction, as the drawing measures its angles.
+OdGeVector3d referenceOf(const OdGePoint3d& centre, const OdGeVector3d& normal, double radius)
+{
+  return OdGeCircArc3d(centre, normal, radius).refVec();
+}
+
+outcome edgeOf(const OdRxObject* curve, EDGE*& edge)
+{
+  edge = nullptr;
+  if (const OdDbLine* line = OdDbLine::cast(curve).get()) {
+    OdGePoint3d s, e;
+    line->getStartPoint(s), line->getEndPoint(e);
+    return api_curve_line(pos(s), pos(e), edge);
+  }
+  if (const OdDbArc* arc = OdDbArc::cast(curve).get()) {
+    const OdGeVector3d ref = referenceOf(arc->center(), arc->normal(), arc->radius());
+    return api_curve_arc(pos(arc->center()), arc->radius(), arc->startAngle(), arc->endAngle(), edge,
+                         uv(arc->normal()), uv(ref));
+  }
+  if (const OdDbCircle* circle = OdDbCircle::cast(curve).get()) {
+    const OdGeVector3d ref = referenceOf(circle->center(), circle->normal(), circle->radius());
+    return api_curve_arc(pos(circle->center()), circle->radius(), 0, 2 * M_PI, edge, uv(circle->normal()),
+                         uv(ref));
+  }
+  return outcome(ACIS_BAD_ARGUMENT, "not a line, arc or circle");
+}
+
+BODY* bodyOf(const OdRxObject* entity)
+{
+  const OdDbModelerGeometry* geometry = OdDbModelerGeometry::cast(entity).get();
+  if (!geometry)
+    return nullptr;
+  const OdModelerBody* holder = OdModelerBody::cast(geometry->body().get()).get();
+  return holder ? holder->body() : nullptr;
+}
+
+// A wire body through the loop's edges, in loop order.
+BODY* wireOfLoop(LOOP* loop)
+{
+  std::vector<EDGE*> edges;
+  COEDGE* c = loop->start();
+  do {
+    edges.push_back(c->edge());
+    c = c->next();
+  } while (c && c != loop->start());
+  BODY* wire = nullptr;
+  api_make_ewire(int(edges.size()), edges.data(), wire);
+  return wire;
+}
+} // namespace
+
+CVyModelerExtension::~CVyModelerExtension() = default;
+
+int CVyModelerExtension::convertCurvesToEdges(const OdArray<OdRxObjectPtr>& curves, ENTITY_LIST& edges,
+                                              OdRxObjectPtr& out)
+{
+  out.release();
+  for (const OdRxObjectPtr& curve : curves) {
+    EDGE* edge = nullptr;
+    const outcome o = edgeOf(curve.get(), edge);
+    if (!o.ok())
+      return o.error_number();
+    edges.add(edge);
+  }
+  return 0;
+}
+
+int CVyModelerExtension::convertCurveToEntity(const OdRxObjectPtr& curve, ENTITY*& out, int)
+{
+  EDGE* edge = nullptr;
+  const outcome o = edgeOf(curve.get(), edge);
+  out = edge;
+  return o.error_number();
+}
+
+int CVyModelerExtension::convertCurveToWire(const OdRxObjectPtr& curve, BODY*& out)
+{
+  out = nullptr;
+  EDGE* edge = nullptr;
+  outcome o = edgeOf(curve.get(), edge);
+  if (!o.ok())
+    return o.error_number();
+  o = api_make_ewire(1, &edge, out);
+  api_del_entity(edge->owner_body());
+  return o.error_number();
+}
+
+bool CVyModelerExtension::getBodyTransform(BODY*, OdGeMatrix3d& xfm)
+{
+  xfm.setToIdentity();
+  return false;
+}
+
+int CVyModelerExtension::convertEdgeToCurve(EDGE* edge, OdGeCurve3d*& out)
+{
+  out = nullptr;
+  if (!edge)
+    return ACIS_NULL_ENTITY;
+  const edge_curve& g = edge->geometry();
+  if (g.kind == edge_curve::kLine)
+    out = new OdGeLineSeg3d(odPoint(edge->start_pos()), odPoint(edge->end_pos()));
+  else
+    out = new OdGeCircArc3d(odPoint(g.centre), odVector(g.normal), odVector(g.major), g.radius, g.startAngle,
+                            g.endAngle);
+  return 0;
+}
+
+void CVyModelerExtension::prepareConversion() {}
+
+bool CVyModelerExtension::hasModelerGeometry(const OdDbEntityPtr& entity)
+{
+  return bodyOf(entity.get()) != nullptr;
+}
+
+BODY* CVyModelerExtension::getEntityBody(const OdDbEntityPtr& entity) { return bodyOf(entity.get()); }
+
+int CVyModelerExtension::getRegionWires(const OdDbRegionPtr& region, std::vector<BODY*>& outer,
+                                        std::vector<std::vector<BODY*>>& inner)
+{
+  BODY* body = bodyOf(region.get());
+  if (!body)
+    return ACIS_NULL_ENTITY;
+  ENTITY_LIST faces;
+  api_get_faces(body, faces);
+  for (int i = 0; i < faces.count(); ++i) {
+    auto* face = static_cast<FACE*>(faces[i]);
+    outer.push_back(wireOfLoop(face->loop()));
+    std::vector<BODY*> holes;
+    for (LOOP* l = face->loop()->next(); l; l = l->next())
+      holes.push_back(wireOfLoop(l));
+    inner.push_back(holes);
+  }
+  return 0;
+}
+
+int CVyModelerExtension::setRegionBody(ENTITY_LIST& bodies, int, OdDbRegionPtr& region)
+{
+  if (region.isNull() || bodies.count() != 1 || !is_BODY(bodies[0]))
+    return ACIS_BAD_ARGUMENT;
+  auto* body = static_cast<BODY*>(bodies[0]);
+  if (!is_sheet_body(body))
+    return ACIS_BAD_ARGUMENT;
+  region->setBody(OdModelerBody::wrap(body));
+  bodies.clear();
+  return 0;
+}
+
+BODY* CVyModelerExtension::getRegionBody(const OdDbRegionPtr& region) { return bodyOf(region.get()); }
+BODY* CVyModelerExtension::getSurfaceBody(const OdDbSurfacePtr& surface) { return bodyOf(surface.get()); }
+BODY* CVyModelerExtension::getSolidBody(const OdDb3dSolidPtr& solid) { return bodyOf(solid.get()); }
+
+int CVyModelerExtension::rayTest(const OdDbEntityPtr& entity, const OdGePoint3d& origin,
+                                 const OdGeVector3d& direction, OdArray<OdDbSubentId>& hits,
+                                 OdArray<double>& params, double radius)
+{
+  BODY* body = bodyOf(entity.get());
+  if (!body)
+    return ACIS_NULL_ENTITY;
+  ENTITY_LIST targets, found, faces;
+  targets.add(body);
+  std::vector<double> at;
+  const outcome o = api_raytest_ents(pos(origin), uv(direction), radius, 0, targets, found, at);
+  if (!o.ok())
+    return o.error_number();
+  api_get_faces(body, faces);
+  for (int i = 0; i < found.count(); ++i) {
+    hits.push_back(OdDbSubentId(OdDbFullSubentPath::kFaceSubentType, faces.lookup(found[i]) + 1));
+    params.push_back(at[size_t(i)]);
+  }
+  return 0;
+}
+
+bool CVyModelerExtension::getEntityColor(ENTITY* entity, OdCmColor& color)
+{
+  if (!entity || !entity->has_colour())
+    return false;
+  const entity_colour& c = entity->colour();
+  if (c.byIndex)
+    color.setColorIndex(OdInt16(c.index));
+  else
+    color.setRGB(c.r, c.g, c.b);
+  return true;
+}
+
+void CVyModelerExtension::setEntityColor(ENTITY* entity, const OdCmColor& color)
+{
+  if (!entity)
+    return;
+  entity_colour c;
+  c.byIndex = !color.isByColor();
+  if (c.byIndex)
+    c.index = color.colorIndex();
+  else
+    c.r = color.red(), c.g = color.green(), c.b = color.blue();
+  entity->set_colour(c);
+}
+
+void CVyModelerExtension::removeEntityColor(ENTITY* entity)
+{
+  if (entity)
+    entity->remove_colour();
+}
+
+CVyModelerExtension* GetVyModelerExtension()
+{
+  static CVyModelerExtension extension;
+  return &extension;
+}

@@ -1,0 +1,486 @@
+// The modeller's bodies: a box's topology and extents, wires covered into sheets and their
+// areas, scripted failures reaching the caller's outcome, and facets that close a volume.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "AcisModeler.h"
+
+namespace
+{
+struct BodyDeleter
+{
+  void operator()(BODY* b) const { api_del_entity(b); }
+};
+using BodyPtr = std::unique_ptr<BODY, BodyDeleter>;
+
+BodyPtr cuboid(double w, double d, double h)
+{
+  BODY* b = nullptr;
+  EXPECT_TRUE(api_make_cuboid(w, d, h, b).ok());
+  return BodyPtr(b);
+}
+
+BodyPtr wireOf(std::vector<EDGE*> edges)
+{
+  BODY* w = nullptr;
+  const outcome o = api_make_ewire(int(edges.size()), edges.data(), w);
+  for (EDGE* e : edges)
+    api_del_entity(e->owner_body());
+  EXPECT_TRUE(o.ok()) << o.error_text();
+  return BodyPtr(w);
+}
+
+BodyPtr rectangleWire(double x0, double y0, double w, double h, bool clockwise = false)
+{
+  std::vector<position> p{{x0, y0, 0}, {x0 + w, y0, 0}, {x0 + w, y0 + h, 0}, {x0, y0 + h, 0}};
+  if (clockwise)
+    std::reverse(p.begin(), p.end());
+  std::vector<EDGE*> edges;
+  for (size_t i = 0; i < p.size(); ++i) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_curve_line(p[i], p[(i + 1) % p.size()], e).ok());
+    edges.push_back(e);
+  }
+  return wireOf(edges);
+}
+
+double areaOf(ENTITY* e)
+{
+  double area = -1, accy = -1;
+  EXPECT_TRUE(api_ent_area(e, 1e-07, area, accy).ok());
+  return area;
+}
+
+// Every directed mesh edge meets its opposite exactly once: the surface is closed and oriented.
+bool closedAndOriented(const INDEXED_MESH& m)
+{
+  std::map<std::pair<int, int>, int> directed;
+  for (int t = 0; t < m.triangle_count(); ++t)
+    for (int k = 0; k < 3; ++k)
+      ++directed[{m.triangles[size_t(3 * t + k)], m.triangles[size_t(3 * t + (k + 1) % 3)]}];
+  for (const auto& d : directed)
+    if (d.second != 1 || directed.count({d.first.second, d.first.first}) != 1 ||
+        directed[{d.first.second, d.first.first}] != 1)
+      return false;
+  return !directed.empty();
+}
+
+void writeBinaryStl(const QString& path, const INDEXED_MESH& m)
+{
+  FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
+  ASSERT_NE(f, nullptr);
+  char header[80] = {};
+  std::fwrite(header, 1, 80, f);
+  const uint32_t n = uint32_t(m.triangle_count());
+  std::fwrite(&n, 4, 1, f);
+  for (int t = 0; t < m.triangle_count(); ++t) {
+    float data[12] = {};
+    for (int k = 0; k < 3; ++k) {
+      const position& p = m.vertices[size_t(m.triangles[size_t(3 * t + k)])];
+      data[3 + 3 * k] = float(p.x), data[4 + 3 * k] = float(p.y), data[5 + 3 * k] = float(p.z);
+    }
+    std::fwrite(data, 4, 12, f);
+    const uint16_t attr = 0;
+    std::fwrite(&attr, 2, 1, f);
+  }
+  std::fclose(f);
+}
+} // namespace
+
+TEST(AcisBody, BoxHasItsExtentsAndTopology)
+{
+  BodyPtr box = cuboid(10, 20, 30);
+  ENTITY_LIST all;
+  all.add(box.get());
+  SPAbox ext;
+  ASSERT_TRUE(api_get_entity_box(all, ext).ok());
+  EXPECT_DOUBLE_EQ(ext.high.x - ext.low.x, 10);
+  EXPECT_DOUBLE_EQ(ext.high.y - ext.low.y, 20);
+  EXPECT_DOUBLE_EQ(ext.high.z - ext.low.z, 30);
+  EXPECT_DOUBLE_EQ(ext.low.z, -15);
+
+  ENTITY_LIST edges, faces, vertices, coedges;
+  api_get_edges(box.get(), edges);
+  api_get_faces(box.get(), faces);
+  api_get_vertices(box.get(), vertices);
+  api_get_coedges(box.get(), coedges);
+  EXPECT_EQ(edges.count(), 12);
+  EXPECT_EQ(faces.count(), 6);
+  EXPECT_EQ(vertices.count(), 8);
+  EXPECT_EQ(coedges.count(), 24);
+  int alongZ = 0;
+  for (int i = 0; i < faces.count(); ++i) {
+    auto* f = static_cast<FACE*>(faces[i]);
+    ENTITY_LIST faceEdges;
+    api_get_edges(f, faceEdges);
+    EXPECT_EQ(faceEdges.count(), 4);
+    if (std::fabs(std::fabs(f->normal().z) - 1) < 1e-12)
+      ++alongZ;
+    // Each coedge runs into the next one and meets its partner on the neighbouring face.
+    COEDGE* c = f->loop()->start();
+    for (int k = 0; k < 4; ++k, c = c->next()) {
+      EXPECT_EQ(c->end(), c->next()->start());
+      ASSERT_NE(c->partner(), nullptr);
+      EXPECT_EQ(c->partner()->partner(), c);
+      EXPECT_NE(c->partner()->loop()->face(), f);
+      EXPECT_EQ(c->partner()->sense(), c->sense() == FORWARD ? REVERSED : FORWARD);
+    }
+    EXPECT_EQ(c, f->loop()->start());
+    EXPECT_NEAR(areaOf(f), f->normal().z != 0 ? 200 : (std::fabs(f->normal().x) > 0.5 ? 600 : 300), 1e-9);
+  }
+  EXPECT_EQ(alongZ, 2);
+  for (int i = 0; i < vertices.count(); ++i)
+    EXPECT_EQ(static_cast<VERTEX*>(vertices[i])->count_edges(), 3);
+  EXPECT_FALSE(is_sheet_body(box.get()));
+
+  double volume = 0;
+  position centroid;
+  ASSERT_TRUE(api_body_mass_props(box.get(), volume, centroid).ok());
+  EXPECT_NEAR(volume, 6000, 1e-9);
+  EXPECT_NEAR(centroid.x, 0, 1e-9);
+  EXPECT_NEAR(centroid.z, 0, 1e-9);
+}
+
+TEST(AcisBody, BadSizesAndScriptedFailuresReachTheOutcome)
+{
+  struct Case
+  {
+    double w, d, h;
+  } bad[] = {{0, 1, 1}, {1, -1, 1}, {1, 1, NAN}, {INFINITY, 1, 1}};
+  for (const Case& c : bad) {
+    BODY* b = reinterpret_cast<BODY*>(1);
+    const outcome o = api_make_cuboid(c.w, c.d, c.h, b);
+    EXPECT_FALSE(o.ok());
+    EXPECT_EQ(o.error_number(), ACIS_BAD_ARGUMENT);
+    EXPECT_EQ(b, nullptr);
+  }
+
+  api_clear_global_error();
+  acis_script_failure("api_make_cuboid", 0, "body would self-intersect");
+  BODY* b = nullptr;
+  const outcome o = api_make_cuboid(1, 1, 1, b);
+  EXPECT_FALSE(o.ok());
+  EXPECT_EQ(o.error_number(), ACIS_SCRIPTED_FAILURE);
+  EXPECT_EQ(o.error_text(), "body would self-intersect");
+  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(api_get_last_error().error_text(), "body would self-intersect");
+  // Taken once: the next call runs.
+  BodyPtr again = cuboid(1, 1, 1);
+  EXPECT_NE(again, nullptr);
+
+  acis_script_failure("*", ACIS_NOT_SUPPORTED, "");
+  ENTITY_LIST edges;
+  EXPECT_EQ(api_get_edges(again.get(), edges).error_text(), find_err_mess(ACIS_NOT_SUPPORTED));
+  acis_script_failure("api_ent_area", 0, "x");
+  acis_clear_scripted_failures();
+  EXPECT_NEAR(areaOf(again->lump()->shell()->face()), 1, 1e-12);
+}
+
+TEST(AcisWire, ClosedChainsCoverIntoSheetsOfTheirArea)
+{
+  // Lines given in either direction are turned to follow each other.
+  std::vector<EDGE*> edges(4);
+  api_curve_line({0, 0, 0}, {10, 0, 0}, edges[0]);
+  api_curve_line({10, 20, 0}, {10, 0, 0}, edges[1]);
+  api_curve_line({10, 20, 0}, {0, 20, 0}, edges[2]);
+  api_curve_line({0, 20, 0}, {0, 0, 0}, edges[3]);
+  BodyPtr wire = wireOf(edges);
+  ASSERT_TRUE(is_closed_wire(wire.get()));
+  ENTITY_LIST wireEdges;
+  api_get_edges(wire.get(), wireEdges);
+  EXPECT_EQ(wireEdges.count(), 4);
+
+  BODY* sheet = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({wire.get()}, sheet).ok());
+  BodyPtr sheetPtr(sheet);
+  EXPECT_TRUE(is_sheet_body(sheet));
+  EXPECT_NEAR(areaOf(sheet), 200, 1e-7);
+  EXPECT_NEAR(std::fabs(sheet->lump()->shell()->face()->normal().z), 1, 1e-12);
+  double volume = -1;
+  position c;
+  ASSERT_TRUE(api_body_mass_props(sheet, volume, c).ok());
+  EXPECT_EQ(volume, 0);
+
+  // A hole drawn either way round comes off the area.
+  for (bool cw : {false, true}) {
+    BodyPtr hole = rectangleWire(2, 2, 3, 4, cw);
+    BODY* holed = nullptr;
+    ASSERT_TRUE(api_cover_planar_wires({wire.get(), hole.get()}, holed).ok());
+    EXPECT_NEAR(areaOf(holed), 200 - 12, 1e-7) << cw;
+    api_del_entity(holed);
+  }
+
+  // A half disc: a diameter closed by an arc.
+  std::vector<EDGE*> half(2);
+  api_curve_line({-5, 0, 0}, {5, 0, 0}, half[0]);
+  api_curve_arc({0, 0, 0}, 5, 0, M_PI, half[1]);
+  BodyPtr halfWire = wireOf(half);
+  BODY* disc = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({halfWire.get()}, disc).ok());
+  EXPECT_NEAR(areaOf(disc), M_PI * 25 / 2, 1e-7);
+  api_del_entity(disc);
+}
+
+TEST(AcisWire, OpenGappedOrBentWiresAreRefused)
+{
+  std::vector<EDGE*> open(2);
+  api_curve_line({0, 0, 0}, {10, 0, 0}, open[0]);
+  api_curve_line({10, 0, 0}, {10, 10, 0}, open[1]);
+  BodyPtr openWire = wireOf(open);
+  EXPECT_FALSE(is_closed_wire(openWire.get()));
+  BODY* sheet = nullptr;
+  EXPECT_EQ(api_cover_planar_wires({openWire.get()}, sheet).error_number(), ACIS_WIRE_NOT_CLOSED);
+  EXPECT_EQ(sheet, nullptr);
+
+  std::vector<EDGE*> gap(2);
+  api_curve_line({0, 0, 0}, {10, 0, 0}, gap[0]);
+  api_curve_line({10.1, 0, 0}, {10, 10, 0}, gap[1]);
+  BODY* w = nullptr;
+  EXPECT_EQ(api_make_ewire(2, gap.data(), w).error_number(), ACIS_EDGES_NOT_CONNECTED);
+  EXPECT_EQ(w, nullptr);
+  for (EDGE* e : gap)
+    api_del_entity(e->owner_body());
+
+  std::vector<EDGE*> bent(4);
+  api_curve_line({0, 0, 0}, {10, 0, 0}, bent[0]);
+  api_curve_line({10, 0, 0}, {10, 10, 5}, bent[1]);
+  api_curve_line({10, 10, 5}, {0, 10, 0}, bent[2]);
+  api_curve_line({0, 10, 0}, {0, 0, 0}, bent[3]);
+  BodyPtr bentWire = wireOf(bent);
+  EXPECT_EQ(api_cover_planar_wires({bentWire.get()}, sheet).error_number(), ACIS_WIRE_NOT_PLANAR);
+
+  EDGE* e = nullptr;
+  EXPECT_FALSE(api_curve_line({1, 1, 1}, {1, 1, 1}, e).ok());
+  EXPECT_EQ(api_del_entity(nullptr).error_number(), ACIS_NULL_ENTITY);
+}
+
+TEST(AcisFacets, BoxFacetsCloseAVolumeAdmeshConfirms)
+{
+  BodyPtr box = cuboid(10, 20, 30);
+  INDEXED_MESH mesh;
+  ASSERT_TRUE(api_facet_entity(box.get(), facet_options(), mesh).ok());
+  EXPECT_EQ(mesh.vertices.size(), 8u);
+  EXPECT_EQ(mesh.triangle_count(), 12);
+  EXPECT_TRUE(closedAndOriented(mesh));
+
+  // A prism with a notch (not convex) also closes.
+  BODY* prism = nullptr;
+  ASSERT_TRUE(
+    api_make_prism_from_polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}}, -3, prism).ok());
+  BodyPtr prismPtr(prism);
+  INDEXED_MESH notch;
+  ASSERT_TRUE(api_facet_entity(prism, facet_options(), notch).ok());
+  EXPECT_TRUE(closedAndOriented(notch));
+  double volume = 0;
+  position c;
+  api_body_mass_props(prism, volume, c);
+  EXPECT_NEAR(volume, (16 - 4 * 3 / 2.0) * 3, 1e-9);
+  EXPECT_NEAR(c.z, -1.5, 1e-9);
+
+  const QString admesh = QStandardPaths::findExecutable("admesh");
+  if (admesh.isEmpty())
+    GTEST_SKIP() << "admesh is not installed: the volume is not confirmed outside";
+  QTemporaryDir dir;
+  const QString stl = dir.filePath("box.stl");
+  writeBinaryStl(stl, mesh);
+  QProcess p;
+  p.start(admesh, {stl});
+  ASSERT_TRUE(p.waitForFinished(10000));
+  const QString out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+  const QRegularExpression volumeLine("Volume\\s*:\\s*([-0-9.e+]+)");
+  const auto m = volumeLine.match(out);
+  ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+  EXPECT_NEAR(m.captured(1).toDouble(), 6000, 1e-3);
+  const auto open = QRegularExpression("Edges fixed\\s*:\\s*(\\d+)").match(out);
+  ASSERT_TRUE(open.hasMatch()) << out.toStdString();
+  EXPECT_EQ(open.captured(1).toInt(), 0);
+}
+
+TEST(AcisBody, PointsAndRaysAgainstABox)
+{
+  BodyPtr box = cuboid(10, 20, 30);
+  struct Case
+  {
+    position p;
+    point_containment expected;
+  } cases[] = {{{0, 0, 0}, point_inside},     {{4.9, 9.9, 14.9}, point_inside}, {{5, 0, 0}, point_boundary},
+               {{5, 10, 15}, point_boundary}, {{5.1, 0, 0}, point_outside},     {{0, 0, -40}, point_outside},
+               {{-4, -9, 1}, point_inside}};
+  for (const Case& c : cases) {
+    point_containment where = point_boundary;
+    ASSERT_TRUE(api_point_in_body(c.p, box.get(), where).ok());
+    EXPECT_EQ(where, c.expected) << c.p.x << " " << c.p.y << " " << c.p.z;
+  }
+  // The notched prism: the notch is outside.
+  BODY* prism = nullptr;
+  ASSERT_TRUE(
+    api_make_prism_from_polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}}, 3, prism).ok());
+  BodyPtr prismPtr(prism);
+  point_containment where;
+  api_point_in_body({2, 3, 1}, prism, where);
+  EXPECT_EQ(where, point_outside);
+  api_point_in_body({3.5, 3, 1}, prism, where);
+  EXPECT_EQ(where, point_inside);
+
+  ENTITY_LIST targets, hits;
+  targets.add(box.get());
+  std::vector<double> params;
+  ASSERT_TRUE(api_raytest_ents({0, 0, 100}, unit_vector(0, 0, -1), 0, 1, targets, hits, params).ok());
+  ASSERT_EQ(hits.count(), 1);
+  EXPECT_NEAR(params[0], 85, 1e-12);
+  EXPECT_GT(static_cast<FACE*>(hits[0])->normal().z, 0.5);
+  EXPECT_FALSE(api_raytest_ents({0, 0, 0}, unit_vector(0, 0, 0), 0, 0, targets, hits, params).ok());
+}
+
+TEST(AcisWire, EdgesIntersect)
+{
+  auto lineEdge = [](position a, position b) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_curve_line(a, b, e).ok());
+    return e;
+  };
+  auto arcEdge = [](position c, double r, double s, double e, unit_vector n = unit_vector(0, 0, 1),
+                    unit_vector major = unit_vector(1, 0, 0)) {
+    EDGE* ed = nullptr;
+    EXPECT_TRUE(api_curve_arc(c, r, s, e, ed, n, major).ok());
+    return ed;
+  };
+  struct Case
+  {
+    const char* name;
+    EDGE* a;
+    EDGE* b;
+    std::vector<position> expected;
+  } cases[] = {
+    {"crossing lines", lineEdge({0, 0, 0}, {10, 10, 0}), lineEdge({0, 10, 0}, {10, 0, 0}), {{5, 5, 0}}},
+    {"lines that miss", lineEdge({0, 0, 0}, {1, 1, 0}), lineEdge({0, 10, 0}, {10, 0, 0}), {}},
+    {"skew lines", lineEdge({0, 0, 0}, {10, 0, 0}), lineEdge({5, -5, 1}, {5, 5, 1}), {}},
+    {"overlapping lines",
+     lineEdge({0, 0, 0}, {10, 0, 0}),
+     lineEdge({5, 0, 0}, {20, 0, 0}),
+     {{10, 0, 0}, {5, 0, 0}}},
+    {"line through circle",
+     lineEdge({-10, 0, 0}, {10, 0, 0}),
+     arcEdge({0, 0, 0}, 5, 0, 2 * M_PI),
+     {{-5, 0, 0}, {5, 0, 0}}},
+    {"line through a quarter arc",
+     lineEdge({-10, 0, 0}, {10, 0, 0}),
+     arcEdge({0, 1, 0}, 2, M_PI, 1.5 * M_PI),
+     {{-std::sqrt(3.0), 0, 0}}},
+    {"line across the arc's plane",
+     lineEdge({3, 4, -1}, {3, 4, 1}),
+     arcEdge({0, 0, 0}, 5, 0, M_PI),
+     {{3, 4, 0}}},
+    {"two circles",
+     arcEdge({0, 0, 0}, 5, 0, 2 * M_PI),
+     arcEdge({8, 0, 0}, 5, 0, 2 * M_PI),
+     {{4, 3, 0}, {4, -3, 0}}},
+    {"touching arcs", arcEdge({0, 0, 0}, 5, -1, 1), arcEdge({10, 0, 0}, 5, 2, 4), {{5, 0, 0}}},
+    {"crossing planes",
+     arcEdge({0, 0, 0}, 5, 0, 2 * M_PI),
+     arcEdge({0, 0, 0}, 5, 0, M_PI, unit_vector(0, 1, 0), unit_vector(0, 0, 1)),
+     {{5, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<position> got;
+    ASSERT_TRUE(api_intersect_curves(c.a, c.b, got).ok()) << c.name;
+    EXPECT_EQ(got.size(), c.expected.size()) << c.name;
+    for (const position& e : c.expected) {
+      bool found = false;
+      for (const position& g : got)
+        found = found || (g - e).len() < 1e-7;
+      EXPECT_TRUE(found) << c.name << ": " << e.x << " " << e.y << " " << e.z;
+    }
+    api_del_entity(c.a->owner_body());
+    api_del_entity(c.b->owner_body());
+  }
+}
+
+TEST(AcisFacets, SheetsWithHolesFacetToTheirArea)
+{
+  auto facetArea = [](BODY* sheet, double& area, double& minZ) {
+    INDEXED_MESH mesh;
+    const outcome o = api_facet_entity(sheet, facet_options(), mesh);
+    ASSERT_TRUE(o.ok()) << o.error_text();
+    area = 0, minZ = HUGE_VAL;
+    for (int t = 0; t < mesh.triangle_count(); ++t) {
+      const position& a = mesh.vertices[size_t(mesh.triangles[size_t(3 * t)])];
+      const position& b = mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 1)])];
+      const position& c = mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 2)])];
+      const SPAvector n = (b - a) * (c - a);
+      area += n.len() / 2;
+      minZ = std::min(minZ, n.z); // every triangle faces along the sheet's normal
+    }
+  };
+  BodyPtr outer = rectangleWire(0, 0, 10, 20);
+  BodyPtr hole1 = rectangleWire(2, 2, 3, 4, true);
+  BodyPtr hole2 = rectangleWire(6, 12, 2, 5);
+  std::vector<EDGE*> circle(1);
+  api_curve_arc({5, 9, 0}, 1, 0, 2 * M_PI, circle[0]);
+  BodyPtr round = wireOf(circle);
+  BODY* sheet = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({outer.get(), hole1.get(), hole2.get(), round.get()}, sheet).ok());
+  BodyPtr sheetPtr(sheet);
+  double exact = 0, accy = 0;
+  api_ent_area(sheet, 1e-07, exact, accy);
+  EXPECT_NEAR(exact, 200 - 12 - 10 - M_PI, 1e-7);
+  double area = 0, minZ = 0;
+  facetArea(sheet, area, minZ);
+  // The circle's facets are chords inside it: a little more area is left, within the tolerance.
+  EXPECT_GT(area, exact);
+  EXPECT_LT(area, exact + 0.1);
+  EXPECT_GT(minZ, 0);
+}
+
+TEST(AcisWire, PlanarOffsetsMoveEdgesSideways)
+{
+  const unit_vector up(0, 0, 1);
+  BodyPtr rect = rectangleWire(0, 0, 10, 20);
+  struct Case
+  {
+    double distance;
+    double area;
+  } cases[] = {{1, 12 * 22}, {-1, 8 * 18}, {0.5, 11 * 21}};
+  for (const Case& c : cases) {
+    BODY* moved = nullptr;
+    ASSERT_TRUE(api_offset_planar_wire(rect.get(), c.distance, up, moved).ok()) << c.distance;
+    BodyPtr movedPtr(moved);
+    ASSERT_TRUE(is_closed_wire(moved));
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_cover_planar_wires({moved}, sheet).ok());
+    EXPECT_NEAR(areaOf(sheet), c.area, 1e-9) << c.distance;
+    api_del_entity(sheet);
+  }
+  BODY* moved = nullptr;
+  EXPECT_EQ(api_offset_planar_wire(rect.get(), -6, up, moved).error_number(), ACIS_BAD_ARGUMENT);
+  EXPECT_EQ(moved, nullptr);
+
+  // An open polyline keeps its ends square to its first and last edges.
+  std::vector<EDGE*> open(2);
+  api_curve_line({0, 0, 0}, {10, 0, 0}, open[0]);
+  api_curve_line({10, 0, 0}, {10, 10, 0}, open[1]);
+  BodyPtr openWire = wireOf(open);
+  ASSERT_TRUE(api_offset_planar_wire(openWire.get(), 2, up, moved).ok());
+  BodyPtr movedOpen(moved);
+  ENTITY_LIST vs;
+  api_get_vertices(moved, vs);
+  ASSERT_EQ(vs.count(), 3);
+  const position ends[] = {{0, -2, 0}, {12, -2, 0}, {12, 10, 0}};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR((static_cast<VERTEX*>(vs[i])->geometry() - ends[i]).len(), 0, 1e-9) << i;
+
+  std::vector<EDGE*> arc(1);
+  api_curve_arc({0, 0, 0}, 1, 0, 1, arc[0]);
+  BodyPtr arcWire = wireOf(arc);
+  EXPECT_EQ(api_offset_planar_wire(arcWire.get(), 1, up, moved).error_number(), ACIS_NOT_SUPPORTED);
+}
