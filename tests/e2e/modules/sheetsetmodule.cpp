@@ -22,7 +22,7 @@
 #include "ResBuf.h"
 #include "RxDynamicLinker.h"
 #include "SmSheetSet.h"
-#include "csheetgroupshelper.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
