@@ -19,6 +19,7 @@
 
 #include "Sheetgroups/Core/CVySheetGroupController.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
+#include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "fakepalette.h"
 #include "support/sdk/dbtestsupport.h"
@@ -265,5 +266,97 @@ TEST_F(SheetgroupsFilesTest, FolderChangeMarksTheCurrentSheetSetLocked)
   ASSERT_TRUE(waitFor([this] { return m_palette->lockMarks.contains(true); }));
   QFile::remove(path("F.dbl"));
   ASSERT_TRUE(waitFor([this] { return !m_palette->lockMarks.isEmpty() && !m_palette->lockMarks.last(); }));
+}
+class Observer : public CVySheetGroupInterfaceReactor
+{
+public:
+  explicit Observer(QStringList& log, const char* name) : m_log(log), m_name(name) {}
+  void OnSheetListChanged(int status) override { m_log << QStringLiteral("%1:%2").arg(m_name).arg(status); }
+  void OnRMBAboutToPopup(bool& disable) override
+  {
+    m_log << QStringLiteral("%1:rmb:%2").arg(m_name).arg(disable);
+    disable = true;
+  }
+  QStringList& m_log;
+  QString m_name;
+};
+
+TEST_F(SheetgroupsFilesTest, ServiceTellsObserversInOrderAndOpensClosesThroughThePalette)
+{
+  CVySheetGroupInterfaceImpl service;
+  EXPECT_EQ(GetVySheetSetInterface(), &service);
+  QStringList log;
+  Observer a(log, "a"), b(log, "b");
+  service.AddReactor(&a);
+  service.AddReactor(&b);
+  service.AddReactor(&a);
+
+  m_palette->forceShow = false;
+  EXPECT_EQ(service.OpenSheetSetFile(CVyString(QStringLiteral("/x/P.dst")), true), 2);
+  EXPECT_FALSE(m_palette->forceShow);
+  EXPECT_EQ(log, (QStringList{"a:0", "b:0", "a:0"}));
+  log.clear();
+  bool disable = false;
+  service.Fire_OnRMBAboutToPopup(disable);
+  EXPECT_TRUE(disable);
+  EXPECT_EQ(log, (QStringList{"a:rmb:0", "b:rmb:1", "a:rmb:1"}));
+  log.clear();
+
+  // One removal leaves the second registration.
+  service.RemoveReactor(&a);
+  const QString dst = path("C.dst");
+  OdSmDatabasePtr db = savedSheetSet(dst);
+  m_palette->dbs = {db};
+  EXPECT_EQ(service.GetOpenedSheetSetFileList(), QStringList{dst});
+  service.CloseSheetSetFile(CVyString(path("none.dst")));
+  EXPECT_EQ(m_palette->closes, 0);
+  service.CloseSheetSetFile(CVyString(dst));
+  EXPECT_EQ(m_palette->closes, 1);
+  EXPECT_EQ(log, (QStringList{"b:1", "a:1"}));
+
+  // A sheet set of that file not open: Refresh opens it.
+  m_palette->dbs.clear();
+  service.Refresh(CVyString(dst));
+  EXPECT_EQ(m_palette->reloads, QStringList{dst});
+}
+
+TEST_F(SheetgroupsFilesTest, CreatedSheetSetIsNamedAfterItsFileAndOpenedWithoutForcingThePalette)
+{
+  CVySheetGroupInterfaceImpl service;
+  m_palette->forceShow = true;
+  const QString dst = path("Tower A.rev.dst");
+  service.CreateSheetSetFile(CVyString(dst), CVyString(QStringLiteral("Drawings")));
+  ASSERT_TRUE(QFileInfo::exists(dst));
+  EXPECT_FALSE(QFileInfo::exists(path("Tower A.rev.dbl")));
+  EXPECT_EQ(m_palette->opened, QStringList{dst});
+  EXPECT_TRUE(m_palette->forceShow);
+  EXPECT_EQ(m_palette->locations, QStringList{QDir::toNativeSeparators(m_dir.path() + QStringLiteral("/Drawings"))});
+  OdSmDatabasePtr db = CSheetgroupsHelper::getSheetSetMgr()->openDatabase(od(dst));
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(QString::fromStdWString(db->getSheetSet()->getName().str()), QStringLiteral("Tower A.rev"));
+  EXPECT_EQ(QString::fromStdWString(db->getSheetSet()->getNewSheetLocation()->getFileName().str()), m_dir.path());
+}
+
+// Counts what reaches the standard handling.
+class PassedOn : public CVySSMEventHandler
+{
+public:
+  void customEvent(QEvent* event) override { passed << int(event->type()); }
+  QList<int> passed;
+};
+
+TEST_F(SheetgroupsFilesTest, DocumentEventIsHandledOtherTypesPassOn)
+{
+  PassedOn handler;
+  CVySheetGroupDocumentEvent empty(nullptr);
+  EXPECT_TRUE(handler.event(&empty));
+  EXPECT_EQ(handler.handledDocuments(), 0);
+  QEvent other(QEvent::Type(1306));
+  handler.event(&other);
+  EXPECT_EQ(handler.passed, QList<int>{1306});
+
+  CVySheetGroupInterfaceImpl service;
+  EXPECT_EQ(service.eventHandler(), service.eventHandler());
+  CVySheetGroupInterfaceImpl::DestroyEventHandler();
 }
 } // namespace
