@@ -64,8 +64,10 @@ void CSheetgroupsModule::uninitApp()
   if (!m_initialised)
     return;
   if (CVySystemServices* services = GetVySystemServices())
-    if (CVyDocumentManager* documents = services->GetVyDocumentManager())
+    if (CVyDocumentManager* documents = services->GetVyDocumentManager()) {
       documents->RemoveReactor(m_documentReactor);
+      m_documentReactor->DetachAll(documents);
+    }
   if (OdEditorPtr editor = odedEditor())
     editor->removeReactor(m_editorReactor);
   if (OdEdCommandStackPtr stack = odedRegCmds())
