@@ -18,6 +18,7 @@ public:
   // The module object while one lives (for its tests and the reactors).
   static CSheetgroupsModule* Current();
   CVySSMEditorReactor* editorReactor() const { return m_editorReactor; }
+  CVySSMDocumentManagerReactor* documentReactor() const { return m_documentReactor; }
   bool initialised() const { return m_initialised; }
   // The commands in registration order.
   OdEdCommand* const* commands(int& count);

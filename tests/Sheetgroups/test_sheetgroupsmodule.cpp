@@ -86,6 +86,23 @@ TEST_F(SheetgroupsModuleTest, RegistersNineCommandsInOrderPublishesTheServiceAnd
   EXPECT_TRUE(CVySheetGroupController::s_bNoSSMPalette);
   CVySheetGroupController::s_bNoSSMPalette = false;
 
+  // A drawing made current refreshes the sheet list, unless the palette is suppressed or the
+  // program runs hidden.
+  struct Mode
+  {
+    bool noPalette, hidden;
+    int refreshes;
+  } modes[] = {{false, false, 1}, {true, false, 0}, {false, true, 0}};
+  for (const Mode& mode : modes) {
+    CVySheetGroupController::s_bNoSSMPalette = mode.noPalette;
+    CVySheetGroupController::s_bIsHiddenMode = mode.hidden;
+    const int before = FakePalette::s_last->listRefreshes;
+    module->documentReactor()->DocumentBecameCurrent(nullptr);
+    EXPECT_EQ(FakePalette::s_last->listRefreshes - before, mode.refreshes);
+  }
+  CVySheetGroupController::s_bNoSSMPalette = false;
+  CVySheetGroupController::s_bIsHiddenMode = false;
+
   module->editorReactor()->mainFrameDestroyed(nullptr);
   EXPECT_EQ(GetVySheetSetInterface(), nullptr);
   EXPECT_EQ(CVySheetGroupController::Instance(), nullptr);
