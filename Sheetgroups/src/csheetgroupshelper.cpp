@@ -1,4 +1,4 @@
-#include "csheetgroupshelper.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

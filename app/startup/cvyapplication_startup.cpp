@@ -20,6 +20,7 @@
 #include "cvylogging.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
+#include "cvysheetgroupinterface.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
 #include "services/cvysystemfilesimpl.h"
@@ -118,6 +119,12 @@ void CVyApplication::MainWindowCreated(QWidget* window)
   writeLog(QStringLiteral("Initialize System Services"));
   if (hub)
     hub->OnMainFrameCreated();
+  // The sheet groups read their start-up switches when told the main window exists.
+  CVySheetGroupInterface::StartupSwitches sheetGroups;
+  sheetGroups.noPalette = GetStartupSwitches().IsNoSSM();
+  sheetGroups.hidden = GetStartupSwitches().IsHidden();
+  sheetGroups.sheetSetFile = GetStartupSwitches().GetSheetSet().toQString();
+  CVySheetGroupInterface::SetSheetGroupStartupSwitches(sheetGroups);
   writeLog(QStringLiteral("Fire MainFrameCreated"));
   forEachEditorReactor([window](CVyEditorReactor* reactor) { reactor->mainFrameCreated(window); });
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {

@@ -13,7 +13,7 @@
 #include "DbLayout.h"
 #include "DbXrecord.h"
 #include "ResBuf.h"
-#include "csheetgroupshelper.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
 #include "support/files.h"
 #include "support/sdk/dbtestsupport.h"
 

@@ -101,4 +101,15 @@ TEST_F(SheetSetRun, ADrawingSavedWithItsSheetRecordHoldsTheSevenEntriesAndCounts
   // The sheet set file names the drawing's sheet too.
   EXPECT_TRUE(read(QString::fromUtf8(dst)).contains(QStringLiteral("\"Recorded\"")));
 }
+// The sheet group module from the start table publishes its service once the main window
+// exists; a batch run reaches it through the kernel.
+TEST_F(SheetSetRun, TheSheetGroupServiceIsPublishedInARun)
+{
+  const RunResult result = runScript("NORUTESTSHEETSERVICE\n");
+  EXPECT_EQ(linesStarting(result.out, QStringLiteral("sheet set service:")), QStringList{"sheet set service: yes"})
+    << result.out.toStdString();
+  EXPECT_EQ(linesStarting(result.out, QStringLiteral("open sheet sets:")), QStringList{"open sheet sets: 0"})
+    << result.out.toStdString();
+  EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+}
 } // namespace

@@ -1,9 +1,28 @@
 #pragma once
 
+#include <QEvent>
+#include <QString>
 #include <QStringList>
 
 #include "corekernel_export.h"
+#include "RxObject.h"
 #include "cvystring.h"
+
+class CVyDocument;
+
+class QObject;
+
+// What the sheet group service tells other modules, in this slot order.
+class COREKERNEL_EXPORT CVySheetGroupInterfaceReactor
+{
+public:
+  virtual ~CVySheetGroupInterfaceReactor();
+  // The list of open sheet sets or their sheets changed: 0 opened, 1 closed, 2 sheets added,
+  // 3 removed, 4 renamed or renumbered, 5 all saved again, 6 the sheet list was refreshed.
+  virtual void OnSheetListChanged(int status) {}
+  // Set the flag to have the palette disable the context menu actions that ask.
+  virtual void OnRMBAboutToPopup(bool& disable) {}
+};
 
 // The sheet group service, implemented by the sheetgroups module. The base publishes the one
 // instance while it lives, so GetVySheetSetInterface() answers null whenever the module is not
@@ -22,6 +41,32 @@ public:
   // While the module prints a sheet set, and whether that print carries a stamp.
   virtual bool getInsideSSMPrint() { return false; }
   virtual bool getSSMPrintStampEnabled() { return false; }
+  // The drawing template for new sheets and the folder of sheet set templates (native separators).
+  virtual CVyString GetDwgSheetCreationTemplateFile() { return CVyString(); }
+  virtual CVyString GetSheetSetTemplateFileLocation() { return CVyString(); }
+  // Opens a sheet set file in the palette (showing it when asked): 2 opened now, 1 already open
+  // and made current, 0 not opened.
+  virtual int OpenSheetSetFile(const CVyString& path, bool showPalette) { return 0; }
+  // Creates an empty sheet set file and opens it; the second text names the model view folder.
+  virtual void CreateSheetSetFile(const CVyString& path, const CVyString& modelViewFolder) {}
+  // Reloads the open sheet set of the file, or opens the file.
+  virtual void Refresh(const CVyString& path) {}
+  virtual void AddReactor(CVySheetGroupInterfaceReactor* reactor) {}
+  virtual void RemoveReactor(CVySheetGroupInterfaceReactor* reactor) {}
+  virtual void CloseSheetSetFile(const CVyString& path) {}
+  // The object other parts post the service's events to; null when there is none.
+  virtual QObject* eventHandler() { return nullptr; }
+
+  // The start-up switches the program stores before the main window exists: no palette, start
+  // hidden, the sheet set file to open.
+  struct StartupSwitches
+  {
+    bool noPalette = false;
+    bool hidden = false;
+    QString sheetSetFile;
+  };
+  static void SetSheetGroupStartupSwitches(const StartupSwitches& switches);
+  static StartupSwitches GetSheetGroupStartupSwitches();
 
 protected:
   CVySheetGroupInterface();
@@ -31,3 +76,20 @@ protected:
 };
 
 COREKERNEL_EXPORT CVySheetGroupInterface* GetVySheetSetInterface();
+
+// Posted to the service's event handler: refresh the sheet views from the document's drawing.
+// It holds a counted reference, so a document closed before the handling is still an object.
+class COREKERNEL_EXPORT CVySheetGroupDocumentEvent : public QEvent
+{
+public:
+  enum
+  {
+    kType = 1307
+  };
+  explicit CVySheetGroupDocumentEvent(CVyDocument* document);
+  ~CVySheetGroupDocumentEvent() override;
+  CVyDocument* document() const;
+
+private:
+  OdSmartPtr<CVyDocument> m_document;
+};

@@ -10,6 +10,8 @@
 //     UpdateCount <n>"; then looks the drawing up among the open documents by its path and by
 //     the path in upper case: "open document exact: yes|no", "open document upper: yes|no", and in
 //     any mode: "open document any mode: yes|no read-only yes|no".
+//   NORUTESTSHEETSERVICE: whether the kernel gives the sheet set service now: "sheet set
+//     service: yes|no", and the sheet set files it says are open: "open sheet sets: <n>".
 #include <QFileInfo>
 #include <QString>
 
@@ -22,11 +24,12 @@
 #include "ResBuf.h"
 #include "RxDynamicLinker.h"
 #include "SmSheetSet.h"
-#include "csheetgroupshelper.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyfiledata.h"
+#include "cvysheetgroupinterface.h"
 #include "vycommandmodule.h"
 
 using namespace dst;
@@ -190,6 +193,15 @@ int recordDrawing(OdEdCommandContext* context)
   return RTNORM;
 }
 
+int service(OdEdCommandContext* context)
+{
+  CVySheetGroupInterface* sheetSets = GetVySheetSetInterface();
+  say(context, QStringLiteral("sheet set service: %1").arg(sheetSets ? "yes" : "no"));
+  if (sheetSets)
+    say(context, QStringLiteral("open sheet sets: %1").arg(sheetSets->GetOpenedSheetSetFileList().size()));
+  return RTNORM;
+}
+
 class SheetSetModule : public VyCommandModule
 {
 protected:
@@ -198,7 +210,8 @@ protected:
   {
     return {VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETSETMAKE"), make),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETSETREAD"), read),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETSETRECORD"), recordDrawing)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETSETRECORD"), recordDrawing),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETSERVICE"), service)};
   }
 };
 } // namespace

@@ -64,7 +64,8 @@ enum Type : int
   MainWindow1305 = 1305,
   // Posters: outside modules. Handler: the document's trackers.
   DocumentEvent1306 = 1306,
-  // Poster: none in this program. Handler: the main window.
+  // Poster: none in this program. Handler: the sheet set service's event handler
+  // (CVySheetGroupDocumentEvent, a counted document reference).
   MainWindow1307 = 1307,
   // Poster: a second start with a cloud-storage address. Handler: the main window.
   CloudRequest = 1308,

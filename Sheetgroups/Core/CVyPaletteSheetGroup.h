@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+
+#include "SmSheetSet.h"
+#include "Sheetgroups/Core/sheetgroups_export.h"
+
+// The sheet set palette as the module's model sees it. The palette with its tabs and dock panel
+// is built over the widgets; the controller owns the one the installed maker gives.
+class SHEETGROUPS_EXPORT CVyPaletteSheetGroup
+{
+public:
+  using ListListener = std::function<void(dst::OdSmDatabase*, int status)>;
+  using Maker = std::function<CVyPaletteSheetGroup*()>;
+
+  virtual ~CVyPaletteSheetGroup();
+
+  // 2 when the sheet set was opened now, 1 when it was open and made current, 0 when not opened.
+  virtual int openSheetGroupFromFile(const QString& path) = 0;
+  // Lets the user choose a sheet set file and opens it.
+  virtual void openSheetGroup() = 0;
+  // Reloads the open sheet set of the file from disk; false when none is open.
+  virtual bool reloadSmDb(const QString& path) = 0;
+  virtual void closeSheetGroup(dst::OdSmDatabase* db) = 0;
+  // Reads SSMSHEETSTATUS and SSMPOLLTIME again and restarts the status poll.
+  virtual void startPollTimer() = 0;
+  virtual void refreshSheetList(bool full) = 0;
+  virtual QString getCurrentSheetSetPath() const = 0;
+  virtual void updateOpenedSheetSetLockIcon(bool locked) = 0;
+  virtual std::vector<dst::OdSmDatabasePtr> getOpenedSheetSetDbs() const = 0;
+  virtual bool isForcePaletteShow() const = 0;
+  virtual void setForcePaletteShow(bool show) = 0;
+  virtual void connectOdSmDbListUpdated(const ListListener& listener) = 0;
+  // Adds the model view location to the current sheet set and saves it.
+  virtual void setLocation(const QString& folder) = 0;
+  // The palette's dock panel.
+  virtual bool isPanelVisible() const = 0;
+  virtual void showPanel() = 0;
+  virtual void hidePanel() = 0;
+  virtual void setPanelEnabled(bool enabled) = 0;
+  // A Yes/No question over the main window (Yes the default); a batch run answers No.
+  virtual bool askYesNo(const QString& text) = 0;
+
+  // The maker the palette's library installs; none leaves the controller without a palette.
+  static void SetMaker(const Maker& maker);
+  static CVyPaletteSheetGroup* Make();
+};

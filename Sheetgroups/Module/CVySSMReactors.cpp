@@ -1,0 +1,141 @@
+#include "Sheetgroups/Module/CVySSMReactors.h"
+
+#include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
+#include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
+#include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
+#include "DbDictionary.h"
+#include "DbViewTableRecord.h"
+#include "DbViewport.h"
+#include "DbXrecord.h"
+#include "OdError.h"
+#include "ResBuf.h"
+#include "cvycommandcontext.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+
+void CVySSMEditorReactor::sysVarChanged(OdDbDatabase*, const OdString& name)
+{
+  if (CVySheetGroupController::s_bIsHiddenMode)
+    return;
+  if (name == OdString(L"SSMSHEETSTATUS") || name == OdString(L"SSMPOLLTIME"))
+    if (CVyPaletteSheetGroup* palette = CVySheetGroupController::Get()->GetWidget())
+      palette->startPollTimer();
+}
+
+void CVySSMEditorReactor::commandEnded(OdEdCommand* command, OdEdCommandContext*)
+{
+  if (CVySheetGroupController::s_bIsHiddenMode || !command)
+    return;
+  // The refresh of the sheet views after undo and redo comes with the sheet views.
+}
+
+void CVySSMEditorReactor::mainFrameCreated(QWidget*)
+{
+  const CVySheetGroupInterface::StartupSwitches switches = CVySheetGroupInterface::GetSheetGroupStartupSwitches();
+  CVySheetGroupController::s_bIsHiddenMode = switches.hidden;
+  CVySheetGroupController::s_bNoSSMPalette = switches.noPalette;
+  // The service is published before the start-up sheet set opens, so that the palette's first
+  // list notification finds it.
+  if (!m_service)
+    m_service = new CVySheetGroupInterfaceImpl();
+  if (!switches.sheetSetFile.isEmpty())
+    if (CVyPaletteSheetGroup* palette = CVySheetGroupController::Get()->GetWidget())
+      palette->openSheetGroupFromFile(switches.sheetSetFile);
+}
+
+void CVySSMEditorReactor::mainFrameDestroyed(QWidget*)
+{
+  CVySheetGroupController::Destroy();
+  CVySheetGroupFileWatcher::Destroy();
+  // The base withdraws the published instance.
+  delete m_service;
+  m_service = nullptr;
+}
+
+void CVySSMDocumentManagerReactor::DocumentDestroyed(CVyDocument*, const CVyString&)
+{
+  if (CVySheetGroupController::s_bIsHiddenMode)
+    return;
+  if (CVySheetGroupController* controller = CVySheetGroupController::Instance())
+    if (CVyPaletteSheetGroup* palette = controller->GetWidget())
+      palette->refreshSheetList(false);
+}
+
+void CVySSMDocumentManagerReactor::DocumentBecameCurrent(CVyDocument*)
+{
+  if (CVySheetGroupController::s_bIsHiddenMode || CVySheetGroupController::s_bNoSSMPalette)
+    return;
+  if (CVySheetGroupController* controller = CVySheetGroupController::Instance())
+    if (CVyPaletteSheetGroup* palette = controller->GetWidget())
+      palette->refreshSheetList(false);
+}
+
+void CVySSMDatabaseReactor::objectModified(const OdDbDatabase* db, const OdDbObject* object)
+{
+  // Nothing may leave a reactor: a drawing that cannot be followed is left as it is.
+  try {
+    followViewport(db, object);
+  } catch (const OdError& error) {
+    lastError = error.code();
+  }
+}
+
+void CVySSMDatabaseReactor::followViewport(const OdDbDatabase* db, const OdDbObject* object)
+{
+  if (!object || !object->isA()->isDerivedFrom(OdDbViewport::desc()))
+    return;
+  // The object told about is being closed: its values are read through a fresh opening.
+  OdDbViewportPtr viewport = OdDbViewport::cast(object->objectId().openObject(OdDb::kForRead));
+  if (viewport.isNull() || viewport->isErased())
+    return;
+  const OdDbObjectId dictionaryId = viewport->extensionDictionary();
+  if (dictionaryId.isNull())
+    return;
+  OdDbDictionaryPtr dictionary = OdDbDictionary::cast(dictionaryId.openObject(OdDb::kForRead));
+  if (dictionary.isNull())
+    return;
+  OdDbXrecordPtr link = OdDbXrecord::cast(dictionary->getAt(OdString(L"ASDK_XREC_VIEWS"), OdDb::kForRead));
+  if (link.isNull())
+    return;
+  // The link counts once its flag (291) is true; the view (330) that follows it is the one kept.
+  bool linked = false;
+  OdDbObjectId viewId;
+  for (OdResBufPtr item = link->rbChain(); !item.isNull(); item = item->next()) {
+    if (!linked) {
+      if (item->restype() == 291)
+        linked = item->getBool();
+    } else if (item->restype() == 330) {
+      viewId = item->getObjectId(const_cast<OdDbDatabase*>(db));
+      break;
+    }
+  }
+  if (!linked || viewId.isNull())
+    return;
+  OdDbViewTableRecordPtr view = OdDbViewTableRecord::cast(viewId.openObject(OdDb::kForWrite));
+  if (view.isNull())
+    return;
+  view->setWidth(viewport->width());
+  view->setHeight(viewport->height());
+  const OdGePoint3d centre = viewport->centerPoint();
+  view->setCenterPoint(OdGePoint2d(centre.x, centre.y));
+}
+
+void CVySSMDocumentManagerReactor::DatabaseAttached(CVyDocument* document)
+{
+  if (CVyDatabase* db = document ? document->GetVyDatabase() : nullptr)
+    db->addReactor(&m_databaseReactor);
+}
+
+void CVySSMDocumentManagerReactor::DatabaseDetached(CVyDocument* document)
+{
+  if (CVyDatabase* db = document ? document->GetVyDatabase() : nullptr)
+    db->removeReactor(&m_databaseReactor);
+}
+
+void CVySSMDocumentManagerReactor::DetachAll(CVyDocumentManager* documents)
+{
+  CVyDocumentIteratorPtr it = documents ? documents->NewIterator() : CVyDocumentIteratorPtr();
+  for (; !it.isNull() && !it->Done(); it->Step())
+    DatabaseDetached(it->Document());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "DbDatabaseReactor.h"
+#include "StaticRxObject.h"
+#include "Sheetgroups/Core/sheetgroups_export.h"
+#include "cvydocumentmanager.h"
+#include "cvyeditor.h"
+
+class CVySheetGroupInterfaceImpl;
+
+// The editor events the palette follows, and the main window's creation and end, which publish
+// and withdraw the sheet set service.
+class SHEETGROUPS_EXPORT CVySSMEditorReactor : public CVyEditorReactor
+{
+public:
+  void sysVarChanged(OdDbDatabase* db, const OdString& name) override;
+  void mainFrameCreated(QWidget* mainFrame) override;
+  void mainFrameDestroyed(QWidget* mainFrame) override;
+  void commandEnded(OdEdCommand* command, OdEdCommandContext* context) override;
+
+  CVySheetGroupInterfaceImpl* service() const { return m_service; }
+
+private:
+  CVySheetGroupInterfaceImpl* m_service = nullptr;
+};
+
+// Keeps the named view of a sheet view in step with the viewport it was placed in.
+class SHEETGROUPS_EXPORT CVySSMDatabaseReactor : public OdDbDatabaseReactor
+{
+public:
+  void objectModified(const OdDbDatabase* db, const OdDbObject* object) override;
+  int lastError = 0;
+
+private:
+  void followViewport(const OdDbDatabase* db, const OdDbObject* object);
+};
+
+// The documents' events the palette follows; every drawing gets the database reactor.
+class SHEETGROUPS_EXPORT CVySSMDocumentManagerReactor : public CVyDocumentManagerReactor
+{
+public:
+  void DatabaseAttached(CVyDocument* document) override;
+  void DatabaseDetached(CVyDocument* document) override;
+  // Takes the database reactor off every open drawing (the module is going).
+  void DetachAll(CVyDocumentManager* documents);
+  void DocumentDestroyed(CVyDocument* document, const CVyString& fileName) override;
+  void DocumentBecameCurrent(CVyDocument* document) override;
+
+private:
+  OdStaticRxObject<CVySSMDatabaseReactor> m_databaseReactor;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+// A palette that records what the module asks of it.
+#include <QStringList>
+
+#include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
+
+class FakePalette : public CVyPaletteSheetGroup
+{
+public:
+  static FakePalette* s_last;
+  FakePalette() { s_last = this; }
+  ~FakePalette() override
+  {
+    if (s_last == this)
+      s_last = nullptr;
+  }
+  int openSheetGroupFromFile(const QString& path) override
+  {
+    opened << path;
+    return 2;
+  }
+  void openSheetGroup() override { ++chooseAndOpen; }
+  bool reloadSmDb(const QString& path) override
+  {
+    reloads << path;
+    return true;
+  }
+  void closeSheetGroup(dst::OdSmDatabase*) override { ++closes; }
+  void startPollTimer() override { ++pollRestarts; }
+  void refreshSheetList(bool) override { ++listRefreshes; }
+  QString getCurrentSheetSetPath() const override { return current; }
+  void updateOpenedSheetSetLockIcon(bool locked) override { lockMarks << locked; }
+  std::vector<dst::OdSmDatabasePtr> getOpenedSheetSetDbs() const override { return dbs; }
+  bool isForcePaletteShow() const override { return forceShow; }
+  void setForcePaletteShow(bool show) override { forceShow = show; }
+  void connectOdSmDbListUpdated(const ListListener&) override { ++listeners; }
+  void setLocation(const QString& folder) override { locations << folder; }
+  bool isPanelVisible() const override { return visible; }
+  void showPanel() override { visible = true; }
+  void hidePanel() override { visible = false; }
+  void setPanelEnabled(bool) override {}
+  bool askYesNo(const QString& text) override
+  {
+    questions << text;
+    return false;
+  }
+
+  QStringList opened, reloads, locations, questions;
+  QList<bool> lockMarks;
+  std::vector<dst::OdSmDatabasePtr> dbs;
+  QString current;
+  int chooseAndOpen = 0, closes = 0, pollRestarts = 0, listRefreshes = 0, listeners = 0;
+  bool forceShow = false, visible = false;
+};
