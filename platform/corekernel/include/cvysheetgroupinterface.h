@@ -6,9 +6,8 @@
 
 #include "corekernel_export.h"
 #include "RxObject.h"
+#include "cvydocument.h"
 #include "cvystring.h"
-
-class CVyDocument;
 
 class QObject;
 
