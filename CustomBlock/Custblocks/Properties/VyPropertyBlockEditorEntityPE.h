@@ -53,6 +53,6 @@ protected:
                             bool applies, bool flag);
 };
 
-// A refused write of a row.
+// A refused write of a row; the entity is then left unmarked. Listings open the graph for read.
 constexpr int kVyPropertySetRefused = -5001;
 constexpr int kVyPropertySetTaken = 5100;
