@@ -10,7 +10,8 @@ class CVyDbCustBlockGraph;
 
 // The palette's extension of every block-editor authoring entity, root of the family that lists
 // the entities' rows. A request made with an extension class outside the family lists the
-// entity as a plain entity, which is how a mixed selection shows only the rows all share.
+// entity as a plain entity, which is how a mixed selection shows only the rows all share. Each
+// list starts with the plain entities' rows when plain entities have an extension.
 class CUSTBLOCKS_EXPORT CVyPropertyBlockEditorEntityPE : public CVyPropertyPEImpl
 {
 public:

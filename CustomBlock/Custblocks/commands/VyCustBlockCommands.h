@@ -33,9 +33,11 @@ public:
   };
 
 // A command whose body is its own (the element, activity, action-bar, visibility and dialog
-// commands). CBELEMENTSET makes one activity per grip point without selection sets; the action-bar
-// commands typed without an active icon say they belong to the shortcut menu; the temporary reveal
-// of CBSHOW and CBHIDE (alpha 128) is taken back from a snapshot, whether or not undo is recorded.
+// commands). CBACTIVITY asks the element first, CBACTIVITYTOOL the kind first; CBELEMENTSET makes
+// one activity per grip point without selection sets; the action-bar commands typed without an
+// active icon say they belong to the shortcut menu. The temporary reveal of CBSHOW and CBHIDE
+// (alpha 128) is taken back from a snapshot, whether or not undo is recorded, and what the current
+// state no longer hides is shown again afterwards.
 #define VY_CUSTBLOCK_RUN_COMMAND(Name)                               \
   class CUSTBLOCKS_EXPORT Name : public CVyCustBlockEditorCommand    \
   {                                                                  \
