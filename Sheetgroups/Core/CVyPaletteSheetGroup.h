@@ -44,7 +44,8 @@ public:
   // A Yes/No question over the main window (Yes the default); a batch run answers No.
   virtual bool askYesNo(const QString& text) = 0;
 
-  // The maker the palette's library installs; none leaves the controller without a palette.
+  // The maker the palette's library installs; none leaves the controller without a palette, and
+  // the commands that need one do nothing.
   static void SetMaker(const Maker& maker);
   static CVyPaletteSheetGroup* Make();
 };

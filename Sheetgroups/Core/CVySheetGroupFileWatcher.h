@@ -13,7 +13,9 @@ class QFile;
 
 // Watches the open sheet set files and their folders: keeps an in-use copy (".ds$") of each
 // open while it is watched, holds this instance's write locks (".dbl"), reloads a sheet set that
-// another program changed and offers to close one that can no longer be read.
+// another program changed and offers to close one that can no longer be read. Another's lock is
+// never deleted and nothing is saved under it; a sheet set deleted while open is written again
+// from memory. Saves go through the sheet set module's safe write (temporary file, sync, rename).
 class SHEETGROUPS_EXPORT CVySheetGroupFileWatcher : public QFileSystemWatcher
 {
   Q_OBJECT

@@ -8,8 +8,8 @@
 
 class CVySheetGroupInterfaceImpl;
 
-// The editor events the palette follows, and the main window's creation and end, which publish
-// and withdraw the sheet set service.
+// The editor events the palette follows (a change of its status variables restarts the palette's
+// poll), and the main window's creation and end, which publish and withdraw the sheet set service.
 class SHEETGROUPS_EXPORT CVySSMEditorReactor : public CVyEditorReactor
 {
 public:
@@ -24,7 +24,8 @@ private:
   CVySheetGroupInterfaceImpl* m_service = nullptr;
 };
 
-// Keeps the named view of a sheet view in step with the viewport it was placed in.
+// Keeps the named view of a sheet view in step with the viewport it was placed in: the view takes
+// the viewport's size and centre ("ASDK_XREC_VIEWS": 291 true, then the view at 330).
 class SHEETGROUPS_EXPORT CVySSMDatabaseReactor : public OdDbDatabaseReactor
 {
 public:
@@ -35,7 +36,8 @@ private:
   void followViewport(const OdDbDatabase* db, const OdDbObject* object);
 };
 
-// The documents' events the palette follows; every drawing gets the database reactor.
+// The documents' events the palette follows (the sheet list refreshes); every drawing gets the
+// database reactor.
 class SHEETGROUPS_EXPORT CVySSMDocumentManagerReactor : public CVyDocumentManagerReactor
 {
 public:

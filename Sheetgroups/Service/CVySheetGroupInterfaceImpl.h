@@ -8,7 +8,8 @@
 #include "cvysheetgroupinterface.h"
 
 // The target of the events other parts post to the service; 1307 carries a counted document
-// reference and asks for the sheet views of the open sheet sets to be refreshed from it.
+// reference and asks for the sheet views of the open sheet sets to be refreshed from it; a
+// document closed meanwhile is left alone.
 class SHEETGROUPS_EXPORT CVySSMEventHandler : public QObject
 {
 public:

@@ -16,7 +16,9 @@ class OdDbDictionary;
 class OdDbLayout;
 
 // The sheet group module's shared functions over sheet set files, the sheet set record in
-// drawings and the open documents. GUI thread only. Paths compare exactly (case-sensitive).
+// drawings and the open documents. GUI thread only. Paths compare exactly (case-sensitive); a file
+// reference stands for its resolved file, its stored name when nothing resolves. Handle texts of
+// layouts compare without case in the import test only.
 class CSheetgroupsHelper
 {
 public:
@@ -41,6 +43,7 @@ public:
   static dst::OdSmDatabasePtr getOdSmDatabase(const CVyString& drawingPath, const CVyString& layoutName,
                                               const std::vector<dst::OdSmDatabasePtr>& databases);
   static CVyString getDefaultSheetGroupLocation();
+  // A new sheet takes the sheet set's per-sheet custom properties.
   static dst::OdSmSheetPtr addSheetToOdSmDatabase(dst::OdSmDatabase* db, dst::OdSmSubset* subset,
                                                   const CVyString& drawingPath, const CVyString& layoutName,
                                                   const CVyString& title, const CVyString& number,
@@ -56,6 +59,9 @@ public:
   static int getDrawingSheetOrSubsetNodeState(const dst::OdSmComponent* component, bool readFileStatus);
 
   // ---- the sheet set record in a drawing ("AcSheetSetData") -------------------------------------
+  // A dictionary in the named objects dictionary with seven one-value xrecords: "LayoutHandle",
+  // "LayoutName", "SheetDwgName", "ShSetFileName", "ShSetVersion", "UpdateCount" (counting full
+  // writes) and "UpdateTime".
   static OdDbObjectId getSheetSetDataDictionary(OdDbDatabase* db);
   static OdDbObjectId createSheetSetDataDictionary(OdDbDatabase* db);
   static void addToSheetSetDataDict(OdDbDatabase* db, const CVyString& drawingPath,

@@ -1,7 +1,8 @@
 #pragma once
 
 // The action kinds: each is attached to a point of its parameter and takes its own data on top
-// of the steps all actions share. The lookup action rebuilds its table in the lookup parameter.
+// of the steps all actions share. The lookup action rebuilds its table in the lookup parameter,
+// cell by cell.
 #include "VyElementConverter.h"
 
 class CVyCustBlockAction;

@@ -2,7 +2,8 @@
 
 // The base point parameter: the point that takes the place of the block's insertion point. The
 // converted definition is shifted by it, and each reference gets the translation its base point
-// has undergone.
+// has undergone: measured at a stretch point no action moves, else by evaluating a scratch copy
+// with a stand-in point parameter (FakePointParameter).
 #include "Custblocks/Database/VyCustBlockPointParameter.h"
 #include "VyElementConverter.h"
 

@@ -16,7 +16,8 @@ enum
 };
 
 // The drawing is the block's own. Each conversion runs in a transaction of its own: a failure, or
-// an error raised inside, takes back everything it changed. rejected is added to.
+// an error raised inside, takes back everything it changed. The counts are given out only on
+// success; rejected is added to.
 __attribute__((visibility("default"))) int Convert(CVyCommandContext* context, const OdDbObjectId& blockId,
                                                    const CVyString& newName,
                                                    const OdArray<OdDbObjectId>* references, bool reset,

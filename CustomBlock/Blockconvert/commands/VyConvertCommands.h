@@ -2,7 +2,10 @@
 
 #include "cvycommand.h"
 
-// "-CBCONVERT": a dynamic block converted through prompts (VyCommandLineConvertion.cpp).
+// "-CBCONVERT": a dynamic block converted through prompts (VyCommandLineConvertion.cpp): block
+// name ("?" lists, Enter picks a reference), Replace or Copy, new name, which references. A copy
+// under the name of an existing block asks before replacing it, as the dialog does; the default
+// is No, so a script must answer Yes to replace a block.
 class CVyCommandBConvert : public CVyCommand
 {
 public:

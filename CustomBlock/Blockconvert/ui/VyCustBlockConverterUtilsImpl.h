@@ -30,6 +30,7 @@ public:
 
   static CVyCustBlockConverterUtilsImpl* Get();
 
+  // The question before a dynamic block is edited in place: closing the box is Cancel.
   int InvokeConverterMessageBox(CVyDocument* document, const OdDbObjectId& blockId) override;
   int InteractiveConvertion(CVyDocument* document, const OdDbObjectId& preselected,
                             OdDbObjectId* newBlockId) override;

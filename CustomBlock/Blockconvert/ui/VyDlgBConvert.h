@@ -3,7 +3,10 @@
 // The "Convert Block" dialog: which dynamic block to convert, in place or into a copy under a
 // new name, which of its references show the result, whether they are reset, and whether the
 // result opens in the block editor. exec answers 0 (cancelled or closed), 1 (accepted), 2 (pick
-// a block in the drawing) or 3 (select references in the drawing).
+// a block in the drawing) or 3 (select references in the drawing). Closing it or Escape converts
+// nothing; the replace, all-references and reset choices carry over to the next dialog of the run.
+// "Open in Block Editor" asks the kernel's CVyBlockEditorUtils, which no module provides yet, so
+// the box has no effect for now.
 #include "DbObjectId.h"
 #include "OdArray.h"
 #include "Blockconvert/Converters/VyElementConverter.h"

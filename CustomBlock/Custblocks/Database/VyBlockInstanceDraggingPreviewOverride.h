@@ -6,7 +6,8 @@
 
 #include <vector>
 
-// Marks the customizable block references among the objects of a grip-edit preview.
+// Marks the customizable block references among the objects of a grip-edit preview, so that the
+// preview drags them in a drawing of its own and shows them evaluated at the cursor.
 class CUSTBLOCKS_EXPORT CVyBlockInstanceDraggingPreviewOverride : public CVyDraggingPreviewOverride
 {
   ODRX_DECLARE_MEMBERS(CVyBlockInstanceDraggingPreviewOverride);

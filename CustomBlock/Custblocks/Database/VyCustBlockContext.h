@@ -14,7 +14,8 @@ class OdDbDatabase;
 
 // Keeps a block-editing session's authoring entities and graph in step: it makes the entities
 // when the session begins and erases them when it ends, turns entities the user adds into
-// elements, and applies the visibility states and BVMODE to what the editor shows.
+// elements (erasing one removes its element), applies the visibility states and BVMODE to what the
+// editor shows, and feeds the session's listener (the action bar tracker).
 class CUSTBLOCKS_EXPORT CVyCustBlockDatabaseReactor : public OdDbDatabaseReactor,
                                                       public OdEditorReactor,
                                                       public CVyCustBlockGraphReactor
@@ -70,7 +71,8 @@ private:
 };
 
 // One document's block-editing session: the block the user asked to edit (original) and the
-// block whose entities the editor shows (current), with the session's reactor.
+// block whose entities the editor shows (current), with the session's reactor. A stand-in of what
+// the block editor will own: it holds only what the block service asks of it.
 class CUSTBLOCKS_EXPORT CVyCustBlockContext
 {
 public:

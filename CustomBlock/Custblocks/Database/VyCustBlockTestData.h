@@ -7,6 +7,9 @@ class CVyDocument;
 
 // The test block window: a new drawing holding one reference of the block being edited in the
 // block editor, so its grips and properties can be tried without touching the edited drawing.
+// Titled "Test Block Window - NAME" (the block's name, else BEDITNAME in the active drawing, else
+// the drawing file's base name, else "block"); it shows the profile's reference-edit background
+// and, detached, the model or layout background again.
 class CUSTBLOCKS_EXPORT CVyCustBlockTestData
 {
 public:

@@ -17,7 +17,10 @@ class CVyCustBlockVisibilityParameter;
 class OdDbBlockReference;
 
 // The module's side of the kernel's customizable-block service: queries, resets and stripping
-// of customization for the application's commands, and helpers of the module's own code.
+// of customization for the application's commands, and helpers of the module's own code. It
+// follows the document manager, so a destroyed document or detached drawing leaves no session or
+// test window behind. A switch of the visibility state empties the document's main selection and
+// asks the main window to refresh the properties (event 1268).
 class CUSTBLOCKS_EXPORT CVyCustBlockUtilsImpl : public CVyCustBlockUtils
 {
 public:

@@ -13,7 +13,10 @@ class OdDbDatabase;
 
 // The block editor's authoring entities: each stands for one element of a block's graph while
 // the block is edited. The binding to the element is working state of the editor: it is neither
-// filed nor cloned, so a saved or copied drawing never carries a stale binding.
+// filed nor cloned, so a saved or copied drawing never carries a stale binding. They are drawing
+// objects that close, so the session hears of every change and writes it into the element. Like
+// the editing context, they hold only what the block service asks of them until the block editor
+// owns them.
 class CUSTBLOCKS_EXPORT CVyDbCustBlockEntity : public OdDbEntity
 {
 public:
@@ -41,7 +44,9 @@ private:
 using CVyDbCustBlockEntityPtr = OdSmartPtr<CVyDbCustBlockEntity>;
 
 // The authoring entity of a parameter: its definition points, grip gripSlots, the action entities
-// that act on it, its labels and the action bar's position.
+// that act on it, its labels and the action bar's position, filed in DWG only (each count read is
+// checked against the bytes left). Labels are CVyCustBlockLabelDimensions built per draw, 12 pixels
+// high through DIMSCALE.
 class CUSTBLOCKS_EXPORT CVyDbCustBlockParameterEntity : public CVyDbCustBlockEntity
 {
 public:

@@ -77,7 +77,8 @@ public:
 };
 
 // The element graph of one customizable block definition: its nodes by id, their filing into
-// DWG and DXF, the graph format version and the notifications of its reactors.
+// DWG and DXF, the graph format version and the notifications of its reactors. Filed as
+// "VY_BLOCK_GRAPH" of the application "VYDBCB Classes".
 //
 // Ids are positive and handed out after the last one given, wrapping from 2147483647 to 1 and
 // skipping ids in use. Every node is filed as a proxy record (base fields, class name, the kind's
@@ -117,7 +118,8 @@ public:
   void AssertNodeReadEnabled(const CVyCustBlockElement* element) const;
   void AssertNodeWriteEnabled(const CVyCustBlockElement* element);
 
-  // Runs the nodes that need it and their dependants: all begin passes, then evaluate, then end.
+  // Runs the nodes that need it and their dependants: all begin passes, then evaluate, then end,
+  // in topological order with priorities; the references' attributes follow.
   void Evaluate(const OdDbObjectId& blockId, bool modifyBlockReferences);
   // After the block definition changed: the dependants of the pending nodes, then the whole graph.
   void EvaluateFromBlockDefinition(const OdDbObjectId& blockId, bool ignoreBlockEntities);

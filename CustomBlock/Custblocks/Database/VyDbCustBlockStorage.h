@@ -11,9 +11,10 @@ class OdDbDatabase;
 class OdDbIdMapping;
 
 // The registry of a drawing's customizable blocks, kept in the named-object dictionary under
-// "VY_CUST_BLOCK_DATA": master blocks with their graphs, the instance blocks made from them, and
-// each block's own values (custom data) as an xrecord. The storage owns the graphs and the
-// xrecords.
+// "VY_CUST_BLOCK_DATA" and filed as "VY_BLOCK_STORAGE": master blocks with their graphs, the
+// instance blocks made from them, and each block's own values (custom data) as an xrecord. The
+// storage owns the graphs and the xrecords. A new instance block is kept from purge by its
+// "VyPurgePreventor" xrecord.
 //
 // DXF reading fails with eBadDxfSequence on a missing subclass marker or an unexpected group
 // (after the assertion "Invalid Execution."); DWG and DXF reading fail with

@@ -5,7 +5,8 @@
 
 // The grips of the block editor's authoring entities: a parameter's definition points and
 // labels, a grip entity's position, an action's selection frames and independent base point.
-// Moves change the entity; the editor's database reactor carries them into the element.
+// Moves change the entity; the editor's database reactor carries them into the element. Labels
+// keep their offsets when a point moves; a fixed grip entity offers no grip.
 #define VY_AUTHORING_GRIPS(Name)                                                                         \
   class CUSTBLOCKS_EXPORT Name : public CVyGripPointsPE                                                  \
   {                                                                                                      \

@@ -10,7 +10,13 @@ class CVyDbCustBlockGraph;
 class OdDbBlockReference;
 
 // The grips of a customizable block reference: its ordinary grips and one custom grip per
-// visible grip element of its instance graph.
+// visible grip element of its instance graph. A drag stores the grip's new place through the
+// editor helper; a flip grip's click flips the reference as one undo step "_GRIP_EDIT". The
+// alignment grip widens the object snaps (OSMODE with 512, APERTURE doubled but at most 50, APBOX
+// off) until the outermost command ends, giving every saved value back also when one is refused;
+// its drag lands on the snapped curve and turns the reference along its tangent (half a turn more
+// on the curve's left), keeping the last turn while nothing is snapped. Linear, polar, XY and
+// rotation grips give the dimensions they measure while hovering and dragging.
 class CUSTBLOCKS_EXPORT CVyBlockInstanceGripPoints : public CVyGripPointsPE
 {
 public:

@@ -9,6 +9,8 @@ class QEvent;
 // the block service, the dragging preview's factory, the clone reactor and watcher, the label
 // editor, every class with its protocol extensions, the grips of references and the block
 // editor's commands. Uninit takes all of it back in the reverse order.
+// The private parts (*Impl.h) are for the library and its tests only; tests register the classes
+// per suite.
 namespace VyCustBlockModuleRegistry
 {
 CUSTBLOCKS_EXPORT void Init();

@@ -38,12 +38,12 @@ private:
 
 // The palette's extension of block references while the module is loaded. It takes the place of
 // the extension OdDbBlockReference had (kept as the wrapped extension, the predecessor in the
-// property kit's chain, and given back at Uninit):
-// references of customizable blocks list the wrapped extension's rows and then one "Custom" row
-// per value their parameters offer (none for a reference scaled unevenly); every other reference
-// is handed to the wrapped extension. A write goes to the reference's own graph through the
-// editor helper, which gives the reference a block of its own first when it shares one, and
-// evaluates and stores the reference's state when it ends.
+// property kit's chain, and given back at Uninit): references of customizable blocks list the
+// wrapped extension's rows and then one "Custom" row per value their parameters offer (visibility
+// first; none for a reference scaled unevenly); every other reference is handed to the wrapped
+// extension. A write goes to the reference's own graph through the editor helper, which gives the
+// reference a block of its own first when it shares one, and evaluates and stores the reference's
+// state when it ends.
 class CUSTBLOCKS_EXPORT CVyPropertyBlockInstancePE : public CVyPropertyPEImpl
 {
   ODRX_DECLARE_MEMBERS(CVyPropertyBlockInstancePE);

@@ -10,7 +10,8 @@ class CVyDbCustBlockGraph;
 
 // The palette's extension of every block-editor authoring entity, root of the family that lists
 // the entities' rows. A request made with an extension class outside the family lists the
-// entity as a plain entity, which is how a mixed selection shows only the rows all share.
+// entity as a plain entity, which is how a mixed selection shows only the rows all share. Each
+// list starts with the plain entities' rows when plain entities have an extension.
 class CUSTBLOCKS_EXPORT CVyPropertyBlockEditorEntityPE : public CVyPropertyPEImpl
 {
 public:
@@ -53,6 +54,6 @@ protected:
                             bool applies, bool flag);
 };
 
-// A refused write of a row.
+// A refused write of a row; the entity is then left unmarked. Listings open the graph for read.
 constexpr int kVyPropertySetRefused = -5001;
 constexpr int kVyPropertySetTaken = 5100;

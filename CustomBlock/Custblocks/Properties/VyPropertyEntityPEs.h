@@ -94,13 +94,14 @@ private:
 
 // The "Value Set List" dialog as the value list row runs it: it edits the parameter's list in
 // place and answers 0 when cancelled. The module's registry installs the dialog at load; without
-// a runner the row changes nothing.
+// a runner the row changes nothing. On Cancel the row puts the list back.
 using CVyValueSetListDialogRunner = int (*)(CVyDocument* document, CVyCustBlockParameter* parameter, unsigned index,
                                             QWidget* parent);
 CUSTBLOCKS_EXPORT void VySetValueSetListDialogRunner(CVyValueSetListDialogRunner runner);
 CUSTBLOCKS_EXPORT CVyValueSetListDialogRunner VyGetValueSetListDialogRunner();
 
-// The "Property Value Table" dialog as the lookup activity's table row runs it: answers 1 on OK.
+// The "Property Value Table" dialog as the lookup activity's table row runs it: answers 1 on OK;
+// on Cancel the row restores the table.
 using CVyLookupTableDialogRunner = int (*)(CVyDocument* document, const OdDbObjectId& graphId,
                                            const OdDbObjectIdArray& actionEntities, int parameterId,
                                            QWidget* parent);

@@ -9,7 +9,8 @@ class CVyCustBlockAction;
 
 // The utility extension of the activity kinds: the link of an action entity to its parameter
 // entity, which elements an activity may act on, making an activity from the creation input, its
-// selection sets, the creation prompts and the attribute-definition filter.
+// selection sets, the creation prompts and the attribute-definition filter, which leaves attribute
+// definitions out of the sets with a line for each count. Scale and Rotate carry their base offset.
 class CUSTBLOCKS_EXPORT CVyCustBlockActionUtilsPE : public CVyCustBlockElementUtilsPE
 {
 public:

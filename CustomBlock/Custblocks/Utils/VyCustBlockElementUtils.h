@@ -12,7 +12,8 @@ class CVyDbCustBlockEntity;
 
 // Turns elements into the block editor's authoring entities and back. One stateless extension per
 // element kind, attached under this class to the kind's element class and to its entity class, so
-// that an entity and its element answer with the same object.
+// that an entity and its element answer with the same object. A session makes every node's entity
+// first and brings them up to date afterwards, so that a parameter finds its grips and actions.
 class CUSTBLOCKS_EXPORT CVyCustBlockElementUtilsPE : public OdRxObject
 {
 public:

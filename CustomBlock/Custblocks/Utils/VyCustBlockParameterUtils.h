@@ -35,6 +35,8 @@ private:
 
 // The utility extension of the parameter kinds: point input and prompts that create a parameter,
 // its entity, grips, labels, value infos and value sets, and the options the creation offers.
+// Points come through the kernel's CVyUserIO; ANGBASE is cleared for a dynamic-input angle and
+// given back by a scope on every way out.
 class CUSTBLOCKS_EXPORT CVyCustBlockParameterUtilsPE : public CVyCustBlockElementUtilsPE
 {
 public:

@@ -1,7 +1,9 @@
 #pragma once
 
 // What the parameter kinds answer beyond the family's defaults, and the rotation kind, which
-// asks its radius as a distance and its angles as angles. Read by VyCustBlockParameterUtilsImpl.h,
+// asks its radius as a distance and its angles as angles ("Base angle" at the default angle's
+// question, ANGDIR followed, the fixed radius given back on every way out, radial label offsets,
+// one grip on the angle point). Read by VyCustBlockParameterUtilsImpl.h,
 // where the kinds are declared with these members.
 
 // Point: its value properties are always worth a value set.

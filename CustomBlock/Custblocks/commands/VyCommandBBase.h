@@ -47,7 +47,8 @@ public:
 
   int SelectParameterType(CVyCommandContext* context, OdRxClass*& entityClass);
   int SelectActionType(CVyCommandContext* context, OdRxClass*& actionClass, OdRxClass* parameterEntityClass);
-  // An element picked in the drawing, one the activity kind can act on when one is given.
+  // An element picked in the drawing, one the activity kind can act on when one is given; other
+  // picks are refused with "No valid element found" or ActivityRequiresText.
   int SelectParameter(CVyCommandContext* context, OdDbObjectId& parameterEntityId, OdRxClass* actionClass);
 
   static int SpecifyString(CVyCustBlockInput* input, const CVyString& prompt, const CVyString& defaultText,
@@ -55,7 +56,8 @@ public:
   static int SpecifyYesNo(CVyCustBlockInput* input, const CVyString& prompt, bool defaultIsYes, bool& result);
 
   // True, after saying why, when the command must not run now: a reference is being edited in
-  // place, or the block editor is not open.
+  // place ("*NAME* command is not active during in-place reference editing"), or the block editor
+  // is not open (the service's refusal). The command then ends normally.
   static bool SkipOutsideBlockEditor(CVyDocument* document, const CVyString& commandName);
 
   // The graph of the block the block editor shows, opened in mode; null when it has none (with
@@ -67,12 +69,13 @@ public:
 
   static CVyCommandContext* CommandContext(OdEdCommandContext* context);
   // The element dialogue: options, points with a preview, grip count; the new parameter
-  // entity's id on 5100. With gripCount given the count is not asked.
+  // entity's id on 5100. With gripCount given the count is not asked. Enter at the maximum of an
+  // increment means no maximum.
   int CreateParameter(CVyCommandContext* context, OdRxClass* entityClass, OdDbObjectId& parameterEntityId,
                       const unsigned* gripCount);
   // An activity of the kind on the element: its point, selection sets and pattern distances.
   // With skip nothing is asked of the sets and no value table opens; a given point index is used
-  // without asking.
+  // without asking. Once the activity element is in the graph, any later failure removes it again.
   int CreateAction(CVyCommandContext* context, OdRxClass* actionClass, const OdDbObjectId& parameterEntityId,
                    bool skip, const unsigned* pointIndex);
   // The selection sets of an activity (with modify, starting from and offering to keep list).

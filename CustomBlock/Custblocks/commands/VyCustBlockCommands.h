@@ -33,7 +33,11 @@ public:
   };
 
 // A command whose body is its own (the element, activity, action-bar, visibility and dialog
-// commands).
+// commands). CBACTIVITY asks the element first, CBACTIVITYTOOL the kind first; CBELEMENTSET makes
+// one activity per grip point without selection sets; the action-bar commands typed without an
+// active icon say they belong to the shortcut menu. The temporary reveal of CBSHOW and CBHIDE
+// (alpha 128) is taken back from a snapshot, whether or not undo is recorded, and what the current
+// state no longer hides is shown again afterwards.
 #define VY_CUSTBLOCK_RUN_COMMAND(Name)                               \
   class CUSTBLOCKS_EXPORT Name : public CVyCustBlockEditorCommand    \
   {                                                                  \
@@ -73,7 +77,8 @@ public:
   int Execute(OdEdCommandContext* context) override;
 };
 
-// CBVALUETABLE: the property value table of the table element picked in the block editor.
+// CBVALUETABLE: the property value table of the table element picked in the block editor. On a
+// block without a table activity it says so and asks nothing.
 class CUSTBLOCKS_EXPORT CVyQtCommandBLookupTable : public CVyCustBlockEditorCommand
 {
 public:

@@ -16,7 +16,9 @@ class CVyView;
 class OdGiCommonDraw;
 
 // The allowed values of a parameter's value set as short ticks along the line or arc on which
-// the value is measured, kept to the part of it that the active view shows.
+// the value is measured, kept to the part of it that the active view shows (an interval without a
+// maximum ends at the view's edge), at most kMaxTicks a marker; drawn while a custom grip is
+// dragged.
 namespace VyCustBlockMarkers
 {
 // A range of values (distances or angles) that the view shows.

@@ -45,7 +45,8 @@ enum Decoration
   kDotted = 2
 };
 
-// Drawing units of one screen pixel; 0 when no view tells.
+// Drawing units of one screen pixel; 0 when no view tells, and a draw without a pixel size draws
+// no dotted curve. A draw given no view of its own takes the active view's pixel size.
 CUSTBLOCKS_EXPORT double GetPixelSize(OdGiViewportDraw* draw);
 CUSTBLOCKS_EXPORT double GetViewPixelSize(const CVyView* view);
 CUSTBLOCKS_EXPORT void DrawShape(OdGiViewportDraw* draw, const OdCmColor& color, const OdGePoint3d& point,

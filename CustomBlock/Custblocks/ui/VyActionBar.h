@@ -71,7 +71,9 @@ private:
   int m_error = 0;
 };
 
-// The row of icons of one parameter entity, anchored at a world point.
+// The row of icons of one parameter entity, anchored at a world point (the parameter's defined
+// place, else 20 pixels right of and below its default place), one 22-pixel box per action with
+// its kind's icon, light or dark, in error when the action is not valid.
 class CUSTBLOCKS_EXPORT CVyActionBar
 {
 public:
@@ -116,7 +118,8 @@ private:
 };
 
 // The shortcut menu of an action icon: sends the block editor's action commands, which find
-// their action through GetActiveElement while the menu exists.
+// their action through GetActiveElement while the menu exists. Each menu takes out its own entry
+// when it goes, whatever the order menus go in.
 class CUSTBLOCKS_EXPORT CVyActionBarContextMenu : public CVyMenu
 {
   Q_OBJECT

@@ -15,7 +15,11 @@
 
 // The action bars of a block-editing session: one bar per parameter entity that has actions,
 // kept in step with the authoring entities, drawn over the view and hit-tested, dragged, clicked
-// to select an action and right-clicked for its shortcut menu.
+// to select an action and right-clicked for its shortcut menu. A click selects the action (its
+// entity joins the main selection and event 1268 asks the palette to follow), a second one lets
+// it go; a drag stores the bar's place as the parameter's current one. The focused action shows
+// its frames in blue, its parameter in the highlight colour and a red cross at the point it
+// follows, and with BDEPENDENCYHIGHLIGHT on the selected one also what it drives.
 class CUSTBLOCKS_EXPORT CVyActionBarTracker : public CVyTracker, public CVyCustBlockSessionListener
 {
 public:

@@ -70,7 +70,8 @@ CUSTBLOCKS_EXPORT OdResBufPtr GetVisibleValueFromEffectiveValue(const CVyCustBlo
 // "Property Value Table": the table of a lookup parameter in a grid, one column per property
 // and the state names at the right, one row per state, then the spare row and the unmatched row.
 // Every edit goes into the parameter at once; OK stores the arranged order and drops empty
-// states, Cancel takes the edits back.
+// states, Cancel takes the edits back through the drawing's undo, or from a copy taken at opening
+// where the drawing records none. Angles are shown and typed in degrees.
 class CUSTBLOCKS_EXPORT CVyDlgLookupTable : public CVyDialog
 {
   Q_OBJECT

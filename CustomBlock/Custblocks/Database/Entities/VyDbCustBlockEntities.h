@@ -1,5 +1,8 @@
 #pragma once
 
+// The authoring entities of every element kind. The ten parameter kinds hold their shape as points
+// move and are filed as "CUSTBLOCK<KIND>PARAMETERENTITY"; the bases, grips and actions as
+// "VY_BLOCK_...".
 #include "Custblocks/Database/VyDbCustBlockEntity.h"
 
 #include "Ge/GeVector3d.h"
