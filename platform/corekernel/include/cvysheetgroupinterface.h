@@ -87,6 +87,9 @@ public:
   };
   explicit CVySheetGroupDocumentEvent(CVyDocument* document);
   ~CVySheetGroupDocumentEvent() override;
+  // Declared, so that no implicit copy needs the document's full type here (clang checks it).
+  CVySheetGroupDocumentEvent(const CVySheetGroupDocumentEvent&) = delete;
+  CVySheetGroupDocumentEvent& operator=(const CVySheetGroupDocumentEvent&) = delete;
   CVyDocument* document() const;
 
 private:
