@@ -52,6 +52,11 @@ void CVyProgramGraphicsDriver::GetCoreProfileVersion(int& major, int& minor)
   minor = CVyGLDriverInfo::glMinorVersion(OPENGL_PROFILE_CORE);
 }
 
+bool CVyProgramGraphicsDriver::IsCompatibilityProfileAvailable()
+{
+  return CVyGLDriverInfo::GetProfileInfo(OPENGL_PROFILE_COMPATIBILITY).bAvailable;
+}
+
 QString CVyProgramGraphicsDriver::GetCompatibilityProfileVersion()
 {
   return CVyGLDriverInfo::glVersion(OPENGL_PROFILE_COMPATIBILITY);

@@ -275,6 +275,20 @@ void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QSt
     }
   } else if (profile.startsWith(QLatin1String("comp"), Qt::CaseInsensitive)) {
     core = false;
+    // The mirror case: a driver that answers a compatibility request with a core context only.
+    if (!driver->IsCompatibilityProfileAvailable() && driver->IsCoreProfileAvailable()) {
+      core = true;
+      int major = 0, minor = 0;
+      driver->GetCoreProfileVersion(major, minor);
+      reportProfileFallback(QCoreApplication::translate(
+                              "CVyGraphicsSettings",
+                              "The OpenGL compatibility profile asked for (-glprofile %1) cannot start: the "
+                              "driver offers no compatibility profile, and OpenGL %2.%3 in its core profile. "
+                              "The core profile is used instead.")
+                              .arg(profile)
+                              .arg(major)
+                              .arg(minor));
+    }
   } else {
     core = !((host && (host->getDISPLAYOPTIONS() & kPreferCompatibility)) || (driver->GetFeatures() & 1u) ||
              !driver->IsCoreProfileAvailable());

@@ -180,32 +180,53 @@ TEST_F(ScreenRunTest, BlocksNestedToABillionLinesShowWithinSecondsAndStaySmall)
   EXPECT_LT(most, 700) << "resident MB";
 }
 
-TEST_F(ScreenRunTest, ACoreProfileTheDriverLacksFallsBackSayingSoAndTheDrawingShows)
+namespace
 {
-  if (!screenReady())
-    return;
-  makeDrawing(R"(
+// A red line, the program started on it with Mesa told which OpenGL to offer.
+class ProfileFallbackTest : public ScreenRunTest
+{
+protected:
+  bool startWithMesaOffering(const char* version, const QString& profile)
+  {
+    makeDrawing(R"(
 import sys, ezdxf
 doc = ezdxf.new('R2018')
 doc.modelspace().add_line((0, 0), (100, 50), dxfattribs={'color': 1})
 doc.saveas(sys.argv[1])
 print('made')
 )",
-              QStringLiteral("plan.dxf"));
+                QStringLiteral("plan.dxf"));
+    const QByteArray before = qgetenv("MESA_GL_VERSION_OVERRIDE");
+    qputenv("MESA_GL_VERSION_OVERRIDE", version);
+    const bool started = startOnScreen(
+      {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("plan.dxf")});
+    if (before.isNull())
+      qunsetenv("MESA_GL_VERSION_OVERRIDE");
+    else
+      qputenv("MESA_GL_VERSION_OVERRIDE", before);
+    return started;
+  }
+  // The line shows, and nothing blames the file or a half-made set-up.
+  void expectTheDrawingShows(const QString& name)
+  {
+    const QImage shot = waitForShot(name, [](const QImage& s) { return boxOf(s, isRed).width() > 20; });
+    EXPECT_GT(boxOf(shot, isRed).width(), 20)
+      << "no red line (screenshots/" << name.toStdString() << ".png)\n"
+      << errors().toStdString();
+    const QString err = errors();
+    EXPECT_FALSE(err.contains(QStringLiteral("OpenGL set-up failed"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Cannot open drawing"))) << err.toStdString();
+  }
+};
+} // namespace
+
+TEST_F(ProfileFallbackTest, ACoreProfileTheDriverLacksFallsBackSayingSoAndTheDrawingShows)
+{
+  if (!screenReady())
+    return;
   // Mesa told to offer OpenGL 3.0 only: no 3.3 core profile.
-  const QByteArray before = qgetenv("MESA_GL_VERSION_OVERRIDE");
-  qputenv("MESA_GL_VERSION_OVERRIDE", "3.0");
-  const bool started = startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
-                                      QStringLiteral("core"), QStringLiteral("plan.dxf")});
-  if (before.isNull())
-    qunsetenv("MESA_GL_VERSION_OVERRIDE");
-  else
-    qputenv("MESA_GL_VERSION_OVERRIDE", before);
-  ASSERT_TRUE(started) << errors().toStdString();
-  const QImage shot = waitForShot(QStringLiteral("hatchscreen-fallback"),
-                                  [](const QImage& s) { return boxOf(s, isRed).width() > 20; });
-  EXPECT_GT(boxOf(shot, isRed).width(), 20) << "no red line (screenshots/hatchscreen-fallback.png)\n"
-                                            << errors().toStdString();
+  ASSERT_TRUE(startWithMesaOffering("3.0", QStringLiteral("core"))) << errors().toStdString();
+  expectTheDrawingShows(QStringLiteral("hatchscreen-fallback"));
   const QString err = errors();
   EXPECT_TRUE(err.contains(
     QStringLiteral("The OpenGL core profile asked for (-glprofile core, OpenGL 3.3) cannot start: "
@@ -213,8 +234,26 @@ print('made')
     << err.toStdString();
   EXPECT_TRUE(err.contains(QStringLiteral("The compatibility profile is used instead.")))
     << err.toStdString();
-  EXPECT_FALSE(err.contains(QStringLiteral("OpenGL set-up failed"))) << err.toStdString();
-  EXPECT_FALSE(err.contains(QStringLiteral("Cannot open drawing"))) << err.toStdString();
   EXPECT_TRUE(err.contains(QStringLiteral(" renderer CVyGLRendererCompatibility\n"))) << err.toStdString();
+}
+
+TEST_F(ProfileFallbackTest, ACompatibilityProfileTheDriverRefusesFallsBackSayingSoAndTheDrawingShows)
+{
+  if (!screenReady())
+    return;
+  // Mesa told to make forward-compatible 3.3 contexts only: a compatibility request gets a core
+  // context, which has no fixed-function calls.
+  ASSERT_TRUE(startWithMesaOffering("3.3FC", QStringLiteral("comp"))) << errors().toStdString();
+  expectTheDrawingShows(QStringLiteral("hatchscreen-fallback-comp"));
+  const QString err = errors();
+  EXPECT_TRUE(err.contains(
+    QStringLiteral("The OpenGL compatibility profile asked for (-glprofile comp) cannot start: the driver "
+                   "offers no compatibility profile, and OpenGL 3.3 in its core profile. The core profile "
+                   "is used instead.")))
+    << err.toStdString();
+  EXPECT_FALSE(err.contains(QStringLiteral(" renderer CVyGLRendererCompatibility\n"))) << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral(", renderer CVyGLRendererWithVBO\n")) ||
+              err.contains(QStringLiteral(", renderer CVyGLCoreRenderer\n")))
+    << err.toStdString();
 }
 } // namespace noru::test

@@ -12,6 +12,7 @@ public:
   bool CheckOpenGL() override;
   bool IsCoreProfileAvailable() override;
   void GetCoreProfileVersion(int& major, int& minor) override;
+  bool IsCompatibilityProfileAvailable() override;
   QString GetCompatibilityProfileVersion() override;
 
   void BuildBlacklist(const QString& programFolder) override;

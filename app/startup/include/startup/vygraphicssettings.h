@@ -39,6 +39,8 @@ public:
   virtual bool IsCoreProfileAvailable();
   // The core profile's OpenGL version (0.0 when unknown).
   virtual void GetCoreProfileVersion(int& major, int& minor);
+  // Whether a compatibility context can be made (a driver may answer with a core one only).
+  virtual bool IsCompatibilityProfileAvailable() { return true; }
   // What the driver names as the compatibility profile's version ("3.0 Mesa ..."); empty when
   // it offers none or cannot be asked.
   virtual QString GetCompatibilityProfileVersion() { return QString(); }

@@ -53,6 +53,7 @@ public:
     major = coreMajor;
     minor = coreMinor;
   }
+  bool IsCompatibilityProfileAvailable() override { return compatibilityAvailable; }
   QString GetCompatibilityProfileVersion() override { return compatibilityVersion; }
   void BuildBlacklist(const QString& folder) override { blacklistFolder = folder; }
   bool IsDesktopGLDisabled() override { return desktopGLDisabled; }
@@ -75,6 +76,7 @@ public:
 
   bool openGL = true;
   bool coreAvailable = true;
+  bool compatibilityAvailable = true;
   QString compatibilityVersion;
   int coreMajor = 4;
   int coreMinor = 6;
@@ -195,6 +197,29 @@ TEST_F(GraphicsProfile, ACoreSwitchTheDriverCannotStartFallsBackToTheCompatibili
   m_driver.coreAvailable = true;
   setGraphicsSettings(s.get(), kVyGraphicsDesktopGL, QString(), nullptr);
   EXPECT_EQ(gate(), "core");
+}
+
+// The probe's answers for both profiles and the gate a "-glprofile comp" start ends with: the
+// core profile only where the compatibility one is refused and the core one can start.
+TEST_F(GraphicsProfile, ACompatibilitySwitchTheDriverRefusesFallsBackToTheCoreProfile)
+{
+  const struct
+  {
+    bool compatibility, core;
+    const char* gate;
+  } cases[] = {{true, true, "compatibility"},
+               {false, true, "core"},
+               {true, false, "compatibility"},
+               {false, false, "compatibility"}};
+  const auto s = switches({QStringLiteral("-glprofile"), QStringLiteral("comp")});
+  for (const auto& c : cases) {
+    m_driver.compatibilityAvailable = c.compatibility;
+    m_driver.coreAvailable = c.core;
+    m_driver.coreMajor = 3;
+    m_driver.coreMinor = 3;
+    setGraphicsSettings(s.get(), kVyGraphicsDesktopGL, QString(), nullptr);
+    EXPECT_EQ(gate(), c.gate) << c.compatibility << " " << c.core;
+  }
 }
 
 TEST_F(GraphicsProfile, CoreFormatFollowsTheDriversVersion)
