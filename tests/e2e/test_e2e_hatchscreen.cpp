@@ -216,6 +216,8 @@ print('made')
     const QString err = errors();
     EXPECT_FALSE(err.contains(QStringLiteral("OpenGL set-up failed"))) << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("Cannot open drawing"))) << err.toStdString();
+    // The profile taken makes its context: no second fallback.
+    EXPECT_FALSE(err.contains(QStringLiteral("could not be made"))) << err.toStdString();
   }
 };
 } // namespace

@@ -14,6 +14,7 @@ public:
   void GetCoreProfileVersion(int& major, int& minor) override;
   bool IsCompatibilityProfileAvailable() override;
   QString GetCompatibilityProfileVersion() override;
+  bool CanMakeContext(bool core) override;
 
   void BuildBlacklist(const QString& programFolder) override;
   bool IsDesktopGLDisabled() override;

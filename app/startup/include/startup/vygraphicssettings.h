@@ -45,6 +45,11 @@ public:
   // it offers none or cannot be asked.
   virtual QString GetCompatibilityProfileVersion() { return QString(); }
 
+  // Whether a context of the default surface format can be made and made current, of the core
+  // profile (3.3 or later) or of the compatibility one: the probe may pass and the window's
+  // context still fail. The built-in one is not asked.
+  virtual bool CanMakeContext(bool /*core*/) { return true; }
+
   // ---- Driver blacklist (built once from the program folder) ----
   virtual void BuildBlacklist(const QString& programFolder);
   virtual bool IsDesktopGLDisabled();
