@@ -31,6 +31,20 @@ doc.saveas(sys.argv[1])
 print('made')
 )";
 
+// The same area as a gradient from red to a darker red.
+const char* const kGradientWithIslands = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+h = msp.add_hatch(color=1)
+h.set_gradient(color1=(255, 0, 0), color2=(220, 0, 0), rotation=0, name='LINEAR')
+h.paths.add_polyline_path([(0, 0), (100, 0), (100, 100), (0, 100)], is_closed=True, flags=1)
+h.paths.add_polyline_path([(18, 50, 1), (42, 50, 1)], is_closed=True, flags=16)
+h.paths.add_polyline_path([(60, 38), (84, 38), (84, 62), (60, 62)], is_closed=True, flags=16)
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
 // A red square of 1 repeated 30,000 times in rows and columns.
 const char* const kHugeGrid = R"(
 import sys, ezdxf
@@ -74,20 +88,37 @@ long residentMB(qint64 pid)
 }
 
 class HatchScreenTest : public ScreenRunTest, public ::testing::WithParamInterface<const char*>
-{};
+{
+protected:
+  // The red square of the script shows the background inside both islands.
+  // A gradient also blends: its left edge is redder than its right.
+  void expectIslandsOpen(const char* script, const QString& shotName, bool blends = false);
+};
 } // namespace
 
 TEST_P(HatchScreenTest, ASolidHatchShowsTheBackgroundInsideItsIslands)
 {
   if (!screenReady())
     return;
-  makeDrawing(kSolidWithIslands, QStringLiteral("islands.dxf"));
+  expectIslandsOpen(kSolidWithIslands, QStringLiteral("hatchscreen-islands-"));
+}
+
+TEST_P(HatchScreenTest, AGradientHatchShowsTheBackgroundInsideItsIslands)
+{
+  if (!screenReady())
+    return;
+  expectIslandsOpen(kGradientWithIslands, QStringLiteral("hatchscreen-gradient-islands-"), true);
+}
+
+void HatchScreenTest::expectIslandsOpen(const char* script, const QString& shotName, bool blends)
+{
+  makeDrawing(script, QStringLiteral("islands.dxf"));
   const QString profile = QString::fromLatin1(GetParam());
   ASSERT_TRUE(startOnScreen(
     {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("islands.dxf")}))
     << errors().toStdString();
   // The square fills its box of the screen once it is drawn.
-  const QString name = QStringLiteral("hatchscreen-islands-") + profile;
+  const QString name = shotName + profile;
   QRect square;
   const QImage shot = waitForShot(name, [&](const QImage& s) {
     square = boxOf(s, isRed);
@@ -113,6 +144,11 @@ TEST_P(HatchScreenTest, ASolidHatchShowsTheBackgroundInsideItsIslands)
     const QPoint p = at(look.x, look.y);
     EXPECT_EQ(isRed(shot.pixel(p)), look.red)
       << look.where << " at " << p.x() << "," << p.y() << " (screenshots/" << name.toStdString() << ".png)";
+  }
+  if (blends) {
+    const QRgb left = shot.pixel(at(4, 20)), right = shot.pixel(at(96, 20));
+    EXPECT_GT(qRed(left) - qRed(right), 15)
+      << qRed(left) << " against " << qRed(right) << " (screenshots/" << name.toStdString() << ".png)";
   }
 }
 
