@@ -1,6 +1,9 @@
 #include "program/cvyprogramgraphicsdriver.h"
 
 #include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 
 #include "cgldevicegate.h"
 #include "cgllegacygate.h"
@@ -52,9 +55,44 @@ void CVyProgramGraphicsDriver::GetCoreProfileVersion(int& major, int& minor)
   minor = CVyGLDriverInfo::glMinorVersion(OPENGL_PROFILE_CORE);
 }
 
+bool CVyProgramGraphicsDriver::IsCompatibilityProfileAvailable()
+{
+  return CVyGLDriverInfo::GetProfileInfo(OPENGL_PROFILE_COMPATIBILITY).bAvailable;
+}
+
 QString CVyProgramGraphicsDriver::GetCompatibilityProfileVersion()
 {
   return CVyGLDriverInfo::glVersion(OPENGL_PROFILE_COMPATIBILITY);
+}
+
+bool CVyProgramGraphicsDriver::CanMakeContext(bool core)
+{
+  // Headless runs draw with the painter: there is no window context to try.
+  const QString platform = QGuiApplication::platformName();
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || platform.isEmpty() ||
+      platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+    return true;
+  QOpenGLContext* previous = QOpenGLContext::currentContext();
+  QSurface* previousSurface = previous ? previous->surface() : nullptr;
+  bool made = false;
+  {
+    QOpenGLContext context;
+    context.setFormat(QSurfaceFormat::defaultFormat());
+    if (context.create()) {
+      QOffscreenSurface surface;
+      surface.setFormat(context.format());
+      surface.create();
+      if (surface.isValid() && context.makeCurrent(&surface)) {
+        const QSurfaceFormat format = context.format();
+        const bool isCore = format.profile() == QSurfaceFormat::CoreProfile;
+        made = core ? isCore && format.version() >= qMakePair(3, 3) : !isCore;
+        context.doneCurrent();
+      }
+    }
+  }
+  if (previous && previousSurface)
+    previous->makeCurrent(previousSurface);
+  return made;
 }
 
 void CVyProgramGraphicsDriver::BuildBlacklist(const QString& programFolder)

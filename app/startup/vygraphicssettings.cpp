@@ -224,6 +224,38 @@ void sayGraphicsNotes()
   graphicsNotes().clear();
 }
 
+namespace
+{
+void useProfile(bool core)
+{
+  if (core) {
+    setCoreProfileRenderer();
+  } else {
+    // A core format left by the other profile would make core contexts again.
+    QSurfaceFormat::setDefaultFormat(QSurfaceFormat());
+    setCompatibilityProfileRenderer();
+  }
+}
+
+QString contextFallbackText(CVyGraphicsDriver* driver, bool coreRefused)
+{
+  int major = 0, minor = 0;
+  driver->GetCoreProfileVersion(major, minor);
+  const QString coreVersion = QStringLiteral("%1.%2").arg(major).arg(minor);
+  const QString compatibilityVersion = driver->GetCompatibilityProfileVersion();
+  return coreRefused ? QCoreApplication::translate("CVyGraphicsSettings",
+                                                   "An OpenGL context of the core profile (the driver offers "
+                                                   "OpenGL %1) could not be made. The compatibility profile "
+                                                   "(OpenGL %2) is used instead.")
+                         .arg(coreVersion, compatibilityVersion)
+                     : QCoreApplication::translate("CVyGraphicsSettings",
+                                                   "An OpenGL context of the compatibility profile (the driver "
+                                                   "offers OpenGL %1) could not be made. The core profile "
+                                                   "(OpenGL %2) is used instead.")
+                         .arg(compatibilityVersion, coreVersion);
+}
+} // namespace
+
 void setGraphicsSettings(CVyApplication* application, int mode, const QString& sessionFolder,
                          CVyGraphicsDriver::FinishedCallback* callback)
 {
@@ -275,14 +307,40 @@ void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QSt
     }
   } else if (profile.startsWith(QLatin1String("comp"), Qt::CaseInsensitive)) {
     core = false;
+    // The mirror case: a driver that answers a compatibility request with a core context only.
+    if (!driver->IsCompatibilityProfileAvailable() && driver->IsCoreProfileAvailable()) {
+      core = true;
+      int major = 0, minor = 0;
+      driver->GetCoreProfileVersion(major, minor);
+      reportProfileFallback(QCoreApplication::translate(
+                              "CVyGraphicsSettings",
+                              "The OpenGL compatibility profile asked for (-glprofile %1) cannot start: the "
+                              "driver offers no compatibility profile, and OpenGL %2.%3 in its core profile. "
+                              "The core profile is used instead.")
+                              .arg(profile)
+                              .arg(major)
+                              .arg(minor));
+    }
   } else {
     core = !((host && (host->getDISPLAYOPTIONS() & kPreferCompatibility)) || (driver->GetFeatures() & 1u) ||
              !driver->IsCoreProfileAvailable());
   }
-  if (core)
-    setCoreProfileRenderer();
-  else
-    setCompatibilityProfileRenderer();
+  useProfile(core);
+  // The probe passed, but the window's context may still be refused: the other profile is tried
+  // once, and the user told. Where neither can be made, the display takes the painter.
+  if (mode != kVyGraphicsNoDesktopGL && !driver->CanMakeContext(core)) {
+    useProfile(!core);
+    if (driver->CanMakeContext(!core)) {
+      reportProfileFallback(contextFallbackText(driver, core));
+      core = !core;
+    } else {
+      useProfile(core);
+      reportProfileFallback(QCoreApplication::translate(
+        "CVyGraphicsSettings",
+        "No OpenGL context of the core or the compatibility profile could be made. The drawings "
+        "are painted without OpenGL."));
+    }
+  }
 
   if (callback) {
     callback->folder = sessionFolder;

@@ -31,6 +31,20 @@ doc.saveas(sys.argv[1])
 print('made')
 )";
 
+// The same area as a gradient from red to a darker red.
+const char* const kGradientWithIslands = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+h = msp.add_hatch(color=1)
+h.set_gradient(color1=(255, 0, 0), color2=(220, 0, 0), rotation=0, name='LINEAR')
+h.paths.add_polyline_path([(0, 0), (100, 0), (100, 100), (0, 100)], is_closed=True, flags=1)
+h.paths.add_polyline_path([(18, 50, 1), (42, 50, 1)], is_closed=True, flags=16)
+h.paths.add_polyline_path([(60, 38), (84, 38), (84, 62), (60, 62)], is_closed=True, flags=16)
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
 // A red square of 1 repeated 30,000 times in rows and columns.
 const char* const kHugeGrid = R"(
 import sys, ezdxf
@@ -74,20 +88,37 @@ long residentMB(qint64 pid)
 }
 
 class HatchScreenTest : public ScreenRunTest, public ::testing::WithParamInterface<const char*>
-{};
+{
+protected:
+  // The red square of the script shows the background inside both islands.
+  // A gradient also blends: its left edge is redder than its right.
+  void expectIslandsOpen(const char* script, const QString& shotName, bool blends = false);
+};
 } // namespace
 
 TEST_P(HatchScreenTest, ASolidHatchShowsTheBackgroundInsideItsIslands)
 {
   if (!screenReady())
     return;
-  makeDrawing(kSolidWithIslands, QStringLiteral("islands.dxf"));
+  expectIslandsOpen(kSolidWithIslands, QStringLiteral("hatchscreen-islands-"));
+}
+
+TEST_P(HatchScreenTest, AGradientHatchShowsTheBackgroundInsideItsIslands)
+{
+  if (!screenReady())
+    return;
+  expectIslandsOpen(kGradientWithIslands, QStringLiteral("hatchscreen-gradient-islands-"), true);
+}
+
+void HatchScreenTest::expectIslandsOpen(const char* script, const QString& shotName, bool blends)
+{
+  makeDrawing(script, QStringLiteral("islands.dxf"));
   const QString profile = QString::fromLatin1(GetParam());
   ASSERT_TRUE(startOnScreen(
     {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("islands.dxf")}))
     << errors().toStdString();
   // The square fills its box of the screen once it is drawn.
-  const QString name = QStringLiteral("hatchscreen-islands-") + profile;
+  const QString name = shotName + profile;
   QRect square;
   const QImage shot = waitForShot(name, [&](const QImage& s) {
     square = boxOf(s, isRed);
@@ -113,6 +144,11 @@ TEST_P(HatchScreenTest, ASolidHatchShowsTheBackgroundInsideItsIslands)
     const QPoint p = at(look.x, look.y);
     EXPECT_EQ(isRed(shot.pixel(p)), look.red)
       << look.where << " at " << p.x() << "," << p.y() << " (screenshots/" << name.toStdString() << ".png)";
+  }
+  if (blends) {
+    const QRgb left = shot.pixel(at(4, 20)), right = shot.pixel(at(96, 20));
+    EXPECT_GT(qRed(left) - qRed(right), 15)
+      << qRed(left) << " against " << qRed(right) << " (screenshots/" << name.toStdString() << ".png)";
   }
 }
 
@@ -180,32 +216,55 @@ TEST_F(ScreenRunTest, BlocksNestedToABillionLinesShowWithinSecondsAndStaySmall)
   EXPECT_LT(most, 700) << "resident MB";
 }
 
-TEST_F(ScreenRunTest, ACoreProfileTheDriverLacksFallsBackSayingSoAndTheDrawingShows)
+namespace
 {
-  if (!screenReady())
-    return;
-  makeDrawing(R"(
+// A red line, the program started on it with Mesa told which OpenGL to offer.
+class ProfileFallbackTest : public ScreenRunTest
+{
+protected:
+  bool startWithMesaOffering(const char* version, const QString& profile)
+  {
+    makeDrawing(R"(
 import sys, ezdxf
 doc = ezdxf.new('R2018')
 doc.modelspace().add_line((0, 0), (100, 50), dxfattribs={'color': 1})
 doc.saveas(sys.argv[1])
 print('made')
 )",
-              QStringLiteral("plan.dxf"));
+                QStringLiteral("plan.dxf"));
+    const QByteArray before = qgetenv("MESA_GL_VERSION_OVERRIDE");
+    qputenv("MESA_GL_VERSION_OVERRIDE", version);
+    const bool started = startOnScreen(
+      {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("plan.dxf")});
+    if (before.isNull())
+      qunsetenv("MESA_GL_VERSION_OVERRIDE");
+    else
+      qputenv("MESA_GL_VERSION_OVERRIDE", before);
+    return started;
+  }
+  // The line shows, and nothing blames the file or a half-made set-up.
+  void expectTheDrawingShows(const QString& name)
+  {
+    const QImage shot = waitForShot(name, [](const QImage& s) { return boxOf(s, isRed).width() > 20; });
+    EXPECT_GT(boxOf(shot, isRed).width(), 20)
+      << "no red line (screenshots/" << name.toStdString() << ".png)\n"
+      << errors().toStdString();
+    const QString err = errors();
+    EXPECT_FALSE(err.contains(QStringLiteral("OpenGL set-up failed"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Cannot open drawing"))) << err.toStdString();
+    // The profile taken makes its context: no second fallback.
+    EXPECT_FALSE(err.contains(QStringLiteral("could not be made"))) << err.toStdString();
+  }
+};
+} // namespace
+
+TEST_F(ProfileFallbackTest, ACoreProfileTheDriverLacksFallsBackSayingSoAndTheDrawingShows)
+{
+  if (!screenReady())
+    return;
   // Mesa told to offer OpenGL 3.0 only: no 3.3 core profile.
-  const QByteArray before = qgetenv("MESA_GL_VERSION_OVERRIDE");
-  qputenv("MESA_GL_VERSION_OVERRIDE", "3.0");
-  const bool started = startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
-                                      QStringLiteral("core"), QStringLiteral("plan.dxf")});
-  if (before.isNull())
-    qunsetenv("MESA_GL_VERSION_OVERRIDE");
-  else
-    qputenv("MESA_GL_VERSION_OVERRIDE", before);
-  ASSERT_TRUE(started) << errors().toStdString();
-  const QImage shot = waitForShot(QStringLiteral("hatchscreen-fallback"),
-                                  [](const QImage& s) { return boxOf(s, isRed).width() > 20; });
-  EXPECT_GT(boxOf(shot, isRed).width(), 20) << "no red line (screenshots/hatchscreen-fallback.png)\n"
-                                            << errors().toStdString();
+  ASSERT_TRUE(startWithMesaOffering("3.0", QStringLiteral("core"))) << errors().toStdString();
+  expectTheDrawingShows(QStringLiteral("hatchscreen-fallback"));
   const QString err = errors();
   EXPECT_TRUE(err.contains(
     QStringLiteral("The OpenGL core profile asked for (-glprofile core, OpenGL 3.3) cannot start: "
@@ -213,8 +272,26 @@ print('made')
     << err.toStdString();
   EXPECT_TRUE(err.contains(QStringLiteral("The compatibility profile is used instead.")))
     << err.toStdString();
-  EXPECT_FALSE(err.contains(QStringLiteral("OpenGL set-up failed"))) << err.toStdString();
-  EXPECT_FALSE(err.contains(QStringLiteral("Cannot open drawing"))) << err.toStdString();
   EXPECT_TRUE(err.contains(QStringLiteral(" renderer CVyGLRendererCompatibility\n"))) << err.toStdString();
+}
+
+TEST_F(ProfileFallbackTest, ACompatibilityProfileTheDriverRefusesFallsBackSayingSoAndTheDrawingShows)
+{
+  if (!screenReady())
+    return;
+  // Mesa told to make forward-compatible 3.3 contexts only: a compatibility request gets a core
+  // context, which has no fixed-function calls.
+  ASSERT_TRUE(startWithMesaOffering("3.3FC", QStringLiteral("comp"))) << errors().toStdString();
+  expectTheDrawingShows(QStringLiteral("hatchscreen-fallback-comp"));
+  const QString err = errors();
+  EXPECT_TRUE(err.contains(
+    QStringLiteral("The OpenGL compatibility profile asked for (-glprofile comp) cannot start: the driver "
+                   "offers no compatibility profile, and OpenGL 3.3 in its core profile. The core profile "
+                   "is used instead.")))
+    << err.toStdString();
+  EXPECT_FALSE(err.contains(QStringLiteral(" renderer CVyGLRendererCompatibility\n"))) << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral(", renderer CVyGLRendererWithVBO\n")) ||
+              err.contains(QStringLiteral(", renderer CVyGLCoreRenderer\n")))
+    << err.toStdString();
 }
 } // namespace noru::test

@@ -282,6 +282,52 @@ public:
       ring.clear();
       for (OdInt32 k = 0; k < n; ++k)
         ring.push_back(points[face[k]]);
+      auto packed = [](const OdCmEntityColor& c) {
+        return 0xFF000000u | (static_cast<OdUInt32>(c.blue()) << 16) | (static_cast<OdUInt32>(c.green()) << 8) |
+               c.red();
+      };
+      if (ring.size() > 3 && VyGLEvenOdd::touchesItself(ring)) {
+        // A face with islands bridged in: even-odd triangles, whose corners lie on the face's
+        // edges, coloured along the edge each lies on.
+        const std::vector<OdGePoint3d> evenOdd = VyGLEvenOdd::triangles(ring);
+        if (!evenOdd.empty()) {
+          auto colourAt = [&](const OdGePoint3d& q) {
+            double best = HUGE_VAL;
+            double mixed[3] = {0.0, 0.0, 0.0};
+            for (OdInt32 k = 0; k < n; ++k) {
+              const OdGePoint3d& a = ring[static_cast<size_t>(k)];
+              const OdGePoint3d& b = ring[static_cast<size_t>((k + 1) % n)];
+              const OdGeVector3d ab = b - a;
+              const double length2 = ab.lengthSqrd();
+              const double t = length2 > 0.0 ? std::clamp((q - a).dotProduct(ab) / length2, 0.0, 1.0) : 0.0;
+              const double distance = (a + ab * t - q).length();
+              if (distance < best) {
+                best = distance;
+                const OdCmEntityColor& ca = data->trueColors()[face[k]];
+                const OdCmEntityColor& cb = data->trueColors()[face[(k + 1) % n]];
+                mixed[0] = ca.red() + (cb.red() - ca.red()) * t;
+                mixed[1] = ca.green() + (cb.green() - ca.green()) * t;
+                mixed[2] = ca.blue() + (cb.blue() - ca.blue()) * t;
+              }
+            }
+            auto byte = [](double v) { return static_cast<OdUInt8>(std::lround(std::clamp(v, 0.0, 255.0))); };
+            return packed(OdCmEntityColor(byte(mixed[0]), byte(mixed[1]), byte(mixed[2])));
+          };
+          for (size_t t = 0; t + 3 <= evenOdd.size(); t += 3) {
+            Node& node = room(into, current, 3);
+            own(node);
+            const OdUInt32 base = static_cast<OdUInt32>(node.points.size());
+            for (size_t k = t; k < t + 3; ++k) {
+              node.points.push_back(evenOdd[k]);
+              node.colors.push_back(colourAt(evenOdd[k]));
+            }
+            node.indices.insert(node.indices.end(), {base, base + 1, base + 2});
+          }
+          for (const OdGePoint3d& q : ring)
+            extents.addPoint(q);
+          continue;
+        }
+      }
       const std::vector<OdUInt32> triangles = triangulate(ring);
       if (triangles.empty())
         continue;
@@ -289,10 +335,8 @@ public:
       own(node);
       const OdUInt32 base = static_cast<OdUInt32>(node.points.size());
       for (OdInt32 k = 0; k < n; ++k) {
-        const OdCmEntityColor& c = data->trueColors()[face[k]];
         node.points.push_back(ring[static_cast<size_t>(k)]);
-        node.colors.push_back(0xFF000000u | (static_cast<OdUInt32>(c.blue()) << 16) |
-                              (static_cast<OdUInt32>(c.green()) << 8) | c.red());
+        node.colors.push_back(packed(data->trueColors()[face[k]]));
         extents.addPoint(ring[static_cast<size_t>(k)]);
       }
       for (OdUInt32 index : triangles)

@@ -12,7 +12,9 @@ public:
   bool CheckOpenGL() override;
   bool IsCoreProfileAvailable() override;
   void GetCoreProfileVersion(int& major, int& minor) override;
+  bool IsCompatibilityProfileAvailable() override;
   QString GetCompatibilityProfileVersion() override;
+  bool CanMakeContext(bool core) override;
 
   void BuildBlacklist(const QString& programFolder) override;
   bool IsDesktopGLDisabled() override;

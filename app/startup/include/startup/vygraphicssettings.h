@@ -39,9 +39,16 @@ public:
   virtual bool IsCoreProfileAvailable();
   // The core profile's OpenGL version (0.0 when unknown).
   virtual void GetCoreProfileVersion(int& major, int& minor);
+  // Whether a compatibility context can be made (a driver may answer with a core one only).
+  virtual bool IsCompatibilityProfileAvailable() { return true; }
   // What the driver names as the compatibility profile's version ("3.0 Mesa ..."); empty when
   // it offers none or cannot be asked.
   virtual QString GetCompatibilityProfileVersion() { return QString(); }
+
+  // Whether a context of the default surface format can be made and made current, of the core
+  // profile (3.3 or later) or of the compatibility one: the probe may pass and the window's
+  // context still fail. The built-in one is not asked.
+  virtual bool CanMakeContext(bool /*core*/) { return true; }
 
   // ---- Driver blacklist (built once from the program folder) ----
   virtual void BuildBlacklist(const QString& programFolder);

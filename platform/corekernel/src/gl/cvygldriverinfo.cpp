@@ -89,7 +89,9 @@ CVyGLDriverInfo::Facts probe(OPENGL_PROFILE profile)
       const QSurfaceFormat made = context.format();
       const bool coreMade =
         made.profile() == QSurfaceFormat::CoreProfile && made.version() >= qMakePair(3, 2);
-      if (profile != OPENGL_PROFILE_CORE || coreMade) {
+      // A compatibility request answered with a core context (a forward-compatible driver)
+      // has none of the fixed-function calls the compatibility device draws with.
+      if (profile == OPENGL_PROFILE_CORE ? coreMade : made.profile() != QSurfaceFormat::CoreProfile) {
         QOpenGLFunctions* gl = context.functions();
         facts.valid = true;
         facts.vendor = glString(gl, GL_VENDOR);

@@ -595,9 +595,20 @@ bool OdDbHatch::subWorldDraw(OdGiWorldDraw* draw) const
     return true;
   const OdGeMatrix3d plane = ecsPlane(normal(), elevation());
   auto world = [&plane](const OdGePoint2d& p) { return plane * OdGePoint3d(p.x, p.y, 0.0); };
-  if (isSolidFill() && hatchObjectType() == kGradientObject && loops.size() == 1 &&
-      drawGradient(*this, draw, loops.front(), plane))
-    return true;
+  if (isSolidFill() && hatchObjectType() == kGradientObject) {
+    // Islands join the outer loop at its first point, as for a solid fill: the device fills the
+    // one face even-odd.
+    std::vector<OdGePoint2d> area;
+    for (const std::vector<OdGePoint2d>& loop : loops) {
+      area.insert(area.end(), loop.begin(), loop.end());
+      if (!loop.empty())
+        area.push_back(loop.front());
+      if (&loop != &loops.back())
+        area.push_back(loops.front().front());
+    }
+    if (drawGradient(*this, draw, loops.size() == 1 ? loops.front() : area, plane))
+      return true;
+  }
   if (isSolidFill()) {
     // One area of all the loops, joined at the first point, so that inner loops cut holes under an
     // even-odd fill.

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cvymessagebox.h"
 #include "cvyrenderbasegate.h"
@@ -53,7 +54,13 @@ public:
     major = coreMajor;
     minor = coreMinor;
   }
+  bool IsCompatibilityProfileAvailable() override { return compatibilityAvailable; }
   QString GetCompatibilityProfileVersion() override { return compatibilityVersion; }
+  bool CanMakeContext(bool core) override
+  {
+    tried.push_back(core ? "core" : "compatibility");
+    return core ? coreContext : compatibilityContext;
+  }
   void BuildBlacklist(const QString& folder) override { blacklistFolder = folder; }
   bool IsDesktopGLDisabled() override { return desktopGLDisabled; }
   unsigned int GetFeatures() override { return features; }
@@ -75,6 +82,10 @@ public:
 
   bool openGL = true;
   bool coreAvailable = true;
+  bool compatibilityAvailable = true;
+  bool coreContext = true;
+  bool compatibilityContext = true;
+  std::vector<std::string> tried;
   QString compatibilityVersion;
   int coreMajor = 4;
   int coreMinor = 6;
@@ -195,6 +206,82 @@ TEST_F(GraphicsProfile, ACoreSwitchTheDriverCannotStartFallsBackToTheCompatibili
   m_driver.coreAvailable = true;
   setGraphicsSettings(s.get(), kVyGraphicsDesktopGL, QString(), nullptr);
   EXPECT_EQ(gate(), "core");
+}
+
+// The probe's answers for both profiles and the gate a "-glprofile comp" start ends with: the
+// core profile only where the compatibility one is refused and the core one can start.
+TEST_F(GraphicsProfile, ACompatibilitySwitchTheDriverRefusesFallsBackToTheCoreProfile)
+{
+  const struct
+  {
+    bool compatibility, core;
+    const char* gate;
+  } cases[] = {{true, true, "compatibility"},
+               {false, true, "core"},
+               {true, false, "compatibility"},
+               {false, false, "compatibility"}};
+  const auto s = switches({QStringLiteral("-glprofile"), QStringLiteral("comp")});
+  for (const auto& c : cases) {
+    m_driver.compatibilityAvailable = c.compatibility;
+    m_driver.coreAvailable = c.core;
+    m_driver.coreMajor = 3;
+    m_driver.coreMinor = 3;
+    setGraphicsSettings(s.get(), kVyGraphicsDesktopGL, QString(), nullptr);
+    EXPECT_EQ(gate(), c.gate) << c.compatibility << " " << c.core;
+  }
+}
+
+// The probe passed, and then the context of the chosen profile is refused: the other profile is
+// tried once and named on the command line; where neither is made, the painter draws.
+TEST_F(GraphicsProfile, AContextTheDriverRefusesAfterTheProbeFallsBackOnce)
+{
+  struct Case
+  {
+    const char* name;
+    const char* glprofile;
+    bool coreContext, compatibilityContext;
+    const char* gate;
+    std::vector<std::string> tried;
+    const char* said; // empty: nothing said
+  };
+  const Case cases[] = {
+    {"BothMade", "core", true, true, "core", {"core"}, ""},
+    {"CoreRefused", "core", false, true, "compatibility", {"core", "compatibility"},
+     "An OpenGL context of the core profile (the driver offers OpenGL 4.6) could not be made. The "
+     "compatibility profile (OpenGL 4.6 Mesa) is used instead."},
+    {"CompatibilityRefused", "comp", true, false, "core", {"compatibility", "core"},
+     "An OpenGL context of the compatibility profile (the driver offers OpenGL 4.6 Mesa) could not be "
+     "made. The core profile (OpenGL 4.6) is used instead."},
+    {"NeitherMade", "core", false, false, "core", {"core", "compatibility"},
+     "No OpenGL context of the core or the compatibility profile could be made."},
+  };
+  m_driver.compatibilityVersion = QStringLiteral("4.6 Mesa");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_driver.coreContext = c.coreContext;
+    m_driver.compatibilityContext = c.compatibilityContext;
+    m_driver.tried.clear();
+    sayGraphicsNotes(); // what earlier cases left
+    m_hub.writtenLines.clear();
+    const auto s = switches({QStringLiteral("-glprofile"), QString::fromLatin1(c.glprofile)});
+    setGraphicsSettings(s.get(), kVyGraphicsDesktopGL, QString(), nullptr);
+    sayGraphicsNotes();
+    EXPECT_EQ(gate(), c.gate);
+    EXPECT_EQ(m_driver.tried, c.tried);
+    const QString said = m_hub.writtenLines.join(QString());
+    if (*c.said)
+      EXPECT_TRUE(said.contains(QString::fromLatin1(c.said))) << said.toStdString();
+    else
+      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    // The compatibility profile does not keep the core profile's format.
+    if (std::string(c.gate) == "compatibility")
+      EXPECT_NE(QSurfaceFormat::defaultFormat().profile(), QSurfaceFormat::CoreProfile);
+  }
+  // Without desktop OpenGL nothing is tried.
+  m_driver.tried.clear();
+  const auto s = switches({QStringLiteral("-skipdriverwarnings")});
+  setGraphicsSettings(s.get(), kVyGraphicsNoDesktopGL, QString(), nullptr);
+  EXPECT_TRUE(m_driver.tried.empty());
 }
 
 TEST_F(GraphicsProfile, CoreFormatFollowsTheDriversVersion)
