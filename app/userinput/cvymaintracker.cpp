@@ -1,4 +1,5 @@
 #include "userinput/cvymaintracker.h"
+#include "cvypickaperture.h"
 #include <atomic>
 
 #include "cvylogging.h"
@@ -660,15 +661,6 @@ void CVyMainTracker::ProcessGesture(CVyHitTestInfo* hit, const QPointF& delta, d
 
 namespace
 {
-// The pick box's half size in drawing units (PICKBOX pixels, at least one).
-double pickApertureOf(CVyView* view)
-{
-  CVySystemServices* hub = GetVySystemServices();
-  OdDbHostAppServices* services = hub ? hub->GetHostAppServices() : nullptr;
-  const int pixels = std::max(services ? int(services->getPICKBOX()) : 3, 1);
-  const double ppu = view ? view->PixelsPerUnit() : 0.0;
-  return pixels * (ppu > 0.0 && std::isfinite(ppu) ? 1.0 / ppu : 1.0);
-}
 
 // A grip that a selected entity's grip extension answers near the point; such grips are clicked
 // as the drawn grips are (a click callback runs, other grips start a grip edit).
@@ -738,7 +730,7 @@ bool CVyMainTracker::leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool 
   OdGePoint3d grip;
   bool onGrip = engine && engine->GetGripPoint(grip);
   if (!onGrip && engine && selection && !hit->IsShiftPressed())
-    onGrip = extensionGripAt(*selection, engine->GetRubberLinePoint(), pickApertureOf(active), grip);
+    onGrip = extensionGripAt(*selection, engine->GetRubberLinePoint(), VyPickAperture(active), grip);
   if (onGrip) {
     engine->Fire_EndQuiescentState();
     if (!hit->IsShiftPressed()) {
@@ -782,7 +774,7 @@ bool CVyMainTracker::showGripMenu(CVyHitTestInfo* hit, CVyDocument* document)
   OdDbObjectId owner;
   CVyUserIOImpl* engine = engineOf(document);
   const OdGePoint3d at = engine ? engine->GetRubberLinePoint() : hit->GetCursor().GetRawPoint();
-  OdDbGripData* grip = m_grips->GripAt(at, pickApertureOf(view), &owner);
+  OdDbGripData* grip = m_grips->GripAt(at, VyPickAperture(view), &owner);
   std::unique_ptr<CVyGripMenuEx> menu = CVyCustomGrip::ContextMenuOf(grip, owner);
   m_grips->Invalidate();
   if (!menu)

@@ -10,7 +10,6 @@
 #include "Custblocks/Database/VyCustBlockVisibilityParameter.h"
 #include "Custblocks/Database/VyDbCustBlockEntity.h"
 #include "VyCustBlockElementUtils.h"
-#include "Custblocks/graphics/VyGiCustBlock.h"
 #include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 
 #include "DbBlockReference.h"
@@ -29,6 +28,7 @@
 #include "cvydocumentmanager.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
+#include "cvypickaperture.h"
 #include "cvyview.h"
 
 #include <QCoreApplication>
@@ -316,9 +316,7 @@ CVyString CVyCustBlockUtilsImpl::GetDoubleClickCommand(CVyDocument* document, co
       // What the pick box there touches of the authoring entities, the last drawn first, as a
       // pick takes it. A grip is drawn as a marker over its element though its extents are its
       // point: within the pick box it comes before the element.
-      OdDbHostAppServices* services = GetVySystemServices() ? GetVySystemServices()->GetHostAppServices() : nullptr;
-      const double pixel = VyGiCustBlock::GetViewPixelSize(document->GetActiveVyView());
-      const double aperture = std::max(services ? int(services->getPICKBOX()) : 3, 1) * (pixel > 0.0 ? pixel : 1.0);
+      const double aperture = VyPickAperture(document->GetActiveVyView());
       for (OdRxClass* kind : {CVyDbCustBlockGripEntity::desc(), CVyDbCustBlockEntity::desc()}) {
         CVySelectionSetImplPrivate under(document, false, false);
         under.SetDatabase(pickedEntity->database());

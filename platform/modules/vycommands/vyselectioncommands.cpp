@@ -14,6 +14,7 @@
 #include "cvyaccessors.h"
 #include "cvydocument.h"
 #include "cvygriptracker.h"
+#include "cvypickaperture.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 #include "cvyview.h"
@@ -39,10 +40,7 @@ double unitsPerPixel(CVyDocument* document)
 // The pick box's half size in drawing units (PICKBOX pixels, at least one).
 double pickAperture(CVyDocument* document)
 {
-  CVySystemServices* hub = GetVySystemServices();
-  OdDbHostAppServices* services = hub ? hub->GetHostAppServices() : nullptr;
-  const int pixels = std::max(services ? int(services->getPICKBOX()) : 3, 1);
-  return pixels * unitsPerPixel(document);
+  return VyPickAperture(document ? document->GetActiveVyView() : nullptr);
 }
 // What a click callback at the grip left to do.
 enum class Clicked

@@ -1,4 +1,8 @@
 #include "cvyview.h"
+#include "cvypickaperture.h"
+#include "cvyaccessors.h"
+#include "cvysystemservices.h"
+#include "DbHostAppServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,4 +123,13 @@ void CVyView::Dolly(const OdGeVector3d& eyeVector)
 {
   const OdGeVector3d xAxis = m_up.crossProduct(m_direction);
   m_target += xAxis * eyeVector.x + m_up * eyeVector.y + m_direction * eyeVector.z;
+}
+
+double VyPickAperture(const CVyView* view)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  OdDbHostAppServices* services = hub ? hub->GetHostAppServices() : nullptr;
+  const int pixels = std::max(services ? int(services->getPICKBOX()) : 3, 1);
+  const double ppu = view ? view->PixelsPerUnit() : 0.0;
+  return pixels * (ppu > 0.0 && std::isfinite(ppu) ? 1.0 / ppu : 1.0);
 }
