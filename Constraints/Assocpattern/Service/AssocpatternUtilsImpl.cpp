@@ -1,0 +1,446 @@
+#include "AssocpatternUtilsImpl.h"
+
+#include <QCoreApplication>
+
+#include "DbBlockReference.h"
+#include "DbEntity.h"
+#include "Ge/GeCurve3d.h"
+#include "Ge/GeInterval.h"
+#include "Ge/GePlane.h"
+#include "Ge/GeTol.h"
+#include "RxClass.h"
+#include "RxDictionary.h"
+#include "RxSysRegistry.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvyproperties.h"
+#include "cvysystemservices.h"
+#include "cvyview.h"
+
+namespace
+{
+// The closest double to a full circle: a fill angle equal to it (no tolerance) is one.
+const double kTwoPi = 6.283185307179586;
+
+OdDbAssocArrayActionBodyPtr bodyOf(const OdDbEntity* entity, OdDb::OpenMode mode)
+{
+  if (!entity)
+    return OdDbAssocArrayActionBodyPtr();
+  const OdDbObjectId bodyId = OdDbAssocArrayActionBody::getControllingActionBody(entity);
+  if (bodyId.isNull())
+    return OdDbAssocArrayActionBodyPtr();
+  return OdDbAssocArrayActionBody::cast(bodyId.openObject(mode));
+}
+
+bool isAlong(const OdGeVector3d& direction, const OdGeVector3d& axis)
+{
+  return direction.isEqualTo(axis, OdGeContext::gTol);
+}
+
+void put(CAssocpatternUtils::GripPointMap& grips, int key, const OdDbAssocArrayCommonParameters* params,
+         const OdDbItemLocator& locator)
+{
+  OdGePoint3d position;
+  OdGeMatrix3d transform;
+  if (params->getItemPosition(locator, position, transform) == eOk)
+    grips[key] = position;
+}
+
+OdGePoint3d positionOf(const OdDbAssocArrayCommonParameters* params, const OdDbItemLocator& locator)
+{
+  OdGePoint3d position;
+  OdGeMatrix3d transform;
+  params->getItemPosition(locator, position, transform);
+  return position;
+}
+
+OdDbItemLocator firstItem(const OdDbAssocArrayCommonParameters* params)
+{
+  OdDbAssocArrayItemArray items;
+  params->getItems(items);
+  return items.isEmpty() ? OdDbItemLocator() : items.first().locator();
+}
+} // namespace
+
+CAssocpatternUtilsImpl::CAssocpatternUtilsImpl() = default;
+
+CAssocpatternUtilsImpl::~CAssocpatternUtilsImpl() = default;
+
+OdDbAssocArrayCommonParametersPtr CAssocpatternUtilsImpl::parametersOf(const OdDbObject* object)
+{
+  OdDbAssocArrayActionBodyPtr body = bodyOf(OdDbEntity::cast(object).get(), OdDb::kForRead);
+  return body.isNull() ? OdDbAssocArrayCommonParametersPtr() : body->parameters();
+}
+
+OdDbAssocArrayCommonParametersPtr CAssocpatternUtilsImpl::parametersOf(const OdDbObjectId& arrayId)
+{
+  OdDbObjectPtr object = arrayId.openObject();
+  if (OdDbBlockReference::cast(object).isNull())
+    return OdDbAssocArrayCommonParametersPtr();
+  return parametersOf(object.get());
+}
+
+OdDbAssocArrayActionBodyPtr CAssocpatternUtilsImpl::getActionBody(const OdDbObjectId& arrayId,
+                                                                  OdDb::OpenMode mode) const
+{
+  OdDbBlockReferencePtr reference = OdDbBlockReference::cast(arrayId.openObject());
+  return bodyOf(reference.get(), mode);
+}
+
+bool CAssocpatternUtilsImpl::getBaseNormal(const OdDbObjectId& arrayId, OdGeVector3d& normal) const
+{
+  OdDbAssocArrayCommonParametersPtr params = parametersOf(arrayId);
+  OdDbVertexRef origin;
+  OdGeVector3d found;
+  if (params.isNull() || params->getBasePlane(origin, found) != eOk)
+    return false;
+  normal = found;
+  return true;
+}
+
+// ---- recognition ----
+
+bool CAssocpatternUtilsImpl::IsAssocArrayBlock(const OdDbObject* object)
+{
+  const OdDbEntity* entity = OdDbEntity::cast(object).get();
+  if (!entity || !entity->database())
+    return false;
+  return OdDbAssocArrayActionBody::isAssociativeArray(entity);
+}
+
+bool CAssocpatternUtilsImpl::IsRectangularAssocArrayBlock(const OdDbObject* object)
+{
+  return !OdDbAssocArrayRectangularParameters::cast(parametersOf(object)).isNull();
+}
+
+bool CAssocpatternUtilsImpl::IsPolarAssocArrayBlock(const OdDbObject* object)
+{
+  return !OdDbAssocArrayPolarParameters::cast(parametersOf(object)).isNull();
+}
+
+bool CAssocpatternUtilsImpl::IsPathAssocArrayBlock(const OdDbObject* object)
+{
+  return !OdDbAssocArrayPathParameters::cast(parametersOf(object)).isNull();
+}
+
+CVyString CAssocpatternUtilsImpl::GetAssocClassName(const OdDbObject* object)
+{
+  OdDbAssocArrayCommonParametersPtr params = parametersOf(object);
+  if (!OdDbAssocArrayRectangularParameters::cast(params).isNull())
+    return CVyString(QCoreApplication::translate("CAssocpatternUtilsImpl", "Pattern (Linear)"));
+  if (!OdDbAssocArrayPolarParameters::cast(params).isNull())
+    return CVyString(QCoreApplication::translate("CAssocpatternUtilsImpl", "Pattern (Circular)"));
+  if (!OdDbAssocArrayPathParameters::cast(params).isNull())
+    return CVyString(QCoreApplication::translate("CAssocpatternUtilsImpl", "Pattern (Path)"));
+  return CVyString();
+}
+
+// ---- grip point layout ----
+
+void CAssocpatternUtilsImpl::GetGripPointArray(const OdDbObject* object, const OdGeVector3d& viewDirection,
+                                               GripPointMap& grips)
+{
+  OdDbAssocArrayCommonParametersPtr params = parametersOf(object);
+  if (params.isNull())
+    return;
+  const bool alongX = isAlong(viewDirection, OdGeVector3d::kXAxis);
+  const bool alongZ = isAlong(viewDirection, OdGeVector3d::kZAxis);
+  const int rows = params->rowCount();
+  const int levels = params->levelCount();
+  if (OdDbAssocArrayRectangularParametersPtr rect = OdDbAssocArrayRectangularParameters::cast(params)) {
+    const int columns = rect->columnCount();
+    put(grips, 1, rect, firstItem(rect));
+    if (rows >= 2)
+      put(grips, 2, rect, OdDbItemLocator(0, rows - 1, 0));
+    if (rows >= 3)
+      put(grips, 4, rect, OdDbItemLocator(0, 1, 0));
+    if (!alongX) {
+      if (columns >= 2)
+        put(grips, 16, rect, OdDbItemLocator(columns - 1, 0, 0));
+      if (columns >= 3)
+        put(grips, 32, rect, OdDbItemLocator(1, 0, 0));
+      if (rows >= 2 && columns >= 2)
+        put(grips, 128, rect, OdDbItemLocator(columns - 1, rows - 1, 0));
+    }
+    if (!alongZ) {
+      if (levels >= 2)
+        put(grips, 2048, rect, OdDbItemLocator(0, 0, levels - 1));
+      if (levels >= 3)
+        put(grips, 4096, rect, OdDbItemLocator(0, 0, 1));
+    }
+    return;
+  }
+  if (OdDbAssocArrayPolarParametersPtr polar = OdDbAssocArrayPolarParameters::cast(params)) {
+    const int items = polar->itemCount();
+    OdDbVertexRef origin;
+    if (polar->getGeomParam(OdString(L"Origin"), origin) == eOk)
+      grips[1] = origin.point();
+    put(grips, 2, polar, firstItem(polar));
+    if (items == 1)
+      return;
+    if (rows >= 2)
+      put(grips, 4, polar, OdDbItemLocator(0, rows - 1, 0));
+    if (rows >= 3)
+      put(grips, 8, polar, OdDbItemLocator(0, 1, 0));
+    const OdDbItemLocator last(items - 1, 0, 0), second(1, 0, 0);
+    if (polar->fillAngle() != kTwoPi) {
+      put(grips, 256, polar, last);
+      // With two items over part of a circle the second item is the last: one grip for both.
+      if (!positionOf(polar, second).isEqualTo(positionOf(polar, last), OdGeContext::gTol))
+        put(grips, 512, polar, second);
+    } else {
+      put(grips, items < 3 ? 256 : 512, polar, second);
+    }
+    if (!alongZ) {
+      if (levels >= 2)
+        put(grips, 32, polar, OdDbItemLocator(0, 0, levels - 1));
+      if (levels >= 3)
+        put(grips, 64, polar, OdDbItemLocator(0, 0, 1));
+    }
+    return;
+  }
+  if (OdDbAssocArrayPathParametersPtr path = OdDbAssocArrayPathParameters::cast(params)) {
+    OdDbAssocArrayItemArray items;
+    path->getItems(items);
+    if (items.isEmpty())
+      return;
+    put(grips, 1, path, items.first().locator());
+    if (path->method() == OdDbAssocArrayPathParameters::kMeasure && items.size() > 1)
+      put(grips, 256, path, items[1].locator());
+  }
+}
+
+bool CAssocpatternUtilsImpl::IsInsertedInMap(const GripPointMap& grips, const OdGePoint3d& point, int gripMode) const
+{
+  if (grips.count(gripMode))
+    return true;
+  for (const auto& entry : grips)
+    if (entry.second.isEqualTo(point, OdGeContext::gTol))
+      return true;
+  return false;
+}
+
+// ---- reading ----
+
+void CAssocpatternUtilsImpl::GetRotationValues(const OdDbObject* object, double& axesAngle, OdGeVector3d& normal)
+{
+  OdDbAssocArrayRectangularParametersPtr rect = OdDbAssocArrayRectangularParameters::cast(parametersOf(object));
+  if (rect.isNull())
+    return;
+  OdDbVertexRef origin;
+  OdGeVector3d found;
+  axesAngle = rect->axesAngle();
+  if (rect->getBasePlane(origin, found) == eOk)
+    normal = found;
+}
+
+void CAssocpatternUtilsImpl::getRectParamValues(const OdDbObjectId& arrayId, int& rowCount, double& rowSpacing,
+                                                int& columnCount, double& columnSpacing, double& axesAngle,
+                                                OdGePoint3d& basePoint)
+{
+  OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForRead);
+  if (body.isNull())
+    return;
+  OdDbAssocArrayRectangularParametersPtr rect = OdDbAssocArrayRectangularParameters::cast(body->parameters());
+  if (rect.isNull())
+    return;
+  rowCount = rect->rowCount();
+  rowSpacing = rect->rowSpacing();
+  columnCount = rect->columnCount();
+  columnSpacing = rect->columnSpacing();
+  axesAngle = rect->axesAngle();
+  OdDbVertexRef base;
+  if (body->getSourceBasePoint(base) == eOk)
+    basePoint = base.point();
+}
+
+void CAssocpatternUtilsImpl::getCommonParamValues(const OdDbObjectId& arrayId, int& levelCount, double& levelSpacing,
+                                                  int& rowCount, double& rowSpacing, double& rowElevation)
+{
+  OdDbAssocArrayCommonParametersPtr params = parametersOf(arrayId);
+  if (params.isNull())
+    return;
+  levelCount = params->levelCount();
+  levelSpacing = params->levelSpacing();
+  rowCount = params->rowCount();
+  rowSpacing = params->rowSpacing();
+  rowElevation = params->rowElevation();
+}
+
+void CAssocpatternUtilsImpl::getPolarParamValues(const OdDbObjectId& arrayId, bool& clockwise,
+                                                 double& angleBetweenItems, double& fillAngle, int& itemCount,
+                                                 OdGePoint3d& basePoint, OdGePoint3d& centre)
+{
+  OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForRead);
+  if (body.isNull())
+    return;
+  OdDbAssocArrayPolarParametersPtr polar = OdDbAssocArrayPolarParameters::cast(body->parameters());
+  if (polar.isNull())
+    return;
+  clockwise = polar->direction() == OdDbAssocArrayPolarParameters::kClockwise;
+  angleBetweenItems = polar->angleBetweenItems();
+  fillAngle = polar->fillAngle();
+  itemCount = polar->itemCount();
+  OdDbVertexRef base;
+  if (body->getSourceBasePoint(base) == eOk)
+    basePoint = base.point();
+  OdDbVertexRef origin;
+  if (polar->getGeomParam(OdString(L"Origin"), origin) == eOk)
+    centre = origin.point();
+}
+
+void CAssocpatternUtilsImpl::getPolarParamValues(const OdDbObjectId& arrayId, bool& rotateItems)
+{
+  OdDbAssocArrayPolarParametersPtr polar = OdDbAssocArrayPolarParameters::cast(parametersOf(arrayId));
+  if (!polar.isNull())
+    rotateItems = polar->rotateItems();
+}
+
+void CAssocpatternUtilsImpl::getPathParamValues(const OdDbObjectId& arrayId, int& method, int& itemCount,
+                                                double& itemSpacing, OdGePoint3d& basePoint, int& rowCount,
+                                                double& rowSpacing, bool& alignItems, double& pathLength)
+{
+  OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForRead);
+  if (body.isNull())
+    return;
+  OdDbAssocArrayPathParametersPtr path = OdDbAssocArrayPathParameters::cast(body->parameters());
+  if (path.isNull())
+    return;
+  method = path->method();
+  itemCount = path->itemCount();
+  itemSpacing = path->itemSpacing();
+  OdDbVertexRef base;
+  if (body->getSourceBasePoint(base) == eOk)
+    basePoint = base.point();
+  rowCount = path->rowCount();
+  rowSpacing = path->rowSpacing();
+  alignItems = path->alignItems();
+  const OdDbEdgeRef edge = path->path();
+  if (const OdGeCurve3d* curve = edge.curve()) {
+    const OdGeInterval range = curve->interval();
+    pathLength = curve->length(range.lowerBound(), range.upperBound(), OdGeContext::gTol.equalPoint());
+  }
+}
+
+bool CAssocpatternUtilsImpl::getPolarCentrePoint(const OdDbObjectId& arrayId, OdGePoint3d& centre,
+                                                 OdGePoint3d& basePoint)
+{
+  OdDbBlockReferencePtr reference = OdDbBlockReference::cast(arrayId.openObject());
+  OdDbAssocArrayActionBodyPtr body = bodyOf(reference.get(), OdDb::kForRead);
+  if (body.isNull())
+    return false;
+  OdDbAssocArrayPolarParametersPtr polar = OdDbAssocArrayPolarParameters::cast(body->parameters());
+  if (polar.isNull())
+    return false;
+  OdDbVertexRef origin, base;
+  if (polar->getGeomParam(OdString(L"Origin"), origin) != eOk || body->getSourceBasePoint(base) != eOk)
+    return false;
+  const OdGeMatrix3d place = reference->blockTransform();
+  centre = origin.point();
+  basePoint = base.point();
+  centre.transformBy(place);
+  basePoint.transformBy(place);
+  return true;
+}
+
+OdDbObjectIdArray CAssocpatternUtilsImpl::getSourceEntities(const OdDbObjectId& arrayId)
+{
+  OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForRead);
+  return body.isNull() ? OdDbObjectIdArray() : body->getSourceEntities();
+}
+
+// ---- items and transforms ----
+
+OdDbItemLocator CAssocpatternUtilsImpl::GetItemLocator(const OdDbObjectId& arrayId, const OdDbObjectId& entityId) const
+{
+  // Read only: finding an item changes nothing.
+  OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForRead);
+  if (body.isNull())
+    return OdDbItemLocator();
+  OdDbAssocArrayItemArray items;
+  body->getItems(items);
+  for (const OdDbAssocArrayItem& item : items)
+    if (item.entityProvider() == entityId)
+      return item.locator();
+  return OdDbItemLocator();
+}
+
+void CAssocpatternUtilsImpl::GetObjectTransFormationMatrix(const OdDbObjectId& arrayId,
+                                                           const OdDbObjectId& itemEntityId, OdGeMatrix3d& matrix)
+{
+  OdDbEntityPtr entity = OdDbEntity::cast(arrayId.openObject());
+  OdDbAssocArrayActionBodyPtr body = bodyOf(entity.get(), OdDb::kForRead);
+  if (body.isNull())
+    return;
+  matrix = body->getArrayTransform();
+  const OdDbItemLocator wanted = GetItemLocator(arrayId, itemEntityId);
+  OdDbAssocArrayItemArray items;
+  body->getItems(items);
+  for (const OdDbAssocArrayItem& item : items) {
+    if (!(item.locator() == wanted))
+      continue;
+    OdGeMatrix3d transform;
+    if (item.getTransform(transform, true) == eOk)
+      matrix = matrix * transform;
+    return;
+  }
+}
+
+double CAssocpatternUtilsImpl::distanceOfLevelOffset(const OdGePoint3d& point, const OdGeMatrix3d& arrayMatrix,
+                                                     const OdGeVector3d& offset)
+{
+  OdGePoint3d origin;
+  OdGeVector3d xAxis, yAxis, zAxis;
+  arrayMatrix.getCoordSystem(origin, xAxis, yAxis, zAxis);
+  if (zAxis.isZeroLength())
+    return 0.0;
+  const OdGeVector3d levelAxis = zAxis.normal();
+  CVySystemServices* services = GetVySystemServices();
+  CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
+  CVyDocument* document = documents ? documents->GetActiveDocument() : nullptr;
+  CVyView* view = document ? document->GetActiveVyView() : nullptr;
+  if (!view)
+    return 0.0;
+  const OdGeVector3d direction = view->viewDir();
+  if (direction.isParallelTo(levelAxis, OdGeContext::gTol))
+    return offset.dotProduct(levelAxis);
+  // The moved point as the view shows it, taken back along the line of sight onto the plane
+  // through the point that holds the level axis and faces the viewer.
+  const OdGeVector3d across = direction.crossProduct(levelAxis);
+  const OdGePlane plane(point, across, levelAxis);
+  OdGePoint3d onPlane;
+  if (!view->DevicePointOnPlane(view->WorldToScreen(point + offset), plane, onPlane))
+    return 0.0;
+  return (onPlane - point).dotProduct(levelAxis);
+}
+
+// ---- filtering ----
+
+bool CAssocpatternUtilsImpl::FilterOutAssocArray(OdArray<OdRxClass*>& classes)
+{
+  OdRxClass* arrayClass = OdRxClass::cast(odrxClassDictionary()->getAt(OdString(L"CAssocpatternBlockReferencePE"))).get();
+  if (!arrayClass)
+    return false;
+  OdArray<OdRxClass*> kept;
+  bool found = false;
+  for (OdRxClass* cls : classes) {
+    if (cls && cls->isDerivedFrom(arrayClass))
+      found = true;
+    else
+      kept.append(cls);
+  }
+  if (!found)
+    return false;
+  // The entity's own palette extension answers for the array in its place.
+  OdRxObjectPtr entityExtension = OdDbEntity::desc()->getX(CVyPropertyBase::desc());
+  if (!entityExtension.isNull()) {
+    OdRxClass* entityClass = entityExtension->isA();
+    bool present = false;
+    for (OdRxClass* cls : kept)
+      present = present || cls == entityClass;
+    if (!present)
+      kept.append(entityClass);
+  }
+  classes = kept;
+  return true;
+}
