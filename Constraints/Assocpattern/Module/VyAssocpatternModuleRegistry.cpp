@@ -39,9 +39,9 @@ struct Objects
 
   // The order of registration: the two total spacings last.
   CVyCommandMultiGripPattern* const order[16] = {
-    &levelCount,     &levelSpacing,  &totalLevelSpacing, &rowCount,         &rowSpacing,    &axisAngle,
-    &columnCount,    &columnSpacing, &rowColumnCount,    &rowColumnSpacing, &stretchRadius, &elementCount,
-    &fillAngle,      &angleBetween,  &totalColumnSpacing, &totalRowSpacing};
+    &levelCount,  &levelSpacing,  &totalLevelSpacing,  &rowCount,         &rowSpacing,    &axisAngle,
+    &columnCount, &columnSpacing, &rowColumnCount,     &rowColumnSpacing, &stretchRadius, &elementCount,
+    &fillAngle,   &angleBetween,  &totalColumnSpacing, &totalRowSpacing};
   // The commands this load put into the stack, which the unload takes out again.
   std::vector<CVyCommandMultiGripPattern*> registered;
   bool arraysInitialised = false;
@@ -57,9 +57,10 @@ Objects& objects()
 void reportDuplicate(const OdString& refused)
 {
   // The refused name, not whichever one a walk of the stack ends on: that is what to look for.
-  const QString text = QCoreApplication::translate("CVyCommand",
-                                                   "Non unique command names are detected.\nLast registered command is %1")
-                         .arg(QString::fromStdWString(refused.c_str()));
+  const QString text =
+    QCoreApplication::translate("CVyCommand",
+                                "Non unique command names are detected.\nLast registered command is %1")
+      .arg(QString::fromStdWString(refused.c_str()));
   CVyMessageBox::critical(nullptr, QCoreApplication::translate("CVyCommand", "Fatal error"), text,
                           QMessageBox::NoButton);
 }
@@ -110,7 +111,8 @@ void Uninit()
   if (!stack.isNull())
     for (CVyCommandMultiGripPattern* command : o.registered) {
       // Only this module's own object: a name another module holds stays with it.
-      OdEdCommandPtr found = stack->lookupCmd(command->globalName(), OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal);
+      OdEdCommandPtr found =
+        stack->lookupCmd(command->globalName(), OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal);
       if (found.get() == command)
         stack->removeCmd(command);
     }

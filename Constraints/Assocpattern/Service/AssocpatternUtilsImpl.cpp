@@ -210,7 +210,8 @@ void CAssocpatternUtilsImpl::GetGripPointArray(const OdDbObject* object, const O
   }
 }
 
-bool CAssocpatternUtilsImpl::IsInsertedInMap(const GripPointMap& grips, const OdGePoint3d& point, int gripMode) const
+bool CAssocpatternUtilsImpl::IsInsertedInMap(const GripPointMap& grips, const OdGePoint3d& point,
+                                             int gripMode) const
 {
   if (grips.count(gripMode))
     return true;
@@ -222,9 +223,11 @@ bool CAssocpatternUtilsImpl::IsInsertedInMap(const GripPointMap& grips, const Od
 
 // ---- reading ----
 
-void CAssocpatternUtilsImpl::GetRotationValues(const OdDbObject* object, double& axesAngle, OdGeVector3d& normal)
+void CAssocpatternUtilsImpl::GetRotationValues(const OdDbObject* object, double& axesAngle,
+                                               OdGeVector3d& normal)
 {
-  OdDbAssocArrayRectangularParametersPtr rect = OdDbAssocArrayRectangularParameters::cast(parametersOf(object));
+  OdDbAssocArrayRectangularParametersPtr rect =
+    OdDbAssocArrayRectangularParameters::cast(parametersOf(object));
   if (rect.isNull())
     return;
   OdDbVertexRef origin;
@@ -234,9 +237,9 @@ void CAssocpatternUtilsImpl::GetRotationValues(const OdDbObject* object, double&
     normal = found;
 }
 
-void CAssocpatternUtilsImpl::getRectParamValues(const OdDbObjectId& arrayId, int& rowCount, double& rowSpacing,
-                                                int& columnCount, double& columnSpacing, double& axesAngle,
-                                                OdGePoint3d& basePoint)
+void CAssocpatternUtilsImpl::getRectParamValues(const OdDbObjectId& arrayId, int& rowCount,
+                                                double& rowSpacing, int& columnCount, double& columnSpacing,
+                                                double& axesAngle, OdGePoint3d& basePoint)
 {
   OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForRead);
   if (body.isNull())
@@ -254,8 +257,9 @@ void CAssocpatternUtilsImpl::getRectParamValues(const OdDbObjectId& arrayId, int
     basePoint = base.point();
 }
 
-void CAssocpatternUtilsImpl::getCommonParamValues(const OdDbObjectId& arrayId, int& levelCount, double& levelSpacing,
-                                                  int& rowCount, double& rowSpacing, double& rowElevation)
+void CAssocpatternUtilsImpl::getCommonParamValues(const OdDbObjectId& arrayId, int& levelCount,
+                                                  double& levelSpacing, int& rowCount, double& rowSpacing,
+                                                  double& rowElevation)
 {
   OdDbAssocArrayCommonParametersPtr params = parametersOf(arrayId);
   if (params.isNull())
@@ -351,7 +355,8 @@ OdDbObjectIdArray CAssocpatternUtilsImpl::getSourceEntities(const OdDbObjectId& 
 
 // ---- items and transforms ----
 
-OdDbItemLocator CAssocpatternUtilsImpl::GetItemLocator(const OdDbObjectId& arrayId, const OdDbObjectId& entityId) const
+OdDbItemLocator CAssocpatternUtilsImpl::GetItemLocator(const OdDbObjectId& arrayId,
+                                                       const OdDbObjectId& entityId) const
 {
   // Read only: finding an item changes nothing.
   OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForRead);
@@ -366,7 +371,8 @@ OdDbItemLocator CAssocpatternUtilsImpl::GetItemLocator(const OdDbObjectId& array
 }
 
 void CAssocpatternUtilsImpl::GetObjectTransFormationMatrix(const OdDbObjectId& arrayId,
-                                                           const OdDbObjectId& itemEntityId, OdGeMatrix3d& matrix)
+                                                           const OdDbObjectId& itemEntityId,
+                                                           OdGeMatrix3d& matrix)
 {
   OdDbEntityPtr entity = OdDbEntity::cast(arrayId.openObject());
   OdDbAssocArrayActionBodyPtr body = bodyOf(entity.get(), OdDb::kForRead);
@@ -386,7 +392,8 @@ void CAssocpatternUtilsImpl::GetObjectTransFormationMatrix(const OdDbObjectId& a
   }
 }
 
-double CAssocpatternUtilsImpl::distanceOfLevelOffset(const OdGePoint3d& point, const OdGeMatrix3d& arrayMatrix,
+double CAssocpatternUtilsImpl::distanceOfLevelOffset(const OdGePoint3d& point,
+                                                     const OdGeMatrix3d& arrayMatrix,
                                                      const OdGeVector3d& offset)
 {
   OdGePoint3d origin;
@@ -418,7 +425,8 @@ double CAssocpatternUtilsImpl::distanceOfLevelOffset(const OdGePoint3d& point, c
 
 bool CAssocpatternUtilsImpl::FilterOutAssocArray(OdArray<OdRxClass*>& classes)
 {
-  OdRxClass* arrayClass = OdRxClass::cast(odrxClassDictionary()->getAt(OdString(L"CAssocpatternBlockReferencePE"))).get();
+  OdRxClass* arrayClass =
+    OdRxClass::cast(odrxClassDictionary()->getAt(OdString(L"CAssocpatternBlockReferencePE"))).get();
   if (!arrayClass)
     return false;
   OdArray<OdRxClass*> kept;

@@ -28,15 +28,17 @@ public:
   bool IsRectangularAssocArrayBlock(const OdDbObject* object) override;
   bool IsPolarAssocArrayBlock(const OdDbObject* object) override;
   bool IsPathAssocArrayBlock(const OdDbObject* object) override;
-  void GetGripPointArray(const OdDbObject* object, const OdGeVector3d& viewDirection, GripPointMap& grips) override;
+  void GetGripPointArray(const OdDbObject* object, const OdGeVector3d& viewDirection,
+                         GripPointMap& grips) override;
   void GetRotationValues(const OdDbObject* object, double& axesAngle, OdGeVector3d& normal) override;
 
   void getRectParamValues(const OdDbObjectId& arrayId, int& rowCount, double& rowSpacing, int& columnCount,
                           double& columnSpacing, double& axesAngle, OdGePoint3d& basePoint) override;
   void getCommonParamValues(const OdDbObjectId& arrayId, int& levelCount, double& levelSpacing, int& rowCount,
                             double& rowSpacing, double& rowElevation) override;
-  void getPolarParamValues(const OdDbObjectId& arrayId, bool& clockwise, double& angleBetweenItems, double& fillAngle,
-                           int& itemCount, OdGePoint3d& basePoint, OdGePoint3d& centre) override;
+  void getPolarParamValues(const OdDbObjectId& arrayId, bool& clockwise, double& angleBetweenItems,
+                           double& fillAngle, int& itemCount, OdGePoint3d& basePoint,
+                           OdGePoint3d& centre) override;
   void getPolarParamValues(const OdDbObjectId& arrayId, bool& rotateItems) override;
   void getPathParamValues(const OdDbObjectId& arrayId, int& method, int& itemCount, double& itemSpacing,
                           OdGePoint3d& basePoint, int& rowCount, double& rowSpacing, bool& alignItems,

@@ -68,7 +68,7 @@ int CVyCommandMultiGripPattern::Execute(OdEdCommandContext* context)
   return status == 1 ? kNormal : status;
 }
 
-#define VY_ASSOC_GRIP_COMMAND(Class, Word)                                                                             \
+#define VY_ASSOC_GRIP_COMMAND(Class, Word) \
   Class::Class() : CVyCommandMultiGripPattern(Word, #Class) {}
 
 VY_ASSOC_GRIP_COMMAND(CVyCommandMultiGripPatternLevelCount, "LEVELCOUNT")

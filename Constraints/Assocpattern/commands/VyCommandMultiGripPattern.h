@@ -4,7 +4,6 @@
 #include "DbObjectId.h"
 #include "cvycommand.h"
 
-
 // What the grip commands of associative arrays share: finding the array whose grip is hot.
 class ASSOCPATTERN_EXPORT CVyCommandMultiGripPatternBase
 {
@@ -17,7 +16,8 @@ public:
 
 // One grip command of associative arrays: the command word, its global name with a leading
 // underscore and its local name translated in the context of its class.
-class ASSOCPATTERN_EXPORT CVyCommandMultiGripPattern : public CVyCommand, public CVyCommandMultiGripPatternBase
+class ASSOCPATTERN_EXPORT CVyCommandMultiGripPattern : public CVyCommand,
+                                                       public CVyCommandMultiGripPatternBase
 {
 public:
   CVyCommandMultiGripPattern(const char* word, const char* context);
@@ -31,11 +31,11 @@ private:
   const char* m_context;
 };
 
-#define VY_ASSOC_GRIP_COMMAND(Class)                                                                                   \
-  class ASSOCPATTERN_EXPORT Class : public CVyCommandMultiGripPattern                                                  \
-  {                                                                                                                    \
-  public:                                                                                                              \
-    Class();                                                                                                           \
+#define VY_ASSOC_GRIP_COMMAND(Class)                                  \
+  class ASSOCPATTERN_EXPORT Class : public CVyCommandMultiGripPattern \
+  {                                                                   \
+  public:                                                             \
+    Class();                                                          \
   };
 
 VY_ASSOC_GRIP_COMMAND(CVyCommandMultiGripPatternLevelCount)

@@ -34,18 +34,21 @@ public:
   // Creating; the status of the kernel (5100 made, -5001 not).
   virtual int createRectangularArrayAssoc(const OdDbObjectIdArray& sources, int rowCount, double rowSpacing,
                                           double rowElevation, int levelCount, double levelSpacing,
-                                          const OdGePoint3d& basePoint, const OdGeVector3d& normal, int columnCount,
-                                          double columnSpacing, double axesAngle, OdDbObjectId& arrayId);
+                                          const OdGePoint3d& basePoint, const OdGeVector3d& normal,
+                                          int columnCount, double columnSpacing, double axesAngle,
+                                          OdDbObjectId& arrayId);
   virtual int createPolarArrayAssoc(const OdDbObjectIdArray& sources, int rowCount, double rowSpacing,
-                                    double rowElevation, int levelCount, double levelSpacing, const OdGePoint3d& centre,
-                                    const OdGePoint3d& basePoint, const OdGeVector3d& normal, int itemCount,
-                                    double angleBetweenItems, double fillAngle, double unused, bool rotateItems,
-                                    int direction, OdDbObjectId& arrayId);
+                                    double rowElevation, int levelCount, double levelSpacing,
+                                    const OdGePoint3d& centre, const OdGePoint3d& basePoint,
+                                    const OdGeVector3d& normal, int itemCount, double angleBetweenItems,
+                                    double fillAngle, double unused, bool rotateItems, int direction,
+                                    OdDbObjectId& arrayId);
   virtual int createPathArrayAssoc(const OdDbObjectId& pathId, const OdDbObjectIdArray& sources, int rowCount,
-                                   double rowSpacing, double rowElevation, int levelCount, double levelSpacing,
-                                   const OdGePoint3d& basePoint, const OdGeVector3d& normal, int itemCount,
-                                   double itemSpacing, int method, bool alignItems, double startOffset,
-                                   double endOffset, OdDbObjectId& arrayId);
+                                   double rowSpacing, double rowElevation, int levelCount,
+                                   double levelSpacing, const OdGePoint3d& basePoint,
+                                   const OdGeVector3d& normal, int itemCount, double itemSpacing, int method,
+                                   bool alignItems, double startOffset, double endOffset,
+                                   OdDbObjectId& arrayId);
 
   // Recognition: the display name of the array's kind (empty for anything else), and whether
   // the object is an array, and of which kind. At most one kind answers true.
@@ -56,33 +59,38 @@ public:
   virtual bool IsPathAssocArrayBlock(const OdDbObject* object);
   // Where the array shows its grips, seen along the view direction: keys are grip modes.
   // Keys the operation does not compute keep what the caller put in.
-  virtual void GetGripPointArray(const OdDbObject* object, const OdGeVector3d& viewDirection, GripPointMap& grips);
+  virtual void GetGripPointArray(const OdDbObject* object, const OdGeVector3d& viewDirection,
+                                 GripPointMap& grips);
   virtual void GetRotationValues(const OdDbObject* object, double& axesAngle, OdGeVector3d& normal);
 
   // Changing.
   virtual bool ResetAssocArray(const OdDbObjectId& arrayId);
-  virtual void updateRectAssocArray(const OdDbObjectId& arrayId, int rowCount, double rowSpacing, int columnCount,
-                                    double columnSpacing, double axesAngle, const OdGePoint3d& basePoint);
-  virtual void updateCommonAssocArray(const OdDbObjectId& arrayId, int levelCount, double levelSpacing, int rowCount,
-                                      double rowSpacing, double rowElevation);
+  virtual void updateRectAssocArray(const OdDbObjectId& arrayId, int rowCount, double rowSpacing,
+                                    int columnCount, double columnSpacing, double axesAngle,
+                                    const OdGePoint3d& basePoint);
+  virtual void updateCommonAssocArray(const OdDbObjectId& arrayId, int levelCount, double levelSpacing,
+                                      int rowCount, double rowSpacing, double rowElevation);
 
   // Reading; points in the array block's coordinates.
-  virtual void getRectParamValues(const OdDbObjectId& arrayId, int& rowCount, double& rowSpacing, int& columnCount,
-                                  double& columnSpacing, double& axesAngle, OdGePoint3d& basePoint);
+  virtual void getRectParamValues(const OdDbObjectId& arrayId, int& rowCount, double& rowSpacing,
+                                  int& columnCount, double& columnSpacing, double& axesAngle,
+                                  OdGePoint3d& basePoint);
   virtual void getCommonParamValues(const OdDbObjectId& arrayId, int& levelCount, double& levelSpacing,
                                     int& rowCount, double& rowSpacing, double& rowElevation);
   virtual void getPolarParamValues(const OdDbObjectId& arrayId, bool& clockwise, double& angleBetweenItems,
-                                   double& fillAngle, int& itemCount, OdGePoint3d& basePoint, OdGePoint3d& centre);
+                                   double& fillAngle, int& itemCount, OdGePoint3d& basePoint,
+                                   OdGePoint3d& centre);
   virtual void getPolarParamValues(const OdDbObjectId& arrayId, bool& rotateItems);
   virtual void updatePolarAssocArray(const OdDbObjectId& arrayId, bool clockwise, double angleBetweenItems,
                                      double fillAngle, int itemCount, const OdGePoint3d& unused,
                                      const OdGePoint3d& centre, bool setCentre);
   virtual void updatePolarAssocArray(const OdDbObjectId& arrayId, bool rotateItems);
-  virtual void getPathParamValues(const OdDbObjectId& arrayId, int& method, int& itemCount, double& itemSpacing,
-                                  OdGePoint3d& basePoint, int& rowCount, double& rowSpacing, bool& alignItems,
-                                  double& pathLength);
-  virtual void updatePathParamValues(const OdDbObjectId& arrayId, int method, int itemCount, double itemSpacing,
-                                     const OdGePoint3d& unused, int rowCount, double rowSpacing, bool alignItems);
+  virtual void getPathParamValues(const OdDbObjectId& arrayId, int& method, int& itemCount,
+                                  double& itemSpacing, OdGePoint3d& basePoint, int& rowCount,
+                                  double& rowSpacing, bool& alignItems, double& pathLength);
+  virtual void updatePathParamValues(const OdDbObjectId& arrayId, int method, int itemCount,
+                                     double itemSpacing, const OdGePoint3d& unused, int rowCount,
+                                     double rowSpacing, bool alignItems);
 
   // Copying, replacing, exploding and transforming.
   virtual OdResult explodeArray(OdDbObject* object, OdDbObjectIdArray& ids);
@@ -95,8 +103,8 @@ public:
   virtual OdDbObjectIdArray getSourceEntities(const OdDbObjectId& arrayId);
   virtual void CopyEntities(OdDbDatabase* database, OdDbBlockTableRecord* block, const OdDbObjectIdArray& ids,
                             const OdGeVector3d& offset, bool useCurrentLayer);
-  virtual void transformAssocArray(const OdDbObjectId& arrayId, const OdGeMatrix3d& matrix, const OdGePoint3d& point,
-                                   double scale);
+  virtual void transformAssocArray(const OdDbObjectId& arrayId, const OdGeMatrix3d& matrix,
+                                   const OdGePoint3d& point, double scale);
   // Takes the array's palette extension out of a list of extension classes (the entity's in
   // its place); false when the list holds none.
   virtual bool FilterOutAssocArray(OdArray<OdRxClass*>& classes);

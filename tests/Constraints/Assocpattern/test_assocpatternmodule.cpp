@@ -30,8 +30,9 @@ public:
 
 // Written by hand, in the order of registration.
 const QStringList kCommands = {
-  "_LEVELCOUNT",     "_LEVELSPACING",     "_TOTALLEVELSPACING", "_ROWCOUNT",      "_ROWSPACING",   "_AXISANGLE",
-  "_COLUMNCOUNT",    "_COLUMNSPACING",    "_ROWCOLUMNCOUNT",    "_ROWCOLUMNSPACING", "_STRETCHRADIUS", "_ELEMENTCOUNT",
+  "_LEVELCOUNT",     "_LEVELSPACING",     "_TOTALLEVELSPACING",  "_ROWCOUNT",
+  "_ROWSPACING",     "_AXISANGLE",        "_COLUMNCOUNT",        "_COLUMNSPACING",
+  "_ROWCOLUMNCOUNT", "_ROWCOLUMNSPACING", "_STRETCHRADIUS",      "_ELEMENTCOUNT",
   "_FILLANGLE",      "_ANGLEBETWEEN",     "_TOTALCOLUMNSPACING", "_TOTALROWSPACING"};
 
 // Another module's command of the same name.
@@ -94,7 +95,8 @@ TEST_F(AssocpatternModuleTest, LoadingPublishesTheServiceAndRegistersTheSixteenC
     ASSERT_FALSE(command.isNull());
     EXPECT_EQ(qs(command->localName()), name.mid(1));
     EXPECT_EQ(command->flags() & 0x14800002, 0x14800002) << name.toStdString();
-    EXPECT_FALSE(odedRegCmds()->lookupCmd(OdString(name.mid(1).toStdWString()), OdEdCommandStack::kLocal).isNull());
+    EXPECT_FALSE(
+      odedRegCmds()->lookupCmd(OdString(name.mid(1).toStdWString()), OdEdCommandStack::kLocal).isNull());
   }
   EXPECT_TRUE(g_boxes.isEmpty()) << g_boxes.join('\n').toStdString();
 
@@ -111,8 +113,9 @@ TEST_F(AssocpatternModuleTest, ANameTheStackHoldsStopsTheRegistrationWithAMessag
   m_recorder.added.clear();
   ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Assocpattern", false).isNull());
   EXPECT_EQ(m_recorder.added, kCommands.mid(0, 3));
-  EXPECT_EQ(g_boxes, QStringList{QStringLiteral(
-                       "Fatal error|Non unique command names are detected.\nLast registered command is _ROWCOUNT")});
+  EXPECT_EQ(g_boxes,
+            QStringList{QStringLiteral(
+              "Fatal error|Non unique command names are detected.\nLast registered command is _ROWCOUNT")});
   // The service is there all the same.
   EXPECT_NE(CAssocpatternUtils::Get(), nullptr);
   EXPECT_EQ(odedRegCmds()->lookupCmd(L"_ROWCOUNT").get(), &other);

@@ -58,12 +58,14 @@ protected:
     l->setEndPoint(b);
     return add(l);
   }
-  OdDbObjectId makeArray(const OdDbAssocArrayCommonParameters* params, const OdGePoint3d& base = OdGePoint3d())
+  OdDbObjectId makeArray(const OdDbAssocArrayCommonParameters* params,
+                         const OdGePoint3d& base = OdGePoint3d())
   {
     OdDbObjectIdArray sources;
     sources.append(circle(base));
     OdDbObjectId arrayId, bodyId;
-    EXPECT_EQ(eOk, OdDbAssocArrayActionBody::createInstance(sources, OdDbVertexRef(base), params, arrayId, bodyId));
+    EXPECT_EQ(
+      eOk, OdDbAssocArrayActionBody::createInstance(sources, OdDbVertexRef(base), params, arrayId, bodyId));
     return arrayId;
   }
   OdDbObjectId rectangular(int columns, int rows, int levels)
@@ -97,7 +99,8 @@ protected:
   {
     OdDbAssocArrayPathParametersPtr p = OdDbAssocArrayPathParameters::createObject();
     const OdGeLineSeg3d segment(OdGePoint3d(0, 50, 0), OdGePoint3d(100, 50, 0));
-    p->setPath(OdDbEdgeRef(OdDbCompoundObjectId(line(OdGePoint3d(0, 50, 0), OdGePoint3d(100, 50, 0))), &segment));
+    p->setPath(
+      OdDbEdgeRef(OdDbCompoundObjectId(line(OdGePoint3d(0, 50, 0), OdGePoint3d(100, 50, 0))), &segment));
     p->setMethod(method);
     p->setItemCount(items);
     p->setItemSpacing(20);
@@ -116,7 +119,8 @@ protected:
     ref->setBlockTableRecord(blockId);
     return add(ref);
   }
-  std::set<int> keys(const OdDbObjectId& id, const OdGeVector3d& view, CAssocpatternUtils::GripPointMap grips = {})
+  std::set<int> keys(const OdDbObjectId& id, const OdGeVector3d& view,
+                     CAssocpatternUtils::GripPointMap grips = {})
   {
     OdDbObjectPtr object = id.openObject();
     m_service.GetGripPointArray(object.get(), view, grips);
@@ -238,7 +242,8 @@ TEST_F(AssocpatternServiceTest, RecognitionNamesTheThreeKindsAndNothingElse)
   const Case cases[] = {
     {rectangular(3, 3, 3), true, true, false, false, QStringLiteral("Pattern (Linear)")},
     {polar(6, 2 * kPi), true, false, true, false, QStringLiteral("Pattern (Circular)")},
-    {path(OdDbAssocArrayPathParameters::kDivide, 5), true, false, false, true, QStringLiteral("Pattern (Path)")},
+    {path(OdDbAssocArrayPathParameters::kDivide, 5), true, false, false, true,
+     QStringLiteral("Pattern (Path)")},
     {plainReference(), false, false, false, false, QString()},
     {line(OdGePoint3d(), OdGePoint3d(1, 0, 0)), false, false, false, false, QString()},
   };
@@ -308,8 +313,8 @@ TEST_F(AssocpatternServiceTest, ReadingTheWrongKindLeavesTheCallersValues)
   int method = -1;
   bool align = false;
   double spacing = 0, length = 0;
-  m_service.getPathParamValues(path(OdDbAssocArrayPathParameters::kMeasure, 4), method, items, spacing, base, rows,
-                               rowSpacing, align, length);
+  m_service.getPathParamValues(path(OdDbAssocArrayPathParameters::kMeasure, 4), method, items, spacing, base,
+                               rows, rowSpacing, align, length);
   EXPECT_EQ(method, int(OdDbAssocArrayPathParameters::kMeasure));
   EXPECT_EQ(items, 4);
   EXPECT_DOUBLE_EQ(spacing, 20);
@@ -363,7 +368,8 @@ TEST_F(AssocpatternServiceTest, ItemsAndTransformsComeFromTheArraysBody)
 
 TEST_F(AssocpatternServiceTest, LevelOffsetWithoutAViewIsZeroAndAListWithoutTheArrayClassStays)
 {
-  EXPECT_EQ(m_service.distanceOfLevelOffset(OdGePoint3d(), OdGeMatrix3d::kIdentity, OdGeVector3d(0, 0, 4)), 0.0);
+  EXPECT_EQ(m_service.distanceOfLevelOffset(OdGePoint3d(), OdGeMatrix3d::kIdentity, OdGeVector3d(0, 0, 4)),
+            0.0);
   OdArray<OdRxClass*> classes;
   classes.append(OdDbLine::desc());
   classes.append(OdDbCircle::desc());
