@@ -2,8 +2,8 @@
 // loads "Assocpattern" after "DbConstraints" from its start table: the array service answers
 // through CAssocpatternUtils::Get() and the sixteen grip commands are in the command stack; at
 // exit both are gone. Arrays made by ARRAY in a batch run and opened by the program's own hosts
-// are recognised by kind and name, a plain block reference is not, and the rectangular array's
-// grips in the plan view have their keys. Started hidden (-h), the program loads no module and
+// (through the service's create operations) are recognised by kind and name, a plain block
+// reference is not, and the rectangular array's grips in the plan view have their keys. Started hidden (-h), the program loads no module and
 // knows none of the names.
 #include <set>
 
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DbAssocArrays.h"
 #include "DbBlockReference.h"
 #include "EdCommandStack.h"
 #include "app/program/commandline/runningprogram.h"
@@ -125,6 +126,17 @@ TEST_F(AssocpatternHostsTest, TheLoadedModuleRecognisesTheDrawingsArraysAndLaysO
                  .arg(int(polar))
                  .arg(int(path))
                  .arg(service->GetAssocClassName(entity.get()).toQString());
+      if (path) {
+        // ARRAY made it through the service, which keeps a path array's base point in its plane.
+        OdDbAssocArrayActionBodyPtr body = OdDbAssocArrayActionBody::cast(
+          OdDbAssocArrayActionBody::getControllingActionBody(entity).openObject());
+        ASSERT_FALSE(body.isNull());
+        OdDbVertexRef origin;
+        OdGeVector3d normal;
+        ASSERT_EQ(eOk, body->parameters()->getBasePlane(origin, normal));
+        EXPECT_TRUE(origin.point().isEqualTo(OdGePoint3d(0, 50, 0)))
+          << origin.point().x << "," << origin.point().y;
+      }
       if (rectangular) {
         CAssocpatternUtils::GripPointMap grips;
         service->GetGripPointArray(entity.get(), plan, grips);

@@ -1,8 +1,11 @@
 #include "AssocpatternUtilsImpl.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 
 #include "DbBlockReference.h"
+#include "DbCurve.h"
 #include "DbEntity.h"
 #include "Ge/GeCurve3d.h"
 #include "Ge/GeInterval.h"
@@ -95,6 +98,309 @@ bool CAssocpatternUtilsImpl::getBaseNormal(const OdDbObjectId& arrayId, OdGeVect
   if (params.isNull() || params->getBasePlane(origin, found) != eOk)
     return false;
   normal = found;
+  return true;
+}
+
+// ---- creating and changing ----
+
+namespace
+{
+constexpr int kNormal = 5100;
+constexpr int kError = -5001;
+const double kRightAngle = 1.5707963267948966;
+
+// An axes angle of zero is no angle between the axes: the default right angle is meant.
+double axesAngleOf(double angle) { return std::fabs(angle) <= 1e-10 ? kRightAngle : angle; }
+
+OdDbAssocArrayActionBodyPtr writableBody(const OdDbObjectId& bodyId)
+{
+  return bodyId.isNull() ? OdDbAssocArrayActionBodyPtr()
+                         : OdDbAssocArrayActionBody::cast(bodyId.openObject(OdDb::kForWrite));
+}
+} // namespace
+
+bool CAssocpatternUtilsImpl::setCommonParamProperties(const OdDbObjectId& bodyId, int rowCount,
+                                                      double rowSpacing, double rowElevation, int levelCount,
+                                                      double levelSpacing, const OdDbVertexRef& base,
+                                                      const OdGeVector3d& normal) const
+{
+  OdDbAssocArrayActionBodyPtr body = writableBody(bodyId);
+  OdDbAssocArrayCommonParametersPtr params =
+    body.isNull() ? OdDbAssocArrayCommonParametersPtr() : body->parameters();
+  if (params.isNull())
+    return false;
+  bool ok = params->setRowCount(rowCount) == eOk;
+  ok = params->setRowSpacing(rowSpacing) == eOk && ok;
+  ok = params->setLevelCount(levelCount) == eOk && ok;
+  ok = params->setLevelSpacing(levelSpacing) == eOk && ok;
+  ok = params->setRowElevation(rowElevation) == eOk && ok;
+  ok = params->setBasePlane(base, normal) == eOk && ok;
+  return ok;
+}
+
+bool CAssocpatternUtilsImpl::setRectangularParamProperties(const OdDbObjectId& bodyId, int columnCount,
+                                                           double columnSpacing, double axesAngle) const
+{
+  OdDbAssocArrayActionBodyPtr body = writableBody(bodyId);
+  OdDbAssocArrayRectangularParametersPtr rect =
+    body.isNull() ? OdDbAssocArrayRectangularParametersPtr()
+                  : OdDbAssocArrayRectangularParameters::cast(body->parameters());
+  if (rect.isNull())
+    return false;
+  bool ok = rect->setColumnCount(columnCount) == eOk;
+  ok = rect->setColumnSpacing(columnSpacing) == eOk && ok;
+  ok = rect->setAxesAngle(axesAngleOf(axesAngle)) == eOk && ok;
+  return ok;
+}
+
+bool CAssocpatternUtilsImpl::setPolarParamProperties(const OdDbObjectId& bodyId, int itemCount,
+                                                     double angleBetweenItems, double fillAngle,
+                                                     const OdGePoint3d& centre, bool rotateItems,
+                                                     int direction) const
+{
+  OdDbAssocArrayActionBodyPtr body = writableBody(bodyId);
+  OdDbAssocArrayPolarParametersPtr polar = body.isNull()
+                                             ? OdDbAssocArrayPolarParametersPtr()
+                                             : OdDbAssocArrayPolarParameters::cast(body->parameters());
+  if (polar.isNull())
+    return false;
+  bool ok = polar->setGeomParam(OdString(L"Origin"), OdDbVertexRef(centre)) == eOk;
+  ok = polar->setItemCount(itemCount) == eOk && ok;
+  ok = polar->setAngleBetweenItems(angleBetweenItems) == eOk && ok;
+  ok = polar->setFillAngle(fillAngle) == eOk && ok;
+  polar->setRotateItems(rotateItems);
+  ok = polar->setDirection(direction == 0 ? OdDbAssocArrayPolarParameters::kClockwise
+                                          : OdDbAssocArrayPolarParameters::kCounterClockwise) == eOk &&
+       ok;
+  return ok;
+}
+
+OdDbAssocArrayPathParametersPtr CAssocpatternUtilsImpl::createPathParam(const OdDbObjectId& pathId) const
+{
+  if (pathId.isNull())
+    return OdDbAssocArrayPathParametersPtr();
+  OdDbAssocArrayPathParametersPtr path = OdDbAssocArrayPathParameters::createObject();
+  OdDbCurvePtr curve = OdDbCurve::cast(pathId.openObject());
+  if (curve.isNull())
+    return path;
+  OdGeCurve3d* geometry = nullptr;
+  if (curve->getOdGeCurve(geometry, OdGeContext::gTol) != eOk)
+    geometry = nullptr;
+  path->setPath(OdDbEdgeRef(OdDbCompoundObjectId(pathId), geometry));
+  delete geometry;
+  return path;
+}
+
+bool CAssocpatternUtilsImpl::setPathParamProperties(const OdDbObjectId& bodyId, int itemCount,
+                                                    double itemSpacing, int method, bool alignItems,
+                                                    double startOffset, double endOffset) const
+{
+  OdDbAssocArrayActionBodyPtr body = writableBody(bodyId);
+  OdDbAssocArrayPathParametersPtr path = body.isNull()
+                                           ? OdDbAssocArrayPathParametersPtr()
+                                           : OdDbAssocArrayPathParameters::cast(body->parameters());
+  if (path.isNull())
+    return false;
+  bool ok = path->setItemCount(itemCount) == eOk;
+  ok = path->setItemSpacing(itemSpacing) == eOk && ok;
+  ok = path->setMethod(method == 1 ? OdDbAssocArrayPathParameters::kMeasure
+                                   : OdDbAssocArrayPathParameters::kDivide) == eOk &&
+       ok;
+  path->setAlignItems(alignItems);
+  ok = path->setStartOffset(startOffset) == eOk && ok;
+  ok = path->setEndOffset(endOffset) == eOk && ok;
+  return ok;
+}
+
+int CAssocpatternUtilsImpl::finishCreate(bool made, const OdDbObjectId& arrayId, const OdDbObjectId& bodyId,
+                                         const OdGePoint3d& basePoint)
+{
+  if (!made || bodyId.isNull())
+    return kError;
+  // The items follow the values just set, also when the base point stays where it was.
+  if (OdDbAssocArrayActionBodyPtr body = writableBody(bodyId))
+    body->evaluateOverride();
+  if (!basePoint.isEqualTo(OdGePoint3d::kOrigin, OdGeContext::gTol))
+    setSourceBasePoint(arrayId, basePoint);
+  return kNormal;
+}
+
+int CAssocpatternUtilsImpl::createRectangularArrayAssoc(
+  const OdDbObjectIdArray& sources, int rowCount, double rowSpacing, double rowElevation, int levelCount,
+  double levelSpacing, const OdGePoint3d& basePoint, const OdGeVector3d& normal, int columnCount,
+  double columnSpacing, double axesAngle, OdDbObjectId& arrayId)
+{
+  OdDbAssocArrayRectangularParametersPtr params = OdDbAssocArrayRectangularParameters::createObject();
+  OdDbObjectId newArray, bodyId;
+  const bool made = OdDbAssocArrayActionBody::createInstance(sources, OdDbVertexRef(OdGePoint3d::kOrigin),
+                                                             params, newArray, bodyId) == eOk;
+  arrayId = newArray;
+  const bool common = setCommonParamProperties(bodyId, rowCount, rowSpacing, rowElevation, levelCount,
+                                               levelSpacing, OdDbVertexRef(OdGePoint3d::kOrigin), normal);
+  const bool own = setRectangularParamProperties(bodyId, columnCount, columnSpacing, axesAngle);
+  return finishCreate(made && common && own, arrayId, bodyId, basePoint);
+}
+
+int CAssocpatternUtilsImpl::createPolarArrayAssoc(const OdDbObjectIdArray& sources, int rowCount,
+                                                  double rowSpacing, double rowElevation, int levelCount,
+                                                  double levelSpacing, const OdGePoint3d& centre,
+                                                  const OdGePoint3d& basePoint, const OdGeVector3d& normal,
+                                                  int itemCount, double angleBetweenItems, double fillAngle,
+                                                  double, bool rotateItems, int direction,
+                                                  OdDbObjectId& arrayId)
+{
+  OdDbAssocArrayPolarParametersPtr params = OdDbAssocArrayPolarParameters::createObject();
+  OdDbObjectId newArray, bodyId;
+  const bool made = OdDbAssocArrayActionBody::createInstance(sources, OdDbVertexRef(OdGePoint3d::kOrigin),
+                                                             params, newArray, bodyId) == eOk;
+  arrayId = newArray;
+  const bool common = setCommonParamProperties(bodyId, rowCount, rowSpacing, rowElevation, levelCount,
+                                               levelSpacing, OdDbVertexRef(OdGePoint3d::kOrigin), normal);
+  const bool own =
+    setPolarParamProperties(bodyId, itemCount, angleBetweenItems, fillAngle, centre, rotateItems, direction);
+  return finishCreate(made && common && own, arrayId, bodyId, basePoint);
+}
+
+int CAssocpatternUtilsImpl::createPathArrayAssoc(const OdDbObjectId& pathId, const OdDbObjectIdArray& sources,
+                                                 int rowCount, double rowSpacing, double rowElevation,
+                                                 int levelCount, double levelSpacing,
+                                                 const OdGePoint3d& basePoint, const OdGeVector3d& normal,
+                                                 int itemCount, double itemSpacing, int method,
+                                                 bool alignItems, double startOffset, double endOffset,
+                                                 OdDbObjectId& arrayId)
+{
+  OdDbAssocArrayPathParametersPtr params = createPathParam(pathId);
+  if (params.isNull())
+    return kError;
+  OdDbObjectId newArray, bodyId;
+  const bool made = OdDbAssocArrayActionBody::createInstance(sources, OdDbVertexRef(OdGePoint3d::kOrigin),
+                                                             params, newArray, bodyId) == eOk;
+  arrayId = newArray;
+  const bool common = setCommonParamProperties(bodyId, rowCount, rowSpacing, rowElevation, levelCount,
+                                               levelSpacing, OdDbVertexRef(basePoint), normal);
+  const bool own =
+    setPathParamProperties(bodyId, itemCount, itemSpacing, method, alignItems, startOffset, endOffset);
+  // Items along a path are placed from the source base point too: it goes where the user put it.
+  return finishCreate(made && common && own, arrayId, bodyId, basePoint);
+}
+
+void CAssocpatternUtilsImpl::updateRectAssocArray(const OdDbObjectId& arrayId, int rowCount,
+                                                  double rowSpacing, int columnCount, double columnSpacing,
+                                                  double axesAngle, const OdGePoint3d& basePoint)
+{
+  {
+    OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForWrite);
+    OdDbAssocArrayRectangularParametersPtr rect =
+      body.isNull() ? OdDbAssocArrayRectangularParametersPtr()
+                    : OdDbAssocArrayRectangularParameters::cast(body->parameters());
+    if (!rect.isNull()) {
+      rect->setRowCount(rowCount);
+      rect->setRowSpacing(rowSpacing);
+      rect->setColumnCount(columnCount);
+      rect->setColumnSpacing(columnSpacing);
+      rect->setAxesAngle(axesAngleOf(axesAngle));
+      body->evaluateOverride();
+    }
+  }
+  setSourceBasePoint(arrayId, basePoint);
+}
+
+void CAssocpatternUtilsImpl::updateCommonAssocArray(const OdDbObjectId& arrayId, int levelCount,
+                                                    double levelSpacing, int rowCount, double rowSpacing,
+                                                    double rowElevation)
+{
+  OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForWrite);
+  OdDbAssocArrayCommonParametersPtr params =
+    body.isNull() ? OdDbAssocArrayCommonParametersPtr() : body->parameters();
+  if (params.isNull())
+    return;
+  params->setLevelCount(levelCount);
+  params->setLevelSpacing(levelSpacing);
+  params->setRowCount(rowCount);
+  params->setRowSpacing(rowSpacing);
+  // A negative elevation keeps the stored one.
+  if (rowElevation >= 0)
+    params->setRowElevation(rowElevation);
+  body->evaluateOverride();
+}
+
+void CAssocpatternUtilsImpl::updatePolarAssocArray(const OdDbObjectId& arrayId, bool clockwise,
+                                                   double angleBetweenItems, double fillAngle, int itemCount,
+                                                   const OdGePoint3d&, const OdGePoint3d& centre,
+                                                   bool setCentre)
+{
+  OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForWrite);
+  OdDbAssocArrayPolarParametersPtr polar = body.isNull()
+                                             ? OdDbAssocArrayPolarParametersPtr()
+                                             : OdDbAssocArrayPolarParameters::cast(body->parameters());
+  if (polar.isNull())
+    return;
+  if (setCentre)
+    polar->setGeomParam(OdString(L"Origin"), OdDbVertexRef(centre));
+  polar->setItemCount(itemCount);
+  polar->setAngleBetweenItems(angleBetweenItems);
+  polar->setFillAngle(fillAngle);
+  polar->setDirection(clockwise ? OdDbAssocArrayPolarParameters::kClockwise
+                                : OdDbAssocArrayPolarParameters::kCounterClockwise);
+  body->evaluateOverride();
+}
+
+void CAssocpatternUtilsImpl::updatePolarAssocArray(const OdDbObjectId& arrayId, bool rotateItems)
+{
+  OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForWrite);
+  OdDbAssocArrayPolarParametersPtr polar = body.isNull()
+                                             ? OdDbAssocArrayPolarParametersPtr()
+                                             : OdDbAssocArrayPolarParameters::cast(body->parameters());
+  if (polar.isNull())
+    return;
+  polar->setRotateItems(rotateItems);
+  body->evaluateOverride();
+}
+
+void CAssocpatternUtilsImpl::updatePathParamValues(const OdDbObjectId& arrayId, int method, int itemCount,
+                                                   double itemSpacing, const OdGePoint3d&, int rowCount,
+                                                   double rowSpacing, bool alignItems)
+{
+  OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForWrite);
+  OdDbAssocArrayPathParametersPtr path = body.isNull()
+                                           ? OdDbAssocArrayPathParametersPtr()
+                                           : OdDbAssocArrayPathParameters::cast(body->parameters());
+  if (path.isNull())
+    return;
+  path->setMethod(method == 1 ? OdDbAssocArrayPathParameters::kMeasure
+                              : OdDbAssocArrayPathParameters::kDivide);
+  path->setItemCount(itemCount);
+  path->setItemSpacing(itemSpacing);
+  path->setRowCount(rowCount);
+  path->setRowSpacing(rowSpacing);
+  path->setAlignItems(alignItems);
+}
+
+void CAssocpatternUtilsImpl::setSourceBasePoint(const OdDbObjectId& arrayId, const OdGePoint3d& point)
+{
+  OdDbDatabase* database = nullptr;
+  {
+    OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForWrite);
+    if (body.isNull() || body->getArraySourceBTR().openObject().isNull())
+      return;
+    body->setSourceBasePoint(OdDbVertexRef(point));
+    database = body->database();
+    OdDbAssocActionPtr action = OdDbAssocAction::cast(body->parentAction().openObject(OdDb::kForWrite));
+    if (action.isNull())
+      return;
+    action->setStatus(OdDbAssocAction::kChangedDirectly, true, false);
+  }
+  // The array's own drawing, which need not be the active one.
+  OdDbAssocManager::evaluateTopLevelNetwork(database, nullptr, 0);
+}
+
+bool CAssocpatternUtilsImpl::ResetAssocArray(const OdDbObjectId& arrayId)
+{
+  if (OdDbAssocArrayActionBody::resetArrayItems(arrayId, OdArray<OdDbItemLocator>(), true) != eOk)
+    return false;
+  // The body's own evaluation puts the items back; it needs the body for write.
+  if (OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForWrite))
+    body->evaluateOverride();
   return true;
 }
 

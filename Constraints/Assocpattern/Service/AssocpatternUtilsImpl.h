@@ -23,6 +23,37 @@ public:
   using CAssocpatternUtils::IsPolarAssocArrayBlock;
   using CAssocpatternUtils::IsRectangularAssocArrayBlock;
 
+  // Creating: 5100 when the array was made, -5001 when a step of the SDK failed (nothing made).
+  int createRectangularArrayAssoc(const OdDbObjectIdArray& sources, int rowCount, double rowSpacing,
+                                  double rowElevation, int levelCount, double levelSpacing,
+                                  const OdGePoint3d& basePoint, const OdGeVector3d& normal, int columnCount,
+                                  double columnSpacing, double axesAngle, OdDbObjectId& arrayId) override;
+  int createPolarArrayAssoc(const OdDbObjectIdArray& sources, int rowCount, double rowSpacing,
+                            double rowElevation, int levelCount, double levelSpacing,
+                            const OdGePoint3d& centre, const OdGePoint3d& basePoint,
+                            const OdGeVector3d& normal, int itemCount, double angleBetweenItems,
+                            double fillAngle, double unused, bool rotateItems, int direction,
+                            OdDbObjectId& arrayId) override;
+  int createPathArrayAssoc(const OdDbObjectId& pathId, const OdDbObjectIdArray& sources, int rowCount,
+                           double rowSpacing, double rowElevation, int levelCount, double levelSpacing,
+                           const OdGePoint3d& basePoint, const OdGeVector3d& normal, int itemCount,
+                           double itemSpacing, int method, bool alignItems, double startOffset,
+                           double endOffset, OdDbObjectId& arrayId) override;
+  bool ResetAssocArray(const OdDbObjectId& arrayId) override;
+  void updateRectAssocArray(const OdDbObjectId& arrayId, int rowCount, double rowSpacing, int columnCount,
+                            double columnSpacing, double axesAngle, const OdGePoint3d& basePoint) override;
+  void updateCommonAssocArray(const OdDbObjectId& arrayId, int levelCount, double levelSpacing, int rowCount,
+                              double rowSpacing, double rowElevation) override;
+  void updatePolarAssocArray(const OdDbObjectId& arrayId, bool clockwise, double angleBetweenItems,
+                             double fillAngle, int itemCount, const OdGePoint3d& unused,
+                             const OdGePoint3d& centre, bool setCentre) override;
+  void updatePolarAssocArray(const OdDbObjectId& arrayId, bool rotateItems) override;
+  void updatePathParamValues(const OdDbObjectId& arrayId, int method, int itemCount, double itemSpacing,
+                             const OdGePoint3d& unused, int rowCount, double rowSpacing,
+                             bool alignItems) override;
+  // The source stays in place; the array's network is evaluated.
+  void setSourceBasePoint(const OdDbObjectId& arrayId, const OdGePoint3d& point) override;
+
   CVyString GetAssocClassName(const OdDbObject* object) override;
   bool IsAssocArrayBlock(const OdDbObject* object) override;
   bool IsRectangularAssocArrayBlock(const OdDbObject* object) override;
@@ -60,7 +91,25 @@ public:
   // Whether the map has the mode as a key already, or a point equal to the point.
   bool IsInsertedInMap(const GripPointMap& grips, const OdGePoint3d& point, int gripMode) const;
 
+  // The steps of creating, each on the new array's body opened for write; false when it does
+  // not open.
+  bool setCommonParamProperties(const OdDbObjectId& bodyId, int rowCount, double rowSpacing,
+                                double rowElevation, int levelCount, double levelSpacing,
+                                const OdDbVertexRef& base, const OdGeVector3d& normal) const;
+  bool setRectangularParamProperties(const OdDbObjectId& bodyId, int columnCount, double columnSpacing,
+                                     double axesAngle) const;
+  bool setPolarParamProperties(const OdDbObjectId& bodyId, int itemCount, double angleBetweenItems,
+                               double fillAngle, const OdGePoint3d& centre, bool rotateItems,
+                               int direction) const;
+  // Path parameters along the curve; null for a null id, no path for an id that is no curve.
+  OdDbAssocArrayPathParametersPtr createPathParam(const OdDbObjectId& pathId) const;
+  bool setPathParamProperties(const OdDbObjectId& bodyId, int itemCount, double itemSpacing, int method,
+                              bool alignItems, double startOffset, double endOffset) const;
+
 private:
+  // The body of a new array after its steps: evaluated, 5100; -5001 when a step failed.
+  int finishCreate(bool made, const OdDbObjectId& arrayId, const OdDbObjectId& bodyId,
+                   const OdGePoint3d& basePoint);
   // The parameters of the body that controls the entity (the body opened for read).
   static OdDbAssocArrayCommonParametersPtr parametersOf(const OdDbObject* object);
   static OdDbAssocArrayCommonParametersPtr parametersOf(const OdDbObjectId& arrayId);

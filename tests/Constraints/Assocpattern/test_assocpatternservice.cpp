@@ -1,9 +1,12 @@
 // The associative array service over arrays made in a drawing: the grip keys and their points per
 // kind and view, recognition of the three kinds with their names (and nothing else), reading
 // that leaves a caller's values alone for the wrong kind, centres that follow a moved array.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -381,5 +384,145 @@ TEST_F(AssocpatternServiceTest, LevelOffsetWithoutAViewIsZeroAndAListWithoutTheA
   EXPECT_TRUE(m_service.IsInsertedInMap(grips, OdGePoint3d(9, 9, 0), 4));
   EXPECT_TRUE(m_service.IsInsertedInMap(grips, OdGePoint3d(1, 1, 0), 8));
   EXPECT_FALSE(m_service.IsInsertedInMap(grips, OdGePoint3d(9, 9, 0), 8));
+}
+} // namespace
+
+namespace
+{
+// Creating through the service: arrays of the values given, the base point where the user put it
+// with the source left in place, a zero axes angle read back as a right angle; changes that keep
+// a negative elevation's stored value, and failures that say so.
+class AssocpatternCreateTest : public AssocpatternServiceTest
+{
+protected:
+  // Centres of the circles of the array's block, placed by its reference, sorted.
+  std::vector<OdGePoint3d> centres(const OdDbObjectId& arrayId)
+  {
+    std::vector<OdGePoint3d> out;
+    OdDbBlockReferencePtr ref = arrayId.safeOpenObject();
+    OdDbBlockTableRecordPtr block = ref->blockTableRecord().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      if (OdDbCirclePtr c = OdDbCircle::cast(it->entity())) {
+        OdGePoint3d at = c->center();
+        at.transformBy(ref->blockTransform());
+        out.push_back(at);
+      }
+    std::sort(out.begin(), out.end(), [](const OdGePoint3d& a, const OdGePoint3d& b) {
+      return std::make_tuple(std::round(a.x * 1e6), std::round(a.y * 1e6), std::round(a.z * 1e6)) <
+             std::make_tuple(std::round(b.x * 1e6), std::round(b.y * 1e6), std::round(b.z * 1e6));
+    });
+    return out;
+  }
+  static OdDbObjectIdArray one(const OdDbObjectId& id)
+  {
+    OdDbObjectIdArray ids;
+    ids.append(id);
+    return ids;
+  }
+};
+
+TEST_F(AssocpatternCreateTest, ARectangularArrayTakesItsValuesAndItsBasePoint)
+{
+  OdDbObjectId id;
+  ASSERT_EQ(m_service.createRectangularArrayAssoc(one(circle(OdGePoint3d(5, 0, 0))), 2, 10, 0, 1, 1,
+                                                  OdGePoint3d(5, 0, 0), OdGeVector3d::kZAxis, 3, 20, 0.0, id),
+            5100);
+  ASSERT_TRUE(m_service.IsRectangularAssocArrayBlock(id));
+  const std::vector<OdGePoint3d> got = centres(id);
+  const std::vector<OdGePoint3d> want = {{5, 0, 0},   {5, 10, 0}, {25, 0, 0},
+                                         {25, 10, 0}, {45, 0, 0}, {45, 10, 0}};
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i)
+    EXPECT_TRUE(got[i].isEqualTo(want[i], OdGeTol(1e-9))) << i << ": " << got[i].x << "," << got[i].y;
+  int rows = 0, columns = 0;
+  double rowSpacing = 0, columnSpacing = 0, angle = 0;
+  OdGePoint3d base;
+  m_service.getRectParamValues(id, rows, rowSpacing, columns, columnSpacing, angle, base);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(columns, 3);
+  EXPECT_DOUBLE_EQ(angle, kPi / 2);
+  EXPECT_TRUE(base.isEqualTo(OdGePoint3d(5, 0, 0)));
+
+  OdDbObjectId tilted;
+  ASSERT_EQ(m_service.createRectangularArrayAssoc(one(circle(OdGePoint3d())), 1, 1, 0, 1, 1, OdGePoint3d(),
+                                                  OdGeVector3d::kZAxis, 1, 1, 1e-9, tilted),
+            5100);
+  m_service.getRectParamValues(tilted, rows, rowSpacing, columns, columnSpacing, angle, base);
+  EXPECT_DOUBLE_EQ(angle, 1e-9);
+}
+
+TEST_F(AssocpatternCreateTest, PolarAndPathArraysPlaceTheirItemsFromTheBasePoint)
+{
+  OdDbObjectId polarId;
+  ASSERT_EQ(m_service.createPolarArrayAssoc(one(circle(OdGePoint3d(110, 0, 0))), 1, 1, 0, 1, 1,
+                                            OdGePoint3d(100, 0, 0), OdGePoint3d(110, 0, 0),
+                                            OdGeVector3d::kZAxis, 4, kPi / 2, 2 * kPi, 0, true, 1, polarId),
+            5100);
+  const std::vector<OdGePoint3d> ring = centres(polarId);
+  const std::vector<OdGePoint3d> wantRing = {{90, 0, 0}, {100, -10, 0}, {100, 10, 0}, {110, 0, 0}};
+  ASSERT_EQ(ring.size(), wantRing.size());
+  for (std::size_t i = 0; i < ring.size(); ++i)
+    EXPECT_TRUE(ring[i].isEqualTo(wantRing[i], OdGeTol(1e-9))) << i << ": " << ring[i].x << "," << ring[i].y;
+  OdGePoint3d centre, base;
+  ASSERT_TRUE(m_service.getPolarCentrePoint(polarId, centre, base));
+  EXPECT_TRUE(centre.isEqualTo(OdGePoint3d(100, 0, 0)));
+  EXPECT_TRUE(base.isEqualTo(OdGePoint3d(110, 0, 0)));
+
+  OdDbObjectId pathId;
+  const OdDbObjectId curve = line(OdGePoint3d(0, 50, 0), OdGePoint3d(100, 50, 0));
+  ASSERT_EQ(m_service.createPathArrayAssoc(curve, one(circle(OdGePoint3d(0, 50, 0))), 1, 1, 0, 1, 1,
+                                           OdGePoint3d(0, 50, 0), OdGeVector3d::kZAxis, 3, 1, 0, true, 0, 0,
+                                           pathId),
+            5100);
+  EXPECT_TRUE(m_service.IsPathAssocArrayBlock(pathId.openObject().get()));
+  const std::vector<OdGePoint3d> along = centres(pathId);
+  ASSERT_EQ(along.size(), 3u);
+  EXPECT_TRUE(along[1].isEqualTo(OdGePoint3d(50, 50, 0), OdGeTol(1e-9))) << along[1].x << "," << along[1].y;
+  CAssocpatternUtils::GripPointMap grips;
+  m_service.GetGripPointArray(pathId.openObject().get(), kPlan, grips);
+  EXPECT_TRUE(grips[1].isEqualTo(OdGePoint3d(0, 50, 0)));
+}
+
+TEST_F(AssocpatternCreateTest, AFailedCreationSaysSoAndChangesKeepWhatTheyMust)
+{
+  OdDbObjectId id;
+  // No sources, no path: nothing is made, and the status says it.
+  EXPECT_EQ(m_service.createRectangularArrayAssoc(OdDbObjectIdArray(), 2, 1, 0, 1, 1, OdGePoint3d(),
+                                                  OdGeVector3d::kZAxis, 2, 1, 0, id),
+            -5001);
+  EXPECT_EQ(m_service.createPathArrayAssoc(OdDbObjectId(), one(circle(OdGePoint3d())), 1, 1, 0, 1, 1,
+                                           OdGePoint3d(), OdGeVector3d::kZAxis, 3, 1, 0, true, 0, 0, id),
+            -5001);
+  EXPECT_FALSE(m_service.ResetAssocArray(line(OdGePoint3d(), OdGePoint3d(1, 0, 0))));
+
+  const OdDbObjectId rect = rectangular(2, 2, 1);
+  {
+    OdDbAssocArrayActionBodyPtr body = m_service.getActionBody(rect, OdDb::kForWrite);
+    body->parameters()->setRowElevation(3);
+  }
+  m_service.updateCommonAssocArray(rect, 2, 6, 3, 7, -1);
+  int levels = 0, rows = 0;
+  double levelSpacing = 0, rowSpacing = 0, elevation = 0;
+  m_service.getCommonParamValues(rect, levels, levelSpacing, rows, rowSpacing, elevation);
+  EXPECT_EQ(levels, 2);
+  EXPECT_EQ(rows, 3);
+  EXPECT_DOUBLE_EQ(rowSpacing, 7);
+  EXPECT_DOUBLE_EQ(elevation, 3);
+  EXPECT_EQ(centres(rect).size(), 2u * 3u * 2u);
+
+  const OdDbObjectId ring = polar(6, 2 * kPi);
+  m_service.updatePolarAssocArray(ring, true, kPi / 4, 2 * kPi, 8, OdGePoint3d(), OdGePoint3d(), false);
+  bool clockwise = false;
+  double between = 0, fill = 0;
+  int items = 0;
+  OdGePoint3d base, centre;
+  m_service.getPolarParamValues(ring, clockwise, between, fill, items, base, centre);
+  EXPECT_TRUE(clockwise);
+  EXPECT_EQ(items, 8);
+  EXPECT_TRUE(centre.isEqualTo(OdGePoint3d(100, 0, 0)));
+  EXPECT_EQ(centres(ring).size(), 8u);
+  // A change of the wrong kind changes nothing.
+  m_service.updatePolarAssocArray(rect, false, 1, 1, 2, OdGePoint3d(), OdGePoint3d(), false);
+  EXPECT_EQ(centres(rect).size(), 12u);
 }
 } // namespace
