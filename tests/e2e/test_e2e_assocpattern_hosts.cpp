@@ -3,12 +3,16 @@
 // through CAssocpatternUtils::Get() and the sixteen grip commands are in the command stack; at
 // exit both are gone. Arrays made by ARRAY in a batch run and opened by the program's own hosts
 // (through the service's create operations) are recognised by kind and name, a plain block
-// reference is not, and the rectangular array's grips in the plan view have their keys. Started hidden (-h), the program loads no module and
+// reference is not, and the rectangular array's grips in the plan view have their keys; the
+// shipped Tools menu's List entry starts LIST. Started hidden (-h), the program loads no module and
 // knows none of the names.
+#include <functional>
 #include <set>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 #include "app/program/commandline/runningprogram.h"
 #include "cassocpatternutils.h"
 #include "cvyfiledata.h"
+#include "cvyui.h"
 #include "cvyview.h"
 #include "support/program/programrun.h"
 
@@ -148,6 +153,41 @@ TEST_F(AssocpatternHostsTest, TheLoadedModuleRecognisesTheDrawingsArraysAndLaysO
               (QStringList{QStringLiteral("100 Pattern (Linear)"), QStringLiteral("010 Pattern (Circular)"),
                            QStringLiteral("001 Pattern (Path)"), QStringLiteral("000 ")}));
     EXPECT_EQ(rectangularKeys, (std::set<int>{1, 2, 4, 16, 32, 128}));
+
+    // The shipped Tools menu offers LIST: its entry starts the command at its first request.
+    QMenu* tools = nullptr;
+    for (QAction* action : program.window->menuBar()->actions())
+      if (action->text() == QLatin1String("&Tools"))
+        tools = action->menu();
+    ASSERT_NE(tools, nullptr);
+    emit tools->aboutToShow();
+    QAction* list = nullptr;
+    for (QAction* action : tools->actions())
+      if (action->text() == QLatin1String("&List"))
+        list = action;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(reinterpret_cast<CVyUIItemDefinition*>(static_cast<quintptr>(list->data().toULongLong()))
+                ->GetID()
+                .toQString(),
+              QStringLiteral("ID_LIST"));
+    CVyDocument* document = program.activeDocument();
+    CVyCommandLine* line = CVyCommandWindow::GetDockedWindow()->GetCommandLine();
+    ASSERT_NE(line, nullptr);
+    bool prompted = false;
+    // The request waits in a loop of its own: it is looked at and cancelled from inside it.
+    QTimer::singleShot(0, list, &QAction::trigger);
+    std::function<void()> watch = [&] {
+      if (program.commandsHost.IsPending(document) &&
+          line->toPlainText() == QStringLiteral("Select objects: ")) {
+        prompted = true;
+        QTest::keyClick(line, Qt::Key_Escape);
+        return;
+      }
+      QTimer::singleShot(20, watch);
+    };
+    QTimer::singleShot(20, watch);
+    EXPECT_TRUE(processUntil([&] { return prompted && !program.commandsHost.IsPending(document); }))
+      << line->toPlainText().toStdString();
     EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
   }
   // The program's end unloaded the module: neither the service nor a name is left.

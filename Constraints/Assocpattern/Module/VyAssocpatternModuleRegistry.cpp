@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "Assocpattern/Properties/AssocpatternBlockReferenceInfo.h"
 #include "Assocpattern/Service/AssocpatternUtilsImpl.h"
 #include "Assocpattern/commands/VyCommandMultiGripPattern.h"
 #include "DbAssocArrays.h"
@@ -13,6 +14,7 @@
 #include "OdError.h"
 #include "RxObjectImpl.h"
 #include "cvymessagebox.h"
+#include "cvyproperties.h"
 
 namespace
 {
@@ -20,6 +22,7 @@ namespace
 struct Objects
 {
   std::unique_ptr<CAssocpatternUtilsImpl> service;
+  OdStaticRxObject<CAssocpatternBlockReferenceInfo> listReport;
   OdStaticRxObject<CVyCommandMultiGripPatternLevelCount> levelCount;
   OdStaticRxObject<CVyCommandMultiGripPatternLevelSpacing> levelSpacing;
   OdStaticRxObject<CVyCommandMultiGripPatternTotalLevelSpacing> totalLevelSpacing;
@@ -45,6 +48,7 @@ struct Objects
   // The commands this load put into the stack, which the unload takes out again.
   std::vector<CVyCommandMultiGripPattern*> registered;
   bool arraysInitialised = false;
+  bool propertyKitInitialised = false;
   bool initialised = false;
 };
 
@@ -97,6 +101,10 @@ void Init()
   // Constructing the service publishes it.
   o.service.reset();
   o.service = std::make_unique<CAssocpatternUtilsImpl>();
+  // The report classes, counted with the other modules that register them.
+  vyPropertyKitInit();
+  o.propertyKitInitialised = true;
+  o.listReport.Init();
   registerCommands(o);
   o.initialised = true;
 }
@@ -107,6 +115,7 @@ void Uninit()
   if (!o.initialised)
     return;
   o.service.reset();
+  o.listReport.Uninit();
   OdEdCommandStackPtr stack = odedRegCmds();
   if (!stack.isNull())
     for (CVyCommandMultiGripPattern* command : o.registered) {
@@ -117,6 +126,10 @@ void Uninit()
         stack->removeCmd(command);
     }
   o.registered.clear();
+  if (o.propertyKitInitialised) {
+    vyPropertyKitUninit();
+    o.propertyKitInitialised = false;
+  }
   if (o.arraysInitialised) {
     odAssocArraysUninit();
     o.arraysInitialised = false;

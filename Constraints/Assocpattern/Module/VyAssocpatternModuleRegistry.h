@@ -6,8 +6,9 @@ class CAssocpatternUtilsImpl;
 class CVyCommandMultiGripPattern;
 
 // Everything the associative array module puts into the SDK and the kernel while it is loaded:
-// the array service (published as CAssocpatternUtils::Get()) and the sixteen grip commands in the
-// SDK command stack. Uninit takes it back in the reverse order: the service first, then the
+// the array service (published as CAssocpatternUtils::Get()), the LIST report of arrays on the
+// block reference class and the sixteen grip commands in the SDK command stack. Uninit takes it
+// back: the service first, then the report (the class's own back in its place), then the
 // commands that Init registered, and only those.
 namespace VyAssocpatternModuleRegistry
 {
