@@ -5,14 +5,19 @@
 #include <QCoreApplication>
 
 #include "DbBlockReference.h"
+#include "DbBlockTableRecord.h"
 #include "DbCurve.h"
+#include "DbDatabase.h"
+#include "DbIdMapping.h"
 #include "DbEntity.h"
 #include "Ge/GeCurve3d.h"
+#include "Ge/GeExtents3d.h"
 #include "Ge/GeInterval.h"
 #include "Ge/GePlane.h"
 #include "Ge/GeTol.h"
 #include "RxClass.h"
 #include "RxDictionary.h"
+#include "RxObjectImpl.h"
 #include "RxSysRegistry.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
@@ -402,6 +407,204 @@ bool CAssocpatternUtilsImpl::ResetAssocArray(const OdDbObjectId& arrayId)
   if (OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForWrite))
     body->evaluateOverride();
   return true;
+}
+
+// ---- copying, replacing, exploding and transforming ----
+
+bool CAssocpatternUtilsImpl::copySourceEntities(OdDbDatabase* database, const OdGeMatrix3d& matrix,
+                                                const OdDbObjectId& arrayId, OdDbObjectIdArray& ids) const
+{
+  OdDbEntityPtr entity = OdDbEntity::cast(arrayId.openObject());
+  OdDbAssocArrayActionBodyPtr body = bodyOf(entity.get(), OdDb::kForRead);
+  if (body.isNull() || !database)
+    return false;
+  const OdGeMatrix3d place = body->getArrayTransform();
+  OdDbEntityPtr array = OdDbEntity::cast(body->getArrayEntity().openObject());
+  if (array.isNull())
+    return false;
+  const OdDbObjectId owner = array->ownerId();
+  OdGeMatrix3d first;
+  OdDbAssocArrayItemArray items;
+  if (OdDbAssocArrayCommonParametersPtr params = body->parameters())
+    params->getItems(items);
+  if (!items.isEmpty())
+    items.first().getTransform(first, true);
+  const OdDbObjectIdArray sources = body->getSourceEntities();
+  if (sources.isEmpty())
+    return false;
+  OdStaticRxObject<OdDbIdMapping> mapping;
+  mapping.setDestDb(database);
+  database->deepCloneObjects(sources, owner, mapping, false);
+  // The clones stand where the first item does, moved by the matrix.
+  const OdGeMatrix3d move = matrix * place * first;
+  for (const OdDbObjectId& source : sources) {
+    OdDbIdPair pair(source);
+    if (!mapping.compute(pair) || pair.value().isNull())
+      continue;
+    if (OdDbEntityPtr clone = OdDbEntity::cast(pair.value().openObject(OdDb::kForWrite))) {
+      clone->transformBy(move);
+      ids.append(pair.value());
+    }
+  }
+  return true;
+}
+
+void CAssocpatternUtilsImpl::CopyEntities(OdDbDatabase* database, OdDbBlockTableRecord*,
+                                          const OdDbObjectIdArray& ids, const OdGeVector3d& offset,
+                                          bool useCurrentLayer)
+{
+  if (!database)
+    return;
+  const OdDbObjectId layer = database->getCLAYER();
+  const OdGeMatrix3d move = OdGeMatrix3d::translation(offset);
+  for (const OdDbObjectId& id : ids) {
+    OdDbBlockReferencePtr reference = OdDbBlockReference::cast(id.openObject());
+    if (reference.isNull())
+      continue;
+    OdDbObjectId made;
+    OdDbObjectIdArray clones;
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    int levels = 1, rows = 1;
+    double levelSpacing = 1, rowSpacing = 1, elevation = 0;
+    if (IsRectangularAssocArrayBlock(reference.get())) {
+      if (!copySourceEntities(database, move, id, clones))
+        continue;
+      int columns = 1;
+      double columnSpacing = 1, angle = 0;
+      OdGePoint3d unused;
+      getRectParamValues(id, rows, rowSpacing, columns, columnSpacing, angle, unused);
+      getCommonParamValues(id, levels, levelSpacing, rows, rowSpacing, elevation);
+      getBaseNormal(id, normal);
+      reference.release();
+      createRectangularArrayAssoc(clones, rows, rowSpacing, elevation, levels, levelSpacing,
+                                  OdGePoint3d::kOrigin, normal, columns, columnSpacing, angle, made);
+    } else if (IsPolarAssocArrayBlock(reference.get())) {
+      if (!copySourceEntities(database, move, id, clones))
+        continue;
+      bool clockwise = false, rotate = true;
+      double between = 0, fill = 0;
+      int items = 1;
+      OdGePoint3d base, centre;
+      getCommonParamValues(id, levels, levelSpacing, rows, rowSpacing, elevation);
+      getPolarParamValues(id, clockwise, between, fill, items, base, centre);
+      getPolarParamValues(id, rotate);
+      getBaseNormal(id, normal);
+      getPolarCentrePoint(id, centre, base);
+      reference.release();
+      createPolarArrayAssoc(clones, rows, rowSpacing, elevation, levels, levelSpacing, centre + offset,
+                            base + offset, normal, items, between, fill, 0, rotate, clockwise ? 0 : 1, made);
+    }
+    if (useCurrentLayer && !made.isNull())
+      if (OdDbBlockReferencePtr copy = OdDbBlockReference::cast(made.openObject(OdDb::kForWrite)))
+        copy->setLayer(layer, true, false);
+  }
+}
+
+bool CAssocpatternUtilsImpl::ArrayEdit_Replace(const OdDbObjectId& arrayId,
+                                               const OdDbObjectIdArray& substitutes,
+                                               const OdDbObjectIdArray& itemEntities,
+                                               const OdGePoint3d& basePoint) const
+{
+  OdArray<OdDbItemLocator> locators;
+  for (const OdDbObjectId& entity : itemEntities)
+    locators.append(GetItemLocator(arrayId, entity));
+  OdDbObjectId modifyId;
+  return OdDbAssocArrayModifyActionBody::createInstance(arrayId, locators, substitutes,
+                                                        OdDbVertexRef(basePoint), modifyId) == eOk;
+}
+
+bool CAssocpatternUtilsImpl::replaceElement(const OdDbObjectId& arrayId, OdDbDatabase* database,
+                                            const OdDbObjectIdArray& substitutes,
+                                            const OdDbObjectIdArray& itemEntities,
+                                            const OdGePoint3d& basePoint)
+{
+  OdDbObjectId actionId;
+  {
+    OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForRead);
+    if (body.isNull() || !database)
+      return false;
+    actionId = body->parentAction();
+  }
+  database->startTransaction();
+  if (!ArrayEdit_Replace(arrayId, substitutes, itemEntities, basePoint)) {
+    database->abortTransaction();
+    return false;
+  }
+  if (OdDbAssocActionPtr action = OdDbAssocAction::cast(actionId.openObject(OdDb::kForWrite)))
+    action->setStatus(OdDbAssocAction::kChangedDirectly, true, false);
+  OdDbAssocManager::evaluateTopLevelNetwork(database, nullptr, 0);
+  database->endTransaction();
+  return true;
+}
+
+OdResult CAssocpatternUtilsImpl::explodeArray(OdDbObject* object, OdDbObjectIdArray& ids)
+{
+  return OdDbAssocArrayActionBody::explode(OdDbEntity::cast(object).get(), ids);
+}
+
+void CAssocpatternUtilsImpl::transformAssocArray(const OdDbObjectId& arrayId, const OdGeMatrix3d& matrix,
+                                                 const OdGePoint3d& point, double scale)
+{
+  OdDbObjectId sourceBlock;
+  {
+    OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForWrite);
+    if (body.isNull() || body->getArraySourceBTR().openObject().isNull())
+      return;
+    sourceBlock = body->getArraySourceBTR();
+    OdDbAssocArrayCommonParametersPtr params = body->parameters();
+    if (OdDbAssocArrayRectangularParametersPtr rect = OdDbAssocArrayRectangularParameters::cast(params)) {
+      rect->setColumnSpacing(rect->columnSpacing() * scale);
+      rect->setRowSpacing(rect->rowSpacing() * scale);
+      rect->setLevelSpacing(rect->levelSpacing() * scale);
+      body->evaluateOverride();
+    } else if (OdDbAssocArrayPolarParametersPtr polar = OdDbAssocArrayPolarParameters::cast(params)) {
+      OdDbVertexRef baseRef, originRef;
+      body->getSourceBasePoint(baseRef);
+      polar->getGeomParam(OdString(L"Origin"), originRef);
+      OdGePoint3d base = baseRef.point();
+      OdGePoint3d centre = originRef.point();
+      centre = base + (centre - base) * scale;
+      base -= point.asVector();
+      centre -= point.asVector();
+      polar->setRowSpacing(polar->rowSpacing() * scale);
+      polar->setLevelSpacing(polar->levelSpacing() * scale);
+      body->evaluateOverride();
+      const OdDbObjectId actionId = body->parentAction();
+      OdDbDatabase* database = body->database();
+      if (OdDbBlockReferencePtr reference =
+            OdDbBlockReference::cast(body->getArrayEntity().openObject(OdDb::kForWrite)))
+        reference->setPosition(point);
+      polar->setGeomParam(OdString(L"Origin"), OdDbVertexRef(centre));
+      body->setSourceBasePoint(OdDbVertexRef(base));
+      if (OdDbAssocActionPtr action = OdDbAssocAction::cast(actionId.openObject(OdDb::kForWrite)))
+        action->setStatus(OdDbAssocAction::kChangedDirectly, true, false);
+      body.release();
+      OdDbAssocManager::evaluateTopLevelNetwork(database, nullptr, 0);
+    }
+  }
+  // Every source is transformed, then all of them move by one vector: the centre of their
+  // extents together, so they keep their places to each other.
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(sourceBlock.openObject());
+  if (block.isNull())
+    return;
+  OdDbObjectIdArray sources;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    sources.append(it->objectId());
+  block.release();
+  OdGeExtents3d all;
+  for (const OdDbObjectId& id : sources)
+    if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite))) {
+      entity->transformBy(matrix);
+      OdGeExtents3d extents;
+      if (entity->getGeomExtents(extents) == eOk)
+        all.addExt(extents);
+    }
+  if (!all.isValidExtents())
+    return;
+  const OdGeMatrix3d back = OdGeMatrix3d::translation(OdGePoint3d::kOrigin - all.center());
+  for (const OdDbObjectId& id : sources)
+    if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite)))
+      entity->transformBy(back);
 }
 
 // ---- recognition ----

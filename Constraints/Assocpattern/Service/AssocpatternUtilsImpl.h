@@ -54,6 +54,16 @@ public:
   // The source stays in place; the array's network is evaluated.
   void setSourceBasePoint(const OdDbObjectId& arrayId, const OdGePoint3d& point) override;
 
+  // Copies each rectangular and polar array among the ids, with its sources, moved by the offset.
+  void CopyEntities(OdDbDatabase* database, OdDbBlockTableRecord* block, const OdDbObjectIdArray& ids,
+                    const OdGeVector3d& offset, bool useCurrentLayer) override;
+  bool replaceElement(const OdDbObjectId& arrayId, OdDbDatabase* database,
+                      const OdDbObjectIdArray& substitutes, const OdDbObjectIdArray& itemEntities,
+                      const OdGePoint3d& basePoint) override;
+  OdResult explodeArray(OdDbObject* object, OdDbObjectIdArray& ids) override;
+  void transformAssocArray(const OdDbObjectId& arrayId, const OdGeMatrix3d& matrix, const OdGePoint3d& point,
+                           double scale) override;
+
   CVyString GetAssocClassName(const OdDbObject* object) override;
   bool IsAssocArrayBlock(const OdDbObject* object) override;
   bool IsRectangularAssocArrayBlock(const OdDbObject* object) override;
@@ -105,6 +115,13 @@ public:
   OdDbAssocArrayPathParametersPtr createPathParam(const OdDbObjectId& pathId) const;
   bool setPathParamProperties(const OdDbObjectId& bodyId, int itemCount, double itemSpacing, int method,
                               bool alignItems, double startOffset, double endOffset) const;
+
+  // Clones the array's sources where its first item stands, moved by the matrix; the new ids
+  // are appended to the list.
+  bool copySourceEntities(OdDbDatabase* database, const OdGeMatrix3d& matrix, const OdDbObjectId& arrayId,
+                          OdDbObjectIdArray& ids) const;
+  bool ArrayEdit_Replace(const OdDbObjectId& arrayId, const OdDbObjectIdArray& substitutes,
+                         const OdDbObjectIdArray& itemEntities, const OdGePoint3d& basePoint) const;
 
 private:
   // The body of a new array after its steps: evaluated, 5100; -5001 when a step failed.

@@ -526,3 +526,87 @@ TEST_F(AssocpatternCreateTest, AFailedCreationSaysSoAndChangesKeepWhatTheyMust)
   EXPECT_EQ(centres(rect).size(), 12u);
 }
 } // namespace
+
+namespace
+{
+using AssocpatternCopyTransformTest = AssocpatternCreateTest;
+
+TEST_F(AssocpatternCopyTransformTest, CopyEntitiesCopiesRectangularAndPolarArraysOnly)
+{
+  OdDbObjectIdArray ids;
+  ids.append(path(OdDbAssocArrayPathParameters::kDivide, 3));
+  ids.append(line(OdGePoint3d(200, 0, 0), OdGePoint3d(210, 0, 0)));
+  ids.append(rectangular(2, 2, 1));
+  ids.append(polar(4, 2 * kPi));
+  auto count = [&](bool (CAssocpatternUtilsImpl::*kind)(const OdDbObject*)) {
+    int n = 0;
+    OdDbBlockTableRecordPtr space = m_db->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+      n += (m_service.*kind)(it->entity().get()) ? 1 : 0;
+    return n;
+  };
+  m_service.CopyEntities(m_db, nullptr, ids, OdGeVector3d(0, 100, 0), false);
+  EXPECT_EQ(count(&CAssocpatternUtilsImpl::IsPathAssocArrayBlock), 1);
+  EXPECT_EQ(count(&CAssocpatternUtilsImpl::IsRectangularAssocArrayBlock), 2);
+  EXPECT_EQ(count(&CAssocpatternUtilsImpl::IsPolarAssocArrayBlock), 2);
+  // The copies stand 100 up, the polar one around its moved centre.
+  OdDbObjectId rectCopy, polarCopy;
+  {
+    OdDbBlockTableRecordPtr space = m_db->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+      if (ids.contains(it->objectId()))
+        continue;
+      if (m_service.IsRectangularAssocArrayBlock(it->entity().get()))
+        rectCopy = it->objectId();
+      if (m_service.IsPolarAssocArrayBlock(it->entity().get()))
+        polarCopy = it->objectId();
+    }
+  }
+  const std::vector<OdGePoint3d> moved = centres(rectCopy);
+  ASSERT_EQ(moved.size(), 4u);
+  EXPECT_TRUE(moved.front().isEqualTo(OdGePoint3d(0, 100, 0), OdGeTol(1e-9)))
+    << moved.front().x << "," << moved.front().y;
+  EXPECT_TRUE(moved.back().isEqualTo(OdGePoint3d(10, 110, 0), OdGeTol(1e-9)));
+  OdGePoint3d centre, base;
+  ASSERT_TRUE(m_service.getPolarCentrePoint(polarCopy, centre, base));
+  EXPECT_TRUE(centre.isEqualTo(OdGePoint3d(100, 100, 0))) << centre.x << "," << centre.y;
+  EXPECT_TRUE(base.isEqualTo(OdGePoint3d(110, 100, 0)));
+  EXPECT_EQ(centres(polarCopy).size(), 4u);
+}
+
+TEST_F(AssocpatternCopyTransformTest, TransformingAnArrayMovesAllItsSourcesByOneVector)
+{
+  OdDbObjectIdArray sources = one(circle(OdGePoint3d(0, 0, 0)));
+  sources.append(circle(OdGePoint3d(10, 0, 0)));
+  OdDbObjectId id;
+  ASSERT_EQ(5100, m_service.createRectangularArrayAssoc(sources, 1, 5, 0, 1, 5, OdGePoint3d(),
+                                                        OdGeVector3d::kZAxis, 2, 20, 0.0, id));
+  m_service.transformAssocArray(id, OdGeMatrix3d::kIdentity, OdGePoint3d(), 2.0);
+  int rows = 0, columns = 0;
+  double rowSpacing = 0, columnSpacing = 0, angle = 0;
+  OdGePoint3d base;
+  m_service.getRectParamValues(id, rows, rowSpacing, columns, columnSpacing, angle, base);
+  EXPECT_DOUBLE_EQ(columnSpacing, 40);
+  EXPECT_DOUBLE_EQ(rowSpacing, 10);
+  // The two sources keep their distance: both moved by the centre of their extents together.
+  std::vector<OdGePoint3d> placed;
+  for (const OdDbObjectId& source : m_service.getSourceEntities(id))
+    placed.push_back(OdDbCircle::cast(source.openObject())->center());
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_NEAR(placed[0].distanceTo(placed[1]), 10, 1e-9);
+  EXPECT_TRUE((placed[0] + (placed[1] - placed[0]) / 2).isEqualTo(OdGePoint3d(), OdGeTol(1e-9)));
+}
+
+TEST_F(AssocpatternCopyTransformTest, ReplacingWithoutSubstitutesIsRefusedAndLeavesTheArray)
+{
+  const OdDbObjectId id = rectangular(2, 1, 1);
+  EXPECT_FALSE(m_service.replaceElement(id, m_db, OdDbObjectIdArray(), OdDbObjectIdArray(), OdGePoint3d()));
+  EXPECT_EQ(centres(id).size(), 2u);
+  EXPECT_FALSE(m_service.replaceElement(line(OdGePoint3d(), OdGePoint3d(1, 0, 0)), m_db, OdDbObjectIdArray(),
+                                        OdDbObjectIdArray(), OdGePoint3d()));
+  OdDbObjectIdArray items;
+  OdDbObjectPtr array = id.openObject(OdDb::kForWrite);
+  EXPECT_EQ(m_service.explodeArray(array.get(), items), eOk);
+  EXPECT_EQ(items.size(), 2u);
+}
+} // namespace
