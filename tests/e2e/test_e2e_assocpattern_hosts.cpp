@@ -4,7 +4,8 @@
 // exit both are gone. Arrays made by ARRAY in a batch run and opened by the program's own hosts
 // (through the service's create operations) are recognised by kind and name, a plain block
 // reference is not, and the rectangular array's grips in the plan view have their keys; the
-// shipped Tools menu's List entry starts LIST. Started hidden (-h), the program loads no module and
+// shipped Tools menu's List entry starts LIST; a grip drag of the arrays is claimed by the
+// module's preview override (state 14). Started hidden (-h), the program loads no module and
 // knows none of the names.
 #include <functional>
 #include <set>
@@ -24,6 +25,9 @@
 #include "cassocpatternutils.h"
 #include "cvyfiledata.h"
 #include "cvyui.h"
+#include "RxClass.h"
+#include "RxObjectImpl.h"
+#include "cvydraggingpreview.h"
 #include "cvyview.h"
 #include "support/program/programrun.h"
 
@@ -149,6 +153,34 @@ TEST_F(AssocpatternHostsTest, TheLoadedModuleRecognisesTheDrawingsArraysAndLaysO
           rectangularKeys.insert(grip.first);
       }
     }
+    // A grip drag of a selection that holds an array asks, through the module's factory, for
+    // copies in a drawing of their own; a drag of the selection as a whole does not.
+    {
+      class GripDrag : public CVyDraggingPreview
+      {
+      public:
+        explicit GripDrag(const std::vector<OdDbObjectId>& ids) : CVyDraggingPreview(ids, 0, kGripEdit) {}
+        bool start() { return Initialize(); }
+      };
+      std::vector<OdDbObjectId> dragged;
+      for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+        dragged.push_back(it->objectId());
+      OdSmartPtr<GripDrag> grip(new GripDrag(dragged), kOdRxObjAttach);
+      ASSERT_TRUE(grip->start());
+      int claimed = 0;
+      for (const CVyDraggingPreviewOverridePtr& taking : grip->GetOverrides())
+        if (taking->isA() && taking->isA()->name() == OdString(L"CAssocpatternBlkInsDraggingPreview")) {
+          ++claimed;
+          EXPECT_EQ(taking->GetState(grip.get()), 14);
+        }
+      EXPECT_EQ(claimed, 1);
+      EXPECT_NE(grip->GetOwnDrawing(), nullptr);
+      OdSmartPtr<CVyDraggingPreview> whole = CVyDraggingPreview::Create(dragged, 1);
+      ASSERT_FALSE(whole.isNull());
+      for (const CVyDraggingPreviewOverridePtr& taking : whole->GetOverrides())
+        EXPECT_NE(taking->isA()->name(), OdString(L"CAssocpatternBlkInsDraggingPreview"));
+    }
+
     EXPECT_EQ(kinds,
               (QStringList{QStringLiteral("100 Pattern (Linear)"), QStringLiteral("010 Pattern (Circular)"),
                            QStringLiteral("001 Pattern (Path)"), QStringLiteral("000 ")}));

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "Assocpattern/Properties/AssocpatternBlkInsDraggingPreview.h"
 #include "Assocpattern/Properties/AssocpatternBlockReferenceInfo.h"
 #include "Assocpattern/Service/AssocpatternUtilsImpl.h"
 #include "Assocpattern/commands/VyCommandMultiGripPattern.h"
@@ -23,6 +24,7 @@ struct Objects
 {
   std::unique_ptr<CAssocpatternUtilsImpl> service;
   OdStaticRxObject<CAssocpatternBlockReferenceInfo> listReport;
+  CAssocpatternBlockInstanceDraggingPreviewOverrideFactory previewFactory;
   OdStaticRxObject<CVyCommandMultiGripPatternLevelCount> levelCount;
   OdStaticRxObject<CVyCommandMultiGripPatternLevelSpacing> levelSpacing;
   OdStaticRxObject<CVyCommandMultiGripPatternTotalLevelSpacing> totalLevelSpacing;
@@ -49,6 +51,7 @@ struct Objects
   std::vector<CVyCommandMultiGripPattern*> registered;
   bool arraysInitialised = false;
   bool propertyKitInitialised = false;
+  bool previewRegistered = false;
   bool initialised = false;
 };
 
@@ -105,6 +108,9 @@ void Init()
   vyPropertyKitInit();
   o.propertyKitInitialised = true;
   o.listReport.Init();
+  CAssocpatternBlkInsDraggingPreview::rxInit();
+  CVyDraggingPreview::AddFactory(&o.previewFactory);
+  o.previewRegistered = true;
   registerCommands(o);
   o.initialised = true;
 }
@@ -116,6 +122,11 @@ void Uninit()
     return;
   o.service.reset();
   o.listReport.Uninit();
+  if (o.previewRegistered) {
+    CVyDraggingPreview::RemoveFactory(&o.previewFactory);
+    CAssocpatternBlkInsDraggingPreview::rxUninit();
+    o.previewRegistered = false;
+  }
   OdEdCommandStackPtr stack = odedRegCmds();
   if (!stack.isNull())
     for (CVyCommandMultiGripPattern* command : o.registered) {

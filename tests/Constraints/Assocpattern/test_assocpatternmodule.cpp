@@ -8,13 +8,16 @@
 
 #include "Assocpattern/Module/VyAssocpatternModuleRegistry.h"
 #include "Assocpattern/commands/VyCommandMultiGripPattern.h"
+#include "DbBlockReference.h"
 #include "EdCommandStack.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
 #include "RxSystemServices.h"
 #include "StaticRxObject.h"
 #include "cassocpatternutils.h"
+#include "cvydraggingpreview.h"
 #include "cvymessagebox.h"
+#include "cvyprintobjectinfo.h"
 
 namespace
 {
@@ -100,7 +103,14 @@ TEST_F(AssocpatternModuleTest, LoadingPublishesTheServiceAndRegistersTheSixteenC
   }
   EXPECT_TRUE(g_boxes.isEmpty()) << g_boxes.join('\n').toStdString();
 
+  // The drag preview's factory and the LIST report on the block reference class.
+  const int factories = CVyDraggingPreview::FactoryCount();
+  EXPECT_GE(factories, 1);
+  ASSERT_NE(CVyPrintObjectInfoPE::desc(), nullptr);
+  EXPECT_FALSE(OdDbBlockReference::desc()->getX(CVyPrintObjectInfoPE::desc()).isNull());
+
   EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Assocpattern"));
+  EXPECT_EQ(CVyDraggingPreview::FactoryCount(), factories - 1);
   EXPECT_EQ(CAssocpatternUtils::Get(), nullptr);
   EXPECT_EQ(m_recorder.removed, kCommands);
   EXPECT_TRUE(present().isEmpty());

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Assocpattern/Properties/AssocpatternBlkInsDraggingPreview.h"
 #include "Assocpattern/Service/AssocpatternUtilsImpl.h"
 #include "DbAssocArrays.h"
 #include "DbBlockReference.h"
@@ -18,6 +19,7 @@
 #include "DbCircle.h"
 #include "DbLine.h"
 #include "Ge/GeLineSeg3d.h"
+#include "RxObjectImpl.h"
 
 #include "support/sdk/dbtestsupport.h"
 
@@ -608,5 +610,44 @@ TEST_F(AssocpatternCopyTransformTest, ReplacingWithoutSubstitutesIsRefusedAndLea
   OdDbObjectPtr array = id.openObject(OdDb::kForWrite);
   EXPECT_EQ(m_service.explodeArray(array.get(), items), eOk);
   EXPECT_EQ(items.size(), 2u);
+}
+} // namespace
+
+namespace
+{
+// A grip drag of the given objects, as the kernel's grip edit makes one.
+class GripDrag : public CVyDraggingPreview
+{
+public:
+  GripDrag(const std::vector<OdDbObjectId>& ids, int kind) : CVyDraggingPreview(ids, 0, kind) {}
+};
+
+TEST_F(AssocpatternServiceTest, ADragPreviewIsClaimedOnlyForAGripDragHoldingAnArray)
+{
+  const OdDbObjectId plain = plainReference();
+  const OdDbObjectId array = rectangular(2, 2, 1);
+  const OdDbObjectId other = line(OdGePoint3d(), OdGePoint3d(1, 0, 0));
+  OdStaticRxObject<CAssocpatternBlkInsDraggingPreview> taking;
+  struct Case
+  {
+    std::vector<OdDbObjectId> ids;
+    int kind;
+    int want;
+  };
+  const Case cases[] = {
+    {{plain, other}, CVyDraggingPreview::kGripEdit, 0},
+    {{plain, array, other}, CVyDraggingPreview::kGripEdit, 14},
+    {{plain, array, other}, CVyDraggingPreview::kTransform, 0},
+    {{array}, CVyDraggingPreview::kGeneric, 0},
+  };
+  for (const Case& c : cases) {
+    OdStaticRxObject<GripDrag> drag(c.ids, c.kind);
+    EXPECT_EQ(taking.GetState(&drag), c.want) << c.ids.size() << " kind " << c.kind;
+  }
+  OdStaticRxObject<GripDrag> drag(std::vector<OdDbObjectId>{array}, CVyDraggingPreview::kGripEdit);
+  ASSERT_EQ(taking.GetState(&drag), 14);
+  EXPECT_EQ(taking.GetArrays().size(), 1u);
+  EXPECT_EQ(taking.GetArrays().first(), array);
+  EXPECT_EQ(taking.GetState(nullptr), 0);
 }
 } // namespace
