@@ -341,6 +341,7 @@ public:
   OdDbObjectIdArray getSourceEntities() const;
   OdDbObjectId getArraySourceBTR() const { return m_sourceBlock; }
   OdResult getSourceBasePoint(OdDbVertexRef& point) const;
+  // The source stays where it is; evaluate to place the items from the new point.
   OdResult setSourceBasePoint(const OdDbVertexRef& point);
 
   // The items and their places; erased items (reset or replaced) are left out of the block.

@@ -771,6 +771,13 @@ OdResult OdDbAssocArrayActionBody::getSourceBasePoint(OdDbVertexRef& point) cons
 OdResult OdDbAssocArrayActionBody::setSourceBasePoint(const OdDbVertexRef& point)
 {
   assertWriteEnabled();
+  // The base point is a point of the source, not a move of it: the source block keeps the source
+  // where it is, around the new point.
+  const OdGeVector3d shift = m_basePoint - point.point();
+  if (!shift.isZeroLength())
+    for (const OdDbObjectId& id : blockEntities(m_sourceBlock))
+      if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite)))
+        entity->transformBy(OdGeMatrix3d::translation(shift));
   m_basePoint = point.point();
   if (!m_params.isNull())
     m_params->setSourceBasePoint(m_basePoint);

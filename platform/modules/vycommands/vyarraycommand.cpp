@@ -7,6 +7,7 @@
 #include "DbSelectionSet.h"
 #include "Ge/GeCurve3d.h"
 #include "EdExceptions.h"
+#include "cassocpatternutils.h"
 #include "OdError.h"
 #include "cvypointrequests.h"
 #include "vycommandsupport.h"
@@ -56,8 +57,8 @@ OdDbAssocArrayCommonParametersPtr rectangular(OdEdCommandContext* context, OdEdU
   return p;
 }
 
-OdDbAssocArrayCommonParametersPtr polar(OdEdCommandContext* context, OdEdUserIO* io, CVyPointRequests* requests,
-                                        const OdGePoint3d& base)
+OdDbAssocArrayCommonParametersPtr polar(OdEdCommandContext* context, OdEdUserIO* io,
+                                        CVyPointRequests* requests, const OdGePoint3d& base)
 {
   OdGePoint3d centre;
   if (!pointOrEmpty(io, requests, L"Specify center point of array: ", nullptr, OdString::kEmpty, centre))
@@ -72,7 +73,8 @@ OdDbAssocArrayCommonParametersPtr polar(OdEdCommandContext* context, OdEdUserIO*
       break;
     refuse(context, io, QStringLiteral("The angle must be between -360 and 360, and not zero."));
   }
-  p->setDirection(fill < 0 ? OdDbAssocArrayPolarParameters::kClockwise : OdDbAssocArrayPolarParameters::kCounterClockwise);
+  p->setDirection(fill < 0 ? OdDbAssocArrayPolarParameters::kClockwise
+                           : OdDbAssocArrayPolarParameters::kCounterClockwise);
   fill = std::fabs(fill) * kPi / 180.0;
   const bool full = std::fabs(fill - 2 * kPi) <= 1e-10;
   p->setItemCount(count);
@@ -106,7 +108,8 @@ OdDbAssocArrayCommonParametersPtr path(OdEdCommandContext* context, OdEdUserIO* 
     geometry = nullptr;
   p->setPath(OdDbEdgeRef(OdDbCompoundObjectId(curve->objectId()), geometry));
   delete geometry;
-  const bool measure = io->getKeyword(L"Enter path method [Divide/Measure] <Divide>: ", L"Divide Measure", 0) == 1;
+  const bool measure =
+    io->getKeyword(L"Enter path method [Divide/Measure] <Divide>: ", L"Divide Measure", 0) == 1;
   p->setMethod(measure ? OdDbAssocArrayPathParameters::kMeasure : OdDbAssocArrayPathParameters::kDivide);
   int count = 0;
   askCount(context, io, L"Enter the number of items <4>: ", 4, count);
@@ -115,6 +118,43 @@ OdDbAssocArrayCommonParametersPtr path(OdEdCommandContext* context, OdEdUserIO* 
     p->setItemSpacing(askReal(context, io, L"Specify the distance between items <1>: ", 1.0));
   p->setAlignItems(yes(io, L"Align items to the path? [Yes/No] <Yes>: "));
   return p;
+}
+// Through the array service where the array module is loaded: the values the user gave, made
+// into an array by the service's create operations; eNotApplicable without the service.
+OdResult makeThroughService(const OdDbObjectIdArray& sources, const OdGePoint3d& base,
+                            const OdDbAssocArrayCommonParameters* params, OdDbObjectId& arrayId)
+{
+  CAssocpatternUtils* service = CAssocpatternUtils::Get();
+  if (!service)
+    return eNotApplicable;
+  const OdGeVector3d normal = OdGeVector3d::kZAxis;
+  int status = -5001;
+  if (auto* r = OdDbAssocArrayRectangularParameters::cast(params).get()) {
+    // An axes angle of 0 stands for the default right angle.
+    status = service->createRectangularArrayAssoc(sources, r->rowCount(), r->rowSpacing(), r->rowElevation(),
+                                                  r->levelCount(), r->levelSpacing(), base, normal,
+                                                  r->columnCount(), r->columnSpacing(), 0.0, arrayId);
+  } else if (auto* p = OdDbAssocArrayPolarParameters::cast(params).get()) {
+    OdDbVertexRef centre;
+    p->getGeomParam(L"Origin", centre);
+    status = service->createPolarArrayAssoc(sources, p->rowCount(), p->rowSpacing(), p->rowElevation(),
+                                            p->levelCount(), p->levelSpacing(), centre.point(), base, normal,
+                                            p->itemCount(), p->angleBetweenItems(), p->fillAngle(),
+                                            p->radius(), p->rotateItems(), p->direction(), arrayId);
+    // The radius the user gave by the base point stays with the array's values.
+    if (status == 5100)
+      if (OdDbAssocArrayActionBodyPtr body = OdDbAssocArrayActionBody::cast(
+            OdDbAssocArrayActionBody::getControllingActionBody(OdDbEntity::cast(arrayId.openObject()))
+              .openObject(OdDb::kForWrite)))
+        if (OdDbAssocArrayPolarParametersPtr made = OdDbAssocArrayPolarParameters::cast(body->parameters()))
+          made->setRadius(p->radius());
+  } else if (auto* h = OdDbAssocArrayPathParameters::cast(params).get()) {
+    status = service->createPathArrayAssoc(
+      h->path().entity().leafId(), sources, h->rowCount(), h->rowSpacing(), h->rowElevation(),
+      h->levelCount(), h->levelSpacing(), base, normal, h->itemCount(), h->itemSpacing(), h->method(),
+      h->alignItems(), h->startOffset(), h->endOffset(), arrayId);
+  }
+  return status == 5100 ? eOk : eInvalidInput;
 }
 } // namespace
 
@@ -129,28 +169,35 @@ int Array(OdEdCommandContext* context)
     return RTNORM;
   OdDbObjectIdArray sources;
   for (const OdDbObjectId& id : selection->objectIdArray())
-    if (!OdDbEntity::cast(id.openObject()).isNull() && !OdDbAssocArrayActionBody::isAssociativeArray(OdDbEntity::cast(id.openObject())))
+    if (!OdDbEntity::cast(id.openObject()).isNull() &&
+        !OdDbAssocArrayActionBody::isAssociativeArray(OdDbEntity::cast(id.openObject())))
       sources.append(id);
   if (sources.isEmpty()) {
     say(io, QStringLiteral("No objects to array."));
     return RTNORM;
   }
-  const int kind = io->getKeyword(L"Enter array type [Rectangular/PAth/POlar] <Rectangular>: ", L"Rectangular PAth POlar", 0);
+  const int kind = io->getKeyword(L"Enter array type [Rectangular/PAth/POlar] <Rectangular>: ",
+                                  L"Rectangular PAth POlar", 0);
   auto* requests = dynamic_cast<CVyPointRequests*>(io);
   OdGePoint3d base;
   if (!pointOrEmpty(io, requests, L"Specify base point: ", nullptr, OdString::kEmpty, base))
     return RTNORM;
-  OdDbAssocArrayCommonParametersPtr params =
-      kind == 2 ? polar(context, io, requests, base) : kind == 1 ? path(context, io) : rectangular(context, io);
+  OdDbAssocArrayCommonParametersPtr params = kind == 2   ? polar(context, io, requests, base)
+                                             : kind == 1 ? path(context, io)
+                                                         : rectangular(context, io);
   if (params.isNull())
     return RTNORM;
   openUndoStep(db);
   OdDbObjectId arrayId, bodyId;
   OdResult result = eInvalidInput;
   try {
-    result = OdDbAssocArrayActionBody::createInstance(sources, OdDbVertexRef(base), params, arrayId, bodyId);
+    result = makeThroughService(sources, base, params, arrayId);
+    if (result == eNotApplicable)
+      result =
+        OdDbAssocArrayActionBody::createInstance(sources, OdDbVertexRef(base), params, arrayId, bodyId);
   } catch (const OdError& error) {
-    say(io, QStringLiteral("The array could not be made: %1").arg(QString::fromStdWString(error.description().str())));
+    say(io, QStringLiteral("The array could not be made: %1")
+              .arg(QString::fromStdWString(error.description().str())));
     return RTERROR;
   }
   if (result != eOk) {

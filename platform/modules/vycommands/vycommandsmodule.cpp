@@ -1,6 +1,7 @@
 // The maker's main command module: documents and the commands of a scripted session.
 #include "vycommandmodule.h"
 #include "vyarraycommand.h"
+#include "vylistcommand.h"
 #include "vyauditcommands.h"
 #include "vyactionrecordercommands.h"
 #include "vyprofilecommands.h"
@@ -130,6 +131,7 @@ protected:
       {L"_HATCH", vycommands::Hatch, kUsesPickfirstSet},
       {L"_COPY", vycommands::Copy, kUsesPickfirstSet},
       {L"_ARRAY", vycommands::Array, kUsesPickfirstSet},
+      {L"_LIST", vycommands::List, kUsesPickfirstSet},
       {L"_WBLOCK", vycommands::WBlock, kUsesPickfirstSet},
       // The block editor under the names its UI reactor watches, BEDIT, BSAVE and BCLOSE besides.
       {L"_EDITBLOCK", vycommands::BEdit},

@@ -24,6 +24,103 @@ CAssocpatternUtils::~CAssocpatternUtils()
   g_patterns.compare_exchange_strong(self, nullptr);
 }
 
+// Without a module's implementation nothing is an array: every answer is the neutral one.
+int CAssocpatternUtils::createRectangularArrayAssoc(const OdDbObjectIdArray&, int, double, double, int,
+                                                    double, const OdGePoint3d&, const OdGeVector3d&, int,
+                                                    double, double, OdDbObjectId&)
+{
+  return -5001;
+}
+
+int CAssocpatternUtils::createPolarArrayAssoc(const OdDbObjectIdArray&, int, double, double, int, double,
+                                              const OdGePoint3d&, const OdGePoint3d&, const OdGeVector3d&,
+                                              int, double, double, double, bool, int, OdDbObjectId&)
+{
+  return -5001;
+}
+
+int CAssocpatternUtils::createPathArrayAssoc(const OdDbObjectId&, const OdDbObjectIdArray&, int, double,
+                                             double, int, double, const OdGePoint3d&, const OdGeVector3d&,
+                                             int, double, int, bool, double, double, OdDbObjectId&)
+{
+  return -5001;
+}
+
+CVyString CAssocpatternUtils::GetAssocClassName(const OdDbObject*) { return CVyString(); }
+bool CAssocpatternUtils::IsAssocArrayBlock(const OdDbObject*) { return false; }
+bool CAssocpatternUtils::IsRectangularAssocArrayBlock(const OdDbObject*) { return false; }
+bool CAssocpatternUtils::IsPolarAssocArrayBlock(const OdDbObject*) { return false; }
+bool CAssocpatternUtils::IsPathAssocArrayBlock(const OdDbObject*) { return false; }
+void CAssocpatternUtils::GetGripPointArray(const OdDbObject*, const OdGeVector3d&, GripPointMap&) {}
+void CAssocpatternUtils::GetRotationValues(const OdDbObject*, double&, OdGeVector3d&) {}
+bool CAssocpatternUtils::ResetAssocArray(const OdDbObjectId&) { return false; }
+void CAssocpatternUtils::updateRectAssocArray(const OdDbObjectId&, int, double, int, double, double,
+                                              const OdGePoint3d&)
+{}
+void CAssocpatternUtils::updateCommonAssocArray(const OdDbObjectId&, int, double, int, double, double) {}
+void CAssocpatternUtils::getRectParamValues(const OdDbObjectId&, int&, double&, int&, double&, double&,
+                                            OdGePoint3d&)
+{}
+void CAssocpatternUtils::getCommonParamValues(const OdDbObjectId&, int&, double&, int&, double&, double&) {}
+void CAssocpatternUtils::getPolarParamValues(const OdDbObjectId&, bool&, double&, double&, int&, OdGePoint3d&,
+                                             OdGePoint3d&)
+{}
+void CAssocpatternUtils::getPolarParamValues(const OdDbObjectId&, bool&) {}
+void CAssocpatternUtils::updatePolarAssocArray(const OdDbObjectId&, bool, double, double, int,
+                                               const OdGePoint3d&, const OdGePoint3d&, bool)
+{}
+void CAssocpatternUtils::updatePolarAssocArray(const OdDbObjectId&, bool) {}
+void CAssocpatternUtils::getPathParamValues(const OdDbObjectId&, int&, int&, double&, OdGePoint3d&, int&,
+                                            double&, bool&, double&)
+{}
+void CAssocpatternUtils::updatePathParamValues(const OdDbObjectId&, int, int, double, const OdGePoint3d&, int,
+                                               double, bool)
+{}
+OdResult CAssocpatternUtils::explodeArray(OdDbObject*, OdDbObjectIdArray&) { return eNotApplicable; }
+bool CAssocpatternUtils::replaceElement(const OdDbObjectId&, OdDbDatabase*, const OdDbObjectIdArray&,
+                                        const OdDbObjectIdArray&, const OdGePoint3d&)
+{
+  return false;
+}
+void CAssocpatternUtils::setSourceBasePoint(const OdDbObjectId&, const OdGePoint3d&) {}
+bool CAssocpatternUtils::getPolarCentrePoint(const OdDbObjectId&, OdGePoint3d&, OdGePoint3d&)
+{
+  return false;
+}
+OdDbObjectIdArray CAssocpatternUtils::getSourceEntities(const OdDbObjectId&) { return OdDbObjectIdArray(); }
+void CAssocpatternUtils::CopyEntities(OdDbDatabase*, OdDbBlockTableRecord*, const OdDbObjectIdArray&,
+                                      const OdGeVector3d&, bool)
+{}
+void CAssocpatternUtils::transformAssocArray(const OdDbObjectId&, const OdGeMatrix3d&, const OdGePoint3d&,
+                                             double)
+{}
+bool CAssocpatternUtils::FilterOutAssocArray(OdArray<OdRxClass*>&) { return false; }
+double CAssocpatternUtils::distanceOfLevelOffset(const OdGePoint3d&, const OdGeMatrix3d&, const OdGeVector3d&)
+{
+  return 0.0;
+}
+void CAssocpatternUtils::GetObjectTransFormationMatrix(const OdDbObjectId&, const OdDbObjectId&,
+                                                       OdGeMatrix3d&)
+{}
+
+bool CAssocpatternUtils::IsAssocArrayBlock(const OdDbObjectId& blockReferenceId)
+{
+  OdDbObjectPtr object = blockReferenceId.openObject();
+  return IsAssocArrayBlock(object.get());
+}
+
+bool CAssocpatternUtils::IsRectangularAssocArrayBlock(const OdDbObjectId& blockReferenceId)
+{
+  OdDbObjectPtr object = blockReferenceId.openObject();
+  return IsRectangularAssocArrayBlock(object.get());
+}
+
+bool CAssocpatternUtils::IsPolarAssocArrayBlock(const OdDbObjectId& blockReferenceId)
+{
+  OdDbObjectPtr object = blockReferenceId.openObject();
+  return IsPolarAssocArrayBlock(object.get());
+}
+
 CVyConstraintUtils::~CVyConstraintUtils() = default;
 
 CVyConstraintBlockParameterHandler::~CVyConstraintBlockParameterHandler() = default;
@@ -43,7 +140,6 @@ bool CVyConstraintUtils::IsDynamicDimensionVisibleOnLoading(const OdDbDimension*
 CVyConstraintBlockParameterHandler* CVyConstraintUtils::GetBlockParameterHandler() { return nullptr; }
 
 // ---- dynamic blocks ----
-
 
 OdDbObjectId CVyUtils::GetDynBlockId(const OdDbObjectId& blockReferenceId)
 {
