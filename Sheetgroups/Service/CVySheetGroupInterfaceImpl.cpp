@@ -2,14 +2,27 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
+#include "Sheetgroups/Core/CVySheetViewsRefresh.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
+#include "OdError.h"
+#include "ResBuf.h"
+#include "cvyaccessors.h"
+#include "DbField.h"
+#include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyfiledata.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysettings.h"
+#include "cvysystemfiles.h"
+#include "cvysystemservices.h"
 
 namespace
 {
@@ -35,15 +48,133 @@ bool CVySSMEventHandler::event(QEvent* event)
   auto* documentEvent = static_cast<CVySheetGroupDocumentEvent*>(event);
   CVyDocument* document = documentEvent->document();
   // The reference keeps the object; a document closed since the post is left alone.
-  if (document && document->IsValid() && document->GetVyDatabase())
+  if (document && document->IsValid() && document->GetVyDatabase()) {
     ++m_handled;
+    CVySheetViewsRefresh::refreshSheetViews(document->GetVyDatabase(), true);
+  }
   return true;
 }
 
 CVySheetGroupInterfaceImpl::CVySheetGroupInterfaceImpl()
 {
   if (CVyPaletteSheetGroup* p = palette())
-    p->connectOdSmDbListUpdated([](dst::OdSmDatabase*, int) {});
+    p->connectOdSmDbListUpdated(&CVySheetGroupInterfaceImpl::OnSheetSetListUpdate);
+}
+
+std::map<OdString, dst::OdSmDatabasePtr>& CVySheetGroupInterfaceImpl::VisibleSheetSets()
+{
+  static std::map<OdString, dst::OdSmDatabasePtr> s_visible;
+  return s_visible;
+}
+
+std::map<OdString, dst::OdSmDatabasePtr>& CVySheetGroupInterfaceImpl::HiddenSheetSets()
+{
+  static std::map<OdString, dst::OdSmDatabasePtr> s_hidden;
+  return s_hidden;
+}
+
+void CVySheetGroupInterfaceImpl::RemoveMapItems(std::map<OdString, dst::OdSmDatabasePtr>& map,
+                                                const OdString& fileName)
+{
+  for (auto it = map.begin(); it != map.end();)
+    if (it->second.isNull() || it->second->getFileName() == fileName)
+      it = map.erase(it);
+    else
+      ++it;
+}
+
+void CVySheetGroupInterfaceImpl::OnSheetSetListUpdate(dst::OdSmDatabase* db, int status)
+{
+  const OdString fileName = db ? db->getFileName() : OdString();
+  switch (status) {
+  case 1:
+  case 3:
+  case 4:
+    RemoveMapItems(VisibleSheetSets(), fileName);
+    break;
+  case 0:
+  case 2:
+    RemoveMapItems(HiddenSheetSets(), fileName);
+    break;
+  case 5:
+    VisibleSheetSets().clear();
+    HiddenSheetSets().clear();
+    break;
+  default:
+    break;
+  }
+}
+
+namespace
+{
+CVySettings* profileSettings()
+{
+  CVySystemServices* services = GetVySystemServices();
+  CVyProfileManager* profiles = services ? services->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  return profile ? profile->GetSettings() : nullptr;
+}
+
+QString readText(const wchar_t* group, const wchar_t* key)
+{
+  CVySettings* settings = profileSettings();
+  if (!settings)
+    return QString();
+  try {
+    const OdResBufPtr value = settings->Read(CVyString(group), CVyString(key), CVySettings::kText);
+    return value.isNull() ? QString() : qs(value->getString());
+  } catch (const OdError&) {
+    return QString(); // a value of another kind reads as none
+  }
+}
+
+void writeText(const wchar_t* group, const wchar_t* key, const QString& text)
+{
+  CVySettings* settings = profileSettings();
+  if (!settings)
+    return;
+  OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString);
+  value->setString(od(text));
+  settings->Write(CVyString(group), CVyString(key), value);
+}
+} // namespace
+
+CVyString CVySheetGroupInterfaceImpl::GetSheetSetTemplateFileLocation()
+{
+  QString folder = readText(L"files", L"sheet_set_template_path");
+  if (folder.isEmpty()) {
+    CVySystemServices* services = GetVySystemServices();
+    CVyProfileManager* profiles = services ? services->GetVyProfileManager() : nullptr;
+    CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+    CVySystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+    if (!files)
+      return CVyString();
+    folder = files->GetTemplateDWGPath().toQString() + QStringLiteral("DrawingSheetSets") + QDir::separator();
+    writeText(L"files", L"sheet_set_template_path", folder);
+    QDir().mkpath(folder);
+  }
+  return CVyString(QDir::toNativeSeparators(folder));
+}
+
+CVyString CVySheetGroupInterfaceImpl::GetDwgSheetCreationTemplateFile()
+{
+  const QString stored = readText(L"files", L"dwg_sheet_creation_template_file");
+  if (!stored.isEmpty())
+    return CVyString(QDir::toNativeSeparators(stored));
+  const QDir folder(GetSheetSetTemplateFileLocation().toQString());
+  if (!folder.exists())
+    return CVyString();
+  const QStringList templates = folder.entryList({QStringLiteral("*.dwt")}, QDir::Files);
+  if (templates.isEmpty())
+    return CVyString();
+  const QString chosen = folder.absoluteFilePath(templates.first());
+  writeText(L"files", L"dwg_sheet_creation_template_file", chosen);
+  return CVyString(QDir::toNativeSeparators(chosen));
+}
+
+dst::OdSmDatabase* CVySheetGroupInterfaceImpl::GetSmDatabase(const CVyString& path)
+{
+  return openDatabaseOf(path.toQString()).get();
 }
 
 CVySheetGroupInterfaceImpl::~CVySheetGroupInterfaceImpl() = default;
@@ -112,7 +243,8 @@ void CVySheetGroupInterfaceImpl::CreateSheetSetFile(const CVyString& path, const
     p->setForcePaletteShow(false);
     p->openSheetGroupFromFile(info.absoluteFilePath());
     p->setForcePaletteShow(force);
-    p->setLocation(QDir::toNativeSeparators(QStringLiteral("%1/%2").arg(info.absolutePath(), modelViewFolder.toQString())));
+    p->setLocation(QDir::toNativeSeparators(
+      QStringLiteral("%1/%2").arg(info.absolutePath(), modelViewFolder.toQString())));
   }
 }
 
@@ -123,7 +255,10 @@ void CVySheetGroupInterfaceImpl::Refresh(const CVyString& path)
       p->openSheetGroupFromFile(path.toQString());
 }
 
-void CVySheetGroupInterfaceImpl::AddReactor(CVySheetGroupInterfaceReactor* reactor) { m_reactors.push_back(reactor); }
+void CVySheetGroupInterfaceImpl::AddReactor(CVySheetGroupInterfaceReactor* reactor)
+{
+  m_reactors.push_back(reactor);
+}
 
 void CVySheetGroupInterfaceImpl::RemoveReactor(CVySheetGroupInterfaceReactor* reactor)
 {
@@ -172,4 +307,138 @@ void CVySheetGroupInterfaceImpl::Fire_OnRMBAboutToPopup(bool& disable)
   const std::vector<CVySheetGroupInterfaceReactor*> reactors = m_reactors;
   for (CVySheetGroupInterfaceReactor* reactor : reactors)
     reactor->OnRMBAboutToPopup(disable);
+}
+
+void CVySheetGroupInterfaceImpl::Fire_OnMVPlaceOnSheet(const OdSmartPtr<CVyDatabase>& sheet,
+                                                       const CVyString& modelView, const CVyString& sheetView,
+                                                       OdDbObjectId& xref, OdDbObjectId& viewport,
+                                                       OdDbObjectId& labelBlock)
+{
+  const std::vector<CVySheetGroupInterfaceReactor*> reactors = m_reactors;
+  for (CVySheetGroupInterfaceReactor* reactor : reactors)
+    reactor->OnMVPlaceOnSheet(sheet, modelView, sheetView, xref, viewport, labelBlock);
+}
+
+void CVySheetGroupInterfaceImpl::Fire_OnLabelBlockSettings(OdDbDatabase* db)
+{
+  const std::vector<CVySheetGroupInterfaceReactor*> reactors = m_reactors;
+  for (CVySheetGroupInterfaceReactor* reactor : reactors)
+    reactor->OnLabelBlockSettings(db);
+}
+
+void CVySheetGroupInterfaceImpl::Fire_OnCalloutAdded(OdDbHandle& first, OdDbHandle& second,
+                                                     const OdDbObjectId& callout)
+{
+  const std::vector<CVySheetGroupInterfaceReactor*> reactors = m_reactors;
+  for (CVySheetGroupInterfaceReactor* reactor : reactors)
+    reactor->OnCalloutAdded(first, second, callout);
+}
+
+void CVySheetGroupInterfaceImpl::Fire_OnViewNameChanged(
+  std::map<OdString, std::pair<OdString, OdString>>& names)
+{
+  const std::vector<CVySheetGroupInterfaceReactor*> reactors = m_reactors;
+  for (CVySheetGroupInterfaceReactor* reactor : reactors)
+    reactor->OnViewNameChanged(names);
+}
+
+void CVySheetGroupInterfaceImpl::Fire_OnLabelBlockAdded(const OdSmartPtr<CVyDatabase>& sheet,
+                                                        const dst::OdSmDatabasePtr& sheetSet, int& number,
+                                                        const CVyString& name, const OdString& handle)
+{
+  if (sheetSet.isNull())
+    return;
+  const std::vector<CVySheetGroupInterfaceReactor*> reactors = m_reactors;
+  for (CVySheetGroupInterfaceReactor* reactor : reactors)
+    reactor->OnLabelBlockAdded(sheet, sheetSet, number, name, handle);
+}
+
+void CVySheetGroupInterfaceImpl::Fire_OnFieldEvaluted(const OdSmartPtr<OdDbField>& field, OdString& value)
+{
+  const std::vector<CVySheetGroupInterfaceReactor*> reactors = m_reactors;
+  for (CVySheetGroupInterfaceReactor* reactor : reactors)
+    reactor->OnFieldEvaluted(field, value);
+}
+
+std::map<const OdDbDatabase*, std::vector<OdDbHandle>>& CVySheetGroupInterfaceImpl::QueuedFields()
+{
+  static std::map<const OdDbDatabase*, std::vector<OdDbHandle>> s_queued;
+  return s_queued;
+}
+
+void CVySheetGroupInterfaceImpl::evaluate(OdDbDatabase* db)
+{
+  if (!db)
+    return;
+  auto found = QueuedFields().find(db);
+  if (found == QueuedFields().end())
+    return;
+  const std::vector<OdDbHandle> handles = found->second;
+  QueuedFields().erase(found);
+  for (const OdDbHandle& handle : handles) {
+    try {
+      const OdDbObjectId id = db->getOdDbObjectId(handle, false);
+      if (!id.isValid())
+        continue;
+      OdDbFieldPtr field = OdDbField::cast(id.openObject(OdDb::kForWrite));
+      if (!field.isNull())
+        field->evaluate(16, db);
+    } catch (const OdError&) {
+      // A field that cannot be evaluated keeps its last value.
+    }
+  }
+}
+
+void CVySheetGroupInterfaceImpl::AutoOpenSheetSetSysVarImpl(CVyDatabase* db)
+{
+  if (!db) {
+    CSheetgroupsHelper::isSSMOpenDwgSheet = false;
+    return;
+  }
+  CVyFileData* file = db->GetFileData();
+  if (!file || file->IsNew() || file->IsNotYetStored())
+    return;
+  const CVyString drawingPath = file->GetFileName();
+  CVyString recorded;
+  QString association;
+  if (CSheetgroupsHelper::isDwgAssociatedWithSheetSet(db, drawingPath, recorded))
+    association = QDir::toNativeSeparators(recorded.toQString());
+  CVyPaletteSheetGroup* p = palette();
+  if (CSheetgroupsHelper::isSSMOpenDwgSheet) {
+    // The palette opened this drawing as one of its sheets: its current sheet set is the one.
+    CSheetgroupsHelper::isSSMOpenDwgSheet = false;
+    const QString current = p ? p->getCurrentSheetSetPath() : QString();
+    if (!current.isEmpty() && current != association)
+      CSheetgroupsHelper::setSheetSetDataDictionary(db, drawingPath, CVyString(current));
+    return;
+  }
+  QString candidate;
+  if (!association.isEmpty()) {
+    QString there = association;
+    if (!QFileInfo(there).isFile()) {
+      // A sheet set moved with its drawings lies beside them.
+      const QString beside = QFileInfo(drawingPath.toQString()).absolutePath() + QDir::separator() +
+                             QFileInfo(association).fileName();
+      there = QFileInfo(beside).isFile() ? beside : QString();
+    }
+    if (!there.isEmpty()) {
+      dst::OdSmDatabasePtr sheetSet = CSheetgroupsHelper::openOdSmDatabase(CVyString(there));
+      if (!sheetSet.isNull() &&
+          CSheetgroupsHelper::CheckDwgAvailableInSheetSetDbs(drawingPath, {sheetSet}) != -1)
+        candidate = qs(sheetSet->getFileName());
+    } else {
+      CSheetgroupsHelper::s_ShowDwgAssociatedSSMsg =
+        QCoreApplication::translate(
+          "CVySheetGroupInterfaceImpl",
+          "The drawing \"%1\" was associated with the sheet set \"%2\" which cannot be found.")
+          .arg(QFileInfo(drawingPath.toQString()).fileName(), association);
+    }
+  }
+  if (candidate.isEmpty())
+    candidate = GetCurrentDwgSheetSet(drawingPath).toQString();
+  if (candidate.isEmpty() || !p)
+    return;
+  p->openSheetGroupFromFile(candidate);
+  if (QDir::toNativeSeparators(candidate) != association)
+    CSheetgroupsHelper::setSheetSetDataDictionary(db, drawingPath, CVyString(candidate));
 }

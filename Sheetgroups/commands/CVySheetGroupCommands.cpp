@@ -8,13 +8,13 @@
 #include "OdError.h"
 #include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
 
 namespace
 {
 CVyPaletteSheetGroup* palette() { return CVySheetGroupController::Get()->GetWidget(); }
 } // namespace
 
-bool CVySheetGroupCommandBase::s_isCommandMode = false;
 
 CVySheetGroupCommandBase::CVySheetGroupCommandBase(const char* name, const char* context, int helpId)
   : m_name(name), m_context(context), m_helpId(helpId)
@@ -110,15 +110,15 @@ CVyCommandSSMPlaceOnSheet::CVyCommandSSMPlaceOnSheet()
 // Placing the pending model view comes with the placing of views; typed, nothing is pending.
 int CVyCommandSSMPlaceOnSheet::Execute(OdEdCommandContext*)
 {
-  s_isCommandMode = false;
+  CSheetgroupsHelper::isCommandMode = false;
   return RTNORM;
 }
 
 int CVyCommandSSMPlaceBlockBase::Execute(OdEdCommandContext* context)
 {
-  if (!s_isCommandMode)
+  if (!CSheetgroupsHelper::isCommandMode)
     return RTNORM;
-  s_isCommandMode = false;
+  CSheetgroupsHelper::isCommandMode = false;
   if (!context || !context->userIO())
     return RTERROR;
   const OdString blockName = askString(context);

@@ -30,6 +30,15 @@ public:
     int pauseMs = 500;
     std::function<void(int ms)> pause; // empty: the thread sleeps
   };
+  // Module-wide state: set by the palette just before it opens a sheet's drawing (the next
+  // automatic opening takes and clears it); a lost-association message waiting for its drawing
+  // to become current (empty: none).
+  static bool isSSMOpenDwgSheet;
+  // Set with the pending item by whoever sends SSMPLACEONSHEET, SSMCALLOUT or VIEWLABLE on the
+  // user's behalf; the command that acts clears it (typed, they find it clear and do nothing).
+  static bool isCommandMode;
+  static QString s_ShowDwgAssociatedSSMsg;
+
   static void setRetryPolicy(const RetryPolicy& policy);
   static RetryPolicy retryPolicy();
 
@@ -69,15 +78,19 @@ public:
   static void updateFilenamesInSheetSetDataDict(OdDbDatabase* db, const CVyString& drawingPath,
                                                 const CVyString& sheetSetPath);
   static CVyString getFromSheetSetDataDict(const OdDbDictionary* dictionary, const CVyString& name);
-  static bool isDwgAssociatedWithSheetSet(OdDbDatabase* db, const CVyString& drawingPath, CVyString& sheetSetPath);
-  static void setSheetSetDataDictionary(OdDbDatabase* db, const CVyString& drawingPath, const CVyString& sheetSetPath);
+  static bool isDwgAssociatedWithSheetSet(OdDbDatabase* db, const CVyString& drawingPath,
+                                          CVyString& sheetSetPath);
+  static void setSheetSetDataDictionary(OdDbDatabase* db, const CVyString& drawingPath,
+                                        const CVyString& sheetSetPath);
   static bool isLayoutInitialized(const OdDbObjectId& layoutId);
   static OdDbObjectId getAssociatedDwgSheetLayoutObjId(OdDbDatabase* db, dst::OdSmDbLayoutReference* layout);
   static int CheckDwgAvailableInSheetSetDbs(const CVyString& drawingPath,
                                             const std::vector<dst::OdSmDatabasePtr>& databases);
-  static void IsDwgFileInSheetSet(const dst::OdSmComponent* component, const CVyString& drawingPath, bool& found);
+  static void IsDwgFileInSheetSet(const dst::OdSmComponent* component, const CVyString& drawingPath,
+                                  bool& found);
   static bool IsSheetUnavailableForImport(const dst::OdSmComponent* component, const OdDbLayout* layout,
-                                          const CVyString& drawingPath, dst::OdSmDbLayoutReferencePtr& reference);
+                                          const CVyString& drawingPath,
+                                          dst::OdSmDbLayoutReferencePtr& reference);
   static bool IsDrawingCanBeImported(const CVyString& drawingPath, OdDbDatabase* db);
 
   // ---- open documents and file information -----------------------------------------------------

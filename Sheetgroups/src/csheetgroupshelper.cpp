@@ -128,6 +128,10 @@ std::vector<OdDbLayoutPtr> paperLayouts(OdDbDatabase* db)
 }
 } // namespace
 
+bool CSheetgroupsHelper::isSSMOpenDwgSheet = false;
+bool CSheetgroupsHelper::isCommandMode = false;
+QString CSheetgroupsHelper::s_ShowDwgAssociatedSSMsg;
+
 // ---- retries -----------------------------------------------------------------------------------
 
 void CSheetgroupsHelper::setRetryPolicy(const RetryPolicy& policy)

@@ -4,23 +4,57 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <utility>
+
 #include "corekernel_export.h"
+#include "DbObjectId.h"
+#include "OdString.h"
 #include "RxObject.h"
+#include "SmartPtr.h"
 #include "cvydocument.h"
 #include "cvystring.h"
 
+class CVyDatabase;
+class OdDbDatabase;
+class OdDbField;
 class QObject;
+namespace dst
+{
+class OdSmDatabase;
+}
 
 // What the sheet group service tells other modules, in this slot order.
+// Every callback does nothing by default; an observer overrides those it wants.
 class COREKERNEL_EXPORT CVySheetGroupInterfaceReactor
 {
 public:
   virtual ~CVySheetGroupInterfaceReactor();
+  // A model view was placed on a sheet: the sheet's drawing, the model view's and the new sheet
+  // view's names, the external reference, the viewport and the label block.
+  virtual void OnMVPlaceOnSheet(const OdSmartPtr<CVyDatabase>& sheet, const CVyString& modelView,
+                                const CVyString& sheetView, OdDbObjectId& xref, OdDbObjectId& viewport,
+                                OdDbObjectId& labelBlock)
+  {}
+  // While a model view is placed, before its label block goes in.
+  virtual void OnLabelBlockSettings(OdDbDatabase* db) {}
+  // A callout block was inserted.
+  virtual void OnCalloutAdded(OdDbHandle& first, OdDbHandle& second, const OdDbObjectId& callout) {}
   // The list of open sheet sets or their sheets changed: 0 opened, 1 closed, 2 sheets added,
   // 3 removed, 4 renamed or renumbered, 5 all saved again, 6 the sheet list was refreshed.
   virtual void OnSheetListChanged(int status) {}
   // Set the flag to have the palette disable the context menu actions that ask.
   virtual void OnRMBAboutToPopup(bool& disable) {}
+  // Sheet views renamed or renumbered: named view handle text -> (number, title).
+  virtual void OnViewNameChanged(std::map<OdString, std::pair<OdString, OdString>>& names) {}
+  // A label block was placed with a model view.
+  virtual void OnLabelBlockAdded(const OdSmartPtr<CVyDatabase>& sheet,
+                                 const OdSmartPtr<dst::OdSmDatabase>& sheetSet, int& number,
+                                 const CVyString& name, const OdString& handle)
+  {}
+  // A custom field's value is wanted: fill it in.
+  virtual void OnFieldEvaluted(const OdSmartPtr<OdDbField>& field, OdString& value) {
+  } // sic: the interface's name
 };
 
 // The sheet group service, implemented by the sheetgroups module. The base publishes the one
@@ -53,6 +87,9 @@ public:
   virtual void AddReactor(CVySheetGroupInterfaceReactor* reactor) {}
   virtual void RemoveReactor(CVySheetGroupInterfaceReactor* reactor) {}
   virtual void CloseSheetSetFile(const CVyString& path) {}
+  // The sheet set open in the palette whose file (native separators) is the path; null when none.
+  // The palette holds it: it stays valid while that sheet set is open; take a reference to keep it.
+  virtual dst::OdSmDatabase* GetSmDatabase(const CVyString& path) { return nullptr; }
   // The object other parts post the service's events to; null when there is none.
   virtual QObject* eventHandler() { return nullptr; }
 

@@ -1,0 +1,261 @@
+// Sheet views follow the named views of a drawing: a sheet of the drawing's layout (found by the
+// layout's handle, or by its name when the handle differs) gets a sheet view per named view on
+// that layout and loses those of views that left it; a sheet of a path that differs only in case
+// is not touched. The service trims its field caches by the list status and tells every observer
+// of each kind of event in the order they came.
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "DbBlockTableRecord.h"
+#include "DbField.h"
+#include "cvydatabase.h"
+#include "DbDictionary.h"
+#include "DbLayout.h"
+#include "DbViewTable.h"
+#include "DbViewTableRecord.h"
+#include "DbViewport.h"
+#include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Core/CVySheetViewsRefresh.h"
+#include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
+#include "fakepalette.h"
+#include "support/sdk/dbtestsupport.h"
+
+FakePalette* FakePalette::s_last = nullptr;
+
+using namespace dst;
+
+namespace
+{
+QString qs(const OdString& s) { return QString::fromStdWString(s.str()); }
+OdString od(const QString& s) { return OdString(s.toStdWString()); }
+
+class SheetViewsTest : public noru::test::DbTest
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    DbTest::SetUpTestSuite();
+    odSmInitialize();
+  }
+  static void TearDownTestSuite()
+  {
+    CSheetgroupsHelper::getSheetSetMgr()->closeAll();
+    odSmUninitialize();
+    DbTest::TearDownTestSuite();
+  }
+  void TearDown() override { CSheetgroupsHelper::getSheetSetMgr()->closeAll(); }
+
+  static OdDbLayoutPtr firstPaperLayout(OdDbDatabase* drawing, OdDb::OpenMode mode = OdDb::kForRead)
+  {
+    OdDbDictionaryPtr layouts = OdDbDictionary::cast(drawing->getLayoutDictionaryId().openObject().get());
+    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+      OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject(mode).get());
+      if (!layout.isNull() && layout->getBlockTableRecordId() != drawing->getModelSpaceId())
+        return layout;
+    }
+    return OdDbLayoutPtr();
+  }
+
+  // A named view on the layout; its handle text.
+  static OdString addView(OdDbDatabase* drawing, const OdDbObjectId& layout, const wchar_t* name)
+  {
+    OdDbViewTablePtr table = OdDbViewTable::cast(drawing->getViewTableId().openObject(OdDb::kForWrite));
+    OdDbViewTableRecordPtr view = OdDbViewTableRecord::createObject();
+    view->setName(OdString(name));
+    const OdDbObjectId id = table->add(view);
+    if (!layout.isNull())
+      view->setLayout(layout);
+    return id.getHandle().ascii();
+  }
+
+  QTemporaryDir m_dir;
+};
+
+QStringList viewsOf(OdSmSheet* sheet)
+{
+  QStringList out;
+  OdSmEnum<OdSmSheetView> it = sheet->getSheetViews()->getEnumerator();
+  for (OdSmSheetViewPtr view = it.next(); !view.isNull(); view = it.next())
+    out << qs(view->getTitle()) + "@" + qs(view->getNamedView()->getAcDbHandle());
+  return out;
+}
+
+TEST_F(SheetViewsTest, ASheetOfTheLayoutTakesTheNamedViewsOnIt)
+{
+  OdDbDatabasePtr drawing = newDrawing();
+  OdDbLayoutPtr layout = firstPaperLayout(drawing, OdDb::kForWrite);
+  ASSERT_FALSE(layout.isNull());
+  // A layout counts once it has a viewport.
+  layout->addViewport(drawing->getModelSpaceId());
+  const OdDbObjectId layoutId = layout->objectId();
+  const OdString layoutHandle = layout->handle().ascii();
+  const OdString layoutName = layout->getLayoutName();
+  layout = nullptr;
+  const OdString north = addView(drawing, layoutId, L"North");
+  const OdString south = addView(drawing, layoutId, L"South");
+  addView(drawing, OdDbObjectId(), L"Elsewhere");
+
+  const QString dwg = QDir(m_dir.path()).filePath("A-101.dxf");
+  OdSmDatabasePtr db =
+    CSheetgroupsHelper::getSheetSetMgr()->createDatabase(od(QDir(m_dir.path()).filePath("T.dst")));
+  struct Case
+  {
+    const char* what;
+    QString path;
+    QString handle;
+    QString name;
+    bool found;
+  } cases[] = {{"by handle", dwg, qs(layoutHandle), QStringLiteral("Other"), true},
+               {"by name only", dwg, QStringLiteral("FFFF"), qs(layoutName), true},
+               {"path differs in case", QDir(m_dir.path()).filePath("a-101.dxf"), qs(layoutHandle),
+                qs(layoutName), false},
+               {"neither handle nor name", dwg, QStringLiteral("FFFF"), QStringLiteral("Other"), false}};
+  for (const Case& c : cases) {
+    OdSmSheetPtr sheet = CSheetgroupsHelper::addSheetToOdSmDatabase(
+      db, db->getSheetSet(), CVyString(c.path), CVyString(c.name), CVyString(QStringLiteral("Plan")),
+      CVyString(QStringLiteral("A-1")), CVyString(c.handle));
+    ASSERT_FALSE(sheet.isNull()) << c.what;
+    CVySheetViewsRefresh::Changed changed;
+    CVySheetViewsRefresh::refreshSheetViews(drawing, CVyString(dwg), {db}, changed);
+    if (c.found) {
+      EXPECT_EQ(viewsOf(sheet), (QStringList{"North@" + qs(north), "South@" + qs(south)})) << c.what;
+      EXPECT_EQ(changed.size(), 1u) << c.what;
+      // Again: nothing doubles.
+      CVySheetViewsRefresh::refreshSheetViews(drawing, CVyString(dwg), {db}, changed);
+      EXPECT_EQ(viewsOf(sheet).size(), 2) << c.what;
+    } else {
+      EXPECT_TRUE(viewsOf(sheet).isEmpty()) << c.what;
+      EXPECT_TRUE(changed.empty()) << c.what;
+    }
+    db->getSheetSet()->removeComponent(sheet);
+  }
+
+  // A view that leaves the layout takes its sheet view along; no view left empties the sheet.
+  OdSmSheetPtr sheet = CSheetgroupsHelper::addSheetToOdSmDatabase(
+    db, db->getSheetSet(), CVyString(dwg), CVyString(qs(layoutName)), CVyString(QStringLiteral("Plan")),
+    CVyString(QStringLiteral("A-1")), CVyString(qs(layoutHandle)));
+  CVySheetViewsRefresh::updateSheetViews(sheet, CVyString(dwg),
+                                         {{north, OdString(L"North")}, {south, OdString(L"South")}});
+  CVySheetViewsRefresh::updateSheetViews(sheet, CVyString(dwg), {{south, OdString(L"South")}});
+  EXPECT_EQ(viewsOf(sheet), QStringList{"South@" + qs(south)});
+  EXPECT_EQ(qs(sheet->getSheetViews()->getEnumerator().next()->getNamedView()->getFileName()), dwg);
+  CVySheetViewsRefresh::updateSheetViews(sheet, CVyString(dwg), {});
+  EXPECT_TRUE(viewsOf(sheet).isEmpty());
+}
+
+class ServiceTest : public SheetViewsTest
+{
+protected:
+  void SetUp() override
+  {
+    CVyPaletteSheetGroup::SetMaker([] { return new FakePalette(); });
+    CVySheetGroupController::Get();
+  }
+  void TearDown() override
+  {
+    CVySheetGroupController::Destroy();
+    CVyPaletteSheetGroup::SetMaker({});
+    CVySheetGroupInterfaceImpl::VisibleSheetSets().clear();
+    CVySheetGroupInterfaceImpl::HiddenSheetSets().clear();
+    SheetViewsTest::TearDown();
+  }
+};
+
+TEST_F(ServiceTest, TheListStatusTrimsTheFieldCaches)
+{
+  OdSmSheetSetMgrPtr mgr = CSheetgroupsHelper::getSheetSetMgr();
+  OdSmDatabasePtr a = mgr->createDatabase(OdString(L"/p/A.dst"));
+  OdSmDatabasePtr b = mgr->createDatabase(OdString(L"/p/B.dst"));
+  auto fill = [&] {
+    for (auto* map :
+         {&CVySheetGroupInterfaceImpl::VisibleSheetSets(), &CVySheetGroupInterfaceImpl::HiddenSheetSets()}) {
+      map->clear();
+      (*map)[OdString(L"a#1")] = a;
+      (*map)[OdString(L"b#1")] = b;
+      (*map)[OdString(L"none")] = OdSmDatabasePtr();
+    }
+  };
+  struct Case
+  {
+    int status;
+    size_t visible, hidden;
+  } cases[] = {{0, 3, 1}, {1, 1, 3}, {2, 3, 1}, {3, 1, 3}, {4, 1, 3}, {5, 0, 0}, {6, 3, 3}, {7, 3, 3}};
+  for (const Case& c : cases) {
+    fill();
+    CVySheetGroupInterfaceImpl::OnSheetSetListUpdate(a, c.status);
+    EXPECT_EQ(CVySheetGroupInterfaceImpl::VisibleSheetSets().size(), c.visible) << c.status;
+    EXPECT_EQ(CVySheetGroupInterfaceImpl::HiddenSheetSets().size(), c.hidden) << c.status;
+  }
+  // The service listens to its palette's list.
+  CVySheetGroupInterfaceImpl service;
+  EXPECT_EQ(FakePalette::s_last->listeners, 1);
+}
+
+class AllEvents : public CVySheetGroupInterfaceReactor
+{
+public:
+  AllEvents(QStringList& log, const char* name) : m_log(log), m_name(name) {}
+  void OnMVPlaceOnSheet(const OdSmartPtr<CVyDatabase>&, const CVyString& mv, const CVyString& sv,
+                        OdDbObjectId&, OdDbObjectId&, OdDbObjectId&) override
+  {
+    m_log << m_name + ":place:" + mv.toQString() + ">" + sv.toQString();
+  }
+  void OnLabelBlockSettings(OdDbDatabase*) override { m_log << m_name + ":label settings"; }
+  void OnCalloutAdded(OdDbHandle&, OdDbHandle&, const OdDbObjectId&) override
+  {
+    m_log << m_name + ":callout";
+  }
+  void OnViewNameChanged(std::map<OdString, std::pair<OdString, OdString>>& names) override
+  {
+    m_log << m_name + ":names:" + QString::number(names.size());
+  }
+  void OnLabelBlockAdded(const OdSmartPtr<CVyDatabase>&, const OdSmartPtr<dst::OdSmDatabase>&, int& number,
+                         const CVyString&, const OdString&) override
+  {
+    m_log << m_name + ":label:" + QString::number(number++);
+  }
+  void OnFieldEvaluted(const OdSmartPtr<OdDbField>&, OdString& value) override
+  {
+    m_log << m_name + ":field:" + qs(value);
+    value = OdString(L"set by ") + od(m_name);
+  }
+  QStringList& m_log;
+  QString m_name;
+};
+
+TEST_F(ServiceTest, EveryEventReachesTheObserversInOrderAndChangesPassOn)
+{
+  CVySheetGroupInterfaceImpl service;
+  QStringList log;
+  AllEvents a(log, "a"), b(log, "b");
+  service.AddReactor(&a);
+  service.AddReactor(&b);
+  OdDbObjectId x, y, z;
+  service.Fire_OnMVPlaceOnSheet(OdSmartPtr<CVyDatabase>(), CVyString(L"MV"), CVyString(L"SV"), x, y, z);
+  service.Fire_OnLabelBlockSettings(nullptr);
+  OdDbHandle h1, h2;
+  service.Fire_OnCalloutAdded(h1, h2, OdDbObjectId());
+  std::map<OdString, std::pair<OdString, OdString>> names{
+    {OdString(L"1A"), {OdString(L"1"), OdString(L"T")}}};
+  service.Fire_OnViewNameChanged(names);
+  int number = 7;
+  service.Fire_OnLabelBlockAdded(OdSmartPtr<CVyDatabase>(), OdSmDatabasePtr(), number, CVyString(L"L"),
+                                 OdString());
+  EXPECT_EQ(number, 7) << "nobody is told without a sheet set";
+  OdSmDatabasePtr db = CSheetgroupsHelper::getSheetSetMgr()->createDatabase(OdString(L"/p/L.dst"));
+  service.Fire_OnLabelBlockAdded(OdSmartPtr<CVyDatabase>(), db, number, CVyString(L"L"), OdString());
+  OdString value(L"start");
+  service.Fire_OnFieldEvaluted(OdSmartPtr<OdDbField>(), value);
+  EXPECT_EQ(log, (QStringList{"a:place:MV>SV", "b:place:MV>SV", "a:label settings", "b:label settings",
+                              "a:callout", "b:callout", "a:names:1", "b:names:1", "a:label:7", "b:label:8",
+                              "a:field:start", "b:field:set by a"}));
+  EXPECT_EQ(qs(value), "set by b");
+  service.RemoveReactor(&a);
+  log.clear();
+  service.Fire_OnLabelBlockSettings(nullptr);
+  EXPECT_EQ(log, QStringList{"b:label settings"});
+}
+} // namespace
