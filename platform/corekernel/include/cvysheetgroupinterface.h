@@ -18,6 +18,8 @@
 class CVyDatabase;
 class OdDbDatabase;
 class OdDbField;
+class OdFdFieldResult;
+class OdVariant;
 class QObject;
 namespace dst
 {
@@ -90,6 +92,17 @@ public:
   // The sheet set open in the palette whose file (native separators) is the path; null when none.
   // The palette holds it: it stays valid while that sheet set is open; take a reference to keep it.
   virtual dst::OdSmDatabase* GetSmDatabase(const CVyString& path) { return nullptr; }
+  // A sheet set field's value: the object type ("Sheet", "Subset", "SheetSet" found through the
+  // drawing and the field's layout; "Component", "TmpCSheetSet" through the field's data
+  // "SheetSetFile", "SheetSetId", "SheetSetCompId") and the property name, both exact. 0: the value
+  // is handed back (the field's own text when nothing was found); 4: status 1 (not yet
+  // evaluated) set on the result; 5: status 64 (other error) set. The default hands nothing back.
+  virtual int evaluate(OdDbField* field, int context, OdDbDatabase* db, OdFdFieldResult* result,
+                       const OdString& objectType, const OdString& property, OdVariant& value)
+  {
+    return -1;
+  }
+
   // The object other parts post the service's events to; null when there is none.
   virtual QObject* eventHandler() { return nullptr; }
 
