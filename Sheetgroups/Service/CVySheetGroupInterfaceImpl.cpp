@@ -14,7 +14,16 @@
 #include "OdError.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
+#include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
 #include "DbField.h"
+#include "DbHostAppServices.h"
+#include "DbLayout.h"
+#include "DbViewTable.h"
+#include "DbViewTableRecord.h"
+#include "DbViewport.h"
+#include "DbXrecord.h"
+#include "OdVariant.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyfiledata.h"
@@ -441,4 +450,308 @@ void CVySheetGroupInterfaceImpl::AutoOpenSheetSetSysVarImpl(CVyDatabase* db)
   p->openSheetGroupFromFile(candidate);
   if (QDir::toNativeSeparators(candidate) != association)
     CSheetgroupsHelper::setSheetSetDataDictionary(db, drawingPath, CVyString(candidate));
+}
+
+namespace
+{
+enum FieldAnswer
+{
+  kValue = 0,
+  kNotYet = 4,
+  kOtherError = 5
+};
+
+int fail(OdFdFieldResult* result, int status, int answer)
+{
+  if (result)
+    result->setEvaluationStatus(status, 0, OdString());
+  return answer;
+}
+
+int handBack(OdDbField* field, OdVariant& value)
+{
+  value = OdVariant(field ? field->getValue() : OdString());
+  return kValue;
+}
+
+bool customProperty(const dst::OdSmComponent* component, const OdString& name, OdVariant& value)
+{
+  dst::OdSmCustomPropertyBagPtr bag =
+    component ? component->getCustomPropertyBag() : dst::OdSmCustomPropertyBagPtr();
+  if (bag.isNull())
+    return false;
+  for (const auto& entry : bag->properties())
+    if (entry.name.iCompare(name) == 0 && !entry.value.isNull()) {
+      value = entry.value->getValue();
+      return true;
+    }
+  return false;
+}
+
+bool sheetSetProperty(const dst::OdSmDatabase* db, const OdString& name, OdVariant& value)
+{
+  dst::OdSmSheetSetPtr set = db ? db->getSheetSet() : dst::OdSmSheetSetPtr();
+  if (set.isNull())
+    return false;
+  const std::pair<const wchar_t*, OdString> fixed[] = {{L"Name", set->getName()},
+                                                       {L"Description", set->getDesc()},
+                                                       {L"ProjectName", set->getProjectName()},
+                                                       {L"ProjectNumber", set->getProjectNumber()},
+                                                       {L"ProjectPhase", set->getProjectPhase()},
+                                                       {L"ProjectMilestone", set->getProjectMilestone()}};
+  for (const auto& each : fixed)
+    if (name == OdString(each.first)) {
+      value = OdVariant(each.second);
+      return true;
+    }
+  return customProperty(set, name, value);
+}
+
+bool sheetProperty(const dst::OdSmSheet* sheet, const OdString& name, OdVariant& value)
+{
+  const std::pair<const wchar_t*, OdString> fixed[] = {
+    {L"Number", sheet->getNumber()},
+    {L"Title", sheet->getTitle()},
+    {L"Description", sheet->getDesc()},
+    {L"NumberAndTitle", OdString(CSheetgroupsHelper::getSheetTitle(sheet).c_str())},
+    {L"RevisionNumber", sheet->getRevisionNumber()},
+    {L"RevisionDate", sheet->getRevisionDate()},
+    {L"IssuePurpose", sheet->getIssuePurpose()},
+    {L"Category", sheet->getCategory()}};
+  for (const auto& each : fixed)
+    if (name == OdString(each.first)) {
+      value = OdVariant(each.second);
+      return true;
+    }
+  return customProperty(sheet, name, value);
+}
+
+// The walk of a subset's components for the sheet of the drawing's layout (stored file name and
+// layout name, exactly); with forSubset the outermost subset holding it gives its name.
+bool sheetOfLayout(dst::OdSmEnum<dst::OdSmComponent> components, const OdString& property, OdVariant& value,
+                   const OdString& layoutName, const OdString& drawing, bool forSubset)
+{
+  for (dst::OdSmComponentPtr component = components.next(); !component.isNull();
+       component = components.next()) {
+    if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(component.get())) {
+      dst::OdSmDbLayoutReferencePtr layout = sheet->getLayout();
+      if (layout.isNull() || layout->getFileName() != drawing || layout->getName() != layoutName)
+        continue;
+      if (forSubset && property == OdString(L"Name"))
+        return true;
+      return sheetProperty(sheet, property, value);
+    }
+    if (auto* subset = dynamic_cast<dst::OdSmSubset*>(component.get())) {
+      if (!sheetOfLayout(subset->getSheetEnumerator(), property, value, layoutName, drawing, forSubset))
+        continue;
+      if (forSubset)
+        value = OdVariant(subset->getName());
+      return true;
+    }
+  }
+  return false;
+}
+
+bool matchesField(const OdDbObjectId& id, const OdDbHandle& wanted, int depth = 0)
+{
+  OdDbFieldPtr field = OdDbField::cast(id.openObject(OdDb::kForRead));
+  if (field.isNull() || depth > 32)
+    return false;
+  if (field->handle() == wanted)
+    return true;
+  for (OdUInt32 i = 0; i < field->childCount(); ++i)
+    if (matchesField(field->getChild(i), wanted, depth + 1))
+      return true;
+  return false;
+}
+
+// The paper layout that holds the field: the block its owners lead to. Empty when it lies on
+// none (the model space among them).
+OdString layoutOfField(OdDbDatabase* db, OdDbField* field)
+{
+  OdDbObjectId owner = field->ownerId();
+  for (int depth = 0; depth < 32 && owner.isValid(); ++depth) {
+    OdDbObjectPtr object = owner.openObject(OdDb::kForRead);
+    if (object.isNull())
+      break;
+    if (auto* block = dynamic_cast<OdDbBlockTableRecord*>(object.get())) {
+      if (block->objectId() == db->getModelSpaceId())
+        return OdString();
+      OdDbLayoutPtr layout = OdDbLayout::cast(block->getLayoutId().openObject(OdDb::kForRead));
+      return layout.isNull() ? OdString() : layout->getLayoutName();
+    }
+    owner = object->ownerId();
+  }
+  return OdString();
+}
+
+bool viewportScale(OdDbDatabase* fieldDb, const dst::OdSmSheetView* view, OdVariant& value)
+{
+  dst::OdSmDbViewReferencePtr named = view->getNamedView();
+  if (named.isNull())
+    return false;
+  const OdString resolved = named->resolveFileName();
+  const QString drawing = qs(resolved.isEmpty() ? named->getFileName() : resolved);
+  OdDbDatabasePtr db;
+  if (fieldDb && QDir::toNativeSeparators(qs(fieldDb->getFilename())) == QDir::toNativeSeparators(drawing)) {
+    db = fieldDb;
+  } else if (CVyDocument* document = CSheetgroupsHelper::getOpenedDocumentInMode(CVyString(drawing), false)) {
+    db = document->GetVyDatabase();
+  } else if (CVySystemServices* services = GetVySystemServices()) {
+    if (OdDbHostAppServices* host = services->GetHostAppServices())
+      db = host->readFile(od(drawing), false, false, Oda::kShareDenyNo);
+  }
+  if (db.isNull())
+    return false;
+  OdDbViewTablePtr table = OdDbViewTable::cast(db->getViewTableId().openObject(OdDb::kForRead));
+  if (table.isNull())
+    return false;
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+    OdDbSymbolTableRecordPtr record = it->getRecord(OdDb::kForRead);
+    if (record.isNull() || record->handle().ascii() != named->getAcDbHandle())
+      continue;
+    for (const OdDbObjectId& reactor : record->getPersistentReactors()) {
+      OdDbViewportPtr viewport = OdDbViewport::cast(reactor.openObject(OdDb::kForRead));
+      if (!viewport.isNull()) {
+        value = OdVariant(viewport->customScale());
+        return true;
+      }
+    }
+    return false;
+  }
+  return false;
+}
+
+dst::OdSmDatabasePtr sheetSetOfFile(const OdString& file)
+{
+  if (CVyPaletteSheetGroup* p = palette())
+    for (const dst::OdSmDatabasePtr& db : p->getOpenedSheetSetDbs())
+      if (!db.isNull() && db->getFileName() == file)
+        return db;
+  return CSheetgroupsHelper::openOdSmDatabase(CVyString(qs(file)));
+}
+} // namespace
+
+dst::OdSmDatabasePtr CVySheetGroupInterfaceImpl::SheetSetOfLayout(OdDbDatabase* db,
+                                                                  const OdString& layoutName)
+{
+  const OdString key = od(QStringLiteral("%1#%2").arg(qs(db->getFilename()), qs(layoutName)));
+  auto visible = VisibleSheetSets().find(key);
+  if (visible != VisibleSheetSets().end())
+    return visible->second;
+  std::vector<dst::OdSmDatabasePtr> open;
+  if (CVyPaletteSheetGroup* p = palette())
+    open = p->getOpenedSheetSetDbs();
+  dst::OdSmDatabasePtr found =
+    CSheetgroupsHelper::getOdSmDatabase(CVyString(qs(db->getFilename())), CVyString(qs(layoutName)), open);
+  if (!found.isNull()) {
+    VisibleSheetSets()[key] = found;
+    return found;
+  }
+  auto hidden = HiddenSheetSets().find(key);
+  if (hidden != HiddenSheetSets().end())
+    return hidden->second;
+  dst::OdSmDatabasePtr named;
+  OdDbDictionaryPtr record =
+    OdDbDictionary::cast(CSheetgroupsHelper::getSheetSetDataDictionary(db).openObject(OdDb::kForRead));
+  if (!record.isNull()) {
+    OdDbXrecordPtr file = OdDbXrecord::cast(record->getAt(OdString(L"ShSetFileName"), OdDb::kForRead));
+    OdResBufPtr first = file.isNull() ? OdResBufPtr() : file->rbChain();
+    if (!first.isNull())
+      named = CSheetgroupsHelper::openOdSmDatabase(CVyString(qs(first->getString())));
+  }
+  HiddenSheetSets()[key] = named;
+  return named;
+}
+
+int CVySheetGroupInterfaceImpl::evaluate(OdDbField* field, int context, OdDbDatabase* db,
+                                         OdFdFieldResult* result, const OdString& objectType,
+                                         const OdString& property, OdVariant& value)
+{
+  if (!field)
+    return fail(result, OdDbField::kOtherError, kOtherError);
+  if (objectType == OdString(L"Component") || objectType == OdString(L"TmpCSheetSet")) {
+    const OdString file = field->getData(OdString(L"SheetSetFile"));
+    const OdString id = field->getData(OdString(L"SheetSetId"));
+    if (file.isEmpty() || id.isEmpty())
+      return fail(result, OdDbField::kOtherError, kOtherError);
+    dst::OdSmDatabasePtr sheetSet = sheetSetOfFile(file);
+    if (sheetSet.isNull() && !QFileInfo::exists(qs(file))) {
+      // Relinked to the sheet set last opened, but only when that one holds the field's object.
+      const QString last = readText(L"PaperSetManagerSettings", L"DstLastOpenFile");
+      if (!last.isEmpty()) {
+        dst::OdSmDatabasePtr candidate = sheetSetOfFile(od(last));
+        if (!candidate.isNull() && !candidate->findObject(id).isNull()) {
+          field->setData(OdString(L"SheetSetFile"), od(last));
+          sheetSet = candidate;
+        }
+      }
+    }
+    if (sheetSet.isNull())
+      return handBack(field, value);
+    if (sheetSet->findObject(id).isNull())
+      return fail(result, OdDbField::kOtherError, kOtherError);
+    if (objectType == OdString(L"TmpCSheetSet"))
+      return sheetSetProperty(sheetSet, property, value) ? kValue : handBack(field, value);
+    const OdString componentId = field->getData(OdString(L"SheetSetCompId"));
+    if (componentId.isEmpty())
+      return fail(result, OdDbField::kOtherError, kOtherError);
+    dst::OdSmPersistPtr component = sheetSet->findObject(componentId);
+    if (component.isNull())
+      return fail(result, OdDbField::kNotYetEvaluated, kNotYet);
+    bool found = false;
+    if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(component.get())) {
+      found = sheetProperty(sheet, property, value);
+    } else if (auto* subset = dynamic_cast<dst::OdSmSubset*>(component.get())) {
+      if ((found = property == OdString(L"Name")))
+        value = OdVariant(subset->getName());
+    } else if (auto* view = dynamic_cast<dst::OdSmSheetView*>(component.get())) {
+      if (property == OdString(L"Number") || property == OdString(L"Title")) {
+        value = OdVariant(property == OdString(L"Number") ? view->getNumber() : view->getTitle());
+        found = true;
+      } else if (property == OdString(L"NumberAndTitle")) {
+        value =
+          OdVariant(view->getNumber().isEmpty() ? view->getTitle()
+                                                : view->getNumber() + OdString(L" - ") + view->getTitle());
+        found = true;
+      } else if (property == OdString(L"ViewportScale")) {
+        found = viewportScale(db, view, value);
+      }
+    } else if (auto* category = dynamic_cast<dst::OdSmViewCategory*>(component.get())) {
+      if ((found = property == OdString(L"Name")))
+        value = OdVariant(category->getName());
+    }
+    return found ? kValue : handBack(field, value);
+  }
+
+  if (!db)
+    return fail(result, OdDbField::kOtherError, kOtherError);
+  OdString layoutName;
+  if (context == OdDbField::kOnDemand) {
+    OdDbLayoutPtr active = OdDbLayout::cast(db->findActiveLayout(true).openObject(OdDb::kForRead));
+    layoutName = active.isNull() ? OdString() : active->getLayoutName();
+    if (layoutName.isEmpty() || layoutName.iCompare(OdString(L"Model")) == 0)
+      return fail(result, OdDbField::kNotYetEvaluated, kNotYet);
+  } else {
+    if (db->getLayoutDictionaryId(false).isNull())
+      return fail(result, OdDbField::kOtherError, kOtherError);
+    layoutName = layoutOfField(db, field);
+    if (layoutName.isEmpty())
+      return fail(result, OdDbField::kOtherError, kOtherError);
+  }
+  dst::OdSmDatabasePtr sheetSet = SheetSetOfLayout(db, layoutName);
+  if (sheetSet.isNull() || sheetSet->getSheetSet().isNull())
+    return handBack(field, value);
+  const bool forSubset = objectType == OdString(L"Subset");
+  if (objectType == OdString(L"Sheet") || forSubset) {
+    OdVariant got = value;
+    if (!sheetOfLayout(sheetSet->getSheetSet()->getSheetEnumerator(), property, got, layoutName,
+                       db->getFilename(), forSubset))
+      return handBack(field, value);
+    value = got;
+    return kValue;
+  }
+  if (objectType == OdString(L"SheetSet"))
+    return sheetSetProperty(sheetSet, property, value) ? kValue : handBack(field, value);
+  return fail(result, OdDbField::kNotYetEvaluated, kNotYet);
 }

@@ -38,6 +38,11 @@ public:
   // followed by "DrawingSheetSets" and a separator, stored and made.
   CVyString GetSheetSetTemplateFileLocation() override;
   dst::OdSmDatabase* GetSmDatabase(const CVyString& path) override;
+  int evaluate(OdDbField* field, int context, OdDbDatabase* db, OdFdFieldResult* result,
+               const OdString& objectType, const OdString& property, OdVariant& value) override;
+  // The sheet set of a drawing layout: a sheet set open in the palette holding its sheet, else the
+  // one the drawing's record names (remembered, a failure too, until the palette's list changes).
+  static dst::OdSmDatabasePtr SheetSetOfLayout(OdDbDatabase* db, const OdString& layoutName);
   QStringList GetOpenedSheetSetFileList() override;
   int OpenSheetSetFile(const CVyString& path, bool showPalette) override;
   void CreateSheetSetFile(const CVyString& path, const CVyString& modelViewFolder) override;

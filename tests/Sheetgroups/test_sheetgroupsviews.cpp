@@ -259,3 +259,166 @@ TEST_F(ServiceTest, EveryEventReachesTheObserversInOrderAndChangesPassOn)
   EXPECT_EQ(log, QStringList{"b:label settings"});
 }
 } // namespace
+
+namespace
+{
+// Sheet set fields as the service evaluates them: the drawing-bound kinds find the sheet of the
+// field's layout, the component kinds the object named by the field's data; failures set status 1
+// or 64 with the answers 4 and 5, and a miss hands back the field's own text. The table is written
+// from the property list, not from the service.
+class FieldTest : public ServiceTest
+{
+protected:
+  void SetUp() override
+  {
+    ServiceTest::SetUp();
+    drawing = newDrawing();
+    dwg = QDir(m_dir.path()).filePath("Plan.dxf");
+    drawing->setFilename(od(dwg));
+    OdDbLayoutPtr layout = firstPaperLayout(drawing, OdDb::kForWrite);
+    layout->addViewport(drawing->getModelSpaceId());
+    layoutName = layout->getLayoutName();
+    paperBlock = layout->getBlockTableRecordId();
+    layout = nullptr;
+
+    sheetSet =
+      CSheetgroupsHelper::getSheetSetMgr()->createDatabase(od(QDir(m_dir.path()).filePath("Tower.dst")));
+    OdSmSheetSetPtr set = sheetSet->getSheetSet();
+    set->setName(L"Tower");
+    set->setProjectNumber(L"P-7");
+    OdSmCustomPropertyValuePtr client = OdSmCustomPropertyValue::createObject();
+    client->setFlags(1);
+    client->setValue(OdVariant(OdString(L"City")));
+    set->getCustomPropertyBag()->setProperty(L"client", client);
+    OdSmSubsetPtr building = set->createSubset(L"Building", L"");
+    OdSmSubsetPtr floors = building->createSubset(L"Floors", L"");
+    sheet =
+      CSheetgroupsHelper::addSheetToOdSmDatabase(sheetSet, floors, CVyString(dwg), CVyString(qs(layoutName)),
+                                                 CVyString(L"Plan"), CVyString(L"A-01"), CVyString(L"FFFF"));
+    sheet->setRevisionNumber(L"3");
+    sheetSet->save();
+    static_cast<FakePalette*>(CVySheetGroupController::Get()->GetWidget())->dbs = {sheetSet};
+  }
+
+  // A field of the paper layout (or of the model space) holding the text "old".
+  OdDbFieldPtr fieldOn(bool paper)
+  {
+    OdDbFieldPtr field = OdDbField::createObject();
+    field->setFieldCode(OdString(L"old"));
+    drawing->addOdDbObject(field, paper ? paperBlock : drawing->getModelSpaceId());
+    return field;
+  }
+
+  OdDbDatabasePtr drawing;
+  QString dwg;
+  OdString layoutName;
+  OdDbObjectId paperBlock;
+  OdSmDatabasePtr sheetSet;
+  OdSmSheetPtr sheet;
+};
+
+TEST_F(FieldTest, DrawingBoundAndComponentFieldsAnswerFromTheSheetSet)
+{
+  CVySheetGroupInterfaceImpl service;
+  struct Case
+  {
+    const wchar_t* type;
+    const wchar_t* property;
+    bool paper;
+    int context;
+    int answer;
+    QString text;
+    int status; // the result's status after a failure, 0: untouched
+  } cases[] = {
+    {L"Sheet", L"NumberAndTitle", true, 16, 0, "A-01 - Plan", 0},
+    {L"Sheet", L"Number", true, 16, 0, "A-01", 0},
+    {L"Sheet", L"RevisionNumber", true, 16, 0, "3", 0},
+    {L"Sheet", L"number", true, 16, 0, "old", 0}, // not a fixed name, and no such custom property
+    {L"Subset", L"Name", true, 16, 0, "Building", 0},
+    {L"Subset", L"Title", true, 16, 0, "Building", 0},
+    {L"SheetSet", L"Name", true, 16, 0, "Tower", 0},
+    {L"SheetSet", L"ProjectNumber", true, 16, 0, "P-7", 0},
+    {L"SheetSet", L"Client", true, 16, 0, "City", 0}, // custom, found ignoring case
+    {L"SheetSet", L"Nothing", true, 16, 0, "old", 0},
+    {L"Other", L"Name", true, 16, 4, "", 1},
+    {L"Sheet", L"Number", false, 16, 5, "", 64}, // on the model space
+  };
+  for (const Case& c : cases) {
+    OdDbFieldPtr field = fieldOn(c.paper);
+    OdFdFieldResult result;
+    result.setEvaluationStatus(0);
+    OdVariant value;
+    const int answer =
+      service.evaluate(field, c.context, drawing, &result, OdString(c.type), OdString(c.property), value);
+    const QString what = QString::fromWCharArray(c.type) + "." + QString::fromWCharArray(c.property);
+    EXPECT_EQ(answer, c.answer) << what.toStdString();
+    if (c.answer == 0)
+      EXPECT_EQ(qs(value.getString()), c.text) << what.toStdString();
+    EXPECT_EQ(result.evaluationStatus(), c.status) << what.toStdString();
+  }
+
+  // Component fields name their object by the field's data.
+  OdSmSubsetPtr floors = OdSmSubset::cast(sheet->getOwner());
+  struct Data
+  {
+    QString file, id, component;
+    const wchar_t* type;
+    const wchar_t* property;
+    int answer;
+    QString text;
+    int status;
+  } data[] = {
+    {qs(sheetSet->getFileName()), qs(sheetSet->getSheetSet()->getObjectId()), qs(sheet->getObjectId()),
+     L"Component", L"Title", 0, "Plan", 0},
+    {qs(sheetSet->getFileName()), qs(sheetSet->getSheetSet()->getObjectId()), qs(floors->getObjectId()),
+     L"Component", L"Name", 0, "Floors", 0},
+    {qs(sheetSet->getFileName()), qs(sheetSet->getSheetSet()->getObjectId()), QString(), L"TmpCSheetSet",
+     L"Name", 0, "Tower", 0},
+    {qs(sheetSet->getFileName()), qs(sheetSet->getSheetSet()->getObjectId()), "9999", L"Component", L"Title",
+     4, "", 1},
+    {qs(sheetSet->getFileName()), "9999", qs(sheet->getObjectId()), L"Component", L"Title", 5, "", 64},
+    {qs(sheetSet->getFileName()), QString(), qs(sheet->getObjectId()), L"Component", L"Title", 5, "", 64},
+    {qs(sheetSet->getFileName()), qs(sheetSet->getSheetSet()->getObjectId()), QString(), L"Component",
+     L"Title", 5, "", 64},
+  };
+  for (const Data& d : data) {
+    OdDbFieldPtr field = fieldOn(true);
+    if (!d.file.isEmpty())
+      field->setData(OdString(L"SheetSetFile"), od(d.file));
+    if (!d.id.isEmpty())
+      field->setData(OdString(L"SheetSetId"), od(d.id));
+    if (!d.component.isEmpty())
+      field->setData(OdString(L"SheetSetCompId"), od(d.component));
+    OdFdFieldResult result;
+    result.setEvaluationStatus(0);
+    OdVariant value;
+    const int answer =
+      service.evaluate(field, 16, drawing, &result, OdString(d.type), OdString(d.property), value);
+    const QString what =
+      QString::fromWCharArray(d.type) + "." + QString::fromWCharArray(d.property) + " " + d.component;
+    EXPECT_EQ(answer, d.answer) << what.toStdString();
+    if (d.answer == 0)
+      EXPECT_EQ(qs(value.getString()), d.text) << what.toStdString();
+    EXPECT_EQ(result.evaluationStatus(), d.status) << what.toStdString();
+  }
+}
+
+// The field engine hands "\AcSm" codes to the service while one is published: a sheet field on
+// the layout reads the sheet's number and title.
+TEST_F(FieldTest, TheFieldEngineReachesTheServiceWhileItIsPublished)
+{
+  OdDbFieldPtr field = fieldOn(true);
+  field->setFieldCode(OdString(L"%<\\AcSm Sheet.NumberAndTitle>%"));
+  {
+    CVySheetGroupInterfaceImpl service;
+    field->evaluate(OdDbField::kOnRegen, drawing);
+    EXPECT_EQ(qs(field->getValue()), "A-01 - Plan");
+    EXPECT_EQ(field->evaluationStatus(), int(OdDbField::kSuccess));
+    sheet->setTitle(L"Ground");
+    field->evaluate(OdDbField::kOnRegen, drawing);
+    EXPECT_EQ(qs(field->getValue()), "A-01 - Ground");
+  }
+  EXPECT_TRUE(OdFdFieldEngine::instance().findEvaluator(OdString(L"AcSm")).isNull())
+    << "gone with the service";
+}
+} // namespace

@@ -53,7 +53,8 @@ public:
     std::wstring file, sheetSet, component;
     OdString objectType;
     if (takeCall(rest, L"Database", file) && takeCall(rest, L"SheetSet", sheetSet)) {
-      objectType = takeCall(rest, L"Component", component) ? OdString(L"Component") : OdString(L"TmpCSheetSet");
+      objectType =
+        takeCall(rest, L"Component", component) ? OdString(L"Component") : OdString(L"TmpCSheetSet");
       // The field is open for its evaluation; the code's path becomes its data.
       auto* field = const_cast<OdDbField*>(pField);
       if (field->getData(OdString(L"SheetSetFile")).isEmpty())
@@ -71,23 +72,23 @@ public:
       rest.erase(0, dot + 1);
     }
     OdVariant value;
-    const int answer = service->evaluate(const_cast<OdDbField*>(pField), 0, pDb, &result, objectType,
-                                         OdString(rest), value);
+    const int answer =
+      service->evaluate(const_cast<OdDbField*>(pField), 0, pDb, &result, objectType, OdString(rest), value);
     if (answer != 0)
       return;
     switch (value.varType()) {
-      case OdVariant::kDouble:
-        result.setFieldValue(OdString(QString::number(value.getDouble()).toStdWString()));
-        break;
-      case OdVariant::kBool:
-      case OdVariant::kInt8:
-      case OdVariant::kInt16:
-      case OdVariant::kInt32:
-      case OdVariant::kInt64:
-        result.setFieldValue(OdString(QString::number(value.getInt32()).toStdWString()));
-        break;
-      default:
-        result.setFieldValue(value.getString());
+    case OdVariant::kDouble:
+      result.setFieldValue(OdString(QString::number(value.getDouble()).toStdWString()));
+      break;
+    case OdVariant::kBool:
+    case OdVariant::kInt8:
+    case OdVariant::kInt16:
+    case OdVariant::kInt32:
+    case OdVariant::kInt64:
+      result.setFieldValue(OdString(QString::number(value.getInt32()).toStdWString()));
+      break;
+    default:
+      result.setFieldValue(value.getString());
     }
     result.setEvaluationStatus(OdDbField::kSuccess);
   }
@@ -104,9 +105,15 @@ OdStaticRxObject<CVySheetSetFieldEvaluator>& evaluator()
 
 CVySheetGroupInterfaceReactor::~CVySheetGroupInterfaceReactor() = default;
 
-void CVySheetGroupInterface::SetSheetGroupStartupSwitches(const StartupSwitches& switches) { g_switches = switches; }
+void CVySheetGroupInterface::SetSheetGroupStartupSwitches(const StartupSwitches& switches)
+{
+  g_switches = switches;
+}
 
-CVySheetGroupInterface::StartupSwitches CVySheetGroupInterface::GetSheetGroupStartupSwitches() { return g_switches; }
+CVySheetGroupInterface::StartupSwitches CVySheetGroupInterface::GetSheetGroupStartupSwitches()
+{
+  return g_switches;
+}
 
 CVySheetGroupInterface* GetVySheetSetInterface() { return g_instance.load(); }
 
@@ -127,8 +134,7 @@ CVySheetGroupInterface::~CVySheetGroupInterface()
 
 CVySheetGroupDocumentEvent::CVySheetGroupDocumentEvent(CVyDocument* document)
   : QEvent(QEvent::Type(kType)), m_document(document)
-{
-}
+{}
 
 CVySheetGroupDocumentEvent::~CVySheetGroupDocumentEvent() = default;
 
