@@ -15,7 +15,10 @@
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyaccessors.h"
 #include "cvyfiledata.h"
+#include "cvyhostappservices.h"
+#include "cvysystemservices.h"
 #include "EdCommandStack.h"
 
 void CVySSMEditorReactor::sysVarChanged(OdDbDatabase*, const OdString& name)
@@ -86,7 +89,9 @@ void CVySSMDocumentManagerReactor::DocumentCreated(CVyDocument* document)
   auto* service = dynamic_cast<CVySheetGroupInterfaceImpl*>(GetVySheetSetInterface());
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
   if (!CVySheetGroupController::s_bIsHiddenMode) {
-    if (service && appVariable(db, L"SSLOCATE") == 1 && appVariable(db, L"SSMAUTOOPEN") == 1)
+    CVySystemServices* services = GetVySystemServices();
+    auto* host = services ? dynamic_cast<CVyHostAppServices*>(services->GetHostAppServices()) : nullptr;
+    if (service && host && host->getSSLOCATE() == 1 && host->getSSMAUTOOPEN() == 1)
       service->AutoOpenSheetSetSysVarImpl(db);
     CVySheetViewsRefresh::refreshSheetViews(db, false);
   }

@@ -181,6 +181,11 @@ CVyString CVySheetGroupInterfaceImpl::GetDwgSheetCreationTemplateFile()
   return CVyString(QDir::toNativeSeparators(chosen));
 }
 
+QIcon CVySheetGroupInterfaceImpl::getIcon(int icon, bool mode)
+{
+  return CSheetgroupsHelper::getIcon(icon, mode);
+}
+
 dst::OdSmDatabase* CVySheetGroupInterfaceImpl::GetSmDatabase(const CVyString& path)
 {
   return openDatabaseOf(path.toQString()).get();

@@ -38,6 +38,12 @@ public:
   // followed by "DrawingSheetSets" and a separator, stored and made.
   CVyString GetSheetSetTemplateFileLocation() override;
   dst::OdSmDatabase* GetSmDatabase(const CVyString& path) override;
+  QIcon getIcon(int icon, bool mode) override;
+  bool getInsideSSMPrint() override { return m_insideSSMPrint; }
+  bool getSSMPrintStampEnabled() override { return m_printStampEnabled; }
+  void setInsideSSMPrint(bool inside) override { m_insideSSMPrint = inside; }
+  void setSSMPrintStampEnabled(bool enabled) override { m_printStampEnabled = enabled; }
+  CVyString GetSSMPrintStampSettingName() override { return CVyString(L"SSM_PrintStamp"); }
   int evaluate(OdDbField* field, int context, OdDbDatabase* db, OdFdFieldResult* result,
                const OdString& objectType, const OdString& property, OdVariant& value) override;
   // The sheet set of a drawing layout: a sheet set open in the palette holding its sheet, else the
@@ -89,5 +95,7 @@ public:
   static void RemoveMapItems(std::map<OdString, dst::OdSmDatabasePtr>& map, const OdString& fileName);
 
 private:
+  bool m_insideSSMPrint = false;
+  bool m_printStampEnabled = false;
   std::vector<CVySheetGroupInterfaceReactor*> m_reactors;
 };

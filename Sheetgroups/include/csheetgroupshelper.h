@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -92,6 +93,14 @@ public:
                                           const CVyString& drawingPath,
                                           dst::OdSmDbLayoutReferencePtr& reference);
   static bool IsDrawingCanBeImported(const CVyString& drawingPath, OdDbDatabase* db);
+
+  // ---- icons ---------------------------------------------------------------------------------
+  // The resource of an icon value (0 to 46) in the dark or light variant; empty above 46 and for
+  // value 21 (the kernel's own icon).
+  static QString iconResource(int icon, bool dark);
+  // The icon in the current theme's variant: dark above theme 1; with mode set, dark only when
+  // DEBUGMODE2 also has the bit 0x200000. Empty above 46.
+  static QIcon getIcon(int icon, bool mode);
 
   // ---- open documents and file information -----------------------------------------------------
   static CVyDocument* getOpenedDocumentInMode(const CVyString& path, bool readOnly);

@@ -4,6 +4,7 @@
 // is not touched. The service trims its field caches by the list status and tells every observer
 // of each kind of event in the order they came.
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -420,5 +421,52 @@ TEST_F(FieldTest, TheFieldEngineReachesTheServiceWhileItIsPublished)
   }
   EXPECT_TRUE(OdFdFieldEngine::instance().findEvaluator(OdString(L"AcSm")).isNull())
     << "gone with the service";
+}
+} // namespace
+
+namespace
+{
+// The icon table: values that share a picture, the theme folder, the single-variant entries and
+// nothing above 46. Written from the table of pictures, not from the helper.
+TEST(SheetgroupsIcons, EachValueNamesItsPictureInTheThemesFolder)
+{
+  struct Row
+  {
+    int value;
+    const char* light;
+  } rows[] = {{5, ":/sheetgroupmanagerimages/icons/light/sheet_group.svg"},
+              {33, ":/sheetgroupmanagerimages/icons/light/sheet_group.svg"},
+              {37, ":/sheetgroupmanagerimages/icons/light/sheet_group.svg"},
+              {6, ":/sheetgroupmanagerimages/icons/light/sheet_subgroup.svg"},
+              {13, ":/sheetgroupmanagerimages/icons/light/sheet.svg"},
+              {32, ":/sheetgroupmanagerimages/icons/light/sheet.svg"},
+              {39, ":/sheetgroupmanagerimages/icons/light/sheet_missing.svg"},
+              {31, ":/sheetgroupmanagerimages/icons/light/class.svg"},
+              {34, ":/sheetgroupmanagerimages/icons/light/class.svg"},
+              {40, ":/sheetgroupmanagerimages/icons/light/sheet_view.svg"},
+              {41, ":/sheetgroupmanagerimages/icons/light/sheet_view_missing.svg"},
+              {19, ":/sheetgroupmanagerimages/icons/light/sheet_selection-16.svg"},
+              {46, ":/sheetgroupmanagerimages/icons/light/rename-20.svg"},
+              {18, ":/images/svg_icons/light/command/print.svg"}};
+  for (const Row& row : rows) {
+    const QString light = QString::fromLatin1(row.light);
+    EXPECT_EQ(CSheetgroupsHelper::iconResource(row.value, false), light) << row.value;
+    EXPECT_EQ(CSheetgroupsHelper::iconResource(row.value, true), QString(light).replace("/light/", "/dark/"))
+      << row.value;
+  }
+  for (int single : {0, 43, 45})
+    EXPECT_EQ(CSheetgroupsHelper::iconResource(single, true),
+              CSheetgroupsHelper::iconResource(single, false));
+  EXPECT_EQ(CSheetgroupsHelper::iconResource(45, true), ":/sheetgroupmanagerimages/icons/light/delete.png");
+  EXPECT_TRUE(CSheetgroupsHelper::iconResource(47, false).isEmpty());
+  EXPECT_TRUE(CSheetgroupsHelper::getIcon(47, false).isNull());
+  EXPECT_TRUE(CSheetgroupsHelper::iconResource(21, false).isEmpty()) << "the kernel's own icon";
+  // The module's own pictures are in its resources, in both variants.
+  for (int value = 0; value <= 46; ++value)
+    for (bool dark : {false, true}) {
+      const QString path = CSheetgroupsHelper::iconResource(value, dark);
+      if (path.startsWith(QLatin1String(":/sheetgroupmanagerimages/")))
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
 }
 } // namespace

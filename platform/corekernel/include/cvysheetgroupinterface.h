@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -102,6 +103,14 @@ public:
   {
     return -1;
   }
+
+  // The sheet set manager's icon of the value (0 to 46) in the current theme; empty by default.
+  virtual QIcon getIcon(int icon, bool mode) { return QIcon(); }
+  // The print state of a publish started from the sheet set manager.
+  virtual void setInsideSSMPrint(bool inside) {}
+  virtual void setSSMPrintStampEnabled(bool enabled) {}
+  // The settings key of the print stamp choice ("publish_options_group").
+  virtual CVyString GetSSMPrintStampSettingName() { return CVyString(); }
 
   // The object other parts post the service's events to; null when there is none.
   virtual QObject* eventHandler() { return nullptr; }
