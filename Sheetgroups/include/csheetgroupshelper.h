@@ -102,6 +102,20 @@ public:
   // DEBUGMODE2 also has the bit 0x200000. Empty above 46.
   static QIcon getIcon(int icon, bool mode);
 
+  // The icon of a sheet tree item by its kind (1 sheet set, 2 subset, 4 sheet) and SheetState.
+  static QIcon getSSMTreeItemIcon(int kind, int state, bool mode);
+  static int treeItemIconValue(int kind, int state); // -1: none
+
+  // ---- opening sheet drawings ------------------------------------------------------------------
+  // The document now active for the drawing: one open in that mode is made active; one held by
+  // another user ("%1 is actively in use by: ...") is opened read-only when the user agrees. Null
+  // when nothing was opened ("The specified drawing file is invalid." when the open failed).
+  static CVyDocument* openDrawingFileInMode(const CVyString& path, bool readOnly);
+  // True for an existing regular file; otherwise says "Cannot find the specified file." and false.
+  static bool checkFileExists(const QString& path);
+  // "Text (suffix)", or "(suffix)" for an empty text.
+  static QString addParenthesis(const QString& text, const QString& suffix);
+
   // ---- open documents and file information -----------------------------------------------------
   static CVyDocument* getOpenedDocumentInMode(const CVyString& path, bool readOnly);
   static CVyDocument* getOpenedDocument(const CVyString& path, bool& readOnly);

@@ -4,6 +4,8 @@
 #include "cvyhostappservices.h"
 #include "cvysystemservices.h"
 #include "cvyutils.h"
+#include "cvymainframe.h"
+#include "cvymessagebox.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -723,4 +725,119 @@ QIcon CSheetgroupsHelper::getIcon(int icon, bool mode)
   if (resource.endsWith(QLatin1String(".svg")))
     return CVyUtils::LoadIconFromResource(resource, 16);
   return QIcon(resource);
+}
+
+int CSheetgroupsHelper::treeItemIconValue(int kind, int state)
+{
+  switch (kind) {
+  case 1:
+    return 5;
+  case 2:
+    return state == 22 ? 20 : state == 8 ? 30 : 6;
+  case 4:
+    switch (state) {
+    case 1:
+      return 13;
+    case 2:
+      return 14;
+    case 8:
+      return 15;
+    case 22:
+      return 20;
+    default:
+      return -1;
+    }
+  default:
+    return -1;
+  }
+}
+
+QIcon CSheetgroupsHelper::getSSMTreeItemIcon(int kind, int state, bool mode)
+{
+  const int value = treeItemIconValue(kind, state);
+  return value < 0 ? QIcon() : getIcon(value, mode);
+}
+
+// ---- opening sheet drawings ----------------------------------------------------------------------
+
+namespace
+{
+QWidget* mainWidget()
+{
+  CVySystemServices* services = GetVySystemServices();
+  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
+}
+
+CVyDocument* openAndActivate(const CVyString& path, bool readOnly)
+{
+  CVySystemServices* services = GetVySystemServices();
+  CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
+  if (!documents)
+    return nullptr;
+  VyOpenDocumentArgs args;
+  args.mode = readOnly ? 0 : 32;
+  args.flags = readOnly ? 2 : 0;
+  args.documentNumber = -1;
+  args.passThrough = readOnly ? 2 : 0;
+  CVyDocument* document = documents->OpenDocument(
+    path, nullptr, static_cast<unsigned long>(reinterpret_cast<quintptr>(&args)), OdString());
+  if (!document) {
+    CVyMessageBox::warning(
+      mainWidget(), QString(),
+      QCoreApplication::translate("CSheetgroupsHelper", "The specified drawing file is invalid."),
+      QMessageBox::Ok);
+    return nullptr;
+  }
+  documents->SetActiveDocument(document);
+  return document;
+}
+} // namespace
+
+CVyDocument* CSheetgroupsHelper::openDrawingFileInMode(const CVyString& path, bool readOnly)
+{
+  CVySystemServices* services = GetVySystemServices();
+  CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
+  if (CVyDocument* open = getOpenedDocumentInMode(path, readOnly)) {
+    if (documents)
+      documents->SetActiveDocument(open);
+    return open;
+  }
+  if (readOnly)
+    return openAndActivate(path, true);
+  OdRxSystemServices* system = odrxSystemServices();
+  if (!system || system->accessFile(OdString(path.c_str()), 0x40000000))
+    return openAndActivate(path, false);
+  CVyString user, when;
+  CVyDwlFileManager::ReadDwlFile(path, user, when);
+  const QString text = QCoreApplication::translate(
+                         "CSheetgroupsHelper",
+                         "%1 is actively in use by: \n%2 at %3.\nWould you like to open the file read-only?")
+                         .arg(path.toQString(), user.toQString(), when.toQString());
+  if (CVyMessageBox::warning(mainWidget(), QString(), text, QMessageBox::Yes | QMessageBox::No) !=
+      QMessageBox::Yes)
+    return nullptr;
+  if (CVyDocument* open = getOpenedDocumentInMode(path, true)) {
+    if (documents)
+      documents->SetActiveDocument(open);
+    return open;
+  }
+  return openAndActivate(path, true);
+}
+
+bool CSheetgroupsHelper::checkFileExists(const QString& path)
+{
+  if (QFileInfo(path).isFile())
+    return true;
+  CVyMessageBox::warning(
+    nullptr, QString(),
+    QCoreApplication::translate("CSheetgroupsHelper",
+                                "Cannot find the specified file.\nPlease verify that the file exists."),
+    QMessageBox::Ok);
+  return false;
+}
+
+QString CSheetgroupsHelper::addParenthesis(const QString& text, const QString& suffix)
+{
+  return text.isEmpty() ? QStringLiteral("(%1)").arg(suffix) : QStringLiteral("%1 (%2)").arg(text, suffix);
 }

@@ -470,3 +470,20 @@ TEST(SheetgroupsIcons, EachValueNamesItsPictureInTheThemesFolder)
     }
 }
 } // namespace
+
+namespace
+{
+TEST(SheetgroupsTreeIcons, KindAndStateChooseThePicture)
+{
+  struct Case
+  {
+    int kind, state, value;
+  } cases[] = {{1, 8, 5},  {2, 22, 20}, {2, 8, 30},  {2, 2, 6},  {2, 1, 6}, {4, 1, 13},
+               {4, 2, 14}, {4, 8, 15},  {4, 22, 20}, {4, 3, -1}, {8, 1, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CSheetgroupsHelper::treeItemIconValue(c.kind, c.state), c.value) << c.kind << "/" << c.state;
+  EXPECT_TRUE(CSheetgroupsHelper::getSSMTreeItemIcon(4, 3, false).isNull());
+  EXPECT_EQ(CSheetgroupsHelper::addParenthesis(QString(), "Label"), "(Label)");
+  EXPECT_EQ(CSheetgroupsHelper::addParenthesis("Blocks", "Label"), "Blocks (Label)");
+}
+} // namespace
