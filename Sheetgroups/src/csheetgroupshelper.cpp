@@ -17,7 +17,9 @@
 #include <mutex>
 #include <regex>
 
+#include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
+#include "DbViewport.h"
 #include "DbLayout.h"
 #include "DbXrecord.h"
 #include "OdFileModes.h"
@@ -432,7 +434,7 @@ void CSheetgroupsHelper::setSheetSetDataDictionary(OdDbDatabase* db, const CVySt
   if (sheetSet.isNull() || !db)
     return;
   for (const OdDbLayoutPtr& layout : paperLayouts(db)) {
-    if (layout->getViewportArray().isEmpty())
+    if (!isLayoutInitialized(layout->objectId()))
       continue;
     OdSmDbLayoutReferencePtr reference;
     if (IsSheetUnavailableForImport(sheetSet->getSheetSet(), layout, drawingPath, reference)) {
@@ -447,7 +449,20 @@ bool CSheetgroupsHelper::isLayoutInitialized(const OdDbObjectId& layoutId)
   if (!layoutId.isValid())
     return false;
   OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject(OdDb::kForRead).get());
-  return !layout.isNull() && !layout->getViewportArray().isEmpty();
+  if (layout.isNull())
+    return false;
+  if (!layout->getViewportArray().isEmpty())
+    return true;
+  // A drawing read from DXF lists no viewports in its layouts: the viewports in the layout's
+  // block say it was set up.
+  OdDbBlockTableRecordPtr block =
+    OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject(OdDb::kForRead));
+  if (block.isNull())
+    return false;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    if (OdDbViewport::cast(it->objectId().openObject(OdDb::kForRead)).get())
+      return true;
+  return false;
 }
 
 OdDbObjectId CSheetgroupsHelper::getAssociatedDwgSheetLayoutObjId(OdDbDatabase* db,
@@ -530,7 +545,7 @@ bool CSheetgroupsHelper::IsDrawingCanBeImported(const CVyString&, OdDbDatabase* 
   if (!db || getSheetSetDataDictionary(db).isValid())
     return false;
   for (const OdDbLayoutPtr& layout : paperLayouts(db))
-    if (!layout->getViewportArray().isEmpty())
+    if (isLayoutInitialized(layout->objectId()))
       return true;
   return false;
 }
