@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
+#include <QMimeData>
 #include <QFileInfo>
 
 #include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
@@ -26,6 +28,7 @@
 #include "OdVariant.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvydocumentmanager.h"
 #include "cvyfiledata.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
@@ -759,4 +762,95 @@ int CVySheetGroupInterfaceImpl::evaluate(OdDbField* field, int context, OdDbData
   if (objectType == OdString(L"SheetSet"))
     return sheetSetProperty(sheetSet, property, value) ? kValue : handBack(field, value);
   return fail(result, OdDbField::kNotYetEvaluated, kNotYet);
+}
+
+namespace
+{
+void listProperties(const dst::OdSmComponent* component, int flags,
+                    std::vector<std::pair<CVyString, CVyString>>& list)
+{
+  dst::OdSmCustomPropertyBagPtr bag =
+    component ? component->getCustomPropertyBag() : dst::OdSmCustomPropertyBagPtr();
+  if (bag.isNull())
+    return;
+  for (const auto& entry : bag->properties())
+    if (!entry.value.isNull() && entry.value->getFlags() == flags)
+      list.emplace_back(CVyString(qs(entry.name)),
+                        CSheetgroupsHelper::getCustomProperty(entry.value->getValue()));
+}
+
+void sheetPropertiesOfLayout(dst::OdSmEnum<dst::OdSmComponent> components, const QString& drawing,
+                             const OdString& handle, std::vector<std::pair<CVyString, CVyString>>& list)
+{
+  for (dst::OdSmComponentPtr component = components.next(); !component.isNull();
+       component = components.next()) {
+    if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(component.get())) {
+      dst::OdSmDbLayoutReferencePtr layout = sheet->getLayout();
+      if (layout.isNull() || layout->getAcDbHandle() != handle)
+        continue;
+      const OdString resolved = layout->resolveFileName();
+      if (QDir::toNativeSeparators(qs(resolved.isEmpty() ? layout->getFileName() : resolved)) != drawing)
+        continue;
+      listProperties(sheet, dst::OdSmCustomPropertyValue::kSheetProperty, list);
+      return; // this level stops at its first match
+    }
+    if (auto* subset = dynamic_cast<dst::OdSmSubset*>(component.get()))
+      sheetPropertiesOfLayout(subset->getSheetEnumerator(), drawing, handle, list);
+  }
+}
+} // namespace
+
+std::vector<std::pair<CVyString, CVyString>>
+CVySheetGroupInterfaceImpl::GetCustomPropertyList(OdDbDatabase* db, bool sheetSet)
+{
+  std::vector<std::pair<CVyString, CVyString>> list;
+  if (!db)
+    return list;
+  OdDbLayoutPtr active = OdDbLayout::cast(db->findActiveLayout(false).openObject(OdDb::kForRead));
+  if (active.isNull())
+    return list;
+  dst::OdSmDatabasePtr found = SheetSetOfLayout(db, active->getLayoutName());
+  if (found.isNull() || found->getSheetSet().isNull())
+    return list;
+  if (sheetSet) {
+    listProperties(found->getSheetSet(), dst::OdSmCustomPropertyValue::kSheetSetProperty, list);
+    return list;
+  }
+  OdDbObjectPtr current = db->currentLayoutId().openObject(OdDb::kForRead);
+  if (current.isNull())
+    return list;
+  sheetPropertiesOfLayout(found->getSheetSet()->getSheetEnumerator(),
+                          QDir::toNativeSeparators(qs(db->getFilename())), current->handle().ascii(), list);
+  return list;
+}
+
+bool CVySheetGroupInterfaceImpl::HasModelViewSheetSetData(const QMimeData* data, bool act)
+{
+  const QString format = QStringLiteral("sheetset/modelview");
+  if (!data || !data->hasFormat(format))
+    return false;
+  CVySystemServices* services = GetVySystemServices();
+  CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
+  CVyDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+  CVyDatabase* db = active ? active->GetVyDatabase() : nullptr;
+  CVyFileData* file = db ? db->GetFileData() : nullptr;
+  if (file && file->IsReadOnly())
+    return false;
+  if (!act)
+    return true;
+  QDataStream stream(data->data(format));
+  qint64 value = 0;
+  if (stream.atEnd())
+    return true;
+  stream >> value;
+  CVyPaletteSheetGroup* p = palette();
+  if (stream.status() != QDataStream::Ok || !p || !p->takeDraggedModelView(value))
+    return true; // not one of the palette's: nothing is placed
+  CSheetgroupsHelper::isCommandMode = true;
+  if (services) {
+    CVySystemServices::CVyExpressionParserData parse;
+    parse.hiddenCommandAllowed = true;
+    services->SendStringToExecute(&parse, 5005, L"_SSMPLACEONSHEET", 5000);
+  }
+  return true;
 }

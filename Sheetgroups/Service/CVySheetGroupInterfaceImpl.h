@@ -39,6 +39,13 @@ public:
   CVyString GetSheetSetTemplateFileLocation() override;
   dst::OdSmDatabase* GetSmDatabase(const CVyString& path) override;
   QIcon getIcon(int icon, bool mode) override;
+  // The sheet of the current layout is the one whose layout reference names this drawing's file
+  // and the layout's handle (a copy of the same template elsewhere does not count).
+  std::vector<std::pair<CVyString, CVyString>> GetCustomPropertyList(OdDbDatabase* db,
+                                                                     bool sheetSet) override;
+  // Only a model view the palette itself hands out is taken: the dragged value is looked up in the
+  // palette's live model (never used as an address); a read-only drawing takes none.
+  bool HasModelViewSheetSetData(const QMimeData* data, bool act) override;
   bool getInsideSSMPrint() override { return m_insideSSMPrint; }
   bool getSSMPrintStampEnabled() override { return m_printStampEnabled; }
   void setInsideSSMPrint(bool inside) override { m_insideSSMPrint = inside; }

@@ -4,7 +4,9 @@
 // is not touched. The service trims its field caches by the list status and tells every observer
 // of each kind of event in the order they came.
 #include <QDir>
+#include <QDataStream>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -485,5 +487,71 @@ TEST(SheetgroupsTreeIcons, KindAndStateChooseThePicture)
   EXPECT_TRUE(CSheetgroupsHelper::getSSMTreeItemIcon(4, 3, false).isNull());
   EXPECT_EQ(CSheetgroupsHelper::addParenthesis(QString(), "Label"), "(Label)");
   EXPECT_EQ(CSheetgroupsHelper::addParenthesis("Blocks", "Label"), "Blocks (Label)");
+}
+} // namespace
+
+namespace
+{
+// The custom property lists: the sheet set's own (flags 1) and those of the sheet of the current
+// layout (flags 2), that sheet matched by this drawing's file and the layout's handle.
+TEST_F(FieldTest, CustomPropertyListsOfTheSheetSetAndOfTheCurrentSheet)
+{
+  CVySheetGroupInterfaceImpl service;
+  OdDbObjectId layoutId;
+  OdString handle;
+  {
+    OdDbLayoutPtr layout = firstPaperLayout(drawing);
+    layoutId = layout->objectId();
+    handle = layout->handle().ascii();
+  }
+  drawing->setCurrentLayout(layoutId);
+  auto reviewer = [](const wchar_t* who) {
+    OdSmCustomPropertyValuePtr value = OdSmCustomPropertyValue::createObject();
+    value->setFlags(2);
+    value->setValue(OdVariant(OdString(who)));
+    return value;
+  };
+  OdSmSheetPtr mine = CSheetgroupsHelper::addSheetToOdSmDatabase(
+    sheetSet, sheetSet->getSheetSet(), CVyString(dwg), CVyString(qs(layoutName)), CVyString(L"Mine"),
+    CVyString(L"A-02"), CVyString(qs(handle)));
+  mine->getCustomPropertyBag()->setProperty(L"Reviewer", reviewer(L"Jo"));
+  OdSmCustomPropertyValuePtr count = OdSmCustomPropertyValue::createObject();
+  count->setFlags(2);
+  count->setValue(OdVariant(std::int32_t(4)));
+  mine->getCustomPropertyBag()->setProperty(L"Count", count);
+  // The same handle in another drawing (a copy of one template) is not this sheet.
+  OdSmSheetPtr other = CSheetgroupsHelper::addSheetToOdSmDatabase(
+    sheetSet, sheetSet->getSheetSet(), CVyString(QDir(m_dir.path()).filePath("Other.dxf")),
+    CVyString(qs(layoutName)), CVyString(L"Other"), CVyString(L"B-01"), CVyString(qs(handle)));
+  other->getCustomPropertyBag()->setProperty(L"Reviewer", reviewer(L"Al"));
+
+  auto text = [](const std::vector<std::pair<CVyString, CVyString>>& list) {
+    QStringList out;
+    for (const auto& entry : list)
+      out << entry.first.toQString() + "=" + entry.second.toQString();
+    return out;
+  };
+  EXPECT_EQ(text(service.GetCustomPropertyList(drawing, true)), QStringList{"client=City"});
+  EXPECT_EQ(text(service.GetCustomPropertyList(drawing, false)), (QStringList{"Reviewer=Jo", "Count="}));
+  EXPECT_TRUE(service.GetCustomPropertyList(nullptr, true).empty());
+}
+
+// A drop of "sheetset/modelview" data places a model view only when the palette knows the
+// dragged value; the value is never used as an address.
+TEST_F(ServiceTest, AModelViewDropIsTakenOnlyWhenThePaletteKnowsIt)
+{
+  CVySheetGroupInterfaceImpl service;
+  QMimeData plain;
+  plain.setText(QStringLiteral("text"));
+  EXPECT_FALSE(service.HasModelViewSheetSetData(&plain, false));
+  EXPECT_FALSE(service.HasModelViewSheetSetData(nullptr, true));
+  QByteArray bytes;
+  QDataStream(&bytes, QIODevice::WriteOnly) << qint64(0x1234);
+  QMimeData dragged;
+  dragged.setData(QStringLiteral("sheetset/modelview"), bytes);
+  EXPECT_TRUE(service.HasModelViewSheetSetData(&dragged, false));
+  CSheetgroupsHelper::isCommandMode = false;
+  EXPECT_TRUE(service.HasModelViewSheetSetData(&dragged, true));
+  EXPECT_FALSE(CSheetgroupsHelper::isCommandMode) << "the fake palette has no model view of that value";
 }
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "corekernel_export.h"
 #include "DbObjectId.h"
@@ -21,6 +22,7 @@ class OdDbDatabase;
 class OdDbField;
 class OdFdFieldResult;
 class OdVariant;
+class QMimeData;
 class QObject;
 namespace dst
 {
@@ -103,6 +105,16 @@ public:
   {
     return -1;
   }
+
+  // The custom properties (name, value text) of the drawing's sheet set (flags 1), or of the sheet
+  // of its current layout (flags 2); empty when none is found.
+  virtual std::vector<std::pair<CVyString, CVyString>> GetCustomPropertyList(OdDbDatabase* db, bool sheetSet)
+  {
+    return {};
+  }
+  // A drag's data: true when it carries a model view of the palette that a drawing can take
+  // ("sheetset/modelview"); with act set the drop places it. The default takes none.
+  virtual bool HasModelViewSheetSetData(const QMimeData* data, bool act) { return false; }
 
   // The sheet set manager's icon of the value (0 to 46) in the current theme; empty by default.
   virtual QIcon getIcon(int icon, bool mode) { return QIcon(); }
