@@ -5,6 +5,10 @@
 #include <QDir>
 
 #include "DbDictionary.h"
+#include "DbXrecord.h"
+#include "MemoryStream.h"
+#include "ResBuf.h"
+#include "RxSystemServices.h"
 #include "DbHostAppServices.h"
 #include "DbLayout.h"
 #include "DbSymbolTable.h"
@@ -18,7 +22,12 @@
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvyfiledata.h"
+#include "cvydocument.h"
+#include "cvydwlfilemanager.h"
 #include "cvysystemservices.h"
+#include "vysafefile.h"
+
+#include <QCoreApplication>
 
 namespace
 {
@@ -185,4 +194,114 @@ void CVySheetViewsRefresh::refreshSheetViews(const CVyString& drawingPath)
     return;
   }
   saveSmDbs(changed);
+}
+
+OdResBufPtr CVySheetViewsRefresh::removeResBufGC(OdResBufPtr chain, int code)
+{
+  if (chain.isNull())
+    return chain;
+  if (chain->restype() == code)
+    return chain->next();
+  for (OdResBufPtr item = chain; !item->next().isNull(); item = item->next())
+    if (item->next()->restype() == code) {
+      item->setNext(item->next()->next());
+      break;
+    }
+  return chain;
+}
+
+namespace
+{
+OdResBufPtr firstOf(const OdResBufPtr& chain, int code)
+{
+  for (OdResBufPtr item = chain; !item.isNull(); item = item->next())
+    if (item->restype() == code)
+      return item;
+  return OdResBufPtr();
+}
+} // namespace
+
+OdResBufPtr CVySheetViewsRefresh::applyCategory(OdResBufPtr chain, const OdString& category)
+{
+  const OdString none(QCoreApplication::translate("CSheetgroupsHelper", "None").toStdWString().c_str());
+  if (category == none) {
+    chain = removeResBufGC(chain, 300);
+    if (OdResBufPtr flag = firstOf(chain, 290)) {
+      if (flag->getBool())
+        flag->setBool(false);
+    } else {
+      OdResBufPtr added = OdResBuf::newRb(290);
+      added->setBool(false);
+      added->setNext(chain);
+      chain = added;
+    }
+    return chain;
+  }
+  chain = removeResBufGC(chain, 290);
+  if (OdResBufPtr name = firstOf(chain, 300)) {
+    if (name->getString() != category)
+      name->setString(category);
+  } else {
+    OdResBufPtr added = OdResBuf::newRb(300);
+    added->setString(category);
+    added->setNext(chain);
+    chain = added;
+  }
+  return chain;
+}
+
+bool CVySheetViewsRefresh::setCategoryInFile(const dst::OdSmSheetView* view, const OdString& category)
+{
+  dst::OdSmDbViewReferencePtr named = view ? view->getNamedView() : dst::OdSmDbViewReferencePtr();
+  if (named.isNull())
+    return false;
+  const QString drawing = referencedFile(named);
+  OdDbDatabasePtr db;
+  CVyDocument* document = CSheetgroupsHelper::getOpenedDocumentInMode(CVyString(drawing), false);
+  try {
+    if (document) {
+      db = document->GetVyDatabase();
+    } else {
+      // Written back only where this user may write and no one else has the drawing open.
+      OdRxSystemServices* system = odrxSystemServices();
+      CVyString user, when;
+      if (!QFileInfo(drawing).isFile() ||
+          (system && !system->accessFile(OdString(drawing.toStdWString().c_str()), 0x40000000)) ||
+          CVyDwlFileManager::ReadDwlFile(CVyString(drawing), user, when))
+        return false;
+      CVySystemServices* services = GetVySystemServices();
+      OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
+      db = host ? host->readFile(OdString(drawing.toStdWString().c_str()), false, false, Oda::kShareDenyNo)
+                : OdDbDatabasePtr();
+    }
+    if (db.isNull())
+      return false;
+    OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(named->getAcDbHandle()), false);
+    OdDbViewTableRecordPtr record = OdDbViewTableRecord::cast(id.openObject(OdDb::kForWrite));
+    if (record.isNull() || record->extensionDictionary().isNull())
+      return false;
+    OdDbDictionaryPtr extension =
+      OdDbDictionary::cast(record->extensionDictionary().openObject(OdDb::kForRead));
+    OdDbXrecordPtr info =
+      extension.isNull()
+        ? OdDbXrecordPtr()
+        : OdDbXrecord::cast(extension->getAt(OdString(L"ADSK_XREC_VTRVIEWINFO"), OdDb::kForWrite));
+    if (info.isNull())
+      return false;
+    info->setFromRbChain(applyCategory(info->rbChain(), category));
+    if (document) {
+      document->GetVyDatabase()->setDBMOD(1); // the user's save writes it
+      return true;
+    }
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    db->writeFile(stream, OdDb::kDxf, db->originalFileVersion());
+    std::string bytes(static_cast<std::size_t>(stream->length()), '\0');
+    stream->seek(0, OdDb::kSeekFromStart);
+    if (!bytes.empty())
+      stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+    std::string error;
+    return VySafeFile::writeFile(drawing.toStdString(), bytes, &error);
+  } catch (const OdError&) {
+    return false;
+  }
 }

@@ -10,6 +10,7 @@
 class CVyDatabase;
 class OdDbDatabase;
 class OdDbLayout;
+class OdResBuf;
 
 // Keeps the sheet views of the sheet sets open in the palette in step with the named views of a
 // drawing. A sheet stands for a layout of the drawing when its layout reference's file (resolved,
@@ -32,6 +33,17 @@ public:
                                 const std::vector<dst::OdSmDatabasePtr>& sheetSets, Changed& changed);
   // Saves each under its write lock.
   static void saveSmDbs(const Changed& changed);
+  // The category of a named view in its record "ADSK_XREC_VTRVIEWINFO" (300 the name, 290 false for
+  // none; only the first of each counts, an added one goes in front, the others stay as they are).
+  // "None" (translated) stands for no category.
+  static OdSmartPtr<OdResBuf> applyCategory(OdSmartPtr<OdResBuf> chain, const OdString& category);
+  // The chain without its first entry of the group code.
+  static OdSmartPtr<OdResBuf> removeResBufGC(OdSmartPtr<OdResBuf> chain, int code);
+  // Writes the category into the drawing of the sheet view: an open document's drawing is marked
+  // changed; a drawing not open is written back only when it can be written and no one else holds
+  // its lock. False when nothing was written (no view, no record, refused).
+  static bool setCategoryInFile(const dst::OdSmSheetView* view, const OdString& category);
+
   // Brings a sheet's sheet views in line with the handles and names of the views on its layout.
   static void updateSheetViews(dst::OdSmSheet* sheet, const CVyString& drawingPath,
                                const std::vector<std::pair<OdString, OdString>>& views);

@@ -70,19 +70,6 @@ void CVySSMEditorReactor::mainFrameDestroyed(QWidget*)
   m_service = nullptr;
 }
 
-namespace
-{
-short appVariable(OdDbDatabase* db, const wchar_t* name)
-{
-  try {
-    OdResBufPtr value = db ? db->getSysVar(OdString(name)) : OdResBufPtr();
-    return value.isNull() ? 0 : value->getInt16();
-  } catch (const OdError&) {
-    return 0;
-  }
-}
-} // namespace
-
 void CVySSMDocumentManagerReactor::DocumentCreated(CVyDocument* document)
 {
   // Asked each time: the service of an earlier main window may be gone.
@@ -109,8 +96,7 @@ void CVySSMDocumentManagerReactor::DocumentToBeDestroyed(CVyDocument* document)
     return;
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
   CVyFileData* file = db ? db->GetFileData() : nullptr;
-  if (!file || appVariable(db, L"DBMOD") == 0 || file->IsNew() || file->IsNotYetStored() ||
-      file->IsReadOnly())
+  if (!file || db->getDBMOD() == 0 || file->IsNew() || file->IsNotYetStored() || file->IsReadOnly())
     return;
   CVySheetViewsRefresh::refreshSheetViews(file->GetFileName());
 }

@@ -19,6 +19,7 @@
 #include "DbViewTable.h"
 #include "DbViewTableRecord.h"
 #include "DbViewport.h"
+#include "ResBuf.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
 #include "Sheetgroups/Core/CVySheetViewsRefresh.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
@@ -553,5 +554,60 @@ TEST_F(ServiceTest, AModelViewDropIsTakenOnlyWhenThePaletteKnowsIt)
   CSheetgroupsHelper::isCommandMode = false;
   EXPECT_TRUE(service.HasModelViewSheetSetData(&dragged, true));
   EXPECT_FALSE(CSheetgroupsHelper::isCommandMode) << "the fake palette has no model view of that value";
+}
+} // namespace
+
+namespace
+{
+QStringList chainText(OdResBufPtr chain)
+{
+  QStringList out;
+  for (; !chain.isNull(); chain = chain->next())
+    out << (chain->restype() == 290
+              ? QStringLiteral("290 %1").arg(chain->getBool() ? "true" : "false")
+              : QStringLiteral("%1 %2").arg(chain->restype()).arg(qs(chain->getString())));
+  return out;
+}
+
+OdResBufPtr chainOf(std::initializer_list<std::pair<int, const wchar_t*>> items)
+{
+  OdResBufPtr head, last;
+  for (const auto& item : items) {
+    OdResBufPtr rb = OdResBuf::newRb(item.first);
+    if (item.first == 290)
+      rb->setBool(QString::fromWCharArray(item.second) == "true");
+    else
+      rb->setString(OdString(item.second));
+    if (last.isNull())
+      head = rb;
+    else
+      last->setNext(rb);
+    last = rb;
+  }
+  return head;
+}
+
+// A view's category in its record: "None" drops the name and keeps or adds 290 false in front; a
+// name drops 290 and rewrites or adds 300 in front; the other entries stay where they are.
+TEST(SheetViewCategory, TheFourChains)
+{
+  struct Case
+  {
+    OdResBufPtr chain;
+    const wchar_t* category;
+    QStringList expected;
+  } cases[] = {
+    {chainOf({{1, L"x"}, {300, L"Office"}}), L"None", {"290 false", "1 x"}},
+    {chainOf({{290, L"false"}, {1, L"x"}}), L"Office", {"300 Office", "1 x"}},
+    {chainOf({{300, L"Office"}, {1, L"x"}}), L"Office", {"300 Office", "1 x"}},
+    {chainOf({{1, L"x"}, {290, L"true"}, {300, L"Old"}}), L"None", {"1 x", "290 false"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(chainText(CVySheetViewsRefresh::applyCategory(c.chain, OdString(c.category))), c.expected)
+      << QString::fromWCharArray(c.category).toStdString();
+  EXPECT_TRUE(CVySheetViewsRefresh::removeResBufGC(OdResBufPtr(), 300).isNull());
+  EXPECT_EQ(
+    chainText(CVySheetViewsRefresh::removeResBufGC(chainOf({{1, L"a"}, {300, L"b"}, {300, L"c"}}), 300)),
+    (QStringList{"1 a", "300 c"}));
 }
 } // namespace

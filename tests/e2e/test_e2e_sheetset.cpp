@@ -161,11 +161,12 @@ TEST_F(SheetSetRun, AMovedSheetSetIsFoundBesideItsDrawingAndTheRecordFollows)
   ASSERT_TRUE(QFile::rename(QString::fromUtf8(oldDst), besideDst));
   ASSERT_TRUE(QFile::remove(file(QStringLiteral("A/plan.dxf"))));
 
-  write(QStringLiteral("open.scr"),
-        "NORUTESTSHEETSERVICE\n_SAVEAS\nDXF\n2018\n" + file(QStringLiteral("B/out.dxf")).toUtf8() + "\n");
+  // Opened with _OPEN, as a user opens it.
+  write(QStringLiteral("open.scr"), "_OPEN\n" + moved + "\nNORUTESTSHEETSERVICE\n_SAVEAS\nDXF\n2018\n" +
+                                      file(QStringLiteral("B/out.dxf")).toUtf8() + "\n");
   const RunResult opened =
     run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetSet.tx"),
-         QStringLiteral("-b"), QStringLiteral("open.scr"), QString::fromUtf8(moved)},
+         QStringLiteral("-b"), QStringLiteral("open.scr")},
         options);
   ASSERT_EQ(opened.exitCode, 0) << opened.err.toStdString();
   EXPECT_TRUE(opened.out.contains(QStringLiteral("open sheet sets: 1"))) << opened.out.toStdString();
