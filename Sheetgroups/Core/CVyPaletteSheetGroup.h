@@ -43,9 +43,16 @@ public:
   virtual void setPanelEnabled(bool enabled) = 0;
   // A Yes/No question over the main window (Yes the default); a batch run answers No.
   virtual bool askYesNo(const QString& text) = 0;
+  // The model view item of the palette's model view tab whose drag value this is, made the one
+  // SSMPLACEONSHEET places; false when the palette has no such item.
+  virtual bool takeDraggedModelView(qint64 value) { return false; }
+  // The lost sheet set association question: 1 "Remove association", 2 "Ignore the lost
+  // association", 0 cancelled. A batch run ignores it.
+  virtual int askLostAssociation(const QString& text) = 0;
 
   // The maker the palette's library installs; none leaves the controller without a palette, and
   // the commands that need one do nothing.
   static void SetMaker(const Maker& maker);
+  static bool HasMaker();
   static CVyPaletteSheetGroup* Make();
 };

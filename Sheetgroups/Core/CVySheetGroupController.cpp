@@ -15,6 +15,8 @@ CVyPaletteSheetGroup::~CVyPaletteSheetGroup() = default;
 
 void CVyPaletteSheetGroup::SetMaker(const Maker& make) { maker() = make; }
 
+bool CVyPaletteSheetGroup::HasMaker() { return static_cast<bool>(maker()); }
+
 CVyPaletteSheetGroup* CVyPaletteSheetGroup::Make() { return maker() ? maker()() : nullptr; }
 
 CVySheetGroupController* CVySheetGroupController::s_pSheetGroupController = nullptr;

@@ -3,7 +3,9 @@
 #include "EdCommandStack.h"
 #include "Editor.h"
 #include "RxDynamicLinker.h"
+#include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanager.h"
@@ -12,12 +14,14 @@
 namespace
 {
 CSheetgroupsModule* s_current = nullptr;
-}
+// Set while the palette maker in place is this module's own (a test may install its own first).
+bool s_ownPaletteMaker = false;
+} // namespace
 
 CSheetgroupsModule::CSheetgroupsModule()
   : m_editorReactor(new OdStaticRxObject<CVySSMEditorReactor>()),
     m_documentReactor(new OdStaticRxObject<CVySSMDocumentManagerReactor>()),
-    m_commands{&m_sheetSet,    &m_hideSheetSet, &m_newSheetSet, &m_openSheetSet,      &m_attachDst,
+    m_commands{&m_sheetSet,     &m_hideSheetSet, &m_newSheetSet, &m_openSheetSet,      &m_attachDst,
                &m_placeOnSheet, &m_callout,      &m_viewLabel,   &m_editSheetListTable}
 {
   s_current = this;
@@ -48,6 +52,10 @@ void CSheetgroupsModule::initApp()
       return;
     sheetSets->addRef();
   }
+  if (!CVyPaletteSheetGroup::HasMaker()) {
+    CVyPaletteSheetGroup::SetMaker([] { return new CVySheetGroupPalettePanel(); });
+    s_ownPaletteMaker = true;
+  }
   if (OdEdCommandStackPtr stack = odedRegCmds())
     for (OdEdCommand* command : m_commands)
       stack->addCommand(command);
@@ -77,4 +85,8 @@ void CSheetgroupsModule::uninitApp()
   m_editorReactor->mainFrameDestroyed(nullptr);
   CVySheetGroupController::Destroy();
   CVySheetGroupInterfaceImpl::DestroyEventHandler();
+  if (s_ownPaletteMaker) {
+    CVyPaletteSheetGroup::SetMaker({});
+    s_ownPaletteMaker = false;
+  }
 }

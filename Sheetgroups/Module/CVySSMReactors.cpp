@@ -3,6 +3,8 @@
 #include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
+#include "Sheetgroups/Core/CVySheetViewsRefresh.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "DbDictionary.h"
 #include "DbViewTableRecord.h"
@@ -13,6 +15,11 @@
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyaccessors.h"
+#include "cvyfiledata.h"
+#include "cvyhostappservices.h"
+#include "cvysystemservices.h"
+#include "EdCommandStack.h"
 
 void CVySSMEditorReactor::sysVarChanged(OdDbDatabase*, const OdString& name)
 {
@@ -23,16 +30,26 @@ void CVySSMEditorReactor::sysVarChanged(OdDbDatabase*, const OdString& name)
       palette->startPollTimer();
 }
 
-void CVySSMEditorReactor::commandEnded(OdEdCommand* command, OdEdCommandContext*)
+void CVySSMEditorReactor::commandEnded(OdEdCommand* command, OdEdCommandContext* context)
 {
   if (CVySheetGroupController::s_bIsHiddenMode || !command)
     return;
-  // The refresh of the sheet views after undo and redo comes with the sheet views.
+  const OdString name = command->globalName();
+  bool undoOrRedo = false;
+  for (const wchar_t* each : {L"_U", L"_REDO", L"_UNDON", L"_REDON"})
+    undoOrRedo = undoOrRedo || name.iCompare(OdString(each)) == 0;
+  if (!undoOrRedo)
+    return;
+  auto* commandContext = dynamic_cast<CVyCommandContext*>(context);
+  CVyDocument* document = commandContext ? commandContext->GetVyDocument() : nullptr;
+  if (CVyDatabase* db = document ? document->GetVyDatabase() : nullptr)
+    CVySheetViewsRefresh::refreshSheetViews(db, true);
 }
 
 void CVySSMEditorReactor::mainFrameCreated(QWidget*)
 {
-  const CVySheetGroupInterface::StartupSwitches switches = CVySheetGroupInterface::GetSheetGroupStartupSwitches();
+  const CVySheetGroupInterface::StartupSwitches switches =
+    CVySheetGroupInterface::GetSheetGroupStartupSwitches();
   CVySheetGroupController::s_bIsHiddenMode = switches.hidden;
   CVySheetGroupController::s_bNoSSMPalette = switches.noPalette;
   // The service is published before the start-up sheet set opens, so that the palette's first
@@ -53,6 +70,37 @@ void CVySSMEditorReactor::mainFrameDestroyed(QWidget*)
   m_service = nullptr;
 }
 
+void CVySSMDocumentManagerReactor::DocumentCreated(CVyDocument* document)
+{
+  // Asked each time: the service of an earlier main window may be gone.
+  auto* service = dynamic_cast<CVySheetGroupInterfaceImpl*>(GetVySheetSetInterface());
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  if (!CVySheetGroupController::s_bIsHiddenMode) {
+    CVySystemServices* services = GetVySystemServices();
+    auto* host = services ? dynamic_cast<CVyHostAppServices*>(services->GetHostAppServices()) : nullptr;
+    if (service && host && host->getSSLOCATE() == 1 && host->getSSMAUTOOPEN() == 1)
+      service->AutoOpenSheetSetSysVarImpl(db);
+    CVySheetViewsRefresh::refreshSheetViews(db, false);
+  }
+  if (service && db)
+    service->evaluate(db);
+}
+
+void CVySSMDocumentManagerReactor::DocumentToBeDestroyed(CVyDocument* document)
+{
+  if (CVySheetGroupController::s_bIsHiddenMode)
+    return;
+  CVySheetGroupController* controller = CVySheetGroupController::Instance();
+  CVyPaletteSheetGroup* palette = controller ? controller->GetWidget() : nullptr;
+  if (!palette || palette->getCurrentSheetSetPath().isEmpty())
+    return;
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  CVyFileData* file = db ? db->GetFileData() : nullptr;
+  if (!file || db->getDBMOD() == 0 || file->IsNew() || file->IsNotYetStored() || file->IsReadOnly())
+    return;
+  CVySheetViewsRefresh::refreshSheetViews(file->GetFileName());
+}
+
 void CVySSMDocumentManagerReactor::DocumentDestroyed(CVyDocument*, const CVyString&)
 {
   if (CVySheetGroupController::s_bIsHiddenMode)
@@ -62,13 +110,29 @@ void CVySSMDocumentManagerReactor::DocumentDestroyed(CVyDocument*, const CVyStri
       palette->refreshSheetList(false);
 }
 
-void CVySSMDocumentManagerReactor::DocumentBecameCurrent(CVyDocument*)
+void CVySSMDocumentManagerReactor::DocumentBecameCurrent(CVyDocument* document)
 {
-  if (CVySheetGroupController::s_bIsHiddenMode || CVySheetGroupController::s_bNoSSMPalette)
+  if (CVySheetGroupController::s_bIsHiddenMode)
     return;
-  if (CVySheetGroupController* controller = CVySheetGroupController::Instance())
-    if (CVyPaletteSheetGroup* palette = controller->GetWidget())
-      palette->refreshSheetList(false);
+  CVySheetGroupController* controller = CVySheetGroupController::Instance();
+  CVyPaletteSheetGroup* palette = controller ? controller->GetWidget() : nullptr;
+  if (palette && !CVySheetGroupController::s_bNoSSMPalette)
+    palette->refreshSheetList(false);
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  if (CSheetgroupsHelper::s_ShowDwgAssociatedSSMsg.isEmpty() || !db)
+    return;
+  const QString message = CSheetgroupsHelper::s_ShowDwgAssociatedSSMsg;
+  CSheetgroupsHelper::s_ShowDwgAssociatedSSMsg.clear();
+  // Asked once; the answer is not remembered.
+  if (palette && palette->askLostAssociation(message) == 1) {
+    try {
+      OdDbDictionaryPtr named =
+        OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject(OdDb::kForWrite));
+      if (!named.isNull())
+        named->remove(OdString(L"AcSheetSetData"));
+    } catch (const OdError&) {
+    }
+  }
 }
 
 void CVySSMDatabaseReactor::objectModified(const OdDbDatabase* db, const OdDbObject* object)

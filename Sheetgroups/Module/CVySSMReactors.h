@@ -45,7 +45,13 @@ public:
   void DatabaseDetached(CVyDocument* document) override;
   // Takes the database reactor off every open drawing (the module is going).
   void DetachAll(CVyDocumentManager* documents);
+  // Opens the drawing's sheet set (SSLOCATE and SSMAUTOOPEN 1), refreshes the sheet views from
+  // it and evaluates its queued sheet set fields (also in hidden mode).
+  void DocumentCreated(CVyDocument* document) override;
+  // A changed drawing closed unsaved: the sheet views follow its file on disk again.
+  void DocumentToBeDestroyed(CVyDocument* document) override;
   void DocumentDestroyed(CVyDocument* document, const CVyString& fileName) override;
+  // Refreshes the sheet list and asks about a lost sheet set association left for the drawing.
   void DocumentBecameCurrent(CVyDocument* document) override;
 
 private:

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include <QObject>
 
 #include "Sheetgroups/Core/sheetgroups_export.h"
+#include "SmSheetSet.h"
 #include "cvysheetgroupinterface.h"
 
 // The target of the events other parts post to the service; 1307 carries a counted document
@@ -29,6 +31,31 @@ public:
   ~CVySheetGroupInterfaceImpl() override;
 
   CVyString GetCurrentDwgSheetSet(const CVyString& drawingPath) override;
+  // The profile's "files" / "dwg_sheet_creation_template_file"; when empty, the first ".dwt" of
+  // the sheet set template folder, stored there; empty when there is none.
+  CVyString GetDwgSheetCreationTemplateFile() override;
+  // The profile's "files" / "sheet_set_template_path"; when empty, the drawing template folder
+  // followed by "DrawingSheetSets" and a separator, stored and made.
+  CVyString GetSheetSetTemplateFileLocation() override;
+  dst::OdSmDatabase* GetSmDatabase(const CVyString& path) override;
+  QIcon getIcon(int icon, bool mode) override;
+  // The sheet of the current layout is the one whose layout reference names this drawing's file
+  // and the layout's handle (a copy of the same template elsewhere does not count).
+  std::vector<std::pair<CVyString, CVyString>> GetCustomPropertyList(OdDbDatabase* db,
+                                                                     bool sheetSet) override;
+  // Only a model view the palette itself hands out is taken: the dragged value is looked up in the
+  // palette's live model (never used as an address); a read-only drawing takes none.
+  bool HasModelViewSheetSetData(const QMimeData* data, bool act) override;
+  bool getInsideSSMPrint() override { return m_insideSSMPrint; }
+  bool getSSMPrintStampEnabled() override { return m_printStampEnabled; }
+  void setInsideSSMPrint(bool inside) override { m_insideSSMPrint = inside; }
+  void setSSMPrintStampEnabled(bool enabled) override { m_printStampEnabled = enabled; }
+  CVyString GetSSMPrintStampSettingName() override { return CVyString(L"SSM_PrintStamp"); }
+  int evaluate(OdDbField* field, int context, OdDbDatabase* db, OdFdFieldResult* result,
+               const OdString& objectType, const OdString& property, OdVariant& value) override;
+  // The sheet set of a drawing layout: a sheet set open in the palette holding its sheet, else the
+  // one the drawing's record names (remembered, a failure too, until the palette's list changes).
+  static dst::OdSmDatabasePtr SheetSetOfLayout(OdDbDatabase* db, const OdString& layoutName);
   QStringList GetOpenedSheetSetFileList() override;
   int OpenSheetSetFile(const CVyString& path, bool showPalette) override;
   void CreateSheetSetFile(const CVyString& path, const CVyString& modelViewFolder) override;
@@ -38,12 +65,44 @@ public:
   void CloseSheetSetFile(const CVyString& path) override;
   QObject* eventHandler() override;
 
+  // The automatic opening of the drawing's sheet set: the one its record names (or the file of
+  // that name beside the drawing) when it holds the drawing, else the first open one that does;
+  // the drawing's record follows. A record whose sheet set is nowhere leaves the lost-association
+  // message for when the drawing becomes current.
+  void AutoOpenSheetSetSysVarImpl(CVyDatabase* db);
+  // Evaluates the sheet set fields queued while that drawing was read, and forgets them.
+  void evaluate(OdDbDatabase* db);
+  // The queue the field reader fills, one list of field handles per drawing.
+  static std::map<const OdDbDatabase*, std::vector<OdDbHandle>>& QueuedFields();
+
   // The event target lives for the run of the module; its unloading ends it.
   static void DestroyEventHandler();
 
+  // Each tells every observer in the order they came, duplicates included.
+  void Fire_OnMVPlaceOnSheet(const OdSmartPtr<CVyDatabase>& sheet, const CVyString& modelView,
+                             const CVyString& sheetView, OdDbObjectId& xref, OdDbObjectId& viewport,
+                             OdDbObjectId& labelBlock);
+  void Fire_OnLabelBlockSettings(OdDbDatabase* db);
+  void Fire_OnCalloutAdded(OdDbHandle& first, OdDbHandle& second, const OdDbObjectId& callout);
   void Fire_OnSheetListChanged(int status);
   void Fire_OnRMBAboutToPopup(bool& disable);
+  void Fire_OnViewNameChanged(std::map<OdString, std::pair<OdString, OdString>>& names);
+  // Nobody is told without a sheet set.
+  void Fire_OnLabelBlockAdded(const OdSmartPtr<CVyDatabase>& sheet, const dst::OdSmDatabasePtr& sheetSet,
+                              int& number, const CVyString& name, const OdString& handle);
+  void Fire_OnFieldEvaluted(const OdSmartPtr<OdDbField>& field, OdString& value);
+
+  // The sheet sets the field evaluation found, by key text: among those open in the palette, and
+  // those opened in the background from a drawing's record. A change of the palette's list trims
+  // them (closed, removed or renamed: the first; opened or added: the second; all saved: both).
+  static std::map<OdString, dst::OdSmDatabasePtr>& VisibleSheetSets();
+  static std::map<OdString, dst::OdSmDatabasePtr>& HiddenSheetSets();
+  static void OnSheetSetListUpdate(dst::OdSmDatabase* db, int status);
+  // Erases every entry without a database or whose database has that file name (exactly).
+  static void RemoveMapItems(std::map<OdString, dst::OdSmDatabasePtr>& map, const OdString& fileName);
 
 private:
+  bool m_insideSSMPrint = false;
+  bool m_printStampEnabled = false;
   std::vector<CVySheetGroupInterfaceReactor*> m_reactors;
 };

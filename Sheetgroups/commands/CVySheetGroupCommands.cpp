@@ -8,18 +8,16 @@
 #include "OdError.h"
 #include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
 
 namespace
 {
 CVyPaletteSheetGroup* palette() { return CVySheetGroupController::Get()->GetWidget(); }
 } // namespace
 
-bool CVySheetGroupCommandBase::s_isCommandMode = false;
-
 CVySheetGroupCommandBase::CVySheetGroupCommandBase(const char* name, const char* context, int helpId)
   : m_name(name), m_context(context), m_helpId(helpId)
-{
-}
+{}
 
 const OdString CVySheetGroupCommandBase::globalName() const
 {
@@ -42,7 +40,8 @@ OdString CVySheetGroupCommandBase::askString(OdEdCommandContext* context)
   }
 }
 
-CVyCommandSheetGroup::CVyCommandSheetGroup() : CVySheetGroupCommandBase("SHEETSET", "CVyCommandSheetGroup", 134372)
+CVyCommandSheetGroup::CVyCommandSheetGroup()
+  : CVySheetGroupCommandBase("SHEETSET", "CVyCommandSheetGroup", 134372)
 {
   AddFlags(0x40000000);
 }
@@ -55,8 +54,7 @@ int CVyCommandSheetGroup::Execute(OdEdCommandContext*)
 
 CVyCommandHideSheetGroup::CVyCommandHideSheetGroup()
   : CVySheetGroupCommandBase("HIDESHEETSET", "CVyCommandHideSheetGroup", 0)
-{
-}
+{}
 
 int CVyCommandHideSheetGroup::Execute(OdEdCommandContext*)
 {
@@ -66,11 +64,19 @@ int CVyCommandHideSheetGroup::Execute(OdEdCommandContext*)
 
 CVyCommandNewSheetGroup::CVyCommandNewSheetGroup()
   : CVySheetGroupCommandBase("NEWSHEETSET", "CVyCommandNewSheetGroup", 0)
-{
-}
+{}
 
-// The creation wizard comes with the palette; without it nothing is created.
-int CVyCommandNewSheetGroup::Execute(OdEdCommandContext*) { return RTCAN; }
+// The creation wizard comes with the palette's dialogs; until then nothing is created, and the
+// user is told so. A cancel would end the script a batch run is reading.
+int CVyCommandNewSheetGroup::Execute(OdEdCommandContext* context)
+{
+  if (context && context->userIO())
+    context->userIO()->putString(OdString(
+      QCoreApplication::translate("CVyCommandNewSheetGroup", "The new sheet set wizard is not available.")
+        .toStdWString()
+        .c_str()));
+  return RTNORM;
+}
 
 CVyCommandOpenSheetGroup::CVyCommandOpenSheetGroup()
   : CVySheetGroupCommandBase("OPENSHEETSET", "CVyCommandOpenSheetGroup", 0)
@@ -78,10 +84,36 @@ CVyCommandOpenSheetGroup::CVyCommandOpenSheetGroup()
   AddFlags(0x40000000);
 }
 
-int CVyCommandOpenSheetGroup::Execute(OdEdCommandContext*)
+// The file is asked as every file question of the program is (a dialog, or a script's next line
+// under FILEDIA 0 and in a batch run), so that no batch run waits on a chooser.
+int CVyCommandOpenSheetGroup::Execute(OdEdCommandContext* context)
 {
-  if (CVyPaletteSheetGroup* p = palette())
+  CVyPaletteSheetGroup* p = palette();
+  if (!p)
+    return RTNORM;
+  if (!context || !context->userIO()) {
     p->openSheetGroup();
+    return RTNORM;
+  }
+  QString path;
+  try {
+    const OdString chosen = context->userIO()->getFilePath(
+      OdString(QCoreApplication::translate("CVyCommandOpenSheetGroup", "Drawing sheet set file")
+                 .toStdWString()
+                 .c_str()),
+      0,
+      OdString(
+        QCoreApplication::translate("CVyPaletteSheetGroup", "Open Drawing Sheet Set").toStdWString().c_str()),
+      OdString(L"dst"), OdString(),
+      OdString(QCoreApplication::translate("CVyPaletteSheetGroup", "Drawing Sheet Set (*.dst)|*.dst")
+                 .toStdWString()
+                 .c_str()));
+    path = QString::fromStdWString(std::wstring(chosen.c_str()));
+  } catch (const OdError&) {
+    return RTNORM; // cancelled: nothing is opened
+  }
+  if (!path.isEmpty() && QFileInfo(path).isFile())
+    p->openSheetGroupFromFile(path);
   return RTNORM;
 }
 
@@ -110,15 +142,15 @@ CVyCommandSSMPlaceOnSheet::CVyCommandSSMPlaceOnSheet()
 // Placing the pending model view comes with the placing of views; typed, nothing is pending.
 int CVyCommandSSMPlaceOnSheet::Execute(OdEdCommandContext*)
 {
-  s_isCommandMode = false;
+  CSheetgroupsHelper::isCommandMode = false;
   return RTNORM;
 }
 
 int CVyCommandSSMPlaceBlockBase::Execute(OdEdCommandContext* context)
 {
-  if (!s_isCommandMode)
+  if (!CSheetgroupsHelper::isCommandMode)
     return RTNORM;
-  s_isCommandMode = false;
+  CSheetgroupsHelper::isCommandMode = false;
   if (!context || !context->userIO())
     return RTERROR;
   const OdString blockName = askString(context);

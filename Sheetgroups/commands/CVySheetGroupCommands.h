@@ -18,8 +18,6 @@ public:
   const OdString globalName() const override;
   const OdString localName() const override;
   int GetHelpId() const override { return m_helpId; }
-  // Set by whoever sends SSMPLACEONSHEET, SSMCALLOUT or VIEWLABLE on the user's behalf.
-  static bool s_isCommandMode;
 
 protected:
   // One string typed with spaces; empty when the input is cancelled or missing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -30,6 +31,15 @@ public:
     int pauseMs = 500;
     std::function<void(int ms)> pause; // empty: the thread sleeps
   };
+  // Module-wide state: set by the palette just before it opens a sheet's drawing (the next
+  // automatic opening takes and clears it); a lost-association message waiting for its drawing
+  // to become current (empty: none).
+  static bool isSSMOpenDwgSheet;
+  // Set with the pending item by whoever sends SSMPLACEONSHEET, SSMCALLOUT or VIEWLABLE on the
+  // user's behalf; the command that acts clears it (typed, they find it clear and do nothing).
+  static bool isCommandMode;
+  static QString s_ShowDwgAssociatedSSMsg;
+
   static void setRetryPolicy(const RetryPolicy& policy);
   static RetryPolicy retryPolicy();
 
@@ -69,16 +79,42 @@ public:
   static void updateFilenamesInSheetSetDataDict(OdDbDatabase* db, const CVyString& drawingPath,
                                                 const CVyString& sheetSetPath);
   static CVyString getFromSheetSetDataDict(const OdDbDictionary* dictionary, const CVyString& name);
-  static bool isDwgAssociatedWithSheetSet(OdDbDatabase* db, const CVyString& drawingPath, CVyString& sheetSetPath);
-  static void setSheetSetDataDictionary(OdDbDatabase* db, const CVyString& drawingPath, const CVyString& sheetSetPath);
+  static bool isDwgAssociatedWithSheetSet(OdDbDatabase* db, const CVyString& drawingPath,
+                                          CVyString& sheetSetPath);
+  static void setSheetSetDataDictionary(OdDbDatabase* db, const CVyString& drawingPath,
+                                        const CVyString& sheetSetPath);
   static bool isLayoutInitialized(const OdDbObjectId& layoutId);
   static OdDbObjectId getAssociatedDwgSheetLayoutObjId(OdDbDatabase* db, dst::OdSmDbLayoutReference* layout);
   static int CheckDwgAvailableInSheetSetDbs(const CVyString& drawingPath,
                                             const std::vector<dst::OdSmDatabasePtr>& databases);
-  static void IsDwgFileInSheetSet(const dst::OdSmComponent* component, const CVyString& drawingPath, bool& found);
+  static void IsDwgFileInSheetSet(const dst::OdSmComponent* component, const CVyString& drawingPath,
+                                  bool& found);
   static bool IsSheetUnavailableForImport(const dst::OdSmComponent* component, const OdDbLayout* layout,
-                                          const CVyString& drawingPath, dst::OdSmDbLayoutReferencePtr& reference);
+                                          const CVyString& drawingPath,
+                                          dst::OdSmDbLayoutReferencePtr& reference);
   static bool IsDrawingCanBeImported(const CVyString& drawingPath, OdDbDatabase* db);
+
+  // ---- icons ---------------------------------------------------------------------------------
+  // The resource of an icon value (0 to 46) in the dark or light variant; empty above 46 and for
+  // value 21 (the kernel's own icon).
+  static QString iconResource(int icon, bool dark);
+  // The icon in the current theme's variant: dark above theme 1; with mode set, dark only when
+  // DEBUGMODE2 also has the bit 0x200000. Empty above 46.
+  static QIcon getIcon(int icon, bool mode);
+
+  // The icon of a sheet tree item by its kind (1 sheet set, 2 subset, 4 sheet) and SheetState.
+  static QIcon getSSMTreeItemIcon(int kind, int state, bool mode);
+  static int treeItemIconValue(int kind, int state); // -1: none
+
+  // ---- opening sheet drawings ------------------------------------------------------------------
+  // The document now active for the drawing: one open in that mode is made active; one held by
+  // another user ("%1 is actively in use by: ...") is opened read-only when the user agrees. Null
+  // when nothing was opened ("The specified drawing file is invalid." when the open failed).
+  static CVyDocument* openDrawingFileInMode(const CVyString& path, bool readOnly);
+  // True for an existing regular file; otherwise says "Cannot find the specified file." and false.
+  static bool checkFileExists(const QString& path);
+  // "Text (suffix)", or "(suffix)" for an empty text.
+  static QString addParenthesis(const QString& text, const QString& suffix);
 
   // ---- open documents and file information -----------------------------------------------------
   static CVyDocument* getOpenedDocumentInMode(const CVyString& path, bool readOnly);

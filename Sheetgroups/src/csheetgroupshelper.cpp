@@ -1,5 +1,12 @@
 #include "Sheetgroups/include/csheetgroupshelper.h"
 
+#include "cvyaccessors.h"
+#include "cvyhostappservices.h"
+#include "cvysystemservices.h"
+#include "cvyutils.h"
+#include "cvymainframe.h"
+#include "cvymessagebox.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -10,7 +17,9 @@
 #include <mutex>
 #include <regex>
 
+#include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
+#include "DbViewport.h"
 #include "DbLayout.h"
 #include "DbXrecord.h"
 #include "OdFileModes.h"
@@ -36,25 +45,13 @@ const OdChar kDictionary[] = L"AcSheetSetData";
 std::mutex g_policyMutex;
 CSheetgroupsHelper::RetryPolicy g_policy;
 
-QString tr(const char* text)
-{
-  return QCoreApplication::translate("CSheetgroupsHelper", text);
-}
+QString tr(const char* text) { return QCoreApplication::translate("CSheetgroupsHelper", text); }
 
-QString qs(const OdString& s)
-{
-  return QString::fromStdWString(s.str());
-}
+QString qs(const OdString& s) { return QString::fromStdWString(s.str()); }
 
-OdString od(const QString& s)
-{
-  return OdString(s.toStdWString());
-}
+OdString od(const QString& s) { return OdString(s.toStdWString()); }
 
-QString native(const QString& path)
-{
-  return QDir::toNativeSeparators(path);
-}
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 void pauseAfterFailure(const CSheetgroupsHelper::RetryPolicy& policy)
 {
@@ -73,10 +70,7 @@ QString referencedFile(const OdSmFileReference* reference)
   return native(qs(resolved.isEmpty() ? reference->getFileName() : resolved));
 }
 
-OdString handleText(const OdDbObject* object)
-{
-  return object->handle().ascii();
-}
+OdString handleText(const OdDbObject* object) { return object->handle().ascii(); }
 
 // A new xrecord of one value under name, replacing an entry of that name.
 void setEntry(OdDbDictionary* dictionary, const OdChar* name, OdResBuf* value)
@@ -100,10 +94,7 @@ void setInteger(OdDbDictionary* dictionary, const OdChar* name, OdInt32 value)
   setEntry(dictionary, name, rb);
 }
 
-QString now()
-{
-  return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz"));
-}
+QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz")); }
 
 OdDbDictionaryPtr openDictionary(const OdDbObjectId& id, OdDb::OpenMode mode)
 {
@@ -127,6 +118,10 @@ std::vector<OdDbLayoutPtr> paperLayouts(OdDbDatabase* db)
   return layouts;
 }
 } // namespace
+
+bool CSheetgroupsHelper::isSSMOpenDwgSheet = false;
+bool CSheetgroupsHelper::isCommandMode = false;
+QString CSheetgroupsHelper::s_ShowDwgAssociatedSSMsg;
 
 // ---- retries -----------------------------------------------------------------------------------
 
@@ -208,15 +203,17 @@ CVyString CSheetgroupsHelper::getDefaultSheetGroupLocation()
     product = parts[0] + QLatin1Char(' ') + parts[1];
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString folder =
-    QFileInfo(documents + QLatin1Char('/') + product + QStringLiteral(" Drawing Sheet Sets")).absoluteFilePath();
+    QFileInfo(documents + QLatin1Char('/') + product + QStringLiteral(" Drawing Sheet Sets"))
+      .absoluteFilePath();
   if (!QFileInfo::exists(folder))
     QDir().mkpath(folder); // a failure leaves the path to the caller
   return CVyString(native(folder));
 }
 
 OdSmSheetPtr CSheetgroupsHelper::addSheetToOdSmDatabase(OdSmDatabase* db, OdSmSubset* subset,
-                                                        const CVyString& drawingPath, const CVyString& layoutName,
-                                                        const CVyString& title, const CVyString& number,
+                                                        const CVyString& drawingPath,
+                                                        const CVyString& layoutName, const CVyString& title,
+                                                        const CVyString& number,
                                                         const CVyString& layoutHandle)
 {
   if (!db || !subset)
@@ -380,7 +377,8 @@ void CSheetgroupsHelper::addToSheetSetDataDict(OdDbDatabase* db, const CVyString
   setInteger(dictionary, L"ShSetVersion", sheetSet->getVersion());
   OdInt32 count = 1;
   if (dictionary->has(OdString(L"UpdateCount"))) {
-    OdDbXrecordPtr record = OdDbXrecord::cast(dictionary->getAt(OdString(L"UpdateCount"), OdDb::kForRead).get());
+    OdDbXrecordPtr record =
+      OdDbXrecord::cast(dictionary->getAt(OdString(L"UpdateCount"), OdDb::kForRead).get());
     OdResBufPtr rb = record.isNull() ? OdResBufPtr() : record->rbChain();
     if (!rb.isNull() && rb->restype() == 90)
       count = rb->getInt32() + 1;
@@ -417,7 +415,8 @@ bool CSheetgroupsHelper::isDwgAssociatedWithSheetSet(OdDbDatabase* db, const CVy
   OdDbDictionaryPtr dictionary = openDictionary(getSheetSetDataDictionary(db), OdDb::kForRead);
   if (dictionary.isNull())
     return false;
-  const QString stored = native(getFromSheetSetDataDict(dictionary, CVyString(QStringLiteral("SheetDwgName"))).toQString());
+  const QString stored =
+    native(getFromSheetSetDataDict(dictionary, CVyString(QStringLiteral("SheetDwgName"))).toQString());
   if (stored.isEmpty())
     return false;
   const QString given = native(drawingPath.toQString());
@@ -435,7 +434,7 @@ void CSheetgroupsHelper::setSheetSetDataDictionary(OdDbDatabase* db, const CVySt
   if (sheetSet.isNull() || !db)
     return;
   for (const OdDbLayoutPtr& layout : paperLayouts(db)) {
-    if (layout->getViewportArray().isEmpty())
+    if (!isLayoutInitialized(layout->objectId()))
       continue;
     OdSmDbLayoutReferencePtr reference;
     if (IsSheetUnavailableForImport(sheetSet->getSheetSet(), layout, drawingPath, reference)) {
@@ -450,10 +449,24 @@ bool CSheetgroupsHelper::isLayoutInitialized(const OdDbObjectId& layoutId)
   if (!layoutId.isValid())
     return false;
   OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject(OdDb::kForRead).get());
-  return !layout.isNull() && !layout->getViewportArray().isEmpty();
+  if (layout.isNull())
+    return false;
+  if (!layout->getViewportArray().isEmpty())
+    return true;
+  // A drawing read from DXF lists no viewports in its layouts: the viewports in the layout's
+  // block say it was set up.
+  OdDbBlockTableRecordPtr block =
+    OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject(OdDb::kForRead));
+  if (block.isNull())
+    return false;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    if (OdDbViewport::cast(it->objectId().openObject(OdDb::kForRead)).get())
+      return true;
+  return false;
 }
 
-OdDbObjectId CSheetgroupsHelper::getAssociatedDwgSheetLayoutObjId(OdDbDatabase* db, OdSmDbLayoutReference* reference)
+OdDbObjectId CSheetgroupsHelper::getAssociatedDwgSheetLayoutObjId(OdDbDatabase* db,
+                                                                  OdSmDbLayoutReference* reference)
 {
   if (!db || !reference)
     return OdDbObjectId();
@@ -482,7 +495,8 @@ int CSheetgroupsHelper::CheckDwgAvailableInSheetSetDbs(const CVyString& drawingP
   return -1;
 }
 
-void CSheetgroupsHelper::IsDwgFileInSheetSet(const OdSmComponent* component, const CVyString& drawingPath, bool& found)
+void CSheetgroupsHelper::IsDwgFileInSheetSet(const OdSmComponent* component, const CVyString& drawingPath,
+                                             bool& found)
 {
   if (!component || found)
     return;
@@ -531,7 +545,7 @@ bool CSheetgroupsHelper::IsDrawingCanBeImported(const CVyString&, OdDbDatabase* 
   if (!db || getSheetSetDataDictionary(db).isValid())
     return false;
   for (const OdDbLayoutPtr& layout : paperLayouts(db))
-    if (!layout->getViewportArray().isEmpty())
+    if (isLayoutInitialized(layout->objectId()))
       return true;
   return false;
 }
@@ -596,12 +610,10 @@ CVyDocument* CSheetgroupsHelper::getOpenedDocument(const CVyString& path, bool& 
 
 CVyString CSheetgroupsHelper::fileFormatSize(qint64 bytes)
 {
-  static const char* const units[] = {QT_TRANSLATE_NOOP("CSheetgroupsHelper", "Bytes"),
-                                      QT_TRANSLATE_NOOP("CSheetgroupsHelper", "KB"),
-                                      QT_TRANSLATE_NOOP("CSheetgroupsHelper", "MB"),
-                                      QT_TRANSLATE_NOOP("CSheetgroupsHelper", "GB"),
-                                      QT_TRANSLATE_NOOP("CSheetgroupsHelper", "TB"),
-                                      QT_TRANSLATE_NOOP("CSheetgroupsHelper", "PB")};
+  static const char* const units[] = {
+    QT_TRANSLATE_NOOP("CSheetgroupsHelper", "Bytes"), QT_TRANSLATE_NOOP("CSheetgroupsHelper", "KB"),
+    QT_TRANSLATE_NOOP("CSheetgroupsHelper", "MB"),    QT_TRANSLATE_NOOP("CSheetgroupsHelper", "GB"),
+    QT_TRANSLATE_NOOP("CSheetgroupsHelper", "TB"),    QT_TRANSLATE_NOOP("CSheetgroupsHelper", "PB")};
   double size = static_cast<double>(bytes);
   int unit = 0;
   while (size >= 1024.0 && unit < 5) {
@@ -654,4 +666,193 @@ bool CSheetgroupsHelper::isTextContainsSpecialSymols(const CVyString& text)
   static const std::regex forbidden(R"([\\<>/?":;*|,=`])");
   const std::string utf8 = text.toQString().toStdString();
   return std::regex_search(utf8, forbidden);
+}
+
+// ---- icons -------------------------------------------------------------------------------------
+
+QString CSheetgroupsHelper::iconResource(int icon, bool dark)
+{
+  // One row per picture; several values share one.
+  struct Row
+  {
+    std::initializer_list<int> values;
+    const char* name; // "@" stands for the theme folder
+  };
+  static const Row rows[] = {{{0}, ":/images/shared/ok.png"},
+                             {{1}, ":/images/shared/cancel.png"},
+                             {{2}, ":/images/shared/help.png"},
+                             {{3}, ":/images/DesignResources/svg_icons/@/back.svg"},
+                             {{4}, ":/images/DesignResources/svg_icons/@/next.svg"},
+                             {{5, 33, 37}, ":/sheetgroupmanagerimages/icons/@/sheet_group.svg"},
+                             {{6}, ":/sheetgroupmanagerimages/icons/@/sheet_subgroup.svg"},
+                             {{7}, ":/sheetgroupmanagerimages/icons/@/open_sheet_group.svg"},
+                             {{8}, ":/sheetgroupmanagerimages/icons/@/new_sheet_group.svg"},
+                             {{9}, ":/sheetgroupmanagerimages/icons/@/preview.svg"},
+                             {{10}, ":/sheetgroupmanagerimages/icons/@/refresh.svg"},
+                             {{11}, ":/sheetgroupmanagerimages/icons/@/recent_open.svg"},
+                             {{12}, ":/sheetgroupmanagerimages/icons/@/help.svg"},
+                             {{13, 32, 38}, ":/sheetgroupmanagerimages/icons/@/sheet.svg"},
+                             {{14}, ":/sheetgroupmanagerimages/icons/@/sheet_lock.svg"},
+                             {{15, 39}, ":/sheetgroupmanagerimages/icons/@/sheet_missing.svg"},
+                             {{16}, ":/sheetgroupmanagerimages/icons/@/add.svg"},
+                             {{17}, ":/sheetgroupmanagerimages/icons/@/delete.svg"},
+                             {{18}, ":/images/svg_icons/@/command/print.svg"},
+                             {{19}, ":/sheetgroupmanagerimages/icons/@/sheet_selection-16.svg"},
+                             {{20}, ":/sheetgroupmanagerimages/icons/@/no_print.svg"},
+                             {{22}, ":/sheetgroupmanagerimages/icons/@/lock.svg"},
+                             {{23}, ":/sheetgroupmanagerimages/icons/@/location.svg"},
+                             {{24}, ":/sheetgroupmanagerimages/icons/@/new_location.svg"},
+                             {{25}, ":/sheetgroupmanagerimages/icons/@/open-folder.svg"},
+                             {{26}, ":/sheetgroupmanagerimages/icons/@/cad_file.svg"},
+                             {{27}, ":/sheetgroupmanagerimages/icons/@/view.svg"},
+                             {{28}, ":/sheetgroupmanagerimages/icons/@/miss-location.svg"},
+                             {{29}, ":/sheetgroupmanagerimages/icons/@/miss-folder.svg"},
+                             {{30}, ":/sheetgroupmanagerimages/icons/@/sheet_subgroup_missing.svg"},
+                             {{31, 34}, ":/sheetgroupmanagerimages/icons/@/class.svg"},
+                             {{35, 40}, ":/sheetgroupmanagerimages/icons/@/sheet_view.svg"},
+                             {{36, 41}, ":/sheetgroupmanagerimages/icons/@/sheet_view_missing.svg"},
+                             {{42}, ":/sheetgroupmanagerimages/icons/@/class_new.svg"},
+                             {{43}, ":/images/shared/moveup.png"},
+                             {{44}, ":/images/shared/movedown.png"},
+                             {{45}, ":/sheetgroupmanagerimages/icons/light/delete.png"},
+                             {{46}, ":/sheetgroupmanagerimages/icons/@/rename-20.svg"}};
+  for (const Row& row : rows)
+    for (int value : row.values)
+      if (value == icon)
+        return QString::fromLatin1(row.name).replace(QLatin1Char('@'),
+                                                     dark ? QStringLiteral("dark") : QStringLiteral("light"));
+  return QString();
+}
+
+QIcon CSheetgroupsHelper::getIcon(int icon, bool mode)
+{
+  if (icon < 0 || icon > 46)
+    return QIcon();
+  if (icon == 21)
+    return CVyUtils::GetIcon(35, 16, false);
+  CVySystemServices* services = GetVySystemServices();
+  bool dark = services && static_cast<int>(services->GetRibbonTheme()) > 1;
+  if (dark && mode) {
+    auto* host = services ? dynamic_cast<CVyHostAppServices*>(services->GetHostAppServices()) : nullptr;
+    dark = host && (host->getDEBUGMODE2() & 0x200000);
+  }
+  const QString resource = iconResource(icon, dark);
+  if (resource.endsWith(QLatin1String(".svg")))
+    return CVyUtils::LoadIconFromResource(resource, 16);
+  return QIcon(resource);
+}
+
+int CSheetgroupsHelper::treeItemIconValue(int kind, int state)
+{
+  switch (kind) {
+  case 1:
+    return 5;
+  case 2:
+    return state == 22 ? 20 : state == 8 ? 30 : 6;
+  case 4:
+    switch (state) {
+    case 1:
+      return 13;
+    case 2:
+      return 14;
+    case 8:
+      return 15;
+    case 22:
+      return 20;
+    default:
+      return -1;
+    }
+  default:
+    return -1;
+  }
+}
+
+QIcon CSheetgroupsHelper::getSSMTreeItemIcon(int kind, int state, bool mode)
+{
+  const int value = treeItemIconValue(kind, state);
+  return value < 0 ? QIcon() : getIcon(value, mode);
+}
+
+// ---- opening sheet drawings ----------------------------------------------------------------------
+
+namespace
+{
+QWidget* mainWidget()
+{
+  CVySystemServices* services = GetVySystemServices();
+  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
+}
+
+CVyDocument* openAndActivate(const CVyString& path, bool readOnly)
+{
+  CVySystemServices* services = GetVySystemServices();
+  CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
+  if (!documents)
+    return nullptr;
+  VyOpenDocumentArgs args;
+  args.mode = readOnly ? 0 : 32;
+  args.flags = readOnly ? 2 : 0;
+  args.documentNumber = -1;
+  args.passThrough = readOnly ? 2 : 0;
+  CVyDocument* document = documents->OpenDocument(
+    path, nullptr, static_cast<unsigned long>(reinterpret_cast<quintptr>(&args)), OdString());
+  if (!document) {
+    CVyMessageBox::warning(
+      mainWidget(), QString(),
+      QCoreApplication::translate("CSheetgroupsHelper", "The specified drawing file is invalid."),
+      QMessageBox::Ok);
+    return nullptr;
+  }
+  documents->SetActiveDocument(document);
+  return document;
+}
+} // namespace
+
+CVyDocument* CSheetgroupsHelper::openDrawingFileInMode(const CVyString& path, bool readOnly)
+{
+  CVySystemServices* services = GetVySystemServices();
+  CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
+  if (CVyDocument* open = getOpenedDocumentInMode(path, readOnly)) {
+    if (documents)
+      documents->SetActiveDocument(open);
+    return open;
+  }
+  if (readOnly)
+    return openAndActivate(path, true);
+  OdRxSystemServices* system = odrxSystemServices();
+  if (!system || system->accessFile(OdString(path.c_str()), 0x40000000))
+    return openAndActivate(path, false);
+  CVyString user, when;
+  CVyDwlFileManager::ReadDwlFile(path, user, when);
+  const QString text = QCoreApplication::translate(
+                         "CSheetgroupsHelper",
+                         "%1 is actively in use by: \n%2 at %3.\nWould you like to open the file read-only?")
+                         .arg(path.toQString(), user.toQString(), when.toQString());
+  if (CVyMessageBox::warning(mainWidget(), QString(), text, QMessageBox::Yes | QMessageBox::No) !=
+      QMessageBox::Yes)
+    return nullptr;
+  if (CVyDocument* open = getOpenedDocumentInMode(path, true)) {
+    if (documents)
+      documents->SetActiveDocument(open);
+    return open;
+  }
+  return openAndActivate(path, true);
+}
+
+bool CSheetgroupsHelper::checkFileExists(const QString& path)
+{
+  if (QFileInfo(path).isFile())
+    return true;
+  CVyMessageBox::warning(
+    nullptr, QString(),
+    QCoreApplication::translate("CSheetgroupsHelper",
+                                "Cannot find the specified file.\nPlease verify that the file exists."),
+    QMessageBox::Ok);
+  return false;
+}
+
+QString CSheetgroupsHelper::addParenthesis(const QString& text, const QString& suffix)
+{
+  return text.isEmpty() ? QStringLiteral("(%1)").arg(suffix) : QStringLiteral("%1 (%2)").arg(text, suffix);
 }

@@ -46,7 +46,14 @@ public:
     return false;
   }
 
+  int askLostAssociation(const QString& text) override
+  {
+    questions << text;
+    return lostAnswer;
+  }
+
   QStringList opened, reloads, locations, questions;
+  int lostAnswer = 2;
   QList<bool> lockMarks;
   std::vector<dst::OdSmDatabasePtr> dbs;
   QString current;

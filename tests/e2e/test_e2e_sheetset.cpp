@@ -3,6 +3,9 @@
 // ".dst" and a second run reads the same sheets and properties back; a drawing given its sheet's
 // record holds the record's seven entries when saved, counting each full write, and is found
 // among the open documents by its exact path only.
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include "support/program/programrun.h"
@@ -21,9 +24,10 @@ protected:
     write(QStringLiteral("run.scr"), script);
     RunOptions options;
     options.timeoutMs = kBoundMs;
-    const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetSet.tx"),
-                                  QStringLiteral("-b"), QStringLiteral("run.scr")},
-                                 options);
+    const RunResult result =
+      run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetSet.tx"),
+           QStringLiteral("-b"), QStringLiteral("run.scr")},
+          options);
     EXPECT_EQ(result.exitStatus, QProcess::NormalExit) << result.err.toStdString();
     EXPECT_FALSE(result.timedOut) << result.out.toStdString();
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
@@ -45,14 +49,16 @@ TEST_F(SheetSetRun, ASheetSetSavedInOneRunReadsTheSameInTheNext)
   const QByteArray dst = file(QStringLiteral("Tower.dst")).toUtf8();
   const RunResult made = runScript("NORUTESTSHEETSETMAKE\n" + dst + "\n");
   EXPECT_TRUE(made.out.contains(QStringLiteral("sheet set module loaded"))) << made.out.toStdString();
-  EXPECT_TRUE(made.out.contains(QStringLiteral("sheet set saved: ") + QString::fromUtf8(dst))) << made.out.toStdString();
+  EXPECT_TRUE(made.out.contains(QStringLiteral("sheet set saved: ") + QString::fromUtf8(dst)))
+    << made.out.toStdString();
   EXPECT_TRUE(read(QString::fromUtf8(dst)).contains(QStringLiteral("\"AcSmSheetSet\"")));
 
   const RunResult opened = runScript("NORUTESTSHEETSETREAD\n" + dst + "\n");
   EXPECT_TRUE(opened.out.contains(QStringLiteral("sheet set opened: Tower"))) << opened.out.toStdString();
-  EXPECT_EQ(linesStarting(opened.out, QStringLiteral("sheet A-")),
-            (QStringList{QStringLiteral("sheet A-101|Plan 1|Layout1|Plans Checked by=RB/2 Sheet note=first/2"),
-                         QStringLiteral("sheet A-102|Plan 2|Layout2|Plans Checked by=RB/2 Sheet note=second/2")}))
+  EXPECT_EQ(
+    linesStarting(opened.out, QStringLiteral("sheet A-")),
+    (QStringList{QStringLiteral("sheet A-101|Plan 1|Layout1|Plans Checked by=RB/2 Sheet note=first/2"),
+                 QStringLiteral("sheet A-102|Plan 2|Layout2|Plans Checked by=RB/2 Sheet note=second/2")}))
     << opened.out.toStdString();
 }
 
@@ -61,29 +67,35 @@ TEST_F(SheetSetRun, ADrawingSavedWithItsSheetRecordHoldsTheSevenEntriesAndCounts
   const QByteArray dst = file(QStringLiteral("Tower.dst")).toUtf8();
   runScript("NORUTESTSHEETSETMAKE\n" + dst + "\n");
   const RunResult result = runScript("_SAVEAS\nDXF\n2018\nfirst.dxf\n"
-                                     "NORUTESTSHEETSETRECORD\n" + dst + "\n"
+                                     "NORUTESTSHEETSETRECORD\n" +
+                                     dst +
+                                     "\n"
                                      "_SAVEAS\nDXF\n2018\nsecond.dxf\n"
-                                     "NORUTESTSHEETSETRECORD\n" + dst + "\n"
+                                     "NORUTESTSHEETSETRECORD\n" +
+                                     dst +
+                                     "\n"
                                      "_SAVEAS\nDXF\n2018\nthird.dxf\n");
   EXPECT_EQ(linesStarting(result.out, QStringLiteral("record")),
             (QStringList{QStringLiteral("record UpdateCount 1"), QStringLiteral("record UpdateCount 2")}))
     << result.out.toStdString();
-  EXPECT_EQ(linesStarting(result.out, QStringLiteral("open document")),
-            (QStringList{QStringLiteral("open document exact: yes"), QStringLiteral("open document upper: no"),
-                         QStringLiteral("open document any mode: yes read-only no"),
-                         QStringLiteral("open document exact: yes"), QStringLiteral("open document upper: no"),
-                         QStringLiteral("open document any mode: yes read-only no")}))
+  EXPECT_EQ(
+    linesStarting(result.out, QStringLiteral("open document")),
+    (QStringList{QStringLiteral("open document exact: yes"), QStringLiteral("open document upper: no"),
+                 QStringLiteral("open document any mode: yes read-only no"),
+                 QStringLiteral("open document exact: yes"), QStringLiteral("open document upper: no"),
+                 QStringLiteral("open document any mode: yes read-only no")}))
     << result.out.toStdString();
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
-  const char* script = "import sys, ezdxf\n"
-                       "d = ezdxf.readfile(sys.argv[1])\n"
-                       "s = d.rootdict.get('AcSheetSetData')\n"
-                       "print('record', 'none' if s is None else len(s))\n"
-                       "for name, x in sorted(s.items()):\n"
-                       "    t = x.tags[0]\n"
-                       "    v = t.value if name in ('UpdateCount', 'LayoutName') else ('set' if t.value != '' else 'empty')\n"
-                       "    print(name, t.code, v)\n";
+  const char* script =
+    "import sys, ezdxf\n"
+    "d = ezdxf.readfile(sys.argv[1])\n"
+    "s = d.rootdict.get('AcSheetSetData')\n"
+    "print('record', 'none' if s is None else len(s))\n"
+    "for name, x in sorted(s.items()):\n"
+    "    t = x.tags[0]\n"
+    "    v = t.value if name in ('UpdateCount', 'LayoutName') else ('set' if t.value != '' else 'empty')\n"
+    "    print(name, t.code, v)\n";
   const QStringList expected{QStringLiteral("record 7"),
                              QStringLiteral("LayoutHandle 1 set"),
                              QStringLiteral("LayoutName 1 Layout1"),
@@ -106,10 +118,67 @@ TEST_F(SheetSetRun, ADrawingSavedWithItsSheetRecordHoldsTheSevenEntriesAndCounts
 TEST_F(SheetSetRun, TheSheetGroupServiceIsPublishedInARun)
 {
   const RunResult result = runScript("NORUTESTSHEETSERVICE\n");
-  EXPECT_EQ(linesStarting(result.out, QStringLiteral("sheet set service:")), QStringList{"sheet set service: yes"})
+  EXPECT_EQ(linesStarting(result.out, QStringLiteral("sheet set service:")),
+            QStringList{"sheet set service: yes"})
     << result.out.toStdString();
   EXPECT_EQ(linesStarting(result.out, QStringLiteral("open sheet sets:")), QStringList{"open sheet sets: 0"})
     << result.out.toStdString();
   EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+}
+
+// A drawing whose sheet set was moved next to it, opened with SSLOCATE and SSMAUTOOPEN at 1 (their
+// defaults): the sheet set is found beside the drawing, opened in the palette, and the drawing's
+// record names it where it is now.
+TEST_F(SheetSetRun, AMovedSheetSetIsFoundBesideItsDrawingAndTheRecordFollows)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  QDir().mkpath(file(QStringLiteral("A/old")));
+  QDir().mkpath(file(QStringLiteral("B")));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "d.layout('Layout1').add_viewport(center=(5, 5), size=(4, 3), view_center_point=(0, 0), "
+                     "view_height=10)\n"
+                     "d.saveas(sys.argv[1])\n"
+                     "print('made')\n",
+                     {file(QStringLiteral("A/plan.dxf"))}),
+            QStringList{QStringLiteral("made")});
+  const QByteArray oldDst = file(QStringLiteral("A/old/Tower.dst")).toUtf8();
+  const QByteArray moved = file(QStringLiteral("B/plan.dxf")).toUtf8();
+  write(QStringLiteral("record.scr"), "NORUTESTSHEETSETMAKE\n" + oldDst + "\nNORUTESTSHEETSETRECORD\n" +
+                                        oldDst + "\n_SAVEAS\nDXF\n2018\n" + moved + "\n");
+  RunOptions options;
+  options.timeoutMs = kBoundMs;
+  const RunResult recorded =
+    run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetSet.tx"),
+         QStringLiteral("-b"), QStringLiteral("record.scr"), file(QStringLiteral("A/plan.dxf"))},
+        options);
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.err.toStdString();
+  ASSERT_TRUE(recorded.out.contains(QStringLiteral("record UpdateCount 1"))) << recorded.out.toStdString();
+  ASSERT_TRUE(QFile::exists(QString::fromUtf8(moved)));
+  // The sheet set goes where the drawing went; nothing is left at the old places.
+  const QString besideDst = file(QStringLiteral("B/Tower.dst"));
+  ASSERT_TRUE(QFile::rename(QString::fromUtf8(oldDst), besideDst));
+  ASSERT_TRUE(QFile::remove(file(QStringLiteral("A/plan.dxf"))));
+
+  // Opened with _OPEN, as a user opens it.
+  write(QStringLiteral("open.scr"), "_OPEN\n" + moved + "\nNORUTESTSHEETSERVICE\n_SAVEAS\nDXF\n2018\n" +
+                                      file(QStringLiteral("B/out.dxf")).toUtf8() + "\n");
+  const RunResult opened =
+    run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetSet.tx"),
+         QStringLiteral("-b"), QStringLiteral("open.scr")},
+        options);
+  ASSERT_EQ(opened.exitCode, 0) << opened.err.toStdString();
+  EXPECT_TRUE(opened.out.contains(QStringLiteral("open sheet sets: 1"))) << opened.out.toStdString();
+  const QStringList record =
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "r = d.rootdict.get('AcSheetSetData')\n"
+             "for name in ('ShSetFileName', 'SheetDwgName'):\n"
+             "    x = r.get(name) if r else None\n"
+             "    print(name, x.tags[0].value if x is not None and len(x.tags) else '-')\n",
+             {file(QStringLiteral("B/out.dxf"))});
+  EXPECT_TRUE(record.contains(QStringLiteral("ShSetFileName ") + besideDst))
+    << record.join('\n').toStdString();
 }
 } // namespace

@@ -1,11 +1,13 @@
 // The sheet group module in the running program: loaded from the start table in a batch run, its
 // commands answer when typed; a sheet set path that does not exist changes nothing and the run
 // goes on to the end.
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include "support/paths.h"
 #include "support/program/programrun.h"
 
 namespace
@@ -27,7 +29,8 @@ TEST_F(SheetgroupsRun, TypedCommandsAnswerAndTheRunGoesOn)
                                    "_SAVEAS\nDXF\n2018\nout.dxf\n");
   RunOptions options;
   options.timeoutMs = 20000;
-  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -70,14 +73,18 @@ doc.saveas(sys.argv[1])
         "(defun vpset (h w ht c / e) (setq e (entget (handent h)))"
         " (setq e (subst (cons 40 w) (assoc 40 e) e)) (setq e (subst (cons 41 ht) (assoc 41 e) e))"
         " (setq e (subst (cons 10 c) (assoc 10 e) e)) (entmod e) (princ))\n"
-        "(vpset \"" + made[0].toLatin1() + "\" 8.0 6.0 '(12.0 9.0 0.0))\n"
-        "(vpset \"" + made[1].toLatin1() + "\" 9.0 5.0 '(30.0 9.0 0.0))\n"
-        "_SAVEAS\nDXF\n2018\nout.dxf\n");
+        "(vpset \"" +
+          made[0].toLatin1() +
+          "\" 8.0 6.0 '(12.0 9.0 0.0))\n"
+          "(vpset \"" +
+          made[1].toLatin1() +
+          "\" 9.0 5.0 '(30.0 9.0 0.0))\n"
+          "_SAVEAS\nDXF\n2018\nout.dxf\n");
   RunOptions options;
   options.timeoutMs = 20000;
-  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"),
-                                QStringLiteral("in.dxf")},
-                               options);
+  const RunResult result = run(
+    {QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), QStringLiteral("in.dxf")},
+    options);
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -95,5 +102,55 @@ for vp in doc.layout('Layout1').query('VIEWPORT'):
   EXPECT_TRUE(views.contains(QStringLiteral("LINKED 8 6 12,9"))) << all;
   EXPECT_TRUE(views.contains(QStringLiteral("OTHER 7 7 1,1"))) << all;
   EXPECT_TRUE(views.contains(QStringLiteral("VIEWPORT 9 5"))) << all;
+}
+
+// The commands of the shipped menu Tools > Sheet Set Manager, without their cancels, in order.
+QStringList shippedSheetSetCommands()
+{
+  QFile shipped(sourceDir() + QStringLiteral("/Default Files/UI/en/application.xml"));
+  QDomDocument document;
+  if (!shipped.open(QIODevice::ReadOnly) || !document.setContent(&shipped))
+    return {};
+  QStringList refs;
+  const QDomNodeList menus = document.elementsByTagName(QStringLiteral("menu"));
+  for (int i = 0; i < menus.size(); ++i) {
+    const QDomElement menu = menus.at(i).toElement();
+    const QDomElement parent = menu.parentNode().toElement();
+    if (parent.attribute(QStringLiteral("name")) == QLatin1String("S&heet Set Manager") &&
+        parent.parentNode().toElement().attribute(QStringLiteral("name")) == QLatin1String("&Tools") &&
+        menu.hasAttribute(QStringLiteral("definition_ref")))
+      refs << menu.attribute(QStringLiteral("definition_ref"));
+  }
+  QStringList commands;
+  const QDomNodeList definitions = document.elementsByTagName(QStringLiteral("definition"));
+  for (const QString& ref : refs)
+    for (int i = 0; i < definitions.size(); ++i) {
+      const QDomElement definition = definitions.at(i).toElement();
+      if (definition.attribute(QStringLiteral("id")) == ref)
+        commands << definition.attribute(QStringLiteral("command")).remove(QStringLiteral("^C"));
+    }
+  return commands;
+}
+
+// Every entry of the shipped menu runs a command the module registered; none waits in a batch run.
+TEST_F(SheetgroupsRun, TheShippedMenuEntriesRunTheModulesCommands)
+{
+  const QStringList commands = shippedSheetSetCommands();
+  ASSERT_EQ(commands, (QStringList{"_SHEETSET", "_HIDESHEETSET", "_NEWSHEETSET", "_OPENSHEETSET"}));
+  // The open asks for its file as any file question of a script: the next line answers it.
+  write(QStringLiteral("menu.scr"),
+        (commands.join(QLatin1Char('\n')) + QStringLiteral("\nno-such.dst\nLINE\n0,0\n1,1\n\n")).toUtf8());
+  RunOptions options;
+  options.timeoutMs = 20000;
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("menu.scr")}, options);
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("Unrecognized command"))) << result.out.toStdString();
+  EXPECT_FALSE(result.err.contains(QStringLiteral("Unrecognized command"))) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("The new sheet set wizard is not available.")))
+    << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Command: LINE"))) << "the script went on past the open";
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Command: LINE"))) << "the script went on past the open";
 }
 } // namespace

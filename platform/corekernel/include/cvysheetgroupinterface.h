@@ -1,26 +1,65 @@
 #pragma once
 
 #include <QEvent>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "corekernel_export.h"
+#include "DbObjectId.h"
+#include "OdString.h"
 #include "RxObject.h"
+#include "SmartPtr.h"
 #include "cvydocument.h"
 #include "cvystring.h"
 
+class CVyDatabase;
+class OdDbDatabase;
+class OdDbField;
+class OdFdFieldResult;
+class OdVariant;
+class QMimeData;
 class QObject;
+namespace dst
+{
+class OdSmDatabase;
+}
 
 // What the sheet group service tells other modules, in this slot order.
+// Every callback does nothing by default; an observer overrides those it wants.
 class COREKERNEL_EXPORT CVySheetGroupInterfaceReactor
 {
 public:
   virtual ~CVySheetGroupInterfaceReactor();
+  // A model view was placed on a sheet: the sheet's drawing, the model view's and the new sheet
+  // view's names, the external reference, the viewport and the label block.
+  virtual void OnMVPlaceOnSheet(const OdSmartPtr<CVyDatabase>& sheet, const CVyString& modelView,
+                                const CVyString& sheetView, OdDbObjectId& xref, OdDbObjectId& viewport,
+                                OdDbObjectId& labelBlock)
+  {}
+  // While a model view is placed, before its label block goes in.
+  virtual void OnLabelBlockSettings(OdDbDatabase* db) {}
+  // A callout block was inserted.
+  virtual void OnCalloutAdded(OdDbHandle& first, OdDbHandle& second, const OdDbObjectId& callout) {}
   // The list of open sheet sets or their sheets changed: 0 opened, 1 closed, 2 sheets added,
   // 3 removed, 4 renamed or renumbered, 5 all saved again, 6 the sheet list was refreshed.
   virtual void OnSheetListChanged(int status) {}
   // Set the flag to have the palette disable the context menu actions that ask.
   virtual void OnRMBAboutToPopup(bool& disable) {}
+  // Sheet views renamed or renumbered: named view handle text -> (number, title).
+  virtual void OnViewNameChanged(std::map<OdString, std::pair<OdString, OdString>>& names) {}
+  // A label block was placed with a model view.
+  virtual void OnLabelBlockAdded(const OdSmartPtr<CVyDatabase>& sheet,
+                                 const OdSmartPtr<dst::OdSmDatabase>& sheetSet, int& number,
+                                 const CVyString& name, const OdString& handle)
+  {}
+  // A custom field's value is wanted: fill it in.
+  virtual void OnFieldEvaluted(const OdSmartPtr<OdDbField>& field, OdString& value) {
+  } // sic: the interface's name
 };
 
 // The sheet group service, implemented by the sheetgroups module. The base publishes the one
@@ -53,6 +92,38 @@ public:
   virtual void AddReactor(CVySheetGroupInterfaceReactor* reactor) {}
   virtual void RemoveReactor(CVySheetGroupInterfaceReactor* reactor) {}
   virtual void CloseSheetSetFile(const CVyString& path) {}
+  // The sheet set open in the palette whose file (native separators) is the path; null when none.
+  // The palette holds it: it stays valid while that sheet set is open; take a reference to keep it.
+  virtual dst::OdSmDatabase* GetSmDatabase(const CVyString& path) { return nullptr; }
+  // A sheet set field's value: the object type ("Sheet", "Subset", "SheetSet" found through the
+  // drawing and the field's layout; "Component", "TmpCSheetSet" through the field's data
+  // "SheetSetFile", "SheetSetId", "SheetSetCompId") and the property name, both exact. 0: the value
+  // is handed back (the field's own text when nothing was found); 4: status 1 (not yet
+  // evaluated) set on the result; 5: status 64 (other error) set. The default hands nothing back.
+  virtual int evaluate(OdDbField* field, int context, OdDbDatabase* db, OdFdFieldResult* result,
+                       const OdString& objectType, const OdString& property, OdVariant& value)
+  {
+    return -1;
+  }
+
+  // The custom properties (name, value text) of the drawing's sheet set (flags 1), or of the sheet
+  // of its current layout (flags 2); empty when none is found.
+  virtual std::vector<std::pair<CVyString, CVyString>> GetCustomPropertyList(OdDbDatabase* db, bool sheetSet)
+  {
+    return {};
+  }
+  // A drag's data: true when it carries a model view of the palette that a drawing can take
+  // ("sheetset/modelview"); with act set the drop places it. The default takes none.
+  virtual bool HasModelViewSheetSetData(const QMimeData* data, bool act) { return false; }
+
+  // The sheet set manager's icon of the value (0 to 46) in the current theme; empty by default.
+  virtual QIcon getIcon(int icon, bool mode) { return QIcon(); }
+  // The print state of a publish started from the sheet set manager.
+  virtual void setInsideSSMPrint(bool inside) {}
+  virtual void setSSMPrintStampEnabled(bool enabled) {}
+  // The settings key of the print stamp choice ("publish_options_group").
+  virtual CVyString GetSSMPrintStampSettingName() { return CVyString(); }
+
   // The object other parts post the service's events to; null when there is none.
   virtual QObject* eventHandler() { return nullptr; }
 

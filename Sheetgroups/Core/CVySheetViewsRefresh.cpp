@@ -1,0 +1,307 @@
+#include "Sheetgroups/Core/CVySheetViewsRefresh.h"
+
+#include <algorithm>
+
+#include <QDir>
+
+#include "DbDictionary.h"
+#include "DbXrecord.h"
+#include "MemoryStream.h"
+#include "ResBuf.h"
+#include "RxSystemServices.h"
+#include "DbHostAppServices.h"
+#include "DbLayout.h"
+#include "DbSymbolTable.h"
+#include "DbViewTable.h"
+#include "DbViewTableRecord.h"
+#include "OdError.h"
+#include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
+#include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
+#include "cvyaccessors.h"
+#include "cvydatabase.h"
+#include "cvyfiledata.h"
+#include "cvydocument.h"
+#include "cvydwlfilemanager.h"
+#include "cvysystemservices.h"
+#include "vysafefile.h"
+
+#include <QCoreApplication>
+
+namespace
+{
+QString qs(const OdString& text) { return QString::fromStdWString(std::wstring(text.c_str())); }
+
+QString referencedFile(const dst::OdSmFileReference* reference)
+{
+  const OdString resolved = reference->resolveFileName();
+  return qs(resolved.isEmpty() ? reference->getFileName() : resolved);
+}
+
+// True when the component is, or holds, the sheet of the layout.
+bool refreshComponent(dst::OdSmComponent* component, const QString& drawing, const OdString& handle,
+                      const OdString& name, const std::vector<std::pair<OdString, OdString>>& views)
+{
+  if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(component)) {
+    dst::OdSmDbLayoutReferencePtr layout = sheet->getLayout();
+    if (layout.isNull())
+      return false;
+    if (QDir::toNativeSeparators(referencedFile(layout)) != drawing)
+      return false;
+    if (layout->getAcDbHandle() != handle && layout->getName() != name)
+      return false;
+    CVySheetViewsRefresh::updateSheetViews(sheet, CVyString(drawing), views);
+    return true;
+  }
+  if (auto* subset = dynamic_cast<dst::OdSmSubset*>(component)) {
+    dst::OdSmEnum<dst::OdSmComponent> it = subset->getSheetEnumerator();
+    for (dst::OdSmComponentPtr child = it.next(); !child.isNull(); child = it.next())
+      if (refreshComponent(child, drawing, handle, name, views))
+        return true;
+  }
+  return false;
+}
+
+std::vector<dst::OdSmDatabasePtr> openSheetSets()
+{
+  CVySheetGroupController* controller = CVySheetGroupController::Instance();
+  CVyPaletteSheetGroup* palette = controller ? controller->GetWidget() : nullptr;
+  return palette ? palette->getOpenedSheetSetDbs() : std::vector<dst::OdSmDatabasePtr>();
+}
+} // namespace
+
+void CVySheetViewsRefresh::updateSheetViews(dst::OdSmSheet* sheet, const CVyString& drawingPath,
+                                            const std::vector<std::pair<OdString, OdString>>& views)
+{
+  dst::OdSmSheetViewsPtr sheetViews = sheet ? sheet->getSheetViews() : dst::OdSmSheetViewsPtr();
+  if (sheetViews.isNull())
+    return;
+  if (views.empty()) {
+    sheetViews->clear();
+    return;
+  }
+  std::vector<dst::OdSmSheetViewPtr> stale;
+  dst::OdSmEnum<dst::OdSmSheetView> it = sheetViews->getEnumerator();
+  std::vector<OdString> present;
+  for (dst::OdSmSheetViewPtr view = it.next(); !view.isNull(); view = it.next()) {
+    dst::OdSmDbViewReferencePtr named = view->getNamedView();
+    const OdString handle = named.isNull() ? OdString() : named->getAcDbHandle();
+    bool onLayout = false;
+    for (const auto& each : views)
+      onLayout = onLayout || each.first == handle;
+    if (onLayout)
+      present.push_back(handle);
+    else
+      stale.push_back(view);
+  }
+  // Views that left the layout take their sheet views with them.
+  for (const dst::OdSmSheetViewPtr& view : stale)
+    sheetViews->remove(view);
+  for (const auto& each : views) {
+    if (std::find(present.begin(), present.end(), each.first) != present.end())
+      continue;
+    dst::OdSmSheetViewPtr view = dst::OdSmSheetView::createObject();
+    view->initNew(sheetViews);
+    dst::OdSmDbViewReferencePtr named = dst::OdSmDbViewReference::createObject();
+    named->initNew(view);
+    named->setAcDbHandle(each.first);
+    named->setFileName(OdString(drawingPath.c_str()));
+    named->setName(each.second);
+    view->setNamedView(named);
+    view->setTitle(each.second);
+    sheetViews->add(view);
+  }
+}
+
+void CVySheetViewsRefresh::refreshSheetViews(OdDbDatabase* db, const CVyString& drawingPath,
+                                             const std::vector<dst::OdSmDatabasePtr>& sheetSets,
+                                             Changed& changed)
+{
+  if (!db || sheetSets.empty())
+    return;
+  OdDbDictionaryPtr layouts =
+    OdDbDictionary::cast(db->getLayoutDictionaryId(false).openObject(OdDb::kForRead));
+  if (layouts.isNull())
+    return;
+  const QString drawing = QDir::toNativeSeparators(drawingPath.toQString());
+  OdDbViewTablePtr viewTable = OdDbViewTable::cast(db->getViewTableId().openObject(OdDb::kForRead));
+  for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+    OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject(OdDb::kForRead).get());
+    if (layout.isNull() || layout->getBlockTableRecordId() == db->getModelSpaceId() ||
+        !CSheetgroupsHelper::isLayoutInitialized(layout->objectId()))
+      continue;
+    std::vector<std::pair<OdString, OdString>> views;
+    if (!viewTable.isNull())
+      for (OdDbSymbolTableIteratorPtr v = viewTable->newIterator(); !v->done(); v->step()) {
+        OdDbViewTableRecordPtr view = OdDbViewTableRecord::cast(v->getRecord(OdDb::kForRead).get());
+        if (!view.isNull() && view->getLayout() == layout->objectId())
+          views.emplace_back(view->handle().ascii(), view->getName());
+      }
+    const OdString handle = layout->handle().ascii();
+    const OdString name = layout->getLayoutName();
+    for (const dst::OdSmDatabasePtr& sheetSet : sheetSets) {
+      if (sheetSet.isNull() || sheetSet->getSheetSet().isNull())
+        continue;
+      dst::OdSmEnum<dst::OdSmComponent> components = sheetSet->getSheetSet()->getSheetEnumerator();
+      for (dst::OdSmComponentPtr component = components.next(); !component.isNull();
+           component = components.next())
+        if (refreshComponent(component, drawing, handle, name, views)) {
+          changed[sheetSet.get()] = true;
+          break;
+        }
+    }
+  }
+}
+
+void CVySheetViewsRefresh::saveSmDbs(const Changed& changed)
+{
+  for (const auto& entry : changed) {
+    CVyDWLFileWriteLocker locker(entry.first);
+    locker.acceptChanges();
+  }
+}
+
+void CVySheetViewsRefresh::refreshSheetViews(CVyDatabase* db, bool skipReadOnly)
+{
+  CVyFileData* file = db ? db->GetFileData() : nullptr;
+  if (!file || file->IsNew() || file->IsNotYetStored())
+    return;
+  if (skipReadOnly && file->IsReadOnly())
+    return;
+  Changed changed;
+  try {
+    refreshSheetViews(db, file->GetFileName(), openSheetSets(), changed);
+  } catch (const OdError&) {
+    return; // a drawing that cannot be walked leaves the sheet sets as they were
+  }
+  saveSmDbs(changed);
+}
+
+void CVySheetViewsRefresh::refreshSheetViews(const CVyString& drawingPath)
+{
+  CVySystemServices* services = GetVySystemServices();
+  OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
+  if (!host || drawingPath.isEmpty())
+    return;
+  Changed changed;
+  try {
+    OdDbDatabasePtr db = host->readFile(OdString(drawingPath.c_str()), false, false, Oda::kShareDenyNo);
+    if (db.isNull())
+      return;
+    refreshSheetViews(db.get(), drawingPath, openSheetSets(), changed);
+  } catch (const OdError&) {
+    return;
+  }
+  saveSmDbs(changed);
+}
+
+OdResBufPtr CVySheetViewsRefresh::removeResBufGC(OdResBufPtr chain, int code)
+{
+  if (chain.isNull())
+    return chain;
+  if (chain->restype() == code)
+    return chain->next();
+  for (OdResBufPtr item = chain; !item->next().isNull(); item = item->next())
+    if (item->next()->restype() == code) {
+      item->setNext(item->next()->next());
+      break;
+    }
+  return chain;
+}
+
+namespace
+{
+OdResBufPtr firstOf(const OdResBufPtr& chain, int code)
+{
+  for (OdResBufPtr item = chain; !item.isNull(); item = item->next())
+    if (item->restype() == code)
+      return item;
+  return OdResBufPtr();
+}
+} // namespace
+
+OdResBufPtr CVySheetViewsRefresh::applyCategory(OdResBufPtr chain, const OdString& category)
+{
+  const OdString none(QCoreApplication::translate("CSheetgroupsHelper", "None").toStdWString().c_str());
+  if (category == none) {
+    chain = removeResBufGC(chain, 300);
+    if (OdResBufPtr flag = firstOf(chain, 290)) {
+      if (flag->getBool())
+        flag->setBool(false);
+    } else {
+      OdResBufPtr added = OdResBuf::newRb(290);
+      added->setBool(false);
+      added->setNext(chain);
+      chain = added;
+    }
+    return chain;
+  }
+  chain = removeResBufGC(chain, 290);
+  if (OdResBufPtr name = firstOf(chain, 300)) {
+    if (name->getString() != category)
+      name->setString(category);
+  } else {
+    OdResBufPtr added = OdResBuf::newRb(300);
+    added->setString(category);
+    added->setNext(chain);
+    chain = added;
+  }
+  return chain;
+}
+
+bool CVySheetViewsRefresh::setCategoryInFile(const dst::OdSmSheetView* view, const OdString& category)
+{
+  dst::OdSmDbViewReferencePtr named = view ? view->getNamedView() : dst::OdSmDbViewReferencePtr();
+  if (named.isNull())
+    return false;
+  const QString drawing = referencedFile(named);
+  OdDbDatabasePtr db;
+  CVyDocument* document = CSheetgroupsHelper::getOpenedDocumentInMode(CVyString(drawing), false);
+  try {
+    if (document) {
+      db = document->GetVyDatabase();
+    } else {
+      // Written back only where this user may write and no one else has the drawing open.
+      OdRxSystemServices* system = odrxSystemServices();
+      CVyString user, when;
+      if (!QFileInfo(drawing).isFile() ||
+          (system && !system->accessFile(OdString(drawing.toStdWString().c_str()), 0x40000000)) ||
+          CVyDwlFileManager::ReadDwlFile(CVyString(drawing), user, when))
+        return false;
+      CVySystemServices* services = GetVySystemServices();
+      OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
+      db = host ? host->readFile(OdString(drawing.toStdWString().c_str()), false, false, Oda::kShareDenyNo)
+                : OdDbDatabasePtr();
+    }
+    if (db.isNull())
+      return false;
+    OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(named->getAcDbHandle()), false);
+    OdDbViewTableRecordPtr record = OdDbViewTableRecord::cast(id.openObject(OdDb::kForWrite));
+    if (record.isNull() || record->extensionDictionary().isNull())
+      return false;
+    OdDbDictionaryPtr extension =
+      OdDbDictionary::cast(record->extensionDictionary().openObject(OdDb::kForRead));
+    OdDbXrecordPtr info =
+      extension.isNull()
+        ? OdDbXrecordPtr()
+        : OdDbXrecord::cast(extension->getAt(OdString(L"ADSK_XREC_VTRVIEWINFO"), OdDb::kForWrite));
+    if (info.isNull())
+      return false;
+    info->setFromRbChain(applyCategory(info->rbChain(), category));
+    if (document) {
+      document->GetVyDatabase()->setDBMOD(1); // the user's save writes it
+      return true;
+    }
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    db->writeFile(stream, OdDb::kDxf, db->originalFileVersion());
+    std::string bytes(static_cast<std::size_t>(stream->length()), '\0');
+    stream->seek(0, OdDb::kSeekFromStart);
+    if (!bytes.empty())
+      stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+    std::string error;
+    return VySafeFile::writeFile(drawing.toStdString(), bytes, &error);
+  } catch (const OdError&) {
+    return false;
+  }
+}

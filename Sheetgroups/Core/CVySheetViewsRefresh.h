@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "SmSheetSet.h"
+#include "Sheetgroups/Core/sheetgroups_export.h"
+#include "cvystring.h"
+
+class CVyDatabase;
+class OdDbDatabase;
+class OdDbLayout;
+class OdResBuf;
+
+// Keeps the sheet views of the sheet sets open in the palette in step with the named views of a
+// drawing. A sheet stands for a layout of the drawing when its layout reference's file (resolved,
+// else stored) is the drawing's file exactly and its handle or its name is the layout's. Such a
+// sheet gets one sheet view per named view on that layout (views without one are added; a layout
+// without views leaves the sheet without sheet views); every sheet set that held such a sheet is
+// saved under its write lock. Nothing is shown; whatever is missing ends quietly.
+class SHEETGROUPS_EXPORT CVySheetViewsRefresh
+{
+public:
+  // Changed sheet sets, ordered by their address; the flag is always true.
+  using Changed = std::map<dst::OdSmDatabase*, bool>;
+
+  // A drawing never saved is left alone; so is one open read-only when skipReadOnly is set.
+  static void refreshSheetViews(CVyDatabase* db, bool skipReadOnly);
+  // The drawing's file on disk, read through the host services; nothing when it does not read.
+  static void refreshSheetViews(const CVyString& drawingPath);
+  // The same over any drawing and an explicit list of sheet sets; the changed ones are noted.
+  static void refreshSheetViews(OdDbDatabase* db, const CVyString& drawingPath,
+                                const std::vector<dst::OdSmDatabasePtr>& sheetSets, Changed& changed);
+  // Saves each under its write lock.
+  static void saveSmDbs(const Changed& changed);
+  // The category of a named view in its record "ADSK_XREC_VTRVIEWINFO" (300 the name, 290 false for
+  // none; only the first of each counts, an added one goes in front, the others stay as they are).
+  // "None" (translated) stands for no category.
+  static OdSmartPtr<OdResBuf> applyCategory(OdSmartPtr<OdResBuf> chain, const OdString& category);
+  // The chain without its first entry of the group code.
+  static OdSmartPtr<OdResBuf> removeResBufGC(OdSmartPtr<OdResBuf> chain, int code);
+  // Writes the category into the drawing of the sheet view: an open document's drawing is marked
+  // changed; a drawing not open is written back only when it can be written and no one else holds
+  // its lock. False when nothing was written (no view, no record, refused).
+  static bool setCategoryInFile(const dst::OdSmSheetView* view, const OdString& category);
+
+  // Brings a sheet's sheet views in line with the handles and names of the views on its layout.
+  static void updateSheetViews(dst::OdSmSheet* sheet, const CVyString& drawingPath,
+                               const std::vector<std::pair<OdString, OdString>>& views);
+};
