@@ -1,6 +1,7 @@
 // The test support a run loads with "-ld" to call the program's automation helper as an outside
-// command module does. NORUTESTSOLIDS extrudes, revolves and slices every entity of model space
-// on its own and lofts the circles together, writing for each call what came back:
+// command module does. NORUTESTSOLIDS extrudes (adding what it makes to model space), revolves
+// and slices every entity of model space on its own and lofts the circles together, writing for
+// each call what came back:
 //   "extrude <DXF name>: <count> created <yes|no>", "revolve <DXF name>: <count>",
 //   "loft: <null|made> created <yes|no>", "slice: <count>".
 // NORUTESTPICKCOLOR asks for a text, answers the helper's colour picker with it and writes
@@ -67,6 +68,13 @@ int solidOperations(OdEdCommandContext* context)
     const QString name = nameOf(id);
     bool created = true;
     const OdRxObjectPtrArray made = helper->ExtrudeEntitiesByHeight(document, db, {id}, 10.0, 0.0, false, created);
+    // What came back goes into the drawing, as an outside module's caller puts it there.
+    {
+      OdDbBlockTableRecordPtr target = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+      for (const OdRxObjectPtr& object : made)
+        if (OdDbEntity* entity = OdDbEntity::cast(object.get()).get(); entity && entity->objectId().isNull())
+          target->appendOdDbEntity(entity);
+    }
     say(context, QStringLiteral("extrude %1: %2 created %3")
                    .arg(name)
                    .arg(made.size())

@@ -13,6 +13,7 @@
 #include "DbBlockTable.h"
 #include "DbDatabase.h"
 #include "Gi/GiShapeFile.h"
+#include "ModelerExtension.h"
 #include "ModelerGeometryCreator.h"
 #include "OdAssert.h"
 #include "cvylogging.h"
@@ -157,7 +158,13 @@ bool CVyUtils::IsShapeFile(const CVyString& fileName)
   return shapes.find(std::uint16_t(0)) == nullptr;
 }
 
-bool CVyUtils::LoadModeler() { return !odrxGetModelerGeometryCreatorService().isNull(); }
+bool CVyUtils::LoadModeler()
+{
+  // One installed before (a test's own) stays.
+  if (odrxGetModelerGeometryCreatorService().isNull())
+    odrxSetModelerGeometryCreatorService(GetVyModelerGeometryCreator());
+  return !odrxGetModelerGeometryCreatorService().isNull();
+}
 
 CVyString CVyUtils::GenerateUniqueBlockName(OdDbDatabase* database)
 {
