@@ -474,3 +474,17 @@ struct ACIS_EXPORT SPAtransf
 // Moves the body in place. Moves, turns, mirrors and even scales only: others would make ellipses
 // of arcs and are refused.
 ACIS_EXPORT outcome api_apply_transf(BODY* body, const SPAtransf& t);
+
+// --- Booleans ---
+enum BOOL_TYPE
+{
+  UNION = 0,
+  INTERSECTION = 1,
+  SUBTRACTION = 2
+};
+// The blank becomes blank op tool; the tool is used up (deleted) on success. Subtraction of one
+// planar sheet from another in its plane where their edges do not meet: a tool inside the
+// blank's face becomes a hole (holes it covers go), a tool apart from it leaves it, a tool over
+// all of it leaves an empty body. Bodies whose boxes do not meet subtract to the blank. Any other
+// case is refused (not supported) and both bodies stay as they were.
+ACIS_EXPORT outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int keep = 0);

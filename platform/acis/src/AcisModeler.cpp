@@ -446,6 +446,17 @@ public:
     return f;
   }
 
+  // The blank takes over the entities of from, which is deleted; its own go.
+  static void replaceContent(BODY* blank, BODY* from)
+  {
+    blank->m_store.swap(from->m_store);
+    for (const auto& e : blank->m_store)
+      e->m_body = blank;
+    blank->m_lump = from->m_lump, blank->m_wire = from->m_wire;
+    from->m_lump = nullptr, from->m_wire = nullptr;
+    delete from;
+  }
+
   static void partners(COEDGE* a, COEDGE* b) { a->m_partner = b, b->m_partner = a; }
   static void setSingleEdge(EDGE* e, COEDGE* c) { e->m_coedge = c; }
 
@@ -1712,5 +1723,110 @@ outcome api_apply_transf(BODY* body, const SPAtransf& t)
     return position(v.x + t.m[0][3], v.y + t.m[1][3], v.z + t.m[2][3]);
   };
   acis_builder::transform(body, point, linear, scale, sign < 0);
+  return {};
+}
+
+namespace
+{
+// A closed wire body through a loop's edges, in loop order.
+BODY* wireOfLoop(const LOOP* loop)
+{
+  std::vector<EDGE*> edges;
+  for (const COEDGE* c : loopCoedges(loop))
+    edges.push_back(c->edge());
+  BODY* wire = nullptr;
+  api_make_ewire(int(edges.size()), edges.data(), wire);
+  return wire;
+}
+
+FACE* onlyFace(BODY* b)
+{
+  ENTITY_LIST faces;
+  api_get_faces(b, faces);
+  return faces.count() == 1 ? static_cast<FACE*>(faces[0]) : nullptr;
+}
+
+bool inFace(const position& p, FACE* f)
+{
+  point_face_containment where;
+  api_point_in_face(p, f, where);
+  return where == point_inside_face;
+}
+
+SPAbox boxOf(ENTITY* e)
+{
+  ENTITY_LIST l;
+  l.add(e);
+  SPAbox b;
+  api_get_entity_box(l, b);
+  return b;
+}
+} // namespace
+
+outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
+{
+  ACIS_SCRIPTED("api_boolean");
+  if (!tool || !blank)
+    return failed(ACIS_NULL_ENTITY);
+  if (tool == blank)
+    return failed(ACIS_BAD_ARGUMENT, "a body cannot be combined with itself");
+  if (op != SUBTRACTION)
+    return failed(ACIS_NOT_SUPPORTED, "only subtraction is supported");
+  const SPAbox tb = boxOf(tool), bb = boxOf(blank);
+  const bool apart = tb.empty() || bb.empty() || tb.high.x < bb.low.x - kPointTol ||
+                     bb.high.x < tb.low.x - kPointTol || tb.high.y < bb.low.y - kPointTol ||
+                     bb.high.y < tb.low.y - kPointTol || tb.high.z < bb.low.z - kPointTol ||
+                     bb.high.z < tb.low.z - kPointTol;
+  if (apart) {
+    delete tool;
+    return {};
+  }
+  FACE* tf = onlyFace(tool);
+  FACE* bf = onlyFace(blank);
+  auto refused = [] {
+    return failed(ACIS_NOT_SUPPORTED, "the bodies overlap in a way this modeller cannot cut");
+  };
+  if (!tf || !bf || !is_sheet_body(tool) || !is_sheet_body(blank) || tf->is_cylindrical() ||
+      bf->is_cylindrical() || tf->loop()->next() ||
+      std::fabs(std::fabs(tf->normal() % bf->normal()) - 1) > 1e-9 ||
+      std::fabs((tf->root() - bf->root()) % bf->normal()) > kPointTol)
+    return refused();
+  // Edges that meet would need the faces cut.
+  ENTITY_LIST te, be;
+  api_get_edges(tool, te), api_get_edges(blank, be);
+  for (int i = 0; i < te.count(); ++i)
+    for (int k = 0; k < be.count(); ++k) {
+      std::vector<position> meet;
+      api_intersect_curves(static_cast<EDGE*>(te[i]), static_cast<EDGE*>(be[k]), meet);
+      if (!meet.empty())
+        return refused();
+    }
+  const position toolPoint = tf->loop()->start()->start()->geometry();
+  const position blankPoint = bf->loop()->start()->start()->geometry();
+  std::vector<BODY*> wires;
+  if (inFace(toolPoint, bf)) {
+    wires.push_back(wireOfLoop(bf->loop()));
+    for (const LOOP* l = bf->loop()->next(); l; l = l->next())
+      if (!inFace(l->start()->start()->geometry(), tf))
+        wires.push_back(wireOfLoop(l));
+    wires.push_back(wireOfLoop(tf->loop()));
+  } else if (inFace(blankPoint, tf)) {
+    // Nothing of the blank is left.
+    BODY* empty = new BODY;
+    acis_builder::replaceContent(blank, empty);
+    delete tool;
+    return {};
+  } else {
+    delete tool; // apart, or in one of the blank's holes
+    return {};
+  }
+  BODY* sheet = nullptr;
+  const outcome o = api_cover_planar_wires(wires, sheet);
+  for (BODY* w : wires)
+    delete w;
+  if (!o.ok())
+    return o;
+  acis_builder::replaceContent(blank, sheet);
+  delete tool;
   return {};
 }

@@ -691,3 +691,64 @@ TEST(AcisCylinder, RoundCylinderHasItsTopologyMeasuresAndInside)
   BODY* none = nullptr;
   EXPECT_EQ(api_make_cylinder(position(), SPAvector(0, 0, 0), 1, none).error_number(), ACIS_BAD_ARGUMENT);
 }
+
+TEST(AcisBoolean, SheetsSubtractIntoHolesAndApartBodiesStay)
+{
+  auto sheet = [](double x, double y, double w, double h) {
+    BodyPtr wire = rectangleWire(x, y, w, h);
+    BODY* s = nullptr;
+    EXPECT_TRUE(api_cover_planar_wires({wire.get()}, s).ok());
+    return s;
+  };
+  struct Case
+  {
+    const char* what;
+    double x, y, w, h; // the tool's rectangle, from a 10 x 10 blank at the origin
+    int err;
+    double area;
+  };
+  const Case cases[] = {
+    {"inside: a hole", 2, 2, 3, 4, ACIS_OK, 100 - 12},
+    {"apart", 20, 0, 5, 5, ACIS_OK, 100},
+    {"over it all", -1, -1, 12, 12, ACIS_OK, 0},
+    {"across an edge", 8, 2, 5, 5, ACIS_NOT_SUPPORTED, 100},
+  };
+  for (const Case& c : cases) {
+    BodyPtr blank(sheet(0, 0, 10, 10));
+    BODY* tool = sheet(c.x, c.y, c.w, c.h);
+    const outcome o = api_boolean(tool, blank.get(), SUBTRACTION);
+    EXPECT_EQ(o.error_number(), c.err) << c.what;
+    if (!o.ok())
+      api_del_entity(tool); // refused: the tool stays the caller's
+    ENTITY_LIST faces;
+    api_get_faces(blank.get(), faces);
+    EXPECT_EQ(faces.count(), c.area > 0 ? 1 : 0) << c.what;
+    double area = 0, accy = 0;
+    if (faces.count())
+      api_ent_area(blank.get(), 1e-7, area, accy);
+    EXPECT_NEAR(area, c.area, 1e-9) << c.what;
+  }
+
+  // A second tool over the first hole takes its place.
+  BodyPtr blank(sheet(0, 0, 10, 10));
+  ASSERT_TRUE(api_boolean(sheet(2, 2, 2, 2), blank.get(), SUBTRACTION).ok());
+  ASSERT_TRUE(api_boolean(sheet(1, 1, 5, 5), blank.get(), SUBTRACTION).ok());
+  ENTITY_LIST loops;
+  api_get_loops(blank.get(), loops);
+  EXPECT_EQ(loops.count(), 2);
+  EXPECT_NEAR(areaOf(blank.get()), 75, 1e-9);
+
+  // Solids: apart they leave the blank; overlapping, they are refused.
+  BodyPtr box = cuboid(10, 10, 10);
+  BODY* far = nullptr;
+  ASSERT_TRUE(api_make_cylinder(position(50, 0, 0), SPAvector(0, 0, 1), 1, far).ok());
+  EXPECT_TRUE(api_boolean(far, box.get(), SUBTRACTION).ok());
+  BodyPtr near = cuboid(2, 2, 2);
+  EXPECT_EQ(api_boolean(near.get(), box.get(), SUBTRACTION).error_number(), ACIS_NOT_SUPPORTED);
+  EXPECT_EQ(api_boolean(near.get(), box.get(), UNION).error_number(), ACIS_NOT_SUPPORTED);
+  EXPECT_EQ(api_boolean(nullptr, box.get(), SUBTRACTION).error_number(), ACIS_NULL_ENTITY);
+  double volume = 0;
+  position c;
+  api_body_mass_props(box.get(), volume, c);
+  EXPECT_NEAR(volume, 1000, 1e-9);
+}
