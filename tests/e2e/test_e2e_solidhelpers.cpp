@@ -132,6 +132,26 @@ TEST_F(SolidHelpersRunTest, TheProgramsModellerExtrudesStraightProfilesIntoSolid
   EXPECT_EQ(facts.count(QStringLiteral("entity LWPOLYLINE 0")), 1) << facts.join('\n').toStdString();
 }
 
+TEST_F(SolidHelpersRunTest, TheKernelLoadsTheEmptyModellerWhereTheFullOneIsMissing)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbPolylinePtr rect = OdDbPolyline::createObject();
+  const OdGePoint2d corners[4] = {{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+  for (unsigned int i = 0; i < 4; ++i)
+    rect->addVertexAt(i, corners[i]);
+  rect->setClosed(true);
+  append(db, rect);
+  save(db, QStringLiteral("box.dxf"));
+
+  // The solid made in the run is asked about: the empty modeller answers its fixed values.
+  const RunResult result = runScript("NORUTESTSOLIDS\nNORUTESTMODELER\n_QSAVE\n_EXIT\n", QStringLiteral("box.dxf"));
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_SAID(result, "extrude LWPOLYLINE: 1 created yes");
+  EXPECT_SAID(result, "modeller loaded");
+  EXPECT_SAID(result, "solid volume 0 lumps 0 edge faces no vertices 0");
+}
+
 TEST_F(SolidHelpersRunTest, TheColourPickerAnswersTheTextsItKnows)
 {
   save(newDrawing(), QStringLiteral("plain.dxf"));

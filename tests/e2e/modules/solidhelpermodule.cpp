@@ -18,6 +18,7 @@
 #include "EdCommandContext.h"
 #include "EdUserIO.h"
 #include "cvyaccessors.h"
+#include "cvyimbramodelerextension.h"
 #include "cvydatabase.h"
 #include "cvydialog.h"
 #include "cvydockframe.h"
@@ -302,6 +303,32 @@ int sheetPick(OdEdCommandContext* context, bool pointFirst)
   });
 }
 
+// NORUTESTMODELER asks the kernel's modeller extension about every 3D solid of model space and
+// writes "modeller <none|loaded>", then per solid "solid volume <v> lumps <n> edge faces <yes|no>
+// vertices <n>".
+int modellerQueries(OdEdCommandContext* context)
+{
+  return withHelper(context, [&](CVyVLAPIHelper*, CVyDocument*, CVyDatabase* db) {
+    CVyImbraModelerExtension* ext = GetVyImbraModelerExtension();
+    say(context, QStringLiteral("modeller %1").arg(ext ? QStringLiteral("loaded") : QStringLiteral("none")));
+    if (!ext)
+      return;
+    for (const OdDbObjectId& id : modelSpace(db, "3DSOLID")) {
+      OdDb3dSolidPtr solid = OdDb3dSolid::cast(id.openObject());
+      OdDbSubentId edge(OdDbFullSubentPath::kEdgeSubentType, 1);
+      OdArray<OdDbFullSubentPath> faces;
+      const bool neighbours = ext->GetNeighborFacesToEdge(solid, edge, faces);
+      std::vector<OdGePoint3d> points(1);
+      ext->getVertices(solid, points);
+      say(context, QStringLiteral("solid volume %1 lumps %2 edge faces %3 vertices %4")
+                     .arg(ext->getVolume(solid))
+                     .arg(ext->numLumbs(solid))
+                     .arg(neighbours ? QStringLiteral("yes") : QStringLiteral("no"))
+                     .arg(points.size()));
+    }
+  });
+}
+
 int sheetPickAsked(OdEdCommandContext* context) { return sheetPick(context, false); }
 int sheetPickAt(OdEdCommandContext* context) { return sheetPick(context, true); }
 
@@ -323,7 +350,8 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTOFFSET"), offsets),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPANELS"), panels),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETPICK"), sheetPickAsked),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETPICKAT"), sheetPickAt)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETPICKAT"), sheetPickAt),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTMODELER"), modellerQueries)};
   }
 };
 } // namespace

@@ -16,6 +16,9 @@
 #include "ModelerExtension.h"
 #include "ModelerGeometryCreator.h"
 #include "OdAssert.h"
+#include "RxDynamicLinker.h"
+#include "cvyaccessors.h"
+#include "cvyimbramodelerextension.h"
 #include "cvylogging.h"
 
 namespace
@@ -163,6 +166,18 @@ bool CVyUtils::LoadModeler()
   // One installed before (a test's own) stays.
   if (odrxGetModelerGeometryCreatorService().isNull())
     odrxSetModelerGeometryCreatorService(GetVyModelerGeometryCreator());
+  // The kernel's questions go to solidmodel, or to the empty solidstub where that is missing.
+  if (!GetVyImbraModelerExtension())
+    for (const wchar_t* name : {L"solidmodel", L"solidstub"}) {
+      OdRxModulePtr module = odrxDynamicLinker()->loadModule(OdString(name), true);
+      auto* modeller = dynamic_cast<CVyModelerModule*>(module.get());
+      if (!modeller || !modeller->GetVyImbraModelerExtension())
+        continue;
+      // Kept loaded for good: the extension's code lives in the module.
+      modeller->addRef();
+      SetVyImbraModelerExtension(modeller->GetVyImbraModelerExtension());
+      break;
+    }
   return !odrxGetModelerGeometryCreatorService().isNull();
 }
 
