@@ -132,7 +132,7 @@ TEST_F(SolidHelpersRunTest, TheProgramsModellerExtrudesStraightProfilesIntoSolid
   EXPECT_EQ(facts.count(QStringLiteral("entity LWPOLYLINE 0")), 1) << facts.join('\n').toStdString();
 }
 
-TEST_F(SolidHelpersRunTest, TheKernelLoadsTheEmptyModellerWhereTheFullOneIsMissing)
+TEST_F(SolidHelpersRunTest, TheKernelsModellerExtensionAnswersAboutTheSolidsOfTheDrawing)
 {
   OdDbDatabasePtr db = newDrawing();
   OdDbPolylinePtr rect = OdDbPolyline::createObject();
@@ -143,13 +143,20 @@ TEST_F(SolidHelpersRunTest, TheKernelLoadsTheEmptyModellerWhereTheFullOneIsMissi
   append(db, rect);
   save(db, QStringLiteral("box.dxf"));
 
-  // The solid made in the run is asked about: the empty modeller answers its fixed values.
+  // The 10 x 20 rectangle made into a box 10 high in the run, then asked about.
   const RunResult result = runScript("NORUTESTSOLIDS\nNORUTESTMODELER\n_QSAVE\n_EXIT\n", QStringLiteral("box.dxf"));
   EXPECT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
   EXPECT_SAID(result, "extrude LWPOLYLINE: 1 created yes");
   EXPECT_SAID(result, "modeller loaded");
-  EXPECT_SAID(result, "solid volume 0 lumps 0 edge faces no vertices 0");
+  EXPECT_SAID(result, "solid volume 2000 lumps 1 edges 12 edge faces 2 vertices 8 extents 0,0,0-10,20,10");
+  // Null and a line have no body: the empty answers, nothing raised.
+  EXPECT_SAID(result, "null face type 0 edges 4");
+  EXPECT_SAID(result, "line face type 0 edges 4");
+  // The modeller's failure reaches the command line and the caller.
+  EXPECT_SAID(result, "Modeling operation error:");
+  EXPECT_SAID(result, "the faces could not be listed");
+  EXPECT_SAID(result, "failure raised 144");
 }
 
 TEST_F(SolidHelpersRunTest, TheColourPickerAnswersTheTextsItKnows)

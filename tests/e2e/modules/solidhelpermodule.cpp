@@ -18,6 +18,9 @@
 #include "EdCommandContext.h"
 #include "EdUserIO.h"
 #include "cvyaccessors.h"
+#include "AcisModeler.h"
+#include "DbLine.h"
+#include "OdError.h"
 #include "cvyimbramodelerextension.h"
 #include "cvydatabase.h"
 #include "cvydialog.h"
@@ -304,8 +307,10 @@ int sheetPick(OdEdCommandContext* context, bool pointFirst)
 }
 
 // NORUTESTMODELER asks the kernel's modeller extension about every 3D solid of model space and
-// writes "modeller <none|loaded>", then per solid "solid volume <v> lumps <n> edge faces <yes|no>
-// vertices <n>".
+// writes "modeller <none|loaded>", per solid "solid volume <v> lumps <n> edges <n> edge faces <n>
+// vertices <n> extents <x,y,z>-<x,y,z>", then "null face type <t> edges <r>" and "line face type
+// <t> edges <r>" for a null entity and a line, and with a scripted modeller failure armed
+// "failure raised <code>" (or "failure not raised").
 int modellerQueries(OdEdCommandContext* context)
 {
   return withHelper(context, [&](CVyVLAPIHelper*, CVyDocument*, CVyDatabase* db) {
@@ -313,19 +318,50 @@ int modellerQueries(OdEdCommandContext* context)
     say(context, QStringLiteral("modeller %1").arg(ext ? QStringLiteral("loaded") : QStringLiteral("none")));
     if (!ext)
       return;
+    auto pt = [](const OdGePoint3d& p) { return QStringLiteral("%1,%2,%3").arg(p.x).arg(p.y).arg(p.z); };
+    OdDbEntityPtr first;
     for (const OdDbObjectId& id : modelSpace(db, "3DSOLID")) {
       OdDb3dSolidPtr solid = OdDb3dSolid::cast(id.openObject());
+      if (first.isNull())
+        first = solid;
       OdDbSubentId edge(OdDbFullSubentPath::kEdgeSubentType, 1);
       OdArray<OdDbFullSubentPath> faces;
-      const bool neighbours = ext->GetNeighborFacesToEdge(solid, edge, faces);
-      std::vector<OdGePoint3d> points(1);
+      ext->GetNeighborFacesToEdge(solid, edge, faces);
+      std::vector<OdGePoint3d> points;
       ext->getVertices(solid, points);
-      say(context, QStringLiteral("solid volume %1 lumps %2 edge faces %3 vertices %4")
+      std::vector<OdDbCurvePtr> edges;
+      ext->getEdgesFromEntity(solid, edges);
+      OdGeExtents3d box;
+      ext->getBBox(solid, box);
+      say(context, QStringLiteral("solid volume %1 lumps %2 edges %3 edge faces %4 vertices %5 extents %6-%7")
                      .arg(ext->getVolume(solid))
                      .arg(ext->numLumbs(solid))
-                     .arg(neighbours ? QStringLiteral("yes") : QStringLiteral("no"))
-                     .arg(points.size()));
+                     .arg(edges.size())
+                     .arg(faces.size())
+                     .arg(points.size())
+                     .arg(pt(box.minPoint()), pt(box.maxPoint())));
     }
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 0, 0));
+    OdDbSubentId face(OdDbFullSubentPath::kFaceSubentType, 1);
+    for (const auto& probe : {std::make_pair(QStringLiteral("null"), OdDbEntityPtr()),
+                              std::make_pair(QStringLiteral("line"), OdDbEntityPtr(line))}) {
+      std::vector<OdDbCurvePtr> edges;
+      say(context, QStringLiteral("%1 face type %2 edges %3")
+                     .arg(probe.first)
+                     .arg(int(ext->getFaceType(probe.second, face)))
+                     .arg(int(ext->getEdgesFromEntity(probe.second, edges))));
+    }
+    if (first.isNull())
+      return;
+    acis_script_failure("api_get_faces", 0, "the faces could not be listed");
+    try {
+      ext->getFaceType(first, face);
+      say(context, QStringLiteral("failure not raised"));
+    } catch (const OdError& e) {
+      say(context, QStringLiteral("failure raised %1").arg(int(e.code())));
+    }
+    acis_clear_scripted_failures();
   });
 }
 
