@@ -159,6 +159,36 @@ TEST_F(SolidHelpersRunTest, TheKernelsModellerExtensionAnswersAboutTheSolidsOfTh
   EXPECT_SAID(result, "failure raised 144");
 }
 
+TEST_F(SolidHelpersRunTest, TheEmptyModellerAnswersNothingAndRaisesNothing)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbPolylinePtr rect = OdDbPolyline::createObject();
+  const OdGePoint2d corners[4] = {{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+  for (unsigned int i = 0; i < 4; ++i)
+    rect->addVertexAt(i, corners[i]);
+  rect->setClosed(true);
+  append(db, rect);
+  save(db, QStringLiteral("box.dxf"));
+
+  // The kernel asked for the empty modeller: the SDK's modeller still makes the solid, the
+  // kernel's questions about it get the empty answers, and the armed failure is never met.
+  write(QStringLiteral("run.scr"), "NORUTESTSOLIDS\nNORUTESTMODELER\n_QSAVE\n_EXIT\n");
+  RunOptions options = bounded();
+  options.extra.insert(QStringLiteral("NORU_SOLID_MODELLER"), QStringLiteral("solidstub"));
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSolidHelper.tx"),
+                                QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("box.dxf"))},
+                               options);
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_SAID(result, "extrude LWPOLYLINE: 1 created yes");
+  EXPECT_SAID(result, "modeller loaded");
+  EXPECT_SAID(result, "solid volume 0 lumps 0 edges 0 edge faces 0 vertices 0");
+  EXPECT_SAID(result, "null face type 0 edges 3");
+  EXPECT_SAID(result, "line face type 0 edges 3");
+  EXPECT_SAID(result, "failure not raised");
+  EXPECT_FALSE(said(result).contains(QStringLiteral("Modeling operation error"))) << said(result).toStdString();
+}
+
 TEST_F(SolidHelpersRunTest, TheColourPickerAnswersTheTextsItKnows)
 {
   save(newDrawing(), QStringLiteral("plain.dxf"));

@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 
 #include <atomic>
+#include <vector>
 
 #include "DbBlockTable.h"
 #include "DbDatabase.h"
@@ -166,9 +167,15 @@ bool CVyUtils::LoadModeler()
   // One installed before (a test's own) stays.
   if (odrxGetModelerGeometryCreatorService().isNull())
     odrxSetModelerGeometryCreatorService(GetVyModelerGeometryCreator());
-  // The kernel's questions go to solidmodel, or to the empty solidstub where that is missing.
+  // The kernel's questions go to solidmodel, or to the empty solidstub where that is missing or
+  // where the environment asks for the empty one (NORU_SOLID_MODELLER=solidstub; other values
+  // are ignored).
+  const bool emptyOnly = qgetenv("NORU_SOLID_MODELLER") == "solidstub";
+  const std::vector<const wchar_t*> names = emptyOnly
+                                              ? std::vector<const wchar_t*>{L"solidstub"}
+                                              : std::vector<const wchar_t*>{L"solidmodel", L"solidstub"};
   if (!GetVyImbraModelerExtension())
-    for (const wchar_t* name : {L"solidmodel", L"solidstub"}) {
+    for (const wchar_t* name : names) {
       OdRxModulePtr module = odrxDynamicLinker()->loadModule(OdString(name), true);
       auto* modeller = dynamic_cast<CVyModelerModule*>(module.get());
       if (!modeller || !modeller->GetVyImbraModelerExtension())
