@@ -33,6 +33,7 @@
 #include "cvyautomationapimanager.h"
 #include "cvyexecutioncontext.h"
 #include "cvyexpressionparser.h"
+#include "cvyutils.h"
 #include "services/cvystartupswitches.h"
 
 #include "RxObjectImpl.h"
@@ -393,6 +394,10 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     break;
   case CVyHubStep::RemoveOverrules:
     VyRemoveEntityOverrules();
+    break;
+  case CVyHubStep::LoadModeler:
+    // Solids, regions and surfaces get their bodies from the program's modeller from here on.
+    CVyUtils::LoadModeler();
     break;
   case CVyHubStep::DDExtensionInitialized:
     CVyDDExtensionImpl::OnDWGDirectInitialized();

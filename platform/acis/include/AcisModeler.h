@@ -203,10 +203,14 @@ private:
   FACE* m_face = nullptr;
 };
 
-// A planar face: root point and outward normal; the first loop is the outer one.
+// A planar face (root point and outward normal; the first loop is the outer one) or the side
+// of a round cylinder (axis through the root, bounded by its two circles, material inside).
 class ACIS_EXPORT FACE : public ENTITY
 {
 public:
+  bool is_cylindrical() const { return m_cylinder; }
+  // The cylinder's axis direction (also its normal()) and radius.
+  double cylinder_radius() const { return m_radius; }
   int identity() const override { return FACE_TYPE; }
   const char* type_name() const override { return "face"; }
   FACE* next() const { return m_next; }
@@ -225,6 +229,8 @@ private:
   bool m_doubleSided = false;
   position m_root;
   unit_vector m_normal;
+  bool m_cylinder = false;
+  double m_radius = 0;
 };
 
 class ACIS_EXPORT WIRE : public ENTITY
@@ -295,6 +301,14 @@ ACIS_EXPORT bool is_VERTEX(const ENTITY* e);
 ACIS_EXPORT bool is_LOOP(const ENTITY* e);
 ACIS_EXPORT bool is_COEDGE(const ENTITY* e);
 // A body of wires only, and one with faces but no volume.
+// Face kinds: this modeller's faces are planes and round cylinders.
+ACIS_EXPORT bool is_planar_face(const ENTITY* e);
+ACIS_EXPORT bool is_cylindrical_face(const ENTITY* e);
+ACIS_EXPORT bool is_conical_face(const ENTITY* e);
+ACIS_EXPORT bool is_spherical_face(const ENTITY* e);
+ACIS_EXPORT bool is_toroidal_face(const ENTITY* e);
+ACIS_EXPORT bool is_spline_face(const ENTITY* e);
+ACIS_EXPORT bool is_analytic_face(const ENTITY* e);
 ACIS_EXPORT bool is_wire_body(const BODY* b);
 ACIS_EXPORT bool is_sheet_body(const BODY* b);
 
@@ -358,6 +372,13 @@ ACIS_EXPORT outcome api_make_cuboid(double width, double depth, double height, B
 // The closed planar polygon swept along its normal by height (negative goes the other way).
 ACIS_EXPORT outcome api_make_prism_from_polygon(const std::vector<position>& polygon, double height,
                                                 BODY*& body);
+// A closed planar outline (first) and its holes swept along path: a solid, or without its two
+// end faces an open sheet of the side faces.
+ACIS_EXPORT outcome api_sweep_planar_polygons(const std::vector<std::vector<position>>& loops,
+                                              const SPAvector& path, bool solid, BODY*& body);
+// A round solid cylinder: the base circle about base, the top one at base + axis.
+ACIS_EXPORT outcome api_make_cylinder(const position& base, const SPAvector& axis, double radius,
+                                      BODY*& body);
 // Edges of a wire; each edge stands alone in a body of its own until made into a wire.
 ACIS_EXPORT outcome api_curve_line(const position& start, const position& end, EDGE*& edge);
 ACIS_EXPORT outcome api_curve_arc(const position& centre, double radius, double startAngle, double endAngle,
@@ -371,6 +392,8 @@ ACIS_EXPORT bool is_closed_wire(const BODY* wire);
 // its holes. The wires are left as they are.
 ACIS_EXPORT outcome api_cover_planar_wires(const std::vector<BODY*>& wires, BODY*& sheet);
 ACIS_EXPORT outcome api_del_entity(ENTITY* body);
+// Deletes the bodies of the list's entities, each once, and empties the list.
+ACIS_EXPORT outcome api_del_entity_list(ENTITY_LIST& list);
 
 // --- Queries ---
 ACIS_EXPORT outcome api_get_lumps(ENTITY* e, ENTITY_LIST& out);
@@ -438,3 +461,30 @@ ACIS_EXPORT outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<position>
 // mitred. Refused for arcs, for a wire out of the plane and where an edge would turn round.
 ACIS_EXPORT outcome api_offset_planar_wire(BODY* wire, double distance, const unit_vector& normal,
                                            BODY*& offset);
+
+// --- Changing bodies ---
+// A copy with entities of its own (colours kept).
+ACIS_EXPORT outcome api_copy_body(BODY* body, BODY*& copy);
+
+// An affine map: m[row][column], the last column the translation.
+struct ACIS_EXPORT SPAtransf
+{
+  double m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+};
+// Moves the body in place. Moves, turns, mirrors and even scales only: others would make ellipses
+// of arcs and are refused.
+ACIS_EXPORT outcome api_apply_transf(BODY* body, const SPAtransf& t);
+
+// --- Booleans ---
+enum BOOL_TYPE
+{
+  UNION = 0,
+  INTERSECTION = 1,
+  SUBTRACTION = 2
+};
+// The blank becomes blank op tool; the tool is used up (deleted) on success. Subtraction of one
+// planar sheet from another in its plane where their edges do not meet: a tool inside the
+// blank's face becomes a hole (holes it covers go), a tool apart from it leaves it, a tool over
+// all of it leaves an empty body. Bodies whose boxes do not meet subtract to the blank. Any other
+// case is refused (not supported) and both bodies stay as they were.
+ACIS_EXPORT outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int keep = 0);

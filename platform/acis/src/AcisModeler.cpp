@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
 
 namespace
@@ -109,6 +110,16 @@ bool is_EDGE(const ENTITY* e) { return e && e->identity() == EDGE_TYPE; }
 bool is_VERTEX(const ENTITY* e) { return e && e->identity() == VERTEX_TYPE; }
 bool is_LOOP(const ENTITY* e) { return e && e->identity() == LOOP_TYPE; }
 bool is_COEDGE(const ENTITY* e) { return e && e->identity() == COEDGE_TYPE; }
+bool is_planar_face(const ENTITY* e) { return is_FACE(e) && !static_cast<const FACE*>(e)->is_cylindrical(); }
+bool is_cylindrical_face(const ENTITY* e)
+{
+  return is_FACE(e) && static_cast<const FACE*>(e)->is_cylindrical();
+}
+bool is_conical_face(const ENTITY*) { return false; }
+bool is_spherical_face(const ENTITY*) { return false; }
+bool is_toroidal_face(const ENTITY*) { return false; }
+bool is_spline_face(const ENTITY*) { return false; }
+bool is_analytic_face(const ENTITY* e) { return is_FACE(e); }
 bool is_wire_body(const BODY* b) { return b && b->wire() && !b->lump(); }
 bool is_sheet_body(const BODY* b)
 {
@@ -306,6 +317,146 @@ public:
     m_body->m_lump = lump;
   }
 
+  // A copy of every entity of the body, pointers between them mapped onto the copies.
+  static BODY* copy(const BODY* src)
+  {
+    acis_builder b;
+    BODY* out = b.m_body;
+    std::unordered_map<const ENTITY*, ENTITY*> map;
+    map[src] = out;
+    out->m_hasColour = src->m_hasColour, out->m_colour = src->m_colour;
+    for (const auto& e : src->m_store) {
+      ENTITY* c = nullptr;
+      switch (e->identity()) {
+      case LUMP_TYPE:
+        c = new LUMP(*static_cast<const LUMP*>(e.get()));
+        break;
+      case SHELL_TYPE:
+        c = new SHELL(*static_cast<const SHELL*>(e.get()));
+        break;
+      case FACE_TYPE:
+        c = new FACE(*static_cast<const FACE*>(e.get()));
+        break;
+      case LOOP_TYPE:
+        c = new LOOP(*static_cast<const LOOP*>(e.get()));
+        break;
+      case COEDGE_TYPE:
+        c = new COEDGE(*static_cast<const COEDGE*>(e.get()));
+        break;
+      case EDGE_TYPE:
+        c = new EDGE(*static_cast<const EDGE*>(e.get()));
+        break;
+      case VERTEX_TYPE:
+        c = new VERTEX(*static_cast<const VERTEX*>(e.get()));
+        break;
+      case WIRE_TYPE:
+        c = new WIRE(*static_cast<const WIRE*>(e.get()));
+        break;
+      default:
+        continue;
+      }
+      c->m_body = out;
+      out->m_store.emplace_back(c);
+      map[e.get()] = c;
+    }
+    auto fix = [&](auto*& p) {
+      using T = std::remove_reference_t<decltype(*p)>;
+      p = p ? static_cast<T*>(map.at(p)) : nullptr;
+    };
+    fix(out->m_lump = src->m_lump), fix(out->m_wire = src->m_wire);
+    for (const auto& e : out->m_store) {
+      switch (e->identity()) {
+      case LUMP_TYPE: {
+        auto* l = static_cast<LUMP*>(e.get());
+        fix(l->m_next), fix(l->m_shell);
+        break;
+      }
+      case SHELL_TYPE: {
+        auto* s = static_cast<SHELL*>(e.get());
+        fix(s->m_next), fix(s->m_face), fix(s->m_lump);
+        break;
+      }
+      case FACE_TYPE: {
+        auto* f = static_cast<FACE*>(e.get());
+        fix(f->m_next), fix(f->m_loop), fix(f->m_shell);
+        break;
+      }
+      case LOOP_TYPE: {
+        auto* l = static_cast<LOOP*>(e.get());
+        fix(l->m_next), fix(l->m_first), fix(l->m_face);
+        break;
+      }
+      case COEDGE_TYPE: {
+        auto* c = static_cast<COEDGE*>(e.get());
+        fix(c->m_next), fix(c->m_prev), fix(c->m_partner), fix(c->m_loop), fix(c->m_wire), fix(c->m_edge);
+        break;
+      }
+      case EDGE_TYPE: {
+        auto* ed = static_cast<EDGE*>(e.get());
+        fix(ed->m_start), fix(ed->m_end), fix(ed->m_coedge);
+        break;
+      }
+      case VERTEX_TYPE:
+        for (EDGE*& ed : static_cast<VERTEX*>(e.get())->m_edges)
+          fix(ed);
+        break;
+      case WIRE_TYPE: {
+        auto* w = static_cast<WIRE*>(e.get());
+        fix(w->m_next), fix(w->m_first);
+        break;
+      }
+      default:
+        break;
+      }
+    }
+    return b.release();
+  }
+
+  // Moves every point and direction of the body. Under a mirror an arc's normal turns over so
+  // that it runs through the same points, and loops are turned round to stay anticlockwise
+  // about their faces' outward normals.
+  template <class Point, class Direction>
+  static void transform(BODY* body, Point point, Direction linear, double scale, bool mirror)
+  {
+    const double sign = mirror ? -1.0 : 1.0;
+    for (const auto& e : body->m_store) {
+      if (auto* v = dynamic_cast<VERTEX*>(e.get()))
+        v->m_pos = point(v->m_pos);
+      else if (auto* f = dynamic_cast<FACE*>(e.get()))
+        f->m_root = point(f->m_root), f->m_normal = unit_vector(linear(f->m_normal)), f->m_radius *= scale;
+      else if (auto* ed = dynamic_cast<EDGE*>(e.get())) {
+        edge_curve& g = ed->m_curve;
+        g.centre = point(g.centre), g.radius *= scale;
+        g.normal = unit_vector(sign * linear(g.normal)), g.major = unit_vector(linear(g.major));
+      } else if (auto* l = dynamic_cast<LOOP*>(e.get()); l && mirror) {
+        std::vector<COEDGE*> ring;
+        for (COEDGE* c = l->m_first; c && (ring.empty() || c != l->m_first); c = c->m_next)
+          ring.push_back(c);
+        for (COEDGE* c : ring)
+          std::swap(c->m_next, c->m_prev), c->m_sense = c->m_sense == FORWARD ? REVERSED : FORWARD;
+      }
+    }
+  }
+
+  FACE* cylinder(const std::vector<LOOP*>& loops, const position& root, const unit_vector& axis,
+                 double radius)
+  {
+    FACE* f = face(loops, root, axis);
+    f->m_cylinder = true, f->m_radius = radius;
+    return f;
+  }
+
+  // The blank takes over the entities of from, which is deleted; its own go.
+  static void replaceContent(BODY* blank, BODY* from)
+  {
+    blank->m_store.swap(from->m_store);
+    for (const auto& e : blank->m_store)
+      e->m_body = blank;
+    blank->m_lump = from->m_lump, blank->m_wire = from->m_wire;
+    from->m_lump = nullptr, from->m_wire = nullptr;
+    delete from;
+  }
+
   static void partners(COEDGE* a, COEDGE* b) { a->m_partner = b, b->m_partner = a; }
   static void setSingleEdge(EDGE* e, COEDGE* c) { e->m_coedge = c; }
 
@@ -427,67 +578,119 @@ bool ear(const std::vector<double>& xs, const std::vector<double>& ys, const std
 }
 } // namespace
 
-outcome api_make_prism_from_polygon(const std::vector<position>& polygon, double height, BODY*& body)
+namespace
 {
-  ACIS_SCRIPTED("api_make_prism_from_polygon");
-  body = nullptr;
-  const size_t n = polygon.size();
-  if (n < 3 || !std::isfinite(height) || std::fabs(height) < kPointTol)
-    return failed(ACIS_BAD_ARGUMENT);
+// Twice the vector area of a closed polygon.
+SPAvector polygonArea2(const std::vector<position>& ring)
+{
   SPAvector area;
-  for (size_t i = 0; i < n; ++i)
-    area = area + asVec(polygon[i]) * asVec(polygon[(i + 1) % n]);
-  if (area.len() < kPointTol)
+  for (size_t i = 0; i < ring.size(); ++i)
+    area = area + asVec(ring[i]) * asVec(ring[(i + 1) % ring.size()]);
+  return area;
+}
+
+// The outline and holes swept along path: faces as vertex rings wound anticlockwise seen from
+// outside, edges shared between neighbours. Without caps the side faces make an open sheet.
+outcome sweepPolygons(std::vector<std::vector<position>> loops, const SPAvector& path, bool caps, BODY*& body)
+{
+  body = nullptr;
+  if (loops.empty() || !std::isfinite(path.len()))
     return failed(ACIS_BAD_ARGUMENT);
-  for (const position& p : polygon)
-    if (std::fabs((p - polygon[0]) % unit_vector(area)) > kPointTol)
-      return failed(ACIS_WIRE_NOT_PLANAR);
-  // The base wound so that the sweep runs along its normal; sweeping the other way flips it.
-  std::vector<position> base = polygon;
-  const unit_vector up(area);
-  if (height < 0)
-    std::reverse(base.begin(), base.end());
-  const SPAvector offset = height * up;
+  for (const auto& ring : loops)
+    if (ring.size() < 3)
+      return failed(ACIS_BAD_ARGUMENT, "a profile loop needs three corners");
+  const SPAvector area = polygonArea2(loops[0]);
+  if (area.len() < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "profile encloses no area");
+  const unit_vector normal(area);
+  for (const auto& ring : loops)
+    for (const position& p : ring)
+      if (std::fabs((p - loops[0][0]) % normal) > kPointTol)
+        return failed(ACIS_WIRE_NOT_PLANAR);
+  if (std::fabs(path % normal) < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "sweep path lies in the profile's plane");
+  // The outline anticlockwise about the path, holes clockwise.
+  for (size_t i = 0; i < loops.size(); ++i)
+    if ((polygonArea2(loops[i]) % path > 0) != (i == 0))
+      std::reverse(loops[i].begin(), loops[i].end());
 
   acis_builder b;
-  std::vector<VERTEX*> bottom, top;
-  for (const position& p : base)
-    bottom.push_back(b.vertex(p)), top.push_back(b.vertex(p + offset));
-  // Faces as vertex rings wound anticlockwise seen from outside.
-  std::vector<std::vector<VERTEX*>> rings;
-  std::vector<VERTEX*> bot(bottom.rbegin(), bottom.rend());
-  rings.push_back(bot);
-  rings.push_back(top);
-  for (size_t i = 0; i < n; ++i)
-    rings.push_back({bottom[i], bottom[(i + 1) % n], top[(i + 1) % n], top[i]});
+  std::vector<std::vector<VERTEX*>> bottoms, tops;
+  for (const auto& ring : loops) {
+    bottoms.emplace_back(), tops.emplace_back();
+    for (const position& p : ring)
+      bottoms.back().push_back(b.vertex(p)), tops.back().push_back(b.vertex(p + path));
+  }
+  std::vector<std::vector<std::vector<VERTEX*>>> faceRings;
+  if (caps) {
+    std::vector<std::vector<VERTEX*>> bottom;
+    for (const auto& ring : bottoms)
+      bottom.emplace_back(ring.rbegin(), ring.rend());
+    faceRings.push_back(bottom);
+    faceRings.push_back(tops);
+  }
+  for (size_t k = 0; k < loops.size(); ++k) {
+    const size_t n = loops[k].size();
+    const auto& bot = bottoms[k];
+    const auto& top = tops[k];
+    for (size_t i = 0; i < n; ++i)
+      faceRings.push_back({{bot[i], bot[(i + 1) % n], top[(i + 1) % n], top[i]}});
+  }
   std::map<std::pair<VERTEX*, VERTEX*>, EDGE*> edges;
   std::map<EDGE*, COEDGE*> first;
   std::vector<FACE*> faces;
-  for (const auto& r : rings) {
-    std::vector<COEDGE*> cs;
-    for (size_t i = 0; i < r.size(); ++i) {
-      VERTEX* s = r[i];
-      VERTEX* e = r[(i + 1) % r.size()];
-      auto it = edges.find({e, s});
-      if (it != edges.end()) {
-        COEDGE* c = b.coedge(it->second, REVERSED);
-        acis_builder::partners(first[it->second], c);
-        cs.push_back(c);
-      } else {
-        EDGE* ed = b.edge(s, e, edge_curve());
-        edges[{s, e}] = ed;
-        COEDGE* c = b.coedge(ed, FORWARD);
-        first[ed] = c;
-        cs.push_back(c);
+  for (const auto& rings : faceRings) {
+    std::vector<LOOP*> faceLoops;
+    SPAvector faceArea;
+    for (const auto& r : rings) {
+      std::vector<COEDGE*> cs;
+      for (size_t i = 0; i < r.size(); ++i) {
+        VERTEX* s = r[i];
+        VERTEX* e = r[(i + 1) % r.size()];
+        auto it = edges.find({e, s});
+        if (it != edges.end()) {
+          COEDGE* c = b.coedge(it->second, REVERSED);
+          acis_builder::partners(first[it->second], c);
+          cs.push_back(c);
+        } else {
+          EDGE* ed = b.edge(s, e, edge_curve());
+          edges[{s, e}] = ed;
+          COEDGE* c = b.coedge(ed, FORWARD);
+          first[ed] = c;
+          cs.push_back(c);
+        }
       }
+      if (faceLoops.empty()) {
+        std::vector<const COEDGE*> ccs(cs.begin(), cs.end());
+        faceArea = loopAreaVector2(ccs);
+      }
+      faceLoops.push_back(b.loop(cs));
     }
-    LOOP* l = b.loop(cs);
-    std::vector<const COEDGE*> ccs(cs.begin(), cs.end());
-    faces.push_back(b.face({l}, r[0]->geometry(), unit_vector(loopAreaVector2(ccs))));
+    faces.push_back(b.face(faceLoops, rings[0][0]->geometry(), unit_vector(faceArea)));
   }
   b.shell(faces);
   body = b.release();
   return {};
+}
+} // namespace
+
+outcome api_make_prism_from_polygon(const std::vector<position>& polygon, double height, BODY*& body)
+{
+  ACIS_SCRIPTED("api_make_prism_from_polygon");
+  body = nullptr;
+  if (polygon.size() < 3 || !std::isfinite(height) || std::fabs(height) < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT);
+  const SPAvector area = polygonArea2(polygon);
+  if (area.len() < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT);
+  return sweepPolygons({polygon}, height * unit_vector(area), true, body);
+}
+
+outcome api_sweep_planar_polygons(const std::vector<std::vector<position>>& loops, const SPAvector& path,
+                                  bool solid, BODY*& body)
+{
+  ACIS_SCRIPTED("api_sweep_planar_polygons");
+  return sweepPolygons(loops, path, solid, body);
 }
 
 outcome api_make_cuboid(double width, double depth, double height, BODY*& body)
@@ -679,6 +882,18 @@ outcome api_del_entity(ENTITY* body)
   return {};
 }
 
+outcome api_del_entity_list(ENTITY_LIST& list)
+{
+  std::vector<BODY*> bodies;
+  for (int i = 0; i < list.count(); ++i)
+    if (list[i] && std::find(bodies.begin(), bodies.end(), list[i]->owner_body()) == bodies.end())
+      bodies.push_back(list[i]->owner_body());
+  list.clear();
+  for (BODY* b : bodies)
+    delete b;
+  return {};
+}
+
 namespace
 {
 template <class Collect>
@@ -798,6 +1013,61 @@ outcome api_get_entity_box(const ENTITY_LIST& list, SPAbox& box)
   return {};
 }
 
+namespace
+{
+// The axial span of a cylinder face: where its two circles lie along the axis from its root.
+void cylinderSpan(const FACE* f, double& low, double& high)
+{
+  low = HUGE_VAL, high = -HUGE_VAL;
+  for (const LOOP* l = f->loop(); l; l = l->next()) {
+    const double a = (l->start()->edge()->geometry().centre - f->root()) % f->normal();
+    low = std::min(low, a), high = std::max(high, a);
+  }
+}
+
+// Where the line p + t d meets the side of a cylinder face (its ends are not in it); grazed
+// when the line touches it or meets one of its circles.
+void cylinderHits(const FACE* f, const position& p, const SPAvector& d, std::vector<double>& ts, bool& grazed)
+{
+  const unit_vector& ax = f->normal();
+  const SPAvector w = p - f->root();
+  const SPAvector dp = d + (-(d % ax)) * ax, wp = w + (-(w % ax)) * ax;
+  const double a = dp % dp, b = 2 * (wp % dp), c = wp % wp - f->cylinder_radius() * f->cylinder_radius();
+  if (a < 1e-18)
+    return; // along the axis: never through the side
+  const double disc = b * b - 4 * a * c;
+  if (disc < -1e-12 * a)
+    return;
+  if (disc <= 1e-12 * a) {
+    grazed = true;
+    return;
+  }
+  double low, high;
+  cylinderSpan(f, low, high);
+  for (const double t : {(-b - std::sqrt(disc)) / (2 * a), (-b + std::sqrt(disc)) / (2 * a)}) {
+    const double along = (w + t * d) % ax;
+    if (std::fabs(along - low) <= kPointTol || std::fabs(along - high) <= kPointTol)
+      grazed = true;
+    else if (along > low && along < high)
+      ts.push_back(t);
+  }
+}
+
+point_face_containment pointOnCylinder(const position& p, const FACE* f)
+{
+  const SPAvector q = p - f->root();
+  const double along = q % f->normal();
+  const SPAvector radial = q + (-along) * f->normal();
+  if (std::fabs(radial.len() - f->cylinder_radius()) > kPointTol)
+    return point_unknown_face;
+  double low, high;
+  cylinderSpan(f, low, high);
+  if (std::fabs(along - low) <= kPointTol || std::fabs(along - high) <= kPointTol)
+    return point_boundary_face;
+  return along > low && along < high ? point_inside_face : point_outside_face;
+}
+} // namespace
+
 outcome api_ent_area(ENTITY* e, double /*reqRelAccy*/, double& area, double& estRelAccy)
 {
   ACIS_SCRIPTED("api_ent_area");
@@ -807,11 +1077,49 @@ outcome api_ent_area(ENTITY* e, double /*reqRelAccy*/, double& area, double& est
   if (!is_FACE(e) && !is_BODY(e))
     return failed(ACIS_BAD_ARGUMENT, "area needs a face or a body");
   forEachFace(e, [&](FACE* f) {
+    if (f->is_cylindrical()) {
+      double low, high;
+      cylinderSpan(f, low, high);
+      area += 2 * kPi * f->cylinder_radius() * (high - low);
+      return;
+    }
     double a = 0;
     for (LOOP* l = f->loop(); l; l = l->next())
       a += 0.5 * (loopAreaVector2(loopCoedges(l)) % f->normal());
     area += std::fabs(a) * (f->double_sided() ? 2 : 1);
   });
+  return {};
+}
+
+outcome api_make_cylinder(const position& base, const SPAvector& axis, double radius, BODY*& body)
+{
+  ACIS_SCRIPTED("api_make_cylinder");
+  body = nullptr;
+  if (!(radius > kPointTol) || !std::isfinite(radius) || !std::isfinite(axis.len()) || axis.len() < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT);
+  const unit_vector up(axis);
+  const unit_vector major(std::fabs(up.x) < 0.9 ? SPAvector(1, 0, 0) * up : SPAvector(0, 1, 0) * up);
+  acis_builder b;
+  edge_curve circle;
+  circle.kind = edge_curve::kArc;
+  circle.centre = base, circle.radius = radius, circle.normal = up, circle.major = major;
+  circle.startAngle = 0, circle.endAngle = 2 * kPi;
+  VERTEX* vb = b.vertex(base + radius * major);
+  EDGE* eb = b.edge(vb, vb, circle);
+  circle.centre = base + axis;
+  VERTEX* vt = b.vertex(circle.centre + radius * major);
+  EDGE* et = b.edge(vt, vt, circle);
+  // Each circle anticlockwise about its end face's outward normal, the other way on the side.
+  COEDGE* bottomCap = b.coedge(eb, REVERSED);
+  COEDGE* topCap = b.coedge(et, FORWARD);
+  COEDGE* sideBottom = b.coedge(eb, FORWARD);
+  COEDGE* sideTop = b.coedge(et, REVERSED);
+  acis_builder::partners(bottomCap, sideBottom), acis_builder::partners(topCap, sideTop);
+  FACE* bottom = b.face({b.loop({bottomCap})}, base, unit_vector(-1.0 * up));
+  FACE* top = b.face({b.loop({topCap})}, base + axis, up);
+  FACE* side = b.cylinder({b.loop({sideBottom}), b.loop({sideTop})}, base, up, radius);
+  b.shell({bottom, top, side});
+  body = b.release();
   return {};
 }
 
@@ -836,31 +1144,65 @@ outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& 
   forEachFace(e, [&](FACE* f) {
     if (!result.ok())
       return;
+    // Sampled once per edge from its start, so the faces on both sides share the points.
+    auto innerOf = [&](const EDGE* edge) {
+      auto it = edgeInner.find(edge);
+      if (it == edgeInner.end()) {
+        std::vector<position> pts;
+        edgePoints(edge, options.surfaceTolerance, pts);
+        std::vector<int> inner;
+        for (size_t k = 1; k < pts.size(); ++k) {
+          mesh.vertices.push_back(pts[k]);
+          inner.push_back(int(mesh.vertices.size() - 1));
+        }
+        it = edgeInner.emplace(edge, inner).first;
+      }
+      return it->second;
+    };
     auto ringOf = [&](LOOP* loop) {
       std::vector<int> ring;
       for (const COEDGE* c : loopCoedges(loop)) {
         ring.push_back(indexOf(c->start()));
         if (c->edge()->geometry().kind != edge_curve::kArc)
           continue;
-        auto it = edgeInner.find(c->edge());
-        if (it == edgeInner.end()) {
-          // Sampled once per edge from its start, so the faces on both sides share the points.
-          std::vector<position> pts;
-          edgePoints(c->edge(), options.surfaceTolerance, pts);
-          std::vector<int> inner;
-          for (size_t k = 1; k < pts.size(); ++k) {
-            mesh.vertices.push_back(pts[k]);
-            inner.push_back(int(mesh.vertices.size() - 1));
-          }
-          it = edgeInner.emplace(c->edge(), inner).first;
-        }
-        std::vector<int> inner = it->second;
+        std::vector<int> inner = innerOf(c->edge());
         if (c->sense() == REVERSED)
           std::reverse(inner.begin(), inner.end());
         ring.insert(ring.end(), inner.begin(), inner.end());
       }
       return ring;
     };
+    if (f->is_cylindrical()) {
+      // A band of quads between its two circles, sampled alike from the same angle.
+      std::vector<std::vector<int>> circles;
+      for (LOOP* l = f->loop(); l; l = l->next()) {
+        const EDGE* edge = l->start()->edge();
+        circles.push_back({indexOf(edge->start())});
+        const std::vector<int> inner = innerOf(edge);
+        circles.back().insert(circles.back().end(), inner.begin(), inner.end());
+      }
+      if (circles.size() != 2 || circles[0].size() != circles[1].size()) {
+        result = failed(ACIS_NOT_SUPPORTED, "cylinder ends differ");
+        return;
+      }
+      const std::vector<int>& lo = circles[0];
+      const std::vector<int>& hi = circles[1];
+      const size_t n = lo.size();
+      const size_t first = mesh.triangles.size();
+      for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        mesh.triangles.insert(mesh.triangles.end(), {lo[i], lo[j], hi[j], lo[i], hi[j], hi[i]});
+      }
+      // Wound outward: away from the axis.
+      const position& a = mesh.vertices[size_t(lo[0])];
+      const SPAvector tn = (mesh.vertices[size_t(lo[1 % n])] - a) * (mesh.vertices[size_t(hi[1 % n])] - a);
+      const SPAvector q = a - f->root();
+      const SPAvector out = q + (-(q % f->normal())) * f->normal();
+      if (tn % out < 0)
+        for (size_t t = first; t < mesh.triangles.size(); t += 3)
+          std::swap(mesh.triangles[t + 1], mesh.triangles[t + 2]);
+      return;
+    }
     std::vector<int> ring = ringOf(f->loop());
     std::vector<std::vector<int>> holes;
     for (LOOP* l = f->loop()->next(); l; l = l->next())
@@ -1000,6 +1342,10 @@ outcome api_point_in_face(const position& p, FACE* face, point_face_containment&
   answer = point_unknown_face;
   if (!face)
     return failed(ACIS_NULL_ENTITY);
+  if (face->is_cylindrical()) {
+    answer = pointOnCylinder(p, face);
+    return {};
+  }
   const unit_vector& n = face->normal();
   if (std::fabs((p - face->root()) % n) > kPointTol)
     return {};
@@ -1048,6 +1394,17 @@ outcome api_raytest_ents(const position& origin, const unit_vector& dir, double 
     if (!targets[i])
       return failed(ACIS_NULL_ENTITY);
     forEachFace(targets[i], [&](FACE* f) {
+      if (f->is_cylindrical()) {
+        std::vector<double> ts;
+        bool grazed = false;
+        cylinderHits(f, origin, dir, ts, grazed);
+        for (double t : ts)
+          if (t >= -radius) {
+            found.emplace_back(t, f);
+            break;
+          }
+        return;
+      }
       const double along = dir % f->normal();
       if (std::fabs(along) < 1e-12)
         return;
@@ -1097,6 +1454,13 @@ outcome api_point_in_body(const position& p, BODY* body, point_containment& answ
     int crossings = 0;
     bool grazed = false;
     forEachFace(body, [&](FACE* f) {
+      if (f->is_cylindrical()) {
+        std::vector<double> ts;
+        cylinderHits(f, p, d, ts, grazed);
+        for (double t : ts)
+          crossings += t > 0;
+        return;
+      }
       const double along = d % f->normal();
       if (std::fabs(along) < 1e-9)
         return;
@@ -1314,4 +1678,155 @@ outcome api_offset_planar_wire(BODY* wire, double distance, const unit_vector& n
   for (EDGE* e : edges)
     api_del_entity(e->owner_body());
   return o;
+}
+
+outcome api_copy_body(BODY* body, BODY*& copy)
+{
+  ACIS_SCRIPTED("api_copy_body");
+  copy = nullptr;
+  if (!body)
+    return failed(ACIS_NULL_ENTITY);
+  copy = acis_builder::copy(body);
+  return {};
+}
+
+outcome api_apply_transf(BODY* body, const SPAtransf& t)
+{
+  ACIS_SCRIPTED("api_apply_transf");
+  if (!body)
+    return failed(ACIS_NULL_ENTITY);
+  for (const auto& row : t.m)
+    for (double v : row)
+      if (!std::isfinite(v))
+        return failed(ACIS_BAD_ARGUMENT);
+  const SPAvector cols[3] = {
+    {t.m[0][0], t.m[1][0], t.m[2][0]}, {t.m[0][1], t.m[1][1], t.m[2][1]}, {t.m[0][2], t.m[1][2], t.m[2][2]}};
+  const double scale = cols[0].len();
+  const double tol = 1e-9 * std::max(1.0, scale * scale);
+  if (!(scale > 1e-12))
+    return failed(ACIS_BAD_ARGUMENT, "the matrix collapses the body");
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(cols[i] % cols[i] - scale * scale) > tol)
+      return failed(ACIS_NOT_SUPPORTED, "only moves, turns, mirrors and even scales keep arcs round");
+    for (int j = i + 1; j < 3; ++j)
+      if (std::fabs(cols[i] % cols[j]) > tol)
+        return failed(ACIS_NOT_SUPPORTED, "only moves, turns, mirrors and even scales keep arcs round");
+  }
+  const double sign = ((cols[0] * cols[1]) % cols[2]) < 0 ? -1.0 : 1.0;
+  auto linear = [&](const SPAvector& v) {
+    return SPAvector(t.m[0][0] * v.x + t.m[0][1] * v.y + t.m[0][2] * v.z,
+                     t.m[1][0] * v.x + t.m[1][1] * v.y + t.m[1][2] * v.z,
+                     t.m[2][0] * v.x + t.m[2][1] * v.y + t.m[2][2] * v.z);
+  };
+  auto point = [&](const position& p) {
+    const SPAvector v = linear(SPAvector(p.x, p.y, p.z));
+    return position(v.x + t.m[0][3], v.y + t.m[1][3], v.z + t.m[2][3]);
+  };
+  acis_builder::transform(body, point, linear, scale, sign < 0);
+  return {};
+}
+
+namespace
+{
+// A closed wire body through a loop's edges, in loop order.
+BODY* wireOfLoop(const LOOP* loop)
+{
+  std::vector<EDGE*> edges;
+  for (const COEDGE* c : loopCoedges(loop))
+    edges.push_back(c->edge());
+  BODY* wire = nullptr;
+  api_make_ewire(int(edges.size()), edges.data(), wire);
+  return wire;
+}
+
+FACE* onlyFace(BODY* b)
+{
+  ENTITY_LIST faces;
+  api_get_faces(b, faces);
+  return faces.count() == 1 ? static_cast<FACE*>(faces[0]) : nullptr;
+}
+
+bool inFace(const position& p, FACE* f)
+{
+  point_face_containment where;
+  api_point_in_face(p, f, where);
+  return where == point_inside_face;
+}
+
+SPAbox boxOf(ENTITY* e)
+{
+  ENTITY_LIST l;
+  l.add(e);
+  SPAbox b;
+  api_get_entity_box(l, b);
+  return b;
+}
+} // namespace
+
+outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
+{
+  ACIS_SCRIPTED("api_boolean");
+  if (!tool || !blank)
+    return failed(ACIS_NULL_ENTITY);
+  if (tool == blank)
+    return failed(ACIS_BAD_ARGUMENT, "a body cannot be combined with itself");
+  if (op != SUBTRACTION)
+    return failed(ACIS_NOT_SUPPORTED, "only subtraction is supported");
+  const SPAbox tb = boxOf(tool), bb = boxOf(blank);
+  const bool apart = tb.empty() || bb.empty() || tb.high.x < bb.low.x - kPointTol ||
+                     bb.high.x < tb.low.x - kPointTol || tb.high.y < bb.low.y - kPointTol ||
+                     bb.high.y < tb.low.y - kPointTol || tb.high.z < bb.low.z - kPointTol ||
+                     bb.high.z < tb.low.z - kPointTol;
+  if (apart) {
+    delete tool;
+    return {};
+  }
+  FACE* tf = onlyFace(tool);
+  FACE* bf = onlyFace(blank);
+  auto refused = [] {
+    return failed(ACIS_NOT_SUPPORTED, "the bodies overlap in a way this modeller cannot cut");
+  };
+  if (!tf || !bf || !is_sheet_body(tool) || !is_sheet_body(blank) || tf->is_cylindrical() ||
+      bf->is_cylindrical() || tf->loop()->next() ||
+      std::fabs(std::fabs(tf->normal() % bf->normal()) - 1) > 1e-9 ||
+      std::fabs((tf->root() - bf->root()) % bf->normal()) > kPointTol)
+    return refused();
+  // Edges that meet would need the faces cut.
+  ENTITY_LIST te, be;
+  api_get_edges(tool, te), api_get_edges(blank, be);
+  for (int i = 0; i < te.count(); ++i)
+    for (int k = 0; k < be.count(); ++k) {
+      std::vector<position> meet;
+      api_intersect_curves(static_cast<EDGE*>(te[i]), static_cast<EDGE*>(be[k]), meet);
+      if (!meet.empty())
+        return refused();
+    }
+  const position toolPoint = tf->loop()->start()->start()->geometry();
+  const position blankPoint = bf->loop()->start()->start()->geometry();
+  std::vector<BODY*> wires;
+  if (inFace(toolPoint, bf)) {
+    wires.push_back(wireOfLoop(bf->loop()));
+    for (const LOOP* l = bf->loop()->next(); l; l = l->next())
+      if (!inFace(l->start()->start()->geometry(), tf))
+        wires.push_back(wireOfLoop(l));
+    wires.push_back(wireOfLoop(tf->loop()));
+  } else if (inFace(blankPoint, tf)) {
+    // Nothing of the blank is left.
+    BODY* empty = new BODY;
+    acis_builder::replaceContent(blank, empty);
+    delete tool;
+    return {};
+  } else {
+    delete tool; // apart, or in one of the blank's holes
+    return {};
+  }
+  BODY* sheet = nullptr;
+  const outcome o = api_cover_planar_wires(wires, sheet);
+  for (BODY* w : wires)
+    delete w;
+  if (!o.ok())
+    return o;
+  acis_builder::replaceContent(blank, sheet);
+  delete tool;
+  return {};
 }

@@ -117,7 +117,8 @@ public:
   // Whether the file holds shapes (a compiled or text shape file that is not a font: a font
   // describes itself in shape 0).
   static bool IsShapeFile(const CVyString& fileName);
-  // Whether a solid modeller is there to make solids, regions and surfaces.
+  // Installs the program's solid modeller unless one is there; whether one is there to make
+  // solids, regions and surfaces.
   static bool LoadModeler();
   // A block name the drawing does not use yet ("A$C" and eight hex digits); empty without a
   // drawing.

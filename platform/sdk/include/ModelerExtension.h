@@ -14,6 +14,7 @@ class EDGE;
 class ENTITY;
 class ENTITY_LIST;
 class OdGeCurve3d;
+class OdModelerGeometryCreator;
 
 // The slot content of a solid, region or surface: one modeller body, owned and deleted with it.
 // Bodies are values: nothing changes a body once an entity holds it.
@@ -69,3 +70,8 @@ public:
 };
 
 ODSDK_EXPORT CVyModelerExtension* GetVyModelerExtension();
+
+// The geometry creator service of the modeller behind this bridge (ModelerGeometryCreator.h):
+// regions of closed lines, arcs, circles and polylines, extrusions of straight-edged profiles
+// and their holes, and moves of the bodies. The program installs it when it loads its modeller.
+ODSDK_EXPORT OdModelerGeometryCreator* GetVyModelerGeometryCreator();

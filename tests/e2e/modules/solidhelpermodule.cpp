@@ -1,6 +1,7 @@
 // The test support a run loads with "-ld" to call the program's automation helper as an outside
-// command module does. NORUTESTSOLIDS extrudes, revolves and slices every entity of model space
-// on its own and lofts the circles together, writing for each call what came back:
+// command module does. NORUTESTSOLIDS extrudes (adding what it makes to model space), revolves
+// and slices every entity of model space on its own and lofts the circles together, writing for
+// each call what came back:
 //   "extrude <DXF name>: <count> created <yes|no>", "revolve <DXF name>: <count>",
 //   "loft: <null|made> created <yes|no>", "slice: <count>".
 // NORUTESTPICKCOLOR asks for a text, answers the helper's colour picker with it and writes
@@ -17,6 +18,10 @@
 #include "EdCommandContext.h"
 #include "EdUserIO.h"
 #include "cvyaccessors.h"
+#include "AcisModeler.h"
+#include "DbLine.h"
+#include "OdError.h"
+#include "cvyimbramodelerextension.h"
 #include "cvydatabase.h"
 #include "cvydialog.h"
 #include "cvydockframe.h"
@@ -67,6 +72,13 @@ int solidOperations(OdEdCommandContext* context)
     const QString name = nameOf(id);
     bool created = true;
     const OdRxObjectPtrArray made = helper->ExtrudeEntitiesByHeight(document, db, {id}, 10.0, 0.0, false, created);
+    // What came back goes into the drawing, as an outside module's caller puts it there.
+    {
+      OdDbBlockTableRecordPtr target = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+      for (const OdRxObjectPtr& object : made)
+        if (OdDbEntity* entity = OdDbEntity::cast(object.get()).get(); entity && entity->objectId().isNull())
+          target->appendOdDbEntity(entity);
+    }
     say(context, QStringLiteral("extrude %1: %2 created %3")
                    .arg(name)
                    .arg(made.size())
@@ -294,6 +306,65 @@ int sheetPick(OdEdCommandContext* context, bool pointFirst)
   });
 }
 
+// NORUTESTMODELER asks the kernel's modeller extension about every 3D solid of model space and
+// writes "modeller <none|loaded>", per solid "solid volume <v> lumps <n> edges <n> edge faces <n>
+// vertices <n> extents <x,y,z>-<x,y,z>", then "null face type <t> edges <r>" and "line face type
+// <t> edges <r>" for a null entity and a line, and with a scripted modeller failure armed
+// "failure raised <code>" (or "failure not raised").
+int modellerQueries(OdEdCommandContext* context)
+{
+  return withHelper(context, [&](CVyVLAPIHelper*, CVyDocument*, CVyDatabase* db) {
+    CVyImbraModelerExtension* ext = GetVyImbraModelerExtension();
+    say(context, QStringLiteral("modeller %1").arg(ext ? QStringLiteral("loaded") : QStringLiteral("none")));
+    if (!ext)
+      return;
+    auto pt = [](const OdGePoint3d& p) { return QStringLiteral("%1,%2,%3").arg(p.x).arg(p.y).arg(p.z); };
+    OdDbEntityPtr first;
+    for (const OdDbObjectId& id : modelSpace(db, "3DSOLID")) {
+      OdDb3dSolidPtr solid = OdDb3dSolid::cast(id.openObject());
+      if (first.isNull())
+        first = solid;
+      OdDbSubentId edge(OdDbFullSubentPath::kEdgeSubentType, 1);
+      OdArray<OdDbFullSubentPath> faces;
+      ext->GetNeighborFacesToEdge(solid, edge, faces);
+      std::vector<OdGePoint3d> points;
+      ext->getVertices(solid, points);
+      std::vector<OdDbCurvePtr> edges;
+      ext->getEdgesFromEntity(solid, edges);
+      OdGeExtents3d box;
+      ext->getBBox(solid, box);
+      say(context, QStringLiteral("solid volume %1 lumps %2 edges %3 edge faces %4 vertices %5 extents %6-%7")
+                     .arg(ext->getVolume(solid))
+                     .arg(ext->numLumbs(solid))
+                     .arg(edges.size())
+                     .arg(faces.size())
+                     .arg(points.size())
+                     .arg(pt(box.minPoint()), pt(box.maxPoint())));
+    }
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 0, 0));
+    OdDbSubentId face(OdDbFullSubentPath::kFaceSubentType, 1);
+    for (const auto& probe : {std::make_pair(QStringLiteral("null"), OdDbEntityPtr()),
+                              std::make_pair(QStringLiteral("line"), OdDbEntityPtr(line))}) {
+      std::vector<OdDbCurvePtr> edges;
+      say(context, QStringLiteral("%1 face type %2 edges %3")
+                     .arg(probe.first)
+                     .arg(int(ext->getFaceType(probe.second, face)))
+                     .arg(int(ext->getEdgesFromEntity(probe.second, edges))));
+    }
+    if (first.isNull())
+      return;
+    acis_script_failure("api_get_faces", 0, "the faces could not be listed");
+    try {
+      ext->getFaceType(first, face);
+      say(context, QStringLiteral("failure not raised"));
+    } catch (const OdError& e) {
+      say(context, QStringLiteral("failure raised %1").arg(int(e.code())));
+    }
+    acis_clear_scripted_failures();
+  });
+}
+
 int sheetPickAsked(OdEdCommandContext* context) { return sheetPick(context, false); }
 int sheetPickAt(OdEdCommandContext* context) { return sheetPick(context, true); }
 
@@ -315,7 +386,8 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTOFFSET"), offsets),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPANELS"), panels),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETPICK"), sheetPickAsked),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETPICKAT"), sheetPickAt)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETPICKAT"), sheetPickAt),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTMODELER"), modellerQueries)};
   }
 };
 } // namespace

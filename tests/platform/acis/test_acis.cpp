@@ -484,3 +484,271 @@ TEST(AcisWire, PlanarOffsetsMoveEdgesSideways)
   BodyPtr arcWire = wireOf(arc);
   EXPECT_EQ(api_offset_planar_wire(arcWire.get(), 1, up, moved).error_number(), ACIS_NOT_SUPPORTED);
 }
+
+TEST(AcisSweep, OutlinesWithHolesSweepIntoClosedSolidsAndOpenSheets)
+{
+  // A 10 x 10 outline with a 4 x 4 hole, swept straight up and slanted: the volume is the base
+  // area times the height either way, and the faces close round the hole.
+  const std::vector<position> outer{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  const std::vector<position> hole{{3, 3, 0}, {7, 3, 0}, {7, 7, 0}, {3, 7, 0}}; // same winding: turned round
+  for (const SPAvector& path : {SPAvector(0, 0, 5), SPAvector(2, 1, 5), SPAvector(0, 0, -5)}) {
+    BODY* b = nullptr;
+    ASSERT_TRUE(api_sweep_planar_polygons({outer, hole}, path, true, b).ok());
+    BodyPtr solid(b);
+    ENTITY_LIST faces, edges;
+    api_get_faces(b, faces), api_get_edges(b, edges);
+    EXPECT_EQ(faces.count(), 10);
+    EXPECT_EQ(edges.count(), 24);
+    EXPECT_FALSE(is_sheet_body(b));
+    double volume = 0;
+    position c;
+    ASSERT_TRUE(api_body_mass_props(b, volume, c).ok());
+    EXPECT_NEAR(volume, 84 * 5, 1e-9);
+    EXPECT_NEAR(c.z, path.z / 2, 1e-9);
+    INDEXED_MESH mesh;
+    ASSERT_TRUE(api_facet_entity(b, facet_options(), mesh).ok());
+    EXPECT_TRUE(closedAndOriented(mesh));
+    point_containment in = point_boundary;
+    api_point_in_body(position(5, 5, path.z / 2) + 0.5 * SPAvector(path.x, path.y, 0), b, in);
+    EXPECT_EQ(in, point_outside); // in the hole
+    api_point_in_body(position(1.5, 5, path.z / 2) + 0.5 * SPAvector(path.x, path.y, 0), b, in);
+    EXPECT_EQ(in, point_inside);
+  }
+
+  // Without end faces: the side faces only, an open sheet.
+  BODY* s = nullptr;
+  ASSERT_TRUE(api_sweep_planar_polygons({outer}, SPAvector(0, 0, 5), false, s).ok());
+  BodyPtr sheet(s);
+  ENTITY_LIST faces;
+  api_get_faces(s, faces);
+  EXPECT_EQ(faces.count(), 4);
+  EXPECT_TRUE(is_sheet_body(s));
+  EXPECT_NEAR(areaOf(s), 40 * 5, 1e-9);
+
+  struct Bad
+  {
+    std::vector<std::vector<position>> loops;
+    SPAvector path;
+    int err;
+  };
+  const Bad bad[] = {
+    {{}, {0, 0, 1}, ACIS_BAD_ARGUMENT},
+    {{{{0, 0, 0}, {1, 0, 0}}}, {0, 0, 1}, ACIS_BAD_ARGUMENT},                          // two corners
+    {{outer}, {1, 1, 0}, ACIS_BAD_ARGUMENT},                                           // path in the plane
+    {{{{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 0}}}, {0, 0, 1}, ACIS_WIRE_NOT_PLANAR}, // bent outline
+    {{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}}, {0, 0, 1}, ACIS_BAD_ARGUMENT},               // no area
+  };
+  for (const Bad& c : bad) {
+    BODY* none = reinterpret_cast<BODY*>(1);
+    EXPECT_EQ(api_sweep_planar_polygons(c.loops, c.path, true, none).error_number(), c.err);
+    EXPECT_EQ(none, nullptr);
+  }
+}
+
+TEST(AcisBody, CopiesStandAloneAndTransformsKeepFacesOutward)
+{
+  BodyPtr box = cuboid(10, 20, 30);
+  ENTITY_LIST boxFaces;
+  api_get_faces(box.get(), boxFaces);
+  boxFaces[0]->set_colour(entity_colour{true, 3});
+  BODY* c = nullptr;
+  ASSERT_TRUE(api_copy_body(box.get(), c).ok());
+  BodyPtr copy(c);
+  ENTITY_LIST faces, edges, vertices;
+  api_get_faces(c, faces), api_get_edges(c, edges), api_get_vertices(c, vertices);
+  EXPECT_EQ(faces.count(), 6);
+  EXPECT_EQ(edges.count(), 12);
+  EXPECT_EQ(vertices.count(), 8);
+  for (int i = 0; i < edges.count(); ++i)
+    EXPECT_EQ(edges[i]->owner_body(), c);
+  EXPECT_TRUE(faces[0]->has_colour());
+  EXPECT_EQ(faces[0]->colour().index, 3);
+  EXPECT_EQ(boxFaces.lookup(faces[0]), -1);
+
+  // Moving the copy leaves the original where it was.
+  SPAtransf move;
+  move.m[0][3] = 100;
+  ASSERT_TRUE(api_apply_transf(c, move).ok());
+  auto boxOf = [](ENTITY* e) {
+    ENTITY_LIST l;
+    l.add(e);
+    SPAbox b;
+    api_get_entity_box(l, b);
+    return b;
+  };
+  EXPECT_DOUBLE_EQ(boxOf(box.get()).low.x, -5);
+  EXPECT_DOUBLE_EQ(boxOf(c).low.x, 95);
+
+  // A mirror and a doubling: the volume stays positive, the facets close outward.
+  SPAtransf mirrorTwice;
+  mirrorTwice.m[0][0] = -2, mirrorTwice.m[1][1] = 2, mirrorTwice.m[2][2] = 2;
+  ASSERT_TRUE(api_apply_transf(c, mirrorTwice).ok());
+  double volume = 0;
+  position centroid;
+  api_body_mass_props(c, volume, centroid);
+  EXPECT_NEAR(volume, 6000 * 8, 1e-6);
+  EXPECT_NEAR(centroid.x, -200, 1e-9);
+  INDEXED_MESH mesh;
+  ASSERT_TRUE(api_facet_entity(c, facet_options(), mesh).ok());
+  EXPECT_TRUE(closedAndOriented(mesh));
+  point_containment in = point_outside;
+  api_point_in_body(position(-200, 0, 0), c, in);
+  EXPECT_EQ(in, point_inside);
+
+  // Arcs keep their run under a mirror; a stretch would make them ellipses and is refused.
+  EDGE* arc = nullptr;
+  ASSERT_TRUE(api_curve_arc(position(0, 0, 0), 5, 0, M_PI / 2, arc).ok());
+  BodyPtr arcBody(arc->owner_body());
+  SPAtransf flip;
+  flip.m[0][0] = -1;
+  ASSERT_TRUE(api_apply_transf(arc->owner_body(), flip).ok());
+  EXPECT_NEAR(arc->geometry().eval_arc(arc->geometry().startAngle).x, -5, 1e-9);
+  EXPECT_NEAR(arc->geometry().eval_arc(arc->geometry().endAngle).y, 5, 1e-9);
+  EXPECT_NEAR(arc->start_pos().x, -5, 1e-9);
+  SPAtransf stretch;
+  stretch.m[0][0] = 2;
+  EXPECT_EQ(api_apply_transf(c, stretch).error_number(), ACIS_NOT_SUPPORTED);
+  EXPECT_NEAR(boxOf(c).high.x - boxOf(c).low.x, 20, 1e-9); // unchanged
+  EXPECT_EQ(api_apply_transf(nullptr, move).error_number(), ACIS_NULL_ENTITY);
+  EXPECT_EQ(api_copy_body(nullptr, c).error_number(), ACIS_NULL_ENTITY);
+}
+
+TEST(AcisCylinder, RoundCylinderHasItsTopologyMeasuresAndInside)
+{
+  // Radius 5, 10 up from (1, 2, 3).
+  BODY* b = nullptr;
+  ASSERT_TRUE(api_make_cylinder(position(1, 2, 3), SPAvector(0, 0, 10), 5, b).ok());
+  BodyPtr cyl(b);
+  ENTITY_LIST faces, edges, vertices;
+  api_get_faces(b, faces), api_get_edges(b, edges), api_get_vertices(b, vertices);
+  EXPECT_EQ(faces.count(), 3);
+  EXPECT_EQ(edges.count(), 2);
+  EXPECT_EQ(vertices.count(), 2);
+  EXPECT_FALSE(is_sheet_body(b));
+  int round = 0;
+  for (int i = 0; i < faces.count(); ++i)
+    round += static_cast<FACE*>(faces[i])->is_cylindrical();
+  EXPECT_EQ(round, 1);
+  ENTITY_LIST all;
+  all.add(b);
+  SPAbox box;
+  ASSERT_TRUE(api_get_entity_box(all, box).ok());
+  EXPECT_NEAR(box.low.x, -4, 1e-9);
+  EXPECT_NEAR(box.high.y, 7, 1e-9);
+  EXPECT_NEAR(box.high.z, 13, 1e-9);
+  EXPECT_NEAR(areaOf(b), 2 * M_PI * 25 + 2 * M_PI * 5 * 10, 1e-9);
+
+  INDEXED_MESH mesh;
+  ASSERT_TRUE(api_facet_entity(b, facet_options(), mesh).ok());
+  EXPECT_TRUE(closedAndOriented(mesh));
+  double volume = 0;
+  position c;
+  ASSERT_TRUE(api_body_mass_props(b, volume, c).ok());
+  EXPECT_NEAR(volume, M_PI * 25 * 10, M_PI * 250 * 1e-4);
+  EXPECT_NEAR(c.z, 8, 1e-9);
+
+  const std::pair<position, point_containment> points[] = {
+    {{1, 2, 8}, point_inside},      {{5.9, 2, 4}, point_inside},  {{6, 2, 8}, point_boundary},
+    {{1, 2, 13}, point_boundary},   {{6.1, 2, 8}, point_outside}, {{1, 2, 13.1}, point_outside},
+    {{4.6, 5.6, 8}, point_outside}, // beyond the round side, inside the box
+  };
+  for (const auto& pc : points) {
+    point_containment in = point_boundary;
+    ASSERT_TRUE(api_point_in_body(pc.first, b, in).ok());
+    EXPECT_EQ(in, pc.second) << pc.first.x << " " << pc.first.y << " " << pc.first.z;
+  }
+
+  // A ray across meets the round side twice (the nearest once per face), one down the axis
+  // the top and then the bottom.
+  ENTITY_LIST targets, hits;
+  targets.add(b);
+  std::vector<double> params;
+  ASSERT_TRUE(api_raytest_ents(position(-20, 2, 8), unit_vector(1, 0, 0), 0, 0, targets, hits, params).ok());
+  ASSERT_EQ(hits.count(), 1);
+  EXPECT_TRUE(static_cast<FACE*>(hits[0])->is_cylindrical());
+  EXPECT_NEAR(params[0], 16, 1e-9);
+  ASSERT_TRUE(api_raytest_ents(position(1, 2, 20), unit_vector(0, 0, -1), 0, 0, targets, hits, params).ok());
+  ASSERT_EQ(hits.count(), 2);
+  EXPECT_NEAR(params[0], 7, 1e-9);
+  EXPECT_NEAR(params[1], 17, 1e-9);
+
+  // Mirrored and doubled, it stays closed and outward.
+  SPAtransf m;
+  m.m[0][0] = 0, m.m[0][1] = 2, m.m[1][0] = 2, m.m[1][1] = 0, m.m[2][2] = 2; // swaps x and y
+  ASSERT_TRUE(api_apply_transf(b, m).ok());
+  ASSERT_TRUE(api_facet_entity(b, facet_options(), mesh).ok());
+  EXPECT_TRUE(closedAndOriented(mesh));
+  ASSERT_TRUE(api_body_mass_props(b, volume, c).ok());
+  EXPECT_NEAR(volume, M_PI * 25 * 10 * 8, M_PI * 2000 * 1e-4);
+  point_containment in = point_outside;
+  api_point_in_body(position(4, 2, 16), b, in);
+  EXPECT_EQ(in, point_inside);
+
+  for (const double r : {0.0, -1.0, double(NAN)}) {
+    BODY* none = nullptr;
+    EXPECT_EQ(api_make_cylinder(position(), SPAvector(0, 0, 1), r, none).error_number(), ACIS_BAD_ARGUMENT);
+  }
+  BODY* none = nullptr;
+  EXPECT_EQ(api_make_cylinder(position(), SPAvector(0, 0, 0), 1, none).error_number(), ACIS_BAD_ARGUMENT);
+}
+
+TEST(AcisBoolean, SheetsSubtractIntoHolesAndApartBodiesStay)
+{
+  auto sheet = [](double x, double y, double w, double h) {
+    BodyPtr wire = rectangleWire(x, y, w, h);
+    BODY* s = nullptr;
+    EXPECT_TRUE(api_cover_planar_wires({wire.get()}, s).ok());
+    return s;
+  };
+  struct Case
+  {
+    const char* what;
+    double x, y, w, h; // the tool's rectangle, from a 10 x 10 blank at the origin
+    int err;
+    double area;
+  };
+  const Case cases[] = {
+    {"inside: a hole", 2, 2, 3, 4, ACIS_OK, 100 - 12},
+    {"apart", 20, 0, 5, 5, ACIS_OK, 100},
+    {"over it all", -1, -1, 12, 12, ACIS_OK, 0},
+    {"across an edge", 8, 2, 5, 5, ACIS_NOT_SUPPORTED, 100},
+  };
+  for (const Case& c : cases) {
+    BodyPtr blank(sheet(0, 0, 10, 10));
+    BODY* tool = sheet(c.x, c.y, c.w, c.h);
+    const outcome o = api_boolean(tool, blank.get(), SUBTRACTION);
+    EXPECT_EQ(o.error_number(), c.err) << c.what;
+    if (!o.ok())
+      api_del_entity(tool); // refused: the tool stays the caller's
+    ENTITY_LIST faces;
+    api_get_faces(blank.get(), faces);
+    EXPECT_EQ(faces.count(), c.area > 0 ? 1 : 0) << c.what;
+    double area = 0, accy = 0;
+    if (faces.count())
+      api_ent_area(blank.get(), 1e-7, area, accy);
+    EXPECT_NEAR(area, c.area, 1e-9) << c.what;
+  }
+
+  // A second tool over the first hole takes its place.
+  BodyPtr blank(sheet(0, 0, 10, 10));
+  ASSERT_TRUE(api_boolean(sheet(2, 2, 2, 2), blank.get(), SUBTRACTION).ok());
+  ASSERT_TRUE(api_boolean(sheet(1, 1, 5, 5), blank.get(), SUBTRACTION).ok());
+  ENTITY_LIST loops;
+  api_get_loops(blank.get(), loops);
+  EXPECT_EQ(loops.count(), 2);
+  EXPECT_NEAR(areaOf(blank.get()), 75, 1e-9);
+
+  // Solids: apart they leave the blank; overlapping, they are refused.
+  BodyPtr box = cuboid(10, 10, 10);
+  BODY* far = nullptr;
+  ASSERT_TRUE(api_make_cylinder(position(50, 0, 0), SPAvector(0, 0, 1), 1, far).ok());
+  EXPECT_TRUE(api_boolean(far, box.get(), SUBTRACTION).ok());
+  BodyPtr near = cuboid(2, 2, 2);
+  EXPECT_EQ(api_boolean(near.get(), box.get(), SUBTRACTION).error_number(), ACIS_NOT_SUPPORTED);
+  EXPECT_EQ(api_boolean(near.get(), box.get(), UNION).error_number(), ACIS_NOT_SUPPORTED);
+  EXPECT_EQ(api_boolean(nullptr, box.get(), SUBTRACTION).error_number(), ACIS_NULL_ENTITY);
+  double volume = 0;
+  position c;
+  api_body_mass_props(box.get(), volume, c);
+  EXPECT_NEAR(volume, 1000, 1e-9);
+}

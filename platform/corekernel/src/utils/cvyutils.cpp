@@ -9,12 +9,17 @@
 #include <QMutexLocker>
 
 #include <atomic>
+#include <vector>
 
 #include "DbBlockTable.h"
 #include "DbDatabase.h"
 #include "Gi/GiShapeFile.h"
+#include "ModelerExtension.h"
 #include "ModelerGeometryCreator.h"
 #include "OdAssert.h"
+#include "RxDynamicLinker.h"
+#include "cvyaccessors.h"
+#include "cvyimbramodelerextension.h"
 #include "cvylogging.h"
 
 namespace
@@ -157,7 +162,31 @@ bool CVyUtils::IsShapeFile(const CVyString& fileName)
   return shapes.find(std::uint16_t(0)) == nullptr;
 }
 
-bool CVyUtils::LoadModeler() { return !odrxGetModelerGeometryCreatorService().isNull(); }
+bool CVyUtils::LoadModeler()
+{
+  // One installed before (a test's own) stays.
+  if (odrxGetModelerGeometryCreatorService().isNull())
+    odrxSetModelerGeometryCreatorService(GetVyModelerGeometryCreator());
+  // The kernel's questions go to solidmodel, or to the empty solidstub where that is missing or
+  // where the environment asks for the empty one (NORU_SOLID_MODELLER=solidstub; other values
+  // are ignored).
+  const bool emptyOnly = qgetenv("NORU_SOLID_MODELLER") == "solidstub";
+  const std::vector<const wchar_t*> names = emptyOnly
+                                              ? std::vector<const wchar_t*>{L"solidstub"}
+                                              : std::vector<const wchar_t*>{L"solidmodel", L"solidstub"};
+  if (!GetVyImbraModelerExtension())
+    for (const wchar_t* name : names) {
+      OdRxModulePtr module = odrxDynamicLinker()->loadModule(OdString(name), true);
+      auto* modeller = dynamic_cast<CVyModelerModule*>(module.get());
+      if (!modeller || !modeller->GetVyImbraModelerExtension())
+        continue;
+      // Kept loaded for good: the extension's code lives in the module.
+      modeller->addRef();
+      SetVyImbraModelerExtension(modeller->GetVyImbraModelerExtension());
+      break;
+    }
+  return !odrxGetModelerGeometryCreatorService().isNull();
+}
 
 CVyString CVyUtils::GenerateUniqueBlockName(OdDbDatabase* database)
 {

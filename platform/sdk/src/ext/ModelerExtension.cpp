@@ -6,7 +6,12 @@
 #include "AcisModeler.h"
 #include "DbArc.h"
 #include "DbCircle.h"
+#include "DbCurve.h"
 #include "DbLine.h"
+#include "DbPolyline.h"
+#include "Ge/GeMatrix3d.h"
+#include "ModelerGeometryCreator.h"
+#include "OdError.h"
 #include "Ge/GeCircArc3d.h"
 #include "Ge/GeLinearEnt3d.h"
 #include "RxInit.h"
@@ -247,4 +252,218 @@ CVyModelerExtension* GetVyModelerExtension()
 {
   static CVyModelerExtension extension;
   return &extension;
+}
+
+namespace
+{
+// The modeller's failures as the drawing's entities answer them; the modeller keeps the text.
+OdResult resultOf(const outcome& o)
+{
+  if (o.ok())
+    return eOk;
+  switch (o.error_number()) {
+  case ACIS_NULL_ENTITY:
+  case ACIS_BAD_ARGUMENT:
+  case ACIS_WIRE_NOT_CLOSED:
+  case ACIS_EDGES_NOT_CONNECTED:
+    return eInvalidInput;
+  case ACIS_WIRE_NOT_PLANAR:
+    return eNonPlanarEntity;
+  case ACIS_NOT_SUPPORTED:
+    return eNotImplementedYet;
+  default:
+    return eGeneralModelingFailure;
+  }
+}
+
+// Bodies made on the way that the caller does not keep.
+struct Scratch
+{
+  std::vector<ENTITY*> bodies;
+  ~Scratch()
+  {
+    for (ENTITY* b : bodies)
+      api_del_entity(b);
+  }
+  void add(ENTITY* e)
+  {
+    if (e)
+      bodies.push_back(e->owner_body());
+  }
+};
+
+// The edges of a closed boundary curve, in order along it.
+OdResult boundaryEdges(const OdDbEntity* boundary, std::vector<EDGE*>& edges, Scratch& scratch)
+{
+  auto add = [&](const outcome& o, EDGE*& e) { // e read after the call has set it
+    scratch.add(e);
+    if (o.ok())
+      edges.push_back(e);
+    return resultOf(o);
+  };
+  if (const OdDbPolyline* pline = OdDbPolyline::cast(boundary).get()) {
+    const unsigned int n = pline->numVerts();
+    if (!pline->isClosed() || n < 2)
+      return eInvalidInput;
+    for (unsigned int i = 0; i < n; ++i) {
+      EDGE* e = nullptr;
+      OdResult res = eOk;
+      if (pline->segType(i) == OdDbPolyline::kArc) {
+        OdGeCircArc3d arc;
+        pline->getArcSegAt(i, arc);
+        res = add(api_curve_arc(pos(arc.center()), arc.radius(), arc.startAng(), arc.endAng(), e,
+                                uv(arc.normal()), uv(arc.refVec())),
+                  e);
+      } else if (pline->segType(i) == OdDbPolyline::kLine) {
+        OdGeLineSeg3d seg;
+        pline->getLineSegAt(i, seg);
+        res = add(api_curve_line(pos(seg.startPoint()), pos(seg.endPoint()), e), e);
+      }
+      // Coincident vertices make no segment and are passed over.
+      if (res != eOk)
+        return res;
+    }
+    return edges.empty() ? eInvalidInput : eOk;
+  }
+  if (OdDbCircle::cast(boundary).get()) {
+    EDGE* e = nullptr;
+    const outcome o = edgeOf(boundary, e);
+    return add(o, e);
+  }
+  if (const OdDbCurve* curve = OdDbCurve::cast(boundary).get())
+    return curve->isClosed() ? eNotImplementedYet
+                             : eInvalidInput; // closed ellipses and splines are not round or straight
+  return eInvalidInput;
+}
+
+// A sheet of one face covering the closed curve.
+OdResult coverCurve(const OdDbEntity* boundary, BODY*& sheet)
+{
+  sheet = nullptr;
+  Scratch scratch;
+  std::vector<EDGE*> edges;
+  OdResult res = boundaryEdges(boundary, edges, scratch);
+  if (res != eOk)
+    return res;
+  BODY* wire = nullptr;
+  res = resultOf(api_make_ewire(int(edges.size()), edges.data(), wire));
+  scratch.add(wire);
+  if (res != eOk)
+    return res;
+  if (!is_closed_wire(wire))
+    return eInvalidInput;
+  return resultOf(api_cover_planar_wires({wire}, sheet));
+}
+
+// The corners of a loop of straight edges, in loop order; false when it has an arc.
+bool cornersOf(LOOP* loop, std::vector<position>& corners)
+{
+  COEDGE* c = loop->start();
+  do {
+    if (c->edge()->geometry().kind != edge_curve::kLine)
+      return false;
+    corners.push_back(c->start()->geometry());
+    c = c->next();
+  } while (c && c != loop->start());
+  return true;
+}
+
+class BridgeGeometryCreator : public OdModelerGeometryCreator
+{
+public:
+  OdResult createRegion(const OdDbEntity* boundary, OdRxObjectPtr& body) override
+  {
+    body.release();
+    if (!boundary)
+      return eInvalidInput;
+    BODY* sheet = nullptr;
+    OdResult res;
+    if (BODY* held = bodyOf(boundary))
+      res = is_sheet_body(held) ? resultOf(api_copy_body(held, sheet)) : eInvalidInput;
+    else
+      res = coverCurve(boundary, sheet);
+    if (res == eOk)
+      body = OdModelerBody::wrap(sheet);
+    return res;
+  }
+
+  OdResult extrude(const OdDbEntity* profile, double height, const OdGeVector3d& direction, double taperAngle,
+                   bool solid, OdRxObjectPtr& body) override
+  {
+    body.release();
+    if (!profile || !std::isfinite(height) || std::fabs(height) < 1e-10 || !std::isfinite(taperAngle))
+      return eInvalidInput;
+    if (std::fabs(taperAngle) > 1e-12)
+      return eNotImplementedYet; // tapered sides are not planar sweeps of the profile
+    Scratch scratch;
+    BODY* sheet = bodyOf(profile);
+    if (!sheet) {
+      const OdResult res = coverCurve(profile, sheet);
+      scratch.add(sheet);
+      if (res != eOk)
+        return res;
+    }
+    ENTITY_LIST faces;
+    api_get_faces(sheet, faces);
+    if (faces.count() != 1)
+      return eInvalidInput;
+    auto* face = static_cast<FACE*>(faces[0]);
+    const OdGeVector3d along = direction.isZeroLength() ? odVector(face->normal()) : direction.normal();
+    const SPAvector path = height * SPAvector(along.x, along.y, along.z);
+    BODY* made = nullptr;
+    // A disc swept square to itself: the round cylinder.
+    const COEDGE* first = face->loop()->start();
+    if (!face->loop()->next() && first->next() == first && first->edge()->closed() &&
+        first->edge()->geometry().kind == edge_curve::kArc) {
+      const edge_curve& circle = first->edge()->geometry();
+      // Slanted, the ends would be ellipses; the round side alone is not a body this modeller has.
+      if (!solid || std::fabs(std::fabs(unit_vector(path) % circle.normal) - 1) > 1e-9)
+        return eNotImplementedYet;
+      const OdResult res = resultOf(api_make_cylinder(circle.centre, path, circle.radius, made));
+      if (res == eOk)
+        body = OdModelerBody::wrap(made);
+      return res;
+    }
+    std::vector<std::vector<position>> loops;
+    for (LOOP* l = face->loop(); l; l = l->next()) {
+      loops.emplace_back();
+      if (!cornersOf(l, loops.back()))
+        return eNotImplementedYet;
+    }
+    const OdResult res = resultOf(api_sweep_planar_polygons(loops, path, solid, made));
+    if (res == eOk)
+      body = OdModelerBody::wrap(made);
+    return res;
+  }
+
+  OdResult transform(OdRxObjectPtr& body, const OdGeMatrix3d& xfm) override
+  {
+    const OdModelerBody* holder = OdModelerBody::cast(body.get()).get();
+    if (!holder || !holder->body())
+      return eInvalidInput;
+    SPAtransf t;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c)
+        t.m[r][c] = xfm.entry[r][c];
+    BODY* moved = nullptr;
+    OdResult res = resultOf(api_copy_body(holder->body(), moved));
+    if (res != eOk)
+      return res;
+    res = resultOf(api_apply_transf(moved, t));
+    if (res != eOk) {
+      api_del_entity(moved);
+      // A body that cannot follow the matrix stays as it was.
+      return res == eNotImplementedYet ? eNotApplicable : res;
+    }
+    body = OdModelerBody::wrap(moved);
+    return eOk;
+  }
+};
+} // namespace
+
+OdModelerGeometryCreator* GetVyModelerGeometryCreator()
+{
+  // Never destroyed: the service slot may still hold it when statics go at exit.
+  static auto* creator = new OdStaticRxObject<BridgeGeometryCreator>();
+  return creator;
 }

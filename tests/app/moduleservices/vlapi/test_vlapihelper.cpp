@@ -27,6 +27,7 @@
 #include "cvyhelp.h"
 #include "cvyobjectmanager.h"
 #include "documents/cvydatabaseimpl.h"
+#include "ModelerExtension.h"
 #include "fakemodeller.h"
 #include "moduleservices/cvyvlapihelperimpl.h"
 #include "support/documents/drawingtestsupport.h"
@@ -684,9 +685,13 @@ TEST_F(VLAPIHelperTest, UniqueBlockNamesAndTheModeller)
   EXPECT_TRUE(name.startsWith(QStringLiteral("A$C"))) << name.toStdString();
   EXPECT_EQ(name.size(), 11);
   EXPECT_TRUE(helper.GetUniqueBlockName(nullptr).toQString().isEmpty());
-  EXPECT_TRUE(helper.Load3DModeler()); // the test's
+  EXPECT_TRUE(helper.Load3DModeler()); // the test's, kept
+  EXPECT_NE(odrxGetModelerGeometryCreatorService().get(), GetVyModelerGeometryCreator());
+  // With none installed, loading installs the program's own.
   odrxSetModelerGeometryCreatorService(nullptr);
-  EXPECT_FALSE(helper.Load3DModeler());
+  EXPECT_TRUE(helper.Load3DModeler());
+  EXPECT_EQ(odrxGetModelerGeometryCreatorService().get(), GetVyModelerGeometryCreator());
+  odrxSetModelerGeometryCreatorService(nullptr);
 }
 
 TEST_F(VLAPIHelperTest, OffsetsOfCurvesAndOfWhatIsNone)

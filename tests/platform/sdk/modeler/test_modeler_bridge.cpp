@@ -8,10 +8,13 @@
 #include "AcisModeler.h"
 #include "DbArc.h"
 #include "DbCircle.h"
+#include "DbEllipse.h"
 #include "DbLine.h"
+#include "DbPolyline.h"
 #include "Ge/GeCircArc3d.h"
 #include "Ge/GeLinearEnt3d.h"
 #include "ModelerExtension.h"
+#include "ModelerGeometryCreator.h"
 #include "support/sdk/dbtestsupport.h"
 
 using noru::test::DbTest;
@@ -253,4 +256,164 @@ TEST_F(ModelerBridge, ColoursAndModellerFailures)
   EXPECT_EQ(res, ACIS_SCRIPTED_FAILURE);
   EXPECT_EQ(edges.count(), 0);
   EXPECT_EQ(api_get_last_error().error_text(), "curve is degenerate");
+}
+
+namespace
+{
+OdDbPolylinePtr closedPolyline(const std::vector<OdGePoint2d>& points, const std::vector<double>& bulges = {})
+{
+  OdDbPolylinePtr p = OdDbPolyline::createObject();
+  for (unsigned int i = 0; i < points.size(); ++i)
+    p->addVertexAt(i, points[i], i < bulges.size() ? bulges[i] : 0.0);
+  p->setClosed(true);
+  return p;
+}
+
+SPAbox boxOf(BODY* body)
+{
+  ENTITY_LIST list;
+  list.add(body);
+  SPAbox box;
+  EXPECT_TRUE(api_get_entity_box(list, box).ok());
+  return box;
+}
+
+// The bridge's creator installed as the program installs it, removed after each case.
+class ModelerCreator : public DbTest
+{
+protected:
+  void SetUp() override
+  {
+    DbTest::SetUp();
+    odrxSetModelerGeometryCreatorService(GetVyModelerGeometryCreator());
+  }
+  void TearDown() override
+  {
+    odrxSetModelerGeometryCreatorService(nullptr);
+    DbTest::TearDown();
+  }
+};
+} // namespace
+
+TEST_F(ModelerCreator, ClosedCurvesBecomeRegionsOfTheirArea)
+{
+  struct Case
+  {
+    const char* what;
+    OdDbEntityPtr curve;
+    double area;
+  };
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenter(OdGePoint3d(5, 5, 0));
+  circle->setRadius(2);
+  // A 10 x 20 rectangle; one with a half-round end outwards (bulge 1 turns through 180 degrees).
+  const Case cases[] = {
+    {"rectangle", closedPolyline({{0, 0}, {10, 0}, {10, 20}, {0, 20}}), 200},
+    {"round end", closedPolyline({{0, 0}, {10, 0}, {10, 20}, {0, 20}}, {0, 1}), 200 + M_PI * 100 / 2},
+    {"circle", circle, M_PI * 4},
+  };
+  for (const Case& c : cases) {
+    OdArray<OdDbEntityPtr> curves;
+    curves.push_back(c.curve);
+    OdArray<OdDbRegionPtr> regions;
+    ASSERT_EQ(OdDbRegion::createFromCurves(curves, regions), eOk) << c.what;
+    ASSERT_EQ(regions.size(), 1u) << c.what;
+    BODY* body = GetVyModelerExtension()->getRegionBody(regions[0]);
+    ASSERT_NE(body, nullptr) << c.what;
+    EXPECT_TRUE(is_sheet_body(body)) << c.what;
+    EXPECT_NEAR(area(body), c.area, 1e-7) << c.what;
+  }
+
+  // Open, elliptical and straight curves make no region; the answer says why.
+  OdDbPolylinePtr open = closedPolyline({{0, 0}, {10, 0}, {10, 20}});
+  open->setClosed(false);
+  OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+  ellipse->set(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis, OdGeVector3d(4, 0, 0), 0.5);
+  const std::pair<OdDbEntityPtr, OdResult> refused[] = {
+    {open, eInvalidInput},
+    {ellipse, eNotImplementedYet},
+    {line({0, 0, 0}, {1, 0, 0}), eInvalidInput},
+  };
+  for (const auto& r : refused) {
+    OdArray<OdDbEntityPtr> curves;
+    curves.push_back(r.first);
+    OdArray<OdDbRegionPtr> regions;
+    EXPECT_EQ(OdDbRegion::createFromCurves(curves, regions), r.second) << r.first->isA()->name().c_str();
+    EXPECT_TRUE(regions.isEmpty());
+  }
+}
+
+TEST_F(ModelerCreator, ProfilesExtrudeIntoSolidsThatMoveAsValues)
+{
+  // A 10 x 20 rectangle 30 up: the box of the checks, 12 edges, 4 to a face, 2 faces along Z.
+  OdDbPolylinePtr rect = closedPolyline({{0, 0}, {10, 0}, {10, 20}, {0, 20}});
+  OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
+  ASSERT_EQ(solid->createExtrudedSolid(rect, 30, OdGeVector3d::kZAxis, 0), eOk);
+  BODY* body = GetVyModelerExtension()->getSolidBody(solid);
+  ASSERT_NE(body, nullptr);
+  ENTITY_LIST faces, edges;
+  api_get_faces(body, faces), api_get_edges(body, edges);
+  EXPECT_EQ(faces.count(), 6);
+  EXPECT_EQ(edges.count(), 12);
+  int alongZ = 0;
+  for (int i = 0; i < faces.count(); ++i) {
+    ENTITY_LIST faceEdges;
+    api_get_edges(faces[i], faceEdges);
+    EXPECT_EQ(faceEdges.count(), 4);
+    alongZ += std::fabs(static_cast<FACE*>(faces[i])->normal().z) > 0.999;
+  }
+  EXPECT_EQ(alongZ, 2);
+  double volume = 0;
+  position centroid;
+  api_body_mass_props(body, volume, centroid);
+  EXPECT_NEAR(volume, 6000, 1e-9);
+  const SPAbox box = boxOf(body);
+  EXPECT_NEAR(box.high.x, 10, 1e-12);
+  EXPECT_NEAR(box.high.y, 20, 1e-12);
+  EXPECT_NEAR(box.high.z, 30, 1e-12);
+
+  // A region with a hole extrudes round the hole; a negative height goes the other way.
+  OdArray<OdRxObjectPtr> outer = rectangle(0, 0, 10, 10), inner = rectangle(3, 3, 4, 4);
+  OdDbRegionPtr holed = regionOf({wireOf(outer), wireOf(inner)});
+  OdDb3dSolidPtr ring = OdDb3dSolid::createObject();
+  ASSERT_EQ(ring->createExtrudedSolid(holed, -5, OdGeVector3d::kZAxis, 0), eOk);
+  api_body_mass_props(GetVyModelerExtension()->getSolidBody(ring), volume, centroid);
+  EXPECT_NEAR(volume, 84 * 5, 1e-9);
+  EXPECT_NEAR(centroid.z, -2.5, 1e-9);
+  // An extruded surface is the side faces alone.
+  OdDbExtrudedSurfacePtr walls = OdDbExtrudedSurface::createObject();
+  ASSERT_EQ(walls->createExtrudedSurface(rect, 30, OdGeVector3d::kZAxis, 0), eOk);
+  EXPECT_TRUE(is_sheet_body(GetVyModelerExtension()->getSurfaceBody(walls)));
+  EXPECT_NEAR(area(GetVyModelerExtension()->getSurfaceBody(walls)), 60 * 30, 1e-9);
+
+  // A moved copy shares nothing with the solid it came from.
+  OdDb3dSolidPtr copy = OdDb3dSolid::cast(solid->clone());
+  ASSERT_EQ(copy->transformBy(OdGeMatrix3d::translation(OdGeVector3d(100, 0, 0))), eOk);
+  EXPECT_NEAR(boxOf(GetVyModelerExtension()->getSolidBody(copy)).low.x, 100, 1e-12);
+  EXPECT_NEAR(boxOf(GetVyModelerExtension()->getSolidBody(solid)).low.x, 0, 1e-12);
+  // A stretch would bend arcs into ellipses: refused, the solid as it was.
+  OdGeMatrix3d stretch;
+  stretch.entry[0][0] = 2;
+  EXPECT_NE(solid->transformBy(stretch), eOk);
+  EXPECT_NEAR(boxOf(GetVyModelerExtension()->getSolidBody(solid)).high.x, 10, 1e-12);
+
+  struct Refused
+  {
+    const char* what;
+    OdDbEntityPtr profile;
+    double height, taper;
+    OdResult res;
+  };
+  OdDbPolylinePtr roundEnd = closedPolyline({{0, 0}, {10, 0}, {10, 20}, {0, 20}}, {0, 1});
+  const Refused refused[] = {
+    {"zero height", rect, 0, 0, eInvalidInput},
+    {"taper", rect, 30, 0.1, eNotImplementedYet},
+    {"arc edge", roundEnd, 30, 0, eNotImplementedYet},
+    {"open line", line({0, 0, 0}, {1, 0, 0}), 30, 0, eInvalidInput},
+  };
+  for (const Refused& r : refused) {
+    OdDb3dSolidPtr s = OdDb3dSolid::createObject();
+    EXPECT_EQ(s->createExtrudedSolid(r.profile, r.height, OdGeVector3d::kZAxis, r.taper), r.res) << r.what;
+    EXPECT_TRUE(s->isNull()) << r.what;
+  }
 }

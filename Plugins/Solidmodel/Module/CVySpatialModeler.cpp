@@ -1,0 +1,536 @@
+// The modeller's operations: the bodies of the drawing's solids, regions and surfaces read
+// through the SDK's modeller bridge and asked about their faces, edges and vertices.
+#include "CVySpatialModeler.h"
+
+#include <QString>
+
+#include "AcisModeler.h"
+#include "DbCurve.h"
+#include "ModelerExtension.h"
+#include "OdError.h"
+#include "RxSystemServices.h"
+#include "cvylogging.h"
+#include "Ge/GeCurve3d.h"
+
+namespace
+{
+OdGePoint3d spa2gePoint(const position& p) { return OdGePoint3d(p.x, p.y, p.z); }
+OdGeVector3d spa2geVector(const SPAvector& v) { return OdGeVector3d(v.x, v.y, v.z); }
+position ge2spaPoint(const OdGePoint3d& p) { return position(p.x, p.y, p.z); }
+
+// The entity's body: asked of the bridge, then by the entity's kind.
+BODY* bodyOf(const OdDbEntityPtr& entity)
+{
+  if (entity.isNull())
+    return nullptr;
+  CVyModelerExtension* bridge = GetVyModelerExtension();
+  BODY* body = nullptr;
+  try {
+    body = bridge->getEntityBody(entity);
+  } catch (const OdError&) {
+    body = nullptr;
+  }
+  if (body)
+    return body;
+  if (OdDb3dSolid* solid = OdDb3dSolid::cast(entity.get()).get())
+    return bridge->getSolidBody(OdDb3dSolidPtr(solid));
+  if (OdDbSurface* surface = OdDbSurface::cast(entity.get()).get())
+    return bridge->getSurfaceBody(OdDbSurfacePtr(surface));
+  if (OdDbRegion* region = OdDbRegion::cast(entity.get()).get())
+    return bridge->getRegionBody(OdDbRegionPtr(region));
+  return nullptr;
+}
+
+OdGeExtents3d failureExtents() { return OdGeExtents3d(); }
+
+OdGeExtents3d boxOf(ENTITY* e)
+{
+  ENTITY_LIST list;
+  list.add(e);
+  SPAbox box;
+  api_get_entity_box(list, box);
+  if (box.empty())
+    return failureExtents();
+  return OdGeExtents3d(spa2gePoint(box.low), spa2gePoint(box.high));
+}
+
+// The indexed entity (1-based) of the body's list, or null.
+template <class T>
+T* nth(const ENTITY_LIST& list, const OdDbSubentId& id)
+{
+  const OdGsMarker i = id.index();
+  return i >= 1 && i <= list.count() ? static_cast<T*>(list[int(i - 1)]) : nullptr;
+}
+
+ENTITY_LIST facesOf(BODY* body, bool message)
+{
+  ENTITY_LIST faces;
+  const outcome o = api_get_faces(body, faces);
+  if (message)
+    DD_SpatialAPIRun::run_api(o);
+  else
+    DD_SpatialAPIRun::run_api_no_message(o);
+  return faces;
+}
+
+CVySpatialModeler::FaceType kindOf(const FACE* face)
+{
+  if (!face)
+    return CVyImbraModelerExtension::kNoFace;
+  if (is_planar_face(face))
+    return CVyImbraModelerExtension::kPlanar;
+  if (is_cylindrical_face(face))
+    return CVyImbraModelerExtension::kCylindrical;
+  if (is_conical_face(face))
+    return CVyImbraModelerExtension::kConical;
+  if (is_spherical_face(face))
+    return CVyImbraModelerExtension::kSpherical;
+  if (is_toroidal_face(face))
+    return CVyImbraModelerExtension::kToroidal;
+  if (is_spline_face(face))
+    return CVyImbraModelerExtension::kSpline;
+  if (is_analytic_face(face))
+    return CVyImbraModelerExtension::kAnalytic;
+  return CVyImbraModelerExtension::kNoFace;
+}
+
+CVySpatialModeler::FaceType kindOf(const OdDbEntityPtr& entity, const OdDbSubentId& id)
+{
+  if (entity.isNull() || id.type() != OdDbFullSubentPath::kFaceSubentType)
+    return CVyImbraModelerExtension::kNoFace;
+  BODY* body = bodyOf(entity);
+  if (!body)
+    return CVyImbraModelerExtension::kNoFace;
+  return kindOf(nth<FACE>(facesOf(body, false), id));
+}
+} // namespace
+
+namespace DD_SpatialAPIRun
+{
+void log_api_error(const outcome& result)
+{
+  if (result.ok())
+    return;
+  const QString message = QString::fromStdString(result.error_text());
+  // The trace of the modeller's messages is the kernel's log.
+  vyLog(message);
+  const OdString text(message.toStdWString().c_str());
+  if (OdRxSystemServices* services = odrxSystemServices())
+    services->warning("SPAAUX", services->formatMsg(852, text.c_str()));
+}
+
+void run_api(const outcome& result)
+{
+  log_api_error(result);
+  if (!result.ok())
+    throw OdError(eGeneralModelingFailure);
+}
+
+void run_api_no_message(const outcome& result)
+{
+  if (!result.ok())
+    throw OdError(eGeneralModelingFailure);
+}
+} // namespace DD_SpatialAPIRun
+
+void CVySpatialModeler::getBBox(OdSmartPtr<OdDbEntity> entity, OdGeExtents3d& extents)
+{
+  extents = failureExtents();
+  if (BODY* body = bodyOf(entity))
+    extents = boxOf(body);
+}
+
+void CVySpatialModeler::getBBoxFace(OdSmartPtr<OdDbEntity> entity, OdDbSubentId& id, OdGeExtents3d& extents)
+{
+  extents = failureExtents();
+  BODY* body = bodyOf(entity);
+  if (!body || id.type() != OdDbFullSubentPath::kFaceSubentType)
+    return;
+  if (FACE* face = nth<FACE>(facesOf(body, false), id))
+    extents = boxOf(face);
+}
+
+void CVySpatialModeler::getBBoxEdge(OdSmartPtr<OdDbEntity> entity, OdDbSubentId& id, OdGeExtents3d& extents)
+{
+  extents = failureExtents();
+  BODY* body = bodyOf(entity);
+  if (!body || id.type() != OdDbFullSubentPath::kEdgeSubentType)
+    return;
+  ENTITY_LIST edges;
+  DD_SpatialAPIRun::run_api_no_message(api_get_edges(body, edges));
+  if (EDGE* edge = nth<EDGE>(edges, id))
+    extents = boxOf(edge);
+}
+
+OdResult CVySpatialModeler::getEdgesFromEntity(OdSmartPtr<OdDbEntity> entity,
+                                               std::vector<OdSmartPtr<OdDbCurve>>& edges)
+{
+  edges.clear();
+  if (entity.isNull())
+    return eNotApplicable;
+  BODY* body = bodyOf(entity);
+  if (!body)
+    return eInvalidInput;
+  CVyModelerExtension* bridge = GetVyModelerExtension();
+  OdGeMatrix3d xfm;
+  const bool moved = bridge->getBodyTransform(body, xfm);
+  ENTITY_LIST list;
+  api_get_edges(body, list);
+  for (int i = 0; i < list.count(); ++i) {
+    OdGeCurve3d* curve = nullptr;
+    if (bridge->convertEdgeToCurve(static_cast<EDGE*>(list[i]), curve) != 0 || !curve)
+      continue;
+    if (moved)
+      curve->transformBy(xfm);
+    OdDbCurve* made = nullptr;
+    if (OdDbCurve::createFromOdGeCurve(*curve, made) == eOk && made)
+      edges.push_back(OdDbCurvePtr(made));
+    delete curve;
+  }
+  return eOk;
+}
+
+#define VY_FACE_KIND_TEST(name, Solid, kind)                                          \
+  bool CVySpatialModeler::name(OdSmartPtr<Solid> entity, OdDbSubentId& id)            \
+  {                                                                                   \
+    return kindOf(OdDbEntityPtr(entity.get()), id) == CVyImbraModelerExtension::kind; \
+  }
+VY_FACE_KIND_TEST(isPlanar, OdDb3dSolid, kPlanar)
+VY_FACE_KIND_TEST(isCylindersurface, OdDb3dSolid, kCylindrical)
+VY_FACE_KIND_TEST(isConesurface, OdDb3dSolid, kConical)
+VY_FACE_KIND_TEST(isSplinesurface, OdDb3dSolid, kSpline)
+VY_FACE_KIND_TEST(isTorussurface, OdDb3dSolid, kToroidal)
+VY_FACE_KIND_TEST(isSpheresurface, OdDb3dSolid, kSpherical)
+VY_FACE_KIND_TEST(isPlanar, OdDbSurface, kPlanar)
+VY_FACE_KIND_TEST(isCylindersurface, OdDbSurface, kCylindrical)
+VY_FACE_KIND_TEST(isConesurface, OdDbSurface, kConical)
+VY_FACE_KIND_TEST(isSplinesurface, OdDbSurface, kSpline)
+VY_FACE_KIND_TEST(isTorussurface, OdDbSurface, kToroidal)
+VY_FACE_KIND_TEST(isSpheresurface, OdDbSurface, kSpherical)
+#undef VY_FACE_KIND_TEST
+
+bool CVySpatialModeler::isAnalyticsurface(OdSmartPtr<OdDb3dSolid> entity, OdDbSubentId& id)
+{
+  return kindOf(OdDbEntityPtr(entity.get()), id) != CVyImbraModelerExtension::kNoFace;
+}
+
+bool CVySpatialModeler::isAnalyticsurface(OdSmartPtr<OdDbSurface> entity, OdDbSubentId& id)
+{
+  return kindOf(OdDbEntityPtr(entity.get()), id) != CVyImbraModelerExtension::kNoFace;
+}
+
+CVySpatialModeler::FaceType CVySpatialModeler::getFaceType(OdSmartPtr<OdDbEntity> entity, OdDbSubentId& id)
+{
+  if (entity.isNull() || id.type() != OdDbFullSubentPath::kFaceSubentType)
+    return CVyImbraModelerExtension::kNoFace;
+  BODY* body = bodyOf(entity);
+  if (!body)
+    return CVyImbraModelerExtension::kNoFace;
+  return kindOf(nth<FACE>(facesOf(body, true), id));
+}
+
+CVySpatialModeler::FaceType CVySpatialModeler::getFaceType(OdSmartPtr<OdDbEntity>, FACE* face)
+{
+  return kindOf(face);
+}
+
+bool CVySpatialModeler::getNormalNPointOfFlatFace(OdSmartPtr<OdDbEntity> entity, OdDbSubentId& id,
+                                                  FaceType& type, OdGePoint3d& point, OdGeVector3d& normal)
+{
+  type = CVyImbraModelerExtension::kNoFace;
+  if (entity.isNull() || id.type() != OdDbFullSubentPath::kFaceSubentType)
+    return false;
+  BODY* body = bodyOf(entity);
+  if (!body)
+    return false;
+  FACE* face = nth<FACE>(facesOf(body, true), id);
+  if (!face)
+    return false;
+  type = kindOf(face);
+  if (type != CVyImbraModelerExtension::kPlanar)
+    return false;
+  normal = spa2geVector(face->normal());
+  if (face->sense() == REVERSED)
+    normal = -normal;
+  point = spa2gePoint(face->root());
+  return true;
+}
+
+namespace
+{
+bool containment(FACE* face, const OdGePoint3d& point, OdGe::PointContainment& answer)
+{
+  point_face_containment where = point_unknown_face;
+  api_point_in_face(ge2spaPoint(point), face, where);
+  answer = where == point_inside_face     ? OdGe::kInside
+           : where == point_boundary_face ? OdGe::kOnBoundary
+                                          : OdGe::kOutside;
+  return answer != OdGe::kOutside;
+}
+} // namespace
+
+bool CVySpatialModeler::pointContainment(OdSmartPtr<OdDbEntity> entity, const OdDbSubentId& id,
+                                         const OdGePoint3d& point, OdGe::PointContainment& answer)
+{
+  if (entity.isNull() || id.type() != OdDbFullSubentPath::kFaceSubentType)
+    return false;
+  BODY* body = bodyOf(entity);
+  if (!body)
+    return false;
+  FACE* face = nth<FACE>(facesOf(body, true), id);
+  return face && containment(face, point, answer);
+}
+
+bool CVySpatialModeler::pointContainment(OdSmartPtr<OdDbEntity> entity, FACE* face, const OdGePoint3d& point,
+                                         OdGe::PointContainment& answer)
+{
+  return !entity.isNull() && face && containment(face, point, answer);
+}
+
+bool CVySpatialModeler::isSphereOrTorus(const OdSmartPtr<OdDbEntity>& entity, const OdDbSubentId& id)
+{
+  BODY* body = bodyOf(entity);
+  if (!body)
+    return false;
+  FACE* face = nth<FACE>(facesOf(body, false), id);
+  return face && (is_spherical_face(face) || is_toroidal_face(face));
+}
+
+double CVySpatialModeler::getVolume(const OdSmartPtr<OdDb3dSolid>& solid)
+{
+  BODY* body = bodyOf(OdDbEntityPtr(solid.get()));
+  double volume = 0.0;
+  position centroid;
+  if (body)
+    api_body_mass_props(body, volume, centroid);
+  return volume;
+}
+
+OdGePoint3d CVySpatialModeler::getCentroid(const OdSmartPtr<OdDb3dSolid>& solid, bool& found)
+{
+  found = false;
+  BODY* body = bodyOf(OdDbEntityPtr(solid.get()));
+  double volume = 0.0;
+  position centroid;
+  if (!body || !api_body_mass_props(body, volume, centroid).ok())
+    return OdGePoint3d::kOrigin;
+  found = true;
+  return spa2gePoint(centroid);
+}
+
+void CVySpatialModeler::getSpaBody(const OdSmartPtr<OdDb3dSolid>& solid, BODY*& body)
+{
+  body = bodyOf(OdDbEntityPtr(solid.get()));
+}
+
+bool CVySpatialModeler::GetNeighborFacesToEdge(OdSmartPtr<OdDbEntity> entity, OdDbSubentId& id,
+                                               OdArray<OdDbFullSubentPath>& faces)
+{
+  BODY* body = bodyOf(entity);
+  if (!body || id.type() != OdDbFullSubentPath::kEdgeSubentType)
+    return false;
+  ENTITY_LIST edges;
+  api_get_edges(body, edges);
+  EDGE* edge = nth<EDGE>(edges, id);
+  if (!edge)
+    return false;
+  ENTITY_LIST touching;
+  if (COEDGE* first = edge->coedge()) {
+    COEDGE* c = first;
+    do {
+      if (c->loop())
+        touching.add(c->loop()->face());
+      c = c->partner();
+    } while (c && c != first);
+  }
+  ENTITY_LIST all;
+  api_get_faces(body, all);
+  OdDbObjectIdArray path;
+  path.push_back(entity->objectId());
+  for (int i = 0; i < all.count(); ++i)
+    if (touching.lookup(all[i]) >= 0)
+      faces.push_back(OdDbFullSubentPath(path, OdDbFullSubentPath::kFaceSubentType, i + 1));
+  return true;
+}
+
+bool CVySpatialModeler::GetEndpointsOfEdge(OdSmartPtr<OdDbEntity> entity, const OdDbSubentId& id,
+                                           OdGePoint3d& start, OdGePoint3d& end)
+{
+  BODY* body = bodyOf(entity);
+  if (!body || id.type() != OdDbFullSubentPath::kEdgeSubentType)
+    return false;
+  ENTITY_LIST edges;
+  api_get_edges(body, edges);
+  EDGE* edge = nth<EDGE>(edges, id);
+  if (!edge)
+    return false;
+  start = spa2gePoint(edge->start_pos());
+  end = spa2gePoint(edge->end_pos());
+  return true;
+}
+
+bool CVySpatialModeler::GetVertexposition(OdSmartPtr<OdDbEntity> entity, const OdDbSubentId& id,
+                                          OdGePoint3d& position)
+{
+  BODY* body = bodyOf(entity);
+  if (!body || id.type() != OdDbFullSubentPath::kVertexSubentType)
+    return false;
+  ENTITY_LIST vertices;
+  api_get_vertices(body, vertices);
+  VERTEX* vertex = nth<VERTEX>(vertices, id);
+  if (!vertex)
+    return false;
+  position = spa2gePoint(vertex->geometry());
+  return true;
+}
+
+void CVySpatialModeler::getVertices(OdSmartPtr<OdDbEntity> entity, std::vector<OdGePoint3d>& points)
+{
+  points.clear();
+  BODY* body = bodyOf(entity);
+  if (!body)
+    return;
+  ENTITY_LIST vertices;
+  api_get_vertices(body, vertices);
+  for (int i = 0; i < vertices.count(); ++i)
+    points.push_back(spa2gePoint(static_cast<VERTEX*>(vertices[i])->geometry()));
+}
+
+int CVySpatialModeler::numLumbs(const OdSmartPtr<OdDb3dSolid>& solid)
+{
+  BODY* body = bodyOf(OdDbEntityPtr(solid.get()));
+  ENTITY_LIST lumps;
+  if (body)
+    api_get_lumps(body, lumps);
+  return lumps.count();
+}
+
+int CVySpatialModeler::numShells(const OdSmartPtr<OdDb3dSolid>& solid)
+{
+  BODY* body = bodyOf(OdDbEntityPtr(solid.get()));
+  ENTITY_LIST shells;
+  if (body)
+    api_get_shells(body, shells);
+  return shells.count();
+}
+
+// ---- Not answered by this modeller yet: the empty results ----
+bool CVySpatialModeler::regionFromCurves(OdArray<OdRxObjectPtr>&, OdSmartPtr<OdDbRegion>&) { return false; }
+
+void CVySpatialModeler::getBBoxCurve(OdSmartPtr<OdDbCurve>, OdGeExtents3d&) {}
+
+OdResult CVySpatialModeler::getEdgesFromFace(OdSmartPtr<OdDbEntity>, const OdDbSubentId&,
+                                             std::vector<OdSmartPtr<OdDbCurve>>&, OdGeVector3d*)
+{
+  return eNotImplementedYet;
+}
+
+bool CVySpatialModeler::intersectCurves(OdSmartPtr<OdDbCurve>, OdSmartPtr<OdDbCurve>,
+                                        std::vector<OdGePoint3d>&, std::vector<IntersectionData>&)
+{
+  return false;
+}
+
+bool CVySpatialModeler::offsetRegion(OdSmartPtr<OdDbRegion>, double, int, bool, OdSmartPtr<OdDbRegion>&)
+{
+  return false;
+}
+
+bool CVySpatialModeler::offsetCurve(OdSmartPtr<OdDbCurve>, double, int, std::vector<OdSmartPtr<OdDbCurve>>&)
+{
+  return false;
+}
+
+bool CVySpatialModeler::regionFromVyRegion(VyRegion&, OdSmartPtr<OdDbRegion>&) { return false; }
+
+bool CVySpatialModeler::vycontourFromCurves(const OdArray<OdRxObjectPtr>&, VyContour&) { return false; }
+
+OdResult CVySpatialModeler::getAllContoursFromRegion(OdSmartPtr<OdDbRegion>, std::vector<VyRegion>&)
+{
+  return eNotImplementedYet;
+}
+
+OdResult CVySpatialModeler::getVyRegionFromFlatFace(OdSmartPtr<OdDbEntity>, OdDbSubentId&, VyRegion&)
+{
+  return eNotImplementedYet;
+}
+
+bool CVySpatialModeler::faceHasHoles(OdSmartPtr<OdDbEntity>, OdDbSubentId) { return false; }
+
+bool CVySpatialModeler::pointInsideRegion(OdSmartPtr<OdDbRegion>, const OdGePoint3d&, CONTAINMENTDATA&,
+                                          double)
+{
+  return false;
+}
+
+double CVySpatialModeler::getAreaRegion(OdSmartPtr<OdDbRegion>, OdResult& status)
+{
+  status = eNotImplementedYet;
+  return 0.0;
+}
+
+OdResult CVySpatialModeler::rayTest2(OdSmartPtr<OdDbEntity>, const OdGePoint3d&, const OdGeVector3d&, double,
+                                     OdArray<OdDbSubentId>&, OdArray<double>&)
+{
+  return eNotImplementedYet;
+}
+
+void CVySpatialModeler::facetFaceOfSolid(const OdSmartPtr<OdDb3dSolid>&, const OdDbSubentId&, FACE*,
+                                         VySolids::CFaceTriangles&)
+{}
+
+void CVySpatialModeler::facetAllFacesOfSolid(const OdSmartPtr<OdDb3dSolid>&,
+                                             std::vector<VySolids::CFaceTriangles>&)
+{}
+
+bool CVySpatialModeler::shootRay(const OdSmartPtr<OdDb3dSolid>&, OdGePoint3d&, OdGeVector3d&, double,
+                                 OdDbSubentId&, OdGePoint3d&)
+{
+  return false;
+}
+
+int CVySpatialModeler::shootRay(const std::vector<OdSmartPtr<OdDb3dSolid>>&, OdGePoint3d&, OdGeVector3d&,
+                                double, OdDbSubentId&, OdGePoint3d&)
+{
+  return -1;
+}
+
+void CVySpatialModeler::getSpaFaces(const OdSmartPtr<OdDb3dSolid>&, std::vector<OdDbSubentId>&,
+                                    std::vector<FACE*>&)
+{}
+
+bool CVySpatialModeler::GetNeighborFacesToVertex(OdSmartPtr<OdDbEntity>, const OdDbSubentId&,
+                                                 OdArray<OdDbFullSubentPath>&)
+{
+  return false;
+}
+
+bool CVySpatialModeler::GetNeighborEdgesToVertex(OdSmartPtr<OdDbEntity>, const OdDbSubentId&,
+                                                 OdArray<OdDbFullSubentPath>&)
+{
+  return false;
+}
+
+bool CVySpatialModeler::GetClosestPointInFace(OdSmartPtr<OdDbEntity>, const OdGePoint3d&, const OdDbSubentId&,
+                                              OdGePoint3d&, OdGeVector3d&, OdGeVector3d&)
+{
+  return false;
+}
+
+int CVySpatialModeler::getCurvatures(FACE*, const OdGePoint3d&, double&, double&) { return 0; }
+
+void CVySpatialModeler::removeBadCurves(OdSmartPtr<OdDbEntity>&) {}
+
+bool CVySpatialModeler::getSliceFromPlane(OdSmartPtr<OdDb3dSolid>&, bool, const OdGePlane&,
+                                          OdSmartPtr<OdDb3dSolid>&)
+{
+  return false;
+}
+
+OdResult CVySpatialModeler::ReSetDefaultColors(OdSmartPtr<OdDbEntity>) { return eNotImplementedYet; }
+
+int CVySpatialModeler::findPlaneFacesWithNormalZ(OdSmartPtr<OdDb3dSolid>, std::vector<OdDbSubentId>&,
+                                                 std::vector<double>&, const OdGeVector3d&, double)
+{
+  return -1;
+}

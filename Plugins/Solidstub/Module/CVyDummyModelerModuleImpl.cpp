@@ -1,0 +1,24 @@
+// The empty modeller's module: it makes the one extension and hands it to the kernel.
+#include "CVyImbraModelerExtensionImpl.h"
+#include "RxModule.h"
+
+// The extension the module made; it outlives the module (callers may still hold it).
+OD_MODULE_EXPORT CVyImbraModelerExtension* g_VyACISModelerExtensionImpl = nullptr;
+
+namespace
+{
+class CVyDummyModelerModuleImpl : public CVyModelerModule
+{
+public:
+  CVyDummyModelerModuleImpl()
+  {
+    if (!g_VyACISModelerExtensionImpl)
+      g_VyACISModelerExtensionImpl = new CVyImbraModelerExtensionImpl();
+  }
+  void initApp() override {}
+  void uninitApp() override {}
+  CVyImbraModelerExtension* GetVyImbraModelerExtension() override { return g_VyACISModelerExtensionImpl; }
+};
+} // namespace
+
+ODRX_DEFINE_DYNAMIC_MODULE(CVyDummyModelerModuleImpl)
