@@ -10,6 +10,7 @@
 #include "Editor.h"
 #include "cvycommand.h"
 #include "cvyaccessors.h"
+#include "cvycachedcast.h"
 #include "cvycommandcontext.h"
 #include "cvycustblockutils.h"
 #include "cvydatabase.h"
@@ -199,7 +200,8 @@ void CVyBEditUIReactor::OnCommandFinished(OdEdCommand* command, OdEdCommandConte
   CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
   if (!command || !blocks || std::wstring_view(name.str()) == std::wstring_view(L"_DOCINIT"))
     return;
-  if (auto* commandContext = dynamic_cast<CVyCommandContext*>(context))
+  // The same kind of context ends every command: the cast is worked out once for it.
+  if (auto* commandContext = VyCachedCast<CVyCommandContext>(context))
     blocks->WriteWarnings(commandContext->GetVyDocument());
 }
 

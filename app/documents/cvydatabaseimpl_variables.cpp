@@ -67,7 +67,8 @@ void CVyDatabaseImpl::DoUndoRecordValue(const T& oldValue, unsigned short id)
   }                                                                             \
   bool CVyDatabaseImpl::set##NAME(TYPE value)                                   \
   {                                                                             \
-    const CVyString name(L"" #NAME);                                            \
+    /* Made once: some variables (DBMOD) are set by every command. */           \
+    static const CVyString& name = *new CVyString(L"" #NAME);                   \
     const bool valid = CVyDrawingVariableImpl::IsValid(RULE, value, this);      \
     return write<((FLAGS)&kVarSpecialSet) != 0, ID, TYPE>(                      \
       static_cast<CVyVariable<ID, TYPE>*>(&m_##NAME), value, this, name, valid, \
@@ -84,7 +85,7 @@ void CVyDatabaseImpl::DoUndoRecordValue(const T& oldValue, unsigned short id)
   }                                                                                                          \
   bool CVyDatabaseImpl::set##NAME(TYPE value)                                                                \
   {                                                                                                          \
-    const CVyString name(L"" #NAME);                                                                         \
+    static const CVyString& name = *new CVyString(L"" #NAME);                                                \
     const bool valid = CVyDrawingVariableImpl::IsValid(RULE, value, this);                                   \
     return CVyDrawingVariableImpl::set_impl<ID, TYPE>(static_cast<CVyQuasiVariable<ID, TYPE>*>(&m_##NAME),   \
                                                       value, this, name, valid,                              \

@@ -309,11 +309,13 @@ const std::wstring& CVyCommandLineEcho::standardPrompt()
 {
   CVySystemServices* hub = GetVySystemServices();
   auto* services = hub ? VyCachedCast<CVyHostAppServices>(hub->GetHostAppServices()) : nullptr;
-  std::wstring name = services ? services->getCMDLNTEXT().str() : std::wstring();
+  // Compared where the variable's value came back, not copied out of it first.
+  const OdString value = services ? services->getCMDLNTEXT() : OdString();
+  const std::wstring& name = value.str();
   if (m_promptKnown && name == m_promptName)
     return m_standardPrompt;
   m_standardPrompt = (name.empty() ? std::wstring(L"Command") : name) + L": ";
-  m_promptName = std::move(name);
+  m_promptName = name;
   m_promptKnown = true;
   return m_standardPrompt;
 }

@@ -674,9 +674,15 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       // Taken out of the answer when only this request holds it; copied otherwise.
       std::wstring& held = const_cast<OdString&>(answer->getString()).str();
       CVyString text = answer->numRefs() == 1 ? CVyString(std::move(held)) : CVyString(held);
-      text.trimRight(L" \t");
-      text.trimRight(L"\n\r");
-      m_userInput.str().assign(text.str());
+      // Blanks, then line ends, off the end (as two trims would), in place.
+      std::wstring& typed = text.str();
+      std::size_t kept = typed.size();
+      while (kept > 0 && (typed[kept - 1] == L' ' || typed[kept - 1] == L'\t'))
+        --kept;
+      while (kept > 0 && (typed[kept - 1] == L'\n' || typed[kept - 1] == L'\r'))
+        --kept;
+      typed.resize(kept);
+      m_userInput.str().assign(typed);
       // "@" is relative to the last point (which FROM sets to its base point).
       const OdGePoint3d lastPoint = database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
       if (units && !text.isEmpty() && units->StringToPoint(typedPoint, text, 0, &lastPoint) == kNormal) {
