@@ -7,6 +7,7 @@
 
 #include "DbEntity.h"
 #include "DbObjectId.h"
+#include "Ge/GeMatrix3d.h"
 #include "Ge/GePoint3d.h"
 #include "Ge/GeVector3d.h"
 #include "OdString.h"
@@ -16,6 +17,20 @@
 // may call it once and undo it once.
 AEC_EXPORT void aecInit();
 AEC_EXPORT void aecUninit();
+
+class AECFields;
+// The filing overrides of a class that lists its own fields once (src/AECFields.h).
+#define AEC_DECLARE_FILED                                \
+public:                                                  \
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;    \
+  void dwgOutFields(OdDbDwgFiler* filer) const override; \
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;    \
+  void dxfOutFields(OdDbDxfFiler* filer) const override; \
+                                                         \
+private:                                                 \
+  void fields(AECFields& f);                             \
+                                                         \
+public:
 
 class AEC_EXPORT AECDbEntity : public OdDbEntity
 {
@@ -36,8 +51,11 @@ public:
   // style's (null when the object has neither).
   OdDbObjectId GetCurrentDispProps(const OdString& representation) const;
   void SetStyleDispProps(const OdString& representation, const OdDbObjectId& props);
-  // Turns the object's own override on (props becomes it) or off.
-  void OverrideDispProps(const OdString& representation, bool on, const OdDbObjectId& props = OdDbObjectId());
+  // Turns the object's own override on (props becomes it) or off. Turned on without props, the
+  // override there is stays; without one, display properties of the representation's kind are
+  // made in the object's drawing. Answers the override (null when off or none could be made).
+  OdDbObjectId OverrideDispProps(const OdString& representation, bool on,
+                                 const OdDbObjectId& props = OdDbObjectId());
   bool IsDispPropsOverridden(const OdString& representation) const;
 
 private:
@@ -62,6 +80,8 @@ public:
   void SetLocation(const OdGePoint3d& origin);
   OdGeVector3d GetXDirection() const { return m_xAxis; }
   OdGeVector3d GetNormal() const { return m_zAxis; }
+  // The object's own coordinate system: its location and its x, y and z axes.
+  OdGeMatrix3d GetECS() const;
   // Both axes are kept normalised; a zero or parallel pair is refused with eInvalidInput.
   OdResult SetAxes(const OdGeVector3d& xAxis, const OdGeVector3d& normal);
   OdDbObjectId GetAnchor() const { return m_anchor; }

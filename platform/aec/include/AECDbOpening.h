@@ -101,3 +101,18 @@ class AEC_EXPORT AECDbWindow : public AECDbOpenFiller
   ODRX_DECLARE_MEMBERS(AECDbWindow);
 };
 typedef OdSmartPtr<AECDbWindow> AECDbWindowPtr;
+
+// A bare opening in a wall, of a shape (0 rectangle ... 12).
+class AEC_EXPORT AECDbOpening : public AECDbOpeningBase
+{
+  ODRX_DECLARE_MEMBERS(AECDbOpening);
+  AEC_DECLARE_FILED
+
+  int GetShapeType() const { return m_shape; }
+  // Shapes outside 0 to 12 are refused with eInvalidInput.
+  OdResult SetShapeType(int shape);
+
+private:
+  int m_shape = 0;
+};
+typedef OdSmartPtr<AECDbOpening> AECDbOpeningPtr;

@@ -58,7 +58,7 @@ class AEC_EXPORT AECGeNestedGridDivisionManual : public AECGeNestedGridDivision
 public:
   struct Edge
   {
-    double offset;              // from the start offset
+    double offset;                 // from the start offset
     AECGeNestedGridEdgeDefPtr def; // may be null: the grid's default edge
   };
   const std::vector<Edge>& GetEdges() const { return m_edges; }

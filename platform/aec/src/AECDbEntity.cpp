@@ -1,6 +1,14 @@
 #include "AECDbEntity.h"
 
+#include "AECDbGridAssembly.h"
+#include "AECDbMember.h"
 #include "AECDbOpening.h"
+#include "AECDbRailing.h"
+#include "AECDbRoof.h"
+#include "AECDbSpace.h"
+#include "AECDbTextNote.h"
+#include "AECDisplayManager.h"
+#include "AECFields.h"
 #include "AECDbSlab.h"
 #include "AECDbStair.h"
 #include "AECDbWall.h"
@@ -24,7 +32,10 @@ struct ClassEntry
   void (*init)();
   void (*uninit)();
 };
-#define AEC_CLASS(ClassName) {[] { ClassName::rxInit(); }, &ClassName::rxUninit}
+#define AEC_CLASS(ClassName)                          \
+  {                                                   \
+    [] { ClassName::rxInit(); }, &ClassName::rxUninit \
+  }
 const ClassEntry kClasses[] = {
   AEC_CLASS(AECDbEntity),
   AEC_CLASS(AECDbGeo),
@@ -49,6 +60,43 @@ const ClassEntry kClasses[] = {
   AEC_CLASS(AECGeNestedGridDef),
   AEC_CLASS(AECGeGridAssemblyDef),
   AEC_CLASS(AECDbWindowAssembly),
+  AEC_CLASS(AECWallStyleOverride),
+  AEC_CLASS(AECWallCleanupRadiusOverride),
+  AEC_CLASS(AECDbStairStyle),
+  AEC_CLASS(AECDbDispRepStairPlan),
+  AEC_CLASS(AECDbDispPropsStairPlan),
+  AEC_CLASS(AECDbTextNote),
+  AEC_CLASS(AECDbGridAssembly),
+  AEC_CLASS(AECDbCurtainWallUnit),
+  AEC_CLASS(AECDbCurtainWallLayout),
+  AEC_CLASS(AECDbLayoutGrid3d),
+  AEC_CLASS(AECDbCeilingGrid),
+  AEC_CLASS(AECDbColumnGrid),
+  AEC_CLASS(AECDbDisplayTheme),
+  AEC_CLASS(AECDb2dSection),
+  AEC_CLASS(AECDbBdgElevLine),
+  AEC_CLASS(AECDbBdgSectionLine),
+  AEC_CLASS(AECDbDimensionGroup),
+  AEC_CLASS(AECGeSegment2d),
+  AEC_CLASS(AECGeRoofSegment),
+  AEC_CLASS(AECGeCompCurve2d),
+  AEC_CLASS(AECGeProfile),
+  AEC_CLASS(AECDbRoof),
+  AEC_CLASS(AECImpObj),
+  AEC_CLASS(AECRailing),
+  AEC_CLASS(AECRailingVerticalComponent),
+  AEC_CLASS(AECDrawRailing),
+  AEC_CLASS(AECDbRailing),
+  AEC_CLASS(AECDbSpace),
+  AEC_CLASS(AECSpaceOverrideCalculationModifier),
+  AEC_CLASS(AECDbZone),
+  AEC_CLASS(AECSDbMember),
+  AEC_CLASS(AECDbMassElem),
+  AEC_CLASS(AECDbMvBlockRef),
+  AEC_CLASS(AECDbOpening),
+  AEC_CLASS(AECDbSlabEdgeStyle),
+  AEC_CLASS(AECDbSlabStyle),
+  AEC_CLASS(AECDbVarsSetup),
   AEC_CLASS(AECPropertyExtensionBase),
 };
 #undef AEC_CLASS
@@ -114,13 +162,29 @@ void AECDbEntity::SetStyleDispProps(const OdString& representation, const OdDbOb
   m_styleProps[representation] = props;
 }
 
-void AECDbEntity::OverrideDispProps(const OdString& representation, bool on, const OdDbObjectId& props)
+OdDbObjectId AECDbEntity::OverrideDispProps(const OdString& representation, bool on,
+                                            const OdDbObjectId& props)
 {
   assertWriteEnabled();
-  if (on)
-    m_overrides[representation] = props;
-  else
+  if (!on) {
     m_overrides.erase(representation);
+    return OdDbObjectId();
+  }
+  if (!props.isNull())
+    return m_overrides[representation] = props;
+  auto own = m_overrides.find(representation);
+  if (own != m_overrides.end() && !own->second.isNull())
+    return own->second;
+  OdRxClass* propsClass = AECDisplayManager::PropsClassOf(representation);
+  OdDbDatabase* db = database();
+  if (!propsClass || !db)
+    return OdDbObjectId();
+  OdDbObjectPtr made = OdDbObject::cast(propsClass->create());
+  if (made.isNull())
+    return OdDbObjectId();
+  const OdDbObjectId id = db->addOdDbObject(made, objectId());
+  m_overrides[representation] = id;
+  return id;
 }
 
 bool AECDbEntity::IsDispPropsOverridden(const OdString& representation) const
@@ -147,6 +211,13 @@ OdResult AECDbGeo::SetAxes(const OdGeVector3d& xAxis, const OdGeVector3d& normal
   return eOk;
 }
 
+OdGeMatrix3d AECDbGeo::GetECS() const
+{
+  OdGeMatrix3d ecs;
+  ecs.setCoordSystem(m_origin, m_xAxis, m_zAxis.crossProduct(m_xAxis).normal(), m_zAxis);
+  return ecs;
+}
+
 void AECDbGeo::SetAnchor(const OdDbObjectId& anchor)
 {
   assertWriteEnabled();
@@ -164,4 +235,54 @@ OdResult AECDbGeo::subTransformBy(const OdGeMatrix3d& xfm)
   m_xAxis.normalize();
   m_zAxis.normalize();
   return eOk;
+}
+
+ODRX_DEFINE_MEMBERS(AECDbDispRepStairPlan, OdRxObject)
+ODRX_DXF_DEFINE_MEMBERS(AECDbDispPropsStairPlan, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "AEC_DISPPROPS_STAIR_PLAN", "AecArchBase")
+
+void AECDbDispPropsStairPlan::SetIsOverrideCutPlane(bool on)
+{
+  assertWriteEnabled();
+  m_overrideCutPlane = on;
+}
+
+void AECDbDispPropsStairPlan::SetCutplaneElevation(double elevation)
+{
+  assertWriteEnabled();
+  m_cutPlaneElevation = elevation;
+}
+
+void AECDbDispPropsStairPlan::fields(AECFields& f)
+{
+  f.flag(290, m_overrideCutPlane);
+  f.real(40, m_cutPlaneElevation);
+}
+AEC_FILED_BY_FIELDS(AECDbDispPropsStairPlan, OdDbObject, L"AecDbDispPropsStairPlan")
+
+OdString AECDisplayManager::GetDisplayRepresentation(const OdRxClass* repClass, const OdString& name) const
+{
+  if (!repClass)
+    return OdString();
+  OdString key = repClass->name();
+  if (!name.isEmpty())
+    key += OdString(L":") + name;
+  return key;
+}
+
+OdString AECDisplayManager::UpdateDisplayRepresentation(const OdRxClass* repClass, const OdString& name)
+{
+  // The drawing's display set holds every representation of the registered classes already.
+  return GetDisplayRepresentation(repClass, name);
+}
+
+OdRxClass* AECDisplayManager::PropsClassOf(const OdString& representation)
+{
+  OdString kind = representation;
+  const int colon = kind.find(L':');
+  if (colon >= 0)
+    kind = kind.left(colon);
+  if (AECDbDispRepStairPlan::desc() && kind == AECDbDispRepStairPlan::desc()->name())
+    return AECDbDispPropsStairPlan::desc();
+  return nullptr;
 }

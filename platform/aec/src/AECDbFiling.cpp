@@ -43,6 +43,27 @@ bool rdIdMap(OdDbDwgFiler* filer, std::map<OdString, OdDbObjectId>& map)
   return true;
 }
 
+AECWallStyleOverridePtr wallOverride(bool radius, int position, double value)
+{
+  AECWallStyleOverridePtr o;
+  if (radius) {
+    AECWallCleanupRadiusOverridePtr r = AECWallCleanupRadiusOverride::createObject();
+    r->SetRadius(value);
+    o = r;
+  } else {
+    o = AECWallStyleOverride::createObject();
+  }
+  o->SetPosition(position);
+  return o;
+}
+
+struct PendingOverride
+{
+  bool isRadius;
+  int position;
+  double radius;
+};
+
 void wrPoints(OdDbDwgFiler* filer, const OdGePoint2dArray& points)
 {
   filer->wrInt32(static_cast<OdInt32>(points.size()));
@@ -271,6 +292,18 @@ OdResult AECDbWall::dwgInFields(OdDbDwgFiler* filer)
     m_topCut = AECWallCutLine::createObject();
     m_topCut->SetRawContour(contour);
   }
+  m_autoCleanup = filer->rdBool();
+  m_boundSpaces = filer->rdInt16();
+  OdInt32 overrides = 0;
+  if (!readCount(filer, overrides))
+    return eInvalidInput;
+  m_overrides.Clear();
+  for (OdInt32 i = 0; i < overrides; ++i) {
+    const bool radius = filer->rdBool();
+    const int position = filer->rdInt16();
+    const double value = filer->rdDouble();
+    m_overrides.Insert(wallOverride(radius, position, value));
+  }
   return eOk;
 }
 
@@ -286,6 +319,16 @@ void AECDbWall::dwgOutFields(OdDbDwgFiler* filer) const
   filer->wrBool(!m_topCut.isNull());
   if (!m_topCut.isNull())
     wrPoints(filer, m_topCut->GetRawContour());
+  filer->wrBool(m_autoCleanup);
+  filer->wrInt16(static_cast<OdInt16>(m_boundSpaces));
+  filer->wrInt32(m_overrides.GetSize());
+  for (int i = 0; i < m_overrides.GetSize(); ++i) {
+    const AECWallStyleOverridePtr o = m_overrides.GetAt(i);
+    const AECWallCleanupRadiusOverride* r = AECWallCleanupRadiusOverride::cast(o.get()).get();
+    filer->wrBool(r != nullptr);
+    filer->wrInt16(static_cast<OdInt16>(o->GetPosition()));
+    filer->wrDouble(r ? r->GetRadius() : 0.0);
+  }
 }
 
 void AECDbWall::dxfOutFields(OdDbDxfFiler* filer) const
@@ -300,6 +343,16 @@ void AECDbWall::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrDouble(42, m_cleanupRadius);
   if (!m_topCut.isNull())
     dxfPoints(filer, 90, 14, m_topCut->GetRawContour());
+  filer->wrBool(290, m_autoCleanup);
+  filer->wrInt16(71, static_cast<OdInt16>(m_boundSpaces));
+  filer->wrInt32(91, m_overrides.GetSize());
+  for (int i = 0; i < m_overrides.GetSize(); ++i) {
+    const AECWallStyleOverridePtr o = m_overrides.GetAt(i);
+    const AECWallCleanupRadiusOverride* r = AECWallCleanupRadiusOverride::cast(o.get()).get();
+    filer->wrInt16(72, r ? 1 : 0);
+    filer->wrInt16(73, static_cast<OdInt16>(o->GetPosition()));
+    filer->wrDouble(43, r ? r->GetRadius() : 0.0);
+  }
 }
 
 OdResult AECDbStair::dwgInFields(OdDbDwgFiler* filer)
@@ -317,6 +370,8 @@ OdResult AECDbStair::dwgInFields(OdDbDwgFiler* filer)
   calc->SetTreadThickness(filer->rdDouble());
   calc->SetRiserThickness(filer->rdDouble());
   calc->SetCalculatorType(filer->rdInt16());
+  calc->SetTread(filer->rdDouble());
+  calc->SetLandingThickness(filer->rdDouble());
   m_calculator = calc;
   const int kind = filer->rdInt16();
   const double baseWidth = filer->rdDouble();
@@ -346,6 +401,8 @@ void AECDbStair::dwgOutFields(OdDbDwgFiler* filer) const
   filer->wrDouble(m_calculator->GetTreadThickness());
   filer->wrDouble(m_calculator->GetRiserThickness());
   filer->wrInt16(static_cast<OdInt16>(m_calculator->GetCalculatorType()));
+  filer->wrDouble(m_calculator->StoredTread());
+  filer->wrDouble(m_calculator->GetLandingThickness());
   filer->wrInt16(static_cast<OdInt16>(m_creator->GetKind()));
   filer->wrDouble(m_creator->GetBaseWidth());
   if (const AECStairCreatorUShaped* u = AECStairCreatorUShaped::cast(m_creator.get()).get()) {
@@ -375,6 +432,8 @@ void AECDbStair::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrPoint3d(12, u->GetStartPoint());
     filer->wrPoint3d(13, u->GetEndPoint());
   }
+  filer->wrDouble(47, m_calculator->StoredTread());
+  filer->wrDouble(48, m_calculator->GetLandingThickness());
 }
 
 OdResult AECDbSlabBase::dwgInFields(OdDbDwgFiler* filer)
@@ -698,6 +757,7 @@ OdResult AECDbWall::dxfInFields(OdDbDxfFiler* filer)
     return res;
   OdGePoint2dArray contour;
   bool cut = false;
+  std::vector<PendingOverride> pending;
   res = readPart(filer, L"AecDbWall", [&](int code) {
     switch (code) {
     case 12:
@@ -727,10 +787,32 @@ OdResult AECDbWall::dxfInFields(OdDbDxfFiler* filer)
       contour.append(p);
       break;
     }
+    case 290:
+      m_autoCleanup = filer->rdBool();
+      break;
+    case 71:
+      m_boundSpaces = filer->rdInt16();
+      break;
+    case 91:
+      m_overrides.Clear();
+      break;
+    case 72:
+      pending.push_back({filer->rdInt16() != 0, 0, 0.0});
+      break;
+    case 73:
+      if (!pending.empty())
+        pending.back().position = filer->rdInt16();
+      break;
+    case 43:
+      if (!pending.empty())
+        pending.back().radius = filer->rdDouble();
+      break;
     default:
       break;
     }
   });
+  for (const PendingOverride& o : pending)
+    m_overrides.Insert(wallOverride(o.isRadius, o.position, o.radius));
   m_topCut.release();
   if (cut) {
     m_topCut = AECWallCutLine::createObject();
@@ -779,6 +861,12 @@ OdResult AECDbStair::dxfInFields(OdDbDxfFiler* filer)
       break;
     case 71:
       calc->SetCalculatorType(filer->rdInt16());
+      break;
+    case 47:
+      calc->SetTread(filer->rdDouble());
+      break;
+    case 48:
+      calc->SetLandingThickness(filer->rdDouble());
       break;
     case 72:
       kind = filer->rdInt16();

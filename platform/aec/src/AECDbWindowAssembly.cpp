@@ -76,5 +76,5 @@ std::vector<double> AECDbWindowAssembly::GetPrimaryCellSizes() const
     return {};
   const AECGeNestedGridDivisionPtr division = grid->GetDivision();
   return division->GetCellSizes(division->GetOrientation() == AECGeNestedGridDivision::kVertical ? m_height
-                                                                                                  : m_width);
+                                                                                                 : m_width);
 }

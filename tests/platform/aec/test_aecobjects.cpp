@@ -223,10 +223,12 @@ TEST_F(AecObjectsTest, ASlabWithAHoleLeavesTheHoleOutOfItsArea)
   AECDbSlabPtr slab = AECDbSlab::createObject();
   slab->SetThickness(200);
   OdGePoint2dArray outline, hole;
-  for (const OdGePoint2d& p : {OdGePoint2d(0, 0), OdGePoint2d(6000, 0), OdGePoint2d(6000, 4000), OdGePoint2d(0, 4000)})
+  for (const OdGePoint2d& p :
+       {OdGePoint2d(0, 0), OdGePoint2d(6000, 0), OdGePoint2d(6000, 4000), OdGePoint2d(0, 4000)})
     outline.append(p);
   // Clockwise, as a hole usually runs: its area counts all the same.
-  for (const OdGePoint2d& p : {OdGePoint2d(1000, 1000), OdGePoint2d(1000, 2000), OdGePoint2d(2000, 2000), OdGePoint2d(2000, 1000)})
+  for (const OdGePoint2d& p :
+       {OdGePoint2d(1000, 1000), OdGePoint2d(1000, 2000), OdGePoint2d(2000, 2000), OdGePoint2d(2000, 1000)})
     hole.append(p);
   slab->GetFace()->SetRawProfile({outline, hole});
   const OdDbObjectId id = add(slab);
@@ -253,7 +255,9 @@ TEST_F(AecObjectsTest, ADoorAnchoredToTheWallAnswersItsOffsets)
   AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
   anchor->SetCurve(wallId);
   EXPECT_EQ(anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 1200), eOk);
-  EXPECT_EQ(anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 50, AECDbAnchorEntToCurve::kYToFarSide), eOk);
+  EXPECT_EQ(
+    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 50, AECDbAnchorEntToCurve::kYToFarSide),
+    eOk);
   EXPECT_EQ(anchor->SetOffset(7, 1), eInvalidInput);
   door->SetAnchorToCurve(anchor);
   door->SetAnchor(wallId);
@@ -343,7 +347,8 @@ std::string facts(const OdDbObject* object)
   if (const AECDbEntity* e = AECDbEntity::cast(object).get())
     out << e->isA()->name().toUtf8() << " '" << e->GetDescription().toUtf8() << "'";
   if (const AECDbGeo* g = AECDbGeo::cast(object).get())
-    out << " at " << g->GetLocation().x << "," << g->GetLocation().y << " anchor " << !g->GetAnchor().isNull();
+    out << " at " << g->GetLocation().x << "," << g->GetLocation().y << " anchor "
+        << !g->GetAnchor().isNull();
   if (const AECDbWall* w = AECDbWall::cast(object).get()) {
     out << " wall " << w->GetLength() << " " << w->GetWidth() << " " << w->GetBaseHeight() << " type "
         << w->GetWallType();
@@ -353,9 +358,9 @@ std::string facts(const OdDbObject* object)
   }
   if (const AECDbStair* st = AECDbStair::cast(object).get()) {
     const AECStairCreatorUShapedPtr u = AECStairCreatorUShaped::cast(st->GetCreator().get());
-    out << " stair " << st->GetWidth() << " " << st->GetTerminate() << " " << st->GetCalculatorData()->GetRiserCount()
-        << " " << st->GetCalculatorData()->GetHeight() << " kind " << st->GetCreator()->GetKind() << " base "
-        << st->GetCreator()->GetBaseWidth();
+    out << " stair " << st->GetWidth() << " " << st->GetTerminate() << " "
+        << st->GetCalculatorData()->GetRiserCount() << " " << st->GetCalculatorData()->GetHeight() << " kind "
+        << st->GetCreator()->GetKind() << " base " << st->GetCreator()->GetBaseWidth();
     if (!u.isNull())
       out << " turn " << u->GetTurn() << " end " << u->GetEndPoint().y;
   }
@@ -366,7 +371,8 @@ std::string facts(const OdDbObject* object)
     out << " area " << sl->GetFace()->GetArea();
   }
   if (const AECDbOpenFiller* f = AECDbOpenFiller::cast(object).get()) {
-    out << " filler " << f->GetWidth() << " " << f->GetHeight() << " " << f->GetLeaf() << " " << f->GetOpenPercent();
+    out << " filler " << f->GetWidth() << " " << f->GetHeight() << " " << f->GetLeaf() << " "
+        << f->GetOpenPercent();
     if (!f->GetAnchorToCurve().isNull())
       out << " on " << f->GetAnchorToCurve()->GetCurve().getHandle().ascii().toUtf8() << " y "
           << f->GetAnchorToCurve()->GetSignedOffset(1);
@@ -378,7 +384,8 @@ std::string facts(const OdDbObject* object)
     const AECGeNestedGridDefPtr grid = a->GetGridAssemblyDef()->GetPrimaryGrid();
     if (!grid.isNull()) {
       out << " nested " << grid->GetNestedGrids().size();
-      const AECGeNestedGridDivisionManualPtr m = AECGeNestedGridDivisionManual::cast(grid->GetDivision().get());
+      const AECGeNestedGridDivisionManualPtr m =
+        AECGeNestedGridDivisionManual::cast(grid->GetDivision().get());
       if (!m.isNull())
         for (const auto& edge : m->GetEdges())
           out << " edge " << edge.offset << (edge.def.isNull() ? "" : "+");
@@ -526,7 +533,7 @@ TEST_F(AecObjectsTest, SchedulesReadTheAutomaticValuesByName)
     EXPECT_EQ(value.text, OdString(c.text));
   }
   const OdStringArray names = pe->GetAutomaticNames(ids[3].openObject());
-  EXPECT_EQ(names.size(), 5u);
+  EXPECT_EQ(names.size(), 7u); // with the sill and head heights
   EXPECT_EQ(names[0], OdString(L"Description"));
   // Not architectural: no extension.
   EXPECT_TRUE(AECPropertyExtensionBase::of(m_db->getModelSpaceId().openObject()).isNull());
