@@ -3,12 +3,51 @@
 // Openings and their fillers (doors, windows), and the anchor that holds an opening on the wall
 // it sits in: offsets along the wall (X), across it (Y) and up (Z), each measured to a side.
 #include "AECDbEntity.h"
+#include "DbObject.h"
 
-class AEC_EXPORT AECDbAnchorEntToCurve : public OdRxObject
+class AECDbAnchorEntToCurve;
+
+// One offset of an anchor, as the anchor hands it out: reading and writing it reads and writes
+// the anchor (open for write to write).
+class AEC_EXPORT AECAnchorToCurve : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(AECDbAnchorEntToCurve);
+  ODRX_DECLARE_MEMBERS(AECAnchorToCurve);
 
 public:
+  double GetOffset() const;
+  int GetTo() const;
+  void SetOffset(double offset);
+  void SetTo(int to);
+  void bind(AECDbAnchorEntToCurve* anchor, int axis);
+
+private:
+  OdSmartPtr<AECDbAnchorEntToCurve> m_anchor;
+  int m_axis = 0;
+};
+class AEC_EXPORT AECAnchorToCurveX : public AECAnchorToCurve
+{
+  ODRX_DECLARE_MEMBERS(AECAnchorToCurveX);
+};
+class AEC_EXPORT AECAnchorToCurveY : public AECAnchorToCurve
+{
+  ODRX_DECLARE_MEMBERS(AECAnchorToCurveY);
+};
+class AEC_EXPORT AECAnchorToCurveZ : public AECAnchorToCurve
+{
+  ODRX_DECLARE_MEMBERS(AECAnchorToCurveZ);
+};
+typedef OdSmartPtr<AECAnchorToCurveX> AECAnchorToCurveXPtr;
+typedef OdSmartPtr<AECAnchorToCurveY> AECAnchorToCurveYPtr;
+typedef OdSmartPtr<AECAnchorToCurveZ> AECAnchorToCurveZPtr;
+
+// The anchor of an opening, a drawing object kept in the opening's extension dictionary and
+// named by the opening's anchor (AECDbGeo::GetAnchor): the curve (the wall) it is held on and
+// the offsets along it.
+class AEC_EXPORT AECDbAnchorEntToCurve : public OdDbObject
+{
+  ODRX_DECLARE_MEMBERS(AECDbAnchorEntToCurve);
+  AEC_DECLARE_FILED
+
   enum Axis
   {
     kAECAnchorToCurveX = 0,
@@ -17,15 +56,19 @@ public:
   };
   // "To" of the Y offset that measures from the far side: its offset counts the other way.
   static constexpr int kYToFarSide = 2;
+  static const OdChar* key() { return L"AEC_ANCHOR"; }
 
   OdDbObjectId GetCurve() const { return m_curve; }
-  void SetCurve(const OdDbObjectId& curve) { m_curve = curve; }
+  void SetCurve(const OdDbObjectId& curve);
   double GetOffset(int axis) const;
   int GetTo(int axis) const;
   // eInvalidInput for an axis outside X, Y, Z.
   OdResult SetOffset(int axis, double offset, int to = 0);
   // The offset as the opening lies: the Y offset measured to the far side negated.
   double GetSignedOffset(int axis) const;
+  AECAnchorToCurveXPtr GetXParams() const;
+  AECAnchorToCurveYPtr GetYParams() const;
+  AECAnchorToCurveZPtr GetZParams() const;
 
 private:
   OdDbObjectId m_curve;
@@ -50,15 +93,16 @@ public:
   void SetHeight(double height);
   double GetRise() const { return m_rise; }
   void SetRise(double rise);
-  // Null when the opening stands free.
-  AECDbAnchorEntToCurvePtr GetAnchorToCurve() const { return m_anchorToCurve; }
-  void SetAnchorToCurve(const AECDbAnchorEntToCurvePtr& anchor);
+  // The anchor opened for read; null when the opening stands free.
+  AECDbAnchorEntToCurvePtr GetAnchorToCurve() const;
+  // Holds the opening on the curve: its anchor is made (or the one there is taken) in its
+  // extension dictionary, and answered opened for write. Null for an opening not in a drawing.
+  AECDbAnchorEntToCurvePtr AnchorToCurve(const OdDbObjectId& curve);
 
 private:
   double m_width = 0.0;
   double m_height = 0.0;
   double m_rise = 0.0;
-  AECDbAnchorEntToCurvePtr m_anchorToCurve;
 };
 
 class AEC_EXPORT AECDbOpenFiller : public AECDbOpeningBase

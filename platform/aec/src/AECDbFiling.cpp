@@ -478,6 +478,7 @@ void AECDbSlabBase::dxfOutFields(OdDbDxfFiler* filer) const
     dxfPoints(filer, 91, 14, ring);
 }
 
+// The anchor is an object of its own (in the opening's extension dictionary) and files itself.
 OdResult AECDbOpeningBase::dwgInFields(OdDbDwgFiler* filer)
 {
   OdResult res = AECDbGeo::dwgInFields(filer);
@@ -486,16 +487,6 @@ OdResult AECDbOpeningBase::dwgInFields(OdDbDwgFiler* filer)
   m_width = filer->rdDouble();
   m_height = filer->rdDouble();
   m_rise = filer->rdDouble();
-  m_anchorToCurve.release();
-  if (filer->rdBool()) {
-    AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
-    anchor->SetCurve(filer->rdSoftPointerId());
-    for (int axis = 0; axis < 3; ++axis) {
-      const double offset = filer->rdDouble();
-      anchor->SetOffset(axis, offset, filer->rdInt16());
-    }
-    m_anchorToCurve = anchor;
-  }
   return eOk;
 }
 
@@ -505,14 +496,6 @@ void AECDbOpeningBase::dwgOutFields(OdDbDwgFiler* filer) const
   filer->wrDouble(m_width);
   filer->wrDouble(m_height);
   filer->wrDouble(m_rise);
-  filer->wrBool(!m_anchorToCurve.isNull());
-  if (!m_anchorToCurve.isNull()) {
-    filer->wrSoftPointerId(m_anchorToCurve->GetCurve());
-    for (int axis = 0; axis < 3; ++axis) {
-      filer->wrDouble(m_anchorToCurve->GetOffset(axis));
-      filer->wrInt16(static_cast<OdInt16>(m_anchorToCurve->GetTo(axis)));
-    }
-  }
 }
 
 void AECDbOpeningBase::dxfOutFields(OdDbDxfFiler* filer) const
@@ -522,13 +505,6 @@ void AECDbOpeningBase::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrDouble(40, m_width);
   filer->wrDouble(41, m_height);
   filer->wrDouble(42, m_rise);
-  if (!m_anchorToCurve.isNull()) {
-    filer->wrObjectId(331, m_anchorToCurve->GetCurve());
-    for (int axis = 0; axis < 3; ++axis) {
-      filer->wrDouble(43 + axis, m_anchorToCurve->GetOffset(axis));
-      filer->wrInt16(71 + axis, static_cast<OdInt16>(m_anchorToCurve->GetTo(axis)));
-    }
-  }
 }
 
 OdResult AECDbOpenFiller::dwgInFields(OdDbDwgFiler* filer)
@@ -935,10 +911,7 @@ OdResult AECDbOpeningBase::dxfInFields(OdDbDxfFiler* filer)
   OdResult res = AECDbGeo::dxfInFields(filer);
   if (res != eOk)
     return res;
-  m_anchorToCurve.release();
-  AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
-  bool anchored = false;
-  res = readPart(filer, L"AecDbOpeningBase", [&](int code) {
+  return readPart(filer, L"AecDbOpeningBase", [&](int code) {
     switch (code) {
     case 40:
       m_width = filer->rdDouble();
@@ -949,31 +922,10 @@ OdResult AECDbOpeningBase::dxfInFields(OdDbDxfFiler* filer)
     case 42:
       m_rise = filer->rdDouble();
       break;
-    case 331:
-      anchor->SetCurve(filer->rdObjectId());
-      anchored = true;
-      break;
-    case 43:
-    case 44:
-    case 45: {
-      const int axis = code - 43;
-      anchor->SetOffset(axis, filer->rdDouble(), anchor->GetTo(axis));
-      break;
-    }
-    case 71:
-    case 72:
-    case 73: {
-      const int axis = code - 71;
-      anchor->SetOffset(axis, anchor->GetOffset(axis), filer->rdInt16());
-      break;
-    }
     default:
       break;
     }
   });
-  if (anchored)
-    m_anchorToCurve = anchor;
-  return res;
 }
 
 OdResult AECDbOpenFiller::dxfInFields(OdDbDxfFiler* filer)

@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
-ODRX_CONS_DEFINE_MEMBERS(AECDbAnchorEntToCurve, OdRxObject, RXIMPL_CONSTR)
+#include "AECFields.h"
+#include "DbDictionary.h"
+
+ODRX_DXF_DEFINE_MEMBERS(AECDbAnchorEntToCurve, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "AEC_ANCHOR_ENT_TO_CURVE", "AecBase")
+ODRX_DEFINE_MEMBERS(AECAnchorToCurve, OdRxObject)
+ODRX_DEFINE_MEMBERS(AECAnchorToCurveX, AECAnchorToCurve)
+ODRX_DEFINE_MEMBERS(AECAnchorToCurveY, AECAnchorToCurve)
+ODRX_DEFINE_MEMBERS(AECAnchorToCurveZ, AECAnchorToCurve)
 ODRX_NO_CONS_DEFINE_MEMBERS(AECDbOpeningBase, AECDbGeo)
 ODRX_NO_CONS_DEFINE_MEMBERS(AECDbOpenFiller, AECDbOpeningBase)
 ODRX_DXF_DEFINE_MEMBERS(AECDbDoor, AECDbOpenFiller, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "AEC_DOOR",
@@ -19,10 +27,17 @@ double AECDbAnchorEntToCurve::GetOffset(int axis) const { return validAxis(axis)
 
 int AECDbAnchorEntToCurve::GetTo(int axis) const { return validAxis(axis) ? m_to[axis] : 0; }
 
+void AECDbAnchorEntToCurve::SetCurve(const OdDbObjectId& curve)
+{
+  assertWriteEnabled();
+  m_curve = curve;
+}
+
 OdResult AECDbAnchorEntToCurve::SetOffset(int axis, double offset, int to)
 {
   if (!validAxis(axis))
     return eInvalidInput;
+  assertWriteEnabled();
   m_offsets[axis] = offset;
   m_to[axis] = to;
   return eOk;
@@ -52,11 +67,85 @@ void AECDbOpeningBase::SetRise(double rise)
   m_rise = rise;
 }
 
-void AECDbOpeningBase::SetAnchorToCurve(const AECDbAnchorEntToCurvePtr& anchor)
+AECDbAnchorEntToCurvePtr AECDbOpeningBase::GetAnchorToCurve() const
+{
+  const OdDbObjectId anchor = GetAnchor();
+  if (anchor.isNull())
+    return AECDbAnchorEntToCurvePtr();
+  return AECDbAnchorEntToCurve::cast(anchor.openObject().get());
+}
+
+AECDbAnchorEntToCurvePtr AECDbOpeningBase::AnchorToCurve(const OdDbObjectId& curve)
 {
   assertWriteEnabled();
-  m_anchorToCurve = anchor;
+  if (!database() || objectId().isNull())
+    return AECDbAnchorEntToCurvePtr();
+  AECDbAnchorEntToCurvePtr anchor =
+    AECDbAnchorEntToCurve::cast(GetAnchor().openObject(OdDb::kForWrite).get());
+  if (anchor.isNull()) {
+    createExtensionDictionary();
+    OdDbDictionaryPtr dictionary = extensionDictionary().safeOpenObject(OdDb::kForWrite);
+    const OdDbObjectId id =
+      dictionary->setAt(OdString(AECDbAnchorEntToCurve::key()), AECDbAnchorEntToCurve::createObject());
+    SetAnchor(id);
+    anchor = AECDbAnchorEntToCurve::cast(id.openObject(OdDb::kForWrite).get());
+  }
+  if (!anchor.isNull())
+    anchor->SetCurve(curve);
+  return anchor;
 }
+
+namespace
+{
+template <class P>
+OdSmartPtr<P> params(const AECDbAnchorEntToCurve* anchor, int axis)
+{
+  OdSmartPtr<P> p = P::createObject();
+  p->bind(const_cast<AECDbAnchorEntToCurve*>(anchor), axis);
+  return p;
+}
+} // namespace
+
+AECAnchorToCurveXPtr AECDbAnchorEntToCurve::GetXParams() const
+{
+  return params<AECAnchorToCurveX>(this, kAECAnchorToCurveX);
+}
+AECAnchorToCurveYPtr AECDbAnchorEntToCurve::GetYParams() const
+{
+  return params<AECAnchorToCurveY>(this, kAECAnchorToCurveY);
+}
+AECAnchorToCurveZPtr AECDbAnchorEntToCurve::GetZParams() const
+{
+  return params<AECAnchorToCurveZ>(this, kAECAnchorToCurveZ);
+}
+
+void AECAnchorToCurve::bind(AECDbAnchorEntToCurve* anchor, int axis)
+{
+  m_anchor = anchor;
+  m_axis = axis;
+}
+double AECAnchorToCurve::GetOffset() const { return m_anchor.isNull() ? 0.0 : m_anchor->GetOffset(m_axis); }
+int AECAnchorToCurve::GetTo() const { return m_anchor.isNull() ? 0 : m_anchor->GetTo(m_axis); }
+void AECAnchorToCurve::SetOffset(double offset)
+{
+  if (!m_anchor.isNull())
+    m_anchor->SetOffset(m_axis, offset, m_anchor->GetTo(m_axis));
+}
+void AECAnchorToCurve::SetTo(int to)
+{
+  if (!m_anchor.isNull())
+    m_anchor->SetOffset(m_axis, m_anchor->GetOffset(m_axis), to);
+}
+
+void AECDbAnchorEntToCurve::fields(AECFields& f)
+{
+  f.id(330, m_curve);
+  for (int axis = 0; axis < 3; ++axis) {
+    f.real(40 + axis, m_offsets[axis]);
+    f.integer(90 + axis, m_to[axis]);
+  }
+}
+AEC_FILED_BY_FIELDS(AECDbAnchorEntToCurve, OdDbObject, L"AecDbAnchorEntToCurve")
 
 void AECDbOpenFiller::SetLeaf(double leaf)
 {

@@ -98,7 +98,13 @@ public:
   void integer(int code, int& v) override { m_f->wrInt32(code, v); }
   void flag(int code, bool& v) override { m_f->wrBool(code, v); }
   void text(int code, OdString& v) override { m_f->wrString(code, v); }
-  void id(int code, OdDbObjectId& v) override { m_f->wrObjectId(code, v); }
+  // Null references are left out: a handle of 0 means nothing to a reader, and the field keeps
+  // its null when read.
+  void id(int code, OdDbObjectId& v) override
+  {
+    if (!v.isNull())
+      m_f->wrObjectId(code, v);
+  }
   void point(int code, OdGePoint3d& v) override { m_f->wrPoint3d(code, v); }
   bool count(int code, int& n) override
   {

@@ -88,13 +88,10 @@ void makeObjects(OdDbBlockTableRecord* space)
   AECDbDoorPtr door = AECDbDoor::createObject();
   door->SetWidth(900);
   door->SetHeight(2100);
-  AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
-  anchor->SetCurve(wallId);
+  space->appendOdDbEntity(door);
+  AECDbAnchorEntToCurvePtr anchor = door->AnchorToCurve(wallId);
   anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 1200);
   anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 50, AECDbAnchorEntToCurve::kYToFarSide);
-  door->SetAnchorToCurve(anchor);
-  door->SetAnchor(wallId);
-  space->appendOdDbEntity(door);
 
   AECDbWindowAssemblyPtr assembly = AECDbWindowAssembly::createObject();
   assembly->SetWidth(3000);

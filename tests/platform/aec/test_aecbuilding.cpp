@@ -244,10 +244,9 @@ TEST_F(AecBuildingTest, WallAreasFollowTheRoofLineAndLeaveTheOpeningsOut)
   AECDbDoorPtr door = AECDbDoor::createObject();
   door->SetWidth(1000);
   door->SetHeight(2000);
-  AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
-  anchor->SetCurve(id);
-  door->SetAnchorToCurve(anchor);
   add(door);
+  door->AnchorToCurve(id);
+  door.release();
   add(AECDbWindow::createObject()); // free standing: not in the wall
   EXPECT_DOUBLE_EQ(automatic(id, L"Area - Right Net"), 13e6);
   EXPECT_DOUBLE_EQ(automatic(id, L"Volume - Net"), 13e6 * 300);

@@ -83,11 +83,6 @@ protected:
     AECDbWindowPtr window = AECDbWindow::createObject();
     window->SetWidth(1200);
     window->SetOpenPercent(30);
-    AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
-    anchor->SetCurve(wallId);
-    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 20, AECDbAnchorEntToCurve::kYToFarSide);
-    window->SetAnchorToCurve(anchor);
-    window->SetAnchor(wallId);
     made.push_back(window);
     AECDbWindowAssemblyPtr assembly = AECDbWindowAssembly::createObject();
     assembly->SetWidth(2000);
@@ -105,6 +100,9 @@ protected:
     std::vector<OdDbObjectId> ids{wallId};
     for (const OdDbEntityPtr& entity : made)
       ids.push_back(add(entity));
+    // The window is anchored once it is in the drawing: its anchor is an object of its own.
+    window->AnchorToCurve(wallId)->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 20,
+                                             AECDbAnchorEntToCurve::kYToFarSide);
     return ids;
   }
 
@@ -252,16 +250,23 @@ TEST_F(AecObjectsTest, ADoorAnchoredToTheWallAnswersItsOffsets)
   door->SetLeaf(50);
   door->SetOpenPercent(140);
   door->SetMeasureTo(AECDbOpenFiller::kMeasureToInsideFrame);
-  AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
-  anchor->SetCurve(wallId);
-  EXPECT_EQ(anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 1200), eOk);
-  EXPECT_EQ(
-    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 50, AECDbAnchorEntToCurve::kYToFarSide),
-    eOk);
-  EXPECT_EQ(anchor->SetOffset(7, 1), eInvalidInput);
-  door->SetAnchorToCurve(anchor);
-  door->SetAnchor(wallId);
+  // Not in a drawing, the door cannot be anchored.
+  EXPECT_TRUE(door->AnchorToCurve(wallId).isNull());
   const OdDbObjectId id = add(door);
+  {
+    AECDbAnchorEntToCurvePtr anchor = door->AnchorToCurve(wallId);
+    ASSERT_FALSE(anchor.isNull());
+    EXPECT_EQ(anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 1200), eOk);
+    EXPECT_EQ(
+      anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 50, AECDbAnchorEntToCurve::kYToFarSide),
+      eOk);
+    EXPECT_EQ(anchor->SetOffset(7, 1), eInvalidInput);
+    // The offsets as the providers reach them: through the anchor's parameters.
+    anchor->GetZParams()->SetOffset(20);
+  }
+  // Anchored again, the door keeps its one anchor.
+  const OdDbObjectId anchorId = door->GetAnchor();
+  EXPECT_EQ(door->AnchorToCurve(wallId)->objectId(), anchorId);
   door.release();
 
   AECDbDoorPtr read = AECDbDoor::cast(id.openObject(OdDb::kForRead).get());
@@ -271,15 +276,20 @@ TEST_F(AecObjectsTest, ADoorAnchoredToTheWallAnswersItsOffsets)
   EXPECT_DOUBLE_EQ(read->GetLeaf(), 50.0);
   EXPECT_EQ(read->GetOpenPercent(), 100);
   EXPECT_EQ(read->GetMeasureTo(), AECDbOpenFiller::kMeasureToInsideFrame);
-  EXPECT_EQ(read->GetAnchor(), wallId);
-  AECDbAnchorEntToCurvePtr held = read->GetAnchorToCurve();
+  EXPECT_EQ(read->GetAnchor(), anchorId);
+  AECDbAnchorEntToCurvePtr held = AECDbAnchorEntToCurve::cast(read->GetAnchor().openObject().get());
   ASSERT_FALSE(held.isNull());
+  EXPECT_DOUBLE_EQ(held->GetXParams()->GetOffset(), 1200.0);
+  EXPECT_EQ(held->GetYParams()->GetTo(), AECDbAnchorEntToCurve::kYToFarSide);
+  EXPECT_DOUBLE_EQ(held->GetZParams()->GetOffset(), 20.0);
+  // Read only, the parameters refuse changes.
+  EXPECT_THROW(held->GetXParams()->SetOffset(1), OdError);
   EXPECT_EQ(held->GetCurve(), wallId);
   EXPECT_TRUE(held->GetCurve().openObject()->isKindOf(AECDbWall::desc()));
   EXPECT_DOUBLE_EQ(held->GetSignedOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX), 1200.0);
   EXPECT_DOUBLE_EQ(held->GetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY), 50.0);
   EXPECT_DOUBLE_EQ(held->GetSignedOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY), -50.0);
-  EXPECT_DOUBLE_EQ(held->GetSignedOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveZ), 0.0);
+  EXPECT_DOUBLE_EQ(held->GetSignedOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveZ), 20.0);
 }
 
 TEST_F(AecObjectsTest, AWindowAssemblyDividedByHandGivesItsCells)
