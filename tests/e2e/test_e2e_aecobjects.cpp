@@ -157,10 +157,10 @@ TEST_F(AecObjectsRun, ASavedDrawingKeepsTheObjectsAndSavesThemAgain)
     QStringLiteral("AEC_SLAB 40=200 90=2 91=4 14=0/0 14=6000/0 14=6000/4000 14=0/4000 "
                    "91=4 14=1000/1000 14=1000/2000 14=2000/2000 14=2000/1000"),
     // The door's anchor is an object of its own in the door's extension dictionary.
-    QStringLiteral("AEC_DOOR 40=900 41=2100 42=0"),
+    QStringLiteral("AEC_DOOR 40=900 41=2100 42=0 70=0"),
     QStringLiteral("AEC_ANCHOR_ENT_TO_CURVE 330=AEC_WALL 40=1200 90=0 41=50 91=2 42=0 92=0"),
-    QStringLiteral("AEC_WINDOW_ASSEMBLY 40=3000 41=1500 300= 70=2 71=0 40=100 41=100 90=2 42=900 290=0 "
-                   "42=1800 290=0 91=0"),
+    // A window assembly is a grid assembly: its size in the grid assembly's part, its grids in its own.
+    QStringLiteral("AEC_WINDOW_ASSEMBLY 300= 70=2 71=0 40=100 41=100 90=2 42=900 290=0 42=1800 290=0 91=0"),
     QStringLiteral("AEC_STAIR 40=1200 70=0 41=1750 42=0 90=10 43=0 44=0 45=0 71=4 72=100 46=0 47=28 48=0"),
     QStringLiteral("AEC_CURTAIN_WALL_LAYOUT 40=6000 41=3500 42=0 90=12 91=31 43=9000"),
     QStringLiteral(

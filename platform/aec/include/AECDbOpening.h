@@ -93,6 +93,9 @@ public:
   void SetHeight(double height);
   double GetRise() const { return m_rise; }
   void SetRise(double rise);
+  // The opening's own shape, 0 (rectangle) to 12; others are refused with eInvalidInput.
+  virtual int GetShapeType() const { return m_shape; }
+  OdResult SetShapeType(int shape);
   // The anchor opened for read; null when the opening stands free.
   AECDbAnchorEntToCurvePtr GetAnchorToCurve() const;
   // Holds the opening on the curve: its anchor is made (or the one there is taken) in its
@@ -103,6 +106,7 @@ private:
   double m_width = 0.0;
   double m_height = 0.0;
   double m_rise = 0.0;
+  int m_shape = 0;
 };
 
 class AEC_EXPORT AECDbOpenFiller : public AECDbOpeningBase
@@ -146,17 +150,82 @@ class AEC_EXPORT AECDbWindow : public AECDbOpenFiller
 };
 typedef OdSmartPtr<AECDbWindow> AECDbWindowPtr;
 
-// A bare opening in a wall, of a shape (0 rectangle ... 12).
+// A bare opening in a wall, of the opening's shape.
 class AEC_EXPORT AECDbOpening : public AECDbOpeningBase
 {
   ODRX_DECLARE_MEMBERS(AECDbOpening);
+};
+typedef OdSmartPtr<AECDbOpening> AECDbOpeningPtr;
+
+// What doors of one style share: shape and type, the frame, the stop, the panel thickness, and
+// whether the frame follows the wall's thickness.
+class AEC_EXPORT AECDbDoorStyle : public OdDbObject
+{
+  ODRX_DECLARE_MEMBERS(AECDbDoorStyle);
   AEC_DECLARE_FILED
 
-  int GetShapeType() const { return m_shape; }
-  // Shapes outside 0 to 12 are refused with eInvalidInput.
-  OdResult SetShapeType(int shape);
+  // Shapes 0 to 12, types 1 to 20; a pair outside them is refused with eInvalidInput.
+  int GetDoorShape() const { return m_shape; }
+  int GetDoorType() const { return m_type; }
+  OdResult SetShapeAndType(int shape, int type);
+  double GetFrameWidth() const { return m_frameWidth; }
+  void SetFrameWidth(double value);
+  double GetFrameDepth() const { return m_frameDepth; }
+  void SetFrameDepth(double value);
+  double GetStopWidth() const { return m_stopWidth; }
+  void SetStopWidth(double value);
+  double GetStopDepth() const { return m_stopDepth; }
+  void SetStopDepth(double value);
+  double GetDoorThickness() const { return m_thickness; }
+  void SetDoorThickness(double value);
+  bool GetAutoAdjustToWidthOfWall() const { return m_autoAdjust; }
+  void SetAutoAdjustToWidthOfWall(bool on);
 
 private:
   int m_shape = 0;
+  int m_type = 1;
+  double m_frameWidth = 50.0;
+  double m_frameDepth = 120.0;
+  double m_stopWidth = 20.0;
+  double m_stopDepth = 40.0;
+  double m_thickness = 40.0;
+  bool m_autoAdjust = false;
 };
-typedef OdSmartPtr<AECDbOpening> AECDbOpeningPtr;
+typedef OdSmartPtr<AECDbDoorStyle> AECDbDoorStylePtr;
+
+// What windows of one style share: shape and type, the frame, the sash, the glass and whether
+// the frame follows the wall's thickness.
+class AEC_EXPORT AECDbWindowStyle : public OdDbObject
+{
+  ODRX_DECLARE_MEMBERS(AECDbWindowStyle);
+  AEC_DECLARE_FILED
+
+  // Shapes 0 to 12, types 1 to 15; others are refused with eInvalidInput.
+  int GetWindowShape() const { return m_shape; }
+  OdResult SetWindowShape(int shape);
+  int GetWindowType() const { return m_type; }
+  OdResult SetWindowType(int type);
+  double GetFrameWidth() const { return m_frameWidth; }
+  void SetFrameWidth(double value);
+  double GetFrameDepth() const { return m_frameDepth; }
+  void SetFrameDepth(double value);
+  double GetSashWidth() const { return m_sashWidth; }
+  void SetSashWidth(double value);
+  double GetSashDepth() const { return m_sashDepth; }
+  void SetSashDepth(double value);
+  double GetGlassThickness() const { return m_glass; }
+  void SetGlassThickness(double value);
+  bool GetAutoAdjustToWidthOfWall() const { return m_autoAdjust; }
+  void SetAutoAdjustToWidthOfWall(bool on);
+
+private:
+  int m_shape = 0;
+  int m_type = 1;
+  double m_frameWidth = 50.0;
+  double m_frameDepth = 100.0;
+  double m_sashWidth = 50.0;
+  double m_sashDepth = 50.0;
+  double m_glass = 6.0;
+  bool m_autoAdjust = false;
+};
+typedef OdSmartPtr<AECDbWindowStyle> AECDbWindowStylePtr;

@@ -4,7 +4,7 @@
 // along its length into cells. A manual division places its edges at offsets of its own.
 #include <vector>
 
-#include "AECDbEntity.h"
+#include "AECDbGridAssembly.h"
 
 class AEC_EXPORT AECGeNestedGridEdgeDef : public OdRxObject
 {
@@ -105,7 +105,7 @@ private:
 };
 typedef OdSmartPtr<AECGeGridAssemblyDef> AECGeGridAssemblyDefPtr;
 
-class AEC_EXPORT AECDbWindowAssembly : public AECDbGeo
+class AEC_EXPORT AECDbWindowAssembly : public AECDbGridAssembly
 {
   ODRX_DECLARE_MEMBERS(AECDbWindowAssembly);
 
@@ -116,18 +116,12 @@ public:
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
   AECDbWindowAssembly();
-  double GetWidth() const { return m_width; }
-  void SetWidth(double width);
-  double GetHeight() const { return m_height; }
-  void SetHeight(double height);
   // Never null.
   AECGeGridAssemblyDefPtr GetGridAssemblyDef() const { return m_def; }
   // The cells of the primary grid over the assembly's width or height as its division runs.
   std::vector<double> GetPrimaryCellSizes() const;
 
 private:
-  double m_width = 0.0;
-  double m_height = 0.0;
   AECGeGridAssemblyDefPtr m_def;
 };
 typedef OdSmartPtr<AECDbWindowAssembly> AECDbWindowAssemblyPtr;

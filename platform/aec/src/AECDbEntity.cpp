@@ -58,6 +58,7 @@ const ClassEntry kClasses[] = {
   AEC_CLASS(AECDbOpenFiller),
   AEC_CLASS(AECDbDoor),
   AEC_CLASS(AECDbWindow),
+  AEC_CLASS(AECDbGridAssembly),
   AEC_CLASS(AECGeNestedGridEdgeDef),
   AEC_CLASS(AECGeNestedGridDivision),
   AEC_CLASS(AECGeNestedGridDivisionManual),
@@ -70,7 +71,6 @@ const ClassEntry kClasses[] = {
   AEC_CLASS(AECDbDispRepStairPlan),
   AEC_CLASS(AECDbDispPropsStairPlan),
   AEC_CLASS(AECDbTextNote),
-  AEC_CLASS(AECDbGridAssembly),
   AEC_CLASS(AECDbCurtainWallUnit),
   AEC_CLASS(AECDbCurtainWallLayout),
   AEC_CLASS(AECDbLayoutGrid3d),
@@ -101,6 +101,8 @@ const ClassEntry kClasses[] = {
   AEC_CLASS(AECDbSlabEdgeStyle),
   AEC_CLASS(AECDbSlabStyle),
   AEC_CLASS(AECDbVarsSetup),
+  AEC_CLASS(AECDbDoorStyle),
+  AEC_CLASS(AECDbWindowStyle),
   AEC_CLASS(AECPropertyExtensionBase),
 };
 #undef AEC_CLASS

@@ -1,6 +1,7 @@
 // The architectural objects filed: in full through the DWG filers (copies, undo), and into DXF
 // files under a subclass marker each, so that a saved drawing keeps what the objects hold.
 #include "AECDbEntity.h"
+#include "AECDbGridAssembly.h"
 #include "AECDbOpening.h"
 #include "AECDbSlab.h"
 #include "AECDbStair.h"
@@ -487,6 +488,8 @@ OdResult AECDbOpeningBase::dwgInFields(OdDbDwgFiler* filer)
   m_width = filer->rdDouble();
   m_height = filer->rdDouble();
   m_rise = filer->rdDouble();
+  const int shape = filer->rdInt16();
+  m_shape = shape >= 0 && shape <= 12 ? shape : 0;
   return eOk;
 }
 
@@ -496,6 +499,7 @@ void AECDbOpeningBase::dwgOutFields(OdDbDwgFiler* filer) const
   filer->wrDouble(m_width);
   filer->wrDouble(m_height);
   filer->wrDouble(m_rise);
+  filer->wrInt16(static_cast<OdInt16>(m_shape));
 }
 
 void AECDbOpeningBase::dxfOutFields(OdDbDxfFiler* filer) const
@@ -505,6 +509,7 @@ void AECDbOpeningBase::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrDouble(40, m_width);
   filer->wrDouble(41, m_height);
   filer->wrDouble(42, m_rise);
+  filer->wrInt16(70, static_cast<OdInt16>(m_shape));
 }
 
 OdResult AECDbOpenFiller::dwgInFields(OdDbDwgFiler* filer)
@@ -538,11 +543,9 @@ void AECDbOpenFiller::dxfOutFields(OdDbDxfFiler* filer) const
 
 OdResult AECDbWindowAssembly::dwgInFields(OdDbDwgFiler* filer)
 {
-  OdResult res = AECDbGeo::dwgInFields(filer);
+  OdResult res = AECDbGridAssembly::dwgInFields(filer);
   if (res != eOk)
     return res;
-  m_width = filer->rdDouble();
-  m_height = filer->rdDouble();
   AECGeGridAssemblyDefPtr def = AECGeGridAssemblyDef::createObject();
   if (filer->rdBool()) {
     AECGeNestedGridDefPtr primary = rdGrid(filer, 0);
@@ -556,9 +559,7 @@ OdResult AECDbWindowAssembly::dwgInFields(OdDbDwgFiler* filer)
 
 void AECDbWindowAssembly::dwgOutFields(OdDbDwgFiler* filer) const
 {
-  AECDbGeo::dwgOutFields(filer);
-  filer->wrDouble(m_width);
-  filer->wrDouble(m_height);
+  AECDbGridAssembly::dwgOutFields(filer);
   const AECGeNestedGridDefPtr primary = m_def->GetPrimaryGrid();
   filer->wrBool(!primary.isNull());
   if (!primary.isNull())
@@ -567,10 +568,8 @@ void AECDbWindowAssembly::dwgOutFields(OdDbDwgFiler* filer) const
 
 void AECDbWindowAssembly::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  AECDbGeo::dxfOutFields(filer);
+  AECDbGridAssembly::dxfOutFields(filer);
   filer->wrSubclassMarker(L"AecDbWindowAssembly");
-  filer->wrDouble(40, m_width);
-  filer->wrDouble(41, m_height);
   if (!m_def->GetPrimaryGrid().isNull())
     dxfGrid(filer, m_def->GetPrimaryGrid().get());
 }
@@ -922,6 +921,12 @@ OdResult AECDbOpeningBase::dxfInFields(OdDbDxfFiler* filer)
     case 42:
       m_rise = filer->rdDouble();
       break;
+    case 70: {
+      const int shape = filer->rdInt16();
+      if (shape >= 0 && shape <= 12)
+        m_shape = shape;
+      break;
+    }
     default:
       break;
     }
@@ -954,16 +959,12 @@ OdResult AECDbOpenFiller::dxfInFields(OdDbDxfFiler* filer)
 
 OdResult AECDbWindowAssembly::dxfInFields(OdDbDxfFiler* filer)
 {
-  OdResult res = AECDbGeo::dxfInFields(filer);
+  OdResult res = AECDbGridAssembly::dxfInFields(filer);
   if (res != eOk)
     return res;
   std::vector<Group> grid;
   res = readPart(filer, L"AecDbWindowAssembly", [&](int code) {
-    if (grid.empty() && code == 40)
-      m_width = filer->rdDouble();
-    else if (grid.empty() && code == 41)
-      m_height = filer->rdDouble();
-    else if (code == 300)
+    if (code == 300)
       grid.push_back(Group{code, 0.0, filer->rdString()});
     else if (!grid.empty() && (code == 70 || code == 71))
       grid.push_back(Group{code, double(filer->rdInt16()), OdString()});

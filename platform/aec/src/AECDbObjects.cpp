@@ -541,19 +541,3 @@ AEC_FILED_BY_FIELDS(AECDbMassElem, AECDbGeo, L"AecDbMassElem")
 AEC_SET(AECDbMvBlockRef, SetBlockName, const OdString&, m_block)
 void AECDbMvBlockRef::fields(AECFields& f) { f.text(2, m_block); }
 AEC_FILED_BY_FIELDS(AECDbMvBlockRef, AECDbGeo, L"AecDbMvBlockRef")
-
-OdResult AECDbOpening::SetShapeType(int shape)
-{
-  if (shape < 0 || shape > 12)
-    return eInvalidInput;
-  assertWriteEnabled();
-  m_shape = shape;
-  return eOk;
-}
-void AECDbOpening::fields(AECFields& f)
-{
-  f.integer(90, m_shape);
-  if (f.reading() && (m_shape < 0 || m_shape > 12))
-    m_shape = 0;
-}
-AEC_FILED_BY_FIELDS(AECDbOpening, AECDbOpeningBase, L"AecDbOpening")

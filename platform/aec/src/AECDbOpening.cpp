@@ -164,3 +164,103 @@ void AECDbOpenFiller::SetMeasureTo(int measureTo)
   assertWriteEnabled();
   m_measureTo = measureTo;
 }
+
+ODRX_DXF_DEFINE_MEMBERS(AECDbDoorStyle, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "AEC_DOOR_STYLE",
+                        "AecArchBase")
+ODRX_DXF_DEFINE_MEMBERS(AECDbWindowStyle, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "AEC_WINDOW_STYLE", "AecArchBase")
+
+OdResult AECDbOpeningBase::SetShapeType(int shape)
+{
+  if (shape < 0 || shape > 12)
+    return eInvalidInput;
+  assertWriteEnabled();
+  m_shape = shape;
+  return eOk;
+}
+
+#define AEC_STYLE_SET(ClassName, Name, Type, member) \
+  void ClassName::Name(Type value)                   \
+  {                                                  \
+    assertWriteEnabled();                            \
+    member = value;                                  \
+  }
+AEC_STYLE_SET(AECDbDoorStyle, SetFrameWidth, double, m_frameWidth)
+AEC_STYLE_SET(AECDbDoorStyle, SetFrameDepth, double, m_frameDepth)
+AEC_STYLE_SET(AECDbDoorStyle, SetStopWidth, double, m_stopWidth)
+AEC_STYLE_SET(AECDbDoorStyle, SetStopDepth, double, m_stopDepth)
+AEC_STYLE_SET(AECDbDoorStyle, SetDoorThickness, double, m_thickness)
+AEC_STYLE_SET(AECDbDoorStyle, SetAutoAdjustToWidthOfWall, bool, m_autoAdjust)
+AEC_STYLE_SET(AECDbWindowStyle, SetFrameWidth, double, m_frameWidth)
+AEC_STYLE_SET(AECDbWindowStyle, SetFrameDepth, double, m_frameDepth)
+AEC_STYLE_SET(AECDbWindowStyle, SetSashWidth, double, m_sashWidth)
+AEC_STYLE_SET(AECDbWindowStyle, SetSashDepth, double, m_sashDepth)
+AEC_STYLE_SET(AECDbWindowStyle, SetGlassThickness, double, m_glass)
+AEC_STYLE_SET(AECDbWindowStyle, SetAutoAdjustToWidthOfWall, bool, m_autoAdjust)
+#undef AEC_STYLE_SET
+
+OdResult AECDbDoorStyle::SetShapeAndType(int shape, int type)
+{
+  if (shape < 0 || shape > 12 || type < 1 || type > 20)
+    return eInvalidInput;
+  assertWriteEnabled();
+  m_shape = shape;
+  m_type = type;
+  return eOk;
+}
+
+OdResult AECDbWindowStyle::SetWindowShape(int shape)
+{
+  if (shape < 0 || shape > 12)
+    return eInvalidInput;
+  assertWriteEnabled();
+  m_shape = shape;
+  return eOk;
+}
+
+OdResult AECDbWindowStyle::SetWindowType(int type)
+{
+  if (type < 1 || type > 15)
+    return eInvalidInput;
+  assertWriteEnabled();
+  m_type = type;
+  return eOk;
+}
+
+namespace
+{
+// A shape or type read back outside its range keeps the default.
+void ranged(AECFields& f, int code, int& value, int low, int high)
+{
+  int read = value;
+  f.integer(code, read);
+  if (read >= low && read <= high)
+    value = read;
+}
+} // namespace
+
+void AECDbDoorStyle::fields(AECFields& f)
+{
+  ranged(f, 90, m_shape, 0, 12);
+  ranged(f, 91, m_type, 1, 20);
+  f.real(40, m_frameWidth);
+  f.real(41, m_frameDepth);
+  f.real(42, m_stopWidth);
+  f.real(43, m_stopDepth);
+  f.real(44, m_thickness);
+  f.flag(290, m_autoAdjust);
+}
+AEC_FILED_BY_FIELDS(AECDbDoorStyle, OdDbObject, L"AecDbDoorStyle")
+
+void AECDbWindowStyle::fields(AECFields& f)
+{
+  ranged(f, 90, m_shape, 0, 12);
+  ranged(f, 91, m_type, 1, 15);
+  f.real(40, m_frameWidth);
+  f.real(41, m_frameDepth);
+  f.real(42, m_sashWidth);
+  f.real(43, m_sashDepth);
+  f.real(44, m_glass);
+  f.flag(290, m_autoAdjust);
+}
+AEC_FILED_BY_FIELDS(AECDbWindowStyle, OdDbObject, L"AecDbWindowStyle")

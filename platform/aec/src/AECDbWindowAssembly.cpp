@@ -7,7 +7,7 @@ ODRX_CONS_DEFINE_MEMBERS(AECGeNestedGridDivision, OdRxObject, RXIMPL_CONSTR)
 ODRX_CONS_DEFINE_MEMBERS(AECGeNestedGridDivisionManual, AECGeNestedGridDivision, RXIMPL_CONSTR)
 ODRX_CONS_DEFINE_MEMBERS(AECGeNestedGridDef, OdRxObject, RXIMPL_CONSTR)
 ODRX_CONS_DEFINE_MEMBERS(AECGeGridAssemblyDef, OdRxObject, RXIMPL_CONSTR)
-ODRX_DXF_DEFINE_MEMBERS(AECDbWindowAssembly, AECDbGeo, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+ODRX_DXF_DEFINE_MEMBERS(AECDbWindowAssembly, AECDbGridAssembly, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
                         "AEC_WINDOW_ASSEMBLY", "AecArchBase")
 
 void AECGeNestedGridDivision::SetOffsets(double start, double end)
@@ -56,18 +56,6 @@ void AECGeNestedGridDef::AddNestedGrid(const AECGeNestedGridDefPtr& grid)
 
 AECDbWindowAssembly::AECDbWindowAssembly() : m_def(AECGeGridAssemblyDef::createObject()) {}
 
-void AECDbWindowAssembly::SetWidth(double width)
-{
-  assertWriteEnabled();
-  m_width = width;
-}
-
-void AECDbWindowAssembly::SetHeight(double height)
-{
-  assertWriteEnabled();
-  m_height = height;
-}
-
 std::vector<double> AECDbWindowAssembly::GetPrimaryCellSizes() const
 {
   assertReadEnabled();
@@ -75,6 +63,6 @@ std::vector<double> AECDbWindowAssembly::GetPrimaryCellSizes() const
   if (grid.isNull() || grid->GetDivision().isNull())
     return {};
   const AECGeNestedGridDivisionPtr division = grid->GetDivision();
-  return division->GetCellSizes(division->GetOrientation() == AECGeNestedGridDivision::kVertical ? m_height
-                                                                                                 : m_width);
+  return division->GetCellSizes(
+    division->GetOrientation() == AECGeNestedGridDivision::kVertical ? GetHeight() : GetWidth());
 }

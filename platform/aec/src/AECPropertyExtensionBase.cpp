@@ -199,10 +199,10 @@ const Automatic kAutomatic[] = {
    [](const OdDbObject* o) {
      return AECVariant::ofDouble(sillHeight(as<AECDbOpeningBase>(o)) + as<AECDbOpeningBase>(o)->GetHeight());
    }},
-  {L"Width", &AECDbWindowAssembly::desc,
-   [](const OdDbObject* o) { return AECVariant::ofDouble(as<AECDbWindowAssembly>(o)->GetWidth()); }},
-  {L"Height", &AECDbWindowAssembly::desc,
-   [](const OdDbObject* o) { return AECVariant::ofDouble(as<AECDbWindowAssembly>(o)->GetHeight()); }},
+  {L"Width", &AECDbGridAssembly::desc,
+   [](const OdDbObject* o) { return AECVariant::ofDouble(as<AECDbGridAssembly>(o)->GetWidth()); }},
+  {L"Height", &AECDbGridAssembly::desc,
+   [](const OdDbObject* o) { return AECVariant::ofDouble(as<AECDbGridAssembly>(o)->GetHeight()); }},
   {L"Name", &AECDbSpace::desc,
    [](const OdDbObject* o) { return AECVariant::ofText(as<AECDbSpace>(o)->GetName()); }},
   {L"Base Area", &AECDbSpace::desc,

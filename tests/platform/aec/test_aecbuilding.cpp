@@ -442,6 +442,54 @@ TEST_F(AecBuildingTest, SlabsAnswerTheirProfileStylesAndTheDrawingsAreaScale)
   EXPECT_DOUBLE_EQ(distance, 150.0);
 }
 
+TEST_F(AecBuildingTest, DoorAndWindowStylesKeepTheirShapesTypesAndSizesInTheDrawing)
+{
+  AECDbDoorStylePtr door = AECDbDoorStyle::createObject();
+  EXPECT_EQ(door->SetShapeAndType(13, 1), eInvalidInput);
+  EXPECT_EQ(door->SetShapeAndType(5, 21), eInvalidInput);
+  EXPECT_EQ(door->SetShapeAndType(5, 6), eOk);
+  door->SetFrameDepth(90);
+  door->SetAutoAdjustToWidthOfWall(true);
+  AECDbWindowStylePtr window = AECDbWindowStyle::createObject();
+  EXPECT_EQ(window->SetWindowType(16), eInvalidInput);
+  EXPECT_EQ(window->SetWindowType(15), eOk);
+  EXPECT_EQ(window->SetWindowShape(-1), eInvalidInput);
+  window->SetGlassThickness(8);
+  {
+    OdDbDictionaryPtr named = m_db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+    named->setAt(OdString(L"Door style"), door);
+    named->setAt(OdString(L"Window style"), window);
+  }
+  door.release();
+  window.release();
+  // The opening's own shape, apart from its style's.
+  AECDbDoorPtr opening = AECDbDoor::createObject();
+  EXPECT_EQ(opening->SetShapeType(13), eInvalidInput);
+  EXPECT_EQ(opening->SetShapeType(7), eOk);
+  add(opening);
+  opening.release();
+
+  OdDbDatabasePtr back = newDrawing();
+  readDxfBytes(back, writeDxfBytes(m_db, OdDb::kDHL_1032));
+  OdDbDictionaryPtr named = back->getNamedObjectsDictionaryId().safeOpenObject();
+  AECDbDoorStylePtr doorBack =
+    AECDbDoorStyle::cast(named->getAt(OdString(L"Door style"), OdDb::kForRead).get());
+  ASSERT_FALSE(doorBack.isNull());
+  EXPECT_EQ(doorBack->GetDoorShape(), 5);
+  EXPECT_EQ(doorBack->GetDoorType(), 6);
+  EXPECT_DOUBLE_EQ(doorBack->GetFrameDepth(), 90.0);
+  EXPECT_TRUE(doorBack->GetAutoAdjustToWidthOfWall());
+  AECDbWindowStylePtr windowBack =
+    AECDbWindowStyle::cast(named->getAt(OdString(L"Window style"), OdDb::kForRead).get());
+  ASSERT_FALSE(windowBack.isNull());
+  EXPECT_EQ(windowBack->GetWindowType(), 15);
+  EXPECT_DOUBLE_EQ(windowBack->GetGlassThickness(), 8.0);
+  OdDbBlockTableRecordPtr space = back->getModelSpaceId().safeOpenObject();
+  OdDbObjectIteratorPtr it = space->newIterator();
+  ASSERT_FALSE(it->done());
+  EXPECT_EQ(AECDbDoor::cast(it->entity().get())->GetShapeType(), 7);
+}
+
 // What an object holds, as one line, to compare copies and files with their sources.
 std::string facts(const OdDbObject* object)
 {

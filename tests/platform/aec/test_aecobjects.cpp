@@ -129,7 +129,7 @@ TEST_F(AecObjectsTest, EveryClassKnowsItsPlace)
     {AECDbWindow::desc(), AECDbOpenFiller::desc(), L"AEC_WINDOW"},
     {AECDbOpenFiller::desc(), AECDbOpeningBase::desc(), L""},
     {AECGeNestedGridDivisionManual::desc(), AECGeNestedGridDivision::desc(), L""},
-    {AECDbWindowAssembly::desc(), AECDbGeo::desc(), L"AEC_WINDOW_ASSEMBLY"},
+    {AECDbWindowAssembly::desc(), AECDbGridAssembly::desc(), L"AEC_WINDOW_ASSEMBLY"},
   };
   for (const Case& c : cases) {
     ASSERT_NE(c.cls, nullptr);
