@@ -41,7 +41,7 @@ TEST_F(AecObjectsRun, TheObjectsMadeByTheAddInAnswerFromModelSpace)
     "AECDbStair: 1000, kind 600, turn 4, riser 175, tread 260",
     "AECDbSlab: 200, holes 1, area 23000000",
     "AECDbDoor: 900, 2100, on AECDbWall, x 1200, y -50",
-    "AECDbWindowAssembly: 3000, 1500, cells 900/900/1000",
+    "AECDbWindowAssembly: 3000, 1500, cells 900/900/1000, style edges 900/1800/2900",
     // The other kinds, one each: a straight stair whose tread is fixed, grids, a roof, a railing
     // laid out along its path, a space in a zone, a beam and the rest.
     "other architectural objects made: 19",
@@ -129,7 +129,10 @@ const char* const kArchitecturalFacts =
   "    if e.has_extension_dict and 'AEC_ANCHOR' in e.get_extension_dict():\n"
   "        a = e.get_extension_dict()['AEC_ANCHOR']\n"
   "        tags = [t for t in a.xtags.get_subclass('AecDbAnchorEntToCurve') if t.code != 100]\n"
-  "        print(a.dxftype(), ' '.join('%d=%s' % (t.code, ref(t)) for t in tags))\n";
+  "        print(a.dxftype(), ' '.join('%d=%s' % (t.code, ref(t)) for t in tags))\n"
+  "for o in d.objects.query('AEC_WINDOW_ASSEMBLY_STYLE'):\n"
+  "    tags = [t for t in o.xtags.get_subclass('AecDbGridAssemblyStyle') if t.code != 100]\n"
+  "    print(o.dxftype(), ' '.join('%d=%s' % (t.code, ref(t)) for t in tags))\n";
 
 TEST_F(AecObjectsRun, ASavedDrawingKeepsTheObjectsAndSavesThemAgain)
 {
@@ -148,7 +151,7 @@ TEST_F(AecObjectsRun, ASavedDrawingKeepsTheObjectsAndSavesThemAgain)
       "AEC_LAYOUT_GRID_3D:AecBase:1 AEC_MASS_ELEM:AecBase:1 AEC_MEMBER:AecStructureBase:1 "
       "AEC_MVBLOCK_REF:AecBase:1 AEC_OPENING:AecArchBase:1 AEC_RAILING:AecArchBase:1 AEC_ROOF:AecArchBase:1 "
       "AEC_SLAB:AecArchBase:1 AEC_SPACE:AecArchBase:1 AEC_STAIR:AecArchBase:1 AEC_WALL:AecArchBase:1 "
-      "AEC_WINDOW_ASSEMBLY:AecArchBase:1 AEC_ZONE:AecArchBase:1"),
+      "AEC_WINDOW_ASSEMBLY:AecArchBase:1 AEC_WINDOW_ASSEMBLY_STYLE:AecArchBase:0 AEC_ZONE:AecArchBase:1"),
     QStringLiteral(
       "AEC_WALL 12=0/0/0 13=5000/0/0 40=300 41=3000 70=0 42=0 90=3 14=0/2500 14=2500/3500 14=5000/2500 "
       "290=1 71=2 91=0"),
@@ -175,6 +178,10 @@ TEST_F(AecObjectsRun, ASavedDrawingKeepsTheObjectsAndSavesThemAgain)
       "142=50 143=50 450=0 144=0 145=0 146=0"),
     QStringLiteral("AEC_ZONE 1=North 90=1 330=AEC_SPACE 91=0"),
     QStringLiteral("AEC_MEMBER 90=1 40=0 41=0 91=1 12=0/0/0 13=3000/4000/0"),
+    // The window assembly's style: its main grid names division 1, a manual one of three edges.
+    QStringLiteral(
+      "AEC_WINDOW_ASSEMBLY_STYLE 2= 90=1 95=0 96=0 3= 92=0 290=0 291=0 91=0 97=1 98=1 450=1 4= 451=0 "
+      "40=0 41=0 452=3 42=900 453=0 454=0 42=1800 453=0 454=0 42=2900 453=0 454=0 456=0 457=0"),
   };
 
   EXPECT_EQ(runEzdxf(kArchitecturalFacts, {first}).join(QLatin1Char('\n')).toStdString(),
@@ -189,7 +196,7 @@ TEST_F(AecObjectsRun, ASavedDrawingKeepsTheObjectsAndSavesThemAgain)
   for (const char* line :
        {"AECDbWall: 5000, 300, 3000, ridge 3500", "AECDbStair: 1000, kind 600, turn 4, riser 175, tread 260",
         "AECDbSlab: 200, holes 1, area 23000000", "AECDbDoor: 900, 2100, on AECDbWall, x 1200, y -50",
-        "AECDbWindowAssembly: 3000, 1500, cells 900/900/1000",
+        "AECDbWindowAssembly: 3000, 1500, cells 900/900/1000, style edges 900/1800/2900",
         "AECDbRailing: posts 3+5, balusters 53, guardrail 6000", "AECDbZone: North, spaces 1",
         "architectural objects in model space: 24"})
     EXPECT_TRUE(opened.contains(QString::fromLatin1(line))) << line << "\n" << opened.toStdString();

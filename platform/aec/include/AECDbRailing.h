@@ -20,7 +20,21 @@ public:
   {
     sub.release();
   }
+  template <class T>
+  static OdSmartPtr<T> addRefSubPtr(const OdSmartPtr<T>& sub)
+  {
+    return sub;
+  }
+  // The object that holds this one (not counted: the owner holds it).
+  const OdRxObject* GetOwner() const { return m_owner; }
+  void SetOwner(const OdRxObject* owner) { m_owner = owner; }
+
+private:
+  const OdRxObject* m_owner = nullptr;
 };
+// A sub-object as an owner hands it out: counted like any other.
+template <class T>
+using AECSubPtr = OdSmartPtr<T>;
 
 struct AEC_EXPORT AECDefs
 {

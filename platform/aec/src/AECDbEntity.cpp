@@ -1,6 +1,7 @@
 #include "AECDbEntity.h"
 
 #include "AECDbGridAssembly.h"
+#include "AECDbGridAssemblyStyle.h"
 #include "AECDbMember.h"
 #include "AECDbOpening.h"
 #include "AECDbRailing.h"
@@ -59,11 +60,23 @@ const ClassEntry kClasses[] = {
   AEC_CLASS(AECDbDoor),
   AEC_CLASS(AECDbWindow),
   AEC_CLASS(AECDbGridAssembly),
+  AEC_CLASS(AECImpObj),
   AEC_CLASS(AECGeNestedGridEdgeDef),
+  AEC_CLASS(AECGeNestedGridDivisionManualEdgeDef),
   AEC_CLASS(AECGeNestedGridDivision),
   AEC_CLASS(AECGeNestedGridDivisionManual),
-  AEC_CLASS(AECGeNestedGridDef),
+  AEC_CLASS(AECGeNestedGridDivisionRepeat),
+  AEC_CLASS(AECIndexSpecifier),
+  AEC_CLASS(AECIndexSpecifierExplicit),
+  AEC_CLASS(AECGeNgEdgeAssignment),
+  AEC_CLASS(AECGeNestedGridInfillDef),
+  AEC_CLASS(AECGeNestedGridInfillArch),
   AEC_CLASS(AECGeGridAssemblyDef),
+  AEC_CLASS(AECGeNestedGridDef),
+  AEC_CLASS(AECGeNgCellAssignment),
+  AEC_CLASS(AECGaComponentSet),
+  AEC_CLASS(AECDbGridAssemblyStyle),
+  AEC_CLASS(AECDbWindowAssemblyStyle),
   AEC_CLASS(AECDbWindowAssembly),
   AEC_CLASS(AECWallStyleOverride),
   AEC_CLASS(AECWallCleanupRadiusOverride),
@@ -86,7 +99,6 @@ const ClassEntry kClasses[] = {
   AEC_CLASS(AECGeCompCurve2d),
   AEC_CLASS(AECGeProfile),
   AEC_CLASS(AECDbRoof),
-  AEC_CLASS(AECImpObj),
   AEC_CLASS(AECRailing),
   AEC_CLASS(AECRailingVerticalComponent),
   AEC_CLASS(AECDrawRailing),

@@ -11,6 +11,7 @@
 
 #include "AECDbEntity.h"
 #include "AECDbGridAssembly.h"
+#include "AECDbGridAssemblyStyle.h"
 #include "AECDbMember.h"
 #include "AECDbOpening.h"
 #include "AECDbRailing.h"
@@ -22,6 +23,7 @@
 #include "AECDbWindowAssembly.h"
 #include "AECPropertyExtensionBase.h"
 #include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
 #include "DbDatabase.h"
 #include "EdCommandContext.h"
 #include "EdUserIO.h"
@@ -103,6 +105,16 @@ void makeObjects(OdDbBlockTableRecord* space)
   AECGeNestedGridDefPtr primary = AECGeNestedGridDef::createObject();
   primary->SetDivision(division);
   assembly->GetGridAssemblyDef()->SetPrimaryGrid(primary);
+  // Its style's main grid, as the grid processor reads it: a manual division in the style's
+  // components, named by its internal index.
+  AECDbWindowAssemblyStylePtr style = AECDbWindowAssemblyStyle::createObject();
+  AECGeNestedGridDivisionManualPtr styleDivision = AECGeNestedGridDivisionManual::createObject();
+  for (double offset : {900.0, 1800.0, 2900.0})
+    styleDivision->AddEdge(offset);
+  style->GetComponentSet()->GetDivisions().Insert(styleDivision);
+  style->GetGridDefinition()->SetDivision(styleDivision->GetIndex());
+  OdDbDictionaryPtr named = space->database()->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+  assembly->SetStyle(named->setAt(OdString(L"Storefront"), style));
   space->appendOdDbEntity(assembly);
 }
 
@@ -236,6 +248,19 @@ QString describe(const OdDbEntity* entity)
       cells << number(cell);
     values << number(assembly->GetWidth()) << number(assembly->GetHeight())
            << QStringLiteral("cells ") + cells.join(QLatin1Char('/'));
+    OdDbObjectPtr styleObject = assembly->GetStyle().openObject();
+    if (const AECDbWindowAssemblyStyle* style =
+          styleObject.isNull() ? nullptr : AECDbWindowAssemblyStyle::cast(styleObject).get()) {
+      const AECGeNestedGridDivisionManualPtr division = AECGeNestedGridDivisionManual::cast(
+        style->GetComponentSet()
+          ->GetDivisionByInternalIndex(style->GetGridDefinition()->GetDivisionIndex())
+          .get());
+      QStringList edges;
+      if (!division.isNull())
+        for (const auto& edge : division->GetEdges())
+          edges << number(edge.offset);
+      values << QStringLiteral("style edges ") + edges.join(QLatin1Char('/'));
+    }
   } else if (const AECDbGridAssembly* grid = AECDbGridAssembly::cast(entity).get()) {
     values << number(grid->GetWidth()) << number(grid->GetHeight())
            << QStringLiteral("cells %1 edges %2").arg(grid->GetCellCount()).arg(grid->GetEdgeCount())

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "AECDbGridAssembly.h"
+#include "AECDbGridAssemblyStyle.h"
 #include "AECDbMember.h"
 #include "AECDbOpening.h"
 #include "AECDbRailing.h"
@@ -138,6 +139,18 @@ protected:
     block->SetBlockName(OdString(L"Chair"));
     ids.push_back(add(block));
     ids.push_back(add(AECDbColumnGrid::createObject()));
+    // A window assembly style with grids, so that the drawing's mutations reach its reader too.
+    AECDbWindowAssemblyStylePtr style = AECDbWindowAssemblyStyle::createObject();
+    AECGeNestedGridDivisionManualPtr division = AECGeNestedGridDivisionManual::createObject();
+    division->AddEdge(600);
+    style->GetComponentSet()->GetDivisions().Insert(division);
+    style->GetGridDefinition()->SetDivision(division->GetIndex());
+    AECGeNgCellAssignmentPtr cell = AECGeNgCellAssignment::createObject();
+    cell->CreateIndexSpecifier(AECIndexSpecifier::kExplicit);
+    cell->CreateGridDefinition();
+    style->GetGridDefinition()->GetCellAssignments().Insert(cell);
+    OdDbDictionaryPtr named = m_db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+    named->setAt(OdString(L"Window assembly style"), style);
     return ids;
   }
 
@@ -488,6 +501,118 @@ TEST_F(AecBuildingTest, DoorAndWindowStylesKeepTheirShapesTypesAndSizesInTheDraw
   OdDbObjectIteratorPtr it = space->newIterator();
   ASSERT_FALSE(it->done());
   EXPECT_EQ(AECDbDoor::cast(it->entity().get())->GetShapeType(), 7);
+}
+
+// A window assembly style's grids as the grid processor walks them: the main grid names a manual
+// division of the component set, one column has an assignment of its own with a nested grid on
+// a repeat division; all of it kept by the drawing.
+TEST_F(AecBuildingTest, AWindowAssemblyStyleKeepsItsGridsAssignmentsAndDivisions)
+{
+  AECDbWindowAssemblyStylePtr style = AECDbWindowAssemblyStyle::createObject();
+  EXPECT_EQ(style->SetShapeType(13), eInvalidInput);
+  EXPECT_EQ(style->SetShapeType(4), eOk);
+  AECGaComponentSetPtr set = style->GetComponentSet();
+  AECGeNestedGridDivisionManualPtr manual = AECGeNestedGridDivisionManual::createObject();
+  for (double offset : {100.0, 250.0, 400.0}) {
+    AECGeNestedGridDivisionManualEdgeDefPtr edge = AECGeNestedGridDivisionManualEdgeDef::createObject();
+    edge->SetOffset(offset);
+    manual->GetManualEdgeDefinitions().Insert(edge);
+  }
+  EXPECT_EQ(manual->GetManualEdgeDefinitionIndex(0)->SetOffsetOrigin(1), eInvalidInput);
+  set->GetDivisions().Insert(manual);
+  AECGeNestedGridDivisionRepeatPtr repeat = AECGeNestedGridDivisionRepeat::createObject();
+  repeat->SetCellDimension(30);
+  repeat->SetOffsets(10, 0);
+  set->GetDivisions().Insert(repeat);
+  // Each division gets an internal index of its own, by which grids name it.
+  EXPECT_EQ(manual->GetIndex(), 1);
+  EXPECT_EQ(repeat->GetIndex(), 2);
+  EXPECT_EQ(set->GetDivisionByInternalIndex(2).get(), repeat.get());
+  EXPECT_TRUE(set->GetDivisionByInternalIndex(0).isNull());
+  EXPECT_TRUE(set->GetDivisionByInternalIndex(9).isNull());
+  EXPECT_EQ(manual->GetCellSizes(450), (std::vector<double>{100, 150, 150, 50}));
+  EXPECT_EQ(repeat->GetCellSizes(100), (std::vector<double>{30, 30, 30}));
+  EXPECT_EQ(repeat->GetCellSizes(110), (std::vector<double>{30, 30, 30, 10}));
+  repeat->SetAutoAdjustCells(true);
+  EXPECT_EQ(repeat->GetCellSizes(110), (std::vector<double>{100.0 / 3, 100.0 / 3, 100.0 / 3}));
+  AECGeNestedGridInfillArchPtr panel = AECGeNestedGridInfillArch::createObject();
+  EXPECT_EQ(panel->SetAlignment(3), eInvalidInput);
+  EXPECT_EQ(panel->SetAlignment(AECGeNestedGridInfillDef::kBack), eOk);
+  panel->SetPanelThickness(24);
+  set->GetInfills().Insert(panel);
+  set->GetFrameComponents().Insert(AECGeNestedGridEdgeDef::createObject());
+
+  AECGeNestedGridDefPtr main = style->GetGridDefinition();
+  main->SetDivision(manual->GetIndex());
+  AECGeNgCellAssignmentPtr column = AECGeNgCellAssignment::createObject();
+  column->SetName(OdString(L"SmCellAssignment_2"));
+  EXPECT_TRUE(column->CreateIndexSpecifier(2).isNull());
+  AECIndexSpecifierExplicitPtr cells = AECIndexSpecifierExplicit::cast(column->CreateIndexSpecifier(1).get());
+  ASSERT_FALSE(cells.isNull());
+  EXPECT_EQ(cells->SetIndexByIndex(1, 5), eInvalidInput);
+  EXPECT_EQ(cells->SetIndexByIndex(0, 1), eOk);
+  column->CreateGridDefinition()->SetDivision(repeat->GetIndex());
+  column->SetInfill(0);
+  main->GetCellAssignments().Insert(column);
+  EXPECT_EQ(main->GetCellAssignmentCount(), 1);
+  EXPECT_FALSE(main->GetDefaultCellAssignment().isNull());
+  EXPECT_EQ(main->GetDefaultCellAssignment().get(), main->GetDefaultCellAssignment().get());
+  main->GetDefaultBoundaryEdgeAssignment()->SetEdgeDefinition(0);
+
+  OdDbObjectId id;
+  {
+    OdDbDictionaryPtr named = m_db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+    id = named->setAt(OdString(L"Storefront"), style);
+  }
+  style.release();
+  // What a reader of the style finds, in a copy and in a drawing read back.
+  auto walk = [](const OdDbObject* object) {
+    std::ostringstream out;
+    const AECDbWindowAssemblyStyle* s = AECDbWindowAssemblyStyle::cast(object).get();
+    if (!s)
+      return std::string("not a window assembly style");
+    const AECGeNestedGridDefPtr grid = s->GetGridDefinition();
+    const AECGaComponentSetPtr components = s->GetComponentSet();
+    out << "shape " << s->GetShapeType() << " main " << grid->GetDivisionIndex() << " cells "
+        << grid->GetCellAssignmentCount();
+    for (int i = 0; i < grid->GetCellAssignmentCount(); ++i) {
+      const AECGeNgCellAssignmentPtr cell = grid->GetCellAssignmentByIndex(i);
+      const AECIndexSpecifierExplicitPtr e = AECIndexSpecifierExplicit::cast(cell->GetIndexSpecifier().get());
+      out << " " << cell->GetName().toUtf8() << " [" << (e.isNull() ? -1 : e->GetIndexByIndex(0))
+          << "] nested "
+          << (cell->GetGridDefinition().isNull() ? -1 : cell->GetGridDefinition()->GetDivisionIndex());
+    }
+    for (int i = 0; i < components->GetDivisions().GetSize(); ++i) {
+      const AECGeNestedGridDivisionPtr d = components->GetDivisions().GetAt(i);
+      out << " division " << d->GetIndex() << " " << d->isA()->name().toUtf8() << " at "
+          << d->GetStartOffset();
+      if (const AECGeNestedGridDivisionManual* m = AECGeNestedGridDivisionManual::cast(d.get()).get())
+        for (const auto& edge : m->GetEdges())
+          out << " " << edge.offset;
+      if (const AECGeNestedGridDivisionRepeat* r = AECGeNestedGridDivisionRepeat::cast(d.get()).get())
+        out << " cell " << r->GetCellDimension() << " auto " << r->AutoAdjustCells();
+    }
+    const AECGeNestedGridInfillArchPtr infill =
+      AECGeNestedGridInfillArch::cast(components->GetInfillByInternalIndex(0).get());
+    out << " panel " << (infill.isNull() ? -1 : infill->GetPanelThickness()) << " aligned "
+        << (infill.isNull() ? -1 : infill->GetAlignment()) << " frames "
+        << components->GetFrameComponents().GetSize();
+    return out.str();
+  };
+  const std::string expected =
+    "shape 4 main 1 cells 1 SmCellAssignment_2 [1] nested 2 division 1 "
+    "AECGeNestedGridDivisionManual at 0 100 250 400 division 2 "
+    "AECGeNestedGridDivisionRepeat at 10 cell 30 auto 1 panel 24 aligned 2 frames 1";
+  OdDbObjectPtr source = id.openObject();
+  EXPECT_EQ(walk(source), expected);
+  EXPECT_EQ(walk(OdDbObject::cast(source->clone())), expected);
+  source.release();
+  const std::string written = writeDxfBytes(m_db, OdDb::kDHL_1032);
+  OdDbDatabasePtr back = newDrawing();
+  readDxfBytes(back, written);
+  OdDbDictionaryPtr named = back->getNamedObjectsDictionaryId().safeOpenObject();
+  EXPECT_EQ(walk(named->getAt(OdString(L"Storefront"), OdDb::kForRead)), expected);
+  EXPECT_EQ(writeDxfBytes(back, OdDb::kDHL_1032), written);
 }
 
 // What an object holds, as one line, to compare copies and files with their sources.
