@@ -7,6 +7,7 @@
 
 #include "AECDbEntity.h"
 #include "AECDbRoof.h"
+#include "DbObject.h"
 #include "FacetModeler/FMContour2D.h"
 
 class AEC_EXPORT AECSDbMember : public AECDbGeo
@@ -27,8 +28,10 @@ class AEC_EXPORT AECSDbMember : public AECDbGeo
   void SetStartOffset(double offset);
   double GetEndOffset() const { return m_endOffset; }
   void SetEndOffset(double offset);
-  // The path, segment by segment (line segments; an arc is given by its chords' points).
-  const std::vector<AECGeSegment2dPtr>& GetPath() const { return m_path; }
+  AECSDbMember();
+  // The path, segment by segment (line segments; an arc is given by its chords' points); never
+  // null, edited in place after opening for write.
+  AECGeCompCurve2dPtr GetPath() const { return m_path; }
   double GetPathLength() const;
   // The path along the contour's points, in order (an open contour of n points: n - 1
   // segments).
@@ -38,7 +41,7 @@ private:
   int m_type = kColumn;
   double m_startOffset = 0.0;
   double m_endOffset = 0.0;
-  std::vector<AECGeSegment2dPtr> m_path;
+  AECGeCompCurve2dPtr m_path;
 };
 typedef OdSmartPtr<AECSDbMember> AECSDbMemberPtr;
 
@@ -62,6 +65,26 @@ private:
   double m_height = 0.0;
 };
 typedef OdSmartPtr<AECDbMassElem> AECDbMassElemPtr;
+
+// The anchor of an object placed on another (a multi-view block on a door, say): the object it
+// refers to. Kept in the placed object's extension dictionary, named by its anchor.
+class AEC_EXPORT AECDbAnchorToRef : public OdDbObject
+{
+  ODRX_DECLARE_MEMBERS(AECDbAnchorToRef);
+  AEC_DECLARE_FILED
+
+  static const OdChar* key() { return L"AEC_ANCHOR"; }
+  OdDbObjectId GetReference() const { return m_reference; }
+  void SetReference(const OdDbObjectId& reference);
+  // Anchors a placed object in a drawing to the reference: the anchor is made in its extension
+  // dictionary (or the one there is taken) and answered open for write; null when the object is
+  // not in a drawing.
+  static OdSmartPtr<AECDbAnchorToRef> AnchorTo(AECDbGeo* placed, const OdDbObjectId& reference);
+
+private:
+  OdDbObjectId m_reference;
+};
+typedef OdSmartPtr<AECDbAnchorToRef> AECDbAnchorToRefPtr;
 
 class AEC_EXPORT AECDbMvBlockRef : public AECDbGeo
 {

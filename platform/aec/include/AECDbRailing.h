@@ -9,57 +9,6 @@
 #include "AECDbEntity.h"
 #include "Ge/GePoint2d.h"
 
-// A sub-object an object hands out; the caller lets go of it with releaseSubPtr.
-class AEC_EXPORT AECImpObj : public OdRxObject
-{
-  ODRX_DECLARE_MEMBERS(AECImpObj);
-
-public:
-  template <class T>
-  static void releaseSubPtr(OdSmartPtr<T>& sub)
-  {
-    sub.release();
-  }
-  template <class T>
-  static OdSmartPtr<T> addRefSubPtr(const OdSmartPtr<T>& sub)
-  {
-    return sub;
-  }
-  // The object that holds this one (not counted: the owner holds it).
-  const OdRxObject* GetOwner() const { return m_owner; }
-  void SetOwner(const OdRxObject* owner) { m_owner = owner; }
-
-private:
-  const OdRxObject* m_owner = nullptr;
-};
-// A sub-object as an owner hands it out: counted like any other.
-template <class T>
-using AECSubPtr = OdSmartPtr<T>;
-
-struct AEC_EXPORT AECDefs
-{
-  enum RailingProfile
-  {
-    kRectangular = 0,
-    kCircular = 1,
-    kCustomProfile = 2
-  };
-  enum RailingOffsetSide
-  {
-    kRight = 0,
-    kLeft = 1,
-    kCenter = 2,
-    kAutomatic = 3,
-    kBoth = 4
-  };
-  enum BoundSpaces
-  {
-    kBoundYes = 0,
-    kBoundNo = 1,
-    kBoundByStyle = 2
-  };
-};
-
 class AEC_EXPORT AECRailing : public AECImpObj
 {
   ODRX_DECLARE_MEMBERS(AECRailing);

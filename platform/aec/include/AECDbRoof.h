@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AECDbEntity.h"
+#include "FacetModeler/FMContour2D.h"
 #include "FacetModeler/FMProfile2D.h"
 #include "Ge/GePoint2d.h"
 
@@ -54,6 +55,9 @@ public:
   AECGeSegment2dPtr GetSegmentByIndex(int index) const;
   void AppendSegment(const AECGeSegment2dPtr& segment);
   void Clear() { m_segments.clear(); }
+  // Segments along the contour's points (closed: back to the first), of the class given when it
+  // is a segment class, else plain segments.
+  void Init(const FacetModeler::Contour2D& contour, const OdRxClass* segmentClass = nullptr);
 
 private:
   std::vector<AECGeSegment2dPtr> m_segments;

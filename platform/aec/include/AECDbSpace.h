@@ -24,8 +24,6 @@ class AEC_EXPORT AECDbSpace : public AECDbGeo
   void SetOutline(const std::vector<OdGePoint2d>& outline);
   double GetArea() const;
   double GetPerimeter() const;
-  const std::vector<OdDbObjectId>& GetCalculationModifiers() const { return m_modifiers; }
-  void AddCalculationModifier(const OdDbObjectId& modifier);
 
 private:
   OdString m_name;
@@ -34,24 +32,39 @@ private:
   double m_floor = 0.0;
   double m_ceilingThickness = 0.0;
   std::vector<OdGePoint2d> m_outline;
-  std::vector<OdDbObjectId> m_modifiers;
 };
 typedef OdSmartPtr<AECDbSpace> AECDbSpacePtr;
 
-// A named modifier of a space's areas (a space may have several).
-class AEC_EXPORT AECSpaceOverrideCalculationModifier : public OdDbObject
+// A kind of calculation that changes what a space's areas count, kept as a record of a
+// dictionary; a space names those that apply to it through its calculation modifier override.
+class AEC_EXPORT AECDbCalculationModifierStyle : public OdDbObject
 {
-  ODRX_DECLARE_MEMBERS(AECSpaceOverrideCalculationModifier);
+  ODRX_DECLARE_MEMBERS(AECDbCalculationModifierStyle);
   AEC_DECLARE_FILED
 
-  OdString GetName() const { return m_name; }
-  void SetName(const OdString& name);
   double GetFactor() const { return m_factor; }
   void SetFactor(double factor);
 
 private:
-  OdString m_name;
   double m_factor = 1.0;
+};
+typedef OdSmartPtr<AECDbCalculationModifierStyle> AECDbCalculationModifierStylePtr;
+
+// The override of a space (among AECDbEntity's overrides) that lists its calculation
+// modifiers, in order, by the ids of their records.
+class AEC_EXPORT AECSpaceOverrideCalculationModifier : public AECImpObj
+{
+  ODRX_DECLARE_MEMBERS(AECSpaceOverrideCalculationModifier);
+
+public:
+  int GetModifierCount() const { return int(m_modifiers.size()); }
+  // Null for an index outside the list.
+  OdDbObjectId GetModifierByIndex(int index) const;
+  void AddModifier(const OdDbObjectId& modifier) { m_modifiers.push_back(modifier); }
+  void Clear() { m_modifiers.clear(); }
+
+private:
+  std::vector<OdDbObjectId> m_modifiers;
 };
 typedef OdSmartPtr<AECSpaceOverrideCalculationModifier> AECSpaceOverrideCalculationModifierPtr;
 

@@ -42,44 +42,6 @@ private:
 };
 typedef OdSmartPtr<AECWallCleanupRadiusOverride> AECWallCleanupRadiusOverridePtr;
 
-// An ordered list of sub-objects that their owner hands out by index.
-template <class T>
-class AECImpArray
-{
-public:
-  int GetSize() const { return int(m_items.size()); }
-  OdSmartPtr<T> GetAt(int index) const
-  {
-    return index >= 0 && index < GetSize() ? m_items[std::size_t(index)] : OdSmartPtr<T>();
-  }
-  // At the end for an index outside the list.
-  void Insert(const OdSmartPtr<T>& item, int index = -1)
-  {
-    if (index < 0 || index >= GetSize())
-      m_items.push_back(item);
-    else
-      m_items.insert(m_items.begin() + index, item);
-  }
-  bool RemoveAt(int index)
-  {
-    if (index < 0 || index >= GetSize())
-      return false;
-    m_items.erase(m_items.begin() + index);
-    return true;
-  }
-  bool Remove(const T* item)
-  {
-    for (int i = 0; i < GetSize(); ++i)
-      if (m_items[std::size_t(i)].get() == item)
-        return RemoveAt(i);
-    return false;
-  }
-  void Clear() { m_items.clear(); }
-
-private:
-  std::vector<OdSmartPtr<T>> m_items;
-};
-
 class AEC_EXPORT AECWallCutLine : public OdRxObject
 {
   ODRX_DECLARE_MEMBERS(AECWallCutLine);

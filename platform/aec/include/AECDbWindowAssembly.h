@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "AECDbGridAssembly.h"
-#include "AECDbRailing.h"
-#include "AECDbWall.h"
 
 class AEC_EXPORT AECGeNestedGridEdgeDef : public OdRxObject
 {

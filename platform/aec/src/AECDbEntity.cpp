@@ -105,6 +105,8 @@ const ClassEntry kClasses[] = {
   AEC_CLASS(AECDbRailing),
   AEC_CLASS(AECDbSpace),
   AEC_CLASS(AECSpaceOverrideCalculationModifier),
+  AEC_CLASS(AECDbCalculationModifierStyle),
+  AEC_CLASS(AECDbAnchorToRef),
   AEC_CLASS(AECDbZone),
   AEC_CLASS(AECSDbMember),
   AEC_CLASS(AECDbMassElem),
@@ -229,11 +231,55 @@ OdResult AECDbGeo::SetAxes(const OdGeVector3d& xAxis, const OdGeVector3d& normal
   return eOk;
 }
 
-OdGeMatrix3d AECDbGeo::GetECS() const
+AECECS AECDbGeo::GetECS() const
 {
-  OdGeMatrix3d ecs;
-  ecs.setCoordSystem(m_origin, m_xAxis, m_zAxis.crossProduct(m_xAxis).normal(), m_zAxis);
+  assertReadEnabled();
+  AECECS ecs;
+  ecs.origin = m_origin;
+  ecs.xAxis = m_xAxis;
+  ecs.zAxis = m_zAxis;
+  ecs.yAxis = m_zAxis.crossProduct(m_xAxis).normal();
   return ecs;
+}
+
+OdResult AECDbGeo::SetECS(const AECECS& ecs)
+{
+  const OdResult status = SetAxes(ecs.xAxis, ecs.zAxis);
+  if (status == eOk)
+    m_origin = ecs.origin;
+  return status;
+}
+
+double AECECS::operator[](int i) const
+{
+  const OdGeVector3d* axes[] = {&xAxis, &yAxis, &zAxis};
+  if (i >= 0 && i < 3)
+    return origin[i];
+  if (i >= 3 && i < 12)
+    return (*axes[(i - 3) / 3])[(i - 3) % 3];
+  return 0.0;
+}
+
+OdGeMatrix3d AECECS::GetMatrix() const
+{
+  OdGeMatrix3d m;
+  m.setCoordSystem(origin, xAxis, yAxis, zAxis);
+  return m;
+}
+
+void AECDbEntity::AddOverride(const OdSmartPtr<AECImpObj>& entry)
+{
+  if (entry.isNull())
+    return;
+  assertWriteEnabled();
+  entry->SetOwner(this);
+  m_entityOverrides.Insert(entry);
+}
+
+bool AECDbEntity::RemoveOverrideAt(int index)
+{
+  assertWriteEnabled();
+  return m_entityOverrides.RemoveAt(index);
 }
 
 void AECDbGeo::SetAnchor(const OdDbObjectId& anchor)

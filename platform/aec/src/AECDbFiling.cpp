@@ -4,6 +4,7 @@
 #include "AECDbGridAssembly.h"
 #include "AECDbOpening.h"
 #include "AECDbSlab.h"
+#include "AECDbSpace.h"
 #include "AECDbStair.h"
 #include "AECDbWall.h"
 #include "AECDbWindowAssembly.h"
@@ -212,6 +213,29 @@ OdResult AECDbEntity::dwgInFields(OdDbDwgFiler* filer)
   m_description = filer->rdString();
   if (!rdIdMap(filer, m_styleProps) || !rdIdMap(filer, m_overrides))
     return eInvalidInput;
+  OdInt32 overrides = 0;
+  if (!readCount(filer, overrides))
+    return eInvalidInput;
+  m_entityOverrides.Clear();
+  for (OdInt32 i = 0; i < overrides; ++i) {
+    const bool modifiers = filer->rdBool();
+    OdInt32 n = 0;
+    if (!readCount(filer, n))
+      return eInvalidInput;
+    OdSmartPtr<AECImpObj> entry;
+    AECSpaceOverrideCalculationModifierPtr calc;
+    if (modifiers)
+      entry = calc = AECSpaceOverrideCalculationModifier::createObject();
+    else
+      entry = AECImpObj::createObject();
+    for (OdInt32 m = 0; m < n; ++m) {
+      const OdDbObjectId id = filer->rdSoftPointerId();
+      if (!calc.isNull())
+        calc->AddModifier(id);
+    }
+    entry->SetOwner(this);
+    m_entityOverrides.Insert(entry);
+  }
   return eOk;
 }
 
@@ -222,6 +246,15 @@ void AECDbEntity::dwgOutFields(OdDbDwgFiler* filer) const
   filer->wrString(m_description);
   wrIdMap(filer, m_styleProps);
   wrIdMap(filer, m_overrides);
+  filer->wrInt32(m_entityOverrides.GetSize());
+  for (int i = 0; i < m_entityOverrides.GetSize(); ++i) {
+    const AECSpaceOverrideCalculationModifierPtr calc =
+      AECSpaceOverrideCalculationModifier::cast(m_entityOverrides.GetAt(i).get());
+    filer->wrBool(!calc.isNull());
+    filer->wrInt32(calc.isNull() ? 0 : calc->GetModifierCount());
+    for (int m = 0; !calc.isNull() && m < calc->GetModifierCount(); ++m)
+      filer->wrSoftPointerId(calc->GetModifierByIndex(m));
+  }
 }
 
 void AECDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
@@ -239,6 +272,17 @@ void AECDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
   for (const auto& entry : m_overrides) {
     filer->wrString(4, entry.first);
     filer->wrObjectId(342, entry.second);
+  }
+  // The calculation modifiers of the object, by record (other overrides carry nothing to file).
+  for (int i = 0; i < m_entityOverrides.GetSize(); ++i) {
+    const AECSpaceOverrideCalculationModifierPtr calc =
+      AECSpaceOverrideCalculationModifier::cast(m_entityOverrides.GetAt(i).get());
+    if (calc.isNull())
+      continue;
+    filer->wrInt32(92, calc->GetModifierCount());
+    for (int m = 0; m < calc->GetModifierCount(); ++m)
+      if (!calc->GetModifierByIndex(m).isNull())
+        filer->wrObjectId(343, calc->GetModifierByIndex(m));
   }
 }
 
@@ -671,7 +715,9 @@ OdResult AECDbEntity::dxfInFields(OdDbDxfFiler* filer)
     return res;
   m_styleProps.clear();
   m_overrides.clear();
+  m_entityOverrides.Clear();
   OdString representation;
+  AECSpaceOverrideCalculationModifierPtr calc;
   return readPart(filer, L"AecDbEntity", [&](int code) {
     switch (code) {
     case 340:
@@ -690,6 +736,17 @@ OdResult AECDbEntity::dxfInFields(OdDbDxfFiler* filer)
     case 342:
       m_overrides[representation] = filer->rdObjectId();
       break;
+    case 92:
+      calc = AECSpaceOverrideCalculationModifier::createObject();
+      calc->SetOwner(this);
+      m_entityOverrides.Insert(calc);
+      break;
+    case 343: {
+      const OdDbObjectId id = filer->rdObjectId();
+      if (!calc.isNull())
+        calc->AddModifier(id);
+      break;
+    }
     default:
       break;
     }

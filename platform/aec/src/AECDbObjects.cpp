@@ -33,11 +33,12 @@ AEC_ENTITY(AECDbDimensionGroup, AECDbGeo, "AEC_DIMENSION_GROUP", "AecArchDACHBas
 AEC_ENTITY(AECDbRoof, AECDbGeo, "AEC_ROOF", "AecArchBase")
 AEC_ENTITY(AECDbRailing, AECDbGeo, "AEC_RAILING", "AecArchBase")
 AEC_ENTITY(AECDbSpace, AECDbGeo, "AEC_SPACE", "AecArchBase")
-AEC_ENTITY(AECSpaceOverrideCalculationModifier, OdDbObject, "AEC_SPACE_CALCULATION_MODIFIER", "AecArchBase")
+AEC_ENTITY(AECDbCalculationModifierStyle, OdDbObject, "AEC_CALCULATION_MODIFIER_STYLE", "AecArchBase")
 AEC_ENTITY(AECDbZone, AECDbGeo, "AEC_ZONE", "AecArchBase")
 AEC_ENTITY(AECSDbMember, AECDbGeo, "AEC_MEMBER", "AecStructureBase")
 AEC_ENTITY(AECDbMassElem, AECDbGeo, "AEC_MASS_ELEM", "AecBase")
 AEC_ENTITY(AECDbMvBlockRef, AECDbGeo, "AEC_MVBLOCK_REF", "AecBase")
+AEC_ENTITY(AECDbAnchorToRef, OdDbObject, "AEC_ANCHOR_TO_REF", "AecBase")
 AEC_ENTITY(AECDbOpening, AECDbOpeningBase, "AEC_OPENING", "AecArchBase")
 #undef AEC_ENTITY
 
@@ -46,6 +47,7 @@ ODRX_DEFINE_MEMBERS(AECGeRoofSegment, AECGeSegment2d)
 ODRX_DEFINE_MEMBERS(AECGeCompCurve2d, OdRxObject)
 ODRX_DEFINE_MEMBERS(AECGeProfile, OdRxObject)
 ODRX_DEFINE_MEMBERS(AECImpObj, OdRxObject)
+ODRX_DEFINE_MEMBERS(AECSpaceOverrideCalculationModifier, AECImpObj)
 ODRX_DEFINE_MEMBERS(AECRailing, AECImpObj)
 ODRX_DEFINE_MEMBERS(AECRailingVerticalComponent, AECRailing)
 ODRX_DEFINE_MEMBERS(AECDrawRailing, OdRxObject)
@@ -389,11 +391,6 @@ void AECDbSpace::SetHeights(double height, double ceiling, double floorThickness
   m_ceilingThickness = ceilingThickness;
 }
 AEC_SET(AECDbSpace, SetOutline, const std::vector<OdGePoint2d>&, m_outline)
-void AECDbSpace::AddCalculationModifier(const OdDbObjectId& modifier)
-{
-  assertWriteEnabled();
-  m_modifiers.push_back(modifier);
-}
 double AECDbSpace::GetArea() const
 {
   double twice = 0.0;
@@ -419,18 +416,17 @@ void AECDbSpace::fields(AECFields& f)
   f.real(42, m_floor);
   f.real(43, m_ceilingThickness);
   points(f, 90, 10, m_outline);
-  ids(f, 91, 330, m_modifiers);
 }
 AEC_FILED_BY_FIELDS(AECDbSpace, AECDbGeo, L"AecDbSpace")
 
-AEC_SET(AECSpaceOverrideCalculationModifier, SetName, const OdString&, m_name)
-AEC_SET(AECSpaceOverrideCalculationModifier, SetFactor, double, m_factor)
-void AECSpaceOverrideCalculationModifier::fields(AECFields& f)
+AEC_SET(AECDbCalculationModifierStyle, SetFactor, double, m_factor)
+void AECDbCalculationModifierStyle::fields(AECFields& f) { f.real(40, m_factor); }
+AEC_FILED_BY_FIELDS(AECDbCalculationModifierStyle, OdDbObject, L"AecDbCalculationModifierStyle")
+
+OdDbObjectId AECSpaceOverrideCalculationModifier::GetModifierByIndex(int index) const
 {
-  f.text(1, m_name);
-  f.real(40, m_factor);
+  return index >= 0 && index < GetModifierCount() ? m_modifiers[std::size_t(index)] : OdDbObjectId();
 }
-AEC_FILED_BY_FIELDS(AECSpaceOverrideCalculationModifier, OdDbObject, L"AecSpaceCalculationModifier")
 
 AEC_SET(AECDbZone, SetName, const OdString&, m_name)
 void AECDbZone::AddSpace(const OdDbObjectId& space)
@@ -465,26 +461,38 @@ OdResult AECSDbMember::SetType(int type)
 }
 AEC_SET(AECSDbMember, SetStartOffset, double, m_startOffset)
 AEC_SET(AECSDbMember, SetEndOffset, double, m_endOffset)
+AECSDbMember::AECSDbMember() : m_path(AECGeCompCurve2d::createObject()) {}
+
 double AECSDbMember::GetPathLength() const
 {
   double length = 0.0;
-  for (const AECGeSegment2dPtr& segment : m_path)
-    length += segment->GetLength();
+  for (int i = 0; i < m_path->GetSegmentCount(); ++i)
+    length += m_path->GetSegmentByIndex(i)->GetLength();
   return length;
 }
+
 void AECSDbMember::Init(const FacetModeler::Contour2D& contour)
 {
   assertWriteEnabled();
-  m_path.clear();
+  m_path->Init(contour);
+}
+
+void AECGeCompCurve2d::Init(const FacetModeler::Contour2D& contour, const OdRxClass* segmentClass)
+{
+  m_segments.clear();
   const unsigned n = contour.numVerts();
   const unsigned segments = contour.isClosed() ? n : (n > 0 ? n - 1 : 0);
   for (unsigned i = 0; i < segments; ++i) {
     OdGePoint2d a, b;
     contour.getPointAt(i, a);
     contour.getPointAt((i + 1) % n, b);
-    AECGeSegment2dPtr segment = AECGeSegment2d::createObject();
+    AECGeSegment2dPtr segment;
+    if (segmentClass && segmentClass->isDerivedFrom(AECGeSegment2d::desc()))
+      segment = AECGeSegment2d::cast(segmentClass->create().get());
+    if (segment.isNull())
+      segment = AECGeSegment2d::createObject();
     segment->Set(a, b);
-    m_path.push_back(segment);
+    m_segments.push_back(segment);
   }
 }
 void AECSDbMember::fields(AECFields& f)
@@ -494,15 +502,16 @@ void AECSDbMember::fields(AECFields& f)
     m_type = kColumn;
   f.real(40, m_startOffset);
   f.real(41, m_endOffset);
-  int n = int(m_path.size());
+  int n = m_path->GetSegmentCount();
   if (!f.count(91, n))
     return;
   if (f.reading()) {
-    m_path.clear();
+    m_path->Clear();
     for (int i = 0; i < n; ++i)
-      m_path.push_back(AECGeSegment2d::createObject());
+      m_path->AppendSegment(AECGeSegment2d::createObject());
   }
-  for (AECGeSegment2dPtr& segment : m_path) {
+  for (int i = 0; i < n; ++i) {
+    const AECGeSegment2dPtr segment = m_path->GetSegmentByIndex(i);
     OdGePoint3d a(segment->GetStartPoint().x, segment->GetStartPoint().y, 0.0);
     OdGePoint3d b(segment->GetEndPoint().x, segment->GetEndPoint().y, 0.0);
     f.point(12, a);
@@ -537,6 +546,28 @@ void AECDbMassElem::fields(AECFields& f)
   f.real(42, m_height);
 }
 AEC_FILED_BY_FIELDS(AECDbMassElem, AECDbGeo, L"AecDbMassElem")
+
+AEC_SET(AECDbAnchorToRef, SetReference, const OdDbObjectId&, m_reference)
+void AECDbAnchorToRef::fields(AECFields& f) { f.id(330, m_reference); }
+AEC_FILED_BY_FIELDS(AECDbAnchorToRef, OdDbObject, L"AecDbAnchorToRef")
+
+AECDbAnchorToRefPtr AECDbAnchorToRef::AnchorTo(AECDbGeo* placed, const OdDbObjectId& reference)
+{
+  if (!placed || !placed->database() || placed->objectId().isNull())
+    return AECDbAnchorToRefPtr();
+  placed->assertWriteEnabled();
+  AECDbAnchorToRefPtr anchor = AECDbAnchorToRef::cast(placed->GetAnchor().openObject(OdDb::kForWrite).get());
+  if (anchor.isNull()) {
+    placed->createExtensionDictionary();
+    OdDbDictionaryPtr dictionary = placed->extensionDictionary().safeOpenObject(OdDb::kForWrite);
+    const OdDbObjectId id = dictionary->setAt(OdString(key()), AECDbAnchorToRef::createObject());
+    placed->SetAnchor(id);
+    anchor = AECDbAnchorToRef::cast(id.openObject(OdDb::kForWrite).get());
+  }
+  if (!anchor.isNull())
+    anchor->SetReference(reference);
+  return anchor;
+}
 
 AEC_SET(AECDbMvBlockRef, SetBlockName, const OdString&, m_block)
 void AECDbMvBlockRef::fields(AECFields& f) { f.text(2, m_block); }

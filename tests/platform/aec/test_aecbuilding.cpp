@@ -113,6 +113,15 @@ protected:
     ids.push_back(add(roof));
     ids.push_back(railing());
     AECDbSpacePtr space = AECDbSpace::createObject();
+    {
+      OdDbDictionaryPtr named = m_db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+      AECSpaceOverrideCalculationModifierPtr calc = AECSpaceOverrideCalculationModifier::createObject();
+      calc->AddModifier(
+        named->setAt(OdString(L"Plaster allowance"), AECDbCalculationModifierStyle::createObject()));
+      calc->AddModifier(
+        named->setAt(OdString(L"Column cut-out"), AECDbCalculationModifierStyle::createObject()));
+      space->AddOverride(calc);
+    }
     space->SetName(OdString(L"Office 1"));
     space->SetHeights(2600, 2500, 200, 100);
     space->SetOutline(
@@ -239,9 +248,17 @@ TEST_F(AecBuildingTest, AWallKeepsItsRoofLineCleanupOverridesAndBoundSpaces)
   EXPECT_FALSE(wall->GetStyleOverrides().RemoveAt(5));
   EXPECT_EQ(wall->GetStyleOverrideCount(), 1);
 
-  EXPECT_EQ(wall->GetECS().getCsOrigin(), OdGePoint3d(0, 0, 0));
+  EXPECT_EQ(wall->GetECS().GetMatrix().getCsOrigin(), OdGePoint3d(0, 0, 0));
   wall->transformBy(OdGeMatrix3d::translation(OdGeVector3d(0, 0, 1200)));
-  EXPECT_EQ(wall->GetECS().getCsOrigin(), OdGePoint3d(0, 0, 1200));
+  EXPECT_EQ(wall->GetECS().origin, OdGePoint3d(0, 0, 1200));
+  EXPECT_DOUBLE_EQ(wall->GetECS()[2], 1200.0);
+  EXPECT_EQ(wall->GetECS().yAxis, OdGeVector3d::kYAxis);
+  AECECS moved = wall->GetECS();
+  moved.origin.x = 10;
+  EXPECT_EQ(wall->SetECS(moved), eOk);
+  EXPECT_DOUBLE_EQ(wall->GetLocation().x, 10.0);
+  moved.zAxis = moved.xAxis;
+  EXPECT_EQ(wall->SetECS(moved), eInvalidInput);
   wall.release();
   // Read only, nothing changes.
   AECDbWallPtr read = AECDbWall::cast(id.openObject().get());
@@ -416,12 +433,33 @@ TEST_F(AecBuildingTest, SpacesZonesMembersAndMassElementsAnswerTheirValues)
     EXPECT_DOUBLE_EQ(automatic(outerId, L"Base Area"), 20e6);
   }
 
+  {
+    // A multi-view block placed on the opening: its anchor refers to it.
+    AECDbMvBlockRefPtr block = AECDbMvBlockRef::cast(ids[9].openObject(OdDb::kForWrite).get());
+    AECDbAnchorToRefPtr anchor = AECDbAnchorToRef::AnchorTo(block, ids[8]);
+    ASSERT_FALSE(anchor.isNull());
+    EXPECT_EQ(block->GetAnchor(), anchor->objectId());
+    EXPECT_EQ(AECDbAnchorToRef::AnchorTo(block, ids[8])->objectId(), anchor->objectId());
+    EXPECT_TRUE(AECDbAnchorToRef::AnchorTo(AECDbMvBlockRef::createObject(), ids[8]).isNull());
+  }
+  {
+    AECDbAnchorToRefPtr anchor = AECDbAnchorToRef::cast(
+      AECDbMvBlockRef::cast(ids[9].openObject().get())->GetAnchor().openObject().get());
+    ASSERT_FALSE(anchor.isNull());
+    EXPECT_EQ(anchor->GetReference(), ids[8]);
+  }
   AECSDbMemberPtr member = AECSDbMember::cast(ids[6].openObject(OdDb::kForWrite).get());
   EXPECT_EQ(member->GetType(), AECSDbMember::kBeam);
   EXPECT_EQ(member->SetType(3), eInvalidInput);
-  ASSERT_EQ(member->GetPath().size(), 1u);
+  ASSERT_EQ(member->GetPath()->GetSegmentCount(), 1);
   EXPECT_DOUBLE_EQ(member->GetPathLength(), 5.0);
-  EXPECT_EQ(member->GetPath()[0]->GetStartPoint(), OdGePoint2d(0, 0));
+  EXPECT_EQ(member->GetPath()->GetSegmentByIndex(0)->GetStartPoint(), OdGePoint2d(0, 0));
+  // Re-initialised from a contour with roof segments, the path is of them.
+  member->GetPath()->Init(
+    FacetModeler::Contour2D(OdGePoint2dArray{OdGePoint2d(0, 0), OdGePoint2d(1, 0), OdGePoint2d(1, 1)}, false),
+    AECGeRoofSegment::desc());
+  EXPECT_EQ(member->GetPath()->GetSegmentCount(), 2);
+  EXPECT_FALSE(AECGeRoofSegment::cast(member->GetPath()->GetSegmentByIndex(1).get()).isNull());
   AECDbMassElemPtr mass = AECDbMassElem::cast(ids[7].openObject(OdDb::kForWrite).get());
   EXPECT_EQ(mass->SetShape(13), eInvalidInput);
   EXPECT_EQ(mass->GetShape(), 5);
@@ -655,6 +693,14 @@ std::string facts(const OdDbObject* object)
   if (const AECDbSpace* s = AECDbSpace::cast(object).get())
     out << " space " << s->GetName().toUtf8() << " " << s->GetArea() << " " << s->GetDefaultDefaultHeight()
         << " " << s->GetFloorThickness();
+  if (const AECDbEntity* e = AECDbEntity::cast(object).get())
+    for (int i = 0; i < e->GetOverrideCount(); ++i) {
+      const AECSpaceOverrideCalculationModifierPtr calc =
+        AECSpaceOverrideCalculationModifier::cast(e->GetOverrideByIndex(i).get());
+      out << " override";
+      for (int m = 0; !calc.isNull() && m < calc->GetModifierCount(); ++m)
+        out << " " << AECInternalTools::GetDictRecordName(calc->GetModifierByIndex(m)).toUtf8();
+    }
   if (const AECDbZone* z = AECDbZone::cast(object).get())
     out << " zone " << z->GetName().toUtf8() << " " << z->GetSpaces().size() << " " << z->GetZones().size();
   if (const AECSDbMember* m = AECSDbMember::cast(object).get())
