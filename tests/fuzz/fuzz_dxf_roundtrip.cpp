@@ -14,6 +14,9 @@
 
 #include "DbObject.h"
 #include "DbAssocArrays.h"
+#ifdef NORU_FUZZ_AEC
+#include "AECDbEntity.h"
+#endif
 #include "MemoryStream.h"
 #include "OdError.h"
 #include "fuzzsdk.h"
@@ -116,6 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Arrays filed by the program read through their own classes.
   static const bool arrays = (odAssocArraysInit(), true);
   (void)arrays;
+#ifdef NORU_FUZZ_AEC
+  // The architectural objects read through their classes, as while a family module is loaded.
+  static const bool architectural = (aecInit(), true);
+  (void)architectural;
+#endif
   OdDbDatabasePtr first = host.createDatabase(false, OdDb::kEnglish);
   try {
     OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(static_cast<const void*>(data), size);
