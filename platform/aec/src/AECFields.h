@@ -27,6 +27,21 @@ public:
   virtual bool count(int code, int& n) = 0;
   virtual bool reading() const = 0;
   bool failed = false;
+
+protected:
+  // The items all lists of one reading may make together: a damaged count, or counts nested in
+  // each other's items, cannot make more objects than that.
+  bool take(int& n)
+  {
+    if (n > m_budget) {
+      n = 0;
+      failed = true;
+      return false;
+    }
+    m_budget -= n;
+    return true;
+  }
+  long long m_budget = 1 << 20;
 };
 
 // The four filers over a class's field list; Fn is called with an AECFields&.
@@ -82,7 +97,7 @@ public:
       failed = true;
       return false;
     }
-    return true;
+    return take(n);
   }
   bool reading() const override { return true; }
 
@@ -130,7 +145,11 @@ public:
     OdDbObjectId ref;
     OdGePoint3d point;
   };
-  explicit DxfIn(std::vector<Group> groups) : m_groups(std::move(groups)) {}
+  // A list item written takes a group at least: the part's groups bound its items.
+  explicit DxfIn(std::vector<Group> groups) : m_groups(std::move(groups))
+  {
+    m_budget = (long long)m_groups.size();
+  }
   void real(int code, double& v) override
   {
     if (at(code))
@@ -174,7 +193,7 @@ public:
       return false;
     }
     n = static_cast<int>(value);
-    return true;
+    return take(n);
   }
   bool reading() const override { return true; }
 

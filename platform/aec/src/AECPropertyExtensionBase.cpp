@@ -7,6 +7,7 @@
 #include "AECDbOpening.h"
 #include "AECDbSpace.h"
 #include "DbBlockTableRecord.h"
+#include "OdError.h"
 #include "AECDbSlab.h"
 #include "AECDbStair.h"
 #include "AECDbWall.h"
@@ -81,11 +82,19 @@ double wallOpeningArea(const AECDbWall* wall)
     return 0.0;
   double area = 0.0;
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-    OdDbEntityPtr entity = it->entity();
-    const AECDbOpeningBase* opening = entity.isNull() ? nullptr : AECDbOpeningBase::cast(entity).get();
-    if (!opening || opening->GetAnchorToCurve().isNull() || opening->GetAnchorToCurve()->GetCurve() != wallId)
+    // An entity that cannot be opened now (open for write elsewhere, damaged) is passed over.
+    try {
+      OdDbEntityPtr entity = it->entity();
+      const AECDbOpeningBase* opening = entity.isNull() ? nullptr : AECDbOpeningBase::cast(entity).get();
+      if (!opening)
+        continue;
+      const AECDbAnchorEntToCurvePtr anchor = opening->GetAnchorToCurve();
+      if (anchor.isNull() || anchor->GetCurve() != wallId)
+        continue;
+      area += std::max(opening->GetWidth(), 0.0) * std::max(opening->GetHeight(), 0.0);
+    } catch (const OdError&) {
       continue;
-    area += std::max(opening->GetWidth(), 0.0) * std::max(opening->GetHeight(), 0.0);
+    }
   }
   return area;
 }

@@ -739,6 +739,27 @@ TEST_F(AecBuildingTest, CopiesAndDrawingFilesKeepEverythingAndMutationsNeverCras
   EXPECT_EQ(after, before);
   EXPECT_EQ(writeDxfBytes(back, OdDb::kDHL_1032), written);
 
+  // A count of a million edges in a roof's ring, with no edges after it, makes no million
+  // edges: the groups of the part bound what its lists can hold, and the roof fails to read.
+  {
+    std::string inflated = written;
+    const std::size_t roof = inflated.find("\nAecDbRoof\n");
+    ASSERT_NE(roof, std::string::npos);
+    const std::size_t count = inflated.find("\n 91\n3\n", roof);
+    ASSERT_NE(count, std::string::npos);
+    inflated.replace(count, 8, "\n 91\n1000000\n");
+    OdDbDatabasePtr db = newDrawing();
+    try {
+      readDxfBytes(db, inflated);
+      OdDbBlockTableRecordPtr inflatedSpace = db->getModelSpaceId().safeOpenObject();
+      for (OdDbObjectIteratorPtr it = inflatedSpace->newIterator(); !it->done(); it->step())
+        if (const AECDbRoof* r = AECDbRoof::cast(it->entity().get()).get())
+          EXPECT_LT(r->GetProfile()->GetRingByIndex(0)->GetSegmentCount(), 1000);
+    } catch (const OdError&) {
+      // refused: an answer as good
+    }
+  }
+
   std::mt19937 rng(20261231);
   int failures = 0;
   for (int n = 0; n < 1000; ++n) {
