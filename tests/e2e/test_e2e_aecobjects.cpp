@@ -92,10 +92,17 @@ TEST_F(AecObjectsRun, TheObjectsMadeByTheAddInAnswerFromModelSpace)
   const int props = at(QStringLiteral("] Loading Aecprops"), base);
   ASSERT_GE(props, 0);
   EXPECT_TRUE(log.value(props + 1).trimmed().endsWith(QStringLiteral("--> failed")));
-  EXPECT_GE(at(QStringLiteral("] Loading AecArchBase"), props), 0);
-  const int archOut = at(QStringLiteral("] Unloading AecArchBase"), props);
-  ASSERT_GE(archOut, 0);
-  EXPECT_GE(at(QStringLiteral("] Unloading AecBase"), archOut), 0);
+  // Each family asks for it in turn, and at exit they unload in the hub's order.
+  int from = props;
+  for (const char* family : {"AecArchBase", "AecStructureBase", "AecArchDACHBase"}) {
+    from = at(QStringLiteral("] Loading ") + QLatin1String(family), from);
+    ASSERT_GE(from, 0) << family;
+    EXPECT_TRUE(log.value(from + 1).trimmed().endsWith(QStringLiteral("] Loading Aecprops"))) << family;
+  }
+  for (const char* family : {"AecArchDACHBase", "AecStructureBase", "AecArchBase", "AecBase"}) {
+    from = at(QStringLiteral("] Unloading ") + QLatin1String(family), from);
+    ASSERT_GE(from, 0) << family;
+  }
 }
 
 // The architectural groups of each object of model space, its own subclass's, as ezdxf reads them
