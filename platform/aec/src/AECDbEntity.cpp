@@ -10,6 +10,7 @@
 #include "AECDbTextNote.h"
 #include "AECDisplayManager.h"
 #include "AECFields.h"
+#include "DbDictionary.h"
 #include "AECDbSlab.h"
 #include "AECDbStair.h"
 #include "AECDbWall.h"
@@ -200,9 +201,15 @@ OdDbObjectId AECDbEntity::OverrideDispProps(const OdString& representation, bool
   if (!propsClass || !db)
     return OdDbObjectId();
   OdDbObjectPtr made = OdDbObject::cast(propsClass->create());
-  if (made.isNull())
+  if (made.isNull() || objectId().isNull())
     return OdDbObjectId();
-  const OdDbObjectId id = db->addOdDbObject(made, objectId());
+  // Kept in the object's extension dictionary, so that the drawing files them with it.
+  createExtensionDictionary();
+  OdDbDictionaryPtr dictionary =
+    OdDbDictionary::cast(extensionDictionary().openObject(OdDb::kForWrite).get());
+  if (dictionary.isNull())
+    return OdDbObjectId();
+  const OdDbObjectId id = dictionary->setAt(OdString(L"AEC_DISPPROPS_") + representation, made);
   m_overrides[representation] = id;
   return id;
 }

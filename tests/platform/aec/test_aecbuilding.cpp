@@ -340,6 +340,21 @@ TEST_F(AecBuildingTest, AStairReadsItsStyleAndShowsItsPlanThroughAnOverride)
   AECDbDispPropsStairPlanPtr props = AECDbDispPropsStairPlan::cast(own.openObject().get());
   EXPECT_TRUE(props->IsOverrideCutPlane());
   EXPECT_EQ(props->GetCutplaneElevation(), 1.7976931348623157e308);
+  props.release();
+
+  // The drawing keeps the stair's own display properties and the style with it.
+  OdDbDatabasePtr back = newDrawing();
+  readDxfBytes(back, writeDxfBytes(m_db, OdDb::kDHL_1032));
+  OdDbBlockTableRecordPtr space = back->getModelSpaceId().safeOpenObject();
+  OdDbObjectIteratorPtr it = space->newIterator();
+  ASSERT_FALSE(it->done());
+  AECDbStairPtr read = AECDbStair::cast(it->entity().get());
+  ASSERT_FALSE(read.isNull());
+  AECDbDispPropsStairPlanPtr readProps =
+    AECDbDispPropsStairPlan::cast(read->GetCurrentDispProps(plan).openObject().get());
+  ASSERT_FALSE(readProps.isNull());
+  EXPECT_TRUE(readProps->IsOverrideCutPlane());
+  EXPECT_DOUBLE_EQ(read->GetCalculatorData()->GetTreadThickness(), 40.0);
 }
 
 TEST_F(AecBuildingTest, ATextNoteLivesInTheExtensionDictionary)
