@@ -14,6 +14,9 @@
 
 #include "DbObject.h"
 #include "DbAssocArrays.h"
+#ifdef NORU_FUZZ_AEC
+#include "AECDbEntity.h"
+#endif
 #include "MemoryStream.h"
 #include "OdError.h"
 #include "fuzzsdk.h"
@@ -81,13 +84,14 @@ std::string invalidIn(const std::string& text)
     if (codeEnd == std::string::npos)
       return "a group code without its value at line " + std::to_string(line);
     const std::size_t valueEnd = text.find('\n', codeEnd + 1);
-    const std::string value = text.substr(codeEnd + 1, (valueEnd == std::string::npos ? text.size() : valueEnd) - codeEnd - 1);
+    const std::string value =
+      text.substr(codeEnd + 1, (valueEnd == std::string::npos ? text.size() : valueEnd) - codeEnd - 1);
     const int code = std::atoi(text.c_str() + at);
     at = valueEnd == std::string::npos ? text.size() : valueEnd + 1;
     const bool inRange = (code >= 0 && code <= 79) || (code >= 90 && code <= 102) || code == 105 ||
-                         (code >= 110 && code <= 149) || (code >= 160 && code <= 179) || (code >= 210 && code <= 239) ||
-                         (code >= 270 && code <= 481) || code == 999 || (code >= 1000 && code <= 1005) ||
-                         (code >= 1010 && code <= 1071);
+                         (code >= 110 && code <= 149) || (code >= 160 && code <= 179) ||
+                         (code >= 210 && code <= 239) || (code >= 270 && code <= 481) || code == 999 ||
+                         (code >= 1000 && code <= 1005) || (code >= 1010 && code <= 1071);
     if (!inRange)
       return "group code " + std::to_string(code) + " at line " + std::to_string(line);
     if (code == 0) {
@@ -116,6 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Arrays filed by the program read through their own classes.
   static const bool arrays = (odAssocArraysInit(), true);
   (void)arrays;
+#ifdef NORU_FUZZ_AEC
+  // The architectural objects read through their classes, as while a family module is loaded.
+  static const bool architectural = (aecInit(), true);
+  (void)architectural;
+#endif
   OdDbDatabasePtr first = host.createDatabase(false, OdDb::kEnglish);
   try {
     OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(static_cast<const void*>(data), size);
@@ -175,8 +184,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (at < again.size() && at < written.size() && again[at] == written[at])
       ++at;
     const std::size_t from = at > 80 ? at - 80 : 0;
-    finding("the second write differs from the first at byte",
-            std::to_string(at) + ":\n--- first\n" + written.substr(from, 200) + "\n--- second\n" + again.substr(from, 200));
+    finding("the second write differs from the first at byte", std::to_string(at) + ":\n--- first\n" +
+                                                                 written.substr(from, 200) +
+                                                                 "\n--- second\n" + again.substr(from, 200));
   }
   return 0;
 }

@@ -7,15 +7,43 @@
 
 #include "DbEntity.h"
 #include "DbObjectId.h"
+#include "Ge/GeMatrix3d.h"
 #include "Ge/GePoint3d.h"
 #include "Ge/GeVector3d.h"
 #include "OdString.h"
+#include "AECImpObj.h"
 #include "aec_export.h"
 
 // Registers the architectural classes; counted, so that every family module and every other user
 // may call it once and undo it once.
 AEC_EXPORT void aecInit();
 AEC_EXPORT void aecUninit();
+
+class AECFields;
+// The filing overrides of a class that lists its own fields once (src/AECFields.h).
+#define AEC_DECLARE_FILED                                \
+public:                                                  \
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;    \
+  void dwgOutFields(OdDbDwgFiler* filer) const override; \
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;    \
+  void dxfOutFields(OdDbDxfFiler* filer) const override; \
+                                                         \
+private:                                                 \
+  void fields(AECFields& f);                             \
+                                                         \
+public:
+
+// An object's own coordinate system: its origin and three axes.
+struct AEC_EXPORT AECECS
+{
+  OdGePoint3d origin;
+  OdGeVector3d xAxis = OdGeVector3d::kXAxis;
+  OdGeVector3d yAxis = OdGeVector3d::kYAxis;
+  OdGeVector3d zAxis = OdGeVector3d::kZAxis;
+  // The origin's coordinates (0 to 2), then the axes'.
+  double operator[](int i) const;
+  OdGeMatrix3d GetMatrix() const;
+};
 
 class AEC_EXPORT AECDbEntity : public OdDbEntity
 {
@@ -36,15 +64,26 @@ public:
   // style's (null when the object has neither).
   OdDbObjectId GetCurrentDispProps(const OdString& representation) const;
   void SetStyleDispProps(const OdString& representation, const OdDbObjectId& props);
-  // Turns the object's own override on (props becomes it) or off.
-  void OverrideDispProps(const OdString& representation, bool on, const OdDbObjectId& props = OdDbObjectId());
+  // Turns the object's own override on (props becomes it) or off. Turned on without props, the
+  // override there is stays; without one, display properties of the representation's kind are
+  // made in the object's drawing. Answers the override (null when off or none could be made).
+  OdDbObjectId OverrideDispProps(const OdString& representation, bool on,
+                                 const OdDbObjectId& props = OdDbObjectId());
   bool IsDispPropsOverridden(const OdString& representation) const;
+
+  // What this object overrides of its style, in order (the space calculation modifiers among
+  // them); edited after opening for write.
+  int GetOverrideCount() const { return m_entityOverrides.GetSize(); }
+  OdSmartPtr<AECImpObj> GetOverrideByIndex(int index) const { return m_entityOverrides.GetAt(index); }
+  void AddOverride(const OdSmartPtr<AECImpObj>& entry);
+  bool RemoveOverrideAt(int index);
 
 private:
   OdDbObjectId m_style;
   OdString m_description;
   std::map<OdString, OdDbObjectId> m_styleProps;
   std::map<OdString, OdDbObjectId> m_overrides;
+  AECImpArray<AECImpObj> m_entityOverrides;
 };
 typedef OdSmartPtr<AECDbEntity> AECDbEntityPtr;
 
@@ -62,6 +101,10 @@ public:
   void SetLocation(const OdGePoint3d& origin);
   OdGeVector3d GetXDirection() const { return m_xAxis; }
   OdGeVector3d GetNormal() const { return m_zAxis; }
+  // The object's own coordinate system: its location and its x, y and z axes.
+  AECECS GetECS() const;
+  // The axes as SetAxes takes them; eInvalidInput (nothing changed) for a pair without a plane.
+  OdResult SetECS(const AECECS& ecs);
   // Both axes are kept normalised; a zero or parallel pair is refused with eInvalidInput.
   OdResult SetAxes(const OdGeVector3d& xAxis, const OdGeVector3d& normal);
   OdDbObjectId GetAnchor() const { return m_anchor; }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "AECDbEntity.h"
+#include "AECDbRoof.h"
+#include "DbObject.h"
 #include "Ge/GePoint2dArray.h"
 
 class AEC_EXPORT AECGeSlabFace : public OdRxObject
@@ -15,9 +17,14 @@ public:
   typedef std::vector<OdGePoint2dArray> Profile2D;
   const Profile2D& GetRawProfile() const { return m_rings; }
   void SetRawProfile(const Profile2D& rings) { m_rings = rings; }
+  // The face as a profile of rings of segments, made afresh.
+  AECGeProfilePtr GetGeProfile() const;
   int GetHoleCount() const { return m_rings.empty() ? 0 : int(m_rings.size()) - 1; }
   // The outline's area less the holes', whatever way each ring runs.
   double GetArea() const;
+  double GetPerimeter() const;
+  // The length of the outline's first edge, along which the slab is laid out.
+  double GetBaselineLength() const;
 
 private:
   Profile2D m_rings;
@@ -39,6 +46,7 @@ public:
   void SetThickness(double thickness);
   // Never null.
   AECGeSlabFacePtr GetFace() const { return m_face; }
+  AECGeSlabFacePtr GetSlabFace() const { return m_face; }
 
 private:
   double m_thickness = 0.0;
@@ -56,3 +64,68 @@ class AEC_EXPORT AECDbRoofSlab : public AECDbSlabBase
   ODRX_DECLARE_MEMBERS(AECDbRoofSlab);
 };
 typedef OdSmartPtr<AECDbRoofSlab> AECDbRoofSlabPtr;
+
+// How one kind of slab edge is finished: an overhang, and fascia and soffit profiles.
+class AEC_EXPORT AECDbSlabEdgeStyle : public OdDbObject
+{
+  ODRX_DECLARE_MEMBERS(AECDbSlabEdgeStyle);
+  AEC_DECLARE_FILED
+
+  // Whether the edge overhangs; distance receives by how much.
+  bool GetOverhang(double& distance) const;
+  void SetOverhang(bool on, double distance);
+  OdDbObjectId GetFascia() const { return m_fascia; }
+  OdDbObjectId GetSoffit() const { return m_soffit; }
+  void SetProfiles(const OdDbObjectId& fascia, const OdDbObjectId& soffit);
+
+private:
+  bool m_overhang = false;
+  double m_distance = 0.0;
+  OdDbObjectId m_fascia;
+  OdDbObjectId m_soffit;
+};
+typedef OdSmartPtr<AECDbSlabEdgeStyle> AECDbSlabEdgeStylePtr;
+
+// What slabs of one style share: the edge styles of the outline and of the holes.
+class AEC_EXPORT AECDbSlabStyle : public OdDbObject
+{
+  ODRX_DECLARE_MEMBERS(AECDbSlabStyle);
+  AEC_DECLARE_FILED
+
+  OdDbObjectId GetPerimeterEdgeStyle() const { return m_perimeter; }
+  OdDbObjectId GetInternalEdgeStyle() const { return m_internal; }
+  void SetEdgeStyles(const OdDbObjectId& perimeter, const OdDbObjectId& internal);
+
+private:
+  OdDbObjectId m_perimeter;
+  OdDbObjectId m_internal;
+};
+typedef OdSmartPtr<AECDbSlabStyle> AECDbSlabStylePtr;
+
+// The drawing's architectural settings: the scale areas are shown at.
+class AEC_EXPORT AECDbVarsSetup : public OdDbObject
+{
+  ODRX_DECLARE_MEMBERS(AECDbVarsSetup);
+  AEC_DECLARE_FILED
+
+  double GetScaleArea() const { return m_scaleArea; }
+  void SetScaleArea(double scale);
+
+private:
+  double m_scaleArea = 1.0;
+};
+typedef OdSmartPtr<AECDbVarsSetup> AECDbVarsSetupPtr;
+
+// The architectural side of a drawing: its settings, kept in the named objects dictionary.
+class AEC_EXPORT AECBaseDatabase
+{
+public:
+  explicit AECBaseDatabase(OdDbDatabase* db) : m_db(db) {}
+  static const OdChar* settingsKey() { return L"AEC_VARS"; }
+  // The settings object's id; made when there is none and create is true (null otherwise, and
+  // for no drawing).
+  OdDbObjectId GetAECBaseSettings(bool create = true);
+
+private:
+  OdDbDatabase* m_db;
+};

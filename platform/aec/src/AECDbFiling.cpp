@@ -1,8 +1,10 @@
 // The architectural objects filed: in full through the DWG filers (copies, undo), and into DXF
 // files under a subclass marker each, so that a saved drawing keeps what the objects hold.
 #include "AECDbEntity.h"
+#include "AECDbGridAssembly.h"
 #include "AECDbOpening.h"
 #include "AECDbSlab.h"
+#include "AECDbSpace.h"
 #include "AECDbStair.h"
 #include "AECDbWall.h"
 #include "AECDbWindowAssembly.h"
@@ -42,6 +44,27 @@ bool rdIdMap(OdDbDwgFiler* filer, std::map<OdString, OdDbObjectId>& map)
   }
   return true;
 }
+
+AECWallStyleOverridePtr wallOverride(bool radius, int position, double value)
+{
+  AECWallStyleOverridePtr o;
+  if (radius) {
+    AECWallCleanupRadiusOverridePtr r = AECWallCleanupRadiusOverride::createObject();
+    r->SetRadius(value);
+    o = r;
+  } else {
+    o = AECWallStyleOverride::createObject();
+  }
+  o->SetPosition(position);
+  return o;
+}
+
+struct PendingOverride
+{
+  bool isRadius;
+  int position;
+  double radius;
+};
 
 void wrPoints(OdDbDwgFiler* filer, const OdGePoint2dArray& points)
 {
@@ -190,6 +213,29 @@ OdResult AECDbEntity::dwgInFields(OdDbDwgFiler* filer)
   m_description = filer->rdString();
   if (!rdIdMap(filer, m_styleProps) || !rdIdMap(filer, m_overrides))
     return eInvalidInput;
+  OdInt32 overrides = 0;
+  if (!readCount(filer, overrides))
+    return eInvalidInput;
+  m_entityOverrides.Clear();
+  for (OdInt32 i = 0; i < overrides; ++i) {
+    const bool modifiers = filer->rdBool();
+    OdInt32 n = 0;
+    if (!readCount(filer, n))
+      return eInvalidInput;
+    OdSmartPtr<AECImpObj> entry;
+    AECSpaceOverrideCalculationModifierPtr calc;
+    if (modifiers)
+      entry = calc = AECSpaceOverrideCalculationModifier::createObject();
+    else
+      entry = AECImpObj::createObject();
+    for (OdInt32 m = 0; m < n; ++m) {
+      const OdDbObjectId id = filer->rdSoftPointerId();
+      if (!calc.isNull())
+        calc->AddModifier(id);
+    }
+    entry->SetOwner(this);
+    m_entityOverrides.Insert(entry);
+  }
   return eOk;
 }
 
@@ -200,6 +246,15 @@ void AECDbEntity::dwgOutFields(OdDbDwgFiler* filer) const
   filer->wrString(m_description);
   wrIdMap(filer, m_styleProps);
   wrIdMap(filer, m_overrides);
+  filer->wrInt32(m_entityOverrides.GetSize());
+  for (int i = 0; i < m_entityOverrides.GetSize(); ++i) {
+    const AECSpaceOverrideCalculationModifierPtr calc =
+      AECSpaceOverrideCalculationModifier::cast(m_entityOverrides.GetAt(i).get());
+    filer->wrBool(!calc.isNull());
+    filer->wrInt32(calc.isNull() ? 0 : calc->GetModifierCount());
+    for (int m = 0; !calc.isNull() && m < calc->GetModifierCount(); ++m)
+      filer->wrSoftPointerId(calc->GetModifierByIndex(m));
+  }
 }
 
 void AECDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
@@ -217,6 +272,17 @@ void AECDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
   for (const auto& entry : m_overrides) {
     filer->wrString(4, entry.first);
     filer->wrObjectId(342, entry.second);
+  }
+  // The calculation modifiers of the object, by record (other overrides carry nothing to file).
+  for (int i = 0; i < m_entityOverrides.GetSize(); ++i) {
+    const AECSpaceOverrideCalculationModifierPtr calc =
+      AECSpaceOverrideCalculationModifier::cast(m_entityOverrides.GetAt(i).get());
+    if (calc.isNull())
+      continue;
+    filer->wrInt32(92, calc->GetModifierCount());
+    for (int m = 0; m < calc->GetModifierCount(); ++m)
+      if (!calc->GetModifierByIndex(m).isNull())
+        filer->wrObjectId(343, calc->GetModifierByIndex(m));
   }
 }
 
@@ -271,6 +337,18 @@ OdResult AECDbWall::dwgInFields(OdDbDwgFiler* filer)
     m_topCut = AECWallCutLine::createObject();
     m_topCut->SetRawContour(contour);
   }
+  m_autoCleanup = filer->rdBool();
+  m_boundSpaces = filer->rdInt16();
+  OdInt32 overrides = 0;
+  if (!readCount(filer, overrides))
+    return eInvalidInput;
+  m_overrides.Clear();
+  for (OdInt32 i = 0; i < overrides; ++i) {
+    const bool radius = filer->rdBool();
+    const int position = filer->rdInt16();
+    const double value = filer->rdDouble();
+    m_overrides.Insert(wallOverride(radius, position, value));
+  }
   return eOk;
 }
 
@@ -286,6 +364,16 @@ void AECDbWall::dwgOutFields(OdDbDwgFiler* filer) const
   filer->wrBool(!m_topCut.isNull());
   if (!m_topCut.isNull())
     wrPoints(filer, m_topCut->GetRawContour());
+  filer->wrBool(m_autoCleanup);
+  filer->wrInt16(static_cast<OdInt16>(m_boundSpaces));
+  filer->wrInt32(m_overrides.GetSize());
+  for (int i = 0; i < m_overrides.GetSize(); ++i) {
+    const AECWallStyleOverridePtr o = m_overrides.GetAt(i);
+    const AECWallCleanupRadiusOverride* r = AECWallCleanupRadiusOverride::cast(o.get()).get();
+    filer->wrBool(r != nullptr);
+    filer->wrInt16(static_cast<OdInt16>(o->GetPosition()));
+    filer->wrDouble(r ? r->GetRadius() : 0.0);
+  }
 }
 
 void AECDbWall::dxfOutFields(OdDbDxfFiler* filer) const
@@ -300,6 +388,16 @@ void AECDbWall::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrDouble(42, m_cleanupRadius);
   if (!m_topCut.isNull())
     dxfPoints(filer, 90, 14, m_topCut->GetRawContour());
+  filer->wrBool(290, m_autoCleanup);
+  filer->wrInt16(71, static_cast<OdInt16>(m_boundSpaces));
+  filer->wrInt32(91, m_overrides.GetSize());
+  for (int i = 0; i < m_overrides.GetSize(); ++i) {
+    const AECWallStyleOverridePtr o = m_overrides.GetAt(i);
+    const AECWallCleanupRadiusOverride* r = AECWallCleanupRadiusOverride::cast(o.get()).get();
+    filer->wrInt16(72, r ? 1 : 0);
+    filer->wrInt16(73, static_cast<OdInt16>(o->GetPosition()));
+    filer->wrDouble(43, r ? r->GetRadius() : 0.0);
+  }
 }
 
 OdResult AECDbStair::dwgInFields(OdDbDwgFiler* filer)
@@ -317,6 +415,8 @@ OdResult AECDbStair::dwgInFields(OdDbDwgFiler* filer)
   calc->SetTreadThickness(filer->rdDouble());
   calc->SetRiserThickness(filer->rdDouble());
   calc->SetCalculatorType(filer->rdInt16());
+  calc->SetTread(filer->rdDouble());
+  calc->SetLandingThickness(filer->rdDouble());
   m_calculator = calc;
   const int kind = filer->rdInt16();
   const double baseWidth = filer->rdDouble();
@@ -346,6 +446,8 @@ void AECDbStair::dwgOutFields(OdDbDwgFiler* filer) const
   filer->wrDouble(m_calculator->GetTreadThickness());
   filer->wrDouble(m_calculator->GetRiserThickness());
   filer->wrInt16(static_cast<OdInt16>(m_calculator->GetCalculatorType()));
+  filer->wrDouble(m_calculator->StoredTread());
+  filer->wrDouble(m_calculator->GetLandingThickness());
   filer->wrInt16(static_cast<OdInt16>(m_creator->GetKind()));
   filer->wrDouble(m_creator->GetBaseWidth());
   if (const AECStairCreatorUShaped* u = AECStairCreatorUShaped::cast(m_creator.get()).get()) {
@@ -375,6 +477,8 @@ void AECDbStair::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrPoint3d(12, u->GetStartPoint());
     filer->wrPoint3d(13, u->GetEndPoint());
   }
+  filer->wrDouble(47, m_calculator->StoredTread());
+  filer->wrDouble(48, m_calculator->GetLandingThickness());
 }
 
 OdResult AECDbSlabBase::dwgInFields(OdDbDwgFiler* filer)
@@ -419,6 +523,7 @@ void AECDbSlabBase::dxfOutFields(OdDbDxfFiler* filer) const
     dxfPoints(filer, 91, 14, ring);
 }
 
+// The anchor is an object of its own (in the opening's extension dictionary) and files itself.
 OdResult AECDbOpeningBase::dwgInFields(OdDbDwgFiler* filer)
 {
   OdResult res = AECDbGeo::dwgInFields(filer);
@@ -427,16 +532,8 @@ OdResult AECDbOpeningBase::dwgInFields(OdDbDwgFiler* filer)
   m_width = filer->rdDouble();
   m_height = filer->rdDouble();
   m_rise = filer->rdDouble();
-  m_anchorToCurve.release();
-  if (filer->rdBool()) {
-    AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
-    anchor->SetCurve(filer->rdSoftPointerId());
-    for (int axis = 0; axis < 3; ++axis) {
-      const double offset = filer->rdDouble();
-      anchor->SetOffset(axis, offset, filer->rdInt16());
-    }
-    m_anchorToCurve = anchor;
-  }
+  const int shape = filer->rdInt16();
+  m_shape = shape >= 0 && shape <= 12 ? shape : 0;
   return eOk;
 }
 
@@ -446,14 +543,7 @@ void AECDbOpeningBase::dwgOutFields(OdDbDwgFiler* filer) const
   filer->wrDouble(m_width);
   filer->wrDouble(m_height);
   filer->wrDouble(m_rise);
-  filer->wrBool(!m_anchorToCurve.isNull());
-  if (!m_anchorToCurve.isNull()) {
-    filer->wrSoftPointerId(m_anchorToCurve->GetCurve());
-    for (int axis = 0; axis < 3; ++axis) {
-      filer->wrDouble(m_anchorToCurve->GetOffset(axis));
-      filer->wrInt16(static_cast<OdInt16>(m_anchorToCurve->GetTo(axis)));
-    }
-  }
+  filer->wrInt16(static_cast<OdInt16>(m_shape));
 }
 
 void AECDbOpeningBase::dxfOutFields(OdDbDxfFiler* filer) const
@@ -463,13 +553,7 @@ void AECDbOpeningBase::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrDouble(40, m_width);
   filer->wrDouble(41, m_height);
   filer->wrDouble(42, m_rise);
-  if (!m_anchorToCurve.isNull()) {
-    filer->wrObjectId(331, m_anchorToCurve->GetCurve());
-    for (int axis = 0; axis < 3; ++axis) {
-      filer->wrDouble(43 + axis, m_anchorToCurve->GetOffset(axis));
-      filer->wrInt16(71 + axis, static_cast<OdInt16>(m_anchorToCurve->GetTo(axis)));
-    }
-  }
+  filer->wrInt16(70, static_cast<OdInt16>(m_shape));
 }
 
 OdResult AECDbOpenFiller::dwgInFields(OdDbDwgFiler* filer)
@@ -503,11 +587,9 @@ void AECDbOpenFiller::dxfOutFields(OdDbDxfFiler* filer) const
 
 OdResult AECDbWindowAssembly::dwgInFields(OdDbDwgFiler* filer)
 {
-  OdResult res = AECDbGeo::dwgInFields(filer);
+  OdResult res = AECDbGridAssembly::dwgInFields(filer);
   if (res != eOk)
     return res;
-  m_width = filer->rdDouble();
-  m_height = filer->rdDouble();
   AECGeGridAssemblyDefPtr def = AECGeGridAssemblyDef::createObject();
   if (filer->rdBool()) {
     AECGeNestedGridDefPtr primary = rdGrid(filer, 0);
@@ -521,9 +603,7 @@ OdResult AECDbWindowAssembly::dwgInFields(OdDbDwgFiler* filer)
 
 void AECDbWindowAssembly::dwgOutFields(OdDbDwgFiler* filer) const
 {
-  AECDbGeo::dwgOutFields(filer);
-  filer->wrDouble(m_width);
-  filer->wrDouble(m_height);
+  AECDbGridAssembly::dwgOutFields(filer);
   const AECGeNestedGridDefPtr primary = m_def->GetPrimaryGrid();
   filer->wrBool(!primary.isNull());
   if (!primary.isNull())
@@ -532,10 +612,8 @@ void AECDbWindowAssembly::dwgOutFields(OdDbDwgFiler* filer) const
 
 void AECDbWindowAssembly::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  AECDbGeo::dxfOutFields(filer);
+  AECDbGridAssembly::dxfOutFields(filer);
   filer->wrSubclassMarker(L"AecDbWindowAssembly");
-  filer->wrDouble(40, m_width);
-  filer->wrDouble(41, m_height);
   if (!m_def->GetPrimaryGrid().isNull())
     dxfGrid(filer, m_def->GetPrimaryGrid().get());
 }
@@ -637,7 +715,9 @@ OdResult AECDbEntity::dxfInFields(OdDbDxfFiler* filer)
     return res;
   m_styleProps.clear();
   m_overrides.clear();
+  m_entityOverrides.Clear();
   OdString representation;
+  AECSpaceOverrideCalculationModifierPtr calc;
   return readPart(filer, L"AecDbEntity", [&](int code) {
     switch (code) {
     case 340:
@@ -656,6 +736,17 @@ OdResult AECDbEntity::dxfInFields(OdDbDxfFiler* filer)
     case 342:
       m_overrides[representation] = filer->rdObjectId();
       break;
+    case 92:
+      calc = AECSpaceOverrideCalculationModifier::createObject();
+      calc->SetOwner(this);
+      m_entityOverrides.Insert(calc);
+      break;
+    case 343: {
+      const OdDbObjectId id = filer->rdObjectId();
+      if (!calc.isNull())
+        calc->AddModifier(id);
+      break;
+    }
     default:
       break;
     }
@@ -698,6 +789,7 @@ OdResult AECDbWall::dxfInFields(OdDbDxfFiler* filer)
     return res;
   OdGePoint2dArray contour;
   bool cut = false;
+  std::vector<PendingOverride> pending;
   res = readPart(filer, L"AecDbWall", [&](int code) {
     switch (code) {
     case 12:
@@ -727,10 +819,32 @@ OdResult AECDbWall::dxfInFields(OdDbDxfFiler* filer)
       contour.append(p);
       break;
     }
+    case 290:
+      m_autoCleanup = filer->rdBool();
+      break;
+    case 71:
+      m_boundSpaces = filer->rdInt16();
+      break;
+    case 91:
+      m_overrides.Clear();
+      break;
+    case 72:
+      pending.push_back({filer->rdInt16() != 0, 0, 0.0});
+      break;
+    case 73:
+      if (!pending.empty())
+        pending.back().position = filer->rdInt16();
+      break;
+    case 43:
+      if (!pending.empty())
+        pending.back().radius = filer->rdDouble();
+      break;
     default:
       break;
     }
   });
+  for (const PendingOverride& o : pending)
+    m_overrides.Insert(wallOverride(o.isRadius, o.position, o.radius));
   m_topCut.release();
   if (cut) {
     m_topCut = AECWallCutLine::createObject();
@@ -779,6 +893,12 @@ OdResult AECDbStair::dxfInFields(OdDbDxfFiler* filer)
       break;
     case 71:
       calc->SetCalculatorType(filer->rdInt16());
+      break;
+    case 47:
+      calc->SetTread(filer->rdDouble());
+      break;
+    case 48:
+      calc->SetLandingThickness(filer->rdDouble());
       break;
     case 72:
       kind = filer->rdInt16();
@@ -847,10 +967,7 @@ OdResult AECDbOpeningBase::dxfInFields(OdDbDxfFiler* filer)
   OdResult res = AECDbGeo::dxfInFields(filer);
   if (res != eOk)
     return res;
-  m_anchorToCurve.release();
-  AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
-  bool anchored = false;
-  res = readPart(filer, L"AecDbOpeningBase", [&](int code) {
+  return readPart(filer, L"AecDbOpeningBase", [&](int code) {
     switch (code) {
     case 40:
       m_width = filer->rdDouble();
@@ -861,31 +978,16 @@ OdResult AECDbOpeningBase::dxfInFields(OdDbDxfFiler* filer)
     case 42:
       m_rise = filer->rdDouble();
       break;
-    case 331:
-      anchor->SetCurve(filer->rdObjectId());
-      anchored = true;
-      break;
-    case 43:
-    case 44:
-    case 45: {
-      const int axis = code - 43;
-      anchor->SetOffset(axis, filer->rdDouble(), anchor->GetTo(axis));
-      break;
-    }
-    case 71:
-    case 72:
-    case 73: {
-      const int axis = code - 71;
-      anchor->SetOffset(axis, anchor->GetOffset(axis), filer->rdInt16());
+    case 70: {
+      const int shape = filer->rdInt16();
+      if (shape >= 0 && shape <= 12)
+        m_shape = shape;
       break;
     }
     default:
       break;
     }
   });
-  if (anchored)
-    m_anchorToCurve = anchor;
-  return res;
 }
 
 OdResult AECDbOpenFiller::dxfInFields(OdDbDxfFiler* filer)
@@ -914,16 +1016,12 @@ OdResult AECDbOpenFiller::dxfInFields(OdDbDxfFiler* filer)
 
 OdResult AECDbWindowAssembly::dxfInFields(OdDbDxfFiler* filer)
 {
-  OdResult res = AECDbGeo::dxfInFields(filer);
+  OdResult res = AECDbGridAssembly::dxfInFields(filer);
   if (res != eOk)
     return res;
   std::vector<Group> grid;
   res = readPart(filer, L"AecDbWindowAssembly", [&](int code) {
-    if (grid.empty() && code == 40)
-      m_width = filer->rdDouble();
-    else if (grid.empty() && code == 41)
-      m_height = filer->rdDouble();
-    else if (code == 300)
+    if (code == 300)
       grid.push_back(Group{code, 0.0, filer->rdString()});
     else if (!grid.empty() && (code == 70 || code == 71))
       grid.push_back(Group{code, double(filer->rdInt16()), OdString()});

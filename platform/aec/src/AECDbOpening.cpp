@@ -2,10 +2,19 @@
 
 #include <algorithm>
 
-ODRX_CONS_DEFINE_MEMBERS(AECDbAnchorEntToCurve, OdRxObject, RXIMPL_CONSTR)
+#include "AECFields.h"
+#include "DbDictionary.h"
+
+ODRX_DXF_DEFINE_MEMBERS(AECDbAnchorEntToCurve, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "AEC_ANCHOR_ENT_TO_CURVE", "AecBase")
+ODRX_DEFINE_MEMBERS(AECAnchorToCurve, OdRxObject)
+ODRX_DEFINE_MEMBERS(AECAnchorToCurveX, AECAnchorToCurve)
+ODRX_DEFINE_MEMBERS(AECAnchorToCurveY, AECAnchorToCurve)
+ODRX_DEFINE_MEMBERS(AECAnchorToCurveZ, AECAnchorToCurve)
 ODRX_NO_CONS_DEFINE_MEMBERS(AECDbOpeningBase, AECDbGeo)
 ODRX_NO_CONS_DEFINE_MEMBERS(AECDbOpenFiller, AECDbOpeningBase)
-ODRX_DXF_DEFINE_MEMBERS(AECDbDoor, AECDbOpenFiller, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "AEC_DOOR", "AecArchBase")
+ODRX_DXF_DEFINE_MEMBERS(AECDbDoor, AECDbOpenFiller, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "AEC_DOOR",
+                        "AecArchBase")
 ODRX_DXF_DEFINE_MEMBERS(AECDbWindow, AECDbOpenFiller, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "AEC_WINDOW",
                         "AecArchBase")
 
@@ -18,10 +27,17 @@ double AECDbAnchorEntToCurve::GetOffset(int axis) const { return validAxis(axis)
 
 int AECDbAnchorEntToCurve::GetTo(int axis) const { return validAxis(axis) ? m_to[axis] : 0; }
 
+void AECDbAnchorEntToCurve::SetCurve(const OdDbObjectId& curve)
+{
+  assertWriteEnabled();
+  m_curve = curve;
+}
+
 OdResult AECDbAnchorEntToCurve::SetOffset(int axis, double offset, int to)
 {
   if (!validAxis(axis))
     return eInvalidInput;
+  assertWriteEnabled();
   m_offsets[axis] = offset;
   m_to[axis] = to;
   return eOk;
@@ -51,11 +67,85 @@ void AECDbOpeningBase::SetRise(double rise)
   m_rise = rise;
 }
 
-void AECDbOpeningBase::SetAnchorToCurve(const AECDbAnchorEntToCurvePtr& anchor)
+AECDbAnchorEntToCurvePtr AECDbOpeningBase::GetAnchorToCurve() const
+{
+  const OdDbObjectId anchor = GetAnchor();
+  if (anchor.isNull())
+    return AECDbAnchorEntToCurvePtr();
+  return AECDbAnchorEntToCurve::cast(anchor.openObject().get());
+}
+
+AECDbAnchorEntToCurvePtr AECDbOpeningBase::AnchorToCurve(const OdDbObjectId& curve)
 {
   assertWriteEnabled();
-  m_anchorToCurve = anchor;
+  if (!database() || objectId().isNull())
+    return AECDbAnchorEntToCurvePtr();
+  AECDbAnchorEntToCurvePtr anchor =
+    AECDbAnchorEntToCurve::cast(GetAnchor().openObject(OdDb::kForWrite).get());
+  if (anchor.isNull()) {
+    createExtensionDictionary();
+    OdDbDictionaryPtr dictionary = extensionDictionary().safeOpenObject(OdDb::kForWrite);
+    const OdDbObjectId id =
+      dictionary->setAt(OdString(AECDbAnchorEntToCurve::key()), AECDbAnchorEntToCurve::createObject());
+    SetAnchor(id);
+    anchor = AECDbAnchorEntToCurve::cast(id.openObject(OdDb::kForWrite).get());
+  }
+  if (!anchor.isNull())
+    anchor->SetCurve(curve);
+  return anchor;
 }
+
+namespace
+{
+template <class P>
+OdSmartPtr<P> params(const AECDbAnchorEntToCurve* anchor, int axis)
+{
+  OdSmartPtr<P> p = P::createObject();
+  p->bind(const_cast<AECDbAnchorEntToCurve*>(anchor), axis);
+  return p;
+}
+} // namespace
+
+AECAnchorToCurveXPtr AECDbAnchorEntToCurve::GetXParams() const
+{
+  return params<AECAnchorToCurveX>(this, kAECAnchorToCurveX);
+}
+AECAnchorToCurveYPtr AECDbAnchorEntToCurve::GetYParams() const
+{
+  return params<AECAnchorToCurveY>(this, kAECAnchorToCurveY);
+}
+AECAnchorToCurveZPtr AECDbAnchorEntToCurve::GetZParams() const
+{
+  return params<AECAnchorToCurveZ>(this, kAECAnchorToCurveZ);
+}
+
+void AECAnchorToCurve::bind(AECDbAnchorEntToCurve* anchor, int axis)
+{
+  m_anchor = anchor;
+  m_axis = axis;
+}
+double AECAnchorToCurve::GetOffset() const { return m_anchor.isNull() ? 0.0 : m_anchor->GetOffset(m_axis); }
+int AECAnchorToCurve::GetTo() const { return m_anchor.isNull() ? 0 : m_anchor->GetTo(m_axis); }
+void AECAnchorToCurve::SetOffset(double offset)
+{
+  if (!m_anchor.isNull())
+    m_anchor->SetOffset(m_axis, offset, m_anchor->GetTo(m_axis));
+}
+void AECAnchorToCurve::SetTo(int to)
+{
+  if (!m_anchor.isNull())
+    m_anchor->SetOffset(m_axis, m_anchor->GetOffset(m_axis), to);
+}
+
+void AECDbAnchorEntToCurve::fields(AECFields& f)
+{
+  f.id(330, m_curve);
+  for (int axis = 0; axis < 3; ++axis) {
+    f.real(40 + axis, m_offsets[axis]);
+    f.integer(90 + axis, m_to[axis]);
+  }
+}
+AEC_FILED_BY_FIELDS(AECDbAnchorEntToCurve, OdDbObject, L"AecDbAnchorEntToCurve")
 
 void AECDbOpenFiller::SetLeaf(double leaf)
 {
@@ -74,3 +164,103 @@ void AECDbOpenFiller::SetMeasureTo(int measureTo)
   assertWriteEnabled();
   m_measureTo = measureTo;
 }
+
+ODRX_DXF_DEFINE_MEMBERS(AECDbDoorStyle, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "AEC_DOOR_STYLE",
+                        "AecArchBase")
+ODRX_DXF_DEFINE_MEMBERS(AECDbWindowStyle, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "AEC_WINDOW_STYLE", "AecArchBase")
+
+OdResult AECDbOpeningBase::SetShapeType(int shape)
+{
+  if (shape < 0 || shape > 12)
+    return eInvalidInput;
+  assertWriteEnabled();
+  m_shape = shape;
+  return eOk;
+}
+
+#define AEC_STYLE_SET(ClassName, Name, Type, member) \
+  void ClassName::Name(Type value)                   \
+  {                                                  \
+    assertWriteEnabled();                            \
+    member = value;                                  \
+  }
+AEC_STYLE_SET(AECDbDoorStyle, SetFrameWidth, double, m_frameWidth)
+AEC_STYLE_SET(AECDbDoorStyle, SetFrameDepth, double, m_frameDepth)
+AEC_STYLE_SET(AECDbDoorStyle, SetStopWidth, double, m_stopWidth)
+AEC_STYLE_SET(AECDbDoorStyle, SetStopDepth, double, m_stopDepth)
+AEC_STYLE_SET(AECDbDoorStyle, SetDoorThickness, double, m_thickness)
+AEC_STYLE_SET(AECDbDoorStyle, SetAutoAdjustToWidthOfWall, bool, m_autoAdjust)
+AEC_STYLE_SET(AECDbWindowStyle, SetFrameWidth, double, m_frameWidth)
+AEC_STYLE_SET(AECDbWindowStyle, SetFrameDepth, double, m_frameDepth)
+AEC_STYLE_SET(AECDbWindowStyle, SetSashWidth, double, m_sashWidth)
+AEC_STYLE_SET(AECDbWindowStyle, SetSashDepth, double, m_sashDepth)
+AEC_STYLE_SET(AECDbWindowStyle, SetGlassThickness, double, m_glass)
+AEC_STYLE_SET(AECDbWindowStyle, SetAutoAdjustToWidthOfWall, bool, m_autoAdjust)
+#undef AEC_STYLE_SET
+
+OdResult AECDbDoorStyle::SetShapeAndType(int shape, int type)
+{
+  if (shape < 0 || shape > 12 || type < 1 || type > 20)
+    return eInvalidInput;
+  assertWriteEnabled();
+  m_shape = shape;
+  m_type = type;
+  return eOk;
+}
+
+OdResult AECDbWindowStyle::SetWindowShape(int shape)
+{
+  if (shape < 0 || shape > 12)
+    return eInvalidInput;
+  assertWriteEnabled();
+  m_shape = shape;
+  return eOk;
+}
+
+OdResult AECDbWindowStyle::SetWindowType(int type)
+{
+  if (type < 1 || type > 15)
+    return eInvalidInput;
+  assertWriteEnabled();
+  m_type = type;
+  return eOk;
+}
+
+namespace
+{
+// A shape or type read back outside its range keeps the default.
+void ranged(AECFields& f, int code, int& value, int low, int high)
+{
+  int read = value;
+  f.integer(code, read);
+  if (read >= low && read <= high)
+    value = read;
+}
+} // namespace
+
+void AECDbDoorStyle::fields(AECFields& f)
+{
+  ranged(f, 90, m_shape, 0, 12);
+  ranged(f, 91, m_type, 1, 20);
+  f.real(40, m_frameWidth);
+  f.real(41, m_frameDepth);
+  f.real(42, m_stopWidth);
+  f.real(43, m_stopDepth);
+  f.real(44, m_thickness);
+  f.flag(290, m_autoAdjust);
+}
+AEC_FILED_BY_FIELDS(AECDbDoorStyle, OdDbObject, L"AecDbDoorStyle")
+
+void AECDbWindowStyle::fields(AECFields& f)
+{
+  ranged(f, 90, m_shape, 0, 12);
+  ranged(f, 91, m_type, 1, 15);
+  f.real(40, m_frameWidth);
+  f.real(41, m_frameDepth);
+  f.real(42, m_sashWidth);
+  f.real(43, m_sashDepth);
+  f.real(44, m_glass);
+  f.flag(290, m_autoAdjust);
+}
+AEC_FILED_BY_FIELDS(AECDbWindowStyle, OdDbObject, L"AecDbWindowStyle")

@@ -3,7 +3,10 @@
 #include "Ge/GeMatrix3d.h"
 
 ODRX_CONS_DEFINE_MEMBERS(AECWallCutLine, OdRxObject, RXIMPL_CONSTR)
-ODRX_DXF_DEFINE_MEMBERS(AECDbWall, AECDbGeo, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "AEC_WALL", "AecArchBase")
+ODRX_CONS_DEFINE_MEMBERS(AECWallStyleOverride, OdRxObject, RXIMPL_CONSTR)
+ODRX_CONS_DEFINE_MEMBERS(AECWallCleanupRadiusOverride, AECWallStyleOverride, RXIMPL_CONSTR)
+ODRX_DXF_DEFINE_MEMBERS(AECDbWall, AECDbGeo, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "AEC_WALL",
+                        "AecArchBase")
 
 bool AECWallCutLine::HeightAt(double distance, double& height) const
 {
@@ -25,6 +28,70 @@ bool AECWallCutLine::HeightAt(double distance, double& height) const
   }
   height = points[n - 1].y;
   return true;
+}
+
+FacetModeler::Contour2D AECWallCutLine::GetRawCutLine(double, double) const
+{
+  return FacetModeler::Contour2D(m_contour, false);
+}
+
+void AECWallCutLine::SetRawCutLine(const FacetModeler::Contour2D& contour, double, double)
+{
+  OdGePoint2dArray points;
+  for (unsigned i = 0; i < contour.numVerts(); ++i) {
+    OdGePoint2d p;
+    contour.getPointAt(i, p);
+    points.append(p);
+  }
+  m_contour = points;
+}
+
+void AECDbWall::SetAutomaticCleanups(bool on)
+{
+  assertWriteEnabled();
+  m_autoCleanup = on;
+}
+
+void AECDbWall::SetBoundSpaces(int value)
+{
+  assertWriteEnabled();
+  m_boundSpaces = value;
+}
+
+AECImpArray<AECWallStyleOverride>& AECDbWall::GetStyleOverrides()
+{
+  assertWriteEnabled();
+  return m_overrides;
+}
+
+AECWallCutLinePtr AECDbWall::CreateTopCutLine()
+{
+  assertWriteEnabled();
+  m_topCut = AECWallCutLine::createObject();
+  return m_topCut;
+}
+
+void AECDbWall::RemoveTopCutLine()
+{
+  assertWriteEnabled();
+  m_topCut.release();
+}
+
+int AECSpacePE::GetBoundSpaces(const OdDbObject* object)
+{
+  const AECDbWall* wall = object ? AECDbWall::cast(object).get() : nullptr;
+  return wall ? wall->GetBoundSpaces() : -1;
+}
+
+OdResult AECSpacePE::SetBoundSpaces(OdDbObject* object, int value)
+{
+  AECDbWall* wall = object ? AECDbWall::cast(object).get() : nullptr;
+  if (!wall)
+    return eNotApplicable;
+  if (value < 0 || value > 2)
+    return eInvalidInput;
+  wall->SetBoundSpaces(value);
+  return eOk;
 }
 
 void AECDbWall::SetBaseline(const OdGePoint3d& start, const OdGePoint3d& end)

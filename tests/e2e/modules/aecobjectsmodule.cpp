@@ -1,20 +1,29 @@
 // The test support a run loads with "-ld" to meet architectural objects: no drawing of the
-// program's own making holds one, so NORUTESTAECMAKE loads the architectural base modules by name
-// and makes, in the open drawing's model space, a wall of 5000 x 3000 with a roof line, a
+// program's own making holds one, so NORUTESTAECMAKE loads the four architectural base modules by
+// name and makes, in the open drawing's model space, a wall of 5000 x 3000 with a roof line, a
 // U-shaped stair, a slab with a hole, a door anchored to the wall and a window assembly divided
-// by hand. NORUTESTAECLIST writes one line for each architectural object of model space: its
-// class and the values the providers read, then one with the automatic values a schedule reads.
+// by hand, then one object of each other architectural kind (a straight stair of 10 risers with
+// a tread of 28 among them). NORUTESTAECLIST writes one line for each architectural object of
+// model space: its class and the values the providers read, then one with the automatic values a
+// schedule reads.
 #include <QString>
 #include <QStringList>
 
 #include "AECDbEntity.h"
+#include "AECDbGridAssembly.h"
+#include "AECDbGridAssemblyStyle.h"
+#include "AECDbMember.h"
 #include "AECDbOpening.h"
+#include "AECDbRailing.h"
+#include "AECDbRoof.h"
+#include "AECDbSpace.h"
 #include "AECDbSlab.h"
 #include "AECDbStair.h"
 #include "AECDbWall.h"
 #include "AECDbWindowAssembly.h"
 #include "AECPropertyExtensionBase.h"
 #include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
 #include "DbDatabase.h"
 #include "EdCommandContext.h"
 #include "EdUserIO.h"
@@ -74,19 +83,17 @@ void makeObjects(OdDbBlockTableRecord* space)
   slab->SetThickness(200);
   slab->GetFace()->SetRawProfile(
     {ring({OdGePoint2d(0, 0), OdGePoint2d(6000, 0), OdGePoint2d(6000, 4000), OdGePoint2d(0, 4000)}),
-     ring({OdGePoint2d(1000, 1000), OdGePoint2d(1000, 2000), OdGePoint2d(2000, 2000), OdGePoint2d(2000, 1000)})});
+     ring({OdGePoint2d(1000, 1000), OdGePoint2d(1000, 2000), OdGePoint2d(2000, 2000),
+           OdGePoint2d(2000, 1000)})});
   space->appendOdDbEntity(slab);
 
   AECDbDoorPtr door = AECDbDoor::createObject();
   door->SetWidth(900);
   door->SetHeight(2100);
-  AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
-  anchor->SetCurve(wallId);
+  space->appendOdDbEntity(door);
+  AECDbAnchorEntToCurvePtr anchor = door->AnchorToCurve(wallId);
   anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 1200);
   anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 50, AECDbAnchorEntToCurve::kYToFarSide);
-  door->SetAnchorToCurve(anchor);
-  door->SetAnchor(wallId);
-  space->appendOdDbEntity(door);
 
   AECDbWindowAssemblyPtr assembly = AECDbWindowAssembly::createObject();
   assembly->SetWidth(3000);
@@ -98,7 +105,91 @@ void makeObjects(OdDbBlockTableRecord* space)
   AECGeNestedGridDefPtr primary = AECGeNestedGridDef::createObject();
   primary->SetDivision(division);
   assembly->GetGridAssemblyDef()->SetPrimaryGrid(primary);
+  // Its style's main grid, as the grid processor reads it: a manual division in the style's
+  // components, named by its internal index.
+  AECDbWindowAssemblyStylePtr style = AECDbWindowAssemblyStyle::createObject();
+  AECGeNestedGridDivisionManualPtr styleDivision = AECGeNestedGridDivisionManual::createObject();
+  for (double offset : {900.0, 1800.0, 2900.0})
+    styleDivision->AddEdge(offset);
+  style->GetComponentSet()->GetDivisions().Insert(styleDivision);
+  style->GetGridDefinition()->SetDivision(styleDivision->GetIndex());
+  OdDbDictionaryPtr named = space->database()->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+  assembly->SetStyle(named->setAt(OdString(L"Storefront"), style));
   space->appendOdDbEntity(assembly);
+}
+
+// One of each other kind, after the five above.
+int makeOtherObjects(OdDbBlockTableRecord* space)
+{
+  std::vector<OdDbEntityPtr> made;
+  AECDbStairPtr straight = AECDbStair::createObject();
+  straight->SetWidth(1200);
+  AECStairCalculatorDataPtr calc = straight->GetCalculatorData();
+  calc->SetHeight(1750);
+  calc->SetRiserCount(10);
+  calc->SetType(AECStairCalculatorData::kTreadFixed);
+  calc->SetTread(28);
+  straight->SetLocation(OdGePoint3d(0, 8000, 0));
+  made.push_back(straight);
+
+  AECDbCurtainWallUnitPtr unit = AECDbCurtainWallUnit::createObject();
+  unit->SetWidth(1500);
+  unit->SetHeight(2500);
+  unit->SetCounts(3, 8);
+  made.push_back(unit);
+  AECDbCurtainWallLayoutPtr layout = AECDbCurtainWallLayout::createObject();
+  layout->SetWidth(6000);
+  layout->SetHeight(3500);
+  layout->SetCounts(12, 31);
+  layout->SetBaseCurveRadius(9000);
+  made.push_back(layout);
+
+  AECDbRoofPtr roof = AECDbRoof::createObject();
+  roof->SetThickness(250);
+  roof->SetOutline({{OdGePoint2d(0, 0), OdGePoint2d(5000, 0), OdGePoint2d(5000, 4000), OdGePoint2d(0, 4000)}},
+                   400);
+  made.push_back(roof);
+
+  AECDbRailingPtr railing = AECDbRailing::createObject();
+  railing->SetPath({OdGePoint2d(0, 0), OdGePoint2d(3600, 0), OdGePoint2d(3600, 2400)});
+  railing->SetValue(AECDbRailing::kDynamicMax, 1000);
+  made.push_back(railing);
+
+  AECDbSpacePtr room = AECDbSpace::createObject();
+  room->SetName(OdString(L"Office"));
+  room->SetHeights(2600, 2500, 200, 100);
+  room->SetOutline({OdGePoint2d(0, 0), OdGePoint2d(5000, 0), OdGePoint2d(5000, 4000), OdGePoint2d(0, 4000)});
+  const OdDbObjectId roomId = space->appendOdDbEntity(room);
+  AECDbZonePtr zone = AECDbZone::createObject();
+  zone->SetName(OdString(L"North"));
+  zone->AddSpace(roomId);
+  made.push_back(zone);
+
+  AECSDbMemberPtr beam = AECSDbMember::createObject();
+  beam->SetType(AECSDbMember::kBeam);
+  beam->Init(FacetModeler::Contour2D(OdGePoint2dArray{OdGePoint2d(0, 0), OdGePoint2d(3000, 4000)}, false));
+  made.push_back(beam);
+  AECDbMassElemPtr mass = AECDbMassElem::createObject();
+  mass->SetSize(1000, 2000, 3000);
+  made.push_back(mass);
+  AECDbOpeningPtr opening = AECDbOpening::createObject();
+  opening->SetWidth(800);
+  opening->SetHeight(800);
+  made.push_back(opening);
+  AECDbMvBlockRefPtr block = AECDbMvBlockRef::createObject();
+  block->SetBlockName(OdString(L"Desk"));
+  made.push_back(block);
+  made.push_back(AECDbLayoutGrid3d::createObject());
+  made.push_back(AECDbColumnGrid::createObject());
+  made.push_back(AECDbCeilingGrid::createObject());
+  made.push_back(AECDbDisplayTheme::createObject());
+  made.push_back(AECDb2dSection::createObject());
+  made.push_back(AECDbBdgElevLine::createObject());
+  made.push_back(AECDbBdgSectionLine::createObject());
+  made.push_back(AECDbDimensionGroup::createObject());
+  for (const OdDbEntityPtr& entity : made)
+    space->appendOdDbEntity(entity);
+  return int(made.size()) + 1;
 }
 
 int makeArchitecturalObjects(OdEdCommandContext* context)
@@ -111,7 +202,7 @@ int makeArchitecturalObjects(OdEdCommandContext* context)
     return RTERROR;
   }
   try {
-    for (const wchar_t* name : {L"AecBase", L"AecArchBase"})
+    for (const wchar_t* name : {L"AecBase", L"AecArchBase", L"AecStructureBase", L"AecArchDACHBase"})
       if (linker->loadModule(OdString(name), true).isNull()) {
         say(context, QStringLiteral("architectural module %1 not loaded").arg(QString::fromWCharArray(name)));
         return RTERROR;
@@ -119,6 +210,7 @@ int makeArchitecturalObjects(OdEdCommandContext* context)
     OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
     makeObjects(space);
     say(context, QStringLiteral("architectural objects made: 5"));
+    say(context, QStringLiteral("other architectural objects made: %1").arg(makeOtherObjects(space)));
   } catch (const OdError& error) {
     say(context, QStringLiteral("architectural objects not made: ") + text(error.description()));
     return RTERROR;
@@ -139,7 +231,7 @@ QString describe(const OdDbEntity* entity)
     values << number(stair->GetWidth()) << QStringLiteral("kind %1").arg(stair->GetCreator()->GetKind())
            << QStringLiteral("turn %1").arg(u.isNull() ? 0 : u->GetTurn())
            << QStringLiteral("riser ") + number(stair->GetCalculatorData()->GetRiserHeight())
-           << QStringLiteral("tread ") + number(stair->GetCalculatorData()->GetTreadDepth());
+           << QStringLiteral("tread ") + number(stair->GetCalculatorData()->GetTread());
   } else if (const AECDbSlab* slab = AECDbSlab::cast(entity).get()) {
     values << number(slab->GetThickness()) << QStringLiteral("holes %1").arg(slab->GetFace()->GetHoleCount())
            << QStringLiteral("area ") + number(slab->GetFace()->GetArea());
@@ -156,6 +248,49 @@ QString describe(const OdDbEntity* entity)
       cells << number(cell);
     values << number(assembly->GetWidth()) << number(assembly->GetHeight())
            << QStringLiteral("cells ") + cells.join(QLatin1Char('/'));
+    OdDbObjectPtr styleObject = assembly->GetStyle().openObject();
+    if (const AECDbWindowAssemblyStyle* style =
+          styleObject.isNull() ? nullptr : AECDbWindowAssemblyStyle::cast(styleObject).get()) {
+      const AECGeNestedGridDivisionManualPtr division = AECGeNestedGridDivisionManual::cast(
+        style->GetComponentSet()
+          ->GetDivisionByInternalIndex(style->GetGridDefinition()->GetDivisionIndex())
+          .get());
+      QStringList edges;
+      if (!division.isNull())
+        for (const auto& edge : division->GetEdges())
+          edges << number(edge.offset);
+      values << QStringLiteral("style edges ") + edges.join(QLatin1Char('/'));
+    }
+  } else if (const AECDbGridAssembly* grid = AECDbGridAssembly::cast(entity).get()) {
+    values << number(grid->GetWidth()) << number(grid->GetHeight())
+           << QStringLiteral("cells %1 edges %2").arg(grid->GetCellCount()).arg(grid->GetEdgeCount())
+           << QStringLiteral("radius ") + number(grid->GetBaseCurveRadius());
+  } else if (const AECDbRoof* roof = AECDbRoof::cast(entity).get()) {
+    const AECGeCompCurve2dPtr ring = roof->GetProfile()->GetRingByIndex(0);
+    const AECGeRoofSegmentPtr edge =
+      ring.isNull() ? AECGeRoofSegmentPtr() : AECGeRoofSegment::cast(ring->GetSegmentByIndex(0).get());
+    values << number(roof->GetThickness())
+           << QStringLiteral("edges %1").arg(ring.isNull() ? 0 : ring->GetSegmentCount())
+           << QStringLiteral("overhang ") + number(edge.isNull() ? 0 : edge->GetOverhang());
+  } else if (const AECDbRailing* railing = AECDbRailing::cast(entity).get()) {
+    const AECDrawRailingPtr cache = AECDrawRailing::cast(AECInternalTools::GetDrawCache(railing).get());
+    values << QStringLiteral("posts %1+%2").arg(cache->GetFixedPostCount()).arg(cache->GetDynamicPostCount())
+           << QStringLiteral("balusters %1").arg(cache->GetBalusterCount())
+           << QStringLiteral("guardrail ") + number(cache->GetGuardrailLength());
+  } else if (const AECDbSpace* room = AECDbSpace::cast(entity).get()) {
+    values << text(room->GetName()) << QStringLiteral("area ") + number(room->GetArea());
+  } else if (const AECDbZone* zone = AECDbZone::cast(entity).get()) {
+    values << text(zone->GetName()) << QStringLiteral("spaces %1").arg(zone->GetSpaces().size());
+  } else if (const AECSDbMember* member = AECSDbMember::cast(entity).get()) {
+    values << QStringLiteral("type %1").arg(member->GetType())
+           << QStringLiteral("length ") + number(member->GetPathLength());
+  } else if (const AECDbMassElem* mass = AECDbMassElem::cast(entity).get()) {
+    values << number(mass->GetWidth()) << number(mass->GetDepth()) << number(mass->GetHeight());
+  } else if (const AECDbMvBlockRef* block = AECDbMvBlockRef::cast(entity).get()) {
+    values << text(block->GetBlockName());
+  } else if (const AECDbOpening* opening = AECDbOpening::cast(entity).get()) {
+    values << number(opening->GetWidth()) << number(opening->GetHeight())
+           << QStringLiteral("shape %1").arg(opening->GetShapeType());
   }
   return text(entity->isA()->name()) + QStringLiteral(": ") + values.join(QStringLiteral(", "));
 }

@@ -83,11 +83,6 @@ protected:
     AECDbWindowPtr window = AECDbWindow::createObject();
     window->SetWidth(1200);
     window->SetOpenPercent(30);
-    AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
-    anchor->SetCurve(wallId);
-    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 20, AECDbAnchorEntToCurve::kYToFarSide);
-    window->SetAnchorToCurve(anchor);
-    window->SetAnchor(wallId);
     made.push_back(window);
     AECDbWindowAssemblyPtr assembly = AECDbWindowAssembly::createObject();
     assembly->SetWidth(2000);
@@ -105,6 +100,9 @@ protected:
     std::vector<OdDbObjectId> ids{wallId};
     for (const OdDbEntityPtr& entity : made)
       ids.push_back(add(entity));
+    // The window is anchored once it is in the drawing: its anchor is an object of its own.
+    window->AnchorToCurve(wallId)->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 20,
+                                             AECDbAnchorEntToCurve::kYToFarSide);
     return ids;
   }
 
@@ -131,7 +129,7 @@ TEST_F(AecObjectsTest, EveryClassKnowsItsPlace)
     {AECDbWindow::desc(), AECDbOpenFiller::desc(), L"AEC_WINDOW"},
     {AECDbOpenFiller::desc(), AECDbOpeningBase::desc(), L""},
     {AECGeNestedGridDivisionManual::desc(), AECGeNestedGridDivision::desc(), L""},
-    {AECDbWindowAssembly::desc(), AECDbGeo::desc(), L"AEC_WINDOW_ASSEMBLY"},
+    {AECDbWindowAssembly::desc(), AECDbGridAssembly::desc(), L"AEC_WINDOW_ASSEMBLY"},
   };
   for (const Case& c : cases) {
     ASSERT_NE(c.cls, nullptr);
@@ -223,10 +221,12 @@ TEST_F(AecObjectsTest, ASlabWithAHoleLeavesTheHoleOutOfItsArea)
   AECDbSlabPtr slab = AECDbSlab::createObject();
   slab->SetThickness(200);
   OdGePoint2dArray outline, hole;
-  for (const OdGePoint2d& p : {OdGePoint2d(0, 0), OdGePoint2d(6000, 0), OdGePoint2d(6000, 4000), OdGePoint2d(0, 4000)})
+  for (const OdGePoint2d& p :
+       {OdGePoint2d(0, 0), OdGePoint2d(6000, 0), OdGePoint2d(6000, 4000), OdGePoint2d(0, 4000)})
     outline.append(p);
   // Clockwise, as a hole usually runs: its area counts all the same.
-  for (const OdGePoint2d& p : {OdGePoint2d(1000, 1000), OdGePoint2d(1000, 2000), OdGePoint2d(2000, 2000), OdGePoint2d(2000, 1000)})
+  for (const OdGePoint2d& p :
+       {OdGePoint2d(1000, 1000), OdGePoint2d(1000, 2000), OdGePoint2d(2000, 2000), OdGePoint2d(2000, 1000)})
     hole.append(p);
   slab->GetFace()->SetRawProfile({outline, hole});
   const OdDbObjectId id = add(slab);
@@ -250,14 +250,23 @@ TEST_F(AecObjectsTest, ADoorAnchoredToTheWallAnswersItsOffsets)
   door->SetLeaf(50);
   door->SetOpenPercent(140);
   door->SetMeasureTo(AECDbOpenFiller::kMeasureToInsideFrame);
-  AECDbAnchorEntToCurvePtr anchor = AECDbAnchorEntToCurve::createObject();
-  anchor->SetCurve(wallId);
-  EXPECT_EQ(anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 1200), eOk);
-  EXPECT_EQ(anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 50, AECDbAnchorEntToCurve::kYToFarSide), eOk);
-  EXPECT_EQ(anchor->SetOffset(7, 1), eInvalidInput);
-  door->SetAnchorToCurve(anchor);
-  door->SetAnchor(wallId);
+  // Not in a drawing, the door cannot be anchored.
+  EXPECT_TRUE(door->AnchorToCurve(wallId).isNull());
   const OdDbObjectId id = add(door);
+  {
+    AECDbAnchorEntToCurvePtr anchor = door->AnchorToCurve(wallId);
+    ASSERT_FALSE(anchor.isNull());
+    EXPECT_EQ(anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 1200), eOk);
+    EXPECT_EQ(
+      anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 50, AECDbAnchorEntToCurve::kYToFarSide),
+      eOk);
+    EXPECT_EQ(anchor->SetOffset(7, 1), eInvalidInput);
+    // The offsets as the providers reach them: through the anchor's parameters.
+    anchor->GetZParams()->SetOffset(20);
+  }
+  // Anchored again, the door keeps its one anchor.
+  const OdDbObjectId anchorId = door->GetAnchor();
+  EXPECT_EQ(door->AnchorToCurve(wallId)->objectId(), anchorId);
   door.release();
 
   AECDbDoorPtr read = AECDbDoor::cast(id.openObject(OdDb::kForRead).get());
@@ -267,15 +276,20 @@ TEST_F(AecObjectsTest, ADoorAnchoredToTheWallAnswersItsOffsets)
   EXPECT_DOUBLE_EQ(read->GetLeaf(), 50.0);
   EXPECT_EQ(read->GetOpenPercent(), 100);
   EXPECT_EQ(read->GetMeasureTo(), AECDbOpenFiller::kMeasureToInsideFrame);
-  EXPECT_EQ(read->GetAnchor(), wallId);
-  AECDbAnchorEntToCurvePtr held = read->GetAnchorToCurve();
+  EXPECT_EQ(read->GetAnchor(), anchorId);
+  AECDbAnchorEntToCurvePtr held = AECDbAnchorEntToCurve::cast(read->GetAnchor().openObject().get());
   ASSERT_FALSE(held.isNull());
+  EXPECT_DOUBLE_EQ(held->GetXParams()->GetOffset(), 1200.0);
+  EXPECT_EQ(held->GetYParams()->GetTo(), AECDbAnchorEntToCurve::kYToFarSide);
+  EXPECT_DOUBLE_EQ(held->GetZParams()->GetOffset(), 20.0);
+  // Read only, the parameters refuse changes.
+  EXPECT_THROW(held->GetXParams()->SetOffset(1), OdError);
   EXPECT_EQ(held->GetCurve(), wallId);
   EXPECT_TRUE(held->GetCurve().openObject()->isKindOf(AECDbWall::desc()));
   EXPECT_DOUBLE_EQ(held->GetSignedOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX), 1200.0);
   EXPECT_DOUBLE_EQ(held->GetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY), 50.0);
   EXPECT_DOUBLE_EQ(held->GetSignedOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY), -50.0);
-  EXPECT_DOUBLE_EQ(held->GetSignedOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveZ), 0.0);
+  EXPECT_DOUBLE_EQ(held->GetSignedOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveZ), 20.0);
 }
 
 TEST_F(AecObjectsTest, AWindowAssemblyDividedByHandGivesItsCells)
@@ -343,7 +357,8 @@ std::string facts(const OdDbObject* object)
   if (const AECDbEntity* e = AECDbEntity::cast(object).get())
     out << e->isA()->name().toUtf8() << " '" << e->GetDescription().toUtf8() << "'";
   if (const AECDbGeo* g = AECDbGeo::cast(object).get())
-    out << " at " << g->GetLocation().x << "," << g->GetLocation().y << " anchor " << !g->GetAnchor().isNull();
+    out << " at " << g->GetLocation().x << "," << g->GetLocation().y << " anchor "
+        << !g->GetAnchor().isNull();
   if (const AECDbWall* w = AECDbWall::cast(object).get()) {
     out << " wall " << w->GetLength() << " " << w->GetWidth() << " " << w->GetBaseHeight() << " type "
         << w->GetWallType();
@@ -353,9 +368,9 @@ std::string facts(const OdDbObject* object)
   }
   if (const AECDbStair* st = AECDbStair::cast(object).get()) {
     const AECStairCreatorUShapedPtr u = AECStairCreatorUShaped::cast(st->GetCreator().get());
-    out << " stair " << st->GetWidth() << " " << st->GetTerminate() << " " << st->GetCalculatorData()->GetRiserCount()
-        << " " << st->GetCalculatorData()->GetHeight() << " kind " << st->GetCreator()->GetKind() << " base "
-        << st->GetCreator()->GetBaseWidth();
+    out << " stair " << st->GetWidth() << " " << st->GetTerminate() << " "
+        << st->GetCalculatorData()->GetRiserCount() << " " << st->GetCalculatorData()->GetHeight() << " kind "
+        << st->GetCreator()->GetKind() << " base " << st->GetCreator()->GetBaseWidth();
     if (!u.isNull())
       out << " turn " << u->GetTurn() << " end " << u->GetEndPoint().y;
   }
@@ -366,7 +381,8 @@ std::string facts(const OdDbObject* object)
     out << " area " << sl->GetFace()->GetArea();
   }
   if (const AECDbOpenFiller* f = AECDbOpenFiller::cast(object).get()) {
-    out << " filler " << f->GetWidth() << " " << f->GetHeight() << " " << f->GetLeaf() << " " << f->GetOpenPercent();
+    out << " filler " << f->GetWidth() << " " << f->GetHeight() << " " << f->GetLeaf() << " "
+        << f->GetOpenPercent();
     if (!f->GetAnchorToCurve().isNull())
       out << " on " << f->GetAnchorToCurve()->GetCurve().getHandle().ascii().toUtf8() << " y "
           << f->GetAnchorToCurve()->GetSignedOffset(1);
@@ -378,7 +394,8 @@ std::string facts(const OdDbObject* object)
     const AECGeNestedGridDefPtr grid = a->GetGridAssemblyDef()->GetPrimaryGrid();
     if (!grid.isNull()) {
       out << " nested " << grid->GetNestedGrids().size();
-      const AECGeNestedGridDivisionManualPtr m = AECGeNestedGridDivisionManual::cast(grid->GetDivision().get());
+      const AECGeNestedGridDivisionManualPtr m =
+        AECGeNestedGridDivisionManual::cast(grid->GetDivision().get());
       if (!m.isNull())
         for (const auto& edge : m->GetEdges())
           out << " edge " << edge.offset << (edge.def.isNull() ? "" : "+");
@@ -526,7 +543,7 @@ TEST_F(AecObjectsTest, SchedulesReadTheAutomaticValuesByName)
     EXPECT_EQ(value.text, OdString(c.text));
   }
   const OdStringArray names = pe->GetAutomaticNames(ids[3].openObject());
-  EXPECT_EQ(names.size(), 5u);
+  EXPECT_EQ(names.size(), 7u); // with the sill and head heights
   EXPECT_EQ(names[0], OdString(L"Description"));
   // Not architectural: no extension.
   EXPECT_TRUE(AECPropertyExtensionBase::of(m_db->getModelSpaceId().openObject()).isNull());
