@@ -363,10 +363,12 @@ TEST_F(WebviewModuleTest, TheManagerLoadsTheModuleAndUnloadingClearsItsFactory)
   EXPECT_FALSE(odrxDynamicLinker()->getModule(L"Webview").isNull());
   EXPECT_EQ(manager->LiveViews(), 2);
 
-  // A view still open keeps the module's code; the factory is gone all the same.
+  // A view still open keeps the module loaded, and with it its factory.
+  CWebviewFactory* factory = manager->GetFactory();
+  ASSERT_NE(factory, nullptr);
   manager->UnloadModule();
-  EXPECT_EQ(manager->GetFactory(), nullptr);
   EXPECT_FALSE(odrxDynamicLinker()->getModule(L"Webview").isNull());
+  EXPECT_EQ(manager->GetFactory(), factory);
   first.reset();
   second.reset();
   EXPECT_EQ(manager->LiveViews(), 0);

@@ -205,8 +205,8 @@ public:
   CVyWebView* CreateView();
 
   // Unloads the "Webview" module when it is loaded; its uninitApp clears the factory. While a
-  // view made by its factory is still alive the module's code stays, the factory is cleared and
-  // the module stays loaded (logged): deleting that view later must still find its code.
+  // view made through the manager is still alive the module stays loaded with its factory
+  // (logged): deleting that view later must still find its code.
   void UnloadModule();
 
   // Views made through this manager and not deleted yet.

@@ -58,8 +58,8 @@ void CWebviewManager::UnloadModule()
   if (!linker || linker->getModule(OdString(kModuleName)).isNull())
     return;
   if (m_liveViews > 0) {
-    // Unloading would take the code of the living views' destructors along.
-    m_factory = nullptr;
+    // Unloading would take the code of the living views' destructors along; the module stays
+    // initialised, so its factory stays valid and set.
     vyLog(QStringLiteral("Web view: %1 view(s) still open, the \"Webview\" module stays loaded")
             .arg(m_liveViews));
     return;
