@@ -249,9 +249,6 @@ int main(int argc, char** argv)
   // The OpenGL attribute holds for every Qt application object; the driver is probed with the
   // program's own, which saves making (and connecting to the display with) a second one first.
   QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
-  // The web views of the "Webview" module share the program's OpenGL contexts; Qt WebEngine
-  // needs that set before the application object.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   CVyApplication app(argc, argv);
   const int graphicsMode = SelectQtGLAttribute(argc, argv, folder);
   const CVyStartupSwitches& switches = app.GetStartupSwitches();

@@ -11,8 +11,7 @@ void CWebviewModule::initApp()
   if (CWebviewManager* manager = CWebviewManager::GetManager())
     manager->SetFactory(&m_factory);
   m_initialised = true;
-  // Qt WebEngine needs nothing more here: the program shares its OpenGL contexts (set in main
-  // before the application object), and Qt 5 has no public call to start or stop it.
+  // Qt WebEngine starts with its first view; Qt 5 has no public call to start or stop it.
 }
 
 void CWebviewModule::uninitApp()
