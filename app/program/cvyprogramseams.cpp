@@ -212,6 +212,8 @@ const std::vector<CVyProgramSeam> kSeams = {
   {"hub step UnregisterDocumentClasses", "document, undo controller and file buffer classes",
    "CVyProgramSystemServicesHost::RunStep", CVyProgramSeamPhase::ShutDown,
    [] { return ranStep(CVyHubStep::UnregisterDocumentClasses) && !VyUndoControllerClassesRegistered(); }},
+  {"hub step UnloadWebView", "CVyWebWidgetManager::UnloadModule", "CVyProgramSystemServicesHost::RunStep",
+   CVyProgramSeamPhase::ShutDown, [] { return ranStep(CVyHubStep::UnloadWebView); }},
 };
 } // namespace
 

@@ -52,6 +52,7 @@
 #include "mainwindow/cvymainwindowlayout.h"
 #include "preferences/cvysettingsimpl.h"
 #include "cvydocumentmanager.h"
+#include "cvywebview.h"
 #include "commands/cvyexecutioncontextimpl.h"
 #include "commands/cvylispmodule.h"
 #include "commands/cvymacroparser.h"
@@ -438,6 +439,11 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
   case CVyHubStep::DestroyExecutionContext:
     delete m_context;
     m_context = nullptr;
+    break;
+  case CVyHubStep::UnloadWebView:
+    // The web module's factory is cleared as it unloads.
+    if (CVyWebWidgetManager* manager = CVyWebWidgetManager::GetManager())
+      manager->UnloadModule();
     break;
   case CVyHubStep::StopNetworking:
     if (m_network) {

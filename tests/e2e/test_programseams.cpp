@@ -67,7 +67,7 @@ const char* const kRunningSeams[] = {"CVySystemServicesHost",
                                      "hub step InitializeApplications"};
 const char* const kShutDownSeams[] = {"hub step UninitializeApplications", "hub step DestroyDocuments",
                                       "hub step DetachEditorReactor", "hub step DestroyExecutionContext",
-                                      "hub step UnregisterDocumentClasses"};
+                                      "hub step UnregisterDocumentClasses", "hub step UnloadWebView"};
 
 // "Seam NAME: WHAT" lines of the log, in their order.
 QStringList seamLines(const QString& log)
