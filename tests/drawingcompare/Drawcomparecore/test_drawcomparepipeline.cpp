@@ -1,0 +1,248 @@
+// A comparison run on in-memory drawings with a synchronous host, through the facade as the
+// compare module drives it: identical drawings pair fully, a line held twice against once leaves
+// one unpaired, a raster image leaves no node and is named as not comparable, a single point of
+// difference gets a visible box; a reference that does not read fails with its path, an abort
+// during matching keeps the drawings, and an error that is not the SDK's fails the run.
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "DbArc.h"
+#include "DbCircle.h"
+#include "DbRasterImage.h"
+#include "RxDynamicLinker.h"
+#include "comparetestsupport.h"
+#include "Drawcomparecore/Model/DrawcompareObject.h"
+#include "Drawcomparecore/Threading/DrawcompareMTProcess.h"
+
+namespace noru::test::drawcompare
+{
+namespace
+{
+using Drawcompare::GeData;
+using Drawcompare::Object;
+
+const wchar_t* const kReference = L"/drawings/reference.dxf";
+
+struct Count
+{
+  int nodes = 0, primitives = 0, unpaired = 0;
+};
+Count count(const std::list<Object*>& roots)
+{
+  Count c;
+  for (Object* root : roots)
+    Object::Interate(root, [&c](Object* node) {
+      ++c.nodes;
+      for (GeData* g : node->GetGeData()) {
+        ++c.primitives;
+        c.unpaired += g->GetPair() ? 0 : 1;
+      }
+    });
+  return c;
+}
+
+class Pipeline : public EngineTest
+{
+protected:
+  void SetUp() override
+  {
+    EngineTest::SetUp();
+    engine()->rxInit();
+    m_current = newDrawing();
+    m_reference = newDrawing();
+    host.files[kReference] = m_reference;
+  }
+  void TearDown() override
+  {
+    EngineTest::TearDown();
+    engine()->rxUninit();
+  }
+  // Some of each kind the vectorizer keeps as exact curves, and lines.
+  void drawSome(OdDbDatabase* db, int lines)
+  {
+    for (int i = 0; i < lines; ++i)
+      addLine(db, OdGePoint3d(i, 0, 0), OdGePoint3d(i, 10 + i, 0));
+    OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenter(OdGePoint3d(50, 50, 0));
+    circle->setRadius(5);
+    ms->appendOdDbEntity(circle);
+    OdDbArcPtr arc = OdDbArc::createObject();
+    arc->setCenter(OdGePoint3d(-20, 0, 0));
+    arc->setRadius(3);
+    arc->setStartAngle(0.3);
+    arc->setEndAngle(2.0);
+    ms->appendOdDbEntity(arc);
+  }
+  CDrawcompareOptions request()
+  {
+    CDrawcompareOptions options;
+    options.database = m_current.get();
+    options.referenceFile = CDrawcompareFileResolver(OdString(kReference));
+    options.callbacks.push_back([this](CDrawcompareOptions::Result r) { results.push_back(r); });
+    return options;
+  }
+  // A run as the module starts it; answers what RunComparison answered.
+  bool run(const CDrawcompareOptions& options) { return engine()->RunComparison(options); }
+
+  OdDbDatabasePtr m_current, m_reference;
+  std::vector<CDrawcompareOptions::Result> results;
+};
+
+TEST_F(Pipeline, TwoIdenticalDrawingsPairFullyWithNoDifferenceExtents)
+{
+  drawSome(m_current.get(), 120);
+  drawSome(m_reference.get(), 120);
+  EXPECT_FALSE(run(request())) << "the host carried the run out";
+  ASSERT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Succeeded});
+  const Count current = count(cache()->currentObjects), reference = count(cache()->referenceObjects);
+  EXPECT_EQ(current.nodes, 122);
+  EXPECT_EQ(current.primitives, reference.primitives);
+  EXPECT_GE(current.primitives, 122);
+  EXPECT_EQ(current.unpaired, 0);
+  EXPECT_EQ(reference.unpaired, 0);
+  EXPECT_FALSE(Drawcompare::SiBase::IsValid(cache()->differenceExtents));
+  std::map<OdRxClass*, std::pair<unsigned, unsigned>> statistics;
+  engine()->GetStatistics(statistics);
+  EXPECT_TRUE(statistics.empty());
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_FALSE(cache()->traitsDatabase.isNull());
+
+  // The same request again, with the result still valid, computes nothing.
+  results.clear();
+  EXPECT_TRUE(run(request()));
+  EXPECT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Succeeded});
+  EXPECT_EQ(host.reads, 1);
+}
+
+TEST_F(Pipeline, ALineHeldTwiceAgainstOnceLeavesOneUnpaired)
+{
+  drawSome(m_current.get(), 3);
+  drawSome(m_reference.get(), 3);
+  addLine(m_reference.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(0, 10, 0));
+  run(request());
+  ASSERT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Succeeded});
+  EXPECT_EQ(count(cache()->currentObjects).unpaired, 0);
+  EXPECT_EQ(count(cache()->referenceObjects).unpaired, 1);
+  const OdGeExtents3d& difference = cache()->differenceExtents;
+  ASSERT_TRUE(Drawcompare::SiBase::IsValid(difference));
+  EXPECT_EQ(difference.minPoint(), OdGePoint3d(0, 0, 0));
+  EXPECT_EQ(difference.maxPoint(), OdGePoint3d(0, 10, 0));
+  std::map<OdRxClass*, std::pair<unsigned, unsigned>> statistics;
+  engine()->GetStatistics(statistics);
+  ASSERT_EQ(statistics.size(), 1u);
+  EXPECT_EQ(statistics.begin()->first, OdDbLine::desc());
+  EXPECT_EQ(statistics.begin()->second, (std::pair<unsigned, unsigned>{0, 1}));
+}
+
+TEST_F(Pipeline, ARasterImageLeavesNoNodeAndIsNamedAsNotComparable)
+{
+  drawSome(m_current.get(), 2);
+  drawSome(m_reference.get(), 2);
+  OdDbRasterImagePtr image = OdDbRasterImage::createObject();
+  image->setOrientation(OdGePoint3d(100, 100, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0));
+  image->setImageSize(OdGeVector2d(10, 10));
+  OdDbBlockTableRecordPtr ms = m_reference->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  const OdDbObjectId imageId = ms->appendOdDbEntity(image);
+  run(request());
+  ASSERT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Succeeded});
+  EXPECT_EQ(count(cache()->referenceObjects).nodes, 4);
+  for (Object* root : cache()->referenceObjects)
+    EXPECT_NE(root->GetId(), imageId);
+  EXPECT_EQ(count(cache()->referenceObjects).unpaired, 0) << "the image adds no difference";
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].second, 0);
+  EXPECT_NE(host.messages[0].first.find(L"Raster Image"), std::wstring::npos);
+  EXPECT_NE(host.messages[0].first.find(L"cannot be compared"), std::wstring::npos);
+
+  // A second run that changes only a colour reads nothing again and says nothing again.
+  CDrawcompareOptions again = request();
+  again.currentColor = 5;
+  run(again);
+  EXPECT_EQ(host.reads, 1);
+  EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(Pipeline, ASinglePointOfDifferenceGetsAVisibleBox)
+{
+  addLine(m_current.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(30, 40, 0));
+  addLine(m_reference.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(30, 40, 0));
+  addLine(m_reference.get(), OdGePoint3d(3, 3, 0), OdGePoint3d(3, 3, 0));
+  run(request());
+  const OdGeExtents3d& difference = cache()->differenceExtents;
+  // 0.2 of the diagonal of all geometry (50), in x and y only.
+  EXPECT_NEAR(difference.minPoint().x, -7, 1e-9);
+  EXPECT_NEAR(difference.maxPoint().y, 13, 1e-9);
+  EXPECT_NEAR(difference.maxPoint().z, 0, 1e-9);
+}
+
+TEST_F(Pipeline, AReferenceThatDoesNotReadFailsWithItsPathAndKeepsNothing)
+{
+  drawSome(m_current.get(), 2);
+  CDrawcompareOptions options = request();
+  options.referenceFile = CDrawcompareFileResolver(OdString(L"/missing/plan.dxf"));
+  run(options);
+  EXPECT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Failed});
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].first, std::wstring(L"Failed to load /missing/plan.dxf drawing"));
+  EXPECT_EQ(host.messages[0].second, 16);
+  EXPECT_FALSE(cache()->databaseRead);
+  EXPECT_TRUE(cache()->sourceDatabase.isNull());
+}
+
+TEST_F(Pipeline, AnAbortDuringMatchingKeepsTheDrawingsButNoComparison)
+{
+  drawSome(m_current.get(), 50);
+  drawSome(m_reference.get(), 50);
+  // The vectorization meters 104 entities; matching's index building meters the rest.
+  host.abortAfterMeters = 110;
+  run(request());
+  EXPECT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Aborted});
+  EXPECT_EQ(host.aborts, 1);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(cache()->databaseRead);
+  EXPECT_FALSE(cache()->referenceDatabase.isNull());
+  EXPECT_FALSE(cache()->comparisonValid);
+  EXPECT_TRUE(cache()->currentObjects.empty());
+}
+
+TEST_F(Pipeline, HiddenWithoutExportComputesNothing)
+{
+  drawSome(m_current.get(), 2);
+  CDrawcompareOptions options = request();
+  options.hidden = true;
+  EXPECT_TRUE(run(options));
+  EXPECT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Succeeded});
+  EXPECT_EQ(host.reads, 0);
+}
+
+TEST_F(Pipeline, ACurrentDrawingTheHostCannotCopyFailsBeforeAnyRun)
+{
+  host.sourceReadable = false;
+  EXPECT_TRUE(run(request()));
+  EXPECT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Failed});
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].first, std::wstring(L"Failed to compare the current drawing."));
+}
+
+// A host whose reader throws what is not an SDK error: the run fails, nothing escapes.
+class ThrowingHost : public RecordingHost
+{
+public:
+  OdSmartPtr<OdDbDatabase> readFile(const OdString&) override { throw std::runtime_error("disk gone"); }
+};
+
+TEST_F(Pipeline, AnErrorThatIsNotTheSdksFailsTheRun)
+{
+  ThrowingHost throwing;
+  engine()->setExternalImplementation(&throwing);
+  drawSome(m_current.get(), 2);
+  EXPECT_NO_THROW(run(request()));
+  EXPECT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Failed});
+  ASSERT_EQ(throwing.messages.size(), 1u);
+  EXPECT_EQ(throwing.messages[0].first, std::wstring(L"Failed to compare drawings"));
+  engine()->setExternalImplementation(&host);
+}
+} // namespace
+} // namespace noru::test::drawcompare
