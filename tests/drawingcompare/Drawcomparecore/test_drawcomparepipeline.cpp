@@ -9,8 +9,10 @@
 
 #include "DbArc.h"
 #include "DbCircle.h"
+#include "DbPolyline.h"
 #include "DbRasterImage.h"
 #include "RxDynamicLinker.h"
+#include "Drawcomparecore/Model/DrawcompareContour.h"
 #include "comparetestsupport.h"
 #include "Drawcomparecore/Model/DrawcompareObject.h"
 #include "Drawcomparecore/Threading/DrawcompareMTProcess.h"
@@ -26,7 +28,7 @@ const wchar_t* const kReference = L"/drawings/reference.dxf";
 
 struct Count
 {
-  int nodes = 0, primitives = 0, unpaired = 0;
+  int nodes = 0, primitives = 0, unpaired = 0, results = 0;
 };
 Count count(const std::list<Object*>& roots)
 {
@@ -34,6 +36,7 @@ Count count(const std::list<Object*>& roots)
   for (Object* root : roots)
     Object::Interate(root, [&c](Object* node) {
       ++c.nodes;
+      c.results += static_cast<int>(node->GetDbData().size());
       for (GeData* g : node->GetGeData()) {
         ++c.primitives;
         c.unpaired += g->GetPair() ? 0 : 1;
@@ -134,6 +137,99 @@ TEST_F(Pipeline, ALineHeldTwiceAgainstOnceLeavesOneUnpaired)
   ASSERT_EQ(statistics.size(), 1u);
   EXPECT_EQ(statistics.begin()->first, OdDbLine::desc());
   EXPECT_EQ(statistics.begin()->second, (std::pair<unsigned, unsigned>{0, 1}));
+}
+
+// A polyline of three segments whose last vertex moved: one segment differs on each side.
+TEST_F(Pipeline, OneChangedSegmentGivesResultsByTheReportingLevel)
+{
+  auto polyline = [](OdDbDatabase* db, double lastY) {
+    OdDbPolylinePtr p = OdDbPolyline::createObject();
+    p->addVertexAt(0, OdGePoint2d(0, 0));
+    p->addVertexAt(1, OdGePoint2d(10, 0));
+    p->addVertexAt(2, OdGePoint2d(10, 10));
+    p->addVertexAt(3, OdGePoint2d(0, lastY));
+    OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    ms->appendOdDbEntity(p);
+  };
+  polyline(m_current.get(), 10);
+  polyline(m_reference.get(), 12);
+  addLine(m_current.get(), OdGePoint3d(50, 0, 0), OdGePoint3d(60, 0, 0));
+  addLine(m_reference.get(), OdGePoint3d(50, 0, 0), OdGePoint3d(60, 0, 0));
+  // Expected result entities per side at levels 0, 1, 2 (written from the rules).
+  const int expected[3] = {3, 3, 1};
+  for (int level = 0; level < 3; ++level) {
+    SCOPED_TRACE(level);
+    CDrawcompareOptions options = request();
+    options.explosion = level;
+    results.clear();
+    run(options);
+    ASSERT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Succeeded});
+    EXPECT_EQ(count(cache()->currentObjects).results, expected[level]);
+    EXPECT_EQ(count(cache()->referenceObjects).results, expected[level]);
+    std::map<OdRxClass*, std::pair<unsigned, unsigned>> statistics;
+    engine()->GetStatistics(statistics);
+    ASSERT_EQ(statistics.size(), 1u);
+    EXPECT_EQ(statistics.begin()->first, OdDbPolyline::desc());
+    EXPECT_EQ(statistics.begin()->second, (std::pair<unsigned, unsigned>{1, 1}));
+  }
+  EXPECT_EQ(host.reads, 1) << "a change of level keeps the drawings and the matching";
+}
+
+TEST_F(Pipeline, CloudsGrowByTheMarginMergeWhenTheyOverlapAndComeInNavigationOrder)
+{
+  addLine(m_current.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(5, 5, 0));
+  addLine(m_reference.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(5, 5, 0));
+  // Margin 25 on differences of 1000 by 1000: each box grows by 25 * sqrt(2e6) / 2000 = 17.68.
+  addLine(m_reference.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(1000, 1000, 0));
+  CDrawcompareOptions options = request();
+  options.cloudMargin = 25;
+  run(options);
+  ASSERT_EQ(engine()->GetCloudCount(), 1u);
+  OdGeExtents3d box;
+  ASSERT_TRUE(engine()->GetCloudExtents(0, box));
+  EXPECT_NEAR(box.minPoint().x, -17.68, 0.005);
+  EXPECT_NEAR(box.maxPoint().y, 1017.68, 0.005);
+  OdGeExtents3d untouched(OdGePoint3d(1, 2, 3), OdGePoint3d(4, 5, 6));
+  EXPECT_FALSE(engine()->GetCloudExtents(1, untouched));
+  EXPECT_EQ(untouched.minPoint(), OdGePoint3d(1, 2, 3));
+
+  // Two apart stay two, left one first; a third that overlaps the right one joins it.
+  m_reference = newDrawing();
+  host.files[kReference] = m_reference;
+  addLine(m_reference.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(5, 5, 0));
+  addLine(m_reference.get(), OdGePoint3d(500, 0, 0), OdGePoint3d(510, 10, 0));
+  addLine(m_reference.get(), OdGePoint3d(100, 0, 0), OdGePoint3d(110, 10, 0));
+  addLine(m_reference.get(), OdGePoint3d(505, 5, 0), OdGePoint3d(520, 20, 0));
+  options = request();
+  options.reload = true;
+  options.cloudMargin = 0;
+  run(options);
+  ASSERT_EQ(engine()->GetCloudCount(), 2u);
+  OdGeExtents3d left, right;
+  engine()->GetCloudExtents(0, left);
+  engine()->GetCloudExtents(1, right);
+  EXPECT_EQ(left.minPoint(), OdGePoint3d(100, 0, 0));
+  EXPECT_EQ(right.minPoint(), OdGePoint3d(500, 0, 0));
+  EXPECT_EQ(right.maxPoint(), OdGePoint3d(520, 20, 0));
+  // A rectangle cloud's outline: four vertices from the lower left, up first.
+  OdDbPolylinePtr outline = OdDbPolyline::cast(cache()->clouds.front()->CreateCurve().get());
+  ASSERT_FALSE(outline.isNull());
+  ASSERT_EQ(outline->numVerts(), 4u);
+  OdGePoint2d first, second;
+  outline->getPointAt(0, first);
+  outline->getPointAt(1, second);
+  EXPECT_EQ(first, OdGePoint2d(100, 0));
+  EXPECT_EQ(second, OdGePoint2d(100, 10));
+  EXPECT_TRUE(outline->isClosed());
+
+  // As polygons the two overlapping boxes become one outline of their union.
+  options.reload = false;
+  options.polygonClouds = true;
+  run(options);
+  ASSERT_EQ(engine()->GetCloudCount(), 2u);
+  OdDbPolylinePtr union_ = OdDbPolyline::cast(cache()->clouds.back()->CreateCurve().get());
+  ASSERT_FALSE(union_.isNull());
+  EXPECT_EQ(union_->numVerts(), 8u) << "two overlapping squares: an outline of eight corners";
 }
 
 TEST_F(Pipeline, ARasterImageLeavesNoNodeAndIsNamedAsNotComparable)
