@@ -9,6 +9,7 @@
 #include "Drawcomparecore/Core/VyExternalImplementation.h"
 #include "Drawcomparecore/Engine/DrawcompareProcessor.h"
 #include "Drawcomparecore/Model/DrawcompareObject.h"
+#include "Drawcomparecore/Model/DrawcompareTraitsCalculator.h"
 #include "Drawcomparecore/Threading/DrawcompareMTProcess.h"
 
 namespace
@@ -126,6 +127,8 @@ int CDrawcompareProcessor::Compare()
   index.release();
 
   traitsDatabase = host->createDatabase();
+  currentTraits->OnTraitsDatabaseCreated(traitsDatabase.get());
+  referenceTraits->OnTraitsDatabaseCreated(traitsDatabase.get());
   InitDatabase(traitsDatabase);
   return host->IsAborted() ? kAborted : kDone;
 }

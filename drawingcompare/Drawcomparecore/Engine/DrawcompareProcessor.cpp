@@ -237,7 +237,9 @@ void CDrawcompareProcessor::Process()
     cloudValid = true;
     if (StageEnded(CreatePreview(), &CDrawcompareCache::InvalidatePreview))
       return;
-    previewValid = true;
+    // A hidden run builds no preview: it must not count as built, or showing the comparison
+    // again would find nothing to show.
+    previewValid = !previewDatabase.isNull();
     message = translate(L"Failed to export comparison results.");
     if (StageEnded(ExportDrawing(), &CDrawcompareCache::InvalidatePreview))
       return;

@@ -55,6 +55,11 @@ public:
   int CreateCloud();
   int CreatePreview();
   int ExportDrawing();
+  // Draw into target: export false gives plain coloured entities in model space (the preview),
+  // true named blocks and layers (the result drawing). 1 done, 2 no model space, 3 aborted.
+  int CreateDifferencesPreview(OdDbDatabase* target, bool exporting, int start, int end);
+  int CreateCloudPreview(OdDbDatabase* target, bool exporting, int start, int end);
+  int CreateNoDifferencesPreview(OdDbDatabase* target, bool exporting, int start, int end);
   void OnFinished();
   void OnAborted() {}
   void PostProcess();

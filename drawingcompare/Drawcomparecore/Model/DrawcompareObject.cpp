@@ -9,7 +9,9 @@ namespace Drawcompare
 {
 void TraitsData::Update(OdDbEntity* entity) const
 {
-  if (entity)
+  // A linetype that did not map into the destination leaves the entity its own (the SDK takes no
+  // null linetype).
+  if (entity && m_linetypeId.isValid())
     entity->setLinetype(m_linetypeId, true);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DbObjectId.h"
+#include "DbDatabase.h"
 #include "Drawcomparecore/Model/DrawcompareObject.h"
 
 struct OdGiEffectiveTraits;
@@ -26,6 +27,14 @@ public:
   TraitsCalculator& operator=(const TraitsCalculator&) = delete;
 
   const TraitsData* GetTraits(const OdGiEffectiveTraits& traits);
+  // The run's working drawing is made: the linetypes go into it, and every record from now on
+  // names that drawing's linetypes.
+  void OnTraitsDatabaseCreated(OdDbDatabase* traitsDatabase);
+  // A preview or result drawing is made: the linetypes in use are copied into it (a name it has
+  // already keeps its own) and mapped, until CleanMapping.
+  void OnDestinationDatabaseCreated(OdDbDatabase* destination);
+  // Gives the entity the record's linetype as mapped into the destination (null when unmapped).
+  void Update(const TraitsData* record, OdDbEntity* entity) const;
   // Empties the id mapping of the current destination drawing; the records stay.
   void CleanMapping();
   // Empties the mapping and deletes every record.

@@ -36,7 +36,11 @@ public:
     return true;
   }
   OdString getResultFileName(OdSmartPtr<OdDbDatabase>) override { return OdString(L"drawing"); }
-  bool ExportDrawing(OdSmartPtr<OdDbDatabase>) override { return true; }
+  bool ExportDrawing(OdSmartPtr<OdDbDatabase> database) override
+  {
+    exported = database;
+    return exportSucceeds;
+  }
   bool IsAborted() const override { return abortAfterMeters >= 0 && meters.load() >= abortAfterMeters; }
   void Abort(bool) override { ++aborts; }
   void ProgressorMeter() override { ++meters; }
@@ -58,6 +62,8 @@ public:
   };
 
   std::map<std::wstring, OdSmartPtr<OdDbDatabase>> files;
+  OdSmartPtr<OdDbDatabase> exported;
+  bool exportSucceeds = true;
   bool sourceReadable = true;
   int abortAfterMeters = -1;
   std::atomic<int> meters{0};

@@ -5,10 +5,15 @@
 // during matching keeps the drawings, and an error that is not the SDK's fails the run.
 #include <stdexcept>
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include "DbArc.h"
 #include "DbCircle.h"
+#include "DbBlockReference.h"
+#include "DbLayerTable.h"
+#include "DbLayerTableRecord.h"
 #include "DbPolyline.h"
 #include "DbRasterImage.h"
 #include "RxDynamicLinker.h"
@@ -230,6 +235,84 @@ TEST_F(Pipeline, CloudsGrowByTheMarginMergeWhenTheyOverlapAndComeInNavigationOrd
   OdDbPolylinePtr union_ = OdDbPolyline::cast(cache()->clouds.back()->CreateCurve().get());
   ASSERT_FALSE(union_.isNull());
   EXPECT_EQ(union_->numVerts(), 8u) << "two overlapping squares: an outline of eight corners";
+}
+
+// What model space of a drawing holds: "TYPE layer" per entity, blocks by their name.
+std::vector<std::string> modelSpaceOf(OdDbDatabase* db)
+{
+  std::vector<std::string> found;
+  OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject();
+  for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr e = it->entity();
+    std::string kind = OdDbBlockReference::cast(e.get()).isNull() ? "curve" : "insert";
+    found.push_back(kind + " " + QString::fromWCharArray(e->layer().c_str()).toStdString());
+  }
+  return found;
+}
+
+TEST_F(Pipeline, OneChangedLineGivesAPreviewAndAResultDrawingWithItsLayersAndCloud)
+{
+  addLine(m_current.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
+  addLine(m_reference.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
+  // The changed line turned about its start: the two boxes overlap, one cloud.
+  addLine(m_current.get(), OdGePoint3d(0, 5, 0), OdGePoint3d(10, 5, 0));
+  addLine(m_reference.get(), OdGePoint3d(0, 5, 0), OdGePoint3d(10, 6, 0));
+  CDrawcompareOptions options = request();
+  run(options);
+  ASSERT_FALSE(cache()->previewDatabase.isNull());
+  EXPECT_TRUE(cache()->previewActive);
+  // The preview: the two changed lines in their sides' colours and one cloud.
+  OdDbBlockTableRecordPtr ms = cache()->previewDatabase->getModelSpaceId().safeOpenObject();
+  std::vector<OdUInt32> colours;
+  for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step()) {
+    const OdCmEntityColor c = it->entity()->color();
+    colours.push_back(CDrawcompareOptions::Rgb(c.red(), c.green(), c.blue()));
+  }
+  EXPECT_EQ(colours,
+            (std::vector<OdUInt32>{options.currentColor, options.referenceColor, options.cloudColor}));
+
+  // The same request with an export path redoes only classification and export.
+  options.exportFileName = OdString(L"/tmp/result.dxf");
+  results.clear();
+  run(options);
+  ASSERT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Succeeded});
+  ASSERT_FALSE(host.exported.isNull());
+  EXPECT_EQ(
+    modelSpaceOf(host.exported.get()),
+    (std::vector<std::string>{"insert No difference", "insert Current", "insert Reference", "curve Clouds"}));
+  OdDbLayerTablePtr layers = host.exported->getLayerTableId().safeOpenObject();
+  for (const wchar_t* name : {L"No difference", L"Current", L"Reference", L"Clouds"})
+    EXPECT_TRUE(layers->has(OdString(name))) << QString::fromWCharArray(name).toStdString();
+  // Each block holds its side's changed line; the second side's name says which side it is.
+  EXPECT_EQ(count(cache()->currentObjects).results, 2)
+    << "the export pass takes every line of the current drawing";
+
+  // A failed save says so and keeps the comparison.
+  host.exportSucceeds = false;
+  host.messages.clear();
+  results.clear();
+  run(options);
+  EXPECT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Failed});
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].first, std::wstring(L"Failed to export comparison results."));
+  EXPECT_TRUE(cache()->comparisonValid && cache()->resultValid && cache()->cloudValid);
+  EXPECT_FALSE(cache()->previewValid);
+}
+
+TEST_F(Pipeline, ShowingAHiddenComparisonAgainBuildsItsPreview)
+{
+  addLine(m_current.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
+  addLine(m_reference.get(), OdGePoint3d(0, 1, 0), OdGePoint3d(10, 1, 0));
+  CDrawcompareOptions options = request();
+  options.hidden = true;
+  options.exportFileName = OdString(L"/tmp/result.dxf");
+  run(options);
+  EXPECT_TRUE(cache()->previewDatabase.isNull());
+  options.hidden = false;
+  options.exportFileName = OdString();
+  EXPECT_FALSE(run(options)) << "the preview is still to be built";
+  EXPECT_FALSE(cache()->previewDatabase.isNull());
+  EXPECT_TRUE(cache()->previewActive);
 }
 
 TEST_F(Pipeline, ARasterImageLeavesNoNodeAndIsNamedAsNotComparable)
