@@ -45,9 +45,9 @@ protected:
     ASSERT_EQ(runEzdxf(kDrawings, {folder()}), QStringList{QStringLiteral("written")});
   }
   // The add-in's lines for one reference.
-  QStringList compareWith(const QString& reference)
+  QStringList compareWith(const QString& reference, const QString& exportPath = QString())
   {
-    write(QStringLiteral("run.scr"), "NORUTESTCOMPARE\n" + reference.toUtf8() + "\n");
+    write(QStringLiteral("run.scr"), "NORUTESTCOMPARE\n" + reference.toUtf8() + "\n" + exportPath.toUtf8() + "\n");
     RunOptions options;
     options.timeoutMs = kBoundMs;
     const RunResult result =
@@ -60,7 +60,7 @@ protected:
     QStringList lines;
     for (const QString& line : result.out.split(QLatin1Char('\n')))
       if (line.contains(QLatin1String("compare")) && !line.contains(QLatin1String("NORUTESTCOMPARE")) &&
-          !line.contains(QLatin1String("Reference drawing")))
+          !line.contains(QLatin1String("Reference drawing")) && !line.contains(QLatin1String("Export file")))
         lines << line.trimmed();
     return lines;
   }
@@ -83,6 +83,32 @@ TEST_F(DrawcompareRun, ALineHeldTwiceInTheReferenceLeavesOneUnpaired)
             QStringList{QStringLiteral("compare: result 1, current 4 nodes 0 unpaired, reference 5 nodes 1 "
                                        "unpaired, differences 1, workers %1")
                           .arg(workers())});
+}
+
+// The result drawing as ezdxf reads it: the four layers, the blocks inserted once each, and one
+// closed four-vertex cloud that starts at its lower left corner.
+TEST_F(DrawcompareRun, TheExportedResultHasItsLayersAndOneRectangleCloud)
+{
+  const QString result = file(QStringLiteral("result.dxf"));
+  const QStringList lines = compareWith(file(QStringLiteral("twice.dxf")), result);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines[0].startsWith(QLatin1String("compare: result 1,"))) << lines.join(QLatin1Char('\n')).toStdString();
+  const QStringList facts =
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "print('layers', ','.join(sorted(l.dxf.name for l in d.layers if l.dxf.name in "
+             "('No difference', 'Current', 'Reference', 'Clouds'))))\n"
+             "for e in d.modelspace():\n"
+             "    if e.dxftype() == 'INSERT':\n"
+             "        print('INSERT', e.dxf.layer)\n"
+             "    elif e.dxftype() == 'LWPOLYLINE':\n"
+             "        p = [v[:2] for v in e.get_points()]\n"
+             "        lower_left = min(p) == p[0] and p[0][1] == min(y for x, y in p)\n"
+             "        print('CLOUD', e.dxf.layer, len(p), e.closed, lower_left)\n",
+             {result});
+  EXPECT_EQ(facts, (QStringList{QStringLiteral("layers Clouds,Current,No difference,Reference"),
+                                QStringLiteral("INSERT No difference"), QStringLiteral("INSERT Current"),
+                                QStringLiteral("INSERT Reference"), QStringLiteral("CLOUD Clouds 4 True True")}));
 }
 
 TEST_F(DrawcompareRun, ARasterImageAddsNoNodeAndIsNamedAsNotComparable)

@@ -1,14 +1,16 @@
 // The test support a run loads with "-ld" to drive the drawing compare engine from inside the
 // running program, as the compare module will: NORUTESTCOMPARE asks for a reference drawing's
-// path and compares the active drawing with it through the engine's facade, with a host that
-// reads and makes drawings through the program's own host services and copies the active
-// drawing. It writes one line
+// path and an export path (empty: none) and compares the active drawing with it through the
+// engine's facade, with a host that reads and makes drawings through the program's own host
+// services, copies the active drawing and writes the result drawing as DXF through the shared
+// safe-save helper. It writes one line
 //   compare: result R, current N nodes U unpaired, reference N nodes U unpaired, differences X, workers W
 // and a line "compare message F: TEXT" for each message the engine showed.
 #include <QString>
 
 #include "DbDatabase.h"
 #include "DbHostAppServices.h"
+#include "MemoryStream.h"
 #include "EdCommandContext.h"
 #include "EdUserIO.h"
 #include "RxDynamicLinker.h"
@@ -16,6 +18,7 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "vycommandmodule.h"
+#include "vysafefile.h"
 #include "Drawcomparecore/Core/DrawcomparecoreUtils.h"
 #include "Drawcomparecore/Core/VyExternalImplementation.h"
 #include "Drawcomparecore/Engine/DrawcompareProcessor.h"
@@ -55,7 +58,17 @@ public:
     return !cache->sourceDatabase.isNull();
   }
   OdString getResultFileName(OdSmartPtr<OdDbDatabase>) override { return OdString(L"drawing"); }
-  bool ExportDrawing(OdSmartPtr<OdDbDatabase>) override { return false; }
+  bool ExportDrawing(OdSmartPtr<OdDbDatabase> result) override
+  {
+    const OdString target = CDrawcomparecoreUtils::Get()->GetCache()->options.exportFileName;
+    OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
+    result->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
+    std::string bytes(static_cast<size_t>(stream->length()), '\0');
+    stream->rewind();
+    stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    std::string error;
+    return VySafeFile::writeFile(QString::fromWCharArray(target.c_str()).toStdString(), bytes, &error);
+  }
   void ShowMessageBox(const OdString& message, int flags) override { messages.push_back({message, flags}); }
 
   std::vector<std::pair<OdString, int>> messages;
@@ -89,6 +102,7 @@ int compare(OdEdCommandContext* context)
   if (!db || !io || !engine)
     return RTERROR;
   const OdString path = io->getString(OdString(L"Reference drawing: "));
+  const OdString exportPath = io->getString(OdString(L"Export file: "));
   ProgramHost host(db);
   engine->rxInit();
   engine->setExternalImplementation(&host);
@@ -96,6 +110,7 @@ int compare(OdEdCommandContext* context)
   options.database = db;
   options.referenceFile = CDrawcompareFileResolver(path);
   options.reload = true;
+  options.exportFileName = exportPath;
   CDrawcompareOptions::Result result = CDrawcompareOptions::None;
   options.callbacks.push_back([&result](CDrawcompareOptions::Result r) { result = r; });
   engine->RunComparison(options);
