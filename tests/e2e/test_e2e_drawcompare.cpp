@@ -3,7 +3,7 @@
 // drawings through the program's own host services, with the "ThreadPool" module the program
 // loads at start. An identical reference leaves nothing unpaired; one that holds a line of the
 // drawing twice leaves one primitive unpaired; a raster image adds no node and is named as what
-// cannot be compared; a reference that does not exist fails with its path.
+// cannot be compared, as is a PDF underlay; a reference that does not exist fails with its path.
 #include <QThread>
 
 #include "support/program/programrun.h"
@@ -31,6 +31,8 @@ const char* const kDrawings =
   "d = ezdxf.new('R2018'); m = base(d)\n"
   "image_def = d.add_image_def(filename='plan.png', size_in_pixel=(64, 64))\n"
   "m.add_image(image_def, insert=(30, 30), size_in_units=(6.4, 6.4))\n"
+  "underlay_def = d.add_underlay_def(filename='sheet.pdf', fmt='pdf', name='1')\n"
+  "m.add_underlay(underlay_def, insert=(40, 40))\n"
   "d.saveas(folder + '/image.dxf')\n"
   "print('written')\n";
 
@@ -111,18 +113,19 @@ TEST_F(DrawcompareRun, TheExportedResultHasItsLayersAndOneRectangleCloud)
                                 QStringLiteral("INSERT Reference"), QStringLiteral("CLOUD Clouds 4 True True")}));
 }
 
-TEST_F(DrawcompareRun, ARasterImageAddsNoNodeAndIsNamedAsNotComparable)
+TEST_F(DrawcompareRun, ARasterImageAndAnUnderlayAddNoNodeAndAreNamedAsNotComparable)
 {
   const QStringList lines = compareWith(file(QStringLiteral("image.dxf")));
   ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(lines[0], QStringLiteral("compare: result 1, current 4 nodes 0 unpaired, reference 4 nodes 0 "
-                                     "unpaired, differences 0, workers %1")
-                        .arg(workers()));
+  EXPECT_EQ(lines[0].toStdString(), QStringLiteral("compare: result 1, current 4 nodes 0 unpaired, reference 4 nodes 0 "
+                                                   "unpaired, differences 0, workers %1")
+                                      .arg(workers())
+                                      .toStdString());
   EXPECT_TRUE(
     lines[1].startsWith(QLatin1String("compare message 0: The following entities in your drawings cannot "
                                       "be compared")))
     << lines[1].toStdString();
-  EXPECT_TRUE(lines[1].endsWith(QLatin1String("|Raster Image"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(QLatin1String("||PDF Underlay|Raster Image"))) << lines[1].toStdString();
 }
 
 TEST_F(DrawcompareRun, AReferenceThatDoesNotExistFailsWithItsPath)

@@ -28,6 +28,13 @@ int GetMaxThreadCount()
   return count > 0 ? count : 1;
 }
 
+void Apc::Failed(std::exception_ptr failure)
+{
+  std::lock_guard<std::mutex> guard(m_failureLock);
+  if (!m_failure)
+    m_failure = failure;
+}
+
 void Apc::Run(int maxWorkers)
 {
   OdRxThreadPoolServicePtr pool = threadPool();
@@ -49,5 +56,12 @@ void Apc::Run(int maxWorkers)
     queue->addEntryPoint(&wrappers[static_cast<size_t>(i)], 0);
   }
   queue->wait();
+  std::exception_ptr failure;
+  {
+    std::lock_guard<std::mutex> guard(m_failureLock);
+    std::swap(failure, m_failure);
+  }
+  if (failure)
+    std::rethrow_exception(failure);
 }
 } // namespace Drawcompare

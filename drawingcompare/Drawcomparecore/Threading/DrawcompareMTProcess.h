@@ -3,6 +3,7 @@
 #include "Drawcomparecore/Core/drawcomparecore_export.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -26,8 +27,14 @@ public:
   virtual ~Apc() = default;
   virtual void EntryPoint(int worker) = 0;
   // Returns when every worker has returned. An exception a worker lets through is raised here
-  // (the first one) once all have ended.
+  // (the first one) once all have ended, whatever the pool does with it.
   void Run(int maxWorkers);
+  // Keeps the first failure of a worker for Run.
+  void Failed(std::exception_ptr failure);
+
+private:
+  std::mutex m_failureLock;
+  std::exception_ptr m_failure;
 };
 
 // What the pool runs for one worker: the work's EntryPoint with the worker's number.
@@ -41,8 +48,14 @@ public:
   }
   void apcEntryPoint(OdApcParamType) override
   {
-    if (m_work)
+    if (!m_work)
+      return;
+    // Nothing leaves a pool thread: the failure goes back to the caller of Run.
+    try {
       m_work->EntryPoint(m_worker);
+    } catch (...) {
+      m_work->Failed(std::current_exception());
+    }
   }
 
 private:

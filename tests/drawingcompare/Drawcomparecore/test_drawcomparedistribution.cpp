@@ -6,6 +6,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,22 @@ TEST_F(Distribution, AWorkerThatStopsTakesNoFurtherItem)
     return true;
   });
   EXPECT_EQ(seen.items.size(), 200u) << "the others finish the list";
+}
+TEST_F(Distribution, AFailureOnAWorkerReachesTheCallerOnceAllHaveEnded)
+{
+  usePool(nullptr);
+  std::list<int> items;
+  for (int i = 0; i < 100; ++i)
+    items.push_back(i);
+  std::atomic<int> seen{0};
+  Drawcompare::ContainerMTProcess<int> work(items, [&seen](int item, int, int) {
+    ++seen;
+    if (item == 3)
+      throw std::runtime_error("item 3");
+    return true;
+  });
+  EXPECT_THROW(work.Run(4), std::runtime_error);
+  EXPECT_EQ(seen.load(), 100) << "the other workers finish the list";
 }
 } // namespace
 } // namespace noru::test::drawcompare
