@@ -49,7 +49,8 @@ protected:
   // The add-in's lines for one reference.
   QStringList compareWith(const QString& reference, const QString& exportPath = QString())
   {
-    write(QStringLiteral("run.scr"), "NORUTESTCOMPARE\n" + reference.toUtf8() + "\n" + exportPath.toUtf8() + "\n");
+    write(QStringLiteral("run.scr"),
+          "NORUTESTCOMPARE\n" + reference.toUtf8() + "\n" + exportPath.toUtf8() + "\n");
     RunOptions options;
     options.timeoutMs = kBoundMs;
     const RunResult result =
@@ -74,7 +75,7 @@ TEST_F(DrawcompareRun, AnIdenticalReferenceLeavesNothingUnpaired)
   const QStringList lines = compareWith(file(QStringLiteral("same.dxf")));
   EXPECT_EQ(lines,
             QStringList{QStringLiteral("compare: result 1, current 4 nodes 0 unpaired, reference 4 nodes 0 "
-                                       "unpaired, differences 0, workers %1")
+                                       "unpaired, differences 0, clouds 0, workers %1")
                           .arg(workers())});
 }
 
@@ -83,7 +84,7 @@ TEST_F(DrawcompareRun, ALineHeldTwiceInTheReferenceLeavesOneUnpaired)
   const QStringList lines = compareWith(file(QStringLiteral("twice.dxf")));
   EXPECT_EQ(lines,
             QStringList{QStringLiteral("compare: result 1, current 4 nodes 0 unpaired, reference 5 nodes 1 "
-                                       "unpaired, differences 1, workers %1")
+                                       "unpaired, differences 1, clouds 1, workers %1")
                           .arg(workers())});
 }
 
@@ -94,7 +95,8 @@ TEST_F(DrawcompareRun, TheExportedResultHasItsLayersAndOneRectangleCloud)
   const QString result = file(QStringLiteral("result.dxf"));
   const QStringList lines = compareWith(file(QStringLiteral("twice.dxf")), result);
   ASSERT_FALSE(lines.isEmpty());
-  EXPECT_TRUE(lines[0].startsWith(QLatin1String("compare: result 1,"))) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QLatin1String("compare: result 1,")))
+    << lines.join(QLatin1Char('\n')).toStdString();
   const QStringList facts =
     runEzdxf("import sys, ezdxf\n"
              "d = ezdxf.readfile(sys.argv[1])\n"
@@ -108,19 +110,21 @@ TEST_F(DrawcompareRun, TheExportedResultHasItsLayersAndOneRectangleCloud)
              "        lower_left = min(p) == p[0] and p[0][1] == min(y for x, y in p)\n"
              "        print('CLOUD', e.dxf.layer, len(p), e.closed, lower_left)\n",
              {result});
-  EXPECT_EQ(facts, (QStringList{QStringLiteral("layers Clouds,Current,No difference,Reference"),
-                                QStringLiteral("INSERT No difference"), QStringLiteral("INSERT Current"),
-                                QStringLiteral("INSERT Reference"), QStringLiteral("CLOUD Clouds 4 True True")}));
+  EXPECT_EQ(facts,
+            (QStringList{QStringLiteral("layers Clouds,Current,No difference,Reference"),
+                         QStringLiteral("INSERT No difference"), QStringLiteral("INSERT Current"),
+                         QStringLiteral("INSERT Reference"), QStringLiteral("CLOUD Clouds 4 True True")}));
 }
 
 TEST_F(DrawcompareRun, ARasterImageAndAnUnderlayAddNoNodeAndAreNamedAsNotComparable)
 {
   const QStringList lines = compareWith(file(QStringLiteral("image.dxf")));
   ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(lines[0].toStdString(), QStringLiteral("compare: result 1, current 4 nodes 0 unpaired, reference 4 nodes 0 "
-                                                   "unpaired, differences 0, workers %1")
-                                      .arg(workers())
-                                      .toStdString());
+  EXPECT_EQ(lines[0].toStdString(),
+            QStringLiteral("compare: result 1, current 4 nodes 0 unpaired, reference 4 nodes 0 "
+                           "unpaired, differences 0, clouds 0, workers %1")
+              .arg(workers())
+              .toStdString());
   EXPECT_TRUE(
     lines[1].startsWith(QLatin1String("compare message 0: The following entities in your drawings cannot "
                                       "be compared")))

@@ -133,6 +133,7 @@ TEST_F(Pipeline, ALineHeldTwiceAgainstOnceLeavesOneUnpaired)
   ASSERT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Succeeded});
   EXPECT_EQ(count(cache()->currentObjects).unpaired, 0);
   EXPECT_EQ(count(cache()->referenceObjects).unpaired, 1);
+  EXPECT_EQ(engine()->GetCloudCount(), 1u);
   const OdGeExtents3d& difference = cache()->differenceExtents;
   ASSERT_TRUE(Drawcompare::SiBase::IsValid(difference));
   EXPECT_EQ(difference.minPoint(), OdGePoint3d(0, 0, 0));

@@ -4,7 +4,8 @@
 // engine's facade, with a host that reads and makes drawings through the program's own host
 // services, copies the active drawing and writes the result drawing as DXF through the shared
 // safe-save helper. It writes one line
-//   compare: result R, current N nodes U unpaired, reference N nodes U unpaired, differences X, workers W
+//   compare: result R, current N nodes U unpaired, reference N nodes U unpaired, differences X,
+//   clouds C, workers W
 // and a line "compare message F: TEXT" for each message the engine showed.
 #include <QString>
 
@@ -123,13 +124,14 @@ int compare(OdEdCommandContext* context)
     differences += entry.second.first + entry.second.second;
   say(context,
       QStringLiteral("compare: result %1, current %2 nodes %3 unpaired, reference %4 nodes %5 unpaired, "
-                     "differences %6, workers %7")
+                     "differences %6, clouds %7, workers %8")
         .arg(static_cast<int>(result))
         .arg(current.nodes)
         .arg(current.unpaired)
         .arg(reference.nodes)
         .arg(reference.unpaired)
         .arg(differences)
+        .arg(engine->GetCloudCount())
         .arg(Drawcompare::GetMaxThreadCount()));
   for (const auto& message : host.messages)
     say(context, QStringLiteral("compare message %1: %2")
