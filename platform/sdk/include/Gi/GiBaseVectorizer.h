@@ -82,6 +82,10 @@ public:
   // Draws a top-level drawable; false when it was left out (invisible, layer off or frozen) or
   // drew nothing.
   bool doDraw(const OdGiDrawable* drawable);
+  // The step every drawable takes, top-level and nested alike (a block's entities, the parts of a
+  // dimension): a derived vectorizer overrides it to look at or leave out each drawable, and
+  // calls this base form to draw it. drawableFlags are the caller's (0 from this class).
+  virtual bool doDraw(OdUInt32 drawableFlags, const OdGiDrawable* drawable);
   // The traits of the geometry drawn now.
   const OdGiEffectiveTraits& effectiveTraits() const;
   // How deep the drawing is nested (1 for a top-level drawable's own geometry).

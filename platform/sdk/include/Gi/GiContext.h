@@ -28,6 +28,8 @@ struct OdGiLayerTraitsData
 // What the vectorizer asks of the world it draws: the drawing's objects, layers and text.
 class ODSDK_EXPORT OdGiContext : public OdRxObject
 {
+  ODRX_DECLARE_MEMBERS(OdGiContext);
+
 public:
   // The drawing drawn; null when the drawables are not of a drawing.
   virtual OdDbDatabase* database() const;
@@ -45,6 +47,10 @@ public:
   virtual std::vector<double> linetypePattern(const OdDbObjectId& linetypeId) const;
   // Whether the geometry is for a picture (true) or for extents and other queries.
   virtual bool isPlotGeneration() const { return false; }
+  // Whether filled areas (hatches, solids, wide polylines) are drawn filled or as outlines only,
+  // and whether TrueType text is filled; both on by default.
+  virtual bool fillMode() const { return true; }
+  virtual bool fillTtf() const { return true; }
 };
 using OdGiContextPtr = OdSmartPtr<OdGiContext>;
 
@@ -55,8 +61,12 @@ ODSDK_EXPORT void odgiTextExtents(const OdGiTextStyle& style, const OdChar* text
 // The context of a drawing's database: layers, linetypes and objects come from it.
 class ODSDK_EXPORT OdGiContextForDbDatabase : public OdGiContext
 {
+  ODRX_DECLARE_MEMBERS(OdGiContextForDbDatabase);
+
 public:
   void setDatabase(OdDbDatabase* db) { m_db = db; }
+  // The form the SDK's callers use; the context never owns the drawing here.
+  void setDatabase(OdDbDatabase* db, bool /*holdReference*/) { m_db = db; }
   OdDbDatabase* database() const override { return m_db; }
   OdGiDrawablePtr openDrawable(const OdDbObjectId& id) const override;
   bool layerTraits(const OdDbObjectId& layerId, OdGiLayerTraitsData& traits) const override;

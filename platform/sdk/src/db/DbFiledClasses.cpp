@@ -5,6 +5,7 @@
 #include "DbDataLink.h"
 #include "DbField.h"
 #include "DbMaterial.h"
+#include "DbPlacedObjects.h"
 #include "DbPlotSettings.h"
 #include "DbRasterImage.h"
 #include "DbTable.h"
@@ -30,6 +31,8 @@ const Filed kFiled[] = {
   {"DATALINK", false, &make<OdDbDataLink>},         {"SCALE", false, &make<OdDbScale>},
   {"PLOTSETTINGS", false, &make<OdDbPlotSettings>}, {"IMAGE", true, &make<OdDbRasterImage>},
   {"IMAGEDEF", false, &make<OdDbRasterImageDef>},   {"MATERIAL", false, &make<OdDbMaterial>},
+  {"OLE2FRAME", true, &make<OdDbOle2Frame>},        {"PDFUNDERLAY", true, &make<OdDbPdfReference>},
+  {"DGNUNDERLAY", true, &make<OdDbDgnReference>},   {"GEODATA", false, &make<OdDbGeoData>},
 };
 } // namespace
 

@@ -31,6 +31,11 @@ class OdDbObjectImpl
 public:
   explicit OdDbObjectImpl(OdDbObject* self) : m_self(self) {}
 
+  // Held while an object is opened for read and while its last holder closes it, so that a read
+  // open on one thread never meets the close of the same object by another (drawings are read
+  // from several threads at once).
+  static std::recursive_mutex& openCloseLock();
+
   static OdDbObjectImpl* of(const OdDbObject* obj) { return obj->m_pImpl; }
 
   bool resident() const { return m_db && !m_handle.isNull(); }

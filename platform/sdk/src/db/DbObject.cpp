@@ -42,6 +42,12 @@ void notifyTransient(const OdDbObjectImpl* impl, Fn fn)
 }
 } // namespace
 
+std::recursive_mutex& OdDbObjectImpl::openCloseLock()
+{
+  static std::recursive_mutex lock;
+  return lock;
+}
+
 bool OdDbObjectImpl::writable() const
 {
   if (!resident())
@@ -115,9 +121,13 @@ void OdDbObject::release()
     delete this;
     return;
   }
-  // Only the database's own reference is left: the object closes.
-  if (left == 1 && m_pImpl->resident() && m_pImpl->m_openMode.load() != OdDb::kNotOpen)
-    m_pImpl->close();
+  // Only the database's own reference is left: the object closes, unless another thread opened
+  // it meanwhile.
+  if (left == 1 && m_pImpl->resident() && m_pImpl->m_openMode.load() != OdDb::kNotOpen) {
+    std::lock_guard<std::recursive_mutex> lock(OdDbObjectImpl::openCloseLock());
+    if (m_pImpl->m_refs.load() == 1)
+      m_pImpl->close();
+  }
 }
 
 void OdDbObject::setGsNode(OdGsCache* node) { m_pImpl->m_gsNode = node; }

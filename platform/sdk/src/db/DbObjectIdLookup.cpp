@@ -39,14 +39,16 @@ OdDbObjectPtr OdDbObjectId::openObject(OdDb::OpenMode mode, bool openErased) con
   OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
   if (impl->m_unappended || (impl->m_erased && !openErased))
     return OdDbObjectPtr();
-  OdDbObjectPtr result(obj);
   if (mode == OdDb::kForWrite) {
+    OdDbObjectPtr result(obj);
     if (impl->m_openMode.exchange(OdDb::kForWrite) != OdDb::kForWrite)
       obj->subOpen(OdDb::kForWrite);
-  } else {
-    int expected = OdDb::kNotOpen;
-    impl->m_openMode.compare_exchange_strong(expected, OdDb::kForRead);
+    return result;
   }
+  std::lock_guard<std::recursive_mutex> lock(OdDbObjectImpl::openCloseLock());
+  OdDbObjectPtr result(obj);
+  int expected = OdDb::kNotOpen;
+  impl->m_openMode.compare_exchange_strong(expected, OdDb::kForRead);
   return result;
 }
 

@@ -81,13 +81,18 @@ bool OdGiBaseVectorizer::doDraw(const OdGiDrawable* drawable)
   m_stack.clear();
   m_transforms.clear();
   m_xform.setTransform(OdGeMatrix3d::kIdentity);
-  return drawNested(drawable);
+  return doDraw(0, drawable);
+}
+
+bool OdGiBaseVectorizer::doDraw(OdUInt32, const OdGiDrawable* drawable)
+{
+  return drawable ? drawNested(drawable) : false;
 }
 
 void OdGiBaseVectorizer::draw(const OdGiDrawable* drawable)
 {
   if (drawable)
-    drawNested(drawable);
+    doDraw(0, drawable);
 }
 
 bool OdGiBaseVectorizer::drawNested(const OdGiDrawable* drawable)
@@ -108,20 +113,34 @@ bool OdGiBaseVectorizer::drawNested(const OdGiDrawable* drawable)
   m_traits = OdGiEffectiveTraits();
   m_traits.color = indexColor(7);
   m_effectiveValid = false;
-  const OdUInt32 attributes = drawable->setAttributes(this);
+  // A drawable that raises an error while it draws leaves the enclosing level as it found it,
+  // so that a caller that goes on draws the next one with the right traits.
+  const size_t depth = m_stack.size();
+  const size_t transforms = m_transforms.size();
+  auto restore = [&]() {
+    while (m_transforms.size() > transforms)
+      popModelTransform();
+    Level level = m_stack[depth - 1];
+    m_stack.resize(depth - 1);
+    m_traits = level.traits;
+    m_dashedOverride = level.dashed;
+    m_effectiveValid = false;
+  };
   bool drawn = false;
-  if (!isSkipped(attributes)) {
-    traitsChanged();
-    drawn = drawable->worldDraw(this);
-    if (!drawn && !(m_flags & kSuppressViewportDraw)) {
-      drawable->viewportDraw(this);
+  try {
+    const OdUInt32 attributes = drawable->setAttributes(this);
+    if (!isSkipped(attributes)) {
+      traitsChanged();
+      drawn = drawable->worldDraw(this);
+      if (!drawn && !(m_flags & kSuppressViewportDraw)) {
+        drawable->viewportDraw(this);
+      }
     }
+  } catch (...) {
+    restore();
+    throw;
   }
-  Level level = m_stack.back();
-  m_stack.pop_back();
-  m_traits = level.traits;
-  m_dashedOverride = level.dashed;
-  m_effectiveValid = false;
+  restore();
   return drawn;
 }
 

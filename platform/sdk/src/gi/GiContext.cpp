@@ -10,6 +10,13 @@
 #include "Gi/GiTextStyle.h"
 #include "GiStrokeFont.h"
 
+#include "RxInit.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiContext, OdRxObject)
+ODRX_REGISTER_BUILTIN_CLASS(OdGiContext, 1);
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiContextForDbDatabase, OdGiContext)
+ODRX_REGISTER_BUILTIN_CLASS(OdGiContextForDbDatabase, 2);
+
 OdDbDatabase* OdGiContext::database() const { return nullptr; }
 
 OdGiDrawablePtr OdGiContext::openDrawable(const OdDbObjectId&) const { return OdGiDrawablePtr(); }

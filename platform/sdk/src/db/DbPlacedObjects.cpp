@@ -1,0 +1,18 @@
+#include "DbPlacedObjects.h"
+
+#include "RxInit.h"
+
+ODRX_DXF_DEFINE_MEMBERS(OdDbOle2Frame, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "OLE2FRAME", "")
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbUnderlayReference, OdDbEntity)
+ODRX_DXF_DEFINE_MEMBERS(OdDbPdfReference, OdDbUnderlayReference, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "PDFUNDERLAY", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbDgnReference, OdDbUnderlayReference, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "DGNUNDERLAY", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbCamera, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "CAMERA", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbGeoData, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "GEODATA", "")
+ODRX_REGISTER_BUILTIN_CLASS(OdDbOle2Frame, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbUnderlayReference, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbPdfReference, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbDgnReference, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbCamera, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbGeoData, 2);

@@ -1,0 +1,144 @@
+// The drawing compare engine inside the running program: a test add-in loaded with -ld compares
+// the drawing the run opened with a reference DXF through the engine's facade, reading and making
+// drawings through the program's own host services, with the "ThreadPool" module the program
+// loads at start. An identical reference leaves nothing unpaired; one that holds a line of the
+// drawing twice leaves one primitive unpaired; a raster image adds no node and is named as what
+// cannot be compared, as is a PDF underlay; a reference that does not exist fails with its path.
+#include <QThread>
+
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+constexpr int kBoundMs = 60000;
+
+// The drawings, written by ezdxf: the current one, and references that differ as named.
+const char* const kDrawings =
+  "import sys, ezdxf\n"
+  "def base(d):\n"
+  "    m = d.modelspace()\n"
+  "    m.add_line((0, 0), (10, 0))\n"
+  "    m.add_line((0, 0), (0, 10))\n"
+  "    m.add_circle((5, 5), 2)\n"
+  "    m.add_arc((20, 0), 3, 10, 120)\n"
+  "    return m\n"
+  "folder = sys.argv[1]\n"
+  "for name in ('current', 'same'):\n"
+  "    d = ezdxf.new('R2018'); base(d); d.saveas(folder + '/' + name + '.dxf')\n"
+  "d = ezdxf.new('R2018'); base(d).add_line((0, 0), (10, 0)); d.saveas(folder + '/twice.dxf')\n"
+  "d = ezdxf.new('R2018'); m = base(d)\n"
+  "image_def = d.add_image_def(filename='plan.png', size_in_pixel=(64, 64))\n"
+  "m.add_image(image_def, insert=(30, 30), size_in_units=(6.4, 6.4))\n"
+  "underlay_def = d.add_underlay_def(filename='sheet.pdf', fmt='pdf', name='1')\n"
+  "m.add_underlay(underlay_def, insert=(40, 40))\n"
+  "d.saveas(folder + '/image.dxf')\n"
+  "print('written')\n";
+
+class DrawcompareRun : public ProgramRunTest
+{
+protected:
+  void SetUp() override
+  {
+    ProgramRunTest::SetUp();
+    if (!haveEzdxf())
+      GTEST_SKIP() << "ezdxf is not installed";
+    ASSERT_EQ(runEzdxf(kDrawings, {folder()}), QStringList{QStringLiteral("written")});
+  }
+  // The add-in's lines for one reference.
+  QStringList compareWith(const QString& reference, const QString& exportPath = QString())
+  {
+    write(QStringLiteral("run.scr"),
+          "NORUTESTCOMPARE\n" + reference.toUtf8() + "\n" + exportPath.toUtf8() + "\n");
+    RunOptions options;
+    options.timeoutMs = kBoundMs;
+    const RunResult result =
+      run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestDrawcompareProbe.tx"),
+           QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("current.dxf"))},
+          options);
+    EXPECT_FALSE(result.timedOut) << result.out.toStdString();
+    EXPECT_EQ(result.exitStatus, QProcess::NormalExit) << result.err.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QStringList lines;
+    for (const QString& line : result.out.split(QLatin1Char('\n')))
+      if (line.contains(QLatin1String("compare")) && !line.contains(QLatin1String("NORUTESTCOMPARE")) &&
+          !line.contains(QLatin1String("Reference drawing")) && !line.contains(QLatin1String("Export file")))
+        lines << line.trimmed();
+    return lines;
+  }
+  static QString workers() { return QString::number(qMax(1, QThread::idealThreadCount())); }
+};
+
+TEST_F(DrawcompareRun, AnIdenticalReferenceLeavesNothingUnpaired)
+{
+  const QStringList lines = compareWith(file(QStringLiteral("same.dxf")));
+  EXPECT_EQ(lines,
+            QStringList{QStringLiteral("compare: result 1, current 4 nodes 0 unpaired, reference 4 nodes 0 "
+                                       "unpaired, differences 0, clouds 0, workers %1")
+                          .arg(workers())});
+}
+
+TEST_F(DrawcompareRun, ALineHeldTwiceInTheReferenceLeavesOneUnpaired)
+{
+  const QStringList lines = compareWith(file(QStringLiteral("twice.dxf")));
+  EXPECT_EQ(lines,
+            QStringList{QStringLiteral("compare: result 1, current 4 nodes 0 unpaired, reference 5 nodes 1 "
+                                       "unpaired, differences 1, clouds 1, workers %1")
+                          .arg(workers())});
+}
+
+// The result drawing as ezdxf reads it: the four layers, the blocks inserted once each, and one
+// closed four-vertex cloud that starts at its lower left corner.
+TEST_F(DrawcompareRun, TheExportedResultHasItsLayersAndOneRectangleCloud)
+{
+  const QString result = file(QStringLiteral("result.dxf"));
+  const QStringList lines = compareWith(file(QStringLiteral("twice.dxf")), result);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines[0].startsWith(QLatin1String("compare: result 1,")))
+    << lines.join(QLatin1Char('\n')).toStdString();
+  const QStringList facts =
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "print('layers', ','.join(sorted(l.dxf.name for l in d.layers if l.dxf.name in "
+             "('No difference', 'Current', 'Reference', 'Clouds'))))\n"
+             "for e in d.modelspace():\n"
+             "    if e.dxftype() == 'INSERT':\n"
+             "        print('INSERT', e.dxf.layer)\n"
+             "    elif e.dxftype() == 'LWPOLYLINE':\n"
+             "        p = [v[:2] for v in e.get_points()]\n"
+             "        lower_left = min(p) == p[0] and p[0][1] == min(y for x, y in p)\n"
+             "        print('CLOUD', e.dxf.layer, len(p), e.closed, lower_left)\n",
+             {result});
+  EXPECT_EQ(facts,
+            (QStringList{QStringLiteral("layers Clouds,Current,No difference,Reference"),
+                         QStringLiteral("INSERT No difference"), QStringLiteral("INSERT Current"),
+                         QStringLiteral("INSERT Reference"), QStringLiteral("CLOUD Clouds 4 True True")}));
+}
+
+TEST_F(DrawcompareRun, ARasterImageAndAnUnderlayAddNoNodeAndAreNamedAsNotComparable)
+{
+  const QStringList lines = compareWith(file(QStringLiteral("image.dxf")));
+  ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(lines[0].toStdString(),
+            QStringLiteral("compare: result 1, current 4 nodes 0 unpaired, reference 4 nodes 0 "
+                           "unpaired, differences 0, clouds 0, workers %1")
+              .arg(workers())
+              .toStdString());
+  EXPECT_TRUE(
+    lines[1].startsWith(QLatin1String("compare message 0: The following entities in your drawings cannot "
+                                      "be compared")))
+    << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(QLatin1String("||PDF Underlay|Raster Image"))) << lines[1].toStdString();
+}
+
+TEST_F(DrawcompareRun, AReferenceThatDoesNotExistFailsWithItsPath)
+{
+  const QString missing = file(QStringLiteral("missing.dxf"));
+  const QStringList lines = compareWith(missing);
+  ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QLatin1String("compare: result 2, current 0 nodes")))
+    << lines[0].toStdString();
+  EXPECT_EQ(lines[1], QStringLiteral("compare message 16: Failed to load %1 drawing").arg(missing));
+}
+} // namespace
