@@ -122,21 +122,31 @@ private:
   std::vector<EDGE*> m_edges;
 };
 
-// A straight line or a circular arc; arcs run anticlockwise about their normal from start to
-// end angle, measured from the major axis.
+// A straight line, a circular arc or a cubic spline. Arcs run anticlockwise about their normal
+// from start to end angle, measured from the major axis. A spline is a chain of cubic Bezier
+// pieces: piece i runs over [breaks[i], breaks[i + 1]] with control points 3i .. 3i + 3, so as a
+// B-spline it has degree 3, its end knots four times and each inner break three times.
 struct ACIS_EXPORT edge_curve
 {
   enum Kind
   {
     kLine,
-    kArc
+    kArc,
+    kSpline
   } kind = kLine;
   position centre;
   unit_vector normal{0, 0, 1};
   unit_vector major{1, 0, 0};
   double radius = 0;
   double startAngle = 0, endAngle = 0;
+  std::vector<position> control; // 3 * pieces + 1
+  std::vector<double> breaks;    // pieces + 1, increasing
   position eval_arc(double angle) const;
+  // Spline point and first derivative at parameter t (clamped to the breaks).
+  position eval_spline(double t) const;
+  SPAvector spline_tangent(double t) const;
+  // The spline's B-spline knots, for control as its control points.
+  std::vector<double> spline_knots() const;
 };
 
 class ACIS_EXPORT EDGE : public ENTITY
@@ -387,6 +397,12 @@ ACIS_EXPORT outcome api_curve_arc(const position& centre, double radius, double 
 // A wire body of copies of the edges, in order, each end meeting the next start within 1e-05
 // (an edge is turned round when its end meets instead).
 ACIS_EXPORT outcome api_make_ewire(int count, EDGE* edges[], BODY*& wire);
+// A closed edge of the periodic cubic spline through the points (at least three apart), smooth
+// where it closes. params (increasing, or null for chord lengths) are the points' parameters;
+// when the last point is the first, it only closes the list and its parameter ends the period,
+// else the closing chord's length does.
+ACIS_EXPORT outcome api_curve_spline2_periodic(int count, const position points[], const double params[],
+                                               EDGE*& edge);
 ACIS_EXPORT bool is_closed_wire(const BODY* wire);
 // Covers a closed planar wire body with a sheet of one face; further wires inside the first are
 // its holes. The wires are left as they are.
@@ -474,6 +490,10 @@ struct ACIS_EXPORT SPAtransf
 // Moves the body in place. Moves, turns, mirrors and even scales only: others would make ellipses
 // of arcs and are refused.
 ACIS_EXPORT outcome api_apply_transf(BODY* body, const SPAtransf& t);
+// Moves a planar sheet (all its faces in one plane) into the XY plane: turned so its normal is
+// +Z (a sheet already parallel to XY is only moved along Z), its plane at z = 0. used is the
+// transform applied. Solids, wires and curved or non-coplanar faces are refused, unchanged.
+ACIS_EXPORT outcome api_body_to_2d(BODY* body, SPAtransf& used);
 
 // --- Booleans ---
 enum BOOL_TYPE

@@ -94,10 +94,73 @@ position edge_curve::eval_arc(double angle) const
   return centre + (radius * std::cos(angle)) * major + (radius * std::sin(angle)) * minor;
 }
 
+namespace
+{
+// The piece of a spline holding t, and t's place in it from 0 to 1.
+size_t splinePiece(const edge_curve& g, double t, double& s)
+{
+  const size_t pieces = g.breaks.size() - 1;
+  size_t i = size_t(std::upper_bound(g.breaks.begin(), g.breaks.end(), t) - g.breaks.begin());
+  i = i == 0 ? 0 : std::min(i - 1, pieces - 1);
+  const double h = g.breaks[i + 1] - g.breaks[i];
+  s = std::max(0.0, std::min(1.0, (t - g.breaks[i]) / h));
+  return i;
+}
+
+// Gauss-Legendre nodes and weights on [0, 1], exact for polynomials up to degree 9.
+constexpr double kGaussX[5] = {0.04691007703066800, 0.23076534494715845, 0.5, 0.76923465505284155,
+                               0.95308992296933200};
+constexpr double kGaussW[5] = {0.11846344252809454, 0.23931433524968324, 0.28444444444444444,
+                               0.23931433524968324, 0.11846344252809454};
+} // namespace
+
+position edge_curve::eval_spline(double t) const
+{
+  if (breaks.size() < 2)
+    return control.empty() ? position() : control.front();
+  double s;
+  const size_t i = splinePiece(*this, t, s);
+  const position* b = &control[3 * i];
+  const double u = 1 - s;
+  const double w[4] = {u * u * u, 3 * u * u * s, 3 * u * s * s, s * s * s};
+  SPAvector sum;
+  for (int k = 0; k < 4; ++k)
+    sum = sum + w[k] * asVec(b[k]);
+  return {sum.x, sum.y, sum.z};
+}
+
+SPAvector edge_curve::spline_tangent(double t) const
+{
+  if (breaks.size() < 2)
+    return {};
+  double s;
+  const size_t i = splinePiece(*this, t, s);
+  const position* b = &control[3 * i];
+  const double u = 1 - s, h = breaks[i + 1] - breaks[i];
+  return (3 / h) * ((u * u) * (b[1] - b[0]) + (2 * u * s) * (b[2] - b[1]) + (s * s) * (b[3] - b[2]));
+}
+
+std::vector<double> edge_curve::spline_knots() const
+{
+  std::vector<double> k;
+  for (size_t i = 0; i < breaks.size(); ++i)
+    k.insert(k.end(), i == 0 || i + 1 == breaks.size() ? 4 : 3, breaks[i]);
+  return k;
+}
+
 double EDGE::length() const
 {
   if (m_curve.kind == edge_curve::kArc)
     return m_curve.radius * (m_curve.endAngle - m_curve.startAngle);
+  if (m_curve.kind == edge_curve::kSpline) {
+    double sum = 0;
+    for (size_t i = 0; i + 1 < m_curve.breaks.size(); ++i) {
+      const double a = m_curve.breaks[i], h = m_curve.breaks[i + 1] - a;
+      for (int k = 0; k < 5; ++k)
+        sum += kGaussW[k] * h * m_curve.spline_tangent(a + kGaussX[k] * h).len();
+    }
+    return sum;
+  }
   return dist(start_pos(), end_pos());
 }
 
@@ -428,6 +491,8 @@ public:
         edge_curve& g = ed->m_curve;
         g.centre = point(g.centre), g.radius *= scale;
         g.normal = unit_vector(sign * linear(g.normal)), g.major = unit_vector(linear(g.major));
+        for (position& c : g.control)
+          c = point(c);
       } else if (auto* l = dynamic_cast<LOOP*>(e.get()); l && mirror) {
         std::vector<COEDGE*> ring;
         for (COEDGE* c = l->m_first; c && (ring.empty() || c != l->m_first); c = c->m_next)
@@ -475,6 +540,17 @@ SPAvector loopAreaVector2(const std::vector<const COEDGE*>& cs)
     const edge_curve& g = c->edge()->geometry();
     if (g.kind == edge_curve::kLine) {
       sum = sum + asVec(s) * asVec(e);
+    } else if (g.kind == edge_curve::kSpline) {
+      // The integral of P x P' along each cubic piece (a quintic: the Gauss rule is exact).
+      SPAvector piece;
+      for (size_t i = 0; i + 1 < g.breaks.size(); ++i) {
+        const double a = g.breaks[i], h = g.breaks[i + 1] - a;
+        for (int k = 0; k < 5; ++k) {
+          const double t = a + kGaussX[k] * h;
+          piece = piece + (kGaussW[k] * h) * (asVec(g.eval_spline(t)) * g.spline_tangent(t));
+        }
+      }
+      sum = sum + (c->sense() == FORWARD ? 1.0 : -1.0) * piece;
     } else {
       const double sweep = g.endAngle - g.startAngle;
       const SPAvector arc = asVec(g.centre) * (e - s) +
@@ -505,6 +581,19 @@ void edgePoints(const EDGE* e, double chord, std::vector<position>& out)
   out.push_back(e->start_pos());
   if (g.kind == edge_curve::kLine)
     return;
+  if (g.kind == edge_curve::kSpline) {
+    // Enough chords per piece that a cubic's sag stays under the chord height.
+    const size_t pieces = g.breaks.size() - 1;
+    for (size_t i = 0; i < pieces; ++i) {
+      const position* b = &g.control[3 * i];
+      const double bend = std::max((b[0] - b[1] + (b[2] - b[1])).len(), (b[1] - b[2] + (b[3] - b[2])).len());
+      const int n =
+        std::max(2, std::min(64, int(std::ceil(std::sqrt(0.75 * bend / std::max(chord, 1e-12))))));
+      for (int k = i == 0 ? 1 : 0; k < n; ++k)
+        out.push_back(g.eval_spline(g.breaks[i] + (g.breaks[i + 1] - g.breaks[i]) * k / n));
+    }
+    return;
+  }
   const double sweep = g.endAngle - g.startAngle;
   double step = 2 * std::acos(std::max(-1.0, 1 - chord / std::max(g.radius, 1e-12)));
   step = std::min(std::max(step, 1e-3), kPi / 8);
@@ -796,6 +885,101 @@ outcome api_make_ewire(int count, EDGE* edges[], BODY*& wire)
   return {};
 }
 
+namespace
+{
+// Solves the cyclic tridiagonal system lo[i] x[i-1] + di[i] x[i] + up[i] x[i+1] = r[i] (indices
+// wrapping round), n >= 3, diagonally dominant, by Sherman-Morrison over the Thomas algorithm.
+std::vector<double> solveCyclic(const std::vector<double>& lo, std::vector<double> di,
+                                const std::vector<double>& up, const std::vector<double>& r)
+{
+  const size_t n = di.size();
+  const double gamma = -di[0], alpha = up[n - 1], beta = lo[0];
+  di[0] -= gamma, di[n - 1] -= alpha * beta / gamma;
+  auto thomas = [&](std::vector<double> d) {
+    std::vector<double> c(n), x(n);
+    c[0] = up[0] / di[0], d[0] /= di[0];
+    for (size_t i = 1; i < n; ++i) {
+      const double m = di[i] - lo[i] * c[i - 1];
+      c[i] = up[i] / m, d[i] = (d[i] - lo[i] * d[i - 1]) / m;
+    }
+    x[n - 1] = d[n - 1];
+    for (size_t i = n - 1; i-- > 0;)
+      x[i] = d[i] - c[i] * x[i + 1];
+    return x;
+  };
+  std::vector<double> x = thomas(r);
+  std::vector<double> u(n, 0.0);
+  u[0] = gamma, u[n - 1] = alpha;
+  const std::vector<double> z = thomas(u);
+  const double f = (x[0] + beta * x[n - 1] / gamma) / (1 + z[0] + beta * z[n - 1] / gamma);
+  for (size_t i = 0; i < n; ++i)
+    x[i] -= f * z[i];
+  return x;
+}
+} // namespace
+
+outcome api_curve_spline2_periodic(int count, const position points[], const double params[], EDGE*& edge)
+{
+  ACIS_SCRIPTED("api_curve_spline2_periodic");
+  edge = nullptr;
+  if (count <= 0 || !points)
+    return failed(ACIS_BAD_ARGUMENT);
+  for (int i = 0; i < count; ++i)
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) || !std::isfinite(points[i].z) ||
+        (params && !std::isfinite(params[i])))
+      return failed(ACIS_BAD_ARGUMENT, "spline points and parameters must be finite");
+  const bool closes = count > 1 && dist(points[count - 1], points[0]) <= kPointTol;
+  const size_t m = size_t(closes ? count - 1 : count);
+  if (m < 3)
+    return failed(ACIS_BAD_ARGUMENT, "a closed spline needs at least three points");
+  std::vector<position> p(points, points + m);
+  std::vector<double> t(m + 1);
+  t[0] = params ? params[0] : 0;
+  for (size_t i = 1; i <= m; ++i) {
+    if (params && (i < m || closes))
+      t[i] = params[i];
+    else
+      t[i] = t[i - 1] + dist(p[i - 1], p[i % m]);
+    if (!(t[i] - t[i - 1] > 1e-12))
+      return failed(ACIS_BAD_ARGUMENT, "spline parameters must increase from point to point");
+  }
+  for (size_t i = 0; i < m; ++i)
+    if (dist(p[i], p[(i + 1) % m]) <= kPointTol)
+      return failed(ACIS_BAD_ARGUMENT, "spline points must be apart");
+  // Tangents d[i] that make the pieces meet with equal second derivatives, round the loop.
+  std::vector<double> h(m), lo(m), di(m), up(m);
+  for (size_t i = 0; i < m; ++i)
+    h[i] = t[i + 1] - t[i];
+  std::vector<SPAvector> rhs(m);
+  for (size_t i = 0; i < m; ++i) {
+    const double a = h[(i + m - 1) % m], b = h[i];
+    lo[i] = b, di[i] = 2 * (a + b), up[i] = a;
+    rhs[i] = (3 * b / a) * (p[i] - p[(i + m - 1) % m]) + (3 * a / b) * (p[(i + 1) % m] - p[i]);
+  }
+  std::vector<double> rx(m), ry(m), rz(m);
+  for (size_t i = 0; i < m; ++i)
+    rx[i] = rhs[i].x, ry[i] = rhs[i].y, rz[i] = rhs[i].z;
+  const std::vector<double> dx = solveCyclic(lo, di, up, rx), dy = solveCyclic(lo, di, up, ry),
+                            dz = solveCyclic(lo, di, up, rz);
+  edge_curve g;
+  g.kind = edge_curve::kSpline;
+  g.breaks = t;
+  for (size_t i = 0; i < m; ++i) {
+    const size_t j = (i + 1) % m;
+    g.control.push_back(p[i]);
+    g.control.push_back(p[i] + (h[i] / 3) * SPAvector(dx[i], dy[i], dz[i]));
+    g.control.push_back(p[j] + (-h[i] / 3) * SPAvector(dx[j], dy[j], dz[j]));
+  }
+  g.control.push_back(p[0]);
+  acis_builder b;
+  VERTEX* v = b.vertex(p[0]);
+  EDGE* ed = b.edge(v, v, g);
+  b.coedge(ed, FORWARD);
+  b.release();
+  edge = ed;
+  return {};
+}
+
 bool is_closed_wire(const BODY* wire)
 {
   if (!is_wire_body(wire))
@@ -841,6 +1025,9 @@ outcome api_cover_planar_wires(const std::vector<BODY*>& wires, BODY*& sheet)
           (g.kind == edge_curve::kArc && (std::fabs(std::fabs(g.normal % normal) - 1) > 1e-9 ||
                                           std::fabs((g.centre - root) % normal) > kPointTol)))
         return failed(ACIS_WIRE_NOT_PLANAR);
+      for (const position& p : g.control) // the curve lies in the hull of its control points
+        if (std::fabs((p - root) % normal) > kPointTol)
+          return failed(ACIS_WIRE_NOT_PLANAR);
     }
 
   acis_builder b;
@@ -994,6 +1181,12 @@ outcome api_get_entity_box(const ENTITY_LIST& list, SPAbox& box)
       box.add(ed->start_pos());
       box.add(ed->end_pos());
       const edge_curve& g = ed->geometry();
+      if (g.kind == edge_curve::kSpline) {
+        std::vector<position> pts;
+        edgePoints(ed, 1e-6, pts);
+        for (const position& p : pts)
+          box.add(p);
+      }
       if (g.kind == edge_curve::kArc) {
         // The arc's extremes along each axis lie where its tangent is square to the axis.
         const SPAvector minor = g.normal * g.major;
@@ -1163,7 +1356,7 @@ outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& 
       std::vector<int> ring;
       for (const COEDGE* c : loopCoedges(loop)) {
         ring.push_back(indexOf(c->start()));
-        if (c->edge()->geometry().kind != edge_curve::kArc)
+        if (c->edge()->geometry().kind == edge_curve::kLine)
           continue;
         std::vector<int> inner = innerOf(c->edge());
         if (c->sense() == REVERSED)
@@ -1554,6 +1747,8 @@ outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<position>& points)
   std::vector<position> candidates;
   const edge_curve& ga = a->geometry();
   const edge_curve& gb = b->geometry();
+  if (ga.kind == edge_curve::kSpline || gb.kind == edge_curve::kSpline)
+    return failed(ACIS_NOT_SUPPORTED, "intersections of splines are not supported");
   if (ga.kind == edge_curve::kLine && gb.kind == edge_curve::kLine) {
     const position p = a->start_pos(), q = b->start_pos();
     const SPAvector u = a->end_pos() - p, v = b->end_pos() - q, w = p - q;
@@ -1726,6 +1921,54 @@ outcome api_apply_transf(BODY* body, const SPAtransf& t)
   return {};
 }
 
+outcome api_body_to_2d(BODY* body, SPAtransf& used)
+{
+  ACIS_SCRIPTED("api_body_to_2d");
+  used = SPAtransf();
+  if (!body)
+    return failed(ACIS_NULL_ENTITY);
+  if (!is_sheet_body(body))
+    return failed(ACIS_BAD_ARGUMENT, "only sheets go to the XY plane");
+  ENTITY_LIST faces;
+  api_get_faces(body, faces);
+  const FACE* first = static_cast<FACE*>(faces[0]);
+  const unit_vector n = first->normal();
+  for (int i = 0; i < faces.count(); ++i) {
+    const FACE* f = static_cast<FACE*>(faces[i]);
+    if (f->is_cylindrical() || std::fabs(std::fabs(f->normal() % n) - 1) > 1e-9 ||
+        std::fabs((f->root() - first->root()) % n) > kPointTol)
+      return failed(ACIS_WIRE_NOT_PLANAR, "the sheet's faces are not in one plane");
+  }
+  // The shortest turn taking the normal to +Z (Rodrigues); none where it is along Z already.
+  double r[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const SPAvector axis = n * SPAvector(0, 0, 1);
+  const double sinA = axis.len(), cosA = n.z;
+  if (sinA > 1e-12) {
+    const unit_vector k(axis);
+    const double kk[3] = {k.x, k.y, k.z};
+    const double cross[3][3] = {{0, -k.z, k.y}, {k.z, 0, -k.x}, {-k.y, k.x, 0}};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        r[i][j] = (i == j ? cosA : 0) + sinA * cross[i][j] + (1 - cosA) * kk[i] * kk[j];
+  }
+  const position& root = first->root();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      used.m[i][j] = r[i][j];
+  used.m[2][3] = -(r[2][0] * root.x + r[2][1] * root.y + r[2][2] * root.z);
+  auto linear = [&](const SPAvector& v) {
+    return SPAvector(r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z,
+                     r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z,
+                     r[2][0] * v.x + r[2][1] * v.y + r[2][2] * v.z);
+  };
+  auto point = [&](const position& p) {
+    const SPAvector v = linear(asVec(p));
+    return position(v.x, v.y, v.z + used.m[2][3]);
+  };
+  acis_builder::transform(body, point, linear, 1.0, false);
+  return {};
+}
+
 namespace
 {
 // A closed wire body through a loop's edges, in loop order.
@@ -1797,8 +2040,9 @@ outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
   for (int i = 0; i < te.count(); ++i)
     for (int k = 0; k < be.count(); ++k) {
       std::vector<position> meet;
-      api_intersect_curves(static_cast<EDGE*>(te[i]), static_cast<EDGE*>(be[k]), meet);
-      if (!meet.empty())
+      // Edges whose meeting is unknown may cross as well.
+      if (!api_intersect_curves(static_cast<EDGE*>(te[i]), static_cast<EDGE*>(be[k]), meet).ok() ||
+          !meet.empty())
         return refused();
     }
   const position toolPoint = tf->loop()->start()->start()->geometry();

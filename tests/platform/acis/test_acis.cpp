@@ -752,3 +752,397 @@ TEST(AcisBoolean, SheetsSubtractIntoHolesAndApartBodiesStay)
   api_body_mass_props(box.get(), volume, c);
   EXPECT_NEAR(volume, 1000, 1e-9);
 }
+
+namespace
+{
+// The spline's B-spline form evaluated by de Boor, as a drawing curve built from it would be.
+position deBoor(const std::vector<double>& knots, const std::vector<position>& pts, double t)
+{
+  const int p = 3;
+  const int n = int(pts.size());
+  int k = p;
+  while (k + 1 < n && t >= knots[size_t(k + 1)])
+    ++k;
+  std::vector<position> d(pts.begin() + (k - p), pts.begin() + (k + 1));
+  for (int r = 1; r <= p; ++r)
+    for (int j = p; j >= r; --j) {
+      const double lo = knots[size_t(j + k - p)], hi = knots[size_t(j + 1 + k - r)];
+      const double a = hi > lo ? (t - lo) / (hi - lo) : 0;
+      d[size_t(j)] = d[size_t(j - 1)] + a * (d[size_t(j)] - d[size_t(j - 1)]);
+    }
+  return d[p];
+}
+
+double gap(const position& a, const position& b) { return (a - b).len(); }
+
+BodyPtr coverOf(std::vector<BODY*> wires)
+{
+  BODY* sheet = nullptr;
+  const outcome o = api_cover_planar_wires(wires, sheet);
+  EXPECT_TRUE(o.ok()) << o.error_text();
+  return BodyPtr(sheet);
+}
+
+} // namespace
+
+TEST(AcisSpline, PeriodicSplinesPassThroughTheirPointsAndCloseSmoothly)
+{
+  const double s = std::sqrt(0.5);
+  struct Case
+  {
+    const char* name;
+    std::vector<position> points;
+    std::vector<double> params; // empty: chord lengths
+    size_t pieces;
+    bool chordLike; // parameters near the chord lengths: the curve stays near the polygon
+  };
+  const std::vector<Case> cases = {
+    {"square", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {}, 4, true},
+    {"square closed by its first point",
+     {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}},
+     {0, 10, 20, 30, 40},
+     4,
+     true},
+    {"tilted triangle", {{0, 0, 0}, {10, 0, 10}, {0, 10 * s, 10 * s}}, {}, 3, true},
+    {"uneven pentagon and parameters",
+     {{0, 0, 5}, {4, -1, 5}, {9, 3, 5}, {5, 8, 5}, {-2, 6, 5}},
+     {2, 3, 7, 8, 15},
+     5,
+     false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EDGE* edge = nullptr;
+    const outcome o = api_curve_spline2_periodic(int(c.points.size()), c.points.data(),
+                                                 c.params.empty() ? nullptr : c.params.data(), edge);
+    ASSERT_TRUE(o.ok()) << o.error_text();
+    BodyPtr owner(edge->owner_body());
+    const edge_curve& g = edge->geometry();
+    ASSERT_EQ(g.kind, edge_curve::kSpline);
+    EXPECT_TRUE(edge->closed());
+    EXPECT_LT(gap(edge->start_pos(), c.points.front()), 1e-12);
+    const size_t m = g.breaks.size() - 1;
+    EXPECT_EQ(m, c.pieces);
+    for (size_t i = 0; i < m; ++i) {
+      if (!c.params.empty()) {
+        EXPECT_DOUBLE_EQ(g.breaks[i], c.params[i]);
+      }
+      EXPECT_LT(gap(g.eval_spline(g.breaks[i]), c.points[i]), 1e-9) << "point " << i;
+      // Smooth at every point: the pieces on both sides share the tangent there.
+      const SPAvector before = g.spline_tangent(i == 0 ? g.breaks[m] : g.breaks[i] - 1e-9);
+      const SPAvector after = g.spline_tangent(g.breaks[i]);
+      EXPECT_LT((before + (-1.0) * after).len(), 1e-5 * after.len()) << "tangent at " << i;
+      // and the bend: second derivatives from either side agree.
+      const double e = 1e-5, left = i == 0 ? g.breaks[m] : g.breaks[i], right = g.breaks[i];
+      const SPAvector bendBefore =
+        (1 / e) * (g.spline_tangent(left - e) + (-1.0) * g.spline_tangent(left - 2 * e));
+      const SPAvector bendAfter =
+        (1 / e) * (g.spline_tangent(right + 2 * e) + (-1.0) * g.spline_tangent(right + e));
+      EXPECT_LT((bendBefore + (-1.0) * bendAfter).len(), 1e-3 * (1 + bendAfter.len())) << "bend at " << i;
+    }
+    EXPECT_LT(gap(g.eval_spline(g.breaks[m]), c.points.front()), 1e-9);
+    // The B-spline form traces the same curve.
+    const std::vector<double> knots = g.spline_knots();
+    ASSERT_EQ(knots.size(), g.control.size() + 4);
+    for (int k = 0; k <= 40; ++k) {
+      const double t = g.breaks.front() + (g.breaks.back() - g.breaks.front()) * k / 40;
+      EXPECT_LT(gap(deBoor(knots, g.control, t), g.eval_spline(t)), 1e-9) << "t " << t;
+    }
+    // Longer than the polygon through the points, but not by much.
+    double polygon = 0;
+    for (size_t i = 0; i < m; ++i)
+      polygon += gap(c.points[i], c.points[(i + 1) % m]);
+    EXPECT_GT(edge->length(), polygon);
+    if (c.chordLike) {
+      EXPECT_LT(edge->length(), 1.2 * polygon);
+    }
+  }
+}
+
+TEST(AcisSpline, ASquaresSplineIsSymmetricAndCoversIntoASheet)
+{
+  const std::vector<position> square{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  EDGE* edge = nullptr;
+  ASSERT_TRUE(api_curve_spline2_periodic(4, square.data(), nullptr, edge).ok());
+  const edge_curve& g = edge->geometry();
+  // Each corner's tangent runs along the diagonal of its neighbours, so the curve is the same
+  // on every side: halfway along each side it bulges outwards by one amount.
+  const SPAvector t0 = g.spline_tangent(0);
+  EXPECT_NEAR(t0.x, -t0.y, 1e-9);
+  const double bulge = -g.eval_spline(5).y;
+  EXPECT_GT(bulge, 0.5);
+  EXPECT_NEAR(g.eval_spline(15).x, 10 + bulge, 1e-9);
+  EXPECT_NEAR(g.eval_spline(25).y, 10 + bulge, 1e-9);
+  EXPECT_NEAR(g.eval_spline(35).x, -bulge, 1e-9);
+
+  BodyPtr wire = wireOf({edge});
+  ASSERT_TRUE(is_closed_wire(wire.get()));
+  BODY* raw = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({wire.get()}, raw).ok());
+  BodyPtr sheet(raw);
+  ENTITY_LIST faces;
+  api_get_faces(sheet.get(), faces);
+  ASSERT_EQ(faces.count(), 1);
+  auto* face = static_cast<FACE*>(faces[0]);
+  EXPECT_NEAR(face->normal().z, 1, 1e-12);
+  // The area against a fine polygon of the curve.
+  double shoelace = 0;
+  const int n = 4000;
+  for (int k = 0; k < n; ++k) {
+    const position a = g.eval_spline(40.0 * k / n), b = g.eval_spline(40.0 * (k + 1) / n);
+    shoelace += a.x * b.y - b.x * a.y;
+  }
+  const double area = areaOf(sheet.get());
+  EXPECT_NEAR(area, shoelace / 2, 1e-4);
+  EXPECT_GT(area, 100 + 4 * 10 * bulge * 0.5);
+
+  ENTITY_LIST all;
+  all.add(sheet.get());
+  SPAbox box;
+  ASSERT_TRUE(api_get_entity_box(all, box).ok());
+  EXPECT_NEAR(box.low.x, -(box.high.x - 10), 1e-6);
+  EXPECT_GE(box.high.x, 10 + bulge - 1e-9);
+
+  point_face_containment where;
+  ASSERT_TRUE(api_point_in_face({5, 5, 0}, face, where).ok());
+  EXPECT_EQ(where, point_inside_face);
+  ASSERT_TRUE(api_point_in_face({5, -bulge / 2, 0}, face, where).ok());
+  EXPECT_EQ(where, point_inside_face); // inside the bulge, outside the square
+  ASSERT_TRUE(api_point_in_face({5, -bulge - 0.1, 0}, face, where).ok());
+  EXPECT_EQ(where, point_outside_face);
+
+  INDEXED_MESH mesh;
+  ASSERT_TRUE(api_facet_entity(sheet.get(), facet_options(), mesh).ok());
+  double meshArea = 0;
+  for (int t = 0; t < mesh.triangle_count(); ++t) {
+    const position& a = mesh.vertices[size_t(mesh.triangles[size_t(3 * t)])];
+    const position& b = mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 1)])];
+    const position& c = mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 2)])];
+    meshArea += 0.5 * ((b - a) * (c - a)).z;
+  }
+  EXPECT_NEAR(meshArea, area, 0.01 * area);
+
+  // Moved, the curve goes with it: its points, still through the square's corners moved.
+  SPAtransf shift;
+  shift.m[0][3] = 3, shift.m[2][3] = -2;
+  ASSERT_TRUE(api_apply_transf(sheet.get(), shift).ok());
+  ENTITY_LIST edges;
+  api_get_edges(sheet.get(), edges);
+  ASSERT_EQ(edges.count(), 1);
+  const edge_curve& moved = static_cast<EDGE*>(edges[0])->geometry();
+  EXPECT_LT(gap(moved.eval_spline(10), {13, 0, -2}), 1e-9);
+  EXPECT_NEAR(areaOf(sheet.get()), area, 1e-9);
+  // Where a spline meets another curve is not known here, so it is refused rather than
+  // answered as no meeting.
+  EDGE* line = nullptr;
+  ASSERT_TRUE(api_curve_line({-5, 5, -2}, {20, 5, -2}, line).ok());
+  BodyPtr lineOwner(line->owner_body());
+  std::vector<position> meet;
+  EXPECT_EQ(api_intersect_curves(static_cast<EDGE*>(edges[0]), line, meet).error_number(),
+            ACIS_NOT_SUPPORTED);
+}
+
+TEST(AcisSpline, AThousandPointsOfACircleGiveTheCircle)
+{
+  // The size of chain that stands in for a thousand tiny lines.
+  const double pi = 3.14159265358979323846, r = 50;
+  const int n = 1001;
+  std::vector<position> pts;
+  std::vector<double> params;
+  for (int i = 0; i <= n; ++i) {
+    const double a = 2 * pi * (i % n) / n;
+    pts.push_back({r * std::cos(a), r * std::sin(a), 1});
+    params.push_back(i * 2 * r * std::sin(pi / n));
+  }
+  EDGE* edge = nullptr;
+  ASSERT_TRUE(api_curve_spline2_periodic(n + 1, pts.data(), params.data(), edge).ok());
+  const edge_curve& g = edge->geometry();
+  for (int i = 0; i < n; i += 97) {
+    const position mid = g.eval_spline(0.5 * (params[size_t(i)] + params[size_t(i + 1)]));
+    EXPECT_NEAR(std::hypot(mid.x, mid.y), r, 1e-6);
+  }
+  EXPECT_NEAR(edge->length(), 2 * pi * r, 1e-4);
+  BodyPtr wire = wireOf({edge});
+  BodyPtr sheet = coverOf({wire.get()});
+  ASSERT_TRUE(sheet);
+  EXPECT_NEAR(areaOf(sheet.get()), pi * r * r, 1e-3);
+  point_face_containment where;
+  ENTITY_LIST faces;
+  api_get_faces(sheet.get(), faces);
+  ASSERT_TRUE(api_point_in_face({r - 0.01, 0, 1}, static_cast<FACE*>(faces[0]), where).ok());
+  EXPECT_EQ(where, point_inside_face);
+}
+
+TEST(AcisSpline, BadPointListsAreRefused)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<position> points;
+    std::vector<double> params;
+  };
+  const double nan = std::nan("");
+  const std::vector<Case> cases = {
+    {"two points", {{0, 0, 0}, {1, 0, 0}}, {}},
+    {"three points closed by the first", {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}, {}},
+    {"repeated point", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}},
+    {"parameters not increasing", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 1, 1, 3}},
+    {"closing parameter not past the last", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}, {0, 1, 2, 2}},
+    {"not a number", {{0, 0, 0}, {1, nan, 0}, {1, 1, 0}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EDGE* edge = reinterpret_cast<EDGE*>(1);
+    const outcome o = api_curve_spline2_periodic(int(c.points.size()), c.points.data(),
+                                                 c.params.empty() ? nullptr : c.params.data(), edge);
+    EXPECT_EQ(o.error_number(), ACIS_BAD_ARGUMENT);
+    EXPECT_EQ(edge, nullptr);
+  }
+  EDGE* edge = nullptr;
+  EXPECT_EQ(api_curve_spline2_periodic(0, nullptr, nullptr, edge).error_number(), ACIS_BAD_ARGUMENT);
+  const std::vector<position> square{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  acis_script_failure("api_curve_spline2_periodic", 0, "spline refused");
+  const outcome o = api_curve_spline2_periodic(4, square.data(), nullptr, edge);
+  EXPECT_EQ(o.error_text(), "spline refused");
+  EXPECT_EQ(edge, nullptr);
+}
+
+namespace
+{
+position applied(const SPAtransf& t, const position& p)
+{
+  double v[3];
+  for (int i = 0; i < 3; ++i)
+    v[i] = t.m[i][0] * p.x + t.m[i][1] * p.y + t.m[i][2] * p.z + t.m[i][3];
+  return {v[0], v[1], v[2]};
+}
+
+// A turn by angle about the unit axis through the origin, then a move.
+SPAtransf turn(const unit_vector& k, double angle, const SPAvector& move)
+{
+  SPAtransf t;
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double kk[3] = {k.x, k.y, k.z};
+  const double cross[3][3] = {{0, -k.z, k.y}, {k.z, 0, -k.x}, {-k.y, k.x, 0}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      t.m[i][j] = (i == j ? c : 0) + s * cross[i][j] + (1 - c) * kk[i] * kk[j];
+  t.m[0][3] = move.x, t.m[1][3] = move.y, t.m[2][3] = move.z;
+  return t;
+}
+
+} // namespace
+
+TEST(AcisSheet, PlanarSheetsGoToTheXYPlaneKeepingTheirShape)
+{
+  const double pi = 3.14159265358979323846;
+  struct Case
+  {
+    const char* name;
+    int shape; // 0 rectangle 10 x 20, 1 the same with a 2 x 2 hole, 2 a disc of radius 3
+    SPAtransf placed;
+    double area;
+    double normalZ; // of the face afterwards
+  };
+  const std::vector<Case> cases = {
+    {"flat at the origin", 0, SPAtransf(), 200, 1},
+    {"tilted about X and moved", 0, turn(unit_vector(1, 0, 0), 0.5, {1, 2, 3}), 200, 1},
+    {"turned about a slanted axis", 1, turn(unit_vector(1, 2, 3), 2.0, {-4, 5, 7}), 196, 1},
+    {"standing upright", 2, turn(unit_vector(0, 1, 0), pi / 2, {0, 0, 9}), pi * 9, 1},
+    {"face down above the plane", 0, turn(unit_vector(1, 0, 0), pi, {0, 0, 5}), 200, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BodyPtr sheet;
+    if (c.shape == 2) {
+      EDGE* circle = nullptr;
+      ASSERT_TRUE(api_curve_arc({0, 0, 0}, 3, 0, 2 * pi, circle).ok());
+      BodyPtr wire = wireOf({circle});
+      sheet = coverOf({wire.get()});
+    } else {
+      BodyPtr outer = rectangleWire(0, 0, 10, 20);
+      BodyPtr hole = rectangleWire(4, 4, 2, 2);
+      sheet = c.shape == 1 ? coverOf({outer.get(), hole.get()}) : coverOf({outer.get()});
+    }
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(api_apply_transf(sheet.get(), c.placed).ok());
+    ENTITY_LIST vertices;
+    api_get_vertices(sheet.get(), vertices);
+    std::vector<position> before;
+    for (int i = 0; i < vertices.count(); ++i)
+      before.push_back(static_cast<VERTEX*>(vertices[i])->geometry());
+
+    SPAtransf used;
+    const outcome o = api_body_to_2d(sheet.get(), used);
+    ASSERT_TRUE(o.ok()) << o.error_text();
+    EXPECT_NEAR(areaOf(sheet.get()), c.area, 1e-9);
+    ENTITY_LIST faces, edges;
+    api_get_faces(sheet.get(), faces);
+    ASSERT_EQ(faces.count(), 1);
+    auto* face = static_cast<FACE*>(faces[0]);
+    EXPECT_NEAR(face->normal().z, c.normalZ, 1e-12);
+    EXPECT_NEAR(face->root().z, 0, 1e-9);
+    // Every vertex went where the transform it reports takes it, into z = 0.
+    for (int i = 0; i < vertices.count(); ++i) {
+      const position& now = static_cast<VERTEX*>(vertices[i])->geometry();
+      EXPECT_NEAR(now.z, 0, 1e-9);
+      EXPECT_LT(gap(now, applied(used, before[size_t(i)])), 1e-9);
+    }
+    api_get_edges(sheet.get(), edges);
+    for (int i = 0; i < edges.count(); ++i) {
+      const edge_curve& g = static_cast<EDGE*>(edges[i])->geometry();
+      if (g.kind == edge_curve::kArc) {
+        EXPECT_NEAR(std::fabs(g.normal.z), 1, 1e-12);
+        EXPECT_NEAR(g.centre.z, 0, 1e-9);
+      }
+    }
+    // The transform is a turn and a move: lengths stay.
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(used.m[0][i] * used.m[0][i] + used.m[1][i] * used.m[1][i] + used.m[2][i] * used.m[2][i], 1,
+                  1e-12);
+  }
+}
+
+TEST(AcisSheet, OnlyPlanarSheetsGoTo2dAndOthersStayAsTheyWere)
+{
+  BodyPtr box = cuboid(10, 20, 30);
+  BODY* raw = nullptr;
+  ASSERT_TRUE(
+    api_sweep_planar_polygons({{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}}, {0, 0, 5}, false, raw)
+      .ok());
+  BodyPtr sides(raw);
+  BodyPtr wire = rectangleWire(0, 0, 10, 20);
+  SPAtransf tilt = turn(unit_vector(1, 0, 0), 0.5, {0, 0, 0});
+  ASSERT_TRUE(api_apply_transf(wire.get(), tilt).ok());
+  struct Case
+  {
+    const char* name;
+    BODY* body;
+    int err;
+  };
+  const std::vector<Case> cases = {
+    {"a solid", box.get(), ACIS_BAD_ARGUMENT},
+    {"an open sheet of faces in four planes", sides.get(), ACIS_WIRE_NOT_PLANAR},
+    {"a wire", wire.get(), ACIS_BAD_ARGUMENT},
+    {"nothing", nullptr, ACIS_NULL_ENTITY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<position> before;
+    ENTITY_LIST vertices;
+    if (c.body) {
+      api_get_vertices(c.body, vertices);
+      for (int i = 0; i < vertices.count(); ++i)
+        before.push_back(static_cast<VERTEX*>(vertices[i])->geometry());
+    }
+    SPAtransf used = tilt;
+    EXPECT_EQ(api_body_to_2d(c.body, used).error_number(), c.err);
+    EXPECT_DOUBLE_EQ(used.m[1][1], 1); // no transform reported
+    for (int i = 0; i < vertices.count(); ++i)
+      EXPECT_LT(gap(static_cast<VERTEX*>(vertices[i])->geometry(), before[size_t(i)]), 0.0 + 1e-15);
+  }
+  BodyPtr sheet = coverOf({rectangleWire(0, 0, 10, 20).get()});
+  acis_script_failure("api_body_to_2d", 0, "no 2-D today");
+  SPAtransf used;
+  EXPECT_EQ(api_body_to_2d(sheet.get(), used).error_text(), "no 2-D today");
+}

@@ -14,6 +14,8 @@
 #include "OdError.h"
 #include "Ge/GeCircArc3d.h"
 #include "Ge/GeLinearEnt3d.h"
+#include "Ge/GeKnotVector.h"
+#include "Ge/GeNurbCurve3d.h"
 #include "RxInit.h"
 #include "RxObjectImpl.h"
 
@@ -146,7 +148,15 @@ int CVyModelerExtension::convertEdgeToCurve(EDGE* edge, OdGeCurve3d*& out)
   const edge_curve& g = edge->geometry();
   if (g.kind == edge_curve::kLine)
     out = new OdGeLineSeg3d(odPoint(edge->start_pos()), odPoint(edge->end_pos()));
-  else
+  else if (g.kind == edge_curve::kSpline) {
+    // The Bezier chain as the cubic B-spline it is, knots and control points as the modeller has them.
+    const std::vector<double> knots = g.spline_knots();
+    OdGePoint3dArray points;
+    points.reserve(g.control.size());
+    for (const position& p : g.control)
+      points.push_back(odPoint(p));
+    out = new OdGeNurbCurve3d(3, OdGeKnotVector(int(knots.size()), knots.data()), points);
+  } else
     out = new OdGeCircArc3d(odPoint(g.centre), odVector(g.normal), odVector(g.major), g.radius, g.startAngle,
                             g.endAngle);
   return 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "AcisModeler.h"
 #include "DbArc.h"
@@ -13,6 +14,7 @@
 #include "DbPolyline.h"
 #include "Ge/GeCircArc3d.h"
 #include "Ge/GeLinearEnt3d.h"
+#include "Ge/GeNurbCurve3d.h"
 #include "ModelerExtension.h"
 #include "ModelerGeometryCreator.h"
 #include "support/sdk/dbtestsupport.h"
@@ -222,6 +224,32 @@ TEST_F(ModelerBridge, ArcsAndCirclesGoToEdgesAndBack)
   EXPECT_EQ(none, nullptr);
   OdGeCurve3d* noCurve = nullptr;
   EXPECT_NE(ext->convertEdgeToCurve(nullptr, noCurve), 0);
+}
+
+// A spline edge comes back as the cubic B-spline it is: through the same points, at the same
+// parameters, and not as an arc.
+TEST_F(ModelerBridge, SplineEdgesComeBackAsTheirBSpline)
+{
+  CVyModelerExtension* ext = GetVyModelerExtension();
+  const std::vector<position> points = {{0, 0, 0}, {10, 0, 0}, {12, 7, 1}, {3, 9, 0}, {-2, 4, 0}};
+  EDGE* edge = nullptr;
+  ASSERT_TRUE(api_curve_spline2_periodic(int(points.size()), points.data(), nullptr, edge).ok());
+  const edge_curve& g = edge->geometry();
+  OdGeCurve3d* back = nullptr;
+  ASSERT_EQ(ext->convertEdgeToCurve(edge, back), 0);
+  auto* nurb = dynamic_cast<OdGeNurbCurve3d*>(back);
+  ASSERT_NE(nurb, nullptr);
+  EXPECT_EQ(nurb->degree(), 3);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const OdGePoint3d at = nurb->evalPoint(g.breaks[i]);
+    EXPECT_NEAR((at - OdGePoint3d(points[i].x, points[i].y, points[i].z)).length(), 0, 1e-9) << i;
+  }
+  for (double t = g.breaks.front(); t < g.breaks.back(); t += 0.37) {
+    const position p = g.eval_spline(t);
+    EXPECT_NEAR((nurb->evalPoint(t) - OdGePoint3d(p.x, p.y, p.z)).length(), 0, 1e-9) << t;
+  }
+  delete back;
+  api_del_entity(edge->owner_body());
 }
 
 TEST_F(ModelerBridge, ColoursAndModellerFailures)
