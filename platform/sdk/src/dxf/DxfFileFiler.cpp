@@ -1892,6 +1892,18 @@ void OutFiler::copyItem(OdDbDxfFiler* pSource)
   wrRaw(in->current().code, in->currentValue());
 }
 
+void OutFiler::writeAlongside(const OutFiler& main)
+{
+  m_swapA = main.m_swapA;
+  m_swapB = main.m_swapB;
+  m_nameA = main.m_nameA;
+  m_nameB = main.m_nameB;
+  m_paper = main.m_paper;
+  m_extra = main.m_extra;
+  m_names = main.m_names;
+  m_namesOnly = true;
+}
+
 OdString OutFiler::recordName(const OdDbObjectId& id)
 {
   if (id.isNull())
@@ -1900,6 +1912,8 @@ OdString OutFiler::recordName(const OdDbObjectId& id)
   auto it = m_names.find(h);
   if (it != m_names.end())
     return it->second;
+  if (m_namesOnly)
+    throw NameUnknown();
   OdString name;
   OdDbObjectPtr obj = id.openObject();
   if (OdDbSymbolTableRecord* rec = dynamic_cast<OdDbSymbolTableRecord*>(obj.get()))

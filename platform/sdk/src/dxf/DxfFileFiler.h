@@ -417,6 +417,15 @@ public:
 
   // The name of a table record for the groups that name one (layer, linetype, style).
   OdString recordName(const OdDbObjectId& id);
+  // A filer that writes on a thread of its own, as this one would: its settings and the names it
+  // knows. It opens no record: a name it does not know raises NameUnknown.
+  struct NameUnknown
+  {};
+  void writeAlongside(const OutFiler& main);
+  // What has been written since the last flush is dropped (an object left half-written).
+  void dropUnflushed() { m_p = m_block.data(); }
+  // Text another filer wrote, as it stands.
+  void append(std::string_view text) { put(text.data(), text.size()); }
   // The paper space block, whose entities are marked with 67.
   void setPaperSpaceHandle(OdUInt64 handle) { m_paper = handle; }
   OdUInt64 paperSpaceHandle() const { return m_paper; }
@@ -546,5 +555,6 @@ private:
   char* m_end = nullptr;
   std::unordered_map<OdUInt64, OdString> m_names;
   std::unordered_map<OdChar, std::string> m_encoded;
+  bool m_namesOnly = false; // writeAlongside
 };
 } // namespace oddxf
