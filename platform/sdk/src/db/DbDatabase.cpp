@@ -186,7 +186,7 @@ OdDbObjectId OdDbDatabaseImpl::addObject(OdDbObject* pObject, OdDbObjectId owner
 namespace
 {
 // Objects fewer than this go on the calling thread alone.
-constexpr std::size_t kParallelDrop = 50000;
+constexpr std::size_t kParallelDrop = 20000;
 
 // Entity classes whose objects hold nothing but their own values: dropping one touches no other.
 bool dropsAlone(const OdRxClass* cls)

@@ -536,7 +536,8 @@ std::vector<AloneClass> aloneClasses()
   return classes;
 }
 
-unsigned writeThreads() { return std::min(8u, std::max(1u, std::thread::hardware_concurrency())); }
+// The threads of a large read serve a large write too.
+unsigned writeThreads() { return oddbDxfReadThreads(); }
 } // namespace
 
 // A large block's entities cut into stretches, each written on a worker thread into text of its
