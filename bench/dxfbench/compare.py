@@ -6,7 +6,8 @@ start without a drawing; then each goal as a ratio.
 usage: /usr/bin/python3 compare.py DXFBENCH DRAWING.dxf [--version 2018] [--noru PATH] [--runs N]
 Each side runs in its own process; peak memory is that process's maximum resident set. Times are
 the best of --runs runs (default 3), as the machine may be busy. The read's goals take dxfbench's
-whole process (start, read, the database's teardown and exit) against ezdxf's readfile.
+whole process (start, read, the database's teardown and exit) against ezdxf's readfile; the
+teardown alone (dxfbench's teardown_s, the drawing's objects freed) is set beside the read.
 """
 import argparse
 import os
