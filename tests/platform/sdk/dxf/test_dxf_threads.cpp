@@ -211,8 +211,6 @@ TEST_F(DxfThreadsTest, ALargeDrawingReadsOnThreadsAsOnOne)
 // in both spaces, with attributes, extended data and a reactor among them.
 TEST_F(DxfThreadsTest, ALargeDrawingWritesOnThreadsAsOnOne)
 {
-  OdDbDatabasePtr db = newDrawing();
-  readDxf(db, mixedFile());
   struct Listener : OdDbObjectReactor
   {
     int closed = 0, elsewhere = 0;
@@ -223,7 +221,10 @@ TEST_F(DxfThreadsTest, ALargeDrawingWritesOnThreadsAsOnOne)
     }
     std::thread::id thread = std::this_thread::get_id();
   };
+  // Made before the drawing, which it outlives: it hears the drawing's objects go.
   OdStaticRxObject<Listener> listener;
+  OdDbDatabasePtr db = newDrawing();
+  readDxf(db, mixedFile());
   {
     OdDbBlockTableRecordPtr model = db->getModelSpaceId().safeOpenObject();
     int n = 0;
