@@ -6,7 +6,8 @@ start without a drawing; then each goal as a ratio.
 usage: /usr/bin/python3 compare.py DXFBENCH DRAWING.dxf [--version 2018] [--noru PATH] [--runs N]
 Each side runs in its own process; peak memory is that process's maximum resident set. Times are
 the best of --runs runs (default 3), as the machine may be busy. The read's goals take dxfbench's
-whole process (start, read, the database's teardown and exit) against ezdxf's readfile.
+whole process (start, read, the database's teardown and exit) against ezdxf's readfile; the
+teardown alone (dxfbench's teardown_s, the drawing's objects freed) is set beside the read.
 """
 import argparse
 import os
@@ -116,6 +117,7 @@ def main():
     print("%-28s %12s %12s %12s" % ("", "dxfbench", "ezdxf", "line count"))
     print("%-28s %10.3f s %10.3f s %10.4f s" % ("read", read_s, ez_read_s, floor_s))
     print("%-28s %10.3f s" % ("read, whole process", whole_s))
+    print("%-28s %10.3f s %10.3f s" % ("teardown (beside the read)", ours_read["teardown_s"], read_s))
     print("%-28s %10.3f s %10.3f s" % ("write (saveas %s)" % args.version, ours["write_s"], theirs["write_s"]))
     print("%-28s %8.1f MiB %8.1f MiB" % ("read peak memory", ours_read["peak_rss_mib"], theirs_read["peak_rss_mib"]))
     if have_noru:
@@ -132,6 +134,9 @@ def main():
     goal("read: times faster than ezdxf (>= 50)", ez_read_s / read_s, ez_read_s / read_s >= 50)
     goal("read, whole process: times faster than ezdxf (>= 100)", ez_read_s / whole_s, ez_read_s / whole_s >= 100)
     goal("read, whole process: times the line-count floor (<= 5)", whole_s / floor_s, whole_s / floor_s <= 5)
+    # The drawing's end against its making: freed in bulk, it costs a small share of the read.
+    teardown = ours_read["teardown_s"] / read_s
+    goal("teardown: share of the read (<= 0.25)", teardown, teardown <= 0.25)
     mem = ours_read["peak_rss_mib"] / theirs_read["peak_rss_mib"]
     goal("peak memory: share of ezdxf's (<= 0.25)", mem, mem <= 0.25)
     goal("write: times faster than ezdxf's saveas (>= 60)", theirs["write_s"] / ours["write_s"],

@@ -1,5 +1,5 @@
 // Reads a DXF file into a drawing of the SDK stand-in, optionally writes it, and prints
-// "entities=N read_s=S write_s=S peak_rss_mib=M".
+// "entities=N read_s=S write_s=S teardown_s=S peak_rss_mib=M".
 
 #include <sys/resource.h>
 
@@ -106,10 +106,15 @@ int main(int argc, char** argv)
       file->close();
       writeS = seconds(writeStart);
     }
+    const std::size_t entities = countEntities(db);
+    // The drawing's end: all its objects freed, as when the program closes it.
+    const auto teardownStart = std::chrono::steady_clock::now();
+    db.release();
+    const double teardownS = seconds(teardownStart);
     struct rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("entities=%zu read_s=%.3f write_s=%.3f peak_rss_mib=%.1f\n", countEntities(db), readS, writeS,
-                usage.ru_maxrss / 1024.0);
+    std::printf("entities=%zu read_s=%.3f write_s=%.3f teardown_s=%.3f peak_rss_mib=%.1f\n", entities, readS,
+                writeS, teardownS, usage.ru_maxrss / 1024.0);
   } catch (const OdError& e) {
     std::fprintf(stderr, "dxfbench: %s: %s\n", in.c_str(), e.description().toUtf8().c_str());
     status = 1;

@@ -35,8 +35,9 @@ ODSDK_EXPORT void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream);
 // Reads a damaged DXF file as far as it goes: objects that do not read, and a cut tail, are left
 // out, each named in oddbDxfReadRepairs; raises OdError only when nothing of a drawing is there.
 ODSDK_EXPORT void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream);
-// The threads a DXF read of a large drawing splits its work over: 0 (the default) as many as the
-// machine has, at most 8; 1 reads on the calling thread alone. The result is the same either way.
+// The threads a DXF read or write of a large drawing splits its work over: 0 (the default) as many
+// as the machine has, at most 8; 1 works on the calling thread alone. The result is the same
+// either way.
 ODSDK_EXPORT void oddbSetDxfReadThreads(unsigned threads);
 ODSDK_EXPORT unsigned oddbDxfReadThreads();
 // What the last DXF read of the drawing mended as it read (a header value out of range, ...), one

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 #include <unordered_map>
 
 #include "DbBlockTable.h"
@@ -10,6 +11,17 @@
 #include "DbDictionary.h"
 #include "DbDimStyleTable.h"
 #include "DbDimStyleTableRecord.h"
+#include "DbEllipse.h"
+#include "DbFace.h"
+#include "DbLine.h"
+#include "DbCircle.h"
+#include "DbArc.h"
+#include "DbPoint.h"
+#include "DbPolyline.h"
+#include "DbSolid.h"
+#include "DbTrace.h"
+#include "DbExtension.h"
+#include "../values/OdThreads.h"
 #include "DbHeaderValue.h"
 #include "DbHostAppServices.h"
 #include "DbImpl.h"
@@ -171,6 +183,24 @@ OdDbObjectId OdDbDatabaseImpl::addObject(OdDbObject* pObject, OdDbObjectId owner
   return impl->id();
 }
 
+namespace
+{
+// Objects fewer than this go on the calling thread alone.
+constexpr std::size_t kParallelDrop = 20000;
+
+// Entity classes whose objects hold nothing but their own values: dropping one touches no other.
+bool dropsAlone(const OdRxClass* cls)
+{
+  static const OdRxClass* const classes[] = {OdDbLine::desc(),  OdDbCircle::desc(),   OdDbArc::desc(),
+                                             OdDbPoint::desc(), OdDbPolyline::desc(), OdDbEllipse::desc(),
+                                             OdDbSolid::desc(), OdDbTrace::desc(),    OdDbFace::desc()};
+  for (const OdRxClass* c : classes)
+    if (c == cls)
+      return true;
+  return false;
+}
+} // namespace
+
 void OdDbDatabaseImpl::dropAllObjects()
 {
   OdDbHandleTable objects;
@@ -185,8 +215,36 @@ void OdDbDatabaseImpl::dropAllObjects()
     impl->m_handle = OdDbHandle();
     impl->m_openMode = OdDb::kNotOpen;
   }
-  for (auto& entry : objects)
-    entry.second->release();
+  // A large drawing's plain entities that nothing else holds or hears of (no application told
+  // of each, no reactor, no graphics) go on several threads: their order concerns nobody, and one
+  // thread freeing them took as long as a good part of the read. The rest go in handle order.
+  if (objects.size() < kParallelDrop || GetVyDbExtension()) {
+    for (auto& entry : objects)
+      entry.second->release();
+    return;
+  }
+  std::vector<OdDbObject*> alone, rest;
+  alone.reserve(objects.size());
+  for (auto& entry : objects) {
+    OdDbObject* obj = entry.second;
+    const OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
+    if (impl->m_refs.load() == 1 && impl->m_reactors.empty() && !impl->m_gsNode && dropsAlone(obj->isA()))
+      alone.push_back(obj);
+    else
+      rest.push_back(obj);
+  }
+  for (OdDbObject* obj : rest)
+    obj->release();
+  if (!alone.empty()) {
+    const std::size_t threads = std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t pieces = threads * 4;
+    onThreads(pieces, static_cast<unsigned>(threads), [&](std::size_t k) {
+      for (std::size_t i = alone.size() / pieces * k,
+                       e = k + 1 == pieces ? alone.size() : alone.size() / pieces * (k + 1);
+           i < e; ++i)
+        alone[i]->release();
+    });
+  }
 }
 
 OdDbUndoController* OdDbDatabaseImpl::controller()

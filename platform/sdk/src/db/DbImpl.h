@@ -75,10 +75,20 @@ public:
   OdDbObjectIdArray m_persistent;
   // An entity's groups of a drawing file that nothing here models, written back as they came:
   // its colour-book name (430, while its colour is the one read with it), its shadow mode (284)
-  // and its proxy graphics (92 or 160, then 310).
-  std::string m_colorName;
-  OdCmColor m_colorNamed;
-  std::vector<std::pair<int, std::string>> m_entityKept;
+  // and its proxy graphics (92 or 160, then 310). Few entities have any: made when one does.
+  struct FileKept
+  {
+    std::string colorName;
+    OdCmColor colorNamed;
+    std::vector<std::pair<int, std::string>> groups;
+  };
+  std::unique_ptr<FileKept> m_fileKept;
+  FileKept& fileKept()
+  {
+    if (!m_fileKept)
+      m_fileKept.reset(new FileKept);
+    return *m_fileKept;
+  }
   OdGsCache* m_gsNode = nullptr;
 };
 

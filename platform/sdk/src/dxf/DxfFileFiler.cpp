@@ -11,6 +11,9 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "DbDxfIo.h"
 #include "DbSymbolTable.h"
@@ -92,9 +95,19 @@ inline std::string_view trim(std::string_view s)
 
 OdString num(std::uint64_t n) { return OdString(std::to_string(n)); }
 
-// The end of the line from p: most lines of a drawing are short, where a byte loop beats a call.
+// The end of the line from p: most lines of a drawing are short, where a look at 16 bytes at
+// once (or a byte loop near the end) beats a call.
 inline const char* lineEnd(const char* p, const char* end)
 {
+#ifdef __SSE2__
+  const __m128i newline = _mm_set1_epi8('\n');
+  for (int k = 0; k < 2 && end - p >= 16; ++k, p += 16) {
+    const unsigned m = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), newline)));
+    if (m)
+      return p + __builtin_ctz(m);
+  }
+#endif
   for (int k = 0; k < 24 && p < end; ++k, ++p)
     if (*p == '\n')
       return p;
@@ -102,6 +115,30 @@ inline const char* lineEnd(const char* p, const char* end)
     return end;
   const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
   return nl ? static_cast<const char*>(nl) : end;
+}
+
+// The line ends in [p, e): the tokenizer counts them first to place each group, over the whole file.
+std::size_t countLines(const char* p, const char* e)
+{
+  std::size_t n = 0;
+#ifdef __SSE2__
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  // Byte counters add up 255 blocks at most before they are summed.
+  while (e - p >= 16) {
+    const std::size_t blocks = std::min<std::size_t>(255, static_cast<std::size_t>(e - p) / 16);
+    __m128i counts = zero;
+    for (std::size_t k = 0; k < blocks; ++k, p += 16)
+      counts =
+        _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), newline));
+    const __m128i sums = _mm_sad_epu8(counts, zero);
+    n += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+         static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; p < e; ++p)
+    n += *p == '\n';
+  return n;
 }
 
 // A group code of plain digits, as nearly every file writes it; false leaves the line to the
@@ -215,9 +252,8 @@ bool tokenizeTextOnThreads(GroupStore& store, std::size_t pos)
     cut[k] = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - t.data()) + 1 : t.size();
   }
   std::vector<std::size_t> lines(pieces + 1, 0);
-  onThreads(pieces, threads, [&](std::size_t k) {
-    lines[k + 1] = static_cast<std::size_t>(std::count(t.data() + cut[k], t.data() + cut[k + 1], '\n'));
-  });
+  onThreads(pieces, threads,
+            [&](std::size_t k) { lines[k + 1] = countLines(t.data() + cut[k], t.data() + cut[k + 1]); });
   for (std::size_t k = 1; k <= pieces; ++k)
     lines[k] += lines[k - 1];
   const std::size_t total = lines[pieces] + (t.back() != '\n' ? 1 : 0);
@@ -314,7 +350,7 @@ void tokenizeText(GroupStore& store, std::vector<OdString>* skipped)
   store.groups.clear();
   std::uint32_t line = 0;
   // Two lines a group: counted first, so that the list is made once at its size.
-  const std::size_t lines = static_cast<std::size_t>(std::count(t.data() + pos, t.data() + t.size(), '\n'));
+  const std::size_t lines = countLines(t.data() + pos, t.data() + t.size());
   store.groups.reserve(lines / 2 + 1);
   const char* const base = t.data();
   const char* const end = base + t.size();
@@ -1856,6 +1892,18 @@ void OutFiler::copyItem(OdDbDxfFiler* pSource)
   wrRaw(in->current().code, in->currentValue());
 }
 
+void OutFiler::writeAlongside(const OutFiler& main)
+{
+  m_swapA = main.m_swapA;
+  m_swapB = main.m_swapB;
+  m_nameA = main.m_nameA;
+  m_nameB = main.m_nameB;
+  m_paper = main.m_paper;
+  m_extra = main.m_extra;
+  m_names = main.m_names;
+  m_namesOnly = true;
+}
+
 OdString OutFiler::recordName(const OdDbObjectId& id)
 {
   if (id.isNull())
@@ -1864,6 +1912,8 @@ OdString OutFiler::recordName(const OdDbObjectId& id)
   auto it = m_names.find(h);
   if (it != m_names.end())
     return it->second;
+  if (m_namesOnly)
+    throw NameUnknown();
   OdString name;
   OdDbObjectPtr obj = id.openObject();
   if (OdDbSymbolTableRecord* rec = dynamic_cast<OdDbSymbolTableRecord*>(obj.get()))

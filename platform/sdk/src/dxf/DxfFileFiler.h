@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include <sys/mman.h>
 
 #include "../values/OdThreads.h"
 #include "DbDxfFiler.h"
@@ -32,6 +33,8 @@ struct Group
   std::uint32_t len;
 };
 
+constexpr std::size_t kLargeStorage = std::size_t(16) << 20;
+
 // Storage written in full by its maker right after it is sized: not zeroed first.
 template <class T>
 struct Uninitialised : std::allocator<T>
@@ -45,6 +48,23 @@ struct Uninitialised : std::allocator<T>
   template <class U>
   Uninitialised(const Uninitialised<U>&) noexcept
   {}
+  // Large storage (a large file's groups) in pages of 2 MB where the system has them, as its text.
+  T* allocate(std::size_t n)
+  {
+    if (n > std::size_t(-1) / sizeof(T))
+      throw std::bad_alloc();
+    void* p = nullptr;
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes >= kLargeStorage ? posix_memalign(&p, kLargeStorage / 8, bytes) != 0
+                               : !(p = std::malloc(bytes ? bytes : 1)))
+      throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    if (bytes >= kLargeStorage)
+      madvise(p, bytes & ~(kLargeStorage / 8 - 1), MADV_HUGEPAGE);
+#endif
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
   template <class U>
   void construct(U* p) noexcept
   {
@@ -68,6 +88,19 @@ public:
   static TextBytes uninitialised(std::size_t n)
   {
     TextBytes b;
+    if (n >= kLargeStorage) {
+      // A large file's text in pages of 2 MB where the system has them: far fewer faults as it
+      // is read in, each of which holds up every thread of the reader.
+      void* p = nullptr;
+      if (posix_memalign(&p, kLargeStorage / 8, n) == 0) {
+        b.m_raw.reset(static_cast<char*>(p));
+        b.m_rawSize = n;
+#ifdef MADV_HUGEPAGE
+        madvise(p, n & ~(kLargeStorage / 8 - 1), MADV_HUGEPAGE);
+#endif
+        return b;
+      }
+    }
     if (n) {
       b.m_raw.reset(static_cast<char*>(std::malloc(n)));
       if (!b.m_raw)
@@ -384,6 +417,15 @@ public:
 
   // The name of a table record for the groups that name one (layer, linetype, style).
   OdString recordName(const OdDbObjectId& id);
+  // A filer that writes on a thread of its own, as this one would: its settings and the names it
+  // knows. It opens no record: a name it does not know raises NameUnknown.
+  struct NameUnknown
+  {};
+  void writeAlongside(const OutFiler& main);
+  // What has been written since the last flush is dropped (an object left half-written).
+  void dropUnflushed() { m_p = m_block.data(); }
+  // Text another filer wrote, as it stands.
+  void append(std::string_view text) { put(text.data(), text.size()); }
   // The paper space block, whose entities are marked with 67.
   void setPaperSpaceHandle(OdUInt64 handle) { m_paper = handle; }
   OdUInt64 paperSpaceHandle() const { return m_paper; }
@@ -513,5 +555,6 @@ private:
   char* m_end = nullptr;
   std::unordered_map<OdUInt64, OdString> m_names;
   std::unordered_map<OdChar, std::string> m_encoded;
+  bool m_namesOnly = false; // writeAlongside
 };
 } // namespace oddxf

@@ -603,8 +603,7 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
   if (res != eOk)
     return res;
   OdDbObjectImpl* impl = OdDbObjectImpl::of(this);
-  impl->m_colorName.clear();
-  impl->m_entityKept.clear();
+  impl->m_fileKept.reset();
   auto take = [&](int code) {
     switch (code) {
     case 8: {
@@ -648,8 +647,8 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
       m_transparency.serializeIn(static_cast<OdUInt32>(pFiler->rdInt32()));
       break;
     case 430:
-      impl->m_colorName = pFiler->rdString().toUtf8();
-      impl->m_colorNamed = m_color;
+      impl->fileKept().colorName = pFiler->rdString().toUtf8();
+      impl->fileKept().colorNamed = m_color;
       break;
     case 92:
     case 160:
@@ -660,7 +659,7 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
       [[fallthrough]];
     case 284:
       if (oddxf::InFiler* in = fileIn(pFiler))
-        impl->m_entityKept.emplace_back(code, std::string(in->currentValue()));
+        impl->fileKept().groups.emplace_back(code, std::string(in->currentValue()));
       break;
     default:
       break;
@@ -738,8 +737,9 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
   // Each group in the versions that have it: colour names from 2004, shadow modes from 2007,
   // 64-bit picture sizes from 2010.
   const OdDb::DwgVersion version = pFiler->dwgVersion();
-  if (raw && version >= OdDb::kDHL_1018 && !impl->m_colorName.empty() && impl->m_colorNamed == m_color)
-    raw->wrRawText(430, impl->m_colorName, false);
+  const OdDbObjectImpl::FileKept* kept = impl->m_fileKept.get();
+  if (raw && kept && version >= OdDb::kDHL_1018 && !kept->colorName.empty() && kept->colorNamed == m_color)
+    raw->wrRawText(430, kept->colorName, false);
   if (m_lineWeight != OdDb::kLnWtByLayer)
     pFiler->wrInt16(370, static_cast<OdInt16>(m_lineWeight));
   pFiler->wrDoubleOpt(48, m_linetypeScale, 1.0);
@@ -750,11 +750,11 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
   // Transparency exists in files from 2007 on.
   if (!m_transparency.isByLayer() && version >= OdDb::kDHL_1021)
     pFiler->wrInt32(440, static_cast<OdInt32>(m_transparency.serializeOut()));
-  if (raw)
-    for (const auto& kept : impl->m_entityKept)
-      if ((kept.first != 284 || version >= OdDb::kDHL_1021) &&
-          (kept.first != 160 || version >= OdDb::kDHL_1024))
-        raw->wrRawText(kept.first, kept.second, false);
+  if (raw && kept)
+    for (const auto& group : kept->groups)
+      if ((group.first != 284 || version >= OdDb::kDHL_1021) &&
+          (group.first != 160 || version >= OdDb::kDHL_1024))
+        raw->wrRawText(group.first, group.second, false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1755,11 +1755,14 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
   }
   OdDbObjectPtr ent = ready ? std::move(ready->obj) : makeEntity(val(i), i + 1, end);
   // An ATTRIB belongs to the INSERT it follows; one standing alone lost its INSERT to the damage.
-  const OdDbRawDxfEntity* rawEnt = dynamic_cast<const OdDbRawDxfEntity*>(ent.get());
-  if (m_recover && (ent->isKindOf(OdDbAttribute::desc()) || (rawEnt && rawEnt->dxfName() == L"ATTRIB"))) {
-    repair(OdString(L"Skipped: ") + m_s.where(at(i)) + L": an ATTRIB that follows no INSERT is left out");
-    i = end;
-    return;
+  if (m_recover) {
+    const OdDbRawDxfEntity* rawEnt =
+      traitsOf(ent.get()).raw ? static_cast<const OdDbRawDxfEntity*>(ent.get()) : nullptr;
+    if (ent->isKindOf(OdDbAttribute::desc()) || (rawEnt && rawEnt->dxfName() == L"ATTRIB")) {
+      repair(OdString(L"Skipped: ") + m_s.where(at(i)) + L": an ATTRIB that follows no INSERT is left out");
+      i = end;
+      return;
+    }
   }
   const OdUInt64 h =
     ready ? (ready->handle && !taken(ready->handle) ? ready->handle : m_next++) : handleOf(i + 1, end);

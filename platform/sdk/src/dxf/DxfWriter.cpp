@@ -3,6 +3,9 @@
 
 #include "DbExtension.h"
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <deque>
 #include <system_error>
@@ -19,6 +22,11 @@
 #include "DbCircle.h"
 #include "DbDictionary.h"
 #include "DbDictionaryVar.h"
+#include "DbEllipse.h"
+#include "DbFace.h"
+#include "DbPoint.h"
+#include "DbSolid.h"
+#include "DbTrace.h"
 #include "DbDxfIo.h"
 #include "DbEntity.h"
 #include "DbLayout.h"
@@ -104,6 +112,8 @@ private:
   void tables();
   void blocks();
   void entities(const OdDbBlockTableRecord* btr);
+  static constexpr std::size_t kAlongside = 20000; // entities of a block written on several threads
+  void entitiesAlongside(const OdDbObjectIdArray& ids);
   void entity(const OdDbObject* ent);
   void attributes(const OdDbBlockReference* ref);
   // The reference's own SEQEND, or null when the file gives it one of its own making.
@@ -507,10 +517,171 @@ void Writer::blocks()
   endSection();
 }
 
+namespace
+{
+// Entity classes whose groups come from their own values and the names of their layer and
+// linetype alone: a large block's are written on several threads.
+struct AloneClass
+{
+  OdRxClass* cls;
+  OdString name;
+};
+std::vector<AloneClass> aloneClasses()
+{
+  std::vector<AloneClass> classes;
+  for (OdRxClass* cls :
+       {OdDbLine::desc(), OdDbCircle::desc(), OdDbArc::desc(), OdDbPolyline::desc(), OdDbPoint::desc(),
+        OdDbEllipse::desc(), OdDbSolid::desc(), OdDbTrace::desc(), OdDbFace::desc()})
+    classes.push_back(AloneClass{cls, cls->dxfName()});
+  return classes;
+}
+
+// The threads of a large read serve a large write too.
+unsigned writeThreads() { return oddbDxfReadThreads(); }
+} // namespace
+
+// A large block's entities cut into stretches, each written on a worker thread into text of its
+// own, which the writer then puts out in order. An entity of another class, or one that names a
+// record the workers do not know, the writer writes itself in its place, as ever.
+void Writer::entitiesAlongside(const OdDbObjectIdArray& ids)
+{
+  constexpr std::size_t kStretch = 2048;
+  struct Stretch
+  {
+    std::string text;
+    // Entities left to the writer: where they go in the text, and their place in the block.
+    std::vector<std::pair<std::size_t, std::size_t>> left;
+    bool done = false;
+  };
+  const std::size_t count = (ids.size() + kStretch - 1) / kStretch;
+  std::vector<Stretch> stretches(count);
+  // The names entities give most: those of the layers and linetypes, known before the workers start.
+  for (const OdDbObjectId& tableId : {m_d->m_layerTable, m_d->m_linetypeTable})
+    if (OdDbSymbolTablePtr table = OdDbSymbolTable::cast(object(tableId)))
+      for (const OdDbObjectId& id : OdDbDxfLoader::records(table))
+        m_f.recordName(id);
+  const std::vector<AloneClass> classes = aloneClasses();
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::size_t next = 0, merged = 0;
+  bool stop = false;
+  const unsigned threads = writeThreads();
+  const std::size_t ahead = 4 * threads;
+  auto work = [&] {
+    OutFiler f(m_db, m_f.dwgVersion(), codePageOf(m_d), m_f.precision());
+    f.writeAlongside(m_f);
+    for (;;) {
+      std::size_t k;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return stop || next >= count || next < merged + ahead; });
+        if (stop || next >= count)
+          return;
+        k = next++;
+      }
+      Stretch& s = stretches[k];
+      f.out().clear();
+      for (std::size_t i = k * kStretch, e = std::min<std::size_t>(ids.size(), i + kStretch); i < e; ++i) {
+        // Looked at before it is opened: opening and closing an object with reactors tells them.
+        const OdDbObjectId& id = ids[static_cast<unsigned>(i)];
+        const OdDbObject* obj = id.database() == m_db ? m_d->objectAt(id.getHandle()) : nullptr;
+        const AloneClass* alone = nullptr;
+        if (obj && OdDbObjectImpl::of(obj)->m_reactors.empty())
+          for (const AloneClass& c : classes)
+            if (c.cls == obj->isA())
+              alone = &c;
+        if (alone) {
+          OdDbObjectPtr ent = object(id);
+          if (!ent)
+            continue;
+          try {
+            f.wrString(0, alone->name);
+            ent->dxfOut(&f);
+            f.flush();
+            continue;
+          } catch (...) {
+            // The writer writes it again, and gives what goes wrong.
+            f.dropUnflushed();
+          }
+        }
+        s.left.emplace_back(f.out().size(), i);
+      }
+      s.text.swap(f.out());
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        s.done = true;
+      }
+      wake.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  struct Join
+  {
+    std::vector<std::thread>& workers;
+    std::mutex& mutex;
+    std::condition_variable& wake;
+    bool& stop;
+    ~Join()
+    {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+      }
+      wake.notify_all();
+      for (std::thread& t : workers)
+        t.join();
+    }
+  } join{workers, mutex, wake, stop};
+  for (unsigned t = 0; t < threads; ++t) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break; // no more threads to be had
+    }
+  }
+  if (workers.empty()) {
+    for (const OdDbObjectId& id : ids) {
+      if (OdDbObjectPtr ent = object(id))
+        entity(ent);
+      if (m_progress)
+        m_progress->at(++m_written);
+    }
+    return;
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    Stretch& s = stretches[k];
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      wake.wait(lock, [&] { return s.done; });
+    }
+    std::size_t at = 0;
+    for (const auto& [off, i] : s.left) {
+      m_f.append(std::string_view(s.text).substr(at, off - at));
+      at = off;
+      if (OdDbObjectPtr ent = object(ids[static_cast<unsigned>(i)]))
+        entity(ent);
+    }
+    m_f.append(std::string_view(s.text).substr(at));
+    std::string().swap(s.text);
+    decltype(s.left)().swap(s.left);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      merged = k + 1;
+    }
+    wake.notify_all();
+    if (m_progress)
+      m_progress->at(m_written += std::min<std::size_t>(ids.size(), (k + 1) * kStretch) - k * kStretch);
+  }
+}
+
 void Writer::entities(const OdDbBlockTableRecord* btr)
 {
   if (!btr)
     return;
+  if (OdDbDxfLoader::entities(btr).size() >= kAlongside && writeThreads() > 1) {
+    entitiesAlongside(OdDbDxfLoader::entities(btr));
+    return;
+  }
   for (const OdDbObjectId& id : OdDbDxfLoader::entities(btr)) {
     if (OdDbObjectPtr ent = object(id))
       entity(ent);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DbArc.h"
@@ -24,6 +25,8 @@
 #include "DbPoint.h"
 #include "DbPolyline.h"
 #include "DbText.h"
+#include "DbObjectReactor.h"
+#include "ResBuf.h"
 #include "OdError.h"
 #include "OdStreamBuf.h"
 #include "StaticRxObject.h"
@@ -202,6 +205,100 @@ TEST_F(DxfThreadsTest, ALargeDrawingReadsOnThreadsAsOnOne)
   // What one thread reads writes the file it came from.
   EXPECT_TRUE(serial.written == bytes);
   expectSameOnThreads(bytes, "");
+}
+
+// A large drawing is written on several threads byte for byte as on one: entities of every class,
+// in both spaces, with attributes, extended data and a reactor among them.
+TEST_F(DxfThreadsTest, ALargeDrawingWritesOnThreadsAsOnOne)
+{
+  struct Listener : OdDbObjectReactor
+  {
+    int closed = 0, elsewhere = 0;
+    void objectClosed(const OdDbObjectId&) override
+    {
+      ++closed;
+      elsewhere += std::this_thread::get_id() != thread;
+    }
+    std::thread::id thread = std::this_thread::get_id();
+  };
+  // Made before the drawing, which it outlives: it hears the drawing's objects go.
+  OdStaticRxObject<Listener> listener;
+  OdDbDatabasePtr db = newDrawing();
+  readDxf(db, mixedFile());
+  {
+    OdDbBlockTableRecordPtr model = db->getModelSpaceId().safeOpenObject();
+    int n = 0;
+    for (OdDbObjectIteratorPtr it = model->newIterator(); !it->done(); it->step(), ++n) {
+      if (n % 1000 == 7) {
+        OdDbEntityPtr ent = it->objectId().safeOpenObject(OdDb::kForWrite);
+        OdResBufPtr xdata = OdResBuf::newRb(1001);
+        xdata->setString(L"ACAD");
+        OdResBufPtr x = xdata->setNext(OdResBuf::newRb(1000));
+        x->setString(L"kept \u00e9");
+        x = x->setNext(OdResBuf::newRb(1040));
+        x->setDouble(2.5);
+        ent->setXData(xdata);
+      }
+      if (n == 20011) {
+        OdDbEntityPtr ent = it->objectId().safeOpenObject();
+        ent->addReactor(&listener);
+      }
+    }
+  }
+  // Each write on threads gives the file of one thread, and the reactor hears its entity close as
+  // often, on the writer's thread.
+  for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1015, OdDb::kDHL_1021}) {
+    oddbSetDxfReadThreads(1);
+    int before = listener.closed;
+    const std::string serial = writeDxf(db, version);
+    const int closedOnOne = listener.closed - before;
+    EXPECT_GT(closedOnOne, 0);
+    ASSERT_NE(serial.find("kept"), std::string::npos);
+    for (unsigned threads : {3u, 8u}) {
+      SCOPED_TRACE(threads);
+      oddbSetDxfReadThreads(threads);
+      before = listener.closed;
+      EXPECT_TRUE(writeDxf(db, version) == serial) << "the files differ";
+      EXPECT_EQ(listener.closed - before, closedOnOne);
+    }
+  }
+  EXPECT_EQ(listener.elsewhere, 0);
+}
+
+// A large drawing's entities are freed on several threads when it goes: one held elsewhere lives on
+// out of any drawing, and a reactor hears its entity go on the thread that lets the drawing go.
+TEST_F(DxfThreadsTest, ALargeDrawingGoesWithWhatIsHeldLeft)
+{
+  struct Listener : OdDbObjectReactor
+  {
+    int gone = 0, elsewhere = 0;
+    void goodbye(const OdDbObject*) override
+    {
+      ++gone;
+      elsewhere += std::this_thread::get_id() != thread;
+    }
+    std::thread::id thread = std::this_thread::get_id();
+  };
+  OdStaticRxObject<Listener> listener;
+  OdDbEntityPtr held;
+  {
+    OdDbDatabasePtr db = newDrawing();
+    readDxf(db, mixedFile());
+    OdDbBlockTableRecordPtr model = db->getModelSpaceId().safeOpenObject();
+    OdDbObjectIteratorPtr it = model->newIterator();
+    for (int n = 0; !it->done() && n < 30000; it->step(), ++n) {
+      if (n == 10)
+        held = it->objectId().safeOpenObject();
+      if (n == 25000)
+        it->objectId().safeOpenObject()->addReactor(&listener);
+    }
+  }
+  EXPECT_EQ(listener.gone, 1);
+  EXPECT_EQ(listener.elsewhere, 0);
+  ASSERT_TRUE(held.get());
+  EXPECT_EQ(held->database(), nullptr);
+  EXPECT_TRUE(held->objectId().isNull());
+  EXPECT_EQ(held->numRefs(), 1);
 }
 
 // Layers the tables do not list are made by the reader as it meets them, with the next free
