@@ -251,6 +251,7 @@ void CVySheetGroupInterfaceImpl::CreateSheetSetFile(const CVyString& path, const
     dst::OdSmFileReferencePtr location = dst::OdSmFileReference::createObject();
     location->setFileName(od(info.absolutePath()));
     sheetSet->setNewSheetLocation(location);
+    CVySheetViewsRefresh::addSheetViews(sheetSet);
   }
   CSheetgroupsHelper::saveSmDb(db);
   watcher->unlockDwlForWrite(info.absoluteFilePath());

@@ -111,6 +111,16 @@ public:
   // another user ("%1 is actively in use by: ...") is opened read-only when the user agrees. Null
   // when nothing was opened ("The specified drawing file is invalid." when the open failed).
   static CVyDocument* openDrawingFileInMode(const CVyString& path, bool readOnly);
+  // How openDrawingFileInMode asks whether a drawing can be written, and opens it (empty: the
+  // SDK's system services and the document manager). Tests put in their own, since a process
+  // running as root may write every file.
+  struct DrawingAccess
+  {
+    std::function<bool(const CVyString& path)> canWrite;
+    std::function<CVyDocument*(const CVyString& path, bool readOnly)> open;
+    std::function<CVyDocument*(const CVyString& path, bool readOnly)> findOpen;
+  };
+  static void setDrawingAccess(const DrawingAccess& access);
   // True for an existing regular file; otherwise says "Cannot find the specified file." and false.
   static bool checkFileExists(const QString& path);
   // "Text (suffix)", or "(suffix)" for an empty text.

@@ -784,8 +784,42 @@ QWidget* mainWidget()
   return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
 }
 
+CSheetgroupsHelper::DrawingAccess& drawingAccess()
+{
+  static CSheetgroupsHelper::DrawingAccess access;
+  return access;
+}
+
+CVyDocument* findOpenDrawing(const CVyString& path, bool readOnly)
+{
+  if (drawingAccess().findOpen)
+    return drawingAccess().findOpen(path, readOnly);
+  return CSheetgroupsHelper::getOpenedDocumentInMode(path, readOnly);
+}
+
+void activate(CVyDocument* document)
+{
+  CVySystemServices* services = GetVySystemServices();
+  if (CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr)
+    documents->SetActiveDocument(document);
+}
+
+void sayInvalidDrawing()
+{
+  CVyMessageBox::warning(
+    mainWidget(), QString(),
+    QCoreApplication::translate("CSheetgroupsHelper", "The specified drawing file is invalid."),
+    QMessageBox::Ok);
+}
+
 CVyDocument* openAndActivate(const CVyString& path, bool readOnly)
 {
+  if (drawingAccess().open) {
+    CVyDocument* document = drawingAccess().open(path, readOnly);
+    if (!document)
+      sayInvalidDrawing();
+    return document;
+  }
   CVySystemServices* services = GetVySystemServices();
   CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
   if (!documents)
@@ -798,30 +832,33 @@ CVyDocument* openAndActivate(const CVyString& path, bool readOnly)
   CVyDocument* document = documents->OpenDocument(
     path, nullptr, static_cast<unsigned long>(reinterpret_cast<quintptr>(&args)), OdString());
   if (!document) {
-    CVyMessageBox::warning(
-      mainWidget(), QString(),
-      QCoreApplication::translate("CSheetgroupsHelper", "The specified drawing file is invalid."),
-      QMessageBox::Ok);
+    sayInvalidDrawing();
     return nullptr;
   }
   documents->SetActiveDocument(document);
   return document;
 }
+
+bool canWriteDrawing(const CVyString& path)
+{
+  if (drawingAccess().canWrite)
+    return drawingAccess().canWrite(path);
+  OdRxSystemServices* system = odrxSystemServices();
+  return !system || system->accessFile(OdString(path.c_str()), 0x40000000);
+}
 } // namespace
+
+void CSheetgroupsHelper::setDrawingAccess(const DrawingAccess& access) { drawingAccess() = access; }
 
 CVyDocument* CSheetgroupsHelper::openDrawingFileInMode(const CVyString& path, bool readOnly)
 {
-  CVySystemServices* services = GetVySystemServices();
-  CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
-  if (CVyDocument* open = getOpenedDocumentInMode(path, readOnly)) {
-    if (documents)
-      documents->SetActiveDocument(open);
+  if (CVyDocument* open = findOpenDrawing(path, readOnly)) {
+    activate(open);
     return open;
   }
   if (readOnly)
     return openAndActivate(path, true);
-  OdRxSystemServices* system = odrxSystemServices();
-  if (!system || system->accessFile(OdString(path.c_str()), 0x40000000))
+  if (canWriteDrawing(path))
     return openAndActivate(path, false);
   CVyString user, when;
   CVyDwlFileManager::ReadDwlFile(path, user, when);
@@ -832,9 +869,8 @@ CVyDocument* CSheetgroupsHelper::openDrawingFileInMode(const CVyString& path, bo
   if (CVyMessageBox::warning(mainWidget(), QString(), text, QMessageBox::Yes | QMessageBox::No) !=
       QMessageBox::Yes)
     return nullptr;
-  if (CVyDocument* open = getOpenedDocumentInMode(path, true)) {
-    if (documents)
-      documents->SetActiveDocument(open);
+  if (CVyDocument* open = findOpenDrawing(path, true)) {
+    activate(open);
     return open;
   }
   return openAndActivate(path, true);

@@ -3,6 +3,8 @@
 // that layout and loses those of views that left it; a sheet of a path that differs only in case
 // is not touched. The service trims its field caches by the list status and tells every observer
 // of each kind of event in the order they came.
+#include <map>
+
 #include <QDir>
 #include <QDataStream>
 #include <QFile>
@@ -20,6 +22,8 @@
 #include "DbViewTableRecord.h"
 #include "DbViewport.h"
 #include "ResBuf.h"
+#include "cvyscriptedanswers.h"
+#include <QMessageBox>
 #include "Sheetgroups/Core/CVySheetGroupController.h"
 #include "Sheetgroups/Core/CVySheetViewsRefresh.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
@@ -609,5 +613,172 @@ TEST(SheetViewCategory, TheFourChains)
   EXPECT_EQ(
     chainText(CVySheetViewsRefresh::removeResBufGC(chainOf({{1, L"a"}, {300, L"b"}, {300, L"c"}}), 300)),
     (QStringList{"1 a", "300 c"}));
+}
+} // namespace
+
+namespace
+{
+// Opening a sheet's drawing: one open in the mode asked for is reused; a drawing another user
+// holds asks first and opens read-only only on Yes (reusing a read-only document of it); opening
+// read-only never asks. The write check is put in, since the tests may run as root.
+TEST(SheetDrawingOpen, ALockedDrawingAsksAndOpensReadOnly)
+{
+  int editingDoc = 0, readOnlyDoc = 0, openedDoc = 0;
+  CVyDocument* const editing = reinterpret_cast<CVyDocument*>(&editingDoc);
+  CVyDocument* const readOnly = reinterpret_cast<CVyDocument*>(&readOnlyDoc);
+  CVyDocument* const opened = reinterpret_cast<CVyDocument*>(&openedDoc);
+  struct Case
+  {
+    const char* name;
+    bool askReadOnly, writable, openForEditing, openReadOnly;
+    int answer; // 0: no question expected
+    CVyDocument* expected;
+    const char* opens; // "" none, "rw" for editing, "ro" read-only
+  } cases[] = {
+    {"writable", false, true, false, false, 0, opened, "rw"},
+    {"already open for editing", false, false, true, false, 0, editing, ""},
+    {"read-only document not reused for editing", false, true, false, true, 0, opened, "rw"},
+    {"locked, declined", false, false, false, false, QMessageBox::No, nullptr, ""},
+    {"locked, agreed", false, false, false, false, QMessageBox::Yes, opened, "ro"},
+    {"locked, agreed, read-only one open", false, false, false, true, QMessageBox::Yes, readOnly, ""},
+    {"read-only never asks", true, false, false, false, 0, opened, "ro"},
+  };
+  for (const Case& c : cases) {
+    CVyScriptedAnswers::Clear();
+    CVyScriptedAnswers::ClearDefaultedQuestions();
+    QStringList opens;
+    int writeChecks = 0;
+    CSheetgroupsHelper::DrawingAccess access;
+    access.canWrite = [&](const CVyString&) {
+      ++writeChecks;
+      return c.writable;
+    };
+    access.findOpen = [&](const CVyString&, bool ro) -> CVyDocument* {
+      if (ro)
+        return c.openReadOnly ? readOnly : nullptr;
+      return c.openForEditing ? editing : nullptr;
+    };
+    access.open = [&](const CVyString&, bool ro) {
+      opens << (ro ? "ro" : "rw");
+      return opened;
+    };
+    CSheetgroupsHelper::setDrawingAccess(access);
+    if (c.answer)
+      CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kMessageBox, c.answer);
+    EXPECT_EQ(CSheetgroupsHelper::openDrawingFileInMode(CVyString(L"/sheets/A-01.dwg"), c.askReadOnly),
+              c.expected)
+      << c.name;
+    EXPECT_EQ(opens.join(","), QString(c.opens)) << c.name;
+    EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty()) << c.name << ": the question was not asked";
+    EXPECT_TRUE(CVyScriptedAnswers::DefaultedQuestions().isEmpty()) << c.name << ": an unexpected question";
+    if (c.askReadOnly)
+      EXPECT_EQ(writeChecks, 0) << c.name;
+  }
+  // A failed open says so and gives nothing.
+  CSheetgroupsHelper::DrawingAccess failing;
+  failing.canWrite = [](const CVyString&) { return true; };
+  failing.findOpen = [](const CVyString&, bool) -> CVyDocument* { return nullptr; };
+  failing.open = [](const CVyString&, bool) -> CVyDocument* { return nullptr; };
+  CSheetgroupsHelper::setDrawingAccess(failing);
+  CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kMessageBox, QMessageBox::Ok);
+  EXPECT_EQ(CSheetgroupsHelper::openDrawingFileInMode(CVyString(L"/sheets/bad.dwg"), false), nullptr);
+  EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty());
+  CSheetgroupsHelper::setDrawingAccess(CSheetgroupsHelper::DrawingAccess());
+  CVyScriptedAnswers::Clear();
+}
+} // namespace
+
+namespace
+{
+// A new sheet set takes a sheet view for each named view on its sheets' layouts, one view
+// category per name (an empty one too); a drawing is read once while among the last five read.
+TEST_F(SheetViewsTest, ANewSheetSetTakesTheViewsOfItsSheetsDrawings)
+{
+  struct Drawing
+  {
+    OdDbDatabasePtr db;
+    OdString layoutHandle, layoutName;
+  };
+  std::map<QString, Drawing> drawings;
+  std::map<QString, int> loads;
+  auto makeDrawing = [&](const QString& path, std::vector<std::pair<const wchar_t*, const wchar_t*>> views) {
+    Drawing d;
+    d.db = newDrawing();
+    OdDbLayoutPtr layout = firstPaperLayout(d.db);
+    d.layoutHandle = layout->handle().ascii();
+    d.layoutName = layout->getLayoutName();
+    for (const auto& v : views) {
+      OdDbViewTablePtr table = OdDbViewTable::cast(d.db->getViewTableId().openObject(OdDb::kForWrite));
+      OdDbViewTableRecordPtr view = OdDbViewTableRecord::createObject();
+      view->setName(OdString(v.first));
+      table->add(view);
+      view->setLayout(layout->objectId());
+      view->setCategoryName(OdString(v.second));
+    }
+    addView(d.db, OdDbObjectId(), L"ModelOnly");
+    drawings[path] = d;
+  };
+  const QDir dir(m_dir.path());
+  OdSmDatabasePtr db = CSheetgroupsHelper::getSheetSetMgr()->createDatabase(od(dir.filePath("N.dst")));
+  OdSmSubsetPtr subset = db->getSheetSet()->createSubset(OdString(L"Elevations"), OdString());
+  std::vector<QString> order;
+  for (int i = 1; i <= 7; ++i) {
+    const QString path = dir.filePath(QStringLiteral("D%1.dwg").arg(i));
+    if (i == 1)
+      makeDrawing(path, {{L"North", L"Elevations"}, {L"South", L"Elevations"}, {L"Key", L""}});
+    else
+      makeDrawing(path, {{L"Detail", L"Details"}});
+    order.push_back(path);
+  }
+  order.push_back(order.front()); // seven others later, the first is read again
+  order.push_back(dir.filePath("missing.dwg"));
+  std::vector<OdSmSheetPtr> sheets;
+  // Seven sheets of their own drawings, then a subset with the first drawing again and a missing one.
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i == 7)
+      db->getSheetSet()->insertComponent(subset);
+    const Drawing& d = drawings[order[i]];
+    OdSmSheetPtr sheet = CSheetgroupsHelper::addSheetToOdSmDatabase(
+      db, i >= 7 ? subset.get() : db->getSheetSet().get(), CVyString(order[i]),
+      CVyString(d.db.isNull() ? QStringLiteral("Layout1") : qs(d.layoutName)), CVyString(QStringLiteral("S")),
+      CVyString(QString::number(i)), CVyString(d.db.isNull() ? QStringLiteral("1") : qs(d.layoutHandle)));
+    ASSERT_FALSE(sheet.isNull());
+    sheets.push_back(sheet);
+  }
+  // A sheet without a layout reference takes nothing.
+  OdSmSheetPtr bare = OdSmSheet::createObject();
+  bare->initNew(db->getSheetSet());
+  db->getSheetSet()->insertComponent(bare);
+
+  CVySheetViewsRefresh::addSheetViews(db->getSheetSet(), [&](const CVyString& path) {
+    ++loads[path.toQString()];
+    auto it = drawings.find(path.toQString());
+    return it == drawings.end() ? OdDbDatabasePtr() : it->second.db;
+  });
+
+  EXPECT_EQ(loads[order.front()], 2);
+  for (int i = 2; i <= 7; ++i)
+    EXPECT_EQ(loads[dir.filePath(QStringLiteral("D%1.dwg").arg(i))], 1) << i;
+  auto categoryOf = [](const OdSmSheetViewPtr& view) {
+    OdSmViewCategoryPtr category = view->getCategory();
+    return category.isNull() ? QStringLiteral("<null>") : qs(category->getName());
+  };
+  QStringList first;
+  OdSmEnum<OdSmSheetView> it = sheets.front()->getSheetViews()->getEnumerator();
+  for (OdSmSheetViewPtr view = it.next(); !view.isNull(); view = it.next()) {
+    first << qs(view->getTitle()) + ":" + categoryOf(view) + ":" + qs(view->getNamedView()->getName()) + ":" +
+               qs(view->getNamedView()->getFileName());
+    EXPECT_TRUE(view->getNumber().isEmpty());
+  }
+  EXPECT_EQ(first, (QStringList{"North:Elevations:North:" + order.front(),
+                                "South:Elevations:South:" + order.front(), "Key::Key:" + order.front()}));
+  EXPECT_EQ(viewsOf(sheets[1]).size(), 1);
+  EXPECT_EQ(viewsOf(sheets[7]).size(), 3); // in the subset
+  EXPECT_TRUE(viewsOf(sheets.back()).isEmpty());
+  QStringList categories;
+  OdSmEnum<OdSmViewCategory> cats = db->getSheetSet()->getViewCategories()->getEnumerator();
+  for (OdSmViewCategoryPtr category = cats.next(); !category.isNull(); category = cats.next())
+    categories << qs(category->getName());
+  EXPECT_EQ(categories, (QStringList{"Elevations", "", "Details"}));
 }
 } // namespace
