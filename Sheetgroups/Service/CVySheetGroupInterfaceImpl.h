@@ -45,6 +45,9 @@ public:
                                                                      bool sheetSet) override;
   // Only a model view the palette itself hands out is taken: the dragged value is looked up in the
   // palette's live model (never used as an address); a read-only drawing takes none.
+  std::pair<CVyFieldSheetSetTreeItem*, CVyFieldSheetSetTreeItem*>
+  GenerateSheetNavigationTree(const CVyString& sheetSetPath, const CVyString& unused,
+                              OdDbDatabase* db) override;
   bool HasModelViewSheetSetData(const QMimeData* data, bool act) override;
   bool getInsideSSMPrint() override { return m_insideSSMPrint; }
   bool getSSMPrintStampEnabled() override { return m_printStampEnabled; }

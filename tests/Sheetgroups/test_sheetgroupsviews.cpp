@@ -22,6 +22,8 @@
 #include "DbViewTableRecord.h"
 #include "DbViewport.h"
 #include "ResBuf.h"
+#include "cvyfieldsheetsettreeitem.h"
+#include <memory>
 #include "cvyscriptedanswers.h"
 #include <QMessageBox>
 #include "Sheetgroups/Core/CVySheetGroupController.h"
@@ -780,5 +782,110 @@ TEST_F(SheetViewsTest, ANewSheetSetTakesTheViewsOfItsSheetsDrawings)
   for (OdSmViewCategoryPtr category = cats.next(); !category.isNull(); category = cats.next())
     categories << qs(category->getName());
   EXPECT_EQ(categories, (QStringList{"Elevations", "", "Details"}));
+}
+} // namespace
+
+namespace
+{
+QString dump(const CVyFieldSheetSetTreeItem* item, int depth = 0)
+{
+  QString out = QString(depth * 2, ' ') + QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                            .arg(item->type())
+                                            .arg(item->text().toQString(), item->drawingFile().toQString(),
+                                                 item->layoutName().toQString(), item->viewName().toQString(),
+                                                 item->isViewAssociatedToViewport() ? "vp" : "");
+  for (const auto& p : item->properties())
+    out += QStringLiteral("|%1=%2").arg(p.first.toQString(), p.second.toQString());
+  out += "\n";
+  for (int i = 0; i < item->childCount(); ++i)
+    out += dump(item->child(i), depth + 1);
+  return out;
+}
+
+// The field dialog's two trees: subsets and sheets in the sheet set's order with their own
+// properties; categories (none for an unnamed one) and sheet views sorted, each view with its
+// drawing, its sheet's layout, its named view and whether a viewport shows it.
+TEST_F(FieldTest, TheNavigationTreesOfASheetSet)
+{
+  CVySheetGroupInterfaceImpl service;
+  OdSmSheetSetPtr set = sheetSet->getSheetSet();
+  OdSmCustomPropertyValuePtr reviewer = OdSmCustomPropertyValue::createObject();
+  reviewer->setFlags(2);
+  reviewer->setValue(OdVariant(OdString(L"Jo")));
+  sheet->getCustomPropertyBag()->setProperty(L"Reviewer", reviewer);
+  OdSmSheetPtr bare = OdSmSheet::createObject();
+  bare->initNew(set);
+  bare->setTitle(L"Cover");
+  set->insertComponent(bare);
+
+  OdDbObjectId layoutId = firstPaperLayout(drawing)->objectId();
+  const OdString shown = addView(drawing, layoutId, L"West");
+  {
+    // A viewport watching the named view.
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    drawing->addOdDbObject(viewport, paperBlock);
+    OdDbDatabase* db = drawing.get();
+    OdDbObjectPtr view = db->getOdDbObjectId(OdDbHandle(shown)).openObject(OdDb::kForWrite);
+    view->addPersistentReactor(viewport->objectId());
+  }
+  OdSmViewCategoryPtr elevations = set->getViewCategories()->createViewCategory(L"Elevations", L"");
+  OdSmViewCategoryPtr unnamed = set->getViewCategories()->createViewCategory(L"", L"");
+  auto addSheetView = [&](const wchar_t* title, const wchar_t* number, OdSmViewCategory* category,
+                          const OdString& handle, const QString& file) {
+    OdSmSheetViewPtr view = OdSmSheetView::createObject();
+    view->initNew(sheet->getSheetViews());
+    OdSmDbViewReferencePtr named = OdSmDbViewReference::createObject();
+    named->initNew(view);
+    named->setAcDbHandle(handle);
+    named->setFileName(od(file));
+    named->setName(OdString(title));
+    view->setNamedView(named);
+    view->setTitle(OdString(title));
+    view->setNumber(OdString(number));
+    if (category)
+      view->setCategory(category);
+    sheet->getSheetViews()->add(view);
+  };
+  addSheetView(L"West", L"1", elevations, shown, dwg);
+  addSheetView(L"East", L"", unnamed, OdString(L"FFFE"), dwg);
+  addSheetView(L"Alpha", L"", nullptr, OdString(L"FFFD"), QDir(m_dir.path()).filePath("gone.dxf"));
+
+  const auto [sheets, views] = service.GenerateSheetNavigationTree(CVyString(), CVyString(), drawing);
+  ASSERT_NE(sheets, nullptr);
+  ASSERT_NE(views, nullptr);
+  const std::unique_ptr<CVyFieldSheetSetTreeItem> keepSheets(sheets), keepViews(views);
+  EXPECT_EQ(dump(sheets), "1|Tower||||"
+                          "|client=City\n"
+                          "  2|Building||||\n"
+                          "    2|Floors||||\n"
+                          "      3|A-01 - Plan|" +
+                            dwg + "|" + qs(layoutName) +
+                            "|||Reviewer=Jo\n"
+                            "  3|Cover||||\n");
+  EXPECT_EQ(dump(views), "1|Tower||||"
+                         "|client=City\n"
+                         "  5|Alpha|" +
+                           QDir(m_dir.path()).filePath("gone.dxf") + "|" + qs(layoutName) +
+                           "|Alpha|\n"
+                           "  5|East|" +
+                           dwg + "|" + qs(layoutName) +
+                           "|East|\n"
+                           "  4|Elevations||||\n"
+                           "    5|1 - West|" +
+                           dwg + "|" + qs(layoutName) + "|West|vp\n");
+  EXPECT_EQ(sheets->id().toQString(), qs(set->getObjectId()));
+  EXPECT_EQ(sheets->child(0)->child(0)->child(0)->id().toQString(), qs(sheet->getObjectId()));
+
+  // By the file, without a drawing: the same sheet tree.
+  sheetSet->save();
+  const auto byFile =
+    service.GenerateSheetNavigationTree(CVyString(qs(sheetSet->getFileName())), CVyString(), nullptr);
+  const std::unique_ptr<CVyFieldSheetSetTreeItem> a(byFile.first), b(byFile.second);
+  ASSERT_NE(byFile.first, nullptr);
+  EXPECT_EQ(byFile.first->childCount(), 2);
+
+  const auto none = service.GenerateSheetNavigationTree(CVyString(), CVyString(), nullptr);
+  EXPECT_EQ(none.first, nullptr);
+  EXPECT_EQ(none.second, nullptr);
 }
 } // namespace

@@ -18,6 +18,7 @@
 #include "cvystring.h"
 
 class CVyDatabase;
+class CVyFieldSheetSetTreeItem;
 class OdDbDatabase;
 class OdDbField;
 class OdFdFieldResult;
@@ -111,6 +112,14 @@ public:
   virtual std::vector<std::pair<CVyString, CVyString>> GetCustomPropertyList(OdDbDatabase* db, bool sheetSet)
   {
     return {};
+  }
+  // The sheet set of the file, else of the drawing's active layout, as two trees for the field
+  // dialog: subsets and sheets in the sheet set's order, and view categories and sheet views
+  // (sorted). The caller owns both roots; both are null when no sheet set is found.
+  virtual std::pair<CVyFieldSheetSetTreeItem*, CVyFieldSheetSetTreeItem*>
+  GenerateSheetNavigationTree(const CVyString& sheetSetPath, const CVyString& unused, OdDbDatabase* db)
+  {
+    return {nullptr, nullptr};
   }
   // A drag's data: true when it carries a model view of the palette that a drawing can take
   // ("sheetset/modelview"); with act set the drop places it. The default takes none.
