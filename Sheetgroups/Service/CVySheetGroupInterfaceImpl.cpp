@@ -980,6 +980,30 @@ CVySheetGroupInterfaceImpl::GenerateSheetNavigationTree(const CVyString& sheetSe
   return {sheets.release(), views.release()};
 }
 
+OdDbObjectId CVySheetGroupInterfaceImpl::NamedViewByName(OdDbDatabase* db, const CVyString& viewName)
+{
+  if (!db || viewName.isEmpty())
+    return OdDbObjectId();
+  OdDbViewTablePtr table = OdDbViewTable::cast(db->getViewTableId().openObject(OdDb::kForRead));
+  if (table.isNull())
+    return OdDbObjectId();
+  const QString wanted = viewName.toQString();
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+    OdDbViewTableRecordPtr view = OdDbViewTableRecord::cast(it->getRecord(OdDb::kForRead));
+    if (!view.isNull() && qs(view->getName()).compare(wanted, Qt::CaseInsensitive) == 0)
+      return view->objectId();
+  }
+  return OdDbObjectId();
+}
+
+void CVySheetGroupInterfaceImpl::OpenViewInDocument(CVyDocument* document, const CVyString& viewName)
+{
+  if (!document || viewName.isEmpty())
+    return;
+  CSheetgroupsHelper::zoomViewInDocument(document, NamedViewByName(document->GetVyDatabase(), viewName),
+                                         true);
+}
+
 bool CVySheetGroupInterfaceImpl::HasModelViewSheetSetData(const QMimeData* data, bool act)
 {
   const QString format = QStringLiteral("sheetset/modelview");

@@ -49,6 +49,9 @@ public:
   GenerateSheetNavigationTree(const CVyString& sheetSetPath, const CVyString& unused,
                               OdDbDatabase* db) override;
   bool HasModelViewSheetSetData(const QMimeData* data, bool act) override;
+  void OpenViewInDocument(CVyDocument* document, const CVyString& viewName) override;
+  // The first named view of the drawing bearing the name, letter case aside; null when none does.
+  static OdDbObjectId NamedViewByName(OdDbDatabase* db, const CVyString& viewName);
   bool getInsideSSMPrint() override { return m_insideSSMPrint; }
   bool getSSMPrintStampEnabled() override { return m_printStampEnabled; }
   void setInsideSSMPrint(bool inside) override { m_insideSSMPrint = inside; }

@@ -13,6 +13,7 @@
 #include "cvystring.h"
 
 class CVyDocument;
+class CVyView;
 class OdDbDictionary;
 class OdDbLayout;
 
@@ -121,6 +122,13 @@ public:
     std::function<CVyDocument*(const CVyString& path, bool readOnly)> findOpen;
   };
   static void setDrawingAccess(const DrawingAccess& access);
+  // Shows the named view in the document's active viewport, making its layout current first when
+  // switchLayout is set. An id that names no named view changes nothing.
+  static void zoomViewInDocument(CVyDocument* document, const OdDbObjectId& viewId, bool switchLayout);
+  // The drawing side of it: the named view copied into the view's viewport (the drawing's active
+  // one when the view names none) and the view itself. -1 when nothing changed, 1 when the
+  // layout was switched, else 0.
+  static int showNamedView(OdDbDatabase* db, CVyView* view, const OdDbObjectId& viewId, bool switchLayout);
   // True for an existing regular file; otherwise says "Cannot find the specified file." and false.
   static bool checkFileExists(const QString& path);
   // "Text (suffix)", or "(suffix)" for an empty text.

@@ -22,6 +22,12 @@
 #include "DbViewport.h"
 #include "DbLayout.h"
 #include "DbXrecord.h"
+#include "DbViewTableRecord.h"
+#include "AbstractViewPE.h"
+#include "OdError.h"
+#include "cvyimbraqtgate.h"
+#include "cvyselectionsetimplprivate.h"
+#include "cvyview.h"
 #include "OdFileModes.h"
 #include "ResBuf.h"
 #include "RxObjectImpl.h"
@@ -874,6 +880,62 @@ CVyDocument* CSheetgroupsHelper::openDrawingFileInMode(const CVyString& path, bo
     return open;
   }
   return openAndActivate(path, true);
+}
+
+void CSheetgroupsHelper::zoomViewInDocument(CVyDocument* document, const OdDbObjectId& viewId,
+                                            bool switchLayout)
+{
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  if (!db)
+    return;
+  const int shown = showNamedView(db, document->GetActiveVyView(), viewId, switchLayout);
+  if (shown < 0)
+    return;
+  if (shown > 0)
+    if (CVyIMBRAQTGate* gate = GetVyIMBRAQTGate())
+      gate->UpdateLayoutTabs(document);
+  if (CVySelectionSet* selection = document->GetVyMainSelectionSet())
+    selection->Clear();
+}
+
+int CSheetgroupsHelper::showNamedView(OdDbDatabase* db, CVyView* view, const OdDbObjectId& viewId,
+                                      bool switchLayout)
+{
+  if (!db || viewId.isNull())
+    return -1;
+  try {
+    OdDbViewTableRecordPtr named = OdDbViewTableRecord::cast(viewId.openObject(OdDb::kForWrite).get());
+    if (named.isNull())
+      return -1;
+    int switched = 0;
+    if (switchLayout) {
+      OdDbLayoutPtr layout = OdDbLayout::cast(named->getLayout().openObject(OdDb::kForRead).get());
+      if (!layout.isNull() && layout->objectId() != db->currentLayoutId()) {
+        db->setCurrentLayout(layout->objectId());
+        switched = 1;
+        view = nullptr; // the window's view belonged to the layout left
+      }
+    }
+    OdDbObjectId viewportId = view ? view->GetViewportId() : OdDbObjectId();
+    if (viewportId.isNull())
+      viewportId = db->activeViewportId();
+    OdDbObjectPtr viewport = viewportId.openObject(OdDb::kForWrite);
+    OdAbstractViewPEPtr from = OdAbstractViewPE::of(named.get());
+    OdAbstractViewPEPtr to = viewport.isNull() ? OdAbstractViewPEPtr() : OdAbstractViewPE::of(viewport.get());
+    if (from.isNull() || to.isNull())
+      return switched ? switched : -1;
+    to->setView(viewport.get(), from->target(named.get()), from->direction(named.get()),
+                from->upVector(named.get()), from->fieldWidth(named.get()), from->fieldHeight(named.get()),
+                from->isPerspective(named.get()), from->viewOffset(named.get()));
+    // The window follows the viewport it shows.
+    if (view) {
+      view->setView(to->target(viewport.get()), to->direction(viewport.get()), to->upVector(viewport.get()));
+      view->setFieldHeight(to->fieldHeight(viewport.get()));
+    }
+    return switched;
+  } catch (const OdError&) {
+    return -1;
+  }
 }
 
 bool CSheetgroupsHelper::checkFileExists(const QString& path)

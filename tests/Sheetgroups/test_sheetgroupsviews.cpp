@@ -22,6 +22,8 @@
 #include "DbViewTableRecord.h"
 #include "DbViewport.h"
 #include "ResBuf.h"
+#include "AbstractViewPE.h"
+#include "cvyview.h"
 #include "cvyfieldsheetsettreeitem.h"
 #include <memory>
 #include "cvyscriptedanswers.h"
@@ -887,5 +889,57 @@ TEST_F(FieldTest, TheNavigationTreesOfASheetSet)
   const auto none = service.GenerateSheetNavigationTree(CVyString(), CVyString(), nullptr);
   EXPECT_EQ(none.first, nullptr);
   EXPECT_EQ(none.second, nullptr);
+}
+} // namespace
+
+namespace
+{
+// Showing a named view: found by its name in any letter case, copied into the active viewport and
+// the window's view; with the layout switch, a view of another layout makes that layout current
+// first. Ids that name no named view change nothing.
+TEST_F(SheetViewsTest, ANamedViewIsShownInTheActiveViewport)
+{
+  OdDbDatabasePtr drawing = newDrawing();
+  OdDbObjectId modelView;
+  {
+    OdDbViewTablePtr table = OdDbViewTable::cast(drawing->getViewTableId().openObject(OdDb::kForWrite));
+    OdDbViewTableRecordPtr view = OdDbViewTableRecord::createObject();
+    view->setName(OdString(L"North"));
+    modelView = table->add(view);
+    view->setTarget(OdGePoint3d(40, 25, 0));
+    view->setHeight(12.0);
+    view->setWidth(12.0);
+  }
+  EXPECT_EQ(CVySheetGroupInterfaceImpl::NamedViewByName(drawing, CVyString(L"nORTH")), modelView);
+  EXPECT_TRUE(CVySheetGroupInterfaceImpl::NamedViewByName(drawing, CVyString(L"South")).isNull());
+  EXPECT_TRUE(CVySheetGroupInterfaceImpl::NamedViewByName(drawing, CVyString()).isNull());
+
+  CVyView window;
+  EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, OdDbObjectId(), true), -1);
+  EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, drawing->getModelSpaceId(), true), -1);
+  EXPECT_EQ(window.target(), OdGePoint3d());
+
+  EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, modelView, true), 0);
+  OdDbObjectPtr active = drawing->activeViewportId().openObject();
+  ASSERT_FALSE(active.isNull());
+  OdAbstractViewPEPtr pe = OdAbstractViewPE::of(active);
+  EXPECT_TRUE(pe->target(active).isEqualTo(OdGePoint3d(40, 25, 0)));
+  EXPECT_TRUE(window.target().isEqualTo(OdGePoint3d(40, 25, 0)));
+  EXPECT_NEAR(window.fieldHeight(), pe->fieldHeight(active), 1e-9);
+
+  // A view of a paper layout: that layout becomes current.
+  OdDbLayoutPtr layout = firstPaperLayout(drawing, OdDb::kForWrite);
+  layout->addViewport(drawing->getModelSpaceId());
+  const OdDbObjectId layoutId = layout->objectId();
+  layout = nullptr;
+  const OdString paperHandle = addView(drawing, layoutId, L"Sheet");
+  const OdDbObjectId paperView = CVySheetGroupInterfaceImpl::NamedViewByName(drawing, CVyString(L"sheet"));
+  ASSERT_EQ(paperView.getHandle().ascii(), paperHandle);
+  EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, paperView, false), 0);
+  EXPECT_NE(drawing->currentLayoutId(), layoutId);
+  EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, paperView, true), 1);
+  EXPECT_EQ(drawing->currentLayoutId(), layoutId);
+  // Already there: no switch.
+  EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, paperView, true), 0);
 }
 } // namespace

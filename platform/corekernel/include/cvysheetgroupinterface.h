@@ -121,6 +121,8 @@ public:
   {
     return {nullptr, nullptr};
   }
+  // Shows the document's named view of that name (letter case aside), on its own layout.
+  virtual void OpenViewInDocument(CVyDocument* document, const CVyString& viewName) {}
   // A drag's data: true when it carries a model view of the palette that a drawing can take
   // ("sheetset/modelview"); with act set the drop places it. The default takes none.
   virtual bool HasModelViewSheetSetData(const QMimeData* data, bool act) { return false; }
