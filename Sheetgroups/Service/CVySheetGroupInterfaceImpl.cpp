@@ -996,6 +996,12 @@ OdDbObjectId CVySheetGroupInterfaceImpl::NamedViewByName(OdDbDatabase* db, const
   return OdDbObjectId();
 }
 
+CVyPackAndGoSSMInfo* CVySheetGroupInterfaceImpl::getSSMInfoForPnG(int mode)
+{
+  CVyPaletteSheetGroup* p = palette();
+  return p ? p->getSSMInfoForPnG(mode) : nullptr;
+}
+
 void CVySheetGroupInterfaceImpl::OpenViewInDocument(CVyDocument* document, const CVyString& viewName)
 {
   if (!document || viewName.isEmpty())

@@ -50,6 +50,7 @@ public:
                               OdDbDatabase* db) override;
   bool HasModelViewSheetSetData(const QMimeData* data, bool act) override;
   void OpenViewInDocument(CVyDocument* document, const CVyString& viewName) override;
+  CVyPackAndGoSSMInfo* getSSMInfoForPnG(int mode) override;
   // The first named view of the drawing bearing the name, letter case aside; null when none does.
   static OdDbObjectId NamedViewByName(OdDbDatabase* db, const CVyString& viewName);
   bool getInsideSSMPrint() override { return m_insideSSMPrint; }

@@ -943,3 +943,19 @@ TEST_F(SheetViewsTest, ANamedViewIsShownInTheActiveViewport)
   EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, paperView, true), 0);
 }
 } // namespace
+
+namespace
+{
+// Pack-and-go asks the service, which hands the palette's record on with the mode unchanged.
+TEST_F(ServiceTest, PackAndGoInfoComesFromThePalette)
+{
+  CVySheetGroupInterfaceImpl service;
+  auto* fake = static_cast<FakePalette*>(CVySheetGroupController::Get()->GetWidget());
+  int record = 0;
+  fake->packAndGo = reinterpret_cast<CVyPackAndGoSSMInfo*>(&record);
+  EXPECT_EQ(service.getSSMInfoForPnG(1), fake->packAndGo);
+  EXPECT_EQ(service.getSSMInfoForPnG(7), fake->packAndGo);
+  EXPECT_EQ(fake->packAndGoModes, (std::vector<int>{1, 7}));
+  fake->packAndGo = nullptr;
+}
+} // namespace

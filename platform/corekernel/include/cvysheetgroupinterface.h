@@ -19,6 +19,7 @@
 
 class CVyDatabase;
 class CVyFieldSheetSetTreeItem;
+class CVyPackAndGoSSMInfo;
 class OdDbDatabase;
 class OdDbField;
 class OdFdFieldResult;
@@ -121,6 +122,9 @@ public:
   {
     return {nullptr, nullptr};
   }
+  // The palette's pack-and-go record of its current sheet set (mode 1 the sheet list, 0 the
+  // active drawing); the caller owns it. Null when there is nothing to pack.
+  virtual CVyPackAndGoSSMInfo* getSSMInfoForPnG(int mode) { return nullptr; }
   // Shows the document's named view of that name (letter case aside), on its own layout.
   virtual void OpenViewInDocument(CVyDocument* document, const CVyString& viewName) {}
   // A drag's data: true when it carries a model view of the palette that a drawing can take
