@@ -8,6 +8,8 @@
 #include "SmSheetSet.h"
 #include "Sheetgroups/Core/sheetgroups_export.h"
 
+class CVyPackAndGoSSMInfo;
+
 // The sheet set palette as the module's model sees it. The palette with its tabs and dock panel
 // is built over the widgets; the controller owns the one the installed maker gives.
 class SHEETGROUPS_EXPORT CVyPaletteSheetGroup
@@ -46,6 +48,9 @@ public:
   // The model view item of the palette's model view tab whose drag value this is, made the one
   // SSMPLACEONSHEET places; false when the palette has no such item.
   virtual bool takeDraggedModelView(qint64 value) { return false; }
+  // What pack-and-go packs of the current sheet set (mode 1 the sheet list, 0 the active
+  // drawing); the caller owns it. Null when the palette has nothing to pack.
+  virtual CVyPackAndGoSSMInfo* getSSMInfoForPnG(int mode) { return nullptr; }
   // The lost sheet set association question: 1 "Remove association", 2 "Ignore the lost
   // association", 0 cancelled. A batch run ignores it.
   virtual int askLostAssociation(const QString& text) = 0;

@@ -178,6 +178,109 @@ void CVySheetViewsRefresh::refreshSheetViews(CVyDatabase* db, bool skipReadOnly)
   saveSmDbs(changed);
 }
 
+namespace
+{
+struct AddViewsState
+{
+  dst::OdSmSheetSet* sheetSet;
+  const CVySheetViewsRefresh::DrawingLoader& load;
+  std::map<std::wstring, dst::OdSmViewCategoryPtr> categories;
+  std::vector<std::pair<QString, OdDbDatabasePtr>> loaded; // oldest first
+};
+
+constexpr std::size_t kLoadedDrawings = 5;
+
+OdDbDatabasePtr loadedDrawing(AddViewsState& state, const QString& path)
+{
+  for (const auto& each : state.loaded)
+    if (each.first == path)
+      return each.second;
+  OdDbDatabasePtr db;
+  try {
+    db = state.load(CVyString(path));
+  } catch (const OdError&) {
+    db.release();
+  }
+  if (db.isNull())
+    return db;
+  state.loaded.emplace_back(path, db);
+  if (state.loaded.size() > kLoadedDrawings)
+    state.loaded.erase(state.loaded.begin());
+  return db;
+}
+
+void addSheetViewsOfSheet(AddViewsState& state, dst::OdSmSheet* sheet)
+{
+  dst::OdSmDbLayoutReferencePtr layout = sheet->getLayout();
+  if (layout.isNull())
+    return;
+  const QString path = referencedFile(layout);
+  OdDbDatabasePtr db = loadedDrawing(state, path);
+  if (db.isNull())
+    return;
+  const OdDbObjectId layoutId = CSheetgroupsHelper::getAssociatedDwgSheetLayoutObjId(db, layout);
+  dst::OdSmSheetViewsPtr sheetViews = sheet->getSheetViews();
+  dst::OdSmViewCategoriesPtr categories = state.sheetSet->getViewCategories();
+  if (layoutId.isNull() || sheetViews.isNull() || categories.isNull())
+    return;
+  OdDbViewTablePtr table = OdDbViewTable::cast(db->getViewTableId().openObject().get());
+  if (table.isNull())
+    return;
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+    OdDbViewTableRecordPtr named = OdDbViewTableRecord::cast(it->getRecordId().openObject().get());
+    if (named.isNull() || named->isErased() || named->getLayout() != layoutId)
+      continue;
+    dst::OdSmSheetViewPtr view = dst::OdSmSheetView::createObject();
+    view->initNew(sheetViews);
+    const OdString categoryName = named->getCategoryName();
+    dst::OdSmViewCategoryPtr& category = state.categories[std::wstring(categoryName.c_str())];
+    if (category.isNull()) {
+      category = categories->createViewCategory(categoryName, OdString());
+      if (!category.isNull())
+        category->getCalloutBlocks(); // made as owned by the category
+    }
+    view->setCategory(category);
+    dst::OdSmDbViewReferencePtr reference = dst::OdSmDbViewReference::createObject();
+    reference->initNew(view);
+    reference->setAcDbHandle(named->objectId().getHandle().ascii());
+    reference->setFileName(OdString(path.toStdWString().c_str()));
+    reference->setName(named->getName());
+    view->setNamedView(reference);
+    view->setTitle(named->getName());
+    sheetViews->add(view);
+  }
+}
+
+void addSheetViewsOf(AddViewsState& state, dst::OdSmSubset* subset)
+{
+  dst::OdSmEnum<dst::OdSmComponent> it = subset->getSheetEnumerator();
+  for (dst::OdSmComponentPtr child = it.next(); !child.isNull(); child = it.next()) {
+    if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(child.get()))
+      addSheetViewsOfSheet(state, sheet);
+    else if (auto* inner = dynamic_cast<dst::OdSmSubset*>(child.get()))
+      addSheetViewsOf(state, inner);
+  }
+}
+
+OdDbDatabasePtr readFromDisk(const CVyString& path)
+{
+  CVySystemServices* services = GetVySystemServices();
+  OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
+  if (!host || path.isEmpty())
+    return OdDbDatabasePtr();
+  return host->readFile(OdString(path.c_str()), false, false, Oda::kShareDenyNo);
+}
+} // namespace
+
+void CVySheetViewsRefresh::addSheetViews(dst::OdSmSheetSet* sheetSet, const DrawingLoader& load)
+{
+  if (!sheetSet)
+    return;
+  const DrawingLoader reader = load ? load : DrawingLoader(readFromDisk);
+  AddViewsState state{sheetSet, reader, {}, {}};
+  addSheetViewsOf(state, sheetSet);
+}
+
 void CVySheetViewsRefresh::refreshSheetViews(const CVyString& drawingPath)
 {
   CVySystemServices* services = GetVySystemServices();

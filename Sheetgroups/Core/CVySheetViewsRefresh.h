@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -43,6 +44,13 @@ public:
   // changed; a drawing not open is written back only when it can be written and no one else holds
   // its lock. False when nothing was written (no view, no record, refused).
   static bool setCategoryInFile(const dst::OdSmSheetView* view, const OdString& category);
+
+  // Reads a drawing for addSheetViews; null when it does not read.
+  using DrawingLoader = std::function<OdSmartPtr<OdDbDatabase>(const CVyString& path)>;
+  // Gives a new sheet set a sheet view for every named view on its sheets' layouts, each in the
+  // view category of the view's category name (made once per name, an empty name too). The
+  // drawings are read from disk (through the host services without a loader), the last five kept.
+  static void addSheetViews(dst::OdSmSheetSet* sheetSet, const DrawingLoader& load = DrawingLoader());
 
   // Brings a sheet's sheet views in line with the handles and names of the views on its layout.
   static void updateSheetViews(dst::OdSmSheet* sheet, const CVyString& drawingPath,

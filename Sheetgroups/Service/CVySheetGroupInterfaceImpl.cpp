@@ -1,6 +1,7 @@
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -12,6 +13,7 @@
 #include "Sheetgroups/Core/CVySheetGroupController.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Core/CVySheetViewsRefresh.h"
+#include "cvyfieldsheetsettreeitem.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "OdError.h"
 #include "ResBuf.h"
@@ -251,6 +253,7 @@ void CVySheetGroupInterfaceImpl::CreateSheetSetFile(const CVyString& path, const
     dst::OdSmFileReferencePtr location = dst::OdSmFileReference::createObject();
     location->setFileName(od(info.absolutePath()));
     sheetSet->setNewSheetLocation(location);
+    CVySheetViewsRefresh::addSheetViews(sheetSet);
   }
   CSheetgroupsHelper::saveSmDb(db);
   watcher->unlockDwlForWrite(info.absoluteFilePath());
@@ -822,6 +825,189 @@ CVySheetGroupInterfaceImpl::GetCustomPropertyList(OdDbDatabase* db, bool sheetSe
   sheetPropertiesOfLayout(found->getSheetSet()->getSheetEnumerator(),
                           QDir::toNativeSeparators(qs(db->getFilename())), current->handle().ascii(), list);
   return list;
+}
+
+namespace
+{
+using Item = CVyFieldSheetSetTreeItem;
+using PropertyList = Item::PropertyList;
+
+CVyString referencedFileOf(const dst::OdSmFileReference* reference)
+{
+  const OdString resolved = reference->resolveFileName();
+  return CVyString(qs(resolved.isEmpty() ? reference->getFileName() : resolved));
+}
+
+CVyString numberAndTitle(const OdString& number, const OdString& title)
+{
+  return CVyString(number.isEmpty() ? qs(title) : qs(number) + QStringLiteral(" - ") + qs(title));
+}
+
+CVyString idOf(const dst::OdSmPersist* object) { return CVyString(qs(object->getObjectId())); }
+
+void generateTree(dst::OdSmEnum<dst::OdSmComponent> components, Item* parent)
+{
+  for (dst::OdSmComponentPtr component = components.next(); !component.isNull();
+       component = components.next()) {
+    if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(component.get())) {
+      PropertyList properties;
+      listProperties(sheet, dst::OdSmCustomPropertyValue::kSheetProperty, properties);
+      dst::OdSmDbLayoutReferencePtr layout = sheet->getLayout();
+      parent->insertChild(new Item(numberAndTitle(sheet->getNumber(), sheet->getTitle()), Item::kSheet,
+                                   idOf(sheet), CSheetgroupsHelper::getIcon(13, false), properties,
+                                   layout.isNull() ? CVyString() : referencedFileOf(layout),
+                                   layout.isNull() ? CVyString() : CVyString(qs(layout->getName()))),
+                          -1);
+    } else if (auto* subset = dynamic_cast<dst::OdSmSubset*>(component.get())) {
+      Item* item = new Item(CVyString(qs(subset->getName())), Item::kSubset, idOf(subset),
+                            CSheetgroupsHelper::getIcon(6, false), PropertyList());
+      parent->insertChild(item, -1);
+      generateTree(subset->getSheetEnumerator(), item);
+    }
+  }
+}
+
+// A named view counts as associated with a viewport while a viewport watches it. The drawing
+// the dialog works on, an open document of the file, else the file read from disk.
+bool viewAssociatedToViewport(OdDbDatabase* current, const CVyString& drawing, const OdString& handle)
+{
+  OdDbDatabasePtr db;
+  try {
+    if (current &&
+        QDir::toNativeSeparators(qs(current->getFilename())) == QDir::toNativeSeparators(drawing.toQString()))
+      db = current;
+    else if (CVyDocument* document = CSheetgroupsHelper::getOpenedDocumentInMode(drawing, false))
+      db = document->GetVyDatabase();
+    else if (CVySystemServices* services = GetVySystemServices())
+      if (OdDbHostAppServices* host = services->GetHostAppServices())
+        db = host->readFile(OdString(drawing.c_str()), false, false, Oda::kShareDenyNo);
+  } catch (const OdError&) {
+    return false;
+  }
+  if (db.isNull())
+    return false;
+  OdDbViewTablePtr table = OdDbViewTable::cast(db->getViewTableId().openObject(OdDb::kForRead));
+  if (table.isNull())
+    return false;
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+    OdDbSymbolTableRecordPtr record = it->getRecord(OdDb::kForRead);
+    if (record.isNull() || record->handle().ascii() != handle)
+      continue;
+    for (const OdDbObjectId& reactor : record->getPersistentReactors())
+      if (!OdDbViewport::cast(reactor.openObject(OdDb::kForRead)).isNull())
+        return true;
+    return false;
+  }
+  return false;
+}
+
+void generateSheetViewTree(dst::OdSmEnum<dst::OdSmComponent> components, Item* root,
+                           const std::map<std::wstring, Item*>& categories, OdDbDatabase* current)
+{
+  for (dst::OdSmComponentPtr component = components.next(); !component.isNull();
+       component = components.next()) {
+    if (auto* subset = dynamic_cast<dst::OdSmSubset*>(component.get())) {
+      generateSheetViewTree(subset->getSheetEnumerator(), root, categories, current);
+      continue;
+    }
+    auto* sheet = dynamic_cast<dst::OdSmSheet*>(component.get());
+    dst::OdSmSheetViewsPtr views = sheet ? sheet->getSheetViews() : dst::OdSmSheetViewsPtr();
+    if (views.isNull())
+      continue;
+    dst::OdSmDbLayoutReferencePtr layout = sheet->getLayout();
+    const CVyString layoutName(layout.isNull() ? QString() : qs(layout->getName()));
+    dst::OdSmEnum<dst::OdSmSheetView> it = views->getEnumerator();
+    for (dst::OdSmSheetViewPtr view = it.next(); !view.isNull(); view = it.next()) {
+      dst::OdSmDbViewReferencePtr named = view->getNamedView();
+      const CVyString drawing = named.isNull() ? CVyString() : referencedFileOf(named);
+      Item* item = new Item(numberAndTitle(view->getNumber(), view->getTitle()), Item::kSheetView, idOf(view),
+                            CSheetgroupsHelper::getIcon(35, false), PropertyList(), drawing, layoutName,
+                            CVyString(named.isNull() ? QString() : qs(named->getName())));
+      item->setViewAssociatedToViewport(!named.isNull() &&
+                                        viewAssociatedToViewport(current, drawing, named->getAcDbHandle()));
+      dst::OdSmViewCategoryPtr category = view->getCategory();
+      Item* parent = root;
+      if (!category.isNull()) {
+        auto found = categories.find(std::wstring(category->getObjectId().c_str()));
+        if (found != categories.end())
+          parent = found->second;
+      }
+      parent->insertChild(item, -1);
+    }
+  }
+}
+} // namespace
+
+std::pair<CVyFieldSheetSetTreeItem*, CVyFieldSheetSetTreeItem*>
+CVySheetGroupInterfaceImpl::GenerateSheetNavigationTree(const CVyString& sheetSetPath, const CVyString&,
+                                                        OdDbDatabase* db)
+{
+  dst::OdSmDatabasePtr found;
+  if (!sheetSetPath.isEmpty()) {
+    found = CSheetgroupsHelper::openOdSmDatabase(sheetSetPath);
+  } else if (db) {
+    OdDbLayoutPtr active = OdDbLayout::cast(db->findActiveLayout(false).openObject(OdDb::kForRead));
+    if (!active.isNull())
+      found = SheetSetOfLayout(db, active->getLayoutName());
+  }
+  dst::OdSmSheetSetPtr sheetSet = found.isNull() ? dst::OdSmSheetSetPtr() : found->getSheetSet();
+  if (sheetSet.isNull())
+    return {nullptr, nullptr};
+  PropertyList properties;
+  listProperties(sheetSet, dst::OdSmCustomPropertyValue::kSheetSetProperty, properties);
+  const CVyString name(qs(sheetSet->getName()));
+  auto sheets = std::make_unique<Item>(name, Item::kSheetSet, idOf(sheetSet),
+                                       CSheetgroupsHelper::getIcon(5, false), properties);
+  generateTree(sheetSet->getSheetEnumerator(), sheets.get());
+  auto views = std::make_unique<Item>(name, Item::kSheetSet, idOf(sheetSet),
+                                      CSheetgroupsHelper::getIcon(5, false), properties);
+  // Categories by their handle: names may repeat, the handle is what a sheet view keeps.
+  std::map<std::wstring, Item*> categories;
+  if (dst::OdSmViewCategoriesPtr all = sheetSet->getViewCategories(); !all.isNull()) {
+    dst::OdSmEnum<dst::OdSmViewCategory> it = all->getEnumerator();
+    for (dst::OdSmViewCategoryPtr category = it.next(); !category.isNull(); category = it.next()) {
+      Item* parent = views.get();
+      if (!category->getName().isEmpty()) {
+        parent = new Item(CVyString(qs(category->getName())), Item::kViewCategory, idOf(category),
+                          CSheetgroupsHelper::getIcon(34, false), PropertyList());
+        views->insertChild(parent, -1);
+      }
+      categories[std::wstring(category->getObjectId().c_str())] = parent;
+    }
+  }
+  generateSheetViewTree(sheetSet->getSheetEnumerator(), views.get(), categories, db);
+  views->sortChildren();
+  return {sheets.release(), views.release()};
+}
+
+OdDbObjectId CVySheetGroupInterfaceImpl::NamedViewByName(OdDbDatabase* db, const CVyString& viewName)
+{
+  if (!db || viewName.isEmpty())
+    return OdDbObjectId();
+  OdDbViewTablePtr table = OdDbViewTable::cast(db->getViewTableId().openObject(OdDb::kForRead));
+  if (table.isNull())
+    return OdDbObjectId();
+  const QString wanted = viewName.toQString();
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+    OdDbViewTableRecordPtr view = OdDbViewTableRecord::cast(it->getRecord(OdDb::kForRead));
+    if (!view.isNull() && qs(view->getName()).compare(wanted, Qt::CaseInsensitive) == 0)
+      return view->objectId();
+  }
+  return OdDbObjectId();
+}
+
+CVyPackAndGoSSMInfo* CVySheetGroupInterfaceImpl::getSSMInfoForPnG(int mode)
+{
+  CVyPaletteSheetGroup* p = palette();
+  return p ? p->getSSMInfoForPnG(mode) : nullptr;
+}
+
+void CVySheetGroupInterfaceImpl::OpenViewInDocument(CVyDocument* document, const CVyString& viewName)
+{
+  if (!document || viewName.isEmpty())
+    return;
+  CSheetgroupsHelper::zoomViewInDocument(document, NamedViewByName(document->GetVyDatabase(), viewName),
+                                         true);
 }
 
 bool CVySheetGroupInterfaceImpl::HasModelViewSheetSetData(const QMimeData* data, bool act)

@@ -45,7 +45,14 @@ public:
                                                                      bool sheetSet) override;
   // Only a model view the palette itself hands out is taken: the dragged value is looked up in the
   // palette's live model (never used as an address); a read-only drawing takes none.
+  std::pair<CVyFieldSheetSetTreeItem*, CVyFieldSheetSetTreeItem*>
+  GenerateSheetNavigationTree(const CVyString& sheetSetPath, const CVyString& unused,
+                              OdDbDatabase* db) override;
   bool HasModelViewSheetSetData(const QMimeData* data, bool act) override;
+  void OpenViewInDocument(CVyDocument* document, const CVyString& viewName) override;
+  CVyPackAndGoSSMInfo* getSSMInfoForPnG(int mode) override;
+  // The first named view of the drawing bearing the name, letter case aside; null when none does.
+  static OdDbObjectId NamedViewByName(OdDbDatabase* db, const CVyString& viewName);
   bool getInsideSSMPrint() override { return m_insideSSMPrint; }
   bool getSSMPrintStampEnabled() override { return m_printStampEnabled; }
   void setInsideSSMPrint(bool inside) override { m_insideSSMPrint = inside; }

@@ -13,6 +13,7 @@
 #include "cvystring.h"
 
 class CVyDocument;
+class CVyView;
 class OdDbDictionary;
 class OdDbLayout;
 
@@ -111,6 +112,23 @@ public:
   // another user ("%1 is actively in use by: ...") is opened read-only when the user agrees. Null
   // when nothing was opened ("The specified drawing file is invalid." when the open failed).
   static CVyDocument* openDrawingFileInMode(const CVyString& path, bool readOnly);
+  // How openDrawingFileInMode asks whether a drawing can be written, and opens it (empty: the
+  // SDK's system services and the document manager). Tests put in their own, since a process
+  // running as root may write every file.
+  struct DrawingAccess
+  {
+    std::function<bool(const CVyString& path)> canWrite;
+    std::function<CVyDocument*(const CVyString& path, bool readOnly)> open;
+    std::function<CVyDocument*(const CVyString& path, bool readOnly)> findOpen;
+  };
+  static void setDrawingAccess(const DrawingAccess& access);
+  // Shows the named view in the document's active viewport, making its layout current first when
+  // switchLayout is set. An id that names no named view changes nothing.
+  static void zoomViewInDocument(CVyDocument* document, const OdDbObjectId& viewId, bool switchLayout);
+  // The drawing side of it: the named view copied into the view's viewport (the drawing's active
+  // one when the view names none) and the view itself. -1 when nothing changed, 1 when the
+  // layout was switched, else 0.
+  static int showNamedView(OdDbDatabase* db, CVyView* view, const OdDbObjectId& viewId, bool switchLayout);
   // True for an existing regular file; otherwise says "Cannot find the specified file." and false.
   static bool checkFileExists(const QString& path);
   // "Text (suffix)", or "(suffix)" for an empty text.

@@ -22,6 +22,12 @@
 #include "DbViewport.h"
 #include "DbLayout.h"
 #include "DbXrecord.h"
+#include "DbViewTableRecord.h"
+#include "AbstractViewPE.h"
+#include "OdError.h"
+#include "cvyimbraqtgate.h"
+#include "cvyselectionsetimplprivate.h"
+#include "cvyview.h"
 #include "OdFileModes.h"
 #include "ResBuf.h"
 #include "RxObjectImpl.h"
@@ -784,8 +790,42 @@ QWidget* mainWidget()
   return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
 }
 
+CSheetgroupsHelper::DrawingAccess& drawingAccess()
+{
+  static CSheetgroupsHelper::DrawingAccess access;
+  return access;
+}
+
+CVyDocument* findOpenDrawing(const CVyString& path, bool readOnly)
+{
+  if (drawingAccess().findOpen)
+    return drawingAccess().findOpen(path, readOnly);
+  return CSheetgroupsHelper::getOpenedDocumentInMode(path, readOnly);
+}
+
+void activate(CVyDocument* document)
+{
+  CVySystemServices* services = GetVySystemServices();
+  if (CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr)
+    documents->SetActiveDocument(document);
+}
+
+void sayInvalidDrawing()
+{
+  CVyMessageBox::warning(
+    mainWidget(), QString(),
+    QCoreApplication::translate("CSheetgroupsHelper", "The specified drawing file is invalid."),
+    QMessageBox::Ok);
+}
+
 CVyDocument* openAndActivate(const CVyString& path, bool readOnly)
 {
+  if (drawingAccess().open) {
+    CVyDocument* document = drawingAccess().open(path, readOnly);
+    if (!document)
+      sayInvalidDrawing();
+    return document;
+  }
   CVySystemServices* services = GetVySystemServices();
   CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
   if (!documents)
@@ -798,30 +838,33 @@ CVyDocument* openAndActivate(const CVyString& path, bool readOnly)
   CVyDocument* document = documents->OpenDocument(
     path, nullptr, static_cast<unsigned long>(reinterpret_cast<quintptr>(&args)), OdString());
   if (!document) {
-    CVyMessageBox::warning(
-      mainWidget(), QString(),
-      QCoreApplication::translate("CSheetgroupsHelper", "The specified drawing file is invalid."),
-      QMessageBox::Ok);
+    sayInvalidDrawing();
     return nullptr;
   }
   documents->SetActiveDocument(document);
   return document;
 }
+
+bool canWriteDrawing(const CVyString& path)
+{
+  if (drawingAccess().canWrite)
+    return drawingAccess().canWrite(path);
+  OdRxSystemServices* system = odrxSystemServices();
+  return !system || system->accessFile(OdString(path.c_str()), 0x40000000);
+}
 } // namespace
+
+void CSheetgroupsHelper::setDrawingAccess(const DrawingAccess& access) { drawingAccess() = access; }
 
 CVyDocument* CSheetgroupsHelper::openDrawingFileInMode(const CVyString& path, bool readOnly)
 {
-  CVySystemServices* services = GetVySystemServices();
-  CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
-  if (CVyDocument* open = getOpenedDocumentInMode(path, readOnly)) {
-    if (documents)
-      documents->SetActiveDocument(open);
+  if (CVyDocument* open = findOpenDrawing(path, readOnly)) {
+    activate(open);
     return open;
   }
   if (readOnly)
     return openAndActivate(path, true);
-  OdRxSystemServices* system = odrxSystemServices();
-  if (!system || system->accessFile(OdString(path.c_str()), 0x40000000))
+  if (canWriteDrawing(path))
     return openAndActivate(path, false);
   CVyString user, when;
   CVyDwlFileManager::ReadDwlFile(path, user, when);
@@ -832,12 +875,67 @@ CVyDocument* CSheetgroupsHelper::openDrawingFileInMode(const CVyString& path, bo
   if (CVyMessageBox::warning(mainWidget(), QString(), text, QMessageBox::Yes | QMessageBox::No) !=
       QMessageBox::Yes)
     return nullptr;
-  if (CVyDocument* open = getOpenedDocumentInMode(path, true)) {
-    if (documents)
-      documents->SetActiveDocument(open);
+  if (CVyDocument* open = findOpenDrawing(path, true)) {
+    activate(open);
     return open;
   }
   return openAndActivate(path, true);
+}
+
+void CSheetgroupsHelper::zoomViewInDocument(CVyDocument* document, const OdDbObjectId& viewId,
+                                            bool switchLayout)
+{
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  if (!db)
+    return;
+  const int shown = showNamedView(db, document->GetActiveVyView(), viewId, switchLayout);
+  if (shown < 0)
+    return;
+  if (shown > 0)
+    if (CVyIMBRAQTGate* gate = GetVyIMBRAQTGate())
+      gate->UpdateLayoutTabs(document);
+  if (CVySelectionSet* selection = document->GetVyMainSelectionSet())
+    selection->Clear();
+}
+
+int CSheetgroupsHelper::showNamedView(OdDbDatabase* db, CVyView* view, const OdDbObjectId& viewId,
+                                      bool switchLayout)
+{
+  if (!db || viewId.isNull())
+    return -1;
+  try {
+    OdDbViewTableRecordPtr named = OdDbViewTableRecord::cast(viewId.openObject(OdDb::kForWrite).get());
+    if (named.isNull())
+      return -1;
+    int switched = 0;
+    if (switchLayout) {
+      OdDbLayoutPtr layout = OdDbLayout::cast(named->getLayout().openObject(OdDb::kForRead).get());
+      if (!layout.isNull() && layout->objectId() != db->currentLayoutId()) {
+        db->setCurrentLayout(layout->objectId());
+        switched = 1;
+        view = nullptr; // the window's view belonged to the layout left
+      }
+    }
+    OdDbObjectId viewportId = view ? view->GetViewportId() : OdDbObjectId();
+    if (viewportId.isNull())
+      viewportId = db->activeViewportId();
+    OdDbObjectPtr viewport = viewportId.openObject(OdDb::kForWrite);
+    OdAbstractViewPEPtr from = OdAbstractViewPE::of(named.get());
+    OdAbstractViewPEPtr to = viewport.isNull() ? OdAbstractViewPEPtr() : OdAbstractViewPE::of(viewport.get());
+    if (from.isNull() || to.isNull())
+      return switched ? switched : -1;
+    to->setView(viewport.get(), from->target(named.get()), from->direction(named.get()),
+                from->upVector(named.get()), from->fieldWidth(named.get()), from->fieldHeight(named.get()),
+                from->isPerspective(named.get()), from->viewOffset(named.get()));
+    // The window follows the viewport it shows.
+    if (view) {
+      view->setView(to->target(viewport.get()), to->direction(viewport.get()), to->upVector(viewport.get()));
+      view->setFieldHeight(to->fieldHeight(viewport.get()));
+    }
+    return switched;
+  } catch (const OdError&) {
+    return -1;
+  }
 }
 
 bool CSheetgroupsHelper::checkFileExists(const QString& path)

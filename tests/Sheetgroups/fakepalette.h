@@ -10,6 +10,14 @@ class FakePalette : public CVyPaletteSheetGroup
 public:
   static FakePalette* s_last;
   FakePalette() { s_last = this; }
+  // The pack-and-go record it hands out, and the modes it was asked for.
+  CVyPackAndGoSSMInfo* packAndGo = nullptr;
+  std::vector<int> packAndGoModes;
+  CVyPackAndGoSSMInfo* getSSMInfoForPnG(int mode) override
+  {
+    packAndGoModes.push_back(mode);
+    return packAndGo;
+  }
   ~FakePalette() override
   {
     if (s_last == this)

@@ -3,6 +3,8 @@
 // that layout and loses those of views that left it; a sheet of a path that differs only in case
 // is not touched. The service trims its field caches by the list status and tells every observer
 // of each kind of event in the order they came.
+#include <map>
+
 #include <QDir>
 #include <QDataStream>
 #include <QFile>
@@ -20,6 +22,12 @@
 #include "DbViewTableRecord.h"
 #include "DbViewport.h"
 #include "ResBuf.h"
+#include "AbstractViewPE.h"
+#include "cvyview.h"
+#include "cvyfieldsheetsettreeitem.h"
+#include <memory>
+#include "cvyscriptedanswers.h"
+#include <QMessageBox>
 #include "Sheetgroups/Core/CVySheetGroupController.h"
 #include "Sheetgroups/Core/CVySheetViewsRefresh.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
@@ -609,5 +617,345 @@ TEST(SheetViewCategory, TheFourChains)
   EXPECT_EQ(
     chainText(CVySheetViewsRefresh::removeResBufGC(chainOf({{1, L"a"}, {300, L"b"}, {300, L"c"}}), 300)),
     (QStringList{"1 a", "300 c"}));
+}
+} // namespace
+
+namespace
+{
+// Opening a sheet's drawing: one open in the mode asked for is reused; a drawing another user
+// holds asks first and opens read-only only on Yes (reusing a read-only document of it); opening
+// read-only never asks. The write check is put in, since the tests may run as root.
+TEST(SheetDrawingOpen, ALockedDrawingAsksAndOpensReadOnly)
+{
+  int editingDoc = 0, readOnlyDoc = 0, openedDoc = 0;
+  CVyDocument* const editing = reinterpret_cast<CVyDocument*>(&editingDoc);
+  CVyDocument* const readOnly = reinterpret_cast<CVyDocument*>(&readOnlyDoc);
+  CVyDocument* const opened = reinterpret_cast<CVyDocument*>(&openedDoc);
+  struct Case
+  {
+    const char* name;
+    bool askReadOnly, writable, openForEditing, openReadOnly;
+    int answer; // 0: no question expected
+    CVyDocument* expected;
+    const char* opens; // "" none, "rw" for editing, "ro" read-only
+  } cases[] = {
+    {"writable", false, true, false, false, 0, opened, "rw"},
+    {"already open for editing", false, false, true, false, 0, editing, ""},
+    {"read-only document not reused for editing", false, true, false, true, 0, opened, "rw"},
+    {"locked, declined", false, false, false, false, QMessageBox::No, nullptr, ""},
+    {"locked, agreed", false, false, false, false, QMessageBox::Yes, opened, "ro"},
+    {"locked, agreed, read-only one open", false, false, false, true, QMessageBox::Yes, readOnly, ""},
+    {"read-only never asks", true, false, false, false, 0, opened, "ro"},
+  };
+  for (const Case& c : cases) {
+    CVyScriptedAnswers::Clear();
+    CVyScriptedAnswers::ClearDefaultedQuestions();
+    QStringList opens;
+    int writeChecks = 0;
+    CSheetgroupsHelper::DrawingAccess access;
+    access.canWrite = [&](const CVyString&) {
+      ++writeChecks;
+      return c.writable;
+    };
+    access.findOpen = [&](const CVyString&, bool ro) -> CVyDocument* {
+      if (ro)
+        return c.openReadOnly ? readOnly : nullptr;
+      return c.openForEditing ? editing : nullptr;
+    };
+    access.open = [&](const CVyString&, bool ro) {
+      opens << (ro ? "ro" : "rw");
+      return opened;
+    };
+    CSheetgroupsHelper::setDrawingAccess(access);
+    if (c.answer)
+      CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kMessageBox, c.answer);
+    EXPECT_EQ(CSheetgroupsHelper::openDrawingFileInMode(CVyString(L"/sheets/A-01.dwg"), c.askReadOnly),
+              c.expected)
+      << c.name;
+    EXPECT_EQ(opens.join(","), QString(c.opens)) << c.name;
+    EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty()) << c.name << ": the question was not asked";
+    EXPECT_TRUE(CVyScriptedAnswers::DefaultedQuestions().isEmpty()) << c.name << ": an unexpected question";
+    if (c.askReadOnly)
+      EXPECT_EQ(writeChecks, 0) << c.name;
+  }
+  // A failed open says so and gives nothing.
+  CSheetgroupsHelper::DrawingAccess failing;
+  failing.canWrite = [](const CVyString&) { return true; };
+  failing.findOpen = [](const CVyString&, bool) -> CVyDocument* { return nullptr; };
+  failing.open = [](const CVyString&, bool) -> CVyDocument* { return nullptr; };
+  CSheetgroupsHelper::setDrawingAccess(failing);
+  CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kMessageBox, QMessageBox::Ok);
+  EXPECT_EQ(CSheetgroupsHelper::openDrawingFileInMode(CVyString(L"/sheets/bad.dwg"), false), nullptr);
+  EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty());
+  CSheetgroupsHelper::setDrawingAccess(CSheetgroupsHelper::DrawingAccess());
+  CVyScriptedAnswers::Clear();
+}
+} // namespace
+
+namespace
+{
+// A new sheet set takes a sheet view for each named view on its sheets' layouts, one view
+// category per name (an empty one too); a drawing is read once while among the last five read.
+TEST_F(SheetViewsTest, ANewSheetSetTakesTheViewsOfItsSheetsDrawings)
+{
+  struct Drawing
+  {
+    OdDbDatabasePtr db;
+    OdString layoutHandle, layoutName;
+  };
+  std::map<QString, Drawing> drawings;
+  std::map<QString, int> loads;
+  auto makeDrawing = [&](const QString& path, std::vector<std::pair<const wchar_t*, const wchar_t*>> views) {
+    Drawing d;
+    d.db = newDrawing();
+    OdDbLayoutPtr layout = firstPaperLayout(d.db);
+    d.layoutHandle = layout->handle().ascii();
+    d.layoutName = layout->getLayoutName();
+    for (const auto& v : views) {
+      OdDbViewTablePtr table = OdDbViewTable::cast(d.db->getViewTableId().openObject(OdDb::kForWrite));
+      OdDbViewTableRecordPtr view = OdDbViewTableRecord::createObject();
+      view->setName(OdString(v.first));
+      table->add(view);
+      view->setLayout(layout->objectId());
+      view->setCategoryName(OdString(v.second));
+    }
+    addView(d.db, OdDbObjectId(), L"ModelOnly");
+    drawings[path] = d;
+  };
+  const QDir dir(m_dir.path());
+  OdSmDatabasePtr db = CSheetgroupsHelper::getSheetSetMgr()->createDatabase(od(dir.filePath("N.dst")));
+  OdSmSubsetPtr subset = db->getSheetSet()->createSubset(OdString(L"Elevations"), OdString());
+  std::vector<QString> order;
+  for (int i = 1; i <= 7; ++i) {
+    const QString path = dir.filePath(QStringLiteral("D%1.dwg").arg(i));
+    if (i == 1)
+      makeDrawing(path, {{L"North", L"Elevations"}, {L"South", L"Elevations"}, {L"Key", L""}});
+    else
+      makeDrawing(path, {{L"Detail", L"Details"}});
+    order.push_back(path);
+  }
+  order.push_back(order.front()); // seven others later, the first is read again
+  order.push_back(dir.filePath("missing.dwg"));
+  std::vector<OdSmSheetPtr> sheets;
+  // Seven sheets of their own drawings, then a subset with the first drawing again and a missing one.
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i == 7)
+      db->getSheetSet()->insertComponent(subset);
+    const Drawing& d = drawings[order[i]];
+    OdSmSheetPtr sheet = CSheetgroupsHelper::addSheetToOdSmDatabase(
+      db, i >= 7 ? subset.get() : db->getSheetSet().get(), CVyString(order[i]),
+      CVyString(d.db.isNull() ? QStringLiteral("Layout1") : qs(d.layoutName)), CVyString(QStringLiteral("S")),
+      CVyString(QString::number(i)), CVyString(d.db.isNull() ? QStringLiteral("1") : qs(d.layoutHandle)));
+    ASSERT_FALSE(sheet.isNull());
+    sheets.push_back(sheet);
+  }
+  // A sheet without a layout reference takes nothing.
+  OdSmSheetPtr bare = OdSmSheet::createObject();
+  bare->initNew(db->getSheetSet());
+  db->getSheetSet()->insertComponent(bare);
+
+  CVySheetViewsRefresh::addSheetViews(db->getSheetSet(), [&](const CVyString& path) {
+    ++loads[path.toQString()];
+    auto it = drawings.find(path.toQString());
+    return it == drawings.end() ? OdDbDatabasePtr() : it->second.db;
+  });
+
+  EXPECT_EQ(loads[order.front()], 2);
+  for (int i = 2; i <= 7; ++i)
+    EXPECT_EQ(loads[dir.filePath(QStringLiteral("D%1.dwg").arg(i))], 1) << i;
+  auto categoryOf = [](const OdSmSheetViewPtr& view) {
+    OdSmViewCategoryPtr category = view->getCategory();
+    return category.isNull() ? QStringLiteral("<null>") : qs(category->getName());
+  };
+  QStringList first;
+  OdSmEnum<OdSmSheetView> it = sheets.front()->getSheetViews()->getEnumerator();
+  for (OdSmSheetViewPtr view = it.next(); !view.isNull(); view = it.next()) {
+    first << qs(view->getTitle()) + ":" + categoryOf(view) + ":" + qs(view->getNamedView()->getName()) + ":" +
+               qs(view->getNamedView()->getFileName());
+    EXPECT_TRUE(view->getNumber().isEmpty());
+  }
+  EXPECT_EQ(first, (QStringList{"North:Elevations:North:" + order.front(),
+                                "South:Elevations:South:" + order.front(), "Key::Key:" + order.front()}));
+  EXPECT_EQ(viewsOf(sheets[1]).size(), 1);
+  EXPECT_EQ(viewsOf(sheets[7]).size(), 3); // in the subset
+  EXPECT_TRUE(viewsOf(sheets.back()).isEmpty());
+  QStringList categories;
+  OdSmEnum<OdSmViewCategory> cats = db->getSheetSet()->getViewCategories()->getEnumerator();
+  for (OdSmViewCategoryPtr category = cats.next(); !category.isNull(); category = cats.next())
+    categories << qs(category->getName());
+  EXPECT_EQ(categories, (QStringList{"Elevations", "", "Details"}));
+}
+} // namespace
+
+namespace
+{
+QString dump(const CVyFieldSheetSetTreeItem* item, int depth = 0)
+{
+  QString out = QString(depth * 2, ' ') + QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                            .arg(item->type())
+                                            .arg(item->text().toQString(), item->drawingFile().toQString(),
+                                                 item->layoutName().toQString(), item->viewName().toQString(),
+                                                 item->isViewAssociatedToViewport() ? "vp" : "");
+  for (const auto& p : item->properties())
+    out += QStringLiteral("|%1=%2").arg(p.first.toQString(), p.second.toQString());
+  out += "\n";
+  for (int i = 0; i < item->childCount(); ++i)
+    out += dump(item->child(i), depth + 1);
+  return out;
+}
+
+// The field dialog's two trees: subsets and sheets in the sheet set's order with their own
+// properties; categories (none for an unnamed one) and sheet views sorted, each view with its
+// drawing, its sheet's layout, its named view and whether a viewport shows it.
+TEST_F(FieldTest, TheNavigationTreesOfASheetSet)
+{
+  CVySheetGroupInterfaceImpl service;
+  OdSmSheetSetPtr set = sheetSet->getSheetSet();
+  OdSmCustomPropertyValuePtr reviewer = OdSmCustomPropertyValue::createObject();
+  reviewer->setFlags(2);
+  reviewer->setValue(OdVariant(OdString(L"Jo")));
+  sheet->getCustomPropertyBag()->setProperty(L"Reviewer", reviewer);
+  OdSmSheetPtr bare = OdSmSheet::createObject();
+  bare->initNew(set);
+  bare->setTitle(L"Cover");
+  set->insertComponent(bare);
+
+  OdDbObjectId layoutId = firstPaperLayout(drawing)->objectId();
+  const OdString shown = addView(drawing, layoutId, L"West");
+  {
+    // A viewport watching the named view.
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    drawing->addOdDbObject(viewport, paperBlock);
+    OdDbDatabase* db = drawing.get();
+    OdDbObjectPtr view = db->getOdDbObjectId(OdDbHandle(shown)).openObject(OdDb::kForWrite);
+    view->addPersistentReactor(viewport->objectId());
+  }
+  OdSmViewCategoryPtr elevations = set->getViewCategories()->createViewCategory(L"Elevations", L"");
+  OdSmViewCategoryPtr unnamed = set->getViewCategories()->createViewCategory(L"", L"");
+  auto addSheetView = [&](const wchar_t* title, const wchar_t* number, OdSmViewCategory* category,
+                          const OdString& handle, const QString& file) {
+    OdSmSheetViewPtr view = OdSmSheetView::createObject();
+    view->initNew(sheet->getSheetViews());
+    OdSmDbViewReferencePtr named = OdSmDbViewReference::createObject();
+    named->initNew(view);
+    named->setAcDbHandle(handle);
+    named->setFileName(od(file));
+    named->setName(OdString(title));
+    view->setNamedView(named);
+    view->setTitle(OdString(title));
+    view->setNumber(OdString(number));
+    if (category)
+      view->setCategory(category);
+    sheet->getSheetViews()->add(view);
+  };
+  addSheetView(L"West", L"1", elevations, shown, dwg);
+  addSheetView(L"East", L"", unnamed, OdString(L"FFFE"), dwg);
+  addSheetView(L"Alpha", L"", nullptr, OdString(L"FFFD"), QDir(m_dir.path()).filePath("gone.dxf"));
+
+  const auto [sheets, views] = service.GenerateSheetNavigationTree(CVyString(), CVyString(), drawing);
+  ASSERT_NE(sheets, nullptr);
+  ASSERT_NE(views, nullptr);
+  const std::unique_ptr<CVyFieldSheetSetTreeItem> keepSheets(sheets), keepViews(views);
+  EXPECT_EQ(dump(sheets), "1|Tower||||"
+                          "|client=City\n"
+                          "  2|Building||||\n"
+                          "    2|Floors||||\n"
+                          "      3|A-01 - Plan|" +
+                            dwg + "|" + qs(layoutName) +
+                            "|||Reviewer=Jo\n"
+                            "  3|Cover||||\n");
+  EXPECT_EQ(dump(views), "1|Tower||||"
+                         "|client=City\n"
+                         "  5|Alpha|" +
+                           QDir(m_dir.path()).filePath("gone.dxf") + "|" + qs(layoutName) +
+                           "|Alpha|\n"
+                           "  5|East|" +
+                           dwg + "|" + qs(layoutName) +
+                           "|East|\n"
+                           "  4|Elevations||||\n"
+                           "    5|1 - West|" +
+                           dwg + "|" + qs(layoutName) + "|West|vp\n");
+  EXPECT_EQ(sheets->id().toQString(), qs(set->getObjectId()));
+  EXPECT_EQ(sheets->child(0)->child(0)->child(0)->id().toQString(), qs(sheet->getObjectId()));
+
+  // By the file, without a drawing: the same sheet tree.
+  sheetSet->save();
+  const auto byFile =
+    service.GenerateSheetNavigationTree(CVyString(qs(sheetSet->getFileName())), CVyString(), nullptr);
+  const std::unique_ptr<CVyFieldSheetSetTreeItem> a(byFile.first), b(byFile.second);
+  ASSERT_NE(byFile.first, nullptr);
+  EXPECT_EQ(byFile.first->childCount(), 2);
+
+  const auto none = service.GenerateSheetNavigationTree(CVyString(), CVyString(), nullptr);
+  EXPECT_EQ(none.first, nullptr);
+  EXPECT_EQ(none.second, nullptr);
+}
+} // namespace
+
+namespace
+{
+// Showing a named view: found by its name in any letter case, copied into the active viewport and
+// the window's view; with the layout switch, a view of another layout makes that layout current
+// first. Ids that name no named view change nothing.
+TEST_F(SheetViewsTest, ANamedViewIsShownInTheActiveViewport)
+{
+  OdDbDatabasePtr drawing = newDrawing();
+  OdDbObjectId modelView;
+  {
+    OdDbViewTablePtr table = OdDbViewTable::cast(drawing->getViewTableId().openObject(OdDb::kForWrite));
+    OdDbViewTableRecordPtr view = OdDbViewTableRecord::createObject();
+    view->setName(OdString(L"North"));
+    modelView = table->add(view);
+    view->setTarget(OdGePoint3d(40, 25, 0));
+    view->setHeight(12.0);
+    view->setWidth(12.0);
+  }
+  EXPECT_EQ(CVySheetGroupInterfaceImpl::NamedViewByName(drawing, CVyString(L"nORTH")), modelView);
+  EXPECT_TRUE(CVySheetGroupInterfaceImpl::NamedViewByName(drawing, CVyString(L"South")).isNull());
+  EXPECT_TRUE(CVySheetGroupInterfaceImpl::NamedViewByName(drawing, CVyString()).isNull());
+
+  CVyView window;
+  EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, OdDbObjectId(), true), -1);
+  EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, drawing->getModelSpaceId(), true), -1);
+  EXPECT_EQ(window.target(), OdGePoint3d());
+
+  EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, modelView, true), 0);
+  OdDbObjectPtr active = drawing->activeViewportId().openObject();
+  ASSERT_FALSE(active.isNull());
+  OdAbstractViewPEPtr pe = OdAbstractViewPE::of(active);
+  EXPECT_TRUE(pe->target(active).isEqualTo(OdGePoint3d(40, 25, 0)));
+  EXPECT_TRUE(window.target().isEqualTo(OdGePoint3d(40, 25, 0)));
+  EXPECT_NEAR(window.fieldHeight(), pe->fieldHeight(active), 1e-9);
+
+  // A view of a paper layout: that layout becomes current.
+  OdDbLayoutPtr layout = firstPaperLayout(drawing, OdDb::kForWrite);
+  layout->addViewport(drawing->getModelSpaceId());
+  const OdDbObjectId layoutId = layout->objectId();
+  layout = nullptr;
+  const OdString paperHandle = addView(drawing, layoutId, L"Sheet");
+  const OdDbObjectId paperView = CVySheetGroupInterfaceImpl::NamedViewByName(drawing, CVyString(L"sheet"));
+  ASSERT_EQ(paperView.getHandle().ascii(), paperHandle);
+  EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, paperView, false), 0);
+  EXPECT_NE(drawing->currentLayoutId(), layoutId);
+  EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, paperView, true), 1);
+  EXPECT_EQ(drawing->currentLayoutId(), layoutId);
+  // Already there: no switch.
+  EXPECT_EQ(CSheetgroupsHelper::showNamedView(drawing, &window, paperView, true), 0);
+}
+} // namespace
+
+namespace
+{
+// Pack-and-go asks the service, which hands the palette's record on with the mode unchanged.
+TEST_F(ServiceTest, PackAndGoInfoComesFromThePalette)
+{
+  CVySheetGroupInterfaceImpl service;
+  auto* fake = static_cast<FakePalette*>(CVySheetGroupController::Get()->GetWidget());
+  int record = 0;
+  fake->packAndGo = reinterpret_cast<CVyPackAndGoSSMInfo*>(&record);
+  EXPECT_EQ(service.getSSMInfoForPnG(1), fake->packAndGo);
+  EXPECT_EQ(service.getSSMInfoForPnG(7), fake->packAndGo);
+  EXPECT_EQ(fake->packAndGoModes, (std::vector<int>{1, 7}));
+  fake->packAndGo = nullptr;
 }
 } // namespace

@@ -18,6 +18,8 @@
 #include "cvystring.h"
 
 class CVyDatabase;
+class CVyFieldSheetSetTreeItem;
+class CVyPackAndGoSSMInfo;
 class OdDbDatabase;
 class OdDbField;
 class OdFdFieldResult;
@@ -112,6 +114,19 @@ public:
   {
     return {};
   }
+  // The sheet set of the file, else of the drawing's active layout, as two trees for the field
+  // dialog: subsets and sheets in the sheet set's order, and view categories and sheet views
+  // (sorted). The caller owns both roots; both are null when no sheet set is found.
+  virtual std::pair<CVyFieldSheetSetTreeItem*, CVyFieldSheetSetTreeItem*>
+  GenerateSheetNavigationTree(const CVyString& sheetSetPath, const CVyString& unused, OdDbDatabase* db)
+  {
+    return {nullptr, nullptr};
+  }
+  // The palette's pack-and-go record of its current sheet set (mode 1 the sheet list, 0 the
+  // active drawing); the caller owns it. Null when there is nothing to pack.
+  virtual CVyPackAndGoSSMInfo* getSSMInfoForPnG(int mode) { return nullptr; }
+  // Shows the document's named view of that name (letter case aside), on its own layout.
+  virtual void OpenViewInDocument(CVyDocument* document, const CVyString& viewName) {}
   // A drag's data: true when it carries a model view of the palette that a drawing can take
   // ("sheetset/modelview"); with act set the drop places it. The default takes none.
   virtual bool HasModelViewSheetSetData(const QMimeData* data, bool act) { return false; }
