@@ -64,7 +64,8 @@ bool polarOf(const OdDbBlockReference* reference, Polar& out)
     out.normal = OdGeVector3d::kZAxis;
   out.centre = origin.point();
   out.base = base.point();
-  out.radius = polar->radius();
+  // An array made without a radius of its own lies on the circle through its source base point.
+  out.radius = polar->radius() > 0.0 ? polar->radius() : out.base.distanceTo(out.centre);
   out.fill = polar->fillAngle();
   out.step = polar->angleBetweenItems();
   out.items = polar->itemCount();
