@@ -215,6 +215,8 @@ TEST_F(AssocpatternHostsTest, TheLoadedModuleRecognisesTheDrawingsArraysAndLaysO
       EXPECT_TRUE(program.dialogs.contains(QStringLiteral("Value must be non-zero")))
         << program.dialogs.join('|').toStdString();
       EXPECT_EQ(columns->GetValue(rect.get()).GetInt32(), 3);
+      // That box was the one asked for; none other is expected below.
+      program.dialogs.removeAll(QStringLiteral("Value must be non-zero"));
 
       // The grips the class's grip extension gives the array in the plan view: one per key, where
       // the service lays them out.

@@ -197,6 +197,7 @@ TEST_F(AssocpatternPaletteScreenTest, AClickedArrayShowsItsRowsRefusesZeroAndSho
     EXPECT_EQ(shown.GetCount(), 5);
   }
   QTest::qWait(300);
+  QDir().mkpath(binDir() + QStringLiteral("/../screenshots"));
   const QImage shot =
     xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("assocpattern-grips"));
   ASSERT_FALSE(shot.isNull());

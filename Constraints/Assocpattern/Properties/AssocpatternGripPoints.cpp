@@ -8,6 +8,7 @@
 #include "OdError.h"
 #include "cassocpatternutils.h"
 #include "cvyhostappservices.h"
+#include "cvyselectiongrips.h"
 #include "cvysystemservices.h"
 
 namespace
@@ -131,18 +132,21 @@ void CAssocpatternCustomGrip::SetPolarCircle(const OdGePoint3d& centre, double r
 }
 
 bool CAssocpatternCustomGrip::Draw(OdGiWorldDraw* worldDraw, const OdDbObjectId&,
-                                   OdDbGripOperations::DrawType, const OdGePoint3d* imageGripPoint,
+                                   OdDbGripOperations::DrawType type, const OdGePoint3d* imageGripPoint,
                                    double gripSize)
 {
   if (!worldDraw || m_shape == kNothing)
     return false;
   const OdGePoint3d at = imageGripPoint ? *imageGripPoint : gripPoint();
-  // Array grips are drawn filled, whatever their state.
+  // Array grips are drawn filled, whatever their state, in the colour of their state.
+  worldDraw->subEntityTraits().setColor(static_cast<OdUInt16>(CVyGripLook::Current().ColorOf(type)));
+  worldDraw->subEntityTraits().setFillType(kOdGiFillAlways);
   if (m_shape == kTriangle)
     DrawTriangle(worldDraw, at, gripSize, m_direction, true);
   else
     DrawSquare(worldDraw, at, gripSize, true);
   if (m_shape == kSquareAndCircle && m_hasCircle && m_radius > 0.0) {
+    worldDraw->subEntityTraits().setFillType(kOdGiFillNever);
     if (m_sweep == kTwoPi)
       worldDraw->geometry().circle(m_centre, m_radius, m_normal);
     else
