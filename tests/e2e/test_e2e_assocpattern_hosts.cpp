@@ -28,6 +28,8 @@
 #include "RxClass.h"
 #include "RxObjectImpl.h"
 #include "cvydraggingpreview.h"
+#include "DbGripPoints.h"
+#include "cvyproperties.h"
 #include "cvyview.h"
 #include "support/program/programrun.h"
 
@@ -119,6 +121,7 @@ TEST_F(AssocpatternHostsTest, TheLoadedModuleRecognisesTheDrawingsArraysAndLaysO
 
     QStringList kinds;
     std::set<int> rectangularKeys;
+    OdDbObjectId rectangularId, polarId;
     OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
     for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
       OdDbEntityPtr entity = it->entity();
@@ -146,6 +149,10 @@ TEST_F(AssocpatternHostsTest, TheLoadedModuleRecognisesTheDrawingsArraysAndLaysO
         EXPECT_TRUE(origin.point().isEqualTo(OdGePoint3d(0, 50, 0)))
           << origin.point().x << "," << origin.point().y;
       }
+      if (rectangular)
+        rectangularId = entity->objectId();
+      if (polar)
+        polarId = entity->objectId();
       if (rectangular) {
         CAssocpatternUtils::GripPointMap grips;
         service->GetGripPointArray(entity.get(), plan, grips);
@@ -181,6 +188,65 @@ TEST_F(AssocpatternHostsTest, TheLoadedModuleRecognisesTheDrawingsArraysAndLaysO
         EXPECT_NE(taking->isA()->name(), OdString(L"CAssocpatternBlkInsDraggingPreview"));
     }
 
+    // The Properties palette's rows of the arrays, as the palette lists them for what is selected:
+    // the block reference's own, then the array's; a zero count is refused with a box titled
+    // "Error"; a new total number on a full circle spreads the items evenly.
+    {
+      ASSERT_FALSE(rectangularId.isNull());
+      OdDbEntityPtr rect = rectangularId.safeOpenObject(OdDb::kForWrite);
+      std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(rect.get());
+      ASSERT_TRUE(rows);
+      QStringList names;
+      for (int i = 0; i < rows->GetCount(); ++i)
+        names << rows->GetAt(i)->GetName().toQString();
+      const QStringList arrayRows{"Horizontal axis",         "Horizontal axis spacing",
+                                  "Vertical axis",           "Vertical axis spacing",
+                                  "Row elevation increment", "Levels",
+                                  "Level spacing",           "Pattern angle"};
+      ASSERT_GT(names.size(), arrayRows.size()) << names.join('|').toStdString();
+      EXPECT_EQ(names.mid(names.size() - arrayRows.size()), arrayRows) << names.join('|').toStdString();
+      EXPECT_GE(names.indexOf(QStringLiteral("Layer")), 0);
+      EXPECT_LT(names.indexOf(QStringLiteral("Layer")), names.indexOf(QStringLiteral("Horizontal axis")));
+      const CVyPropertyDescription* columns = rows->Find(L"Horizontal axis");
+      ASSERT_NE(columns, nullptr);
+      EXPECT_EQ(columns->GetValue(rect.get()).GetInt32(), 3);
+      program.dialogs.clear();
+      EXPECT_EQ(columns->SetValue(rect.get(), CVyVariant(0.0)), kVyPropertyRefused);
+      EXPECT_TRUE(program.dialogs.contains(QStringLiteral("Value must be non-zero")))
+        << program.dialogs.join('|').toStdString();
+      EXPECT_EQ(columns->GetValue(rect.get()).GetInt32(), 3);
+      // That box was the one asked for; none other is expected below.
+      program.dialogs.removeAll(QStringLiteral("Value must be non-zero"));
+
+      // The grips the class's grip extension gives the array in the plan view: one per key, where
+      // the service lays them out.
+      OdDbGripPointsPEPtr gripsPE = OdDbGripPointsPE::cast(rect->isA()->getX(OdDbGripPointsPE::desc()));
+      ASSERT_FALSE(gripsPE.isNull());
+      OdDbGripDataPtrArray grips;
+      EXPECT_EQ(gripsPE->getGripPoints(rect.get(), grips, 1.0, 5, plan, 0), eOk);
+      CAssocpatternUtils::GripPointMap laidOut;
+      service->GetGripPointArray(rect.get(), plan, laidOut);
+      const OdGeMatrix3d toDrawing = OdDbBlockReference::cast(rect)->blockTransform();
+      EXPECT_EQ(grips.size(), laidOut.size());
+      for (const auto& key : laidOut) {
+        bool found = false;
+        for (OdDbGripData* grip : grips)
+          found = found || grip->gripPoint().isEqualTo(OdGePoint3d(key.second).transformBy(toDrawing));
+        EXPECT_TRUE(found) << key.first;
+      }
+      for (OdDbGripData* grip : grips)
+        delete grip;
+
+      ASSERT_FALSE(polarId.isNull());
+      OdDbEntityPtr polar = polarId.safeOpenObject(OdDb::kForWrite);
+      std::unique_ptr<CVyPropertiesContainerImpl> polarRows = CVyPropertyBase::ListProperties(polar.get());
+      ASSERT_TRUE(polarRows);
+      const CVyPropertyDescription* total = polarRows->Find(L"Total number");
+      const CVyPropertyDescription* between = polarRows->Find(L"Angle between");
+      ASSERT_TRUE(total && between);
+      EXPECT_EQ(total->SetValue(polar.get(), CVyVariant(8.0)), kVyPropertyTaken);
+      EXPECT_NEAR(between->GetValue(polar.get()).GetDouble(), 3.141592653589793 / 4, 1e-9);
+    }
     EXPECT_EQ(kinds,
               (QStringList{QStringLiteral("100 Pattern (Linear)"), QStringLiteral("010 Pattern (Circular)"),
                            QStringLiteral("001 Pattern (Path)"), QStringLiteral("000 ")}));

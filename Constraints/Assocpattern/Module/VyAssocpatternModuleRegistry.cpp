@@ -8,6 +8,8 @@
 
 #include "Assocpattern/Properties/AssocpatternBlkInsDraggingPreview.h"
 #include "Assocpattern/Properties/AssocpatternBlockReferenceInfo.h"
+#include "Assocpattern/Properties/AssocpatternBlockReferencePE.h"
+#include "Assocpattern/Properties/AssocpatternGripPoints.h"
 #include "Assocpattern/Service/AssocpatternUtilsImpl.h"
 #include "Assocpattern/commands/VyCommandMultiGripPattern.h"
 #include "DbAssocArrays.h"
@@ -24,6 +26,8 @@ struct Objects
 {
   std::unique_ptr<CAssocpatternUtilsImpl> service;
   OdStaticRxObject<CAssocpatternBlockReferenceInfo> listReport;
+  OdStaticRxObject<CAssocpatternBlockReferencePE> paletteRows;
+  OdStaticRxObject<CVyAssocBlockRefGripPointsPE> grips;
   CAssocpatternBlockInstanceDraggingPreviewOverrideFactory previewFactory;
   OdStaticRxObject<CVyCommandMultiGripPatternLevelCount> levelCount;
   OdStaticRxObject<CVyCommandMultiGripPatternLevelSpacing> levelSpacing;
@@ -52,6 +56,7 @@ struct Objects
   bool arraysInitialised = false;
   bool propertyKitInitialised = false;
   bool previewRegistered = false;
+  bool paletteAttached = false;
   bool initialised = false;
 };
 
@@ -108,6 +113,10 @@ void Init()
   vyPropertyKitInit();
   o.propertyKitInitialised = true;
   o.listReport.Init();
+  CAssocpatternBlockReferencePE::rxInit();
+  o.paletteRows.Init();
+  o.paletteAttached = true;
+  o.grips.Init();
   CAssocpatternBlkInsDraggingPreview::rxInit();
   CVyDraggingPreview::AddFactory(&o.previewFactory);
   o.previewRegistered = true;
@@ -122,6 +131,13 @@ void Uninit()
     return;
   o.service.reset();
   o.listReport.Uninit();
+  o.grips.Uninit();
+  if (o.paletteAttached) {
+    // The extension it replaced goes back on the class before its own class goes.
+    o.paletteRows.Uninit();
+    CAssocpatternBlockReferencePE::rxUninit();
+    o.paletteAttached = false;
+  }
   if (o.previewRegistered) {
     CVyDraggingPreview::RemoveFactory(&o.previewFactory);
     CAssocpatternBlkInsDraggingPreview::rxUninit();

@@ -18,6 +18,8 @@
 #include "cvydraggingpreview.h"
 #include "cvymessagebox.h"
 #include "cvyprintobjectinfo.h"
+#include "cvygrips.h"
+#include "cvyproperties.h"
 
 namespace
 {
@@ -114,6 +116,27 @@ TEST_F(AssocpatternModuleTest, LoadingPublishesTheServiceAndRegistersTheSixteenC
   EXPECT_EQ(CAssocpatternUtils::Get(), nullptr);
   EXPECT_EQ(m_recorder.removed, kCommands);
   EXPECT_TRUE(present().isEmpty());
+}
+
+TEST_F(AssocpatternModuleTest, UnloadingPutsBackThePaletteAndGripExtensionsTheModuleReplaced)
+{
+  vyPropertyKitInit();
+  {
+    OdStaticRxObject<CVyPropertyPEImpl> palette;
+    OdStaticRxObject<CVyGripPointsPE> grips;
+    OdRxClass* references = OdDbBlockReference::desc();
+    references->addX(CVyPropertyBase::desc(), &palette);
+    references->addX(OdDbGripPointsPE::desc(), &grips);
+    ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Assocpattern", false).isNull());
+    EXPECT_NE(references->getX(CVyPropertyBase::desc()).get(), &palette);
+    EXPECT_NE(references->getX(OdDbGripPointsPE::desc()).get(), &grips);
+    EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Assocpattern"));
+    EXPECT_EQ(references->getX(CVyPropertyBase::desc()).get(), &palette);
+    EXPECT_EQ(references->getX(OdDbGripPointsPE::desc()).get(), &grips);
+    references->delX(CVyPropertyBase::desc());
+    references->delX(OdDbGripPointsPE::desc());
+  }
+  vyPropertyKitUninit();
 }
 
 TEST_F(AssocpatternModuleTest, ANameTheStackHoldsStopsTheRegistrationWithAMessageNamingTheRefusedCommand)
