@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
 #include <QStringList>
@@ -28,6 +29,11 @@
 #include "cvytestutils.h"
 #include "services/cvystartupswitches.h"
 #include "startup/cvyapplication.h"
+
+QT_BEGIN_NAMESPACE
+// Qt's own modules set the context all others share with these; Qt 5 has no public setter.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
 
 namespace
 {
@@ -226,13 +232,42 @@ void sayGraphicsNotes()
 
 namespace
 {
+// Where the program shares its OpenGL contexts, the application object made the context every
+// other shares with in the format of that moment; a window's context of another profile or
+// version would not share with it. The chosen format gets a shared context of its own, made
+// before any window is.
+void setProgramFormat(const QSurfaceFormat& format)
+{
+  if (QSurfaceFormat::defaultFormat() == format)
+    return;
+  QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+  if (!shared || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+      !QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+    QSurfaceFormat::setDefaultFormat(format);
+    return;
+  }
+  // Set with no shared context in place, which Qt would warn about otherwise.
+  qt_gl_set_global_share_context(nullptr);
+  QSurfaceFormat::setDefaultFormat(format);
+  auto replacement = std::make_unique<QOpenGLContext>();
+  replacement->setFormat(format);
+  if (!replacement->create()) {
+    // The caller tries the other profile; the old context stays until one is made.
+    qt_gl_set_global_share_context(shared);
+    return;
+  }
+  // The application object deletes the one in place when it goes.
+  qt_gl_set_global_share_context(replacement.release());
+  delete shared;
+}
+
 void useProfile(bool core)
 {
   if (core) {
     setCoreProfileRenderer();
   } else {
     // A core format left by the other profile would make core contexts again.
-    QSurfaceFormat::setDefaultFormat(QSurfaceFormat());
+    setProgramFormat(QSurfaceFormat());
     setCompatibilityProfileRenderer();
   }
 }
@@ -367,7 +402,7 @@ void setCoreProfileRenderer()
   } else {
     format.setVersion(3, 3);
   }
-  QSurfaceFormat::setDefaultFormat(format);
+  setProgramFormat(format);
 }
 
 void setCompatibilityProfileRenderer()
