@@ -97,15 +97,6 @@ CVySpatialModeler::FaceType kindOf(const FACE* face)
   return CVyImbraModelerExtension::kNoFace;
 }
 
-CVySpatialModeler::FaceType kindOf(const OdDbEntityPtr& entity, const OdDbSubentId& id)
-{
-  if (entity.isNull() || id.type() != OdDbFullSubentPath::kFaceSubentType)
-    return CVyImbraModelerExtension::kNoFace;
-  BODY* body = bodyOf(entity);
-  if (!body)
-    return CVyImbraModelerExtension::kNoFace;
-  return kindOf(nth<FACE>(facesOf(body, false), id));
-}
 } // namespace
 
 namespace DD_SpatialAPIRun
@@ -193,10 +184,10 @@ OdResult CVySpatialModeler::getEdgesFromEntity(OdSmartPtr<OdDbEntity> entity,
   return eOk;
 }
 
-#define VY_FACE_KIND_TEST(name, Solid, kind)                                          \
-  bool CVySpatialModeler::name(OdSmartPtr<Solid> entity, OdDbSubentId& id)            \
-  {                                                                                   \
-    return kindOf(OdDbEntityPtr(entity.get()), id) == CVyImbraModelerExtension::kind; \
+#define VY_FACE_KIND_TEST(name, Solid, kind)                                               \
+  bool CVySpatialModeler::name(OdSmartPtr<Solid> entity, OdDbSubentId& id)                 \
+  {                                                                                        \
+    return getFaceType(OdDbEntityPtr(entity.get()), id) == CVyImbraModelerExtension::kind; \
   }
 VY_FACE_KIND_TEST(isPlanar, OdDb3dSolid, kPlanar)
 VY_FACE_KIND_TEST(isCylindersurface, OdDb3dSolid, kCylindrical)
@@ -210,17 +201,9 @@ VY_FACE_KIND_TEST(isConesurface, OdDbSurface, kConical)
 VY_FACE_KIND_TEST(isSplinesurface, OdDbSurface, kSpline)
 VY_FACE_KIND_TEST(isTorussurface, OdDbSurface, kToroidal)
 VY_FACE_KIND_TEST(isSpheresurface, OdDbSurface, kSpherical)
+VY_FACE_KIND_TEST(isAnalyticsurface, OdDb3dSolid, kAnalytic)
+VY_FACE_KIND_TEST(isAnalyticsurface, OdDbSurface, kAnalytic)
 #undef VY_FACE_KIND_TEST
-
-bool CVySpatialModeler::isAnalyticsurface(OdSmartPtr<OdDb3dSolid> entity, OdDbSubentId& id)
-{
-  return kindOf(OdDbEntityPtr(entity.get()), id) != CVyImbraModelerExtension::kNoFace;
-}
-
-bool CVySpatialModeler::isAnalyticsurface(OdSmartPtr<OdDbSurface> entity, OdDbSubentId& id)
-{
-  return kindOf(OdDbEntityPtr(entity.get()), id) != CVyImbraModelerExtension::kNoFace;
-}
 
 CVySpatialModeler::FaceType CVySpatialModeler::getFaceType(OdSmartPtr<OdDbEntity> entity, OdDbSubentId& id)
 {

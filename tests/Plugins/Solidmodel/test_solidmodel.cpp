@@ -257,8 +257,9 @@ TEST_F(SolidmodelTest, AFaceAnswersItsEdgesPlaneClosestPointAndCurvature)
     ASSERT_TRUE(ext->GetNeighborEdgesToVertex(box, vertex, around)) << i;
     EXPECT_EQ(faces.size(), 3u) << i;
     EXPECT_EQ(around.size(), 3u) << i;
-    if (around.size() == 3u)
+    if (around.size() == 3u) {
       EXPECT_EQ(around[0].subentType(), OdDbFullSubentPath::kEdgeSubentType);
+    }
   }
   OdArray<OdDbFullSubentPath> none;
   EXPECT_FALSE(
@@ -316,7 +317,9 @@ TEST_F(SolidHelpersTest, TheKernelsCylinderHasASideFaceThatBends)
   ASSERT_EQ(ids.size(), 3u);
   int sides = 0, flats = 0;
   for (OdDbSubentId id : ids) {
+    // Planes and round cylinders are each their own kind, not the other analytic kind.
     EXPECT_FALSE(ext->isConesurface(cylinder, id));
+    EXPECT_FALSE(ext->isAnalyticsurface(cylinder, id));
     sides += ext->getFaceType(cylinder, id) == CVyImbraModelerExtension::kCylindrical;
     flats += ext->getFaceType(cylinder, id) == CVyImbraModelerExtension::kPlanar;
   }
