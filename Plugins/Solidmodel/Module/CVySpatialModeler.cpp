@@ -312,6 +312,7 @@ void CVySpatialModeler::getSpaBody(const OdSmartPtr<OdDb3dSolid>& solid, BODY*& 
 bool CVySpatialModeler::GetNeighborFacesToEdge(OdSmartPtr<OdDbEntity> entity, OdDbSubentId& id,
                                                OdArray<OdDbFullSubentPath>& faces)
 {
+  faces.clear();
   BODY* body = bodyOf(entity);
   if (!body || id.type() != OdDbFullSubentPath::kEdgeSubentType)
     return false;
@@ -350,8 +351,9 @@ bool CVySpatialModeler::GetEndpointsOfEdge(OdSmartPtr<OdDbEntity> entity, const 
   EDGE* edge = nth<EDGE>(edges, id);
   if (!edge)
     return false;
-  start = spa2gePoint(edge->start_pos());
-  end = spa2gePoint(edge->end_pos());
+  // The kernel's callers take the edge's end first.
+  start = spa2gePoint(edge->end_pos());
+  end = spa2gePoint(edge->start_pos());
   return true;
 }
 

@@ -266,8 +266,22 @@ TEST_F(SolidmodelTest, AFaceAnswersItsEdgesPlaneClosestPointAndCurvature)
     ext->GetNeighborFacesToVertex(box, OdDbSubentId(OdDbFullSubentPath::kVertexSubentType, 9), none));
   EXPECT_FALSE(ext->GetNeighborEdgesToVertex(box, edgeId(1), none));
 
-  // A flat face does not bend.
+  // An edge's ends come end first; a full list is emptied before it is filled.
   BODY* body = GetVyModelerExtension()->getSolidBody(box);
+  ENTITY_LIST bodyEdges;
+  api_get_edges(body, bodyEdges);
+  OdGePoint3d first, second;
+  ASSERT_TRUE(ext->GetEndpointsOfEdge(box, edgeId(1), first, second));
+  const position end = static_cast<EDGE*>(bodyEdges[0])->end_pos();
+  const position start = static_cast<EDGE*>(bodyEdges[0])->start_pos();
+  EXPECT_EQ(first, OdGePoint3d(end.x, end.y, end.z));
+  EXPECT_EQ(second, OdGePoint3d(start.x, start.y, start.z));
+  OdArray<OdDbFullSubentPath> beside{OdDbFullSubentPath(), OdDbFullSubentPath(), OdDbFullSubentPath()};
+  OdDbSubentId firstEdge = edgeId(1);
+  ASSERT_TRUE(ext->GetNeighborFacesToEdge(box, firstEdge, beside));
+  EXPECT_EQ(beside.size(), 2u);
+
+  // A flat face does not bend.
   ENTITY_LIST faces;
   api_get_faces(body, faces);
   double product = 9, sum = 9;
