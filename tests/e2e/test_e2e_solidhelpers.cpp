@@ -73,7 +73,8 @@ TEST_F(SolidHelpersRunTest, RefusedProfilesStayAndCirclesExtrudeIntoCylinders)
   EXPECT_SAID(result, "extrude RAY: 0 created no");
   EXPECT_SAID(result, "extrude SPLINE: 0 created no");
   EXPECT_SAID(result, "revolve SPLINE: 0");
-  EXPECT_EQ(said(result).count(QStringLiteral("extrude CIRCLE: 1 created yes")), 2) << said(result).toStdString();
+  EXPECT_EQ(said(result).count(QStringLiteral("extrude CIRCLE: 1 created yes")), 2)
+    << said(result).toStdString();
   EXPECT_EQ(said(result).count(QStringLiteral("revolve CIRCLE: 0")), 2) << said(result).toStdString();
   EXPECT_SAID(result, "loft: null created no");
   EXPECT_SAID(result, "slice: 0");
@@ -120,8 +121,10 @@ TEST_F(SolidHelpersRunTest, TheProgramsModellerExtrudesStraightProfilesIntoSolid
     runScript("_SETVAR\nDELOBJ\n1\nNORUTESTSOLIDS\n_QSAVE\n_EXIT\n", QStringLiteral("profiles.dxf"));
   EXPECT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
-  EXPECT_EQ(said(result).count(QStringLiteral("extrude LWPOLYLINE: 1 created yes")), 1) << said(result).toStdString();
-  EXPECT_EQ(said(result).count(QStringLiteral("extrude LWPOLYLINE: 0 created no")), 1) << said(result).toStdString();
+  EXPECT_EQ(said(result).count(QStringLiteral("extrude LWPOLYLINE: 1 created yes")), 1)
+    << said(result).toStdString();
+  EXPECT_EQ(said(result).count(QStringLiteral("extrude LWPOLYLINE: 0 created no")), 1)
+    << said(result).toStdString();
   EXPECT_FALSE(said(result).contains(QStringLiteral("no helper")));
 
   if (!haveEzdxf())
@@ -144,7 +147,8 @@ TEST_F(SolidHelpersRunTest, TheKernelsModellerExtensionAnswersAboutTheSolidsOfTh
   save(db, QStringLiteral("box.dxf"));
 
   // The 10 x 20 rectangle made into a box 10 high in the run, then asked about.
-  const RunResult result = runScript("NORUTESTSOLIDS\nNORUTESTMODELER\n_QSAVE\n_EXIT\n", QStringLiteral("box.dxf"));
+  const RunResult result =
+    runScript("NORUTESTSOLIDS\nNORUTESTMODELER\n_QSAVE\n_EXIT\n", QStringLiteral("box.dxf"));
   EXPECT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
   EXPECT_SAID(result, "extrude LWPOLYLINE: 1 created yes");
@@ -153,6 +157,11 @@ TEST_F(SolidHelpersRunTest, TheKernelsModellerExtensionAnswersAboutTheSolidsOfTh
   // Null and a line have no body: the empty answers, nothing raised.
   EXPECT_SAID(result, "null face type 0 edges 4");
   EXPECT_SAID(result, "line face type 0 edges 4");
+  // The kernel's own 10 x 20 x 30 box and cylinder: the box's faces, edges and corners, the
+  // cylinder's round side, a circle's box, and the box minus the cylinder beside it.
+  EXPECT_SAID(result, "box 10,20,30 extents 0,0,0-10,20,30 edges 12 edge faces 2");
+  EXPECT_SAID(result, "flat faces 2 at 0,30 face edges 4 corner faces 3 corner edges 3");
+  EXPECT_SAID(result, "cylinder faces 3 round 1 circle box -5,-5,0-5,5,0 subtracted 0 volume 6000");
   // The modeller's failure reaches the command line and the caller.
   EXPECT_SAID(result, "Modeling operation error:");
   EXPECT_SAID(result, "the faces could not be listed");
@@ -175,9 +184,10 @@ TEST_F(SolidHelpersRunTest, TheEmptyModellerAnswersNothingAndRaisesNothing)
   write(QStringLiteral("run.scr"), "NORUTESTSOLIDS\nNORUTESTMODELER\n_QSAVE\n_EXIT\n");
   RunOptions options = bounded();
   options.extra.insert(QStringLiteral("NORU_SOLID_MODELLER"), QStringLiteral("solidstub"));
-  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSolidHelper.tx"),
-                                QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("box.dxf"))},
-                               options);
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSolidHelper.tx"),
+         QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("box.dxf"))},
+        options);
   EXPECT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
   EXPECT_SAID(result, "extrude LWPOLYLINE: 1 created yes");
@@ -185,8 +195,16 @@ TEST_F(SolidHelpersRunTest, TheEmptyModellerAnswersNothingAndRaisesNothing)
   EXPECT_SAID(result, "solid volume 0 lumps 0 edges 0 edge faces 0 vertices 0");
   EXPECT_SAID(result, "null face type 0 edges 3");
   EXPECT_SAID(result, "line face type 0 edges 3");
+  // The empty modeller leaves the extents as the caller had them and finds -1 flat faces; the
+  // kernel's own helpers still make and measure the solids.
+  EXPECT_SAID(result, "box 10,20,30 extents 1e+20,1e+20,1e+20--1e+20,-1e+20,-1e+20 edges 0 edge faces 0");
+  EXPECT_SAID(result, "flat faces -1 at  face edges 0 corner faces 0 corner edges 0");
+  EXPECT_SAID(
+    result,
+    "cylinder faces 3 round 0 circle box 1e+20,1e+20,1e+20--1e+20,-1e+20,-1e+20 subtracted 0 volume 0");
   EXPECT_SAID(result, "failure not raised");
-  EXPECT_FALSE(said(result).contains(QStringLiteral("Modeling operation error"))) << said(result).toStdString();
+  EXPECT_FALSE(said(result).contains(QStringLiteral("Modeling operation error")))
+    << said(result).toStdString();
 }
 
 TEST_F(SolidHelpersRunTest, TheColourPickerAnswersTheTextsItKnows)

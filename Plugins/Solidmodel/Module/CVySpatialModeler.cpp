@@ -2,6 +2,8 @@
 // through the SDK's modeller bridge and asked about their faces, edges and vertices.
 #include "CVySpatialModeler.h"
 
+#include <memory>
+
 #include <QString>
 
 #include "AcisModeler.h"
@@ -10,6 +12,7 @@
 #include "OdError.h"
 #include "RxSystemServices.h"
 #include "cvylogging.h"
+#include "vygeometryhelpers.h"
 #include "Ge/GeCurve3d.h"
 
 namespace
@@ -94,15 +97,6 @@ CVySpatialModeler::FaceType kindOf(const FACE* face)
   return CVyImbraModelerExtension::kNoFace;
 }
 
-CVySpatialModeler::FaceType kindOf(const OdDbEntityPtr& entity, const OdDbSubentId& id)
-{
-  if (entity.isNull() || id.type() != OdDbFullSubentPath::kFaceSubentType)
-    return CVyImbraModelerExtension::kNoFace;
-  BODY* body = bodyOf(entity);
-  if (!body)
-    return CVyImbraModelerExtension::kNoFace;
-  return kindOf(nth<FACE>(facesOf(body, false), id));
-}
 } // namespace
 
 namespace DD_SpatialAPIRun
@@ -190,10 +184,10 @@ OdResult CVySpatialModeler::getEdgesFromEntity(OdSmartPtr<OdDbEntity> entity,
   return eOk;
 }
 
-#define VY_FACE_KIND_TEST(name, Solid, kind)                                          \
-  bool CVySpatialModeler::name(OdSmartPtr<Solid> entity, OdDbSubentId& id)            \
-  {                                                                                   \
-    return kindOf(OdDbEntityPtr(entity.get()), id) == CVyImbraModelerExtension::kind; \
+#define VY_FACE_KIND_TEST(name, Solid, kind)                                               \
+  bool CVySpatialModeler::name(OdSmartPtr<Solid> entity, OdDbSubentId& id)                 \
+  {                                                                                        \
+    return getFaceType(OdDbEntityPtr(entity.get()), id) == CVyImbraModelerExtension::kind; \
   }
 VY_FACE_KIND_TEST(isPlanar, OdDb3dSolid, kPlanar)
 VY_FACE_KIND_TEST(isCylindersurface, OdDb3dSolid, kCylindrical)
@@ -207,17 +201,9 @@ VY_FACE_KIND_TEST(isConesurface, OdDbSurface, kConical)
 VY_FACE_KIND_TEST(isSplinesurface, OdDbSurface, kSpline)
 VY_FACE_KIND_TEST(isTorussurface, OdDbSurface, kToroidal)
 VY_FACE_KIND_TEST(isSpheresurface, OdDbSurface, kSpherical)
+VY_FACE_KIND_TEST(isAnalyticsurface, OdDb3dSolid, kAnalytic)
+VY_FACE_KIND_TEST(isAnalyticsurface, OdDbSurface, kAnalytic)
 #undef VY_FACE_KIND_TEST
-
-bool CVySpatialModeler::isAnalyticsurface(OdSmartPtr<OdDb3dSolid> entity, OdDbSubentId& id)
-{
-  return kindOf(OdDbEntityPtr(entity.get()), id) != CVyImbraModelerExtension::kNoFace;
-}
-
-bool CVySpatialModeler::isAnalyticsurface(OdSmartPtr<OdDbSurface> entity, OdDbSubentId& id)
-{
-  return kindOf(OdDbEntityPtr(entity.get()), id) != CVyImbraModelerExtension::kNoFace;
-}
 
 CVySpatialModeler::FaceType CVySpatialModeler::getFaceType(OdSmartPtr<OdDbEntity> entity, OdDbSubentId& id)
 {
@@ -326,6 +312,7 @@ void CVySpatialModeler::getSpaBody(const OdSmartPtr<OdDb3dSolid>& solid, BODY*& 
 bool CVySpatialModeler::GetNeighborFacesToEdge(OdSmartPtr<OdDbEntity> entity, OdDbSubentId& id,
                                                OdArray<OdDbFullSubentPath>& faces)
 {
+  faces.clear();
   BODY* body = bodyOf(entity);
   if (!body || id.type() != OdDbFullSubentPath::kEdgeSubentType)
     return false;
@@ -364,8 +351,9 @@ bool CVySpatialModeler::GetEndpointsOfEdge(OdSmartPtr<OdDbEntity> entity, const 
   EDGE* edge = nth<EDGE>(edges, id);
   if (!edge)
     return false;
-  start = spa2gePoint(edge->start_pos());
-  end = spa2gePoint(edge->end_pos());
+  // The kernel's callers take the edge's end first.
+  start = spa2gePoint(edge->end_pos());
+  end = spa2gePoint(edge->start_pos());
   return true;
 }
 
@@ -416,14 +404,6 @@ int CVySpatialModeler::numShells(const OdSmartPtr<OdDb3dSolid>& solid)
 
 // ---- Not answered by this modeller yet: the empty results ----
 bool CVySpatialModeler::regionFromCurves(OdArray<OdRxObjectPtr>&, OdSmartPtr<OdDbRegion>&) { return false; }
-
-void CVySpatialModeler::getBBoxCurve(OdSmartPtr<OdDbCurve>, OdGeExtents3d&) {}
-
-OdResult CVySpatialModeler::getEdgesFromFace(OdSmartPtr<OdDbEntity>, const OdDbSubentId&,
-                                             std::vector<OdSmartPtr<OdDbCurve>>&, OdGeVector3d*)
-{
-  return eNotImplementedYet;
-}
 
 bool CVySpatialModeler::intersectCurves(OdSmartPtr<OdDbCurve>, OdSmartPtr<OdDbCurve>,
                                         std::vector<OdGePoint3d>&, std::vector<IntersectionData>&)
@@ -499,26 +479,6 @@ void CVySpatialModeler::getSpaFaces(const OdSmartPtr<OdDb3dSolid>&, std::vector<
                                     std::vector<FACE*>&)
 {}
 
-bool CVySpatialModeler::GetNeighborFacesToVertex(OdSmartPtr<OdDbEntity>, const OdDbSubentId&,
-                                                 OdArray<OdDbFullSubentPath>&)
-{
-  return false;
-}
-
-bool CVySpatialModeler::GetNeighborEdgesToVertex(OdSmartPtr<OdDbEntity>, const OdDbSubentId&,
-                                                 OdArray<OdDbFullSubentPath>&)
-{
-  return false;
-}
-
-bool CVySpatialModeler::GetClosestPointInFace(OdSmartPtr<OdDbEntity>, const OdGePoint3d&, const OdDbSubentId&,
-                                              OdGePoint3d&, OdGeVector3d&, OdGeVector3d&)
-{
-  return false;
-}
-
-int CVySpatialModeler::getCurvatures(FACE*, const OdGePoint3d&, double&, double&) { return 0; }
-
 void CVySpatialModeler::removeBadCurves(OdSmartPtr<OdDbEntity>&) {}
 
 bool CVySpatialModeler::getSliceFromPlane(OdSmartPtr<OdDb3dSolid>&, bool, const OdGePlane&,
@@ -529,8 +489,248 @@ bool CVySpatialModeler::getSliceFromPlane(OdSmartPtr<OdDb3dSolid>&, bool, const 
 
 OdResult CVySpatialModeler::ReSetDefaultColors(OdSmartPtr<OdDbEntity>) { return eNotImplementedYet; }
 
-int CVySpatialModeler::findPlaneFacesWithNormalZ(OdSmartPtr<OdDb3dSolid>, std::vector<OdDbSubentId>&,
-                                                 std::vector<double>&, const OdGeVector3d&, double)
+namespace
 {
-  return -1;
+// A drawing curve of the edge, moved by the body's transform when it has one; null when the edge
+// gives no curve.
+OdDbCurvePtr curveOfEdge(CVyModelerExtension* bridge, EDGE* edge, bool moved, const OdGeMatrix3d& xfm,
+                         const OdGeVector3d* normal)
+{
+  OdGeCurve3d* curve = nullptr;
+  if (!edge || bridge->convertEdgeToCurve(edge, curve) != 0 || !curve)
+    return OdDbCurvePtr();
+  std::unique_ptr<OdGeCurve3d> owned(curve);
+  if (moved)
+    curve->transformBy(xfm);
+  OdDbCurve* made = nullptr;
+  const OdResult res = OdDbCurve::createFromOdGeCurve(*curve, made, normal);
+  return res == eOk && made ? OdDbCurvePtr(made) : OdDbCurvePtr();
+}
+
+OdDbFullSubentPath pathOf(const OdDbEntityPtr& entity, OdDbFullSubentPath::SubentType type, int index)
+{
+  OdDbObjectIdArray ids;
+  ids.push_back(entity->objectId());
+  return OdDbFullSubentPath(ids, type, index);
+}
+
+// The faces of the edges' loops as face paths, in the body's face order, each once.
+void facePathsOf(const OdDbEntityPtr& entity, BODY* body, const ENTITY_LIST& touching,
+                 OdArray<OdDbFullSubentPath>& faces)
+{
+  ENTITY_LIST all;
+  api_get_faces(body, all);
+  for (int i = 0; i < all.count(); ++i)
+    if (touching.lookup(all[i]) >= 0)
+      faces.push_back(pathOf(entity, OdDbFullSubentPath::kFaceSubentType, i + 1));
+}
+
+VERTEX* vertexOf(BODY* body, const OdDbSubentId& id)
+{
+  if (!body || id.type() != OdDbFullSubentPath::kVertexSubentType)
+    return nullptr;
+  ENTITY_LIST vertices;
+  api_get_vertices(body, vertices);
+  return nth<VERTEX>(vertices, id);
+}
+
+// The surface of the face at the point nearest to p: its position and first derivatives. A
+// plane is parametrised along two axes square to its normal; a cylinder by the angle about its
+// axis from the face's own reference, and the height along the axis.
+void surfaceNear(const FACE* face, const OdGePoint3d& p, OdGePoint3d& at, OdGeVector3d& du, OdGeVector3d& dv)
+{
+  const OdGePoint3d root = spa2gePoint(face->root());
+  const OdGeVector3d n = spa2geVector(face->normal());
+  const OdGeVector3d u = n.perpVector().normal();
+  const OdGeVector3d v = n.crossProduct(u);
+  const OdGeVector3d d = p - root;
+  if (face->is_cylindrical()) {
+    const double r = face->cylinder_radius();
+    OdGeVector3d radial = d - n * d.dotProduct(n);
+    if (radial.isZeroLength())
+      radial = u; // on the axis every point of the side is as near
+    radial.normalize();
+    at = root + n * d.dotProduct(n) + radial * r;
+    du = n.crossProduct(radial) * r;
+    dv = n;
+    return;
+  }
+  at = root + u * d.dotProduct(u) + v * d.dotProduct(v);
+  du = u;
+  dv = v;
+}
+} // namespace
+
+void CVySpatialModeler::getBBoxCurve(OdSmartPtr<OdDbCurve> curve, OdGeExtents3d& extents)
+{
+  extents = failureExtents();
+  if (curve.isNull())
+    return;
+  CVyModelerExtension* bridge = GetVyModelerExtension();
+  bridge->prepareConversion();
+  OdArray<OdRxObjectPtr> curves;
+  curves.push_back(OdRxObjectPtr(curve.get()));
+  ENTITY_LIST edges;
+  OdRxObjectPtr unused;
+  try {
+    bridge->convertCurvesToEdges(curves, edges, unused);
+    if (edges.count() == 0) {
+      ENTITY* made = nullptr;
+      bridge->convertCurveToEntity(OdRxObjectPtr(curve.get()), made, 0);
+      if (made)
+        edges.add(made);
+    }
+  } catch (const OdError&) {
+    // A curve the bridge cannot read (a circle without radius) has no box.
+    api_del_entity_list(edges);
+    return;
+  }
+  for (int i = 0; i < edges.count(); ++i) {
+    const OdGeExtents3d box = boxOf(edges[i]);
+    if (i == 0 || !extents.isValidExtents())
+      extents = box;
+    else if (box.isValidExtents())
+      extents.addExt(box);
+  }
+  // The edges were made only to be measured.
+  api_del_entity_list(edges);
+}
+
+OdResult CVySpatialModeler::getEdgesFromFace(OdSmartPtr<OdDbEntity> entity, const OdDbSubentId& id,
+                                             std::vector<OdSmartPtr<OdDbCurve>>& edges, OdGeVector3d* normal)
+{
+  edges.clear();
+  if (entity.isNull())
+    return eNotApplicable;
+  if (id.type() != OdDbFullSubentPath::kFaceSubentType)
+    return eInvalidInput;
+  BODY* body = bodyOf(entity);
+  if (!body)
+    return eInvalidInput;
+  ENTITY_LIST faces;
+  api_get_faces(body, faces);
+  FACE* face = nth<FACE>(faces, id);
+  if (!face)
+    return eInvalidInput;
+  CVyModelerExtension* bridge = GetVyModelerExtension();
+  OdGeMatrix3d xfm;
+  const bool moved = bridge->getBodyTransform(body, xfm);
+  for (LOOP* loop = face->loop(); loop; loop = loop->next()) {
+    COEDGE* first = loop->start();
+    COEDGE* c = first;
+    while (c) {
+      if (OdDbCurvePtr made = curveOfEdge(bridge, c->edge(), moved, xfm, normal))
+        edges.push_back(made);
+      c = c->next();
+      if (c == first)
+        break;
+    }
+  }
+  return eOk;
+}
+
+bool CVySpatialModeler::GetNeighborFacesToVertex(OdSmartPtr<OdDbEntity> entity, const OdDbSubentId& id,
+                                                 OdArray<OdDbFullSubentPath>& faces)
+{
+  faces.clear();
+  BODY* body = bodyOf(entity);
+  VERTEX* vertex = vertexOf(body, id);
+  if (!vertex)
+    return false;
+  ENTITY_LIST touching;
+  for (int i = 0; i < vertex->count_edges(); ++i) {
+    // Every coedge of the edge, so both faces of a manifold edge count.
+    if (COEDGE* first = vertex->edge(i)->coedge()) {
+      COEDGE* c = first;
+      do {
+        if (c->loop())
+          touching.add(c->loop()->face());
+        c = c->partner();
+      } while (c && c != first);
+    }
+  }
+  facePathsOf(entity, body, touching, faces);
+  return true;
+}
+
+bool CVySpatialModeler::GetNeighborEdgesToVertex(OdSmartPtr<OdDbEntity> entity, const OdDbSubentId& id,
+                                                 OdArray<OdDbFullSubentPath>& edges)
+{
+  edges.clear();
+  BODY* body = bodyOf(entity);
+  VERTEX* vertex = vertexOf(body, id);
+  if (!vertex)
+    return false;
+  ENTITY_LIST touching;
+  for (int i = 0; i < vertex->count_edges(); ++i)
+    touching.add(vertex->edge(i));
+  ENTITY_LIST all;
+  api_get_edges(body, all);
+  for (int i = 0; i < all.count(); ++i)
+    if (touching.lookup(all[i]) >= 0)
+      edges.push_back(pathOf(entity, OdDbFullSubentPath::kEdgeSubentType, i + 1));
+  return true;
+}
+
+bool CVySpatialModeler::GetClosestPointInFace(OdSmartPtr<OdDbEntity> entity, const OdGePoint3d& point,
+                                              const OdDbSubentId& id, OdGePoint3d& closest,
+                                              OdGeVector3d& first, OdGeVector3d& second)
+{
+  BODY* body = bodyOf(entity);
+  if (!body || id.type() != OdDbFullSubentPath::kFaceSubentType)
+    return false;
+  ENTITY_LIST faces;
+  api_get_faces(body, faces);
+  FACE* face = nth<FACE>(faces, id);
+  if (!face)
+    return false;
+  OdGeVector3d du, dv;
+  surfaceNear(face, point, closest, du, dv);
+  const FaceType kind = kindOf(face);
+  const bool curvedKind =
+    kind == CVyImbraModelerExtension::kConical || kind == CVyImbraModelerExtension::kCylindrical ||
+    kind == CVyImbraModelerExtension::kToroidal || kind == CVyImbraModelerExtension::kSpherical ||
+    kind == CVyImbraModelerExtension::kAnalytic;
+  const bool swap = (face->sense() == REVERSED) != curvedKind;
+  first = swap ? dv : du;
+  second = swap ? du : dv;
+  return true;
+}
+
+int CVySpatialModeler::getCurvatures(FACE* face, const OdGePoint3d&, double& product, double& sum)
+{
+  if (!face)
+    return 0;
+  // A plane bends nowhere; a round cylinder by 1 / r across its axis and not along it.
+  const double k1 =
+    face->is_cylindrical() && face->cylinder_radius() > 0 ? 1.0 / face->cylinder_radius() : 0.0;
+  const double k2 = 0.0;
+  product = k1 * k2;
+  sum = k1 + k2;
+  return 0;
+}
+
+int CVySpatialModeler::findPlaneFacesWithNormalZ(OdSmartPtr<OdDb3dSolid> solid,
+                                                 std::vector<OdDbSubentId>& ids, std::vector<double>& heights,
+                                                 const OdGeVector3d& direction, double tolerance)
+{
+  ids.clear();
+  heights.clear();
+  BODY* body = bodyOf(OdDbEntityPtr(solid.get()));
+  if (!body)
+    return 0;
+  const std::vector<OdDbSubentId> faceIds = VySolids::getFaces(solid.get());
+  const ENTITY_LIST faces = facesOf(body, false);
+  OdGeTol tol(tolerance, tolerance);
+  for (const OdDbSubentId& id : faceIds) {
+    FACE* face = nth<FACE>(faces, id);
+    if (!face || !is_planar_face(face))
+      continue;
+    const OdGeVector3d normal = spa2geVector(face->normal());
+    if (normal.isEqualTo(direction, tol) || normal.isEqualTo(-direction, tol)) {
+      ids.push_back(id);
+      heights.push_back(OdGeVector3d(spa2gePoint(face->root()).asVector()).dotProduct(direction));
+    }
+  }
+  return int(ids.size());
 }

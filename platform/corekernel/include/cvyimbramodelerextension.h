@@ -174,8 +174,9 @@ public:
                                         OdArray<OdDbFullSubentPath>& faces) = 0;
   virtual bool GetNeighborEdgesToVertex(OdSmartPtr<OdDbEntity> entity, const OdDbSubentId& id,
                                         OdArray<OdDbFullSubentPath>& edges) = 0;
-  virtual bool GetEndpointsOfEdge(OdSmartPtr<OdDbEntity> entity, const OdDbSubentId& id, OdGePoint3d& start,
-                                  OdGePoint3d& end) = 0;
+  // first receives the edge's end and second its start.
+  virtual bool GetEndpointsOfEdge(OdSmartPtr<OdDbEntity> entity, const OdDbSubentId& id, OdGePoint3d& first,
+                                  OdGePoint3d& second) = 0;
   virtual bool GetVertexposition(OdSmartPtr<OdDbEntity> entity, const OdDbSubentId& id,
                                  OdGePoint3d& position) = 0;
   virtual void getVertices(OdSmartPtr<OdDbEntity> entity, std::vector<OdGePoint3d>& points) = 0;

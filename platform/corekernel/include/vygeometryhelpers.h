@@ -6,6 +6,7 @@
 #include "DbFace.h"
 #include "DbModelerGeometry.h"
 #include "DbPolyline.h"
+#include "DbSubentPath.h"
 #include "OdRxObjectPtrArray.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GePlane.h"
@@ -75,41 +76,57 @@ COREKERNEL_EXPORT bool offsetCurve(const OdDbCurve* curve, double distance, int 
 namespace VySolids
 {
 COREKERNEL_EXPORT OdDb3dSolidPtr MakeSolidExtrude(const OdDbEntity* profile, const OdGePlane& workingPlane,
-                                                  double height, const OdGeVector3d& direction, double taperAngle,
-                                                  OdResult& status, bool checkProfile);
+                                                  double height, const OdGeVector3d& direction,
+                                                  double taperAngle, OdResult& status, bool checkProfile);
 COREKERNEL_EXPORT OdDb3dSolidPtr MakeSolidRevolve(const OdDbEntity* profile, const OdGePoint3d& axisPoint,
-                                                  const OdGeVector3d& axisDir, double angle, double startAngle,
-                                                  const OdDbRevolveOptions& options, OdResult& status);
+                                                  const OdGeVector3d& axisDir, double angle,
+                                                  double startAngle, const OdDbRevolveOptions& options,
+                                                  OdResult& status);
 // A wall of width and height along the path: a width by height section swept along it, placed
 // by justification (0 left, 1 centre, 2 right of the path seen along normal).
 COREKERNEL_EXPORT OdDb3dSolidPtr MakeWall(const OdDbCurve* path, const OdGePlane& workingPlane, double width,
                                           const OdGeVector3d& normal, double height, int justification,
                                           OdResult& status, bool checkPath);
+// The face subentity ids of the solid, numbered from 1 in the order of its body's faces; empty
+// for a null solid or one without a body.
+COREKERNEL_EXPORT std::vector<OdDbSubentId> getFaces(const OdDb3dSolid* solid);
+// A round solid cylinder: its base circle about base, its axis along direction (made a unit
+// vector) for height. Null with eInvalidInput for a zero direction or a size that is not positive.
+COREKERNEL_EXPORT OdDb3dSolidPtr MakeCylinder(const OdGePoint3d& base, const OdGeVector3d& direction,
+                                              double radius, double height, OdResult& status);
+// A new solid of blank minus tool; both stay as they are. Null with eOk when nothing of blank
+// remains; null with the modeller's failure (eGeneralModelingFailure where it cannot subtract
+// such bodies, eInvalidInput without both bodies) otherwise.
+COREKERNEL_EXPORT OdDb3dSolidPtr subtractSolids(const OdDb3dSolid* blank, const OdDb3dSolid* tool,
+                                                OdResult& status);
 } // namespace VySolids
+
+namespace VyBBox
+{
+// The entity's extents in world coordinates: a solid's, region's or surface's from its body,
+// others from their geometry. False, and both points untouched, when it has none.
+COREKERNEL_EXPORT bool minmaxBox(const OdDbEntity* entity, OdGePoint3d& minPoint, OdGePoint3d& maxPoint);
+} // namespace VyBBox
 
 namespace VySurfaces
 {
-COREKERNEL_EXPORT OdDbExtrudedSurfacePtr MakeSurfaceExtrude(const OdDbCurve* profile, const OdGePlane& workingPlane,
-                                                            double height, const OdGeVector3d& direction,
-                                                            double taperAngle, OdResult& status);
-COREKERNEL_EXPORT std::vector<OdDbExtrudedSurfacePtr> MakeSurfaceExtrude(const OdDbRegion* profile,
-                                                                         const OdGePlane& workingPlane, double height,
-                                                                         const OdGeVector3d& direction,
-                                                                         double taperAngle, OdResult& status);
+COREKERNEL_EXPORT OdDbExtrudedSurfacePtr MakeSurfaceExtrude(const OdDbCurve* profile,
+                                                            const OdGePlane& workingPlane, double height,
+                                                            const OdGeVector3d& direction, double taperAngle,
+                                                            OdResult& status);
+COREKERNEL_EXPORT std::vector<OdDbExtrudedSurfacePtr>
+MakeSurfaceExtrude(const OdDbRegion* profile, const OdGePlane& workingPlane, double height,
+                   const OdGeVector3d& direction, double taperAngle, OdResult& status);
 COREKERNEL_EXPORT OdDbSweptSurfacePtr MakeSurfaceSwept(const OdDbCurve* profile, const OdDbCurve* path,
                                                        double draftAngle, OdResult& status);
-COREKERNEL_EXPORT std::vector<OdDbSweptSurfacePtr> MakeSurfaceSwept(const OdDbRegion* profile, const OdDbCurve* path,
-                                                                    double draftAngle, OdResult& status);
-COREKERNEL_EXPORT OdDbRevolvedSurfacePtr MakeSurfaceRevolve(const OdDbCurve* profile, const OdGePoint3d& axisPoint,
-                                                            const OdGeVector3d& axisDir, double angle,
-                                                            double startAngle, const OdDbRevolveOptions& options,
-                                                            OdResult& status);
-COREKERNEL_EXPORT std::vector<OdDbRevolvedSurfacePtr> MakeSurfaceRevolve(const OdDbRegion* profile,
-                                                                         const OdGePoint3d& axisPoint,
-                                                                         const OdGeVector3d& axisDir, double angle,
-                                                                         double startAngle,
-                                                                         const OdDbRevolveOptions& options,
-                                                                         OdResult& status);
+COREKERNEL_EXPORT std::vector<OdDbSweptSurfacePtr>
+MakeSurfaceSwept(const OdDbRegion* profile, const OdDbCurve* path, double draftAngle, OdResult& status);
+COREKERNEL_EXPORT OdDbRevolvedSurfacePtr
+MakeSurfaceRevolve(const OdDbCurve* profile, const OdGePoint3d& axisPoint, const OdGeVector3d& axisDir,
+                   double angle, double startAngle, const OdDbRevolveOptions& options, OdResult& status);
+COREKERNEL_EXPORT std::vector<OdDbRevolvedSurfacePtr>
+MakeSurfaceRevolve(const OdDbRegion* profile, const OdGePoint3d& axisPoint, const OdGeVector3d& axisDir,
+                   double angle, double startAngle, const OdDbRevolveOptions& options, OdResult& status);
 } // namespace VySurfaces
 
 namespace VyFaces

@@ -4,18 +4,23 @@
 // modelling message and raised as OdError 144.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QString>
 #include <QStringList>
 
 #include "AcisModeler.h"
+#include "DbCircle.h"
 #include "DbLine.h"
 #include "ModelerExtension.h"
+#include "ModelerGeometryCreator.h"
 #include "OdError.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
 #include "RxSystemServices.h"
 #include "StaticRxObject.h"
 #include "cvyimbramodelerextension.h"
+#include "vygeometryhelpers.h"
 
 namespace
 {
@@ -207,4 +212,206 @@ TEST_F(SolidmodelTest, AModellerFailureIsWarnedAndRaisedAs144)
   OdGeExtents3d extents;
   EXPECT_THROW(ext->getBBoxFace(box, face, extents), OdError);
   EXPECT_EQ(m_services.groups.size(), 1u);
+}
+
+TEST_F(SolidmodelTest, AFaceAnswersItsEdgesPlaneClosestPointAndCurvature)
+{
+  // The box is centred on the origin: its faces square to Z lie at -15 and 15.
+  std::vector<OdDbSubentId> ids;
+  std::vector<double> heights;
+  ASSERT_EQ(ext->findPlaneFacesWithNormalZ(box, ids, heights, OdGeVector3d::kZAxis, 1e-6), 2);
+  ASSERT_EQ(heights.size(), 2u);
+  EXPECT_NEAR(std::min(heights[0], heights[1]), -15, 1e-9);
+  EXPECT_NEAR(std::max(heights[0], heights[1]), 15, 1e-9);
+  ASSERT_EQ(ext->findPlaneFacesWithNormalZ(box, ids, heights, OdGeVector3d(1, 1, 0).normal(), 1e-6), 0);
+  EXPECT_TRUE(ids.empty());
+
+  ASSERT_EQ(ext->findPlaneFacesWithNormalZ(box, ids, heights, OdGeVector3d::kZAxis, 1e-6), 2);
+  OdDbSubentId top = heights[0] > 0 ? ids[0] : ids[1];
+  std::vector<OdDbCurvePtr> edges;
+  ASSERT_EQ(ext->getEdgesFromFace(box, top, edges, nullptr), eOk);
+  ASSERT_EQ(edges.size(), 4u);
+  for (const OdDbCurvePtr& c : edges) {
+    OdGePoint3d start;
+    c->getStartPoint(start);
+    EXPECT_NEAR(start.z, 15, 1e-9);
+  }
+  // Wrong kind and an index beyond the faces: no body part to answer.
+  for (const OdDbSubentId& bad : {edgeId(1), faceId(7)})
+    EXPECT_EQ(ext->getEdgesFromFace(box, bad, edges, nullptr), eInvalidInput);
+
+  // The nearest point of the top face's plane, and two directions in it.
+  OdGePoint3d closest;
+  OdGeVector3d u, v;
+  ASSERT_TRUE(ext->GetClosestPointInFace(box, OdGePoint3d(1, 2, 40), top, closest, u, v));
+  EXPECT_TRUE(closest.isEqualTo(OdGePoint3d(1, 2, 15))) << closest.x << " " << closest.y << " " << closest.z;
+  EXPECT_NEAR(u.dotProduct(OdGeVector3d::kZAxis), 0, 1e-12);
+  EXPECT_NEAR(v.dotProduct(OdGeVector3d::kZAxis), 0, 1e-12);
+  EXPECT_FALSE(ext->GetClosestPointInFace(box, OdGePoint3d(), edgeId(1), closest, u, v));
+
+  // Every corner of a box has three faces and three edges.
+  for (int i = 1; i <= 8; ++i) {
+    OdArray<OdDbFullSubentPath> faces, around;
+    const OdDbSubentId vertex(OdDbFullSubentPath::kVertexSubentType, i);
+    ASSERT_TRUE(ext->GetNeighborFacesToVertex(box, vertex, faces)) << i;
+    ASSERT_TRUE(ext->GetNeighborEdgesToVertex(box, vertex, around)) << i;
+    EXPECT_EQ(faces.size(), 3u) << i;
+    EXPECT_EQ(around.size(), 3u) << i;
+    if (around.size() == 3u) {
+      EXPECT_EQ(around[0].subentType(), OdDbFullSubentPath::kEdgeSubentType);
+    }
+  }
+  OdArray<OdDbFullSubentPath> none;
+  EXPECT_FALSE(
+    ext->GetNeighborFacesToVertex(box, OdDbSubentId(OdDbFullSubentPath::kVertexSubentType, 9), none));
+  EXPECT_FALSE(ext->GetNeighborEdgesToVertex(box, edgeId(1), none));
+
+  // An edge's ends come end first; a full list is emptied before it is filled.
+  BODY* body = GetVyModelerExtension()->getSolidBody(box);
+  ENTITY_LIST bodyEdges;
+  api_get_edges(body, bodyEdges);
+  OdGePoint3d first, second;
+  ASSERT_TRUE(ext->GetEndpointsOfEdge(box, edgeId(1), first, second));
+  const position end = static_cast<EDGE*>(bodyEdges[0])->end_pos();
+  const position start = static_cast<EDGE*>(bodyEdges[0])->start_pos();
+  EXPECT_EQ(first, OdGePoint3d(end.x, end.y, end.z));
+  EXPECT_EQ(second, OdGePoint3d(start.x, start.y, start.z));
+  OdArray<OdDbFullSubentPath> beside{OdDbFullSubentPath(), OdDbFullSubentPath(), OdDbFullSubentPath()};
+  OdDbSubentId firstEdge = edgeId(1);
+  ASSERT_TRUE(ext->GetNeighborFacesToEdge(box, firstEdge, beside));
+  EXPECT_EQ(beside.size(), 2u);
+
+  // A flat face does not bend.
+  ENTITY_LIST faces;
+  api_get_faces(body, faces);
+  double product = 9, sum = 9;
+  EXPECT_EQ(ext->getCurvatures(static_cast<FACE*>(faces[0]), OdGePoint3d(), product, sum), 0);
+  EXPECT_EQ(product, 0.0);
+  EXPECT_EQ(sum, 0.0);
+}
+
+TEST_F(SolidmodelTest, ACurvesBoxComesFromItsEdgesWhichAreThenDeleted)
+{
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setRadius(5);
+  OdGeExtents3d extents;
+  ext->getBBoxCurve(circle, extents);
+  ASSERT_TRUE(extents.isValidExtents());
+  EXPECT_TRUE(extents.minPoint().isEqualTo(OdGePoint3d(-5, -5, 0), OdGeTol(1e-6)));
+  EXPECT_TRUE(extents.maxPoint().isEqualTo(OdGePoint3d(5, 5, 0), OdGeTol(1e-6)));
+  // A curve the modeller cannot take keeps the failure extents.
+  OdDbCirclePtr flat = OdDbCircle::createObject();
+  ext->getBBoxCurve(flat, extents);
+  EXPECT_FALSE(extents.isValidExtents());
+}
+
+class SolidHelpersTest : public SolidmodelTest
+{
+protected:
+  void SetUp() override
+  {
+    SolidmodelTest::SetUp();
+    odrxSetModelerGeometryCreatorService(GetVyModelerGeometryCreator());
+  }
+  void TearDown() override
+  {
+    odrxSetModelerGeometryCreatorService(nullptr);
+    SolidmodelTest::TearDown();
+  }
+};
+
+TEST_F(SolidHelpersTest, TheKernelsCylinderHasASideFaceThatBends)
+{
+  OdResult status = eOk;
+  OdDb3dSolidPtr cylinder =
+    VySolids::MakeCylinder(OdGePoint3d(1, 2, 3), OdGeVector3d(0, 0, 2), 2, 10, status);
+  ASSERT_EQ(status, eOk);
+  ASSERT_FALSE(cylinder.isNull());
+  const std::vector<OdDbSubentId> ids = VySolids::getFaces(cylinder.get());
+  ASSERT_EQ(ids.size(), 3u);
+  int sides = 0, flats = 0;
+  for (OdDbSubentId id : ids) {
+    // Planes and round cylinders are each their own kind, not the other analytic kind.
+    EXPECT_FALSE(ext->isConesurface(cylinder, id));
+    EXPECT_FALSE(ext->isAnalyticsurface(cylinder, id));
+    sides += ext->getFaceType(cylinder, id) == CVyImbraModelerExtension::kCylindrical;
+    flats += ext->getFaceType(cylinder, id) == CVyImbraModelerExtension::kPlanar;
+  }
+  EXPECT_EQ(sides, 1);
+  EXPECT_EQ(flats, 2);
+  OdGePoint3d low, high;
+  ASSERT_TRUE(VyBBox::minmaxBox(cylinder.get(), low, high));
+  EXPECT_TRUE(low.isEqualTo(OdGePoint3d(-1, 0, 3), OdGeTol(1e-6)));
+  EXPECT_TRUE(high.isEqualTo(OdGePoint3d(3, 4, 13), OdGeTol(1e-6)));
+  // The modeller measures a round body to within its facets.
+  EXPECT_NEAR(ext->getVolume(cylinder), M_PI * 4 * 10, 0.01 * M_PI * 4 * 10);
+
+  // The side: the point nearest to one outside it, and the bend of a radius 2 round.
+  BODY* body = GetVyModelerExtension()->getSolidBody(cylinder);
+  ENTITY_LIST faces;
+  api_get_faces(body, faces);
+  for (int i = 0; i < faces.count(); ++i) {
+    auto* face = static_cast<FACE*>(faces[i]);
+    if (!is_cylindrical_face(face))
+      continue;
+    double product = 9, sum = 9;
+    ext->getCurvatures(face, OdGePoint3d(3, 2, 5), product, sum);
+    EXPECT_NEAR(product, 0, 1e-12);
+    EXPECT_NEAR(sum, 0.5, 1e-12);
+    OdGePoint3d closest;
+    OdGeVector3d u, v;
+    ASSERT_TRUE(ext->GetClosestPointInFace(cylinder, OdGePoint3d(11, 2, 5), ids[size_t(i)], closest, u, v));
+    EXPECT_TRUE(closest.isEqualTo(OdGePoint3d(3, 2, 5), OdGeTol(1e-9)));
+  }
+
+  for (const auto& bad : {std::make_pair(OdGeVector3d(), 2.0), std::make_pair(OdGeVector3d::kZAxis, 0.0),
+                          std::make_pair(OdGeVector3d::kZAxis, -1.0)}) {
+    EXPECT_TRUE(VySolids::MakeCylinder(OdGePoint3d(), bad.first, bad.second, 5, status).isNull());
+    EXPECT_EQ(status, eInvalidInput);
+  }
+}
+
+TEST_F(SolidHelpersTest, SubtractionMakesANewSolidAndLeavesBothAsTheyWere)
+{
+  BODY* far = nullptr;
+  ASSERT_TRUE(api_make_cuboid(2, 2, 2, far).ok());
+  SPAtransf move;
+  move.m[0][3] = 100;
+  ASSERT_TRUE(api_apply_transf(far, move).ok());
+  OdDb3dSolidPtr tool = OdDb3dSolid::createObject();
+  tool->setBody(OdModelerBody::wrap(far));
+
+  OdResult status = eInvalidInput;
+  OdDb3dSolidPtr rest = VySolids::subtractSolids(box.get(), tool.get(), status);
+  ASSERT_EQ(status, eOk);
+  ASSERT_FALSE(rest.isNull());
+  EXPECT_NEAR(ext->getVolume(rest), 6000, 1e-9);
+  EXPECT_NE(GetVyModelerExtension()->getSolidBody(rest), GetVyModelerExtension()->getSolidBody(box));
+  EXPECT_NEAR(ext->getVolume(tool), 8, 1e-9);
+
+  // Bodies that meet are beyond this modeller: a failure, and nothing changed.
+  OdDb3dSolidPtr inside = OdDb3dSolid::createObject();
+  BODY* small = nullptr;
+  ASSERT_TRUE(api_make_cuboid(2, 2, 2, small).ok());
+  inside->setBody(OdModelerBody::wrap(small));
+  EXPECT_TRUE(VySolids::subtractSolids(box.get(), inside.get(), status).isNull());
+  EXPECT_EQ(status, eGeneralModelingFailure);
+  EXPECT_NEAR(ext->getVolume(box), 6000, 1e-9);
+  EXPECT_NEAR(ext->getVolume(inside), 8, 1e-9);
+  EXPECT_TRUE(VySolids::subtractSolids(box.get(), OdDb3dSolid::createObject().get(), status).isNull());
+  EXPECT_EQ(status, eInvalidInput);
+
+  // Extents: a solid's from its body, a line's from itself, nothing for an empty solid.
+  OdGePoint3d low(7, 7, 7), high(7, 7, 7);
+  EXPECT_FALSE(VyBBox::minmaxBox(OdDb3dSolid::createObject().get(), low, high));
+  EXPECT_FALSE(VyBBox::minmaxBox(nullptr, low, high));
+  EXPECT_EQ(low, OdGePoint3d(7, 7, 7));
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(4, -1, 0));
+  line->setEndPoint(OdGePoint3d(1, 2, 3));
+  ASSERT_TRUE(VyBBox::minmaxBox(line.get(), low, high));
+  EXPECT_EQ(low, OdGePoint3d(1, -1, 0));
+  EXPECT_EQ(high, OdGePoint3d(4, 2, 3));
+  EXPECT_TRUE(VySolids::getFaces(nullptr).empty());
+  EXPECT_EQ(VySolids::getFaces(box.get()).size(), 6u);
 }

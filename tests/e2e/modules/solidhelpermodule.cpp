@@ -19,7 +19,9 @@
 #include "EdUserIO.h"
 #include "cvyaccessors.h"
 #include "AcisModeler.h"
+#include "DbCircle.h"
 #include "DbLine.h"
+#include "DbPolyline.h"
 #include "OdError.h"
 #include "cvyimbramodelerextension.h"
 #include "cvydatabase.h"
@@ -32,6 +34,7 @@
 #include "cvyselectionsetimplprivate.h"
 #include "cvyvlapihelper.h"
 #include "vycommandmodule.h"
+#include "vygeometryhelpers.h"
 
 namespace
 {
@@ -71,7 +74,8 @@ int solidOperations(OdEdCommandContext* context)
   for (const OdDbObjectId& id : ids) {
     const QString name = nameOf(id);
     bool created = true;
-    const OdRxObjectPtrArray made = helper->ExtrudeEntitiesByHeight(document, db, {id}, 10.0, 0.0, false, created);
+    const OdRxObjectPtrArray made =
+      helper->ExtrudeEntitiesByHeight(document, db, {id}, 10.0, 0.0, false, created);
     // What came back goes into the drawing, as an outside module's caller puts it there.
     {
       OdDbBlockTableRecordPtr target = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
@@ -93,9 +97,8 @@ int solidOperations(OdEdCommandContext* context)
   say(context, QStringLiteral("loft: %1 created %2")
                  .arg(loft.isNull() ? QStringLiteral("null") : QStringLiteral("made"))
                  .arg(created ? QStringLiteral("yes") : QStringLiteral("no")));
-  const OdRxObjectPtrArray halves =
-    helper->SliceEntities(ids, OdDbObjectId(), OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis), true,
-                          OdGePoint3d::kOrigin);
+  const OdRxObjectPtrArray halves = helper->SliceEntities(
+    ids, OdDbObjectId(), OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis), true, OdGePoint3d::kOrigin);
   say(context, QStringLiteral("slice: %1").arg(halves.size()));
   return RTNORM;
 }
@@ -114,7 +117,8 @@ int pickColor(OdEdCommandContext* context)
   if (picker && picker->exec() == QDialog::Accepted)
     helper->getColorPickerColor(picker, color);
   delete picker;
-  say(context, QStringLiteral("picker %1: %2").arg(text, QString::fromStdWString(color.getDescription().str())));
+  say(context,
+      QStringLiteral("picker %1: %2").arg(text, QString::fromStdWString(color.getDescription().str())));
   return RTNORM;
 }
 
@@ -211,7 +215,8 @@ int attributes(OdEdCommandContext* context)
     for (const OdDbObjectId& id : modelSpace(db, "INSERT")) {
       OdDbBlockReferencePtr reference = OdDbBlockReference::cast(id.openObject(OdDb::kForWrite));
       OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
-      say(context, QStringLiteral("attributes %1").arg(helper->PrehandleAttributeDefinitions(block, reference)));
+      say(context,
+          QStringLiteral("attributes %1").arg(helper->PrehandleAttributeDefinitions(block, reference)));
       blocks.push_back(reference->blockTableRecord());
     }
     helper->SynchronizeBlockAttributes(blocks);
@@ -236,8 +241,9 @@ int flatShot(OdEdCommandContext* context)
     OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
     const OdDbObjectId shot = helper->FlatShotEntities(space, OdSmartPtr<CVyDocument>(document), entities);
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(shot.openObject());
-    say(context, QStringLiteral("flat shot %1")
-                   .arg(block.isNull() ? QStringLiteral("none") : QString::fromStdWString(block->getName().str())));
+    say(context,
+        QStringLiteral("flat shot %1")
+          .arg(block.isNull() ? QStringLiteral("none") : QString::fromStdWString(block->getName().str())));
   });
 }
 
@@ -247,7 +253,8 @@ int offsets(OdEdCommandContext* context)
     for (const OdDbObjectId& id : modelSpace(db, "LINE")) {
       OdDbCurvePtr curve = OdDbCurve::cast(id.openObject());
       double distance = 0.0;
-      const int status = helper->GetSignedDistance(OdGePoint3d(5, 2, 0), curve.get(), OdGeVector3d::kZAxis, distance);
+      const int status =
+        helper->GetSignedDistance(OdGePoint3d(5, 2, 0), curve.get(), OdGeVector3d::kZAxis, distance);
       say(context, QStringLiteral("offset %1 %2")
                      .arg(status == 0 ? QString::number(distance) : QStringLiteral("failed"))
                      .arg(helper->GetOffsetDistanceByObjectType(curve.get(), -1.5)));
@@ -302,7 +309,8 @@ int sheetPick(OdEdCommandContext* context, bool pointFirst)
       if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite)))
         entity->setColorIndex(1);
     }
-    say(context, QStringLiteral("sheet pick %1 %2 %3").arg(code).arg(names.size()).arg(names.join(QLatin1Char(' '))));
+    say(context,
+        QStringLiteral("sheet pick %1 %2 %3").arg(code).arg(names.size()).arg(names.join(QLatin1Char(' '))));
   });
 }
 
@@ -310,7 +318,11 @@ int sheetPick(OdEdCommandContext* context, bool pointFirst)
 // writes "modeller <none|loaded>", per solid "solid volume <v> lumps <n> edges <n> edge faces <n>
 // vertices <n> extents <x,y,z>-<x,y,z>", then "null face type <t> edges <r>" and "line face type
 // <t> edges <r>" for a null entity and a line, and with a scripted modeller failure armed
-// "failure raised <code>" (or "failure not raised").
+// "failure raised <code>" (or "failure not raised"). Before the failure it makes a 10 x 20 x 30 box
+// and a cylinder with the kernel's helpers, adds both to model space and writes "box <size>
+// extents <min>-<max> edges <n> edge faces <n>", "flat faces <n> at <heights> face edges <n>
+// corner faces <n> corner edges <n>" and "cylinder faces <n> round <n> circle box <min>-<max>
+// subtracted <status> volume <v>" (the box minus the cylinder apart from it).
 int modellerQueries(OdEdCommandContext* context)
 {
   return withHelper(context, [&](CVyVLAPIHelper*, CVyDocument*, CVyDatabase* db) {
@@ -352,8 +364,73 @@ int modellerQueries(OdEdCommandContext* context)
                      .arg(int(ext->getFaceType(probe.second, face)))
                      .arg(int(ext->getEdgesFromEntity(probe.second, edges))));
     }
-    if (first.isNull())
+    // A 10 x 20 x 30 box and a round cylinder of the kernel's helpers, added to model space.
+    OdDbPolylinePtr rect = OdDbPolyline::createObject();
+    const OdGePoint2d corners[4] = {{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+    for (unsigned int i = 0; i < 4; ++i)
+      rect->addVertexAt(i, corners[i]);
+    rect->setClosed(true);
+    OdResult status = eOk;
+    OdDb3dSolidPtr box =
+      VySolids::MakeSolidExtrude(rect, OdGePlane::kXYPlane, 30, OdGeVector3d::kZAxis, 0.0, status, true);
+    OdDb3dSolidPtr cylinder =
+      VySolids::MakeCylinder(OdGePoint3d(50, 0, 0), OdGeVector3d::kZAxis, 2, 10, status);
+    if (box.isNull() || cylinder.isNull()) {
+      say(context, QStringLiteral("kernel solids not made"));
       return;
+    }
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    space->appendOdDbEntity(box);
+    space->appendOdDbEntity(cylinder);
+    if (first.isNull())
+      first = box;
+    OdGePoint3d low, high;
+    const bool boxed = VyBBox::minmaxBox(box.get(), low, high);
+    OdGeExtents3d extents;
+    ext->getBBox(box, extents);
+    std::vector<OdDbCurvePtr> boxEdges;
+    ext->getEdgesFromEntity(box, boxEdges);
+    OdDbSubentId edge(OdDbFullSubentPath::kEdgeSubentType, 1);
+    OdArray<OdDbFullSubentPath> besideEdge;
+    ext->GetNeighborFacesToEdge(box, edge, besideEdge);
+    say(context, QStringLiteral("box %1 extents %2-%3 edges %4 edge faces %5")
+                   .arg(boxed ? pt(high - low.asVector()) : QStringLiteral("none"))
+                   .arg(pt(extents.minPoint()), pt(extents.maxPoint()))
+                   .arg(boxEdges.size())
+                   .arg(besideEdge.size()));
+    std::vector<OdDbSubentId> flats;
+    std::vector<double> heights;
+    const int found = ext->findPlaneFacesWithNormalZ(box, flats, heights, OdGeVector3d::kZAxis, 1e-6);
+    QStringList levels;
+    for (double h : heights)
+      levels << QString::number(h);
+    std::vector<OdDbCurvePtr> faceEdges;
+    if (!flats.empty())
+      ext->getEdgesFromFace(box, flats.front(), faceEdges, nullptr);
+    OdDbSubentId corner(OdDbFullSubentPath::kVertexSubentType, 1);
+    OdArray<OdDbFullSubentPath> cornerFaces, cornerEdges;
+    ext->GetNeighborFacesToVertex(box, corner, cornerFaces);
+    ext->GetNeighborEdgesToVertex(box, corner, cornerEdges);
+    say(context, QStringLiteral("flat faces %1 at %2 face edges %3 corner faces %4 corner edges %5")
+                   .arg(found)
+                   .arg(levels.join(QLatin1Char(',')))
+                   .arg(faceEdges.size())
+                   .arg(cornerFaces.size())
+                   .arg(cornerEdges.size()));
+    int sides = 0;
+    for (OdDbSubentId id : VySolids::getFaces(cylinder.get()))
+      sides += ext->isCylindersurface(cylinder, id);
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setRadius(5);
+    OdGeExtents3d circleBox;
+    ext->getBBoxCurve(circle, circleBox);
+    OdDb3dSolidPtr rest = VySolids::subtractSolids(box.get(), cylinder.get(), status);
+    say(context, QStringLiteral("cylinder faces %1 round %2 circle box %3-%4 subtracted %5 volume %6")
+                   .arg(VySolids::getFaces(cylinder.get()).size())
+                   .arg(sides)
+                   .arg(pt(circleBox.minPoint()), pt(circleBox.maxPoint()))
+                   .arg(int(status))
+                   .arg(rest.isNull() ? 0.0 : ext->getVolume(rest)));
     acis_script_failure("api_get_faces", 0, "the faces could not be listed");
     try {
       ext->getFaceType(first, face);
