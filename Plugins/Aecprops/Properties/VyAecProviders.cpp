@@ -4,7 +4,6 @@
 #include "AECDbMember.h"
 #include "AECDbOpening.h"
 #include "AECDbRailing.h"
-#include "AECDbRoof.h"
 #include "AECDbSlab.h"
 #include "AECDbSpace.h"
 #include "AECDbStair.h"
@@ -49,7 +48,6 @@ VY_AEC_DEFINE_PROVIDER(CVyStairPE, AECDbStair, "Stair", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVySlabPE, AECDbSlab, "Slab", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyZonePE, AECDbZone, "Zone", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyRailingPE, AECDbRailing, "Railing", CVyAecEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyRoofPE, AECDbRoof, "Roof", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyRoofSlabPE, AECDbRoofSlab, "RoofSlab", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyColumnGridPE, AECDbColumnGrid, "ColumnGrid", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyStructuralMemberPE, AECSDbMember, "StructuralMember", CVyAecEntityPE)

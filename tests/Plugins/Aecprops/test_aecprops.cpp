@@ -5,6 +5,7 @@
 
 #include "AECDbGridAssembly.h"
 #include "AECDbOpening.h"
+#include "AECDbRoof.h"
 #include "AECDbTextNote.h"
 #include "AECDbWall.h"
 #include "Aecprops/Module/CAecpropsModule.h"
@@ -263,6 +264,46 @@ TEST_F(AecpropsTest, WallSettersRefuseWhatTheWallCannotTake)
   EXPECT_FALSE(hasRow(wall, "Start Cleanup Radius"));
   EXPECT_EQ(row(wall, "Override End Cleanup", keep)->SetValue(wall, chosen(0)), kVyPropertyTaken);
   EXPECT_FALSE(hasRow(wall, "End Cleanup Radius"));
+}
+TEST_F(AecpropsTest, ARoofShowsItsOverhangOrVariesAndItsThicknessReadOnly)
+{
+  module.registerProperties(2);
+  struct Case
+  {
+    std::vector<double> overhangs; // one per edge of a square; empty: no outline
+    const char* shown;
+  } cases[] = {
+    {{400, 400, 400, 400}, "400"},
+    {{400, 400 + 1e-11, 400, 400}, "400"},
+    {{400, 400, 400, 450}, "*VARIES*"},
+    {{}, "0"},
+  };
+  for (const Case& c : cases) {
+    AECDbRoofPtr roof = AECDbRoof::createObject();
+    roof->SetThickness(250);
+    if (!c.overhangs.empty()) {
+      roof->SetOutline(
+        {{OdGePoint2d(0, 0), OdGePoint2d(5000, 0), OdGePoint2d(5000, 4000), OdGePoint2d(0, 4000)}}, 400);
+      AECGeCompCurve2dPtr ring = roof->GetProfile()->GetRingByIndex(0);
+      for (int i = 0; i < ring->GetSegmentCount(); ++i)
+        AECGeRoofSegment::cast(ring->GetSegmentByIndex(i))->SetOverhang(c.overhangs[std::size_t(i)]);
+    }
+    OdDbObjectPtr object = add(roof).safeOpenObject(OdDb::kForRead);
+    EXPECT_EQ(CVyPropertyBase::GetPropertyPE(object)->GetClassName(object).toQString(),
+              QStringLiteral("Roof"));
+    EXPECT_FALSE(hasRow(object, "Comment"));
+    std::unique_ptr<CVyPropertiesContainerImpl> keep;
+    const CVyPropertyDescription* overhang = row(object, "Overhang", keep);
+    const CVyPropertyDescription* thickness = keep->Find(CVyString(L"Thickness"));
+    ASSERT_TRUE(overhang && thickness);
+    const CVyVariant v = overhang->GetValue(object);
+    const QString shown =
+      v.GetType() == CVyVariant::kString ? v.GetString().toQString() : QString::number(v.GetDouble());
+    EXPECT_EQ(shown.toStdString(), c.shown);
+    EXPECT_DOUBLE_EQ(thickness->GetValue(object).GetDouble(), 250);
+    EXPECT_TRUE(overhang->IsReadOnly(object));
+    EXPECT_TRUE(thickness->IsReadOnly(object));
+  }
 }
 } // namespace
 } // namespace noru::test
