@@ -241,6 +241,11 @@ TEST_F(AecObjectsRun, ThePropertyPlugInGivesTheObjectsTheirRowsAndReports)
     "wall comment 5100, report: Comment: load-bearing",
     "props AECDbColumnGrid: ColumnGrid | Color, Layer, Linetype, Linetype scale, Lineweight\n",
     "props AECDbDoor: Door | Color, Layer, Linetype, Linetype scale, Lineweight, Comment\n",
+    "props AECDbRoof: Roof | Color, Layer, Linetype, Linetype scale, Lineweight, Overhang, Thickness\n",
+    "props AECDbCurtainWallLayout: CurtainWallLayout | Color, Layer, Linetype, Linetype scale, Lineweight, "
+    "Length, "
+    "Height, Cell Count, Edge Count, Base Curve Radius\n",
+    "props AECDbLayoutGrid3d: LayoutGrid3D | Color, Layer, Linetype, Linetype scale, Lineweight\n",
   };
   for (const char* line : expected)
     EXPECT_TRUE(out.contains(QString::fromLatin1(line))) << line << "\n" << out.toStdString();

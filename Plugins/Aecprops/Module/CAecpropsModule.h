@@ -4,6 +4,7 @@
 // (the program's auto-loader calls registerProperties / unregisterProperties with the family bit).
 #include "AECModule.h"
 #include "Aecprops/Properties/VyAecProviders.h"
+#include "Aecprops/Properties/VyCurtainWallPE.h"
 #include "Aecprops/Properties/VyRoofPE.h"
 #include "Aecprops/Properties/VyWallPE.h"
 #include "RxObjectImpl.h"

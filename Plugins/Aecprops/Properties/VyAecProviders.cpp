@@ -30,15 +30,13 @@
   }
 
 VY_AEC_DEFINE_PROVIDER(CVyDisplayThemePE, AECDbDisplayTheme, "DisplayTheme", CVyEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyLayoutGrid3dPE, AECDbLayoutGrid3d, "LayoutGrid3d", CVyEntityPE)
+VY_AEC_DEFINE_PROVIDER(CVyLayoutGrid3dPE, AECDbLayoutGrid3d, "LayoutGrid3D", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyMultiViewBlockRefPE, AECDbMvBlockRef, "MultiViewBlockRef", CVyAecEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyMassElemPE, AECDbMassElem, "MassElement", CVyAecEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVy2dSectionPE, AECDb2dSection, "2DSection", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyBdgElevLinePE, AECDbBdgElevLine, "BdgElevLine", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyBdgSectionLinePE, AECDbBdgSectionLine, "BdgSectionLine", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyCeilingGridPE, AECDbCeilingGrid, "CeilingGrid", CVyEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyCurtainWallUnitPE, AECDbCurtainWallUnit, "CurtainWallUnit", CVyEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyCurtainWallLayoutPE, AECDbCurtainWallLayout, "CurtainWallLayout", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyDoorPE, AECDbDoor, "Door", CVyAecEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyWindowPE, AECDbWindow, "Window", CVyAecEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyWindowAssemblyPE, AECDbWindowAssembly, "WindowAssembly", CVyAecEntityPE)

@@ -29,8 +29,6 @@ VY_AEC_DECLARE_PROVIDER(CVy2dSectionPE, CVy2dSectionInfo);
 VY_AEC_DECLARE_PROVIDER(CVyBdgElevLinePE, CVyBdgElevLineInfo);
 VY_AEC_DECLARE_PROVIDER(CVyBdgSectionLinePE, CVyBdgSectionLineInfo);
 VY_AEC_DECLARE_PROVIDER(CVyCeilingGridPE, CVyCeilingGridInfo);
-VY_AEC_DECLARE_PROVIDER(CVyCurtainWallUnitPE, CVyCurtainWallUnitInfo);
-VY_AEC_DECLARE_PROVIDER(CVyCurtainWallLayoutPE, CVyCurtainWallLayoutInfo);
 VY_AEC_DECLARE_PROVIDER(CVyDoorPE, CVyDoorInfo);
 VY_AEC_DECLARE_PROVIDER(CVyWindowPE, CVyWindowInfo);
 VY_AEC_DECLARE_PROVIDER(CVyWindowAssemblyPE, CVyWindowAssemblyInfo);

@@ -149,6 +149,7 @@ TEST_F(AecpropsTest, SimpleClassesShowTheirNameAndTheGenericRowsOnlyAndDoorsACom
     {AECDb2dSection::createObject(), "2DSection", false},
     {AECDbDisplayTheme::createObject(), "DisplayTheme", false},
     {AECDbDimensionGroup::createObject(), "DimensionGroup", false},
+    {AECDbLayoutGrid3d::createObject(), "LayoutGrid3D", false},
     {AECDbDoor::createObject(), "Door", true},
   };
   const size_t generic = CVyEntityPE::GenericRows().size();
@@ -303,6 +304,54 @@ TEST_F(AecpropsTest, ARoofShowsItsOverhangOrVariesAndItsThicknessReadOnly)
     EXPECT_DOUBLE_EQ(thickness->GetValue(object).GetDouble(), 250);
     EXPECT_TRUE(overhang->IsReadOnly(object));
     EXPECT_TRUE(thickness->IsReadOnly(object));
+  }
+}
+TEST_F(AecpropsTest, CurtainWallsShowTheirGridAssemblyReadOnlyAndALayoutOffASimpleCurveNoLength)
+{
+  module.registerProperties(2);
+  AECDbCurtainWallUnitPtr unit = AECDbCurtainWallUnit::createObject();
+  unit->SetWidth(1500);
+  unit->SetHeight(2500);
+  unit->SetCounts(3, 8);
+  AECDbCurtainWallLayoutPtr simple = AECDbCurtainWallLayout::createObject();
+  simple->SetWidth(6000);
+  simple->SetHeight(3500);
+  simple->SetCounts(12, 31);
+  simple->SetBaseCurveRadius(9000);
+  simple->SetSimpleCurve(true);
+  AECDbCurtainWallLayoutPtr curved = AECDbCurtainWallLayout::createObject();
+  curved->SetWidth(6000);
+  curved->SetSimpleCurve(false);
+  struct Case
+  {
+    OdDbObjectId id;
+    const char* name;
+    double length, height;
+    int cells, edges;
+    double radius;
+  } cases[] = {
+    {add(unit), "CurtainWallUnit", 1500, 2500, 3, 8, 0},
+    {add(simple), "CurtainWallLayout", 6000, 3500, 12, 31, 9000},
+    {add(curved), "CurtainWallLayout", 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    OdDbObjectPtr object = c.id.safeOpenObject(OdDb::kForRead);
+    EXPECT_EQ(CVyPropertyBase::GetPropertyPE(object)->GetClassName(object).toQString().toStdString(), c.name);
+    EXPECT_FALSE(hasRow(object, "Comment")) << c.name;
+    std::unique_ptr<CVyPropertiesContainerImpl> keep;
+    const CVyPropertyDescription* length = row(object, "Length", keep);
+    ASSERT_NE(length, nullptr) << c.name;
+    EXPECT_DOUBLE_EQ(length->GetValue(object).GetDouble(), c.length) << c.name;
+    EXPECT_DOUBLE_EQ(keep->Find(CVyString(L"Height"))->GetValue(object).GetDouble(), c.height);
+    EXPECT_EQ(keep->Find(CVyString(L"Cell Count"))->GetValue(object).GetInt32(), c.cells);
+    EXPECT_EQ(keep->Find(CVyString(L"Edge Count"))->GetValue(object).GetInt32(), c.edges);
+    EXPECT_DOUBLE_EQ(keep->Find(CVyString(L"Base Curve Radius"))->GetValue(object).GetDouble(), c.radius);
+    for (const char* name : {"Length", "Height", "Cell Count", "Edge Count", "Base Curve Radius"}) {
+      const CVyPropertyDescription* d = keep->Find(CVyString(QString::fromLatin1(name)));
+      EXPECT_TRUE(d->IsReadOnly(object)) << name;
+      // Another class's object gets nothing from these rows.
+      EXPECT_TRUE(d->GetValue(AECDbWall::createObject().get()).IsEmpty()) << name;
+    }
   }
 }
 } // namespace
