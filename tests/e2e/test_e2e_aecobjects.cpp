@@ -1,6 +1,5 @@
 // The architectural objects in the running program: the add-in's command loads the
-// architectural base modules by name, the auto-loader asks for the property plug-in that is not
-// installed and the run goes on; the objects made in the open drawing are found in model space as
+// architectural base modules by name, the auto-loader loads the property plug-in for each family; the objects made in the open drawing are found in model space as
 // objects of their classes with the values they were given, and the program ends normally.
 #include <gtest/gtest.h>
 
@@ -76,7 +75,7 @@ TEST_F(AecObjectsRun, TheObjectsMadeByTheAddInAnswerFromModelSpace)
     EXPECT_TRUE(out.contains(QString::fromLatin1(line))) << line << "\n" << out.toStdString();
   EXPECT_FALSE(result.err.contains(QStringLiteral("rror"))) << result.err.toStdString();
 
-  // The session's log (lines end in CR LF): the property plug-in asked for and missed once a family, and the
+  // The session's log (lines end in CR LF): the property plug-in asked for once a family, and the
   // architectural unload step taking the modules away at exit.
   const QString session = goodSession();
   ASSERT_FALSE(session.isEmpty());
@@ -91,13 +90,16 @@ TEST_F(AecObjectsRun, TheObjectsMadeByTheAddInAnswerFromModelSpace)
   ASSERT_GE(base, 0);
   const int props = at(QStringLiteral("] Loading Aecprops"), base);
   ASSERT_GE(props, 0);
-  EXPECT_TRUE(log.value(props + 1).trimmed().endsWith(QStringLiteral("--> failed")));
-  // Each family asks for it in turn, and at exit they unload in the hub's order.
+  // The property plug-in is installed with the program: it loads.
+  EXPECT_FALSE(log.value(props + 1).trimmed().endsWith(QStringLiteral("--> failed")))
+    << log.value(props + 1).toStdString();
+  // The other families find it loaded (it loads once), and at exit they unload in the hub's order.
+  EXPECT_EQ(at(QStringLiteral("] Loading Aecprops"), props + 1), -1)
+    << log.join(QLatin1Char('\n')).toStdString();
   int from = props;
   for (const char* family : {"AecArchBase", "AecStructureBase", "AecArchDACHBase"}) {
     from = at(QStringLiteral("] Loading ") + QLatin1String(family), from);
     ASSERT_GE(from, 0) << family;
-    EXPECT_TRUE(log.value(from + 1).trimmed().endsWith(QStringLiteral("] Loading Aecprops"))) << family;
   }
   for (const char* family : {"AecArchDACHBase", "AecStructureBase", "AecArchBase", "AecBase"}) {
     from = at(QStringLiteral("] Unloading ") + QLatin1String(family), from);
@@ -209,5 +211,44 @@ TEST_F(AecObjectsRun, ASavedDrawingKeepsTheObjectsAndSavesThemAgain)
     EXPECT_TRUE(opened.contains(QString::fromLatin1(line))) << line << "\n" << opened.toStdString();
   EXPECT_EQ(runEzdxf(kArchitecturalFacts, {second}).join(QLatin1Char('\n')).toStdString(),
             expected.join(QLatin1Char('\n')).toStdString());
+}
+// The property plug-in's providers on the objects the add-in makes, read through the property
+// framework in the running program: every class has its provider and report once the four
+// families are loaded; the palette names and rows of the objects; the wall's roof line, vertex
+// and comment written through its rows.
+TEST_F(AecObjectsRun, ThePropertyPlugInGivesTheObjectsTheirRowsAndReports)
+{
+  write(QStringLiteral("run.scr"), "NORUTESTAECMAKE\nNORUTESTAECPROPS\n");
+  RunOptions options;
+  options.timeoutMs = 30000;
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestAecObjects.tx"),
+         QStringLiteral("-ld"), QStringLiteral("NoruTestAecProps.tx"), QStringLiteral("-b"),
+         QStringLiteral("run.scr")},
+        options);
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitStatus, QProcess::NormalExit) << result.err.toStdString();
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  const QString& out = result.out;
+  const char* expected[] = {
+    "architectural providers: 25, reports: 25",
+    "props AECDbWall: Wall | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, "
+    "Length, Thickness, Absolute Elevation, Base Height, Cleanup Automatically, Cleanup Radius, Override "
+    "Start Cleanup, Override End Cleanup, Bound Spaces, Roof Line, Vertex, Vertex X, Vertex Y, "
+    "Area-LeftGross, Area-LeftNet, Area-RightGross, Area-RightNet, Volume-Gross, Volume-Net",
+    "wall roof line 5100 5100: (0, 3000) (5000, 3000)",
+    "wall vertex x 5100: 5000",
+    "wall comment 5100, report: Comment: load-bearing",
+    "props AECDbColumnGrid: ColumnGrid | Color, Layer, Linetype, Linetype scale, Lineweight\n",
+    "props AECDbDoor: Door | Color, Layer, Linetype, Linetype scale, Lineweight, Comment\n",
+    "props AECDbRoof: Roof | Color, Layer, Linetype, Linetype scale, Lineweight, Overhang, Thickness\n",
+    "props AECDbCurtainWallLayout: CurtainWallLayout | Color, Layer, Linetype, Linetype scale, Lineweight, "
+    "Length, "
+    "Height, Cell Count, Edge Count, Base Curve Radius\n",
+    "props AECDbLayoutGrid3d: LayoutGrid3D | Color, Layer, Linetype, Linetype scale, Lineweight\n",
+  };
+  for (const char* line : expected)
+    EXPECT_TRUE(out.contains(QString::fromLatin1(line))) << line << "\n" << out.toStdString();
+  EXPECT_FALSE(result.err.contains(QStringLiteral("rror"))) << result.err.toStdString();
 }
 } // namespace

@@ -1,0 +1,358 @@
+// The architectural property providers: attached per family and detached at the end, the
+// "Comment" row and report line, the simple classes' generic rows, and the wall's rows (roof
+// line, vertex clamping, cleanup overrides, refusals).
+#include <gtest/gtest.h>
+
+#include "AECDbGridAssembly.h"
+#include "AECDbOpening.h"
+#include "AECDbRoof.h"
+#include "AECDbTextNote.h"
+#include "AECDbWall.h"
+#include "Aecprops/Module/CAecpropsModule.h"
+#include "Aecprops/Properties/VyWallsUtils.h"
+#include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
+#include "support/sdk/dbtestsupport.h"
+
+namespace noru::test
+{
+namespace
+{
+std::vector<std::string> rowNames(OdRxObject* object, bool flag = false)
+{
+  std::vector<std::string> out;
+  std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(object, flag);
+  for (int i = 0; rows && i < rows->GetCount(); ++i)
+    out.push_back(rows->GetAt(i)->GetName().toQString().toStdString());
+  return out;
+}
+
+bool hasRow(OdRxObject* object, const char* name)
+{
+  const std::vector<std::string> names = rowNames(object);
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+const CVyPropertyDescription* row(OdRxObject* object, const char* name,
+                                  std::unique_ptr<CVyPropertiesContainerImpl>& keep)
+{
+  keep = CVyPropertyBase::ListProperties(object, false);
+  return keep ? keep->Find(CVyString(QString::fromLatin1(name))) : nullptr;
+}
+
+CVyVariant chosen(int tag) { return CVyVariant(CVyVariantCollectionElement(CVyVariant(), tag)); }
+
+// The module as an object of the test, not of a loaded file.
+class TestModule : public CAecpropsModule
+{
+public:
+  OdString moduleName() const override { return OdString(L"Aecprops"); }
+  void* sysData() override { return nullptr; }
+  void deleteModule() override {}
+};
+
+class AecpropsTest : public DbTest
+{
+protected:
+  void SetUp() override
+  {
+    aecInit();
+    module.initApp();
+    m_db = newDrawing();
+  }
+  void TearDown() override
+  {
+    m_db.release();
+    module.uninitApp();
+    aecUninit();
+  }
+  OdDbObjectId add(const OdDbEntityPtr& entity)
+  {
+    OdDbBlockTableRecordPtr space = m_db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    return space->appendOdDbEntity(entity);
+  }
+  OdDbObjectId makeWall()
+  {
+    AECDbWallPtr wall = AECDbWall::createObject();
+    wall->SetBaseline(OdGePoint3d(0, 0, 0), OdGePoint3d(5000, 0, 0));
+    wall->SetWidth(300);
+    wall->SetBaseHeight(3000);
+    return add(wall);
+  }
+  static int attached(OdRxClass* protocol)
+  {
+    int n = 0;
+    for (OdRxClass* c : {AECDbDisplayTheme::desc(), AECDbLayoutGrid3d::desc(), AECDbWall::desc(),
+                         AECDbDoor::desc(), AECDbColumnGrid::desc(), AECDbDimensionGroup::desc(),
+                         AECDbCeilingGrid::desc(), AECDb2dSection::desc()})
+      n += c && !c->getX(protocol).isNull() ? 1 : 0;
+    return n;
+  }
+
+  OdStaticRxObject<TestModule> module;
+  OdDbDatabasePtr m_db;
+};
+
+TEST_F(AecpropsTest, FamiliesAttachTheirProvidersAndUninitAppDetachesThemAll)
+{
+  EXPECT_EQ(module.registeredFamilies(), 0);
+  EXPECT_EQ(attached(CVyPropertyBase::desc()), 0);
+  module.registerProperties(2);
+  module.registerProperties(2); // a second call changes nothing (and does not register twice)
+  module.unregisterProperties(4);
+  EXPECT_EQ(module.registeredFamilies(), 2);
+  EXPECT_FALSE(AECDbWall::desc()->getX(CVyPropertyBase::desc()).isNull());
+  EXPECT_TRUE(AECDbColumnGrid::desc()->getX(CVyPropertyBase::desc()).isNull());
+  for (int family : {1, 4, 8})
+    module.registerProperties(family);
+  EXPECT_EQ(module.registeredFamilies(), 15);
+  EXPECT_EQ(attached(CVyPropertyBase::desc()), 8);
+  EXPECT_EQ(attached(CVyPrintObjectInfoPE::desc()), 8);
+  EXPECT_NE(CVyWallPE::desc(), nullptr);
+  EXPECT_NE(CVyDimensionGroupPE::desc(), nullptr);
+  // Family 1 stays while family 2 goes.
+  module.unregisterProperties(2);
+  EXPECT_TRUE(AECDbWall::desc()->getX(CVyPropertyBase::desc()).isNull());
+  EXPECT_EQ(CVyWallPE::desc(), nullptr);
+  EXPECT_FALSE(AECDbDisplayTheme::desc()->getX(CVyPropertyBase::desc()).isNull());
+  module.registerProperties(2);
+  module.uninitApp();
+  EXPECT_EQ(module.registeredFamilies(), 0);
+  EXPECT_EQ(attached(CVyPropertyBase::desc()), 0);
+  EXPECT_EQ(attached(CVyPrintObjectInfoPE::desc()), 0);
+  module.initApp(); // for TearDown
+}
+
+TEST_F(AecpropsTest, AProviderAttachedBeforeIsReplacedAndNothingIsLeftAfter)
+{
+  OdStaticRxObject<CVyEntityPE> other;
+  AECDbWall::desc()->addX(CVyPropertyBase::desc(), &other);
+  module.registerProperties(2);
+  EXPECT_EQ(AECDbWall::desc()->getX(CVyPropertyBase::desc()).get(),
+            CVyWallPE::cast(AECDbWall::desc()->getX(CVyPropertyBase::desc())).get());
+  EXPECT_NE(AECDbWall::desc()->getX(CVyPropertyBase::desc()).get(), static_cast<OdRxObject*>(&other));
+  module.unregisterProperties(2);
+  EXPECT_TRUE(AECDbWall::desc()->getX(CVyPropertyBase::desc()).isNull());
+}
+
+TEST_F(AecpropsTest, SimpleClassesShowTheirNameAndTheGenericRowsOnlyAndDoorsACommentFirst)
+{
+  for (int family : {1, 2, 4, 8})
+    module.registerProperties(family);
+  struct Case
+  {
+    OdDbEntityPtr entity;
+    const char* name;
+    bool comment;
+  } cases[] = {
+    {AECDbColumnGrid::createObject(), "ColumnGrid", false},
+    {AECDb2dSection::createObject(), "2DSection", false},
+    {AECDbDisplayTheme::createObject(), "DisplayTheme", false},
+    {AECDbDimensionGroup::createObject(), "DimensionGroup", false},
+    {AECDbLayoutGrid3d::createObject(), "LayoutGrid3D", false},
+    {AECDbDoor::createObject(), "Door", true},
+  };
+  const size_t generic = CVyEntityPE::GenericRows().size();
+  for (Case& c : cases) {
+    OdDbObjectPtr object = add(c.entity).safeOpenObject(OdDb::kForRead);
+    CVyPropertyBasePtr pe = CVyPropertyBase::GetPropertyPE(object);
+    ASSERT_FALSE(pe.isNull()) << c.name;
+    EXPECT_EQ(pe->GetClassName(object).toQString().toStdString(), c.name);
+    const std::vector<std::string> names = rowNames(object);
+    EXPECT_EQ(names.size(), generic + (c.comment ? 1 : 0)) << c.name;
+    EXPECT_EQ(hasRow(object, "Comment"), c.comment) << c.name;
+    if (c.comment)
+      EXPECT_EQ(names[generic], "Comment");
+  }
+}
+
+TEST_F(AecpropsTest, ACommentIsKeptUnderItsKeyReadWithoutWritingAndReported)
+{
+  module.registerProperties(2);
+  const OdDbObjectId id = add(AECDbDoor::createObject());
+  {
+    OdDbObjectPtr door = id.safeOpenObject(OdDb::kForRead);
+    std::unique_ptr<CVyPropertiesContainerImpl> keep;
+    const CVyPropertyDescription* comment = row(door, "Comment", keep);
+    ASSERT_NE(comment, nullptr);
+    // Reading an object without a note answers empty text and leaves the object as it was.
+    EXPECT_EQ(comment->GetValue(door).GetType(), CVyVariant::kString);
+    EXPECT_TRUE(comment->GetValue(door).GetString().isEmpty());
+    EXPECT_TRUE(door->extensionDictionary().isNull());
+    // Open for read only, or given a number: refused.
+    EXPECT_EQ(comment->SetValue(door, CVyVariant(CVyString(L"x"))), kVyPropertyRefused);
+  }
+  OdDbObjectPtr door = id.safeOpenObject(OdDb::kForWrite);
+  std::unique_ptr<CVyPropertiesContainerImpl> keep;
+  const CVyPropertyDescription* comment = row(door, "Comment", keep);
+  EXPECT_EQ(comment->SetValue(door, CVyVariant(2.5, true)), kVyPropertyRefused);
+  EXPECT_EQ(comment->SetValue(door, CVyVariant(CVyString(L"first"))), kVyPropertyTaken);
+  EXPECT_EQ(comment->SetValue(door, CVyVariant(CVyString(L"fire door"))), kVyPropertyTaken);
+  EXPECT_EQ(comment->GetValue(door).GetString().toQString(), QStringLiteral("fire door"));
+  OdDbDictionaryPtr dict = door->extensionDictionary().safeOpenObject(OdDb::kForRead);
+  EXPECT_FALSE(dict->getAt(OdString(L"AEC_TEXT_NOTE")).isNull());
+  CVyPrintInfoContext report;
+  ASSERT_TRUE(CVyPrintObjectInfoPE::Report(door, report));
+  bool found = false;
+  for (const auto& line : report.GetLines())
+    found = found || (line.first.toQString() == QStringLiteral("Comment") &&
+                      line.second.toQString() == QStringLiteral("fire door"));
+  EXPECT_TRUE(found) << report.ToText().toQString().toStdString();
+}
+
+TEST_F(AecpropsTest, TheWallsRoofLineRunsAlongItsTopAndItsVerticesStayOnTheWall)
+{
+  module.registerProperties(2);
+  OdDbObjectPtr wall = makeWall().safeOpenObject(OdDb::kForWrite);
+  std::unique_ptr<CVyPropertiesContainerImpl> keep;
+  const CVyPropertyDescription* roof = row(wall, "Roof Line", keep);
+  const CVyPropertyDescription* x = keep->Find(CVyString(L"Vertex X"));
+  const CVyPropertyDescription* y = keep->Find(CVyString(L"Vertex Y"));
+  ASSERT_TRUE(roof && x && y);
+  EXPECT_EQ(roof->GetValue(wall).GetCollection()->GetCurrentIndex(), 1); // Disabled
+  EXPECT_TRUE(x->IsReadOnly(wall));
+  EXPECT_TRUE(x->GetValue(wall).IsEmpty());
+  ASSERT_EQ(roof->SetValue(wall, chosen(1)), kVyPropertyTaken);
+  ASSERT_EQ(roof->SetValue(wall, chosen(1)), kVyPropertyTaken); // again: nothing changes
+  const OdGePoint2dArray& line = AECDbWall::cast(wall)->GetTopCutLine()->GetRawContour();
+  ASSERT_EQ(line.size(), 2u);
+  EXPECT_EQ(line[0], OdGePoint2d(0, 3000));
+  EXPECT_EQ(line[1], OdGePoint2d(5000, 3000));
+  EXPECT_EQ(roof->GetValue(wall).GetCollection()->GetCurrentIndex(), 0); // Enabled
+  struct Case
+  {
+    const CVyPropertyDescription* row;
+    int vertex;
+    double value;
+    double stored;
+  } cases[] = {{x, 1, 7000, 5000}, {x, 1, -10, 0}, {y, 0, -10, 0}, {y, 0, 9000, 9000}, {x, 0, 1200, 1200}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.row->SetValue(wall, CVyVariant(c.value, true), CVyVariant(c.vertex)), kVyPropertyTaken);
+    EXPECT_DOUBLE_EQ(c.row->GetValue(wall, CVyVariant(c.vertex)).GetDouble(), c.stored) << c.value;
+  }
+  // A vertex the line does not have changes nothing and reads 0.
+  EXPECT_EQ(x->SetValue(wall, CVyVariant(100.0, true), CVyVariant(5)), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(x->GetValue(wall, CVyVariant(5)).GetDouble(), 0.0);
+  ASSERT_EQ(roof->SetValue(wall, chosen(0)), kVyPropertyTaken);
+  EXPECT_TRUE(AECDbWall::cast(wall)->GetTopCutLine().isNull());
+}
+
+TEST_F(AecpropsTest, WallSettersRefuseWhatTheWallCannotTake)
+{
+  module.registerProperties(2);
+  const OdDbObjectId id = makeWall();
+  {
+    OdDbObjectPtr wall = id.safeOpenObject(OdDb::kForRead);
+    std::unique_ptr<CVyPropertiesContainerImpl> keep;
+    // Cleanup switches need the wall open for write, like every other change.
+    for (const char* name : {"Cleanup Automatically", "Override End Cleanup", "Roof Line"})
+      EXPECT_EQ(row(wall, name, keep)->SetValue(wall, chosen(1)), kVyPropertyRefused) << name;
+    EXPECT_EQ(row(wall, "Base Height", keep)->SetValue(wall, CVyVariant(0.0, true)), kVyPropertyRefused);
+  }
+  OdDbObjectPtr wall = id.safeOpenObject(OdDb::kForWrite);
+  std::unique_ptr<CVyPropertiesContainerImpl> keep;
+  EXPECT_EQ(row(wall, "Thickness", keep)->SetValue(wall, CVyVariant(0.0, true)), kVyPropertyRefused);
+  EXPECT_EQ(row(wall, "Thickness", keep)->SetValue(wall, CVyVariant(7)), kVyPropertyRefused);
+  EXPECT_EQ(row(wall, "Base Height", keep)->SetValue(wall, CVyVariant(0.0, true)), kVyPropertyTaken);
+  EXPECT_EQ(row(wall, "Cleanup Automatically", keep)->SetValue(wall, chosen(0)), kVyPropertyTaken);
+  EXPECT_TRUE(row(wall, "Cleanup Radius", keep)->IsReadOnly(wall));
+  // An end override brings its radius row, at 0; switching it off takes the row away.
+  EXPECT_FALSE(hasRow(wall, "End Cleanup Radius"));
+  EXPECT_EQ(row(wall, "Override End Cleanup", keep)->SetValue(wall, chosen(1)), kVyPropertyTaken);
+  const CVyPropertyDescription* radius = row(wall, "End Cleanup Radius", keep);
+  ASSERT_NE(radius, nullptr);
+  EXPECT_DOUBLE_EQ(radius->GetValue(wall).GetDouble(), 0.0);
+  EXPECT_FALSE(hasRow(wall, "Start Cleanup Radius"));
+  EXPECT_EQ(row(wall, "Override End Cleanup", keep)->SetValue(wall, chosen(0)), kVyPropertyTaken);
+  EXPECT_FALSE(hasRow(wall, "End Cleanup Radius"));
+}
+TEST_F(AecpropsTest, ARoofShowsItsOverhangOrVariesAndItsThicknessReadOnly)
+{
+  module.registerProperties(2);
+  struct Case
+  {
+    std::vector<double> overhangs; // one per edge of a square; empty: no outline
+    const char* shown;
+  } cases[] = {
+    {{400, 400, 400, 400}, "400"},
+    {{400, 400 + 1e-11, 400, 400}, "400"},
+    {{400, 400, 400, 450}, "*VARIES*"},
+    {{}, "0"},
+  };
+  for (const Case& c : cases) {
+    AECDbRoofPtr roof = AECDbRoof::createObject();
+    roof->SetThickness(250);
+    if (!c.overhangs.empty()) {
+      roof->SetOutline(
+        {{OdGePoint2d(0, 0), OdGePoint2d(5000, 0), OdGePoint2d(5000, 4000), OdGePoint2d(0, 4000)}}, 400);
+      AECGeCompCurve2dPtr ring = roof->GetProfile()->GetRingByIndex(0);
+      for (int i = 0; i < ring->GetSegmentCount(); ++i)
+        AECGeRoofSegment::cast(ring->GetSegmentByIndex(i))->SetOverhang(c.overhangs[std::size_t(i)]);
+    }
+    OdDbObjectPtr object = add(roof).safeOpenObject(OdDb::kForRead);
+    EXPECT_EQ(CVyPropertyBase::GetPropertyPE(object)->GetClassName(object).toQString(),
+              QStringLiteral("Roof"));
+    EXPECT_FALSE(hasRow(object, "Comment"));
+    std::unique_ptr<CVyPropertiesContainerImpl> keep;
+    const CVyPropertyDescription* overhang = row(object, "Overhang", keep);
+    const CVyPropertyDescription* thickness = keep->Find(CVyString(L"Thickness"));
+    ASSERT_TRUE(overhang && thickness);
+    const CVyVariant v = overhang->GetValue(object);
+    const QString shown =
+      v.GetType() == CVyVariant::kString ? v.GetString().toQString() : QString::number(v.GetDouble());
+    EXPECT_EQ(shown.toStdString(), c.shown);
+    EXPECT_DOUBLE_EQ(thickness->GetValue(object).GetDouble(), 250);
+    EXPECT_TRUE(overhang->IsReadOnly(object));
+    EXPECT_TRUE(thickness->IsReadOnly(object));
+  }
+}
+TEST_F(AecpropsTest, CurtainWallsShowTheirGridAssemblyReadOnlyAndALayoutOffASimpleCurveNoLength)
+{
+  module.registerProperties(2);
+  AECDbCurtainWallUnitPtr unit = AECDbCurtainWallUnit::createObject();
+  unit->SetWidth(1500);
+  unit->SetHeight(2500);
+  unit->SetCounts(3, 8);
+  AECDbCurtainWallLayoutPtr simple = AECDbCurtainWallLayout::createObject();
+  simple->SetWidth(6000);
+  simple->SetHeight(3500);
+  simple->SetCounts(12, 31);
+  simple->SetBaseCurveRadius(9000);
+  simple->SetSimpleCurve(true);
+  AECDbCurtainWallLayoutPtr curved = AECDbCurtainWallLayout::createObject();
+  curved->SetWidth(6000);
+  curved->SetSimpleCurve(false);
+  struct Case
+  {
+    OdDbObjectId id;
+    const char* name;
+    double length, height;
+    int cells, edges;
+    double radius;
+  } cases[] = {
+    {add(unit), "CurtainWallUnit", 1500, 2500, 3, 8, 0},
+    {add(simple), "CurtainWallLayout", 6000, 3500, 12, 31, 9000},
+    {add(curved), "CurtainWallLayout", 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    OdDbObjectPtr object = c.id.safeOpenObject(OdDb::kForRead);
+    EXPECT_EQ(CVyPropertyBase::GetPropertyPE(object)->GetClassName(object).toQString().toStdString(), c.name);
+    EXPECT_FALSE(hasRow(object, "Comment")) << c.name;
+    std::unique_ptr<CVyPropertiesContainerImpl> keep;
+    const CVyPropertyDescription* length = row(object, "Length", keep);
+    ASSERT_NE(length, nullptr) << c.name;
+    EXPECT_DOUBLE_EQ(length->GetValue(object).GetDouble(), c.length) << c.name;
+    EXPECT_DOUBLE_EQ(keep->Find(CVyString(L"Height"))->GetValue(object).GetDouble(), c.height);
+    EXPECT_EQ(keep->Find(CVyString(L"Cell Count"))->GetValue(object).GetInt32(), c.cells);
+    EXPECT_EQ(keep->Find(CVyString(L"Edge Count"))->GetValue(object).GetInt32(), c.edges);
+    EXPECT_DOUBLE_EQ(keep->Find(CVyString(L"Base Curve Radius"))->GetValue(object).GetDouble(), c.radius);
+    for (const char* name : {"Length", "Height", "Cell Count", "Edge Count", "Base Curve Radius"}) {
+      const CVyPropertyDescription* d = keep->Find(CVyString(QString::fromLatin1(name)));
+      EXPECT_TRUE(d->IsReadOnly(object)) << name;
+      // Another class's object gets nothing from these rows.
+      EXPECT_TRUE(d->GetValue(AECDbWall::createObject().get()).IsEmpty()) << name;
+    }
+  }
+}
+} // namespace
+} // namespace noru::test

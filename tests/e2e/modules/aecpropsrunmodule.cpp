@@ -1,0 +1,167 @@
+// The test support a run loads with "-ld" beside the architectural objects' add-in, to read the
+// property plug-in's work through the property framework as the palette and LIST do:
+// NORUTESTAECPROPS says how many architectural classes have a provider and a report, then for
+// each architectural object of model space its palette name and rows; on the wall it switches
+// the roof line off and on, sets the second vertex's x to 7000 and writes a comment, saying what
+// the wall then holds and what its report says.
+#include <QString>
+#include <QStringList>
+
+#include "AECDbGridAssembly.h"
+#include "AECDbMember.h"
+#include "AECDbOpening.h"
+#include "AECDbRailing.h"
+#include "AECDbRoof.h"
+#include "AECDbSlab.h"
+#include "AECDbSpace.h"
+#include "AECDbStair.h"
+#include "AECDbWall.h"
+#include "AECDbWindowAssembly.h"
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "EdCommandContext.h"
+#include "EdUserIO.h"
+#include "cvyaccessors.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvyprintobjectinfo.h"
+#include "cvyproperties.h"
+#include "vycommandmodule.h"
+
+namespace
+{
+void say(OdEdCommandContext* context, const QString& line)
+{
+  if (OdEdUserIO* io = context ? context->userIO() : nullptr)
+    io->putString(OdString(line.toStdWString().c_str()));
+}
+
+QString text(const CVyString& s) { return s.toQString(); }
+
+OdRxClass* const* classes(int& count)
+{
+  static OdRxClass* list[25];
+  OdRxClass* all[] = {AECDbDisplayTheme::desc(),
+                      AECDbLayoutGrid3d::desc(),
+                      AECDbMvBlockRef::desc(),
+                      AECDbMassElem::desc(),
+                      AECDb2dSection::desc(),
+                      AECDbBdgElevLine::desc(),
+                      AECDbBdgSectionLine::desc(),
+                      AECDbCeilingGrid::desc(),
+                      AECDbCurtainWallUnit::desc(),
+                      AECDbCurtainWallLayout::desc(),
+                      AECDbDoor::desc(),
+                      AECDbWindow::desc(),
+                      AECDbWindowAssembly::desc(),
+                      AECDbOpening::desc(),
+                      AECDbWall::desc(),
+                      AECDbSpace::desc(),
+                      AECDbStair::desc(),
+                      AECDbSlab::desc(),
+                      AECDbZone::desc(),
+                      AECDbRailing::desc(),
+                      AECDbRoof::desc(),
+                      AECDbRoofSlab::desc(),
+                      AECDbColumnGrid::desc(),
+                      AECSDbMember::desc(),
+                      AECDbDimensionGroup::desc()};
+  count = 25;
+  for (int i = 0; i < count; ++i)
+    list[i] = all[i];
+  return list;
+}
+
+CVyVariant chosen(int tag) { return CVyVariant(CVyVariantCollectionElement(CVyVariant(), tag)); }
+
+void editWall(OdEdCommandContext* context, OdDbObject* wall)
+{
+  std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(wall, false);
+  const CVyPropertyDescription* roof = rows ? rows->Find(CVyString(L"Roof Line")) : nullptr;
+  const CVyPropertyDescription* x = rows ? rows->Find(CVyString(L"Vertex X")) : nullptr;
+  const CVyPropertyDescription* comment = rows ? rows->Find(CVyString(L"Comment")) : nullptr;
+  if (!roof || !x || !comment) {
+    say(context, QStringLiteral("wall rows missing"));
+    return;
+  }
+  const int off = roof->SetValue(wall, chosen(0));
+  const int on = roof->SetValue(wall, chosen(1));
+  auto line = [wall]() {
+    QStringList points;
+    AECWallCutLinePtr cut = AECDbWall::cast(wall)->GetTopCutLine();
+    for (const OdGePoint2d& p : cut.isNull() ? OdGePoint2dArray() : cut->GetRawContour())
+      points << QStringLiteral("(%1, %2)").arg(p.x).arg(p.y);
+    return points.join(QLatin1Char(' '));
+  };
+  say(context, QStringLiteral("wall roof line %1 %2: %3").arg(off).arg(on).arg(line()));
+  const int set = x->SetValue(wall, CVyVariant(7000.0, true), CVyVariant(1));
+  say(context,
+      QStringLiteral("wall vertex x %1: %2").arg(set).arg(x->GetValue(wall, CVyVariant(1)).GetDouble()));
+  const int note = comment->SetValue(wall, CVyVariant(CVyString(L"load-bearing")));
+  CVyPrintInfoContext report;
+  CVyPrintObjectInfoPE::Report(wall, report);
+  for (const CVyPrintInfoContext::Line& l : report.GetLines())
+    if (text(l.first) == QStringLiteral("Comment"))
+      say(context, QStringLiteral("wall comment %1, report: Comment: %2").arg(note).arg(text(l.second)));
+}
+
+int listProviders(OdEdCommandContext* context)
+{
+  int count = 0;
+  OdRxClass* const* list = classes(count);
+  int providers = 0, reports = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!list[i])
+      continue;
+    providers += list[i]->getX(CVyPropertyBase::desc()).isNull() ? 0 : 1;
+    reports += list[i]->getX(CVyPrintObjectInfoPE::desc()).isNull() ? 0 : 1;
+  }
+  say(context, QStringLiteral("architectural providers: %1, reports: %2").arg(providers).arg(reports));
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  if (!db)
+    return RTERROR;
+  OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForRead);
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    OdDbObjectPtr object = it->objectId().openObject(OdDb::kForWrite);
+    if (object.isNull() || !object->isA()->isDerivedFrom(AECDbEntity::desc()))
+      continue;
+    CVyPropertyBasePtr pe = CVyPropertyBase::GetPropertyPE(object);
+    std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(object, false);
+    QStringList names;
+    for (int i = 0; rows && i < rows->GetCount(); ++i)
+      names << text(rows->GetAt(i)->GetName());
+    say(context,
+        QStringLiteral("props %1: %2 | %3")
+          .arg(QString::fromStdWString(object->isA()->name().c_str()),
+               pe.isNull() ? QString() : text(pe->GetClassName(object)), names.join(QStringLiteral(", "))));
+    if (AECDbWall::cast(object).get())
+      editWall(context, object);
+  }
+  return RTNORM;
+}
+
+class AecPropsRunModule : public VyCommandModule
+{
+public:
+  void initApp() override
+  {
+    vyPropertyKitInit();
+    VyCommandModule::initApp();
+  }
+  void uninitApp() override
+  {
+    VyCommandModule::uninitApp();
+    vyPropertyKitUninit();
+  }
+
+protected:
+  OdString group() const override { return L"NORUTESTAECPROPS"; }
+  std::vector<OdSmartPtr<VyModuleCommand>> commands() override
+  {
+    return {VyModuleCommand::create(group(), L"NORUTESTAECPROPS", listProviders, 0)};
+  }
+};
+} // namespace
+
+ODRX_DEFINE_DYNAMIC_MODULE(AecPropsRunModule)
