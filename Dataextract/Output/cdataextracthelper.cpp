@@ -1,9 +1,12 @@
 #include "cdataextracthelper.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
+
+#include <algorithm>
 
 #include "DbBlockTableRecord.h"
 #include "DbTable.h"
@@ -58,6 +61,26 @@ QByteArray tableText(const OdDbTable& table, bool csv)
   if (csv)
     bytes.prepend("\xEF\xBB\xBF");
   return bytes;
+}
+
+// Deep enough for any drawing tree; a bound against a cycle that no link check sees.
+constexpr int kMaxFolderDepth = 64;
+
+void collectFiles(const QString& folder, bool subfolders, const QStringList& patterns,
+                  std::vector<CVyString>& files, int depth)
+{
+  const QDir dir(folder);
+  for (const QFileInfo& info :
+       dir.entryInfoList(patterns, QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort)) {
+    const CVyString path(QDir::toNativeSeparators(info.absoluteFilePath()));
+    if (std::find(files.begin(), files.end(), path) == files.end())
+      files.push_back(path);
+  }
+  if (!subfolders || depth >= kMaxFolderDepth)
+    return;
+  for (const QFileInfo& info :
+       dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort))
+    collectFiles(info.absoluteFilePath(), true, patterns, files, depth + 1);
 }
 
 bool writeText(const CVyString& path, const QByteArray& bytes, QString* error)
@@ -141,6 +164,24 @@ void CDataextractHelper::appendCountedRows(std::vector<std::vector<CVyString>> r
       row[0] = CVyString(QString::number(number));
     rowList.push_back(std::move(row));
   }
+}
+
+void CDataextractHelper::iterateFiles(const CVyString& folder, bool subfolders,
+                                      const std::vector<CVyString>& patterns, std::vector<CVyString>& files)
+{
+  QStringList filters;
+  for (const CVyString& pattern : patterns)
+    filters << pattern.toQString();
+  collectFiles(folder.toQString(), subfolders, filters, files, 0);
+}
+
+CVyFolderSettings* CDataextractHelper::getFolderSetting(CVyDataSourceSettings* source,
+                                                        const CVyString& folder)
+{
+  for (CVyFolderSettings& settings : source->folders)
+    if (settings.folderPath.equalNoCase(folder))
+      return &settings;
+  return nullptr;
 }
 
 bool CDataextractHelper::createExternalFile(const OdDbTable& table, const CVyString& path, QString* error)

@@ -24,6 +24,15 @@ public:
                                            CVyRefinedDataSettings* refined, CVyOutputSettings* output,
                                            CVyTableStyleSettings* tableStyle);
 
+  // Appends the files of the folder matching any of the patterns (case ignored, hidden files
+  // left out), and with subfolders those of its subfolders, as absolute native paths not in the
+  // list yet. Linked folders are not followed and the walk stops at a fixed depth, so a link to
+  // a parent folder lists nothing twice.
+  static void iterateFiles(const CVyString& folder, bool subfolders, const std::vector<CVyString>& patterns,
+                           std::vector<CVyString>& files);
+  // The first source folder whose path equals the path, case ignored; null when none.
+  static CVyFolderSettings* getFolderSetting(CVyDataSourceSettings* source, const CVyString& folder);
+
   // The table's cells as a file chosen by the path's suffix ("csv" or "txt", any case); false
   // for another suffix or when the file could not be written.
   static bool createExternalFile(const OdDbTable& table, const CVyString& path, QString* error = nullptr);

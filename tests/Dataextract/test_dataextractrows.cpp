@@ -1,7 +1,14 @@
 // Columns from the property selection and rows combined with their counts.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
 #include "Dataextract/Output/cdataextracthelper.h"
+#include "support/files.h"
 
 namespace
 {
@@ -52,4 +59,31 @@ TEST(DataextractRows, EqualRowsCombineWithTheirCountWhereTheFirstStood)
   for (const Row& r : separate)
     EXPECT_EQ(r[0], CVyString(L"1"));
   EXPECT_EQ(separate[3][2], CVyString(L"A"));
+}
+
+TEST(DataextractFolders, AScanListsEachDrawingOnceThroughALinkToItsParentAndIgnoresCase)
+{
+  QTemporaryDir dir;
+  const QString root = dir.path();
+  for (const char* name : {"a.dxf", "B.DXF", "notes.txt", ".hidden.dxf", "sub/c.dxf", "sub/deeper/d.Dxf"})
+    noru::test::writeFile(root + QLatin1Char('/') + QLatin1String(name), QByteArray("0\nEOF\n"));
+  ASSERT_TRUE(QFile::link(root, root + QStringLiteral("/sub/up")));
+  std::vector<CVyString> files{CVyString(QDir::toNativeSeparators(root + QStringLiteral("/a.dxf")))};
+  CDataextractHelper::iterateFiles(CVyString(root), true, {CVyString(L"*.dxf")}, files);
+  std::vector<QString> names;
+  for (const CVyString& file : files)
+    names.push_back(QDir(root).relativeFilePath(file.toQString()));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("B.DXF"), QStringLiteral("a.dxf"),
+                                         QStringLiteral("sub/c.dxf"), QStringLiteral("sub/deeper/d.Dxf")}));
+  std::vector<CVyString> top;
+  CDataextractHelper::iterateFiles(CVyString(root), false, {CVyString(L"*.dxf")}, top);
+  EXPECT_EQ(top.size(), 2u);
+
+  CVyDataSourceSettings source;
+  source.folders.resize(2);
+  source.folders[0].folderPath = CVyString(L"/Drawings/Site");
+  source.folders[1].folderPath = CVyString(L"/drawings/site");
+  EXPECT_EQ(CDataextractHelper::getFolderSetting(&source, CVyString(L"/DRAWINGS/site")), &source.folders[0]);
+  EXPECT_EQ(CDataextractHelper::getFolderSetting(&source, CVyString(L"/other")), nullptr);
 }
