@@ -9,7 +9,10 @@
 #include <algorithm>
 
 #include "DbBlockTableRecord.h"
+#include "DbEntity.h"
 #include "DbTable.h"
+#include "OdTextHelpers.h"
+#include "cvyunitsformatter.h"
 #include "vysafefileqt.h"
 
 namespace
@@ -182,6 +185,58 @@ CVyFolderSettings* CDataextractHelper::getFolderSetting(CVyDataSourceSettings* s
     if (settings.folderPath.equalNoCase(folder))
       return &settings;
   return nullptr;
+}
+
+CVyString CDataextractHelper::getOda2PIString(OdDbDatabase* db)
+{
+  const CVyUnitsFormatter formatter(db);
+  switch (formatter.GetAUNITS()) {
+  case CVyUnitsFormatter::kDegrees:
+    return CVyString(L"360");
+  case CVyUnitsFormatter::kDegMinSec:
+    return CVyString(L"360d");
+  case CVyUnitsFormatter::kGrads:
+    return CVyString(L"400g");
+  case CVyUnitsFormatter::kRadians:
+    return CVyString(odDToStr(6.283185307179586, 'f', formatter.GetAUPREC())) + CVyString(L"r");
+  case CVyUnitsFormatter::kSurveyor:
+    return CVyString(L"N 90d E");
+  default:
+    return CVyString();
+  }
+}
+
+CVyString CDataextractHelper::ConvertTransparencyToText(const OdDbObject* object)
+{
+  const OdDbEntityPtr entity = OdDbEntity::cast(object);
+  if (entity.get() == nullptr)
+    return CVyString();
+  const OdUInt32 value = entity->transparency().serializeOut();
+  switch (value >> 24) {
+  case 0:
+    return CVyString(L"ByLayer");
+  case 1:
+    return CVyString(L"ByBlock");
+  case 2: {
+    const double alpha = static_cast<double>(value & 0xFF);
+    const int percent = static_cast<int>(alpha / -255.0 * 100.0 + 100.0);
+    return CVyUnitsFormatter(entity->database()).IntToString(percent);
+  }
+  default:
+    return CVyString();
+  }
+}
+
+CVyString CDataextractHelper::colourText(const CVyString& text)
+{
+  static const std::pair<const wchar_t*, const wchar_t*> names[] = {
+    {L"BYBLOCK", L"ByBlock"}, {L"BYLAYER", L"ByLayer"}, {L"red", L"Red"},
+    {L"yellow", L"Yellow"},   {L"green", L"Green"},     {L"cyan", L"Cyan"},
+    {L"blue", L"Blue"},       {L"magenta", L"Magenta"}, {L"white", L"White"}};
+  for (const auto& [from, to] : names)
+    if (text == from)
+      return CVyString(to);
+  return text;
 }
 
 bool CDataextractHelper::createExternalFile(const OdDbTable& table, const CVyString& path, QString* error)

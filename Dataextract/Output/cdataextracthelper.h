@@ -9,6 +9,8 @@
 #include "Dataextract/Settings/cvyfilehandling.h"
 #include "Dataextract/Settings/dataextract_export.h"
 
+class OdDbDatabase;
+class OdDbObject;
 class OdDbTable;
 
 // The whole-file operations of an extraction: its settings file and the text files of its table.
@@ -32,6 +34,13 @@ public:
                            std::vector<CVyString>& files);
   // The first source folder whose path equals the path, case ignored; null when none.
   static CVyFolderSettings* getFolderSetting(CVyDataSourceSettings* source, const CVyString& folder);
+
+  // A full turn in the drawing's angular units ("360", "360d", "400g", radians, "N 90d E").
+  static CVyString getOda2PIString(OdDbDatabase* db);
+  // An entity's transparency: "ByLayer", "ByBlock" or its percentage; empty for anything else.
+  static CVyString ConvertTransparencyToText(const OdDbObject* object);
+  // A colour property's text with the standard names written as the program shows them.
+  static CVyString colourText(const CVyString& text);
 
   // The table's cells as a file chosen by the path's suffix ("csv" or "txt", any case); false
   // for another suffix or when the file could not be written.

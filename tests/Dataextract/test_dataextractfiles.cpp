@@ -1,6 +1,7 @@
 // The text files of an extraction table: CSV and TXT bytes against golden files (byte order mark,
 // doubled quotes, halved backslashes, CR LF, the text file without the title row), the reading
-// order of a bottom-up table, the choice by suffix, and Python's csv module reading the result.
+// order of a bottom-up table, the choice by suffix, and Python's csv module reading the result;
+// the value texts of a full turn, a transparency and the colour names.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include "Dataextract/Output/cdataextracthelper.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
+#include "DbLine.h"
 #include "DbTable.h"
 #include "support/files.h"
 #include "support/sdk/dbtestsupport.h"
@@ -101,4 +103,47 @@ TEST_F(DataextractFiles, TheSuffixChoosesTheWriterAndAFailureAnswersFalse)
   EXPECT_FALSE(
     CDataextractHelper::createExternalFile(*table, CVyString(L"/nonexistent-folder/x.csv"), &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(DataextractFiles, FullTurnTransparencyAndColourTexts)
+{
+  const struct
+  {
+    int aunits;
+    const wchar_t* text;
+  } turns[] = {{0, L"360"}, {1, L"360d"}, {2, L"400g"}, {3, L"6.2832r"}, {4, L"N 90d E"}};
+  db->setAUPREC(4);
+  for (const auto& t : turns) {
+    db->setAUNITS(static_cast<OdInt16>(t.aunits));
+    EXPECT_EQ(CDataextractHelper::getOda2PIString(db), CVyString(t.text)) << t.aunits;
+  }
+
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  ms->appendOdDbEntity(line);
+  const struct
+  {
+    OdCmTransparency transparency;
+    const wchar_t* text;
+  } transparencies[] = {{OdCmTransparency(OdUInt8(127)), L"50"},
+                        {OdCmTransparency(OdUInt8(255)), L"0"},
+                        {OdCmTransparency(OdUInt8(0)), L"100"},
+                        {OdCmTransparency(OdCmTransparency::kByLayer), L"ByLayer"},
+                        {OdCmTransparency(OdCmTransparency::kByBlock), L"ByBlock"}};
+  for (const auto& t : transparencies) {
+    line->setTransparency(t.transparency);
+    EXPECT_EQ(CDataextractHelper::ConvertTransparencyToText(line), CVyString(t.text));
+  }
+  EXPECT_EQ(CDataextractHelper::ConvertTransparencyToText(nullptr), CVyString());
+
+  const struct
+  {
+    const wchar_t* in;
+    const wchar_t* out;
+  } colours[] = {{L"BYLAYER", L"ByLayer"}, {L"BYBLOCK", L"ByBlock"}, {L"red", L"Red"},
+                 {L"Red", L"Red"},         {L"white", L"White"},     {L"ByLayer", L"ByLayer"},
+                 {L"RED", L"RED"},         {L"255,0,0", L"255,0,0"}};
+  for (const auto& c : colours)
+    EXPECT_EQ(CDataextractHelper::colourText(CVyString(c.in)), CVyString(c.out))
+      << CVyString(c.in).ansi_str();
 }
