@@ -34,6 +34,10 @@ const char* const kDrawings =
   "underlay_def = d.add_underlay_def(filename='sheet.pdf', fmt='pdf', name='1')\n"
   "m.add_underlay(underlay_def, insert=(40, 40))\n"
   "d.saveas(folder + '/image.dxf')\n"
+  "d = ezdxf.new('R2018')\n"
+  "base(d).add_ellipse((50, 0), major_axis=(4, 0), ratio=0.5, start_param=0.785398163397448, "
+  "end_param=4.71238898038469)\n"
+  "d.saveas(folder + '/ellipse.dxf')\n"
   "print('written')\n";
 
 class DrawcompareRun : public ProgramRunTest
@@ -114,6 +118,26 @@ TEST_F(DrawcompareRun, TheExportedResultHasItsLayersAndOneRectangleCloud)
             (QStringList{QStringLiteral("layers Clouds,Current,No difference,Reference"),
                          QStringLiteral("INSERT No difference"), QStringLiteral("INSERT Current"),
                          QStringLiteral("INSERT Reference"), QStringLiteral("CLOUD Clouds 4 True True")}));
+}
+
+// An elliptical arc only the reference holds comes back on the result drawing's reference layer
+// bounded where it was, not moved by the difference between its parameters and its angles.
+TEST_F(DrawcompareRun, AnEllipticalArcOfTheReferenceKeepsItsBoundsInTheResult)
+{
+  const QString result = file(QStringLiteral("result.dxf"));
+  const QStringList lines = compareWith(file(QStringLiteral("ellipse.dxf")), result);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines[0].contains(QLatin1String("reference 5 nodes 1 unpaired")))
+    << lines.join(QLatin1Char('\n')).toStdString();
+  const QStringList facts = runEzdxf("import sys, ezdxf\n"
+                                     "d = ezdxf.readfile(sys.argv[1])\n"
+                                     "for b in d.blocks:\n"
+                                     "    for e in b:\n"
+                                     "        if e.dxftype() == 'ELLIPSE':\n"
+                                     "            print('ELLIPSE %s %.6f %.6f %.3f %.3f' % (e.dxf.layer, "
+                                     "e.dxf.start_param, e.dxf.end_param, e.dxf.ratio, e.dxf.center.x))\n",
+                                     {result});
+  EXPECT_EQ(facts, QStringList{QStringLiteral("ELLIPSE Reference 0.785398 4.712389 0.500 50.000")});
 }
 
 TEST_F(DrawcompareRun, ARasterImageAndAnUnderlayAddNoNodeAndAreNamedAsNotComparable)
