@@ -34,9 +34,9 @@ const char* const kDrawings =
   "underlay_def = d.add_underlay_def(filename='sheet.pdf', fmt='pdf', name='1')\n"
   "m.add_underlay(underlay_def, insert=(40, 40))\n"
   "d.saveas(folder + '/image.dxf')\n"
-  "d = ezdxf.new('R2018')\n"
+  "d = ezdxf.new('R2018', setup=True)\n"
   "base(d).add_ellipse((50, 0), major_axis=(4, 0), ratio=0.5, start_param=0.785398163397448, "
-  "end_param=4.71238898038469)\n"
+  "end_param=4.71238898038469, dxfattribs={'linetype': 'DASHED'})\n"
   "d.saveas(folder + '/ellipse.dxf')\n"
   "print('written')\n";
 
@@ -121,7 +121,8 @@ TEST_F(DrawcompareRun, TheExportedResultHasItsLayersAndOneRectangleCloud)
 }
 
 // An elliptical arc only the reference holds comes back on the result drawing's reference layer
-// bounded where it was, not moved by the difference between its parameters and its angles.
+// bounded where it was, not moved by the difference between its parameters and its angles, and
+// with its linetype, copied into the result drawing.
 TEST_F(DrawcompareRun, AnEllipticalArcOfTheReferenceKeepsItsBoundsInTheResult)
 {
   const QString result = file(QStringLiteral("result.dxf"));
@@ -134,10 +135,11 @@ TEST_F(DrawcompareRun, AnEllipticalArcOfTheReferenceKeepsItsBoundsInTheResult)
                                      "for b in d.blocks:\n"
                                      "    for e in b:\n"
                                      "        if e.dxftype() == 'ELLIPSE':\n"
-                                     "            print('ELLIPSE %s %.6f %.6f %.3f %.3f' % (e.dxf.layer, "
-                                     "e.dxf.start_param, e.dxf.end_param, e.dxf.ratio, e.dxf.center.x))\n",
+                                     "            print('ELLIPSE %s %.6f %.6f %.3f %.3f %s' % (e.dxf.layer, "
+                                     "e.dxf.start_param, e.dxf.end_param, e.dxf.ratio, e.dxf.center.x, "
+                                     "e.dxf.linetype))\n",
                                      {result});
-  EXPECT_EQ(facts, QStringList{QStringLiteral("ELLIPSE Reference 0.785398 4.712389 0.500 50.000")});
+  EXPECT_EQ(facts, QStringList{QStringLiteral("ELLIPSE Reference 0.785398 4.712389 0.500 50.000 DASHED")});
 }
 
 TEST_F(DrawcompareRun, ARasterImageAndAnUnderlayAddNoNodeAndAreNamedAsNotComparable)

@@ -17,6 +17,8 @@
 #include "Ge/GeLineSeg3d.h"
 #include "support/sdk/dbtestsupport.h"
 #include "Drawcomparecore/Graphics/DrawcompareDbCollector.h"
+#include "Drawcomparecore/Graphics/DrawcompareGeCollector.h"
+#include "Gi/GiBaseVectorizer.h"
 #include "Drawcomparecore/Model/DrawcompareContext.h"
 #include "Drawcomparecore/Model/DrawcompareObject.h"
 
@@ -158,6 +160,42 @@ TEST_F(Collectors, ARationalCurveBecomesASplineWithItsWeights)
   const OdGeNurbCurve3d back(degree, OdGeKnotVector(ks), cps, ws);
   EXPECT_TRUE(back.evalPoint(0.5).isEqualTo(curve->evalPoint(0.5), OdGeTol(1e-12)));
   EXPECT_NEAR(back.evalPoint(0.5).asVector().length(), 1.0, 1e-12);
+}
+
+// The vectorizing side: text is compared as the strokes of its glyphs, drawn unfilled, and the
+// fill type the drawing had comes back after it; ignored text gives nothing.
+TEST_F(Collectors, TextBecomesUnfilledStrokesAndTheFillTypeComesBack)
+{
+  struct Watching : Drawcompare::GeCollector
+  {
+    OdGiBaseVectorizer* traits = nullptr;
+    std::vector<OdGiFillType> seen;
+    void polylineOut(OdInt32 count, const OdGePoint3d* points) override
+    {
+      seen.push_back(traits->fillType());
+      GeCollector::polylineOut(count, points);
+    }
+  } collector;
+  OdGiBaseVectorizer vectorizer;
+  vectorizer.setFillType(kOdGiFillAlways);
+  collector.traits = &vectorizer;
+  collector.setDrawContext(&vectorizer);
+  collector.SetContext(&m_context);
+  const OdChar text[] = {'A', 'B', 0};
+  m_context.Push(&m_node, nullptr);
+  collector.textProc(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, text, 2, false,
+                     nullptr);
+  const size_t strokes = m_node.GetGeData().size();
+  collector.SetTextIgnored(true);
+  collector.textProc(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, text, 2, false,
+                     nullptr);
+  m_context.Pop();
+  EXPECT_GT(strokes, 2u) << "the glyphs' strokes";
+  EXPECT_EQ(m_node.GetGeData().size(), strokes) << "ignored text adds nothing";
+  ASSERT_FALSE(collector.seen.empty());
+  for (OdGiFillType fill : collector.seen)
+    EXPECT_EQ(fill, kOdGiFillNever);
+  EXPECT_EQ(vectorizer.fillType(), kOdGiFillAlways);
 }
 
 TEST_F(Collectors, NothingIsRecordedWithoutACurrentNode)
