@@ -34,6 +34,10 @@ const char* const kDrawings =
   "underlay_def = d.add_underlay_def(filename='sheet.pdf', fmt='pdf', name='1')\n"
   "m.add_underlay(underlay_def, insert=(40, 40))\n"
   "d.saveas(folder + '/image.dxf')\n"
+  "d = ezdxf.new('R2018'); base(d)\n"
+  "image_def = d.add_image_def(filename='plan.png', size_in_pixel=(64, 64))\n"
+  "d.layouts.get('Layout1').add_image(image_def, insert=(30, 30), size_in_units=(6.4, 6.4))\n"
+  "d.saveas(folder + '/paperimage.dxf')\n"
   "d = ezdxf.new('R2018', setup=True)\n"
   "base(d).add_ellipse((50, 0), major_axis=(4, 0), ratio=0.5, start_param=0.785398163397448, "
   "end_param=4.71238898038469, dxfattribs={'linetype': 'DASHED'})\n"
@@ -156,6 +160,15 @@ TEST_F(DrawcompareRun, ARasterImageAndAnUnderlayAddNoNodeAndAreNamedAsNotCompara
                                       "be compared")))
     << lines[1].toStdString();
   EXPECT_TRUE(lines[1].endsWith(QLatin1String("||PDF Underlay|Raster Image"))) << lines[1].toStdString();
+}
+
+// What cannot be compared is looked for in the model only: an image on a paper layout is not named.
+TEST_F(DrawcompareRun, AnImageOnAPaperLayoutIsNotNamedAsNotComparable)
+{
+  EXPECT_EQ(compareWith(file(QStringLiteral("paperimage.dxf"))),
+            QStringList{QStringLiteral("compare: result 1, current 4 nodes 0 unpaired, reference 4 nodes 0 "
+                                       "unpaired, differences 0, clouds 0, workers %1")
+                          .arg(workers())});
 }
 
 TEST_F(DrawcompareRun, AReferenceThatDoesNotExistFailsWithItsPath)
