@@ -34,6 +34,14 @@ const char* const kDrawings =
   "underlay_def = d.add_underlay_def(filename='sheet.pdf', fmt='pdf', name='1')\n"
   "m.add_underlay(underlay_def, insert=(40, 40))\n"
   "d.saveas(folder + '/image.dxf')\n"
+  "d = ezdxf.new('R2018'); base(d)\n"
+  "image_def = d.add_image_def(filename='plan.png', size_in_pixel=(64, 64))\n"
+  "d.layouts.get('Layout1').add_image(image_def, insert=(30, 30), size_in_units=(6.4, 6.4))\n"
+  "d.saveas(folder + '/paperimage.dxf')\n"
+  "d = ezdxf.new('R2018', setup=True)\n"
+  "base(d).add_ellipse((50, 0), major_axis=(4, 0), ratio=0.5, start_param=0.785398163397448, "
+  "end_param=4.71238898038469, dxfattribs={'linetype': 'DASHED'})\n"
+  "d.saveas(folder + '/ellipse.dxf')\n"
   "print('written')\n";
 
 class DrawcompareRun : public ProgramRunTest
@@ -116,6 +124,28 @@ TEST_F(DrawcompareRun, TheExportedResultHasItsLayersAndOneRectangleCloud)
                          QStringLiteral("INSERT Reference"), QStringLiteral("CLOUD Clouds 4 True True")}));
 }
 
+// An elliptical arc only the reference holds comes back on the result drawing's reference layer
+// bounded where it was, not moved by the difference between its parameters and its angles, and
+// with its linetype, copied into the result drawing.
+TEST_F(DrawcompareRun, AnEllipticalArcOfTheReferenceKeepsItsBoundsInTheResult)
+{
+  const QString result = file(QStringLiteral("result.dxf"));
+  const QStringList lines = compareWith(file(QStringLiteral("ellipse.dxf")), result);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines[0].contains(QLatin1String("reference 5 nodes 1 unpaired")))
+    << lines.join(QLatin1Char('\n')).toStdString();
+  const QStringList facts = runEzdxf("import sys, ezdxf\n"
+                                     "d = ezdxf.readfile(sys.argv[1])\n"
+                                     "for b in d.blocks:\n"
+                                     "    for e in b:\n"
+                                     "        if e.dxftype() == 'ELLIPSE':\n"
+                                     "            print('ELLIPSE %s %.6f %.6f %.3f %.3f %s' % (e.dxf.layer, "
+                                     "e.dxf.start_param, e.dxf.end_param, e.dxf.ratio, e.dxf.center.x, "
+                                     "e.dxf.linetype))\n",
+                                     {result});
+  EXPECT_EQ(facts, QStringList{QStringLiteral("ELLIPSE Reference 0.785398 4.712389 0.500 50.000 DASHED")});
+}
+
 TEST_F(DrawcompareRun, ARasterImageAndAnUnderlayAddNoNodeAndAreNamedAsNotComparable)
 {
   const QStringList lines = compareWith(file(QStringLiteral("image.dxf")));
@@ -130,6 +160,15 @@ TEST_F(DrawcompareRun, ARasterImageAndAnUnderlayAddNoNodeAndAreNamedAsNotCompara
                                       "be compared")))
     << lines[1].toStdString();
   EXPECT_TRUE(lines[1].endsWith(QLatin1String("||PDF Underlay|Raster Image"))) << lines[1].toStdString();
+}
+
+// What cannot be compared is looked for in the model only: an image on a paper layout is not named.
+TEST_F(DrawcompareRun, AnImageOnAPaperLayoutIsNotNamedAsNotComparable)
+{
+  EXPECT_EQ(compareWith(file(QStringLiteral("paperimage.dxf"))),
+            QStringList{QStringLiteral("compare: result 1, current 4 nodes 0 unpaired, reference 4 nodes 0 "
+                                       "unpaired, differences 0, clouds 0, workers %1")
+                          .arg(workers())});
 }
 
 TEST_F(DrawcompareRun, AReferenceThatDoesNotExistFailsWithItsPath)

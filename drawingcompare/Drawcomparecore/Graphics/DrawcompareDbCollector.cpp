@@ -19,6 +19,7 @@ namespace Drawcompare
 namespace
 {
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kPi = 3.141592653589793;
 constexpr double kSmall = 1e-10;
 } // namespace
 
@@ -60,6 +61,21 @@ void DbCollector::circularArcProc(const OdGePoint3d& center, double radius, cons
   record(arc.get());
 }
 
+double DbCollector::ParamToAngle(double param, double radiusRatio)
+{
+  if (std::fabs(param) <= kSmall)
+    return 0.0;
+  if (std::fabs(param - kTwoPi) <= kSmall)
+    return kTwoPi;
+  double angle = std::atan2(radiusRatio * std::sin(param), std::cos(param));
+  const double turns = std::floor(std::fabs(angle - param) / kTwoPi + 0.5);
+  if (angle >= param && angle - param >= kPi)
+    angle -= turns * kTwoPi;
+  else if (angle < param && param - angle >= kPi)
+    angle += turns * kTwoPi;
+  return angle;
+}
+
 bool DbCollector::ConvertToDbObject(const OdGeEllipArc3d& arc, OdDbEllipse* ellipse)
 {
   double start = arc.startAng(), end = arc.endAng();
@@ -74,10 +90,11 @@ bool DbCollector::ConvertToDbObject(const OdGeEllipArc3d& arc, OdDbEllipse* elli
       start += kTwoPi;
     end = start + sweep;
   }
-  // The SDK's ellipse entity is bounded by the curve's own parameters (as drawing files hold
-  // them), so they go over as they are.
-  ellipse->set(arc.center(), arc.normal(), arc.majorAxis() * arc.majorRadius(),
-               arc.minorRadius() / arc.majorRadius(), start, end);
+  // The entity is bounded by angles from its major axis, the curve by parameters.
+  const double ratio = arc.minorRadius() / arc.majorRadius();
+  ellipse->set(arc.center(), arc.normal(), arc.majorAxis() * arc.majorRadius(), ratio);
+  ellipse->setStartAngle(ParamToAngle(start, ratio));
+  ellipse->setEndAngle(ParamToAngle(end, ratio));
   return true;
 }
 
@@ -130,13 +147,16 @@ void DbCollector::nurbsProc(const OdGeNurbCurve3d& curve)
   OdGePoint3dArray controls;
   OdGeDoubleArray weights;
   trimmed.getDefinitionData(degree, rational, periodic, data, controls, weights);
+  const bool closed = trimmed.isClosed(OdGeContext::gTol);
   std::vector<OdGePoint3d> points(controls.begin(), controls.end());
   std::vector<double> knotValues;
   for (int i = 0; i < data.length(); ++i)
     knotValues.push_back(data[i]);
+  std::vector<double> weightValues(weights.begin(), weights.end());
   try {
     OdDbSplinePtr spline = OdDbSpline::createObject();
-    spline->setNurbsData(degree, points, knotValues);
+    spline->setNurbsData(degree, rational, closed, periodic, points, knotValues, weightValues,
+                         OdGeContext::gTol.equalPoint());
     record(spline.get());
   } catch (const OdError&) {
     // A curve the spline entity cannot hold leaves no result entity.

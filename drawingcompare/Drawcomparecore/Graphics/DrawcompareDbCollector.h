@@ -28,6 +28,9 @@ public:
 
   // Defines the ellipse entity from the arc (parameters normalised, a closed arc 0 to 2 pi).
   static bool ConvertToDbObject(const OdGeEllipArc3d& arc, OdDbEllipse* ellipse);
+  // The angle from the major axis of the point at a curve parameter, on the parameter's turn
+  // (0 and 2 pi kept exact), for the minor-to-major radius ratio.
+  static double ParamToAngle(double param, double radiusRatio);
 
 private:
   void record(OdDbEntity* entity);

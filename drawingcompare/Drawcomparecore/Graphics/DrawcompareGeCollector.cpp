@@ -48,7 +48,20 @@ void GeCollector::textProc(const OdGePoint3d& position, const OdGeVector3d& dire
 {
   if (!GetCurrentObject() || m_bTextIgnored)
     return;
-  // The strokes come back through polylineOut.
+  // Glyphs compare by their outlines, so the text is drawn unfilled; the strokes come back
+  // through polylineOut. The fill type goes back also when the drawing throws.
+  struct FillRestore
+  {
+    OdGiBaseVectorizer* traits;
+    OdGiFillType kept;
+    ~FillRestore()
+    {
+      if (traits)
+        traits->setFillType(kept);
+    }
+  } restore{m_pDrawContext, m_pDrawContext ? m_pDrawContext->fillType() : kOdGiFillNever};
+  if (m_pDrawContext)
+    m_pDrawContext->setFillType(kOdGiFillNever);
   OdGiGeometrySimplifier::textProc(position, direction, upVector, message, length, raw, style);
 }
 

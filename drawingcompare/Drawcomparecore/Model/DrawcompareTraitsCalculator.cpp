@@ -53,7 +53,8 @@ void TraitsCalculator::OnDestinationDatabaseCreated(OdDbDatabase* destination)
       OdDbObjectIdArray clones;
       for (const OdDbObjectId& id : group.second)
         clones.append(id);
-      group.first->wblockCloneObjects(clones, destination->getLinetypeTableId(), mapping, 1, false);
+      // The destination clones into itself from the group's drawing.
+      destination->wblockCloneObjects(clones, destination->getLinetypeTableId(), mapping, 1, false);
       for (const OdDbObjectId& id : group.second) {
         OdDbIdPair pair(id);
         if (!mapping.compute(pair) || !pair.value().isValid())

@@ -22,6 +22,12 @@ public:
   void setRadiusRatio(double ratio);
   double startParam() const;
   double endParam() const;
+  // The bounds as angles from the major axis (what a point's direction from the centre makes
+  // with it); each setter stores the parameter of that angle, on the same turn.
+  double startAngle() const;
+  double endAngle() const;
+  void setStartAngle(double angle);
+  void setEndAngle(double angle);
   // Sets centre, normal, major axis, ratio and parameters at once; a zero axis or normal, or a
   // ratio outside (0, 1], raises OdError(eInvalidInput).
   void set(const OdGePoint3d& center, const OdGeVector3d& normal, const OdGeVector3d& majorAxis,

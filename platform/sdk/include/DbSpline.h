@@ -38,6 +38,11 @@ public:
   // degree + 1 raises OdError(eInvalidInput).
   void setNurbsData(int degree, const std::vector<OdGePoint3d>& controlPoints,
                     const std::vector<double>& knots = std::vector<double>());
+  // The same with the flags, one weight per control point where rational (other counts raise
+  // OdError(eInvalidInput)) and the control-point tolerance.
+  void setNurbsData(int degree, bool rational, bool closed, bool periodic,
+                    const std::vector<OdGePoint3d>& controlPoints, const std::vector<double>& knots,
+                    const std::vector<double>& weights, double controlPtTol);
 
   // How the curve was defined: by fit points or by control points (a curve with fit points is
   // one of the first kind).
@@ -51,8 +56,9 @@ public:
   // A display choice of the session, not filed.
   bool cvFrame() const;
   void setCvFrame(bool show);
-  void getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic, OdGePoint3dArray& controlPoints,
-                    OdGeDoubleArray& knots, OdGeDoubleArray& weights, double& controlPtTol) const;
+  void getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,
+                    OdGePoint3dArray& controlPoints, OdGeDoubleArray& knots, OdGeDoubleArray& weights,
+                    double& controlPtTol) const;
   // The plane of the control points (the filed normal where there is one); a curve whose points
   // leave every plane answers kNonPlanar, one on a line kLinear.
   bool isPlanar() const override;

@@ -44,6 +44,11 @@ public:
   bool IsAborted() const override { return abortAfterMeters >= 0 && meters.load() >= abortAfterMeters; }
   void Abort(bool) override { ++aborts; }
   void ProgressorMeter() override { ++meters; }
+  void ProgressorSetInterval(int from, int to) override
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    intervals.push_back({from, to});
+  }
   void ProgressorSetDefaultProgressLabel(const OdString& label) override
   {
     std::lock_guard<std::mutex> guard(lock);
@@ -71,6 +76,7 @@ public:
   int aborts = 0;
   std::mutex lock;
   std::vector<std::wstring> labels;
+  std::vector<std::pair<int, int>> intervals;
   std::vector<std::pair<std::wstring, int>> messages;
   std::vector<bool> restores;
 };

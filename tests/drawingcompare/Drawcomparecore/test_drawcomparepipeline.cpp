@@ -387,6 +387,39 @@ TEST_F(Pipeline, AnAbortDuringMatchingKeepsTheDrawingsButNoComparison)
   EXPECT_TRUE(cache()->currentObjects.empty());
 }
 
+// The progress a run with an export shows, stage by stage: loading and the clouds undetermined
+// (100, 0), the stretches of vectorization, matching and classification exactly, the preview
+// within (88, 100), the export's pictures within (0, 90) and its saving undetermined.
+TEST_F(Pipeline, EachStageReportsItsProgressInterval)
+{
+  addLine(m_current.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
+  addLine(m_reference.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(10, 1, 0));
+  CDrawcompareOptions options = request();
+  options.exportFileName = OdString(L"/tmp/result.dxf");
+  run(options);
+  ASSERT_EQ(results, std::vector<CDrawcompareOptions::Result>{CDrawcompareOptions::Succeeded});
+  using Interval = std::pair<int, int>;
+  const std::vector<Interval> stages = {{100, 0}, {0, 8},   {8, 16},  {16, 24},
+                                        {24, 70}, {70, 79}, {79, 88}, {100, 0}};
+  ASSERT_GT(host.intervals.size(), stages.size() + 2);
+  EXPECT_EQ(std::vector<Interval>(host.intervals.begin(), host.intervals.begin() + stages.size()), stages);
+  size_t i = stages.size();
+  int previewSteps = 0;
+  for (; i < host.intervals.size() && host.intervals[i].first >= 88; ++i, ++previewSteps) {
+    EXPECT_LE(host.intervals[i].first, host.intervals[i].second);
+    EXPECT_LE(host.intervals[i].second, 100);
+  }
+  EXPECT_GT(previewSteps, 0);
+  EXPECT_EQ(host.intervals.back(), Interval(100, 0)) << "saving";
+  int last = 0;
+  for (; i + 1 < host.intervals.size(); ++i) {
+    EXPECT_GE(host.intervals[i].first, last) << "the export's stretches follow each other";
+    EXPECT_LE(host.intervals[i].second, 90);
+    last = host.intervals[i].first;
+  }
+  EXPECT_GE(last, 75) << "the cloud picture comes last, from 75";
+}
+
 TEST_F(Pipeline, HiddenWithoutExportComputesNothing)
 {
   drawSome(m_current.get(), 2);

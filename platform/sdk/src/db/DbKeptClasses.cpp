@@ -186,6 +186,34 @@ void OdDbEllipse::set(const OdGePoint3d& center, const OdGeVector3d& normal, con
   setGroupDouble(41, startParam, "AcDbEllipse");
   setGroupDouble(42, endParam, "AcDbEllipse");
 }
+namespace
+{
+// Moves a towards near by whole turns, so that the two lie on the same turn.
+double sameTurn(double a, double near)
+{
+  return a + kTwoPi * std::round((near - a) / kTwoPi);
+}
+} // namespace
+double OdDbEllipse::startAngle() const
+{
+  const double p = startParam();
+  return sameTurn(std::atan2(radiusRatio() * std::sin(p), std::cos(p)), p);
+}
+double OdDbEllipse::endAngle() const
+{
+  const double p = endParam();
+  return sameTurn(std::atan2(radiusRatio() * std::sin(p), std::cos(p)), p);
+}
+void OdDbEllipse::setStartAngle(double angle)
+{
+  const double param = std::atan2(std::sin(angle), radiusRatio() * std::cos(angle));
+  setGroupDouble(41, sameTurn(param, angle), "AcDbEllipse");
+}
+void OdDbEllipse::setEndAngle(double angle)
+{
+  const double param = std::atan2(std::sin(angle), radiusRatio() * std::cos(angle));
+  setGroupDouble(42, sameTurn(param, angle), "AcDbEllipse");
+}
 OdGePoint3d OdDbEllipse::pointAt(double param) const
 {
   const OdGeVector3d major = majorAxis();
@@ -251,10 +279,21 @@ double OdDbSpline::knotAt(int index) const
 void OdDbSpline::setNurbsData(int degree, const std::vector<OdGePoint3d>& controlPoints,
                               const std::vector<double>& knots)
 {
+  setNurbsData(degree, false, false, false, controlPoints, knots, std::vector<double>(), -1.0);
+}
+void OdDbSpline::setNurbsData(int degree, bool rational, bool closed, bool periodic,
+                              const std::vector<OdGePoint3d>& controlPoints,
+                              const std::vector<double>& knots, const std::vector<double>& weights,
+                              double controlPtTol)
+{
   const std::size_t n = controlPoints.size();
   if (degree < 1 || n < static_cast<std::size_t>(degree) + 1 ||
-      (!knots.empty() && knots.size() != n + static_cast<std::size_t>(degree) + 1))
+      (!knots.empty() && knots.size() != n + static_cast<std::size_t>(degree) + 1) ||
+      (rational && weights.size() != n))
     throw OdError(eInvalidInput);
+  for (double w : weights)
+    if (rational && !(w > 0.0))
+      throw OdError(eInvalidInput);
   std::vector<double> k = knots;
   if (k.empty()) {
     // Clamped and uniform: degree + 1 zeros, the inner knots, degree + 1 ones.
@@ -271,17 +310,22 @@ void OdDbSpline::setNurbsData(int degree, const std::vector<OdGePoint3d>& contro
   g.push_back({210, "0.0", {}});
   g.push_back({220, "0.0", {}});
   g.push_back({230, "1.0", {}});
-  g.push_back({70, "8", {}});
+  g.push_back({70, std::to_string(8 | (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0)), {}});
   g.push_back({71, std::to_string(degree), {}});
   g.push_back({72, std::to_string(k.size()), {}});
   g.push_back({73, std::to_string(n), {}});
   g.push_back({74, "0", {}});
+  if (controlPtTol > 0.0)
+    g.push_back({43, oddbFormatReal(controlPtTol), {}});
   for (double v : k)
     g.push_back({40, oddbFormatReal(v), {}});
-  for (const OdGePoint3d& p : controlPoints) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const OdGePoint3d& p = controlPoints[i];
     g.push_back({10, oddbFormatReal(p.x), {}});
     g.push_back({20, oddbFormatReal(p.y), {}});
     g.push_back({30, oddbFormatReal(p.z), {}});
+    if (rational)
+      g.push_back({41, oddbFormatReal(weights[i]), {}});
   }
   setKeptGroups(std::move(g));
 }
