@@ -525,7 +525,7 @@ int writeValue(OdRxObject* object, Param param, const CVyVariant& value)
   return kTaken;
 }
 
-struct RowSpec
+struct RowLook
 {
   const char* text;
   int kind;
@@ -533,37 +533,37 @@ struct RowSpec
   const char* icon;
 };
 
-const RowSpec kRect[] = {{"Horizontal axis", CVyVariant::kInt32, false, "array_columns.svg"},
+const RowLook kRect[] = {{"Horizontal axis", CVyVariant::kInt32, false, "array_columns.svg"},
                          {"Horizontal axis spacing", CVyVariant::kDouble, false, "array_column_spacing.svg"},
                          {"Vertical axis", CVyVariant::kInt32, false, "array_rows.svg"},
                          {"Vertical axis spacing", CVyVariant::kDouble, false, "array_row_spacing.svg"}};
-const RowSpec kPolar[] = {{"Direction", CVyVariant::kCollection, false, "array_direction.svg"},
+const RowLook kPolar[] = {{"Direction", CVyVariant::kCollection, false, "array_direction.svg"},
                           {"Total number", CVyVariant::kInt32, false, "array_items.svg"},
                           {"Angle between", CVyVariant::kDouble, true, "angle_between_items.svg"},
                           {"Fill angle", CVyVariant::kDouble, true, "fill_angle.svg"},
                           {"Rows", CVyVariant::kInt32, false, "array_rows.svg"},
                           {"Row spacing", CVyVariant::kDouble, false, "array_row_spacing.svg"}};
-const RowSpec kPath[] = {{"Method", CVyVariant::kCollection, false, "method.svg"},
+const RowLook kPath[] = {{"Method", CVyVariant::kCollection, false, "method.svg"},
                          {"Fill entire path", CVyVariant::kCollection, false, "fill_entire_path.svg"},
                          {"Item count", CVyVariant::kInt32, false, "array_items.svg"},
                          {"Item spacing", CVyVariant::kDouble, false, "item_space.svg"},
                          {"Start offset", CVyVariant::kDouble, false, "start_offset.svg"}};
-const RowSpec kCommon[] = {
+const RowLook kCommon[] = {
   {"Row elevation increment", CVyVariant::kDouble, false, "array_row_elevation_increment.svg"},
   {"Levels", CVyVariant::kInt32, false, "array_levels.svg"},
   {"Level spacing", CVyVariant::kDouble, false, "array_levels_spacing.svg"}};
-const RowSpec kRectClose = {"Pattern angle", CVyVariant::kDouble, true, "axis_angle.svg"};
-const RowSpec kPolarClose = {"Orient element", CVyVariant::kCollection, false, "orient_point-20.svg"};
-const RowSpec kPathClose = {"Align items", CVyVariant::kCollection, false, "array_align_items.svg"};
+const RowLook kRectClose = {"Pattern angle", CVyVariant::kDouble, true, "axis_angle.svg"};
+const RowLook kPolarClose = {"Orient element", CVyVariant::kCollection, false, "orient_point-20.svg"};
+const RowLook kPathClose = {"Align items", CVyVariant::kCollection, false, "array_align_items.svg"};
 
-void addRow(CVyPropertiesContainerImpl*& container, const RowSpec& spec)
+void addRow(CVyPropertiesContainerImpl*& container, const RowLook& look)
 {
   std::unique_ptr<CVyPropertyDescriptionImpl> row(new CVyPropertyDescriptionImpl);
-  row->SetName(typeText(spec.text));
+  row->SetName(typeText(look.text));
   row->SetType(
-    CVyPropertyTypeImpl(spec.kind, spec.angle ? CVyString(CVyPropertyType::kAngleGUID) : CVyString()));
+    CVyPropertyTypeImpl(look.kind, look.angle ? CVyString(CVyPropertyType::kAngleGUID) : CVyString()));
   row->SetIcon(CVyString());
-  const QString icon = QString::fromLatin1(spec.icon);
+  const QString icon = QString::fromLatin1(look.icon);
   row->SetDarkIcon(CVyString(QStringLiteral(":/images/svg_icons/dark/assoc_array/") + icon));
   row->SetLightIcon(CVyString(QStringLiteral(":/images/svg_icons/light/assoc_array/") + icon));
   row->SetCategory(tr("property_groups", "Misc"));
@@ -577,10 +577,10 @@ void addRow(CVyPropertiesContainerImpl*& container, const RowSpec& spec)
 }
 
 template <size_t N>
-void addRows(CVyPropertiesContainerImpl*& container, const RowSpec (&rows)[N])
+void addRows(CVyPropertiesContainerImpl*& container, const RowLook (&rows)[N])
 {
-  for (const RowSpec& spec : rows)
-    addRow(container, spec);
+  for (const RowLook& look : rows)
+    addRow(container, look);
 }
 } // namespace
 
