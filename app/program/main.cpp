@@ -249,6 +249,9 @@ int main(int argc, char** argv)
   // The OpenGL attribute holds for every Qt application object; the driver is probed with the
   // program's own, which saves making (and connecting to the display with) a second one first.
   QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+  // The web views draw through a context shared with the program's windows, and Qt only shares
+  // contexts when asked before its application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   CVyApplication app(argc, argv);
   const int graphicsMode = SelectQtGLAttribute(argc, argv, folder);
   const CVyStartupSwitches& switches = app.GetStartupSwitches();

@@ -198,10 +198,10 @@ TEST_F(GLDeviceScreenTest, AWindowBehindAMaximizedDrawingPaintsNothing)
   const QString trace = errors();
   const QString behind = QStringLiteral("behind.dxf\"");
   const QString front = QStringLiteral("front.dxf\"");
-  // The window that came second painted nothing while the first one covered it ...
-  EXPECT_TRUE(trace.contains(QStringLiteral("paints nothing: another drawing's window covers it")))
-    << trace.toStdString();
-  // ... and once the front drawing composed, the one behind composed nothing more.
+  // A covered window draws nothing: with the program's shared contexts Qt does not ask it to
+  // paint, and where it would (a context made again while covered) the window's guard refuses,
+  // saying so. Either way, once the front drawing composed, the one behind composed nothing more,
+  // and the front one composed nothing before the last picture of the one it came over.
   const QStringList lines = trace.split(QLatin1Char('\n'));
   int firstFront = -1, lastBehind = -1;
   for (int i = 0; i < lines.size(); ++i) {
