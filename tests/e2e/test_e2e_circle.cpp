@@ -57,4 +57,20 @@ TEST_F(CircleRunTest, AZeroRadiusIsRefused)
   EXPECT_TRUE((result.out + result.err).contains(QStringLiteral("The radius must be greater than zero.")))
     << result.out.toStdString() << result.err.toStdString();
 }
+
+// LIST names a circle as drawings name it and its colour as the colour choosers show it.
+TEST_F(CircleRunTest, ListNamesTheCircleAndItsColour)
+{
+  write(QStringLiteral("list.scr"), "_CIRCLE\n0,0\n5\n_LIST\n_L\n\n"
+                                    "_SETVAR\nCECOLOR\n1\n_CIRCLE\n9,0\n1\n_LIST\n_L\n\n_EXIT\nN\n");
+  RunOptions options;
+  options.timeoutMs = 20000;
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("list.scr")}, options);
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_EQ(result.out.count(QStringLiteral("Object: CIRCLE")), 2) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Color: BYLAYER"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Color: 1\n"))) << result.out.toStdString();
+}
 } // namespace

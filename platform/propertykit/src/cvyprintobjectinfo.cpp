@@ -66,6 +66,21 @@ void CVyPrintObjectInfoPE::release()
 
 long CVyPrintObjectInfoPE::numRefs() const { return m_refs; }
 
+namespace
+{
+// A colour as the colour choosers show it: BYLAYER, BYBLOCK, an index, or red, green and blue.
+CVyString colorText(const OdCmColor& color)
+{
+  if (color.isByLayer())
+    return CVyString(L"BYLAYER");
+  if (color.isByBlock())
+    return CVyString(L"BYBLOCK");
+  if (color.isByColor())
+    return CVyString(QStringLiteral("%1,%2,%3").arg(color.red()).arg(color.green()).arg(color.blue()));
+  return CVyString(QString::number(color.colorIndex()));
+}
+} // namespace
+
 CVyString CVyPrintObjectInfoPE::GetClassName(OdRxObject*) { return CVyString(); }
 
 void CVyPrintObjectInfoPE::PrintObjectHeader(OdRxObject* object, CVyPrintInfoContext& context)
@@ -73,8 +88,11 @@ void CVyPrintObjectInfoPE::PrintObjectHeader(OdRxObject* object, CVyPrintInfoCon
   if (!object)
     return;
   CVyString name = GetClassName(object);
-  if (name.isEmpty() && object->isA())
-    name = CVyString(object->isA()->name());
+  // Without a name of its own an object is called as the drawing file calls it (CIRCLE).
+  if (name.isEmpty() && object->isA()) {
+    const OdString dxfName = object->isA()->dxfName();
+    name = CVyString(dxfName.isEmpty() ? object->isA()->name() : dxfName);
+  }
   context.PrintString(L"Object", name);
   if (object->isKindOf(OdDbObject::desc()))
     context.PrintString(L"Handle", CVyString(static_cast<OdDbObject*>(object)->handle().ascii()));
@@ -88,7 +106,7 @@ void CVyPrintObjectInfoPE::PrintObjectInfo(OdRxObject* object, CVyPrintInfoConte
   context.PrintString(L"Layer", CVyString(entity->layer()));
   context.PrintString(L"Linetype", CVyString(entity->linetype()));
   context.PrintDist(L"Linetype scale", entity->linetypeScale());
-  context.PrintInt(L"Color", entity->color().colorIndex());
+  context.PrintString(L"Color", colorText(entity->color()));
 }
 
 bool CVyPrintObjectInfoPE::Report(OdRxObject* object, CVyPrintInfoContext& context)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "DbBlockReference.h"
+#include "DbCircle.h"
 #include "DbLine.h"
+#include "StaticRxObject.h"
 #include "cvyprintobjectinfo.h"
 #include "cvyproperties.h"
 #include "support/sdk/dbtestsupport.h"
@@ -284,4 +286,36 @@ TEST_F(PropertiesTest, ObjectReportsPrintHeaderThenGenericLines)
   EXPECT_EQ(lines.front().second.str(), L"Test line");
   EXPECT_EQ(lines[lines.size() - 2].second.str(), L"X=1.0000  Y=2.0000  Z=3.0000");
   EXPECT_EQ(lines.back().second.str(), L"No");
+}
+
+TEST_F(PropertiesTest, TheGenericReportNamesTheObjectAndItsColourAsAUserReadsThem)
+{
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  struct Case
+  {
+    const char* what;
+    OdCmColor color;
+    const wchar_t* text;
+  };
+  OdCmColor byLayer, byBlock, index, rgb;
+  byLayer.setColorMethod(OdCmEntityColor::kByLayer);
+  byBlock.setColorMethod(OdCmEntityColor::kByBlock);
+  index.setColorIndex(1);
+  rgb.setRGB(10, 20, 30);
+  const Case cases[] = {{"by layer", byLayer, L"BYLAYER"},
+                        {"by block", byBlock, L"BYBLOCK"},
+                        {"an index", index, L"1"},
+                        {"a true colour", rgb, L"10,20,30"}};
+  for (const Case& c : cases) {
+    circle->setColor(c.color);
+    OdStaticRxObject<CVyPrintObjectInfoPE> generic;
+    CVyPrintInfoContext report;
+    generic.PrintObjectHeader(circle, report);
+    generic.PrintObjectInfo(circle, report);
+    const auto& lines = report.GetLines();
+    ASSERT_FALSE(lines.empty()) << c.what;
+    EXPECT_EQ(lines.front().second.str(), L"CIRCLE") << c.what;
+    EXPECT_EQ(lines.back().first.str(), L"Color") << c.what;
+    EXPECT_EQ(lines.back().second.str(), c.text) << c.what;
+  }
 }
