@@ -479,10 +479,59 @@ TEST(AcisWire, PlanarOffsetsMoveEdgesSideways)
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR((static_cast<VERTEX*>(vs[i])->geometry() - ends[i]).len(), 0, 1e-9) << i;
 
+  // An arc anticlockwise about the normal grows outwards round its centre; one that would lose
+  // its radius is refused, and splines are not offset.
   std::vector<EDGE*> arc(1);
   api_curve_arc({0, 0, 0}, 1, 0, 1, arc[0]);
   BodyPtr arcWire = wireOf(arc);
-  EXPECT_EQ(api_offset_planar_wire(arcWire.get(), 1, up, moved).error_number(), ACIS_NOT_SUPPORTED);
+  ASSERT_TRUE(api_offset_planar_wire(arcWire.get(), 1, up, moved).ok());
+  BodyPtr movedArc(moved);
+  ENTITY_LIST arcEdges;
+  api_get_edges(moved, arcEdges);
+  ASSERT_EQ(arcEdges.count(), 1);
+  const edge_curve& grown = static_cast<EDGE*>(arcEdges[0])->geometry();
+  EXPECT_EQ(grown.kind, edge_curve::kArc);
+  EXPECT_NEAR(grown.radius, 2, 1e-12);
+  EXPECT_NEAR(grown.endAngle - grown.startAngle, 1, 1e-12);
+  EXPECT_EQ(api_offset_planar_wire(arcWire.get(), -1, up, moved).error_number(), ACIS_BAD_ARGUMENT);
+  const position ring[] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  std::vector<EDGE*> spline(1);
+  ASSERT_TRUE(api_curve_spline2_periodic(4, ring, nullptr, spline[0]).ok());
+  BodyPtr splineWire = wireOf(spline);
+  EXPECT_EQ(api_offset_planar_wire(splineWire.get(), 1, up, moved).error_number(), ACIS_NOT_SUPPORTED);
+}
+
+TEST(AcisWire, CornersOfOffsetsCloseByExtensionArcOrChamfer)
+{
+  // A 10 x 20 rectangle grown by 1: mitred corners keep it a rectangle, round ones add a quarter
+  // circle at each corner, chamfers a cut.
+  const unit_vector up(0, 0, 1);
+  BodyPtr rect = rectangleWire(0, 0, 10, 20);
+  struct Case
+  {
+    int gap;
+    int edges;
+    double area;
+  } cases[] = {{0, 4, 12 * 22}, {1, 8, 200 + 2 * (10 + 20) + M_PI}, {2, 8, 12 * 22 - 2}};
+  for (const Case& c : cases) {
+    BODY* moved = nullptr;
+    ASSERT_TRUE(api_offset_planar_wire(rect.get(), 1, up, moved, c.gap).ok()) << c.gap;
+    BodyPtr movedPtr(moved);
+    ENTITY_LIST edges;
+    api_get_edges(moved, edges);
+    EXPECT_EQ(edges.count(), c.edges) << c.gap;
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_cover_planar_wires({moved}, sheet).ok()) << c.gap;
+    EXPECT_NEAR(areaOf(sheet), c.area, 1e-9) << c.gap;
+    api_del_entity(sheet);
+  }
+  // Inwards the corners overlap whatever the gap type: cut back to a rectangle.
+  BODY* moved = nullptr;
+  ASSERT_TRUE(api_offset_planar_wire(rect.get(), -1, up, moved, 1).ok());
+  BodyPtr inner(moved);
+  ENTITY_LIST edges;
+  api_get_edges(moved, edges);
+  EXPECT_EQ(edges.count(), 4);
 }
 
 TEST(AcisSweep, OutlinesWithHolesSweepIntoClosedSolidsAndOpenSheets)
