@@ -287,8 +287,9 @@ double CVySpatialModeler::getVolume(const OdSmartPtr<OdDb3dSolid>& solid)
   BODY* body = bodyOf(OdDbEntityPtr(solid.get()));
   double volume = 0.0;
   position centroid;
-  if (body)
-    api_body_mass_props(body, volume, centroid);
+  // A failed evaluation answers nothing rather than what was left half-made.
+  if (!body || !api_body_mass_props(body, volume, centroid).ok())
+    return 0.0;
   return volume;
 }
 

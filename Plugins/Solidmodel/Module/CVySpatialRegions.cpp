@@ -415,8 +415,10 @@ double CVySpatialModeler::getAreaRegion(OdSmartPtr<OdDbRegion> region, OdResult&
       return 0.0;
     }
     double area = 0.0, accuracy = 0.0;
-    if (!api_ent_area(body, 1e-07, area, accuracy).ok())
+    if (!api_ent_area(body, 1e-07, area, accuracy).ok()) {
+      status = eGeneralModelingFailure; // no area is not an area of 0
       return 0.0;
+    }
     return area;
   } catch (const OdError&) {
     status = eInvalidInput;

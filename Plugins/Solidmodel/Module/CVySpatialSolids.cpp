@@ -293,11 +293,11 @@ OdResult CVySpatialModeler::ReSetDefaultColors(OdSmartPtr<OdDbEntity> entity)
       }
     }
   }
+  const OdSmartPtr<OdModelerBody> holder = OdModelerBody::wrap(owned.release());
   try {
-    solid->setBody(OdModelerBody::wrap(owned.release()));
+    solid->setBody(holder);
   } catch (const OdError& e) {
-    api_del_entity(body);
-    return e.code();
+    return e.code(); // not open for write: the solid keeps its colours
   }
   return eOk;
 }

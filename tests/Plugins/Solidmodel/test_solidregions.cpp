@@ -131,6 +131,17 @@ TEST_F(SolidRegionsTest, AClosedChainOfLinesIsARegionAndAnOpenOneIsNot)
   OdResult status = eOk;
   EXPECT_EQ(ext->getAreaRegion(OdDbRegionPtr(), status), 0.0);
   EXPECT_EQ(status, eInvalidInput);
+  // A failed measurement is not an area of 0.
+  acis_script_failure("api_ent_area", 0, "no area");
+  EXPECT_EQ(ext->getAreaRegion(region, status), 0.0);
+  EXPECT_EQ(status, eGeneralModelingFailure);
+
+  // Lines out of chain order: the modeller joins them where their ends meet.
+  OdArray<OdRxObjectPtr> scrambled = rectangle(0, 0, 10, 20);
+  std::swap(scrambled[1], scrambled[2]);
+  OdDbRegionPtr joined;
+  ASSERT_TRUE(ext->regionFromCurves(scrambled, joined));
+  EXPECT_NEAR(area(joined), 200, 1e-9);
 }
 
 TEST_F(SolidRegionsTest, PointsInARegionHonourTheOutlineAndTheTolerancePreTest)
@@ -203,6 +214,14 @@ TEST_F(SolidRegionsTest, ContoursMakeRegionsWithHolesAndAFailingContourFailsTheR
   EXPECT_EQ(areas[0].outer.curves.size(), 4u);
   ASSERT_EQ(areas[0].holes.size(), 1u);
   EXPECT_EQ(areas[0].holes[0].curves.size(), 4u);
+
+  // An open hole bounds nothing: it is dropped and the region keeps its outline only.
+  VyContour openHole;
+  openHole.curves = curvesOf(rectangle(3, 3, 5, 5));
+  openHole.curves.pop_back();
+  source.holes = {openHole};
+  ASSERT_TRUE(ext->regionFromVyRegion(source, region));
+  EXPECT_NEAR(area(region), 100, 1e-9);
 
   // A hole that cannot be read fails the region, even when a later hole can be.
   VyContour bad;
@@ -392,6 +411,17 @@ TEST_F(SolidRegionsTest, ABoxFacetsIntoSixMeshesOnce)
   ext->facetAllFacesOfSolid(solid, again);
   ASSERT_EQ(again.size(), 6u);
   EXPECT_EQ(again[0].points, meshes[0].points);
+
+  // A box's face is flat, with an outline of four edges and no hole.
+  OdDbSubentId first(OdDbFullSubentPath::kFaceSubentType, 1);
+  VyRegion flat;
+  ASSERT_EQ(ext->getVyRegionFromFlatFace(solid, first, flat), eOk);
+  EXPECT_EQ(flat.outer.curves.size(), 4u);
+  EXPECT_TRUE(flat.holes.empty());
+  EXPECT_TRUE(flat.extents.isValidExtents());
+  EXPECT_FALSE(ext->faceHasHoles(solid, first));
+  OdDbSubentId edge(OdDbFullSubentPath::kEdgeSubentType, 1);
+  EXPECT_EQ(ext->getVyRegionFromFlatFace(solid, edge, flat), eInvalidInput);
 
   VySolids::CFaceTriangles bare;
   BODY* body = nullptr;
