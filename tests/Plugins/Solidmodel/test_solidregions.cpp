@@ -196,6 +196,22 @@ TEST_F(SolidRegionsTest, MoreThanAThousandTinyLinesBecomeOneSpline)
   OdArray<OdRxObjectPtr> thousand = polygon(1000);
   ASSERT_TRUE(ext->regionFromCurves(thousand, region));
   EXPECT_EQ(thousand.size(), 1000u);
+
+  // With an arc among them the chain is not of lines only, but its 1001 edges still become one
+  // spline outline; the caller's curves stay.
+  OdArray<OdRxObjectPtr> mixed = polygon(1001);
+  OdDbArcPtr arc = OdDbArc::createObject();
+  arc->setRadius(10);
+  arc->setStartAngle(0);
+  arc->setEndAngle(2 * M_PI / 1001);
+  mixed[0] = OdRxObjectPtr(arc.get());
+  ASSERT_TRUE(ext->regionFromCurves(mixed, region));
+  EXPECT_EQ(mixed.size(), 1001u);
+  std::vector<VyRegion> areas;
+  ASSERT_EQ(ext->getAllContoursFromRegion(region, areas), eOk);
+  ASSERT_EQ(areas.size(), 1u);
+  ASSERT_EQ(areas[0].outer.curves.size(), 1u);
+  EXPECT_FALSE(OdDbSpline::cast(areas[0].outer.curves[0].get()).isNull());
 }
 
 TEST_F(SolidRegionsTest, ContoursMakeRegionsWithHolesAndAFailingContourFailsTheRegion)
@@ -336,6 +352,26 @@ TEST_F(SolidRegionsTest, AClosedPolylineOfLinesAndArcsOffsetsIntoOneClosedPolyli
   ASSERT_FALSE(moved.isNull());
   EXPECT_EQ(moved->numVerts(), 4u);
   EXPECT_GT(std::fabs(moved->getBulgeAt(1)), 0.1);
+
+  // Drawn clockwise, the arcs come back with negative bulges.
+  OdDbPolylinePtr reversed = OdDbPolyline::createObject();
+  reversed->addVertexAt(0, OdGePoint2d(20, 0), 0);
+  reversed->addVertexAt(1, OdGePoint2d(0, 0), -1);
+  reversed->addVertexAt(2, OdGePoint2d(0, 10), 0);
+  reversed->addVertexAt(3, OdGePoint2d(20, 10), -1);
+  reversed->setClosed(true);
+  ASSERT_TRUE(ext->offsetCurve(reversed, -2, 0, result));
+  ASSERT_EQ(result.size(), 1u);
+  moved = OdDbPolyline::cast(result[0].get());
+  ASSERT_FALSE(moved.isNull());
+  ASSERT_EQ(moved->numVerts(), 4u);
+  int negative = 0;
+  for (unsigned int i = 0; i < 4; ++i)
+    negative += moved->getBulgeAt(i) < -0.999;
+  EXPECT_EQ(negative, 2);
+  moved->getEndParam(end);
+  moved->getDistAtParam(end, length);
+  EXPECT_NEAR(length, 40 + 2 * M_PI * 7, 1e-6); // right of a clockwise slot is outwards
 
   // An open line: one line.
   ASSERT_TRUE(ext->offsetCurve(line({0, 0, 0}, {10, 0, 0}), 1, 0, result));
