@@ -51,7 +51,7 @@ TEST_F(SolidRegionsRunTest, LinesDrawnInTheRunBecomeARegionAndABoxIsFacetedRayTe
   EXPECT_SAID(result, "outline point inside yes boundary yes");
   EXPECT_SAID(result, "intersections 1 crossing yes at 5,10,0");
   EXPECT_SAID(result, "facets 6 triangles 12");
-  EXPECT_SAID(result, "ray hit face kind 1 at 5,5,0");
+  EXPECT_SAID(result, "ray hit face kind 1 at 5,5,0 normal 0,0,-1");
   EXPECT_SAID(result, "slice kept volume 5000 z 5-30");
   EXPECT_FALSE(said(result).contains(QStringLiteral("Modeling operation error")))
     << said(result).toStdString();

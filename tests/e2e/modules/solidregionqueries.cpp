@@ -5,7 +5,8 @@
 //   the last), "outline point inside <yes|no> boundary <yes|no>" (the middle of the first line,
 //   tolerance 1e-6), "intersections <n> crossing <yes|no> at <x,y,z>" (two diagonals of its own),
 // then makes a 10 x 20 x 30 box at the origin, adds it to model space and writes
-//   "facets <n> triangles <n>", "ray <hit|miss> face kind <k> at <x,y,z>" (from (5,5,-10) along Z)
+//   "facets <n> triangles <n>", "ray <hit|miss> face kind <k> at <x,y,z> normal <x,y,z>" (from
+//   (5,5,-10) along Z; the hit face's outward normal)
 //   and "slice <kept|none> volume <v> z <low>-<high>" (the plane z = 5; the box keeps the top).
 // NORUTESTOFFSETCURVE makes a closed slot of two lines and two half circles (0,0)-(20,10), offsets
 // it by 2 and adds what comes back to model space: "offset <yes|no> curves <n> <DXF name> closed
@@ -117,10 +118,14 @@ int noruTestRegions(OdEdCommandContext* context)
   OdGeVector3d along(0, 0, 1);
   OdDbSubentId hit;
   const bool shot = ext->shootRay(box, origin, along, 0.0, hit, at) && hit.index() > 0;
-  tell(context, QStringLiteral("ray %1 face kind %2 at %3")
+  CVyImbraModelerExtension::FaceType type = CVyImbraModelerExtension::kNoFace;
+  OdGePoint3d root;
+  OdGeVector3d normal;
+  ext->getNormalNPointOfFlatFace(box, hit, type, root, normal);
+  tell(context, QStringLiteral("ray %1 face kind %2 at %3 normal %4")
                   .arg(shot ? QStringLiteral("hit") : QStringLiteral("miss"))
                   .arg(int(hit.type()))
-                  .arg(pointText(at)));
+                  .arg(pointText(at), pointText(OdGePoint3d::kOrigin + normal)));
   OdDb3dSolidPtr sliced = box, other;
   const bool kept =
     ext->getSliceFromPlane(sliced, false, OdGePlane(OdGePoint3d(0, 0, 5), OdGeVector3d::kZAxis), other);
