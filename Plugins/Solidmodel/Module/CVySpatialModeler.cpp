@@ -178,7 +178,7 @@ OdResult CVySpatialModeler::getEdgesFromEntity(OdSmartPtr<OdDbEntity> entity,
       curve->transformBy(xfm);
     OdDbCurve* made = nullptr;
     if (OdDbCurve::createFromOdGeCurve(*curve, made) == eOk && made)
-      edges.push_back(OdDbCurvePtr(made));
+      edges.push_back(OdDbCurvePtr(made, kOdRxObjAttach)); // it comes with its reference
     delete curve;
   }
   return eOk;
@@ -418,7 +418,7 @@ OdDbCurvePtr curveOfEdge(CVyModelerExtension* bridge, EDGE* edge, bool moved, co
     curve->transformBy(xfm);
   OdDbCurve* made = nullptr;
   const OdResult res = OdDbCurve::createFromOdGeCurve(*curve, made, normal);
-  return res == eOk && made ? OdDbCurvePtr(made) : OdDbCurvePtr();
+  return res == eOk && made ? OdDbCurvePtr(made, kOdRxObjAttach) : OdDbCurvePtr();
 }
 
 OdDbFullSubentPath pathOf(const OdDbEntityPtr& entity, OdDbFullSubentPath::SubentType type, int index)

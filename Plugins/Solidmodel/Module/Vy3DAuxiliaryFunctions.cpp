@@ -135,7 +135,7 @@ OdSmartPtr<OdDbCurve> dbCurveOf(const OdGeCurve3d& ge)
 {
   OdDbCurve* made = nullptr;
   if (OdDbCurve::createFromOdGeCurve(ge, made) == eOk && made)
-    return OdDbCurvePtr(made);
+    return OdDbCurvePtr(made, kOdRxObjAttach); // it comes with its reference
   if (ge.type() != OdGe::kNurbCurve3d)
     return OdDbCurvePtr();
   // The SDK makes no spline of a Ge curve: one from its definition.

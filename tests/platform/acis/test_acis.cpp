@@ -913,7 +913,7 @@ TEST(AcisSpline, ASquaresSplineIsSymmetricAndCoversIntoASheet)
   const std::vector<position> square{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
   EDGE* edge = nullptr;
   ASSERT_TRUE(api_curve_spline2_periodic(4, square.data(), nullptr, edge).ok());
-  const edge_curve& g = edge->geometry();
+  const edge_curve g = edge->geometry(); // a copy: the edge goes into the wire below
   // Each corner's tangent runs along the diagonal of its neighbours, so the curve is the same
   // on every side: halfway along each side it bulges outwards by one amount.
   const SPAvector t0 = g.spline_tangent(0);
