@@ -1,4 +1,4 @@
-#include "CVyImbraModelerExtensionImpl.h"
+#include "cvyimbramodelerextensionimpl.h"
 
 #include "CVySpatialModeler.h"
 #include "ModelerExtension.h"

@@ -178,7 +178,7 @@ OdResult CVySpatialModeler::getEdgesFromEntity(OdSmartPtr<OdDbEntity> entity,
       curve->transformBy(xfm);
     OdDbCurve* made = nullptr;
     if (OdDbCurve::createFromOdGeCurve(*curve, made) == eOk && made)
-      edges.push_back(OdDbCurvePtr(made));
+      edges.push_back(OdDbCurvePtr(made, kOdRxObjAttach)); // it comes with its reference
     delete curve;
   }
   return eOk;
@@ -287,8 +287,9 @@ double CVySpatialModeler::getVolume(const OdSmartPtr<OdDb3dSolid>& solid)
   BODY* body = bodyOf(OdDbEntityPtr(solid.get()));
   double volume = 0.0;
   position centroid;
-  if (body)
-    api_body_mass_props(body, volume, centroid);
+  // A failed evaluation answers nothing rather than what was left half-made.
+  if (!body || !api_body_mass_props(body, volume, centroid).ok())
+    return 0.0;
   return volume;
 }
 
@@ -402,93 +403,6 @@ int CVySpatialModeler::numShells(const OdSmartPtr<OdDb3dSolid>& solid)
   return shells.count();
 }
 
-// ---- Not answered by this modeller yet: the empty results ----
-bool CVySpatialModeler::regionFromCurves(OdArray<OdRxObjectPtr>&, OdSmartPtr<OdDbRegion>&) { return false; }
-
-bool CVySpatialModeler::intersectCurves(OdSmartPtr<OdDbCurve>, OdSmartPtr<OdDbCurve>,
-                                        std::vector<OdGePoint3d>&, std::vector<IntersectionData>&)
-{
-  return false;
-}
-
-bool CVySpatialModeler::offsetRegion(OdSmartPtr<OdDbRegion>, double, int, bool, OdSmartPtr<OdDbRegion>&)
-{
-  return false;
-}
-
-bool CVySpatialModeler::offsetCurve(OdSmartPtr<OdDbCurve>, double, int, std::vector<OdSmartPtr<OdDbCurve>>&)
-{
-  return false;
-}
-
-bool CVySpatialModeler::regionFromVyRegion(VyRegion&, OdSmartPtr<OdDbRegion>&) { return false; }
-
-bool CVySpatialModeler::vycontourFromCurves(const OdArray<OdRxObjectPtr>&, VyContour&) { return false; }
-
-OdResult CVySpatialModeler::getAllContoursFromRegion(OdSmartPtr<OdDbRegion>, std::vector<VyRegion>&)
-{
-  return eNotImplementedYet;
-}
-
-OdResult CVySpatialModeler::getVyRegionFromFlatFace(OdSmartPtr<OdDbEntity>, OdDbSubentId&, VyRegion&)
-{
-  return eNotImplementedYet;
-}
-
-bool CVySpatialModeler::faceHasHoles(OdSmartPtr<OdDbEntity>, OdDbSubentId) { return false; }
-
-bool CVySpatialModeler::pointInsideRegion(OdSmartPtr<OdDbRegion>, const OdGePoint3d&, CONTAINMENTDATA&,
-                                          double)
-{
-  return false;
-}
-
-double CVySpatialModeler::getAreaRegion(OdSmartPtr<OdDbRegion>, OdResult& status)
-{
-  status = eNotImplementedYet;
-  return 0.0;
-}
-
-OdResult CVySpatialModeler::rayTest2(OdSmartPtr<OdDbEntity>, const OdGePoint3d&, const OdGeVector3d&, double,
-                                     OdArray<OdDbSubentId>&, OdArray<double>&)
-{
-  return eNotImplementedYet;
-}
-
-void CVySpatialModeler::facetFaceOfSolid(const OdSmartPtr<OdDb3dSolid>&, const OdDbSubentId&, FACE*,
-                                         VySolids::CFaceTriangles&)
-{}
-
-void CVySpatialModeler::facetAllFacesOfSolid(const OdSmartPtr<OdDb3dSolid>&,
-                                             std::vector<VySolids::CFaceTriangles>&)
-{}
-
-bool CVySpatialModeler::shootRay(const OdSmartPtr<OdDb3dSolid>&, OdGePoint3d&, OdGeVector3d&, double,
-                                 OdDbSubentId&, OdGePoint3d&)
-{
-  return false;
-}
-
-int CVySpatialModeler::shootRay(const std::vector<OdSmartPtr<OdDb3dSolid>>&, OdGePoint3d&, OdGeVector3d&,
-                                double, OdDbSubentId&, OdGePoint3d&)
-{
-  return -1;
-}
-
-void CVySpatialModeler::getSpaFaces(const OdSmartPtr<OdDb3dSolid>&, std::vector<OdDbSubentId>&,
-                                    std::vector<FACE*>&)
-{}
-
-void CVySpatialModeler::removeBadCurves(OdSmartPtr<OdDbEntity>&) {}
-
-bool CVySpatialModeler::getSliceFromPlane(OdSmartPtr<OdDb3dSolid>&, bool, const OdGePlane&,
-                                          OdSmartPtr<OdDb3dSolid>&)
-{
-  return false;
-}
-
-OdResult CVySpatialModeler::ReSetDefaultColors(OdSmartPtr<OdDbEntity>) { return eNotImplementedYet; }
-
 namespace
 {
 // A drawing curve of the edge, moved by the body's transform when it has one; null when the edge
@@ -504,7 +418,7 @@ OdDbCurvePtr curveOfEdge(CVyModelerExtension* bridge, EDGE* edge, bool moved, co
     curve->transformBy(xfm);
   OdDbCurve* made = nullptr;
   const OdResult res = OdDbCurve::createFromOdGeCurve(*curve, made, normal);
-  return res == eOk && made ? OdDbCurvePtr(made) : OdDbCurvePtr();
+  return res == eOk && made ? OdDbCurvePtr(made, kOdRxObjAttach) : OdDbCurvePtr();
 }
 
 OdDbFullSubentPath pathOf(const OdDbEntityPtr& entity, OdDbFullSubentPath::SubentType type, int index)

@@ -4,6 +4,8 @@
 #include "cvyimbramodelerextension.h"
 
 class outcome;
+class EDGE;
+class ENTITY_LIST;
 
 // The modeller's operations behind the kernel's extension, one for each of its questions.
 class CVySpatialModeler : public OdRxObject
@@ -12,6 +14,14 @@ public:
   using FaceType = CVyImbraModelerExtension::FaceType;
   using IntersectionData = CVyImbraModelerExtension::IntersectionData;
   static bool regionFromCurves(OdArray<OdRxObjectPtr>& curves, OdSmartPtr<OdDbRegion>& region);
+  // One closed spline through the starts of the curves (or edges) at their running lengths;
+  // null when none can be made.
+  static EDGE* substituteCurvesBySpline(OdArray<OdRxObjectPtr>& curves);
+  static EDGE* substituteCurvesBySpline(ENTITY_LIST& edges);
+  // Whether the curves cross at the record's hit: at an end of either, or where both relations
+  // say they cross.
+  static bool isIntersectionCrossing(ENTITY_LIST& firstEdges, bool, ENTITY_LIST& secondEdges, bool,
+                                     const OdGePoint3d& point, IntersectionData& record);
   static void getBBox(OdSmartPtr<OdDbEntity> entity, OdGeExtents3d& extents);
   static void getBBoxFace(OdSmartPtr<OdDbEntity> entity, OdDbSubentId& id, OdGeExtents3d& extents);
   static void getBBoxEdge(OdSmartPtr<OdDbEntity> entity, OdDbSubentId& id, OdGeExtents3d& extents);

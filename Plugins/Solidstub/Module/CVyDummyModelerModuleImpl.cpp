@@ -1,9 +1,11 @@
 // The empty modeller's module: it makes the one extension and hands it to the kernel.
-#include "CVyImbraModelerExtensionImpl.h"
+#include "cvyimbramodelerextensionimpl.h"
 #include "RxModule.h"
 
 // The extension the module made; it outlives the module (callers may still hold it).
-OD_MODULE_EXPORT CVyImbraModelerExtension* g_VyACISModelerExtensionImpl = nullptr;
+extern "C" {
+__attribute__((visibility("default"))) CVyImbraModelerExtension* g_VyACISModelerExtensionImpl = nullptr;
+}
 
 namespace
 {

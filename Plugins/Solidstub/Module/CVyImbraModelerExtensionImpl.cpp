@@ -1,4 +1,4 @@
-#include "CVyImbraModelerExtensionImpl.h"
+#include "cvyimbramodelerextensionimpl.h"
 
 bool CVyImbraModelerExtensionImpl::regionFromCurves(OdArray<OdRxObjectPtr>&, OdSmartPtr<OdDbRegion>&)
 {

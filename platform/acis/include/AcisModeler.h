@@ -215,9 +215,13 @@ private:
 
 // A planar face (root point and outward normal; the first loop is the outer one) or the side
 // of a round cylinder (axis through the root, bounded by its two circles, material inside).
+struct INDEXED_MESH;
+
 class ACIS_EXPORT FACE : public ENTITY
 {
 public:
+  // The mesh facetting attached to the face (api_facet_faces), or null.
+  const INDEXED_MESH* mesh() const { return m_mesh.get(); }
   bool is_cylindrical() const { return m_cylinder; }
   // The cylinder's axis direction (also its normal()) and radius.
   double cylinder_radius() const { return m_radius; }
@@ -241,6 +245,7 @@ private:
   unit_vector m_normal;
   bool m_cylinder = false;
   double m_radius = 0;
+  std::shared_ptr<const INDEXED_MESH> m_mesh;
 };
 
 class ACIS_EXPORT WIRE : public ENTITY
@@ -397,6 +402,10 @@ ACIS_EXPORT outcome api_curve_arc(const position& centre, double radius, double 
 // A wire body of copies of the edges, in order, each end meeting the next start within 1e-05
 // (an edge is turned round when its end meets instead).
 ACIS_EXPORT outcome api_make_ewire(int count, EDGE* edges[], BODY*& wire);
+// Wire bodies of copies of the edges joined into chains wherever their ends meet within
+// coinTol; each edge goes into one wire, in the order the chains start.
+ACIS_EXPORT outcome api_make_ewires(int count, EDGE* edges[], std::vector<BODY*>& wires,
+                                    double coinTol = 1e-05);
 // A closed edge of the periodic cubic spline through the points (at least three apart), smooth
 // where it closes. params (increasing, or null for chord lengths) are the points' parameters;
 // when the last point is the first, it only closes the list and its parameter ends the period,
@@ -419,6 +428,9 @@ ACIS_EXPORT outcome api_get_loops(ENTITY* e, ENTITY_LIST& out);
 ACIS_EXPORT outcome api_get_coedges(ENTITY* e, ENTITY_LIST& out);
 ACIS_EXPORT outcome api_get_edges(ENTITY* e, ENTITY_LIST& out);
 ACIS_EXPORT outcome api_get_vertices(ENTITY* e, ENTITY_LIST& out);
+ACIS_EXPORT outcome api_get_wires(ENTITY* e, ENTITY_LIST& out);
+// Whether the loop is its face's outer one.
+ACIS_EXPORT outcome api_loop_external(const LOOP* loop, bool& external);
 ACIS_EXPORT outcome api_get_entity_box(const ENTITY_LIST& list, SPAbox& box);
 // Face area, or the sum over the faces of a body.
 ACIS_EXPORT outcome api_ent_area(ENTITY* e, double reqRelAccy, double& area, double& estRelAccy);
@@ -435,11 +447,17 @@ struct ACIS_EXPORT facet_options
 struct ACIS_EXPORT INDEXED_MESH
 {
   std::vector<position> vertices;
-  std::vector<int> triangles; // three vertex indices per triangle
+  std::vector<unit_vector> normals; // the surface's, one per vertex (meshes of faces only)
+  std::vector<int> triangles;       // three vertex indices per triangle
   int triangle_count() const { return int(triangles.size() / 3); }
 };
 
 ACIS_EXPORT outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& mesh);
+// Facets each face of the entity on its own and attaches the mesh (with the surface normals at
+// its vertices) to the face; faces that have one keep it. A move of the body drops them.
+ACIS_EXPORT outcome api_facet_faces(ENTITY* e, const facet_options& options);
+// The mesh attached to the face, or null.
+ACIS_EXPORT const INDEXED_MESH* af_query(const FACE* face);
 
 // --- Point and ray tests ---
 enum point_face_containment
@@ -462,8 +480,8 @@ enum point_containment
   point_inside,
   point_boundary
 };
-// Inside a solid by the crossings of a ray; on a face is the boundary. Wires and sheets have no
-// inside.
+// Inside a solid by the crossings of a ray; on a face is the boundary. A sheet's inside is its
+// faces' inside, its boundary their edges; wires have no inside.
 ACIS_EXPORT outcome api_point_in_body(const position& p, BODY* body, point_containment& answer);
 
 // --- Intersections ---
@@ -471,12 +489,40 @@ ACIS_EXPORT outcome api_point_in_body(const position& p, BODY* body, point_conta
 // ends of the overlap.
 ACIS_EXPORT outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<position>& points);
 
+// Edge parameters: a line's run from 0 at its start to its length at its end, an arc's angle
+// from its start angle to its end angle, a spline's own parameter.
+ACIS_EXPORT void edge_param_range(const EDGE* e, double& low, double& high);
+// The parameter of the edge's point nearest p.
+ACIS_EXPORT double edge_param(const EDGE* e, const position& p);
+// The edge's direction of travel at p (unit).
+ACIS_EXPORT unit_vector edge_tangent(const EDGE* e, const position& p);
+
+// How two curves meet at a hit, on either side of it.
+enum curve_curve_rel
+{
+  cur_cur_unknown = 0,
+  cur_cur_cross = 1,   // the curves cross at an angle
+  cur_cur_tangent = 2, // they touch, running the same way or opposite
+  cur_cur_coincident = 3
+};
+struct ACIS_EXPORT curve_curve_int
+{
+  position point;
+  double param1 = 0, param2 = 0; // on the first and the second edge
+  curve_curve_rel low_rel = cur_cur_unknown, high_rel = cur_cur_unknown;
+};
+// The same meeting points with each one's parameters and relations.
+ACIS_EXPORT outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<curve_curve_int>& hits);
+
 // --- Offsets ---
 // A wire of straight edges moved sideways by distance in its plane (normal given): positive to
 // the right of its direction, so outwards for a wire anticlockwise about the normal; corners
 // mitred. Refused for arcs, for a wire out of the plane and where an edge would turn round.
+// Arcs are offset round their centres (refused where the radius would vanish). gapType says how
+// the gap at an outer corner closes: 0 by extending the neighbours until they meet, 1 by an
+// arc round the corner, 2 by a straight chamfer.
 ACIS_EXPORT outcome api_offset_planar_wire(BODY* wire, double distance, const unit_vector& normal,
-                                           BODY*& offset);
+                                           BODY*& offset, int gapType = 0);
 
 // --- Changing bodies ---
 // A copy with entities of its own (colours kept).
@@ -505,6 +551,9 @@ enum BOOL_TYPE
 // The blank becomes blank op tool; the tool is used up (deleted) on success. Subtraction of one
 // planar sheet from another in its plane where their edges do not meet: a tool inside the
 // blank's face becomes a hole (holes it covers go), a tool apart from it leaves it, a tool over
-// all of it leaves an empty body. Bodies whose boxes do not meet subtract to the blank. Any other
-// case is refused (not supported) and both bodies stay as they were.
+// all of it leaves an empty body. Bodies whose boxes do not meet subtract to the blank. A round
+// cylinder that spans a convex solid of planar faces across its axis cuts it at those of its end
+// planes that pass through the solid (so a wide cylinder on one side of a plane slices the solid
+// there). Union of two sheets apart in one plane: one body holding both areas, a lump each. Any
+// other case is refused (not supported) and both bodies stay as they were.
 ACIS_EXPORT outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int keep = 0);

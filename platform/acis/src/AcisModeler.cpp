@@ -486,7 +486,8 @@ public:
       if (auto* v = dynamic_cast<VERTEX*>(e.get()))
         v->m_pos = point(v->m_pos);
       else if (auto* f = dynamic_cast<FACE*>(e.get()))
-        f->m_root = point(f->m_root), f->m_normal = unit_vector(linear(f->m_normal)), f->m_radius *= scale;
+        f->m_root = point(f->m_root), f->m_normal = unit_vector(linear(f->m_normal)), f->m_radius *= scale,
+        f->m_mesh.reset(); // it was the face where it stood
       else if (auto* ed = dynamic_cast<EDGE*>(e.get())) {
         edge_curve& g = ed->m_curve;
         g.centre = point(g.centre), g.radius *= scale;
@@ -523,6 +524,22 @@ public:
   }
 
   static void partners(COEDGE* a, COEDGE* b) { a->m_partner = b, b->m_partner = a; }
+  // The blank takes over from's lumps after its own; from is deleted.
+  static void mergeLumps(BODY* blank, BODY* from)
+  {
+    LUMP* last = blank->m_lump;
+    while (last && last->m_next)
+      last = last->m_next;
+    (last ? last->m_next : blank->m_lump) = from->m_lump;
+    for (auto& e : from->m_store) {
+      e->m_body = blank;
+      blank->m_store.push_back(std::move(e));
+    }
+    from->m_store.clear();
+    from->m_lump = nullptr, from->m_wire = nullptr;
+    delete from;
+  }
+  static void attachMesh(FACE* f, std::shared_ptr<const INDEXED_MESH> mesh) { f->m_mesh = std::move(mesh); }
   static void setSingleEdge(EDGE* e, COEDGE* c) { e->m_coedge = c; }
 
 private:
@@ -609,12 +626,24 @@ void forEachFace(ENTITY* e, Visit visit)
     visit(static_cast<FACE*>(e));
     return;
   }
+  auto shellFaces = [&](SHELL* s) {
+    for (FACE* f = s->face(); f; f = f->next())
+      visit(f);
+  };
+  if (e && e->identity() == SHELL_TYPE) {
+    shellFaces(static_cast<SHELL*>(e));
+    return;
+  }
+  if (e && e->identity() == LUMP_TYPE) {
+    for (SHELL* s = static_cast<LUMP*>(e)->shell(); s; s = s->next())
+      shellFaces(s);
+    return;
+  }
   if (!is_BODY(e))
     return;
   for (LUMP* l = static_cast<BODY*>(e)->lump(); l; l = l->next())
     for (SHELL* s = l->shell(); s; s = s->next())
-      for (FACE* f = s->face(); f; f = f->next())
-        visit(f);
+      shellFaces(s);
 }
 
 // Every coedge under e, in loop and wire order.
@@ -1628,17 +1657,24 @@ outcome api_point_in_body(const position& p, BODY* body, point_containment& answ
   answer = point_outside;
   if (!body)
     return failed(ACIS_NULL_ENTITY);
-  bool onFace = false;
+  bool onFace = false, inFace = false, onEdge = false;
   forEachFace(body, [&](FACE* f) {
     point_face_containment where;
     api_point_in_face(p, f, where);
     onFace = onFace || where == point_inside_face || where == point_boundary_face;
+    inFace = inFace || where == point_inside_face;
+    onEdge = onEdge || where == point_boundary_face;
   });
+  if (body->lump() && is_sheet_body(body)) {
+    // A sheet's inside is its faces' inside.
+    answer = inFace ? point_inside : onEdge ? point_boundary : point_outside;
+    return {};
+  }
   if (onFace) {
     answer = point_boundary;
     return {};
   }
-  if (!body->lump() || is_sheet_body(body))
+  if (!body->lump())
     return {};
   // A ray that grazes an edge or vertex counts wrongly: such directions are skipped.
   const unit_vector dirs[] = {
@@ -1805,7 +1841,107 @@ outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<position>& points)
   return {};
 }
 
-outcome api_offset_planar_wire(BODY* wire, double distance, const unit_vector& normal, BODY*& offset)
+namespace
+{
+// One edge of a planar wire in its direction of travel, and where its offset runs.
+struct offset_seg
+{
+  bool arc = false;
+  position s, e;   // as travelled
+  position c;      // arc centre
+  double r = 0;    // arc radius
+  bool ccw = true; // arc travelled anticlockwise about the wire's normal
+  double sweep = 0;
+  SPAvector dir; // line direction (unit)
+  position os, oe;
+  double orad = 0;
+};
+
+// The plane's coordinates of a point: two axes square to the normal.
+struct plane_frame
+{
+  position o;
+  SPAvector u, v, n;
+  plane_frame(const position& origin, const unit_vector& normal) : o(origin), n(normal)
+  {
+    u = unit_vector(std::fabs(normal.x) < 0.9 ? SPAvector(1, 0, 0) * normal : SPAvector(0, 1, 0) * normal);
+    v = n * u;
+  }
+  void to2(const position& p, double& x, double& y) const
+  {
+    x = (p - o) % u;
+    y = (p - o) % v;
+  }
+  position to3(double x, double y) const { return o + x * u + y * v; }
+};
+
+// The angle travelled from a to b round c, about axis, in (0, 2 pi].
+double sweepBetween(const position& c, const position& a, const position& b, const SPAvector& axis)
+{
+  const SPAvector da = a - c, db = b - c;
+  double t = std::atan2((da * db) % axis, da % db);
+  if (t <= 1e-12)
+    t += 2 * kPi;
+  return t;
+}
+
+// Where the carriers (infinite line or full circle) of two offset edges meet, in the plane.
+void carrierMeets(const offset_seg& a, const offset_seg& b, const plane_frame& f, std::vector<position>& out)
+{
+  double ax, ay, bx, by;
+  if (!a.arc && !b.arc) {
+    f.to2(a.oe, ax, ay), f.to2(b.os, bx, by);
+    const double dax = a.dir % f.u, day = a.dir % f.v, dbx = b.dir % f.u, dby = b.dir % f.v;
+    const double den = dax * dby - day * dbx;
+    if (std::fabs(den) < 1e-12)
+      return;
+    const double t = ((bx - ax) * dby - (by - ay) * dbx) / den;
+    out.push_back(f.to3(ax + t * dax, ay + t * day));
+    return;
+  }
+  if (a.arc != b.arc) {
+    const offset_seg& line = a.arc ? b : a;
+    const offset_seg& arc = a.arc ? a : b;
+    double px, py, cx, cy;
+    f.to2(line.os, px, py), f.to2(arc.c, cx, cy);
+    const double dx = line.dir % f.u, dy = line.dir % f.v;
+    const double wx = px - cx, wy = py - cy;
+    const double B = 2 * (wx * dx + wy * dy), C = wx * wx + wy * wy - arc.orad * arc.orad;
+    double disc = B * B - 4 * C;
+    if (disc < 0 && disc > -1e-9)
+      disc = 0;
+    if (disc < 0)
+      return;
+    for (const double t : {(-B - std::sqrt(disc)) / 2, (-B + std::sqrt(disc)) / 2})
+      out.push_back(f.to3(px + t * dx, py + t * dy));
+    return;
+  }
+  f.to2(a.c, ax, ay), f.to2(b.c, bx, by);
+  const double dx = bx - ax, dy = by - ay, l = std::hypot(dx, dy);
+  if (l < kPointTol)
+    return;
+  const double x = (l * l + a.orad * a.orad - b.orad * b.orad) / (2 * l);
+  double h2 = a.orad * a.orad - x * x;
+  if (h2 < 0 && h2 > -2 * kPointTol * a.orad)
+    h2 = 0;
+  if (h2 < 0)
+    return;
+  const double ux = dx / l, uy = dy / l, h = std::sqrt(h2);
+  out.push_back(f.to3(ax + x * ux - h * uy, ay + x * uy + h * ux));
+  out.push_back(f.to3(ax + x * ux + h * uy, ay + x * uy - h * ux));
+}
+
+SPAvector travelAt(const offset_seg& g, bool atEnd, const SPAvector& n)
+{
+  if (!g.arc)
+    return g.dir;
+  const SPAvector radial = unit_vector((atEnd ? g.e : g.s) - g.c);
+  return (g.ccw ? 1.0 : -1.0) * (n * radial);
+}
+} // namespace
+
+outcome api_offset_planar_wire(BODY* wire, double distance, const unit_vector& normal, BODY*& offset,
+                               int gapType)
 {
   ACIS_SCRIPTED("api_offset_planar_wire");
   offset = nullptr;
@@ -1814,59 +1950,111 @@ outcome api_offset_planar_wire(BODY* wire, double distance, const unit_vector& n
   if (!is_wire_body(wire) || normal.len() == 0 || !std::isfinite(distance))
     return failed(ACIS_BAD_ARGUMENT);
   const bool closed = is_closed_wire(wire);
-  std::vector<position> pts;
+  std::vector<offset_seg> segs;
   const COEDGE* first = wire->wire()->coedge();
   for (const COEDGE* c = first; c;) {
-    if (c->edge()->geometry().kind != edge_curve::kLine)
-      return failed(ACIS_NOT_SUPPORTED, "only straight edges are offset");
-    pts.push_back(c->start()->geometry());
-    if (!c->next())
-      pts.push_back(c->end()->geometry());
+    const edge_curve& g = c->edge()->geometry();
+    if (g.kind == edge_curve::kSpline)
+      return failed(ACIS_NOT_SUPPORTED, "splines are not offset");
+    offset_seg seg;
+    seg.s = c->start()->geometry(), seg.e = c->end()->geometry();
+    if (g.kind == edge_curve::kArc) {
+      if (std::fabs(std::fabs(g.normal % normal) - 1) > 1e-9)
+        return failed(ACIS_WIRE_NOT_PLANAR);
+      seg.arc = true, seg.c = g.centre, seg.r = g.radius, seg.sweep = g.endAngle - g.startAngle;
+      seg.ccw = (g.normal % normal > 0) == (c->sense() == FORWARD);
+    } else
+      seg.dir = unit_vector(seg.e - seg.s);
+    segs.push_back(seg);
     c = c->next();
     if (c == first)
       break;
   }
-  for (const position& p : pts)
-    if (std::fabs((p - pts[0]) % normal) > kPointTol)
+  const position root = segs.front().s;
+  for (const offset_seg& g : segs)
+    if (std::fabs((g.s - root) % normal) > kPointTol || std::fabs((g.e - root) % normal) > kPointTol ||
+        (g.arc && std::fabs((g.c - root) % normal) > kPointTol))
       return failed(ACIS_WIRE_NOT_PLANAR);
-  const size_t segs = closed ? pts.size() : pts.size() - 1;
-  std::vector<SPAvector> dir(segs), right(segs);
-  for (size_t i = 0; i < segs; ++i) {
-    dir[i] = unit_vector(pts[(i + 1) % pts.size()] - pts[i]);
-    right[i] = dir[i] * normal;
+  const plane_frame frame(root, normal);
+  auto tooFar = [] { return failed(ACIS_BAD_ARGUMENT, "offset distance too large for the wire"); };
+  // Each edge moved sideways on its own: lines along their right, arcs round their centres.
+  for (offset_seg& g : segs) {
+    if (g.arc) {
+      g.orad = g.r + (g.ccw ? distance : -distance);
+      if (!(g.orad > kPointTol))
+        return tooFar();
+      g.os = g.c + (g.orad / g.r) * (g.s - g.c), g.oe = g.c + (g.orad / g.r) * (g.e - g.c);
+    } else {
+      const SPAvector right = g.dir * normal;
+      g.os = g.s + distance * right, g.oe = g.e + distance * right;
+    }
   }
-  std::vector<position> moved(pts.size());
-  for (size_t j = 0; j < pts.size(); ++j) {
-    const bool hasPrev = closed || j > 0, hasNext = closed || j < segs;
-    const size_t prev = (j + segs - 1) % segs, next = j % segs;
-    if (!hasPrev || !hasNext) {
-      moved[j] = pts[j] + distance * right[hasNext ? next : prev];
+  // The corners: neighbours that still meet join there; others close the gap or are cut back
+  // to where they meet.
+  std::vector<offset_seg> out;
+  const size_t n = segs.size();
+  const size_t joints = closed ? n : n - 1;
+  std::vector<std::vector<offset_seg>> fills(n);
+  for (size_t j = 0; j < joints; ++j) {
+    offset_seg& a = segs[j];
+    offset_seg& b = segs[(j + 1) % n];
+    if (dist(a.oe, b.os) <= kPointTol) {
+      b.os = a.oe;
       continue;
     }
-    // Where the two moved lines meet.
-    const double s = dir[prev] % right[next];
-    if (std::fabs(s) < 1e-12) {
-      moved[j] = pts[j] + distance * right[next];
+    const double turn = (travelAt(a, true, normal) * travelAt(b, false, normal)) % normal;
+    const bool opens = (turn > 0) == (distance > 0);
+    if (opens && (gapType == 1 || gapType == 2)) {
+      offset_seg fill;
+      fill.s = a.oe, fill.e = b.os;
+      fill.os = a.oe, fill.oe = b.os;
+      if (gapType == 1) {
+        fill.arc = true, fill.c = a.e, fill.r = fill.orad = std::fabs(distance), fill.ccw = turn > 0;
+        fill.sweep = sweepBetween(fill.c, fill.s, fill.e,
+                                  fill.ccw ? SPAvector(normal.x, normal.y, normal.z) : (-1.0) * normal);
+      } else
+        fill.dir = unit_vector(fill.e - fill.s);
+      fills[j].push_back(fill);
       continue;
     }
-    const position a = pts[j] + distance * right[prev];
-    const position b = pts[j] + distance * right[next];
-    const double t = ((b - a) % right[next]) / s;
-    moved[j] = a + t * dir[prev];
+    std::vector<position> meets;
+    carrierMeets(a, b, frame, meets);
+    if (meets.empty())
+      return failed(ACIS_BAD_ARGUMENT, "the offset edges do not meet at a corner");
+    position best = meets.front();
+    for (const position& m : meets)
+      if (dist(m, a.e) < dist(best, a.e))
+        best = m;
+    a.oe = b.os = best;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    out.push_back(segs[i]);
+    out.insert(out.end(), fills[i].begin(), fills[i].end());
   }
   std::vector<EDGE*> edges;
   outcome o;
-  for (size_t i = 0; i < segs && o.ok(); ++i) {
-    const position& s = moved[i];
-    const position& e = moved[(i + 1) % moved.size()];
-    if ((e - s) % dir[i] <= kPointTol) {
-      o = failed(ACIS_BAD_ARGUMENT, "offset distance too large for the wire");
-      break;
-    }
+  for (const offset_seg& g : out) {
     EDGE* edge = nullptr;
-    o = api_curve_line(s, e, edge);
+    if (g.arc) {
+      const SPAvector axis = g.ccw ? SPAvector(normal.x, normal.y, normal.z) : (-1.0) * normal;
+      const bool full = g.sweep > 2 * kPi - 1e-9 && dist(g.os, g.oe) <= kPointTol;
+      const double sweep = full ? 2 * kPi : sweepBetween(g.c, g.os, g.oe, axis);
+      if (!full && std::fabs(sweep - g.sweep) >= kPi) {
+        o = tooFar();
+        break;
+      }
+      o = api_curve_arc(g.c, g.orad, 0, sweep, edge, unit_vector(axis), unit_vector(g.os - g.c));
+    } else {
+      if ((g.oe - g.os) % g.dir <= kPointTol) {
+        o = tooFar();
+        break;
+      }
+      o = api_curve_line(g.os, g.oe, edge);
+    }
     if (edge)
       edges.push_back(edge);
+    if (!o.ok())
+      break;
   }
   if (o.ok())
     o = api_make_ewire(int(edges.size()), edges.data(), offset);
@@ -2006,6 +2194,164 @@ SPAbox boxOf(ENTITY* e)
 }
 } // namespace
 
+namespace
+{
+// A solid of planar polygon faces, each ring anticlockwise seen from outside; corners at the same
+// place are one vertex and edges run between neighbours. Null when a face encloses no area.
+BODY* polyhedronOf(const std::vector<std::vector<position>>& rings, const std::vector<const FACE*>& from)
+{
+  acis_builder b;
+  std::vector<VERTEX*> verts;
+  auto vertexAt = [&](const position& p) {
+    for (VERTEX* v : verts)
+      if (dist(v->geometry(), p) <= kPointTol)
+        return v;
+    verts.push_back(b.vertex(p));
+    return verts.back();
+  };
+  std::map<std::pair<VERTEX*, VERTEX*>, COEDGE*> made;
+  std::vector<FACE*> faces;
+  for (size_t k = 0; k < rings.size(); ++k) {
+    const SPAvector area = polygonArea2(rings[k]);
+    if (area.len() < kPointTol)
+      continue;
+    std::vector<VERTEX*> ring;
+    for (const position& p : rings[k]) {
+      VERTEX* v = vertexAt(p);
+      if (ring.empty() || (ring.back() != v && ring.front() != v))
+        ring.push_back(v);
+    }
+    if (ring.size() < 3)
+      continue;
+    std::vector<COEDGE*> cs;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      VERTEX* s = ring[i];
+      VERTEX* e = ring[(i + 1) % ring.size()];
+      auto it = made.find({e, s});
+      if (it != made.end()) {
+        COEDGE* c = b.coedge(it->second->edge(), REVERSED);
+        acis_builder::partners(it->second, c);
+        cs.push_back(c);
+      } else {
+        COEDGE* c = b.coedge(b.edge(s, e, edge_curve()), FORWARD);
+        made[{s, e}] = c;
+        cs.push_back(c);
+      }
+    }
+    FACE* f = b.face({b.loop(cs)}, ring[0]->geometry(), unit_vector(area));
+    if (k < from.size() && from[k] && from[k]->has_colour())
+      f->set_colour(from[k]->colour());
+    faces.push_back(f);
+  }
+  if (faces.size() < 4)
+    return nullptr;
+  b.shell(faces);
+  return b.release();
+}
+
+// The corner rings of a convex solid of single-loop planar faces with straight edges; false
+// for any other body.
+bool convexRings(BODY* body, std::vector<std::vector<position>>& rings, std::vector<const FACE*>& faces)
+{
+  if (!body || !body->lump() || is_sheet_body(body) || body->lump()->next())
+    return false;
+  ENTITY_LIST vs;
+  api_get_vertices(body, vs);
+  bool ok = true;
+  forEachFace(body, [&](FACE* f) {
+    if (!ok || f->is_cylindrical() || f->loop()->next()) {
+      ok = false;
+      return;
+    }
+    std::vector<position> ring;
+    for (const COEDGE* c : loopCoedges(f->loop())) {
+      if (c->edge()->geometry().kind != edge_curve::kLine) {
+        ok = false;
+        return;
+      }
+      ring.push_back(c->start()->geometry());
+    }
+    for (int i = 0; i < vs.count(); ++i)
+      if ((static_cast<VERTEX*>(vs[i])->geometry() - f->root()) % f->normal() > kPointTol)
+        ok = false;
+    rings.push_back(ring);
+    faces.push_back(f);
+  });
+  return ok;
+}
+
+// The convex solid's part on the side of the plane through p0 that keep points to, closed by
+// a cap in the plane; null when nothing is left.
+BODY* keepSide(const std::vector<std::vector<position>>& rings, const std::vector<const FACE*>& faces,
+               const position& p0, const unit_vector& keep)
+{
+  std::vector<std::vector<position>> out;
+  std::vector<const FACE*> from;
+  std::vector<position> cap;
+  auto side = [&](const position& p) { return (p - p0) % keep; };
+  auto addCap = [&](const position& p) {
+    for (const position& q : cap)
+      if (dist(p, q) <= kPointTol)
+        return;
+    cap.push_back(p);
+  };
+  for (size_t k = 0; k < rings.size(); ++k) {
+    const std::vector<position>& r = rings[k];
+    std::vector<position> clipped;
+    for (size_t i = 0; i < r.size(); ++i) {
+      const position& a = r[i];
+      const position& b = r[(i + 1) % r.size()];
+      const double da = side(a), db = side(b);
+      if (da >= -kPointTol) {
+        clipped.push_back(a);
+        if (std::fabs(da) <= kPointTol)
+          addCap(a);
+      }
+      if ((da > kPointTol && db < -kPointTol) || (da < -kPointTol && db > kPointTol)) {
+        const position x = a + (da / (da - db)) * (b - a);
+        clipped.push_back(x);
+        addCap(x);
+      }
+    }
+    if (clipped.size() >= 3) {
+      out.push_back(clipped);
+      from.push_back(faces[k]);
+    }
+  }
+  if (cap.size() >= 3) {
+    // Round the cap's centre, anticlockwise about its outward normal (away from the kept side).
+    SPAvector mid;
+    for (const position& p : cap)
+      mid = mid + asVec(p);
+    const position c = position() + (1.0 / double(cap.size())) * mid;
+    const plane_frame f(c, unit_vector((-1.0) * keep));
+    std::sort(cap.begin(), cap.end(), [&](const position& a, const position& b) {
+      double ax, ay, bx, by;
+      f.to2(a, ax, ay), f.to2(b, bx, by);
+      return std::atan2(ay, ax) < std::atan2(by, bx);
+    });
+    out.push_back(cap);
+    from.push_back(nullptr);
+  }
+  return polyhedronOf(out, from);
+}
+
+// The side face of a round cylinder solid, or null.
+FACE* cylinderSide(BODY* body)
+{
+  if (!body || !body->lump() || is_sheet_body(body))
+    return nullptr;
+  FACE* side = nullptr;
+  int count = 0;
+  forEachFace(body, [&](FACE* f) {
+    ++count;
+    if (f->is_cylindrical())
+      side = f;
+  });
+  return count == 3 ? side : nullptr;
+}
+} // namespace
+
 outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
 {
   ACIS_SCRIPTED("api_boolean");
@@ -2013,14 +2359,60 @@ outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
     return failed(ACIS_NULL_ENTITY);
   if (tool == blank)
     return failed(ACIS_BAD_ARGUMENT, "a body cannot be combined with itself");
-  if (op != SUBTRACTION)
-    return failed(ACIS_NOT_SUPPORTED, "only subtraction is supported");
+  if (op != SUBTRACTION && op != UNION)
+    return failed(ACIS_NOT_SUPPORTED, "only subtraction and union are supported");
   const SPAbox tb = boxOf(tool), bb = boxOf(blank);
   const bool apart = tb.empty() || bb.empty() || tb.high.x < bb.low.x - kPointTol ||
                      bb.high.x < tb.low.x - kPointTol || tb.high.y < bb.low.y - kPointTol ||
                      bb.high.y < tb.low.y - kPointTol || tb.high.z < bb.low.z - kPointTol ||
                      bb.high.z < tb.low.z - kPointTol;
+  if (op == UNION) {
+    // Sheets apart in one plane: one body of both areas, each a lump of its own.
+    FACE* a = is_sheet_body(tool) ? tool->lump()->shell()->face() : nullptr;
+    FACE* b = is_sheet_body(blank) ? blank->lump()->shell()->face() : nullptr;
+    if (!apart || !a || !b || a->is_cylindrical() || b->is_cylindrical() ||
+        std::fabs(std::fabs(a->normal() % b->normal()) - 1) > 1e-9 ||
+        std::fabs((a->root() - b->root()) % b->normal()) > kPointTol)
+      return failed(ACIS_NOT_SUPPORTED, "only sheets apart in one plane are united");
+    acis_builder::mergeLumps(blank, tool);
+    return {};
+  }
   if (apart) {
+    delete tool;
+    return {};
+  }
+  if (FACE* side = cylinderSide(tool)) {
+    // A cylinder round a convex solid cuts it at its end planes.
+    std::vector<std::vector<position>> rings;
+    std::vector<const FACE*> faces;
+    if (!convexRings(blank, rings, faces))
+      return failed(ACIS_NOT_SUPPORTED, "only convex solids of planar faces are cut by a cylinder");
+    double low, high;
+    cylinderSpan(side, low, high);
+    const unit_vector& axis = side->normal();
+    bool below = false, above = false, within = false;
+    ENTITY_LIST vs;
+    api_get_vertices(blank, vs);
+    for (int i = 0; i < vs.count(); ++i) {
+      const SPAvector w = static_cast<VERTEX*>(vs[i])->geometry() - side->root();
+      const double t = w % axis;
+      if ((w + (-t) * axis).len() >= side->cylinder_radius() - kPointTol)
+        return failed(ACIS_NOT_SUPPORTED, "the cylinder does not span the solid");
+      below = below || t < low - kPointTol;
+      above = above || t > high + kPointTol;
+      within = within || (t > low + kPointTol && t < high - kPointTol);
+    }
+    if (below && above)
+      return failed(ACIS_NOT_SUPPORTED, "a cut into two pieces is not supported");
+    BODY* part = nullptr;
+    if (below || above) {
+      const bool keepBelow = below;
+      const position p0 = side->root() + (keepBelow ? low : high) * axis;
+      part = keepSide(rings, faces, p0, unit_vector(keepBelow ? (-1.0) * axis : SPAvector(axis)));
+      if (!part && within)
+        return failed(ACIS_NOT_SUPPORTED, "the cut could not be closed");
+    }
+    acis_builder::replaceContent(blank, part ? part : new BODY);
     delete tool;
     return {};
   }
@@ -2074,3 +2466,191 @@ outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
   delete tool;
   return {};
 }
+
+outcome api_make_ewires(int count, EDGE* edges[], std::vector<BODY*>& wires, double coinTol)
+{
+  ACIS_SCRIPTED("api_make_ewires");
+  wires.clear();
+  if (count <= 0 || !edges)
+    return failed(ACIS_BAD_ARGUMENT);
+  for (int i = 0; i < count; ++i)
+    if (!edges[i])
+      return failed(ACIS_NULL_ENTITY);
+  const double tol = std::max(coinTol, kPointTol);
+  std::vector<bool> used(size_t(count), false);
+  auto meets = [&](const position& p, const EDGE* e) {
+    return dist(p, e->start_pos()) <= tol || dist(p, e->end_pos()) <= tol;
+  };
+  for (int seed = 0; seed < count; ++seed) {
+    if (used[size_t(seed)])
+      continue;
+    used[size_t(seed)] = true;
+    std::vector<EDGE*> chain{edges[seed]};
+    position head = edges[seed]->start_pos(), tail = edges[seed]->end_pos();
+    for (bool grew = !edges[seed]->closed(); grew;) {
+      grew = false;
+      for (int i = 0; i < count && dist(head, tail) > tol; ++i) {
+        if (used[size_t(i)] || edges[i]->closed())
+          continue;
+        EDGE* e = edges[i];
+        if (meets(tail, e)) {
+          tail = dist(tail, e->start_pos()) <= tol ? e->end_pos() : e->start_pos();
+          chain.push_back(e);
+        } else if (meets(head, e)) {
+          head = dist(head, e->end_pos()) <= tol ? e->start_pos() : e->end_pos();
+          chain.insert(chain.begin(), e);
+        } else
+          continue;
+        used[size_t(i)] = true;
+        grew = true;
+      }
+    }
+    BODY* w = nullptr;
+    const outcome o = api_make_ewire(int(chain.size()), chain.data(), w);
+    if (!o.ok()) {
+      for (BODY* made : wires)
+        delete made;
+      wires.clear();
+      return o;
+    }
+    wires.push_back(w);
+  }
+  return {};
+}
+
+outcome api_get_wires(ENTITY* e, ENTITY_LIST& out)
+{
+  return collect("api_get_wires", e, [&] {
+    if (is_BODY(e))
+      for (WIRE* w = static_cast<BODY*>(e)->wire(); w; w = w->next())
+        out.add(w);
+  });
+}
+
+outcome api_loop_external(const LOOP* loop, bool& external)
+{
+  ACIS_SCRIPTED("api_loop_external");
+  external = false;
+  if (!loop)
+    return failed(ACIS_NULL_ENTITY);
+  // The first loop of a face is its outline.
+  external = loop->face() && loop->face()->loop() == loop;
+  return {};
+}
+
+void edge_param_range(const EDGE* e, double& low, double& high)
+{
+  const edge_curve& g = e->geometry();
+  if (g.kind == edge_curve::kArc)
+    low = g.startAngle, high = g.endAngle;
+  else if (g.kind == edge_curve::kSpline)
+    low = g.breaks.front(), high = g.breaks.back();
+  else
+    low = 0, high = dist(e->start_pos(), e->end_pos());
+}
+
+double edge_param(const EDGE* e, const position& p)
+{
+  const edge_curve& g = e->geometry();
+  if (g.kind == edge_curve::kArc) {
+    const SPAvector d = p - g.centre;
+    double a = std::atan2(d % (g.normal * g.major), d % g.major);
+    while (a < g.startAngle - 1e-9)
+      a += 2 * kPi;
+    while (a > g.endAngle + 1e-9 && a - 2 * kPi >= g.startAngle - 1e-9)
+      a -= 2 * kPi;
+    // Past the end: whichever end is nearer.
+    if (a > g.endAngle + 1e-9)
+      a = a - g.endAngle < g.startAngle + 2 * kPi - a ? g.endAngle : g.startAngle;
+    return a;
+  }
+  if (g.kind == edge_curve::kSpline) {
+    // The nearest of fine samples, then refined by halving the step.
+    double best = g.breaks.front(), bestD = HUGE_VAL;
+    const double lo = g.breaks.front(), hi = g.breaks.back();
+    const int samples = 64 * int(g.breaks.size());
+    for (int i = 0; i <= samples; ++i) {
+      const double t = lo + (hi - lo) * i / samples;
+      const double d = dist(g.eval_spline(t), p);
+      if (d < bestD)
+        bestD = d, best = t;
+    }
+    for (double step = (hi - lo) / samples; step > 1e-12; step /= 2)
+      for (const double t : {best - step, best + step})
+        if (t >= lo && t <= hi && dist(g.eval_spline(t), p) < bestD)
+          bestD = dist(g.eval_spline(t), p), best = t;
+    return best;
+  }
+  const SPAvector d = e->end_pos() - e->start_pos();
+  const double l = d.len();
+  return l > 0 ? ((p - e->start_pos()) % d) / l : 0.0;
+}
+
+unit_vector edge_tangent(const EDGE* e, const position& p)
+{
+  const edge_curve& g = e->geometry();
+  if (g.kind == edge_curve::kArc)
+    return unit_vector(g.normal * (p - g.centre));
+  if (g.kind == edge_curve::kSpline)
+    return unit_vector(g.spline_tangent(edge_param(e, p)));
+  return unit_vector(e->end_pos() - e->start_pos());
+}
+
+outcome api_intersect_curves(EDGE* a, EDGE* b, std::vector<curve_curve_int>& hits)
+{
+  hits.clear();
+  std::vector<position> points;
+  const outcome o = api_intersect_curves(a, b, points);
+  if (!o.ok())
+    return o;
+  // Ends of an overlap are coincident; elsewhere the directions tell crossing from touching.
+  const bool overlap =
+    points.size() >= 2 && a->geometry().kind == b->geometry().kind && a->geometry().kind == edge_curve::kLine;
+  for (const position& p : points) {
+    curve_curve_int hit;
+    hit.point = p;
+    hit.param1 = edge_param(a, p);
+    hit.param2 = edge_param(b, p);
+    const SPAvector cross = edge_tangent(a, p) * edge_tangent(b, p);
+    const curve_curve_rel rel = overlap              ? cur_cur_coincident
+                                : cross.len() > 1e-9 ? cur_cur_cross
+                                                     : cur_cur_tangent;
+    hit.low_rel = hit.high_rel = rel;
+    hits.push_back(hit);
+  }
+  return {};
+}
+
+namespace
+{
+// The surface normal of a face at p.
+unit_vector surfaceNormal(const FACE* f, const position& p)
+{
+  if (!f->is_cylindrical())
+    return f->normal();
+  const SPAvector w = p - f->root();
+  return unit_vector(w + (-(w % f->normal())) * f->normal());
+}
+} // namespace
+
+outcome api_facet_faces(ENTITY* e, const facet_options& options)
+{
+  ACIS_SCRIPTED("api_facet_faces");
+  if (!e)
+    return failed(ACIS_NULL_ENTITY);
+  outcome result;
+  forEachFace(e, [&](FACE* f) {
+    if (!result.ok() || f->mesh())
+      return;
+    auto mesh = std::make_shared<INDEXED_MESH>();
+    result = api_facet_entity(f, options, *mesh);
+    if (!result.ok())
+      return;
+    for (const position& p : mesh->vertices)
+      mesh->normals.push_back(surfaceNormal(f, p));
+    acis_builder::attachMesh(f, mesh);
+  });
+  return result;
+}
+
+const INDEXED_MESH* af_query(const FACE* face) { return face ? face->mesh() : nullptr; }

@@ -445,6 +445,14 @@ int modellerQueries(OdEdCommandContext* context)
 int sheetPickAsked(OdEdCommandContext* context) { return sheetPick(context, false); }
 int sheetPickAt(OdEdCommandContext* context) { return sheetPick(context, true); }
 
+} // namespace
+
+// Regions, intersections, facets, rays, slices and offsets (solidregionqueries.cpp).
+int noruTestRegions(OdEdCommandContext* context);
+int noruTestOffsetCurve(OdEdCommandContext* context);
+
+namespace
+{
 class SolidHelperModule : public VyCommandModule
 {
 protected:
@@ -464,7 +472,9 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPANELS"), panels),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETPICK"), sheetPickAsked),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETPICKAT"), sheetPickAt),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTMODELER"), modellerQueries)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTMODELER"), modellerQueries),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTREGIONS"), noruTestRegions),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTOFFSETCURVE"), noruTestOffsetCurve)};
   }
 };
 } // namespace

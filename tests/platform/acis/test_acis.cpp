@@ -479,10 +479,59 @@ TEST(AcisWire, PlanarOffsetsMoveEdgesSideways)
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR((static_cast<VERTEX*>(vs[i])->geometry() - ends[i]).len(), 0, 1e-9) << i;
 
+  // An arc anticlockwise about the normal grows outwards round its centre; one that would lose
+  // its radius is refused, and splines are not offset.
   std::vector<EDGE*> arc(1);
   api_curve_arc({0, 0, 0}, 1, 0, 1, arc[0]);
   BodyPtr arcWire = wireOf(arc);
-  EXPECT_EQ(api_offset_planar_wire(arcWire.get(), 1, up, moved).error_number(), ACIS_NOT_SUPPORTED);
+  ASSERT_TRUE(api_offset_planar_wire(arcWire.get(), 1, up, moved).ok());
+  BodyPtr movedArc(moved);
+  ENTITY_LIST arcEdges;
+  api_get_edges(moved, arcEdges);
+  ASSERT_EQ(arcEdges.count(), 1);
+  const edge_curve& grown = static_cast<EDGE*>(arcEdges[0])->geometry();
+  EXPECT_EQ(grown.kind, edge_curve::kArc);
+  EXPECT_NEAR(grown.radius, 2, 1e-12);
+  EXPECT_NEAR(grown.endAngle - grown.startAngle, 1, 1e-12);
+  EXPECT_EQ(api_offset_planar_wire(arcWire.get(), -1, up, moved).error_number(), ACIS_BAD_ARGUMENT);
+  const position ring[] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  std::vector<EDGE*> spline(1);
+  ASSERT_TRUE(api_curve_spline2_periodic(4, ring, nullptr, spline[0]).ok());
+  BodyPtr splineWire = wireOf(spline);
+  EXPECT_EQ(api_offset_planar_wire(splineWire.get(), 1, up, moved).error_number(), ACIS_NOT_SUPPORTED);
+}
+
+TEST(AcisWire, CornersOfOffsetsCloseByExtensionArcOrChamfer)
+{
+  // A 10 x 20 rectangle grown by 1: mitred corners keep it a rectangle, round ones add a quarter
+  // circle at each corner, chamfers a cut.
+  const unit_vector up(0, 0, 1);
+  BodyPtr rect = rectangleWire(0, 0, 10, 20);
+  struct Case
+  {
+    int gap;
+    int edges;
+    double area;
+  } cases[] = {{0, 4, 12 * 22}, {1, 8, 200 + 2 * (10 + 20) + M_PI}, {2, 8, 12 * 22 - 2}};
+  for (const Case& c : cases) {
+    BODY* moved = nullptr;
+    ASSERT_TRUE(api_offset_planar_wire(rect.get(), 1, up, moved, c.gap).ok()) << c.gap;
+    BodyPtr movedPtr(moved);
+    ENTITY_LIST edges;
+    api_get_edges(moved, edges);
+    EXPECT_EQ(edges.count(), c.edges) << c.gap;
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_cover_planar_wires({moved}, sheet).ok()) << c.gap;
+    EXPECT_NEAR(areaOf(sheet), c.area, 1e-9) << c.gap;
+    api_del_entity(sheet);
+  }
+  // Inwards the corners overlap whatever the gap type: cut back to a rectangle.
+  BODY* moved = nullptr;
+  ASSERT_TRUE(api_offset_planar_wire(rect.get(), -1, up, moved, 1).ok());
+  BodyPtr inner(moved);
+  ENTITY_LIST edges;
+  api_get_edges(moved, edges);
+  EXPECT_EQ(edges.count(), 4);
 }
 
 TEST(AcisSweep, OutlinesWithHolesSweepIntoClosedSolidsAndOpenSheets)
@@ -864,7 +913,7 @@ TEST(AcisSpline, ASquaresSplineIsSymmetricAndCoversIntoASheet)
   const std::vector<position> square{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
   EDGE* edge = nullptr;
   ASSERT_TRUE(api_curve_spline2_periodic(4, square.data(), nullptr, edge).ok());
-  const edge_curve& g = edge->geometry();
+  const edge_curve g = edge->geometry(); // a copy: the edge goes into the wire below
   // Each corner's tangent runs along the diagonal of its neighbours, so the curve is the same
   // on every side: halfway along each side it bulges outwards by one amount.
   const SPAvector t0 = g.spline_tangent(0);
@@ -1145,4 +1194,105 @@ TEST(AcisSheet, OnlyPlanarSheetsGoTo2dAndOthersStayAsTheyWere)
   acis_script_failure("api_body_to_2d", 0, "no 2-D today");
   SPAtransf used;
   EXPECT_EQ(api_body_to_2d(sheet.get(), used).error_text(), "no 2-D today");
+}
+
+TEST(AcisBoolean, AWideCylinderSlicesAConvexSolidAndOthersAreRefused)
+{
+  auto prism = [](const std::vector<position>& outline, double h) {
+    BODY* b = nullptr;
+    EXPECT_TRUE(api_make_prism_from_polygon(outline, h, b).ok());
+    return BodyPtr(b);
+  };
+  auto wideCylinder = [] {
+    BODY* c = nullptr;
+    EXPECT_TRUE(api_make_cylinder({0, 0, -1000}, {0, 0, 1005}, 1000, c).ok());
+    return c;
+  };
+  // Everything below z = 5 goes; the cut is capped, so the part is a closed solid.
+  BodyPtr box = prism({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 10);
+  ASSERT_TRUE(api_boolean(wideCylinder(), box.get(), SUBTRACTION).ok());
+  double volume = 0;
+  position centroid;
+  ASSERT_TRUE(api_body_mass_props(box.get(), volume, centroid).ok());
+  EXPECT_NEAR(volume, 500, 1e-9);
+  EXPECT_NEAR(centroid.z, 7.5, 1e-9);
+  ENTITY_LIST faces;
+  api_get_faces(box.get(), faces);
+  EXPECT_EQ(faces.count(), 6);
+  INDEXED_MESH mesh;
+  ASSERT_TRUE(api_facet_entity(box.get(), facet_options(), mesh).ok());
+  EXPECT_TRUE(closedAndOriented(mesh));
+
+  // An L-shaped prism is not convex, and a thin cylinder does not span the box: both refused,
+  // the blank as it was.
+  BodyPtr ell = prism({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}}, 10);
+  BODY* cutter = wideCylinder();
+  EXPECT_EQ(api_boolean(cutter, ell.get(), SUBTRACTION).error_number(), ACIS_NOT_SUPPORTED);
+  api_del_entity(cutter);
+  BODY* thin = nullptr;
+  ASSERT_TRUE(api_make_cylinder({5, 5, -10}, {0, 0, 15}, 1, thin).ok());
+  BodyPtr other = prism({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 10);
+  EXPECT_EQ(api_boolean(thin, other.get(), SUBTRACTION).error_number(), ACIS_NOT_SUPPORTED);
+  api_del_entity(thin);
+  ASSERT_TRUE(api_body_mass_props(other.get(), volume, centroid).ok());
+  EXPECT_NEAR(volume, 1000, 1e-9);
+}
+
+TEST(AcisBoolean, SheetsApartUniteIntoOneBodyOfTwoAreas)
+{
+  BodyPtr a = rectangleWire(0, 0, 10, 10), b = rectangleWire(20, 0, 10, 10), c = rectangleWire(5, 5, 10, 10);
+  BODY *left = nullptr, *right = nullptr, *over = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({a.get()}, left).ok());
+  ASSERT_TRUE(api_cover_planar_wires({b.get()}, right).ok());
+  ASSERT_TRUE(api_cover_planar_wires({c.get()}, over).ok());
+  BodyPtr both(left);
+  ASSERT_TRUE(api_boolean(right, both.get(), UNION).ok());
+  ENTITY_LIST lumps;
+  api_get_lumps(both.get(), lumps);
+  EXPECT_EQ(lumps.count(), 2);
+  EXPECT_NEAR(areaOf(both.get()), 200, 1e-9);
+  // A sheet inside one area, and a point between the areas.
+  point_containment where = point_boundary;
+  ASSERT_TRUE(api_point_in_body({5, 5, 0}, both.get(), where).ok());
+  EXPECT_EQ(where, point_inside);
+  ASSERT_TRUE(api_point_in_body({10, 5, 0}, both.get(), where).ok());
+  EXPECT_EQ(where, point_boundary);
+  ASSERT_TRUE(api_point_in_body({15, 5, 0}, both.get(), where).ok());
+  EXPECT_EQ(where, point_outside);
+  // Overlapping areas are not joined here.
+  EXPECT_EQ(api_boolean(over, both.get(), UNION).error_number(), ACIS_NOT_SUPPORTED);
+  api_del_entity(over);
+}
+
+TEST(AcisCurves, IntersectionsCarryParametersAndHowTheCurvesMeet)
+{
+  EDGE *a = nullptr, *b = nullptr, *arc = nullptr;
+  api_curve_line({0, 0, 0}, {10, 0, 0}, a);
+  api_curve_line({4, -5, 0}, {4, 5, 0}, b);
+  api_curve_arc({4, 3, 0}, 3, -M_PI, 0, arc); // touches the first line at (4, 0)
+  std::vector<curve_curve_int> hits;
+  ASSERT_TRUE(api_intersect_curves(a, b, hits).ok());
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_NEAR(hits[0].param1, 4, 1e-12);
+  EXPECT_NEAR(hits[0].param2, 5, 1e-12);
+  EXPECT_EQ(hits[0].low_rel, cur_cur_cross);
+  ASSERT_TRUE(api_intersect_curves(a, arc, hits).ok());
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].low_rel, cur_cur_tangent);
+  EXPECT_NEAR(hits[0].param2, -M_PI / 2, 1e-9);
+  // Edges out of order are joined into the chains they form.
+  EDGE *c = nullptr, *far = nullptr;
+  api_curve_line({10, 0, 0}, {10, 10, 0}, c);
+  api_curve_line({50, 0, 0}, {60, 0, 0}, far);
+  EDGE* edges[] = {c, far, a};
+  std::vector<BODY*> wires;
+  ASSERT_TRUE(api_make_ewires(3, edges, wires).ok());
+  ASSERT_EQ(wires.size(), 2u);
+  ENTITY_LIST firstChain;
+  api_get_edges(wires[0], firstChain);
+  EXPECT_EQ(firstChain.count(), 2);
+  for (BODY* w : wires)
+    api_del_entity(w);
+  for (EDGE* e : {a, b, arc, c, far})
+    api_del_entity(e->owner_body());
 }

@@ -2,7 +2,9 @@
 
 #include "cvyimbramodelerextension.h"
 
-// The empty modeller: every question answered at once with its fixed empty result.
+// The extension a modeller module makes: solidmodel answers with its modeller (null and
+// body-less entities answered before it is asked), solidstub with the fixed empty results.
+// Each module defines the members and exports the one object as g_VyACISModelerExtensionImpl.
 class CVyImbraModelerExtensionImpl : public CVyImbraModelerExtension
 {
 public:
