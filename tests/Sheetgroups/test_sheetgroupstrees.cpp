@@ -17,6 +17,8 @@
 #include "DbLayout.h"
 #include "DbLayoutManager.h"
 #include "DbViewport.h"
+#include "DbTable.h"
+#include "Sheetgroups/Publish/CVySheetListTableData.h"
 #include "Sheetgroups/Publish/CVySheetSetPublishList.h"
 #include "Sheetgroups/Widgets/CVyFilesTreeView.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
@@ -370,5 +372,74 @@ TEST(SheetListRecord, OneSetTwoSheetsWriteNineItemRecordsAndACountOfThree)
   EXPECT_EQ(chain, (QStringList{"95:3", "1:{D}", "70:3", "290:0", "1:{C}", "70:3", "290:1", "1:{1A2B}",
                                 "70:1", "290:1"}));
   EXPECT_EQ(anchor->last(), tail) << "the rest of the chain follows";
+}
+
+TEST_F(TreesTest, ATablesRecordTravelsWithTheDrawingAndReadsBackItsColumnsAndChoices)
+{
+  SheetSetFixture f(path("Tower.dst"));
+  CVyFilesTreeView view;
+  view.initTreeView();
+  const QString subsetId = qs(f.subset->getObjectId()).toUpper();
+  view.showTreeForSheetListTable(f.db->getSheetSet(), {{subsetId, true}}, true);
+
+  OdDbDatabasePtr drawing = newDrawing();
+  OdDbTablePtr table = OdDbTable::createObject();
+  table->setSize(3, 3);
+  table->setColumnWidth(0, 12.5);
+  OdDbBlockTableRecordPtr space =
+    OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+  space->appendOdDbEntity(table);
+  const QList<CVySheetListColumn> columns{{"No.", kCellSheetNumber, "Drawing Sheet Number"},
+                                          {"Discipline", kCellCustomProperty, "Discipline"},
+                                          {"Title", kCellSheetTitle, "Drawing Sheet Title"}};
+  const auto tree = [&](OdResBuf* anchor) { view.addXRecordData(anchor); };
+  CVySheetListTableData::attachExtensionDictToTable(table, CVyString("Sheet List"), columns, true, tree);
+  // Written again, the one record is rewritten; it lives in the table's extension dictionary.
+  CVySheetListTableData::attachExtensionDictToTable(table, CVyString("Sheets"), columns, false, tree);
+  space.release();
+  OdDbObjectPtr back = table;
+  OdDbXrecordPtr record = CVySheetListTableData::findRecord(back);
+  ASSERT_FALSE(record.isNull());
+  OdResBufPtr chain = record->rbChain();
+  EXPECT_EQ(qs(chain->getString()), "TOC_XRECORD2");
+  CVySheetListSelection selection;
+  ASSERT_TRUE(CVySheetListTableData::readSelection(back, selection));
+  EXPECT_EQ(selection.title, "Sheets");
+  EXPECT_TRUE(selection.showSubheader);
+  EXPECT_EQ(selection.sheetSetId, qs(f.db->getSheetSet()->getObjectId()).toUpper());
+  EXPECT_EQ(selection.checked.size(), 5u);
+  EXPECT_TRUE(selection.checked[subsetId]);
+  EXPECT_TRUE(selection.checked[qs(f.first->getObjectId()).toUpper()]);
+  EXPECT_FALSE(selection.checked[qs(f.own->getObjectId()).toUpper()]);
+  QList<CVySheetListColumn> readColumns;
+  EXPECT_EQ(CVySheetListTableData::readColumns(back, readColumns), 3);
+  ASSERT_EQ(readColumns.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(readColumns[i].heading, columns[i].heading);
+    EXPECT_EQ(readColumns[i].type, columns[i].type);
+    EXPECT_EQ(readColumns[i].label, columns[i].label);
+  }
+  // The width the table had.
+  const OdResBuf* rb = chain.get();
+  while (rb && rb->restype() != 40)
+    rb = rb->next().get();
+  ASSERT_NE(rb, nullptr);
+  EXPECT_DOUBLE_EQ(rb->getDouble(), 12.5);
+
+  // A record cut short reads as far as it goes.
+  OdResBufPtr shortChain = OdResBuf::newRb(94);
+  shortChain->setInt32(7);
+  OdResBufPtr heading = OdResBuf::newRb(1);
+  heading->setString(L"Only");
+  shortChain->setNext(heading);
+  OdResBufPtr count = OdResBuf::newRb(95);
+  count->setInt32(1000000);
+  heading->setNext(count);
+  QList<CVySheetListColumn> some;
+  EXPECT_EQ(CVySheetListTableData::readColumns(shortChain, some), 7);
+  EXPECT_TRUE(some.isEmpty());
+  CVySheetListSelection none;
+  EXPECT_TRUE(CVySheetListTableData::readSelection(shortChain, none));
+  EXPECT_TRUE(none.checked.empty());
 }
 } // namespace
