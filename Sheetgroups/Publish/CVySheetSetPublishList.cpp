@@ -91,7 +91,10 @@ void addSheet(ListState& state, OdSmSheet* sheet)
   OdSmDbLayoutReferencePtr reference = sheet->getLayout();
   if (reference.isNull())
     return; // nothing to publish
-  const QString drawing = qs(reference->resolveFileName());
+  // The file the reference resolves to, the stored name when nothing resolves.
+  QString drawing = qs(reference->resolveFileName());
+  if (drawing.isEmpty())
+    drawing = qs(reference->getFileName());
   if (drawing.isEmpty())
     return;
   OdDbDatabasePtr db = CVySheetSetPublishList::loadDrawing(CVyString(drawing));

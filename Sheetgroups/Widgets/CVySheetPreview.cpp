@@ -223,7 +223,10 @@ void CVySheetPreview::updatePreviewAndDetails(int flags, OdSmSheet* sheet, CVyPr
   if (!sheet)
     return;
   OdSmDbLayoutReferencePtr reference = sheet->getLayout();
-  const QString drawing = reference.isNull() ? QString() : qs(reference->getFileName());
+  // The file the reference resolves to, the stored name when nothing resolves.
+  QString drawing = reference.isNull() ? QString() : qs(reference->resolveFileName());
+  if (drawing.isEmpty() && !reference.isNull())
+    drawing = qs(reference->getFileName());
   const QString layoutName = reference.isNull() ? QString() : qs(reference->getName());
   OdDbDatabasePtr db = CVySheetSetPublishList::loadDrawing(CVyString(drawing));
   if ((flags & kDetails) && details) {

@@ -21,6 +21,9 @@
 #include "Sheetgroups/Publish/CVySheetListTableData.h"
 #include "Sheetgroups/Publish/CVySheetSetPublishList.h"
 #include "Sheetgroups/Widgets/CVyFilesTreeView.h"
+#include "Sheetgroups/Widgets/CVyUISplitter.h"
+#include <QListWidget>
+#include <QSplitter>
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "support/files.h"
 #include "support/sdk/dbtestsupport.h"
@@ -441,5 +444,24 @@ TEST_F(TreesTest, ATablesRecordTravelsWithTheDrawingAndReadsBackItsColumnsAndCho
   CVySheetListSelection none;
   EXPECT_TRUE(CVySheetListTableData::readSelection(shortChain, none));
   EXPECT_TRUE(none.checked.empty());
+}
+
+TEST(PaneWrappers, ASplitterHoldsItsViewsWidgetsAndLetsThemGoFirst)
+{
+  auto* list = new CVyUIListWidget;
+  list->setProperty("pane", QStringLiteral("details"));
+  {
+    CVyUISplitter splitter;
+    splitter.setOrientation(Qt::Vertical);
+    splitter.addView(list);
+    splitter.addView(nullptr);
+    ASSERT_EQ(splitter.splitter()->count(), 1);
+    EXPECT_EQ(splitter.splitter()->widget(0), list->listWidget());
+    EXPECT_FALSE(splitter.splitter()->childrenCollapsible());
+    EXPECT_EQ(splitter.splitter()->orientation(), Qt::Vertical);
+  }
+  // The list's widget outlived the splitter and goes with its own view.
+  EXPECT_EQ(list->listWidget()->property("pane").toString(), "details");
+  delete list;
 }
 } // namespace
