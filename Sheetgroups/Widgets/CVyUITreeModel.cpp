@@ -1,7 +1,7 @@
 #include "Sheetgroups/Widgets/CVyUITreeModel.h"
 
-CVyUIItem::CVyUIItem() : m_stateChanged(this) {}
-CVyUIItem::~CVyUIItem() = default;
+CVyUICheckItem::CVyUICheckItem() : m_stateChanged(this) {}
+CVyUICheckItem::~CVyUICheckItem() = default;
 
 CVyUITreeItem::CVyUITreeItem(const QString& name, int type, CVyUITreeItem* parent, const QString& path,
                              const QString& identifier, dst::OdSmComponent* component)

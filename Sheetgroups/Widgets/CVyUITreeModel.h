@@ -10,13 +10,14 @@
 #include "sharedui/cvyuiobject.h"
 #include "sharedui/cvyuisignal.h"
 
-// A checkable node: check state (Qt's: 0 unchecked, 2 checked; checked at first) and a signal
+// A checkable node (named apart from the kernel's menu item CVyUIItem, which shares the process):
+// check state (Qt's: 0 unchecked, 2 checked; checked at first) and a signal
 // that reports a change of it, silent while the item's signals are blocked.
-class SHEETGROUPS_EXPORT CVyUIItem : public VyUIKit::CVyUIObject
+class SHEETGROUPS_EXPORT CVyUICheckItem : public VyUIKit::CVyUIObject
 {
 public:
-  CVyUIItem();
-  ~CVyUIItem() override;
+  CVyUICheckItem();
+  ~CVyUICheckItem() override;
 
   int checkState() const { return m_checkState; }
   void setCheckState(int state) { m_checkState = state; }
@@ -35,7 +36,7 @@ private:
 // (3, its handle text as identifier); in the publish and sheet list trees a sheet set (1), subset
 // (2) or sheet (3) with the component it shows. The hidden root is type 0. An item owns its
 // children; linking is the caller's (appendChild or the model's addFileItem).
-class SHEETGROUPS_EXPORT CVyUITreeItem : public CVyUIItem
+class SHEETGROUPS_EXPORT CVyUITreeItem : public CVyUICheckItem
 {
 public:
   enum ItemType
