@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "OdError.h"
+
 using namespace std::placeholders;
 
 const wchar_t* const CVySheetListTableData::kRecordName = L"ASDK_XREC_TOC2";
@@ -28,6 +30,33 @@ OdResBufPtr real(int code, double value)
   OdResBufPtr rb = OdResBuf::newRb(code);
   rb->setDouble(value);
   return rb;
+}
+
+// Values as the record holds them: an entry of another kind than its place wants (a damaged or
+// foreign record) reads as empty.
+QString textOf(const OdResBuf* rb)
+{
+  try {
+    return qs(rb->getString());
+  } catch (const OdError&) {
+    return QString();
+  }
+}
+int intOf(const OdResBuf* rb)
+{
+  try {
+    return rb->restype() == 70 ? rb->getInt16() : rb->getInt32();
+  } catch (const OdError&) {
+    return 0;
+  }
+}
+bool boolOf(const OdResBuf* rb)
+{
+  try {
+    return rb->getBool();
+  } catch (const OdError&) {
+    return false;
+  }
 }
 
 const OdResBuf* firstOf(const OdResBuf* chain, int code)
@@ -137,11 +166,11 @@ bool CVySheetListTableData::readSelection(const OdResBuf* chain, CVySheetListSel
   if (!chain)
     return false;
   if (const OdResBuf* title = firstOf(chain, 2))
-    selection.title = qs(title->getString());
+    selection.title = textOf(title);
   if (const OdResBuf* hidden = firstOf(chain, 91))
-    selection.showSubheader = hidden->getInt32() == 0;
+    selection.showSubheader = intOf(hidden) == 0;
   const OdResBuf* rb = firstOf(chain, 95);
-  const int count = rb ? rb->getInt32() : 0;
+  const int count = rb ? intOf(rb) : 0;
   for (int item = 0; rb && item < count; ++item) {
     QString identifier;
     bool ticked = false;
@@ -152,16 +181,16 @@ bool CVySheetListTableData::readSelection(const OdResBuf* chain, CVySheetListSel
         return true; // the record ends early: what was read stands
       switch (rb->restype()) {
       case 1: {
-        const QString stored = qs(rb->getString());
+        const QString stored = textOf(rb);
         identifier =
           stored.size() >= 2 ? (QStringLiteral("g") + stored.mid(1, stored.size() - 2)).toUpper() : QString();
         break;
       }
       case 290:
-        ticked = rb->getBool();
+        ticked = boolOf(rb);
         break;
       case 70:
-        kind = rb->getInt16();
+        kind = intOf(rb);
         break;
       default:
         break;
@@ -190,14 +219,14 @@ int CVySheetListTableData::readColumns(const OdResBuf* chain, QList<CVySheetList
   const OdResBuf* rb = firstOf(chain, 94);
   if (!rb)
     return 0;
-  const int count = rb->getInt32();
+  const int count = intOf(rb);
   for (int i = 0; i < count; ++i) {
     CVySheetListColumn column;
     const auto take = [&](const OdResBuf* entry) {
       if (entry->restype() == 1)
-        column.heading = qs(entry->getString());
+        column.heading = textOf(entry);
       else if (entry->restype() == 90)
-        column.type = entry->getInt32();
+        column.type = intOf(entry);
     };
     // Heading and type, then the property name of a custom property column; the width that
     // closes each column is passed over by the next column's first step.
@@ -211,7 +240,7 @@ int CVySheetListTableData::readColumns(const OdResBuf* chain, QList<CVySheetList
     if (!rb)
       return count;
     if (column.type == kCellCustomProperty) {
-      column.label = qs(rb->getString());
+      column.label = textOf(rb);
       rb = rb->next().get();
     } else {
       column.label = dataTypeLabel(column.type);

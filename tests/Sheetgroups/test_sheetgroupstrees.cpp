@@ -444,6 +444,21 @@ TEST_F(TreesTest, ATablesRecordTravelsWithTheDrawingAndReadsBackItsColumnsAndCho
   CVySheetListSelection none;
   EXPECT_TRUE(CVySheetListTableData::readSelection(shortChain, none));
   EXPECT_TRUE(none.checked.empty());
+
+  // An entry of another kind where a name belongs reads as an empty name.
+  OdResBufPtr odd = OdResBuf::newRb(94);
+  odd->setInt32(1);
+  OdResBufPtr last = odd->setNext(OdResBuf::newRb(1));
+  last->setString(L"Discipline");
+  last = last->setNext(OdResBuf::newRb(90));
+  last->setInt32(kCellCustomProperty);
+  last = last->setNext(OdResBuf::newRb(40));
+  last->setDouble(3.5);
+  QList<CVySheetListColumn> oddColumns;
+  EXPECT_EQ(CVySheetListTableData::readColumns(odd, oddColumns), 1);
+  ASSERT_EQ(oddColumns.size(), 1);
+  EXPECT_EQ(oddColumns[0].heading, "Discipline");
+  EXPECT_TRUE(oddColumns[0].label.isEmpty());
 }
 
 TEST(PaneWrappers, ASplitterHoldsItsViewsWidgetsAndLetsThemGoFirst)
