@@ -265,6 +265,41 @@ TEST_F(PublishTest, PackAndGoRedirectsTheCopyToTheTemporaryDrawingsOnly)
     layouts << qs(OdSmSheet::cast(c)->getLayout()->getFileName());
   EXPECT_EQ(layouts, (QStringList{temporary, temporary, other})) << layouts.join('\n').toStdString();
 
+  // A subset's creation template in the package is redirected, its new sheet location never; a
+  // label block whose file is gone is matched by its stored name.
+  makeDrawing(path("job/Template.dxf"), {"Layout1"});
+  const QString gone = path("job/Blocks.dxf");
+  {
+    OdSmSheetSetMgrPtr manager = OdSmSheetSetMgr::createObject();
+    OdSmDatabasePtr db = manager->openDatabase(od(dst));
+    OdSmSubsetPtr subset = db->getSheetSet()->createSubset(L"Floors", L"");
+    db->getSheetSet()->insertComponent(subset);
+    CSheetgroupsHelper::createSmDbLayoutReference(subset, CVyString("Layout1"),
+                                                  CVyString(path("job/Template.dxf")));
+    CSheetgroupsHelper::createSmFileReference(subset, CVyString(path("job")));
+    OdSmDbBlockRecordReferencePtr label = OdSmDbBlockRecordReference::createObject();
+    label->setFileName(od(gone));
+    label->setName(L"Label");
+    db->getSheetSet()->setDefLabelBlk(label);
+    db->save();
+  }
+  const auto more =
+    service.resolveSheetSetForPnG(dst, {dwg, path("job/Template.dxf"), path("job"), gone}, QDir(path("job")));
+  EXPECT_EQ(more.size(), 4u) << "the sheet set, the drawing, the template and the label block's file";
+  OdSmSheetSetMgrPtr again = OdSmSheetSetMgr::createObject();
+  OdSmDatabasePtr copied = again->openDatabase(od(copy));
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_TRUE(
+    qs(copied->getSheetSet()->getDefLabelBlk()->getFileName()).startsWith(m_runtime + "/PackAndGo/"));
+  OdSmSubsetPtr floors;
+  auto children = copied->getSheetSet()->getSheetEnumerator();
+  while (OdSmComponentPtr c = children.next())
+    if (OdSmSubsetPtr s = OdSmSubset::cast(c); !s.isNull())
+      floors = s;
+  ASSERT_FALSE(floors.isNull());
+  EXPECT_TRUE(qs(floors->getDefDwtLayout()->getFileName()).startsWith(m_runtime + "/PackAndGo/"));
+  EXPECT_EQ(QDir::cleanPath(qs(floors->getNewSheetLocation()->getFileName())), path("job"));
+
   // A file that does not open gives nothing and writes nothing.
   EXPECT_TRUE(service.resolveSheetSetForPnG(path("job/none.dst"), files, QDir(path("job"))).empty());
 }
