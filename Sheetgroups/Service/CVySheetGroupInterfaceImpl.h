@@ -51,6 +51,9 @@ public:
   bool HasModelViewSheetSetData(const QMimeData* data, bool act) override;
   void OpenViewInDocument(CVyDocument* document, const CVyString& viewName) override;
   CVyPackAndGoSSMInfo* getSSMInfoForPnG(int mode) override;
+  // The profile's pack-and-go file path option 2 copies the sheet set alone, references unchanged.
+  PnGTriples resolveSheetSetForPnG(const QString& sheetSetPath, const QStringList& files,
+                                   const QDir& root) override;
   // The first named view of the drawing bearing the name, letter case aside; null when none does.
   static OdDbObjectId NamedViewByName(OdDbDatabase* db, const CVyString& viewName);
   bool getInsideSSMPrint() override { return m_insideSSMPrint; }

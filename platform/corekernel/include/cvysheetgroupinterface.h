@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <map>
+#include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,7 @@
 class CVyDatabase;
 class CVyFieldSheetSetTreeItem;
 class CVyPackAndGoSSMInfo;
+class QDir;
 class OdDbDatabase;
 class OdDbField;
 class OdFdFieldResult;
@@ -125,6 +128,16 @@ public:
   // The palette's pack-and-go record of its current sheet set (mode 1 the sheet list, 0 the
   // active drawing); the caller owns it. Null when there is nothing to pack.
   virtual CVyPackAndGoSSMInfo* getSSMInfoForPnG(int mode) { return nullptr; }
+  // Pack-and-go of a sheet set: a copy of the file in the pack-and-go temporary folder whose
+  // references to files of the package's list name their temporary copies. One triple per file
+  // (the source as the sheet set names it, or the copy for the sheet set itself; the temporary
+  // copy; the name in the package). Empty when the file does not open.
+  using PnGTriples = std::set<std::tuple<QString, QString, QString>>;
+  virtual PnGTriples resolveSheetSetForPnG(const QString& sheetSetPath, const QStringList& files,
+                                           const QDir& root)
+  {
+    return {};
+  }
   // Shows the document's named view of that name (letter case aside), on its own layout.
   virtual void OpenViewInDocument(CVyDocument* document, const CVyString& viewName) {}
   // A drag's data: true when it carries a model view of the palette that a drawing can take
@@ -152,6 +165,19 @@ public:
   };
   static void SetSheetGroupStartupSwitches(const StartupSwitches& switches);
   static StartupSwitches GetSheetGroupStartupSwitches();
+
+  // A folder of this user's alone (mode 0700, owned by the user): the runtime folder when it is
+  // private, else one made in the system's temporary folder. Empty when neither can be had.
+  static QString GetPrivateRuntimeFolder();
+  // Pack-and-go naming: the temporary folder (in the private runtime folder); the name of a file
+  // inside the package (option 0 the bare file name; otherwise relative to the package root, or to
+  // the base folder, when the file lies below it, else the file name); the temporary copy of a
+  // drawing, named after its name in the package. Names never leave the temporary folder.
+  static QString GetTempLocationForPnG();
+  static QString GetZipFileNameForPnG(const QString& filePath, unsigned short filePathOption, const QDir& root,
+                                      const QString& baseFolder);
+  static QString GetTempDrawingFileNameForPnG(const QString& filePath, const QString& zipName,
+                                              unsigned short saveFormat);
 
 protected:
   CVySheetGroupInterface();

@@ -2,7 +2,14 @@
 
 #include <atomic>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "DbField.h"
 #include "OdVariant.h"
@@ -113,6 +120,82 @@ void CVySheetGroupInterface::SetSheetGroupStartupSwitches(const StartupSwitches&
 CVySheetGroupInterface::StartupSwitches CVySheetGroupInterface::GetSheetGroupStartupSwitches()
 {
   return g_switches;
+}
+
+namespace
+{
+bool isPrivateFolder(const QString& folder)
+{
+  struct stat st;
+  const QByteArray path = QFile::encodeName(folder);
+  return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+// A name in the package or below the temporary folder: forward slashes, no empty, "." or ".."
+// parts, so that it stays where it is put.
+QString containedName(const QString& name)
+{
+  QStringList parts;
+  for (const QString& part : QDir::fromNativeSeparators(name).split(QLatin1Char('/'), QString::SkipEmptyParts))
+    if (part != QLatin1String(".") && part != QLatin1String(".."))
+      parts << part;
+  return parts.join(QLatin1Char('/'));
+}
+} // namespace
+
+QString CVySheetGroupInterface::GetPrivateRuntimeFolder()
+{
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
+    return QDir::cleanPath(runtime);
+  const QString own = QDir::tempPath() + QStringLiteral("/noru-") + QString::number(::getuid());
+  const QByteArray path = QFile::encodeName(own);
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+    return QString();
+  // Someone else's folder of that name, or one left open to others, is never used.
+  return isPrivateFolder(own) ? own : QString();
+}
+
+QString CVySheetGroupInterface::GetTempLocationForPnG()
+{
+  const QString runtime = GetPrivateRuntimeFolder();
+  return runtime.isEmpty() ? QString() : runtime + QStringLiteral("/PackAndGo");
+}
+
+QString CVySheetGroupInterface::GetZipFileNameForPnG(const QString& filePath, unsigned short filePathOption,
+                                                     const QDir& root, const QString& baseFolder)
+{
+  const QString path = QDir::cleanPath(QDir::fromNativeSeparators(filePath));
+  const QString fileName = QFileInfo(path).fileName();
+  if (filePathOption == 0)
+    return fileName;
+  const auto below = [&](const QString& folder) {
+    if (folder.isEmpty())
+      return QString();
+    const QString relative = QDir(folder).relativeFilePath(path);
+    return relative.startsWith(QLatin1String("../")) || relative == QLatin1String("..") ||
+               QDir::isAbsolutePath(relative)
+             ? QString()
+             : containedName(relative);
+  };
+  QString name = below(root.absolutePath());
+  if (name.isEmpty())
+    name = below(baseFolder);
+  return name.isEmpty() ? fileName : name;
+}
+
+QString CVySheetGroupInterface::GetTempDrawingFileNameForPnG(const QString& filePath, const QString& zipName,
+                                                             unsigned short saveFormat)
+{
+  Q_UNUSED(saveFormat) // the copy keeps the drawing's own format; the command converts it
+  const QString folder = GetTempLocationForPnG();
+  QString name = containedName(zipName);
+  if (name.isEmpty())
+    name = containedName(QFileInfo(filePath).fileName());
+  if (folder.isEmpty() || name.isEmpty())
+    return QString();
+  return folder + QStringLiteral("/drawings/") + name;
 }
 
 CVySheetGroupInterface* GetVySheetSetInterface() { return g_instance.load(); }
