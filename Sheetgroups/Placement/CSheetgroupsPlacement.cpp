@@ -323,12 +323,16 @@ int CSheetgroupsPlacement::commandMVPlaceOnSheetImpl(CVyCommandContext* context,
       placedName = viewName;
       if (result != kNormal)
         return result;
-      sheet->startUndoRecord();
-      grouped = true;
+      // Without undo recording there is no group of ours to roll back (undo would take the
+      // user's last step instead).
+      grouped = !sheet->isUndoRecordingDisabled();
+      if (grouped)
+        sheet->startUndoRecord();
       result = addModelView(sheet, view.get(), viewName, QFileInfo(drawingPath), wholeDrawing, insertion,
                             *tracker, normal, viewHandle, referenceId, viewportId, suffix);
       if (result != kNormal) {
-        sheet->undo();
+        if (grouped)
+          sheet->undo();
         return result;
       }
       break;

@@ -134,21 +134,27 @@ TEST_F(SheetPlacementRun, ModelViewsArePlacedWithReferencesViewportsViewsAndTheL
     << read.join('\n').toStdString() << placed.out.toStdString() << placed.err.toStdString();
 }
 
-TEST_F(SheetPlacementRun, ModelSpaceRefusesThePlacementAndChangesNothing)
+TEST_F(SheetPlacementRun, ModelSpaceAndAMissingViewRefuseThePlacementAndChangeNothing)
 {
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
   const QString north = makeSite(file(QStringLiteral("site.dxf")));
   makeSheet(file(QStringLiteral("sheet.dxf")));
   const QByteArray dst = path("Site.dst");
-  const RunResult refused =
-    runScript("NORUTESTADDSHEET\n" + dst + "\n*\nLayout1\nSite plan\nA-7\nNORUTESTOPENSET\n" + dst +
-                "\nTILEMODE\n1\nNORUTESTPENDMODEL\n" + path("site.dxf") + "\n" + north.toUtf8() +
-                "\n_SSMPLACEONSHEET\n_SAVEAS\nDXF\n2018\n" + path("refused.dxf") + "\n",
-              {file(QStringLiteral("sheet.dxf"))});
+  const RunResult refused = runScript(
+    "NORUTESTADDSHEET\n" + dst + "\n*\nLayout1\nSite plan\nA-7\nNORUTESTOPENSET\n" + dst +
+      "\nTILEMODE\n1\nNORUTESTPENDMODEL\n" + path("site.dxf") + "\n" + north.toUtf8() +
+      "\n_SSMPLACEONSHEET\n"
+      // In paper space, a view whose handle names nothing in the model drawing.
+      "TILEMODE\n0\nNORUTESTPENDMODEL\n" +
+      path("site.dxf") + "\nFFFFF\n_SSMPLACEONSHEET\n_SAVEAS\nDXF\n2018\n" + path("refused.dxf") + "\n",
+    {file(QStringLiteral("sheet.dxf"))});
   const QString box =
     QStringLiteral("Content can not be placed into model space. Please switch to paper space and try again.");
   EXPECT_TRUE(refused.out.contains(box) || refused.err.contains(box))
+    << refused.out.toStdString() << refused.err.toStdString();
+  const QString missing = QStringLiteral("Selected model view can not be opened.");
+  EXPECT_TRUE(refused.out.contains(missing) || refused.err.contains(missing))
     << refused.out.toStdString() << refused.err.toStdString();
   EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
                      "d = ezdxf.readfile(sys.argv[1])\n"
