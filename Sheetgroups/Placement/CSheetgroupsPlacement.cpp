@@ -394,10 +394,10 @@ int CSheetgroupsPlacement::commandMVPlaceOnSheetImpl(CVyCommandContext* context,
             blockId = OdDbObjectId();
         }
         // The label's attributes take their defaults: its fields give them their values, and the
-        // placement asks nothing after the point.
-        if (!blockId.isNull() && CVyInsertCommands::DoInsert(context, label, blockId, false, false, false,
-                                                             false, false, false, false, insertion, 1, 1, 1,
-                                                             1.0, 0.0, true, true, OdDbObjectId()) == kNormal)
+        // placement asks nothing after the point. It joins the placement's undo group.
+        if (!blockId.isNull() && CVyInsertCommands::DoInsert(
+                                   context, label, blockId, false, false, false, false, false, false, false,
+                                   insertion, 1, 1, 1, 1.0, 0.0, true, false, OdDbObjectId()) == kNormal)
           setBlockAnnotation(blockId, label, sheet);
         else
           label = OdDbBlockReferencePtr();

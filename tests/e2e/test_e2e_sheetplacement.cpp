@@ -134,6 +134,31 @@ TEST_F(SheetPlacementRun, ModelViewsArePlacedWithReferencesViewportsViewsAndTheL
     << read.join('\n').toStdString() << placed.out.toStdString() << placed.err.toStdString();
 }
 
+// One placement is one undo step: the reference, its layer, the view, the viewport and the label
+// go together.
+TEST_F(SheetPlacementRun, OneUndoTakesBackTheWholePlacement)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString north = makeSite(file(QStringLiteral("site.dxf")));
+  makeSheet(file(QStringLiteral("sheet.dxf")));
+  makeLabel();
+  const QByteArray dst = path("Site.dst");
+  runScript("NORUTESTADDSHEET\n" + dst + "\n*\nLayout1\nSite plan\nA-7\nNORUTESTSETLABEL\n" + dst + "\n" +
+              path("label.dxf") + "\nNORUTESTOPENSET\n" + dst + "\nTILEMODE\n0\nNORUTESTPENDMODEL\n" +
+              path("site.dxf") + "\n" + north.toUtf8() +
+              "\n_SSMPLACEONSHEET\n10,10\n_UNDO\n1\n_SAVEAS\nDXF\n2018\n" + path("undone.dxf") + "\n",
+            {file(QStringLiteral("sheet.dxf"))});
+  const char* script = "import sys, ezdxf\n"
+                       "d = ezdxf.readfile(sys.argv[1])\n"
+                       "print('xrefs', sum(1 for b in d.blocks if b.block.dxf.flags & 4),"
+                       " 'views', len(d.views),"
+                       " 'layer', 'site' in d.layers,"
+                       " 'labels', len(d.layout('Layout1').query('INSERT')))\n";
+  EXPECT_EQ(runEzdxf(script, {file(QStringLiteral("undone.dxf"))}),
+            QStringList{QStringLiteral("xrefs 0 views 0 layer False labels 0")});
+}
+
 TEST_F(SheetPlacementRun, ModelSpaceAndAMissingViewRefuseThePlacementAndChangeNothing)
 {
   if (!haveEzdxf())
