@@ -313,3 +313,62 @@ TEST_F(PlacementTest, AnEmptyWalkFunctionThrowsAtTheFirstSheet)
                std::bad_function_call);
 }
 } // namespace
+
+namespace
+{
+class FieldValueObserver : public CVySheetGroupInterfaceReactor
+{
+public:
+  void OnFieldEvaluted(const OdSmartPtr<OdDbField>&, OdString& value) override { value = m_value; }
+  OdString m_value;
+};
+} // namespace
+
+TEST_F(PlacementTest, TheServiceKeepsCalloutAndLabelBlocksAndNumbersTheLabelledView)
+{
+  CVySheetGroupInterfaceImpl service;
+  OdSmDatabasePtr db = CSheetgroupsHelper::getSheetSetMgr()->createDatabase(od(at("S.dst")));
+  db->save();
+  palette()->dbs = {db};
+  const CVyString path(at("S.dst"));
+  // A sheet set that is not open in the palette is left alone.
+  service.SetLabelBlock(CVyString(at("other.dst")), CVyString(L"/b/l.dwg"), CVyString(L"L"), CVyString(L"1"));
+  EXPECT_TRUE(db->getSheetSet()->getDefLabelBlk().isNull());
+  service.SetLabelBlock(path, CVyString(L"/b/l.dwg"), CVyString(L"L"), CVyString(L"1"));
+  service.SetLabelBlock(path, CVyString(L"/b/m.dwg"), CVyString(L"M"), CVyString(L"2"));
+  OdSmDbBlockRecordReferencePtr label = db->getSheetSet()->getDefLabelBlk();
+  ASSERT_FALSE(label.isNull());
+  EXPECT_EQ(qs(label->getFileName()) + qs(label->getName()) + qs(label->getAcDbHandle()),
+            QStringLiteral("/b/m.dwgM2"));
+
+  service.SetCalloutBlocks(path, CVyString(L"/b/c.dwg"),
+                           {{L"Arrow", L"1A"}, {L"Arrow", L"1A"}, {L"Dot", L"1B"}});
+  service.SetCalloutBlocks(path, CVyString(L"/b/d.dwg"), {{L"Arrow", L"1A"}});
+  EXPECT_EQ(db->getSheetSet()->getCalloutBlocks()->getEnumerator().count(), 3u);
+
+  OdSmSheetPtr sheet = CSheetgroupsHelper::addSheetToOdSmDatabase(
+    db, db->getSheetSet(), CVyString(L"/p/s.dwg"), CVyString(L"L1"), CVyString(L"T"), CVyString(L"1"),
+    CVyString(L"2"));
+  OdSmSheetViewPtr views[2];
+  for (OdSmSheetViewPtr& view : views) {
+    view = OdSmSheetView::createObject();
+    view->initNew(sheet->getSheetViews().get());
+    OdSmDbViewReferencePtr named = OdSmDbViewReference::createObject();
+    named->initNew(view.get());
+    named->setAcDbHandle(L"3C");
+    view->setNamedView(named.get());
+    sheet->getSheetViews()->add(view.get());
+  }
+  int number = 7;
+  service.calculateLabelBlockAttributes(db, number, CVyString(), OdString(L"3C"));
+  EXPECT_EQ(qs(views[0]->getNumber()), QStringLiteral("7"));
+  EXPECT_TRUE(views[1]->getNumber().isEmpty()) << "only the first of the same view";
+  service.calculateLabelBlockAttributes(dst::OdSmDatabasePtr(), number, CVyString(), OdString(L"3C"));
+
+  EXPECT_TRUE(service.GetCustomFieldValue(OdDbFieldPtr()).isEmpty()) << "nobody answers";
+  FieldValueObserver observer;
+  observer.m_value = L"custom";
+  service.AddReactor(&observer);
+  EXPECT_EQ(qs(service.GetCustomFieldValue(OdDbFieldPtr())), QStringLiteral("custom"));
+  service.RemoveReactor(&observer);
+}
