@@ -1,9 +1,10 @@
 // Sheet groups in the running program, with a test add-in sending what the palette sends: model
 // views of other drawings placed on a sheet (external references, viewports and views with their
 // records, a second "site" becoming "site (2)"), the sheet set's label block inserted with its
-// sheet fields reading the sheet, VIEWLABLE, model space refused, the service's rename rewriting
-// the sheets and the drawing's record, and the import of a drawing's layouts found again by a
-// second run. Drawings are read back by ezdxf.
+// sheet fields reading the sheet, VIEWLABLE, one undo taking the placement back, model space and
+// a view that is gone refused, the service's rename rewriting the sheets and the drawing's record,
+// and the import of a drawing's layouts found again by a second run (all of them for a drawing
+// linked to a sheet set that is gone). Drawings are read back by ezdxf.
 #include <QDir>
 #include <QFile>
 
@@ -251,5 +252,37 @@ TEST_F(SheetPlacementRun, ImportAddsTheLayoutsThatAreNotSheetsInSortedOrder)
                          QStringLiteral("sheet Site - Detail|Detail|") + QString::fromUtf8(drawing),
                          QStringLiteral("sheet Site - Plan|Plan|") + QString::fromUtf8(drawing)}))
     << listed.out.toStdString();
+}
+// A drawing whose record names a sheet set that is gone: every paper layout is imported, even one
+// the target sheet set already holds.
+TEST_F(SheetPlacementRun, ADrawingLinkedToAMissingSheetSetImportsEveryLayout)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "for name in ('Plan', 'Section'):\n"
+                     "    d.layouts.new(name)\n"
+                     "d.layouts.delete('Layout1')\n"
+                     "d.saveas(sys.argv[1])\n"
+                     "print('made')\n",
+                     {file(QStringLiteral("Site.dxf"))}),
+            QStringList{QStringLiteral("made")});
+  const QByteArray gone = path("gone.dst");
+  runScript("NORUTESTADDSHEET\n" + gone + "\n*\nSection\nOld\n1\nNORUTESTOPENSET\n" + gone +
+              "\n_SAVEAS\nDXF\n2018\n" + path("linked.dxf") + "\n",
+            {file(QStringLiteral("Site.dxf"))});
+  ASSERT_TRUE(QFile::remove(QString::fromUtf8(gone)));
+  const QByteArray dst = path("Set.dst");
+  const QByteArray linked = path("linked.dxf");
+  const RunResult imported =
+    runScript("NORUTESTADDSHEET\n" + dst + "\n*\nSection\nlinked - Section\n1\nNORUTESTOPENSET\n" + dst +
+                "\nNORUTESTIMPORT\n" + dst + "\n" + linked + "\nNORUTESTLISTSHEETS\n" + dst + "\n",
+              {file(QStringLiteral("linked.dxf"))});
+  const QString drawing = QString::fromUtf8(linked);
+  EXPECT_EQ(linesStarting(imported.out, QStringLiteral("sheet ")),
+            (QStringList{QStringLiteral("sheet set name Set"), "sheet linked - Section|Section|" + drawing,
+                         "sheet linked - Plan|Plan|" + drawing, "sheet linked - Section|Section|" + drawing}))
+    << imported.out.toStdString();
 }
 } // namespace

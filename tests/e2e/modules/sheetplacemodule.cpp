@@ -2,7 +2,7 @@
 // service what the palette would (a pending model view or sheet view, by identifier) and call the
 // service's sheet operations, all through the kernel's published service.
 //   NORUTESTADDSHEET <dst> <drawing, * the active one> <layout> <title> <number>: a sheet added
-//     to the sheet set file (made when missing) and saved: "sheet added: <title>|<layout>".
+//     to the sheet set file (made when missing) and saved: "added sheet: <title>|<layout>".
 //   NORUTESTSETLABEL <dst> <label drawing>: the sheet set's label block "LABEL" of that drawing.
 //   NORUTESTOPENSET <dst>: the sheet set opened in the palette, the active drawing's sheet record
 //     naming it: "open sheet sets <n>".
@@ -97,9 +97,9 @@ int addSheet(OdEdCommandContext* context)
                                                CVyString(layoutName), CVyString(title), CVyString(number),
                                                CVyString(handle));
     db->save();
-    say(context, QStringLiteral("sheet added: %1|%2").arg(title, layoutName));
+    say(context, QStringLiteral("added sheet: %1|%2").arg(title, layoutName));
   } catch (const OdError& error) {
-    say(context, QStringLiteral("sheet not added: ") + qs(error.description()));
+    say(context, QStringLiteral("no sheet added: ") + qs(error.description()));
     return RTERROR;
   }
   return RTNORM;
