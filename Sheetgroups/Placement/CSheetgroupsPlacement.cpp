@@ -510,7 +510,8 @@ int CSheetgroupsPlacement::addModelView(OdDbDatabase* sheet, const OdDbViewTable
     }
     prefixes.insert(refName + OdString(L"|"));
     getNewLayersPrefix(xref.get(), prefixes);
-    modelObject = blockId;
+    if (!wholeDrawing)
+      modelObject = blockId;
   } else if (!wholeDrawing && view) {
     modelObject = view->objectId();
   }

@@ -135,6 +135,32 @@ TEST_F(SheetPlacementRun, ModelViewsArePlacedWithReferencesViewportsViewsAndTheL
     << read.join('\n').toStdString() << placed.out.toStdString() << placed.err.toStdString();
 }
 
+// A whole drawing: the view is named after the file and its viewport references no model object.
+TEST_F(SheetPlacementRun, AWholeDrawingIsPlacedUnderItsFileName)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  makeSite(file(QStringLiteral("site.plan.dxf")));
+  makeSheet(file(QStringLiteral("sheet.dxf")));
+  const QByteArray dst = path("Site.dst");
+  runScript("NORUTESTADDSHEET\n" + dst + "\n*\nLayout1\nSite plan\nA-7\nNORUTESTOPENSET\n" + dst +
+              "\nTILEMODE\n0\nNORUTESTPENDMODEL\n" + path("site.plan.dxf") +
+              "\n*\n_SSMPLACEONSHEET\n10,10\n_SAVEAS\nDXF\n2018\n" + path("whole.dxf") + "\n",
+            {file(QStringLiteral("sheet.dxf"))});
+  EXPECT_EQ(
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "for b in d.blocks:\n"
+             "    if b.block.dxf.flags & 4: print('xref', b.name)\n"
+             "for vp in d.layout('Layout1').query('VIEWPORT'):\n"
+             "    x = vp.get_extension_dict().get('ASDK_XREC_VIEWS') if vp.has_extension_dict else None\n"
+             "    if x is not None: print('viewport', [t.code for t in x.tags], x.tags[0].value)\n"
+             "print('views', [v.dxf.name for v in d.views])\n",
+             {file(QStringLiteral("whole.dxf"))}),
+    (QStringList{QStringLiteral("xref site.plan"), QStringLiteral("viewport [290, 291, 292, 330] 0"),
+                 QStringLiteral("views ['site.plan']")}));
+}
+
 // One placement is one undo step: the reference, its layer, the view, the viewport and the label
 // go together.
 TEST_F(SheetPlacementRun, OneUndoTakesBackTheWholePlacement)
