@@ -73,6 +73,7 @@ CVySheetGroupInterfaceImpl::CVySheetGroupInterfaceImpl()
 {
   if (CVyPaletteSheetGroup* p = palette())
     p->connectOdSmDbListUpdated(&CVySheetGroupInterfaceImpl::OnSheetSetListUpdate);
+  InstallPlacement();
 }
 
 std::map<OdString, dst::OdSmDatabasePtr>& CVySheetGroupInterfaceImpl::VisibleSheetSets()
@@ -196,7 +197,7 @@ dst::OdSmDatabase* CVySheetGroupInterfaceImpl::GetSmDatabase(const CVyString& pa
   return openDatabaseOf(path.toQString()).get();
 }
 
-CVySheetGroupInterfaceImpl::~CVySheetGroupInterfaceImpl() = default;
+CVySheetGroupInterfaceImpl::~CVySheetGroupInterfaceImpl() { UninstallPlacement(); }
 
 CVyString CVySheetGroupInterfaceImpl::GetCurrentDwgSheetSet(const CVyString& drawingPath)
 {

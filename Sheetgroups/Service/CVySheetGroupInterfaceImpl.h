@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
 #include <QObject>
 
 #include "Sheetgroups/Core/sheetgroups_export.h"
+#include "DbBlockReference.h"
 #include "SmSheetSet.h"
 #include "cvysheetgroupinterface.h"
 
@@ -101,6 +103,37 @@ public:
   void Fire_OnLabelBlockAdded(const OdSmartPtr<CVyDatabase>& sheet, const dst::OdSmDatabasePtr& sheetSet,
                               int& number, const CVyString& name, const OdString& handle);
   void Fire_OnFieldEvaluted(const OdSmartPtr<OdDbField>& field, OdString& value);
+
+  // Placing model views, callout and label blocks; renaming and importing sheets
+  // (CVySheetGroupInterfaceImplSheets.cpp).
+  void MVPlaceOnSheet(bool& wholeDrawing, const CVyString& drawingPath, const CVyString& viewName,
+                      const CVyString& viewHandle, OdSmartPtr<CVyDatabase> model) override;
+  void SetPendingModelView(const CVyString& drawingPath, const CVyString& viewHandle) override;
+  void SetPendingSheetView(const CVyString& sheetSetPath, const CVyString& viewHandle) override;
+  void SetCalloutBlocks(const CVyString& sheetSetPath, const CVyString& drawingFile,
+                        const std::vector<std::pair<OdString, OdString>>& blocks) override;
+  void SetLabelBlock(const CVyString& sheetSetPath, const CVyString& drawingFile, const CVyString& blockName,
+                     const CVyString& handle) override;
+  void CreateCalloutBlock(OdDbHandle& first, OdDbHandle& second, OdDbObjectId id, OdString& blockName,
+                          OdString& drawingFile, const CVyString& sheetSetPath);
+  void PlaceCalloutSymbol(const CVyString& blockName, const CVyString& drawingFile,
+                          const CVyString& sheetSetPath) override;
+  void calculateLabelBlockAttributes(const dst::OdSmDatabasePtr& db, int& number, const CVyString& unused,
+                                     const OdString& viewHandle);
+  void calculateCalloutBlockAttributes(const OdString& viewHandle, OdSmartPtr<OdDbBlockReference> reference,
+                                       const CVyString& sheetSetPath);
+  OdString GetCustomFieldValue(const OdSmartPtr<OdDbField>& field);
+  void Rename(OdDbDatabase* db, const CVyString& oldPath, const CVyString& newPath, const CVyString& oldFolder,
+              const CVyString& newFolder) override;
+  void ImportSheets(const CVyString& sheetSetPath, const CVyString& drawingPath) override;
+  // Every sheet, depth first, subsets walked in place; an empty function throws at the first sheet.
+  static void EnumSheets(dst::OdSmEnum<dst::OdSmComponent> components,
+                         const std::function<void(dst::OdSmSheetPtr)>& visit);
+  // The sheet set open in the palette with that file, null when none is.
+  static dst::OdSmDatabasePtr OpenSheetSet(const CVyString& path);
+  // Hands the placements the service's notifications and the palette's sheet sets (while alive).
+  void InstallPlacement();
+  static void UninstallPlacement();
 
   // The sheet sets the field evaluation found, by key text: among those open in the palette, and
   // those opened in the background from a drawing's record. A change of the palette's list trims

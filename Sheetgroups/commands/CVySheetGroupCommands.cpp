@@ -8,6 +8,8 @@
 #include "OdError.h"
 #include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Placement/CSheetgroupsPlacement.h"
+#include "cvycommandcontext.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 
 namespace
@@ -139,10 +141,15 @@ CVyCommandSSMPlaceOnSheet::CVyCommandSSMPlaceOnSheet()
   AddFlags(0x10800000);
 }
 
-// Placing the pending model view comes with the placing of views; typed, nothing is pending.
-int CVyCommandSSMPlaceOnSheet::Execute(OdEdCommandContext*)
+// Places the model view the palette (or the service) left pending; typed, nothing is pending.
+int CVyCommandSSMPlaceOnSheet::Execute(OdEdCommandContext* context)
 {
+  if (!CSheetgroupsHelper::isCommandMode) {
+    CSheetgroupsPlacement::pendingModelView.reset();
+    return RTNORM;
+  }
   CSheetgroupsHelper::isCommandMode = false;
+  CSheetgroupsPlacement::commandMVPlaceOnSheet(dynamic_cast<CVyCommandContext*>(context));
   return RTNORM;
 }
 
@@ -155,8 +162,11 @@ int CVyCommandSSMPlaceBlockBase::Execute(OdEdCommandContext* context)
     return RTERROR;
   const OdString blockName = askString(context);
   const OdString drawing = askString(context);
-  (void)blockName;
-  (void)drawing;
+  OdDbBlockReferencePtr reference;
+  CSheetgroupsPlacement::placeBlock(dynamic_cast<CVyCommandContext*>(context),
+                                    CVyString(QString::fromStdWString(std::wstring(blockName.c_str()))),
+                                    CVyString(QString::fromStdWString(std::wstring(drawing.c_str()))), reference,
+                                    true, OdDbObjectId());
   return RTNORM;
 }
 

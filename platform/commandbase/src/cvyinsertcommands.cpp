@@ -9,6 +9,8 @@
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbDatabase.h"
+#include "DbField.h"
+#include "DbObjectFields.h"
 #include "DbHostAppServices.h"
 #include "DbIdMapping.h"
 #include "DbLine.h"
@@ -73,6 +75,41 @@ void flatCentred(const Curve* curve, std::vector<OdDbEntityPtr>& flat)
   centre.z = 0.0;
   copy->setCenter(centre);
   flat.push_back(copy);
+}
+// A field's code and options, not yet in a drawing.
+OdDbFieldPtr copyField(const OdDbField* source)
+{
+  OdDbFieldPtr copy = OdDbField::createObject();
+  copy->setFieldCode(source->getFieldCode(OdDbField::kFieldCode));
+  copy->setEvaluationOption(source->evaluationOption());
+  copy->setFormat(source->getFormat());
+  return copy;
+}
+
+void copyChildren(OdDbDatabase* db, const OdDbField* source, OdDbField* target)
+{
+  OdDbObjectIdArray children;
+  for (OdUInt32 i = 0; i < source->childCount(); ++i) {
+    OdDbFieldPtr child = OdDbField::cast(source->getChild(i).openObject());
+    if (child.isNull())
+      continue;
+    OdDbFieldPtr copy = copyField(child.get());
+    children.append(db->addOdDbObject(copy.get(), target->objectId()));
+    copyChildren(db, child.get(), copy.get());
+  }
+  if (!children.isEmpty())
+    target->setChildren(children);
+}
+
+// The definition's text field goes with the attribute made from it (a label's sheet set fields).
+void copyTextField(const OdDbAttributeDefinition* definition, OdDbAttribute* attribute)
+{
+  OdDbFieldPtr field = OdDbField::cast(odDbGetField(definition).openObject());
+  if (field.isNull())
+    return;
+  OdDbFieldPtr copy = copyField(field.get());
+  odDbSetField(attribute, OdString(L"TEXT"), copy.get());
+  copyChildren(attribute->database(), field.get(), copy.get());
 }
 } // namespace
 
@@ -188,6 +225,8 @@ int CVyInsertCommands::DoInsert(CVyCommandContext* context, OdDbBlockReferencePt
     attribute->setAttributeFromBlock(definition.get(), xform);
     attribute->setTextString(entry.second);
     placed->appendAttribute(attribute.get());
+    if (odDbHasFields(definition.get()))
+      copyTextField(definition.get(), attribute.get());
   }
   reference = placed;
   return kNormal;

@@ -155,6 +155,28 @@ public:
   // The object other parts post the service's events to; null when there is none.
   virtual QObject* eventHandler() { return nullptr; }
 
+  // Model views, callout and label blocks placed through the sheet set machinery, and sheet sets
+  // kept in step with their drawings (the module's service answers; these defaults do nothing).
+  virtual void MVPlaceOnSheet(bool& wholeDrawing, const CVyString& drawingPath, const CVyString& viewName,
+                              const CVyString& viewHandle, OdSmartPtr<CVyDatabase> model) {}
+  // What SSMPLACEONSHEET places next: a drawing and its named view's handle (empty: the whole
+  // drawing); what VIEWLABLE and SSMCALLOUT link their block to: a sheet set file and the handle of
+  // a sheet view's named view. Each sets the command mode the command consumes.
+  virtual void SetPendingModelView(const CVyString& drawingPath, const CVyString& viewHandle) {}
+  virtual void SetPendingSheetView(const CVyString& sheetSetPath, const CVyString& viewHandle) {}
+  virtual void SetCalloutBlocks(const CVyString& sheetSetPath, const CVyString& drawingFile,
+                                const std::vector<std::pair<OdString, OdString>>& blocks) {}
+  virtual void SetLabelBlock(const CVyString& sheetSetPath, const CVyString& drawingFile,
+                             const CVyString& blockName, const CVyString& handle) {}
+  virtual void PlaceCalloutSymbol(const CVyString& blockName, const CVyString& drawingFile,
+                                  const CVyString& sheetSetPath) {}
+  // Re-points a copied sheet set file (and the drawing's record) to the drawing and folder under
+  // their new names.
+  virtual void Rename(OdDbDatabase* db, const CVyString& oldPath, const CVyString& newPath,
+                      const CVyString& oldFolder, const CVyString& newFolder) {}
+  // Every paper layout of the drawing that is not yet a sheet becomes one of the sheet set.
+  virtual void ImportSheets(const CVyString& sheetSetPath, const CVyString& drawingPath) {}
+
   // The start-up switches the program stores before the main window exists: no palette, start
   // hidden, the sheet set file to open.
   struct StartupSwitches
