@@ -5,7 +5,11 @@
 #include "AECModule.h"
 #include "Aecprops/Properties/VyAecProviders.h"
 #include "Aecprops/Properties/VyCurtainWallPE.h"
+#include "Aecprops/Properties/VyDoorPE.h"
+#include "Aecprops/Properties/VyRailingPE.h"
 #include "Aecprops/Properties/VyRoofPE.h"
+#include "Aecprops/Properties/VySlabPE.h"
+#include "Aecprops/Properties/VyStairPE.h"
 #include "Aecprops/Properties/VyWallPE.h"
 #include "RxObjectImpl.h"
 

@@ -5,13 +5,17 @@
 
 #include "AECDbGridAssembly.h"
 #include "AECDbOpening.h"
+#include "AECDbRailing.h"
 #include "AECDbRoof.h"
+#include "AECDbStair.h"
+#include "AECDisplayManager.h"
 #include "AECDbTextNote.h"
 #include "AECDbWall.h"
 #include "Aecprops/Module/CAecpropsModule.h"
 #include "Aecprops/Properties/VyWallsUtils.h"
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
+#include "DbXrecord.h"
 #include "support/sdk/dbtestsupport.h"
 
 namespace noru::test
@@ -135,7 +139,7 @@ TEST_F(AecpropsTest, AProviderAttachedBeforeIsReplacedAndNothingIsLeftAfter)
   EXPECT_TRUE(AECDbWall::desc()->getX(CVyPropertyBase::desc()).isNull());
 }
 
-TEST_F(AecpropsTest, SimpleClassesShowTheirNameAndTheGenericRowsOnlyAndDoorsACommentFirst)
+TEST_F(AecpropsTest, SimpleClassesShowTheirNameAndTheGenericRowsOnlyAndOpeningsACommentFirst)
 {
   for (int family : {1, 2, 4, 8})
     module.registerProperties(family);
@@ -150,7 +154,7 @@ TEST_F(AecpropsTest, SimpleClassesShowTheirNameAndTheGenericRowsOnlyAndDoorsACom
     {AECDbDisplayTheme::createObject(), "DisplayTheme", false},
     {AECDbDimensionGroup::createObject(), "DimensionGroup", false},
     {AECDbLayoutGrid3d::createObject(), "LayoutGrid3D", false},
-    {AECDbDoor::createObject(), "Door", true},
+    {AECDbOpening::createObject(), "Opening", true},
   };
   const size_t generic = CVyEntityPE::GenericRows().size();
   for (Case& c : cases) {
@@ -353,6 +357,252 @@ TEST_F(AecpropsTest, CurtainWallsShowTheirGridAssemblyReadOnlyAndALayoutOffASimp
       EXPECT_TRUE(d->GetValue(AECDbWall::createObject().get()).IsEmpty()) << name;
     }
   }
+}
+
+// A value as the palette shows it: a list's current entry, else the value itself.
+CVyVariant shownValue(const CVyVariant& v)
+{
+  if (v.GetType() == CVyVariant::kCollection)
+    return v.GetActiveItemValue();
+  return v;
+}
+
+class StairTest : public AecpropsTest
+{
+protected:
+  OdDbObjectId makeStair(int risers, double tread, bool uShaped = false)
+  {
+    AECDbStairStylePtr style = AECDbStairStyle::createObject();
+    OdDbDictionaryPtr named = m_db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+    m_style = named->setAt(OdString(L"Stair style"), style);
+    AECDbStairPtr stair = AECDbStair::createObject();
+    stair->SetStyle(m_style);
+    AECStairCalculatorDataPtr calc = stair->GetCalculatorData();
+    calc->SetHeight(3000);
+    calc->SetRiserCount(risers);
+    calc->SetType(AECStairCalculatorData::kTreadFixed);
+    calc->SetTread(tread);
+    calc->SetLength(tread * (risers - 1));
+    if (uShaped) {
+      AECStairCreatorUShapedPtr creator = AECStairCreatorUShaped::createObject();
+      creator->SetBaseWidth(1000);
+      creator->SetEndPoints(OdGePoint3d(0, 0, 0), OdGePoint3d(0, -2500, 0));
+      stair->SetCreator(creator);
+    }
+    return add(stair);
+  }
+  const CVyPropertyDescription* find(OdRxObject* object, const char* name)
+  {
+    m_rows = CVyPropertyBase::ListProperties(object, false);
+    return m_rows ? m_rows->Find(CVyString(QString::fromLatin1(name))) : nullptr;
+  }
+  double number(OdRxObject* object, const char* name)
+  {
+    const CVyPropertyDescription* d = find(object, name);
+    return d ? shownValue(d->GetValue(object)).GetDouble() : -1.0;
+  }
+  int set(OdRxObject* object, const char* name, const CVyVariant& value)
+  {
+    const CVyPropertyDescription* d = find(object, name);
+    return d ? d->SetValue(object, value) : 0;
+  }
+  AECDbStairStylePtr style() { return m_style.safeOpenObject(OdDb::kForRead); }
+
+  OdDbObjectId m_style;
+  std::unique_ptr<CVyPropertiesContainerImpl> m_rows;
+};
+
+TEST_F(StairTest, RisersChangeKeepsTheRunAndCountsThatLeaveNoTreadAreRefused)
+{
+  module.registerProperties(2);
+  const OdDbObjectId id = makeStair(10, 28);
+  {
+    OdDbObjectPtr stair = id.safeOpenObject(OdDb::kForRead);
+    EXPECT_EQ(CVyPropertyBase::GetPropertyPE(stair)->GetClassName(stair).toQString(), QStringLiteral("Stair"));
+    EXPECT_FALSE(hasRow(stair, "Comment"));
+    EXPECT_EQ(set(stair, "Number of risers", CVyVariant(19)), kVyPropertyRefused); // read only
+    EXPECT_EQ(set(stair, "Height", CVyVariant(2800.0)), kVyPropertyRefused);
+    EXPECT_EQ(find(stair, "Number of risers")->GetValue(stair).GetInt32(), 10);
+  }
+  OdDbObjectPtr stair = id.safeOpenObject(OdDb::kForWrite);
+  for (int k : {1, 0, -3})
+    EXPECT_EQ(set(stair, "Number of risers", CVyVariant(k)), kVyPropertyRefused) << k;
+  EXPECT_EQ(set(stair, "Number of risers", CVyVariant(19.0)), kVyPropertyRefused); // not an integer
+  EXPECT_DOUBLE_EQ(number(stair, "Tread depth"), 28);
+  EXPECT_EQ(set(stair, "Number of risers", CVyVariant(19)), kVyPropertyTaken);
+  EXPECT_EQ(find(stair, "Number of risers")->GetValue(stair).GetInt32(), 19);
+  EXPECT_DOUBLE_EQ(number(stair, "Tread depth"), 14);
+  EXPECT_DOUBLE_EQ(14 * 18, 252);
+  // Length 0 or below is refused; a length divides over the tread intervals.
+  EXPECT_EQ(set(stair, "Length", CVyVariant(0.0)), kVyPropertyRefused);
+  EXPECT_EQ(set(stair, "Length", CVyVariant(-5.0)), kVyPropertyRefused);
+  EXPECT_EQ(set(stair, "Length", CVyVariant(360.0)), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(number(stair, "Tread depth"), 20);
+  EXPECT_TRUE(find(stair, "Riser height")->IsReadOnly(stair));
+  CVyPrintInfoContext report;
+  ASSERT_TRUE(CVyPrintObjectInfoPE::Report(stair, report));
+  EXPECT_TRUE(report.ToText().toQString().contains(QStringLiteral("Height"))) << report.ToText().toQString().toStdString();
+}
+
+TEST_F(StairTest, StyleValuesGoToTheStyleAndRisersAndTreadsAreNeverBothHidden)
+{
+  module.registerProperties(2);
+  OdDbObjectPtr stair = makeStair(10, 28).safeOpenObject(OdDb::kForWrite);
+  struct Case
+  {
+    const char* name;
+    double value;
+    int result;
+  } cases[] = {
+    {"Tread thickness", 0, kVyPropertyRefused}, {"Tread thickness", 40, kVyPropertyTaken},
+    {"Riser thickness", -1, kVyPropertyRefused}, {"Riser thickness", 30, kVyPropertyTaken},
+    {"Nosing length", -10, kVyPropertyTaken},
+  };
+  for (const Case& c : cases) {
+    // The palette hands in a typed number or the list's entry.
+    EXPECT_EQ(set(stair, c.name, CVyVariant(c.value)), c.result) << c.name << " " << c.value;
+    EXPECT_EQ(set(stair, c.name, CVyVariant(CVyVariantCollectionElement(CVyVariant(c.value, true), 0))), c.result);
+  }
+  EXPECT_DOUBLE_EQ(style()->GetTreadThickness(), 40);
+  EXPECT_DOUBLE_EQ(style()->GetRiserThickness(), 30);
+  EXPECT_DOUBLE_EQ(style()->GetNosingLength(), -10);
+  EXPECT_DOUBLE_EQ(number(stair, "Nosing length"), -10);
+  EXPECT_EQ(set(stair, "Show treads", chosen(0)), kVyPropertyTaken);
+  EXPECT_EQ(set(stair, "Show risers", chosen(0)), kVyPropertyTaken);
+  EXPECT_FALSE(style()->IsDisplayRisers());
+  EXPECT_TRUE(style()->IsDisplayTreads());
+  EXPECT_EQ(find(stair, "Show risers")->GetValue(stair).GetCollection()->GetCurrentIndex(), 0); // "No"
+  EXPECT_EQ(set(stair, "Show risers", CVyVariant(1)), kVyPropertyRefused); // not a choice
+}
+
+TEST_F(StairTest, ALandingAndAUShapeBringTheirRowsAndTheWholeStairOverridesTheCutPlane)
+{
+  module.registerProperties(2);
+  OdDbObjectPtr stair = makeStair(12, 250, true).safeOpenObject(OdDb::kForWrite);
+  auto names = [&] { return rowNames(stair); };
+  auto has = [&](const char* n) {
+    const std::vector<std::string> v = names();
+    return std::find(v.begin(), v.end(), n) != v.end();
+  };
+  EXPECT_FALSE(has("Landing thickness"));
+  EXPECT_TRUE(has("Staircase width"));
+  EXPECT_EQ(set(stair, "Is landing", chosen(1)), kVyPropertyTaken);
+  EXPECT_TRUE(has("Landing thickness"));
+  EXPECT_TRUE(has("Landing depth"));
+  EXPECT_EQ(set(stair, "Landing depth", CVyVariant(0.0)), kVyPropertyRefused);
+  EXPECT_EQ(set(stair, "Landing depth", CVyVariant(1400.0)), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(style()->GetLandingLength(), 1400);
+  EXPECT_EQ(set(stair, "Is landing", chosen(0)), kVyPropertyTaken);
+  EXPECT_FALSE(has("Landing depth"));
+  // A half landing: the length is half the treads beyond two, and setting it inverts that.
+  EXPECT_DOUBLE_EQ(number(stair, "Length"), 250 * 10 * 0.5);
+  EXPECT_EQ(set(stair, "Length", CVyVariant(1500.0)), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(number(stair, "Tread depth"), 300);
+  EXPECT_DOUBLE_EQ(number(stair, "Length"), 1500);
+  // Staircase width: flight width plus the ends' offset; below two flights it is two flights.
+  EXPECT_DOUBLE_EQ(number(stair, "Staircase width"), 3500);
+  EXPECT_EQ(set(stair, "Staircase width", CVyVariant(1200.0)), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(number(stair, "Staircase width"), 2000);
+  EXPECT_DOUBLE_EQ(AECDbStair::cast(stair)->GetStairCreator()->GetKind(), 600);
+  EXPECT_LT(AECStairCreatorUShaped::cast(AECDbStair::cast(stair)->GetStairCreator())->GetEndPoint().y, 0);
+  // The whole stair: the override properties take the cut plane away.
+  EXPECT_EQ(set(stair, "Show entire stair", chosen(1)), kVyPropertyTaken);
+  const CVyVariant shown = find(stair, "Show entire stair")->GetValue(stair);
+  ASSERT_NE(shown.GetCollection(), nullptr);
+  EXPECT_EQ(shown.GetActiveItemValue().GetString().toQString(), QStringLiteral("Yes"));
+  AECDisplayManager manager(m_db);
+  const OdString rep = manager.GetDisplayRepresentation(AECDbDispRepStairPlan::desc());
+  AECDbDispPropsStairPlanPtr plan = AECDbStair::cast(stair)->GetCurrentDispProps(rep).safeOpenObject();
+  EXPECT_TRUE(plan->IsOverrideCutPlane());
+  EXPECT_EQ(plan->GetCutplaneElevation(), 1.7976931348623157e308);
+}
+
+class RailingTest : public AecpropsTest
+{
+protected:
+  CVyVariant value(OdRxObject* object, const char* name)
+  {
+    std::unique_ptr<CVyPropertiesContainerImpl> keep;
+    const CVyPropertyDescription* d = row(object, name, keep);
+    EXPECT_NE(d, nullptr) << name;
+    return d ? d->GetValue(object) : CVyVariant();
+  }
+};
+
+TEST_F(RailingTest, FortySixReadOnlyRowsCountedAsLaidOut)
+{
+  module.registerProperties(2);
+  AECDbRailingPtr made = AECDbRailing::createObject();
+  // Two spans with a corner post: 3000 and 4000 long, dynamic posts at most 1200 apart.
+  made->SetPath({OdGePoint2d(0, 0), OdGePoint2d(3000, 0), OdGePoint2d(3000, 4000)});
+  made->SetPresent(true, true, false, true);
+  made->SetBottomrailCount(2);
+  made->SetValue(AECDbRailing::kDynamicMax, 1200);
+  made->SetOffsetSides(3, 7);
+  made->GetFixedPost()->SetTopExtension(50);
+  made->GetFixedPost()->SetBottomExtension(20);
+  OdDbDictionaryPtr named = m_db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+  const OdDbObjectId profile = named->setAt(OdString(L"Square bar"), OdDbXrecord::createObject());
+  made->GetBaluster()->SetProfile(AECDefs::kCustomProfile, profile);
+  made->GetHandrail()->SetProfile(3);
+  OdDbObjectPtr railing = add(made).safeOpenObject(OdDb::kForRead);
+
+  std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(railing, false);
+  const size_t generic = CVyEntityPE::GenericRows().size();
+  ASSERT_EQ(size_t(rows->GetCount()), generic + 1 + 46);
+  EXPECT_EQ(rows->GetAt(int(generic))->GetName().toQString(), QStringLiteral("Comment"));
+  for (int i = int(generic) + 1; i < rows->GetCount(); ++i) {
+    const CVyPropertyDescription* d = rows->GetAt(i);
+    EXPECT_TRUE(d->IsReadOnly(railing)) << d->GetName().toQString().toStdString();
+    const bool general = d->GetName().toQString() == QStringLiteral("Dynamic Post Count");
+    EXPECT_EQ(d->GetCategory().toQString(), general ? QStringLiteral("General") : QStringLiteral("Dimensions"));
+  }
+  EXPECT_EQ(value(railing, "Fixed Post Count").GetInt32(), 3);
+  EXPECT_EQ(value(railing, "Dynamic Post Count").GetInt32(), 5);
+  EXPECT_EQ(value(railing, "Post Count").GetInt32(), 8);
+  EXPECT_DOUBLE_EQ(value(railing, "Post Extension").GetDouble(), 70);
+  EXPECT_EQ(value(railing, "Baluster Profile").GetString().toQString(), QStringLiteral("Square bar"));
+  EXPECT_EQ(value(railing, "Guardrail Profile").GetString().toQString(), QStringLiteral("Circular"));
+  EXPECT_EQ(value(railing, "Guardrail Placement").GetString().toQString(), QStringLiteral("Automatic"));
+  EXPECT_EQ(value(railing, "Handrail Placement").GetString().toQString(), QString());
+  EXPECT_EQ(value(railing, "Handrail Profile").GetString().toQString(), QString());
+  EXPECT_DOUBLE_EQ(value(railing, "Guardrail Length").GetDouble(), 7000);
+  EXPECT_EQ(value(railing, "Fixed Posts at Corners").GetActiveItemValue().GetString().toQString(),
+            QStringLiteral("Yes"));
+  // The bottom rails are not present: none counted, whatever count the railing keeps.
+  EXPECT_EQ(value(railing, "Bottomrail Count").GetInt32(), 0);
+  EXPECT_DOUBLE_EQ(value(railing, "Bottomrail Height").GetDouble(), 0);
+  EXPECT_EQ(value(railing, "Bottomrail Profile").GetType(), CVyVariant::kString);
+  EXPECT_TRUE(value(railing, "Bottomrail Profile").GetString().isEmpty());
+  // Another class's object gets nothing.
+  EXPECT_TRUE(value(railing, "Post Count").GetType() == CVyVariant::kInt32);
+  EXPECT_TRUE(rows->Find(CVyString(L"Guardrail Height"))->GetValue(AECDbWall::createObject().get()).IsEmpty());
+}
+
+TEST_F(RailingTest, WithoutAGuardrailOrPostsItsRowsAreZeroAndEmptyText)
+{
+  module.registerProperties(2);
+  AECDbRailingPtr made = AECDbRailing::createObject();
+  made->SetPath({OdGePoint2d(0, 0)}); // nothing laid out
+  made->SetPresent(false, true, true, true);
+  made->SetBottomrailCount(2);
+  OdDbObjectPtr railing = add(made).safeOpenObject(OdDb::kForRead);
+  EXPECT_EQ(value(railing, "Guardrail Count").GetInt32(), 0);
+  for (const char* name : {"Guardrail Depth", "Guardrail Width", "Guardrail Height", "Guardrail Sloping Height",
+                           "Guardrail Offset", "Guardrail Length", "Fixed Post Depth", "Fixed Post Rotation"})
+    EXPECT_DOUBLE_EQ(value(railing, name).GetDouble(), 0) << name;
+  for (const char* name : {"Guardrail Placement", "Guardrail Profile"}) {
+    EXPECT_EQ(value(railing, name).GetType(), CVyVariant::kString) << name;
+    EXPECT_TRUE(value(railing, name).GetString().isEmpty()) << name;
+  }
+  EXPECT_EQ(value(railing, "Bottomrail Count").GetInt32(), 2);
+  EXPECT_EQ(value(railing, "Fixed Posts at Corners").GetActiveItemValue().GetString().toQString(),
+            QStringLiteral("No"));
+  // Without posts, the fixed post's profile and the dynamic post's values still show.
+  EXPECT_FALSE(value(railing, "Fixed Post Profile").GetString().isEmpty());
+  EXPECT_DOUBLE_EQ(value(railing, "Dynamic Post Max Spacing").GetDouble(), 1200);
+  CVyPrintInfoContext report;
+  ASSERT_TRUE(CVyPrintObjectInfoPE::Report(railing, report));
 }
 } // namespace
 } // namespace noru::test
