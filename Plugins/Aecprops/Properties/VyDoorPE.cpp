@@ -163,11 +163,11 @@ std::vector<std::pair<int, const char*>> CVyDoorPE::ShapesFor(int type)
 
 std::vector<std::pair<int, const char*>> CVyDoorPE::TypesFor(int shape)
 {
-  static const char* const kNames[] = {"Single",          "Double",        "Single Dhung",   "Double Dhung",
-                                       "Double Opposing", "Uneven",        "Uneven Dhung",   "Uneven Opposing",
-                                       "Bifold",          "Bifold Double", "Pocket",         "Double Pocket",
-                                       "Sliding Double",  "Sliding Triple", "Overhead",      "Revolving",
-                                       "Passthrough",     "Accordion",     "Panel",          "Communicating"};
+  static const char* const kNames[] = {"Single",          "Double",         "Single Dhung", "Double Dhung",
+                                       "Double Opposing", "Uneven",         "Uneven Dhung", "Uneven Opposing",
+                                       "Bifold",          "Bifold Double",  "Pocket",       "Double Pocket",
+                                       "Sliding Double",  "Sliding Triple", "Overhead",     "Revolving",
+                                       "Passthrough",     "Accordion",      "Panel",        "Communicating"};
   std::vector<std::pair<int, const char*>> rows;
   for (int tag = 1; tag <= 20; ++tag) {
     const bool rectangularOnly = tag == 9 || tag == 10 || tag == 13 || tag == 14;
@@ -212,7 +212,8 @@ DOOR_STYLE_GET(GetShape, choices(ShapesFor(style->GetDoorType()), style->GetDoor
 DOOR_STYLE_GET(GetType, choices(TypesFor(style->GetDoorShape()), style->GetDoorType()))
 DOOR_STYLE_GET(GetFrameWidth, real(style->GetFrameWidth()))
 DOOR_STYLE_GET(GetFrameThickness, single(style->GetFrameDepth()))
-DOOR_STYLE_GET(GetAutoAdjustFrame, vyAecChoice({{"No", 0}, {"Yes", 1}}, style->GetAutoAdjustToWidthOfWall() ? 1 : 0))
+DOOR_STYLE_GET(GetAutoAdjustFrame,
+               vyAecChoice({{"No", 0}, {"Yes", 1}}, style->GetAutoAdjustToWidthOfWall() ? 1 : 0))
 DOOR_STYLE_GET(GetStopWidth, single(style->GetStopWidth()))
 DOOR_STYLE_GET(GetStopThickness, real(style->GetStopDepth()))
 DOOR_STYLE_GET(GetDoorThickness, real(style->GetDoorThickness()))
@@ -226,15 +227,15 @@ CVyVariant CVyDoorPE::GetMeasureTo(OdRxObject* object, const Description*, const
 }
 
 // Setters of the door itself.
-#define DOOR_SET(Name, test, write)                                                                          \
+#define DOOR_SET(Name, test, write)                                                                       \
   int CVyDoorPE::Name(OdRxObject* object, const Description*, const CVyVariant& value, const CVyVariant&) \
-  {                                                                                                          \
-    AECDbDoor* door = writable(object);                                                                      \
-    double v = 0;                                                                                            \
-    if (!door || !(test))                                                                                    \
-      return kVyPropertyRefused;                                                                             \
-    write;                                                                                                   \
-    return kVyPropertyTaken;                                                                                 \
+  {                                                                                                       \
+    AECDbDoor* door = writable(object);                                                                   \
+    double v = 0;                                                                                         \
+    if (!door || !(test))                                                                                 \
+      return kVyPropertyRefused;                                                                          \
+    write;                                                                                                \
+    return kVyPropertyTaken;                                                                              \
   }
 DOOR_SET(SetWidth, plainReal(value, v) && v > 0, door->SetWidth(v))
 DOOR_SET(SetHeight, listReal(value, v), door->SetHeight(v))
@@ -243,20 +244,21 @@ DOOR_SET(SetOpenPercent, plainReal(value, v), door->SetOpenPercent(int(std::lrou
 DOOR_SET(SetDynamicPropertyRise, plainReal(value, v) && v > 0, door->SetRise(v))
 
 // The anchor's offsets: refused when the door is not held on a curve.
-#define DOOR_ANCHOR_SET(Name, test, axis)                                                                    \
+#define DOOR_ANCHOR_SET(Name, test, axis)                                                                 \
   int CVyDoorPE::Name(OdRxObject* object, const Description*, const CVyVariant& value, const CVyVariant&) \
-  {                                                                                                          \
-    AECDbDoor* door = writable(object);                                                                      \
-    double v = 0;                                                                                            \
-    if (!door || !(test))                                                                                    \
-      return kVyPropertyRefused;                                                                             \
-    return vyAecSetAnchorOffset(door, axis, v) ? kVyPropertyTaken : kVyPropertyRefused;                      \
+  {                                                                                                       \
+    AECDbDoor* door = writable(object);                                                                   \
+    double v = 0;                                                                                         \
+    if (!door || !(test))                                                                                 \
+      return kVyPropertyRefused;                                                                          \
+    return vyAecSetAnchorOffset(door, axis, v) ? kVyPropertyTaken : kVyPropertyRefused;                   \
   }
 DOOR_ANCHOR_SET(SetThresholdHeight, plainReal(value, v) && v > 0, AECDbAnchorEntToCurve::kAECAnchorToCurveZ)
 DOOR_ANCHOR_SET(SetOffsetXDistance, plainReal(value, v), AECDbAnchorEntToCurve::kAECAnchorToCurveX)
 DOOR_ANCHOR_SET(SetOffsetYDistance, plainReal(value, v), AECDbAnchorEntToCurve::kAECAnchorToCurveY)
 
-int CVyDoorPE::SetMeasureTo(OdRxObject* object, const Description*, const CVyVariant& value, const CVyVariant&)
+int CVyDoorPE::SetMeasureTo(OdRxObject* object, const Description*, const CVyVariant& value,
+                            const CVyVariant&)
 {
   AECDbOpenFiller* filler = AECDbOpenFiller::cast(object).get();
   int tag = 0;
@@ -277,8 +279,9 @@ int CVyDoorPE::SetShape(OdRxObject* object, const Description*, const CVyVariant
   if (read.isNull() || !offers(ShapesFor(read->GetDoorType()), tag))
     return kVyPropertyRefused;
   read.release();
-  return writeStyle(object, true,
-                    [tag](AECDbDoorStyle& style) { return style.SetShapeAndType(tag, style.GetDoorType()) == eOk; });
+  return writeStyle(object, true, [tag](AECDbDoorStyle& style) {
+    return style.SetShapeAndType(tag, style.GetDoorType()) == eOk;
+  });
 }
 
 int CVyDoorPE::SetType(OdRxObject* object, const Description*, const CVyVariant& value, const CVyVariant&)
@@ -291,19 +294,20 @@ int CVyDoorPE::SetType(OdRxObject* object, const Description*, const CVyVariant&
   if (read.isNull() || !offers(TypesFor(read->GetDoorShape()), tag))
     return kVyPropertyRefused;
   read.release();
-  return writeStyle(object, true,
-                    [tag](AECDbDoorStyle& style) { return style.SetShapeAndType(style.GetDoorShape(), tag) == eOk; });
+  return writeStyle(object, true, [tag](AECDbDoorStyle& style) {
+    return style.SetShapeAndType(style.GetDoorShape(), tag) == eOk;
+  });
 }
 
-#define DOOR_STYLE_SET(Name, test, write)                                                                    \
+#define DOOR_STYLE_SET(Name, test, write)                                                                 \
   int CVyDoorPE::Name(OdRxObject* object, const Description*, const CVyVariant& value, const CVyVariant&) \
-  {                                                                                                          \
-    double v = 0;                                                                                            \
-    const bool ok = test;                                                                                    \
-    return writeStyle(object, ok, [v](AECDbDoorStyle& style) {                                               \
-      style.write(v);                                                                                        \
-      return true;                                                                                           \
-    });                                                                                                      \
+  {                                                                                                       \
+    double v = 0;                                                                                         \
+    const bool ok = test;                                                                                 \
+    return writeStyle(object, ok, [v](AECDbDoorStyle& style) {                                            \
+      style.write(v);                                                                                     \
+      return true;                                                                                        \
+    });                                                                                                   \
   }
 DOOR_STYLE_SET(SetFrameWidth, plainReal(value, v) && v > 0, SetFrameWidth)
 DOOR_STYLE_SET(SetFrameThickness, listReal(value, v), SetFrameDepth)
@@ -367,12 +371,14 @@ CVyAecEntityPE::RowList s_Names;
 
 void buildNames(CVyAecEntityPE::RowList& list)
 {
-#define ICON(folder, file) ":/" folder "/svg_icons/dark/" folder "/" file, ":/" folder "/svg_icons/light/" folder "/" file
+#define ICON(folder, file) \
+  ":/" folder "/svg_icons/dark/" folder "/" file, ":/" folder "/svg_icons/light/" folder "/" file
   const wchar_t* w = CVyPropertyType::kWidthGUID;
   const wchar_t* h = CVyPropertyType::kHeightGUID;
   const CVyPropertyIsReadOnlyMethod no = &CVyPropertyPEImpl::IsReadOnlyFalse;
   const CVyAecEntityPE::Row rows[] = {
-    {"Geometry", "Width", 2, w, CVyDoorPE::GetWidth, CVyDoorPE::SetWidth, no, ICON("Geometry", "Geometry_Width.svg")},
+    {"Geometry", "Width", 2, w, CVyDoorPE::GetWidth, CVyDoorPE::SetWidth, no,
+     ICON("Geometry", "Geometry_Width.svg")},
     {"Geometry", "Height", 2, h, CVyDoorPE::GetHeight, CVyDoorPE::SetHeight, no,
      ICON("Geometry", "Geometry_Height.svg")},
     {"Geometry", "Threshold Height", 2, h, CVyDoorPE::GetThresholdHeight, CVyDoorPE::SetThresholdHeight, no,
@@ -388,8 +394,8 @@ void buildNames(CVyAecEntityPE::RowList& list)
      ICON("Frame", "frameWidth 2-20.svg")},
     {"Frame", "Frame Thickness", 2, w, CVyDoorPE::GetFrameThickness, CVyDoorPE::SetFrameThickness,
      CVyDoorPE::IsFrameThicknessReadOnly, ICON("Frame", "frameThickness-20.svg")},
-    {"Frame", "Adjust To Wall Thickness", 0, L"", CVyDoorPE::GetAutoAdjustFrame, CVyDoorPE::SetAutoAdjustFrame, no,
-     ICON("Frame", "autoAdjustFrame-20.svg")},
+    {"Frame", "Adjust To Wall Thickness", 0, L"", CVyDoorPE::GetAutoAdjustFrame,
+     CVyDoorPE::SetAutoAdjustFrame, no, ICON("Frame", "autoAdjustFrame-20.svg")},
     {"Stop", "Stop Width", 2, w, CVyDoorPE::GetStopWidth, CVyDoorPE::SetStopWidth, no,
      ICON("Stop", "stopThickness-20.svg")},
     {"Stop", "Stop Thickness", 2, w, CVyDoorPE::GetStopThickness, CVyDoorPE::SetStopThickness, no,
@@ -416,7 +422,8 @@ void CVyDoorPE::GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*
 {
   container = nullptr;
   CVyAecEntityPE::GetPropertyNames(object, container, objectClass, extensionClass, flag);
-  if (AddStaticRows(container, objectClass, extensionClass, flag, desc(), AECDbDoor::desc(), s_Names, &buildNames))
+  if (AddStaticRows(container, objectClass, extensionClass, flag, desc(), AECDbDoor::desc(), s_Names,
+                    &buildNames))
     GetPropertyNamesDynamic(object, container);
 }
 
@@ -449,7 +456,9 @@ void CVyDoorInfo::PrintObjectInfo(OdRxObject* object, CVyPrintInfoContext& conte
     context.PrintDist(label("Stop Width"), style->GetStopWidth());
     context.PrintDist(label("Stop Thickness"), style->GetStopDepth());
   }
-  context.PrintDist(label("Door Distance"), vyAecAnchorOffset(door, AECDbAnchorEntToCurve::kAECAnchorToCurveY));
-  context.PrintString(label("Measure To"), CVyAecEntityPE::Translate(
-                                             "info_values", door->GetMeasureTo() != 0 ? "Outside of frame" : "Inside of frame"));
+  context.PrintDist(label("Door Distance"),
+                    vyAecAnchorOffset(door, AECDbAnchorEntToCurve::kAECAnchorToCurveY));
+  context.PrintString(label("Measure To"), CVyAecEntityPE::Translate("info_values", door->GetMeasureTo() != 0
+                                                                                      ? "Outside of frame"
+                                                                                      : "Inside of frame"));
 }

@@ -125,26 +125,28 @@ RAIL_COUNTED(GetBalusterWidth, GetBalusterCount, kZero,
              return withPart(railing->GetBaluster(), [](const AECRailing& c) { return real(c.GetWidth()); });)
 RAIL_COUNTED(GetBalusterRotation, GetBalusterCount, kZero,
              return withPart(railing->GetBaluster(),
-                                 [](const AECRailingVerticalComponent& c) { return real(c.GetRotation()); });)
+                             [](const AECRailingVerticalComponent& c) { return real(c.GetRotation()); });)
 RAIL_COUNTED(GetBalusterMaxSpacing, GetBalusterCount, kZero, return real(railing->GetBalustersMaxDistance());)
 RAIL_COUNTED(GetBalusterProfile, GetBalusterCount, kNoText, return profileOf(railing->GetBaluster());)
 
 // The guardrail and the handrail.
-#define RAIL_SET(Rail, Count, component, height, sloping, offset, side, length)                          \
-  RAIL_COUNTED(Get##Rail##Depth, Count, kZero,                                                            \
-               return withPart(railing->component(), [](const AECRailing& c) { return real(c.GetDepth()); });) \
-  RAIL_COUNTED(Get##Rail##Width, Count, kZero,                                                            \
-               return withPart(railing->component(), [](const AECRailing& c) { return real(c.GetWidth()); });) \
-  RAIL_COUNTED(Get##Rail##Height, Count, kZero, return real(railing->height());)                          \
-  RAIL_COUNTED(Get##Rail##SlopingHeight, Count, kZero, return real(railing->sloping());)                  \
-  RAIL_COUNTED(Get##Rail##Offset, Count, kZero, return real(railing->offset());)                          \
-  RAIL_COUNTED(Get##Rail##Placement, Count, kNoText, return text(OffsetSideToString(railing->side()));)  \
-  RAIL_COUNTED(Get##Rail##Profile, Count, kNoText, return profileOf(railing->component());)              \
-  RAIL_GET(Get##Rail##Length, {                                                                           \
-    AECDrawRailingPtr draw = drawRailing(railing);                                                        \
-    if (countOf(Count, object) < 1)                                                                       \
-      return kZero;                                                                                       \
-    return draw.isNull() ? CVyVariant() : real(draw->length());                                           \
+#define RAIL_SET(Rail, Count, component, height, sloping, offset, side, length)                         \
+  RAIL_COUNTED(                                                                                         \
+    Get##Rail##Depth, Count, kZero,                                                                     \
+    return withPart(railing->component(), [](const AECRailing& c) { return real(c.GetDepth()); });)     \
+  RAIL_COUNTED(                                                                                         \
+    Get##Rail##Width, Count, kZero,                                                                     \
+    return withPart(railing->component(), [](const AECRailing& c) { return real(c.GetWidth()); });)     \
+  RAIL_COUNTED(Get##Rail##Height, Count, kZero, return real(railing->height());)                        \
+  RAIL_COUNTED(Get##Rail##SlopingHeight, Count, kZero, return real(railing->sloping());)                \
+  RAIL_COUNTED(Get##Rail##Offset, Count, kZero, return real(railing->offset());)                        \
+  RAIL_COUNTED(Get##Rail##Placement, Count, kNoText, return text(OffsetSideToString(railing->side()));) \
+  RAIL_COUNTED(Get##Rail##Profile, Count, kNoText, return profileOf(railing->component());)             \
+  RAIL_GET(Get##Rail##Length, {                                                                         \
+    AECDrawRailingPtr draw = drawRailing(railing);                                                      \
+    if (countOf(Count, object) < 1)                                                                     \
+      return kZero;                                                                                     \
+    return draw.isNull() ? CVyVariant() : real(draw->length());                                         \
   })
 
 RAIL_SET(Guardrail, GetGuardrailCount, GetGuardrail, GetGuardrailHorizontalHeight, GetGuardrailSlopingHeight,
@@ -154,10 +156,13 @@ RAIL_SET(Handrail, GetHandrailCount, GetHandrail, GetHandrailHorizontalHeight, G
 
 // Bottom rails.
 RAIL_COUNTED(GetBottomrailDepth, GetBottomrailCount, kZero,
-             return withPart(railing->GetBottomrail(), [](const AECRailing& c) { return real(c.GetDepth()); });)
+             return withPart(railing->GetBottomrail(),
+                             [](const AECRailing& c) { return real(c.GetDepth()); });)
 RAIL_COUNTED(GetBottomrailWidth, GetBottomrailCount, kZero,
-             return withPart(railing->GetBottomrail(), [](const AECRailing& c) { return real(c.GetWidth()); });)
-RAIL_COUNTED(GetBottomrailHeight, GetBottomrailCount, kZero, return real(railing->GetBottomrailHorizontalHeight());)
+             return withPart(railing->GetBottomrail(),
+                             [](const AECRailing& c) { return real(c.GetWidth()); });)
+RAIL_COUNTED(GetBottomrailHeight, GetBottomrailCount, kZero,
+             return real(railing->GetBottomrailHorizontalHeight());)
 RAIL_COUNTED(GetBottomrailSlopingHeight, GetBottomrailCount, kZero,
              return real(railing->GetBottomrailSlopingHeight());)
 RAIL_COUNTED(GetBottomrailSpacing, GetBottomrailCount, kZero, return real(railing->GetBottomrailSpacing());)
@@ -171,29 +176,31 @@ RAIL_GET(GetBottomrailLength, {
 
 // Fixed posts.
 RAIL_COUNTED(GetFixedPostDepth, GetFixedPostCount, kZero,
-             return withPart(railing->GetFixedPost(), [](const AECRailing& c) { return real(c.GetDepth()); });)
+             return withPart(railing->GetFixedPost(),
+                             [](const AECRailing& c) { return real(c.GetDepth()); });)
 RAIL_COUNTED(GetFixedPostWidth, GetFixedPostCount, kZero,
-             return withPart(railing->GetFixedPost(), [](const AECRailing& c) { return real(c.GetWidth()); });)
+             return withPart(railing->GetFixedPost(),
+                             [](const AECRailing& c) { return real(c.GetWidth()); });)
 RAIL_COUNTED(GetFixedPostRotation, GetFixedPostCount, kZero,
              return withPart(railing->GetFixedPost(),
-                                 [](const AECRailingVerticalComponent& c) { return real(c.GetRotation()); });)
+                             [](const AECRailingVerticalComponent& c) { return real(c.GetRotation()); });)
 RAIL_GET(GetFixedPostProfile, return profileOf(railing->GetFixedPost());)
 RAIL_GET(GetFixedPostsatCorners, {
   const bool yes = countOf(GetFixedPostCount, object) >= 1 && railing->IsFixedPostsAtCornersPresent();
   return vyAecChoice({{"No", 0}, {"Yes", 1}}, yes ? 1 : 0);
 })
 RAIL_GET(GetPostExtension, return withPart(railing->GetFixedPost(), [](const AECRailingVerticalComponent& c) {
-  return real(c.GetTopExtension() + c.GetBottomExtension());
-});)
+           return real(c.GetTopExtension() + c.GetBottomExtension());
+         });)
 
 // Dynamic posts: shown whatever their count.
 RAIL_GET(GetDynamicPostDepth,
          return withPart(railing->GetDynamicPost(), [](const AECRailing& c) { return real(c.GetDepth()); });)
 RAIL_GET(GetDynamicPostWidth,
          return withPart(railing->GetDynamicPost(), [](const AECRailing& c) { return real(c.GetWidth()); });)
-RAIL_GET(GetDynamicPostRotation, return withPart(railing->GetDynamicPost(), [](const AECRailingVerticalComponent& c) {
-  return real(c.GetRotation());
-});)
+RAIL_GET(GetDynamicPostRotation,
+         return withPart(railing->GetDynamicPost(),
+                         [](const AECRailingVerticalComponent& c) { return real(c.GetRotation()); });)
 RAIL_GET(GetDynamicPostMaxSpacing, return real(railing->GetDynamicPostsMaxDistance());)
 RAIL_GET(GetDynamicPostProfile, return profileOf(railing->GetDynamicPost());)
 

@@ -15,8 +15,9 @@ public:
   bool HasDynamicProperties(OdRxObject*) override { return true; }
   void GetPropertyNamesDynamic(OdRxObject*, CVyPropertiesContainerImpl*&) override {}
 
-#define VY_RAILING_GET(Name) \
-  static CVyVariant Name(OdRxObject* object, const CVyPropertyDescription* description, const CVyVariant& extra);
+#define VY_RAILING_GET(Name)                                                            \
+  static CVyVariant Name(OdRxObject* object, const CVyPropertyDescription* description, \
+                         const CVyVariant& extra);
   VY_RAILING_GET(GetBalusterCount)
   VY_RAILING_GET(GetBalusterDepth)
   VY_RAILING_GET(GetBalusterMaxSpacing)

@@ -71,7 +71,8 @@ CVyVariant profileName(OdRxObject* object, bool perimeter, bool fascia)
   AECDbSlabEdgeStylePtr edge = edgeStyle(slab, perimeter);
   if (edge.isNull())
     return CVyVariant(CVyString());
-  return CVyVariant(CVyString(AECInternalTools::GetDictRecordName(fascia ? edge->GetFascia() : edge->GetSoffit())));
+  return CVyVariant(
+    CVyString(AECInternalTools::GetDictRecordName(fascia ? edge->GetFascia() : edge->GetSoffit())));
 }
 
 CVyVariant overhang(OdRxObject* object, bool perimeter)
@@ -145,12 +146,19 @@ bool vyAecAreaScale(const OdDbObject* object, double& scale)
   }
 SLAB_GET(GetBaselineLength, real(VySlabFaceMeasure::Of(slab).outlinePerimeter))
 SLAB_GET(GetNonBaselineLength, real(VySlabFaceMeasure::Of(slab).holesPerimeter))
-SLAB_GET(GetPerimeter, real(VySlabFaceMeasure::Of(slab).outlinePerimeter + VySlabFaceMeasure::Of(slab).holesPerimeter))
+SLAB_GET(GetPerimeter,
+         real(VySlabFaceMeasure::Of(slab).outlinePerimeter + VySlabFaceMeasure::Of(slab).holesPerimeter))
 SLAB_GET(GetThickness, real(slab->GetThickness()))
 SLAB_GET(GetElevationLow, real(slab->GetECS().GetMatrix().getCsOrigin().z))
 
-CVyVariant CVySlabPE::GetAreaGross(OdRxObject* o, const Description*, const CVyVariant&) { return area(o, false); }
-CVyVariant CVySlabPE::GetAreaNet(OdRxObject* o, const Description*, const CVyVariant&) { return area(o, true); }
+CVyVariant CVySlabPE::GetAreaGross(OdRxObject* o, const Description*, const CVyVariant&)
+{
+  return area(o, false);
+}
+CVyVariant CVySlabPE::GetAreaNet(OdRxObject* o, const Description*, const CVyVariant&)
+{
+  return area(o, true);
+}
 CVyVariant CVySlabPE::GetBaselineOverhang(OdRxObject* o, const Description*, const CVyVariant&)
 {
   return overhang(o, true);
@@ -197,7 +205,9 @@ CVyAecEntityPE::RowList s_Names;
 
 void buildNames(CVyAecEntityPE::RowList& list)
 {
-#define DIM(file) ":/Dimensions/svg_icons/dark/Dimensions/" file "-20.svg", ":/Dimensions/svg_icons/light/Dimensions/" file "-20.svg"
+#define DIM(file)                                           \
+  ":/Dimensions/svg_icons/dark/Dimensions/" file "-20.svg", \
+    ":/Dimensions/svg_icons/light/Dimensions/" file "-20.svg"
   struct Entry
   {
     const char* name;
@@ -216,10 +226,12 @@ void buildNames(CVyAecEntityPE::RowList& list)
     {"Baseline Soffit Profile", 3, CVySlabPE::GetBaselineSoffitProfile, DIM("baselineSoffitProfile")},
     {"Elevation - High", 2, CVySlabPE::GetElevationHigh, DIM("elevationHigh")},
     {"Elevation - Low", 2, CVySlabPE::GetElevationLow, DIM("elevationLow")},
-    {"Non-Baseline Fascia   Profile", 3, CVySlabPE::GetNonBaselineFasciaProfile, DIM("nonBaselineFasciaProfile")},
+    {"Non-Baseline Fascia   Profile", 3, CVySlabPE::GetNonBaselineFasciaProfile,
+     DIM("nonBaselineFasciaProfile")},
     {"Non-Baseline Length", 2, CVySlabPE::GetNonBaselineLength, DIM("nonBaselineLength")},
     {"Non-Baseline Overhang", 0, CVySlabPE::GetNonBaselineOverhang, DIM("nonBaselineOverhang")},
-    {"Non-Baseline Soffit  Profile", 3, CVySlabPE::GetNonBaselineSoffitProfile, DIM("nonBaselineSoffitProfile")},
+    {"Non-Baseline Soffit  Profile", 3, CVySlabPE::GetNonBaselineSoffitProfile,
+     DIM("nonBaselineSoffitProfile")},
     {"Perimeter", 2, CVySlabPE::GetPerimeter, DIM("perimeter")},
     {"Pitch", 2, ni, DIM("pitch")},
     {"Rise", 2, ni, ":/Style/svg_icons/dark/Style/rise-20.svg", ":/Style/svg_icons/light/Style/rise-20.svg"},
@@ -236,8 +248,8 @@ void buildNames(CVyAecEntityPE::RowList& list)
   };
 #undef DIM
   for (const Entry& e : entries)
-    list.push_back(CVyAecEntityPE::MakeRow(
-      {"Dimensions", e.name, e.kind, L"", e.get, nullptr, &CVyPropertyPEImpl::IsReadOnlyTrue, e.dark, e.light}));
+    list.push_back(CVyAecEntityPE::MakeRow({"Dimensions", e.name, e.kind, L"", e.get, nullptr,
+                                            &CVyPropertyPEImpl::IsReadOnlyTrue, e.dark, e.light}));
 }
 } // namespace
 
@@ -248,5 +260,6 @@ void CVySlabPE::GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*
 {
   container = nullptr;
   CVyEntityPE::GetPropertyNames(object, container, objectClass, extensionClass, flag);
-  AddStaticRows(container, objectClass, extensionClass, flag, desc(), AECDbSlab::desc(), s_Names, &buildNames);
+  AddStaticRows(container, objectClass, extensionClass, flag, desc(), AECDbSlab::desc(), s_Names,
+                &buildNames);
 }

@@ -15,8 +15,9 @@ public:
   bool HasDynamicProperties(OdRxObject*) override { return true; }
   void GetPropertyNamesDynamic(OdRxObject*, CVyPropertiesContainerImpl*&) override {}
 
-#define VY_SLAB_GET(Name) \
-  static CVyVariant Name(OdRxObject* object, const CVyPropertyDescription* description, const CVyVariant& extra);
+#define VY_SLAB_GET(Name)                                                               \
+  static CVyVariant Name(OdRxObject* object, const CVyPropertyDescription* description, \
+                         const CVyVariant& extra);
   VY_SLAB_GET(GetAreaGross)
   VY_SLAB_GET(GetAreaNet)
   VY_SLAB_GET(GetBaselineFasciaProfile)

@@ -287,9 +287,14 @@ int CVyStairPE::SetNumOfRisers(OdRxObject* object, const Description*, const CVy
                                const CVyVariant&)
 {
   AECDbStair* stair = writable(object);
-  if (!stair || value.GetType() != CVyVariant::kInt32)
+  // The palette hands a typed count in as a number: a whole one is a count.
+  const bool whole =
+    value.GetType() == CVyVariant::kInt32 ||
+    (value.GetType() == CVyVariant::kDouble && std::isfinite(value.GetDouble()) &&
+     value.GetDouble() == std::floor(value.GetDouble()) && std::fabs(value.GetDouble()) < 1e9);
+  if (!stair || !whole)
     return kVyPropertyRefused;
-  const int k = value.GetInt32();
+  const int k = value.GetType() == CVyVariant::kInt32 ? value.GetInt32() : int(value.GetDouble());
   if (k < 2)
     return kVyPropertyRefused;
   AECStairCalculatorDataPtr calc = stair->GetCalculatorData();
@@ -334,8 +339,8 @@ int CVyStairPE::SetDynamicPropertyLandingThickness(OdRxObject* object, const Des
   return writeStyle(object, ok, [v](AECDbStairStyle& style) { style.SetLandingThickness(v); });
 }
 
-int CVyStairPE::SetDynamicPropertyLandingDepth(OdRxObject* object, const Description*, const CVyVariant& value,
-                                               const CVyVariant&)
+int CVyStairPE::SetDynamicPropertyLandingDepth(OdRxObject* object, const Description*,
+                                               const CVyVariant& value, const CVyVariant&)
 {
   double v = 0;
   const bool ok = listReal(value, v) && v > 0;
@@ -343,7 +348,8 @@ int CVyStairPE::SetDynamicPropertyLandingDepth(OdRxObject* object, const Descrip
 }
 
 // Risers and treads are never both hidden: hiding one shows the other.
-int CVyStairPE::SetShowRisers(OdRxObject* object, const Description*, const CVyVariant& value, const CVyVariant&)
+int CVyStairPE::SetShowRisers(OdRxObject* object, const Description*, const CVyVariant& value,
+                              const CVyVariant&)
 {
   bool yes = false;
   const bool ok = choiceIsYes(value, yes);
@@ -357,7 +363,8 @@ int CVyStairPE::SetShowRisers(OdRxObject* object, const Description*, const CVyV
   });
 }
 
-int CVyStairPE::SetShowTreads(OdRxObject* object, const Description*, const CVyVariant& value, const CVyVariant&)
+int CVyStairPE::SetShowTreads(OdRxObject* object, const Description*, const CVyVariant& value,
+                              const CVyVariant&)
 {
   bool yes = false;
   const bool ok = choiceIsYes(value, yes);
@@ -371,7 +378,8 @@ int CVyStairPE::SetShowTreads(OdRxObject* object, const Description*, const CVyV
   });
 }
 
-int CVyStairPE::SetIsLanding(OdRxObject* object, const Description*, const CVyVariant& value, const CVyVariant&)
+int CVyStairPE::SetIsLanding(OdRxObject* object, const Description*, const CVyVariant& value,
+                             const CVyVariant&)
 {
   AECDbStair* stair = writable(object);
   bool yes = false;
@@ -407,8 +415,8 @@ int CVyStairPE::SetShowEntireStair(OdRxObject* object, const Description*, const
 }
 
 // A width below two flights is stored as exactly two flights.
-int CVyStairPE::SetDynamicPropertyStaircaseWidth(OdRxObject* object, const Description*, const CVyVariant& value,
-                                                 const CVyVariant&)
+int CVyStairPE::SetDynamicPropertyStaircaseWidth(OdRxObject* object, const Description*,
+                                                 const CVyVariant& value, const CVyVariant&)
 {
   AECDbStair* stair = writable(object);
   double x = 0;
@@ -444,8 +452,9 @@ bool CVyStairPE::IsDynamicPropertyStaircaseWidthReadOnly(OdRxObject* object, con
 
 namespace
 {
-#define ICONS(folder, file) \
-  ":/" folder "/svg_icons/dark/" folder "/" file "-20.svg", ":/" folder "/svg_icons/light/" folder "/" file "-20.svg"
+#define ICONS(folder, file)                                 \
+  ":/" folder "/svg_icons/dark/" folder "/" file "-20.svg", \
+    ":/" folder "/svg_icons/light/" folder "/" file "-20.svg"
 #define LIGHT_ONLY(folder, file) "", ":/" folder "/svg_icons/light/" folder "/" file "-20.svg"
 const CVyPropertyIsReadOnlyMethod kNo = &CVyPropertyPEImpl::IsReadOnlyFalse;
 const CVyPropertyIsReadOnlyMethod kYes = &CVyPropertyPEImpl::IsReadOnlyTrue;
@@ -465,17 +474,18 @@ void buildNames(CVyAecEntityPE::RowList& list)
      LIGHT_ONLY("Dimensions", "length")},
     {"Geometry", "Number of risers", 4, width, CVyStairPE::GetNumOfRisers, CVyStairPE::SetNumOfRisers, kNo,
      ICONS("Geometry", "numberOfRisers")},
-    {"Geometry", "Tread thickness", 2, width, CVyStairPE::GetTreadThickness, CVyStairPE::SetTreadThickness, kNo,
-     ICONS("Geometry", "treadThickness")},
-    {"Geometry", "Riser thickness", 2, width, CVyStairPE::GetRiserThickness, CVyStairPE::SetRiserThickness, kNo,
-     ICONS("Geometry", "riserThickness")},
+    {"Geometry", "Tread thickness", 2, width, CVyStairPE::GetTreadThickness, CVyStairPE::SetTreadThickness,
+     kNo, ICONS("Geometry", "treadThickness")},
+    {"Geometry", "Riser thickness", 2, width, CVyStairPE::GetRiserThickness, CVyStairPE::SetRiserThickness,
+     kNo, ICONS("Geometry", "riserThickness")},
     {"Geometry", "Riser height", 2, width, CVyStairPE::GetRiserHeight, nullptr, kYes,
      ICONS("Geometry", "riserHeight")},
-    {"Geometry", "Tread depth", 2, width, CVyStairPE::GetTreadDepth, nullptr, kYes, ICONS("Geometry", "treadDept")},
+    {"Geometry", "Tread depth", 2, width, CVyStairPE::GetTreadDepth, nullptr, kYes,
+     ICONS("Geometry", "treadDept")},
     {"Geometry", "Is landing", 0, L"", CVyStairPE::GetIsLanding, CVyStairPE::SetIsLanding, kNo,
      ICONS("Geometry", "isLanding")},
-    {"Visualisation", "Show entire stair", 0, L"", CVyStairPE::GetShowEntireStair, CVyStairPE::SetShowEntireStair,
-     kNo, ICONS("Visualisation", "showEntireStair")},
+    {"Visualisation", "Show entire stair", 0, L"", CVyStairPE::GetShowEntireStair,
+     CVyStairPE::SetShowEntireStair, kNo, ICONS("Visualisation", "showEntireStair")},
     {"Visualisation", "Show risers", 0, L"", CVyStairPE::GetShowRisers, CVyStairPE::SetShowRisers, kNo,
      ICONS("Visualisation", "showRisers")},
     {"Visualisation", "Show treads", 0, L"", CVyStairPE::GetShowTreads, CVyStairPE::SetShowTreads, kNo,
@@ -526,5 +536,6 @@ void CVyStairInfo::PrintObjectInfo(OdRxObject* object, CVyPrintInfoContext& cont
   CVyAecPrintObjectInfoPE::PrintObjectInfo(object, context);
   const AECDbStair* stair = readable(object);
   if (stair)
-    context.PrintDist(CVyAecEntityPE::Translate("info_items", "Height"), stair->GetCalculatorData()->GetHeight());
+    context.PrintDist(CVyAecEntityPE::Translate("info_items", "Height"),
+                      stair->GetCalculatorData()->GetHeight());
 }

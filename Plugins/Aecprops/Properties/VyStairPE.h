@@ -16,9 +16,10 @@ public:
   bool HasDynamicProperties(OdRxObject*) override { return true; }
   void GetPropertyNamesDynamic(OdRxObject* object, CVyPropertiesContainerImpl*& container) override;
 
-#define VY_STAIR_GET(Name) \
-  static CVyVariant Name(OdRxObject* object, const CVyPropertyDescription* description, const CVyVariant& extra);
-#define VY_STAIR_SET(Name)                                                                              \
+#define VY_STAIR_GET(Name)                                                              \
+  static CVyVariant Name(OdRxObject* object, const CVyPropertyDescription* description, \
+                         const CVyVariant& extra);
+#define VY_STAIR_SET(Name)                                                                                \
   static int Name(OdRxObject* object, const CVyPropertyDescription* description, const CVyVariant& value, \
                   const CVyVariant& extra);
   VY_STAIR_GET(GetHeight)

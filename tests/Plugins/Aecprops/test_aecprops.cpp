@@ -418,7 +418,8 @@ TEST_F(StairTest, RisersChangeKeepsTheRunAndCountsThatLeaveNoTreadAreRefused)
   const OdDbObjectId id = makeStair(10, 28);
   {
     OdDbObjectPtr stair = id.safeOpenObject(OdDb::kForRead);
-    EXPECT_EQ(CVyPropertyBase::GetPropertyPE(stair)->GetClassName(stair).toQString(), QStringLiteral("Stair"));
+    EXPECT_EQ(CVyPropertyBase::GetPropertyPE(stair)->GetClassName(stair).toQString(),
+              QStringLiteral("Stair"));
     EXPECT_FALSE(hasRow(stair, "Comment"));
     EXPECT_EQ(set(stair, "Number of risers", CVyVariant(19)), kVyPropertyRefused); // read only
     EXPECT_EQ(set(stair, "Height", CVyVariant(2800.0)), kVyPropertyRefused);
@@ -427,7 +428,8 @@ TEST_F(StairTest, RisersChangeKeepsTheRunAndCountsThatLeaveNoTreadAreRefused)
   OdDbObjectPtr stair = id.safeOpenObject(OdDb::kForWrite);
   for (int k : {1, 0, -3})
     EXPECT_EQ(set(stair, "Number of risers", CVyVariant(k)), kVyPropertyRefused) << k;
-  EXPECT_EQ(set(stair, "Number of risers", CVyVariant(19.0)), kVyPropertyRefused); // not an integer
+  EXPECT_EQ(set(stair, "Number of risers", CVyVariant(19.5)), kVyPropertyRefused); // not a whole count
+  EXPECT_EQ(set(stair, "Number of risers", CVyVariant(1.0)), kVyPropertyRefused);
   EXPECT_DOUBLE_EQ(number(stair, "Tread depth"), 28);
   EXPECT_EQ(set(stair, "Number of risers", CVyVariant(19)), kVyPropertyTaken);
   EXPECT_EQ(find(stair, "Number of risers")->GetValue(stair).GetInt32(), 19);
@@ -441,7 +443,8 @@ TEST_F(StairTest, RisersChangeKeepsTheRunAndCountsThatLeaveNoTreadAreRefused)
   EXPECT_TRUE(find(stair, "Riser height")->IsReadOnly(stair));
   CVyPrintInfoContext report;
   ASSERT_TRUE(CVyPrintObjectInfoPE::Report(stair, report));
-  EXPECT_TRUE(report.ToText().toQString().contains(QStringLiteral("Height"))) << report.ToText().toQString().toStdString();
+  EXPECT_TRUE(report.ToText().toQString().contains(QStringLiteral("Height")))
+    << report.ToText().toQString().toStdString();
 }
 
 TEST_F(StairTest, StyleValuesGoToTheStyleAndRisersAndTreadsAreNeverBothHidden)
@@ -454,14 +457,15 @@ TEST_F(StairTest, StyleValuesGoToTheStyleAndRisersAndTreadsAreNeverBothHidden)
     double value;
     int result;
   } cases[] = {
-    {"Tread thickness", 0, kVyPropertyRefused}, {"Tread thickness", 40, kVyPropertyTaken},
+    {"Tread thickness", 0, kVyPropertyRefused},  {"Tread thickness", 40, kVyPropertyTaken},
     {"Riser thickness", -1, kVyPropertyRefused}, {"Riser thickness", 30, kVyPropertyTaken},
     {"Nosing length", -10, kVyPropertyTaken},
   };
   for (const Case& c : cases) {
     // The palette hands in a typed number or the list's entry.
     EXPECT_EQ(set(stair, c.name, CVyVariant(c.value)), c.result) << c.name << " " << c.value;
-    EXPECT_EQ(set(stair, c.name, CVyVariant(CVyVariantCollectionElement(CVyVariant(c.value, true), 0))), c.result);
+    EXPECT_EQ(set(stair, c.name, CVyVariant(CVyVariantCollectionElement(CVyVariant(c.value, true), 0))),
+              c.result);
   }
   EXPECT_DOUBLE_EQ(style()->GetTreadThickness(), 40);
   EXPECT_DOUBLE_EQ(style()->GetRiserThickness(), 30);
@@ -555,7 +559,8 @@ TEST_F(RailingTest, FortySixReadOnlyRowsCountedAsLaidOut)
     const CVyPropertyDescription* d = rows->GetAt(i);
     EXPECT_TRUE(d->IsReadOnly(railing)) << d->GetName().toQString().toStdString();
     const bool general = d->GetName().toQString() == QStringLiteral("Dynamic Post Count");
-    EXPECT_EQ(d->GetCategory().toQString(), general ? QStringLiteral("General") : QStringLiteral("Dimensions"));
+    EXPECT_EQ(d->GetCategory().toQString(),
+              general ? QStringLiteral("General") : QStringLiteral("Dimensions"));
   }
   EXPECT_EQ(value(railing, "Fixed Post Count").GetInt32(), 3);
   EXPECT_EQ(value(railing, "Dynamic Post Count").GetInt32(), 5);
@@ -576,7 +581,8 @@ TEST_F(RailingTest, FortySixReadOnlyRowsCountedAsLaidOut)
   EXPECT_TRUE(value(railing, "Bottomrail Profile").GetString().isEmpty());
   // Another class's object gets nothing.
   EXPECT_TRUE(value(railing, "Post Count").GetType() == CVyVariant::kInt32);
-  EXPECT_TRUE(rows->Find(CVyString(L"Guardrail Height"))->GetValue(AECDbWall::createObject().get()).IsEmpty());
+  EXPECT_TRUE(
+    rows->Find(CVyString(L"Guardrail Height"))->GetValue(AECDbWall::createObject().get()).IsEmpty());
 }
 
 TEST_F(RailingTest, WithoutAGuardrailOrPostsItsRowsAreZeroAndEmptyText)
@@ -588,8 +594,9 @@ TEST_F(RailingTest, WithoutAGuardrailOrPostsItsRowsAreZeroAndEmptyText)
   made->SetBottomrailCount(2);
   OdDbObjectPtr railing = add(made).safeOpenObject(OdDb::kForRead);
   EXPECT_EQ(value(railing, "Guardrail Count").GetInt32(), 0);
-  for (const char* name : {"Guardrail Depth", "Guardrail Width", "Guardrail Height", "Guardrail Sloping Height",
-                           "Guardrail Offset", "Guardrail Length", "Fixed Post Depth", "Fixed Post Rotation"})
+  for (const char* name :
+       {"Guardrail Depth", "Guardrail Width", "Guardrail Height", "Guardrail Sloping Height",
+        "Guardrail Offset", "Guardrail Length", "Fixed Post Depth", "Fixed Post Rotation"})
     EXPECT_DOUBLE_EQ(value(railing, name).GetDouble(), 0) << name;
   for (const char* name : {"Guardrail Placement", "Guardrail Profile"}) {
     EXPECT_EQ(value(railing, name).GetType(), CVyVariant::kString) << name;

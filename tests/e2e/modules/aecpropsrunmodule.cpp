@@ -19,6 +19,8 @@
 #include "AECDbWindowAssembly.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
+#include "DbDictionary.h"
+#include "RxDynamicLinker.h"
 #include "EdCommandContext.h"
 #include "EdUserIO.h"
 #include "cvyaccessors.h"
@@ -141,6 +143,69 @@ int listProviders(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// The objects the palette is tried on, apart from each other in plan: a wall with a door
+// anchored to it (a bifold style, offset 0.5 across the wall), a straight stair of 10 risers and
+// a tread of 28 above them, a slab with a hole to the right, areas shown at half scale.
+int placeObjects(OdEdCommandContext* context)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  OdRxDynamicLinker* linker = odrxDynamicLinker();
+  if (!db || !linker)
+    return RTERROR;
+  try {
+    for (const wchar_t* name : {L"AecBase", L"AecArchBase", L"AecStructureBase", L"AecArchDACHBase"})
+      if (linker->loadModule(OdString(name), true).isNull())
+        return RTERROR;
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    AECDbWallPtr wall = AECDbWall::createObject();
+    wall->SetBaseline(OdGePoint3d(0, 0, 0), OdGePoint3d(5000, 0, 0));
+    wall->SetWidth(300);
+    wall->SetBaseHeight(3000);
+    const OdDbObjectId wallId = space->appendOdDbEntity(wall);
+
+    OdDbDictionaryPtr named = db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+    AECDbDoorStylePtr doorStyle = AECDbDoorStyle::createObject();
+    doorStyle->SetShapeAndType(0, 9);
+    const OdDbObjectId doorStyleId = named->setAt(OdString(L"Bifold"), doorStyle);
+    AECDbDoorPtr door = AECDbDoor::createObject();
+    door->SetWidth(900);
+    door->SetHeight(2100);
+    door->SetStyle(doorStyleId);
+    space->appendOdDbEntity(door);
+    AECDbAnchorEntToCurvePtr anchor = door->AnchorToCurve(wallId);
+    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 1200);
+    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 0.5);
+    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveZ, 20);
+
+    AECDbStairPtr stair = AECDbStair::createObject();
+    stair->SetWidth(1200);
+    AECStairCalculatorDataPtr calc = stair->GetCalculatorData();
+    calc->SetHeight(1750);
+    calc->SetRiserCount(10);
+    calc->SetType(AECStairCalculatorData::kTreadFixed);
+    calc->SetTread(28);
+    stair->GetStairCreator()->SetBaseWidth(1200);
+    stair->SetLocation(OdGePoint3d(0, 8000, 0));
+    space->appendOdDbEntity(stair);
+
+    AECDbSlabPtr slab = AECDbSlab::createObject();
+    slab->SetThickness(200);
+    slab->SetLocation(OdGePoint3d(10000, 0, 0));
+    slab->GetFace()->SetRawProfile({OdGePoint2dArray{OdGePoint2d(0, 0), OdGePoint2d(6000, 0),
+                                                     OdGePoint2d(6000, 4000), OdGePoint2d(0, 4000)},
+                                    OdGePoint2dArray{OdGePoint2d(1000, 1000), OdGePoint2d(1000, 2000),
+                                                     OdGePoint2d(2000, 2000), OdGePoint2d(2000, 1000)}});
+    space->appendOdDbEntity(slab);
+    AECDbVarsSetupPtr vars = AECBaseDatabase(db).GetAECBaseSettings(true).safeOpenObject(OdDb::kForWrite);
+    vars->SetScaleArea(0.5);
+  } catch (const OdError&) {
+    return RTERROR;
+  }
+  say(context, QStringLiteral("placed"));
+  return RTNORM;
+}
+
 class AecPropsRunModule : public VyCommandModule
 {
 public:
@@ -159,7 +224,8 @@ protected:
   OdString group() const override { return L"NORUTESTAECPROPS"; }
   std::vector<OdSmartPtr<VyModuleCommand>> commands() override
   {
-    return {VyModuleCommand::create(group(), L"NORUTESTAECPROPS", listProviders, 0)};
+    return {VyModuleCommand::create(group(), L"NORUTESTAECPROPS", listProviders, 0),
+            VyModuleCommand::create(group(), L"NORUTESTAECPLACE", placeObjects, 0)};
   }
 };
 } // namespace
