@@ -240,7 +240,18 @@ TEST_F(AecObjectsRun, ThePropertyPlugInGivesTheObjectsTheirRowsAndReports)
     "wall vertex x 5100: 5000",
     "wall comment 5100, report: Comment: load-bearing",
     "props AECDbColumnGrid: ColumnGrid | Color, Layer, Linetype, Linetype scale, Lineweight\n",
-    "props AECDbDoor: Door | Color, Layer, Linetype, Linetype scale, Lineweight, Comment\n",
+    "props AECDbDoor: Door | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, Width, Height, "
+    "Threshold Height, Shape, Type, Leaf, Opening Percent, Frame Width, Frame Thickness, Adjust To Wall "
+    "Thickness, Stop Width, Stop Thickness, Door Thickness, Distance X, Distance Y, Measure To, Rise\n",
+    // A stair has no "Comment"; the landing and staircase widths only for the U-shaped one with a
+    // landing.
+    "props AECDbStair: Stair | Color, Layer, Linetype, Linetype scale, Lineweight, Height, Width, Nosing "
+    "length, Length, Number of risers, Tread thickness, Riser thickness, Riser height, Tread depth, Is "
+    "landing, Show entire stair, Show risers, Show treads, Landing thickness, Landing depth, Staircase "
+    "width\n",
+    "props AECDbStair: Stair | Color, Layer, Linetype, Linetype scale, Lineweight, Height, Width, Nosing "
+    "length, Length, Number of risers, Tread thickness, Riser thickness, Riser height, Tread depth, Is "
+    "landing, Show entire stair, Show risers, Show treads\n",
     "props AECDbRoof: Roof | Color, Layer, Linetype, Linetype scale, Lineweight, Overhang, Thickness\n",
     "props AECDbCurtainWallLayout: CurtainWallLayout | Color, Layer, Linetype, Linetype scale, Lineweight, "
     "Length, "
