@@ -1,12 +1,17 @@
 // The architectural property providers: attached per family and detached at the end, the
 // "Comment" row and report line, the simple classes' generic rows, and the wall's rows (roof
 // line, vertex clamping, cleanup overrides, refusals).
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include "AECDbGridAssembly.h"
 #include "AECDbOpening.h"
 #include "AECDbRailing.h"
 #include "AECDbRoof.h"
+#include "AECDbSlab.h"
+#include "Aecprops/Properties/VyDoorPE.h"
+#include "Aecprops/Properties/VySlabPE.h"
 #include "AECDbStair.h"
 #include "AECDisplayManager.h"
 #include "AECDbTextNote.h"
@@ -610,6 +615,247 @@ TEST_F(RailingTest, WithoutAGuardrailOrPostsItsRowsAreZeroAndEmptyText)
   EXPECT_DOUBLE_EQ(value(railing, "Dynamic Post Max Spacing").GetDouble(), 1200);
   CVyPrintInfoContext report;
   ASSERT_TRUE(CVyPrintObjectInfoPE::Report(railing, report));
+}
+
+std::vector<std::string> names(const CVyPropertiesContainerImpl* rows, size_t from)
+{
+  std::vector<std::string> out;
+  for (int i = int(from); rows && i < rows->GetCount(); ++i)
+    out.push_back(rows->GetAt(i)->GetName().toQString().toStdString());
+  return out;
+}
+
+TEST_F(AecpropsTest, ASlabMeasuresItsFaceAtTheAreaScaleAndListsTwentyFourReadOnlyRows)
+{
+  module.registerProperties(2);
+  AECDbSlabPtr made = AECDbSlab::createObject();
+  made->SetThickness(20);
+  made->SetLocation(OdGePoint3d(0, 0, 100));
+  made->GetFace()->SetRawProfile(
+    {OdGePoint2dArray{OdGePoint2d(0, 0), OdGePoint2d(6000, 0), OdGePoint2d(6000, 4000), OdGePoint2d(0, 4000)},
+     // A hole running the same way as the outline still takes its area away.
+     OdGePoint2dArray{OdGePoint2d(1000, 1000), OdGePoint2d(2000, 1000), OdGePoint2d(2000, 2000),
+                      OdGePoint2d(1000, 2000)}});
+  OdDbObjectPtr slab = add(made).safeOpenObject(OdDb::kForRead);
+  std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(slab, false);
+  const size_t generic = CVyEntityPE::GenericRows().size();
+  EXPECT_EQ(names(rows.get(), generic), (std::vector<std::string>{"Area - Gross",
+                                                                  "Area - Net",
+                                                                  "Baseline Fascia Profile",
+                                                                  "Baseline Length",
+                                                                  "Baseline Overhang",
+                                                                  "Baseline Soffit Profile",
+                                                                  "Elevation - High",
+                                                                  "Elevation - Low",
+                                                                  "Non-Baseline Fascia   Profile",
+                                                                  "Non-Baseline Length",
+                                                                  "Non-Baseline Overhang",
+                                                                  "Non-Baseline Soffit  Profile",
+                                                                  "Perimeter",
+                                                                  "Pitch",
+                                                                  "Rise",
+                                                                  "Run",
+                                                                  "Slope",
+                                                                  "Thickness",
+                                                                  "Volume",
+                                                                  "Volume of Add Booleans",
+                                                                  "Volume of Fascia",
+                                                                  "Volume of Soffit",
+                                                                  "Volume without Edges",
+                                                                  "Volume without Edges or Booleans"}));
+  auto get = [&](const char* name) {
+    return rows->Find(CVyString(QString::fromLatin1(name)))->GetValue(slab);
+  };
+  // No architectural settings yet: no areas (and reading makes none).
+  EXPECT_TRUE(get("Area - Gross").IsEmpty());
+  EXPECT_TRUE(AECBaseDatabase(m_db).GetAECBaseSettings(false).isNull());
+  {
+    AECDbVarsSetupPtr vars = AECBaseDatabase(m_db).GetAECBaseSettings(true).safeOpenObject(OdDb::kForWrite);
+    vars->SetScaleArea(0.001);
+  }
+  EXPECT_DOUBLE_EQ(get("Area - Gross").GetDouble(), 24000);
+  EXPECT_DOUBLE_EQ(get("Area - Net").GetDouble(), 23000);
+  EXPECT_DOUBLE_EQ(get("Baseline Length").GetDouble(), 20000);
+  EXPECT_DOUBLE_EQ(get("Non-Baseline Length").GetDouble(), 4000);
+  EXPECT_DOUBLE_EQ(get("Perimeter").GetDouble(), 24000);
+  EXPECT_DOUBLE_EQ(get("Elevation - Low").GetDouble(), 100);
+  EXPECT_DOUBLE_EQ(get("Elevation - High").GetDouble(), 120);
+  EXPECT_EQ(get("Baseline Overhang").GetCollection()->GetCurrentIndex(), 0);
+  EXPECT_TRUE(get("Baseline Fascia Profile").GetString().isEmpty());
+  for (int i = int(generic); i < rows->GetCount(); ++i)
+    EXPECT_TRUE(rows->GetAt(i)->IsReadOnly(slab));
+  // "NI" for every object; the others empty for another class's object, the high elevation too.
+  const CVyPropertyDescription* volume = rows->Find(CVyString(L"Volume"));
+  EXPECT_EQ(CVySlabPE::GetNotImplemented(nullptr, volume, CVyVariant()).GetString().toQString(),
+            QStringLiteral("NI"));
+  EXPECT_EQ(volume->GetValue(slab).GetString().toQString(), QStringLiteral("NI"));
+  OdDbObjectPtr wall = makeWall().safeOpenObject();
+  EXPECT_TRUE(rows->Find(CVyString(L"Elevation - High"))->GetValue(wall).IsEmpty());
+  EXPECT_TRUE(rows->Find(CVyString(L"Perimeter"))->GetValue(wall).IsEmpty());
+}
+
+TEST_F(AecpropsTest, ASlabsEdgeStylesGiveItsOverhangsAndProfileNames)
+{
+  module.registerProperties(2);
+  OdDbDictionaryPtr named = m_db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+  const OdDbObjectId fascia = named->setAt(OdString(L"Fascia A"), OdDbXrecord::createObject());
+  const OdDbObjectId soffit = named->setAt(OdString(L"Soffit B"), OdDbXrecord::createObject());
+  AECDbSlabEdgeStylePtr edge = AECDbSlabEdgeStyle::createObject();
+  edge->SetOverhang(true, 300);
+  edge->SetProfiles(fascia, soffit);
+  const OdDbObjectId edgeId = named->setAt(OdString(L"Edge"), edge);
+  AECDbSlabStylePtr style = AECDbSlabStyle::createObject();
+  style->SetEdgeStyles(edgeId, OdDbObjectId());
+  const OdDbObjectId styleId = named->setAt(OdString(L"Slab style"), style);
+  named.release();
+  AECDbSlabPtr made = AECDbSlab::createObject();
+  made->SetStyle(styleId);
+  OdDbObjectPtr slab = add(made).safeOpenObject();
+  std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(slab, false);
+  auto get = [&](const char* name) {
+    return rows->Find(CVyString(QString::fromLatin1(name)))->GetValue(slab);
+  };
+  EXPECT_EQ(get("Baseline Overhang").GetActiveItemValue().GetString().toQString(), QStringLiteral("Yes"));
+  EXPECT_EQ(get("Baseline Fascia Profile").GetString().toQString(), QStringLiteral("Fascia A"));
+  EXPECT_EQ(get("Baseline Soffit Profile").GetString().toQString(), QStringLiteral("Soffit B"));
+  // The holes' edge style does not open: "No" and empty names.
+  EXPECT_EQ(get("Non-Baseline Overhang").GetCollection()->GetCurrentIndex(), 0);
+  EXPECT_TRUE(get("Non-Baseline Soffit  Profile").GetString().isEmpty());
+}
+
+class DoorTest : public AecpropsTest
+{
+protected:
+  // A door of a style with the shape and type, on a 300 wide wall, 1200 along it and 0.5 across.
+  OdDbObjectId makeDoor(int shape, int type, bool anchored = true)
+  {
+    AECDbDoorStylePtr style = AECDbDoorStyle::createObject();
+    EXPECT_EQ(style->SetShapeAndType(shape, type), eOk);
+    OdDbDictionaryPtr named = m_db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+    m_style = named->setAt(OdString(L"Door style"), style);
+    named.release();
+    const OdDbObjectId wall = makeWall();
+    AECDbDoorPtr door = AECDbDoor::createObject();
+    door->SetWidth(900);
+    door->SetHeight(2100);
+    door->SetStyle(m_style);
+    const OdDbObjectId id = add(door);
+    if (anchored) {
+      AECDbAnchorEntToCurvePtr anchor = door->AnchorToCurve(wall);
+      anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 1200);
+      anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 0.5);
+    }
+    return id;
+  }
+  const CVyPropertyDescription* find(OdRxObject* object, const char* name)
+  {
+    m_rows = CVyPropertyBase::ListProperties(object, false);
+    return m_rows ? m_rows->Find(CVyString(QString::fromLatin1(name))) : nullptr;
+  }
+  QStringList choices(OdRxObject* object, const char* name)
+  {
+    QStringList out;
+    const CVyVariant v = find(object, name)->GetValue(object);
+    for (int i = 0; v.GetCollection() && i < v.GetCollection()->GetCount(); ++i)
+      out << v.GetCollection()->GetAt(i)->GetValue().GetString().toQString();
+    return out;
+  }
+  int set(OdRxObject* object, const char* name, const CVyVariant& value)
+  {
+    return find(object, name)->SetValue(object, value);
+  }
+  AECDbDoorStylePtr style() { return m_style.safeOpenObject(); }
+  OdDbObjectId m_style;
+  std::unique_ptr<CVyPropertiesContainerImpl> m_rows;
+};
+
+TEST_F(DoorTest, ShapeAndTypeListsAdmitEachOther)
+{
+  struct Case
+  {
+    int type;
+    int shapes;
+  } byType[] = {{9, 1}, {10, 1}, {13, 1}, {14, 1}, {16, 5}, {1, 6}, {20, 6}};
+  for (const Case& c : byType) {
+    const auto rows = CVyDoorPE::ShapesFor(c.type);
+    EXPECT_EQ(int(rows.size()), c.shapes) << c.type;
+    EXPECT_EQ(rows.front().first, 0);
+  }
+  EXPECT_EQ(CVyDoorPE::ShapesFor(16).size(), 5u);
+  for (const auto& row : CVyDoorPE::ShapesFor(16))
+    EXPECT_NE(row.first, 3);
+  struct ShapeCase
+  {
+    int shape;
+    int types;
+  } byShape[] = {{0, 20}, {3, 15}, {5, 16}, {2, 16}, {10, 16}};
+  for (const ShapeCase& c : byShape)
+    EXPECT_EQ(int(CVyDoorPE::TypesFor(c.shape).size()), c.types) << c.shape;
+  EXPECT_EQ(CVyDoorPE::TypesFor(0).front().first, 1);
+  EXPECT_STREQ(CVyDoorPE::TypesFor(0).front().second, "Single");
+  EXPECT_STREQ(CVyDoorPE::TypesFor(0).back().second, "Communicating");
+}
+
+TEST_F(DoorTest, TheStyleAndAnchorRowsWriteWhereTheyLiveAndRefuseWhatIsNotOffered)
+{
+  module.registerProperties(2);
+  const OdDbObjectId id = makeDoor(0, 9);
+  {
+    OdDbObjectPtr door = id.safeOpenObject();
+    EXPECT_EQ(choices(door, "Shape"), QStringList{QStringLiteral("Rectangular")});
+    EXPECT_EQ(choices(door, "Type").size(), 20);
+    EXPECT_EQ(set(door, "Width", CVyVariant(1000.0)), kVyPropertyRefused); // open for read
+    EXPECT_TRUE(find(door, "Leaf")->IsReadOnly(door));                     // not an uneven type
+    EXPECT_TRUE(find(door, "Rise")->IsReadOnly(door));                     // a rectangular door
+    EXPECT_DOUBLE_EQ(find(door, "Distance X")->GetValue(door).GetDouble(), 1200);
+    const CVyVariant height = find(door, "Height")->GetValue(door);
+    ASSERT_NE(height.GetCollection(), nullptr);
+    EXPECT_EQ(height.GetCollection()->GetCount(), 1);
+  }
+  OdDbObjectPtr door = id.safeOpenObject(OdDb::kForWrite);
+  // Only what the lists offer: a bifold door cannot be arched; a shape outside every list neither.
+  EXPECT_EQ(set(door, "Shape", chosen(5)), kVyPropertyRefused);
+  EXPECT_EQ(set(door, "Type", chosen(11)), kVyPropertyTaken);
+  EXPECT_EQ(style()->GetDoorType(), 11);
+  EXPECT_EQ(set(door, "Shape", chosen(7)), kVyPropertyTaken);
+  EXPECT_EQ(style()->GetDoorShape(), 7);
+  EXPECT_EQ(set(door, "Type", chosen(9)), kVyPropertyRefused); // bifold is rectangular only
+  EXPECT_EQ(set(door, "Type", chosen(0)), kVyPropertyRefused);
+  EXPECT_EQ(set(door, "Measure To", chosen(2)), kVyPropertyRefused);
+  EXPECT_EQ(set(door, "Measure To", chosen(1)), kVyPropertyTaken);
+  for (const char* name :
+       {"Width", "Leaf", "Rise", "Frame Width", "Stop Thickness", "Door Thickness", "Threshold Height"})
+    for (double v : {0.0, -5.0})
+      EXPECT_EQ(set(door, name, CVyVariant(v)), kVyPropertyRefused) << name << " " << v;
+  for (const char* name :
+       {"Height", "Frame Thickness", "Stop Width", "Opening Percent", "Distance X", "Distance Y"})
+    EXPECT_EQ(set(door, name, CVyVariant(-5.0)), kVyPropertyTaken) << name;
+  EXPECT_EQ(set(door, "Threshold Height", CVyVariant(50.0)), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(find(door, "Threshold Height")->GetValue(door).GetDouble(), 50);
+  // The frame set to follow the wall: the offset across the wall goes and the thickness is the wall's.
+  EXPECT_EQ(set(door, "Distance Y", CVyVariant(0.5)), kVyPropertyTaken);
+  EXPECT_EQ(set(door, "Adjust To Wall Thickness", chosen(1)), kVyPropertyTaken);
+  EXPECT_TRUE(style()->GetAutoAdjustToWidthOfWall());
+  EXPECT_DOUBLE_EQ(find(door, "Distance Y")->GetValue(door).GetDouble(), 0.0);
+  EXPECT_TRUE(find(door, "Frame Thickness")->IsReadOnly(door));
+  CVyPrintInfoContext report;
+  ASSERT_TRUE(CVyPrintObjectInfoPE::Report(door, report));
+  const QString shown = report.ToText().toQString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Sill Height"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Outside of frame"))) << shown.toStdString();
+}
+
+TEST_F(DoorTest, WithoutAnAnchorTheAnchorRowsReadZeroAndRefuse)
+{
+  module.registerProperties(2);
+  OdDbObjectPtr door = makeDoor(0, 1, false).safeOpenObject(OdDb::kForWrite);
+  EXPECT_DOUBLE_EQ(find(door, "Threshold Height")->GetValue(door).GetDouble(), 0.0);
+  for (const char* name : {"Threshold Height", "Distance X", "Distance Y"})
+    EXPECT_EQ(set(door, name, CVyVariant(10.0)), kVyPropertyRefused) << name;
+  // A value that fails is refused before the style is opened for write.
+  EXPECT_EQ(set(door, "Frame Width", CVyVariant(-1.0)), kVyPropertyRefused);
+  EXPECT_EQ(set(door, "Frame Width", CVyVariant(80.0)), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(style()->GetFrameWidth(), 80);
 }
 } // namespace
 } // namespace noru::test
