@@ -8,6 +8,7 @@
 #include "AECDbGridAssembly.h"
 #include "AECDbOpening.h"
 #include "AECDbRailing.h"
+#include "AECDbMember.h"
 #include "AECDbRoof.h"
 #include "AECDbSlab.h"
 #include "Aecprops/Properties/VyDoorPE.h"
@@ -856,6 +857,73 @@ TEST_F(DoorTest, WithoutAnAnchorTheAnchorRowsReadZeroAndRefuse)
   EXPECT_EQ(set(door, "Frame Width", CVyVariant(-1.0)), kVyPropertyRefused);
   EXPECT_EQ(set(door, "Frame Width", CVyVariant(80.0)), kVyPropertyTaken);
   EXPECT_DOUBLE_EQ(style()->GetFrameWidth(), 80);
+}
+
+TEST_F(DoorTest, AMultiViewBlockReferenceAnchoredToADoorShowsTheDoorsValuesAndWritesItsComment)
+{
+  module.registerProperties(1);
+  module.registerProperties(2);
+  const OdDbObjectId doorId = makeDoor(0, 1);
+  {
+    AECDbAnchorEntToCurvePtr anchor = AECDbDoor::cast(doorId.safeOpenObject())->GetAnchorToCurve();
+    OdDbObjectPtr open = anchor->objectId().safeOpenObject(OdDb::kForWrite);
+    AECDbAnchorEntToCurve::cast(open)->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveZ, 30);
+  }
+  AECDbMassElemPtr mass = AECDbMassElem::createObject();
+  mass->SetSize(1000, 2000, 3000);
+  const OdDbObjectId massId = add(mass);
+  struct Case
+  {
+    OdDbObjectId target;
+    std::vector<std::string> rows;
+    const char* kind;
+  } cases[] = {
+    {doorId, {"Width", "Height", "Threshold Height", "Head Height", "Comment"}, "Door"},
+    {massId, {"Height", "Width", "Depth", "Comment"}, "Mass Element"},
+    {OdDbObjectId(), {}, nullptr},
+  };
+  const size_t generic = CVyEntityPE::GenericRows().size();
+  for (const Case& c : cases) {
+    AECDbMvBlockRefPtr made = AECDbMvBlockRef::createObject();
+    const OdDbObjectId id = add(made);
+    if (!c.target.isNull())
+      AECDbAnchorToRef::AnchorTo(made, c.target);
+    made.release();
+    OdDbObjectPtr ref = id.safeOpenObject(OdDb::kForWrite);
+    std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(ref, false);
+    std::vector<std::string> expected{"Comment", "Description"};
+    expected.insert(expected.end(), c.rows.begin(), c.rows.end());
+    EXPECT_EQ(names(rows.get(), generic), expected);
+    EXPECT_EQ(rows->Find(CVyString(L"Description"))->SetValue(ref, CVyVariant(2.0)), kVyPropertyRefused);
+    CVyPrintInfoContext report;
+    ASSERT_TRUE(CVyPrintObjectInfoPE::Report(ref, report));
+    bool line = false;
+    for (const auto& l : report.GetLines())
+      line = line || (l.first.toQString() == QStringLiteral("Referenced Entity") && c.kind &&
+                      l.second.toQString() == QLatin1String(c.kind));
+    EXPECT_EQ(line, c.kind != nullptr) << report.ToText().toQString().toStdString();
+    if (c.target != doorId)
+      continue;
+    // The door's values read live: its group, its sill height as the threshold.
+    const CVyPropertyDescription* threshold = nullptr;
+    for (int i = 0; i < rows->GetCount(); ++i)
+      if (rows->GetAt(i)->GetName().toQString() == QStringLiteral("Threshold Height"))
+        threshold = rows->GetAt(i);
+    ASSERT_NE(threshold, nullptr);
+    EXPECT_EQ(threshold->GetCategory().toQString(), QStringLiteral("Door"));
+    EXPECT_DOUBLE_EQ(threshold->GetValue(ref).GetDouble(), 30);
+    EXPECT_TRUE(threshold->IsReadOnly(ref));
+    EXPECT_EQ(threshold->SetValue(ref, CVyVariant(10.0)), kVyPropertyRefused);
+    const CVyPropertyDescription* comment = rows->GetAt(rows->GetCount() - 1);
+    EXPECT_FALSE(comment->IsReadOnly(ref));
+    EXPECT_EQ(comment->SetValue(ref, CVyVariant(1.0)), kVyPropertyRefused);
+    EXPECT_EQ(comment->SetValue(ref, CVyVariant(CVyString(L"fire exit"))), kVyPropertyTaken);
+    EXPECT_EQ(comment->GetValue(ref).GetString().toQString(), QStringLiteral("fire exit"));
+    OdDbObjectPtr door = doorId.safeOpenObject();
+    std::unique_ptr<CVyPropertiesContainerImpl> doorRows = CVyPropertyBase::ListProperties(door, false);
+    EXPECT_EQ(doorRows->Find(CVyString(L"Comment"))->GetValue(door).GetString().toQString(),
+              QStringLiteral("fire exit"));
+  }
 }
 } // namespace
 } // namespace noru::test
