@@ -11,6 +11,7 @@
 #include "Aecprops/Properties/VyRoofPE.h"
 #include "Aecprops/Properties/VySlabPE.h"
 #include "Aecprops/Properties/VyStairPE.h"
+#include "Aecprops/Properties/VyStructuralMemberPE.h"
 #include "Aecprops/Properties/VyWallPE.h"
 #include "RxObjectImpl.h"
 

@@ -36,6 +36,5 @@ VY_AEC_DECLARE_PROVIDER(CVyZonePE, CVyZoneInfo);
 VY_AEC_DECLARE_PROVIDER(CVyRoofSlabPE, CVyRoofSlabInfo);
 // Family 4.
 VY_AEC_DECLARE_PROVIDER(CVyColumnGridPE, CVyColumnGridInfo);
-VY_AEC_DECLARE_PROVIDER(CVyStructuralMemberPE, CVyStructuralMemberInfo);
 // Family 8.
 VY_AEC_DECLARE_PROVIDER(CVyDimensionGroupPE, CVyDimensionGroupInfo);

@@ -22,6 +22,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
 #include "DbXrecord.h"
+#include "FacetModeler/FMContour2D.h"
 #include "support/sdk/dbtestsupport.h"
 
 namespace noru::test
@@ -924,6 +925,45 @@ TEST_F(DoorTest, AMultiViewBlockReferenceAnchoredToADoorShowsTheDoorsValuesAndWr
     EXPECT_EQ(doorRows->Find(CVyString(L"Comment"))->GetValue(door).GetString().toQString(),
               QStringLiteral("fire exit"));
   }
+}
+
+TEST_F(AecpropsTest, AMembersLogicalLengthIsItsFirstChordAndWritingItStraightensThePath)
+{
+  module.registerProperties(4);
+  AECSDbMemberPtr made = AECSDbMember::createObject();
+  FacetModeler::Contour2D arc;
+  arc.appendVertex(OdGePoint2d(0, 0), 1.0, 0);
+  arc.appendVertex(OdGePoint2d(3, 4), 0.0, 0);
+  made->Init(arc);
+  ASSERT_EQ(made->SetType(0), eOk);
+  OdDbObjectPtr member = add(made).safeOpenObject(OdDb::kForWrite);
+  std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(member, false);
+  EXPECT_EQ(names(rows.get(), CVyEntityPE::GenericRows().size()),
+            (std::vector<std::string>{"Comment", "Description", "Member type", "Start offset", "End offset",
+                                      "Logical length", "Start point X", "Start point Y", "Start point Z"}));
+  const CVyPropertyDescription* length = rows->Find(CVyString(L"Logical length"));
+  EXPECT_DOUBLE_EQ(length->GetValue(member).GetDouble(), 5);
+  EXPECT_EQ(length->SetValue(member, CVyVariant(0.0)), kVyPropertyRefused);
+  EXPECT_EQ(length->SetValue(member, CVyVariant(-2.0)), kVyPropertyRefused);
+  EXPECT_EQ(length->SetValue(member, CVyVariant(5.0)), kVyPropertyTaken);
+  AECGeCompCurve2dPtr path = AECSDbMember::cast(member)->GetPath();
+  ASSERT_EQ(path->GetSegmentCount(), 1);
+  EXPECT_EQ(path->GetSegmentByIndex(0)->GetStartPoint(), OdGePoint2d(0, 0));
+  EXPECT_EQ(path->GetSegmentByIndex(0)->GetEndPoint(), OdGePoint2d(5, 0));
+  EXPECT_DOUBLE_EQ(length->GetValue(member).GetDouble(), 5);
+  // The type list offers three; a tag beyond them is refused.
+  const CVyPropertyDescription* type = rows->Find(CVyString(L"Member type"));
+  EXPECT_EQ(type->GetValue(member).GetActiveItemValue().GetString().toQString(), QStringLiteral("Beam"));
+  EXPECT_EQ(type->SetValue(member, chosen(3)), kVyPropertyRefused);
+  EXPECT_EQ(type->SetValue(member, chosen(2)), kVyPropertyTaken);
+  EXPECT_EQ(rows->Find(CVyString(L"Start point Y"))->SetValue(member, CVyVariant(-3.0)), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(AECSDbMember::cast(member)->GetECS().origin.y, -3);
+  EXPECT_EQ(rows->Find(CVyString(L"Description"))->SetValue(member, CVyVariant(1.0)), kVyPropertyRefused);
+  CVyPrintInfoContext report;
+  ASSERT_TRUE(CVyPrintObjectInfoPE::Report(member, report));
+  const QString shown = report.ToText().toQString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Brace"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Logical length"))) << shown.toStdString();
 }
 } // namespace
 } // namespace noru::test
