@@ -14,7 +14,9 @@
 
 #include <cmath>
 
+#include "AECDbMember.h"
 #include "AECDbOpening.h"
+#include "AECDbRoof.h"
 #include "AECDbStair.h"
 #include "AECDbWall.h"
 #include "DbBlockTableRecord.h"
@@ -201,7 +203,7 @@ TEST_F(AecPaletteScreenTest, ClickedArchitecturalObjectsShowTheirRowsAndTakeEdit
   send(program, QStringLiteral("NORUTESTAECPLACE\n"));
   ASSERT_TRUE(idle(program));
   ASSERT_FALSE(first<AECDbWall>(program).isNull()) << "the add-in placed nothing";
-  send(program, QStringLiteral("_ZOOM\nW\n-1000,-2000\n17000,11000\n"));
+  send(program, QStringLiteral("_ZOOM\nW\n-1000,-4000\n24000,11000\n"));
   ASSERT_TRUE(idle(program));
   send(program, QStringLiteral("PROPERTIES\n"));
   CVyPropertiesWindow* palette = program.window->GetPropertiesWindow();
@@ -280,6 +282,37 @@ TEST_F(AecPaletteScreenTest, ClickedArchitecturalObjectsShowTheirRowsAndTakeEdit
     return !anchor.isNull() && anchor->GetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY) == 0.0;
   }));
   EXPECT_NEAR(number(palette, "Location", "Distance Y"), 0, 1e-12);
+
+  // The block reference anchored to the door: the door's values in the group "Door".
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(250, -2750, 0), "Door", "Threshold Height"))
+    << rowNames(palette).join('|').toStdString();
+  names = rowNames(palette);
+  const int width = names.indexOf(QStringLiteral("Width"));
+  ASSERT_GE(width, 0) << names.join('|').toStdString();
+  EXPECT_EQ(names.mid(width, 5), (QStringList{QStringLiteral("Width"), QStringLiteral("Height"),
+                                              QStringLiteral("Threshold Height"),
+                                              QStringLiteral("Head Height"), QStringLiteral("Comment")}))
+    << names.join('|').toStdString();
+  EXPECT_NEAR(number(palette, "Door", "Width"), 900, 1e-9);
+  EXPECT_NEAR(number(palette, "Door", "Threshold Height"), 20, 1e-9);
+  EXPECT_NEAR(number(palette, "Door", "Head Height"), 2120, 1e-9);
+
+  // The beam on an arc: a logical length of 5 makes its path the straight (0, 0) to (5, 0).
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(21500, 2000, 0), "Geometry", "Logical length"))
+    << rowNames(palette).join('|').toStdString();
+  EXPECT_NEAR(number(palette, "Geometry", "Logical length"), 5000, 1e-6);
+  ASSERT_TRUE(typeInto(palette, row(palette, "Geometry", "Logical length"), QStringLiteral("5")));
+  EXPECT_TRUE(
+    processUntil([&] { return std::fabs(number(palette, "Geometry", "Logical length") - 5) < 1e-9; }))
+    << value(palette, "Geometry", "Logical length").toStdString();
+  {
+    AECSDbMemberPtr beam = first<AECSDbMember>(program);
+    ASSERT_FALSE(beam.isNull());
+    AECGeCompCurve2dPtr path = beam->GetPath();
+    ASSERT_EQ(path->GetSegmentCount(), 1);
+    EXPECT_EQ(path->GetSegmentByIndex(0)->GetStartPoint(), OdGePoint2d(0, 0));
+    EXPECT_EQ(path->GetSegmentByIndex(0)->GetEndPoint(), OdGePoint2d(5, 0));
+  }
 
   // The wall a second time: its own rows come again, with the comment written above.
   ASSERT_TRUE(pick(program, palette, OdGePoint3d(4000, 0, 0), "Geometry", "Base Height"))

@@ -144,15 +144,18 @@ int CVyStructuralMemberPE::SetLogicalLength(OdRxObject* object, const Descriptio
   return kVyPropertyTaken;
 }
 
-int CVyStructuralMemberPE::SetStartPointX(OdRxObject* o, const Description*, const CVyVariant& v, const CVyVariant&)
+int CVyStructuralMemberPE::SetStartPointX(OdRxObject* o, const Description*, const CVyVariant& v,
+                                          const CVyVariant&)
 {
   return setOrigin(o, v, 0);
 }
-int CVyStructuralMemberPE::SetStartPointY(OdRxObject* o, const Description*, const CVyVariant& v, const CVyVariant&)
+int CVyStructuralMemberPE::SetStartPointY(OdRxObject* o, const Description*, const CVyVariant& v,
+                                          const CVyVariant&)
 {
   return setOrigin(o, v, 1);
 }
-int CVyStructuralMemberPE::SetStartPointZ(OdRxObject* o, const Description*, const CVyVariant& v, const CVyVariant&)
+int CVyStructuralMemberPE::SetStartPointZ(OdRxObject* o, const Description*, const CVyVariant& v,
+                                          const CVyVariant&)
 {
   return setOrigin(o, v, 2);
 }
@@ -166,22 +169,25 @@ void buildNames(CVyAecEntityPE::RowList& list)
   using P = CVyStructuralMemberPE;
   const CVyPropertyIsReadOnlyMethod no = &CVyPropertyPEImpl::IsReadOnlyFalse;
   const wchar_t* h = CVyPropertyType::kHeightGUID;
-#define ICON(folder, file) ":/" folder "/svg_icons/dark/" folder "/" file, ":/" folder "/svg_icons/light/" folder "/" file
+#define ICON(folder, file) \
+  ":/" folder "/svg_icons/dark/" folder "/" file, ":/" folder "/svg_icons/light/" folder "/" file
   const CVyAecEntityPE::Row rows[] = {
     {"General", "Description", 3, L"", P::GetDescription, P::SetDescription, no, "",
      ":/General/svg_icons/light/General/description-20.svg"},
-    {"General", "Member type", 0, L"", P::GetMemberType, P::SetMemberType, no, ICON("General", "memberType-20.svg")},
+    {"General", "Member type", 0, L"", P::GetMemberType, P::SetMemberType, no,
+     ICON("General", "memberType-20.svg")},
     {"Geometry", "Start offset", 2, h, P::GetStartOffset, P::SetStartOffset, no,
      ICON("Geometry", "startoffset-20.svg")},
-    {"Geometry", "End offset", 2, h, P::GetEndOffset, P::SetEndOffset, no, ICON("Geometry", "endOffset-20.svg")},
+    {"Geometry", "End offset", 2, h, P::GetEndOffset, P::SetEndOffset, no,
+     ICON("Geometry", "endOffset-20.svg")},
     {"Geometry", "Logical length", 2, h, P::GetLogicalLength, P::SetLogicalLength, no,
      ICON("Geometry", "logicalLength-20.svg")},
-    {"Location", "Start point X", 2, CVyPropertyType::kCoordinateXGUID, P::GetStartPointX, P::SetStartPointX, no,
-     ICON("Location", "startPointX-20.svg")},
-    {"Location", "Start point Y", 2, CVyPropertyType::kCoordinateYGUID, P::GetStartPointY, P::SetStartPointY, no,
-     ICON("Location", "startPointY-20.svg")},
-    {"Location", "Start point Z", 2, CVyPropertyType::kCoordinateZGUID, P::GetStartPointZ, P::SetStartPointZ, no,
-     ICON("Location", "startPointZ-20.svg")},
+    {"Location", "Start point X", 2, CVyPropertyType::kCoordinateXGUID, P::GetStartPointX, P::SetStartPointX,
+     no, ICON("Location", "startPointX-20.svg")},
+    {"Location", "Start point Y", 2, CVyPropertyType::kCoordinateYGUID, P::GetStartPointY, P::SetStartPointY,
+     no, ICON("Location", "startPointY-20.svg")},
+    {"Location", "Start point Z", 2, CVyPropertyType::kCoordinateZGUID, P::GetStartPointZ, P::SetStartPointZ,
+     no, ICON("Location", "startPointZ-20.svg")},
   };
 #undef ICON
   for (const CVyAecEntityPE::Row& row : rows)
@@ -189,14 +195,18 @@ void buildNames(CVyAecEntityPE::RowList& list)
 }
 } // namespace
 
-CVyString CVyStructuralMemberPE::GetClassName(OdRxObject* object) { return ClassNameOr(object, "Structural Member"); }
+CVyString CVyStructuralMemberPE::GetClassName(OdRxObject* object)
+{
+  return ClassNameOr(object, "Structural Member");
+}
 
 void CVyStructuralMemberPE::GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*& container,
                                              OdRxClass* objectClass, OdRxClass* extensionClass, bool flag)
 {
   container = nullptr;
   CVyAecEntityPE::GetPropertyNames(object, container, objectClass, extensionClass, flag);
-  AddStaticRows(container, objectClass, extensionClass, flag, desc(), AECSDbMember::desc(), s_Names, &buildNames);
+  AddStaticRows(container, objectClass, extensionClass, flag, desc(), AECSDbMember::desc(), s_Names,
+                &buildNames);
 }
 
 void CVyStructuralMemberInfo::PrintObjectInfo(OdRxObject* object, CVyPrintInfoContext& context)

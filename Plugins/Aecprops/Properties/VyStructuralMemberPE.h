@@ -13,9 +13,10 @@ public:
   void GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*& container, OdRxClass* objectClass,
                         OdRxClass* extensionClass, bool flag) override;
 
-#define VY_MEMBER_ROW(Get, Set)                                                                                    \
-  static CVyVariant Get(OdRxObject* object, const CVyPropertyDescription* description, const CVyVariant& extra); \
-  static int Set(OdRxObject* object, const CVyPropertyDescription* description, const CVyVariant& value,        \
+#define VY_MEMBER_ROW(Get, Set)                                                                          \
+  static CVyVariant Get(OdRxObject* object, const CVyPropertyDescription* description,                   \
+                        const CVyVariant& extra);                                                        \
+  static int Set(OdRxObject* object, const CVyPropertyDescription* description, const CVyVariant& value, \
                  const CVyVariant& extra);
   VY_MEMBER_ROW(GetDescription, SetDescription)
   VY_MEMBER_ROW(GetMemberType, SetMemberType)

@@ -22,6 +22,7 @@
 #include "DbDictionary.h"
 #include "RxDynamicLinker.h"
 #include "EdCommandContext.h"
+#include "FacetModeler/FMContour2D.h"
 #include "EdUserIO.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
@@ -145,7 +146,8 @@ int listProviders(OdEdCommandContext* context)
 
 // The objects the palette is tried on, apart from each other in plan: a wall with a door
 // anchored to it (a bifold style, offset 0.5 across the wall), a straight stair of 10 risers and
-// a tread of 28 above them, a slab with a hole to the right, areas shown at half scale.
+// a tread of 28 above them, a slab with a hole to the right, areas shown at half scale, a beam
+// on an arc beyond it and a multi-view block reference anchored to the door below the wall.
 int placeObjects(OdEdCommandContext* context)
 {
   CVyDocument* document = ACTIVE_DOCUMENT();
@@ -197,6 +199,21 @@ int placeObjects(OdEdCommandContext* context)
                                     OdGePoint2dArray{OdGePoint2d(1000, 1000), OdGePoint2d(1000, 2000),
                                                      OdGePoint2d(2000, 2000), OdGePoint2d(2000, 1000)}});
     space->appendOdDbEntity(slab);
+    // A beam on an arc further right, and below the wall a block reference anchored to the door.
+    AECSDbMemberPtr beam = AECSDbMember::createObject();
+    FacetModeler::Contour2D arc;
+    arc.appendVertex(OdGePoint2d(0, 0), 1.0, 0);
+    arc.appendVertex(OdGePoint2d(3000, 4000), 0.0, 0);
+    beam->Init(arc);
+    beam->SetType(0);
+    beam->SetLocation(OdGePoint3d(20000, 0, 0));
+    space->appendOdDbEntity(beam);
+    AECDbMvBlockRefPtr block = AECDbMvBlockRef::createObject();
+    block->SetBlockName(OdString(L"Door tag"));
+    block->SetLocation(OdGePoint3d(0, -3000, 0));
+    space->appendOdDbEntity(block);
+    AECDbAnchorToRef::AnchorTo(block, door->objectId());
+
     AECDbVarsSetupPtr vars = AECBaseDatabase(db).GetAECBaseSettings(true).safeOpenObject(OdDb::kForWrite);
     vars->SetScaleArea(0.5);
   } catch (const OdError&) {
