@@ -6,6 +6,7 @@
 #include "Aecprops/Properties/VyAecProviders.h"
 #include "Aecprops/Properties/VyCurtainWallPE.h"
 #include "Aecprops/Properties/VyDoorPE.h"
+#include "Aecprops/Properties/VyMassElemPE.h"
 #include "Aecprops/Properties/VyMultiViewBlockRefPE.h"
 #include "Aecprops/Properties/VyRailingPE.h"
 #include "Aecprops/Properties/VyRoofPE.h"

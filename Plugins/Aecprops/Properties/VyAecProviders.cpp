@@ -29,7 +29,6 @@
 
 VY_AEC_DEFINE_PROVIDER(CVyDisplayThemePE, AECDbDisplayTheme, "DisplayTheme", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyLayoutGrid3dPE, AECDbLayoutGrid3d, "LayoutGrid3D", CVyEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyMassElemPE, AECDbMassElem, "MassElement", CVyAecEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVy2dSectionPE, AECDb2dSection, "2DSection", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyBdgElevLinePE, AECDbBdgElevLine, "BdgElevLine", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyBdgSectionLinePE, AECDbBdgSectionLine, "BdgSectionLine", CVyEntityPE)

@@ -22,7 +22,6 @@
 // Family 1.
 VY_AEC_DECLARE_PROVIDER(CVyDisplayThemePE, CVyDisplayThemeInfo);
 VY_AEC_DECLARE_PROVIDER(CVyLayoutGrid3dPE, CVyLayoutGrid3dInfo);
-VY_AEC_DECLARE_PROVIDER(CVyMassElemPE, CVyMassElemInfo);
 VY_AEC_DECLARE_PROVIDER(CVy2dSectionPE, CVy2dSectionInfo);
 // Family 2.
 VY_AEC_DECLARE_PROVIDER(CVyBdgElevLinePE, CVyBdgElevLineInfo);

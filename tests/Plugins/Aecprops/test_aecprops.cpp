@@ -965,5 +965,38 @@ TEST_F(AecpropsTest, AMembersLogicalLengthIsItsFirstChordAndWritingItStraightens
   EXPECT_TRUE(shown.contains(QStringLiteral("Brace"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("Logical length"))) << shown.toStdString();
 }
+
+TEST_F(AecpropsTest, AMassElementsSizesAreEditableAboveZeroAndReported)
+{
+  module.registerProperties(1);
+  AECDbMassElemPtr made = AECDbMassElem::createObject();
+  made->SetSize(1000, 2000, 3);
+  OdDbObjectPtr mass = add(made).safeOpenObject(OdDb::kForWrite);
+  std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(mass, false);
+  EXPECT_EQ(names(rows.get(), CVyEntityPE::GenericRows().size()),
+            (std::vector<std::string>{"Comment", "Description", "Height", "Width", "Depth"}));
+  const CVyPropertyDescription* height = rows->Find(CVyString(L"Height"));
+  const CVyVariant shown = height->GetValue(mass);
+  ASSERT_NE(shown.GetCollection(), nullptr);
+  EXPECT_EQ(shown.GetCollection()->GetCount(), 1);
+  EXPECT_DOUBLE_EQ(shown.GetActiveItemValue().GetDouble(), 3.0);
+  auto element = [](double v) { return CVyVariant(CVyVariantCollectionElement(CVyVariant(v, true), 0)); };
+  EXPECT_EQ(height->SetValue(mass, element(2.5)), kVyPropertyTaken);
+  EXPECT_EQ(height->SetValue(mass, element(0)), kVyPropertyRefused);
+  EXPECT_EQ(height->SetValue(mass, element(-1)), kVyPropertyRefused);
+  EXPECT_DOUBLE_EQ(AECDbMassElem::cast(mass)->GetHeight(), 2.5);
+  EXPECT_EQ(rows->Find(CVyString(L"Width"))->SetValue(mass, CVyVariant(0.0)), kVyPropertyRefused);
+  EXPECT_EQ(rows->Find(CVyString(L"Depth"))->SetValue(mass, CVyVariant(0.001)), kVyPropertyTaken);
+  EXPECT_EQ(rows->Find(CVyString(L"Description"))->SetValue(mass, CVyVariant(1.0)), kVyPropertyRefused);
+  CVyPrintInfoContext report;
+  ASSERT_TRUE(CVyPrintObjectInfoPE::Report(mass, report));
+  QStringList labels;
+  for (const auto& l : report.GetLines())
+    labels << l.first.toQString();
+  const int at = labels.indexOf(QStringLiteral("Height"));
+  ASSERT_GE(at, 0) << labels.join('|').toStdString();
+  EXPECT_EQ(labels.mid(at, 3),
+            (QStringList{QStringLiteral("Height"), QStringLiteral("Width"), QStringLiteral("Depth")}));
+}
 } // namespace
 } // namespace noru::test
