@@ -30,9 +30,7 @@ VY_AEC_DECLARE_PROVIDER(CVyCeilingGridPE, CVyCeilingGridInfo);
 VY_AEC_DECLARE_PROVIDER(CVyWindowPE, CVyWindowInfo);
 VY_AEC_DECLARE_PROVIDER(CVyWindowAssemblyPE, CVyWindowAssemblyInfo);
 VY_AEC_DECLARE_PROVIDER(CVyOpeningPE, CVyOpeningInfo);
-VY_AEC_DECLARE_PROVIDER(CVySpacePE, CVySpaceInfo);
 VY_AEC_DECLARE_PROVIDER(CVyZonePE, CVyZoneInfo);
-VY_AEC_DECLARE_PROVIDER(CVyRoofSlabPE, CVyRoofSlabInfo);
 // Family 4.
 VY_AEC_DECLARE_PROVIDER(CVyColumnGridPE, CVyColumnGridInfo);
 // Family 8.

@@ -24,7 +24,8 @@ public:
                   const CVyVariant& extra);
 #define VY_DOOR_RO(Name) static bool Name(OdRxObject* object, const CVyPropertyDescription* description);
   VY_DOOR_GET(GetWidth)
-  VY_DOOR_SET(SetWidth) VY_DOOR_GET(GetHeight) VY_DOOR_SET(SetHeight) VY_DOOR_GET(GetThresholdHeight)
+  VY_DOOR_SET(SetWidth)
+  VY_DOOR_GET(GetHeight) VY_DOOR_SET(SetHeight) VY_DOOR_GET(GetThresholdHeight)
     VY_DOOR_SET(SetThresholdHeight) VY_DOOR_GET(GetShape) VY_DOOR_SET(SetShape) VY_DOOR_RO(IsShapeReadOnly)
       VY_DOOR_GET(GetType) VY_DOOR_SET(SetType) VY_DOOR_GET(GetLeaf) VY_DOOR_SET(SetLeaf)
         VY_DOOR_RO(IsLeafReadOnly) VY_DOOR_GET(GetOpenPercent) VY_DOOR_SET(SetOpenPercent)

@@ -14,6 +14,7 @@ ODRX_DEFINE_MEMBERS(CVySlabPE, CVyAecEntityPE)
 namespace
 {
 using Description = CVyPropertyDescription;
+AECDbSlabEdgeStylePtr edgeStyle(const AECDbSlabBase* slab, bool perimeter);
 
 const AECDbSlab* readable(OdRxObject* object)
 {
@@ -44,7 +45,7 @@ double perimeter(const OdGePoint2dArray& ring)
 
 // The slab's style's edge style of the outline (perimeter) or of the holes; null when either
 // cannot be opened.
-AECDbSlabEdgeStylePtr edgeStyle(const AECDbSlab* slab, bool perimeter)
+AECDbSlabEdgeStylePtr edgeStyle(const AECDbSlabBase* slab, bool perimeter)
 {
   const OdDbObjectId styleId = slab->GetStyle();
   OdDbObjectPtr object = styleId.isNull() ? OdDbObjectPtr() : styleId.openObject(OdDb::kForRead);
@@ -78,12 +79,7 @@ CVyVariant profileName(OdRxObject* object, bool perimeter, bool fascia)
 CVyVariant overhang(OdRxObject* object, bool perimeter)
 {
   const AECDbSlab* slab = readable(object);
-  if (!slab)
-    return CVyVariant();
-  AECDbSlabEdgeStylePtr edge = edgeStyle(slab, perimeter);
-  double distance = 0.0;
-  const bool on = !edge.isNull() && edge->GetOverhang(distance);
-  return vyAecChoice({{"No", 0}, {"Yes", 1}}, on ? 1 : 0);
+  return slab ? vyAecSlabOverhang(slab, perimeter) : CVyVariant();
 }
 
 CVyVariant area(OdRxObject* object, bool net)
@@ -98,6 +94,14 @@ CVyVariant area(OdRxObject* object, bool net)
   return real((net ? m.netArea : m.outlineArea) * scale);
 }
 } // namespace
+
+CVyVariant vyAecSlabOverhang(const AECDbSlabBase* slab, bool perimeter)
+{
+  AECDbSlabEdgeStylePtr edge = edgeStyle(slab, perimeter);
+  double distance = 0.0;
+  const bool on = !edge.isNull() && edge->GetOverhang(distance);
+  return vyAecChoice({{"No", 0}, {"Yes", 1}}, on ? 1 : 0);
+}
 
 VySlabFaceMeasure VySlabFaceMeasure::Of(const AECDbSlabBase* slab)
 {

@@ -52,3 +52,6 @@ struct AECPROPS_EXPORT VySlabFaceMeasure
 };
 // The drawing's area scale; false when the drawing has no architectural settings.
 AECPROPS_EXPORT bool vyAecAreaScale(const OdDbObject* object, double& scale);
+// The Yes/No list of whether the edge style of the slab's outline (perimeter) or holes overhangs;
+// "No" when the style or edge style does not open.
+AECPROPS_EXPORT CVyVariant vyAecSlabOverhang(const class AECDbSlabBase* slab, bool perimeter);

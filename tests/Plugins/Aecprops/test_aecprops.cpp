@@ -11,6 +11,7 @@
 #include "AECDbMember.h"
 #include "AECDbRoof.h"
 #include "AECDbSlab.h"
+#include "AECDbSpace.h"
 #include "Aecprops/Properties/VyDoorPE.h"
 #include "Aecprops/Properties/VySlabPE.h"
 #include "AECDbStair.h"
@@ -997,6 +998,75 @@ TEST_F(AecpropsTest, AMassElementsSizesAreEditableAboveZeroAndReported)
   ASSERT_GE(at, 0) << labels.join('|').toStdString();
   EXPECT_EQ(labels.mid(at, 3),
             (QStringList{QStringLiteral("Height"), QStringLiteral("Width"), QStringLiteral("Depth")}));
+}
+
+TEST_F(AecpropsTest, ARoofSlabShowsTenReadOnlyDimensionsAndNoComment)
+{
+  module.registerProperties(2);
+  AECDbRoofSlabPtr made = AECDbRoofSlab::createObject();
+  made->SetThickness(20);
+  made->SetLocation(OdGePoint3d(0, 0, 100));
+  made->GetFace()->SetRawProfile({OdGePoint2dArray{OdGePoint2d(0, 0), OdGePoint2d(4000, 0),
+                                                   OdGePoint2d(4000, 3000), OdGePoint2d(0, 3000)}});
+  OdDbObjectPtr slab = add(made).safeOpenObject();
+  {
+    AECDbVarsSetupPtr vars = AECBaseDatabase(m_db).GetAECBaseSettings(true).safeOpenObject(OdDb::kForWrite);
+    vars->SetScaleArea(2);
+  }
+  EXPECT_EQ(CVyPropertyBase::GetPropertyPE(slab)->GetClassName(slab).toQString(), QStringLiteral("RoofSlab"));
+  std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(slab, false);
+  EXPECT_EQ(names(rows.get(), CVyEntityPE::GenericRows().size()),
+            (std::vector<std::string>{"Area - Gross", "Area - Net", "Baseline Length", "Baseline Overhang",
+                                      "Elevation - High", "Elevation - Low", "Non-Baseline Length",
+                                      "Non-Baseline Overhang", "Perimeter", "Thickness"}));
+  auto get = [&](const char* name) {
+    return rows->Find(CVyString(QString::fromLatin1(name)))->GetValue(slab);
+  };
+  EXPECT_DOUBLE_EQ(get("Area - Gross").GetDouble(), 24000000);
+  EXPECT_DOUBLE_EQ(get("Perimeter").GetDouble(), 14000);
+  EXPECT_DOUBLE_EQ(get("Baseline Length").GetDouble(), 4000);
+  EXPECT_DOUBLE_EQ(get("Elevation - High").GetDouble(), 120);
+  EXPECT_EQ(get("Baseline Overhang").GetCollection()->GetCurrentIndex(), 0);
+  EXPECT_TRUE(
+    rows->Find(CVyString(L"Elevation - High"))->GetValue(AECDbWall::createObject().get()).IsEmpty());
+}
+
+TEST_F(AecpropsTest, ASpaceShowsItsRoomAndHeightEditableAndItsScheduleValuesReadOnly)
+{
+  module.registerProperties(2);
+  AECDbSpacePtr made = AECDbSpace::createObject();
+  made->SetName(OdString(L"Office"));
+  made->SetHeights(2600, 2500, 200, 100);
+  made->SetOutline({OdGePoint2d(0, 0), OdGePoint2d(5000, 0), OdGePoint2d(5000, 4000), OdGePoint2d(0, 4000)});
+  const OdDbObjectId id = add(made);
+  made.release();
+  {
+    OdDbObjectPtr space = id.safeOpenObject();
+    std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(space, false);
+    EXPECT_EQ(names(rows.get(), CVyEntityPE::GenericRows().size()),
+              (std::vector<std::string>{"Comment", "Room", "Description", "Comment", "Height", "Area",
+                                        "Perimeter", "Volume"}));
+    EXPECT_EQ(rows->Find(CVyString(L"Room"))->GetValue(space).GetString().toQString(),
+              QStringLiteral("Office"));
+    EXPECT_DOUBLE_EQ(rows->Find(CVyString(L"Area"))->GetValue(space).GetDouble(), 20000000);
+    EXPECT_DOUBLE_EQ(rows->Find(CVyString(L"Perimeter"))->GetValue(space).GetDouble(), 18000);
+    EXPECT_TRUE(rows->Find(CVyString(L"Volume"))->IsReadOnly(space));
+    // Open for read only: the room keeps its name.
+    EXPECT_EQ(rows->Find(CVyString(L"Room"))->SetValue(space, CVyVariant(CVyString(L"Store"))),
+              kVyPropertyRefused);
+  }
+  OdDbObjectPtr space = id.safeOpenObject(OdDb::kForWrite);
+  std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(space, false);
+  EXPECT_EQ(rows->Find(CVyString(L"Room"))->SetValue(space, CVyVariant(CVyString(L"Store"))),
+            kVyPropertyTaken);
+  EXPECT_EQ(rows->Find(CVyString(L"Description"))->SetValue(space, CVyVariant(3.0)), kVyPropertyRefused);
+  EXPECT_EQ(rows->Find(CVyString(L"Height"))->SetValue(space, CVyVariant(2800.0)), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(AECDbSpace::cast(space)->GetBaseHeight(), 2800);
+  CVyPrintInfoContext report;
+  ASSERT_TRUE(CVyPrintObjectInfoPE::Report(space, report));
+  const QString shown = report.ToText().toQString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Overall space height"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Base perimeter"))) << shown.toStdString();
 }
 } // namespace
 } // namespace noru::test
