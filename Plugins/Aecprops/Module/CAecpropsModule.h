@@ -16,6 +16,7 @@
 #include "Aecprops/Properties/VyStairPE.h"
 #include "Aecprops/Properties/VyStructuralMemberPE.h"
 #include "Aecprops/Properties/VyWallPE.h"
+#include "Aecprops/Properties/VyZonePE.h"
 #include "RxObjectImpl.h"
 
 class AECPROPS_EXPORT CAecpropsModule : public AECModule

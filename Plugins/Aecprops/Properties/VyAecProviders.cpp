@@ -36,6 +36,5 @@ VY_AEC_DEFINE_PROVIDER(CVyCeilingGridPE, AECDbCeilingGrid, "CeilingGrid", CVyEnt
 VY_AEC_DEFINE_PROVIDER(CVyWindowPE, AECDbWindow, "Window", CVyAecEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyWindowAssemblyPE, AECDbWindowAssembly, "WindowAssembly", CVyAecEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyOpeningPE, AECDbOpening, "Opening", CVyAecEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyZonePE, AECDbZone, "Zone", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyColumnGridPE, AECDbColumnGrid, "ColumnGrid", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyDimensionGroupPE, AECDbDimensionGroup, "DimensionGroup", CVyEntityPE)

@@ -30,7 +30,6 @@ VY_AEC_DECLARE_PROVIDER(CVyCeilingGridPE, CVyCeilingGridInfo);
 VY_AEC_DECLARE_PROVIDER(CVyWindowPE, CVyWindowInfo);
 VY_AEC_DECLARE_PROVIDER(CVyWindowAssemblyPE, CVyWindowAssemblyInfo);
 VY_AEC_DECLARE_PROVIDER(CVyOpeningPE, CVyOpeningInfo);
-VY_AEC_DECLARE_PROVIDER(CVyZonePE, CVyZoneInfo);
 // Family 4.
 VY_AEC_DECLARE_PROVIDER(CVyColumnGridPE, CVyColumnGridInfo);
 // Family 8.

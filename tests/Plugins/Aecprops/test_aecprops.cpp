@@ -14,6 +14,7 @@
 #include "AECDbSpace.h"
 #include "Aecprops/Properties/VyDoorPE.h"
 #include "Aecprops/Properties/VySlabPE.h"
+#include "Aecprops/Properties/VyZonePE.h"
 #include "AECDbStair.h"
 #include "AECDisplayManager.h"
 #include "AECDbTextNote.h"
@@ -1067,6 +1068,45 @@ TEST_F(AecpropsTest, ASpaceShowsItsRoomAndHeightEditableAndItsScheduleValuesRead
   const QString shown = report.ToText().toQString();
   EXPECT_TRUE(shown.contains(QStringLiteral("Overall space height"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("Base perimeter"))) << shown.toStdString();
+}
+
+TEST_F(AecpropsTest, AZoneJoinsItsModifiersByParagraphsAndCountsItsSpaces)
+{
+  module.registerProperties(2);
+  OdDbDictionaryPtr named = m_db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+  AECSpaceOverrideCalculationModifierPtr modifiers = AECSpaceOverrideCalculationModifier::createObject();
+  for (const wchar_t* name : {L"Net", L"Balcony"})
+    modifiers->AddModifier(named->setAt(OdString(name), AECDbCalculationModifierStyle::createObject()));
+  named.release();
+  AECDbSpacePtr room = AECDbSpace::createObject();
+  room->SetOutline({OdGePoint2d(0, 0), OdGePoint2d(5000, 0), OdGePoint2d(5000, 4000), OdGePoint2d(0, 4000)});
+  const OdDbObjectId roomId = add(room);
+  AECDbZonePtr made = AECDbZone::createObject();
+  made->SetName(OdString(L"North"));
+  made->AddSpace(roomId);
+  made->AddOverride(modifiers);
+  OdDbObjectPtr zone = add(made).safeOpenObject(OdDb::kForWrite);
+  std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(zone, false);
+  const std::vector<std::string> listed = names(rows.get(), CVyEntityPE::GenericRows().size());
+  ASSERT_EQ(listed.size(), 21u);
+  EXPECT_EQ(listed[0], "Name");
+  EXPECT_EQ(listed[11], "Base Volume");
+  EXPECT_EQ(listed[12], "Calculation Modifier");
+  EXPECT_EQ(listed[20], "Gross Calculated Perimeter");
+  auto get = [&](const char* name) {
+    return rows->Find(CVyString(QString::fromLatin1(name)))->GetValue(zone);
+  };
+  EXPECT_EQ(get("Calculation Modifier").GetString().toQString(), QStringLiteral("Net\\PBalcony"));
+  EXPECT_EQ(get("Number of Spaces").GetInt32(), 1);
+  EXPECT_EQ(get("Number of Zones").GetInt32(), 0);
+  EXPECT_DOUBLE_EQ(get("Base Area").GetDouble(), 20000000);
+  EXPECT_DOUBLE_EQ(get("Gross Calculated Perimeter").GetDouble(), 18000);
+  const CVyPropertyDescription* name = rows->Find(CVyString(L"Name"));
+  EXPECT_EQ(name->SetValue(zone, CVyVariant(2.0)), kVyPropertyRefused);
+  EXPECT_EQ(name->SetValue(zone, CVyVariant(CVyString(L"South"))), kVyPropertyTaken);
+  EXPECT_EQ(get("Name").GetString().toQString(), QStringLiteral("South"));
+  EXPECT_TRUE(rows->Find(CVyString(L"Base Area"))->IsReadOnly(zone));
+  EXPECT_TRUE(ExtractZoneAutomaticDimension(room.get(), OdString(L"Base Area")).IsEmpty());
 }
 } // namespace
 } // namespace noru::test
