@@ -257,6 +257,26 @@ TEST_F(AecObjectsRun, ThePropertyPlugInGivesTheObjectsTheirRowsAndReports)
     "Length, "
     "Height, Cell Count, Edge Count, Base Curve Radius\n",
     "props AECDbLayoutGrid3d: LayoutGrid3D | Color, Layer, Linetype, Linetype scale, Lineweight\n",
+    // Slabs, spaces, zones, members, mass elements and block references with their own rows.
+    "props AECDbSlab: Slab | Color, Layer, Linetype, Linetype scale, Lineweight, Area - Gross, Area - Net, "
+    "Baseline Fascia Profile, Baseline Length, Baseline Overhang, Baseline Soffit Profile, Elevation - High, "
+    "Elevation - Low, Non-Baseline Fascia   Profile, Non-Baseline Length, Non-Baseline Overhang, Non-Baseline "
+    "Soffit  Profile, Perimeter, Pitch, Rise, Run, Slope, Thickness, Volume, Volume of Add Booleans, Volume of "
+    "Fascia, Volume of Soffit, Volume without Edges, Volume without Edges or Booleans\n",
+    "props AECDbSpace: Space | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, Room, Description, "
+    "Comment, Height, Area, Perimeter, Volume\n",
+    "props AECDbZone: Zone | Color, Layer, Linetype, Linetype scale, Lineweight, Name, Base Area, Net Area, "
+    "Usable Area, Gross Area, Calculated Area, Base Perimeter, Net Perimeter, Usable Perimeter, Gross "
+    "Perimeter, Calculated Perimeter, Base Volume, Calculation Modifier, Number of Spaces, Number of Zones, Net "
+    "Calculated Area, Net Calculated Perimeter, Usable Calculated Area, Usable Calculated Perimeter, Gross "
+    "Calculated Area, Gross Calculated Perimeter\n",
+    "props AECSDbMember: Structural Member | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, "
+    "Description, Member type, Start offset, End offset, Logical length, Start point X, Start point Y, Start "
+    "point Z\n",
+    "props AECDbMassElem: Mass Element | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, "
+    "Description, Height, Width, Depth\n",
+    "props AECDbMvBlockRef: Multi-View Block Reference | Color, Layer, Linetype, Linetype scale, Lineweight, "
+    "Comment, Description\n",
   };
   for (const char* line : expected)
     EXPECT_TRUE(out.contains(QString::fromLatin1(line))) << line << "\n" << out.toStdString();
