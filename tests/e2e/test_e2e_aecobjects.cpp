@@ -260,14 +260,18 @@ TEST_F(AecObjectsRun, ThePropertyPlugInGivesTheObjectsTheirRowsAndReports)
     // Slabs, spaces, zones, members, mass elements and block references with their own rows.
     "props AECDbSlab: Slab | Color, Layer, Linetype, Linetype scale, Lineweight, Area - Gross, Area - Net, "
     "Baseline Fascia Profile, Baseline Length, Baseline Overhang, Baseline Soffit Profile, Elevation - High, "
-    "Elevation - Low, Non-Baseline Fascia   Profile, Non-Baseline Length, Non-Baseline Overhang, Non-Baseline "
-    "Soffit  Profile, Perimeter, Pitch, Rise, Run, Slope, Thickness, Volume, Volume of Add Booleans, Volume of "
+    "Elevation - Low, Non-Baseline Fascia   Profile, Non-Baseline Length, Non-Baseline Overhang, "
+    "Non-Baseline "
+    "Soffit  Profile, Perimeter, Pitch, Rise, Run, Slope, Thickness, Volume, Volume of Add Booleans, Volume "
+    "of "
     "Fascia, Volume of Soffit, Volume without Edges, Volume without Edges or Booleans\n",
-    "props AECDbSpace: Space | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, Room, Description, "
+    "props AECDbSpace: Space | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, Room, "
+    "Description, "
     "Comment, Height, Area, Perimeter, Volume\n",
     "props AECDbZone: Zone | Color, Layer, Linetype, Linetype scale, Lineweight, Name, Base Area, Net Area, "
     "Usable Area, Gross Area, Calculated Area, Base Perimeter, Net Perimeter, Usable Perimeter, Gross "
-    "Perimeter, Calculated Perimeter, Base Volume, Calculation Modifier, Number of Spaces, Number of Zones, Net "
+    "Perimeter, Calculated Perimeter, Base Volume, Calculation Modifier, Number of Spaces, Number of Zones, "
+    "Net "
     "Calculated Area, Net Calculated Perimeter, Usable Calculated Area, Usable Calculated Perimeter, Gross "
     "Calculated Area, Gross Calculated Perimeter\n",
     "props AECSDbMember: Structural Member | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, "
@@ -279,6 +283,28 @@ TEST_F(AecObjectsRun, ThePropertyPlugInGivesTheObjectsTheirRowsAndReports)
     "Comment, Description\n",
   };
   for (const char* line : expected)
+    EXPECT_TRUE(out.contains(QString::fromLatin1(line))) << line << "\n" << out.toStdString();
+  // Every object's report begins with the common lines; some classes add their own.
+  int reports = 0;
+  for (const QString& line : out.split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("report "))) {
+      ++reports;
+      EXPECT_TRUE(line.contains(QLatin1String(": Object, Handle, Layer, Linetype, Linetype scale, Color")))
+        << line.toStdString();
+    }
+  EXPECT_EQ(reports, 24);
+  for (
+    const char* line :
+    {"report AECDbDoor: Object, Handle, Layer, Linetype, Linetype scale, Color, Width, Height, Sill Height, "
+     "Rise, "
+     "Leaf, Opening Percent, Door Distance, Measure To\n",
+     "report AECDbSpace: Object, Handle, Layer, Linetype, Linetype scale, Color, Overall space height, Base "
+     "area, Base perimeter, Base volume\n",
+     "report AECSDbMember: Object, Handle, Layer, Linetype, Linetype scale, Color, Member type, Start "
+     "offset, "
+     "End offset, Logical length, Start point\n",
+     "report AECDbMassElem: Object, Handle, Layer, Linetype, Linetype scale, Color, Height, Width, Depth\n",
+     "report AECDbStair: Object, Handle, Layer, Linetype, Linetype scale, Color, Height\n"})
     EXPECT_TRUE(out.contains(QString::fromLatin1(line))) << line << "\n" << out.toStdString();
   EXPECT_FALSE(result.err.contains(QStringLiteral("rror"))) << result.err.toStdString();
 }

@@ -1,7 +1,8 @@
 // The test support a run loads with "-ld" beside the architectural objects' add-in, to read the
 // property plug-in's work through the property framework as the palette and LIST do:
 // NORUTESTAECPROPS says how many architectural classes have a provider and a report, then for
-// each architectural object of model space its palette name and rows; on the wall it switches
+// each architectural object of model space its palette name and rows and the labels of its
+// report; on the wall it switches
 // the roof line off and on, sets the second vertex's x to 7000 and writes a comment, saying what
 // the wall then holds and what its report says.
 #include <QString>
@@ -138,6 +139,14 @@ int listProviders(OdEdCommandContext* context)
         QStringLiteral("props %1: %2 | %3")
           .arg(QString::fromStdWString(object->isA()->name().c_str()),
                pe.isNull() ? QString() : text(pe->GetClassName(object)), names.join(QStringLiteral(", "))));
+    CVyPrintInfoContext report;
+    CVyPrintObjectInfoPE::Report(object, report);
+    QStringList labels;
+    for (const CVyPrintInfoContext::Line& l : report.GetLines())
+      labels << text(l.first);
+    say(context,
+        QStringLiteral("report %1: %2")
+          .arg(QString::fromStdWString(object->isA()->name().c_str()), labels.join(QStringLiteral(", "))));
     if (AECDbWall::cast(object).get())
       editWall(context, object);
   }
