@@ -240,14 +240,71 @@ TEST_F(AecObjectsRun, ThePropertyPlugInGivesTheObjectsTheirRowsAndReports)
     "wall vertex x 5100: 5000",
     "wall comment 5100, report: Comment: load-bearing",
     "props AECDbColumnGrid: ColumnGrid | Color, Layer, Linetype, Linetype scale, Lineweight\n",
-    "props AECDbDoor: Door | Color, Layer, Linetype, Linetype scale, Lineweight, Comment\n",
+    "props AECDbDoor: Door | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, Width, Height, "
+    "Threshold Height, Shape, Type, Leaf, Opening Percent, Frame Width, Frame Thickness, Adjust To Wall "
+    "Thickness, Stop Width, Stop Thickness, Door Thickness, Distance X, Distance Y, Measure To, Rise\n",
+    // A stair has no "Comment"; the landing and staircase widths only for the U-shaped one with a
+    // landing.
+    "props AECDbStair: Stair | Color, Layer, Linetype, Linetype scale, Lineweight, Height, Width, Nosing "
+    "length, Length, Number of risers, Tread thickness, Riser thickness, Riser height, Tread depth, Is "
+    "landing, Show entire stair, Show risers, Show treads, Landing thickness, Landing depth, Staircase "
+    "width\n",
+    "props AECDbStair: Stair | Color, Layer, Linetype, Linetype scale, Lineweight, Height, Width, Nosing "
+    "length, Length, Number of risers, Tread thickness, Riser thickness, Riser height, Tread depth, Is "
+    "landing, Show entire stair, Show risers, Show treads\n",
     "props AECDbRoof: Roof | Color, Layer, Linetype, Linetype scale, Lineweight, Overhang, Thickness\n",
     "props AECDbCurtainWallLayout: CurtainWallLayout | Color, Layer, Linetype, Linetype scale, Lineweight, "
     "Length, "
     "Height, Cell Count, Edge Count, Base Curve Radius\n",
     "props AECDbLayoutGrid3d: LayoutGrid3D | Color, Layer, Linetype, Linetype scale, Lineweight\n",
+    // Slabs, spaces, zones, members, mass elements and block references with their own rows.
+    "props AECDbSlab: Slab | Color, Layer, Linetype, Linetype scale, Lineweight, Area - Gross, Area - Net, "
+    "Baseline Fascia Profile, Baseline Length, Baseline Overhang, Baseline Soffit Profile, Elevation - High, "
+    "Elevation - Low, Non-Baseline Fascia   Profile, Non-Baseline Length, Non-Baseline Overhang, "
+    "Non-Baseline "
+    "Soffit  Profile, Perimeter, Pitch, Rise, Run, Slope, Thickness, Volume, Volume of Add Booleans, Volume "
+    "of "
+    "Fascia, Volume of Soffit, Volume without Edges, Volume without Edges or Booleans\n",
+    "props AECDbSpace: Space | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, Room, "
+    "Description, "
+    "Comment, Height, Area, Perimeter, Volume\n",
+    "props AECDbZone: Zone | Color, Layer, Linetype, Linetype scale, Lineweight, Name, Base Area, Net Area, "
+    "Usable Area, Gross Area, Calculated Area, Base Perimeter, Net Perimeter, Usable Perimeter, Gross "
+    "Perimeter, Calculated Perimeter, Base Volume, Calculation Modifier, Number of Spaces, Number of Zones, "
+    "Net "
+    "Calculated Area, Net Calculated Perimeter, Usable Calculated Area, Usable Calculated Perimeter, Gross "
+    "Calculated Area, Gross Calculated Perimeter\n",
+    "props AECSDbMember: Structural Member | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, "
+    "Description, Member type, Start offset, End offset, Logical length, Start point X, Start point Y, Start "
+    "point Z\n",
+    "props AECDbMassElem: Mass Element | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, "
+    "Description, Height, Width, Depth\n",
+    "props AECDbMvBlockRef: Multi-View Block Reference | Color, Layer, Linetype, Linetype scale, Lineweight, "
+    "Comment, Description\n",
   };
   for (const char* line : expected)
+    EXPECT_TRUE(out.contains(QString::fromLatin1(line))) << line << "\n" << out.toStdString();
+  // Every object's report begins with the common lines; some classes add their own.
+  int reports = 0;
+  for (const QString& line : out.split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("report "))) {
+      ++reports;
+      EXPECT_TRUE(line.contains(QLatin1String(": Object, Handle, Layer, Linetype, Linetype scale, Color")))
+        << line.toStdString();
+    }
+  EXPECT_EQ(reports, 24);
+  for (
+    const char* line :
+    {"report AECDbDoor: Object, Handle, Layer, Linetype, Linetype scale, Color, Width, Height, Sill Height, "
+     "Rise, "
+     "Leaf, Opening Percent, Door Distance, Measure To\n",
+     "report AECDbSpace: Object, Handle, Layer, Linetype, Linetype scale, Color, Overall space height, Base "
+     "area, Base perimeter, Base volume\n",
+     "report AECSDbMember: Object, Handle, Layer, Linetype, Linetype scale, Color, Member type, Start "
+     "offset, "
+     "End offset, Logical length, Start point\n",
+     "report AECDbMassElem: Object, Handle, Layer, Linetype, Linetype scale, Color, Height, Width, Depth\n",
+     "report AECDbStair: Object, Handle, Layer, Linetype, Linetype scale, Color, Height\n"})
     EXPECT_TRUE(out.contains(QString::fromLatin1(line))) << line << "\n" << out.toStdString();
   EXPECT_FALSE(result.err.contains(QStringLiteral("rror"))) << result.err.toStdString();
 }

@@ -5,8 +5,18 @@
 #include "AECModule.h"
 #include "Aecprops/Properties/VyAecProviders.h"
 #include "Aecprops/Properties/VyCurtainWallPE.h"
+#include "Aecprops/Properties/VyDoorPE.h"
+#include "Aecprops/Properties/VyMassElemPE.h"
+#include "Aecprops/Properties/VyMultiViewBlockRefPE.h"
+#include "Aecprops/Properties/VyRailingPE.h"
 #include "Aecprops/Properties/VyRoofPE.h"
+#include "Aecprops/Properties/VyRoofSlabPE.h"
+#include "Aecprops/Properties/VySlabPE.h"
+#include "Aecprops/Properties/VySpacePE.h"
+#include "Aecprops/Properties/VyStairPE.h"
+#include "Aecprops/Properties/VyStructuralMemberPE.h"
 #include "Aecprops/Properties/VyWallPE.h"
+#include "Aecprops/Properties/VyZonePE.h"
 #include "RxObjectImpl.h"
 
 class AECPROPS_EXPORT CAecpropsModule : public AECModule

@@ -3,10 +3,8 @@
 #include "AECDbGridAssembly.h"
 #include "AECDbMember.h"
 #include "AECDbOpening.h"
-#include "AECDbRailing.h"
 #include "AECDbSlab.h"
 #include "AECDbSpace.h"
-#include "AECDbStair.h"
 #include "AECDbWindowAssembly.h"
 #include "RxObjectImpl.h"
 
@@ -31,22 +29,12 @@
 
 VY_AEC_DEFINE_PROVIDER(CVyDisplayThemePE, AECDbDisplayTheme, "DisplayTheme", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyLayoutGrid3dPE, AECDbLayoutGrid3d, "LayoutGrid3D", CVyEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyMultiViewBlockRefPE, AECDbMvBlockRef, "MultiViewBlockRef", CVyAecEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyMassElemPE, AECDbMassElem, "MassElement", CVyAecEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVy2dSectionPE, AECDb2dSection, "2DSection", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyBdgElevLinePE, AECDbBdgElevLine, "BdgElevLine", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyBdgSectionLinePE, AECDbBdgSectionLine, "BdgSectionLine", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyCeilingGridPE, AECDbCeilingGrid, "CeilingGrid", CVyEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyDoorPE, AECDbDoor, "Door", CVyAecEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyWindowPE, AECDbWindow, "Window", CVyAecEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyWindowAssemblyPE, AECDbWindowAssembly, "WindowAssembly", CVyAecEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyOpeningPE, AECDbOpening, "Opening", CVyAecEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVySpacePE, AECDbSpace, "Space", CVyAecEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyStairPE, AECDbStair, "Stair", CVyEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVySlabPE, AECDbSlab, "Slab", CVyEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyZonePE, AECDbZone, "Zone", CVyEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyRailingPE, AECDbRailing, "Railing", CVyAecEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyRoofSlabPE, AECDbRoofSlab, "RoofSlab", CVyEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyColumnGridPE, AECDbColumnGrid, "ColumnGrid", CVyEntityPE)
-VY_AEC_DEFINE_PROVIDER(CVyStructuralMemberPE, AECSDbMember, "StructuralMember", CVyAecEntityPE)
 VY_AEC_DEFINE_PROVIDER(CVyDimensionGroupPE, AECDbDimensionGroup, "DimensionGroup", CVyEntityPE)

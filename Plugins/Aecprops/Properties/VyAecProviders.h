@@ -22,25 +22,15 @@
 // Family 1.
 VY_AEC_DECLARE_PROVIDER(CVyDisplayThemePE, CVyDisplayThemeInfo);
 VY_AEC_DECLARE_PROVIDER(CVyLayoutGrid3dPE, CVyLayoutGrid3dInfo);
-VY_AEC_DECLARE_PROVIDER(CVyMultiViewBlockRefPE, CVyMultiViewBlockRefInfo);
-VY_AEC_DECLARE_PROVIDER(CVyMassElemPE, CVyMassElemInfo);
 VY_AEC_DECLARE_PROVIDER(CVy2dSectionPE, CVy2dSectionInfo);
 // Family 2.
 VY_AEC_DECLARE_PROVIDER(CVyBdgElevLinePE, CVyBdgElevLineInfo);
 VY_AEC_DECLARE_PROVIDER(CVyBdgSectionLinePE, CVyBdgSectionLineInfo);
 VY_AEC_DECLARE_PROVIDER(CVyCeilingGridPE, CVyCeilingGridInfo);
-VY_AEC_DECLARE_PROVIDER(CVyDoorPE, CVyDoorInfo);
 VY_AEC_DECLARE_PROVIDER(CVyWindowPE, CVyWindowInfo);
 VY_AEC_DECLARE_PROVIDER(CVyWindowAssemblyPE, CVyWindowAssemblyInfo);
 VY_AEC_DECLARE_PROVIDER(CVyOpeningPE, CVyOpeningInfo);
-VY_AEC_DECLARE_PROVIDER(CVySpacePE, CVySpaceInfo);
-VY_AEC_DECLARE_PROVIDER(CVyStairPE, CVyStairInfo);
-VY_AEC_DECLARE_PROVIDER(CVySlabPE, CVySlabInfo);
-VY_AEC_DECLARE_PROVIDER(CVyZonePE, CVyZoneInfo);
-VY_AEC_DECLARE_PROVIDER(CVyRailingPE, CVyRailingInfo);
-VY_AEC_DECLARE_PROVIDER(CVyRoofSlabPE, CVyRoofSlabInfo);
 // Family 4.
 VY_AEC_DECLARE_PROVIDER(CVyColumnGridPE, CVyColumnGridInfo);
-VY_AEC_DECLARE_PROVIDER(CVyStructuralMemberPE, CVyStructuralMemberInfo);
 // Family 8.
 VY_AEC_DECLARE_PROVIDER(CVyDimensionGroupPE, CVyDimensionGroupInfo);

@@ -4,6 +4,7 @@
 // description and display overrides by representation; geometric ones carry their own
 // coordinate system and the anchor that places them on another object.
 #include <map>
+#include <vector>
 
 #include "DbEntity.h"
 #include "DbObjectId.h"
@@ -57,6 +58,12 @@ public:
 
   OdDbObjectId GetStyle() const;
   void SetStyle(const OdDbObjectId& style);
+
+  // The object's outline in plan, closed, in world coordinates; empty for an object without
+  // one. Drawn and picked as it stands; its box is the object's extents.
+  virtual std::vector<OdGePoint3d> GetPlanOutline() const { return {}; }
+  OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdString GetDescription() const;
   void SetDescription(const OdString& description);
 

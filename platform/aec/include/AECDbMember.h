@@ -15,6 +15,9 @@ class AEC_EXPORT AECSDbMember : public AECDbGeo
   ODRX_DECLARE_MEMBERS(AECSDbMember);
   AEC_DECLARE_FILED
 
+  // The box of the path's points, placed by the member's coordinate system.
+  std::vector<OdGePoint3d> GetPlanOutline() const override;
+
   enum MemberType
   {
     kColumn = 0,
@@ -90,6 +93,9 @@ class AEC_EXPORT AECDbMvBlockRef : public AECDbGeo
 {
   ODRX_DECLARE_MEMBERS(AECDbMvBlockRef);
   AEC_DECLARE_FILED
+
+  // A square of 500 at its location, standing in for the block's views.
+  std::vector<OdGePoint3d> GetPlanOutline() const override;
 
   OdString GetBlockName() const { return m_block; }
   void SetBlockName(const OdString& name);

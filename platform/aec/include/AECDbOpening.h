@@ -86,6 +86,7 @@ public:
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  std::vector<OdGePoint3d> GetPlanOutline() const override;
 
   double GetWidth() const { return m_width; }
   void SetWidth(double width);

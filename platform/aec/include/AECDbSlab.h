@@ -40,6 +40,7 @@ public:
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  std::vector<OdGePoint3d> GetPlanOutline() const override;
 
   AECDbSlabBase();
   double GetThickness() const { return m_thickness; }

@@ -19,6 +19,11 @@ class AEC_EXPORT AECDbSpace : public AECDbGeo
   double GetCeilingThickness() const { return m_ceilingThickness; }
   double GetDefaultDefaultHeight() const { return m_height; }
   void SetHeights(double height, double ceiling, double floorThickness, double ceilingThickness);
+  // The base height (floor to ceiling as drawn), and the whole height with the floor and ceiling
+  // thicknesses.
+  double GetBaseHeight() const { return m_height; }
+  void SetBaseHeight(double height) { SetHeights(height, m_ceiling, m_floor, m_ceilingThickness); }
+  double GetOverallSpaceHeight() const { return m_floor + m_height + m_ceilingThickness; }
   // The floor outline, counter-clockwise or not.
   const std::vector<OdGePoint2d>& GetOutline() const { return m_outline; }
   void SetOutline(const std::vector<OdGePoint2d>& outline);

@@ -113,6 +113,7 @@ public:
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dxfInFields(OdDbDxfFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  std::vector<OdGePoint3d> GetPlanOutline() const override;
 
   enum Terminate
   {

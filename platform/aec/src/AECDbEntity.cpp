@@ -9,6 +9,8 @@
 #include "AECDbSpace.h"
 #include "AECDbTextNote.h"
 #include "AECDisplayManager.h"
+#include "Ge/GeExtents3d.h"
+#include "Gi/GiWorldDraw.h"
 #include "AECFields.h"
 #include "DbDictionary.h"
 #include "AECDbSlab.h"
@@ -356,4 +358,23 @@ OdRxClass* AECDisplayManager::PropsClassOf(const OdString& representation)
   if (AECDbDispRepStairPlan::desc() && kind == AECDbDispRepStairPlan::desc()->name())
     return AECDbDispPropsStairPlan::desc();
   return nullptr;
+}
+
+OdResult AECDbEntity::subGetGeomExtents(OdGeExtents3d& extents) const
+{
+  const std::vector<OdGePoint3d> outline = GetPlanOutline();
+  if (outline.empty())
+    return eInvalidExtents;
+  extents = OdGeExtents3d();
+  for (const OdGePoint3d& p : outline)
+    extents.addPoint(p);
+  return eOk;
+}
+
+bool AECDbEntity::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  const std::vector<OdGePoint3d> outline = GetPlanOutline();
+  if (outline.size() > 1)
+    draw->geometry().polyline(static_cast<OdInt32>(outline.size()), outline.data(), true);
+  return true;
 }

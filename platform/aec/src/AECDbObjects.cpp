@@ -572,3 +572,28 @@ AECDbAnchorToRefPtr AECDbAnchorToRef::AnchorTo(AECDbGeo* placed, const OdDbObjec
 AEC_SET(AECDbMvBlockRef, SetBlockName, const OdString&, m_block)
 void AECDbMvBlockRef::fields(AECFields& f) { f.text(2, m_block); }
 AEC_FILED_BY_FIELDS(AECDbMvBlockRef, AECDbGeo, L"AecDbMvBlockRef")
+
+std::vector<OdGePoint3d> AECSDbMember::GetPlanOutline() const
+{
+  if (m_path.isNull() || m_path->GetSegmentCount() == 0)
+    return {};
+  const OdGeMatrix3d place = GetECS().GetMatrix();
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (int i = 0; i < m_path->GetSegmentCount(); ++i) {
+    AECGeSegment2dPtr segment = m_path->GetSegmentByIndex(i);
+    for (const OdGePoint2d& p : {segment->GetStartPoint(), segment->GetEndPoint()}) {
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+  }
+  return {place * OdGePoint3d(x0, y0, 0), place * OdGePoint3d(x1, y0, 0), place * OdGePoint3d(x1, y1, 0),
+          place * OdGePoint3d(x0, y1, 0)};
+}
+
+std::vector<OdGePoint3d> AECDbMvBlockRef::GetPlanOutline() const
+{
+  const OdGePoint3d o = GetLocation();
+  return {o, o + OdGeVector3d(500, 0, 0), o + OdGeVector3d(500, 500, 0), o + OdGeVector3d(0, 500, 0)};
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AECDbWall.h"
 #include "AECFields.h"
 #include "DbDictionary.h"
 
@@ -264,3 +265,30 @@ void AECDbWindowStyle::fields(AECFields& f)
   f.flag(290, m_autoAdjust);
 }
 AEC_FILED_BY_FIELDS(AECDbWindowStyle, OdDbObject, L"AecDbWindowStyle")
+
+// On a wall: its width along the wall from the anchor's X offset, across the wall's width.
+// Elsewhere: its width along its x direction from its location, a tenth of that deep.
+std::vector<OdGePoint3d> AECDbOpeningBase::GetPlanOutline() const
+{
+  if (!(m_width > 0))
+    return {};
+  AECDbAnchorEntToCurvePtr anchor = GetAnchorToCurve();
+  OdDbObjectPtr curve =
+    anchor.isNull() || anchor->GetCurve().isNull() ? OdDbObjectPtr() : anchor->GetCurve().openObject();
+  const AECDbWall* wall = curve.isNull() ? nullptr : AECDbWall::cast(curve).get();
+  if (wall) {
+    const OdGeVector3d along = wall->GetEndPoint() - wall->GetStartPoint();
+    if (along.isZeroLength())
+      return {};
+    const OdGeVector3d dir = along.normal();
+    const OdGeVector3d side = OdGeVector3d::kZAxis.crossProduct(dir) * (wall->GetWidth() * 0.5);
+    const OdGePoint3d a =
+      wall->GetStartPoint() + dir * anchor->GetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX);
+    const OdGePoint3d b = a + dir * m_width;
+    return {a - side, b - side, b + side, a + side};
+  }
+  const OdGePoint3d o = GetLocation();
+  const OdGeVector3d x = GetXDirection().normal() * m_width;
+  const OdGeVector3d y = GetNormal().crossProduct(GetXDirection()).normal() * (m_width * 0.1);
+  return {o, o + x, o + x + y, o + y};
+}

@@ -147,3 +147,15 @@ OdDbObjectId AECBaseDatabase::GetAECBaseSettings(bool create)
   named->upgradeOpen();
   return named->setAt(OdString(settingsKey()), AECDbVarsSetup::createObject());
 }
+
+// The outline ring, placed by the slab's coordinate system.
+std::vector<OdGePoint3d> AECDbSlabBase::GetPlanOutline() const
+{
+  if (m_face.isNull() || m_face->GetRawProfile().empty())
+    return {};
+  const OdGeMatrix3d place = GetECS().GetMatrix();
+  std::vector<OdGePoint3d> outline;
+  for (const OdGePoint2d& p : m_face->GetRawProfile().front())
+    outline.push_back(place * OdGePoint3d(p.x, p.y, 0.0));
+  return outline;
+}

@@ -101,3 +101,19 @@ void AECDbStairStyle::fields(AECFields& f)
   f.flag(291, m_treads);
 }
 AEC_FILED_BY_FIELDS(AECDbStairStyle, OdDbObject, L"AecDbStairStyle")
+
+// The run along the stair's x direction by its width, from its location.
+std::vector<OdGePoint3d> AECDbStair::GetPlanOutline() const
+{
+  const AECStairCalculatorDataPtr calc = m_calculator;
+  double run = calc->GetLength();
+  if (!(run > 0))
+    run = calc->GetTread() * (calc->GetRiserCount() - 1);
+  const double width = m_creator->GetBaseWidth() > 0 ? m_creator->GetBaseWidth() : m_width;
+  if (!(run > 0) || !(width > 0))
+    return {};
+  const OdGePoint3d o = GetLocation();
+  const OdGeVector3d x = GetXDirection().normal() * run;
+  const OdGeVector3d y = GetNormal().crossProduct(GetXDirection()).normal() * width;
+  return {o, o + x, o + x + y, o + y};
+}

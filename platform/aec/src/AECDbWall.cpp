@@ -158,3 +158,13 @@ OdResult AECDbWall::subTransformBy(const OdGeMatrix3d& xfm)
   m_end.transformBy(xfm);
   return eOk;
 }
+
+// The baseline's band of the wall's width.
+std::vector<OdGePoint3d> AECDbWall::GetPlanOutline() const
+{
+  const OdGeVector3d along = m_end - m_start;
+  if (along.isZeroLength())
+    return {};
+  const OdGeVector3d side = OdGeVector3d::kZAxis.crossProduct(along.normal()) * (m_width * 0.5);
+  return {m_start - side, m_end - side, m_end + side, m_start + side};
+}

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "AECDbMember.h"
 #include "AECDbOpening.h"
+#include "AECDbTextNote.h"
+#include "DbDictionary.h"
 #include "AECDbSpace.h"
 #include "DbBlockTableRecord.h"
 #include "OdError.h"
@@ -142,6 +145,18 @@ double sillHeight(const AECDbOpeningBase* opening)
                          : anchor->GetSignedOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveZ);
 }
 
+OdString notesOf(const OdDbObject* object)
+{
+  const OdDbObjectId dictId = object->extensionDictionary();
+  OdDbObjectPtr dictObject = dictId.isNull() ? OdDbObjectPtr() : dictId.openObject();
+  const OdDbDictionary* dict = dictObject.isNull() ? nullptr : OdDbDictionary::cast(dictObject).get();
+  if (!dict)
+    return OdString();
+  OdDbObjectPtr note = dict->getAt(OdString(AECDbTextNote::key()), OdDb::kForRead);
+  const AECDbTextNote* text = note.isNull() ? nullptr : AECDbTextNote::cast(note).get();
+  return text ? text->GetNote() : OdString();
+}
+
 // In the order a schedule lists them: the common ones first, then each class's own.
 const Automatic kAutomatic[] = {
   {L"Description", &AECDbEntity::desc,
@@ -248,6 +263,14 @@ const Automatic kAutomatic[] = {
   {L"Usable Calculated Perimeter", &AECDbZone::desc, zonePerimeter},
   {L"Gross Calculated Area", &AECDbZone::desc, zoneArea},
   {L"Gross Calculated Perimeter", &AECDbZone::desc, zonePerimeter},
+  {L"Height", &AECDbMassElem::desc,
+   [](const OdDbObject* o) { return AECVariant::ofDouble(as<AECDbMassElem>(o)->GetHeight()); }},
+  {L"Width", &AECDbMassElem::desc,
+   [](const OdDbObject* o) { return AECVariant::ofDouble(as<AECDbMassElem>(o)->GetWidth()); }},
+  {L"Length", &AECDbMassElem::desc,
+   [](const OdDbObject* o) { return AECVariant::ofDouble(as<AECDbMassElem>(o)->GetDepth()); }},
+  // The object's comment, kept as the text note of its extension dictionary.
+  {L"Notes", &AECDbEntity::desc, [](const OdDbObject* o) { return AECVariant::ofText(notesOf(o)); }},
 };
 
 bool applies(const Automatic& row, const OdDbObject* object)

@@ -497,7 +497,9 @@ void CVyPropertiesWindow::refresh()
       if (entity.isNull())
         continue;
       objects.push_back(entity);
-      std::unique_ptr<CVyPropertiesContainerImpl> listing = CVyPropertyBase::ListProperties(entity.get());
+      // The rows are made anew on every refresh: the providers are asked for their whole list
+      // (the flag true would leave out the static rows they gave an earlier request).
+      std::unique_ptr<CVyPropertiesContainerImpl> listing = CVyPropertyBase::ListProperties(entity.get(), false);
       if (objects.size() == 1) {
         CVyPropertyBasePtr pe = CVyPropertyBase::GetPropertyPE(entity.get());
         const CVyString name = pe.isNull() ? CVyString() : pe->GetClassName(entity.get());

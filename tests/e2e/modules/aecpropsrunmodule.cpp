@@ -1,7 +1,8 @@
 // The test support a run loads with "-ld" beside the architectural objects' add-in, to read the
 // property plug-in's work through the property framework as the palette and LIST do:
 // NORUTESTAECPROPS says how many architectural classes have a provider and a report, then for
-// each architectural object of model space its palette name and rows; on the wall it switches
+// each architectural object of model space its palette name and rows and the labels of its
+// report; on the wall it switches
 // the roof line off and on, sets the second vertex's x to 7000 and writes a comment, saying what
 // the wall then holds and what its report says.
 #include <QString>
@@ -19,7 +20,10 @@
 #include "AECDbWindowAssembly.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
+#include "DbDictionary.h"
+#include "RxDynamicLinker.h"
 #include "EdCommandContext.h"
+#include "FacetModeler/FMContour2D.h"
 #include "EdUserIO.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
@@ -135,9 +139,96 @@ int listProviders(OdEdCommandContext* context)
         QStringLiteral("props %1: %2 | %3")
           .arg(QString::fromStdWString(object->isA()->name().c_str()),
                pe.isNull() ? QString() : text(pe->GetClassName(object)), names.join(QStringLiteral(", "))));
+    CVyPrintInfoContext report;
+    CVyPrintObjectInfoPE::Report(object, report);
+    QStringList labels;
+    for (const CVyPrintInfoContext::Line& l : report.GetLines())
+      labels << text(l.first);
+    say(context,
+        QStringLiteral("report %1: %2")
+          .arg(QString::fromStdWString(object->isA()->name().c_str()), labels.join(QStringLiteral(", "))));
     if (AECDbWall::cast(object).get())
       editWall(context, object);
   }
+  return RTNORM;
+}
+
+// The objects the palette is tried on, apart from each other in plan: a wall with a door
+// anchored to it (a bifold style, offset 0.5 across the wall), a straight stair of 10 risers and
+// a tread of 28 above them, a slab with a hole to the right, areas shown at half scale, a beam
+// on an arc beyond it and a multi-view block reference anchored to the door below the wall.
+int placeObjects(OdEdCommandContext* context)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  OdRxDynamicLinker* linker = odrxDynamicLinker();
+  if (!db || !linker)
+    return RTERROR;
+  try {
+    for (const wchar_t* name : {L"AecBase", L"AecArchBase", L"AecStructureBase", L"AecArchDACHBase"})
+      if (linker->loadModule(OdString(name), true).isNull())
+        return RTERROR;
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    AECDbWallPtr wall = AECDbWall::createObject();
+    wall->SetBaseline(OdGePoint3d(0, 0, 0), OdGePoint3d(5000, 0, 0));
+    wall->SetWidth(300);
+    wall->SetBaseHeight(3000);
+    const OdDbObjectId wallId = space->appendOdDbEntity(wall);
+
+    OdDbDictionaryPtr named = db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+    AECDbDoorStylePtr doorStyle = AECDbDoorStyle::createObject();
+    doorStyle->SetShapeAndType(0, 9);
+    const OdDbObjectId doorStyleId = named->setAt(OdString(L"Bifold"), doorStyle);
+    AECDbDoorPtr door = AECDbDoor::createObject();
+    door->SetWidth(900);
+    door->SetHeight(2100);
+    door->SetStyle(doorStyleId);
+    space->appendOdDbEntity(door);
+    AECDbAnchorEntToCurvePtr anchor = door->AnchorToCurve(wallId);
+    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 1200);
+    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 0.5);
+    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveZ, 20);
+
+    AECDbStairPtr stair = AECDbStair::createObject();
+    stair->SetWidth(1200);
+    AECStairCalculatorDataPtr calc = stair->GetCalculatorData();
+    calc->SetHeight(1750);
+    calc->SetRiserCount(10);
+    calc->SetType(AECStairCalculatorData::kTreadFixed);
+    calc->SetTread(28);
+    stair->GetStairCreator()->SetBaseWidth(1200);
+    stair->SetLocation(OdGePoint3d(0, 8000, 0));
+    space->appendOdDbEntity(stair);
+
+    AECDbSlabPtr slab = AECDbSlab::createObject();
+    slab->SetThickness(200);
+    slab->SetLocation(OdGePoint3d(10000, 0, 0));
+    slab->GetFace()->SetRawProfile({OdGePoint2dArray{OdGePoint2d(0, 0), OdGePoint2d(6000, 0),
+                                                     OdGePoint2d(6000, 4000), OdGePoint2d(0, 4000)},
+                                    OdGePoint2dArray{OdGePoint2d(1000, 1000), OdGePoint2d(1000, 2000),
+                                                     OdGePoint2d(2000, 2000), OdGePoint2d(2000, 1000)}});
+    space->appendOdDbEntity(slab);
+    // A beam on an arc further right, and below the wall a block reference anchored to the door.
+    AECSDbMemberPtr beam = AECSDbMember::createObject();
+    FacetModeler::Contour2D arc;
+    arc.appendVertex(OdGePoint2d(0, 0), 1.0, 0);
+    arc.appendVertex(OdGePoint2d(3000, 4000), 0.0, 0);
+    beam->Init(arc);
+    beam->SetType(0);
+    beam->SetLocation(OdGePoint3d(20000, 0, 0));
+    space->appendOdDbEntity(beam);
+    AECDbMvBlockRefPtr block = AECDbMvBlockRef::createObject();
+    block->SetBlockName(OdString(L"Door tag"));
+    block->SetLocation(OdGePoint3d(0, -3000, 0));
+    space->appendOdDbEntity(block);
+    AECDbAnchorToRef::AnchorTo(block, door->objectId());
+
+    AECDbVarsSetupPtr vars = AECBaseDatabase(db).GetAECBaseSettings(true).safeOpenObject(OdDb::kForWrite);
+    vars->SetScaleArea(0.5);
+  } catch (const OdError&) {
+    return RTERROR;
+  }
+  say(context, QStringLiteral("placed"));
   return RTNORM;
 }
 
@@ -159,7 +250,8 @@ protected:
   OdString group() const override { return L"NORUTESTAECPROPS"; }
   std::vector<OdSmartPtr<VyModuleCommand>> commands() override
   {
-    return {VyModuleCommand::create(group(), L"NORUTESTAECPROPS", listProviders, 0)};
+    return {VyModuleCommand::create(group(), L"NORUTESTAECPROPS", listProviders, 0),
+            VyModuleCommand::create(group(), L"NORUTESTAECPLACE", placeObjects, 0)};
   }
 };
 } // namespace

@@ -543,7 +543,7 @@ TEST_F(AecObjectsTest, SchedulesReadTheAutomaticValuesByName)
     EXPECT_EQ(value.text, OdString(c.text));
   }
   const OdStringArray names = pe->GetAutomaticNames(ids[3].openObject());
-  EXPECT_EQ(names.size(), 7u); // with the sill and head heights
+  EXPECT_EQ(names.size(), 8u); // with the sill and head heights and the notes
   EXPECT_EQ(names[0], OdString(L"Description"));
   // Not architectural: no extension.
   EXPECT_TRUE(AECPropertyExtensionBase::of(m_db->getModelSpaceId().openObject()).isNull());
