@@ -14,6 +14,8 @@
 #include <QTemporaryFile>
 #include <QWidget>
 
+#include "DbField.h"
+#include "DbObjectFields.h"
 #include "Editor.h"
 #include "OdError.h"
 #include "OdFileModes.h"
@@ -277,6 +279,12 @@ bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType,
     version = OdDb::kDHL_1032;
   try {
     keepShownView(db);
+    // Fields show what they read at the save, when the drawing's FIELDEVAL asks for it. Their
+    // evaluators (the sheet set service among them) belong to the main thread.
+    OdResBufPtr fieldEval = db.getSysVar(OdString(L"FIELDEVAL"));
+    if (fieldEval.isNull() || (fieldEval->getInt16() & OdDbField::kOnSave))
+      VyThreadUtils::Task::StaticExecuteInMainThread([&]() { odDbEvaluateFields(&db, OdDbField::kOnSave); },
+                                                     true, false);
     // A DXF file carries the preview the extension makes of it.
     if (saveType != OdDb::kDwg && (!host || host->getRASTERPREVIEW())) {
       const std::vector<OdUInt8> preview = drawingPreview(db);

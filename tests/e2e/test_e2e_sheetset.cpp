@@ -111,7 +111,7 @@ TEST_F(SheetSetRun, ADrawingSavedWithItsSheetRecordHoldsTheSevenEntriesAndCounts
     EXPECT_EQ(runEzdxf(script, {saved}), want) << count;
   }
   // The sheet set file names the drawing's sheet too.
-  EXPECT_TRUE(read(QString::fromUtf8(dst)).contains(QStringLiteral("\"Recorded\"")));
+  EXPECT_TRUE(read(QString::fromUtf8(dst)).contains(QStringLiteral("\"Plan\"")));
 }
 // The sheet group module from the start table publishes its service once the main window
 // exists; a batch run reaches it through the kernel.
@@ -146,7 +146,7 @@ TEST_F(SheetSetRun, AMovedSheetSetIsFoundBesideItsDrawingAndTheRecordFollows)
   const QByteArray oldDst = file(QStringLiteral("A/old/Tower.dst")).toUtf8();
   const QByteArray moved = file(QStringLiteral("B/plan.dxf")).toUtf8();
   write(QStringLiteral("record.scr"), "NORUTESTSHEETSETMAKE\n" + oldDst + "\nNORUTESTSHEETSETRECORD\n" +
-                                        oldDst + "\n_SAVEAS\nDXF\n2018\n" + moved + "\n");
+                                        oldDst + "\nNORUTESTSHEETFIELD\n_SAVEAS\nDXF\n2018\n" + moved + "\n");
   RunOptions options;
   options.timeoutMs = kBoundMs;
   const RunResult recorded =
@@ -180,5 +180,12 @@ TEST_F(SheetSetRun, AMovedSheetSetIsFoundBesideItsDrawingAndTheRecordFollows)
              {file(QStringLiteral("B/out.dxf"))});
   EXPECT_TRUE(record.contains(QStringLiteral("ShSetFileName ") + besideDst))
     << record.join('\n').toStdString();
+  // The sheet field on the sheet's layout reads its number and title in the saved drawing.
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "for e in d.layout('Layout1').query('MTEXT'):\n"
+                     "    print(e.text)\n",
+                     {file(QStringLiteral("B/out.dxf"))}),
+            QStringList{QStringLiteral("A-01 - Plan")});
 }
 } // namespace

@@ -11,3 +11,9 @@ ODSDK_EXPORT OdDbObjectId odDbGetFieldDictionary(const OdDbObject* object);
 ODSDK_EXPORT OdDbObjectId odDbGetField(const OdDbObject* object, const OdString& key = OdString(L"TEXT"));
 // The object resident and open for write; the field becomes resident, owned by the dictionary.
 ODSDK_EXPORT OdDbObjectId odDbSetField(OdDbObject* object, const OdString& key, OdDbObject* field);
+
+class OdDbDatabase;
+// Evaluates, for the context (an OdDbField evaluation option: on open, on save, ...), the fields
+// of every entity and attribute in the drawing's blocks; a text whose "TEXT" field evaluated
+// shows the field's value. Returns how many fields evaluated.
+ODSDK_EXPORT int odDbEvaluateFields(OdDbDatabase* db, int context);

@@ -10,13 +10,19 @@
 //     UpdateCount <n>"; then looks the drawing up among the open documents by its path and by
 //     the path in upper case: "open document exact: yes|no", "open document upper: yes|no", and in
 //     any mode: "open document any mode: yes|no read-only yes|no".
+//   NORUTESTSHEETFIELD: puts an MTEXT on the open drawing's first paper layout whose text is a
+//     sheet field, the number and title of the layout's sheet; writes "sheet field added".
 //   NORUTESTSHEETSERVICE: whether the kernel gives the sheet set service now: "sheet set
 //     service: yes|no", and the sheet set files it says are open: "open sheet sets: <n>".
 #include <QFileInfo>
 #include <QString>
 
 #include "DbDictionary.h"
+#include "DbBlockTableRecord.h"
+#include "DbField.h"
 #include "DbLayout.h"
+#include "DbMText.h"
+#include "DbObjectFields.h"
 #include "DbXrecord.h"
 #include "EdCommandContext.h"
 #include "EdUserIO.h"
@@ -168,7 +174,7 @@ int recordDrawing(OdEdCommandContext* context)
     }
     OdSmSheetPtr sheet = CSheetgroupsHelper::addSheetToOdSmDatabase(
       db, db->getSheetSet(), CVyString(drawingPath), CVyString(qs(layout->getLayoutName())),
-      CVyString(QStringLiteral("Recorded")), CVyString(QStringLiteral("R-1")), CVyString(qs(layout->handle().ascii())));
+      CVyString(QStringLiteral("Plan")), CVyString(QStringLiteral("A-01")), CVyString(qs(layout->handle().ascii())));
     if (!CSheetgroupsHelper::saveSmDb(db)) {
       say(context, QStringLiteral("sheet set not saved"));
       return RTERROR;
@@ -193,6 +199,43 @@ int recordDrawing(OdEdCommandContext* context)
   return RTNORM;
 }
 
+int sheetField(OdEdCommandContext* context)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* drawing = document ? document->GetVyDatabase() : nullptr;
+  if (!drawing) {
+    say(context, QStringLiteral("no drawing"));
+    return RTERROR;
+  }
+  try {
+    OdDbDictionaryPtr layouts = OdDbDictionary::cast(drawing->getLayoutDictionaryId().openObject().get());
+    OdDbObjectId paper;
+    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done() && paper.isNull(); it->next()) {
+      OdDbLayoutPtr candidate = OdDbLayout::cast(it->getObject().get());
+      if (!candidate.isNull() && candidate->getBlockTableRecordId() != drawing->getModelSpaceId())
+        paper = candidate->getBlockTableRecordId();
+    }
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(paper.openObject(OdDb::kForWrite).get());
+    if (space.isNull()) {
+      say(context, QStringLiteral("no paper layout"));
+      return RTERROR;
+    }
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setDatabaseDefaults(drawing);
+    text->setLocation(OdGePoint3d(1, 1, 0));
+    text->setContents(OdString(L"----"));
+    space->appendOdDbEntity(text);
+    OdDbFieldPtr field = OdDbField::createObject();
+    field->setFieldCode(OdString(L"%<\\AcSm Sheet.NumberAndTitle>%"));
+    odDbSetField(text.get(), OdString(L"TEXT"), field.get());
+  } catch (const OdError& error) {
+    say(context, QStringLiteral("sheet field not added: ") + qs(error.description()));
+    return RTERROR;
+  }
+  say(context, QStringLiteral("sheet field added"));
+  return RTNORM;
+}
+
 int service(OdEdCommandContext* context)
 {
   CVySheetGroupInterface* sheetSets = GetVySheetSetInterface();
@@ -211,6 +254,7 @@ protected:
     return {VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETSETMAKE"), make),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETSETREAD"), read),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETSETRECORD"), recordDrawing),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETFIELD"), sheetField),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSHEETSERVICE"), service)};
   }
 };

@@ -1,4 +1,11 @@
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
 #include "DbDictionary.h"
+#include "DbField.h"
+#include "DbMText.h"
+#include "DbText.h"
 #include "DbObjectFields.h"
 #include "OdError.h"
 
@@ -52,4 +59,73 @@ OdDbObjectId odDbSetField(OdDbObject* object, const OdString& key, OdDbObject* p
     extension->setAt(OdString(kFieldDictionary), fields.get());
   }
   return fields->setAt(key, pField);
+}
+
+namespace
+{
+// Evaluates the fields of one object; its text follows its "TEXT" field when that succeeded.
+int evaluateFieldsOf(OdDbObject* object, OdDbDatabase* db, int context)
+{
+  if (object->extensionDictionary().isNull() || !odDbHasFields(object))
+    return 0;
+  OdDbDictionaryPtr fields = OdDbDictionary::cast(odDbGetFieldDictionary(object).openObject());
+  if (fields.isNull())
+    return 0;
+  int evaluated = 0;
+  for (OdDbDictionaryIteratorPtr it = fields->newIterator(); !it->done(); it->next()) {
+    OdDbFieldPtr field = OdDbField::cast(it->objectId().openObject(OdDb::kForWrite));
+    if (field.isNull() || field->evaluate(context, db) != eOk)
+      continue;
+    ++evaluated;
+    if (it->name() != OdString(L"TEXT") || field->evaluationStatus() != OdDbField::kSuccess)
+      continue;
+    const OdString value = field->getValue();
+    if (OdDbMText* mtext = OdDbMText::cast(object).get()) {
+      if (mtext->contents() != value) {
+        mtext->upgradeOpen();
+        mtext->setContents(value);
+      }
+    } else if (OdDbText* text = OdDbText::cast(object).get()) {
+      if (text->textString() != value) {
+        text->upgradeOpen();
+        text->setTextString(value);
+      }
+    }
+  }
+  return evaluated;
+}
+} // namespace
+
+int odDbEvaluateFields(OdDbDatabase* db, int context)
+{
+  if (!db)
+    return 0;
+  int evaluated = 0;
+  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject());
+  if (blocks.isNull())
+    return 0;
+  for (OdDbSymbolTableIteratorPtr b = blocks->newIterator(); !b->done(); b->step()) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(b->getRecordId().openObject());
+    if (block.isNull())
+      continue;
+    for (OdDbObjectIteratorPtr e = block->newIterator(); !e->done(); e->step()) {
+      OdDbEntityPtr entity = OdDbEntity::cast(e->objectId().openObject());
+      if (entity.isNull())
+        continue;
+      try {
+        evaluated += evaluateFieldsOf(entity.get(), db, context);
+        if (OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get()) {
+          for (OdDbObjectIteratorPtr a = reference->attributeIterator(); !a->done(); a->step()) {
+            OdDbObjectPtr attribute = a->objectId().openObject();
+            if (!attribute.isNull())
+              evaluated += evaluateFieldsOf(attribute.get(), db, context);
+          }
+        }
+      } catch (const OdError&) {
+        // An object that cannot be opened for write (locked layer, read-only drawing) keeps its
+        // text; its fields keep their last values.
+      }
+    }
+  }
+  return evaluated;
 }
