@@ -191,15 +191,19 @@ OdResBufPtr endRb() { return OdResBuf::newRb(5000); }
 // 13 by 9 pixels: "." transparent, blank black, "X" white.
 QPixmap dragPicture()
 {
-  static const char* rows[] = {"XXXXXXXXXXXXX", " X X X X X X ", "X           X", " X         X ",
-                               "X           X", " X         X ", "X           X", " X X X X X X ",
-                               "XXXXXXXXXXXXX"};
+  static const char* rows[] = {"XXXXXXXXXXXXX", " X X X X X X ", "X           X",
+                               " X         X ", "X           X", " X         X ",
+                               "X           X", " X X X X X X ", "XXXXXXXXXXXXX"};
   QImage image(13, 9, QImage::Format_ARGB32);
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 13; ++x) {
       const char c = rows[y][x];
-      const bool inner = (y == 2 || y == 4 || y == 6) ? (x >= 2 && x <= 10) : (y == 3 || y == 5) && x >= 2 && x <= 10;
-      image.setPixel(x, y, inner ? qRgba(0, 0, 0, 0) : c == 'X' ? qRgba(255, 255, 255, 255) : qRgba(0, 0, 0, 255));
+      const bool inner =
+        (y == 2 || y == 4 || y == 6) ? (x >= 2 && x <= 10) : (y == 3 || y == 5) && x >= 2 && x <= 10;
+      image.setPixel(x, y,
+                     inner      ? qRgba(0, 0, 0, 0)
+                     : c == 'X' ? qRgba(255, 255, 255, 255)
+                                : qRgba(0, 0, 0, 255));
     }
   return QPixmap::fromImage(image);
 }
@@ -261,7 +265,10 @@ void CVyMainTrackerHost::ExecuteDrag(QDrag*) {}
 bool CVyMainTrackerHost::CheckEvents(bool, bool, bool, bool) { return false; }
 bool CVyMainTrackerHost::IsSceneUpdating(CVyDocument*) { return false; }
 
-CVyMainTrackerHostScope::CVyMainTrackerHostScope(CVyMainTrackerHost* host) : m_previous(s_host) { s_host = host; }
+CVyMainTrackerHostScope::CVyMainTrackerHostScope(CVyMainTrackerHost* host) : m_previous(s_host)
+{
+  s_host = host;
+}
 CVyMainTrackerHostScope::~CVyMainTrackerHostScope() { s_host = m_previous; }
 
 // ---- Drag tokens ----
@@ -348,8 +355,7 @@ CVyString vyGetTempFileName(const CVyString& folder)
 
 CVyMainTracker::CVyMainTracker()
   : CVyTracker(CVyString(L"CVyMainTracker")), m_grips(std::make_unique<CVySelectionGrips>())
-{
-}
+{}
 
 CVyMainTracker::~CVyMainTracker() = default;
 
@@ -363,7 +369,8 @@ int CVyMainTracker::Update(CVyTrackerContext*, CVyHitTestInfo* hit)
 void CVyMainTracker::DrawTracker(CVyTrackerContext* context)
 {
   CVyDocument* document = context ? context->GetVyDocument() : nullptr;
-  CVySelectionSetImplPrivate* selection = document ? CVyMainTrackerHost::Get().GetMainSelection(document) : nullptr;
+  CVySelectionSetImplPrivate* selection =
+    document ? CVyMainTrackerHost::Get().GetMainSelection(document) : nullptr;
   if (!selection)
     return;
   // Under a command's trackers they show what the command does with the grips.
@@ -391,7 +398,8 @@ void CVyMainTracker::DrawDragDropPreview(CVyTrackerContext* context, CVyHitTestI
   const CVyHitTestInfoImpl::DragDropPayload& payload = info->GetDragDropPayload();
   CVyDocument* document = info->GetVyDocument();
   CVyUserIOImpl* engine = engineOf(document);
-  OdDbHostAppServices* services = GetVySystemServices() ? GetVySystemServices()->GetHostAppServices() : nullptr;
+  OdDbHostAppServices* services =
+    GetVySystemServices() ? GetVySystemServices()->GetHostAppServices() : nullptr;
   if (!payload.sourceDatabase || !engine || (services && services->getDRAGMODE() < 2))
     return;
   std::vector<OdDbObjectId> ids;
@@ -427,8 +435,8 @@ void CVyMainTracker::DrawDragDropPreview(CVyTrackerContext* context, CVyHitTestI
     if (entity->getGeomExtents(extents) != eOk)
       continue;
     const OdGePoint3d a = move * extents.minPoint(), b = move * extents.maxPoint();
-    OdSmartPtr<CVyPolylineDrawable> outline = CVyPolylineDrawable::create(
-      {a, OdGePoint3d(b.x, a.y, a.z), b, OdGePoint3d(a.x, b.y, a.z)});
+    OdSmartPtr<CVyPolylineDrawable> outline =
+      CVyPolylineDrawable::create({a, OdGePoint3d(b.x, a.y, a.z), b, OdGePoint3d(a.x, b.y, a.z)});
     outline->setClosed(true);
     context->DrawDrawable(outline.get());
   }
@@ -617,7 +625,8 @@ bool CVyMainTracker::gesture(CVyHitTestInfo* hit, CVyDocument* document)
   const QPointF cursor(hit->GetCursorPosition());
   if (!separate) {
     if (hit->IsPanGesture()) {
-      const QPointF to(std::trunc(cursor.x() + hit->GetPanOffset().x()), std::trunc(cursor.y() + hit->GetPanOffset().y()));
+      const QPointF to(std::trunc(cursor.x() + hit->GetPanOffset().x()),
+                       std::trunc(cursor.y() + hit->GetPanOffset().y()));
       startUndo(document, L"PAN");
       panBy(view, cursor, to);
     } else if (hit->IsZoomGesture()) {
@@ -707,7 +716,8 @@ bool CVyMainTracker::leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool 
       if (!IsViewCommandActive(hit)) {
         if (CVyDatabase* database = document->GetVyDatabase()) {
           try {
-            database->setCVPORT(static_cast<OdInt16>(CVyViewDrawInfo::GetCadWindowId(under->GetViewportId())));
+            database->setCVPORT(
+              static_cast<OdInt16>(CVyViewDrawInfo::GetCadWindowId(under->GetViewportId())));
           } catch (const OdError&) {
             // A viewport the drawing refuses stays inactive; the click is taken all the same.
           }
@@ -716,7 +726,8 @@ bool CVyMainTracker::leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool 
       }
     }
   }
-  OdDbHostAppServices* services = GetVySystemServices() ? GetVySystemServices()->GetHostAppServices() : nullptr;
+  OdDbHostAppServices* services =
+    GetVySystemServices() ? GetVySystemServices()->GetHostAppServices() : nullptr;
   const bool pickfirst = services ? services->getPICKFIRST() : true;
   if (hooked && !pickfirst) {
     queueMouseHook(hit, document, 1);
@@ -757,8 +768,8 @@ bool CVyMainTracker::leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool 
     hub->SendStringToExecute(&data, chain);
   }
   if (CVySelectionSetImplPrivate* after = host.GetMainSelection(document)) {
-    m_selectionChangedByClick = pickadd == 0 ? after->GetIds() != before
-                                             : after->GetIds().size() != before.size();
+    m_selectionChangedByClick =
+      pickadd == 0 ? after->GetIds() != before : after->GetIds().size() != before.size();
   }
   return true;
 }
@@ -776,6 +787,12 @@ bool CVyMainTracker::showGripMenu(CVyHitTestInfo* hit, CVyDocument* document)
   const OdGePoint3d at = engine ? engine->GetRubberLinePoint() : hit->GetCursor().GetRawPoint();
   OdDbGripData* grip = m_grips->GripAt(at, VyPickAperture(view), &owner);
   std::unique_ptr<CVyGripMenuEx> menu = CVyCustomGrip::ContextMenuOf(grip, owner);
+  if (!menu && grip) {
+    const bool shown = showGripModes(document, *selection, grip, owner, VyPickAperture(view),
+                                     ppu > 0.0 && std::isfinite(ppu) ? 1.0 / ppu : 1.0);
+    m_grips->Invalidate();
+    return shown;
+  }
   m_grips->Invalidate();
   if (!menu)
     return false;
@@ -797,6 +814,59 @@ bool CVyMainTracker::showGripMenu(CVyHitTestInfo* hit, CVyDocument* document)
   if (chosen && picked != actions.end())
     menu->Choose(static_cast<int>(picked - actions.begin()));
   m_grips->Invalidate();
+  return true;
+}
+
+bool CVyMainTracker::showGripModes(CVyDocument* document, const CVySelectionSetImplPrivate& selection,
+                                   OdDbGripData* grip, const OdDbObjectId& owner, double aperture,
+                                   double unit)
+{
+  OdDbEntityPtr entity = OdDbEntity::cast(owner.openObject());
+  if (entity.isNull())
+    return false;
+  const OdGePoint3d at = grip->gripPoint();
+  // A mode that runs a command runs it with this grip hot: the grip edit's set is the document's
+  // while the command runs, and the grip's point is the edit's first answer.
+  auto runner = [document, &selection, at, aperture, unit](const CVyString& command) {
+    CVySystemServices* hub = GetVySystemServices();
+    if (!hub)
+      return false;
+    CVyGripPointSetEx set;
+    for (const OdDbObjectId& id : selection.GetIds())
+      set.Add(OdDbEntity::cast(id.openObject()).get(), unit);
+    if (set.SetHotAt(at, aperture) == 0)
+      return false;
+    struct Registration
+    {
+      CVyDocument* document;
+      ~Registration() { CVyGripPointSetEx::SetInstance(document, nullptr); }
+    } registration{document};
+    CVyGripPointSetEx::SetInstance(document, &set);
+    CVySystemServices::CVyExpressionParserData data;
+    data.hiddenCommandAllowed = true;
+    hub->SendStringToExecute(
+      &data, chainOf({textRb(CVyString(command.toQString() + QStringLiteral(" "))), pointRb(at)}));
+    return true;
+  };
+  CVyGripMenu menu(entity.get(), grip, runner);
+  entity.release();
+  if (menu.IsEmpty())
+    return false;
+  QMenu popup;
+  popup.setObjectName(QStringLiteral("GripModesMenu"));
+  std::vector<QAction*> actions;
+  for (int i = 0; i < menu.GetCount(); ++i) {
+    const CVyGripMode* mode = menu.GetAt(i);
+    QAction* action = popup.addAction(mode->DisplayString.toQString());
+    action->setToolTip(mode->ToolTip.toQString());
+    action->setCheckable(true);
+    action->setChecked(mode->Mode == menu.GetCurrentMode());
+    actions.push_back(action);
+  }
+  QAction* chosen = popup.exec(QCursor::pos());
+  const auto picked = std::find(actions.begin(), actions.end(), chosen);
+  if (chosen && picked != actions.end())
+    menu.Choose(static_cast<int>(picked - actions.begin()));
   return true;
 }
 
@@ -872,8 +942,8 @@ void CVyMainTracker::continuous(CVyHitTestInfo* hit, CVyDocument* document)
     }
   } else if (hit->IsLeftButtonHeld()) {
     CVySelectionSetImplPrivate* selection = host.GetMainSelection(document);
-    if (host.IsEntityMoveEnabled() || m_selectionChangedByClick || hit->IsMouseHookSuppressed() || !selection ||
-        selection->IsEmpty())
+    if (host.IsEntityMoveEnabled() || m_selectionChangedByClick || hit->IsMouseHookSuppressed() ||
+        !selection || selection->IsEmpty())
       return;
     m_selectionChangedByClick = true;
     CVyUserIOImpl* engine = engineOf(document);
@@ -954,7 +1024,8 @@ void CVyMainTracker::PrepareForDropGeom(const OdGePoint3d& basePoint)
   mime->setText(QStringLiteral("._DROPGEOMETRY"));
   mime->setUrls({QUrl::fromLocalFile(name.toQString())});
   // A token, never an address: only this process can resolve it, and only while the drawing is open.
-  mime->setData(QStringLiteral("DATABASE"), QVariant(qulonglong(VyDragTokens::TokenFor(source))).toByteArray());
+  mime->setData(QStringLiteral("DATABASE"),
+                QVariant(qulonglong(VyDragTokens::TokenFor(source))).toByteArray());
   QByteArray entities;
   {
     QDataStream out(&entities, QIODevice::WriteOnly);
