@@ -191,19 +191,15 @@ OdResBufPtr endRb() { return OdResBuf::newRb(5000); }
 // 13 by 9 pixels: "." transparent, blank black, "X" white.
 QPixmap dragPicture()
 {
-  static const char* rows[] = {"XXXXXXXXXXXXX", " X X X X X X ", "X           X",
-                               " X         X ", "X           X", " X         X ",
-                               "X           X", " X X X X X X ", "XXXXXXXXXXXXX"};
+  static const char* rows[] = {"XXXXXXXXXXXXX", " X X X X X X ", "X           X", " X         X ",
+                               "X           X", " X         X ", "X           X", " X X X X X X ",
+                               "XXXXXXXXXXXXX"};
   QImage image(13, 9, QImage::Format_ARGB32);
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 13; ++x) {
       const char c = rows[y][x];
-      const bool inner =
-        (y == 2 || y == 4 || y == 6) ? (x >= 2 && x <= 10) : (y == 3 || y == 5) && x >= 2 && x <= 10;
-      image.setPixel(x, y,
-                     inner      ? qRgba(0, 0, 0, 0)
-                     : c == 'X' ? qRgba(255, 255, 255, 255)
-                                : qRgba(0, 0, 0, 255));
+      const bool inner = (y == 2 || y == 4 || y == 6) ? (x >= 2 && x <= 10) : (y == 3 || y == 5) && x >= 2 && x <= 10;
+      image.setPixel(x, y, inner ? qRgba(0, 0, 0, 0) : c == 'X' ? qRgba(255, 255, 255, 255) : qRgba(0, 0, 0, 255));
     }
   return QPixmap::fromImage(image);
 }
@@ -265,10 +261,7 @@ void CVyMainTrackerHost::ExecuteDrag(QDrag*) {}
 bool CVyMainTrackerHost::CheckEvents(bool, bool, bool, bool) { return false; }
 bool CVyMainTrackerHost::IsSceneUpdating(CVyDocument*) { return false; }
 
-CVyMainTrackerHostScope::CVyMainTrackerHostScope(CVyMainTrackerHost* host) : m_previous(s_host)
-{
-  s_host = host;
-}
+CVyMainTrackerHostScope::CVyMainTrackerHostScope(CVyMainTrackerHost* host) : m_previous(s_host) { s_host = host; }
 CVyMainTrackerHostScope::~CVyMainTrackerHostScope() { s_host = m_previous; }
 
 // ---- Drag tokens ----
@@ -355,7 +348,8 @@ CVyString vyGetTempFileName(const CVyString& folder)
 
 CVyMainTracker::CVyMainTracker()
   : CVyTracker(CVyString(L"CVyMainTracker")), m_grips(std::make_unique<CVySelectionGrips>())
-{}
+{
+}
 
 CVyMainTracker::~CVyMainTracker() = default;
 
@@ -369,8 +363,7 @@ int CVyMainTracker::Update(CVyTrackerContext*, CVyHitTestInfo* hit)
 void CVyMainTracker::DrawTracker(CVyTrackerContext* context)
 {
   CVyDocument* document = context ? context->GetVyDocument() : nullptr;
-  CVySelectionSetImplPrivate* selection =
-    document ? CVyMainTrackerHost::Get().GetMainSelection(document) : nullptr;
+  CVySelectionSetImplPrivate* selection = document ? CVyMainTrackerHost::Get().GetMainSelection(document) : nullptr;
   if (!selection)
     return;
   // Under a command's trackers they show what the command does with the grips.
@@ -398,8 +391,7 @@ void CVyMainTracker::DrawDragDropPreview(CVyTrackerContext* context, CVyHitTestI
   const CVyHitTestInfoImpl::DragDropPayload& payload = info->GetDragDropPayload();
   CVyDocument* document = info->GetVyDocument();
   CVyUserIOImpl* engine = engineOf(document);
-  OdDbHostAppServices* services =
-    GetVySystemServices() ? GetVySystemServices()->GetHostAppServices() : nullptr;
+  OdDbHostAppServices* services = GetVySystemServices() ? GetVySystemServices()->GetHostAppServices() : nullptr;
   if (!payload.sourceDatabase || !engine || (services && services->getDRAGMODE() < 2))
     return;
   std::vector<OdDbObjectId> ids;
@@ -435,8 +427,8 @@ void CVyMainTracker::DrawDragDropPreview(CVyTrackerContext* context, CVyHitTestI
     if (entity->getGeomExtents(extents) != eOk)
       continue;
     const OdGePoint3d a = move * extents.minPoint(), b = move * extents.maxPoint();
-    OdSmartPtr<CVyPolylineDrawable> outline =
-      CVyPolylineDrawable::create({a, OdGePoint3d(b.x, a.y, a.z), b, OdGePoint3d(a.x, b.y, a.z)});
+    OdSmartPtr<CVyPolylineDrawable> outline = CVyPolylineDrawable::create(
+      {a, OdGePoint3d(b.x, a.y, a.z), b, OdGePoint3d(a.x, b.y, a.z)});
     outline->setClosed(true);
     context->DrawDrawable(outline.get());
   }
@@ -625,8 +617,7 @@ bool CVyMainTracker::gesture(CVyHitTestInfo* hit, CVyDocument* document)
   const QPointF cursor(hit->GetCursorPosition());
   if (!separate) {
     if (hit->IsPanGesture()) {
-      const QPointF to(std::trunc(cursor.x() + hit->GetPanOffset().x()),
-                       std::trunc(cursor.y() + hit->GetPanOffset().y()));
+      const QPointF to(std::trunc(cursor.x() + hit->GetPanOffset().x()), std::trunc(cursor.y() + hit->GetPanOffset().y()));
       startUndo(document, L"PAN");
       panBy(view, cursor, to);
     } else if (hit->IsZoomGesture()) {
@@ -716,8 +707,7 @@ bool CVyMainTracker::leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool 
       if (!IsViewCommandActive(hit)) {
         if (CVyDatabase* database = document->GetVyDatabase()) {
           try {
-            database->setCVPORT(
-              static_cast<OdInt16>(CVyViewDrawInfo::GetCadWindowId(under->GetViewportId())));
+            database->setCVPORT(static_cast<OdInt16>(CVyViewDrawInfo::GetCadWindowId(under->GetViewportId())));
           } catch (const OdError&) {
             // A viewport the drawing refuses stays inactive; the click is taken all the same.
           }
@@ -726,8 +716,7 @@ bool CVyMainTracker::leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool 
       }
     }
   }
-  OdDbHostAppServices* services =
-    GetVySystemServices() ? GetVySystemServices()->GetHostAppServices() : nullptr;
+  OdDbHostAppServices* services = GetVySystemServices() ? GetVySystemServices()->GetHostAppServices() : nullptr;
   const bool pickfirst = services ? services->getPICKFIRST() : true;
   if (hooked && !pickfirst) {
     queueMouseHook(hit, document, 1);
@@ -768,8 +757,8 @@ bool CVyMainTracker::leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool 
     hub->SendStringToExecute(&data, chain);
   }
   if (CVySelectionSetImplPrivate* after = host.GetMainSelection(document)) {
-    m_selectionChangedByClick =
-      pickadd == 0 ? after->GetIds() != before : after->GetIds().size() != before.size();
+    m_selectionChangedByClick = pickadd == 0 ? after->GetIds() != before
+                                             : after->GetIds().size() != before.size();
   }
   return true;
 }
@@ -942,8 +931,8 @@ void CVyMainTracker::continuous(CVyHitTestInfo* hit, CVyDocument* document)
     }
   } else if (hit->IsLeftButtonHeld()) {
     CVySelectionSetImplPrivate* selection = host.GetMainSelection(document);
-    if (host.IsEntityMoveEnabled() || m_selectionChangedByClick || hit->IsMouseHookSuppressed() ||
-        !selection || selection->IsEmpty())
+    if (host.IsEntityMoveEnabled() || m_selectionChangedByClick || hit->IsMouseHookSuppressed() || !selection ||
+        selection->IsEmpty())
       return;
     m_selectionChangedByClick = true;
     CVyUserIOImpl* engine = engineOf(document);
@@ -1024,8 +1013,7 @@ void CVyMainTracker::PrepareForDropGeom(const OdGePoint3d& basePoint)
   mime->setText(QStringLiteral("._DROPGEOMETRY"));
   mime->setUrls({QUrl::fromLocalFile(name.toQString())});
   // A token, never an address: only this process can resolve it, and only while the drawing is open.
-  mime->setData(QStringLiteral("DATABASE"),
-                QVariant(qulonglong(VyDragTokens::TokenFor(source))).toByteArray());
+  mime->setData(QStringLiteral("DATABASE"), QVariant(qulonglong(VyDragTokens::TokenFor(source))).toByteArray());
   QByteArray entities;
   {
     QDataStream out(&entities, QIODevice::WriteOnly);
