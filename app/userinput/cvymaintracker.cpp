@@ -776,6 +776,12 @@ bool CVyMainTracker::showGripMenu(CVyHitTestInfo* hit, CVyDocument* document)
   const OdGePoint3d at = engine ? engine->GetRubberLinePoint() : hit->GetCursor().GetRawPoint();
   OdDbGripData* grip = m_grips->GripAt(at, VyPickAperture(view), &owner);
   std::unique_ptr<CVyGripMenuEx> menu = CVyCustomGrip::ContextMenuOf(grip, owner);
+  if (!menu && grip) {
+    const bool shown = showGripModes(document, *selection, grip, owner, VyPickAperture(view),
+                                     ppu > 0.0 && std::isfinite(ppu) ? 1.0 / ppu : 1.0);
+    m_grips->Invalidate();
+    return shown;
+  }
   m_grips->Invalidate();
   if (!menu)
     return false;
@@ -797,6 +803,59 @@ bool CVyMainTracker::showGripMenu(CVyHitTestInfo* hit, CVyDocument* document)
   if (chosen && picked != actions.end())
     menu->Choose(static_cast<int>(picked - actions.begin()));
   m_grips->Invalidate();
+  return true;
+}
+
+bool CVyMainTracker::showGripModes(CVyDocument* document, const CVySelectionSetImplPrivate& selection,
+                                   OdDbGripData* grip, const OdDbObjectId& owner, double aperture,
+                                   double unit)
+{
+  OdDbEntityPtr entity = OdDbEntity::cast(owner.openObject());
+  if (entity.isNull())
+    return false;
+  const OdGePoint3d at = grip->gripPoint();
+  // A mode that runs a command runs it with this grip hot: the grip edit's set is the document's
+  // while the command runs, and the grip's point is the edit's first answer.
+  auto runner = [document, &selection, at, aperture, unit](const CVyString& command) {
+    CVySystemServices* hub = GetVySystemServices();
+    if (!hub)
+      return false;
+    CVyGripPointSetEx set;
+    for (const OdDbObjectId& id : selection.GetIds())
+      set.Add(OdDbEntity::cast(id.openObject()).get(), unit);
+    if (set.SetHotAt(at, aperture) == 0)
+      return false;
+    struct Registration
+    {
+      CVyDocument* document;
+      ~Registration() { CVyGripPointSetEx::SetInstance(document, nullptr); }
+    } registration{document};
+    CVyGripPointSetEx::SetInstance(document, &set);
+    CVySystemServices::CVyExpressionParserData data;
+    data.hiddenCommandAllowed = true;
+    hub->SendStringToExecute(
+      &data, chainOf({textRb(CVyString(command.toQString() + QStringLiteral(" "))), pointRb(at)}));
+    return true;
+  };
+  CVyGripMenu menu(entity.get(), grip, runner);
+  entity.release();
+  if (menu.IsEmpty())
+    return false;
+  QMenu popup;
+  popup.setObjectName(QStringLiteral("GripModesMenu"));
+  std::vector<QAction*> actions;
+  for (int i = 0; i < menu.GetCount(); ++i) {
+    const CVyGripMode* mode = menu.GetAt(i);
+    QAction* action = popup.addAction(mode->DisplayString.toQString());
+    action->setToolTip(mode->ToolTip.toQString());
+    action->setCheckable(true);
+    action->setChecked(mode->Mode == menu.GetCurrentMode());
+    actions.push_back(action);
+  }
+  QAction* chosen = popup.exec(QCursor::pos());
+  const auto picked = std::find(actions.begin(), actions.end(), chosen);
+  if (chosen && picked != actions.end())
+    menu.Choose(static_cast<int>(picked - actions.begin()));
   return true;
 }
 

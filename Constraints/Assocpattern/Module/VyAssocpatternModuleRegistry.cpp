@@ -10,6 +10,7 @@
 #include "Assocpattern/Properties/AssocpatternBlockReferenceInfo.h"
 #include "Assocpattern/Properties/AssocpatternBlockReferencePE.h"
 #include "Assocpattern/Properties/AssocpatternGripPoints.h"
+#include "Assocpattern/Properties/AssocpatternMultiModesGripPE.h"
 #include "Assocpattern/Service/AssocpatternUtilsImpl.h"
 #include "Assocpattern/commands/VyCommandMultiGripPattern.h"
 #include "DbAssocArrays.h"
@@ -28,6 +29,7 @@ struct Objects
   OdStaticRxObject<CAssocpatternBlockReferenceInfo> listReport;
   OdStaticRxObject<CAssocpatternBlockReferencePE> paletteRows;
   OdStaticRxObject<CVyAssocBlockRefGripPointsPE> grips;
+  OdStaticRxObject<CAssocpatternMultiModesGripPE> gripModes;
   CAssocpatternBlockInstanceDraggingPreviewOverrideFactory previewFactory;
   OdStaticRxObject<CVyCommandMultiGripPatternLevelCount> levelCount;
   OdStaticRxObject<CVyCommandMultiGripPatternLevelSpacing> levelSpacing;
@@ -117,6 +119,7 @@ void Init()
   o.paletteRows.Init();
   o.paletteAttached = true;
   o.grips.Init();
+  o.gripModes.Init();
   CAssocpatternBlkInsDraggingPreview::rxInit();
   CVyDraggingPreview::AddFactory(&o.previewFactory);
   o.previewRegistered = true;
@@ -131,6 +134,7 @@ void Uninit()
     return;
   o.service.reset();
   o.listReport.Uninit();
+  o.gripModes.Uninit();
   o.grips.Uninit();
   if (o.paletteAttached) {
     // The extension it replaced goes back on the class before its own class goes.

@@ -1,5 +1,7 @@
 #include "AssocpatternGripPoints.h"
 
+#include "Assocpattern/Properties/AssocpatternGripEdit.h"
+
 #include <cmath>
 
 #include "DbAssocArrays.h"
@@ -267,9 +269,22 @@ OdResult CVyAssocBlockRefGripPointsPE::moveGripPointsAt(OdDbEntity* entity, cons
 {
   if (!entity || !OdDbBlockReference::cast(entity).get())
     return eInvalidInput;
-  // An array's grips edit it through the grip commands of their menu; a drag moves nothing.
-  if (IsArrayCase(entity))
+  if (IsArrayCase(entity)) {
+    // One dragged array grip edits the array in its current mode. A copy that only shows the
+    // drag (no id of its own) is left as it is: its action body is the array's.
+    auto* reference = OdDbBlockReference::cast(entity).get();
+    if (appData.size() != 1 || reference->objectId().isNull() || !CVyCustomGrip::IsCustomGripData(appData[0]))
+      return eOk;
+    auto* grip = dynamic_cast<CAssocpatternCustomGrip*>(static_cast<CVyCustomGrip*>(appData[0]));
+    if (grip) {
+      try {
+        VyAssocGripEdit::MoveGripAt(*grip, reference, offset, reference->blockTransform());
+      } catch (const OdError&) {
+        return eInvalidInput;
+      }
+    }
     return eOk;
+  }
   return GetPredecessor() ? VyMoveGripData(GetPredecessor(), entity, appData, offset, bitFlags) : eOk;
 }
 

@@ -160,6 +160,8 @@ struct PROPERTYKIT_EXPORT CVyGripMode
   CVyString DisplayString;
   CVyString ToolTip;
   CVyString CLIPromptString;
+  // The command line's status line of the mode; empty: "** LABEL **".
+  CVyString CLIStatusString;
   ActionType Action = kDragOn;
   CVyString CommandString;
 };

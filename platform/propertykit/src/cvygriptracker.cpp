@@ -246,6 +246,8 @@ OdSmartPtr<CVyMultiModesGripPE> modesOf(OdDbEntity* entity)
 
 CVyString statusOf(const CVyGripMode& mode)
 {
+  if (!mode.CLIStatusString.isEmpty())
+    return mode.CLIStatusString;
   return CVyString(QStringLiteral("** %1 **").arg(mode.DisplayString.toQString().toUpper()));
 }
 } // namespace

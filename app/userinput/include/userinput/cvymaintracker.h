@@ -18,6 +18,7 @@ class CVyHitTestInfo;
 class CVySelectionGrips;
 class CVySelectionSetImplPrivate;
 class CVyView;
+class OdDbGripData;
 class OdDbDatabase;
 class QDrag;
 class QMimeData;
@@ -134,6 +135,9 @@ private:
   bool rightRelease(CVyHitTestInfo* hit, CVyDocument* document, bool hooked, bool& done);
   // The right-click menu of the selection's grip under the cursor; false when it has none.
   bool showGripMenu(CVyHitTestInfo* hit, CVyDocument* document);
+  // The modes of a multi-mode grip (an array grip's) as a menu; false when the grip has none.
+  bool showGripModes(CVyDocument* document, const CVySelectionSetImplPrivate& selection, OdDbGripData* grip,
+                     const OdDbObjectId& owner, double aperture, double unit);
   bool leftDoubleClick(CVyHitTestInfo* hit, CVyDocument* document);
   void continuous(CVyHitTestInfo* hit, CVyDocument* document);
   void queueMouseHook(CVyHitTestInfo* hit, CVyDocument* document, int button);
