@@ -7,7 +7,9 @@
 // the mouse is there in the saved file, with no lock file left and no reload of the palette's own
 // save; another instance's lock file shows the lock icon; another program's write of the file
 // shows its new sheet. A second run on the same user-data folder lists the sheet set under
-// Recent; once its file is deleted, choosing it says so and drops it from the list.
+// Recent; once its file is deleted, choosing it says so and drops it from the list. A drawing whose
+// sheet set record names a sheet set that cannot be found asks on becoming current whether to
+// remove the association, answered with the mouse; the saved drawing is read back by ezdxf.
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -26,6 +29,7 @@
 #include "SmSheetSet.h"
 #include "app/program/commandline/runningprogram.h"
 #include "cvycommandcontext.h"
+#include "cvydialog.h"
 #include "cvysheetgroupinterface.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
@@ -405,5 +409,117 @@ TEST_F(SheetSetPaletteScreenTest, TheSetSwitchOpensTheSheetSetInThePalette)
   EXPECT_TRUE(QFileInfo::exists(inUse)) << "the palette opened the sheet set named by -set";
   noru.kill();
   noru.waitForFinished(5000);
+}
+
+// A command typed with its answers; the answers come from the shell while the command's question
+// waits in an event loop of its own.
+bool typedWithAnswers(QWidget& window, CVyDocument* document, QProcess& answering, const QString& command,
+                      const QStringList& answers)
+{
+  if (!xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window.winId())}) ||
+      !xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("--"),
+                command}) ||
+      !xdotool({QStringLiteral("key"), QStringLiteral("Return")}))
+    return false;
+  QStringList arguments{
+    QStringLiteral("-c"),
+    QStringLiteral("for a in \"$@\"; do sleep 0.5; xdotool type --delay 20 -- \"$a\" || exit 1; "
+                   "sleep 0.3; xdotool key Return || exit 1; done"),
+    QStringLiteral("sh")};
+  arguments << answers;
+  answering.setProgram(QString());
+  QTimer::singleShot(300, &window,
+                     [&answering, arguments] { answering.start(QStringLiteral("sh"), arguments); });
+  return processUntil([&] {
+           return !answering.program().isEmpty() && answering.state() == QProcess::NotRunning &&
+                  quiet(document);
+         }) &&
+         answering.exitCode() == 0;
+}
+
+// A drawing whose sheet set record names a sheet set that cannot be found asks, once it is
+// current, whether to remove the association: removed, the saved drawing has no record; ignored,
+// it keeps it.
+TEST_F(SheetSetPaletteScreenTest, ALostSheetSetAssociationIsRemovedOrIgnoredAsAnswered)
+{
+  if (!haveX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  for (const bool remove : {true, false}) {
+    SCOPED_TRACE(remove ? "remove" : "ignore");
+    const QString name = remove ? QStringLiteral("remove") : QStringLiteral("ignore");
+    const QString drawing = file(name + QStringLiteral(".dxf"));
+    const QString saved = file(name + QStringLiteral("-out.dxf"));
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.new('R2018')\n"
+             "d.modelspace().add_line((0, 0), (4, 3))\n"
+             "s = d.rootdict.add_new_dict('AcSheetSetData')\n"
+             "for key, value in (('SheetDwgName', sys.argv[1]), ('ShSetFileName', sys.argv[2]),\n"
+             "                   ('LayoutName', 'Layout1')):\n"
+             "    x = s.add_xrecord(key)\n"
+             "    x.reset([(1, value)])\n"
+             "d.saveas(sys.argv[1])\n",
+             {drawing, file(QStringLiteral("gone/Lost.dst"))});
+    ASSERT_TRUE(QFileInfo::exists(drawing));
+
+    RunningProgram program;
+    ASSERT_TRUE(program.window);
+    CVyMainWindowImpl& window = *program.window;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+    ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+    window.setGeometry(20, 20, 1200, 850);
+    // The question is answered here, with the mouse.
+    program.dialogWatch.stop();
+    QString asked;
+    QProcess clicking;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<CVyDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !asked.isEmpty())
+        return;
+      if (dialog->objectName() != QLatin1String("CVyDlgDrawingSheetOrFileMissingUI")) {
+        dialog->reject();
+        return;
+      }
+      auto* label = dialog->findChild<QLabel*>();
+      asked = label ? label->text() : QStringLiteral("?");
+      auto* choice =
+        dialog->findChild<QWidget*>(remove ? QStringLiteral("firstChoice") : QStringLiteral("secondChoice"));
+      auto* ok = dialog->findChild<QWidget*>(QStringLiteral("okButton"));
+      if (!choice || !ok)
+        return;
+      const QPoint c = choice->mapToGlobal(QPoint(8, choice->height() / 2));
+      const QPoint o = ok->mapToGlobal(ok->rect().center());
+      clicking.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y()),
+                      QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
+                      QStringLiteral("0.3"), QStringLiteral("mousemove"), QString::number(o.x()),
+                      QString::number(o.y()), QStringLiteral("click"), QStringLiteral("1")});
+    });
+    answerer.start(100);
+    CVyDocument* document = program.activeDocument();
+    QProcess answering;
+    ASSERT_TRUE(
+      typedWithAnswers(window, document, answering, QStringLiteral("FILEDIA"), {QStringLiteral("0")}));
+    ASSERT_TRUE(typedWithAnswers(window, document, answering, QStringLiteral("_OPEN"), {drawing}));
+    ASSERT_TRUE(processUntil([&] { return !asked.isEmpty() && clicking.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(processUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(
+      asked, QStringLiteral("The drawing \"%1.dxf\" was associated with the sheet set \"%2\" which cannot be "
+                            "found.")
+               .arg(name, QDir::toNativeSeparators(file(QStringLiteral("gone/Lost.dst")))));
+    document = program.activeDocument();
+    ASSERT_TRUE(typedWithAnswers(window, document, answering, QStringLiteral("_SAVEAS"),
+                                 {QStringLiteral("DXF"), QStringLiteral("2018"), saved}));
+    ASSERT_TRUE(processUntil([&] { return QFileInfo::exists(saved); }));
+    answerer.stop();
+    const QStringList record = runEzdxf("import sys, ezdxf\n"
+                                        "d = ezdxf.readfile(sys.argv[1])\n"
+                                        "print('record', 'none' if d.rootdict.get('AcSheetSetData') is None "
+                                        "else 'kept')\n",
+                                        {saved});
+    EXPECT_EQ(record, QStringList{remove ? QStringLiteral("record none") : QStringLiteral("record kept")});
+  }
 }
 } // namespace
