@@ -28,6 +28,7 @@
 
 #include "ResBuf.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Palette/CSheetgroupsWidgetHelper.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Palette/CVyDlgDrawingSheetOrFileMissing.h"
 #include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
@@ -821,8 +822,7 @@ bool CVySheetGroupPalettePanel::reloadSmDb(const QString& given)
   if (isCurrent && entry.sheetList && entry.sheetList->getRootNode()) {
     saveModelIndexExpandCollapseState(list, QModelIndex(), entry.sheetList, entry.sheetList->getRootNode());
     m_selected.clear();
-    if (list)
-      list->clearSelection();
+    CSheetgroupsWidgetHelper::clearSelection(list);
   }
   dst::OdSmSheetSetMgrPtr manager = CSheetgroupsHelper::getSheetSetMgr();
   manager->closeDatabase(old);

@@ -5,15 +5,23 @@
 // open database when the file no longer reads, the poll interval, and the missing drawing dialog.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTreeView>
 
+#include "sharedui/cvyuiaction.h"
+#include "sharedui/cvyuipushbutton.h"
+#include "sharedui/cvyuitextedit.h"
+#include "sharedui/cvyuitreeview.h"
+
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
+#include "Sheetgroups/Palette/CSheetgroupsWidgetHelper.h"
 #include "Sheetgroups/Palette/CVyDlgDrawingSheetOrFileMissing.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
@@ -334,6 +342,44 @@ TEST_F(SheetgroupsPaletteTest, ReloadKeepsTheExpandedSubsets)
   EXPECT_TRUE(top->childAt(1)->isExpanded()) << "Details was expanded";
   EXPECT_EQ(top->node()->getDatabase(), fresh.get());
   tree.db = fresh;
+}
+
+TEST_F(SheetgroupsPaletteTest, WidgetHelpersActOnTheQtWidgetsBehindTheKitViews)
+{
+  Tree tree(makeSheetSet(QStringLiteral("Project")));
+  VyUIKit::CVyUITreeView kitView;
+  auto* qtView = qobject_cast<QTreeView*>(kitView.getHandle());
+  ASSERT_NE(qtView, nullptr);
+  qtView->setModel(tree.model.get());
+  CVyUISheetGroupTreeItem* section = tree.plans->childAt(1);
+  CSheetgroupsWidgetHelper::setTreeItemFocus(&kitView, tree.model.get(), section);
+  EXPECT_EQ(tree.model->itemOf(qtView->currentIndex()), section);
+  qtView->selectionModel()->select(qtView->currentIndex(), QItemSelectionModel::Select);
+  CSheetgroupsWidgetHelper::clearSelection(qtView);
+  EXPECT_FALSE(qtView->currentIndex().isValid());
+  EXPECT_TRUE(qtView->selectionModel()->selectedIndexes().isEmpty());
+  qtView->setModel(nullptr);
+
+  VyUIKit::CVyUIPushButton button;
+  button.setText(QStringLiteral("Browse..."));
+  auto* qtButton = qobject_cast<QPushButton*>(button.getHandle());
+  ASSERT_NE(qtButton, nullptr);
+  const int text = qtButton->fontMetrics().boundingRect(qtButton->text()).width();
+  CSheetgroupsWidgetHelper::adjustButton(&button);
+  EXPECT_EQ(qtButton->minimumWidth(), text + 36);
+  EXPECT_EQ(qtButton->maximumWidth(), text + 36);
+  CSheetgroupsWidgetHelper::setMinimumWidthForButton(static_cast<QPushButton*>(nullptr));
+
+  VyUIKit::CVyUITextEdit edit;
+  const QString longText = QStringLiteral("/a/very/long/folder/name/that/does/not/fit/Project.dst");
+  CSheetgroupsWidgetHelper::setElidedText(&edit, longText, 60);
+  EXPECT_NE(edit.text(), longText);
+  EXPECT_LT(edit.text().size(), longText.size());
+
+  VyUIKit::CVyUIAction action;
+  CSheetgroupsWidgetHelper::enableActionItem(&action, false);
+  ASSERT_NE(qobject_cast<QAction*>(action.getHandle()), nullptr);
+  EXPECT_FALSE(qobject_cast<QAction*>(action.getHandle())->isEnabled());
 }
 
 // ---- the palette ---------------------------------------------------------------------------------
