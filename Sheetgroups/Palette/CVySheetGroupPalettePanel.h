@@ -1,27 +1,62 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include <QModelIndex>
+#include <QStringList>
 
 #include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
 #include "Sheetgroups/Core/sheetgroups_export.h"
 
+class QAbstractItemModel;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QObject;
+class QTimer;
+class QTreeView;
 class QWidget;
+class CVyUISheetGroupTreeModel;
+class CVyUISheetGroupTreeItem;
 namespace VyUIKit
 {
 class CVyUIBaseView;
+class CVyUIComboBox;
 class CVyUIDockWidget;
+class CVyUIHorizontalLayout;
+class CVyUILabel;
+class CVyUITabWidget;
+class CVyUIToolButton;
+class CVyUITreeView;
+class CVyUIVerticalLayout;
 } // namespace VyUIKit
 
 // The sheet set palette the program shows: its view docks in the main window as the panel
 // "Sheet Set Manager" (right, left or right allowed, at least 410 x 300, hidden until asked for
 // when the saved layout has no record of it; the main window keeps its place under that name).
-// It keeps the open sheet sets, the current one last opened or chosen, each watched while open.
-// Without a main frame (no window yet) the palette exists without a panel and the panel calls do
-// nothing.
+// A row of tool buttons, the chooser of the open sheet sets, the tabs "Drawing Sheet List",
+// "Sheet Views" and "Model Views", and the details and preview panes below them. Several sheet
+// sets are open at once, each watched while open; the current one is shown. Without a main frame
+// (no window yet) the palette exists without a panel and the panel calls do nothing.
 class SHEETGROUPS_EXPORT CVySheetGroupPalettePanel : public CVyPaletteSheetGroup
 {
 public:
+  // One open sheet set: its database and its three tabs' models (made when it first becomes
+  // current, owned by the palette until it is closed).
+  struct OpenedSheetSet
+  {
+    dst::OdSmDatabasePtr db;
+    CVyUISheetGroupTreeModel* sheetList = nullptr;
+    QAbstractItemModel* modelViews = nullptr;
+    QAbstractItemModel* sheetViews = nullptr;
+  };
+  // The models of the "Model Views" (0) and "Sheet Views" (1) tabs; empty ones until a maker is
+  // put in.
+  using TabModelMaker = std::function<QAbstractItemModel*(dst::OdSmDatabase* db, int tab)>;
+  static void SetTabModelMaker(const TabModelMaker& maker);
+
   CVySheetGroupPalettePanel();
   ~CVySheetGroupPalettePanel() override;
 
@@ -33,11 +68,11 @@ public:
   void openSheetGroup() override;
   bool reloadSmDb(const QString& path) override;
   void closeSheetGroup(dst::OdSmDatabase* db) override;
-  void startPollTimer() override {}
-  void refreshSheetList(bool) override {}
+  void startPollTimer() override;
+  void refreshSheetList(bool force) override;
   QString getCurrentSheetSetPath() const override;
-  void updateOpenedSheetSetLockIcon(bool locked) override { m_locked = locked; }
-  std::vector<dst::OdSmDatabasePtr> getOpenedSheetSetDbs() const override { return m_open; }
+  void updateOpenedSheetSetLockIcon(bool locked) override;
+  std::vector<dst::OdSmDatabasePtr> getOpenedSheetSetDbs() const override;
   bool isForcePaletteShow() const override { return m_forceShow; }
   void setForcePaletteShow(bool show) override { m_forceShow = show; }
   void connectOdSmDbListUpdated(const ListListener& listener) override { m_listeners.push_back(listener); }
@@ -49,17 +84,66 @@ public:
   bool askYesNo(const QString& text) override;
   int askLostAssociation(const QString& text) override;
 
+  // Tells the listeners, then the sheet set service's observers.
+  void emitOdSmDbListUpdated(dst::OdSmDatabase* db, int status);
+  dst::OdSmDatabasePtr getCurrentSmDb() const;
+  void rmbCloseSheetGroup();
+
   // The main window's frame of the panel; null without a main frame.
   QWidget* panelFrame() const;
+  // The palette's own widget (the parent of its menus).
+  QWidget* widget() const;
+  QTreeView* sheetListView() const;
+  CVyUISheetGroupTreeModel* currentSheetListModel() const;
+  const std::vector<OpenedSheetSet>& openedSheetSets() const { return m_opened; }
+  const QStringList& recentItems() const { return m_recentItems; }
+  // The poll's interval in milliseconds; -1 while no poll runs.
+  int pollInterval() const;
+  bool isSheetStatusOn() const { return m_sheetStatusOn; }
+  const std::vector<CVyUISheetGroupTreeItem*>& selectedSheetListItems() const { return m_selected; }
 
 private:
-  void tell(dst::OdSmDatabase* db, int status);
+  void setupUi();
+  void setupWidgetItems(const QString& path);
+  void makeCurrent(size_t index);
+  void changeModels(const OpenedSheetSet& from, const OpenedSheetSet& to);
+  void closeEntry(size_t index);
+  void setToolButtonsState();
+  void setSVFilterState();
+  void onTabWidgetCurrentTabChanged(int index);
+  void clickedOpenedSGMItems(int index);
+  void clickedDetailsToggleBtn();
+  void clickedPreview();
+  void clickedHelp();
+  void clickedRefresh();
+  void showRecentMenu(QMenu* menu);
+  void showPublishMenu(QMenu* menu);
+  void showFilterMenu(QMenu* menu);
+  void showSelectionsMenu(QMenu* menu);
+  void sheetGroupItemDoubleClicked(const QModelIndex& index);
+  void updateDetailsAndPreview(int tab);
+  void showPreviewNotAvailable();
+  void ensureEmptyModels();
   int indexOf(const QString& path) const;
+  int currentIndex() const;
 
-  std::unique_ptr<VyUIKit::CVyUIBaseView> m_view;
+  std::unique_ptr<VyUIKit::CVyUIVerticalLayout> m_view;
   std::unique_ptr<VyUIKit::CVyUIDockWidget> m_dock;
-  std::vector<dst::OdSmDatabasePtr> m_open; // the current one last
+  struct Ui;
+  std::unique_ptr<Ui> m_ui;
+  std::vector<OpenedSheetSet> m_opened;
+  dst::OdSmDatabase* m_current = nullptr; // the current entry's database, or none
   std::vector<ListListener> m_listeners;
+  std::vector<CVyUISheetGroupTreeItem*> m_selected;
+  QStringList m_recentItems;
+  QTimer* m_pollTimer = nullptr;
+  QObject* m_dropGuard = nullptr;
+  CVyUISheetGroupTreeModel* m_emptySheetList = nullptr;
+  QAbstractItemModel* m_emptyModelViews = nullptr;
+  QAbstractItemModel* m_emptySheetViews = nullptr;
+  int m_svFilter = 0;
+  bool m_sheetStatusOn = false;
+  bool m_handleComboChange = true;
   bool m_forceShow = true;
-  bool m_locked = false;
+  bool m_lockShown = false;
 };
