@@ -1322,6 +1322,8 @@ OdResult OdDbBlockTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
   return readRecord(this, pFiler, L"AcDbBlockTableRecord", [&](int code) {
     if (code == 340)
       m_layoutId = pFiler->rdObjectId();
+    else if (code == 70)
+      m_insertUnits = static_cast<OdDb::UnitsValue>(pFiler->rdInt16());
   });
 }
 
@@ -1333,7 +1335,7 @@ void OdDbBlockTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrString(2, out ? out->blockName(handle().value(), getName()) : getName());
   pFiler->wrObjectId(340, m_layoutId);
   if (pFiler->dwgVersion() >= OdDb::kDHL_1021) {
-    pFiler->wrInt16(70, 0);
+    pFiler->wrInt16(70, static_cast<OdInt16>(m_insertUnits));
     pFiler->wrInt8(280, 1);
     pFiler->wrInt8(281, 0);
   }
