@@ -50,7 +50,8 @@ struct UnitsSignature
 
 UnitsSignature signatureOf(OdDbDatabase* db)
 {
-  return {db->getLUNITS(), db->getLUPREC(), db->getAUNITS(), db->getAUPREC(), static_cast<int>(db->getINSUNITS())};
+  return {db->getLUNITS(), db->getLUPREC(), db->getAUNITS(), db->getAUPREC(),
+          static_cast<int>(db->getINSUNITS())};
 }
 
 bool isCloud(const OdDbObject* object) { return !object->xData(OdString(L"PE_CLOUD")).isNull(); }
@@ -118,16 +119,16 @@ void walkReference(const OdDbBlockReference* reference, CVyDataSourceSettings* s
     return;
 
   const OdGeScale3d scale = reference->scaleFactors();
-  const bool uniform = extract && std::fabs(scale.sx - scale.sy) <= kTolerance &&
-                       std::fabs(scale.sx - scale.sz) <= kTolerance;
+  const bool uniform =
+    extract && std::fabs(scale.sx - scale.sy) <= kTolerance && std::fabs(scale.sx - scale.sz) <= kTolerance;
   if (!uniform && !source->nonUniformBlocksFound)
     source->nonUniformBlocksFound = true;
   if (factor != 1.0) {
     // The drawing's units are scaled in its world, after the placement, as the reference's own
     // position is; scaling inside the block would leave the contents where the reference was.
     matrix = OdGeMatrix3d::scaling(factor, OdGePoint3d::kOrigin) * matrix;
-    copy->setPosition(OdGePoint3d(copy->position().x * factor, copy->position().y * factor,
-                                  copy->position().z * factor));
+    copy->setPosition(
+      OdGePoint3d(copy->position().x * factor, copy->position().y * factor, copy->position().z * factor));
   }
 
   path.push_back(blockId);
@@ -169,7 +170,11 @@ OdDbDatabasePtr readDrawing(const CVyString& path)
     return OdDbDatabasePtr();
   QString why;
   try {
-    return services->readFile(OdString(path.c_str()), false, true, Oda::kShareDenyNo, OdPassword());
+    OdDbDatabasePtr db =
+      services->readFile(OdString(path.c_str()), false, true, Oda::kShareDenyNo, OdPassword());
+    if (!db.isNull())
+      return db;
+    why = QCoreApplication::translate("CDataextractHelper", "the reader gave no drawing");
   } catch (const OdError& error) {
     why = CVyString(error.description()).toQString();
   } catch (const std::exception& error) {
@@ -193,7 +198,8 @@ const std::vector<CVyString>& CDataextractHelper::unreadDrawings() { return g_re
 
 bool CDataextractHelper::fillDatabase(CVyDataSourceSettings* source, bool suppressScan, QObject* parent)
 {
-  m_bIsBIMSupported = odrxDynamicLinker() && !odrxDynamicLinker()->loadApp(OdString(L"VyBIMCommands"), true).isNull();
+  m_bIsBIMSupported =
+    odrxDynamicLinker() && !odrxDynamicLinker()->loadApp(OdString(L"VyBIMCommands"), true).isNull();
 
   // The objects go first: copies may refer to the drawings they were made from.
   source->collectedObjects.clear();
@@ -316,7 +322,8 @@ void CDataextractHelper::collectEntities(OdDbBlockTableRecord* block, CVyDataSou
       objects.push_back({copy, true, block->database()});
       continue;
     }
-    OdDbBlockTableRecordPtr referenced = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
+    OdDbBlockTableRecordPtr referenced =
+      OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
     if (referenced.isNull() || !expands(reference, referenced, false))
       continue;
     collectEntitiesInBlockReference(reference, source, objects, factor, true, OdGeMatrix3d::kIdentity, false);
@@ -325,13 +332,15 @@ void CDataextractHelper::collectEntities(OdDbBlockTableRecord* block, CVyDataSou
 
 void CDataextractHelper::collectEntitiesInBlockReference(const OdDbBlockReference* reference,
                                                          CVyDataSourceSettings* source,
-                                                         std::vector<CVyCollectedObject>& objects, double factor,
-                                                         bool extract, OdGeMatrix3d matrix, bool insideArray)
+                                                         std::vector<CVyCollectedObject>& objects,
+                                                         double factor, bool extract, OdGeMatrix3d matrix,
+                                                         bool insideArray)
 {
   BlockPath path;
   if (OdDbObjectId owner = reference->ownerId(); !owner.isNull())
     path.push_back(owner);
-  walkReference(reference, source, objects, factor, extract, matrix, insideArray, path, reference->database());
+  walkReference(reference, source, objects, factor, extract, matrix, insideArray, path,
+                reference->database());
 }
 
 bool CDataextractHelper::isDynamicBlock(const OdDbBlockReference* reference)
@@ -370,17 +379,17 @@ int CDataextractHelper::openDialog(CVyString& path, bool existing, QObject* pare
   CVySystemServices* hub = GetVySystemServices();
   if (!hub)
     return -5001;
-  const CVyString title(existing ? QCoreApplication::translate("CDataextractHelper",
-                                                               "Select Existing Data Extraction File")
-                                 : QCoreApplication::translate("CDataextractHelper", "Open Template"));
+  const CVyString title(
+    existing ? QCoreApplication::translate("CDataextractHelper", "Select Existing Data Extraction File")
+             : QCoreApplication::translate("CDataextractHelper", "Open Template"));
   const CVyString filter(QCoreApplication::translate("DET", "DET file (*.det)&*.det&&"));
   CVyUserIOFileNameTypes::_FileNameRetVal result = CVyUserIOFileNameTypes::kFileNameNone;
   CVyString chosen;
   int filterIndex = -1;
   CVyString extension;
-  const int code = hub->FileDialog(&result, &chosen, 1, CVyUserIOFileNameTypes::kFileNameOpen, title, CVyString(),
-                                   filter, CVyString(), &filterIndex, &extension,
-                                   CVyUserIOFileNameTypes::kFileNameNoFlags, nullptr);
+  const int code =
+    hub->FileDialog(&result, &chosen, 1, CVyUserIOFileNameTypes::kFileNameOpen, title, CVyString(), filter,
+                    CVyString(), &filterIndex, &extension, CVyUserIOFileNameTypes::kFileNameNoFlags, nullptr);
   if (code == 5100)
     path = chosen;
   return code;

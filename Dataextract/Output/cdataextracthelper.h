@@ -44,17 +44,19 @@ public:
   // unit settings differ from the current drawing's are announced once: false when the user
   // does not go on (what was collected so far stays). A drawing that cannot be read is reported
   // and left out; true otherwise.
-  static bool fillDatabase(CVyDataSourceSettings* source, bool suppressScan = false, QObject* parent = nullptr);
+  static bool fillDatabase(CVyDataSourceSettings* source, bool suppressScan = false,
+                           QObject* parent = nullptr);
   // The objects of a drawing's layouts (model space only when the source says so).
-  static void collectIds(OdDbDatabase* db, CVyDataSourceSettings* source, std::vector<CVyCollectedObject>& objects,
-                         double factor);
+  static void collectIds(OdDbDatabase* db, CVyDataSourceSettings* source,
+                         std::vector<CVyCollectedObject>& objects, double factor);
   // The entities of one layout, as copies scaled by the factor.
   static void collectEntities(OdDbBlockTableRecord* block, CVyDataSourceSettings* source,
                               std::vector<CVyCollectedObject>& objects, double factor);
   // A copy of the reference and of what its block holds, nested blocks too, placed by the
   // matrix. Array and item references are no rows, the objects inside the items are. A block
   // holding a reference to itself is walked once.
-  static void collectEntitiesInBlockReference(const OdDbBlockReference* reference, CVyDataSourceSettings* source,
+  static void collectEntitiesInBlockReference(const OdDbBlockReference* reference,
+                                              CVyDataSourceSettings* source,
                                               std::vector<CVyCollectedObject>& objects, double factor,
                                               bool extract, OdGeMatrix3d matrix, bool insideArray);
   static bool isDynamicBlock(const OdDbBlockReference* reference);

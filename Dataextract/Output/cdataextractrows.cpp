@@ -135,7 +135,8 @@ CVyString CDataextractHelper::cellText(OdDbDatabase* db, OdRxObject* object,
   }
 }
 
-void CDataextractHelper::addRows(const std::vector<CVyString>& columns, const std::vector<CVyCollectedObject>& objects,
+void CDataextractHelper::addRows(const std::vector<CVyString>& columns,
+                                 const std::vector<CVyCollectedObject>& objects,
                                  const std::map<CVyString, CVyStorage>& types,
                                  const std::map<CVyString, CVyStorage>& properties, bool combine,
                                  std::vector<std::vector<CVyString>>& rowList, OdDbDatabase* current)
@@ -178,7 +179,8 @@ void CDataextractHelper::addRows(const std::vector<CVyString>& columns, const st
       const CVyString category = description->GetCategory();
       auto found = properties.find(name);
       if (found == properties.end())
-        found = properties.find(CVyString(QStringLiteral("%1 (%2)").arg(name.toQString(), category.toQString())));
+        found =
+          properties.find(CVyString(QStringLiteral("%1 (%2)").arg(name.toQString(), category.toQString())));
       CVyString title = name;
       if (found != properties.end()) {
         if (!found->second.checked)
@@ -224,8 +226,8 @@ void CDataextractHelper::addCustomRows(const CVyCollectedObject& entry, const st
   }
 }
 
-void CDataextractHelper::addDwgInfoRows(const CVyCollectedObject& entry, const std::vector<CVyString>& columns,
-                                        std::vector<CVyString>& row)
+void CDataextractHelper::addDwgInfoRows(const CVyCollectedObject& entry,
+                                        const std::vector<CVyString>& columns, std::vector<CVyString>& row)
 {
   OdDbDatabase* db = entry.database;
   if (!dynamic_cast<CVyDatabase*>(db))

@@ -43,7 +43,8 @@ protected:
   }
 
   static OdDbBlockReferencePtr addReference(OdDbBlockTableRecord* block, OdDbObjectId referenced,
-                                            const OdGePoint3d& at, const OdGeScale3d& scale = OdGeScale3d(1, 1, 1))
+                                            const OdGePoint3d& at,
+                                            const OdGeScale3d& scale = OdGeScale3d(1, 1, 1))
   {
     OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
     reference->setBlockTableRecord(referenced);
@@ -84,9 +85,8 @@ int countOf(const std::vector<CVyCollectedObject>& objects, OdRxClass* kind)
 
 TEST_F(DataextractCollect, NestedBlocksAreWalkedToTheBottomWithEachPlacementApplied)
 {
-  const OdDbObjectId inner = addBlock(L"Inner", [](OdDbBlockTableRecord* b) {
-    addLine(b, OdGePoint3d(1, 0, 0), OdGePoint3d(2, 0, 0));
-  });
+  const OdDbObjectId inner = addBlock(
+    L"Inner", [](OdDbBlockTableRecord* b) { addLine(b, OdGePoint3d(1, 0, 0), OdGePoint3d(2, 0, 0)); });
   const OdDbObjectId outer = addBlock(L"Outer", [&](OdDbBlockTableRecord* b) {
     addReference(b, inner, OdGePoint3d(10, 0, 0));
     addLine(b, OdGePoint3d(0, 1, 0), OdGePoint3d(0, 2, 0));
@@ -112,12 +112,10 @@ TEST_F(DataextractCollect, NestedBlocksAreWalkedToTheBottomWithEachPlacementAppl
 
 TEST_F(DataextractCollect, AnonymousBlocksAreDroppedAndNonUniformOnesCarryTheirEntitiesWithoutRows)
 {
-  const OdDbObjectId anonymous = addBlock(L"*U1", [](OdDbBlockTableRecord* b) {
-    addLine(b, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
-  });
-  const OdDbObjectId tall = addBlock(L"Tall", [](OdDbBlockTableRecord* b) {
-    addLine(b, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
-  });
+  const OdDbObjectId anonymous =
+    addBlock(L"*U1", [](OdDbBlockTableRecord* b) { addLine(b, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0)); });
+  const OdDbObjectId tall = addBlock(
+    L"Tall", [](OdDbBlockTableRecord* b) { addLine(b, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0)); });
   addReference(modelSpace(), anonymous, OdGePoint3d(0, 0, 0));
   addReference(modelSpace(), tall, OdGePoint3d(0, 0, 0), OdGeScale3d(1, 1, 2));
 
@@ -133,8 +131,8 @@ TEST_F(DataextractCollect, ABlockHoldingItselfIsWalkedOnce)
 {
   // The program refuses to make such a block; a field copy that bypasses the check stands in
   // for whatever damaged source might still hold one.
-  const OdDbObjectId spare =
-    addBlock(L"Spare", [](OdDbBlockTableRecord* b) { addLine(b, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0)); });
+  const OdDbObjectId spare = addBlock(
+    L"Spare", [](OdDbBlockTableRecord* b) { addLine(b, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0)); });
   OdDbObjectId inner;
   const OdDbObjectId loop = addBlock(L"Loop", [&](OdDbBlockTableRecord* b) {
     addLine(b, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
@@ -158,9 +156,8 @@ TEST_F(DataextractCollect, ABlockHoldingItselfIsWalkedOnce)
 TEST_F(DataextractCollect, ADrawingOfOtherUnitsIsScaledAndModelSpaceOnlyLeavesLayoutsOut)
 {
   addLine(modelSpace(), OdGePoint3d(2, 0, 0), OdGePoint3d(3, 0, 0));
-  const OdDbObjectId box = addBlock(L"Box", [](OdDbBlockTableRecord* b) {
-    addLine(b, OdGePoint3d(1, 0, 0), OdGePoint3d(2, 0, 0));
-  });
+  const OdDbObjectId box =
+    addBlock(L"Box", [](OdDbBlockTableRecord* b) { addLine(b, OdGePoint3d(1, 0, 0), OdGePoint3d(2, 0, 0)); });
   addReference(modelSpace(), box, OdGePoint3d(10, 0, 0));
   OdDbBlockTableRecordPtr paper = db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite);
   addLine(paper, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
@@ -204,22 +201,24 @@ class LinePE : public CVyPropertyPEImpl
 {
 public:
   CVyString GetClassName(OdRxObject*) override { return CVyString(L"AcDbLine"); }
-  void GetPropertyNames(OdRxObject*, CVyPropertiesContainerImpl*& container, OdRxClass*, OdRxClass*, bool) override
+  void GetPropertyNames(OdRxObject*, CVyPropertiesContainerImpl*& container, OdRxClass*, OdRxClass*,
+                        bool) override
   {
-    static const CVyPropertyDescriptionImpl layer(L"Layer", L"General", CVyPropertyTypeImpl(CVyVariant::kObjectId),
-                                                  layerOf);
-    static const CVyPropertyDescriptionImpl weight(L"LineWeight", L"General", CVyPropertyTypeImpl(CVyVariant::kInt32),
-                                                   weightOf);
-    static const CVyPropertyDescriptionImpl colour(L"Color", L"General", CVyPropertyTypeImpl(CVyVariant::kString),
-                                                   colourOf);
-    static const CVyPropertyDescriptionImpl name(L"Name", L"General", CVyPropertyTypeImpl(CVyVariant::kString),
-                                                 colourOf);
+    static const CVyPropertyDescriptionImpl layer(L"Layer", L"General",
+                                                  CVyPropertyTypeImpl(CVyVariant::kObjectId), layerOf);
+    static const CVyPropertyDescriptionImpl weight(L"LineWeight", L"General",
+                                                   CVyPropertyTypeImpl(CVyVariant::kInt32), weightOf);
+    static const CVyPropertyDescriptionImpl colour(L"Color", L"General",
+                                                   CVyPropertyTypeImpl(CVyVariant::kString), colourOf);
+    static const CVyPropertyDescriptionImpl name(L"Name", L"General",
+                                                 CVyPropertyTypeImpl(CVyVariant::kString), colourOf);
     static const CVyPropertyDescriptionImpl angle(
       L"Angle", L"Geometry", CVyPropertyTypeImpl(CVyVariant::kDouble, CVyPropertyType::kAngleGUID), turnOf);
-    static const CVyPropertyDescriptionImpl length(L"Length", L"Geometry", CVyPropertyTypeImpl(CVyVariant::kDouble),
-                                                   lengthOf);
+    static const CVyPropertyDescriptionImpl length(L"Length", L"Geometry",
+                                                   CVyPropertyTypeImpl(CVyVariant::kDouble), lengthOf);
     container = new CVyPropertiesContainerImpl;
-    container->Add(std::vector<const CVyPropertyDescription*>{&layer, &weight, &colour, &name, &angle, &length});
+    container->Add(
+      std::vector<const CVyPropertyDescription*>{&layer, &weight, &colour, &name, &angle, &length});
   }
 };
 

@@ -233,7 +233,8 @@ void writeValue(QDataStream& out, const CVyVariant& value)
   }
   case CVyVariant::kCollection: {
     const CVyVariantCollection* collection = value.GetCollection();
-    out << qint32(collection->GetCurrentIndex()) << collection->GetUserMayType() << qint32(collection->GetCount());
+    out << qint32(collection->GetCurrentIndex()) << collection->GetUserMayType()
+        << qint32(collection->GetCount());
     for (int i = 0; i < collection->GetCount(); ++i)
       writeElement(out, *collection->GetAt(i));
     break;
