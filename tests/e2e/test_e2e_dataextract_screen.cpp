@@ -12,6 +12,7 @@
 #include "support/files.h"
 #include "support/paths.h"
 #include "support/program/screenrun.h"
+#include "support/program/xscreen.h"
 
 namespace
 {
@@ -64,10 +65,8 @@ protected:
   // Collects the two metric drawings with the main window as parent, the answer written to out.
   void collectInto(const QString& out)
   {
-    typeLine(
-      QStringLiteral("(progn (setq r (DX-COLLECT \"ask\" \"\" \"%1\" \"%2\")) (setq f (open \"%3\" \"w\")) "
-                     "(write-line r f) (close f))")
-        .arg(file(QStringLiteral("metric.dxf")), file(QStringLiteral("metric2.dxf")), out));
+    typeLine(QStringLiteral("(DX-WRITE \"%3\" (DX-COLLECT \"ask\" \"\" \"%1\" \"%2\"))")
+               .arg(file(QStringLiteral("metric.dxf")), file(QStringLiteral("metric2.dxf")), out));
   }
 };
 } // namespace
@@ -89,15 +88,20 @@ TEST_F(DataextractScreenTest, TheUnitQuestionComesOnceYesCollectsAndNoEndsTheCol
 
   collectInto(file(QStringLiteral("yes.txt")));
   ASSERT_TRUE(waitForWindow(title, 15000)) << errors().toStdString();
-  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  // The box takes the keys once it has the focus.
+  m_program.waitForFinished(1500);
+  xscreen::grab(m_shots, QStringLiteral("unit-question"));
+  xdotool({QStringLiteral("key"), QStringLiteral("alt+y")});
   const QString yes = waitForFile(file(QStringLiteral("yes.txt")), 15000);
+  xscreen::grab(m_shots, QStringLiteral("unit-question-yes"));
   EXPECT_TRUE(yes.startsWith(QStringLiteral("result 1 unread 0 drawings 3")))
     << yes.toStdString() << errors().toStdString();
   EXPECT_EQ(windowsTitled(title), 0) << "asked a second time";
 
   collectInto(file(QStringLiteral("no.txt")));
   ASSERT_TRUE(waitForWindow(title, 15000)) << errors().toStdString();
+  m_program.waitForFinished(1500);
   xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
   const QString no = waitForFile(file(QStringLiteral("no.txt")), 15000);
-  EXPECT_EQ(no, QStringLiteral("result 0 unread 0 drawings 0 nonuniform 0")) << errors().toStdString();
+  EXPECT_EQ(no.toStdString(), "result 0 unread 0 drawings 0 nonuniform 0");
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QFile>
 #include <QStringList>
 
 #include "Dataextract/Output/cdataextracthelper.h"
@@ -132,6 +133,19 @@ int collect()
   api->qpx_retstrW(CVyString(lines.join(QLatin1Char('|'))).c_str());
   return QPX_OK;
 }
+// (DX-WRITE "path" "text"): the text as a file, for a run whose output nobody reads; 1 when written.
+int writeText()
+{
+  CVyAPI* api = VYAPI();
+  const std::vector<std::wstring> a = texts(api);
+  if (a.size() < 2)
+    return QPX_ERROR;
+  QFile out(QString::fromStdWString(a[0]));
+  const bool written =
+    out.open(QIODevice::WriteOnly) && out.write(QString::fromStdWString(a[1]).toUtf8()) >= 0 && out.flush();
+  api->qpx_retint(written ? 1 : 0);
+  return QPX_OK;
+}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
@@ -143,7 +157,8 @@ extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, 
     return QPX_ERROR;
   if (api->qpx_register_funcW(L"DX-DETCOPY", &copySettings) != QPX_OK ||
       api->qpx_register_funcW(L"DX-SCAN", &scanFolder) != QPX_OK ||
-      api->qpx_register_funcW(L"DX-COLLECT", &collect) != QPX_OK)
+      api->qpx_register_funcW(L"DX-COLLECT", &collect) != QPX_OK ||
+      api->qpx_register_funcW(L"DX-WRITE", &writeText) != QPX_OK)
     return QPX_ERROR;
   return QPX_OK;
 }
