@@ -102,9 +102,12 @@ void walkReference(const OdDbBlockReference* reference, CVyDataSourceSettings* s
     copy->setPosition(OdGePoint3d::kOrigin);
     copy->setRotation(0.0);
     OdDbDatabase* blockDb = block->database();
-    const double blockUnits = CVyUtils::GetUnitScalingFactor(block->getBlockInsertUnits());
+    // A unitless block takes its drawing's units: the transform alone carries the scale, which
+    // the copy's own scale factors would otherwise apply a second time.
+    const OdDb::UnitsValue units = block->getBlockInsertUnits();
+    const double blockUnits = CVyUtils::GetUnitScalingFactor(units);
     const double drawingUnits = blockDb ? CVyUtils::GetUnitScalingFactor(blockDb->getINSUNITS()) : 1.0;
-    if (std::fabs(blockUnits / drawingUnits - 1.0) <= kTolerance)
+    if (units == OdDb::kUnitsUndefined || std::fabs(blockUnits / drawingUnits - 1.0) <= kTolerance)
       copy->setScaleFactors(OdGeScale3d(1.0, 1.0, 1.0));
   }
   copy->transformBy(matrix);

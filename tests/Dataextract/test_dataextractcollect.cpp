@@ -118,9 +118,14 @@ TEST_F(DataextractCollect, AnonymousBlocksAreDroppedAndNonUniformOnesCarryTheirE
     L"Tall", [](OdDbBlockTableRecord* b) { addLine(b, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0)); });
   addReference(modelSpace(), anonymous, OdGePoint3d(0, 0, 0));
   addReference(modelSpace(), tall, OdGePoint3d(0, 0, 0), OdGeScale3d(1, 1, 2));
+  addReference(modelSpace(), tall, OdGePoint3d(0, 0, 0), OdGeScale3d(2, 2, 2));
 
   const std::vector<CVyCollectedObject> objects = collect();
-  ASSERT_EQ(objects.size(), 2u);
+  ASSERT_EQ(objects.size(), 4u);
+  // The uniformly scaled copy keeps its scale once, and its line is scaled with it.
+  EXPECT_NEAR(OdDbBlockReference::cast(objects[2].object)->scaleFactors().sx, 2.0, 1e-12);
+  EXPECT_TRUE(objects[3].extract);
+  EXPECT_NEAR(OdDbLine::cast(objects[3].object)->endPoint().x, 2.0, 1e-12);
   EXPECT_TRUE(objects[0].object->isKindOf(OdDbBlockReference::desc()));
   EXPECT_TRUE(objects[0].extract);
   EXPECT_FALSE(objects[1].extract);

@@ -465,7 +465,9 @@ OdResult OdDbBlockTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
   m_comments = pFiler->rdString();
   m_path = pFiler->rdString();
   m_layoutId = pFiler->rdSoftPointerId();
-  m_insertUnits = static_cast<OdDb::UnitsValue>(pFiler->rdInt16());
+  const OdInt16 units = pFiler->rdInt16();
+  m_insertUnits = units >= OdDb::kUnitsUndefined && units <= OdDb::kUnitsMax ? static_cast<OdDb::UnitsValue>(units)
+                                                                             : OdDb::kUnitsUndefined;
   m_entities.clear();
   const OdInt32 count = pFiler->rdInt32();
   for (OdInt32 i = 0; i < count; ++i)

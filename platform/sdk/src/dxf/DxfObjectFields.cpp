@@ -1322,8 +1322,12 @@ OdResult OdDbBlockTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
   return readRecord(this, pFiler, L"AcDbBlockTableRecord", [&](int code) {
     if (code == 340)
       m_layoutId = pFiler->rdObjectId();
-    else if (code == 70)
-      m_insertUnits = static_cast<OdDb::UnitsValue>(pFiler->rdInt16());
+    else if (code == 70) {
+      // A unit code the drawing library does not know reads as unitless.
+      const OdInt16 units = pFiler->rdInt16();
+      m_insertUnits = units >= OdDb::kUnitsUndefined && units <= OdDb::kUnitsMax ? static_cast<OdDb::UnitsValue>(units)
+                                                                                 : OdDb::kUnitsUndefined;
+    }
   });
 }
 
