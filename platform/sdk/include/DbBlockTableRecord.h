@@ -56,7 +56,8 @@ public:
   // A name that begins with "*" and is not model or paper space.
   bool isAnonymous() const;
   bool isLayout() const;
-  // The units the block was drawn in (DXF group 70 of its record); unitless by default.
+  // The units the block was drawn in; unitless by default (drawing files keep them as they were
+  // read, not in this field).
   OdDb::UnitsValue getBlockInsertUnits() const;
   void setBlockInsertUnits(OdDb::UnitsValue units);
   OdDbObjectId getLayoutId() const;

@@ -1322,12 +1322,6 @@ OdResult OdDbBlockTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
   return readRecord(this, pFiler, L"AcDbBlockTableRecord", [&](int code) {
     if (code == 340)
       m_layoutId = pFiler->rdObjectId();
-    else if (code == 70) {
-      // A unit code the drawing library does not know reads as unitless.
-      const OdInt16 units = pFiler->rdInt16();
-      m_insertUnits = units >= OdDb::kUnitsUndefined && units <= OdDb::kUnitsMax ? static_cast<OdDb::UnitsValue>(units)
-                                                                                 : OdDb::kUnitsUndefined;
-    }
   });
 }
 
@@ -1339,7 +1333,7 @@ void OdDbBlockTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrString(2, out ? out->blockName(handle().value(), getName()) : getName());
   pFiler->wrObjectId(340, m_layoutId);
   if (pFiler->dwgVersion() >= OdDb::kDHL_1021) {
-    pFiler->wrInt16(70, static_cast<OdInt16>(m_insertUnits));
+    pFiler->wrInt16(70, 0);
     pFiler->wrInt8(280, 1);
     pFiler->wrInt8(281, 0);
   }
