@@ -466,8 +466,9 @@ OdResult OdDbBlockTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
   m_path = pFiler->rdString();
   m_layoutId = pFiler->rdSoftPointerId();
   const OdInt16 units = pFiler->rdInt16();
-  m_insertUnits = units >= OdDb::kUnitsUndefined && units <= OdDb::kUnitsMax ? static_cast<OdDb::UnitsValue>(units)
-                                                                             : OdDb::kUnitsUndefined;
+  m_insertUnits = units >= OdDb::kUnitsUndefined && units <= OdDb::kUnitsMax
+                    ? static_cast<OdDb::UnitsValue>(units)
+                    : OdDb::kUnitsUndefined;
   m_entities.clear();
   const OdInt32 count = pFiler->rdInt32();
   for (OdInt32 i = 0; i < count; ++i)
