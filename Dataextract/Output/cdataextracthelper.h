@@ -2,16 +2,26 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <vector>
+
+#include "Ge/GeMatrix3d.h"
 
 #include "Dataextract/Settings/cvyextractionsettings.h"
 #include "Dataextract/Settings/cvyfilehandling.h"
 #include "Dataextract/Settings/dataextract_export.h"
 
+class OdDbBlockReference;
+class OdDbBlockTableRecord;
 class OdDbDatabase;
 class OdDbObject;
 class OdDbTable;
+class OdRxObject;
+class QModelIndex;
+class QObject;
+class CVyPropertyDescription;
+class CVyVariant;
 
 // The whole-file operations of an extraction: its settings file and the text files of its table.
 class DATAEXTRACT_EXPORT CDataextractHelper
@@ -25,6 +35,41 @@ public:
                                            CVySelectPropertySettings* properties,
                                            CVyRefinedDataSettings* refined, CVyOutputSettings* output,
                                            CVyTableStyleSettings* tableStyle);
+
+  // Whether the module of building information commands is there (set by every collection).
+  static bool m_bIsBIMSupported;
+
+  // Collects the data source's objects into its object list, the drawings read into its drawing
+  // list (both replaced). Folders are scanned unless suppressScan. With a parent, drawings whose
+  // unit settings differ from the current drawing's are announced once: false when the user
+  // does not go on (what was collected so far stays). A drawing that cannot be read is reported
+  // and left out; true otherwise.
+  static bool fillDatabase(CVyDataSourceSettings* source, bool suppressScan = false,
+                           QObject* parent = nullptr);
+  // The objects of a drawing's layouts (model space only when the source says so).
+  static void collectIds(OdDbDatabase* db, CVyDataSourceSettings* source,
+                         std::vector<CVyCollectedObject>& objects, double factor);
+  // The entities of one layout, as copies scaled by the factor.
+  static void collectEntities(OdDbBlockTableRecord* block, CVyDataSourceSettings* source,
+                              std::vector<CVyCollectedObject>& objects, double factor);
+  // A copy of the reference and of what its block holds, nested blocks too, placed by the
+  // matrix. Array and item references are no rows, the objects inside the items are. A block
+  // holding a reference to itself is walked once.
+  static void collectEntitiesInBlockReference(const OdDbBlockReference* reference,
+                                              CVyDataSourceSettings* source,
+                                              std::vector<CVyCollectedObject>& objects, double factor,
+                                              bool extract, OdGeMatrix3d matrix, bool insideArray);
+  static bool isDynamicBlock(const OdDbBlockReference* reference);
+  // A block reference's type name is its block's name (a dynamic or customizable block's
+  // definition name); any other object keeps the name it has.
+  static void getClassName(const OdDbObject* object, CVyString& name);
+  // Asks for a settings file ("DET file (*.det)"): the file request's code, the path on 5100.
+  static int openDialog(CVyString& path, bool existing, QObject* parent = nullptr);
+  // The question about drawings of other unit settings, installed by the interface; without one
+  // the collection goes on.
+  static void setUnitQuestion(std::function<bool(QObject* parent)> question);
+  // The drawings the last collection could not read.
+  static const std::vector<CVyString>& unreadDrawings();
 
   // Appends the files of the folder matching any of the patterns (case ignored, hidden files
   // left out), and with subfolders those of its subfolders, as absolute native paths not in the
@@ -56,6 +101,31 @@ public:
   // title that repeats a shown Count or Name column.
   static void addColumns(const std::map<CVyString, CVyStorage>& properties, bool countColumn, bool nameColumn,
                          std::vector<CVyString>& columns);
+  // Appends one row per extracted object of a checked type (or, combining, per group of equal
+  // rows, counted): entry 1 the type's display name, the others the texts of the properties,
+  // constant attributes and drawing information their titles name. Values are written in the
+  // current drawing's units (null: the active document's).
+  static void addRows(const std::vector<CVyString>& columns, const std::vector<CVyCollectedObject>& objects,
+                      const std::map<CVyString, CVyStorage>& types,
+                      const std::map<CVyString, CVyStorage>& properties, bool combine,
+                      std::vector<std::vector<CVyString>>& rowList, OdDbDatabase* current = nullptr);
+  // The columns titled by the tags of the block's constant attributes.
+  static void addCustomRows(const CVyCollectedObject& entry, const std::vector<CVyString>& columns,
+                            std::vector<CVyString>& row);
+  // The columns of the drawing's file and summary information.
+  static void addDwgInfoRows(const CVyCollectedObject& entry, const std::vector<CVyString>& columns,
+                             std::vector<CVyString>& row);
+  // The text of a property's value in the column of that title.
+  static CVyString cellText(OdDbDatabase* db, OdRxObject* object, const CVyPropertyDescription* description,
+                            const CVyVariant& value, const CVyString& title);
+  // A value by its property's type: angles, orientations and distances through the drawing's
+  // units, transparency and colour by name.
+  static CVyString ConvertVariantToText(OdDbDatabase* db, OdRxObject* object,
+                                        const CVyPropertyDescription* description);
+  // The order of two cells of the wizard's tables by their sort values: empty first; typed,
+  // times and numbers by value; otherwise their texts as the locale sorts them.
+  static bool lessThan(const QModelIndex& left, const QModelIndex& right, bool typed);
+
   // Appends the rows of the objects (entry 0, the count, still empty): each with count 1, or,
   // combining, one row per group of equal rows, counted, where its first member stood.
   static void appendCountedRows(std::vector<std::vector<CVyString>> rows, bool combine,

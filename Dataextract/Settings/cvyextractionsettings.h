@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DbDatabase.h"
+#include "DbObject.h"
 #include "DbObjectId.h"
 #include "cvystring.h"
 
@@ -33,6 +34,16 @@ struct CVyFolderSettings
   std::vector<CVyStorage> drawings;
 };
 
+// One collected object: a selected object of the current drawing, or a copy (in no drawing) of an
+// entity of a layout or a block. The drawing it comes from stays open in the data source's
+// opened databases, so its summary and attribute columns can be filled.
+struct CVyCollectedObject
+{
+  OdDbObjectPtr object;
+  bool extract = true; // false: carried, but no row
+  OdDbDatabase* database = nullptr;
+};
+
 struct CVyDataSourceSettings
 {
   bool useDrawings = true;
@@ -53,7 +64,7 @@ struct CVyDataSourceSettings
   std::vector<CVyFolderSettings> folders;
   // Drawings the collection opened; they stay open while the collected objects are in use.
   std::vector<OdDbDatabasePtr> openedDatabases;
-  std::vector<std::pair<OdDbObjectId, bool>> collectedObjects;
+  std::vector<CVyCollectedObject> collectedObjects;
   std::vector<CVyString> selectedHandles;
 };
 

@@ -124,6 +124,12 @@ public:
   // drawing.
   static CVyString GenerateUniqueBlockName(OdDbDatabase* database);
   static OdDbObjectId GetDynBlockId(const OdDbObjectId& blockReferenceId);
+  // The same for a block itself (a reference's copy outside a drawing still names its block).
+  static OdDbObjectId GetDynBlockDefinition(const OdDbObjectId& blockId);
+  // Whether the block carries the dynamic block mark.
+  static bool IsDynBlock(const OdDbObjectId& blockId);
+  // The name of a dynamic block's definition; empty when the block does not open.
+  static CVyString GetDynBlockName(const OdDbObjectId& blockId);
   // Whether the drawing splits dimensions where they cross other objects automatically
   // (DIMBREAK style automation): never in this kernel's drawings.
   static bool IsAutoSplitDimEnabled(OdDbDatabase* /*database*/) { return false; }

@@ -56,6 +56,10 @@ public:
   // A name that begins with "*" and is not model or paper space.
   bool isAnonymous() const;
   bool isLayout() const;
+  // The units the block was drawn in; unitless by default (drawing files keep them as they were
+  // read, not in this field).
+  OdDb::UnitsValue getBlockInsertUnits() const;
+  void setBlockInsertUnits(OdDb::UnitsValue units);
   OdDbObjectId getLayoutId() const;
   void setLayoutId(OdDbObjectId layoutId);
   bool isFromExternalReference() const;
@@ -80,6 +84,7 @@ private:
   OdString m_comments;
   OdString m_path;
   OdDbObjectId m_layoutId;
+  OdDb::UnitsValue m_insertUnits = OdDb::kUnitsUndefined;
 };
 
 using OdDbBlockTableRecordPtr = OdSmartPtr<OdDbBlockTableRecord>;

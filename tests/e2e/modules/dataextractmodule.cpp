@@ -1,9 +1,20 @@
 // An add-in that drives the data extraction engine in the running program: a settings file read
-// into fresh records and written again, and the folder scan a data source runs.
+// into fresh records and written again, the folder scan a data source runs, and a collection from
+// drawing files, a folder and the current drawing.
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include <QFile>
+#include <QStringList>
+
 #include "Dataextract/Output/cdataextracthelper.h"
+#include "DbBlockReference.h"
+#include "DbBlockTableRecord.h"
+#include "DbCircle.h"
+#include "DbLine.h"
+#include "cvymainframe.h"
+#include "cvysystemservices.h"
 #include "cvyaccessors.h"
 #include "cvyapi.h"
 #include "cvyautomationapimanager.h"
@@ -58,6 +69,83 @@ int scanFolder()
   api->qpx_retint(static_cast<int>(files.size()));
   return QPX_OK;
 }
+QString pointText(const OdGePoint3d& p)
+{
+  const auto n = [](double v) { return QString::number(std::abs(v) < 5e-7 ? 0.0 : v, 'f', 3); };
+  return n(p.x) + QLatin1Char(',') + n(p.y) + QLatin1Char(',') + n(p.z);
+}
+
+// One collected object as text: its kind, where it lies, and "-" when it is no row.
+QString describe(const CVyCollectedObject& entry)
+{
+  QString text;
+  if (OdDbLinePtr line = OdDbLine::cast(entry.object); !line.isNull())
+    text = QStringLiteral("LINE ") + pointText(line->startPoint()) + QLatin1Char(' ') +
+           pointText(line->endPoint());
+  else if (OdDbCirclePtr circle = OdDbCircle::cast(entry.object); !circle.isNull())
+    text = QStringLiteral("CIRCLE ") + pointText(circle->center());
+  else if (OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entry.object); !reference.isNull()) {
+    CVyString name;
+    CDataextractHelper::getClassName(reference, name);
+    text = QStringLiteral("INSERT ") + name.toQString() + QLatin1Char(' ') + pointText(reference->position());
+  } else
+    text = CVyString(entry.object->isA()->name()).toQString();
+  return entry.extract ? text : text + QStringLiteral(" -");
+}
+
+// (DX-COLLECT "ask"|"quiet" "folder" "file" ...): a collection from the files, the folder
+// (scanned for "*.dxf" with its subfolders) and the current drawing, with the main window as
+// parent when asked to. "result N unread M" and one line per object, joined by "|".
+int collect()
+{
+  CVyAPI* api = VYAPI();
+  const std::vector<std::wstring> a = texts(api);
+  if (a.size() < 2)
+    return QPX_ERROR;
+  CVyDataSourceSettings source;
+  source.useDrawings = true;
+  source.includeCurrentDrawing = true;
+  if (!a[1].empty()) {
+    CVyFolderSettings folder;
+    folder.folderPath = CVyString(a[1]);
+    folder.autoInclude = true;
+    folder.includeSubfolders = true;
+    folder.useWildcard = true;
+    folder.wildcard = CVyString(L"*.dxf");
+    source.folders.push_back(folder);
+  }
+  for (size_t i = 2; i < a.size(); ++i)
+    source.drawingFiles.push_back(CVyString(a[i]));
+  QObject* parent = nullptr;
+  if (a[0] == L"ask")
+    if (CVySystemServices* hub = GetVySystemServices())
+      if (CVyMainFrame* frame = hub->GetMainFrame())
+        parent = frame->GetVyWidget();
+  const bool result = CDataextractHelper::fillDatabase(&source, false, parent);
+  QStringList lines;
+  lines << QStringLiteral("result %1 unread %2 drawings %3 nonuniform %4")
+             .arg(result ? 1 : 0)
+             .arg(CDataextractHelper::unreadDrawings().size())
+             .arg(source.openedDatabases.size())
+             .arg(source.nonUniformBlocksFound ? 1 : 0);
+  for (const CVyCollectedObject& entry : source.collectedObjects)
+    lines << describe(entry);
+  api->qpx_retstrW(CVyString(lines.join(QLatin1Char('|'))).c_str());
+  return QPX_OK;
+}
+// (DX-WRITE "path" "text"): the text as a file, for a run whose output nobody reads; 1 when written.
+int writeText()
+{
+  CVyAPI* api = VYAPI();
+  const std::vector<std::wstring> a = texts(api);
+  if (a.size() < 2)
+    return QPX_ERROR;
+  QFile out(QString::fromStdWString(a[0]));
+  const bool written =
+    out.open(QIODevice::WriteOnly) && out.write(QString::fromStdWString(a[1]).toUtf8()) >= 0 && out.flush();
+  api->qpx_retint(written ? 1 : 0);
+  return QPX_OK;
+}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
@@ -68,7 +156,9 @@ extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, 
   if (!api)
     return QPX_ERROR;
   if (api->qpx_register_funcW(L"DX-DETCOPY", &copySettings) != QPX_OK ||
-      api->qpx_register_funcW(L"DX-SCAN", &scanFolder) != QPX_OK)
+      api->qpx_register_funcW(L"DX-SCAN", &scanFolder) != QPX_OK ||
+      api->qpx_register_funcW(L"DX-COLLECT", &collect) != QPX_OK ||
+      api->qpx_register_funcW(L"DX-WRITE", &writeText) != QPX_OK)
     return QPX_ERROR;
   return QPX_OK;
 }

@@ -146,7 +146,11 @@ OdDbObjectId CVyUtils::GetDynBlockId(const OdDbObjectId& blockReferenceId)
   OdDbBlockReferencePtr reference = OdDbBlockReference::cast(blockReferenceId.openObject().get());
   if (reference.isNull())
     return OdDbObjectId();
-  const OdDbObjectId blockId = reference->blockTableRecord();
+  return GetDynBlockDefinition(reference->blockTableRecord());
+}
+
+OdDbObjectId CVyUtils::GetDynBlockDefinition(const OdDbObjectId& blockId)
+{
   OdDbObjectPtr block = blockId.openObject();
   if (block.isNull())
     return OdDbObjectId();
@@ -163,4 +167,17 @@ OdDbObjectId CVyUtils::GetDynBlockId(const OdDbObjectId& blockReferenceId)
       return definition;
   }
   return OdDbObjectId();
+}
+
+bool CVyUtils::IsDynBlock(const OdDbObjectId& blockId)
+{
+  OdDbObjectPtr block = blockId.openObject();
+  return !block.isNull() && !OdDbBlockTableRecord::cast(block.get()).isNull() &&
+         !block->xData(OdString(L"AcDbDynamicBlockGUID")).isNull();
+}
+
+CVyString CVyUtils::GetDynBlockName(const OdDbObjectId& blockId)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
+  return block.isNull() ? CVyString() : CVyString(block->getName());
 }

@@ -91,7 +91,24 @@ int CVyVariant::GetInt32() const
   return 0;
 }
 
-CVyString CVyVariant::GetString() const { return m_type == kString ? m_string : CVyString(); }
+CVyString CVyVariant::GetString() const
+{
+  if (m_type != kColor)
+    return m_type == kString ? m_string : CVyString();
+  // A colour's text: its method, a standard colour's name, another index, or the RGB triple.
+  const OdCmColor colour = GetColor();
+  if (colour.isByLayer())
+    return CVyString(L"BYLAYER");
+  if (colour.isByBlock())
+    return CVyString(L"BYBLOCK");
+  if (colour.isByColor())
+    return CVyString(QStringLiteral("%1,%2,%3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
+  static const wchar_t* const names[] = {L"red", L"yellow", L"green", L"cyan", L"blue", L"magenta", L"white"};
+  const int index = colour.colorIndex();
+  if (index >= 1 && index <= 7)
+    return CVyString(names[index - 1]);
+  return CVyString(QString::number(index));
+}
 
 OdCmColor CVyVariant::GetColor() const
 {
@@ -216,7 +233,8 @@ void writeValue(QDataStream& out, const CVyVariant& value)
   }
   case CVyVariant::kCollection: {
     const CVyVariantCollection* collection = value.GetCollection();
-    out << qint32(collection->GetCurrentIndex()) << collection->GetUserMayType() << qint32(collection->GetCount());
+    out << qint32(collection->GetCurrentIndex()) << collection->GetUserMayType()
+        << qint32(collection->GetCount());
     for (int i = 0; i < collection->GetCount(); ++i)
       writeElement(out, *collection->GetAt(i));
     break;

@@ -446,6 +446,18 @@ bool OdDbBlockTableRecord::worldDraw(OdGiWorldDraw* draw) const
   return true;
 }
 
+OdDb::UnitsValue OdDbBlockTableRecord::getBlockInsertUnits() const
+{
+  assertReadEnabled();
+  return m_insertUnits;
+}
+
+void OdDbBlockTableRecord::setBlockInsertUnits(OdDb::UnitsValue units)
+{
+  assertWriteEnabled();
+  m_insertUnits = units;
+}
+
 OdResult OdDbBlockTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
 {
   OdDbSymbolTableRecord::dwgInFields(pFiler);
@@ -453,6 +465,10 @@ OdResult OdDbBlockTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
   m_comments = pFiler->rdString();
   m_path = pFiler->rdString();
   m_layoutId = pFiler->rdSoftPointerId();
+  const OdInt16 units = pFiler->rdInt16();
+  m_insertUnits = units >= OdDb::kUnitsUndefined && units <= OdDb::kUnitsMax
+                    ? static_cast<OdDb::UnitsValue>(units)
+                    : OdDb::kUnitsUndefined;
   m_entities.clear();
   const OdInt32 count = pFiler->rdInt32();
   for (OdInt32 i = 0; i < count; ++i)
@@ -467,6 +483,7 @@ void OdDbBlockTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
   pFiler->wrString(m_comments);
   pFiler->wrString(m_path);
   pFiler->wrSoftPointerId(m_layoutId);
+  pFiler->wrInt16(static_cast<OdInt16>(m_insertUnits));
   pFiler->wrInt32(static_cast<OdInt32>(m_entities.size()));
   for (const OdDbObjectId& id : m_entities)
     pFiler->wrHardOwnershipId(id);
