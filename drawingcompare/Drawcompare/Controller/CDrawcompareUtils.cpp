@@ -135,28 +135,21 @@ struct CDrawcompareUtils::Reactors
   OdStaticRxObject<Documents> documents;
   OdStaticRxObject<Layouts> layouts;
   OdStaticRxObject<EditorEvents> editor;
-  CVyDocumentManager* documentManager = nullptr;
-  OdDbLayoutManagerPtr layoutManager;
-  bool editorAdded = false;
 };
 
 CDrawcompareUtils::CDrawcompareUtils()
   : m_task(std::make_unique<CDrawcompareTask>()), m_reactors(std::make_unique<Reactors>(*this))
 {
   CVySystemServices* services = Services();
-  if (services && services->GetVyDocumentManager()) {
-    m_reactors->documentManager = services->GetVyDocumentManager();
-    m_reactors->documentManager->AddReactor(&m_reactors->documents);
-  }
+  if (CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr)
+    documents->AddReactor(&m_reactors->documents);
   if (OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr) {
-    m_reactors->layoutManager = host->layoutManager();
-    if (!m_reactors->layoutManager.isNull())
-      m_reactors->layoutManager->addReactor(&m_reactors->layouts);
+    OdDbLayoutManagerPtr layouts = host->layoutManager();
+    if (!layouts.isNull())
+      layouts->addReactor(&m_reactors->layouts);
   }
-  if (OdEditorPtr editor = odedEditor()) {
+  if (OdEditorPtr editor = odedEditor())
     editor->addReactor(&m_reactors->editor);
-    m_reactors->editorAdded = true;
-  }
   s_controller = this;
 }
 
@@ -165,13 +158,17 @@ CDrawcompareUtils::~CDrawcompareUtils()
   Clear();
   DestroyDockWidget();
   s_controller = nullptr;
-  if (m_reactors->documentManager)
-    m_reactors->documentManager->RemoveReactor(&m_reactors->documents);
-  if (!m_reactors->layoutManager.isNull())
-    m_reactors->layoutManager->removeReactor(&m_reactors->layouts);
-  if (m_reactors->editorAdded)
-    if (OdEditorPtr editor = odedEditor())
-      editor->removeReactor(&m_reactors->editor);
+  // Each owner is asked again: at the program's end some are gone before the module.
+  CVySystemServices* services = Services();
+  if (CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr)
+    documents->RemoveReactor(&m_reactors->documents);
+  if (OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr) {
+    OdDbLayoutManagerPtr layouts = host->layoutManager();
+    if (!layouts.isNull())
+      layouts->removeReactor(&m_reactors->layouts);
+  }
+  if (OdEditorPtr editor = odedEditor())
+    editor->removeReactor(&m_reactors->editor);
   m_task.reset();
 }
 

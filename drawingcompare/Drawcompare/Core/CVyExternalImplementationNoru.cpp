@@ -21,7 +21,6 @@
 #include "cvypreferences.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
-#include "cvyrenderbasegate.h"
 #include "cvyrenderbasegateimpl.h"
 #include "cvysystemservices.h"
 #include "vysafefile.h"
@@ -230,18 +229,19 @@ void CVyExternalImplementationNoru::PostProcess()
     cache->savedThreadMode = current->multiThreadedMode();
     current->setMultiThreadedMode(1);
   }
-  m_preview = CVyEntityDraggingPreview::Create(ids, ACTIVE_DOCUMENT(), 0, true);
+  // Drawn plain: the result keeps its own colours, not the highlight of a drag.
+  m_preview = CVyEntityDraggingPreview::Create(ids, ACTIVE_DOCUMENT(), 0, false);
   if (!m_preview.isNull()) {
     m_preview->Prepare();
     m_preview->Modify(ids, 1.0);
     m_preview->SetShownOverDocument(true);
   }
 
-  if (CVyView* view = ActiveViewOf(current)) {
-    if (CVyRenderBaseGateImpl* gate = GetVyRenderBaseGate())
-      gate->SetViewSingleColorMode(
-        view, true, cache->options.showCommon ? cache->options.commonColor : BackgroundColor());
-  }
+  // The drawing under the preview in one colour: the common colour, or the background's, which
+  // hides what both drawings share.
+  if (CVyView* view = ActiveViewOf(current))
+    CVyRenderBaseGateImpl::SetViewSingleColorMode(
+      view, true, cache->options.showCommon ? cache->options.commonColor : BackgroundColor());
   RedrawDocumentOf(current);
 }
 
@@ -257,8 +257,7 @@ void CVyExternalImplementationNoru::InvalidatePreviewActive(bool restoreView)
   }
   if (restoreView)
     if (CVyView* view = ActiveViewOf(current))
-      if (CVyRenderBaseGateImpl* gate = GetVyRenderBaseGate())
-        gate->SetViewSingleColorMode(view, false, 0);
+      CVyRenderBaseGateImpl::SetViewSingleColorMode(view, false, 0);
   RedrawDocumentOf(current);
 }
 

@@ -47,8 +47,9 @@ public:
   virtual std::unique_ptr<CVyGsCache> CreateGLCache(CVyGLPlatformContext* context);
 
   // Draws every entity of the view's drawing in one colour (0x00BBGGRR) while on; the trackers'
-  // pictures keep their own colours. Off (any colour) gives the drawing its colours back.
-  void SetViewSingleColorMode(CVyView* view, bool on, unsigned int color);
+  // pictures keep their own colours. Off (any colour) gives the drawing its colours back. Kept
+  // for the view whichever gate the program chose, or before it chose one.
+  static void SetViewSingleColorMode(CVyView* view, bool on, unsigned int color);
   // Whether the view is in that mode, and its colour.
   static bool GetViewSingleColorMode(const CVyView* view, unsigned int* color = nullptr);
   // Asks the document's drawing window to paint anew (after a change the device cannot see).
