@@ -90,7 +90,11 @@ int CDrawcompareProcessor::Simplify()
         chains[static_cast<size_t>(worker % n)]->vectorizer.doDraw(entity.get());
       return !host->IsAborted();
     });
+    for (const auto& chain : chains)
+      chain->vectorizer.beginViewVectorization();
     work.Run(n);
+    for (const auto& chain : chains)
+      chain->vectorizer.endViewVectorization();
     host->ProgressorEndNestedObject();
     Drawcompare::Context& first = chains.front()->context;
     for (size_t i = 1; i < chains.size(); ++i)

@@ -22,6 +22,10 @@ public:
                        const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType) override;
   // A degenerate ellipse becomes a line as long as its radius, centred on its centre.
   void ellipArcProc(const OdGeEllipArc3d& arc, OdGiArcType arcType) override;
+  // A result drawing holds no arcs with a width: not handled here.
+  bool ellipArcProc(const OdGeEllipArc3d&, double) override { return false; }
+  using OdGiGeometrySimplifier::circleProc;
+  using OdGiGeometrySimplifier::circularArcProc;
   void nurbsProc(const OdGeNurbCurve3d& curve) override;
   // One point: a point entity; otherwise a line per pair of points (a point where they coincide).
   void polylineOut(OdInt32 count, const OdGePoint3d* points) override;

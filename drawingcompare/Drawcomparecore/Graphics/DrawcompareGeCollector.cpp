@@ -1,5 +1,7 @@
 #include "DrawcompareGeCollector.h"
 
+#include <cmath>
+
 #include "Ge/GeCircArc3d.h"
 #include "Ge/GeEllipArc3d.h"
 #include "Ge/GeLineSeg3d.h"
@@ -40,6 +42,36 @@ void GeCollector::ellipArcProc(const OdGeEllipArc3d& arc, OdGiArcType)
 {
   if (GetCurrentObject())
     append(new OdGeEllipArc3d(arc));
+}
+
+void GeCollector::circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
+                             const OdGeVector3d*)
+{
+  if (!GetCurrentObject())
+    return;
+  OdGeCircArc3d circle(first, second, third);
+  // Points on one line make no circle.
+  if (!(circle.radius() > 0.0) || !std::isfinite(circle.radius()))
+    return;
+  circle.setAngles(0.0, Oda2PI);
+  append(new OdGeCircArc3d(circle));
+}
+
+void GeCollector::circularArcProc(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
+                                  OdGiArcType, const OdGeVector3d*)
+{
+  if (!GetCurrentObject())
+    return;
+  OdGeCircArc3d arc(start, point, end);
+  if (arc.radius() > 0.0 && std::isfinite(arc.radius()))
+    append(new OdGeCircArc3d(arc));
+}
+
+bool GeCollector::ellipArcProc(const OdGeEllipArc3d& arc, double)
+{
+  if (GetCurrentObject())
+    append(new OdGeEllipArc3d(arc));
+  return true;
 }
 
 void GeCollector::textProc(const OdGePoint3d& position, const OdGeVector3d& direction,

@@ -25,6 +25,13 @@ public:
   void circularArcProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                        const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType) override;
   void ellipArcProc(const OdGeEllipArc3d& arc, OdGiArcType arcType) override;
+  // A full circle through three points; an arc from start through point to end.
+  void circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
+                  const OdGeVector3d* extrusion) override;
+  void circularArcProc(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
+                       OdGiArcType arcType, const OdGeVector3d* extrusion) override;
+  // The arc itself, its width left aside; always handled.
+  bool ellipArcProc(const OdGeEllipArc3d& arc, double width) override;
   void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
                 const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override;
   void polylineOut(OdInt32 count, const OdGePoint3d* points) override;

@@ -55,6 +55,8 @@ public:
   int m_renderMode = 0;
   int m_drawMode = 0;
   bool m_noOutput = false;
+  // The colour (0x00BBGGRR) every entity is drawn in, -1 for their own colours.
+  long long m_singleColor = -1;
   // Entities taken off the picture for a while (an in-place edit), sorted: not drawn.
   std::vector<OdDbObjectId> m_offScreen;
   bool IsOffScreen(const OdDbObjectId& id) const;

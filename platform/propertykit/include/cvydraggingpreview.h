@@ -153,11 +153,18 @@ public:
               const OdGePoint3d* point = nullptr);
   using CVyDraggingPreview::Modify;
 
+  // Draws the copies over the document whatever its input does, until switched off or the
+  // preview goes.
+  void SetShownOverDocument(bool shown);
+  bool IsShownOverDocument() const { return m_shown; }
+  ~CVyEntityDraggingPreview() override;
+
 private:
   CVyEntityDraggingPreview(const std::vector<OdDbObjectId>& ids, CVyDocument* document, int transformMode,
                            bool highlighted, int kind);
 
   CVyDocument* m_document;
   bool m_highlighted;
+  bool m_shown = false;
 };
 using CVyEntityDraggingPreviewPtr = OdSmartPtr<CVyEntityDraggingPreview>;

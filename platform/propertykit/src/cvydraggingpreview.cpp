@@ -7,6 +7,10 @@
 #include "Ge/GeMatrix3d.h"
 #include "StaticRxObject.h"
 #include "OdError.h"
+#include "cvydocument.h"
+#include "cvyinputpointmanagerimpl.h"
+#include "cvyuserio.h"
+#include "cvyrenderbasegateimpl.h"
 #include "cvytracker.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyDraggingPreviewOverride, OdRxObject)
@@ -21,7 +25,8 @@ void CVyDraggingPreviewOverride::BeginModification(CVyDraggingPreview*) {}
 void CVyDraggingPreviewOverride::Evaluate(CVyDraggingPreview*) {}
 void CVyDraggingPreviewOverride::EndModification(CVyDraggingPreview*) {}
 void CVyDraggingPreviewOverride::Revert(CVyDraggingPreview*) {}
-void CVyDraggingPreviewOverride::FilterModifiedEntities(const CVyDraggingPreview*, std::vector<OdDbObjectId>&) {}
+void CVyDraggingPreviewOverride::FilterModifiedEntities(const CVyDraggingPreview*, std::vector<OdDbObjectId>&)
+{}
 void CVyDraggingPreviewOverride::addRef() { ++m_refs; }
 void CVyDraggingPreviewOverride::release()
 {
@@ -57,12 +62,12 @@ int CVyDraggingPreview::FactoryCount() { return static_cast<int>(factories().siz
 
 CVyDraggingPreview::CVyDraggingPreview(const std::vector<OdDbObjectId>& ids, int transformMode, int kind)
   : m_ids(ids), m_transformMode(transformMode), m_kind(kind)
-{
-}
+{}
 
 CVyDraggingPreview::~CVyDraggingPreview() { closeOwnDrawing(); }
 
-OdSmartPtr<CVyDraggingPreview> CVyDraggingPreview::Create(const std::vector<OdDbObjectId>& ids, int transformMode)
+OdSmartPtr<CVyDraggingPreview> CVyDraggingPreview::Create(const std::vector<OdDbObjectId>& ids,
+                                                          int transformMode)
 {
   OdSmartPtr<CVyDraggingPreview> preview(
     new CVyDraggingPreview(ids, transformMode, transformMode == 1 ? kTransform : kGeneric), kOdRxObjAttach);
@@ -75,7 +80,8 @@ bool CVyDraggingPreview::IsHighlighted() const { return false; }
 bool CVyDraggingPreview::Initialize()
 {
   m_overrides.clear();
-  for (CVyDraggingPreviewOverrideFactory* factory : std::vector<CVyDraggingPreviewOverrideFactory*>(factories())) {
+  for (CVyDraggingPreviewOverrideFactory* factory :
+       std::vector<CVyDraggingPreviewOverrideFactory*>(factories())) {
     CVyDraggingPreviewOverridePtr taking;
     try {
       taking = factory->CreateDraggingPreviewOverride(this);
@@ -270,15 +276,16 @@ long CVyDraggingPreview::numRefs() const { return m_refs; }
 
 // ---------------------------------------------------------------------------------------------
 
-CVyEntityDraggingPreview::CVyEntityDraggingPreview(const std::vector<OdDbObjectId>& ids, CVyDocument* document,
-                                                   int transformMode, bool highlighted, int kind)
+CVyEntityDraggingPreview::CVyEntityDraggingPreview(const std::vector<OdDbObjectId>& ids,
+                                                   CVyDocument* document, int transformMode, bool highlighted,
+                                                   int kind)
   : CVyDraggingPreview(ids, transformMode, kind), m_document(document), m_highlighted(highlighted)
-{
-}
+{}
 
 OdSmartPtr<CVyEntityDraggingPreview> CVyEntityDraggingPreview::Create(const std::vector<OdDbObjectId>& ids,
-                                                                      CVyDocument* document, int transformMode,
-                                                                      bool highlighted, int kind)
+                                                                      CVyDocument* document,
+                                                                      int transformMode, bool highlighted,
+                                                                      int kind)
 {
   OdSmartPtr<CVyEntityDraggingPreview> preview(
     new CVyEntityDraggingPreview(ids, document, transformMode, highlighted, kind), kOdRxObjAttach);
@@ -286,6 +293,21 @@ OdSmartPtr<CVyEntityDraggingPreview> CVyEntityDraggingPreview::Create(const std:
 }
 
 void CVyEntityDraggingPreview::Prepare() { Revert(); }
+
+CVyEntityDraggingPreview::~CVyEntityDraggingPreview() { SetShownOverDocument(false); }
+
+void CVyEntityDraggingPreview::SetShownOverDocument(bool shown)
+{
+  auto* input = m_document ? dynamic_cast<CVyInputPointManagerImpl*>(m_document->GetVyUserIO()) : nullptr;
+  if (!input || shown == m_shown)
+    return;
+  m_shown = shown;
+  if (shown)
+    input->AddOverlay(this, [this](CVyTrackerContext* context) { Draw(context); });
+  else
+    input->RemoveOverlay(this);
+  CVyRenderBaseGateImpl::RequestRepaint(m_document);
+}
 
 void CVyEntityDraggingPreview::Modify(const std::vector<OdDbObjectId>& ids, double factor,
                                       const std::function<void(OdDbEntity*)>& entityFunction,

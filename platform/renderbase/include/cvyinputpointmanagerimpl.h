@@ -148,6 +148,11 @@ public:
   void AddGraphicVector(const GraphicVector& vector) { m_vectors.push_back(vector); }
   void ClearGraphicVectors() { m_vectors.clear(); }
   const std::vector<GraphicVector>& GetGraphicVectors() const { return m_vectors; }
+  // Pictures that stay over the drawing whatever the input (a comparison's result), drawn after
+  // the trackers in the order added; a key is held once. Removing an unknown key does nothing.
+  void AddOverlay(const void* key, const std::function<void(CVyTrackerContext*)>& draw);
+  void RemoveOverlay(const void* key);
+  bool HasOverlay(const void* key) const;
   // The drag mode of a developer drag; -1 asks the drag to end.
   int GetDragMode() const { return m_dragMode; }
   void SetDragMode(int mode) { m_dragMode = mode; }
@@ -237,6 +242,7 @@ protected:
 private:
   void refreshStatusCoordinates(const OdGePoint3d& point) const;
   void drawGraphicVectors(CVyTrackerContext* context) const;
+  void drawOverlays(CVyTrackerContext* context) const;
   void updateTrackersWithHit();
   static bool isAction(int type);
   static bool leftButtonEvent(QEvent* event);
@@ -286,6 +292,7 @@ private:
   bool m_planeSet = false;
 
   std::vector<GraphicVector> m_vectors;
+  std::vector<std::pair<const void*, std::function<void(CVyTrackerContext*)>>> m_overlays;
   int m_dragMode = 0;
   std::vector<OdGePoint3d> m_dragPoints;
   bool m_skip = false;

@@ -10,6 +10,7 @@ class CVyDocument;
 class QWidget;
 class CVyGLPlatformContext;
 class CVyGsCache;
+class CVyView;
 
 // Base of the render gate: the factory through which the program reaches the display device in
 // use. The device's gate derives from it and answers for its hardware; the base answers for a
@@ -44,4 +45,13 @@ public:
   // A new recording for a cached node drawn in the platform context, owned by the caller; the
   // base (no OpenGL device) records nothing and answers null.
   virtual std::unique_ptr<CVyGsCache> CreateGLCache(CVyGLPlatformContext* context);
+
+  // Draws every entity of the view's drawing in one colour (0x00BBGGRR) while on; the trackers'
+  // pictures keep their own colours. Off (any colour) gives the drawing its colours back. Kept
+  // for the view whichever gate the program chose, or before it chose one.
+  static void SetViewSingleColorMode(CVyView* view, bool on, unsigned int color);
+  // Whether the view is in that mode, and its colour.
+  static bool GetViewSingleColorMode(const CVyView* view, unsigned int* color = nullptr);
+  // Asks the document's drawing window to paint anew (after a change the device cannot see).
+  static void RequestRepaint(CVyDocument* document);
 };

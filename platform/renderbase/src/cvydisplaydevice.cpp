@@ -1,4 +1,5 @@
 #include "cvydisplaydevice.h"
+#include "cvyrenderbasegateimpl.h"
 
 #include <QPainter>
 
@@ -120,6 +121,9 @@ void CVyDisplayDevice::paint()
     if (view) {
       info.InitializeFromVyView(view);
       info.InitializeOutputSize(picture.width(), picture.height());
+      unsigned int single = 0;
+      if (CVyRenderBaseGateImpl::GetViewSingleColorMode(view, &single))
+        info.m_singleColor = single;
     }
     auto* drawing = dynamic_cast<CVyDatabase*>(GetDatabase());
     if (const auto* model = drawing ? dynamic_cast<const CVyGsModelImpl*>(drawing->GetVyGsModel()) : nullptr)
@@ -298,13 +302,15 @@ bool CVyDisplayDevice::StoreView(const CVyView& view, OdDbDatabase* db)
   const OdGeVector2d offset(fromTarget.x, fromTarget.y);
   const double height = view.fieldHeight();
   const double aspect = kept->height() > 0.0 ? kept->width() / kept->height() : 1.0;
-  const double width = view.deviceHeight() > 0 && view.deviceWidth() > 0 ? view.fieldWidth() : height * aspect;
+  const double width =
+    view.deviceHeight() > 0 && view.deviceWidth() > 0 ? view.fieldWidth() : height * aspect;
   const double scale = std::max({1.0, height, width, offset.length()});
   const OdGeVector2d was = pe->viewOffset(kept.get());
   if (nearlyEqual(pe->direction(kept.get()), view.viewDir().normal()) &&
-      nearlyEqual(pe->upVector(kept.get()), view.upVector().normal()) && nearlyEqual(was.x, offset.x, scale) &&
-      nearlyEqual(was.y, offset.y, scale) && nearlyEqual(kept->height(), height, scale) &&
-      nearlyEqual(kept->width(), width, scale) && !kept->perspectiveEnabled())
+      nearlyEqual(pe->upVector(kept.get()), view.upVector().normal()) &&
+      nearlyEqual(was.x, offset.x, scale) && nearlyEqual(was.y, offset.y, scale) &&
+      nearlyEqual(kept->height(), height, scale) && nearlyEqual(kept->width(), width, scale) &&
+      !kept->perspectiveEnabled())
     return false;
   // No edit to undo: a zoom opens no undo record, so anything recorded would join the previous
   // command's.

@@ -220,6 +220,9 @@ public:
   // Pixels per hundredth of a millimetre of line weight; 0 draws every stroke a pixel wide.
   void setLineweightScale(double scale) { m_lineweightScale = scale; }
   void setOffScreen(const std::vector<OdDbObjectId>* ids) { m_offScreen = ids; }
+  // Every stroke in this colour (the view's single-colour mode).
+  void setSingleInk(const QColor& ink) { m_single = ink; }
+  const QColor& singleInk() const { return m_single; }
 
   // What is off the picture is left out wherever it is drawn, within a block too.
   void draw(const OdGiDrawable* drawable) override
@@ -244,6 +247,8 @@ protected:
       else if (index != 7)
         color = QColor(traits.color.red(), traits.color.green(), traits.color.blue());
     }
+    if (m_single.isValid())
+      color = m_single;
     QPen pen(color);
     pen.setCosmetic(true);
     if (m_lineweightScale > 0.0 && traits.lineWeight > 0 && traits.lineWeight * m_lineweightScale > 1.0)
@@ -302,6 +307,7 @@ private:
   QColor m_ink = Qt::white;
   double m_lineweightScale = 0.0;
   const std::vector<OdDbObjectId>* m_offScreen = nullptr;
+  QColor m_single;
 };
 } // namespace
 
@@ -344,7 +350,7 @@ void paintEntity(PainterVectorizer& draw, QPainter& painter, const OdGeMatrix3d&
     return;
   if (entity->visibility() == OdDb::kInvisible || !entityShown(entity))
     return;
-  QPen pen(entityColor(entity, palette));
+  QPen pen(draw.singleInk().isValid() ? draw.singleInk() : entityColor(entity, palette));
   pen.setCosmetic(true);
   if (highlighted)
     pen.setStyle(Qt::DashLine);
@@ -393,6 +399,8 @@ QImage renderSpace(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>*
   PainterVectorizer draw(painter, toDevice, palette, info.m_database);
   draw.setDefaultInk(toQColor(palette[7]));
   draw.setOffScreen(&info.m_offScreen);
+  if (info.m_singleColor >= 0)
+    draw.setSingleInk(toQColor(static_cast<ODCOLORREF>(info.m_singleColor)));
   // Line weights in the pixels of a 96 dpi screen.
   if (info.m_drawMode & CVyViewDrawInfo::kDrawLineweights)
     draw.setLineweightScale(kLineweightPixels);
@@ -599,7 +607,8 @@ void CVyGDIDrawingWindow::keyPressEvent(QKeyEvent* event)
   // Escape while no command runs and nothing is typed belongs to the trackers (it empties the
   // pick-first set), and so does Ctrl alone (a grip edit's next mode). Every other key goes on
   // through the document window to the command line.
-  if (isActiveDocument() && CVyInputPointManagerImpl::KeyBelongsToTrackers(m_device->GetVyDocument(), event) && forward(event)) {
+  if (isActiveDocument() &&
+      CVyInputPointManagerImpl::KeyBelongsToTrackers(m_device->GetVyDocument(), event) && forward(event)) {
     event->accept();
     return;
   }

@@ -266,6 +266,7 @@ void CVyInputPointManagerImpl::DrawTrackers(CVyTrackerContext* context)
       m_defaultTracker->DrawTracker(context);
     }
     drawGraphicVectors(context);
+    drawOverlays(context);
     return;
   }
   // The default tracker's own feedback (the selection's grips) lies under the trackers' while no
@@ -281,6 +282,34 @@ void CVyInputPointManagerImpl::DrawTrackers(CVyTrackerContext* context)
     tracker->DrawTracker(context);
   }
   drawGraphicVectors(context);
+  drawOverlays(context);
+}
+
+void CVyInputPointManagerImpl::AddOverlay(const void* key, const std::function<void(CVyTrackerContext*)>& draw)
+{
+  if (!key || !draw || HasOverlay(key))
+    return;
+  m_overlays.emplace_back(key, draw);
+}
+
+void CVyInputPointManagerImpl::RemoveOverlay(const void* key)
+{
+  m_overlays.erase(std::remove_if(m_overlays.begin(), m_overlays.end(),
+                                  [key](const auto& overlay) { return overlay.first == key; }),
+                   m_overlays.end());
+}
+
+bool CVyInputPointManagerImpl::HasOverlay(const void* key) const
+{
+  return std::any_of(m_overlays.begin(), m_overlays.end(), [key](const auto& overlay) { return overlay.first == key; });
+}
+
+void CVyInputPointManagerImpl::drawOverlays(CVyTrackerContext* context) const
+{
+  // An overlay may go while another draws: work on a copy.
+  const auto overlays = m_overlays;
+  for (const auto& overlay : overlays)
+    overlay.second(context);
 }
 
 void CVyInputPointManagerImpl::drawGraphicVectors(CVyTrackerContext* context) const

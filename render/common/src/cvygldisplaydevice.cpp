@@ -672,6 +672,8 @@ public:
     if (!VyIsOffScreen(m_offScreen, drawable))
       OdGiBaseVectorizer::draw(drawable);
   }
+  // Every stroke and fill in this colour (0x00BBGGRR); negative: their own colours.
+  void setSingleColor(long long color) { m_single = color; }
 
 protected:
   void onTraitsModified() override
@@ -686,6 +688,8 @@ protected:
         index = 7;
       color = m_palette[index];
     }
+    if (m_single >= 0)
+      color = static_cast<ODCOLORREF>(m_single);
     m_output.color = 0xFF000000u | (color & 0x00FFFFFFu);
     m_output.fill = traits.fillType == kOdGiFillAlways;
     // The default weight (and anything thinner than it) draws a pixel wide.
@@ -733,6 +737,7 @@ private:
   double m_pixel;
   const std::vector<OdDbObjectId>& m_offScreen;
   OdGiContextForDbDatabasePtr m_context;
+  long long m_single = -1;
 };
 } // namespace
 
@@ -890,6 +895,7 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   LineCollector lines;
   lines.textFill = m_geometryTextFill;
   GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9), m_offScreen);
+  draw.setSingleColor(m_geometrySingleColor);
   // Every entity, the highlighted ones too: a selection only hides their indices.
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
@@ -1113,6 +1119,14 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   const bool textFill = host ? host->getTEXTFILL() : true;
   if (textFill != m_geometryTextFill) {
     m_geometryTextFill = textFill;
+    m_geometryStale = true;
+  }
+  // The view switched to or from one colour (a comparison's result over it): made anew.
+  unsigned int single = 0;
+  const long long singleColor =
+    CVyRenderBaseGateImpl::GetViewSingleColorMode(view, &single) ? static_cast<long long>(single) : -1;
+  if (singleColor != m_geometrySingleColor) {
+    m_geometrySingleColor = singleColor;
     m_geometryStale = true;
   }
   if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform ||

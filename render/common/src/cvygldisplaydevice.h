@@ -270,6 +270,8 @@ private:
   bool patchPicture(CVyViewImpl* view, int width, int height);
   // TEXTFILL the geometry was made with.
   bool m_geometryTextFill = true;
+  // The single colour the geometry was made in (the view's single-colour mode), -1 for none.
+  long long m_geometrySingleColor = -1;
   std::vector<PlacedImage> m_images;
   int m_imageDraws = 0;
   // Strokes of a dashed linetype: drawn whole while the renderer can lay the pattern, else the

@@ -9,6 +9,7 @@
 #include "DbEllipse.h"
 #include "DbLine.h"
 #include "DbPoint.h"
+#include "OdError.h"
 #include "DbSpline.h"
 #include "Ge/GeKnotVector.h"
 #include "Ge/GeNurbCurve3d.h"
@@ -196,6 +197,46 @@ TEST_F(Collectors, TextBecomesUnfilledStrokesAndTheFillTypeComesBack)
   for (OdGiFillType fill : collector.seen)
     EXPECT_EQ(fill, kOdGiFillNever);
   EXPECT_EQ(vectorizer.fillType(), kOdGiFillAlways);
+}
+
+// The forms a drawable may draw in beside the centre ones: a full circle through three points, an
+// arc through three, an arc with a width (the width left aside); the result collector leaves the
+// wide arc to the simplifier.
+TEST_F(Collectors, ThreePointCirclesArcsAndWideArcsBecomeExactCurves)
+{
+  Drawcompare::GeCollector collector;
+  collector.SetContext(&m_context);
+  m_context.Push(&m_node, nullptr);
+  OdGiConveyorGeometry& sink = collector;
+  sink.circleProc(OdGePoint3d(2, 0, 0), OdGePoint3d(0, 2, 0), OdGePoint3d(-2, 0, 0));
+  sink.circularArcProc(OdGePoint3d(1, 0, 0), OdGePoint3d(0, 1, 0), OdGePoint3d(-1, 0, 0), kOdGiArcSimple);
+  // Points on one line make no circle: the SDK's error goes to the vectorizer.
+  EXPECT_THROW(sink.circleProc(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0), OdGePoint3d(2, 0, 0)), OdError);
+  const OdGeEllipArc3d wide(OdGePoint3d(5, 5, 0), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, 3.0, 1.0);
+  EXPECT_TRUE(sink.ellipArcProc(wide, 0.25));
+  m_context.Pop();
+
+  const auto& made = m_node.GetGeData();
+  ASSERT_EQ(made.size(), 3u);
+  const auto* circle = dynamic_cast<const OdGeCircArc3d*>(made[0]->m_pCurve.get());
+  ASSERT_NE(circle, nullptr);
+  EXPECT_NEAR(circle->radius(), 2.0, 1e-9);
+  EXPECT_NEAR(circle->startAng(), 0.0, 1e-12);
+  EXPECT_NEAR(circle->endAng(), Oda2PI, 1e-12);
+  const auto* half = dynamic_cast<const OdGeCircArc3d*>(made[1]->m_pCurve.get());
+  ASSERT_NE(half, nullptr);
+  EXPECT_NEAR(half->endAng() - half->startAng(), OdaPI, 1e-9);
+  const auto* ellipse = dynamic_cast<const OdGeEllipArc3d*>(made[2]->m_pCurve.get());
+  ASSERT_NE(ellipse, nullptr);
+  EXPECT_NEAR(ellipse->majorRadius(), 3.0, 1e-12);
+
+  // Without a node nothing is kept, and a wide arc still counts as handled.
+  Drawcompare::Context idle;
+  Drawcompare::GeCollector quiet;
+  quiet.SetContext(&idle);
+  EXPECT_TRUE(static_cast<OdGiConveyorGeometry&>(quiet).ellipArcProc(wide, 0.25));
+  EXPECT_FALSE(static_cast<OdGiConveyorGeometry&>(m_collector).ellipArcProc(wide, 0.25));
+  EXPECT_TRUE(m_node.GetDbData().empty());
 }
 
 TEST_F(Collectors, NothingIsRecordedWithoutACurrentNode)

@@ -79,6 +79,11 @@ public:
   // Whether what is drawn now is being dragged.
   void setDragging(bool dragging) { m_dragging = dragging; }
 
+  // A run of drawing into one view begins and ends (a compare worker around all its entities).
+  // The base keeps nothing from one drawable to the next and has nothing to do.
+  virtual void beginViewVectorization() {}
+  virtual void endViewVectorization() {}
+
   // Draws a top-level drawable; false when it was left out (invisible, layer off or frozen) or
   // drew nothing.
   bool doDraw(const OdGiDrawable* drawable);

@@ -18,6 +18,16 @@ public:
   virtual void circularArcProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                                const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType) = 0;
   virtual void ellipArcProc(const OdGeEllipArc3d& arc, OdGiArcType arcType) = 0;
+  // The full circle through three points; by default the centre form above (nothing for three
+  // points on a line). The extrusion is not kept.
+  virtual void circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
+                          const OdGeVector3d* extrusion = nullptr);
+  // The arc from start through point to end; by default the centre form above.
+  virtual void circularArcProc(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
+                               OdGiArcType arcType, const OdGeVector3d* extrusion = nullptr);
+  // An elliptical arc drawn with a width; answers whether the node drew it (by default as the
+  // arc without width: true).
+  virtual bool ellipArcProc(const OdGeEllipArc3d& arc, double width);
   virtual void nurbsProc(const OdGeNurbCurve3d& curve) = 0;
   // The text's cell: direction runs along the baseline with the length of the height times
   // the width factor, upVector up the characters with the length of the height; the
@@ -51,6 +61,15 @@ public:
   void circularArcProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                        const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType) override;
   void ellipArcProc(const OdGeEllipArc3d& arc, OdGiArcType arcType) override;
+  // The three-point forms go on as such (a transform that keeps shapes moves the points).
+  void circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
+                  const OdGeVector3d* extrusion) override;
+  void circularArcProc(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
+                       OdGiArcType arcType, const OdGeVector3d* extrusion) override;
+  bool ellipArcProc(const OdGeEllipArc3d& arc, double width) override;
+  using OdGiConveyorGeometry::circleProc;
+  using OdGiConveyorGeometry::circularArcProc;
+  using OdGiConveyorGeometry::ellipArcProc;
   void nurbsProc(const OdGeNurbCurve3d& curve) override;
   void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
                 const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override;

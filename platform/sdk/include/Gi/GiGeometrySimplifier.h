@@ -38,6 +38,10 @@ public:
   void circularArcProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                        const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType) override;
   void ellipArcProc(const OdGeEllipArc3d& arc, OdGiArcType arcType) override;
+  // The three-point circle and arc and the arc with a width keep the conveyor's defaults.
+  using OdGiConveyorGeometry::circleProc;
+  using OdGiConveyorGeometry::circularArcProc;
+  using OdGiConveyorGeometry::ellipArcProc;
   void nurbsProc(const OdGeNurbCurve3d& curve) override;
   void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
                 const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override;

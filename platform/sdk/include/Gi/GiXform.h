@@ -24,6 +24,15 @@ public:
   void circularArcProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                        const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType) override;
   void ellipArcProc(const OdGeEllipArc3d& arc, OdGiArcType arcType) override;
+  // The three-point forms go on as such (a transform that keeps shapes moves the points).
+  void circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
+                  const OdGeVector3d* extrusion) override;
+  void circularArcProc(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
+                       OdGiArcType arcType, const OdGeVector3d* extrusion) override;
+  bool ellipArcProc(const OdGeEllipArc3d& arc, double width) override;
+  using OdGiConveyorGeometry::circleProc;
+  using OdGiConveyorGeometry::circularArcProc;
+  using OdGiConveyorGeometry::ellipArcProc;
   void nurbsProc(const OdGeNurbCurve3d& curve) override;
   void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
                 const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override;

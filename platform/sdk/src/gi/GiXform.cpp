@@ -3,12 +3,51 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Ge/GeCircArc3d.h"
 #include "Ge/GeEllipArc3d.h"
 #include "Ge/GeNurbCurve3d.h"
 #include "Gi/GiVertexData.h"
 #include "OdaDefs.h"
 
 OdGiConveyorGeometry::~OdGiConveyorGeometry() = default;
+
+namespace
+{
+// The circle through three points, false for points on one line.
+bool CircleThrough(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c, OdGeCircArc3d& circle)
+{
+  const OdGeVector3d ab = b - a, ac = c - a;
+  const OdGeVector3d normal = ab.crossProduct(ac);
+  if (normal.length() <= 1e-12 * std::max(1.0, ab.length() * ac.length()))
+    return false;
+  circle = OdGeCircArc3d(a, b, c);
+  return circle.radius() > 0.0;
+}
+} // namespace
+
+void OdGiConveyorGeometry::circleProc(const OdGePoint3d& first, const OdGePoint3d& second,
+                                      const OdGePoint3d& third, const OdGeVector3d*)
+{
+  OdGeCircArc3d circle;
+  if (CircleThrough(first, second, third, circle))
+    circleProc(circle.center(), circle.radius(), circle.normal());
+}
+
+void OdGiConveyorGeometry::circularArcProc(const OdGePoint3d& start, const OdGePoint3d& point,
+                                           const OdGePoint3d& end, OdGiArcType arcType, const OdGeVector3d*)
+{
+  OdGeCircArc3d arc;
+  if (!CircleThrough(start, point, end, arc))
+    return;
+  circularArcProc(arc.center(), arc.radius(), arc.normal(), start - arc.center(),
+                  arc.endAng() - arc.startAng(), arcType);
+}
+
+bool OdGiConveyorGeometry::ellipArcProc(const OdGeEllipArc3d& arc, double)
+{
+  ellipArcProc(arc, kOdGiArcSimple);
+  return true;
+}
 
 void OdGiConveyorPass::polylineProc(OdInt32 n, const OdGePoint3d* p, const OdGeVector3d* normal, OdGsMarker m)
 {
@@ -332,4 +371,61 @@ void OdGiXform::rasterImageProc(const OdGePoint3d& o, const OdGeVector3d& u, con
 {
   if (m_next)
     m_next->rasterImageProc(m_xform * o, m_xform * u, m_xform * v, image);
+}
+
+void OdGiConveyorPass::circleProc(const OdGePoint3d& first, const OdGePoint3d& second,
+                                  const OdGePoint3d& third, const OdGeVector3d* extrusion)
+{
+  if (m_next)
+    m_next->circleProc(first, second, third, extrusion);
+}
+
+void OdGiConveyorPass::circularArcProc(const OdGePoint3d& start, const OdGePoint3d& point,
+                                       const OdGePoint3d& end, OdGiArcType arcType,
+                                       const OdGeVector3d* extrusion)
+{
+  if (m_next)
+    m_next->circularArcProc(start, point, end, arcType, extrusion);
+}
+
+bool OdGiConveyorPass::ellipArcProc(const OdGeEllipArc3d& arc, double width)
+{
+  return m_next ? m_next->ellipArcProc(arc, width) : false;
+}
+
+void OdGiXform::circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
+                           const OdGeVector3d* extrusion)
+{
+  if (!m_next)
+    return;
+  if (m_identity)
+    m_next->circleProc(first, second, third, extrusion);
+  else if (m_conformal)
+    m_next->circleProc(m_xform * first, m_xform * second, m_xform * third, nullptr);
+  else
+    OdGiConveyorGeometry::circleProc(first, second, third, extrusion);
+}
+
+void OdGiXform::circularArcProc(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
+                                OdGiArcType arcType, const OdGeVector3d* extrusion)
+{
+  if (!m_next)
+    return;
+  if (m_identity)
+    m_next->circularArcProc(start, point, end, arcType, extrusion);
+  else if (m_conformal)
+    m_next->circularArcProc(m_xform * start, m_xform * point, m_xform * end, arcType, nullptr);
+  else
+    OdGiConveyorGeometry::circularArcProc(start, point, end, arcType, extrusion);
+}
+
+bool OdGiXform::ellipArcProc(const OdGeEllipArc3d& arc, double width)
+{
+  if (!m_next)
+    return false;
+  if (m_identity)
+    return m_next->ellipArcProc(arc, width);
+  OdGeEllipArc3d moved(arc);
+  moved.transformBy(m_xform);
+  return m_next->ellipArcProc(moved, width * m_scale);
 }

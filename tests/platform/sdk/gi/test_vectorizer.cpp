@@ -392,6 +392,42 @@ TEST(GiXform, ACircleUnderUnequalScalingBecomesAnEllipseAndUnderATurnStaysACircl
   expectNear(strokes.lines[0].back(), OdGePoint3d(0, 1, 0), 1e-9);
 }
 
+// The three-point circle and arc reach a node that knows only the centre forms as those forms
+// (nothing for points on a line); a transform that keeps shapes moves the points; an arc with a
+// width goes on as the arc, and the answer whether it was drawn comes back.
+TEST(GiXform, ThreePointCirclesAndArcsAndWideArcsGoThroughTheConveyor)
+{
+  GiRecorder recorder;
+  OdGiXform xform;
+  xform.setDestination(&recorder);
+  xform.setTransform(OdGeMatrix3d::translation(OdGeVector3d(10, 0, 0)));
+  OdGiConveyorGeometry& node = xform;
+  node.circleProc(OdGePoint3d(1, 0, 0), OdGePoint3d(0, 1, 0), OdGePoint3d(-1, 0, 0));
+  node.circleProc(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0), OdGePoint3d(2, 2, 0));
+  ASSERT_EQ(recorder.items.size(), 1u) << "three points on a line make no circle";
+  EXPECT_EQ(recorder.items[0].kind, "circle");
+  expectNear(recorder.items[0].center, OdGePoint3d(10, 0, 0));
+  EXPECT_NEAR(recorder.items[0].radius, 1.0, 1e-12);
+
+  // A quarter from (1,0) through its middle to (0,1), moved with the transform.
+  GiStrokes strokes;
+  xform.setDestination(&strokes);
+  node.circularArcProc(OdGePoint3d(1, 0, 0), OdGePoint3d(std::sqrt(0.5), std::sqrt(0.5), 0), OdGePoint3d(0, 1, 0),
+                       kOdGiArcSimple);
+  ASSERT_EQ(strokes.lines.size(), 1u);
+  expectNear(strokes.lines[0].front(), OdGePoint3d(11, 0, 0), 1e-9);
+  expectNear(strokes.lines[0].back(), OdGePoint3d(10, 1, 0), 1e-9);
+
+  const OdGeEllipArc3d arc(OdGePoint3d(), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, 2.0, 1.0);
+  xform.setDestination(&recorder);
+  EXPECT_TRUE(node.ellipArcProc(arc, 0.5));
+  ASSERT_EQ(recorder.items.size(), 2u);
+  EXPECT_EQ(recorder.items[1].kind, "ellipse");
+  expectNear(recorder.items[1].center, OdGePoint3d(10, 0, 0));
+  OdGiXform open;
+  EXPECT_FALSE(static_cast<OdGiConveyorGeometry&>(open).ellipArcProc(arc, 0.5)) << "nowhere to draw it";
+}
+
 TEST(GiGeometrySimplifier, CirclesAndArcsBreakIntoTheSegmentsTheirDeviationNeeds)
 {
   struct Case

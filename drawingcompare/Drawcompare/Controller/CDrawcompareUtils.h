@@ -1,0 +1,92 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "OdString.h"
+#include "Drawcompare/Core/drawcompare_export.h"
+#include "Drawcomparecore/Core/DrawcompareOptions.h"
+
+class CDrawcompareTask;
+class CDrawcompareProcessor;
+class CVyDocument;
+class CVyDrawingComparePanelBase;
+class CVyView;
+class OdDbDatabase;
+class OdDbObjectId;
+class OdRxClass;
+namespace VyUIKit
+{
+class CVyUIDockWidget;
+}
+
+// The compare module's one controller: it owns the panel, the main window's dock frame that
+// shows it, the background task of every run and the Escape tracker of a running comparison.
+// It keeps the panel away while the block editor is open or a paper layout is current, and
+// throws results away when the user changes drawing. Main thread only.
+class DRAWCOMPARE_EXPORT CDrawcompareUtils
+{
+public:
+  CDrawcompareUtils();
+  ~CDrawcompareUtils();
+  CDrawcompareUtils(const CDrawcompareUtils&) = delete;
+  CDrawcompareUtils& operator=(const CDrawcompareUtils&) = delete;
+
+  // The one controller, null before the module's set-up and after its tear-down.
+  static CDrawcompareUtils* Get();
+
+  VyUIKit::CVyUIDockWidget* GetDockWidget() const { return m_dock.get(); }
+  CVyDrawingComparePanelBase* GetWidget() const { return m_panel.get(); }
+  CDrawcompareTask* GetTask() const { return m_task.get(); }
+
+  void SetDockWidgetEnabled(bool enabled);
+  void CreateDockWidget();
+  void AttachDockWidget();
+  void DetachDockWidget();
+  void DestroyDockWidget();
+  // Whether comparing is possible now; when not, everything the engine holds is dropped.
+  void HideDockWidgetIfRequired();
+  void SetComparisonVisible(bool visible);
+
+  // Starts a comparison (a run going on is aborted first); true: it ended at once, false: it
+  // runs in the background task and ends on the main thread.
+  bool Run(const CDrawcompareOptions& options);
+  void OnFinished();
+  // As Abort(), but the view is restored only without keepView.
+  void Abort(bool keepView);
+  void Abort();
+  void Cancel();
+  void Clear();
+  void CloseWidget();
+  bool IsActive() const;
+  unsigned GetCloudCount() const;
+  void ZoomToCloud(CVyView* view, unsigned index);
+  void GetStatistics(std::map<OdRxClass*, std::pair<unsigned, unsigned>>& statistics) const;
+  CDrawcompareProcessor* GetCache() const;
+
+  // The Escape tracker of the running comparison, null when none (for the tests).
+  bool HasEscapeTracker() const { return m_escape != nullptr; }
+
+  // The reactors' events.
+  void DocumentToBeDeactivated(CVyDocument* document);
+  void DocumentActivated(CVyDocument* document);
+  void layoutToBeActivated(const OdString& name, const OdDbObjectId& id);
+  void sysVarChanged(OdDbDatabase* database, const OdString& name);
+
+private:
+  class EscapeTracker;
+  struct Reactors;
+  friend class EscapeTracker;
+
+  void deleteEscapeTracker();
+  // Escape pressed in the drawing window while a run goes on.
+  void escapePressed();
+
+  std::unique_ptr<CDrawcompareTask> m_task;
+  std::unique_ptr<VyUIKit::CVyUIDockWidget> m_dock;
+  std::unique_ptr<CVyDrawingComparePanelBase> m_panel;
+  bool m_enabled = false;
+  EscapeTracker* m_escape = nullptr;
+  std::unique_ptr<Reactors> m_reactors;
+};

@@ -1,0 +1,128 @@
+// The "Drawcompare" module as the SDK's loader meets it: both commands registered in order, each
+// only when its name is free, the engine given the module's host, all of it taken back when the
+// module unloads; without a main window the commands answer -5001. The host's texts: the 27 keys
+// the engine asks for, matched exactly.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "EdCommandStack.h"
+#include "RxDynamicLinker.h"
+#include "RxInit.h"
+#include "RxSystemServices.h"
+#include "StaticRxObject.h"
+#include "Drawcompare/Controller/CDrawcompareUtils.h"
+#include "Drawcompare/Core/CVyExternalImplementationNoru.h"
+#include "Drawcompare/Module/CDrawcompareModule.h"
+#include "Drawcomparecore/Core/DrawcomparecoreUtils.h"
+
+namespace
+{
+QString qs(const OdString& s) { return QString::fromStdWString(s.c_str()); }
+
+class Recorder : public OdEdCommandStackReactor
+{
+public:
+  void commandAdded(OdEdCommand* command) override { added << qs(command->globalName()); }
+  void commandWillBeRemoved(OdEdCommand* command) override { removed << qs(command->globalName()); }
+  QStringList added, removed;
+};
+
+class Taken : public CVyCommand
+{
+public:
+  const OdString groupName() const override { return OdString(L"OTHER"); }
+  const OdString globalName() const override { return OdString(L"_HIDEDRAWINGCOMPARE"); }
+  int Execute(OdEdCommandContext*) override { return 5100; }
+};
+
+const QStringList kCommands = {"_DRAWINGCOMPARE", "_HIDEDRAWINGCOMPARE"};
+
+class DrawcompareModuleTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    odInitialize(&m_services);
+    odrxSetModuleSearchPath({OdString(QStringLiteral(NORU_TEST_MODULE_DIR).toStdWString().c_str())});
+    odedRegCmds()->addReactor(&m_recorder);
+  }
+  void TearDown() override
+  {
+    odedRegCmds()->removeReactor(&m_recorder);
+    odrxSetModuleSearchPath({});
+    odUninitialize();
+  }
+  OdStaticRxObject<OdRxSystemServices> m_services;
+  OdStaticRxObject<Recorder> m_recorder;
+};
+
+TEST_F(DrawcompareModuleTest, RegistersItsCommandsGivesTheEngineItsHostAndTakesAllBack)
+{
+  ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Drawcompare", false).isNull());
+  EXPECT_EQ(m_recorder.added, kCommands);
+  ASSERT_NE(CDrawcompareModule::Current(), nullptr);
+  ASSERT_NE(CDrawcompareUtils::Get(), nullptr);
+  EXPECT_NE(CDrawcompareUtils::Get()->GetTask(), nullptr);
+  ASSERT_NE(CDrawcomparecoreUtils::Get(), nullptr);
+  EXPECT_EQ(CDrawcomparecoreUtils::Get()->getExternalImplementation(), CDrawcompareModule::Current()->Host());
+
+  // Without a main window there is no dock frame to show or hide.
+  for (const wchar_t* name : {L"_DRAWINGCOMPARE", L"_HIDEDRAWINGCOMPARE"}) {
+    OdEdCommandPtr command = odedRegCmds()->lookupCmd(OdString(name));
+    ASSERT_FALSE(command.isNull());
+    EXPECT_EQ(static_cast<CVyCommand*>(command.get())->Execute(nullptr), -5001);
+  }
+  // A second set-up changes nothing.
+  CDrawcompareModule::Current()->Enable();
+  EXPECT_EQ(m_recorder.added, kCommands);
+
+  EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Drawcompare"));
+  EXPECT_EQ(m_recorder.removed, (QStringList{"_HIDEDRAWINGCOMPARE", "_DRAWINGCOMPARE"}));
+  for (const QString& name : kCommands)
+    EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(name.toStdWString().c_str())).isNull())
+      << name.toStdString();
+  EXPECT_EQ(CDrawcompareUtils::Get(), nullptr);
+  EXPECT_EQ(CDrawcomparecoreUtils::Get() ? CDrawcomparecoreUtils::Get()->getExternalImplementation()
+                                         : nullptr,
+            nullptr);
+}
+
+TEST_F(DrawcompareModuleTest, ANameAlreadyTakenKeepsItsOwner)
+{
+  OdStaticRxObject<Taken> taken;
+  odedRegCmds()->addCommand(&taken);
+  ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Drawcompare", false).isNull());
+  EXPECT_EQ(m_recorder.added, (QStringList{"_HIDEDRAWINGCOMPARE", "_DRAWINGCOMPARE"}));
+  EXPECT_EQ(odedRegCmds()->lookupCmd(L"_HIDEDRAWINGCOMPARE").get(), static_cast<OdEdCommand*>(&taken));
+  EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Drawcompare"));
+  // The module took back only its own.
+  EXPECT_EQ(odedRegCmds()->lookupCmd(L"_HIDEDRAWINGCOMPARE").get(), static_cast<OdEdCommand*>(&taken));
+  EXPECT_TRUE(odedRegCmds()->lookupCmd(L"_DRAWINGCOMPARE").isNull());
+  odedRegCmds()->removeCmd(&taken);
+}
+
+TEST(DrawcompareHostTest, TranslatesExactlyTheEnginesTexts)
+{
+  CVyExternalImplementationNoru host;
+  EXPECT_EQ(host.TranslationCount(), 27u);
+  const struct
+  {
+    const wchar_t* key;
+    const wchar_t* answer;
+  } cases[] = {
+    {L"Comparing...", L"Comparing..."},
+    {L"comparing...", L"comparing..."}, // not a key: back unchanged
+    {L"Failed to load \"%1\" drawing", L"Failed to load \"%1\" drawing"},
+    {L"The following entities in your drawings cannot be compared \n and are not displayed in the results.\n",
+     L"The following entities in your drawings cannot be compared \n and are not displayed in the "
+     L"results.\n"},
+    {L"Something else", L"Something else"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(qs(host.getTranslate(OdString(c.key))), QString::fromWCharArray(c.answer));
+  // Without a task the host says so rather than running anything.
+  EXPECT_FALSE(host.IsAborted());
+  EXPECT_TRUE(host.getResultFileName(OdSmartPtr<OdDbDatabase>()).isEmpty());
+}
+} // namespace
