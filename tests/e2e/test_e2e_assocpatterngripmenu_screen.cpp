@@ -5,7 +5,8 @@
 // again, and ends on "0" with "Value must be non-zero" and the rows kept; chosen again, 5 makes 5
 // rows. On a polar array of 4 items over 180 degrees, the last item's "Fill Angle" shows the grey
 // half arc while it waits (a screenshot) and 725 typed makes 5 degrees. The saved drawing is read
-// back by ezdxf and by LIST in a batch run.
+// back by ezdxf and by LIST in a batch run. Dragging the row grip with two clicks, 25 outward
+// makes 5 rows, 35 back past the base point 2 rows at -10.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -13,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -374,3 +377,56 @@ TEST_F(AssocpatternGripMenuScreenTest, AGripsMenuRunsItsCommandWhichChecksTypedV
   EXPECT_TRUE(listed.out.contains(QStringLiteral("Fill angle: 5"))) << listed.out.toStdString();
 }
 } // namespace
+
+// Each drag starts from the 3-row array in a run of its own: a click selects the array, a click
+// on its row grip makes the grip hot and a click along the rows drops it there.
+class AssocpatternGripDragScreenTest : public AssocpatternGripMenuScreenTest,
+                                       public ::testing::WithParamInterface<std::tuple<double, int, double>>
+{};
+
+TEST_P(AssocpatternGripDragScreenTest, DraggingTheRowGripWithClicksSetsRowsAndSpacing)
+{
+  const double along = std::get<0>(GetParam());
+  write(QStringLiteral("make.scr"), "_CIRCLE\n0,0\n1\n"
+                                    "_ARRAY\nL\n\nR\n0,0\n1\n3\n1\n10\n10\n1\n"
+                                    "_SAVEAS\nDXF\n2018\nrows.dxf\n_EXIT\n");
+  RunOptions batch;
+  batch.timeoutMs = 60000;
+  const RunResult made =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("make.scr"))}, batch);
+  ASSERT_EQ(made.exitCode, 0) << (made.out + made.err).toStdString();
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  program.window->setGeometry(20, 20, 1400, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_TRUE(open(program, file(QStringLiteral("rows.dxf"))));
+  CVyDocument* document = program.activeDocument();
+  // Room around the rows for the point the grip goes to.
+  send(program, QStringLiteral("_ZOOM\n0.2X\n"));
+  ASSERT_TRUE(processUntil([&] { return !program.commandsHost.IsPending(document); }));
+  CVySelectionSetImplPrivate* picked = CVyMainTrackerHost::Get().GetMainSelection(document);
+  ASSERT_NE(picked, nullptr);
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(1, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return picked->Length() == 1; }));
+  const OdDbObjectId rows = picked->GetAt(0);
+  const OdGePoint3d grip = gripOf(rows, 2);
+  const QPoint hot = screenPoint(program, grip);
+  const QPoint target = screenPoint(program, grip + OdGeVector3d(0, along, 0));
+  // The grip edit waits for its point in a loop of its own, where the second click is made.
+  bool dropped = false;
+  QTimer::singleShot(1500, [&] { dropped = clickAt(target); });
+  ASSERT_TRUE(clickAt(hot));
+  ASSERT_TRUE(processUntil([&] { return dropped && !program.commandsHost.IsPending(document) &&
+                                        rowsOf(rows) == std::get<1>(GetParam()); }))
+    << rowsOf(rows);
+  int levels = 0, count = 0;
+  double levelSpacing = 0, rowSpacing = 0, elevation = 0;
+  CAssocpatternUtils::Get()->getCommonParamValues(rows, levels, levelSpacing, count, rowSpacing, elevation);
+  EXPECT_NEAR(rowSpacing, std::get<2>(GetParam()), 1e-9);
+}
+
+// 25 outward makes 5 rows 10 apart; 35 back, past the base point, 2 rows at -10.
+INSTANTIATE_TEST_SUITE_P(Drags, AssocpatternGripDragScreenTest,
+                         ::testing::Values(std::make_tuple(25.0, 5, 10.0), std::make_tuple(-35.0, 2, -10.0)));
