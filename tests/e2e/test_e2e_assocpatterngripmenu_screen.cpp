@@ -182,6 +182,22 @@ protected:
     return processUntil([&] { return !program.commandsHost.IsPending(program.activeDocument()); });
   }
 
+  // Makes the drawing in a batch run of the script, then shows it in the program's own window.
+  void showMade(RunningProgram& program, const QByteArray& script, const QString& drawing)
+  {
+    write(QStringLiteral("make.scr"), script);
+    RunOptions batch;
+    batch.timeoutMs = 60000;
+    const RunResult made =
+      run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("make.scr"))}, batch);
+    ASSERT_EQ(made.exitCode, 0) << (made.out + made.err).toStdString();
+    ASSERT_TRUE(program.window);
+    program.window->setGeometry(20, 20, 1400, 850);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+    ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+    ASSERT_TRUE(open(program, file(drawing)));
+  }
+
   QPoint screenPoint(RunningProgram& program, const OdGePoint3d& point)
   {
     CVyDocument* document = program.activeDocument();
@@ -236,23 +252,16 @@ for e in d.modelspace():
 TEST_F(AssocpatternGripMenuScreenTest, AGripsMenuRunsItsCommandWhichChecksTypedValuesAndShowsThePolarArc)
 {
   // 1 column, 3 rows 10 apart; 4 items over 180 degrees about (50, 0) from (60, 0).
-  write(QStringLiteral("make.scr"), "_CIRCLE\n0,0\n1\n"
-                                    "_ARRAY\nL\n\nR\n0,0\n1\n3\n1\n10\n10\n1\n"
-                                    "_CIRCLE\n60,0\n1\n"
-                                    "_ARRAY\nL\n\nPO\n60,0\n50,0\n4\n180\nY\n"
-                                    "_SAVEAS\nDXF\n2018\narrays.dxf\n_EXIT\n");
-  RunOptions batch;
-  batch.timeoutMs = 60000;
-  const RunResult made =
-    run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("make.scr"))}, batch);
-  ASSERT_EQ(made.exitCode, 0) << (made.out + made.err).toStdString();
-
   RunningProgram program;
-  ASSERT_TRUE(program.window);
-  program.window->setGeometry(20, 20, 1400, 850);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
-  ASSERT_TRUE(open(program, file(QStringLiteral("arrays.dxf"))));
+  showMade(program,
+           "_CIRCLE\n0,0\n1\n"
+           "_ARRAY\nL\n\nR\n0,0\n1\n3\n1\n10\n10\n1\n"
+           "_CIRCLE\n60,0\n1\n"
+           "_ARRAY\nL\n\nPO\n60,0\n50,0\n4\n180\nY\n"
+           "_SAVEAS\nDXF\n2018\narrays.dxf\n_EXIT\n",
+           QStringLiteral("arrays.dxf"));
+  if (HasFatalFailure())
+    return;
   CVyDocument* document = program.activeDocument();
   QTextDocument* output = CVyCommandWindow::GetDockedWindow()->OutputContent(document);
   ASSERT_NE(output, nullptr);
@@ -368,6 +377,8 @@ TEST_F(AssocpatternGripMenuScreenTest, AGripsMenuRunsItsCommandWhichChecksTypedV
   EXPECT_TRUE(items[1].startsWith(QStringLiteral("array 4 "))) << items[1].toStdString();
 
   write(QStringLiteral("list.scr"), "_LIST\nALL\n\n_EXIT\n");
+  RunOptions batch;
+  batch.timeoutMs = 60000;
   const RunResult listed =
     run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("list.scr")), saved}, batch);
   EXPECT_EQ(listed.exitCode, 0) << (listed.out + listed.err).toStdString();
@@ -387,21 +398,14 @@ class AssocpatternGripDragScreenTest : public AssocpatternGripMenuScreenTest,
 TEST_P(AssocpatternGripDragScreenTest, DraggingTheRowGripWithClicksSetsRowsAndSpacing)
 {
   const double along = std::get<0>(GetParam());
-  write(QStringLiteral("make.scr"), "_CIRCLE\n0,0\n1\n"
-                                    "_ARRAY\nL\n\nR\n0,0\n1\n3\n1\n10\n10\n1\n"
-                                    "_SAVEAS\nDXF\n2018\nrows.dxf\n_EXIT\n");
-  RunOptions batch;
-  batch.timeoutMs = 60000;
-  const RunResult made =
-    run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("make.scr"))}, batch);
-  ASSERT_EQ(made.exitCode, 0) << (made.out + made.err).toStdString();
-
   RunningProgram program;
-  ASSERT_TRUE(program.window);
-  program.window->setGeometry(20, 20, 1400, 850);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
-  ASSERT_TRUE(open(program, file(QStringLiteral("rows.dxf"))));
+  showMade(program,
+           "_CIRCLE\n0,0\n1\n"
+           "_ARRAY\nL\n\nR\n0,0\n1\n3\n1\n10\n10\n1\n"
+           "_SAVEAS\nDXF\n2018\nrows.dxf\n_EXIT\n",
+           QStringLiteral("rows.dxf"));
+  if (HasFatalFailure())
+    return;
   CVyDocument* document = program.activeDocument();
   // Room around the rows for the point the grip goes to.
   send(program, QStringLiteral("_ZOOM\n0.2X\n"));

@@ -412,40 +412,39 @@ bool CVyCommandMultiGripPatternBase::getCurLevels(const OdDbObjectId& arrayId, i
   return true;
 }
 
-bool CVyCommandMultiGripPatternBase::getCurColumn(const OdDbObjectId& arrayId, int& value)
+namespace
+{
+// One value of the array's parameters of the kind P; false for an array of another kind.
+template <class P, class T, class Read>
+bool readParameter(const OdDbObjectId& arrayId, T& value, Read read)
 {
   OdDbAssocArrayActionBodyPtr body;
-  if (!getActionBody(arrayId, body, OdDb::kForRead))
+  if (!CVyCommandMultiGripPatternBase::getActionBody(arrayId, body, OdDb::kForRead))
     return false;
-  auto* rect = OdDbAssocArrayRectangularParameters::cast(body->parameters()).get();
-  if (!rect)
+  auto* parameters = P::cast(body->parameters()).get();
+  if (!parameters)
     return false;
-  value = rect->columnCount();
+  value = read(*parameters);
   return true;
+}
+} // namespace
+
+bool CVyCommandMultiGripPatternBase::getCurColumn(const OdDbObjectId& arrayId, int& value)
+{
+  return readParameter<OdDbAssocArrayRectangularParameters>(
+    arrayId, value, [](const OdDbAssocArrayRectangularParameters& p) { return p.columnCount(); });
 }
 
 bool CVyCommandMultiGripPatternBase::getCurItems(const OdDbObjectId& arrayId, int& value)
 {
-  OdDbAssocArrayActionBodyPtr body;
-  if (!getActionBody(arrayId, body, OdDb::kForRead))
-    return false;
-  auto* polar = OdDbAssocArrayPolarParameters::cast(body->parameters()).get();
-  if (!polar)
-    return false;
-  value = polar->itemCount();
-  return true;
+  return readParameter<OdDbAssocArrayPolarParameters>(
+    arrayId, value, [](const OdDbAssocArrayPolarParameters& p) { return p.itemCount(); });
 }
 
 bool CVyCommandMultiGripPatternBase::getCurFillAngle(const OdDbObjectId& arrayId, double& value)
 {
-  OdDbAssocArrayActionBodyPtr body;
-  if (!getActionBody(arrayId, body, OdDb::kForRead))
-    return false;
-  auto* polar = OdDbAssocArrayPolarParameters::cast(body->parameters()).get();
-  if (!polar)
-    return false;
-  value = polar->fillAngle();
-  return true;
+  return readParameter<OdDbAssocArrayPolarParameters>(
+    arrayId, value, [](const OdDbAssocArrayPolarParameters& p) { return p.fillAngle(); });
 }
 
 void CVyCommandMultiGripPatternBase::evaluate(OdDbAssocArrayActionBody* body, CVyGripPointSetEx* grips)

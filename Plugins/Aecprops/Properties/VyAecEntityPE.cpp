@@ -1,5 +1,7 @@
 #include "Aecprops/Properties/VyAecEntityPE.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 
 #include "AECDbEntity.h"
@@ -40,6 +42,26 @@ AECDbTextNotePtr noteOf(const OdDbObject* object)
   return AECDbTextNote::cast(dict->getAt(OdString(AECDbTextNote::key()), OdDb::kForRead).get());
 }
 } // namespace
+
+bool CVyAecEntityPE::PlainReal(const CVyVariant& value, double& out)
+{
+  if (value.GetType() != CVyVariant::kDouble)
+    return false;
+  out = value.GetDouble();
+  return std::isfinite(out);
+}
+
+bool CVyAecEntityPE::ListReal(const CVyVariant& value, double& out)
+{
+  if (value.GetType() == CVyVariant::kCollectionElement) {
+    const CVyVariantCollectionElement* element = value.GetCollectionElement();
+    if (!element || element->GetValue().GetType() != CVyVariant::kDouble)
+      return false;
+    out = element->GetValue().GetDouble();
+    return std::isfinite(out);
+  }
+  return PlainReal(value, out);
+}
 
 CVyString CVyAecEntityPE::Translate(const char* context, const char* text)
 {

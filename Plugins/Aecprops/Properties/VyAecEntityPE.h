@@ -47,6 +47,10 @@ public:
                             int kind, const wchar_t* guid, CVyPropertyGetMethod get, CVyPropertySetMethod set,
                             CVyPropertyIsReadOnlyMethod readOnly);
   static CVyString Translate(const char* context, const char* text);
+  // A finite number the palette handed in; false for anything else.
+  static bool PlainReal(const CVyVariant& value, double& out);
+  // The chosen entry of a number list; the palette hands a typed number in as the number itself.
+  static bool ListReal(const CVyVariant& value, double& out);
 
 protected:
   // Steps 2 to 6 of every provider's listing, after its parent's: whether the object passed the

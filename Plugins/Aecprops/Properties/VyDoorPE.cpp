@@ -37,27 +37,6 @@ CVyVariant single(double value)
   return CVyVariant(list);
 }
 
-bool plainReal(const CVyVariant& value, double& out)
-{
-  if (value.GetType() != CVyVariant::kDouble)
-    return false;
-  out = value.GetDouble();
-  return std::isfinite(out);
-}
-
-// The chosen entry of a number list; a number typed in comes as the number itself.
-bool listReal(const CVyVariant& value, double& out)
-{
-  if (value.GetType() == CVyVariant::kCollectionElement) {
-    const CVyVariantCollectionElement* element = value.GetCollectionElement();
-    if (!element || element->GetValue().GetType() != CVyVariant::kDouble)
-      return false;
-    out = element->GetValue().GetDouble();
-    return std::isfinite(out);
-  }
-  return plainReal(value, out);
-}
-
 AECDbDoorStylePtr styleOf(const AECDbDoor* door, OdDb::OpenMode mode)
 {
   const OdDbObjectId id = door->GetStyle();
@@ -237,11 +216,11 @@ CVyVariant CVyDoorPE::GetMeasureTo(OdRxObject* object, const Description*, const
     write;                                                                                                \
     return kVyPropertyTaken;                                                                              \
   }
-DOOR_SET(SetWidth, plainReal(value, v) && v > 0, door->SetWidth(v))
-DOOR_SET(SetHeight, listReal(value, v), door->SetHeight(v))
-DOOR_SET(SetLeaf, plainReal(value, v) && v > 0, door->SetLeaf(v))
-DOOR_SET(SetOpenPercent, plainReal(value, v), door->SetOpenPercent(int(std::lround(v))))
-DOOR_SET(SetDynamicPropertyRise, plainReal(value, v) && v > 0, door->SetRise(v))
+DOOR_SET(SetWidth, CVyAecEntityPE::PlainReal(value, v) && v > 0, door->SetWidth(v))
+DOOR_SET(SetHeight, CVyAecEntityPE::ListReal(value, v), door->SetHeight(v))
+DOOR_SET(SetLeaf, CVyAecEntityPE::PlainReal(value, v) && v > 0, door->SetLeaf(v))
+DOOR_SET(SetOpenPercent, CVyAecEntityPE::PlainReal(value, v), door->SetOpenPercent(int(std::lround(v))))
+DOOR_SET(SetDynamicPropertyRise, CVyAecEntityPE::PlainReal(value, v) && v > 0, door->SetRise(v))
 
 // The anchor's offsets: refused when the door is not held on a curve.
 #define DOOR_ANCHOR_SET(Name, test, axis)                                                                 \
@@ -253,9 +232,9 @@ DOOR_SET(SetDynamicPropertyRise, plainReal(value, v) && v > 0, door->SetRise(v))
       return kVyPropertyRefused;                                                                          \
     return vyAecSetAnchorOffset(door, axis, v) ? kVyPropertyTaken : kVyPropertyRefused;                   \
   }
-DOOR_ANCHOR_SET(SetThresholdHeight, plainReal(value, v) && v > 0, AECDbAnchorEntToCurve::kAECAnchorToCurveZ)
-DOOR_ANCHOR_SET(SetOffsetXDistance, plainReal(value, v), AECDbAnchorEntToCurve::kAECAnchorToCurveX)
-DOOR_ANCHOR_SET(SetOffsetYDistance, plainReal(value, v), AECDbAnchorEntToCurve::kAECAnchorToCurveY)
+DOOR_ANCHOR_SET(SetThresholdHeight, CVyAecEntityPE::PlainReal(value, v) && v > 0, AECDbAnchorEntToCurve::kAECAnchorToCurveZ)
+DOOR_ANCHOR_SET(SetOffsetXDistance, CVyAecEntityPE::PlainReal(value, v), AECDbAnchorEntToCurve::kAECAnchorToCurveX)
+DOOR_ANCHOR_SET(SetOffsetYDistance, CVyAecEntityPE::PlainReal(value, v), AECDbAnchorEntToCurve::kAECAnchorToCurveY)
 
 int CVyDoorPE::SetMeasureTo(OdRxObject* object, const Description*, const CVyVariant& value,
                             const CVyVariant&)
@@ -309,11 +288,11 @@ int CVyDoorPE::SetType(OdRxObject* object, const Description*, const CVyVariant&
       return true;                                                                                        \
     });                                                                                                   \
   }
-DOOR_STYLE_SET(SetFrameWidth, plainReal(value, v) && v > 0, SetFrameWidth)
-DOOR_STYLE_SET(SetFrameThickness, listReal(value, v), SetFrameDepth)
-DOOR_STYLE_SET(SetStopWidth, listReal(value, v), SetStopWidth)
-DOOR_STYLE_SET(SetStopThickness, plainReal(value, v) && v > 0, SetStopDepth)
-DOOR_STYLE_SET(SetDoorThickness, plainReal(value, v) && v > 0, SetDoorThickness)
+DOOR_STYLE_SET(SetFrameWidth, CVyAecEntityPE::PlainReal(value, v) && v > 0, SetFrameWidth)
+DOOR_STYLE_SET(SetFrameThickness, CVyAecEntityPE::ListReal(value, v), SetFrameDepth)
+DOOR_STYLE_SET(SetStopWidth, CVyAecEntityPE::ListReal(value, v), SetStopWidth)
+DOOR_STYLE_SET(SetStopThickness, CVyAecEntityPE::PlainReal(value, v) && v > 0, SetStopDepth)
+DOOR_STYLE_SET(SetDoorThickness, CVyAecEntityPE::PlainReal(value, v) && v > 0, SetDoorThickness)
 
 // A frame that follows the wall's thickness sits in the middle of the wall: the door's offset
 // across the wall goes.

@@ -40,27 +40,6 @@ CVyVariant editable(double value)
   return CVyVariant(list);
 }
 
-bool plainReal(const CVyVariant& value, double& out)
-{
-  if (value.GetType() != CVyVariant::kDouble)
-    return false;
-  out = value.GetDouble();
-  return std::isfinite(out);
-}
-
-// The chosen entry of a length list; the palette hands a typed number in as the number itself.
-bool listReal(const CVyVariant& value, double& out)
-{
-  if (value.GetType() == CVyVariant::kCollectionElement) {
-    const CVyVariantCollectionElement* element = value.GetCollectionElement();
-    if (!element || element->GetValue().GetType() != CVyVariant::kDouble)
-      return false;
-    out = element->GetValue().GetDouble();
-    return std::isfinite(out);
-  }
-  return plainReal(value, out);
-}
-
 bool choiceIsYes(const CVyVariant& value, bool& yes)
 {
   int tag = 0;
@@ -230,7 +209,7 @@ int CVyStairPE::SetHeight(OdRxObject* object, const Description*, const CVyVaria
 {
   AECDbStair* stair = writable(object);
   double v = 0;
-  if (!stair || !plainReal(value, v))
+  if (!stair || !CVyAecEntityPE::PlainReal(value, v))
     return kVyPropertyRefused;
   stair->assertWriteEnabled();
   stair->GetCalculatorData()->SetHeight(v);
@@ -241,7 +220,7 @@ int CVyStairPE::SetWidth(OdRxObject* object, const Description*, const CVyVarian
 {
   AECDbStair* stair = writable(object);
   double v = 0;
-  if (!stair || !listReal(value, v))
+  if (!stair || !CVyAecEntityPE::ListReal(value, v))
     return kVyPropertyRefused;
   stair->SetWidth(v);
   // The flight width is the creator's; the stair's own width follows it.
@@ -256,7 +235,7 @@ int CVyStairPE::SetLength(OdRxObject* object, const Description*, const CVyVaria
 {
   AECDbStair* stair = writable(object);
   double x = 0;
-  if (!stair || !plainReal(value, x) || !(x > 0))
+  if (!stair || !CVyAecEntityPE::PlainReal(value, x) || !(x > 0))
     return kVyPropertyRefused;
   AECStairCalculatorDataPtr calc = stair->GetCalculatorData();
   const int n = calc->GetRiserCount();
@@ -311,7 +290,7 @@ int CVyStairPE::SetNosingLength(OdRxObject* object, const Description*, const CV
                                 const CVyVariant&)
 {
   double v = 0;
-  const bool ok = listReal(value, v);
+  const bool ok = CVyAecEntityPE::ListReal(value, v);
   return writeStyle(object, ok, [v](AECDbStairStyle& style) { style.SetNosingLength(v); });
 }
 
@@ -319,7 +298,7 @@ int CVyStairPE::SetTreadThickness(OdRxObject* object, const Description*, const 
                                   const CVyVariant&)
 {
   double v = 0;
-  const bool ok = listReal(value, v) && v > 0;
+  const bool ok = CVyAecEntityPE::ListReal(value, v) && v > 0;
   return writeStyle(object, ok, [v](AECDbStairStyle& style) { style.SetTreadThickness(v); });
 }
 
@@ -327,7 +306,7 @@ int CVyStairPE::SetRiserThickness(OdRxObject* object, const Description*, const 
                                   const CVyVariant&)
 {
   double v = 0;
-  const bool ok = listReal(value, v) && v > 0;
+  const bool ok = CVyAecEntityPE::ListReal(value, v) && v > 0;
   return writeStyle(object, ok, [v](AECDbStairStyle& style) { style.SetRiserThickness(v); });
 }
 
@@ -335,7 +314,7 @@ int CVyStairPE::SetDynamicPropertyLandingThickness(OdRxObject* object, const Des
                                                    const CVyVariant& value, const CVyVariant&)
 {
   double v = 0;
-  const bool ok = listReal(value, v) && v > 0;
+  const bool ok = CVyAecEntityPE::ListReal(value, v) && v > 0;
   return writeStyle(object, ok, [v](AECDbStairStyle& style) { style.SetLandingThickness(v); });
 }
 
@@ -343,7 +322,7 @@ int CVyStairPE::SetDynamicPropertyLandingDepth(OdRxObject* object, const Descrip
                                                const CVyVariant& value, const CVyVariant&)
 {
   double v = 0;
-  const bool ok = listReal(value, v) && v > 0;
+  const bool ok = CVyAecEntityPE::ListReal(value, v) && v > 0;
   return writeStyle(object, ok, [v](AECDbStairStyle& style) { style.SetLandingLength(v); });
 }
 
@@ -420,7 +399,7 @@ int CVyStairPE::SetDynamicPropertyStaircaseWidth(OdRxObject* object, const Descr
 {
   AECDbStair* stair = writable(object);
   double x = 0;
-  if (!stair || !listReal(value, x) || !(x > 0))
+  if (!stair || !CVyAecEntityPE::ListReal(value, x) || !(x > 0))
     return kVyPropertyRefused;
   AECStairCreatorUShapedPtr creator = AECStairCreatorUShaped::cast(stair->GetStairCreator());
   if (creator.isNull())

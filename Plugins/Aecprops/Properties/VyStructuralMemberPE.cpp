@@ -30,14 +30,6 @@ AECSDbMember* writable(OdRxObject* object)
 
 CVyVariant real(double value) { return CVyVariant(value, true); }
 
-bool plainReal(const CVyVariant& value, double& out)
-{
-  if (value.GetType() != CVyVariant::kDouble)
-    return false;
-  out = value.GetDouble();
-  return std::isfinite(out);
-}
-
 // The chord of the path's first segment; false without one.
 bool chord(const AECSDbMember* member, double& length)
 {
@@ -55,7 +47,7 @@ int setOrigin(OdRxObject* object, const CVyVariant& value, int axis)
 {
   AECSDbMember* member = writable(object);
   double v = 0;
-  if (!member || !plainReal(value, v))
+  if (!member || !CVyAecEntityPE::PlainReal(value, v))
     return kVyPropertyRefused;
   AECECS ecs = member->GetECS();
   (axis == 0 ? ecs.origin.x : axis == 1 ? ecs.origin.y : ecs.origin.z) = v;
@@ -112,7 +104,7 @@ int CVyStructuralMemberPE::SetStartOffset(OdRxObject* object, const Description*
 {
   AECSDbMember* member = writable(object);
   double v = 0;
-  if (!member || !plainReal(value, v))
+  if (!member || !CVyAecEntityPE::PlainReal(value, v))
     return kVyPropertyRefused;
   member->SetStartOffset(v);
   return kVyPropertyTaken;
@@ -123,7 +115,7 @@ int CVyStructuralMemberPE::SetEndOffset(OdRxObject* object, const Description*, 
 {
   AECSDbMember* member = writable(object);
   double v = 0;
-  if (!member || !plainReal(value, v))
+  if (!member || !CVyAecEntityPE::PlainReal(value, v))
     return kVyPropertyRefused;
   member->SetEndOffset(v);
   return kVyPropertyTaken;
@@ -135,7 +127,7 @@ int CVyStructuralMemberPE::SetLogicalLength(OdRxObject* object, const Descriptio
 {
   AECSDbMember* member = writable(object);
   double v = 0;
-  if (!member || !plainReal(value, v) || !(v > 0))
+  if (!member || !CVyAecEntityPE::PlainReal(value, v) || !(v > 0))
     return kVyPropertyRefused;
   FacetModeler::Contour2D contour;
   contour.appendVertex(OdGePoint2d(0, 0), 0.0, 0);
