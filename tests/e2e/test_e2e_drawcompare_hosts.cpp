@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,6 +24,8 @@
 #include "app/program/commandline/runningprogram.h"
 #include "cvycommandcontext.h"
 #include "cvyfiledata.h"
+#include "mainwindow/cvydocumentwindowmanager.h"
+#include "mainwindow/cvydocumenttabbar.h"
 #include "cvygdidisplay.h"
 #include "cvyhostappservices.h"
 #include "cvyinputpointmanagerimpl.h"
@@ -79,6 +82,15 @@ bool quiet(CVyDocument* document)
 {
   CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
   return !context || context->IsQuiescent();
+}
+
+// Lets the event loop run a while: what a deferred reaction would mark shows by then.
+void settle()
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 300)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 CVyHostAppServices* host(RunningProgram& program)
@@ -194,6 +206,13 @@ TEST_F(DrawcompareHostsTest, ARunEndsOnTheMainThreadWithThePreviewAndWritesTheRe
     CVyDocument* document = program.activeDocument();
     CVyDatabase* database = document->GetVyDatabase();
     const int threadMode = database->multiThreadedMode();
+    ASSERT_EQ(database->getDBMOD(), 0) << "freshly opened";
+    CVyDocumentTabBar& tabs = *program.window->GetDocumentWindowManager()->GetDrawingTabCtrl()->GetTabBar();
+    const int tab = tabs.GetTabIndexByDocumentNumber(document->GetVyNumber());
+    const auto unmarked = [&] {
+      return database->getDBMOD() == 0 && tabs.tabText(tab) == QStringLiteral("current.dxf");
+    };
+    ASSERT_TRUE(processUntil(unmarked)) << tabs.tabText(tab).toStdString();
 
     CDrawcompareOptions options;
     options.database = database;
@@ -226,12 +245,18 @@ TEST_F(DrawcompareHostsTest, ARunEndsOnTheMainThreadWithThePreviewAndWritesTheRe
     unsigned colour = 0;
     EXPECT_TRUE(CVyRenderBaseGateImpl::GetViewSingleColorMode(document->GetActiveVyView(), &colour));
     EXPECT_EQ(colour, CDrawcompareOptions::Rgb(64, 64, 64));
+    // Comparing reads the drawing: it stays unmodified, its tab without the mark.
+    settle();
+    EXPECT_EQ(database->getDBMOD(), 0);
+    EXPECT_EQ(tabs.tabText(tab), QStringLiteral("current.dxf"));
 
     // Cleared: the preview goes and the drawing gets its display back.
     controller->Clear();
     EXPECT_EQ(drawcompareHost->GetPreview(), nullptr);
     EXPECT_EQ(database->multiThreadedMode(), threadMode);
     EXPECT_FALSE(CVyRenderBaseGateImpl::GetViewSingleColorMode(document->GetActiveVyView()));
+    settle();
+    EXPECT_TRUE(unmarked()) << database->getDBMOD() << " " << tabs.tabText(tab).toStdString();
     EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 
     // A result drawing that cannot be written fails the run, says so, and leaves nothing behind.

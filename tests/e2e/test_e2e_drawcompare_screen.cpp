@@ -154,6 +154,10 @@ TEST_F(DrawcompareScreenTest, TheTypedCommandsShowTheDockAndARunDrawsItsResultOv
   // The whole drawing in view, then the comparison over it.
   program.hub.SendStringToExecute(CVyString(QStringLiteral("_ZOOM\nE\n")));
   ASSERT_TRUE(processUntil([&] { return quiet(document); }));
+  // A zoom changes the drawing's view (marked as a change); saved, the drawing is unmodified.
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_QSAVE\n")));
+  ASSERT_TRUE(processUntil([&] { return quiet(document); }));
+  ASSERT_EQ(document->GetVyDatabase()->getDBMOD(), 0);
   QWidget* drawingWindow = document->GetVyDocumentWindow();
   ASSERT_NE(drawingWindow, nullptr);
   const QRect box(drawingWindow->mapToGlobal(QPoint(0, 0)), drawingWindow->size());
@@ -184,6 +188,11 @@ TEST_F(DrawcompareScreenTest, TheTypedCommandsShowTheDockAndARunDrawsItsResultOv
     << "nothing was drawn over the drawing (see " << shots().toStdString() << ")";
   EXPECT_GT(countNear(shot, QRect(QPoint(0, 0), shot.size()), QColor(255, 0, 255)), 20)
     << "the cloud's colour";
+  // The rest of the drawing in the common colour: the line along the bottom and the circle.
+  EXPECT_GT(countNear(shot, QRect(QPoint(0, 0), shot.size()), QColor(255, 255, 0)), 200)
+    << "the drawing is not in the common colour";
+  // Comparing only reads the drawing.
+  EXPECT_EQ(document->GetVyDatabase()->getDBMOD(), 0);
   controller->Clear();
   EXPECT_TRUE(processUntil([&] { return picture(QStringLiteral("restored")) == before; }))
     << "the drawing did not get its own picture back";

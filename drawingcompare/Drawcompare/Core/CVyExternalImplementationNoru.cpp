@@ -15,6 +15,7 @@
 #include "OdError.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
+#include "cvydisplaydevice.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvyfiledata.h"
@@ -100,6 +101,19 @@ OdUInt32 BackgroundColor()
 }
 
 void RedrawDocumentOf(OdDbDatabase* database) { CVyRenderBaseGateImpl::RequestRepaint(DocumentOf(database)); }
+
+// The drawing's view in one colour, or back in its own colours. The device keeps its picture
+// until it is told that it is stale: a repaint alone would show the old colours.
+void SetSingleColor(OdDbDatabase* database, bool on, unsigned int color)
+{
+  CVyDocument* document = DocumentOf(database);
+  CVyView* view = document ? document->GetActiveVyView() : nullptr;
+  if (!view)
+    return;
+  CVyRenderBaseGateImpl::SetViewSingleColorMode(view, on, color);
+  if (auto* device = dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice()))
+    device->invalidate();
+}
 
 // Runs the call on the main thread and passes back what it threw. The task's calls give up
 // when the run is aborted, so an abort never waits on them.
@@ -239,9 +253,7 @@ void CVyExternalImplementationNoru::PostProcess()
 
   // The drawing under the preview in one colour: the common colour, or the background's, which
   // hides what both drawings share.
-  if (CVyView* view = ActiveViewOf(current))
-    CVyRenderBaseGateImpl::SetViewSingleColorMode(
-      view, true, cache->options.showCommon ? cache->options.commonColor : BackgroundColor());
+  SetSingleColor(current, true, cache->options.showCommon ? cache->options.commonColor : BackgroundColor());
   RedrawDocumentOf(current);
 }
 
@@ -256,8 +268,7 @@ void CVyExternalImplementationNoru::InvalidatePreviewActive(bool restoreView)
       current->setMultiThreadedMode(cache->savedThreadMode);
   }
   if (restoreView)
-    if (CVyView* view = ActiveViewOf(current))
-      CVyRenderBaseGateImpl::SetViewSingleColorMode(view, false, 0);
+    SetSingleColor(current, false, 0);
   RedrawDocumentOf(current);
 }
 

@@ -36,6 +36,8 @@ public:
   void SetLineweightScale(double scale) { m_lineweightScale = scale; }
   // The sorted entities left out wherever they are drawn (within blocks too); none when null.
   void SetOffScreen(const std::vector<OdDbObjectId>* ids) { m_offScreen = ids; }
+  // Every stroke and fill in this colour (0x00BBGGRR); negative: the entities' own colours.
+  void SetSingleColor(long long color) { m_singleColor = color; }
 
   void DrawDrawable(OdGiDrawable* drawable, const OdGeMatrix3d& xform = OdGeMatrix3d::kIdentity,
                     int decoration = kPlain, bool flag = false) override;
@@ -48,6 +50,7 @@ private:
   const ODCOLORREF* m_palette = nullptr;
   double m_lineweightScale = 0.0;
   const std::vector<OdDbObjectId>* m_offScreen = nullptr;
+  long long m_singleColor = -1;
 };
 
 // Paints a drawing as a view draw information describes it.

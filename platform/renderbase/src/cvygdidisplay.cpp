@@ -370,6 +370,8 @@ void CVyGDIContext::DrawEntity(const OdDbEntity* entity, int decoration)
   draw.setDefaultInk(m_palette ? toQColor(m_palette[7]) : QColor(Qt::black));
   draw.setLineweightScale(m_lineweightScale);
   draw.setOffScreen(m_offScreen);
+  if (m_singleColor >= 0)
+    draw.setSingleInk(toQColor(static_cast<ODCOLORREF>(m_singleColor)));
   paintEntity(draw, *painter, m_worldToDevice, m_palette, entity, decoration == kHighlighted);
 }
 

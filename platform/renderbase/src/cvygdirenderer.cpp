@@ -79,6 +79,8 @@ bool CVyGDIRenderer::DrawEntity(const OdDbEntity* entity, bool highlighted)
   const CVyViewDrawInfo& info = GetViewDrawInfo();
   CVyGDIContext context(IsForTrackers(), m_painter.get());
   context.SetOffScreen(&info.m_offScreen);
+  // A view in one colour (a comparison's result over it) draws the drawing in that colour.
+  context.SetSingleColor(info.m_singleColor);
   CVyGsMatrixCalculator& matrices = GetVyGsMatrixCalculator();
   matrices.UpdateModelToWorldMatrix();
   context.SetWorldToDevice(info.GetWorldToDevice() * matrices.GetModelToWorldMatrix());

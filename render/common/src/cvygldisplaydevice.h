@@ -351,6 +351,8 @@ private:
     ODCOLORREF background = 0;
     OdDbDatabase* database = nullptr;
     int requests = -1;
+    // The view's single colour (a comparison's result over it); negative: the entities' own.
+    long long singleColor = -1;
     bool operator==(const PictureKey& other) const;
   };
   // The picture's framebuffer and its colour and depth-stencil render buffers.

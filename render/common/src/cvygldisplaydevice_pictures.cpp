@@ -15,6 +15,7 @@
 #include "cvygldisplaydevice.h"
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglrenderer.h"
+#include "cvyrenderbasegateimpl.h"
 #include "cvyviewimpl.h"
 #include "cvyrendertrace.h"
 #include "vyglcall.h"
@@ -38,7 +39,7 @@ bool CVyGLDisplayDevice::PictureKey::operator==(const PictureKey& other) const
 {
   return target == other.target && direction == other.direction && up == other.up && height == other.height &&
          width == other.width && heightPixels == other.heightPixels && background == other.background &&
-         database == other.database && requests == other.requests;
+         database == other.database && requests == other.requests && singleColor == other.singleColor;
 }
 
 bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int height)
@@ -58,6 +59,9 @@ bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int he
   key.background = GetBackgroundColor();
   key.database = GetDatabase();
   key.requests = m_renderRequests;
+  unsigned int single = 0;
+  key.singleColor =
+    CVyRenderBaseGateImpl::GetViewSingleColorMode(view, &single) ? static_cast<long long>(single) : -1;
   if (panPicture(view, key, width, height))
     return true;
   const bool kept = m_pictureFramebuffer && key == m_pictureKey && !m_geometryStale;
@@ -132,7 +136,8 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
   const PictureKey& old = m_pictureKey;
   if (old.direction != key.direction || old.up != key.up || old.height != key.height ||
       old.width != key.width || old.heightPixels != key.heightPixels || old.background != key.background ||
-      old.database != key.database || old.target == key.target || key.height <= 0.0)
+      old.database != key.database || old.singleColor != key.singleColor || old.target == key.target ||
+      key.height <= 0.0)
     return false;
   const OdGeVector3d up = key.up.normal();
   const OdGeVector3d right = key.up.crossProduct(key.direction).normal();
