@@ -12,6 +12,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -19,9 +20,13 @@
 #include "app/program/commandline/runningprogram.h"
 #include "cvycommandcontext.h"
 #include "cvyfiledata.h"
+#include "cvygldisplaydevice.h"
 #include "cvyhostappservices.h"
+#include "cvyrenderbasegate.h"
 #include "Drawcompare/Controller/CDrawcompareUtils.h"
 #include "Drawcomparecore/Core/DrawcompareOptions.h"
+#include "program/cvyprogramgraphicsdriver.h"
+#include "startup/vygraphicssettings.h"
 #include "support/program/programrun.h"
 #include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
@@ -92,9 +97,23 @@ QString shots()
 }
 
 class DrawcompareScreenTest : public ProgramRunTest
-{};
+{
+protected:
+  void TearDown() override
+  {
+    // The OpenGL gate installed for a run goes with it.
+    if (m_glGate)
+      SetVyRenderBaseGate(nullptr);
+    ProgramRunTest::TearDown();
+  }
+  // The typed commands, then a comparison drawn over the drawing on the device the program
+  // makes: the painter, or with the graphics driver installed as main installs it, OpenGL.
+  void Scenario(bool openGL);
 
-TEST_F(DrawcompareScreenTest, TheTypedCommandsShowTheDockAndARunDrawsItsResultOverTheDrawing)
+  bool m_glGate = false;
+};
+
+void DrawcompareScreenTest::Scenario(bool openGL)
 {
   if (QGuiApplication::platformName() != QLatin1String("xcb") ||
       QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -103,6 +122,12 @@ TEST_F(DrawcompareScreenTest, TheTypedCommandsShowTheDockAndARunDrawsItsResultOv
     GTEST_SKIP() << "ezdxf is not installed";
   ASSERT_EQ(runEzdxf(kDrawings, {folder()}), QStringList{QStringLiteral("written")});
   const noru::test::program::InstalledResources resources;
+  CVyProgramGraphicsDriver driver;
+  const CVyGraphicsDriverScope driverScope(driver);
+  if (openGL) {
+    setCoreProfileRenderer();
+    m_glGate = true;
+  }
   RunningProgram program;
   ASSERT_TRUE(program.window);
   CVyMainWindowImpl& window = *program.window;
@@ -120,6 +145,8 @@ TEST_F(DrawcompareScreenTest, TheTypedCommandsShowTheDockAndARunDrawsItsResultOv
            quiet(program.activeDocument());
   }));
   CVyDocument* document = program.activeDocument();
+  if (openGL && !dynamic_cast<CVyGLDisplayDevice*>(document->GetVyDisplayDevice()))
+    GTEST_SKIP() << "no OpenGL context on this display";
   auto* host = dynamic_cast<CVyHostAppServices*>(program.hub.GetHostAppServices());
   ASSERT_NE(host, nullptr);
 
@@ -164,7 +191,7 @@ TEST_F(DrawcompareScreenTest, TheTypedCommandsShowTheDockAndARunDrawsItsResultOv
   const auto picture = [&](const QString& name) {
     drawingWindow->update();
     QTest::qWait(300);
-    return xscreen::grab(shots(), name).copy(box);
+    return xscreen::grab(shots(), (openGL ? QStringLiteral("gl-") : QString()) + name).copy(box);
   };
   const QImage before = picture(QStringLiteral("before"));
   CDrawcompareOptions options;
@@ -194,8 +221,26 @@ TEST_F(DrawcompareScreenTest, TheTypedCommandsShowTheDockAndARunDrawsItsResultOv
   // Comparing only reads the drawing.
   EXPECT_EQ(document->GetVyDatabase()->getDBMOD(), 0);
   controller->Clear();
-  EXPECT_TRUE(processUntil([&] { return picture(QStringLiteral("restored")) == before; }))
-    << "the drawing did not get its own picture back";
+  // OpenGL makes its chords anew for the view, so its picture matches in colours, not in pixels.
+  const auto restored = [&] {
+    const QImage now = picture(QStringLiteral("restored"));
+    if (!openGL)
+      return now == before;
+    const QRect all(QPoint(0, 0), now.size());
+    return countNear(now, all, QColor(255, 255, 0)) == 0 &&
+           countNear(now, all, QColor(255, 255, 255)) > countNear(before, all, QColor(255, 255, 255)) / 2;
+  };
+  EXPECT_TRUE(processUntil(restored)) << "the drawing did not get its own picture back";
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+}
+
+TEST_F(DrawcompareScreenTest, TheTypedCommandsShowTheDockAndARunDrawsItsResultOverTheDrawing)
+{
+  Scenario(false);
+}
+
+TEST_F(DrawcompareScreenTest, OnTheOpenGLDeviceTheDrawingUnderTheResultIsInTheCommonColour)
+{
+  Scenario(true);
 }
 } // namespace
