@@ -35,6 +35,8 @@
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "cvyaccessors.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
 #include "cvyhelp.h"
 #include "cvyhostappservices.h"
 #include "cvymainframe.h"
@@ -1286,8 +1288,13 @@ void CVySheetGroupPalettePanel::addSheet(const CVyString& drawing, const CVyStri
     CVyDWLFileWriteLocker locker(db.get());
     const QString title =
       QStringLiteral("%1 - %2").arg(QFileInfo(drawing.toQString()).completeBaseName(), layout.toQString());
-    CSheetgroupsHelper::addSheetToOdSmDatabase(db.get(), set.get(), drawing, layout, CVyString(title),
-                                               CVyString(), handle);
+    dst::OdSmSheetPtr sheet = CSheetgroupsHelper::addSheetToOdSmDatabase(
+      db.get(), set.get(), drawing, layout, CVyString(title), CVyString(), handle);
+    // An open drawing records its new sheet at once; a closed one learns it when next opened.
+    bool readOnly = false;
+    if (CVyDocument* document = CSheetgroupsHelper::getOpenedDocument(drawing, readOnly);
+        document && !readOnly && document->GetVyDatabase() && !sheet.isNull() && !sheet->getLayout().isNull())
+      CSheetgroupsHelper::addToSheetSetDataDict(document->GetVyDatabase(), drawing, sheet->getLayout().get());
     if (!locker.acceptChanges())
       qWarning("The sheet set %s could not be saved.", qPrintable(fileOf(db.get())));
   }

@@ -337,13 +337,24 @@ TEST_F(SheetPlacementRun, LayoutChangesPassedToThePaletteChangeItsSavedSheetSet)
                 dst + "\n*\nDetail\nSite - Detail\n2\nNORUTESTOPENSET\n" + dst +
                 "\nNORUTESTLAYOUTADDED\nPlan\nNORUTESTLAYOUTADDED\nPlan\nNORUTESTLAYOUTREMOVED\nDetail\n"
                 "NORUTESTLAYOUTRENAMED\nSection\nElevation\nNORUTESTLAYOUTREMOVED\nNowhere\n"
-                "NORUTESTPUBLISHMENU\n",
+                "NORUTESTPUBLISHMENU\n_SAVEAS\nDXF\n2018\n" +
+                path("saved.dxf") + "\n",
               {drawing});
   // Before the sheet set is opened the palette may not exist yet; once it does the menu is there,
   // without actions while publishing is not built.
   EXPECT_EQ(linesStarting(changed.out, QStringLiteral("publish menu")).value(1),
             QStringLiteral("publish menu actions 0"))
     << changed.out.toStdString();
+  // The open drawing records the sheet it became.
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "r = d.rootdict.get('AcSheetSetData')\n"
+                     "for name in ('LayoutName', 'ShSetFileName'):\n"
+                     "    x = r.get(name) if r else None\n"
+                     "    print(name, x.tags[0].value if x is not None and len(x.tags) else '-')\n",
+                     {file(QStringLiteral("saved.dxf"))}),
+            (QStringList{QStringLiteral("LayoutName Plan"),
+                         QStringLiteral("ShSetFileName ") + QString::fromUtf8(dst)}));
   const RunResult listed = runScript("NORUTESTLISTSHEETS\n" + dst + "\n");
   EXPECT_EQ(linesStarting(listed.out, QStringLiteral("sheet ")),
             (QStringList{QStringLiteral("sheet set name Set"), "sheet Site - Section|Elevation|" + drawing,
