@@ -1,14 +1,21 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QString>
 
+#include "OdString.h"
 #include "SmSheetSet.h"
+#include "SmartPtr.h"
 #include "Sheetgroups/Core/sheetgroups_export.h"
+#include "cvystring.h"
 
+class CVyDatabase;
 class CVyPackAndGoSSMInfo;
+class QMenu;
+class QWidget;
 
 // The sheet set palette as the module's model sees it. The palette with its tabs and dock panel
 // is built over the widgets; the controller owns the one the installed maker gives.
@@ -54,6 +61,36 @@ public:
   // The lost sheet set association question: 1 "Remove association", 2 "Ignore the lost
   // association", 0 cancelled. A batch run ignores it.
   virtual int askLostAssociation(const QString& text) = 0;
+
+  // Sheets and sheet views changed outside the palette. A palette that does not keep these
+  // (no sheet views tab, no layout tracking) ignores them.
+  // The layout (drawing path, layout name, layout handle text) added as a sheet of the current
+  // sheet set, saved.
+  virtual void addSheet(const CVyString& drawing, const CVyString& layout, const CVyString& handle) {}
+  // The current sheet set's sheet of that layout removed (after a Yes when asked), saved.
+  virtual void removeSheet(const CVyString& drawing, const CVyString& layout, const CVyString& handle,
+                           bool ask)
+  {}
+  // The current sheet set's sheet of the layout (drawing path, old layout name, layout handle
+  // text; the fourth, the old name as the drawing had it, is not needed) renamed to the fifth.
+  virtual void renameSheet(const CVyString& drawing, const CVyString& oldLayout, const CVyString& handle,
+                           const CVyString& oldName, const CVyString& newLayout)
+  {}
+  // The interactive rename and renumber of the sheet view of that named view.
+  virtual void renameRenumberSV(const OdString& viewHandle) {}
+  // Number and title of the sheet view of that named view set without asking (null: unchanged).
+  virtual void renameRenumberSV(const OdString& viewHandle, const OdString* number, const OdString* title,
+                                bool flag)
+  {}
+  // The sheets of the drawing brought in line with its layouts.
+  virtual void updateForDatabase(OdSmartPtr<CVyDatabase> db) {}
+  // The current sheet set made the current item and the only one chosen for publishing.
+  virtual void selectTreeItems() {}
+  // The publish menu for the chosen items; empty without a palette menu.
+  virtual std::shared_ptr<QMenu> createPublishSubmenues(bool noDocument, short mode, QWidget* parent)
+  {
+    return std::shared_ptr<QMenu>();
+  }
 
   // The maker the palette's library installs; none leaves the controller without a palette, and
   // the commands that need one do nothing.

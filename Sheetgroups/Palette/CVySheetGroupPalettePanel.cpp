@@ -35,6 +35,8 @@
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "cvyaccessors.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
 #include "cvyhelp.h"
 #include "cvyhostappservices.h"
 #include "cvymainframe.h"
@@ -1209,4 +1211,197 @@ void CVySheetGroupPalettePanel::sheetGroupItemDoubleClicked(const QModelIndex& i
   CSheetgroupsHelper::openDrawingFileInMode(CVyString(file), false);
   CSheetgroupsHelper::isSSMOpenDwgSheet = false;
   refreshSheetList(false);
+}
+
+namespace
+{
+QString odText(const OdString& s) { return QString::fromStdWString(s.c_str()); }
+OdString odOf(const QString& s) { return OdString(s.toStdWString().c_str()); }
+
+// The same file, however the path is written.
+bool sameFile(const QString& a, const QString& b)
+{
+  if (a.isEmpty() || b.isEmpty())
+    return false;
+  return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// Whether the sheet shows that layout: the drawing, and the layout's handle (its name where either
+// side has no handle).
+bool showsLayout(const dst::OdSmSheet* sheet, const QString& drawing, const QString& layout,
+                 const QString& handle)
+{
+  const dst::OdSmDbLayoutReferencePtr reference = sheet->getLayout();
+  if (reference.isNull())
+    return false;
+  const OdString resolved = reference->resolveFileName();
+  if (!sameFile(odText(resolved.isEmpty() ? reference->getFileName() : resolved), drawing))
+    return false;
+  const QString held = odText(reference->getAcDbHandle());
+  if (!held.isEmpty() && !handle.isEmpty())
+    return held.compare(handle, Qt::CaseInsensitive) == 0;
+  return odText(reference->getName()).compare(layout, Qt::CaseInsensitive) == 0;
+}
+
+// The first sheet of that layout, depth first, with the subset that holds it.
+dst::OdSmSheetPtr findSheet(dst::OdSmSubset* subset, const QString& drawing, const QString& layout,
+                            const QString& handle, dst::OdSmSubsetPtr* owner)
+{
+  auto components = subset->getSheetEnumerator();
+  while (dst::OdSmComponentPtr component = components.next()) {
+    if (auto* inner = dynamic_cast<dst::OdSmSubset*>(component.get())) {
+      if (dst::OdSmSheetPtr found = findSheet(inner, drawing, layout, handle, owner); !found.isNull())
+        return found;
+    } else if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(component.get())) {
+      if (showsLayout(sheet, drawing, layout, handle)) {
+        if (owner)
+          *owner = dst::OdSmSubsetPtr(subset);
+        return dst::OdSmSheetPtr(sheet);
+      }
+    }
+  }
+  return dst::OdSmSheetPtr();
+}
+
+// Characters no sheet view number or title may hold (they end up in names and field codes).
+bool hasForbiddenCharacter(const QString& text)
+{
+  static const QString forbidden = QStringLiteral("<>/\\\":;?*|,=`");
+  for (const QChar c : text)
+    if (forbidden.contains(c) || c.unicode() < 0x20)
+      return true;
+  return false;
+}
+} // namespace
+
+void CVySheetGroupPalettePanel::addSheet(const CVyString& drawing, const CVyString& layout,
+                                         const CVyString& handle)
+{
+  dst::OdSmDatabasePtr db = getCurrentSmDb();
+  if (db.isNull() || db->getSheetSet().isNull() || drawing.toQString().isEmpty() ||
+      layout.toQString().isEmpty())
+    return;
+  dst::OdSmSheetSetPtr set = db->getSheetSet();
+  if (!findSheet(set.get(), drawing.toQString(), layout.toQString(), handle.toQString(), nullptr).isNull())
+    return;
+  {
+    CVyDWLFileWriteLocker locker(db.get());
+    const QString title =
+      QStringLiteral("%1 - %2").arg(QFileInfo(drawing.toQString()).completeBaseName(), layout.toQString());
+    dst::OdSmSheetPtr sheet = CSheetgroupsHelper::addSheetToOdSmDatabase(
+      db.get(), set.get(), drawing, layout, CVyString(title), CVyString(), handle);
+    // An open drawing records its new sheet at once; a closed one learns it when next opened.
+    bool readOnly = false;
+    if (CVyDocument* document = CSheetgroupsHelper::getOpenedDocument(drawing, readOnly);
+        document && !readOnly && document->GetVyDatabase() && !sheet.isNull() && !sheet->getLayout().isNull())
+      CSheetgroupsHelper::addToSheetSetDataDict(document->GetVyDatabase(), drawing, sheet->getLayout().get());
+    if (!locker.acceptChanges())
+      qWarning("The sheet set %s could not be saved.", qPrintable(fileOf(db.get())));
+  }
+  refreshSheetList(true);
+  emitOdSmDbListUpdated(db.get(), 2);
+}
+
+void CVySheetGroupPalettePanel::removeSheet(const CVyString& drawing, const CVyString& layout,
+                                            const CVyString& handle, bool ask)
+{
+  dst::OdSmDatabasePtr db = getCurrentSmDb();
+  if (db.isNull() || db->getSheetSet().isNull())
+    return;
+  dst::OdSmSubsetPtr owner;
+  dst::OdSmSheetPtr sheet =
+    findSheet(db->getSheetSet().get(), drawing.toQString(), layout.toQString(), handle.toQString(), &owner);
+  if (sheet.isNull() || owner.isNull())
+    return;
+  if (ask && !askYesNo(QObject::tr("Remove the sheet \"%1\" from the sheet set?")
+                         .arg(CSheetgroupsHelper::getSheetTitle(sheet.get()).toQString())))
+    return;
+  // The tree's items point at the sheet: they go before it does.
+  m_selected.clear();
+  {
+    CVyDWLFileWriteLocker locker(db.get());
+    owner->removeComponent(sheet.get());
+    if (!locker.acceptChanges())
+      qWarning("The sheet set %s could not be saved.", qPrintable(fileOf(db.get())));
+  }
+  refreshSheetList(true);
+  emitOdSmDbListUpdated(db.get(), 3);
+}
+
+void CVySheetGroupPalettePanel::renameSheet(const CVyString& drawing, const CVyString& oldLayout,
+                                            const CVyString& handle, const CVyString&,
+                                            const CVyString& newLayout)
+{
+  dst::OdSmDatabasePtr db = getCurrentSmDb();
+  if (db.isNull() || db->getSheetSet().isNull() || newLayout.toQString().isEmpty())
+    return;
+  dst::OdSmSheetPtr sheet = findSheet(db->getSheetSet().get(), drawing.toQString(), oldLayout.toQString(),
+                                      handle.toQString(), nullptr);
+  if (sheet.isNull())
+    return;
+  {
+    CVyDWLFileWriteLocker locker(db.get());
+    sheet->getLayout()->setName(odOf(newLayout.toQString()));
+    if (!locker.acceptChanges())
+      qWarning("The sheet set %s could not be saved.", qPrintable(fileOf(db.get())));
+  }
+  refreshSheetList(true);
+  emitOdSmDbListUpdated(db.get(), 4);
+}
+
+void CVySheetGroupPalettePanel::renameRenumberSV(const OdString& viewHandle, const OdString* number,
+                                                 const OdString* title, bool)
+{
+  dst::OdSmDatabasePtr db = getCurrentSmDb();
+  if (db.isNull() || viewHandle.isEmpty() || (!number && !title))
+    return;
+  if ((number && hasForbiddenCharacter(odText(*number))) || (title && hasForbiddenCharacter(odText(*title))))
+    return;
+  dst::OdSmSheetViewPtr view;
+  auto objects = db->enumerate();
+  while (dst::OdSmPersistPtr object = objects.next()) {
+    auto* candidate = dynamic_cast<dst::OdSmSheetView*>(object.get());
+    if (candidate && !candidate->getNamedView().isNull() &&
+        odText(candidate->getNamedView()->getAcDbHandle()).compare(odText(viewHandle), Qt::CaseInsensitive) ==
+          0) {
+      view = dst::OdSmSheetViewPtr(candidate);
+      break;
+    }
+  }
+  if (view.isNull())
+    return;
+  {
+    CVyDWLFileWriteLocker locker(db.get());
+    if (number)
+      view->setNumber(*number);
+    if (title)
+      view->setTitle(*title);
+    if (!locker.acceptChanges())
+      qWarning("The sheet set %s could not be saved.", qPrintable(fileOf(db.get())));
+  }
+  std::map<OdString, std::pair<OdString, OdString>> names;
+  names[viewHandle] = std::make_pair(view->getNumber(), view->getTitle());
+  if (auto* service = dynamic_cast<CVySheetGroupInterfaceImpl*>(GetVySheetSetInterface()))
+    service->Fire_OnViewNameChanged(names);
+}
+
+void CVySheetGroupPalettePanel::selectTreeItems()
+{
+  m_selected.clear();
+  CVyUISheetGroupTreeModel* model = currentSheetListModel();
+  QTreeView* view = sheetListView();
+  if (!model || !model->getRootNode() || model->getRootNode()->childrenCount() == 0) {
+    if (view && view->selectionModel())
+      view->selectionModel()->clearCurrentIndex();
+    return;
+  }
+  CVyUISheetGroupTreeItem* top = model->getRootNode()->childAt(0);
+  m_selected = {top};
+  if (view && view->selectionModel() && view->model() == model)
+    view->selectionModel()->setCurrentIndex(model->indexOf(top), QItemSelectionModel::ClearAndSelect);
+}
+
+std::shared_ptr<QMenu> CVySheetGroupPalettePanel::createPublishSubmenues(bool, short, QWidget* parent)
+{
+  return std::make_shared<QMenu>(parent);
 }

@@ -83,6 +83,20 @@ public:
   void setPanelEnabled(bool enabled) override;
   bool askYesNo(const QString& text) override;
   int askLostAssociation(const QString& text) override;
+  // The layout imported as a sheet of the current sheet set (titled "<drawing> - <layout>") at
+  // the end of the sheet set's list; a layout that already is a sheet is left alone.
+  void addSheet(const CVyString& drawing, const CVyString& layout, const CVyString& handle) override;
+  void removeSheet(const CVyString& drawing, const CVyString& layout, const CVyString& handle,
+                   bool ask) override;
+  void renameSheet(const CVyString& drawing, const CVyString& oldLayout, const CVyString& handle,
+                   const CVyString& oldName, const CVyString& newLayout) override;
+  // Texts with characters a sheet view's name may not hold are refused (nothing changes).
+  void renameRenumberSV(const OdString& viewHandle, const OdString* number, const OdString* title,
+                        bool flag) override;
+  using CVyPaletteSheetGroup::renameRenumberSV;
+  void selectTreeItems() override;
+  // The sheet set's publish actions come with the publish commands; until then the menu is empty.
+  std::shared_ptr<QMenu> createPublishSubmenues(bool noDocument, short mode, QWidget* parent) override;
 
   // Tells the listeners, then the sheet set service's observers.
   void emitOdSmDbListUpdated(dst::OdSmDatabase* db, int status);

@@ -123,9 +123,21 @@ public:
   void calculateCalloutBlockAttributes(const OdString& viewHandle, OdSmartPtr<OdDbBlockReference> reference,
                                        const CVyString& sheetSetPath);
   OdString GetCustomFieldValue(const OdSmartPtr<OdDbField>& field);
-  void Rename(OdDbDatabase* db, const CVyString& oldPath, const CVyString& newPath, const CVyString& oldFolder,
-              const CVyString& newFolder) override;
+  void Rename(OdDbDatabase* db, const CVyString& oldPath, const CVyString& newPath,
+              const CVyString& oldFolder, const CVyString& newFolder) override;
   void ImportSheets(const CVyString& sheetSetPath, const CVyString& drawingPath) override;
+  void RenameSheetView(const OdString& viewHandle) override;
+  void RenameSheetView(const OdString& viewHandle, const OdString* number, const OdString* title,
+                       bool flag) override;
+  void UpdateForDatabase(OdSmartPtr<CVyDatabase> db) override;
+  void AddSheet(const CVyString& drawingPath, const CVyString& layoutName,
+                const CVyString& layoutHandle) override;
+  void RemoveSheet(const CVyString& drawingPath, const CVyString& layoutName,
+                   const CVyString& layoutHandle) override;
+  void RenameSheet(const CVyString& drawingPath, const CVyString& oldLayoutName,
+                   const CVyString& layoutHandle, const CVyString& oldName,
+                   const CVyString& newLayoutName) override;
+  std::shared_ptr<QMenu> PublishMenu() override;
   // Every sheet, depth first, subsets walked in place; an empty function throws at the first sheet.
   static void EnumSheets(dst::OdSmEnum<dst::OdSmComponent> components,
                          const std::function<void(dst::OdSmSheetPtr)>& visit);

@@ -390,3 +390,54 @@ void CVySheetGroupInterfaceImpl::ImportSheets(const CVyString& sheetSetPath, con
     p->refreshSheetList(true);
   Fire_OnSheetListChanged(2);
 }
+
+// The palette keeps the sheet set in step; without one there is nothing to tell.
+void CVySheetGroupInterfaceImpl::RenameSheetView(const OdString& viewHandle)
+{
+  if (CVyPaletteSheetGroup* p = palette())
+    p->renameRenumberSV(viewHandle);
+}
+
+void CVySheetGroupInterfaceImpl::RenameSheetView(const OdString& viewHandle, const OdString* number,
+                                                 const OdString* title, bool flag)
+{
+  if (CVyPaletteSheetGroup* p = palette())
+    p->renameRenumberSV(viewHandle, number, title, flag);
+}
+
+void CVySheetGroupInterfaceImpl::UpdateForDatabase(OdSmartPtr<CVyDatabase> db)
+{
+  if (CVyPaletteSheetGroup* p = palette())
+    p->updateForDatabase(db);
+}
+
+void CVySheetGroupInterfaceImpl::AddSheet(const CVyString& drawingPath, const CVyString& layoutName,
+                                          const CVyString& layoutHandle)
+{
+  if (CVyPaletteSheetGroup* p = palette())
+    p->addSheet(drawingPath, layoutName, layoutHandle);
+}
+
+void CVySheetGroupInterfaceImpl::RemoveSheet(const CVyString& drawingPath, const CVyString& layoutName,
+                                             const CVyString& layoutHandle)
+{
+  if (CVyPaletteSheetGroup* p = palette())
+    p->removeSheet(drawingPath, layoutName, layoutHandle, false);
+}
+
+void CVySheetGroupInterfaceImpl::RenameSheet(const CVyString& drawingPath, const CVyString& oldLayoutName,
+                                             const CVyString& layoutHandle, const CVyString& oldName,
+                                             const CVyString& newLayoutName)
+{
+  if (CVyPaletteSheetGroup* p = palette())
+    p->renameSheet(drawingPath, oldLayoutName, layoutHandle, oldName, newLayoutName);
+}
+
+std::shared_ptr<QMenu> CVySheetGroupInterfaceImpl::PublishMenu()
+{
+  CVyPaletteSheetGroup* p = palette();
+  if (!p)
+    return std::shared_ptr<QMenu>();
+  p->selectTreeItems();
+  return p->createPublishSubmenues(activeDocument() == nullptr, 1, nullptr);
+}

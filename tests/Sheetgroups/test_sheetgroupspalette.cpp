@@ -9,6 +9,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "Sheetgroups/Palette/CVyDlgDrawingSheetOrFileMissing.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
+#include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "support/fakesystemservices.h"
 #include "support/sdk/dbtestsupport.h"
@@ -526,3 +528,82 @@ TEST(SheetgroupsMissingDrawingDialog, AnswersTheChoiceClickedLast)
       << s.type;
 }
 } // namespace
+
+// The sheet and sheet view changes the service passes on, over a sheet set file: the sheet of a
+// layout removed (an unknown layout changes nothing), a sheet view renamed and renumbered (refused with a
+// forbidden character), the current sheet set chosen for publishing, and the publish menu.
+TEST_F(PaletteTest, SheetAndSheetViewChangesReachTheSavedSheetSet)
+{
+  const QString path = m_dir.filePath(QStringLiteral("Changes.dst"));
+  const QString drawing = m_dir.filePath(QStringLiteral("A.dwg"));
+  {
+    OdSmSheetSetMgrPtr manager = OdSmSheetSetMgr::createObject();
+    OdSmDatabasePtr db = manager->createDatabase(od(path));
+    OdSmSheetPtr plan = CSheetgroupsHelper::addSheetToOdSmDatabase(
+      db, db->getSheetSet(), CVyString(drawing), CVyString(QStringLiteral("Plan")),
+      CVyString(QStringLiteral("A - Plan")), CVyString(QStringLiteral("1")), CVyString(QStringLiteral("2F")));
+    CSheetgroupsHelper::addSheetToOdSmDatabase(
+      db, db->getSheetSet(), CVyString(drawing), CVyString(QStringLiteral("Section")),
+      CVyString(QStringLiteral("A - Section")), CVyString(QStringLiteral("2")),
+      CVyString(QStringLiteral("30")));
+    OdSmSheetViewsPtr views = plan->getSheetViews();
+    OdSmSheetViewPtr view = OdSmSheetView::createObject();
+    view->initNew(views);
+    OdSmDbViewReferencePtr named = OdSmDbViewReference::createObject();
+    named->initNew(view);
+    named->setAcDbHandle(L"A1");
+    named->setFileName(od(drawing));
+    named->setName(L"North");
+    view->setNamedView(named);
+    view->setTitle(L"North");
+    views->add(view);
+    db->save();
+  }
+  noru::test::SystemServicesScope scope(&m_hub);
+  CVySheetGroupPalettePanel palette;
+  palette.selectTreeItems();
+  EXPECT_TRUE(palette.selectedSheetListItems().empty()) << "no sheet set, nothing chosen";
+  ASSERT_EQ(palette.openSheetGroupFromFile(path), 2);
+  std::vector<int> statuses;
+  palette.connectOdSmDbListUpdated([&](OdSmDatabase*, int status) { statuses.push_back(status); });
+
+  palette.selectTreeItems();
+  ASSERT_EQ(palette.selectedSheetListItems().size(), 1u);
+  CVyUISheetGroupTreeItem* top = palette.currentSheetListModel()->getRootNode()->childAt(0);
+  EXPECT_EQ(palette.selectedSheetListItems().front(), top);
+  EXPECT_EQ(palette.currentSheetListModel()->itemOf(palette.sheetListView()->currentIndex()), top);
+  const std::shared_ptr<QMenu> menu = palette.createPublishSubmenues(true, 1, nullptr);
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(menu->actions().isEmpty());
+
+  const CVyString file(drawing), section(QStringLiteral("Section")), sectionHandle(QStringLiteral("30"));
+  palette.removeSheet(file, CVyString(QStringLiteral("Gone")), CVyString(QStringLiteral("99")), false);
+  const OdString bad(L"N|1"), number(L"7"), title(L"North Elevation");
+  palette.renameRenumberSV(OdString(L"A1"), &bad, &title, false);
+  {
+    OdSmDatabasePtr saved = OdSmSheetSetMgr::createObject()->openDatabase(od(path));
+    QStringList titles;
+    CVySheetGroupInterfaceImpl::EnumSheets(
+      saved->getSheetSet()->getSheetEnumerator(), [&](OdSmSheetPtr sheet) {
+        titles << qs(sheet->getTitle());
+        if (OdSmSheetViewPtr view = sheet->getSheetViews()->getEnumerator().next(); !view.isNull())
+          titles << qs(view->getTitle());
+      });
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("A - Plan"), QStringLiteral("North"),
+                                   QStringLiteral("A - Section")}));
+  }
+  palette.removeSheet(file, section, sectionHandle, false);
+  palette.renameRenumberSV(OdString(L"a1"), &number, &title, false);
+  OdSmDatabasePtr saved = OdSmSheetSetMgr::createObject()->openDatabase(od(path));
+  QStringList titles;
+  OdSmSheetViewPtr view;
+  CVySheetGroupInterfaceImpl::EnumSheets(saved->getSheetSet()->getSheetEnumerator(), [&](OdSmSheetPtr sheet) {
+    titles << qs(sheet->getTitle());
+    view = sheet->getSheetViews()->getEnumerator().next();
+  });
+  EXPECT_EQ(titles, QStringList{QStringLiteral("A - Plan")});
+  ASSERT_FALSE(view.isNull());
+  EXPECT_EQ(qs(view->getNumber()), QStringLiteral("7"));
+  EXPECT_EQ(qs(view->getTitle()), QStringLiteral("North Elevation"));
+  EXPECT_EQ(statuses, std::vector<int>{3});
+}

@@ -26,6 +26,7 @@
 #include "Sheetgroups/Placement/CSheetgroupsPlacement.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
+#include "cvydatabase.h"
 #include "fakepalette.h"
 #include "support/sdk/dbtestsupport.h"
 
@@ -371,4 +372,93 @@ TEST_F(PlacementTest, TheServiceKeepsCalloutAndLabelBlocksAndNumbersTheLabelledV
   service.AddReactor(&observer);
   EXPECT_EQ(qs(service.GetCustomFieldValue(OdDbFieldPtr())), QStringLiteral("custom"));
   service.RemoveReactor(&observer);
+}
+
+namespace
+{
+// Records what the service passes on, in order.
+class ForwardingPalette : public FakePalette
+{
+public:
+  static QString text(const CVyString& s) { return s.toQString(); }
+  static QString text(const OdString& s) { return QString::fromStdWString(s.c_str()); }
+  static QString text(const OdString* s) { return s ? text(*s) : QStringLiteral("null"); }
+  void addSheet(const CVyString& d, const CVyString& l, const CVyString& h) override
+  {
+    calls << QStringLiteral("addSheet %1|%2|%3").arg(text(d), text(l), text(h));
+  }
+  void removeSheet(const CVyString& d, const CVyString& l, const CVyString& h, bool ask) override
+  {
+    calls << QStringLiteral("removeSheet %1|%2|%3|%4").arg(text(d), text(l), text(h)).arg(ask);
+  }
+  void renameSheet(const CVyString& a, const CVyString& b, const CVyString& c, const CVyString& d,
+                   const CVyString& e) override
+  {
+    calls << QStringLiteral("renameSheet %1|%2|%3|%4|%5").arg(text(a), text(b), text(c), text(d), text(e));
+  }
+  void renameRenumberSV(const OdString& h) override { calls << QStringLiteral("renameSV %1").arg(text(h)); }
+  void renameRenumberSV(const OdString& h, const OdString* n, const OdString* t, bool flag) override
+  {
+    calls << QStringLiteral("renameSV %1|%2|%3|%4").arg(text(h), text(n), text(t)).arg(flag);
+  }
+  void updateForDatabase(OdSmartPtr<CVyDatabase> db) override
+  {
+    calls << QStringLiteral("updateForDatabase %1").arg(db.isNull() ? "null" : "drawing");
+  }
+  void selectTreeItems() override { calls << QStringLiteral("selectTreeItems"); }
+  std::shared_ptr<QMenu> createPublishSubmenues(bool noDocument, short mode, QWidget* parent) override
+  {
+    calls << QStringLiteral("publish %1|%2|%3").arg(noDocument).arg(mode).arg(parent ? "parent" : "none");
+    return menu;
+  }
+  QStringList calls;
+  // A menu stand-in without widgets: an owner with no object.
+  std::shared_ptr<QMenu> menu{std::make_shared<int>(0), static_cast<QMenu*>(nullptr)};
+};
+} // namespace
+
+TEST_F(PlacementTest, SheetAndSheetViewChangesArePassedToThePaletteAsTheyCame)
+{
+  CVySheetGroupController::Destroy();
+  CVyPaletteSheetGroup::SetMaker([] { return new ForwardingPalette(); });
+  auto* forwarding = static_cast<ForwardingPalette*>(CVySheetGroupController::Get()->GetWidget());
+  ASSERT_NE(forwarding, nullptr);
+  CVySheetGroupInterfaceImpl service;
+  const CVyString drawing(QStringLiteral("/p/A.dwg")), plan(QStringLiteral("Plan")),
+    handle(QStringLiteral("2F"));
+  service.AddSheet(drawing, plan, handle);
+  service.RemoveSheet(drawing, plan, handle);
+  service.RenameSheet(drawing, plan, handle, CVyString(QStringLiteral("Old")),
+                      CVyString(QStringLiteral("New")));
+  service.RenameSheetView(OdString(L"A1"));
+  const OdString number(L"3");
+  service.RenameSheetView(OdString(L"A1"), &number, nullptr, true);
+  service.UpdateForDatabase(OdSmartPtr<CVyDatabase>());
+  const std::shared_ptr<QMenu> menu = service.PublishMenu();
+  EXPECT_EQ(forwarding->calls,
+            (QStringList{
+              QStringLiteral("addSheet /p/A.dwg|Plan|2F"), QStringLiteral("removeSheet /p/A.dwg|Plan|2F|0"),
+              QStringLiteral("renameSheet /p/A.dwg|Plan|2F|Old|New"), QStringLiteral("renameSV A1"),
+              QStringLiteral("renameSV A1|3|null|1"), QStringLiteral("updateForDatabase null"),
+              QStringLiteral("selectTreeItems"), QStringLiteral("publish 1|1|none")}));
+  EXPECT_FALSE(menu.owner_before(forwarding->menu) || forwarding->menu.owner_before(menu))
+    << "the palette's menu is handed out, shared";
+}
+
+TEST_F(PlacementTest, WithoutAPaletteTheForwardersDoNothingAndThereIsNoPublishMenu)
+{
+  CVySheetGroupController::Destroy();
+  CVyPaletteSheetGroup::SetMaker({});
+  ASSERT_EQ(CVySheetGroupController::Get()->GetWidget(), nullptr);
+  CVySheetGroupInterfaceImpl service;
+  const CVyString any(QStringLiteral("x"));
+  service.AddSheet(any, any, any);
+  service.RemoveSheet(any, any, any);
+  service.RenameSheet(any, any, any, any, any);
+  service.RenameSheetView(OdString(L"A1"));
+  service.RenameSheetView(OdString(L"A1"), nullptr, nullptr, false);
+  service.UpdateForDatabase(OdSmartPtr<CVyDatabase>());
+  const std::shared_ptr<QMenu> menu = service.PublishMenu();
+  EXPECT_FALSE(menu);
+  EXPECT_EQ(menu.use_count(), 0);
 }

@@ -4,7 +4,9 @@
 // sheet fields reading the sheet, VIEWLABLE, one undo taking the placement back, model space and
 // a view that is gone refused, the service's rename rewriting the sheets and the drawing's record,
 // and the import of a drawing's layouts found again by a second run (all of them for a drawing
-// linked to a sheet set that is gone). Drawings are read back by ezdxf.
+// linked to a sheet set that is gone), and the service's sheet changes passed to the palette
+// (layouts added, removed and renamed, read back from the saved sheet set, and its publish menu).
+// Drawings are read back by ezdxf.
 #include <QDir>
 #include <QFile>
 
@@ -310,5 +312,53 @@ TEST_F(SheetPlacementRun, ADrawingLinkedToAMissingSheetSetImportsEveryLayout)
             (QStringList{QStringLiteral("sheet set name Set"), "sheet linked - Section|Section|" + drawing,
                          "sheet linked - Plan|Plan|" + drawing, "sheet linked - Section|Section|" + drawing}))
     << imported.out.toStdString();
+}
+// The palette's current sheet set follows the layouts the service is told of: a layout added once
+// (a second telling adds nothing), one removed, one renamed; saved, and found by a second run.
+TEST_F(SheetPlacementRun, LayoutChangesPassedToThePaletteChangeItsSavedSheetSet)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "for name in ('Plan', 'Section', 'Detail'):\n"
+                     "    d.layouts.new(name)\n"
+                     "d.layouts.delete('Layout1')\n"
+                     "d.saveas(sys.argv[1])\n"
+                     "print('made')\n",
+                     {file(QStringLiteral("Site.dxf"))}),
+            QStringList{QStringLiteral("made")});
+  const QByteArray dst = path("Set.dst");
+  const QString drawing = file(QStringLiteral("Site.dxf"));
+  const RunResult changed =
+    runScript("NORUTESTPUBLISHMENU\nNORUTESTADDSHEET\n" + dst +
+                "\n*\nSection\nSite - Section\n1\n"
+                "NORUTESTADDSHEET\n" +
+                dst + "\n*\nDetail\nSite - Detail\n2\nNORUTESTOPENSET\n" + dst +
+                "\nNORUTESTLAYOUTADDED\nPlan\nNORUTESTLAYOUTADDED\nPlan\nNORUTESTLAYOUTREMOVED\nDetail\n"
+                "NORUTESTLAYOUTRENAMED\nSection\nElevation\nNORUTESTLAYOUTREMOVED\nNowhere\n"
+                "NORUTESTPUBLISHMENU\n_SAVEAS\nDXF\n2018\n" +
+                path("saved.dxf") + "\n",
+              {drawing});
+  // Before the sheet set is opened the palette may not exist yet; once it does the menu is there,
+  // without actions while publishing is not built.
+  EXPECT_EQ(linesStarting(changed.out, QStringLiteral("publish menu")).value(1),
+            QStringLiteral("publish menu actions 0"))
+    << changed.out.toStdString();
+  // The open drawing records the sheet it became.
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "r = d.rootdict.get('AcSheetSetData')\n"
+                     "for name in ('LayoutName', 'ShSetFileName'):\n"
+                     "    x = r.get(name) if r else None\n"
+                     "    print(name, x.tags[0].value if x is not None and len(x.tags) else '-')\n",
+                     {file(QStringLiteral("saved.dxf"))}),
+            (QStringList{QStringLiteral("LayoutName Plan"),
+                         QStringLiteral("ShSetFileName ") + QString::fromUtf8(dst)}));
+  const RunResult listed = runScript("NORUTESTLISTSHEETS\n" + dst + "\n");
+  EXPECT_EQ(linesStarting(listed.out, QStringLiteral("sheet ")),
+            (QStringList{QStringLiteral("sheet set name Set"), "sheet Site - Section|Elevation|" + drawing,
+                         "sheet Site - Plan|Plan|" + drawing}))
+    << listed.out.toStdString();
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -23,6 +24,7 @@ class CVyDatabase;
 class CVyFieldSheetSetTreeItem;
 class CVyPackAndGoSSMInfo;
 class QDir;
+class QMenu;
 class OdDbDatabase;
 class OdDbField;
 class OdFdFieldResult;
@@ -176,6 +178,26 @@ public:
                       const CVyString& oldFolder, const CVyString& newFolder) {}
   // Every paper layout of the drawing that is not yet a sheet becomes one of the sheet set.
   virtual void ImportSheets(const CVyString& sheetSetPath, const CVyString& drawingPath) {}
+  // Sheet and sheet view changes passed to the palette's current sheet set: a sheet view renamed
+  // and renumbered (asking; or with the new number and title, null leaving one as it is), a
+  // drawing's sheets brought in line with its layouts, a layout (drawing path, layout name, layout
+  // handle text) added as a sheet or its sheet removed without asking, a sheet's layout renamed
+  // (drawing path, old layout name, layout handle text, old name, new layout name).
+  virtual void RenameSheetView(const OdString& viewHandle) {}
+  virtual void RenameSheetView(const OdString& viewHandle, const OdString* number, const OdString* title,
+                               bool flag)
+  {}
+  virtual void UpdateForDatabase(OdSmartPtr<CVyDatabase> db) {}
+  virtual void AddSheet(const CVyString& drawingPath, const CVyString& layoutName, const CVyString& layoutHandle)
+  {}
+  virtual void RemoveSheet(const CVyString& drawingPath, const CVyString& layoutName,
+                           const CVyString& layoutHandle)
+  {}
+  virtual void RenameSheet(const CVyString& drawingPath, const CVyString& oldLayoutName,
+                           const CVyString& layoutHandle, const CVyString& oldName, const CVyString& newLayoutName)
+  {}
+  // The palette's publish menu for its whole current sheet set; empty without a palette.
+  virtual std::shared_ptr<QMenu> PublishMenu() { return std::shared_ptr<QMenu>(); }
 
   // The start-up switches the program stores before the main window exists: no palette, start
   // hidden, the sheet set file to open.

@@ -14,7 +14,12 @@
 //     active drawing.
 //   NORUTESTIMPORT <dst> <drawing>: the service's import of the drawing's layouts.
 //   NORUTESTLISTSHEETS <dst>: "sheet <title>|<layout>|<drawing>" per sheet, depth first.
+//   NORUTESTLAYOUTADDED <layout>, NORUTESTLAYOUTREMOVED <layout>, NORUTESTLAYOUTRENAMED <old> <new>:
+//     the service told that the active drawing's layout became, or stopped being, a sheet or was
+//     renamed (the layout's handle read from the drawing).
+//   NORUTESTPUBLISHMENU: "publish menu none" or "publish menu actions <n>".
 #include <QFileInfo>
+#include <QMenu>
 #include <QString>
 
 #include "DbAttributeDefinition.h"
@@ -256,6 +261,63 @@ int list(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// The active drawing's path and the handle text of its layout of that name (empty when none).
+bool activeLayout(const QString& name, QString& drawing, QString& handle)
+{
+  CVyDatabase* active = activeDrawing();
+  if (!active)
+    return false;
+  drawing = qs(active->getFilename());
+  OdDbDictionaryPtr layouts = OdDbDictionary::cast(active->getLayoutDictionaryId().openObject());
+  const OdDbObjectId id = layouts.isNull() ? OdDbObjectId() : layouts->getAt(od(name));
+  handle = id.isNull() ? QString() : qs(id.getHandle().ascii());
+  return true;
+}
+
+int layoutAdded(OdEdCommandContext* context)
+{
+  const QString name = ask(context, "Layout: ");
+  QString drawing, handle;
+  CVySheetGroupInterface* service = GetVySheetSetInterface();
+  if (!service || !activeLayout(name, drawing, handle))
+    return RTERROR;
+  service->AddSheet(CVyString(drawing), CVyString(name), CVyString(handle));
+  return RTNORM;
+}
+
+int layoutRemoved(OdEdCommandContext* context)
+{
+  const QString name = ask(context, "Layout: ");
+  QString drawing, handle;
+  CVySheetGroupInterface* service = GetVySheetSetInterface();
+  if (!service || !activeLayout(name, drawing, handle))
+    return RTERROR;
+  service->RemoveSheet(CVyString(drawing), CVyString(name), CVyString(handle));
+  return RTNORM;
+}
+
+int layoutRenamed(OdEdCommandContext* context)
+{
+  const QString oldName = ask(context, "Old layout: ");
+  const QString newName = ask(context, "New layout: ");
+  QString drawing, handle;
+  CVySheetGroupInterface* service = GetVySheetSetInterface();
+  if (!service || !activeLayout(oldName, drawing, handle))
+    return RTERROR;
+  service->RenameSheet(CVyString(drawing), CVyString(oldName), CVyString(handle), CVyString(oldName),
+                       CVyString(newName));
+  return RTNORM;
+}
+
+int publishMenu(OdEdCommandContext* context)
+{
+  CVySheetGroupInterface* service = GetVySheetSetInterface();
+  const std::shared_ptr<QMenu> menu = service ? service->PublishMenu() : std::shared_ptr<QMenu>();
+  say(context, menu ? QStringLiteral("publish menu actions %1").arg(menu->actions().size())
+                    : QStringLiteral("publish menu none"));
+  return RTNORM;
+}
+
 class SheetPlaceModule : public VyCommandModule
 {
 protected:
@@ -270,7 +332,11 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPENDSHEETVIEW"), pendSheetView),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTRENAME"), rename),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTIMPORT"), import),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTLISTSHEETS"), list)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTLISTSHEETS"), list),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTLAYOUTADDED"), layoutAdded),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTLAYOUTREMOVED"), layoutRemoved),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTLAYOUTRENAMED"), layoutRenamed),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTPUBLISHMENU"), publishMenu)};
   }
 };
 } // namespace
