@@ -52,13 +52,15 @@ protected:
         line.pop_back();
       char* end = nullptr;
       const double value = std::strtod(line.c_str(), &end);
-      const long index = static_cast<long>(value) - kMarker;
+      // Only a value among the markers is turned into an index (a cast of any other may overflow).
+      const bool marker =
+        value >= kMarker && value < static_cast<double>(kMarker + static_cast<long>(texts.size()));
+      const long index = marker ? static_cast<long>(value) - kMarker : -1;
       entities = entities || line == "ENTITIES";
       const bool startX = entities && previous.find_first_not_of(' ') != std::string::npos &&
                           previous.substr(previous.find_first_not_of(' ')) == "10";
       previous = line;
-      if (startX && !line.empty() && *end == '\0' && value == static_cast<double>(kMarker + index) &&
-          index >= 0 && index < static_cast<long>(texts.size())) {
+      if (startX && marker && *end == '\0' && value == static_cast<double>(kMarker + index)) {
         out += texts[static_cast<std::size_t>(index)];
         ++found;
       } else {
