@@ -58,11 +58,13 @@ TEST_F(CircleRunTest, AZeroRadiusIsRefused)
     << result.out.toStdString() << result.err.toStdString();
 }
 
-// LIST names a circle as drawings name it and its colour as the colour choosers show it.
+// LIST names a circle as drawings name it, its colour as the colour choosers show it, and its
+// geometry; a line gives its end points and length.
 TEST_F(CircleRunTest, ListNamesTheCircleAndItsColour)
 {
   write(QStringLiteral("list.scr"), "_CIRCLE\n0,0\n5\n_LIST\n_L\n\n"
-                                    "_SETVAR\nCECOLOR\n1\n_CIRCLE\n9,0\n1\n_LIST\n_L\n\n_EXIT\nN\n");
+                                    "_SETVAR\nCECOLOR\n1\n_CIRCLE\n9,0\n1\n_LIST\n_L\n\n"
+                                    "_LINE\n1,2\n4,6\n\n_LIST\n_L\n\n_EXIT\nN\n");
   RunOptions options;
   options.timeoutMs = 20000;
   const RunResult result =
@@ -72,5 +74,11 @@ TEST_F(CircleRunTest, ListNamesTheCircleAndItsColour)
   EXPECT_EQ(result.out.count(QStringLiteral("Object: CIRCLE")), 2) << result.out.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("Color: BYLAYER"))) << result.out.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("Color: 1\n"))) << result.out.toStdString();
+  for (const char* line : {"Center point: X=0.0000  Y=0.0000  Z=0.0000\nRadius: 5.0000\n",
+                           "Center point: X=9.0000  Y=0.0000  Z=0.0000\nRadius: 1.0000\nCircumference: 6.2832\n"
+                           "Area: 3.1416\n",
+                           "Object: LINE", "From point: X=1.0000  Y=2.0000  Z=0.0000\n"
+                                           "To point: X=4.0000  Y=6.0000  Z=0.0000\nLength: 5.0000\n"})
+    EXPECT_TRUE(result.out.contains(QString::fromUtf8(line))) << line << "\n" << result.out.toStdString();
 }
 } // namespace
