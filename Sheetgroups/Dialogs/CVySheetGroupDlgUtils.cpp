@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QWidget>
 
 #include "cvyaccessors.h"
@@ -77,6 +78,25 @@ int chooseExistingFile(const QString& title, const QString& filter, const QStrin
   if (code == 5100)
     chosen = file.toQString();
   return code;
+}
+
+QTableWidget* tableOf(QWidget* widget)
+{
+  for (QWidget* up = widget ? widget->parentWidget() : nullptr; up; up = up->parentWidget())
+    if (auto* table = qobject_cast<QTableWidget*>(up))
+      return table;
+  return nullptr;
+}
+
+void reopenEditor(QTableWidget* table)
+{
+  if (!table || !table->currentIndex().isValid())
+    return;
+  const QModelIndex index = table->currentIndex();
+  if (!table->indexWidget(index))
+    table->edit(index);
+  if (QWidget* editor = table->indexWidget(index))
+    editor->setFocus(Qt::OtherFocusReason);
 }
 
 ArrowCursorOnDocument::ArrowCursorOnDocument() : m_window(documentDrawingWindow())

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+class QTableWidget;
 class QWidget;
 
 // Small shared pieces of the sheet group dialogs.
@@ -24,6 +25,11 @@ QString browseForFolder(const QString& start, const QString& title);
 // The system services' chooser of one existing file (parent: the main window); 5100 and the
 // file when one was chosen.
 int chooseExistingFile(const QString& title, const QString& filter, const QString& folder, QString& chosen);
+
+// The first table among the widget's ancestors; null without one.
+QTableWidget* tableOf(QWidget* widget);
+// Opens the editor of the table's current cell again and gives it the focus.
+void reopenEditor(QTableWidget* table);
 
 // While it lives, the active document's drawing window shows the arrow cursor; its cursor before
 // is put back afterwards.
