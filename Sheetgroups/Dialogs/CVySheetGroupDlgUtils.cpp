@@ -60,7 +60,9 @@ QString browseForFolder(const QString& start, const QString& title)
     CVyScriptedAnswers::NoteDefaulted(CVyScriptedAnswers::kFolderDialog, QStringLiteral("cancelled"));
     return QString();
   }
-  return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(nullptr, caption, folder));
+  // The toolkit's own dialog: the same on every desktop, and driven by keys alike.
+  return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(
+    nullptr, caption, folder, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog));
 }
 
 int chooseExistingFile(const QString& title, const QString& filter, const QString& folder, QString& chosen)
