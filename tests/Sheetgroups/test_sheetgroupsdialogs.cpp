@@ -318,6 +318,25 @@ TEST_F(SheetGroupDialogsTest, TabAndBacktabWrapAcrossTheDialogsTables)
     EXPECT_EQ(table->columnWidth(0), border + 30);
 }
 
+TEST_F(SheetGroupDialogsTest, OnlyADirectChildSubsetCountsAsNested)
+{
+  OdSmDatabasePtr db = newSheetSet("Plans");
+  OdSmSheetSetPtr set = db->getSheetSet();
+  EXPECT_FALSE(CVyBaseDlgProperty::hasSubsetAsDecendent(OdSmSubsetPtr(set.get()))) << "empty";
+  OdSmSubsetPtr sheetsOnly = set->createSubset(L"Sheets only", L"");
+  OdSmSheetPtr sheet = OdSmSheet::createObject();
+  sheetsOnly->insertComponent(sheet);
+  EXPECT_FALSE(CVyBaseDlgProperty::hasSubsetAsDecendent(sheetsOnly));
+  EXPECT_TRUE(CVyBaseDlgProperty::hasSubsetAsDecendent(OdSmSubsetPtr(set.get())));
+  EXPECT_FALSE(CVyBaseDlgProperty::hasSubsetAsDecendent(OdSmSubsetPtr()));
+  // A click on the read-only data file row opens nothing.
+  CVyDlgSheetGroupProperty dialog(nullptr, db.get(), false, QString(), true);
+  dialog.show();
+  dialog.sheetSetTable()->cellClicked(1, 0);
+  EXPECT_EQ(dialog.sheetSetTable()->indexWidget(dialog.sheetSetTable()->model()->index(1, 1)), nullptr);
+  EXPECT_EQ(dialog.sheetSetCustomTable()->rowCount(), 0);
+}
+
 TEST_F(SheetGroupDialogsTest, OkWritesTheCellsAndKeepsWhatWasLeftAloneAsStored)
 {
   OdSmDatabasePtr db = newSheetSet("Plans");
