@@ -446,6 +446,25 @@ void components(AECFields& f, AECGaComponentSet* set)
     if (f.reading())
       set->GetInfills().Insert(infill);
   }
+  // Drawings saved before mullions were kept have none.
+  int mullions = set->GetMullionComponents().GetSize();
+  if (!f.count(459, mullions))
+    return;
+  if (f.reading())
+    set->GetMullionComponents().Clear();
+  for (int i = 0; i < mullions; ++i) {
+    AECGeNestedGridEdgeDefPtr mullion =
+      f.reading() ? AECGeNestedGridEdgeDef::createObject() : set->GetMullionComponents().GetAt(i);
+    double width = mullion->GetWidth(), depth = mullion->GetDepth(), y = mullion->GetYOffset();
+    f.real(44, width);
+    f.real(45, depth);
+    f.real(46, y);
+    mullion->SetWidth(width);
+    mullion->SetDepth(depth);
+    mullion->SetYOffset(y);
+    if (f.reading())
+      set->GetMullionComponents().Insert(mullion);
+  }
 }
 } // namespace
 
@@ -487,4 +506,14 @@ std::vector<double> AECDbWindowAssembly::GetPrimaryCellSizes() const
   const AECGeNestedGridDivisionPtr division = grid->GetDivision();
   return division->GetCellSizes(
     division->GetOrientation() == AECGeNestedGridDivision::kVertical ? GetHeight() : GetWidth());
+}
+
+std::vector<OdGePoint3d> AECDbWindowAssembly::GetPlanOutline() const
+{
+  if (!(GetWidth() > 0))
+    return {};
+  const OdGePoint3d o = GetLocation();
+  const OdGeVector3d x = GetXDirection().normal() * GetWidth();
+  const OdGeVector3d y = GetNormal().crossProduct(GetXDirection()).normal() * (GetWidth() * 0.1);
+  return {o, o + x, o + x + y, o + y};
 }
