@@ -152,7 +152,7 @@ OdResult AECIndexSpecifierExplicit::SetIndexByIndex(int at, OdUInt16 index)
 
 OdResult AECGeNestedGridInfillDef::SetAlignment(int alignment)
 {
-  if (alignment < kFront || alignment > kBack)
+  if (alignment < kCenter || alignment > kBack)
     return eInvalidInput;
   m_alignment = Alignment(alignment);
   return eOk;
