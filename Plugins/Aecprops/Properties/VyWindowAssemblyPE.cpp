@@ -1,5 +1,7 @@
 #include "Aecprops/Properties/VyWindowAssemblyPE.h"
 
+#include <QString>
+
 #include "AECDbGridAssemblyStyle.h"
 #include "AECDbOpening.h"
 #include "AECDbWindowAssembly.h"
@@ -179,10 +181,18 @@ bool chosenCell(const CVyVariant& value, OdUInt32 count, OdUInt32& cell)
 {
   if (value.GetType() != CVyVariant::kCollectionElement || !value.GetCollectionElement())
     return false;
-  const CVyVariant& number = value.GetCollectionElement()->GetValue();
-  if (number.GetType() != CVyVariant::kInt32 || number.GetInt32() < 1 || OdUInt32(number.GetInt32()) > count)
+  // The list's own element holds the number; the palette hands back the text it showed.
+  const CVyVariantCollectionElement* element = value.GetCollectionElement();
+  const CVyVariant& shown = element->GetValue();
+  int number = 0;
+  if (shown.GetType() == CVyVariant::kInt32)
+    number = shown.GetInt32();
+  else if (shown.GetType() == CVyVariant::kString &&
+           shown.GetString().toQString() == QString::number(element->GetTag()))
+    number = element->GetTag();
+  if (number < 1 || OdUInt32(number) > count)
     return false;
-  cell = OdUInt32(number.GetInt32());
+  cell = OdUInt32(number);
   return true;
 }
 

@@ -317,7 +317,7 @@ TEST_F(OpeningsTest, AWindowAssemblyListsItsCellsAndPickingOneLeavesTheDrawingUn
 
   OdDbObjectPtr writable = id.safeOpenObject(OdDb::kForWrite);
   EXPECT_EQ(set(writable, "X Cell number", cellNumber(4)), kVyPropertyRefused);
-  EXPECT_EQ(set(writable, "X Cell number", CVyVariant(CVyVariantCollectionElement(CVyVariant(L"2"), 2))),
+  EXPECT_EQ(set(writable, "X Cell number", CVyVariant(CVyVariantCollectionElement(CVyVariant(L"two"), 2))),
             kVyPropertyRefused);
   EXPECT_EQ(set(writable, "X Cell number", cellNumber(2)), kVyPropertyTaken);
   EXPECT_EQ(CVyWindowAssemblyPE::m_SelectedCellX, 2u);
