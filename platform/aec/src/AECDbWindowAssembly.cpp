@@ -446,8 +446,10 @@ void components(AECFields& f, AECGaComponentSet* set)
     if (f.reading())
       set->GetInfills().Insert(infill);
   }
-  // Drawings saved before mullions were kept have none.
+  // Drawings saved before mullions were kept have none; DXF leaves an empty list out.
   int mullions = set->GetMullionComponents().GetSize();
+  if (!f.reading() && !f.binary() && mullions == 0)
+    return;
   if (!f.count(459, mullions))
     return;
   if (f.reading())
