@@ -449,5 +449,64 @@ TEST_F(OpeningsTest, FittingACellMovesTheNearestEdgesRemovesTheOthersAndRenumber
   EXPECT_EQ(cell, 3u);
   EXPECT_EQ(AECIndexSpecifierExplicit::cast(fifth->GetIndexSpecifier().get())->GetIndexByIndex(0), 3);
 }
+TEST_F(OpeningsTest, RepeatedCellsAreFoundFromTheStartOffsetAndTheFirstNamingAssignmentWins)
+{
+  OdSmartPtr<GivenCells> repeat = OdRxObjectImpl<GivenCells>::createObject();
+  repeat->sizes = {30, 40};
+  repeat->SetOffsets(10, 0);
+  const OdDbObjectId id = makeAssembly(repeat);
+  VyWindowAssemblyProcessor processor(AECDbWindowAssemblyPtr(id.safeOpenObject()));
+  const AECGeNestedGridDefPtr grid = style()->GetGridDefinition();
+  for (const auto& c : {std::make_pair(5.0, 1u), {39.9, 1u}, {40.0, 2u}, {500.0, 2u}})
+    EXPECT_EQ(processor.getCellIndex(grid, c.first, 450), c.second) << c.first;
+  // Two assignments name cell 4; one names nothing.
+  AECGeNgCellAssignmentPtr bare = AECGeNgCellAssignment::createObject();
+  grid->GetCellAssignments().Insert(bare);
+  AECGeNgCellAssignmentPtr first = AECGeNgCellAssignment::createObject(),
+                           second = AECGeNgCellAssignment::createObject();
+  for (const AECGeNgCellAssignmentPtr& a : {first, second}) {
+    AECIndexSpecifierPtr entries = a->CreateIndexSpecifier(AECIndexSpecifier::kExplicit);
+    AECIndexSpecifierExplicit::cast(entries.get())->SetIndexByIndex(0, 3);
+    grid->GetCellAssignments().Insert(a);
+  }
+  OdUInt32 mapped = 0;
+  EXPECT_EQ(processor.getCellAssignmentByIndex(grid, 4, mapped).get(), first.get());
+  EXPECT_EQ(processor.getCellAssignmentByIndex(grid, 2, mapped).get(),
+            grid->GetDefaultCellAssignment().get());
+  EXPECT_EQ(processor.getCellAssignmentByIndex(grid, 0, mapped).get(),
+            grid->GetDefaultCellAssignment().get());
+}
+
+TEST_F(OpeningsTest, ACellWhoseEdgeIsMeasuredFromTheEndCountsFromTheOtherEnd)
+{
+  AECGeNestedGridDivisionManualPtr division = manualDivision({50, 100, 150, 200, 250});
+  division->GetManualEdgeDefinitionIndex(1)->SetOffsetOrigin(AECGeNestedGridDivisionManualEdgeDef::kFromEnd);
+  const OdDbObjectId id = makeAssembly(division);
+  VyWindowAssemblyProcessor processor(AECDbWindowAssemblyPtr(id.safeOpenObject()));
+  OdUInt32 mapped = 0;
+  processor.getCellAssignmentByIndex(style()->GetGridDefinition(), 2, mapped);
+  EXPECT_EQ(mapped, 5u);
+  processor.getCellAssignmentByIndex(style()->GetGridDefinition(), 3, mapped);
+  EXPECT_EQ(mapped, 3u);
+}
+
+TEST_F(OpeningsTest, ANewFrameThicknessCentresAnAnchoredAssemblyAcrossItsDepth)
+{
+  for (int to : {0, 2}) {
+    const OdDbObjectId id = makeAssembly();
+    OdDbObjectPtr opened = id.safeOpenObject(OdDb::kForWrite);
+    AECDbWindowAssembly* assembly = AECDbWindowAssembly::cast(opened).get();
+    assembly->SetWidth(1500); // 150 deep in plan
+    AECDbAnchorEntToCurvePtr made = AECDbAnchorEntToCurve::createObject();
+    made->SetCurve(makeWall());
+    made->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 0, to);
+    const OdDbObjectId anchorId = named(to == 2 ? L"Anchor far" : L"Anchor near", made);
+    made.release();
+    assembly->SetAnchor(anchorId);
+    EXPECT_EQ(set(opened, "Frame Thickness", CVyVariant(100.0)), kVyPropertyTaken);
+    AECDbAnchorEntToCurvePtr read = anchorId.safeOpenObject();
+    EXPECT_DOUBLE_EQ(read->GetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY), to == 2 ? -25 : 25) << to;
+  }
+}
 } // namespace
 } // namespace noru::test
