@@ -155,7 +155,8 @@ protected:
   // A window assembly 450 wide and 1000 high whose style's main grid is divided manually at
   // 100, 250 and 400, with frame depth 100, mullion depth 60 and a panel 20 thick; every column
   // holds a nested grid of rows ending at 300, 600 and 1000.
-  OdDbObjectId makeAssembly(AECGeNestedGridDivisionPtr mainDivision = AECGeNestedGridDivisionPtr())
+  OdDbObjectId makeAssembly(AECGeNestedGridDivisionPtr mainDivision = AECGeNestedGridDivisionPtr(),
+                            AECGeNestedGridDivisionPtr rows = AECGeNestedGridDivisionPtr())
   {
     AECDbWindowAssemblyStylePtr style = AECDbWindowAssemblyStyle::createObject();
     AECGaComponentSetPtr set = style->GetComponentSet();
@@ -175,7 +176,8 @@ protected:
     set->GetDivisions().Insert(mainDivision);
     AECGeNestedGridDefPtr grid = style->GetGridDefinition();
     grid->SetDivision(OdUInt16(mainDivision->GetIndex()));
-    AECGeNestedGridDivisionManualPtr rows = manualDivision({300, 600, 1000});
+    if (rows.isNull())
+      rows = manualDivision({300, 600, 1000});
     set->GetDivisions().Insert(rows);
     grid->GetDefaultCellAssignment()->CreateGridDefinition()->SetDivision(OdUInt16(rows->GetIndex()));
     m_style = named(L"Assembly style", style);
@@ -507,6 +509,33 @@ TEST_F(OpeningsTest, ANewFrameThicknessCentresAnAnchoredAssemblyAcrossItsDepth)
     AECDbAnchorEntToCurvePtr read = anchorId.safeOpenObject();
     EXPECT_DOUBLE_EQ(read->GetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY), to == 2 ? -25 : 25) << to;
   }
+}
+TEST_F(OpeningsTest, FittingACellOfRepeatedGridsMakesBothManualAndGivesTheColumnItsOwnRows)
+{
+  OdSmartPtr<GivenCells> columns = OdRxObjectImpl<GivenCells>::createObject();
+  columns->sizes = {150, 150, 150};
+  AECGeNestedGridDivisionRepeatPtr rows = AECGeNestedGridDivisionRepeat::createObject();
+  rows->SetCellDimension(250);
+  const OdDbObjectId id = makeAssembly(columns, rows);
+  OdDbObjectPtr opened = id.safeOpenObject(OdDb::kForWrite);
+  VyWindowAssemblyProcessor processor{AECDbWindowAssemblyPtr(AECDbWindowAssembly::cast(opened))};
+  OdUInt32 column = 2, row = 2;
+  processor.setCellDimensions(column, row, OdGePoint3d(225, 0, 500), 100, 200);
+  EXPECT_EQ(offsets(mainDivision()), (std::vector<double>{175, 275, 450}));
+  EXPECT_EQ(column, 2u);
+  const AECGeNestedGridDefPtr grid = style()->GetGridDefinition();
+  ASSERT_EQ(grid->GetCellAssignmentCount(), 1);
+  AECGeNgCellAssignmentPtr own = grid->GetCellAssignmentByIndex(0);
+  EXPECT_EQ(own->GetName(), OdString(L"SmCellAssignment_2"));
+  AECGeNestedGridDivisionPtr ownRows =
+    style()->GetComponentSet()->GetDivisionByInternalIndex(own->GetGridDefinition()->GetDivisionIndex());
+  ASSERT_FALSE(AECGeNestedGridDivisionManual::cast(ownRows.get()).isNull());
+  EXPECT_EQ(ownRows->GetName(), OdString(L"SmDivision_2"));
+  EXPECT_EQ(offsets(ownRows).front(), 400);
+  // The other columns keep the repeated rows.
+  const AECGeNestedGridDivisionPtr shared = style()->GetComponentSet()->GetDivisionByInternalIndex(
+    grid->GetDefaultCellAssignment()->GetGridDefinition()->GetDivisionIndex());
+  EXPECT_EQ(shared.get(), rows.get());
 }
 } // namespace
 } // namespace noru::test
