@@ -284,13 +284,17 @@ TEST_F(AecObjectsRun, ThePropertyPlugInGivesTheObjectsTheirRowsAndReports)
   };
   for (const char* line : expected)
     EXPECT_TRUE(out.contains(QString::fromLatin1(line))) << line << "\n" << out.toStdString();
-  // Every object's report begins with the common lines; some classes add their own.
+  // Every object's report begins with the common lines; some classes add their own. A window
+  // assembly's report has the kernel's header alone.
   int reports = 0;
   for (const QString& line : out.split(QLatin1Char('\n')))
     if (line.startsWith(QLatin1String("report "))) {
       ++reports;
-      EXPECT_TRUE(line.contains(QLatin1String(": Object, Handle, Layer, Linetype, Linetype scale, Color")))
-        << line.toStdString();
+      if (line.startsWith(QLatin1String("report AECDbWindowAssembly:")))
+        EXPECT_EQ(line, QStringLiteral("report AECDbWindowAssembly: Object, Handle"));
+      else
+        EXPECT_TRUE(line.contains(QLatin1String(": Object, Handle, Layer, Linetype, Linetype scale, Color")))
+          << line.toStdString();
     }
   EXPECT_EQ(reports, 24);
   for (

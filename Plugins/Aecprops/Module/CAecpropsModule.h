@@ -8,6 +8,7 @@
 #include "Aecprops/Properties/VyDoorPE.h"
 #include "Aecprops/Properties/VyMassElemPE.h"
 #include "Aecprops/Properties/VyMultiViewBlockRefPE.h"
+#include "Aecprops/Properties/VyOpeningPE.h"
 #include "Aecprops/Properties/VyRailingPE.h"
 #include "Aecprops/Properties/VyRoofPE.h"
 #include "Aecprops/Properties/VyRoofSlabPE.h"
@@ -16,6 +17,8 @@
 #include "Aecprops/Properties/VyStairPE.h"
 #include "Aecprops/Properties/VyStructuralMemberPE.h"
 #include "Aecprops/Properties/VyWallPE.h"
+#include "Aecprops/Properties/VyWindowAssemblyPE.h"
+#include "Aecprops/Properties/VyWindowPE.h"
 #include "Aecprops/Properties/VyZonePE.h"
 #include "RxObjectImpl.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 // The providers and reports that give an architectural class its name in the palette and its
-// place in the object report, with the rows of the bases only: the generic rows, and the
-// "Comment" row for the classes whose providers chain to the architectural base.
+// place in the object report, with the generic rows of the base only.
 #include "Aecprops/Properties/VyAecEntityPE.h"
 
 #define VY_AEC_DECLARE_PROVIDER(Provider, Info)                                                   \
@@ -27,9 +26,6 @@ VY_AEC_DECLARE_PROVIDER(CVy2dSectionPE, CVy2dSectionInfo);
 VY_AEC_DECLARE_PROVIDER(CVyBdgElevLinePE, CVyBdgElevLineInfo);
 VY_AEC_DECLARE_PROVIDER(CVyBdgSectionLinePE, CVyBdgSectionLineInfo);
 VY_AEC_DECLARE_PROVIDER(CVyCeilingGridPE, CVyCeilingGridInfo);
-VY_AEC_DECLARE_PROVIDER(CVyWindowPE, CVyWindowInfo);
-VY_AEC_DECLARE_PROVIDER(CVyWindowAssemblyPE, CVyWindowAssemblyInfo);
-VY_AEC_DECLARE_PROVIDER(CVyOpeningPE, CVyOpeningInfo);
 // Family 4.
 VY_AEC_DECLARE_PROVIDER(CVyColumnGridPE, CVyColumnGridInfo);
 // Family 8.

@@ -33,6 +33,17 @@ public:
   {
     return m_frames.GetAt(index);
   }
+  // The mullions (the edges inside a grid) by their place in the set.
+  AECImpArray<AECGeNestedGridEdgeDef>& GetMullionComponents() { return m_mullions; }
+  const AECImpArray<AECGeNestedGridEdgeDef>& GetMullionComponents() const { return m_mullions; }
+  AECGeNestedGridEdgeDefPtr GetMullionComponentByInternalIndex(OdUInt16 index) const
+  {
+    return m_mullions.GetAt(index);
+  }
+  AECGeNestedGridInfillDefPtr GetInfillComponentByInternalIndex(OdUInt16 index) const
+  {
+    return m_infills.GetAt(index);
+  }
   AECImpArray<AECGeNestedGridInfillDef>& GetInfills() { return m_infills; }
   const AECImpArray<AECGeNestedGridInfillDef>& GetInfills() const { return m_infills; }
   AECGeNestedGridInfillDefPtr GetInfillByInternalIndex(OdUInt16 index) const
@@ -44,6 +55,7 @@ private:
   AECGaDivisionArray m_divisions;
   AECImpArray<AECGeNestedGridEdgeDef> m_frames;
   AECImpArray<AECGeNestedGridInfillDef> m_infills;
+  AECImpArray<AECGeNestedGridEdgeDef> m_mullions;
 };
 typedef OdSmartPtr<AECGaComponentSet> AECGaComponentSetPtr;
 

@@ -203,7 +203,7 @@ private:
 };
 typedef OdSmartPtr<AECGeNgEdgeAssignment> AECGeNgEdgeAssignmentPtr;
 
-// What fills a cell: how it is aligned in the frame (0 front, 1 centre, 2 back) and offset.
+// What fills a cell: how it is aligned in the frame (0 centre, 1 front, 2 back) and offset.
 class AEC_EXPORT AECGeNestedGridInfillDef : public AECImpObj
 {
   ODRX_DECLARE_MEMBERS(AECGeNestedGridInfillDef);
@@ -211,8 +211,8 @@ class AEC_EXPORT AECGeNestedGridInfillDef : public AECImpObj
 public:
   enum Alignment
   {
-    kFront = 0,
-    kCenter = 1,
+    kCenter = 0,
+    kFront = 1,
     kBack = 2
   };
   OdString GetName() const { return m_name; }
@@ -337,6 +337,8 @@ public:
   AECGeGridAssemblyDefPtr GetGridAssemblyDef() const { return m_def; }
   // The cells of the primary grid over the assembly's width or height as its division runs.
   std::vector<double> GetPrimaryCellSizes() const;
+  // Its width along its x direction from its location, a tenth of that deep.
+  std::vector<OdGePoint3d> GetPlanOutline() const override;
 
 private:
   AECGeGridAssemblyDefPtr m_def;

@@ -152,7 +152,7 @@ OdResult AECIndexSpecifierExplicit::SetIndexByIndex(int at, OdUInt16 index)
 
 OdResult AECGeNestedGridInfillDef::SetAlignment(int alignment)
 {
-  if (alignment < kFront || alignment > kBack)
+  if (alignment < kCenter || alignment > kBack)
     return eInvalidInput;
   m_alignment = Alignment(alignment);
   return eOk;
@@ -446,6 +446,27 @@ void components(AECFields& f, AECGaComponentSet* set)
     if (f.reading())
       set->GetInfills().Insert(infill);
   }
+  // Drawings saved before mullions were kept have none; DXF leaves an empty list out.
+  int mullions = set->GetMullionComponents().GetSize();
+  if (!f.reading() && !f.binary() && mullions == 0)
+    return;
+  if (!f.count(459, mullions))
+    return;
+  if (f.reading())
+    set->GetMullionComponents().Clear();
+  for (int i = 0; i < mullions; ++i) {
+    AECGeNestedGridEdgeDefPtr mullion =
+      f.reading() ? AECGeNestedGridEdgeDef::createObject() : set->GetMullionComponents().GetAt(i);
+    double width = mullion->GetWidth(), depth = mullion->GetDepth(), y = mullion->GetYOffset();
+    f.real(44, width);
+    f.real(45, depth);
+    f.real(46, y);
+    mullion->SetWidth(width);
+    mullion->SetDepth(depth);
+    mullion->SetYOffset(y);
+    if (f.reading())
+      set->GetMullionComponents().Insert(mullion);
+  }
 }
 } // namespace
 
@@ -487,4 +508,14 @@ std::vector<double> AECDbWindowAssembly::GetPrimaryCellSizes() const
   const AECGeNestedGridDivisionPtr division = grid->GetDivision();
   return division->GetCellSizes(
     division->GetOrientation() == AECGeNestedGridDivision::kVertical ? GetHeight() : GetWidth());
+}
+
+std::vector<OdGePoint3d> AECDbWindowAssembly::GetPlanOutline() const
+{
+  if (!(GetWidth() > 0))
+    return {};
+  const OdGePoint3d o = GetLocation();
+  const OdGeVector3d x = GetXDirection().normal() * GetWidth();
+  const OdGeVector3d y = GetNormal().crossProduct(GetXDirection()).normal() * (GetWidth() * 0.1);
+  return {o, o + x, o + x + y, o + y};
 }

@@ -26,6 +26,8 @@ public:
   // The count of a list; false for a count read back that cannot be right (the filing fails).
   virtual bool count(int code, int& n) = 0;
   virtual bool reading() const = 0;
+  // The binary form (DWG, undo and copies) writes every field; DXF may leave out a trailing empty list.
+  virtual bool binary() const { return false; }
   bool failed = false;
 
 protected:
@@ -74,6 +76,7 @@ public:
     return true;
   }
   bool reading() const override { return false; }
+  bool binary() const override { return true; }
 
 private:
   OdDbDwgFiler* m_f;
@@ -100,6 +103,7 @@ public:
     return take(n);
   }
   bool reading() const override { return true; }
+  bool binary() const override { return true; }
 
 private:
   OdDbDwgFiler* m_f;

@@ -148,7 +148,7 @@ TEST_F(AecpropsTest, AProviderAttachedBeforeIsReplacedAndNothingIsLeftAfter)
   EXPECT_TRUE(AECDbWall::desc()->getX(CVyPropertyBase::desc()).isNull());
 }
 
-TEST_F(AecpropsTest, SimpleClassesShowTheirNameAndTheGenericRowsOnlyAndOpeningsACommentFirst)
+TEST_F(AecpropsTest, SimpleClassesShowTheirNameAndTheGenericRowsOnly)
 {
   for (int family : {1, 2, 4, 8})
     module.registerProperties(family);
@@ -163,7 +163,6 @@ TEST_F(AecpropsTest, SimpleClassesShowTheirNameAndTheGenericRowsOnlyAndOpeningsA
     {AECDbDisplayTheme::createObject(), "DisplayTheme", false},
     {AECDbDimensionGroup::createObject(), "DimensionGroup", false},
     {AECDbLayoutGrid3d::createObject(), "LayoutGrid3D", false},
-    {AECDbOpening::createObject(), "Opening", true},
   };
   const size_t generic = CVyEntityPE::GenericRows().size();
   for (Case& c : cases) {

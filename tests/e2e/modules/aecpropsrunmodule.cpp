@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "AECDbGridAssembly.h"
+#include "AECDbGridAssemblyStyle.h"
 #include "AECDbMember.h"
 #include "AECDbOpening.h"
 #include "AECDbRailing.h"
@@ -232,6 +233,67 @@ int placeObjects(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// The openings the palette is tried on, below the others: a wall with a window anchored to it
+// (0.5 across the wall), a free-standing opening 1000 wide to the right and further right a
+// window assembly 450 wide whose style's main grid has edges at 100, 250 and 400.
+int placeOpenings(OdEdCommandContext* context)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  OdRxDynamicLinker* linker = odrxDynamicLinker();
+  if (!db || !linker)
+    return RTERROR;
+  try {
+    for (const wchar_t* name : {L"AecBase", L"AecArchBase", L"AecStructureBase", L"AecArchDACHBase"})
+      if (linker->loadModule(OdString(name), true).isNull())
+        return RTERROR;
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    AECDbWallPtr wall = AECDbWall::createObject();
+    wall->SetBaseline(OdGePoint3d(0, -10000, 0), OdGePoint3d(5000, -10000, 0));
+    wall->SetWidth(300);
+    wall->SetBaseHeight(3000);
+    const OdDbObjectId wallId = space->appendOdDbEntity(wall);
+
+    OdDbDictionaryPtr named = db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+    const OdDbObjectId windowStyle = named->setAt(OdString(L"Casement"), AECDbWindowStyle::createObject());
+    AECDbWindowPtr window = AECDbWindow::createObject();
+    window->SetWidth(1200);
+    window->SetHeight(1400);
+    window->SetStyle(windowStyle);
+    space->appendOdDbEntity(window);
+    AECDbAnchorEntToCurvePtr anchor = window->AnchorToCurve(wallId);
+    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 1000);
+    anchor->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveY, 0.5);
+
+    AECDbOpeningPtr opening = AECDbOpening::createObject();
+    opening->SetWidth(1000);
+    opening->SetHeight(1200);
+    opening->SetLocation(OdGePoint3d(8000, -10000, 0));
+    space->appendOdDbEntity(opening);
+
+    AECDbWindowAssemblyStylePtr style = AECDbWindowAssemblyStyle::createObject();
+    AECGeNestedGridDivisionManualPtr division = AECGeNestedGridDivisionManual::createObject();
+    for (double offset : {100.0, 250.0, 400.0}) {
+      AECGeNestedGridDivisionManualEdgeDefPtr edge = AECGeNestedGridDivisionManualEdgeDef::createObject();
+      edge->SetOffset(offset);
+      division->GetManualEdgeDefinitions().Insert(edge);
+    }
+    style->GetComponentSet()->GetDivisions().Insert(division);
+    style->GetGridDefinition()->SetDivision(OdUInt16(division->GetIndex()));
+    const OdDbObjectId assemblyStyle = named->setAt(OdString(L"Three bays"), style);
+    AECDbWindowAssemblyPtr assembly = AECDbWindowAssembly::createObject();
+    assembly->SetWidth(450);
+    assembly->SetHeight(1000);
+    assembly->SetStyle(assemblyStyle);
+    assembly->SetLocation(OdGePoint3d(12000, -10000, 0));
+    space->appendOdDbEntity(assembly);
+  } catch (const OdError&) {
+    return RTERROR;
+  }
+  say(context, QStringLiteral("placed openings"));
+  return RTNORM;
+}
+
 class AecPropsRunModule : public VyCommandModule
 {
 public:
@@ -251,7 +313,8 @@ protected:
   std::vector<OdSmartPtr<VyModuleCommand>> commands() override
   {
     return {VyModuleCommand::create(group(), L"NORUTESTAECPROPS", listProviders, 0),
-            VyModuleCommand::create(group(), L"NORUTESTAECPLACE", placeObjects, 0)};
+            VyModuleCommand::create(group(), L"NORUTESTAECPLACE", placeObjects, 0),
+            VyModuleCommand::create(group(), L"NORUTESTAECOPENINGS", placeOpenings, 0)};
   }
 };
 } // namespace
