@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dataextract/Settings/dataextract_export.h"
+
 #include <memory>
 
 #include "Dataextract/Settings/cvyextractionsettings.h"
@@ -14,7 +16,7 @@ class CVyUITextEdit;
 } // namespace VyUIKit
 
 // The first page: a new extraction (from scratch or from a template) or an existing one.
-class CVyCreationPage : public CVyTemplatePages
+class DATAEXTRACT_EXPORT CVyCreationPage : public CVyTemplatePages
 {
 public:
   explicit CVyCreationPage(CVyDlgDataExtraction* dialog);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dataextract/Settings/dataextract_export.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -16,7 +18,7 @@ namespace VyUIKit
 class CVyUIVerticalLayout;
 }
 
-class CVyDataTableViewProxyModel : public CVyUISortProxyModel
+class DATAEXTRACT_EXPORT CVyDataTableViewProxyModel : public CVyUISortProxyModel
 {
   Q_OBJECT
 
@@ -30,7 +32,7 @@ protected:
 
 // The extracted rows: sortable, columns movable and hideable. Without a window it orders the rows
 // of an extraction table (getFilteredData).
-class CVyDataTableView : public CVyUIDETableView
+class DATAEXTRACT_EXPORT CVyDataTableView : public CVyUIDETableView
 {
 public:
   explicit CVyDataTableView(VyUIKit::CVyUIVerticalLayout* parent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dataextract/Settings/dataextract_export.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,7 +20,7 @@ class CVyStackedWidget;
 class CVyTemplatePages;
 class CVyDlgDataExtraction;
 
-class Ui_VyDlgDataExtraction
+class DATAEXTRACT_EXPORT Ui_VyDlgDataExtraction
 {
 public:
   CVyStackedWidget* widget = nullptr;
@@ -28,7 +30,7 @@ public:
 // The eight-page extraction wizard. exec answers 0 when cancelled, 1 when finished (the settings
 // file is written and the records hold the extraction), 2 when the user wants to pick entities
 // in the drawing (the caller hands them over with setIds and runs exec again).
-class CVyDlgDataExtraction : public VyUIKit::CVyUIDialog, public VyUIKit::IVyUIDialogFrontend
+class DATAEXTRACT_EXPORT CVyDlgDataExtraction : public VyUIKit::CVyUIDialog, public VyUIKit::IVyUIDialogFrontend
 {
 public:
   enum

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dataextract/Settings/dataextract_export.h"
+
 #include "Dataextract/Settings/cvyextractionsettings.h"
 #include "sharedui/cvyuidialog.h"
 
@@ -12,7 +14,7 @@ class CVyUIRadioButton;
 
 class CVyDlgDataExtractionSettings;
 
-class Ui_VyDlgDataExtractionSettings
+class DATAEXTRACT_EXPORT Ui_VyDlgDataExtractionSettings
 {
 public:
   void setupUi(CVyDlgDataExtractionSettings* dialog);
@@ -20,7 +22,7 @@ public:
 
 // "Data Extraction - More Settings": which entities a data source collects. OK writes the
 // record; Cancel, Escape and the close button leave it as it was.
-class CVyDlgDataExtractionSettings : public VyUIKit::CVyUIDialog
+class DATAEXTRACT_EXPORT CVyDlgDataExtractionSettings : public VyUIKit::CVyUIDialog
 {
 public:
   explicit CVyDlgDataExtractionSettings(CVyDataSourceSettings* settings);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Dataextract/Settings/dataextract_export.h"
+
 #include "Dataextract/Wizard/cvytemplatepages.h"
 
 // The last page: tells what Finish does; leaving it backwards writes the settings file too.
-class CVyFinishPage : public CVyTemplatePages
+class DATAEXTRACT_EXPORT CVyFinishPage : public CVyTemplatePages
 {
 public:
   explicit CVyFinishPage(CVyDlgDataExtraction* dialog);

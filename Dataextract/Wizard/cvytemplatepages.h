@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dataextract/Settings/dataextract_export.h"
+
 #include <QList>
 
 #include "cvystring.h"
@@ -8,7 +10,7 @@
 class CVyDlgDataExtraction;
 
 // Base of the wizard's pages: the frame enters, leaves, titles and checks each page through these.
-class CVyTemplatePages : public VyUIKit::CVyUIVerticalLayout
+class DATAEXTRACT_EXPORT CVyTemplatePages : public VyUIKit::CVyUIVerticalLayout
 {
 public:
   enum NavigateButton
@@ -33,7 +35,7 @@ protected:
 };
 
 // The page area: one page shown at a time.
-class CVyStackedWidget : public VyUIKit::CVyUIVerticalLayout
+class DATAEXTRACT_EXPORT CVyStackedWidget : public VyUIKit::CVyUIVerticalLayout
 {
 public:
   CVyStackedWidget() = default;

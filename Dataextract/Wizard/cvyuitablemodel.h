@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dataextract/Settings/dataextract_export.h"
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QItemDelegate>
@@ -20,7 +22,7 @@
 // data through.
 
 // A checkable row or node; the models report real check changes through stateChanged.
-class CVyUIItem : public VyUIKit::CVyUIObject
+class DATAEXTRACT_EXPORT CVyUIItem : public VyUIKit::CVyUIObject
 {
 public:
   CVyUIItem();
@@ -40,7 +42,7 @@ private:
 
 class CVyUITableModel;
 
-class CVyUITableItem : public CVyUIItem
+class DATAEXTRACT_EXPORT CVyUITableItem : public CVyUIItem
 {
 public:
   explicit CVyUITableItem(const QStringList& texts);
@@ -67,7 +69,7 @@ private:
   OdRxObjectPtr m_object;
 };
 
-class CVyUITableModel : public QAbstractTableModel, public VyUIKit::CVyUIObject
+class DATAEXTRACT_EXPORT CVyUITableModel : public QAbstractTableModel, public VyUIKit::CVyUIObject
 {
   Q_OBJECT
 
@@ -124,7 +126,7 @@ private:
   VyUIKit::CVyUISignal<void(QModelIndex)> m_itemEditable;
 };
 
-class CVyUISortProxyModel : public QSortFilterProxyModel
+class DATAEXTRACT_EXPORT CVyUISortProxyModel : public QSortFilterProxyModel
 {
   Q_OBJECT
 
@@ -138,7 +140,7 @@ protected:
 
 class CVyUIDETableView;
 
-class CVyUITableViewFrontend : public QTableView
+class DATAEXTRACT_EXPORT CVyUITableViewFrontend : public QTableView
 {
   Q_OBJECT
 
@@ -159,7 +161,7 @@ private:
 };
 
 // A wizard table as a kit view; its handle is a CVyUITableViewFrontend.
-class CVyUIDETableView : public VyUIKit::CVyUIBaseView
+class DATAEXTRACT_EXPORT CVyUIDETableView : public VyUIKit::CVyUIBaseView
 {
 public:
   CVyUIDETableView();
@@ -179,7 +181,7 @@ private:
 };
 
 // Paints nothing.
-class CVyUIIconDelegate : public QItemDelegate
+class DATAEXTRACT_EXPORT CVyUIIconDelegate : public QItemDelegate
 {
   Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dataextract/Settings/dataextract_export.h"
+
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QList>
@@ -11,7 +13,7 @@
 // The node, model and Qt view of the wizard's trees: drawing files and folders, property
 // categories, format lists.
 
-class CVyUITreeItem : public CVyUIItem
+class DATAEXTRACT_EXPORT CVyUITreeItem : public CVyUIItem
 {
 public:
   CVyUITreeItem(const QString& text, bool isDrawing, bool isCurrentDrawing, CVyUITreeItem* parent);
@@ -56,7 +58,7 @@ private:
   bool m_isFilePath = false;
 };
 
-class CVyUITreeModel : public QAbstractItemModel
+class DATAEXTRACT_EXPORT CVyUITreeModel : public QAbstractItemModel
 {
   Q_OBJECT
 
@@ -90,7 +92,7 @@ private:
 
 class CVyUIDETreeView;
 
-class CVyUITreeViewFrontend : public QTreeView
+class DATAEXTRACT_EXPORT CVyUITreeViewFrontend : public QTreeView
 {
   Q_OBJECT
 
@@ -107,7 +109,7 @@ private:
   CVyUIDETreeView* m_pBackend = nullptr;
 };
 
-class CVyUIDETreeView : public VyUIKit::CVyUIBaseView
+class DATAEXTRACT_EXPORT CVyUIDETreeView : public VyUIKit::CVyUIBaseView
 {
 public:
   CVyUIDETreeView();

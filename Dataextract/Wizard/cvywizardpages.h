@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dataextract/Settings/dataextract_export.h"
+
 #include <memory>
 
 #include "Dataextract/Settings/cvyextractionsettings.h"
@@ -13,7 +15,7 @@ class CVyUIPushButton;
 // The pages between Begin and Finish as far as the frame needs them: each owns its record,
 // titles itself and sets its help topic when entered.
 
-class CVyDataSourcePage : public CVyTemplatePages
+class DATAEXTRACT_EXPORT CVyDataSourcePage : public CVyTemplatePages
 {
 public:
   explicit CVyDataSourcePage(CVyDlgDataExtraction* dialog);
@@ -30,7 +32,7 @@ private:
   VyUIKit::CVyUIPushButton* m_pSettings = nullptr;
 };
 
-class CVySelectionPage : public CVyTemplatePages
+class DATAEXTRACT_EXPORT CVySelectionPage : public CVyTemplatePages
 {
 public:
   explicit CVySelectionPage(CVyDlgDataExtraction* dialog);
@@ -44,7 +46,7 @@ private:
   std::unique_ptr<CVySelectObjectSettings> m_settings;
 };
 
-class CVyPropertiesPage : public CVyTemplatePages
+class DATAEXTRACT_EXPORT CVyPropertiesPage : public CVyTemplatePages
 {
 public:
   explicit CVyPropertiesPage(CVyDlgDataExtraction* dialog);
@@ -58,7 +60,7 @@ private:
   std::unique_ptr<CVySelectPropertySettings> m_settings;
 };
 
-class CVyDataFilterPage : public CVyTemplatePages
+class DATAEXTRACT_EXPORT CVyDataFilterPage : public CVyTemplatePages
 {
 public:
   explicit CVyDataFilterPage(CVyDlgDataExtraction* dialog);
@@ -72,7 +74,7 @@ private:
   std::unique_ptr<CVyRefinedDataSettings> m_settings;
 };
 
-class CVyOutputTablePage : public CVyTemplatePages
+class DATAEXTRACT_EXPORT CVyOutputTablePage : public CVyTemplatePages
 {
 public:
   explicit CVyOutputTablePage(CVyDlgDataExtraction* dialog);
@@ -88,7 +90,7 @@ private:
   std::unique_ptr<CVyOutputSettings> m_settings;
 };
 
-class CVyTableStylePage : public CVyTemplatePages
+class DATAEXTRACT_EXPORT CVyTableStylePage : public CVyTemplatePages
 {
 public:
   explicit CVyTableStylePage(CVyDlgDataExtraction* dialog);
