@@ -219,7 +219,8 @@ QVariant CVyUITableModel::headerData(int section, Qt::Orientation orientation, i
 {
   if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
     return QVariant();
-  QFont font(QStringLiteral("Tahoma"), 12);
+  // A family text of its own: the font caches keep it past the unloading of this library.
+  QFont font(QString::fromLatin1("Tahoma"), 12);
   font.setWeight(63);
   const QString title = m_columns.at(section);
   switch (role) {
