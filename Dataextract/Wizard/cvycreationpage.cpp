@@ -22,6 +22,8 @@ CVyUILabel* label(const QString& text = QString())
 {
   auto* view = new CVyUILabel;
   view->setText(text);
+  // Long texts wrap instead of being cut at the page's edge.
+  view->setWordWrap(true);
   if (!text.isEmpty())
     view->setTextAlignment(CVyUIBaseView::kAlignLeft);
   return view;
@@ -70,12 +72,14 @@ void CVyCreationPage::createUI()
   setContentsMargins(12, 20, 12, 20);
   auto* column = new CVyUIVerticalLayout;
   column->setObjectName(QStringLiteral("verticalLayout"));
-  column->addView(label(tr("The wizard extracts entity data from drawings that can be exported to a table or to an "
-                           "external file.")));
+  column->addView(
+    label(tr("The wizard extracts entity data from drawings that can be exported to a table or to an "
+             "external file.")));
   column->addView(label(), 1);
   column->addView(label(), 1);
-  column->addView(label(tr("Select whether to create a new data extraction, use previously saved settings from a "
-                           "template, or edit an existing \nextraction.")));
+  column->addView(
+    label(tr("Select whether to create a new data extraction, use previously saved settings from a "
+             "template, or edit an existing \nextraction.")));
   column->addView(label(), 1);
 
   auto* choices = new CVyUIVerticalLayout;
@@ -126,7 +130,10 @@ void CVyCreationPage::createUI()
 
 CVyString CVyCreationPage::getWindowTitle() { return CVyString(tr("Begin")); }
 
-bool CVyCreationPage::isNewTemplate() const { return m_pCreateNew->isChecked() && !m_pEditExisting->isChecked(); }
+bool CVyCreationPage::isNewTemplate() const
+{
+  return m_pCreateNew->isChecked() && !m_pEditExisting->isChecked();
+}
 bool CVyCreationPage::isUsePreviousTemplate() const { return m_pUseTemplate->isChecked(); }
 CVyString CVyCreationPage::getPreviousTemplatePath() const { return CVyString(m_pTemplatePath->text()); }
 CVyString CVyCreationPage::getEditingTemplatePath() const { return CVyString(m_pExistingPath->text()); }
@@ -224,13 +231,16 @@ void CVyCreationPage::stringsForLocalization()
     QT_TRANSLATE_NOOP("CVyCreationPage", "The name, %1, is already in use."),
     QT_TRANSLATE_NOOP("CVyCreationPage", "You will need to enter a different name."),
     QT_TRANSLATE_NOOP("CVyCreationPage", "Table - Overwritten Data-Linked Cells"),
-    QT_TRANSLATE_NOOP("CVyCreationPage", "Some of the data-linked cells have been overwritten. What do you want to do?"),
+    QT_TRANSLATE_NOOP("CVyCreationPage",
+                      "Some of the data-linked cells have been overwritten. What do you want to do?"),
     QT_TRANSLATE_NOOP("CVyCreationPage", "Update the contents of these cells"),
-    QT_TRANSLATE_NOOP("CVyCreationPage", "The data in the overwritten cells will be updated from the data link source."),
+    QT_TRANSLATE_NOOP("CVyCreationPage",
+                      "The data in the overwritten cells will be updated from the data link source."),
     QT_TRANSLATE_NOOP("CVyCreationPage", "Retain the overwritten contents"),
     QT_TRANSLATE_NOOP("CVyCreationPage", "The data in the overwritten cells will not be updated."),
     QT_TRANSLATE_NOOP("CVyCreationPage", "Data Extraction - Outdated Table"),
-    QT_TRANSLATE_NOOP("CVyCreationPage", "The data extraction table linked to %1 is outdated. What do you want to do?"),
+    QT_TRANSLATE_NOOP("CVyCreationPage",
+                      "The data extraction table linked to %1 is outdated. What do you want to do?"),
     QT_TRANSLATE_NOOP("CVyCreationPage", "The full path to .det file is : %1"),
     QT_TRANSLATE_NOOP("CVyCreationPage", "Update"),
     QT_TRANSLATE_NOOP("CVyCreationPage", "Update All"),
@@ -239,8 +249,9 @@ void CVyCreationPage::stringsForLocalization()
     QT_TRANSLATE_NOOP("CVyCreationPage", "Skip All Updates"),
     QT_TRANSLATE_NOOP("CVyCreationPage", "None of the out-of-date data extraction tables will be updated."),
     QT_TRANSLATE_NOOP("CVyCreationPage", "Data Extraction - Files Not Found"),
-    QT_TRANSLATE_NOOP("CVyCreationPage", "Some of the drawing files referenced by the data extraction could not be "
-                                         "found. What do you want to do?"),
+    QT_TRANSLATE_NOOP("CVyCreationPage",
+                      "Some of the drawing files referenced by the data extraction could not be "
+                      "found. What do you want to do?"),
     QT_TRANSLATE_NOOP("CVyCreationPage", "Continue updating table"),
     QT_TRANSLATE_NOOP("CVyCreationPage", "The information reflected in the table may be inaccurate."),
     QT_TRANSLATE_NOOP("CVyCreationPage", "Do not update table"),

@@ -60,7 +60,8 @@ CVyDataTableView::~CVyDataTableView()
     QObject::disconnect(m_sortConnection);
 }
 
-void CVyDataTableView::fillRows(const std::vector<CVyString>& header, const std::vector<std::vector<CVyString>>& rows)
+void CVyDataTableView::fillRows(const std::vector<CVyString>& header,
+                                const std::vector<std::vector<CVyString>>& rows)
 {
   m_pModel->clearTable();
   m_pModel->addColumns(toList(header));
@@ -117,7 +118,8 @@ void CVyDataTableView::initTableView(const std::vector<CVyCollectedObject>& obje
   itemClicked().connect([this](QModelIndex index) { onItemClicked(index); });
 }
 
-void CVyDataTableView::initTableView(const QStringList& header, const std::map<CVyString, CVyStorage>& properties,
+void CVyDataTableView::initTableView(const QStringList& header,
+                                     const std::map<CVyString, CVyStorage>& properties,
                                      std::function<void(const QModelIndex&)> handler)
 {
   std::vector<CVyString> columns;
@@ -130,7 +132,8 @@ void CVyDataTableView::initTableView(const QStringList& header, const std::map<C
     doubleClicked().connect([handler](QModelIndex index) { handler(index); });
 }
 
-void CVyDataTableView::getFilteredData(std::vector<CVyString>& header, std::vector<std::vector<CVyString>>& rows,
+void CVyDataTableView::getFilteredData(std::vector<CVyString>& header,
+                                       std::vector<std::vector<CVyString>>& rows,
                                        const std::map<int, int>& sequence, const std::vector<int>& hidden,
                                        int sortColumn, int sortOrder)
 {

@@ -40,9 +40,11 @@ public:
   CVyDataTableView(VyUIKit::CVyUIVerticalLayout* parent, CVyDataTableView* source);
   ~CVyDataTableView() override;
 
-  void initTableView(const std::vector<CVyCollectedObject>& objects, const std::map<CVyString, CVyStorage>& types,
+  void initTableView(const std::vector<CVyCollectedObject>& objects,
+                     const std::map<CVyString, CVyStorage>& types,
                      const std::map<CVyString, CVyStorage>& properties);
-  void initTableView(const std::vector<CVyCollectedObject>& objects, const std::map<CVyString, CVyStorage>& types,
+  void initTableView(const std::vector<CVyCollectedObject>& objects,
+                     const std::map<CVyString, CVyStorage>& types,
                      const std::map<CVyString, CVyStorage>& properties, const std::map<int, int>& sequence,
                      const std::vector<int>& hidden, int sortColumn, int sortOrder);
   // The columns a formula may use, one per row; a double click calls the handler.

@@ -275,13 +275,14 @@ void CVyDlgDataExtraction::setIds(const OdDbObjectIdArray& ids)
 void CVyDlgDataExtraction::loadSetting()
 {
   const CVySettingsReadStatus status = CDataextractHelper::loadSetting(
-    m_templatePath, getDataSourceSettings(), getObjectSettings(), getPropertySettings(), getRefinedDataSettings(),
-    getOutputSettings(), getTableStyleSettings());
+    m_templatePath, getDataSourceSettings(), getObjectSettings(), getPropertySettings(),
+    getRefinedDataSettings(), getOutputSettings(), getTableStyleSettings());
   if (!status.ok)
-    CVyMessageBox::warning(qobject_cast<QWidget*>(getHandle()), getWindowTitle().toQString(),
-                           tr("The data extraction file %1 could not be read completely:\n%2\n\nOnly the settings "
-                              "read before the error are used.")
-                             .arg(QDir::toNativeSeparators(m_templatePath.toQString()), status.message()));
+    CVyMessageBox::warning(
+      qobject_cast<QWidget*>(getHandle()), getWindowTitle().toQString(),
+      tr("The data extraction file %1 could not be read completely:\n%2\n\nOnly the settings "
+         "read before the error are used.")
+        .arg(QDir::toNativeSeparators(m_templatePath.toQString()), status.message()));
 }
 
 bool CVyDlgDataExtraction::saveSettings()
@@ -316,8 +317,7 @@ int CVyDlgDataExtraction::saveDialog(CVyString& path)
   const int code = hub->FileDialog(
     &kind, &chosen, 1, CVyUserIOFileNameTypes::kFileNameSave, CVyString(tr("Save Data Extraction As")),
     CVyString(defaultName), CVyString(QCoreApplication::translate("DET", "DET file (*.det)&*.det&&")),
-    CVyString(folder), &filterIndex, &extension,
-    CVyUserIOFileNameTypes::kFileNameNoFlags, nullptr);
+    CVyString(folder), &filterIndex, &extension, CVyUserIOFileNameTypes::kFileNameNoFlags, nullptr);
   if (code != 5100 || chosen.isEmpty())
     return code == 5100 ? -5002 : code;
   QString name = chosen.toQString();

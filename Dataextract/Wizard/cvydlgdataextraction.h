@@ -30,7 +30,8 @@ public:
 // The eight-page extraction wizard. exec answers 0 when cancelled, 1 when finished (the settings
 // file is written and the records hold the extraction), 2 when the user wants to pick entities
 // in the drawing (the caller hands them over with setIds and runs exec again).
-class DATAEXTRACT_EXPORT CVyDlgDataExtraction : public VyUIKit::CVyUIDialog, public VyUIKit::IVyUIDialogFrontend
+class DATAEXTRACT_EXPORT CVyDlgDataExtraction : public VyUIKit::CVyUIDialog,
+                                                public VyUIKit::IVyUIDialogFrontend
 {
 public:
   enum
@@ -69,7 +70,10 @@ public:
   CVyTableStyleSettings* getTableStyleSettings() const;
 
   int currentIndex() const { return m_currentIndex; }
-  CVyTemplatePages* page(int index) const { return index >= 0 && index < m_pages.size() ? m_pages.at(index) : nullptr; }
+  CVyTemplatePages* page(int index) const
+  {
+    return index >= 0 && index < m_pages.size() ? m_pages.at(index) : nullptr;
+  }
   VyUIKit::CVyUIPushButton* nextButton() const { return m_pNext; }
   VyUIKit::CVyUIPushButton* backButton() const { return m_pBack; }
   VyUIKit::CVyUIPushButton* cancelButton() const { return m_pCancel; }

@@ -37,7 +37,9 @@ void Ui_VyDlgDataExtractionSettings::setupUi(CVyDlgDataExtractionSettings* dialo
   dialog->setWindowTitle(QString());
 }
 
-CVyDlgDataExtractionSettings::CVyDlgDataExtractionSettings(CVyDataSourceSettings* settings) : m_pSettings(settings) {}
+CVyDlgDataExtractionSettings::CVyDlgDataExtractionSettings(CVyDataSourceSettings* settings)
+  : m_pSettings(settings)
+{}
 
 CVyDlgDataExtractionSettings::~CVyDlgDataExtractionSettings() = default;
 
@@ -81,7 +83,8 @@ void CVyDlgDataExtractionSettings::createLayouts()
   };
   m_pBlocks = box("blocks", tr("Extract entities from &blocks"), record.extractFromBlocks);
   m_pXrefs = box("xrefs", tr("Extract entities from &references"), record.extractFromXrefs);
-  m_pXrefCounts = box("xrefCounts", tr("&Include references in block counts"), record.includeXrefsInBlockCounts);
+  m_pXrefCounts =
+    box("xrefCounts", tr("&Include references in block counts"), record.includeXrefsInBlockCounts);
   column->addView(boxes);
 
   column->addView(heading(tr("Extraction from")));

@@ -16,6 +16,8 @@ CVyUILabel* label(const QString& text = QString())
 {
   auto* view = new CVyUILabel;
   view->setText(text);
+  // Long texts wrap instead of being cut at the page's edge.
+  view->setWordWrap(true);
   view->setTextAlignment(CVyUIBaseView::kAlignLeft);
   return view;
 }
@@ -27,8 +29,8 @@ CVyFinishPage::CVyFinishPage(CVyDlgDataExtraction* dialog) : CVyTemplatePages(di
   auto* column = new CVyUIVerticalLayout;
   column->addView(label(tr("Click Finish to complete the extraction.")));
   column->addView(label());
-  column->addView(
-    label(tr("If you chose to insert table, you will be prompted for an insertion point after you click Finish.")));
+  column->addView(label(
+    tr("If you chose to insert table, you will be prompted for an insertion point after you click Finish.")));
   column->addView(label(tr("Any external files to create will be created when clicking Finish.")));
   column->addView(label(), 1);
   addView(column, 1);

@@ -138,7 +138,10 @@ QModelIndex CVyUITableModel::index(int row, int column, const QModelIndex& paren
   return createIndex(row, column, m_rows.at(row));
 }
 
-int CVyUITableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows.size(); }
+int CVyUITableModel::rowCount(const QModelIndex& parent) const
+{
+  return parent.isValid() ? 0 : m_rows.size();
+}
 int CVyUITableModel::columnCount(const QModelIndex&) const { return m_columns.size(); }
 
 QString CVyUITableModel::cellText(const QModelIndex& index) const
@@ -227,8 +230,9 @@ QVariant CVyUITableModel::headerData(int section, Qt::Orientation orientation, i
   case Qt::DisplayRole: {
     if (!m_pHeader)
       return title;
-    const int room = m_pHeader->sectionSize(section) -
-                     (m_pHeader->isSortIndicatorShown() && m_pHeader->sortIndicatorSection() == section ? 30 : 10);
+    const int room =
+      m_pHeader->sectionSize(section) -
+      (m_pHeader->isSortIndicatorShown() && m_pHeader->sortIndicatorSection() == section ? 30 : 10);
     return QFontMetrics(font).elidedText(title, Qt::ElideRight, qMax(0, room));
   }
   case Qt::ToolTipRole:

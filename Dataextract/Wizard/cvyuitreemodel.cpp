@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 
-CVyUITreeItem::CVyUITreeItem(const QString& text, bool isDrawing, bool isCurrentDrawing, CVyUITreeItem* parent)
+CVyUITreeItem::CVyUITreeItem(const QString& text, bool isDrawing, bool isCurrentDrawing,
+                             CVyUITreeItem* parent)
   : m_text(text), m_pParent(parent), m_isDrawing(isDrawing), m_isCurrentDrawing(isCurrentDrawing)
 {}
 
@@ -225,7 +226,8 @@ void CVyUITreeViewFrontend::SetModel(QAbstractItemModel* model)
 {
   setModel(model);
   if (QItemSelectionModel* selection = selectionModel())
-    connect(selection, &QItemSelectionModel::selectionChanged, this, &CVyUITreeViewFrontend::onSelectionChanged);
+    connect(selection, &QItemSelectionModel::selectionChanged, this,
+            &CVyUITreeViewFrontend::onSelectionChanged);
 }
 
 void CVyUITreeViewFrontend::onItemClicked(const QModelIndex& index)

@@ -33,8 +33,8 @@ TEST_F(DataextractModels, RolesOfTheTableModel)
   model.addColumns({"A", "B", "C", "D", "E"});
   const QString date = QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)).toString(Qt::TextDate);
   model.addFileItem(new CVyUITableItem({"3.50", "abc", "", date, "two\nlines"}));
-  const QModelIndex n = model.index(0, 0), t = model.index(0, 1), e = model.index(0, 2), d = model.index(0, 3),
-                    l = model.index(0, 4);
+  const QModelIndex n = model.index(0, 0), t = model.index(0, 1), e = model.index(0, 2),
+                    d = model.index(0, 3), l = model.index(0, 4);
   EXPECT_EQ(model.data(n, CVyUITableModel::SortRole), QVariant(3.5));
   EXPECT_EQ(model.data(t, CVyUITableModel::SortRole), QVariant(QStringLiteral("abc")));
   EXPECT_FALSE(model.data(e, CVyUITableModel::SortRole).isValid());
@@ -91,7 +91,8 @@ TEST_F(DataextractModels, CheckBoxColumnDisplayNamesAndRefusedDuplicates)
   // The duplicate was told with its name.
   const QStringList asked = CVyScriptedAnswers::DefaultedQuestions();
   ASSERT_EQ(asked.size(), 1);
-  EXPECT_TRUE(asked.first().contains(QStringLiteral("Name \"Line shown\" already in use."))) << asked.first().toStdString();
+  EXPECT_TRUE(asked.first().contains(QStringLiteral("Name \"Line shown\" already in use.")))
+    << asked.first().toStdString();
 
   std::vector<bool> changes;
   CVyUITableItem* third = model.item(3);
@@ -115,7 +116,8 @@ TEST_F(DataextractModels, TreeDuplicatesTextsAndIndexes)
   delete twin;
   EXPECT_EQ(folder->childCount(), 1);
   EXPECT_TRUE(model.addFileItem(new CVyUITreeItem("/d/current.dxf", true, true, folder), folderIndex));
-  EXPECT_EQ(model.data(model.index(1, 0, folderIndex)).toString(), QStringLiteral("/d/current.dxf (Current drawing)"));
+  EXPECT_EQ(model.data(model.index(1, 0, folderIndex)).toString(),
+            QStringLiteral("/d/current.dxf (Current drawing)"));
   EXPECT_FALSE(model.parent(folderIndex).isValid());
   EXPECT_EQ(model.parent(model.index(0, 0, folderIndex)), folderIndex);
   EXPECT_EQ(folder->child(-1), nullptr);
@@ -163,7 +165,8 @@ TEST_F(DataextractModels, FilteredDataOrdersHidesAndSortsTheRows)
      1,
      0,
      header,
-     {texts({L"2", L"Arc", L"9.5", L"A"}), texts({L"1", L"Circle", L"100", L""}), texts({L"1", L"Line", L"10", L"B"})}},
+     {texts({L"2", L"Arc", L"9.5", L"A"}), texts({L"1", L"Circle", L"100", L""}),
+      texts({L"1", L"Line", L"10", L"B"})}},
     {"numbers by value, descending for any non-zero order",
      {},
      {0},
@@ -208,7 +211,8 @@ TEST_F(DataextractModels, ColumnSequenceAndVisibility)
   view.setIndexVisibility(1, true);
   EXPECT_EQ(view.hiddenColumns(), std::vector<int>{1});
   // Outside the Refine Data page the extraction form fills nothing.
-  view.initTableView(std::vector<CVyCollectedObject>(), std::map<CVyString, CVyStorage>(), std::map<CVyString, CVyStorage>());
+  view.initTableView(std::vector<CVyCollectedObject>(), std::map<CVyString, CVyStorage>(),
+                     std::map<CVyString, CVyStorage>());
   EXPECT_EQ(view.sourceModel()->rowCount(), 1);
 }
 } // namespace

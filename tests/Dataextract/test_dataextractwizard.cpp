@@ -131,12 +131,13 @@ TEST_F(DataextractWizard, TitlesAndButtonsFromBeginToFinishAndTheFileFinishWrite
   EXPECT_FALSE(m_stillOpen);
   EXPECT_TRUE(backHiddenFirst);
   EXPECT_EQ(lastNext, QStringLiteral("&Finish"));
-  EXPECT_EQ(titles, (QStringList{
-                      "Data Extraction - Begin (Step 1 of 8)", "Data Extraction - Define Data Source (Step 2 of 8)",
-                      "Data Extraction - Select Entities (Step 3 of 8)",
-                      "Data Extraction - Select Properties (Step 4 of 8)", "Data Extraction - Refine Data (Step 5 of 8)",
-                      "Data Extraction - Choose Output (Step 6 of 8)", "Data Extraction - Table Style (Step 7 of 8)",
-                      "Data Extraction - Finish (Step 8 of 8)"}));
+  EXPECT_EQ(
+    titles,
+    (QStringList{
+      "Data Extraction - Begin (Step 1 of 8)", "Data Extraction - Define Data Source (Step 2 of 8)",
+      "Data Extraction - Select Entities (Step 3 of 8)", "Data Extraction - Select Properties (Step 4 of 8)",
+      "Data Extraction - Refine Data (Step 5 of 8)", "Data Extraction - Choose Output (Step 6 of 8)",
+      "Data Extraction - Table Style (Step 7 of 8)", "Data Extraction - Finish (Step 8 of 8)"}));
   EXPECT_EQ(m_hub.titles, QStringList{QStringLiteral("Save Data Extraction As")});
   EXPECT_EQ(m_hub.defaultNames, QStringList{QStringLiteral(".det")});
   EXPECT_EQ(wizard.getCreationSettings()->settingsPath.toQString(), det);

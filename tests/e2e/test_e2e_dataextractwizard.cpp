@@ -1,6 +1,8 @@
 // The extracted data table of the extraction wizard in the running program, driven by the test
 // add-in named with -ld: the rows of an extraction table laid out as a settings file says, with
-// its hidden column left out, its moved column first and its rows in its sort order.
+// its hidden column left out, its moved column first and its rows in its sort order. EXTRACTDATA,
+// registered by the "Dataextract" module the program loads at start, fails in a script instead of
+// waiting on its wizard.
 #include <QDir>
 #include <QFile>
 
@@ -46,9 +48,9 @@ TEST_F(DataextractWizardRunTest, TheTableRowsFollowTheSettingsFilesOrderHiddenCo
           .toUtf8());
   RunOptions options;
   options.timeoutMs = 60000;
-  const RunResult result =
-    run({QStringLiteral("-nologo"), QStringLiteral("-ld"), module, QStringLiteral("-b"), QStringLiteral("run.scr")},
-        options);
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), module,
+                                QStringLiteral("-b"), QStringLiteral("run.scr")},
+                               options);
   ASSERT_FALSE(result.timedOut);
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit) << result.err.toStdString() << result.out.toStdString();
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -57,5 +59,20 @@ TEST_F(DataextractWizardRunTest, TheTableRowsFollowTheSettingsFilesOrderHiddenCo
   ASSERT_TRUE(from >= 0 && to > from) << result.out.toStdString() << result.err.toStdString();
   EXPECT_EQ(result.out.mid(from + 2, to - from - 2).toStdString(),
             "Length,Name,Layer|100,Circle,C|10,Line,B|9.5,Arc,A");
+}
+
+TEST_F(DataextractWizardRunTest, ExtractDataInAScriptSaysSoAndFailsWithoutWaiting)
+{
+  write(QStringLiteral("run.scr"), QByteArray("_EXTRACTDATA\n_EXIT\n"));
+  RunOptions options;
+  options.timeoutMs = 60000;
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
+  ASSERT_FALSE(result.timedOut);
+  // The run tells the failure in its exit status.
+  EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("The data extraction wizard does not run in a script.")))
+    << result.out.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("_EXTRACTDATA failed"))) << result.err.toStdString();
 }
 } // namespace

@@ -1,7 +1,7 @@
 // The extraction wizard on the main window of the running program, on an X server with real key
-// presses, opened by the test add-in as the extraction command opens it: the untouched Begin page
-// closes on Escape at once; Next asks for the settings file's name, the quit question's No keeps
-// the wizard, and Finish on the eighth page writes the file that was named.
+// presses: opened from the Tools menu, the untouched Begin page closes on Escape at once; opened
+// by the typed EXTRACTDATA, Next asks for the settings file's name, the quit question's No keeps
+// the wizard, and Finish on the eighth page writes the file that was named and closes it.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,15 +23,6 @@ using namespace noru::test;
 class DataextractWizardScreenTest : public ScreenRunTest
 {
 protected:
-  QString addIn()
-  {
-    QDir().mkpath(file(QStringLiteral("appdata")));
-    const QString target = file(QStringLiteral("appdata/NoruTestDataExtract.so"));
-    QFile::remove(target);
-    EXPECT_TRUE(QFile::copy(moduleDir() + QStringLiteral("/NoruTestDataExtract.so"), target));
-    return target;
-  }
-
   // The number of windows with exactly this title on the screen.
   static int windowsTitled(const QString& title)
   {
@@ -69,8 +60,8 @@ protected:
   // Gives the wizard the keyboard again (there is no window manager to do it after a box).
   static void focusWizard()
   {
-    xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Data Extraction - .* of 8\\)$"),
-             QStringLiteral("windowfocus")});
+    xdotool({QStringLiteral("search"), QStringLiteral("--name"),
+             QStringLiteral("^Data Extraction - .* of 8\\)$"), QStringLiteral("windowfocus")});
   }
 
   void key(const char* name)
@@ -85,22 +76,24 @@ TEST_F(DataextractWizardScreenTest, BeginEscapeQuitQuestionSaveRequestAndFinish)
 {
   if (!screenReady())
     return;
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), addIn()}));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
   m_program.waitForFinished(2000);
   const QString begin = QStringLiteral("Data Extraction - Begin (Step 1 of 8)");
 
-  // Untouched: Escape closes at once, without the quit question.
-  typeLine(QStringLiteral("(DX-WIZARD \"%1\")").arg(file(QStringLiteral("first.txt"))));
+  // From the menu, untouched: Escape closes at once, without the quit question.
+  key("alt+t");
+  key("x");
   ASSERT_TRUE(waitForWindow(begin)) << errors().toStdString();
   m_program.waitForFinished(1500);
   xscreen::grab(m_shots, QStringLiteral("wizard-begin"));
   key("Escape");
-  EXPECT_EQ(waitForFile(file(QStringLiteral("first.txt"))).toStdString(), "result 0 det");
+  m_program.waitForFinished(1000);
+  EXPECT_EQ(windowsTitled(begin), 0);
   EXPECT_EQ(windowsTitled(QStringLiteral("Data Extraction - Quit Wizard")), 0);
 
   // Next asks for the file's name; it is typed in the save request.
   const QString det = file(QStringLiteral("named.det"));
-  typeLine(QStringLiteral("(DX-WIZARD \"%1\")").arg(file(QStringLiteral("second.txt"))));
+  typeLine(QStringLiteral("EXTRACTDATA"));
   ASSERT_TRUE(waitForWindow(begin)) << errors().toStdString();
   m_program.waitForFinished(1500);
   key("alt+n");
@@ -123,7 +116,7 @@ TEST_F(DataextractWizardScreenTest, BeginEscapeQuitQuestionSaveRequestAndFinish)
   m_program.waitForFinished(800);
   EXPECT_EQ(windowsTitled(QStringLiteral("Data Extraction - Quit Wizard")), 0);
   EXPECT_EQ(windowsTitled(source), 1);
-  EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("second.txt"))));
+  EXPECT_FALSE(QFileInfo::exists(det));
   focusWizard();
   m_program.waitForFinished(500);
 
@@ -138,7 +131,9 @@ TEST_F(DataextractWizardScreenTest, BeginEscapeQuitQuestionSaveRequestAndFinish)
   }
   xscreen::grab(m_shots, QStringLiteral("wizard-finish"));
   key("alt+f");
-  EXPECT_EQ(waitForFile(file(QStringLiteral("second.txt"))).toStdString(), ("result 1 det " + det).toStdString());
+  waitForFile(det);
+  m_program.waitForFinished(1000);
+  EXPECT_EQ(windowsTitled(QStringLiteral("Data Extraction - Finish (Step 8 of 8)")), 0);
   const QByteArray written = readFile(det);
   EXPECT_EQ(written, readFile(QStringLiteral(NORU_DATAEXTRACT_DATA "/new-extraction.det")));
 }

@@ -7,11 +7,9 @@
 
 #include <QFile>
 #include <QStringList>
-#include <QWidget>
 
 #include "Dataextract/Output/cdataextracthelper.h"
 #include "Dataextract/Wizard/cvydatatableview.h"
-#include "Dataextract/Wizard/cvydlgdataextraction.h"
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
@@ -150,31 +148,6 @@ int writeText()
   return QPX_OK;
 }
 
-// (DX-WIZARD "out"): the extraction wizard on the main window, as the extraction command runs it;
-// "result R det PATH" written to out when it closes (no wait for the answer in a script).
-int runWizard()
-{
-  CVyAPI* api = VYAPI();
-  const std::vector<std::wstring> a = texts(api);
-  if (a.empty())
-    return QPX_ERROR;
-  CVyDlgDataExtraction wizard;
-  if (auto* window = qobject_cast<QWidget*>(wizard.getHandle()))
-    if (CVySystemServices* hub = GetVySystemServices())
-      if (CVyMainFrame* frame = hub->GetMainFrame())
-        window->setParent(frame->GetVyWidget(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  const int result = wizard.exec();
-  CVyCreationSettings* creation = wizard.getCreationSettings();
-  QFile out(QString::fromStdWString(a[0]));
-  if (out.open(QIODevice::WriteOnly))
-    out.write(QStringLiteral("result %1 det %2")
-                .arg(result)
-                .arg(creation ? creation->settingsPath.toQString() : QString())
-                .toUtf8());
-  api->qpx_retint(result);
-  return QPX_OK;
-}
-
 // (DX-FILTER "det" "Count,Name,..." "row cells|row cells"): the rows of an extraction table in
 // the order, with the columns, that the settings file gives; cells split by ",", rows by "|".
 int filterRows()
@@ -229,7 +202,6 @@ extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, 
       api->qpx_register_funcW(L"DX-SCAN", &scanFolder) != QPX_OK ||
       api->qpx_register_funcW(L"DX-COLLECT", &collect) != QPX_OK ||
       api->qpx_register_funcW(L"DX-WRITE", &writeText) != QPX_OK ||
-      api->qpx_register_funcW(L"DX-WIZARD", &runWizard) != QPX_OK ||
       api->qpx_register_funcW(L"DX-FILTER", &filterRows) != QPX_OK)
     return QPX_ERROR;
   return QPX_OK;
