@@ -1,6 +1,7 @@
 #include "Dataextract/Wizard/cvywizardpages.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include "Dataextract/Wizard/cvydlgdataextraction.h"
 #include "Dataextract/Wizard/cvydlgdataextractionsettings.h"
@@ -42,6 +43,11 @@ CVyString CVyDataSourcePage::getWindowTitle()
 void CVyDataSourcePage::OnSettings()
 {
   CVyDlgDataExtractionSettings settings(m_settings.get());
+  // Above the wizard, not behind it.
+  auto* window = qobject_cast<QWidget*>(settings.getHandle());
+  auto* wizard = m_pDialog ? qobject_cast<QWidget*>(m_pDialog->getHandle()) : nullptr;
+  if (window && wizard)
+    window->setParent(wizard, Qt::WindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
   settings.exec();
 }
 

@@ -1,7 +1,8 @@
 // The extraction wizard on the main window of the running program, on an X server with real key
 // presses: opened from the Tools menu, the untouched Begin page closes on Escape at once; opened
-// by the typed EXTRACTDATA, Next asks for the settings file's name, the quit question's No keeps
-// the wizard, and Finish on the eighth page writes the file that was named and closes it.
+// by the typed EXTRACTDATA, Next asks for the settings file's name, the data source's Settings...
+// shows the extraction settings, the quit question's No keeps the wizard, and Finish on the
+// eighth page writes the file that was named and closes it.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -106,6 +107,17 @@ TEST_F(DataextractWizardScreenTest, BeginEscapeQuitQuestionSaveRequestAndFinish)
   const QString source = QStringLiteral("Data Extraction - Define Data Source (Step 2 of 8)");
   ASSERT_TRUE(waitForWindow(source)) << errors().toStdString();
   m_program.waitForFinished(800);
+
+  // The data source's "Settings..." opens the extraction settings; Escape closes them.
+  key("alt+s");
+  ASSERT_TRUE(waitForWindow(QStringLiteral("Data Extraction - More Settings"))) << errors().toStdString();
+  m_program.waitForFinished(800);
+  xscreen::grab(m_shots, QStringLiteral("wizard-more-settings"));
+  key("Escape");
+  m_program.waitForFinished(800);
+  EXPECT_EQ(windowsTitled(QStringLiteral("Data Extraction - More Settings")), 0);
+  focusWizard();
+  m_program.waitForFinished(500);
 
   // Escape now asks; No keeps the wizard where it was.
   key("Escape");
