@@ -63,14 +63,26 @@ public:
   bool canSkipNext() override { return skip; }
 };
 
+// The Define Data Source page, counting its commits.
+class CountingSourcePage : public CVyDataSourcePage
+{
+public:
+  using CVyDataSourcePage::CVyDataSourcePage;
+  int commits = 0;
+  void commitPage() override { ++commits; }
+};
+
 class TestWizard : public CVyDlgDataExtraction
 {
 public:
   SkippingOutputPage* output = nullptr;
+  CountingSourcePage* source = nullptr;
 
 protected:
   CVyTemplatePages* createPage(int index) override
   {
+    if (index == 1)
+      return source = new CountingSourcePage(this);
     if (index == 5)
       return output = new SkippingOutputPage(this);
     return CVyDlgDataExtraction::createPage(index);
@@ -115,14 +127,17 @@ TEST_F(DataextractWizard, TitlesAndButtonsFromBeginToFinishAndTheFileFinishWrite
   m_hub.answers = {det};
   TestWizard wizard;
   QStringList titles;
+  std::vector<int> helpIds;
   bool backHiddenFirst = false;
   QString lastNext;
   const int result = run(wizard, [&] {
     titles << wizard.windowTitle();
+    helpIds.push_back(wizard.GetHelpId());
     backHiddenFirst = !wizard.backButton()->isVisible();
     for (int i = 0; i < 7; ++i) {
       next(wizard);
       titles << wizard.windowTitle();
+      helpIds.push_back(wizard.GetHelpId());
     }
     lastNext = wizard.nextButton()->text();
     next(wizard);
@@ -138,6 +153,7 @@ TEST_F(DataextractWizard, TitlesAndButtonsFromBeginToFinishAndTheFileFinishWrite
       "Data Extraction - Select Entities (Step 3 of 8)", "Data Extraction - Select Properties (Step 4 of 8)",
       "Data Extraction - Refine Data (Step 5 of 8)", "Data Extraction - Choose Output (Step 6 of 8)",
       "Data Extraction - Table Style (Step 7 of 8)", "Data Extraction - Finish (Step 8 of 8)"}));
+  EXPECT_EQ(helpIds, (std::vector<int>{1615, 1616, 1618, 1619, 1620, 1621, 1622, 1623}));
   EXPECT_EQ(m_hub.titles, QStringList{QStringLiteral("Save Data Extraction As")});
   EXPECT_EQ(m_hub.defaultNames, QStringList{QStringLiteral(".det")});
   EXPECT_EQ(wizard.getCreationSettings()->settingsPath.toQString(), det);
@@ -300,6 +316,31 @@ TEST_F(DataextractWizard, EditingAnExistingExtractionLoadsItAndFinishWritesItBac
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(m_hub.titles.isEmpty());
   EXPECT_EQ(noru::test::readFile(det), fixture);
+}
+
+TEST_F(DataextractWizard, BackToBeginDoesNotCommitTheDataSourceAndBackFromFinishSaves)
+{
+  const QString det = m_dir.filePath(QStringLiteral("back.det"));
+  m_hub.answers = {det};
+  TestWizard wizard;
+  int commitsAfterBack = -1, commitsForward = -1;
+  bool savedBeforeFinish = false;
+  run(wizard, [&] {
+    next(wizard);
+    back(wizard);
+    commitsAfterBack = wizard.source->commits;
+    next(wizard);
+    next(wizard);
+    commitsForward = wizard.source->commits;
+    for (int i = 0; i < 5; ++i)
+      next(wizard);
+    back(wizard);
+    savedBeforeFinish = QFile::exists(det);
+  });
+  EXPECT_EQ(commitsAfterBack, 0);
+  EXPECT_EQ(commitsForward, 1);
+  EXPECT_TRUE(savedBeforeFinish);
+  EXPECT_TRUE(m_stillOpen);
 }
 
 TEST_F(DataextractWizard, TheSettingsDialogWritesTheRecordOnlyOnOk)
