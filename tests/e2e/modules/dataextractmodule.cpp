@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "Dataextract/Output/cdataextracthelper.h"
+#include "Dataextract/Wizard/cvydatatableview.h"
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
@@ -146,6 +147,48 @@ int writeText()
   api->qpx_retint(written ? 1 : 0);
   return QPX_OK;
 }
+
+// (DX-FILTER "det" "Count,Name,..." "row cells|row cells"): the rows of an extraction table in
+// the order, with the columns, that the settings file gives; cells split by ",", rows by "|".
+int filterRows()
+{
+  CVyAPI* api = VYAPI();
+  const std::vector<std::wstring> a = texts(api);
+  if (a.size() < 3)
+    return QPX_ERROR;
+  CVyDataSourceSettings source;
+  CVySelectObjectSettings objects;
+  CVySelectPropertySettings properties;
+  CVyRefinedDataSettings refined;
+  CVyOutputSettings output;
+  CVyTableStyleSettings style;
+  CDataextractHelper::loadSetting(CVyString(a[0]), &source, &objects, &properties, &refined, &output, &style);
+  const auto split = [](const QString& text) {
+    std::vector<CVyString> cells;
+    for (const QString& cell : text.split(QLatin1Char(',')))
+      cells.emplace_back(cell);
+    return cells;
+  };
+  std::vector<CVyString> header = split(QString::fromStdWString(a[1]));
+  std::vector<std::vector<CVyString>> rows;
+  for (const QString& row : QString::fromStdWString(a[2]).split(QLatin1Char('|')))
+    rows.push_back(split(row));
+  CVyDataTableView view(nullptr);
+  view.getFilteredData(header, rows, refined.columnOrder, refined.hiddenColumns, refined.sortColumn,
+                       refined.sortOrder);
+  QStringList lines;
+  const auto join = [](const std::vector<CVyString>& cells) {
+    QStringList list;
+    for (const CVyString& cell : cells)
+      list << cell.toQString();
+    return list.join(QLatin1Char(','));
+  };
+  lines << join(header);
+  for (const std::vector<CVyString>& row : rows)
+    lines << join(row);
+  api->qpx_retstrW(CVyString(lines.join(QLatin1Char('|'))).c_str());
+  return QPX_OK;
+}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
@@ -158,7 +201,8 @@ extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, 
   if (api->qpx_register_funcW(L"DX-DETCOPY", &copySettings) != QPX_OK ||
       api->qpx_register_funcW(L"DX-SCAN", &scanFolder) != QPX_OK ||
       api->qpx_register_funcW(L"DX-COLLECT", &collect) != QPX_OK ||
-      api->qpx_register_funcW(L"DX-WRITE", &writeText) != QPX_OK)
+      api->qpx_register_funcW(L"DX-WRITE", &writeText) != QPX_OK ||
+      api->qpx_register_funcW(L"DX-FILTER", &filterRows) != QPX_OK)
     return QPX_ERROR;
   return QPX_OK;
 }
