@@ -90,7 +90,8 @@ QString chooseFolder(const QString& start)
   QWidget* parent = mainWidget();
   if (!parent || !parent->isVisible())
     return QString(); // nobody answers a folder chooser in a batch run
-  const QString folder = QFileDialog::getExistingDirectory(parent, QString(), start);
+  const QString folder = QFileDialog::getExistingDirectory(
+    parent, QString(), start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   return folder.isEmpty() ? QString() : QDir::toNativeSeparators(folder);
 }
 
