@@ -6,8 +6,9 @@
 // drawing's menu offers "Open", "Open Read-Only", "Place on Sheet", "See Model Space Views" and
 // "Pack and Go...", and its views come sorted. A folder added through "Add New Location..." is in
 // the saved ".dst" and listed again by a second run; adding the same folder again warns "This
-// location already exists.". "Open" on a model view opens site.dxf in model space. The "Sheet
-// Views" tab shows the sheet's views by class.
+// location already exists.". "Open" on a model view opens site.dxf in model space. In the "Sheet
+// Views" tab, a view dragged onto a class with the mouse has that class in its drawing (read back
+// by ezdxf) and in the saved sheet set.
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
@@ -319,5 +320,131 @@ TEST_F(SheetViewTabsScreenTest, ModelViewLocationsListOpenAndAreKept)
   ASSERT_TRUE(processUntil([&] { return tree && rowsOf(tree->model()).size() == 2; }));
   EXPECT_EQ(rowsOf(tree->model()),
             (QStringList{QDir::toNativeSeparators(site), QDir::toNativeSeparators(more)}));
+}
+
+// A view dragged onto a class in "View by Class" with real mouse presses: the class is in the
+// view's drawing (read back by ezdxf) and in the saved sheet set.
+TEST_F(SheetViewTabsScreenTest, AViewDraggedOntoAClassTakesIt)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  const QString drawing = file(QStringLiteral("A-101.dxf"));
+  const QStringList handles = runEzdxf("import sys, ezdxf\n"
+                                       "d = ezdxf.new('R2018')\n"
+                                       "d.layout('Layout1').add_line((0, 0), (1, 1))\n"
+                                       "for name in ('North', 'South'):\n"
+                                       "    v = d.views.new(name)\n"
+                                       "    x = v.new_extension_dict().add_xrecord('ADSK_XREC_VTRVIEWINFO')\n"
+                                       "    x.reset([(290, 0)])\n"
+                                       "    print(v.dxf.handle)\n"
+                                       "d.saveas(sys.argv[1])\n",
+                                       {drawing});
+  ASSERT_EQ(handles.size(), 2);
+  const QString dst = file(QStringLiteral("V.dst"));
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  {
+    dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+    dst::OdSmDatabasePtr db = manager->createDatabase(od(dst));
+    dst::OdSmSheetSetPtr set = db->getSheetSet();
+    set->setName(L"V");
+    dst::OdSmViewCategoryPtr elevations = set->getViewCategories()->createViewCategory(L"Elevations", L"");
+    dst::OdSmSheetPtr sheet = dst::OdSmSheet::createObject();
+    set->insertComponent(sheet);
+    sheet->setNumber(L"A-1");
+    sheet->setTitle(L"Plan");
+    sheet->setName(L"Plan");
+    dst::OdSmDbLayoutReferencePtr layout = dst::OdSmDbLayoutReference::createObject();
+    layout->initNew(sheet);
+    layout->setFileName(od(drawing));
+    layout->setName(L"Layout1");
+    sheet->setLayout(layout);
+    for (int i = 0; i < 2; ++i) {
+      dst::OdSmSheetViewPtr view = dst::OdSmSheetView::createObject();
+      view->initNew(sheet->getSheetViews());
+      dst::OdSmDbViewReferencePtr named = dst::OdSmDbViewReference::createObject();
+      named->initNew(view);
+      named->setAcDbHandle(od(handles[i]));
+      named->setFileName(od(drawing));
+      named->setName(i == 0 ? L"North" : L"South");
+      view->setNamedView(named);
+      view->setTitle(i == 0 ? L"North" : L"South");
+      if (i == 1)
+        view->setCategory(elevations);
+      sheet->getSheetViews()->add(view);
+    }
+    db->save();
+  }
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_NE(GetVySheetSetInterface(), nullptr);
+  GetVySheetSetInterface()->OpenSheetSetFile(CVyString(dst), true);
+  QDockWidget* panel = panelOf(window);
+  ASSERT_NE(panel, nullptr);
+  auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups"));
+  auto* tree = panel->findChild<QTreeView*>(QStringLiteral("sheetViewsTree"));
+  ASSERT_TRUE(tabs && tree);
+  ASSERT_TRUE(processUntil([&] { return panel->isVisible(); }));
+  ASSERT_TRUE(click(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center()), 1));
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1 && tree->isVisible(); }));
+  ASSERT_TRUE(processUntil([&] { return rowsOf(tree->model()).size() == 4; }))
+    << rowsOf(tree->model()).join('|').toStdString();
+  EXPECT_EQ(rowsOf(tree->model()), (QStringList{"V", "  North", "  Elevations", "    South"}));
+  QTest::qWait(200);
+  const QPoint from =
+    tree->viewport()->mapToGlobal(tree->visualRect(rowNamed(tree->model(), "North")).center());
+  const QPoint to =
+    tree->viewport()->mapToGlobal(tree->visualRect(rowNamed(tree->model(), "Elevations")).center());
+  QProcess drag;
+  drag.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"),
+                                         QStringLiteral("--sync"),
+                                         n(from.x()),
+                                         n(from.y()),
+                                         QStringLiteral("mousedown"),
+                                         QStringLiteral("1"),
+                                         QStringLiteral("sleep"),
+                                         QStringLiteral("0.3"),
+                                         QStringLiteral("mousemove"),
+                                         n(from.x()),
+                                         n(from.y() + 8),
+                                         QStringLiteral("sleep"),
+                                         QStringLiteral("0.3"),
+                                         QStringLiteral("mousemove"),
+                                         n(to.x()),
+                                         n(to.y() - 2),
+                                         QStringLiteral("sleep"),
+                                         QStringLiteral("0.3"),
+                                         QStringLiteral("mousemove"),
+                                         n(to.x()),
+                                         n(to.y()),
+                                         QStringLiteral("sleep"),
+                                         QStringLiteral("0.5"),
+                                         QStringLiteral("mouseup"),
+                                         QStringLiteral("1")});
+  ASSERT_TRUE(drag.waitForStarted(5000));
+  ASSERT_TRUE(processUntil([&] { return drag.state() == QProcess::NotRunning; }));
+  ASSERT_TRUE(processUntil([&] {
+    return rowsOf(tree->model()) == QStringList{"V", "  Elevations", "    North", "    South"};
+  }))
+    << rowsOf(tree->model()).join('|').toStdString();
+  const QStringList classes = runEzdxf("import sys, ezdxf\n"
+                                       "d = ezdxf.readfile(sys.argv[1])\n"
+                                       "for v in d.views:\n"
+                                       "    x = v.get_extension_dict().get('ADSK_XREC_VTRVIEWINFO')\n"
+                                       "    print(v.dxf.name, [t.value for t in x.tags if t.code == 300])\n",
+                                       {drawing});
+  EXPECT_EQ(classes, (QStringList{"North ['Elevations']", "South []"}));
+  dst::OdSmSheetSetMgrPtr reader = dst::OdSmSheetSetMgr::createObject();
+  dst::OdSmDatabasePtr saved = reader->openDatabase(od(dst));
+  QStringList inSet;
+  auto objects = saved->enumerate();
+  while (dst::OdSmPersistPtr object = objects.next())
+    if (auto* view = dynamic_cast<dst::OdSmSheetView*>(object.get()))
+      inSet << qs(view->getTitle()) + "=" +
+                 (view->getCategory().isNull() ? QString() : qs(view->getCategory()->getName()));
+  EXPECT_EQ(inSet, (QStringList{"North=Elevations", "South=Elevations"}));
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }
 } // namespace
