@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMimeData>
+#include <QPointer>
 
 #include "DbHostAppServices.h"
 #include "DbViewTable.h"
@@ -86,6 +87,13 @@ OdDbDatabasePtr readDrawing(const QString& path)
   } catch (const OdError&) {
     return OdDbDatabasePtr();
   }
+}
+
+// The drag data the tab made last; it goes with the drag.
+QPointer<QMimeData>& ownDrag()
+{
+  static QPointer<QMimeData> s_data;
+  return s_data;
 }
 
 void addPlaceholder(CVyUIModelViewTabItem* item)
@@ -302,8 +310,11 @@ QMimeData* CVyModelViewTabModel::mimeData(const QModelIndexList& indexes) const
   stream << valueOf(item);
   auto* data = new QMimeData();
   data->setData(QString::fromLatin1(kMimeType), bytes);
+  ownDrag() = data;
   return data;
 }
+
+bool CVyModelViewTabModel::isOwnDrag(const QMimeData* data) { return data && ownDrag().data() == data; }
 
 CVyUIModelViewTabItem* CVyModelViewTabModel::itemOfValue(qint64 value) const
 {

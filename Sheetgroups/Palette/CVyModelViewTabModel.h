@@ -107,6 +107,8 @@ public:
   // The drawing or model view row that this drag value names; null for any other value.
   CVyUIModelViewTabItem* itemOfValue(qint64 value) const;
   static qint64 valueOf(const CVyUIModelViewTabItem* item);
+  // Whether the data is the one a model views tab made for its drag now running.
+  static bool isOwnDrag(const QMimeData* data);
 
   // A drawing read for a moment, without a document; null when it does not read.
   static OdDbDatabasePtr loadDrawing(const QString& path);

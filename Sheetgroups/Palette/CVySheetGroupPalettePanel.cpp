@@ -330,6 +330,11 @@ bool CVySheetGroupPalettePanel::takeDraggedModelView(qint64 value)
   return m_viewTabs && m_viewTabs->takeDraggedModelView(value);
 }
 
+bool CVySheetGroupPalettePanel::isOwnModelViewDrag(const QMimeData* data) const
+{
+  return CVyModelViewTabModel::isOwnDrag(data);
+}
+
 void CVySheetGroupPalettePanel::setupUi()
 {
   Ui& ui = *m_ui;

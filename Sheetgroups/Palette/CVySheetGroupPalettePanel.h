@@ -97,6 +97,7 @@ public:
   using CVyPaletteSheetGroup::renameRenumberSV;
   void selectTreeItems() override;
   bool takeDraggedModelView(qint64 value) override;
+  bool isOwnModelViewDrag(const QMimeData* data) const override;
   // The sheet set's publish actions come with the publish commands; until then the menu is empty.
   std::shared_ptr<QMenu> createPublishSubmenues(bool noDocument, short mode, QWidget* parent) override;
 

@@ -343,6 +343,14 @@ TEST_F(ViewTabsTest, ALocationListsFoldersDrawingsAndSortedModelViewsAsItOpens)
   EXPECT_EQ(model.itemOfValue(CVyModelViewTabModel::valueOf(alpha)), alpha);
   EXPECT_EQ(model.itemOfValue(CVyModelViewTabModel::valueOf(model.itemOf(model.index(0, 0)))), nullptr);
   EXPECT_EQ(model.itemOfValue(0x1234), nullptr);
+  // Only the data the tab made for its drag counts as its own; a copy of its bytes does not.
+  std::unique_ptr<QMimeData> own(model.mimeData({model.index(0, 0, b)}));
+  ASSERT_TRUE(own);
+  EXPECT_TRUE(CVyModelViewTabModel::isOwnDrag(own.get()));
+  QMimeData copy;
+  copy.setData(QStringLiteral("sheetset/modelview"), own->data(QStringLiteral("sheetset/modelview")));
+  EXPECT_FALSE(CVyModelViewTabModel::isOwnDrag(&copy));
+  EXPECT_FALSE(model.mimeData({model.index(0, 0)})) << "a location is not dragged";
 }
 
 TEST_F(ViewTabsTest, TheModelViewMenuRowsOfEachKind)
