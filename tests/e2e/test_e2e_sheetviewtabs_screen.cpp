@@ -4,7 +4,8 @@
 // "site.dxf" (written by ezdxf with named views): the tab lists the location; its right-click menu
 // offers "Expand", "Add New Location..." and "Remove Location"; expanding lists the drawing; the
 // drawing's menu offers "Open", "Open Read-Only", "Place on Sheet", "See Model Space Views" and
-// "Pack and Go...", and its views come sorted. A folder added through "Add New Location..." is in
+// "Pack and Go..." (which sends "_SSMPACKANDGO", here to the test's recording stand-in), and its
+// views come sorted. A folder added through "Add New Location..." is in
 // the saved ".dst" and listed again by a second run; adding the same folder again warns "This
 // location already exists.". "Open" on a model view opens site.dxf in model space. In the "Sheet
 // Views" tab, a view dragged onto a class with the mouse has that class in its drawing (read back
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RxDynamicLinker.h"
 #include "SmSheetSet.h"
 #include "app/program/commandline/runningprogram.h"
 #include "cvycommandcontext.h"
@@ -33,6 +35,7 @@
 #include "cvysheetgroupinterface.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
+#include "support/modules/recordingcommands.h"
 
 namespace
 {
@@ -245,6 +248,16 @@ TEST_F(SheetViewTabsScreenTest, ModelViewLocationsListOpenAndAreKept)
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     processUntil([] { return openMenu() == nullptr; });
 
+    // "Pack and Go..." sends the outside command, here the test's recording stand-in.
+    ASSERT_TRUE(modules::loadRecordingCommands());
+    modules::commandLog().clear();
+    menu = rightClick(QStringLiteral("site.dxf"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(choose(menu, QStringLiteral("Pack and Go...")));
+    EXPECT_TRUE(processUntil([] { return modules::commandLog().contains(QStringLiteral("_SSMPACKANDGO")); }))
+      << modules::commandLog().join('|').toStdString();
+    processUntil([&] { return quiet(document); });
+
     // A folder added through the folder chooser, answered with the keyboard.
     // The chooser waits in an event loop of its own: it is answered from a timer, and the watch
     // of questions comes back once it has gone.
@@ -305,6 +318,7 @@ TEST_F(SheetViewTabsScreenTest, ModelViewLocationsListOpenAndAreKept)
              QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == QLatin1String("site.dxf");
     }));
     EXPECT_TRUE(program.activeDocument()->GetVyDatabase()->getTILEMODE());
+    odrxDynamicLinker()->unloadModule(modules::kRecordingModuleName);
   }
 
   // A second run lists the added location once the sheet set is opened.
