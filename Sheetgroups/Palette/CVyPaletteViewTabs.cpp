@@ -166,6 +166,8 @@ void send(std::initializer_list<std::pair<int, QString>> items)
 } // namespace
 
 void CVyPaletteViewTabs::SetFolderChooser(const FolderChooser& chooser) { folderChooser() = chooser; }
+QString CVyPaletteViewTabs::chooseLocationFolder(const QString& start) { return chooseFolder(start); }
+QString CVyPaletteViewTabs::lastModelViewLocation() { return readLastLocation(); }
 
 // ---- the menu table -------------------------------------------------------------------------------
 

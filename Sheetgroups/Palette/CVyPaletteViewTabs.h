@@ -61,6 +61,9 @@ public:
   // Chooses a folder (the start folder given); empty when none was chosen. A batch run chooses none.
   using FolderChooser = std::function<QString(const QString& start)>;
   static void SetFolderChooser(const FolderChooser& chooser);
+  static QString chooseLocationFolder(const QString& start);
+  // The folder last added as a location from the palette ("LastModelViewLoc").
+  static QString lastModelViewLocation();
 
   CVyPaletteViewTabs(CVySheetGroupPalettePanel* palette, QTreeView* sheetViews, QTreeView* modelViews);
   ~CVyPaletteViewTabs();

@@ -13,6 +13,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QMessageBox>
+#include <QApplication>
 #include <QTreeView>
 
 #include "DbDictionary.h"
@@ -25,6 +30,7 @@
 #include "RxObjectImpl.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Core/CVySheetViewsRefresh.h"
+#include "Sheetgroups/Palette/CVyDlgAddModelViewLocation.h"
 #include "Sheetgroups/Palette/CVyMVPlaceOnSheetPreviewTracker.h"
 #include "Sheetgroups/Palette/CVyModelViewTabModel.h"
 #include "Sheetgroups/Palette/CVyPaletteViewTabs.h"
@@ -515,5 +521,47 @@ TEST_F(ViewTabsTest, TheSheetViewsOfThePaletteFollowTheDrawingAndTitlesStayUniqu
       titles << qs(each->getNamedView()->getAcDbHandle()) + "=" + qs(each->getTitle());
   EXPECT_TRUE(titles.contains(qs(north) + "=Gate (2)")) << qPrintable(titles.join(','));
   EXPECT_EQ(rowsOf(model), (QStringList{"Views", "  Gate", "  Gate (2)", "  Elevations"}));
+}
+
+TEST_F(ViewTabsTest, TheLocationsDialogAddsDeletesAndKeepsTheListOnCancel)
+{
+  noru::test::SystemServicesScope scope(&m_hub);
+  QString chosen;
+  CVyPaletteViewTabs::SetFolderChooser([&chosen](const QString&) { return chosen; });
+  const QStringList given{QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")};
+  {
+    CVyDlgAddModelViewLocation dialog(nullptr, given);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Model View"));
+    EXPECT_EQ(dialog.listWidget()->currentRow(), 2);
+    EXPECT_TRUE(dialog.deleteButton()->isEnabled());
+    dialog.OnDeleteBtnClick();
+    EXPECT_EQ(dialog.listWidget()->count(), 2);
+    EXPECT_EQ(dialog.listWidget()->currentRow(), 1) << "the new last row";
+    chosen = QStringLiteral("/d");
+    dialog.OnAddBtnClick();
+    // The same folder again: the warning, answered, and no second row.
+    QStringList boxes;
+    QTimer::singleShot(0, [&boxes] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes << box->text();
+        box->accept();
+      }
+    });
+    dialog.OnAddBtnClick();
+    EXPECT_EQ(boxes, QStringList{"This location already exists."});
+    dialog.OnOk();
+    EXPECT_EQ(dialog.getModelViewAddedLocations(), (QStringList{"/a", "/b", "/d"}));
+  }
+  {
+    CVyDlgAddModelViewLocation dialog(nullptr, given);
+    dialog.OnDeleteBtnClick();
+    dialog.OnCancel();
+    EXPECT_EQ(dialog.getModelViewAddedLocations(), given);
+  }
+  {
+    CVyDlgAddModelViewLocation dialog(nullptr, QStringList{QStringLiteral("/only")});
+    dialog.OnDeleteBtnClick();
+    EXPECT_FALSE(dialog.deleteButton()->isEnabled());
+  }
 }
 } // namespace
