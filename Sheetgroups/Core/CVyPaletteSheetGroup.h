@@ -15,6 +15,7 @@
 class CVyDatabase;
 class CVyPackAndGoSSMInfo;
 class QMenu;
+class QMimeData;
 class QWidget;
 
 // The sheet set palette as the module's model sees it. The palette with its tabs and dock panel
@@ -55,6 +56,9 @@ public:
   // The model view item of the palette's model view tab whose drag value this is, made the one
   // SSMPLACEONSHEET places; false when the palette has no such item.
   virtual bool takeDraggedModelView(qint64 value) { return false; }
+  // Whether dropped data is the drag of the palette's model view tab (not another program's or
+  // another view's data that only looks like it).
+  virtual bool isOwnModelViewDrag(const QMimeData* data) const { return data != nullptr; }
   // What pack-and-go packs of the current sheet set (mode 1 the sheet list, 0 the active
   // drawing); the caller owns it. Null when the palette has nothing to pack.
   virtual CVyPackAndGoSSMInfo* getSSMInfoForPnG(int mode) { return nullptr; }

@@ -39,9 +39,16 @@ QString referencedFile(const dst::OdSmFileReference* reference)
   return qs(resolved.isEmpty() ? reference->getFileName() : resolved);
 }
 
+CVySheetViewsRefresh::SheetUpdater& sheetUpdater()
+{
+  static CVySheetViewsRefresh::SheetUpdater s_updater;
+  return s_updater;
+}
+
 // True when the component is, or holds, the sheet of the layout.
 bool refreshComponent(dst::OdSmComponent* component, const QString& drawing, const OdString& handle,
-                      const OdString& name, const std::vector<std::pair<OdString, OdString>>& views)
+                      const OdString& name, const std::vector<std::pair<OdString, OdString>>& views,
+                      OdDbDatabase* db)
 {
   if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(component)) {
     dst::OdSmDbLayoutReferencePtr layout = sheet->getLayout();
@@ -51,13 +58,14 @@ bool refreshComponent(dst::OdSmComponent* component, const QString& drawing, con
       return false;
     if (layout->getAcDbHandle() != handle && layout->getName() != name)
       return false;
-    CVySheetViewsRefresh::updateSheetViews(sheet, CVyString(drawing), views);
+    if (!sheetUpdater() || !sheetUpdater()(sheet, db))
+      CVySheetViewsRefresh::updateSheetViews(sheet, CVyString(drawing), views);
     return true;
   }
   if (auto* subset = dynamic_cast<dst::OdSmSubset*>(component)) {
     dst::OdSmEnum<dst::OdSmComponent> it = subset->getSheetEnumerator();
     for (dst::OdSmComponentPtr child = it.next(); !child.isNull(); child = it.next())
-      if (refreshComponent(child, drawing, handle, name, views))
+      if (refreshComponent(child, drawing, handle, name, views, db))
         return true;
   }
   return false;
@@ -70,6 +78,8 @@ std::vector<dst::OdSmDatabasePtr> openSheetSets()
   return palette ? palette->getOpenedSheetSetDbs() : std::vector<dst::OdSmDatabasePtr>();
 }
 } // namespace
+
+void CVySheetViewsRefresh::SetSheetUpdater(const SheetUpdater& updater) { sheetUpdater() = updater; }
 
 void CVySheetViewsRefresh::updateSheetViews(dst::OdSmSheet* sheet, const CVyString& drawingPath,
                                             const std::vector<std::pair<OdString, OdString>>& views)
@@ -146,7 +156,7 @@ void CVySheetViewsRefresh::refreshSheetViews(OdDbDatabase* db, const CVyString& 
       dst::OdSmEnum<dst::OdSmComponent> components = sheetSet->getSheetSet()->getSheetEnumerator();
       for (dst::OdSmComponentPtr component = components.next(); !component.isNull();
            component = components.next())
-        if (refreshComponent(component, drawing, handle, name, views)) {
+        if (refreshComponent(component, drawing, handle, name, views, db)) {
           changed[sheetSet.get()] = true;
           break;
         }

@@ -52,6 +52,11 @@ public:
   // drawings are read from disk (through the host services without a loader), the last five kept.
   static void addSheetViews(dst::OdSmSheetSet* sheetSet, const DrawingLoader& load = DrawingLoader());
 
+  // Who keeps a sheet's sheet views when the palette shows them (the sheet views tab): true when
+  // it did; otherwise the sheet set alone is brought in line.
+  using SheetUpdater = std::function<bool(dst::OdSmSheet* sheet, OdDbDatabase* drawing)>;
+  static void SetSheetUpdater(const SheetUpdater& updater);
+
   // Brings a sheet's sheet views in line with the handles and names of the views on its layout.
   static void updateSheetViews(dst::OdSmSheet* sheet, const CVyString& drawingPath,
                                const std::vector<std::pair<OdString, OdString>>& views);

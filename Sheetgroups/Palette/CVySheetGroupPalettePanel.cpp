@@ -31,6 +31,7 @@
 #include "Sheetgroups/Palette/CSheetgroupsWidgetHelper.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Palette/CVyDlgDrawingSheetOrFileMissing.h"
+#include "Sheetgroups/Palette/CVyPaletteViewTabs.h"
 #include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
@@ -262,6 +263,16 @@ CVySheetGroupPalettePanel::CVySheetGroupPalettePanel() : m_view(new CVyUIVertica
 {
   m_view->setObjectName(QStringLiteral("VyPaletteSheetGroup"));
   setupUi();
+  // The sheet views and model views tabs make their models, unless a test put in its own.
+  m_viewTabs.reset(new CVyPaletteViewTabs(this, sheetViewsView(), modelViewsView()));
+  m_viewTabs->setFilter(m_svFilter);
+  if (!tabModelMaker()) {
+    CVyPaletteViewTabs* tabs = m_viewTabs.get();
+    SetTabModelMaker([tabs](dst::OdSmDatabase* db, int tab) { return tabs->makeModel(db, tab); });
+    m_ownsTabMaker = true;
+  }
+  if (m_ui->tbAddNewLocation)
+    m_ui->tbAddNewLocation->clicked().connect([this](bool) { m_viewTabs->clickedMVAddNewLocation(); });
   startPollTimer();
   CVyMainFrame* frame = mainFrame();
   if (!frame)
@@ -296,6 +307,8 @@ CVySheetGroupPalettePanel::~CVySheetGroupPalettePanel()
   delete m_emptySheetList;
   delete m_emptyModelViews;
   delete m_emptySheetViews;
+  if (m_ownsTabMaker)
+    SetTabModelMaker(TabModelMaker());
   if (m_dock) {
     if (CVyMainFrame* frame = mainFrame())
       frame->RemoveDockableWidget(m_dock.get());
@@ -305,6 +318,21 @@ CVySheetGroupPalettePanel::~CVySheetGroupPalettePanel()
     m_dock.reset();
   }
   m_view.reset();
+  m_viewTabs.reset();
+}
+
+QTreeView* CVySheetGroupPalettePanel::sheetViewsView() const { return qt<QTreeView>(m_ui->sheetViewsTree); }
+
+QTreeView* CVySheetGroupPalettePanel::modelViewsView() const { return qt<QTreeView>(m_ui->modelViewTree); }
+
+bool CVySheetGroupPalettePanel::takeDraggedModelView(qint64 value)
+{
+  return m_viewTabs && m_viewTabs->takeDraggedModelView(value);
+}
+
+bool CVySheetGroupPalettePanel::isOwnModelViewDrag(const QMimeData* data) const
+{
+  return CVyModelViewTabModel::isOwnDrag(data);
 }
 
 void CVySheetGroupPalettePanel::setupUi()
@@ -761,6 +789,8 @@ void CVySheetGroupPalettePanel::changeModels(const OpenedSheetSet& from, const O
     views->setModel(to.sheetViews ? to.sheetViews : m_emptySheetViews);
   if (auto* models = qt<QTreeView>(m_ui->modelViewTree))
     models->setModel(to.modelViews ? to.modelViews : m_emptyModelViews);
+  if (m_viewTabs)
+    m_viewTabs->modelsShown();
   if (to.sheetList && to.sheetList->getRootNode()) {
     to.sheetList->setView(list);
     restoreModelIndexExpandCollapseState(list, QModelIndex(), to.sheetList, to.sheetList->getRootNode());
@@ -852,6 +882,8 @@ bool CVySheetGroupPalettePanel::reloadSmDb(const QString& given)
         views->setModel(entry.sheetViews);
       if (auto* models = qt<QTreeView>(m_ui->modelViewTree))
         models->setModel(entry.modelViews);
+      if (m_viewTabs)
+        m_viewTabs->modelsShown();
     }
     delete oldViews;
     delete oldSheetViews;
@@ -1082,6 +1114,8 @@ void CVySheetGroupPalettePanel::clickedRefresh()
 {
   if (m_ui->tabs->currentIndex() != 2)
     refreshSheetList(true);
+  else if (m_viewTabs)
+    m_viewTabs->refreshModelViews(true);
 }
 
 void CVySheetGroupPalettePanel::showRecentMenu(QMenu* menu)
@@ -1119,6 +1153,8 @@ void CVySheetGroupPalettePanel::showFilterMenu(QMenu* menu)
     QObject::connect(action, &QAction::triggered, menu, [this, filter] {
       m_svFilter = filter;
       setSVFilterState();
+      if (m_viewTabs)
+        m_viewTabs->setFilter(filter);
     });
   }
 }
@@ -1350,7 +1386,7 @@ void CVySheetGroupPalettePanel::renameSheet(const CVyString& drawing, const CVyS
 }
 
 void CVySheetGroupPalettePanel::renameRenumberSV(const OdString& viewHandle, const OdString* number,
-                                                 const OdString* title, bool)
+                                                 const OdString* title, bool makeUnique)
 {
   dst::OdSmDatabasePtr db = getCurrentSmDb();
   if (db.isNull() || viewHandle.isEmpty() || (!number && !title))
@@ -1374,13 +1410,17 @@ void CVySheetGroupPalettePanel::renameRenumberSV(const OdString& viewHandle, con
     CVyDWLFileWriteLocker locker(db.get());
     if (number)
       view->setNumber(*number);
+    // A unique title leaves the view itself out of the test.
     if (title)
-      view->setTitle(*title);
+      view->setTitle(makeUnique && m_viewTabs ? m_viewTabs->uniqueTitle(*title, view.get()) : *title);
     if (!locker.acceptChanges())
       qWarning("The sheet set %s could not be saved.", qPrintable(fileOf(db.get())));
   }
   std::map<OdString, std::pair<OdString, OdString>> names;
   names[viewHandle] = std::make_pair(view->getNumber(), view->getTitle());
+  if (m_viewTabs)
+    if (QAbstractItemModel* shown = m_viewTabs->currentSheetViews())
+      emit shown->layoutChanged();
   if (auto* service = dynamic_cast<CVySheetGroupInterfaceImpl*>(GetVySheetSetInterface()))
     service->Fire_OnViewNameChanged(names);
 }

@@ -20,6 +20,7 @@ class QTreeView;
 class QWidget;
 class CVyUISheetGroupTreeModel;
 class CVyUISheetGroupTreeItem;
+class CVyPaletteViewTabs;
 namespace VyUIKit
 {
 class CVyUIBaseView;
@@ -95,6 +96,8 @@ public:
                         bool flag) override;
   using CVyPaletteSheetGroup::renameRenumberSV;
   void selectTreeItems() override;
+  bool takeDraggedModelView(qint64 value) override;
+  bool isOwnModelViewDrag(const QMimeData* data) const override;
   // The sheet set's publish actions come with the publish commands; until then the menu is empty.
   std::shared_ptr<QMenu> createPublishSubmenues(bool noDocument, short mode, QWidget* parent) override;
 
@@ -121,6 +124,10 @@ public:
   int pollInterval() const;
   bool isSheetStatusOn() const { return m_sheetStatusOn; }
   const std::vector<CVyUISheetGroupTreeItem*>& selectedSheetListItems() const { return m_selected; }
+  // The "Sheet Views" and "Model Views" tabs.
+  CVyPaletteViewTabs* viewTabs() const { return m_viewTabs.get(); }
+  QTreeView* sheetViewsView() const;
+  QTreeView* modelViewsView() const;
 
 private:
   void setupUi();
@@ -166,4 +173,6 @@ private:
   bool m_handleComboChange = true;
   bool m_forceShow = true;
   bool m_lockShown = false;
+  std::unique_ptr<CVyPaletteViewTabs> m_viewTabs;
+  bool m_ownsTabMaker = false;
 };

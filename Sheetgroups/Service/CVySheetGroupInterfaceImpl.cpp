@@ -1031,7 +1031,8 @@ bool CVySheetGroupInterfaceImpl::HasModelViewSheetSetData(const QMimeData* data,
     return true;
   stream >> value;
   CVyPaletteSheetGroup* p = palette();
-  if (stream.status() != QDataStream::Ok || !p || !p->takeDraggedModelView(value))
+  if (stream.status() != QDataStream::Ok || !p || !p->isOwnModelViewDrag(data) ||
+      !p->takeDraggedModelView(value))
     return true; // not one of the palette's: nothing is placed
   CSheetgroupsHelper::isCommandMode = true;
   if (services) {

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QAbstractItemModel>
+#include <QPoint>
+#include <QString>
+
+#include "DbObjectId.h"
+#include "OdString.h"
+#include "Sheetgroups/Core/sheetgroups_export.h"
+#include "Sheetgroups/Palette/CVyModelViewTabModel.h"
+#include "Sheetgroups/Palette/CVySheetViewsTabModel.h"
+#include "SmSheetSet.h"
+
+class CVySheetGroupPalettePanel;
+class CVyDocument;
+class QMenu;
+class QObject;
+class QTreeView;
+class QWidget;
+
+// The palette's "Sheet Views" and "Model Views" tabs: their models, the wiring of their trees
+// (lazy expansion, drags, drops taken only from the tree itself), the model view menu and its
+// operations, and the sheet views kept in step with the drawings.
+class SHEETGROUPS_EXPORT CVyPaletteViewTabs
+{
+public:
+  // What a menu row of the model view tree is, for one row kind.
+  struct MenuRow
+  {
+    QString label; // empty for a separator
+    bool enabled = true;
+  };
+  // The operations of the model view menu, in the table's order.
+  enum Operation
+  {
+    kNone,
+    kExpand,
+    kCollapse,
+    kAddLocation,
+    kRemoveLocation,
+    kOpen,
+    kOpenReadOnly,
+    kPlaceOnSheet,
+    kPackAndGo,
+  };
+  // What the enabling rules read.
+  struct MenuState
+  {
+    bool document = false;     // a document is active
+    bool locked = false;       // the sheet set is locked for writing by another
+    bool readOnly = false;     // the active drawing is read-only
+    bool expanded = false;     // the row is expanded in the tree
+    bool packAndGoOff = false; // a listener turned pack-and-go off
+  };
+  static std::vector<MenuRow> menuRows(const CVyUIModelViewTabItem* item, const MenuState& state,
+                                       std::vector<Operation>* operations = nullptr);
+
+  // Chooses a folder (the start folder given); empty when none was chosen. A batch run chooses none.
+  using FolderChooser = std::function<QString(const QString& start)>;
+  static void SetFolderChooser(const FolderChooser& chooser);
+  static QString chooseLocationFolder(const QString& start);
+  // The folder last added as a location from the palette ("LastModelViewLoc").
+  static QString lastModelViewLocation();
+
+  CVyPaletteViewTabs(CVySheetGroupPalettePanel* palette, QTreeView* sheetViews, QTreeView* modelViews);
+  ~CVyPaletteViewTabs();
+
+  // The models of a sheet set (tab 0 model views, 1 sheet views), as the palette makes them.
+  QAbstractItemModel* makeModel(dst::OdSmDatabase* db, int tab);
+  // The trees got the current sheet set's models: their rows open as their items remember.
+  void modelsShown();
+  // The arrangement of the sheet views tab.
+  void setFilter(int filter);
+
+  CVyModelViewTabModel* currentModelViews() const;
+  CVySheetViewsTabModel* currentSheetViews() const;
+  CVyUIModelViewTabItem* currentModelViewItem() const { return m_pCurrentModelViewItem; }
+  void setCurrentModelViewItem(CVyUIModelViewTabItem* item) { m_pCurrentModelViewItem = item; }
+  QModelIndex getSelectedModelViewItemIndex() const;
+
+  // The context menu at a point of the tree's viewport; null when no menu is shown. The caller
+  // runs it (exec) unless run is set.
+  QMenu* showMVContextMenu(const QPoint& position, bool run = true);
+  void run(Operation operation);
+  void rmbMVExpand(bool expand);
+  void clickedMVAddNewLocation();
+  void rmbMVRemoveLocation();
+  void rmbMVOpenDrawing(bool readOnly);
+  void rmbMVPlaceOnSheet();
+  void rmbMVPackAndGo();
+  void refreshModelViews(bool onlyWhenNotEmpty);
+
+  // The drag value made the pending model view of SSMPLACEONSHEET; false for a value of no row.
+  bool takeDraggedModelView(qint64 value);
+  // The named view of that handle in the document's drawing; null when none.
+  static OdDbObjectId getViewObjectId(CVyDocument* document, const OdString& handle);
+  // The sheet views of that sheet matched with the named views on its layout in the drawing; false
+  // when no model of the palette shows the sheet's sheet set.
+  bool updateSheetViews(dst::OdSmSheet* sheet, OdDbDatabase* drawing);
+  // A unique title among the sheet views (the view itself left out): title, "title (2)", ...
+  OdString uniqueTitle(const OdString& title, const dst::OdSmComponent* view) const;
+
+private:
+  MenuState stateOf(const CVyUIModelViewTabItem* item) const;
+  void clearMenuOperation();
+
+  CVySheetGroupPalettePanel* m_palette;
+  QTreeView* m_sheetViews;
+  QTreeView* m_modelViews;
+  std::vector<QObject*> m_guards;
+  std::vector<QAbstractItemModel*> m_made;
+  CVyUIModelViewTabItem* m_pCurrentModelViewItem = nullptr;
+  int m_filter = 0;
+};

@@ -1,0 +1,464 @@
+// The palette's "Model Views" and "Sheet Views" tabs in the program on an X server (label gl),
+// with real clicks and keys from xdotool, in the program's own hosts started as its entry starts
+// them. A sheet set typed after SSMATTACHDST whose model view location is a folder holding
+// "site.dxf" (written by ezdxf with named views): the tab lists the location; its right-click menu
+// offers "Expand", "Add New Location..." and "Remove Location"; expanding lists the drawing; the
+// drawing's menu offers "Open", "Open Read-Only", "Place on Sheet", "See Model Space Views" and
+// "Pack and Go..." (which sends "_SSMPACKANDGO", here to the test's recording stand-in), and its
+// views come sorted. A folder added through "Add New Location..." is in
+// the saved ".dst" and listed again by a second run; adding the same folder again warns "This
+// location already exists.". "Open" on a model view opens site.dxf in model space. In the "Sheet
+// Views" tab, a view dragged onto a class with the mouse has that class in its drawing (read back
+// by ezdxf) and in the saved sheet set.
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "RxDynamicLinker.h"
+#include "SmSheetSet.h"
+#include "app/program/commandline/runningprogram.h"
+#include "cvycommandcontext.h"
+#include "cvydatabase.h"
+#include "cvysheetgroupinterface.h"
+#include "support/program/programrun.h"
+#include "support/program/xscreen.h"
+#include "support/modules/recordingcommands.h"
+
+namespace
+{
+using namespace noru::test;
+using noru::test::program::processUntil;
+using noru::test::program::RunningProgram;
+using noru::test::xscreen::xdotool;
+
+OdString od(const QString& s) { return OdString(s.toStdWString()); }
+QString qs(const OdString& s) { return QString::fromStdWString(std::wstring(s.c_str())); }
+
+bool quiet(CVyDocument* document)
+{
+  CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  return !context || context->IsQuiescent();
+}
+
+QDockWidget* panelOf(CVyMainWindowImpl& window)
+{
+  for (CVyDockWidgetImpl* frame : window.GetDockWidgetList())
+    if (frame->GetObjectName().equalNoCase(CVyString(L"Sheet Set Manager")))
+      return qobject_cast<QDockWidget*>(frame->GetVyWidget());
+  return nullptr;
+}
+
+QStringList rowsOf(const QAbstractItemModel* model, const QModelIndex& parent = QModelIndex(), int level = 0)
+{
+  QStringList rows;
+  for (int r = 0; model && r < model->rowCount(parent); ++r) {
+    const QModelIndex index = model->index(r, 0, parent);
+    if (!index.isValid())
+      continue;
+    rows << QString(level * 2, QLatin1Char(' ')) + index.data().toString();
+    rows << rowsOf(model, index, level + 1);
+  }
+  return rows;
+}
+
+QModelIndex rowNamed(const QAbstractItemModel* model, const QString& text,
+                     const QModelIndex& parent = QModelIndex())
+{
+  for (int r = 0; model && r < model->rowCount(parent); ++r) {
+    const QModelIndex index = model->index(r, 0, parent);
+    if (!index.isValid())
+      continue;
+    if (index.data().toString() == text)
+      return index;
+    const QModelIndex below = rowNamed(model, text, index);
+    if (below.isValid())
+      return below;
+  }
+  return QModelIndex();
+}
+
+QStringList locationsIn(const QString& path)
+{
+  QStringList out;
+  dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+  try {
+    dst::OdSmDatabasePtr db = manager->openDatabase(od(path));
+    dst::OdSmEnum<dst::OdSmFileReference> it = db->getSheetSet()->getResources()->getEnumerator();
+    for (dst::OdSmFileReferencePtr each = it.next(); !each.isNull(); each = it.next())
+      out << qs(each->getFileName());
+  } catch (const OdError&) {
+  }
+  return out;
+}
+
+QString n(int value) { return QString::number(value); }
+
+bool click(const QPoint& at, int button)
+{
+  return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), n(at.x()), n(at.y())}) &&
+         xdotool({QStringLiteral("click"), n(button)});
+}
+
+QMenu* openMenu()
+{
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(widget))
+      if (menu->isVisible() && menu->objectName() == QLatin1String("modelViewMenu"))
+        return menu;
+  return nullptr;
+}
+
+QStringList labelsOf(QMenu* menu)
+{
+  QStringList out;
+  for (QAction* action : menu->actions())
+    out << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  return out;
+}
+
+class SheetViewTabsScreenTest : public ProgramRunTest
+{
+protected:
+  bool haveX() const
+  {
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+  }
+};
+
+TEST_F(SheetViewTabsScreenTest, ModelViewLocationsListOpenAndAreKept)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  const QString site = file(QStringLiteral("site"));
+  const QString more = file(QStringLiteral("more"));
+  QDir().mkpath(site);
+  QDir().mkpath(more);
+  runEzdxf("import sys, ezdxf\n"
+           "d = ezdxf.new('R2018')\n"
+           "d.modelspace().add_line((0, 0), (10000, 5000))\n"
+           "for name, w, h in (('Zeta', 10000, 5000), ('alpha', 40, 30), ('Mid', 20, 10)):\n"
+           "    v = d.views.new(name)\n"
+           "    v.dxf.width = w\n"
+           "    v.dxf.height = h\n"
+           "    v.dxf.center = (w / 2, h / 2)\n"
+           "d.saveas(sys.argv[1])\n",
+           {site + QStringLiteral("/site.dxf")});
+  const QString dst = file(QStringLiteral("S.dst"));
+  {
+    RunningProgram program;
+    ASSERT_TRUE(program.window);
+    CVyMainWindowImpl& window = *program.window;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+    ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+    {
+      dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+      dst::OdSmDatabasePtr db = manager->createDatabase(od(dst));
+      db->getSheetSet()->setName(L"S");
+      dst::OdSmFileReferencePtr location = dst::OdSmFileReference::createObject();
+      location->initNew(db->getSheetSet()->getResources());
+      location->setFileName(od(QDir::toNativeSeparators(site)));
+      db->getSheetSet()->getResources()->add(location);
+      db->save();
+    }
+    window.setGeometry(20, 20, 1200, 850);
+    CVyDocument* document = program.activeDocument();
+    QProcess answering;
+    const auto asked = [&](const QString& command, const QString& answer) {
+      if (!xdotool(
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window.winId())}) ||
+          !xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                    QStringLiteral("--"), command}) ||
+          !xdotool({QStringLiteral("key"), QStringLiteral("Return")}))
+        return false;
+      QTimer::singleShot(500, &window, [&answering, answer] {
+        answering.start(
+          QStringLiteral("sh"),
+          {QStringLiteral("-c"),
+           QStringLiteral("xdotool type --delay 20 -- \"$1\" && sleep 0.3 && xdotool key Return"),
+           QStringLiteral("sh"), answer});
+      });
+      return processUntil([&] {
+               return !answering.program().isEmpty() && answering.state() == QProcess::NotRunning &&
+                      quiet(document);
+             }) &&
+             answering.exitCode() == 0;
+    };
+    QDockWidget* panel = panelOf(window);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(asked(QStringLiteral("SSMATTACHDST"), dst));
+    auto* chooser = panel->findChild<QComboBox*>(QStringLiteral("cbOpenSheetGroups"));
+    ASSERT_TRUE(processUntil([&] { return panel->isVisible() && chooser && chooser->currentText() == "S"; }));
+    auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups"));
+    auto* tree = panel->findChild<QTreeView*>(QStringLiteral("modelViewTree"));
+    ASSERT_TRUE(tabs && tree);
+    // The tab clicked.
+    const QRect tabRect = tabs->tabBar()->tabRect(2);
+    ASSERT_TRUE(click(tabs->tabBar()->mapToGlobal(tabRect.center()), 1));
+    ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 2 && tree->isVisible(); }));
+    const QString siteText = QDir::toNativeSeparators(site);
+    EXPECT_EQ(rowsOf(tree->model()), QStringList{siteText});
+
+    const auto rightClick = [&](const QString& row) -> QMenu* {
+      const QModelIndex index = rowNamed(tree->model(), row);
+      if (!index.isValid())
+        return nullptr;
+      const QPoint at = tree->viewport()->mapToGlobal(tree->visualRect(index).center());
+      if (!click(at, 3))
+        return nullptr;
+      processUntil([] { return openMenu() != nullptr; });
+      return openMenu();
+    };
+    const auto choose = [&](QMenu* menu, const QString& label) {
+      for (QAction* action : menu->actions())
+        if (action->text() == label)
+          return click(menu->mapToGlobal(menu->actionGeometry(action).center()), 1);
+      return false;
+    };
+
+    QMenu* menu = rightClick(siteText);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(labelsOf(menu), (QStringList{"Expand", "Add New Location...", "Remove Location"}));
+    ASSERT_TRUE(choose(menu, QStringLiteral("Expand")));
+    ASSERT_TRUE(processUntil([&] { return rowNamed(tree->model(), QStringLiteral("site.dxf")).isValid(); }));
+    menu = rightClick(QStringLiteral("site.dxf"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(labelsOf(menu), (QStringList{"Open", "Open Read-Only", "-", "Place on Sheet",
+                                           "See Model Space Views", "-", "Pack and Go..."}));
+    ASSERT_TRUE(choose(menu, QStringLiteral("See Model Space Views")));
+    ASSERT_TRUE(processUntil([&] { return rowNamed(tree->model(), QStringLiteral("Zeta")).isValid(); }));
+    EXPECT_EQ(rowsOf(tree->model()),
+              (QStringList{siteText, "  site.dxf", "    alpha", "    Mid", "    Zeta"}));
+    menu = rightClick(siteText);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(labelsOf(menu), (QStringList{"Collapse", "Add New Location...", "Remove Location"}));
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    processUntil([] { return openMenu() == nullptr; });
+
+    // "Pack and Go..." sends the outside command, here the test's recording stand-in.
+    ASSERT_TRUE(modules::loadRecordingCommands());
+    modules::commandLog().clear();
+    menu = rightClick(QStringLiteral("site.dxf"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(choose(menu, QStringLiteral("Pack and Go...")));
+    EXPECT_TRUE(processUntil([] { return modules::commandLog().contains(QStringLiteral("_SSMPACKANDGO")); }))
+      << modules::commandLog().join('|').toStdString();
+    processUntil([&] { return quiet(document); });
+
+    // A folder added through the folder chooser, answered with the keyboard.
+    // The chooser waits in an event loop of its own: it is answered from a timer, and the watch
+    // of questions comes back once it has gone.
+    const auto addLocation = [&](const QString& folder) {
+      QMenu* m = rightClick(siteText);
+      if (!m)
+        return false;
+      program.dialogWatch.stop();
+      QProcess answer;
+      bool answered = false;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        const bool chooserShown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+        if (!answered && chooserShown) {
+          answered = true;
+          answer.start(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("sleep 0.5 && xdotool key ctrl+a && xdotool type --delay 10 -- \"$1\" && "
+                            "sleep 0.3 && xdotool key Return"),
+             QStringLiteral("sh"), folder});
+        } else if (answered && !chooserShown && answer.state() == QProcess::NotRunning &&
+                   !program.dialogWatch.isActive()) {
+          program.dialogWatch.start(50);
+        }
+      });
+      poll.start(100);
+      if (!choose(m, QStringLiteral("Add New Location...")))
+        return false;
+      const bool done = processUntil([&] {
+        return answered && answer.state() == QProcess::NotRunning &&
+               !qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      });
+      poll.stop();
+      program.dialogWatch.start(50);
+      return done && answer.exitCode() == 0;
+    };
+    ASSERT_TRUE(addLocation(more));
+    const QString moreText = QDir::toNativeSeparators(more);
+    ASSERT_TRUE(processUntil([&] { return rowNamed(tree->model(), moreText).isValid(); }))
+      << rowsOf(tree->model()).join('\n').toStdString();
+    EXPECT_EQ(locationsIn(dst), (QStringList{siteText, moreText}));
+    program.dialogs.clear();
+    ASSERT_TRUE(addLocation(more));
+    EXPECT_TRUE(
+      processUntil([&] { return program.dialogs.contains(QStringLiteral("This location already exists.")); }))
+      << program.dialogs.join('|').toStdString();
+    EXPECT_EQ(locationsIn(dst), (QStringList{siteText, moreText}));
+
+    // "Open" on a model view: the drawing in model space.
+    menu = rightClick(QStringLiteral("Zeta"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(labelsOf(menu), (QStringList{"Open", "-", "Place on Sheet"}));
+    ASSERT_TRUE(choose(menu, QStringLiteral("Open")));
+    ASSERT_TRUE(processUntil([&] {
+      CVyDocument* active = program.activeDocument();
+      return active && active->GetVyDatabase() &&
+             QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == QLatin1String("site.dxf");
+    }));
+    EXPECT_TRUE(program.activeDocument()->GetVyDatabase()->getTILEMODE());
+    odrxDynamicLinker()->unloadModule(modules::kRecordingModuleName);
+  }
+
+  // A second run lists the added location once the sheet set is opened.
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_NE(GetVySheetSetInterface(), nullptr);
+  GetVySheetSetInterface()->OpenSheetSetFile(CVyString(dst), true);
+  QDockWidget* panel = panelOf(*program.window);
+  ASSERT_NE(panel, nullptr);
+  auto* tree = panel->findChild<QTreeView*>(QStringLiteral("modelViewTree"));
+  ASSERT_TRUE(processUntil([&] { return tree && rowsOf(tree->model()).size() == 2; }));
+  EXPECT_EQ(rowsOf(tree->model()),
+            (QStringList{QDir::toNativeSeparators(site), QDir::toNativeSeparators(more)}));
+}
+
+// A view dragged onto a class in "View by Class" with real mouse presses: the class is in the
+// view's drawing (read back by ezdxf) and in the saved sheet set.
+TEST_F(SheetViewTabsScreenTest, AViewDraggedOntoAClassTakesIt)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  const QString drawing = file(QStringLiteral("A-101.dxf"));
+  const QStringList handles = runEzdxf("import sys, ezdxf\n"
+                                       "d = ezdxf.new('R2018')\n"
+                                       "d.layout('Layout1').add_line((0, 0), (1, 1))\n"
+                                       "for name in ('North', 'South'):\n"
+                                       "    v = d.views.new(name)\n"
+                                       "    x = v.new_extension_dict().add_xrecord('ADSK_XREC_VTRVIEWINFO')\n"
+                                       "    x.reset([(290, 0)])\n"
+                                       "    print(v.dxf.handle)\n"
+                                       "d.saveas(sys.argv[1])\n",
+                                       {drawing});
+  ASSERT_EQ(handles.size(), 2);
+  const QString dst = file(QStringLiteral("V.dst"));
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  {
+    dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+    dst::OdSmDatabasePtr db = manager->createDatabase(od(dst));
+    dst::OdSmSheetSetPtr set = db->getSheetSet();
+    set->setName(L"V");
+    dst::OdSmViewCategoryPtr elevations = set->getViewCategories()->createViewCategory(L"Elevations", L"");
+    dst::OdSmSheetPtr sheet = dst::OdSmSheet::createObject();
+    set->insertComponent(sheet);
+    sheet->setNumber(L"A-1");
+    sheet->setTitle(L"Plan");
+    sheet->setName(L"Plan");
+    dst::OdSmDbLayoutReferencePtr layout = dst::OdSmDbLayoutReference::createObject();
+    layout->initNew(sheet);
+    layout->setFileName(od(drawing));
+    layout->setName(L"Layout1");
+    sheet->setLayout(layout);
+    for (int i = 0; i < 2; ++i) {
+      dst::OdSmSheetViewPtr view = dst::OdSmSheetView::createObject();
+      view->initNew(sheet->getSheetViews());
+      dst::OdSmDbViewReferencePtr named = dst::OdSmDbViewReference::createObject();
+      named->initNew(view);
+      named->setAcDbHandle(od(handles[i]));
+      named->setFileName(od(drawing));
+      named->setName(i == 0 ? L"North" : L"South");
+      view->setNamedView(named);
+      view->setTitle(i == 0 ? L"North" : L"South");
+      if (i == 1)
+        view->setCategory(elevations);
+      sheet->getSheetViews()->add(view);
+    }
+    db->save();
+  }
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_NE(GetVySheetSetInterface(), nullptr);
+  GetVySheetSetInterface()->OpenSheetSetFile(CVyString(dst), true);
+  QDockWidget* panel = panelOf(window);
+  ASSERT_NE(panel, nullptr);
+  auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups"));
+  auto* tree = panel->findChild<QTreeView*>(QStringLiteral("sheetViewsTree"));
+  ASSERT_TRUE(tabs && tree);
+  ASSERT_TRUE(processUntil([&] { return panel->isVisible(); }));
+  ASSERT_TRUE(click(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center()), 1));
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1 && tree->isVisible(); }));
+  ASSERT_TRUE(processUntil([&] { return rowsOf(tree->model()).size() == 4; }))
+    << rowsOf(tree->model()).join('|').toStdString();
+  EXPECT_EQ(rowsOf(tree->model()), (QStringList{"V", "  North", "  Elevations", "    South"}));
+  QTest::qWait(200);
+  const QPoint from =
+    tree->viewport()->mapToGlobal(tree->visualRect(rowNamed(tree->model(), "North")).center());
+  const QPoint to =
+    tree->viewport()->mapToGlobal(tree->visualRect(rowNamed(tree->model(), "Elevations")).center());
+  QProcess drag;
+  drag.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"),
+                                         QStringLiteral("--sync"),
+                                         n(from.x()),
+                                         n(from.y()),
+                                         QStringLiteral("mousedown"),
+                                         QStringLiteral("1"),
+                                         QStringLiteral("sleep"),
+                                         QStringLiteral("0.3"),
+                                         QStringLiteral("mousemove"),
+                                         n(from.x()),
+                                         n(from.y() + 8),
+                                         QStringLiteral("sleep"),
+                                         QStringLiteral("0.3"),
+                                         QStringLiteral("mousemove"),
+                                         n(to.x()),
+                                         n(to.y() - 2),
+                                         QStringLiteral("sleep"),
+                                         QStringLiteral("0.3"),
+                                         QStringLiteral("mousemove"),
+                                         n(to.x()),
+                                         n(to.y()),
+                                         QStringLiteral("sleep"),
+                                         QStringLiteral("0.5"),
+                                         QStringLiteral("mouseup"),
+                                         QStringLiteral("1")});
+  ASSERT_TRUE(drag.waitForStarted(5000));
+  ASSERT_TRUE(processUntil([&] { return drag.state() == QProcess::NotRunning; }));
+  ASSERT_TRUE(processUntil([&] {
+    return rowsOf(tree->model()) == QStringList{"V", "  Elevations", "    North", "    South"};
+  }))
+    << rowsOf(tree->model()).join('|').toStdString();
+  const QStringList classes = runEzdxf("import sys, ezdxf\n"
+                                       "d = ezdxf.readfile(sys.argv[1])\n"
+                                       "for v in d.views:\n"
+                                       "    x = v.get_extension_dict().get('ADSK_XREC_VTRVIEWINFO')\n"
+                                       "    print(v.dxf.name, [t.value for t in x.tags if t.code == 300])\n",
+                                       {drawing});
+  EXPECT_EQ(classes, (QStringList{"North ['Elevations']", "South []"}));
+  dst::OdSmSheetSetMgrPtr reader = dst::OdSmSheetSetMgr::createObject();
+  dst::OdSmDatabasePtr saved = reader->openDatabase(od(dst));
+  QStringList inSet;
+  auto objects = saved->enumerate();
+  while (dst::OdSmPersistPtr object = objects.next())
+    if (auto* view = dynamic_cast<dst::OdSmSheetView*>(object.get()))
+      inSet << qs(view->getTitle()) + "=" +
+                 (view->getCategory().isNull() ? QString() : qs(view->getCategory()->getName()));
+  EXPECT_EQ(inSet, (QStringList{"North=Elevations", "South=Elevations"}));
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+}
+} // namespace
