@@ -208,43 +208,41 @@ void OdDbDatabaseImpl::dropAllObjects()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     objects.swap(m_objects);
   }
-  for (auto& entry : objects) {
-    OdDbObjectImpl* impl = OdDbObjectImpl::of(entry.second);
-    // Objects still referenced elsewhere live on, out of any drawing.
+  // Objects still referenced elsewhere live on, out of any drawing.
+  auto detach = [](OdDbObjectImpl* impl) {
     impl->m_db = nullptr;
     impl->m_handle = OdDbHandle();
     impl->m_openMode = OdDb::kNotOpen;
-  }
-  // A large drawing's plain entities that nothing else holds or hears of (no application told
-  // of each, no reactor, no graphics) go on several threads: their order concerns nobody, and one
-  // thread freeing them took as long as a good part of the read. The rest go in handle order.
+  };
   if (objects.size() < kParallelDrop || GetVyDbExtension()) {
+    for (auto& entry : objects)
+      detach(OdDbObjectImpl::of(entry.second));
     for (auto& entry : objects)
       entry.second->release();
     return;
   }
-  std::vector<OdDbObject*> alone, rest;
-  alone.reserve(objects.size());
-  for (auto& entry : objects) {
-    OdDbObject* obj = entry.second;
-    const OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
-    if (impl->m_refs.load() == 1 && impl->m_reactors.empty() && !impl->m_gsNode && dropsAlone(obj->isA()))
-      alone.push_back(obj);
-    else
-      rest.push_back(obj);
-  }
-  for (OdDbObject* obj : rest)
-    obj->release();
-  if (!alone.empty()) {
-    const std::size_t threads = std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
-    const std::size_t pieces = threads * 4;
-    onThreads(pieces, static_cast<unsigned>(threads), [&](std::size_t k) {
-      for (std::size_t i = alone.size() / pieces * k,
-                       e = k + 1 == pieces ? alone.size() : alone.size() / pieces * (k + 1);
-           i < e; ++i)
-        alone[i]->release();
+  // A large drawing's plain entities that nothing else holds or hears of (no application told
+  // of each, no reactor, no graphics) go on several threads as they are met, in one pass over the
+  // table: their order concerns nobody, and each pass over all the objects costs a good part of
+  // what freeing them does. The rest go afterwards in handle order, once all are out.
+  const std::size_t threads = std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+  const std::size_t pieces = threads * 4;
+  std::vector<std::vector<OdDbObject*>> rest(pieces);
+  onThreads(pieces, static_cast<unsigned>(threads), [&](std::size_t k) {
+    objects.forEachOfPart(k, pieces, [&](OdDbObject* obj) {
+      OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
+      const bool alone =
+        impl->m_refs.load() == 1 && impl->m_reactors.empty() && !impl->m_gsNode && dropsAlone(obj->isA());
+      detach(impl);
+      if (alone)
+        obj->release();
+      else
+        rest[k].push_back(obj);
     });
-  }
+  });
+  for (const std::vector<OdDbObject*>& part : rest)
+    for (OdDbObject* obj : part)
+      obj->release();
 }
 
 OdDbUndoController* OdDbDatabaseImpl::controller()
