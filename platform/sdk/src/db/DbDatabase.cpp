@@ -208,43 +208,71 @@ void OdDbDatabaseImpl::dropAllObjects()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     objects.swap(m_objects);
   }
-  for (auto& entry : objects) {
-    OdDbObjectImpl* impl = OdDbObjectImpl::of(entry.second);
-    // Objects still referenced elsewhere live on, out of any drawing.
+  // Objects still referenced elsewhere live on, out of any drawing.
+  auto detach = [](OdDbObjectImpl* impl) {
     impl->m_db = nullptr;
     impl->m_handle = OdDbHandle();
     impl->m_openMode = OdDb::kNotOpen;
-  }
-  // A large drawing's plain entities that nothing else holds or hears of (no application told
-  // of each, no reactor, no graphics) go on several threads: their order concerns nobody, and one
-  // thread freeing them took as long as a good part of the read. The rest go in handle order.
+  };
   if (objects.size() < kParallelDrop || GetVyDbExtension()) {
+    for (auto& entry : objects)
+      detach(OdDbObjectImpl::of(entry.second));
     for (auto& entry : objects)
       entry.second->release();
     return;
   }
-  std::vector<OdDbObject*> alone, rest;
-  alone.reserve(objects.size());
-  for (auto& entry : objects) {
-    OdDbObject* obj = entry.second;
-    const OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
-    if (impl->m_refs.load() == 1 && impl->m_reactors.empty() && !impl->m_gsNode && dropsAlone(obj->isA()))
-      alone.push_back(obj);
-    else
-      rest.push_back(obj);
-  }
-  for (OdDbObject* obj : rest)
-    obj->release();
-  if (!alone.empty()) {
-    const std::size_t threads = std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
-    const std::size_t pieces = threads * 4;
-    onThreads(pieces, static_cast<unsigned>(threads), [&](std::size_t k) {
-      for (std::size_t i = alone.size() / pieces * k,
-                       e = k + 1 == pieces ? alone.size() : alone.size() / pieces * (k + 1);
-           i < e; ++i)
-        alone[i]->release();
+  // A large drawing's plain entities that nothing else holds or hears of (no application told
+  // of each, no reactor, no graphics) go on several threads: their order concerns nobody, and one
+  // thread freeing them took as long as a good part of the read. Each thread frees the objects of
+  // one maker at a time (the C library's heap of the thread that made them), as threads freeing
+  // into one heap wait on each other. The rest go afterwards in handle order, once all are out.
+  const std::size_t threads = std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+  const std::size_t pieces = threads * 4;
+  using Made = std::pair<OdDbObject*, std::uint8_t>;
+  std::vector<std::vector<Made>> alone(pieces);
+  std::vector<std::vector<OdDbObject*>> rest(pieces);
+  onThreads(pieces, static_cast<unsigned>(threads), [&](std::size_t k) {
+    alone[k].reserve(objects.size() / pieces + 16);
+    objects.forEachOfPart(k, pieces, [&](OdDbObject* obj) {
+      OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
+      if (impl->m_refs.load() == 1 && impl->m_reactors.empty() && !impl->m_gsNode && dropsAlone(obj->isA()))
+        alone[k].emplace_back(obj, impl->m_maker);
+      else
+        rest[k].push_back(obj);
+      detach(impl);
     });
+  });
+  // The plain entities by maker, the largest share first.
+  std::size_t counts[256] = {};
+  for (const std::vector<Made>& part : alone)
+    for (const Made& m : part)
+      ++counts[m.second];
+  std::size_t starts[257] = {};
+  for (int m = 0; m < 256; ++m)
+    starts[m + 1] = starts[m] + counts[m];
+  std::vector<OdDbObject*> byMaker(starts[256]);
+  {
+    std::size_t at[256];
+    std::copy(starts, starts + 256, at);
+    for (std::vector<Made>& part : alone) {
+      for (const Made& m : part)
+        byMaker[at[m.second]++] = m.first;
+      std::vector<Made>().swap(part);
+    }
   }
+  std::vector<int> makers;
+  for (int m = 0; m < 256; ++m)
+    if (counts[m])
+      makers.push_back(m);
+  std::sort(makers.begin(), makers.end(), [&](int a, int b) { return counts[a] > counts[b]; });
+  onThreads(makers.size(), static_cast<unsigned>(threads), [&](std::size_t k) {
+    const int m = makers[k];
+    for (std::size_t i = starts[m]; i < starts[m + 1]; ++i)
+      byMaker[i]->release();
+  });
+  for (const std::vector<OdDbObject*>& part : rest)
+    for (OdDbObject* obj : part)
+      obj->release();
 }
 
 OdDbUndoController* OdDbDatabaseImpl::controller()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -29,7 +30,12 @@ struct OdDbDxfExtra;
 class OdDbObjectImpl
 {
 public:
-  explicit OdDbObjectImpl(OdDbObject* self) : m_self(self) {}
+  explicit OdDbObjectImpl(OdDbObject* self) : m_self(self), m_maker(makerOfThisThread()) {}
+
+  // A small number of the calling thread. What one thread allocates comes from one heap of the C
+  // library, whose lock every free takes: a large drawing's objects go on several threads, each
+  // freeing those of one maker, so that no two of them wait on the same heap.
+  static std::uint8_t makerOfThisThread();
 
   // Held while an object is opened for read and while its last holder closes it, so that a read
   // open on one thread never meets the close of the same object by another (drawings are read
@@ -69,6 +75,7 @@ public:
   bool m_openedForModifyFired = false;
   // The application heard that the object goes (told once, from release or the destructor).
   bool m_destroyTold = false;
+  std::uint8_t m_maker; // the thread that made it (makerOfThisThread)
   std::vector<XDataApp> m_xdata;
   OdDbObjectId m_extDict;
   std::vector<OdDbObjectReactor*> m_reactors;

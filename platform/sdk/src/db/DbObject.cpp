@@ -42,6 +42,13 @@ void notifyTransient(const OdDbObjectImpl* impl, Fn fn)
 }
 } // namespace
 
+std::uint8_t OdDbObjectImpl::makerOfThisThread()
+{
+  static std::atomic<unsigned> next{0};
+  thread_local const std::uint8_t id = static_cast<std::uint8_t>(next++);
+  return id;
+}
+
 std::recursive_mutex& OdDbObjectImpl::openCloseLock()
 {
   static std::recursive_mutex lock;

@@ -207,6 +207,25 @@ TEST_F(DxfThreadsTest, ALargeDrawingReadsOnThreadsAsOnOne)
   expectSameOnThreads(bytes, "");
 }
 
+// Large drawings read at the same time on several threads, each of them read on several more,
+// come out as one read alone, and go again side by side.
+TEST_F(DxfThreadsTest, LargeDrawingsReadAtOnceAsAlone)
+{
+  const std::string& bytes = mixedFile();
+  const Outcome serial = readOn(1, bytes, false);
+  ASSERT_EQ(serial.message, "");
+  std::vector<Outcome> outcomes(3);
+  std::vector<std::thread> readers;
+  for (Outcome& out : outcomes)
+    readers.emplace_back([&bytes, &out] { out = readOn(4, bytes, false); });
+  for (std::thread& t : readers)
+    t.join();
+  for (const Outcome& out : outcomes) {
+    EXPECT_EQ(out.message, "");
+    EXPECT_TRUE(out.written == serial.written) << "the drawings differ";
+  }
+}
+
 // A large drawing is written on several threads byte for byte as on one: entities of every class,
 // in both spaces, with attributes, extended data and a reactor among them.
 TEST_F(DxfThreadsTest, ALargeDrawingWritesOnThreadsAsOnOne)
