@@ -102,6 +102,12 @@ public:
   void emitOdSmDbListUpdated(dst::OdSmDatabase* db, int status);
   dst::OdSmDatabasePtr getCurrentSmDb() const;
   void rmbCloseSheetGroup();
+  // The property dialogs over the main window, under the sheet set's write lock, saved after OK
+  // (CVySheetGroupPaletteProperties.cpp). The current sheet set's properties; a changed list of
+  // sheet properties reaches every sheet.
+  void rmbSheetSetProperty();
+  // A subset's properties; parent: the subset holding it (the sheet set for a top-level one).
+  void rmbSubsetProperty(dst::OdSmSubset* subset, dst::OdSmSubset* parent);
 
   // The main window's frame of the panel; null without a main frame.
   QWidget* panelFrame() const;

@@ -1,0 +1,81 @@
+#include "Sheetgroups/Dialogs/CVyBaseDlgProperty.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "Sheetgroups/Dialogs/CVyCustomHeaderView.h"
+#include "Sheetgroups/Dialogs/CVyEditDelegate.h"
+#include "Sheetgroups/Dialogs/CVySheetGroupProjectGroupBox.h"
+#include "Sheetgroups/Dialogs/CVyTableResizeHandler.h"
+
+QPointer<QPushButton> CVyBaseDlgProperty::pGlobalOkButton;
+
+CVyBaseDlgProperty::CVyBaseDlgProperty(QWidget* parent)
+  : CVyDialog(parent, false, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+  setMinimumSize(470, 560);
+}
+
+CVyBaseDlgProperty::~CVyBaseDlgProperty() = default;
+
+void CVyBaseDlgProperty::createTable(QTableWidget*& table, CVySheetGroupProjectGroupBox* box,
+                                     const QStringList& labels)
+{
+  table = new QTableWidget(box);
+  box->setContentWidget(table);
+  table->setHorizontalHeader(new CVyCustomHeaderView(Qt::Horizontal, table, {0.33}));
+  table->setVerticalHeader(new CVyCustomHeaderView(Qt::Vertical, table));
+  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+  table->setFrameShape(QFrame::NoFrame);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  table->setWordWrap(false);
+  table->setAutoScroll(false);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setDropIndicatorShown(false);
+  table->setDragDropOverwriteMode(false);
+  table->setSelectionMode(QAbstractItemView::NoSelection);
+  table->horizontalHeader()->hide();
+  table->verticalHeader()->hide();
+  table->verticalHeader()->setMinimumSectionSize(20);
+  table->verticalHeader()->setDefaultSectionSize(20);
+  table->setColumnCount(2);
+  table->setItemDelegate(new CVyEditDelegate(table, {1}, this));
+  table->setRowCount(labels.size());
+  for (int row = 0; row < labels.size(); ++row) {
+    table->setItem(row, 0, new QTableWidgetItem(labels.at(row)));
+    table->setItem(row, 1, new QTableWidgetItem());
+  }
+  new CVyTableResizeHandler(table);
+  connect(table, &QTableWidget::cellClicked, this, &CVyBaseDlgProperty::OnCellClicked);
+}
+
+bool CVyBaseDlgProperty::hasSubsetAsDecendent(const dst::OdSmSubsetPtr& subset)
+{
+  if (subset.isNull())
+    return false;
+  dst::OdSmEnum<dst::OdSmComponent> components = subset->getSheetEnumerator();
+  for (dst::OdSmComponentPtr component = components.next(); !component.isNull();
+       component = components.next())
+    if (dynamic_cast<dst::OdSmSubset*>(component.get()))
+      return true;
+  return false;
+}
+
+void CVyBaseDlgProperty::OnCellClicked(int row, int)
+{
+  auto* table = qobject_cast<QTableWidget*>(sender());
+  if (!table)
+    return;
+  const QModelIndex index = table->model()->index(row, 1);
+  table->setCurrentIndex(index);
+  table->edit(index);
+}
+
+void CVyBaseDlgProperty::focusOkButton()
+{
+  if (pGlobalOkButton)
+    pGlobalOkButton->setFocus(Qt::OtherFocusReason);
+}

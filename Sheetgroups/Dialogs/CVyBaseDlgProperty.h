@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+
+#include "SmSheetSet.h"
+#include "Sheetgroups/Core/sheetgroups_export.h"
+#include "cvydialog.h"
+
+class QPushButton;
+class QTableWidget;
+class CVySheetGroupProjectGroupBox;
+
+// The shared look of the sheet set, subset and sheet property dialogs: each property is a row of a
+// two-column table (name, value) in a collapsible group box, and a click anywhere on a row edits
+// its value.
+class SHEETGROUPS_EXPORT CVyBaseDlgProperty : public CVyDialog
+{
+  Q_OBJECT
+public:
+  explicit CVyBaseDlgProperty(QWidget* parent);
+  ~CVyBaseDlgProperty() override;
+
+  // A property table in box, one row per label: the label in column 0, an empty value in column 1.
+  void createTable(QTableWidget*& table, CVySheetGroupProjectGroupBox* box, const QStringList& labels);
+  // Whether a direct component of the subset is itself a subset.
+  static bool hasSubsetAsDecendent(const dst::OdSmSubsetPtr& subset);
+
+  // The OK button of the property dialog built last (the dialogs are modal: the open one).
+  static QPointer<QPushButton> pGlobalOkButton;
+
+public slots:
+  void OnCellClicked(int row, int column);
+
+protected:
+  // Before a table is read: an editor still open commits its value.
+  static void focusOkButton();
+};

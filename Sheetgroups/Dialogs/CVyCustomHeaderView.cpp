@@ -1,0 +1,71 @@
+#include "Sheetgroups/Dialogs/CVyCustomHeaderView.h"
+
+#include <cmath>
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+
+CVyCustomHeaderView::CVyCustomHeaderView(Qt::Orientation orientation, QWidget* parent)
+  : QHeaderView(orientation, parent)
+{
+  setSectionResizeMode(QHeaderView::Fixed);
+}
+
+CVyCustomHeaderView::CVyCustomHeaderView(Qt::Orientation orientation, QWidget* parent,
+                                         const QList<double>& fractions)
+  : QHeaderView(orientation, parent), m_fractions(fractions)
+{
+  if (parent)
+    parent->installEventFilter(this);
+  setSectionResizeMode(QHeaderView::Fixed);
+  connect(this, &QHeaderView::sectionResized, this, &CVyCustomHeaderView::OnSectionResized);
+}
+
+CVyCustomHeaderView::~CVyCustomHeaderView() = default;
+
+QList<int> CVyCustomHeaderView::sectionWidths(const QList<double>& fractions, int width)
+{
+  QList<int> widths;
+  int used = 0;
+  for (double fraction : fractions) {
+    // A fraction taken from a resized section (w / W) gives back w, not w + 1.
+    const int section = static_cast<int>(std::ceil(fraction * width - 1e-7));
+    widths.append(section);
+    used += section;
+  }
+  const int n = fractions.size();
+  widths.append(width - used - n - (n == 1 ? 1 : 0));
+  return widths;
+}
+
+bool CVyCustomHeaderView::eventFilter(QObject* object, QEvent* event)
+{
+  if (event->type() == QEvent::Resize && !m_fractions.isEmpty() && object == parent() &&
+      count() == m_fractions.size() + 1) {
+    const QSignalBlocker blocker(this);
+    const QList<int> widths = sectionWidths(m_fractions, static_cast<QResizeEvent*>(event)->size().width());
+    for (int i = 0; i < widths.size(); ++i)
+      resizeSection(i, widths.at(i));
+  }
+  return QHeaderView::eventFilter(object, event);
+}
+
+void CVyCustomHeaderView::OnSectionResized(int logicalIndex, int, int newSize)
+{
+  const int last = count() - 1;
+  auto* parentWidget = qobject_cast<QWidget*>(parent());
+  if (logicalIndex >= last || !parentWidget)
+    return;
+  const int width = parentWidget->width();
+  // A parent without width yet gives no fraction.
+  if (width <= 0)
+    return;
+  const QSignalBlocker blocker(this);
+  if (logicalIndex < m_fractions.size())
+    m_fractions[logicalIndex] = static_cast<double>(newSize) / width;
+  int others = 0;
+  for (int i = 0; i < last; ++i)
+    others += sectionSize(i);
+  resizeSection(last, width - others - m_fractions.size());
+}
