@@ -78,7 +78,8 @@ struct PlainExtension : CVyDbExtension
   void ExecuteInMainThread(std::function<void()> fn) override { fn(); }
 };
 
-// The style a table of a drawing without any table style gets: "Standard", made on demand.
+// The style a table of a drawing without a usable table style gets: its first table style, else
+// a "Standard" made on demand (under another name when that name holds something else).
 OdDbObjectId standardTableStyle(OdDbDatabase* db, bool& made)
 {
   made = false;
@@ -86,14 +87,16 @@ OdDbObjectId standardTableStyle(OdDbDatabase* db, bool& made)
     OdDbDictionary::cast(db->getTableStyleDictionaryId(true).openObject(OdDb::kForWrite));
   if (styles.isNull())
     return OdDbObjectId();
-  OdDbObjectId id = styles->getAt(L"Standard");
-  if (!id.isNull())
-    return id;
+  for (OdDbDictionaryIteratorPtr it = styles->newIterator(); !it->done(); it->next())
+    if (!OdDbTableStyle::cast(it->objectId().openObject()).isNull())
+      return it->objectId();
+  QString name = QStringLiteral("Standard");
+  for (int n = 1; styles->has(od(name)); ++n)
+    name = QStringLiteral("Standard %1").arg(n);
   OdDbTableStylePtr style = OdDbTableStyle::createObject();
   style->setDatabaseDefaults(db);
-  id = styles->setAt(L"Standard", style);
   made = true;
-  return id;
+  return styles->setAt(od(name), style);
 }
 
 // The cells leave their link before they are filled; the link keeps the table among its
