@@ -33,6 +33,7 @@
 #include "Sheetgroups/Publish/CVySheetSetPublishList.h"
 #include "cvyscriptedanswers.h"
 #include "support/sdk/dbtestsupport.h"
+#include "support/sdk/dxfcheck.h"
 
 using namespace dst;
 
@@ -220,6 +221,27 @@ TEST_F(SheetListTest, ANewTableListsTheTickedSheetsWithItsRecordAndADataLinkName
   dictionary = links(m_db);
   EXPECT_TRUE(dictionary->has(L"Alpha (1)"));
   EXPECT_TRUE(dictionary->has(L"Alpha (2)"));
+}
+
+TEST_F(SheetListTest, TheTableItsRecordAndItsLinkSurviveASaveAndARead)
+{
+  const OdDbObjectId id = insertTable({m_first.get(), m_second.get()});
+  const std::string bytes = noru::test::writeDxfBytes(m_db, OdDb::vAC32);
+  OdDbDatabasePtr back = host().createDatabase(false);
+  noru::test::readDxfBytes(back, bytes);
+  OdDbDataLinkPtr link = OdDbDataLink::cast(links(back)->getAt(L"Alpha", OdDb::kForRead));
+  ASSERT_FALSE(link.isNull());
+  EXPECT_EQ(link->updateDirection(), 1);
+  EXPECT_EQ(link->option(), 1);
+  EXPECT_EQ(link->pathOption(), 3);
+  OdDbTablePtr table = OdDbTable::cast(back->getOdDbObjectId(id.getHandle()).openObject());
+  ASSERT_FALSE(table.isNull());
+  EXPECT_EQ(table->numRows(), 4u);
+  EXPECT_EQ(qs(table->valueText(3, 1)), QStringLiteral("Roof"));
+  EXPECT_EQ(table->getDataLink(2, 0), link->objectId());
+  CVySheetListSelection selection;
+  EXPECT_TRUE(CVySheetListTableData::readSelection(table, selection));
+  EXPECT_EQ(selection.sheetSetId, idOf(m_set->getSheetSet()));
 }
 
 TEST_F(SheetListTest, ACancelledPointLeavesTheDrawingAsItWas)
