@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 #include "EdCommandContext.h"
 #include "EdExceptions.h"
@@ -14,9 +16,6 @@
 #include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
 #include "Sheetgroups/Placement/CSheetgroupsPlacement.h"
 #include "Sheetgroups/Sheetlist/CVyDlgSheetListTable.h"
-#include <QItemSelectionModel>
-#include <QTreeView>
-
 #include "DbTable.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
