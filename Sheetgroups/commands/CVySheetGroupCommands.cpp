@@ -2,14 +2,29 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 #include "EdCommandContext.h"
+#include "EdExceptions.h"
 #include "EdUserIO.h"
 #include "OdError.h"
 #include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
+#include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
+#include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
 #include "Sheetgroups/Placement/CSheetgroupsPlacement.h"
+#include "Sheetgroups/Sheetlist/CVyDlgSheetListTable.h"
+#include "DbTable.h"
+#include "cvyaccessors.h"
 #include "cvycommandcontext.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvymainframe.h"
+#include "cvyselectionsetimplprivate.h"
+#include "cvysystemservices.h"
+#include "cvytableeditor.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 
 namespace
@@ -188,5 +203,169 @@ CVyCommandEditSheetListTable::CVyCommandEditSheetListTable()
   AddFlags(0x10800002);
 }
 
-// The sheet list table's editing comes with the table; until then there is nothing to edit.
-int CVyCommandEditSheetListTable::Execute(OdEdCommandContext*) { return RTNORM; }
+namespace
+{
+QWidget* mainWindow()
+{
+  CVySystemServices* services = GetVySystemServices();
+  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  return frame ? frame->GetVyWidget() : nullptr;
+}
+
+// The dialog road: the sheet set's write lock while the dialog is open, then the table made or
+// rebuilt after OK.
+int runSheetListDialog(CVyDlgSheetListTable& dialog, OdDbTablePtr& table, int row, int column)
+{
+  dst::OdSmDatabasePtr db = dialog.CheckSheetSetIsOpened();
+  if (db.isNull())
+    return RTCAN;
+  CVyDWLFileWriteLocker locker(db.get());
+  const int result = dialog.exec();
+  if (result == QDialog::Rejected)
+    return RTCAN;
+  if (result == QDialog::Accepted)
+    return dialog.CreateAndInsertTable(table, row, column);
+  return RTNORM;
+}
+
+int updateTable(OdDbTable* table, int row, int column)
+{
+  CVyDlgSheetListTable dialog;
+  return table ? dialog.UpdateSheetListTable(table, row, column) : RTERROR;
+}
+
+void reportUpdated(OdEdCommandContext* context)
+{
+  context->userIO()->putString(
+    OdString(QCoreApplication::translate("CVyCommandEditSheetListTable", "Data links updated successfully.")
+               .toStdWString()
+               .c_str()));
+}
+} // namespace
+
+// Inserts (the palette's insert action), rebuilds through the dialog or refreshes a sheet list
+// table (by pre-selection or by handle); every answer is read without a prompt.
+int CVyCommandEditSheetListTable::Execute(OdEdCommandContext* odContext)
+{
+  if (!odContext || !odContext->userIO())
+    return RTERROR;
+  OdEdUserIO* io = odContext->userIO();
+  enum Road
+  {
+    kEdit = 0,
+    kInsert = 1,
+    kUpdate = 2
+  };
+  int road = -1;
+  try {
+    road = io->getKeyword(OdString(), OdString(L"EDIT INSERT UPDATE _ EDIT INSERT UPDATE"));
+  } catch (const OdEdCancel&) {
+    return RTCAN;
+  } catch (const OdError&) {
+    return RTERROR;
+  }
+  auto* context = dynamic_cast<CVyCommandContext*>(odContext);
+  CVyDocument* document = context ? context->GetVyDocument() : nullptr;
+
+  if (road == kInsert) {
+    auto* panel = dynamic_cast<CVySheetGroupPalettePanel*>(palette());
+    if (!panel)
+      return RTNORM;
+    const QString path = panel->getCurrentSheetSetPath();
+    dst::OdSmDatabasePtr db;
+    for (const dst::OdSmDatabasePtr& open : panel->getOpenedSheetSetDbs())
+      if (!open.isNull() && !path.isEmpty() &&
+          QFileInfo(QString::fromStdWString(std::wstring(open->getFileName().c_str()))) == QFileInfo(path))
+        db = open;
+    if (db.isNull() || db->getSheetSet().isNull())
+      return RTNORM;
+    CVyUISheetGroupTreeItem* item = nullptr;
+    const QString id = QString::fromStdWString(std::wstring(db->getSheetSet()->getObjectId().c_str()));
+    CVyDlgSheetListTable::findOpenSheetSet(id, item);
+    CVyDlgSheetListTable::CheckedMap checked;
+    std::vector<CVyUISheetGroupTreeItem*> selected;
+    QTreeView* view = panel->sheetListView();
+    CVyUISheetGroupTreeModel* model = panel->currentSheetListModel();
+    if (view && model && view->selectionModel()) {
+      for (const QModelIndex& index : view->selectionModel()->selectedRows())
+        if (CVyUISheetGroupTreeItem* row = model->itemOf(index))
+          selected.push_back(row);
+    } else {
+      selected = panel->selectedSheetListItems();
+    }
+    for (CVyUISheetGroupTreeItem* row : selected)
+      if (row && row->node())
+        checked.emplace(QString::fromStdWString(std::wstring(row->node()->getObjectId().c_str())).toUpper(),
+                        true);
+    CVyDlgSheetListTable dialog(mainWindow(), db, item, OdDbTablePtr(), checked);
+    OdDbTablePtr table;
+    return runSheetListDialog(dialog, table, 0, 0);
+  }
+
+  if (road == kUpdate) {
+    OdDbTablePtr table;
+    int row = 0, column = 0;
+    auto* selection =
+      context ? dynamic_cast<CVySelectionSetImplPrivate*>(context->GetVyMainSelectionSet()) : nullptr;
+    if (selection && selection->Length() == 1) {
+      OdDbObjectPtr object = selection->GetAt(0).openObject(OdDb::kForWrite);
+      table = OdDbTable::cast(object);
+      if (!table.isNull()) {
+        CVyCellRange range(0, 0, static_cast<OdInt32>(table->numRows()) - 1,
+                           static_cast<OdInt32>(table->numColumns()) - 1);
+        const OdDbObjectId id = table->objectId();
+        if (!CVyTableEditor::IsSheetListTableMenuVisible(id, range))
+          return RTERROR;
+        row = range.m_topRow;
+        column = range.m_leftColumn;
+      }
+    }
+    const int status = updateTable(table, row, column);
+    if (status == RTNORM)
+      reportUpdated(odContext);
+    return status;
+  }
+
+  if (road != kEdit)
+    return RTNORM;
+  QString handle;
+  int row = 0, column = 0, mode = 0;
+  try {
+    handle =
+      QString::fromStdWString(std::wstring(io->getString(OdString(), 1, OdString()).c_str())).trimmed();
+    row = io->getInt(OdString());
+    column = io->getInt(OdString());
+    mode = io->getInt(OdString());
+  } catch (const OdEdCancel&) {
+    return RTCAN;
+  } catch (const OdError&) {
+    return RTERROR;
+  }
+  OdDbTablePtr table;
+  OdDbDatabase* db =
+    document ? document->GetVyDatabase() : OdDbDatabase::cast(odContext->baseDatabase()).get();
+  bool ok = false;
+  const qulonglong value = handle.toULongLong(&ok, 16);
+  if (db && ok && value != 0) {
+    const OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(static_cast<OdUInt64>(value)));
+    if (OdDbObjectPtr object = id.openObject(OdDb::kForWrite)) {
+      table = OdDbTable::cast(object);
+      if (table.isNull())
+        throw OdError(eNotThatKindOfClass);
+    }
+  }
+  if (mode == 0) {
+    const int status = updateTable(table, row, column);
+    if (status == RTNORM)
+      reportUpdated(odContext);
+    return status;
+  }
+  if (table.isNull())
+    return RTERROR;
+  CVyDlgSheetListTable::CheckedMap checked;
+  CVyDlgSheetListTable dialog(mainWindow(), dst::OdSmDatabasePtr(), nullptr, table, checked);
+  const int status = runSheetListDialog(dialog, table, row, column);
+  if (status == RTNORM)
+    reportUpdated(odContext);
+  return status;
+}

@@ -15,7 +15,7 @@ class QPoint;
 using CVyCellRange = OdCellRange;
 
 // The data adapter of a data link that fills a table with a sheet set's sheets.
-constexpr const wchar_t* kVySheetListAdapterId = L"VySheetListAdapter";
+constexpr const wchar_t* kVySheetListAdapterId = L"AcSmTocDataAdapter2";
 
 // The in-place table editor's state as the shell sees it: whether a document is editing a table
 // cell, in which case its keys go to the editor and not to the command line. The table edit

@@ -41,6 +41,12 @@ public:
   void setOption(int option);
   int updateOption() const;
   void setUpdateOption(int option);
+  // Which way the data flows (OdDb::UpdateDirection: 1 from the source to the table) and how
+  // its path is kept (OdDb::PathOption: 1 absolute, 2 relative, 3 none).
+  int updateDirection() const;
+  void setUpdateDirection(int direction);
+  int pathOption() const;
+  void setPathOption(int option);
 
   // The objects (tables) that show the link.
   OdUInt32 getTargets(OdDbObjectIdArray& targetIds) const;
@@ -61,6 +67,8 @@ private:
   OdString m_connection;
   int m_option = 0;
   int m_updateOption = kUpdateOptionSkipFormat;
+  int m_direction = 1;
+  int m_pathOption = 1;
   OdDbObjectIdArray m_targets;
   // The file's own groups of what was read, until the object is opened for write.
   std::shared_ptr<oddbdxf::FileGroups> m_fileGroups;

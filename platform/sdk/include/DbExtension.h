@@ -17,6 +17,7 @@ class OdDbAuditInfo;
 class OdDbBlockGrip;
 class OdDbBlockTableRecord;
 class OdDbDatabase;
+class OdDbDataLink;
 class OdDbDimension;
 class OdDbFullSubentPath;
 class OdDbHatch;
@@ -80,6 +81,13 @@ public:
   // Whether raster image frames are drawn (off until switched on).
   virtual void EnableDrawImageFrame(bool enable) { m_drawImageFrame = enable; }
   virtual bool IsDrawImageFrameEnabled() const { return m_drawImageFrame; }
+
+  // Data link settings the library has no setter of its own for: the objects that show the link
+  // (the list as given, nulls kept out), its update direction, its option and its path option.
+  virtual void SetDataLinkTargetIds(OdDbDataLink* link, const OdDbObjectIdArray& targetIds);
+  virtual void SetDataLinkDirection(OdDbDataLink* link, int direction);
+  virtual void SetDataLinkOption(OdDbDataLink* link, int option);
+  virtual void SetDataLinkPathOption(OdDbDataLink* link, int option);
 
   // The file the application keeps for a drawing; false when it knows none.
   virtual bool getFilename(const OdDbDatabase* db, OdString& name) const;

@@ -54,6 +54,26 @@ void OdDbDataLink::setOption(int option)
   assertWriteEnabled();
   m_option = option;
 }
+int OdDbDataLink::updateDirection() const
+{
+  assertReadEnabled();
+  return m_direction;
+}
+void OdDbDataLink::setUpdateDirection(int direction)
+{
+  assertWriteEnabled();
+  m_direction = direction;
+}
+int OdDbDataLink::pathOption() const
+{
+  assertReadEnabled();
+  return m_pathOption;
+}
+void OdDbDataLink::setPathOption(int option)
+{
+  assertWriteEnabled();
+  m_pathOption = option;
+}
 int OdDbDataLink::updateOption() const
 {
   assertReadEnabled();
@@ -110,6 +130,8 @@ OdResult OdDbDataLink::dwgInFields(OdDbDwgFiler* pFiler)
   const OdInt32 n = pFiler->rdInt32();
   for (OdInt32 i = 0; i < n; ++i)
     m_targets.append(pFiler->rdSoftPointerId());
+  m_direction = pFiler->rdInt32();
+  m_pathOption = pFiler->rdInt32();
   return eOk;
 }
 
@@ -125,6 +147,8 @@ void OdDbDataLink::dwgOutFields(OdDbDwgFiler* pFiler) const
   pFiler->wrInt32(static_cast<OdInt32>(m_targets.size()));
   for (const OdDbObjectId& id : m_targets)
     pFiler->wrSoftPointerId(id);
+  pFiler->wrInt32(m_direction);
+  pFiler->wrInt32(m_pathOption);
 }
 
 OdResult OdDbDataLink::dxfInFields(OdDbDxfFiler* pFiler)
@@ -154,6 +178,12 @@ OdResult OdDbDataLink::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     case 92:
       m_updateOption = pFiler->rdInt32();
+      break;
+    case 93:
+      m_direction = pFiler->rdInt32();
+      break;
+    case 94:
+      m_pathOption = pFiler->rdInt32();
       break;
     case 331: {
       const OdDbObjectId id = pFiler->rdObjectId();
@@ -188,6 +218,8 @@ void OdDbDataLink::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrString(304, m_toolTip);
   pFiler->wrInt32(91, m_option);
   pFiler->wrInt32(92, m_updateOption);
+  pFiler->wrInt32(93, m_direction);
+  pFiler->wrInt32(94, m_pathOption);
   pFiler->wrInt32(90, static_cast<OdInt32>(m_targets.size()));
   for (const OdDbObjectId& id : m_targets)
     pFiler->wrObjectId(331, id);

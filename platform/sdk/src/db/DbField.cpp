@@ -29,6 +29,22 @@ public:
   void evaluate(const OdString& arguments, const OdDbField*, OdDbDatabase* pDb,
                 OdFdFieldResult& result) const override
   {
+    // A hyperlink: "\href "<file>#,<layout>#<display text>#1"" shows its display text.
+    if (arguments.left(6) == OdString(L"\\href ")) {
+      OdString link = arguments.mid(6);
+      if (link.getLength() >= 2 && link[0] == L'"' && link[link.getLength() - 1] == L'"')
+        link = link.mid(1, link.getLength() - 2);
+      const int place = link.find(L"#,");
+      const int end = link.reverseFind(L'#');
+      const int start = place < 0 ? -1 : link.find(L'#', place + 2);
+      if (start < 0 || end <= start) {
+        result.setEvaluationStatus(OdDbField::kInvalidCode, 0, L"not a hyperlink");
+        return;
+      }
+      result.setFieldValue(link.mid(start + 1, end - start - 1));
+      result.setEvaluationStatus(OdDbField::kSuccess);
+      return;
+    }
     OdString name = arguments;
     const int space = name.find(L' ');
     if (space >= 0)
@@ -142,6 +158,11 @@ bool OdDbField::parse(const OdString& code, std::vector<Part>& parts)
 {
   parts.clear();
   const int n = code.getLength();
+  // A bare variable code ("\AcVar \href ...", as hyperlink fields are written) is one code.
+  if (code.find(L"%<") < 0 && code.left(7) == OdString(L"\\AcVar ")) {
+    parts.push_back(Part{true, code.mid(1)});
+    return true;
+  }
   OdString text;
   int i = 0;
   while (i < n) {

@@ -724,9 +724,10 @@ void OdDbTable::removeDataLink(OdUInt32 row, OdUInt32 column)
     m_links.erase(m_links.begin() + static_cast<std::ptrdiff_t>(i));
     for (OdInt32 r = gone.range.m_topRow; r <= gone.range.m_bottomRow; ++r)
       for (OdInt32 c = gone.range.m_leftColumn; c <= gone.range.m_rightColumn; ++c)
+        // The mark of a hand edit stays until the cell is written again: whoever refills the
+        // cells decides whether to spare it.
         cell(static_cast<OdUInt32>(r), static_cast<OdUInt32>(c)).state &=
-          ~(OdDb::kCellStateLinked | OdDb::kCellStateContentLocked |
-            OdDb::kCellStateContentModifiedAfterUpdate);
+          ~(OdDb::kCellStateLinked | OdDb::kCellStateContentLocked);
     bool still = false;
     for (const Link& l : m_links)
       still = still || l.id == gone.id;

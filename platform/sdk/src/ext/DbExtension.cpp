@@ -1,5 +1,7 @@
 #include "DbExtension.h"
 
+#include "DbDataLink.h"
+
 #include <atomic>
 
 #include "DbLayoutManager.h"
@@ -51,6 +53,27 @@ void CVyDbExtension::EnableDrawAttDefs(bool enable) { g_drawAttDefs = enable; }
 bool CVyDbExtension::IsDrawAttDefsEnabled() const { return g_drawAttDefs.load(); }
 
 // The library's own answers, for an extension that does not override them.
+void CVyDbExtension::SetDataLinkTargetIds(OdDbDataLink* link, const OdDbObjectIdArray& targetIds)
+{
+  if (link)
+    link->setTargets(targetIds);
+}
+void CVyDbExtension::SetDataLinkDirection(OdDbDataLink* link, int direction)
+{
+  if (link)
+    link->setUpdateDirection(direction);
+}
+void CVyDbExtension::SetDataLinkOption(OdDbDataLink* link, int option)
+{
+  if (link)
+    link->setOption(option);
+}
+void CVyDbExtension::SetDataLinkPathOption(OdDbDataLink* link, int option)
+{
+  if (link)
+    link->setPathOption(option);
+}
+
 bool CVyDbExtension::getFilename(const OdDbDatabase*, OdString&) const { return false; }
 
 OdResult CVyDbExtension::purge(const OdDbDatabase*, OdDbObjectIdArray&) const { return eOk; }
