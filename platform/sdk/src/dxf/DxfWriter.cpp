@@ -230,7 +230,17 @@ std::string& Writer::run(OdStreamBuf* stream)
     std::vector<OdUInt64> refs;
     const bool columns = m_f.dwgVersion() >= OdDb::kDHL_1032;
     m_objectIds.reserve(m_d->m_objects.size() / 8);
+    // The objects a few places ahead are asked for early: the pass waits on memory, not work.
+    constexpr int kAhead = 8;
+    auto ahead = m_d->m_objects.begin();
+    const auto end = m_d->m_objects.end();
+    for (int n = 0; n < kAhead && ahead != end; ++n)
+      ++ahead;
     for (const auto& entry : m_d->m_objects) {
+      if (ahead != end) {
+        __builtin_prefetch(ahead->second);
+        ++ahead;
+      }
       OdDbObject* obj = entry.second;
       const Kind& kind = kindOf(obj);
       if (kind.entity) {
