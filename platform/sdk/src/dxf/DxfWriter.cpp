@@ -4,6 +4,7 @@
 #include "DbExtension.h"
 #include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <cstring>
@@ -75,6 +76,9 @@ OdString dxfNameOf(const OdDbObject* obj)
   return obj->isA()->dxfName();
 }
 
+// The threads of a large read serve a large write too.
+unsigned writeThreads() { return oddbDxfReadThreads(); }
+
 class Writer
 {
 public:
@@ -113,7 +117,9 @@ private:
   void blocks();
   void entities(const OdDbBlockTableRecord* btr);
   static constexpr std::size_t kAlongside = 20000; // entities of a block written on several threads
-  void entitiesAlongside(const OdDbObjectIdArray& ids);
+  struct Alongside;
+  std::unique_ptr<Alongside> startAlongside(const OdDbObjectIdArray& ids);
+  void mergeAlongside(Alongside& job);
   void entity(const OdDbObject* ent);
   void attributes(const OdDbBlockReference* ref);
   // The reference's own SEQEND, or null when the file gives it one of its own making.
@@ -141,6 +147,8 @@ private:
   struct Kind
   {
     bool entity = false, reference = false, mtext = false, raw = false, record = false;
+    OdRxClass* cls = nullptr; // the class of the first object seen
+    bool app = false;         // that class is one an application registered
     OdString name; // the entity's DXF name (not for raw entities)
   };
   const Kind& kindOf(const OdDbObject* obj)
@@ -157,6 +165,8 @@ private:
     k.mtext = obj->isKindOf(OdDbMText::desc());
     k.raw = dynamic_cast<const OdDbRawDxfEntity*>(obj) != nullptr;
     k.record = obj->isKindOf(OdDbSymbolTable::desc()) || obj->isKindOf(OdDbSymbolTableRecord::desc());
+    k.cls = obj->isA();
+    k.app = !k.cls->appName().isEmpty();
     if (k.entity && !k.raw)
       k.name = obj->isA()->dxfName();
     m_kinds.emplace_front(type, std::move(k));
@@ -176,6 +186,8 @@ private:
   std::unordered_set<OdUInt64> m_columnTexts;
   std::vector<OdDbObjectId> m_objectIds; // of the OBJECTS section, the dictionary of names apart
   std::vector<OdDbObjectId> m_appEntityIds; // entities of classes an application registered
+  // The model space's entities, begun before the header (last: its workers stop first).
+  std::unique_ptr<Alongside> m_ahead;
 };
 
 std::string& Writer::run(OdStreamBuf* stream)
@@ -198,6 +210,9 @@ std::string& Writer::run(OdStreamBuf* stream)
     m_d->m_dxfExtra = std::make_shared<OdDbDxfExtra>();
   m_extra = m_d->m_dxfExtra.get();
   m_f.setExtra(m_extra);
+  if (OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace)))
+    if (OdDbDxfLoader::entities(model).size() >= kAlongside && writeThreads() > 1)
+      m_ahead = startAlongside(OdDbDxfLoader::entities(model));
   // Above what a drawing of lines and polylines takes an object, so that the text is never moved
   // while it grows; pages of the reserve that go unused are never touched.
   if (!stream)
@@ -215,11 +230,23 @@ std::string& Writer::run(OdStreamBuf* stream)
     std::vector<OdUInt64> refs;
     const bool columns = m_f.dwgVersion() >= OdDb::kDHL_1032;
     m_objectIds.reserve(m_d->m_objects.size() / 8);
+    // The objects a few places ahead are asked for early: the pass waits on memory, not work.
+    constexpr int kAhead = 8;
+    auto ahead = m_d->m_objects.begin();
+    const auto end = m_d->m_objects.end();
+    for (int n = 0; n < kAhead && ahead != end; ++n)
+      ++ahead;
     for (const auto& entry : m_d->m_objects) {
+      if (ahead != end) {
+        __builtin_prefetch(ahead->second);
+        ++ahead;
+      }
       OdDbObject* obj = entry.second;
       const Kind& kind = kindOf(obj);
       if (kind.entity) {
-        if (!obj->isA()->appName().isEmpty())
+        // (A class of one C++ type may stand for several: the answer kept is for the first.)
+        OdRxClass* cls = obj->isA();
+        if (cls == kind.cls ? kind.app : !cls->appName().isEmpty())
           m_appEntityIds.push_back(obj->objectId());
         if (kind.reference) {
           // A reference with a SEQEND of its own writes that one, under its own handle.
@@ -228,8 +255,10 @@ std::string& Writer::run(OdStreamBuf* stream)
             refs.push_back(entry.first);
           continue;
         }
+        if (!columns || !kind.mtext)
+          continue;
         MTextColumns c;
-        if (!columns || !kind.mtext || !readMTextColumns(obj, c))
+        if (!readMTextColumns(obj, c))
           continue;
         for (OdUInt64 h : c.linked) {
           const auto it = m_d->m_objects.find(h);
@@ -536,16 +565,14 @@ std::vector<AloneClass> aloneClasses()
   return classes;
 }
 
-// The threads of a large read serve a large write too.
-unsigned writeThreads() { return oddbDxfReadThreads(); }
 } // namespace
 
 // A large block's entities cut into stretches, each written on a worker thread into text of its
 // own, which the writer then puts out in order. An entity of another class, or one that names a
 // record the workers do not know, the writer writes itself in its place, as ever.
-void Writer::entitiesAlongside(const OdDbObjectIdArray& ids)
+struct Writer::Alongside
 {
-  constexpr std::size_t kStretch = 2048;
+  static constexpr std::size_t kStretch = 2048;
   struct Stretch
   {
     std::string text;
@@ -553,49 +580,109 @@ void Writer::entitiesAlongside(const OdDbObjectIdArray& ids)
     std::vector<std::pair<std::size_t, std::size_t>> left;
     bool done = false;
   };
-  const std::size_t count = (ids.size() + kStretch - 1) / kStretch;
-  std::vector<Stretch> stretches(count);
+  const OdDbObjectIdArray& ids;
+  std::vector<OdDbObject*> found; // the entities' objects, looked up at once
+  std::vector<Stretch> stretches;
+  std::vector<AloneClass> classes = aloneClasses();
+  // What the workers' filers take of the writer's, copied before they start: the writer's own
+  // goes on learning names meanwhile.
+  OutFiler proto;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::size_t next = 0, merged = 0;
+  bool stop = false;
+  std::vector<std::thread> workers;
+
+  Alongside(const OdDbObjectIdArray& entities, OdDbDatabase* db, OdDb::DwgVersion version,
+            OdCodePageId codePage, const OutFiler& main)
+    : ids(entities), proto(db, version, codePage, main.precision())
+  {
+    proto.writeAlongside(main);
+  }
+  ~Alongside()
+  {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+    }
+    wake.notify_all();
+    for (std::thread& t : workers)
+      t.join();
+  }
+};
+
+// Started before the header, so that the workers write the block's entities while the writer
+// writes what comes before them. The workers know only the names of layers and linetypes, the
+// paper space and the swapped blocks, which are settled by then.
+std::unique_ptr<Writer::Alongside> Writer::startAlongside(const OdDbObjectIdArray& ids)
+{
   // The names entities give most: those of the layers and linetypes, known before the workers start.
   for (const OdDbObjectId& tableId : {m_d->m_layerTable, m_d->m_linetypeTable})
     if (OdDbSymbolTablePtr table = OdDbSymbolTable::cast(object(tableId)))
       for (const OdDbObjectId& id : OdDbDxfLoader::records(table))
         m_f.recordName(id);
-  const std::vector<AloneClass> classes = aloneClasses();
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::size_t next = 0, merged = 0;
-  bool stop = false;
+  auto job = std::make_unique<Alongside>(ids, m_db, m_f.dwgVersion(), codePageOf(m_d), m_f);
+  Alongside& a = *job;
+  const std::size_t count = (ids.size() + Alongside::kStretch - 1) / Alongside::kStretch;
+  a.stretches.resize(count);
+  a.found.resize(ids.size());
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const OdDbObjectId& id = ids[static_cast<unsigned>(i)];
+      a.found[i] = id.database() == m_db ? m_d->m_objects.get(id.getHandle().value()) : nullptr;
+    }
+  }
   const unsigned threads = writeThreads();
   const std::size_t ahead = 4 * threads;
-  auto work = [&] {
-    OutFiler f(m_db, m_f.dwgVersion(), codePageOf(m_d), m_f.precision());
-    f.writeAlongside(m_f);
+  auto work = [this, &a, count, ahead] {
+    constexpr std::size_t kStretch = Alongside::kStretch;
+    OutFiler f(m_db, a.proto.dwgVersion(), codePageOf(m_d), a.proto.precision());
+    f.writeAlongside(a.proto);
+    std::vector<const AloneClass*> alone(kStretch);
+    std::vector<OdDbObjectPtr> opened(kStretch);
+    std::size_t want = 0; // room for a stretch's text, from the stretches before
     for (;;) {
       std::size_t k;
       {
-        std::unique_lock<std::mutex> lock(mutex);
-        wake.wait(lock, [&] { return stop || next >= count || next < merged + ahead; });
-        if (stop || next >= count)
+        std::unique_lock<std::mutex> lock(a.mutex);
+        a.wake.wait(lock, [&] { return a.stop || a.next >= count || a.next < a.merged + ahead; });
+        if (a.stop || a.next >= count)
           return;
-        k = next++;
+        k = a.next++;
       }
-      Stretch& s = stretches[k];
-      f.out().clear();
-      for (std::size_t i = k * kStretch, e = std::min<std::size_t>(ids.size(), i + kStretch); i < e; ++i) {
-        // Looked at before it is opened: opening and closing an object with reactors tells them.
-        const OdDbObjectId& id = ids[static_cast<unsigned>(i)];
-        const OdDbObject* obj = id.database() == m_db ? m_d->objectAt(id.getHandle()) : nullptr;
-        const AloneClass* alone = nullptr;
-        if (obj && OdDbObjectImpl::of(obj)->m_reactors.empty())
-          for (const AloneClass& c : classes)
-            if (c.cls == obj->isA())
-              alone = &c;
-        if (alone) {
-          OdDbObjectPtr ent = object(id);
-          if (!ent)
+      Alongside::Stretch& s = a.stretches[k];
+      const std::size_t first = k * kStretch, last = std::min<std::size_t>(a.ids.size(), first + kStretch);
+      // The stretch's entities opened under one hold of the open lock, not each under its own:
+      // the workers would queue on it.
+      {
+        std::lock_guard<std::recursive_mutex> lock(OdDbObjectImpl::openCloseLock());
+        for (std::size_t i = first; i < last; ++i) {
+          OdDbObject* obj = a.found[i];
+          alone[i - first] = nullptr;
+          // Looked at before it is opened: opening and closing an object with reactors tells them.
+          if (!obj || !OdDbObjectImpl::of(obj)->m_reactors.empty())
             continue;
+          for (const AloneClass& c : a.classes)
+            if (c.cls == obj->isA())
+              alone[i - first] = &c;
+          if (!alone[i - first] || OdDbObjectImpl::of(obj)->hidden())
+            continue;
+          // As an open for read: the object counts this reference and is open until it goes.
+          opened[i - first] = obj;
+          int expected = OdDb::kNotOpen;
+          OdDbObjectImpl::of(obj)->m_openMode.compare_exchange_strong(expected, OdDb::kForRead);
+        }
+      }
+      if (f.out().capacity() < want)
+        f.out().reserve(want);
+      for (std::size_t i = first; i < last; ++i) {
+        if (alone[i - first]) {
+          const OdDbObjectPtr& ent = opened[i - first];
+          if (!ent)
+            continue; // erased
           try {
-            f.wrString(0, alone->name);
+            f.wrString(0, alone[i - first]->name);
             ent->dxfOut(&f);
             f.flush();
             continue;
@@ -606,40 +693,35 @@ void Writer::entitiesAlongside(const OdDbObjectIdArray& ids)
         }
         s.left.emplace_back(f.out().size(), i);
       }
+      {
+        // Closed together as they were opened.
+        std::lock_guard<std::recursive_mutex> lock(OdDbObjectImpl::openCloseLock());
+        for (std::size_t i = 0; i < last - first; ++i)
+          opened[i].release();
+      }
+      want = std::max(want, f.out().size() + f.out().size() / 8);
       s.text.swap(f.out());
       {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::lock_guard<std::mutex> lock(a.mutex);
         s.done = true;
       }
-      wake.notify_all();
+      a.wake.notify_all();
     }
   };
-  std::vector<std::thread> workers;
-  struct Join
-  {
-    std::vector<std::thread>& workers;
-    std::mutex& mutex;
-    std::condition_variable& wake;
-    bool& stop;
-    ~Join()
-    {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        stop = true;
-      }
-      wake.notify_all();
-      for (std::thread& t : workers)
-        t.join();
-    }
-  } join{workers, mutex, wake, stop};
   for (unsigned t = 0; t < threads; ++t) {
     try {
-      workers.emplace_back(work);
+      a.workers.emplace_back(work);
     } catch (const std::system_error&) {
       break; // no more threads to be had
     }
   }
-  if (workers.empty()) {
+  return job;
+}
+
+void Writer::mergeAlongside(Alongside& a)
+{
+  const OdDbObjectIdArray& ids = a.ids;
+  if (a.workers.empty()) {
     for (const OdDbObjectId& id : ids) {
       if (OdDbObjectPtr ent = object(id))
         entity(ent);
@@ -648,11 +730,12 @@ void Writer::entitiesAlongside(const OdDbObjectIdArray& ids)
     }
     return;
   }
-  for (std::size_t k = 0; k < count; ++k) {
-    Stretch& s = stretches[k];
+  constexpr std::size_t kStretch = Alongside::kStretch;
+  for (std::size_t k = 0; k < a.stretches.size(); ++k) {
+    Alongside::Stretch& s = a.stretches[k];
     {
-      std::unique_lock<std::mutex> lock(mutex);
-      wake.wait(lock, [&] { return s.done; });
+      std::unique_lock<std::mutex> lock(a.mutex);
+      a.wake.wait(lock, [&] { return s.done; });
     }
     std::size_t at = 0;
     for (const auto& [off, i] : s.left) {
@@ -665,10 +748,10 @@ void Writer::entitiesAlongside(const OdDbObjectIdArray& ids)
     std::string().swap(s.text);
     decltype(s.left)().swap(s.left);
     {
-      std::lock_guard<std::mutex> lock(mutex);
-      merged = k + 1;
+      std::lock_guard<std::mutex> lock(a.mutex);
+      a.merged = k + 1;
     }
-    wake.notify_all();
+    a.wake.notify_all();
     if (m_progress)
       m_progress->at(m_written += std::min<std::size_t>(ids.size(), (k + 1) * kStretch) - k * kStretch);
   }
@@ -678,8 +761,13 @@ void Writer::entities(const OdDbBlockTableRecord* btr)
 {
   if (!btr)
     return;
+  if (m_ahead && &m_ahead->ids == &OdDbDxfLoader::entities(btr)) {
+    mergeAlongside(*m_ahead);
+    m_ahead.reset();
+    return;
+  }
   if (OdDbDxfLoader::entities(btr).size() >= kAlongside && writeThreads() > 1) {
-    entitiesAlongside(OdDbDxfLoader::entities(btr));
+    mergeAlongside(*startAlongside(OdDbDxfLoader::entities(btr)));
     return;
   }
   for (const OdDbObjectId& id : OdDbDxfLoader::entities(btr)) {
