@@ -188,7 +188,7 @@ void CDrawcompareUtils::SetDockWidgetEnabled(bool enabled)
 void CDrawcompareUtils::CreateDockWidget()
 {
   if (MainFrame() && !m_panel)
-    m_panel = std::make_unique<CVyDrawingComparePanelBase>();
+    m_panel = m_panelFactory ? m_panelFactory() : std::make_unique<CVyDrawingComparePanelBase>();
 }
 
 void CDrawcompareUtils::AttachDockWidget()
