@@ -78,6 +78,26 @@ bool quiet(CVyDocument* document)
   return !context || context->IsQuiescent();
 }
 
+// Types the name into the file dialog's name field and presses Return, as a user does.
+void answerFileDialog(QFileDialog* dialog, const QString& name)
+{
+  auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!field)
+    return;
+  field->setText(name);
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+// The file dialog that is up, or null.
+QFileDialog* shownFileDialog()
+{
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QFileDialog*>(window))
+      if (dialog->isVisible())
+        return dialog;
+  return nullptr;
+}
+
 template <class T>
 T* widgetOf(VyUIKit::CVyUIObject* view)
 {
@@ -256,13 +276,12 @@ TEST_F(DrawcomparePanelTest, FiveCloudsAreSteppedThroughAndTheResultIsExported)
     QStringList titles;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog || !dialog->isVisible())
+      QFileDialog* dialog = shownFileDialog();
+      if (!dialog)
         return;
       if (titles.isEmpty())
         titles << dialog->windowTitle();
-      dialog->selectFile(result);
-      QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+      answerFileDialog(dialog, result);
     });
     answer.start(50);
     click(ui.tbExport);
@@ -339,15 +358,19 @@ TEST_F(DrawcomparePanelTest, RefreshCancelsALongRunAndFailuresSwitchTheCompariso
   ASSERT_TRUE(panel->IsComparisonOn());
   const QString locked = file(QStringLiteral("locked"));
   ASSERT_TRUE(QDir().mkpath(locked));
-  ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
   program.dialogWatch.stop();
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible())
+    QFileDialog* dialog = shownFileDialog();
+    if (!dialog)
       return;
-    dialog->selectFile(locked + QStringLiteral("/result.dxf"));
-    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    answerFileDialog(dialog, locked + QStringLiteral("/result.dxf"));
+    // Once the name is given the folder becomes a file: nothing can be written in it, not even
+    // by root, who may write into read-only folders.
+    QDir(locked).removeRecursively();
+    QFile blocker(locked);
+    if (blocker.open(QIODevice::WriteOnly))
+      blocker.write("not a folder\n");
   });
   answer.start(50);
   click(ui.tbExport);
@@ -355,7 +378,6 @@ TEST_F(DrawcomparePanelTest, RefreshCancelsALongRunAndFailuresSwitchTheCompariso
   program.dialogWatch.start(50);
   ASSERT_TRUE(processUntil([&] { return !CDrawcompareUtils::Get()->IsActive() && !panel->IsRunning(); }));
   ASSERT_TRUE(processUntil([&] { return !program.dialogs.isEmpty(); }));
-  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_TRUE(program.dialogs.join('|').contains(QStringLiteral("Failed to export comparison results.")))
     << program.dialogs.join('|').toStdString();
   EXPECT_FALSE(panel->IsComparisonOn());
@@ -382,7 +404,7 @@ TEST_F(DrawcomparePanelTest, EachDrawingKeepsItsReferenceAndTheOptionsFollowTheV
     chooseReference(*panel, file(QStringLiteral("moved.dxf")));
     const auto activate = [&](CVyDocument* document) {
       program.hub.SendStringToExecute(
-        CVyString(QStringLiteral("_SETACTIVEDOCUMENT\n%1\n").arg(QFileInfo(pathOf(document)).fileName())));
+        CVyString(QStringLiteral("_SETACTIVEDOCUMENT\n_NU\n%1\n").arg(document->GetVyNumber())));
       return processUntil([&] { return program.activeDocument() == document && quiet(document); });
     };
     ASSERT_TRUE(activate(first));
@@ -406,7 +428,7 @@ TEST_F(DrawcomparePanelTest, EachDrawingKeepsItsReferenceAndTheOptionsFollowTheV
     EXPECT_EQ(panel->Options().cloudMargin, 9) << "runs use the new margin at once";
     EXPECT_EQ(drawingShort(second, L"COMPARERCMARGIN"), 5) << "written only after the pause";
     ASSERT_TRUE(processUntil([&] { return drawingShort(second, L"COMPARERCMARGIN") == 9; }));
-    program.hub.SendStringToExecute(CVyString(QStringLiteral("_SAVEAS\n2018\n%1\n").arg(saved)));
+    program.hub.SendStringToExecute(CVyString(QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(saved)));
     ASSERT_TRUE(processUntil([&] { return QFileInfo::exists(saved) && quiet(second); }));
 
     // A colour chosen for the drawing's own differences is COMPARECOLOR1 of the profile.
