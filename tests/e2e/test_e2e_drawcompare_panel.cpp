@@ -205,7 +205,8 @@ TEST_F(DrawcomparePanelTest, ThePanelShowsItsTextsAndChecksTheTypedReference)
   // A path that does not exist: the message, and the controls stay disabled.
   typeAndReturn(ui.lineEditFileName, file(QStringLiteral("missing.dxf")));
   ASSERT_TRUE(processUntil([&] { return !program.dialogs.isEmpty(); }));
-  EXPECT_EQ(program.dialogs, QStringList{QStringLiteral("Cannot open the specified drawing file.\nVerify that the file exists.")});
+  EXPECT_EQ(program.dialogs, QStringList{QStringLiteral(
+                               "Cannot open the specified drawing file.\nVerify that the file exists.")});
   EXPECT_FALSE(widget(ui.toolButtonsLayout)->isEnabled());
   program.dialogs.clear();
 
@@ -224,10 +225,12 @@ TEST_F(DrawcomparePanelTest, ShownOnASheetTheDrawingGoesToModelSpace)
   ASSERT_TRUE(open(program, file(QStringLiteral("current.dxf"))));
   CVyDocument* document = program.activeDocument();
   program.hub.SendStringToExecute(CVyString(QStringLiteral("_.SHEET_CONTROL\n_ACTIVATE\nLayout1\n")));
-  ASSERT_TRUE(processUntil([&] { return !document->GetVyDatabase()->IsModelLayoutActive() && quiet(document); }));
+  ASSERT_TRUE(
+    processUntil([&] { return !document->GetVyDatabase()->IsModelLayoutActive() && quiet(document); }));
   ASSERT_NE(CDrawcompareUtils::Get(), nullptr);
   program.hub.SendStringToExecute(CVyString(QStringLiteral("DRAWINGCOMPARE\n")));
-  ASSERT_TRUE(processUntil([&] { return document->GetVyDatabase()->IsModelLayoutActive() && quiet(document); }));
+  ASSERT_TRUE(
+    processUntil([&] { return document->GetVyDatabase()->IsModelLayoutActive() && quiet(document); }));
   OdResBufPtr ctab = document->GetVyDatabase()->getSysVar(OdString(L"CTAB"));
   ASSERT_FALSE(ctab.isNull());
   EXPECT_EQ(QString::fromStdWString(ctab->getString().c_str()), QStringLiteral("Model"));
@@ -347,7 +350,8 @@ TEST_F(DrawcomparePanelTest, RefreshCancelsALongRunAndFailuresSwitchTheCompariso
   chooseReference(*panel, broken);
   ASSERT_TRUE(compare(*panel));
   ASSERT_TRUE(processUntil([&] { return !program.dialogs.isEmpty(); }));
-  EXPECT_TRUE(program.dialogs.join('|').contains(QFileInfo(broken).fileName())) << program.dialogs.join('|').toStdString();
+  EXPECT_TRUE(program.dialogs.join('|').contains(QFileInfo(broken).fileName()))
+    << program.dialogs.join('|').toStdString();
   EXPECT_FALSE(panel->IsComparisonOn());
   EXPECT_EQ(panel->ToggleIcon(), QStringLiteral("toggle-off"));
   program.dialogs.clear();

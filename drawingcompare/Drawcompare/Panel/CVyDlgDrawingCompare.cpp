@@ -190,10 +190,10 @@ void Ui_VyDlgDrawingCompare::setupUi(CVyUIVerticalLayout* panel)
          cboNotInCurrentDwgColors = new CVyUIColorComboBox(), "cboNotInCurrentDwgColors");
   AddRow(verticalLayout_3, row, "horizontalLayout_3", l_OnlyInCurrDwg, "l_OnlyInCurrDwg",
          cboOnlyInCurrentDwgColors = new CVyUIColorComboBox(), "cboOnlyInCurrentDwgColors");
-  AddRow(verticalLayout_3, row, "horizontalLayout_4", l_NoDiff, "l_NoDiff", cboNoDiffColors = new CVyUIColorComboBox(),
-         "cboNoDiffColors");
-  AddRow(verticalLayout_3, row, "horizontalLayout_8", label_2, "label_2", cboDisplayOrder = new CVyUIComboBox(),
-         "cboDisplayOrder");
+  AddRow(verticalLayout_3, row, "horizontalLayout_4", l_NoDiff, "l_NoDiff",
+         cboNoDiffColors = new CVyUIColorComboBox(), "cboNoDiffColors");
+  AddRow(verticalLayout_3, row, "horizontalLayout_8", label_2, "label_2",
+         cboDisplayOrder = new CVyUIComboBox(), "cboDisplayOrder");
   gBoxDifferences->addView(verticalLayout_3);
 
   gBoxRevCloud = Named("gBoxRevCloud", new CVyCollapsibleGroupBox());
@@ -203,12 +203,13 @@ void Ui_VyDlgDrawingCompare::setupUi(CVyUIVerticalLayout* panel)
          "cboShowRevCloud");
   AddRow(verticalLayout_4, row, "horizontalLayout_9", l_displayColor, "l_displayColor",
          cboDisplayRevColors = new CVyUIColorComboBox(), "cboDisplayRevColors");
-  AddRow(verticalLayout_4, row, "horizontalLayout_10", label_3, "label_3", cboCloudShapes = new CVyUIComboBox(),
-         "cboCloudShapes");
+  AddRow(verticalLayout_4, row, "horizontalLayout_10", label_3, "label_3",
+         cboCloudShapes = new CVyUIComboBox(), "cboCloudShapes");
   horizontalSlider = new CVyUISlider();
   horizontalSlider->setRange(1, 25);
   horizontalSlider->setValue(5);
-  AddRow(verticalLayout_4, row, "horizontalLayout_11", l_Size, "l_Size", horizontalSlider, "horizontalSlider");
+  AddRow(verticalLayout_4, row, "horizontalLayout_11", l_Size, "l_Size", horizontalSlider,
+         "horizontalSlider");
   gBoxRevCloud->addView(verticalLayout_4);
 
   gBoxFilters = Named("gBoxFilters", new CVyCollapsibleGroupBox());
@@ -236,7 +237,9 @@ void Ui_VyDlgDrawingCompare::setupUi(CVyUIVerticalLayout* panel)
 
 void Ui_VyDlgDrawingCompare::retranslateUi()
 {
-  const auto text = [](const char* source) { return QCoreApplication::translate("VyDlgDrawingCompare", source); };
+  const auto text = [](const char* source) {
+    return QCoreApplication::translate("VyDlgDrawingCompare", source);
+  };
   pbLoadFile->setText(text("Load file..."));
   lCloudSeparator->setText(text("/"));
   gBoxDifferences->setTitle(text("Differences"));
@@ -253,7 +256,8 @@ void Ui_VyDlgDrawingCompare::retranslateUi()
   l_hatch->setText(text("Hatch"));
   l_note->setText(text("Note"));
   l_explosion->setText(text("Explosion"));
-  for (CVyUIToolButton* button : {tbHelp, tbToggleComparison, tbZoomPrevious, tbZoomNext, tbExport, tbRefresh})
+  for (CVyUIToolButton* button :
+       {tbHelp, tbToggleComparison, tbZoomPrevious, tbZoomNext, tbExport, tbRefresh})
     button->setText(QString());
   for (CVyUILabel* spacer : {lb_Spacer20, lb_Spacer20_2, lbSpacer_2})
     spacer->setText(QString());
@@ -267,9 +271,15 @@ public:
   {
   public:
     explicit Documents(CVyDlgDrawingCompare& owner) : m_owner(owner) {}
-    void DocumentDestroyed(CVyDocument* document, const CVyString&) override { m_owner.DocumentDestroyed(document); }
+    void DocumentDestroyed(CVyDocument* document, const CVyString&) override
+    {
+      m_owner.DocumentDestroyed(document);
+    }
     void DocumentToBeDestroyed(CVyDocument* document) override { m_owner.DocumentDestroyed(document); }
-    void DocumentToBeDeactivated(CVyDocument* document) override { m_owner.DocumentToBeDeactivated(document); }
+    void DocumentToBeDeactivated(CVyDocument* document) override
+    {
+      m_owner.DocumentToBeDeactivated(document);
+    }
     void DocumentActivated(CVyDocument* document) override { m_owner.DocumentActivated(document); }
 
   private:
@@ -384,10 +394,9 @@ void CVyDlgDrawingCompare::CreateUI()
   m_ui.toolButtonsLayout->setEnabled(false);
   m_ui.scrollArea->setEnabled(false);
   m_ui.lineEditFileName->setText(QString());
-  for (CVyUIBaseView* view :
-       std::initializer_list<CVyUIBaseView*>{m_ui.tbToggleComparison, m_ui.tbZoomPrevious, m_ui.tbZoomNext,
-                                             m_ui.tbRefresh, m_ui.tbExport, m_ui.leCurrentCloud, m_ui.leTotalCloud,
-                                             m_ui.tbHelp}) {
+  for (CVyUIBaseView* view : std::initializer_list<CVyUIBaseView*>{
+         m_ui.tbToggleComparison, m_ui.tbZoomPrevious, m_ui.tbZoomNext, m_ui.tbRefresh, m_ui.tbExport,
+         m_ui.leCurrentCloud, m_ui.leTotalCloud, m_ui.tbHelp}) {
     view->setMaximumHeight(26);
     view->setMaximumWidth(26);
   }
@@ -421,8 +430,10 @@ void CVyDlgDrawingCompare::CreateUI()
   m_ui.tbExport->setToolTip(tr("Export comparison result"));
   m_ui.tbRefresh->setToolTip(tr("Refresh"));
   m_ui.tbHelp->setToolTip(tr("Help"));
-  m_ui.cboNotInCurrentDwgColors->setToolTip(tr("Specifies the color of entities that are not in the current drawing"));
-  m_ui.cboOnlyInCurrentDwgColors->setToolTip(tr("Specifies the color of entities that are only in the current drawing"));
+  m_ui.cboNotInCurrentDwgColors->setToolTip(
+    tr("Specifies the color of entities that are not in the current drawing"));
+  m_ui.cboOnlyInCurrentDwgColors->setToolTip(
+    tr("Specifies the color of entities that are only in the current drawing"));
   m_ui.cboNoDiffColors->setToolTip(tr("Specifies the color of entities that are identical in both drawings"));
   m_ui.cboDisplayOrder->setToolTip(tr("Changes display order of comparison results"));
   m_ui.cboShowRevCloud->setToolTip(tr("Controls visibility of clouds around differences"));
@@ -476,7 +487,8 @@ QString CVyDlgDrawingCompare::elidedLabel(const QString& text, int maximum)
 
 QIcon CVyDlgDrawingCompare::loadIcon(int style, const QString& name)
 {
-  const QString folder = style < 2 ? QStringLiteral("VelkraneLightStyle") : QStringLiteral("VelkraneDarkStyle");
+  const QString folder =
+    style < 2 ? QStringLiteral("VelkraneLightStyle") : QStringLiteral("VelkraneDarkStyle");
   return QIcon(QStringLiteral(":/drawingcompare/%1/%2.svg").arg(folder, name));
 }
 
@@ -496,12 +508,37 @@ QIcon CVyDlgDrawingCompare::GetCancelIcon()
 
 void CVyDlgDrawingCompare::requiredTranslations()
 {
-  for (const char* text :
-       {"DWG Compare", "Differences", "Not in current drawing", "Only in current drawing", "No difference",
-        "Display order", "Revision Cloud", "Display state", "Display color", "Shape", "Size", "Filters", "Hatch",
-        "Note", "Drawing compared information", "Base Drawing", "Second Drawing", "Name", "Size", "Date created",
-        "Date modified", "Saved by:", "Compared information", "Comparison method", "Entity", "Visual",
-        "Loading %1 file...", "Exploding...", "Processing...", "Comparison...", "Rendering..."})
+  for (const char* text : {"DWG Compare",
+                           "Differences",
+                           "Not in current drawing",
+                           "Only in current drawing",
+                           "No difference",
+                           "Display order",
+                           "Revision Cloud",
+                           "Display state",
+                           "Display color",
+                           "Shape",
+                           "Size",
+                           "Filters",
+                           "Hatch",
+                           "Note",
+                           "Drawing compared information",
+                           "Base Drawing",
+                           "Second Drawing",
+                           "Name",
+                           "Size",
+                           "Date created",
+                           "Date modified",
+                           "Saved by:",
+                           "Compared information",
+                           "Comparison method",
+                           "Entity",
+                           "Visual",
+                           "Loading %1 file...",
+                           "Exploding...",
+                           "Processing...",
+                           "Comparison...",
+                           "Rendering..."})
     (void)tr(text);
 }
 
@@ -524,7 +561,8 @@ void CVyDlgDrawingCompare::showEvent(CVyUIShowEvent*)
     return;
   if (CVySystemServices* services = Services()) {
     CVySystemServices::CVyExpressionParserData data;
-    services->SendStringToExecute(&data, 5005, L"_.SHEET_CONTROL", 5005, L"_ACTIVATE", 5005, name.c_str(), 5000);
+    services->SendStringToExecute(&data, 5005, L"_.SHEET_CONTROL", 5005, L"_ACTIVATE", 5005, name.c_str(),
+                                  5000);
   }
 }
 
@@ -549,15 +587,15 @@ void CVyDlgDrawingCompare::DocumentActivated(CVyDocument* document)
 OdCmColor CVyDlgDrawingCompare::GetColor1()
 {
   CVyHostAppServices* host = Host();
-  return CVyUtils::ConvertStringToColor(host ? QString::fromStdWString(host->getCOMPARECOLOR1().c_str()) : QString(),
-                                        IndexColor(82));
+  return CVyUtils::ConvertStringToColor(
+    host ? QString::fromStdWString(host->getCOMPARECOLOR1().c_str()) : QString(), IndexColor(82));
 }
 
 OdCmColor CVyDlgDrawingCompare::GetColor2()
 {
   CVyHostAppServices* host = Host();
-  return CVyUtils::ConvertStringToColor(host ? QString::fromStdWString(host->getCOMPARECOLOR2().c_str()) : QString(),
-                                        IndexColor(1));
+  return CVyUtils::ConvertStringToColor(
+    host ? QString::fromStdWString(host->getCOMPARECOLOR2().c_str()) : QString(), IndexColor(1));
 }
 
 OdCmColor CVyDlgDrawingCompare::GetCommonColor()
@@ -651,7 +689,8 @@ void CVyDlgDrawingCompare::OnColor1Changed()
   if (CVyHostAppServices* host = Host()) {
     StartModelessOperationFire();
     try {
-      host->setCOMPARECOLOR1(OdString(ColorText(m_ui.cboOnlyInCurrentDwgColors->getColor()).toStdWString().c_str()));
+      host->setCOMPARECOLOR1(
+        OdString(ColorText(m_ui.cboOnlyInCurrentDwgColors->getColor()).toStdWString().c_str()));
     } catch (const OdError&) {
     }
     EndModelessOperationFire();
@@ -664,7 +703,8 @@ void CVyDlgDrawingCompare::OnColor2Changed()
   if (CVyHostAppServices* host = Host()) {
     StartModelessOperationFire();
     try {
-      host->setCOMPARECOLOR2(OdString(ColorText(m_ui.cboNotInCurrentDwgColors->getColor()).toStdWString().c_str()));
+      host->setCOMPARECOLOR2(
+        OdString(ColorText(m_ui.cboNotInCurrentDwgColors->getColor()).toStdWString().c_str()));
     } catch (const OdError&) {
     }
     EndModelessOperationFire();
@@ -677,7 +717,8 @@ void CVyDlgDrawingCompare::OnCommonColorChanged()
   if (CVyHostAppServices* host = Host()) {
     StartModelessOperationFire();
     try {
-      host->setCOMPARECOLORCOMMON(OdString(ColorText(m_ui.cboNoDiffColors->getColor()).toStdWString().c_str()));
+      host->setCOMPARECOLORCOMMON(
+        OdString(ColorText(m_ui.cboNoDiffColors->getColor()).toStdWString().c_str()));
     } catch (const OdError&) {
     }
     EndModelessOperationFire();
@@ -764,8 +805,8 @@ void CVyDlgDrawingCompare::OnSliderTimerTimeout()
 void CVyDlgDrawingCompare::ReadVariables()
 {
   m_updating = true;
-  CVyUIBaseView* boxes[] = {m_ui.cboOnlyInCurrentDwgColors, m_ui.cboNotInCurrentDwgColors, m_ui.cboNoDiffColors,
-                            m_ui.cboShowRevCloud};
+  CVyUIBaseView* boxes[] = {m_ui.cboOnlyInCurrentDwgColors, m_ui.cboNotInCurrentDwgColors,
+                            m_ui.cboNoDiffColors, m_ui.cboShowRevCloud};
   for (CVyUIBaseView* box : boxes)
     box->blockSignals(true);
   m_ui.cboOnlyInCurrentDwgColors->setColor(GetColor1());
@@ -854,7 +895,7 @@ void CVyDlgDrawingCompare::sysVarChanged(OdDbDatabase*, const OdString& name)
   if (m_updating)
     return;
   static const wchar_t* const application[] = {L"COMPARECOLOR1", L"COMPARECOLOR2", L"COMPARECOLORCOMMON",
-                                                L"COMPAREPROPS", L"COMPARESHOWRC"};
+                                               L"COMPAREPROPS", L"COMPARESHOWRC"};
   static const wchar_t* const drawing[] = {L"COMPARECOLORCLOUD", L"COMPAREFRONT",   L"COMPAREHATCH",
                                            L"COMPARERCMARGIN",   L"COMPARERCSHAPE", L"COMPARETEXT",
                                            L"COMPARETOLERANCE"};
@@ -993,7 +1034,10 @@ int CVyDlgDrawingCompare::ItemVersions::Update(const std::vector<VyCommonFile::I
   return code;
 }
 
-CVyDlgDrawingCompare::ItemVersions& CVyDlgDrawingCompare::ActiveVersions() { return m_versions[ACTIVE_DOCUMENT()]; }
+CVyDlgDrawingCompare::ItemVersions& CVyDlgDrawingCompare::ActiveVersions()
+{
+  return m_versions[ACTIVE_DOCUMENT()];
+}
 
 void CVyDlgDrawingCompare::OnLoadFileClicked()
 {
@@ -1042,10 +1086,10 @@ void CVyDlgDrawingCompare::OnFileChanged(bool showError, bool noRun)
   if (!ACTIVE_DOCUMENT())
     return;
   ItemVersions& versions = ActiveVersions();
-  const VyCommonFile::IItemPtr item = versions.selected < versions.entries.size() &&
-                                          !versions.entries[versions.selected].empty()
-                                        ? versions.entries[versions.selected].back()
-                                        : nullptr;
+  const VyCommonFile::IItemPtr item =
+    versions.selected < versions.entries.size() && !versions.entries[versions.selected].empty()
+      ? versions.entries[versions.selected].back()
+      : nullptr;
   bool valid = false;
   if (!item) {
     valid = false;
@@ -1060,8 +1104,9 @@ void CVyDlgDrawingCompare::OnFileChanged(bool showError, bool noRun)
   }
   if (!valid && showError) {
     if (CVySystemServices* services = Services())
-      services->MessageBox(CVyString(tr("Cannot open the specified drawing file.\nVerify that the file exists.")),
-                           CVyString(tr("Information")), 48);
+      services->MessageBox(
+        CVyString(tr("Cannot open the specified drawing file.\nVerify that the file exists.")),
+        CVyString(tr("Information")), 48);
     return;
   }
   m_ui.lineEditFileName->blockSignals(true);
@@ -1075,12 +1120,13 @@ void CVyDlgDrawingCompare::OnFileChanged(bool showError, bool noRun)
   m_ui.comboBoxFileName->blockSignals(true);
   m_ui.comboBoxFileName->clear();
   for (const ItemVersions::Entry& entry : versions.entries)
-    m_ui.comboBoxFileName->addItem(entry.empty() || !entry.back() ? QString() : entry.back()->GetLabel().toQString());
+    m_ui.comboBoxFileName->addItem(entry.empty() || !entry.back() ? QString()
+                                                                  : entry.back()->GetLabel().toQString());
   m_ui.comboBoxFileName->setCurrentIndex(
     versions.selected < versions.entries.size() ? static_cast<int>(versions.selected) : 0);
   const VyCommonFile::IItemPtr preferred = versions.GetItem(versions.selected, true);
-  m_ui.comboBoxFileName->setToolTip(versions.entries.empty() || !preferred ? QString()
-                                                                           : preferred->GetFullName().toQString());
+  m_ui.comboBoxFileName->setToolTip(
+    versions.entries.empty() || !preferred ? QString() : preferred->GetFullName().toQString());
   m_ui.comboBoxFileName->blockSignals(false);
 
   m_ui.toolButtonsLayout->setEnabled(valid);
@@ -1099,8 +1145,12 @@ CDrawcompareFileResolver CVyDlgDrawingCompare::GetReferenceFileResolver() const
       return OdString();
     if (fetch) {
       std::unique_ptr<VyCommonFile::IWaitItemReactor> wait = VyCommonFile::IWaitItemReactor::Create();
-      // Bounded: a copy that never arrives ends the wait and the engine reports the failed read.
-      wait->Wait(item->RequestAccessName(wait.get(), false), 60000);
+      // Bounded, and given up when the run is aborted: a copy that never arrives ends the wait and
+      // the engine reports the failed read.
+      wait->Wait(item->RequestAccessName(wait.get(), false), 60000, [] {
+        VyThreadUtils::Task* task = VyThreadUtils::Task::GetCurrentTask();
+        return task && task->IsAborted();
+      });
     }
     return OdString(item->GetAccessName().toQString().toStdWString().c_str());
   });
@@ -1129,10 +1179,10 @@ void CVyDlgDrawingCompare::Invalidate(const VyCommonFile::IItemPtr& item)
   if (!item)
     return;
   ItemVersions& versions = ActiveVersions();
-  const VyCommonFile::IItemPtr current = versions.selected < versions.entries.size() &&
-                                             !versions.entries[versions.selected].empty()
-                                           ? versions.entries[versions.selected].back()
-                                           : nullptr;
+  const VyCommonFile::IItemPtr current =
+    versions.selected < versions.entries.size() && !versions.entries[versions.selected].empty()
+      ? versions.entries[versions.selected].back()
+      : nullptr;
   if (!current || current->GetId().compare(item->GetId()) != 0)
     return;
   m_versions.erase(ACTIVE_DOCUMENT());
@@ -1290,10 +1340,10 @@ void CVyDlgDrawingCompare::OnExport()
   auto* window = frame ? dynamic_cast<QWidget*>(frame) : nullptr;
   const int parent = window ? static_cast<int>(window->winId()) : 0;
   // The result drawing is written as DXF.
-  const int status = services->FileDialog(&retVal, &chosen, parent, CVyUserIOFileNameTypes::kFileNameSave,
-                                          CVyString(tr("Specify file name")), CVyString(L"dxf"),
-                                          CVyString(tr("Drawings (*.dxf)") + QStringLiteral("&*.dxf&&")), folder,
-                                          nullptr, nullptr, CVyUserIOFileNameTypes::kFileNameNoFlags, nullptr);
+  const int status = services->FileDialog(
+    &retVal, &chosen, parent, CVyUserIOFileNameTypes::kFileNameSave, CVyString(tr("Specify file name")),
+    CVyString(L"dxf"), CVyString(tr("Drawings (*.dxf)") + QStringLiteral("&*.dxf&&")), folder, nullptr,
+    nullptr, CVyUserIOFileNameTypes::kFileNameNoFlags, nullptr);
   if (status != 5100 || chosen.isEmpty())
     return;
   m_options.exportFileName = OdString(chosen.toQString().toStdWString().c_str());
@@ -1345,7 +1395,8 @@ void CVyDlgDrawingCompare::OnZoom(bool next)
   m_ui.tbZoomNext->setEnabled(false);
   m_ui.tbZoomPrevious->setEnabled(false);
   CVyDocument* document = ACTIVE_DOCUMENT();
-  controller->ZoomToCloud(document ? document->GetActiveVyView() : nullptr, static_cast<unsigned>(m_currentCloud));
+  controller->ZoomToCloud(document ? document->GetActiveVyView() : nullptr,
+                          static_cast<unsigned>(m_currentCloud));
   m_ui.tbZoomNext->setEnabled(true);
   m_ui.tbZoomPrevious->setEnabled(true);
 }

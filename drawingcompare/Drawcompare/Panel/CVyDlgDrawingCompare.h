@@ -256,8 +256,7 @@ class CDrawcompareVersionUploadReactor : public VyCommonFile::IProviderReactor
 public:
   CDrawcompareVersionUploadReactor(VyCommonFile::IProvider* provider, CVyDlgDrawingCompare* panel)
     : VyCommonFile::IProviderReactor(provider), m_panel(panel)
-  {
-  }
+  {}
   void OnStorageList() override {}
   void OnLocation() override {}
   void OnUpload(const VyCommonFile::IItemPtr& item) override

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,14 +91,18 @@ private:
 };
 } // namespace Detail
 
-inline IItemPtr IItem::CreateItem(const CVyString& path, int) { return std::make_shared<Detail::LocalItem>(path); }
+inline IItemPtr IItem::CreateItem(const CVyString& path, int)
+{
+  return std::make_shared<Detail::LocalItem>(path);
+}
 
 // An item reactor whose Wait returns once the local copy asked for is there, or at the timeout.
 class IWaitItemReactor : public IItemReactor
 {
 public:
-  // started: what RequestAccessName answered; false returns at once. True when the copy is there.
-  virtual bool Wait(bool started, int timeoutMs) = 0;
+  // started: what RequestAccessName answered; false returns at once. Gives up at the timeout or
+  // as soon as aborted (may be empty) answers true. True when the copy is there.
+  virtual bool Wait(bool started, int timeoutMs, const std::function<bool()>& aborted = {}) = 0;
   static std::unique_ptr<IWaitItemReactor> Create();
 };
 
@@ -107,11 +112,14 @@ class WaitReactor : public IWaitItemReactor
 {
 public:
   // Local items never fetch anything, so there is never anything to wait for.
-  bool Wait(bool started, int) override { return !started; }
+  bool Wait(bool started, int, const std::function<bool()>&) override { return !started; }
 };
 } // namespace Detail
 
-inline std::unique_ptr<IWaitItemReactor> IWaitItemReactor::Create() { return std::make_unique<Detail::WaitReactor>(); }
+inline std::unique_ptr<IWaitItemReactor> IWaitItemReactor::Create()
+{
+  return std::make_unique<Detail::WaitReactor>();
+}
 
 // The storage that holds an item.
 class IProvider
@@ -167,10 +175,10 @@ public:
     CVyString folder;
     services->GetInitialDirPath(CVySystemServices::InitialDir(0), folder, nullptr);
     CVyUserIOFileNameTypes::_FileNameRetVal retVal{};
-    const int status = services->FileDialog(
-      &retVal, &path, 0, CVyUserIOFileNameTypes::kFileNameOpen, CVyString(L"Select File"), CVyString(),
-      CVyString(L"Drawings (*.dxf)&*.dxf&&"), folder, nullptr, nullptr, CVyUserIOFileNameTypes::kFileNameNoFlags,
-      nullptr);
+    const int status =
+      services->FileDialog(&retVal, &path, 0, CVyUserIOFileNameTypes::kFileNameOpen,
+                           CVyString(L"Select File"), CVyString(), CVyString(L"Drawings (*.dxf)&*.dxf&&"),
+                           folder, nullptr, nullptr, CVyUserIOFileNameTypes::kFileNameNoFlags, nullptr);
     if (status != 5100 || path.isEmpty())
       return -5002;
     chosen = IItem::CreateItem(path, IItem::kLocalPath);

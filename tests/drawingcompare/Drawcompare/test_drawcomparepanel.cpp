@@ -24,8 +24,7 @@ class Item : public IItem
 public:
   Item(const wchar_t* id, int type, const wchar_t* name, bool local = true)
     : m_id(id), m_type(type), m_name(name), m_local(local)
-  {
-  }
+  {}
   CVyString GetId() const override { return m_id; }
   int GetType() const override { return m_type; }
   CVyString GetFullName() const override { return m_name; }
@@ -47,7 +46,10 @@ private:
   bool m_local;
 };
 
-IItemPtr stored(const wchar_t* name, bool local = true) { return std::make_shared<Item>(L"F", IItem::kStoredFile, name, local); }
+IItemPtr stored(const wchar_t* name, bool local = true)
+{
+  return std::make_shared<Item>(L"F", IItem::kStoredFile, name, local);
+}
 IItemPtr version(const wchar_t* name) { return std::make_shared<Item>(L"F", IItem::kVersion, name); }
 IItemPtr other(const wchar_t* name) { return std::make_shared<Item>(L"G", IItem::kLocalPath, name); }
 
@@ -77,7 +79,8 @@ TEST(DrawcomparePanel, ItsControlsTextsAndStartingStates)
   EXPECT_EQ(ui.label_2->text(), QStringLiteral("Current drawing display"));
   EXPECT_EQ(ui.l_Size->text(), QStringLiteral("Size"));
   EXPECT_EQ(ui.tbRefresh->toolTip(), QStringLiteral("Refresh"));
-  EXPECT_EQ(ui.horizontalSlider->toolTip(), QStringLiteral("Controls margines between differences and cloud"));
+  EXPECT_EQ(ui.horizontalSlider->toolTip(),
+            QStringLiteral("Controls margines between differences and cloud"));
   EXPECT_EQ(ui.l_OnlyInCurrDwg->toolTip(), QStringLiteral("Only in current drawing"));
   // The rows of the groups, in order.
   const auto rowNames = [](VyUIKit::CVyUIVerticalLayout* group) {
