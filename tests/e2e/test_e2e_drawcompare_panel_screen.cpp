@@ -178,6 +178,11 @@ TEST_F(DrawcomparePanelScreenTest, TheComparisonShowsEachSideInItsColourAndZooms
   EXPECT_NE(zoomed, compared);
   EXPECT_GT(countNear(zoomed, QColor(0, 0, 255)), countNear(compared, QColor(0, 0, 255)))
     << "one line drawn larger than five were";
+  // The drawing under the preview follows the zoom: the circle is drawn larger too (or is out of
+  // the picture), never at its old size beside the zoomed preview.
+  const int circleBefore = countNear(compared, QColor(255, 255, 0));
+  const int circleAfter = countNear(zoomed, QColor(255, 255, 0));
+  EXPECT_TRUE(circleAfter == 0 || circleAfter > 2 * circleBefore) << circleBefore << " " << circleAfter;
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }
 } // namespace
