@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QStandardPaths>
@@ -17,7 +18,9 @@
 #include "app/program/commandline/runningprogram.h"
 #include "cvycommandcontext.h"
 #include "cvyfiledata.h"
+#include "cvygldisplaydevice.h"
 #include "cvyhostappservices.h"
+#include "cvyrenderbasegate.h"
 #include "sharedui/cvyuihorizontallayout.h"
 #include "sharedui/cvyuitextedit.h"
 #include "sharedui/cvyuitoolbutton.h"
@@ -88,9 +91,23 @@ T* widgetOf(VyUIKit::CVyUIObject* view)
 }
 
 class DrawcomparePanelScreenTest : public ProgramRunTest
-{};
+{
+protected:
+  void TearDown() override
+  {
+    // The OpenGL gate installed for a run goes with it.
+    if (m_glGate)
+      SetVyRenderBaseGate(nullptr);
+    ProgramRunTest::TearDown();
+  }
+  // On the device the program makes: the painter, or with the graphics driver installed as main
+  // installs it, OpenGL.
+  void Scenario(bool openGL);
 
-TEST_F(DrawcomparePanelScreenTest, TheComparisonShowsEachSideInItsColourAndZoomsToACloud)
+  bool m_glGate = false;
+};
+
+void DrawcomparePanelScreenTest::Scenario(bool openGL)
 {
   if (QGuiApplication::platformName() != QLatin1String("xcb") ||
       QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -101,6 +118,10 @@ TEST_F(DrawcomparePanelScreenTest, TheComparisonShowsEachSideInItsColourAndZooms
   const noru::test::program::InstalledResources resources;
   CVyProgramGraphicsDriver driver;
   const CVyGraphicsDriverScope driverScope(driver);
+  if (openGL) {
+    setCoreProfileRenderer();
+    m_glGate = true;
+  }
   RunningProgram program;
   ASSERT_TRUE(program.window);
   CVyMainWindowImpl& window = *program.window;
@@ -114,6 +135,9 @@ TEST_F(DrawcomparePanelScreenTest, TheComparisonShowsEachSideInItsColourAndZooms
            quiet(program.activeDocument());
   }));
   CVyDocument* document = program.activeDocument();
+  if (openGL && !dynamic_cast<CVyGLDisplayDevice*>(document->GetVyDisplayDevice()))
+    GTEST_SKIP() << "no OpenGL context on this display";
+  const QString prefix = openGL ? QStringLiteral("panel-gl-") : QStringLiteral("panel-");
   const auto typed = [&](const QString& line) {
     return xdotool(
              {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window.winId())}) &&
@@ -159,7 +183,7 @@ TEST_F(DrawcomparePanelScreenTest, TheComparisonShowsEachSideInItsColourAndZooms
   const auto picture = [&](const QString& name) {
     drawingWindow->update();
     QTest::qWait(500);
-    return xscreen::grab(shots(), QStringLiteral("panel-") + name).copy(box);
+    return xscreen::grab(shots(), prefix + name).copy(box);
   };
   const QImage compared = picture(QStringLiteral("compared"));
   EXPECT_GT(countNear(compared, QColor(255, 0, 0)), 20) << "the reference's lines in COMPARECOLOR2";
@@ -185,4 +209,8 @@ TEST_F(DrawcomparePanelScreenTest, TheComparisonShowsEachSideInItsColourAndZooms
   EXPECT_TRUE(circleAfter == 0 || circleAfter > 2 * circleBefore) << circleBefore << " " << circleAfter;
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }
+
+TEST_F(DrawcomparePanelScreenTest, TheComparisonShowsEachSideInItsColourAndZoomsToACloud) { Scenario(false); }
+
+TEST_F(DrawcomparePanelScreenTest, OnTheOpenGLDeviceTheComparisonShowsEachSideInItsColour) { Scenario(true); }
 } // namespace
