@@ -9,6 +9,7 @@
 #include "StaticRxObject.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
+#include "cvydisplaydevice.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvyeditor.h"
@@ -188,7 +189,7 @@ void CDrawcompareUtils::SetDockWidgetEnabled(bool enabled)
 void CDrawcompareUtils::CreateDockWidget()
 {
   if (MainFrame() && !m_panel)
-    m_panel = std::make_unique<CVyDrawingComparePanelBase>();
+    m_panel = m_panelFactory ? m_panelFactory() : std::make_unique<CVyDrawingComparePanelBase>();
 }
 
 void CDrawcompareUtils::AttachDockWidget()
@@ -351,7 +352,12 @@ void CDrawcompareUtils::ZoomToCloud(CVyView* view, unsigned index)
   extents.addPoint(high);
   extents.addPoint(low);
   view->ZoomToBox(extents.minPoint(), extents.maxPoint());
-  CVyRenderBaseGateImpl::RequestRepaint(ACTIVE_DOCUMENT());
+  // The device keeps its picture of the drawing until told it is stale: a repaint alone would
+  // show the drawing at the old zoom under the preview at the new one.
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  if (auto* device = document ? dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice()) : nullptr)
+    device->invalidate();
+  CVyRenderBaseGateImpl::RequestRepaint(document);
 }
 
 void CDrawcompareUtils::GetStatistics(std::map<OdRxClass*, std::pair<unsigned, unsigned>>& statistics) const

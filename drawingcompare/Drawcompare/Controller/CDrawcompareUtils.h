@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -35,6 +36,9 @@ public:
 
   // The one controller, null before the module's set-up and after its tear-down.
   static CDrawcompareUtils* Get();
+  // Makes the panel the dock shows; the module sets it (the panel's layer is above this one).
+  using PanelFactory = std::function<std::unique_ptr<CVyDrawingComparePanelBase>()>;
+  void SetPanelFactory(PanelFactory factory) { m_panelFactory = std::move(factory); }
 
   VyUIKit::CVyUIDockWidget* GetDockWidget() const { return m_dock.get(); }
   CVyDrawingComparePanelBase* GetWidget() const { return m_panel.get(); }
@@ -89,4 +93,5 @@ private:
   bool m_enabled = false;
   EscapeTracker* m_escape = nullptr;
   std::unique_ptr<Reactors> m_reactors;
+  PanelFactory m_panelFactory;
 };

@@ -8,6 +8,7 @@
 #include "cvymainframe.h"
 #include "cvysystemservices.h"
 #include "Drawcompare/Controller/CDrawcompareUtils.h"
+#include "Drawcompare/Panel/CVyDlgDrawingCompare.h"
 #include "Drawcompare/Core/CVyExternalImplementationNoru.h"
 #include "Drawcomparecore/Core/DrawcomparecoreUtils.h"
 
@@ -95,6 +96,7 @@ void CDrawcompareModule::Enable()
   if (m_controller)
     return;
   m_controller = std::make_unique<CDrawcompareUtils>();
+  m_controller->SetPanelFactory([] { return std::make_unique<CVyDlgDrawingCompare>(); });
   m_host = std::make_unique<CVyExternalImplementationNoru>();
   if (CDrawcomparecoreUtils* engine = CDrawcomparecoreUtils::Get())
     engine->setExternalImplementation(m_host.get());
