@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QString>
 #include <QTreeView>
+#include <cstdio>
 
 #include "DbBlockTableRecord.h"
 #include "DbTable.h"
@@ -42,6 +43,9 @@ void say(OdEdCommandContext* context, const QString& line)
 {
   if (OdEdUserIO* io = context ? context->userIO() : nullptr)
     io->putString(OdString(line.toStdWString().c_str()));
+  // Also where a test of the program on a screen reads it: its command line is not on stdout.
+  std::fprintf(stderr, "noru-test: %s\n", line.toUtf8().constData());
+  std::fflush(stderr);
 }
 QString qs(const OdString& s) { return QString::fromStdWString(s.c_str()); }
 QString ask(OdEdCommandContext* context, const char* prompt)

@@ -1,0 +1,179 @@
+// The sheet list table in the running program on an X server (label gl), worked with xdotool's
+// real keys. The sheet set "Alpha" is opened in the palette by typing SSMATTACHDST and its path,
+// two of its sheets are selected in the "Drawing Sheet List" tree through the tree's own
+// selection (the test add-in's NORUTESTSELECTSHEETS), and "_EDITSHEETLISTTABLE" "_INSERT" is
+// typed as the palette's insert action sends it: the dialog "Drawing Sheet List Table" shows, Return
+// takes its OK, and a point typed at "Specify insertion point" places the table. The drawing saved
+// with _SAVEAS and read back by ezdxf holds a table of four rows with the sheets' numbers and
+// titles; a second insertion ended with Escape at the point leaves the drawing as it was.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "support/program/screenrun.h"
+#include "support/program/xscreen.h"
+
+namespace noru::test
+{
+namespace
+{
+// Per table: "table <rows> <columns>", then its cells "r c text"; then the data links by name.
+const char* const kTableFacts = "import sys, ezdxf\n"
+                                "d = ezdxf.readfile(sys.argv[1])\n"
+                                "for t in d.modelspace().query('ACAD_TABLE'):\n"
+                                "    table = t.xtags.get_subclass('AcDbTable')\n"
+                                "    rows, columns = table.get_first_value(91), table.get_first_value(92)\n"
+                                "    print('table', rows, columns)\n"
+                                "    texts = [v for c, v in table if c in (1, 302)]\n"
+                                "    for text in texts:\n"
+                                "        print('text', text)\n"
+                                "links = d.rootdict.get('ACAD_DATALINK')\n"
+                                "for name in sorted(links.keys() if links is not None else []):\n"
+                                "    print('link', name)\n";
+
+class SheetListTableScreenTest : public ScreenRunTest
+{
+protected:
+  // Waits (at most 15 s) until a window of that name shows (shown) or has gone; its id, or empty.
+  QString waitForWindow(const QString& name, bool shown)
+  {
+    QString window = xscreen::windowNamed(name);
+    for (int waited = 0; waited < 15000 && window.isEmpty() == shown; waited += 250) {
+      m_program.waitForFinished(250);
+      window = xscreen::windowNamed(name);
+    }
+    return window;
+  }
+  QString said()
+  {
+    m_out += QString::fromLocal8Bit(m_program.readAllStandardOutput());
+    return m_out + errors();
+  }
+  // Waits (at most 10 s) until the test add-in has said the text more often than before.
+  bool waitForSaid(const QString& text, int before)
+  {
+    for (int i = 0; i < 40 && said().count(text) <= before; ++i)
+      m_program.waitForFinished(250);
+    return said().count(text) > before;
+  }
+  // The command typed at the main window's command line as the palette's insert action sends it;
+  // the dialog's window, or empty.
+  QString openDialog()
+  {
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+    typeLine(QStringLiteral("_EDITSHEETLISTTABLE"));
+    typeLine(QStringLiteral("_INSERT"));
+    const QString dialog = waitForWindow(QStringLiteral("Drawing Sheet List Table"), true);
+    if (!dialog.isEmpty())
+      xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+    else
+      xscreen::grab(m_shots, QStringLiteral("sheetlisttable-nodialog"));
+    return dialog;
+  }
+  // Return on the dialog: its OK; then the main window has the command line again.
+  void acceptDialog(const QString& shot)
+  {
+    xscreen::grab(m_shots, shot);
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Drawing Sheet List Table"), false).isEmpty())
+      << "Return did not take the dialog's OK\n"
+      << said().toStdString();
+    m_program.waitForFinished(500);
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  }
+  void saveAs(const QString& name)
+  {
+    for (const QString& line :
+         {QStringLiteral("_SAVEAS"), QStringLiteral("DXF"), QStringLiteral("2018"), file(name)})
+      typeLine(line);
+    for (int waited = 0; waited < 15000 && !QFile::exists(file(name)); waited += 250)
+      m_program.waitForFinished(250);
+    m_program.waitForFinished(500);
+  }
+
+  QString m_out;
+};
+
+TEST_F(SheetListTableScreenTest, OkThenAPointPlacesTheTableAndEscapeAtThePointLeavesTheDrawing)
+{
+  if (!screenReady())
+    return;
+  makeDrawing("import sys, ezdxf\n"
+              "d = ezdxf.new('R2018')\n"
+              "for name in ('Plan', 'Section', 'Detail'):\n"
+              "    d.layouts.new(name).add_line((0, 0), (1, 1))\n"
+              "d.saveas(sys.argv[1])\n"
+              "print('made')\n",
+              QStringLiteral("sheets.dxf"));
+  // The sheet set Alpha with a sheet for each layout, made by a batch run of the test add-in.
+  const QString dst = file(QStringLiteral("Alpha.dst"));
+  write(QStringLiteral("make.scr"),
+        ("NORUTESTADDSHEET\n" + dst + "\n*\nPlan\nGround plan\nA-1\n" + "NORUTESTADDSHEET\n" + dst +
+         "\n*\nSection\nSection AA\nA-2\n" + "NORUTESTADDSHEET\n" + dst + "\n*\nDetail\nDetail 1\nA-3\n")
+          .toUtf8());
+  RunOptions batch;
+  batch.timeoutMs = kBoundMs;
+  const RunResult made =
+    run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetPlace.tx"),
+         QStringLiteral("-b"), QStringLiteral("make.scr"), file(QStringLiteral("sheets.dxf"))},
+        batch);
+  ASSERT_EQ(made.exitStatus, QProcess::NormalExit) << made.err.toStdString();
+  ASSERT_FALSE(made.timedOut);
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString() << made.out.toStdString();
+  ASSERT_TRUE(QFile::exists(dst)) << made.out.toStdString();
+
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"),
+                             QStringLiteral("NoruTestSheetList.tx"), file(QStringLiteral("sheets.dxf"))}))
+    << errors().toStdString();
+  m_program.waitForFinished(1500);
+  typeLine(QStringLiteral("SSMATTACHDST"));
+  typeLine(dst);
+  m_program.waitForFinished(1000);
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  typeLine(QStringLiteral("NORUTESTSELECTSHEETS"));
+  typeLine(QStringLiteral("Ground plan|Section AA"));
+  ASSERT_TRUE(waitForSaid(QStringLiteral("noru-test: selected 2"), 0)) << said().toStdString();
+
+  ASSERT_FALSE(openDialog().isEmpty()) << said().toStdString();
+  acceptDialog(QStringLiteral("sheetlisttable-dialog"));
+  typeLine(QStringLiteral("10,10"));
+  m_program.waitForFinished(500);
+  saveAs(QStringLiteral("list.dxf"));
+
+  // Escape at the point: no table is added.
+  ASSERT_FALSE(openDialog().isEmpty()) << said().toStdString();
+  acceptDialog(QStringLiteral("sheetlisttable-dialog-again"));
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  m_program.waitForFinished(500);
+  saveAs(QStringLiteral("escaped.dxf"));
+  typeLine(QStringLiteral("_QUIT"));
+  if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(20000))
+    xscreen::grab(m_shots, QStringLiteral("sheetlisttable-quit"));
+  ASSERT_EQ(m_program.state(), QProcess::NotRunning) << "see screenshots/sheetlisttable-quit.png";
+  EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << errors().toStdString();
+  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
+  // Standard error holds the add-in's lines and the render trace the screen run asks for, no
+  // warning or failure.
+  const QRegularExpression fault(QStringLiteral("error|fail|warn|cannot|could not|QWidget|QObject"),
+                                 QRegularExpression::CaseInsensitiveOption);
+  for (const QString& line : errors().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    EXPECT_TRUE(line.startsWith(QStringLiteral("noru-test: ")) ||
+                (line.startsWith(QStringLiteral("noru: ")) && !line.contains(fault)))
+      << "on standard error: " << line.toStdString();
+
+  const QStringList placed = runEzdxf(kTableFacts, {file(QStringLiteral("list.dxf"))});
+  EXPECT_EQ(placed.count(QStringLiteral("table 4 2")), 1) << placed.join('\n').toStdString();
+  EXPECT_EQ(placed.filter(QStringLiteral("table ")).size(), 1) << placed.join('\n').toStdString();
+  for (const char* text : {"A-1", "Ground plan", "A-2", "Section AA"})
+    EXPECT_TRUE(placed.contains(QStringLiteral("text ") + QString::fromLatin1(text)))
+      << text << "\n"
+      << placed.join('\n').toStdString();
+  EXPECT_FALSE(placed.contains(QStringLiteral("text Detail 1"))) << "only the selected sheets are listed";
+  EXPECT_TRUE(placed.contains(QStringLiteral("link Alpha"))) << placed.join('\n').toStdString();
+  EXPECT_EQ(runEzdxf(kTableFacts, {file(QStringLiteral("escaped.dxf"))}), placed)
+    << "Escape changed the drawing";
+}
+} // namespace
+} // namespace noru::test
