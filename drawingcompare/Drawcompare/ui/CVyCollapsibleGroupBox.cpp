@@ -33,6 +33,9 @@ CVyCollapsibleGroupBox::~CVyCollapsibleGroupBox()
 
 void CVyCollapsibleGroupBox::CreateUI()
 {
+  // The panel builds its boxes by calling this again; a second header would stand empty above.
+  if (m_header)
+    return;
   setBorderWidth(1);
   setContentsMargins(0, 0, 0, 0);
   setSpacing(0);

@@ -149,4 +149,18 @@ TEST(CollapsibleGroupBoxTest, FoldsOnAnyHeaderButtonAndShowsItsBusyViewInPlaceOf
   box.OnStopSpinner(unused);
   EXPECT_TRUE(box.Content()->isVisible());
 }
+
+// The panel builds its boxes by calling CreateUI once more: the box keeps its one header and
+// title, so no empty header stands above the titled one.
+TEST(CollapsibleGroupBoxTest, BuildingAgainKeepsTheOneHeader)
+{
+  CVyCollapsibleGroupBox box;
+  VyUIKit::CVyUIHorizontalLayout* header = box.Header();
+  VyUIKit::CVyUIPushButton* title = box.TitleButton();
+  box.CreateUI();
+  box.setTitle(QStringLiteral("Clouds"));
+  EXPECT_EQ(box.Header(), header);
+  EXPECT_EQ(box.TitleButton(), title);
+  EXPECT_EQ(title->text(), QStringLiteral("Clouds"));
+}
 } // namespace

@@ -64,6 +64,8 @@ enum class Glyph
   CloudComment,
   Scale,
   ScaleOff,
+  ChevronDown,
+  ChevronUp,
 };
 
 struct IconEntry
@@ -86,7 +88,7 @@ constexpr IconEntry kIcons[] = {
   {58, Glyph::MenuArrow, qRgb(0x50, 0x50, 0x50), ""},   {59, Glyph::Tick, qRgb(0x2e, 0x9e, 0x44), ""},
   {61, Glyph::Cloud, qRgb(0x6a, 0xb0, 0xe8), ""},       {62, Glyph::CloudComment, qRgb(0x6a, 0xb0, 0xe8), ""},
   {78, Glyph::Scale, qRgb(0xf2, 0xc1, 0x4e), ""},       {79, Glyph::ScaleOff, qRgb(0xb0, 0xb0, 0xb0), ""},
-  {138, Glyph::Letter, qRgb(0xd9, 0x4a, 0x3d), "A"},    {139, Glyph::Letter, qRgb(0x3d, 0x7e, 0xc7), "B"},
+  {138, Glyph::ChevronDown, qRgb(0x50, 0x50, 0x50), ""}, {139, Glyph::ChevronUp, qRgb(0x50, 0x50, 0x50), ""},
 };
 
 const IconEntry* findIcon(int id)
@@ -272,6 +274,15 @@ void drawGlyph(QPainter& p, const IconEntry& entry, bool dark)
     p.setPen(Qt::NoPen);
     p.setBrush(dark ? ink : fill);
     p.drawPath(triangle);
+    break;
+  }
+  case Glyph::ChevronDown:
+  case Glyph::ChevronUp: {
+    // Collapsed boxes show the way they open, open ones the way they close.
+    const bool down = entry.glyph == Glyph::ChevronDown;
+    p.setPen(QPen(dark ? ink : fill, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(4, down ? 6 : 10), QPointF(8, down ? 10 : 6), QPointF(12, down ? 6 : 10)}));
     break;
   }
   case Glyph::Tick:
