@@ -462,3 +462,103 @@ TEST_F(SheetViewTabsScreenTest, AViewDraggedOntoAClassTakesIt)
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }
 } // namespace
+
+// Named views ezdxf added to and deleted from a sheet's drawing: once the drawing is opened in the
+// program, the sheet's views follow it, in the "Sheet Views" tab and in the saved sheet set. The
+// drawing's views are paper space views of its only layout.
+TEST_F(SheetViewTabsScreenTest, ASheetsViewsFollowItsDrawingOnceOpened)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  const QString drawing = file(QStringLiteral("A-102.dxf"));
+  const QStringList handles = runEzdxf("import sys, ezdxf\n"
+                                       "d = ezdxf.new('R2018')\n"
+                                       "p = d.layout('Layout1')\n"
+                                       "p.add_line((0, 0), (1, 1))\n"
+                                       "p.add_viewport(center=(100, 100), size=(100, 50), "
+                                       "view_center_point=(0, 0), view_height=50)\n"
+                                       "for name in ('North', 'South'):\n"
+                                       "    v = d.views.new(name)\n"
+                                       "    v.dxf.flags = 1\n"
+                                       "    print(v.dxf.handle)\n"
+                                       "d.saveas(sys.argv[1])\n",
+                                       {drawing});
+  ASSERT_EQ(handles.size(), 2);
+  const QString dst = file(QStringLiteral("F.dst"));
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  {
+    dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+    dst::OdSmDatabasePtr db = manager->createDatabase(od(dst));
+    dst::OdSmSheetSetPtr set = db->getSheetSet();
+    set->setName(L"F");
+    dst::OdSmSheetPtr sheet = dst::OdSmSheet::createObject();
+    set->insertComponent(sheet);
+    sheet->setNumber(L"A-2");
+    sheet->setTitle(L"Site");
+    sheet->setName(L"Site");
+    dst::OdSmDbLayoutReferencePtr layout = dst::OdSmDbLayoutReference::createObject();
+    layout->initNew(sheet);
+    layout->setFileName(od(drawing));
+    layout->setName(L"Layout1");
+    sheet->setLayout(layout);
+    for (int i = 0; i < 2; ++i) {
+      dst::OdSmSheetViewPtr view = dst::OdSmSheetView::createObject();
+      view->initNew(sheet->getSheetViews());
+      dst::OdSmDbViewReferencePtr named = dst::OdSmDbViewReference::createObject();
+      named->initNew(view);
+      named->setAcDbHandle(od(handles[i]));
+      named->setFileName(od(drawing));
+      named->setName(i == 0 ? L"North" : L"South");
+      view->setNamedView(named);
+      view->setTitle(i == 0 ? L"North" : L"South");
+      sheet->getSheetViews()->add(view);
+    }
+    db->save();
+  }
+  // Another program changes the drawing's views.
+  runEzdxf("import sys, ezdxf\n"
+           "d = ezdxf.readfile(sys.argv[1])\n"
+           "d.views.remove('South')\n"
+           "v = d.views.new('East')\n"
+           "v.dxf.flags = 1\n"
+           "d.saveas(sys.argv[1])\n",
+           {drawing});
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_NE(GetVySheetSetInterface(), nullptr);
+  GetVySheetSetInterface()->OpenSheetSetFile(CVyString(dst), true);
+  QDockWidget* panel = panelOf(window);
+  ASSERT_NE(panel, nullptr);
+  auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups"));
+  auto* tree = panel->findChild<QTreeView*>(QStringLiteral("sheetViewsTree"));
+  ASSERT_TRUE(tabs && tree);
+  ASSERT_TRUE(processUntil([&] { return panel->isVisible(); }));
+  ASSERT_TRUE(click(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center()), 1));
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1 && tree->isVisible(); }));
+  ASSERT_TRUE(processUntil([&] { return rowsOf(tree->model()).contains(QStringLiteral("  South")); }))
+    << rowsOf(tree->model()).join('|').toStdString();
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(drawing))));
+  ASSERT_TRUE(processUntil([&] {
+    CVyDocument* active = program.activeDocument();
+    return active && active->GetVyDatabase() &&
+           QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == QLatin1String("A-102.dxf") &&
+           quiet(active);
+  }));
+  EXPECT_TRUE(processUntil([&] {
+    const QStringList rows = rowsOf(tree->model());
+    return rows.contains(QStringLiteral("  East")) && !rows.contains(QStringLiteral("  South"));
+  })) << rowsOf(tree->model()).join('|').toStdString();
+  dst::OdSmSheetSetMgrPtr reader = dst::OdSmSheetSetMgr::createObject();
+  dst::OdSmDatabasePtr saved = reader->openDatabase(od(dst));
+  QStringList inSet;
+  auto objects = saved->enumerate();
+  while (dst::OdSmPersistPtr object = objects.next())
+    if (auto* view = dynamic_cast<dst::OdSmSheetView*>(object.get()))
+      inSet << qs(view->getTitle());
+  inSet.sort();
+  EXPECT_EQ(inSet, (QStringList{"East", "North"}));
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+}
