@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 
 #include "DbPolyline.h"
 #include "EdExceptions.h"
@@ -12,6 +13,7 @@
 #include "OdError.h"
 #include "RxObjectImpl.h"
 #include "cvycommandcontext.h"
+#include "cvyhittestinfo.h"
 #include "cvyobjectannotationcontext.h"
 
 namespace
@@ -24,38 +26,35 @@ std::vector<std::pair<QString, OdDbAnnotationScalePtr>>& scales()
   return s_scales;
 }
 
-// Hands the cursor to the tracker while the point is asked and shows its rectangle in the view.
-class PointFollower : public OdEdPointTracker
+// Hands the cursor to the tracker while the point is asked; as an engine tracker too, it passes
+// on the request's events (the right click that opens the scale menu) and draws the rectangle.
+class PointFollower : public OdEdPointTracker, public CVyTracker
 {
 public:
   void setTracker(CVyMVPlaceOnSheetPreviewTracker* tracker) { m_tracker = tracker; }
   void setValue(const OdGePoint3d& value) override
   {
-    if (!m_tracker)
-      return;
-    m_tracker->setCursorPoint(value);
-    if (!m_shape.isNull()) {
-      const std::vector<OdGePoint3d> corners = m_tracker->rectangle();
-      for (unsigned i = 0; i < corners.size(); ++i)
-        m_shape->setPointAt(i, OdGePoint2d(corners[i].x, corners[i].y));
-    }
+    if (m_tracker)
+      m_tracker->setCursorPoint(value);
   }
-  int addDrawables(OdGsView* view) override
+  int addDrawables(OdGsView*) override { return 0; }
+  void removeDrawables(OdGsView*) override {}
+  int Update(CVyTrackerContext* context, CVyHitTestInfo* hit) override
   {
-    if (!m_tracker || !view)
-      return 0;
-    m_shape = m_tracker->makeRectangle();
-    return view->add(m_shape.get(), nullptr) ? 1 : 0;
+    return m_tracker ? m_tracker->Update(context, hit) : 0;
   }
-  void removeDrawables(OdGsView* view) override
+  bool DoAction(CVyTrackerContext* context, CVyHitTestInfo* hit) override
   {
-    if (view && !m_shape.isNull())
-      view->erase(m_shape.get());
+    return m_tracker && m_tracker->DoAction(context, hit);
+  }
+  void DrawDDTracker(CVyTrackerContext* context) override
+  {
+    if (m_tracker)
+      m_tracker->DrawDDTracker(context);
   }
 
 private:
   CVyMVPlaceOnSheetPreviewTracker* m_tracker = nullptr;
-  OdDbPolylinePtr m_shape;
 };
 } // namespace
 
@@ -174,11 +173,23 @@ int CVyMVPlaceOnSheetPreviewTracker::getPoint(CVyCommandContext* context, const 
   return 5100;
 }
 
-int CVyMVPlaceOnSheetPreviewTracker::Update(CVyTrackerContext*, CVyHitTestInfo*)
+int CVyMVPlaceOnSheetPreviewTracker::Update(CVyTrackerContext*, CVyHitTestInfo* hit)
 {
+  if (hit && hit->IsRightButtonReleased() && !m_menuShown) {
+    // The menu at the cursor; its choice takes effect at the next redraw.
+    m_menuShown = true;
+    scaleMenu()->exec(QCursor::pos());
+    m_menuShown = false;
+  }
   m_timer.stop();
   m_timer.start();
   return 0;
+}
+
+bool CVyMVPlaceOnSheetPreviewTracker::DoAction(CVyTrackerContext*, CVyHitTestInfo* hit)
+{
+  // The right button is the scale menu's: it neither ends the request nor opens another menu.
+  return hit && (hit->IsRightButtonPressed() || hit->IsRightButtonReleased() || hit->IsRightButtonHeld());
 }
 
 void CVyMVPlaceOnSheetPreviewTracker::DrawTracker(CVyTrackerContext*) {}

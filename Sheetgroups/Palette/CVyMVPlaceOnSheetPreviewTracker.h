@@ -46,7 +46,9 @@ public:
   QString toolTipText() const;
 
   int getPoint(CVyCommandContext* context, const OdString& prompt, OdGePoint3d& point) override;
+  // A right click opens the scale menu at the cursor; DoAction keeps the right button for it.
   int Update(CVyTrackerContext* context, CVyHitTestInfo* hit) override;
+  bool DoAction(CVyTrackerContext* context, CVyHitTestInfo* hit) override;
   void DrawTracker(CVyTrackerContext* context) override;
   void DrawDDTracker(CVyTrackerContext* context) override;
   void OnShowRelaxToolTip();
@@ -59,4 +61,5 @@ private:
   OdDbDatabase* m_sheet;
   QTimer m_timer;
   QMenu m_menu;
+  bool m_menuShown = false;
 };

@@ -579,6 +579,15 @@ CVySheetViewsTabModel::getCategoryByName(const OdString& name) const
   return {nullptr, nullptr};
 }
 
+CVyUISheetViewsTabItem* CVySheetViewsTabModel::classItemOf(const dst::OdSmSheetView* view) const
+{
+  if (CVyUISheetViewsTabItem* item = getCategoryByName(categoryNameOf(view)).second)
+    return item;
+  // A view of no class is listed under the sheet set itself: its item must go with it.
+  const bool none = !view || view->getCategory().isNull();
+  return none && m_pClassRoot && m_pClassRoot->childrenCount() > 0 ? m_pClassRoot->childAt(0) : nullptr;
+}
+
 void CVySheetViewsTabModel::setCaterories(CVyUISheetViewsTabItem* item, const QString& className)
 {
   dst::OdSmSheetView* view = viewOf(item);
@@ -787,7 +796,7 @@ void CVySheetViewsTabModel::updateSheetViews(dst::OdSmSheetPtr sheet, const std:
       dst::OdSmSheetView* view = viewOf(child);
       const OdString handle =
         view && !view->getNamedView().isNull() ? view->getNamedView()->getAcDbHandle() : OdString();
-      auto match = std::find_if(remaining.begin(), remaining.end(), [&handle](const NamedView& each) {
+          auto match = std::find_if(remaining.begin(), remaining.end(), [&handle](const NamedView& each) {
         return !handle.isEmpty() && each.handle == handle;
       });
       if (match != remaining.end()) {
@@ -800,7 +809,7 @@ void CVySheetViewsTabModel::updateSheetViews(dst::OdSmSheetPtr sheet, const std:
     }
     if (!marks.empty()) {
       for (const dst::OdSmSheetViewPtr& view : gone) {
-        searchSheetView(view.get(), marks, getCategoryByName(categoryNameOf(view.get())).second);
+        searchSheetView(view.get(), marks, classItemOf(view.get()));
         if (!collection.isNull())
           collection->remove(view);
       }
@@ -824,7 +833,7 @@ void CVySheetViewsTabModel::removeItems(const std::vector<dst::OdSmSheetPtr>& sh
     for (CVyUISheetViewsTabItem* child : sheetItem->getChildren()) {
       dst::OdSmSheetView* view = viewOf(child);
       if (view)
-        searchSheetView(view, marks, getCategoryByName(categoryNameOf(view)).second);
+        searchSheetView(view, marks, classItemOf(view));
     }
     if (dst::OdSmSheetViewsPtr views = sheet->getSheetViews(); !views.isNull())
       views->clear();

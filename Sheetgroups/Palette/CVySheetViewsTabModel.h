@@ -134,6 +134,8 @@ public:
   void addNewClass(dst::OdSmViewCategory* category);
   void removeClassItem(CVyUISheetViewsTabItem* item);
   std::pair<dst::OdSmViewCategory*, CVyUISheetViewsTabItem*> getCategoryByName(const OdString& name) const;
+  // The class item a view is listed under: its class's, or the sheet set's for a view of none.
+  CVyUISheetViewsTabItem* classItemOf(const dst::OdSmSheetView* view) const;
   dst::OdSmSheetPtr getSmSheetForView(const OdString& handle) const;
 
   // Sheet views kept in step with the drawings' named views.

@@ -101,8 +101,27 @@ OdString sdkKeyword(const CVyString& global)
 } // namespace
 
 CVyDDUserTracker::CVyDDUserTracker(CVyDocument* document, OdEdInputTracker* tracker)
-  : CVyEdInputTracker(document, tracker), m_sdk(tracker)
+  : CVyEdInputTracker(document, tracker), m_sdk(tracker), m_engineTracker(dynamic_cast<CVyTracker*>(tracker))
 {}
+
+int CVyDDUserTracker::Update(CVyTrackerContext* context, CVyHitTestInfo* hit)
+{
+  return m_engineTracker ? m_engineTracker->Update(context, hit) : CVyEdInputTracker::Update(context, hit);
+}
+
+bool CVyDDUserTracker::DoAction(CVyTrackerContext* context, CVyHitTestInfo* hit)
+{
+  return m_engineTracker ? m_engineTracker->DoAction(context, hit) : CVyEdInputTracker::DoAction(context, hit);
+}
+
+void CVyDDUserTracker::DrawTracker(CVyTrackerContext* context)
+{
+  CVyEdInputTracker::DrawTracker(context);
+  if (m_engineTracker && context) {
+    m_engineTracker->DrawDDTracker(context);
+    m_engineTracker->DrawTracker(context);
+  }
+}
 
 int CVyDDUserTracker::addDrawables(OdGsView* view) { return m_sdk ? m_sdk->addDrawables(view) : 0; }
 

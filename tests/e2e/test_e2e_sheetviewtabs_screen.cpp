@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,14 +29,19 @@
 
 #include <gtest/gtest.h>
 
+#include "DbAnnotationScale.h"
 #include "RxDynamicLinker.h"
 #include "SmSheetSet.h"
 #include "app/program/commandline/runningprogram.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
 #include "cvysheetgroupinterface.h"
+#include "support/paths.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
+#include "cvyview.h"
+#include "mainwindow/cvycommandwindow.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
 #include "support/modules/recordingcommands.h"
 
 namespace
@@ -462,3 +469,330 @@ TEST_F(SheetViewTabsScreenTest, AViewDraggedOntoAClassTakesIt)
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }
 } // namespace
+
+// Named views ezdxf added to and deleted from a sheet's drawing: once the drawing is opened in the
+// program, the sheet's views follow it, in the "Sheet Views" tab and in the saved sheet set. The
+// drawing's views are paper space views of its only layout.
+TEST_F(SheetViewTabsScreenTest, ASheetsViewsFollowItsDrawingOnceOpened)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  const QString drawing = file(QStringLiteral("A-102.dxf"));
+  const QStringList handles = runEzdxf("import sys, ezdxf\n"
+                                       "d = ezdxf.new('R2018')\n"
+                                       "p = d.layout('Layout1')\n"
+                                       "p.add_line((0, 0), (1, 1))\n"
+                                       "p.add_viewport(center=(100, 100), size=(100, 50), "
+                                       "view_center_point=(0, 0), view_height=50)\n"
+                                       "for name in ('North', 'South'):\n"
+                                       "    v = d.views.new(name)\n"
+                                       "    v.dxf.flags = 1\n"
+                                       "    print(v.dxf.handle)\n"
+                                       "d.saveas(sys.argv[1])\n",
+                                       {drawing});
+  ASSERT_EQ(handles.size(), 2);
+  const QString dst = file(QStringLiteral("F.dst"));
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  {
+    dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+    dst::OdSmDatabasePtr db = manager->createDatabase(od(dst));
+    dst::OdSmSheetSetPtr set = db->getSheetSet();
+    set->setName(L"F");
+    dst::OdSmSheetPtr sheet = dst::OdSmSheet::createObject();
+    set->insertComponent(sheet);
+    sheet->setNumber(L"A-2");
+    sheet->setTitle(L"Site");
+    sheet->setName(L"Site");
+    dst::OdSmDbLayoutReferencePtr layout = dst::OdSmDbLayoutReference::createObject();
+    layout->initNew(sheet);
+    layout->setFileName(od(drawing));
+    layout->setName(L"Layout1");
+    sheet->setLayout(layout);
+    for (int i = 0; i < 2; ++i) {
+      dst::OdSmSheetViewPtr view = dst::OdSmSheetView::createObject();
+      view->initNew(sheet->getSheetViews());
+      dst::OdSmDbViewReferencePtr named = dst::OdSmDbViewReference::createObject();
+      named->initNew(view);
+      named->setAcDbHandle(od(handles[i]));
+      named->setFileName(od(drawing));
+      named->setName(i == 0 ? L"North" : L"South");
+      view->setNamedView(named);
+      view->setTitle(i == 0 ? L"North" : L"South");
+      sheet->getSheetViews()->add(view);
+    }
+    db->save();
+  }
+  // Another program changes the drawing's views.
+  runEzdxf("import sys, ezdxf\n"
+           "d = ezdxf.readfile(sys.argv[1])\n"
+           "d.views.remove('South')\n"
+           "v = d.views.new('East')\n"
+           "v.dxf.flags = 1\n"
+           "d.saveas(sys.argv[1])\n",
+           {drawing});
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_NE(GetVySheetSetInterface(), nullptr);
+  GetVySheetSetInterface()->OpenSheetSetFile(CVyString(dst), true);
+  QDockWidget* panel = panelOf(window);
+  ASSERT_NE(panel, nullptr);
+  auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups"));
+  auto* tree = panel->findChild<QTreeView*>(QStringLiteral("sheetViewsTree"));
+  ASSERT_TRUE(tabs && tree);
+  ASSERT_TRUE(processUntil([&] { return panel->isVisible(); }));
+  ASSERT_TRUE(click(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center()), 1));
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1 && tree->isVisible(); }));
+  ASSERT_TRUE(processUntil([&] { return rowsOf(tree->model()).contains(QStringLiteral("  South")); }))
+    << rowsOf(tree->model()).join('|').toStdString();
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(drawing))));
+  ASSERT_TRUE(processUntil([&] {
+    CVyDocument* active = program.activeDocument();
+    return active && active->GetVyDatabase() &&
+           QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == QLatin1String("A-102.dxf") &&
+           quiet(active);
+  }));
+  EXPECT_TRUE(processUntil([&] {
+    const QStringList rows = rowsOf(tree->model());
+    return rows.contains(QStringLiteral("  East")) && !rows.contains(QStringLiteral("  South"));
+  })) << rowsOf(tree->model()).join('|').toStdString();
+  dst::OdSmSheetSetMgrPtr reader = dst::OdSmSheetSetMgr::createObject();
+  dst::OdSmDatabasePtr saved = reader->openDatabase(od(dst));
+  QStringList inSet;
+  auto objects = saved->enumerate();
+  while (dst::OdSmPersistPtr object = objects.next())
+    if (auto* view = dynamic_cast<dst::OdSmSheetView*>(object.get()))
+      inSet << qs(view->getTitle());
+  inSet.sort();
+  EXPECT_EQ(inSet, (QStringList{"East", "North"}));
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+}
+
+// "Place on Sheet" on a model view of 10000 by 5000 units with the sheet at 1:100 (its CANNOSCALE,
+// typed): while the point is asked, the tracker's 100 by 50 rectangle follows the cursor (its top
+// and right edges seen on the screen); a right click opens the sheet's scales with 1:100 checked;
+// 1:50 chosen makes it 200 by 100, and the click places a viewport of that size with its
+// lower-left corner at the clicked point (the saved drawing read back by ezdxf). Not yet passing:
+// the insertion point's prompt is not seen by the steps (they wait inside the request's loop).
+TEST_F(SheetViewTabsScreenTest, DISABLED_PlaceOnSheetPreviewsAndTakesTheChosenScale)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  const QString site = file(QStringLiteral("site"));
+  QDir().mkpath(site);
+  runEzdxf("import sys, ezdxf\n"
+           "d = ezdxf.new('R2018')\n"
+           "d.modelspace().add_line((0, 0), (10000, 5000))\n"
+           "v = d.views.new('Wide')\n"
+           "v.dxf.center = (5000, 2500)\n"
+           "v.dxf.height = 5000\n"
+           "v.dxf.width = 10000\n"
+           "d.saveas(sys.argv[1])\n",
+           {site + QStringLiteral("/site.dxf")});
+  const QString sheetFile = file(QStringLiteral("sheet.dxf"));
+  runEzdxf("import sys, ezdxf\n"
+           "s = ezdxf.new('R2018')\n"
+           "s.layout('Layout1').add_line((0, 0), (1, 1))\n"
+           "s.saveas(sys.argv[1])\n",
+           {sheetFile});
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  window.setGeometry(20, 20, 1200, 850);
+  const QString dst = file(QStringLiteral("P.dst"));
+  {
+    dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+    dst::OdSmDatabasePtr db = manager->createDatabase(od(dst));
+    dst::OdSmSheetSetPtr set = db->getSheetSet();
+    set->setName(L"P");
+    dst::OdSmFileReferencePtr location = dst::OdSmFileReference::createObject();
+    location->initNew(set->getResources());
+    location->setFileName(od(QDir::toNativeSeparators(site)));
+    set->getResources()->add(location);
+    dst::OdSmSheetPtr sheet = dst::OdSmSheet::createObject();
+    set->insertComponent(sheet);
+    sheet->setNumber(L"A-3");
+    sheet->setTitle(L"Plan");
+    sheet->setName(L"Plan");
+    dst::OdSmDbLayoutReferencePtr layout = dst::OdSmDbLayoutReference::createObject();
+    layout->initNew(sheet);
+    layout->setFileName(od(QDir::toNativeSeparators(sheetFile)));
+    layout->setName(L"Layout1");
+    sheet->setLayout(layout);
+    db->save();
+  }
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(sheetFile))));
+  ASSERT_TRUE(processUntil([&] {
+    CVyDocument* active = program.activeDocument();
+    return active && active->GetVyDatabase() &&
+           QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == QLatin1String("sheet.dxf") &&
+           quiet(active);
+  }));
+  CVyDocument* document = program.activeDocument();
+  OdDbDatabase* sheetDb = document->GetVyDatabase();
+  {
+    // The sheet's scale list (a drawing made elsewhere brings its own).
+    OdDbObjectContextCollection scales(sheetDb);
+    for (const auto& [name, units] : {std::make_pair(L"1:1", 1.0), std::make_pair(L"1:50", 50.0),
+                                      std::make_pair(L"1:100", 100.0)})
+      if (!scales.hasContext(OdString(name)))
+        scales.addContext(OdString(name), 1.0, units);
+  }
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("CANNOSCALE\n1:100\nTILEMODE\n0\n")));
+  ASSERT_TRUE(processUntil([&] { return quiet(document) && !sheetDb->getTILEMODE(); }));
+  EXPECT_EQ(qs(sheetDb->getCANNOSCALE()), QStringLiteral("1:100"));
+  ASSERT_NE(GetVySheetSetInterface(), nullptr);
+  GetVySheetSetInterface()->OpenSheetSetFile(CVyString(dst), true);
+  QDockWidget* panel = panelOf(window);
+  ASSERT_NE(panel, nullptr);
+  auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups"));
+  auto* tree = panel->findChild<QTreeView*>(QStringLiteral("modelViewTree"));
+  ASSERT_TRUE(tabs && tree);
+  ASSERT_TRUE(processUntil([&] { return panel->isVisible(); }));
+  ASSERT_TRUE(click(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(2).center()), 1));
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 2 && tree->isVisible(); }));
+  const auto rightClick = [&](const QString& row) -> QMenu* {
+    const QModelIndex index = rowNamed(tree->model(), row);
+    if (!index.isValid() || !click(tree->viewport()->mapToGlobal(tree->visualRect(index).center()), 3))
+      return nullptr;
+    processUntil([] { return openMenu() != nullptr; });
+    return openMenu();
+  };
+  const auto choose = [&](QMenu* menu, const QString& label) {
+    for (QAction* action : menu->actions())
+      if (action->text() == label)
+        return click(menu->mapToGlobal(menu->actionGeometry(action).center()), 1);
+    return false;
+  };
+  const QString siteText = QDir::toNativeSeparators(site);
+  QMenu* menu = rightClick(siteText);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(choose(menu, QStringLiteral("Expand")));
+  ASSERT_TRUE(processUntil([&] { return rowNamed(tree->model(), QStringLiteral("site.dxf")).isValid(); }));
+  menu = rightClick(QStringLiteral("site.dxf"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(choose(menu, QStringLiteral("See Model Space Views")));
+  ASSERT_TRUE(processUntil([&] { return rowNamed(tree->model(), QStringLiteral("Wide")).isValid(); }));
+
+  QTextDocument* output = CVyCommandWindow::GetDockedWindow()->OutputContent(document);
+  ASSERT_NE(output, nullptr);
+  auto* documentWindow = dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow());
+  QWidget* area = documentWindow ? documentWindow->GetOverallWindow() : nullptr;
+  ASSERT_NE(area, nullptr);
+  const auto toScreen = [&](const OdGePoint3d& p) {
+    CVyView* view = document->GetActiveVyView();
+    return view ? area->mapToGlobal(view->WorldToDevice(p)) : QPoint();
+  };
+  const QPoint cursor = area->mapToGlobal(QPoint(area->width() * 3 / 10, area->height() * 7 / 10));
+  OdGePoint3d at;
+  QImage before, shown, rescaled;
+  QStringList scaleRows;
+  // Once the point is asked the command waits in an event loop of its own: the steps run from a
+  // timer.
+  struct Step
+  {
+    std::function<bool()> when;
+    std::function<void()> what;
+  };
+  QElapsedTimer since;
+  const auto after = [&](int ms) { return [&since, ms] { return since.elapsed() > ms; }; };
+  const QString shots = binDir() + QStringLiteral("/../screenshots");
+  QDir().mkpath(shots);
+  std::vector<Step> steps = {
+    {[&] { return output->toPlainText().contains(QStringLiteral("Specify insertion point")); },
+     [&] {
+       before = xscreen::grab(shots, QStringLiteral("sheetviewtabs-beforemove"));
+       xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), n(cursor.x() + 5), n(cursor.y() + 5)});
+       xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), n(cursor.x()), n(cursor.y())});
+     }},
+    {after(700),
+     [&] {
+       CVyView* view = document->GetActiveVyView();
+       if (view)
+         view->DevicePointOnPlane(QPointF(area->mapFromGlobal(cursor)), OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis), at);
+       shown = xscreen::grab(shots, QStringLiteral("sheetviewtabs-rectangle"));
+       xdotool({QStringLiteral("click"), QStringLiteral("3")});
+     }},
+    {[] {
+       auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+       return popup && popup->isVisible() && !popup->actions().isEmpty();
+     },
+     [&] {
+       auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+       QAction* wanted = nullptr;
+       for (QAction* action : popup->actions()) {
+         scaleRows << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
+         if (action->text() == QLatin1String("1:50"))
+           wanted = action;
+       }
+       if (wanted)
+         click(popup->mapToGlobal(popup->actionGeometry(wanted).center()), 1);
+       else
+         popup->close();
+     }},
+    {[&] { return !QApplication::activePopupWidget() && since.elapsed() > 400; },
+     [&] {
+       xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), n(cursor.x() + 5), n(cursor.y() + 5)});
+       xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), n(cursor.x()), n(cursor.y())});
+     }},
+    {after(700),
+     [&] {
+       rescaled = xscreen::grab(shots, QStringLiteral("sheetviewtabs-rescaled"));
+       xdotool({QStringLiteral("click"), QStringLiteral("1")});
+     }},
+  };
+  std::size_t next = 0;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (next < steps.size() && steps[next].when()) {
+      steps[next++].what();
+      since.restart();
+    } else if (next < steps.size() && since.elapsed() > 20000) {
+      // A step that never comes: the request is cancelled so that the test fails instead of waiting.
+      xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+      next = steps.size();
+    }
+  });
+  since.start();
+  driver.start(50);
+  menu = rightClick(QStringLiteral("Wide"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(choose(menu, QStringLiteral("Place on Sheet")));
+  ASSERT_TRUE(processUntil([&] { return next == steps.size() && quiet(document); }))
+    << "step " << next << " " << output->toPlainText().right(400).toStdString();
+  driver.stop();
+  EXPECT_EQ(scaleRows, (QStringList{"1:1", "1:100 *", "1:50"}));
+  // Lines where the rectangle's top and right edges run, and none beyond; at 1:50 further out.
+  const auto drawn = [&](const QImage& image, const OdGePoint3d& p) {
+    const QPoint s = toScreen(p);
+    return image.pixel(s) != before.pixel(s);
+  };
+  ASSERT_FALSE(before.isNull() || shown.isNull() || rescaled.isNull());
+  const auto point = [&](double dx, double dy) { return OdGePoint3d(at.x + dx, at.y + dy, 0); };
+  EXPECT_TRUE(drawn(shown, point(50, 50)) && drawn(shown, point(100, 25)))
+    << "screenshots/sheetviewtabs-rectangle.png";
+  EXPECT_FALSE(drawn(shown, point(100, 100)) || drawn(shown, point(200, 50)));
+  EXPECT_TRUE(drawn(rescaled, point(100, 100)) && drawn(rescaled, point(200, 50)))
+    << "screenshots/sheetviewtabs-rescaled.png";
+  const QString placed = file(QStringLiteral("placed.dxf"));
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(placed)));
+  ASSERT_TRUE(processUntil([&] { return quiet(document) && QFileInfo::exists(placed); }));
+  const QStringList read =
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "for vp in d.layout('Layout1').query('VIEWPORT'):\n"
+             "    if not vp.has_extension_dict: continue\n"
+             "    if vp.get_extension_dict().get('ASDK_XREC_VIEWS') is None: continue\n"
+             "    c = vp.dxf.center\n"
+             "    print('%g %g at %.1f %.1f' % (vp.dxf.width, vp.dxf.height, c[0] - vp.dxf.width / 2,"
+             " c[1] - vp.dxf.height / 2))\n",
+             {placed});
+  EXPECT_EQ(read, QStringList{QStringLiteral("200 100 at %1 %2").arg(at.x, 0, 'f', 1).arg(at.y, 0, 'f', 1)})
+    << read.join('|').toStdString();
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+}

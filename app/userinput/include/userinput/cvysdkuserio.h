@@ -18,8 +18,15 @@ public:
   void removeDrawables(OdGsView* view);
   OdEdInputTracker* GetSdkTracker() const { return m_sdk; }
 
+  // An SDK tracker that is also an engine tracker follows the request's events (buttons too),
+  // may take an event for itself and draws its own feedback.
+  int Update(CVyTrackerContext* context, CVyHitTestInfo* hit) override;
+  bool DoAction(CVyTrackerContext* context, CVyHitTestInfo* hit) override;
+  void DrawTracker(CVyTrackerContext* context) override;
+
 private:
   OdEdInputTracker* m_sdk;
+  CVyTracker* m_engineTracker;
 };
 
 // The wrapper of a point request: the cursor point also goes to the SDK point tracker.

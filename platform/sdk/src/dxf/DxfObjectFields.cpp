@@ -1846,6 +1846,9 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
     case 300:
       m_category = pFiler->rdString();
       break;
+    case 331: // the layout a paper space view was made on
+      m_layoutId = pFiler->rdObjectId();
+      break;
     case 43:
       setFrontClipDistance(pFiler->rdDouble());
       break;
@@ -1910,6 +1913,10 @@ void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   // The view's category, as the view manager groups named views.
   if (!m_category.isEmpty())
     pFiler->wrString(300, m_category);
+  // The layout of a paper space view, which the group codes of the format leave out: without it
+  // the view would belong to no layout once read back.
+  if (m_paperspace && !m_layoutId.isNull())
+    pFiler->wrObjectId(331, m_layoutId);
 }
 
 OdResult OdDbUCSTableRecord::dxfInFields(OdDbDxfFiler* pFiler)

@@ -2141,6 +2141,39 @@ void DxfLoader::readObjects(std::size_t& i)
   }
 }
 
+namespace
+{
+// A paper space view that names no layout (other writers leave the group out) lies on the
+// drawing's only paper layout; with several, nothing says which.
+void placePaperViews(OdDbDatabase* db)
+{
+  OdDbViewTablePtr views = OdDbViewTable::cast(db->getViewTableId().openObject());
+  OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId(false).openObject());
+  if (views.isNull() || layouts.isNull())
+    return;
+  OdDbObjectId paper;
+  for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+    OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject());
+    if (layout.isNull() || layout->getBlockTableRecordId() == db->getModelSpaceId())
+      continue;
+    if (!paper.isNull())
+      return;
+    paper = layout->objectId();
+  }
+  bool placed = false;
+  for (OdDbSymbolTableIteratorPtr it = views->newIterator(); !paper.isNull() && !it->done(); it->step()) {
+    OdDbViewTableRecordPtr view = OdDbViewTableRecord::cast(it->getRecord());
+    if (view.isNull() || !view->isPaperspaceView() || !view->getLayout().isNull())
+      continue;
+    view->upgradeOpen();
+    view->setLayout(paper);
+    placed = true;
+  }
+  if (placed)
+    db->clearUndo();
+}
+} // namespace
+
 void DxfLoader::load(OdStreamBuf* stream)
 {
   const OdUInt64 start = stream->tell();
@@ -2267,6 +2300,7 @@ void DxfLoader::load(OdStreamBuf* stream)
   resolveBlocks();
   resolveNamedReferences();
   commit();
+  placePaperViews(m_db);
 }
 
 void DxfLoader::resolveNamedReferences()

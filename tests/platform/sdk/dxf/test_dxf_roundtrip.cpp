@@ -12,6 +12,9 @@
 #include "DbDimStyleTableRecord.h"
 #include "DbBlockTableRecord.h"
 #include "DbDxfIo.h"
+#include "DbLayout.h"
+#include "DbHostAppServices.h"
+#include "DbLayoutManager.h"
 #include "DbLine.h"
 #include "DbRawDxfObject.h"
 #include "DbText.h"
@@ -535,6 +538,61 @@ TEST_F(DxfRoundTripTest, ViewViewportAndDimensionStyleValuesReadBack)
   if (haveChecker()) {
     const std::vector<std::string> facts = checkWithEzdxf(written);
     EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0")) << ::testing::PrintToString(facts);
+  }
+}
+
+// A paper space view keeps its layout through a save and a read; one that names no layout (as
+// other writers leave it) is read as on the only paper layout, and on none where there are two.
+TEST_F(DxfRoundTripTest, APaperSpaceViewKeepsItsLayout)
+{
+  const auto paperLayouts = [](OdDbDatabase* db) {
+    std::vector<OdDbLayoutPtr> out;
+    OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId(false).openObject());
+    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+      OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject());
+      if (!layout.isNull() && layout->getBlockTableRecordId() != db->getModelSpaceId())
+        out.push_back(layout);
+    }
+    return out;
+  };
+  const auto layoutOfView = [](OdDbDatabase* db) {
+    OdDbViewTablePtr views = db->getViewTableId().safeOpenObject();
+    OdDbViewTableRecordPtr view = views->getAt(L"SHEETVIEW").safeOpenObject();
+    OdDbLayoutPtr layout = OdDbLayout::cast(view->getLayout().openObject());
+    return layout.isNull() ? std::string("none") : layout->getLayoutName().toUtf8();
+  };
+  for (const bool oneLayout : {false, true}) {
+    OdDbDatabasePtr db = newDrawing();
+    std::vector<OdDbLayoutPtr> layouts = paperLayouts(db);
+    ASSERT_EQ(layouts.size(), 1u);
+    if (!oneLayout)
+      db->appServices()->layoutManager()->createLayout(L"Second", db);
+    layouts = paperLayouts(db);
+    ASSERT_EQ(layouts.size(), oneLayout ? 1u : 2u);
+    const std::string name = layouts.back()->getLayoutName().toUtf8();
+    {
+      OdDbViewTablePtr views = db->getViewTableId().safeOpenObject(OdDb::kForWrite);
+      OdDbViewTableRecordPtr view = OdDbViewTableRecord::createObject();
+      view->setName(L"SHEETVIEW");
+      view->setIsPaperspaceView(true);
+      view->setLayout(layouts.back()->objectId());
+      views->add(view);
+    }
+    const std::string written = writeDxf(db, OdDb::kDHL_1032);
+    OdDbDatabasePtr back = newDrawing();
+    ASSERT_NO_THROW(readDxf(back, written));
+    EXPECT_EQ(layoutOfView(back), name);
+    // The same file without the view's layout group.
+    std::string bare = written;
+    const std::size_t at = bare.find("SHEETVIEW");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t group = bare.find("\n331\n", at);
+    ASSERT_NE(group, std::string::npos);
+    const std::size_t end = bare.find('\n', group + 5);
+    bare.erase(group, end - group);
+    OdDbDatabasePtr other = newDrawing();
+    ASSERT_NO_THROW(readDxf(other, bare));
+    EXPECT_EQ(layoutOfView(other), oneLayout ? name : std::string("none"));
   }
 }
 
