@@ -586,7 +586,7 @@ void Writer::entitiesAlongside(const OdDbObjectIdArray& ids)
         const OdDbObjectId& id = ids[static_cast<unsigned>(i)];
         const OdDbObject* obj = id.database() == m_db ? m_d->objectAt(id.getHandle()) : nullptr;
         const AloneClass* alone = nullptr;
-        if (obj && OdDbObjectImpl::of(obj)->m_reactors.empty())
+        if (obj && OdDbObjectImpl::of(obj)->reactors().empty())
           for (const AloneClass& c : classes)
             if (c.cls == obj->isA())
               alone = &c;
