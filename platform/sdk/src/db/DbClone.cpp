@@ -162,14 +162,14 @@ bool mergeDuplicate(const OdDbObject* src, OdDbObject* pOwner, OdDbIdMapping& id
   // The fields come with the source's ids; they are translated with the clones.
   OdDbObjectImpl* ti = OdDbObjectImpl::of(target);
   const OdDbObjectId owner = ti->m_ownerId;
-  const OdDbObjectId extDict = ti->m_extDict;
+  const OdDbObjectId extDict = ti->extDict();
   target->assertWriteEnabled();
   OdSmartPtr<CollectingFiler> filer = newFiler<CollectingFiler>(src->database());
   src->dwgOutFields(filer);
   filer->seek(0, OdDb::kSeekFromStart);
   target->dwgInFields(filer);
   ti->m_ownerId = owner;
-  ti->m_extDict = extDict;
+  ti->setExtDict(extDict);
   idMap.assign(OdDbIdPair(src->objectId(), existing, true, false, true));
   for (const OdDbObjectId& id : filer->hard) {
     OdDbIdPair pair(id);
@@ -270,7 +270,7 @@ OdDbObjectPtr cloneObject(const OdDbObject* src, OdDbObject* pOwner, OdDbIdMappi
 
   const OdDbObjectId newId = appendToOwner(clone, src, pOwner, intoOwner);
   idMap.assign(OdDbIdPair(srcId, newId, true, isPrimary, intoOwner));
-  for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(OdDbObjectImpl::of(src)->m_reactors))
+  for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(OdDbObjectImpl::of(src)->reactors()))
     r->copied(src, clone);
 
   // What the source owns comes along, owned by the copy.
@@ -297,12 +297,12 @@ OdDbObjectPtr cloneObject(const OdDbObject* src, OdDbObject* pOwner, OdDbIdMappi
 void registerApps(OdDbObject* obj, OdDbDatabase* dest)
 {
   OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
-  if (impl->m_xdata.empty())
+  if (impl->xdata().empty())
     return;
   OdDbSymbolTablePtr apps = OdDbSymbolTable::cast(dest->getRegAppTableId().openObject(OdDb::kForWrite));
   if (!apps)
     return;
-  for (const OdDbObjectImpl::XDataApp& app : impl->m_xdata) {
+  for (const OdDbObjectImpl::XDataApp& app : impl->xdata()) {
     if (apps->has(app.app))
       continue;
     OdDbRegAppTableRecordPtr rec = OdDbRegAppTableRecord::createObject();
@@ -343,7 +343,8 @@ void translate(OdDbIdMapping& idMap)
     }
     impl->m_restoring = false;
     impl->m_ownerId = owner.isNull() ? impl->m_ownerId : owner;
-    impl->m_persistent.remove(OdDbObjectId());
+    if (OdDbObjectImpl::Rare* rare = impl->m_rare.load(std::memory_order_acquire))
+      rare->persistent.remove(OdDbObjectId());
     if (acrossDrawings)
       registerApps(obj, dest);
   }

@@ -235,7 +235,7 @@ void OdDbDatabaseImpl::dropAllObjects()
     alone[k].reserve(objects.size() / pieces + 16);
     objects.forEachOfPart(k, pieces, [&](OdDbObject* obj) {
       OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
-      if (impl->m_refs.load() == 1 && impl->m_reactors.empty() && !impl->m_gsNode && dropsAlone(obj->isA()))
+      if (impl->m_refs.load() == 1 && impl->reactors().empty() && !impl->m_gsNode && dropsAlone(obj->isA()))
         alone[k].emplace_back(obj, impl->m_maker);
       else
         rest[k].push_back(obj);

@@ -76,10 +76,45 @@ public:
   // The application heard that the object goes (told once, from release or the destructor).
   bool m_destroyTold = false;
   std::uint8_t m_maker; // the thread that made it (makerOfThisThread)
-  std::vector<XDataApp> m_xdata;
-  OdDbObjectId m_extDict;
-  std::vector<OdDbObjectReactor*> m_reactors;
-  OdDbObjectIdArray m_persistent;
+  // What few objects have (extended data, an extension dictionary, reactors), apart: a large
+  // drawing's objects are many. Made when an object first takes one, with one exchange, as the
+  // objects opened for read on several threads may both ask; kept until the object goes.
+  struct Rare
+  {
+    std::vector<XDataApp> xdata;
+    OdDbObjectId extDict;
+    std::vector<OdDbObjectReactor*> reactors;
+    OdDbObjectIdArray persistent;
+  };
+  const Rare* rare() const { return m_rare.load(std::memory_order_acquire); }
+  Rare& rareMade();
+  // Empty where the object has no such part.
+  const std::vector<XDataApp>& xdata() const;
+  const std::vector<OdDbObjectReactor*>& reactors() const;
+  const OdDbObjectIdArray& persistent() const;
+  OdDbObjectId extDict() const
+  {
+    const Rare* r = rare();
+    return r ? r->extDict : OdDbObjectId();
+  }
+  void setExtDict(const OdDbObjectId& id)
+  {
+    if (!id.isNull() || rare())
+      rareMade().extDict = id;
+  }
+  void clearXData()
+  {
+    if (Rare* r = m_rare.load(std::memory_order_acquire))
+      r->xdata.clear();
+  }
+  void clearPersistent()
+  {
+    if (Rare* r = m_rare.load(std::memory_order_acquire))
+      r->persistent.clear();
+  }
+  ~OdDbObjectImpl() { delete m_rare.load(std::memory_order_relaxed); }
+
+  std::atomic<Rare*> m_rare{nullptr};
   // An entity's groups of a drawing file that nothing here models, written back as they came:
   // its colour-book name (430, while its colour is the one read with it), its shadow mode (284)
   // and its proxy graphics (92 or 160, then 310). Few entities have any: made when one does.

@@ -24,7 +24,7 @@ void notifyPersistent(const OdDbObjectImpl* impl, Fn fn)
 {
   if (!impl->resident())
     return;
-  const OdDbObjectIdArray ids = impl->m_persistent;
+  const OdDbObjectIdArray ids = impl->persistent();
   for (const OdDbObjectId& id : ids) {
     if (OdDbObject* reactor = OdDbDatabaseImpl::of(impl->m_db)->objectOf(id)) {
       if (!OdDbObjectImpl::of(reactor)->hidden())
@@ -36,11 +36,43 @@ void notifyPersistent(const OdDbObjectImpl* impl, Fn fn)
 template <class Fn>
 void notifyTransient(const OdDbObjectImpl* impl, Fn fn)
 {
-  const std::vector<OdDbObjectReactor*> copy = impl->m_reactors;
+  const std::vector<OdDbObjectReactor*> copy = impl->reactors();
   for (OdDbObjectReactor* r : copy)
     fn(r);
 }
 } // namespace
+
+OdDbObjectImpl::Rare& OdDbObjectImpl::rareMade()
+{
+  Rare* r = m_rare.load(std::memory_order_acquire);
+  if (r)
+    return *r;
+  std::unique_ptr<Rare> made(new Rare);
+  if (m_rare.compare_exchange_strong(r, made.get(), std::memory_order_acq_rel))
+    return *made.release();
+  return *r; // another thread made it first
+}
+
+const std::vector<OdDbObjectImpl::XDataApp>& OdDbObjectImpl::xdata() const
+{
+  static const std::vector<XDataApp> none;
+  const Rare* r = rare();
+  return r ? r->xdata : none;
+}
+
+const std::vector<OdDbObjectReactor*>& OdDbObjectImpl::reactors() const
+{
+  static const std::vector<OdDbObjectReactor*> none;
+  const Rare* r = rare();
+  return r ? r->reactors : none;
+}
+
+const OdDbObjectIdArray& OdDbObjectImpl::persistent() const
+{
+  static const OdDbObjectIdArray none;
+  const Rare* r = rare();
+  return r ? r->persistent : none;
+}
 
 std::uint8_t OdDbObjectImpl::makerOfThisThread()
 {
@@ -420,8 +452,9 @@ namespace
 {
 void writeXData(OdDbDwgFiler* pFiler, const OdDbObjectImpl* impl)
 {
-  pFiler->wrInt32(static_cast<OdInt32>(impl->m_xdata.size()));
-  for (const OdDbObjectImpl::XDataApp& app : impl->m_xdata) {
+  const std::vector<OdDbObjectImpl::XDataApp>& xdata = impl->xdata();
+  pFiler->wrInt32(static_cast<OdInt32>(xdata.size()));
+  for (const OdDbObjectImpl::XDataApp& app : xdata) {
     pFiler->wrString(app.app);
     oddbWriteResBufChain(pFiler, app.data);
   }
@@ -429,13 +462,13 @@ void writeXData(OdDbDwgFiler* pFiler, const OdDbObjectImpl* impl)
 
 void readXData(OdDbDwgFiler* pFiler, OdDbObjectImpl* impl)
 {
-  impl->m_xdata.clear();
+  impl->clearXData();
   const OdInt32 apps = pFiler->rdInt32();
   for (OdInt32 i = 0; i < apps; ++i) {
     OdDbObjectImpl::XDataApp app;
     app.app = pFiler->rdString();
     app.data = oddbReadResBufChain(pFiler);
-    impl->m_xdata.push_back(app);
+    impl->rareMade().xdata.push_back(app);
   }
 }
 } // namespace
@@ -446,11 +479,11 @@ OdResult OdDbObject::dwgIn(OdDbDwgFiler* pFiler)
   if (res != eOk)
     return res;
   readXData(pFiler, m_pImpl);
-  m_pImpl->m_extDict = pFiler->rdHardOwnershipId();
+  m_pImpl->setExtDict(pFiler->rdHardOwnershipId());
   const OdInt32 reactors = pFiler->rdInt32();
-  m_pImpl->m_persistent.clear();
+  m_pImpl->clearPersistent();
   for (OdInt32 i = 0; i < reactors; ++i)
-    m_pImpl->m_persistent.append(pFiler->rdSoftPointerId());
+    m_pImpl->rareMade().persistent.append(pFiler->rdSoftPointerId());
   return eOk;
 }
 
@@ -458,9 +491,10 @@ void OdDbObject::dwgOut(OdDbDwgFiler* pFiler) const
 {
   dwgOutFields(pFiler);
   writeXData(pFiler, m_pImpl);
-  pFiler->wrHardOwnershipId(m_pImpl->m_extDict);
-  pFiler->wrInt32(static_cast<OdInt32>(m_pImpl->m_persistent.size()));
-  for (const OdDbObjectId& id : m_pImpl->m_persistent)
+  pFiler->wrHardOwnershipId(m_pImpl->extDict());
+  const OdDbObjectIdArray& persistent = m_pImpl->persistent();
+  pFiler->wrInt32(static_cast<OdInt32>(persistent.size()));
+  for (const OdDbObjectId& id : persistent)
     pFiler->wrSoftPointerId(id);
 }
 
@@ -471,7 +505,7 @@ OdResBufPtr OdDbObject::xData(const OdString& regappName) const
   assertReadEnabled();
   OdResBufPtr head;
   OdResBufPtr tail;
-  for (const OdDbObjectImpl::XDataApp& app : m_pImpl->m_xdata) {
+  for (const OdDbObjectImpl::XDataApp& app : m_pImpl->xdata()) {
     if (!regappName.isEmpty() && app.app.iCompare(regappName) != 0)
       continue;
     OdResBufPtr name = OdResBuf::newRb(OdResBuf::kDxfRegAppName);
@@ -520,65 +554,73 @@ void OdDbObject::setXData(const OdResBuf* pXData)
   }
   assertWriteEnabled();
   for (const OdDbObjectImpl::XDataApp& app : incoming) {
-    auto it = std::find_if(m_pImpl->m_xdata.begin(), m_pImpl->m_xdata.end(),
+    std::vector<OdDbObjectImpl::XDataApp>& xdata = m_pImpl->rareMade().xdata;
+    auto it = std::find_if(xdata.begin(), xdata.end(),
                            [&](const OdDbObjectImpl::XDataApp& a) { return a.app.iCompare(app.app) == 0; });
     if (!app.data) {
-      if (it != m_pImpl->m_xdata.end())
-        m_pImpl->m_xdata.erase(it);
-    } else if (it != m_pImpl->m_xdata.end()) {
+      if (it != xdata.end())
+        xdata.erase(it);
+    } else if (it != xdata.end()) {
       it->data = app.data;
     } else {
-      m_pImpl->m_xdata.push_back(app);
+      xdata.push_back(app);
     }
   }
   m_pImpl->m_modifiedXData = true;
 }
 
-OdDbObjectId OdDbObject::extensionDictionary() const { return m_pImpl->m_extDict; }
+OdDbObjectId OdDbObject::extensionDictionary() const { return m_pImpl->extDict(); }
 
 void OdDbObject::createExtensionDictionary()
 {
   if (!m_pImpl->resident())
     throw OdError(eNoDatabase);
-  if (!m_pImpl->m_extDict.isNull() && !m_pImpl->m_extDict.isErased())
+  const OdDbObjectId extDict = m_pImpl->extDict();
+  if (!extDict.isNull() && !extDict.isErased())
     return;
   assertWriteEnabled();
   OdDbDictionaryPtr dict = OdDbDictionary::createObject();
   dict->setTreatElementsAsHard(true);
-  m_pImpl->m_extDict = database()->addOdDbObject(dict, objectId());
+  m_pImpl->setExtDict(database()->addOdDbObject(dict, objectId()));
 }
 
 bool OdDbObject::releaseExtensionDictionary()
 {
-  if (m_pImpl->m_extDict.isNull())
+  const OdDbObjectId extDict = m_pImpl->extDict();
+  if (extDict.isNull())
     return false;
-  OdDbDictionaryPtr dict = OdDbDictionary::cast(m_pImpl->m_extDict.openObject(OdDb::kForWrite));
+  OdDbDictionaryPtr dict = OdDbDictionary::cast(extDict.openObject(OdDb::kForWrite));
   if (dict && dict->numEntries() != 0)
     return false;
   assertWriteEnabled();
   if (dict)
     dict->erase();
-  m_pImpl->m_extDict = OdDbObjectId::kNull;
+  m_pImpl->setExtDict(OdDbObjectId::kNull);
   return true;
 }
 
 void OdDbObject::addReactor(OdDbObjectReactor* pReactor)
 {
-  if (pReactor && std::find(m_pImpl->m_reactors.begin(), m_pImpl->m_reactors.end(), pReactor) ==
-                    m_pImpl->m_reactors.end())
-    m_pImpl->m_reactors.push_back(pReactor);
+  if (!pReactor)
+    return;
+  const std::vector<OdDbObjectReactor*>& list = m_pImpl->reactors();
+  if (std::find(list.begin(), list.end(), pReactor) == list.end())
+    m_pImpl->rareMade().reactors.push_back(pReactor);
 }
 
 void OdDbObject::removeReactor(OdDbObjectReactor* pReactor)
 {
-  auto& list = m_pImpl->m_reactors;
+  OdDbObjectImpl::Rare* rare = m_pImpl->m_rare.load(std::memory_order_acquire);
+  if (!rare)
+    return;
+  auto& list = rare->reactors;
   list.erase(std::remove(list.begin(), list.end(), pReactor), list.end());
 }
 
 OdDbObjectReactorArray OdDbObject::getTransientReactors() const
 {
   OdDbObjectReactorArray result;
-  for (OdDbObjectReactor* r : m_pImpl->m_reactors)
+  for (OdDbObjectReactor* r : m_pImpl->reactors())
     result.append(r);
   return result;
 }
@@ -588,7 +630,7 @@ void OdDbObject::addPersistentReactor(const OdDbObjectId& reactorId)
   if (reactorId.isNull() || hasPersistentReactor(reactorId))
     return;
   assertWriteEnabled(true, false);
-  m_pImpl->m_persistent.append(reactorId);
+  m_pImpl->rareMade().persistent.append(reactorId);
 }
 
 void OdDbObject::removePersistentReactor(const OdDbObjectId& reactorId)
@@ -596,15 +638,15 @@ void OdDbObject::removePersistentReactor(const OdDbObjectId& reactorId)
   if (!hasPersistentReactor(reactorId))
     return;
   assertWriteEnabled(true, false);
-  m_pImpl->m_persistent.remove(reactorId);
+  m_pImpl->rareMade().persistent.remove(reactorId);
 }
 
 bool OdDbObject::hasPersistentReactor(const OdDbObjectId& reactorId) const
 {
-  return m_pImpl->m_persistent.contains(reactorId);
+  return m_pImpl->persistent().contains(reactorId);
 }
 
-OdDbObjectIdArray OdDbObject::getPersistentReactors() const { return m_pImpl->m_persistent; }
+OdDbObjectIdArray OdDbObject::getPersistentReactors() const { return m_pImpl->persistent(); }
 
 void OdDbObject::copied(const OdDbObject*, const OdDbObject*) {}
 void OdDbObject::erased(const OdDbObject*, bool) {}
@@ -625,7 +667,7 @@ OdRxObjectPtr OdDbObject::clone() const
   filer->seek(0, OdDb::kSeekFromStart);
   obj->dwgIn(filer);
   OdDbObjectImpl::of(obj)->m_ownerId = OdDbObjectId::kNull;
-  OdDbObjectImpl::of(obj)->m_extDict = OdDbObjectId::kNull;
+  OdDbObjectImpl::of(obj)->setExtDict(OdDbObjectId::kNull);
   return copy;
 }
 
@@ -636,11 +678,11 @@ void OdDbObject::copyFrom(const OdRxObject* pSource)
     throw OdError(eNotThatKindOfClass);
   assertWriteEnabled();
   const OdDbObjectId owner = m_pImpl->m_ownerId;
-  const OdDbObjectId extDict = m_pImpl->m_extDict;
+  const OdDbObjectId extDict = m_pImpl->extDict();
   OdDbDwgFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kCopyFiler, database());
   source->dwgOutFields(filer);
   filer->seek(0, OdDb::kSeekFromStart);
   dwgInFields(filer);
   m_pImpl->m_ownerId = owner;
-  m_pImpl->m_extDict = extDict;
+  m_pImpl->setExtDict(extDict);
 }

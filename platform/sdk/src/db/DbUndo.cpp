@@ -150,7 +150,7 @@ void OdDbDatabaseImpl::notifyUndone(OdDbObject* pObject)
 {
   forEachReactor([&](OdDbDatabaseReactor* r) { r->objectModified(m_self, pObject); });
   const OdDbObjectImpl* impl = OdDbObjectImpl::of(pObject);
-  for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->m_reactors))
+  for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->reactors()))
     r->modifyUndone(pObject);
 }
 
@@ -181,11 +181,11 @@ void OdDbDatabaseImpl::applyFrame(OdDbDwgFiler* pReader, OdUInt8 kind, const OdD
     if (CVyDbExtension* extension = GetVyDbExtension())
       extension->OnObjectModified(m_self, obj);
     forEachReactor([&](OdDbDatabaseReactor* r) { r->objectModified(m_self, obj); });
-    for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->m_reactors))
+    for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->reactors()))
       r->modifyUndone(obj);
     if (wasErased != erased) {
       forEachReactor([&](OdDbDatabaseReactor* r) { r->objectErased(m_self, obj, erased); });
-      for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->m_reactors))
+      for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->reactors()))
         r->erased(obj, erased);
     }
     break;
@@ -196,7 +196,7 @@ void OdDbDatabaseImpl::applyFrame(OdDbDwgFiler* pReader, OdUInt8 kind, const OdD
     w->closeFrame();
     impl->m_unappended = true;
     forEachReactor([&](OdDbDatabaseReactor* r) { r->objectUnAppended(m_self, obj); });
-    for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->m_reactors))
+    for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->reactors()))
       r->unappended(obj);
     break;
   }
@@ -207,7 +207,7 @@ void OdDbDatabaseImpl::applyFrame(OdDbDwgFiler* pReader, OdUInt8 kind, const OdD
     w->closeFrame();
     impl->m_unappended = false;
     forEachReactor([&](OdDbDatabaseReactor* r) { r->objectReAppended(m_self, obj); });
-    for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->m_reactors))
+    for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->reactors()))
       r->reappended(obj);
     break;
   }

@@ -751,8 +751,9 @@ void givePagesBack(char* base, std::size_t size, std::size_t from, std::size_t t
   if (stretchTo > stretchFrom && first != stretchFrom)
     return;
   const std::size_t begin = stretchTo > stretchFrom ? stretchTo : first;
-  // A call per few megabytes: each one is a system call.
-  if (last <= begin || last - begin < (std::size_t(4) << 20))
+  // A call per megabyte: each one is a system call, and what is not given back yet stands beside
+  // the objects being made from it at the read's peak.
+  if (last <= begin || last - begin < kGiveBackStep)
     return;
   if (madvise(base + begin, last - begin, MADV_DONTNEED) != 0)
     return;

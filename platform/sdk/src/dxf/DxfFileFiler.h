@@ -34,6 +34,8 @@ struct Group
 };
 
 constexpr std::size_t kLargeStorage = std::size_t(16) << 20;
+// Text and groups a large read is done with go back to the system in pieces of this size.
+constexpr std::size_t kGiveBackStep = std::size_t(1) << 20;
 
 // Storage written in full by its maker right after it is sized: not zeroed first.
 template <class T>

@@ -35,7 +35,7 @@ double number(const OdResBuf* rb)
 // part (made when the text has none).
 void writeXDataWithoutColumns(OutFiler& f, const OdDbMText* mtext, const MTextColumns* columns)
 {
-  const auto& xdata = OdDbObjectImpl::of(mtext)->m_xdata;
+  const auto& xdata = OdDbObjectImpl::of(mtext)->xdata();
   const bool anyAcad = std::any_of(xdata.begin(), xdata.end(),
                                    [](const OdDbObjectImpl::XDataApp& app) { return app.app == OdString(L"ACAD"); });
   if (xdata.empty() && !columns)
@@ -122,7 +122,7 @@ bool readMTextColumns(const OdDbObject* obj, MTextColumns& c)
   if (!obj->isKindOf(OdDbMText::desc()))
     return false;
   bool info = false;
-  for (const OdDbObjectImpl::XDataApp& app : OdDbObjectImpl::of(obj)->m_xdata) {
+  for (const OdDbObjectImpl::XDataApp& app : OdDbObjectImpl::of(obj)->xdata()) {
     if (app.app != OdString(L"ACAD"))
       continue;
     for (const OdResBuf* rb = app.data.get(); rb; rb = rb->next().get()) {

@@ -496,9 +496,9 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* pFiler)
         if (reactors && inner == 330) {
           const OdDbObjectId id = pFiler->rdObjectId();
           if (!id.isNull())
-            m_pImpl->m_persistent.append(id);
+            m_pImpl->rareMade().persistent.append(id);
         } else if (xdict && inner == 360) {
-          m_pImpl->m_extDict = pFiler->rdObjectId();
+          m_pImpl->setExtDict(pFiler->rdObjectId());
         }
       }
       continue;
@@ -521,15 +521,17 @@ void OdDbObject::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrHandle(isKindOf(OdDbDimStyleTableRecord::desc()) ? 105 : 5, m_pImpl->m_handle);
   if (pFiler->dwgVersion() <= OdDb::kDHL_1009)
     return;
-  if (!m_pImpl->m_persistent.isEmpty()) {
+  const OdDbObjectIdArray& persistent = m_pImpl->persistent();
+  if (!persistent.isEmpty()) {
     pFiler->wrString(102, L"{ACAD_REACTORS");
-    for (const OdDbObjectId& id : m_pImpl->m_persistent)
+    for (const OdDbObjectId& id : persistent)
       pFiler->wrObjectId(330, id);
     pFiler->wrString(102, L"}");
   }
-  if (!m_pImpl->m_extDict.isNull()) {
+  const OdDbObjectId extDict = m_pImpl->extDict();
+  if (!extDict.isNull()) {
     pFiler->wrString(102, L"{ACAD_XDICTIONARY");
-    pFiler->wrObjectId(360, m_pImpl->m_extDict);
+    pFiler->wrObjectId(360, extDict);
     pFiler->wrString(102, L"}");
   }
   pFiler->wrObjectId(330, m_pImpl->m_ownerId);
@@ -547,7 +549,8 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler)
   // Extended data: 1001 application groups, each with the groups that follow it.
   while (!pFiler->atEOF() && !pFiler->atExtendedData())
     pFiler->nextItem(); // groups the object's reader left: not ours to keep
-  m_pImpl->m_xdata.clear();
+  m_pImpl->clearXData();
+  std::vector<OdDbObjectImpl::XDataApp>* xdata = nullptr; // made at the first application
   OdResBufPtr tail;
   // An entity-list filer's end-of-file test stops at 1001 as well: there extended data runs to
   // the end of the object.
@@ -557,7 +560,9 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler)
     if (code == 1001) {
       OdDbObjectImpl::XDataApp app;
       app.app = pFiler->rdString();
-      m_pImpl->m_xdata.push_back(app);
+      if (!xdata)
+        xdata = &m_pImpl->rareMade().xdata;
+      xdata->push_back(app);
       tail = nullptr;
       continue;
     }
@@ -569,9 +574,9 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler)
                            L"; the group is left out");
       continue;
     }
-    if (m_pImpl->m_xdata.empty())
+    if (!xdata || xdata->empty())
       continue; // data before any application has no owner
-    OdResBufPtr& head = m_pImpl->m_xdata.back().data;
+    OdResBufPtr& head = xdata->back().data;
     tail = appendTo(head, tail, readGroup(pFiler, code));
   }
   return eOk;
@@ -586,10 +591,11 @@ void OdDbObject::dxfOut(OdDbDxfFiler* pFiler) const
   dxfOutFields(pFiler);
   if (out)
     out->writeKept(m_pImpl->m_handle.value());
-  if (m_pImpl->m_xdata.empty())
+  const std::vector<OdDbObjectImpl::XDataApp>& xdata = m_pImpl->xdata();
+  if (xdata.empty())
     return;
   pFiler->writeXDataStart();
-  for (const OdDbObjectImpl::XDataApp& app : m_pImpl->m_xdata) {
+  for (const OdDbObjectImpl::XDataApp& app : xdata) {
     pFiler->wrString(1001, app.app);
     for (OdResBufPtr rb = app.data; rb; rb = rb->next())
       writeGroup(pFiler, rb);

@@ -819,7 +819,7 @@ public:
     m_groupsTo.store(groupsTo, std::memory_order_release);
     // No worker comes back for it, or none has for long (a busy machine): the reader gives it.
     if (m_threads.empty() || m_allTaken.load(std::memory_order_acquire) ||
-        textTo - m_givenTo.load(std::memory_order_relaxed) > (std::size_t(4) << 20))
+        textTo - m_givenTo.load(std::memory_order_relaxed) > kGiveBackStep)
       givePagesBack();
   }
 

@@ -661,7 +661,7 @@ std::unique_ptr<Writer::Alongside> Writer::startAlongside(const OdDbObjectIdArra
           OdDbObject* obj = a.found[i];
           alone[i - first] = nullptr;
           // Looked at before it is opened: opening and closing an object with reactors tells them.
-          if (!obj || !OdDbObjectImpl::of(obj)->m_reactors.empty())
+          if (!obj || !OdDbObjectImpl::of(obj)->reactors().empty())
             continue;
           for (const AloneClass& c : a.classes)
             if (c.cls == obj->isA())
