@@ -8,6 +8,7 @@
 #include "Sheetgroups/Dialogs/CVyEditDelegate.h"
 #include "Sheetgroups/Dialogs/CVySheetGroupProjectGroupBox.h"
 #include "Sheetgroups/Dialogs/CVyTableResizeHandler.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
 
 QPointer<QPushButton> CVyBaseDlgProperty::pGlobalOkButton;
 
@@ -78,4 +79,39 @@ void CVyBaseDlgProperty::focusOkButton()
 {
   if (pGlobalOkButton)
     pGlobalOkButton->setFocus(Qt::OtherFocusReason);
+}
+
+CVyBaseDlgProperty::CreationChanges CVyBaseDlgProperty::applyCreationCells(dst::OdSmSubset* subset,
+                                                                         const CreationCells& cells)
+{
+  const auto qs = [](const OdString& text) { return QString::fromStdWString(text.str()); };
+  const auto od = [](const QString& text) { return OdString(text.toStdWString()); };
+  CreationChanges changes;
+  dst::OdSmFileReferencePtr location = subset->getNewSheetLocation();
+  dst::OdSmDbLayoutReferencePtr sheetTemplate = subset->getDefDwtLayout();
+  const bool locationUntouched = !location.isNull() && cells.location == cells.shownLocation;
+  const bool templateUntouched = !sheetTemplate.isNull() && cells.templateName == cells.shownTemplateName &&
+                                 cells.templateFile == cells.shownTemplateFile;
+  changes.location = location.isNull() ? !cells.location.isEmpty()
+                                       : !locationUntouched && qs(location->getFileName()) != cells.location;
+  changes.sheetTemplate =
+    sheetTemplate.isNull() ? !cells.templateName.isEmpty()
+                           : !templateUntouched && (qs(sheetTemplate->getName()) != cells.templateName ||
+                                                    qs(sheetTemplate->getFileName()) != cells.templateFile);
+  if (!location.isNull()) {
+    if (!locationUntouched)
+      location->setFileName(od(cells.location));
+  } else if (!cells.location.isEmpty()) {
+    CSheetgroupsHelper::createSmFileReference(subset, CVyString(cells.location));
+  }
+  if (!sheetTemplate.isNull()) {
+    if (!templateUntouched) {
+      sheetTemplate->setName(od(cells.templateName));
+      sheetTemplate->setFileName(od(cells.templateFile));
+    }
+  } else if (!cells.templateName.isEmpty()) {
+    CSheetgroupsHelper::createSmDbLayoutReference(subset, CVyString(cells.templateName),
+                                                  CVyString(cells.templateFile));
+  }
+  return changes;
 }

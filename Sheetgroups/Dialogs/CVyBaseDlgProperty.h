@@ -35,4 +35,20 @@ public slots:
 protected:
   // Before a table is read: an editor still open commits its value.
   static void focusOkButton();
+
+  // The new sheet location and creation template as the dialog shows them, with what it showed
+  // first: a cell left as shown keeps the reference in its stored form.
+  struct CreationCells
+  {
+    QString location, shownLocation;
+    QString templateName, shownTemplateName, templateFile, shownTemplateFile;
+  };
+  struct CreationChanges
+  {
+    bool location = false;
+    bool sheetTemplate = false;
+  };
+  // Writes the cells into the subset's (or sheet set's) references, made when it has none, and
+  // says which of the two changed.
+  static CreationChanges applyCreationCells(dst::OdSmSubset* subset, const CreationCells& cells);
 };

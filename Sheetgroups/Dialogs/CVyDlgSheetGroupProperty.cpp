@@ -486,18 +486,9 @@ void CVyDlgSheetGroupProperty::OnOk()
   // Change marks, against the sheet set as it still is; a cell left as it was shown is no change.
   const QString location = cellText(m_creationTable, 0);
   const bool prompt = cellText(m_creationTable, 2) == yesText();
-  dst::OdSmFileReferencePtr storedLocation = set->getNewSheetLocation();
-  dst::OdSmDbLayoutReferencePtr storedTemplate = set->getDefDwtLayout();
-  const bool locationUntouched = !storedLocation.isNull() && location == m_shownLocation;
-  const bool templateUntouched = !storedTemplate.isNull() && m_templateName == m_shownTemplateName &&
-                                 m_templateFile == m_shownTemplateFile;
-  const bool locationChanged = storedLocation.isNull()
-                                 ? !location.isEmpty()
-                                 : !locationUntouched && qs(storedLocation->getFileName()) != location;
-  const bool templateChanged =
-    storedTemplate.isNull() ? !m_templateName.isEmpty()
-                            : !templateUntouched && (qs(storedTemplate->getName()) != m_templateName ||
-                                                     qs(storedTemplate->getFileName()) != m_templateFile);
+  const CreationChanges creation = applyCreationCells(
+    set.get(), {location, m_shownLocation, m_templateName, m_shownTemplateName, m_templateFile, m_shownTemplateFile});
+  const bool locationChanged = creation.location, templateChanged = creation.sheetTemplate;
   const bool promptChanged = set->getPromptForDwt() != prompt;
   QStringList changed;
   if (locationChanged)
@@ -507,21 +498,6 @@ void CVyDlgSheetGroupProperty::OnOk()
   if (promptChanged)
     changed << tr("Prompt for Template");
 
-  if (!storedLocation.isNull()) {
-    if (!locationUntouched)
-      storedLocation->setFileName(od(location));
-  } else if (!location.isEmpty()) {
-    CSheetgroupsHelper::createSmFileReference(set.get(), CVyString(location));
-  }
-  if (!storedTemplate.isNull()) {
-    if (!templateUntouched) {
-      storedTemplate->setName(od(m_templateName));
-      storedTemplate->setFileName(od(m_templateFile));
-    }
-  } else if (!m_templateName.isEmpty()) {
-    CSheetgroupsHelper::createSmDbLayoutReference(set.get(), CVyString(m_templateName),
-                                                  CVyString(m_templateFile));
-  }
   set->setPromptForDwt(prompt);
 
   // Custom properties: what the tables show, in place; a shown one deleted goes; those the

@@ -181,20 +181,11 @@ void CVyDlgSubGroupProperty::OnOk()
   const bool publish = rowText(kPublishSheets) == doNotPublishText();
   const QString location = rowText(kNewSheetLocation);
   const bool prompt = rowText(kPromptForTemplate) == yesText();
-  dst::OdSmFileReferencePtr storedLocation = m_subset->getNewSheetLocation();
-  dst::OdSmDbLayoutReferencePtr storedTemplate = m_subset->getDefDwtLayout();
-  // A cell left as it was shown is no change, whatever form the reference is stored in.
-  const bool locationUntouched = !storedLocation.isNull() && location == m_shownLocation;
-  const bool templateUntouched = !storedTemplate.isNull() && m_templateName == m_shownTemplateName &&
-                                 m_templateFile == m_shownTemplateFile;
   const bool publishChanged = m_subset->getOverrideSheetPublish() != publish;
-  const bool locationChanged = storedLocation.isNull()
-                                 ? !location.isEmpty()
-                                 : !locationUntouched && qs(storedLocation->getFileName()) != location;
-  const bool templateChanged =
-    storedTemplate.isNull() ? !m_templateName.isEmpty()
-                            : !templateUntouched && (qs(storedTemplate->getName()) != m_templateName ||
-                                                     qs(storedTemplate->getFileName()) != m_templateFile);
+  // A cell left as it was shown is no change, whatever form the reference is stored in.
+  const CreationChanges creation = applyCreationCells(
+    m_subset, {location, m_shownLocation, m_templateName, m_shownTemplateName, m_templateFile, m_shownTemplateFile});
+  const bool locationChanged = creation.location, templateChanged = creation.sheetTemplate;
   const bool promptChanged = m_subset->getPromptForDwt() != prompt;
   QStringList changed;
   if (publishChanged)
@@ -208,21 +199,6 @@ void CVyDlgSubGroupProperty::OnOk()
 
   m_subset->setName(od(name));
   m_subset->setOverrideSheetPublish(publish);
-  if (!storedLocation.isNull()) {
-    if (!locationUntouched)
-      storedLocation->setFileName(od(location));
-  } else if (!location.isEmpty()) {
-    CSheetgroupsHelper::createSmFileReference(m_subset, CVyString(location));
-  }
-  if (!storedTemplate.isNull()) {
-    if (!templateUntouched) {
-      storedTemplate->setName(od(m_templateName));
-      storedTemplate->setFileName(od(m_templateFile));
-    }
-  } else if (!m_templateName.isEmpty()) {
-    CSheetgroupsHelper::createSmDbLayoutReference(m_subset, CVyString(m_templateName),
-                                                  CVyString(m_templateFile));
-  }
   m_subset->setPromptForDwt(prompt);
 
   if (!changed.isEmpty() && hasSubsetAsDecendent(dst::OdSmSubsetPtr(m_subset))) {
