@@ -17,6 +17,7 @@
 #include "cvycolorrequest.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyhittestinfo.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 #include "userinput/cvyuserioimpl.h"
@@ -140,6 +141,14 @@ void CVyDDPointTracker::setValue(const OdGePoint3d& value)
   CVyDDUserTracker::setValue(value);
   if (m_point)
     m_point->setValue(value);
+}
+
+int CVyDDPointTracker::Update(CVyTrackerContext* context, CVyHitTestInfo* hit)
+{
+  // The SDK tracker draws at the point it was last given: without this, at the origin.
+  if (hit)
+    setValue(hit->GetCursor().GetFinalPoint());
+  return CVyDDUserTracker::Update(context, hit);
 }
 
 CVySdkUserIO::CVySdkUserIO(CVyUserIOImpl* engine) : m_engine(engine) {}

@@ -574,9 +574,9 @@ TEST_F(SheetViewTabsScreenTest, ASheetsViewsFollowItsDrawingOnceOpened)
 // typed): while the point is asked, the tracker's 100 by 50 rectangle follows the cursor (its top
 // and right edges seen on the screen); a right click opens the sheet's scales with 1:100 checked;
 // 1:50 chosen makes it 200 by 100, and the click places a viewport of that size with its
-// lower-left corner at the clicked point (the saved drawing read back by ezdxf). Not yet passing:
-// the insertion point's prompt is not seen by the steps (they wait inside the request's loop).
-TEST_F(SheetViewTabsScreenTest, DISABLED_PlaceOnSheetPreviewsAndTakesTheChosenScale)
+// lower-left corner at the clicked point (the saved drawing read back by ezdxf). The model drawing
+// is in a folder below the sheet's: its reference is kept relative and found from the sheet.
+TEST_F(SheetViewTabsScreenTest, PlaceOnSheetPreviewsAndTakesTheChosenScale)
 {
   if (!haveX() || !haveEzdxf())
     GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
@@ -646,6 +646,9 @@ TEST_F(SheetViewTabsScreenTest, DISABLED_PlaceOnSheetPreviewsAndTakesTheChosenSc
   program.hub.SendStringToExecute(CVyString(QStringLiteral("CANNOSCALE\n1:100\nTILEMODE\n0\n")));
   ASSERT_TRUE(processUntil([&] { return quiet(document) && !sheetDb->getTILEMODE(); }));
   EXPECT_EQ(qs(sheetDb->getCANNOSCALE()), QStringLiteral("1:100"));
+  // The sheet shown wide enough that both rectangles fit on the screen.
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_ZOOM\nW\n-100,-100\n400,300\n")));
+  ASSERT_TRUE(processUntil([&] { return quiet(document); }));
   ASSERT_NE(GetVySheetSetInterface(), nullptr);
   GetVySheetSetInterface()->OpenSheetSetFile(CVyString(dst), true);
   QDockWidget* panel = panelOf(window);
@@ -692,6 +695,11 @@ TEST_F(SheetViewTabsScreenTest, DISABLED_PlaceOnSheetPreviewsAndTakesTheChosenSc
   OdGePoint3d at;
   QImage before, shown, rescaled;
   QStringList scaleRows;
+  // A prompt still waiting for its answer is on the command line, not yet in the history.
+  const auto asked = [&](const QString& prompt) {
+    CVyCommandWindowContext* line = CVyCommandWindow::GetDockedWindow()->GetContext(document);
+    return program.commandsHost.IsPending(document) && line && line->prefix.toQString().contains(prompt);
+  };
   // Once the point is asked the command waits in an event loop of its own: the steps run from a
   // timer.
   struct Step
@@ -704,7 +712,7 @@ TEST_F(SheetViewTabsScreenTest, DISABLED_PlaceOnSheetPreviewsAndTakesTheChosenSc
   const QString shots = binDir() + QStringLiteral("/../screenshots");
   QDir().mkpath(shots);
   std::vector<Step> steps = {
-    {[&] { return output->toPlainText().contains(QStringLiteral("Specify insertion point")); },
+    {[&] { return asked(QStringLiteral("Specify insertion point")); },
      [&] {
        before = xscreen::grab(shots, QStringLiteral("sheetviewtabs-beforemove"));
        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), n(cursor.x() + 5), n(cursor.y() + 5)});
@@ -747,6 +755,7 @@ TEST_F(SheetViewTabsScreenTest, DISABLED_PlaceOnSheetPreviewsAndTakesTheChosenSc
      }},
   };
   std::size_t next = 0;
+  int stuck = -1;
   QTimer driver;
   QObject::connect(&driver, &QTimer::timeout, [&] {
     if (next < steps.size() && steps[next].when()) {
@@ -755,6 +764,7 @@ TEST_F(SheetViewTabsScreenTest, DISABLED_PlaceOnSheetPreviewsAndTakesTheChosenSc
     } else if (next < steps.size() && since.elapsed() > 20000) {
       // A step that never comes: the request is cancelled so that the test fails instead of waiting.
       xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+      stuck = static_cast<int>(next);
       next = steps.size();
     }
   });
@@ -766,11 +776,19 @@ TEST_F(SheetViewTabsScreenTest, DISABLED_PlaceOnSheetPreviewsAndTakesTheChosenSc
   ASSERT_TRUE(processUntil([&] { return next == steps.size() && quiet(document); }))
     << "step " << next << " " << output->toPlainText().right(400).toStdString();
   driver.stop();
+  ASSERT_EQ(stuck, -1) << "the step never came; " << output->toPlainText().right(400).toStdString();
   EXPECT_EQ(scaleRows, (QStringList{"1:1", "1:100 *", "1:50"}));
   // Lines where the rectangle's top and right edges run, and none beyond; at 1:50 further out.
+  // A point maps to the line's pixel or its neighbour, as the two round.
   const auto drawn = [&](const QImage& image, const OdGePoint3d& p) {
     const QPoint s = toScreen(p);
-    return image.pixel(s) != before.pixel(s);
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const QPoint q = s + QPoint(dx, dy);
+        if (image.rect().contains(q) && image.pixel(q) != before.pixel(q))
+          return true;
+      }
+    return false;
   };
   ASSERT_FALSE(before.isNull() || shown.isNull() || rescaled.isNull());
   const auto point = [&](double dx, double dy) { return OdGePoint3d(at.x + dx, at.y + dy, 0); };
@@ -793,6 +811,6 @@ TEST_F(SheetViewTabsScreenTest, DISABLED_PlaceOnSheetPreviewsAndTakesTheChosenSc
              " c[1] - vp.dxf.height / 2))\n",
              {placed});
   EXPECT_EQ(read, QStringList{QStringLiteral("200 100 at %1 %2").arg(at.x, 0, 'f', 1).arg(at.y, 0, 'f', 1)})
-    << read.join('|').toStdString();
+    << read.join('|').toStdString() << output->toPlainText().right(900).toStdString();
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }

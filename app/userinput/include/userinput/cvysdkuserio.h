@@ -29,12 +29,14 @@ private:
   CVyTracker* m_engineTracker;
 };
 
-// The wrapper of a point request: the cursor point also goes to the SDK point tracker.
+// The wrapper of a point request: the cursor point also goes to the SDK point tracker, as the
+// cursor moves and as the request's answer.
 class CVyDDPointTracker : public CVyDDUserTracker
 {
 public:
   CVyDDPointTracker(CVyDocument* document, OdEdPointTracker* tracker);
   void setValue(const OdGePoint3d& value) override;
+  int Update(CVyTrackerContext* context, CVyHitTestInfo* hit) override;
 
 private:
   OdEdPointTracker* m_point;

@@ -72,12 +72,15 @@ OdString OdDbHostAppServices::findFile(const OdString& fileName, OdDbDatabase* p
 {
   if (fileExists(fileName))
     return fileName;
-  if (fileName.find(L'/') != 0) {
-    if (pDb) {
-      const OdString beside = folderOf(pDb->getFilename()) + fileName.mid(fileName.reverseFind(L'/') + 1);
-      if (!folderOf(pDb->getFilename()).isEmpty() && fileExists(beside))
-        return beside;
-    }
+  if (fileName.find(L'/') != 0 && pDb && !folderOf(pDb->getFilename()).isEmpty()) {
+    // A relative name is the drawing's own (a reference kept relative to it), then the bare name
+    // beside the drawing.
+    const OdString folder = folderOf(pDb->getFilename());
+    if (fileExists(folder + fileName))
+      return folder + fileName;
+    const OdString beside = folder + fileName.mid(fileName.reverseFind(L'/') + 1);
+    if (fileExists(beside))
+      return beside;
   }
   return OdString();
 }

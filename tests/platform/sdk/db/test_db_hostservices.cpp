@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -155,6 +156,18 @@ TEST_F(HostServicesTest, FindFileFindsExistingFilesOnly)
   db->setFilename(OdString(::testing::TempDir() + "drawing.dxf"));
   EXPECT_EQ(host().findFile(L"noru_findfile_probe.txt", db), OdString(path));
   std::remove(path.c_str());
+
+  // A name relative to the drawing's folder (an external reference kept relative) is found there.
+  const std::string folder = ::testing::TempDir() + "noru_findfile_sub";
+  const std::string nested = folder + "/site.dxf";
+  std::filesystem::create_directories(folder);
+  f = std::fopen(nested.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(host().findFile(L"noru_findfile_sub/site.dxf", db), OdString(nested));
+  EXPECT_TRUE(host().findFile(L"noru_findfile_sub/other.dxf", db).isEmpty());
+  std::remove(nested.c_str());
+  std::filesystem::remove(folder);
 }
 
 // An application whose reader falls back on recovery, as the program's does: the library's
