@@ -21,6 +21,10 @@
 // The rows, model, sort proxy and Qt view that every table of the extraction wizard shows its
 // data through.
 
+// In a namespace of their own: the kernel, the shared kit and the sheet set module have classes
+// of these names in the same process.
+namespace DataExtract
+{
 // A checkable row or node; the models report real check changes through stateChanged.
 class DATAEXTRACT_EXPORT CVyUIItem : public VyUIKit::CVyUIObject
 {
@@ -189,3 +193,5 @@ public:
   using QItemDelegate::QItemDelegate;
   void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override {}
 };
+} // namespace DataExtract
+using namespace DataExtract;

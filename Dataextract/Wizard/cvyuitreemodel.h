@@ -13,6 +13,10 @@
 // The node, model and Qt view of the wizard's trees: drawing files and folders, property
 // categories, format lists.
 
+// In a namespace of their own: the kernel, the shared kit and the sheet set module have classes
+// of these names in the same process.
+namespace DataExtract
+{
 class DATAEXTRACT_EXPORT CVyUITreeItem : public CVyUIItem
 {
 public:
@@ -123,3 +127,5 @@ private:
   VyUIKit::CVyUISignal<void()> m_selectionChanged;
   VyUIKit::CVyUISignal<void(QModelIndex)> m_itemClicked;
 };
+} // namespace DataExtract
+using namespace DataExtract;
