@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "OdString.h"
 #include "SmSheetSet.h"
@@ -86,6 +88,9 @@ public:
   virtual void renameRenumberSV(const OdString& viewHandle, const OdString* number, const OdString* title,
                                 bool flag)
   {}
+  // The layouts (each: drawing path, layout name, layout handle text) added as sheets after the
+  // clicked sheet or into the clicked subset; titles prefixed with the drawing's name when asked.
+  virtual void importLayoutToCurrentSheetSet(const QList<QStringList>& layouts, bool prefixWithFileName) {}
   // The sheets of the drawing brought in line with its layouts.
   virtual void updateForDatabase(OdSmartPtr<CVyDatabase> db) {}
   // The current sheet set made the current item and the only one chosen for publishing.
