@@ -539,6 +539,7 @@ void CVySheetGroupPalettePanel::setupUi()
     ui.previewWidget->hide();
   }
 
+  ui.tbNewSheetGroup->clicked().connect([](bool) { if (CVySystemServices* hub = GetVySystemServices()) hub->SendStringToExecute(CVyString(L"^C^C_NEWSHEETSET")); });
   ui.tbOpenSheetGroup->clicked().connect([this](bool) { openSheetGroup(); });
   ui.tbToggleDetails->clicked().connect([this](bool) { clickedDetailsToggleBtn(); });
   ui.tbTogglePreview->clicked().connect([this](bool) { clickedPreview(); });

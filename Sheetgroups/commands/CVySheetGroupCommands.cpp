@@ -16,6 +16,8 @@
 #include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
 #include "Sheetgroups/Placement/CSheetgroupsPlacement.h"
 #include "Sheetgroups/Sheetlist/CVyDlgSheetListTable.h"
+#include "Sheetgroups/Dialogs/CVySheetGroupDlgUtils.h"
+#include "Sheetgroups/Wizard/CVyDlgSheetGroupManager.h"
 #include "DbTable.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
@@ -83,16 +85,28 @@ CVyCommandNewSheetGroup::CVyCommandNewSheetGroup()
   : CVySheetGroupCommandBase("NEWSHEETSET", "CVyCommandNewSheetGroup", 0)
 {}
 
-// The creation wizard comes with the palette's dialogs; until then nothing is created, and the
-// user is told so. A cancel would end the script a batch run is reading.
+// The "Create Drawing Sheet Set" wizard over the main window. A script or unattended LISP never
+// waits on it: the user is told, and the script goes on.
 int CVyCommandNewSheetGroup::Execute(OdEdCommandContext* context)
 {
-  if (context && context->userIO())
-    context->userIO()->putString(OdString(
-      QCoreApplication::translate("CVyCommandNewSheetGroup", "The new sheet set wizard is not available.")
-        .toStdWString()
-        .c_str()));
-  return RTNORM;
+  auto* vyContext = dynamic_cast<CVyCommandContext*>(context);
+  if (vyContext && (vyContext->IsScriptActive() || (vyContext->IsLISPActive() && vyContext->GetInitdia() == 0))) {
+    if (context->userIO())
+      context->userIO()->putString(OdString(
+        QCoreApplication::translate("CVyCommandNewSheetGroup", "The new sheet set wizard does not run in a script.")
+          .toStdWString()
+          .c_str()));
+    return RTNORM;
+  }
+  SheetGroupWizard::CVyDlgSheetGroupManager wizard;
+  if (auto* window = qobject_cast<QWidget*>(wizard.getHandle())) {
+    CVySystemServices* services = GetVySystemServices();
+    CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    window->setParent(frame ? frame->GetVyWidget() : nullptr,
+                      Qt::WindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+  }
+  SheetGroupDlg::ArrowCursorOnDocument arrow;
+  return wizard.exec(false) == 1 ? RTNORM : RTCAN;
 }
 
 CVyCommandOpenSheetGroup::CVyCommandOpenSheetGroup()
