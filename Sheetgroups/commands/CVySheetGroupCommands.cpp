@@ -90,12 +90,14 @@ CVyCommandNewSheetGroup::CVyCommandNewSheetGroup()
 int CVyCommandNewSheetGroup::Execute(OdEdCommandContext* context)
 {
   auto* vyContext = dynamic_cast<CVyCommandContext*>(context);
-  if (vyContext && (vyContext->IsScriptActive() || (vyContext->IsLISPActive() && vyContext->GetInitdia() == 0))) {
+  if (vyContext &&
+      (vyContext->IsScriptActive() || (vyContext->IsLISPActive() && vyContext->GetInitdia() == 0))) {
     if (context->userIO())
-      context->userIO()->putString(OdString(
-        QCoreApplication::translate("CVyCommandNewSheetGroup", "The new sheet set wizard does not run in a script.")
-          .toStdWString()
-          .c_str()));
+      context->userIO()->putString(
+        OdString(QCoreApplication::translate("CVyCommandNewSheetGroup",
+                                             "The new sheet set wizard does not run in a script.")
+                   .toStdWString()
+                   .c_str()));
     return RTNORM;
   }
   SheetGroupWizard::CVyDlgSheetGroupManager wizard;
