@@ -280,7 +280,9 @@ void CVySheetGroupDetailsPage::commitPage(NavigateButton)
           reference->setFileName(reference->getFileName());
     }
   }
-  m_pInfo->createFolders = m_pFolders->isVisible() && m_pFolders->isChecked();
+  // Hidden, not merely off screen: the box counts only in the example flow.
+  QWidget* box = widgetOf(m_pFolders);
+  m_pInfo->createFolders = box && !box->isHidden() && m_pFolders->isChecked();
 }
 
 void CVySheetGroupDetailsPage::onBrowse()

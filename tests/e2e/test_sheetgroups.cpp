@@ -148,7 +148,7 @@ TEST_F(SheetgroupsRun, TheShippedMenuEntriesRunTheModulesCommands)
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
   EXPECT_FALSE(result.out.contains(QStringLiteral("Unrecognized command"))) << result.out.toStdString();
   EXPECT_FALSE(result.err.contains(QStringLiteral("Unrecognized command"))) << result.err.toStdString();
-  EXPECT_TRUE(result.out.contains(QStringLiteral("The new sheet set wizard is not available.")))
+  EXPECT_TRUE(result.out.contains(QStringLiteral("The new sheet set wizard does not run in a script.")))
     << result.out.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("Command: LINE"))) << "the script went on past the open";
   EXPECT_TRUE(result.out.contains(QStringLiteral("Command: LINE"))) << "the script went on past the open";
