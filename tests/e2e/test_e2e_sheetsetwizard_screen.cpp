@@ -1,0 +1,577 @@
+// The "Create Drawing Sheet Set" wizard on an X server (label gl), in the program's own hosts as
+// its entry starts them, worked with xdotool's real keys and clicks. Typed NEWSHEETSET: "Start"
+// is step 1 of 4; from existing drawings the details page proposes "NewDrawingSheetSet3" beside
+// NewDrawingSheetSet1.dst and NewDrawingSheetSet2.dst, refuses an emptied name and one with a
+// comma, asks to create a missing folder; "Choose Sheets" lists the layouts of drawings ezdxf
+// wrote, "Import Options..." makes their folders subsets, and "&Finish" on "Finalize" writes the
+// ".dst" (no lock left) and shows it in the palette's "Drawing Sheet List", as a second run does.
+// The palette's "New Drawing Sheet Set" button opens it too: an example from the examples folder
+// gives its subsets without sheets; an example browsed to and deleted before Next is refused and
+// the page stays; Escape asks the quit question (No keeps the wizard) and Cancel with Yes leaves
+// neither the ".dst" nor its ".dbl".
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
+#include "SmSheetSet.h"
+#include "app/program/commandline/runningprogram.h"
+#include "cvycommandcontext.h"
+#include "cvysheetgroupinterface.h"
+#include "support/program/programrun.h"
+#include "support/program/xscreen.h"
+
+namespace
+{
+using namespace noru::test;
+using noru::test::program::processUntil;
+using noru::test::program::RunningProgram;
+using noru::test::xscreen::xdotool;
+
+OdString od(const QString& s) { return OdString(s.toStdWString()); }
+QString qs(const OdString& s) { return QString::fromStdWString(std::wstring(s.c_str())); }
+QString n(int v) { return QString::number(v); }
+
+const QString kWizard = QStringLiteral("Create Drawing Sheet Set - ");
+
+// Depth first: "Subset{...}" for subsets, "#number title" for sheets.
+QString shapeOf(dst::OdSmSubset* subset)
+{
+  QStringList parts;
+  dst::OdSmEnum<dst::OdSmComponent> items = subset->getSheetEnumerator();
+  while (dst::OdSmComponentPtr item = items.next()) {
+    if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(item.get()))
+      parts << QStringLiteral("#%1 %2").arg(qs(sheet->getNumber()), qs(sheet->getTitle()));
+    else if (auto* child = dynamic_cast<dst::OdSmSubset*>(item.get()))
+      parts << qs(child->getName()) + QLatin1Char('{') + shapeOf(child) + QLatin1Char('}');
+  }
+  return parts.join(QLatin1Char(','));
+}
+
+// What a reader of its own finds in the file.
+QString shapeOfFile(const QString& file)
+{
+  dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+  try {
+    dst::OdSmDatabasePtr db = manager->openDatabase(od(file));
+    return qs(db->getSheetSet()->getName()) + QLatin1Char(':') + shapeOf(db->getSheetSet().get());
+  } catch (const OdError&) {
+    return QStringLiteral("unreadable");
+  }
+}
+
+// Example Office: #0 Cover, Arch { #1 Plan, Details { #2 Stair } }, Mech { }.
+void makeExample(const QString& file)
+{
+  dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+  dst::OdSmDatabasePtr db = manager->createDatabase(od(file));
+  dst::OdSmSheetSetPtr set = db->getSheetSet();
+  set->setName(L"Office");
+  const auto sheet = [](dst::OdSmSubset* owner, const wchar_t* number, const wchar_t* title) {
+    dst::OdSmSheetPtr s = dst::OdSmSheet::createObject();
+    owner->insertComponent(s);
+    s->setNumber(number);
+    s->setTitle(title);
+  };
+  sheet(set, L"0", L"Cover");
+  dst::OdSmSubsetPtr arch = set->createSubset(L"Arch", L"");
+  sheet(arch, L"1", L"Plan");
+  sheet(arch->createSubset(L"Details", L""), L"2", L"Stair");
+  set->createSubset(L"Mech", L"");
+  db->save();
+}
+
+bool quiet(CVyDocument* document)
+{
+  CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  return !context || context->IsQuiescent();
+}
+
+// Steps taken one after the other from a timer, also inside the dialogs' own event loops: each
+// waits for its condition, then acts (keys and clicks go to X, which queues them for the program).
+class Script
+{
+public:
+  void step(const QString& what, std::function<bool()> ready, std::function<void()> act)
+  {
+    m_steps.push_back({what, std::move(ready), std::move(act)});
+  }
+  void start()
+  {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      if (m_busy || m_next >= m_steps.size() || !m_steps[m_next].ready())
+        return;
+      Step& s = m_steps[m_next++];
+      m_busy = true;
+      s.act();
+      m_busy = false;
+    });
+    m_timer.start(100);
+  }
+  bool done() const { return m_next >= m_steps.size(); }
+  QString waitingFor() const { return m_next < m_steps.size() ? m_steps[m_next].what : QStringLiteral("-"); }
+
+private:
+  struct Step
+  {
+    QString what;
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  std::vector<Step> m_steps;
+  size_t m_next = 0;
+  bool m_busy = false;
+  QTimer m_timer;
+};
+
+QWidget* exposedModal()
+{
+  QWidget* widget = QApplication::activeModalWidget();
+  return widget && widget->isVisible() && widget->windowHandle() && widget->windowHandle()->isExposed()
+           ? widget
+           : nullptr;
+}
+
+// The wizard when it is the window in front showing that page title.
+QWidget* wizardOn(const QString& page)
+{
+  QWidget* modal = exposedModal();
+  return modal && modal->windowTitle().startsWith(kWizard + page + QStringLiteral(" (Step")) ? modal
+                                                                                             : nullptr;
+}
+
+QMessageBox* messageBox() { return qobject_cast<QMessageBox*>(exposedModal()); }
+
+template <class W = QWidget>
+W* child(QWidget* in, const char* name)
+{
+  return in ? in->findChild<W*>(QLatin1String(name)) : nullptr;
+}
+
+void focusOn(QWidget* window) { xdotool({"windowfocus", "--sync", n(window->window()->winId())}); }
+
+void click(QWidget* widget)
+{
+  if (!widget)
+    return;
+  const QPoint global = widget->mapToGlobal(widget->rect().center());
+  xdotool({"mousemove", "--sync", n(global.x()), n(global.y()), "click", "1"});
+}
+void keys(QWidget* window, const QStringList& names)
+{
+  focusOn(window);
+  xdotool(QStringList{"key", "--delay", "60"} + names);
+}
+void type(QWidget* window, const QString& text)
+{
+  focusOn(window);
+  xdotool({"type", "--delay", "20", "--", text});
+}
+// The field emptied and the text typed into it.
+void retype(QWidget* field, const QString& text)
+{
+  click(field);
+  keys(field, {"ctrl+a", "BackSpace"});
+  if (!text.isEmpty())
+    type(field, text);
+}
+
+QStringList rowsOf(const QAbstractItemModel* model, const QModelIndex& parent = QModelIndex(), int level = 0)
+{
+  QStringList rows;
+  for (int r = 0; model && r < model->rowCount(parent); ++r) {
+    const QModelIndex index = model->index(r, 0, parent);
+    rows << QString(level * 2, QLatin1Char(' ')) + index.data().toString();
+    rows << rowsOf(model, index, level + 1);
+  }
+  return rows;
+}
+
+class SheetSetWizardScreenTest : public ProgramRunTest
+{
+protected:
+  bool haveX() const
+  {
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+  }
+
+  static bool typed(QWidget& window, const QString& command)
+  {
+    return xdotool({"windowfocus", "--sync", n(window.winId())}) &&
+           xdotool({"type", "--delay", "20", "--", command}) && xdotool({"key", "Return"});
+  }
+
+  // A message box answered: its text kept, then the button clicked.
+  static void answer(Script& script, QStringList& messages, const char* what,
+                     QMessageBox::StandardButton button)
+  {
+    script.step(
+      what, [] { return messageBox() != nullptr; },
+      [&messages, button] {
+        QMessageBox* box = messageBox();
+        messages << box->text();
+        click(box->button(button));
+      });
+  }
+
+  static QStringList sheetListRows(QWidget& window)
+  {
+    auto* tree = window.findChild<QTreeView*>(QStringLiteral("sheetListTree"));
+    return tree ? rowsOf(tree->model()) : QStringList{QStringLiteral("no sheet list")};
+  }
+
+  static void openAndReady(RunningProgram& program)
+  {
+    ASSERT_TRUE(program.window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+    program.window->setGeometry(20, 20, 1200, 850);
+    ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  }
+};
+
+TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
+{
+  if (!haveX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString drawings = file(QStringLiteral("drawings"));
+  const QStringList made = runEzdxf("import sys, os, ezdxf\n"
+                                    "for path, extra in ((sys.argv[1], 'Plan'), (sys.argv[2], None)):\n"
+                                    "    os.makedirs(os.path.dirname(path), exist_ok=True)\n"
+                                    "    d = ezdxf.new('R2018')\n"
+                                    "    d.modelspace().add_line((0, 0), (4, 3))\n"
+                                    "    d.layouts.get('Layout1').page_setup()\n"
+                                    "    if extra:\n"
+                                    "        d.layouts.new(extra).page_setup()\n"
+                                    "    d.saveas(path)\n"
+                                    "print('made')\n",
+                                    {drawings + "/Arch/a.dxf", drawings + "/Mech/m.dxf"});
+  ASSERT_EQ(made, QStringList{"made"});
+  const QString target = file(QStringLiteral("sets/new"));
+  const QString created = QDir::toNativeSeparators(target + QStringLiteral("/Site.dst"));
+  QStringList seen, messages;
+  {
+    RunningProgram program;
+    openAndReady(program);
+    if (HasFailure())
+      return;
+    CVyMainWindowImpl& window = *program.window;
+    program.dialogWatch.stop();
+    const QString location = CSheetgroupsHelper::getDefaultSheetGroupLocation().toQString();
+    for (const char* name : {"NewDrawingSheetSet1.dst", "NewDrawingSheetSet2.dst"}) {
+      QFile f(QDir(location).filePath(QLatin1String(name)));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    Script script;
+    QWidget* w = nullptr;
+    script.step(
+      "typed", [] { return true; }, [&] { typed(window, QStringLiteral("NEWSHEETSET")); });
+    script.step(
+      "Start", [&] { return (w = wizardOn("Start")) != nullptr; },
+      [&] {
+        seen << w->windowTitle();
+        seen << QStringLiteral("back hidden=%1").arg(child(w, "backButton")->isHidden());
+        click(child(w, "existingDrawings"));
+        click(child(w, "nextButton"));
+      });
+    script.step(
+      "Details", [&] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
+      [&] {
+        seen << w->windowTitle();
+        seen << "name=" + child<QLineEdit>(w, "sheetSetName")->text();
+        seen << "location=" + child<QLineEdit>(w, "sheetSetLocation")->toolTip();
+        retype(child(w, "sheetSetName"), QString());
+        click(child(w, "nextButton"));
+      });
+    answer(script, messages, "emptied name refused", QMessageBox::Ok);
+    script.step(
+      "a comma", [&] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
+      [&] {
+        retype(child(w, "sheetSetName"), QStringLiteral("Bad,Name"));
+        click(child(w, "nextButton"));
+      });
+    answer(script, messages, "comma refused", QMessageBox::Ok);
+    script.step(
+      "a missing folder", [&] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
+      [&] {
+        retype(child(w, "sheetSetName"), QStringLiteral("Site"));
+        retype(child(w, "sheetSetLocation"), QDir::toNativeSeparators(target));
+        keys(w, {"Tab"});
+        click(child(w, "nextButton"));
+      });
+    answer(script, messages, "create the folder", QMessageBox::Yes);
+    script.step(
+      "Choose Sheets", [&] { return (w = wizardOn("Choose Sheets")) != nullptr; },
+      [&] {
+        seen << w->windowTitle();
+        click(child(w, "importOptions"));
+      });
+    QWidget* options = nullptr;
+    script.step(
+      "Import Options",
+      [&] {
+        options = exposedModal();
+        return options && options->windowTitle() == QLatin1String("Import Options");
+      },
+      [&] {
+        click(child(options, "createSubsets"));
+        click(child(options, "ignoreTopFolder"));
+        click(child(options, "okButton"));
+      });
+    script.step(
+      "Browse...", [&] { return (w = wizardOn("Choose Sheets")) != nullptr; },
+      [&] { click(child(w, "chooseSheetsBrowse")); });
+    QFileDialog* folders = nullptr;
+    script.step(
+      "the folder chooser", [&] { return (folders = qobject_cast<QFileDialog*>(exposedModal())) != nullptr; },
+      [&] {
+        retype(folders->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
+               QDir::toNativeSeparators(drawings));
+        keys(folders, {"Return"});
+      });
+    script.step(
+      "layouts listed",
+      [&] {
+        w = wizardOn("Choose Sheets");
+        auto* tree = child<QTreeView>(w, "chooseSheetsTree");
+        return tree && rowsOf(tree->model()).size() == 8;
+      },
+      [&] {
+        seen << rowsOf(child<QTreeView>(w, "chooseSheetsTree")->model());
+        click(child(w, "nextButton"));
+      });
+    script.step(
+      "Finalize", [&] { return (w = wizardOn("Finalize")) != nullptr; },
+      [&] {
+        seen << w->windowTitle();
+        seen << "next=" + child<QPushButton>(w, "nextButton")->text();
+        auto* summary = child<QTextEdit>(w, "summaryView");
+        seen
+          << QStringLiteral("summary names Site=%1").arg(summary && summary->toPlainText().contains("Site"));
+        xscreen::grab(file(QStringLiteral("shots")), QStringLiteral("wizard-finalize"));
+        click(child(w, "nextButton"));
+      });
+    script.step(
+      "closed", [&] { return exposedModal() == nullptr && QFileInfo::exists(created); }, [] {});
+    script.start();
+    const bool finished = processUntil([&] { return script.done() && quiet(program.activeDocument()); });
+    ASSERT_TRUE(finished) << "waiting for " << script.waitingFor().toStdString() << "\n"
+                          << seen.join('\n').toStdString() << "\n"
+                          << messages.join('\n').toStdString();
+    EXPECT_EQ(seen,
+              (QStringList{kWizard + "Start (Step 1 of 4)", "back hidden=1",
+                           kWizard + "Drawing Sheet Set Details (Step 2 of 4)", "name=NewDrawingSheetSet3",
+                           "location=" + QDir::toNativeSeparators(location),
+                           kWizard + "Choose Sheets (Step 3 of 4)", "drawings", "  Arch", "    a.dxf",
+                           "      Layout1", "      Plan", "  Mech", "    m.dxf", "      Layout1",
+                           kWizard + "Finalize (Step 4 of 4)", "next=&Finish", "summary names Site=1"}));
+    EXPECT_EQ(messages,
+              (QStringList{"The name must be at least one character long.",
+                           "The name contains unsupported characters.",
+                           "The location entered is not an existing folder. Do you want to create the "
+                           "folder?"}));
+    EXPECT_EQ(shapeOfFile(created), "Site:Arch{#1 Layout1,#2 Plan},Mech{#3 Layout1}");
+    EXPECT_FALSE(QFileInfo::exists(target + "/Site.dbl"));
+    auto* palette = dynamic_cast<CVySheetGroupPalettePanel*>(CVySheetGroupController::Get()->GetWidget());
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(processUntil([&] { return palette->getCurrentSheetSetPath() == created; }));
+    EXPECT_TRUE(processUntil([&] { return sheetListRows(window).join('|').contains("Layout1"); }))
+      << sheetListRows(window).join('|').toStdString();
+  }
+
+  // A second run reads what was written.
+  RunningProgram program;
+  openAndReady(program);
+  if (HasFailure())
+    return;
+  EXPECT_EQ(shapeOfFile(created), "Site:Arch{#1 Layout1,#2 Plan},Mech{#3 Layout1}");
+}
+
+TEST_F(SheetSetWizardScreenTest, FromAnExampleByThePaletteButtonThenRefusedAndCancelled)
+{
+  if (!haveX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  QStringList seen, messages;
+  RunningProgram program;
+  openAndReady(program);
+  if (HasFailure())
+    return;
+  CVyMainWindowImpl& window = *program.window;
+  program.dialogWatch.stop();
+  CVySheetGroupInterface* service = GetVySheetSetInterface();
+  ASSERT_NE(service, nullptr);
+  const QString examples = service->GetSheetSetTemplateFileLocation().toQString();
+  ASSERT_FALSE(examples.isEmpty());
+  QDir().mkpath(examples);
+  const QString office = QDir(examples).filePath(QStringLiteral("Office.dst"));
+  makeExample(office);
+  const QByteArray exampleBytes = [&] {
+    QFile f(office);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  const QString picked = file(QStringLiteral("picked.dst"));
+  makeExample(picked);
+  const QString target = file(QStringLiteral("fromexample"));
+  QDir().mkpath(target);
+  const QString copy = QDir::toNativeSeparators(target + QStringLiteral("/Copy.dst"));
+  ASSERT_TRUE(typed(window, QStringLiteral("SHEETSET")));
+  QToolButton* newButton = nullptr;
+  ASSERT_TRUE(processUntil([&] {
+    newButton = window.findChild<QToolButton*>(QStringLiteral("tbNewSheetGroup"));
+    return newButton && newButton->isVisible() && quiet(program.activeDocument());
+  }));
+
+  Script script;
+  QWidget* w = nullptr;
+  script.step(
+    "the palette's button", [] { return true; }, [&] { click(newButton); });
+  script.step(
+    "Start", [&] { return (w = wizardOn("Start")) != nullptr; },
+    [&] {
+      click(child(w, "exampleSheetSet"));
+      click(child(w, "nextButton"));
+    });
+  script.step(
+    "the example", [&] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
+    [&] {
+      seen << w->windowTitle();
+      seen << "path=" + child<QLineEdit>(w, "examplePath")->text();
+      click(child(w, "nextButton"));
+    });
+  script.step(
+    "Details", [&] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
+    [&] {
+      seen << w->windowTitle();
+      retype(child(w, "sheetSetName"), QStringLiteral("Copy"));
+      retype(child(w, "sheetSetLocation"), QDir::toNativeSeparators(target));
+      keys(w, {"Tab"});
+      click(child(w, "nextButton"));
+    });
+  script.step(
+    "Finalize", [&] { return (w = wizardOn("Finalize")) != nullptr; },
+    [&] {
+      seen << w->windowTitle();
+      click(child(w, "nextButton"));
+    });
+  script.step(
+    "finished", [&] { return exposedModal() == nullptr && QFileInfo::exists(copy); },
+    [&] { typed(window, QStringLiteral("NEWSHEETSET")); });
+  script.step(
+    "Start again", [&] { return (w = wizardOn("Start")) != nullptr; },
+    [&] {
+      click(child(w, "exampleSheetSet"));
+      click(child(w, "nextButton"));
+    });
+  script.step(
+    "browse", [&] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
+    [&] {
+      click(child(w, "exampleBrowseRadio"));
+      click(child(w, "exampleBrowse"));
+    });
+  QWidget* chooser = nullptr;
+  script.step(
+    "Browse for Drawing Sheet Set",
+    [&] {
+      chooser = exposedModal();
+      return chooser && chooser->windowTitle() == QLatin1String("Browse for Drawing Sheet Set");
+    },
+    [&] {
+      QLineEdit* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!name)
+        name = chooser->findChild<QLineEdit*>();
+      retype(name, QDir::toNativeSeparators(picked));
+      keys(chooser, {"Return"});
+    });
+  script.step(
+    "picked",
+    [&] {
+      w = wizardOn("Drawing Sheet Set Template");
+      auto* path = child<QLineEdit>(w, "examplePath");
+      return path && path->toolTip() == QDir::toNativeSeparators(picked);
+    },
+    [&] {
+      QFile::remove(picked);
+      click(child(w, "nextButton"));
+    });
+  answer(script, messages, "deleted example refused", QMessageBox::Ok);
+  script.step(
+    "still the example page", [&] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
+    [&] {
+      seen << w->windowTitle();
+      click(child(w, "backButton"));
+    });
+  script.step(
+    "Start, existing drawings", [&] { return (w = wizardOn("Start")) != nullptr; },
+    [&] {
+      click(child(w, "existingDrawings"));
+      click(child(w, "nextButton"));
+    });
+  QString work;
+  script.step(
+    "Details made the work file",
+    [&] {
+      w = wizardOn("Drawing Sheet Set Details");
+      if (!w)
+        return false;
+      work = QDir(child<QLineEdit>(w, "sheetSetLocation")->toolTip())
+               .filePath(child<QLineEdit>(w, "sheetSetName")->text() + QStringLiteral(".dst"));
+      return QFileInfo::exists(work);
+    },
+    [&] {
+      seen << "lock beside the work file=" +
+                QString::number(QFileInfo::exists(work.left(work.size() - 3) + QStringLiteral("dbl")));
+      keys(w, {"Escape"});
+    });
+  answer(script, messages, "Escape asks", QMessageBox::No);
+  script.step(
+    "kept", [&] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
+    [&] { click(child(w, "cancelButton")); });
+  answer(script, messages, "Cancel asks", QMessageBox::Yes);
+  script.step(
+    "gone", [&] { return exposedModal() == nullptr; }, [] {});
+  script.start();
+  const bool finished = processUntil([&] { return script.done() && quiet(program.activeDocument()); });
+  ASSERT_TRUE(finished) << "waiting for " << script.waitingFor().toStdString() << "\n"
+                        << seen.join('\n').toStdString() << "\n"
+                        << messages.join('\n').toStdString();
+  EXPECT_EQ(
+    seen, (QStringList{
+            kWizard + "Drawing Sheet Set Template (Step 2 of 4)", "path=" + QDir::toNativeSeparators(office),
+            kWizard + "Drawing Sheet Set Details (Step 3 of 4)", kWizard + "Finalize (Step 4 of 4)",
+            kWizard + "Drawing Sheet Set Template (Step 2 of 4)", "lock beside the work file=1"}));
+  EXPECT_EQ(messages, (QStringList{"Cannot find the specified drawing sheet set data (DST) file.",
+                                   "Do you want to quit the Create Drawing Sheet Set wizard?",
+                                   "Do you want to quit the Create Drawing Sheet Set wizard?"}));
+  EXPECT_EQ(shapeOfFile(copy), "Copy:Arch{Details{}},Mech{}");
+  EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/Copy.dbl")));
+  QFile example(office);
+  ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+  EXPECT_EQ(example.readAll(), exampleBytes) << "the example is never written";
+  EXPECT_FALSE(work.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(work));
+  EXPECT_FALSE(QFileInfo::exists(work.left(work.size() - 3) + QStringLiteral("dbl")));
+  EXPECT_TRUE(QDir(examples).entryList({QStringLiteral("*~*"), QStringLiteral("SsmExample*")}).isEmpty());
+}
+} // namespace
