@@ -721,3 +721,41 @@ TEST_F(SheetGroupWizardTest, TheFlowFollowsTheStartPageEachTimeItIsLeft)
   });
 }
 } // namespace
+
+namespace
+{
+// A save that fails at Finish keeps the wizard on its last page, says so, and loses nothing:
+// Finish again, once the file can be written, completes.
+TEST_F(SheetGroupWizardTest, AFailedSaveAtFinishKeepsTheWizardOpen)
+{
+  CVyDlgSheetGroupManager wizard;
+  EXPECT_EQ(
+    runDialog(wizard,
+              [&] {
+                dynamic_cast<CVyCreationPage*>(wizard.page(0))->existingDrawingsButton()->setChecked(true);
+                wizard.OnNext();
+                auto* details = dynamic_cast<CVySheetGroupDetailsPage*>(wizard.page(2));
+                details->showLocation(QDir::toNativeSeparators(path("")));
+                details->nameBox()->setText(QStringLiteral("Kept"));
+                wizard.OnNext(); // details -> choose sheets
+                wizard.OnNext(); // -> finalize
+                ASSERT_EQ(wizard.currentPageIndex(), 4);
+                shownMessages().clear();
+                const OdSmFaultHook previous = odSmSetFaultHook(
+                  [](const char* operation, const OdString&) { return QLatin1String(operation) == "save"; });
+                wizard.OnNext();
+                odSmSetFaultHook(previous);
+                EXPECT_FALSE(wizard.isFinished());
+                EXPECT_EQ(wizard.currentPageIndex(), 4);
+                ASSERT_EQ(shownMessages().size(), 1);
+                EXPECT_TRUE(shownMessages().first().contains(QStringLiteral("Kept.dst")));
+                EXPECT_TRUE(FakePalette::s_last->opened.isEmpty());
+                wizard.OnNext();
+                EXPECT_TRUE(wizard.isFinished());
+              }),
+    1);
+  EXPECT_EQ(shapeOfFile(path("Kept.dst")), "Kept:");
+  EXPECT_FALSE(QFileInfo::exists(path("Kept.dbl")));
+  EXPECT_EQ(FakePalette::s_last->opened, QStringList{QDir::toNativeSeparators(path("Kept.dst"))});
+}
+} // namespace

@@ -11,7 +11,9 @@
 // neither the ".dst" nor its ".dbl".
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -117,9 +119,18 @@ public:
   }
   void start()
   {
+    m_clock.start();
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
-      if (m_busy || m_next >= m_steps.size() || !m_steps[m_next].ready())
+      if (m_busy || m_next >= m_steps.size())
         return;
+      if (!m_steps[m_next].ready()) {
+        // A step that never comes closes what is open, so the test ends and says what it missed.
+        if (m_clock.elapsed() > 45000)
+          if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->hide();
+        return;
+      }
+      m_clock.restart();
       Step& s = m_steps[m_next++];
       m_busy = true;
       s.act();
@@ -141,6 +152,7 @@ private:
   size_t m_next = 0;
   bool m_busy = false;
   QTimer m_timer;
+  QElapsedTimer m_clock;
 };
 
 QWidget* exposedModal()
@@ -174,6 +186,14 @@ void click(QWidget* widget)
   if (!widget)
     return;
   const QPoint global = widget->mapToGlobal(widget->rect().center());
+  xdotool({"mousemove", "--sync", n(global.x()), n(global.y()), "click", "1"});
+}
+// A radio button or check box is hit on its indicator, not in the empty width beside its text.
+void tick(QWidget* box)
+{
+  if (!box)
+    return;
+  const QPoint global = box->mapToGlobal(QPoint(8, box->height() / 2));
   xdotool({"mousemove", "--sync", n(global.x()), n(global.y()), "click", "1"});
 }
 void keys(QWidget* window, const QStringList& names)
@@ -293,7 +313,7 @@ TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
       [&] {
         seen << w->windowTitle();
         seen << QStringLiteral("back hidden=%1").arg(child(w, "backButton")->isHidden());
-        click(child(w, "existingDrawings"));
+        tick(child(w, "existingDrawings"));
         click(child(w, "nextButton"));
       });
     script.step(
@@ -336,8 +356,8 @@ TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
         return options && options->windowTitle() == QLatin1String("Import Options");
       },
       [&] {
-        click(child(options, "createSubsets"));
-        click(child(options, "ignoreTopFolder"));
+        tick(child(options, "createSubsets"));
+        tick(child(options, "ignoreTopFolder"));
         click(child(options, "okButton"));
       });
     script.step(
@@ -450,7 +470,7 @@ TEST_F(SheetSetWizardScreenTest, FromAnExampleByThePaletteButtonThenRefusedAndCa
   script.step(
     "Start", [&] { return (w = wizardOn("Start")) != nullptr; },
     [&] {
-      click(child(w, "exampleSheetSet"));
+      tick(child(w, "exampleSheetSet"));
       click(child(w, "nextButton"));
     });
   script.step(
@@ -481,13 +501,13 @@ TEST_F(SheetSetWizardScreenTest, FromAnExampleByThePaletteButtonThenRefusedAndCa
   script.step(
     "Start again", [&] { return (w = wizardOn("Start")) != nullptr; },
     [&] {
-      click(child(w, "exampleSheetSet"));
+      tick(child(w, "exampleSheetSet"));
       click(child(w, "nextButton"));
     });
   script.step(
     "browse", [&] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
     [&] {
-      click(child(w, "exampleBrowseRadio"));
+      tick(child(w, "exampleBrowseRadio"));
       click(child(w, "exampleBrowse"));
     });
   QWidget* chooser = nullptr;
@@ -525,7 +545,7 @@ TEST_F(SheetSetWizardScreenTest, FromAnExampleByThePaletteButtonThenRefusedAndCa
   script.step(
     "Start, existing drawings", [&] { return (w = wizardOn("Start")) != nullptr; },
     [&] {
-      click(child(w, "existingDrawings"));
+      tick(child(w, "existingDrawings"));
       click(child(w, "nextButton"));
     });
   QString work;
