@@ -759,3 +759,35 @@ TEST_F(SheetGroupWizardTest, AFailedSaveAtFinishKeepsTheWizardOpen)
   EXPECT_EQ(FakePalette::s_last->opened, QStringList{QDir::toNativeSeparators(path("Kept.dst"))});
 }
 } // namespace
+
+namespace
+{
+// "Remove" on a layout leaves its drawing and the other layouts; on the chosen folder it frees the
+// folder to be added again, all checked.
+TEST_F(SheetGroupWizardTest, RemovedItemsAreNotImported)
+{
+  makeDrawing(path("root/a.dxf"), {QStringLiteral("Layout1"), QStringLiteral("Layout2")});
+  CVySSMPageCommonInfo info;
+  info.flowTypeIndex = 1;
+  info.workFilePath = CVyString(path("Removed.dst"));
+  info.setSSFile(CVyString());
+  CVyChooseLayoutPage page(&info, nullptr);
+  ASSERT_TRUE(page.addFolder(path("root")));
+  CVyUITreeItem* folder = page.tree()->model()->getRootLevelItem()->child(0);
+  ASSERT_NE(folder, nullptr);
+  CVyUITreeItem* drawing = folder->child(0);
+  ASSERT_NE(drawing, nullptr);
+  page.setMenuItem(drawing->child(1)); // Layout2
+  page.onRemove();
+  page.commitPage(CVyTemplatePages::Next);
+  EXPECT_EQ(shapeOf(info.workDatabase->getSheetSet().get()), "#1 Layout1");
+  page.setMenuItem(folder);
+  page.onRemove();
+  EXPECT_TRUE(page.importOptions().folders.isEmpty());
+  ASSERT_TRUE(page.addFolder(path("root")));
+  page.initPage();
+  page.commitPage(CVyTemplatePages::Next);
+  EXPECT_EQ(shapeOf(info.workDatabase->getSheetSet().get()), "#1 Layout1,#2 Layout2");
+  info.discardWorkDatabase();
+}
+} // namespace
