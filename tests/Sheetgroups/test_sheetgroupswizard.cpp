@@ -157,10 +157,6 @@ protected:
     QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("HOME", path("home").toUtf8());
     qputenv("XDG_RUNTIME_DIR", path("runtime").toUtf8());
-    CSheetgroupsHelper::RetryPolicy policy;
-    policy.attempts = 1;
-    policy.pause = [](int) {};
-    CSheetgroupsHelper::setRetryPolicy(policy);
     CVyPaletteSheetGroup::SetMaker([] { return new FakePalette(); });
     m_palette = static_cast<FakePalette*>(CVySheetGroupController::Get()->GetWidget());
     CVyScriptedAnswers::Clear();
@@ -173,7 +169,6 @@ protected:
     CVySheetGroupFileWatcher::Destroy();
     CVySheetGroupController::Destroy();
     CVyPaletteSheetGroup::SetMaker({});
-    CSheetgroupsHelper::setRetryPolicy(CSheetgroupsHelper::RetryPolicy());
     CSheetgroupsHelper::getSheetSetMgr()->closeAll();
     qputenv("HOME", m_home);
     qputenv("XDG_RUNTIME_DIR", m_runtime);
