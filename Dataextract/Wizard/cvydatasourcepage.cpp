@@ -311,7 +311,8 @@ void CVyDataSourcePage::checkIfFolderContainsExistingFile(const CVyFolderSetting
 {
   QDir dir(folder.folderPath.toQString());
   const QStringList filter{folder.wildcard.isEmpty() ? QStringLiteral("*.dxf") : folder.wildcard.toQString()};
-  for (const QFileInfo& info : dir.entryInfoList(filter, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+  for (const QFileInfo& info :
+       dir.entryInfoList(filter, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted)) {
     const CVyString path(QDir::toNativeSeparators(info.absoluteFilePath()));
     auto found = std::find(m_settings->drawingFiles.begin(), m_settings->drawingFiles.end(), path);
     if (found == m_settings->drawingFiles.end())
@@ -419,11 +420,12 @@ void CVyDataSourcePage::removeItem(CVyUITreeItem* item)
   const bool drawing = item->isDrawing();
   if (!m_editing) {
     const QString what = drawing ? tr("drawing") : tr("folder");
-    const QString title = drawing ? tr("Data Extraction - Remove Drawing") : tr("Data Extraction - Remove Folder");
-    if (CVyMessageBox::warning(wizardWindow(), title,
-                               tr("Do you want to remove the %1, %2, from the extraction?")
-                                 .arg(what, path.toQString()),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+    const QString title =
+      drawing ? tr("Data Extraction - Remove Drawing") : tr("Data Extraction - Remove Folder");
+    if (CVyMessageBox::warning(
+          wizardWindow(), title,
+          tr("Do you want to remove the %1, %2, from the extraction?").arg(what, path.toQString()),
+          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
       return;
   }
   m_pTree->removeItem(path, drawing);
@@ -533,13 +535,15 @@ void CVyDataSourcePage::rebuildFolder(CVyFolderSettings& folder)
   CVyUITreeItem* node = m_pTree->createFolder(folder.folderPath, folder.useWildcard, folder.wildcard);
   if (!node)
     return;
-  const CVyString pattern = folder.useWildcard && !folder.wildcard.isEmpty() ? folder.wildcard : CVyString(L"*.dxf");
+  const CVyString pattern =
+    folder.useWildcard && !folder.wildcard.isEmpty() ? folder.wildcard : CVyString(L"*.dxf");
   std::vector<CVyString> found;
   CDataextractHelper::iterateFiles(folder.folderPath, folder.includeSubfolders, {pattern}, found);
   const bool exists = QFileInfo(folder.folderPath.toQString()).isDir();
   for (const CVyStorage& drawing : folder.drawings) {
     const CVyString full =
-      exists ? CVyString(folder.folderPath.toQString() + QDir::separator() + drawing.name.toQString()) : CVyString();
+      exists ? CVyString(folder.folderPath.toQString() + QDir::separator() + drawing.name.toQString())
+             : CVyString();
     if (!full.isEmpty() && full.toQString().compare(m_currentPath.toQString(), Qt::CaseInsensitive) == 0)
       m_pIncludeCurrent->setChecked(false);
     auto at = std::find(found.begin(), found.end(), full);
@@ -551,7 +555,8 @@ void CVyDataSourcePage::rebuildFolder(CVyFolderSettings& folder)
   }
   if (folder.autoInclude)
     for (const CVyString& path : found)
-      m_pTree->addFile(CVyString(relativeName(folder.folderPath, path)), false, true, true, node, folder.folderPath);
+      m_pTree->addFile(CVyString(relativeName(folder.folderPath, path)), false, true, true, node,
+                       folder.folderPath);
   if (folder.showExpanded)
     explandTreeItem(folder);
   if (found.empty() || folder.pageFlag)
@@ -563,7 +568,8 @@ void CVyDataSourcePage::rebuildFolder(CVyFolderSettings& folder)
   {
     CVyDlgNewFilesFound dialog(this, paths);
     if (auto* window = qobject_cast<QWidget*>(dialog.getHandle()))
-      window->setParent(nullptr, Qt::WindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+      window->setParent(nullptr,
+                        Qt::WindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
     result = dialog.exec();
   }
   for (const auto& choice : m_newDrawings)
@@ -616,6 +622,6 @@ bool CVyDataSourcePage::validatePage(NavigateButton button)
       m_settings->selectedHandles.push_back(CVyString(object->handle().ascii()));
     }
   // The page has put every drawing to use into the record: the folders are not scanned again.
-  return CDataextractHelper::fillDatabase(m_settings.get(), true,
-                                          button == Next ? m_pDialog ? m_pDialog->getHandle() : nullptr : nullptr);
+  return CDataextractHelper::fillDatabase(
+    m_settings.get(), true, button == Next ? m_pDialog ? m_pDialog->getHandle() : nullptr : nullptr);
 }

@@ -117,8 +117,10 @@ void CVyDlgAddFolderOptions::createLayouts()
   auto* row = new CVyUIHorizontalLayout;
   row->addView(new CVyUILabel, 1);
   m_pOk = new CVyUIPushButton;
+  m_pOk->setObjectName(QStringLiteral("ok"));
   m_pOk->setText(QStringLiteral("&OK"));
   m_pCancel = new CVyUIPushButton;
+  m_pCancel->setObjectName(QStringLiteral("cancel"));
   m_pCancel->setText(tr("&Cancel"));
   m_pHelp = new CVyUIPushButton;
   m_pHelp->setText(tr("&Help"));

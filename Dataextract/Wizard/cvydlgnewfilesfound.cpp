@@ -43,8 +43,7 @@ void CVyNewFilesFoundTableView::initNewFilesTableView(const QStringList& paths)
   m_pModel->addColumns({QString(), trTable("Drawing Name"), trTable("Folder")});
   for (const QString& path : paths) {
     const QFileInfo info(path);
-    auto* item = new CVyUITableItem(
-      {info.fileName(), QDir::toNativeSeparators(info.absolutePath())});
+    auto* item = new CVyUITableItem({info.fileName(), QDir::toNativeSeparators(info.absolutePath())});
     item->setCheckState(Qt::Unchecked);
     m_pModel->addFileItem(item);
     frontend()->setRowHeight(m_pModel->rowCount() - 1, 20);
@@ -133,14 +132,17 @@ void CVyDlgNewFilesFound::createLayouts()
   m_pTable->initNewFilesTableView(m_files);
   m_pTable->setTableProperty();
   inner->addView(m_pTable, 1);
-  label(tr("Note: Drawings not added now can be added later by checking them on the Define Data Source Page"));
+  label(
+    tr("Note: Drawings not added now can be added later by checking them on the Define Data Source Page"));
   outer->addView(inner, 1);
 
   auto* row = new CVyUIHorizontalLayout;
   row->addView(new CVyUILabel, 1);
   m_pOk = new CVyUIPushButton;
+  m_pOk->setObjectName(QStringLiteral("ok"));
   m_pOk->setText(QStringLiteral("&OK"));
   m_pCancel = new CVyUIPushButton;
+  m_pCancel->setObjectName(QStringLiteral("cancel"));
   m_pCancel->setText(tr("&Cancel"));
   int width = 0;
   if (auto* cancel = qobject_cast<QPushButton*>(m_pCancel->getHandle()))

@@ -45,7 +45,8 @@ public:
 
 // "New Drawings Found": which drawings that appeared in a source folder join the extraction.
 // However it closes, it leaves the check states with the page; only OK makes them count.
-class DATAEXTRACT_EXPORT CVyDlgNewFilesFound : public VyUIKit::CVyUIDialog, public VyUIKit::IVyUIDialogFrontend
+class DATAEXTRACT_EXPORT CVyDlgNewFilesFound : public VyUIKit::CVyUIDialog,
+                                               public VyUIKit::IVyUIDialogFrontend
 {
 public:
   CVyDlgNewFilesFound(CVyDataSourcePage* page, const QStringList& files);

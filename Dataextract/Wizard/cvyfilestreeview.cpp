@@ -97,7 +97,8 @@ void CVyFilesTreeView::addFolder(const CVyString& folder, bool subfolders, bool,
   m_childUpdated.Emit();
 }
 
-CVyUITreeItem* CVyFilesTreeView::createFolder(const CVyString& folder, bool usePattern, const CVyString& pattern)
+CVyUITreeItem* CVyFilesTreeView::createFolder(const CVyString& folder, bool usePattern,
+                                              const CVyString& pattern)
 {
   if (!m_pModel)
     return nullptr;
@@ -150,8 +151,9 @@ void CVyFilesTreeView::addFilesFromFolder(const CVyString& folder, const CVyStri
     // A link may lead back to an outer folder; linked folders are not followed.
     if (info.isSymLink())
       continue;
-    addFilesFromFolder(CVyString(info.absoluteFilePath()), CVyString(joined(prefix.toQString(), info.fileName())),
-                       true, pattern, node, depth + 1);
+    addFilesFromFolder(CVyString(info.absoluteFilePath()),
+                       CVyString(joined(prefix.toQString(), info.fileName())), true, pattern, node,
+                       depth + 1);
   }
 }
 

@@ -35,7 +35,8 @@ bool hasAttributes(OdRxObject* object)
 
 CVyObjectTableProxyModel::CVyObjectTableProxyModel(QObject* parent) : CVyUISortProxyModel(parent) {}
 
-void CVyObjectTableProxyModel::setFilters(bool allTypes, bool withAttributesOnly, bool blocksOnly, bool inUseOnly)
+void CVyObjectTableProxyModel::setFilters(bool allTypes, bool withAttributesOnly, bool blocksOnly,
+                                          bool inUseOnly)
 {
   m_allTypes = allTypes;
   m_withAttributesOnly = withAttributesOnly;
@@ -95,7 +96,10 @@ CVyObjectTableView::~CVyObjectTableView()
   delete m_pModel;
 }
 
-CVySelectionPage* CVyObjectTableView::page() const { return dynamic_cast<CVySelectionPage*>(m_pParentLayout); }
+CVySelectionPage* CVyObjectTableView::page() const
+{
+  return dynamic_cast<CVySelectionPage*>(m_pParentLayout);
+}
 
 void CVyObjectTableView::setTableProperty(int column, int order)
 {
@@ -119,8 +123,8 @@ void CVyObjectTableView::setTableProperty(int column, int order)
   m_pModel->setHeaderView(header);
 }
 
-void CVyObjectTableView::addRow(OdRxObject* object, const std::map<CVyString, CVyStorage>& stored, bool checked,
-                                bool keepObject)
+void CVyObjectTableView::addRow(OdRxObject* object, const std::map<CVyString, CVyStorage>& stored,
+                                bool checked, bool keepObject)
 {
   CVyPropertyBasePtr pe = CVyPropertyBase::GetPropertyPE(object);
   if (pe.isNull())

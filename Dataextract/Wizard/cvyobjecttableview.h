@@ -67,7 +67,8 @@ public:
   bool anyShownChecked() const;
 
 private:
-  void addRow(OdRxObject* object, const std::map<CVyString, CVyStorage>& stored, bool checked, bool keepObject);
+  void addRow(OdRxObject* object, const std::map<CVyString, CVyStorage>& stored, bool checked,
+              bool keepObject);
   CVySelectionPage* page() const;
 
   VyUIKit::CVyUIVerticalLayout* m_pParentLayout;

@@ -207,7 +207,8 @@ void CVySelectionPage::initPage()
   m_classInstances.clear();
   if (m_settings->displayAllTypes)
     if (OdRxDictionaryPtr classes = odrxClassDictionary())
-      for (OdRxDictionaryIteratorPtr it = classes->newIterator(OdRx::kDictCollated); !it->done(); it->next()) {
+      for (OdRxDictionaryIteratorPtr it = classes->newIterator(OdRx::kDictCollated); !it->done();
+           it->next()) {
         OdRxClass* type = OdRxClass::cast(it->object()).get();
         if (!type || !type->isDerivedFrom(OdDbEntity::desc()) || !type->constructor())
           continue;
