@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QRegularExpression>
 
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
@@ -127,9 +128,14 @@ void CVyObjectTableView::addRow(OdRxObject* object, const std::map<CVyString, CV
                                 bool checked, bool keepObject)
 {
   CVyPropertyBasePtr pe = CVyPropertyBase::GetPropertyPE(object);
-  if (pe.isNull())
-    return;
-  CVyString name = pe->GetClassName(object);
+  CVyString name;
+  if (!pe.isNull())
+    name = pe->GetClassName(object);
+  else if (object->isKindOf(OdDbEntity::desc()))
+    // An entity class that the property framework gives no extension of its own is still a kind
+    // the drawing holds: named as its class, without the library's prefix.
+    name = CVyString(
+      QString(CVyString(object->isA()->name()).toQString()).remove(QRegularExpression("^(OdDb|AcDb)")));
   if (name.isEmpty())
     return;
   if (const OdDbObject* dbObject = OdDbObject::cast(object).get())

@@ -437,3 +437,41 @@ TEST_F(DataextractSource, TheObjectTableDisplayOptionsOnlyHideRows)
   EXPECT_TRUE(page.table()->anyShownChecked());
   pe.DetachFrom(OdDbEntity::desc());
 }
+
+TEST_F(DataextractSource, LeavingThePageStoresThePickedHandlesAndCollectsTheCurrentDrawing)
+{
+  CVyDatabaseImplPtr current = newDrawing();
+  openDocument(current.get());
+  OdDbObjectId ids[2];
+  for (OdDbObjectId& id : ids) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 0, 0));
+    OdDbBlockTableRecordPtr space = current->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    id = space->appendOdDbEntity(line);
+  }
+  CVyDlgDataExtraction wizard;
+  CVyDataSourcePage page(&wizard);
+  page.onInitialised();
+  EXPECT_TRUE(page.validatePage(CVyTemplatePages::Next));
+  EXPECT_EQ(page.settings()->collectedObjects.size(), 2u);
+
+  // The pick: only the picked entities, kept by handle.
+  page.entitiesButton()->clicked().Emit();
+  OdDbObjectIdArray picked;
+  picked.push_back(ids[1]);
+  wizard.setIds(picked);
+  EXPECT_TRUE(page.validatePage(CVyTemplatePages::Next));
+  EXPECT_FALSE(page.settings()->useDrawings);
+  ASSERT_EQ(page.settings()->selectedHandles.size(), 1u);
+  EXPECT_EQ(page.settings()->selectedHandles.front().toQString(),
+            CVyString(ids[1].getHandle().ascii()).toQString());
+  EXPECT_EQ(page.settings()->collectedObjects.size(), 1u);
+
+  // Shown again after the wizard came back: the handles give the ids again.
+  CVyDlgDataExtraction again;
+  CVyDataSourcePage second(&again);
+  *second.settings() = *page.settings();
+  second.onInitialised();
+  ASSERT_EQ(again.ids().size(), 1u);
+  EXPECT_EQ(again.ids()[0], ids[1]);
+}
