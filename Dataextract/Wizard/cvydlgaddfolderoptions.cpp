@@ -177,7 +177,7 @@ void CVyDlgAddFolderOptions::OnOk()
   const QString folder = m_pFolder->text().trimmed();
   // A folder that is not there would be scanned as whatever an empty or stale path names.
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-    CVyMessageBox::warning(qobject_cast<QWidget*>(getHandle()), tr("Add Folder Options"),
+    CVyMessageBox::warning(qobject_cast<QWidget*>(getHandle()), tr("Data Extraction - Folder"),
                            folder.isEmpty() ? tr("Specify a folder.")
                                             : tr("The folder %1 does not exist.").arg(folder));
     return;
