@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
@@ -474,4 +475,24 @@ TEST_F(DataextractSource, LeavingThePageStoresThePickedHandlesAndCollectsTheCurr
   second.onInitialised();
   ASSERT_EQ(again.ids().size(), 1u);
   EXPECT_EQ(again.ids()[0], ids[1]);
+}
+
+TEST_F(DataextractSource, TheEntitiesChoiceHidesTheDrawingsAndThePickEndsTheWizardWithTwo)
+{
+  CVyDlgDataExtraction wizard;
+  CVyDataSourcePage page(&wizard);
+  page.onInitialised();
+  addFolder(page, root, false, QString());
+  EXPECT_FALSE(page.pickButton()->isEnabled());
+  page.entitiesButton()->clicked().Emit();
+  EXPECT_TRUE(page.pickButton()->isEnabled());
+  EXPECT_FALSE(page.addFolderButton()->isEnabled());
+  EXPECT_FALSE(page.addFileButton()->isEnabled());
+  QTreeView* view = page.tree()->frontend();
+  EXPECT_TRUE(view->isRowHidden(0, QModelIndex()));
+  page.pickButton()->clicked().Emit(true);
+  EXPECT_EQ(wizard.result(), 2);
+  page.drawingsButton()->clicked().Emit();
+  EXPECT_FALSE(view->isRowHidden(0, QModelIndex()));
+  EXPECT_FALSE(page.pickButton()->isEnabled());
 }

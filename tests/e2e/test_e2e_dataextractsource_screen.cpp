@@ -3,7 +3,8 @@
 // subfolders and the pattern "*.dxf" lists its drawings checked (one two levels down by its
 // relative path), a drawing of other units asks "Drawing Unit Mismatch" on Next and "No" keeps
 // the page, and the settings file that Finish writes holds the folder, its drawings and the kind
-// that Select Entities listed.
+// that Select Entities listed. An extraction whose folder takes new drawings automatically, edited
+// after a batch run saved a drawing into that folder, shows "New Drawings Found" once.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,7 +43,8 @@ protected:
                  {QStringLiteral("search"), QStringLiteral("--name"),
                   QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
     search.waitForFinished(5000);
-    return QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), QString::SkipEmptyParts);
+    return QString::fromUtf8(search.readAllStandardOutput())
+      .split(QLatin1Char('\n'), QString::SkipEmptyParts);
   }
   static int windowsTitled(const QString& title) { return windowsNamed(title).size(); }
 
@@ -99,7 +101,8 @@ TEST_F(DataextractSourceScreenTest, AddFolderListsItsDrawingsAndTheUnitQuestionK
 
   const QString det = file(QStringLiteral("folder.det"));
   typeLine(QStringLiteral("EXTRACTDATA"));
-  ASSERT_TRUE(waitForWindow(QStringLiteral("Data Extraction - Begin (Step 1 of 8)"))) << errors().toStdString();
+  ASSERT_TRUE(waitForWindow(QStringLiteral("Data Extraction - Begin (Step 1 of 8)")))
+    << errors().toStdString();
   m_program.waitForFinished(1500);
   key("alt+n");
   ASSERT_TRUE(waitForWindow(QStringLiteral("Save Data Extraction As"))) << errors().toStdString();
@@ -187,7 +190,8 @@ TEST_F(DataextractSourceScreenTest, AddFolderListsItsDrawingsAndTheUnitQuestionK
   ASSERT_FALSE(written.isEmpty()) << errors().toStdString();
 
   // The folder as chosen, every drawing checked by its path relative to the folder.
-  EXPECT_TRUE(written.contains(QStringLiteral("<folder_path>%1</folder_path>").arg(QDir::toNativeSeparators(site))))
+  EXPECT_TRUE(
+    written.contains(QStringLiteral("<folder_path>%1</folder_path>").arg(QDir::toNativeSeparators(site))))
     << written.toStdString();
   EXPECT_TRUE(written.contains(QStringLiteral("<include_subfolder>1</include_subfolder>")));
   EXPECT_TRUE(written.contains(QStringLiteral("<utilize_wildcard>1</utilize_wildcard>")));
@@ -195,7 +199,122 @@ TEST_F(DataextractSourceScreenTest, AddFolderListsItsDrawingsAndTheUnitQuestionK
   for (const char* name : {"a.dxf", "B.DXF", "sub1/sub2/x.dxf"})
     EXPECT_TRUE(written.contains(
       QStringLiteral("<file_name>%1</file_name>\n          <value>1</value>").arg(QLatin1String(name))))
-      << name << "\n" << written.toStdString();
+      << name << "\n"
+      << written.toStdString();
   EXPECT_FALSE(written.contains(QStringLiteral("notes.txt")));
   EXPECT_TRUE(written.contains(QStringLiteral("<object_name>Line</object_name>")));
+}
+
+TEST_F(DataextractSourceScreenTest, ADrawingSavedIntoAListedFolderIsOfferedOnce)
+{
+  if (!screenReady())
+    return;
+  const QString watch = file(QStringLiteral("watch"));
+  drawing(watch + "/old.dxf", 4);
+  const QString det = file(QStringLiteral("watch.det"));
+  write(
+    QStringLiteral("watch.det"),
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Data_Extraction_Settings>\n"
+                   "  <data_source>\n    <drawings_radio_button>1</drawings_radio_button>\n"
+                   "    <include_current_drawing>0</include_current_drawing>\n    <folders>\n"
+                   "      <folder>\n        <folder_path>%1</folder_path>\n"
+                   "        <auto_include_new_dwg>1</auto_include_new_dwg>\n"
+                   "        <include_subfolder>1</include_subfolder>\n"
+                   "        <utilize_wildcard>0</utilize_wildcard>\n        <wild-card></wild-card>\n"
+                   "        <file>\n          <file_name>old.dxf</file_name>\n          <value>1</value>\n"
+                   "        </file>\n      </folder>\n    </folders>\n  </data_source>\n"
+                   "</Data_Extraction_Settings>\n")
+      .arg(watch)
+      .toUtf8());
+
+  // A batch run saves a new drawing into the folder.
+  write(QStringLiteral("save.scr"), QStringLiteral("_LINE\n0,0\n3,0\n\n_SAVEAS\nDXF\n2018\n%1\n_EXIT\n")
+                                      .arg(watch + QStringLiteral("/new.dxf"))
+                                      .toUtf8());
+  RunOptions options;
+  options.timeoutMs = 60000;
+  const RunResult saved =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("save.scr")}, options);
+  ASSERT_FALSE(saved.timedOut);
+  ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(watch + "/new.dxf")) << saved.out.toStdString();
+
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
+  m_program.waitForFinished(2000);
+  typeLine(QStringLiteral("EXTRACTDATA"));
+  const QString begin = QStringLiteral("Data Extraction - Begin (Step 1 of 8)");
+  ASSERT_TRUE(waitForWindow(begin)) << errors().toStdString();
+  m_program.waitForFinished(1500);
+  // "Edit an existing data extraction", its "..." and the file's path typed in the request.
+  key("alt+e");
+  key("Tab");
+  key("Tab");
+  key("space");
+  ASSERT_TRUE(waitForWindow(QStringLiteral("Select Existing Data Extraction File")))
+    << errors().toStdString();
+  m_program.waitForFinished(800);
+  xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+  xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), det});
+  key("Return");
+  m_program.waitForFinished(500);
+  focus(begin);
+  xscreen::grab(m_shots, QStringLiteral("source-edit-existing"));
+  key("alt+n");
+
+  const QString found = QStringLiteral("New Drawings Found");
+  if (!waitForWindow(found)) {
+    xscreen::grab(m_shots, QStringLiteral("source-no-new-drawings"));
+    FAIL() << errors().toStdString();
+  }
+  m_program.waitForFinished(800);
+  xscreen::grab(m_shots, QStringLiteral("source-new-drawings-found"));
+  focus(found);
+  key("alt+o");
+  m_program.waitForFinished(800);
+  EXPECT_EQ(windowsTitled(found), 0);
+  const QString source = QStringLiteral("Data Extraction - Define Data Source (Step 2 of 8)");
+  ASSERT_TRUE(waitForWindow(source)) << errors().toStdString();
+  focus(source);
+  xscreen::grab(m_shots, QStringLiteral("source-new-drawing-listed"));
+
+  // Next and Back: the page is shown again, and does not ask again.
+  key("alt+n");
+  if (waitForWindow(QStringLiteral("Drawing Unit Mismatch"), 3000))
+    key("alt+y");
+  ASSERT_TRUE(waitForWindow(QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)")))
+    << errors().toStdString();
+  focus(QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)"));
+  key("alt+b");
+  ASSERT_TRUE(waitForWindow(source)) << errors().toStdString();
+  m_program.waitForFinished(1500);
+  EXPECT_EQ(windowsTitled(found), 0);
+
+  // Finish writes the extraction back with the new drawing, checked. An edited extraction lists
+  // a kind it did not know unchecked: the line's box is clicked.
+  focus(source);
+  key("alt+n");
+  if (waitForWindow(QStringLiteral("Drawing Unit Mismatch"), 3000))
+    key("alt+y");
+  const QString entities = QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)");
+  ASSERT_TRUE(waitForWindow(entities)) << errors().toStdString();
+  const QStringList wizard = windowsNamed(entities);
+  ASSERT_FALSE(wizard.isEmpty());
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), wizard.front(), QStringLiteral("25"),
+           QStringLiteral("80"), QStringLiteral("click"), QStringLiteral("1")});
+  m_program.waitForFinished(500);
+  xscreen::grab(m_shots, QStringLiteral("source-line-checked"));
+  for (int step = 4; step <= 8; ++step)
+    key("alt+n");
+  if (!waitForWindow(QStringLiteral("Data Extraction - Finish (Step 8 of 8)"))) {
+    xscreen::grab(m_shots, QStringLiteral("source-watch-not-finished"));
+    FAIL() << errors().toStdString();
+  }
+  key("alt+f");
+  m_program.waitForFinished(2000);
+  const QString written = QString::fromUtf8(readFile(det));
+  for (const char* name : {"old.dxf", "new.dxf"})
+    EXPECT_TRUE(written.contains(
+      QStringLiteral("<file_name>%1</file_name>\n          <value>1</value>").arg(QLatin1String(name))))
+      << name << "\n"
+      << written.toStdString();
 }
