@@ -115,8 +115,8 @@ CVyDataSourcePage::CVyDataSourcePage(CVyDlgDataExtraction* dialog)
 
 CVyDataSourcePage::~CVyDataSourcePage()
 {
-  if (m_pMainLayout && m_pTree)
-    m_pMainLayout->removeView(m_pTree);
+  if (auto* row = m_pTree ? dynamic_cast<CVyUIHorizontalLayout*>(m_pTree->parent()) : nullptr)
+    row->removeView(m_pTree);
   delete m_pTree;
   m_pTree = nullptr;
 }
