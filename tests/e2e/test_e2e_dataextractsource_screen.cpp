@@ -2,8 +2,8 @@
 // key presses and clicks: Add Folder Options refuses an empty folder, a folder chosen with its
 // subfolders and the pattern "*.dxf" lists its drawings checked (one two levels down by its
 // relative path), a drawing of other units asks "Drawing Unit Mismatch" on Next and "No" keeps
-// the page, and the settings file that Finish writes holds the folder, its drawings and the kind
-// that Select Entities listed. An extraction whose folder takes new drawings automatically, edited
+// the page, Select Entities' display options only hide the lines, and the settings file that
+// Finish writes holds the folder, its drawings and the kind that Select Entities listed. An extraction whose folder takes new drawings automatically, edited
 // after a batch run saved a drawing into that folder, shows "New Drawings Found" once.
 #include <QDir>
 #include <QElapsedTimer>
@@ -173,8 +173,26 @@ TEST_F(DataextractSourceScreenTest, AddFolderListsItsDrawingsAndTheUnitQuestionK
   key("alt+y");
   ASSERT_TRUE(waitForWindow(QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)")))
     << errors().toStdString();
-  focus(QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)"));
+  const QString entities = QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)");
+  focus(entities);
   xscreen::grab(m_shots, QStringLiteral("source-select-entities"));
+
+  // All types off, then blocks only: the lines are hidden and Next does nothing; non-blocks only
+  // shows them again, checked as they were.
+  const QStringList wizard = windowsNamed(entities);
+  ASSERT_FALSE(wizard.isEmpty());
+  const auto click = [&](int x, int y) {
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), wizard.front(), QString::number(x),
+             QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    m_program.waitForFinished(500);
+  };
+  click(90, 283);
+  click(100, 309);
+  xscreen::grab(m_shots, QStringLiteral("source-blocks-only"));
+  key("alt+n");
+  EXPECT_EQ(windowsTitled(entities), 1);
+  click(100, 338);
+  xscreen::grab(m_shots, QStringLiteral("source-non-blocks-only"));
   for (int step = 4; step <= 8; ++step)
     key("alt+n");
   if (!waitForWindow(QStringLiteral("Data Extraction - Finish (Step 8 of 8)"))) {
@@ -202,7 +220,12 @@ TEST_F(DataextractSourceScreenTest, AddFolderListsItsDrawingsAndTheUnitQuestionK
       << name << "\n"
       << written.toStdString();
   EXPECT_FALSE(written.contains(QStringLiteral("notes.txt")));
-  EXPECT_TRUE(written.contains(QStringLiteral("<object_name>Line</object_name>")));
+  EXPECT_TRUE(written.contains(QStringLiteral("<disp_all_entity_types>0</disp_all_entity_types>")));
+  EXPECT_TRUE(written.contains(QStringLiteral("<disp_block_only>0</disp_block_only>")));
+  EXPECT_TRUE(written.contains(
+    QStringLiteral("<object_name>Line</object_name>\n        <display_name>Line</display_name>\n"
+                   "        <check_state>1</check_state>")))
+    << written.toStdString();
 }
 
 TEST_F(DataextractSourceScreenTest, ADrawingSavedIntoAListedFolderIsOfferedOnce)
