@@ -3,8 +3,9 @@
 // subfolders and the pattern "*.dxf" lists its drawings checked (one two levels down by its
 // relative path), a drawing of other units asks "Drawing Unit Mismatch" on Next and "No" keeps
 // the page, Select Entities' display options only hide the lines, and the settings file that
-// Finish writes holds the folder, its drawings and the kind that Select Entities listed. An extraction whose folder takes new drawings automatically, edited
-// after a batch run saved a drawing into that folder, shows "New Drawings Found" once.
+// Finish writes holds the folder, its drawings and the kind that Select Entities listed. An
+// extraction whose folder takes new drawings automatically, edited after a batch run saved a
+// drawing into that folder, shows "New Drawings Found" once.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
