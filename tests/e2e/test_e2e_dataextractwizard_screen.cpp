@@ -1,8 +1,8 @@
 // The extraction wizard on the main window of the running program, on an X server with real key
 // presses: opened from the Tools menu, the untouched Begin page closes on Escape at once; opened
 // by the typed EXTRACTDATA in a drawing with a line, Next asks for the settings file's name, the
-// data source's Settings... shows the extraction settings, the quit question's No keeps the wizard, and Finish on the
-// eighth page writes the file that was named and closes it.
+// data source's Settings... shows the extraction settings, the quit question's No keeps the
+// wizard, and Finish on the eighth page writes the file that was named and closes it.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
