@@ -9,7 +9,9 @@
 
 #include "Dataextract/Output/cdataextracthelper.h"
 #include "Dataextract/Wizard/cvycreationpage.h"
+#include "Dataextract/Wizard/cvydatasourcepage.h"
 #include "Dataextract/Wizard/cvyfinishpage.h"
+#include "Dataextract/Wizard/cvyselectionpage.h"
 #include "Dataextract/Wizard/cvytemplatepages.h"
 #include "Dataextract/Wizard/cvywizardpages.h"
 #include "cvyaccessors.h"

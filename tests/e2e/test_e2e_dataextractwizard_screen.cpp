@@ -1,8 +1,8 @@
 // The extraction wizard on the main window of the running program, on an X server with real key
 // presses: opened from the Tools menu, the untouched Begin page closes on Escape at once; opened
-// by the typed EXTRACTDATA, Next asks for the settings file's name, the data source's Settings...
-// shows the extraction settings, the quit question's No keeps the wizard, and Finish on the
-// eighth page writes the file that was named and closes it.
+// by the typed EXTRACTDATA in a drawing with a line, Next asks for the settings file's name, the
+// data source's Settings... shows the extraction settings, the quit question's No keeps the
+// wizard, and Finish on the eighth page writes the file that was named and closes it.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,6 +92,13 @@ TEST_F(DataextractWizardScreenTest, BeginEscapeQuitQuestionSaveRequestAndFinish)
   EXPECT_EQ(windowsTitled(begin), 0);
   EXPECT_EQ(windowsTitled(QStringLiteral("Data Extraction - Quit Wizard")), 0);
 
+  // A line to extract: Select Entities goes on only with a kind checked.
+  typeLine(QStringLiteral("LINE"));
+  typeLine(QStringLiteral("0,0"));
+  typeLine(QStringLiteral("10,0"));
+  typeLine(QString());
+  m_program.waitForFinished(800);
+
   // Next asks for the file's name; it is typed in the save request.
   const QString det = file(QStringLiteral("named.det"));
   typeLine(QStringLiteral("EXTRACTDATA"));
@@ -147,5 +154,5 @@ TEST_F(DataextractWizardScreenTest, BeginEscapeQuitQuestionSaveRequestAndFinish)
   m_program.waitForFinished(1000);
   EXPECT_EQ(windowsTitled(QStringLiteral("Data Extraction - Finish (Step 8 of 8)")), 0);
   const QByteArray written = readFile(det);
-  EXPECT_EQ(written, readFile(QStringLiteral(NORU_DATAEXTRACT_DATA "/new-extraction.det")));
+  EXPECT_EQ(written, readFile(QStringLiteral(NORU_DATAEXTRACT_DATA "/new-extraction-line.det")));
 }
