@@ -313,18 +313,19 @@ void CVyTableStylePage::populateStyleComboBox()
   m_filling = false;
 }
 
-void CVyTableStylePage::populateCellStyleComboBox()
+void CVyTableStylePage::populateCellStyleComboBox(bool fromRecord)
 {
   OdDbTableStylePtr style = findStyle(activeDatabase(), m_pStyle->currentText());
   if (style.isNull())
     return;
   // Remember what is chosen, then refill and choose the same identifiers again.
-  const int first = m_pFirst->count() > 0 ? m_pFirst->itemData(m_pFirst->currentIndex()).toInt()
-                                          : m_settings->firstRowCellStyle;
-  const int second = m_pSecond->count() > 0 ? m_pSecond->itemData(m_pSecond->currentIndex()).toInt()
-                                            : m_settings->secondRowCellStyle;
-  const int other = m_pOther->count() > 0 ? m_pOther->itemData(m_pOther->currentIndex()).toInt()
-                                          : m_settings->otherRowsCellStyle;
+  const bool fromCombos = !fromRecord && m_pFirst->count() > 0;
+  const int first =
+    fromCombos ? m_pFirst->itemData(m_pFirst->currentIndex()).toInt() : m_settings->firstRowCellStyle;
+  const int second =
+    fromCombos ? m_pSecond->itemData(m_pSecond->currentIndex()).toInt() : m_settings->secondRowCellStyle;
+  const int other =
+    fromCombos ? m_pOther->itemData(m_pOther->currentIndex()).toInt() : m_settings->otherRowsCellStyle;
   for (CVyUIComboBox* box : {m_pFirst, m_pSecond, m_pOther}) {
     box->blockSignals(true);
     box->clear();
@@ -363,7 +364,7 @@ void CVyTableStylePage::updateUI()
     m_pStyle->blockSignals(true);
     m_pStyle->setCurrentIndex(style);
     m_pStyle->blockSignals(false);
-    populateCellStyleComboBox();
+    populateCellStyleComboBox(true);
   }
   for (CVyUIComboBox* box : {m_pFirst, m_pSecond, m_pOther})
     box->blockSignals(true);
@@ -382,7 +383,7 @@ void CVyTableStylePage::initPage()
 {
   // Styles made since the page was built are offered too.
   populateStyleComboBox();
-  populateCellStyleComboBox();
+  populateCellStyleComboBox(true);
   updateUI();
   if (m_pDialog)
     m_pDialog->setHelpId(1622);

@@ -58,8 +58,8 @@ public:
 
   void populateStyleComboBox();
   // Fills the three cell style lists from the chosen style and selects the recorded cell styles
-  // again (the style's own defaults for one that has no such cell style).
-  void populateCellStyleComboBox();
+  // again, those of the record with fromRecord (the style's own defaults for one it does not have).
+  void populateCellStyleComboBox(bool fromRecord = false);
   void updateUI();
   void updatePreview();
   void tableStyleClicked();
