@@ -10,6 +10,25 @@ CVyCategoryTreeView::CVyCategoryTreeView(CVyPropertiesPage* page)
   view->setRootIsDecorated(false);
   view->setObjectName(QStringLiteral("categoryTree"));
   itemClicked().connect([this](QModelIndex index) { onItemClicked(index); });
+  // A box ticked with the keyboard filters as a click does.
+  QObject::connect(m_pModel, &QAbstractItemModel::dataChanged, view,
+                   [this](const QModelIndex& from, const QModelIndex&, const QVector<int>& roles) {
+                     if (roles.contains(Qt::CheckStateRole))
+                       applyState(from);
+                   });
+}
+
+void CVyCategoryTreeView::applyState(const QModelIndex& index)
+{
+  auto* item = index.isValid() ? static_cast<CVyUITreeItem*>(index.internalPointer()) : nullptr;
+  if (!item || !m_pParent || !m_pParent->settings())
+    return;
+  auto& categories = m_pParent->settings()->categories;
+  const auto found = categories.find(CVyString(item->text()));
+  if (found == categories.end())
+    return;
+  found->second.checked = item->checkState() != Qt::Unchecked;
+  m_pParent->updateFilter();
 }
 
 CVyCategoryTreeView::~CVyCategoryTreeView()
@@ -31,13 +50,5 @@ void CVyCategoryTreeView::onItemClicked(const QModelIndex& index)
   if (!index.isValid())
     return;
   frontend()->setCurrentIndex(index);
-  auto* item = static_cast<CVyUITreeItem*>(index.internalPointer());
-  if (!item || !m_pParent || !m_pParent->settings())
-    return;
-  auto& categories = m_pParent->settings()->categories;
-  const auto found = categories.find(CVyString(item->text()));
-  if (found == categories.end())
-    return;
-  found->second.checked = item->checkState() != Qt::Unchecked;
-  m_pParent->updateFilter();
+  applyState(index);
 }

@@ -22,6 +22,9 @@ public:
   CVyUITreeModel* model() const { return m_pModel; }
 
 private:
+  // The category's entry takes the item's check state and the table is filtered again.
+  void applyState(const QModelIndex& index);
+
   CVyUITreeModel* m_pModel;
   CVyPropertiesPage* m_pParent;
 };

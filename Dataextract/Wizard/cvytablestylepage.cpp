@@ -305,6 +305,9 @@ void CVyTableStylePage::populateStyleComboBox()
     if (name == wanted || (select < 0 && name.compare(wanted, Qt::CaseInsensitive) == 0))
       select = m_pStyle->count() - 1;
   }
+  // A drawing without a current table style starts with its first one.
+  if (select < 0 && m_pStyle->count() > 0)
+    select = 0;
   if (select >= 0)
     m_pStyle->setCurrentIndex(select);
   m_pStyle->blockSignals(false);
@@ -315,8 +318,9 @@ void CVyTableStylePage::populateStyleComboBox()
 
 void CVyTableStylePage::populateCellStyleComboBox(bool fromRecord)
 {
-  OdDbTableStylePtr style = findStyle(activeDatabase(), m_pStyle->currentText());
-  if (style.isNull())
+  // Every table style has the same three cell styles, so the lists do not need the style itself
+  // to be readable; only the picture does.
+  if (m_pStyle->currentIndex() < 0 || !activeDatabase())
     return;
   // Remember what is chosen, then refill and choose the same identifiers again.
   const bool fromCombos = !fromRecord && m_pFirst->count() > 0;

@@ -3,6 +3,7 @@
 // that come back ticked, excluded categories never listed, repeated names qualified by their
 // category, the cell style lists refilled when the table style changes, and the recorded cell
 // styles.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -295,6 +296,10 @@ TEST_F(DataextractPages, CellStyleListsAreRefilledOnAStyleChangeAndTheRecordKeep
   EXPECT_EQ(page.styleBox()->itemText(0), QStringLiteral("Annotative"));
   // The style's own cell styles, Title for the first row, Header for the second, Data below.
   ASSERT_EQ(page.firstRowBox()->count(), 3);
+  auto* shown = qobject_cast<QComboBox*>(page.firstRowBox()->getHandle());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->count(), 3) << "the list the user sees";
+  EXPECT_EQ(shown->currentText(), QStringLiteral("Title"));
   EXPECT_EQ(page.firstRowBox()->currentText(), QStringLiteral("Title"));
   EXPECT_EQ(page.secondRowBox()->currentText(), QStringLiteral("Header"));
   EXPECT_EQ(page.otherRowsBox()->currentText(), QStringLiteral("Data"));
@@ -345,6 +350,13 @@ TEST_F(DataextractPages, CellStyleListsAreRefilledOnAStyleChangeAndTheRecordKeep
   EXPECT_TRUE(opened);
   EXPECT_GE(page.styleBox()->findText(QStringLiteral("Made")), 0);
   EXPECT_EQ(page.styleBox()->currentText(), QStringLiteral("Zebra"));
+
+  // A drawing without a current table style starts with its first style and its cell styles.
+  drawing->setCTABLESTYLE(OdDbObjectId());
+  CVyTableStylePage fresh(nullptr);
+  EXPECT_EQ(fresh.styleBox()->currentIndex(), 0);
+  EXPECT_EQ(fresh.styleBox()->currentText(), QStringLiteral("Annotative"));
+  EXPECT_EQ(fresh.firstRowBox()->count(), 3);
 
   // The sample table of a style is a drawing of its own with one table.
   OdDbTableStylePtr style = OdDbTableStyle::cast(otherId.openObject());
