@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include "DbBlockTableRecord.h"
@@ -122,14 +123,26 @@ OdDbDatabasePtr CVyTablePreview::tablePreview(OdDbTableStyle* style, int columns
 {
   CVySystemServices* hub = GetVySystemServices();
   OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
-  if (!style || !host || columns < 1 || rows < 3)
+  if (!host || columns < 1 || rows < 3)
     return OdDbDatabasePtr();
   OdDbDatabasePtr db = host->createDatabase(true, OdDb::kEnglish);
   if (db.isNull())
     return db;
-  const OdDbObjectId copy = copyTableStyle(style, db);
+  // A style the drawing holds in a form that cannot be read is shown as the scratch drawing's own.
+  OdDbObjectId copy = copyTableStyle(style, db);
   if (copy.isNull())
+    copy = db->getCTABLESTYLE();
+  if (!OdDbTableStyle::cast(copy.openObject()))
+    if (OdDbDictionaryPtr styles =
+          OdDbDictionary::cast(db->getTableStyleDictionaryId(true).openObject(OdDb::kForWrite))) {
+      OdDbTableStylePtr standard = OdDbTableStyle::createObject();
+      standard->setDatabaseDefaults(db);
+      copy = styles->setAt(OdString(L"Standard"), standard);
+    }
+  OdDbTableStylePtr shown = OdDbTableStyle::cast(copy.openObject());
+  if (shown.isNull())
     return OdDbDatabasePtr();
+  style = shown.get();
   db->setCTABLESTYLE(copy);
 
   OdDbTablePtr table = OdDbTable::createObject();
@@ -206,6 +219,9 @@ void CVyTableStylePage::createUI()
   band->addView(left);
   m_pPreview = new CVyUILabel;
   m_pPreview->setObjectName(QStringLiteral("tablePreview"));
+  // The picture fills the room left by the column; it does not widen the page.
+  if (auto* label = qobject_cast<QLabel*>(m_pPreview->getHandle()))
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   band->addView(m_pPreview, 1);
 
   const auto heading = [](const QString& text) {
@@ -407,6 +423,12 @@ void CVyTableStylePage::commitPage()
   }
 }
 
+void CVyTableStylePage::onInitialised()
+{
+  if (QObject* label = m_pPreview->getHandle())
+    QTimer::singleShot(0, label, [this]() { updatePreview(); });
+}
+
 CVyString CVyTableStylePage::getWindowTitle() { return CVyString(tr("Table Style")); }
 
 void CVyTableStylePage::resizeEvent(CVyUIResizeEvent* event)
@@ -433,9 +455,10 @@ void CVyTableStylePage::updatePreview()
 {
   if (m_pStyle->currentIndex() < 0)
     return;
-  OdDbTableStylePtr style = findStyle(activeDatabase(), m_pStyle->currentText());
-  if (style.isNull() || m_pFirst->count() == 0)
+  OdDbDatabase* drawing = activeDatabase();
+  if (!drawing || m_pFirst->count() == 0)
     return;
+  OdDbTableStylePtr style = findStyle(drawing, m_pStyle->currentText());
   const int first = m_pFirst->itemData(m_pFirst->currentIndex()).toInt();
   int second = m_pSecond->itemData(m_pSecond->currentIndex()).toInt();
   const int other = m_pOther->itemData(m_pOther->currentIndex()).toInt();

@@ -25,7 +25,8 @@ class DATAEXTRACT_EXPORT CVyTablePreview
 {
 public:
   // A scratch drawing holding a table of the style: rows of the title, header and data cell
-  // styles; null when it could not be made.
+  // styles (the scratch drawing's own style for a null or unreadable one); null when it could
+  // not be made.
   static OdDbDatabasePtr tablePreview(OdDbTableStyle* style, int columns, int rows, int titleId, int headerId,
                                       int dataId);
   static OdDbObjectId copyTableStyle(OdDbTableStyle* style, OdDbDatabase* database);
@@ -44,6 +45,8 @@ public:
   void initPage() override;
   void commitPage() override;
   CVyString getWindowTitle() override;
+  // The picture once the page is shown and laid out.
+  void onInitialised() override;
   void resizeEvent(VyUIKit::CVyUIResizeEvent* event) override;
 
   CVyTableStyleSettings* settings() const { return m_settings.get(); }
