@@ -61,7 +61,8 @@ CVyPropertyTableView::CVyPropertyTableView(CVyPropertiesPage* page) : m_pParent(
 {
   CVyUITableViewFrontend* view = frontend();
   view->setObjectName(QStringLiteral("propertyTable"));
-  m_pModel = new CVyUITableModel(nullptr);
+  // A child of the view, so that the refused-name message stands above the wizard.
+  m_pModel = new CVyUITableModel(view);
   m_pProxy = new CVyPropertyTableProxyModel(view);
   m_pProxy->setSourceModel(m_pModel);
   m_pProxy->setSortRole(CVyUITableModel::SortRole);
@@ -78,12 +79,8 @@ CVyPropertyTableView::CVyPropertyTableView(CVyPropertiesPage* page) : m_pParent(
   itemClicked().connect([this](QModelIndex index) { onItemClicked(index); });
 }
 
-CVyPropertyTableView::~CVyPropertyTableView()
-{
-  if (CVyUITableViewFrontend* view = frontend())
-    view->setModel(nullptr);
-  delete m_pModel;
-}
+// The model and the proxy go with the view.
+CVyPropertyTableView::~CVyPropertyTableView() = default;
 
 void CVyPropertyTableView::setTableProperty(int sortColumn, int sortOrder)
 {
