@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "Dataextract/Output/cdataextracthelper.h"
-#include "Dataextract/Wizard/cvywizardpages.h"
+#include "Dataextract/Wizard/cvydatafilterpage.h"
 
 bool CVyDataTableViewProxyModel::filterAcceptsColumn(int, const QModelIndex&) const { return true; }
 

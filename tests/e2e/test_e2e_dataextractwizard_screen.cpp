@@ -154,5 +154,8 @@ TEST_F(DataextractWizardScreenTest, BeginEscapeQuitQuestionSaveRequestAndFinish)
   m_program.waitForFinished(1000);
   EXPECT_EQ(windowsTitled(QStringLiteral("Data Extraction - Finish (Step 8 of 8)")), 0);
   const QByteArray written = readFile(det);
-  EXPECT_EQ(written, readFile(QStringLiteral(NORU_DATAEXTRACT_DATA "/new-extraction-line.det")));
+  // What Finish writes for a new extraction, with the drawing's table style chosen on Table Style.
+  QByteArray expected = readFile(QStringLiteral(NORU_DATAEXTRACT_DATA "/new-extraction-line.det"));
+  expected.replace("<style_name></style_name>", "<style_name>Standard</style_name>");
+  EXPECT_EQ(written, expected);
 }

@@ -1,0 +1,274 @@
+// The extraction wizard's pages from Select Properties to Table Style on the main window of the
+// running program, on an X server with real keys and clicks, over a saved drawing of lines and
+// circles: the category filter hides the file properties (Next has nothing to extract) and brings
+// them back ticked, Refine Data's boxes and its full preview, Choose Output refusing a ".xls" name
+// and a missing folder and asking before writing a bare name beside the drawing, a table title
+// and cell styles on Table Style, and the settings file Finish writes with all of it. Without a
+// table to insert, Next on Choose Output goes straight to Finish and Back straight back.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "support/files.h"
+#include "support/paths.h"
+#include "support/program/screenrun.h"
+#include "support/program/xscreen.h"
+
+namespace
+{
+using namespace noru::test;
+
+const char* const kPlan = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+for a, b in (((0, 0), (40, 0)), ((40, 0), (40, 30)), ((0, 30), (0, 0))):
+    msp.add_line(a, b)
+for c in ((10, 10), (25, 15)):
+    msp.add_circle(c, 3)
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+class DataextractPagesScreenTest : public ScreenRunTest
+{
+protected:
+  static QStringList windowsTitled(const QString& title)
+  {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--name"),
+                  QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
+    search.waitForFinished(5000);
+    return QString::fromUtf8(search.readAllStandardOutput())
+      .split(QLatin1Char('\n'), QString::SkipEmptyParts);
+  }
+
+  bool waitForWindow(const QString& title, int ms = 15000)
+  {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+      if (!windowsTitled(title).isEmpty())
+        return true;
+      m_program.waitForFinished(200);
+    }
+    return false;
+  }
+
+  // The wizard's window as x, y, width, height on the screen.
+  QRect wizardGeometry()
+  {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                             QStringLiteral("^Data Extraction - .* of 8\\)$"),
+                                             QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
+    search.waitForFinished(5000);
+    QRect box;
+    for (const QString& line : QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+      const int v = line.section(QLatin1Char('='), 1).toInt();
+      if (line.startsWith(QLatin1String("X=")))
+        box.moveLeft(v);
+      else if (line.startsWith(QLatin1String("Y=")))
+        box.moveTop(v);
+      else if (line.startsWith(QLatin1String("WIDTH=")))
+        box.setWidth(v);
+      else if (line.startsWith(QLatin1String("HEIGHT=")))
+        box.setHeight(v);
+    }
+    return box;
+  }
+
+  void clickInWizard(int x, int y)
+  {
+    const QRect box = wizardGeometry();
+    xdotool({QStringLiteral("mousemove"), QString::number(box.left() + x), QString::number(box.top() + y)});
+    m_program.waitForFinished(200);
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    m_program.waitForFinished(700);
+  }
+
+  static void focusWizard()
+  {
+    xdotool({QStringLiteral("search"), QStringLiteral("--name"),
+             QStringLiteral("^Data Extraction - .* of 8\\)$"), QStringLiteral("windowfocus")});
+  }
+
+  void key(const char* name, int ms = 700)
+  {
+    xdotool({QStringLiteral("key"), QLatin1String(name)});
+    m_program.waitForFinished(ms);
+  }
+
+  void type(const QString& text)
+  {
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    m_program.waitForFinished(500);
+  }
+
+  // Answers the "Save As" box with its default button and gives the wizard the keyboard again.
+  bool answerSaveAs()
+  {
+    if (!waitForWindow(QStringLiteral("Save As"), 8000))
+      return false;
+    m_program.waitForFinished(500);
+    key("Return");
+    focusWizard();
+    m_program.waitForFinished(500);
+    return windowsTitled(QStringLiteral("Save As")).isEmpty();
+  }
+
+  static QString step(int n, const char* page)
+  {
+    return QStringLiteral("Data Extraction - %1 (Step %2 of 8)").arg(QLatin1String(page)).arg(n);
+  }
+};
+} // namespace
+
+TEST_F(DataextractPagesScreenTest, PropertiesFilterRefineOutputAndTableStyleReachedWithKeysAndClicks)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kPlan, QStringLiteral("plan.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("plan.dxf"))}))
+    << errors().toStdString();
+  m_program.waitForFinished(2000);
+
+  const QString det = file(QStringLiteral("plan.det"));
+  typeLine(QStringLiteral("EXTRACTDATA"));
+  ASSERT_TRUE(waitForWindow(step(1, "Begin"))) << errors().toStdString();
+  m_program.waitForFinished(1000);
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(QStringLiteral("Save Data Extraction As"))) << errors().toStdString();
+  m_program.waitForFinished(800);
+  type(det);
+  key("Return");
+  ASSERT_TRUE(waitForWindow(step(2, "Define Data Source"))) << errors().toStdString();
+  focusWizard();
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(step(3, "Select Entities"))) << errors().toStdString();
+  key("alt+n");
+  const QString properties = step(4, "Select Properties");
+  ASSERT_TRUE(waitForWindow(properties)) << errors().toStdString();
+  m_program.waitForFinished(800);
+  xscreen::grab(m_shots, QStringLiteral("pages-properties"));
+
+  // The category filter: the first category's box cleared from the keyboard hides its rows, and
+  // with nothing shown ticked Next does nothing.
+  const QRect wizard = wizardGeometry();
+  clickInWizard(wizard.width() - 80, wizard.height() - 90);
+  key("Home");
+  key("space");
+  xscreen::grab(m_shots, QStringLiteral("pages-category-cleared"));
+  key("alt+n");
+  EXPECT_FALSE(windowsTitled(properties).isEmpty()) << "Next went on with nothing to extract";
+  key("space");
+  xscreen::grab(m_shots, QStringLiteral("pages-category-ticked"));
+  key("alt+n");
+  const QString refine = step(5, "Refine Data");
+  ASSERT_TRUE(waitForWindow(refine)) << "the category's rows did not come back ticked\n"
+                                     << errors().toStdString();
+  m_program.waitForFinished(800);
+
+  // Refine Data: identical rows apart, no count column, and the full preview.
+  key("alt+i");
+  key("alt+o");
+  xscreen::grab(m_shots, QStringLiteral("pages-refine"));
+  key("alt+f");
+  ASSERT_TRUE(waitForWindow(QStringLiteral("Data Extraction - Full Preview"))) << errors().toStdString();
+  m_program.waitForFinished(800);
+  xscreen::grab(m_shots, QStringLiteral("pages-full-preview"));
+  key("Escape");
+  EXPECT_TRUE(windowsTitled(QStringLiteral("Data Extraction - Full Preview")).isEmpty());
+  focusWizard();
+  key("alt+n");
+  const QString output = step(6, "Choose Output");
+  ASSERT_TRUE(waitForWindow(output)) << errors().toStdString();
+  m_program.waitForFinished(800);
+
+  // Choose Output: the external file box (after the insert box), then its name.
+  key("alt+i");
+  key("alt+i");
+  key("Tab");
+  key("space");
+  key("Tab");
+  xscreen::grab(m_shots, QStringLiteral("pages-output"));
+  type(QStringLiteral("parts.xls"));
+  key("alt+n");
+  EXPECT_TRUE(answerSaveAs()) << "no box for the .xls name";
+  EXPECT_FALSE(windowsTitled(output).isEmpty());
+  type(QDir(file(QStringLiteral("missing"))).filePath(QStringLiteral("parts.csv")));
+  key("alt+n");
+  EXPECT_TRUE(answerSaveAs()) << "no box for the missing folder";
+  EXPECT_FALSE(windowsTitled(output).isEmpty());
+  type(QStringLiteral("parts"));
+  key("alt+n");
+  EXPECT_TRUE(answerSaveAs()) << "no question before writing beside the drawing";
+  const QString style = step(7, "Table Style");
+  ASSERT_TRUE(waitForWindow(style)) << errors().toStdString();
+  m_program.waitForFinished(1000);
+  xscreen::grab(m_shots, QStringLiteral("pages-table-style"));
+
+  // Table Style: a title, and the data cell style for the second row.
+  clickInWizard(120, 130);
+  type(QStringLiteral("Plan parts"));
+  xscreen::grab(m_shots, QStringLiteral("pages-table-title"));
+  key("Tab");
+  key("Tab");
+  key("Home");
+  xscreen::grab(m_shots, QStringLiteral("pages-cell-styles"));
+  focusWizard();
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(step(8, "Finish"))) << errors().toStdString();
+  xscreen::grab(m_shots, QStringLiteral("pages-finish"));
+
+  // Back from Finish to Choose Output, the table box cleared: straight to Finish and back.
+  key("alt+b");
+  ASSERT_TRUE(waitForWindow(style)) << errors().toStdString();
+  key("alt+b");
+  ASSERT_TRUE(waitForWindow(output)) << errors().toStdString();
+  key("alt+i");
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(step(8, "Finish"))) << "the Table Style page was not passed over\n"
+                                                << errors().toStdString();
+  key("alt+b");
+  ASSERT_TRUE(waitForWindow(output)) << errors().toStdString();
+  key("alt+i");
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(style)) << errors().toStdString();
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(step(8, "Finish"))) << errors().toStdString();
+  key("alt+f", 1500);
+  QElapsedTimer clock;
+  clock.start();
+  while (!QFileInfo::exists(det) && clock.elapsed() < 15000)
+    m_program.waitForFinished(200);
+  const QString written = QString::fromUtf8(readFile(det));
+  ASSERT_FALSE(written.isEmpty()) << errors().toStdString();
+
+  const QString besideDrawing = QDir::toNativeSeparators(file(QStringLiteral("parts.csv")));
+  EXPECT_TRUE(written.contains(QStringLiteral("<filepath>%1</filepath>").arg(besideDrawing)))
+    << written.toStdString();
+  EXPECT_TRUE(written.contains(QStringLiteral("<external_output>1</external_output>")));
+  EXPECT_TRUE(written.contains(QStringLiteral("<insert_table>1</insert_table>")));
+  EXPECT_TRUE(written.contains(QStringLiteral("<combine_similar_row>0</combine_similar_row>")));
+  EXPECT_TRUE(written.contains(QStringLiteral("<column_count>0</column_count>")));
+  EXPECT_TRUE(written.contains(QStringLiteral("<title_name>Plan parts</title_name>")))
+    << written.toStdString();
+  EXPECT_TRUE(written.contains(QStringLiteral("<header_cell>3</header_cell>"))) << written.toStdString();
+  // The file properties came back ticked, their category shown.
+  EXPECT_TRUE(written.contains(
+    QStringLiteral("<object_name>Author</object_name>\n        <display_name>Author</display_name>\n        "
+                   "<check_state>1</check_state>")))
+    << written.toStdString();
+  EXPECT_TRUE(written.contains(
+    QStringLiteral("<object_name>Drawing</object_name>\n        <display_name>Drawing</display_name>\n       "
+                   " <check_state>1</check_state>")))
+    << written.toStdString();
+}
