@@ -24,6 +24,13 @@ QString tr(const char* text, const char* comment = nullptr)
 
 const char* const kNameComment = "Command Name: Needs to be unique and all uppercase.";
 const char* const kOptionComment = "Command Option: Upper- and Lowercase letters are relevant.";
+
+// The question as the command line shows it; plain where the input formats none (a batch run).
+OdString promptOf(CVyUserIO* io, const QString& question, const QString& plain)
+{
+  const CVyString formatted = io->GetPrompt(CVyString(question));
+  return od(formatted.isEmpty() ? plain : formatted.toQString());
+}
 } // namespace
 
 CVyCommandDataExtraction::CVyCommandDataExtraction()
@@ -95,7 +102,8 @@ int CVyCommandDataExtraction::Execute(OdEdCommandContext* context)
 
   OdDbTablePtr table = OdDbTable::createObject();
   if (createTableInternally(table, rows, columns, refined, style, db) != kNormal) {
-    vyIO->Write(CVyString(tr("The extraction table could not be created.")));
+    vyIO->Write(CVyString(tr("The extraction table could not be created (table style \"%1\").")
+                            .arg(style.tableStyle.toQString())));
     return kError;
   }
   if (output.insertTable) {
@@ -112,7 +120,12 @@ int CVyCommandDataExtraction::Execute(OdEdCommandContext* context)
         tr("Yes", kOptionComment) + QLatin1Char(' ') + tr("No", kOptionComment) + QStringLiteral(" _Yes No");
       int chosen = -1;
       try {
-        chosen = io->getKeyword(od(vyIO->GetPrompt(CVyString(message)).toQString()), od(keywords), 0);
+        chosen = io->getKeyword(
+          promptOf(
+            vyIO, message,
+            message +
+              QStringLiteral(" [%1/%2] <%1>: ").arg(tr("Yes", kOptionComment), tr("No", kOptionComment))),
+          od(keywords), 0);
       } catch (const OdEdCancel&) {
         return kNormal;
       } catch (const OdError&) {

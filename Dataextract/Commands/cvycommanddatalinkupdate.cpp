@@ -66,7 +66,8 @@ int CVyCommandDatalinkUpdate::Execute(OdEdCommandContext* context)
   const int result = CDataextractHelper::updateDatalink(document->GetVyDatabase(), &failed);
   for (const CVyString& path : failed)
     io->Write(CVyString(tr("The data link of %1 could not be updated.").arg(path.toQString())));
+  // Only when every link was updated; the ones that were not are named above.
   if (result == CDataextractHelper::kNormal)
     io->Write(CVyString(tr("Data link(s) updated.")));
-  return result == CDataextractHelper::kNormal ? CDataextractHelper::kNormal : CDataextractHelper::kError;
+  return CDataextractHelper::kNormal;
 }

@@ -3,6 +3,7 @@
 #include "EdCommandStack.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanager.h"
+#include "cvyproperties.h"
 #include "cvysystemservices.h"
 
 namespace
@@ -16,6 +17,8 @@ CVyDocumentManager* documents()
 
 void CDataextractModule::initApp()
 {
+  // Every entity's general properties (layer, colour ...) become columns of an extraction.
+  vyEntityPropertiesHold();
   if (OdEdCommandStackPtr stack = odedRegCmds()) {
     stack->addCommand(&m_extractData);
     stack->addCommand(&m_extractDataCommandLine);
@@ -39,4 +42,5 @@ void CDataextractModule::uninitApp()
     manager->RemoveReactor(&m_reactor);
     m_reactor.detachAll(manager);
   }
+  vyEntityPropertiesRelease();
 }

@@ -149,9 +149,10 @@ int CDataextractHelper::createTableInternally(OdDbTable* table, std::vector<std:
     return kError;
   OdDbDictionaryPtr styles = OdDbDictionary::cast(db->getTableStyleDictionaryId(true).openObject());
   const OdDbObjectId styleId = styles.isNull() ? OdDbObjectId() : styles->getAt(od(style.tableStyle));
-  if (styleId.isNull() || OdDbTableStyle::cast(styleId.openObject()).isNull())
+  styles.release();
+  // A style the drawing holds but this program cannot read lays the table out with the defaults.
+  if (styleId.isNull() || styleId.isErased())
     return kError;
-
   const int titleCell = style.firstRowCellStyle, headerCell = style.secondRowCellStyle,
             dataCell = style.otherRowsCellStyle;
   if (!inDrawing)
@@ -207,6 +208,12 @@ int CDataextractHelper::createTable(OdDbDatabase* db, OdDbTable* table, int titl
   else if (db && !OdDbTableStyle::cast(db->getCTABLESTYLE().openObject()).isNull())
     table->setTableStyle(db->getCTABLESTYLE());
   style = OdDbTableStyle::cast(table->tableStyle().openObject());
+  if (style.isNull()) {
+    // No readable style: the heights, margins and flow of a default one.
+    style = OdDbTableStyle::createObject();
+    if (db)
+      style->setDatabaseDefaults(db);
+  }
 
   // A rebuild starts from plain cells.
   for (OdUInt32 r = 0; r < table->numRows(); ++r)
@@ -338,7 +345,10 @@ int CDataextractHelper::insertTable(OdEdCommandContext* context, OdDbTable* tabl
   if (!io || !db || !table)
     return kError;
   io->InitgetKeywords(0, CVyKeywordArray());
-  const CVyString prompt = io->GetPrompt(CVyString(tr("Specify insertion point")));
+  CVyString prompt = io->GetPrompt(CVyString(tr("Specify insertion point")));
+  // A batch run formats no prompt; the question still shows.
+  if (prompt.isEmpty())
+    prompt = CVyString(tr("Specify insertion point") + QStringLiteral(": "));
   table->generateLayout();
   OdGeExtents3d extents;
   table->getGeomExtents(extents);

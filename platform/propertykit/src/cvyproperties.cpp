@@ -443,3 +443,53 @@ void vyPropertyKitUninit()
   CVyPropertyPEImpl::rxUninit();
   CVyPropertyBase::rxUninit();
 }
+
+namespace
+{
+// The generic extension of every entity, named by the entity's class.
+class CVyGenericEntityPE : public CVyEntityPE
+{
+public:
+  CVyString GetClassName(OdRxObject* object) override
+  {
+    if (GetPredecessor())
+      return GetPredecessor()->GetClassName(object);
+    if (!object || !object->isA())
+      return CVyString();
+    // The drawing's own class names ("AcDbLine") for the library's ("OdDbLine").
+    QString name = QString::fromStdWString(std::wstring(object->isA()->name().c_str()));
+    if (name.startsWith(QLatin1String("OdDb")))
+      name.replace(0, 2, QStringLiteral("Ac"));
+    return CVyString(name);
+  }
+};
+
+int g_entityHolds = 0;
+CVyGenericEntityPE* g_entityRows = nullptr;
+} // namespace
+
+void vyEntityPropertiesHold()
+{
+  vyPropertyKitInit();
+  std::lock_guard<std::mutex> lock(g_initLock);
+  if (g_entityHolds++ > 0 || !OdDbEntity::desc())
+    return;
+  g_entityRows = new CVyGenericEntityPE;
+  g_entityRows->AttachTo(OdDbEntity::desc());
+}
+
+void vyEntityPropertiesRelease()
+{
+  {
+    std::lock_guard<std::mutex> lock(g_initLock);
+    if (g_entityHolds == 0)
+      return;
+    if (--g_entityHolds == 0 && g_entityRows) {
+      if (OdDbEntity::desc())
+        g_entityRows->DetachFrom(OdDbEntity::desc());
+      g_entityRows->release();
+      g_entityRows = nullptr;
+    }
+  }
+  vyPropertyKitUninit();
+}
