@@ -196,6 +196,29 @@ TEST_F(DataextractTableRun, ExtractDataInAScriptKeepsTheFileWhenTheOverwriteIsDe
   EXPECT_EQ(after.filter(QStringLiteral("table ")).size(), 1) << after.join('\n').toStdString();
 }
 
+TEST_F(DataextractTableRun, ACopiedTableJoinsItsDataLink)
+{
+  const RunResult first = extract();
+  ASSERT_EQ(first.exitCode, 0) << first.out.toStdString();
+  const QString original = cells(first.out).section(QLatin1Char(' '), 0, 0);
+  const RunResult copied = batch("_COPY\n_L\n\n0,0\n100,0\n\n_SAVEAS\nDXF\n2018\n" + path("copied.dxf") +
+                                   "\n_EXIT\n",
+                                 {file(QStringLiteral("table.dxf"))});
+  ASSERT_EQ(copied.exitCode, 0) << copied.err.toStdString() << copied.out.toStdString();
+  const QStringList read = readBack("copied.dxf");
+  QStringList handles;
+  for (const QString& line : read)
+    if (line.startsWith(QStringLiteral("table ")))
+      handles << line.section(QLatin1Char(' '), 1, 1);
+  ASSERT_EQ(handles.size(), 2) << read.join('\n').toStdString();
+  handles.removeAll(original);
+  ASSERT_EQ(handles.size(), 1) << read.join('\n').toStdString();
+  // The newest first.
+  EXPECT_TRUE(read.contains(
+    QStringLiteral("link lines.det TargetObjHandle|%1|TargetObjHandle|%2").arg(handles[0], original)))
+    << read.join('\n').toStdString();
+}
+
 TEST_F(DataextractTableRun, UpdateDataLinkRewritesTheCellsAfterTheSourceChangedAndSparesAnEditedCell)
 {
   const RunResult first = extract();
