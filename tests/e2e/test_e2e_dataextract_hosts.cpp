@@ -1,7 +1,8 @@
 // The "Dataextract" module in the program started as its entry starts it: the start table loads
 // the module, which registers EXTRACTDATA, -EXTRACTDATA and UPDATEDATALINK and gives the open
 // drawing its reactor (a table tagged as an extraction table joins its settings file's data link
-// when appended and leaves it when erased); the shipped Tools menu offers the update; the
+// when appended and leaves it when erased); UPDATEDATALINK hands a selected sheet list table to
+// the sheet list command's edit option; the shipped Tools menu offers the update; the
 // program's end unloads the module and none of the names is left.
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,8 @@
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyselectionsetimplprivate.h"
+#include "cvytableeditor.h"
 #include "support/program/programrun.h"
 
 namespace
@@ -81,6 +84,30 @@ TEST_F(DataextractHostsTest, TheStartTableLoadsTheCommandsAndTheReactorAndTheEnd
     erased.release();
     EXPECT_TRUE(listed(db).empty()) << "erasing the table unlists it";
     EXPECT_FALSE(CDataextractHelper::getDatalinkDict(db, false).isNull()) << "the link stays";
+
+    // A selected sheet list table goes to the sheet list command's edit option, which (with no
+    // sheet set open) says it cannot update it.
+    OdDbDataLinkManager manager(db);
+    const OdDbObjectId sheets = manager.createDataLink(kVySheetListAdapterId, L"Sheets", L"", L"set.dst");
+    OdDbTablePtr list = OdDbTable::createObject();
+    list->setDatabaseDefaults(db);
+    list->setSize(3, 2);
+    space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    const OdDbObjectId listId = space->appendOdDbEntity(list);
+    list->setDataLink(OdCellRange(1, 0, 2, 1), sheets, false);
+    list.release();
+    space.release();
+    CVyDocument* document = program.activeDocument();
+    auto* selection = dynamic_cast<CVySelectionSetImplPrivate*>(
+      document->GetCommandContext() ? document->GetCommandContext()->GetVyMainSelectionSet() : nullptr);
+    ASSERT_NE(selection, nullptr);
+    selection->Add(listId);
+    program.hub.SendStringToExecute(CVyString(QStringLiteral("UPDATEDATALINK\n")));
+    const QString refusal =
+      QStringLiteral("Corresponding drawing sheet set is currently not open. Table cannot be updated.");
+    EXPECT_TRUE(processUntil([&] { return program.dialogs.contains(refusal); }))
+      << program.dialogs.join('|').toStdString();
+    program.dialogs.removeAll(refusal);
 
     // Tools offers the update beside the extraction.
     QStringList tools;
