@@ -54,7 +54,7 @@ protected:
            path("src.dxf") +
            "</files>\n  </data_source>\n  <select_object>\n    "
            "<disp_all_entity_types>1</disp_all_entity_types>\n"
-           "    <object_map>\n      <object>\n        <object_name>AcDbLine</object_name>\n"
+           "    <object_map>\n      <object>\n        <object_name>Line</object_name>\n"
            "        <display_name>Line</display_name>\n        <check_state>1</check_state>\n      "
            "</object>\n"
            "    </object_map>\n  </select_object>\n  <select_properties>\n    <property_map>\n"

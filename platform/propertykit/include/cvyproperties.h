@@ -279,7 +279,7 @@ public:
 PROPERTYKIT_EXPORT void vyPropertyKitInit();
 PROPERTYKIT_EXPORT void vyPropertyKitUninit();
 
-// The generic rows on every entity (class name: the entity's class name, "AcDbLine"), for
+// The generic rows on every entity (class name: the class as the program shows it, "Line"), for
 // readers of entity properties such as the data extraction, while one of them holds them;
 // extensions of entity classes stay in front. Every Hold is matched by a Release.
 PROPERTYKIT_EXPORT void vyEntityPropertiesHold();

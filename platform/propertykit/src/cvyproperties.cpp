@@ -456,10 +456,18 @@ public:
       return GetPredecessor()->GetClassName(object);
     if (!object || !object->isA())
       return CVyString();
-    // The drawing's own class names ("AcDbLine") for the library's ("OdDbLine").
+    // The class's name as the program shows it: "OdDbLine" is a "Line", "OdDbBlockReference" a
+    // "Block Reference".
     QString name = QString::fromStdWString(std::wstring(object->isA()->name().c_str()));
-    if (name.startsWith(QLatin1String("OdDb")))
-      name.replace(0, 2, QStringLiteral("Ac"));
+    if (name.startsWith(QLatin1String("OdDb")) || name.startsWith(QLatin1String("AcDb")))
+      name = name.mid(4);
+    QString spaced;
+    for (int i = 0; i < name.size(); ++i) {
+      if (i > 0 && name[i].isUpper() && name[i - 1].isLower())
+        spaced += QLatin1Char(' ');
+      spaced += name[i];
+    }
+    name = spaced;
     return CVyString(name);
   }
 };
