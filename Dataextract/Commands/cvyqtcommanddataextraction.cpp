@@ -3,12 +3,28 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include "DbSelectionSet.h"
+#include "DbTable.h"
+#include "StaticRxObject.h"
+#include "EdCommandContext.h"
+#include "EdExceptions.h"
+#include "EdUserIO.h"
+#include "OdError.h"
+
+#include "Dataextract/Commands/cvycommanddataextraction.h"
+#include "Dataextract/Output/cdataextracthelper.h"
 #include "Dataextract/Wizard/cvydlgdataextraction.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
+#include "cvycommandsavebase.h"
+#include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvyfiledata.h"
 #include "cvymainframe.h"
+#include "cvymessagebox.h"
 #include "cvysystemservices.h"
+#include "cvyuserio.h"
 
 namespace
 {
@@ -30,14 +46,44 @@ const OdString CVyQtCommandDataExtraction::localName() const
   return od(QCoreApplication::translate("CVyQtCommandDataExtraction", "EXTRACTDATA", kNameComment));
 }
 
-int CVyQtCommandDataExtraction::runWizard(CVyDlgDataExtraction& wizard)
+int CVyQtCommandDataExtraction::runWizard(CVyDlgDataExtraction& wizard, const PickEntities& pick)
 {
   for (;;) {
     const int result = wizard.exec();
-    // 2 asks for entities of the drawing; no page asks for them yet, so the wizard just comes back.
     if (result == 0 || result == 1)
       return result;
+    // 2: the wizard asks for entities of the drawing, then comes back with its state kept.
+    if (result == 2 && pick) {
+      OdDbObjectIdArray ids;
+      if (pick(ids))
+        wizard.setIds(ids);
+    }
   }
+}
+
+int CVyQtCommandDataExtraction::saveFileIfRequired(OdEdCommandContext* context)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+  CVyDocument* document = documents ? documents->GetActiveDocument() : nullptr;
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  CVyFileData* file = db ? db->GetFileData() : nullptr;
+  if (!file || !(file->IsNew() || file->IsNotYetStored()))
+    return 5100;
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  const auto answer = CVyMessageBox::warning(
+    frame ? frame->GetVyWidget() : nullptr,
+    QCoreApplication::translate("CVyQtCommandDataExtraction", "Data Extraction - Save Changes"),
+    QCoreApplication::translate("CVyQtCommandDataExtraction",
+                                "You must save the drawing file before continuing."),
+    QMessageBox::StandardButtons(QMessageBox::Ok | QMessageBox::Cancel), QMessageBox::Ok);
+  if (answer == QMessageBox::Ok) {
+    return CVyCommandSaveBase::saveAs(db, context ? context->userIO() : nullptr, context, file, true, false,
+                                      -1);
+  }
+  if (answer == QMessageBox::Cancel)
+    return -5002;
+  return 5100;
 }
 
 int CVyQtCommandDataExtraction::Execute(OdEdCommandContext* context)
@@ -47,14 +93,15 @@ int CVyQtCommandDataExtraction::Execute(OdEdCommandContext* context)
   if (!document || !document->GetVyUserIO())
     return -5001;
   CVySystemServices* hub = GetVySystemServices();
-  // A script or unattended LISP never waits on the wizard.
+  // A script or unattended LISP asks on the command line, as -EXTRACTDATA does.
   if (vyContext->IsScriptActive() || (vyContext->IsLISPActive() && vyContext->GetInitdia() == 0)) {
-    if (hub)
-      hub->WriteLine(CVyString(QCoreApplication::translate(
-                       "CVyQtCommandDataExtraction", "The data extraction wizard does not run in a script.")),
-                     document, false);
-    return -5001;
+    OdStaticRxObject<CVyCommandDataExtraction> commandLine;
+    return commandLine.Execute(context);
   }
+  // Declined or failed: nothing was extracted.
+  const int saved = saveFileIfRequired(context);
+  if (saved != 5100)
+    return saved == -5002 ? -5002 : -5001;
 
   CVyDlgDataExtraction wizard;
   if (auto* window = qobject_cast<QWidget*>(wizard.getHandle())) {
@@ -62,5 +109,49 @@ int CVyQtCommandDataExtraction::Execute(OdEdCommandContext* context)
     window->setParent(frame ? frame->GetVyWidget() : nullptr,
                       Qt::WindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
   }
-  return runWizard(wizard) == 1 ? 5100 : -5002;
+  OdEdUserIO* io = context->userIO();
+  const auto pick = [io](OdDbObjectIdArray& ids) {
+    if (!io)
+      return false;
+    try {
+      OdSmartPtr<OdDbSelectionSet> selection =
+        io->select(od(QCoreApplication::translate("CVyQtCommandDataExtraction", "Specify entities")));
+      if (selection.isNull())
+        return false;
+      ids = selection->objectIdArray();
+      return true;
+    } catch (const OdEdCancel&) {
+    } catch (const OdError&) {
+    }
+    return false;
+  };
+  if (runWizard(wizard, pick) != 1)
+    return -5002;
+
+  CVyOutputSettings* output = wizard.getOutputSettings();
+  CVyRefinedDataSettings* refined = wizard.getRefinedDataSettings();
+  CVyTableStyleSettings* style = wizard.getTableStyleSettings();
+  if (!output || !refined || !style)
+    return 5100;
+  std::vector<std::vector<CVyString>> rows = refined->rows;
+  std::vector<CVyString> columns = refined->columns;
+  OdDbTablePtr table = OdDbTable::createObject();
+  if (CDataextractHelper::createTableInternally(table, rows, columns, *refined, *style,
+                                                document->GetVyDatabase()) != 5100)
+    return -5001;
+  if (output->externalFile) {
+    QString error;
+    if (!CDataextractHelper::createExternalFile(*table, output->filePath, &error)) {
+      document->GetVyUserIO()->Write(CVyString(
+        QCoreApplication::translate("CVyCommandDataExtraction", "The file %1 could not be written. %2")
+          .arg(output->filePath.toQString(), error)
+          .trimmed()));
+      return -5001;
+    }
+  }
+  if (output->insertTable) {
+    CVyCreationSettings* creation = wizard.getCreationSettings();
+    return CDataextractHelper::insertTable(context, table, creation ? creation->settingsPath : CVyString());
+  }
+  return 5100;
 }

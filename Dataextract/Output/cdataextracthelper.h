@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "DbObjectId.h"
 #include "Ge/GeMatrix3d.h"
 
 #include "Dataextract/Settings/cvyextractionsettings.h"
@@ -17,6 +18,8 @@ class OdDbBlockTableRecord;
 class OdDbDatabase;
 class OdDbObject;
 class OdDbTable;
+class OdDbDataLink;
+class OdEdCommandContext;
 class OdRxObject;
 class QModelIndex;
 class QObject;
@@ -130,6 +133,72 @@ public:
   // combining, one row per group of equal rows, counted, where its first member stood.
   static void appendCountedRows(std::vector<std::vector<CVyString>> rows, bool combine,
                                 std::vector<std::vector<CVyString>>& rowList);
+
+  // Result codes of the table and data link operations.
+  enum
+  {
+    kNormal = 5100,
+    kError = -5001,
+    kCancel = -5002
+  };
+
+  // The questions and the data view the table layout needs from the interface; installed while
+  // the library is loaded. Without them a large table is made, edited cells are kept, a
+  // cancelled point cancels and the rows keep their order.
+  struct TableQuestions
+  {
+    std::function<bool()> largeTable;      // true: make it anyway
+    std::function<bool()> overwriteEdited; // true: overwrite cells edited after the update
+    std::function<bool()> cancelInsertion; // true: give up the insertion
+    std::function<void(std::vector<CVyString>& headers, std::vector<std::vector<CVyString>>& rows,
+                       const std::map<int, int>& order, const std::vector<int>& hidden, int sortColumn,
+                       int sortOrder)>
+      refine;
+  };
+  static void setTableQuestions(const TableQuestions& questions);
+
+  // Lays out the table from the rows and headers (both refined in place): a new table is built,
+  // one in a drawing is rewritten in place when its row count stays, else rebuilt. kError when
+  // the user declined a large table or the drawing has no table style of that name. The table
+  // style is looked up in db, else in the table's drawing, else the active one.
+  static int createTableInternally(OdDbTable* table, std::vector<std::vector<CVyString>>& rows,
+                                   std::vector<CVyString>& headers, const CVyRefinedDataSettings& refined,
+                                   const CVyTableStyleSettings& style, OdDbDatabase* db = nullptr);
+  // Builds every cell: title row (cell style titleCell), header row (headerCell) when shown,
+  // then the data rows (dataCell). The header row is suppressed on the table, not on its style.
+  static int createTable(OdDbDatabase* db, OdDbTable* table, int titleCell, int headerCell, int dataCell,
+                         const OdDbObjectId& styleId, bool headersShown, const CVyString& title,
+                         const std::vector<std::vector<CVyString>>& rows,
+                         const std::vector<CVyString>& headers);
+  static double getTextObjectWidth(const OdDbTable* table, OdUInt32 row, OdUInt32 column);
+  // The cells linked to a data link: first row, first column, last row, last column; -1 each
+  // when none.
+  static void getLinkedCellRange(const OdDbTable* table, int& firstRow, int& firstColumn, int& lastRow,
+                                 int& lastColumn);
+  static bool IsCellModifiedAfterUpdate(const OdDbTable* table);
+  // Asks for the insertion point with the table's outline following the cursor, then adds the
+  // table to the current space, tags it with the settings file and links its cells.
+  static int insertTable(OdEdCommandContext* context, OdDbTable* table, const CVyString& templatePath);
+
+  // The data links of extraction tables, in the drawing the table or the link belongs to.
+  static void attachTableXData(OdDbTable* table, const CVyString& templatePath);
+  // The settings file path a table is tagged with; empty when none.
+  static CVyString templatePathOf(const OdDbObject* table);
+  static OdDbObjectId getDatalinkFromTable(OdDbTable* table);
+  static OdDbObjectId getDatalinkDict(OdDbDatabase* db, bool forWrite);
+  static void attachDatalink(const OdDbTable* table, const CVyString& path);
+  static void modifyXData(OdDbDataLink* link, const OdDbTable* table);
+  static void addNewXData(OdDbDataLink* link, const OdDbTable* table);
+  // The tables listed by the link, each once, that resolve in its drawing.
+  static std::vector<OdDbObjectId> targetTables(const OdDbDataLink* link);
+  // After a table of the settings file was erased: its link drops every erased table.
+  static void removeDatalink(OdDbDatabase* db, const CVyString& path);
+  // Updates the tables of every extraction data link of the drawing. Every link's result is
+  // kept: kNormal when all succeeded; the paths of the links that failed are added to failed.
+  static int updateDatalink(OdDbDatabase* db, std::vector<CVyString>* failed = nullptr);
+  // Links every cell of the rows below the title to the data link.
+  static void linkTableCells(OdDbTable* table, const OdDbObjectId& link);
+  static int updateTables(OdDbDatabase* db, const std::vector<OdDbObjectId>& tables, const CVyString& path);
 
   // The bytes the writers put in a file.
   static QByteArray csvText(const OdDbTable& table);

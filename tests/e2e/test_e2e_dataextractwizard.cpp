@@ -1,8 +1,8 @@
 // The extracted data table of the extraction wizard in the running program, driven by the test
 // add-in named with -ld: the rows of an extraction table laid out as a settings file says, with
 // its hidden column left out, its moved column first and its rows in its sort order. EXTRACTDATA,
-// registered by the "Dataextract" module the program loads at start, fails in a script instead of
-// waiting on its wizard.
+// registered by the "Dataextract" module the program loads at start, asks on the command line in a
+// script instead of waiting on its wizard.
 #include <QDir>
 #include <QFile>
 
@@ -61,18 +61,17 @@ TEST_F(DataextractWizardRunTest, TheTableRowsFollowTheSettingsFilesOrderHiddenCo
             "Length,Name,Layer|100,Circle,C|10,Line,B|9.5,Arc,A");
 }
 
-TEST_F(DataextractWizardRunTest, ExtractDataInAScriptSaysSoAndFailsWithoutWaiting)
+TEST_F(DataextractWizardRunTest, ExtractDataInAScriptAsksOnTheCommandLineInsteadOfWaitingOnTheWizard)
 {
-  write(QStringLiteral("run.scr"), QByteArray("_EXTRACTDATA\n_EXIT\n"));
+  // The settings file is asked for on the command line; an empty answer is refused and the
+  // question comes again, until the script's end cancels it.
+  write(QStringLiteral("run.scr"), QByteArray("_EXTRACTDATA\n\n"));
   RunOptions options;
   options.timeoutMs = 60000;
   const RunResult result =
     run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
   ASSERT_FALSE(result.timedOut);
-  // The run tells the failure in its exit status.
-  EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-  EXPECT_TRUE(result.out.contains(QStringLiteral("The data extraction wizard does not run in a script.")))
-    << result.out.toStdString();
-  EXPECT_TRUE(result.err.contains(QStringLiteral("_EXTRACTDATA failed"))) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Invalid template path."))) << result.out.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("Data Extraction - Begin"))) << result.out.toStdString();
 }
 } // namespace

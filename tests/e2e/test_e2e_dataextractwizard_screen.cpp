@@ -77,7 +77,15 @@ TEST_F(DataextractWizardScreenTest, BeginEscapeQuitQuestionSaveRequestAndFinish)
 {
   if (!screenReady())
     return;
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
+  // The wizard opens on a drawing that has a file of its own (a new one asks to be saved first).
+  const QString drawing = file(QStringLiteral("saved.dxf"));
+  write(QStringLiteral("save.scr"),
+        "_LINE\n0,0\n1,1\n\n_SAVEAS\nDXF\n2018\n" + drawing.toUtf8() + "\n_EXIT\n");
+  RunOptions saving;
+  saving.timeoutMs = 60000;
+  ASSERT_EQ(
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("save.scr")}, saving).exitCode, 0);
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), drawing}));
   m_program.waitForFinished(2000);
   const QString begin = QStringLiteral("Data Extraction - Begin (Step 1 of 8)");
 

@@ -278,3 +278,9 @@ public:
 // Registers the kit's classes once per process; every Init is matched by an Uninit.
 PROPERTYKIT_EXPORT void vyPropertyKitInit();
 PROPERTYKIT_EXPORT void vyPropertyKitUninit();
+
+// The generic rows on every entity (class name: the class as the program shows it, "Line"), for
+// readers of entity properties such as the data extraction, while one of them holds them;
+// extensions of entity classes stay in front. Every Hold is matched by a Release.
+PROPERTYKIT_EXPORT void vyEntityPropertiesHold();
+PROPERTYKIT_EXPORT void vyEntityPropertiesRelease();

@@ -443,3 +443,61 @@ void vyPropertyKitUninit()
   CVyPropertyPEImpl::rxUninit();
   CVyPropertyBase::rxUninit();
 }
+
+namespace
+{
+// The generic extension of every entity, named by the entity's class.
+class CVyGenericEntityPE : public CVyEntityPE
+{
+public:
+  CVyString GetClassName(OdRxObject* object) override
+  {
+    if (GetPredecessor())
+      return GetPredecessor()->GetClassName(object);
+    if (!object || !object->isA())
+      return CVyString();
+    // The class's name as the program shows it: "OdDbLine" is a "Line", "OdDbBlockReference" a
+    // "Block Reference".
+    QString name = QString::fromStdWString(std::wstring(object->isA()->name().c_str()));
+    if (name.startsWith(QLatin1String("OdDb")) || name.startsWith(QLatin1String("AcDb")))
+      name = name.mid(4);
+    QString spaced;
+    for (int i = 0; i < name.size(); ++i) {
+      if (i > 0 && name[i].isUpper() && name[i - 1].isLower())
+        spaced += QLatin1Char(' ');
+      spaced += name[i];
+    }
+    name = spaced;
+    return CVyString(name);
+  }
+};
+
+int g_entityHolds = 0;
+CVyGenericEntityPE* g_entityRows = nullptr;
+} // namespace
+
+void vyEntityPropertiesHold()
+{
+  vyPropertyKitInit();
+  std::lock_guard<std::mutex> lock(g_initLock);
+  if (g_entityHolds++ > 0 || !OdDbEntity::desc())
+    return;
+  g_entityRows = new CVyGenericEntityPE;
+  g_entityRows->AttachTo(OdDbEntity::desc());
+}
+
+void vyEntityPropertiesRelease()
+{
+  {
+    std::lock_guard<std::mutex> lock(g_initLock);
+    if (g_entityHolds == 0)
+      return;
+    if (--g_entityHolds == 0 && g_entityRows) {
+      if (OdDbEntity::desc())
+        g_entityRows->DetachFrom(OdDbEntity::desc());
+      g_entityRows->release();
+      g_entityRows = nullptr;
+    }
+  }
+  vyPropertyKitUninit();
+}

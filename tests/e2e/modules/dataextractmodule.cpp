@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QFile>
+#include <QMessageBox>
 #include <QStringList>
 
 #include "Dataextract/Output/cdataextracthelper.h"
@@ -19,6 +20,11 @@
 #include "cvyaccessors.h"
 #include "cvyapi.h"
 #include "cvyautomationapimanager.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvyscriptedanswers.h"
+#include "DbTable.h"
+#include "OdError.h"
 
 namespace
 {
@@ -189,6 +195,86 @@ int filterRows()
   api->qpx_retstrW(CVyString(lines.join(QLatin1Char('|'))).c_str());
   return QPX_OK;
 }
+
+OdDbTablePtr tableOfHandle(const QString& handle)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  bool ok = false;
+  const qulonglong value = handle.toULongLong(&ok, 16);
+  if (!db || !ok || value == 0)
+    return OdDbTablePtr();
+  return OdDbTable::cast(
+    db->getOdDbObjectId(OdDbHandle(static_cast<OdUInt64>(value))).openObject(OdDb::kForWrite));
+}
+
+QString qstr(const OdString& text) { return QString::fromStdWString(std::wstring(text.c_str())); }
+
+// (DX-ANSWER "button"): the next message box answered with that button ("Yes", "No").
+int answerNext()
+{
+  CVyAPI* api = VYAPI();
+  const std::vector<std::wstring> a = texts(api);
+  if (a.empty())
+    return QPX_ERROR;
+  const QString button = QString::fromStdWString(a[0]);
+  CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kMessageBox,
+                                 button == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No);
+  api->qpx_retint(1);
+  return QPX_OK;
+}
+
+// (DX-EDITCELL "handle" "row" "column" "text"): a linked cell changed by hand, as the table
+// editor changes it; its state after the edit.
+int editCell()
+{
+  CVyAPI* api = VYAPI();
+  const std::vector<std::wstring> a = texts(api);
+  if (a.size() < 4)
+    return QPX_ERROR;
+  OdDbTablePtr table = tableOfHandle(QString::fromStdWString(a[0]));
+  if (table.isNull())
+    return QPX_ERROR;
+  const OdUInt32 row = QString::fromStdWString(a[1]).toUInt(),
+                 column = QString::fromStdWString(a[2]).toUInt();
+  try {
+    table->setCellState(row, column, table->cellState(row, column) & ~OdDb::kCellStateContentLocked);
+    table->setTextString(row, column, OdString(a[3].c_str()));
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+  api->qpx_retint(table->cellState(row, column));
+  return QPX_OK;
+}
+
+// (DX-CELLS): every table of model space as "handle rows x columns" and "text/state" of each
+// cell, row by row, "|" between; tables separated by "#".
+int tableCells()
+{
+  CVyAPI* api = VYAPI();
+  texts(api);
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  OdDbBlockTableRecordPtr space =
+    db ? OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject()) : OdDbBlockTableRecordPtr();
+  QStringList tables;
+  if (!space.isNull())
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+      OdDbTablePtr table = OdDbTable::cast(it->entity());
+      if (table.isNull())
+        continue;
+      QStringList parts{QStringLiteral("%1 %2x%3")
+                          .arg(qstr(table->objectId().getHandle().ascii()))
+                          .arg(table->numRows())
+                          .arg(table->numColumns())};
+      for (OdUInt32 r = 0; r < table->numRows(); ++r)
+        for (OdUInt32 c = 0; c < table->numColumns(); ++c)
+          parts << QStringLiteral("%1/%2").arg(qstr(table->textString(r, c))).arg(table->cellState(r, c));
+      tables << parts.join(QLatin1Char('|'));
+    }
+  api->qpx_retstrW(CVyString(tables.join(QLatin1Char('#'))).c_str());
+  return QPX_OK;
+}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, qpx_resbufW*)
@@ -202,7 +288,10 @@ extern "C" __attribute__((visibility("default"))) int qpx_messageW(int message, 
       api->qpx_register_funcW(L"DX-SCAN", &scanFolder) != QPX_OK ||
       api->qpx_register_funcW(L"DX-COLLECT", &collect) != QPX_OK ||
       api->qpx_register_funcW(L"DX-WRITE", &writeText) != QPX_OK ||
-      api->qpx_register_funcW(L"DX-FILTER", &filterRows) != QPX_OK)
+      api->qpx_register_funcW(L"DX-FILTER", &filterRows) != QPX_OK ||
+      api->qpx_register_funcW(L"DX-ANSWER", &answerNext) != QPX_OK ||
+      api->qpx_register_funcW(L"DX-EDITCELL", &editCell) != QPX_OK ||
+      api->qpx_register_funcW(L"DX-CELLS", &tableCells) != QPX_OK)
     return QPX_ERROR;
   return QPX_OK;
 }
