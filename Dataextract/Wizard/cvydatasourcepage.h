@@ -22,7 +22,10 @@ class CVyUIRadioButton;
 class CVyUIVerticalLayout;
 } // namespace VyUIKit
 
+namespace DataExtract
+{
 class CVyFilesTreeView;
+}
 
 // Where the data comes from: drawings and folders (with the current drawing or not), or entities
 // picked in the current drawing. The tree is rebuilt from the record each time the page is shown

@@ -32,6 +32,9 @@ QString joined(const QString& prefix, const QString& name)
 }
 } // namespace
 
+namespace DataExtract
+{
+
 CVyString CVyFilesTreeView::activeDrawingPath()
 {
   CVyDocument* document = ACTIVE_DOCUMENT();
@@ -256,3 +259,4 @@ void CVyFilesTreeView::saveToStorage(std::vector<CVyFolderSettings>& folders) co
   for (int i = 0; i < nodes.size(); ++i)
     folders[i].showExpanded = view && view->isExpanded(m_pModel->index(i, 0, groupIndex));
 }
+} // namespace DataExtract

@@ -16,6 +16,8 @@ namespace VyUIKit
 class CVyUIVerticalLayout;
 }
 
+namespace DataExtract
+{
 // The source drawings of an extraction: "Folders", one node per source folder with its drawings
 // (checkable, named by their path relative to the folder), and "Drawings", added one by one.
 class DATAEXTRACT_EXPORT CVyFilesTreeView : public CVyUIDETreeView
@@ -64,3 +66,4 @@ private:
   VyUIKit::CVyUISignal<void(bool const&, QModelIndex const&)> m_removable;
   VyUIKit::CVyUISignal<void()> m_childUpdated;
 };
+} // namespace DataExtract

@@ -17,7 +17,11 @@
 #include "Drawcompare/ui/CVyDrawingComparePanelBase.h"
 #include "Drawcomparecore/Core/DrawcompareOptions.h"
 
+namespace DrawcompareUi
+{
 class CVyCollapsibleGroupBox;
+}
+using DrawcompareUi::CVyCollapsibleGroupBox;
 class CVyDocument;
 class CVyUIColorComboBox;
 class CVyUISlider;

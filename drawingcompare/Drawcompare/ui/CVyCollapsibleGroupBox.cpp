@@ -17,6 +17,9 @@ constexpr int kCollapsedIcon = 138;
 constexpr int kExpandedIcon = 139;
 } // namespace
 
+namespace DrawcompareUi
+{
+
 CVyCollapsibleGroupBox::CVyCollapsibleGroupBox()
 {
   CreateUI();
@@ -139,3 +142,4 @@ void CVyCollapsibleGroupBox::OnStopSpinner(bool&)
   m_busy->setVisible(false);
   m_busy->setBusyState(false);
 }
+} // namespace DrawcompareUi

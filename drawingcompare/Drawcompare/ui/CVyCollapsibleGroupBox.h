@@ -12,9 +12,12 @@ class CVyUIPushButton;
 class CVyUIVerticalLayout;
 } // namespace VyUIKit
 
+namespace DrawcompareUi
+{
 // A section of the compare panel: a header line (a leading button, the title, the fold button)
 // above a content area the user folds away with a click on any of the header's buttons. Its own
-// class of the kit (the command base's QFrame of the same name is another thing).
+// class of the kit, in a namespace of its own: the command base exports a QFrame of the same name,
+// and two exported classes of one name would share one vtable in the program.
 class DRAWCOMPARE_EXPORT CVyCollapsibleGroupBox : public VyUIKit::CVyUIGroupBox
 {
 public:
@@ -55,3 +58,5 @@ private:
   bool m_busyShown = false;
   bool m_busyAdopted = false;
 };
+} // namespace DrawcompareUi
+using DrawcompareUi::CVyCollapsibleGroupBox;
