@@ -16,6 +16,7 @@
 #include "ResBuf.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Core/CVySheetViewsRefresh.h"
+#include "Sheetgroups/Dialogs/CVyDlgSheetGroupProperty.h"
 #include "Sheetgroups/Palette/CVyMVPlaceOnSheetPreviewTracker.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/Placement/CSheetgroupsPlacement.h"
@@ -277,7 +278,18 @@ CVyPaletteViewTabs::CVyPaletteViewTabs(CVySheetGroupPalettePanel* palette, QTree
     auto* guard = new OwnDropsOnly(m_sheetViews);
     m_sheetViews->viewport()->installEventFilter(guard);
     m_guards.push_back(guard);
+    QObject::connect(m_sheetViews, &QWidget::customContextMenuRequested, m_sheetViews,
+                     [this](const QPoint& position) { showSVContextMenu(position); });
+    QObject::connect(m_sheetViews, &QTreeView::doubleClicked, m_sheetViews, [this](const QModelIndex& index) {
+      CVySheetViewsTabModel* model = currentSheetViews();
+      CVyUISheetViewsTabItem* item = model ? model->itemOf(index) : nullptr;
+      if (item && (item->itemType() & (SVClassView | SVClassViewUnavailable | SVSheetView | SVSheetViewUnavailable))) {
+        m_pCurrentSheetViewItem = item;
+        openSheetViewInMode(false);
+      }
+    });
   }
+  installSheetSetDialogs();
   CVySheetViewsRefresh::SetSheetUpdater(
     [this](dst::OdSmSheet* sheet, OdDbDatabase* drawing) { return updateSheetViews(sheet, drawing); });
   CVyMVPlaceOnSheetPreviewTracker::install();
@@ -287,6 +299,7 @@ CVyPaletteViewTabs::~CVyPaletteViewTabs()
 {
   CVySheetViewsRefresh::SetSheetUpdater({});
   CVyMVPlaceOnSheetTracker::SetMaker({});
+  CVyDlgSheetGroupProperty::SetSheetViewDialogs({});
 }
 
 namespace
@@ -306,6 +319,7 @@ void expandAsRemembered(QTreeView* view, CVySheetViewsTabModel* model, const QMo
 void CVyPaletteViewTabs::modelsShown()
 {
   m_pCurrentModelViewItem = nullptr;
+  m_pCurrentSheetViewItem = nullptr;
   CVySheetViewsTabModel* model = currentSheetViews();
   if (model && model->getRootNode())
     expandAsRemembered(m_sheetViews, model, QModelIndex(), model->getRootNode());
