@@ -300,6 +300,7 @@ CVyPaletteViewTabs::~CVyPaletteViewTabs()
   CVySheetViewsRefresh::SetSheetUpdater({});
   CVyMVPlaceOnSheetTracker::SetMaker({});
   CVyDlgSheetGroupProperty::SetSheetViewDialogs({});
+  CVySheetGroupInterfaceImpl::SetImportLayoutRunner({});
 }
 
 namespace

@@ -10,6 +10,7 @@
 #include "DbExtension.h"
 #include "ResBuf.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
+#include "Sheetgroups/Dialogs/CVyDlgImportLayout.h"
 #include "Sheetgroups/Dialogs/CVyDlgSheetGroupProperty.h"
 #include "Sheetgroups/Palette/CVyDlgAddModelViewLocation.h"
 #include "Sheetgroups/Palette/CVyDlgSheetViewBlocks.h"
@@ -571,4 +572,15 @@ void CVyPaletteViewTabs::installSheetSetDialogs()
     return true;
   };
   CVyDlgSheetGroupProperty::SetSheetViewDialogs(dialogs);
+  CVySheetGroupInterfaceImpl::SetImportLayoutRunner(
+    [](bool import, const QStringList& paths, const QStringList& names,
+       const std::vector<dst::OdSmDatabasePtr>& sheetSets, QList<QStringList>& layouts, bool& prefix) {
+      CVyDlgImportLayout dialog(mainWidget(), sheetSets, import);
+      dialog.setDrawingFileListToTable(paths, names);
+      if (dialog.exec() != QDialog::Accepted)
+        return false;
+      layouts = dialog.getImportableLayouts();
+      prefix = dialog.isCheckBoxChecked();
+      return true;
+    });
 }
