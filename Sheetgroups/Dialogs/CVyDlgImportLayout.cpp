@@ -42,9 +42,10 @@ CVyDlgImportLayout::CVyDlgImportLayout(QWidget* parent, const std::vector<dst::O
   top->addWidget(m_browse);
   top->addStretch(1);
   layout->addLayout(top);
-  auto* note = new QLabel(tr("A sheet can belong to only one Drawing Sheet Set. If a sheet already belongs to a "
-                             "Drawing Sheet Set, you must create a copy of the sheet to import it."),
-                          this);
+  auto* note =
+    new QLabel(tr("A sheet can belong to only one Drawing Sheet Set. If a sheet already belongs to a "
+                  "Drawing Sheet Set, you must create a copy of the sheet to import it."),
+               this);
   note->setWordWrap(true);
   layout->addWidget(note);
   m_table = new QTableWidget(0, 6, this);
@@ -146,7 +147,8 @@ void CVyDlgImportLayout::setDrawingFileListToTable(const QStringList& paths, con
         OdDbDictionary::cast(CSheetgroupsHelper::getSheetSetDataDictionary(db).openObject().get());
       dst::OdSmDatabasePtr own;
       if (!data.isNull()) {
-        const CVyString file = CSheetgroupsHelper::getFromSheetSetDataDict(data.get(), CVyString(L"ShSetFileName"));
+        const CVyString file =
+          CSheetgroupsHelper::getFromSheetSetDataDict(data.get(), CVyString(L"ShSetFileName"));
         if (!file.isEmpty())
           own = CSheetgroupsHelper::openOdSmDatabase(file);
       }
@@ -160,8 +162,8 @@ void CVyDlgImportLayout::setDrawingFileListToTable(const QStringList& paths, con
         dst::OdSmDbLayoutReferencePtr reference;
         if (!data.isNull()) {
           if (!own.isNull()) {
-            const bool taken = CSheetgroupsHelper::IsSheetUnavailableForImport(own->getSheetSet().get(), layout.get(),
-                                                                                CVyString(path), reference);
+            const bool taken = CSheetgroupsHelper::IsSheetUnavailableForImport(
+              own->getSheetSet().get(), layout.get(), CVyString(path), reference);
             status = taken ? kInSheetSet : kMayBelongElsewhere;
             preTick = !taken;
           } else {
@@ -200,20 +202,22 @@ void CVyDlgImportLayout::setDrawingFileListToTable(const QStringList& paths, con
     for (const Row& row : found)
       fillTableWidget(row.name, row.handle, path, row.status, row.preTick);
     if (!names.isEmpty() && named != names.size())
-      CVyMessageBox::warning(this, QString(),
-                             tr("Please save the drawing before adding the sheet to the Sheet Set.\n\nFollowing "
-                                "Drawing is not saved:\n%1")
-                               .arg(path),
-                             QMessageBox::Ok);
+      CVyMessageBox::warning(
+        this, QString(),
+        tr("Please save the drawing before adding the sheet to the Sheet Set.\n\nFollowing "
+           "Drawing is not saved:\n%1")
+          .arg(path),
+        QMessageBox::Ok);
     if (!initialised)
       withoutLayouts += path + QLatin1Char('\n');
   }
   if (!withoutLayouts.isEmpty())
-    CVyMessageBox::warning(this, QString(),
-                           tr("Only initialised sheets can be imported.\n\nFollowing Drawing does not have one or "
-                              "more sheets initialised:\n%1")
-                             .arg(withoutLayouts),
-                           QMessageBox::Ok);
+    CVyMessageBox::warning(
+      this, QString(),
+      tr("Only initialised sheets can be imported.\n\nFollowing Drawing does not have one or "
+         "more sheets initialised:\n%1")
+        .arg(withoutLayouts),
+      QMessageBox::Ok);
   updateButtonState();
 }
 
@@ -245,8 +249,9 @@ void CVyDlgImportLayout::fillTableWidget(const QString& layout, const QString& h
   box->setEnabled(importable);
   box->setChecked(importable && preTick);
   m_table->setItem(row, kKeyColumn,
-                   new QTableWidgetItem(importable ? (box->isChecked() ? QStringLiteral("1") : QStringLiteral("2"))
-                                                   : QStringLiteral("3")));
+                   new QTableWidgetItem(importable
+                                          ? (box->isChecked() ? QStringLiteral("1") : QStringLiteral("2"))
+                                          : QStringLiteral("3")));
   connect(box, &QCheckBox::toggled, this, [this, box](bool checked) { OnCheckBoxClicked(box, checked); });
 }
 
@@ -254,8 +259,8 @@ void CVyDlgImportLayout::setHiddenColumnValue(QCheckBox* box, int row)
 {
   if (row < 0 || !box)
     return;
-  const QString key = box->isChecked() ? QStringLiteral("1") : (!box->isEnabled() ? QStringLiteral("3")
-                                                                                   : QStringLiteral("2"));
+  const QString key =
+    box->isChecked() ? QStringLiteral("1") : (!box->isEnabled() ? QStringLiteral("3") : QStringLiteral("2"));
   if (QTableWidgetItem* item = m_table->item(row, kKeyColumn))
     item->setText(key);
   else
@@ -336,12 +341,12 @@ void CVyDlgImportLayout::OnBrowseFile()
   int filterIndex = -1;
   CVyString extension;
   // Drawings are read and written as DXF here too.
-  const QString filter = tr("Drawing (*.dwg)") + QStringLiteral("&*.dwg&&") + tr("Drawing Interchange (*.dxf)") +
-                         QStringLiteral("&*.dxf&&");
-  const int code = services->FileDialog(&kind, &chosen, 0, CVyUserIOFileNameTypes::kFileNameOpen,
-                                        CVyString(tr("Select Drawing")), CVyString(), CVyString(filter),
-                                        CVyString(), &filterIndex, &extension,
-                                        CVyUserIOFileNameTypes::kFileNameNoFlags, nullptr);
+  const QString filter = tr("Drawing (*.dwg)") + QStringLiteral("&*.dwg&&") +
+                         tr("Drawing Interchange (*.dxf)") + QStringLiteral("&*.dxf&&");
+  const int code =
+    services->FileDialog(&kind, &chosen, 0, CVyUserIOFileNameTypes::kFileNameOpen,
+                         CVyString(tr("Select Drawing")), CVyString(), CVyString(filter), CVyString(),
+                         &filterIndex, &extension, CVyUserIOFileNameTypes::kFileNameNoFlags, nullptr);
   if (code != 5100 || chosen.empty())
     return;
   QStringList paths;

@@ -37,7 +37,8 @@ public:
     kInformationColumn,
   };
 
-  CVyDlgImportLayout(QWidget* parent, const std::vector<dst::OdSmDatabasePtr>& sheetSets, bool multipleSelection);
+  CVyDlgImportLayout(QWidget* parent, const std::vector<dst::OdSmDatabasePtr>& sheetSets,
+                     bool multipleSelection);
   ~CVyDlgImportLayout() override;
   int GetHelpId() const override { return 134388; }
 

@@ -78,8 +78,8 @@ bool writeBack(OdDbDatabase* db, const QString& file)
 }
 } // namespace
 
-CVyDlgSheetProperty::CVyDlgSheetProperty(QWidget* parent, dst::OdSmSheet* sheet, dst::OdSmSubset* parentSubset,
-                                         const QString& sheetSetName)
+CVyDlgSheetProperty::CVyDlgSheetProperty(QWidget* parent, dst::OdSmSheet* sheet,
+                                         dst::OdSmSubset* parentSubset, const QString& sheetSetName)
   : CVyBaseDlgProperty(parent), m_sheet(sheet), m_parent(parentSubset)
 {
   setObjectName(QStringLiteral("SSM_CVyDlgSheetProperty"));
@@ -116,9 +116,9 @@ void CVyDlgSheetProperty::createUi()
   sheetBox->setTitle(QStringLiteral(" ") + tr("Drawing Sheet"));
   sheetBox->setCollapsed(false);
   createTable(m_table, sheetBox,
-              {tr("Drawing sheet title"), tr("Drawing sheet number"), tr("Description"), tr("Include for Publish"),
-               tr("Expected sheet"), tr("Found sheet"), tr("Drawing sheet set"), tr("Revision number"),
-               tr("Revision date"), tr("Purpose"), tr("Category")});
+              {tr("Drawing sheet title"), tr("Drawing sheet number"), tr("Description"),
+               tr("Include for Publish"), tr("Expected sheet"), tr("Found sheet"), tr("Drawing sheet set"),
+               tr("Revision number"), tr("Revision date"), tr("Purpose"), tr("Category")});
   m_table->setObjectName(QStringLiteral("sheetTable"));
   boxes->addWidget(sheetBox);
   auto* customBox = new CVySheetGroupProjectGroupBox(contents);
@@ -167,7 +167,8 @@ void CVyDlgSheetProperty::createUi()
     box->addLayout(row);
     return box;
   };
-  columns->addLayout(column(tr("Rename sheet to match:"), m_sheetTitle, m_sheetPrefix, QStringLiteral("renameSheet")));
+  columns->addLayout(
+    column(tr("Rename sheet to match:"), m_sheetTitle, m_sheetPrefix, QStringLiteral("renameSheet")));
   columns->addLayout(
     column(tr("Rename drawing file to match:"), m_fileTitle, m_filePrefix, QStringLiteral("renameFile")));
   columns->addStretch();
@@ -179,11 +180,13 @@ void CVyDlgSheetProperty::createUi()
   layout->addWidget(buttons);
   pGlobalOkButton = buttons->button(QDialogButtonBox::Ok);
   connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &CVyDlgSheetProperty::OnOk);
-  connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &CVyDlgSheetProperty::OnCancel);
+  connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+          &CVyDlgSheetProperty::OnCancel);
   connect(buttons->button(QDialogButtonBox::Help), &QPushButton::clicked, this, &CVyDialog::Help);
 
   // Which renames can be done: a sheet without a drawing has none.
-  const dst::OdSmDbLayoutReferencePtr reference = m_sheet ? m_sheet->getLayout() : dst::OdSmDbLayoutReferencePtr();
+  const dst::OdSmDbLayoutReferencePtr reference =
+    m_sheet ? m_sheet->getLayout() : dst::OdSmDbLayoutReferencePtr();
   const QString file = reference.isNull() ? QString() : qs(reference->getFileName());
   const bool canWrite = !reference.isNull() && writable(file);
   bool readOnly = false;
@@ -234,9 +237,9 @@ void CVyDlgSheetProperty::fillUiWithInitData(const QString& sheetSetName)
   if (dst::OdSmCustomPropertyBagPtr bag = m_sheet->getCustomPropertyBag(); !bag.isNull())
     for (const auto& entry : bag->properties())
       if (!entry.value.isNull() && CSheetgroupsHelper::isValidCustomProperty(entry.value->getValue()))
-        properties.append(CVyCustomProperty(qs(entry.name),
-                                            CSheetgroupsHelper::getCustomProperty(entry.value->getValue()).toQString(),
-                                            entry.value->getFlags()));
+        properties.append(CVyCustomProperty(
+          qs(entry.name), CSheetgroupsHelper::getCustomProperty(entry.value->getValue()).toQString(),
+          entry.value->getFlags()));
   UpdateCustomPropertyTables(properties);
 }
 
@@ -315,7 +318,8 @@ void CVyDlgSheetProperty::OnExpectedLayoutBtnClick()
   showExpected();
 }
 
-QString CVyDlgSheetProperty::renamedFilePath(const QString& drawing, const QString& number, const QString& title)
+QString CVyDlgSheetProperty::renamedFilePath(const QString& drawing, const QString& number,
+                                             const QString& title)
 {
   QString component = number.isEmpty() ? title : number + QLatin1Char(' ') + title;
   // One name in the drawing's folder: separators become "_", and no control characters.
@@ -353,8 +357,9 @@ bool CVyDlgSheetProperty::renameLayout(const QString& drawing, const QString& ol
     return false;
   try {
     OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId().openObject().get());
-    OdDbLayoutPtr layout = layouts.isNull() ? OdDbLayoutPtr()
-                                            : OdDbLayout::cast(layouts->getAt(od(oldName)).openObject(OdDb::kForWrite).get());
+    OdDbLayoutPtr layout =
+      layouts.isNull() ? OdDbLayoutPtr()
+                       : OdDbLayout::cast(layouts->getAt(od(oldName)).openObject(OdDb::kForWrite).get());
     if (layout.isNull())
       return true; // nothing of that name: nothing to rename
     layout->setLayoutName(od(newName));
@@ -442,7 +447,8 @@ void CVyDlgSheetProperty::OnOk()
     const bool prefix = m_sheetPrefix->isEnabled() && m_sheetPrefix->isChecked();
     const QString wanted = prefix && !number.isEmpty() ? number + QLatin1Char(' ') + title : title;
     if (wanted != layoutName && !renameLayout(drawing, layoutName, wanted))
-      CVyMessageBox::information(mainWindow(), QString(), tr("Cannot rename sheet as file cannot be open for write."));
+      CVyMessageBox::information(mainWindow(), QString(),
+                                 tr("Cannot rename sheet as file cannot be open for write."));
   }
   accept();
 }

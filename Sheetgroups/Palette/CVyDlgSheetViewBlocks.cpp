@@ -117,7 +117,8 @@ void CVyDlgSheetViewSelectBlock::createUi()
   connect(m_pBlockList, &QListWidget::itemSelectionChanged, this, [this] { OnBlockselectionChanged(); });
   connect(m_pFileNameEdit, &QLineEdit::textChanged, this,
           [this](const QString& text) { OnLineEditTextChanged(text); });
-  connect(m_pSelectDrawingRB, &QRadioButton::toggled, this, [this](bool on) { OnSelectDrawingRBToggled(on); });
+  connect(m_pSelectDrawingRB, &QRadioButton::toggled, this,
+          [this](bool on) { OnSelectDrawingRBToggled(on); });
   connect(m_pChooseBlockRB, &QRadioButton::toggled, this, [this](bool on) { OnChooseBlockRBToggled(on); });
 }
 
@@ -142,7 +143,8 @@ void CVyDlgSheetViewSelectBlock::OnLineEditTextChanged(const QString& sNewDrawin
     const bool blocked = m_pBlockList->blockSignals(true);
     try {
       OdDbBlockTablePtr table = OdDbBlockTable::cast(m_pDrawingDb->getBlockTableId().openObject().get());
-      for (OdDbSymbolTableIteratorPtr it = table.isNull() ? OdDbSymbolTableIteratorPtr() : table->newIterator();
+      for (OdDbSymbolTableIteratorPtr it = table.isNull() ? OdDbSymbolTableIteratorPtr()
+                                                          : table->newIterator();
            !it.isNull() && !it->done(); it->step()) {
         OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(it->getRecordId().openObject().get());
         if (record.isNull() || record->isErased())
@@ -333,7 +335,8 @@ void CVyDlgSheetViewListOfBlocks::OnAddBtnClick()
   }
   m_pListWidget->blockSignals(blocked);
   if (duplicate && !added)
-    CVyMessageBox::warning(nullptr, QString(), trList("The specified callout block is already added in the list."),
+    CVyMessageBox::warning(nullptr, QString(),
+                           trList("The specified callout block is already added in the list."),
                            QMessageBox::Ok);
 }
 

@@ -138,7 +138,8 @@ void CVyDlgSheetViewNewClassView::fillListWidget()
   dst::OdSmCalloutBlocksPtr blocks = set.isNull() ? dst::OdSmCalloutBlocksPtr() : set->getCalloutBlocks();
   if (blocks.isNull())
     return;
-  dst::OdSmCalloutBlocksPtr used = category.isNull() ? dst::OdSmCalloutBlocksPtr() : category->getCalloutBlocks();
+  dst::OdSmCalloutBlocksPtr used =
+    category.isNull() ? dst::OdSmCalloutBlocksPtr() : category->getCalloutBlocks();
   auto it = blocks->getEnumerator();
   while (dst::OdSmDbBlockRecordReferencePtr block = it.next()) {
     const bool checked = kind == SVClassSheetSet || (!used.isNull() && holds(used.get(), block.get()));

@@ -283,7 +283,8 @@ CVyPaletteViewTabs::CVyPaletteViewTabs(CVySheetGroupPalettePanel* palette, QTree
     QObject::connect(m_sheetViews, &QTreeView::doubleClicked, m_sheetViews, [this](const QModelIndex& index) {
       CVySheetViewsTabModel* model = currentSheetViews();
       CVyUISheetViewsTabItem* item = model ? model->itemOf(index) : nullptr;
-      if (item && (item->itemType() & (SVClassView | SVClassViewUnavailable | SVSheetView | SVSheetViewUnavailable))) {
+      if (item && (item->itemType() &
+                   (SVClassView | SVClassViewUnavailable | SVSheetView | SVSheetViewUnavailable))) {
         m_pCurrentSheetViewItem = item;
         openSheetViewInMode(false);
       }

@@ -50,7 +50,10 @@ bool lockedForWrite(dst::OdSmDatabase* db)
          !CVyDWLFileWriteLocker::checkIfCurrentlyLocked(db);
 }
 
-bool isViewKind(int kind) { return kind & (SVClassView | SVClassViewUnavailable | SVSheetView | SVSheetViewUnavailable); }
+bool isViewKind(int kind)
+{
+  return kind & (SVClassView | SVClassViewUnavailable | SVSheetView | SVSheetViewUnavailable);
+}
 
 bool liveBelow(const CVyUISheetViewsTabItem* root, const CVyUISheetViewsTabItem* item)
 {
@@ -210,8 +213,8 @@ QMenu* CVyPaletteViewTabs::showSVContextMenu(const QPoint& position, bool runMen
   auto connectRun = [this](QAction* action, SVOperation operation, const QStringList& data) {
     const QString text = action->text();
     QObject::connect(
-      action, &QAction::triggered, m_sheetViews, [this, operation, text, data] { runSV(operation, text, data); },
-      Qt::QueuedConnection);
+      action, &QAction::triggered, m_sheetViews,
+      [this, operation, text, data] { runSV(operation, text, data); }, Qt::QueuedConnection);
   };
   for (const SVMenuRow& row : rows) {
     if (row.label.isEmpty()) {
@@ -222,7 +225,8 @@ QMenu* CVyPaletteViewTabs::showSVContextMenu(const QPoint& position, bool runMen
       QMenu* sub = menu->addMenu(row.label);
       sub->setObjectName(QStringLiteral("setClassMenu"));
       auto* view = dynamic_cast<dst::OdSmSheetView*>(m_pCurrentSheetViewItem->node().get());
-      QString current = view && !view->getCategory().isNull() ? qs(view->getCategory()->getName()) : QString();
+      QString current =
+        view && !view->getCategory().isNull() ? qs(view->getCategory()->getName()) : QString();
       if (current.isEmpty())
         current = QCoreApplication::translate("CSheetgroupsHelper", "None");
       for (const QString& name : model->getCaterories()) {
@@ -301,7 +305,8 @@ void CVyPaletteViewTabs::rmbSVNewViewClass(const QString& actionText)
     m_pCurrentSheetViewItem = nullptr;
     return;
   }
-  if (actionText == tr("Properties...") && (item->itemType() == SVClassSheetSet || item->itemType() == SVSheetSet))
+  if (actionText == tr("Properties...") &&
+      (item->itemType() == SVClassSheetSet || item->itemType() == SVSheetSet))
     m_palette->rmbSheetSetProperty();
   else
     execNewViewClassDlg();
@@ -462,8 +467,9 @@ void CVyPaletteViewTabs::rmbSVPlaceViewLable()
 
 void CVyPaletteViewTabs::sendPlacing(const QString& command, const QString& block, const QString& drawing)
 {
-  auto* view = m_pCurrentSheetViewItem ? dynamic_cast<dst::OdSmSheetView*>(m_pCurrentSheetViewItem->node().get())
-                                       : nullptr;
+  auto* view = m_pCurrentSheetViewItem
+                 ? dynamic_cast<dst::OdSmSheetView*>(m_pCurrentSheetViewItem->node().get())
+                 : nullptr;
   dst::OdSmDatabasePtr db = m_palette->getCurrentSmDb();
   CVySystemServices* services = GetVySystemServices();
   if (!view || view->getNamedView().isNull() || db.isNull() || !services)
@@ -518,11 +524,14 @@ void CVyPaletteViewTabs::openSheetViewInMode(bool readOnly)
   const QString file = referenceFile(reference.get());
   const OdString handle = reference->getAcDbHandle();
   if (!QFileInfo(file).isFile()) {
-    const QString title = sheet.isNull() ? QString() : CSheetgroupsHelper::getSheetTitle(sheet.get()).toQString();
+    const QString title =
+      sheet.isNull() ? QString() : CSheetgroupsHelper::getSheetTitle(sheet.get()).toQString();
     const QString text =
-      isView ? tr("The drawing file that contains this view on drawing sheet %1 can not be found.\n\nFile name: %2")
-                 .arg(title, QDir::toNativeSeparators(file))
-             : tr("The drawing file associated with the drawing sheet '%1' is missing.").arg(title);
+      isView
+        ? tr(
+            "The drawing file that contains this view on drawing sheet %1 can not be found.\n\nFile name: %2")
+            .arg(title, QDir::toNativeSeparators(file))
+        : tr("The drawing file associated with the drawing sheet '%1' is missing.").arg(title);
     CVyMessageBox::warning(mainWidget(), QString(), text, QMessageBox::Ok);
     return;
   }

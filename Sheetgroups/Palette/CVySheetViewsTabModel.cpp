@@ -633,7 +633,8 @@ void CVySheetViewsTabModel::setCalloutBlocksToAllCategories(
     return;
   dst::OdSmViewCategoriesPtr categories = set->getViewCategories();
   for (const auto& block : blocks) {
-    dst::OdSmDbBlockRecordReferencePtr reference = CSheetgroupsPlacement::addToSheetSetCalloutBlocks(set.get(), block);
+    dst::OdSmDbBlockRecordReferencePtr reference =
+      CSheetgroupsPlacement::addToSheetSetCalloutBlocks(set.get(), block);
     if (reference.isNull() || categories.isNull())
       continue;
     auto it = categories->getEnumerator();
