@@ -334,28 +334,40 @@ TEST_F(SheetViewMenuScreenTest, TheSheetViewsMenuAndItsRenameAndClassDialogs)
                                          "Place View Label Block"}));
   closeMenus();
 
-  // By drawing sheet, chosen on the filter button's menu.
+  // By drawing sheet, chosen on the filter button's menu (which runs its own loop: the steps
+  // are taken from a timer).
   auto* filter = panel->findChild<QToolButton*>(QStringLiteral("tbSVFilter"));
   ASSERT_NE(filter, nullptr);
-  click(filter);
-  ASSERT_TRUE(processUntil([] { return visibleMenu() != nullptr; }));
-  ASSERT_TRUE(choose(visibleMenu(), QStringLiteral("View by Drawing Sheet")));
-  ASSERT_TRUE(processUntil([&] {
-    return rowsOf(tree->model()) == QStringList{"V", "  A-101 - Plan", "    North", "    South"};
-  })) << rowsOf(tree->model()).join('|').toStdString();
-  QTest::qWait(200);
-  menu = rightClick(QStringLiteral("North"));
-  ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(labelsOf(menu), (QStringList{"Display", "Rename && Renumber...", "-", "Set Class", "Place Callout Block",
-                                         "Place View Label Block"}));
-
-  // "Rename && Renumber...": an emptied title is refused.
   program.dialogWatch.stop();
   QStringList messages, seen;
   Script script;
-  CVyDlgSheetViewRenameRenumber* rename = nullptr;
+  const auto chooseFilter = [&](const QString& what, const QString& entry) {
+    script.step(
+      what, [] { return QApplication::activeModalWidget() == nullptr && visibleMenu() == nullptr; },
+      [&] { click(filter); });
+    script.step(
+      what + " menu", [] { return visibleMenu() != nullptr; }, [entry] { choose(visibleMenu(), entry); });
+  };
+  chooseFilter("by sheet", QStringLiteral("View by Drawing Sheet"));
   script.step(
-    "choose", [] { return true; }, [&] { choose(menu, QStringLiteral("Rename && Renumber...")); });
+    "the view's menu",
+    [&] {
+      return visibleMenu() == nullptr &&
+             rowsOf(tree->model()) == QStringList{"V", "  A-101 - Plan", "    North", "    South"};
+    },
+    [&] {
+      QTest::qWait(200);
+      const QModelIndex index = rowNamed(tree->model(), QStringLiteral("North"));
+      clickAtGlobal(tree->viewport()->mapToGlobal(tree->visualRect(index).center()), 3);
+    });
+  script.step(
+    "choose", [] { return visibleMenu(QStringLiteral("sheetViewMenu")) != nullptr; },
+    [&] {
+      QMenu* shown = visibleMenu(QStringLiteral("sheetViewMenu"));
+      seen << labelsOf(shown).join(',');
+      choose(shown, QStringLiteral("Rename && Renumber..."));
+    });
+  CVyDlgSheetViewRenameRenumber* rename = nullptr;
   script.step(
     "the rename dialog", [&] { return (rename = modal<CVyDlgSheetViewRenameRenumber>()) != nullptr; },
     [&] {
@@ -378,20 +390,18 @@ TEST_F(SheetViewMenuScreenTest, TheSheetViewsMenuAndItsRenameAndClassDialogs)
     "cancel the rename", [&] { return modal<CVyDlgSheetViewRenameRenumber>() != nullptr; },
     [&] { click(buttonOf(rename, QDialogButtonBox::Cancel)); });
   // Back by class, "New View Class..." on the sheet set: a taken name is refused.
+  chooseFilter("by class", QStringLiteral("View by Class"));
   script.step(
-    "by class", [] { return QApplication::activeModalWidget() == nullptr; },
+    "the sheet set's menu",
+    [&] { return visibleMenu() == nullptr && rowsOf(tree->model()).size() == 4 && rowsOf(tree->model()).at(1) == "  North"; },
     [&] {
-      click(filter);
-      processUntil([] { return visibleMenu() != nullptr; });
-      choose(visibleMenu(), QStringLiteral("View by Class"));
+      QTest::qWait(200);
+      const QModelIndex index = rowNamed(tree->model(), QStringLiteral("V"));
+      clickAtGlobal(tree->viewport()->mapToGlobal(tree->visualRect(index).center()), 3);
     });
   script.step(
-    "the class menu", [&] { return rowsOf(tree->model()).size() == 4 && rowsOf(tree->model()).at(1) == "  North"; },
-    [&] {
-      QMenu* root = rightClick(QStringLiteral("V"));
-      if (root)
-        choose(root, QStringLiteral("New View Class..."));
-    });
+    "choose the class", [] { return visibleMenu(QStringLiteral("sheetViewMenu")) != nullptr; },
+    [&] { choose(visibleMenu(QStringLiteral("sheetViewMenu")), QStringLiteral("New View Class...")); });
   CVyDlgSheetViewNewClassView* newClass = nullptr;
   script.step(
     "the class dialog", [&] { return (newClass = modal<CVyDlgSheetViewNewClassView>()) != nullptr; },
@@ -409,7 +419,8 @@ TEST_F(SheetViewMenuScreenTest, TheSheetViewsMenuAndItsRenameAndClassDialogs)
   ASSERT_TRUE(processUntil([&] { return script.done() && QApplication::activeModalWidget() == nullptr; }))
     << "waiting for " << script.waitingFor().toStdString() << "; " << messages.join('|').toStdString();
   program.dialogWatch.start(50);
-  EXPECT_EQ(seen, (QStringList{"Rename & Renumber View: |North", "View Class"}));
+  EXPECT_EQ(seen, (QStringList{"Display,Rename && Renumber...,-,Set Class,Place Callout Block,Place View Label Block",
+                               "Rename & Renumber View: |North", "View Class"}));
   EXPECT_EQ(messages, (QStringList{"The name must be at least one character long.",
                                    "The class name is already in use. Please enter a different name."}));
   EXPECT_EQ(rowsOf(tree->model()), (QStringList{"V", "  North", "  Elevations", "    South"}));
