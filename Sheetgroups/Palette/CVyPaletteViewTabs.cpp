@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -291,6 +292,7 @@ CVyPaletteViewTabs::CVyPaletteViewTabs(CVySheetGroupPalettePanel* palette, QTree
     });
   }
   installSheetSetDialogs();
+  wireNewViewClassButton();
   CVySheetViewsRefresh::SetSheetUpdater(
     [this](dst::OdSmSheet* sheet, OdDbDatabase* drawing) { return updateSheetViews(sheet, drawing); });
   CVyMVPlaceOnSheetPreviewTracker::install();
@@ -318,8 +320,29 @@ void expandAsRemembered(QTreeView* view, CVySheetViewsTabModel* model, const QMo
 }
 } // namespace
 
+void CVyPaletteViewTabs::wireNewViewClassButton()
+{
+  // The tab's "New View Class" tool button: a new class under the sheet set. The kit makes the
+  // button's widget when the panel is first laid out.
+  if (m_newClassButton)
+    return;
+  QWidget* panel = m_palette->widget();
+  auto* button = panel ? panel->findChild<QAbstractButton*>(QStringLiteral("tbNewViewClass")) : nullptr;
+  if (!button)
+    return;
+  m_newClassButton = button;
+  QObject::connect(
+    button, &QAbstractButton::clicked, button,
+    [this] {
+      m_pCurrentSheetViewItem = nullptr;
+      execNewViewClassDlg();
+    },
+    Qt::QueuedConnection);
+}
+
 void CVyPaletteViewTabs::modelsShown()
 {
+  wireNewViewClassButton();
   m_pCurrentModelViewItem = nullptr;
   m_pCurrentSheetViewItem = nullptr;
   CVySheetViewsTabModel* model = currentSheetViews();

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
 #include "DbObjectId.h"
@@ -159,6 +160,7 @@ private:
   SVMenuState svStateOf(const CVyUISheetViewsTabItem* item) const;
   bool svItemLive(const CVyUISheetViewsTabItem* item) const;
   void sendPlacing(const QString& command, const QString& block, const QString& drawing);
+  void wireNewViewClassButton();
   void clearMenuOperation();
 
   CVySheetGroupPalettePanel* m_palette;
@@ -168,5 +170,6 @@ private:
   std::vector<QAbstractItemModel*> m_made;
   CVyUIModelViewTabItem* m_pCurrentModelViewItem = nullptr;
   CVyUISheetViewsTabItem* m_pCurrentSheetViewItem = nullptr;
+  QPointer<QObject> m_newClassButton;
   int m_filter = 0;
 };

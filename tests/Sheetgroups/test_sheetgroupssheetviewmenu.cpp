@@ -7,7 +7,9 @@
 
 #include <functional>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -438,6 +440,25 @@ TEST_F(SheetViewMenuTest, TheClassDialogKeepsTheSheetSetCalloutBlocksEqualToItsL
   EXPECT_EQ(shown, (QStringList{"The class name is already in use. Please enter a different name.",
                                 "The class name must be at least one character long."}));
   EXPECT_TRUE(model->getCaterories().contains(QStringLiteral("Sections")));
+
+  // The tab's tool button opens the dialog on the sheet set item.
+  auto* button = palette.widget()->findChild<QAbstractButton*>(QStringLiteral("tbNewViewClass"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->isEnabled()) << "no drawing is open here";
+  QString opened;
+  {
+    ModalAnswers answers({ModalAnswers::dialog<CVyDlgSheetViewNewClassView>([&opened](auto* d) {
+      opened = d->windowTitle() + ":" + d->nameField()->text();
+      d->OnCancel();
+    })});
+    emit button->clicked(false);
+    QElapsedTimer waited;
+    waited.start();
+    while ((!answers.allUsed() || QApplication::activeModalWidget()) && waited.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(answers.allUsed());
+  }
+  EXPECT_EQ(opened, QStringLiteral("View Class:"));
 }
 
 TEST_F(SheetViewMenuTest, TheRenameDialogChecksNumberThenTitleAndStepsThroughTheSiblings)

@@ -86,7 +86,8 @@ QStringList rowsOf(const QAbstractItemModel* model, const QModelIndex& parent = 
   return rows;
 }
 
-QModelIndex rowNamed(const QAbstractItemModel* model, const QString& text, const QModelIndex& parent = QModelIndex())
+QModelIndex rowNamed(const QAbstractItemModel* model, const QString& text,
+                     const QModelIndex& parent = QModelIndex())
 {
   for (int r = 0; model && r < model->rowCount(parent); ++r) {
     const QModelIndex index = model->index(r, 0, parent);
@@ -170,8 +171,9 @@ template <class D>
 D* modal()
 {
   auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
-  return dialog && dialog->isVisible() && dialog->windowHandle() && dialog->windowHandle()->isExposed() ? dialog
-                                                                                                        : nullptr;
+  return dialog && dialog->isVisible() && dialog->windowHandle() && dialog->windowHandle()->isExposed()
+           ? dialog
+           : nullptr;
 }
 QMessageBox* messageBox() { return modal<QMessageBox>(); }
 
@@ -201,7 +203,8 @@ QAbstractButton* buttonOf(QWidget* dialog, QDialogButtonBox::StandardButton whic
 
 // "V.dst": the sheet A-101 Plan of the drawing's "Layout1" with the views North and South (South
 // of the class "Elevations").
-void makeSheetSet(const QString& dst, const QString& drawing, const QStringList& handles, const QString& layoutHandle)
+void makeSheetSet(const QString& dst, const QString& drawing, const QStringList& handles,
+                  const QString& layoutHandle)
 {
   dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
   dst::OdSmDatabasePtr db = manager->createDatabase(od(dst));
@@ -240,22 +243,23 @@ void makeSheetSet(const QString& dst, const QString& drawing, const QStringList&
 // handles, then the layout handles.
 QStringList makeDrawing(const QString& path, const QStringList& layouts)
 {
-  return runEzdxf("import sys, ezdxf\n"
-                  "d = ezdxf.new('R2018')\n"
-                  "names = sys.argv[2:]\n"
-                  "for name in names:\n"
-                  "    lay = d.layouts.get(name) if name in d.layouts else d.layouts.new(name)\n"
-                  "    lay.add_line((0, 0), (1, 1))\n"
-                  "    lay.add_viewport(center=(5, 5), size=(4, 4), view_center_point=(0, 0), view_height=10)\n"
-                  "for name in ('North', 'South'):\n"
-                  "    v = d.views.new(name)\n"
-                  "    x = v.new_extension_dict().add_xrecord('ADSK_XREC_VTRVIEWINFO')\n"
-                  "    x.reset([(290, 0)])\n"
-                  "    print(v.dxf.handle)\n"
-                  "for name in names:\n"
-                  "    print(d.layouts.get(name).dxf_layout.dxf.handle)\n"
-                  "d.saveas(sys.argv[1])\n",
-                  QStringList{path} + layouts);
+  return runEzdxf(
+    "import sys, ezdxf\n"
+    "d = ezdxf.new('R2018')\n"
+    "names = sys.argv[2:]\n"
+    "for name in names:\n"
+    "    lay = d.layouts.get(name) if name in d.layouts else d.layouts.new(name)\n"
+    "    lay.add_line((0, 0), (1, 1))\n"
+    "    lay.add_viewport(center=(5, 5), size=(4, 4), view_center_point=(0, 0), view_height=10)\n"
+    "for name in ('North', 'South'):\n"
+    "    v = d.views.new(name)\n"
+    "    x = v.new_extension_dict().add_xrecord('ADSK_XREC_VTRVIEWINFO')\n"
+    "    x.reset([(290, 0)])\n"
+    "    print(v.dxf.handle)\n"
+    "for name in names:\n"
+    "    print(d.layouts.get(name).dxf_layout.dxf.handle)\n"
+    "d.saveas(sys.argv[1])\n",
+    QStringList{path} + layouts);
 }
 
 class SheetViewMenuScreenTest : public ProgramRunTest
@@ -371,7 +375,8 @@ TEST_F(SheetViewMenuScreenTest, TheSheetViewsMenuAndItsRenameAndClassDialogs)
   script.step(
     "the rename dialog", [&] { return (rename = modal<CVyDlgSheetViewRenameRenumber>()) != nullptr; },
     [&] {
-      seen << rename->windowTitle() + ": " + rename->numberField()->text() + "|" + rename->titleField()->text();
+      seen << rename->windowTitle() + ": " + rename->numberField()->text() + "|" +
+                rename->titleField()->text();
       click(rename->titleField());
       keys(rename, {"ctrl+a", "BackSpace"});
       click(buttonOf(rename, QDialogButtonBox::Ok));
@@ -393,7 +398,10 @@ TEST_F(SheetViewMenuScreenTest, TheSheetViewsMenuAndItsRenameAndClassDialogs)
   chooseFilter("by class", QStringLiteral("View by Class"));
   script.step(
     "the sheet set's menu",
-    [&] { return visibleMenu() == nullptr && rowsOf(tree->model()).size() == 4 && rowsOf(tree->model()).at(1) == "  North"; },
+    [&] {
+      return visibleMenu() == nullptr && rowsOf(tree->model()).size() == 4 &&
+             rowsOf(tree->model()).at(1) == "  North";
+    },
     [&] {
       QTest::qWait(200);
       const QModelIndex index = rowNamed(tree->model(), QStringLiteral("V"));
@@ -419,8 +427,9 @@ TEST_F(SheetViewMenuScreenTest, TheSheetViewsMenuAndItsRenameAndClassDialogs)
   ASSERT_TRUE(processUntil([&] { return script.done() && QApplication::activeModalWidget() == nullptr; }))
     << "waiting for " << script.waitingFor().toStdString() << "; " << messages.join('|').toStdString();
   program.dialogWatch.start(50);
-  EXPECT_EQ(seen, (QStringList{"Display,Rename && Renumber...,-,Set Class,Place Callout Block,Place View Label Block",
-                               "Rename & Renumber View: |North", "View Class"}));
+  EXPECT_EQ(
+    seen, (QStringList{"Display,Rename && Renumber...,-,Set Class,Place Callout Block,Place View Label Block",
+                       "Rename & Renumber View: |North", "View Class"}));
   EXPECT_EQ(messages, (QStringList{"The name must be at least one character long.",
                                    "The class name is already in use. Please enter a different name."}));
   EXPECT_EQ(rowsOf(tree->model()), (QStringList{"V", "  North", "  Elevations", "    South"}));
@@ -517,7 +526,8 @@ TEST_F(SheetViewMenuScreenTest, SheetPropertiesRenameTheDrawingAndItsLayoutUnles
       });
     CVyDlgSheetProperty* dialog = nullptr;
     script.step(
-      "the dialog", [&] { return (dialog = modal<CVyDlgSheetProperty>()) != nullptr; }, [&] { work(dialog); });
+      "the dialog", [&] { return (dialog = modal<CVyDlgSheetProperty>()) != nullptr; },
+      [&] { work(dialog); });
     script.step(
       "a message or closed", [&] { return returned || messageBox() != nullptr; },
       [&] {
