@@ -7,7 +7,8 @@
 // class name. The service's import (as the sheet tab bar's "Import Sheet..." calls it) lists a
 // drawing's layouts with their statuses and pre-ticks. The sheet properties dialog renames the
 // drawing file and its layout to "A-101 Plan" (read back by ezdxf) and refuses the file rename
-// while the drawing is open in the program.
+// while the drawing is open in the program. "Place View Label Block" without a default asks for
+// the block once ("Select Block"), stores it in the sheet set and inserts it on the sheet.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Dialogs/CVyDlgImportLayout.h"
 #include "Sheetgroups/Dialogs/CVyDlgSheetProperty.h"
+#include "Sheetgroups/Palette/CVyDlgSheetViewBlocks.h"
 #include "Sheetgroups/Palette/CVyDlgSheetViewNewClassView.h"
 #include "Sheetgroups/Palette/CVyDlgSheetViewRenameRenumber.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
@@ -253,6 +255,7 @@ QStringList makeDrawing(const QString& path, const QStringList& layouts)
     "    lay.add_viewport(center=(5, 5), size=(4, 4), view_center_point=(0, 0), view_height=10)\n"
     "for name in ('North', 'South'):\n"
     "    v = d.views.new(name)\n"
+    "    v.dxf.flags = 1\n"
     "    x = v.new_extension_dict().add_xrecord('ADSK_XREC_VTRVIEWINFO')\n"
     "    x.reset([(290, 0)])\n"
     "    print(v.dxf.handle)\n"
@@ -583,5 +586,123 @@ TEST_F(SheetViewMenuScreenTest, SheetPropertiesRenameTheDrawingAndItsLayoutUnles
   EXPECT_TRUE(QFile::exists(renamed));
   EXPECT_FALSE(QFile::exists(file(QStringLiteral("Roof.dxf"))));
   program.dialogWatch.start(50);
+}
+
+// "Place View Label Block" on a view of a sheet set without a default label block: "Select Block"
+// opens, the drawing chosen becomes the sheet set's default and is inserted on the sheet at the
+// typed point; the next time it is placed without the dialog.
+TEST_F(SheetViewMenuScreenTest, AViewLabelBlockIsAskedForOnceThenPlaced)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  const QString drawing = file(QStringLiteral("A-101.dxf"));
+  const QStringList handles = makeDrawing(drawing, {"Layout1"});
+  ASSERT_EQ(handles.size(), 3);
+  const QString label = file(QStringLiteral("label.dxf"));
+  runEzdxf("import sys, ezdxf\n"
+           "d = ezdxf.new('R2018')\n"
+           "d.modelspace().add_circle((0, 0), 2)\n"
+           "d.saveas(sys.argv[1])\n",
+           {label});
+  const QString dst = file(QStringLiteral("V.dst"));
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  makeSheetSet(dst, drawing, handles, handles[2]);
+  ASSERT_NE(openInPalette(program, dst), nullptr);
+  QDockWidget* panel = panelOf(window);
+  ASSERT_NE(panel, nullptr);
+  auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups"));
+  auto* tree = panel->findChild<QTreeView*>(QStringLiteral("sheetViewsTree"));
+  ASSERT_TRUE(tabs && tree);
+  ASSERT_TRUE(processUntil([&] { return panel->isVisible(); }));
+  ASSERT_TRUE(clickAtGlobal(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center()), 1));
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1 && rowsOf(tree->model()).size() == 4; }));
+  QTest::qWait(200);
+  const auto sheetOpen = [&] {
+    CVyDocument* active = program.activeDocument();
+    return active && active->GetVyDatabase() &&
+           QFileInfo(QString::fromStdWString(std::wstring(active->GetVyDatabase()->getFilename().c_str())))
+               .fileName() == QLatin1String("A-101.dxf") &&
+           quiet(active);
+  };
+  program.dialogWatch.stop();
+  QStringList seen;
+  QProcess saving;
+  Script script;
+  const auto menuEntry = [&](const QString& what, std::function<bool()> ready, const QString& entry) {
+    script.step(
+      what,
+      [ready] { return visibleMenu() == nullptr && QApplication::activeModalWidget() == nullptr && ready(); },
+      [&] {
+        QTest::qWait(200);
+        const QModelIndex index = rowNamed(tree->model(), QStringLiteral("North"));
+        clickAtGlobal(tree->viewport()->mapToGlobal(tree->visualRect(index).center()), 3);
+      });
+    script.step(
+      what + " chosen", [] { return visibleMenu(QStringLiteral("sheetViewMenu")) != nullptr; },
+      [entry] { choose(visibleMenu(QStringLiteral("sheetViewMenu")), entry); });
+  };
+  menuEntry(
+    "display", [] { return true; }, QStringLiteral("Display"));
+  menuEntry("label", sheetOpen, QStringLiteral("Place View Label Block"));
+  CVyDlgSheetViewSelectBlock* select = nullptr;
+  script.step(
+    "Select Block", [&] { return (select = modal<CVyDlgSheetViewSelectBlock>()) != nullptr; },
+    [&] {
+      seen << select->windowTitle();
+      click(select->fileField());
+      type(select, label);
+      click(buttonOf(select, QDialogButtonBox::Ok));
+    });
+  const auto point = [&](const QString& what, const QString& at) {
+    script.step(
+      what, [&] { return QApplication::activeModalWidget() == nullptr && !quiet(program.activeDocument()); },
+      [&, at] {
+        QTest::qWait(300);
+        type(&window, at);
+        keys(&window, {"Return"});
+      });
+  };
+  point("first point", QStringLiteral("10,60"));
+  menuEntry("label again", sheetOpen, QStringLiteral("Place View Label Block"));
+  point("second point", QStringLiteral("40,60"));
+  script.step(
+    "save", [&] { return sheetOpen(); },
+    [&] {
+      // One process types the whole answer: the command waits for each line in a loop of its own.
+      focusOn(&window);
+      saving.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("for a in _SAVEAS DXF 2018 \"$1\"; do xdotool type --delay 20 -- \"$a\" && "
+                        "xdotool key Return && sleep 0.5; done"),
+         QStringLiteral("sh"), file(QStringLiteral("placed.dxf"))});
+    });
+  script.start();
+  ASSERT_TRUE(
+    processUntil([&] { return script.done() && QFile::exists(file(QStringLiteral("placed.dxf"))); }))
+    << "waiting for " << script.waitingFor().toStdString() << "; " << program.dialogs.join('|').toStdString();
+  processUntil([&] { return saving.state() == QProcess::NotRunning; });
+  program.dialogWatch.start(50);
+  EXPECT_EQ(seen, QStringList{"Select Block"}) << "asked once";
+  {
+    dst::OdSmSheetSetMgrPtr reader = dst::OdSmSheetSetMgr::createObject();
+    dst::OdSmDatabasePtr saved = reader->openDatabase(od(dst));
+    dst::OdSmDbBlockRecordReferencePtr stored = saved->getSheetSet()->getDefLabelBlk();
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(
+      QDir::fromNativeSeparators(QString::fromStdWString(std::wstring(stored->getFileName().c_str()))),
+      label);
+  }
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "for i in d.layout('Layout1').query('INSERT'):\n"
+                     "    print(i.dxf.name, round(i.dxf.insert.x), round(i.dxf.insert.y))\n",
+                     {file(QStringLiteral("placed.dxf"))}),
+            (QStringList{"label 10 60", "label 40 60"}));
 }
 } // namespace
