@@ -4,7 +4,7 @@
 // under its sheet a view's menu shows "Display", "Rename && Renumber...", "Set Class", "Place
 // Callout Block" and "Place View Label Block"; "Rename && Renumber..." opens "Rename & Renumber
 // View", where an emptied title is refused; "New View Class..." on the sheet set refuses a taken
-// class name. The service's import (as the sheet tab bar's "Import Sheet..." calls it) lists a
+// class name. "Import Sheet..." on a drawing's layout tab lists a
 // drawing's layouts with their statuses and pre-ticks. The sheet properties dialog renames the
 // drawing file and its layout to "A-101 Plan" (read back by ezdxf) and refuses the file rename
 // while the drawing is open in the program. "Place View Label Block" without a default asks for
@@ -52,6 +52,10 @@
 #include "cvysheetgroupinterface.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
+#include "cvyfiledata.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
+#include "mainwindow/cvysheettabwidget.h"
+#include "mainwindow/cvytabbar.h"
 
 namespace
 {
@@ -455,18 +459,39 @@ TEST_F(SheetViewMenuScreenTest, ImportSheetListsTheLayoutsWithTheirStatuses)
   // The sheet set classes come with the program's sheet set module.
   makeSheetSet(dst, drawing, handles, handles[2]);
   ASSERT_NE(openInPalette(program, dst), nullptr);
+  // The drawing opened, its "Detail" tab right-clicked: "Import Sheet..." of the tab bar's menu.
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(drawing))));
+  CVyDocument* document = nullptr;
+  ASSERT_TRUE(processUntil([&] {
+    document = program.activeDocument();
+    CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+    return database && database->GetFileData() &&
+           database->GetFileData()->GetFilePath().toQString().endsWith(QLatin1String("A-101.dxf")) &&
+           quiet(document);
+  }));
+  auto* documentWindow = dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow());
+  ASSERT_NE(documentWindow, nullptr);
+  CVyTabBar& bar = *documentWindow->GetSheetTabs()->sheetTabBar();
+  ASSERT_TRUE(processUntil([&] { return bar.isVisible() && bar.count() == 3; }));
+  int detail = -1;
+  for (int i = 0; i < bar.count(); ++i)
+    if (bar.tabText(i) == QLatin1String("Detail"))
+      detail = i;
+  ASSERT_GE(detail, 0);
   program.dialogWatch.stop();
   QStringList rows;
-  bool returned = false, imported = false;
   Script script;
   script.step(
-    "import", [] { return true; },
+    "the tab's menu", [] { return true; },
+    [&] { clickAtGlobal(bar.mapToGlobal(bar.tabRect(detail).center()), 3); });
+  script.step(
+    "Import Sheet...", [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
     [&] {
-      QTimer::singleShot(0, [&] {
-        // As the sheet tab bar's "Import Sheet..." asks, with the clicked tab's name.
-        imported = GetVySheetSetInterface()->ExecuteImportLayoutDialog(true, CVyString(drawing), {"Detail"});
-        returned = true;
-      });
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QAction* import = bar.action(CVyTabBar::kImportSheet);
+      rows << import->text() + (import->isEnabled() ? "" : " (off)");
+      clickAtGlobal(menu->mapToGlobal(menu->actionGeometry(import).center()), 1);
     });
   CVyDlgImportLayout* dialog = nullptr;
   script.step(
@@ -480,12 +505,11 @@ TEST_F(SheetViewMenuScreenTest, ImportSheetListsTheLayoutsWithTheirStatuses)
       click(buttonOf(dialog, QDialogButtonBox::Ok));
     });
   script.start();
-  ASSERT_TRUE(processUntil([&] { return script.done() && returned; }))
+  ASSERT_TRUE(processUntil([&] { return script.done() && QApplication::activeModalWidget() == nullptr; }))
     << "waiting for " << script.waitingFor().toStdString();
   program.dialogWatch.start(50);
-  EXPECT_EQ(rows, (QStringList{"Import Sheet as Drawing Sheet ", "Detail: Available for import +",
-                               "Layout1: Not available for import"}));
-  EXPECT_TRUE(imported);
+  EXPECT_EQ(rows, (QStringList{"Import Sheet...", "Import Sheet as Drawing Sheet ",
+                               "Detail: Available for import +", "Layout1: Not available for import"}));
 }
 
 TEST_F(SheetViewMenuScreenTest, SheetPropertiesRenameTheDrawingAndItsLayoutUnlessItIsOpen)
