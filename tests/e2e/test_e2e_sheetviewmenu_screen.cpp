@@ -8,7 +8,8 @@
 // drawing's layouts with their statuses and pre-ticks. The sheet properties dialog renames the
 // drawing file and its layout to "A-101 Plan" (read back by ezdxf) and refuses the file rename
 // while the drawing is open in the program. "Place View Label Block" without a default asks for
-// the block once ("Select Block"), stores it in the sheet set and inserts it on the sheet.
+// the block once ("Select Block"), stores it in the sheet set and inserts it on the sheet with its
+// attribute fields bound to the view's sheet (read back by ezdxf).
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -622,12 +625,20 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockIsAskedForOnceThenPlaced)
   const QString drawing = file(QStringLiteral("A-101.dxf"));
   const QStringList handles = makeDrawing(drawing, {"Layout1"});
   ASSERT_EQ(handles.size(), 3);
+  // The label drawing, made by the program itself: the block "LABEL" whose attributes NUMBER and
+  // TITLE carry sheet fields.
   const QString label = file(QStringLiteral("label.dxf"));
-  runEzdxf("import sys, ezdxf\n"
-           "d = ezdxf.new('R2018')\n"
-           "d.modelspace().add_circle((0, 0), 2)\n"
-           "d.saveas(sys.argv[1])\n",
-           {label});
+  {
+    write(QStringLiteral("label.scr"),
+          QByteArray("NORUTESTMAKELABEL\n_SAVEAS\nDXF\n2018\n") + QFile::encodeName(label) + "\n");
+    RunOptions options;
+    options.timeoutMs = 40000;
+    const RunResult made =
+      run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetPlace.tx"),
+           QStringLiteral("-b"), QStringLiteral("label.scr")},
+          options);
+    ASSERT_TRUE(QFile::exists(label)) << made.out.toStdString() << made.err.toStdString();
+  }
   const QString dst = file(QStringLiteral("V.dst"));
   RunningProgram program;
   ASSERT_TRUE(program.window);
@@ -655,7 +666,7 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockIsAskedForOnceThenPlaced)
   };
   program.dialogWatch.stop();
   QStringList seen;
-  QProcess saving;
+  QProcess saving, answering;
   Script script;
   const auto menuEntry = [&](const QString& what, std::function<bool()> ready, const QString& entry) {
     script.step(
@@ -680,16 +691,41 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockIsAskedForOnceThenPlaced)
       seen << select->windowTitle();
       click(select->fileField());
       type(select, label);
-      click(buttonOf(select, QDialogButtonBox::Ok));
     });
+  script.step(
+    "the blocks listed", [&] { return select->blocksButton()->isEnabled(); },
+    [&] { click(select->blocksButton()); });
+  script.step(
+    "LABEL chosen",
+    [&] {
+      return select->blockList()->isEnabled() &&
+             !select->blockList()->findItems("LABEL", Qt::MatchExactly).isEmpty();
+    },
+    [&] {
+      QListWidgetItem* row = select->blockList()->findItems("LABEL", Qt::MatchExactly).front();
+      const QPoint at =
+        select->blockList()->viewport()->mapToGlobal(select->blockList()->visualItemRect(row).center());
+      clickAtGlobal(at, 1);
+    });
+  script.step(
+    "OK", [&] { return select->blockList()->selectedItems().size() == 1; },
+    [&] { click(buttonOf(select, QDialogButtonBox::Ok)); });
+  // The point, then the two attribute values, which the fields replace.
   const auto point = [&](const QString& what, const QString& at) {
     script.step(
       what, [&] { return QApplication::activeModalWidget() == nullptr && !quiet(program.activeDocument()); },
       [&, at] {
-        QTest::qWait(300);
-        type(&window, at);
-        keys(&window, {"Return"});
+        focusOn(&window);
+        answering.start(
+          QStringLiteral("sh"),
+          {QStringLiteral("-c"),
+           QStringLiteral("sleep 0.3; for a in \"$1\" x x; do xdotool type --delay 20 -- \"$a\" && "
+                          "xdotool key Return && sleep 0.5; done"),
+           QStringLiteral("sh"), at});
       });
+    script.step(
+      what + " answered",
+      [&] { return answering.state() == QProcess::NotRunning && quiet(program.activeDocument()); }, [] {});
   };
   point("first point", QStringLiteral("10,60"));
   menuEntry("label again", sheetOpen, QStringLiteral("Place View Label Block"));
@@ -725,8 +761,10 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockIsAskedForOnceThenPlaced)
   EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
                      "d = ezdxf.readfile(sys.argv[1])\n"
                      "for i in d.layout('Layout1').query('INSERT'):\n"
-                     "    print(i.dxf.name, round(i.dxf.insert.x), round(i.dxf.insert.y))\n",
+                     "    print(i.dxf.name, round(i.dxf.insert.x), round(i.dxf.insert.y),\n"
+                     "          sorted((a.dxf.tag, a.dxf.text) for a in i.attribs))\n",
                      {file(QStringLiteral("placed.dxf"))}),
-            (QStringList{"label 10 60", "label 40 60"}));
+            (QStringList{"LABEL 10 60 [('NUMBER', 'A-101'), ('TITLE', 'Plan')]",
+                         "LABEL 40 60 [('NUMBER', 'A-101'), ('TITLE', 'Plan')]"}));
 }
 } // namespace
