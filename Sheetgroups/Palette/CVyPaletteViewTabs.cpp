@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "ResBuf.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Core/CVySheetViewsRefresh.h"
+#include "Sheetgroups/Dialogs/CVyDlgSheetGroupProperty.h"
 #include "Sheetgroups/Palette/CVyMVPlaceOnSheetPreviewTracker.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/Placement/CSheetgroupsPlacement.h"
@@ -277,7 +279,20 @@ CVyPaletteViewTabs::CVyPaletteViewTabs(CVySheetGroupPalettePanel* palette, QTree
     auto* guard = new OwnDropsOnly(m_sheetViews);
     m_sheetViews->viewport()->installEventFilter(guard);
     m_guards.push_back(guard);
+    QObject::connect(m_sheetViews, &QWidget::customContextMenuRequested, m_sheetViews,
+                     [this](const QPoint& position) { showSVContextMenu(position); });
+    QObject::connect(m_sheetViews, &QTreeView::doubleClicked, m_sheetViews, [this](const QModelIndex& index) {
+      CVySheetViewsTabModel* model = currentSheetViews();
+      CVyUISheetViewsTabItem* item = model ? model->itemOf(index) : nullptr;
+      if (item && (item->itemType() &
+                   (SVClassView | SVClassViewUnavailable | SVSheetView | SVSheetViewUnavailable))) {
+        m_pCurrentSheetViewItem = item;
+        openSheetViewInMode(false);
+      }
+    });
   }
+  installSheetSetDialogs();
+  wireNewViewClassButton();
   CVySheetViewsRefresh::SetSheetUpdater(
     [this](dst::OdSmSheet* sheet, OdDbDatabase* drawing) { return updateSheetViews(sheet, drawing); });
   CVyMVPlaceOnSheetPreviewTracker::install();
@@ -287,6 +302,8 @@ CVyPaletteViewTabs::~CVyPaletteViewTabs()
 {
   CVySheetViewsRefresh::SetSheetUpdater({});
   CVyMVPlaceOnSheetTracker::SetMaker({});
+  CVyDlgSheetGroupProperty::SetSheetViewDialogs({});
+  CVySheetGroupInterfaceImpl::SetImportLayoutRunner({});
 }
 
 namespace
@@ -303,9 +320,31 @@ void expandAsRemembered(QTreeView* view, CVySheetViewsTabModel* model, const QMo
 }
 } // namespace
 
+void CVyPaletteViewTabs::wireNewViewClassButton()
+{
+  // The tab's "New View Class" tool button: a new class under the sheet set. The kit makes the
+  // button's widget when the panel is first laid out.
+  if (m_newClassButton)
+    return;
+  QWidget* panel = m_palette->widget();
+  auto* button = panel ? panel->findChild<QAbstractButton*>(QStringLiteral("tbNewViewClass")) : nullptr;
+  if (!button)
+    return;
+  m_newClassButton = button;
+  QObject::connect(
+    button, &QAbstractButton::clicked, button,
+    [this] {
+      m_pCurrentSheetViewItem = nullptr;
+      execNewViewClassDlg();
+    },
+    Qt::QueuedConnection);
+}
+
 void CVyPaletteViewTabs::modelsShown()
 {
+  wireNewViewClassButton();
   m_pCurrentModelViewItem = nullptr;
+  m_pCurrentSheetViewItem = nullptr;
   CVySheetViewsTabModel* model = currentSheetViews();
   if (model && model->getRootNode())
     expandAsRemembered(m_sheetViews, model, QModelIndex(), model->getRootNode());

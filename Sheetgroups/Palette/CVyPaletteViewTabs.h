@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
 #include "DbObjectId.h"
@@ -65,6 +66,36 @@ public:
   // The folder last added as a location from the palette ("LastModelViewLoc").
   static QString lastModelViewLocation();
 
+  // The sheet views menu: one row of the table, for an item kind.
+  enum SVOperation
+  {
+    kSVNone,
+    kSVViewClass, // "New View Class...", "Rename...", "Properties..."
+    kSVRemoveClass,
+    kSVDisplay,
+    kSVRenameRenumber,
+    kSVSetClassMenu,
+    kSVCalloutMenu,
+    kSVAddCalloutBlocks,
+    kSVPlaceViewLabel,
+    kSVOpenReadOnly,
+  };
+  struct SVMenuRow
+  {
+    QString label; // empty for a separator; the submenu's title for a submenu
+    bool enabled = true;
+    SVOperation operation = kSVNone;
+  };
+  struct SVMenuState
+  {
+    bool document = false;    // a document is active
+    bool locked = false;      // the sheet set is locked for writing by another
+    bool hasCallouts = false; // the sheet set's callout block list holds a block
+    bool fileExists = false;  // a sheet's layout reference resolves to a file
+    bool classEmpty = false;  // a class item holds no views
+  };
+  static std::vector<SVMenuRow> svMenuRows(int kind, const SVMenuState& state);
+
   CVyPaletteViewTabs(CVySheetGroupPalettePanel* palette, QTreeView* sheetViews, QTreeView* modelViews);
   ~CVyPaletteViewTabs();
 
@@ -93,6 +124,27 @@ public:
   void rmbMVPackAndGo();
   void refreshModelViews(bool onlyWhenNotEmpty);
 
+  // The "Sheet Views" tab's menu at a point of the tree's viewport; null when none is shown.
+  QMenu* showSVContextMenu(const QPoint& position, bool run = true);
+  CVyUISheetViewsTabItem* currentSheetViewItem() const { return m_pCurrentSheetViewItem; }
+  void setCurrentSheetViewItem(CVyUISheetViewsTabItem* item) { m_pCurrentSheetViewItem = item; }
+  // The operations behind the menu, on the current item; each clears it when it ends.
+  void runSV(SVOperation operation, const QString& text = QString(), const QStringList& data = QStringList());
+  void rmbSVNewViewClass(const QString& actionText);
+  void rmbSVRemoveClass();
+  void rmbSVRenameRenumber();
+  void rmbSVSetClass(const QString& className);
+  void rmbSVPlaceCallout(const QStringList& block);
+  void rmbSVAddCalloutBlocks();
+  void rmbSVPlaceViewLable();
+  void openSheetViewInMode(bool readOnly);
+  // The view class dialog over the current item (the sheet set item when none).
+  void execNewViewClassDlg();
+  // The interactive rename and renumber of the sheet view of that named view.
+  void renameRenumberSV(const OdString& viewHandle);
+  // The sheet set properties dialog's block choosers and model view locations, put in.
+  static void installSheetSetDialogs();
+
   // The drag value made the pending model view of SSMPLACEONSHEET; false for a value of no row.
   bool takeDraggedModelView(qint64 value);
   // The named view of that handle in the document's drawing; null when none.
@@ -105,6 +157,10 @@ public:
 
 private:
   MenuState stateOf(const CVyUIModelViewTabItem* item) const;
+  SVMenuState svStateOf(const CVyUISheetViewsTabItem* item) const;
+  bool svItemLive(const CVyUISheetViewsTabItem* item) const;
+  void sendPlacing(const QString& command, const QString& block, const QString& drawing);
+  void wireNewViewClassButton();
   void clearMenuOperation();
 
   CVySheetGroupPalettePanel* m_palette;
@@ -113,5 +169,7 @@ private:
   std::vector<QObject*> m_guards;
   std::vector<QAbstractItemModel*> m_made;
   CVyUIModelViewTabItem* m_pCurrentModelViewItem = nullptr;
+  CVyUISheetViewsTabItem* m_pCurrentSheetViewItem = nullptr;
+  QPointer<QObject> m_newClassButton;
   int m_filter = 0;
 };

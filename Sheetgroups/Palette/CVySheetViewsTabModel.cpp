@@ -1,4 +1,5 @@
 #include "Sheetgroups/Palette/CVySheetViewsTabModel.h"
+#include "Sheetgroups/Placement/CSheetgroupsPlacement.h"
 
 #include <algorithm>
 #include <functional>
@@ -622,6 +623,33 @@ void CVySheetViewsTabModel::addNewClass(dst::OdSmViewCategory* category)
     m_categoryItems[category] = item;
   m_categories << qs(category->getName());
   emit layoutChanged();
+}
+
+void CVySheetViewsTabModel::setCalloutBlocksToAllCategories(
+  const std::vector<std::tuple<QString, QString, QString>>& blocks)
+{
+  dst::OdSmSheetSetPtr set = m_pSmDb.isNull() ? dst::OdSmSheetSetPtr() : m_pSmDb->getSheetSet();
+  if (set.isNull())
+    return;
+  dst::OdSmViewCategoriesPtr categories = set->getViewCategories();
+  for (const auto& block : blocks) {
+    dst::OdSmDbBlockRecordReferencePtr reference =
+      CSheetgroupsPlacement::addToSheetSetCalloutBlocks(set.get(), block);
+    if (reference.isNull() || categories.isNull())
+      continue;
+    auto it = categories->getEnumerator();
+    while (dst::OdSmViewCategoryPtr category = it.next()) {
+      dst::OdSmCalloutBlocksPtr own = category->getCalloutBlocks();
+      if (own.isNull())
+        continue;
+      bool has = false;
+      auto listed = own->getEnumerator();
+      while (dst::OdSmDbBlockRecordReferencePtr each = listed.next())
+        has = has || each == reference;
+      if (!has)
+        own->add(reference.get());
+    }
+  }
 }
 
 void CVySheetViewsTabModel::removeClassItem(CVyUISheetViewsTabItem* item)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -132,6 +133,9 @@ public:
   const QStringList& getCaterories() const { return m_categories; }
   void setCaterories(CVyUISheetViewsTabItem* item, const QString& className);
   void addNewClass(dst::OdSmViewCategory* category);
+  // The blocks (drawing file, block name, block handle) added to the sheet set's callout blocks
+  // and to those of every view class.
+  void setCalloutBlocksToAllCategories(const std::vector<std::tuple<QString, QString, QString>>& blocks);
   void removeClassItem(CVyUISheetViewsTabItem* item);
   std::pair<dst::OdSmViewCategory*, CVyUISheetViewsTabItem*> getCategoryByName(const OdString& name) const;
   // The class item a view is listed under: its class's, or the sheet set's for a view of none.

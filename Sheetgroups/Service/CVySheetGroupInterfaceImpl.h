@@ -126,6 +126,19 @@ public:
   void Rename(OdDbDatabase* db, const CVyString& oldPath, const CVyString& newPath,
               const CVyString& oldFolder, const CVyString& newFolder) override;
   void ImportSheets(const CVyString& sheetSetPath, const CVyString& drawingPath) override;
+  // The import dialog over the drawing's layouts (the named ones ticked); with import set, the
+  // marked ones go into the palette's current sheet set, which is saved.
+  bool ExecuteImportLayoutDialog(bool import, const CVyString& drawingPath,
+                                 const QStringList& layoutNames) override;
+  // As above; the marked (drawing path, layout name, layout handle) triples, empty on cancel.
+  QList<QStringList> ImportLayoutDialog(bool import, const CVyString& drawingPath,
+                                        const QStringList& layoutNames);
+  // The dialog itself, which the widgets put in: answers true when accepted, with the marked
+  // triples and the state of its prefix box.
+  using ImportLayoutRunner = std::function<bool(
+    bool import, const QStringList& paths, const QStringList& names,
+    const std::vector<dst::OdSmDatabasePtr>& sheetSets, QList<QStringList>& layouts, bool& prefix)>;
+  static void SetImportLayoutRunner(const ImportLayoutRunner& runner);
   void RenameSheetView(const OdString& viewHandle) override;
   void RenameSheetView(const OdString& viewHandle, const OdString* number, const OdString* title,
                        bool flag) override;

@@ -321,6 +321,53 @@ void CVySheetGroupInterfaceImpl::Rename(OdDbDatabase* db, const CVyString& oldPa
     CSheetgroupsHelper::updateFilenamesInSheetSetDataDict(db, CVyString(newDrawing), newPath);
 }
 
+namespace
+{
+CVySheetGroupInterfaceImpl::ImportLayoutRunner& importLayoutRunner()
+{
+  static CVySheetGroupInterfaceImpl::ImportLayoutRunner s_runner;
+  return s_runner;
+}
+} // namespace
+
+void CVySheetGroupInterfaceImpl::SetImportLayoutRunner(const ImportLayoutRunner& runner)
+{
+  importLayoutRunner() = runner;
+}
+
+bool CVySheetGroupInterfaceImpl::ExecuteImportLayoutDialog(bool import, const CVyString& drawingPath,
+                                                           const QStringList& layoutNames)
+{
+  return !ImportLayoutDialog(import, drawingPath, layoutNames).isEmpty();
+}
+
+QList<QStringList> CVySheetGroupInterfaceImpl::ImportLayoutDialog(bool import, const CVyString& drawingPath,
+                                                                  const QStringList& layoutNames)
+{
+  QList<QStringList> layouts;
+  CVyPaletteSheetGroup* p = palette();
+  if (!importLayoutRunner() || (import && !p))
+    return layouts;
+  // The import goes into the palette's current sheet set, held for the whole exchange.
+  dst::OdSmDatabasePtr current;
+  if (p && !p->getCurrentSheetSetPath().isEmpty())
+    current = CSheetgroupsHelper::openOdSmDatabase(CVyString(p->getCurrentSheetSetPath()));
+  if (import && current.isNull())
+    return layouts;
+  CVyDWLFileWriteLocker locker(current.get());
+  const QStringList paths = drawingPath.isEmpty() ? QStringList() : QStringList{drawingPath.toQString()};
+  bool prefix = false;
+  if (!importLayoutRunner()(import, paths, layoutNames, openSheetSets(), layouts, prefix))
+    return QList<QStringList>();
+  if (import && !layouts.isEmpty()) {
+    p->importLayoutToCurrentSheetSet(layouts, prefix);
+    if (!locker.acceptChanges())
+      qWarning("The sheet set %s could not be saved.", qPrintable(qs(current->getFileName())));
+    OnSheetSetListUpdate(current.get(), 2);
+  }
+  return layouts;
+}
+
 void CVySheetGroupInterfaceImpl::ImportSheets(const CVyString& sheetSetPath, const CVyString& drawingPath)
 {
   // The import needs the sheet set open in the palette: nothing else is changed or locked.
