@@ -72,8 +72,9 @@ template <class D>
 D* modal()
 {
   auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-  return dialog && dialog->isVisible() && dialog->windowHandle() && dialog->windowHandle()->isExposed() ? dialog
-                                                                                                        : nullptr;
+  return dialog && dialog->isVisible() && dialog->windowHandle() && dialog->windowHandle()->isExposed()
+           ? dialog
+           : nullptr;
 }
 
 void focusOn(QWidget* window) { xdotool({"windowfocus", "--sync", n(window->window()->winId())}); }
@@ -204,6 +205,7 @@ protected:
                                          "s = d.layouts.new('Section')\n"
                                          "d.layout('Plan').add_line((0, 0), (100, 50))\n"
                                          "d.layouts.set_active_layout('Plan')\n"
+                                         "d.header['$TILEMODE'] = 0\n"
                                          "print(d.layout('Plan').dxf_layout.dxf.handle)\n"
                                          "print(s.dxf_layout.dxf.handle)\n"
                                          "d.saveas(sys.argv[1])\n"
@@ -263,11 +265,12 @@ protected:
     QProcess answering;
     const QString path = m_dst;
     QTimer::singleShot(500, &window, [&answering, path] {
-      answering.start("sh",
-                      {"-c", "xdotool type --delay 20 -- \"$1\" && sleep 0.3 && xdotool key Return", "sh", path});
+      answering.start(
+        "sh", {"-c", "xdotool type --delay 20 -- \"$1\" && sleep 0.3 && xdotool key Return", "sh", path});
     });
     if (!processUntil([&] {
-          return !answering.program().isEmpty() && answering.state() == QProcess::NotRunning && quiet(document);
+          return !answering.program().isEmpty() && answering.state() == QProcess::NotRunning &&
+                 quiet(document);
         }))
       return nullptr;
     auto* palette = dynamic_cast<CVySheetGroupPalettePanel*>(CVySheetGroupController::Get()->GetWidget());
@@ -349,9 +352,23 @@ TEST_F(SheetListScreenTest, MenuRowsNewSheetsSubsetsAndRemoval)
   ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
   QTreeView* tree = palette->sheetListView();
 
-  const QStringList setRows{"Expand All", "Collapse All", "-", "Close Drawing Sheet Set", "-", "New Drawing Sheet...",
-                            "New Subset...", "Import Sheet...", "-", "Resave All Drawing Sheets", "-", ">Publish",
-                            "Pack and Go...", "-", "Insert Drawing Sheet List Table... (off)", "-", "Properties..."};
+  const QStringList setRows{"Expand All",
+                            "Collapse All",
+                            "-",
+                            "Close Drawing Sheet Set",
+                            "-",
+                            "New Drawing Sheet...",
+                            "New Subset...",
+                            "Import Sheet...",
+                            "-",
+                            "Resave All Drawing Sheets",
+                            "-",
+                            ">Publish",
+                            "Pack and Go...",
+                            "-",
+                            "Insert Drawing Sheet List Table... (off)",
+                            "-",
+                            "Properties..."};
   EXPECT_EQ(rightClick(tree, {"Set"}), setRows);
   EXPECT_EQ(rightClick(tree, {"Plans"}),
             (QStringList{"Collapse", "-", "New Drawing Sheet...", "New Subset...", "Import Sheet...", "-",
@@ -359,18 +376,20 @@ TEST_F(SheetListScreenTest, MenuRowsNewSheetsSubsetsAndRemoval)
                          "Insert Drawing Sheet List Table... (off)", "-", "Properties..."}));
   EXPECT_EQ(rightClick(tree, {"A-02 - Section"}),
             (QStringList{"Open", "Open Read-Only", "-", "New Drawing Sheet...", "Import Sheet...", "-",
-                         "Rename && Renumber...", "Remove Drawing Sheet", "-", ">Publish", "Pack and Go...", "-",
-                         "Insert Drawing Sheet List Table... (off)", "-", "Properties..."}));
-  EXPECT_EQ(rightClick(tree, {"A-01 - Plan", "A-02 - Section"}),
-            (QStringList{"Open", "Open Read-Only", "Save Drawing Sheet Selection...", "Remove Drawing Sheets", "-",
-                         ">Publish", "Pack and Go...", "-", "Insert Drawing Sheet List Table... (off)"}));
+                         "Rename && Renumber...", "Remove Drawing Sheet", "-", ">Publish", "Pack and Go...",
+                         "-", "Insert Drawing Sheet List Table... (off)", "-", "Properties..."}));
+  EXPECT_EQ(
+    rightClick(tree, {"A-01 - Plan", "A-02 - Section"}),
+    (QStringList{"Open", "Open Read-Only", "Save Drawing Sheet Selection...", "Remove Drawing Sheets", "-",
+                 ">Publish", "Pack and Go...", "-", "Insert Drawing Sheet List Table... (off)"}));
 
   // Another instance (a live process of another machine) holds the set's lock file.
   const QString lockFile = file("Set.dbl");
   {
     QFile lock(lockFile);
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write("[UserInfo]\n\nUserName = someone\n\nMachine = elsewhere\n\nDate Time = 30 Dec 2026 10:00:00\n");
+    lock.write(
+      "[UserInfo]\n\nUserName = someone\n\nMachine = elsewhere\n\nDate Time = 30 Dec 2026 10:00:00\n");
   }
   EXPECT_EQ(rightClick(tree, {"Set"}),
             (QStringList{"Expand All", "Collapse All", "-", "Close Drawing Sheet Set", "-",
@@ -385,15 +404,19 @@ TEST_F(SheetListScreenTest, MenuRowsNewSheetsSubsetsAndRemoval)
     Script script;
     CVyDlgNewSheet* dialog = nullptr;
     program.dialogWatch.stop();
-    script.step("menu", [] { return true; }, [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "New Drawing Sheet..."); }); });
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "New Drawing Sheet..."); }); });
     QString said;
-    script.step("the dialog", [&] { return (dialog = modal<CVyDlgNewSheet>()) != nullptr; },
-                [&] { click(dialog->okButton()); });
-    script.step("the box", [&] { return modal<QMessageBox>() != nullptr; },
-                [&] {
-                  said = modal<QMessageBox>()->text();
-                  program.dialogWatch.start(50);
-                });
+    script.step(
+      "the dialog", [&] { return (dialog = modal<CVyDlgNewSheet>()) != nullptr; },
+      [&] { click(dialog->okButton()); });
+    script.step(
+      "the box", [&] { return modal<QMessageBox>() != nullptr; },
+      [&] {
+        said = modal<QMessageBox>()->text();
+        program.dialogWatch.start(50);
+      });
     ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
     EXPECT_TRUE(processUntil([&] { return !modal<QDialog>(); }));
     EXPECT_EQ(said, "The name must be at least 1 character long.");
@@ -404,17 +427,22 @@ TEST_F(SheetListScreenTest, MenuRowsNewSheetsSubsetsAndRemoval)
     Script script;
     CVyDlgNewSheet* dialog = nullptr;
     program.dialogWatch.stop();
-    script.step("menu", [] { return true; }, [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "New Drawing Sheet..."); }); });
-    script.step("the dialog", [&] { return (dialog = modal<CVyDlgNewSheet>()) != nullptr; },
-                [&] {
-                  click(dialog->numberEdit());
-                  type(dialog, "A-01");
-                  click(dialog->titleEdit());
-                  type(dialog, "Plan");
-                });
-    script.step("typed", [&] { return dialog->fileNameEdit()->text() == "A-01 Plan"; },
-                [&] { click(dialog->okButton()); });
-    script.step("closed", [&] { return !modal<QDialog>(); }, [] {});
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "New Drawing Sheet..."); }); });
+    script.step(
+      "the dialog", [&] { return (dialog = modal<CVyDlgNewSheet>()) != nullptr; },
+      [&] {
+        click(dialog->numberEdit());
+        type(dialog, "A-01");
+        click(dialog->titleEdit());
+        type(dialog, "Plan");
+      });
+    script.step(
+      "typed", [&] { return dialog->fileNameEdit()->text() == "A-01 Plan"; },
+      [&] { click(dialog->okButton()); });
+    script.step(
+      "closed", [&] { return !modal<QDialog>(); }, [] {});
     ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
     program.dialogWatch.start(50);
   }
@@ -443,25 +471,31 @@ TEST_F(SheetListScreenTest, MenuRowsNewSheetsSubsetsAndRemoval)
     Script script;
     CVyDlgNewSheet* dialog = nullptr;
     program.dialogWatch.stop();
-    script.step("menu", [] { return true; }, [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "New Drawing Sheet..."); }); });
-    script.step("the dialog", [&] { return (dialog = modal<CVyDlgNewSheet>()) != nullptr; },
-                [&] {
-                  click(dialog->numberEdit());
-                  type(dialog, "B-02");
-                  click(dialog->titleEdit());
-                  type(dialog, "Elev");
-                });
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "New Drawing Sheet..."); }); });
+    script.step(
+      "the dialog", [&] { return (dialog = modal<CVyDlgNewSheet>()) != nullptr; },
+      [&] {
+        click(dialog->numberEdit());
+        type(dialog, "B-02");
+        click(dialog->titleEdit());
+        type(dialog, "Elev");
+      });
     QString said;
-    script.step("typed", [&] { return dialog->fileNameEdit()->text() == "B-02 Elev"; },
-                [&] { click(dialog->okButton()); });
-    script.step("the box", [&] { return modal<QMessageBox>() != nullptr; },
-                [&] {
-                  said = modal<QMessageBox>()->text();
-                  program.dialogWatch.start(50);
-                });
+    script.step(
+      "typed", [&] { return dialog->fileNameEdit()->text() == "B-02 Elev"; },
+      [&] { click(dialog->okButton()); });
+    script.step(
+      "the box", [&] { return modal<QMessageBox>() != nullptr; },
+      [&] {
+        said = modal<QMessageBox>()->text();
+        program.dialogWatch.start(50);
+      });
     ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
     EXPECT_TRUE(processUntil([&] { return !modal<QDialog>(); }));
-    EXPECT_EQ(said, "Drawing " + QDir::toNativeSeparators(existing) + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(said, "Drawing " + QDir::toNativeSeparators(existing) +
+                      " already exists.\nDo you want to replace it?");
   }
   EXPECT_EQ(read(existing), "kept");
 
@@ -469,10 +503,14 @@ TEST_F(SheetListScreenTest, MenuRowsNewSheetsSubsetsAndRemoval)
   for (int i = 0; i < 2; ++i) {
     Script script;
     program.dialogWatch.stop();
-    script.step("menu", [] { return true; }, [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "New Subset..."); }); });
-    script.step("the dialog", [&] { return modal<QDialog>() && buttonNamed(modal<QDialog>(), "OK"); },
-                [&] { click(buttonNamed(modal<QDialog>(), "OK")); });
-    script.step("closed", [&] { return !modal<QDialog>(); }, [] {});
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "New Subset..."); }); });
+    script.step(
+      "the dialog", [&] { return modal<QDialog>() && buttonNamed(modal<QDialog>(), "OK"); },
+      [&] { click(buttonNamed(modal<QDialog>(), "OK")); });
+    script.step(
+      "closed", [&] { return !modal<QDialog>(); }, [] {});
     ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
     program.dialogWatch.start(50);
   }
@@ -484,20 +522,25 @@ TEST_F(SheetListScreenTest, MenuRowsNewSheetsSubsetsAndRemoval)
     Script script;
     QString asked;
     program.dialogWatch.stop();
-    script.step("menu", [] { return true; }, [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"A-02 - Section"}, "Remove Drawing Sheet"); }); });
-    script.step("the question", [&] { return modal<QMessageBox>() && buttonNamed(modal<QMessageBox>(), "Yes"); },
-                [&] {
-                  asked = modal<QMessageBox>()->text();
-                  click(buttonNamed(modal<QMessageBox>(), "Yes"));
-                });
-    script.step("closed", [&] { return !modal<QDialog>(); }, [] {});
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"A-02 - Section"}, "Remove Drawing Sheet"); }); });
+    script.step(
+      "the question", [&] { return modal<QMessageBox>() && buttonNamed(modal<QMessageBox>(), "Yes"); },
+      [&] {
+        asked = modal<QMessageBox>()->text();
+        click(buttonNamed(modal<QMessageBox>(), "Yes"));
+      });
+    script.step(
+      "closed", [&] { return !modal<QDialog>(); }, [] {});
     ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
     program.dialogWatch.start(50);
-    EXPECT_EQ(asked, "Are you sure that you want to remove \"A-02 - Section\" drawing sheet from \"Set\" Drawing "
-                     "Sheet Set?\n(The sheet and the drawing file will not be deleted.)");
+    EXPECT_EQ(asked,
+              "Are you sure that you want to remove \"A-02 - Section\" drawing sheet from \"Set\" Drawing "
+              "Sheet Set?\n(The sheet and the drawing file will not be deleted.)");
   }
-  EXPECT_EQ(componentsIn(m_dst), (QStringList{"Plans", "  A-01 Plan=Plan", "  M-01 Missing=Plan", "A-01 Plan=Plan",
-                                              "New Subset (0)", "New Subset (1)"}));
+  EXPECT_EQ(componentsIn(m_dst), (QStringList{"Plans", "  A-01 Plan=Plan", "  M-01 Missing=Plan",
+                                              "A-01 Plan=Plan", "New Subset (0)", "New Subset (1)"}));
   EXPECT_TRUE(QFile::exists(file("A.dxf")));
 }
 
@@ -539,27 +582,30 @@ TEST_F(SheetListScreenTest, OpeningDetailsMissingDrawingsAndFollowingARename)
   // A double-click opens the drawing at the sheet's layout.
   const QPoint section = at(tree, "A-02 - Section");
   xdotool({"mousemove", n(section.x() + 3), n(section.y() + 1)});
-  xdotool({"mousemove", "--sync", n(section.x()), n(section.y()), "click", "--repeat", "2", "--delay", "80", "1"});
+  xdotool(
+    {"mousemove", "--sync", n(section.x()), n(section.y()), "click", "--repeat", "2", "--delay", "80", "1"});
   ASSERT_TRUE(processUntil([&] {
     CVyDocument* active = program.activeDocument();
     return active && active->GetVyDatabase() &&
            QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == "A.dxf";
-  })) << program.dialogs.join('|').toStdString();
+  }))
+    << program.dialogs.join('|').toStdString();
   CVyDocument* editing = program.activeDocument();
   OdDbLayoutPtr current = OdDbLayout::cast(editing->GetVyDatabase()->currentLayoutId().openObject());
   ASSERT_FALSE(current.isNull());
   EXPECT_EQ(qs(current->getLayoutName()), "Section");
-  EXPECT_FALSE(editing->GetVyDatabase()->GetFileData() && editing->GetVyDatabase()->GetFileData()->IsReadOnly());
+  EXPECT_FALSE(editing->GetVyDatabase()->GetFileData() &&
+               editing->GetVyDatabase()->GetFileData()->IsReadOnly());
 
   // The layout renamed in the drawing with the sheet tabs' command: the sheet follows by handle.
+  // Typed from a process of its own: the command waits for each answer in a loop of its own.
   focusOn(&window);
-  xdotool({"type", "--delay", "20", "--", "_SHEET_CONTROL"});
-  xdotool({"key", "Return"});
-  for (const char* answer : {"_RENAME", "Section", "Cut"}) {
-    QTest::qWait(300);
-    xdotool({"type", "--delay", "20", "--", answer});
-    xdotool({"key", "Return"});
-  }
+  QProcess typing;
+  typing.start("sh",
+               {"-c", "for a in _SHEET_CONTROL _RENAME Section Cut; do xdotool type --delay 20 -- \"$a\"; "
+                      "sleep 0.2; xdotool key Return; sleep 0.4; done"});
+  ASSERT_TRUE(typing.waitForStarted(5000));
+  ASSERT_TRUE(processUntil([&] { return typing.state() == QProcess::NotRunning && quiet(editing); }));
   EXPECT_TRUE(processUntil([&] { return componentsIn(m_dst).contains("  A-02 Section=Cut"); }))
     << componentsIn(m_dst).join('|').toStdString();
   processUntil([&] { return quiet(editing); });
@@ -571,7 +617,8 @@ TEST_F(SheetListScreenTest, OpeningDetailsMissingDrawingsAndFollowingARename)
     CVyDocument* active = program.activeDocument();
     return active && active != editing && active->GetVyDatabase() && active->GetVyDatabase()->GetFileData() &&
            active->GetVyDatabase()->GetFileData()->IsReadOnly();
-  })) << program.dialogs.join('|').toStdString();
+  }))
+    << program.dialogs.join('|').toStdString();
 
   // A drawing another process holds: asked whether to open it read-only (the watch says No).
   const QString held = file("B.dxf");
@@ -604,9 +651,10 @@ TEST_F(SheetListScreenTest, OpeningDetailsMissingDrawingsAndFollowingARename)
   program.dialogs.clear();
   rightClick(tree, {"Held"}, "Open");
   EXPECT_TRUE(processUntil([&] { return !program.dialogs.isEmpty(); }));
-  EXPECT_EQ(program.dialogs.value(0), QDir::toNativeSeparators(held) +
-                                        " is actively in use by: \nsomeone at 30 Dec 2026 10:00:00.\nWould you like "
-                                        "to open the file read-only?");
+  EXPECT_EQ(program.dialogs.value(0),
+            QDir::toNativeSeparators(held) +
+              " is actively in use by: \nsomeone at 30 Dec 2026 10:00:00.\nWould you like "
+              "to open the file read-only?");
   holder.kill();
   holder.waitForFinished(5000);
 
@@ -615,21 +663,26 @@ TEST_F(SheetListScreenTest, OpeningDetailsMissingDrawingsAndFollowingARename)
     Script script;
     QString message;
     program.dialogWatch.stop();
-    script.step("menu", [] { return true; }, [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"M-01 - Missing"}, "Open"); }); });
-    script.step("the question", [&] { return modal<CVyDlgDrawingSheetOrFileMissing>() != nullptr; },
-                [&] {
-                  auto* dialog = modal<CVyDlgDrawingSheetOrFileMissing>();
-                  message = dialog->messageLabel()->text();
-                  EXPECT_EQ(dialog->firstChoice()->text(), "Remove this drawing sheet from the Drawing Sheet Set");
-                  EXPECT_TRUE(dialog->secondChoice()->isEnabled());
-                  click(buttonNamed(dialog, "OK"));
-                });
-    script.step("closed", [&] { return !modal<QDialog>(); }, [] {});
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"M-01 - Missing"}, "Open"); }); });
+    script.step(
+      "the question", [&] { return modal<CVyDlgDrawingSheetOrFileMissing>() != nullptr; },
+      [&] {
+        auto* dialog = modal<CVyDlgDrawingSheetOrFileMissing>();
+        message = dialog->messageLabel()->text();
+        EXPECT_EQ(dialog->firstChoice()->text(), "Remove this drawing sheet from the Drawing Sheet Set");
+        EXPECT_TRUE(dialog->secondChoice()->isEnabled());
+        click(buttonNamed(dialog, "OK"));
+      });
+    script.step(
+      "closed", [&] { return !modal<QDialog>(); }, [] {});
     ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
     program.dialogWatch.start(50);
     EXPECT_EQ(message, "The drawing file \"" + QDir::toNativeSeparators(file("Gone.dxf")) +
                          "\" associated with the drawing sheet set \"Set\" is missing.");
   }
-  EXPECT_EQ(componentsIn(m_dst), (QStringList{"Plans", "  A-01 Plan=Plan", "  A-02 Section=Cut", " Held=Plan"}));
+  EXPECT_EQ(componentsIn(m_dst),
+            (QStringList{"Plans", "  A-01 Plan=Plan", "  A-02 Section=Cut", " Held=Plan"}));
 }
 } // namespace
