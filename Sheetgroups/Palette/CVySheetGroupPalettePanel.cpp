@@ -219,7 +219,6 @@ private:
 };
 } // namespace
 
-
 void CVySheetGroupPalettePanel::SetTabModelMaker(const TabModelMaker& maker) { tabModelMaker() = maker; }
 
 QString CVySheetGroupPalettePanel::PanelIconPath(int theme)
@@ -1226,8 +1225,8 @@ bool hasForbiddenCharacter(const QString& text)
 
 namespace
 {
-CVyUISheetGroupTreeItem* findItem(CVyUISheetGroupTreeItem* item, const QString& drawing, const QString& layout,
-                                  const QString& handle)
+CVyUISheetGroupTreeItem* findItem(CVyUISheetGroupTreeItem* item, const QString& drawing,
+                                  const QString& layout, const QString& handle)
 {
   if (!item)
     return nullptr;
@@ -1239,7 +1238,8 @@ CVyUISheetGroupTreeItem* findItem(CVyUISheetGroupTreeItem* item, const QString& 
 }
 } // namespace
 
-CVyUISheetGroupTreeItem* CVySheetGroupPalettePanel::findSheetItem(const QString& drawing, const QString& layout,
+CVyUISheetGroupTreeItem* CVySheetGroupPalettePanel::findSheetItem(const QString& drawing,
+                                                                  const QString& layout,
                                                                   const QString& handle) const
 {
   CVyUISheetGroupTreeModel* model = currentSheetListModel();

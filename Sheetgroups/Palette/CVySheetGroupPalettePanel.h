@@ -147,7 +147,8 @@ public:
   void mousePressed(const QModelIndex& index, QTreeView* view);
   CVyUISheetGroupTreeItem* pressedSheetListItem() const { return m_pressed; }
   // The selected items' operations act on (as the menu captures them).
-  void setSelectedSheetListItems(const std::vector<CVyUISheetGroupTreeItem*>& items, CVyUISheetGroupTreeItem* pressed);
+  void setSelectedSheetListItems(const std::vector<CVyUISheetGroupTreeItem*>& items,
+                                 CVyUISheetGroupTreeItem* pressed);
   void setSheetOperationsEnabled(bool enabled) { m_sheetOperationsEnabled = enabled; }
   QListWidget* detailsList() const;
   QWidget* previewWidget() const;
@@ -195,7 +196,8 @@ private:
   int ruleState(int rule) const;
   // The sheet item of that layout of that drawing: the same path (case counts) and the layout's
   // handle, or its name where either side has no handle.
-  CVyUISheetGroupTreeItem* findSheetItem(const QString& drawing, const QString& layout, const QString& handle) const;
+  CVyUISheetGroupTreeItem* findSheetItem(const QString& drawing, const QString& layout,
+                                         const QString& handle) const;
   void sheetPropertiesOf(CVyUISheetGroupTreeItem* item);
   void showPreviewNotAvailable();
   void ensureEmptyModels();
