@@ -35,6 +35,7 @@
 #include "Sheetgroups/Palette/CVyPaletteViewTabs.h"
 #include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
+#include "Sheetgroups/Widgets/CVySheetPreview.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
@@ -241,6 +242,8 @@ CVySheetGroupPalettePanel::CVySheetGroupPalettePanel() : m_view(new CVyUIVertica
   }
   if (m_ui->tbAddNewLocation)
     m_ui->tbAddNewLocation->clicked().connect([this](bool) { m_viewTabs->clickedMVAddNewLocation(); });
+  // "Preview not available" is the palette's own notice.
+  CVySheetPreview::setNotAvailableHandler([this](CVyPreviewWidget*, QWidget*) { showPreviewNotAvailable(); });
   startPollTimer();
   CVyMainFrame* frame = mainFrame();
   if (!frame)
@@ -254,6 +257,7 @@ CVySheetGroupPalettePanel::CVySheetGroupPalettePanel() : m_view(new CVyUIVertica
 
 CVySheetGroupPalettePanel::~CVySheetGroupPalettePanel()
 {
+  CVySheetPreview::setNotAvailableHandler({});
   writeText(L"RecentItems", m_recentItems.join(QLatin1Char(';')));
   writeInt(L"LastTabWidgetIndex", m_ui->tabs ? m_ui->tabs->currentIndex() : 0);
   writeInt(L"LastSVFilterIndex", m_svFilter);
@@ -763,6 +767,7 @@ void CVySheetGroupPalettePanel::changeModels(const OpenedSheetSet& from, const O
     models->setModel(to.modelViews ? to.modelViews : m_emptyModelViews);
   if (m_viewTabs)
     m_viewTabs->modelsShown();
+  connectTabSelections();
   if (to.sheetList && to.sheetList->getRootNode()) {
     to.sheetList->setView(list);
     restoreModelIndexExpandCollapseState(list, QModelIndex(), to.sheetList, to.sheetList->getRootNode());
@@ -774,6 +779,21 @@ void CVySheetGroupPalettePanel::changeModels(const OpenedSheetSet& from, const O
         updateDetailsAndPreview(0);
       });
   }
+}
+
+void CVySheetGroupPalettePanel::connectTabSelections()
+{
+  // The other tabs' selections fill the details and preview too.
+  QObject::disconnect(m_ui->sheetViewsSelection);
+  QObject::disconnect(m_ui->modelViewsSelection);
+  if (auto* views = qt<QTreeView>(m_ui->sheetViewsTree); views && views->selectionModel())
+    m_ui->sheetViewsSelection =
+      QObject::connect(views->selectionModel(), &QItemSelectionModel::selectionChanged, views,
+                       [this] { updateDetailsAndPreview(1); });
+  if (auto* models = qt<QTreeView>(m_ui->modelViewTree); models && models->selectionModel())
+    m_ui->modelViewsSelection =
+      QObject::connect(models->selectionModel(), &QItemSelectionModel::selectionChanged, models,
+                       [this] { updateDetailsAndPreview(2); });
 }
 
 void CVySheetGroupPalettePanel::clickedOpenedSGMItems(int index)
@@ -856,6 +876,7 @@ bool CVySheetGroupPalettePanel::reloadSmDb(const QString& given)
         models->setModel(entry.modelViews);
       if (m_viewTabs)
         m_viewTabs->modelsShown();
+      connectTabSelections();
     }
     delete oldViews;
     delete oldSheetViews;

@@ -21,6 +21,8 @@ class QTreeView;
 class QWidget;
 class CVyUISheetGroupTreeModel;
 class CVyUISheetGroupTreeItem;
+class CVyUISheetViewsTabItem;
+class CVyUIModelViewTabItem;
 class CVyPaletteViewTabs;
 namespace VyUIKit
 {
@@ -175,6 +177,7 @@ private:
   void setupWidgetItems(const QString& path);
   void makeCurrent(size_t index);
   void changeModels(const OpenedSheetSet& from, const OpenedSheetSet& to);
+  void connectTabSelections();
   void closeEntry(size_t index);
   void setToolButtonsState();
   void setSVFilterState();
@@ -191,6 +194,8 @@ private:
   void sheetGroupItemDoubleClicked(const QModelIndex& index);
   void updateDetailsAndPreview(int tab);
   void updateSheetListPreviewDetails(int mode, CVyUISheetGroupTreeItem* item);
+  void updateSheetViewPreviewDetails(int mode, CVyUISheetViewsTabItem* item);
+  void updateModelViewPreviewDetails(int mode, CVyUIModelViewTabItem* item);
   // save: the caller's lock is the outermost one and it saves.
   void removeSheetItems(const std::vector<CVyUISheetGroupTreeItem*>& items, bool save = true);
   int ruleState(int rule) const;

@@ -46,4 +46,6 @@ struct CVySheetGroupPalettePanel::Ui
   QWidget* previewBlank = nullptr;
   QLabel* previewNotAvailable = nullptr;
   QMetaObject::Connection sheetListSelection;
+  QMetaObject::Connection sheetViewsSelection;
+  QMetaObject::Connection modelViewsSelection;
 };

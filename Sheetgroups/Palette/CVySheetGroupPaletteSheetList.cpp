@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QDateTime>
 #include <QTreeView>
 
 #include "DbDictionary.h"
@@ -675,10 +676,107 @@ void CVySheetGroupPalettePanel::updateDetailsAndPreview(int tab)
     updateSheetListPreviewDetails(mode, index.isValid() && model ? model->itemOf(index) : nullptr);
     return;
   }
-  // The other tabs show nothing of their own here yet: their panes are emptied.
+  if (tab == 1) {
+    CVySheetViewsTabModel* model = m_viewTabs ? m_viewTabs->currentSheetViews() : nullptr;
+    updateSheetViewPreviewDetails(mode, index.isValid() && model ? model->itemOf(index) : nullptr);
+    return;
+  }
+  CVyModelViewTabModel* model = m_viewTabs ? m_viewTabs->currentModelViews() : nullptr;
+  updateModelViewPreviewDetails(mode, index.isValid() && model ? model->itemOf(index) : nullptr);
+}
+
+void CVySheetGroupPalettePanel::updateSheetViewPreviewDetails(int mode, CVyUISheetViewsTabItem* item)
+{
+  Ui& ui = *m_ui;
   CVySheetPreview::clearDetailsAndPreview(ui.previewWidget, ui.previewBlank, ui.detailsList);
-  if ((mode & 1) && index.isValid())
+  if (!item)
+    return;
+  const quint32 kind = item->itemType();
+  if (kind == SVSheet || kind == SVSheetUnavailable) {
+    if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(item->node().get()))
+      CVySheetPreview::updatePreviewAndDetails(mode, sheet, ui.previewWidget, ui.previewBlank,
+                                               ui.detailsList);
+    return;
+  }
+  if (kind != SVClassView && kind != SVSheetView && kind != SVClassViewUnavailable &&
+      kind != SVSheetViewUnavailable)
+    return;
+  auto* view = dynamic_cast<dst::OdSmSheetView*>(item->node().get());
+  dst::OdSmDbViewReferencePtr named = view ? view->getNamedView() : dst::OdSmDbViewReferencePtr();
+  if (named.isNull())
+    return;
+  const QString drawing = drawingOf(named.get());
+  if ((mode & 2) && ui.detailsList) {
+    CVyString user;
+    ui.detailsList->addItem(tr("Status: ") +
+                            CSheetgroupsHelper::getFileStatusString(CVyString(drawing), user).toQString());
+    ui.detailsList->addItem(tr("Sheet View: ") + qs(view->getTitle()));
+    dst::OdSmViewCategoryPtr category = view->getCategory();
+    ui.detailsList->addItem(tr("View Class: ") + (category.isNull() ? QString() : qs(category->getName())));
+    dst::OdSmPersist* views = view->getOwner();
+    auto* sheet = views ? dynamic_cast<dst::OdSmSheet*>(views->getOwner()) : nullptr;
+    if (sheet) {
+      const QFileInfo info(drawing);
+      ui.detailsList->addItem(tr("On Drawing Sheet: ") +
+                              CSheetgroupsHelper::getSheetTitle(sheet).toQString());
+      ui.detailsList->addItem(tr("File Name: ") + info.fileName());
+      ui.detailsList->addItem(tr("Location: ") + QDir::toNativeSeparators(info.absolutePath()));
+    }
+  }
+  if (mode & 1)
     showPreviewNotAvailable();
+}
+
+void CVySheetGroupPalettePanel::updateModelViewPreviewDetails(int mode, CVyUIModelViewTabItem* item)
+{
+  Ui& ui = *m_ui;
+  CVySheetPreview::clearDetailsAndPreview(ui.previewWidget, ui.previewBlank, ui.detailsList);
+  if (!item)
+    return;
+  const quint16 kind = item->itemType();
+  QString location, view;
+  bool withDrawing = false;
+  if (kind == Location || kind == MissingLocation) {
+    location = item->data();
+  } else if (kind == Folder || kind == MissingFolder || kind == Drawing) {
+    location = QDir::toNativeSeparators(item->path());
+    withDrawing = kind == Drawing;
+  } else if (kind == ModelView && item->parent()) {
+    location = QDir::toNativeSeparators(item->parent()->path());
+    view = item->path();
+    withDrawing = true;
+  } else {
+    return;
+  }
+  OdDbDatabasePtr drawing;
+  if (withDrawing && QFileInfo(location).isFile())
+    drawing = CVySheetSetPublishList::loadDrawing(CVyString(location));
+  if ((mode & 2) && ui.detailsList) {
+    const QFileInfo info(location);
+    CVyString user;
+    if (kind == Drawing) {
+      ui.detailsList->addItem(
+        tr("Status: %1").arg(CSheetgroupsHelper::getFileStatusString(CVyString(location), user).toQString()));
+      ui.detailsList->addItem(tr("File Name: %1").arg(item->data()));
+    }
+    ui.detailsList->addItem(tr("Location: %1").arg(location));
+    if (kind == Drawing) {
+      ui.detailsList->addItem(
+        tr("File Size: %1").arg(CSheetgroupsHelper::fileFormatSize(info.size()).toQString()));
+      ui.detailsList->addItem(tr("Last Saved: %1").arg(info.lastModified().toString(Qt::TextDate)));
+      ui.detailsList->addItem(
+        tr("Last Edited By: %1")
+          .arg(CSheetgroupsHelper::getDwgFileLastEditedUserName(drawing.get(), CVyString(location))
+                 .toQString()));
+    }
+  }
+  if ((mode & 1) && (!(mode & 2) || withDrawing)) {
+    if (drawing.isNull())
+      showPreviewNotAvailable();
+    else
+      CVySheetPreview::updatePreview(drawing.get(), ui.previewWidget, ui.previewBlank,
+                                     CVySheetPreview::kModelView, view);
+  }
 }
 
 void CVySheetGroupPalettePanel::updateSheetListPreviewDetails(int mode, CVyUISheetGroupTreeItem* item)

@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "DbBlockTableRecord.h"
@@ -443,5 +446,50 @@ TEST_F(SheetListMenuTest, ADrawingsRenamedLayoutIsFollowedByItsHandle)
   EXPECT_GE(QFileInfo(set).lastModified().toMSecsSinceEpoch(), before);
   EXPECT_EQ(palette.currentSheetListModel()->getRootNode()->childAt(0)->childrenCount(), 4)
     << "no sheet added";
+}
+} // namespace
+
+namespace
+{
+// The details pane follows the selection of each tab: a sheet's rows, a model view location's one
+// line, nothing for two items.
+TEST_F(SheetListMenuTest, TheDetailsPaneShowsTheSelectedItemOfEachTab)
+{
+  const QString set = makeSheetSet(makeDrawing(QStringLiteral("A.dxf")));
+  {
+    OdSmDatabasePtr db = OdSmSheetSetMgr::createObject()->openDatabase(od(set));
+    OdSmFileReferencePtr location = OdSmFileReference::createObject();
+    location->initNew(db->getSheetSet()->getResources());
+    location->setFileName(od(QDir::toNativeSeparators(m_dir.path())));
+    db->getSheetSet()->getResources()->add(location);
+    db->save();
+  }
+  noru::test::SystemServicesScope scope(&m_hub);
+  CVySheetGroupPalettePanel palette;
+  ASSERT_EQ(palette.openSheetGroupFromFile(set), 2);
+  palette.widget()->resize(400, 700);
+  palette.widget()->show();
+  auto* toggle = palette.widget()->findChild<QToolButton*>(QStringLiteral("tbToggleDetails"));
+  ASSERT_NE(toggle, nullptr);
+  toggle->click();
+  QTreeView* list = palette.sheetListView();
+  CVyUISheetGroupTreeModel* model = palette.currentSheetListModel();
+  list->selectionModel()->select(model->indexOf(item(palette, QStringLiteral("A-01 - Plan"))),
+                                 QItemSelectionModel::ClearAndSelect);
+  ASSERT_GE(palette.detailsList()->count(), 2);
+  EXPECT_TRUE(palette.detailsList()->item(0)->text().startsWith(QStringLiteral("Status: ")));
+  EXPECT_EQ(palette.detailsList()->item(1)->text(), QStringLiteral("Drawing sheet name: A-01 - Plan"));
+  list->selectionModel()->select(model->indexOf(item(palette, QStringLiteral("A-02 - Section"))),
+                                 QItemSelectionModel::Select);
+  EXPECT_EQ(palette.detailsList()->count(), 0) << "two items: nothing to show";
+
+  auto* tabs = palette.widget()->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups"));
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(2);
+  QTreeView* models = palette.modelViewsView();
+  ASSERT_GE(models->model()->rowCount(), 1);
+  models->selectionModel()->select(models->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+  ASSERT_EQ(palette.detailsList()->count(), 1);
+  EXPECT_EQ(palette.detailsList()->item(0)->text(), "Location: " + QDir::toNativeSeparators(m_dir.path()));
 }
 } // namespace
