@@ -738,6 +738,8 @@ void CVySheetGroupPalettePanel::makeCurrent(size_t index)
     changeModels(from, entry);
     m_current = entry.db.get();
     m_selected.clear();
+    m_pressed = nullptr; // the items it pointed at are gone or not shown
+    m_associateWith = nullptr;
     if (m_ui->detailsList)
       m_ui->detailsList->clear();
   }
@@ -846,6 +848,8 @@ bool CVySheetGroupPalettePanel::reloadSmDb(const QString& given)
   if (isCurrent && entry.sheetList && entry.sheetList->getRootNode()) {
     saveModelIndexExpandCollapseState(list, QModelIndex(), entry.sheetList, entry.sheetList->getRootNode());
     m_selected.clear();
+    m_pressed = nullptr; // the items it pointed at are gone or not shown
+    m_associateWith = nullptr;
     CSheetgroupsWidgetHelper::clearSelection(list);
   }
   dst::OdSmSheetSetMgrPtr manager = CSheetgroupsHelper::getSheetSetMgr();
@@ -948,6 +952,8 @@ void CVySheetGroupPalettePanel::closeEntry(size_t index)
     m_ui->cbOpenSheetGroups->setToolTip(QString());
   }
   m_selected.clear();
+  m_pressed = nullptr; // the items it pointed at are gone or not shown
+  m_associateWith = nullptr;
   emitOdSmDbListUpdated(entry.db.get(), 1);
   CVySheetGroupFileWatcher::GetWatcher()->removeFileFromWatcher(qs(entry.db->getFileName()));
   CSheetgroupsHelper::getSheetSetMgr()->closeDatabase(entry.db.get());
@@ -1333,6 +1339,7 @@ void CVySheetGroupPalettePanel::renameRenumberSV(const OdString& viewHandle, con
 void CVySheetGroupPalettePanel::selectTreeItems()
 {
   m_selected.clear();
+  m_pressed = nullptr;
   CVyUISheetGroupTreeModel* model = currentSheetListModel();
   QTreeView* view = sheetListView();
   if (!model || !model->getRootNode() || model->getRootNode()->childrenCount() == 0) {
@@ -1342,6 +1349,7 @@ void CVySheetGroupPalettePanel::selectTreeItems()
   }
   CVyUISheetGroupTreeItem* top = model->getRootNode()->childAt(0);
   m_selected = {top};
+  m_pressed = top;
   if (view && view->selectionModel() && view->model() == model)
     view->selectionModel()->setCurrentIndex(model->indexOf(top), QItemSelectionModel::ClearAndSelect);
 }

@@ -411,6 +411,14 @@ TEST_F(SheetListMenuTest, ANewSubsetTakesTheFirstFreeCounterAndARemovalIsAskedAn
   EXPECT_EQ(names, (QStringList{"Plans", "  Layout1", "Empty", "New Subset (0)", "New Subset (2)",
                                 "New Subset (1)"}));
   EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty());
+
+  // Found by its component's id at any depth; an unknown id leaves the out item alone.
+  CVyUISheetGroupTreeItem* plan = item(palette, QStringLiteral("A-01 - Plan"));
+  CVyUISheetGroupTreeItem* found = nullptr;
+  EXPECT_TRUE(getItemWithGuid(top, qs(plan->node()->getObjectId()), found));
+  EXPECT_EQ(found, plan);
+  EXPECT_FALSE(getItemWithGuid(top, QStringLiteral("{no such id}"), found));
+  EXPECT_EQ(found, plan);
 }
 
 TEST_F(SheetListMenuTest, ADrawingsRenamedLayoutIsFollowedByItsHandle)
