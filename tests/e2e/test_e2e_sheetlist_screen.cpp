@@ -548,141 +548,155 @@ TEST_F(SheetListScreenTest, OpeningDetailsMissingDrawingsAndFollowingARename)
 {
   if (!haveX() || !haveEzdxf())
     GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  {
+    RunningProgram program;
+    ASSERT_TRUE(program.window);
+    CVyMainWindowImpl& window = *program.window;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+    window.setGeometry(20, 20, 1200, 850);
+    ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+    makeFiles();
+    CVySheetGroupPalettePanel* palette = openInPalette(program);
+    ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
+    QTreeView* tree = palette->sheetListView();
+    QWidget* panel = palette->widget();
+    ASSERT_NE(panel, nullptr);
+
+    // The details and preview of the selected sheet.
+    clickGlobal(at(tree, "A-01 - Plan"));
+    ASSERT_TRUE(processUntil([&] { return tree->selectionModel()->selectedIndexes().size() == 1; }));
+    auto* details = panel->findChild<QToolButton*>("tbToggleDetails");
+    auto* preview = panel->findChild<QToolButton*>("tbTogglePreview");
+    ASSERT_TRUE(details && preview);
+    click(details);
+    QListWidget* list = palette->detailsList();
+    ASSERT_TRUE(processUntil([&] { return list->isVisible() && list->count() > 2; }));
+    EXPECT_TRUE(list->item(0)->text().startsWith("Status: "));
+    EXPECT_EQ(list->item(1)->text(), "Drawing sheet name: A-01 - Plan");
+    click(preview);
+    auto* picture = qobject_cast<CVyPreviewWidget*>(palette->previewWidget());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(processUntil([&] { return picture->isVisible() && picture->HasPreview(); }));
+    click(details);
+    click(preview);
+
+    // A double-click opens the drawing at the sheet's layout.
+    const QPoint section = at(tree, "A-02 - Section");
+    xdotool({"mousemove", n(section.x() + 3), n(section.y() + 1)});
+    xdotool({"mousemove", "--sync", n(section.x()), n(section.y()), "click", "--repeat", "2", "--delay", "80",
+             "1"});
+    ASSERT_TRUE(processUntil([&] {
+      CVyDocument* active = program.activeDocument();
+      return active && active->GetVyDatabase() &&
+             QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == "A.dxf";
+    }))
+      << program.dialogs.join('|').toStdString();
+    CVyDocument* editing = program.activeDocument();
+    OdDbLayoutPtr current = OdDbLayout::cast(editing->GetVyDatabase()->currentLayoutId().openObject());
+    ASSERT_FALSE(current.isNull());
+    EXPECT_EQ(qs(current->getLayoutName()), "Section");
+    EXPECT_FALSE(editing->GetVyDatabase()->GetFileData() &&
+                 editing->GetVyDatabase()->GetFileData()->IsReadOnly());
+
+    // The layout renamed in the drawing with the sheet tabs' command: the sheet follows by handle.
+    // Typed from a process of its own: the command waits for each answer in a loop of its own.
+    focusOn(&window);
+    QProcess typing;
+    typing.start("sh",
+                 {"-c", "for a in _SHEET_CONTROL _RENAME Section Cut; do xdotool type --delay 20 -- \"$a\"; "
+                        "sleep 0.2; xdotool key Return; sleep 0.4; done"});
+    ASSERT_TRUE(typing.waitForStarted(5000));
+    ASSERT_TRUE(processUntil([&] { return typing.state() == QProcess::NotRunning && quiet(editing); }));
+    EXPECT_TRUE(processUntil([&] { return componentsIn(m_dst).contains("  A-02 Section=Cut"); }))
+      << componentsIn(m_dst).join('|').toStdString();
+    processUntil([&] { return quiet(editing); });
+
+    // "Open Read-Only": a second document, read-only.
+    program.dialogs.clear();
+    rightClick(tree, {"A-01 - Plan"}, "Open Read-Only");
+    EXPECT_TRUE(processUntil([&] {
+      CVyDocument* active = program.activeDocument();
+      return active && active != editing && active->GetVyDatabase() &&
+             active->GetVyDatabase()->GetFileData() && active->GetVyDatabase()->GetFileData()->IsReadOnly();
+    }))
+      << program.dialogs.join('|').toStdString();
+
+    // A drawing another process holds: asked whether to open it read-only (the watch says No).
+    const QString held = file("B.dxf");
+    ASSERT_TRUE(QFile::copy(file("A.dxf"), held));
+    {
+      QFile info(held + ".dwl");
+      ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+      info.write("user=someone\nmachine=elsewhere\ntime=30 Dec 2026 10:00:00\npid=1\n");
+    }
+    QProcess holder;
+    holder.start("flock", {"-x", held + ".dwl", "sleep", "60"});
+    ASSERT_TRUE(holder.waitForStarted(5000));
+    QTest::qWait(300);
+    {
+      dst::OdSmDatabasePtr db = palette->getCurrentSmDb();
+      CVyDWLFileWriteLocker lock(db.get());
+      dst::OdSmSheetPtr sheet = dst::OdSmSheet::createObject();
+      db->getSheetSet()->insertComponent(sheet);
+      sheet->setTitle(L"Held");
+      sheet->setName(L"Held");
+      dst::OdSmDbLayoutReferencePtr layout = dst::OdSmDbLayoutReference::createObject();
+      layout->initNew(sheet);
+      layout->setFileName(od(QDir::toNativeSeparators(held)));
+      layout->setName(L"Plan");
+      sheet->setLayout(layout);
+      ASSERT_TRUE(lock.acceptChanges());
+    }
+    palette->reloadSmDb(m_dst);
+    processUntil([&] { return row(tree, "Held").isValid(); });
+    program.dialogs.clear();
+    rightClick(tree, {"Held"}, "Open");
+    EXPECT_TRUE(processUntil([&] { return !program.dialogs.isEmpty(); }));
+    EXPECT_EQ(program.dialogs.value(0),
+              QDir::toNativeSeparators(held) +
+                " is actively in use by: \nsomeone at 30 Dec 2026 10:00:00.\nWould you like "
+                "to open the file read-only?");
+    holder.kill();
+    holder.waitForFinished(5000);
+
+    // A sheet whose drawing is missing: asked, "Remove" with OK takes it out of the saved set.
+    {
+      Script script;
+      QString message;
+      program.dialogWatch.stop();
+      script.step(
+        "menu", [] { return true; },
+        [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"M-01 - Missing"}, "Open"); }); });
+      script.step(
+        "the question", [&] { return modal<CVyDlgDrawingSheetOrFileMissing>() != nullptr; },
+        [&] {
+          auto* dialog = modal<CVyDlgDrawingSheetOrFileMissing>();
+          message = dialog->messageLabel()->text();
+          EXPECT_EQ(dialog->firstChoice()->text(), "Remove this drawing sheet from the Drawing Sheet Set");
+          EXPECT_TRUE(dialog->secondChoice()->isEnabled());
+          click(buttonNamed(dialog, "OK"));
+        });
+      script.step(
+        "closed", [&] { return !modal<QDialog>(); }, [] {});
+      ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
+      program.dialogWatch.start(50);
+      EXPECT_EQ(message, "The drawing file \"" + QDir::toNativeSeparators(file("Gone.dxf")) +
+                           "\" associated with the drawing sheet set \"Set\" is missing.");
+    }
+    EXPECT_EQ(componentsIn(m_dst),
+              (QStringList{"Plans", "  A-01 Plan=Plan", "  A-02 Section=Cut", " Held=Plan"}));
+  }
+
+  // A second run opens the set without the removed sheet.
   RunningProgram program;
   ASSERT_TRUE(program.window);
-  CVyMainWindowImpl& window = *program.window;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
   ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
-  makeFiles();
   CVySheetGroupPalettePanel* palette = openInPalette(program);
   ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
   QTreeView* tree = palette->sheetListView();
-  QWidget* panel = palette->widget();
-  ASSERT_NE(panel, nullptr);
-
-  // The details and preview of the selected sheet.
-  clickGlobal(at(tree, "A-01 - Plan"));
-  ASSERT_TRUE(processUntil([&] { return tree->selectionModel()->selectedIndexes().size() == 1; }));
-  auto* details = panel->findChild<QToolButton*>("tbToggleDetails");
-  auto* preview = panel->findChild<QToolButton*>("tbTogglePreview");
-  ASSERT_TRUE(details && preview);
-  click(details);
-  QListWidget* list = palette->detailsList();
-  ASSERT_TRUE(processUntil([&] { return list->isVisible() && list->count() > 2; }));
-  EXPECT_TRUE(list->item(0)->text().startsWith("Status: "));
-  EXPECT_EQ(list->item(1)->text(), "Drawing sheet name: A-01 - Plan");
-  click(preview);
-  auto* picture = qobject_cast<CVyPreviewWidget*>(palette->previewWidget());
-  ASSERT_NE(picture, nullptr);
-  EXPECT_TRUE(processUntil([&] { return picture->isVisible() && picture->HasPreview(); }));
-  click(details);
-  click(preview);
-
-  // A double-click opens the drawing at the sheet's layout.
-  const QPoint section = at(tree, "A-02 - Section");
-  xdotool({"mousemove", n(section.x() + 3), n(section.y() + 1)});
-  xdotool(
-    {"mousemove", "--sync", n(section.x()), n(section.y()), "click", "--repeat", "2", "--delay", "80", "1"});
-  ASSERT_TRUE(processUntil([&] {
-    CVyDocument* active = program.activeDocument();
-    return active && active->GetVyDatabase() &&
-           QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == "A.dxf";
-  }))
-    << program.dialogs.join('|').toStdString();
-  CVyDocument* editing = program.activeDocument();
-  OdDbLayoutPtr current = OdDbLayout::cast(editing->GetVyDatabase()->currentLayoutId().openObject());
-  ASSERT_FALSE(current.isNull());
-  EXPECT_EQ(qs(current->getLayoutName()), "Section");
-  EXPECT_FALSE(editing->GetVyDatabase()->GetFileData() &&
-               editing->GetVyDatabase()->GetFileData()->IsReadOnly());
-
-  // The layout renamed in the drawing with the sheet tabs' command: the sheet follows by handle.
-  // Typed from a process of its own: the command waits for each answer in a loop of its own.
-  focusOn(&window);
-  QProcess typing;
-  typing.start("sh",
-               {"-c", "for a in _SHEET_CONTROL _RENAME Section Cut; do xdotool type --delay 20 -- \"$a\"; "
-                      "sleep 0.2; xdotool key Return; sleep 0.4; done"});
-  ASSERT_TRUE(typing.waitForStarted(5000));
-  ASSERT_TRUE(processUntil([&] { return typing.state() == QProcess::NotRunning && quiet(editing); }));
-  EXPECT_TRUE(processUntil([&] { return componentsIn(m_dst).contains("  A-02 Section=Cut"); }))
-    << componentsIn(m_dst).join('|').toStdString();
-  processUntil([&] { return quiet(editing); });
-
-  // "Open Read-Only": a second document, read-only.
-  program.dialogs.clear();
-  rightClick(tree, {"A-01 - Plan"}, "Open Read-Only");
-  EXPECT_TRUE(processUntil([&] {
-    CVyDocument* active = program.activeDocument();
-    return active && active != editing && active->GetVyDatabase() && active->GetVyDatabase()->GetFileData() &&
-           active->GetVyDatabase()->GetFileData()->IsReadOnly();
-  }))
-    << program.dialogs.join('|').toStdString();
-
-  // A drawing another process holds: asked whether to open it read-only (the watch says No).
-  const QString held = file("B.dxf");
-  ASSERT_TRUE(QFile::copy(file("A.dxf"), held));
-  {
-    QFile info(held + ".dwl");
-    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-    info.write("user=someone\nmachine=elsewhere\ntime=30 Dec 2026 10:00:00\npid=1\n");
-  }
-  QProcess holder;
-  holder.start("flock", {"-x", held + ".dwl", "sleep", "60"});
-  ASSERT_TRUE(holder.waitForStarted(5000));
-  QTest::qWait(300);
-  {
-    dst::OdSmDatabasePtr db = palette->getCurrentSmDb();
-    CVyDWLFileWriteLocker lock(db.get());
-    dst::OdSmSheetPtr sheet = dst::OdSmSheet::createObject();
-    db->getSheetSet()->insertComponent(sheet);
-    sheet->setTitle(L"Held");
-    sheet->setName(L"Held");
-    dst::OdSmDbLayoutReferencePtr layout = dst::OdSmDbLayoutReference::createObject();
-    layout->initNew(sheet);
-    layout->setFileName(od(QDir::toNativeSeparators(held)));
-    layout->setName(L"Plan");
-    sheet->setLayout(layout);
-    ASSERT_TRUE(lock.acceptChanges());
-  }
-  palette->reloadSmDb(m_dst);
-  processUntil([&] { return row(tree, "Held").isValid(); });
-  program.dialogs.clear();
-  rightClick(tree, {"Held"}, "Open");
-  EXPECT_TRUE(processUntil([&] { return !program.dialogs.isEmpty(); }));
-  EXPECT_EQ(program.dialogs.value(0),
-            QDir::toNativeSeparators(held) +
-              " is actively in use by: \nsomeone at 30 Dec 2026 10:00:00.\nWould you like "
-              "to open the file read-only?");
-  holder.kill();
-  holder.waitForFinished(5000);
-
-  // A sheet whose drawing is missing: asked, "Remove" with OK takes it out of the saved set.
-  {
-    Script script;
-    QString message;
-    program.dialogWatch.stop();
-    script.step(
-      "menu", [] { return true; },
-      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"M-01 - Missing"}, "Open"); }); });
-    script.step(
-      "the question", [&] { return modal<CVyDlgDrawingSheetOrFileMissing>() != nullptr; },
-      [&] {
-        auto* dialog = modal<CVyDlgDrawingSheetOrFileMissing>();
-        message = dialog->messageLabel()->text();
-        EXPECT_EQ(dialog->firstChoice()->text(), "Remove this drawing sheet from the Drawing Sheet Set");
-        EXPECT_TRUE(dialog->secondChoice()->isEnabled());
-        click(buttonNamed(dialog, "OK"));
-      });
-    script.step(
-      "closed", [&] { return !modal<QDialog>(); }, [] {});
-    ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
-    program.dialogWatch.start(50);
-    EXPECT_EQ(message, "The drawing file \"" + QDir::toNativeSeparators(file("Gone.dxf")) +
-                         "\" associated with the drawing sheet set \"Set\" is missing.");
-  }
-  EXPECT_EQ(componentsIn(m_dst),
-            (QStringList{"Plans", "  A-01 Plan=Plan", "  A-02 Section=Cut", " Held=Plan"}));
+  ASSERT_TRUE(processUntil([&] { return row(tree, "Held").isValid(); }));
+  EXPECT_TRUE(row(tree, "A-01 - Plan").isValid());
+  EXPECT_FALSE(row(tree, "M-01 - Missing").isValid());
 }
 } // namespace
