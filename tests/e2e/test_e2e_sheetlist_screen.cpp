@@ -8,7 +8,7 @@
 // Yes takes the sheet out of the saved ".dst" while its drawing stays. A double-click opens a
 // sheet's drawing at its layout and "Open Read-Only" opens it read-only; a drawing another process
 // holds asks whether to open it read-only; a sheet whose drawing is missing asks, and "Remove"
-// leaves it out of the ".dst"; the details and preview panes show the selected sheet; and a
+// leaves it out of the ".dst" a second run opens; the details and preview panes show the selected sheet; and a
 // layout renamed with _SHEET_CONTROL _RENAME in the open drawing renames its sheet's layout.
 #include <QAbstractButton>
 #include <QAction>
