@@ -1,4 +1,5 @@
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
+#include "Sheetgroups/Palette/CVySheetGroupPalettePanelUi.h"
 
 #include <algorithm>
 
@@ -34,6 +35,7 @@
 #include "Sheetgroups/Palette/CVyPaletteViewTabs.h"
 #include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
+#include "Sheetgroups/Widgets/CVySheetPreview.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
@@ -218,39 +220,6 @@ private:
 };
 } // namespace
 
-// The generated widgets of the frame, in their order.
-struct CVySheetGroupPalettePanel::Ui
-{
-  CVyUIVerticalLayout* vlMainLayout = nullptr;
-  CVyUIHorizontalLayout* hlButtonArea = nullptr;
-  CVyUIToolButton* tbNewSheetGroup = nullptr;
-  CVyUIToolButton* tbOpenSheetGroup = nullptr;
-  CVyUIToolButton* tbToggleDetails = nullptr;
-  CVyUIToolButton* tbTogglePreview = nullptr;
-  CVyUIToolButton* tbRefresh = nullptr;
-  CVyUIToolButton* tbRecent = nullptr;
-  CVyUIToolButton* tbPublish = nullptr;
-  CVyUIToolButton* tbAddNewLocation = nullptr;
-  CVyUIToolButton* tbSVFilter = nullptr;
-  CVyUIToolButton* tbNewViewClass = nullptr;
-  CVyUIToolButton* tbNamedSelections = nullptr;
-  CVyUIToolButton* tbHelp = nullptr;
-  CVyUILabel* labelSpacer = nullptr;
-  CVyUIComboBox* cbOpenSheetGroups = nullptr;
-
-  CVyUITabWidget* tabs = nullptr;
-  CVyUITreeView* sheetListTree = nullptr;
-  CVyUITreeView* sheetViewsTree = nullptr;
-  CVyUITreeView* modelViewTree = nullptr;
-  CVyUIVerticalLayout* detailsPane = nullptr;
-  CVyUIVerticalLayout* previewPane = nullptr;
-  QListWidget* detailsList = nullptr;
-  QWidget* previewWidget = nullptr;
-  QWidget* previewBlank = nullptr;
-  QLabel* previewNotAvailable = nullptr;
-  QMetaObject::Connection sheetListSelection;
-};
-
 void CVySheetGroupPalettePanel::SetTabModelMaker(const TabModelMaker& maker) { tabModelMaker() = maker; }
 
 QString CVySheetGroupPalettePanel::PanelIconPath(int theme)
@@ -273,6 +242,8 @@ CVySheetGroupPalettePanel::CVySheetGroupPalettePanel() : m_view(new CVyUIVertica
   }
   if (m_ui->tbAddNewLocation)
     m_ui->tbAddNewLocation->clicked().connect([this](bool) { m_viewTabs->clickedMVAddNewLocation(); });
+  // "Preview not available" is the palette's own notice.
+  CVySheetPreview::setNotAvailableHandler([this](CVyPreviewWidget*, QWidget*) { showPreviewNotAvailable(); });
   startPollTimer();
   CVyMainFrame* frame = mainFrame();
   if (!frame)
@@ -286,6 +257,7 @@ CVySheetGroupPalettePanel::CVySheetGroupPalettePanel() : m_view(new CVyUIVertica
 
 CVySheetGroupPalettePanel::~CVySheetGroupPalettePanel()
 {
+  CVySheetPreview::setNotAvailableHandler({});
   writeText(L"RecentItems", m_recentItems.join(QLatin1Char(';')));
   writeInt(L"LastTabWidgetIndex", m_ui->tabs ? m_ui->tabs->currentIndex() : 0);
   writeInt(L"LastSVFilterIndex", m_svFilter);
@@ -429,6 +401,10 @@ void CVySheetGroupPalettePanel::setupUi()
     list->viewport()->installEventFilter(m_dropGuard);
     QObject::connect(list, &QTreeView::doubleClicked, list,
                      [this](const QModelIndex& index) { sheetGroupItemDoubleClicked(index); });
+    QObject::connect(list, &QTreeView::customContextMenuRequested, list,
+                     [this](const QPoint& at) { showSLContextMenu(at); });
+    QObject::connect(list, &QTreeView::pressed, list,
+                     [this, list](const QModelIndex& index) { mousePressed(index, list); });
   }
   if (auto* views = qt<QTreeView>(ui.sheetViewsTree)) {
     views->setHeaderHidden(true);
@@ -527,7 +503,7 @@ void CVySheetGroupPalettePanel::setupUi()
       layout->addWidget(ui.detailsList, 1);
   }
   if (auto* box = qobject_cast<QWidget*>(ui.previewPane->getHandle())) {
-    ui.previewWidget = new QWidget();
+    ui.previewWidget = new CVyPreviewWidget();
     ui.previewWidget->setObjectName(QStringLiteral("previewWidget"));
     ui.previewBlank = new QWidget();
     ui.previewNotAvailable = new QLabel(tr("Preview not available"));
@@ -763,6 +739,8 @@ void CVySheetGroupPalettePanel::makeCurrent(size_t index)
     changeModels(from, entry);
     m_current = entry.db.get();
     m_selected.clear();
+    m_pressed = nullptr; // the items it pointed at are gone or not shown
+    m_associateWith = nullptr;
     if (m_ui->detailsList)
       m_ui->detailsList->clear();
   }
@@ -792,6 +770,7 @@ void CVySheetGroupPalettePanel::changeModels(const OpenedSheetSet& from, const O
     models->setModel(to.modelViews ? to.modelViews : m_emptyModelViews);
   if (m_viewTabs)
     m_viewTabs->modelsShown();
+  connectTabSelections();
   if (to.sheetList && to.sheetList->getRootNode()) {
     to.sheetList->setView(list);
     restoreModelIndexExpandCollapseState(list, QModelIndex(), to.sheetList, to.sheetList->getRootNode());
@@ -803,6 +782,21 @@ void CVySheetGroupPalettePanel::changeModels(const OpenedSheetSet& from, const O
         updateDetailsAndPreview(0);
       });
   }
+}
+
+void CVySheetGroupPalettePanel::connectTabSelections()
+{
+  // The other tabs' selections fill the details and preview too.
+  QObject::disconnect(m_ui->sheetViewsSelection);
+  QObject::disconnect(m_ui->modelViewsSelection);
+  if (auto* views = qt<QTreeView>(m_ui->sheetViewsTree); views && views->selectionModel())
+    m_ui->sheetViewsSelection =
+      QObject::connect(views->selectionModel(), &QItemSelectionModel::selectionChanged, views,
+                       [this] { updateDetailsAndPreview(1); });
+  if (auto* models = qt<QTreeView>(m_ui->modelViewTree); models && models->selectionModel())
+    m_ui->modelViewsSelection =
+      QObject::connect(models->selectionModel(), &QItemSelectionModel::selectionChanged, models,
+                       [this] { updateDetailsAndPreview(2); });
 }
 
 void CVySheetGroupPalettePanel::clickedOpenedSGMItems(int index)
@@ -855,6 +849,8 @@ bool CVySheetGroupPalettePanel::reloadSmDb(const QString& given)
   if (isCurrent && entry.sheetList && entry.sheetList->getRootNode()) {
     saveModelIndexExpandCollapseState(list, QModelIndex(), entry.sheetList, entry.sheetList->getRootNode());
     m_selected.clear();
+    m_pressed = nullptr; // the items it pointed at are gone or not shown
+    m_associateWith = nullptr;
     CSheetgroupsWidgetHelper::clearSelection(list);
   }
   dst::OdSmSheetSetMgrPtr manager = CSheetgroupsHelper::getSheetSetMgr();
@@ -885,6 +881,7 @@ bool CVySheetGroupPalettePanel::reloadSmDb(const QString& given)
         models->setModel(entry.modelViews);
       if (m_viewTabs)
         m_viewTabs->modelsShown();
+      connectTabSelections();
     }
     delete oldViews;
     delete oldSheetViews;
@@ -956,6 +953,8 @@ void CVySheetGroupPalettePanel::closeEntry(size_t index)
     m_ui->cbOpenSheetGroups->setToolTip(QString());
   }
   m_selected.clear();
+  m_pressed = nullptr; // the items it pointed at are gone or not shown
+  m_associateWith = nullptr;
   emitOdSmDbListUpdated(entry.db.get(), 1);
   CVySheetGroupFileWatcher::GetWatcher()->removeFileFromWatcher(qs(entry.db->getFileName()));
   CSheetgroupsHelper::getSheetSetMgr()->closeDatabase(entry.db.get());
@@ -1191,65 +1190,6 @@ void CVySheetGroupPalettePanel::showPreviewNotAvailable()
     m_ui->previewBlank->hide();
 }
 
-void CVySheetGroupPalettePanel::updateDetailsAndPreview(int tab)
-{
-  if (tab != 0 || !m_ui->detailsList)
-    return;
-  m_ui->detailsList->clear();
-  if (m_ui->previewPane->isVisible())
-    showPreviewNotAvailable();
-}
-
-// ---- opening a sheet -----------------------------------------------------------------------------
-
-void CVySheetGroupPalettePanel::sheetGroupItemDoubleClicked(const QModelIndex& index)
-{
-  CVyUISheetGroupTreeModel* model = currentSheetListModel();
-  CVyUISheetGroupTreeItem* item = model ? model->itemOf(index) : nullptr;
-  if (!item)
-    return;
-  m_selected = {item};
-  if (item->getItemType() != kItemSheet)
-    return;
-  auto* sheet = static_cast<dst::OdSmSheet*>(item->node());
-  dst::OdSmDbLayoutReferencePtr layout = sheet->getLayout();
-  if (layout.isNull())
-    return;
-  QString file = qs(layout->resolveFileName());
-  if (file.isEmpty()) {
-    // The drawing has gone: the user may take the sheet out of the sheet set.
-    const QString stored = QDir::toNativeSeparators(qs(layout->getFileName()));
-    const QString message =
-      QCoreApplication::translate(
-        "CVySheetGroupInterfaceImpl",
-        "The drawing file \"%1\" associated with the drawing sheet set \"%2\" is missing.")
-        .arg(stored, nameOf(m_current));
-    CVyDlgDrawingSheetOrFileMissingUI::UserAction action = CVyDlgDrawingSheetOrFileMissingUI::kFirstChoice;
-    CVyDlgDrawingSheetOrFileMissing dialog(
-      mainWidget(), message,
-      QCoreApplication::translate("CVySheetGroupInterfaceImpl",
-                                  "Remove this drawing sheet from the Drawing Sheet Set"),
-      QCoreApplication::translate("CVySheetGroupInterfaceImpl",
-                                  "Associate a new sheet with this drawing sheet"),
-      false, action, CVyDlgDrawingSheetOrFileMissing::kDrawingMissing);
-    if (dialog.exec() != QDialog::Accepted || action != CVyDlgDrawingSheetOrFileMissingUI::kFirstChoice)
-      return;
-    dst::OdSmDatabase* db = m_current;
-    CVyDWLFileWriteLocker locker(db);
-    model->removeItems({item});
-    m_selected.clear();
-    locker.acceptChanges();
-    emitOdSmDbListUpdated(db, 3);
-    delete item;
-    refreshSheetList(false);
-    return;
-  }
-  CSheetgroupsHelper::isSSMOpenDwgSheet = true;
-  CSheetgroupsHelper::openDrawingFileInMode(CVyString(file), false);
-  CSheetgroupsHelper::isSSMOpenDwgSheet = false;
-  refreshSheetList(false);
-}
-
 namespace
 {
 QString odText(const OdString& s) { return QString::fromStdWString(s.c_str()); }
@@ -1311,58 +1251,29 @@ bool hasForbiddenCharacter(const QString& text)
 }
 } // namespace
 
-void CVySheetGroupPalettePanel::addSheet(const CVyString& drawing, const CVyString& layout,
-                                         const CVyString& handle)
+namespace
 {
-  dst::OdSmDatabasePtr db = getCurrentSmDb();
-  if (db.isNull() || db->getSheetSet().isNull() || drawing.toQString().isEmpty() ||
-      layout.toQString().isEmpty())
-    return;
-  dst::OdSmSheetSetPtr set = db->getSheetSet();
-  if (!findSheet(set.get(), drawing.toQString(), layout.toQString(), handle.toQString(), nullptr).isNull())
-    return;
-  {
-    CVyDWLFileWriteLocker locker(db.get());
-    const QString title =
-      QStringLiteral("%1 - %2").arg(QFileInfo(drawing.toQString()).completeBaseName(), layout.toQString());
-    dst::OdSmSheetPtr sheet = CSheetgroupsHelper::addSheetToOdSmDatabase(
-      db.get(), set.get(), drawing, layout, CVyString(title), CVyString(), handle);
-    // An open drawing records its new sheet at once; a closed one learns it when next opened.
-    bool readOnly = false;
-    if (CVyDocument* document = CSheetgroupsHelper::getOpenedDocument(drawing, readOnly);
-        document && !readOnly && document->GetVyDatabase() && !sheet.isNull() && !sheet->getLayout().isNull())
-      CSheetgroupsHelper::addToSheetSetDataDict(document->GetVyDatabase(), drawing, sheet->getLayout().get());
-    if (!locker.acceptChanges())
-      qWarning("The sheet set %s could not be saved.", qPrintable(fileOf(db.get())));
-  }
-  refreshSheetList(true);
-  emitOdSmDbListUpdated(db.get(), 2);
+CVyUISheetGroupTreeItem* findItem(CVyUISheetGroupTreeItem* item, const QString& drawing,
+                                  const QString& layout, const QString& handle)
+{
+  if (!item)
+    return nullptr;
+  for (int i = 0; i < item->childrenCount(); ++i)
+    if (CVyUISheetGroupTreeItem* found = findItem(item->childAt(i), drawing, layout, handle))
+      return found;
+  auto* sheet = item->getItemType() == kItemSheet ? dynamic_cast<dst::OdSmSheet*>(item->node()) : nullptr;
+  return sheet && showsLayout(sheet, drawing, layout, handle) ? item : nullptr;
 }
+} // namespace
 
-void CVySheetGroupPalettePanel::removeSheet(const CVyString& drawing, const CVyString& layout,
-                                            const CVyString& handle, bool ask)
+CVyUISheetGroupTreeItem* CVySheetGroupPalettePanel::findSheetItem(const QString& drawing,
+                                                                  const QString& layout,
+                                                                  const QString& handle) const
 {
-  dst::OdSmDatabasePtr db = getCurrentSmDb();
-  if (db.isNull() || db->getSheetSet().isNull())
-    return;
-  dst::OdSmSubsetPtr owner;
-  dst::OdSmSheetPtr sheet =
-    findSheet(db->getSheetSet().get(), drawing.toQString(), layout.toQString(), handle.toQString(), &owner);
-  if (sheet.isNull() || owner.isNull())
-    return;
-  if (ask && !askYesNo(QObject::tr("Remove the sheet \"%1\" from the sheet set?")
-                         .arg(CSheetgroupsHelper::getSheetTitle(sheet.get()).toQString())))
-    return;
-  // The tree's items point at the sheet: they go before it does.
-  m_selected.clear();
-  {
-    CVyDWLFileWriteLocker locker(db.get());
-    owner->removeComponent(sheet.get());
-    if (!locker.acceptChanges())
-      qWarning("The sheet set %s could not be saved.", qPrintable(fileOf(db.get())));
-  }
-  refreshSheetList(true);
-  emitOdSmDbListUpdated(db.get(), 3);
+  CVyUISheetGroupTreeModel* model = currentSheetListModel();
+  if (!model || drawing.isEmpty())
+    return nullptr;
+  return findItem(model->getRootNode(), drawing, layout, handle);
 }
 
 void CVySheetGroupPalettePanel::renameSheet(const CVyString& drawing, const CVyString& oldLayout,
@@ -1429,6 +1340,7 @@ void CVySheetGroupPalettePanel::renameRenumberSV(const OdString& viewHandle, con
 void CVySheetGroupPalettePanel::selectTreeItems()
 {
   m_selected.clear();
+  m_pressed = nullptr;
   CVyUISheetGroupTreeModel* model = currentSheetListModel();
   QTreeView* view = sheetListView();
   if (!model || !model->getRootNode() || model->getRootNode()->childrenCount() == 0) {
@@ -1438,6 +1350,7 @@ void CVySheetGroupPalettePanel::selectTreeItems()
   }
   CVyUISheetGroupTreeItem* top = model->getRootNode()->childAt(0);
   m_selected = {top};
+  m_pressed = top;
   if (view && view->selectionModel() && view->model() == model)
     view->selectionModel()->setCurrentIndex(model->indexOf(top), QItemSelectionModel::ClearAndSelect);
 }

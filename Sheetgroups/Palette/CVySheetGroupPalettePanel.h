@@ -13,6 +13,7 @@
 class QAbstractItemModel;
 class QLabel;
 class QListWidget;
+class QPoint;
 class QMenu;
 class QObject;
 class QTimer;
@@ -20,6 +21,8 @@ class QTreeView;
 class QWidget;
 class CVyUISheetGroupTreeModel;
 class CVyUISheetGroupTreeItem;
+class CVyUISheetViewsTabItem;
+class CVyUIModelViewTabItem;
 class CVyPaletteViewTabs;
 namespace VyUIKit
 {
@@ -95,6 +98,13 @@ public:
   void renameRenumberSV(const OdString& viewHandle, const OdString* number, const OdString* title,
                         bool flag) override;
   using CVyPaletteSheetGroup::renameRenumberSV;
+  // After the clicked sheet, or appended to the clicked subset (the sheet set when none); the
+  // clicked item walks along the new sheets and is cleared at the end.
+  void importLayoutToCurrentSheetSet(const QList<QStringList>& layouts, bool prefixWithFileName) override;
+  // Only a drawing some sheet of the current sheet set already refers to: its sheets follow the
+  // layouts by handle, then by name; a layout that went takes its sheet with it; its new layouts
+  // become sheets.
+  void updateForDatabase(OdSmartPtr<CVyDatabase> db) override;
   void selectTreeItems() override;
   bool takeDraggedModelView(qint64 value) override;
   bool isOwnModelViewDrag(const QMimeData* data) const override;
@@ -111,6 +121,39 @@ public:
   void rmbSheetSetProperty();
   // A subset's properties; parent: the subset holding it (the sheet set for a top-level one).
   void rmbSubsetProperty(dst::OdSmSubset* subset, dst::OdSmSubset* parent);
+
+  // ---- the "Drawing Sheet List" tab (CVySheetGroupPaletteSheetList.cpp) ----
+  // The context menu at a point of the sheet list's viewport: the clicked item and the selected
+  // items captured, the rows of the selection's kind. With run set it is shown and the captured
+  // items are let go when it closes (null is returned); otherwise the caller gets it and calls
+  // releaseSLMenu when done.
+  QMenu* showSLContextMenu(const QPoint& position, bool run = true);
+  void releaseSLMenu();
+  void rmbExpandAll();
+  void rmbCollapseAll();
+  void rmbExpand();
+  void rmbCollapse();
+  // Opens the selected items' sheets; the last one's layout is made current.
+  void openSheet(bool readOnly);
+  void rmbNewSheet();
+  // True when the new sheet dialog made a sheet.
+  bool newSheetCreation();
+  void rmbNewSubgroup();
+  bool newSubgroupCreation();
+  void rmbProperties();
+  void rmbImportSheet();
+  void rmbRemoveSheetSetItem();
+  void rmbRemoveSheets();
+  void rmbPackAndGo();
+  void rmbInsertSheetListTable();
+  void mousePressed(const QModelIndex& index, QTreeView* view);
+  CVyUISheetGroupTreeItem* pressedSheetListItem() const { return m_pressed; }
+  // The selected items' operations act on (as the menu captures them).
+  void setSelectedSheetListItems(const std::vector<CVyUISheetGroupTreeItem*>& items,
+                                 CVyUISheetGroupTreeItem* pressed);
+  void setSheetOperationsEnabled(bool enabled) { m_sheetOperationsEnabled = enabled; }
+  QListWidget* detailsList() const;
+  QWidget* previewWidget() const;
 
   // The main window's frame of the panel; null without a main frame.
   QWidget* panelFrame() const;
@@ -134,6 +177,7 @@ private:
   void setupWidgetItems(const QString& path);
   void makeCurrent(size_t index);
   void changeModels(const OpenedSheetSet& from, const OpenedSheetSet& to);
+  void connectTabSelections();
   void closeEntry(size_t index);
   void setToolButtonsState();
   void setSVFilterState();
@@ -149,6 +193,17 @@ private:
   void showSelectionsMenu(QMenu* menu);
   void sheetGroupItemDoubleClicked(const QModelIndex& index);
   void updateDetailsAndPreview(int tab);
+  void updateSheetListPreviewDetails(int mode, CVyUISheetGroupTreeItem* item);
+  void updateSheetViewPreviewDetails(int mode, CVyUISheetViewsTabItem* item);
+  void updateModelViewPreviewDetails(int mode, CVyUIModelViewTabItem* item);
+  // save: the caller's lock is the outermost one and it saves.
+  void removeSheetItems(const std::vector<CVyUISheetGroupTreeItem*>& items, bool save = true);
+  int ruleState(int rule) const;
+  // The sheet item of that layout of that drawing: the same path (case counts) and the layout's
+  // handle, or its name where either side has no handle.
+  CVyUISheetGroupTreeItem* findSheetItem(const QString& drawing, const QString& layout,
+                                         const QString& handle) const;
+  void sheetPropertiesOf(CVyUISheetGroupTreeItem* item);
   void showPreviewNotAvailable();
   void ensureEmptyModels();
   int indexOf(const QString& path) const;
@@ -162,6 +217,11 @@ private:
   dst::OdSmDatabase* m_current = nullptr; // the current entry's database, or none
   std::vector<ListListener> m_listeners;
   std::vector<CVyUISheetGroupTreeItem*> m_selected;
+  CVyUISheetGroupTreeItem* m_pressed = nullptr;
+  bool m_currentSetLocked = false;
+  bool m_sheetOperationsEnabled = true;
+  CVyUISheetGroupTreeItem* m_associateWith = nullptr; // the sheet a chosen layout is given to
+  std::vector<std::shared_ptr<QMenu>> m_menuKeep;     // submenus of the open sheet list menu
   QStringList m_recentItems;
   QTimer* m_pollTimer = nullptr;
   QObject* m_dropGuard = nullptr;

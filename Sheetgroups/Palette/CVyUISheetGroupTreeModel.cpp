@@ -619,3 +619,17 @@ void setTreeItemsFocus(QTreeView* view, CVyUISheetGroupTreeModel* model,
   selectionModel->blockSignals(blocked);
   view->viewport()->update();
 }
+
+bool getItemWithGuid(CVyUISheetGroupTreeItem* item, const QString& id, CVyUISheetGroupTreeItem*& found)
+{
+  if (!item)
+    return false;
+  if (item->node() && QString::fromStdWString(std::wstring(item->node()->getObjectId().c_str())) == id) {
+    found = item;
+    return true;
+  }
+  for (int i = 0; i < item->childrenCount(); ++i)
+    if (getItemWithGuid(item->childAt(i), id, found))
+      return true;
+  return false;
+}

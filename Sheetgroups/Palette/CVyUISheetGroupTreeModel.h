@@ -166,3 +166,7 @@ SHEETGROUPS_EXPORT void restoreModelIndexExpandCollapseState(QTreeView* view, co
 // Makes the view's selection exactly the items, without telling the selection's listeners.
 SHEETGROUPS_EXPORT void setTreeItemsFocus(QTreeView* view, CVyUISheetGroupTreeModel* model,
                                           const std::vector<CVyUISheetGroupTreeItem*>& items);
+// The item below item (itself included, pre-order) whose component's object id is the text; false
+// and found left as it was when none is.
+SHEETGROUPS_EXPORT bool getItemWithGuid(CVyUISheetGroupTreeItem* item, const QString& id,
+                                        CVyUISheetGroupTreeItem*& found);

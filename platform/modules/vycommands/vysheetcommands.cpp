@@ -16,6 +16,7 @@
 #include "ResBuf.h"
 #include "cvydatabase.h"
 #include "cvylayoutcontrol.h"
+#include "cvysheetgroupinterface.h"
 #include "vycommandsupport.h"
 
 namespace vycommands
@@ -194,7 +195,12 @@ int SheetControl(OdEdCommandContext* context)
       auto* drawing = dynamic_cast<CVyDatabase*>(db);
       if (!drawing)
         return RTERROR;
-      return CVyLayoutControl::Rename(drawing, CVyString(from), CVyString(to)) ? RTNORM : RTERROR;
+      if (!CVyLayoutControl::Rename(drawing, CVyString(from), CVyString(to)))
+        return RTERROR;
+      // A sheet set whose sheet shows this layout follows the new name.
+      if (CVySheetGroupInterface* sheetSets = GetVySheetSetInterface())
+        sheetSets->UpdateForDatabase(OdSmartPtr<CVyDatabase>(drawing));
+      return RTNORM;
     }
   } catch (const OdError& error) {
     return fail(QStringLiteral("The sheet operation failed: %1").arg(text(error.description())));

@@ -1,0 +1,702 @@
+// The palette's "Drawing Sheet List" tab on an X server (label gl), in the program's own hosts as
+// its entry starts them, with xdotool's real clicks and keys. A sheet set typed after
+// SSMATTACHDST: the right-click menu's rows for the sheet set, a subset, a sheet and two sheets,
+// and, while another instance holds the set's ".dbl", its writing rows disabled. "New Drawing
+// Sheet..." with A-01 and Plan writes "A-01 Plan.dxf" (read back by ezdxf: the one paper layout
+// "Plan" and the sheet set record), refuses an empty title and asks before replacing a file;
+// "New Subset..." gives "New Subset (0)" then "New Subset (1)"; "Remove Drawing Sheet" asks and
+// Yes takes the sheet out of the saved ".dst" while its drawing stays. A double-click opens a
+// sheet's drawing at its layout and "Open Read-Only" opens it read-only; a drawing another process
+// holds asks whether to open it read-only; a sheet whose drawing is missing asks, and "Remove"
+// leaves it out of the ".dst" a second run opens; the details and preview panes show the selected sheet; and a
+// layout renamed with _SHEET_CONTROL _RENAME in the open drawing renames its sheet's layout.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "DbLayout.h"
+#include "SmSheetSet.h"
+#include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Palette/CVyDlgDrawingSheetOrFileMissing.h"
+#include "Sheetgroups/Palette/CVyDlgNewSheet.h"
+#include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
+#include "app/program/commandline/runningprogram.h"
+#include "cvycommandcontext.h"
+#include "cvyfiledata.h"
+#include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
+#include "cvypreviewwidget.h"
+#include "support/program/programrun.h"
+#include "support/program/xscreen.h"
+
+namespace
+{
+using namespace noru::test;
+using noru::test::program::processUntil;
+using noru::test::program::RunningProgram;
+using noru::test::xscreen::xdotool;
+
+OdString od(const QString& s) { return OdString(s.toStdWString()); }
+QString qs(const OdString& s) { return QString::fromStdWString(std::wstring(s.c_str())); }
+QString n(int v) { return QString::number(v); }
+
+bool quiet(CVyDocument* document)
+{
+  CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  return !context || context->IsQuiescent();
+}
+
+template <class D>
+D* modal()
+{
+  auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+  return dialog && dialog->isVisible() && dialog->windowHandle() && dialog->windowHandle()->isExposed()
+           ? dialog
+           : nullptr;
+}
+
+void focusOn(QWidget* window) { xdotool({"windowfocus", "--sync", n(window->window()->winId())}); }
+// The pointer is moved away first: a synced move to where it already is would wait forever.
+bool clickGlobal(const QPoint& at, int button = 1)
+{
+  return xdotool({"mousemove", n(at.x() + 3), n(at.y() + 1)}) &&
+         xdotool({"mousemove", "--sync", n(at.x()), n(at.y()), "click", n(button)});
+}
+void click(QWidget* widget) { clickGlobal(widget->mapToGlobal(widget->rect().center())); }
+void type(QWidget* window, const QString& text)
+{
+  focusOn(window);
+  xdotool({"type", "--delay", "20", "--", text});
+}
+
+QAbstractButton* buttonNamed(QWidget* dialog, const QString& text)
+{
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+    if (button->isVisible() && button->text().remove('&') == text)
+      return button;
+  return nullptr;
+}
+
+QMenu* openMenu()
+{
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(widget))
+      if (menu->isVisible() && menu->objectName() == QLatin1String("sheetListMenu"))
+        return menu;
+  return nullptr;
+}
+
+QStringList rowsOf(QMenu* menu)
+{
+  QStringList rows;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator())
+      rows << QStringLiteral("-");
+    else if (action->menu())
+      rows << QStringLiteral(">") + action->text();
+    else
+      rows << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+  }
+  return rows;
+}
+
+// Steps taken one after the other from a timer, also inside the dialogs' and menus' own loops.
+class Script
+{
+public:
+  void step(const QString& what, std::function<bool()> ready, std::function<void()> act)
+  {
+    m_steps.push_back({what, std::move(ready), std::move(act)});
+  }
+  bool run()
+  {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      if (m_busy || m_next >= m_steps.size() || !m_steps[m_next].ready())
+        return;
+      Step& s = m_steps[m_next++];
+      m_busy = true;
+      s.act();
+      m_busy = false;
+    });
+    m_timer.start(100);
+    const bool finished = processUntil([this] { return m_next >= m_steps.size(); });
+    m_timer.stop();
+    return finished;
+  }
+  QString waitingFor() const { return m_next < m_steps.size() ? m_steps[m_next].what : QStringLiteral("-"); }
+
+private:
+  struct Step
+  {
+    QString what;
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  std::vector<Step> m_steps;
+  size_t m_next = 0;
+  bool m_busy = false;
+  QTimer m_timer;
+};
+
+QStringList componentsIn(const QString& dst)
+{
+  QStringList out;
+  dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+  std::function<void(dst::OdSmSubset*, int)> walk = [&](dst::OdSmSubset* subset, int level) {
+    auto it = subset->getSheetEnumerator();
+    while (dst::OdSmComponentPtr c = it.next()) {
+      auto* sheet = dynamic_cast<dst::OdSmSheet*>(c.get());
+      out << QString(level * 2, ' ') +
+               (sheet ? qs(sheet->getNumber()) + " " + qs(sheet->getTitle()) + "=" +
+                          (sheet->getLayout().isNull() ? QString() : qs(sheet->getLayout()->getName()))
+                      : qs(c->getName()));
+      if (auto* inner = dynamic_cast<dst::OdSmSubset*>(c.get()))
+        walk(inner, level + 1);
+    }
+  };
+  try {
+    dst::OdSmDatabasePtr db = manager->openDatabase(od(dst));
+    walk(db->getSheetSet().get(), 0);
+  } catch (const OdError&) {
+    out << "unreadable";
+  }
+  return out;
+}
+
+class SheetListScreenTest : public ProgramRunTest
+{
+protected:
+  bool haveX() const
+  {
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+  }
+
+  // A.dxf with the paper layouts Plan (current, with a picture) and Section; Template.dxf with
+  // the set-up layout Sheet. Set { Plans { A-01 Plan, A-02 Section, M-01 Missing } }.
+  void makeFiles()
+  {
+    QDir().mkpath(file("sheets"));
+    const QStringList handles = runEzdxf("import sys, ezdxf\n"
+                                         "d = ezdxf.new('R2018')\n"
+                                         "d.layouts.rename('Layout1', 'Plan')\n"
+                                         "s = d.layouts.new('Section')\n"
+                                         "d.layout('Plan').add_line((0, 0), (100, 50))\n"
+                                         "d.layouts.set_active_layout('Plan')\n"
+                                         "d.header['$TILEMODE'] = 0\n"
+                                         "print(d.layout('Plan').dxf_layout.dxf.handle)\n"
+                                         "print(s.dxf_layout.dxf.handle)\n"
+                                         "d.saveas(sys.argv[1])\n"
+                                         "t = ezdxf.new('R2018')\n"
+                                         "t.layouts.rename('Layout1', 'Sheet')\n"
+                                         "t.layout('Sheet').add_viewport(center=(100, 100), size=(100, 50), "
+                                         "view_center_point=(0, 0), view_height=50)\n"
+                                         "t.saveas(sys.argv[2])\n",
+                                         {file("A.dxf"), file("Template.dxf")});
+    ASSERT_EQ(handles.size(), 2) << handles.join('|').toStdString();
+    ASSERT_TRUE(addDxfPreview(file("A.dxf"), solidPreviewBitmap(16, 12, qRgb(200, 30, 30))));
+    m_dst = file("Set.dst");
+    dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+    dst::OdSmDatabasePtr db = manager->createDatabase(od(m_dst));
+    dst::OdSmSheetSetPtr set = db->getSheetSet();
+    set->setName(L"Set");
+    dst::OdSmDbLayoutReferencePtr templ = dst::OdSmDbLayoutReference::createObject();
+    templ->initNew(set);
+    templ->setFileName(od(QDir::toNativeSeparators(file("Template.dxf"))));
+    templ->setName(L"Sheet");
+    set->setDefDwtLayout(templ);
+    dst::OdSmFileReferencePtr location = dst::OdSmFileReference::createObject();
+    location->initNew(set);
+    location->setFileName(od(QDir::toNativeSeparators(file("sheets"))));
+    set->setNewSheetLocation(location);
+    dst::OdSmSubsetPtr plans = set->createSubset(L"Plans", L"");
+    const struct
+    {
+      const wchar_t *number, *title, *drawing, *layout;
+      QString handle;
+    } rows[] = {{L"A-01", L"Plan", L"A.dxf", L"Plan", handles[0]},
+                {L"A-02", L"Section", L"A.dxf", L"Section", handles[1]},
+                {L"M-01", L"Missing", L"Gone.dxf", L"Plan", QStringLiteral("1F")}};
+    for (const auto& row : rows) {
+      dst::OdSmSheetPtr sheet = dst::OdSmSheet::createObject();
+      plans->insertComponent(sheet);
+      sheet->setNumber(row.number);
+      sheet->setTitle(row.title);
+      sheet->setName(row.title);
+      dst::OdSmDbLayoutReferencePtr layout = dst::OdSmDbLayoutReference::createObject();
+      layout->initNew(sheet);
+      layout->setFileName(od(QDir::toNativeSeparators(file(QString::fromWCharArray(row.drawing)))));
+      layout->setName(row.layout);
+      layout->setAcDbHandle(od(row.handle));
+      sheet->setLayout(layout);
+    }
+    db->save();
+  }
+
+  CVySheetGroupPalettePanel* openInPalette(RunningProgram& program)
+  {
+    CVyMainWindowImpl& window = *program.window;
+    CVyDocument* document = program.activeDocument();
+    if (!xdotool({"windowfocus", "--sync", n(window.winId())}) ||
+        !xdotool({"type", "--delay", "20", "--", "SSMATTACHDST"}) || !xdotool({"key", "Return"}))
+      return nullptr;
+    QProcess answering;
+    const QString path = m_dst;
+    QTimer::singleShot(500, &window, [&answering, path] {
+      answering.start(
+        "sh", {"-c", "xdotool type --delay 20 -- \"$1\" && sleep 0.3 && xdotool key Return", "sh", path});
+    });
+    if (!processUntil([&] {
+          return !answering.program().isEmpty() && answering.state() == QProcess::NotRunning &&
+                 quiet(document);
+        }))
+      return nullptr;
+    auto* palette = dynamic_cast<CVySheetGroupPalettePanel*>(CVySheetGroupController::Get()->GetWidget());
+    if (!palette ||
+        !processUntil([&] { return palette->getCurrentSheetSetPath() == QDir::toNativeSeparators(m_dst); }))
+      return nullptr;
+    QTreeView* tree = palette->sheetListView();
+    processUntil([&] { return tree->isVisible(); });
+    tree->expandAll();
+    return palette;
+  }
+
+  static QModelIndex row(QTreeView* tree, const QString& text, const QModelIndex& parent = QModelIndex())
+  {
+    const QAbstractItemModel* model = tree->model();
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+      const QModelIndex index = model->index(r, 0, parent);
+      if (index.data().toString() == text)
+        return index;
+      const QModelIndex below = row(tree, text, index);
+      if (below.isValid())
+        return below;
+    }
+    return QModelIndex();
+  }
+  static QPoint at(QTreeView* tree, const QString& text)
+  {
+    tree->expandAll();
+    return tree->viewport()->mapToGlobal(tree->visualRect(row(tree, text)).center());
+  }
+  // Selects the rows with real clicks (ctrl for the others), then right-clicks the first; the rows
+  // of the menu shown, which is closed again unless choose names a row to click.
+  static QStringList rightClick(QTreeView* tree, const QStringList& texts, const QString& choose = QString())
+  {
+    clickGlobal(at(tree, texts.front()));
+    for (int i = 1; i < texts.size(); ++i) {
+      const QPoint p = at(tree, texts[i]);
+      xdotool({"mousemove", n(p.x() + 3), n(p.y() + 1)});
+      xdotool({"mousemove", "--sync", n(p.x()), n(p.y()), "keydown", "ctrl", "click", "1", "keyup", "ctrl"});
+    }
+    processUntil([&] { return tree->selectionModel()->selectedIndexes().size() == texts.size(); });
+    QStringList rows;
+    Script script;
+    script.step(
+      "right-click", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { clickGlobal(at(tree, texts.front()), 3); }); });
+    script.step(
+      "the menu", [] { return openMenu() != nullptr; },
+      [&] {
+        QMenu* menu = openMenu();
+        rows = rowsOf(menu);
+        for (QAction* action : menu->actions())
+          if (!choose.isEmpty() && action->text() == choose) {
+            clickGlobal(menu->mapToGlobal(menu->actionGeometry(action).center()));
+            return;
+          }
+        xdotool({"key", "Escape"});
+      });
+    if (!script.run())
+      rows << "waiting for " + script.waitingFor();
+    return rows;
+  }
+
+  QString m_dst;
+};
+
+TEST_F(SheetListScreenTest, MenuRowsNewSheetsSubsetsAndRemoval)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  makeFiles();
+  CVySheetGroupPalettePanel* palette = openInPalette(program);
+  ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
+  QTreeView* tree = palette->sheetListView();
+
+  const QStringList setRows{"Expand All",
+                            "Collapse All",
+                            "-",
+                            "Close Drawing Sheet Set",
+                            "-",
+                            "New Drawing Sheet...",
+                            "New Subset...",
+                            "Import Sheet...",
+                            "-",
+                            "Resave All Drawing Sheets",
+                            "-",
+                            ">Publish",
+                            "Pack and Go...",
+                            "-",
+                            "Insert Drawing Sheet List Table... (off)",
+                            "-",
+                            "Properties..."};
+  EXPECT_EQ(rightClick(tree, {"Set"}), setRows);
+  EXPECT_EQ(rightClick(tree, {"Plans"}),
+            (QStringList{"Collapse", "-", "New Drawing Sheet...", "New Subset...", "Import Sheet...", "-",
+                         "Rename Subset...", "Remove Subset (off)", "-", ">Publish", "Pack and Go...", "-",
+                         "Insert Drawing Sheet List Table... (off)", "-", "Properties..."}));
+  EXPECT_EQ(rightClick(tree, {"A-02 - Section"}),
+            (QStringList{"Open", "Open Read-Only", "-", "New Drawing Sheet...", "Import Sheet...", "-",
+                         "Rename && Renumber...", "Remove Drawing Sheet", "-", ">Publish", "Pack and Go...",
+                         "-", "Insert Drawing Sheet List Table... (off)", "-", "Properties..."}));
+  EXPECT_EQ(
+    rightClick(tree, {"A-01 - Plan", "A-02 - Section"}),
+    (QStringList{"Open", "Open Read-Only", "Save Drawing Sheet Selection...", "Remove Drawing Sheets", "-",
+                 ">Publish", "Pack and Go...", "-", "Insert Drawing Sheet List Table... (off)"}));
+
+  // Another instance (a live process of another machine) holds the set's lock file.
+  const QString lockFile = file("Set.dbl");
+  {
+    QFile lock(lockFile);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(
+      "[UserInfo]\n\nUserName = someone\n\nMachine = elsewhere\n\nDate Time = 30 Dec 2026 10:00:00\n");
+  }
+  EXPECT_EQ(rightClick(tree, {"Set"}),
+            (QStringList{"Expand All", "Collapse All", "-", "Close Drawing Sheet Set", "-",
+                         "New Drawing Sheet... (off)", "New Subset... (off)", "Import Sheet... (off)", "-",
+                         "Resave All Drawing Sheets (off)", "-", ">Publish", "Pack and Go... (off)", "-",
+                         "Insert Drawing Sheet List Table... (off)", "-", "Properties... (off)"}));
+  ASSERT_TRUE(QFile::remove(lockFile));
+
+  // New Drawing Sheet...: OK on the fresh dialog says the title is missing.
+  program.dialogs.clear();
+  {
+    Script script;
+    CVyDlgNewSheet* dialog = nullptr;
+    program.dialogWatch.stop();
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "New Drawing Sheet..."); }); });
+    QString said;
+    script.step(
+      "the dialog", [&] { return (dialog = modal<CVyDlgNewSheet>()) != nullptr; },
+      [&] { click(dialog->okButton()); });
+    script.step(
+      "the box", [&] { return modal<QMessageBox>() != nullptr; },
+      [&] {
+        said = modal<QMessageBox>()->text();
+        program.dialogWatch.start(50);
+      });
+    ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
+    EXPECT_TRUE(processUntil([&] { return !modal<QDialog>(); }));
+    EXPECT_EQ(said, "The name must be at least 1 character long.");
+  }
+  // A-01 Plan typed and OK: the drawing of one paper layout with the sheet set's record.
+  const QString made = file("sheets/A-01 Plan.dxf");
+  {
+    Script script;
+    CVyDlgNewSheet* dialog = nullptr;
+    program.dialogWatch.stop();
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "New Drawing Sheet..."); }); });
+    script.step(
+      "the dialog", [&] { return (dialog = modal<CVyDlgNewSheet>()) != nullptr; },
+      [&] {
+        click(dialog->numberEdit());
+        type(dialog, "A-01");
+        click(dialog->titleEdit());
+        type(dialog, "Plan");
+      });
+    script.step(
+      "typed", [&] { return dialog->fileNameEdit()->text() == "A-01 Plan"; },
+      [&] { click(dialog->okButton()); });
+    script.step(
+      "closed", [&] { return !modal<QDialog>(); }, [] {});
+    ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
+    program.dialogWatch.start(50);
+  }
+  ASSERT_TRUE(QFile::exists(made));
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "print([l.name for l in d.layouts if l.name != 'Model'])\n"
+                     "data = d.rootdict.get('AcSheetSetData')\n"
+                     "for key in ('LayoutName', 'ShSetFileName'):\n"
+                     "    x = data.get(key)\n"
+                     "    print(key, [t.value for t in x.tags if t.code == 1])\n",
+                     {made}),
+            (QStringList{"['Plan']", "LayoutName ['Plan']",
+                         "ShSetFileName ['" + QDir::toNativeSeparators(m_dst) + "']"}));
+  EXPECT_TRUE(componentsIn(m_dst).contains("A-01 Plan=Plan")) << componentsIn(m_dst).join('|').toStdString();
+
+  // A file of that name exists: the question comes, No leaves it as it was.
+  const QString existing = file("sheets/B-02 Elev.dxf");
+  {
+    QFile out(existing);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("kept");
+  }
+  program.dialogs.clear();
+  {
+    Script script;
+    CVyDlgNewSheet* dialog = nullptr;
+    program.dialogWatch.stop();
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "New Drawing Sheet..."); }); });
+    script.step(
+      "the dialog", [&] { return (dialog = modal<CVyDlgNewSheet>()) != nullptr; },
+      [&] {
+        click(dialog->numberEdit());
+        type(dialog, "B-02");
+        click(dialog->titleEdit());
+        type(dialog, "Elev");
+      });
+    QString said;
+    script.step(
+      "typed", [&] { return dialog->fileNameEdit()->text() == "B-02 Elev"; },
+      [&] { click(dialog->okButton()); });
+    script.step(
+      "the box", [&] { return modal<QMessageBox>() != nullptr; },
+      [&] {
+        said = modal<QMessageBox>()->text();
+        program.dialogWatch.start(50);
+      });
+    ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
+    EXPECT_TRUE(processUntil([&] { return !modal<QDialog>(); }));
+    EXPECT_EQ(said, "Drawing " + QDir::toNativeSeparators(existing) +
+                      " already exists.\nDo you want to replace it?");
+  }
+  EXPECT_EQ(read(existing), "kept");
+
+  // New Subset... twice, each dialog taken with its OK.
+  for (int i = 0; i < 2; ++i) {
+    Script script;
+    program.dialogWatch.stop();
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "New Subset..."); }); });
+    script.step(
+      "the dialog", [&] { return modal<QDialog>() && buttonNamed(modal<QDialog>(), "OK"); },
+      [&] { click(buttonNamed(modal<QDialog>(), "OK")); });
+    script.step(
+      "closed", [&] { return !modal<QDialog>(); }, [] {});
+    ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
+    program.dialogWatch.start(50);
+  }
+  EXPECT_TRUE(row(tree, "New Subset (0)").isValid());
+  EXPECT_TRUE(row(tree, "New Subset (1)").isValid());
+
+  // Remove Drawing Sheet: asked, Yes; the drawing stays.
+  {
+    Script script;
+    QString asked;
+    program.dialogWatch.stop();
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"A-02 - Section"}, "Remove Drawing Sheet"); }); });
+    script.step(
+      "the question", [&] { return modal<QMessageBox>() && buttonNamed(modal<QMessageBox>(), "Yes"); },
+      [&] {
+        asked = modal<QMessageBox>()->text();
+        click(buttonNamed(modal<QMessageBox>(), "Yes"));
+      });
+    script.step(
+      "closed", [&] { return !modal<QDialog>(); }, [] {});
+    ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
+    program.dialogWatch.start(50);
+    EXPECT_EQ(asked,
+              "Are you sure that you want to remove \"A-02 - Section\" drawing sheet from \"Set\" Drawing "
+              "Sheet Set?\n(The sheet and the drawing file will not be deleted.)");
+  }
+  EXPECT_EQ(componentsIn(m_dst), (QStringList{"Plans", "  A-01 Plan=Plan", "  M-01 Missing=Plan",
+                                              "A-01 Plan=Plan", "New Subset (0)", "New Subset (1)"}));
+  EXPECT_TRUE(QFile::exists(file("A.dxf")));
+}
+
+TEST_F(SheetListScreenTest, OpeningDetailsMissingDrawingsAndFollowingARename)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  {
+    RunningProgram program;
+    ASSERT_TRUE(program.window);
+    CVyMainWindowImpl& window = *program.window;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+    window.setGeometry(20, 20, 1200, 850);
+    ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+    makeFiles();
+    CVySheetGroupPalettePanel* palette = openInPalette(program);
+    ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
+    QTreeView* tree = palette->sheetListView();
+    QWidget* panel = palette->widget();
+    ASSERT_NE(panel, nullptr);
+
+    // The details and preview of the selected sheet.
+    clickGlobal(at(tree, "A-01 - Plan"));
+    ASSERT_TRUE(processUntil([&] { return tree->selectionModel()->selectedIndexes().size() == 1; }));
+    auto* details = panel->findChild<QToolButton*>("tbToggleDetails");
+    auto* preview = panel->findChild<QToolButton*>("tbTogglePreview");
+    ASSERT_TRUE(details && preview);
+    click(details);
+    QListWidget* list = palette->detailsList();
+    ASSERT_TRUE(processUntil([&] { return list->isVisible() && list->count() > 2; }));
+    EXPECT_TRUE(list->item(0)->text().startsWith("Status: "));
+    EXPECT_EQ(list->item(1)->text(), "Drawing sheet name: A-01 - Plan");
+    click(preview);
+    auto* picture = qobject_cast<CVyPreviewWidget*>(palette->previewWidget());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(processUntil([&] { return picture->isVisible() && picture->HasPreview(); }));
+    click(details);
+    click(preview);
+
+    // A double-click opens the drawing at the sheet's layout.
+    const QPoint section = at(tree, "A-02 - Section");
+    xdotool({"mousemove", n(section.x() + 3), n(section.y() + 1)});
+    xdotool({"mousemove", "--sync", n(section.x()), n(section.y()), "click", "--repeat", "2", "--delay", "80",
+             "1"});
+    ASSERT_TRUE(processUntil([&] {
+      CVyDocument* active = program.activeDocument();
+      return active && active->GetVyDatabase() &&
+             QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == "A.dxf";
+    }))
+      << program.dialogs.join('|').toStdString();
+    CVyDocument* editing = program.activeDocument();
+    OdDbLayoutPtr current = OdDbLayout::cast(editing->GetVyDatabase()->currentLayoutId().openObject());
+    ASSERT_FALSE(current.isNull());
+    EXPECT_EQ(qs(current->getLayoutName()), "Section");
+    EXPECT_FALSE(editing->GetVyDatabase()->GetFileData() &&
+                 editing->GetVyDatabase()->GetFileData()->IsReadOnly());
+
+    // The layout renamed in the drawing with the sheet tabs' command: the sheet follows by handle.
+    // Typed from a process of its own: the command waits for each answer in a loop of its own.
+    focusOn(&window);
+    QProcess typing;
+    typing.start("sh",
+                 {"-c", "for a in _SHEET_CONTROL _RENAME Section Cut; do xdotool type --delay 20 -- \"$a\"; "
+                        "sleep 0.2; xdotool key Return; sleep 0.4; done"});
+    ASSERT_TRUE(typing.waitForStarted(5000));
+    ASSERT_TRUE(processUntil([&] { return typing.state() == QProcess::NotRunning && quiet(editing); }));
+    EXPECT_TRUE(processUntil([&] { return componentsIn(m_dst).contains("  A-02 Section=Cut"); }))
+      << componentsIn(m_dst).join('|').toStdString();
+    processUntil([&] { return quiet(editing); });
+
+    // "Open Read-Only": a second document, read-only.
+    program.dialogs.clear();
+    rightClick(tree, {"A-01 - Plan"}, "Open Read-Only");
+    EXPECT_TRUE(processUntil([&] {
+      CVyDocument* active = program.activeDocument();
+      return active && active != editing && active->GetVyDatabase() &&
+             active->GetVyDatabase()->GetFileData() && active->GetVyDatabase()->GetFileData()->IsReadOnly();
+    }))
+      << program.dialogs.join('|').toStdString();
+
+    // A drawing another process holds: asked whether to open it read-only (the watch says No).
+    const QString held = file("B.dxf");
+    ASSERT_TRUE(QFile::copy(file("A.dxf"), held));
+    {
+      QFile info(held + ".dwl");
+      ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+      info.write("user=someone\nmachine=elsewhere\ntime=30 Dec 2026 10:00:00\npid=1\n");
+    }
+    QProcess holder;
+    holder.start("flock", {"-x", held + ".dwl", "sleep", "60"});
+    ASSERT_TRUE(holder.waitForStarted(5000));
+    QTest::qWait(300);
+    {
+      dst::OdSmDatabasePtr db = palette->getCurrentSmDb();
+      CVyDWLFileWriteLocker lock(db.get());
+      dst::OdSmSheetPtr sheet = dst::OdSmSheet::createObject();
+      db->getSheetSet()->insertComponent(sheet);
+      sheet->setTitle(L"Held");
+      sheet->setName(L"Held");
+      dst::OdSmDbLayoutReferencePtr layout = dst::OdSmDbLayoutReference::createObject();
+      layout->initNew(sheet);
+      layout->setFileName(od(QDir::toNativeSeparators(held)));
+      layout->setName(L"Plan");
+      sheet->setLayout(layout);
+      ASSERT_TRUE(lock.acceptChanges());
+    }
+    palette->reloadSmDb(m_dst);
+    processUntil([&] { return row(tree, "Held").isValid(); });
+    program.dialogs.clear();
+    rightClick(tree, {"Held"}, "Open");
+    EXPECT_TRUE(processUntil([&] { return !program.dialogs.isEmpty(); }));
+    EXPECT_EQ(program.dialogs.value(0),
+              QDir::toNativeSeparators(held) +
+                " is actively in use by: \nsomeone at 30 Dec 2026 10:00:00.\nWould you like "
+                "to open the file read-only?");
+    holder.kill();
+    holder.waitForFinished(5000);
+
+    // A sheet whose drawing is missing: asked, "Remove" with OK takes it out of the saved set.
+    {
+      Script script;
+      QString message;
+      program.dialogWatch.stop();
+      script.step(
+        "menu", [] { return true; },
+        [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"M-01 - Missing"}, "Open"); }); });
+      script.step(
+        "the question", [&] { return modal<CVyDlgDrawingSheetOrFileMissing>() != nullptr; },
+        [&] {
+          auto* dialog = modal<CVyDlgDrawingSheetOrFileMissing>();
+          message = dialog->messageLabel()->text();
+          EXPECT_EQ(dialog->firstChoice()->text(), "Remove this drawing sheet from the Drawing Sheet Set");
+          EXPECT_TRUE(dialog->secondChoice()->isEnabled());
+          click(buttonNamed(dialog, "OK"));
+        });
+      script.step(
+        "closed", [&] { return !modal<QDialog>(); }, [] {});
+      ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
+      program.dialogWatch.start(50);
+      EXPECT_EQ(message, "The drawing file \"" + QDir::toNativeSeparators(file("Gone.dxf")) +
+                           "\" associated with the drawing sheet set \"Set\" is missing.");
+    }
+    EXPECT_EQ(componentsIn(m_dst),
+              (QStringList{"Plans", "  A-01 Plan=Plan", "  A-02 Section=Cut", " Held=Plan"}));
+  }
+
+  // A second run opens the set without the removed sheet.
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  CVySheetGroupPalettePanel* palette = openInPalette(program);
+  ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
+  QTreeView* tree = palette->sheetListView();
+  ASSERT_TRUE(processUntil([&] { return row(tree, "Held").isValid(); }));
+  EXPECT_TRUE(row(tree, "A-01 - Plan").isValid());
+  EXPECT_FALSE(row(tree, "M-01 - Missing").isValid());
+}
+} // namespace
