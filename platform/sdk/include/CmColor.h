@@ -70,17 +70,41 @@ protected:
   OdUInt32 m_RGBM;
 };
 
-// A colour with an optional colour-book name.
+// A colour with an optional colour-book name. Every entity holds one and few colours have a
+// name: the names are kept apart, made only for a colour that has one.
 class ODSDK_EXPORT OdCmColor : public OdCmEntityColor
 {
 public:
   OdCmColor() = default;
   explicit OdCmColor(ColorMethod method) : OdCmEntityColor(method) {}
   OdCmColor(const OdCmEntityColor& color) : OdCmEntityColor(color) {}
+  OdCmColor(const OdCmColor& other) : OdCmEntityColor(other), m_names(other.m_names ? copyNames(other.m_names) : nullptr) {}
+  OdCmColor(OdCmColor&& other) noexcept : OdCmEntityColor(other), m_names(other.m_names) { other.m_names = nullptr; }
+  OdCmColor& operator=(const OdCmColor& other)
+  {
+    if (this != &other) {
+      Names* names = other.m_names ? copyNames(other.m_names) : nullptr;
+      freeNames(m_names);
+      m_names = names;
+      m_RGBM = other.m_RGBM;
+    }
+    return *this;
+  }
+  OdCmColor& operator=(OdCmColor&& other) noexcept
+  {
+    if (this != &other) {
+      freeNames(m_names);
+      m_names = other.m_names;
+      other.m_names = nullptr;
+      m_RGBM = other.m_RGBM;
+    }
+    return *this;
+  }
+  ~OdCmColor() { freeNames(m_names); }
 
   OdCmEntityColor entityColor() const { return *this; }
-  const OdString& colorName() const { return m_colorName; }
-  const OdString& bookName() const { return m_bookName; }
+  const OdString& colorName() const;
+  const OdString& bookName() const;
   void setNames(const OdString& colorName, const OdString& bookName = OdString::kEmpty);
   // "BYLAYER", "BYBLOCK", "1", "RGB:10,20,30", "None" or the book colour's name.
   OdString getDescription() const;
@@ -92,8 +116,16 @@ public:
   bool operator!=(const OdCmColor& other) const { return !(*this == other); }
 
 private:
-  OdString m_colorName;
-  OdString m_bookName;
+  struct Names;
+  static Names* copyNames(const Names* names);
+  static void freeNames(Names* names) noexcept
+  {
+    if (names)
+      deleteNames(names);
+  }
+  static void deleteNames(Names* names) noexcept;
+
+  Names* m_names = nullptr; // null when the colour has neither name
 };
 
 // A colour of the index (1 to 255), for defaults written as one expression.

@@ -170,16 +170,32 @@ OdUInt8 OdCmEntityColor::lookUpACI(OdUInt8 r, OdUInt8 g, OdUInt8 b)
 
 OdUInt32 OdCmEntityColor::lookUpRGB(OdUInt8 index) { return palette().rgb[index]; }
 
+struct OdCmColor::Names
+{
+  OdString colorName;
+  OdString bookName;
+};
+
+OdCmColor::Names* OdCmColor::copyNames(const Names* names) { return new Names(*names); }
+
+void OdCmColor::deleteNames(Names* names) noexcept { delete names; }
+
+const OdString& OdCmColor::colorName() const { return m_names ? m_names->colorName : OdString::kEmpty; }
+
+const OdString& OdCmColor::bookName() const { return m_names ? m_names->bookName : OdString::kEmpty; }
+
 void OdCmColor::setNames(const OdString& colorName, const OdString& bookName)
 {
-  m_colorName = colorName;
-  m_bookName = bookName;
+  // The names given may be this colour's own.
+  Names* names = colorName.isEmpty() && bookName.isEmpty() ? nullptr : new Names{colorName, bookName};
+  freeNames(m_names);
+  m_names = names;
 }
 
 OdString OdCmColor::getDescription() const
 {
-  if (!m_bookName.isEmpty())
-    return m_bookName + L"$" + m_colorName;
+  if (!bookName().isEmpty())
+    return bookName() + L"$" + colorName();
   OdString text;
   switch (colorMethod()) {
   case kByLayer:
@@ -202,18 +218,21 @@ OdString OdCmColor::getDescription() const
 void OdCmColor::dwgIn(OdDbDwgFiler* pFiler)
 {
   m_RGBM = pFiler->rdUInt32();
-  m_colorName = pFiler->rdString();
-  m_bookName = pFiler->rdString();
+  const OdString colorName = pFiler->rdString();
+  const OdString bookName = pFiler->rdString();
+  setNames(colorName, bookName);
 }
 
 void OdCmColor::dwgOut(OdDbDwgFiler* pFiler) const
 {
   pFiler->wrUInt32(m_RGBM);
-  pFiler->wrString(m_colorName);
-  pFiler->wrString(m_bookName);
+  pFiler->wrString(colorName());
+  pFiler->wrString(bookName());
 }
 
 bool OdCmColor::operator==(const OdCmColor& other) const
 {
-  return m_RGBM == other.m_RGBM && m_colorName == other.m_colorName && m_bookName == other.m_bookName;
+  if (m_RGBM != other.m_RGBM)
+    return false;
+  return (!m_names && !other.m_names) || (colorName() == other.colorName() && bookName() == other.bookName());
 }

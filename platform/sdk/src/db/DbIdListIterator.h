@@ -9,13 +9,15 @@
 class OdDbIdListIterator : public OdDbObjectIterator
 {
 public:
+  // Shares the list's buffer: read only through ids(), as a write would copy it.
   OdDbObjectIdArray m_ids;
   int m_index = 0;
   bool m_skip = true;
 
+  const OdDbObjectIdArray& ids() const { return m_ids; }
   void settle(bool forward)
   {
-    while (!done() && m_skip && m_ids[m_index].isErased())
+    while (!done() && m_skip && ids()[m_index].isErased())
       m_index += forward ? 1 : -1;
   }
   void start(bool atBeginning, bool skipErased) override
@@ -46,7 +48,7 @@ public:
   void seek(OdDbObjectId id) override
   {
     for (int i = 0; i < static_cast<int>(m_ids.size()); ++i)
-      if (m_ids[i] == id) {
+      if (ids()[i] == id) {
         m_index = i;
         return;
       }

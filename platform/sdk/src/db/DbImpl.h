@@ -58,12 +58,37 @@ public:
     OdResBufPtr data; // the groups after the 1001 group; may be null
   };
 
+  // Every object of a drawing has one: kept to 72 bytes (a block of 80 from the C library), the
+  // pointers first, then the small members packed after them.
   OdDbObject* m_self;
-  std::atomic<long> m_refs{1};
   OdDbDatabase* m_db = nullptr;
   OdDbHandle m_handle;
   OdDbObjectId m_ownerId;
-  std::atomic<int> m_openMode{OdDb::kNotOpen};
+  // An entity's groups of a drawing file that nothing here models, written back as they came:
+  // its colour-book name (430, while its colour is the one read with it), its shadow mode (284)
+  // and its proxy graphics (92 or 160, then 310). Few entities have any: kept with the rare parts.
+  struct FileKept
+  {
+    std::string colorName;
+    OdCmColor colorNamed;
+    std::vector<std::pair<int, std::string>> groups;
+  };
+  // What few objects have (extended data, an extension dictionary, reactors, kept file groups),
+  // apart: a large drawing's objects are many. Made when an object first takes one, with one
+  // exchange, as the objects opened for read on several threads may both ask; kept until the
+  // object goes.
+  struct Rare
+  {
+    std::vector<XDataApp> xdata;
+    OdDbObjectId extDict;
+    std::vector<OdDbObjectReactor*> reactors;
+    OdDbObjectIdArray persistent;
+    std::unique_ptr<FileKept> fileKept;
+  };
+  std::atomic<Rare*> m_rare{nullptr};
+  OdGsCache* m_gsNode = nullptr;
+  std::atomic<std::int32_t> m_refs{1};
+  std::atomic<std::int8_t> m_openMode{OdDb::kNotOpen}; // an OdDb::OpenMode
   bool m_erased = false;
   bool m_unappended = false;
   bool m_isNew = true;
@@ -76,16 +101,7 @@ public:
   // The application heard that the object goes (told once, from release or the destructor).
   bool m_destroyTold = false;
   std::uint8_t m_maker; // the thread that made it (makerOfThisThread)
-  // What few objects have (extended data, an extension dictionary, reactors), apart: a large
-  // drawing's objects are many. Made when an object first takes one, with one exchange, as the
-  // objects opened for read on several threads may both ask; kept until the object goes.
-  struct Rare
-  {
-    std::vector<XDataApp> xdata;
-    OdDbObjectId extDict;
-    std::vector<OdDbObjectReactor*> reactors;
-    OdDbObjectIdArray persistent;
-  };
+
   const Rare* rare() const { return m_rare.load(std::memory_order_acquire); }
   Rare& rareMade();
   // Empty where the object has no such part.
@@ -112,27 +128,26 @@ public:
     if (Rare* r = m_rare.load(std::memory_order_acquire))
       r->persistent.clear();
   }
-  ~OdDbObjectImpl() { delete m_rare.load(std::memory_order_relaxed); }
-
-  std::atomic<Rare*> m_rare{nullptr};
-  // An entity's groups of a drawing file that nothing here models, written back as they came:
-  // its colour-book name (430, while its colour is the one read with it), its shadow mode (284)
-  // and its proxy graphics (92 or 160, then 310). Few entities have any: made when one does.
-  struct FileKept
+  const FileKept* fileKeptIfAny() const
   {
-    std::string colorName;
-    OdCmColor colorNamed;
-    std::vector<std::pair<int, std::string>> groups;
-  };
-  std::unique_ptr<FileKept> m_fileKept;
+    const Rare* r = rare();
+    return r ? r->fileKept.get() : nullptr;
+  }
   FileKept& fileKept()
   {
-    if (!m_fileKept)
-      m_fileKept.reset(new FileKept);
-    return *m_fileKept;
+    Rare& r = rareMade();
+    if (!r.fileKept)
+      r.fileKept.reset(new FileKept);
+    return *r.fileKept;
   }
-  OdGsCache* m_gsNode = nullptr;
+  void dropFileKept()
+  {
+    if (Rare* r = m_rare.load(std::memory_order_acquire))
+      r->fileKept.reset();
+  }
+  ~OdDbObjectImpl() { delete m_rare.load(std::memory_order_relaxed); }
 };
+static_assert(sizeof(void*) != 8 || sizeof(OdDbObjectImpl) <= 72, "an object's own part takes a block of 80");
 
 // The stored header values, in table order.
 struct OdDbHeaderValues

@@ -47,7 +47,7 @@ OdDbObjectPtr OdDbObjectId::openObject(OdDb::OpenMode mode, bool openErased) con
   }
   std::lock_guard<std::recursive_mutex> lock(OdDbObjectImpl::openCloseLock());
   OdDbObjectPtr result(obj);
-  int expected = OdDb::kNotOpen;
+  std::int8_t expected = OdDb::kNotOpen;
   impl->m_openMode.compare_exchange_strong(expected, OdDb::kForRead);
   return result;
 }

@@ -99,14 +99,16 @@ namespace
 // An id walk over a snapshot of a list, skipping erased entries when asked.
 struct IdWalk
 {
+  // Shares the list's buffer: read only through list(), as a write would copy it.
   OdDbObjectIdArray ids;
   int index = 0;
   bool skip = true;
 
+  const OdDbObjectIdArray& list() const { return ids; }
   bool done() const { return index < 0 || index >= static_cast<int>(ids.size()); }
   void settle(bool forward)
   {
-    while (!done() && skip && ids[index].isErased())
+    while (!done() && skip && list()[index].isErased())
       index += forward ? 1 : -1;
   }
   void start(bool atBeginning, bool skipErased)
@@ -132,7 +134,7 @@ struct IdWalk
   void seek(const OdDbObjectId& id)
   {
     for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
-      if (ids[i] == id) {
+      if (list()[i] == id) {
         index = i;
         return;
       }

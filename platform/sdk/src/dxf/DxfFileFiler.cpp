@@ -172,6 +172,7 @@ struct Piece
   bool stopped = false; // at the end of file, or the file's trailing empty line
   bool fault = false;
   std::size_t comments = 0;
+  LongValues longValues; // of this piece's groups
 };
 
 Piece tokenizePiece(const TextBytes& t, std::size_t from, std::size_t to, std::size_t first, Group* groups)
@@ -218,9 +219,7 @@ Piece tokenizePiece(const TextBytes& t, std::size_t from, std::size_t to, std::s
       --length;
     const std::size_t valueAt = pos;
     pos = nl != end ? stop + 1 : t.size();
-    Group& g = groups[line / 2];
-    g = Group{static_cast<std::int32_t>(code), static_cast<std::uint32_t>(valueAt),
-              static_cast<std::uint32_t>(length)};
+    groups[line / 2] = out.longValues.group(static_cast<int>(code), valueAt, length);
     line += 2;
     out.end = line / 2;
     if (code == 999)
@@ -268,6 +267,7 @@ bool tokenizeTextOnThreads(GroupStore& store, std::size_t pos)
     if (p.fault)
       return false;
     comments += p.comments;
+    store.longValues.append(p.longValues);
     if (p.stopped) {
       end = p.end;
       break;
@@ -402,7 +402,7 @@ void tokenizeText(GroupStore& store, std::vector<OdString>* skipped)
         const std::string_view damaged(base + codeStart, codeLength);
         if (commonObjectName(damaged)) {
           // An object's name whose 0 went with the group before.
-          store.groups.push_back(Group{0, static_cast<std::uint32_t>(codeStart), static_cast<std::uint32_t>(codeLength)});
+          store.groups.push_back(store.group(0, codeStart, codeLength));
           skipped->push_back(where + L"; it is read as the name of an object (group 0)");
         } else {
           skipped->push_back(where + L"; that line (a group's code and value in one) is left out");
@@ -417,8 +417,7 @@ void tokenizeText(GroupStore& store, std::vector<OdString>* skipped)
         if (guess >= 0) {
           // Kept under the code the groups around it call for, so that its object is kept too.
           std::size_t length = value.size();
-          store.groups.push_back(Group{static_cast<std::int32_t>(guess), static_cast<std::uint32_t>(pos),
-                                       static_cast<std::uint32_t>(length)});
+          store.groups.push_back(store.group(static_cast<int>(guess), pos, length));
           skipped->push_back(where + L"; the damaged code is left out and the group read as group " +
                              num(static_cast<std::uint64_t>(guess)) + L", as the groups around it call for");
         } else {
@@ -480,8 +479,7 @@ void tokenizeText(GroupStore& store, std::vector<OdString>* skipped)
     }
     if (code == 999)
       continue; // a comment, anywhere in the file
-    store.groups.push_back(Group{static_cast<std::int32_t>(code), static_cast<std::uint32_t>(start),
-                                 static_cast<std::uint32_t>(length)});
+    store.groups.push_back(store.group(static_cast<int>(code), start, length));
     if (code == 0 && length >= 3 && std::string_view(base + start, length).substr(0, 3) == "EOF" &&
         trim(std::string_view(base + start, length)) == "EOF")
       break;
@@ -599,9 +597,9 @@ void tokenizeBinary(GroupStore& store)
       text.resize(off); // a comment
       continue;
     }
-    store.groups.push_back(Group{code, off, static_cast<std::uint32_t>(text.size() - off)});
+    store.groups.push_back(store.group(code, off, text.size() - off));
     store.offsets.push_back(static_cast<std::uint32_t>(at));
-    if (code == 0 && std::string_view(text).substr(store.groups.back().off, store.groups.back().len) == "EOF")
+    if (code == 0 && std::string_view(text).substr(off) == "EOF")
       break;
   }
 }
@@ -797,6 +795,26 @@ void GroupStore::restoreHeld() const
     // The stream can no longer give them: a message may count its lines short; nothing else
     // reads those pages.
   }
+}
+
+void LongValues::note(std::uint32_t off, std::uint32_t len)
+{
+  // Groups are made in the order of their values but for a mended one, which keeps its place.
+  if (m_values.empty() || m_values.back().first < off) {
+    m_values.emplace_back(off, len);
+    return;
+  }
+  const auto at = std::lower_bound(m_values.begin(), m_values.end(), std::make_pair(off, std::uint32_t(0)));
+  if (at != m_values.end() && at->first == off)
+    at->second = len;
+  else
+    m_values.emplace(at, off, len);
+}
+
+std::uint32_t LongValues::lengthAt(std::uint32_t off) const
+{
+  const auto at = std::lower_bound(m_values.begin(), m_values.end(), std::make_pair(off, std::uint32_t(0)));
+  return at != m_values.end() && at->first == off ? at->second : 0;
 }
 
 OdString GroupStore::where(const Group& g) const
@@ -1030,14 +1048,14 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
       std::string_view name = nameOfMarkers(store, k + 1, end);
       if (name.empty())
         name = nearName(trim(value));
-      if (name.empty() || name.size() > g.len)
+      if (name.empty() || name.size() > value.size())
         continue; // the reader names it and leaves the object out
       objectAt = name;
       mended.push_back(store.where(g) + L": the object name \"" + shown(value) +
                        L"\" is damaged; the damaged characters are left out and it is read as " +
                        OdString(std::string(name)));
       std::memcpy(store.text.data() + g.off, name.data(), name.size());
-      g.len = static_cast<std::uint32_t>(name.size());
+      store.setLength(g, name.size());
       continue;
     }
     if (g.code == 100) {
@@ -1054,7 +1072,7 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
       mended.push_back(store.where(g) + L": the subclass marker \"" + shown(value) + L"\" is damaged; it is read as " +
                        OdString(std::string(known)));
       std::memcpy(store.text.data() + g.off, known.data(), known.size());
-      g.len = static_cast<std::uint32_t>(known.size());
+      store.setLength(g, known.size());
       continue;
     }
     // A point's x is always followed by its y: a number there under another code is the y with
@@ -1100,13 +1118,13 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
         continue;
       // A damaged part of an extrusion direction is the default direction's: another guess could
       // leave it no direction at all.
-      if (g.code >= 210 && g.code <= 230 && g.code % 10 == 0 && g.len > 0) {
+      if (g.code >= 210 && g.code <= 230 && g.code % 10 == 0 && !value.empty()) {
         const char part = g.code == 230 ? '1' : '0';
         mended.push_back(store.where(g) + L": the value \"" + shown(value) + L"\" of group " +
                          num(static_cast<std::uint64_t>(g.code)) +
                          L" is not a number; it is left out and read as that of the direction (0, 0, 1)");
         store.text.data()[g.off] = part;
-        g.len = 1;
+        store.setLength(g, 1);
         continue;
       }
       const std::string number = numberPart(value, integer);
@@ -1117,7 +1135,7 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
                        L" is not a number; its damaged characters are left out and it is read as " +
                        OdString(number));
       std::memcpy(store.text.data() + g.off, number.data(), number.size());
-      g.len = static_cast<std::uint32_t>(number.size());
+      store.setLength(g, number.size());
       continue;
     }
     if (g.code == 5 || g.code == 105 || g.code == 330) {
@@ -1130,7 +1148,7 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
                                         L"the owner it lies in"
                                       : L" is not a hexadecimal number; it is left out and the object gets "
                                         L"a new handle"));
-      g.len = 0;
+      store.setLength(g, 0);
     }
   }
   if (drop.empty())

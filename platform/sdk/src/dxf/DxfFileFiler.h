@@ -25,12 +25,41 @@ class OdStreamBuf;
 namespace oddxf
 {
 // One group: its code and the span of its value text in the store's text. Kept small: a large
-// drawing has millions of them.
+// drawing has millions of them. Codes are 16-bit in every form of the file; a value of kLong
+// bytes or more keeps its length in the store's list of long values (GroupStore::length).
 struct Group
 {
-  std::int32_t code;
+  static constexpr std::uint16_t kLong = 0xFFFF;
+  std::int16_t code;
+  std::uint16_t len; // the value's length, or kLong
   std::uint32_t off;
-  std::uint32_t len;
+};
+static_assert(sizeof(Group) == 8, "a group is 8 bytes");
+
+// The lengths of values of Group::kLong bytes or more, by their offset, in the order of offsets.
+class LongValues
+{
+public:
+  // A group of the code and the value's span; a long value's length is noted here.
+  Group group(int code, std::size_t off, std::size_t len)
+  {
+    if (len >= Group::kLong)
+      note(static_cast<std::uint32_t>(off), static_cast<std::uint32_t>(len));
+    return Group{static_cast<std::int16_t>(code),
+                 static_cast<std::uint16_t>(len >= Group::kLong ? Group::kLong : len),
+                 static_cast<std::uint32_t>(off)};
+  }
+  void note(std::uint32_t off, std::uint32_t len);
+  std::uint32_t lengthAt(std::uint32_t off) const;
+  void append(const LongValues& other)
+  {
+    for (const auto& v : other.m_values)
+      note(v.first, v.second);
+  }
+  void clear() { std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(m_values); }
+
+private:
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_values;
 };
 
 constexpr std::size_t kLargeStorage = std::size_t(16) << 20;
@@ -137,9 +166,16 @@ struct GroupStore
   TextBytes text; // the file (text files) or the values written out as text (binary files)
   std::vector<Group, Uninitialised<Group>> groups;
   std::vector<std::uint32_t> offsets; // binary files: the byte offset of each group
+  LongValues longValues;
   bool binary = false;
 
-  std::string_view value(const Group& g) const { return std::string_view(text.data() + g.off, g.len); }
+  std::size_t length(const Group& g) const
+  {
+    return g.len != Group::kLong ? g.len : longValues.lengthAt(g.off);
+  }
+  void setLength(Group& g, std::size_t len) { g.len = longValues.group(g.code, g.off, len).len; }
+  Group group(int code, std::size_t off, std::size_t len) { return longValues.group(code, off, len); }
+  std::string_view value(const Group& g) const { return std::string_view(text.data() + g.off, length(g)); }
   // "line 12" (of the value) or "byte offset 345", for messages.
   OdString where(const Group& g) const;
   // Text read from a file: the pages of text [from, to) that the reader is done with go back to
@@ -157,6 +193,7 @@ struct GroupStore
     text = TextBytes();
     decltype(groups)().swap(groups);
     std::vector<std::uint32_t>().swap(offsets);
+    longValues.clear();
     reread = nullptr;
     m_releasedFrom = m_releasedTo = 0;
     m_groupsFrom = m_groupsTo = 0;
@@ -313,6 +350,8 @@ public:
   // The current value as UTF-8, escapes as they stand: what raw objects keep.
   std::string currentRawText() const;
   std::size_t position() const { return m_pos; }
+  // Groups of the object not read yet: a bound on what a count among them may claim.
+  std::size_t groupsLeft() const { return m_end > m_pos ? m_end - m_pos : 0; }
   [[noreturn]] void failHere(const OdString& problem) const;
 
   OdDbDatabase* database() const override { return m_db; }

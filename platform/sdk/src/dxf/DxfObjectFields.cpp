@@ -609,7 +609,7 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
   if (res != eOk)
     return res;
   OdDbObjectImpl* impl = OdDbObjectImpl::of(this);
-  impl->m_fileKept.reset();
+  impl->dropFileKept();
   auto take = [&](int code) {
     switch (code) {
     case 8: {
@@ -743,7 +743,7 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
   // Each group in the versions that have it: colour names from 2004, shadow modes from 2007,
   // 64-bit picture sizes from 2010.
   const OdDb::DwgVersion version = pFiler->dwgVersion();
-  const OdDbObjectImpl::FileKept* kept = impl->m_fileKept.get();
+  const OdDbObjectImpl::FileKept* kept = impl->fileKeptIfAny();
   if (raw && kept && version >= OdDb::kDHL_1018 && !kept->colorName.empty() && kept->colorNamed == m_color)
     raw->wrRawText(430, kept->colorName, false);
   if (m_lineWeight != OdDb::kLnWtByLayer)
@@ -1010,6 +1010,10 @@ OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* pFiler)
       declared = pFiler->rdInt32();
       if (declared < 0)
         declared = 0;
+      // Made at its size once, not grown vertex by vertex; a vertex takes two groups at least,
+      // so a count the groups cannot hold reserves no more than they can.
+      if (oddxf::InFiler* in = fileIn(pFiler))
+        m_vertices.reserve(std::min<std::size_t>(static_cast<std::size_t>(declared), in->groupsLeft() / 2));
       break;
     case 70:
       m_closed = (pFiler->rdInt16() & 1) != 0;

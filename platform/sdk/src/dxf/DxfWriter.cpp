@@ -670,7 +670,7 @@ std::unique_ptr<Writer::Alongside> Writer::startAlongside(const OdDbObjectIdArra
             continue;
           // As an open for read: the object counts this reference and is open until it goes.
           opened[i - first] = obj;
-          int expected = OdDb::kNotOpen;
+          std::int8_t expected = OdDb::kNotOpen;
           OdDbObjectImpl::of(obj)->m_openMode.compare_exchange_strong(expected, OdDb::kForRead);
         }
       }

@@ -128,6 +128,53 @@ TEST_F(EntitiesTest, ColoursKeepTheirMethodAndPaletteValues)
   EXPECT_THROW(c.setColorIndex(300), OdError);
 }
 
+TEST_F(EntitiesTest, BookColoursKeepTheirNamesThroughCopiesMovesAndFilers)
+{
+  OdCmColor book;
+  book.setRGB(10, 20, 30);
+  book.setNames(L"RED 100", L"PANTONE");
+  EXPECT_EQ(book.getDescription(), OdString(L"PANTONE$RED 100"));
+  OdCmColor plain;
+  plain.setRGB(10, 20, 30);
+  EXPECT_NE(plain, book);
+  EXPECT_TRUE(plain.colorName().isEmpty());
+  EXPECT_TRUE(plain.bookName().isEmpty());
+
+  OdCmColor copy = book;
+  EXPECT_EQ(copy, book);
+  plain = book;
+  EXPECT_EQ(plain.colorName(), OdString(L"RED 100"));
+  EXPECT_EQ(plain.bookName(), OdString(L"PANTONE"));
+  const OdCmColor moved = std::move(copy);
+  EXPECT_EQ(moved, book);
+  plain = OdCmColor(OdCmEntityColor::kByLayer);
+  EXPECT_TRUE(plain.isByLayer());
+  EXPECT_TRUE(plain.bookName().isEmpty());
+
+  // Names given from the colour itself; no names at all is the plain colour again.
+  copy = book;
+  copy.setNames(copy.bookName(), copy.colorName());
+  EXPECT_EQ(copy.colorName(), OdString(L"PANTONE"));
+  EXPECT_EQ(copy.bookName(), OdString(L"RED 100"));
+  copy.setNames(OdString(), OdString());
+  OdCmColor rgb;
+  rgb.setRGB(10, 20, 30);
+  EXPECT_EQ(copy, rgb);
+  EXPECT_EQ(copy.getDescription(), OdString(L"RGB:10,20,30"));
+
+  // An entity's copy goes through its filer, as undo does.
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setColor(book);
+  OdDbCirclePtr clone = OdDbCircle::cast(circle->clone());
+  ASSERT_TRUE(clone);
+  EXPECT_EQ(clone->color(), book);
+  EXPECT_EQ(clone->color().bookName(), OdString(L"PANTONE"));
+  circle->setColor(rgb);
+  clone = OdDbCircle::cast(circle->clone());
+  EXPECT_EQ(clone->color(), rgb);
+  EXPECT_TRUE(clone->color().colorName().isEmpty());
+}
+
 TEST_F(EntitiesTest, CloneAndCopyFromCarryTheFieldsButNotTheDrawing)
 {
   OdDbDatabasePtr db = newDrawing();

@@ -10,6 +10,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbDxfIo.h"
 #include "DbLine.h"
+#include "DbMText.h"
 #include "OdStreamBuf.h"
 #include "dxftestsupport.h"
 
@@ -135,6 +136,35 @@ TEST_F(DxfLargeFileTest, AFaultFoundAfterTheSectionNamesItsLine)
     EXPECT_NE(std::find(repairs.begin(), repairs.end(), OdString(L"Skipped: ") + OdString(expected)),
               repairs.end());
     EXPECT_EQ(describeModelSpace(recovered).size(), 100000u);
+  }
+}
+// A group keeps its value's length apart when it is 64 KiB or more: such values read whole, in a
+// large file split on several threads and in a small one read on one.
+TEST_F(DxfLargeFileTest, ValuesOf64KiBAndMoreReadWhole)
+{
+  const std::size_t lengths[] = {65534, 65535, 65536, 200000, 3};
+  std::string entities;
+  for (const std::size_t n : lengths)
+    entities +=
+      "  0\nMTEXT\n100\nAcDbEntity\n  8\n0\n100\nAcDbMText\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\n" +
+      std::string(n, 'a') + "\n";
+  OdDbDatabasePtr small = newDrawing();
+  for (std::string bytes : {largeFile(), writeDxf(small, OdDb::kDHL_1032)}) {
+    const std::size_t end = bytes.find("  0\nENDSEC\n", bytes.find("ENTITIES\n"));
+    ASSERT_NE(end, std::string::npos);
+    bytes.insert(end, entities);
+    for (bool recover : {false, true}) {
+      SCOPED_TRACE(std::to_string(bytes.size()) + (recover ? " bytes, recovered" : " bytes"));
+      TempFile file(bytes);
+      OdDbDatabasePtr db = newDrawing();
+      readFromFile(db, file.path, recover);
+      OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject());
+      std::vector<std::size_t> read;
+      for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+        if (OdDbMTextPtr text = OdDbMText::cast(it->entity()))
+          read.push_back(static_cast<std::size_t>(text->contents().getLength()));
+      EXPECT_EQ(read, std::vector<std::size_t>(std::begin(lengths), std::end(lengths)));
+    }
   }
 }
 } // namespace
