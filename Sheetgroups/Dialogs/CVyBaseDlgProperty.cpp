@@ -2,10 +2,13 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include "Sheetgroups/Dialogs/CVyCustomHeaderView.h"
 #include "Sheetgroups/Dialogs/CVyEditDelegate.h"
+#include "cvyqtscrollareawidgetcontents.h"
 #include "Sheetgroups/Dialogs/CVySheetGroupProjectGroupBox.h"
 #include "Sheetgroups/Dialogs/CVyTableResizeHandler.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
@@ -114,4 +117,23 @@ CVyBaseDlgProperty::CreationChanges CVyBaseDlgProperty::applyCreationCells(dst::
                                                   CVyString(cells.templateFile));
   }
   return changes;
+}
+
+QVBoxLayout* CVyBaseDlgProperty::createScrollColumn(QVBoxLayout* dialogLayout, QWidget*& contents)
+{
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  contents = new CVyQtScrollAreaWidgetContents(scroll);
+  auto* boxes = new QVBoxLayout(contents);
+  boxes->setContentsMargins(6, 0, 6, 0);
+  scroll->setWidget(contents);
+  dialogLayout->addWidget(scroll, 1);
+  return boxes;
+}
+
+QString CVyBaseDlgProperty::cellText(const QTableWidget* table, int row)
+{
+  const QTableWidgetItem* item = table ? table->item(row, 1) : nullptr;
+  return item ? item->text() : QString();
 }

@@ -8,6 +8,7 @@
 #include "cvydialog.h"
 
 class QPushButton;
+class QVBoxLayout;
 class QTableWidget;
 class CVySheetGroupProjectGroupBox;
 
@@ -35,6 +36,11 @@ public slots:
 protected:
   // Before a table is read: an editor still open commits its value.
   static void focusOkButton();
+  // The scrolling column the property boxes stand in, added to the dialog's layout: the layout
+  // the boxes go into, with the widget they belong to in contents.
+  QVBoxLayout* createScrollColumn(QVBoxLayout* dialogLayout, QWidget*& contents);
+  // The value shown in a row of a property table (empty for a row without one).
+  static QString cellText(const QTableWidget* table, int row);
 
   // The new sheet location and creation template as the dialog shows them, with what it showed
   // first: a cell left as shown keeps the reference in its stored form.

@@ -75,12 +75,6 @@ CVyDlgSheetGroupProperty::CVyDlgSheetGroupProperty(QWidget* parent, dst::OdSmDat
 
 CVyDlgSheetGroupProperty::~CVyDlgSheetGroupProperty() = default;
 
-QString CVyDlgSheetGroupProperty::cellText(QTableWidget* table, int row)
-{
-  const QTableWidgetItem* item = table ? table->item(row, 1) : nullptr;
-  return item ? item->text() : QString();
-}
-
 QTableWidgetItem* CVyDlgSheetGroupProperty::getField(int field) const
 {
   if (field >= kName && field <= kCalloutBlocks)
@@ -97,14 +91,8 @@ QTableWidgetItem* CVyDlgSheetGroupProperty::getField(int field) const
 void CVyDlgSheetGroupProperty::createUi()
 {
   auto* layout = new QVBoxLayout(this);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* contents = new CVyQtScrollAreaWidgetContents(scroll);
-  auto* boxes = new QVBoxLayout(contents);
-  boxes->setContentsMargins(6, 0, 6, 0);
-  scroll->setWidget(contents);
-  layout->addWidget(scroll, 1);
+  QWidget* contents = nullptr;
+  QVBoxLayout* boxes = createScrollColumn(layout, contents);
 
   auto makeBox = [&](const QString& title, QTableWidget*& table, const QStringList& labels) {
     auto* box = new CVySheetGroupProjectGroupBox(contents);

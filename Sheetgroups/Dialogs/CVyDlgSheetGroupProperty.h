@@ -99,7 +99,6 @@ private:
   void showTemplate();
   void applyToNestedSubsets(dst::OdSmSubset* subset, bool location, bool templ, bool prompt,
                             const QString& locationText);
-  static QString cellText(QTableWidget* table, int row);
 
   QTableWidget* m_sheetSetTable = nullptr;
   QTableWidget* m_projectTable = nullptr;

@@ -94,24 +94,14 @@ QTableWidgetItem* CVyDlgSheetProperty::getField(int field) const
   return field >= kTitle && field <= kCategory ? m_table->item(field, 1) : nullptr;
 }
 
-QString CVyDlgSheetProperty::rowText(int row) const
-{
-  const QTableWidgetItem* item = m_table->item(row, 1);
-  return item ? item->text() : QString();
-}
+QString CVyDlgSheetProperty::rowText(int row) const { return cellText(m_table, row); }
 
 void CVyDlgSheetProperty::createUi()
 {
   setWindowTitle(tr("Drawing Sheet Properties"));
   auto* layout = new QVBoxLayout(this);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* contents = new CVyQtScrollAreaWidgetContents(scroll);
-  auto* boxes = new QVBoxLayout(contents);
-  boxes->setContentsMargins(6, 0, 6, 0);
-  scroll->setWidget(contents);
-  layout->addWidget(scroll, 1);
+  QWidget* contents = nullptr;
+  QVBoxLayout* boxes = createScrollColumn(layout, contents);
   auto* sheetBox = new CVySheetGroupProjectGroupBox(contents);
   sheetBox->setTitle(QStringLiteral(" ") + tr("Drawing Sheet"));
   sheetBox->setCollapsed(false);

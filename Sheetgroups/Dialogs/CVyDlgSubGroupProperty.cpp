@@ -48,24 +48,14 @@ QTableWidgetItem* CVyDlgSubGroupProperty::getField(int field) const
   return field >= kSubsetName && field <= kPromptForTemplate ? m_table->item(field, 1) : nullptr;
 }
 
-QString CVyDlgSubGroupProperty::rowText(int row) const
-{
-  const QTableWidgetItem* item = m_table->item(row, 1);
-  return item ? item->text() : QString();
-}
+QString CVyDlgSubGroupProperty::rowText(int row) const { return cellText(m_table, row); }
 
 void CVyDlgSubGroupProperty::createUi()
 {
   setWindowTitle(tr("Subset Properties"));
   auto* layout = new QVBoxLayout(this);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* contents = new CVyQtScrollAreaWidgetContents(scroll);
-  auto* boxes = new QVBoxLayout(contents);
-  boxes->setContentsMargins(6, 0, 6, 0);
-  scroll->setWidget(contents);
-  layout->addWidget(scroll, 1);
+  QWidget* contents = nullptr;
+  QVBoxLayout* boxes = createScrollColumn(layout, contents);
   auto* box = new CVySheetGroupProjectGroupBox(contents);
   box->setTitle(QStringLiteral(" ") + tr("Subset"));
   box->setCollapsed(false);
