@@ -1,7 +1,7 @@
 // The extraction wizard's pages from Select Properties to Table Style on the main window of the
 // running program, on an X server with real keys and clicks, over a saved drawing of lines and
-// circles: the category filter hides the file properties (Next has nothing to extract) and brings
-// them back ticked, Refine Data's boxes and its full preview, Choose Output refusing a ".xls" name
+// circles: the category filter hides the file and the entities' general properties (Next has
+// nothing to extract) and brings them back ticked, Refine Data's boxes and its full preview, Choose Output refusing a ".xls" name
 // and a missing folder and asking before writing a bare name beside the drawing, a table title
 // and cell styles on Table Style, and the settings file Finish writes with all of it. Without a
 // table to insert, Next on Choose Output goes straight to Finish and Back straight back.
@@ -159,15 +159,19 @@ TEST_F(DataextractPagesScreenTest, PropertiesFilterRefineOutputAndTableStyleReac
   m_program.waitForFinished(800);
   xscreen::grab(m_shots, QStringLiteral("pages-properties"));
 
-  // The category filter: the first category's box cleared from the keyboard hides its rows, and
-  // with nothing shown ticked Next does nothing.
+  // The category filter ("Drawing", then the entities' "General"): both boxes cleared from the
+  // keyboard hide every row, and with nothing shown ticked Next does nothing.
   const QRect wizard = wizardGeometry();
   clickInWizard(wizard.width() - 80, wizard.height() - 90);
   key("Home");
   key("space");
+  key("Down");
+  key("space");
   xscreen::grab(m_shots, QStringLiteral("pages-category-cleared"));
   key("alt+n");
   EXPECT_FALSE(windowsTitled(properties).isEmpty()) << "Next went on with nothing to extract";
+  key("space");
+  key("Up");
   key("space");
   xscreen::grab(m_shots, QStringLiteral("pages-category-ticked"));
   key("alt+n");
@@ -269,6 +273,14 @@ TEST_F(DataextractPagesScreenTest, PropertiesFilterRefineOutputAndTableStyleReac
     << written.toStdString();
   EXPECT_TRUE(written.contains(
     QStringLiteral("<object_name>Drawing</object_name>\n        <display_name>Drawing</display_name>\n       "
+                   " <check_state>1</check_state>")))
+    << written.toStdString();
+  EXPECT_TRUE(written.contains(
+    QStringLiteral("<object_name>Color</object_name>\n        <display_name>Color</display_name>\n        "
+                   "<check_state>1</check_state>")))
+    << written.toStdString();
+  EXPECT_TRUE(written.contains(
+    QStringLiteral("<object_name>General</object_name>\n        <display_name>General</display_name>\n       "
                    " <check_state>1</check_state>")))
     << written.toStdString();
 }

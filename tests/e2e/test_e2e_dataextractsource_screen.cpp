@@ -97,7 +97,10 @@ TEST_F(DataextractSourceScreenTest, AddFolderListsItsDrawingsAndTheUnitQuestionK
     QFile notes(site + "/notes.txt");
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
   }
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
+  // The extraction starts on a saved drawing (a new one asks to be saved first), in millimetres.
+  const QString current = file(QStringLiteral("current/current.dxf"));
+  drawing(current, 4);
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), current}));
   m_program.waitForFinished(2000);
 
   const QString det = file(QStringLiteral("folder.det"));
@@ -263,7 +266,9 @@ TEST_F(DataextractSourceScreenTest, ADrawingSavedIntoAListedFolderIsOfferedOnce)
   ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
   ASSERT_TRUE(QFileInfo::exists(watch + "/new.dxf")) << saved.out.toStdString();
 
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
+  const QString current = file(QStringLiteral("current/current.dxf"));
+  drawing(current, 4);
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), current}));
   m_program.waitForFinished(2000);
   typeLine(QStringLiteral("EXTRACTDATA"));
   const QString begin = QStringLiteral("Data Extraction - Begin (Step 1 of 8)");
