@@ -238,8 +238,10 @@ int CDataextractHelper::createTable(OdDbDatabase* db, OdDbTable* table, int titl
   table->suppressHeaderRow(!headersShown);
   applyRows(table, style.get(), titleCell, headerCell, dataCell, headersShown);
 
+  // Rows by their place, not their cell style: the user may give the title row any cell style.
+  const OdUInt32 firstData = headersShown ? 2 : 1;
   for (OdUInt32 r = 0; r < rowCount; ++r) {
-    if (table->cellStyle(r, 0) == kTitle) {
+    if (r == 0) {
       if (!title.isEmpty()) {
         table->setCellState(r, 0, 0);
         table->setTextString(r, 0, escapedText(title));
@@ -247,13 +249,10 @@ int CDataextractHelper::createTable(OdDbDatabase* db, OdDbTable* table, int titl
       continue;
     }
     const std::vector<CVyString>* source = nullptr;
-    if (headersShown && table->cellStyle(r, 0) == kHeader)
+    if (r < firstData)
       source = &headers;
-    else {
-      const std::size_t index = headersShown ? (r >= 2 ? r - 2 : 0) : r - 1;
-      if (index < rows.size())
-        source = &rows[index];
-    }
+    else if (r - firstData < rows.size())
+      source = &rows[r - firstData];
     for (OdUInt32 c = 0; c < columns; ++c)
       writeLocked(table, r, c, source && c < source->size() ? (*source)[c] : CVyString());
   }

@@ -87,6 +87,26 @@ TEST_F(DataextractTable, TheLayoutMergesTheTitleLocksTheDataAndSuppressesTheHead
   }
 }
 
+TEST_F(DataextractTable, TheTitleAndHeaderRowsKeepTheirPlacesInAnyCellStyle)
+{
+  // The title row in the header style, the header row in the data style: no row is lost or doubled.
+  style.firstRowCellStyle = 2;
+  style.secondRowCellStyle = 3;
+  Rows data{{CVyString(L"2"), CVyString(L"Circle")}, {CVyString(L"3"), CVyString(L"Line")}};
+  Headers columns{CVyString(L"Count"), CVyString(L"Name")};
+  OdDbTablePtr table = OdDbTable::createObject();
+  ASSERT_EQ(CDataextractHelper::createTableInternally(table, data, columns, refined, style, db), 5100);
+  ASSERT_EQ(table->numRows(), 4u);
+  EXPECT_EQ(table->cellStyle(0, 0), OdString(L"_HEADER"));
+  EXPECT_EQ(table->cellStyle(1, 0), OdString(L"_DATA"));
+  EXPECT_EQ(table->textString(0, 0), OdString(L"Parts"));
+  EXPECT_EQ(table->textString(1, 0), OdString(L"Count"));
+  EXPECT_EQ(table->textString(2, 1), OdString(L"Circle"));
+  EXPECT_EQ(table->textString(3, 1), OdString(L"Line"));
+  const QByteArray csv = CDataextractHelper::csvText(*table);
+  EXPECT_TRUE(csv.contains("\"Count\",\"Name\"\r\n\"2\",\"Circle\"\r\n\"3\",\"Line\"\r\n")) << csv.toStdString();
+}
+
 TEST_F(DataextractTable, OnlyATableOfMoreThanTwoThousandCellsIsAskedAboutAndNoRefusesIt)
 {
   int asked = 0;

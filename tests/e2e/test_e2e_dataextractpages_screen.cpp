@@ -1,10 +1,14 @@
 // The extraction wizard's pages from Select Properties to Table Style on the main window of the
 // running program, on an X server with real keys and clicks, over a saved drawing of lines and
-// circles: the category filter hides the file properties (Next has nothing to extract) and brings
-// them back ticked, Refine Data's boxes and its full preview, Choose Output refusing a ".xls" name
+// circles: the category filter hides the file and the entities' general properties (Next has
+// nothing to extract) and brings them back ticked, Refine Data's boxes and its full preview, Choose Output refusing a ".xls" name
 // and a missing folder and asking before writing a bare name beside the drawing, a table title
 // and cell styles on Table Style, and the settings file Finish writes with all of it. Without a
 // table to insert, Next on Choose Output goes straight to Finish and Back straight back.
+// Driven to the end (two properties ticked, identical rows combined and counted, a table and a
+// .csv, a title in the header cell style and the header row in the data style), Finish and a
+// click at the insertion point: the .det with its six sections, the CSV's rows, and the drawing
+// saved with _SAVEAS holds the table with its title and header rows in those cell styles.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -159,15 +163,19 @@ TEST_F(DataextractPagesScreenTest, PropertiesFilterRefineOutputAndTableStyleReac
   m_program.waitForFinished(800);
   xscreen::grab(m_shots, QStringLiteral("pages-properties"));
 
-  // The category filter: the first category's box cleared from the keyboard hides its rows, and
-  // with nothing shown ticked Next does nothing.
+  // The category filter ("Drawing", then the entities' "General"): both boxes cleared from the
+  // keyboard hide every row, and with nothing shown ticked Next does nothing.
   const QRect wizard = wizardGeometry();
   clickInWizard(wizard.width() - 80, wizard.height() - 90);
   key("Home");
   key("space");
+  key("Down");
+  key("space");
   xscreen::grab(m_shots, QStringLiteral("pages-category-cleared"));
   key("alt+n");
   EXPECT_FALSE(windowsTitled(properties).isEmpty()) << "Next went on with nothing to extract";
+  key("space");
+  key("Up");
   key("space");
   xscreen::grab(m_shots, QStringLiteral("pages-category-ticked"));
   key("alt+n");
@@ -271,4 +279,186 @@ TEST_F(DataextractPagesScreenTest, PropertiesFilterRefineOutputAndTableStyleReac
     QStringLiteral("<object_name>Drawing</object_name>\n        <display_name>Drawing</display_name>\n       "
                    " <check_state>1</check_state>")))
     << written.toStdString();
+  EXPECT_TRUE(written.contains(
+    QStringLiteral("<object_name>Color</object_name>\n        <display_name>Color</display_name>\n        "
+                   "<check_state>1</check_state>")))
+    << written.toStdString();
+  EXPECT_TRUE(written.contains(
+    QStringLiteral("<object_name>General</object_name>\n        <display_name>General</display_name>\n       "
+                   " <check_state>1</check_state>")))
+    << written.toStdString();
+}
+
+namespace
+{
+// Per table: "table <rows> <columns>", then per cell "cell <row> <column> <text>|<cell style>".
+const char* const kTableCells = R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for t in d.modelspace().query('ACAD_TABLE'):
+    tags = t.xtags.get_subclass('AcDbTable')
+    rows, columns = tags.get_first_value(91), tags.get_first_value(92)
+    print('table', rows, columns)
+    cells = []
+    for code, value in tags:
+        if code == 171:
+            cells.append(['', ''])
+        elif cells and code == 1:
+            cells[-1][0] = value
+        elif cells and code == 300:
+            cells[-1][1] = value
+    for i, (text, style) in enumerate(cells):
+        print('cell', i // columns, i % columns, text + '|' + style)
+)";
+} // namespace
+
+TEST_F(DataextractPagesScreenTest, ExtractDataDrivenToTheEndInsertsTheTableAndWritesTheCsv)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kPlan, QStringLiteral("plan.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("plan.dxf"))}))
+    << errors().toStdString();
+  m_program.waitForFinished(2000);
+
+  const QString det = file(QStringLiteral("parts.det"));
+  typeLine(QStringLiteral("EXTRACTDATA"));
+  ASSERT_TRUE(waitForWindow(step(1, "Begin"))) << errors().toStdString();
+  m_program.waitForFinished(1000);
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(QStringLiteral("Save Data Extraction As"))) << errors().toStdString();
+  m_program.waitForFinished(800);
+  type(det);
+  key("Return");
+  // The current drawing is the data source; its lines and circles are both listed, checked.
+  ASSERT_TRUE(waitForWindow(step(2, "Define Data Source"))) << errors().toStdString();
+  focusWizard();
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(step(3, "Select Entities"))) << errors().toStdString();
+  m_program.waitForFinished(800);
+  xscreen::grab(m_shots, QStringLiteral("end-entities"));
+  key("alt+n");
+  const QString properties = step(4, "Select Properties");
+  ASSERT_TRUE(waitForWindow(properties)) << errors().toStdString();
+  m_program.waitForFinished(800);
+
+  // Select Properties: "Uncheck All" from the table's menu, the drawing's category hidden, then
+  // the first two general properties (Color, Layer) ticked by their boxes.
+  const QRect wizard = wizardGeometry();
+  xdotool({QStringLiteral("mousemove"), QString::number(wizard.left() + 200),
+           QString::number(wizard.top() + 200)});
+  xdotool({QStringLiteral("click"), QStringLiteral("3")});
+  m_program.waitForFinished(800);
+  key("Down", 300);
+  key("Down", 300);
+  key("Return");
+  clickInWizard(wizard.width() - 80, wizard.height() - 90);
+  key("Home");
+  key("space");
+  clickInWizard(25, 127);
+  clickInWizard(25, 158);
+  xscreen::grab(m_shots, QStringLiteral("end-properties"));
+  key("alt+n");
+  const QString refine = step(5, "Refine Data");
+  ASSERT_TRUE(waitForWindow(refine)) << "no property ticked\n" << errors().toStdString();
+  m_program.waitForFinished(800);
+
+  // Refine Data: identical rows combined and the count column are on as they come; the preview.
+  xscreen::grab(m_shots, QStringLiteral("end-refine"));
+  key("alt+f");
+  ASSERT_TRUE(waitForWindow(QStringLiteral("Data Extraction - Full Preview"))) << errors().toStdString();
+  m_program.waitForFinished(800);
+  xscreen::grab(m_shots, QStringLiteral("end-full-preview"));
+  key("Escape");
+  focusWizard();
+  key("alt+n");
+  const QString output = step(6, "Choose Output");
+  ASSERT_TRUE(waitForWindow(output)) << errors().toStdString();
+  m_program.waitForFinished(800);
+
+  // Choose Output: the table stays on, the external file is switched on and named.
+  const QString csvPath = file(QStringLiteral("parts.csv"));
+  key("alt+i");
+  key("alt+i");
+  key("Tab");
+  key("space");
+  key("Tab");
+  type(csvPath);
+  xscreen::grab(m_shots, QStringLiteral("end-output"));
+  key("alt+n");
+  if (waitForWindow(QStringLiteral("Save As"), 3000))
+    answerSaveAs();
+  const QString style = step(7, "Table Style");
+  ASSERT_TRUE(waitForWindow(style)) << errors().toStdString();
+  m_program.waitForFinished(1000);
+
+  // Table Style: a title; the first row in the "Header" cell style, the second in "Data".
+  clickInWizard(120, 130);
+  type(QStringLiteral("Plan parts"));
+  key("Tab");
+  key("End");
+  key("Tab");
+  key("Home");
+  xscreen::grab(m_shots, QStringLiteral("end-table-style"));
+  focusWizard();
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(step(8, "Finish"))) << errors().toStdString();
+  key("alt+f", 1500);
+
+  // "Specify insertion point": a click in the drawing.
+  QElapsedTimer clock;
+  clock.start();
+  while (!QFileInfo::exists(det) && clock.elapsed() < 15000)
+    m_program.waitForFinished(200);
+  m_program.waitForFinished(1000);
+  xscreen::grab(m_shots, QStringLiteral("end-insertion-point"));
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300")});
+  m_program.waitForFinished(300);
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  m_program.waitForFinished(1500);
+  xscreen::grab(m_shots, QStringLiteral("end-table-placed"));
+  const QString saved = file(QStringLiteral("placed.dxf"));
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  for (const QString& line : {QStringLiteral("_SAVEAS"), QStringLiteral("DXF"), QStringLiteral("2018"), saved})
+    typeLine(line);
+  clock.restart();
+  while (!QFileInfo::exists(saved) && clock.elapsed() < 15000)
+    m_program.waitForFinished(250);
+  m_program.waitForFinished(500);
+
+  // The settings file with its six sections and what was chosen.
+  const QString written = QString::fromUtf8(readFile(det));
+  ASSERT_FALSE(written.isEmpty()) << errors().toStdString();
+  for (const char* section :
+       {"data_source", "select_object", "select_properties", "refined_data", "output", "tableStyle"})
+    EXPECT_TRUE(written.contains(QStringLiteral("\n  <%1>").arg(QLatin1String(section))) &&
+                written.contains(QStringLiteral("\n  </%1>").arg(QLatin1String(section))))
+      << section << "\n"
+      << written.toStdString();
+  for (const char* tag : {"<combine_similar_row>1</combine_similar_row>", "<column_count>1</column_count>",
+                          "<insert_table>1</insert_table>", "<external_output>1</external_output>",
+                          "<title_name>Plan parts</title_name>", "<title_cell>2</title_cell>",
+                          "<header_cell>3</header_cell>"})
+    EXPECT_TRUE(written.contains(QLatin1String(tag))) << tag << "\n" << written.toStdString();
+
+  // The CSV: the header and one combined row per kind, with its count.
+  const QString csv = QString::fromUtf8(readFile(csvPath));
+  EXPECT_TRUE(csv.contains(QStringLiteral("\"Count\",\"Name\",\"Color\",\"Layer\"\r\n"
+                                         "\"2\",\"Circle\",\"ByLayer\",\"0\"\r\n"
+                                         "\"3\",\"Line\",\"ByLayer\",\"0\"\r\n")))
+    << csv.toStdString();
+  EXPECT_EQ(csv.count(QStringLiteral("Circle")), 1) << csv.toStdString();
+  EXPECT_FALSE(csv.contains(QStringLiteral("Author"))) << csv.toStdString();
+
+  // The table in the saved drawing: the title and the header row in the chosen cell styles, then
+  // the same rows as the CSV.
+  const QStringList table = runEzdxf(kTableCells, {saved});
+  const std::string shown = table.join('\n').toStdString();
+  EXPECT_TRUE(table.contains(QStringLiteral("table 4 4"))) << shown;
+  EXPECT_TRUE(table.contains(QStringLiteral("cell 0 0 Plan parts|_HEADER"))) << shown;
+  EXPECT_TRUE(table.contains(QStringLiteral("cell 1 0 Count|_DATA"))) << shown;
+  EXPECT_TRUE(table.contains(QStringLiteral("cell 1 3 Layer|_DATA"))) << shown;
+  EXPECT_TRUE(table.contains(QStringLiteral("cell 2 1 Circle|_DATA"))) << shown;
+  EXPECT_TRUE(table.contains(QStringLiteral("cell 3 1 Line|_DATA"))) << shown;
+  EXPECT_TRUE(table.contains(QStringLiteral("cell 3 0 3|_DATA"))) << shown;
 }

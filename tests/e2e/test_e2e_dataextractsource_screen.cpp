@@ -5,11 +5,14 @@
 // the page, Select Entities' display options only hide the lines, and the settings file that
 // Finish writes holds the folder, its drawings and the kind that Select Entities listed. An
 // extraction whose folder takes new drawings automatically, edited after a batch run saved a
-// drawing into that folder, shows "New Drawings Found" once.
+// drawing into that folder, shows "New Drawings Found" once. "Select entities in the current
+// drawing" and its pick button hand the drawing to the command line; two lines picked by clicks
+// and Enter bring the wizard back on its page, and Select Entities lists only "Line".
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -97,7 +100,10 @@ TEST_F(DataextractSourceScreenTest, AddFolderListsItsDrawingsAndTheUnitQuestionK
     QFile notes(site + "/notes.txt");
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
   }
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
+  // The extraction starts on a saved drawing (a new one asks to be saved first), in millimetres.
+  const QString current = file(QStringLiteral("current/current.dxf"));
+  drawing(current, 4);
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), current}));
   m_program.waitForFinished(2000);
 
   const QString det = file(QStringLiteral("folder.det"));
@@ -263,7 +269,9 @@ TEST_F(DataextractSourceScreenTest, ADrawingSavedIntoAListedFolderIsOfferedOnce)
   ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
   ASSERT_TRUE(QFileInfo::exists(watch + "/new.dxf")) << saved.out.toStdString();
 
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
+  const QString current = file(QStringLiteral("current/current.dxf"));
+  drawing(current, 4);
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), current}));
   m_program.waitForFinished(2000);
   typeLine(QStringLiteral("EXTRACTDATA"));
   const QString begin = QStringLiteral("Data Extraction - Begin (Step 1 of 8)");
@@ -341,4 +349,107 @@ TEST_F(DataextractSourceScreenTest, ADrawingSavedIntoAListedFolderIsOfferedOnce)
       QStringLiteral("<file_name>%1</file_name>\n          <value>1</value>").arg(QLatin1String(name))))
       << name << "\n"
       << written.toStdString();
+}
+
+TEST_F(DataextractSourceScreenTest, PickedEntitiesComeBackToTheWizardAndAreListed)
+{
+  if (!screenReady())
+    return;
+  // Two upright lines and a circle between them; only the lines are picked.
+  makeDrawing("import sys, ezdxf\n"
+              "doc = ezdxf.new('R2018')\n"
+              "msp = doc.modelspace()\n"
+              "msp.add_line((0, 0), (0, 30))\n"
+              "msp.add_line((40, 0), (40, 30))\n"
+              "msp.add_circle((20, 15), 5)\n"
+              "doc.saveas(sys.argv[1])\n"
+              "print('made')\n",
+              QStringLiteral("picked.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("picked.dxf"))}));
+  m_program.waitForFinished(2000);
+  // Where the lines are on the screen: the first and the last thin lit mark on the black view along
+  // a row (the scroll bar beside the view is wide).
+  const QImage shot = xscreen::grab(m_shots, QStringLiteral("source-pick-drawing"));
+  const int row = shot.height() * 45 / 100;
+  const auto lit = [&](int x) { return qGray(shot.pixel(x, row)) > 128; };
+  int left = -1, right = -1;
+  for (int x = 3; x < shot.width() * 3 / 4; ++x)
+    if (lit(x) && !lit(x - 3) && !lit(x + 3)) {
+      if (left < 0)
+        left = x;
+      right = x;
+    }
+  ASSERT_GE(left, 0) << "no line on the screen";
+  ASSERT_GT(right, left + 100) << "one line on the screen";
+
+  const QString det = file(QStringLiteral("picked.det"));
+  typeLine(QStringLiteral("EXTRACTDATA"));
+  ASSERT_TRUE(waitForWindow(QStringLiteral("Data Extraction - Begin (Step 1 of 8)")))
+    << errors().toStdString();
+  m_program.waitForFinished(1500);
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(QStringLiteral("Save Data Extraction As"))) << errors().toStdString();
+  m_program.waitForFinished(1000);
+  xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+  xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), det});
+  key("Return");
+  const QString source = QStringLiteral("Data Extraction - Define Data Source (Step 2 of 8)");
+  ASSERT_TRUE(waitForWindow(source)) << errors().toStdString();
+  focus(source);
+
+  // "Select entities in the current drawing", then the pick button beside it: the wizard goes.
+  key("alt+e");
+  const QStringList wizard = windowsNamed(source);
+  ASSERT_FALSE(wizard.isEmpty());
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), wizard.front(), QStringLiteral("379"),
+           QStringLiteral("115"), QStringLiteral("click"), QStringLiteral("1")});
+  m_program.waitForFinished(1500);
+  xscreen::grab(m_shots, QStringLiteral("source-specify-entities"));
+  EXPECT_TRUE(xscreen::windowNamed(source).isEmpty()) << "the wizard stayed for the pick";
+
+  // The two lines by clicks, then Enter: the wizard is back on the same page.
+  // A line picked twice is still one entity, so a first click that only gives the drawing the
+  // focus does no harm.
+  for (const int x : {left, left, right}) {
+    xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(row)});
+    m_program.waitForFinished(400);
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    m_program.waitForFinished(800);
+  }
+  xscreen::grab(m_shots, QStringLiteral("source-entities-picked"));
+  key("Return");
+  ASSERT_TRUE(waitForWindow(source)) << "the wizard did not come back\n" << errors().toStdString();
+  focus(source);
+  xscreen::grab(m_shots, QStringLiteral("source-back-from-pick"));
+
+  // Next lists the lines under their class name, and nothing else.
+  key("alt+n");
+  const QString entities = QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)");
+  ASSERT_TRUE(waitForWindow(entities)) << errors().toStdString();
+  focus(entities);
+  xscreen::grab(m_shots, QStringLiteral("source-picked-lines"));
+  for (int step = 4; step <= 8; ++step)
+    key("alt+n");
+  if (!waitForWindow(QStringLiteral("Data Extraction - Finish (Step 8 of 8)"))) {
+    xscreen::grab(m_shots, QStringLiteral("source-pick-not-finished"));
+    FAIL() << errors().toStdString();
+  }
+  key("alt+f");
+  QElapsedTimer clock;
+  clock.start();
+  while (!QFileInfo::exists(det) && clock.elapsed() < 15000)
+    m_program.waitForFinished(200);
+  const QString written = QString::fromUtf8(readFile(det));
+  ASSERT_FALSE(written.isEmpty()) << errors().toStdString();
+  EXPECT_TRUE(written.contains(QStringLiteral("<drawings_radio_button>0</drawings_radio_button>")))
+    << written.toStdString();
+  const QRegularExpression handles(QStringLiteral("<handles>([^<]*)</handles>"));
+  const QString picked = handles.match(written).captured(1).trimmed();
+  EXPECT_EQ(picked.split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts).size(), 2)
+    << written.toStdString();
+  EXPECT_TRUE(written.contains(
+    QStringLiteral("<object_name>Line</object_name>\n        <display_name>Line</display_name>\n"
+                   "        <check_state>1</check_state>")))
+    << written.toStdString();
+  EXPECT_FALSE(written.contains(QStringLiteral("<object_name>Circle</object_name>"))) << written.toStdString();
 }

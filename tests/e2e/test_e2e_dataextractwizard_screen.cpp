@@ -2,7 +2,8 @@
 // presses: opened from the Tools menu, the untouched Begin page closes on Escape at once; opened
 // by the typed EXTRACTDATA in a drawing with a line, Next asks for the settings file's name, the
 // data source's Settings... shows the extraction settings, the quit question's No keeps the
-// wizard, and Finish on the eighth page writes the file that was named and closes it.
+// wizard, and Finish on the eighth page writes the file that was named and closes it once the
+// table's insertion point is given.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -159,6 +160,10 @@ TEST_F(DataextractWizardScreenTest, BeginEscapeQuitQuestionSaveRequestAndFinish)
   xscreen::grab(m_shots, QStringLiteral("wizard-finish"));
   key("alt+f");
   waitForFile(det);
+  m_program.waitForFinished(1000);
+  // The table asks for its insertion point; the wizard is gone once the command has ended.
+  xscreen::grab(m_shots, QStringLiteral("wizard-insertion-point"));
+  typeLine(QStringLiteral("20,20"));
   m_program.waitForFinished(1000);
   EXPECT_EQ(windowsTitled(QStringLiteral("Data Extraction - Finish (Step 8 of 8)")), 0);
   const QByteArray written = readFile(det);
