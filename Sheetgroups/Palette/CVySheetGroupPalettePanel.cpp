@@ -740,7 +740,6 @@ void CVySheetGroupPalettePanel::makeCurrent(size_t index)
     m_current = entry.db.get();
     m_selected.clear();
     m_pressed = nullptr; // the items it pointed at are gone or not shown
-    m_associateWith = nullptr;
     if (m_ui->detailsList)
       m_ui->detailsList->clear();
   }
@@ -850,7 +849,6 @@ bool CVySheetGroupPalettePanel::reloadSmDb(const QString& given)
     saveModelIndexExpandCollapseState(list, QModelIndex(), entry.sheetList, entry.sheetList->getRootNode());
     m_selected.clear();
     m_pressed = nullptr; // the items it pointed at are gone or not shown
-    m_associateWith = nullptr;
     CSheetgroupsWidgetHelper::clearSelection(list);
   }
   dst::OdSmSheetSetMgrPtr manager = CSheetgroupsHelper::getSheetSetMgr();
@@ -954,7 +952,6 @@ void CVySheetGroupPalettePanel::closeEntry(size_t index)
   }
   m_selected.clear();
   m_pressed = nullptr; // the items it pointed at are gone or not shown
-  m_associateWith = nullptr;
   emitOdSmDbListUpdated(entry.db.get(), 1);
   CVySheetGroupFileWatcher::GetWatcher()->removeFileFromWatcher(qs(entry.db->getFileName()));
   CSheetgroupsHelper::getSheetSetMgr()->closeDatabase(entry.db.get());
@@ -1295,6 +1292,12 @@ void CVySheetGroupPalettePanel::renameSheet(const CVyString& drawing, const CVyS
   }
   refreshSheetList(true);
   emitOdSmDbListUpdated(db.get(), 4);
+}
+
+void CVySheetGroupPalettePanel::renameRenumberSV(const OdString& viewHandle)
+{
+  if (m_viewTabs)
+    m_viewTabs->renameRenumberSV(viewHandle);
 }
 
 void CVySheetGroupPalettePanel::renameRenumberSV(const OdString& viewHandle, const OdString* number,

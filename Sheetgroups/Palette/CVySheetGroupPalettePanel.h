@@ -97,7 +97,8 @@ public:
   // Texts with characters a sheet view's name may not hold are refused (nothing changes).
   void renameRenumberSV(const OdString& viewHandle, const OdString* number, const OdString* title,
                         bool flag) override;
-  using CVyPaletteSheetGroup::renameRenumberSV;
+  // The view's "Rename & Renumber View" dialog, opened by the "Sheet Views" tab.
+  void renameRenumberSV(const OdString& viewHandle) override;
   // After the clicked sheet, or appended to the clicked subset (the sheet set when none); the
   // clicked item walks along the new sheets and is cleared at the end.
   void importLayoutToCurrentSheetSet(const QList<QStringList>& layouts, bool prefixWithFileName) override;
@@ -220,7 +221,6 @@ private:
   CVyUISheetGroupTreeItem* m_pressed = nullptr;
   bool m_currentSetLocked = false;
   bool m_sheetOperationsEnabled = true;
-  CVyUISheetGroupTreeItem* m_associateWith = nullptr; // the sheet a chosen layout is given to
   std::vector<std::shared_ptr<QMenu>> m_menuKeep;     // submenus of the open sheet list menu
   QStringList m_recentItems;
   QTimer* m_pollTimer = nullptr;

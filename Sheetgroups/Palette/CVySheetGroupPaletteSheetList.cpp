@@ -579,11 +579,22 @@ void CVySheetGroupPalettePanel::openSheet(bool readOnly)
     if (dialog.exec() != QDialog::Accepted)
       continue;
     if (action == CVyDlgDrawingSheetOrFileMissingUI::kSecondChoice) {
-      // The one layout chosen in the import dialog becomes this sheet's layout.
-      m_associateWith = item;
-      if (CVySheetGroupInterface* service = GetVySheetSetInterface())
-        service->ExecuteImportLayoutDialog(true, CVyString(), QStringList());
-      m_associateWith = nullptr;
+      // The import dialog as a chooser (nothing imported): the one layout chosen becomes this
+      // sheet's layout; none or several change nothing.
+      auto* service = dynamic_cast<CVySheetGroupInterfaceImpl*>(GetVySheetSetInterface());
+      const dst::OdSmSheetPtr kept(sheet);
+      const QList<QStringList> chosen =
+        service ? service->ImportLayoutDialog(false, CVyString(), QStringList()) : QList<QStringList>();
+      if (chosen.size() == 1 && chosen.front().size() >= 3 && m_current && !kept->getLayout().isNull()) {
+        dst::OdSmDatabase* db = m_current;
+        CVyDWLFileWriteLocker locker(db);
+        dst::OdSmDbLayoutReferencePtr layout = kept->getLayout();
+        layout->setFileName(od(chosen.front()[0]));
+        layout->setName(od(chosen.front()[1]));
+        layout->setAcDbHandle(od(chosen.front()[2]));
+        saveOrSay(locker, db);
+        refreshSheetList(false);
+      }
       continue;
     }
     // Taken out of the saved sheet set too, as every other removal is.
@@ -983,20 +994,6 @@ void CVySheetGroupPalettePanel::importLayoutToCurrentSheetSet(const QList<QStrin
   CVyUISheetGroupTreeModel* model = currentSheetListModel();
   if (!m_current || !model || !model->getRootNode())
     return;
-  // The one layout chosen for a sheet whose drawing or layout went: the sheet takes it.
-  if (CVyUISheetGroupTreeItem* sheetItem = m_associateWith) {
-    m_associateWith = nullptr;
-    dst::OdSmSheet* sheet = sheetOf(sheetItem);
-    if (sheet && layouts.size() == 1 && layouts.front().size() >= 3 && !sheet->getLayout().isNull()) {
-      CVyDWLFileWriteLocker locker(m_current);
-      dst::OdSmDbLayoutReferencePtr reference = sheet->getLayout();
-      reference->setFileName(od(layouts.front()[0]));
-      reference->setName(od(layouts.front()[1]));
-      reference->setAcDbHandle(od(layouts.front()[2]));
-      locker.acceptChanges();
-    }
-    return;
-  }
   if (!m_pressed && model->getRootNode()->childrenCount() > 0)
     m_pressed = model->getRootNode()->childAt(0);
   if (layouts.isEmpty() || !m_pressed) {

@@ -17,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
@@ -36,10 +38,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "DbLayout.h"
 #include "SmSheetSet.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Dialogs/CVyDlgImportLayout.h"
+#include "Sheetgroups/Dialogs/CVyDlgSheetProperty.h"
 #include "Sheetgroups/Palette/CVyDlgDrawingSheetOrFileMissing.h"
 #include "Sheetgroups/Palette/CVyDlgNewSheet.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
@@ -179,6 +184,33 @@ QStringList componentsIn(const QString& dst)
   try {
     dst::OdSmDatabasePtr db = manager->openDatabase(od(dst));
     walk(db->getSheetSet().get(), 0);
+  } catch (const OdError&) {
+    out << "unreadable";
+  }
+  return out;
+}
+
+// Each sheet of the saved set as "title=drawing file name:layout".
+QStringList drawingsIn(const QString& dst)
+{
+  QStringList out;
+  dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+  std::function<void(dst::OdSmSubset*)> walk = [&](dst::OdSmSubset* subset) {
+    auto it = subset->getSheetEnumerator();
+    while (dst::OdSmComponentPtr c = it.next()) {
+      if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(c.get())) {
+        dst::OdSmDbLayoutReferencePtr layout = sheet->getLayout();
+        out << qs(sheet->getTitle()) + "=" +
+                 (layout.isNull() ? QString()
+                                  : QFileInfo(qs(layout->getFileName())).fileName() + ":" + qs(layout->getName()));
+      }
+      if (auto* inner = dynamic_cast<dst::OdSmSubset*>(c.get()))
+        walk(inner);
+    }
+  };
+  try {
+    dst::OdSmDatabasePtr db = manager->openDatabase(od(dst));
+    walk(db->getSheetSet().get());
   } catch (const OdError&) {
     out << "unreadable";
   }
@@ -698,5 +730,191 @@ TEST_F(SheetListScreenTest, OpeningDetailsMissingDrawingsAndFollowingARename)
   ASSERT_TRUE(processUntil([&] { return row(tree, "Held").isValid(); }));
   EXPECT_TRUE(row(tree, "A-01 - Plan").isValid());
   EXPECT_FALSE(row(tree, "M-01 - Missing").isValid());
+}
+// "Import Sheet..." and "Properties..." of the menu reach the import and sheet properties dialogs;
+// a missing drawing's "Associate" chooses its new layout in the import dialog.
+TEST_F(SheetListScreenTest, ImportPropertiesAndAssociatingAMissingDrawing)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  {
+    RunningProgram program;
+    ASSERT_TRUE(program.window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+    program.window->setGeometry(20, 20, 1200, 850);
+    ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+    // The sheet set classes come with the program's sheet set module.
+    makeFiles();
+    // B.dxf and C.dxf each with one free set-up layout; draft.dxf holds the sheet A-101 Plan.
+    const QStringList handles = runEzdxf("import sys, ezdxf\n"
+                                         "for path, name in zip(sys.argv[1:], ['Extra', 'Other', 'Layout1']):\n"
+                                         "    d = ezdxf.new('R2018')\n"
+                                         "    if name != 'Layout1':\n"
+                                         "        d.layouts.rename('Layout1', name)\n"
+                                         "    lay = d.layout(name)\n"
+                                         "    lay.add_line((0, 0), (1, 1))\n"
+                                         "    lay.add_viewport(center=(5, 5), size=(4, 4), view_center_point=(0, 0), "
+                                         "view_height=10)\n"
+                                         "    print(lay.dxf_layout.dxf.handle)\n"
+                                         "    d.saveas(path)\n",
+                                         {file("B.dxf"), file("C.dxf"), file("draft.dxf")});
+    ASSERT_EQ(handles.size(), 3) << handles.join('|').toStdString();
+    {
+      dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+      dst::OdSmDatabasePtr db = manager->openDatabase(od(m_dst));
+      CVyDWLFileWriteLocker lock(db.get());
+      dst::OdSmSheetPtr sheet = dst::OdSmSheet::createObject();
+      db->getSheetSet()->insertComponent(sheet);
+      sheet->setNumber(L"A-101");
+      sheet->setTitle(L"Plan");
+      sheet->setName(L"Plan");
+      dst::OdSmDbLayoutReferencePtr layout = dst::OdSmDbLayoutReference::createObject();
+      layout->initNew(sheet);
+      layout->setFileName(od(QDir::toNativeSeparators(file("draft.dxf"))));
+      layout->setName(L"Layout1");
+      layout->setAcDbHandle(od(handles[2]));
+      sheet->setLayout(layout);
+      ASSERT_TRUE(lock.acceptChanges());
+    }
+    const QStringList before = drawingsIn(m_dst);
+    CVySheetGroupPalettePanel* palette = openInPalette(program);
+    ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
+    QTreeView* tree = palette->sheetListView();
+    ASSERT_TRUE(processUntil([&] { return row(tree, "A-101 - Plan").isValid(); }));
+    program.dialogWatch.stop();
+
+    // The import dialog's "Browse..." picks the drawing in the file dialog, typed as a user does;
+    // its layouts are listed with their statuses (" +" when ticked), then OK with the first ticked.
+    const auto browseAndAccept = [](Script& script, const QString& drawing, QStringList& rows) {
+      auto dialog = std::make_shared<CVyDlgImportLayout*>(nullptr);
+      script.step(
+        "the import dialog", [dialog] { return (*dialog = modal<CVyDlgImportLayout>()) != nullptr; },
+        [dialog, &rows] {
+          rows << (*dialog)->windowTitle();
+          click(buttonNamed(*dialog, "Browse..."));
+        });
+      auto chooser = std::make_shared<QFileDialog*>(nullptr);
+      script.step(
+        "the file dialog", [chooser] { return (*chooser = modal<QFileDialog>()) != nullptr; },
+        [chooser, drawing] {
+          QLineEdit* name = (*chooser)->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          click(name);
+          xdotool({"key", "ctrl+a", "BackSpace"});
+          type(name, QDir::toNativeSeparators(drawing));
+          xdotool({"key", "Return"});
+        });
+      script.step(
+        "the listed layouts",
+        [dialog] { return modal<CVyDlgImportLayout>() == *dialog && (*dialog)->table()->rowCount() > 0; },
+        [dialog, &rows] {
+          QTableWidget* table = (*dialog)->table();
+          for (int r = 0; r < table->rowCount(); ++r)
+            rows << table->item(r, CVyDlgImportLayout::kSheetColumn)->text() + ": " +
+                      table->item(r, CVyDlgImportLayout::kStatusColumn)->text() +
+                      ((*dialog)->checkBoxAt(r)->isChecked() ? " +" : "");
+          // A chooser ticks nothing itself: the first layout is ticked as a user does.
+          if (QCheckBox* first = (*dialog)->checkBoxAt(0); !first->isChecked()) {
+            click(first);
+            processUntil([first] { return first->isChecked(); });
+          }
+          click((*dialog)->okButton());
+        });
+      script.step(
+        "closed", [] { return !modal<QDialog>(); }, [] {});
+    };
+
+    // Import Sheet... on the subset: B.dxf's free layout, pre-ticked, becomes a sheet of it.
+    {
+      QStringList rows;
+      Script script;
+      script.step(
+        "menu", [] { return true; },
+        [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Plans"}, "Import Sheet..."); }); });
+      browseAndAccept(script, file("B.dxf"), rows);
+      ASSERT_TRUE(script.run()) << script.waitingFor().toStdString() << " " << rows.join('|').toStdString();
+      EXPECT_EQ(rows, (QStringList{"Import Sheet as Drawing Sheet ", "Extra: Available for import +"}));
+    }
+    EXPECT_TRUE(processUntil([&] { return row(tree, "B - Extra").isValid(); }));
+    EXPECT_EQ(componentsIn(m_dst), (QStringList{"Plans", "  A-01 Plan=Plan", "  A-02 Section=Section",
+                                                "  M-01 Missing=Plan", "   B - Extra=Extra", "A-101 Plan=Layout1"}));
+
+    // Properties... on A-101 Plan: both renames to match its number and title.
+    {
+      Script script;
+      QStringList seen;
+      script.step(
+        "menu", [] { return true; },
+        [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"A-101 - Plan"}, "Properties..."); }); });
+      CVyDlgSheetProperty* dialog = nullptr;
+      script.step(
+        "the properties", [&] { return (dialog = modal<CVyDlgSheetProperty>()) != nullptr; },
+        [&] {
+          seen << dialog->windowTitle() << dialog->getField(CVyDlgSheetProperty::kNumber)->text()
+               << dialog->getField(CVyDlgSheetProperty::kTitle)->text();
+          for (QCheckBox* box : {dialog->renameFileTitle(), dialog->renameFilePrefix(), dialog->renameSheetTitle(),
+                                 dialog->renameSheetPrefix()}) {
+            click(box);
+            processUntil([box] { return box->isChecked(); });
+          }
+          click(buttonNamed(dialog, "OK"));
+        });
+      script.step(
+        "closed", [] { return !modal<QDialog>(); }, [] {});
+      ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
+      EXPECT_EQ(seen, (QStringList{"Drawing Sheet Properties", "A-101", "Plan"}));
+    }
+    EXPECT_FALSE(QFile::exists(file("draft.dxf")));
+    ASSERT_TRUE(QFile::exists(file("A-101 Plan.dxf")));
+    EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                       "d = ezdxf.readfile(sys.argv[1])\n"
+                       "print(sorted(l.name for l in d.layouts if l.name != 'Model'))\n",
+                       {file("A-101 Plan.dxf")}),
+              QStringList{"['A-101 Plan']"});
+
+    // Open on the missing drawing's sheet, "Associate": the import dialog as a chooser gives it
+    // C.dxf's layout.
+    {
+      QStringList rows;
+      Script script;
+      script.step(
+        "menu", [] { return true; },
+        [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"M-01 - Missing"}, "Open"); }); });
+      script.step(
+        "the question", [&] { return modal<CVyDlgDrawingSheetOrFileMissing>() != nullptr; },
+        [&] {
+          auto* dialog = modal<CVyDlgDrawingSheetOrFileMissing>();
+          click(dialog->secondChoice());
+          processUntil([dialog] { return dialog->secondChoice()->isChecked(); });
+          click(buttonNamed(dialog, "OK"));
+        });
+      browseAndAccept(script, file("C.dxf"), rows);
+      ASSERT_TRUE(script.run()) << script.waitingFor().toStdString() << " " << rows.join('|').toStdString();
+      EXPECT_EQ(rows, (QStringList{"Import Sheet as Drawing Sheet ", "Other: Available for import"}));
+    }
+    program.dialogWatch.start(50);
+    EXPECT_EQ(drawingsIn(m_dst), (QStringList{"Plan=A.dxf:Plan", "Section=A.dxf:Section", "Missing=C.dxf:Other",
+                                              "B - Extra=B.dxf:Extra", "Plan=A-101 Plan.dxf:A-101 Plan"}))
+      << before.join('|').toStdString();
+  }
+
+  // A second run reads the imported sheet, the renamed drawing and the associated layout.
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  CVySheetGroupPalettePanel* palette = openInPalette(program);
+  ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
+  QTreeView* tree = palette->sheetListView();
+  EXPECT_TRUE(processUntil([&] { return row(tree, "B - Extra").isValid(); }));
+  EXPECT_TRUE(row(tree, "A-101 - Plan").isValid());
+  EXPECT_TRUE(row(tree, "M-01 - Missing").isValid());
+  dst::OdSmDatabasePtr db = palette->getCurrentSmDb();
+  ASSERT_FALSE(db.isNull());
+  QStringList files;
+  auto sheets = db->getSheetSet()->getSheetEnumerator();
+  while (dst::OdSmComponentPtr c = sheets.next())
+    if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(c.get()))
+      files << QFileInfo(qs(sheet->getLayout()->getFileName())).fileName();
+  EXPECT_EQ(files, QStringList{"A-101 Plan.dxf"});
 }
 } // namespace

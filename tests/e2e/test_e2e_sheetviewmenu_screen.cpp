@@ -443,6 +443,26 @@ TEST_F(SheetViewMenuScreenTest, TheSheetViewsMenuAndItsRenameAndClassDialogs)
   EXPECT_EQ(messages, (QStringList{"The name must be at least one character long.",
                                    "The class name is already in use. Please enter a different name."}));
   EXPECT_EQ(rowsOf(tree->model()), (QStringList{"V", "  North", "  Elevations", "    South"}));
+
+  // The service's rename of a view by its handle, as callers outside the palette ask for it, opens
+  // the same dialog on that view.
+  program.dialogWatch.stop();
+  QString asked;
+  Script byHandle;
+  byHandle.step(
+    "the service", [] { return true; },
+    [&] { QTimer::singleShot(0, [&] { GetVySheetSetInterface()->RenameSheetView(od(handles[0])); }); });
+  byHandle.step(
+    "its rename dialog", [&] { return (rename = modal<CVyDlgSheetViewRenameRenumber>()) != nullptr; },
+    [&] {
+      asked = rename->windowTitle() + ": " + rename->titleField()->text();
+      click(buttonOf(rename, QDialogButtonBox::Cancel));
+    });
+  byHandle.start();
+  ASSERT_TRUE(processUntil([&] { return byHandle.done() && QApplication::activeModalWidget() == nullptr; }))
+    << "waiting for " << byHandle.waitingFor().toStdString();
+  program.dialogWatch.start(50);
+  EXPECT_EQ(asked, QStringLiteral("Rename & Renumber View: North"));
 }
 
 TEST_F(SheetViewMenuScreenTest, ImportSheetListsTheLayoutsWithTheirStatuses)
