@@ -335,8 +335,36 @@ TEST_F(SheetGroupDialogsScreenTest, PropertyDialogsShowEditAndSaveTheSheetSet)
       "Tab into the custom properties", [&] { return editing(dialog->sheetSetCustomTable(), 0); },
       [&] {
         keys(dialog, {"Escape"});
-        clickRow(dialog->sheetCreationTable(), 0);
+        clickRow(dialog->sheetSetTable(), 4);
       });
+    // The sheet view buttons open the palette's block choosers; Escape leaves everything as it was.
+    const auto chooser = [&](int row, const char* button, const QString& title) {
+      script.step(
+        button, [&, row] { return editing(dialog->sheetSetTable(), row); },
+        [&, button] {
+          QWidget* editor = dialog->sheetSetTable()->indexWidget(dialog->sheetSetTable()->currentIndex());
+          click(editor->findChild<QToolButton*>(QLatin1String(button)));
+        });
+      script.step(
+        title,
+        [title] {
+          QDialog* shown = modal<QDialog>();
+          return shown && shown->windowTitle() == title;
+        },
+        [&] {
+          QDialog* shown = modal<QDialog>();
+          seen << shown->windowTitle();
+          keys(shown, {"Escape"});
+        });
+    };
+    chooser(4, "LabelBlockViews", QStringLiteral("Select Block"));
+    script.step(
+      "back from Select Block", [&] { return modal<CVyDlgSheetGroupProperty>() != nullptr; },
+      [&] { clickRow(dialog->sheetSetTable(), 5); });
+    chooser(5, "CalloutBlocks", QStringLiteral("List of Blocks"));
+    script.step(
+      "back from List of Blocks", [&] { return modal<CVyDlgSheetGroupProperty>() != nullptr; },
+      [&] { clickRow(dialog->sheetCreationTable(), 0); });
     script.step(
       "location browse cell", [&] { return editing(dialog->sheetCreationTable(), 0); },
       [&] {
@@ -433,8 +461,8 @@ TEST_F(SheetGroupDialogsScreenTest, PropertyDialogsShowEditAndSaveTheSheetSet)
     EXPECT_EQ(seen, (QStringList{"Drawing Sheet Set Properties - Tower", "Description=Offices",
                                  "Model view=/models/a;/models/b",
                                  "Label block for views=", "Callout blocks=", "Page layout overrides file=",
-                                 "Drawing sheet storage location=", "description=All levels",
-                                 "Custom Properties", "Add Custom Property: NONAME (2)"}));
+                                 "Drawing sheet storage location=", "description=All levels", "Select Block",
+                                 "List of Blocks", "Custom Properties", "Add Custom Property: NONAME (2)"}));
     EXPECT_EQ(
       messages,
       (QStringList{"The name must be at least one character long.",
