@@ -143,28 +143,6 @@ bool liveIn(const CVyUIModelViewTabItem* root, const CVyUIModelViewTabItem* item
   return false;
 }
 
-void send(std::initializer_list<std::pair<int, QString>> items)
-{
-  CVySystemServices* services = GetVySystemServices();
-  if (!services)
-    return;
-  OdResBufPtr head, tail;
-  for (const auto& item : items) {
-    OdResBufPtr rb = OdResBuf::newRb(item.first);
-    if (item.first == 5005)
-      rb->setString(od(item.second));
-    else if (item.first == 5010)
-      rb->setInt32(item.second.toInt());
-    if (head.isNull())
-      head = rb;
-    else
-      tail->setNext(rb);
-    tail = rb;
-  }
-  CVySystemServices::CVyExpressionParserData parse;
-  parse.hiddenCommandAllowed = true;
-  services->SendStringToExecute(&parse, head);
-}
 } // namespace
 
 void CVyPaletteViewTabs::SetFolderChooser(const FolderChooser& chooser) { folderChooser() = chooser; }
@@ -595,7 +573,7 @@ void CVyPaletteViewTabs::rmbMVPlaceOnSheet()
     return;
   m_palette->setPanelEnabled(false);
   CSheetgroupsHelper::isCommandMode = true;
-  send({{5005, QStringLiteral("_SSMPLACEONSHEET")}, {5000, QString()}});
+  CSheetgroupsHelper::sendCommand({{5005, QStringLiteral("_SSMPLACEONSHEET")}, {5000, QString()}});
   m_palette->setPanelEnabled(true);
   // What the placing wrote into the sheet set is saved with the lock held here.
   locker.acceptChanges();
@@ -607,10 +585,10 @@ void CVyPaletteViewTabs::rmbMVPackAndGo()
   m_pCurrentModelViewItem = nullptr;
   if (!item)
     return;
-  send({{5005, QStringLiteral("_SSMPACKANDGO")},
-        {5010, QStringLiteral("1")},
-        {5005, item->path()},
-        {5000, QString()}});
+  CSheetgroupsHelper::sendCommand({{5005, QStringLiteral("_SSMPACKANDGO")},
+                                   {5010, QStringLiteral("1")},
+                                   {5005, item->path()},
+                                   {5000, QString()}});
 }
 
 void CVyPaletteViewTabs::refreshModelViews(bool onlyWhenNotEmpty)

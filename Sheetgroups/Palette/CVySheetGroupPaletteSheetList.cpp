@@ -99,29 +99,6 @@ dst::OdSmSheet* sheetOf(const CVyUISheetGroupTreeItem* item)
   return item && item->getItemType() == kItemSheet ? dynamic_cast<dst::OdSmSheet*>(item->node()) : nullptr;
 }
 
-void send(std::initializer_list<std::pair<int, QString>> items)
-{
-  CVySystemServices* services = GetVySystemServices();
-  if (!services)
-    return;
-  OdResBufPtr head, tail;
-  for (const auto& item : items) {
-    OdResBufPtr rb = OdResBuf::newRb(item.first);
-    if (item.first == 5005)
-      rb->setString(od(item.second));
-    else if (item.first == 5010)
-      rb->setInt32(item.second.toInt());
-    if (head.isNull())
-      head = rb;
-    else
-      tail->setNext(rb);
-    tail = rb;
-  }
-  CVySystemServices::CVyExpressionParserData parse;
-  parse.hiddenCommandAllowed = true;
-  services->SendStringToExecute(&parse, head);
-}
-
 bool hasSheetAsDecendent(const std::vector<CVyUISheetGroupTreeItem*>& items)
 {
   for (CVyUISheetGroupTreeItem* item : items) {
@@ -1083,12 +1060,13 @@ void CVySheetGroupPalettePanel::rmbRemoveSheets()
 
 void CVySheetGroupPalettePanel::rmbPackAndGo()
 {
-  send({{5005, QStringLiteral("_SSMPACKANDGO")}, {5010, "2"}});
+  CSheetgroupsHelper::sendCommand({{5005, QStringLiteral("_SSMPACKANDGO")}, {5010, "2"}});
 }
 
 void CVySheetGroupPalettePanel::rmbInsertSheetListTable()
 {
-  send({{5005, QStringLiteral("_EDITSHEETLISTTABLE")}, {5005, QStringLiteral("_INSERT")}});
+  CSheetgroupsHelper::sendCommand(
+    {{5005, QStringLiteral("_EDITSHEETLISTTABLE")}, {5005, QStringLiteral("_INSERT")}});
   m_selected.clear();
   m_pressed = nullptr;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "DbDatabase.h"
@@ -41,6 +43,9 @@ public:
   static bool isCommandMode;
   static QString s_ShowDwgAssociatedSSMsg;
 
+  // Sends a command line of result buffers on the user's behalf, hidden commands allowed: code
+  // 5005 carries its text, 5010 its text read as a whole number, any other code goes bare.
+  static void sendCommand(std::initializer_list<std::pair<int, QString>> items);
   static void setRetryPolicy(const RetryPolicy& policy);
   static RetryPolicy retryPolicy();
 

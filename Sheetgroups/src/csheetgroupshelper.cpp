@@ -954,3 +954,26 @@ QString CSheetgroupsHelper::addParenthesis(const QString& text, const QString& s
 {
   return text.isEmpty() ? QStringLiteral("(%1)").arg(suffix) : QStringLiteral("%1 (%2)").arg(text, suffix);
 }
+
+void CSheetgroupsHelper::sendCommand(std::initializer_list<std::pair<int, QString>> items)
+{
+  CVySystemServices* services = GetVySystemServices();
+  if (!services)
+    return;
+  OdResBufPtr head, tail;
+  for (const auto& item : items) {
+    OdResBufPtr rb = OdResBuf::newRb(item.first);
+    if (item.first == 5005)
+      rb->setString(od(item.second));
+    else if (item.first == 5010)
+      rb->setInt32(item.second.toInt());
+    if (head.isNull())
+      head = rb;
+    else
+      tail->setNext(rb);
+    tail = rb;
+  }
+  CVySystemServices::CVyExpressionParserData parse;
+  parse.hiddenCommandAllowed = true;
+  services->SendStringToExecute(&parse, head);
+}
