@@ -1128,14 +1128,6 @@ void CVySheetGroupPalettePanel::showRecentMenu(QMenu* menu)
   }
 }
 
-void CVySheetGroupPalettePanel::showPublishMenu(QMenu*)
-{
-  CVyUISheetGroupTreeModel* model = currentSheetListModel();
-  if (!model || !model->getRootNode() || model->getRootNode()->childrenCount() == 0)
-    return;
-  m_selected = {model->getRootNode()->childAt(0)};
-}
-
 void CVySheetGroupPalettePanel::showFilterMenu(QMenu* menu)
 {
   const struct
@@ -1154,27 +1146,6 @@ void CVySheetGroupPalettePanel::showFilterMenu(QMenu* menu)
         m_viewTabs->setFilter(filter);
     });
   }
-}
-
-void CVySheetGroupPalettePanel::showSelectionsMenu(QMenu* menu)
-{
-  std::vector<std::pair<QString, QString>> sets;
-  if (m_current && !m_current->getSheetSet().isNull()) {
-    dst::OdSmEnum<dst::OdSmSheetSelSet> items = m_current->getSheetSet()->getSheetSelSets()->getEnumerator();
-    for (dst::OdSmSheetSelSetPtr set = items.next(); !set.isNull(); set = items.next())
-      sets.emplace_back(qs(set->getName()), qs(set->getObjectId()));
-  }
-  std::stable_sort(sets.begin(), sets.end(), [](const auto& a, const auto& b) {
-    return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-  });
-  for (const auto& set : sets)
-    menu->addAction(set.first)->setData(set.second);
-  if (!sets.empty())
-    menu->addSeparator();
-  const bool locked =
-    m_current && CVySheetGroupFileWatcher::GetWatcher()->isFileLockedForWrite(qs(m_current->getFileName()));
-  menu->addAction(tr("Manage..."))->setEnabled(!locked && !sets.empty());
-  menu->addAction(tr("Create..."))->setEnabled(!locked);
 }
 
 void CVySheetGroupPalettePanel::showPreviewNotAvailable()
@@ -1356,9 +1327,4 @@ void CVySheetGroupPalettePanel::selectTreeItems()
   m_pressed = top;
   if (view && view->selectionModel() && view->model() == model)
     view->selectionModel()->setCurrentIndex(model->indexOf(top), QItemSelectionModel::ClearAndSelect);
-}
-
-std::shared_ptr<QMenu> CVySheetGroupPalettePanel::createPublishSubmenues(bool, short, QWidget* parent)
-{
-  return std::make_shared<QMenu>(parent);
 }

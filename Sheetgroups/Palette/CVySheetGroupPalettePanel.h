@@ -109,8 +109,14 @@ public:
   void selectTreeItems() override;
   bool takeDraggedModelView(qint64 value) override;
   bool isOwnModelViewDrag(const QMimeData* data) const override;
+  // ---- the publish menus (CVySheetGroupPalettePublish.cpp) ----
   // The sheet set's publish actions come with the publish commands; until then the menu is empty.
   std::shared_ptr<QMenu> createPublishSubmenues(bool noDocument, short mode, QWidget* parent) override;
+  // ---- end of the publish menus ----
+
+  // ---- pack-and-go (CVySheetGroupPalettePackAndGo.cpp) ----
+  CVyPackAndGoSSMInfo* getSSMInfoForPnG(int mode) override;
+  // ---- end of pack-and-go ----
 
   // Tells the listeners, then the sheet set service's observers.
   void emitOdSmDbListUpdated(dst::OdSmDatabase* db, int status);
@@ -147,6 +153,22 @@ public:
   void rmbRemoveSheets();
   void rmbPackAndGo();
   void rmbInsertSheetListTable();
+
+  // ---- rename and renumber (CVySheetGroupPaletteRename.cpp) ----
+  void rmbRenameAndRenumber();
+  // ---- end of rename and renumber ----
+
+  // ---- resave of all sheets (CVySheetGroupPaletteResave.cpp) ----
+  void rmbResaveAllSheets();
+  // ---- end of resave ----
+
+  // ---- sheet selections (CVySheetGroupPaletteSelections.cpp) ----
+  void actSaveDSSelection();
+  void actCreateDSSelection();
+  void actSetDSSelection();
+  void actManageDSSelection();
+  // ---- end of sheet selections ----
+
   void mousePressed(const QModelIndex& index, QTreeView* view);
   CVyUISheetGroupTreeItem* pressedSheetListItem() const { return m_pressed; }
   // The selected items' operations act on (as the menu captures them).
@@ -235,4 +257,19 @@ private:
   bool m_lockShown = false;
   std::unique_ptr<CVyPaletteViewTabs> m_viewTabs;
   bool m_ownsTabMaker = false;
+
+  // ---- rename and renumber: private members ----
+  // ---- end of rename and renumber ----
+
+  // ---- resave: private members ----
+  // ---- end of resave ----
+
+  // ---- publish: private members ----
+  // ---- end of publish ----
+
+  // ---- sheet selections: private members ----
+  // ---- end of sheet selections ----
+
+  // ---- pack-and-go: private members ----
+  // ---- end of pack-and-go ----
 };

@@ -1,7 +1,17 @@
 #include "recordingcommands.h"
 
+#include <functional>
+#include <map>
+
+#include <QFile>
+
+#include "EdCommandContext.h"
+#include "EdUserIO.h"
+#include "OdError.h"
 #include "RxDynamicLinker.h"
 #include "RxModule.h"
+#include "cvypackandgossminfo.h"
+#include "cvysheetgroupinterface.h"
 #include "vycommandmodule.h"
 
 namespace noru::test::modules
@@ -38,8 +48,101 @@ QStringList& commandLog()
   return log;
 }
 
+RecordedPublish& lastPublish()
+{
+  static RecordedPublish publish;
+  return publish;
+}
+
+RecordedPackAndGo& lastPackAndGo()
+{
+  static RecordedPackAndGo packAndGo;
+  return packAndGo;
+}
+
 namespace
 {
+QString toQString(const OdString& text) { return QString::fromWCharArray(text.c_str(), text.getLength()); }
+
+QString nextString(OdEdCommandContext* context)
+{
+  try {
+    return toQString(context->userIO()->getString(OdString(), 1, OdString()));
+  } catch (const OdError&) {
+    return QString();
+  }
+}
+
+QString nextInt(OdEdCommandContext* context)
+{
+  try {
+    return QString::number(context->userIO()->getInt(OdString()));
+  } catch (const OdError&) {
+    return QString();
+  }
+}
+
+void dumpTree(const CVyPnGSheetItem* item, int depth, QStringList& lines)
+{
+  lines << QString(depth * 2, QLatin1Char(' ')) +
+             QStringLiteral("%1|%2|%3|%4")
+               .arg(static_cast<int>(item->itemType()))
+               .arg(item->name(), item->file(), item->layoutName());
+  for (const CVyPnGSheetItem* child : item->getChildren())
+    dumpTree(child, depth + 1, lines);
+}
+
+// The list path, the mode and the sheet set's name, as the palette sends them.
+void recordPublish(OdEdCommandContext* context)
+{
+  RecordedPublish& publish = lastPublish();
+  publish = RecordedPublish();
+  if (!context || !context->userIO())
+    return;
+  publish.arguments << nextString(context) << nextInt(context) << nextString(context);
+  QFile list(publish.arguments.front());
+  if (list.open(QIODevice::ReadOnly))
+    publish.listText = QString::fromUtf8(list.readAll());
+}
+
+void recordPackAndGo(OdEdCommandContext* context)
+{
+  RecordedPackAndGo& packAndGo = lastPackAndGo();
+  packAndGo = RecordedPackAndGo();
+  if (!context || !context->userIO())
+    return;
+  const QString kind = nextInt(context);
+  packAndGo.arguments << kind;
+  if (kind == QLatin1String("1"))
+    packAndGo.arguments << nextString(context);
+  CVySheetGroupInterface* service = GetVySheetSetInterface();
+  std::unique_ptr<CVyPackAndGoSSMInfo> info(
+    service ? service->getSSMInfoForPnG(kind == QLatin1String("2") ? 1 : 0) : nullptr);
+  if (!info)
+    return;
+  packAndGo.answered = true;
+  packAndGo.status = info->status;
+  packAndGo.sheetSetFile = info->sheetSetFile;
+  if (info->root)
+    dumpTree(info->root.get(), 0, packAndGo.tree);
+  for (const QString& file : info->templateFiles)
+    packAndGo.templateFiles << file;
+  for (const QString& file : info->blockFiles)
+    packAndGo.blockFiles << file;
+  for (const auto& entry : info->drawingFiles)
+    packAndGo.drawingFiles << entry.first;
+}
+
+// What a recorded command does beyond being logged.
+const std::map<std::wstring, std::function<void(OdEdCommandContext*)>>& recorders()
+{
+  static const std::map<std::wstring, std::function<void(OdEdCommandContext*)>> table = {
+    {L"_SSMPUBLISH", recordPublish},
+    {L"_SSMPACKANDGO", recordPackAndGo},
+  };
+  return table;
+}
+
 class RecordingModule : public VyCommandModule
 {
 protected:
@@ -52,8 +155,11 @@ protected:
     for (const OdString& name : recordedCommandNames())
       // A name the stand-in modules own by now (the main tracker's) keeps its real command.
       if (stack.isNull() || stack->lookupCmd(name).isNull())
-        list.push_back(VyModuleCommand::create(group(), name, [name](OdEdCommandContext*) {
+        list.push_back(VyModuleCommand::create(group(), name, [name](OdEdCommandContext* context) {
           commandLog() << QString::fromStdWString(name.str());
+          const auto recorder = recorders().find(name.c_str());
+          if (recorder != recorders().end())
+            recorder->second(context);
           return RTNORM;
         }));
     return list;

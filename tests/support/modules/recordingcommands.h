@@ -24,4 +24,32 @@ bool loadRecordingCommands();
 
 // The global names of the recorded commands that ran, in order; clear() to start again.
 QStringList& commandLog();
+
+// "_SSMPUBLISH" as it ran last: its arguments (the publish list's path, the mode, the sheet set's
+// name) and the publish list's text read at that path when it ran.
+struct RecordedPublish
+{
+  QStringList arguments;
+  QString listText;
+};
+RecordedPublish& lastPublish();
+
+// "_SSMPACKANDGO" as it ran last: its arguments, and the sheet set service's answer to the
+// pack-and-go question it asks as the outside command does (argument 2: the sheet list, mode 1;
+// argument 1 with a drawing: the active drawing, mode 0). The record is let go at once (which
+// releases the sheet set's lock); what it held is kept here.
+struct RecordedPackAndGo
+{
+  QStringList arguments;
+  bool answered = false; // false: no service, or the service answered nothing
+  int status = -1;
+  QString sheetSetFile;
+  // One line a tree item, depth first: indentation of two spaces a level, then
+  // "<kind>|<name>|<file>|<layout>".
+  QStringList tree;
+  QStringList templateFiles;
+  QStringList blockFiles;
+  QStringList drawingFiles;
+};
+RecordedPackAndGo& lastPackAndGo();
 } // namespace noru::test::modules
