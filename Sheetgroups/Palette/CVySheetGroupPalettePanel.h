@@ -167,6 +167,10 @@ public:
   void actCreateDSSelection();
   void actSetDSSelection();
   void actManageDSSelection();
+  // Selects the members of the selection set of that handle, their ancestors expanded and the
+  // other expanded states kept; the selection's listeners are not told. Nothing for a handle
+  // that names no selection set.
+  void applyDSSelection(const QString& handle);
   // ---- end of sheet selections ----
 
   void mousePressed(const QModelIndex& index, QTreeView* view);
@@ -268,6 +272,9 @@ private:
   // ---- end of publish ----
 
   // ---- sheet selections: private members ----
+  // The kit actions of the open selections menu and the kit object that sees them as sender.
+  struct SelectionsMenu;
+  std::shared_ptr<SelectionsMenu> m_selectionsMenu;
   // ---- end of sheet selections ----
 
   // ---- pack-and-go: private members ----
