@@ -132,7 +132,8 @@ void recordPackAndGo(OdEdCommandContext* context)
   if (!info)
     return;
   packAndGo.answered = true;
-  packAndGo.lockedWhileHeld = info->lockHolder != nullptr && QFileInfo::exists(writeLockOf(info->sheetSetFile));
+  packAndGo.lockedWhileHeld =
+    info->lockHolder != nullptr && QFileInfo::exists(writeLockOf(info->sheetSetFile));
   packAndGo.status = info->status;
   packAndGo.sheetSetFile = info->sheetSetFile;
   if (info->root)
