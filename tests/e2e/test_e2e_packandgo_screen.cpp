@@ -5,6 +5,8 @@
 // sheet's drawing opened by a double-click and changed by a typed command, the palette warns that
 // the drawing requires saving (answered with a real key) and the stand-in gets status 4; each
 // time the lock is given back, so the menu's writing rows are on again and the next request works.
+// Typed with a drawing, as the model views menu sends it, the stand-in gets the active drawing's
+// chain (status 3).
 #include "sheetlistscreen.h"
 
 #include "modules/recordingcommands.h"
@@ -129,6 +131,34 @@ TEST_F(PackAndGoScreenTest, TheSelectionsRecordAndTheRefusalWhileADrawingIsUnsav
   EXPECT_EQ(modules::lastPackAndGo().tree,
             (QStringList{"0|||", "  1|Set||", "    2|Plans||",
                          "      32|M-01 - Missing|" + native("Gone.dxf") + "|Plan"}));
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+
+  // Typed with a drawing, as the model views menu sends it: the stand-in asks for the active
+  // drawing, whose sheets come as one chain; this mode asks nothing about unsaved drawings.
+  modules::commandLog().clear();
+  focusOn(&window);
+  QProcess command;
+  command.start("sh", {"-c",
+                       "for a in _SSMPACKANDGO 1 \"$1\"; do xdotool type --delay 20 -- \"$a\"; "
+                       "sleep 0.2; xdotool key Return; sleep 0.4; done",
+                       "sh", native("A.dxf")});
+  ASSERT_TRUE(command.waitForStarted(5000));
+  ASSERT_TRUE(processUntil([&] { return command.state() == QProcess::NotRunning && quiet(editing); }));
+  ASSERT_TRUE(modules::commandLog().contains(QStringLiteral("_SSMPACKANDGO")));
+  {
+    const modules::RecordedPackAndGo& got = modules::lastPackAndGo();
+    EXPECT_EQ(got.arguments, (QStringList{"1", native("A.dxf")}));
+    ASSERT_TRUE(got.answered);
+    EXPECT_EQ(got.status, 3);
+    EXPECT_EQ(got.tree, (QStringList{"0|||", "  1|Set||", "    2|Plans||",
+                                     "      16|A-01 - Plan|" + native("A.dxf") + "|Plan",
+                                     "        4|A-02 - Section|" + native("A.dxf") + "|Section"}))
+      << got.tree.join('\n').toStdString();
+    EXPECT_EQ(got.drawingFiles, QStringList{native("A.dxf")});
+    EXPECT_EQ(got.templateFiles, QStringList{native("Template.dxf")});
+    EXPECT_TRUE(got.lockedWhileHeld);
+    EXPECT_TRUE(got.releasedAfter);
+  }
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }
 } // namespace
