@@ -115,6 +115,9 @@ public:
   // ---- end of the publish menus ----
 
   // ---- pack-and-go (CVySheetGroupPalettePackAndGo.cpp) ----
+  // What pack-and-go packs, for the pack-and-go command, which owns the record: mode 1 the sheet
+  // list's held selection, mode 0 the active drawing's sheets; null for other modes and when
+  // there is nothing to pack. The record holds the sheet set's write lock while it lives.
   CVyPackAndGoSSMInfo* getSSMInfoForPnG(int mode) override;
   // ---- end of pack-and-go ----
 
@@ -278,5 +281,8 @@ private:
   // ---- end of sheet selections ----
 
   // ---- pack-and-go: private members ----
+  // mode 1: the held sheet list selection (cleared once read); mode 0: the active drawing.
+  CVyPackAndGoSSMInfo* packAndGoFromSheetList();
+  CVyPackAndGoSSMInfo* packAndGoForActiveDrawing();
   // ---- end of pack-and-go ----
 };

@@ -4,6 +4,7 @@
 #include <map>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "EdCommandContext.h"
 #include "EdUserIO.h"
@@ -92,6 +93,13 @@ void dumpTree(const CVyPnGSheetItem* item, int depth, QStringList& lines)
     dumpTree(child, depth + 1, lines);
 }
 
+// The sheet set's write lock file: its name with ".dbl" for its extension.
+QString writeLockOf(const QString& sheetSet)
+{
+  const int dot = sheetSet.lastIndexOf(QLatin1Char('.'));
+  return (dot < 0 ? sheetSet : sheetSet.left(dot)) + QStringLiteral(".dbl");
+}
+
 // The list path, the mode and the sheet set's name, as the palette sends them.
 void recordPublish(OdEdCommandContext* context)
 {
@@ -115,12 +123,17 @@ void recordPackAndGo(OdEdCommandContext* context)
   packAndGo.arguments << kind;
   if (kind == QLatin1String("1"))
     packAndGo.arguments << nextString(context);
+  // The command's own arguments: 2 packs the sheet list's selection, 1 the active drawing.
+  if (kind != QLatin1String("1") && kind != QLatin1String("2"))
+    return;
   CVySheetGroupInterface* service = GetVySheetSetInterface();
   std::unique_ptr<CVyPackAndGoSSMInfo> info(
     service ? service->getSSMInfoForPnG(kind == QLatin1String("2") ? 1 : 0) : nullptr);
   if (!info)
     return;
   packAndGo.answered = true;
+  packAndGo.lockedWhileHeld =
+    info->lockHolder != nullptr && QFileInfo::exists(writeLockOf(info->sheetSetFile));
   packAndGo.status = info->status;
   packAndGo.sheetSetFile = info->sheetSetFile;
   if (info->root)
@@ -131,6 +144,8 @@ void recordPackAndGo(OdEdCommandContext* context)
     packAndGo.blockFiles << file;
   for (const auto& entry : info->drawingFiles)
     packAndGo.drawingFiles << entry.first;
+  info.reset();
+  packAndGo.releasedAfter = !QFileInfo::exists(writeLockOf(packAndGo.sheetSetFile));
 }
 
 // What a recorded command does beyond being logged.

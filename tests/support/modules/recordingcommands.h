@@ -36,12 +36,16 @@ RecordedPublish& lastPublish();
 
 // "_SSMPACKANDGO" as it ran last: its arguments, and the sheet set service's answer to the
 // pack-and-go question it asks as the outside command does (argument 2: the sheet list, mode 1;
-// argument 1 with a drawing: the active drawing, mode 0). The record is let go at once (which
-// releases the sheet set's lock); what it held is kept here.
+// argument 1 with a drawing: the active drawing, mode 0; other arguments ask nothing). The record
+// is let go at once (which releases the sheet set's lock); what it held is kept here.
 struct RecordedPackAndGo
 {
   QStringList arguments;
   bool answered = false; // false: no service, or the service answered nothing
+  // The sheet set's write lock file was there while the record was held, and gone once it was
+  // let go.
+  bool lockedWhileHeld = false;
+  bool releasedAfter = false;
   int status = -1;
   QString sheetSetFile;
   // One line a tree item, depth first: indentation of two spaces a level, then
