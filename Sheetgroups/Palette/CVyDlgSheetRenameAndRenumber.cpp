@@ -144,6 +144,20 @@ void collectSheets(CVyUISheetGroupTreeItem* item, std::vector<CVyUISheetGroupTre
     collectSheets(item->childAt(i), out);
 }
 
+// A typed file name keeps the drawing's own file type: another drawing type is replaced, a name
+// without one gets it.
+QString withOwnSuffix(const QString& name, const QString& drawing)
+{
+  const QString suffix = QFileInfo(drawing).suffix();
+  if (suffix.isEmpty() || name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+    return name;
+  QString base = name;
+  for (const QLatin1String type : {QLatin1String(".dwg"), QLatin1String(".dxf")})
+    if (base.endsWith(type, Qt::CaseInsensitive))
+      base.chop(type.size());
+  return base + QLatin1Char('.') + suffix;
+}
+
 // The layout a staged rename renamed: by its handle, else by the name it got.
 CVyDlgSheetProperty::LayoutFinder layoutWith(const OdString& handle, const QString& name)
 {
@@ -501,10 +515,11 @@ short CVyDlgSheetRenameAndRenumber::saveData(int index)
   QString oldPath, newPath;
   if (hasDrawing) {
     oldPath = native(qs(reference->getFileName()));
+    const QString wanted = withOwnSuffix(fileName, oldPath);
     // The file keeps its path, as the sheet set writes it, unless its name was changed.
-    newPath = fileName == QFileInfo(oldPath).fileName()
+    newPath = wanted == QFileInfo(oldPath).fileName()
                 ? oldPath
-                : native(fullValue(m_folder) + QLatin1Char('/') + fileName);
+                : native(fullValue(m_folder) + QLatin1Char('/') + wanted);
     if (newPath != oldPath) {
       bool readOnly = false;
       // A drawing open here is not renamed under its document.

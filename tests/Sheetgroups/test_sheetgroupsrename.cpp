@@ -2,7 +2,8 @@
 // with the rename boxes rename the drawing file (keeping its type) and the layout in it, and the
 // saved sheet set follows; Cancel after Next undoes the renames on disk and points the sheet set
 // back at them while the numbers saved on the way stay; a layout rename that fails takes the file
-// rename back; the name checks, cut lengths, a sheet alone under its parent, an unchanged save
+// rename back, and so does an OK whose sheet set cannot be saved; the name checks, cut lengths, a
+// sheet alone under its parent, an unchanged save, a typed file name keeping the drawing's type
 // and a drawing that cannot be written.
 #include <gtest/gtest.h>
 
@@ -405,11 +406,20 @@ TEST_F(SheetRenameTest, NameChecksCutLengthsALoneSheetAndADrawingThatCannotBeWri
     d->fileTitleBox()->setChecked(true);
     d->filePrefixBox()->setChecked(true);
     EXPECT_EQ(Dialog::fullValue(d->fileNameField()), "Site plan.dxf");
-    d->reject();
+    // A typed file name keeps the drawing's own type.
+    d->numberField()->setText("S-01");
+    d->titleField()->setText("Site");
+    d->layoutTitleBox()->setChecked(false);
+    d->fileTitleBox()->setChecked(false);
+    EXPECT_EQ(Dialog::fullValue(d->sheetNameField()), "Site");
+    EXPECT_EQ(Dialog::fullValue(d->fileNameField()), "C.dxf");
+    d->fileNameField()->setText("Site plan.dwg");
+    d->clickedOk();
     return d->result();
   });
   EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join('|').toStdString();
-  EXPECT_TRUE(QFile::exists(path("C.dxf")));
+  EXPECT_FALSE(QFile::exists(path("C.dxf")));
+  EXPECT_EQ(paperLayouts(path("Site plan.dxf")), QStringList{"Site"});
 
   // A drawing that cannot be written and is not open here: no file or layout rename, while the
   // number and title are saved.
@@ -429,7 +439,34 @@ TEST_F(SheetRenameTest, NameChecksCutLengthsALoneSheetAndADrawingThatCannotBeWri
   EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join('|').toStdString();
   EXPECT_TRUE(QFile::exists(b));
   EXPECT_EQ(paperLayouts(b), QStringList{"Section"});
-  EXPECT_EQ(savedSheets(set),
-            (QStringList{"A-01 Plan=A.dxf:Plan", "A-02 Elevation=B.dxf:Section", "S-01 Site=C.dxf:Site"}));
+  EXPECT_EQ(savedSheets(set), (QStringList{"A-01 Plan=A.dxf:Plan", "A-02 Elevation=B.dxf:Section",
+                                           "S-01 Site=Site plan.dxf:Site"}));
+}
+
+TEST_F(SheetRenameTest, AnOkThatCannotBeSavedTakesTheRenamesBack)
+{
+  const QString set = makeSheetSet();
+  noru::test::SystemServicesScope scope(&m_hub);
+  CVySheetGroupPalettePanel palette;
+  ASSERT_EQ(palette.openSheetGroupFromFile(set), 2);
+  // Another instance holds the sheet set: nothing may be saved over its work.
+  {
+    QFile lock(path("Set.dbl"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(
+      "[UserInfo]\n\nUserName = someone\n\nMachine = elsewhere\n\nDate Time = 30 Dec 2026 10:00:00\n");
+  }
+  renameFrom(palette, "A-01 - Plan", [](Dialog* d) {
+    checkAll(d);
+    d->numberField()->setText("A-101");
+    d->clickedOk();
+    return d->result();
+  });
+  EXPECT_EQ(shownMessages(), QStringList{"The drawing sheet set \"Set.dst\" could not be saved."});
+  EXPECT_TRUE(QFile::exists(path("A.dxf")));
+  EXPECT_FALSE(QFile::exists(path("A-101 Plan.dxf")));
+  EXPECT_EQ(paperLayouts(path("A.dxf")), QStringList{"Plan"});
+  EXPECT_EQ(sheetsOf(palette.getCurrentSmDb().get()),
+            (QStringList{"A-101 Plan=A.dxf:Plan", "A-02 Section=B.dxf:Section", "S-01 Site=C.dxf:Site"}));
 }
 } // namespace
