@@ -5,7 +5,8 @@
 // its drawing file to "A-101 Plan" (read back by ezdxf; the saved ".dst" points at it). A second
 // run finds the boxes as they were left; Next saves the sheet (its file and layout renamed on
 // disk at once), a name in use is refused with its message, and Cancel takes the renames back:
-// file and layout as they were, the saved ".dst" unchanged.
+// file and layout as they were, the saved ".dst" unchanged. With the drawing open here its file is
+// not renamed ("Cannot rename file as file is in use.") and its layout is renamed in the document.
 #include "Sheetgroups/Palette/CVyDlgSheetRenameAndRenumber.h"
 #include "sheetlistscreen.h"
 
@@ -166,5 +167,62 @@ TEST_F(SheetRenameScreenTest, PrefixesRenameTheFileAndLayoutAndCancelTakesStaged
   EXPECT_EQ(layoutsOf(renamed), QStringList{"['A-101 Plan', 'Section']"});
   EXPECT_EQ(drawingsIn(m_dst), saved) << "Cancel writes no sheet set";
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+
+  // The drawing open here: its file is not renamed under the document, and its layout is renamed
+  // in the document (the file on disk waits for the user's save).
+  rightClick(tree, {"A-101 - Plan"}, "Open");
+  ASSERT_TRUE(processUntil([&] {
+    CVyDocument* active = program.activeDocument();
+    return active && active->GetVyDatabase() &&
+           QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == "A-101 Plan.dxf" &&
+           quiet(active);
+  }))
+    << program.dialogs.join('|').toStdString();
+  CVyDocument* editing = program.activeDocument();
+  {
+    Script script;
+    CVyDlgSheetRenameAndRenumber* dialog = nullptr;
+    QString said;
+    program.dialogWatch.stop();
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"A-101 - Plan"}, "Rename && Renumber..."); }); });
+    script.step(
+      "the dialog", [&] { return (dialog = modal<CVyDlgSheetRenameAndRenumber>()) != nullptr; },
+      [&] { retype(dialog, dialog->numberField(), "A-103"); });
+    script.step(
+      "typed",
+      [&] { return CVyDlgSheetRenameAndRenumber::fullValue(dialog->fileNameField()) == "A-103 Plan.dxf"; },
+      [&] { click(buttonNamed(dialog, "OK")); });
+    script.step(
+      "the message", [&] { return modal<QMessageBox>() != nullptr; },
+      [&] {
+        said = modal<QMessageBox>()->text();
+        xdotool({"key", "Return"});
+      });
+    script.step(
+      "back in the dialog", [&] { return modal<CVyDlgSheetRenameAndRenumber>() == dialog; },
+      [&] { clickBox(dialog->fileTitleBox()); });
+    script.step(
+      "the file left alone",
+      [&] {
+        return !dialog->fileTitleBox()->isChecked() &&
+               CVyDlgSheetRenameAndRenumber::fullValue(dialog->fileNameField()) == "A-101 Plan.dxf" &&
+               CVyDlgSheetRenameAndRenumber::fullValue(dialog->sheetNameField()) == "A-103 Plan";
+      },
+      [&] { click(buttonNamed(dialog, "OK")); });
+    script.step(
+      "closed", [&] { return !modal<QDialog>(); }, [] {});
+    ASSERT_TRUE(script.run()) << script.waitingFor().toStdString();
+    program.dialogWatch.start(50);
+    EXPECT_EQ(said, "Cannot rename file as file is in use.");
+  }
+  EXPECT_TRUE(QFile::exists(renamed));
+  EXPECT_FALSE(QFile::exists(file("A-103 Plan.dxf")));
+  EXPECT_FALSE(editing->GetVyDatabase()->findLayoutNamed(L"A-103 Plan").isNull());
+  EXPECT_TRUE(editing->GetVyDatabase()->findLayoutNamed(L"A-101 Plan").isNull());
+  EXPECT_EQ(layoutsOf(renamed), QStringList{"['A-101 Plan', 'Section']"});
+  EXPECT_TRUE(drawingsIn(m_dst).contains("Plan=A-101 Plan.dxf:A-103 Plan"))
+    << drawingsIn(m_dst).join('|').toStdString();
 }
 } // namespace
