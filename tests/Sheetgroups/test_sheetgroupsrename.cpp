@@ -469,4 +469,44 @@ TEST_F(SheetRenameTest, AnOkThatCannotBeSavedTakesTheRenamesBack)
   EXPECT_EQ(sheetsOf(palette.getCurrentSmDb().get()),
             (QStringList{"A-101 Plan=A.dxf:Plan", "A-02 Section=B.dxf:Section", "S-01 Site=C.dxf:Site"}));
 }
+TEST_F(SheetRenameTest, ASheetWhoseLayoutIsMissingGetsTheNewNameAndTheMissingState)
+{
+  const QString set = makeSheetSet();
+  // The second sheet names a layout its drawing does not have.
+  {
+    OdSmDatabasePtr db = OdSmSheetSetMgr::createObject()->openDatabase(od(set));
+    auto it = db->getSheetSet()->getSheetEnumerator();
+    auto* plans = dynamic_cast<OdSmSubset*>(it.next().get());
+    ASSERT_NE(plans, nullptr);
+    auto sheets = plans->getSheetEnumerator();
+    sheets.next();
+    auto* second = dynamic_cast<OdSmSheet*>(sheets.next().get());
+    ASSERT_NE(second, nullptr);
+    second->getLayout()->setName(L"Elevation");
+    second->getLayout()->setAcDbHandle(L"FFFF");
+    db->save();
+  }
+  noru::test::SystemServicesScope scope(&m_hub);
+  CVySheetGroupPalettePanel palette;
+  ASSERT_EQ(palette.openSheetGroupFromFile(set), 2);
+  CVyUISheetGroupTreeItem* missing = item(palette, "A-02 - Section");
+  ASSERT_NE(missing, nullptr);
+  const SheetState before = missing->getSheetState();
+  renameFrom(palette, "A-02 - Section", [&](Dialog* d) {
+    EXPECT_FALSE(d->sheetNameField()->isEnabled());
+    d->layoutTitleBox()->setChecked(true);
+    d->titleField()->setText("Elevation east");
+    d->backButton()->click();
+    EXPECT_EQ(d->currentIndex(), 0);
+    EXPECT_EQ(missing->getSheetState(), kStateMissing);
+    auto* sheet = dynamic_cast<OdSmSheet*>(missing->node());
+    EXPECT_EQ(qs(sheet->getLayout()->getName()), "Elevation east");
+    d->reject();
+    EXPECT_EQ(qs(sheet->getLayout()->getName()), "Elevation") << "Cancel points the sheet back";
+    EXPECT_EQ(missing->getSheetState(), before);
+    return d->result();
+  });
+  EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join('|').toStdString();
+  EXPECT_EQ(paperLayouts(path("B.dxf")), QStringList{"Section"});
+}
 } // namespace
