@@ -329,7 +329,9 @@ QString CVyDlgSheetProperty::renamedFilePath(const QString& drawing, const QStri
   return QDir::toNativeSeparators(path);
 }
 
-bool CVyDlgSheetProperty::renameLayout(const QString& drawing, const QString& oldName, const QString& newName)
+CVyDlgSheetProperty::LayoutRename CVyDlgSheetProperty::renameDrawingLayout(const QString& drawing,
+                                                                           const LayoutFinder& find,
+                                                                           const QString& newName)
 {
   bool readOnly = false;
   CVyDocument* document = openDocument(drawing, readOnly);
@@ -338,28 +340,43 @@ bool CVyDlgSheetProperty::renameLayout(const QString& drawing, const QString& ol
   // written behind its back.
   if (document) {
     if (readOnly || !document->GetVyDatabase())
-      return false;
+      return LayoutRename::kFailed;
     db = OdDbDatabasePtr(document->GetVyDatabase());
   } else if (writable(drawing)) {
     db = CVySheetSetPublishList::loadDrawing(CVyString(drawing));
   }
   if (db.isNull())
-    return false;
+    return LayoutRename::kFailed;
   try {
-    OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId().openObject().get());
+    const OdDbObjectId id = find ? find(db.get()) : OdDbObjectId();
     OdDbLayoutPtr layout =
-      layouts.isNull() ? OdDbLayoutPtr()
-                       : OdDbLayout::cast(layouts->getAt(od(oldName)).openObject(OdDb::kForWrite).get());
+      id.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(id.openObject(OdDb::kForWrite).get());
     if (layout.isNull())
-      return true; // nothing of that name: nothing to rename
+      return LayoutRename::kNotFound;
     layout->setLayoutName(od(newName));
     if (document)
       document->GetVyDatabase()->setDBMOD(1);
     else if (!writeBack(db.get(), drawing))
-      return false;
+      return LayoutRename::kFailed;
   } catch (const OdError&) {
-    return false;
+    return LayoutRename::kFailed;
   }
+  return LayoutRename::kRenamed;
+}
+
+bool CVyDlgSheetProperty::renameLayout(const QString& drawing, const QString& oldName, const QString& newName)
+{
+  const LayoutRename result = renameDrawingLayout(
+    drawing,
+    [&oldName](OdDbDatabase* db) {
+      OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId().openObject().get());
+      return layouts.isNull() ? OdDbObjectId() : layouts->getAt(od(oldName));
+    },
+    newName);
+  if (result == LayoutRename::kFailed)
+    return false;
+  if (result == LayoutRename::kNotFound)
+    return true; // nothing of that name: nothing to rename
   if (dst::OdSmDbLayoutReferencePtr reference = m_sheet->getLayout(); !reference.isNull())
     reference->setName(od(newName));
   return true;

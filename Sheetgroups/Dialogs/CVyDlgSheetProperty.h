@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
+
+#include "DbObjectId.h"
 
 #include "Sheetgroups/Dialogs/CVyBaseDlgProperty.h"
 #include "Sheetgroups/Dialogs/CVyDlgEditCustomProperty.h"
@@ -56,6 +60,19 @@ public:
   // The file name a renamed drawing gets in its folder: "number title" (or "title") as one
   // component, with the drawing's own extension; empty when no safe name can be made.
   static QString renamedFilePath(const QString& drawing, const QString& number, const QString& title);
+
+  // A layout renamed in a drawing: in the drawing's document when it is open here (left for the
+  // user to save; a read-only one refuses), else in the file, written back through the safe save.
+  // find picks the layout in the drawing's database.
+  enum class LayoutRename
+  {
+    kRenamed,
+    kNotFound,
+    kFailed
+  };
+  using LayoutFinder = std::function<OdDbObjectId(OdDbDatabase*)>;
+  static LayoutRename renameDrawingLayout(const QString& drawing, const LayoutFinder& find,
+                                          const QString& newName);
 
 public slots:
   void OnOk();
