@@ -2,7 +2,8 @@
 // starts them, with xdotool's real clicks. A sheet set typed after SSMATTACHDST whose sheets A-01
 // and A-02 share A.dxf and B-01 is in B.dxf: the pass runs under the "Resave Drawing Sheets"
 // progress, writes each drawing once (read back by ezdxf: the record of its first sheet, counted
-// once) and says the set has been resaved. With B.dxf write-protected and open for editing in
+// once; A.dxf, open in the program, through its document's save) and says the set has been
+// resaved. With B.dxf write-protected and open for editing in
 // another instance (its edit lock held by another process, which also stops root), the report
 // "Resave All Drawing Sheets - Set" names it under "The following files could not be resaved:",
 // and the monthly log beside the ".dst" holds it, twice after two such runs.
@@ -134,6 +135,16 @@ TEST_F(SheetResaveScreenTest, EachDrawingOnceThenTheProtectedOneReportedAndLogge
   QTreeView* tree = palette->sheetListView();
   const QString a = file("A.dxf"), b = file("B.dxf");
 
+  // A.dxf open here ("Open" on its first sheet): its write goes through the document's own save.
+  rightClick(tree, {"A-01 - Plan"}, "Open");
+  ASSERT_TRUE(processUntil([&] {
+    CVyDocument* active = program.activeDocument();
+    return active && active->GetVyDatabase() &&
+           QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == "A.dxf" && quiet(active);
+  }))
+    << program.dialogs.join('|').toStdString();
+  CVyDatabase* open = program.activeDocument()->GetVyDatabase();
+
   // Every sheet resaves: A.dxf written once for its first sheet, B.dxf once.
   const Run all = resave(program, tree);
   EXPECT_EQ(all.box, "The \"Set\" sheet set has been resaved.") << all.rows.join('|').toStdString();
@@ -143,6 +154,9 @@ TEST_F(SheetResaveScreenTest, EachDrawingOnceThenTheProtectedOneReportedAndLogge
             "Resave Drawing Sheets|Currently resaving Detail\nFile 3 of 3 in progress.");
   EXPECT_EQ(recordOf(a), (QStringList{"LayoutName ['Plan']", "UpdateCount [1]"}));
   EXPECT_EQ(recordOf(b), (QStringList{"LayoutName ['Plan']", "UpdateCount [1]"}));
+  EXPECT_EQ(open->getDBMOD(), 0) << "the open drawing is saved";
+  EXPECT_TRUE(QFile::exists(file("A.bak"))) << "the document's save keeps a backup (ISAVEBAK)";
+  EXPECT_FALSE(QFile::exists(file("B.bak"))) << "a closed drawing is written back whole";
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 
   // B.dxf write-protected and open for editing in another instance: its edit lock is held by
