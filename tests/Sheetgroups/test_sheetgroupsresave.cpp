@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -110,6 +112,7 @@ protected:
     CSheetgroupsHelper::setRetryPolicy(quick);
     m_hub.hostServices = &m_host;
     boxes().clear();
+    CVyScriptedAnswers::ClearDefaultedQuestions();
     CVyMessageBox::SetUnattended(&recordBox);
   }
   void TearDown() override
@@ -310,7 +313,9 @@ TEST_F(ResaveTest, ASheetSetWhoseSheetsAllResaveSaysSoAndLogsNothing)
   noru::test::SystemServicesScope scope(&m_hub);
   CVySheetGroupPalettePanel palette;
   ASSERT_EQ(palette.openSheetGroupFromFile(set), 2);
+  CVyScriptedAnswers::PushResult(QStringLiteral("CVyDlgResaveAllSheets"), QDialog::Accepted);
   palette.rmbResaveAllSheets();
+  EXPECT_EQ(CVyScriptedAnswers::Leftovers(), QStringList{"CVyDlgResaveAllSheets: 1"}) << "no report";
   EXPECT_EQ(boxes(), QStringList{"The \"Tower\" sheet set has been resaved."});
   EXPECT_EQ(recordIn(a).layoutName, "Plan");
   EXPECT_EQ(recordIn(a).updateCount, 1);
@@ -325,6 +330,36 @@ TEST_F(ResaveTest, ASheetSetWhoseSheetsAllResaveSaysSoAndLogsNothing)
   ASSERT_EQ(palette.openSheetGroupFromFile(empty), 2);
   palette.rmbResaveAllSheets();
   EXPECT_EQ(boxes(), QStringList{"The \"Empty\" sheet set has been resaved."});
+}
+
+TEST_F(ResaveTest, StopEndsThePassAfterTheSheetInHandWithoutReportOrMessage)
+{
+  const QString a = makeDrawing("A.dxf", {"Plan"});
+  const QString b = makeDrawing("B.dxf", {"Detail"});
+  const QString set = makeSheetSet(
+    "Tower",
+    {{"", "Plan", "A.dxf", "Plan"}, {"", "Detail", "B.dxf", "Detail"}, {"", "Gone", "Gone.dxf", "Plan"}});
+  noru::test::SystemServicesScope scope(&m_hub);
+  CVySheetGroupPalettePanel palette;
+  ASSERT_EQ(palette.openSheetGroupFromFile(set), 2);
+  // Stop pressed while the first sheet is shown.
+  QTimer stop;
+  QObject::connect(&stop, &QTimer::timeout, [] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<QProgressDialog*>(widget))
+        if (progress->isVisible() && progress->labelText().endsWith("File 1 of 3 in progress."))
+          progress->cancel();
+  });
+  stop.start(0);
+  CVyScriptedAnswers::PushResult(QStringLiteral("CVyDlgResaveAllSheets"), QDialog::Accepted);
+  palette.rmbResaveAllSheets();
+  stop.stop();
+  EXPECT_TRUE(boxes().isEmpty()) << boxes().join('|').toStdString();
+  EXPECT_EQ(CVyScriptedAnswers::Leftovers(), QStringList{"CVyDlgResaveAllSheets: 1"}) << "no report";
+  EXPECT_EQ(recordIn(a).updateCount, 1) << "the sheet in hand is finished";
+  EXPECT_EQ(recordIn(b).updateCount, 0) << "the rest is left";
+  EXPECT_TRUE(QDir(m_dir.path()).entryList({"*.log"}).isEmpty());
+  EXPECT_TRUE(palette.sheetOperationsEnabled());
 }
 
 TEST_F(ResaveTest, TheLogStaysInTheSheetSetsFolderAndAFailedWriteKeepsTheOldLog)
