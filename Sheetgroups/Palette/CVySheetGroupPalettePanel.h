@@ -162,7 +162,12 @@ public:
   // ---- end of rename and renumber ----
 
   // ---- resave of all sheets (CVySheetGroupPaletteResave.cpp) ----
+  // Every drawing of the current sheet set written again with its sheet's record, once per
+  // drawing, under the "Resave Drawing Sheets" progress and the sheet set's write lock; the sheets
+  // not resaved are reported (and logged beside the ".dst"), else the success is said. The sheet
+  // operations are off meanwhile.
   void rmbResaveAllSheets();
+  bool sheetOperationsEnabled() const { return m_sheetOperationsEnabled; }
   // ---- end of resave ----
 
   // ---- sheet selections (CVySheetGroupPaletteSelections.cpp) ----

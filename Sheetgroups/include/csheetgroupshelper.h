@@ -71,7 +71,8 @@ public:
   static CVyString getCustomProperty(const OdVariant& value);
   static CVyString getSheetTitle(const dst::OdSmComponent* component);
   static CVyString getAltPageSetups(const dst::OdSmDatabase* db);
-  // SheetState: 1 normal, 2 drawing locked, 8 file or folder missing, 22 excluded from publishing.
+  // SheetState: 1 normal, 2 drawing locked (not writable here, or another instance holds its edit
+  // lock), 8 file or folder missing, 22 excluded from publishing.
   static int getDrawingSheetOrSubsetNodeState(const dst::OdSmComponent* component, bool readFileStatus);
 
   // ---- the sheet set record in a drawing ("AcSheetSetData") -------------------------------------

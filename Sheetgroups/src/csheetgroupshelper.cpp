@@ -39,6 +39,7 @@
 #include "cvydocumentmanager.h"
 #include "cvydwlfilemanager.h"
 #include "cvyfiledata.h"
+#include "cvyfilelockmanager.h"
 #include "cvyresources.h"
 #include "cvysystemservices.h"
 
@@ -326,6 +327,11 @@ int CSheetgroupsHelper::getDrawingSheetOrSubsetNodeState(const OdSmComponent* co
       return 8;
     OdRxSystemServices* services = odrxSystemServices();
     if (!services || !services->accessFile(file, Oda::kFileWrite))
+      return 2;
+    // A drawing another instance has open for editing cannot be written here either (its edit
+    // lock is the sharing lock other systems refuse the open with).
+    CVyFileLockManager* locks = CVyFileLockManager::Get();
+    if (locks && locks->IsLockedElsewhere(qs(file)))
       return 2;
     return sheet->getDoNotPlot() ? 22 : 1;
   }

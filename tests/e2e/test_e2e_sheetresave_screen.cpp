@@ -1,0 +1,197 @@
+// "Resave All Drawing Sheets" on an X server (label gl), in the program's own hosts as its entry
+// starts them, with xdotool's real clicks. A sheet set typed after SSMATTACHDST whose sheets A-01
+// and A-02 share A.dxf and B-01 is in B.dxf: the pass runs under the "Resave Drawing Sheets"
+// progress, writes each drawing once (read back by ezdxf: the record of its first sheet, counted
+// once; A.dxf, open in the program, through its document's save) and says the set has been
+// resaved. With B.dxf write-protected and open for editing in
+// another instance (its edit lock held by another process, which also stops root), the report
+// "Resave All Drawing Sheets - Set" names it under "The following files could not be resaved:",
+// and the monthly log beside the ".dst" holds it, twice after two such runs.
+#include "sheetlistscreen.h"
+
+#include "Sheetgroups/Palette/CVyDlgResaveAllSheets.h"
+
+#include <QProgressDialog>
+
+namespace
+{
+class SheetResaveScreenTest : public SheetListScreenBase
+{
+protected:
+  // The set's third sheet (its drawing missing in the shared files) becomes B-01 Detail in B.dxf,
+  // a copy of A.dxf, at its layout Plan.
+  void makeResaveFiles()
+  {
+    makeFiles();
+    ASSERT_TRUE(QFile::copy(file("A.dxf"), file("B.dxf")));
+    dst::OdSmDatabasePtr db = dst::OdSmSheetSetMgr::createObject()->openDatabase(od(m_dst));
+    dst::OdSmSheetPtr plan, missing;
+    auto subsets = db->getSheetSet()->getSheetEnumerator();
+    while (dst::OdSmComponentPtr c = subsets.next())
+      if (auto* subset = dynamic_cast<dst::OdSmSubset*>(c.get())) {
+        auto sheets = subset->getSheetEnumerator();
+        while (dst::OdSmComponentPtr s = sheets.next())
+          if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(s.get())) {
+            if (qs(sheet->getTitle()) == "Plan")
+              plan = sheet;
+            if (qs(sheet->getTitle()) == "Missing")
+              missing = sheet;
+          }
+      }
+    ASSERT_FALSE(plan.isNull());
+    ASSERT_FALSE(missing.isNull());
+    missing->setNumber(L"B-01");
+    missing->setTitle(L"Detail");
+    missing->setName(L"Detail");
+    dst::OdSmDbLayoutReferencePtr layout = missing->getLayout();
+    layout->setFileName(od(QDir::toNativeSeparators(file("B.dxf"))));
+    layout->setName(L"Plan");
+    layout->setAcDbHandle(plan->getLayout()->getAcDbHandle());
+    db->save();
+  }
+
+  // The drawing's sheet set record: its layout name and how often it was written.
+  QStringList recordOf(const QString& drawing)
+  {
+    return runEzdxf("import sys, ezdxf\n"
+                    "d = ezdxf.readfile(sys.argv[1])\n"
+                    "data = d.rootdict.get('AcSheetSetData')\n"
+                    "for key in ('LayoutName', 'UpdateCount'):\n"
+                    "    x = data.get(key) if data else None\n"
+                    "    print(key, [t.value for t in x.tags if t.code in (1, 90)] if x else None)\n",
+                    {drawing});
+  }
+
+  struct Run
+  {
+    QStringList progress; // "title|label" as the progress showed them, in order
+    QString box;          // the success message
+    QString report;       // the report's title
+    QStringList labels;   // the report's texts
+    QStringList rows;     // "title|status|location"
+  };
+
+  // "Resave All Drawing Sheets" from the sheet set's right-click menu; the success message or
+  // the report taken with a real click on its OK.
+  Run resave(RunningProgram& program, QTreeView* tree)
+  {
+    Run run;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&run] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(widget))
+          if (progress->isVisible()) {
+            const QString seen = progress->windowTitle() + "|" + progress->labelText();
+            if (run.progress.value(run.progress.size() - 1) != seen)
+              run.progress << seen;
+          }
+    });
+    watch.start(0);
+    program.dialogWatch.stop();
+    Script script;
+    script.step(
+      "menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(tree, {"Set"}, "Resave All Drawing Sheets"); }); });
+    script.step(
+      "the message or the report", [&] { return modal<QMessageBox>() || modal<CVyDlgResaveAllSheets>(); },
+      [&] {
+        if (QMessageBox* box = modal<QMessageBox>()) {
+          run.box = box->text();
+          click(buttonNamed(box, "OK"));
+          return;
+        }
+        auto* report = modal<CVyDlgResaveAllSheets>();
+        run.report = report->windowTitle();
+        for (QLabel* label : report->findChildren<QLabel*>())
+          run.labels << label->text();
+        for (int r = 0; r < report->table()->rowCount(); ++r)
+          run.rows << report->table()->item(r, 0)->text() + "|" + report->table()->item(r, 1)->text() + "|" +
+                        report->table()->item(r, 2)->text();
+        click(report->okButton());
+      });
+    script.step(
+      "closed", [&] { return !QApplication::activeModalWidget(); }, [] {});
+    if (!script.run())
+      run.rows << "waiting for " + script.waitingFor();
+    watch.stop();
+    program.dialogWatch.start(50);
+    return run;
+  }
+};
+
+TEST_F(SheetResaveScreenTest, EachDrawingOnceThenTheProtectedOneReportedAndLoggedTwice)
+{
+  if (!haveX() || !haveEzdxf() || QStandardPaths::findExecutable("flock").isEmpty())
+    GTEST_SKIP() << "needs an X display, xdotool, flock and ezdxf";
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  makeResaveFiles();
+  CVySheetGroupPalettePanel* palette = openInPalette(program);
+  ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
+  QTreeView* tree = palette->sheetListView();
+  const QString a = file("A.dxf"), b = file("B.dxf");
+
+  // A.dxf open here ("Open" on its first sheet): its write goes through the document's own save.
+  rightClick(tree, {"A-01 - Plan"}, "Open");
+  ASSERT_TRUE(processUntil([&] {
+    CVyDocument* active = program.activeDocument();
+    return active && active->GetVyDatabase() &&
+           QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == "A.dxf" && quiet(active);
+  }))
+    << program.dialogs.join('|').toStdString();
+  CVyDatabase* open = program.activeDocument()->GetVyDatabase();
+
+  // Every sheet resaves: A.dxf written once for its first sheet, B.dxf once.
+  const Run all = resave(program, tree);
+  EXPECT_EQ(all.box, "The \"Set\" sheet set has been resaved.") << all.rows.join('|').toStdString();
+  EXPECT_EQ(all.progress.join(" / ").toStdString(),
+            "Resave Drawing Sheets|Currently resaving Plan\nFile 1 of 3 in progress. / "
+            "Resave Drawing Sheets|Currently resaving Section\nFile 2 of 3 in progress. / "
+            "Resave Drawing Sheets|Currently resaving Detail\nFile 3 of 3 in progress.");
+  EXPECT_EQ(recordOf(a), (QStringList{"LayoutName ['Plan']", "UpdateCount [1]"}));
+  EXPECT_EQ(recordOf(b), (QStringList{"LayoutName ['Plan']", "UpdateCount [1]"}));
+  EXPECT_EQ(open->getDBMOD(), 0) << "the open drawing is saved";
+  EXPECT_TRUE(QFile::exists(file("A.bak"))) << "the document's save keeps a backup (ISAVEBAK)";
+  EXPECT_FALSE(QFile::exists(file("B.bak"))) << "a closed drawing is written back whole";
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+
+  // B.dxf write-protected and open for editing in another instance: its edit lock is held by
+  // another process (the write bits alone do not stop root).
+  {
+    QFile info(b + ".dwl");
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write("user=someone\nmachine=elsewhere\ntime=30 Dec 2026 10:00:00\npid=1\n");
+  }
+  QFile(b).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  QProcess holder;
+  holder.start("flock", {"-x", b + ".dwl", "sleep", "120"});
+  ASSERT_TRUE(holder.waitForStarted(5000));
+  QTest::qWait(300);
+  const QByteArray heldBytes = read(b).toUtf8();
+  const QString log = file("Set_Resave All Drawing Sheets Report_" +
+                           QDateTime::currentDateTime().toString("MMMM yyyy") + ".log");
+  const QString entry = "Drawing Sheet: Detail\nLocation: " + QDir::toNativeSeparators(b) +
+                        "\nStatus: Drawing sheet is being edited by someone\n\n";
+  for (int time = 1; time <= 2; ++time) {
+    const Run held = resave(program, tree);
+    EXPECT_EQ(held.box, QString()) << "not every sheet was resaved";
+    EXPECT_EQ(held.report, "Resave All Drawing Sheets - Set");
+    EXPECT_TRUE(held.labels.contains("The following files could not be resaved:"))
+      << held.labels.join('|').toStdString();
+    EXPECT_TRUE(held.labels.contains(log)) << held.labels.join('|').toStdString();
+    EXPECT_EQ(held.rows,
+              QStringList{"Detail|Drawing sheet is being edited by someone|" + QDir::toNativeSeparators(b)});
+    EXPECT_EQ(read(log), time == 1 ? entry : entry + entry) << "run " << time;
+    EXPECT_EQ(recordOf(a), (QStringList{"LayoutName ['Plan']", "UpdateCount [" + n(time + 1) + "]"}));
+  }
+  EXPECT_EQ(read(b).toUtf8(), heldBytes) << "the held drawing is not written";
+  holder.kill();
+  holder.waitForFinished(5000);
+  QFile(b).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther);
+}
+} // namespace
