@@ -110,8 +110,31 @@ public:
   bool takeDraggedModelView(qint64 value) override;
   bool isOwnModelViewDrag(const QMimeData* data) const override;
   // ---- the publish menus (CVySheetGroupPalettePublish.cpp) ----
-  // The sheet set's publish actions come with the publish commands; until then the menu is empty.
+  // The "Publish" menu for the selected items (m_selected) by their kind (mode: 1 the sheet set,
+  // 2 a subset, 4 a sheet, 8 several); disabled and empty without an active document. The caller
+  // owns it (a parent that goes first takes it along).
   std::shared_ptr<QMenu> createPublishSubmenues(bool noDocument, short mode, QWidget* parent) override;
+  // The entries' operations; those of the menus read their triggering kit action as the sender of
+  // the palette's view. The publishing ones do nothing while a publish runs and otherwise hand the
+  // selected items on and let them go.
+  void subrmbPublishToPrinter();
+  void subrmbPublishUsingPageLayoutOverride();
+  void subrmbBatchPrint();
+  void submenuPublishReverseOrderClicked();
+  void submenuAddPrintStampClicked();
+  // Asks first; Yes sends "_PRINTSTAMP".
+  void submenuPrintStampOptionsClicked();
+  void subrmbManagePageLayouts();
+  // "Publish Drawing Sheets" under the sheet set's write lock; OK saves and refreshes the list.
+  void publishRmbEditSheetSubsetSettings();
+  // The choice (action data 1: not published) for every selected item of the current item's kind,
+  // saved.
+  void submenuIncludeSheetsSubsetForPublishClicked();
+  QMenu* submenuPublishUsingPageLayoutOverride(QWidget* parent);
+  QMenu* submenuPublishDrawingSheetsInSubset(QWidget* parent);
+  QMenu* submenuIncludeForPrinting(QWidget* parent);
+  // The page setups of the override file, as the last menu built read them.
+  const QStringList& pageLayouts() const { return m_pageLayouts; }
   // ---- end of the publish menus ----
 
   // ---- pack-and-go (CVySheetGroupPalettePackAndGo.cpp) ----
@@ -277,6 +300,9 @@ private:
   // ---- end of resave ----
 
   // ---- publish: private members ----
+  void fillPublishMenu(QMenu* menu, bool noDocument, short mask);
+  void publishSelected(const QString& pageSetupFile, const QString& pageSetup, int mode, bool send);
+  QStringList m_pageLayouts;
   // ---- end of publish ----
 
   // ---- sheet selections: private members ----

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -148,4 +149,9 @@ public:
   static CVyString getFileStatusString(const CVyString& path, CVyString& user);
   static void removeLastCommaChar(CVyString& text);
   static bool isTextContainsSpecialSymols(const CVyString& text);
+
+  // ---- page setups of the page setup override file ----------------------------------------------
+  // The names of the page setups (plot settings, in name order) of the sheet set's page setup
+  // override file; empty when there is none or it cannot be read.
+  static QStringList getPageLayouts(const dst::OdSmDatabase* db);
 };

@@ -21,6 +21,7 @@
 #include "DbDictionary.h"
 #include "DbViewport.h"
 #include "DbLayout.h"
+#include "DbPlotSettings.h"
 #include "DbXrecord.h"
 #include "DbViewTableRecord.h"
 #include "AbstractViewPE.h"
@@ -982,4 +983,35 @@ void CSheetgroupsHelper::sendCommand(std::initializer_list<std::pair<int, QStrin
   CVySystemServices::CVyExpressionParserData parse;
   parse.hiddenCommandAllowed = true;
   services->SendStringToExecute(&parse, head);
+}
+
+// ---- page setups of the page setup override file ---------------------------------------------------
+
+QStringList CSheetgroupsHelper::getPageLayouts(const OdSmDatabase* db)
+{
+  QStringList names;
+  const QString file = getAltPageSetups(db).toQString();
+  if (file.isEmpty() || !QFileInfo(file).isFile())
+    return names;
+  CVySystemServices* services = GetVySystemServices();
+  OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
+  if (!host)
+    return names;
+  try {
+    OdDbDatabasePtr drawing = host->readFile(od(file), false, false, Oda::kShareDenyNo);
+    if (drawing.isNull())
+      return names;
+    OdDbDictionaryPtr root = OdDbDictionary::cast(drawing->getNamedObjectsDictionaryId().openObject());
+    OdDbDictionaryPtr settings = root.isNull()
+                                   ? OdDbDictionaryPtr()
+                                   : OdDbDictionary::cast(root->getAt(L"ACAD_PLOTSETTINGS", OdDb::kForRead));
+    if (settings.isNull())
+      return names;
+    for (OdDbDictionaryIteratorPtr it = settings->newIterator(); !it->done(); it->next())
+      if (!OdDbPlotSettings::cast(it->getObject()).isNull())
+        names << qs(it->name());
+  } catch (const OdError&) {
+    names.clear(); // an unreadable file offers nothing
+  }
+  return names;
 }

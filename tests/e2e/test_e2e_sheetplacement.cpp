@@ -340,10 +340,10 @@ TEST_F(SheetPlacementRun, LayoutChangesPassedToThePaletteChangeItsSavedSheetSet)
                 "NORUTESTPUBLISHMENU\n_SAVEAS\nDXF\n2018\n" +
                 path("saved.dxf") + "\n",
               {drawing});
-  // Before the sheet set is opened the palette may not exist yet; once it does the menu is there,
-  // without actions while publishing is not built.
+  // Before the sheet set is opened the palette may not exist yet; once it does the menu holds the
+  // sheet set's publish rows: eleven, with the separators and the page setup override submenu.
   EXPECT_EQ(linesStarting(changed.out, QStringLiteral("publish menu")).value(1),
-            QStringLiteral("publish menu actions 0"))
+            QStringLiteral("publish menu actions 11"))
     << changed.out.toStdString();
   // The open drawing records the sheet it became.
   EXPECT_EQ(runEzdxf("import sys, ezdxf\n"

@@ -210,6 +210,14 @@ public:
   static void SetSheetGroupStartupSwitches(const StartupSwitches& switches);
   static StartupSwitches GetSheetGroupStartupSwitches();
 
+  // Whether a publish the sheet set manager handed to the publish command is still running (that
+  // command says so); the palette starts no other one meanwhile.
+  static bool IsPublishAlreadyRunning();
+  static void SetPublishAlreadyRunning(bool running);
+  // The profile settings group of the publish options ("PublishReverseOrder" and the print stamp
+  // key, GetSSMPrintStampSettingName), 1 checked and 0 not.
+  static const wchar_t* PublishOptionsGroup() { return L"publish_options_group"; }
+
   // A folder of this user's alone (mode 0700, owned by the user): the runtime folder when it is
   // private, else one made in the system's temporary folder. Empty when neither can be had.
   static QString GetPrivateRuntimeFolder();

@@ -20,6 +20,7 @@ namespace
 {
 std::atomic<CVySheetGroupInterface*> g_instance{nullptr};
 CVySheetGroupInterface::StartupSwitches g_switches;
+std::atomic<bool> g_publishRunning{false};
 
 // The text between the quotes of name("...") at the start of the rest; empty when it is not there.
 bool takeCall(std::wstring& rest, const wchar_t* name, std::wstring& argument)
@@ -121,6 +122,10 @@ CVySheetGroupInterface::StartupSwitches CVySheetGroupInterface::GetSheetGroupSta
 {
   return g_switches;
 }
+
+bool CVySheetGroupInterface::IsPublishAlreadyRunning() { return g_publishRunning.load(); }
+
+void CVySheetGroupInterface::SetPublishAlreadyRunning(bool running) { g_publishRunning = running; }
 
 namespace
 {
