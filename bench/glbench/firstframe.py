@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-# firstframe.py NORU [--lines N]: the program's own figures for a large drawing, in one run on an
-# X server (xvfb-run -a with LIBGL_ALWAYS_SOFTWARE=1):
+# firstframe.py NORU [--lines N] [--runs N]: the program's own figures for a large drawing, in one
+# run on an X server (xvfb-run -a with LIBGL_ALWAYS_SOFTWARE=1); with --runs the batch open and the
+# first frame are each the best of that many starts (the pan and the pick are those of the first):
 #   batch_open_s   start to end of a batch run that opens the drawing and quits (offscreen);
 #   first_frame_s  start of the program with the drawing to its first OpenGL composition on screen;
 #   pan_frame_ms   the slowest pan frame of a middle-button drag (picture shifted, strips drawn);
@@ -63,6 +64,23 @@ def mapped_window_s(noru, env):
     return seen
 
 
+def first_frame_s(noru, env, drawing):
+    """Seconds from the start of the program with the drawing to its first OpenGL composition."""
+    start = time.monotonic()
+    program = subprocess.Popen([noru, "-nologo", "-glprofile", "core", drawing], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    first = None
+    try:
+        for line in program.stderr:
+            if line.startswith("noru: GL composition"):
+                first = time.monotonic() - start
+                break
+    finally:
+        program.kill()
+        program.wait()
+    return first
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -70,6 +88,7 @@ def xdotool(*args):
 def main():
     noru = sys.argv[1]
     lines = int(sys.argv[sys.argv.index("--lines") + 1]) if "--lines" in sys.argv else 200000
+    runs = max(1, int(sys.argv[sys.argv.index("--runs") + 1])) if "--runs" in sys.argv else 1
     with tempfile.TemporaryDirectory() as root:
         drawing = os.path.join(root, "big.dxf")
         make_drawing(drawing, lines)
@@ -83,12 +102,17 @@ def main():
         for first_env in (batch_env, dict(env, QT_QPA_PLATFORM="offscreen")):
             subprocess.run([noru, "-nologo", "-b", script], env=first_env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=120)
-        start = time.monotonic()
-        subprocess.run([noru, "-nologo", "-b", script, drawing], env=batch_env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-        batch = time.monotonic() - start
+        batches = []
+        for _ in range(runs):
+            start = time.monotonic()
+            subprocess.run([noru, "-nologo", "-b", script, drawing], env=batch_env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+            batches.append(time.monotonic() - start)
+        batch = min(batches)
         # The best of three: the machine may be busy.
         mapped = min((m for m in (mapped_window_s(noru, env) for _ in range(3)) if m is not None), default=None)
+        # The later starts only wait for their first frame.
+        firsts = [f for f in (first_frame_s(noru, env, drawing) for _ in range(runs - 1)) if f is not None]
 
         start = time.monotonic()
         program = subprocess.Popen([noru, "-nologo", "-glprofile", "core", drawing], env=env,
@@ -127,6 +151,9 @@ def main():
         program.kill()
         program.wait()
         reader.join(timeout=2)
+        if first is not None:
+            firsts.append(first)
+        first = min(firsts) if firsts else None
         pans = [float(m.group(1)) for l in trace for m in [re.search(r"picture shifted .* in ([0-9.]+) ms", l)] if m]
         made = [float(m.group(1)) for l in trace for m in [re.search(r"geometry made: .* in ([0-9.]+) ms", l)] if m]
         remade = len(made) - made_before
@@ -140,14 +167,17 @@ def main():
             passes = [float(p.group(1)) for p in (re.search(r"render pass .* in ([0-9.]+) ms", n) for n in trace[i:])
                       if p]
             pick.append(float(m.group(1)) + (passes[0] if passes else 0.0))
+        if runs > 1:
+            print("runs=%d (best of each)" % runs)
         print("lines=%d batch_open_s=%.3f first_frame_s=%s ratio=%s pan_frames=%d pan_frame_ms=%s pick_ms=%s model_made_on_pick=%d" % (
             lines, batch, "%.3f" % first if first else "none", "%.2f" % (first / batch) if first else "none",
             len(pans), "%.1f" % max(pans) if pans else "none", "%.1f" % max(pick) if pick else "none", remade))
         print("mapped_s=%s" % ("%.3f" % mapped if mapped is not None else "none"))
         print("goals:")
         ratio = first / batch if first else None
-        print("  first frame: times the batch open (<= 1.2)      %s  %s" % (
-            "%.2f" % ratio if ratio else "none", "met" if ratio and ratio <= 1.2 else "MISSED"))
+        print("  first frame: times the batch open (<= 1.2)      %s  %s  (%s s against %.3f s)" % (
+            "%.2f" % ratio if ratio else "none", "met" if ratio and ratio <= 1.2 else "MISSED",
+            "%.3f" % first if first else "none", batch))
         print("  start to the mapped window, no drawing (< 0.3 s) %s  %s" % (
             "%.3f" % mapped if mapped is not None else "none", "met" if mapped is not None and mapped < 0.3 else "MISSED"))
 

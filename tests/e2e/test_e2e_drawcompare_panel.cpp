@@ -3,7 +3,9 @@
 // reference, the toggle runs the comparison, the clouds are stepped through with the arrows and by
 // number, the refresh button cancels a long run, the export button writes the result drawing
 // named in the file dialog (read back by ezdxf). Each drawing keeps its own reference; the
-// options live in the COMPARE variables of the drawing and of the profile.
+// options live in the COMPARE variables of the drawing and of the profile. The dock holds a
+// placeholder until it is first shown; a dock the saved layout shows at start holds the panel,
+// which compares.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +22,9 @@
 #include "cvycommandcontext.h"
 #include "cvyfiledata.h"
 #include "cvyhostappservices.h"
+#include "mainwindow/cvymainwindowlayout.h"
+#include "program/cvyprogramstart.h"
+#include "services/cvyuserdatafolder.h"
 #include "sharedui/cvyuicombobox.h"
 #include "sharedui/cvyuicontainerviews.h"
 #include "sharedui/cvyuidockwidget.h"
@@ -459,6 +464,62 @@ TEST_F(DrawcomparePanelTest, EachDrawingKeepsItsReferenceAndTheOptionsFollowTheV
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(widgetOf<QSlider>(panel->Form().horizontalSlider)->value(), 9);
     EXPECT_EQ(panel->Form().cboOnlyInCurrentDwgColors->getColor().colorIndex(), 5);
+  }
+}
+TEST_F(DrawcomparePanelTest, ThePanelIsBuiltWhenItsDockFirstShowsAndADockShownAtStartHoldsAWorkingPanel)
+{
+  // A user-data folder of this test's own: the layout saved here shows the dock at every start.
+  const QByteArray before = qgetenv("VY_VELKRANE_APPDATA_DIR");
+  qputenv("VY_VELKRANE_APPDATA_DIR", QFile::encodeName(file(QStringLiteral("appdata"))));
+  UserAppDataOverride::Refresh();
+  struct Restore
+  {
+    QByteArray value;
+    ~Restore()
+    {
+      qputenv("VY_VELKRANE_APPDATA_DIR", value);
+      UserAppDataOverride::Refresh();
+    }
+  } restore{before};
+  const noru::test::program::InstalledResources resources;
+  {
+    RunningProgram program;
+    ASSERT_TRUE(program.window);
+    ASSERT_TRUE(open(program, file(QStringLiteral("current.dxf"))));
+    CDrawcompareUtils* controller = CDrawcompareUtils::Get();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->GetDockWidget(), nullptr);
+    EXPECT_FALSE(widget(controller->GetDockWidget())->isVisible());
+    EXPECT_EQ(dynamic_cast<CVyDlgDrawingCompare*>(controller->GetWidget()), nullptr)
+      << "the form is built when the dock first shows, not at start";
+    CVyDlgDrawingCompare* panel = showPanel(program);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(widget(panel)->isVisible());
+    EXPECT_GE(widget(controller->GetDockWidget())->width(), CVyDrawingComparePanelBase::kMinimumWidth);
+    ASSERT_TRUE(program.window->SaveLayout(true));
+  }
+  {
+    RunningProgram program;
+    ASSERT_TRUE(program.window);
+    // Shown as the program's entry shows it: the saved layout's frames applied.
+    VyProgramStart::ShowMainWindow(*program.window,
+                                   program.servicesHost.GetMainWindowLayout(CVyMainWindowLayout::DocumentLayout));
+    CDrawcompareUtils* controller = CDrawcompareUtils::Get();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(processUntil([&] {
+      return controller->GetDockWidget() && widget(controller->GetDockWidget())->isVisible() &&
+             program.activeDocument() && quiet(program.activeDocument());
+    })) << "the saved layout shows the dock";
+    auto* panel = dynamic_cast<CVyDlgDrawingCompare*>(controller->GetWidget());
+    ASSERT_NE(panel, nullptr) << "a dock shown at start holds the panel";
+    ASSERT_TRUE(open(program, file(QStringLiteral("current.dxf"))));
+    ASSERT_TRUE(widget(controller->GetDockWidget())->isVisible());
+    EXPECT_TRUE(widget(panel->Form().lineEditFileName)->isVisible());
+    chooseReference(*panel, file(QStringLiteral("reference.dxf")));
+    ASSERT_TRUE(compare(*panel));
+    EXPECT_TRUE(panel->IsComparisonOn());
+    EXPECT_EQ(widgetOf<QLineEdit>(panel->Form().leTotalCloud)->text(), QStringLiteral("5"));
+    EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
   }
 }
 } // namespace

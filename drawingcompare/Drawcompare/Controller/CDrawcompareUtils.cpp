@@ -85,6 +85,17 @@ private:
   CVyDocument* m_document;
 };
 
+// The dock's content until the dock is first shown, when the factory's panel is built into it.
+class CDrawcompareUtils::PanelHolder : public CVyDrawingComparePanelBase
+{
+public:
+  explicit PanelHolder(CDrawcompareUtils& owner) : m_owner(owner) { setMinimumWidth(kMinimumWidth); }
+  void showEvent(VyUIKit::CVyUIShowEvent*) override { m_owner.BuildPanel(); }
+
+private:
+  CDrawcompareUtils& m_owner;
+};
+
 // The controller's three reactors; static SDK objects, never reference counted.
 struct CDrawcompareUtils::Reactors
 {
@@ -188,20 +199,34 @@ void CDrawcompareUtils::SetDockWidgetEnabled(bool enabled)
 
 void CDrawcompareUtils::CreateDockWidget()
 {
-  if (MainFrame() && !m_panel)
-    m_panel = m_panelFactory ? m_panelFactory() : std::make_unique<CVyDrawingComparePanelBase>();
+  if (MainFrame() && !m_holder)
+    m_holder = std::make_unique<PanelHolder>(*this);
+}
+
+void CDrawcompareUtils::BuildPanel()
+{
+  if (m_panel || !m_holder || !m_panelFactory)
+    return;
+  m_panel = m_panelFactory();
+  if (!m_panel)
+    return;
+  // What the controller told the placeholder holds for the panel.
+  m_panel->SetComparisonVisible(m_holder->IsComparisonVisible());
+  m_holder->addView(m_panel.get(), 1);
+  // Shown now, within the showing of the dock: a caller finds the form on screen at once.
+  m_panel->setVisible(true);
 }
 
 void CDrawcompareUtils::AttachDockWidget()
 {
-  if (!m_panel)
+  if (!m_holder)
     CreateDockWidget();
   CVyMainFrame* frame = MainFrame();
-  if (!frame || !m_panel)
+  if (!frame || !m_holder)
     return;
   if (!BlockEditorOpen()) {
     if (!m_dock) {
-      m_panel->resize(350, 600);
+      m_holder->resize(350, 600);
       CVySystemServices* services = Services();
       const int theme = services ? static_cast<int>(services->GetRibbonTheme()) : 0;
       const QString icon = theme >= 2
@@ -209,8 +234,8 @@ void CDrawcompareUtils::AttachDockWidget()
                              : QStringLiteral(":/images/svg_icons/light/compare/compare_drawings.svg");
       const QString title = QCoreApplication::translate("CDrawcompareUtils", "Drawing Compare");
       m_dock.reset(frame->AddDockableWidget(
-        m_panel.get(), 2, 3, CVyString(title), CVyString(L"DrawingCompare"), 345, 300, -1, -1,
-        m_panel->width() + 10, m_panel->height(), false, false, false, CVyString(icon)));
+        m_holder.get(), 2, 3, CVyString(title), CVyString(L"DrawingCompare"), 345, 300, -1, -1,
+        m_holder->width() + 10, m_holder->height(), false, false, false, CVyString(icon)));
     }
   } else if (m_dock) {
     DetachDockWidget();
@@ -231,10 +256,14 @@ void CDrawcompareUtils::DetachDockWidget()
 
 void CDrawcompareUtils::DestroyDockWidget()
 {
-  if (!m_panel || !MainFrame())
+  if (!m_holder || !MainFrame())
     return;
   DetachDockWidget();
+  // The panel leaves the placeholder first: a view deletes its children with it.
+  if (m_panel)
+    m_holder->removeView(m_panel.get());
   m_panel.reset();
+  m_holder.reset();
 }
 
 void CDrawcompareUtils::HideDockWidgetIfRequired()
@@ -249,14 +278,14 @@ void CDrawcompareUtils::HideDockWidgetIfRequired()
     if (m_dock)
       m_dock->setVisible(false);
   }
-  if (m_panel)
-    m_panel->SetComparisonVisible(allowed);
+  if (CVyDrawingComparePanelBase* panel = GetWidget())
+    panel->SetComparisonVisible(allowed);
 }
 
 void CDrawcompareUtils::SetComparisonVisible(bool visible)
 {
-  if (m_panel)
-    m_panel->SetComparisonVisible(visible);
+  if (CVyDrawingComparePanelBase* panel = GetWidget())
+    panel->SetComparisonVisible(visible);
 }
 
 bool CDrawcompareUtils::Run(const CDrawcompareOptions& options)
@@ -309,8 +338,8 @@ void CDrawcompareUtils::Abort()
 void CDrawcompareUtils::Cancel()
 {
   Abort();
-  if (m_panel)
-    m_panel->Clear();
+  if (CVyDrawingComparePanelBase* panel = GetWidget())
+    panel->Clear();
 }
 
 void CDrawcompareUtils::Clear()
@@ -325,8 +354,8 @@ void CDrawcompareUtils::CloseWidget()
   Clear();
   if (m_dock)
     m_dock->setVisible(false);
-  if (m_panel)
-    m_panel->Clear();
+  if (CVyDrawingComparePanelBase* panel = GetWidget())
+    panel->Clear();
 }
 
 bool CDrawcompareUtils::IsActive() const { return m_task->IsActive(); }
@@ -406,6 +435,6 @@ void CDrawcompareUtils::escapePressed()
   deleteEscapeTracker();
   if (CDrawcomparecoreUtils* engine = CDrawcomparecoreUtils::Get())
     engine->InvalidateCacheAfterAbort(true);
-  if (m_panel)
-    m_panel->Clear();
+  if (CVyDrawingComparePanelBase* panel = GetWidget())
+    panel->Clear();
 }

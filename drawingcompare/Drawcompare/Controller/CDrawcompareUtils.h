@@ -25,7 +25,9 @@ class CVyUIDockWidget;
 // The compare module's one controller: it owns the panel, the main window's dock frame that
 // shows it, the background task of every run and the Escape tracker of a running comparison.
 // It keeps the panel away while the block editor is open or a paper layout is current, and
-// throws results away when the user changes drawing. Main thread only.
+// throws results away when the user changes drawing. The dock holds a light placeholder until it
+// is first shown; the factory's panel is built into it then (its form costs more to build than
+// the rest of the main window, and most sessions never open it). Main thread only.
 class DRAWCOMPARE_EXPORT CDrawcompareUtils
 {
 public:
@@ -41,7 +43,11 @@ public:
   void SetPanelFactory(PanelFactory factory) { m_panelFactory = std::move(factory); }
 
   VyUIKit::CVyUIDockWidget* GetDockWidget() const { return m_dock.get(); }
-  CVyDrawingComparePanelBase* GetWidget() const { return m_panel.get(); }
+  // The factory's panel once the dock has been shown, else the placeholder the dock holds.
+  CVyDrawingComparePanelBase* GetWidget() const { return m_panel ? m_panel.get() : m_holder.get(); }
+  // Builds the factory's panel into the dock now, if it is not built yet (the first showing of the
+  // dock does it).
+  void BuildPanel();
   CDrawcompareTask* GetTask() const { return m_task.get(); }
 
   void SetDockWidgetEnabled(bool enabled);
@@ -80,6 +86,7 @@ public:
 
 private:
   class EscapeTracker;
+  class PanelHolder;
   struct Reactors;
   friend class EscapeTracker;
 
@@ -89,6 +96,8 @@ private:
 
   std::unique_ptr<CDrawcompareTask> m_task;
   std::unique_ptr<VyUIKit::CVyUIDockWidget> m_dock;
+  // The dock's content, and the factory's panel inside it once built.
+  std::unique_ptr<CVyDrawingComparePanelBase> m_holder;
   std::unique_ptr<CVyDrawingComparePanelBase> m_panel;
   bool m_enabled = false;
   EscapeTracker* m_escape = nullptr;

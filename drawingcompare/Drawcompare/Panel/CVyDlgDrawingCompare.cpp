@@ -445,7 +445,7 @@ void CVyDlgDrawingCompare::CreateUI()
 
   m_ui.scrollArea->setHorizontalScrollingEnabled(false);
   m_ui.cloudZoomLayout->setSpacing(6);
-  setMinimumWidth(370);
+  setMinimumWidth(kMinimumWidth);
 }
 
 void CVyDlgDrawingCompare::updateComboboxItems()

@@ -8,6 +8,10 @@
 class DRAWCOMPARE_EXPORT CVyDrawingComparePanelBase : public VyUIKit::CVyUIVerticalLayout
 {
 public:
+  // The width the panel's form needs; its placeholder keeps it too, so that the dock lays out the
+  // same before the panel is built.
+  static constexpr int kMinimumWidth = 370;
+
   ~CVyDrawingComparePanelBase() override = default;
   // Whether comparing is possible now (a model layout of an open drawing, no block editor).
   virtual void SetComparisonVisible(bool visible) { m_comparisonVisible = visible; }

@@ -14,6 +14,8 @@ public:
   void setDestination(OdGiConveyorGeometry* next) { m_next = next; }
   OdGiConveyorGeometry* destination() const { return m_next; }
   void setTransform(const OdGeMatrix3d& xform);
+  // setTransform(OdGeMatrix3d::kIdentity) without its tests: a vectorizer starts every entity so.
+  void setIdentity();
   const OdGeMatrix3d& transform() const { return m_xform; }
   bool isIdentity() const { return m_identity; }
 

@@ -80,7 +80,7 @@ bool OdGiBaseVectorizer::doDraw(const OdGiDrawable* drawable)
   // A top-level drawable starts from the defaults, whatever was drawn before.
   m_stack.clear();
   m_transforms.clear();
-  m_xform.setTransform(OdGeMatrix3d::kIdentity);
+  m_xform.setIdentity();
   return doDraw(0, drawable);
 }
 

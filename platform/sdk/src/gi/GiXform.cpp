@@ -139,6 +139,14 @@ void OdGiXform::setTransform(const OdGeMatrix3d& xform)
   m_scale = lx;
 }
 
+void OdGiXform::setIdentity()
+{
+  m_xform.setToIdentity();
+  m_identity = true;
+  m_conformal = true;
+  m_scale = 1.0;
+}
+
 std::vector<OdGePoint3d>& OdGiXform::transformed(OdInt32 count, const OdGePoint3d* points)
 {
   m_points.resize(count > 0 ? static_cast<size_t>(count) : 0);

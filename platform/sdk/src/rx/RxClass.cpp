@@ -128,6 +128,8 @@ void OdRxClassImpl::setConstructor(OdPseudoConstructorType pseudoConstr)
 
 std::vector<OdRxOverrule*> OdRxClassImpl::overrules() const
 {
+  if (!m_hasOverrules.load(std::memory_order_acquire))
+    return {};
   std::lock_guard<std::mutex> lock(m_mutex);
   std::vector<OdRxOverrule*> list;
   list.reserve(m_overrules.size());
@@ -146,6 +148,7 @@ bool OdRxClassImpl::addOverrule(OdRxOverrule* overrule, bool addAtLast)
     m_overrules.emplace_back(overrule);
   else
     m_overrules.emplace(m_overrules.begin(), overrule);
+  m_hasOverrules.store(true, std::memory_order_release);
   return true;
 }
 
@@ -159,6 +162,7 @@ bool OdRxClassImpl::removeOverrule(OdRxOverrule* overrule)
     return false;
   dropped = *it; // released after the lock, in case the overrule's destructor calls back
   m_overrules.erase(it);
+  m_hasOverrules.store(!m_overrules.empty(), std::memory_order_release);
   return true;
 }
 

@@ -69,4 +69,7 @@ private:
   std::vector<const OdRxClass*> m_absent;
   std::uint64_t m_absentGeneration = 0;
   std::vector<OdRxOverrulePtr> m_overrules;
+  // Whether m_overrules has any entry, read without the lock: a drawing's every entity asks each
+  // class of its chain for overrules as it is drawn, and most classes have none.
+  std::atomic<bool> m_hasOverrules{false};
 };
