@@ -9,6 +9,10 @@
 #include "OdArray.h"
 #include "RxObject.h"
 
+// Changes whenever a protocol extension is added to or removed from any class: an answer of
+// queryX worked out before may differ after.
+ODSDK_EXPORT std::uint64_t odrxExtensionsGeneration();
+
 // The reactor list of an event source. Reactors are told in the order they were added; a firing
 // tells only the reactors that were there when it began. A reactor removed while events are being
 // fired leaves an empty entry, which firings skip and which is purged when the outermost firing
@@ -161,20 +165,22 @@ public:
   }
 
   // As fire, for the reactors that are a T (asked through queryX). Which entries are not a T is
-  // remembered until the list changes: every command fires typed events at the whole list, and
-  // most reactors are not of the type asked. Only the "no" is kept, so nothing is held alive.
+  // remembered until the list or any class's protocol extensions change: every command fires
+  // typed events at the whole list, and most reactors are not of the type asked. Only the "no" is
+  // kept, so nothing is held alive.
   template <class T, class Fn>
   void fireOf(Fn&& fn)
   {
     const void* const protocol = T::desc();
     Firing firing(*this);
+    const std::uint64_t extensions = odrxExtensionsGeneration();
     std::uint64_t version = 0;
     std::uint64_t notOf = 0;
     {
       std::lock_guard<OdEdReactorListLock> lock(m_mutex);
       version = m_version;
       for (const TypedMask& mask : m_typedMasks)
-        if (mask.protocol == protocol && mask.version == version)
+        if (mask.protocol == protocol && mask.version == version && mask.extensions == extensions)
           notOf = mask.notOf;
     }
     std::uint64_t learned = 0;
@@ -201,16 +207,16 @@ public:
       fn(typed.get());
     }
     std::lock_guard<OdEdReactorListLock> lock(m_mutex);
-    if (!steady || m_version != version || learned == 0)
+    if (!steady || m_version != version || learned == 0 || odrxExtensionsGeneration() != extensions)
       return;
     for (TypedMask& mask : m_typedMasks)
       if (mask.protocol == protocol) {
-        if (mask.version != version)
-          mask = TypedMask{protocol, version, 0};
+        if (mask.version != version || mask.extensions != extensions)
+          mask = TypedMask{protocol, version, extensions, 0};
         mask.notOf |= learned;
         return;
       }
-    m_typedMasks.push_back(TypedMask{protocol, version, learned});
+    m_typedMasks.push_back(TypedMask{protocol, version, extensions, learned});
   }
 
 private:
@@ -256,6 +262,7 @@ private:
   {
     const void* protocol;
     std::uint64_t version;
+    std::uint64_t extensions;
     std::uint64_t notOf;
   };
 
