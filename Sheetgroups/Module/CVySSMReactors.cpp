@@ -12,6 +12,7 @@
 #include "DbXrecord.h"
 #include "OdError.h"
 #include "ResBuf.h"
+#include "cvycommand.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
@@ -34,10 +35,11 @@ void CVySSMEditorReactor::commandEnded(OdEdCommand* command, OdEdCommandContext*
 {
   if (CVySheetGroupController::s_bIsHiddenMode || !command)
     return;
-  const OdString name = command->globalName();
+  OdString scratch;
+  const OdString& name = VyGlobalNameOf(command, scratch);
   bool undoOrRedo = false;
   for (const wchar_t* each : {L"_U", L"_REDO", L"_UNDON", L"_REDON"})
-    undoOrRedo = undoOrRedo || name.iCompare(OdString(each)) == 0;
+    undoOrRedo = undoOrRedo || name.iCompare(each) == 0;
   if (!undoOrRedo)
     return;
   auto* commandContext = dynamic_cast<CVyCommandContext*>(context);

@@ -2,6 +2,7 @@
 
 #include "EdCommand.h"
 #include "cvyaccessors.h"
+#include "cvycommand.h"
 #include "cvycommandcontext.h"
 #include "cvycommandtoken.h"
 #include "cvydocument.h"
@@ -222,8 +223,10 @@ void CVyCommandsHistoryImpl::SetCurrentCommand(OdEdCommand* command)
       m_open.pop_back();
     return;
   }
-  Open(std::make_unique<CVyHistoryCommand>(CVyString(OdString(command->localName())),
-                                           CVyString(OdString(command->globalName())), command->flags()));
+  // The command's kept names, copied once into the record.
+  OdString localScratch, globalScratch;
+  Open(std::make_unique<CVyHistoryCommand>(CVyString(VyLocalNameOf(command, localScratch)),
+                                           CVyString(VyGlobalNameOf(command, globalScratch)), command->flags()));
 }
 
 void CVyCommandsHistoryImpl::SetCurrentCommand(const CVyString& text)

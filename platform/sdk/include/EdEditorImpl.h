@@ -33,11 +33,7 @@ public:
   template <class R, class Fn>
   void fireReactorsOf(Fn&& fn)
   {
-    m_reactors.fire([&fn](OdRxEventReactor* reactor) {
-      OdSmartPtr<R> typed = OdSmartPtr<R>::cast(reactor);
-      if (!typed.isNull())
-        fn(typed.get());
-    });
+    m_reactors.template fireOf<R>(fn);
   }
 
   void fire_dwgFileOpened(OdDbDatabase* db, const OdString& fileName) override;

@@ -153,6 +153,38 @@ TEST_F(Editor, DrawingEventsReachEveryReactorEditorEventsOnlyEditorReactors)
   EXPECT_EQ(drawing.saves.size(), 1u);
 }
 
+// The editor remembers which reactors are not editor reactors: a reactor that takes another's
+// place in the list, or one that becomes an editor reactor through a protocol extension, still
+// hears the editor's events.
+TEST_F(Editor, EditorEventsReachReactorsThatTakeAnotherPlaceOrGainTheProtocol)
+{
+  OdStaticRxObject<EditorRecorder> ed(log, "ed"), extension(log, "extension");
+  OdStaticRxObject<DrawingRecorder> drawing;
+  DetachAll detach{editor.get()};
+  editor->addReactor(&drawing);
+  editor->fire_sysVarChanged(nullptr, OdString("ORTHOMODE"));
+  editor->fire_sysVarChanged(nullptr, OdString("ORTHOMODE"));
+  EXPECT_TRUE(log.empty());
+
+  editor->removeReactor(&drawing);
+  editor->addReactor(&ed); // in the entry the drawing reactor had
+  editor->fire_sysVarChanged(nullptr, OdString("GRIDMODE"));
+  editor->setReactors({OdRxEventReactorPtr(&drawing)});
+  editor->fire_sysVarChanged(nullptr, OdString("SNAPMODE"));
+  editor->setReactors({OdRxEventReactorPtr(&ed)});
+  editor->fire_sysVarChanged(nullptr, OdString("OSMODE"));
+  EXPECT_EQ(log, (std::vector<std::string>{"ed GRIDMODE", "ed OSMODE"}));
+
+  log.clear();
+  editor->setReactors({OdRxEventReactorPtr(&drawing)});
+  editor->fire_sysVarChanged(nullptr, OdString("LIMCHECK"));
+  OdRxEventReactor::desc()->addX(OdEditorReactor::desc(), &extension);
+  editor->fire_sysVarChanged(nullptr, OdString("FILLMODE"));
+  OdRxEventReactor::desc()->delX(OdEditorReactor::desc());
+  editor->fire_sysVarChanged(nullptr, OdString("QTEXTMODE"));
+  EXPECT_EQ(log, (std::vector<std::string>{"extension FILLMODE"}));
+}
+
 TEST_F(Editor, OdedEditorAnswersWhatTheRegistryHolds)
 {
   OdEditorImplPtr mine = OdRxObjectImpl<OdEditorImpl>::createObject();
