@@ -347,6 +347,8 @@ private:
     OdDbObjectPtr obj;
     OdUInt64 handle = 0; // what its handle group holds; 0: none, or none to take
     bool paper = false;
+    // The object's class, found by the thread that made it: the reader need not touch the object.
+    const std::type_info* type = nullptr;
   };
   struct Pending
   {
@@ -652,15 +654,17 @@ private:
 
   // What the reader asks of an entity's class, found once per C++ class: a drawing holds many
   // entities of few classes, and a cast per entity was a large share of the read.
+  // An entity read ahead comes with its class, so that the reader does not touch it at all: the
+  // first touch of an object another thread made is a wait on memory.
   struct ClassTraits
   {
     const std::type_info* type;
     bool blockReference, raw, kept;
   };
   std::vector<ClassTraits> m_traits;
-  const ClassTraits& traitsOf(const OdDbObject* obj)
+  const ClassTraits& traitsOf(const OdDbObject* obj) { return traitsOf(typeid(*obj), obj); }
+  const ClassTraits& traitsOf(const std::type_info& type, const OdDbObject* obj)
   {
-    const std::type_info& type = typeid(*obj);
     for (const ClassTraits& t : m_traits)
       if (t.type == &type)
         return t;
@@ -906,7 +910,8 @@ private:
                 std::int64_t v = 0;
                 paper = InFiler::parseInt(l.val(g), v) && v == 1;
               }
-            s.read.push_back(Ready{j, end, std::move(ent), handle, paper});
+            const std::type_info* type = &typeid(*ent);
+            s.read.push_back(Ready{j, end, std::move(ent), handle, paper, type});
             s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
@@ -1782,7 +1787,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
       space = recordId(kBlockRecordTable, paper ? L"*Paper_Space" : L"*Model_Space").getHandle().value();
     owner = space;
   }
-  const ClassTraits traits = traitsOf(ent.get());
+  const ClassTraits traits = ready ? traitsOf(*ready->type, ent.get()) : traitsOf(ent.get());
   if (traits.blockReference) {
     bool named = false;
     for (std::size_t j = i + 1; j < end; ++j)
