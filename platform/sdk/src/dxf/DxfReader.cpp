@@ -731,6 +731,7 @@ public:
   // Entities fewer than this are read on the reader's thread alone.
   static constexpr std::size_t kThreshold = 20000;
   static constexpr std::size_t kStretch = 1024; // entities a stretch
+  static constexpr std::size_t kPrefetch = 8;   // entities the reader asks for ahead
 
   // Null when the section from i is small or the reader is to read alone.
   static std::unique_ptr<PreRead> start(DxfLoader& loader, std::size_t i)
@@ -814,6 +815,10 @@ public:
     const std::size_t ready = s.published.load(std::memory_order_acquire);
     while (s.cursor < ready && s.read[s.cursor].at < i)
       s.read[s.cursor++].obj.release();
+    // The entries a few places on are asked for now: each comes from the cache of the thread
+    // that wrote it, a wait the reader would otherwise have at every entity.
+    if (s.cursor + kPrefetch < ready)
+      __builtin_prefetch(&s.read[s.cursor + kPrefetch]);
     if (s.cursor < ready && s.read[s.cursor].at == i)
       return &s.read[s.cursor++];
     return nullptr;
@@ -841,8 +846,9 @@ private:
     // then publishes each entity it adds; the reader looks at the published ones only.
     std::vector<Ready> read;
     std::atomic<std::size_t> published{0};
-    std::size_t cursor = 0;
     std::atomic<bool> done{false};
+    // The reader's own, apart from what the worker writes as it goes.
+    alignas(64) std::size_t cursor = 0;
   };
   // A name a worker cannot resolve without the reader: the entity is left to it.
   struct LeftToReader
