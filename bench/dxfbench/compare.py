@@ -73,6 +73,7 @@ def main():
     args = ap.parse_args()
     noru = args.noru or os.path.join(os.path.dirname(os.path.abspath(args.dxfbench)), "noru")
     drawing = os.path.abspath(args.drawing)
+    load_before = "%.2f %.2f %.2f" % os.getloadavg()
     with tempfile.TemporaryDirectory() as tmp:
         ours_out = os.path.join(tmp, "ours.dxf")
         theirs_out = os.path.join(tmp, "ezdxf.dxf")
@@ -112,6 +113,8 @@ def main():
             open_s, open_mib = best(args.runs, lambda: timed([noru, "-nologo", "-b", script, drawing], env))
 
     read_s, ez_read_s = ours_read["read_s"], theirs_read["read_s"]
+    print("machine: %d cores, load average %s (before the runs), %s (after); times are the best of %d runs" % (
+        os.cpu_count(), load_before, "%.2f %.2f %.2f" % os.getloadavg(), args.runs))
     print("drawing: %s, %s lines, %.1f MB" % (args.drawing, lines, os.path.getsize(drawing) / 1e6))
     print("entities: dxfbench %d, ezdxf %d" % (ours["entities"], theirs["entities"]))
     print("%-28s %12s %12s %12s" % ("", "dxfbench", "ezdxf", "line count"))

@@ -50,6 +50,9 @@ double seconds(std::chrono::steady_clock::time_point from)
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+// The entities the read put in model and paper space. A drawing just read has none erased: the
+// walk takes each space's list as it stands instead of looking up every entity, which would cost
+// the whole process a fifth of the read.
 std::size_t countEntities(OdDbDatabase* db)
 {
   std::size_t n = 0;
@@ -57,7 +60,7 @@ std::size_t countEntities(OdDbDatabase* db)
     OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
     if (!space)
       continue;
-    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+    for (OdDbObjectIteratorPtr it = space->newIterator(true, false); !it->done(); it->step(true, false))
       ++n;
   }
   return n;

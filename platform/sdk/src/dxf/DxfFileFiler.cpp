@@ -1331,6 +1331,45 @@ bool InFiler::parseInt(std::string_view text, std::int64_t& value)
   return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+namespace
+{
+// A plain decimal of at most 2^53 in its digits, without the point, and at most 22 places after
+// it (as most coordinates are written): both the digits and the power of ten are doubles exactly,
+// so their quotient is the correctly rounded value, the double the library makes of the text.
+// False for any other form, which the library reads.
+bool plainDecimal(std::string_view text, double& value)
+{
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = text.data();
+  const char* const e = p + text.size();
+  const bool negative = *p == '-';
+  if (negative)
+    ++p;
+  std::uint64_t digits = 0;
+  int count = 0, places = 0;
+  bool point = false;
+  for (; p < e; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - '0';
+    if (d <= 9) {
+      if (++count > 19)
+        return false;
+      digits = digits * 10 + d;
+      places += point;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!count || digits > (std::uint64_t(1) << 53) || places > 22)
+    return false;
+  const double v = static_cast<double>(digits) / kPowers[places];
+  value = negative ? -v : v;
+  return true;
+}
+} // namespace
+
 bool InFiler::parseDouble(std::string_view text, double& value)
 {
   text = trim(text);
@@ -1338,6 +1377,8 @@ bool InFiler::parseDouble(std::string_view text, double& value)
     text.remove_prefix(1);
   if (text.empty())
     return false;
+  if (plainDecimal(text, value))
+    return true;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
   return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(value);
 }

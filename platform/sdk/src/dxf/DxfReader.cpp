@@ -347,6 +347,8 @@ private:
     OdDbObjectPtr obj;
     OdUInt64 handle = 0; // what its handle group holds; 0: none, or none to take
     bool paper = false;
+    // The object's class, found by the thread that made it: the reader need not touch the object.
+    const std::type_info* type = nullptr;
   };
   struct Pending
   {
@@ -428,7 +430,8 @@ private:
     return 0;
   }
   void readObject(OdDbObject* obj, std::size_t begin, std::size_t end);
-  OdUInt64 add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner);
+  // entity: the object is known to be an entity (its class's traits say so), so it is not looked at.
+  OdUInt64 add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner, bool entity = false);
   // The entity list of a block record; the last one asked for is kept at hand.
   std::vector<OdUInt64>& entitiesOf(OdUInt64 block)
   {
@@ -507,6 +510,10 @@ private:
   void giveLetGoObjectsTheirOwners();
   std::unordered_set<OdUInt64> m_ownerless;
   std::vector<OdUInt64> m_dictionaries;
+  // Noted by add as objects come, in the file's order: the dictionaries with their owners, and
+  // the objects without an owner that are neither entities nor tables.
+  std::vector<std::pair<OdUInt64, OdUInt64>> m_addedDictionaries;
+  std::vector<OdUInt64> m_addedOwnerless;
   std::vector<OdDbObjectId> m_letGo; // taken from a dictionary by completeDrawing
   void applyHeader();
   template <class T>
@@ -652,15 +659,17 @@ private:
 
   // What the reader asks of an entity's class, found once per C++ class: a drawing holds many
   // entities of few classes, and a cast per entity was a large share of the read.
+  // An entity read ahead comes with its class, so that the reader does not touch it at all: the
+  // first touch of an object another thread made is a wait on memory.
   struct ClassTraits
   {
     const std::type_info* type;
-    bool blockReference, raw, kept;
+    bool blockReference, raw, kept, entity;
   };
   std::vector<ClassTraits> m_traits;
-  const ClassTraits& traitsOf(const OdDbObject* obj)
+  const ClassTraits& traitsOf(const OdDbObject* obj) { return traitsOf(typeid(*obj), obj); }
+  const ClassTraits& traitsOf(const std::type_info& type, const OdDbObject* obj)
   {
-    const std::type_info& type = typeid(*obj);
     for (const ClassTraits& t : m_traits)
       if (t.type == &type)
         return t;
@@ -669,7 +678,8 @@ private:
         return t;
     m_traits.push_back(ClassTraits{&type, dynamic_cast<const OdDbBlockReference*>(obj) != nullptr,
                                    dynamic_cast<const OdDbRawDxfEntity*>(obj) != nullptr,
-                                   oddbKeptGroupsOf(obj) != nullptr});
+                                   oddbKeptGroupsOf(obj) != nullptr,
+                                   dynamic_cast<const OdDbEntity*>(obj) != nullptr});
     return m_traits.back();
   }
   // The names last found in each table: entities name the same few layers over and over. Names
@@ -721,6 +731,7 @@ public:
   // Entities fewer than this are read on the reader's thread alone.
   static constexpr std::size_t kThreshold = 20000;
   static constexpr std::size_t kStretch = 1024; // entities a stretch
+  static constexpr std::size_t kPrefetch = 8;   // entities the reader asks for ahead
 
   // Null when the section from i is small or the reader is to read alone.
   static std::unique_ptr<PreRead> start(DxfLoader& loader, std::size_t i)
@@ -804,6 +815,10 @@ public:
     const std::size_t ready = s.published.load(std::memory_order_acquire);
     while (s.cursor < ready && s.read[s.cursor].at < i)
       s.read[s.cursor++].obj.release();
+    // The entries a few places on are asked for now: each comes from the cache of the thread
+    // that wrote it, a wait the reader would otherwise have at every entity.
+    if (s.cursor + kPrefetch < ready)
+      __builtin_prefetch(&s.read[s.cursor + kPrefetch]);
     if (s.cursor < ready && s.read[s.cursor].at == i)
       return &s.read[s.cursor++];
     return nullptr;
@@ -831,8 +846,9 @@ private:
     // then publishes each entity it adds; the reader looks at the published ones only.
     std::vector<Ready> read;
     std::atomic<std::size_t> published{0};
-    std::size_t cursor = 0;
     std::atomic<bool> done{false};
+    // The reader's own, apart from what the worker writes as it goes.
+    alignas(64) std::size_t cursor = 0;
   };
   // A name a worker cannot resolve without the reader: the entity is left to it.
   struct LeftToReader
@@ -906,7 +922,8 @@ private:
                 std::int64_t v = 0;
                 paper = InFiler::parseInt(l.val(g), v) && v == 1;
               }
-            s.read.push_back(Ready{j, end, std::move(ent), handle, paper});
+            const std::type_info* type = &typeid(*ent);
+            s.read.push_back(Ready{j, end, std::move(ent), handle, paper, type});
             s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
@@ -1193,9 +1210,19 @@ void DxfLoader::readObject(OdDbObject* obj, std::size_t begin, std::size_t end)
     repair(what);
 }
 
-OdUInt64 DxfLoader::add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner)
+OdUInt64 DxfLoader::add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner, bool entity)
 {
   take(handle);
+  // Looked at here, where the object was just made, rather than in a pass over all of them; an
+  // entity read ahead is never looked at by the reader.
+  if (!entity && obj) {
+    const OdRxClass* cls = obj->isA();
+    if (cls && cls->isDerivedFrom(OdDbDictionary::desc()))
+      m_addedDictionaries.emplace_back(handle, owner);
+    if (!owner &&
+        !(cls && (cls->isDerivedFrom(OdDbEntity::desc()) || cls->isDerivedFrom(OdDbSymbolTable::desc()))))
+      m_addedOwnerless.push_back(handle);
+  }
   m_objs.push_back(Pending{std::move(obj), handle, owner});
   return handle;
 }
@@ -1782,7 +1809,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
       space = recordId(kBlockRecordTable, paper ? L"*Paper_Space" : L"*Model_Space").getHandle().value();
     owner = space;
   }
-  const ClassTraits traits = traitsOf(ent.get());
+  const ClassTraits traits = ready ? traitsOf(*ready->type, ent.get()) : traitsOf(ent.get());
   if (traits.blockReference) {
     bool named = false;
     for (std::size_t j = i + 1; j < end; ++j)
@@ -1876,7 +1903,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     } else if (!ent->isKindOf(OdDbVertex::desc())) {
       m_polyline = 0;
     }
-    add(std::move(ent), h, owner);
+    add(std::move(ent), h, owner, traits.entity);
     entitiesOf(block).push_back(h);
     i = end;
     return;
@@ -1884,7 +1911,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     m_polyline = 0;
   }
   OdDbBlockReference* ref = traits.blockReference ? static_cast<OdDbBlockReference*>(ent.get()) : nullptr;
-  add(std::move(ent), h, owner);
+  add(std::move(ent), h, owner, traits.entity);
   entitiesOf(owner).push_back(h);
   if (ref)
     m_inserts.push_back(Insert{ref, h, owner, i, at(i).off});
@@ -1993,6 +2020,14 @@ void DxfLoader::resolveBlocks()
     std::remove_if(m_objs.begin(), m_objs.end(),
                    [&](const Pending& p) { return dropped.count(p.handle) || dropped.count(p.owner); }),
     m_objs.end());
+  m_addedDictionaries.erase(std::remove_if(m_addedDictionaries.begin(), m_addedDictionaries.end(),
+                                           [&](const std::pair<OdUInt64, OdUInt64>& d) {
+                                             return dropped.count(d.first) || dropped.count(d.second);
+                                           }),
+                            m_addedDictionaries.end());
+  m_addedOwnerless.erase(std::remove_if(m_addedOwnerless.begin(), m_addedOwnerless.end(),
+                                        [&](OdUInt64 h) { return dropped.count(h) || dropped.count(0); }),
+                         m_addedOwnerless.end());
   for (auto& list : m_blockEntities)
     list.erase(std::remove_if(list.begin(), list.end(), [&](OdUInt64 h) { return dropped.count(h) != 0; }),
                list.end());
@@ -2569,30 +2604,18 @@ void DxfLoader::ownListedObjects()
   // Other writers leave out the owners of objects; the dictionary that lists one owns it, as the
   // file's readers (and a later save) take it. The drawing's dictionaries list only the objects it
   // holds, so they are walked once it holds them.
-  // A large drawing's objects are looked at on several threads, each over a piece, the
-  // dictionaries gathered in the file's order.
-  const std::size_t pieces = m_objs.size() >= 100000 ? readThreads() : 1;
-  std::vector<std::vector<OdUInt64>> dictionariesOf(pieces), ownerlessOf(pieces);
-  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
-    const std::size_t n = m_objs.size();
-    for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j) {
-      const Pending& p = m_objs[j];
-      if (!p.obj)
-        continue;
-      const OdRxClass* cls = p.obj->isA();
-      if (cls && cls->isDerivedFrom(OdDbDictionary::desc()))
-        dictionariesOf[k].push_back(p.handle);
-      if (!p.owner && p.handle != m_nod &&
-          !(cls && (cls->isDerivedFrom(OdDbEntity::desc()) || cls->isDerivedFrom(OdDbSymbolTable::desc()))))
-        ownerlessOf[k].push_back(p.handle);
-    }
-  });
+  // The dictionaries and the objects without an owner were noted as they were added, in the
+  // file's order: no pass over a large drawing's objects touches them all again.
   std::unordered_set<OdUInt64> ownerless;
   std::vector<OdUInt64> dictionaries;
-  for (std::size_t k = 0; k < pieces; ++k) {
-    dictionaries.insert(dictionaries.end(), dictionariesOf[k].begin(), dictionariesOf[k].end());
-    ownerless.insert(ownerlessOf[k].begin(), ownerlessOf[k].end());
-  }
+  dictionaries.reserve(m_addedDictionaries.size());
+  for (const auto& d : m_addedDictionaries)
+    dictionaries.push_back(d.first);
+  for (OdUInt64 h : m_addedOwnerless)
+    if (h != m_nod)
+      ownerless.insert(h);
+  decltype(m_addedDictionaries)().swap(m_addedDictionaries);
+  decltype(m_addedOwnerless)().swap(m_addedOwnerless);
   m_dictionaries = std::move(dictionaries);
   if (ownerless.empty())
     return;
