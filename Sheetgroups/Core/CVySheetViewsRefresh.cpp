@@ -6,7 +6,6 @@
 
 #include "DbDictionary.h"
 #include "DbXrecord.h"
-#include "MemoryStream.h"
 #include "ResBuf.h"
 #include "RxSystemServices.h"
 #include "DbHostAppServices.h"
@@ -25,7 +24,6 @@
 #include "cvydocument.h"
 #include "cvydwlfilemanager.h"
 #include "cvysystemservices.h"
-#include "vysafefile.h"
 
 #include <QCoreApplication>
 
@@ -406,14 +404,7 @@ bool CVySheetViewsRefresh::setCategoryInFile(const dst::OdSmSheetView* view, con
       document->GetVyDatabase()->setDBMOD(1); // the user's save writes it
       return true;
     }
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    db->writeFile(stream, OdDb::kDxf, db->originalFileVersion());
-    std::string bytes(static_cast<std::size_t>(stream->length()), '\0');
-    stream->seek(0, OdDb::kSeekFromStart);
-    if (!bytes.empty())
-      stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
-    std::string error;
-    return VySafeFile::writeFile(drawing.toStdString(), bytes, &error);
+    return CSheetgroupsHelper::writeDrawing(db, drawing);
   } catch (const OdError&) {
     return false;
   }

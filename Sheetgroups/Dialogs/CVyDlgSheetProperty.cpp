@@ -14,7 +14,6 @@
 
 #include "DbDictionary.h"
 #include "DbLayout.h"
-#include "MemoryStream.h"
 #include "Sheetgroups/Dialogs/CVyEditDelegate.h"
 #include "Sheetgroups/Dialogs/CVySheetGroupDlgUtils.h"
 #include "Sheetgroups/Dialogs/CVySheetGroupProjectGroupBox.h"
@@ -30,7 +29,6 @@
 #include "cvyqtscrollareawidgetcontents.h"
 #include "cvyqttitlelabel.h"
 #include "cvysystemservices.h"
-#include "vysafefile.h"
 
 namespace
 {
@@ -61,21 +59,7 @@ QString noText() { return CVyEditDelegate::getComboBoxValue(CVyEditDelegate::kYe
 QString yesText() { return CVyEditDelegate::getComboBoxValue(CVyEditDelegate::kYesNo2, true); }
 
 // Writes the drawing back to its file as the module writes drawings (DXF, through the safe save).
-bool writeBack(OdDbDatabase* db, const QString& file)
-{
-  try {
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    db->writeFile(stream, OdDb::kDxf, db->originalFileVersion());
-    std::string bytes(static_cast<std::size_t>(stream->length()), '\0');
-    stream->seek(0, OdDb::kSeekFromStart);
-    if (!bytes.empty())
-      stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
-    std::string error;
-    return VySafeFile::writeFile(QFile::encodeName(file).toStdString(), bytes, &error);
-  } catch (const OdError&) {
-    return false;
-  }
-}
+bool writeBack(OdDbDatabase* db, const QString& file) { return CSheetgroupsHelper::writeDrawing(db, file); }
 } // namespace
 
 CVyDlgSheetProperty::CVyDlgSheetProperty(QWidget* parent, dst::OdSmSheet* sheet,

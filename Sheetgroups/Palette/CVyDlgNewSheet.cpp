@@ -19,7 +19,6 @@
 #include "DbHostAppServices.h"
 #include "DbLayout.h"
 #include "DbLayoutManager.h"
-#include "MemoryStream.h"
 #include "ResBuf.h"
 #include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
 #include "Sheetgroups/Publish/CVySheetSetPublishList.h"
@@ -31,7 +30,6 @@
 #include "cvyprofilemanager.h"
 #include "cvysettings.h"
 #include "cvysystemservices.h"
-#include "vysafefile.h"
 
 namespace
 {
@@ -42,12 +40,7 @@ QString qs(const OdString& text) { return QString::fromStdWString(std::wstring(t
 OdString od(const QString& text) { return OdString(text.toStdWString().c_str()); }
 QString tr(const char* text) { return QCoreApplication::translate("CVyDlgNewSheet", text); }
 
-QWidget* mainWindow()
-{
-  CVySystemServices* services = GetVySystemServices();
-  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
-}
+QWidget* mainWindow() { return CSheetgroupsHelper::mainWindow(); }
 
 CVySettings* settings()
 {
@@ -293,16 +286,10 @@ QString CVyDlgNewSheet::writeDrawing(const QString& path, const QString& title, 
     if (sheet.isNull() || sheet->getLayout().isNull())
       return tr("The drawing sheet set did not take the sheet.");
     CSheetgroupsHelper::addToSheetSetDataDict(drawing, CVyString(path), sheet->getLayout().get());
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    drawing->writeFile(stream, OdDb::kDxf, drawing->originalFileVersion());
-    std::string bytes(static_cast<std::size_t>(stream->length()), '\0');
-    stream->seek(0, OdDb::kSeekFromStart);
-    if (!bytes.empty())
-      stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
-    std::string error;
-    if (!VySafeFile::writeFile(QFile::encodeName(path).toStdString(), bytes, &error)) {
+    QString error;
+    if (!CSheetgroupsHelper::writeDrawing(drawing, path, &error)) {
       subset->removeComponent(sheet.get());
-      return QString::fromStdString(error);
+      return error;
     }
   } catch (const OdError& error) {
     if (!sheet.isNull())

@@ -54,12 +54,7 @@ OdString od(const QString& text) { return OdString(text.toStdWString().c_str());
 QString tr(const char* text) { return QCoreApplication::translate("CVyDlgNewSheet", text); }
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-QWidget* mainWindow()
-{
-  CVySystemServices* services = GetVySystemServices();
-  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
-}
+QWidget* mainWindow() { return CSheetgroupsHelper::mainWindow(); }
 
 CVySettings* settings()
 {

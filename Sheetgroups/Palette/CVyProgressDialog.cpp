@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 
-#include "MemoryStream.h"
 #include "OdError.h"
 #include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
 #include "Sheetgroups/Publish/CVySheetSetPublishList.h"
@@ -17,19 +16,13 @@
 #include "cvymainframe.h"
 #include "cvymessagebox.h"
 #include "cvysystemservices.h"
-#include "vysafefile.h"
 
 namespace
 {
 QString qs(const OdString& text) { return QString::fromStdWString(std::wstring(text.c_str())); }
 QString tr(const char* text) { return QCoreApplication::translate("QProgressDialog", text); }
 
-QWidget* mainWindow()
-{
-  CVySystemServices* services = GetVySystemServices();
-  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
-}
+QWidget* mainWindow() { return CSheetgroupsHelper::mainWindow(); }
 
 // The drawing a sheet's layout reference stands for: its resolved file, its stored name when
 // nothing resolves, in native separators.
@@ -57,20 +50,8 @@ bool keepBackup()
 // temporary file that replaces the old one whole. Empty, or why it failed.
 QString writeBack(OdDbDatabase* db, const QString& file)
 {
-  try {
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    db->writeFile(stream, OdDb::kDxf, db->originalFileVersion());
-    std::string bytes(static_cast<std::size_t>(stream->length()), '\0');
-    stream->seek(0, OdDb::kSeekFromStart);
-    if (!bytes.empty())
-      stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
-    std::string error;
-    if (VySafeFile::writeFile(QFile::encodeName(file).toStdString(), bytes, &error))
-      return QString();
-    return QString::fromLocal8Bit(error.c_str());
-  } catch (const OdError& error) {
-    return qs(error.description());
-  }
+  QString error;
+  return CSheetgroupsHelper::writeDrawing(db, file, &error) ? QString() : error;
 }
 
 // The drawing saved in place: an open one through its document's own save; empty, or why not.

@@ -20,12 +20,7 @@ namespace
 QString qs(const OdString& text) { return QString::fromStdWString(std::wstring(text.c_str())); }
 OdString od(const QString& text) { return OdString(text.toStdWString().c_str()); }
 
-QWidget* mainWindow()
-{
-  CVySystemServices* services = GetVySystemServices();
-  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
-}
+QWidget* mainWindow() { return CSheetgroupsHelper::mainWindow(); }
 
 // A save that failed is said, not passed over: the changes are still in the open sheet set.
 void saveOrSay(CVyDWLFileWriteLocker& locker, dst::OdSmDatabase* db)

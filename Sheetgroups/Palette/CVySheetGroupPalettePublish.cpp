@@ -35,12 +35,7 @@ namespace
 QString qs(const OdString& text) { return QString::fromStdWString(std::wstring(text.c_str())); }
 QString tr(const char* text) { return QCoreApplication::translate("CVyPaletteSheetGroup", text); }
 
-QWidget* mainWindow()
-{
-  CVySystemServices* services = GetVySystemServices();
-  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
-}
+QWidget* mainWindow() { return CSheetgroupsHelper::mainWindow(); }
 
 // ---- publish options in the profile's settings ----------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "Sheetgroups/Palette/CVyDlgResaveAllSheets.h"
 #include "Sheetgroups/Palette/CVyProgressDialog.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
 #include "cvyaccessors.h"
 #include "cvymainframe.h"
 #include "cvymessagebox.h"
@@ -19,12 +20,7 @@ namespace
 QString qs(const OdString& text) { return QString::fromStdWString(std::wstring(text.c_str())); }
 QString tr(const char* text) { return QCoreApplication::translate("CVyPaletteSheetGroup", text); }
 
-QWidget* mainWindow()
-{
-  CVySystemServices* services = GetVySystemServices();
-  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
-}
+QWidget* mainWindow() { return CSheetgroupsHelper::mainWindow(); }
 } // namespace
 
 void CVySheetGroupPalettePanel::rmbResaveAllSheets()

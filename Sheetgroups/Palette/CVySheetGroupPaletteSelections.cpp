@@ -11,6 +11,7 @@
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Palette/CVyDlgDrawingSheetSelections.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
+#include "Sheetgroups/include/csheetgroupshelper.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanelUi.h"
 #include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
 #include "cvyaccessors.h"
@@ -26,12 +27,7 @@ QString qs(const OdString& text) { return QString::fromStdWString(std::wstring(t
 OdString od(const QString& text) { return OdString(text.toStdWString().c_str()); }
 QString tr(const char* text) { return QCoreApplication::translate("CVyPaletteSheetGroup", text); }
 
-QWidget* mainWindow()
-{
-  CVySystemServices* services = GetVySystemServices();
-  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
-}
+QWidget* mainWindow() { return CSheetgroupsHelper::mainWindow(); }
 
 // A save that failed is said: the change is still in the open sheet set.
 void saveOrSay(CVyDWLFileWriteLocker& locker, const dst::OdSmDatabase* db)

@@ -56,12 +56,7 @@ QString trService(const char* text)
   return QCoreApplication::translate("CVySheetGroupInterfaceImpl", text);
 }
 
-QWidget* mainWindow()
-{
-  CVySystemServices* services = GetVySystemServices();
-  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
-}
+QWidget* mainWindow() { return CSheetgroupsHelper::mainWindow(); }
 
 QString nameOf(const dst::OdSmDatabase* db)
 {

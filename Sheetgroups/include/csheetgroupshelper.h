@@ -24,6 +24,8 @@ class OdDbLayout;
 // drawings and the open documents. GUI thread only. Paths compare exactly (case-sensitive); a file
 // reference stands for its resolved file, its stored name when nothing resolves. Handle texts of
 // layouts compare without case in the import test only.
+class QWidget;
+
 class CSheetgroupsHelper
 {
 public:
@@ -154,4 +156,11 @@ public:
   // The names of the page setups (plot settings, in name order) of the sheet set's page setup
   // override file; empty when there is none or it cannot be read.
   static QStringList getPageLayouts(const dst::OdSmDatabase* db);
+
+  // The drawing written to the file as the module writes drawings: DXF in the drawing's own
+  // version, through a temporary file that replaces the old one whole (mode and owner kept).
+  // False with the reason in error when it failed; the old file is then as it was.
+  static bool writeDrawing(OdDbDatabase* db, const QString& file, QString* error = nullptr);
+  // The program's main window, the parent of the module's messages; null without one.
+  static QWidget* mainWindow();
 };

@@ -7,6 +7,7 @@
 #include "cvymainframe.h"
 #include "cvymessagebox.h"
 
+#include <QFile>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -25,7 +26,9 @@
 #include "DbXrecord.h"
 #include "DbViewTableRecord.h"
 #include "AbstractViewPE.h"
+#include "MemoryStream.h"
 #include "OdError.h"
+#include "vysafefile.h"
 #include "cvyimbraqtgate.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvyview.h"
@@ -1015,3 +1018,27 @@ QStringList CSheetgroupsHelper::getPageLayouts(const OdSmDatabase* db)
   }
   return names;
 }
+
+bool CSheetgroupsHelper::writeDrawing(OdDbDatabase* db, const QString& file, QString* error)
+{
+  std::string why;
+  try {
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    db->writeFile(stream, OdDb::kDxf, db->originalFileVersion());
+    std::string bytes(static_cast<std::size_t>(stream->length()), '\0');
+    stream->seek(0, OdDb::kSeekFromStart);
+    if (!bytes.empty())
+      stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+    if (VySafeFile::writeFile(QFile::encodeName(file).toStdString(), bytes, &why))
+      return true;
+  } catch (const OdError& failure) {
+    if (error)
+      *error = QString::fromStdWString(std::wstring(failure.description().c_str()));
+    return false;
+  }
+  if (error)
+    *error = QString::fromLocal8Bit(why.c_str());
+  return false;
+}
+
+QWidget* CSheetgroupsHelper::mainWindow() { return mainWidget(); }
