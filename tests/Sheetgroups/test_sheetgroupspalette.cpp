@@ -32,28 +32,14 @@
 #include "support/sdk/dbtestsupport.h"
 #include "RxObjectImpl.h"
 #include "cvyhostappservices.h"
+#include "sheetgroupstestservices.h"
 
 using namespace dst;
 
 namespace
 {
 // Host services whose application variables are plain members with their defaults.
-class HostServices : public CVyHostAppServices
-{
-public:
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) \
-  TYPE get##NAME() const override { return m_##NAME; }           \
-  void set##NAME(TYPE value) override { m_##NAME = value; }      \
-  TYPE m_##NAME = DEFAULT;
-#include "cvyappvariables.def"
-  bool isSysVarAllowed(const CVyString&) override { return true; }
-  CVyString getRawName(const CVyString& name) override { return name; }
-  CVyString getVlName(const CVyString& name) override { return name; }
-  CVyString translateAlias(const CVyString& alias) override { return alias; }
-  void LoadVariables(CVySettings*) override {}
-  void SaveVariables(CVySettings*) override {}
-  void SetVariablesDefault() override {}
-};
+using noru::test::sheetgroups::HostServices;
 
 OdString od(const QString& s) { return OdString(s.toStdWString()); }
 QString qs(const OdString& s) { return QString::fromStdWString(std::wstring(s.c_str())); }

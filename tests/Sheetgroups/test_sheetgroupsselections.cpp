@@ -29,6 +29,7 @@
 #include "cvyscriptedanswers.h"
 #include "support/fakesystemservices.h"
 #include "support/sdk/dbtestsupport.h"
+#include "sheetgroupstestservices.h"
 
 using namespace dst;
 
@@ -38,22 +39,7 @@ QT_END_NAMESPACE
 
 namespace
 {
-class HostServices : public CVyHostAppServices
-{
-public:
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) \
-  TYPE get##NAME() const override { return m_##NAME; }           \
-  void set##NAME(TYPE value) override { m_##NAME = value; }      \
-  TYPE m_##NAME = DEFAULT;
-#include "cvyappvariables.def"
-  bool isSysVarAllowed(const CVyString&) override { return true; }
-  CVyString getRawName(const CVyString& name) override { return name; }
-  CVyString getVlName(const CVyString& name) override { return name; }
-  CVyString translateAlias(const CVyString& alias) override { return alias; }
-  void LoadVariables(CVySettings*) override {}
-  void SaveVariables(CVySettings*) override {}
-  void SetVariablesDefault() override {}
-};
+using noru::test::sheetgroups::HostServices;
 
 OdString od(const QString& s) { return OdString(s.toStdWString()); }
 QString qs(const OdString& s) { return QString::fromStdWString(std::wstring(s.c_str())); }

@@ -40,44 +40,15 @@
 #include "support/fakesystemservices.h"
 #include "support/sdk/dbtestsupport.h"
 #include "support/sdk/dxfcheck.h"
+#include "sheetgroupstestservices.h"
 
 using namespace dst;
 
 namespace
 {
-class HostServices : public CVyHostAppServices
-{
-public:
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) \
-  TYPE get##NAME() const override { return m_##NAME; }           \
-  void set##NAME(TYPE value) override { m_##NAME = value; }      \
-  TYPE m_##NAME = DEFAULT;
-#include "cvyappvariables.def"
-  bool isSysVarAllowed(const CVyString&) override { return true; }
-  CVyString getRawName(const CVyString& name) override { return name; }
-  CVyString getVlName(const CVyString& name) override { return name; }
-  CVyString translateAlias(const CVyString& alias) override { return alias; }
-  void LoadVariables(CVySettings*) override {}
-  void SaveVariables(CVySettings*) override {}
-  void SetVariablesDefault() override {}
-};
+using noru::test::sheetgroups::HostServices;
 
-// An active document without a drawing: the rows that need one are offered.
-class Document : public CVyDocument
-{
-public:
-  CVyDatabase* GetVyDatabase() override { return nullptr; }
-  CVyCommandContext* GetCommandContext() override { return nullptr; }
-  CVyUserIO* GetVyUserIO() override { return nullptr; }
-  CVySelectionSet* GetVyMainSelectionSet() override { return nullptr; }
-  CVyView* GetActiveVyView() override { return nullptr; }
-  QWidget* GetVyDocumentWindow() override { return nullptr; }
-  CVyAPI* GetVyAPI() override { return nullptr; }
-  short GetVyNumber() const override { return 0; }
-  bool IsValid() const override { return true; }
-  bool IsInsideModelessOperation() const override { return false; }
-  void SetInsideModelessOperation(bool) override {}
-};
+using Document = noru::test::sheetgroups::DocumentWithoutDrawing;
 OdStaticRxObject<Document> s_document;
 CVyDocument* activeDocument() { return &s_document; }
 
