@@ -21,10 +21,10 @@
 #include "DbDictionary.h"
 #include "DbLayout.h"
 #include "OdError.h"
-#include "ResBuf.h"
 #include "RxSystemServices.h"
 #include "Sheetgroups/Dialogs/CVyDlgSheetProperty.h"
 #include "Sheetgroups/Palette/CSheetgroupsWidgetHelper.h"
+#include "Sheetgroups/Wizard/CVyTemplatePages.h"
 #include "Sheetgroups/Publish/CVySheetSetPublishList.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "cvyaccessors.h"
@@ -32,11 +32,8 @@
 #include "cvydocument.h"
 #include "cvymainframe.h"
 #include "cvymessagebox.h"
-#include "cvyprofile.h"
-#include "cvyprofilemanager.h"
 #include "cvyqtdialogbuttonbox.h"
 #include "cvyqttitlelabel.h"
-#include "cvysettings.h"
 #include "cvysystemservices.h"
 
 namespace
@@ -56,35 +53,9 @@ QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QWidget* mainWindow() { return CSheetgroupsHelper::mainWindow(); }
 
-CVySettings* settings()
-{
-  CVySystemServices* services = GetVySystemServices();
-  CVyProfileManager* profiles = services ? services->GetVyProfileManager() : nullptr;
-  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
-  return profile ? profile->GetSettings() : nullptr;
-}
+int readSetting(const wchar_t* key) { return SheetGroupWizard::Settings::readInt(kGroup, key); }
 
-int readSetting(const wchar_t* key)
-{
-  CVySettings* store = settings();
-  if (!store)
-    return 0;
-  try {
-    const OdResBufPtr value = store->Read(CVyString(kGroup), CVyString(key), CVySettings::kInt32);
-    return value.isNull() ? 0 : value->getInt32();
-  } catch (const OdError&) {
-    return 0;
-  }
-}
-
-void writeSetting(const wchar_t* key, bool on)
-{
-  if (CVySettings* store = settings()) {
-    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt32);
-    value->setInt32(on ? 1 : 0);
-    store->Write(CVyString(kGroup), CVyString(key), value);
-  }
-}
+void writeSetting(const wchar_t* key, bool on) { SheetGroupWizard::Settings::writeInt(kGroup, key, on ? 1 : 0); }
 
 CVyDlgSheetRenameAndRenumber::WriteCheck& writeCheck()
 {

@@ -24,20 +24,6 @@ QString tr(const char* text) { return QCoreApplication::translate("QProgressDial
 
 QWidget* mainWindow() { return CSheetgroupsHelper::mainWindow(); }
 
-// The drawing a sheet's layout reference stands for: its resolved file, its stored name when
-// nothing resolves, in native separators.
-QString drawingOf(const dst::OdSmFileReference* reference, bool& resolved)
-{
-  resolved = false;
-  if (!reference)
-    return QString();
-  QString file = qs(reference->resolveFileName());
-  resolved = !file.isEmpty();
-  if (!resolved)
-    file = qs(reference->getFileName());
-  return QDir::toNativeSeparators(file);
-}
-
 // A backup of a drawing saved in place only when the user keeps them (ISAVEBAK).
 bool keepBackup()
 {
@@ -160,7 +146,7 @@ void CVyProgressDialog::updateProgressBar(const Pending& pending, CVyResaveStatu
   const QString title = qs(sheet->getTitle());
   dst::OdSmDbLayoutReferencePtr layout = sheet->getLayout();
   bool resolved = false;
-  const QString path = drawingOf(layout.get(), resolved);
+  const QString path = CSheetgroupsHelper::referencedFile(layout.get(), &resolved);
   updateProgressValue(tr("Currently resaving ") + title + QLatin1Char('\n') +
                       tr("File %1 of %2 in progress.").arg(m_currentStep).arg(m_totalSteps));
 

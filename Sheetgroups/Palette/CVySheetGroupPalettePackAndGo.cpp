@@ -35,18 +35,6 @@ QWidget* mainWindow()
   return frame ? frame->GetVyWidget() : nullptr;
 }
 
-// The file a reference stands for: the resolved one, the stored name when nothing resolves
-// (found tells which), with native separators.
-QString fileOf(const OdSmFileReference* reference, bool* found = nullptr)
-{
-  QString file = qs(reference->resolveFileName());
-  if (found)
-    *found = !file.isEmpty();
-  if (file.isEmpty())
-    file = qs(reference->getFileName());
-  return native(file);
-}
-
 QString titleOf(const OdSmComponent* component)
 {
   return CSheetgroupsHelper::getSheetTitle(component).toQString();
@@ -72,7 +60,7 @@ void listComponent(OdSmComponent* component, CVyPnGSheetItem* parent, CVyPackAnd
     if (layout.isNull())
       return;
     bool found = false;
-    const QString file = fileOf(layout.get(), &found);
+    const QString file = CSheetgroupsHelper::referencedFile(layout.get(), &found);
     const QString layoutName = qs(layout->getName());
     auto listed = info.drawingFiles.find(file);
     if (listed == info.drawingFiles.end())
@@ -169,7 +157,7 @@ void addTemplates(const OdSmSubset* subset, std::set<QString>& files)
 {
   OdSmDbLayoutReferencePtr templ = subset->getDefDwtLayout();
   if (!templ.isNull()) {
-    const QString file = fileOf(templ.get());
+    const QString file = CSheetgroupsHelper::referencedFile(templ.get());
     if (!file.isEmpty())
       files.insert(file);
   }
@@ -187,13 +175,13 @@ void gatherFiles(OdSmDatabase* db, CVyPackAndGoSSMInfo& info)
     return;
   addTemplates(set.get(), info.templateFiles);
   if (OdSmFileReferencePtr overrides = set->getAltPageSetups())
-    info.templateFiles.insert(fileOf(overrides.get()));
+    info.templateFiles.insert(CSheetgroupsHelper::referencedFile(overrides.get()));
   if (OdSmDbBlockRecordReferencePtr label = set->getDefLabelBlk())
-    info.blockFiles.insert(fileOf(label.get()));
+    info.blockFiles.insert(CSheetgroupsHelper::referencedFile(label.get()));
   if (OdSmCalloutBlocksPtr callouts = set->getCalloutBlocks()) {
     auto it = callouts->getEnumerator();
     while (OdSmDbBlockRecordReferencePtr block = it.next())
-      info.blockFiles.insert(fileOf(block.get()));
+      info.blockFiles.insert(CSheetgroupsHelper::referencedFile(block.get()));
   }
 }
 

@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "ResBuf.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
+#include "Sheetgroups/Wizard/CVyTemplatePages.h"
 #include "Sheetgroups/Palette/CVyDlgEditSheetSubsetPublishSettings.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanelUi.h"
@@ -20,9 +20,6 @@
 #include "cvyaccessors.h"
 #include "cvymainframe.h"
 #include "cvymessagebox.h"
-#include "cvyprofile.h"
-#include "cvyprofilemanager.h"
-#include "cvysettings.h"
 #include "cvysheetgroupinterface.h"
 #include "cvysystemservices.h"
 #include "sharedui/cvyuiaction.h"
@@ -39,14 +36,6 @@ QWidget* mainWindow() { return CSheetgroupsHelper::mainWindow(); }
 
 // ---- publish options in the profile's settings ----------------------------------------------------
 
-CVySettings* settings()
-{
-  CVySystemServices* services = GetVySystemServices();
-  CVyProfileManager* profiles = services ? services->GetVyProfileManager() : nullptr;
-  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
-  return profile ? profile->GetSettings() : nullptr;
-}
-
 const wchar_t* const kReverseOrderKey = L"PublishReverseOrder";
 
 CVyString printStampKey()
@@ -56,27 +45,15 @@ CVyString printStampKey()
   return key.isEmpty() ? CVyString(L"SSM_PrintStamp") : key;
 }
 
+// A missing value, or one of another kind, reads as unchecked.
 bool readOption(const CVyString& key)
 {
-  CVySettings* store = settings();
-  if (!store)
-    return false;
-  try {
-    const OdResBufPtr value =
-      store->Read(CVyString(CVySheetGroupInterface::PublishOptionsGroup()), key, CVySettings::kInt32);
-    return !value.isNull() && value->getInt32() != 0;
-  } catch (const OdError&) {
-    return false; // a value of another kind reads as unchecked
-  }
+  return SheetGroupWizard::Settings::readInt(CVySheetGroupInterface::PublishOptionsGroup(), key.c_str()) != 0;
 }
 
 void writeOption(const CVyString& key, bool checked)
 {
-  if (CVySettings* store = settings()) {
-    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt32);
-    value->setInt32(checked ? 1 : 0);
-    store->Write(CVyString(CVySheetGroupInterface::PublishOptionsGroup()), key, value);
-  }
+  SheetGroupWizard::Settings::writeInt(CVySheetGroupInterface::PublishOptionsGroup(), key.c_str(), checked ? 1 : 0);
 }
 
 // ---- what there is to publish ---------------------------------------------------------------------

@@ -52,8 +52,9 @@ private:
   int m_current = -1;
 };
 
-// The wizard's settings in the current profile ("PaperSetManagerSettings" and "files"). Without
-// a profile, reads give 0 or empty and writes do nothing.
+// The sheet set manager's settings in the current profile (the wizard's "PaperSetManagerSettings"
+// and "files", the palette's dialogs and publish options). Without a profile, or for a value of
+// another kind, reads give 0 or empty; without a profile writes do nothing.
 namespace Settings
 {
 SHEETGROUPS_EXPORT int readInt(const wchar_t* group, const wchar_t* key);

@@ -20,11 +20,12 @@ class CVyView;
 class OdDbDictionary;
 class OdDbLayout;
 
+class QWidget;
+
 // The sheet group module's shared functions over sheet set files, the sheet set record in
 // drawings and the open documents. GUI thread only. Paths compare exactly (case-sensitive); a file
 // reference stands for its resolved file, its stored name when nothing resolves. Handle texts of
 // layouts compare without case in the import test only.
-class QWidget;
 
 class CSheetgroupsHelper
 {
@@ -161,6 +162,9 @@ public:
   // version, through a temporary file that replaces the old one whole (mode and owner kept).
   // False with the reason in error when it failed; the old file is then as it was.
   static bool writeDrawing(OdDbDatabase* db, const QString& file, QString* error = nullptr);
+  // The file a reference stands for, in native separators: its resolved file, its stored name
+  // when nothing resolves (resolved then false); empty without a reference.
+  static QString referencedFile(const dst::OdSmFileReference* reference, bool* resolved = nullptr);
   // The program's main window, the parent of the module's messages; null without one.
   static QWidget* mainWindow();
 };

@@ -72,15 +72,6 @@ void pauseAfterFailure(const CSheetgroupsHelper::RetryPolicy& policy)
     QThread::msleep(static_cast<unsigned long>(policy.pauseMs));
 }
 
-// The file a reference stands for: its resolved name, the stored one when nothing resolves.
-QString referencedFile(const OdSmFileReference* reference)
-{
-  if (!reference)
-    return QString();
-  const OdString resolved = reference->resolveFileName();
-  return native(qs(resolved.isEmpty() ? reference->getFileName() : resolved));
-}
-
 OdString handleText(const OdDbObject* object) { return object->handle().ascii(); }
 
 // A new xrecord of one value under name, replacing an entry of that name.
@@ -199,7 +190,7 @@ OdSmDatabasePtr CSheetgroupsHelper::getOdSmDatabase(const CVyString& drawingPath
       OdSmDbLayoutReferencePtr layout = sheet.isNull() ? OdSmDbLayoutReferencePtr() : sheet->getLayout();
       if (layout.isNull() || qs(layout->getName()) != layoutName.toQString())
         continue;
-      if (referencedFile(layout) == native(drawingPath.toQString()))
+      if (CSheetgroupsHelper::referencedFile(layout) == native(drawingPath.toQString()))
         return db;
     }
   }
@@ -317,7 +308,7 @@ CVyString CSheetgroupsHelper::getAltPageSetups(const OdSmDatabase* db)
 {
   if (!db || db->getSheetSet().isNull())
     return CVyString();
-  return CVyString(referencedFile(db->getSheetSet()->getAltPageSetups().get()));
+  return CVyString(CSheetgroupsHelper::referencedFile(db->getSheetSet()->getAltPageSetups().get()));
 }
 
 int CSheetgroupsHelper::getDrawingSheetOrSubsetNodeState(const OdSmComponent* component, bool readFileStatus)
@@ -517,7 +508,7 @@ void CSheetgroupsHelper::IsDwgFileInSheetSet(const OdSmComponent* component, con
   if (!component || found)
     return;
   if (auto* sheet = dynamic_cast<const OdSmSheet*>(component)) {
-    if (!sheet->getLayout().isNull() && referencedFile(sheet->getLayout()) == native(drawingPath.toQString()))
+    if (!sheet->getLayout().isNull() && CSheetgroupsHelper::referencedFile(sheet->getLayout()) == native(drawingPath.toQString()))
       found = true;
     return;
   }
@@ -539,7 +530,7 @@ bool CSheetgroupsHelper::IsSheetUnavailableForImport(const OdSmComponent* compon
     return false;
   if (auto* sheet = dynamic_cast<const OdSmSheet*>(component)) {
     OdSmDbLayoutReferencePtr own = sheet->getLayout();
-    if (own.isNull() || referencedFile(own) != native(drawingPath.toQString()))
+    if (own.isNull() || CSheetgroupsHelper::referencedFile(own) != native(drawingPath.toQString()))
       return false;
     if (own->getAcDbHandle().iCompare(handleText(layout)) == 0 || own->getName() == layout->getLayoutName()) {
       reference = own;
@@ -1042,3 +1033,17 @@ bool CSheetgroupsHelper::writeDrawing(OdDbDatabase* db, const QString& file, QSt
 }
 
 QWidget* CSheetgroupsHelper::mainWindow() { return mainWidget(); }
+
+QString CSheetgroupsHelper::referencedFile(const OdSmFileReference* reference, bool* resolved)
+{
+  if (resolved)
+    *resolved = false;
+  if (!reference)
+    return QString();
+  QString file = qs(reference->resolveFileName());
+  if (resolved)
+    *resolved = !file.isEmpty();
+  if (file.isEmpty())
+    file = qs(reference->getFileName());
+  return QDir::toNativeSeparators(file);
+}

@@ -33,7 +33,11 @@ public:
   template <class R, class Fn>
   void fireReactorsOf(Fn&& fn)
   {
-    m_reactors.template fireOf<R>(fn);
+    m_reactors.fire([&fn](OdRxEventReactor* reactor) {
+      OdSmartPtr<R> typed = OdSmartPtr<R>::cast(reactor);
+      if (!typed.isNull())
+        fn(typed.get());
+    });
   }
 
   void fire_dwgFileOpened(OdDbDatabase* db, const OdString& fileName) override;

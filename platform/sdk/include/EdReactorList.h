@@ -1,17 +1,12 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "OdArray.h"
 #include "RxObject.h"
-
-// Changes whenever a protocol extension is added to or removed from any class: an answer of
-// queryX worked out before may differ after.
-ODSDK_EXPORT std::uint64_t odrxExtensionsGeneration();
 
 // The reactor list of an event source. Reactors are told in the order they were added; a firing
 // tells only the reactors that were there when it began. A reactor removed while events are being
@@ -63,7 +58,6 @@ public:
     if (indexOf(reactor) >= 0)
       return false;
     m_items.emplace_back(reactor);
-    ++m_version;
     return true;
   }
 
@@ -76,7 +70,6 @@ public:
     if (!reactor || i < 0)
       return false;
     dropped = m_items[i];
-    ++m_version;
     if (m_depth > 0)
       m_items[i].release();
     else
@@ -94,7 +87,6 @@ public:
   {
     std::vector<ReactorPtr> dropped;
     std::lock_guard<OdEdReactorListLock> lock(m_mutex);
-    ++m_version;
     if (m_depth > 0) {
       for (ReactorPtr& r : m_items)
         dropped.push_back(std::move(r));
@@ -119,7 +111,6 @@ public:
   {
     std::vector<ReactorPtr> dropped;
     std::lock_guard<OdEdReactorListLock> lock(m_mutex);
-    ++m_version;
     if (m_depth > 0) {
       for (ReactorPtr& r : m_items)
         dropped.push_back(std::move(r));
@@ -164,61 +155,6 @@ public:
     }
   }
 
-  // As fire, for the reactors that are a T (asked through queryX). Which entries are not a T is
-  // remembered until the list or any class's protocol extensions change: every command fires
-  // typed events at the whole list, and most reactors are not of the type asked. Only the "no" is
-  // kept, so nothing is held alive.
-  template <class T, class Fn>
-  void fireOf(Fn&& fn)
-  {
-    const void* const protocol = T::desc();
-    Firing firing(*this);
-    const std::uint64_t extensions = odrxExtensionsGeneration();
-    std::uint64_t version = 0;
-    std::uint64_t notOf = 0;
-    {
-      std::lock_guard<OdEdReactorListLock> lock(m_mutex);
-      version = m_version;
-      for (const TypedMask& mask : m_typedMasks)
-        if (mask.protocol == protocol && mask.version == version && mask.extensions == extensions)
-          notOf = mask.notOf;
-    }
-    std::uint64_t learned = 0;
-    bool steady = true;
-    for (std::size_t i = 0; i < firing.count; ++i) {
-      ReactorPtr reactor;
-      {
-        std::lock_guard<OdEdReactorListLock> lock(m_mutex);
-        if (i >= m_items.size())
-          break;
-        reactor = m_items[i];
-        steady = steady && m_version == version;
-      }
-      if (reactor.isNull())
-        continue;
-      const std::uint64_t bit = i < 64 ? std::uint64_t(1) << i : 0;
-      if (steady && (notOf & bit))
-        continue;
-      OdSmartPtr<T> typed = OdSmartPtr<T>::cast(reactor.get());
-      if (typed.isNull()) {
-        learned |= bit;
-        continue;
-      }
-      fn(typed.get());
-    }
-    std::lock_guard<OdEdReactorListLock> lock(m_mutex);
-    if (!steady || m_version != version || learned == 0 || odrxExtensionsGeneration() != extensions)
-      return;
-    for (TypedMask& mask : m_typedMasks)
-      if (mask.protocol == protocol) {
-        if (mask.version != version || mask.extensions != extensions)
-          mask = TypedMask{protocol, version, extensions, 0};
-        mask.notOf |= learned;
-        return;
-      }
-    m_typedMasks.push_back(TypedMask{protocol, version, extensions, learned});
-  }
-
 private:
   struct Firing
   {
@@ -233,12 +169,10 @@ private:
       std::lock_guard<OdEdReactorListLock> lock(owner.m_mutex);
       if (--owner.m_depth == 0) {
         for (auto it = owner.m_items.begin(); it != owner.m_items.end();) {
-          if (it->isNull()) {
+          if (it->isNull())
             it = owner.m_items.erase(it);
-            ++owner.m_version;
-          } else {
+          else
             ++it;
-          }
         }
       }
     }
@@ -257,18 +191,7 @@ private:
     return -1;
   }
 
-  // Entries (by index, the first 64) known not to be of a protocol, for one state of the list.
-  struct TypedMask
-  {
-    const void* protocol;
-    std::uint64_t version;
-    std::uint64_t extensions;
-    std::uint64_t notOf;
-  };
-
   mutable OdEdReactorListLock m_mutex;
   std::vector<ReactorPtr> m_items;
-  std::vector<TypedMask> m_typedMasks;
-  std::uint64_t m_version = 0; // changes with every add, removal and purge
   int m_depth = 0;
 };

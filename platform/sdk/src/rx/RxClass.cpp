@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "EdReactorList.h"
 #include "RxSysRegistry.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxClass, OdRxObject)
@@ -13,8 +12,6 @@ namespace
 std::atomic<std::uint64_t> g_extensionsGeneration{1};
 constexpr std::size_t kAbsentKept = 32;
 } // namespace
-
-std::uint64_t odrxExtensionsGeneration() { return g_extensionsGeneration.load(std::memory_order_acquire); }
 
 OdRxClassImpl::OdRxClassImpl(const OdString& name, OdRxClass* parent, OdPseudoConstructorType pseudoConstr,
                              int dwgVer, int maintVer, int proxyFlags, const OdString& dxfName,
