@@ -11,13 +11,26 @@
 #include <cstdio>
 #include <cmath>
 #include <typeinfo>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include <boost/core/demangle.hpp>
 
+#include "DbArc.h"
 #include "DbBlockTableRecord.h"
+#include "DbCircle.h"
 #include "DbDatabase.h"
 #include "DbEntity.h"
 #include "DbLayerTableRecord.h"
+#include "DbLine.h"
+#include "DbPolyline.h"
 #include "DbRasterImage.h"
 #include "DbViewport.h"
 #include "Gi/GiBaseVectorizer.h"
@@ -25,6 +38,7 @@
 #include "Gi/GiTextStyle.h"
 #include "Gi/GiVertexData.h"
 #include "RxObjectImpl.h"
+#include "RxOverrule.h"
 #include "cglcommongate.h"
 #include "cvyaccessors.h"
 #include "cvydocument.h"
@@ -53,6 +67,8 @@ namespace
 {
 // Vertices of one node: the storage addresses a node's vertices with 16-bit indices.
 constexpr size_t kNodeVertices = 60000;
+// Plain strokes of a drawing whose nodes are laid by where they lie.
+constexpr size_t kBinnedSegments = 20000;
 // A zoom that makes pixels this much finer than the geometry was made for makes it anew.
 constexpr double kRefineRatio = 4.0;
 
@@ -130,6 +146,15 @@ public:
     // Whose indices: each run starts at an index position and holds one entity's (by its
     // number in the space), so that a selection can hide an entity without drawing it anew.
     std::vector<std::pair<int, OdUInt32>> runs;
+    // Where each call for room began and whose it was, kept by a collector of a part of the
+    // drawing: its nodes are laid again into the whole's as the calls would have laid them.
+    struct Request
+    {
+      OdUInt32 point;
+      OdUInt32 index;
+      int owner;
+    };
+    std::vector<Request> requests;
   };
   // The strokes of one linetype, scale and colour: whole, for the linetype programs of the
   // graphics card (straight lines as segments, longer polylines one strip each), and cut into
@@ -473,6 +498,62 @@ public:
   size_t segments = 0;
   // The number of the entity being drawn, -1 for none.
   int owner = -1;
+  // A collector of a part of the drawing keeps its calls for room.
+  bool keepRequests = false;
+
+  // What a collector of the next part of the drawing made, taken in after what this one holds,
+  // as if this one had been given it: the same nodes, runs, groups and extents.
+  void absorb(LineCollector& part)
+  {
+    // Laid by where they lie once all are in, if they are that many.
+    laterLines.insert(laterLines.end(), std::make_move_iterator(part.lineNodes.begin()),
+                      std::make_move_iterator(part.lineNodes.end()));
+    part.lineNodes.clear();
+    replay(part.triangleNodes, triangleNodes, currentTriangles);
+    replay(part.gradientNodes, gradientNodes, currentGradients);
+    images.insert(images.end(), std::make_move_iterator(part.images.begin()),
+                  std::make_move_iterator(part.images.end()));
+    for (Group& g : part.groups) {
+      Group& to = groupOf(g.linetype, g.scale, g.color);
+      replay(g.lines, to.lines, to.currentLines);
+      for (Node& strip : g.strips) {
+        strip.requests.clear();
+        to.strips.push_back(std::move(strip));
+      }
+      replay(g.dashed, to.dashed, to.currentDashed);
+    }
+    for (Weighted& w : part.weighted) {
+      Weighted* to = nullptr;
+      for (Weighted& mine : weighted)
+        if (mine.weight == w.weight && mine.color == w.color)
+          to = &mine;
+      if (!to) {
+        weighted.emplace_back();
+        to = &weighted.back();
+        to->weight = w.weight;
+        to->color = w.color;
+      }
+      replay(w.lines, to->lines, to->current);
+    }
+    extents.addExt(part.extents);
+    segments += part.segments;
+  }
+  // The plain strokes of the parts taken in: as they come for the grid, which only reads their
+  // order and owners, else laid as they would have been laid here.
+  void settleLines()
+  {
+    size_t plain = 0;
+    for (const std::vector<Node>* list : {&lineNodes, &laterLines})
+      for (const Node& n : *list)
+        plain += n.indices.size() / 2;
+    if (plain >= kBinnedSegments && extents.isValidExtents())
+      lineNodes.insert(lineNodes.end(), std::make_move_iterator(laterLines.begin()),
+                       std::make_move_iterator(laterLines.end()));
+    else
+      replay(laterLines, lineNodes, currentLines);
+    laterLines.clear();
+  }
+  std::vector<Node> laterLines;
 
 private:
   void own(Node& node) const
@@ -490,15 +571,16 @@ private:
     weighted.back().color = color;
     return room(weighted.back().lines, weighted.back().current, 2);
   }
-  Group& groupOf()
+  Group& groupOf() { return groupOf(linetype, linetypeScale, color); }
+  Group& groupOf(const OdDbObjectId& type, double scale, OdUInt32 of)
   {
     for (Group& g : groups)
-      if (g.linetype == linetype && g.scale == linetypeScale && g.color == color)
+      if (g.linetype == type && g.scale == scale && g.color == of)
         return g;
     groups.emplace_back();
-    groups.back().linetype = linetype;
-    groups.back().scale = linetypeScale;
-    groups.back().color = color;
+    groups.back().linetype = type;
+    groups.back().scale = scale;
+    groups.back().color = of;
     return groups.back();
   }
   void addWhole(Group& group, OdInt32 count, const OdGePoint3d* points)
@@ -531,45 +613,110 @@ private:
       nodes.emplace_back();
       current = nodes.size() - 1;
     }
-    return nodes[current];
+    Node& node = nodes[current];
+    if (keepRequests)
+      node.requests.push_back(
+        {static_cast<OdUInt32>(node.points.size()), static_cast<OdUInt32>(node.indices.size()), owner});
+    return node;
+  }
+  // The calls for room of another collector's nodes made again here, in their order.
+  void replay(std::vector<Node>& from, std::vector<Node>& nodes, size_t& current)
+  {
+    for (Node& n : from) {
+      for (size_t r = 0; r < n.requests.size(); ++r) {
+        const Node::Request& q = n.requests[r];
+        const size_t pointEnd = r + 1 < n.requests.size() ? n.requests[r + 1].point : n.points.size();
+        const size_t indexEnd = r + 1 < n.requests.size() ? n.requests[r + 1].index : n.indices.size();
+        Node& node = room(nodes, current, pointEnd - q.point);
+        if (node.runs.empty() || node.runs.back().first != q.owner)
+          node.runs.emplace_back(q.owner, static_cast<OdUInt32>(node.indices.size()));
+        const OdUInt32 base = static_cast<OdUInt32>(node.points.size());
+        node.points.insert(node.points.end(), n.points.begin() + std::ptrdiff_t(q.point),
+                           n.points.begin() + std::ptrdiff_t(pointEnd));
+        node.colors.insert(node.colors.end(), n.colors.begin() + std::ptrdiff_t(q.point),
+                           n.colors.begin() + std::ptrdiff_t(pointEnd));
+        for (size_t i = q.index; i < indexEnd; ++i)
+          node.indices.push_back(base + (n.indices[i] - q.point));
+      }
+      Node().points.swap(n.points);
+    }
+    from.clear();
   }
   size_t currentLines = 0;
   size_t currentTriangles = 0;
   size_t currentGradients = 0;
 };
 
+// Threads besides the caller's for a build's work that parts well.
+size_t buildHelpers()
+{
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::min<size_t>(7, cores > 1 ? cores - 1 : 0);
+}
+
+// fn(k) for k below count, on the caller's thread and up to helpers more; each k once.
+void onBuildThreads(size_t count, size_t helpers, const std::function<void(size_t)>& fn)
+{
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next++) < count;)
+      fn(k);
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < std::min(helpers, count > 0 ? count - 1 : 0); ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break; // those there are share the work
+    }
+  }
+  work();
+  for (std::thread& t : threads)
+    t.join();
+}
+
 // The segments of the nodes sorted into nodes by the square of a grid over the extents that
 // holds each segment's middle, each entity's runs kept in its order within a square. Drawings of
-// few segments keep their nodes.
+// few segments keep their nodes. The squares are parted between threads: each lays its own
+// squares from all segments in order, so the nodes are the same however many there are.
 void binByPlace(std::vector<LineCollector::Node>& nodes, const OdGeExtents3d& extents)
 {
-  constexpr size_t kFewSegments = 20000;
+  constexpr size_t kFewSegments = kBinnedSegments;
   constexpr size_t kSegmentsPerSquare = 4000;
   size_t segments = 0;
-  for (const LineCollector::Node& n : nodes)
+  std::vector<size_t> firstOf; // each node's first segment
+  firstOf.reserve(nodes.size());
+  for (const LineCollector::Node& n : nodes) {
+    firstOf.push_back(segments);
     segments += n.indices.size() / 2;
+  }
   if (segments < kFewSegments || !extents.isValidExtents())
     return;
   const int side = std::min(32, std::max(1, static_cast<int>(std::sqrt(double(segments) / kSegmentsPerSquare))));
+  const size_t squareCount = static_cast<size_t>(side * side);
   const OdGePoint3d lo = extents.minPoint();
   const OdGeVector3d size = extents.maxPoint() - lo;
   const double w = size.x > 0.0 ? size.x : 1.0, h = size.y > 0.0 ? size.y : 1.0;
+  const size_t helpers = buildHelpers();
   // The square of each segment first, then each square's nodes made at their size: copying the
   // segments once into storage that does not grow.
-  std::vector<std::uint16_t> squareOf;
-  squareOf.reserve(segments);
-  std::vector<size_t> counts(static_cast<size_t>(side * side), 0);
-  for (const LineCollector::Node& n : nodes)
+  std::vector<std::uint16_t> squareOf(segments);
+  onBuildThreads(nodes.size(), helpers, [&](size_t k) {
+    const LineCollector::Node& n = nodes[k];
+    size_t at = firstOf[k];
     for (size_t i = 0; i + 1 < n.indices.size(); i += 2) {
       const OdGePoint3d& a = n.points[n.indices[i]];
       const OdGePoint3d& b = n.points[n.indices[i + 1]];
       const double mx = ((a.x + b.x) * 0.5 - lo.x) / w, my = ((a.y + b.y) * 0.5 - lo.y) / h;
       const int cx = std::min(side - 1, std::max(0, static_cast<int>(mx * side)));
       const int cy = std::min(side - 1, std::max(0, static_cast<int>(my * side)));
-      squareOf.push_back(static_cast<std::uint16_t>(cy * side + cx));
-      ++counts[squareOf.back()];
+      squareOf[at++] = static_cast<std::uint16_t>(cy * side + cx);
     }
-  std::vector<std::vector<LineCollector::Node>> squares(static_cast<size_t>(side * side));
+  });
+  std::vector<size_t> counts(squareCount, 0);
+  for (std::uint16_t square : squareOf)
+    ++counts[square];
+  std::vector<std::vector<LineCollector::Node>> squares(squareCount);
   auto nodeFor = [&](size_t square) -> LineCollector::Node& {
     std::vector<LineCollector::Node>& into = squares[square];
     if (into.empty() || into.back().points.size() + 2 > kNodeVertices) {
@@ -582,25 +729,32 @@ void binByPlace(std::vector<LineCollector::Node>& nodes, const OdGeExtents3d& ex
     }
     return into.back();
   };
-  size_t segment = 0;
-  for (const LineCollector::Node& n : nodes) {
-    size_t run = 0;
-    for (size_t i = 0; i + 1 < n.indices.size(); i += 2) {
-      while (run + 1 < n.runs.size() && n.runs[run + 1].second <= i)
-        ++run;
-      const int owner = n.runs.empty() ? -1 : n.runs[run].first;
-      LineCollector::Node& node = nodeFor(squareOf[segment++]);
-      if (node.runs.empty() || node.runs.back().first != owner)
-        node.runs.emplace_back(owner, static_cast<OdUInt32>(node.indices.size()));
-      const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
-      node.points.push_back(n.points[n.indices[i]]);
-      node.points.push_back(n.points[n.indices[i + 1]]);
-      node.colors.push_back(n.colors[n.indices[i]]);
-      node.colors.push_back(n.colors[n.indices[i + 1]]);
-      node.indices.push_back(first);
-      node.indices.push_back(first + 1);
+  const size_t bands = std::min(squareCount, helpers + 1);
+  onBuildThreads(bands, helpers, [&](size_t band) {
+    const size_t from = squareCount * band / bands, to = squareCount * (band + 1) / bands;
+    size_t segment = 0;
+    for (const LineCollector::Node& n : nodes) {
+      size_t run = 0;
+      for (size_t i = 0; i + 1 < n.indices.size(); i += 2) {
+        const size_t square = squareOf[segment++];
+        if (square < from || square >= to)
+          continue;
+        while (run + 1 < n.runs.size() && n.runs[run + 1].second <= i)
+          ++run;
+        const int owner = n.runs.empty() ? -1 : n.runs[run].first;
+        LineCollector::Node& node = nodeFor(square);
+        if (node.runs.empty() || node.runs.back().first != owner)
+          node.runs.emplace_back(owner, static_cast<OdUInt32>(node.indices.size()));
+        const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
+        node.points.push_back(n.points[n.indices[i]]);
+        node.points.push_back(n.points[n.indices[i + 1]]);
+        node.colors.push_back(n.colors[n.indices[i]]);
+        node.colors.push_back(n.colors[n.indices[i + 1]]);
+        node.indices.push_back(first);
+        node.indices.push_back(first + 1);
+      }
     }
-  }
+  });
   nodes.clear();
   for (std::vector<LineCollector::Node>& square : squares)
     for (LineCollector::Node& n : square)
@@ -613,14 +767,32 @@ void binByPlace(std::vector<LineCollector::Node>& nodes, const OdGeExtents3d& ex
 class BuildContext : public OdGiContextForDbDatabase
 {
 public:
+  struct Layer
+  {
+    bool found = false;
+    OdGiLayerTraitsData traits;
+  };
+  // What a build has read of the layers and linetypes.
+  struct Tables
+  {
+    std::map<OdDbObjectId, Layer> layers;
+    std::map<OdDbObjectId, std::vector<double>> patterns;
+  };
+
   bool layerTraits(const OdDbObjectId& layerId, OdGiLayerTraitsData& traits) const override
   {
     if (!(m_layerValid && layerId == m_lastLayer)) {
-      auto it = m_layers.find(layerId);
-      if (it == m_layers.end()) {
+      auto it = m_own.layers.find(layerId);
+      if (m_fixed && it == m_own.layers.end()) {
+        const auto fixed = m_fixed->layers.find(layerId);
+        if (fixed != m_fixed->layers.end())
+          it = m_own.layers.emplace(layerId, fixed->second).first;
+      }
+      if (it == m_own.layers.end()) {
         Layer read;
         read.found = OdGiContextForDbDatabase::layerTraits(layerId, read.traits);
-        it = m_layers.emplace(layerId, read).first;
+        it = m_own.layers.emplace(layerId, read).first;
+        ++m_version;
       }
       m_lastLayer = layerId;
       m_last = it->second;
@@ -632,20 +804,38 @@ public:
   }
   std::vector<double> linetypePattern(const OdDbObjectId& linetypeId) const override
   {
-    auto it = m_patterns.find(linetypeId);
-    if (it == m_patterns.end())
-      it = m_patterns.emplace(linetypeId, OdGiContextForDbDatabase::linetypePattern(linetypeId)).first;
+    auto it = m_own.patterns.find(linetypeId);
+    if (m_fixed && it == m_own.patterns.end()) {
+      const auto fixed = m_fixed->patterns.find(linetypeId);
+      if (fixed != m_fixed->patterns.end())
+        it = m_own.patterns.emplace(linetypeId, fixed->second).first;
+    }
+    if (it == m_own.patterns.end()) {
+      it = m_own.patterns.emplace(linetypeId, OdGiContextForDbDatabase::linetypePattern(linetypeId)).first;
+      ++m_version;
+    }
     return it->second;
   }
+  bool knowsLinetype(const OdDbObjectId& linetypeId) const { return m_own.patterns.count(linetypeId) != 0; }
+
+  // A copy of what was read so far, made again only once more was read: the contexts of the
+  // build's other threads look there and open nothing.
+  std::shared_ptr<const Tables> snapshot() const
+  {
+    if (!m_snapshot || m_snapshotVersion != m_version) {
+      m_snapshot = std::make_shared<const Tables>(m_own);
+      m_snapshotVersion = m_version;
+    }
+    return m_snapshot;
+  }
+  void readFrom(std::shared_ptr<const Tables> tables) { m_fixed = std::move(tables); }
 
 private:
-  struct Layer
-  {
-    bool found = false;
-    OdGiLayerTraitsData traits;
-  };
-  mutable std::map<OdDbObjectId, Layer> m_layers;
-  mutable std::map<OdDbObjectId, std::vector<double>> m_patterns;
+  mutable Tables m_own;
+  std::shared_ptr<const Tables> m_fixed;
+  mutable std::shared_ptr<const Tables> m_snapshot;
+  mutable size_t m_version = 0;
+  mutable size_t m_snapshotVersion = 0;
   mutable OdDbObjectId m_lastLayer;
   mutable Layer m_last;
   mutable bool m_layerValid = false;
@@ -658,7 +848,9 @@ public:
                      const std::vector<OdDbObjectId>& offScreen)
     : m_output(output), m_palette(palette), m_pixel(pixelSize), m_offScreen(offScreen)
   {
-    m_context = OdRxObjectImpl<BuildContext>::createObject();
+    OdSmartPtr<BuildContext> context = OdRxObjectImpl<BuildContext>::createObject();
+    m_build = context.get();
+    m_context = context;
     m_context->setDatabase(db);
     setContext(m_context.get());
     setOutput(&m_output);
@@ -674,6 +866,7 @@ public:
   }
   // Every stroke and fill in this colour (0x00BBGGRR); negative: their own colours.
   void setSingleColor(long long color) { m_single = color; }
+  BuildContext& buildContext() const { return *m_build; }
 
 protected:
   void onTraitsModified() override
@@ -737,7 +930,205 @@ private:
   double m_pixel;
   const std::vector<OdDbObjectId>& m_offScreen;
   OdGiContextForDbDatabasePtr m_context;
+  BuildContext* m_build = nullptr;
   long long m_single = -1;
+};
+
+// Entities drawn on the building thread before a drawing counts as large.
+int g_drawnAlone = 4096;
+// Entities of one part of a large drawing.
+size_t g_partEntities = 2048;
+
+// The build of a large drawing's geometry in parts of consecutive entities, each into a
+// collector of its own. A part of plain curves only (lines, circles, arcs, light polylines, on a
+// layer that shows, no overrules) is drawn by one of a few threads: such an entity reads its own
+// fields, and the layer and linetype it asks for were read here beforehand. The other parts are
+// drawn here. The entities stay open until their part is taken in, in the drawing's order.
+class PartedBuild
+{
+public:
+  struct Part
+  {
+    std::vector<std::pair<OdDbEntityPtr, int>> entities;
+    bool here = false;
+    LineCollector out;
+    std::unique_ptr<GeometryVectorizer> by;
+    std::exception_ptr error;
+  };
+
+  using Draw = std::function<void(LineCollector&, GeometryVectorizer&, OdDbEntity*, int)>;
+  using Make = std::function<std::unique_ptr<GeometryVectorizer>(LineCollector&)>;
+
+  PartedBuild(Draw draw, Make make) : m_drawEntity(std::move(draw)), m_make(std::move(make)) {}
+  ~PartedBuild() { join(); }
+
+  void add(OdDbEntityPtr entity, int owner, GeometryVectorizer& main)
+  {
+    if (!m_open) {
+      m_parts.push_back(std::make_unique<Part>());
+      m_open = m_parts.back().get();
+      m_open->entities.reserve(g_partEntities);
+    }
+    if (!m_open->here && !plain(entity.get(), main.buildContext()))
+      m_open->here = true;
+    m_open->entities.emplace_back(std::move(entity), owner);
+    if (m_open->entities.size() >= g_partEntities)
+      close(main);
+  }
+
+  void finish(LineCollector& lines)
+  {
+    if (m_open) {
+      // The last part is drawn here: the threads have the others.
+      m_open->here = true;
+      m_open->by = m_make(m_open->out);
+      m_open->by->buildContext().readFrom(m_snapshot);
+      m_open = nullptr;
+    }
+    for (const std::unique_ptr<Part>& part : m_parts)
+      if (part->here)
+        run(*part);
+    // Then a share of the threads' parts.
+    for (Part* part; (part = next()) != nullptr;)
+      run(*part);
+    join();
+    for (const std::unique_ptr<Part>& part : m_parts) {
+      if (part->error)
+        std::rethrow_exception(part->error);
+      lines.absorb(part->out);
+      part->by.reset();
+      part->entities.clear(); // closed in the drawing's order
+    }
+    lines.settleLines();
+  }
+
+private:
+  // Drawn elsewhere: what it reads is its own or read here, and no overrule of its class or of
+  // a class it derives from runs there.
+  bool plain(OdDbEntity* entity, BuildContext& context)
+  {
+    const std::type_info& type = typeid(*entity);
+    if (type != typeid(OdDbLine) && type != typeid(OdDbCircle) && type != typeid(OdDbArc) &&
+        type != typeid(OdDbPolyline))
+      return false;
+    OdRxClass* cls = entity->isA();
+    auto known =
+      std::find_if(m_classes.begin(), m_classes.end(), [&](const auto& c) { return c.first == cls; });
+    if (known == m_classes.end()) {
+      bool none = true;
+      for (const OdRxClass* c = cls; c && none; c = c->myParent())
+        none = c->overrules().empty();
+      m_classes.emplace_back(cls, none);
+      known = m_classes.end() - 1;
+    }
+    if (!known->second)
+      return false;
+    if (entity->visibility() == OdDb::kInvisible)
+      return false;
+    const OdDbObjectId layerId = entity->layerId();
+    const OdDbObjectId own = entity->linetypeId();
+    // Most entities name the layer and linetype of the one before: those were read already.
+    if (m_lastValid && layerId == m_lastLayer && own == m_lastLinetype)
+      return m_lastPlain;
+    m_lastValid = true;
+    m_lastLayer = layerId;
+    m_lastLinetype = own;
+    m_lastPlain = false;
+    OdGiLayerTraitsData layer;
+    const bool found = !layerId.isNull() && context.layerTraits(layerId, layer);
+    if (found && (layer.off || layer.frozen))
+      return false;
+    // The linetype its traits come to, as the vectorizer resolves them at the top level.
+    OdDbObjectId linetype = own;
+    OdDbDatabase* db = context.database();
+    if (db && !linetype.isNull() && linetype == db->getLinetypeByBlockId())
+      linetype = OdDbObjectId();
+    else if (linetype.isNull() || (db && linetype == db->getLinetypeByLayerId()))
+      linetype = found ? layer.linetype : OdDbObjectId();
+    if (!linetype.isNull())
+      (void)context.linetypePattern(linetype);
+    m_lastPlain = true;
+    return true;
+  }
+
+  void close(GeometryVectorizer& main)
+  {
+    Part* part = m_open;
+    m_open = nullptr;
+    part->by = m_make(part->out);
+    m_snapshot = main.buildContext().snapshot();
+    part->by->buildContext().readFrom(m_snapshot);
+    if (part->here)
+      return;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_queue.push_back(part);
+    }
+    m_wake.notify_one();
+    if (m_threads.size() < buildHelpers() && m_threads.size() < m_queue.size() + 1) {
+      try {
+        m_threads.emplace_back([this] {
+          for (Part* p; (p = next(true)) != nullptr;)
+            run(*p);
+        });
+      } catch (const std::system_error&) {
+        // no thread to be had: this one draws the part at the end
+      }
+    }
+  }
+
+  // The next part for a thread; a helper waits while parts may still come.
+  Part* next(bool wait = false)
+  {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (wait)
+      m_wake.wait(lock, [&] { return !m_queue.empty() || m_done; });
+    if (m_queue.empty())
+      return nullptr;
+    Part* part = m_queue.front();
+    m_queue.pop_front();
+    return part;
+  }
+
+  void run(Part& part)
+  {
+    try {
+      for (auto& [entity, owner] : part.entities)
+        m_drawEntity(part.out, *part.by, entity.get(), owner);
+    } catch (...) {
+      part.error = std::current_exception();
+    }
+    part.out.owner = -1;
+  }
+
+  void join()
+  {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_done = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads)
+      if (t.joinable())
+        t.join();
+    m_threads.clear();
+  }
+
+  std::vector<std::unique_ptr<Part>> m_parts;
+  Part* m_open = nullptr;
+  const Draw m_drawEntity;
+  const Make m_make;
+  std::shared_ptr<const BuildContext::Tables> m_snapshot;
+  // Classes of plain curves and whether none of their chain has an overrule.
+  std::vector<std::pair<OdRxClass*, bool>> m_classes;
+  // The layer and linetype the last plain curve named, and whether they let it be drawn elsewhere.
+  OdDbObjectId m_lastLayer, m_lastLinetype;
+  bool m_lastValid = false, m_lastPlain = false;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::deque<Part*> m_queue;
+  std::vector<std::thread> m_threads;
+  bool m_done = false;
 };
 } // namespace
 
@@ -745,6 +1136,12 @@ CVyGLDisplayDevice::CVyGLDisplayDevice(CVyDocument* document, CVyDisplayContext*
   : CVyDisplayDevice(document, context)
 {
   SetDeviceType(0);
+}
+
+void CVyGLDisplayDevice::SetLargeDrawingParts(int drawnAlone, int partEntities)
+{
+  g_drawnAlone = std::max(0, drawnAlone);
+  g_partEntities = static_cast<size_t>(std::max(1, partEntities));
 }
 
 CVyGLDisplayDevice::~CVyGLDisplayDevice()
@@ -896,23 +1293,44 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   lines.textFill = m_geometryTextFill;
   GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9), m_offScreen);
   draw.setSingleColor(m_geometrySingleColor);
-  // Every entity, the highlighted ones too: a selection only hides their indices.
+  const auto drawEntity = [](LineCollector& into, GeometryVectorizer& by, OdDbEntity* entity, int owner) {
+    into.owner = owner;
+    // Asked of the class first: a failed cast costs a walk over the protocol extensions.
+    into.placing = entity->isKindOf(OdDbRasterImage::desc()) ? OdDbRasterImage::cast(entity).get() : nullptr;
+    const size_t images = into.images.size();
+    by.doDraw(entity);
+    for (size_t i = images; i < into.images.size(); ++i)
+      into.images[i].entity = entity->objectId();
+    into.placing = nullptr;
+  };
+  // Every entity, the highlighted ones too: a selection only hides their indices. A large
+  // drawing's plain curves are drawn on other threads, part by part, while this one opens the
+  // entities and draws the others; the parts are then taken in in the drawing's order.
+  std::unique_ptr<PartedBuild> parted;
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull() || VyIsOffScreen(m_offScreen, entity.get()))
       continue;
-    lines.owner = static_cast<int>(m_owners.size());
+    const int owner = static_cast<int>(m_owners.size());
     m_owners.push_back(entity->objectId());
-    // Asked of the class first: a failed cast costs a walk over the protocol extensions.
-    lines.placing =
-      entity->isKindOf(OdDbRasterImage::desc()) ? OdDbRasterImage::cast(entity.get()).get() : nullptr;
-    const size_t images = lines.images.size();
-    draw.doDraw(entity.get());
-    for (size_t i = images; i < lines.images.size(); ++i)
-      lines.images[i].entity = entity->objectId();
-    lines.placing = nullptr;
     ++m_entities;
+    if (!parted && m_entities > g_drawnAlone)
+      parted = std::make_unique<PartedBuild>(drawEntity, [&](LineCollector& part) {
+        part.textFill = lines.textFill;
+        part.keepRequests = true;
+        auto by = std::make_unique<GeometryVectorizer>(part, geometryPalette(), db, std::max(pixelSize, 1e-9),
+                                                       m_offScreen);
+        by->setSingleColor(m_geometrySingleColor);
+        return by;
+      });
+    if (!parted) {
+      drawEntity(lines, draw, entity.get(), owner);
+      continue;
+    }
+    parted->add(std::move(entity), owner, draw);
   }
+  if (parted)
+    parted->finish(lines);
   lines.owner = -1;
   const auto store = [&](std::vector<LineCollector::Node>& nodes, CVyIndexedVertexData::Kind kind,
                          std::vector<CVyGsGroupedDataPtr>& into) {

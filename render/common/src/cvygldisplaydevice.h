@@ -161,6 +161,9 @@ public:
   bool DrewLineweights() const { return m_weightsDrawn; }
   // Times of the last geometry build and the last composition, in milliseconds.
   double GetLastBuildMs() const { return m_lastBuildMs; }
+  // The entities drawn one by one before a drawing counts as large, and those of each part a
+  // large drawing is built in (4096 and 2048); tests make them small.
+  static void SetLargeDrawingParts(int drawnAlone, int partEntities);
   // The paper layout the last composition showed (null for model space) and the viewports of
   // it that showed model space.
   const OdDbObjectId& GetPaperLayoutShown() const { return m_shownLayout; }

@@ -17,7 +17,13 @@
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbHostAppServices.h"
+#include "DbArc.h"
+#include "DbCircle.h"
+#include "DbEllipse.h"
+#include "DbLayerTableRecord.h"
 #include "DbLine.h"
+#include "DbPolyline.h"
+#include "DbSymbolTable.h"
 #include "RxInit.h"
 #include "RxSystemServices.h"
 #include "StaticRxObject.h"
@@ -254,6 +260,136 @@ TEST_F(GLDisplay, AZeroLengthLineShowsAsADotBesideLinesOfLength)
     EXPECT_GT(green, 20) << "the lines of length are drawn";
     EXPECT_GE(red, 1) << "the zero-length line is drawn as a dot";
     m_platform->DataManagerDestroyed();
+  }
+  odUninitialize();
+}
+
+// A large drawing is built in parts on several threads: its picture and its counts are those
+// of the same drawing built entity by entity, whatever the parts hold (curves drawn elsewhere,
+// ellipses and an off layer's curves drawn on the building thread, filled widths, weights).
+TEST_F(GLDisplay, ADrawingBuiltInPartsShowsWhatItShowsBuiltEntityByEntity)
+{
+  static OdStaticRxObject<OdRxSystemServices> services;
+  static OdStaticRxObject<OdDbHostAppServices> host;
+  odInitialize(&services);
+  {
+    OdDbDatabasePtr db = host.createDatabase(true, OdDb::kMetric);
+    OdDbLayerTableRecordPtr off = OdDbLayerTableRecord::createObject();
+    off->setName(L"OFF");
+    off->setIsOff(true);
+    const OdDbObjectId offLayer =
+      OdDbSymbolTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite))->add(off.get());
+    OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    for (int i = 0; i < 3000; ++i) {
+      const double x = (i % 60) * 3.0, y = (i / 60) * 3.0;
+      OdDbEntityPtr e;
+      switch (i % 7) {
+      case 0:
+      case 1: {
+        OdDbLinePtr l = OdDbLine::createObject();
+        l->setStartPoint({x, y, 0});
+        l->setEndPoint({x + 2, y + 1, 0});
+        e = l;
+        break;
+      }
+      case 2: {
+        OdDbCirclePtr c = OdDbCircle::createObject();
+        c->setCenter({x, y, 0});
+        c->setRadius(1.0);
+        e = c;
+        break;
+      }
+      case 3: {
+        OdDbArcPtr a = OdDbArc::createObject();
+        a->setCenter({x, y, 0});
+        a->setRadius(1.2);
+        a->setStartAngle(0.2);
+        a->setEndAngle(3.0);
+        e = a;
+        break;
+      }
+      case 4: {
+        OdDbPolylinePtr p = OdDbPolyline::createObject();
+        p->addVertexAt(0, {x, y});
+        p->addVertexAt(1, {x + 1, y});
+        p->addVertexAt(2, {x + 1, y + 1});
+        p->setClosed(true);
+        if (i % 2)
+          p->setConstantWidth(0.3);
+        e = p;
+        break;
+      }
+      case 5: {
+        OdDbEllipsePtr el = OdDbEllipse::createObject();
+        el->set({x, y, 0}, OdGeVector3d::kZAxis, OdGeVector3d(1.2, 0, 0), 0.5);
+        e = el;
+        break;
+      }
+      default: {
+        OdDbLinePtr l = OdDbLine::createObject();
+        l->setStartPoint({x, y + 2, 0});
+        l->setEndPoint({x + 2, y, 0});
+        e = l;
+        break;
+      }
+      }
+      e->setColorIndex(static_cast<OdUInt16>(1 + i % 7));
+      if (i % 11 == 0)
+        e->setLineWeight(OdDb::kLnWt050);
+      if (i % 13 == 0)
+        e->setLayer(offLayer);
+      space->appendOdDbEntity(e);
+    }
+    space.release();
+
+    struct Built
+    {
+      std::vector<unsigned char> rgba;
+      size_t segments = 0;
+    };
+    const auto build = [&](int drawnAlone, int partEntities) {
+      CVyGLDisplayDevice::SetLargeDrawingParts(drawnAlone, partEntities);
+      auto* context = new Context(m_platform.get());
+      Built built;
+      {
+        CVyGLDisplayDevice device(nullptr, context);
+        device.SetBackgroundColor(0x000000);
+        device.SetDatabase(db.get());
+        device.InitializeLayout(db->currentLayoutId());
+        device.GetActiveView()->setDeviceSize(kW, kH);
+        CVyDisplayDevice::ZoomToDrawingExtents(*device.GetActiveView(), db.get());
+        CVyGLDefaultFrameBufferImpl target(m_platform.get());
+        m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        device.ComposeGLScreenPicture(true, &target, 0);
+        m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        built.segments = device.GetCachedSegments();
+        built.rgba.resize(4 * kW * kH);
+        m_context.functions()->glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, built.rgba.data());
+      }
+      m_platform->DataManagerDestroyed();
+      return built;
+    };
+    const Built alone = build(1 << 30, 2048);
+    struct Case
+    {
+      int drawnAlone, partEntities;
+      const char* what;
+    };
+    const Case cases[] = {{0, 1, "an entity a part"},
+                          {100, 37, "small parts after the first hundred"},
+                          {1000, 500, "a few parts"},
+                          {0, 5000, "one part, drawn here"}};
+    for (const Case& c : cases) {
+      const Built parted = build(c.drawnAlone, c.partEntities);
+      EXPECT_EQ(parted.segments, alone.segments) << c.what;
+      EXPECT_TRUE(parted.rgba == alone.rgba) << c.what;
+    }
+    CVyGLDisplayDevice::SetLargeDrawingParts(4096, 2048);
+    size_t lit = 0;
+    for (size_t i = 0; i < alone.rgba.size(); i += 4)
+      lit += alone.rgba[i] + alone.rgba[i + 1] + alone.rgba[i + 2] > 0;
+    EXPECT_GT(lit, 1000u) << "the drawing shows";
   }
   odUninitialize();
 }
