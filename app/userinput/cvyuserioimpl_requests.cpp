@@ -1,6 +1,7 @@
 // The text, keyword, number and distance requests, keyword processing and the answer echo.
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -212,8 +213,12 @@ void CVyUserIOImpl::PrintParameter(const OdResBufPtr& answer)
       text = CVyString();
     if (!text.isEmpty()) {
       // Most answers (points, numbers, plain words) have nothing to escape.
-      std::wstring& shown = text.str();
-      if (shown.find_first_of(L"&<>\"'\n\r") != std::wstring::npos)
+      // (One look at each character: find_first_of would search the set once for every one.)
+      const std::wstring& shown = text.str();
+      const bool escape = std::any_of(shown.begin(), shown.end(), [](wchar_t c) {
+        return c == L'&' || c == L'<' || c == L'>' || c == L'"' || c == L'\'' || c == L'\n' || c == L'\r';
+      });
+      if (escape)
         text = text.EncodeHTML();
       text.str() += L'\n';
       writePrompt(text);
