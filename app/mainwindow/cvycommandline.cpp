@@ -706,7 +706,8 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
   case Qt::Key_Enter: {
     if (tracker && tracker->processEvent(event, false, false))
       break;
-    QCoreApplication::processEvents();
+    // Keys typed after this Return wait for it: taken in here, they would join this input.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (event->isAutoRepeat()) {
       if (enter_repeats++ > 3)
         break;

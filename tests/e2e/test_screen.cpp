@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +270,24 @@ protected:
     return false;
   }
 
+  // Waits (at most the bound) until the window of that title has the keyboard: until then the
+  // keys go to the window under the pointer. m_why holds the title that had it last.
+  bool waitForFocus(const QString& title, int timeoutMs)
+  {
+    for (int waited = 0; waited <= timeoutMs; waited += 250) {
+      if (m_program.state() == QProcess::NotRunning)
+        return false;
+      QProcess focus;
+      focus.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")});
+      focus.waitForFinished(5000);
+      m_why = QString::fromUtf8(focus.readAllStandardOutput()).trimmed();
+      if (m_why == title)
+        return true;
+      m_program.waitForFinished(250);
+    }
+    return false;
+  }
+
   static void xdotool(const QStringList& arguments)
   {
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
@@ -396,10 +413,17 @@ TEST_F(ScreenTest, OpenTakesATypedNameWithFiledia0AndOpensTheDialogForATilde)
     << m_why.toStdString() << " (see screenshots/open-typed.png)";
 
   typeLine(QStringLiteral("OPEN"));
-  typeLine(QStringLiteral("~"));
-  // The dialog takes the keys: its file name field has the focus.
-  QThread::msleep(1500);
+  // "~" as a user types it, Shift held a moment before the key: xdotool's type presses both at
+  // once, and on a loaded machine the key then arrives as the bare "`".
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  xdotool({QStringLiteral("keydown"), QStringLiteral("shift"), QStringLiteral("sleep"), QStringLiteral("0.3"),
+           QStringLiteral("key"), QStringLiteral("grave"), QStringLiteral("sleep"), QStringLiteral("0.3"),
+           QStringLiteral("keyup"), QStringLiteral("shift")});
+  typeLine(QString());
+  // The dialog takes the keys once it is up: its file name field has the focus.
+  const bool dialogUp = waitForFocus(QStringLiteral("Select File"), 10000);
   grab(QStringLiteral("open-dialog"));
+  ASSERT_TRUE(dialogUp) << "the keyboard is with \"" << m_why.toStdString() << "\" (see screenshots/open-dialog.png)";
   xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
            file(QStringLiteral("strip.dxf"))});
   xdotool({QStringLiteral("key"), QStringLiteral("Return")});
@@ -488,8 +512,10 @@ TEST_F(ScreenTest, ZoomScalesTheViewTheTextWindowComesAndGoesAndCloseAsksInAMess
   for (const char* line : {"LINE", "0,0", "50,50", ""})
     typeLine(QString::fromLatin1(line));
   typeLine(QStringLiteral("CLOSE"));
-  QThread::msleep(1500);
+  const bool questionUp = waitForFocus(QStringLiteral("Close"), 10000);
   grab(QStringLiteral("view-close-question"));
+  ASSERT_TRUE(questionUp) << "the keyboard is with \"" << m_why.toStdString()
+                          << "\" (see screenshots/view-close-question.png)";
   xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
   EXPECT_TRUE(waitFor(QStringLiteral("view-closed"), 10000,
                       [&](const QImage& shot) { return drawingArea(shot).isNull(); }))

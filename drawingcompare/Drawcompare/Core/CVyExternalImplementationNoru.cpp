@@ -25,6 +25,7 @@
 #include "cvyrenderbasegateimpl.h"
 #include "cvysystemservices.h"
 #include "vysafefile.h"
+#include "vythreadutils.h"
 #include "Drawcomparecore/Core/DrawcomparecoreUtils.h"
 #include "Drawcomparecore/Engine/DrawcompareProcessor.h"
 
@@ -259,6 +260,13 @@ void CVyExternalImplementationNoru::PostProcess()
 
 void CVyExternalImplementationNoru::InvalidatePreviewActive(bool restoreView)
 {
+  // A failed or aborted stage discards its results on the task's thread and comes here from
+  // there; the preview is an overlay the drawing window paints, and the window and the view's
+  // colours belong to the main thread. The task waits: an abort on the main thread serves it.
+  if (!VyThreadUtils::IsMainThread()) {
+    ExecuteInMainThread([this, restoreView] { InvalidatePreviewActive(restoreView); }, true);
+    return;
+  }
   CDrawcompareProcessor* cache = Cache();
   OdDbDatabase* current = cache ? cache->options.database : nullptr;
   if (!m_preview.isNull()) {

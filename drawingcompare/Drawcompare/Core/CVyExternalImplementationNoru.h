@@ -11,7 +11,7 @@ class CDrawcompareTask;
 
 // The engine's host in the program. The module makes one at set-up and hands it to the engine.
 // The run goes to the controller's background task; what needs the main thread (the host
-// services, the open drawing's name) is asked there. The result is drawn as a preview over the
+// services, the open drawing's name, the preview and the window it shows in) is done there. The result is drawn as a preview over the
 // current drawing while the drawing itself shows in one colour; the result drawing is written as
 // DXF through the shared safe-save helper.
 class DRAWCOMPARE_EXPORT CVyExternalImplementationNoru : public CVyExternalImplementation

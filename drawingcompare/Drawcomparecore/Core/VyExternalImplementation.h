@@ -17,8 +17,10 @@
 // untranslated), and Run carries the run out synchronously on the calling thread.
 //
 // Threads: IsAborted, getTranslate and the progress operations are called from the thread that
-// runs Process and from the thread pool's workers, so they must be safe from any thread. The
-// engine holds no lock of its own while it calls the host.
+// runs Process and from the thread pool's workers, so they must be safe from any thread.
+// InvalidatePreviewActive comes from the thread that runs Process too (a stage that fails or is
+// aborted discards what it made), while the preview may be on screen. The engine holds no lock of
+// its own while it calls the host.
 class DRAWCOMPARECORE_EXPORT CVyExternalImplementation
 {
 public:

@@ -1,7 +1,11 @@
 // The "Drawcompare" module as the SDK's loader meets it: both commands registered in order, each
 // only when its name is free, the engine given the module's host, all of it taken back when the
 // module unloads; without a main window the commands answer -5001. The host's texts: the 27 keys
-// the engine asks for, matched exactly.
+// the engine asks for, matched exactly; the preview taken back on the main thread only.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -15,6 +19,7 @@
 #include "Drawcompare/Core/CVyExternalImplementationNoru.h"
 #include "Drawcompare/Module/CDrawcompareModule.h"
 #include "Drawcomparecore/Core/DrawcomparecoreUtils.h"
+#include "vythreadutils.h"
 
 namespace
 {
@@ -124,5 +129,23 @@ TEST(DrawcompareHostTest, TranslatesExactlyTheEnginesTexts)
   // Without a task the host says so rather than running anything.
   EXPECT_FALSE(host.IsAborted());
   EXPECT_TRUE(host.getResultFileName(OdSmartPtr<OdDbDatabase>()).isEmpty());
+}
+
+// A stage that fails or is aborted takes the preview back from the task's thread while the drawing
+// window may be painting it: the host does it on the main thread, and the task waits for that.
+TEST(DrawcompareHostTest, APreviewTakenBackOffTheMainThreadGoesThere)
+{
+  CVyExternalImplementationNoru host;
+  std::atomic<bool> returned{false};
+  std::thread task([&] {
+    host.InvalidatePreviewActive(true);
+    returned = true;
+  });
+  // The main thread serves nothing for a while: the task must not go on alone.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(returned.load());
+  VyThreadUtils::WaitServingMainThreadCalls([&] { return returned.load(); });
+  task.join();
+  EXPECT_TRUE(returned.load());
 }
 } // namespace
