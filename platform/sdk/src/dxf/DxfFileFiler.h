@@ -363,6 +363,9 @@ public:
   bool atEndOfObject() override;
   bool atExtendedData() override;
   bool atSubclassData(const OdString& subClassName) override;
+  // The same for a marker of plain ASCII letters, as the classes name theirs, without a string
+  // made of it.
+  bool atSubclassMarker(const wchar_t* marker);
   int nextItem() override;
   void pushBackItem() override { m_pos = m_cur; }
 
