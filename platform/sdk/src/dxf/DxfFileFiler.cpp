@@ -174,7 +174,19 @@ struct Piece
   bool fault = false;
   std::size_t comments = 0;
   LongValues longValues; // of this piece's groups
+  std::uint64_t handleTop = 0;
+  std::vector<std::uint32_t> zeros, sectionMarks; // of this piece's groups
 };
+
+// A 0 group's value, as the reader looks at it: without the spaces and tabs around it.
+inline std::string_view objectNameOf(std::string_view v)
+{
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
+    v.remove_suffix(1);
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+    v.remove_prefix(1);
+  return v;
+}
 
 Piece tokenizePiece(const TextBytes& t, std::size_t from, std::size_t to, std::size_t first, Group* groups)
 {
@@ -221,14 +233,25 @@ Piece tokenizePiece(const TextBytes& t, std::size_t from, std::size_t to, std::s
     const std::size_t valueAt = pos;
     pos = nl != end ? stop + 1 : t.size();
     groups[line / 2] = out.longValues.group(static_cast<int>(code), valueAt, length);
+    const std::uint32_t index = static_cast<std::uint32_t>(line / 2);
     line += 2;
     out.end = line / 2;
-    if (code == 999)
+    if (code == 999) {
       ++out.comments;
-    else if (code == 0 && length >= 3 && std::string_view(base + valueAt, length).substr(0, 3) == "EOF" &&
-             trim(std::string_view(base + valueAt, length)) == "EOF") {
-      out.stopped = true;
-      return out;
+    } else if (code == 0) {
+      out.zeros.push_back(index);
+      const std::string_view name = objectNameOf(std::string_view(base + valueAt, length));
+      if (name == "ENDSEC" || name == "EOF" || name == "SECTION")
+        out.sectionMarks.push_back(index);
+      if (length >= 3 && std::string_view(base + valueAt, length).substr(0, 3) == "EOF" &&
+          trim(std::string_view(base + valueAt, length)) == "EOF") {
+        out.stopped = true;
+        return out;
+      }
+    } else if (code == 5 || code == 105) {
+      std::uint64_t h = 0;
+      if (InFiler::parseHex(std::string_view(base + valueAt, length), h) && h < (1ull << 62))
+        out.handleTop = std::max(out.handleTop, h);
     }
   }
   return out;
@@ -275,10 +298,31 @@ bool tokenizeTextOnThreads(GroupStore& store, std::size_t pos)
     }
   }
   store.groups.resize(end);
-  if (comments)
+  store.index.clear();
+  if (comments) {
     store.groups.erase(
       std::remove_if(store.groups.begin(), store.groups.end(), [](const Group& g) { return g.code == 999; }),
       store.groups.end());
+    return true; // the groups moved: the index would not hold
+  }
+  GroupIndex& index = store.index;
+  std::size_t zeros = 0, marks = 0;
+  for (const Piece& p : done) {
+    zeros += p.zeros.size();
+    marks += p.sectionMarks.size();
+    if (p.stopped)
+      break;
+  }
+  index.zeros.reserve(zeros);
+  index.sectionMarks.reserve(marks);
+  for (const Piece& p : done) {
+    index.handleTop = std::max(index.handleTop, p.handleTop);
+    index.zeros.insert(index.zeros.end(), p.zeros.begin(), p.zeros.end());
+    index.sectionMarks.insert(index.sectionMarks.end(), p.sectionMarks.begin(), p.sectionMarks.end());
+    if (p.stopped)
+      break;
+  }
+  index.valid = true;
   return true;
 }
 
@@ -856,6 +900,7 @@ void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut, std::vector<O
 {
   store.text = std::move(bytes);
   store.groups.clear();
+  store.index.clear();
   store.binary = store.text.size() >= kBinarySentinelSize &&
                  std::memcmp(store.text.data(), kBinarySentinel, kBinarySentinelSize) == 0;
   try {

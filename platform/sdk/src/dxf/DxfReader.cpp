@@ -748,8 +748,23 @@ public:
       bool ends = false;
     };
     const std::size_t total = loader.size() - std::min(i, loader.size());
-    const std::size_t count = total >= (std::size_t(1) << 20) ? threads : 1;
+    const GroupIndex& index = loader.m_s.index;
+    // Where the file was split on threads, its 0 groups were noted: the section's are taken from there.
+    const std::size_t count = index.valid ? 0 : total >= (std::size_t(1) << 20) ? threads : 1;
     std::vector<Piece> pieces(count);
+    if (index.valid) {
+      const auto mark = std::lower_bound(index.sectionMarks.begin(), index.sectionMarks.end(), i);
+      Piece piece;
+      piece.end = mark != index.sectionMarks.end() ? *mark : loader.size();
+      piece.ends = mark != index.sectionMarks.end();
+      const auto first = std::lower_bound(index.zeros.begin(), index.zeros.end(), i);
+      const auto last = std::lower_bound(first, index.zeros.end(), piece.end);
+      piece.entities = static_cast<std::size_t>(last - first);
+      piece.cuts.reserve(piece.entities / kStretch + 1);
+      for (auto it = first; it < last; it += std::min<std::ptrdiff_t>(kStretch, last - it))
+        piece.cuts.push_back(*it);
+      pieces.push_back(std::move(piece));
+    }
     onThreads(count, threads, [&](std::size_t k) {
       Piece& piece = pieces[k];
       const std::size_t e = k + 1 == count ? loader.size() : i + total / count * (k + 1);
@@ -1145,6 +1160,13 @@ void DxfLoader::scanHandles()
   // Fresh handles start above every handle of the file, so that they never meet one.
   // A large file's groups are looked through on several threads.
   const std::size_t n = size();
+  if (m_s.index.valid) {
+    // Found as the file was split.
+    m_next = m_s.index.handleTop + 1;
+    m_takenBits.assign(static_cast<std::size_t>(std::min<OdUInt64>(m_next, std::max<OdUInt64>(n, 1) * 64)),
+                       false);
+    return;
+  }
   const std::size_t pieces = n >= (std::size_t(1) << 20) ? readThreads() : 1;
   std::vector<OdUInt64> tops(pieces, 0);
   onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
@@ -2241,6 +2263,8 @@ void DxfLoader::load(OdStreamBuf* stream)
   OdString cut;
   std::vector<OdString> skipped;
   tokenize(std::move(bytes), m_s, m_recover ? &cut : nullptr, m_recover ? &skipped : nullptr);
+  if (m_recover)
+    m_s.index.clear(); // recovery mends and cuts the groups
   for (const OdString& what : skipped)
     repair(OdString(L"Skipped: ") + what);
   if (!cut.isEmpty())
