@@ -818,24 +818,35 @@ public:
   // The entity at group i, made and read, or null: the reader makes it itself.
   Ready* take(std::size_t i)
   {
-    while (m_current < m_count && i >= m_stretches[m_current].end)
+    while (m_current < m_count && i >= m_at.end) {
       finish(m_current++);
-    if (m_current >= m_count || i < m_stretches[m_current].begin)
+      m_at = m_current < m_count ? Place(m_stretches[m_current]) : Place();
+    }
+    if (m_current >= m_count || i < m_at.begin)
       return nullptr;
     Stretch& s = m_stretches[m_current];
-    if (!s.done.load(std::memory_order_acquire))
-      claim(m_current);
+    // Once taken, a stretch stays taken: the lock is not asked again.
+    if (!m_at.taken) {
+      if (!s.done.load(std::memory_order_acquire))
+        claim(m_current);
+      m_at.taken = true;
+    }
     // A worker that is behind (a busy machine) is not waited for: what it has not read yet the
-    // reader reads itself.
-    const std::size_t ready = s.published.load(std::memory_order_acquire);
-    while (s.cursor < ready && s.read[s.cursor].at < i)
-      s.read[s.cursor++].obj.release();
+    // reader reads itself. What it published is looked at again only once the reader is past it,
+    // as each look waits on the memory the worker writes.
+    if (m_at.cursor >= m_at.ready || m_at.items[m_at.cursor].at < i) {
+      m_at.ready = s.published.load(std::memory_order_acquire);
+      if (!m_at.items && m_at.ready)
+        m_at.items = s.read.data(); // made once, before the first entry was published
+    }
+    while (m_at.cursor < m_at.ready && m_at.items[m_at.cursor].at < i)
+      m_at.items[m_at.cursor++].obj.release();
     // The entries a few places on are asked for now: each comes from the cache of the thread
     // that wrote it, a wait the reader would otherwise have at every entity.
-    if (s.cursor + kPrefetch < ready)
-      __builtin_prefetch(&s.read[s.cursor + kPrefetch]);
-    if (s.cursor < ready && s.read[s.cursor].at == i)
-      return &s.read[s.cursor++];
+    if (m_at.cursor + kPrefetch < m_at.ready)
+      __builtin_prefetch(&m_at.items[m_at.cursor + kPrefetch]);
+    if (m_at.cursor < m_at.ready && m_at.items[m_at.cursor].at == i)
+      return &m_at.items[m_at.cursor++];
     return nullptr;
   }
 
@@ -862,8 +873,17 @@ private:
     std::vector<Ready> read;
     std::atomic<std::size_t> published{0};
     std::atomic<bool> done{false};
-    // The reader's own, apart from what the worker writes as it goes.
-    alignas(64) std::size_t cursor = 0;
+  };
+  // The reader's own view of the stretch it is in, apart from what the workers write.
+  struct Place
+  {
+    Place() = default;
+    explicit Place(const Stretch& s) : begin(s.begin), end(s.end) {}
+    std::size_t begin = 0, end = 0;
+    bool taken = false;     // by a worker or the reader
+    std::size_t ready = 0;  // entries published, as last looked at
+    std::size_t cursor = 0; // the next entry to take
+    Ready* items = nullptr; // the stretch's entries, once any is published
   };
   // A name a worker cannot resolve without the reader: the entity is left to it.
   struct LeftToReader
@@ -968,6 +988,8 @@ private:
       m_stretches[k].begin = cuts[k];
       m_stretches[k].end = cuts[k + 1];
     }
+    if (m_count)
+      m_at = Place(m_stretches[0]);
     for (int t = 0; t < kTableCount; ++t)
       m_names[t] = loader.m_names[t];
     // Objects take about twice the text they are read from, and a thread may read twice its share.
@@ -1115,6 +1137,7 @@ private:
   std::unordered_map<std::wstring, OdUInt64> m_names[kTableCount];
   std::unique_ptr<Worker> m_own;
   std::size_t m_current = 0; // the stretch the reader is in
+  Place m_at;                // and its place in it
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::vector<std::size_t> m_behind; // stretches passed while their worker was still on them
