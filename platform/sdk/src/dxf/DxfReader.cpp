@@ -699,12 +699,13 @@ namespace
 {
 std::atomic<unsigned> g_readThreads{0};
 
-// Threads for a large read: the setting, else the machine's, at most 8.
+// Threads for a large read: the setting, else the machine's, at most 12 (beyond, the reader's
+// own thread, which takes the entities in order, sets the pace).
 unsigned readThreads()
 {
   const unsigned set = g_readThreads.load();
   const unsigned machine = std::max(1u, std::thread::hardware_concurrency());
-  return std::min(8u, set ? set : machine);
+  return std::min(12u, set ? set : machine);
 }
 
 // Entities of these classes read nothing but their own groups and the names of table records, so
