@@ -2831,11 +2831,18 @@ void DxfLoader::commit()
   for (const auto& entry : m_blocks) {
     OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_d->objectAt(OdDbHandle(entry.first)));
     OdDbObjectIdArray& entities = OdDbDxfLoader::entities(btr);
+    const std::vector<OdUInt64>& handles = m_blockEntities[entry.second];
     entities.clear();
-    entities.setPhysicalLength(
-      static_cast<OdDbObjectIdArray::size_type>(m_blockEntities[entry.second].size()));
-    for (OdUInt64 h : m_blockEntities[entry.second])
-      entities.append(idOf(h));
+    entities.setPhysicalLength(static_cast<OdDbObjectIdArray::size_type>(handles.size()));
+    entities.resize(static_cast<OdDbObjectIdArray::size_type>(handles.size()));
+    // A large space's list is filled on several threads.
+    OdDbObjectId* const ids = entities.asArrayPtr();
+    const std::size_t parts = handles.size() >= 100000 ? pieces : 1;
+    onThreads(parts, static_cast<unsigned>(parts), [&](std::size_t k) {
+      const std::size_t n = handles.size();
+      for (std::size_t j = n / parts * k, e = k + 1 == parts ? n : n / parts * (k + 1); j < e; ++j)
+        ids[j] = idOf(handles[j]);
+    });
     std::vector<OdUInt64>().swap(m_blockEntities[entry.second]); // not needed again
   }
   m_d->m_blockTable = idOf(m_tables[kBlockRecordTable]);
