@@ -36,7 +36,7 @@ ODSDK_EXPORT void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream);
 // out, each named in oddbDxfReadRepairs; raises OdError only when nothing of a drawing is there.
 ODSDK_EXPORT void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream);
 // The threads a DXF read or write of a large drawing splits its work over: 0 (the default) as many
-// as the machine has, at most 8; 1 works on the calling thread alone. The result is the same
+// as the machine has, at most 12; 1 works on the calling thread alone. The result is the same
 // either way.
 ODSDK_EXPORT void oddbSetDxfReadThreads(unsigned threads);
 ODSDK_EXPORT unsigned oddbDxfReadThreads();

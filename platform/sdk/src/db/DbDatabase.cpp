@@ -226,7 +226,8 @@ void OdDbDatabaseImpl::dropAllObjects()
   // thread freeing them took as long as a good part of the read. Each thread frees the objects of
   // one maker at a time (the C library's heap of the thread that made them), as threads freeing
   // into one heap wait on each other. The rest go afterwards in handle order, once all are out.
-  const std::size_t threads = std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+  // As many threads as a large read makes objects on, so that each heap has one freeing it.
+  const std::size_t threads = std::min<std::size_t>(12, std::max(1u, std::thread::hardware_concurrency()));
   const std::size_t pieces = threads * 4;
   using Made = std::pair<OdDbObject*, std::uint8_t>;
   std::vector<std::vector<Made>> alone(pieces);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sys/mman.h>
 #include <atomic>
 #include <system_error>
@@ -173,7 +174,19 @@ struct Piece
   bool fault = false;
   std::size_t comments = 0;
   LongValues longValues; // of this piece's groups
+  std::uint64_t handleTop = 0;
+  std::vector<std::uint32_t> zeros, sectionMarks; // of this piece's groups
 };
+
+// A 0 group's value, as the reader looks at it: without the spaces and tabs around it.
+inline std::string_view objectNameOf(std::string_view v)
+{
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
+    v.remove_suffix(1);
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+    v.remove_prefix(1);
+  return v;
+}
 
 Piece tokenizePiece(const TextBytes& t, std::size_t from, std::size_t to, std::size_t first, Group* groups)
 {
@@ -220,14 +233,25 @@ Piece tokenizePiece(const TextBytes& t, std::size_t from, std::size_t to, std::s
     const std::size_t valueAt = pos;
     pos = nl != end ? stop + 1 : t.size();
     groups[line / 2] = out.longValues.group(static_cast<int>(code), valueAt, length);
+    const std::uint32_t index = static_cast<std::uint32_t>(line / 2);
     line += 2;
     out.end = line / 2;
-    if (code == 999)
+    if (code == 999) {
       ++out.comments;
-    else if (code == 0 && length >= 3 && std::string_view(base + valueAt, length).substr(0, 3) == "EOF" &&
-             trim(std::string_view(base + valueAt, length)) == "EOF") {
-      out.stopped = true;
-      return out;
+    } else if (code == 0) {
+      out.zeros.push_back(index);
+      const std::string_view name = objectNameOf(std::string_view(base + valueAt, length));
+      if (name == "ENDSEC" || name == "EOF" || name == "SECTION")
+        out.sectionMarks.push_back(index);
+      if (length >= 3 && std::string_view(base + valueAt, length).substr(0, 3) == "EOF" &&
+          trim(std::string_view(base + valueAt, length)) == "EOF") {
+        out.stopped = true;
+        return out;
+      }
+    } else if (code == 5 || code == 105) {
+      std::uint64_t h = 0;
+      if (InFiler::parseHex(std::string_view(base + valueAt, length), h) && h < (1ull << 62))
+        out.handleTop = std::max(out.handleTop, h);
     }
   }
   return out;
@@ -274,10 +298,31 @@ bool tokenizeTextOnThreads(GroupStore& store, std::size_t pos)
     }
   }
   store.groups.resize(end);
-  if (comments)
+  store.index.clear();
+  if (comments) {
     store.groups.erase(
       std::remove_if(store.groups.begin(), store.groups.end(), [](const Group& g) { return g.code == 999; }),
       store.groups.end());
+    return true; // the groups moved: the index would not hold
+  }
+  GroupIndex& index = store.index;
+  std::size_t zeros = 0, marks = 0;
+  for (const Piece& p : done) {
+    zeros += p.zeros.size();
+    marks += p.sectionMarks.size();
+    if (p.stopped)
+      break;
+  }
+  index.zeros.reserve(zeros);
+  index.sectionMarks.reserve(marks);
+  for (const Piece& p : done) {
+    index.handleTop = std::max(index.handleTop, p.handleTop);
+    index.zeros.insert(index.zeros.end(), p.zeros.begin(), p.zeros.end());
+    index.sectionMarks.insert(index.sectionMarks.end(), p.sectionMarks.begin(), p.sectionMarks.end());
+    if (p.stopped)
+      break;
+  }
+  index.valid = true;
   return true;
 }
 
@@ -855,6 +900,7 @@ void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut, std::vector<O
 {
   store.text = std::move(bytes);
   store.groups.clear();
+  store.index.clear();
   store.binary = store.text.size() >= kBinarySentinelSize &&
                  std::memcmp(store.text.data(), kBinarySentinel, kBinarySentinelSize) == 0;
   try {
@@ -1333,38 +1379,78 @@ bool InFiler::parseInt(std::string_view text, std::int64_t& value)
 
 namespace
 {
-// A plain decimal of at most 2^53 in its digits, without the point, and at most 22 places after
-// it (as most coordinates are written): both the digits and the power of ten are doubles exactly,
-// so their quotient is the correctly rounded value, the double the library makes of the text.
-// False for any other form, which the library reads.
+// Eight digits at p as their number, or false when any of the eight bytes is not a digit.
+inline bool eightDigits(const char* p, std::uint64_t& out)
+{
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if (((v & 0xF0F0F0F0F0F0F0F0ull) | (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
+      0x3333333333333333ull)
+    return false;
+  v -= 0x3030303030303030ull;
+  v = v * 10 + (v >> 8); // pairs of digits
+  v = (((v & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+       (((v >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
+      32;
+  out = v;
+  return true;
+}
+
+// A plain decimal of at most 19 digits (without the point), as coordinates are written, read to
+// the double the library makes of it. Up to 2^53 in its digits and 22 places, both the digits and
+// the power of ten are doubles exactly, so their quotient is the correctly rounded value. Beyond
+// (the 17 digits of a double written out in full), the quotient in extended precision is rounded
+// once more to a double: the same double unless the extended quotient lies exactly halfway
+// between two doubles, which is left to the library. False for any other form.
 bool plainDecimal(std::string_view text, double& value)
 {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const char* p = text.data();
   const char* const e = p + text.size();
-  const bool negative = *p == '-';
+  const bool negative = p < e && *p == '-';
   if (negative)
     ++p;
   std::uint64_t digits = 0;
   int count = 0, places = 0;
-  bool point = false;
-  for (; p < e; ++p) {
-    const unsigned d = static_cast<unsigned char>(*p) - '0';
-    if (d <= 9) {
-      if (++count > 19)
-        return false;
+  for (unsigned d; p < e && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p, ++count)
+    digits = digits * 10 + d;
+  if (p < e && *p == '.') {
+    const char* const first = ++p;
+    for (std::uint64_t eight; e - p >= 8 && eightDigits(p, eight); p += 8)
+      digits = digits * 100000000 + eight;
+    for (unsigned d; p < e && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
       digits = digits * 10 + d;
-      places += point;
-    } else if (*p == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+    places = static_cast<int>(p - first);
+    count += places;
   }
-  if (!count || digits > (std::uint64_t(1) << 53) || places > 22)
+  // More than 19 digits may not fit the 64 bits they were gathered in.
+  if (p != e || !count || count > 19)
     return false;
-  const double v = static_cast<double>(digits) / kPowers[places];
+  double v;
+  if (digits <= (std::uint64_t(1) << 53) && places <= 22) {
+    v = static_cast<double>(digits) / kPowers[places];
+  } else {
+#if defined(__x86_64__) || defined(__i386__)
+    // Extended precision: 64 bits of significand, which hold any 19 digits and 10^27 exactly.
+    static constexpr long double kLongPowers[] = {
+      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+      1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended precision");
+    if (places > 27)
+      return false;
+    const long double q = static_cast<long double>(digits) / kLongPowers[places];
+    // The 11 bits below a double's 53: exactly half of a double's last place is the one case
+    // where rounding the extended quotient may differ from rounding the exact one.
+    std::uint64_t significand;
+    std::memcpy(&significand, &q, sizeof significand);
+    if ((significand & 0x7FF) == 0x400)
+      return false;
+    v = static_cast<double>(q);
+#else
+    return false;
+#endif
+  }
   value = negative ? -v : v;
   return true;
 }
@@ -1440,6 +1526,20 @@ bool InFiler::atSubclassData(const OdString& subClassName)
     if (v.size() != name.size() || strncasecmp(v.data(), name.data(), v.size()) != 0)
       return false;
   }
+  m_cur = m_pos++;
+  return true;
+}
+
+bool InFiler::atSubclassMarker(const wchar_t* marker)
+{
+  if (m_pos >= m_end || m_store->groups[m_pos].code != 100)
+    return false;
+  const std::string_view v = trim(m_store->value(m_store->groups[m_pos]));
+  std::size_t k = 0;
+  while (k < v.size() && marker[k] && static_cast<unsigned char>(v[k]) == static_cast<unsigned>(marker[k]))
+    ++k;
+  if (k != v.size() || marker[k])
+    return atSubclassData(OdString(marker)); // another case, or not this marker
   m_cur = m_pos++;
   return true;
 }

@@ -161,12 +161,31 @@ private:
   std::size_t m_rawSize = 0;
 };
 
+// What splitting a large text file on threads notes of its groups on the way, so that the reader
+// need not look through them all again: the highest handle (groups 5 and 105) and where the 0
+// groups stand, and of those the ones that end entities (ENDSEC, EOF and SECTION). Only while
+// the groups stand as split (valid).
+struct GroupIndex
+{
+  bool valid = false;
+  std::uint64_t handleTop = 0; // below 2^62
+  std::vector<std::uint32_t> zeros, sectionMarks;
+  void clear()
+  {
+    valid = false;
+    handleTop = 0;
+    std::vector<std::uint32_t>().swap(zeros);
+    std::vector<std::uint32_t>().swap(sectionMarks);
+  }
+};
+
 struct GroupStore
 {
   TextBytes text; // the file (text files) or the values written out as text (binary files)
   std::vector<Group, Uninitialised<Group>> groups;
   std::vector<std::uint32_t> offsets; // binary files: the byte offset of each group
   LongValues longValues;
+  GroupIndex index;
   bool binary = false;
 
   std::size_t length(const Group& g) const
@@ -194,6 +213,7 @@ struct GroupStore
     decltype(groups)().swap(groups);
     std::vector<std::uint32_t>().swap(offsets);
     longValues.clear();
+    index.clear();
     reread = nullptr;
     m_releasedFrom = m_releasedTo = 0;
     m_groupsFrom = m_groupsTo = 0;
@@ -363,6 +383,9 @@ public:
   bool atEndOfObject() override;
   bool atExtendedData() override;
   bool atSubclassData(const OdString& subClassName) override;
+  // The same for a marker of plain ASCII letters, as the classes name theirs, without a string
+  // made of it.
+  bool atSubclassMarker(const wchar_t* marker);
   int nextItem() override;
   void pushBackItem() override { m_pos = m_cur; }
 

@@ -71,6 +71,15 @@ oddxf::InFiler* fileIn(OdDbDxfFiler* f)
   return dynamic_cast<oddxf::InFiler*>(f);
 }
 
+// A subclass marker of the class's own (a literal): the reader's filer compares it as it stands,
+// where every object read would make a string of it.
+bool atMarker(OdDbDxfFiler* f, const OdChar* marker)
+{
+  if (oddxf::InFiler* in = fileIn(f))
+    return in->atSubclassMarker(marker);
+  return f->atSubclassData(marker);
+}
+
 // The id of a named record: through the reader while a file is read, else the drawing's table.
 OdDbObjectId namedRecord(OdDbDxfFiler* f, oddxf::TableKind kind, const OdString& given)
 {
@@ -460,7 +469,7 @@ OdResult enterEntity(OdDbEntity* ent, OdDbDxfFiler* f, const OdChar* marker)
   OdResult res = ent->OdDbEntity::dxfInFields(f);
   if (res != eOk)
     return res;
-  if (!f->atSubclassData(marker) && !isR12(f) && !fileIn(f))
+  if (!atMarker(f, marker) && !isR12(f) && !fileIn(f))
     return eBadDxfSequence;
   return eOk;
 }
@@ -671,7 +680,7 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   };
-  if (pFiler->atSubclassData(L"AcDbEntity")) {
+  if (atMarker(pFiler, L"AcDbEntity")) {
     readUntilMarker(pFiler, take);
     return eOk;
   }
@@ -878,7 +887,7 @@ OdResult OdDbPoint::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbEntity::dxfInFields(pFiler);
   if (res != eOk)
     return res;
-  pFiler->atSubclassData(L"AcDbPoint");
+  atMarker(pFiler, L"AcDbPoint");
   readToEnd(pFiler, [&](int code) {
     switch (code) {
     case 10:
@@ -915,7 +924,7 @@ OdResult OdDbText::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbEntity::dxfInFields(pFiler);
   if (res != eOk)
     return res;
-  pFiler->atSubclassData(L"AcDbText");
+  atMarker(pFiler, L"AcDbText");
   readToEnd(pFiler, [&](int code) {
     switch (code) {
     case 1:
@@ -1001,7 +1010,7 @@ OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbEntity::dxfInFields(pFiler);
   if (res != eOk)
     return res;
-  pFiler->atSubclassData(L"AcDbPolyline");
+  atMarker(pFiler, L"AcDbPolyline");
   m_vertices.clear();
   OdInt32 declared = -1;
   readToEnd(pFiler, [&](int code) {
@@ -1124,7 +1133,7 @@ OdResult OdDbSymbolTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbObject::dxfInFields(pFiler);
   if (res != eOk)
     return res;
-  pFiler->atSubclassData(L"AcDbSymbolTableRecord");
+  atMarker(pFiler, L"AcDbSymbolTableRecord");
   return eOk;
 }
 
@@ -1143,7 +1152,7 @@ OdResult readRecord(OdDbSymbolTableRecord* rec, OdDbDxfFiler* f, const OdChar* m
   rec->OdDbSymbolTableRecord::dxfInFields(f);
   OdString name;
   bool named = false;
-  f->atSubclassData(marker);
+  atMarker(f, marker);
   oddxf::InFiler* in = fileIn(f);
   readToEnd(f, [&](int code) {
     if (code == 2) {
@@ -1974,7 +1983,7 @@ OdResult OdDbDictionary::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbObject::dxfInFields(pFiler);
   if (res != eOk)
     return res;
-  pFiler->atSubclassData(L"AcDbDictionary");
+  atMarker(pFiler, L"AcDbDictionary");
   m_entries.clear();
   OdString name;
   readToEnd(pFiler, [&](int code) {
@@ -2119,7 +2128,7 @@ OdResult OdDbXrecord::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbObject::dxfInFields(pFiler);
   if (res != eOk)
     return res;
-  pFiler->atSubclassData(L"AcDbXrecord");
+  atMarker(pFiler, L"AcDbXrecord");
   m_chain = nullptr;
   OdResBufPtr tail;
   bool first = true;
@@ -2157,7 +2166,7 @@ OdResult OdDbDictionaryVar::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbObject::dxfInFields(pFiler);
   if (res != eOk)
     return res;
-  pFiler->atSubclassData(L"DictionaryVariables");
+  atMarker(pFiler, L"DictionaryVariables");
   readToEnd(pFiler, [&](int code) {
     if (code == 280)
       m_schema = pFiler->rdInt16();
@@ -2519,7 +2528,7 @@ OdResult OdDbGroup::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbObject::dxfInFields(pFiler);
   if (res != eOk)
     return res;
-  pFiler->atSubclassData(L"AcDbGroup");
+  atMarker(pFiler, L"AcDbGroup");
   m_ids.clear();
   readToEnd(pFiler, [&](int code) {
     switch (code) {
@@ -2562,7 +2571,7 @@ OdResult OdDbSortentsTable::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbObject::dxfInFields(pFiler);
   if (res != eOk)
     return res;
-  pFiler->atSubclassData(L"AcDbSortentsTable");
+  atMarker(pFiler, L"AcDbSortentsTable");
   // Pairs of an entity (331) and its sort handle (5): drawn in sort handle order.
   std::vector<std::pair<OdUInt64, OdDbObjectId>> pairs;
   OdDbObjectId pending;

@@ -699,12 +699,13 @@ namespace
 {
 std::atomic<unsigned> g_readThreads{0};
 
-// Threads for a large read: the setting, else the machine's, at most 8.
+// Threads for a large read: the setting, else the machine's, at most 12 (beyond, the reader's
+// own thread, which takes the entities in order, sets the pace).
 unsigned readThreads()
 {
   const unsigned set = g_readThreads.load();
   const unsigned machine = std::max(1u, std::thread::hardware_concurrency());
-  return std::min(8u, set ? set : machine);
+  return std::min(12u, set ? set : machine);
 }
 
 // Entities of these classes read nothing but their own groups and the names of table records, so
@@ -748,8 +749,23 @@ public:
       bool ends = false;
     };
     const std::size_t total = loader.size() - std::min(i, loader.size());
-    const std::size_t count = total >= (std::size_t(1) << 20) ? threads : 1;
+    const GroupIndex& index = loader.m_s.index;
+    // Where the file was split on threads, its 0 groups were noted: the section's are taken from there.
+    const std::size_t count = index.valid ? 0 : total >= (std::size_t(1) << 20) ? threads : 1;
     std::vector<Piece> pieces(count);
+    if (index.valid) {
+      const auto mark = std::lower_bound(index.sectionMarks.begin(), index.sectionMarks.end(), i);
+      Piece piece;
+      piece.end = mark != index.sectionMarks.end() ? *mark : loader.size();
+      piece.ends = mark != index.sectionMarks.end();
+      const auto first = std::lower_bound(index.zeros.begin(), index.zeros.end(), i);
+      const auto last = std::lower_bound(first, index.zeros.end(), piece.end);
+      piece.entities = static_cast<std::size_t>(last - first);
+      piece.cuts.reserve(piece.entities / kStretch + 1);
+      for (auto it = first; it < last; it += std::min<std::ptrdiff_t>(kStretch, last - it))
+        piece.cuts.push_back(*it);
+      pieces.push_back(std::move(piece));
+    }
     onThreads(count, threads, [&](std::size_t k) {
       Piece& piece = pieces[k];
       const std::size_t e = k + 1 == count ? loader.size() : i + total / count * (k + 1);
@@ -803,24 +819,35 @@ public:
   // The entity at group i, made and read, or null: the reader makes it itself.
   Ready* take(std::size_t i)
   {
-    while (m_current < m_count && i >= m_stretches[m_current].end)
+    while (m_current < m_count && i >= m_at.end) {
       finish(m_current++);
-    if (m_current >= m_count || i < m_stretches[m_current].begin)
+      m_at = m_current < m_count ? Place(m_stretches[m_current]) : Place();
+    }
+    if (m_current >= m_count || i < m_at.begin)
       return nullptr;
     Stretch& s = m_stretches[m_current];
-    if (!s.done.load(std::memory_order_acquire))
-      claim(m_current);
+    // Once taken, a stretch stays taken: the lock is not asked again.
+    if (!m_at.taken) {
+      if (!s.done.load(std::memory_order_acquire))
+        claim(m_current);
+      m_at.taken = true;
+    }
     // A worker that is behind (a busy machine) is not waited for: what it has not read yet the
-    // reader reads itself.
-    const std::size_t ready = s.published.load(std::memory_order_acquire);
-    while (s.cursor < ready && s.read[s.cursor].at < i)
-      s.read[s.cursor++].obj.release();
+    // reader reads itself. What it published is looked at again only once the reader is past it,
+    // as each look waits on the memory the worker writes.
+    if (m_at.cursor >= m_at.ready || m_at.items[m_at.cursor].at < i) {
+      m_at.ready = s.published.load(std::memory_order_acquire);
+      if (!m_at.items && m_at.ready)
+        m_at.items = s.read.data(); // made once, before the first entry was published
+    }
+    while (m_at.cursor < m_at.ready && m_at.items[m_at.cursor].at < i)
+      m_at.items[m_at.cursor++].obj.release();
     // The entries a few places on are asked for now: each comes from the cache of the thread
     // that wrote it, a wait the reader would otherwise have at every entity.
-    if (s.cursor + kPrefetch < ready)
-      __builtin_prefetch(&s.read[s.cursor + kPrefetch]);
-    if (s.cursor < ready && s.read[s.cursor].at == i)
-      return &s.read[s.cursor++];
+    if (m_at.cursor + kPrefetch < m_at.ready)
+      __builtin_prefetch(&m_at.items[m_at.cursor + kPrefetch]);
+    if (m_at.cursor < m_at.ready && m_at.items[m_at.cursor].at == i)
+      return &m_at.items[m_at.cursor++];
     return nullptr;
   }
 
@@ -847,8 +874,17 @@ private:
     std::vector<Ready> read;
     std::atomic<std::size_t> published{0};
     std::atomic<bool> done{false};
-    // The reader's own, apart from what the worker writes as it goes.
-    alignas(64) std::size_t cursor = 0;
+  };
+  // The reader's own view of the stretch it is in, apart from what the workers write.
+  struct Place
+  {
+    Place() = default;
+    explicit Place(const Stretch& s) : begin(s.begin), end(s.end) {}
+    std::size_t begin = 0, end = 0;
+    bool taken = false;     // by a worker or the reader
+    std::size_t ready = 0;  // entries published, as last looked at
+    std::size_t cursor = 0; // the next entry to take
+    Ready* items = nullptr; // the stretch's entries, once any is published
   };
   // A name a worker cannot resolve without the reader: the entity is left to it.
   struct LeftToReader
@@ -953,6 +989,8 @@ private:
       m_stretches[k].begin = cuts[k];
       m_stretches[k].end = cuts[k + 1];
     }
+    if (m_count)
+      m_at = Place(m_stretches[0]);
     for (int t = 0; t < kTableCount; ++t)
       m_names[t] = loader.m_names[t];
     // Objects take about twice the text they are read from, and a thread may read twice its share.
@@ -1100,6 +1138,7 @@ private:
   std::unordered_map<std::wstring, OdUInt64> m_names[kTableCount];
   std::unique_ptr<Worker> m_own;
   std::size_t m_current = 0; // the stretch the reader is in
+  Place m_at;                // and its place in it
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::vector<std::size_t> m_behind; // stretches passed while their worker was still on them
@@ -1145,6 +1184,13 @@ void DxfLoader::scanHandles()
   // Fresh handles start above every handle of the file, so that they never meet one.
   // A large file's groups are looked through on several threads.
   const std::size_t n = size();
+  if (m_s.index.valid) {
+    // Found as the file was split.
+    m_next = m_s.index.handleTop + 1;
+    m_takenBits.assign(static_cast<std::size_t>(std::min<OdUInt64>(m_next, std::max<OdUInt64>(n, 1) * 64)),
+                       false);
+    return;
+  }
   const std::size_t pieces = n >= (std::size_t(1) << 20) ? readThreads() : 1;
   std::vector<OdUInt64> tops(pieces, 0);
   onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
@@ -2241,6 +2287,8 @@ void DxfLoader::load(OdStreamBuf* stream)
   OdString cut;
   std::vector<OdString> skipped;
   tokenize(std::move(bytes), m_s, m_recover ? &cut : nullptr, m_recover ? &skipped : nullptr);
+  if (m_recover)
+    m_s.index.clear(); // recovery mends and cuts the groups
   for (const OdString& what : skipped)
     repair(OdString(L"Skipped: ") + what);
   if (!cut.isEmpty())
@@ -2783,11 +2831,18 @@ void DxfLoader::commit()
   for (const auto& entry : m_blocks) {
     OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_d->objectAt(OdDbHandle(entry.first)));
     OdDbObjectIdArray& entities = OdDbDxfLoader::entities(btr);
+    const std::vector<OdUInt64>& handles = m_blockEntities[entry.second];
     entities.clear();
-    entities.setPhysicalLength(
-      static_cast<OdDbObjectIdArray::size_type>(m_blockEntities[entry.second].size()));
-    for (OdUInt64 h : m_blockEntities[entry.second])
-      entities.append(idOf(h));
+    entities.setPhysicalLength(static_cast<OdDbObjectIdArray::size_type>(handles.size()));
+    entities.resize(static_cast<OdDbObjectIdArray::size_type>(handles.size()));
+    // A large space's list is filled on several threads.
+    OdDbObjectId* const ids = entities.asArrayPtr();
+    const std::size_t parts = handles.size() >= 100000 ? pieces : 1;
+    onThreads(parts, static_cast<unsigned>(parts), [&](std::size_t k) {
+      const std::size_t n = handles.size();
+      for (std::size_t j = n / parts * k, e = k + 1 == parts ? n : n / parts * (k + 1); j < e; ++j)
+        ids[j] = idOf(handles[j]);
+    });
     std::vector<OdUInt64>().swap(m_blockEntities[entry.second]); // not needed again
   }
   m_d->m_blockTable = idOf(m_tables[kBlockRecordTable]);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -163,6 +165,37 @@ TEST_F(DxfNumberTest, SeededRandomNumbersReadAsTheLibraryReadsThem)
       text +=
         (random() % 2 ? "e" : "E") + std::string(random() % 2 ? "-" : "") + std::to_string(random() % 31);
     texts.push_back(text);
+  }
+  expectSameBits(texts);
+}
+
+TEST_F(DxfNumberTest, SeventeenDigitsAndHalfwayValuesReadAsTheLibraryReadsThem)
+{
+  // Doubles written out in full (17 digits, as most writers give coordinates), 18 and 19 digits,
+  // and decimals that lie exactly halfway between two doubles or nearly so.
+  std::vector<std::string> texts = {
+    "18014398509481986", "18014398509481985", "18014398509481987", "1152921504606847104",
+    "1152921504606847103", "1152921504606847105", "9223372036854775807", "9999999999999999999",
+    "-446.47840209816803", "0.10000000000000001", "1.0000000000000002", "1.00000000000000011",
+    "0.000000001234567890123456789", "123456789.0123456789",
+    // Each a hair off a halfway value: rounded twice, it would round the wrong way.
+    "18.90683560245682493", "782061190.5777570605", "28001928225.74820900", "25652882.273057485",
+    "671901588.6183639169", "2291.71517130433881"};
+  std::mt19937_64 random(1230);
+  char text[64];
+  for (int n = 0; n < 6000; ++n) {
+    std::uint64_t bits = (random() % 1100 + 900) << 52 | (random() & ((std::uint64_t(1) << 52) - 1));
+    double x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    if (x >= 1e18)
+      continue;
+    const int places = static_cast<int>(random() % 20);
+    if (n % 2)
+      std::snprintf(text, sizeof text, "%.17g", random() % 2 ? x : -x);
+    else
+      std::snprintf(text, sizeof text, "%.*f", places, x);
+    if (std::strchr(text, 'e') == nullptr)
+      texts.push_back(text);
   }
   expectSameBits(texts);
 }
