@@ -37,6 +37,20 @@ def timed(argv, env, cwd, echoed=None, commands=0):
     return seconds
 
 
+def user_environment(root):
+    """The environment of a run without a display whose user folders are below root."""
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    for key, sub in (("HOME", "home"), ("XDG_RUNTIME_DIR", "runtime"), ("XDG_CONFIG_HOME", "config"),
+                     ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache"),
+                     ("VY_VELKRANE_APPDATA_DIR", "appdata")):
+        path = os.path.join(root, sub)
+        os.makedirs(path, mode=0o700)
+        env[key] = path
+    return env
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("noru")
@@ -46,15 +60,7 @@ def main():
     args = ap.parse_args()
     args.noru, args.raw = os.path.abspath(args.noru), os.path.abspath(args.raw)
     with tempfile.TemporaryDirectory() as tmp:
-        env = dict(os.environ)
-        env.pop("DISPLAY", None)
-        env.pop("WAYLAND_DISPLAY", None)
-        for key, sub in (("HOME", "home"), ("XDG_RUNTIME_DIR", "runtime"), ("XDG_CONFIG_HOME", "config"),
-                         ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache"),
-                         ("VY_VELKRANE_APPDATA_DIR", "appdata")):
-            path = os.path.join(tmp, sub)
-            os.makedirs(path, mode=0o700)
-            env[key] = path
+        env = user_environment(tmp)
         scripts = {}
         for n in (0, args.commands):
             scripts[n] = os.path.join(tmp, "lines%d.scr" % n)

@@ -18,6 +18,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from compare import user_environment  # noqa: E402
 
 
 def counted(argv, env, cwd, out_file, echoed=None):
@@ -33,21 +35,6 @@ def counted(argv, env, cwd, out_file, echoed=None):
     return int(found.group(1))
 
 
-def fresh_user(root):
-    """The environment of a first start: each run gets user folders of its own, so that what one
-    run leaves there (settings, the command history) does not change what the next one does."""
-    env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    env.pop("WAYLAND_DISPLAY", None)
-    for key, sub in (("HOME", "home"), ("XDG_RUNTIME_DIR", "runtime"), ("XDG_CONFIG_HOME", "config"),
-                     ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache"),
-                     ("VY_VELKRANE_APPDATA_DIR", "appdata")):
-        path = os.path.join(root, sub)
-        os.makedirs(path, mode=0o700)
-        env[key] = path
-    return env
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("noru")
@@ -61,7 +48,9 @@ def main():
         os.makedirs(profiles, exist_ok=True)
         counts = {}
         for n in (0, args.commands):
-            env = fresh_user(os.path.join(tmp, "user%d" % n))
+            # User folders of its own: what one run leaves there (settings, the command history)
+            # would change what the next one does.
+            env = user_environment(os.path.join(tmp, "user%d" % n))
             script = os.path.join(tmp, "lines%d.scr" % n)
             subprocess.check_call(["/usr/bin/python3", os.path.join(HERE, "make_script.py"), str(n), script])
             counts["noru", n] = counted([args.noru, "-nologo", "-b", script], env, tmp,
