@@ -145,6 +145,13 @@ std::vector<const OdDbObject*> OdDbDatabaseImpl::objectsAt(const OdDbObjectIdArr
   return objects;
 }
 
+void OdDbDatabaseImpl::objectsAt(const OdDbObjectId* first, std::size_t count, const OdDbObject** out) const
+{
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = first[i].database() == m_self ? m_objects.get(first[i].getHandle().value()) : nullptr;
+}
+
 OdDbObject* OdDbDatabaseImpl::objectOf(const OdDbObjectId& id) const
 {
   if (id.isNull() || id.database() != m_self)
@@ -207,6 +214,7 @@ void OdDbDatabaseImpl::dropAllObjects()
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     objects.swap(m_objects);
+    ++m_drops;
   }
   // Objects still referenced elsewhere live on, out of any drawing.
   auto detach = [](OdDbObjectImpl* impl) {

@@ -405,6 +405,8 @@ public:
   // The objects of the ids' handles (null where none), looked up under one lock: a large block's
   // entities are many.
   std::vector<const OdDbObject*> objectsAt(const OdDbObjectIdArray& ids) const;
+  // The objects of count ids of this database from first on into out, under one lock.
+  void objectsAt(const OdDbObjectId* first, std::size_t count, const OdDbObject** out) const;
   OdDbObject* objectOf(const OdDbObjectId& id) const;
   // beforeRecord runs once the object has its id, before the append is recorded: a container
   // records its new entry there, so that undo takes the object out before the entry.
@@ -452,6 +454,8 @@ public:
   std::atomic<long> m_refs{1};
   mutable std::recursive_mutex m_mutex;
   OdDbHandleTable m_objects; // each holds one reference
+  // Counts the times the table was emptied: until then, an object found in it stays there.
+  std::atomic<OdUInt64> m_drops{0};
   OdUInt64 m_handseed = 1;
   OdDbHostAppServices* m_host = nullptr;
   OdDbHeaderValues m_hdr;
@@ -499,6 +503,8 @@ void oddbUnregisterDatabase(OdUInt64 serial);
 OdDbDatabase* oddbDatabaseBySerial(OdUInt64 serial);
 // Ids may outlive their drawing: lookups first ask whether it still exists.
 bool oddbIsLiveDatabase(const OdDbDatabase* pDb);
+// Opens an object its id's database holds, as OdDbObjectId::openObject does once it found it.
+OdDbObjectPtr oddbOpenFound(OdDbObject* obj, OdDb::OpenMode mode, bool openErased);
 
 // Result buffers through the binary filer: type code, then the value its kind holds.
 void oddbWriteResBuf(OdDbDwgFiler* pFiler, const OdResBuf* pRb);

@@ -33,7 +33,11 @@ OdRxClass* OdDbObjectId::objectClass() const
 
 OdDbObjectPtr OdDbObjectId::openObject(OdDb::OpenMode mode, bool openErased) const
 {
-  OdDbObject* obj = lookUp(*this);
+  return oddbOpenFound(lookUp(*this), mode, openErased);
+}
+
+OdDbObjectPtr oddbOpenFound(OdDbObject* obj, OdDb::OpenMode mode, bool openErased)
+{
   if (!obj)
     return OdDbObjectPtr();
   OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);

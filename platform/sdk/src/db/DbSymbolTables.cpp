@@ -159,19 +159,82 @@ public:
   void seek(OdDbObjectId recordId) override { m_walk.seek(recordId); }
 };
 
+// A block's walk looks its entities up a batch at a time, under one lock of the database's
+// table: a large block's entities are many. An object found there stays there (holding a
+// reference) until the table is emptied, which the database counts; an id the batch did not
+// find takes its own look-up.
 class OdDbBlockIteratorImpl : public OdDbObjectIterator
 {
 public:
   IdWalk m_walk;
-  void start(bool atBeginning, bool skipErased) override { m_walk.start(atBeginning, skipErased); }
+  void start(bool atBeginning, bool skipErased) override
+  {
+    m_walk.skip = skipErased;
+    m_walk.index = atBeginning ? 0 : static_cast<int>(m_walk.ids.size()) - 1;
+    settle(atBeginning);
+  }
   bool done() const override { return m_walk.done(); }
-  void step(bool forward, bool skipErased) override { m_walk.step(forward, skipErased); }
+  void step(bool forward, bool skipErased) override
+  {
+    m_walk.skip = skipErased;
+    if (m_walk.done())
+      return;
+    m_walk.index += forward ? 1 : -1;
+    settle(forward);
+  }
   OdDbObjectId objectId() const override { return m_walk.current(); }
   OdDbEntityPtr entity(OdDb::OpenMode mode, bool openErased) override
   {
-    return OdDbEntity::cast(m_walk.current().openObject(mode, openErased));
+    const OdDbObjectId id = m_walk.current();
+    if (OdDbObject* obj = found(m_walk.index, true))
+      return OdDbEntity::cast(oddbOpenFound(obj, mode, openErased));
+    return OdDbEntity::cast(id.openObject(mode, openErased));
   }
   void seek(OdDbObjectId objectId) override { m_walk.seek(objectId); }
+
+private:
+  static constexpr int kBatch = 512;
+
+  void settle(bool forward)
+  {
+    while (!m_walk.done() && m_walk.skip && erased(m_walk.index, forward))
+      m_walk.index += forward ? 1 : -1;
+  }
+  bool erased(int i, bool forward)
+  {
+    if (const OdDbObject* obj = found(i, forward))
+      return OdDbObjectImpl::of(obj)->hidden();
+    return m_walk.list()[i].isErased();
+  }
+  // The object of the i-th id as the batch found it, or null.
+  OdDbObject* found(int i, bool forward)
+  {
+    const OdDbObjectId& id = m_walk.list()[i];
+    OdDbDatabase* db = id.database();
+    if (id.isNull() || !db || !oddbIsLiveDatabase(db))
+      return nullptr;
+    const OdDbDatabaseImpl* d = OdDbDatabaseImpl::of(db);
+    const OdUInt64 drops = d->m_drops.load();
+    if (db != m_db || d->m_serial != m_serial || drops != m_drops || i < m_from ||
+        i >= m_from + static_cast<int>(m_objects.size())) {
+      const int size = static_cast<int>(m_walk.ids.size());
+      const int from = forward ? i : std::max(0, i - kBatch + 1);
+      const int count = std::min(kBatch, size - from);
+      m_objects.resize(static_cast<std::size_t>(count));
+      d->objectsAt(m_walk.list().asArrayPtr() + from, m_objects.size(), m_objects.data());
+      m_db = db;
+      m_serial = d->m_serial;
+      m_drops = drops;
+      m_from = from;
+    }
+    return const_cast<OdDbObject*>(m_objects[static_cast<std::size_t>(i - m_from)]);
+  }
+
+  std::vector<const OdDbObject*> m_objects;
+  int m_from = 0;
+  const OdDbDatabase* m_db = nullptr;
+  OdUInt64 m_serial = 0;
+  OdUInt64 m_drops = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

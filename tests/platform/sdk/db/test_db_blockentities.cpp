@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "DbAttributeDefinition.h"
@@ -75,5 +76,52 @@ TEST_F(BlockEntitiesTest, NoBlockOrNoWantedClassGivesNothing)
   append(db, OdDbLine::createObject());
   EXPECT_TRUE(of(db, {}).empty());
   EXPECT_TRUE(of(db, {OdDbText::desc()}).empty());
+}
+// A walk over a block larger than the iterator's look-up batch: erased entities are skipped (an
+// entity erased after the walk began too) or given on request, forward and backward, and each
+// entity opened is the one of its id, open for read.
+TEST_F(BlockEntitiesTest, AWalkOverManyEntitiesSkipsTheErasedOnesEitherWay)
+{
+  OdDbDatabasePtr db = newDrawing();
+  std::vector<OdDbObjectId> ids;
+  for (int i = 0; i < 1500; ++i)
+    ids.push_back(append(db, OdDbLine::createObject()));
+  const auto erase = [](const OdDbObjectId& id) { OdDbEntity::cast(id.openObject(OdDb::kForWrite))->erase(); };
+  for (std::size_t i = 0; i < ids.size(); i += 7)
+    erase(ids[i]);
+  const auto kept = [&](std::size_t i) { return i % 7 != 0 && i != 1000 && i != 512 && i != 300; };
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+  struct Case
+  {
+    bool forward, skipErased;
+  };
+  for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+    SCOPED_TRACE(testing::Message() << c.forward << c.skipErased);
+    OdDbObjectIteratorPtr it = space->newIterator(c.forward, c.skipErased);
+    std::vector<OdDbObjectId> walked;
+    bool erasedLater = false;
+    for (; !it->done(); it->step(c.forward, c.skipErased)) {
+      OdDbEntityPtr entity = it->entity(OdDb::kForRead, !c.skipErased);
+      ASSERT_FALSE(entity.isNull());
+      EXPECT_EQ(entity->objectId(), it->objectId());
+      EXPECT_TRUE(entity->isReadEnabled());
+      walked.push_back(it->objectId());
+      if (!erasedLater) {
+        // Ahead of the walk either way, once its batch was looked up.
+        erasedLater = true;
+        entity.release();
+        for (const std::size_t k : {std::size_t(1000), std::size_t(512), std::size_t(300)})
+          if (c.skipErased && !ids[k].isErased())
+            erase(ids[k]);
+      }
+    }
+    std::vector<OdDbObjectId> expected;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      if (!c.skipErased || kept(i))
+        expected.push_back(ids[i]);
+    if (!c.forward)
+      std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(walked, expected);
+  }
 }
 } // namespace
