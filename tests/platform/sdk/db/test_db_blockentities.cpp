@@ -86,7 +86,9 @@ TEST_F(BlockEntitiesTest, AWalkOverManyEntitiesSkipsTheErasedOnesEitherWay)
   std::vector<OdDbObjectId> ids;
   for (int i = 0; i < 1500; ++i)
     ids.push_back(append(db, OdDbLine::createObject()));
-  const auto erase = [](const OdDbObjectId& id) { OdDbEntity::cast(id.openObject(OdDb::kForWrite))->erase(); };
+  const auto erase = [](const OdDbObjectId& id) {
+    OdDbEntity::cast(id.openObject(OdDb::kForWrite))->erase();
+  };
   for (std::size_t i = 0; i < ids.size(); i += 7)
     erase(ids[i]);
   const auto kept = [&](std::size_t i) { return i % 7 != 0 && i != 1000 && i != 512 && i != 300; };
