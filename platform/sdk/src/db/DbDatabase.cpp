@@ -139,9 +139,7 @@ OdDbObject* OdDbDatabaseImpl::objectAt(const OdDbHandle& handle) const
 std::vector<const OdDbObject*> OdDbDatabaseImpl::objectsAt(const OdDbObjectIdArray& ids) const
 {
   std::vector<const OdDbObject*> objects(ids.size());
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  for (std::size_t i = 0; i < objects.size(); ++i)
-    objects[i] = m_objects.get(ids[static_cast<unsigned>(i)].getHandle().value());
+  objectsAt(ids.asArrayPtr(), objects.size(), objects.data());
   return objects;
 }
 

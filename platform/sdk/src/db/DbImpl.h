@@ -402,8 +402,8 @@ public:
 
   // Objects.
   OdDbObject* objectAt(const OdDbHandle& handle) const;
-  // The objects of the ids' handles (null where none), looked up under one lock: a large block's
-  // entities are many.
+  // The objects of the ids' handles (null where none, or for an id of another database), looked
+  // up under one lock: a large block's entities are many.
   std::vector<const OdDbObject*> objectsAt(const OdDbObjectIdArray& ids) const;
   // The objects of count ids of this database from first on into out, under one lock.
   void objectsAt(const OdDbObjectId* first, std::size_t count, const OdDbObject** out) const;
