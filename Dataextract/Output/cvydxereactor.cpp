@@ -12,6 +12,10 @@ namespace
 // Only tables of a drawing count.
 const OdDbTable* tableOf(const OdDbObject* object)
 {
+  // Asked of every object a command appends: what is of no table class is told by its class
+  // chain alone, without the cast's walk through each class's protocol extensions.
+  if (!object || !object->isKindOf(OdDbTable::desc()))
+    return nullptr;
   const OdDbTable* table = OdDbTable::cast(object).get();
   return table && !table->objectId().isNull() ? table : nullptr;
 }

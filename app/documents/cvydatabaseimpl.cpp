@@ -206,7 +206,12 @@ bool IsPanCommand(const CVyString& name)
   return name.find(pan) >= 0 || name.find(mouse) >= 0;
 }
 
-bool IsViewCommand(const CVyString& name) { return IsZoomCommand(name) || IsPanCommand(name); }
+// The same names as the two above, each looked for once.
+bool IsViewCommand(const CVyString& name)
+{
+  static const CVyString zoom(L"INTELLIZOOM"), mouse(L"INTELLI3DMOUSE"), pan(L"PAN");
+  return name.find(pan) >= 0 || name.find(zoom) >= 0 || name.find(mouse) >= 0;
+}
 
 bool IsLayerCommand(const CVyString& name)
 {

@@ -12,11 +12,10 @@ namespace
 {
 // Asked at every command's start and end: the names are views, so a length that differs ends a
 // comparison at once, without measuring the name each time.
-bool isTracked(const CVyString& name)
+bool isTracked(std::wstring_view text)
 {
   static constexpr std::wstring_view kNames[] = {L"_DELETE", L"_MAKEBLOCK", L"_EXPORTDRAWING", L"_-MAKEBLOCK",
                                                  L"_-EXPORTDRAWING"};
-  const std::wstring_view text(name.str());
   for (const std::wstring_view tracked : kNames) {
     if (text == tracked)
       return true;
@@ -24,9 +23,8 @@ bool isTracked(const CVyString& name)
   return false;
 }
 
-bool dropsPublished(const CVyString& name)
+bool dropsPublished(std::wstring_view text)
 {
-  const std::wstring_view text(name.str());
   return text == L"_UNDELETE" || text == L"_CLOSECOMPONENT" || text == L"_SAVECOMPONENT";
 }
 } // namespace
@@ -71,32 +69,33 @@ void CVyRecentlyErasedImpl::SetDatabase(CVyDatabase* database, OdDbDatabase* sdk
 
 namespace
 {
-// Every command start and end asks: the name is read into one buffer kept for it, without an
-// allocation once it is large enough (the calls it is handed to only read it).
-const CVyString& globalNameOf(OdEdCommand* command)
+// Every command start and end asks: the name is read where the command keeps it, without a copy
+// (the scratch copy is made only for a command that keeps none).
+std::wstring_view globalNameOf(OdEdCommand* command, OdString& scratch)
 {
-  thread_local CVyString name;
-  OdString scratch;
-  name.str().assign(VyGlobalNameOf(command, scratch).str());
-  return name;
+  return VyGlobalNameOf(command, scratch).str();
 }
 } // namespace
 
 void CVyRecentlyErasedImpl::EditorFace::commandWillStart(OdEdCommand* command, OdEdCommandContext*)
 {
-  m_owner.commandWillStart(globalNameOf(command));
+  OdString scratch;
+  m_owner.Enable(true, globalNameOf(command, scratch), true);
 }
 void CVyRecentlyErasedImpl::EditorFace::commandEnded(OdEdCommand* command, OdEdCommandContext*)
 {
-  m_owner.commandEnded(globalNameOf(command));
+  OdString scratch;
+  m_owner.Enable(false, globalNameOf(command, scratch), true);
 }
 void CVyRecentlyErasedImpl::EditorFace::commandCancelled(OdEdCommand* command, OdEdCommandContext*)
 {
-  m_owner.commandCancelled(globalNameOf(command));
+  OdString scratch;
+  m_owner.Enable(false, globalNameOf(command, scratch), false);
 }
 void CVyRecentlyErasedImpl::EditorFace::commandFailed(OdEdCommand* command, OdEdCommandContext*)
 {
-  m_owner.commandFailed(globalNameOf(command));
+  OdString scratch;
+  m_owner.Enable(false, globalNameOf(command, scratch), false);
 }
 
 void CVyRecentlyErasedImpl::DatabaseFace::objectErased(const OdDbDatabase* db, const OdDbObject* object,
@@ -106,7 +105,7 @@ void CVyRecentlyErasedImpl::DatabaseFace::objectErased(const OdDbDatabase* db, c
     m_owner.objectErased(db, object->objectId(), erasing);
 }
 
-void CVyRecentlyErasedImpl::Enable(bool on, const CVyString& globalName, bool commit)
+void CVyRecentlyErasedImpl::Enable(bool on, std::wstring_view globalName, bool commit)
 {
   if (isTracked(globalName)) {
     m_enabled = on;

@@ -1,5 +1,7 @@
 #include "mainwindow/cvydocumenttabbar.h"
 
+#include <string_view>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -312,15 +314,15 @@ void CVyDocumentTabBar::CommandReactor::commandEnded(OdEdCommand* command, OdEdC
   // Switching drawings and picking are known by the global names they keep, without a copy of
   // the local name after every command.
   OdString scratch;
-  const OdString& global = VyGlobalNameOf(command, scratch);
+  const std::wstring_view global(VyGlobalNameOf(command, scratch).c_str());
   if (global == L"_SETACTIVEDOCUMENT" || global == L"_MAINSELECT")
     return;
-  bar->OnCommandEnded(OdString());
+  bar->OnCommandEnded(OdString::kEmpty);
 }
 
 void CVyDocumentTabBar::CommandReactor::commandCancelled(OdEdCommand*, OdEdCommandContext*)
 {
-  bar->OnCommandEnded(OdString());
+  bar->OnCommandEnded(OdString::kEmpty);
 }
 
 void CVyDocumentTabBar::SaveReactor::saveComplete(OdDbDatabase* database, const OdString& actualName)
@@ -331,7 +333,7 @@ void CVyDocumentTabBar::SaveReactor::saveComplete(OdDbDatabase* database, const 
 void CVyDocumentTabBar::OnCommandEnded(const OdString& localName)
 {
   // Switching drawings and picking change no drawing.
-  if (localName == L"SETACTIVEDOCUMENT" || localName == L"MAINSELECT")
+  if (!localName.isEmpty() && (localName == L"SETACTIVEDOCUMENT" || localName == L"MAINSELECT"))
     return;
   if (RelabelIfChanged(activeDocument()))
     Update();

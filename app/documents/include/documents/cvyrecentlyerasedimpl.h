@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "DbObjectId.h"
 #include "OdArray.h"
 #include "DbDatabaseReactor.h"
@@ -32,10 +34,10 @@ public:
   void setEnabled(bool enabled) override { m_enabled = enabled; }
   bool IsEnabled() const { return m_enabled; }
 
-  void commandWillStart(const CVyString& globalName) { Enable(true, globalName, true); }
-  void commandEnded(const CVyString& globalName) { Enable(false, globalName, true); }
-  void commandCancelled(const CVyString& globalName) { Enable(false, globalName, false); }
-  void commandFailed(const CVyString& globalName) { Enable(false, globalName, false); }
+  void commandWillStart(const CVyString& globalName) { Enable(true, globalName.str(), true); }
+  void commandEnded(const CVyString& globalName) { Enable(false, globalName.str(), true); }
+  void commandCancelled(const CVyString& globalName) { Enable(false, globalName.str(), false); }
+  void commandFailed(const CVyString& globalName) { Enable(false, globalName.str(), false); }
   void objectErased(const OdDbDatabase* database, const OdDbObjectId& id, bool erasing);
 
 private:
@@ -67,7 +69,7 @@ private:
     CVyRecentlyErasedImpl& m_owner;
   };
 
-  void Enable(bool on, const CVyString& globalName, bool commit);
+  void Enable(bool on, std::wstring_view globalName, bool commit);
 
   // Copy on write: publishing shares the pending storage.
   OdArray<OdDbObjectId> m_published;

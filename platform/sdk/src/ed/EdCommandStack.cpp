@@ -235,22 +235,22 @@ private:
   }
 
   // The editor as an event source; the cast is remembered while no dictionary changes (the
-  // registry keeps the editor alive), and only where the editor is its own event source.
+  // registry keeps the editor alive, and odedEditor answers the same editor meanwhile, so it is
+  // not asked again), and only where the editor is its own event source.
   OdSmartPtr<OdRxEventImpl> eventSource()
   {
     const std::uint64_t changes = odrxDictionaryChanges();
-    OdEditorPtr editor = odedEditor();
     {
       std::lock_guard<std::mutex> lock(m_eventSourceMutex);
-      if (m_eventSource && m_eventSourceEditor == editor.get() && m_eventSourceChanges == changes)
+      if (m_eventSource && m_eventSourceChanges == changes)
         return OdSmartPtr<OdRxEventImpl>(m_eventSource);
     }
+    OdEditorPtr editor = odedEditor();
     OdSmartPtr<OdRxEventImpl> source = OdSmartPtr<OdRxEventImpl>::cast(editor.get());
     std::lock_guard<std::mutex> lock(m_eventSourceMutex);
     const bool itself =
       !source.isNull() && static_cast<OdRxObject*>(source.get()) == static_cast<OdRxObject*>(editor.get());
     m_eventSource = itself ? source.get() : nullptr;
-    m_eventSourceEditor = itself ? editor.get() : nullptr;
     m_eventSourceChanges = changes;
     return source;
   }
@@ -339,7 +339,6 @@ private:
   OdEdReactorList<OdEdCommandStackReactor> m_reactors;
   std::mutex m_eventSourceMutex;
   OdRxEventImpl* m_eventSource = nullptr;
-  const OdEditor* m_eventSourceEditor = nullptr;
   std::uint64_t m_eventSourceChanges = 0;
 };
 } // namespace
