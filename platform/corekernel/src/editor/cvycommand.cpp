@@ -17,9 +17,20 @@ CVyCommand::~CVyCommand() = default;
 
 const OdString CVyCommand::groupName() const { return GetBuiltInGroupName(); }
 
+namespace
+{
+// Asked several times for every command run: the class chain tells one of ours without a cast
+// (a class of ours declares CVyCommand, or a class derived from it, as its parent).
+const CVyCommand* ownCommand(const OdEdCommand* command)
+{
+  const OdRxClass* own = CVyCommand::desc();
+  return command && own && command->isKindOf(own) ? static_cast<const CVyCommand*>(command) : nullptr;
+}
+} // namespace
+
 const OdString& VyGlobalNameOf(const OdEdCommand* command, OdString& scratch)
 {
-  if (const CVyCommand* own = VyCachedCast<const CVyCommand>(command))
+  if (const CVyCommand* own = ownCommand(command))
     if (const OdString* kept = own->KeptGlobalName())
       return *kept;
   scratch = command ? command->globalName() : OdString();
@@ -28,7 +39,7 @@ const OdString& VyGlobalNameOf(const OdEdCommand* command, OdString& scratch)
 
 const OdString& VyLocalNameOf(const OdEdCommand* command, OdString& scratch)
 {
-  if (const CVyCommand* own = VyCachedCast<const CVyCommand>(command))
+  if (const CVyCommand* own = ownCommand(command))
     if (const OdString* kept = own->KeptLocalName())
       return *kept;
   scratch = command ? command->localName() : OdString();
@@ -37,7 +48,7 @@ const OdString& VyLocalNameOf(const OdEdCommand* command, OdString& scratch)
 
 const OdString& VyGroupNameOf(const OdEdCommand* command, OdString& scratch)
 {
-  if (const CVyCommand* own = VyCachedCast<const CVyCommand>(command))
+  if (const CVyCommand* own = ownCommand(command))
     if (const OdString* kept = own->KeptGroupName())
       return *kept;
   scratch = command ? command->groupName() : OdString();
