@@ -11,6 +11,11 @@ namespace
 template <class Call>
 void forEachDevice(const std::list<CVyOutputDevice*>& devices, const Call& call)
 {
+  // One device (a batch run's echo) is told without a copy: the list is not looked at again.
+  if (devices.size() == 1) {
+    call(devices.front());
+    return;
+  }
   CVyOutputDevice* few[8];
   if (devices.size() <= sizeof few / sizeof few[0]) {
     const std::size_t count = devices.size();
