@@ -323,6 +323,13 @@ const std::wstring& CVyCommandLineEcho::standardPrompt()
   m_standardPrompt = (name.empty() ? std::wstring(L"Command") : name) + L": ";
   m_promptName = name;
   m_promptKnown = true;
+  // Its bytes, for a prompt that is ASCII without breaks: copied onto the line as they are.
+  m_promptBytes.clear();
+  const bool plain = std::all_of(m_standardPrompt.begin(), m_standardPrompt.end(), [](wchar_t c) {
+    return c >= 0 && c < 0x80 && c != L'\n' && c != L'\r';
+  });
+  if (plain)
+    m_promptBytes.assign(m_standardPrompt.begin(), m_standardPrompt.end());
   return m_standardPrompt;
 }
 
@@ -358,7 +365,10 @@ void scanChar(wchar_t c, std::size_t i, EchoScan& scan)
 
 // One pass over the text: its markup, its line breaks, whether it is ASCII, and its bytes into
 // narrowed (room for size). Eight characters at a time where the processor has SSE2.
-EchoScan scanText(const wchar_t* chars, std::size_t size, char* narrowed)
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline EchoScan scanText(const wchar_t* chars, std::size_t size, char* narrowed)
 {
   EchoScan scan;
   scan.firstBreak = size;
@@ -522,7 +532,13 @@ void CVyCommandLineEcho::add(const CVyString& text, CVyDocument* document)
   if (document && quiescent(document) && (line().size() == 0 || !shownEmpty)) {
     lineFeed();
     const std::wstring& prompt = standardPrompt();
-    passText(prompt.data(), prompt.size());
+    if (!m_promptBytes.empty() && line().ascii && !m_carriageReturn) {
+      std::memcpy(room(m_promptBytes.size()), m_promptBytes.data(), m_promptBytes.size());
+      line().used += m_promptBytes.size();
+      m_afterLineFeed = false;
+    } else {
+      passText(prompt.data(), prompt.size());
+    }
   }
 }
 
@@ -601,7 +617,8 @@ void CVyCommandLineEcho::endLine()
   std::size_t first = 0;
   std::size_t last = 0;
   bool failed = false;
-  static const std::wstring failure = L"The command failed.";
+  static constexpr char failure[] = "The command failed.";
+  constexpr std::size_t failureSize = sizeof failure - 1;
   if (current.ascii) {
     const char* const chars = current.bytes.data();
     while (whole > 0 && chars[whole - 1] == ' ')
@@ -615,7 +632,7 @@ void CVyCommandLineEcho::endLine()
     last = whole;
     while (last > first && isSpace(static_cast<unsigned char>(chars[last - 1])))
       --last;
-    failed = last - first == failure.size() && std::equal(chars + first, chars + last, failure.begin());
+    failed = last - first == failureSize && std::memcmp(chars + first, failure, failureSize) == 0;
   } else {
     const wchar_t* const chars = current.wide.data();
     while (whole > 0 && chars[whole - 1] == L' ')
@@ -629,11 +646,18 @@ void CVyCommandLineEcho::endLine()
     last = whole;
     while (last > first && isSpace(chars[last - 1]))
       --last;
-    failed = current.wide.compare(first, last - first, failure) == 0;
+    failed = last - first == failureSize && std::equal(chars + first, chars + last, failure);
   }
   // Each line is flushed as it ends or soon after: a run that is killed keeps its echo so far.
   if (m_stream) {
-    writeLine(current, whole);
+    if (current.ascii && whole <= kLongestEchoLine) {
+      // Its bytes as they stand, with the line feed in the room after them (past the trailing
+      // blanks, which are not written).
+      current.bytes[whole] = '\n';
+      std::fwrite(current.bytes.data(), 1, whole + 1, m_stream);
+    } else {
+      writeLine(current, whole);
+    }
     flushLater();
   }
   if (!failed) {
@@ -646,16 +670,9 @@ void CVyCommandLineEcho::endLine()
   line().clear();
 }
 
+// A line that is not ASCII, or too long to be shown whole.
 void CVyCommandLineEcho::writeLine(const Line& current, std::size_t whole)
 {
-  if (current.ascii && whole <= kLongestEchoLine) {
-    // Its bytes as they stand, with the line feed in the room after them (past the trailing
-    // blanks, which are not written).
-    char* const bytes = const_cast<char*>(current.bytes.data());
-    bytes[whole] = '\n';
-    std::fwrite(bytes, 1, whole + 1, m_stream);
-    return;
-  }
   // A very long line (a pasted answer, a huge LISP value) is shown shortened.
   const std::wstring wide = current.ascii ? std::wstring(current.bytes.data(), current.bytes.data() + whole)
                                           : current.wide.substr(0, whole);

@@ -160,6 +160,7 @@ private:
   std::wstring m_promptName;
   std::wstring m_standardPrompt;
   bool m_promptKnown = false;
+  std::string m_promptBytes;
   // The line being built, and the last line that was not empty: m_lastSize characters from
   // m_lastFirst. Each ended line becomes the last by trading places, so neither is copied.
   Line m_lines[2];
