@@ -303,8 +303,9 @@ void CVyCommandLineEcho::flushLater()
     std::fflush(m_stream);
     return;
   }
-  // Only the first line after a flush wakes the flusher.
-  if (!m_unflushed.exchange(true)) {
+  // Only the first line after a flush wakes the flusher. The flag is only looked at while it is
+  // set: this line was written before the flusher's next flush, which clears it first.
+  if (!m_unflushed.load(std::memory_order_relaxed) && !m_unflushed.exchange(true)) {
     std::lock_guard<std::mutex> lock(m_flushMutex);
     m_flushWake.notify_one();
   }
