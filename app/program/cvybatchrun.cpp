@@ -326,9 +326,8 @@ const std::wstring& CVyCommandLineEcho::standardPrompt()
   m_promptKnown = true;
   // Its bytes, for a prompt that is ASCII without breaks: copied onto the line as they are.
   m_promptBytes.clear();
-  const bool plain = std::all_of(m_standardPrompt.begin(), m_standardPrompt.end(), [](wchar_t c) {
-    return c >= 0 && c < 0x80 && c != L'\n' && c != L'\r';
-  });
+  const bool plain = std::all_of(m_standardPrompt.begin(), m_standardPrompt.end(),
+                                 [](wchar_t c) { return c >= 0 && c < 0x80 && c != L'\n' && c != L'\r'; });
   if (plain)
     m_promptBytes.assign(m_standardPrompt.begin(), m_standardPrompt.end());
   return m_standardPrompt;
@@ -366,10 +365,7 @@ void scanChar(wchar_t c, std::size_t i, EchoScan& scan)
 
 // One pass over the text: its markup, its line breaks, whether it is ASCII, and its bytes into
 // narrowed (room for size). Eight characters at a time where the processor has SSE2.
-#if defined(__GNUC__)
-__attribute__((always_inline))
-#endif
-inline EchoScan scanText(const wchar_t* chars, std::size_t size, char* narrowed)
+[[gnu::always_inline]] inline EchoScan scanText(const wchar_t* chars, std::size_t size, char* narrowed)
 {
   EchoScan scan;
   scan.firstBreak = size;
@@ -414,8 +410,9 @@ inline EchoScan scanText(const wchar_t* chars, std::size_t size, char* narrowed)
       low = std::min(low + 8, size - 8);
       high = low + 4;
     }
-    scan.ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(seen, _mm_set1_epi16(static_cast<short>(0xff80))),
-                                                   _mm_setzero_si128())) == 0xffff;
+    scan.ascii =
+      _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(seen, _mm_set1_epi16(static_cast<short>(0xff80))),
+                                        _mm_setzero_si128())) == 0xffff;
     return scan;
   }
 #endif
@@ -724,8 +721,9 @@ bool CVyCommandLineEcho::lineIs(const std::wstring& text) const
   if (!current.ascii)
     return current.wide == text;
   return current.used == text.size() &&
-         std::equal(text.begin(), text.end(), current.bytes.begin(),
-                    [](wchar_t c, char b) { return c == static_cast<wchar_t>(static_cast<unsigned char>(b)); });
+         std::equal(text.begin(), text.end(), current.bytes.begin(), [](wchar_t c, char b) {
+           return c == static_cast<wchar_t>(static_cast<unsigned char>(b));
+         });
 }
 
 void CVyCommandLineEcho::Finish()

@@ -10,7 +10,7 @@ namespace
 // or still asked, this time. A few fit on the stack, as every line of output goes through here.
 // Out of line: the usual single device is told without it.
 template <class Call>
-__attribute__((noinline)) void forEachDevice(const std::list<CVyOutputDevice*>& devices, const Call& call)
+[[gnu::noinline]] void forEachDevice(const std::list<CVyOutputDevice*>& devices, const Call& call)
 {
   CVyOutputDevice* few[8];
   if (devices.size() <= sizeof few / sizeof few[0]) {

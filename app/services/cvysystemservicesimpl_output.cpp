@@ -75,7 +75,8 @@ inline bool CVySystemServicesImpl::isOutputSuppressed(CVyDocument* document)
 }
 
 // Every write of the command line comes here: kept in line with its callers.
-inline void CVySystemServicesImpl::exactWriteHere(const CVyString& text, CVyDocument* document, bool commandOutput)
+inline void CVySystemServicesImpl::exactWriteHere(const CVyString& text, CVyDocument* document,
+                                                  bool commandOutput)
 {
   if (!m_host->GetMainFrame())
     return;
