@@ -88,7 +88,13 @@ std::wstring_view tokenView(const OdResBufPtr& token)
            : std::wstring_view();
 }
 
-bool needsEscape(const CVyString& text) { return text.str().find_first_of(L"&<>") != std::wstring::npos; }
+bool needsEscape(const CVyString& text)
+{
+  for (const wchar_t c : text.str())
+    if (c == L'&' || c == L'<' || c == L'>')
+      return true;
+  return false;
+}
 
 CVyString tokenString(const OdResBufPtr& token)
 {
@@ -177,12 +183,12 @@ CVyCommandParser::CVyCommandParser(CVyDocument* document, const OdResBufPtr& tex
 
 CVyCommandParser::~CVyCommandParser() = default;
 
-CVyString CVyCommandParser::ParseString(const CVyString& text, OdResBufPtr& token)
+std::size_t CVyCommandParser::ParseString(const CVyString& text, OdResBufPtr& token)
 {
-  // The plain text token is left to GetToken, which makes it of the returned text without
-  // another copy.
+  // The plain text token is left to GetToken, which cuts it from the text (a whole line goes on
+  // as it is).
   token.release();
-  return ExtractToken(text, IsWhiteSpaceIgnored(), true, IsDoubleQuotesIgnored(), true, false);
+  return TokenLength(text.str(), IsWhiteSpaceIgnored(), true, IsDoubleQuotesIgnored(), true, false);
 }
 
 CVyString CVyCommandParser::FlushInputToken(const CVyDocument* document)
@@ -221,7 +227,7 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     result = newResult(OdResBuf::kRtCancel);
     return;
   }
-  if (typed == L"\\") {
+  if (typed.size() == 1 && typed[0] == L'\\') {
     result = newResult(OdResBuf::kRtNone);
     return;
   }
@@ -233,29 +239,31 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     result = token;
     return;
   }
-  CVyString text{std::wstring(typed)};
-  if (text.isEmpty() && document && !IsContinuousCommand() && !waiting) {
-    text = host.GetLastCommandName(document);
-    if (text.isEmpty())
-      text = L"_HELP";
+  CVyString line{std::wstring(typed)};
+  if (line.isEmpty() && document && !IsContinuousCommand() && !waiting) {
+    line = host.GetLastCommandName(document);
+    if (line.isEmpty())
+      line = L"_HELP";
   }
   if (!document && GetStaticExpressionParser() == this) {
     result = token;
     return;
   }
   SetStaticExpressionParser(this);
-  if (document && !document->GetVyDatabase() && text != L"._DOCINIT") {
+  if (document && !document->GetVyDatabase() && line != L"._DOCINIT") {
     result = token;
     return;
   }
 
   // An answer to a waiting request is passed on as it is unless it is a transparent command or
   // LISP; only those start with one of these, so the command lookup is spared for the others.
-  if (waiting && (text.isEmpty() || (text[0] != L'\'' && text[0] != L'(' && text[0] != L'!'))) {
+  if (waiting && (line.isEmpty() || (line[0] != L'\'' && line[0] != L'(' && line[0] != L'!'))) {
     result = token;
     return;
   }
-  CVyCommandToken commandToken(text, this);
+  // The token keeps the text; it is read from there on.
+  CVyCommandToken commandToken(std::move(line), this);
+  const CVyString& text = commandToken.GetToken();
   if (waiting) {
     if ((!commandToken.IsQuoted() && !commandToken.IsLISP()) ||
         (commandToken.IsLISP() && commandToken.GetCommand())) {
@@ -303,12 +311,13 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     }
   }
   if (text.isEmpty()) {
+    CVyString name;
     if (document && !waiting) {
-      text = host.GetLastCommandName(document);
-      if (text.isEmpty())
-        text = L"_HELP";
+      name = host.GetLastCommandName(document);
+      if (name.isEmpty())
+        name = L"_HELP";
     }
-    commandToken = CVyCommandToken(text, this);
+    commandToken = CVyCommandToken(std::move(name), this);
   }
   if (context && context->GetCommandStackDepth() > kMaxCommandDepth) {
     CVyString message = tr("Exceeded maximum command stack depth '%1' was not executed.");
@@ -386,9 +395,14 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
       lineFeedOwed = typed.back() == L'\n';
     }
   }
-  // The command's global name, read where the command keeps it.
+  // The command's global name, read where the command keeps it, once.
   OdString globalScratch;
-  auto global = [&]() -> const OdString& { return VyGlobalNameOf(command, globalScratch); };
+  const OdString* globalName = nullptr;
+  auto global = [&]() -> const OdString& {
+    if (!globalName)
+      globalName = &VyGlobalNameOf(command, globalScratch);
+    return *globalName;
+  };
   if (command && !token.IsSetVarCommand()) {
     // The name as typed, without the transparent and undefined-command marks in front and the
     // blanks and line ends behind, looked at in place.
@@ -456,10 +470,12 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
 
   if (document) {
     const bool onlyWhenQuiescent =
-      IsCommandOutputSuppressed() || (command && global().str() == L"_SETACTIVEDOCUMENT");
+      IsCommandOutputSuppressed() ||
+      (command && std::wstring_view(global().str()) == std::wstring_view(L"_SETACTIVEDOCUMENT"));
     if (!onlyWhenQuiescent || context->IsQuiescent()) {
+      static const CVyString lineFeed(L"\n");
       CVyString prompt = host.GetCurrentPrompt(document);
-      host.ExactWrite(prompt.isEmpty() || context->IsQuiescent() ? CVyString(L"\n") : prompt, document);
+      host.ExactWrite(prompt.isEmpty() || context->IsQuiescent() ? lineFeed : prompt, document);
       if (!host.IsActiveX())
         host.UpdateCommandLine(document);
     }

@@ -1,5 +1,7 @@
 #include "commands/cvymacroparser.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -131,7 +133,7 @@ bool CVyMacroParser::PrepareStringToParse(CVyString& text)
   return true;
 }
 
-CVyString CVyMacroParser::ParseString(const CVyString& text, OdResBufPtr& token)
+std::size_t CVyMacroParser::ParseString(const CVyString& text, OdResBufPtr& token)
 {
   CVyString first;
   if (text.find(L"$P") >= 0 || text.find(L"$p") >= 0) {
@@ -149,7 +151,8 @@ CVyString CVyMacroParser::ParseString(const CVyString& text, OdResBufPtr& token)
   }
   if (!first.isEmpty())
     token = newText(first);
-  return first;
+  // A word completed by the Enter added above takes the whole text.
+  return std::min<std::size_t>(first.length(), text.length());
 }
 
 void CVyMacroParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)

@@ -7,7 +7,13 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
+#include <functional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -297,8 +303,9 @@ void CVyCommandLineEcho::flushLater()
     std::fflush(m_stream);
     return;
   }
-  // Only the first line after a flush wakes the flusher.
-  if (!m_unflushed.exchange(true)) {
+  // Only the first line after a flush wakes the flusher. The flag is only looked at while it is
+  // set: this line was written before the flusher's next flush, which clears it first.
+  if (!m_unflushed.load(std::memory_order_relaxed) && !m_unflushed.exchange(true)) {
     std::lock_guard<std::mutex> lock(m_flushMutex);
     m_flushWake.notify_one();
   }
@@ -317,12 +324,184 @@ const std::wstring& CVyCommandLineEcho::standardPrompt()
   m_standardPrompt = (name.empty() ? std::wstring(L"Command") : name) + L": ";
   m_promptName = name;
   m_promptKnown = true;
+  // Its bytes, for a prompt that is ASCII without breaks: copied onto the line as they are.
+  m_promptBytes.clear();
+  const bool plain = std::all_of(m_standardPrompt.begin(), m_standardPrompt.end(),
+                                 [](wchar_t c) { return c >= 0 && c < 0x80 && c != L'\n' && c != L'\r'; });
+  if (plain)
+    m_promptBytes.assign(m_standardPrompt.begin(), m_standardPrompt.end());
   return m_standardPrompt;
+}
+
+namespace
+{
+// What one pass over a text found. Its characters go narrowed to their low byte at the same
+// time, which are the line's bytes wherever the text is ASCII.
+struct EchoScan
+{
+  bool markup = false;
+  bool ascii = true;
+  // The first and the last line feed or carriage return (firstBreak is the size: none).
+  std::size_t firstBreak;
+  std::size_t lastBreak = 0;
+};
+
+// The characters the echo treats apart: line feed, carriage return, '&' and '<'.
+constexpr std::uint64_t kSpecial = (1ull << L'\n') | (1ull << L'\r') | (1ull << L'&') | (1ull << L'<');
+
+void scanChar(wchar_t c, std::size_t i, EchoScan& scan)
+{
+  const auto code = static_cast<std::uint32_t>(c);
+  if (code >= 64 || !((kSpecial >> code) & 1))
+    return;
+  if (c == L'&' || c == L'<') {
+    scan.markup = true;
+    return;
+  }
+  if (scan.firstBreak > i)
+    scan.firstBreak = i;
+  scan.lastBreak = i;
+}
+
+// One pass over the text: its markup, its line breaks, whether it is ASCII, and its bytes into
+// narrowed (room for size). Eight characters at a time where the processor has SSE2.
+[[gnu::always_inline]] inline EchoScan scanText(const wchar_t* chars, std::size_t size, char* narrowed)
+{
+  EchoScan scan;
+  scan.firstBreak = size;
+#if defined(__SSE2__) && WCHAR_MAX > 0xffff
+  if (size >= 4) {
+    // Narrowed to 16 bits with saturation first: a character past 0x7fff becomes one that
+    // is not ASCII either, and none of them equals one of the characters searched for.
+    const __m128i lineFeed = _mm_set1_epi16(L'\n'), carriageReturn = _mm_set1_epi16(L'\r');
+    const __m128i ampersand = _mm_set1_epi16(L'&'), less = _mm_set1_epi16(L'<');
+    __m128i seen = _mm_setzero_si128();
+    // Four characters from low and four from high at once; the last block overlaps the one
+    // before it where the size is not a multiple of eight (the two halves overlap below eight):
+    // what it finds again changes nothing.
+    std::size_t low = 0;
+    std::size_t high = size < 8 ? size - 4 : 4;
+    for (;;) {
+      const __m128i chars8 = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + low)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + high)));
+      seen = _mm_or_si128(seen, chars8);
+      const __m128i breaks =
+        _mm_or_si128(_mm_cmpeq_epi16(chars8, lineFeed), _mm_cmpeq_epi16(chars8, carriageReturn));
+      const __m128i marks = _mm_or_si128(_mm_cmpeq_epi16(chars8, ampersand), _mm_cmpeq_epi16(chars8, less));
+      if (_mm_movemask_epi8(_mm_or_si128(breaks, marks))) {
+        if (_mm_movemask_epi8(marks))
+          scan.markup = true;
+        if (const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(breaks))) {
+          // Two mask bits for each character; the high four lie from high on.
+          const unsigned firstLane = static_cast<unsigned>(__builtin_ctz(found)) / 2;
+          const unsigned lastLane = static_cast<unsigned>(31 - __builtin_clz(found)) / 2;
+          if (scan.firstBreak == size)
+            scan.firstBreak = firstLane < 4 ? low + firstLane : high + firstLane - 4;
+          scan.lastBreak = std::max(scan.lastBreak, lastLane < 4 ? low + lastLane : high + lastLane - 4);
+        }
+      }
+      const __m128i bytes = _mm_packus_epi16(chars8, chars8);
+      const auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+      const auto second = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
+      std::memcpy(narrowed + low, &first, 4);
+      std::memcpy(narrowed + high, &second, 4);
+      if (high + 4 == size)
+        break;
+      low = std::min(low + 8, size - 8);
+      high = low + 4;
+    }
+    scan.ascii =
+      _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(seen, _mm_set1_epi16(static_cast<short>(0xff80))),
+                                        _mm_setzero_si128())) == 0xffff;
+    return scan;
+  }
+#endif
+  std::uint32_t seen = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const wchar_t c = chars[i];
+    seen |= static_cast<std::uint32_t>(c);
+    narrowed[i] = static_cast<char>(c);
+    scanChar(c, i, scan);
+  }
+  scan.ascii = seen < 0x80;
+  return scan;
+}
+
+// The first line feed or carriage return of a text that has one.
+std::size_t nextBreak(const wchar_t* chars)
+{
+  std::size_t i = 0;
+  while (chars[i] != L'\n' && chars[i] != L'\r')
+    ++i;
+  return i;
+}
+
+bool isSpace(wchar_t c) { return QChar::isSpace(static_cast<uint>(c)); }
+} // namespace
+
+void CVyCommandLineEcho::Line::clear()
+{
+  used = 0;
+  if (!ascii) {
+    wide.clear();
+    ascii = true;
+  }
 }
 
 void CVyCommandLineEcho::CommandOutput(const CVyString& text, CVyDocument* document) { add(text, document); }
 
 void CVyCommandLineEcho::SystemOutput(const CVyString& text, CVyDocument* document) { add(text, document); }
+
+inline char* CVyCommandLineEcho::room(std::size_t size)
+{
+  Line& current = line();
+  // One more for the line feed written after the line.
+  const std::size_t needed = current.used + size + 1;
+  if (current.bytes.size() < needed)
+    current.bytes.resize(std::max(needed, 2 * current.bytes.size()));
+  return current.bytes.data() + current.used;
+}
+
+// The line feeds and carriage returns a text starts with (most prompts start with one): taken
+// one by one, so that what follows is narrowed where the new line begins.
+inline std::size_t CVyCommandLineEcho::leadingBreaks(const wchar_t* chars, std::size_t size)
+{
+  std::size_t i = 0;
+  for (; i < size; ++i) {
+    if (chars[i] == L'\n') {
+      lineFeed();
+    } else if (chars[i] == L'\r') {
+      m_afterLineFeed = false;
+      m_carriageReturn = true;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+// A text that does not start with a break, scanned: its first run's bytes are where they
+// belong unless a carriage return before it overwrites the line, and most texts end with that
+// run or with one line feed after it.
+inline void CVyCommandLineEcho::passScanned(const wchar_t* chars, std::size_t size, const char* narrowed,
+                                            std::size_t firstBreak, std::size_t lastBreak, bool ascii)
+{
+  Line& current = line();
+  if (!(ascii && current.ascii && !m_carriageReturn)) {
+    pass(chars, size, narrowed, firstBreak, lastBreak, ascii);
+    return;
+  }
+  const std::size_t run = firstBreak;
+  current.used += run;
+  m_afterLineFeed = false;
+  if (run == size)
+    return;
+  if (run + 1 == size && chars[run] == L'\n') {
+    lineFeed();
+    return;
+  }
+  pass(chars + run, size - run, narrowed + run, 0, lastBreak - run, true);
+}
 
 // The command line's own rules: a run of line feeds ends one line, a carriage return
 // overwrites the line, and a quiescent drawing shows the standard prompt after any text.
@@ -330,130 +509,227 @@ void CVyCommandLineEcho::add(const CVyString& text, CVyDocument* document)
 {
   const std::wstring& raw = text.str();
   bool shownEmpty = raw.empty();
-  // Most texts carry no markup: they pass as they are, without a round trip through QString.
-  // (One search for each character over the whole text: find_first_of would search the set once
-  // for every character of the text instead.)
-  const bool markup = !raw.empty() && (std::wmemchr(raw.data(), L'<', raw.size()) != nullptr ||
-                                       std::wmemchr(raw.data(), L'&', raw.size()) != nullptr);
-  if (!markup) {
-    pass(raw.data(), raw.size());
-  } else {
-    const std::wstring shown = CVyBatchRun::ShownText(text.toQString()).toStdWString();
-    shownEmpty = shown.empty();
-    pass(shown.data(), shown.size());
+  // Markup is found after the breaks the text starts with, which it never changes.
+  const std::size_t from = leadingBreaks(raw.data(), raw.size());
+  if (from < raw.size()) {
+    // Most texts carry no markup: they pass as they are, without a round trip through QString,
+    // searched only once.
+    const wchar_t* const chars = raw.data() + from;
+    const std::size_t size = raw.size() - from;
+    char* const narrowed = room(size);
+    const EchoScan scan = scanText(chars, size, narrowed);
+    if (!scan.markup) {
+      passScanned(chars, size, narrowed, scan.firstBreak, scan.lastBreak, scan.ascii);
+    } else {
+      const std::wstring shown =
+        CVyBatchRun::ShownText(QString::fromWCharArray(chars, static_cast<int>(size))).toStdWString();
+      shownEmpty = from == 0 && shown.empty();
+      passText(shown.data(), shown.size());
+    }
   }
-  if (document && quiescent(document) && (m_line.empty() || !shownEmpty)) {
+  if (document && quiescent(document) && (line().size() == 0 || !shownEmpty)) {
+    lineFeed();
     const std::wstring& prompt = standardPrompt();
-    pass(L"\n", 1);
-    pass(prompt.data(), prompt.size());
+    if (!m_promptBytes.empty() && line().ascii && !m_carriageReturn) {
+      std::memcpy(room(m_promptBytes.size()), m_promptBytes.data(), m_promptBytes.size());
+      line().used += m_promptBytes.size();
+      m_afterLineFeed = false;
+    } else {
+      passText(prompt.data(), prompt.size());
+    }
   }
 }
 
-void CVyCommandLineEcho::pass(const wchar_t* chars, std::size_t size)
+void CVyCommandLineEcho::passText(const wchar_t* chars, std::size_t size)
 {
+  const std::size_t from = leadingBreaks(chars, size);
+  if (from == size)
+    return;
+  char* const narrowed = room(size - from);
+  const EchoScan scan = scanText(chars + from, size - from, narrowed);
+  passScanned(chars + from, size - from, narrowed, scan.firstBreak, scan.lastBreak, scan.ascii);
+}
+
+void CVyCommandLineEcho::lineFeed()
+{
+  if (!m_afterLineFeed)
+    endLine();
+  m_afterLineFeed = true;
+  m_carriageReturn = false;
+}
+
+// The runs between the breaks the scan found; narrowed holds the text's bytes.
+void CVyCommandLineEcho::pass(const wchar_t* chars, std::size_t size, const char* narrowed,
+                              std::size_t firstBreak, std::size_t lastBreak, bool ascii)
+{
+  std::size_t next = firstBreak;
   for (std::size_t i = 0; i < size;) {
-    const wchar_t c = chars[i];
-    if (c == L'\n') {
-      if (!m_afterLineFeed)
-        endLine();
-      m_afterLineFeed = true;
-      m_carriageReturn = false;
+    if (i == next) {
+      if (chars[i] == L'\n') {
+        lineFeed();
+      } else {
+        m_afterLineFeed = false;
+        m_carriageReturn = true;
+      }
       ++i;
+      next = i > lastBreak ? size : i + nextBreak(chars + i);
       continue;
     }
     m_afterLineFeed = false;
-    if (c == L'\r') {
-      m_carriageReturn = true;
-      ++i;
-      continue;
-    }
     if (m_carriageReturn)
-      m_line.clear();
+      line().clear();
     m_carriageReturn = false;
-    // The run of ordinary characters up to the next line feed or carriage return, in one piece
-    // (searched for, not stepped through).
-    const wchar_t* from = chars + i;
-    std::size_t span = size - i;
-    if (const wchar_t* lineFeed = std::wmemchr(from, L'\n', span))
-      span = static_cast<std::size_t>(lineFeed - from);
-    if (const wchar_t* carriageReturn = std::wmemchr(from, L'\r', span))
-      span = static_cast<std::size_t>(carriageReturn - from);
-    m_line.append(from, span);
-    i += span;
+    appendRun(chars + i, next - i, narrowed + i, ascii);
+    i = next;
   }
+}
+
+void CVyCommandLineEcho::appendRun(const wchar_t* chars, std::size_t size, const char* narrowed, bool ascii)
+{
+  Line& current = line();
+  if (current.ascii && ascii) {
+    // The bytes are where they belong unless a line ended (or was overwritten) before them in
+    // the same text. Room in this line's buffer was made for them when they were narrowed into
+    // it; into the other line's they came from, it is made here.
+    const char* const begin = current.bytes.data();
+    const std::less<const char*> before;
+    if (before(narrowed, begin) || !before(narrowed, begin + current.bytes.size()))
+      room(size);
+    char* const to = current.bytes.data() + current.used;
+    if (to != narrowed)
+      std::memmove(to, narrowed, size);
+    current.used += size;
+    return;
+  }
+  if (current.ascii) {
+    current.wide.assign(current.bytes.data(), current.bytes.data() + current.used);
+    current.ascii = false;
+  }
+  current.wide.append(chars, size);
 }
 
 void CVyCommandLineEcho::endLine()
 {
-  std::size_t whole = m_line.size();
-  while (whole > 0 && m_line[whole - 1] == L' ')
-    --whole;
-  if (whole > 0) {
-    const wchar_t* const line = m_line.data();
-    std::size_t first = 0;
-    while (first < whole && QChar::isSpace(static_cast<uint>(line[first])))
+  Line& current = line();
+  std::size_t whole = current.size();
+  std::size_t first = 0;
+  std::size_t last = 0;
+  bool failed = false;
+  static constexpr char failure[] = "The command failed.";
+  constexpr std::size_t failureSize = sizeof failure - 1;
+  if (current.ascii) {
+    const char* const chars = current.bytes.data();
+    while (whole > 0 && chars[whole - 1] == ' ')
+      --whole;
+    if (whole == 0) {
+      current.clear();
+      return;
+    }
+    while (first < whole && isSpace(static_cast<unsigned char>(chars[first])))
       ++first;
-    std::size_t last = whole;
-    while (last > first && QChar::isSpace(static_cast<uint>(line[last - 1])))
+    last = whole;
+    while (last > first && isSpace(static_cast<unsigned char>(chars[last - 1])))
       --last;
-    // Each line is flushed as it ends or soon after: a run that is killed keeps its echo so far.
-    if (m_stream) {
-      // A very long line (a pasted answer, a huge LISP value) is shown shortened.
-      std::wstring shortened;
-      const wchar_t* chars = m_line.data();
-      std::size_t end = whole;
-      if (end > kLongestEchoLine) {
-        shortened.assign(m_line.data(), kLongestEchoLine);
-        shortened += L"... (" + std::to_wstring(end) + L" characters)";
-        chars = shortened.data();
-        end = shortened.size();
-      }
-      // ASCII is its own bytes: narrowed in one pass that also notes whether the line is ASCII,
-      // into a kept buffer that only grows; a line that is not is converted again below.
-      if (m_bytes.size() < end + 1)
-        m_bytes.resize(end + 1);
-      char* const bytes = &m_bytes[0];
-      std::uint32_t seen = 0;
-      for (std::size_t i = 0; i < end; ++i) {
-        const auto c = static_cast<std::uint32_t>(chars[i]);
-        seen |= c;
-        bytes[i] = static_cast<char>(c);
-      }
-      if (seen < 0x80) {
-        bytes[end] = '\n';
-        std::fwrite(bytes, 1, end + 1, m_stream);
-      } else {
-        QByteArray local = QString::fromWCharArray(chars, static_cast<int>(end)).toLocal8Bit();
-        local += '\n';
-        std::fwrite(local.constData(), 1, static_cast<std::size_t>(local.size()), m_stream);
-      }
-      flushLater();
+    failed = last - first == failureSize && std::memcmp(chars + first, failure, failureSize) == 0;
+  } else {
+    const wchar_t* const chars = current.wide.data();
+    while (whole > 0 && chars[whole - 1] == L' ')
+      --whole;
+    if (whole == 0) {
+      current.clear();
+      return;
     }
-    static const std::wstring failed = L"The command failed.";
-    if (last - first != failed.size() || m_line.compare(first, last - first, failed) != 0) {
-      // The line is kept by trading buffers with the last one, not copied: both keep their
-      // storage for the lines after.
-      m_line.swap(m_lastLine);
-      m_lastFirst = first;
-      m_lastSize = last - first;
-    }
+    while (first < whole && isSpace(chars[first]))
+      ++first;
+    last = whole;
+    while (last > first && isSpace(chars[last - 1]))
+      --last;
+    failed = last - first == failureSize && std::equal(chars + first, chars + last, failure);
   }
-  m_line.clear();
+  // Each line is flushed as it ends or soon after: a run that is killed keeps its echo so far.
+  if (m_stream) {
+    if (current.ascii && whole <= kLongestEchoLine) {
+      // Its bytes as they stand, with the line feed in the room after them (past the trailing
+      // blanks, which are not written).
+      current.bytes[whole] = '\n';
+      std::fwrite(current.bytes.data(), 1, whole + 1, m_stream);
+    } else {
+      writeLine(current, whole);
+    }
+    flushLater();
+  }
+  if (!failed) {
+    // The line becomes the last one by trading places: both keep their storage for the lines
+    // after.
+    m_current ^= 1;
+    m_lastFirst = first;
+    m_lastSize = last - first;
+  }
+  line().clear();
+}
+
+// A line that is not ASCII, or too long to be shown whole.
+void CVyCommandLineEcho::writeLine(const Line& current, std::size_t whole)
+{
+  // A very long line (a pasted answer, a huge LISP value) is shown shortened.
+  const std::wstring wide = current.ascii ? std::wstring(current.bytes.data(), current.bytes.data() + whole)
+                                          : current.wide.substr(0, whole);
+  std::wstring shortened;
+  const wchar_t* chars = wide.data();
+  std::size_t end = whole;
+  if (end > kLongestEchoLine) {
+    shortened.assign(wide.data(), kLongestEchoLine);
+    shortened += L"... (" + std::to_wstring(end) + L" characters)";
+    chars = shortened.data();
+    end = shortened.size();
+  }
+  // ASCII is its own bytes; a line that is not is converted to the local encoding.
+  if (m_bytes.size() < end + 1)
+    m_bytes.resize(end + 1);
+  char* const bytes = &m_bytes[0];
+  std::uint32_t seen = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    const auto c = static_cast<std::uint32_t>(chars[i]);
+    seen |= c;
+    bytes[i] = static_cast<char>(c);
+  }
+  if (seen < 0x80) {
+    bytes[end] = '\n';
+    std::fwrite(bytes, 1, end + 1, m_stream);
+  } else {
+    QByteArray local = QString::fromWCharArray(chars, static_cast<int>(end)).toLocal8Bit();
+    local += '\n';
+    std::fwrite(local.constData(), 1, static_cast<std::size_t>(local.size()), m_stream);
+  }
 }
 
 QString CVyCommandLineEcho::LastLine() const
 {
+  const Line& lastLine = m_lines[m_current ^ 1];
   const std::size_t size = std::min(m_lastSize, kLongestEchoLine);
-  QString line = QString::fromWCharArray(m_lastLine.data() + m_lastFirst, static_cast<int>(size));
+  QString line = lastLine.ascii
+                   ? QString::fromLatin1(lastLine.bytes.data() + m_lastFirst, static_cast<int>(size))
+                   : QString::fromWCharArray(lastLine.wide.data() + m_lastFirst, static_cast<int>(size));
   if (size < m_lastSize)
     line += QStringLiteral("... (%1 characters)").arg(m_lastSize);
   return line;
 }
 
+bool CVyCommandLineEcho::lineIs(const std::wstring& text) const
+{
+  const Line& current = line();
+  if (!current.ascii)
+    return current.wide == text;
+  return current.used == text.size() &&
+         std::equal(text.begin(), text.end(), current.bytes.begin(), [](wchar_t c, char b) {
+           return c == static_cast<wchar_t>(static_cast<unsigned char>(b));
+         });
+}
+
 void CVyCommandLineEcho::Finish()
 {
-  if (m_line == standardPrompt())
-    m_line.clear();
+  if (lineIs(standardPrompt()))
+    line().clear();
   endLine();
   if (m_stream)
     std::fflush(m_stream);

@@ -1,6 +1,8 @@
 #include "cvyscriptengineimpl.h"
 
 #include <atomic>
+#include <cstring>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include "cvyaccessors.h"
 #include "cvyexpressionparser.h"
 #include "cvylogging.h"
+#include "cvyscriptlines.h"
 #include "cvysecurity.h"
 #include "services/cvynohostinstalled.h"
 
@@ -39,64 +42,54 @@ QString longLine(std::size_t number)
 }
 } // namespace
 
-bool LoadScript(const CVyString& path, OdResBufPtr& chain, QString* problem)
+std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* problem)
 {
   QFile file(path.toQString());
   // Not in text mode: dropping carriage-return bytes would tear UTF-16 and UTF-32 text apart;
-  // the stream takes "\r\n" off the lines itself.
+  // the lines are cut at "\n" and "\r\n" after decoding.
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-    return false;
+    return nullptr;
   const QByteArray bytes = file.readAll();
   file.close();
   // A line past the limit is refused before it is decoded: a line of a hundred megabytes would
   // take gigabytes on its way to the command line. (Four bytes a character at most.)
+  const char* data = bytes.constData();
+  const std::size_t size = static_cast<std::size_t>(bytes.size());
   std::size_t number = 1;
-  for (int start = 0; start < bytes.size(); ++number) {
-    int end = bytes.indexOf('\n', start);
-    if (end < 0)
-      end = bytes.size();
-    if (static_cast<std::size_t>(end - start) > 4 * kLongestScriptLine) {
+  for (std::size_t start = 0; start < size; ++number) {
+    const void* lineFeed = std::memchr(data + start, '\n', size - start);
+    const std::size_t end =
+      lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - data) : size;
+    if (end - start > 4 * kLongestScriptLine) {
       if (problem)
         *problem = longLine(number);
-      return false;
+      return nullptr;
     }
     start = end + 1;
   }
   QTextStream stream(bytes);
   stream.setAutoDetectUnicode(true);
-  // Decoded in one piece and cut into lines as readLine cuts them: a line ends at "\n" or
-  // "\r\n", and a "\r" at the very end goes too.
-  const std::wstring text = stream.readAll().toStdWString();
+  // Decoded in one piece, and cut into lines only as they are run.
+  auto lines = std::make_unique<CVyScriptLines>(stream.readAll().toStdWString());
+  if (const std::size_t tooLong = lines->FirstLineLongerThan(kLongestScriptLine)) {
+    if (problem)
+      *problem = longLine(tooLong);
+    return nullptr;
+  }
+  return lines;
+}
+
+namespace
+{
+// The lines as a chain of texts, ended by an end marker; null for a script without entries.
+OdResBufPtr chainOf(CVyScriptLines& lines)
+{
+  OdResBufPtr chain;
   OdResBufPtr last;
-  number = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    ++number;
-    std::size_t end = text.find(L'\n', start);
-    const bool lineFeed = end != std::wstring::npos;
-    if (!lineFeed)
-      end = text.size();
-    std::size_t length = end - start;
-    if (length > kLongestScriptLine) {
-      if (problem)
-        *problem = longLine(number);
-      chain = OdResBufPtr();
-      return false;
-    }
-    if (length > 0 && text[end - 1] == L'\r')
-      --length;
-    const std::size_t next = lineFeed ? end + 1 : end;
-    // Only the very first character makes a comment; leading blanks do not.
-    if (length > 0 && text[start] == L';') {
-      start = next;
-      continue;
-    }
-    std::wstring line;
-    line.reserve(length + 1);
-    line.append(text, start, length);
-    line += L'\n';
-    start = next;
+  std::wstring line;
+  while (lines.Next(line)) {
     OdResBufPtr entry = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString);
-    entry->setString(OdString(std::move(line)));
+    entry->setString(OdString(line));
     if (last.isNull())
       chain = entry;
     else
@@ -105,6 +98,16 @@ bool LoadScript(const CVyString& path, OdResBufPtr& chain, QString* problem)
   }
   if (!last.isNull())
     last->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());
+  return chain;
+}
+} // namespace
+
+bool LoadScript(const CVyString& path, OdResBufPtr& chain, QString* problem)
+{
+  std::unique_ptr<CVyScriptLines> lines = ReadScript(path, problem);
+  if (!lines)
+    return false;
+  chain = chainOf(*lines);
   return true;
 }
 
@@ -130,12 +133,14 @@ bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
     if (!security->IsPathTrusted(CVyString(file)))
       return false;
 
-  OdResBufPtr chain;
   m_loadProblem.clear();
-  if (!::LoadScript(CVyString(file), chain, &m_loadProblem))
+  std::unique_ptr<CVyScriptLines> lines = ReadScript(CVyString(file), &m_loadProblem);
+  if (!lines)
     return false;
 
   if (CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser()) {
+    // A script loaded while another runs: its lines are put in front of the rest at once.
+    OdResBufPtr chain = chainOf(*lines);
     if (chain.isNull())
       return true;
     // The script runs before whatever the queue still holds: its last line is linked to the
@@ -156,11 +161,11 @@ bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
       QString::fromLatin1(VyLogging::kSystemLogChannel));
     return false;
   }
-  // The parser takes the loaded lines as they are instead of a copy of them (a script may hold
-  // thousands): it is made empty and handed the chain, as a running queue is above.
+  // The parser is made empty and handed the lines, which it makes into texts one at a time as
+  // it reaches them (a script may hold thousands).
   CVyExpressionParser* parser = factory(nullptr, OdResBufPtr());
   if (parser)
-    parser->SetBuffer(chain, true);
+    parser->SetScriptLines(std::move(lines));
   CVyExpressionParser::SetExecutionQueueParser(parser);
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include <QString>
 
@@ -10,6 +11,7 @@
 
 class CVyDocument;
 class CVyExpressionParser;
+class CVyScriptLines;
 
 // Reads a script file into a chain of typed-text items (1000), one per line with its line feed,
 // ended by an end marker (RTNONE); comment lines (";" first) are left out and a file without
@@ -18,6 +20,9 @@ class CVyExpressionParser;
 // when a line is longer than kLongestScriptLine characters.
 constexpr std::size_t kLongestScriptLine = 1 << 20;
 bool LoadScript(const CVyString& path, OdResBufPtr& chain, QString* problem = nullptr);
+// The same file read and checked as above, its lines left to be cut as they are run; null where
+// LoadScript answers false.
+std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* problem = nullptr);
 
 // Runs script files by putting their lines in front of the command processor's execution queue.
 class CVyScriptEngineImpl : public CVyScriptEngine

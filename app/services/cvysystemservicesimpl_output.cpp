@@ -56,7 +56,7 @@ const CVySystemServices::CVyExpressionParserData& sharedDefaultData()
 // Output
 // ---------------------------------------------------------------------------------------------
 
-CVyDocument* CVySystemServicesImpl::documentForWrite(CVyDocument* document)
+inline CVyDocument* CVySystemServicesImpl::documentForWrite(CVyDocument* document)
 {
   if (document)
     return document;
@@ -66,12 +66,26 @@ CVyDocument* CVySystemServicesImpl::documentForWrite(CVyDocument* document)
   return shown ? shown : ACTIVE_DOCUMENT();
 }
 
-bool CVySystemServicesImpl::isOutputSuppressed(CVyDocument* document)
+inline bool CVySystemServicesImpl::isOutputSuppressed(CVyDocument* document)
 {
   if (!document)
     return false;
   CVyExpressionParser* parser = m_host->GetCurrentExpressionParser(document);
   return parser && parser->IsCommandOutputSuppressed();
+}
+
+// Every write of the command line comes here: kept in line with its callers.
+inline void CVySystemServicesImpl::exactWriteHere(const CVyString& text, CVyDocument* document,
+                                                  bool commandOutput)
+{
+  if (!m_host->GetMainFrame())
+    return;
+  if (m_host->HasCommandWindow())
+    m_host->AddPrompt(text, document);
+  if (commandOutput)
+    fire_CommandOutput(text, document);
+  else
+    fire_SystemOutput(text, document);
 }
 
 void CVySystemServicesImpl::Write(const CVyString& text, CVyDocument* document)
@@ -100,18 +114,6 @@ void CVySystemServicesImpl::ExactWrite(const CVyString& text, CVyDocument* docum
         [&] { return [this, text, commandOutput]() { ExactWrite(text, nullptr, commandOutput); }; }))
     return;
   exactWriteHere(text, document, commandOutput);
-}
-
-void CVySystemServicesImpl::exactWriteHere(const CVyString& text, CVyDocument* document, bool commandOutput)
-{
-  if (!m_host->GetMainFrame())
-    return;
-  if (m_host->HasCommandWindow())
-    m_host->AddPrompt(text, document);
-  if (commandOutput)
-    fire_CommandOutput(text, document);
-  else
-    fire_SystemOutput(text, document);
 }
 
 void CVySystemServicesImpl::ExactWriteLine(const CVyString& text, CVyDocument* document, bool commandOutput)

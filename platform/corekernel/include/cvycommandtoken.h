@@ -17,8 +17,9 @@ class COREKERNEL_EXPORT CVyCommandToken
 public:
   // An empty token, naming nothing.
   CVyCommandToken();
-  // parser may be null; it gives the switches the token was typed under.
-  CVyCommandToken(const CVyString& text, const CVyExpressionParser* parser);
+  // parser may be null; it gives the switches the token was typed under. The text is kept as
+  // given (moved in where the caller has no further use for it).
+  CVyCommandToken(CVyString text, const CVyExpressionParser* parser);
 
   // The text as typed.
   const CVyString& GetToken() const { return m_token; }

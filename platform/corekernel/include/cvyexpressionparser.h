@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
 #include "ResBuf.h"
 #include "corekernel_export.h"
 #include "cvydocument.h"
@@ -7,6 +12,7 @@
 #include "cvysystemservices.h"
 
 class CVyExecutionContext;
+class CVyScriptLines;
 
 // The base of the command, menu macro and DIESEL parsers: a buffer of input (a resbuf chain of
 // texts, types 5005 and 1000, and typed values), the switches of the argument block that came
@@ -30,10 +36,12 @@ public:
   CVyExpressionParser(const CVyExpressionParser&) = delete;
   CVyExpressionParser& operator=(const CVyExpressionParser&) = delete;
 
-  // The next token of a text as a CVyString, also put into token as a 5005 item; token may stay
-  // unset, and GetToken then makes that item of the returned text. The base cuts with
-  // ExtractToken and the parser's switches, a run at the end of the text counting as complete.
-  virtual CVyString ParseString(const CVyString& text, OdResBufPtr& token);
+  // How many characters of the text its next token takes, 0 when none is complete; token, when
+  // set, is that token as a 5005 item (its text may differ from the characters taken, as a
+  // completed macro word does). Left unset, GetToken makes the token of those characters. The
+  // base cuts with TokenLength and the parser's switches, a run at the end of the text counting
+  // as complete.
+  virtual std::size_t ParseString(const CVyString& text, OdResBufPtr& token);
   // Processes one token; result is the answer for whoever handed the token in (may stay unset).
   virtual void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) = 0;
   // No token left in this parser and the parsers chained after it.
@@ -55,14 +63,21 @@ public:
   //   yet (the command line waits for more typing); without it the end completes it.
   static CVyString ExtractToken(const CVyString& text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,
                                 bool ignoreDoubleQuotes, bool completeTokensOnly, bool ignoreLISP);
+  // The length of the token ExtractToken gives, counted in place.
+  static std::size_t TokenLength(std::wstring_view text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,
+                                 bool ignoreDoubleQuotes, bool completeTokensOnly, bool ignoreLISP);
 
   CVyDocument* GetVyDocument() const { return m_document.get(); }
 
-  // This parser's remaining input; a live chain that callers may relink.
-  OdResBufPtr GetBuffer() const { return m_buffer; }
+  // This parser's remaining input; a live chain that callers may relink. Script lines not made
+  // into texts yet are made now and end the chain, followed by an end marker.
+  OdResBufPtr GetBuffer() const;
   // Takes the chain as this parser's input; prepare: its first text goes through
   // PrepareStringToParse before tokens are taken from it.
   void SetBuffer(const OdResBufPtr& chain, bool prepare);
+  // Takes a script's lines as this parser's input in place of its buffer: each line becomes a
+  // text (1000) only when tokens reach it, as if the buffer held them all, ended by an end marker.
+  void SetScriptLines(std::unique_ptr<CVyScriptLines> lines);
   void ClearBuffer();
   // False when no token is left here or in the chained parsers.
   bool GetToken(OdResBufPtr& token);
@@ -134,11 +149,21 @@ private:
   bool HasOwnInput() const;
   void PopHead();
   OdResBufPtr takeHeadAsToken(OdString&& text);
+  // Only this parser holds the buffer (the line buffer it keeps for reuse counts as its own).
+  bool heldHereOnly(const OdResBuf* rb) const;
+  // Makes the next script line the head; false when none is left.
+  bool takeScriptLine();
+  // Makes every script line left into texts at the end of the buffer.
+  void takeAllScriptLines() const;
 
   CVyDocumentPtr m_document;
-  OdResBufPtr m_buffer;
-  bool m_headPrepared = false; // the first text went through PrepareStringToParse
-  bool m_headStarted = false;  // tokens were taken from the first text
+  mutable OdResBufPtr m_buffer;
+  // Script lines after the buffer, and text items lines were handed out in: once no one else
+  // holds one, the next line is written into it instead of a new one.
+  mutable std::unique_ptr<CVyScriptLines> m_lines;
+  std::vector<OdResBufPtr> m_lineItems;
+  mutable bool m_headPrepared = false; // the first text went through PrepareStringToParse
+  mutable bool m_headStarted = false;  // tokens were taken from the first text
   CVyExpressionParser* m_next = nullptr;
   CVyExpressionParser* m_prev = nullptr;
   CVyExecutionContext* m_context = nullptr;

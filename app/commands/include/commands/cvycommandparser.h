@@ -26,9 +26,9 @@ public:
   CVyCommandParser(CVyDocument* document, const OdResBufPtr& text);
   ~CVyCommandParser() override;
 
-  // The first token of the text (blanks as the parser's switch says, double quotes honoured
-  // unless ignored), also as a 5005 item in token.
-  CVyString ParseString(const CVyString& text, OdResBufPtr& token) override;
+  // The length of the first complete token of the text (blanks as the parser's switch says,
+  // double quotes honoured unless ignored); token stays unset.
+  std::size_t ParseString(const CVyString& text, OdResBufPtr& token) override;
   void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) override;
 
   // Commits the command line's dynamic-input token of the document; answers an empty text.

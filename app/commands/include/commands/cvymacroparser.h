@@ -29,7 +29,7 @@ public:
   static OdResBufPtr VySendCommand(CVyDocument* document, const CVySystemServices::CVyExpressionParserData* data,
                                    const OdResBufPtr& chain);
 
-  CVyString ParseString(const CVyString& text, OdResBufPtr& token) override;
+  std::size_t ParseString(const CVyString& text, OdResBufPtr& token) override;
   void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) override;
   // "$M=" pieces evaluated by DIESEL; true when the text changed.
   bool PrepareStringToParse(CVyString& text) override;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QString>
 
@@ -114,9 +115,37 @@ public:
   QString LastLine() const;
 
 private:
+  // The line being built. While all its characters are ASCII it is kept only as their bytes,
+  // narrowed as the text was searched, and written as it stands; a character that is not makes
+  // it wide from there on, converted when it ends.
+  struct Line
+  {
+    // The bytes, and room after them for the next text's (size() is the room, not the line).
+    std::vector<char> bytes = std::vector<char>(256);
+    std::size_t used = 0;
+    std::wstring wide;
+    bool ascii = true;
+    std::size_t size() const { return ascii ? used : wide.size(); }
+    void clear();
+  };
+
   void add(const CVyString& text, CVyDocument* document);
-  void pass(const wchar_t* chars, std::size_t size);
+  // The text, searched (and narrowed into the line's room) first.
+  void passText(const wchar_t* chars, std::size_t size);
+  void pass(const wchar_t* chars, std::size_t size, const char* narrowed, std::size_t firstBreak,
+            std::size_t lastBreak, bool ascii);
+  void passScanned(const wchar_t* chars, std::size_t size, const char* narrowed, std::size_t firstBreak,
+                   std::size_t lastBreak, bool ascii);
+  void appendRun(const wchar_t* chars, std::size_t size, const char* narrowed, bool ascii);
+  void lineFeed();
+  std::size_t leadingBreaks(const wchar_t* chars, std::size_t size);
+  // Room for size more bytes after the line: where the next text's bytes go.
+  char* room(std::size_t size);
   void endLine();
+  void writeLine(const Line& line, std::size_t whole);
+  bool lineIs(const std::wstring& text) const;
+  Line& line() { return m_lines[m_current]; }
+  const Line& line() const { return m_lines[m_current]; }
   const std::wstring& standardPrompt();
   void flushed();
   void flushLater();
@@ -131,12 +160,14 @@ private:
   std::wstring m_promptName;
   std::wstring m_standardPrompt;
   bool m_promptKnown = false;
-  std::wstring m_line;
-  // The last line not empty is m_lastSize characters from m_lastFirst of m_lastLine.
-  std::wstring m_lastLine;
+  std::string m_promptBytes;
+  // The line being built, and the last line that was not empty: m_lastSize characters from
+  // m_lastFirst. Each ended line becomes the last by trading places, so neither is copied.
+  Line m_lines[2];
+  unsigned m_current = 0;
   std::size_t m_lastFirst = 0;
   std::size_t m_lastSize = 0;
-  // The bytes of the line being written, kept for the next one.
+  // The bytes of a wide line being written, kept for the next one.
   std::string m_bytes;
   bool m_afterLineFeed = false;
   bool m_carriageReturn = false;

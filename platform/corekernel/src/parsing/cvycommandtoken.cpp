@@ -6,6 +6,7 @@
 #include "EdCommandStack.h"
 #include "RxSysRegistry.h"
 #include "cvyaccessors.h"
+#include "cvycachedcast.h"
 #include "cvycommand.h"
 #include "cvyexpressionparser.h"
 #include "cvyprofile.h"
@@ -72,10 +73,8 @@ std::wstring aliasedName(const std::wstring& name, bool& global, bool& undefined
   return resolved;
 }
 
-bool isSetVar(const OdEdCommand* command)
+bool isSetVar(const OdString& name)
 {
-  OdString scratch;
-  const OdString& name = VyGlobalNameOf(command, scratch);
   // Compared where the name is kept (every command token asks).
   return CVyString::equalNoCase(name.str(), L"_SETVAR") || CVyString::equalNoCase(name.str(), L"SETVAR");
 }
@@ -83,16 +82,17 @@ bool isSetVar(const OdEdCommand* command)
 
 CVyCommandToken::CVyCommandToken() = default;
 
-CVyCommandToken::CVyCommandToken(const CVyString& text, const CVyExpressionParser* parser) : m_token(text)
+CVyCommandToken::CVyCommandToken(CVyString text, const CVyExpressionParser* parser) : m_token(std::move(text))
 {
   if (parser)
     m_selectionChangesAllowed = !parser->IsSelectionSetModificationProhibited();
 
   // The name is worked out in a buffer kept from token to token: a command found gives its own
   // name, so the typed one is copied only when none is.
-  thread_local OdString lookedUp;
+  thread_local OdString kept;
+  OdString& lookedUp = kept;
   std::wstring& name = lookedUp.str();
-  name.assign(text.str());
+  name.assign(m_token.str());
   while (!name.empty() && (name.back() == L' ' || name.back() == L'\n'))
     name.pop_back();
   if (!name.empty() && name[0] == L'\'') {
@@ -141,13 +141,19 @@ CVyCommandToken::CVyCommandToken(const CVyString& text, const CVyExpressionParse
     m_commandName = CVyString(name);
     return;
   }
-  m_setVar = m_setVar || isSetVar(m_command.get());
-  m_lispRegistered = (m_command->flags() & kDefinedInLISP) != 0 || [&] {
-    OdString scratch;
-    return std::wstring_view(VyGroupNameOf(m_command.get(), scratch).str()).find(L"LISP") !=
-           std::wstring_view::npos;
-  }();
+  // The command's names, read where a command of the program keeps them (asked what it is once).
+  const OdEdCommand* command = m_command.get();
+  const CVyCommand* own = VyCachedCast<const CVyCommand>(command);
+  OdString scratch;
+  const auto nameOf = [&](const OdString* kept,
+                          const OdString& (*read)(const OdEdCommand*, OdString&)) -> const OdString& {
+    return kept ? *kept : read(command, scratch);
+  };
+  m_setVar = m_setVar || isSetVar(nameOf(own ? own->KeptGlobalName() : nullptr, &VyGlobalNameOf));
+  m_lispRegistered =
+    (command->flags() & kDefinedInLISP) != 0 ||
+    std::wstring_view(nameOf(own ? own->KeptGroupName() : nullptr, &VyGroupNameOf).str()).find(L"LISP") !=
+      std::wstring_view::npos;
   m_lisp = m_lispRegistered;
-  OdString localScratch;
-  m_commandName = CVyString(VyLocalNameOf(m_command.get(), localScratch).str());
+  m_commandName = CVyString(nameOf(own ? own->KeptLocalName() : nullptr, &VyLocalNameOf).str());
 }

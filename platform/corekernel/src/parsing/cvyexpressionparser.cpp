@@ -2,7 +2,9 @@
 
 #include <cwctype>
 
+#include "OdError.h"
 #include "cvyexecutioncontext.h"
+#include "cvyscriptlines.h"
 
 namespace
 {
@@ -19,7 +21,7 @@ bool isEndMarker(const OdResBuf* rb) { return rb->restype() == OdResBuf::kRtNone
 bool isTerminator(wchar_t c, bool ignoreWhiteSpace) { return c == L'\n' || (c == L' ' && !ignoreWhiteSpace); }
 
 // Length of the control code at position i of s, 0 when there is none.
-std::size_t macroCodeAt(const std::wstring& s, std::size_t i, bool atTokenStart)
+std::size_t macroCodeAt(std::wstring_view s, std::size_t i, bool atTokenStart)
 {
   const wchar_t c = s[i];
   if (c == 27 || c == L';' || c == L'\\')
@@ -27,8 +29,8 @@ std::size_t macroCodeAt(const std::wstring& s, std::size_t i, bool atTokenStart)
   if (atTokenStart && c == L'*' && i + 2 < s.size() && s[i + 1] == L'^' && std::towupper(s[i + 2]) == L'C')
     return 3;
   if (c == L'^' && i + 1 < s.size()) {
-    static const std::wstring codes = L"BCDEGHIMOPQTVZ^";
-    if (codes.find(static_cast<wchar_t>(std::towupper(s[i + 1]))) != std::wstring::npos)
+    constexpr std::wstring_view codes = L"BCDEGHIMOPQTVZ^";
+    if (codes.find(static_cast<wchar_t>(std::towupper(s[i + 1]))) != std::wstring_view::npos)
       return 2;
   }
   return 0;
@@ -53,13 +55,13 @@ CVyExpressionParser::~CVyExpressionParser()
   }
 }
 
-CVyString CVyExpressionParser::ParseString(const CVyString& text, OdResBufPtr& token)
+std::size_t CVyExpressionParser::ParseString(const CVyString& text, OdResBufPtr& token)
 {
-  const CVyString result = ExtractToken(text, IsWhiteSpaceIgnored(), IsMacroSymbolsIgnored(),
-                                        IsDoubleQuotesIgnored(), false, IsLISPIgnored());
+  const std::size_t length = TokenLength(text.str(), IsWhiteSpaceIgnored(), IsMacroSymbolsIgnored(),
+                                         IsDoubleQuotesIgnored(), false, IsLISPIgnored());
   token = OdResBuf::newRb(OdResBuf::kRtString);
-  token->setString(result);
-  return result;
+  token->setString(OdString(text.str().substr(0, length)));
+  return length;
 }
 
 bool CVyExpressionParser::PrepareStringToParse(CVyString&) { return false; }
@@ -68,16 +70,24 @@ CVyString CVyExpressionParser::ExtractToken(const CVyString& text, bool ignoreWh
                                             bool ignoreMacroSymbols, bool ignoreDoubleQuotes,
                                             bool completeTokensOnly, bool ignoreLISP)
 {
-  const std::wstring& s = text.str();
+  const std::size_t length = TokenLength(text.str(), ignoreWhiteSpace, ignoreMacroSymbols, ignoreDoubleQuotes,
+                                         completeTokensOnly, ignoreLISP);
+  return length >= text.length() ? text : CVyString(text.str().substr(0, length));
+}
+
+std::size_t CVyExpressionParser::TokenLength(std::wstring_view s, bool ignoreWhiteSpace,
+                                             bool ignoreMacroSymbols, bool ignoreDoubleQuotes,
+                                             bool completeTokensOnly, bool ignoreLISP)
+{
   const std::size_t n = s.size();
   if (n == 0)
-    return CVyString();
-  // What is answered when no token is complete; made only then.
-  const auto incomplete = [&] { return completeTokensOnly ? CVyString() : text; };
+    return 0;
+  // What is answered when no token is complete.
+  const std::size_t incomplete = completeTokensOnly ? 0 : n;
 
   if (!ignoreMacroSymbols) {
     if (const std::size_t code = macroCodeAt(s, 0, true))
-      return CVyString(s.substr(0, code));
+      return code;
   }
 
   if (!ignoreLISP && s[0] == L'(') {
@@ -100,17 +110,17 @@ CVyString CVyExpressionParser::ExtractToken(const CVyString& text, bool ignoreWh
         std::size_t end = i + 1;
         if (end < n && (s[end] == L' ' || s[end] == L'\n'))
           ++end;
-        return CVyString(s.substr(0, end));
+        return end;
       }
     }
-    return incomplete();
+    return incomplete;
   }
 
   bool inQuotes = false;
   for (std::size_t i = 0; i < n; ++i) {
     const wchar_t c = s[i];
     if (c == L'\n') // Enter ends a token even inside unclosed quotes
-      return CVyString(s.substr(0, i + 1));
+      return i + 1;
     if (inQuotes) {
       if (c == L'"')
         inQuotes = false;
@@ -121,22 +131,36 @@ CVyString CVyExpressionParser::ExtractToken(const CVyString& text, bool ignoreWh
       continue;
     }
     if (isTerminator(c, ignoreWhiteSpace))
-      return CVyString(s.substr(0, i + 1));
+      return i + 1;
     if (!ignoreMacroSymbols && i > 0 && macroCodeAt(s, i, false))
-      return CVyString(s.substr(0, i));
+      return i;
   }
-  return incomplete();
+  return incomplete;
+}
+
+OdResBufPtr CVyExpressionParser::GetBuffer() const
+{
+  takeAllScriptLines();
+  return m_buffer;
 }
 
 void CVyExpressionParser::SetBuffer(const OdResBufPtr& chain, bool prepare)
 {
+  m_lines.reset();
   m_buffer = chain;
   m_headPrepared = !prepare;
   m_headStarted = false;
 }
 
+void CVyExpressionParser::SetScriptLines(std::unique_ptr<CVyScriptLines> lines)
+{
+  ClearBuffer();
+  m_lines = std::move(lines);
+}
+
 void CVyExpressionParser::ClearBuffer()
 {
+  m_lines.reset();
   m_buffer.release();
   m_headPrepared = false;
   m_headStarted = false;
@@ -149,15 +173,97 @@ void CVyExpressionParser::PopHead()
   m_headStarted = false;
 }
 
+bool CVyExpressionParser::heldHereOnly(const OdResBuf* rb) const
+{
+  long own = 1;
+  for (const OdResBufPtr& item : m_lineItems)
+    if (item.get() == rb)
+      ++own;
+  return rb->numRefs() == own;
+}
+
+bool CVyExpressionParser::takeScriptLine()
+{
+  if (!m_lines || m_lines->IsEmpty())
+    return false;
+  // An item a line went out in is written over once no one else holds it (its token was let
+  // go); a token still held keeps its text. A command holds its own line while its answers are
+  // read, so a few are kept.
+  constexpr std::size_t kKept = 4;
+  OdResBufPtr item;
+  for (OdResBufPtr& kept : m_lineItems) {
+    if (kept->numRefs() != 1)
+      continue;
+    bool text = !kept->IsNull() && isText(kept.get());
+    if (text) {
+      try {
+        kept->getString();
+      } catch (const OdError&) {
+        text = false;
+      }
+    }
+    if (!text) {
+      // Given a value of another kind meanwhile: a new item takes its place.
+      kept = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString);
+      kept->setString(OdString());
+    }
+    item = kept;
+    break;
+  }
+  if (item.isNull()) {
+    item = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString);
+    item->setString(OdString());
+    if (m_lineItems.size() < kKept)
+      m_lineItems.push_back(item);
+  }
+  item->setRestype(OdResBuf::kDxfXdAsciiString);
+  if (!item->next().isNull())
+    item->setNext(nullptr);
+  OdString& text = const_cast<OdString&>(item->getString());
+  m_lines->Next(text.str());
+  item->setString(std::move(text)); // a text of its own kind again
+  m_buffer = item;
+  m_headPrepared = false;
+  m_headStarted = false;
+  return true;
+}
+
+void CVyExpressionParser::takeAllScriptLines() const
+{
+  if (!m_lines)
+    return;
+  std::unique_ptr<CVyScriptLines> lines = std::move(m_lines);
+  OdResBufPtr last = m_buffer.isNull() ? OdResBufPtr() : m_buffer->last();
+  const auto append = [&](const OdResBufPtr& item) {
+    if (last.isNull()) {
+      m_buffer = item;
+      m_headPrepared = false;
+      m_headStarted = false;
+    } else {
+      last->setNext(item.get());
+    }
+    last = item;
+  };
+  std::wstring line;
+  while (lines->Next(line)) {
+    OdResBufPtr item = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString);
+    item->setString(OdString(line));
+    append(item);
+  }
+  if (lines->HadEntries())
+    append(OdResBuf::newRb(OdResBuf::kRtNone));
+}
+
 // The head used up as a text token: when only this parser holds it, the head itself becomes the
 // token (a script's lines are read once) instead of a new buffer made while the head is freed.
 OdResBufPtr CVyExpressionParser::takeHeadAsToken(OdString&& text)
 {
   OdResBufPtr token;
-  if (m_buffer->numRefs() == 1) {
+  if (heldHereOnly(m_buffer.get())) {
     token = m_buffer;
     PopHead();
-    token->setNext(nullptr);
+    if (!token->next().isNull())
+      token->setNext(nullptr);
     token->setRestype(OdResBuf::kRtString);
   } else {
     PopHead();
@@ -170,7 +276,7 @@ OdResBufPtr CVyExpressionParser::takeHeadAsToken(OdString&& text)
 bool CVyExpressionParser::GetToken(OdResBufPtr& token)
 {
   token.release();
-  while (!m_buffer.isNull()) {
+  while (!m_buffer.isNull() || takeScriptLine()) {
     if (isEndMarker(m_buffer.get())) {
       PopHead();
       continue;
@@ -185,7 +291,7 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
     // Taken out of the head when only this parser holds it (every path below pops the head or
     // sets its rest); copied when the chain is shared.
     std::wstring& held = const_cast<OdString&>(m_buffer->getString()).str();
-    CVyString text = m_buffer->numRefs() == 1 ? CVyString(std::move(held)) : CVyString(held);
+    CVyString text = heldHereOnly(m_buffer.get()) ? CVyString(std::move(held)) : CVyString(held);
     if (!m_headPrepared) {
       m_headPrepared = true;
       // Prepared in place: a text it leaves alone (false) needs no copy.
@@ -202,25 +308,26 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
       continue;
     }
     OdResBufPtr parsed;
-    CVyString tokenText = ParseString(text, parsed);
-    if (tokenText.isEmpty()) {
+    std::size_t length = ParseString(text, parsed);
+    if (length == 0) {
       // Nothing complete: the rest of the text is the last token.
-      tokenText = text;
+      length = text.length();
       parsed.release();
     }
-    if (tokenText.length() >= text.length()) {
+    if (length >= text.length()) {
       if (parsed.isNull()) {
-        token = takeHeadAsToken(std::move(tokenText).toOdString());
+        // The whole text is the token: it goes on as it is, without a copy.
+        token = takeHeadAsToken(std::move(text).toOdString());
         return true;
       }
       PopHead();
     } else {
-      m_buffer->setString(text.mid(tokenText.length()));
+      if (parsed.isNull()) {
+        parsed = OdResBuf::newRb(OdResBuf::kRtString);
+        parsed->setString(OdString(text.str().substr(0, length)));
+      }
+      m_buffer->setString(text.mid(length));
       m_headStarted = true;
-    }
-    if (parsed.isNull()) {
-      parsed = OdResBuf::newRb(OdResBuf::kRtString);
-      parsed->setString(std::move(tokenText).toOdString());
     }
     token = parsed;
     return true;
@@ -230,6 +337,8 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
 
 bool CVyExpressionParser::HasOwnInput() const
 {
+  if (m_lines && !m_lines->IsEmpty())
+    return true;
   bool first = true;
   for (OdResBufPtr rb = m_buffer; !rb.isNull(); rb = rb->next(), first = false) {
     if (isEndMarker(rb.get()))
@@ -262,6 +371,8 @@ void CVyExpressionParser::SetNextParser(CVyExpressionParser* next)
   CVyExpressionParser* tail = this;
   while (tail->m_next)
     tail = tail->m_next;
+  tail->takeAllScriptLines();
+  next->takeAllScriptLines();
   if (!tail->m_buffer.isNull()) {
     // The new parser's own text comes first, then what the chain had left.
     if (next->m_buffer.isNull())

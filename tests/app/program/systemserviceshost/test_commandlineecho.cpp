@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -57,6 +58,93 @@ TEST(CommandLineEcho, WritesEachLineAsTheCommandLineShowsIt)
       echo.Finish();
     }
     EXPECT_EQ(written(stream), QString::fromLatin1(c.out));
+    std::fclose(stream);
+  }
+}
+
+// The command line's rules one character at a time, as the echo must apply them whatever the
+// lengths of the texts and where their breaks and wide characters fall.
+struct PlainEcho
+{
+  std::wstring line, last;
+  bool afterLineFeed = false, carriageReturn = false;
+  QByteArray out;
+
+  void endLine()
+  {
+    std::wstring shown = line;
+    while (!shown.empty() && shown.back() == L' ')
+      shown.pop_back();
+    if (!shown.empty()) {
+      const std::size_t size = shown.size();
+      if (size > CVyCommandLineEcho::kLongestEchoLine)
+        shown = shown.substr(0, CVyCommandLineEcho::kLongestEchoLine) + L"... (" + std::to_wstring(size) +
+                L" characters)";
+      out += QString::fromStdWString(shown).toLocal8Bit() + '\n';
+      const QString trimmed = QString::fromStdWString(line).trimmed();
+      if (trimmed != QLatin1String("The command failed."))
+        last = trimmed.toStdWString();
+    }
+    line.clear();
+  }
+  void add(const std::wstring& text)
+  {
+    for (wchar_t c : text) {
+      if (c == L'\n') {
+        if (!afterLineFeed)
+          endLine();
+        afterLineFeed = true;
+        carriageReturn = false;
+        continue;
+      }
+      afterLineFeed = false;
+      if (c == L'\r') {
+        carriageReturn = true;
+        continue;
+      }
+      if (carriageReturn)
+        line.clear();
+      carriageReturn = false;
+      line += c;
+    }
+  }
+};
+
+TEST(CommandLineEcho, TextsOfAnyShapeAreEchoedAsCharacterByCharacter)
+{
+  // Wide characters, blanks and breaks at every place of texts that are shorter and longer than
+  // the blocks the echo searches at once; now and then a line past the longest one shown.
+  const std::wstring alphabet = L"ab :,0\n\n\r \t\u00e9\u4e2d\u00a0";
+  std::mt19937 random(156);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    PlainEcho plain;
+    QString lastLine;
+    {
+      CVyCommandLineEcho echo(stream);
+      const int texts = 1 + static_cast<int>(random() % 8);
+      for (int t = 0; t < texts; ++t) {
+        std::wstring text;
+        const std::size_t length = random() % 50 == 0 ? 2100 + random() % 20 : random() % 40;
+        // Mostly ASCII, as most output is.
+        const bool wide = random() % 4 == 0;
+        for (std::size_t i = 0; i < length; ++i)
+          text += alphabet[random() % (wide ? alphabet.size() : alphabet.size() - 3)];
+        echo.SystemOutput(CVyString(text), nullptr);
+        plain.add(text);
+      }
+      plain.endLine();
+      echo.Finish();
+      lastLine = echo.LastLine();
+    }
+    EXPECT_EQ(written(stream).toLocal8Bit(), plain.out);
+    std::wstring expectedLast = plain.last;
+    if (expectedLast.size() > CVyCommandLineEcho::kLongestEchoLine)
+      expectedLast = expectedLast.substr(0, CVyCommandLineEcho::kLongestEchoLine) + L"... (" +
+                     std::to_wstring(plain.last.size()) + L" characters)";
+    EXPECT_EQ(lastLine, QString::fromStdWString(expectedLast));
     std::fclose(stream);
   }
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "corekernel_export.h"
+
+// A script's decoded text, cut into its lines one at a time as they are asked for: a line ends at
+// "\n" or "\r\n", and a "\r" at the very end goes too. Lines whose very first character is ";"
+// are comments and are left out; every other line is an entry, handed out with its line feed.
+class COREKERNEL_EXPORT CVyScriptLines
+{
+public:
+  explicit CVyScriptLines(std::wstring text);
+
+  // The number (from 1, comments counted) of the first line longer than limit characters, or 0.
+  std::size_t FirstLineLongerThan(std::size_t limit) const;
+  // True while the text held at least one entry, also once all of them were handed out.
+  bool HadEntries() const { return m_hadEntries; }
+  bool IsEmpty() const { return m_next >= m_text.size(); }
+  // The next entry, with its line feed, written over line (its storage is kept); false when none
+  // is left.
+  bool Next(std::wstring& line);
+
+private:
+  // Moves m_next past comment lines.
+  void skipComments();
+  // The end of the line that starts at start, without "\r", and where the next line starts.
+  void cut(std::size_t start, std::size_t& length, std::size_t& next) const;
+
+  std::wstring m_text;
+  std::size_t m_next = 0;
+  bool m_hadEntries = false;
+};

@@ -1,0 +1,55 @@
+#include "cvyscriptlines.h"
+
+CVyScriptLines::CVyScriptLines(std::wstring text) : m_text(std::move(text))
+{
+  skipComments();
+  m_hadEntries = !IsEmpty();
+}
+
+void CVyScriptLines::cut(std::size_t start, std::size_t& length, std::size_t& next) const
+{
+  std::size_t end = m_text.find(L'\n', start);
+  const bool lineFeed = end != std::wstring::npos;
+  if (!lineFeed)
+    end = m_text.size();
+  length = end - start;
+  if (length > 0 && m_text[end - 1] == L'\r')
+    --length;
+  next = lineFeed ? end + 1 : end;
+}
+
+std::size_t CVyScriptLines::FirstLineLongerThan(std::size_t limit) const
+{
+  std::size_t number = 1;
+  for (std::size_t start = 0, length = 0, next = 0; start < m_text.size(); start = next, ++number) {
+    cut(start, length, next);
+    if (length > limit)
+      return number;
+  }
+  return 0;
+}
+
+void CVyScriptLines::skipComments()
+{
+  std::size_t length = 0;
+  std::size_t next = 0;
+  // Only the very first character makes a comment; leading blanks do not.
+  while (m_next < m_text.size() && m_text[m_next] == L';') {
+    cut(m_next, length, next);
+    m_next = next;
+  }
+}
+
+bool CVyScriptLines::Next(std::wstring& line)
+{
+  if (IsEmpty())
+    return false;
+  std::size_t length = 0;
+  std::size_t next = 0;
+  cut(m_next, length, next);
+  line.assign(m_text, m_next, length);
+  line += L'\n';
+  m_next = next;
+  skipComments();
+  return true;
+}
