@@ -95,8 +95,9 @@ void CVyUserIOImpl::Initget(int flags, const std::vector<CVyInitgetKeyword>& key
 void CVyUserIOImpl::Initget(const InitgetData& prepared)
 {
   m_currentPrompt = CVyString();
+  // A spare is taken as it is: every field is overwritten right after.
   if (!m_pendingInitget)
-    m_pendingInitget = newInitget();
+    m_pendingInitget = m_spareInitget ? std::move(m_spareInitget) : std::make_unique<InitgetData>();
   *m_pendingInitget = prepared;
   m_promptExplanation = CVyString();
 }
@@ -169,9 +170,10 @@ void CVyUserIOImpl::EndInput()
     parser->PopEmptyParsers();
   OdGePoint3d primary;
   const bool hadPrimary = GetPrimaryPoint(primary);
+  // The prompt's buffer becomes the last prompt's, and the last one's takes the next prompt:
+  // nothing is copied.
   if (!m_currentPrompt.isEmpty())
-    m_lastPrompt.str().assign(m_currentPrompt.str());
-  // Emptied in place: the next request's prompt goes into the same buffer.
+    m_lastPrompt.str().swap(m_currentPrompt.str());
   m_currentPrompt.str().clear();
   if (m_contexts.empty())
     return;
@@ -599,7 +601,9 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
                                     OdGePoint3d& result, CVyTracker* tracker, const CVyString* invalidMessage,
                                     std::vector<CVyTracker*>* extra)
 {
-  m_currentPrompt = prompt;
+  // Mostly the prompt GetPoint has just set: not copied again.
+  if (m_currentPrompt.str() != prompt.str())
+    m_currentPrompt = prompt;
   Fire_BeginGetPoint();
   CVyExpressionParser* parser = GetParameterParser();
   const bool ownerBefore = m_parserPauseOwner;
@@ -691,6 +695,11 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
         if (answer->numRefs() > 1 || !answer->next().isNull())
           answer = OdResBuf::newRb(5005);
         answer->setString(std::move(text).toOdString());
+      } else if (text.isEmpty() && answer->numRefs() == 1 && answer->next().isNull()) {
+        // Enter names neither a modifier nor a keyword (as ProcessKeywords finds too): the
+        // answer is the empty text, in the answer's own buffer.
+        m_userInput.str().clear();
+        answer->setString(OdString());
       } else {
         answer = ProcessKeywords(text, tracker, extra, true);
         if (answer->restype() == 5009)

@@ -190,19 +190,17 @@ void CVyUserIOImpl::PrintParameter(const OdResBufPtr& answer)
     // The command line shows what was typed ahead as if the user had typed it: after the
     // prompt, on its line.
     // The echo's text goes into the buffer of the last echo: most answers then need no allocation.
-    // Taken out while in use, so that an echo inside this one has a buffer of its own.
-    struct Lent
+    // An echo inside this one (while it is written) has a buffer of its own.
+    struct Busy
     {
-      CVyString& owner;
-      CVyString text;
-      explicit Lent(CVyString& from) : owner(from) { text.str().swap(owner.str()); }
-      ~Lent()
-      {
-        text.str().clear();
-        owner.str().swap(text.str());
-      }
-    } lent(m_echoBuffer);
-    CVyString& text = lent.text;
+      bool& flag;
+      const bool was;
+      ~Busy() { flag = was; }
+    } busy{m_echoBusy, m_echoBusy};
+    m_echoBusy = true;
+    CVyString spare;
+    CVyString& text = busy.was ? spare : m_echoBuffer;
+    text.str().clear();
     if (answer->restype() == kKeyword) {
       // The keyword as it is typed: its global name without the "_" that marks it.
       QString keyword = CVyString(answer->getString()).toQString();

@@ -278,13 +278,24 @@ bool plainCoordinates(const std::wstring& text, double (&c)[3], int& n)
     }
     if (static_cast<std::size_t>(p - first) >= sizeof ascii || n == 3)
       return false;
-    for (const wchar_t* q = first; q < p; ++q)
-      ascii[len++] = static_cast<char>(*q);
-    const char* begin = ascii[0] == '+' ? ascii + 1 : ascii;
+    const bool negative = *first == L'-';
+    const wchar_t* const digitsStart = (*first == L'-' || *first == L'+') ? first + 1 : first;
     double value = 0.0;
-    const std::from_chars_result read = std::from_chars(begin, ascii + len, value);
-    if (read.ec != std::errc() || read.ptr != ascii + len || !std::isfinite(value))
-      return false;
+    if (p - digitsStart <= 15 && std::all_of(digitsStart, p, [](wchar_t d) { return isDigit(d); })) {
+      // A whole number of up to 15 digits is exact in a double: summed as it is read, it is the
+      // value from_chars would round to (and "-0" is -0 as there).
+      long long whole = 0;
+      for (const wchar_t* q = digitsStart; q < p; ++q)
+        whole = whole * 10 + (*q - L'0');
+      value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+    } else {
+      for (const wchar_t* q = first; q < p; ++q)
+        ascii[len++] = static_cast<char>(*q);
+      const char* begin = ascii[0] == '+' ? ascii + 1 : ascii;
+      const std::from_chars_result read = std::from_chars(begin, ascii + len, value);
+      if (read.ec != std::errc() || read.ptr != ascii + len || !std::isfinite(value))
+        return false;
+    }
     c[n++] = value;
     while (p < end && (*p == L' ' || *p == L'\t'))
       ++p;
