@@ -613,14 +613,21 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
   CVyUnitsFormatter ownUnits(database);
   if (!units && database)
     units = &ownUnits;
-  CVyDynamicInputTracker* dynamic = CVyDynamicInputTracker::GetTracker(m_document);
+  // The dynamic-input tooltip only hears of refused answers: looked up at the first one, and the
+  // same one is told when the refusal is over.
+  CVyDynamicInputTracker* dynamic = nullptr;
+  const auto tooltip = [&]() {
+    if (!dynamic)
+      dynamic = CVyDynamicInputTracker::GetTracker(m_document);
+    return dynamic;
+  };
   int code = kError;
   bool errorShown = false;
 
   auto showError = [&](const CVyString& text) {
     Write(text);
     refused(text);
-    if (dynamic)
+    if (tooltip())
       dynamic->setErrorPrompt(text);
     errorShown = true;
     m_currentPrompt = prompt;
@@ -637,7 +644,7 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       keywords ? CVyString(tr("Point or option keyword required.")) : CVyString(tr("Invalid point."));
     Write(CVyString(L"\n") + text);
     refused(text);
-    if (dynamic)
+    if (tooltip())
       dynamic->setErrorPrompt(text);
     errorShown = true;
     m_currentPrompt = prompt;
