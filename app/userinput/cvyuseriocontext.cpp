@@ -1,6 +1,31 @@
 #include "userinput/cvyuseriocontext.h"
 
-std::map<int, int> s_DefaultTrackers;
+int& CVyDefaultTrackerRows::operator[](int type)
+{
+  if (!inPlace(type))
+    return m_others[type];
+  if (!m_present[type]) {
+    m_present[type] = true;
+    m_rows[type] = 0;
+  }
+  return m_rows[type];
+}
+
+std::size_t CVyDefaultTrackerRows::count(int type) const
+{
+  return inPlace(type) ? (m_present[type] ? 1 : 0) : m_others.count(type);
+}
+
+std::size_t CVyDefaultTrackerRows::erase(int type)
+{
+  if (!inPlace(type))
+    return m_others.erase(type);
+  const std::size_t erased = m_present[type] ? 1 : 0;
+  m_present[type] = false;
+  return erased;
+}
+
+CVyDefaultTrackerRows s_DefaultTrackers;
 
 TrackerMapInit::TrackerMapInit()
 {

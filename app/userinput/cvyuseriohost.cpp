@@ -119,6 +119,9 @@ CVyUserIOHost::~CVyUserIOHost() = default;
 
 CVyUserIOHost& CVyUserIOHost::Get()
 {
+  // Asked many times a request: the installed host without the fallback's guard.
+  if (s_host)
+    return *s_host;
   static CVyUserIOHost fallback;
   if (!s_host) {
     // Once per run, as the services' note of a seam left empty.

@@ -95,8 +95,9 @@ void CVyUserIOImpl::Initget(int flags, const std::vector<CVyInitgetKeyword>& key
 void CVyUserIOImpl::Initget(const InitgetData& prepared)
 {
   m_currentPrompt = CVyString();
+  // A spare is taken as it is: every field is overwritten right after.
   if (!m_pendingInitget)
-    m_pendingInitget = newInitget();
+    m_pendingInitget = m_spareInitget ? std::move(m_spareInitget) : std::make_unique<InitgetData>();
   *m_pendingInitget = prepared;
   m_promptExplanation = CVyString();
 }
@@ -169,9 +170,10 @@ void CVyUserIOImpl::EndInput()
     parser->PopEmptyParsers();
   OdGePoint3d primary;
   const bool hadPrimary = GetPrimaryPoint(primary);
+  // The prompt's buffer becomes the last prompt's, and the last one's takes the next prompt:
+  // nothing is copied.
   if (!m_currentPrompt.isEmpty())
-    m_lastPrompt.str().assign(m_currentPrompt.str());
-  // Emptied in place: the next request's prompt goes into the same buffer.
+    m_lastPrompt.str().swap(m_currentPrompt.str());
   m_currentPrompt.str().clear();
   if (m_contexts.empty())
     return;
@@ -599,7 +601,9 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
                                     OdGePoint3d& result, CVyTracker* tracker, const CVyString* invalidMessage,
                                     std::vector<CVyTracker*>* extra)
 {
-  m_currentPrompt = prompt;
+  // Mostly the prompt GetPoint has just set: not copied again.
+  if (m_currentPrompt.str() != prompt.str())
+    m_currentPrompt = prompt;
   Fire_BeginGetPoint();
   CVyExpressionParser* parser = GetParameterParser();
   const bool ownerBefore = m_parserPauseOwner;
@@ -609,14 +613,21 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
   CVyUnitsFormatter ownUnits(database);
   if (!units && database)
     units = &ownUnits;
-  CVyDynamicInputTracker* dynamic = CVyDynamicInputTracker::GetTracker(m_document);
+  // The dynamic-input tooltip only hears of refused answers: looked up at the first one, and the
+  // same one is told when the refusal is over.
+  CVyDynamicInputTracker* dynamic = nullptr;
+  const auto tooltip = [&]() {
+    if (!dynamic)
+      dynamic = CVyDynamicInputTracker::GetTracker(m_document);
+    return dynamic;
+  };
   int code = kError;
   bool errorShown = false;
 
   auto showError = [&](const CVyString& text) {
     Write(text);
     refused(text);
-    if (dynamic)
+    if (tooltip())
       dynamic->setErrorPrompt(text);
     errorShown = true;
     m_currentPrompt = prompt;
@@ -633,7 +644,7 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       keywords ? CVyString(tr("Point or option keyword required.")) : CVyString(tr("Invalid point."));
     Write(CVyString(L"\n") + text);
     refused(text);
-    if (dynamic)
+    if (tooltip())
       dynamic->setErrorPrompt(text);
     errorShown = true;
     m_currentPrompt = prompt;
@@ -691,6 +702,11 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
         if (answer->numRefs() > 1 || !answer->next().isNull())
           answer = OdResBuf::newRb(5005);
         answer->setString(std::move(text).toOdString());
+      } else if (text.isEmpty() && answer->numRefs() == 1 && answer->next().isNull()) {
+        // Enter names neither a modifier nor a keyword (as ProcessKeywords finds too): the
+        // answer is the empty text, in the answer's own buffer.
+        m_userInput.str().clear();
+        answer->setString(OdString());
       } else {
         answer = ProcessKeywords(text, tracker, extra, true);
         if (answer->restype() == 5009)

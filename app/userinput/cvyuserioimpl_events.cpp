@@ -8,7 +8,8 @@
 
 // Reactors may add or remove reactors while told: a removed one is not called any more in this
 // pass, an added one only from the next event on.
-void CVyUserIOImpl::dispatch(const std::function<void(CVyInputContextReactor*)>& call, bool extendedOnly)
+template <typename Call>
+void CVyUserIOImpl::dispatch(const Call& call, bool extendedOnly)
 {
   // The snapshot of a few reactors (the usual case: every request tells them) is kept on the stack.
   const std::vector<CVyInputContextReactor*>& reactors = GetInputContextReactors();
@@ -52,19 +53,10 @@ void CVyUserIOImpl::Fire_EndQuiescentState()
   {                                                                        \
     dispatch([this](CVyInputContextReactor* r) { r->Begin##Name(this); }); \
   }
-// The call captures one pointer to its arguments, so that it fits the call's own storage: a
-// request's end allocates nothing.
-#define VY_FIRE_END(Name, Type)                                                               \
-  void CVyUserIOImpl::Fire_End##Name(int result, Type value)                                  \
-  {                                                                                           \
-    const struct                                                                              \
-    {                                                                                         \
-      CVyUserIOImpl* self;                                                                    \
-      int result;                                                                             \
-      Type value;                                                                             \
-    } arguments{this, result, value};                                                         \
-    const auto* a = &arguments;                                                               \
-    dispatch([a](CVyInputContextReactor* r) { r->End##Name(a->result, a->self, a->value); }); \
+#define VY_FIRE_END(Name, Type)                                                     \
+  void CVyUserIOImpl::Fire_End##Name(int result, Type value)                        \
+  {                                                                                 \
+    dispatch([&](CVyInputContextReactor* r) { r->End##Name(result, this, value); }); \
   }
 
 VY_FIRE_BEGIN(GetPoint)

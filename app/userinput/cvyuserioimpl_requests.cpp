@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "Ge/GeTol.h"
+#include "OdError.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydynamicinputtracker.h"
@@ -27,6 +29,12 @@ OdResBufPtr textAnswer(int type, const CVyString& text)
   OdResBufPtr rb = OdResBuf::newRb(type);
   rb->setString(text.toOdString());
   return rb;
+}
+
+// Below the surrogates: text that comes out of a conversion to QString as it went in.
+bool bmpText(const std::wstring& text)
+{
+  return std::all_of(text.begin(), text.end(), [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0xD800; });
 }
 
 void trimAnswer(CVyString& text, bool blanks = true)
@@ -190,25 +198,35 @@ void CVyUserIOImpl::PrintParameter(const OdResBufPtr& answer)
     // The command line shows what was typed ahead as if the user had typed it: after the
     // prompt, on its line.
     // The echo's text goes into the buffer of the last echo: most answers then need no allocation.
-    // Taken out while in use, so that an echo inside this one has a buffer of its own.
-    struct Lent
+    // An echo inside this one (while it is written) has a buffer of its own.
+    struct Busy
     {
-      CVyString& owner;
-      CVyString text;
-      explicit Lent(CVyString& from) : owner(from) { text.str().swap(owner.str()); }
-      ~Lent()
-      {
-        text.str().clear();
-        owner.str().swap(text.str());
-      }
-    } lent(m_echoBuffer);
-    CVyString& text = lent.text;
+      bool& flag;
+      const bool was;
+      ~Busy() { flag = was; }
+    } busy{m_echoBusy, m_echoBusy};
+    m_echoBusy = true;
+    CVyString spare;
+    CVyString& text = busy.was ? spare : m_echoBuffer;
+    text.str().clear();
     if (answer->restype() == kKeyword) {
       // The keyword as it is typed: its global name without the "_" that marks it.
       QString keyword = CVyString(answer->getString()).toQString();
       if (keyword.startsWith(QLatin1Char('_')))
         keyword.remove(0, 1);
       text = CVyString(keyword);
+    } else if (answer->restype() == 5005 && !answer->IsNull()) {
+      // A text answer (every script line) is its own echo, as the conversion finds too; read in
+      // place, without the conversion's look-up of the answer's kind.
+      try {
+        const std::wstring& wide = answer->getString().str();
+        if (bmpText(wide))
+          text.str().assign(wide);
+        else if (CVyUtils::ConvertToString(text, answer.get()) != kNormal)
+          text = CVyString();
+      } catch (const OdError&) {
+        text = CVyString();
+      }
     } else if (CVyUtils::ConvertToString(text, answer.get()) != kNormal)
       text = CVyString();
     if (!text.isEmpty()) {

@@ -83,9 +83,26 @@ enum : int
   kTrackOtrack = 0x20,
 };
 
-// Default calculation switches per input type, filled once at start-up; a type without a row
-// gets one with 0 when first asked for.
-extern std::map<int, int> s_DefaultTrackers;
+// Default calculation switches per input type (a row of kTrack bits), as a map of type to row
+// would hold them: a type without a row gets one with 0 when first asked for. The input types
+// are small numbers, kept in place (every request reads its row); any other in a map.
+class CVyDefaultTrackerRows
+{
+public:
+  int& operator[](int type);
+  std::size_t count(int type) const;
+  std::size_t erase(int type);
+
+private:
+  static constexpr int kInPlace = 32;
+  static bool inPlace(int type) { return type >= 0 && type < kInPlace; }
+  int m_rows[kInPlace] = {};
+  bool m_present[kInPlace] = {};
+  std::map<int, int> m_others;
+};
+
+// Filled once at start-up.
+extern CVyDefaultTrackerRows s_DefaultTrackers;
 
 // Fills s_DefaultTrackers; one static instance runs at program start.
 struct TrackerMapInit

@@ -438,7 +438,10 @@ public:
   void SetPrintSelectResults(bool print) { m_printSelectResults = print; }
 
 private:
-  void dispatch(const std::function<void(CVyInputContextReactor*)>& call, bool extendedOnly = false);
+  // Defined where the events are fired (the only caller): the call is inlined into each event,
+  // no std::function in between.
+  template <typename Call>
+  void dispatch(const Call& call, bool extendedOnly = false);
   void restorePauseOwner(bool before, CVyExpressionParser* parser);
   // Keywords of the current request and the echo of an accepted answer.
   OdResBufPtr matchKeyword(const CVyString& text);
@@ -476,6 +479,7 @@ private:
   CVyString m_lastPrompt;
   CVyString m_promptExplanation;
   CVyString m_echoBuffer;
+  bool m_echoBusy = false;
   std::vector<std::unique_ptr<CVyUserIOContext>> m_contexts;
   // Finished contexts and initget rules, kept for the next requests: a request then allocates
   // neither. A spare context is made new in its own storage when it is taken.

@@ -257,8 +257,13 @@ bool plainCoordinates(const std::wstring& text, double (&c)[3], int& n)
     if (p < end && (*p == L'-' || *p == L'+'))
       ++p;
     bool digits = false;
+    // The whole part's value, read on the way (wrapping past 15 digits, where it is not used):
+    // most coordinates have nothing else.
+    unsigned long long whole = 0;
+    const wchar_t* const digitsStart = p;
     while (p < end && isDigit(*p))
-      ++p, digits = true;
+      whole = whole * 10 + static_cast<unsigned>(*p - L'0'), ++p, digits = true;
+    const wchar_t* const wholeEnd = p;
     if (p < end && *p == L'.') {
       ++p;
       while (p < end && isDigit(*p))
@@ -278,13 +283,19 @@ bool plainCoordinates(const std::wstring& text, double (&c)[3], int& n)
     }
     if (static_cast<std::size_t>(p - first) >= sizeof ascii || n == 3)
       return false;
-    for (const wchar_t* q = first; q < p; ++q)
-      ascii[len++] = static_cast<char>(*q);
-    const char* begin = ascii[0] == '+' ? ascii + 1 : ascii;
     double value = 0.0;
-    const std::from_chars_result read = std::from_chars(begin, ascii + len, value);
-    if (read.ec != std::errc() || read.ptr != ascii + len || !std::isfinite(value))
-      return false;
+    if (wholeEnd == p && p - digitsStart <= 15) {
+      // A whole number of up to 15 digits is exact in a double: it is the value from_chars
+      // would round to (and "-0" is -0 as there).
+      value = *first == L'-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+    } else {
+      for (const wchar_t* q = first; q < p; ++q)
+        ascii[len++] = static_cast<char>(*q);
+      const char* begin = ascii[0] == '+' ? ascii + 1 : ascii;
+      const std::from_chars_result read = std::from_chars(begin, ascii + len, value);
+      if (read.ec != std::errc() || read.ptr != ascii + len || !std::isfinite(value))
+        return false;
+    }
     c[n++] = value;
     while (p < end && (*p == L' ' || *p == L'\t'))
       ++p;

@@ -66,6 +66,34 @@ TEST_F(UnitsFormatterTest, TypedPointsAbsoluteRelativeAndPolar)
   EXPECT_TRUE(p.isEqualTo(OdGePoint3d(2, 3, 0)));
 }
 
+TEST_F(UnitsFormatterTest, WholeNumberCoordinatesReadAsEveryNumberDoes)
+{
+  // Whole numbers take a shorter way than numbers with a point or an exponent: both give the
+  // same double, bit for bit (the sign of zero too), up to the longest whole numbers.
+  const std::vector<std::pair<std::wstring, std::wstring>> same = {
+    {L"0,-0", L"0.0,-0.0"},
+    {L"+7,007", L"7.0,7.0"},
+    {L"-12,34,-56", L"-12.0,34.0,-56.0"},
+    {L"999999999999999,-999999999999999", L"999999999999999.0,-999999999999999.0"},
+    {L"9999999999999999,12345678901234567", L"9999999999999999.0,12345678901234567.0"},
+    {L" 3 , 4 ", L"3.0,4.0"},
+  };
+  for (const auto& [whole, general] : same) {
+    OdGePoint3d a(1, 1, 1), b(2, 2, 2);
+    ASSERT_EQ(formatter.StringToPoint(a, CVyString(whole.c_str())), CVyUnitsFormatter::kNormal);
+    ASSERT_EQ(formatter.StringToPoint(b, CVyString(general.c_str())), CVyUnitsFormatter::kNormal);
+    const double read[3] = {a.x, a.y, a.z}, expected[3] = {b.x, b.y, b.z};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(read[i], expected[i]) << CVyString(whole.c_str()).ansi_str();
+      EXPECT_EQ(std::signbit(read[i]), std::signbit(expected[i])) << CVyString(whole.c_str()).ansi_str();
+    }
+  }
+  for (const wchar_t* bad : {L"+-1,2", L"1,--2", L"-,2"}) {
+    OdGePoint3d p(7, 7, 7);
+    EXPECT_EQ(formatter.StringToPoint(p, CVyString(bad)), CVyUnitsFormatter::kError) << CVyString(bad).ansi_str();
+  }
+}
+
 TEST_F(UnitsFormatterTest, PointsAreTypedInTheCurrentUcs)
 {
   // A UCS turned a quarter to the left with its origin at (10, 0).
