@@ -72,7 +72,7 @@ CVyString CVyExpressionParser::ExtractToken(const CVyString& text, bool ignoreWh
 {
   const std::size_t length = TokenLength(text.str(), ignoreWhiteSpace, ignoreMacroSymbols, ignoreDoubleQuotes,
                                          completeTokensOnly, ignoreLISP);
-  return length >= text.length() ? text : CVyString(text.str().substr(0, length));
+  return length >= text.str().size() ? text : CVyString(text.str().substr(0, length));
 }
 
 std::size_t CVyExpressionParser::TokenLength(std::wstring_view s, bool ignoreWhiteSpace,
@@ -311,10 +311,10 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
     std::size_t length = ParseString(text, parsed);
     if (length == 0) {
       // Nothing complete: the rest of the text is the last token.
-      length = text.length();
+      length = text.str().size();
       parsed.release();
     }
-    if (length >= text.length()) {
+    if (length >= text.str().size()) {
       if (parsed.isNull()) {
         // The whole text is the token: it goes on as it is, without a copy.
         token = takeHeadAsToken(std::move(text).toOdString());
