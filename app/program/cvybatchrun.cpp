@@ -11,10 +11,6 @@
 #include <cwchar>
 #include <functional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QThread>
@@ -364,58 +360,11 @@ void scanChar(wchar_t c, std::size_t i, EchoScan& scan)
 }
 
 // One pass over the text: its markup, its line breaks, whether it is ASCII, and its bytes into
-// narrowed (room for size). Eight characters at a time where the processor has SSE2.
-[[gnu::always_inline]] inline EchoScan scanText(const wchar_t* chars, std::size_t size, char* narrowed)
+// narrowed (room for size).
+inline EchoScan scanText(const wchar_t* chars, std::size_t size, char* narrowed)
 {
   EchoScan scan;
   scan.firstBreak = size;
-#if defined(__SSE2__) && WCHAR_MAX > 0xffff
-  if (size >= 4) {
-    // Narrowed to 16 bits with saturation first: a character past 0x7fff becomes one that
-    // is not ASCII either, and none of them equals one of the characters searched for.
-    const __m128i lineFeed = _mm_set1_epi16(L'\n'), carriageReturn = _mm_set1_epi16(L'\r');
-    const __m128i ampersand = _mm_set1_epi16(L'&'), less = _mm_set1_epi16(L'<');
-    __m128i seen = _mm_setzero_si128();
-    // Four characters from low and four from high at once; the last block overlaps the one
-    // before it where the size is not a multiple of eight (the two halves overlap below eight):
-    // what it finds again changes nothing.
-    std::size_t low = 0;
-    std::size_t high = size < 8 ? size - 4 : 4;
-    for (;;) {
-      const __m128i chars8 = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + low)),
-                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + high)));
-      seen = _mm_or_si128(seen, chars8);
-      const __m128i breaks =
-        _mm_or_si128(_mm_cmpeq_epi16(chars8, lineFeed), _mm_cmpeq_epi16(chars8, carriageReturn));
-      const __m128i marks = _mm_or_si128(_mm_cmpeq_epi16(chars8, ampersand), _mm_cmpeq_epi16(chars8, less));
-      if (_mm_movemask_epi8(_mm_or_si128(breaks, marks))) {
-        if (_mm_movemask_epi8(marks))
-          scan.markup = true;
-        if (const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(breaks))) {
-          // Two mask bits for each character; the high four lie from high on.
-          const unsigned firstLane = static_cast<unsigned>(__builtin_ctz(found)) / 2;
-          const unsigned lastLane = static_cast<unsigned>(31 - __builtin_clz(found)) / 2;
-          if (scan.firstBreak == size)
-            scan.firstBreak = firstLane < 4 ? low + firstLane : high + firstLane - 4;
-          scan.lastBreak = std::max(scan.lastBreak, lastLane < 4 ? low + lastLane : high + lastLane - 4);
-        }
-      }
-      const __m128i bytes = _mm_packus_epi16(chars8, chars8);
-      const auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-      const auto second = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
-      std::memcpy(narrowed + low, &first, 4);
-      std::memcpy(narrowed + high, &second, 4);
-      if (high + 4 == size)
-        break;
-      low = std::min(low + 8, size - 8);
-      high = low + 4;
-    }
-    scan.ascii =
-      _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(seen, _mm_set1_epi16(static_cast<short>(0xff80))),
-                                        _mm_setzero_si128())) == 0xffff;
-    return scan;
-  }
-#endif
   std::uint32_t seen = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const wchar_t c = chars[i];
