@@ -2,10 +2,14 @@
 #include "services/cvynohostinstalled.h"
 
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <vector>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QInputMethodEvent>
 #include <QDir>
@@ -13,6 +17,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QThread>
@@ -43,6 +48,86 @@ int enter_repeats = 0;
 
 namespace
 {
+// Keys typed ahead of a command: taken by a line while an answered wait has not yet returned,
+// and given to that line in the order typed once it has.
+struct TypeAhead
+{
+  struct Key
+  {
+    QPointer<CVyCommandLine> line;
+    std::unique_ptr<QKeyEvent> event;
+  };
+  std::deque<Key> keys;
+  // The answered wait's loop; null once it has returned.
+  QPointer<QObject> holdFor;
+  bool releasePosted = false;
+  // The keys being given to a line now: they pass.
+  std::vector<QEvent*> giving;
+  // Posted events are being sent before an Enter reads the input: no held key may join it.
+  int flushing = 0;
+};
+
+TypeAhead& typeAhead()
+{
+  static TypeAhead state;
+  return state;
+}
+
+// Receives the posted request to give the held keys on, from whichever loop runs next.
+class TypeAheadRelease : public QObject
+{
+public:
+  static QEvent::Type Type()
+  {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  static TypeAheadRelease* Get()
+  {
+    static QPointer<TypeAheadRelease> instance;
+    if (!instance)
+      instance = new TypeAheadRelease(QCoreApplication::instance());
+    return instance;
+  }
+  static void Post()
+  {
+    TypeAhead& state = typeAhead();
+    if (state.releasePosted || !QCoreApplication::instance())
+      return;
+    state.releasePosted = true;
+    QCoreApplication::postEvent(Get(), new QEvent(Type()));
+  }
+
+  bool event(QEvent* event) override
+  {
+    if (event->type() != Type())
+      return QObject::event(event);
+    TypeAhead& state = typeAhead();
+    state.releasePosted = false;
+    if (state.flushing > 0) {
+      Post();
+      return true;
+    }
+    while (!state.holdFor && !state.keys.empty()) {
+      TypeAhead::Key key = std::move(state.keys.front());
+      state.keys.pop_front();
+      if (!key.line)
+        continue;
+      // A key that starts a command may wait in a loop of its own: the keys after it are
+      // given on from there.
+      if (!state.keys.empty())
+        Post();
+      state.giving.push_back(key.event.get());
+      QCoreApplication::sendEvent(key.line, key.event.get());
+      state.giving.pop_back();
+    }
+    return true;
+  }
+
+private:
+  explicit TypeAheadRelease(QObject* parent) : QObject(parent) {}
+};
+
 CVyCommandLine::HistorySource& historySource()
 {
   static CVyCommandLine::HistorySource source;
@@ -316,6 +401,33 @@ CVyCommandLine::CVyCommandLine(QWidget* parent) : QTextEdit(parent)
     CVyAutocompleteHandler::create();
 }
 
+void CVyCommandLine::HoldKeysUntilEnded(QObject* waitLoop)
+{
+  if (!waitLoop)
+    return;
+  TypeAhead& state = typeAhead();
+  state.holdFor = waitLoop;
+  QObject::connect(waitLoop, &QObject::destroyed, TypeAheadRelease::Get(), [] { TypeAheadRelease::Post(); });
+}
+
+int CVyCommandLine::HeldKeyCount() { return static_cast<int>(typeAhead().keys.size()); }
+
+bool CVyCommandLine::holdKey(QKeyEvent* event)
+{
+  TypeAhead& state = typeAhead();
+  if ((!state.holdFor && state.keys.empty()) ||
+      std::find(state.giving.begin(), state.giving.end(), event) != state.giving.end())
+    return false;
+  state.keys.push_back({this, std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(),
+                                                          event->nativeScanCode(), event->nativeVirtualKey(),
+                                                          event->nativeModifiers(), event->text(),
+                                                          event->isAutoRepeat(), event->count())});
+  event->accept();
+  if (!state.holdFor)
+    TypeAheadRelease::Post();
+  return true;
+}
+
 CVyCommandWindowContext* CVyCommandLine::GetContext() const
 {
   CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow();
@@ -503,6 +615,8 @@ bool CVyCommandLine::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched != this || event->type() != QEvent::KeyPress)
     return QTextEdit::eventFilter(watched, event);
+  if (holdKey(static_cast<QKeyEvent*>(event)))
+    return true;
   m_deleting = false;
   CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance();
   CVyAutocompleteContainer* list = container();
@@ -646,6 +760,11 @@ bool CVyCommandLine::event(QEvent* event)
 
 void CVyCommandLine::keyPressEvent(QKeyEvent* event)
 {
+  // The line shows a new prompt only at the next paint; a key typed before it must not join
+  // the answer already given.
+  if (CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow())
+    if (docked->GetCommandLine() == this)
+      docked->WritePending();
   bool consumed = false;
   CVyDynamicInputTracker* tracker = chooseTracker(event, consumed);
   if (consumed) {
@@ -706,8 +825,12 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
   case Qt::Key_Enter: {
     if (tracker && tracker->processEvent(event, false, false))
       break;
-    // Keys typed after this Return wait for it: taken in here, they would join this input.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // What was posted to the line lands before the input is read; the window system's events
+    // wait (keys typed after this Return would join this input, and the keyboard's state would
+    // run ahead of the keys still queued, giving them the wrong Shift).
+    ++typeAhead().flushing;
+    QCoreApplication::sendPostedEvents();
+    --typeAhead().flushing;
     if (event->isAutoRepeat()) {
       if (enter_repeats++ > 3)
         break;

@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -25,6 +26,9 @@
 #include "documents/cvydocumentimpl.h"
 #include "mainwindow/cvyoptiontoolbar.h"
 #include "mainwindow/cvyoutputwindow.h"
+#include "startup/cvyapplication.h"
+#include "startup/cvyeventfilter.h"
+#include "startup/cvymodaleventloop.h"
 
 namespace
 {
@@ -561,8 +565,17 @@ void CVyCommandWindow::ProcessUIInput(const CVyString& text)
   execution = CVyString();
   OdResBufPtr chain = OdResBuf::newRb(1000);
   chain->setString(OdString(joined));
+  // The wait this input may answer: the innermost one still open.
+  CVyApplication* app = GetApp();
+  const std::vector<CVyModalEventLoop*> waits =
+    app ? app->GetVyEventFilter().ModalLoops() : std::vector<CVyModalEventLoop*>();
+  QPointer<CVyModalEventLoop> wait = waits.empty() || waits.back()->IsFinished() ? nullptr : waits.back();
   if (CVySystemServices* hub = GetVySystemServices())
     hub->SendStringToExecute(m_document, &data, chain);
+  // Answered, its loop still delivers what the window system has queued before it returns:
+  // those keys belong to the next question.
+  if (wait && wait->IsFinished())
+    CVyCommandLine::HoldKeysUntilEnded(wait);
 }
 
 bool CVyCommandWindow::HasLiteralInput(const CVyDocument* document)

@@ -42,8 +42,9 @@ void configure(QScrollBar* bar)
   bar->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
-// Set while a key is handed to the command line, so that it cannot come back into a window.
-bool g_forwardingKey = false;
+// The key being handed to the command line, so that it cannot come back into a window; only
+// that key, as the keys after it may be handed on from a loop it starts.
+QEvent* g_forwardingKey = nullptr;
 
 CVyDocumentWindow* makeWindow(CVyDocument* document) { return new CVyDocumentWindowImpl(document); }
 
@@ -209,13 +210,14 @@ void CVyDocumentWindowImpl::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
     return;
   }
-  if (g_forwardingKey)
+  if (g_forwardingKey == event)
     return;
   struct Guard
   {
-    Guard() { g_forwardingKey = true; }
-    ~Guard() { g_forwardingKey = false; }
-  } guard;
+    explicit Guard(QEvent* event) : outer(g_forwardingKey) { g_forwardingKey = event; }
+    ~Guard() { g_forwardingKey = outer; }
+    QEvent* outer;
+  } guard(event);
   CVySystemServices* hub = GetVySystemServices();
   CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
   QWidget* commandLine = frame ? frame->GetCommandLine() : nullptr;

@@ -623,14 +623,16 @@ void CVyMainWindowImpl::keyPressEvent(QKeyEvent* event)
   const int key = event->key();
   const bool arrow = key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
   QWidget* line = GetCommandLine();
-  // A key the line does not take comes back up to this window: it is not relayed twice.
-  static bool relaying = false;
-  if ((!event->text().isEmpty() || arrow) && line && line->isEnabled() && !relaying) {
+  // A key the line does not take comes back up to this window: it is not relayed twice. Only
+  // that key: a command it starts waits in a loop of its own, where the next keys come here too.
+  static QEvent* relaying = nullptr;
+  if ((!event->text().isEmpty() || arrow) && line && line->isEnabled() && event != relaying) {
     if (CVyTestUtils::IsGUIEnabled())
       line->setFocus(Qt::OtherFocusReason);
-    relaying = true;
+    QEvent* const outer = relaying;
+    relaying = event;
     QCoreApplication::sendEvent(line, event);
-    relaying = false;
+    relaying = outer;
   } else if (line && !line->isEnabled()) {
     // With the command line off for an in-place edit (a note being typed), the keys go to the
     // active drawing's input trackers, which do the editing.
@@ -664,12 +666,13 @@ void CVyMainWindowImpl::inputMethodEvent(QInputMethodEvent* event)
       line->setFocus(Qt::OtherFocusReason);
     setAttribute(Qt::WA_InputMethodEnabled, true);
   }
-  static bool relaying = false;
-  if (relaying)
+  static QEvent* relaying = nullptr;
+  if (event == relaying)
     return;
-  relaying = true;
+  QEvent* const outer = relaying;
+  relaying = event;
   QCoreApplication::sendEvent(line, event);
-  relaying = false;
+  relaying = outer;
 }
 
 void CVyMainWindowImpl::NoteLayoutChange()

@@ -96,6 +96,13 @@ public:
   // The last key was Backspace or Delete while the autocomplete list exists.
   bool IsDeleting() const { return m_deleting; }
 
+  // An answer has ended the wait of that loop, which still delivers what is queued before it
+  // returns: the keys the lines get until then are typed ahead, kept in order and given to the
+  // lines once it has returned, when the command asks its next question or has ended.
+  static void HoldKeysUntilEnded(QObject* waitLoop);
+  // Keys typed ahead and not yet given to a line (tests).
+  static int HeldKeyCount();
+
 public slots:
   void onCommandLineTextChanged();
   void slot_handleSelectionChanged(const QItemSelection& selection);
@@ -114,6 +121,8 @@ private:
   // done (skipped, or the field took it).
   CVyDynamicInputTracker* chooseTracker(QKeyEvent* event, bool& consumed);
   void browseHistory(bool previous, Qt::KeyboardModifiers modifiers, CVyDynamicInputTracker* tracker);
+  // True when the key was kept to be typed ahead.
+  bool holdKey(QKeyEvent* event);
 
   bool m_isSecondWindow = false;
   bool m_deleting = false;

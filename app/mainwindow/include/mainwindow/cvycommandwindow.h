@@ -82,6 +82,9 @@ public:
   void ArrangeCommandWindows();
   void Invalidate();
   void FlushPostponedTexts();
+  // Writes what waits for the next paint and rebuilds the line if a prompt came meanwhile, so
+  // that a key typed now lands after the current prompt.
+  void WritePending() { paintPending(); }
   void WriteToOutputImpl(const CVyString& text);
   void WriteArrayToOutputImpl(const QStringList& lines);
   void WriteToCommandLine(const CVyString& text, bool append);
