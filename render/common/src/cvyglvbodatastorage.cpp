@@ -45,6 +45,15 @@ uint32_t rebase(const CVyGsGroupedData& node, uint32_t v, uint64_t base)
   return static_cast<uint32_t>(v + base);
 }
 
+// Room for more values, grown by at least half: nodes come one after another into the same arrays.
+template <class T>
+void growFor(std::vector<T>& values, size_t more)
+{
+  const size_t needed = values.size() + more;
+  if (needed > values.capacity())
+    values.reserve(std::max(needed, values.capacity() + values.capacity() / 2));
+}
+
 // Whether every index names one of the node's own vertices: a set is shared, so a wild index
 // would draw another node's vertices.
 bool indicesInRange(const CVyGsGroupedData& node)
@@ -166,34 +175,49 @@ void CVyVBODataContainer::AddNode(CVyGsGroupedData& node, CVyGLPlatformContextCo
 
   const VyGLCommonStuff::AttribData normal =
     context->GetVaoCreator() ? context->GetVaoCreator()->GetNormalVBOType() : VyGLCommonStuff::AttribData();
-  for (uint64_t i = 0; i < n; ++i) {
-    if (m_mode & kNormals) {
+  // Array by array, each grown once: a large drawing's nodes hold hundreds of thousands of vertices.
+  if (m_mode & kNormals) {
+    const size_t each = normal.type == GL_FLOAT  ? sizeof(float) * std::min(4, std::max(0, normal.size))
+                        : normal.type == kIntRev ? sizeof(uint32_t)
+                                                 : 0;
+    growFor(m_normals, each * n);
+    for (uint64_t i = 0; i < n; ++i) {
       const OdGeVector3d& v = (*node.m_normals)[i];
       if (normal.type == GL_FLOAT) {
         const float values[4] = {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z),
                                  1.0f};
         const auto* bytes = reinterpret_cast<const uint8_t*>(values);
-        m_normals.insert(m_normals.end(), bytes,
-                         bytes + sizeof(float) * std::min(4, std::max(0, normal.size)));
+        m_normals.insert(m_normals.end(), bytes, bytes + each);
       } else if (normal.type == kIntRev) {
         const uint32_t packed = packNormal(v);
         const auto* bytes = reinterpret_cast<const uint8_t*>(&packed);
         m_normals.insert(m_normals.end(), bytes, bytes + sizeof packed);
       }
     }
-    if (m_mode & kColors)
-      m_colors.push_back((*node.m_colors)[i]);
-    if (m_mode & kOrderValues)
-      m_orderValues.push_back((*node.m_orders)[i]);
-    const OdGePoint3d& pt = (*node.m_points)[i];
-    m_positions.push_back(static_cast<float>(pt.x));
-    m_positions.push_back(static_cast<float>(pt.y));
-    m_positions.push_back(static_cast<float>(pt.z));
+  }
+  if (m_mode & kColors)
+    m_colors.insert(m_colors.end(), node.m_colors->begin(), node.m_colors->begin() + n);
+  if (m_mode & kOrderValues)
+    m_orderValues.insert(m_orderValues.end(), node.m_orders->begin(), node.m_orders->begin() + n);
+  {
+    const size_t at = m_positions.size();
+    m_positions.resize(at + 3 * n);
+    float* out = m_positions.data() + at;
+    const OdGePoint3d* points = node.m_points->data();
+    for (uint64_t i = 0; i < n; ++i) {
+      out[3 * i] = static_cast<float>(points[i].x);
+      out[3 * i + 1] = static_cast<float>(points[i].y);
+      out[3 * i + 2] = static_cast<float>(points[i].z);
+    }
   }
 
   const bool wide = (m_mode & kWideIndices) != 0;
   const uint64_t firstIndex = wide ? m_indices32.size() : m_indices16.size();
   if (node.m_indices) {
+    if (wide)
+      growFor(m_indices32, node.m_indices->size());
+    else
+      growFor(m_indices16, node.m_indices->size());
     for (uint32_t v : *node.m_indices) {
       const uint32_t value = rebase(node, v, p);
       if (wide)
