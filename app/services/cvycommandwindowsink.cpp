@@ -14,19 +14,18 @@ std::vector<CVyCommandWindowSink*>& installed()
 }
 } // namespace
 
-CVyCommandWindowSink* CVyCommandWindowSink::Installed()
+CVyCommandWindowSink* CVyCommandWindowSink::s_current = nullptr;
+
+CVyCommandWindowSink* CVyCommandWindowSink::noneInstalled()
 {
-  const std::vector<CVyCommandWindowSink*>& sinks = installed();
-  if (sinks.empty()) {
-    VyNoHostInstalled("CVyCommandWindowSink");
-    return nullptr;
-  }
-  return sinks.back();
+  VyNoHostInstalled("CVyCommandWindowSink");
+  return nullptr;
 }
 
 CVyCommandWindowSinkScope::CVyCommandWindowSinkScope(CVyCommandWindowSink& sink) : m_installed(&sink)
 {
   installed().push_back(&sink);
+  CVyCommandWindowSink::s_current = &sink;
 }
 
 CVyCommandWindowSinkScope::~CVyCommandWindowSinkScope()
@@ -35,4 +34,5 @@ CVyCommandWindowSinkScope::~CVyCommandWindowSinkScope()
   const auto it = std::find(sinks.rbegin(), sinks.rend(), m_installed);
   if (it != sinks.rend())
     sinks.erase(std::next(it).base());
+  CVyCommandWindowSink::s_current = sinks.empty() ? nullptr : sinks.back();
 }

@@ -21,8 +21,14 @@ public:
   // on): the hub's writes then skip it without preparing anything for it.
   virtual bool ShowsPrompts() const { return true; }
 
-  // The installed one; null without.
-  static CVyCommandWindowSink* Installed();
+  // The installed one; null without. Every write asks, so the answer is kept by the scopes as
+  // they install and remove sinks instead of being looked up.
+  static CVyCommandWindowSink* Installed() { return s_current ? s_current : noneInstalled(); }
+
+private:
+  friend class CVyCommandWindowSinkScope;
+  static CVyCommandWindowSink* noneInstalled();
+  static CVyCommandWindowSink* s_current;
 };
 
 // Installs a command window sink for its own life time; when it ends, the one installed before
