@@ -275,7 +275,7 @@ private:
 
   mutable OdEdReactorListLock m_mutex;
   std::vector<ReactorPtr> m_items;
-  std::vector<NotOf> m_notOf; // by entry, valid only as of the two counts below
+  std::vector<NotOf> m_notOf;  // by entry, valid only as of the two counts below
   std::uint64_t m_version = 1; // changes with every add, removal, clearing and purge
   std::uint64_t m_kindsVersion = 0;
   std::uint64_t m_kindsExtensions = 0;

@@ -310,7 +310,8 @@ TEST_F(CommandStack, EditorReactorsHearCommandsWhileTheirClassHasTheFace)
   stack->executeCommand(&zoom, nullptr);
 
   EXPECT_EQ(gainedFace.log, (std::vector<std::string>{"start _ZOOM", "ended _ZOOM"}));
-  EXPECT_EQ(lostFace.log, (std::vector<std::string>{"start _LINE", "ended _LINE", "start _LINE", "ended _LINE"}));
+  EXPECT_EQ(lostFace.log,
+            (std::vector<std::string>{"start _LINE", "ended _LINE", "start _LINE", "ended _LINE"}));
   EXPECT_EQ(recorder.log.size(), 6u); // the stack's own reactor heard all three
 }
 
