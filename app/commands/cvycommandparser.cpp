@@ -680,9 +680,9 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
     return;
   }
   if (command.get()) {
-    // The name is copied once, from where the command keeps it.
+    // The name is read where the command keeps it.
     OdString scratch;
-    host.NotifyDeveloperApi(10, CVyString(VyGlobalNameOf(command.get(), scratch).str()));
+    host.NotifyDeveloperApi(10, VyGlobalNameOf(command.get(), scratch));
   }
 
   {

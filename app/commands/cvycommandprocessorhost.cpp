@@ -174,6 +174,10 @@ void CVyCommandProcessorHost::PopupMenuSection(int) {}
 void CVyCommandProcessorHost::RecordCommandException(CVyDocument*, const CVyString&, const CVyString&) {}
 void CVyCommandProcessorHost::NotifyDeveloperApi(int, const CVyString&) {}
 void CVyCommandProcessorHost::NotifyDeveloperApi(int, short) {}
+void CVyCommandProcessorHost::NotifyDeveloperApi(int code, const OdString& name)
+{
+  NotifyDeveloperApi(code, CVyString(name));
+}
 
 CVyCommandProcessorHostScope::CVyCommandProcessorHostScope(CVyCommandProcessorHost* host)
   : m_previous(g_installed)

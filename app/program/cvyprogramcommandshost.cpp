@@ -274,6 +274,13 @@ void CVyProgramCommandsHost::NotifyDeveloperApi(int code, const CVyString& name)
     api->qpxi_notify(code, name.isEmpty() ? nullptr : name.c_str());
 }
 
+// A command's name as the command keeps it: nothing copied (this runs for every command).
+void CVyProgramCommandsHost::NotifyDeveloperApi(int code, const OdString& name)
+{
+  if (CVyAPI* api = VYAPI())
+    api->qpxi_notify(code, name.isEmpty() ? nullptr : name.c_str());
+}
+
 void CVyProgramCommandsHost::NotifyDeveloperApi(int code, short value)
 {
   if (CVyAPI* api = VYAPI())

@@ -29,15 +29,11 @@ public:
   {
     m_reactors.fire(fn);
   }
-  // Calls fn(R*) for every reactor that is an R (through queryX).
+  // Calls fn(R*) for every reactor that is an R (through queryX; see OdEdReactorList::fireOf).
   template <class R, class Fn>
   void fireReactorsOf(Fn&& fn)
   {
-    m_reactors.fire([&fn](OdRxEventReactor* reactor) {
-      OdSmartPtr<R> typed = OdSmartPtr<R>::cast(reactor);
-      if (!typed.isNull())
-        fn(typed.get());
-    });
+    m_reactors.template fireOf<R>(fn);
   }
 
   void fire_dwgFileOpened(OdDbDatabase* db, const OdString& fileName) override;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "OdArray.h"
+#include "RxClass.h"
 #include "RxObject.h"
 
 // The reactor list of an event source. Reactors are told in the order they were added; a firing
@@ -58,6 +61,7 @@ public:
     if (indexOf(reactor) >= 0)
       return false;
     m_items.emplace_back(reactor);
+    ++m_version;
     return true;
   }
 
@@ -70,6 +74,7 @@ public:
     if (!reactor || i < 0)
       return false;
     dropped = m_items[i];
+    ++m_version;
     if (m_depth > 0)
       m_items[i].release();
     else
@@ -87,6 +92,7 @@ public:
   {
     std::vector<ReactorPtr> dropped;
     std::lock_guard<OdEdReactorListLock> lock(m_mutex);
+    ++m_version;
     if (m_depth > 0) {
       for (ReactorPtr& r : m_items)
         dropped.push_back(std::move(r));
@@ -111,6 +117,7 @@ public:
   {
     std::vector<ReactorPtr> dropped;
     std::lock_guard<OdEdReactorListLock> lock(m_mutex);
+    ++m_version;
     if (m_depth > 0) {
       for (ReactorPtr& r : m_items)
         dropped.push_back(std::move(r));
@@ -155,6 +162,43 @@ public:
     }
   }
 
+  // As fire, for the reactors that are a T (asked through queryX), each given as its T. Every
+  // command fires typed events at the whole list and most reactors are not of the type asked, so
+  // an entry's "not a T" is remembered while the list is unchanged (its change count) and no
+  // class's protocol extensions change (odrxExtensionsGeneration). Only the "no" is kept: nothing
+  // is held alive, and a reactor that is a T is asked every time.
+  template <class T, class Fn>
+  void fireOf(Fn&& fn)
+  {
+    const void* const kind = T::desc();
+    Firing firing(*this);
+    for (std::size_t i = 0;; ++i) {
+      ReactorPtr reactor;
+      std::uint64_t version = 0;
+      std::uint64_t extensions = 0;
+      {
+        // Entries known not to be a T are passed over under one lock.
+        std::lock_guard<OdEdReactorListLock> lock(m_mutex);
+        const std::size_t end = std::min(firing.count, m_items.size());
+        extensions = odrxExtensionsGeneration();
+        const bool kept = m_kindsVersion == m_version && m_kindsExtensions == extensions;
+        while (i < end && (m_items[i].isNull() || (kept && knownNotOf(i, kind))))
+          ++i;
+        if (i >= end)
+          break;
+        reactor = m_items[i];
+        version = m_version;
+      }
+      OdSmartPtr<T> typed = OdSmartPtr<T>::cast(reactor.get());
+      if (!typed.isNull()) {
+        fn(typed.get());
+        continue;
+      }
+      std::lock_guard<OdEdReactorListLock> lock(m_mutex);
+      rememberNotOf(i, kind, version, extensions);
+    }
+  }
+
 private:
   struct Firing
   {
@@ -169,10 +213,12 @@ private:
       std::lock_guard<OdEdReactorListLock> lock(owner.m_mutex);
       if (--owner.m_depth == 0) {
         for (auto it = owner.m_items.begin(); it != owner.m_items.end();) {
-          if (it->isNull())
+          if (it->isNull()) {
             it = owner.m_items.erase(it);
-          else
+            ++owner.m_version;
+          } else {
             ++it;
+          }
         }
       }
     }
@@ -191,7 +237,47 @@ private:
     return -1;
   }
 
+  // The kinds an entry is known not to be, as of m_kindsVersion and m_kindsExtensions.
+  struct NotOf
+  {
+    static constexpr int kKept = 4;
+    const void* kinds[kKept];
+    int count;
+  };
+
+  // Under the lock, with m_notOf valid for the list as it is.
+  bool knownNotOf(std::size_t i, const void* kind) const
+  {
+    if (i >= m_notOf.size())
+      return false;
+    const NotOf& entry = m_notOf[i];
+    for (int k = 0; k < entry.count; ++k)
+      if (entry.kinds[k] == kind)
+        return true;
+    return false;
+  }
+
+  // Under the lock; version and extensions are those read before the reactor was asked, so an
+  // answer given while the list or a class changed is not kept.
+  void rememberNotOf(std::size_t i, const void* kind, std::uint64_t version, std::uint64_t extensions)
+  {
+    if (m_version != version || odrxExtensionsGeneration() != extensions || i >= m_items.size())
+      return;
+    if (m_kindsVersion != version || m_kindsExtensions != extensions) {
+      m_notOf.assign(m_items.size(), NotOf{{}, 0});
+      m_kindsVersion = version;
+      m_kindsExtensions = extensions;
+    }
+    NotOf& entry = m_notOf[i];
+    if (entry.count < NotOf::kKept)
+      entry.kinds[entry.count++] = kind;
+  }
+
   mutable OdEdReactorListLock m_mutex;
   std::vector<ReactorPtr> m_items;
+  std::vector<NotOf> m_notOf;  // by entry, valid only as of the two counts below
+  std::uint64_t m_version = 1; // changes with every add, removal, clearing and purge
+  std::uint64_t m_kindsVersion = 0;
+  std::uint64_t m_kindsExtensions = 0;
   int m_depth = 0;
 };

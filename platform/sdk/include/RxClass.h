@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "DbEnums.h"
@@ -53,6 +54,10 @@ ODSDK_EXPORT OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent,
                                      AppNameChangeFuncPtr appNameChangeFunc = nullptr);
 // Removes a class from the class dictionary. Objects and subclasses that still use it keep it alive.
 ODSDK_EXPORT void deleteOdRxClass(OdRxClass* cls);
+
+// Changes whenever a protocol extension is added to or removed from any class, or a class is made
+// or removed: an answer of queryX worked out before may differ after.
+ODSDK_EXPORT std::uint64_t odrxExtensionsGeneration();
 
 // A new object of the class registered under the name; null when there is none or it is abstract.
 ODSDK_EXPORT OdRxObjectPtr odrxCreateObject(const OdString& className);

@@ -125,6 +125,8 @@ public:
   // The developer API's notifications around a command (10 with the name, 11 with the result).
   virtual void NotifyDeveloperApi(int code, const CVyString& name);
   virtual void NotifyDeveloperApi(int code, short value);
+  // As the CVyString form (which this one calls), for a name read where it is kept.
+  virtual void NotifyDeveloperApi(int code, const OdString& name);
 
 private:
   std::map<const CVyDocument*, CVyString> m_executionStrings;

@@ -25,6 +25,7 @@ public:
   // The add-ins hear through the current developer API object.
   void NotifyDeveloperApi(int code, const CVyString& name) override;
   void NotifyDeveloperApi(int code, short value) override;
+  void NotifyDeveloperApi(int code, const OdString& name) override;
   void PushInterruptibleMark(CVyDocument* document, bool interruptible) override;
   void PopInterruptibleMark(CVyDocument* document) override;
   bool GetPostedExpr(CVySystemServices::CVyExpressionParserData& data, OdResBufPtr& chain) override;

@@ -13,6 +13,8 @@ std::atomic<std::uint64_t> g_extensionsGeneration{1};
 constexpr std::size_t kAbsentKept = 32;
 } // namespace
 
+std::uint64_t odrxExtensionsGeneration() { return g_extensionsGeneration.load(std::memory_order_acquire); }
+
 OdRxClassImpl::OdRxClassImpl(const OdString& name, OdRxClass* parent, OdPseudoConstructorType pseudoConstr,
                              int dwgVer, int maintVer, int proxyFlags, const OdString& dxfName,
                              const OdString& appName, int customFlags, AppNameChangeFuncPtr appNameChangeFunc)
@@ -184,6 +186,8 @@ OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstru
     OdRxObjectImpl<OdRxClassImpl>::createObject(name, parent, pseudoConstr, dwgVer, maintVer, proxyFlags,
                                                 dxfName, appName, customFlags, appNameChangeFunc);
   classes->putAt(name, cls.get());
+  // A protocol's class may take the address of one removed before.
+  g_extensionsGeneration.fetch_add(1, std::memory_order_acq_rel);
   return cls.get();
 }
 
@@ -196,6 +200,7 @@ void deleteOdRxClass(OdRxClass* cls)
   const OdString name = cls->name();
   if (classes->getAt(name).get() == cls)
     classes->remove(name);
+  g_extensionsGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 OdRxObjectPtr odrxCreateObject(const OdString& className)

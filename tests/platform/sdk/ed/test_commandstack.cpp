@@ -1,4 +1,5 @@
 // The command stack: groups, lookups, removal, iteration, execution events, unknown names.
+#include "EdEditorImpl.h"
 #include "EdExceptions.h"
 #include "RxSysRegistry.h"
 #include "edfixture.h"
@@ -255,6 +256,63 @@ TEST_F(CommandStack, RemovalInsideAGroupKeepsTheOthersFound)
   EXPECT_EQ(stack->lookupCmd(OdString("Arc"), 2).get(), &arc);
   EXPECT_EQ(stack->lookupCmd(OdString("_LINE"), 1, OdString("builtin")).get(), &line);
   stack->removeCmd(&arc);
+}
+
+// Editor reactors of their own classes, which may gain or lose the command-stack face.
+class GainingReactor : public OdEditorReactor
+{
+  ODRX_DECLARE_MEMBERS(GainingReactor);
+};
+ODRX_NO_CONS_DEFINE_MEMBERS(GainingReactor, OdEditorReactor)
+
+class LosingReactor : public OdEditorReactor
+{
+  ODRX_DECLARE_MEMBERS(LosingReactor);
+};
+ODRX_NO_CONS_DEFINE_MEMBERS(LosingReactor, OdEditorReactor)
+
+// The stack remembers which editor reactors lack the command-stack face; a class that gains it
+// between two commands makes its reactor hear the second, one that loses it keeps its reactor
+// out of the second.
+TEST_F(CommandStack, EditorReactorsHearCommandsWhileTheirClassHasTheFace)
+{
+  OdStaticRxObject<StackRecorder> gainedFace, lostFace;
+  OdStaticRxObject<GainingReactor> gaining;
+  OdStaticRxObject<LosingReactor> losing;
+  OdSmartPtr<OdRxEventImpl> editor = OdSmartPtr<OdRxEventImpl>::cast(odedEditor().get());
+  ASSERT_FALSE(editor.isNull());
+  GainingReactor::rxInit();
+  LosingReactor::rxInit();
+  OdRxClass* face = OdEdCommandStackReactor::desc();
+  struct Undo
+  {
+    OdRxEventImpl* editor;
+    OdRxClass* face;
+    ~Undo()
+    {
+      editor->setReactors({});
+      GainingReactor::desc()->delX(face);
+      LosingReactor::desc()->delX(face);
+      GainingReactor::rxUninit();
+      LosingReactor::rxUninit();
+    }
+  } undo{editor.get(), face};
+
+  LosingReactor::desc()->addX(face, &lostFace);
+  editor->addReactor(&gaining);
+  editor->addReactor(&losing);
+  stack->executeCommand(&line, nullptr);
+  stack->executeCommand(&line, nullptr);
+  EXPECT_TRUE(gainedFace.log.empty());
+
+  GainingReactor::desc()->addX(face, &gainedFace);
+  LosingReactor::desc()->delX(face);
+  stack->executeCommand(&zoom, nullptr);
+
+  EXPECT_EQ(gainedFace.log, (std::vector<std::string>{"start _ZOOM", "ended _ZOOM"}));
+  EXPECT_EQ(lostFace.log,
+            (std::vector<std::string>{"start _LINE", "ended _LINE", "start _LINE", "ended _LINE"}));
+  EXPECT_EQ(recorder.log.size(), 6u); // the stack's own reactor heard all three
 }
 
 } // namespace
