@@ -193,24 +193,34 @@ void CVyDatabaseImpl::redo()
   OdDbDatabase::redo();
 }
 
+namespace
+{
 // Every command start asks these: the names are made once.
-bool IsZoomCommand(const CVyString& name)
+const CVyString& zoomName()
 {
-  static const CVyString zoom(L"INTELLIZOOM"), mouse(L"INTELLI3DMOUSE");
-  return name.find(zoom) >= 0 || name.find(mouse) >= 0;
+  static const CVyString name(L"INTELLIZOOM");
+  return name;
 }
-
-bool IsPanCommand(const CVyString& name)
+const CVyString& panName()
 {
-  static const CVyString pan(L"PAN"), mouse(L"INTELLI3DMOUSE");
-  return name.find(pan) >= 0 || name.find(mouse) >= 0;
+  static const CVyString name(L"PAN");
+  return name;
 }
+const CVyString& mouseName()
+{
+  static const CVyString name(L"INTELLI3DMOUSE");
+  return name;
+}
+} // namespace
 
-// The same names as the two above, each looked for once.
+bool IsZoomCommand(const CVyString& name) { return name.find(zoomName()) >= 0 || name.find(mouseName()) >= 0; }
+
+bool IsPanCommand(const CVyString& name) { return name.find(panName()) >= 0 || name.find(mouseName()) >= 0; }
+
+// Each name looked for once.
 bool IsViewCommand(const CVyString& name)
 {
-  static const CVyString zoom(L"INTELLIZOOM"), mouse(L"INTELLI3DMOUSE"), pan(L"PAN");
-  return name.find(pan) >= 0 || name.find(zoom) >= 0 || name.find(mouse) >= 0;
+  return name.find(panName()) >= 0 || name.find(zoomName()) >= 0 || name.find(mouseName()) >= 0;
 }
 
 bool IsLayerCommand(const CVyString& name)

@@ -270,8 +270,7 @@ void CVyProgramCommandsHost::SetCommittedText(CVyDocument* document, const CVySt
 
 void CVyProgramCommandsHost::NotifyDeveloperApi(int code, const CVyString& name)
 {
-  if (CVyAPI* api = VYAPI())
-    api->qpxi_notify(code, name.isEmpty() ? nullptr : name.c_str());
+  NotifyDeveloperApi(code, name.toOdString());
 }
 
 // A command's name as the command keeps it: nothing copied (this runs for every command).
