@@ -167,4 +167,27 @@ public:
   QTimer dialogWatch;
   QStringList dialogs;
 };
+
+// What a test that types needs before its first key: the drawing open, its docked command window
+// and line, the main window shown. Call it inside ASSERT_NO_FATAL_FAILURE.
+struct ShownCommandLine
+{
+  CVyDocument* document = nullptr;
+  CVyCommandWindow* commandWindow = nullptr;
+  CVyCommandLine* line = nullptr;
+};
+
+inline void showCommandLine(RunningProgram& program, ShownCommandLine& shown)
+{
+  ASSERT_FALSE(program.hub.IsApplicationExiting()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(
+    processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
+  shown.document = program.activeDocument();
+  shown.commandWindow = CVyCommandWindow::GetDockedWindow();
+  ASSERT_NE(shown.commandWindow, nullptr);
+  shown.line = shown.commandWindow->GetCommandLine();
+  ASSERT_NE(shown.line, nullptr);
+  program.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get()));
+}
 } // namespace noru::test::program

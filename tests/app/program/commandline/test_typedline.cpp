@@ -141,16 +141,11 @@ bool typeSteps(RunningProgram& program, CVyCommandLine* line, CVyDocument* docum
 TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
 {
   RunningProgram program;
-  ASSERT_FALSE(program.hub.IsApplicationExiting()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
-  ASSERT_TRUE(
-    processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
-  CVyDocument* document = program.activeDocument();
-  CVyCommandWindow* commandWindow = CVyCommandWindow::GetDockedWindow();
-  ASSERT_NE(commandWindow, nullptr);
-  CVyCommandLine* line = commandWindow->GetCommandLine();
-  ASSERT_NE(line, nullptr);
-  program.window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get()));
+  ShownCommandLine ready;
+  ASSERT_NO_FATAL_FAILURE(showCommandLine(program, ready));
+  CVyDocument* document = ready.document;
+  CVyCommandWindow* commandWindow = ready.commandWindow;
+  CVyCommandLine* line = ready.line;
   line->setFocus();
   // The drawing's first prompt is on the line before anything is typed.
   EXPECT_TRUE(processUntil([&] { return line->toPlainText() == QStringLiteral("Command: "); }))
