@@ -2,13 +2,15 @@
 """Instructions per command, side by side, counted by callgrind: N LINE commands through
 `noru -nologo -b` and scriptbench_raw's append of the same lines with one undo step each.
 
-usage: /usr/bin/python3 instructions.py NORU SCRIPTBENCH_RAW [--commands 2000] [--profiles DIR]
+usage: /usr/bin/python3 instructions.py NORU SCRIPTBENCH_RAW [--commands 2000] [--profiles DIR] [--caches]
 
 Each side runs once with N commands and once with none, under valgrind --tool=callgrind; the
 difference divided by N is its count per command, so start-up and shut-down do not count; every run
 starts from user folders of its own. The counts do not depend on the machine's load, unlike
 compare.py's wall times. With --profiles, the
-four callgrind files are kept there for callgrind_annotate.
+four callgrind files are kept there for callgrind_annotate. With --caches, the runs are
+cachegrind's, which also counts the misses of its model of the first-level caches: where the wall
+times part from the instruction counts, the instruction cache's misses are most of the reason.
 """
 import argparse
 import os
@@ -22,17 +24,31 @@ sys.path.insert(0, HERE)
 from compare import user_environment  # noqa: E402
 
 
-def counted(argv, env, cwd, out_file, echoed=None):
-    """Instructions the process ran, read from callgrind's summary."""
+CACHE_EVENTS = (("instructions", rb"I\s+refs:\s+([\d,]+)"), ("I1 misses", rb"I1\s+misses:\s+([\d,]+)"),
+                ("D1 misses", rb"D1\s+misses:\s+([\d,]+)"))
+
+
+def counted(argv, env, cwd, out_file, echoed=None, caches=False):
+    """Instructions the process ran, read from callgrind's summary; with caches, cachegrind's
+    instructions and first-level misses by name."""
+    tool = ["--tool=cachegrind", "--cache-sim=yes", "--cachegrind-out-file=" + out_file] if caches else [
+        "--tool=callgrind", "--callgrind-out-file=" + out_file]
     with open(echoed or os.devnull, "wb") as out:
-        done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file] + argv,
-                              env=env, cwd=cwd, stdout=out, stderr=subprocess.PIPE)
+        done = subprocess.run(["valgrind"] + tool + argv, env=env, cwd=cwd, stdout=out, stderr=subprocess.PIPE)
     if done.returncode != 0:
         sys.exit("%s failed (%d): %s" % (" ".join(argv), done.returncode, done.stderr.decode()[-2000:]))
+    if caches:
+        events = {}
+        for name, pattern in CACHE_EVENTS:
+            found = re.search(pattern, done.stderr)
+            if not found:
+                sys.exit("no %s from cachegrind for %s" % (name, " ".join(argv)))
+            events[name] = int(found.group(1).replace(b",", b""))
+        return events
     found = re.search(rb"Collected : (\d+)", done.stderr)
     if not found:
         sys.exit("no instruction count from callgrind for " + " ".join(argv))
-    return int(found.group(1))
+    return {"instructions": int(found.group(1))}
 
 
 def main():
@@ -41,6 +57,7 @@ def main():
     ap.add_argument("raw")
     ap.add_argument("--commands", type=int, default=2000)
     ap.add_argument("--profiles")
+    ap.add_argument("--caches", action="store_true")
     args = ap.parse_args()
     args.noru, args.raw = os.path.abspath(args.noru), os.path.abspath(args.raw)
     with tempfile.TemporaryDirectory() as tmp:
@@ -53,16 +70,26 @@ def main():
             env = user_environment(os.path.join(tmp, "user%d" % n))
             script = os.path.join(tmp, "lines%d.scr" % n)
             subprocess.check_call(["/usr/bin/python3", os.path.join(HERE, "make_script.py"), str(n), script])
+            kind = "cachegrind" if args.caches else "callgrind"
             counts["noru", n] = counted([args.noru, "-nologo", "-b", script], env, tmp,
-                                        os.path.join(profiles, "noru.%d.callgrind" % n),
-                                        os.path.join(tmp, "echo.txt"))
-            counts["raw", n] = counted([args.raw, str(n)], env, tmp, os.path.join(profiles, "raw.%d.callgrind" % n))
+                                        os.path.join(profiles, "noru.%d.%s" % (n, kind)),
+                                        os.path.join(tmp, "echo.txt"), args.caches)
+            counts["raw", n] = counted([args.raw, str(n)], env, tmp, os.path.join(profiles, "raw.%d.%s" % (n, kind)),
+                                       caches=args.caches)
     n = args.commands
-    noru = (counts["noru", n] - counts["noru", 0]) / n
-    raw = (counts["raw", n] - counts["raw", 0]) / n
-    print("commands: %d (callgrind)" % n)
+
+    def per_command(side, name):
+        return (counts[side, n][name] - counts[side, 0][name]) / n
+
+    noru = per_command("noru", "instructions")
+    raw = per_command("raw", "instructions")
+    print("commands: %d (%s)" % (n, "cachegrind" if args.caches else "callgrind"))
     print("noru -b:    %.0f instructions per command" % noru)
     print("raw append: %.0f instructions per command" % raw)
+    if args.caches:
+        for name in ("I1 misses", "D1 misses"):
+            print("%-12s noru -b %.0f, raw append %.0f per command" % (name + ":", per_command("noru", name),
+                                                                       per_command("raw", name)))
     print("ratio: %.1f (goal <= 3: %s)" % (noru / raw, "met" if noru <= 3 * raw else "MISSED"))
 
 
