@@ -149,8 +149,8 @@ private:
   bool HasOwnInput() const;
   void PopHead();
   OdResBufPtr takeHeadAsToken(OdString&& text);
-  // Only this parser holds the buffer (the line buffer it keeps for reuse counts as its own).
-  bool heldHereOnly(const OdResBuf* rb) const;
+  // Only this parser holds the buffer.
+  static bool heldHereOnly(const OdResBuf* rb) { return rb->numRefs() == 1; }
   // Makes the next script line the head; false when none is left.
   bool takeScriptLine();
   // Makes every script line left into texts at the end of the buffer.
@@ -158,10 +158,11 @@ private:
 
   CVyDocumentPtr m_document;
   mutable OdResBufPtr m_buffer;
-  // Script lines after the buffer, and text items lines were handed out in: once no one else
-  // holds one, the next line is written into it instead of a new one.
+  // Script lines after the buffer, and the text items lines are handed out in: an item comes
+  // back to the pool when its last holder lets it go, and the next line is written into it.
   mutable std::unique_ptr<CVyScriptLines> m_lines;
-  std::vector<OdResBufPtr> m_lineItems;
+  class LinePool;
+  std::unique_ptr<LinePool> m_linePool;
   mutable bool m_headPrepared = false; // the first text went through PrepareStringToParse
   mutable bool m_headStarted = false;  // tokens were taken from the first text
   CVyExpressionParser* m_next = nullptr;

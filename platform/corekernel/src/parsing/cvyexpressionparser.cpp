@@ -37,6 +37,74 @@ std::size_t macroCodeAt(std::wstring_view s, std::size_t i, bool atTokenStart)
 }
 } // namespace
 
+// The items script lines go out in. A line's token is passed on and let go by whoever took it
+// (a command holds its own line while its answers are read); the item then comes back here
+// rather than being freed, so the next line needs no new buffer, and the holder, being the only
+// one, may take the text out of it. Main thread only, as the parser.
+class CVyExpressionParser::LinePool
+{
+public:
+  LinePool() = default;
+  LinePool(const LinePool&) = delete;
+  LinePool& operator=(const LinePool&) = delete;
+  ~LinePool()
+  {
+    // Items still held outlive the parser as plain buffers.
+    for (Item* item : m_made) {
+      if (item->m_refs == 0)
+        delete item;
+      else
+        item->m_pool = nullptr;
+    }
+  }
+
+  // A text item for the next line, held only by the caller.
+  OdResBufPtr take()
+  {
+    if (!m_spare.empty()) {
+      Item* item = m_spare.back();
+      m_spare.pop_back();
+      item->m_refs = 1;
+      return OdResBufPtr(item, kOdRxObjAttach);
+    }
+    // A few are enough: more lines held at once (nested scripts, LISP) get buffers of their own.
+    constexpr std::size_t kKept = 4;
+    if (m_made.size() >= kKept)
+      return OdResBuf::newRb(OdResBuf::kDxfXdAsciiString);
+    Item* item = new Item(this);
+    m_made.push_back(item);
+    return OdResBufPtr(item, kOdRxObjAttach);
+  }
+
+private:
+  class Item : public OdResBuf
+  {
+  public:
+    explicit Item(LinePool* pool) : m_pool(pool) {}
+    void addRef() override { ++m_refs; }
+    void release() override
+    {
+      if (--m_refs != 0)
+        return;
+      if (!m_pool) {
+        delete this;
+        return;
+      }
+      // What it was linked to is not kept alive by a spare.
+      if (!next().isNull())
+        setNext(nullptr);
+      m_pool->m_spare.push_back(this);
+    }
+    long numRefs() const override { return m_refs; }
+
+    LinePool* m_pool;
+    long m_refs = 1;
+  };
+
+  std::vector<Item*> m_made;
+  std::vector<Item*> m_spare;
+};
+
 CVyExpressionParser::CVyExpressionParser(CVyDocument* document, const OdResBufPtr& text)
   : m_document(document), m_buffer(text.isNull() ? OdResBufPtr() : text->cloneChain())
 {}
@@ -173,55 +241,26 @@ void CVyExpressionParser::PopHead()
   m_headStarted = false;
 }
 
-bool CVyExpressionParser::heldHereOnly(const OdResBuf* rb) const
-{
-  long own = 1;
-  for (const OdResBufPtr& item : m_lineItems)
-    if (item.get() == rb)
-      ++own;
-  return rb->numRefs() == own;
-}
-
 bool CVyExpressionParser::takeScriptLine()
 {
   if (!m_lines || m_lines->IsEmpty())
     return false;
-  // An item a line went out in is written over once no one else holds it (its token was let
-  // go); a token still held keeps its text. A command holds its own line while its answers are
-  // read, so a few are kept.
-  constexpr std::size_t kKept = 4;
-  OdResBufPtr item;
-  for (OdResBufPtr& kept : m_lineItems) {
-    if (kept->numRefs() != 1)
-      continue;
-    bool text = !kept->IsNull() && isText(kept.get());
-    if (text) {
-      try {
-        kept->getString();
-      } catch (const OdError&) {
-        text = false;
-      }
+  if (!m_linePool)
+    m_linePool = std::make_unique<LinePool>();
+  OdResBufPtr item = m_linePool->take();
+  bool text = !item->IsNull() && isText(item.get());
+  if (text) {
+    try {
+      item->getString();
+    } catch (const OdError&) {
+      text = false;
     }
-    if (!text) {
-      // Given a value of another kind meanwhile: a new item takes its place.
-      kept = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString);
-      kept->setString(OdString());
-    }
-    item = kept;
-    break;
   }
-  if (item.isNull()) {
-    item = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString);
+  // New, or given a value of another kind meanwhile: a text again.
+  if (!text)
     item->setString(OdString());
-    if (m_lineItems.size() < kKept)
-      m_lineItems.push_back(item);
-  }
   item->setRestype(OdResBuf::kDxfXdAsciiString);
-  if (!item->next().isNull())
-    item->setNext(nullptr);
-  OdString& text = const_cast<OdString&>(item->getString());
-  m_lines->Next(text.str());
-  item->setString(std::move(text)); // a text of its own kind again
+  m_lines->Next(const_cast<OdString&>(item->getString()).str());
   m_buffer = item;
   m_headPrepared = false;
   m_headStarted = false;

@@ -47,8 +47,13 @@ bool CVyScriptLines::Next(std::wstring& line)
   std::size_t length = 0;
   std::size_t next = 0;
   cut(m_next, length, next);
-  line.assign(m_text, m_next, length);
-  line += L'\n';
+  // A line that ends with a plain line feed is copied with it in one go.
+  if (next == m_next + length + 1 && m_text[m_next + length] == L'\n') {
+    line.assign(m_text, m_next, length + 1);
+  } else {
+    line.assign(m_text, m_next, length);
+    line += L'\n';
+  }
   m_next = next;
   skipComments();
   return true;

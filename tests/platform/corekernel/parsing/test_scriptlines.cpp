@@ -82,6 +82,38 @@ TEST_F(ScriptLines, ATokenStillHeldKeepsItsText)
     EXPECT_EQ(rb->restype(), OdResBuf::kRtString);
 }
 
+// A taker is a token's only holder, so it may take the text out or change it; what it leaves
+// does not reach later lines, and a token kept after the parser is gone stays whole.
+TEST_F(ScriptLines, ATokenIsItsTakersAloneAndMayOutliveTheParser)
+{
+  OdResBufPtr kept;
+  std::vector<std::string> texts;
+  {
+    auto parser = std::make_unique<NotingParser>("p", OdResBufPtr(), log);
+    parser->SetScriptLines(lines(L"one\ntwo\nthree\nfour\nfive\nsix\n"));
+    OdResBufPtr token;
+    for (int i = 0; parser->GetToken(token); ++i) {
+      EXPECT_EQ(token->numRefs(), 1) << i;
+      texts.push_back(narrow(token->getString()));
+      if (i == 1)
+        kept = token;
+      else if (i % 2 == 0)
+        token->setString(OdString()); // taken out, as a request does with its answer
+      else
+        token->setString(OdString(L"a text longer than any of the lines"));
+      token.release();
+    }
+    // Let go while the parser still has the lines' spare items.
+    parser->SetScriptLines(lines(L"seven\n"));
+    ASSERT_TRUE(parser->GetToken(token));
+    texts.push_back(narrow(token->getString()));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"one\n", "two\n", "three\n", "four\n", "five\n", "six\n", "seven\n"}));
+  EXPECT_EQ(narrow(kept->getString()), "two\n");
+  EXPECT_EQ(kept->numRefs(), 1);
+  kept.release();
+}
+
 TEST_F(ScriptLines, TheRestBecomesTheChainWhenTheBufferIsAskedForOrMoved)
 {
   NotingParser parser("p", OdResBufPtr(), log);
