@@ -31,12 +31,6 @@ OdResBufPtr textAnswer(int type, const CVyString& text)
   return rb;
 }
 
-// Below the surrogates: text that comes out of a conversion to QString as it went in.
-bool bmpText(const std::wstring& text)
-{
-  return std::all_of(text.begin(), text.end(), [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0xD800; });
-}
-
 void trimAnswer(CVyString& text, bool blanks = true)
 {
   if (blanks)
@@ -215,18 +209,6 @@ void CVyUserIOImpl::PrintParameter(const OdResBufPtr& answer)
       if (keyword.startsWith(QLatin1Char('_')))
         keyword.remove(0, 1);
       text = CVyString(keyword);
-    } else if (answer->restype() == 5005 && !answer->IsNull()) {
-      // A text answer (every script line) is its own echo, as the conversion finds too; read in
-      // place, without the conversion's look-up of the answer's kind.
-      try {
-        const std::wstring& wide = answer->getString().str();
-        if (bmpText(wide))
-          text.str().assign(wide);
-        else if (CVyUtils::ConvertToString(text, answer.get()) != kNormal)
-          text = CVyString();
-      } catch (const OdError&) {
-        text = CVyString();
-      }
     } else if (CVyUtils::ConvertToString(text, answer.get()) != kNormal)
       text = CVyString();
     if (!text.isEmpty()) {

@@ -80,9 +80,12 @@ int CVyUtils::ConvertToString(CVyString& text, const OdResBuf* rb, const CVyUnit
                               int format)
 {
   // Text below the surrogates comes out of the QString round trip as it went in: every echoed
-  // answer is one, so it is taken as it is.
+  // answer is one, so it is taken as it is. Typed text and script lines (5005, 1000) are known
+  // texts without the look-up of the code's kind.
   if (rb && !rb->IsNull()) {
-    const OdDxfCode::Type kind = OdDxfCode::_getType(rb->restype());
+    const int type = rb->restype();
+    const OdDxfCode::Type kind =
+      type == OdResBuf::kRtString || type == OdResBuf::kDxfXdAsciiString ? OdDxfCode::String : OdDxfCode::_getType(type);
     if (kind == OdDxfCode::Name || kind == OdDxfCode::String || kind == OdDxfCode::LayerName) {
       try {
         // Read in place and assigned into the text's own buffer: no copy on the way.
