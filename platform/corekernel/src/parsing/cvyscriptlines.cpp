@@ -1,5 +1,7 @@
 #include "cvyscriptlines.h"
 
+#include <algorithm>
+
 CVyScriptLines::CVyScriptLines(std::wstring text) : m_text(std::move(text))
 {
   skipComments();
@@ -47,6 +49,10 @@ bool CVyScriptLines::Next(std::wstring& line)
   std::size_t length = 0;
   std::size_t next = 0;
   cut(m_next, length, next);
+  // The buffer is the one the last lines went into: when it has to grow, it grows for the longer
+  // lines that follow too, rather than by a few characters each time.
+  if (line.capacity() < length + 1)
+    line.reserve(std::max<std::size_t>(length + 1, 2 * line.capacity() + 16));
   // A line that ends with a plain line feed is copied with it in one go.
   if (next == m_next + length + 1 && m_text[m_next + length] == L'\n') {
     line.assign(m_text, m_next, length + 1);
