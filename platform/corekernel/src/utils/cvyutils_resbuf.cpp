@@ -76,6 +76,20 @@ int CVyUtils::ConvertToString(QString& text, const OdResBuf* rb, const CVyUnitsF
   return RTNORM;
 }
 
+namespace
+{
+// Every other value goes through the QString form; kept apart so the text answer's path above
+// does not pay for its frame.
+[[gnu::noinline]] int viaQString(CVyString& text, const OdResBuf* rb, const CVyUnitsFormatter* formatter,
+                                 int format)
+{
+  QString t;
+  const int result = CVyUtils::ConvertToString(t, rb, formatter, format);
+  text = CVyString(t);
+  return result;
+}
+} // namespace
+
 int CVyUtils::ConvertToString(CVyString& text, const OdResBuf* rb, const CVyUnitsFormatter* formatter,
                               int format)
 {
@@ -84,8 +98,9 @@ int CVyUtils::ConvertToString(CVyString& text, const OdResBuf* rb, const CVyUnit
   // texts without the look-up of the code's kind.
   if (rb && !rb->IsNull()) {
     const int type = rb->restype();
-    const OdDxfCode::Type kind =
-      type == OdResBuf::kRtString || type == OdResBuf::kDxfXdAsciiString ? OdDxfCode::String : OdDxfCode::_getType(type);
+    const OdDxfCode::Type kind = type == OdResBuf::kRtString || type == OdResBuf::kDxfXdAsciiString
+                                   ? OdDxfCode::String
+                                   : OdDxfCode::_getType(type);
     if (kind == OdDxfCode::Name || kind == OdDxfCode::String || kind == OdDxfCode::LayerName) {
       try {
         // Read in place and assigned into the text's own buffer: no copy on the way.
@@ -101,8 +116,5 @@ int CVyUtils::ConvertToString(CVyString& text, const OdResBuf* rb, const CVyUnit
       }
     }
   }
-  QString t;
-  const int result = ConvertToString(t, rb, formatter, format);
-  text = CVyString(t);
-  return result;
+  return viaQString(text, rb, formatter, format);
 }
