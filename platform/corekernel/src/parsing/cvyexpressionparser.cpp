@@ -248,20 +248,22 @@ bool CVyExpressionParser::takeScriptLine()
   if (!m_linePool)
     m_linePool = std::make_unique<LinePool>();
   OdResBufPtr item = m_linePool->take();
-  bool text = !item->IsNull() && isText(item.get());
-  if (text) {
+  const OdString* text = nullptr;
+  if (!item->IsNull() && isText(item.get())) {
     try {
-      item->getString();
+      text = &item->getString();
     } catch (const OdError&) {
-      text = false;
+      text = nullptr;
     }
   }
   // New, or given a value of another kind meanwhile: a text again.
-  if (!text)
+  if (!text) {
     item->setString(OdString());
+    text = &item->getString();
+  }
   item->setRestype(OdResBuf::kDxfXdAsciiString);
-  m_lines->Next(const_cast<OdString&>(item->getString()).str());
-  m_buffer = item;
+  m_lines->Next(const_cast<OdString&>(*text).str());
+  m_buffer = std::move(item);
   m_headPrepared = false;
   m_headStarted = false;
   return true;
