@@ -301,9 +301,12 @@ OdResBufPtr CVyExpressionParser::takeHeadAsToken(OdString&& text)
 {
   OdResBufPtr token;
   if (heldHereOnly(m_buffer.get())) {
-    token = m_buffer;
-    PopHead();
-    if (!token->next().isNull())
+    // Handed over, not shared and let go: the rest of the chain becomes the head.
+    token = std::move(m_buffer);
+    m_buffer = token->next();
+    m_headPrepared = false;
+    m_headStarted = false;
+    if (!m_buffer.isNull())
       token->setNext(nullptr);
     token->setRestype(OdResBuf::kRtString);
   } else {
