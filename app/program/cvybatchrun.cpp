@@ -333,14 +333,7 @@ namespace
 {
 // What one pass over a text found. Its characters go narrowed to their low byte at the same
 // time, which are the line's bytes wherever the text is ASCII.
-struct EchoScan
-{
-  bool markup = false;
-  bool ascii = true;
-  // The first and the last line feed or carriage return (firstBreak is the size: none).
-  std::size_t firstBreak;
-  std::size_t lastBreak = 0;
-};
+using EchoScan = CVyCommandLineEcho::Scan;
 
 // The characters the echo treats apart: line feed, carriage return, '&' and '<'.
 constexpr std::uint64_t kSpecial = (1ull << L'\n') | (1ull << L'\r') | (1ull << L'&') | (1ull << L'<');
@@ -400,6 +393,21 @@ void CVyCommandLineEcho::Line::clear()
 void CVyCommandLineEcho::CommandOutput(const CVyString& text, CVyDocument* document) { add(text, document); }
 
 void CVyCommandLineEcho::SystemOutput(const CVyString& text, CVyDocument* document) { add(text, document); }
+
+CVyCommandLineEcho::Scan CVyCommandLineEcho::scanned(const wchar_t* chars, std::size_t size, char* narrowed)
+{
+  if (size < kShortestSearchedText)
+    return scanText(chars, size, narrowed);
+  Searched& searched = m_searched[size % kSearchedTexts];
+  if (searched.text.size() == size && std::wmemcmp(searched.text.data(), chars, size) == 0) {
+    std::memcpy(narrowed, searched.bytes.data(), size);
+    return searched.scan;
+  }
+  searched.scan = scanText(chars, size, narrowed);
+  searched.text.assign(chars, size);
+  searched.bytes.assign(narrowed, size);
+  return searched.scan;
+}
 
 inline char* CVyCommandLineEcho::room(std::size_t size)
 {
@@ -466,7 +474,7 @@ void CVyCommandLineEcho::add(const CVyString& text, CVyDocument* document)
     const wchar_t* const chars = raw.data() + from;
     const std::size_t size = raw.size() - from;
     char* const narrowed = room(size);
-    const EchoScan scan = scanText(chars, size, narrowed);
+    const EchoScan scan = scanned(chars, size, narrowed);
     if (!scan.markup) {
       passScanned(chars, size, narrowed, scan.firstBreak, scan.lastBreak, scan.ascii);
     } else {

@@ -114,6 +114,16 @@ public:
   // The last line that was not empty (the reason a failed command gave).
   QString LastLine() const;
 
+  // What a search of a text for the characters the echo treats apart found.
+  struct Scan
+  {
+    bool markup = false;
+    bool ascii = true;
+    // The first and the last line feed or carriage return (firstBreak is the size: none).
+    std::size_t firstBreak = 0;
+    std::size_t lastBreak = 0;
+  };
+
 private:
   // The line being built. While all its characters are ASCII it is kept only as their bytes,
   // narrowed as the text was searched, and written as it stands; a character that is not makes
@@ -130,6 +140,9 @@ private:
   };
 
   void add(const CVyString& text, CVyDocument* document);
+  // The text searched and narrowed into narrowed (room for size), or taken from the same text
+  // searched before.
+  Scan scanned(const wchar_t* chars, std::size_t size, char* narrowed);
   // The text, searched (and narrowed into the line's room) first.
   void passText(const wchar_t* chars, std::size_t size);
   void pass(const wchar_t* chars, std::size_t size, const char* narrowed, std::size_t firstBreak,
@@ -169,6 +182,18 @@ private:
   std::size_t m_lastSize = 0;
   // The bytes of a wide line being written, kept for the next one.
   std::string m_bytes;
+  // Texts searched lately, one for each length modulo their count: the prompts come again with
+  // every command. An entry is used only for a text equal to it, so it never goes stale.
+  struct Searched
+  {
+    std::wstring text;
+    std::string bytes;
+    Scan scan;
+  };
+  static constexpr std::size_t kSearchedTexts = 16;
+  // Shorter texts are searched again: that costs about what the comparison would.
+  static constexpr std::size_t kShortestSearchedText = 12;
+  Searched m_searched[kSearchedTexts];
   bool m_afterLineFeed = false;
   bool m_carriageReturn = false;
 };

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QString>
 
@@ -147,6 +148,32 @@ TEST(CommandLineEcho, TextsOfAnyShapeAreEchoedAsCharacterByCharacter)
     EXPECT_EQ(lastLine, QString::fromStdWString(expectedLast));
     std::fclose(stream);
   }
+}
+
+TEST(CommandLineEcho, TextsThatComeAgainAreEchoedAsTheFirstTime)
+{
+  // Prompts come with every command: a few texts of equal lengths and equal starts, wide or
+  // with breaks, in a seeded order, so that a text often follows one that it only nearly equals.
+  const std::vector<std::wstring> texts = {
+    L"Specify next point: ",   L"Specify next point; ",    L"Specify next\npoint: ", L"Specify next\rpoint: ",
+    L"Specify n\u00e9xt point: ", L"Specify next point: 1,2\n", L"Specify first point: ",
+    L"Specify next point or [Undo]: ", L"1,10", L"\n"};
+  std::mt19937 random(7);
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  PlainEcho plain;
+  {
+    CVyCommandLineEcho echo(stream);
+    for (int i = 0; i < 400; ++i) {
+      const std::wstring& text = texts[random() % texts.size()];
+      echo.SystemOutput(CVyString(text), nullptr);
+      plain.add(text);
+    }
+    plain.endLine();
+    echo.Finish();
+  }
+  EXPECT_EQ(written(stream).toLocal8Bit(), plain.out);
+  std::fclose(stream);
 }
 
 // A file that another process reads while the run goes on (or after it was killed) has each
