@@ -154,10 +154,16 @@ TEST(CommandLineEcho, TextsThatComeAgainAreEchoedAsTheFirstTime)
 {
   // Prompts come with every command: a few texts of equal lengths and equal starts, wide or
   // with breaks, in a seeded order, so that a text often follows one that it only nearly equals.
-  const std::vector<std::wstring> texts = {
-    L"Specify next point: ",   L"Specify next point; ",    L"Specify next\npoint: ", L"Specify next\rpoint: ",
-    L"Specify n\u00e9xt point: ", L"Specify next point: 1,2\n", L"Specify first point: ",
-    L"Specify next point or [Undo]: ", L"1,10", L"\n"};
+  const std::vector<std::wstring> texts = {L"Specify next point: ",
+                                           L"Specify next point; ",
+                                           L"Specify next\npoint: ",
+                                           L"Specify next\rpoint: ",
+                                           L"Specify n\u00e9xt point: ",
+                                           L"Specify next point: 1,2\n",
+                                           L"Specify first point: ",
+                                           L"Specify next point or [Undo]: ",
+                                           L"1,10",
+                                           L"\n"};
   std::mt19937 random(7);
   std::FILE* stream = std::tmpfile();
   ASSERT_NE(stream, nullptr);
