@@ -61,16 +61,10 @@ struct PreparedKeywords
   InitgetData initget;
 };
 
-// Built once per list and flags; shared, since a request nested in another (a transparent
-// command) may push out the entry the outer one still uses.
-std::shared_ptr<const PreparedKeywords> preparedKeywords(const OdString& keywords, int flags)
+// The rules of one keyword list, worked out afresh.
+PreparedKeywords* makePrepared(const OdString& keywords, int flags)
 {
-  thread_local std::vector<std::pair<std::pair<std::wstring, int>, std::shared_ptr<const PreparedKeywords>>>
-    known;
-  for (const auto& entry : known)
-    if (entry.first.second == flags && entry.first.first == keywords.str())
-      return entry.second;
-  auto made = std::make_shared<PreparedKeywords>();
+  auto made = std::make_unique<PreparedKeywords>();
   made->keywords = CVySdkUserIO::SplitKeywords(keywords);
   made->initget.flags = flags;
   std::vector<CVyString> global, local;
@@ -82,6 +76,25 @@ std::shared_ptr<const PreparedKeywords> preparedKeywords(const OdString& keyword
   }
   made->initget.keywords = pairs;
   made->initget.resolver.SetKeywords(global, local);
+  return made.release();
+}
+
+// Built once per list and flags; shared, since a request nested in another (a transparent
+// command) may push out the entry the outer one still uses.
+std::shared_ptr<const PreparedKeywords> preparedKeywords(const OdString& keywords, int flags)
+{
+  // Most requests have neither keywords nor flags: their entry is made once and never freed, so
+  // it is handed out without an owner (no references counted).
+  if (flags == 0 && keywords.isEmpty()) {
+    static const PreparedKeywords* const none = makePrepared(OdString(), 0);
+    return std::shared_ptr<const PreparedKeywords>(std::shared_ptr<const PreparedKeywords>(), none);
+  }
+  thread_local std::vector<std::pair<std::pair<std::wstring, int>, std::shared_ptr<const PreparedKeywords>>>
+    known;
+  for (const auto& entry : known)
+    if (entry.first.second == flags && entry.first.first == keywords.str())
+      return entry.second;
+  std::shared_ptr<const PreparedKeywords> made(makePrepared(keywords, flags));
   if (known.size() >= 16)
     known.clear();
   known.emplace_back(std::make_pair(keywords.str(), flags), made);

@@ -11,8 +11,15 @@
 template <typename Call>
 void CVyUserIOImpl::dispatch(const Call& call, bool extendedOnly)
 {
-  // The snapshot of a few reactors (the usual case: every request tells them) is kept on the stack.
+  // The snapshot of a few reactors (every request tells them) is kept on the stack.
   const std::vector<CVyInputContextReactor*>& reactors = GetInputContextReactors();
+  // The usual case, one reactor: nothing has run yet that could have removed it, so no snapshot.
+  if (reactors.size() == 1) {
+    CVyInputContextReactor* only = reactors.front();
+    if (!extendedOnly || dynamic_cast<CVyInputContextReactorExtended*>(only))
+      call(only);
+    return;
+  }
   CVyInputContextReactor* few[8];
   std::vector<CVyInputContextReactor*> many;
   CVyInputContextReactor* const* snapshot = few;

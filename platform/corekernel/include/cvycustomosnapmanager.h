@@ -40,6 +40,8 @@ public:
   bool deactivateOsnapMode(const CVyString& name);
   bool isActiveOsnapMode(const CVyString& name) const;
   bool isActiveOsnapMode(const CVyCustomOsnapMode* mode) const;
+  // Whether any custom mode is active: every point request asks, without a list of the modes.
+  bool anyActive() const;
 
 private:
   struct Entry

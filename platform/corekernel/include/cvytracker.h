@@ -62,7 +62,9 @@ private:
 class COREKERNEL_EXPORT CVyTracker
 {
 public:
-  explicit CVyTracker(const CVyString& name = CVyString());
+  // Without a name (the kinds every request makes): nothing copied.
+  CVyTracker();
+  explicit CVyTracker(const CVyString& name);
   virtual ~CVyTracker();
   CVyTracker(const CVyTracker&) = delete;
   CVyTracker& operator=(const CVyTracker&) = delete;

@@ -21,6 +21,7 @@ void CVyTrackerContext::DrawDrawable(OdGiDrawable* drawable, const OdGeMatrix3d&
   m_drawn.push_back(item);
 }
 
+CVyTracker::CVyTracker() = default;
 CVyTracker::CVyTracker(const CVyString& name) : m_name(name) {}
 CVyTracker::~CVyTracker() = default;
 

@@ -98,6 +98,11 @@ bool CVyCustomOsnapManager::isActiveOsnapMode(const CVyCustomOsnapMode* mode) co
   return false;
 }
 
+bool CVyCustomOsnapManager::anyActive() const
+{
+  return std::any_of(m_modes.begin(), m_modes.end(), [](const Entry& e) { return e.active; });
+}
+
 CVyCustomOsnapManager::Entry* CVyCustomOsnapManager::find(const CVyString& name)
 {
   for (Entry& entry : m_modes)

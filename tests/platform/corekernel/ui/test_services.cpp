@@ -83,10 +83,13 @@ TEST(CustomOsnapManager, ModesAreFoundByEitherNameAndSwitchedOnAndOff)
   EXPECT_EQ(manager->getCustomOsnapMode(CVyString()), nullptr);
 
   EXPECT_FALSE(manager->isActiveOsnapMode(&apex));
+  EXPECT_FALSE(manager->anyActive());
   EXPECT_TRUE(manager->activateOsnapMode(CVyString(QStringLiteral("_APEX"))));
   EXPECT_TRUE(manager->isActiveOsnapMode(CVyString(QStringLiteral("Apex"))));
+  EXPECT_TRUE(manager->anyActive());
   EXPECT_TRUE(manager->deactivateOsnapMode(CVyString(QStringLiteral("apex"))));
   EXPECT_FALSE(manager->isActiveOsnapMode(&apex));
+  EXPECT_FALSE(manager->anyActive());
   EXPECT_FALSE(manager->activateOsnapMode(CVyString(QStringLiteral("_MISSING"))));
 
   EXPECT_TRUE(manager->removeCustomOsnapMode(&centroid));
