@@ -688,27 +688,22 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
         --kept;
       while (kept > 0 && (typed[kept - 1] == L'\n' || typed[kept - 1] == L'\r'))
         --kept;
-      const bool trimmed = kept != typed.size();
       typed.resize(kept);
       m_userInput.str().assign(typed);
       // "@" is relative to the last point (which FROM sets to its base point).
       const OdGePoint3d lastPoint = database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
       if (units && !text.isEmpty() && units->StringToPoint(typedPoint, text, 0, &lastPoint) == kNormal) {
         parsedPoint = true;
-        // The answer's own buffer takes the trimmed text back unless someone else holds it too;
-        // a shared answer that needed no trimming already holds this very text.
-        const bool shared = answer->numRefs() > 1;
-        const bool chained = !answer->next().isNull();
-        if (!shared || trimmed || chained) {
-          if (shared || chained)
-            answer = OdResBuf::newRb(5005);
-          answer->setString(std::move(text).toOdString());
-        }
+        // The answer's own buffer takes the trimmed text back unless someone else holds it too.
+        if (answer->numRefs() > 1 || !answer->next().isNull())
+          answer = OdResBuf::newRb(5005);
+        answer->setString(std::move(text).toOdString());
       } else if (text.isEmpty() && answer->numRefs() == 1 && answer->next().isNull()) {
         // Enter names neither a modifier nor a keyword (as ProcessKeywords finds too): the
-        // answer is the empty text, in the answer's own buffer.
+        // answer is the empty text, in the answer's own buffer (which keeps its room for the
+        // script's next line).
         m_userInput.str().clear();
-        answer->setString(OdString());
+        answer->setString(std::move(text).toOdString());
       } else {
         answer = ProcessKeywords(text, tracker, extra, true);
         if (answer->restype() == 5009)

@@ -90,11 +90,6 @@ class CVyDefaultTrackerRows
 {
 public:
   int& operator[](int type);
-  // The row as operator[] gives it, without a look-up for a row already kept in place.
-  int row(int type)
-  {
-    return inPlace(type) && m_present[type] ? m_rows[type] : (*this)[type];
-  }
   std::size_t count(int type) const;
   std::size_t erase(int type);
 
