@@ -206,6 +206,20 @@ bool dropsAlone(const OdRxClass* cls)
 }
 } // namespace
 
+void OdDbHandleTable::reserveOnThreads(std::size_t slots, unsigned threads)
+{
+  const std::size_t from = m_slots.size();
+  if (slots <= from)
+    return;
+  m_slots.resize(slots); // unset, until each part sets its own
+  const std::size_t n = slots - from, pieces = std::max(1u, threads);
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    std::fill(m_slots.begin() + from + n / pieces * k,
+              m_slots.begin() + from + (k + 1 == pieces ? n : n / pieces * (k + 1)), nullptr);
+  });
+  settleFar();
+}
+
 void OdDbDatabaseImpl::dropAllObjects()
 {
   OdDbHandleTable objects;
