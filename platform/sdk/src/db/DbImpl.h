@@ -342,6 +342,7 @@ public:
       if (!m_slots[key])
         ++m_count;
       m_slots[key] = obj;
+      m_makers[key] = makerOf(obj);
     } else {
       auto result = m_far.emplace(key, obj);
       if (result.second)
@@ -383,8 +384,22 @@ public:
     if (key >= m_slots.size())
       return false;
     OdDbObject* none = nullptr;
-    return __atomic_compare_exchange_n(&m_slots[static_cast<std::size_t>(key)], &none, obj, false,
-                                       __ATOMIC_RELAXED, __ATOMIC_RELAXED);
+    if (!__atomic_compare_exchange_n(&m_slots[static_cast<std::size_t>(key)], &none, obj, false,
+                                     __ATOMIC_RELAXED, __ATOMIC_RELAXED))
+      return false;
+    m_makers[static_cast<std::size_t>(key)] = makerOf(obj);
+    return true;
+  }
+  // The slots, for the drawing's end: each one's object (or null) and the thread that made it.
+  std::size_t slotCount() const { return m_slots.size(); }
+  OdDbObject* slot(std::size_t j) const { return m_slots[j]; }
+  std::uint8_t makerAt(std::size_t j) const { return m_makers[j]; }
+  // fn(key, object) for each object above the slots, in handle order.
+  template <class F>
+  void forEachFar(F fn) const
+  {
+    for (const auto& entry : m_far)
+      fn(entry.first, entry.second);
   }
   void placed(std::size_t n) { m_count += n; }
   // Room for the keys below slots, as a read of many objects knows it needs.
@@ -398,6 +413,7 @@ public:
   void swap(OdDbHandleTable& other)
   {
     m_slots.swap(other.m_slots);
+    m_makers.swap(other.m_makers);
     m_far.swap(other.m_far);
     std::swap(m_count, other.m_count);
   }
@@ -406,6 +422,7 @@ private:
   void grow(std::size_t slots)
   {
     m_slots.resize(slots, nullptr);
+    m_makers.resize(slots, 0);
     settleFar();
   }
   // Keys below the slots' end live in the slots, so that the walk keeps handle order.
@@ -413,6 +430,7 @@ private:
   {
     while (!m_far.empty() && m_far.begin()->first < m_slots.size()) {
       m_slots[static_cast<std::size_t>(m_far.begin()->first)] = m_far.begin()->second;
+      m_makers[static_cast<std::size_t>(m_far.begin()->first)] = makerOf(m_far.begin()->second);
       m_far.erase(m_far.begin());
     }
   }
@@ -441,7 +459,11 @@ private:
       ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
   };
+  static std::uint8_t makerOf(const OdDbObject* obj) { return obj ? OdDbObjectImpl::of(obj)->m_maker : 0; }
   std::vector<OdDbObject*, SlotAllocator<OdDbObject*>> m_slots;
+  // The maker of each slot's object (OdDbObjectImpl::m_maker), so that the drawing's end can share
+  // out the objects by the heap they came from without a pass over them first.
+  std::vector<std::uint8_t, SlotAllocator<std::uint8_t>> m_makers;
   std::map<OdUInt64, OdDbObject*> m_far;
   std::size_t m_count = 0;
 };
