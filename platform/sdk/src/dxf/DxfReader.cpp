@@ -848,8 +848,11 @@ public:
       m_at.items[m_at.cursor++].obj.release();
     // The entries a few places on are asked for now: each comes from the cache of the thread
     // that wrote it, a wait the reader would otherwise have at every entity.
-    if (m_at.cursor + kPrefetch < m_at.ready)
-      __builtin_prefetch(&m_at.items[m_at.cursor + kPrefetch]);
+    if (m_at.cursor + kPrefetch < m_at.ready) {
+      const char* next = reinterpret_cast<const char*>(&m_at.items[m_at.cursor + kPrefetch]);
+      __builtin_prefetch(next);
+      __builtin_prefetch(next + sizeof(Ready) - 1); // an entry may stand on two lines
+    }
     if (m_at.cursor < m_at.ready && m_at.items[m_at.cursor].at == i)
       return &m_at.items[m_at.cursor++];
     return nullptr;
@@ -1660,6 +1663,7 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   } ahead{m_preRead};
   if (!block && !endName)
     m_preRead = PreRead::start(*this, i);
+  std::size_t sinceGiven = 0;
   while (i < size()) {
     // An entity read ahead has a name of an entity; other names are looked at here.
     PreRead::Ready* ready = m_preRead ? m_preRead->take(i) : nullptr;
@@ -1677,8 +1681,13 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
     if (m_progress)
       m_progress->at(i);
     if (giveBack && i < size()) {
+      // Read ahead, the text goes back every few hundred entities: each time is a look at the group
+      // and a word to the workers.
       if (m_preRead) {
-        m_preRead->giveBack(floor, at(i).off, firstGroup, i);
+        if (++sinceGiven >= PreRead::kStretch / 4) {
+          sinceGiven = 0;
+          m_preRead->giveBack(floor, at(i).off, firstGroup, i);
+        }
       } else {
         m_s.releaseText(floor, at(i).off);
         m_s.releaseGroups(firstGroup, i);
