@@ -1,6 +1,7 @@
 #include "DbDatabase.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <thread>
 #include <unordered_map>
@@ -206,6 +207,22 @@ bool dropsAlone(const OdRxClass* cls)
 }
 } // namespace
 
+void OdDbHandleTable::reserveOnThreads(std::size_t slots, unsigned threads)
+{
+  const std::size_t from = m_slots.size();
+  if (slots <= from)
+    return;
+  m_slots.resize(slots); // unset, until each part sets its own
+  m_makers.resize(slots);
+  const std::size_t n = slots - from, pieces = std::max(1u, threads);
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    const std::size_t a = from + n / pieces * k, b = from + (k + 1 == pieces ? n : n / pieces * (k + 1));
+    std::fill(m_slots.begin() + a, m_slots.begin() + b, nullptr);
+    std::fill(m_makers.begin() + a, m_makers.begin() + b, 0);
+  });
+  settleFar();
+}
+
 void OdDbDatabaseImpl::dropAllObjects()
 {
   OdDbHandleTable objects;
@@ -231,55 +248,83 @@ void OdDbDatabaseImpl::dropAllObjects()
   // of each, no reactor, no graphics) go on several threads: their order concerns nobody, and one
   // thread freeing them took as long as a good part of the read. Each thread frees the objects of
   // one maker at a time (the C library's heap of the thread that made them), as threads freeing
-  // into one heap wait on each other. The rest go afterwards in handle order, once all are out.
+  // into one heap wait on each other: the table knows each slot's maker, so that each object is
+  // looked at once, where it is freed. The rest go afterwards in handle order, once all are out.
   // As many threads as a large read makes objects on, so that each heap has one freeing it.
   const std::size_t threads = std::min<std::size_t>(12, std::max(1u, std::thread::hardware_concurrency()));
-  const std::size_t pieces = threads * 4;
-  using Made = std::pair<OdDbObject*, std::uint8_t>;
-  std::vector<std::vector<Made>> alone(pieces);
-  std::vector<std::vector<OdDbObject*>> rest(pieces);
-  onThreads(pieces, static_cast<unsigned>(threads), [&](std::size_t k) {
-    alone[k].reserve(objects.size() / pieces + 16);
-    objects.forEachOfPart(k, pieces, [&](OdDbObject* obj) {
-      OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
-      if (impl->m_refs.load() == 1 && impl->reactors().empty() && !impl->m_gsNode && dropsAlone(obj->isA()))
-        alone[k].emplace_back(obj, impl->m_maker);
-      else
-        rest[k].push_back(obj);
-      detach(impl);
-    });
+  const std::size_t slots = objects.slotCount();
+  // The slots of each maker, in handle order: counted and placed on several threads.
+  const std::size_t pieces = threads;
+  std::vector<std::array<std::uint32_t, 256>> counts(pieces);
+  auto range = [&](std::size_t k) {
+    return std::make_pair(slots / pieces * k, k + 1 == pieces ? slots : slots / pieces * (k + 1));
+  };
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    std::array<std::uint32_t, 256>& c = counts[k];
+    c.fill(0);
+    for (std::size_t j = range(k).first, e = range(k).second; j < e; ++j)
+      if (objects.slot(j))
+        ++c[objects.makerAt(j)];
   });
-  // The plain entities by maker, the largest share first.
-  std::size_t counts[256] = {};
-  for (const std::vector<Made>& part : alone)
-    for (const Made& m : part)
-      ++counts[m.second];
   std::size_t starts[257] = {};
-  for (int m = 0; m < 256; ++m)
-    starts[m + 1] = starts[m] + counts[m];
-  std::vector<OdDbObject*> byMaker(starts[256]);
-  {
-    std::size_t at[256];
-    std::copy(starts, starts + 256, at);
-    for (std::vector<Made>& part : alone) {
-      for (const Made& m : part)
-        byMaker[at[m.second]++] = m.first;
-      std::vector<Made>().swap(part);
-    }
+  for (int m = 0; m < 256; ++m) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < pieces; ++k)
+      n += counts[k][m];
+    starts[m + 1] = starts[m] + n;
   }
+  std::vector<std::uint32_t> byMaker(starts[256]);
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    std::size_t at[256];
+    for (int m = 0; m < 256; ++m) {
+      at[m] = starts[m];
+      for (std::size_t p = 0; p < k; ++p)
+        at[m] += counts[p][m];
+    }
+    for (std::size_t j = range(k).first, e = range(k).second; j < e; ++j)
+      if (objects.slot(j))
+        byMaker[at[objects.makerAt(j)]++] = static_cast<std::uint32_t>(j);
+  });
   std::vector<int> makers;
   for (int m = 0; m < 256; ++m)
-    if (counts[m])
+    if (starts[m + 1] > starts[m])
       makers.push_back(m);
-  std::sort(makers.begin(), makers.end(), [&](int a, int b) { return counts[a] > counts[b]; });
+  std::sort(makers.begin(), makers.end(),
+            [&](int a, int b) { return starts[a + 1] - starts[a] > starts[b + 1] - starts[b]; });
+  auto alone = [&](OdDbObject* obj) {
+    const OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
+    return impl->m_refs.load() == 1 && impl->reactors().empty() && !impl->m_gsNode && dropsAlone(obj->isA());
+  };
+  std::vector<std::vector<std::uint32_t>> rest(makers.size());
   onThreads(makers.size(), static_cast<unsigned>(threads), [&](std::size_t k) {
     const int m = makers[k];
-    for (std::size_t i = starts[m]; i < starts[m + 1]; ++i)
-      byMaker[i]->release();
+    for (std::size_t i = starts[m]; i < starts[m + 1]; ++i) {
+      OdDbObject* obj = objects.slot(byMaker[i]);
+      const bool goes = alone(obj);
+      detach(OdDbObjectImpl::of(obj));
+      if (goes)
+        obj->release();
+      else
+        rest[k].push_back(byMaker[i]);
+    }
   });
-  for (const std::vector<OdDbObject*>& part : rest)
-    for (OdDbObject* obj : part)
+  std::vector<OdDbObject*> farRest;
+  objects.forEachFar([&](OdUInt64, OdDbObject* obj) {
+    const bool goes = alone(obj);
+    detach(OdDbObjectImpl::of(obj));
+    if (goes)
       obj->release();
+    else
+      farRest.push_back(obj);
+  });
+  std::vector<std::uint32_t> restSlots;
+  for (const std::vector<std::uint32_t>& r : rest)
+    restSlots.insert(restSlots.end(), r.begin(), r.end());
+  std::sort(restSlots.begin(), restSlots.end());
+  for (std::uint32_t j : restSlots)
+    objects.slot(j)->release();
+  for (OdDbObject* obj : farRest)
+    obj->release();
 }
 
 OdDbUndoController* OdDbDatabaseImpl::controller()

@@ -276,7 +276,7 @@ public:
     void settle()
     {
       if (m_dense) {
-        const std::vector<OdDbObject*>& slots = m_table->m_slots;
+        const auto& slots = m_table->m_slots;
         while (m_slot < slots.size() && !slots[m_slot])
           ++m_slot;
         if (m_slot < slots.size()) {
@@ -342,6 +342,7 @@ public:
       if (!m_slots[key])
         ++m_count;
       m_slots[key] = obj;
+      m_makers[key] = makerOf(obj);
     } else {
       auto result = m_far.emplace(key, obj);
       if (result.second)
@@ -363,15 +364,56 @@ public:
       for (const auto& entry : m_far)
         fn(entry.second);
   }
+  // fn(key, object) for each object of part k of n, as forEachOfPart.
+  template <class F>
+  void forEachKeyOfPart(std::size_t k, std::size_t n, F fn) const
+  {
+    const std::size_t slots = m_slots.size();
+    for (std::size_t j = slots / n * k, e = k + 1 == n ? slots : slots / n * (k + 1); j < e; ++j)
+      if (m_slots[j])
+        fn(static_cast<OdUInt64>(j), m_slots[j]);
+    if (k + 1 == n)
+      for (const auto& entry : m_far)
+        fn(entry.first, entry.second);
+  }
+  // For a read that fills an empty table on several threads: the free slot of a key below the
+  // slots' end takes obj (false, and nothing changed, where the key lies beyond or is taken).
+  // placed() then counts in what all threads placed.
+  bool claim(OdUInt64 key, OdDbObject* obj)
+  {
+    if (key >= m_slots.size())
+      return false;
+    OdDbObject* none = nullptr;
+    if (!__atomic_compare_exchange_n(&m_slots[static_cast<std::size_t>(key)], &none, obj, false,
+                                     __ATOMIC_RELAXED, __ATOMIC_RELAXED))
+      return false;
+    m_makers[static_cast<std::size_t>(key)] = makerOf(obj);
+    return true;
+  }
+  // The slots, for the drawing's end: each one's object (or null) and the thread that made it.
+  std::size_t slotCount() const { return m_slots.size(); }
+  OdDbObject* slot(std::size_t j) const { return m_slots[j]; }
+  std::uint8_t makerAt(std::size_t j) const { return m_makers[j]; }
+  // fn(key, object) for each object above the slots, in handle order.
+  template <class F>
+  void forEachFar(F fn) const
+  {
+    for (const auto& entry : m_far)
+      fn(entry.first, entry.second);
+  }
+  void placed(std::size_t n) { m_count += n; }
   // Room for the keys below slots, as a read of many objects knows it needs.
   void reserve(std::size_t slots)
   {
     if (slots > m_slots.size())
       grow(slots);
   }
+  // The same, the new slots' pages first touched on up to threads threads.
+  void reserveOnThreads(std::size_t slots, unsigned threads);
   void swap(OdDbHandleTable& other)
   {
     m_slots.swap(other.m_slots);
+    m_makers.swap(other.m_makers);
     m_far.swap(other.m_far);
     std::swap(m_count, other.m_count);
   }
@@ -380,14 +422,48 @@ private:
   void grow(std::size_t slots)
   {
     m_slots.resize(slots, nullptr);
-    // Keys below the slots' end live in the slots, so that the walk keeps handle order.
+    m_makers.resize(slots, 0);
+    settleFar();
+  }
+  // Keys below the slots' end live in the slots, so that the walk keeps handle order.
+  void settleFar()
+  {
     while (!m_far.empty() && m_far.begin()->first < m_slots.size()) {
       m_slots[static_cast<std::size_t>(m_far.begin()->first)] = m_far.begin()->second;
+      m_makers[static_cast<std::size_t>(m_far.begin()->first)] = makerOf(m_far.begin()->second);
       m_far.erase(m_far.begin());
     }
   }
 
-  std::vector<OdDbObject*> m_slots;
+  // Slots made without a value where a size is given alone: reserveOnThreads sets them.
+  template <class T>
+  struct SlotAllocator : std::allocator<T>
+  {
+    template <class U>
+    struct rebind
+    {
+      using other = SlotAllocator<U>;
+    };
+    SlotAllocator() = default;
+    template <class U>
+    SlotAllocator(const SlotAllocator<U>&) noexcept
+    {}
+    template <class U>
+    void construct(U* p) noexcept
+    {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  static std::uint8_t makerOf(const OdDbObject* obj) { return obj ? OdDbObjectImpl::of(obj)->m_maker : 0; }
+  std::vector<OdDbObject*, SlotAllocator<OdDbObject*>> m_slots;
+  // The maker of each slot's object (OdDbObjectImpl::m_maker), so that the drawing's end can share
+  // out the objects by the heap they came from without a pass over them first.
+  std::vector<std::uint8_t, SlotAllocator<std::uint8_t>> m_makers;
   std::map<OdUInt64, OdDbObject*> m_far;
   std::size_t m_count = 0;
 };

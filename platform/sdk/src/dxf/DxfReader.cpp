@@ -613,6 +613,10 @@ private:
   OdUInt64 m_next = 1;
 
   std::vector<Pending> m_objs;
+  OdUInt64 m_objsTop = 0; // their highest handle
+  // The entities read ahead of plain classes, by handle (up to the file's highest): once the
+  // drawing has them, nothing but a read opens them.
+  std::vector<bool> m_plainBits;
   // Handles given out: a bit each up to the file's highest handle, a set above it.
   std::vector<bool> m_takenBits;
   std::unordered_set<OdUInt64> m_takenHigh;
@@ -844,8 +848,11 @@ public:
       m_at.items[m_at.cursor++].obj.release();
     // The entries a few places on are asked for now: each comes from the cache of the thread
     // that wrote it, a wait the reader would otherwise have at every entity.
-    if (m_at.cursor + kPrefetch < m_at.ready)
-      __builtin_prefetch(&m_at.items[m_at.cursor + kPrefetch]);
+    if (m_at.cursor + kPrefetch < m_at.ready) {
+      const char* next = reinterpret_cast<const char*>(&m_at.items[m_at.cursor + kPrefetch]);
+      __builtin_prefetch(next);
+      __builtin_prefetch(next + sizeof(Ready) - 1); // an entry may stand on two lines
+    }
     if (m_at.cursor < m_at.ready && m_at.items[m_at.cursor].at == i)
       return &m_at.items[m_at.cursor++];
     return nullptr;
@@ -1189,6 +1196,7 @@ void DxfLoader::scanHandles()
     m_next = m_s.index.handleTop + 1;
     m_takenBits.assign(static_cast<std::size_t>(std::min<OdUInt64>(m_next, std::max<OdUInt64>(n, 1) * 64)),
                        false);
+    m_plainBits.assign(m_takenBits.size(), false);
     return;
   }
   const std::size_t pieces = n >= (std::size_t(1) << 20) ? readThreads() : 1;
@@ -1210,6 +1218,7 @@ void DxfLoader::scanHandles()
   // The bitmap is sized from handles that are in the file, within a bound.
   m_takenBits.assign(static_cast<std::size_t>(std::min<OdUInt64>(m_next, std::max<OdUInt64>(size(), 1) * 64)),
                      false);
+  m_plainBits.assign(m_takenBits.size(), false);
 }
 
 bool DxfLoader::readApplicationEntity(OdDbObjectPtr& ent, std::string_view name, std::size_t begin, std::size_t end)
@@ -1270,6 +1279,7 @@ OdUInt64 DxfLoader::add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner, bool
       m_addedOwnerless.push_back(handle);
   }
   m_objs.push_back(Pending{std::move(obj), handle, owner});
+  m_objsTop = std::max(m_objsTop, handle);
   return handle;
 }
 
@@ -1653,6 +1663,7 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   } ahead{m_preRead};
   if (!block && !endName)
     m_preRead = PreRead::start(*this, i);
+  std::size_t sinceGiven = 0;
   while (i < size()) {
     // An entity read ahead has a name of an entity; other names are looked at here.
     PreRead::Ready* ready = m_preRead ? m_preRead->take(i) : nullptr;
@@ -1670,8 +1681,13 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
     if (m_progress)
       m_progress->at(i);
     if (giveBack && i < size()) {
+      // Read ahead, the text goes back every few hundred entities: each time is a look at the group
+      // and a word to the workers.
       if (m_preRead) {
-        m_preRead->giveBack(floor, at(i).off, firstGroup, i);
+        if (++sinceGiven >= PreRead::kStretch / 4) {
+          sinceGiven = 0;
+          m_preRead->giveBack(floor, at(i).off, firstGroup, i);
+        }
       } else {
         m_s.releaseText(floor, at(i).off);
         m_s.releaseGroups(firstGroup, i);
@@ -1955,6 +1971,8 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     return;
   } else {
     m_polyline = 0;
+    if (ready && !traits.blockReference && h < m_plainBits.size())
+      m_plainBits[static_cast<std::size_t>(h)] = true;
   }
   OdDbBlockReference* ref = traits.blockReference ? static_cast<OdDbBlockReference*>(ent.get()) : nullptr;
   add(std::move(ent), h, owner, traits.entity);
@@ -2779,41 +2797,70 @@ void DxfLoader::commit()
                            &m_d->m_regAppAcad,    &m_d->m_activeVport,
                            &m_d->m_currentLayout, &m_d->m_lastPaperLayout})
     *id = OdDbObjectId();
-  {
-    // The table is sized once where the file's handles are dense, as they are.
-    OdUInt64 top = 0;
-    for (const Pending& p : m_objs)
-      top = std::max(top, p.handle);
-    if (top < 2 * static_cast<OdUInt64>(m_objs.size()) + 4096)
-      m_d->m_objects.reserve(static_cast<std::size_t>(top) + 1);
-  }
+  const bool quiet = (m_d->m_loading || m_d->m_reactors.empty()) && !m_d->recording();
+  const std::size_t pieces = m_objs.size() >= 100000 ? readThreads() : 1;
+  auto part = [&](std::size_t k, std::size_t n, auto fn) {
+    for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j)
+      fn(m_objs[j]);
+  };
+  // The table is sized once where the file's handles are dense, as they are.
+  const OdUInt64 top = m_objsTop;
+  const bool dense = top < 2 * static_cast<OdUInt64>(m_objs.size()) + 4096;
+  if (dense)
+    m_d->m_objects.reserveOnThreads(static_cast<std::size_t>(top) + 1, static_cast<unsigned>(pieces));
+  // Whether the objects stand at the handles the reader gave them, as they do unless one lacks a
+  // handle or has one taken twice.
+  bool asGiven = quiet;
   // With nothing to tell (a load, or no reactors) and nothing recording, the drawing takes the
   // objects in one step: the reader's references become the drawing's, and each object is closed
   // and unchanged as a read leaves it; the objects themselves are set on several threads.
-  const bool quiet = (m_d->m_loading || m_d->m_reactors.empty()) && !m_d->recording();
-  const std::size_t pieces = m_objs.size() >= 100000 ? readThreads() : 1;
   if (quiet) {
     m_d->m_modified = true;
-    for (Pending& p : m_objs) {
-      // A handle taken twice gets a fresh one, as the drawing gives any object it adds.
-      if (!p.handle || m_d->m_objects.count(p.handle))
-        p.handle = m_d->m_handseed;
-      m_d->m_handseed = std::max<OdUInt64>(m_d->m_handseed, p.handle + 1);
-      m_d->m_objects.set(p.handle, p.obj.get());
-    }
+    // Each object goes to its handle's slot on several threads where none lacks a handle or
+    // takes one twice (the reader gave out each once); the seed is then above them all. Else the
+    // table is made again in file order, where a handle taken twice gets a fresh one, as the
+    // drawing gives any object it adds.
+    std::atomic<bool> unplaced{!dense || !m_d->m_objects.empty()};
     onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
-      const std::size_t n = m_objs.size();
-      for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j) {
-        Pending& p = m_objs[j];
-        OdDbObjectImpl* impl = OdDbObjectImpl::of(p.obj.detach());
+      part(k, m_objs.size(), [&](Pending& p) {
+        OdDbObjectImpl* impl = OdDbObjectImpl::of(p.obj.get());
         impl->m_db = m_db;
         impl->m_handle = OdDbHandle(p.handle);
         impl->m_ownerId = idOf(p.owner);
         impl->m_isNew = false;
         impl->m_modified = false;
         impl->m_openMode = OdDb::kNotOpen;
-      }
+        // One placed is the drawing's now; one not placed is kept for the other way.
+        if (unplaced.load(std::memory_order_relaxed) || !p.handle ||
+            !m_d->m_objects.claim(p.handle, p.obj.get()))
+          unplaced.store(true, std::memory_order_relaxed);
+        else
+          p.obj.detach();
+      });
     });
+    if (!unplaced.load()) {
+      m_d->m_objects.placed(m_objs.size());
+      m_d->m_handseed = std::max<OdUInt64>(m_d->m_handseed, top + 1);
+    } else {
+      asGiven = false;
+      // An object placed before the fault was seen stands in its slot, held for it.
+      std::vector<OdDbObject*> objs(m_objs.size());
+      for (std::size_t j = 0; j < m_objs.size(); ++j) {
+        Pending& p = m_objs[j];
+        objs[j] = p.obj.isNull() ? m_d->m_objects.get(p.handle) : p.obj.detach();
+      }
+      OdDbHandleTable().swap(m_d->m_objects);
+      if (dense)
+        m_d->m_objects.reserve(static_cast<std::size_t>(top) + 1);
+      for (std::size_t j = 0; j < m_objs.size(); ++j) {
+        Pending& p = m_objs[j];
+        if (!p.handle || m_d->m_objects.count(p.handle))
+          p.handle = m_d->m_handseed;
+        m_d->m_handseed = std::max<OdUInt64>(m_d->m_handseed, p.handle + 1);
+        m_d->m_objects.set(p.handle, objs[j]);
+        OdDbObjectImpl::of(objs[j])->m_handle = OdDbHandle(p.handle);
+      }
+    }
     decltype(m_objs)().swap(m_objs); // all the drawing's now
   } else {
     for (Pending& p : m_objs)
@@ -2834,15 +2881,22 @@ void DxfLoader::commit()
     const std::vector<OdUInt64>& handles = m_blockEntities[entry.second];
     entities.clear();
     entities.setPhysicalLength(static_cast<OdDbObjectIdArray::size_type>(handles.size()));
-    entities.resize(static_cast<OdDbObjectIdArray::size_type>(handles.size()));
-    // A large space's list is filled on several threads.
-    OdDbObjectId* const ids = entities.asArrayPtr();
+    // A large space's list is filled on several threads, its pages first touched on them too.
     const std::size_t parts = handles.size() >= 100000 ? pieces : 1;
-    onThreads(parts, static_cast<unsigned>(parts), [&](std::size_t k) {
-      const std::size_t n = handles.size();
-      for (std::size_t j = n / parts * k, e = k + 1 == parts ? n : n / parts * (k + 1); j < e; ++j)
-        ids[j] = idOf(handles[j]);
-    });
+    auto onParts = [&](auto fn) {
+      onThreads(parts, static_cast<unsigned>(parts), [&](std::size_t k) {
+        const std::size_t n = handles.size();
+        for (std::size_t j = n / parts * k, e = k + 1 == parts ? n : n / parts * (k + 1); j < e; ++j)
+          fn(j);
+      });
+    };
+    if (parts > 1) {
+      OdDbObjectId* const room = entities.asArrayPtr();
+      onParts([&](std::size_t j) { ::new (static_cast<void*>(room + j)) OdDbObjectId(); });
+    }
+    entities.resize(static_cast<OdDbObjectIdArray::size_type>(handles.size()));
+    OdDbObjectId* const ids = entities.asArrayPtr();
+    onParts([&](std::size_t j) { ids[j] = idOf(handles[j]); });
     std::vector<OdUInt64>().swap(m_blockEntities[entry.second]); // not needed again
   }
   m_d->m_blockTable = idOf(m_tables[kBlockRecordTable]);
@@ -2870,9 +2924,12 @@ void DxfLoader::commit()
   completeDrawing();
   giveLetGoObjectsTheirOwners();
   applyDictionaryNames();
-  // What the drawing was made complete with, and what that changed, is as read too.
+  // What the drawing was made complete with, and what that changed, is as read too. The plain
+  // entities read ahead were set so above, and nothing since opened them but to read.
   onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
-    m_d->m_objects.forEachOfPart(k, pieces, [](OdDbObject* obj) {
+    m_d->m_objects.forEachKeyOfPart(k, pieces, [&](OdUInt64 h, OdDbObject* obj) {
+      if (asGiven && h < m_plainBits.size() && m_plainBits[static_cast<std::size_t>(h)])
+        return;
       OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
       impl->m_isNew = false;
       impl->m_modified = false;

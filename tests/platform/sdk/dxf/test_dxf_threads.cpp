@@ -384,6 +384,53 @@ TEST_F(DxfThreadsTest, HandlesGivenTwiceOrLeftEmptyAreMadeAlike)
   expectSameOnThreads(bytes, "");
 }
 
+// Every object a large read gives the drawing is closed and neither new nor changed, at the
+// handle its file gives it: where the handles stand close together, and where one lies far above
+// the rest (the drawing keeps such a one apart); the seed is above them all.
+TEST_F(DxfThreadsTest, ObjectsReadAreClosedAndUnchangedAtTheirHandles)
+{
+  std::string sparse = mixedFile();
+  const std::size_t at = valueInEntities(sparse, "\nLINE\n  5\n", 0.5);
+  sparse.replace(at, sparse.find('\n', at) - at, "7FFFFFFF");
+  for (const std::string* bytes : {&mixedFile(), static_cast<const std::string*>(&sparse)}) {
+    SCOPED_TRACE(bytes == &sparse ? "one handle far above" : "handles close together");
+    for (unsigned threads : {1u, 8u}) {
+      SCOPED_TRACE(threads);
+      oddbSetDxfReadThreads(threads);
+      OdDbDatabasePtr db = newDrawing();
+      OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(bytes->data(), bytes->size());
+      db->readFile(stream);
+      std::size_t seen = 0, fresh = 0, changed = 0;
+      auto look = [&](const OdDbObjectId& id) {
+        OdDbObjectPtr obj = id.openObject();
+        ASSERT_FALSE(obj.isNull());
+        ++seen;
+        fresh += obj->isNewObject();
+        changed += obj->isModified();
+      };
+      OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject();
+      for (OdDbSymbolTableIteratorPtr it = blocks->newIterator(); !it->done(); it->step()) {
+        look(it->getRecordId());
+        OdDbBlockTableRecordPtr btr = it->getRecordId().safeOpenObject();
+        for (OdDbObjectIteratorPtr e = btr->newIterator(); !e->done(); e->step())
+          look(e->objectId());
+      }
+      OdDbLayerTablePtr layers = db->getLayerTableId().safeOpenObject();
+      for (OdDbSymbolTableIteratorPtr it = layers->newIterator(); !it->done(); it->step())
+        look(it->getRecordId());
+      EXPECT_GT(seen, 30000u);
+      EXPECT_EQ(fresh, 0u);
+      EXPECT_EQ(changed, 0u);
+      if (bytes == &sparse) {
+        OdDbObjectId far = db->getOdDbObjectId(OdDbHandle(0x7FFFFFFFull));
+        ASSERT_FALSE(far.isNull());
+        EXPECT_TRUE(OdDbLine::cast(far.openObject()).get() != nullptr);
+        EXPECT_GT(db->handseed().value(), 0x7FFFFFFFull);
+      }
+    }
+  }
+}
+
 // A read outside a load (the reader called on its own) tells the drawing's reactors of each
 // object it takes, on threads as on one.
 TEST_F(DxfThreadsTest, ReactorsHearOfEachObjectOutsideALoad)
