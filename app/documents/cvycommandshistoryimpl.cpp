@@ -68,8 +68,8 @@ CVyHostAppServices* hostServices()
 
 CVyString CVyHistoryCommand::GetText() const
 {
-  if (!m_localName.isEmpty())
-    return m_localName;
+  if (!GetLocalName().isEmpty())
+    return GetLocalName();
   std::wstring text;
   for (const CVyString& argument : m_arguments)
     text += argument.str();
@@ -223,10 +223,13 @@ void CVyCommandsHistoryImpl::SetCurrentCommand(OdEdCommand* command)
       m_open.pop_back();
     return;
   }
-  // The command's kept names, copied once into the record.
+  // The command's kept names, copied only when they differ from the last record's.
   OdString localScratch, globalScratch;
-  Open(std::make_unique<CVyHistoryCommand>(CVyString(VyLocalNameOf(command, localScratch)),
-                                           CVyString(VyGlobalNameOf(command, globalScratch)), command->flags()));
+  const OdString& local = VyLocalNameOf(command, localScratch);
+  const OdString& global = VyGlobalNameOf(command, globalScratch);
+  if (!m_lastNames || m_lastNames->localName.str() != local.str() || m_lastNames->globalName.str() != global.str())
+    m_lastNames = std::make_shared<const CVyHistoryNames>(CVyHistoryNames{CVyString(local), CVyString(global)});
+  Open(std::make_unique<CVyHistoryCommand>(m_lastNames, command->flags()));
 }
 
 void CVyCommandsHistoryImpl::SetCurrentCommand(const CVyString& text)
@@ -236,7 +239,8 @@ void CVyCommandsHistoryImpl::SetCurrentCommand(const CVyString& text)
       m_open.pop_back();
     return;
   }
-  auto record = std::make_unique<CVyHistoryCommand>(CVyString(), CVyString(), -1);
+  static const std::shared_ptr<const CVyHistoryNames> unnamed = std::make_shared<const CVyHistoryNames>();
+  auto record = std::make_unique<CVyHistoryCommand>(unnamed, -1);
   record->AddArgument(text);
   Open(std::move(record));
 }
