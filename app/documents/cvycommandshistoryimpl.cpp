@@ -227,8 +227,10 @@ void CVyCommandsHistoryImpl::SetCurrentCommand(OdEdCommand* command)
   OdString localScratch, globalScratch;
   const OdString& local = VyLocalNameOf(command, localScratch);
   const OdString& global = VyGlobalNameOf(command, globalScratch);
-  if (!m_lastNames || m_lastNames->localName.str() != local.str() || m_lastNames->globalName.str() != global.str())
-    m_lastNames = std::make_shared<const CVyHistoryNames>(CVyHistoryNames{CVyString(local), CVyString(global)});
+  if (!m_lastNames || m_lastNames->localName.str() != local.str() ||
+      m_lastNames->globalName.str() != global.str())
+    m_lastNames =
+      std::make_shared<const CVyHistoryNames>(CVyHistoryNames{CVyString(local), CVyString(global)});
   Open(std::make_unique<CVyHistoryCommand>(m_lastNames, command->flags()));
 }
 
