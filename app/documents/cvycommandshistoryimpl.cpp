@@ -181,25 +181,35 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
   }
 
   // The token holds the command's local name already; the typed text is trimmed only without one.
+  // The token's name is used where it lies, without a copy per command.
   const bool namedCommand = command && !token->IsSetVarCommand() && !token->IsLISPRegisteredCommand();
-  CVyString name = namedCommand ? token->GetCommandName() : trimmedToken(token->GetToken());
-  if (namedCommand && !name.isEmpty() && name[0] == L'+' && name.compare(L"+OPTIONS") != 0)
-    name = name.mid(1);
+  CVyString owned;
+  const CVyString* name = &owned;
+  if (namedCommand) {
+    const CVyString& commandName = token->GetCommandName();
+    if (!commandName.isEmpty() && commandName[0] == L'+' && commandName.compare(L"+OPTIONS") != 0)
+      owned = commandName.mid(1);
+    else
+      name = &commandName;
+  } else {
+    owned = trimmedToken(token->GetToken());
+  }
   if (remembered && quiescent)
-    m_lastCommandName = name;
+    m_lastCommandName = *name;
 
   if (!m_recordInput)
     return;
   if (quiescent && command)
-    m_commandNames.Add(name);
-  if (token->IsLISP() && !command && name.toQString().startsWith(QStringLiteral("(C:"))) {
-    QString text = name.toQString().mid(3);
+    m_commandNames.Add(*name);
+  if (token->IsLISP() && !command && name->toQString().startsWith(QStringLiteral("(C:"))) {
+    QString text = name->toQString().mid(3);
     text.chop(1);
-    name = CVyString(text);
+    owned = CVyString(text);
+    name = &owned;
   }
-  m_lists[kCommandLine].Add(textEntry(name));
+  m_lists[kCommandLine].Add(textEntry(*name));
   if (m_current && m_current != &m_lists[kCommandLine])
-    m_current->Add(textEntry(name));
+    m_current->Add(textEntry(*name));
 }
 
 void CVyCommandsHistoryImpl::Open(std::unique_ptr<CVyHistoryCommand> record)
