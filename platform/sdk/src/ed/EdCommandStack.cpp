@@ -1,6 +1,5 @@
 #include "EdCommandStack.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cwctype>
 #include <mutex>
@@ -242,8 +241,14 @@ private:
     if (editor.isNull())
       return;
     editor->fireReactorsOf<OdEdCommandStackReactor>([&](OdEdCommandStackReactor* r) {
-      if (tooMany ? m_reactors.contains(r) : std::find(told, told + toldCount, r) != told + toldCount)
-        return;
+      if (tooMany) {
+        if (m_reactors.contains(r))
+          return;
+      } else {
+        for (std::size_t i = 0; i < toldCount; ++i)
+          if (told[i] == r)
+            return;
+      }
       fn(r);
     });
   }
