@@ -68,8 +68,8 @@ CVyHostAppServices* hostServices()
 
 CVyString CVyHistoryCommand::GetText() const
 {
-  if (!m_localName.isEmpty())
-    return m_localName;
+  if (!GetLocalName().isEmpty())
+    return GetLocalName();
   std::wstring text;
   for (const CVyString& argument : m_arguments)
     text += argument.str();
@@ -181,25 +181,35 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
   }
 
   // The token holds the command's local name already; the typed text is trimmed only without one.
+  // The token's name is used where it lies, without a copy per command.
   const bool namedCommand = command && !token->IsSetVarCommand() && !token->IsLISPRegisteredCommand();
-  CVyString name = namedCommand ? token->GetCommandName() : trimmedToken(token->GetToken());
-  if (namedCommand && !name.isEmpty() && name[0] == L'+' && name.compare(L"+OPTIONS") != 0)
-    name = name.mid(1);
+  CVyString owned;
+  const CVyString* name = &owned;
+  if (namedCommand) {
+    const CVyString& commandName = token->GetCommandName();
+    if (!commandName.isEmpty() && commandName[0] == L'+' && commandName.compare(L"+OPTIONS") != 0)
+      owned = commandName.mid(1);
+    else
+      name = &commandName;
+  } else {
+    owned = trimmedToken(token->GetToken());
+  }
   if (remembered && quiescent)
-    m_lastCommandName = name;
+    m_lastCommandName = *name;
 
   if (!m_recordInput)
     return;
   if (quiescent && command)
-    m_commandNames.Add(name);
-  if (token->IsLISP() && !command && name.toQString().startsWith(QStringLiteral("(C:"))) {
-    QString text = name.toQString().mid(3);
+    m_commandNames.Add(*name);
+  if (token->IsLISP() && !command && name->toQString().startsWith(QStringLiteral("(C:"))) {
+    QString text = name->toQString().mid(3);
     text.chop(1);
-    name = CVyString(text);
+    owned = CVyString(text);
+    name = &owned;
   }
-  m_lists[kCommandLine].Add(textEntry(name));
+  m_lists[kCommandLine].Add(textEntry(*name));
   if (m_current && m_current != &m_lists[kCommandLine])
-    m_current->Add(textEntry(name));
+    m_current->Add(textEntry(*name));
 }
 
 void CVyCommandsHistoryImpl::Open(std::unique_ptr<CVyHistoryCommand> record)
@@ -223,10 +233,15 @@ void CVyCommandsHistoryImpl::SetCurrentCommand(OdEdCommand* command)
       m_open.pop_back();
     return;
   }
-  // The command's kept names, copied once into the record.
+  // The command's kept names, copied only when they differ from the last record's.
   OdString localScratch, globalScratch;
-  Open(std::make_unique<CVyHistoryCommand>(CVyString(VyLocalNameOf(command, localScratch)),
-                                           CVyString(VyGlobalNameOf(command, globalScratch)), command->flags()));
+  const OdString& local = VyLocalNameOf(command, localScratch);
+  const OdString& global = VyGlobalNameOf(command, globalScratch);
+  if (!m_lastNames || m_lastNames->localName.str() != local.str() ||
+      m_lastNames->globalName.str() != global.str())
+    m_lastNames =
+      std::make_shared<const CVyHistoryNames>(CVyHistoryNames{CVyString(local), CVyString(global)});
+  Open(std::make_unique<CVyHistoryCommand>(m_lastNames, command->flags()));
 }
 
 void CVyCommandsHistoryImpl::SetCurrentCommand(const CVyString& text)
@@ -236,7 +251,8 @@ void CVyCommandsHistoryImpl::SetCurrentCommand(const CVyString& text)
       m_open.pop_back();
     return;
   }
-  auto record = std::make_unique<CVyHistoryCommand>(CVyString(), CVyString(), -1);
+  static const std::shared_ptr<const CVyHistoryNames> unnamed = std::make_shared<const CVyHistoryNames>();
+  auto record = std::make_unique<CVyHistoryCommand>(unnamed, -1);
   record->AddArgument(text);
   Open(std::move(record));
 }

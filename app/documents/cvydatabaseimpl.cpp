@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <typeinfo>
 
 #include "DbDatabaseReactor.h"
 #include "DbFiler.h"
+#include "DbMemoryFiler.h"
 #include "OdError.h"
+#include "RxObjectImpl.h"
 #include "cvyaccessors.h"
 #include "cvydatabasehistoryimpl.h"
 #include "documents/cvyrecentlyerasedimpl.h"
@@ -217,10 +220,24 @@ bool IsZoomCommand(const CVyString& name) { return name.find(zoomName()) >= 0 ||
 
 bool IsPanCommand(const CVyString& name) { return name.find(panName()) >= 0 || name.find(mouseName()) >= 0; }
 
-// Each name looked for once.
+// Asked at every command start: one pass over the name, each of its 'P's and 'I's tried as the
+// start of one of the three names.
 bool IsViewCommand(const CVyString& name)
 {
-  return name.find(panName()) >= 0 || name.find(zoomName()) >= 0 || name.find(mouseName()) >= 0;
+  const std::wstring& text = name.str();
+  const std::size_t n = text.size();
+  const auto startsAt = [&](std::size_t i, const CVyString& part) {
+    const std::wstring& p = part.str();
+    return n - i >= p.size() && std::wmemcmp(text.data() + i, p.data(), p.size()) == 0;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const wchar_t c = text[i];
+    if (c == L'P' && startsAt(i, panName()))
+      return true;
+    if (c == L'I' && (startsAt(i, zoomName()) || startsAt(i, mouseName())))
+      return true;
+  }
+  return false;
 }
 
 bool IsLayerCommand(const CVyString& name)
@@ -256,20 +273,36 @@ bool CVyDatabaseImpl::openUndoGroup(const CVyString& name)
 void CVyDatabaseImpl::writeCommandRecord(const CVyString& name)
 {
   assertWriteEnabled(false, true);
-  if (OdDbDwgFiler* filer = undoFiler()) {
-    filer->wrClassTag(OdDbDatabase::desc());
-    filer->wrInt16(CVyVariableUndo::kCommandRecord);
-    // Written through a kept text whose storage the next record reuses (a name holding a null
-    // character, which the assignment would cut, is copied whole).
-    const std::wstring& text = name.str();
-    if (std::wmemchr(text.data(), L'\0', text.size()) == nullptr) {
-      m_commandRecordName = text.c_str();
-      filer->wrString(m_commandRecordName);
-    } else {
-      filer->wrString(name.toOdString());
+  OdDbDwgFiler* filer = undoFiler();
+  if (!filer)
+    return;
+  // A command's record is the same bytes every time it runs: for the SDK's own memory filer they
+  // are encoded once, by a filer of the same class, and written in one go. The undo reader reads
+  // them item by item as ever. Kept for the last name only, as a script repeats one command.
+  if (typeid(*filer) == typeid(OdRxObjectImpl<OdDbMemoryFiler>)) {
+    if (m_commandRecordBytes.empty() || m_commandRecordBytesName != name.str()) {
+      OdSmartPtr<OdDbMemoryFiler> encoder = OdDbMemoryFiler::createNew(filer->filerType(), this);
+      writeCommandRecordItems(encoder.get(), name);
+      OdStreamBuf* stream = encoder->stream();
+      std::vector<OdUInt8> bytes(static_cast<std::size_t>(stream->length()));
+      stream->seek(0, OdDb::kSeekFromStart);
+      if (!bytes.empty())
+        stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+      m_commandRecordBytes = std::move(bytes);
+      m_commandRecordBytesName = name.str();
     }
-    filer->wrBool(true);
+    filer->wrBytes(m_commandRecordBytes.data(), static_cast<OdUInt32>(m_commandRecordBytes.size()));
+    return;
   }
+  writeCommandRecordItems(filer, name);
+}
+
+void CVyDatabaseImpl::writeCommandRecordItems(OdDbDwgFiler* filer, const CVyString& name)
+{
+  filer->wrClassTag(OdDbDatabase::desc());
+  filer->wrInt16(CVyVariableUndo::kCommandRecord);
+  filer->wrString(name.toOdString());
+  filer->wrBool(true);
 }
 
 void CVyDatabaseImpl::StartUndoRecord(const CVyString& name)

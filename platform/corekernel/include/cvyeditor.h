@@ -65,10 +65,12 @@ public:
   OdEdCommandStackReactor* commandStackReactor() { return &m_stackFace; }
 
 private:
-  class COREKERNEL_EXPORT StackFace : public OdEdCommandStackReactor
+  // Counts its references with the reactor, so that reactor lists keep it as the reactor's answer.
+  class COREKERNEL_EXPORT StackFace : public OdEdCommandStackReactor, public OdEdReactorFace
   {
   public:
     explicit StackFace(CVyEditorReactor& owner) : m_owner(owner) {}
+    const OdRxObject* faceOwner() const override;
     void addRef() override;
     void release() override;
     long numRefs() const override;

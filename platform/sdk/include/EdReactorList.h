@@ -44,6 +44,19 @@ public:
 private:
   std::atomic<std::thread::id> m_owner{std::thread::id()};
   int m_depth = 0;
+  bool m_emptied = false; // an entry was emptied during a firing
+};
+
+// An interface object that is part of a reactor: it lives, and counts its references, with the
+// reactor it belongs to (a face the reactor answers through queryX, say). A reactor list keeps
+// such an answer, as it keeps a "not of that kind".
+class OdEdReactorFace
+{
+public:
+  virtual const OdRxObject* faceOwner() const = 0;
+
+protected:
+  ~OdEdReactorFace() = default;
 };
 
 template <class R>
@@ -75,9 +88,10 @@ public:
       return false;
     dropped = m_items[i];
     ++m_version;
-    if (m_depth > 0)
+    if (m_depth > 0) {
       m_items[i].release();
-    else
+      m_emptied = true;
+    } else
       m_items.erase(m_items.begin() + i);
     return true;
   }
@@ -96,6 +110,7 @@ public:
     if (m_depth > 0) {
       for (ReactorPtr& r : m_items)
         dropped.push_back(std::move(r));
+      m_emptied = true;
     } else {
       dropped.swap(m_items);
     }
@@ -121,6 +136,7 @@ public:
     if (m_depth > 0) {
       for (ReactorPtr& r : m_items)
         dropped.push_back(std::move(r));
+      m_emptied = true;
     } else {
       dropped.swap(m_items);
     }
@@ -163,10 +179,11 @@ public:
   }
 
   // As fire, for the reactors that are a T (asked through queryX), each given as its T. Every
-  // command fires typed events at the whole list and most reactors are not of the type asked, so
-  // an entry's "not a T" is remembered while the list is unchanged (its change count) and no
-  // class's protocol extensions change (odrxExtensionsGeneration). Only the "no" is kept: nothing
-  // is held alive, and a reactor that is a T is asked every time.
+  // command fires typed events at the whole list: an entry's answer is remembered while the list
+  // is unchanged (its change count) and no class's protocol extensions change
+  // (odrxExtensionsGeneration). Kept are "not a T" and answers that are the reactor itself or a
+  // face of it (OdEdReactorFace), which live as long as the list's entry holds the reactor; nothing
+  // else is held, and a reactor answering with another object is asked every time.
   template <class T, class Fn>
   void fireOf(Fn&& fn)
   {
@@ -174,6 +191,7 @@ public:
     Firing firing(*this);
     for (std::size_t i = 0;; ++i) {
       ReactorPtr reactor;
+      void* kept = nullptr;
       std::uint64_t version = 0;
       std::uint64_t extensions = 0;
       {
@@ -181,21 +199,35 @@ public:
         std::lock_guard<OdEdReactorListLock> lock(m_mutex);
         const std::size_t end = std::min(firing.count, m_items.size());
         extensions = odrxExtensionsGeneration();
-        const bool kept = m_kindsVersion == m_version && m_kindsExtensions == extensions;
-        while (i < end && (m_items[i].isNull() || (kept && knownNotOf(i, kind))))
-          ++i;
+        const bool valid = m_kindsVersion == m_version && m_kindsExtensions == extensions;
+        for (; i < end; ++i) {
+          if (m_items[i].isNull())
+            continue;
+          if (!valid || !knownAnswer(i, kind, kept))
+            break;
+          if (kept)
+            break;
+        }
         if (i >= end)
           break;
         reactor = m_items[i];
         version = m_version;
       }
+      if (kept) {
+        fn(static_cast<T*>(kept));
+        continue;
+      }
       OdSmartPtr<T> typed = OdSmartPtr<T>::cast(reactor.get());
       if (!typed.isNull()) {
+        if (partOf(typed.get(), reactor.get())) {
+          std::lock_guard<OdEdReactorListLock> lock(m_mutex);
+          rememberAnswer(i, kind, static_cast<void*>(typed.get()), version, extensions);
+        }
         fn(typed.get());
         continue;
       }
       std::lock_guard<OdEdReactorListLock> lock(m_mutex);
-      rememberNotOf(i, kind, version, extensions);
+      rememberAnswer(i, kind, nullptr, version, extensions);
     }
   }
 
@@ -211,7 +243,9 @@ private:
     ~Firing()
     {
       std::lock_guard<OdEdReactorListLock> lock(owner.m_mutex);
-      if (--owner.m_depth == 0) {
+      // Only a removal during a firing leaves empty entries to purge.
+      if (--owner.m_depth == 0 && owner.m_emptied) {
+        owner.m_emptied = false;
         for (auto it = owner.m_items.begin(); it != owner.m_items.end();) {
           if (it->isNull()) {
             it = owner.m_items.erase(it);
@@ -237,47 +271,69 @@ private:
     return -1;
   }
 
-  // The kinds an entry is known not to be, as of m_kindsVersion and m_kindsExtensions.
-  struct NotOf
+  // The answers an entry gave for some kinds (null: not of the kind), as of m_kindsVersion and
+  // m_kindsExtensions.
+  struct Known
   {
     static constexpr int kKept = 4;
     const void* kinds[kKept];
+    void* answers[kKept];
     int count;
   };
 
-  // Under the lock, with m_notOf valid for the list as it is.
-  bool knownNotOf(std::size_t i, const void* kind) const
+  // The typed answer lives with the reactor: it is the reactor itself or one of its faces.
+  template <class T>
+  static bool partOf(T* typed, const R* reactor)
   {
-    if (i >= m_notOf.size())
+    const OdRxObject* owner = reactor;
+    if (static_cast<const OdRxObject*>(typed) == owner)
+      return true;
+    const auto* face = dynamic_cast<const OdEdReactorFace*>(typed);
+    return face && face->faceOwner() == owner;
+  }
+
+  // Under the lock, with m_known valid for the list as it is: whether the entry's answer for the
+  // kind is known, and that answer.
+  bool knownAnswer(std::size_t i, const void* kind, void*& answer) const
+  {
+    if (i >= m_known.size())
       return false;
-    const NotOf& entry = m_notOf[i];
-    for (int k = 0; k < entry.count; ++k)
-      if (entry.kinds[k] == kind)
+    const Known& entry = m_known[i];
+    for (int k = 0; k < entry.count; ++k) {
+      if (entry.kinds[k] == kind) {
+        answer = entry.answers[k];
         return true;
+      }
+    }
     return false;
   }
 
   // Under the lock; version and extensions are those read before the reactor was asked, so an
   // answer given while the list or a class changed is not kept.
-  void rememberNotOf(std::size_t i, const void* kind, std::uint64_t version, std::uint64_t extensions)
+  void rememberAnswer(std::size_t i, const void* kind, void* answer, std::uint64_t version,
+                      std::uint64_t extensions)
   {
     if (m_version != version || odrxExtensionsGeneration() != extensions || i >= m_items.size())
       return;
     if (m_kindsVersion != version || m_kindsExtensions != extensions) {
-      m_notOf.assign(m_items.size(), NotOf{{}, 0});
+      m_known.assign(m_items.size(), Known{{}, {}, 0});
       m_kindsVersion = version;
       m_kindsExtensions = extensions;
     }
-    NotOf& entry = m_notOf[i];
-    if (entry.count < NotOf::kKept)
-      entry.kinds[entry.count++] = kind;
+    Known& entry = m_known[i];
+    if (entry.count < Known::kKept) {
+      entry.kinds[entry.count] = kind;
+      entry.answers[entry.count] = answer;
+      ++entry.count;
+    }
   }
 
   mutable OdEdReactorListLock m_mutex;
   std::vector<ReactorPtr> m_items;
-  std::vector<NotOf> m_notOf;  // by entry, valid only as of the two counts below
+  std::vector<Known> m_known;  // by entry, valid only as of the two counts below
   std::uint64_t m_version = 1; // changes with every add, removal, clearing and purge
   std::uint64_t m_kindsVersion = 0;
   std::uint64_t m_kindsExtensions = 0;
   int m_depth = 0;
+  bool m_emptied = false; // an entry was emptied during a firing
 };

@@ -15,17 +15,25 @@ class CVyDocument;
 class CVyLastPointTracker;
 class OdEdCommand;
 
+// A command's two names as its history records hold them: records of the same command share
+// one copy.
+struct CVyHistoryNames
+{
+  CVyString localName;
+  CVyString globalName;
+};
+
 // One command that ran: its names and flags, the answers given to its prompts and the commands
 // nested in it.
 class CVyHistoryCommand
 {
 public:
-  // The names are taken over: each command makes a record.
-  CVyHistoryCommand(CVyString localName, CVyString globalName, int flags)
-    : m_localName(std::move(localName)), m_globalName(std::move(globalName)), m_flags(flags)
+  // The names are shared with the other records of the same command (never null).
+  CVyHistoryCommand(std::shared_ptr<const CVyHistoryNames> names, int flags)
+    : m_names(std::move(names)), m_flags(flags)
   {}
-  const CVyString& GetLocalName() const { return m_localName; }
-  const CVyString& GetGlobalName() const { return m_globalName; }
+  const CVyString& GetLocalName() const { return m_names->localName; }
+  const CVyString& GetGlobalName() const { return m_names->globalName; }
   int GetFlags() const { return m_flags; }
   void AddArgument(const CVyString& text) { m_arguments.push_back(text); }
   const std::vector<CVyString>& GetArguments() const { return m_arguments; }
@@ -39,8 +47,7 @@ public:
   CVyString GetText() const;
 
 private:
-  CVyString m_localName;
-  CVyString m_globalName;
+  std::shared_ptr<const CVyHistoryNames> m_names;
   int m_flags;
   std::vector<CVyString> m_arguments;
   std::vector<std::unique_ptr<CVyHistoryCommand>> m_children;
@@ -157,6 +164,9 @@ private:
   CVyCommandContext* Context() const;
 
   std::vector<std::unique_ptr<CVyHistoryCommand>> m_records;
+  // The names of the last command recorded, shared by its next records (a script runs the same
+  // command line after line); replaced when another command comes.
+  std::shared_ptr<const CVyHistoryNames> m_lastNames;
   std::deque<CVyHistoryCommand*> m_open;
   CVyHistoryImplT<CVyString, TextEqual> m_commandNames;
   CVyString m_lastCommandName;

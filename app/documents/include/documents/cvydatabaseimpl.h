@@ -157,6 +157,8 @@ private:
   bool openUndoGroup(const CVyString& name);
   // The command record of the name in the open group, when undo is recorded.
   void writeCommandRecord(const CVyString& name);
+  // The record's items: the database's class tag, the record's id, the name, "undoing".
+  static void writeCommandRecordItems(OdDbDwgFiler* filer, const CVyString& name);
 
   // The active document's drawing is this one.
   bool isActiveDrawing() const;
@@ -172,8 +174,9 @@ private:
   CVyFileDataPtr m_fileData;
   CVyString m_lastSaveFailure;
   CVyString m_lastUndoCommand;
-  // The name of the last command record written, kept for its storage.
-  OdString m_commandRecordName;
+  // The bytes of the last command record written to a memory filer, and its name.
+  std::vector<OdUInt8> m_commandRecordBytes;
+  std::wstring m_commandRecordBytesName;
   OdTimeStamp m_userTimerStart;
   OdTimeStamp m_userTimerElapsed;
   std::unique_ptr<CVyDatabaseHistoryImpl> m_history;

@@ -41,6 +41,7 @@ void CVyEditorReactor::veto()
 void CVyEditorReactor::StackFace::addRef() { m_owner.addRef(); }
 void CVyEditorReactor::StackFace::release() { m_owner.release(); }
 long CVyEditorReactor::StackFace::numRefs() const { return m_owner.numRefs(); }
+const OdRxObject* CVyEditorReactor::StackFace::faceOwner() const { return &m_owner; }
 
 OdRxObject* CVyEditorReactor::StackFace::queryX(const OdRxClass* protocolClass) const
 {

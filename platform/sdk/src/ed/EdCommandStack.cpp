@@ -220,17 +220,36 @@ private:
     std::vector<Keys> keys; // one per command, in the same order
   };
 
-  // The stack's own reactors first, then the editor's reactors that are command-stack reactors.
+  // The stack's own reactors first, then the editor's reactors that are command-stack reactors,
+  // but for those the stack told already. The few told first are remembered for the second pass
+  // instead of searching the stack's list for every editor reactor.
   template <class Fn>
   void fire(Fn&& fn)
   {
-    m_reactors.fire(fn);
+    constexpr std::size_t kRemembered = 8;
+    OdEdCommandStackReactor* told[kRemembered];
+    std::size_t toldCount = 0;
+    bool tooMany = false;
+    m_reactors.fire([&](OdEdCommandStackReactor* r) {
+      if (toldCount < kRemembered)
+        told[toldCount++] = r;
+      else
+        tooMany = true;
+      fn(r);
+    });
     OdSmartPtr<OdRxEventImpl> editor = eventSource();
     if (editor.isNull())
       return;
     editor->fireReactorsOf<OdEdCommandStackReactor>([&](OdEdCommandStackReactor* r) {
-      if (!m_reactors.contains(r))
-        fn(r);
+      if (tooMany) {
+        if (m_reactors.contains(r))
+          return;
+      } else {
+        for (std::size_t i = 0; i < toldCount; ++i)
+          if (told[i] == r)
+            return;
+      }
+      fn(r);
     });
   }
 
@@ -241,13 +260,13 @@ private:
   {
     const std::uint64_t changes = odrxDictionaryChanges();
     {
-      std::lock_guard<std::mutex> lock(m_eventSourceMutex);
+      std::lock_guard<OdEdReactorListLock> lock(m_eventSourceMutex);
       if (m_eventSource && m_eventSourceChanges == changes)
         return OdSmartPtr<OdRxEventImpl>(m_eventSource);
     }
     OdEditorPtr editor = odedEditor();
     OdSmartPtr<OdRxEventImpl> source = OdSmartPtr<OdRxEventImpl>::cast(editor.get());
-    std::lock_guard<std::mutex> lock(m_eventSourceMutex);
+    std::lock_guard<OdEdReactorListLock> lock(m_eventSourceMutex);
     const bool itself =
       !source.isNull() && static_cast<OdRxObject*>(source.get()) == static_cast<OdRxObject*>(editor.get());
     m_eventSource = itself ? source.get() : nullptr;
@@ -337,7 +356,7 @@ private:
   std::uint64_t m_changes = 0;
   mutable LastLookup m_lastLookup;
   OdEdReactorList<OdEdCommandStackReactor> m_reactors;
-  std::mutex m_eventSourceMutex;
+  OdEdReactorListLock m_eventSourceMutex; // cheap while one thread asks, as it nearly always is
   OdRxEventImpl* m_eventSource = nullptr;
   std::uint64_t m_eventSourceChanges = 0;
 };

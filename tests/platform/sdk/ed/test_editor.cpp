@@ -185,6 +185,93 @@ TEST_F(Editor, EditorEventsReachReactorsThatTakeAnotherPlaceOrGainTheProtocol)
   EXPECT_EQ(log, (std::vector<std::string>{"extension FILLMODE"}));
 }
 
+namespace
+{
+// Answers the editor kind through a face of its own that counts its references with it.
+class FacedReactor : public OdRxEventReactor
+{
+public:
+  FacedReactor(std::vector<std::string>& log, const char* name) : m_face(*this, log, name) {}
+  OdRxObject* queryX(const OdRxClass* protocolClass) const override
+  {
+    ++asked;
+    if (protocolClass == OdEditorReactor::desc()) {
+      m_face.addRef();
+      return &m_face;
+    }
+    return OdRxEventReactor::queryX(protocolClass);
+  }
+  mutable int asked = 0;
+
+private:
+  class Face : public EditorRecorder, public OdEdReactorFace
+  {
+  public:
+    Face(FacedReactor& owner, std::vector<std::string>& log, const char* name)
+      : EditorRecorder(log, name), m_owner(owner)
+    {}
+    void addRef() override { m_owner.addRef(); }
+    void release() override { m_owner.release(); }
+    long numRefs() const override { return m_owner.numRefs(); }
+    const OdRxObject* faceOwner() const override { return &m_owner; }
+
+  private:
+    FacedReactor& m_owner;
+  };
+  mutable Face m_face;
+};
+
+// Answers the editor kind with a new object every time it is asked.
+class AdaptedReactor : public OdRxEventReactor
+{
+public:
+  AdaptedReactor(std::vector<std::string>& log, const char* name) : m_log(log), m_name(name) {}
+  OdRxObject* queryX(const OdRxClass* protocolClass) const override
+  {
+    ++asked;
+    if (protocolClass == OdEditorReactor::desc())
+      return OdRxObjectImpl<EditorRecorder>::createObject(m_log, m_name.c_str()).detach();
+    return OdRxEventReactor::queryX(protocolClass);
+  }
+  mutable int asked = 0;
+
+private:
+  std::vector<std::string>& m_log;
+  std::string m_name;
+};
+} // namespace
+
+// A face's answer is kept while the list and the classes' extensions stay as they are; an answer
+// that is another object is asked for every event; a reactor in a removed one's place is asked.
+TEST_F(Editor, EditorEventsReachReactorsAnsweringThroughFacesOrOtherObjects)
+{
+  OdStaticRxObject<FacedReactor> faced(log, "faced"), other(log, "other");
+  OdStaticRxObject<AdaptedReactor> adapted(log, "adapted");
+  DetachAll detach{editor.get()};
+  editor->addReactor(&faced);
+  editor->addReactor(&adapted);
+  editor->fire_sysVarChanged(nullptr, OdString("ORTHOMODE"));
+  editor->fire_sysVarChanged(nullptr, OdString("GRIDMODE"));
+  EXPECT_EQ(log, (std::vector<std::string>{"faced ORTHOMODE", "adapted ORTHOMODE", "faced GRIDMODE",
+                                           "adapted GRIDMODE"}));
+  EXPECT_EQ(faced.asked, 1);
+  EXPECT_EQ(adapted.asked, 2);
+
+  // Any class's protocol extensions changing lets the face be asked again.
+  OdRxEventReactor::desc()->addX(OdEdCommandStackReactor::desc(), &other);
+  OdRxEventReactor::desc()->delX(OdEdCommandStackReactor::desc());
+  editor->fire_sysVarChanged(nullptr, OdString("SNAPMODE"));
+  EXPECT_EQ(faced.asked, 2);
+
+  log.clear();
+  editor->removeReactor(&faced);
+  editor->removeReactor(&adapted);
+  editor->addReactor(&other); // in the entry the faced reactor had
+  editor->fire_sysVarChanged(nullptr, OdString("OSMODE"));
+  EXPECT_EQ(log, (std::vector<std::string>{"other OSMODE"}));
+  EXPECT_EQ(faced.asked, 2);
+}
+
 TEST_F(Editor, OdedEditorAnswersWhatTheRegistryHolds)
 {
   OdEditorImplPtr mine = OdRxObjectImpl<OdEditorImpl>::createObject();
