@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../rx/DefaultInitAllocator.h"
 #include "CmColor.h"
 #include "DbDatabase.h"
 #include "DbMemoryFiler.h"
@@ -437,27 +438,12 @@ private:
 
   // Slots made without a value where a size is given alone: reserveOnThreads sets them.
   template <class T>
-  struct SlotAllocator : std::allocator<T>
+  struct SlotAllocator : OdDefaultInitAllocator<T, SlotAllocator>
   {
-    template <class U>
-    struct rebind
-    {
-      using other = SlotAllocator<U>;
-    };
     SlotAllocator() = default;
     template <class U>
     SlotAllocator(const SlotAllocator<U>&) noexcept
     {}
-    template <class U>
-    void construct(U* p) noexcept
-    {
-      ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
-    {
-      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
   };
   static std::uint8_t makerOf(const OdDbObject* obj) { return obj ? OdDbObjectImpl::of(obj)->m_maker : 0; }
   std::vector<OdDbObject*, SlotAllocator<OdDbObject*>> m_slots;

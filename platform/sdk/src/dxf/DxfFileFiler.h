@@ -14,6 +14,7 @@
 #include <vector>
 #include <sys/mman.h>
 
+#include "../rx/DefaultInitAllocator.h"
 #include "../values/OdThreads.h"
 #include "DbDxfFiler.h"
 #include "DbKeptGroups.h"
@@ -68,13 +69,8 @@ constexpr std::size_t kGiveBackStep = std::size_t(1) << 20;
 
 // Storage written in full by its maker right after it is sized: not zeroed first.
 template <class T>
-struct Uninitialised : std::allocator<T>
+struct Uninitialised : OdDefaultInitAllocator<T, Uninitialised>
 {
-  template <class U>
-  struct rebind
-  {
-    using other = Uninitialised<U>;
-  };
   Uninitialised() = default;
   template <class U>
   Uninitialised(const Uninitialised<U>&) noexcept
@@ -96,16 +92,6 @@ struct Uninitialised : std::allocator<T>
     return static_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-  template <class U>
-  void construct(U* p) noexcept
-  {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args)
-  {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
 };
 
 // The text of a file, or the values of a binary file written out as text. A file's bytes are read
