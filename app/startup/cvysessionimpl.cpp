@@ -113,8 +113,7 @@ void CVySessionImpl::CmdHistory(const CVyString& text)
   // Records are UTF-8; a plain ASCII one (the usual command and its answers) needs no
   // conversion through QString.
   const std::wstring& wide = text.str();
-  const bool ascii =
-    std::all_of(wide.begin(), wide.end(), [](wchar_t c) { return c > 0 && c < 0x80; });
+  const bool ascii = std::all_of(wide.begin(), wide.end(), [](wchar_t c) { return c > 0 && c < 0x80; });
   if (ascii) {
     // Sized once and narrowed in place: no check of the room per character.
     const std::size_t start = m_pendingHistory.size();

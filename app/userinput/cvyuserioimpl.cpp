@@ -595,9 +595,11 @@ bool CVyUserIOImpl::directDistance(double distance, OdGePoint3d& result)
   return true;
 }
 
-int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool pickDrag, const CVyString& prompt,
-                                              const OdGePoint3d* def, OdGePoint3d& result, CVyTracker* tracker,
-                                              const CVyString* invalidMessage, std::vector<CVyTracker*>* extra)
+int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool pickDrag,
+                                              const CVyString& prompt, const OdGePoint3d* def,
+                                              OdGePoint3d& result, CVyTracker* tracker,
+                                              const CVyString* invalidMessage,
+                                              std::vector<CVyTracker*>* extra)
 {
   // Mostly the prompt GetPoint has just set: not copied again.
   if (m_currentPrompt.str() != prompt.str())
@@ -674,8 +676,8 @@ int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool 
     m_userInput.str().clear();
     OdResBufPtr answer;
     // A refused answer may have ended the script: the next round looks the parser up anew.
-    GetInputWithParser(round == 0 ? parser : GetParameterParser(), tracker, prompt, true, pickDrag, false, extra,
-                       answer, [&inWorld](bool typed) {
+    GetInputWithParser(round == 0 ? parser : GetParameterParser(), tracker, prompt, true, pickDrag, false,
+                       extra, answer, [&inWorld](bool typed) {
                          if (typed)
                            inWorld = true;
                        });
