@@ -1,7 +1,5 @@
 #include "startup/cvysessionimpl.h"
 
-#include <algorithm>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -113,15 +111,15 @@ void CVySessionImpl::CmdHistory(const CVyString& text)
   // Records are UTF-8; a plain ASCII one (the usual command and its answers) needs no
   // conversion through QString.
   const std::wstring& wide = text.str();
-  const bool ascii = std::all_of(wide.begin(), wide.end(), [](wchar_t c) { return c > 0 && c < 0x80; });
-  if (ascii) {
-    // Sized once and narrowed in place: no check of the room per character.
-    const std::size_t start = m_pendingHistory.size();
-    m_pendingHistory.resize(start + wide.size());
-    std::transform(wide.begin(), wide.end(), m_pendingHistory.begin() + static_cast<std::ptrdiff_t>(start),
-                   [](wchar_t c) { return static_cast<char>(c); });
-  } else {
-    m_pendingHistory += text.toQString().toUtf8().toStdString();
+  const std::size_t start = m_pendingHistory.size();
+  m_pendingHistory.reserve(start + wide.size());
+  for (const wchar_t c : wide) {
+    if (c <= 0 || c >= 0x80) {
+      m_pendingHistory.resize(start);
+      m_pendingHistory += text.toQString().toUtf8().toStdString();
+      break;
+    }
+    m_pendingHistory.push_back(static_cast<char>(c));
   }
   // Records wait for one write: at the end of the run of commands (the timer's turn comes when
   // the event loop runs again), when the file is asked for, at the end and when much is waiting.
