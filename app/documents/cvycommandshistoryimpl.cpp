@@ -93,9 +93,14 @@ CVyCommandContext* CVyCommandsHistoryImpl::Context() const
 
 void CVyCommandsHistoryImpl::Reset()
 {
+  m_current = nullptr;
+  // Only browsing moves a list off its end and shows a point (an Add puts its list back at the
+  // end): with nothing browsed since the last reset, every list is at its end and no point shows.
+  if (!m_browsed)
+    return;
+  m_browsed = false;
   for (InputList& list : m_lists)
     list.ToEnd();
-  m_current = nullptr;
   ShowPoint(OdResBufPtr(), false);
 }
 
@@ -299,6 +304,8 @@ void CVyCommandsHistoryImpl::Clear()
   m_commandNames.Clear();
   for (InputList& list : m_lists)
     list.Clear();
+  // A cleared list keeps its old position until the next reset.
+  m_browsed = true;
 }
 
 CVyString CVyCommandsHistoryImpl::GetLastCommandName(bool steps)
@@ -316,6 +323,7 @@ OdResBufPtr CVyCommandsHistoryImpl::GetPrevHistory(bool withPoints)
 {
   if (!m_document || !m_document->GetVyDatabase())
     return OdResBufPtr();
+  m_browsed = true;
   if (IsGetKeywordMode())
     return BrowseKeyword(true);
   InputList& list = m_current ? *m_current : m_lists[kCommandLine];
@@ -331,6 +339,7 @@ OdResBufPtr CVyCommandsHistoryImpl::GetNextHistory(bool withPoints)
 {
   if (!m_document || !m_document->GetVyDatabase())
     return OdResBufPtr();
+  m_browsed = true;
   if (IsGetKeywordMode())
     return BrowseKeyword(false);
   InputList& list = m_current ? *m_current : m_lists[kCommandLine];

@@ -130,6 +130,11 @@ void CVySessionImpl::CmdHistory(const CVyString& text)
 
 bool CVySessionImpl::scheduleHistoryFlush()
 {
+  // The timer lives in the application's thread (made there, never moved): running there, it
+  // already waits to write.
+  if (m_historyTimer && m_historyTimer->isActive() && QCoreApplication::instance() &&
+      m_historyTimer->thread() == QThread::currentThread())
+    return true;
   QCoreApplication* application = QCoreApplication::instance();
   if (!application || QThread::currentThread() != application->thread())
     return false;

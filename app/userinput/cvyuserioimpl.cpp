@@ -306,17 +306,18 @@ void CVyUserIOImpl::PopTrackers(CVyTracker* tracker, std::vector<CVyTracker*>* e
 
 // ---- One answer ----
 
-void CVyUserIOImpl::GetInput(CVyTracker* tracker, const CVyString& prompt, bool clickAnswers,
-                             bool releaseAnswers, bool keepWhiteSpace, std::vector<CVyTracker*>* extra,
-                             OdResBufPtr& answer, const std::function<void(bool)>& beforeWait)
+void CVyUserIOImpl::GetInputWithParser(CVyExpressionParser* firstParser, CVyTracker* tracker,
+                                       const CVyString& prompt, bool clickAnswers, bool releaseAnswers,
+                                       bool keepWhiteSpace, std::vector<CVyTracker*>* extra,
+                                       OdResBufPtr& answer, const std::function<void(bool)>& beforeWait)
 {
   CVyUserIOContext* context = GetCurrentUserIOContext();
   if (context)
     context->IncrementPending();
   answer = OdResBufPtr();
   m_answerFromScript = false;
-  while (!answer.get() || answer->restype() == kNone) {
-    CVyExpressionParser* parser = GetParameterParser();
+  for (bool first = true; !answer.get() || answer->restype() == kNone; first = false) {
+    CVyExpressionParser* parser = first ? firstParser : GetParameterParser();
     if (!parser || !parser->IsCommandOutputSuppressed())
       writePrompt(prompt);
     const bool waiting = answer.get() && answer->restype() == kNone;
@@ -522,7 +523,8 @@ int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, con
       for (CVyTracker* t : *extra)
         pickDrag = pickDrag || (t && t->GetName() == CVyString(L"CVyPickDragEnablerTracker"));
     try {
-      code = GetPointInternal(pickDrag, prompt, def, result, requestTracker, invalidMessage, extra);
+      code = GetPointInternalWithParser(parser, pickDrag, prompt, def, result, requestTracker, invalidMessage,
+                                        extra);
     } catch (...) {
       database->setLASTPOINTImpl(lastPoint);
       endTracker();
@@ -593,15 +595,16 @@ bool CVyUserIOImpl::directDistance(double distance, OdGePoint3d& result)
   return true;
 }
 
-int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, const OdGePoint3d* def,
-                                    OdGePoint3d& result, CVyTracker* tracker, const CVyString* invalidMessage,
-                                    std::vector<CVyTracker*>* extra)
+int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool pickDrag,
+                                              const CVyString& prompt, const OdGePoint3d* def,
+                                              OdGePoint3d& result, CVyTracker* tracker,
+                                              const CVyString* invalidMessage,
+                                              std::vector<CVyTracker*>* extra)
 {
   // Mostly the prompt GetPoint has just set: not copied again.
   if (m_currentPrompt.str() != prompt.str())
     m_currentPrompt = prompt;
   Fire_BeginGetPoint();
-  CVyExpressionParser* parser = GetParameterParser();
   const bool ownerBefore = m_parserPauseOwner;
   CVyDatabase* database = databaseOf(m_document);
   CVyUnitsFormatter* units = database ? database->GetUnitsFormatter() : nullptr;
@@ -666,15 +669,18 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       }
     }
   } endEvent{this, code, result};
-  for (bool done = false; !done;) {
+  bool done = false;
+  for (int round = 0; !done; ++round) {
     bool inWorld = false;
     // Emptied, not replaced: the answer goes into the buffer it had.
     m_userInput.str().clear();
     OdResBufPtr answer;
-    GetInput(tracker, prompt, true, pickDrag, false, extra, answer, [&inWorld](bool typed) {
-      if (typed)
-        inWorld = true;
-    });
+    // A refused answer may have ended the script: the next round looks the parser up anew.
+    GetInputWithParser(round == 0 ? parser : GetParameterParser(), tracker, prompt, true, pickDrag, false,
+                       extra, answer, [&inWorld](bool typed) {
+                         if (typed)
+                           inWorld = true;
+                       });
     bool parsedPoint = false;
     OdGePoint3d typedPoint;
     if (answer->restype() == 5005) {
@@ -898,7 +904,7 @@ int CVyUserIOImpl::Draggen(const CVyString& prompt, CVySelectionSet* set, int (*
     extra->push_back(&pickbox);
   int code = kError;
   try {
-    code = GetPointInternal(false, prompt, nullptr, answer, &wrapped, nullptr, extra);
+    code = GetPointInternalWithParser(parser, false, prompt, nullptr, answer, &wrapped, nullptr, extra);
   } catch (...) {
     if (addPickbox)
       extra->erase(std::remove(extra->begin(), extra->end(), &pickbox), extra->end());

@@ -139,13 +139,26 @@ public:
   OdResBufPtr GetNextHistory(bool withPoints);
   // The point the tracker shows (a copy the history owns), or null.
   const OdGePoint3d* GetBrowsedPoint() const { return m_browsedPoint.get(); }
-  CVyLastPointTracker* GetLastPointTracker() const { return m_lastPointTracker.get(); }
+  CVyLastPointTracker* GetLastPointTracker() const
+  {
+    m_browsed = true;
+    return m_lastPointTracker.get();
+  }
 
   bool IsQuiescentMode() const { return m_current == nullptr; }
   bool IsGetPointMode() const { return m_current == &m_lists[kPoints]; }
   bool IsGetKeywordMode() const { return m_current == &m_lists[kKeywords]; }
-  InputList* GetCurrentParamHistory() const { return m_current; }
-  InputList& GetList(int index) { return m_lists[static_cast<std::size_t>(index)]; }
+  InputList* GetCurrentParamHistory() const
+  {
+    m_browsed = true;
+    return m_current;
+  }
+  // Whoever moves a list's position through this is browsing: the next Reset must walk the lists.
+  InputList& GetList(int index)
+  {
+    m_browsed = true;
+    return m_lists[static_cast<std::size_t>(index)];
+  }
   CVyHistoryImplT<CVyString, TextEqual>& GetCommandNames() { return m_commandNames; }
   const std::vector<std::unique_ptr<CVyHistoryCommand>>& GetHistoryImpl() const { return m_records; }
 
@@ -173,6 +186,9 @@ private:
   std::vector<InputList> m_lists;
   bool m_recordInput = true;
   InputList* m_current = nullptr;
+  // Set wherever a list's position may leave its end or the tracker may show a point (browsing,
+  // a clear, a list or the tracker handed out): Reset walks the lists only then.
+  mutable bool m_browsed = true;
   CVyDocument* m_document;
   int m_maxHistorySize = 0;
   std::unique_ptr<OdGePoint3d> m_browsedPoint;

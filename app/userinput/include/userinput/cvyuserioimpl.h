@@ -114,11 +114,31 @@ public:
     Initget(flags, global, local);
   }
   int GetPointInternal(bool pickDrag, const CVyString& prompt, const OdGePoint3d* def, OdGePoint3d& result,
-                       CVyTracker* tracker, const CVyString* invalidMessage, std::vector<CVyTracker*>* extra);
+                       CVyTracker* tracker, const CVyString* invalidMessage, std::vector<CVyTracker*>* extra)
+  {
+    return GetPointInternalWithParser(GetParameterParser(), pickDrag, prompt, def, result, tracker,
+                                      invalidMessage, extra);
+  }
+  // The same for a request that has just looked up GetParameterParser(): nothing between the
+  // look-up and the call runs a command or a wait (the reactors told of the request's start leave
+  // the execution contexts as they found them), so the parser is still the one it would find.
+  int GetPointInternalWithParser(CVyExpressionParser* parser, bool pickDrag, const CVyString& prompt,
+                                 const OdGePoint3d* def, OdGePoint3d& result, CVyTracker* tracker,
+                                 const CVyString* invalidMessage, std::vector<CVyTracker*>* extra);
   // One raw answer, typed ahead or waited for; never of type 5000.
   void GetInput(CVyTracker* tracker, const CVyString& prompt, bool clickAnswers, bool releaseAnswers,
                 bool keepWhiteSpace, std::vector<CVyTracker*>* extra, OdResBufPtr& answer,
-                const std::function<void(bool)>& beforeWait = {});
+                const std::function<void(bool)>& beforeWait = {})
+  {
+    GetInputWithParser(GetParameterParser(), tracker, prompt, clickAnswers, releaseAnswers, keepWhiteSpace,
+                       extra, answer, beforeWait);
+  }
+  // The same with the parser just looked up (as above); it serves the first turn only, each later
+  // turn (after a wait or a script's answer) looks it up anew.
+  void GetInputWithParser(CVyExpressionParser* parser, CVyTracker* tracker, const CVyString& prompt,
+                          bool clickAnswers, bool releaseAnswers, bool keepWhiteSpace,
+                          std::vector<CVyTracker*>* extra, OdResBufPtr& answer,
+                          const std::function<void(bool)>& beforeWait = {});
   void MessageLoop(bool clickAnswers, bool releaseAnswers, bool keepWhiteSpace, CVyTracker* tracker,
                    OdResBufPtr& answer, std::vector<CVyTracker*>* extra, bool unused = false);
   int MessageLoop_Obsolete(bool clickAnswers, bool releaseAnswers, CVyTracker* tracker, OdResBufPtr& result,

@@ -103,6 +103,40 @@ TEST_F(CommandsHistoryTest, UpArrowOffersTheAnswersOfTheWaitingKindOfPrompt)
   EXPECT_EQ(history->GetList(CVyCommandsHistoryImpl::kPoints).Position(), 2u);
 }
 
+TEST_F(CommandsHistoryTest, EachRequestsEndPutsABrowsedListBackAndHidesTheBrowsedPoint)
+{
+  for (const double value : {1.0, 2.0, 3.0}) {
+    history->BeginGetReal(nullptr, nullptr);
+    history->EndGetReal(RTNORM, nullptr, value);
+  }
+  // A request ended without browsing, then one browsed back and cancelled, twice over: Up starts
+  // from the newest answer each time.
+  for (int round = 0; round < 2; ++round) {
+    history->BeginGetReal(nullptr, nullptr);
+    history->EndGetReal(-5002, nullptr, 0.0);
+    history->BeginGetReal(nullptr, nullptr);
+    EXPECT_EQ(prevReal(), 3.0) << round;
+    EXPECT_EQ(prevReal(), 2.0) << round;
+    history->EndGetReal(-5002, nullptr, 0.0);
+  }
+  history->BeginGetPoint(nullptr);
+  history->EndGetPoint(RTNORM, nullptr, OdGePoint3d(1, 2, 0));
+  history->BeginGetPoint(nullptr);
+  history->EndGetPoint(-5002, nullptr, OdGePoint3d());
+  history->BeginGetPoint(nullptr);
+  ASSERT_FALSE(history->GetPrevHistory(true).isNull());
+  ASSERT_NE(history->GetBrowsedPoint(), nullptr);
+  history->EndGetPoint(-5002, nullptr, OdGePoint3d());
+  EXPECT_EQ(history->GetBrowsedPoint(), nullptr);
+  // A cleared history starts its lists anew.
+  history->Clear();
+  history->BeginGetReal(nullptr, nullptr);
+  history->EndGetReal(RTNORM, nullptr, 4.0);
+  history->BeginGetReal(nullptr, nullptr);
+  EXPECT_EQ(prevReal(), 4.0);
+  history->EndGetReal(-5002, nullptr, 0.0);
+}
+
 TEST_F(CommandsHistoryTest, TokensFillTheCommandNamesOnceAndSkipUnrememberedCommands)
 {
   OdStaticRxObject<NamedCommand> line, quiet;
