@@ -206,8 +206,8 @@ void CVyEditorReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext
   // Looked for in place: most names are shorter than the one looked for and need no search.
   static constexpr std::wstring_view kMainSelect = L"_MAINSELECT";
   OdString scratch;
-  const std::wstring_view name = command ? std::wstring_view(VyGlobalNameOf(command, scratch).str())
-                                         : std::wstring_view();
+  const std::wstring_view name =
+    command ? std::wstring_view(VyGlobalNameOf(command, scratch).str()) : std::wstring_view();
   const bool mainSelect = name.size() >= kMainSelect.size() && name.find(kMainSelect) != name.npos;
   AfterCommand(document, !mainSelect);
 }
