@@ -215,8 +215,10 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     result = token;
     return;
   }
-  if (document)
+  if (document) {
     FlushInputToken(document);
+    host.ExecutionString(document).empty();
+  }
 
   // Looked at in place first, trimmed as stripTrailing trims: most texts are answers to a
   // waiting request, passed on as they are, and need no copy.
