@@ -232,10 +232,7 @@ bool CVyProgramCommandsHost::HasLiteralInput(CVyDocument* document)
 // an empty input.
 void CVyProgramCommandsHost::FlushDynamicInputToken(CVyDocument* document)
 {
-  // Asked several times a command: a line with nothing typed, handed on or standing for the
-  // input is left as the move would leave it.
-  CVyCommandWindowContext* line = lineOf(document);
-  if (line && !(line->token.isEmpty() && line->typed.isEmpty() && line->echo.isEmpty()))
+  if (CVyCommandWindowContext* line = lineOf(document))
     line->FlushDynamicInputToken();
 }
 
