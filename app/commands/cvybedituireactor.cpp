@@ -198,7 +198,8 @@ void CVyBEditUIReactor::OnCommandFinished(OdEdCommand* command, OdEdCommandConte
     showToolbars(IsToolbarEnabled() && InBlockEditor());
   UpdateTabBar();
   CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
-  if (!command || !blocks || std::wstring_view(name.str()) == std::wstring_view(L"_DOCINIT"))
+  static constexpr std::wstring_view kDocInit = L"_DOCINIT";
+  if (!command || !blocks || std::wstring_view(name.str()) == kDocInit)
     return;
   // The same kind of context ends every command: the cast is worked out once for it.
   if (auto* commandContext = VyCachedCast<CVyCommandContext>(context))

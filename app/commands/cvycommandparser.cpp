@@ -400,7 +400,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   const OdString* globalName = nullptr;
   auto global = [&]() -> const OdString& {
     if (!globalName)
-      globalName = &VyGlobalNameOf(command, globalScratch);
+      globalName = token.KeptGlobalName() ? token.KeptGlobalName() : &VyGlobalNameOf(command, globalScratch);
     return *globalName;
   };
   if (command && !token.IsSetVarCommand()) {
@@ -680,9 +680,10 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
     return;
   }
   if (command.get()) {
-    // The name is read where the command keeps it.
+    // The name is read where the command keeps it; the token knows that place already.
     OdString scratch;
-    host.NotifyDeveloperApi(10, VyGlobalNameOf(command.get(), scratch));
+    const OdString* kept = command.get() == token.GetCommand() ? token.KeptGlobalName() : nullptr;
+    host.NotifyDeveloperApi(10, kept ? *kept : VyGlobalNameOf(command.get(), scratch));
   }
 
   {

@@ -27,8 +27,16 @@ CVyDatabaseHistoryImpl::~CVyDatabaseHistoryImpl()
 
 CVyHistoryStack* CVyDatabaseHistoryImpl::Get(const CVyString& name)
 {
-  auto it = m_stacks.find(name);
-  return it == m_stacks.end() ? nullptr : it->second;
+  const std::wstring& wanted = name.str();
+  for (const Entry& entry : m_byLength)
+    if (entry.name->size() == wanted.size() && *entry.name == wanted)
+      return entry.at->second;
+  return nullptr;
 }
 
-void CVyDatabaseHistoryImpl::Add(const CVyString& name, CVyHistoryStack* stack) { m_stacks[name] = stack; }
+void CVyDatabaseHistoryImpl::Add(const CVyString& name, CVyHistoryStack* stack)
+{
+  const auto [at, added] = m_stacks.insert_or_assign(name, stack);
+  if (added)
+    m_byLength.push_back({&at->first.str(), at});
+}

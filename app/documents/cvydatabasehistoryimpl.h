@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "cvydatabasehistory.h"
 
@@ -28,5 +29,14 @@ private:
   };
 
   std::map<CVyString, CVyHistoryStack*, NameOrder> m_stacks;
+  // The same entries, for Get: asked by name before every command, a dozen names are told apart
+  // by their lengths first. Map nodes stay where they are, so the pointers hold until the map
+  // loses them (only the destructor does).
+  struct Entry
+  {
+    const std::wstring* name;
+    std::map<CVyString, CVyHistoryStack*, NameOrder>::iterator at;
+  };
+  std::vector<Entry> m_byLength;
   CVyDatabase* m_database;
 };

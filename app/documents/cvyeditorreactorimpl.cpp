@@ -6,6 +6,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTranslator>
 #include <QtWidgets/QWidget>
+#include <string_view>
 
 #include "EdCommand.h"
 #include "DbHostAppServices.h"
@@ -202,8 +203,12 @@ void CVyEditorReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext
   CVyDocument* document = DocumentOf(context);
   if (!document)
     return;
+  // Looked for in place: most names are shorter than the one looked for and need no search.
+  static constexpr std::wstring_view kMainSelect = L"_MAINSELECT";
   OdString scratch;
-  const bool mainSelect = command && VyGlobalNameOf(command, scratch).find(L"_MAINSELECT") >= 0;
+  const std::wstring_view name =
+    command ? std::wstring_view(VyGlobalNameOf(command, scratch).str()) : std::wstring_view();
+  const bool mainSelect = name.size() >= kMainSelect.size() && name.find(kMainSelect) != name.npos;
   AfterCommand(document, !mainSelect);
 }
 

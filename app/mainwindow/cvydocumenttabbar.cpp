@@ -313,9 +313,12 @@ void CVyDocumentTabBar::CommandReactor::commandEnded(OdEdCommand* command, OdEdC
 {
   // Switching drawings and picking are known by the global names they keep, without a copy of
   // the local name after every command.
+  // Views of known length: most names differ from both by length alone.
+  static constexpr std::wstring_view kSwitch = L"_SETACTIVEDOCUMENT";
+  static constexpr std::wstring_view kPick = L"_MAINSELECT";
   OdString scratch;
-  const std::wstring_view global(VyGlobalNameOf(command, scratch).c_str());
-  if (global == L"_SETACTIVEDOCUMENT" || global == L"_MAINSELECT")
+  const std::wstring_view global(VyGlobalNameOf(command, scratch).str());
+  if (global == kSwitch || global == kPick)
     return;
   bar->OnCommandEnded(OdString::kEmpty);
 }

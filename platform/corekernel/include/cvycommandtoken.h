@@ -28,6 +28,9 @@ public:
   const CVyString& GetCommandName() const { return m_commandName; }
   // The command, or null.
   OdEdCommand* GetCommand() const { return m_command.get(); }
+  // The global name a command of the program keeps, or null (no command, or one of another
+  // kind): valid while the token holds its command, which keeps the name.
+  const OdString* KeptGlobalName() const { return m_keptGlobalName; }
   bool IsQuoted() const { return m_quoted; }
   // A LISP expression, or the name of a command defined in LISP.
   bool IsLISP() const { return m_lisp; }
@@ -44,6 +47,7 @@ private:
   CVyString m_token;
   CVyString m_commandName;
   OdEdCommandPtr m_command;
+  const OdString* m_keptGlobalName = nullptr;
   bool m_quoted = false;
   bool m_lisp = false;
   bool m_arx = false;

@@ -149,7 +149,8 @@ CVyCommandToken::CVyCommandToken(CVyString text, const CVyExpressionParser* pars
                           const OdString& (*read)(const OdEdCommand*, OdString&)) -> const OdString& {
     return kept ? *kept : read(command, scratch);
   };
-  m_setVar = m_setVar || isSetVar(nameOf(own ? own->KeptGlobalName() : nullptr, &VyGlobalNameOf));
+  m_keptGlobalName = own ? own->KeptGlobalName() : nullptr;
+  m_setVar = m_setVar || isSetVar(nameOf(m_keptGlobalName, &VyGlobalNameOf));
   m_lispRegistered =
     (command->flags() & kDefinedInLISP) != 0 ||
     std::wstring_view(nameOf(own ? own->KeptGroupName() : nullptr, &VyGroupNameOf).str()).find(L"LISP") !=
