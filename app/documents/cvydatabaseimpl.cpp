@@ -1,7 +1,6 @@
 #include "documents/cvydatabaseimpl.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <typeinfo>
 
 #include "DbDatabaseReactor.h"
@@ -220,24 +219,10 @@ bool IsZoomCommand(const CVyString& name) { return name.find(zoomName()) >= 0 ||
 
 bool IsPanCommand(const CVyString& name) { return name.find(panName()) >= 0 || name.find(mouseName()) >= 0; }
 
-// Asked at every command start: one pass over the name, each of its 'P's and 'I's tried as the
-// start of one of the three names.
+// Each name looked for once.
 bool IsViewCommand(const CVyString& name)
 {
-  const std::wstring& text = name.str();
-  const std::size_t n = text.size();
-  const auto startsAt = [&](std::size_t i, const CVyString& part) {
-    const std::wstring& p = part.str();
-    return n - i >= p.size() && std::wmemcmp(text.data() + i, p.data(), p.size()) == 0;
-  };
-  for (std::size_t i = 0; i < n; ++i) {
-    const wchar_t c = text[i];
-    if (c == L'P' && startsAt(i, panName()))
-      return true;
-    if (c == L'I' && (startsAt(i, zoomName()) || startsAt(i, mouseName())))
-      return true;
-  }
-  return false;
+  return name.find(panName()) >= 0 || name.find(zoomName()) >= 0 || name.find(mouseName()) >= 0;
 }
 
 bool IsLayerCommand(const CVyString& name)
