@@ -352,20 +352,8 @@ public:
         result.first->second = obj;
     }
   }
-  // fn(object) for each object of part k of n, for work shared out over threads: the slots are
-  // cut into n runs, and the last part takes the far objects too.
-  template <class F>
-  void forEachOfPart(std::size_t k, std::size_t n, F fn) const
-  {
-    const std::size_t slots = m_slots.size();
-    for (std::size_t j = slots / n * k, e = k + 1 == n ? slots : slots / n * (k + 1); j < e; ++j)
-      if (m_slots[j])
-        fn(m_slots[j]);
-    if (k + 1 == n)
-      for (const auto& entry : m_far)
-        fn(entry.second);
-  }
-  // fn(key, object) for each object of part k of n, as forEachOfPart.
+  // fn(key, object) for each object of part k of n, for work shared out over threads: the slots
+  // are cut into n runs, and the last part takes the far objects too.
   template <class F>
   void forEachKeyOfPart(std::size_t k, std::size_t n, F fn) const
   {
