@@ -212,7 +212,8 @@ bool CVyDatabaseImpl::setLASTPOINTImpl(const OdGePoint3d& point)
       std::memcmp(&last.y, &point.y, sizeof(double)) == 0 &&
       std::memcmp(&last.z, &point.z, sizeof(double)) == 0)
     return true;
-  CVyDocument* document = CVyDrawingVariableImpl::DocumentOf(this);
+  // A drawing no document attached is looked for among the manager's documents.
+  CVyDocument* document = m_ownerDocument ? m_ownerDocument : CVyDrawingVariableImpl::DocumentOf(this);
   CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
   const CVyCommandToken* token = context ? context->GetActiveCommandToken() : nullptr;
   // Points that LISP programs and add-ins ask for are theirs, not the drawing's last point.

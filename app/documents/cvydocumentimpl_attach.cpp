@@ -94,9 +94,10 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
 
   m_database = database;
   CVyDatabase* db = m_database.get();
-  if (auto* impl = dynamic_cast<CVyDatabaseImpl*>(db))
+  if (auto* impl = dynamic_cast<CVyDatabaseImpl*>(db)) {
     impl->addReactor(&m_reactors->drawing);
-  else
+    impl->SetOwnerDocument(this);
+  } else
     db->addReactor(&m_reactors->drawing);
 
   m_mainSelection = std::make_unique<CVyMainSelectionSet>(this);
@@ -192,9 +193,11 @@ void CVyDocumentImpl::DetachDatabase()
   }
   m_userIO.ReleaseViews();
   m_displayDevice.reset();
-  if (auto* impl = dynamic_cast<CVyDatabaseImpl*>(db))
+  if (auto* impl = dynamic_cast<CVyDatabaseImpl*>(db)) {
     impl->removeReactor(&m_reactors->drawing);
-  else
+    if (impl->GetOwnerDocument() == this)
+      impl->SetOwnerDocument(nullptr);
+  } else
     db->removeReactor(&m_reactors->drawing);
   m_thumbnails.clear();
   dropSelectionSets();

@@ -232,8 +232,10 @@ bool CVyProgramCommandsHost::HasLiteralInput(CVyDocument* document)
 // an empty input.
 void CVyProgramCommandsHost::FlushDynamicInputToken(CVyDocument* document)
 {
+  // A script's lines leave the line empty: flushed, it would stay as it is.
   if (CVyCommandWindowContext* line = lineOf(document))
-    line->FlushDynamicInputToken();
+    if (!line->token.isEmpty() || !line->typed.isEmpty() || !line->echo.isEmpty())
+      line->FlushDynamicInputToken();
 }
 
 void CVyProgramCommandsHost::UpdateCommandLine(CVyDocument* document)

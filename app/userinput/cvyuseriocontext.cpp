@@ -62,7 +62,7 @@ void CVyUserIOContext::FinalRelease() { CVyInputContext::FinalRelease(); }
 
 void CVyUserIOContext::SetDefaultTrackers(int type)
 {
-  const int flags = s_DefaultTrackers[type];
+  const int flags = s_DefaultTrackers.row(type);
   EnableGripsCalculation(flags & kTrackGrips);
   EnableSnapCalculation(flags & kTrackSnap);
   EnableOrthoCalculation(flags & kTrackOrtho);

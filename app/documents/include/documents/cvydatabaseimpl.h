@@ -21,6 +21,7 @@
 #include "sysvars/cvyvariable.h"
 
 class CVyDatabaseHistoryImpl;
+class CVyDocument;
 class CVyRecentlyErasedImpl;
 class CVyDatabaseReactor;
 class CVyGsModelImpl;
@@ -132,6 +133,10 @@ public:
   // The input engine records a picked point as LASTPOINT, except for the prompts of LISP
   // programs and add-in applications; always true.
   bool setLASTPOINTImpl(const OdGePoint3d& point);
+  // The document that holds this drawing: set where the document attaches it and cleared where
+  // it lets it go, so that the last point needs no search of the document list.
+  void SetOwnerDocument(CVyDocument* document) { m_ownerDocument = document; }
+  CVyDocument* GetOwnerDocument() const { return m_ownerDocument; }
 
   // Reactors: all go to the SDK's drawing; the kernel's database reactors also into the list that
   // hears about variable changes (a reactor added twice stands there twice).
@@ -193,6 +198,7 @@ private:
 #include "documents/cvydrawingvariables.def"
 
   bool m_titled = true;
+  CVyDocument* m_ownerDocument = nullptr;
   // The CVyUndoStep objects open on this drawing.
   int m_undoStepDepth = 0;
 };

@@ -90,6 +90,8 @@ class CVyDefaultTrackerRows
 {
 public:
   int& operator[](int type);
+  // The row of a type, as operator[] gives it; a row already there is read in place.
+  int row(int type) { return inPlace(type) && m_present[type] ? m_rows[type] : (*this)[type]; }
   std::size_t count(int type) const;
   std::size_t erase(int type);
 

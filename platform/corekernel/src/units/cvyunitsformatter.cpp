@@ -522,9 +522,9 @@ int CVyUnitsFormatter::StringToPoint(OdGePoint3d& point, const CVyString& text, 
   int plainCount = 0;
   if (plainCoordinates(text.str(), plain, plainCount)) {
     // In the world system the matrix is the identity; its product adds only zeros (which turn
-    // -0 into 0), so finite coordinates are taken as they are plus zero.
-    const bool finite = std::isfinite(plain[0]) && std::isfinite(plain[1]) && std::isfinite(plain[2]);
-    if (finite && (!m_db || worldSystem(m_db->getUCSORG(), m_db->getUCSXDIR(), m_db->getUCSYDIR())))
+    // -0 into 0), so the coordinates (finite, as plainCoordinates reads only such) are taken as
+    // they are plus zero.
+    if (!m_db || worldSystem(m_db->getUCSORG(), m_db->getUCSXDIR(), m_db->getUCSYDIR()))
       point.set(plain[0] + 0.0, plain[1] + 0.0, plain[2] + 0.0);
     else
       point = UcsToWorld() * OdGePoint3d(plain[0], plain[1], plain[2]);

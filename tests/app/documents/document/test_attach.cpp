@@ -147,6 +147,26 @@ TEST_F(AttachTest, ReattachingReplacesTheDrawingAndItsDevice)
   EXPECT_EQ(document.GetVyDisplayDevice(), nullptr);
 }
 
+// The last point reads the document of its drawing from the drawing: it follows attach and
+// detach, and a document letting go of a drawing another has taken since leaves it to that one.
+TEST_F(AttachTest, TheDrawingKnowsTheDocumentThatHoldsIt)
+{
+  CVyDatabaseImplPtr first = newDrawing();
+  CVyDatabaseImplPtr second = newDrawing();
+  CVyDocumentImpl& document = openProgramDocument(first.get());
+  EXPECT_EQ(first->GetOwnerDocument(), &document);
+  document.AttachDatabase(second);
+  EXPECT_EQ(first->GetOwnerDocument(), nullptr);
+  EXPECT_EQ(second->GetOwnerDocument(), &document);
+
+  CVyDocumentImpl& other = openProgramDocument(second.get());
+  EXPECT_EQ(second->GetOwnerDocument(), &other);
+  document.DetachDatabase();
+  EXPECT_EQ(second->GetOwnerDocument(), &other);
+  other.AttachDatabase(OdSmartPtr<CVyDatabase>());
+  EXPECT_EQ(second->GetOwnerDocument(), nullptr);
+}
+
 TEST_F(AttachTest, DocumentLifecycle)
 {
   CVyDatabaseImplPtr db = newDrawing();

@@ -396,3 +396,28 @@ TEST_F(InputTest, ASkipRequestMakesTheRequestWaitAgain)
   EXPECT_NEAR(expected.y, result.y, 1e-9);
 }
 } // namespace
+
+// A text answer is echoed as it was typed: escaped where it has markup characters, and the same
+// whether its characters lie below the surrogates or above them.
+TEST_F(InputTest, ATextAnswerIsEchoedAsTyped)
+{
+  struct Case
+  {
+    const wchar_t* typed;
+    QString echoed;
+  };
+  const Case cases[] = {
+    {L"a<b&c ", QStringLiteral("a&lt;b&amp;c\n")},
+    {L"plain ", QStringLiteral("plain\n")},
+    {L"\uFF21\u00E9<x ", QString::fromWCharArray(L"\uFF21\u00E9&lt;x\n")},
+    {L"\uFF21\u00E9 ", QString::fromWCharArray(L"\uFF21\u00E9\n")},
+  };
+  for (const Case& c : cases) {
+    inputHub.prompts.clear();
+    typeAhead(c.typed);
+    document->io.Initget(0x80);
+    OdGePoint3d result;
+    EXPECT_EQ(-5005, document->io.GetPoint(L"Specify point", nullptr, nullptr, result));
+    EXPECT_TRUE(inputHub.prompts.contains(c.echoed)) << inputHub.prompts.join(QStringLiteral("|")).toStdString();
+  }
+}

@@ -202,3 +202,19 @@ TEST_F(SdkUserIOTest, LastPointAndPickfirstAreTheDrawingsAndTheMainSets)
   io().SetMainSelectionSet(nullptr);
 }
 } // namespace
+
+// Prompts are encoded once and kept for the next request: with more prompts than are kept, each
+// request still shows its own, the second time round as the first.
+TEST_F(SdkUserIOTest, EveryRequestShowsItsOwnPromptPastThoseKept)
+{
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 40; ++i) {
+      const QString name = QStringLiteral("Corner %1 of %2").arg(i).arg(round);
+      inputHub.prompts.clear();
+      typeAhead(L"1,2 ");
+      EXPECT_EQ(OdGePoint3d(1, 2, 0), sdk->getPoint(OdString(name.toStdWString().c_str())));
+      const QString shown = inputHub.prompts.join(QString());
+      EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
+      EXPECT_EQ(shown.count(QStringLiteral("Corner ")), 1) << shown.toStdString();
+    }
+}
