@@ -203,48 +203,21 @@ void CVyUserIOImpl::PrintParameter(const OdResBufPtr& answer)
     CVyString spare;
     CVyString& text = busy.was ? spare : m_echoBuffer;
     text.str().clear();
-    const auto special = [](wchar_t c) {
-      return c == L'&' || c == L'<' || c == L'>' || c == L'"' || c == L'\'' || c == L'\n' || c == L'\r';
-    };
-    const int type = answer->restype();
-    // Whether the text has a character to escape; unknown (-1) until looked at.
-    int escapes = -1;
-    if (type == kKeyword) {
+    if (answer->restype() == kKeyword) {
       // The keyword as it is typed: its global name without the "_" that marks it.
       QString keyword = CVyString(answer->getString()).toQString();
       if (keyword.startsWith(QLatin1Char('_')))
         keyword.remove(0, 1);
       text = CVyString(keyword);
-    } else if ((type == OdResBuf::kRtString || type == OdResBuf::kDxfXdAsciiString) && !answer->IsNull()) {
-      // A typed or scripted text (every script line) is shown as it is, as the conversion would
-      // give it for text below the surrogates: one look at each character says both that and
-      // whether it needs escaping.
-      try {
-        const std::wstring& wide = answer->getString().str();
-        bool plain = true;
-        bool escape = false;
-        for (const wchar_t c : wide) {
-          if (static_cast<std::uint32_t>(c) >= 0xD800) {
-            plain = false;
-            break;
-          }
-          escape = escape || special(c);
-        }
-        if (plain) {
-          text.str().assign(wide);
-          escapes = escape ? 1 : 0;
-        } else if (CVyUtils::ConvertToString(text, answer.get()) != kNormal)
-          text = CVyString();
-      } catch (const OdError&) {
-        text = CVyString();
-      }
     } else if (CVyUtils::ConvertToString(text, answer.get()) != kNormal)
       text = CVyString();
     if (!text.isEmpty()) {
       // Most answers (points, numbers, plain words) have nothing to escape.
       // (One look at each character: find_first_of would search the set once for every one.)
       const std::wstring& shown = text.str();
-      const bool escape = escapes >= 0 ? escapes == 1 : std::any_of(shown.begin(), shown.end(), special);
+      const bool escape = std::any_of(shown.begin(), shown.end(), [](wchar_t c) {
+        return c == L'&' || c == L'<' || c == L'>' || c == L'"' || c == L'\'' || c == L'\n' || c == L'\r';
+      });
       if (escape)
         text = text.EncodeHTML();
       text.str() += L'\n';
