@@ -237,17 +237,44 @@ bool IsLayerCommand(const CVyString& name)
   return false;
 }
 
+namespace
+{
+// What a command's name tells the undo grouping.
+struct UndoKinds
+{
+  bool view = false;
+  bool zoom = false;
+  bool layer = false;
+};
+
+// The kinds follow from the name alone: the answer for the name asked last is kept (per thread),
+// as a script starts the same command line after line.
+const UndoKinds& undoKindsOf(const CVyString& name)
+{
+  thread_local CVyString lastName;
+  thread_local UndoKinds lastKinds;
+  thread_local bool known = false;
+  if (!known || lastName.str() != name.str()) {
+    lastKinds = UndoKinds{IsViewCommand(name), IsZoomCommand(name), IsLayerCommand(name)};
+    lastName = name;
+    known = true;
+  }
+  return lastKinds;
+}
+} // namespace
+
 bool CVyDatabaseImpl::openUndoGroup(const CVyString& name)
 {
   const short undoCtl = getUNDOCTL();
   const CVyString& last = m_lastUndoCommand;
+  const UndoKinds kinds = undoKindsOf(name);
   bool joinsGroup = false;
-  if ((undoCtl & 0x10) && IsViewCommand(name) && IsViewCommand(last)) {
+  if ((undoCtl & 0x10) && kinds.view && IsViewCommand(last)) {
     // A zoom after a zoom is no step of its own at all.
-    if (IsZoomCommand(name) && IsZoomCommand(last))
+    if (kinds.zoom && IsZoomCommand(last))
       return false;
     joinsGroup = true;
-  } else if ((undoCtl & 0x20) && IsLayerCommand(name) && IsLayerCommand(last)) {
+  } else if ((undoCtl & 0x20) && kinds.layer && IsLayerCommand(last)) {
     joinsGroup = true;
   }
   if (!joinsGroup)

@@ -3,6 +3,7 @@
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvyapi.h"
+#include "cvydeveloperaddins.h"
 #include "cvydocumentmanager.h"
 #include "cvyexecutioncontext.h"
 #include "cvyexpressionparser.h"
@@ -278,12 +279,16 @@ void CVyProgramCommandsHost::NotifyDeveloperApi(int code, const CVyString& name)
 // A command's name as the command keeps it: nothing copied (this runs for every command).
 void CVyProgramCommandsHost::NotifyDeveloperApi(int code, const OdString& name)
 {
+  if (!VyAnyDeveloperAddInLoaded())
+    return;
   if (CVyAPI* api = VYAPI())
     api->qpxi_notify(code, name.isEmpty() ? nullptr : name.c_str());
 }
 
 void CVyProgramCommandsHost::NotifyDeveloperApi(int code, short value)
 {
+  if (!VyAnyDeveloperAddInLoaded())
+    return;
   if (CVyAPI* api = VYAPI())
     api->qpxi_notify_short(code, value);
 }

@@ -16,6 +16,7 @@
 #include "cvyaccessors.h"
 #include "cvyapi.h"
 #include "cvydatabase.h"
+#include "cvydeveloperaddins.h"
 #include "cvydocument.h"
 #include "cvylisp.h"
 #include <array>
@@ -742,6 +743,7 @@ public:
     if (!handle)
       return QPX_ERROR;
     m_apps[path] = handle;
+    VyNoteDeveloperAddInsLoaded(1);
     return QPX_OK;
   }
 
@@ -753,6 +755,7 @@ public:
     dlclose(found->second);
     odrxNoteModuleUnloaded();
     m_apps.erase(found);
+    VyNoteDeveloperAddInsLoaded(-1);
     return QPX_OK;
   }
 
@@ -916,8 +919,10 @@ public:
   {
     for (auto& app : m_apps)
       dlclose(app.second);
-    if (!m_apps.empty())
+    if (!m_apps.empty()) {
       odrxNoteModuleUnloaded();
+      VyNoteDeveloperAddInsLoaded(-static_cast<int>(m_apps.size()));
+    }
     m_apps.clear();
     m_kernel = nullptr;
   }

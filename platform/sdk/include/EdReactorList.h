@@ -184,12 +184,59 @@ public:
   // (odrxExtensionsGeneration). Kept are "not a T" and answers that are the reactor itself or a
   // face of it (OdEdReactorFace), which live as long as the list's entry holds the reactor; nothing
   // else is held, and a reactor answering with another object is asked every time.
+  // Once every entry's answer for T is known, the entries that are a T are listed with their
+  // answers, and a firing walks that list alone. The list goes with the answers it was made from.
   template <class T, class Fn>
   void fireOf(Fn&& fn)
   {
     const void* const kind = T::desc();
     Firing firing(*this);
-    for (std::size_t i = 0;; ++i) {
+    std::size_t slot = 0;
+    std::uint64_t version = 0;
+    std::uint64_t extensions = 0;
+    {
+      std::lock_guard<OdEdReactorListLock> lock(m_mutex);
+      version = m_version;
+      extensions = odrxExtensionsGeneration();
+      if (m_kindsVersion != version || m_kindsExtensions != extensions || !matchesOf(kind, slot)) {
+        fireOfFrom<T>(firing, kind, 0, fn);
+        return;
+      }
+    }
+    // The entry after the last one told; m_matches is read only while nothing changed, as a
+    // change clears it.
+    std::size_t next = 0;
+    for (std::size_t j = 0;; ++j) {
+      ReactorPtr reactor;
+      void* answer = nullptr;
+      {
+        std::lock_guard<OdEdReactorListLock> lock(m_mutex);
+        // The list or a class changed under a reactor: the rest is asked as it now is.
+        if (m_version == version && odrxExtensionsGeneration() == extensions) {
+          const std::vector<Match>& entries = m_matches[slot].entries;
+          if (j >= entries.size() || entries[j].index >= std::min(firing.count, m_items.size()))
+            return;
+          reactor = m_items[entries[j].index];
+          answer = entries[j].answer;
+          next = entries[j].index + 1;
+        }
+      }
+      if (!answer) {
+        fireOfFrom<T>(firing, kind, next, fn);
+        return;
+      }
+      fn(static_cast<T*>(answer));
+    }
+  }
+
+private:
+  struct Firing;
+
+  // fireOf from entry i on, asking every entry whose answer is not known.
+  template <class T, class Fn>
+  void fireOfFrom(const Firing& firing, const void* kind, std::size_t i, Fn& fn)
+  {
+    for (;; ++i) {
       ReactorPtr reactor;
       void* kept = nullptr;
       std::uint64_t version = 0;
@@ -231,7 +278,6 @@ public:
     }
   }
 
-private:
   struct Firing
   {
     explicit Firing(OdEdReactorList& list) : owner(list)
@@ -308,6 +354,27 @@ private:
     return false;
   }
 
+  // Under the lock, with m_known valid: the slot in m_matches of the entries that are of the kind,
+  // made when every entry's answer for it is known. False while some answer is not.
+  bool matchesOf(const void* kind, std::size_t& slot)
+  {
+    for (slot = 0; slot < m_matches.size(); ++slot)
+      if (m_matches[slot].kind == kind)
+        return true;
+    Matches made{kind, {}};
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+      if (m_items[i].isNull())
+        continue;
+      void* answer = nullptr;
+      if (!knownAnswer(i, kind, answer))
+        return false;
+      if (answer)
+        made.entries.push_back({i, answer});
+    }
+    m_matches.push_back(std::move(made));
+    return true;
+  }
+
   // Under the lock; version and extensions are those read before the reactor was asked, so an
   // answer given while the list or a class changed is not kept.
   void rememberAnswer(std::size_t i, const void* kind, void* answer, std::uint64_t version,
@@ -317,6 +384,7 @@ private:
       return;
     if (m_kindsVersion != version || m_kindsExtensions != extensions) {
       m_known.assign(m_items.size(), Known{{}, {}, 0});
+      m_matches.clear();
       m_kindsVersion = version;
       m_kindsExtensions = extensions;
     }
@@ -330,7 +398,19 @@ private:
 
   mutable OdEdReactorListLock m_mutex;
   std::vector<ReactorPtr> m_items;
+  struct Match
+  {
+    std::size_t index;
+    void* answer;
+  };
+  struct Matches
+  {
+    const void* kind;
+    std::vector<Match> entries; // in the list's order
+  };
+
   std::vector<Known> m_known;  // by entry, valid only as of the two counts below
+  std::vector<Matches> m_matches; // by kind, made from m_known and cleared with it
   std::uint64_t m_version = 1; // changes with every add, removal, clearing and purge
   std::uint64_t m_kindsVersion = 0;
   std::uint64_t m_kindsExtensions = 0;

@@ -13,6 +13,7 @@
 #include "cvyaccessors.h"
 #include "vybreakrequest.h"
 #include "cvyapi.h"
+#include "cvydeveloperaddins.h"
 
 using namespace lisptest;
 
@@ -421,6 +422,39 @@ TEST_F(EvaluatorTest, AnAddInsRegisteredTextRunsAsItsFunctionAndItsCommandIsDefi
   layer->value.string[1] = 0;
   lisp->SetReturnResBuf(layer);
   lisp->Uninitialize();
+}
+// Opens what it is asked for, as the program's kernel does.
+class LibraryKernel : public RecordingKernel
+{
+public:
+  void* LoadLib(const wchar_t* name) const override
+  {
+    return dlopen(QString::fromWCharArray(name).toLocal8Bit().constData(), RTLD_LAZY | RTLD_LOCAL);
+  }
+};
+
+// The program builds no notice for add-ins while the count says none is loaded: every load and
+// unload must reach it, a repeated load and a failed unload none.
+TEST_F(EvaluatorTest, LoadedAddInsAreCountedForTheProgramsNotices)
+{
+  LibraryKernel kernel;
+  EXPECT_EQ(lisp->Initialize(&kernel), QPX_OK);
+  const std::wstring addIn = (noru::test::binDir() + "/../lib/liblispengine.so").toStdWString();
+  ASSERT_FALSE(VyAnyDeveloperAddInLoaded());
+  EXPECT_EQ(lisp->LoadApp(L"/nowhere/addin.so"), QPX_ERROR);
+  EXPECT_FALSE(VyAnyDeveloperAddInLoaded());
+  ASSERT_EQ(lisp->LoadApp(addIn.c_str()), QPX_OK);
+  EXPECT_EQ(lisp->LoadApp(addIn.c_str()), QPX_OK);
+  EXPECT_TRUE(VyAnyDeveloperAddInLoaded());
+  EXPECT_EQ(lisp->UnloadApp(L"/nowhere/addin.so"), QPX_ERROR);
+  EXPECT_TRUE(VyAnyDeveloperAddInLoaded());
+  EXPECT_EQ(lisp->UnloadApp(addIn.c_str()), QPX_OK);
+  EXPECT_FALSE(VyAnyDeveloperAddInLoaded());
+  // Ending the session lets go of what it still holds.
+  ASSERT_EQ(lisp->LoadApp(addIn.c_str()), QPX_OK);
+  EXPECT_TRUE(VyAnyDeveloperAddInLoaded());
+  lisp->Uninitialize();
+  EXPECT_FALSE(VyAnyDeveloperAddInLoaded());
 }
 } // namespace
 

@@ -24,7 +24,13 @@ namespace
 const CVyCommand* ownCommand(const OdEdCommand* command)
 {
   const OdRxClass* own = CVyCommand::desc();
-  return command && own && command->isKindOf(own) ? static_cast<const CVyCommand*>(command) : nullptr;
+  if (!command || !own)
+    return nullptr;
+  // Most commands are a class declared straight below ours: its parent tells, without the walk.
+  const OdRxClass* cls = command->isA();
+  if (cls == own || (cls && cls->myParent() == own) || command->isKindOf(own))
+    return static_cast<const CVyCommand*>(command);
+  return nullptr;
 }
 } // namespace
 

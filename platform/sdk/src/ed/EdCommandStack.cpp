@@ -222,18 +222,26 @@ private:
 
   // The stack's own reactors first, then the editor's reactors that are command-stack reactors,
   // but for those the stack told already. The few told first are remembered for the second pass
-  // instead of searching the stack's list for every editor reactor.
+  // instead of searching the stack's list for every editor reactor; a bit per told reactor passes
+  // most editor reactors without a search (a reactor whose bit is not set was not told).
+  static std::uintptr_t toldBit(const void* reactor)
+  {
+    return std::uintptr_t(1) << ((reinterpret_cast<std::uintptr_t>(reactor) >> 4) & 63);
+  }
+
   template <class Fn>
   void fire(Fn&& fn)
   {
     constexpr std::size_t kRemembered = 8;
     OdEdCommandStackReactor* told[kRemembered];
     std::size_t toldCount = 0;
+    std::uintptr_t toldBits = 0;
     bool tooMany = false;
     m_reactors.fire([&](OdEdCommandStackReactor* r) {
-      if (toldCount < kRemembered)
+      if (toldCount < kRemembered) {
         told[toldCount++] = r;
-      else
+        toldBits |= toldBit(r);
+      } else
         tooMany = true;
       fn(r);
     });
@@ -244,7 +252,7 @@ private:
       if (tooMany) {
         if (m_reactors.contains(r))
           return;
-      } else {
+      } else if (toldBits & toldBit(r)) {
         for (std::size_t i = 0; i < toldCount; ++i)
           if (told[i] == r)
             return;

@@ -113,6 +113,36 @@ TEST_F(Editor, ReactorAddedWhileFiringHearsOnlyLaterEvents)
   EXPECT_EQ(log, (std::vector<std::string>{"a GRIDMODE", "a SNAPMODE", "late SNAPMODE"}));
 }
 
+// Once the list's answers are all known, a firing walks the reactors of the kind alone: a reactor
+// removed, or one added, by another from inside a firing (a nested one too) is still passed over.
+TEST_F(Editor, ListChangesInsideAFiringHoldOnceTheAnswersAreKnown)
+{
+  OdStaticRxObject<EditorRecorder> a(log, "a"), b(log, "b"), c(log, "c"), late(log, "late");
+  OdStaticRxObject<DrawingRecorder> drawing;
+  DetachAll detach{editor.get()};
+  editor->addReactor(&a);
+  editor->addReactor(&drawing); // not of the editor's kind
+  editor->addReactor(&b);
+  editor->addReactor(&c);
+  editor->fire_sysVarChanged(nullptr, OdString("GRIDMODE"));
+  editor->fire_sysVarChanged(nullptr, OdString("SNAPMODE"));
+  log.clear();
+
+  bool changed = false;
+  a.onSysVar = [&] {
+    if (changed)
+      return;
+    changed = true;
+    editor->removeReactor(&c);
+    editor->addReactor(&late);
+    editor->fire_sysVarChanged(nullptr, OdString("INNER"));
+  };
+  editor->fire_sysVarChanged(nullptr, OdString("OSMODE"));
+  editor->fire_sysVarChanged(nullptr, OdString("ORTHOMODE"));
+  EXPECT_EQ(log, (std::vector<std::string>{"a OSMODE", "a INNER", "b INNER", "late INNER", "b OSMODE",
+                                           "a ORTHOMODE", "b ORTHOMODE", "late ORTHOMODE"}));
+}
+
 TEST_F(Editor, BeginQuitVetoThrowsCancel)
 {
   OdStaticRxObject<EditorRecorder> a(log, "a"), veto(log, "veto"), after(log, "after");
