@@ -61,6 +61,8 @@ private:
   friend class CVyScriptParserHelper;
   // True while the loop of this context should end and hand control back to its resumer.
   static bool IsHandingBack(const CVyExecutionContext* context);
+  // True while some context hands control back: only then is it worth finding whose.
+  static bool IsAnyHandingBack();
   OdResBufPtr RunNested(CVyExpressionParser* parser);
 
   int m_type;

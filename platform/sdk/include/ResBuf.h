@@ -152,8 +152,9 @@ public:
   // True while no value was set.
   bool IsNull() const { return m_kind == Kind::None; }
 
-  // Lent, not copied: valid while the buffer lives and keeps its value.
-  const OdString& getString() const;
+  // Lent, not copied: valid while the buffer lives and keeps its value. A text is read in line
+  // (every token of a script line is one).
+  const OdString& getString() const { return m_kind == Kind::String ? m_string : otherKindString(); }
   void setString(const OdString& value);
   void setString(OdString&& value);
   bool getBool() const;
@@ -227,6 +228,7 @@ private:
 
   void clearValue();
   bool isInteger() const;
+  const OdString& otherKindString() const;
 
   int m_type = kRtNone;
   Kind m_kind = Kind::None;

@@ -76,7 +76,8 @@ std::wstring aliasedName(const std::wstring& name, bool& global, bool& undefined
 bool isSetVar(const OdString& name)
 {
   // Compared where the name is kept (every command token asks).
-  return CVyString::equalNoCase(name.str(), L"_SETVAR") || CVyString::equalNoCase(name.str(), L"SETVAR");
+  using namespace std::literals;
+  return CVyString::equalNoCase(name.str(), L"_SETVAR"sv) || CVyString::equalNoCase(name.str(), L"SETVAR"sv);
 }
 } // namespace
 
@@ -87,10 +88,9 @@ CVyCommandToken::CVyCommandToken(CVyString text, const CVyExpressionParser* pars
   if (parser)
     m_selectionChangesAllowed = !parser->IsSelectionSetModificationProhibited();
 
-  // The name is worked out in a buffer kept from token to token: a command found gives its own
-  // name, so the typed one is copied only when none is.
-  thread_local OdString kept;
-  OdString& lookedUp = kept;
+  // The name is worked out in the buffer that becomes the command's name: the one a command
+  // found gives is copied into it only where it differs from the typed one.
+  OdString lookedUp;
   std::wstring& name = lookedUp.str();
   name.assign(m_token.str());
   while (!name.empty() && (name.back() == L' ' || name.back() == L'\n'))
@@ -120,7 +120,7 @@ CVyCommandToken::CVyCommandToken(CVyString text, const CVyExpressionParser* pars
   // Without a command the name stays as typed; a command found gives its own.
   OdEdCommandStackPtr stack = odedRegCmds();
   if (stack.isNull() || name.empty()) {
-    m_commandName = CVyString(name);
+    m_commandName = CVyString(std::move(name));
     return;
   }
   m_command = findCommand(stack.get(), lookedUp, global, undefined);
@@ -138,7 +138,7 @@ CVyCommandToken::CVyCommandToken(CVyString text, const CVyExpressionParser* pars
     }
   }
   if (m_command.isNull()) {
-    m_commandName = CVyString(name);
+    m_commandName = CVyString(std::move(name));
     return;
   }
   // The command's names, read where a command of the program keeps them (asked what it is once).
@@ -153,8 +153,11 @@ CVyCommandToken::CVyCommandToken(CVyString text, const CVyExpressionParser* pars
   m_setVar = m_setVar || isSetVar(nameOf(m_keptGlobalName, &VyGlobalNameOf));
   m_lispRegistered =
     (command->flags() & kDefinedInLISP) != 0 ||
-    std::wstring_view(nameOf(own ? own->KeptGroupName() : nullptr, &VyGroupNameOf).str()).find(L"LISP") !=
-      std::wstring_view::npos;
+    std::wstring_view(nameOf(own ? own->KeptGroupName() : nullptr, &VyGroupNameOf).str())
+        .find(std::wstring_view(L"LISP", 4)) != std::wstring_view::npos;
   m_lisp = m_lispRegistered;
-  m_commandName = CVyString(nameOf(own ? own->KeptLocalName() : nullptr, &VyLocalNameOf).str());
+  const std::wstring& local = nameOf(own ? own->KeptLocalName() : nullptr, &VyLocalNameOf).str();
+  if (local != name)
+    name.assign(local);
+  m_commandName = CVyString(std::move(name));
 }

@@ -172,4 +172,6 @@ bool CVyExecutionContext::IsHandingBack(const CVyExecutionContext* context)
   return !g_frames.empty() && g_frames.back().handingBack && g_frames.back().resumed == context;
 }
 
+bool CVyExecutionContext::IsAnyHandingBack() { return !g_frames.empty() && g_frames.back().handingBack; }
+
 void CVyExecutionContext::CreateAllocator(void*, std::size_t) {}

@@ -10,7 +10,9 @@ bool CVyScriptParserHelper::GetToken(OdResBufPtr& token, bool nested, bool* from
   token.release();
   if (fromScript)
     *fromScript = false;
-  if (m_parser && CVyExecutionContext::IsHandingBack(m_parser->GetExecutionContext()))
+  // The parser's context is looked for only while some context hands back.
+  if (m_parser && CVyExecutionContext::IsAnyHandingBack() &&
+      CVyExecutionContext::IsHandingBack(m_parser->GetExecutionContext()))
     return false;
   if (m_parser && m_parser->GetToken(token))
     return true;

@@ -91,7 +91,7 @@ bool OdResBuf::isInteger() const
          m_kind == Kind::Int64;
 }
 
-const OdString& OdResBuf::getString() const
+const OdString& OdResBuf::otherKindString() const
 {
   switch (m_kind) {
   case Kind::None:
@@ -112,6 +112,14 @@ void OdResBuf::setString(const OdString& value) { setString(OdString(value)); }
 // The value may be this buffer's own string: it is taken before the old value is cleared.
 void OdResBuf::setString(OdString&& value)
 {
+  // A text's buffer, or one without a value, holds nothing else (every setter clears the rest,
+  // a copy takes a buffer that does the same): only the text changes.
+  if (m_kind == Kind::String || m_kind == Kind::None) {
+    if (&value != &m_string)
+      m_string = std::move(value);
+    m_kind = Kind::String;
+    return;
+  }
   OdString taken(std::move(value));
   clearValue();
   m_string = std::move(taken);

@@ -49,6 +49,8 @@ TEST(ExtractToken, Table)
   const Switches kMacroIgnoringWhiteSpace{true, false, false, true, false};
   const Switches kPlainIgnoringQuotes{false, true, true, false, false};
   const Switches kPlainIgnoringLISP{false, true, false, false, true};
+  const Switches kPlainIgnoringWhiteSpace{true, true, false, false, false};
+  const Switches kPlainIgnoringBoth{true, true, true, false, false};
   struct Case
   {
     const wchar_t* text;
@@ -79,6 +81,9 @@ TEST(ExtractToken, Table)
     {L"\"a;b\";", kMacro, {"\"a;b\"", ";"}},
     {L"\"My File.dwg\" ", kPlainIgnoringQuotes, {"\"My ", "File.dwg\" "}},
     {L"\"open\nrest ", kPlain, {"\"open\n", "rest "}},
+    {L"say \"x y\" z\nw", kPlainIgnoringWhiteSpace, {"say \"x y\" z\n", "w"}},
+    {L"a \"b c\nd \"", kPlainIgnoringBoth, {"a \"b c\n", "d \""}},
+    {L"x\"q\"y z", kPlain, {"x\"q\"y ", "z"}},
     // LISP: balanced parentheses, strings inside, and a directly following terminator.
     {L"(setq a (list 1 2)) LINE ", kPlain, {"(setq a (list 1 2)) ", "LINE "}},
     {L"(princ \")(;\");X", kMacro, {"(princ \")(;\")", ";", "<incomplete:X>"}},

@@ -141,6 +141,37 @@ TEST(OdResBuf, ValuesAndConversions)
   EXPECT_EQ(rb->getInt8(), 1);
 }
 
+// A text set over a text, its own text, a copied text or another value: only the new text is
+// there, and what the old value held is let go.
+TEST(OdResBuf, TextsReplaceWhatWasThere)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtString);
+  rb->setString(OdString(L"first line of the script"));
+  rb->setString(OdString(L"b"));
+  EXPECT_EQ(rb->getString(), OdString(L"b"));
+  rb->setString(rb->getString());
+  EXPECT_EQ(rb->getString(), OdString(L"b"));
+  rb->setString(std::move(const_cast<OdString&>(rb->getString())));
+  EXPECT_EQ(rb->getString(), OdString(L"b"));
+
+  OdRxObjectPtr set(OdRxObjectImpl<Marker>::createObject().get());
+  rb->setPickSet(set.get());
+  rb->setString(OdString(L"c"));
+  EXPECT_EQ(set->numRefs(), 1);
+  EXPECT_EQ(errorOf([&] { rb->getPickSet(); }), eInvalidResBuf);
+  rb->setPoint3d(OdGePoint3d(1, 2, 3));
+  rb->setString(OdString(L"d"));
+  EXPECT_EQ(errorOf([&] { rb->getPoint3d(); }), eInvalidResBuf);
+
+  OdResBufPtr copy = OdResBuf::newRb(OdResBuf::kRtString);
+  copy->copyFrom(rb.get());
+  copy->setString(OdString(L"e"));
+  EXPECT_EQ(copy->getString(), OdString(L"e"));
+  EXPECT_EQ(rb->getString(), OdString(L"d"));
+  rb->setInt16(7);
+  EXPECT_EQ(errorOf([&] { rb->getString(); }), eInvalidResBuf);
+}
+
 TEST(OdResBuf, EqualityAndOrder)
 {
   OdResBufPtr a = OdResBuf::newRb(5001), b = OdResBuf::newRb(5001), c = OdResBuf::newRb(5004);
