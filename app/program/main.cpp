@@ -480,7 +480,7 @@ int main(int argc, char** argv)
     // Every seam the program fills, written to the log (a test reads them back).
     VyReportProgramSeams(CVyProgramSeamPhase::Running, servicesHost);
     if (!app.IsAutomation())
-      splash->finish(window.get());
+      finishSplash(splash.get(), window.get());
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
   }
 

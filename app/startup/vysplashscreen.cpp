@@ -3,14 +3,20 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QResource>
 #include <QScreen>
 #include <QSettings>
 #include <QSplashScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <random>
 
 #include "cvylogging.h"
@@ -19,6 +25,27 @@
 namespace
 {
 bool resourceExists(const QString& path) { return QResource(path).isValid(); }
+
+// Ends its loop when the watched window is told it is exposed.
+class ExposureWatch : public QObject
+{
+public:
+  ExposureWatch(QWindow* window, QEventLoop& loop) : m_window(window), m_loop(loop)
+  {
+    window->installEventFilter(this);
+  }
+  ~ExposureWatch() override { m_window->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed())
+      m_loop.quit();
+    return false;
+  }
+
+private:
+  QWindow* m_window;
+  QEventLoop& m_loop;
+};
 
 const char* const kSeedKey = "SplashScreen/seed";
 const char* const kCallsKey = "SplashScreen/calls";
@@ -126,6 +153,34 @@ void doSplash(QSplashScreen* splash, int w)
 
   VyLogging::CVyLogging::instance()->WriteToLog(
     QStringLiteral("Show Splash screen O-Width %1 C-Width %2").arg(w).arg(logicalWidth));
+}
+
+void finishSplash(QSplashScreen* splash, QWidget* window)
+{
+  if (window) {
+    if (!window->windowHandle())
+      window->createWinId();
+    QWindow* handle = window->windowHandle();
+    constexpr int kTimeoutMs = 1000;
+    QElapsedTimer clock;
+    clock.start();
+    while (handle && !handle->isExposed() && clock.elapsed() < kTimeoutMs) {
+      // Events already there go first (the exposure among them); then the loop waits for more.
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      if (handle->isExposed())
+        break;
+      QEventLoop loop;
+      const ExposureWatch watch(handle, loop);
+      QTimer::singleShot(static_cast<int>(std::max<qint64>(1, kTimeoutMs - clock.elapsed())), &loop,
+                         &QEventLoop::quit);
+      // A loop the application's end has already stopped does not wait.
+      if (loop.exec() < 0)
+        break;
+    }
+  }
+  if (splash)
+    splash->close();
 }
 
 bool CVySplashScreenEventFilter::eventFilter(QObject* watched, QEvent* event)

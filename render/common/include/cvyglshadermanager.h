@@ -59,6 +59,13 @@ public:
   // Deletes the programs of the key at every line width; the context must be current.
   virtual void DeleteLineTypePrograms(const LTKey&) {}
 
+  // The program a draw uses where the given one is current: one that draws the same pixels
+  // with less work under the function object's present state, else the given one.
+  virtual CVyGLShaderProgramCommon* ProgramForDraw(CVyGLShaderProgramCommon* program, CVyGL*)
+  {
+    return program;
+  }
+
   // The round points and the lineweight bands of the profiles that have them; none otherwise.
   virtual CVyGLShaderProgramCommon* GetSizedPointsProgram() const { return nullptr; }
   virtual CVyGLShaderProgramCommon* GetLineWeightSegmentsProgram() const { return nullptr; }

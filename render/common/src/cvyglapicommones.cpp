@@ -671,7 +671,7 @@ void CVyGLApiCommonES::RestoreArraysState(const ArraysInfoState& state)
 
 CVyGLShaderProgramCommon* CVyGLApiCommonES::GetCorrectShaderPriorToDraw(GLenum)
 {
-  return m_manager ? m_manager->GetCurrentProgram() : nullptr;
+  return m_manager ? m_manager->ProgramForDraw(m_manager->GetCurrentProgram(), this) : nullptr;
 }
 
 void CVyGLApiCommonES::DrawArray(GLenum mode, size_t count, size_t first)

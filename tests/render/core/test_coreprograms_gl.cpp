@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -648,6 +649,83 @@ TEST_P(CoreProgramsTest, DrawOrderPlacesGeometryInDepth)
   gl.renderer.drawOrderDepthMax = -0.5;
   gl.renderer.drawOrderDepthMin = 0.5;
   EXPECT_NEAR(depthOf(true, 0.0f, 0.0f), 0.4995, 1e-4);
+  gl.glDisable(GL_DEPTH_TEST);
+}
+
+// Under flat shading the 2D program draws through its flat form, which reads the flat colour
+// alone: the same pixels (the last vertex's colour, the draw order's depth) as the program's own
+// switch gives; under smooth shading the program itself draws, interpolating.
+TEST_P(CoreProgramsTest, FlatShadingDrawsThroughTheFlatFormWithTheSamePixels)
+{
+  CoreGL& gl = InitializedGL();
+  CVyGLShaderManagerCoreProfile& m = *gl.manager;
+  gl.renderer.drawOrderBase = 0.25;
+  gl.renderer.drawOrderDivisor = 2.0;
+  gl.renderer.drawOrderDepthMax = 0.5;
+  gl.renderer.drawOrderDepthMin = -0.5;
+  gl.glVertexAttrib1f(CVyGLShaderProgramCommon::kOrderValueLocation, 1.0f);
+  gl.glEnable(GL_DEPTH_TEST);
+  gl.glDepthFunc(GL_ALWAYS);
+  struct Picture
+  {
+    std::vector<Pixel> colours;
+    std::vector<float> depths;
+  };
+  const std::array<std::array<int, 2>, 3> at = {{{8, 8}, {32, 20}, {20, 40}}};
+  // A triangle whose corners are red, green and blue, the blue one last.
+  auto draw = [&](CVyGLShaderProgramCommon* program) {
+    Clear(gl, 0, 0, 0, 1);
+    gl.glClearDepthf(0.0f);
+    gl.glClear(GL_DEPTH_BUFFER_BIT);
+    EXPECT_TRUE(m.StartProgram(&gl, program));
+    EXPECT_TRUE(m.StartMultipleDrawOrderShader(nullptr));
+    const std::vector<float> colours = {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1};
+    GLuint buffer = 0;
+    gl.glGenBuffers(1, &buffer);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colours.size() * sizeof(float)), colours.data(),
+                    GL_STATIC_DRAW);
+    gl.glVertexAttribPointer(CVyGLShaderProgramCommon::kColorLocation, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl.glEnableVertexAttribArray(CVyGLShaderProgramCommon::kColorLocation);
+    Draw(gl, GL_TRIANGLES, {-1, -1, 0.3f, 1, -1, 0.3f, -1, 1, 0.3f}, {}, 3);
+    gl.glDisableVertexAttribArray(CVyGLShaderProgramCommon::kColorLocation);
+    gl.glDeleteBuffers(1, &buffer);
+    m.StopDrawOrder();
+    Picture picture;
+    for (const auto& [x, y] : at) {
+      picture.colours.push_back(ReadPixel(gl, x, y));
+      float depth = -1;
+      gl.glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+      picture.depths.push_back(depth);
+    }
+    return picture;
+  };
+
+  ASSERT_TRUE(m.Start2DOptimizedProgram(&gl));
+  CVyGLShaderProgramCommon* plain = m.GetCurrentProgram();
+  gl.SetSmoothShadeMode();
+  EXPECT_EQ(m.ProgramForDraw(plain, &gl), plain);
+  const Picture smooth = draw(plain);
+  gl.SetFlatShadeMode();
+  CVyGLShaderProgramCommon* flat = m.ProgramForDraw(plain, &gl);
+  ASSERT_NE(flat, plain);
+  EXPECT_NE(dynamic_cast<CVyGL2DOptimizedFlatProgramCore*>(flat), nullptr);
+  EXPECT_TRUE(flat->isLinked()) << flat->getErrorMsg();
+  EXPECT_EQ(m.ProgramForDraw(plain, &gl), flat); // made once
+  EXPECT_EQ(m.ProgramForDraw(flat, &gl), flat);  // only the 2D program has a flat form
+  const std::vector<CVyGLShaderProgramCommon*> programs = m.Programs();
+  EXPECT_NE(std::find(programs.begin(), programs.end(), flat), programs.end());
+
+  const Picture switched = draw(plain);
+  const Picture formed = draw(flat);
+  for (size_t i = 0; i < at.size(); ++i) {
+    EXPECT_EQ(switched.colours[i], (Pixel{0, 0, 255, 255})) << "point " << i;
+    EXPECT_EQ(formed.colours[i], switched.colours[i]) << "point " << i;
+    EXPECT_EQ(formed.depths[i], switched.depths[i]) << "point " << i;
+    EXPECT_NEAR(formed.depths[i], 0.875, 1e-4) << "point " << i;
+  }
+  // The smooth draw mixes the corners: a flat form that interpolated would show it.
+  EXPECT_NE(smooth.colours[1], switched.colours[1]);
   gl.glDisable(GL_DEPTH_TEST);
 }
 

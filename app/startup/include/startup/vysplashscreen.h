@@ -4,6 +4,7 @@
 #include <QString>
 
 class QSplashScreen;
+class QWidget;
 
 // The splash image of the start-up: one of the numbered variants in a stored rotation, in the
 // resolution variant that fits the primary screen. The program entry owns the splash screen and
@@ -12,6 +13,11 @@ class QSplashScreen;
 // Chooses, loads and (with a GUI) shows the image; w is the primary screen's width in device
 // pixels, 0 without a primary screen.
 void doSplash(QSplashScreen* splash, int w);
+
+// Closes the splash once the main window is exposed or a second has passed, as the splash's own
+// finish does; the wait ends with the exposure itself instead of looking every 10 ms, which held
+// the start's first drawing back by up to that much.
+void finishSplash(QSplashScreen* splash, QWidget* window);
 
 namespace VySplash
 {

@@ -52,6 +52,8 @@ public:
   bool Start3DSimpleProgram(CVyGL* gl) override;
   bool StartBufferCopyProgram(CVyGL* gl) override;
   bool LoadProgramBinary(GLuint program, GLenum format, const void* bytes, GLsizei length) const override;
+  // The 2D program draws under flat shading through its flat form, made at its first such draw.
+  CVyGLShaderProgramCommon* ProgramForDraw(CVyGLShaderProgramCommon* program, CVyGL* gl) override;
 
   // 410 when the driver reports a core profile of 4.1 or later, else 330.
   int GLSLVersionUsed() const;
@@ -76,7 +78,8 @@ public:
   void DeleteLineTypePrograms(const LTKey& key) override;
   size_t LineTypeProgramCount() const { return m_lineTypePrograms.size(); }
 
-  // Every fixed program in field order, for checks (the thin-fix program once made).
+  // Every fixed program in field order, for checks (the thin-fix program and the flat 2D form once
+  // made).
   std::vector<CVyGLShaderProgramCommon*> Programs() const;
   // How many programs this manager compiled from source and how many it loaded from the cache.
   int SourceBuilds() const { return m_sourceBuilds; }
@@ -92,6 +95,7 @@ private:
   std::unique_ptr<CVyGLShaderProgramCommon> m_lineWeightSegments;
   std::unique_ptr<CVyGLShaderProgramCommon> m_simple3D;
   std::unique_ptr<CVyGLShaderProgramCommon> m_optimized2D;
+  std::unique_ptr<CVyGLShaderProgramCommon> m_optimized2DFlat;
   std::unique_ptr<CVyGLShaderProgramCommon> m_phong;
   std::unique_ptr<CVyGLShaderProgramCommon> m_gouraud;
   std::unique_ptr<CVyGLShaderProgramCommon> m_flatMode;

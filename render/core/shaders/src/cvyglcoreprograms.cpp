@@ -44,6 +44,7 @@ CVyGLShaderPtr Compile(const CVyGLShaderManagerCoreProfile* manager, ShaderType 
   }
 VY_CORE_STAGE(DrawOrderVertex, VertexShader)
 VY_CORE_STAGE(DrawOrderFragment, FragmentShader)
+VY_CORE_STAGE(DrawOrderFlatFragment, FragmentShader)
 VY_CORE_STAGE(PLineTypeVertex, VertexShader)
 VY_CORE_STAGE(PhongVShader, VertexShader)
 VY_CORE_STAGE(PhongFShader, FragmentShader)

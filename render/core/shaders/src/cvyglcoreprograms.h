@@ -23,6 +23,7 @@ CVyGLShaderPtr Compile(const CVyGLShaderManagerCoreProfile* manager, ShaderType 
 #define VY_CORE_STAGE(name) CVyGLShaderPtr name(const CVyGLShaderManagerCoreProfile* manager);
 VY_CORE_STAGE(DrawOrderVertex)
 VY_CORE_STAGE(DrawOrderFragment)
+VY_CORE_STAGE(DrawOrderFlatFragment)
 VY_CORE_STAGE(PLineTypeVertex)
 VY_CORE_STAGE(PhongVShader)
 VY_CORE_STAGE(PhongFShader)
@@ -50,6 +51,13 @@ struct CoreStages
 };
 
 class CVyGL2DOptimizedProgramCore1 : public CVyGL2DOptimizedBase
+{
+public:
+  using CVyGL2DOptimizedBase::CVyGL2DOptimizedBase;
+};
+
+// What CVyGL2DOptimizedProgramCore1 draws under flat shading, from the flat colour alone.
+class CVyGL2DOptimizedFlatProgramCore : public CVyGL2DOptimizedBase
 {
 public:
   using CVyGL2DOptimizedBase::CVyGL2DOptimizedBase;

@@ -194,10 +194,11 @@ bool CVyGLShaderManagerCoreProfile::InitializePrograms()
 std::vector<CVyGLShaderProgramCommon*> CVyGLShaderManagerCoreProfile::Programs() const
 {
   std::vector<CVyGLShaderProgramCommon*> programs;
-  for (const auto* p : {&m_bufferCopy, &m_sizedPoints, &m_lineWeightSegments, &m_simple3D, &m_optimized2D,
-                        &m_phong, &m_gouraud, &m_flatMode, &m_imageOptions, &m_monochromeImageOptions,
-                        &m_autoNormal, &m_autoNormalThinFix, &m_triangleHighlighter, &m_dashedLineHighlighter,
-                        &m_gaussianBlur, &m_widthFilter, &m_alphaBlit})
+  for (const auto* p :
+       {&m_bufferCopy, &m_sizedPoints, &m_lineWeightSegments, &m_simple3D, &m_optimized2D, &m_optimized2DFlat,
+        &m_phong, &m_gouraud, &m_flatMode, &m_imageOptions, &m_monochromeImageOptions, &m_autoNormal,
+        &m_autoNormalThinFix, &m_triangleHighlighter, &m_dashedLineHighlighter, &m_gaussianBlur,
+        &m_widthFilter, &m_alphaBlit})
     if (*p)
       programs.push_back(p->get());
   return programs;
@@ -208,6 +209,19 @@ CVyGLShaderProgramCommon* CVyGLShaderManagerCoreProfile::GetAutoNormalThinTriang
   if (!m_autoNormalThinFix)
     m_autoNormalThinFix = CreateShaderProgram<CVyGLAutoNormalThinFixShaderCore>(this, GetGLFunctions4_1());
   return m_autoNormalThinFix.get();
+}
+
+CVyGLShaderProgramCommon* CVyGLShaderManagerCoreProfile::ProgramForDraw(CVyGLShaderProgramCommon* program,
+                                                                        CVyGL* gl)
+{
+  if (!program || program != m_optimized2D.get() || !gl || gl->IsSmoothShading())
+    return program;
+  if (!m_optimized2DFlat)
+    m_optimized2DFlat = CreateShaderProgram<CVyGL2DOptimizedFlatProgramCore>(
+      this, GetGLFunctions4_1(),
+      CoreStages{CoreShaders::DrawOrderVertex(this), nullptr, CoreShaders::DrawOrderFlatFragment(this)}
+        .code());
+  return m_optimized2DFlat->isLinked() ? m_optimized2DFlat.get() : program;
 }
 
 bool CVyGLShaderManagerCoreProfile::LoadProgramBinary(GLuint program, GLenum format, const void* bytes,

@@ -185,6 +185,20 @@ void main()
 )";
 }
 
+// A fragment that reads one colour lets the rasterizer set up one varying per primitive instead
+// of two, which is most of a software renderer's work for a large drawing's short lines.
+std::string DrawOrderFlatFragment(const std::string& version)
+{
+  return version + R"(
+flat in vec4 vertexFlatColor;
+out vec4 resultColor;
+void main()
+{
+  resultColor = vertexFlatColor;
+}
+)";
+}
+
 std::string PLineTypeVertex(const std::string& version)
 {
   return version + R"(
@@ -946,6 +960,7 @@ std::vector<ProgramTexts> FixedProgramTexts(int glslVersion)
   add("WidthFilter", {{Vertex, BlitVertex(v)}, {Fragment, WidthFragment(v)}});
   add("BufferCopy", {{Vertex, BufferCopyVShader(v)}, {Fragment, BufferCopyFShader(v)}});
   add("2DOptimized", {{Vertex, DrawOrderVertex(v)}, {Fragment, DrawOrderFragment(v)}});
+  add("2DOptimizedFlat", {{Vertex, DrawOrderVertex(v)}, {Fragment, DrawOrderFlatFragment(v)}});
   add("3DSimple", {{Vertex, Simple3DVShader(v)}, {Fragment, Simple3DFShader(v)}});
   add("ImageOptions", {{Vertex, ImageOptionsVertex(v)}, {Fragment, ImageOptionsFragment(v)}});
   add("MonochromeImage", {{Vertex, ImageOptionsVertex(v)}, {Fragment, MonochromeImageFragment(v)}});

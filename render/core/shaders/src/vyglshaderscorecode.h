@@ -44,6 +44,8 @@ std::string VersionLine(int glslVersion);
 
 std::string DrawOrderVertex(const std::string& version);
 std::string DrawOrderFragment(const std::string& version);
+// DrawOrderFragment as it draws under flat shading, without the interpolated colour.
+std::string DrawOrderFlatFragment(const std::string& version);
 std::string PLineTypeVertex(const std::string& version);
 
 std::string PhongVShader(const std::string& version);

@@ -1,14 +1,16 @@
 // The splash image's rotation kept in the settings (the seed advances every 13 × (n + 1) starts),
-// the resolution variants by screen width, the fallback to the plain image, and the dialog watch
-// that hides the splash screen once.
+// the resolution variants by screen width, the fallback to the plain image, the dialog watch
+// that hides the splash screen once, and the finish that waits for the main window's exposure.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QSettings>
 #include <QSplashScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <set>
 
@@ -149,5 +151,36 @@ TEST_F(Splash, TheFirstDialogHidesTheSplashAndTheFilterThenStepsAside)
   later.show();
   EXPECT_TRUE(splash.isVisible());
   qApp->removeEventFilter(&filter);
+}
+// The finish returns once the main window is exposed, at the latest after a second for one that
+// never is, and closes the splash either way.
+TEST_F(Splash, FinishWaitsForTheWindowsExposureThenClosesTheSplash)
+{
+  {
+    QSplashScreen splash;
+    splash.show();
+    QWidget window;
+    window.show();
+    finishSplash(&splash, &window);
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_TRUE(window.windowHandle()->isExposed());
+    EXPECT_FALSE(splash.isVisible());
+  }
+  {
+    QSplashScreen splash;
+    splash.show();
+    QWidget hidden;
+    QElapsedTimer clock;
+    clock.start();
+    finishSplash(&splash, &hidden);
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_FALSE(splash.isVisible());
+  }
+  {
+    QSplashScreen splash;
+    splash.show();
+    finishSplash(&splash, nullptr);
+    EXPECT_FALSE(splash.isVisible());
+  }
 }
 } // namespace
