@@ -1,5 +1,6 @@
 #include "cvyscriptengineimpl.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -67,10 +68,21 @@ std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* probl
     }
     start = end + 1;
   }
-  QTextStream stream(bytes);
-  stream.setAutoDetectUnicode(true);
-  // Decoded in one piece, and cut into lines only as they are run.
-  auto lines = std::make_unique<CVyScriptLines>(stream.readAll().toStdWString());
+  // Decoded in one piece, and cut into lines only as they are run. Plain ASCII (no byte of a
+  // byte-order mark, no escape that could shift a stateful encoding) reads the same in every
+  // locale's encoding: each byte is its character, without the text stream's detour.
+  const bool ascii = std::none_of(data, data + size, [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80 || c == '\x1b';
+  });
+  std::wstring text;
+  if (ascii) {
+    text.assign(data, data + size);
+  } else {
+    QTextStream stream(bytes);
+    stream.setAutoDetectUnicode(true);
+    text = stream.readAll().toStdWString();
+  }
+  auto lines = std::make_unique<CVyScriptLines>(std::move(text));
   if (const std::size_t tooLong = lines->FirstLineLongerThan(kLongestScriptLine)) {
     if (problem)
       *problem = longLine(tooLong);

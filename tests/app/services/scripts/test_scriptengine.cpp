@@ -104,6 +104,8 @@ TEST_F(ScriptTest, EveryLineButCommentsBecomesOneTypedTextEndedByAMarker)
     {"x\r", {"1000:x|", "5000"}},
     {"a\n\r", {"1000:a|", "1000:|", "5000"}},
     {"\n\n", {"1000:|", "1000:|", "5000"}},
+    // Control characters are kept as they are, an escape among them.
+    {"\tA\x1b" "B\n", {"1000:\tA\x1b" "B|", "5000"}},
   };
   for (const Case& c : cases) {
     bool ok = false;
