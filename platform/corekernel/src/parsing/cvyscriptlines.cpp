@@ -10,33 +10,25 @@ CVyScriptLines::CVyScriptLines(std::wstring text) : m_text(std::move(text))
 
 void CVyScriptLines::cut(std::size_t start, std::size_t& length, std::size_t& next) const
 {
-  std::size_t end = m_text.find(L'\n', start);
-  const bool lineFeed = end != std::wstring::npos;
-  if (!lineFeed)
-    end = m_text.size();
+  // Script lines are short: walked here rather than searched through the string.
+  const wchar_t* const text = m_text.data();
+  const std::size_t size = m_text.size();
+  std::size_t end = start;
+  while (end < size && text[end] != L'\n')
+    ++end;
   length = end - start;
-  if (length > 0 && m_text[end - 1] == L'\r')
+  if (length > 0 && text[end - 1] == L'\r')
     --length;
-  next = lineFeed ? end + 1 : end;
+  next = end < size ? end + 1 : end;
 }
 
 std::size_t CVyScriptLines::FirstLineLongerThan(std::size_t limit) const
 {
-  // Every line of the script is looked at once before it runs: its short lines are walked here
-  // rather than each searched through the string.
-  const wchar_t* const text = m_text.data();
-  const std::size_t size = m_text.size();
   std::size_t number = 1;
-  for (std::size_t start = 0; start < size; ++number) {
-    std::size_t end = start;
-    while (end < size && text[end] != L'\n')
-      ++end;
-    std::size_t length = end - start;
-    if (length > 0 && text[end - 1] == L'\r')
-      --length;
+  for (std::size_t start = 0, length = 0, next = 0; start < m_text.size(); start = next, ++number) {
+    cut(start, length, next);
     if (length > limit)
       return number;
-    start = end < size ? end + 1 : end;
   }
   return 0;
 }
@@ -56,31 +48,23 @@ bool CVyScriptLines::Next(std::wstring& line)
 {
   if (IsEmpty())
     return false;
-  // Script lines are short: looked for here rather than through the string's search.
-  const wchar_t* const text = m_text.data();
-  const std::size_t size = m_text.size();
-  std::size_t end = m_next;
-  while (end < size && text[end] != L'\n')
-    ++end;
-  const bool lineFeed = end < size;
-  std::size_t length = end - m_next;
-  if (length > 0 && text[end - 1] == L'\r')
-    --length;
+  std::size_t length = 0;
+  std::size_t next = 0;
+  cut(m_next, length, next);
   // The buffer is the one the last lines went into: when it has to grow, it grows for the longer
   // lines that follow too, rather than by a few characters each time.
   if (line.capacity() < length + 1)
     line.reserve(std::max<std::size_t>(length + 1, 2 * line.capacity() + 16));
   // Written over in place: the room is there, so no part of it is made again.
   line.clear();
-  if (lineFeed && end == m_next + length) {
+  if (next == m_next + length + 1 && m_text[m_next + length] == L'\n') {
     // A plain line feed ends it: copied with the line in one go.
-    line.append(text + m_next, length + 1);
+    line.append(m_text.data() + m_next, length + 1);
   } else {
-    line.append(text + m_next, length);
+    line.append(m_text.data() + m_next, length);
     line += L'\n';
   }
-  m_next = lineFeed ? end + 1 : end;
-  if (m_next < size && text[m_next] == L';')
-    skipComments();
+  m_next = next;
+  skipComments();
   return true;
 }
