@@ -184,25 +184,6 @@ std::size_t CVyExpressionParser::TokenLength(std::wstring_view s, bool ignoreWhi
     return incomplete;
   }
 
-  if (ignoreMacroSymbols) {
-    // The command line's own texts: only Enter, a blank (unless ignored) and quotes (unless
-    // ignored) matter, each character tried against what ends a token once.
-    const wchar_t blank = ignoreWhiteSpace ? L'\n' : L' ';
-    const wchar_t quote = ignoreDoubleQuotes ? L'\n' : L'"';
-    for (std::size_t i = 0; i < n; ++i) {
-      const wchar_t c = s[i];
-      if (c == L'\n' || c == blank)
-        return i + 1;
-      if (c == quote) {
-        // Enter ends a token even inside unclosed quotes.
-        for (++i; i < n && s[i] != L'"'; ++i)
-          if (s[i] == L'\n')
-            return i + 1;
-      }
-    }
-    return incomplete;
-  }
-
   bool inQuotes = false;
   for (std::size_t i = 0; i < n; ++i) {
     const wchar_t c = s[i];
