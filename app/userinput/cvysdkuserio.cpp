@@ -28,71 +28,30 @@ namespace
 // composed prompts do; an empty prompt stays empty.
 CVyString encodedOnce(const OdString& prompt) { return CVyString(prompt).EncodePrompt(); }
 
-// Commands ask with the same few prompts request after request: each is encoded once, into an
-// entry of this thread's few. A request counts itself among its entry's users, since one nested
-// in it may need room meanwhile: only an entry without users is taken over for another prompt.
-// (One thread's entries: the count needs no atomic steps.)
-struct PromptEntry
-{
-  std::wstring key;
-  CVyString text;
-  int users = 0;
-};
-
-// The encoded prompt, for as long as the call that asks with it lasts.
+// Commands ask with the same few prompts request after request: each is encoded once. A request
+// holds its prompt by a shared reference, since one nested in it may push entries out meanwhile;
+// it reads as the text for as long as the call that asks with it lasts.
 class EncodedPrompt
 {
 public:
-  explicit EncodedPrompt(PromptEntry& entry) : m_entry(&entry) { ++entry.users; }
-  // With every entry in use, the text is the request's own.
-  explicit EncodedPrompt(CVyString own) : m_own(std::move(own)) {}
-  EncodedPrompt(const EncodedPrompt&) = delete;
-  EncodedPrompt& operator=(const EncodedPrompt&) = delete;
-  ~EncodedPrompt()
-  {
-    if (m_entry)
-      --m_entry->users;
-  }
-  operator const CVyString&() const { return m_entry ? m_entry->text : m_own; }
+  explicit EncodedPrompt(std::shared_ptr<const CVyString> text) : m_text(std::move(text)) {}
+  operator const CVyString&() const { return *m_text; }
 
 private:
-  PromptEntry* m_entry = nullptr;
-  CVyString m_own;
+  std::shared_ptr<const CVyString> m_text;
 };
 
 EncodedPrompt encoded(const OdString& prompt)
 {
-  constexpr std::size_t kEntries = 16;
-  struct Entries
-  {
-    PromptEntry entry[kEntries];
-    std::size_t used = 0;
-    // Where the search for an entry to take over starts: the oldest first, as they came.
-    std::size_t next = 0;
-  };
-  thread_local Entries known;
+  thread_local std::vector<std::pair<std::wstring, std::shared_ptr<const CVyString>>> known;
   const std::wstring& key = prompt.str();
-  for (std::size_t i = 0; i < known.used; ++i)
-    if (known.entry[i].key == key)
-      return EncodedPrompt(known.entry[i]);
-  CVyString text = encodedOnce(prompt);
-  PromptEntry* slot = nullptr;
-  if (known.used < kEntries) {
-    slot = &known.entry[known.used++];
-  } else {
-    for (std::size_t step = 0; step < kEntries && !slot; ++step) {
-      PromptEntry& candidate = known.entry[(known.next + step) % kEntries];
-      if (candidate.users == 0) {
-        slot = &candidate;
-        known.next = (known.next + step + 1) % kEntries;
-      }
-    }
-  }
-  if (!slot)
-    return EncodedPrompt(std::move(text));
-  slot->key = key;
-  slot->text = std::move(text);
-  return EncodedPrompt(*slot);
+  for (const auto& entry : known)
+    if (entry.first == key)
+      return EncodedPrompt(entry.second);
+  if (known.size() >= 16)
+    known.clear();
+  known.emplace_back(key, std::make_shared<const CVyString>(encodedOnce(prompt)));
+  return EncodedPrompt(known.back().second);
 }
 
 // A keyword list as a request uses it: split, and its initget data for the given flags.
