@@ -374,8 +374,15 @@ bool CVySdkUserIO::getPointOrEmpty(OdGePoint3d& point, const OdString& prompt, c
 {
   const std::shared_ptr<const PreparedKeywords> prepared = preparedKeywords(keywords, 0);
   m_engine->Initget(prepared->initget);
-  CVyDDPointTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
-  const int r = m_engine->GetPoint(encoded(prompt), nullptr, basePoint, point, &wrapped);
+  // Without the command's own tracker a wrapper would draw and hear nothing: the request then has
+  // only its own (the rubber band from the base point).
+  int r = CVyUserIOImpl::kError;
+  if (tracker) {
+    CVyDDPointTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
+    r = m_engine->GetPoint(encoded(prompt), nullptr, basePoint, point, &wrapped);
+  } else {
+    r = m_engine->GetPoint(encoded(prompt), nullptr, basePoint, point, nullptr);
+  }
   if (r == CVyUserIOImpl::kKeyword && m_engine->GetUserInput().isEmpty())
     return false;
   if (!ProcessResult(r, prepared->keywords))
