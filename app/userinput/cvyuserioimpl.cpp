@@ -335,7 +335,7 @@ void CVyUserIOImpl::GetInputWithParser(CVyExpressionParser* firstParser, CVyTrac
       if (got) {
         OdResBufPtr result;
         parser->ProcessToken(token, result);
-        answer = result;
+        answer = std::move(result);
         typedAhead = true;
         if (answer.get() && answer->restype() != kNone)
           break;
@@ -353,7 +353,7 @@ void CVyUserIOImpl::GetInputWithParser(CVyExpressionParser* firstParser, CVyTrac
     while ((!answer.get() || answer->restype() == kNone) && CVyScriptParserHelper::GetScriptToken(token)) {
       OdResBufPtr result;
       CVyScriptParserHelper::ProcessToken(parser, token, result, true);
-      answer = result;
+      answer = std::move(result);
       m_answerFromScript = true;
     }
     // The answer may have stopped the script and with it the queue.
@@ -486,7 +486,8 @@ int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, con
   BeginInput();
   CVyUserIOContext* context = GetCurrentUserIOContext();
   context->SetDefaultTrackers(kInputPoint);
-  m_currentPrompt = prompt;
+  // The prompt becomes the current one where the request asks (GetPointInternalWithParser):
+  // nothing before reads it.
   CVyExpressionParser* parser = GetParameterParser();
   const bool ownerBefore = m_parserPauseOwner;
   m_parserPauseOwner = true;
@@ -501,6 +502,8 @@ int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, con
   CVyDatabase* database = databaseOf(m_document);
   int code = kError;
   if (!database) {
+    // Unasked, it still ends as the last prompt.
+    m_currentPrompt = prompt;
     EndInput();
   } else {
     // On the stack: one of the two, for the request's length.
@@ -601,7 +604,7 @@ int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool 
                                               const CVyString* invalidMessage,
                                               std::vector<CVyTracker*>* extra)
 {
-  // Mostly the prompt GetPoint has just set: not copied again.
+  // A caller may have made it the current prompt already: not copied again.
   if (m_currentPrompt.str() != prompt.str())
     m_currentPrompt = prompt;
   Fire_BeginGetPoint();
