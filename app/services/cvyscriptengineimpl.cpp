@@ -55,12 +55,10 @@ std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* probl
   // One pass over the bytes. A line past the limit is refused before it is decoded: a line of a
   // hundred megabytes would take gigabytes on its way to the command line (four bytes a
   // character at most). Plain ASCII (no byte of a byte-order mark, no escape that could shift a
-  // stateful encoding) reads the same in every locale's encoding: each byte is its character,
-  // widened on the way without the text stream's detour, and its lines are measured as they go.
-  std::wstring text(size, L'\0');
-  wchar_t* const out = text.data();
+  // stateful encoding) reads the same in every locale's encoding, each byte its character: its
+  // lines are measured in the same pass.
   bool ascii = true;
-  std::size_t tooLong = 0; // the first line longer than the limit in characters, while ASCII
+  std::size_t tooLong = 0; // the first line over the limit in bytes, its characters if ASCII
   std::size_t number = 1;
   std::size_t start = 0;
   const auto refuse = [problem](std::size_t line) {
@@ -80,7 +78,6 @@ std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* probl
   };
   for (std::size_t i = 0; i < size; ++i) {
     const unsigned char c = static_cast<unsigned char>(data[i]);
-    out[i] = c;
     if (c >= 0x20 && c < 0x80)
       continue;
     if (c == '\n') {
@@ -92,17 +89,17 @@ std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* probl
   }
   if (start < size && !endLine(size))
     return refuse(number);
-  if (!ascii) {
-    QTextStream stream(bytes);
-    stream.setAutoDetectUnicode(true);
-    text = stream.readAll().toStdWString();
+  if (ascii) {
+    if (tooLong)
+      return refuse(tooLong);
+    return std::make_unique<CVyScriptLines>(std::wstring(data, data + size));
   }
-  auto lines = std::make_unique<CVyScriptLines>(std::move(text));
-  // Decoded text is measured in its characters only now.
-  if (!ascii)
-    tooLong = lines->FirstLineLongerThan(kLongestScriptLine);
-  if (tooLong)
-    return refuse(tooLong);
+  QTextStream stream(bytes);
+  stream.setAutoDetectUnicode(true);
+  auto lines = std::make_unique<CVyScriptLines>(stream.readAll().toStdWString());
+  // Decoded text is measured in its characters.
+  if (const std::size_t decodedTooLong = lines->FirstLineLongerThan(kLongestScriptLine))
+    return refuse(decodedTooLong);
   return lines;
 }
 
