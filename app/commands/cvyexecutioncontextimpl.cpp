@@ -8,6 +8,7 @@
 #include "commands/cvycommandprocessorhost.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
+#include "cvycustomevent.h"
 #include "cvydocument.h"
 #include "cvyexpressionparser.h"
 #include "cvyscriptparserhelper.h"
@@ -25,10 +26,10 @@ OdResBufPtr newResult(int type) { return OdResBuf::newRb(type); }
 
 // A close of a document that the last line asked for (the test block window's, a LISP close) is
 // queued for the event loop, which a script does not reach between its lines: it is done before
-// the next line, as between typed lines.
+// the next line, as between typed lines. The queue is looked through only while a close exists.
 void deliverQueuedCloses()
 {
-  if (QCoreApplication::instance())
+  if (CVyCustomEvent::AnyCloseDocument() && QCoreApplication::instance())
     QCoreApplication::sendPostedEvents(nullptr, VyCustomEvents::CloseDocument);
 }
 

@@ -1,8 +1,6 @@
 #include "cvyscriptengineimpl.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <memory>
 
 #include <QCoreApplication>
@@ -52,42 +50,56 @@ std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* probl
     return nullptr;
   const QByteArray bytes = file.readAll();
   file.close();
-  // A line past the limit is refused before it is decoded: a line of a hundred megabytes would
-  // take gigabytes on its way to the command line. (Four bytes a character at most.)
   const char* data = bytes.constData();
   const std::size_t size = static_cast<std::size_t>(bytes.size());
+  // One pass over the bytes. A line past the limit is refused before it is decoded: a line of a
+  // hundred megabytes would take gigabytes on its way to the command line (four bytes a
+  // character at most). Plain ASCII (no byte of a byte-order mark, no escape that could shift a
+  // stateful encoding) reads the same in every locale's encoding, each byte its character: its
+  // lines are measured in the same pass.
+  bool ascii = true;
+  std::size_t tooLong = 0; // the first line over the limit in bytes, its characters if ASCII
   std::size_t number = 1;
-  for (std::size_t start = 0; start < size; ++number) {
-    const void* lineFeed = std::memchr(data + start, '\n', size - start);
-    const std::size_t end =
-      lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - data) : size;
-    if (end - start > 4 * kLongestScriptLine) {
-      if (problem)
-        *problem = longLine(number);
-      return nullptr;
-    }
-    start = end + 1;
-  }
-  // Decoded in one piece, and cut into lines only as they are run. Plain ASCII (no byte of a
-  // byte-order mark, no escape that could shift a stateful encoding) reads the same in every
-  // locale's encoding: each byte is its character, without the text stream's detour.
-  const bool ascii = std::none_of(data, data + size, [](char c) {
-    return static_cast<unsigned char>(c) >= 0x80 || c == '\x1b';
-  });
-  std::wstring text;
-  if (ascii) {
-    text.assign(data, data + size);
-  } else {
-    QTextStream stream(bytes);
-    stream.setAutoDetectUnicode(true);
-    text = stream.readAll().toStdWString();
-  }
-  auto lines = std::make_unique<CVyScriptLines>(std::move(text));
-  if (const std::size_t tooLong = lines->FirstLineLongerThan(kLongestScriptLine)) {
+  std::size_t start = 0;
+  const auto refuse = [problem](std::size_t line) {
     if (problem)
-      *problem = longLine(tooLong);
-    return nullptr;
+      *problem = longLine(line);
+    return std::unique_ptr<CVyScriptLines>();
+  };
+  const auto endLine = [&](std::size_t end) {
+    const std::size_t length = end - start;
+    if (length > 4 * kLongestScriptLine)
+      return false;
+    if (!tooLong && length - (length > 0 && data[end - 1] == '\r') > kLongestScriptLine)
+      tooLong = number;
+    start = end + 1;
+    ++number;
+    return true;
+  };
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(data[i]);
+    if (c >= 0x20 && c < 0x80)
+      continue;
+    if (c == '\n') {
+      if (!endLine(i))
+        return refuse(number);
+    } else if (c >= 0x80 || c == '\x1b') {
+      ascii = false;
+    }
   }
+  if (start < size && !endLine(size))
+    return refuse(number);
+  if (ascii) {
+    if (tooLong)
+      return refuse(tooLong);
+    return std::make_unique<CVyScriptLines>(std::wstring(data, data + size));
+  }
+  QTextStream stream(bytes);
+  stream.setAutoDetectUnicode(true);
+  auto lines = std::make_unique<CVyScriptLines>(stream.readAll().toStdWString());
+  // Decoded text is measured in its characters.
+  if (const std::size_t decodedTooLong = lines->FirstLineLongerThan(kLongestScriptLine))
+    return refuse(decodedTooLong);
   return lines;
 }
 

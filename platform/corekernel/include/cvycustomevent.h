@@ -11,10 +11,15 @@ class CVyDocument;
 class COREKERNEL_EXPORT CVyCustomEvent : public QEvent
 {
 public:
-  CVyCustomEvent(int type, CVyDocument* document = nullptr, void* data = nullptr)
-    : QEvent(static_cast<QEvent::Type>(type)), m_document(document), m_data(data)
-  {}
+  CVyCustomEvent(int type, CVyDocument* document = nullptr, void* data = nullptr);
   ~CVyCustomEvent() override;
+  // Not copied: the closes alive are counted as they are made and let go.
+  CVyCustomEvent(const CVyCustomEvent&) = delete;
+  CVyCustomEvent& operator=(const CVyCustomEvent&) = delete;
+
+  // Whether a close-document event exists, posted or not. A close is only ever one of these (the
+  // main window acts on no other), so while there is none no close waits in the event queue.
+  static bool AnyCloseDocument();
 
   CVyDocument* GetDocument() const { return m_document; }
   void* GetData() const { return m_data; }

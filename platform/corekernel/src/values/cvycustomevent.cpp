@@ -1,4 +1,26 @@
 #include "cvycustomevent.h"
 
+#include <atomic>
+
+namespace
+{
+constexpr int kCloseDocument = 1283;
+// Close events alive: they may be made on any thread.
+std::atomic<int> g_closeDocuments{0};
+} // namespace
+
+CVyCustomEvent::CVyCustomEvent(int type, CVyDocument* document, void* data)
+  : QEvent(static_cast<QEvent::Type>(type)), m_document(document), m_data(data)
+{
+  if (type == kCloseDocument)
+    ++g_closeDocuments;
+}
+
 // Out of line so that the class has one home for its type information across libraries.
-CVyCustomEvent::~CVyCustomEvent() = default;
+CVyCustomEvent::~CVyCustomEvent()
+{
+  if (type() == kCloseDocument)
+    --g_closeDocuments;
+}
+
+bool CVyCustomEvent::AnyCloseDocument() { return g_closeDocuments.load() != 0; }

@@ -3,6 +3,7 @@
 #include "Editor.h"
 #include "commands/cvymacroparser.h"
 #include "commandtestsupport.h"
+#include "cvycustomevent.h"
 #include "cvyexpressionparser.h"
 #include "startup/vycustomevents.h"
 
@@ -137,7 +138,7 @@ TEST_F(ExecutionTest, ACloseQueuedByAScriptLineIsDoneBeforeTheNextLine)
   FakeCommand& second = addCommand(L"_SECOND");
   FakeCommand& nested = addCommand(L"_NESTED");
   first.body = [&](OdEdCommandContext*) {
-    QCoreApplication::postEvent(&window, new QEvent(VyCustomEvents::qtType(VyCustomEvents::CloseDocument)));
+    QCoreApplication::postEvent(&window, new CVyCustomEvent(VyCustomEvents::CloseDocument, doc));
   };
   int seenBySecond = -1;
   second.body = [&](OdEdCommandContext*) { seenBySecond = window.count; };
@@ -158,5 +159,6 @@ TEST_F(ExecutionTest, ACloseQueuedByAScriptLineIsDoneBeforeTheNextLine)
   EXPECT_EQ(seenInside, 1) << "the close queued inside the command waits for the line's end";
   EXPECT_EQ(seenBySecond, 2);
   QCoreApplication::sendPostedEvents(&window);
+  EXPECT_FALSE(CVyCustomEvent::AnyCloseDocument()) << "a delivered close is gone";
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include "cvyaccessors.h"
 #include "cvyexpressionparser.h"
 #include "cvyscriptengineimpl.h"
+#include "cvyscriptlines.h"
 #include "cvysecurity.h"
 #include "support/recordingsecurity.h"
 
@@ -134,6 +135,45 @@ TEST_F(ScriptTest, AByteOrderMarkSelectsTheUnicodeEncoding)
   EXPECT_EQ(utf8.last(), QStringLiteral("5000"));
   for (const char* codec : {"UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"})
     EXPECT_EQ(read(write("bom.scr", encoded(text, codec))), utf8) << codec;
+}
+
+TEST_F(ScriptTest, ALineLongerThanTheLimitIsRefusedByItsNumber)
+{
+  const int limit = static_cast<int>(kLongestScriptLine);
+  const QByteArray full(limit, 'a');
+  const QByteArray over(limit + 1, 'a');
+  // Two bytes a character in UTF-8, marked as such.
+  const QString accents(limit, QChar(0xE9));
+  const QString accentsOver(limit + 1, QChar(0xE9));
+  const QByteArray hugeBytes(4 * limit + 1, 'a');
+  struct Case
+  {
+    const char* what;
+    QByteArray file;
+    int refused; // the line named, 0 when the script is read
+  };
+  const Case cases[] = {
+    {"full lines with their ends", full + "\r\n" + full + "\n" + full + "\r", 0},
+    {"one more, comments counted", "a\n;c\n" + over + "\nb\n", 3},
+    {"one more, last line", "a\n" + over, 2},
+    {"one more with \\r kept inside", "a\n" + full + "\rb\n", 2},
+    {"decoded: full", encoded("x\n" + accents + "\r\n", "UTF-8"), 0},
+    {"decoded: one more", encoded("x\n" + accentsOver + "\ny\n", "UTF-8"), 2},
+    // Lines too long to decode are refused first, wherever a shorter long line lies.
+    {"too many bytes", "a\n" + over + "\nb\n" + hugeBytes + "\n", 4},
+    {"too many bytes, decoded", encoded(accentsOver + "\n", "UTF-8") + hugeBytes, 2},
+  };
+  for (const Case& c : cases) {
+    QString problem;
+    const std::unique_ptr<CVyScriptLines> lines = ReadScript(CVyString(write("long.scr", c.file)), &problem);
+    if (c.refused == 0) {
+      EXPECT_NE(lines, nullptr) << c.what;
+      EXPECT_TRUE(problem.isEmpty()) << c.what;
+    } else {
+      EXPECT_EQ(lines, nullptr) << c.what;
+      EXPECT_TRUE(problem.startsWith(QStringLiteral("line %1 ").arg(c.refused))) << c.what << ": " << problem.toStdString();
+    }
+  }
 }
 
 TEST_F(ScriptTest, AScriptRunsBeforeWhatTheQueueStillHolds)
