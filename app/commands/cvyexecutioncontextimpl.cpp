@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include <QCoreApplication>
-
 #include "commands/cvycommandparser.h"
 #include "commands/cvycommandprocessorhost.h"
 #include "cvyaccessors.h"
@@ -12,7 +10,6 @@
 #include "cvydocument.h"
 #include "cvyexpressionparser.h"
 #include "cvyscriptparserhelper.h"
-#include "startup/vycustomevents.h"
 
 namespace
 {
@@ -26,12 +23,8 @@ OdResBufPtr newResult(int type) { return OdResBuf::newRb(type); }
 
 // A close of a document that the last line asked for (the test block window's, a LISP close) is
 // queued for the event loop, which a script does not reach between its lines: it is done before
-// the next line, as between typed lines. The queue is looked through only while a close exists.
-void deliverQueuedCloses()
-{
-  if (CVyCustomEvent::AnyCloseDocument() && QCoreApplication::instance())
-    QCoreApplication::sendPostedEvents(nullptr, VyCustomEvents::CloseDocument);
-}
+// the next line, as between typed lines.
+void deliverQueuedCloses() { CVyCustomEvent::DeliverQueuedCloses(); }
 
 // A line of a script runs in the drawing that is current when its turn comes: after an open or a
 // new drawing in that one, after a close in the next current drawing or, with none left, without

@@ -21,9 +21,6 @@
 
 namespace
 {
-// The main window's request to close a document.
-constexpr int kCloseDocumentEvent = 1283;
-
 int fileTypeOf(const QString& suffix)
 {
   const QString lower = suffix.toLower();
@@ -214,7 +211,7 @@ int CVyAPIImpl::qpx_kvdclose(int save)
   QWidget* window = frame ? frame->GetVyWidget() : nullptr;
   if (!window)
     return QPX_ERROR;
-  QCoreApplication::postEvent(window, new CVyCustomEvent(kCloseDocumentEvent, active, nullptr));
+  QCoreApplication::postEvent(window, new CVyCustomEvent(CVyCustomEvent::kCloseDocument, active, nullptr));
   return QPX_OK;
 }
 

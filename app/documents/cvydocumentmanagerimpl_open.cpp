@@ -34,12 +34,10 @@
 #include "documents/cvydocumentimpl.h"
 #include "vyquotedtext.h"
 #include "vythreadutils.h"
+#include "cvycustomevent.h"
 
 namespace
 {
-// Posted to a document's window to close it later; delivered before a document is made.
-constexpr int kCloseDocumentEvent = 1283;
-
 constexpr int kOpenLongChainMode = 41;
 constexpr int kNewLongChainMode = 42;
 constexpr int kOpenSecondPass = 43;
@@ -60,11 +58,8 @@ bool sdiOn()
   return host && host->getSDI();
 }
 
-void deliverPostedCloses()
-{
-  if (QCoreApplication::instance())
-    QCoreApplication::sendPostedEvents(nullptr, kCloseDocumentEvent);
-}
+// A close posted to a document's window is done before a document is made.
+void deliverPostedCloses() { CVyCustomEvent::DeliverQueuedCloses(); }
 
 // Builds a chain link by link.
 class Chain

@@ -41,6 +41,9 @@
 #include "cvymainwindowhelpers.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
 
+// The close a document is asked with is counted by the event class, which knows it by value.
+static_assert(VyCustomEvents::CloseDocument == CVyCustomEvent::kCloseDocument);
+
 namespace
 {
 

@@ -17,9 +17,14 @@ public:
   CVyCustomEvent(const CVyCustomEvent&) = delete;
   CVyCustomEvent& operator=(const CVyCustomEvent&) = delete;
 
+  // The type of a close-document event: fixed, outside modules post it by value.
+  static constexpr int kCloseDocument = 1283;
   // Whether a close-document event exists, posted or not. A close is only ever one of these (the
   // main window acts on no other), so while there is none no close waits in the event queue.
   static bool AnyCloseDocument();
+  // Delivers the queued closes now, for callers that run outside the event loop: the queue is
+  // looked through only while a close exists.
+  static void DeliverQueuedCloses();
 
   CVyDocument* GetDocument() const { return m_document; }
   void* GetData() const { return m_data; }

@@ -10,10 +10,10 @@
 #include <QKeyEvent>
 #include <QObject>
 
+#include "cvycustomevent.h"
+
 namespace
 {
-constexpr int kCloseDocumentEvent = 1283;
-
 std::mutex g_processorMutex;
 CVyEventProcessor* g_processor = nullptr;
 
@@ -111,7 +111,7 @@ bool CVyEventHelperInfo::IsPaintEvent() const { return dispatching(QEvent::Paint
 
 bool CVyEventHelperInfo::IsCloseDocumentEvent() const
 {
-  return dispatching(static_cast<QEvent::Type>(kCloseDocumentEvent));
+  return dispatching(static_cast<QEvent::Type>(CVyCustomEvent::kCloseDocument));
 }
 
 bool CVyEventHelperInfo::IsInsideCOM() const { return false; }

@@ -2,9 +2,10 @@
 
 #include <atomic>
 
+#include <QCoreApplication>
+
 namespace
 {
-constexpr int kCloseDocument = 1283;
 // Close events alive: they may be made on any thread.
 std::atomic<int> g_closeDocuments{0};
 } // namespace
@@ -24,3 +25,9 @@ CVyCustomEvent::~CVyCustomEvent()
 }
 
 bool CVyCustomEvent::AnyCloseDocument() { return g_closeDocuments.load() != 0; }
+
+void CVyCustomEvent::DeliverQueuedCloses()
+{
+  if (AnyCloseDocument() && QCoreApplication::instance())
+    QCoreApplication::sendPostedEvents(nullptr, kCloseDocument);
+}
