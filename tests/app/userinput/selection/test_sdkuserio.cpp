@@ -8,6 +8,7 @@
 #include "RxObjectImpl.h"
 #include "StaticRxObject.h"
 #include "selectiontestsupport.h"
+#include "support/sdk/recordingpointtracker.h"
 #include "userinput/cvysdkuserio.h"
 
 using namespace noru::test::userinput;
@@ -179,20 +180,6 @@ TEST_F(SdkUserIOTest, AnglesAreTheEnginesAngleRequest)
   EXPECT_NEAR(0.5, sdk->getAngle(OdString(L"Angle"), 0, 0.5), 1e-9) << "Enter takes the default, in radians";
 }
 
-class PointTracker : public OdEdPointTracker
-{
-public:
-  OdGePoint3d last;
-  int calls = 0;
-  void setValue(const OdGePoint3d& value) override
-  {
-    last = value;
-    ++calls;
-  }
-  int addDrawables(OdGsView*) override { return 0; }
-  void removeDrawables(OdGsView*) override {}
-};
-
 // The command's own tracker hears the answered point; a request without one answers the same.
 TEST_F(SdkUserIOTest, APointTrackerOfTheCommandIsToldTheAnswer)
 {
@@ -202,14 +189,14 @@ TEST_F(SdkUserIOTest, APointTrackerOfTheCommandIsToldTheAnswer)
     for (bool withTracker : {false, true}) {
       OdSmartPtr<OdEdPointTracker> tracker;
       if (withTracker)
-        tracker = OdRxObjectImpl<PointTracker>::createObject();
+        tracker = OdRxObjectImpl<RecordingPointTracker>::createObject();
       OdGePoint3d point;
       typeAhead(L"6,7 ");
       ASSERT_TRUE(requests.getPointOrEmpty(point, OdString(L"Point"), from, OdString(), tracker.get()));
       EXPECT_EQ(OdGePoint3d(6, 7, 0), point);
       EXPECT_EQ(OdGePoint3d(6, 7, 0), sdk->getLASTPOINT());
       if (withTracker) {
-        const auto* told = static_cast<const PointTracker*>(tracker.get());
+        const auto* told = static_cast<const RecordingPointTracker*>(tracker.get());
         EXPECT_GT(told->calls, 0);
         EXPECT_EQ(OdGePoint3d(6, 7, 0), told->last);
       }

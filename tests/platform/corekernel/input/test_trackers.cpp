@@ -2,23 +2,10 @@
 
 #include "RxObjectImpl.h"
 #include "cvytracker.h"
+#include "support/sdk/recordingpointtracker.h"
 
 namespace
 {
-class PointTracker : public OdEdPointTracker
-{
-public:
-  OdGePoint3d last;
-  int calls = 0;
-  void setValue(const OdGePoint3d& value) override
-  {
-    last = value;
-    ++calls;
-  }
-  int addDrawables(OdGsView*) override { return 0; }
-  void removeDrawables(OdGsView*) override {}
-};
-
 class BoxDrawable : public OdGiDrawable
 {
 public:
@@ -32,11 +19,11 @@ public:
 
 TEST(EdInputTracker, ForwardsThePointAndDrawsItsDrawables)
 {
-  OdSmartPtr<OdEdPointTracker> sdkTracker = OdRxObjectImpl<PointTracker>::createObject();
+  OdSmartPtr<OdEdPointTracker> sdkTracker = OdRxObjectImpl<RecordingPointTracker>::createObject();
   CVyEdInputTracker tracker(nullptr, sdkTracker.get());
   EXPECT_EQ(tracker.GetName().ansi_str(), "CVyEdInputTracker");
   tracker.setValue(OdGePoint3d(1, 2, 3));
-  auto* point = static_cast<PointTracker*>(sdkTracker.get());
+  auto* point = static_cast<RecordingPointTracker*>(sdkTracker.get());
   EXPECT_EQ(point->calls, 1);
   EXPECT_TRUE(point->last.isEqualTo(OdGePoint3d(1, 2, 3)));
   EXPECT_FALSE(tracker.HasFinalValue());
