@@ -21,11 +21,6 @@ bool isQuiescent(CVyDocument* document)
 
 OdResBufPtr newResult(int type) { return OdResBuf::newRb(type); }
 
-// A close of a document that the last line asked for (the test block window's, a LISP close) is
-// queued for the event loop, which a script does not reach between its lines: it is done before
-// the next line, as between typed lines.
-void deliverQueuedCloses() { CVyCustomEvent::DeliverQueuedCloses(); }
-
 // A line of a script runs in the drawing that is current when its turn comes: after an open or a
 // new drawing in that one, after a close in the next current drawing or, with none left, without
 // a drawing. Another drawing than the parser's gets a parser of its own, chained behind the
@@ -88,9 +83,12 @@ OdResBufPtr CVyExecutionContextImpl::Run(CVyExpressionParser* parser)
     if (!helper.GetToken(token, parser != m_parser, &fromScript))
       break;
     if (fromScript) {
-      // Only between the lines of the outermost run: a nested one runs inside a command.
+      // A close of a document that the last line asked for (the test block window's, a LISP
+      // close) is queued for the event loop, which a script does not reach between its lines: it
+      // is done before the next line, as between typed lines. Only between the lines of the
+      // outermost run: a nested one runs inside a command.
       if (!before)
-        deliverQueuedCloses();
+        CVyCustomEvent::DeliverQueuedCloses();
       prepareScriptLine(*parser);
     }
     helper.ProcessToken(token, result);

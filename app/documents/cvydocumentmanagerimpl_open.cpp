@@ -58,9 +58,6 @@ bool sdiOn()
   return host && host->getSDI();
 }
 
-// A close posted to a document's window is done before a document is made.
-void deliverPostedCloses() { CVyCustomEvent::DeliverQueuedCloses(); }
-
 // Builds a chain link by link.
 class Chain
 {
@@ -218,7 +215,8 @@ CVyDocument* CVyDocumentManagerImpl::OpenDocument(const CVyString& path, OdCodeP
       return nullptr;
     return OpenDocument(local, codePage, modeOrArgs, password);
   }
-  deliverPostedCloses();
+  // A close posted to a document's window is done before a document is made.
+  CVyCustomEvent::DeliverQueuedCloses();
   m_xrefReported = false;
   if (!m_activationEnabled)
     return nullptr;
@@ -455,7 +453,7 @@ CVyDocument* CVyDocumentManagerImpl::NewDocument(const CVyString& templateName)
 CVyDocument* CVyDocumentManagerImpl::NewDocument(const CVyString& templateName, unsigned long modeOrArgs,
                                                  const OdString& text, const CVyString& drawingName)
 {
-  deliverPostedCloses();
+  CVyCustomEvent::DeliverQueuedCloses();
   if (!m_activationEnabled)
     return nullptr;
   VyNewDocumentArgs args;

@@ -376,7 +376,7 @@ bool CVySdkUserIO::getPointOrEmpty(OdGePoint3d& point, const OdString& prompt, c
   m_engine->Initget(prepared->initget);
   // Without the command's own tracker a wrapper would draw and hear nothing: the request then has
   // only its own (the rubber band from the base point).
-  int r = CVyUserIOImpl::kError;
+  int r;
   if (tracker) {
     CVyDDPointTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
     r = m_engine->GetPoint(encoded(prompt), nullptr, basePoint, point, &wrapped);
