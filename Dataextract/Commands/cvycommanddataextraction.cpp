@@ -60,11 +60,9 @@ int CVyCommandDataExtraction::Execute(OdEdCommandContext* context)
   for (;;) {
     QString answer;
     try {
-      answer = QString::fromStdWString(std::wstring(
-        io->getString(
-            od(vyIO->GetPrompt(CVyString(tr("Enter the template file path for the extraction"))).toQString()),
-            1, OdString())
-          .c_str()));
+      const QString question = tr("Enter the template file path for the extraction");
+      answer = QString::fromStdWString(
+        std::wstring(io->getString(promptOf(vyIO, question, question + QStringLiteral(": ")), 1, OdString()).c_str()));
     } catch (const OdEdCancel&) {
       return kCancel;
     } catch (const OdError&) {

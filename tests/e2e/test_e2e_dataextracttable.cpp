@@ -135,9 +135,12 @@ TEST_F(DataextractTableRun, MinusExtractDataInsertsATableTiedToItsSettingsFileAn
   const RunResult run = extract();
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("Invalid template path."))) << run.out.toStdString();
-  // The empty answer is refused and the path asked again.
-  EXPECT_TRUE(
-    run.out.contains(QStringLiteral("Invalid template path.\n") + file(QStringLiteral("lines.det"))))
+  // The empty answer is refused and the path asked again, the question shown each time.
+  const QString question = QStringLiteral("Enter the template file path for the extraction: ");
+  EXPECT_TRUE(run.out.contains(QStringLiteral("-EXTRACTDATA\n") + question.trimmed() + QStringLiteral("\n")))
+    << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("Invalid template path.\n") + question +
+                               file(QStringLiteral("lines.det"))))
     << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("Specify insertion point"))) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("Created file %1.").arg(file(QStringLiteral("lines.csv")))))
