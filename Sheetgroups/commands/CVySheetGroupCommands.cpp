@@ -145,8 +145,17 @@ int CVyCommandOpenSheetGroup::Execute(OdEdCommandContext* context)
   } catch (const OdError&) {
     return RTNORM; // cancelled: nothing is opened
   }
-  if (!path.isEmpty() && QFileInfo(path).isFile())
-    p->openSheetGroupFromFile(path);
+  if (path.isEmpty())
+    return RTNORM;
+  // A typed path that opens nothing is said, not passed over in silence; a script goes on.
+  const auto tell = [context](const char* text, const QString& file) {
+    context->userIO()->putString(
+      OdString(QCoreApplication::translate("CVyCommandOpenSheetGroup", text).arg(file).toStdWString().c_str()));
+  };
+  if (!QFileInfo(path).isFile())
+    tell("Cannot find the sheet set file \"%1\".", path);
+  else if (p->openSheetGroupFromFile(path) == 0)
+    tell("The sheet set file \"%1\" could not be opened.", path);
   return RTNORM;
 }
 
