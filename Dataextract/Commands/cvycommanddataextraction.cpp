@@ -99,7 +99,11 @@ int CVyCommandDataExtraction::Execute(OdEdCommandContext* context)
           std::map<CVyString, CVyStorage>(properties.properties), refined.combineIdenticalRows, rows, db);
 
   OdDbTablePtr table = OdDbTable::createObject();
-  if (createTableInternally(table, rows, columns, refined, style, db) != kNormal) {
+  bool declined = false;
+  if (createTableInternally(table, rows, columns, refined, style, db, &declined) != kNormal) {
+    // The user's own No to a large table is no failure: nothing is made.
+    if (declined)
+      return kNormal;
     vyIO->Write(CVyString(tr("The extraction table could not be created (table style \"%1\").")
                             .arg(style.tableStyle.toQString())));
     return kError;

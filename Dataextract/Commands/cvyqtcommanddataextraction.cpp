@@ -136,9 +136,10 @@ int CVyQtCommandDataExtraction::Execute(OdEdCommandContext* context)
   std::vector<std::vector<CVyString>> rows = refined->rows;
   std::vector<CVyString> columns = refined->columns;
   OdDbTablePtr table = OdDbTable::createObject();
+  bool declined = false;
   if (CDataextractHelper::createTableInternally(table, rows, columns, *refined, *style,
-                                                document->GetVyDatabase()) != 5100)
-    return -5001;
+                                                document->GetVyDatabase(), &declined) != 5100)
+    return declined ? 5100 : -5001;
   if (output->externalFile) {
     QString error;
     if (!CDataextractHelper::createExternalFile(*table, output->filePath, &error)) {

@@ -159,11 +159,13 @@ public:
 
   // Lays out the table from the rows and headers (both refined in place): a new table is built,
   // one in a drawing is rewritten in place when its row count stays, else rebuilt. kError when
-  // the user declined a large table or the drawing has no table style of that name. The table
-  // style is looked up in db, else in the table's drawing, else the active one.
+  // the user declined a large table (declined, when given, is then set) or the drawing has no
+  // table style of that name. The table style is looked up in db, else in the table's drawing,
+  // else the active one.
   static int createTableInternally(OdDbTable* table, std::vector<std::vector<CVyString>>& rows,
                                    std::vector<CVyString>& headers, const CVyRefinedDataSettings& refined,
-                                   const CVyTableStyleSettings& style, OdDbDatabase* db = nullptr);
+                                   const CVyTableStyleSettings& style, OdDbDatabase* db = nullptr,
+                                   bool* declined = nullptr);
   // Builds every cell: title row (cell style titleCell), header row (headerCell) when shown,
   // then the data rows (dataCell). The header row is suppressed on the table, not on its style.
   static int createTable(OdDbDatabase* db, OdDbTable* table, int titleCell, int headerCell, int dataCell,

@@ -127,14 +127,20 @@ void CDataextractHelper::setTableQuestions(const TableQuestions& q) { questions(
 int CDataextractHelper::createTableInternally(OdDbTable* table, std::vector<std::vector<CVyString>>& rows,
                                               std::vector<CVyString>& headers,
                                               const CVyRefinedDataSettings& refined,
-                                              const CVyTableStyleSettings& style, OdDbDatabase* db)
+                                              const CVyTableStyleSettings& style, OdDbDatabase* db,
+                                              bool* declined)
 {
+  if (declined)
+    *declined = false;
   if (!table)
     return kError;
   const bool inDrawing = table->database() != nullptr;
   if (!inDrawing && (rows.size() + 2) * headers.size() > 2000) {
-    if (questions().largeTable && !questions().largeTable())
+    if (questions().largeTable && !questions().largeTable()) {
+      if (declined)
+        *declined = true;
       return kError;
+    }
   }
   if (questions().refine)
     questions().refine(headers, rows, refined.columnOrder, refined.hiddenColumns, refined.sortColumn,

@@ -127,16 +127,23 @@ TEST_F(DataextractTable, OnlyATableOfMoreThanTwoThousandCellsIsAskedAboutAndNoRe
     Rows data = rows(c.rows);
     Headers columns{CVyString(L"Count"), CVyString(L"Name")};
     OdDbTablePtr table = OdDbTable::createObject();
-    EXPECT_EQ(CDataextractHelper::createTableInternally(table, data, columns, refined, style, db), c.result)
+    bool declined = !c.asked;
+    EXPECT_EQ(CDataextractHelper::createTableInternally(table, data, columns, refined, style, db, &declined),
+              c.result)
       << c.rows;
     EXPECT_EQ(asked, c.asked) << c.rows;
+    // The user's No is told apart from a layout that cannot be made.
+    EXPECT_EQ(declined, c.asked == 1) << c.rows;
   }
-  // A table style the drawing lacks refuses the layout.
+  // A table style the drawing lacks refuses the layout, with nobody having declined.
   style.tableStyle = CVyString(L"Missing");
   Rows data = rows(2);
   Headers columns{CVyString(L"Count"), CVyString(L"Name")};
   OdDbTablePtr table = OdDbTable::createObject();
-  EXPECT_EQ(CDataextractHelper::createTableInternally(table, data, columns, refined, style, db), -5001);
+  bool declined = true;
+  EXPECT_EQ(CDataextractHelper::createTableInternally(table, data, columns, refined, style, db, &declined),
+            -5001);
+  EXPECT_FALSE(declined);
 }
 
 TEST_F(DataextractTable, TheRewriteInPlaceSparesAnEditedCellWhenTheUserSaysNo)

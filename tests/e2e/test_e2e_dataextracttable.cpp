@@ -5,8 +5,9 @@
 // listing the table in "PE_TARGET_OBJ"), all read back by ezdxf. EXTRACTDATA in a script asks the
 // same questions and leaves the file alone when the overwrite is declined; erasing the table drops
 // it from its link; UPDATEDATALINK after the source changed rewrites the cells and spares a cell
-// edited by hand when the user says No. The test add-in (-ld) edits a cell, answers the message
-// box and lists the tables' cells.
+// edited by hand when the user says No; a table of more than 2000 cells the user declines is no
+// failure and makes nothing. The test add-in (-ld) edits a cell, answers the message box and
+// lists the tables' cells.
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -170,6 +171,28 @@ TEST_F(DataextractTableRun, MinusExtractDataInsertsATableTiedToItsSettingsFileAn
     << read.join('\n').toStdString();
   EXPECT_TRUE(read.contains(QStringLiteral("link lines.det TargetObjHandle|%1").arg(handle)))
     << read.join('\n').toStdString();
+}
+
+TEST_F(DataextractTableRun, ALargeTableTheUserDeclinesMakesNothingAndIsNoFailure)
+{
+  // 700 lines of their own rows, three columns each: more than 2000 cells.
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "for i in range(700): d.modelspace().add_line((0, i), (10, i))\n"
+                     "d.saveas(sys.argv[1])\n"
+                     "print('written')\n",
+                     {file(QStringLiteral("many.dxf"))}),
+            QStringList{QStringLiteral("written")});
+  writeFile(file(QStringLiteral("lines.det")),
+            settings().replace("<combine_similar_row>1", "<combine_similar_row>0"));
+  const RunResult run = batch("(DX-ANSWER \"No\")\n-EXTRACTDATA\n" + path("lines.det") +
+                                "\n_SAVEAS\nDXF\n2018\n" + path("declined.dxf") + "\n_EXIT\n",
+                              {file(QStringLiteral("many.dxf"))});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+  EXPECT_FALSE((run.out + run.err).contains(QStringLiteral("could not be created"))) << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("Specify insertion point"))) << run.out.toStdString();
+  EXPECT_FALSE(QFile::exists(file(QStringLiteral("lines.csv"))));
+  EXPECT_TRUE(readBack("declined.dxf").filter(QStringLiteral("table ")).isEmpty());
 }
 
 TEST_F(DataextractTableRun, ExtractDataInAScriptKeepsTheFileWhenTheOverwriteIsDeclinedAndErasingUnlists)
