@@ -300,11 +300,13 @@ TEST_F(BlockConvertRun, ACopyWithAllReferencesMovesEveryReferenceToTheCopy)
 
 // The block prompt: "?" lists only the dynamic blocks, a name of none is refused and asked again,
 // Enter picks a reference instead (a pick that hits nothing asks again); the new name prompt
-// lists every block with its mark on Enter and refuses a name with a colon.
+// lists every block with its mark on Enter and refuses a name with a colon, and one longer than a
+// drawing takes, before anything is converted.
 TEST_F(BlockConvertRun, ThePromptsListRefuseAndPickUntilTheyHaveAnAnswer)
 {
   const RunResult result =
-    runScript(doorAndFrame("-CBCONVERT\n?\nFrame\n\n100,100\n25,0\nCopy\n\nDo:or\nDoor2\nNo\n"),
+    runScript(doorAndFrame("-CBCONVERT\n?\nFrame\n\n100,100\n25,0\nCopy\n\nDo:or\n" + QByteArray(256, 'D') +
+                           "\nDoor2\nNo\n"),
               QStringLiteral("NoruTestDynBlockFactory.tx"));
   ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   const QString out = result.out;
@@ -318,6 +320,9 @@ TEST_F(BlockConvertRun, ThePromptsListRefuseAndPickUntilTheyHaveAnAnswer)
     << out.toStdString();
   EXPECT_TRUE(out.contains(
     QStringLiteral("The following characters are not valid in block names: < > / \\ \" : ; ? * | , = `")))
+    << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("Block name must not be longer than 255 characters.\n"
+                                          "Specify new block name: Door2")))
     << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("Converted elements: 6"))) << out.toStdString();
 }

@@ -269,6 +269,7 @@ void CVyCustBlockConverterUtilsImpl::ResetDynBlockAndRemoveCustomization(const O
 namespace
 {
 const wchar_t* const kInvalidNameCharacters = L"<>/\\\":;?*|,=`";
+constexpr int kMaxBlockNameLength = 255;
 
 OdEdUserIO* userIOOf(OdEdCommandContext* context) { return context ? context->userIO() : nullptr; }
 
@@ -375,6 +376,9 @@ bool CVyCustBlockConverterUtilsImpl::ValidateBlockName(OdDbDatabase* database, b
     if (name.find(*c) >= 0)
       return fail(
         tr("The following characters are not valid in block names: &lt; &gt; / \\ &quot; : ; ? * | , = `"));
+  // The drawing takes no longer name: the conversion would only fail at its very end.
+  if (name.toQString().length() > kMaxBlockNameLength)
+    return fail(tr("Block name must not be longer than %1 characters.").arg(kMaxBlockNameLength));
   OdDbObjectId matched;
   for (const auto& entry : CollectBlocks(database, anyBlock))
     if (entry.first.equalNoCase(name)) {

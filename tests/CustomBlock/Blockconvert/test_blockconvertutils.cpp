@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "DbBlockReference.h"
@@ -97,8 +99,11 @@ TEST_F(ConverterUtilsTest, BlockNamesAreCheckedOneRuleAtATimeAndTakeTheDrawingsS
   };
   const char* const characters =
     "The following characters are not valid in block names: &lt; &gt; / \\ &quot; : ; ? * | , = `";
+  const std::wstring longest(255, L'N'), tooLong(256, L'N');
   const Case cases[] = {
     {L"door", false, false, true, L"Door", nullptr},
+    {longest.c_str(), true, false, true, longest.c_str(), nullptr},
+    {tooLong.c_str(), true, false, false, tooLong.c_str(), "Block name must not be longer than 255 characters."},
     {L"DOOR", true, true, true, L"Door", nullptr},
     {L"", true, false, false, L"", "Block name must not be empty."},
     {L"Do\"or", true, false, false, L"Do\"or", characters},
