@@ -1053,7 +1053,11 @@ private:
     CVyDocument* target = document();
     OdResBufPtr answer =
       target ? hub->SendStringToExecute(target, &data, head) : hub->SendStringToExecute(&data, head);
-    return answer ? answer->restype() : QPX_OK;
+    const int result = answer ? answer->restype() : QPX_OK;
+    // (command) alone is the caller's own cancel of what runs: the expression goes on.
+    if (args.empty() && result == OdResBuf::kRtCancel)
+      return QPX_OK;
+    return result;
   }
 
   Ptr GetVar(const std::wstring& name) override

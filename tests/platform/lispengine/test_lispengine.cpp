@@ -224,6 +224,21 @@ TEST_F(EvaluatorTest, CommandSendsItsArgumentsAndACancelEndsTheExpression)
   EXPECT_EQ(answer->getInt32(), 5);
 }
 
+// (command) alone cancels what runs as Escape does, and the function that says it goes on; PAUSE
+// hands on the pause that lets the user (or the script's next line) answer.
+TEST_F(EvaluatorTest, CommandWithoutArgumentsCancelsWithoutEndingTheExpression)
+{
+  hub.commandAnswer = -5002;
+  EXPECT_EQ(printed(L"(progn (setq after nil) (command) (setq after 2))"), L"2");
+  ASSERT_EQ(hub.commands.size(), 1u);
+  EXPECT_EQ(hub.commands[0], (std::vector<std::wstring>{L"type -5002"}));
+  EXPECT_EQ(printed(L"pause"), L"\"\\\\\"");
+  hub.commandAnswer = 5100;
+  EXPECT_EQ(printed(L"(command \"LINE\" '(0 0) pause \"\")"), L"nil");
+  ASSERT_EQ(hub.commands.size(), 2u);
+  EXPECT_EQ(hub.commands[1], (std::vector<std::wstring>{L"LINE", L"point 0,0", L"\\", L""}));
+}
+
 // A typed expression's value is shown on the command line unless a caller takes it; an error
 // that nobody handled carries its message after the error head, for a batch run to report.
 TEST_F(EvaluatorTest, ExecuteShowsTheValueAndHandsOnTheMessageOfAnUnhandledError)
