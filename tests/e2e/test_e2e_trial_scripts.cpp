@@ -56,6 +56,14 @@ QStringList savedLines(std::initializer_list<const char*> entities)
 const std::vector<Row>& table()
 {
   static const std::vector<Row> rows = {
+    // A transparent command inside LINE: LINE's prompt comes back after it, and the next line
+    // answers that prompt.
+    {"TransparentZoomGivesBackThePrompt",
+     "LINE\n0,0\n'ZOOM\nE\n5,3\n\n" + kSaveTail,
+     0,
+     {"Specify next point or [Undo]: 'ZOOM", "Resuming LINE command.", "Specify next point or [Undo]: 5,3"},
+     {},
+     savedLines({"LINE 0,0 5,3"})},
     // (command) alone cancels what runs; the function that says it goes on and draws.
     {"CommandAloneCancelsAndTheFunctionGoesOn",
      "(defun c:two () (command) (command \"LINE\" \"0,0\" \"4,4\" \"\") (princ \"drawn\"))\nTWO\n" + kSaveTail,
