@@ -78,6 +78,13 @@ const std::vector<Row>& table()
      {"Specify next point or [Undo]: 3,2"},
      {"Unrecognized command 3,2. Press F1 for help."},
      savedLines({"LINE 1,1 3,2"})},
+    // A list of whole numbers typed at a point prompt, or a variable that holds one, is the point.
+    {"IntegerListsAnswerPointPrompts",
+     "(setq p '(2 3))\nLINE\n!p\n(list 4 4)\n\n" + kSaveTail,
+     0,
+     {"Specify first point: !p", "Specify next point or [Undo]: (list 4 4)"},
+     {},
+     savedLines({"LINE 2,3 4,4"})},
   };
   return rows;
 }
