@@ -64,6 +64,14 @@ const std::vector<Row>& table()
      {"Specify next point or [Undo]: 'ZOOM", "Resuming LINE command.", "Specify next point or [Undo]: 5,3"},
      {},
      savedLines({"LINE 0,0 5,3"})},
+    // A variable set by its name inside LINE, which then goes on.
+    {"TransparentVariableInsideACommand",
+     "LINE\n0,0\n'ORTHOMODE\n1\n5,3\n\n(getvar \"ORTHOMODE\")\n" + kSaveTail,
+     0,
+     {"Specify next point or [Undo]: 'ORTHOMODE", "Enter new value for ORTHOMODE <0>: 1", "Resuming LINE command.",
+      "Specify next point or [Undo]: 5,3", "Command: (getvar \"ORTHOMODE\")", "1"},
+     {"*Command cannot be activated while another command is active*"},
+     savedLines({"LINE 0,0 5,3"})},
     // (command) alone cancels what runs; the function that says it goes on and draws.
     {"CommandAloneCancelsAndTheFunctionGoesOn",
      "(defun c:two () (command) (command \"LINE\" \"0,0\" \"4,4\" \"\") (princ \"drawn\"))\nTWO\n" + kSaveTail,
