@@ -114,6 +114,19 @@ CVyExecutionContext* CVyProgramCommandsHost::GetLastExecutionContext(CVyDocument
   return engine ? engine->GetLastExecutionContext() : nullptr;
 }
 
+// A transparent command takes the prompt of the request it interrupted; the parser shows it again.
+CVyString CVyProgramCommandsHost::GetCurrentPrompt(CVyDocument* document)
+{
+  CVyUserIOImpl* engine = engineOf(document);
+  return engine ? engine->GetCurrentPrompt() : CVyString();
+}
+
+void CVyProgramCommandsHost::SetCurrentPrompt(CVyDocument* document, const CVyString& prompt)
+{
+  if (CVyUserIOImpl* engine = engineOf(document))
+    engine->SetCurrentPrompt(prompt, false);
+}
+
 void CVyProgramCommandsHost::ExecuteDocumentStartup(CVyDocument* document)
 {
   CVySystemServices* hub = GetVySystemServices();

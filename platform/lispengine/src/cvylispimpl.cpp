@@ -56,6 +56,25 @@ bool isPoint(const Ptr& v, int& count)
   return count == 2 || count == 3;
 }
 
+// A typed expression's value as the answer of a prompt: a list of 2 or 3 numbers is a point, as
+// (command) takes one, also when it holds integers ('(4 4) typed at "Specify first point:").
+Ptr asAnswer(const Ptr& value)
+{
+  int count = 0;
+  bool whole = false;
+  for (Ptr cell = value; cell; cell = cell->cdr) {
+    if (cell->kind != Kind::Cons || !isNumber(cell->car) || ++count > 3)
+      return value;
+    whole = whole || cell->car->kind == Kind::Int;
+  }
+  if (!whole || count < 2)
+    return value;
+  std::vector<Ptr> reals;
+  for (Ptr cell = value; cell; cell = cell->cdr)
+    reals.push_back(makeReal(toDouble(cell->car)));
+  return listOf(reals);
+}
+
 // A point argument of 2 or 3 numbers into p (z 0 when left out); anything else is refused as
 // the function's bad point.
 void readPoint(const Ptr& value, double* p, const std::wstring& name)
@@ -886,7 +905,7 @@ public:
       if (!resultWanted)
         Write(print(value, true));
       std::vector<Node> nodes;
-      flatten(m_interp, value, nodes, 0);
+      flatten(m_interp, asAnswer(value), nodes, 0);
       result = toResBuf(nodes);
       return QPX_OK;
     } catch (const LispCancel&) {
@@ -1053,7 +1072,11 @@ private:
     CVyDocument* target = document();
     OdResBufPtr answer =
       target ? hub->SendStringToExecute(target, &data, head) : hub->SendStringToExecute(&data, head);
-    return answer ? answer->restype() : QPX_OK;
+    const int result = answer ? answer->restype() : QPX_OK;
+    // (command) alone is the caller's own cancel of what runs: the expression goes on.
+    if (args.empty() && result == OdResBuf::kRtCancel)
+      return QPX_OK;
+    return result;
   }
 
   Ptr GetVar(const std::wstring& name) override

@@ -555,6 +555,8 @@ Interpreter::Interpreter(Host& host) : m_host(host)
   m_t = intern(L"T");
   m_values[L"T"] = m_t;
   m_values[L"PI"] = makeReal(3.14159265358979323846);
+  // What (command) hands on for "wait for the user's answer here".
+  m_values[L"PAUSE"] = makeString(L"\\");
   vylisp::installBuiltins(*this, m_values);
 }
 

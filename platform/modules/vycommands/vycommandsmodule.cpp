@@ -93,7 +93,8 @@ protected:
       {L"_U", vycommands::U, kNoUndoRecord},
       {L"_UNDO", vycommands::Undo, kNoUndoRecord},
       {L"_REDO", vycommands::Redo, kNoUndoRecord},
-      {L"_SETVAR", vycommands::SetVar},
+      // A variable is set also inside another command ('ORTHOMODE at a point prompt).
+      {L"_SETVAR", vycommands::SetVar, kTransparent},
       {L"_ANNOTATIVEINTERNAL", vycommands::AnnotativeInternal, kSilent | kKeepsPickfirstSet | kNoRepeat},
       // The erase command's own name is DELETE (the name the recently-erased list tracks); it is
       // typed as ERASE.

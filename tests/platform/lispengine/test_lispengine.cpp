@@ -224,6 +224,43 @@ TEST_F(EvaluatorTest, CommandSendsItsArgumentsAndACancelEndsTheExpression)
   EXPECT_EQ(answer->getInt32(), 5);
 }
 
+// (command) alone cancels what runs as Escape does, and the function that says it goes on; PAUSE
+// hands on the pause that lets the user (or the script's next line) answer.
+TEST_F(EvaluatorTest, CommandWithoutArgumentsCancelsWithoutEndingTheExpression)
+{
+  hub.commandAnswer = -5002;
+  EXPECT_EQ(printed(L"(progn (setq after nil) (command) (setq after 2))"), L"2");
+  ASSERT_EQ(hub.commands.size(), 1u);
+  EXPECT_EQ(hub.commands[0], (std::vector<std::wstring>{L"type -5002"}));
+  EXPECT_EQ(printed(L"pause"), L"\"\\\\\"");
+  hub.commandAnswer = 5100;
+  EXPECT_EQ(printed(L"(command \"LINE\" '(0 0) pause \"\")"), L"nil");
+  ASSERT_EQ(hub.commands.size(), 2u);
+  EXPECT_EQ(hub.commands[1], (std::vector<std::wstring>{L"LINE", L"point 0,0", L"\\", L""}));
+}
+
+// A list of numbers typed at a point prompt answers it as a point, integers too; other lists stay
+// lists.
+TEST_F(EvaluatorTest, ATypedListOfNumbersAnswersAsAPoint)
+{
+  OdResBufPtr answer;
+  ASSERT_EQ(lisp->Execute(CVyString(L"'(4 5)"), answer, false), 5100);
+  ASSERT_FALSE(answer.isNull());
+  ASSERT_EQ(answer->restype(), OdResBuf::kRtPoint);
+  EXPECT_EQ(answer->getPoint2d(), OdGePoint2d(4.0, 5.0));
+  ASSERT_EQ(lisp->Execute(CVyString(L"(list 1 2.5 3)"), answer, false), 5100);
+  ASSERT_EQ(answer->restype(), OdResBuf::kRt3dPoint);
+  EXPECT_EQ(answer->getPoint3d(), OdGePoint3d(1.0, 2.5, 3.0));
+  ASSERT_EQ(lisp->Execute(CVyString(L"'(1 2 3 4)"), answer, false), 5100);
+  EXPECT_EQ(answer->restype(), OdResBuf::kRtListBeg);
+  ASSERT_EQ(lisp->Execute(CVyString(L"'(1 . 2)"), answer, false), 5100);
+  EXPECT_EQ(answer->restype(), OdResBuf::kRtListBeg);
+  // What the command line shows is the value as typed.
+  hub.output.clear();
+  lisp->Execute(CVyString(L"'(4 5)"), answer, false);
+  EXPECT_EQ(hub.output, L"(4 5)");
+}
+
 // A typed expression's value is shown on the command line unless a caller takes it; an error
 // that nobody handled carries its message after the error head, for a batch run to report.
 TEST_F(EvaluatorTest, ExecuteShowsTheValueAndHandsOnTheMessageOfAnUnhandledError)

@@ -595,6 +595,14 @@ TEST_F(CommandsTest, SetVarSetsByNameAndAsksAgainForARefusedValue)
   EXPECT_DOUBLE_EQ(m_db->getSysVar(L"LTSCALE")->getDouble(), 2.5);
 }
 
+// SETVAR, as ZOOM, may run inside another command ('ORTHOMODE at a point prompt); LINE may not.
+TEST_F(CommandsTest, SetVarAndZoomRunInsideAnotherCommand)
+{
+  for (const wchar_t* name : {L"_SETVAR", L"_ZOOM"})
+    EXPECT_TRUE(odedRegCmds()->lookupCmd(name)->flags() & 0x1) << QString::fromWCharArray(name).toStdString();
+  EXPECT_FALSE(odedRegCmds()->lookupCmd(L"_LINE")->flags() & 0x1);
+}
+
 TEST_F(CommandsTest, SetVarOfAReadOnlyVariableSaysSoAndEnds)
 {
   m_context.io.prompts.clear();

@@ -34,6 +34,8 @@ public:
   bool IsPending(CVyDocument* document) override;
   // The context of the request that waits, so that typed text answers it.
   CVyExecutionContext* GetLastExecutionContext(CVyDocument* document) override;
+  CVyString GetCurrentPrompt(CVyDocument* document) override;
+  void SetCurrentPrompt(CVyDocument* document, const CVyString& prompt) override;
   void WriteLine(const CVyString& text) override;
   void FireBeginQuiescentState(CVyDocument* document) override;
   // The document's own command history: one record per command, written to the session's

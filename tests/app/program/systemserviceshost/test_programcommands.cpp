@@ -8,6 +8,7 @@
 #include "program/cvyprogramcommandshost.h"
 #include "program/cvyprogrameventfilterhost.h"
 #include "startup/cvyapplication.h"
+#include "userinput/cvyuserioimpl.h"
 
 namespace noru::test::program
 {
@@ -38,6 +39,18 @@ TEST(ProgramCommandsHost, ExecutionStringIsTheDocumentsOwn)
   CVyProgramCommandsHost commands(*GetApp());
   commands.ExecutionString(document.get()) = CVyString(L"LINE ");
   EXPECT_EQ(document->GetExecutionString().toQString(), QStringLiteral("LINE "));
+}
+
+// The prompt a transparent command interrupted is the one the document's input engine shows again.
+TEST(ProgramCommandsHost, CurrentPromptIsTheDocumentsInputEngines)
+{
+  OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  CVyProgramCommandsHost commands(*GetApp());
+  commands.SetCurrentPrompt(document.get(), CVyString(L"Specify next point or [Undo]: "));
+  EXPECT_EQ(document->GetUserIOEngine().GetCurrentPrompt().toQString(),
+            QStringLiteral("Specify next point or [Undo]: "));
+  EXPECT_EQ(commands.GetCurrentPrompt(document.get()).toQString(), QStringLiteral("Specify next point or [Undo]: "));
+  EXPECT_TRUE(commands.GetCurrentPrompt(nullptr).isEmpty());
 }
 
 // The program's counted documents are known by their type alone; a document of a class derived
