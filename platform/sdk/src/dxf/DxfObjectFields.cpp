@@ -2357,6 +2357,69 @@ void writeTextPart(const OdDbText* text, OdDbDxfFiler* f)
   f->wrVector3dOpt(210, text->normal(), kZAxis);
 }
 
+// What a multi-line attribute's kept part goes with: its text and place. The place of an aligned
+// text is its alignment point, from which the open places it again.
+void attributePlaceOf(const OdDbText* text, double (&place)[5])
+{
+  const bool aligned = text->horizontalMode() != OdDb::kTextLeft || text->verticalMode() != OdDb::kTextBase;
+  const OdGePoint3d at = aligned ? text->alignmentPoint() : text->position();
+  place[0] = at.x;
+  place[1] = at.y;
+  place[2] = at.z;
+  place[3] = text->height();
+  place[4] = text->rotation();
+}
+
+// A group after the tag of an attribute or definition from a file: from the kind (71) of a
+// multi-line one on, the groups (the embedded text among them) are nothing modelled here and are
+// kept as they came. True for a group kept.
+bool keepAttributePart(OdDbText* text, OdDbDxfFiler* f, int code)
+{
+  oddxf::InFiler* in = fileIn(f);
+  if (!in)
+    return false;
+  OdDbObjectImpl* impl = OdDbObjectImpl::of(text);
+  const OdDbObjectImpl::FileKept* kept = impl->fileKeptIfAny();
+  if (code != 71 && (!kept || kept->attributePart.empty()))
+    return false;
+  if (code == 71 && (!kept || kept->attributePart.empty())) {
+    const int kind = std::atoi(std::string(in->currentValue()).c_str());
+    if (kind != 2 && kind != 4)
+      return false;
+  }
+  impl->fileKept().attributePart.emplace_back(code, std::string(in->currentValue()));
+  return true;
+}
+
+// After an attribute or definition is read: what its kept part goes with.
+void noteAttributePart(OdDbText* text)
+{
+  OdDbObjectImpl* impl = OdDbObjectImpl::of(text);
+  const OdDbObjectImpl::FileKept* kept = impl->fileKeptIfAny();
+  if (!kept || kept->attributePart.empty())
+    return;
+  OdDbObjectImpl::FileKept& own = impl->fileKept();
+  own.attributeText = text->textString().toUtf8();
+  attributePlaceOf(text, own.attributePlace);
+}
+
+// The kept part, into a file that has multi-line attributes (2018 on), while the text and its
+// place are those read with it; else the attribute is written as the single line it holds.
+void writeAttributePart(const OdDbText* text, OdDbDxfFiler* f)
+{
+  const OdDbObjectImpl::FileKept* kept = OdDbObjectImpl::of(text)->fileKeptIfAny();
+  oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(f);
+  if (!out || !kept || kept->attributePart.empty() || f->dwgVersion() < OdDb::kDHL_1032 ||
+      kept->attributeText != text->textString().toUtf8())
+    return;
+  double place[5];
+  attributePlaceOf(text, place);
+  if (!std::equal(std::begin(place), std::end(place), std::begin(kept->attributePlace)))
+    return;
+  for (const auto& group : kept->attributePart)
+    out->wrRawText(group.first, group.second, false);
+}
+
 } // namespace
 
 OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* pFiler)
@@ -2429,6 +2492,8 @@ OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* pFiler)
   readToEnd(pFiler, [&](int code) {
     // After the tag 71 and 72 are the attribute's kind and its own flags, not the text's mirror
     // and alignment; only the vertical alignment (74) lives there.
+    if (tagSeen && keepAttributePart(this, pFiler, code))
+      return;
     if ((!tagSeen || code == 74) && readTextGroup(this, pFiler, code))
       return;
     switch (code) {
@@ -2457,6 +2522,7 @@ OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* pFiler)
   });
   if (m_tag.isEmpty() && fileIn(pFiler))
     fileIn(pFiler)->failHere(L"an attribute definition without a tag (group 2)");
+  noteAttributePart(this);
   return eOk;
 }
 
@@ -2473,6 +2539,7 @@ void OdDbAttributeDefinition::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16Opt(74, static_cast<OdInt16>(verticalMode()), 0);
   if (pFiler->dwgVersion() >= OdDb::kDHL_1024)
     pFiler->wrInt8(280, m_lockPosition ? 1 : 0);
+  writeAttributePart(this, pFiler);
 }
 
 OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* pFiler)
@@ -2484,6 +2551,8 @@ OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* pFiler)
   readToEnd(pFiler, [&](int code) {
     // After the tag 71 and 72 are the attribute's kind and its own flags, not the text's mirror
     // and alignment; only the vertical alignment (74) lives there.
+    if (tagSeen && keepAttributePart(this, pFiler, code))
+      return;
     if ((!tagSeen || code == 74) && readTextGroup(this, pFiler, code))
       return;
     switch (code) {
@@ -2506,6 +2575,7 @@ OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* pFiler)
   });
   if (m_tag.isEmpty() && fileIn(pFiler))
     fileIn(pFiler)->failHere(L"an attribute without a tag (group 2)");
+  noteAttributePart(this);
   return eOk;
 }
 
@@ -2521,6 +2591,7 @@ void OdDbAttribute::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16Opt(74, static_cast<OdInt16>(verticalMode()), 0);
   if (pFiler->dwgVersion() >= OdDb::kDHL_1024)
     pFiler->wrInt8(280, m_lockPosition ? 1 : 0);
+  writeAttributePart(this, pFiler);
 }
 
 OdResult OdDbGroup::dxfInFields(OdDbDxfFiler* pFiler)
