@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -2403,8 +2404,10 @@ void noteAttributePart(OdDbText* text)
   attributePlaceOf(text, own.attributePlace);
 }
 
-// The kept part, into a file that has multi-line attributes (2018 on), while the text and its
-// place are those read with it; else the attribute is written as the single line it holds.
+// The kept part, into a file that has multi-line attributes (2018 on), while the text, height
+// and rotation are those read with it; an attribute moved since moves its points (the alignment
+// point, 11, and the embedded text's, 10) along. Else the attribute is written as the single line
+// it holds.
 void writeAttributePart(const OdDbText* text, OdDbDxfFiler* f)
 {
   const OdDbObjectImpl::FileKept* kept = OdDbObjectImpl::of(text)->fileKeptIfAny();
@@ -2414,10 +2417,36 @@ void writeAttributePart(const OdDbText* text, OdDbDxfFiler* f)
     return;
   double place[5];
   attributePlaceOf(text, place);
-  if (!std::equal(std::begin(place), std::end(place), std::begin(kept->attributePlace)))
+  if (place[3] != kept->attributePlace[3] || place[4] != kept->attributePlace[4])
     return;
-  for (const auto& group : kept->attributePart)
-    out->wrRawText(group.first, group.second, false);
+  const double by[3] = {place[0] - kept->attributePlace[0], place[1] - kept->attributePlace[1],
+                        place[2] - kept->attributePlace[2]};
+  const bool moved = by[0] != 0.0 || by[1] != 0.0 || by[2] != 0.0;
+  // The points' groups: 11, 21, 31 before the embedded text, 10, 20, 30 in it.
+  std::vector<double> moves(kept->attributePart.size(), 0.0);
+  std::vector<bool> isPoint(kept->attributePart.size(), false);
+  bool embedded = false;
+  for (std::size_t i = 0; moved && i < kept->attributePart.size(); ++i) {
+    const auto& group = kept->attributePart[i];
+    if (group.first == 101)
+      embedded = true;
+    const int axis = (group.first - (embedded ? 10 : 11)) / 10;
+    if ((group.first - (embedded ? 10 : 11)) % 10 != 0 || axis < 0 || axis > 2)
+      continue;
+    char* end = nullptr;
+    const double v = std::strtod(group.second.c_str(), &end);
+    if (end == group.second.c_str() || !std::isfinite(v))
+      return; // a point that does not read cannot be moved
+    moves[i] = v + by[axis];
+    isPoint[i] = true;
+  }
+  for (std::size_t i = 0; i < kept->attributePart.size(); ++i) {
+    const auto& group = kept->attributePart[i];
+    if (isPoint[i])
+      out->wrDouble(group.first, moves[i]);
+    else
+      out->wrRawText(group.first, group.second, false);
+  }
 }
 
 } // namespace

@@ -1013,8 +1013,8 @@ TEST_F(DxfRoundTripTest, AViewportsUcsPointFromTheFileIsWrittenWhole)
 }
 
 // A multi-line attribute or definition keeps its kind and embedded text from save to save, in
-// files that have them (2018 on), while its text and place stay those read; an edited one, or a
-// file of an earlier version, has the single line the attribute holds.
+// files that have them (2018 on), while its text stays the one read; a moved one moves its points
+// along; an edited one, or a file of an earlier version, has the single line the attribute holds.
 TEST_F(DxfRoundTripTest, AMultiLineAttributeKeepsItsEmbeddedTextWhileUnchanged)
 {
   const std::string source = fixture("all_r2018.dxf");
@@ -1038,7 +1038,7 @@ TEST_F(DxfRoundTripTest, AMultiLineAttributeKeepsItsEmbeddedTextWhileUnchanged)
   ASSERT_NO_THROW(readDxf(second, written));
   EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
   EXPECT_EQ(writeDxf(first, OdDb::kDHL_1024).find("Embedded Object"), std::string::npos);
-  // The attribute's text edited, or the attribute moved: its embedded text would say another.
+  // The attribute's text edited: its embedded text would say another.
   OdDbTextPtr attribute = OdDbText::cast(first->getOdDbObjectId(OdDbHandle(0x41)).safeOpenObject(OdDb::kForWrite));
   ASSERT_FALSE(attribute.isNull());
   attribute->setTextString(L"edited");
@@ -1047,8 +1047,11 @@ TEST_F(DxfRoundTripTest, AMultiLineAttributeKeepsItsEmbeddedTextWhileUnchanged)
   EXPECT_NE(edited.find(attdefPart), std::string::npos);
   OdDbTextPtr moved = OdDbText::cast(second->getOdDbObjectId(OdDbHandle(0x41)).safeOpenObject(OdDb::kForWrite));
   ASSERT_FALSE(moved.isNull());
-  moved->setPosition(moved->position() + OdGeVector3d(1, 0, 0));
-  EXPECT_EQ(writeDxf(second, OdDb::kDHL_1032).find(attribPart), std::string::npos);
+  moved->setPosition(moved->position() + OdGeVector3d(1, 2, 0));
+  const std::string movedPart = replaceAll(
+    replaceAll(replaceAll(attribPart, " 11\n0.0\n 21\n0.0\n", " 11\n1.0\n 21\n2.0\n"), " 10\n20.0\n", " 10\n21.0\n"),
+    " 20\n1.0\n", " 20\n3.0\n");
+  EXPECT_NE(writeDxf(second, OdDb::kDHL_1032).find(movedPart), std::string::npos);
   if (!haveChecker())
     return;
   const std::vector<std::string> facts = checkWithEzdxf(written);
