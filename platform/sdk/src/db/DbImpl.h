@@ -67,12 +67,17 @@ public:
   OdDbObjectId m_ownerId;
   // An entity's groups of a drawing file that nothing here models, written back as they came:
   // its colour-book name (430, while its colour is the one read with it), its shadow mode (284)
-  // and its proxy graphics (92 or 160, then 310). Few entities have any: kept with the rare parts.
+  // and its proxy graphics (92 or 160, then 310), a multi-line attribute's own part (its kind
+  // and embedded text, while the attribute's text and place are those read with it). Few
+  // entities have any: kept with the rare parts.
   struct FileKept
   {
     std::string colorName;
     OdCmColor colorNamed;
     std::vector<std::pair<int, std::string>> groups;
+    std::vector<std::pair<int, std::string>> attributePart;
+    std::string attributeText;
+    double attributePlace[5] = {}; // reference point, height, rotation
   };
   // What few objects have (extended data, an extension dictionary, reactors, kept file groups),
   // apart: a large drawing's objects are many. Made when an object first takes one, with one

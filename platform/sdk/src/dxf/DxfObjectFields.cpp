@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -2357,6 +2358,97 @@ void writeTextPart(const OdDbText* text, OdDbDxfFiler* f)
   f->wrVector3dOpt(210, text->normal(), kZAxis);
 }
 
+// What a multi-line attribute's kept part goes with: its text and place. The place of an aligned
+// text is its alignment point, from which the open places it again.
+void attributePlaceOf(const OdDbText* text, double (&place)[5])
+{
+  const bool aligned = text->horizontalMode() != OdDb::kTextLeft || text->verticalMode() != OdDb::kTextBase;
+  const OdGePoint3d at = aligned ? text->alignmentPoint() : text->position();
+  place[0] = at.x;
+  place[1] = at.y;
+  place[2] = at.z;
+  place[3] = text->height();
+  place[4] = text->rotation();
+}
+
+// A group after the tag of an attribute or definition from a file: from the kind (71) of a
+// multi-line one on, the groups (the embedded text among them) are nothing modelled here and are
+// kept as they came. True for a group kept.
+bool keepAttributePart(OdDbText* text, OdDbDxfFiler* f, int code)
+{
+  oddxf::InFiler* in = fileIn(f);
+  if (!in)
+    return false;
+  OdDbObjectImpl* impl = OdDbObjectImpl::of(text);
+  const OdDbObjectImpl::FileKept* kept = impl->fileKeptIfAny();
+  if (code != 71 && (!kept || kept->attributePart.empty()))
+    return false;
+  if (code == 71 && (!kept || kept->attributePart.empty())) {
+    const int kind = std::atoi(std::string(in->currentValue()).c_str());
+    if (kind != 2 && kind != 4)
+      return false;
+  }
+  impl->fileKept().attributePart.emplace_back(code, std::string(in->currentValue()));
+  return true;
+}
+
+// After an attribute or definition is read: what its kept part goes with.
+void noteAttributePart(OdDbText* text)
+{
+  OdDbObjectImpl* impl = OdDbObjectImpl::of(text);
+  const OdDbObjectImpl::FileKept* kept = impl->fileKeptIfAny();
+  if (!kept || kept->attributePart.empty())
+    return;
+  OdDbObjectImpl::FileKept& own = impl->fileKept();
+  own.attributeText = text->textString().toUtf8();
+  attributePlaceOf(text, own.attributePlace);
+}
+
+// The kept part, into a file that has multi-line attributes (2018 on), while the text, height
+// and rotation are those read with it; an attribute moved since moves its points (the alignment
+// point, 11, and the embedded text's, 10) along. Else the attribute is written as the single line
+// it holds.
+void writeAttributePart(const OdDbText* text, OdDbDxfFiler* f)
+{
+  const OdDbObjectImpl::FileKept* kept = OdDbObjectImpl::of(text)->fileKeptIfAny();
+  oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(f);
+  if (!out || !kept || kept->attributePart.empty() || f->dwgVersion() < OdDb::kDHL_1032 ||
+      kept->attributeText != text->textString().toUtf8())
+    return;
+  double place[5];
+  attributePlaceOf(text, place);
+  if (place[3] != kept->attributePlace[3] || place[4] != kept->attributePlace[4])
+    return;
+  const double by[3] = {place[0] - kept->attributePlace[0], place[1] - kept->attributePlace[1],
+                        place[2] - kept->attributePlace[2]};
+  const bool moved = by[0] != 0.0 || by[1] != 0.0 || by[2] != 0.0;
+  // The points' groups: 11, 21, 31 before the embedded text, 10, 20, 30 in it.
+  std::vector<double> moves(kept->attributePart.size(), 0.0);
+  std::vector<bool> isPoint(kept->attributePart.size(), false);
+  bool embedded = false;
+  for (std::size_t i = 0; moved && i < kept->attributePart.size(); ++i) {
+    const auto& group = kept->attributePart[i];
+    if (group.first == 101)
+      embedded = true;
+    const int axis = (group.first - (embedded ? 10 : 11)) / 10;
+    if ((group.first - (embedded ? 10 : 11)) % 10 != 0 || axis < 0 || axis > 2)
+      continue;
+    char* end = nullptr;
+    const double v = std::strtod(group.second.c_str(), &end);
+    if (end == group.second.c_str() || !std::isfinite(v))
+      return; // a point that does not read cannot be moved
+    moves[i] = v + by[axis];
+    isPoint[i] = true;
+  }
+  for (std::size_t i = 0; i < kept->attributePart.size(); ++i) {
+    const auto& group = kept->attributePart[i];
+    if (isPoint[i])
+      out->wrDouble(group.first, moves[i]);
+    else
+      out->wrRawText(group.first, group.second, false);
+  }
+}
+
 } // namespace
 
 OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* pFiler)
@@ -2429,6 +2521,8 @@ OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* pFiler)
   readToEnd(pFiler, [&](int code) {
     // After the tag 71 and 72 are the attribute's kind and its own flags, not the text's mirror
     // and alignment; only the vertical alignment (74) lives there.
+    if (tagSeen && keepAttributePart(this, pFiler, code))
+      return;
     if ((!tagSeen || code == 74) && readTextGroup(this, pFiler, code))
       return;
     switch (code) {
@@ -2457,6 +2551,7 @@ OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* pFiler)
   });
   if (m_tag.isEmpty() && fileIn(pFiler))
     fileIn(pFiler)->failHere(L"an attribute definition without a tag (group 2)");
+  noteAttributePart(this);
   return eOk;
 }
 
@@ -2473,6 +2568,7 @@ void OdDbAttributeDefinition::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16Opt(74, static_cast<OdInt16>(verticalMode()), 0);
   if (pFiler->dwgVersion() >= OdDb::kDHL_1024)
     pFiler->wrInt8(280, m_lockPosition ? 1 : 0);
+  writeAttributePart(this, pFiler);
 }
 
 OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* pFiler)
@@ -2484,6 +2580,8 @@ OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* pFiler)
   readToEnd(pFiler, [&](int code) {
     // After the tag 71 and 72 are the attribute's kind and its own flags, not the text's mirror
     // and alignment; only the vertical alignment (74) lives there.
+    if (tagSeen && keepAttributePart(this, pFiler, code))
+      return;
     if ((!tagSeen || code == 74) && readTextGroup(this, pFiler, code))
       return;
     switch (code) {
@@ -2506,6 +2604,7 @@ OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* pFiler)
   });
   if (m_tag.isEmpty() && fileIn(pFiler))
     fileIn(pFiler)->failHere(L"an attribute without a tag (group 2)");
+  noteAttributePart(this);
   return eOk;
 }
 
@@ -2521,6 +2620,7 @@ void OdDbAttribute::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16Opt(74, static_cast<OdInt16>(verticalMode()), 0);
   if (pFiler->dwgVersion() >= OdDb::kDHL_1024)
     pFiler->wrInt8(280, m_lockPosition ? 1 : 0);
+  writeAttributePart(this, pFiler);
 }
 
 OdResult OdDbGroup::dxfInFields(OdDbDxfFiler* pFiler)

@@ -1011,3 +1011,49 @@ TEST_F(DxfRoundTripTest, AViewportsUcsPointFromTheFileIsWrittenWhole)
   EXPECT_EQ(vport->ucsOrigin(), OdGePoint3d(1, 2, 3));
   EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
 }
+
+// A multi-line attribute or definition keeps its kind and embedded text from save to save, in
+// files that have them (2018 on), while its text stays the one read; a moved one moves its points
+// along; an edited one, or a file of an earlier version, has the single line the attribute holds.
+TEST_F(DxfRoundTripTest, AMultiLineAttributeKeepsItsEmbeddedTextWhileUnchanged)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string single = " 71\n1\n 72\n0\n";
+  const std::string attrib = "  2\nTAG\n 70\n0\n" + single + "  0\nSEQEND\n";
+  const std::string attdef = "  2\nTAG\n 70\n0\n" + single + "  0\nENDBLK\n";
+  ASSERT_NE(source.find(attrib), std::string::npos);
+  ASSERT_NE(source.find(attdef), std::string::npos);
+  const std::string embedded = " 11\n0.0\n 21\n0.0\n 31\n0.0\n101\nEmbedded Object\n 10\n20.0\n 20\n1.0\n 30\n0.0\n"
+                               " 40\n0.25\n 41\n0.0\n 46\n0.0\n 71\n1\n 72\n5\n  1\nfirst\\Psecond Ü\n";
+  const std::string attribPart = " 71\n2\n 72\n0\n" + embedded;
+  const std::string attdefPart = " 71\n4\n 72\n0\n" + embedded;
+  std::string changed = replaceAll(source, attrib, "  2\nTAG\n 70\n0\n" + attribPart + "  0\nSEQEND\n");
+  changed = replaceAll(changed, attdef, "  2\nTAG\n 70\n0\n" + attdefPart + "  0\nENDBLK\n");
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, changed));
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  EXPECT_NE(written.find("  2\nTAG\n 70\n0\n280\n0\n" + attribPart + "  0\nSEQEND\n"), std::string::npos);
+  EXPECT_NE(written.find("  2\nTAG\n 70\n0\n280\n0\n" + attdefPart + "  0\nENDBLK\n"), std::string::npos);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  EXPECT_EQ(writeDxf(first, OdDb::kDHL_1024).find("Embedded Object"), std::string::npos);
+  // The attribute's text edited: its embedded text would say another.
+  OdDbTextPtr attribute = OdDbText::cast(first->getOdDbObjectId(OdDbHandle(0x41)).safeOpenObject(OdDb::kForWrite));
+  ASSERT_FALSE(attribute.isNull());
+  attribute->setTextString(L"edited");
+  std::string edited = writeDxf(first, OdDb::kDHL_1032);
+  EXPECT_EQ(edited.find(attribPart), std::string::npos);
+  EXPECT_NE(edited.find(attdefPart), std::string::npos);
+  OdDbTextPtr moved = OdDbText::cast(second->getOdDbObjectId(OdDbHandle(0x41)).safeOpenObject(OdDb::kForWrite));
+  ASSERT_FALSE(moved.isNull());
+  moved->setPosition(moved->position() + OdGeVector3d(1, 2, 0));
+  const std::string movedPart = replaceAll(
+    replaceAll(replaceAll(attribPart, " 11\n0.0\n 21\n0.0\n", " 11\n1.0\n 21\n2.0\n"), " 10\n20.0\n", " 10\n21.0\n"),
+    " 20\n1.0\n", " 20\n3.0\n");
+  EXPECT_NE(writeDxf(second, OdDb::kDHL_1032).find(movedPart), std::string::npos);
+  if (!haveChecker())
+    return;
+  const std::vector<std::string> facts = checkWithEzdxf(written);
+  EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0")) << ::testing::PrintToString(problems(facts));
+}
