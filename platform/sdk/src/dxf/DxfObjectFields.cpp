@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -2384,8 +2383,8 @@ bool keepAttributePart(OdDbText* text, OdDbDxfFiler* f, int code)
   if (code != 71 && (!kept || kept->attributePart.empty()))
     return false;
   if (code == 71 && (!kept || kept->attributePart.empty())) {
-    const int kind = std::atoi(std::string(in->currentValue()).c_str());
-    if (kind != 2 && kind != 4)
+    std::int64_t kind = 0;
+    if (!oddxf::InFiler::parseInt(in->currentValue(), kind) || (kind != 2 && kind != 4))
       return false;
   }
   impl->fileKept().attributePart.emplace_back(code, std::string(in->currentValue()));
@@ -2433,9 +2432,8 @@ void writeAttributePart(const OdDbText* text, OdDbDxfFiler* f)
     const int axis = (group.first - (embedded ? 10 : 11)) / 10;
     if ((group.first - (embedded ? 10 : 11)) % 10 != 0 || axis < 0 || axis > 2)
       continue;
-    char* end = nullptr;
-    const double v = std::strtod(group.second.c_str(), &end);
-    if (end == group.second.c_str() || !std::isfinite(v))
+    double v = 0.0;
+    if (!oddxf::InFiler::parseDouble(group.second, v) || !std::isfinite(v))
       return; // a point that does not read cannot be moved
     moves[i] = v + by[axis];
     isPoint[i] = true;
