@@ -55,6 +55,17 @@
 
 CVyRecentFilesImpl* RecentFilesOfProgram();
 
+// The recent-file entries' marks are in the area's resources, which a static library must
+// register itself.
+static void registerRecentFileImages()
+{
+  static const bool registered = [] {
+    Q_INIT_RESOURCE(recentfiles);
+    return true;
+  }();
+  (void)registered;
+}
+
 namespace
 {
 CVyMainWindowImpl* mainWindow() { return GetApp() ? GetApp()->GetMainFrameImpl() : nullptr; }
@@ -570,6 +581,7 @@ void CVyUIMenuItemImpl::AddRecentFiles(QMenu* menu)
   const std::vector<CVyString> names = list ? list->GetFileNames() : std::vector<CVyString>();
   const QString prefix = CVyRecentFilesImpl::CloudIdPrefix().toQString();
   menu->addSeparator();
+  registerRecentFileImages();
   bool cloudSeen = false;
   int n = 1;
   for (const CVyString& name : names) {

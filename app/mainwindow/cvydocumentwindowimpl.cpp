@@ -132,7 +132,7 @@ void CVyDocumentWindowImpl::setCurrentFile(const QString& name, bool readOnly)
   if (QWidget* frame = parentWidget()) {
     if (CVyDocument* active = ACTIVE_DOCUMENT())
       if (CVyDatabase* database = active->GetVyDatabase())
-        frame->setWindowModified(database->isModified());
+        frame->setWindowModified(database->getDBMOD() != 0);
     frame->setWindowTitle(text);
   }
 }

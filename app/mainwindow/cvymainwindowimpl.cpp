@@ -705,10 +705,13 @@ bool CVyMainWindowImpl::SaveLayout(bool toFile)
   const int mode = CVyMainWindowLayout::DockWidgets | CVyMainWindowLayout::Geometry;
   // The toolbars are taken from the window only while a drawing's interface shows them: with
   // none open, the layout kept what they were when the last drawing closed.
-  // Nor while the clean screen (full screen) has put them away.
+  // Nor the toolbars or the palettes while the clean screen (full screen) has put them away:
+  // the layout holds what they were when it began.
+  const bool cleanScreen = isFullScreen();
   const int toolBars =
-    CVyToolBarsImpl::CurrentState() == 1 && !isFullScreen() ? int(CVyMainWindowLayout::ToolBars) : 0;
-  layout->getFrom(this, mode | toolBars, CVyMainWindowLayout::DocumentLayout);
+    CVyToolBarsImpl::CurrentState() == 1 && !cleanScreen ? int(CVyMainWindowLayout::ToolBars) : 0;
+  const int taken = cleanScreen ? int(CVyMainWindowLayout::Geometry) : mode;
+  layout->getFrom(this, taken | toolBars, CVyMainWindowLayout::DocumentLayout);
   layout->save(settings, mode | CVyMainWindowLayout::ToolBars);
   if (!toFile)
     return true;

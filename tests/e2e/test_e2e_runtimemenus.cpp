@@ -138,8 +138,10 @@ TEST_F(RuntimeMenus, AMenuShowsTheDrawingsRecentFilesAndToolWindowsOfTheMomentIt
   expected << tools;
   const QStringList shown = entries(menu);
   EXPECT_EQ(shown, expected) << shown.join('|').toStdString();
-  // The active drawing is checked.
+  // The active drawing is checked; a local and a cloud recent file each carry their mark.
   EXPECT_TRUE(menu.actions().at(1)->isChecked());
+  for (int at : {4, 14})
+    EXPECT_FALSE(menu.actions().at(at)->icon().pixmap(16).isNull()) << menu.actions().at(at)->text().toStdString();
 
   // The next showing follows the list as it is then.
   recentFiles()->Remove(CVyString(locals.first()));

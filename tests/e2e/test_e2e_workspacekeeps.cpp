@@ -22,6 +22,7 @@
 #include "cvyimbraqtgate.h"
 #include "cvyui.h"
 #include "customisation/cvyuiimpl.h"
+#include "docking/cvydockwidgetimpl.h"
 #include "mainwindow/cvymatrixtoolbar.h"
 #include "mainwindow/cvytoolbarimpl.h"
 #include "mainwindow/cvytoolbarsimpl.h"
@@ -68,6 +69,15 @@ bool shown(CVyMainWindowImpl& window, const QString& uid)
   for (QToolBar* candidate : window.findChildren<QToolBar*>())
     if (candidate->objectName().endsWith(uid) && candidate->isVisible())
       return true;
+  return false;
+}
+
+// Whether the properties palette shows.
+bool propertiesShown(CVyMainWindowImpl& window)
+{
+  for (CVyDockWidgetImpl* dock : window.GetDockWidgetList())
+    if (dock && dock->GetObjectName().equalNoCase(CVyString(L"PropertyWindow")))
+      return dock->GetVyWidget() && dock->GetVyWidget()->isVisible();
   return false;
 }
 
@@ -223,20 +233,26 @@ TEST_F(WorkspaceKeepsTest, AToolbarHiddenFromTheToolbarMenuStaysHiddenAndComesBa
     EXPECT_TRUE(processUntil([&] { return shown(window, kDrawUid); }));
     EXPECT_TRUE(processUntil([&] { return stored(visibleKey) == QLatin1String("true"); }));
   }
-  // The clean screen puts the toolbars away only while it lasts, also when the run ends in it.
+  // The clean screen puts the toolbars and the palettes away only while it lasts, also when the
+  // run ends in it.
+  const QString paletteKey = QStringLiteral("window/dockwidgets/propertywindow/visible");
   {
     RunningProgram program;
     ASSERT_TRUE(up(program));
     EXPECT_TRUE(processUntil([&] { return shown(*program.window, kDrawUid); }));
+    EXPECT_TRUE(processUntil([&] { return propertiesShown(*program.window); }));
     program.hub.GetVyUI()->SetCleanScreenState(true);
     EXPECT_TRUE(processUntil([&] { return !shown(*program.window, kDrawUid); }));
+    EXPECT_FALSE(propertiesShown(*program.window));
     QTest::qWait(1500);
     EXPECT_EQ(stored(visibleKey), QStringLiteral("true"));
+    EXPECT_EQ(stored(paletteKey), QStringLiteral("true"));
   }
   {
     RunningProgram program;
     ASSERT_TRUE(up(program));
     EXPECT_TRUE(processUntil([&] { return shown(*program.window, kDrawUid); }));
+    EXPECT_TRUE(processUntil([&] { return propertiesShown(*program.window); }));
     EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
   }
 }

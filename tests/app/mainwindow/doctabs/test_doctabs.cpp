@@ -775,6 +775,32 @@ TEST_F(DocumentTabsTest, TheNewDrawingButtonSendsTheSmartNewMacro)
   EXPECT_EQ(tabHub.sent, QStringList{"^C^C_SMARTNEW"})
     << "no new tab, the active drawing is kept: nothing more";
 }
+
+// The frame's title marks unsaved changes as the tab does: by DBMOD, not by the database's own
+// modified flag, which a new drawing carries before anything was drawn.
+TEST_F(DocumentTabsTest, TheFrameTitleMarksTheDrawingOnlyWhileItHasUnsavedChanges)
+{
+  NumberedDocument& document = open(1, QStringLiteral("/d/plan.dxf"));
+  hub.manager.active = &document;
+  QWidget frame;
+  auto* window = new CVyDocumentWindowImpl(&document);
+  window->setParent(&frame);
+  const struct
+  {
+    bool modifiedFlag;
+    short dbmod;
+    bool marked;
+  } rows[] = {{true, 0, false}, {false, 1, true}, {true, 5, true}, {false, 0, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "flag " << row.modifiedFlag << ", DBMOD " << row.dbmod);
+    document.database->setModified(row.modifiedFlag);
+    document.database->setDBMOD(row.dbmod);
+    window->setCurrentFile(QStringLiteral("/d/plan.dxf"), false);
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("plan.dxf[*]"));
+    EXPECT_EQ(frame.isWindowModified(), row.marked);
+  }
+  hub.manager.active = nullptr;
+}
 } // namespace
 
 namespace
