@@ -93,6 +93,16 @@ const std::vector<Row>& table()
      {"Specify first point: !p", "Specify next point or [Undo]: (list 4 4)"},
      {},
      savedLines({"LINE 2,3 4,4"})},
+    // SAVEALL (the document tab's "Save All") saves each drawing with changes, an untitled one
+    // under the name it asks for; saved, none is offered again.
+    {"SaveAllSavesEveryChangedDrawing",
+     "LINE\n0,0\n1,1\n\n_NEW\nLINE\n2,2\n3,3\n\n_SAVEALL\nDXF\n2018\nfirst.dxf\nDXF\n2018\nout.dxf\n"
+     "_SAVEALL\n_QUIT\n",
+     0,
+     {"Save drawing as <Drawing1.dxf>: first.dxf", "Save drawing as <Drawing2.dxf>: out.dxf", "Command: _SAVEALL",
+      "Command: _QUIT"},
+     {"Save changes to Drawing1? [Yes/No/Cancel] <Yes>:", "Save changes to Drawing2? [Yes/No/Cancel] <Yes>:"},
+     savedLines({"LINE 2,2 3,3"})},
   };
   return rows;
 }

@@ -81,6 +81,7 @@ protected:
       {L"_OPEN", vycommands::Open, kNoDocument},
       {L"_CLOSE", vycommands::Close},
       {L"_CLOSEALL", vycommands::CloseAll},
+      {L"_SAVEALL", vycommands::SaveAll},
       {L"_SAVE", vycommands::Save},
       {L"_QSAVE", vycommands::Save},
       {L"_SAVEAS", vycommands::SaveAs},

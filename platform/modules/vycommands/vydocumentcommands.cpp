@@ -424,6 +424,17 @@ OdDbDatabase* drawingOf(OdEdCommandContext* context, CVyDocument* document)
   return db ? db : document->GetVyDatabase();
 }
 
+// The open documents, taken first: closing one changes the list being walked.
+std::vector<CVyDocumentPtr> openDocuments(CVyDocumentManager* manager)
+{
+  std::vector<CVyDocumentPtr> documents;
+  if (CVyDocumentIteratorPtr it = manager->NewIterator())
+    for (it->Start(); !it->Done(); it->Step())
+      if (it->Document())
+        documents.emplace_back(it->Document());
+  return documents;
+}
+
 // Closes a document, first offering to save a drawing with changes; false when it stays open.
 bool closeDocument(OdEdCommandContext* context, CVyDocumentManager* manager, CVyDocument* document)
 {
@@ -575,15 +586,27 @@ int CloseAll(OdEdCommandContext* context)
   CVyDocumentManager* manager = documentManager();
   if (!manager)
     return RTERROR;
-  // Taken first: closing changes the list being walked.
-  std::vector<CVyDocumentPtr> documents;
-  if (CVyDocumentIteratorPtr it = manager->NewIterator())
-    for (it->Start(); !it->Done(); it->Step())
-      documents.emplace_back(it->Document());
-  for (const CVyDocumentPtr& document : documents)
-    if (document.get() && !closeDocument(context, manager, document.get()))
+  for (const CVyDocumentPtr& document : openDocuments(manager))
+    if (!closeDocument(context, manager, document.get()))
       return RTCAN; // one kept open (its save was cancelled): the rest stay too
   return RTNORM;
+}
+
+int SaveAll(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyDocumentManager* manager = documentManager();
+  if (!io || !manager)
+    return RTERROR;
+  // Every drawing with unsaved changes as QSAVE saves it (an untitled one asks for its name); one
+  // that fails is said and the others are still saved.
+  int result = RTNORM;
+  for (const CVyDocumentPtr& document : openDocuments(manager)) {
+    OdDbDatabase* db = drawingOf(context, document.get());
+    if (db && hasUnsavedChanges(db) && saveDrawing(io, db) != RTNORM)
+      result = RTERROR;
+  }
+  return result;
 }
 
 int Save(OdEdCommandContext* context)
@@ -658,14 +681,10 @@ int Exit(OdEdCommandContext* context)
   // Every drawing with unsaved changes is offered to be saved first; a cancel keeps the program
   // running with all drawings open.
   if (CVyDocumentManager* manager = documentManager()) {
-    std::vector<CVyDocumentPtr> documents;
-    if (CVyDocumentIteratorPtr it = manager->NewIterator())
-      for (it->Start(); !it->Done(); it->Step())
-        documents.emplace_back(it->Document());
     OdEdUserIO* io = context ? context->userIO() : nullptr;
-    for (const CVyDocumentPtr& document : documents)
-      if (document.get() && (!endBlockEditor(io, document.get()) ||
-                             !offerToSave(io, drawingOf(context, document.get()), document.get())))
+    for (const CVyDocumentPtr& document : openDocuments(manager))
+      if (!endBlockEditor(io, document.get()) ||
+          !offerToSave(io, drawingOf(context, document.get()), document.get()))
         return RTCAN;
   }
   hub->ExitApplication(0);

@@ -13,6 +13,7 @@ int SmartNew(OdEdCommandContext* context);
 int Open(OdEdCommandContext* context);
 int Close(OdEdCommandContext* context);
 int CloseAll(OdEdCommandContext* context);
+int SaveAll(OdEdCommandContext* context);
 int Save(OdEdCommandContext* context);
 int SaveAs(OdEdCommandContext* context);
 int LoadScript(OdEdCommandContext* context);

@@ -70,7 +70,7 @@ TEST(ModulesLoad, EveryEssentialModuleNameLoadsAndUnloads)
 
 TEST_F(CommandsTest, TheModuleRegistersItsCommandsAndTakesThemAwayWhenUnloaded)
 {
-  const char* names[] = {"_DOCINIT", "_NEW", "_OPEN", "_CLOSE", "_CLOSEALL", "_LINE", "_SAVE", "_QSAVE", "_SAVEAS",
+  const char* names[] = {"_DOCINIT", "_NEW", "_OPEN", "_CLOSE", "_CLOSEALL", "_SAVEALL", "_LINE", "_SAVE", "_QSAVE", "_SAVEAS",
                          "_LOADSCRIPT", "_U", "_UNDO", "_REDO", "_SETVAR", "_DELETE", "_EXIT", "_QUIT",
                          "_MAINSELECT", "_SNAPGRIP"};
   for (const char* name : names)
@@ -520,6 +520,25 @@ TEST_F(CommandsTest, CloseAllClosesEveryDocumentUntilOneIsKept)
   m_hub->manager.documents = {&m_document};
   run("_CLOSE");
   EXPECT_EQ(m_hub->manager.closed.back(), &m_document);
+}
+
+TEST_F(CommandsTest, SaveAllSavesEveryDrawingWithChangesOnly)
+{
+  OdStaticRxObject<FakeDocument> other; // no drawing of its own: nothing to save
+  m_hub->manager.documents = {&other, &m_document};
+  run("_LINE", {"0,0", "1,0", ""});
+  ASSERT_TRUE(m_db->isModified());
+  // An untitled drawing asks for its name as QSAVE does.
+  const QString file = path("all.dxf");
+  run("_SAVEALL", {"", "", file.toUtf8().constData()});
+  EXPECT_TRUE(QFileInfo(file).isFile());
+  EXPECT_EQ(m_context.io.prompts.last(), QStringLiteral("Save drawing as <Drawing1.dxf>: "));
+  EXPECT_TRUE(m_hub->manager.closed.empty());
+
+  // Saved, it is left alone: nothing is asked.
+  const int asked = m_context.io.prompts.size();
+  run("_SAVEALL");
+  EXPECT_EQ(m_context.io.prompts.size(), asked);
 }
 
 TEST_F(CommandsTest, CloseOffersToSaveADrawingWithChangesAndKeepsItOnCancel)
