@@ -66,22 +66,6 @@ struct Row
   bool logo = false;
 };
 
-QStringList lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-
-// The lines appear in order as whole lines of the text.
-bool inOrder(const QStringList& all, const QStringList& wanted)
-{
-  int at = 0;
-  for (const QString& line : wanted) {
-    while (at < all.size() && all[at] != line)
-      ++at;
-    if (at == all.size())
-      return false;
-    ++at;
-  }
-  return true;
-}
-
 const QStringList kLineSaved{QStringLiteral("AC1032"), QStringLiteral("LINE 0,0 10,0"),
                              QStringLiteral("unknown 0")};
 

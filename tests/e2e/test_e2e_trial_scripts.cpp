@@ -29,21 +29,6 @@ struct Row
   QStringList saved;
 };
 
-QStringList lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-
-bool inOrder(const QStringList& all, const QStringList& wanted)
-{
-  int at = 0;
-  for (const QString& line : wanted) {
-    while (at < all.size() && all[at] != line)
-      ++at;
-    if (at == all.size())
-      return false;
-    ++at;
-  }
-  return true;
-}
-
 QStringList savedLines(std::initializer_list<const char*> entities)
 {
   QStringList facts{QStringLiteral("AC1032")};

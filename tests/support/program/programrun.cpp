@@ -216,4 +216,19 @@ QString ProgramRunTest::installCopy(const QString& name, const QStringList& left
   QFile::link(builtTop.absoluteFilePath(QStringLiteral("Default Files")), top + QStringLiteral("/Default Files"));
   return top + QStringLiteral("/bin/noru");
 }
+QStringList lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+bool inOrder(const QStringList& all, const QStringList& wanted)
+{
+  int at = 0;
+  for (const QString& line : wanted) {
+    while (at < all.size() && all[at] != line)
+      ++at;
+    if (at == all.size())
+      return false;
+    ++at;
+  }
+  return true;
+}
+
 } // namespace noru::test

@@ -40,6 +40,11 @@ struct RunOptions
   QString program;
 };
 
+// A run's text as its non-empty lines.
+QStringList lines(const QString& text);
+// The wanted lines appear in this order as whole lines of all (others may come between).
+bool inOrder(const QStringList& all, const QStringList& wanted);
+
 // True when /usr/bin/python3 has ezdxf.
 bool haveEzdxf();
 
