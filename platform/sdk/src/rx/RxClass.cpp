@@ -10,7 +10,6 @@ namespace
 {
 // Changes with every extension added or removed on any class; starts above the lists' initial 0.
 std::atomic<std::uint64_t> g_extensionsGeneration{1};
-constexpr std::size_t kAbsentKept = 32;
 } // namespace
 
 std::uint64_t odrxExtensionsGeneration() { return g_extensionsGeneration.load(std::memory_order_acquire); }
@@ -54,11 +53,10 @@ OdRxObjectPtr OdRxClassImpl::getX(const OdRxClass* protocolClass)
   if (!m_hasExtensions.load(std::memory_order_acquire))
     return m_parent.isNull() ? OdRxObjectPtr() : m_parent->getX(protocolClass);
   const std::uint64_t generation = g_extensionsGeneration.load(std::memory_order_acquire);
+  if (knownAbsent(protocolClass, generation))
+    return OdRxObjectPtr();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_absentGeneration == generation &&
-        std::find(m_absent.begin(), m_absent.end(), protocolClass) != m_absent.end())
-      return OdRxObjectPtr();
     if (m_hasExtensions.load(std::memory_order_acquire)) {
       auto it = m_extensions.find(protocolClass);
       if (it != m_extensions.end())
@@ -68,13 +66,40 @@ OdRxObjectPtr OdRxClassImpl::getX(const OdRxClass* protocolClass)
   OdRxObjectPtr found = m_parent.isNull() ? OdRxObjectPtr() : m_parent->getX(protocolClass);
   if (found.isNull()) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_absentGeneration != generation || m_absent.size() >= kAbsentKept) {
-      m_absent.clear();
-      m_absentGeneration = generation;
-    }
-    m_absent.push_back(protocolClass);
+    rememberAbsent(protocolClass, generation);
   }
   return found;
+}
+
+bool OdRxClassImpl::knownAbsent(const OdRxClass* protocolClass, std::uint64_t generation) const
+{
+  const std::uint64_t before = m_absentSequence.load(std::memory_order_acquire);
+  if (before & 1u)
+    return false;
+  bool found = false;
+  if (m_absentGeneration.load(std::memory_order_relaxed) == generation) {
+    const std::size_t count = std::min(m_absentCount.load(std::memory_order_relaxed), kAbsentKept);
+    for (std::size_t i = 0; i < count && !found; ++i)
+      found = m_absent[i].load(std::memory_order_relaxed) == protocolClass;
+  }
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return found && m_absentSequence.load(std::memory_order_relaxed) == before;
+}
+
+// Under m_mutex.
+void OdRxClassImpl::rememberAbsent(const OdRxClass* protocolClass, std::uint64_t generation)
+{
+  const std::uint64_t sequence = m_absentSequence.load(std::memory_order_relaxed);
+  m_absentSequence.store(sequence + 1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
+  std::size_t count = m_absentCount.load(std::memory_order_relaxed);
+  if (m_absentGeneration.load(std::memory_order_relaxed) != generation || count >= kAbsentKept) {
+    count = 0;
+    m_absentGeneration.store(generation, std::memory_order_relaxed);
+  }
+  m_absent[count].store(protocolClass, std::memory_order_relaxed);
+  m_absentCount.store(count + 1, std::memory_order_relaxed);
+  m_absentSequence.store(sequence + 2, std::memory_order_release);
 }
 
 OdRxObjectPtr OdRxClassImpl::delX(OdRxClass* protocolClass)

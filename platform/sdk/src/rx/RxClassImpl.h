@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -65,9 +66,16 @@ private:
   std::atomic<bool> m_hasExtensions{false};
   // Protocols that no class up the chain extends, as of m_absentGeneration (a count of the
   // changes to any class's extensions): queryX asks every level of an object's chain, and each
-  // would walk the rest of the chain again.
-  std::vector<const OdRxClass*> m_absent;
-  std::uint64_t m_absentGeneration = 0;
+  // would walk the rest of the chain again. Read without the lock, a large drawing's every
+  // entity being cast on its way to the display; written under it, the sequence odd meanwhile,
+  // so that a reader that raced a writer looks again under the lock.
+  static constexpr std::size_t kAbsentKept = 32;
+  bool knownAbsent(const OdRxClass* protocolClass, std::uint64_t generation) const;
+  void rememberAbsent(const OdRxClass* protocolClass, std::uint64_t generation);
+  std::array<std::atomic<const OdRxClass*>, kAbsentKept> m_absent{};
+  std::atomic<std::size_t> m_absentCount{0};
+  std::atomic<std::uint64_t> m_absentGeneration{0};
+  std::atomic<std::uint64_t> m_absentSequence{0};
   std::vector<OdRxOverrulePtr> m_overrules;
   // Whether m_overrules has any entry, read without the lock: a drawing's every entity asks each
   // class of its chain for overrules as it is drawn, and most classes have none.

@@ -1,4 +1,8 @@
 // Objects, smart pointers, class registration, protocol extensions and overrules.
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "asserts.h"
 #include "testclasses.h"
 
@@ -226,6 +230,69 @@ TEST_F(ClassesTest, ProtocolExtensionsAddedAfterAFailedLookupAreFound)
   }
   EXPECT_TRUE(TProtocol::cast(circle).isNull());
   EXPECT_TRUE(TShape::desc()->getX(TProtocol::desc()).isNull());
+}
+
+// More protocols missed than a class remembers: the oldest are forgotten, never answered wrongly.
+TEST_F(ClassesTest, ManyMissedProtocolsStayMissedAndAnExtensionIsStillFound)
+{
+  std::vector<OdRxClass*> protocols;
+  for (int i = 0; i < 80; ++i)
+    protocols.push_back(newOdRxClass(OdString().format(L"TMissed%d", i), OdRxObject::desc()));
+  OdRxObjectPtr other = OdRxObjectImpl<TProtocol>::createObject(5);
+  // The shape has an extension of its own, so the circle's lookups stop at a class that remembers.
+  TShape::desc()->addX(TOther::desc(), other);
+  for (int pass = 0; pass < 2; ++pass)
+    for (OdRxClass* protocol : protocols)
+      EXPECT_TRUE(TCircle::desc()->getX(protocol).isNull());
+  OdRxObjectPtr found = OdRxObjectImpl<TProtocol>::createObject(7);
+  TShape::desc()->addX(protocols[3], found);
+  EXPECT_EQ(TCircle::desc()->getX(protocols[3]).get(), found.get());
+  EXPECT_TRUE(TCircle::desc()->getX(protocols[4]).isNull());
+  TShape::desc()->delX(protocols[3]);
+  TShape::desc()->delX(TOther::desc());
+  for (OdRxClass* protocol : protocols)
+    deleteOdRxClass(protocol);
+}
+
+// Misses are read without a lock: readers racing a class that keeps changing its extensions see
+// either nothing or the extension, and once the last change is made every reader sees it.
+TEST_F(ClassesTest, LookupsRacingChangesOfExtensionsAnswerOneOrTheOther)
+{
+  OdRxObjectPtr other = OdRxObjectImpl<TProtocol>::createObject(5);
+  OdRxObjectPtr answer = OdRxObjectImpl<TProtocol>::createObject(9);
+  TShape::desc()->addX(TOther::desc(), other);
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t)
+    readers.emplace_back([&] {
+      while (!stop.load()) {
+        OdRxObjectPtr got = TCircle::desc()->getX(TProtocol::desc());
+        if (!got.isNull() && got.get() != answer.get())
+          ++wrong;
+      }
+    });
+  for (int round = 0; round < 2000; ++round) {
+    TShape::desc()->addX(TProtocol::desc(), answer);
+    TShape::desc()->delX(TProtocol::desc());
+  }
+  TShape::desc()->addX(TProtocol::desc(), answer);
+  std::atomic<int> stale{0};
+  std::vector<std::thread> late;
+  for (int t = 0; t < 4; ++t)
+    late.emplace_back([&] {
+      if (TCircle::desc()->getX(TProtocol::desc()).get() != answer.get())
+        ++stale;
+    });
+  for (std::thread& t : late)
+    t.join();
+  stop = true;
+  for (std::thread& t : readers)
+    t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(stale.load(), 0);
+  TShape::desc()->delX(TProtocol::desc());
+  TShape::desc()->delX(TOther::desc());
 }
 
 class TOverrule : public OdRxOverrule
