@@ -1,8 +1,5 @@
 #include "program/cvyprogramgraphicsdriver.h"
 
-#include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QSurfaceFormat>
 
 #include "cgldevicegate.h"
@@ -68,31 +65,14 @@ QString CVyProgramGraphicsDriver::GetCompatibilityProfileVersion()
 bool CVyProgramGraphicsDriver::CanMakeContext(bool core)
 {
   // Headless runs draw with the painter: there is no window context to try.
-  const QString platform = QGuiApplication::platformName();
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || platform.isEmpty() ||
-      platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+  if (CVyGLContextCheck::IsHeadless())
     return true;
-  QOpenGLContext* previous = QOpenGLContext::currentContext();
-  QSurface* previousSurface = previous ? previous->surface() : nullptr;
-  bool made = false;
-  {
-    QOpenGLContext context;
-    context.setFormat(QSurfaceFormat::defaultFormat());
-    if (context.create()) {
-      QOffscreenSurface surface;
-      surface.setFormat(context.format());
-      surface.create();
-      if (surface.isValid() && context.makeCurrent(&surface)) {
-        const QSurfaceFormat format = context.format();
-        const bool isCore = format.profile() == QSurfaceFormat::CoreProfile;
-        made = core ? isCore && format.version() >= qMakePair(3, 3) : !isCore;
-        context.doneCurrent();
-      }
-    }
-  }
-  if (previous && previousSurface)
-    previous->makeCurrent(previousSurface);
-  return made;
+  // The first document window asks the same of the same format: the answer is kept for it.
+  const CVyGLContextCheck::Answer answer = CVyGLContextCheck::OfDefaultFormat();
+  if (!answer.current)
+    return false;
+  const bool isCore = answer.made.profile() == QSurfaceFormat::CoreProfile;
+  return core ? isCore && answer.made.version() >= qMakePair(3, 3) : !isCore;
 }
 
 void CVyProgramGraphicsDriver::BuildBlacklist(const QString& programFolder)
@@ -164,9 +144,8 @@ void CVyProgramGraphicsDriver::ReserveOffscreenContexts()
   if (!dynamic_cast<CGlcommonGate*>(GetVyRenderBaseGate()))
     return;
   auto* log = VyLogging::CVyLogging::instance();
-  const QString platform = QGuiApplication::platformName();
   // Headless runs have no window system to make the contexts' windows in.
-  if (platform.isEmpty() || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+  if (CVyGLContextCheck::IsHeadless()) {
     log->WriteToLog(QStringLiteral("OpenGL context reserve: none without a window system"),
                     QString::fromLatin1(VyLogging::kSystemLogChannel));
     return;

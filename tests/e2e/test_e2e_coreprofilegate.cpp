@@ -1,7 +1,8 @@
 // The core-profile render gate in the running program: start-up installs a CGldeviceGate when it
 // chooses the core profile (the session log says so) and not when it chooses the compatibility
 // profile; with the program's graphics driver, as main installs it, the process-wide gate is a
-// CGldeviceGate whose primitive restart follows bit 0x200000 of DISPLAYOPTIONS at every call.
+// CGldeviceGate whose primitive restart follows bit 0x200000 of DISPLAYOPTIONS at every call; the
+// driver's context check and the gate's own follow the default format of the moment.
 #include <QSurfaceFormat>
 
 #include <gtest/gtest.h>
@@ -108,5 +109,24 @@ TEST_F(CoreProfileGateHosts, TheInstalledGateIsTheCoreGateAndRestartFollowsDispl
   // Without host services nothing forbids it.
   m_hub.hostServices = nullptr;
   EXPECT_TRUE(gate->CanUsePrimitiveRestart());
+}
+
+TEST_F(CoreProfileGateHosts, TheContextChecksFollowTheDefaultFormat)
+{
+  QSurfaceFormat core;
+  core.setProfile(QSurfaceFormat::CoreProfile);
+  core.setVersion(3, 3);
+  const struct
+  {
+    QSurfaceFormat format;
+    bool core;
+  } cases[] = {{core, true}, {QSurfaceFormat(), false}, {core, true}};
+  for (const auto& c : cases) {
+    QSurfaceFormat::setDefaultFormat(c.format);
+    // The start's question (the other profile is refused) and the first window's.
+    EXPECT_TRUE(m_driver.CanMakeContext(c.core)) << c.core;
+    EXPECT_FALSE(m_driver.CanMakeContext(!c.core)) << c.core;
+    EXPECT_TRUE(CGlcommonGate::CanDrawWithOpenGL()) << c.core;
+  }
 }
 } // namespace

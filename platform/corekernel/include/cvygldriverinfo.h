@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QSurfaceFormat>
 
 #include "corekernel_export.h"
 
@@ -85,4 +86,30 @@ public:
   // Tests: these facts stand for the driver until cleared (then the next question probes).
   static void SetTestFacts(const Facts& compatibility, const Facts& core);
   static void ClearTestFacts();
+};
+
+// Whether a context of one format can be made on this system, asked once per format: the start
+// checks the profile it chose with the default format, and the first document window asks again
+// before it draws with OpenGL. A change of the default format (the other profile tried) is a new
+// question. Contexts and surfaces belong to the GUI thread: ask there.
+class COREKERNEL_EXPORT CVyGLContextCheck
+{
+public:
+  struct Answer
+  {
+    bool created = false; // the context was made
+    bool current = false; // and made current on an offscreen surface
+    QSurfaceFormat made;  // what the driver gave, when current
+  };
+
+  // No window system to make a context in (no GUI application, or a headless platform).
+  static bool IsHeadless();
+
+  static Answer Of(const QSurfaceFormat& format);
+  static Answer OfDefaultFormat() { return Of(QSurfaceFormat::defaultFormat()); }
+
+  // Tests: this function answers instead of the driver (nullptr: the driver again); either way
+  // the answers kept so far are forgotten.
+  using Probe = Answer (*)(const QSurfaceFormat& format);
+  static void SetTestProbe(Probe probe);
 };

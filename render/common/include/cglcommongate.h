@@ -44,7 +44,7 @@ public:
   // they keep the painter's device.
   CVyDisplayContext* CreateDisplayContext(QWidget* documentWindow, CVyDocument* document, int type) override;
   CVyDisplayDevice* CreateVyDisplayDevice(CVyDocument* document, CVyDisplayContext* context, int type) override;
-  // Whether this process can make an OpenGL context of the default format (tried once).
+  // Whether this process can make an OpenGL context of the default format (tried once a format).
   static bool CanDrawWithOpenGL();
   // DISPLAYOPTIONS bit for the painter device instead of the OpenGL one.
   static constexpr int kPainterDevice = 0x2000;

@@ -1984,15 +1984,10 @@ bool CVyGLWindowDisplayContext::makeCurrent()
 bool CGlcommonGate::CanDrawWithOpenGL()
 {
   // Without a window system (a batch run headless) there is nothing to draw into.
-  static const bool usable = [] {
-    const QString platform = QGuiApplication::platformName();
-    if (platform.isEmpty() || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-      return false;
-    QOpenGLContext probe;
-    probe.setFormat(QSurfaceFormat::defaultFormat());
-    return probe.create() && probe.isValid();
-  }();
-  return usable;
+  if (CVyGLContextCheck::IsHeadless())
+    return false;
+  // The start has made a context of the chosen format already: its answer is kept.
+  return CVyGLContextCheck::OfDefaultFormat().created;
 }
 
 namespace

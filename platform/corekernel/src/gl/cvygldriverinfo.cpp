@@ -1,4 +1,5 @@
-// The driver facts per OpenGL profile, from one temporary context each.
+// The driver facts per OpenGL profile, from one temporary context each, and whether a context of
+// a format can be made.
 #include "cvygldriverinfo.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,9 @@
 #include <QStringList>
 #include <QSurfaceFormat>
 #include <QThread>
+
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -35,6 +39,26 @@ State& state()
   static State s_state;
   return s_state;
 }
+
+// A temporary context leaves the caller's context current again, as it found it.
+class KeepCurrent
+{
+public:
+  KeepCurrent() : m_context(QOpenGLContext::currentContext()), m_surface(m_context ? m_context->surface() : nullptr)
+  {
+  }
+  ~KeepCurrent()
+  {
+    if (m_context && m_surface)
+      m_context->makeCurrent(m_surface);
+  }
+  KeepCurrent(const KeepCurrent&) = delete;
+  KeepCurrent& operator=(const KeepCurrent&) = delete;
+
+private:
+  QOpenGLContext* m_context;
+  QSurface* m_surface;
+};
 
 QString glString(QOpenGLFunctions* gl, unsigned name)
 {
@@ -76,9 +100,7 @@ CVyGLDriverInfo::Facts probe(OPENGL_PROFILE profile)
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
   }
 
-  QOpenGLContext* previous = QOpenGLContext::currentContext();
-  QSurface* previousSurface = previous ? previous->surface() : nullptr;
-
+  const KeepCurrent keep;
   QOpenGLContext context;
   context.setFormat(format);
   if (context.create()) {
@@ -135,9 +157,40 @@ CVyGLDriverInfo::Facts probe(OPENGL_PROFILE profile)
       context.doneCurrent();
     }
   }
-  if (previous && previousSurface)
-    previous->makeCurrent(previousSurface);
   return facts;
+}
+
+CVyGLContextCheck::Answer tryContext(const QSurfaceFormat& format)
+{
+  CVyGLContextCheck::Answer answer;
+  const KeepCurrent keep;
+  QOpenGLContext context;
+  context.setFormat(format);
+  answer.created = context.create() && context.isValid();
+  if (!answer.created)
+    return answer;
+  QOffscreenSurface surface;
+  surface.setFormat(context.format());
+  surface.create();
+  if (surface.isValid() && context.makeCurrent(&surface)) {
+    answer.current = true;
+    answer.made = context.format();
+    context.doneCurrent();
+  }
+  return answer;
+}
+
+struct ContextChecks
+{
+  QMutex mutex;
+  CVyGLContextCheck::Probe probe = &tryContext;
+  std::vector<std::pair<QSurfaceFormat, CVyGLContextCheck::Answer>> answers;
+};
+
+ContextChecks& contextChecks()
+{
+  static ContextChecks s_checks;
+  return s_checks;
 }
 
 CVyGLDriverInfo::Facts factsOf(OPENGL_PROFILE profile)
@@ -234,4 +287,31 @@ void CVyGLDriverInfo::ClearTestFacts()
   s.probed = false;
   s.facts[0] = Facts();
   s.facts[1] = Facts();
+}
+
+bool CVyGLContextCheck::IsHeadless()
+{
+  const QString platform = QGuiApplication::platformName();
+  return !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || platform.isEmpty() ||
+         platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+CVyGLContextCheck::Answer CVyGLContextCheck::Of(const QSurfaceFormat& format)
+{
+  ContextChecks& checks = contextChecks();
+  QMutexLocker lock(&checks.mutex);
+  for (const auto& known : checks.answers)
+    if (known.first == format)
+      return known.second;
+  const Answer answer = checks.probe(format);
+  checks.answers.emplace_back(format, answer);
+  return answer;
+}
+
+void CVyGLContextCheck::SetTestProbe(Probe probe)
+{
+  ContextChecks& checks = contextChecks();
+  QMutexLocker lock(&checks.mutex);
+  checks.probe = probe ? probe : &tryContext;
+  checks.answers.clear();
 }

@@ -1,6 +1,7 @@
 // The kernel's OpenGL bases: buffer sizes as powers of two, the tile grid of a large image under
-// the side limit, the render buffer format, the telemetry states of tasks, and a worker thread's
-// run (prologue, body, epilogue; an exception ends the thread cleanly; waits that end).
+// the side limit, the render buffer format, the context check kept per format, the telemetry
+// states of tasks, and a worker thread's run (prologue, body, epilogue; an exception ends the
+// thread cleanly; waits that end).
 #include <QElapsedTimer>
 #include <QSurfaceFormat>
 
@@ -10,8 +11,10 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cvyglbuffer.h"
+#include "cvygldriverinfo.h"
 #include "cvyglplatformcontext.h"
 #include "cvygltiledtexture.h"
 #include "cvyworkerthread.h"
@@ -104,6 +107,96 @@ TEST(GLPlatformContextTest, TheBufferFormatKeepsTheDefaultProfile)
   EXPECT_EQ(format.stencilBufferSize(), 8);
   EXPECT_EQ(format.alphaBufferSize(), 8);
   EXPECT_EQ(format.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+}
+
+// A probe that tells the formats apart by what it answers, and counts what it is asked.
+std::vector<QSurfaceFormat>& probed()
+{
+  static std::vector<QSurfaceFormat> formats;
+  return formats;
+}
+
+CVyGLContextCheck::Answer fakeProbe(const QSurfaceFormat& format)
+{
+  probed().push_back(format);
+  CVyGLContextCheck::Answer answer;
+  // This driver makes no 4.4 context, and gives a 4.5 core one for any core request.
+  answer.created = format.version() != qMakePair(4, 4);
+  answer.current = answer.created;
+  if (answer.current) {
+    answer.made = format;
+    if (format.profile() == QSurfaceFormat::CoreProfile)
+      answer.made.setVersion(4, 5);
+  }
+  return answer;
+}
+
+QSurfaceFormat formatOf(QSurfaceFormat::OpenGLContextProfile profile, int major, int minor)
+{
+  QSurfaceFormat format;
+  format.setProfile(profile);
+  format.setVersion(major, minor);
+  return format;
+}
+
+TEST(GLContextCheckTest, EachFormatIsTriedOnceAndAnsweredWithItsOwnAnswer)
+{
+  const QSurfaceFormat before = QSurfaceFormat::defaultFormat();
+  CVyGLContextCheck::SetTestProbe(&fakeProbe);
+  probed().clear();
+  const QSurfaceFormat core33 = formatOf(QSurfaceFormat::CoreProfile, 3, 3);
+  const QSurfaceFormat core44 = formatOf(QSurfaceFormat::CoreProfile, 4, 4);
+  QSurfaceFormat debug = core33;
+  debug.setOption(QSurfaceFormat::DebugContext);
+  const struct
+  {
+    QSurfaceFormat format;
+    bool created;
+    QSurfaceFormat::OpenGLContextProfile madeProfile;
+    size_t tried; // formats tried so far
+  } cases[] = {
+    {core33, true, QSurfaceFormat::CoreProfile, 1},
+    {core33, true, QSurfaceFormat::CoreProfile, 1},
+    // The fallback to the other profile is a new question, and so is a format differing only
+    // in an option.
+    {QSurfaceFormat(), true, QSurfaceFormat::NoProfile, 2},
+    {debug, true, QSurfaceFormat::CoreProfile, 3},
+    {core44, false, QSurfaceFormat::NoProfile, 4},
+    {core44, false, QSurfaceFormat::NoProfile, 4},
+    {QSurfaceFormat(), true, QSurfaceFormat::NoProfile, 4},
+    {core33, true, QSurfaceFormat::CoreProfile, 4},
+  };
+  for (const auto& c : cases) {
+    // The window's question and the start's go through the default format.
+    QSurfaceFormat::setDefaultFormat(c.format);
+    const size_t was = probed().size();
+    const CVyGLContextCheck::Answer answer = CVyGLContextCheck::OfDefaultFormat();
+    const std::string name = std::to_string(c.format.majorVersion()) + "." +
+                             std::to_string(c.format.minorVersion()) + " profile " +
+                             std::to_string(c.format.profile());
+    EXPECT_EQ(answer.created, c.created) << name;
+    EXPECT_EQ(answer.current, c.created) << name;
+    EXPECT_EQ(answer.made.profile(), c.madeProfile) << name;
+    if (c.madeProfile == QSurfaceFormat::CoreProfile)
+      EXPECT_EQ(answer.made.version(), qMakePair(4, 5)) << name;
+    ASSERT_EQ(probed().size(), c.tried) << name;
+    if (probed().size() > was)
+      EXPECT_EQ(probed().back(), c.format) << name;
+  }
+  QSurfaceFormat::setDefaultFormat(before);
+
+  // Another probe forgets the answers of the one before.
+  CVyGLContextCheck::SetTestProbe(&fakeProbe);
+  probed().clear();
+  EXPECT_TRUE(CVyGLContextCheck::Of(core33).current);
+  EXPECT_EQ(probed().size(), 1u);
+  CVyGLContextCheck::SetTestProbe(nullptr);
+}
+
+TEST(GLContextCheckTest, AnOffscreenRunIsHeadless)
+{
+  // The test runs on the offscreen platform.
+  EXPECT_TRUE(CVyGLContextCheck::IsHeadless());
 }
 
 TEST(WorkerTelemetryTest, AnAbortStays)
