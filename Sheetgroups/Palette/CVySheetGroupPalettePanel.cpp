@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
@@ -342,8 +343,19 @@ CVySheetGroupPalettePanel::CVySheetGroupPalettePanel() : m_ui(new Ui())
   // "Preview not available" is the palette's own notice.
   CVySheetPreview::setNotAvailableHandler([this](CVyPreviewWidget*, QWidget*) { showPreviewNotAvailable(); });
   startPollTimer();
-  if (m_dock)
+  if (m_dock) {
+    // Built while its frame shows: the content shows and is laid out with it now, as a palette
+    // built before the frame showed would be, not on a later pass of the event loop.
+    QWidget* content = widget();
+    if (content && content->isVisible()) {
+      for (QWidget* child : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+          child->show();
+      if (QLayout* layout = content->layout())
+        layout->activate();
+    }
     return;
+  }
   if (CVyMainFrame* frame = mainFrame())
     m_dock.reset(addDock(frame, m_view.get()));
 }

@@ -446,6 +446,11 @@ TEST_F(PaletteTest, AReservedFrameIsTakenOverByThePaletteItsFirstShowingAsksFor)
   EXPECT_EQ(palette->widget(), view);
   EXPECT_EQ(palette->sheetListView()->window(), frame.widget.window());
   EXPECT_TRUE(palette->isPanelVisible());
+  // Its content shows with the frame, not on a later pass.
+  const QList<QWidget*> content = view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_FALSE(content.isEmpty());
+  for (QWidget* child : content)
+    EXPECT_TRUE(child->isVisible()) << child->objectName().toStdString();
   EXPECT_EQ(frame.names.size(), 1) << "the palette kept the reserved frame";
   dockFrame->hide();
   dockFrame->show();
