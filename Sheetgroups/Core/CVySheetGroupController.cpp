@@ -23,7 +23,7 @@ CVySheetGroupController* CVySheetGroupController::s_pSheetGroupController = null
 bool CVySheetGroupController::s_bIsHiddenMode = false;
 bool CVySheetGroupController::s_bNoSSMPalette = false;
 
-CVySheetGroupController::CVySheetGroupController() : m_palette(CVyPaletteSheetGroup::Make()) {}
+CVySheetGroupController::CVySheetGroupController() = default;
 
 CVySheetGroupController::~CVySheetGroupController() { delete m_palette; }
 
@@ -42,24 +42,49 @@ void CVySheetGroupController::Destroy()
   s_pSheetGroupController = nullptr;
 }
 
+CVyPaletteSheetGroup* CVySheetGroupController::GetWidget()
+{
+  if (!m_made) {
+    m_made = true;
+    m_palette = CVyPaletteSheetGroup::Make();
+    if (m_palette) {
+      for (const CVyPaletteSheetGroup::ListListener& listener : m_listeners)
+        m_palette->connectOdSmDbListUpdated(listener);
+      if (!m_enabled)
+        m_palette->setPanelEnabled(false);
+    }
+  }
+  return m_palette;
+}
+
+void CVySheetGroupController::ConnectListUpdated(const CVyPaletteSheetGroup::ListListener& listener)
+{
+  m_listeners.push_back(listener);
+  if (m_palette)
+    m_palette->connectOdSmDbListUpdated(listener);
+}
+
 void CVySheetGroupController::ShowSheetGroupPalette()
 {
-  if (m_palette && !m_palette->isPanelVisible()) {
+  CVyPaletteSheetGroup* palette = GetWidget();
+  if (palette && !palette->isPanelVisible()) {
     s_bNoSSMPalette = false;
-    m_palette->showPanel();
+    palette->showPanel();
   }
 }
 
 void CVySheetGroupController::HideSheetGroupPalette()
 {
-  if (m_palette) {
+  if (CVyPaletteSheetGroup* palette = GetWidget()) {
     s_bNoSSMPalette = true;
-    m_palette->hidePanel();
+    palette->hidePanel();
   }
 }
 
+// A palette made later starts as the last call left it.
 void CVySheetGroupController::SetEnablePalette(bool enabled)
 {
+  m_enabled = enabled;
   if (m_palette)
     m_palette->setPanelEnabled(enabled);
 }

@@ -29,10 +29,11 @@ QString base(const QString& path)
 
 QString qs(const OdString& text) { return QString::fromStdWString(std::wstring(text.c_str())); }
 
+// Only sheet sets open in a palette are watched: one not built yet has none.
 CVyPaletteSheetGroup* palette()
 {
   CVySheetGroupController* controller = CVySheetGroupController::Instance();
-  return controller ? controller->GetWidget() : nullptr;
+  return controller ? controller->GetBuiltWidget() : nullptr;
 }
 
 dst::OdSmDatabase* openDatabaseOf(const QString& path)

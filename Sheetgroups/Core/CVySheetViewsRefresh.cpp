@@ -72,7 +72,7 @@ bool refreshComponent(dst::OdSmComponent* component, const QString& drawing, con
 std::vector<dst::OdSmDatabasePtr> openSheetSets()
 {
   CVySheetGroupController* controller = CVySheetGroupController::Instance();
-  CVyPaletteSheetGroup* palette = controller ? controller->GetWidget() : nullptr;
+  CVyPaletteSheetGroup* palette = controller ? controller->GetBuiltWidget() : nullptr;
   return palette ? palette->getOpenedSheetSetDbs() : std::vector<dst::OdSmDatabasePtr>();
 }
 } // namespace

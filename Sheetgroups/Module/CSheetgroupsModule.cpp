@@ -37,6 +37,8 @@ CSheetgroupsModule::~CSheetgroupsModule()
 
 CSheetgroupsModule* CSheetgroupsModule::Current() { return s_current; }
 
+bool CSheetgroupsModule::OwnsPaletteMaker() { return s_ownPaletteMaker; }
+
 OdEdCommand* const* CSheetgroupsModule::commands(int& count)
 {
   count = 9;

@@ -17,6 +17,8 @@ public:
 
   // The module object while one lives (for its tests and the reactors).
   static CSheetgroupsModule* Current();
+  // Whether the palettes made are the module's own panel (no other maker was installed first).
+  static bool OwnsPaletteMaker();
   CVySSMEditorReactor* editorReactor() const { return m_editorReactor; }
   CVySSMDocumentManagerReactor* documentReactor() const { return m_documentReactor; }
   bool initialised() const { return m_initialised; }

@@ -7,6 +7,8 @@
 #include "Sheetgroups/Core/CVySheetGroupController.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Core/CVySheetViewsRefresh.h"
+#include "Sheetgroups/Module/CSheetgroupsModule.h"
+#include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "DbDictionary.h"
@@ -29,8 +31,9 @@ void CVySSMEditorReactor::sysVarChanged(OdDbDatabase*, const OdString& name)
 {
   if (CVySheetGroupController::s_bIsHiddenMode)
     return;
+  // A palette made later reads both when it starts its poll.
   if (name == OdString(L"SSMSHEETSTATUS") || name == OdString(L"SSMPOLLTIME"))
-    if (CVyPaletteSheetGroup* palette = CVySheetGroupController::Get()->GetWidget())
+    if (CVyPaletteSheetGroup* palette = CVySheetGroupController::Get()->GetBuiltWidget())
       palette->startPollTimer();
 }
 
@@ -67,6 +70,13 @@ void CVySSMEditorReactor::mainFrameCreated(QWidget*)
   // list notification finds it.
   if (!m_service)
     m_service = new CVySheetGroupInterfaceImpl();
+  // The palette is built when first needed; its frame is there from now on, and its first
+  // showing (a saved layout that shows it, a dock list) builds it.
+  if (CSheetgroupsModule::OwnsPaletteMaker() && !CVySheetGroupController::Get()->GetBuiltWidget())
+    CVySheetGroupPalettePanel::ReserveDock([] {
+      if (CVySheetGroupController* controller = CVySheetGroupController::Instance())
+        controller->GetWidget();
+    });
   if (!switches.sheetSetFile.isEmpty())
     if (CVyPaletteSheetGroup* palette = CVySheetGroupController::Get()->GetWidget())
       palette->openSheetGroupFromFile(switches.sheetSetFile);
@@ -75,6 +85,7 @@ void CVySSMEditorReactor::mainFrameCreated(QWidget*)
 void CVySSMEditorReactor::mainFrameDestroyed(QWidget*)
 {
   CVySheetGroupController::Destroy();
+  CVySheetGroupPalettePanel::ReleaseDock();
   CVySheetGroupFileWatcher::Destroy();
   // The base withdraws the published instance.
   delete m_service;
@@ -102,7 +113,7 @@ void CVySSMDocumentManagerReactor::DocumentToBeDestroyed(CVyDocument* document)
   if (CVySheetGroupController::s_bIsHiddenMode)
     return;
   CVySheetGroupController* controller = CVySheetGroupController::Instance();
-  CVyPaletteSheetGroup* palette = controller ? controller->GetWidget() : nullptr;
+  CVyPaletteSheetGroup* palette = controller ? controller->GetBuiltWidget() : nullptr;
   if (!palette || palette->getCurrentSheetSetPath().isEmpty())
     return;
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
@@ -117,7 +128,7 @@ void CVySSMDocumentManagerReactor::DocumentDestroyed(CVyDocument*, const CVyStri
   if (CVySheetGroupController::s_bIsHiddenMode)
     return;
   if (CVySheetGroupController* controller = CVySheetGroupController::Instance())
-    if (CVyPaletteSheetGroup* palette = controller->GetWidget())
+    if (CVyPaletteSheetGroup* palette = controller->GetBuiltWidget())
       palette->refreshSheetList(false);
 }
 
@@ -126,7 +137,7 @@ void CVySSMDocumentManagerReactor::DocumentBecameCurrent(CVyDocument* document)
   if (CVySheetGroupController::s_bIsHiddenMode)
     return;
   CVySheetGroupController* controller = CVySheetGroupController::Instance();
-  CVyPaletteSheetGroup* palette = controller ? controller->GetWidget() : nullptr;
+  CVyPaletteSheetGroup* palette = controller ? controller->GetBuiltWidget() : nullptr;
   if (palette && !CVySheetGroupController::s_bNoSSMPalette)
     palette->refreshSheetList(false);
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
@@ -134,6 +145,8 @@ void CVySSMDocumentManagerReactor::DocumentBecameCurrent(CVyDocument* document)
     return;
   const QString message = CSheetgroupsHelper::s_ShowDwgAssociatedSSMsg;
   CSheetgroupsHelper::s_ShowDwgAssociatedSSMsg.clear();
+  // The palette asks the question: one not built yet is built for it.
+  palette = controller ? controller->GetWidget() : nullptr;
   // Asked once; the answer is not remembered.
   if (palette && palette->askLostAssociation(message) == 1) {
     try {

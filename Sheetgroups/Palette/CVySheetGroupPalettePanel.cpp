@@ -14,9 +14,11 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -172,7 +174,7 @@ T* qt(CVyUIObject* view)
 CVyPaletteSheetGroup* paletteOfController()
 {
   CVySheetGroupController* controller = CVySheetGroupController::Instance();
-  return controller ? controller->GetWidget() : nullptr;
+  return controller ? controller->GetBuiltWidget() : nullptr;
 }
 
 CVySheetGroupPalettePanel::TabModelMaker& tabModelMaker()
@@ -228,9 +230,105 @@ QString CVySheetGroupPalettePanel::PanelIconPath(int theme)
                    : QStringLiteral(":/sheetgroupmanagerimages/icons/light/sheet_group_manager.svg");
 }
 
-CVySheetGroupPalettePanel::CVySheetGroupPalettePanel() : m_view(new CVyUIVerticalLayout()), m_ui(new Ui())
+namespace
 {
-  m_view->setObjectName(QStringLiteral("VyPaletteSheetGroup"));
+// The frame and view put in the main window before a palette is built, and the watcher of its
+// first showing.
+struct ReservedDock
+{
+  std::unique_ptr<CVyUIVerticalLayout> view;
+  std::unique_ptr<CVyUIDockWidget> dock;
+  QPointer<QObject> watcher;
+};
+
+// Never destroyed at exit: its frame and view may have gone with the main window by then.
+ReservedDock& reservedDock()
+{
+  static ReservedDock* s_reserved = new ReservedDock();
+  return *s_reserved;
+}
+
+class FirstShowWatcher : public QObject
+{
+public:
+  FirstShowWatcher(QWidget* view, std::function<void()> shown) : QObject(view), m_shown(std::move(shown))
+  {
+    view->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::Show && m_shown) {
+      // Called once: the palette built by it takes the frame over and lets this go.
+      const std::function<void()> shown = std::move(m_shown);
+      m_shown = nullptr;
+      shown();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  std::function<void()> m_shown;
+};
+
+CVyUIVerticalLayout* makeView()
+{
+  auto* view = new CVyUIVerticalLayout();
+  view->setObjectName(QStringLiteral("VyPaletteSheetGroup"));
+  return view;
+}
+
+// Right at first, left or right allowed; hidden until SHEETSET unless the saved layout says.
+CVyUIDockWidget* addDock(CVyMainFrame* frame, CVyUIVerticalLayout* view)
+{
+  const QString title = QCoreApplication::translate("CVySheetGroupController", "Sheet Set Manager");
+  return frame->AddDockableWidget(view, 2, 3, CVyString(title), CVyString(L"Sheet Set Manager"), 410, 300, -1,
+                                  -1, -1, -1, false, false, true,
+                                  CVyString(CVySheetGroupPalettePanel::PanelIconPath(ribbonTheme())));
+}
+
+void removeDock(std::unique_ptr<CVyUIDockWidget>& dock)
+{
+  if (!dock)
+    return;
+  if (CVyMainFrame* frame = mainFrame())
+    frame->RemoveDockableWidget(dock.get());
+  // The frame stays with the main window; the content goes with the view below.
+  if (auto* dockFrame = qobject_cast<QWidget*>(dock->getHandle()))
+    dockFrame->hide();
+  dock.reset();
+}
+} // namespace
+
+void CVySheetGroupPalettePanel::ReserveDock(const std::function<void()>& shown)
+{
+  ReservedDock& reserved = reservedDock();
+  CVyMainFrame* frame = mainFrame();
+  if (!frame || reserved.dock)
+    return;
+  reserved.view.reset(makeView());
+  reserved.dock.reset(addDock(frame, reserved.view.get()));
+  if (QWidget* view = qt<QWidget>(reserved.view.get()))
+    reserved.watcher = new FirstShowWatcher(view, shown);
+}
+
+void CVySheetGroupPalettePanel::ReleaseDock()
+{
+  ReservedDock& reserved = reservedDock();
+  delete reserved.watcher.data();
+  removeDock(reserved.dock);
+  reserved.view.reset();
+}
+
+CVySheetGroupPalettePanel::CVySheetGroupPalettePanel() : m_ui(new Ui())
+{
+  // A reserved frame and view are taken over as they are: the frame may be showing already.
+  ReservedDock& reserved = reservedDock();
+  if (reserved.watcher)
+    reserved.watcher->deleteLater();
+  reserved.watcher.clear();
+  m_dock = std::move(reserved.dock);
+  m_view = reserved.view ? std::move(reserved.view) : std::unique_ptr<CVyUIVerticalLayout>(makeView());
   setupUi();
   // The sheet views and model views tabs make their models, unless a test put in its own.
   m_viewTabs.reset(new CVyPaletteViewTabs(this, sheetViewsView(), modelViewsView()));
@@ -245,14 +343,21 @@ CVySheetGroupPalettePanel::CVySheetGroupPalettePanel() : m_view(new CVyUIVertica
   // "Preview not available" is the palette's own notice.
   CVySheetPreview::setNotAvailableHandler([this](CVyPreviewWidget*, QWidget*) { showPreviewNotAvailable(); });
   startPollTimer();
-  CVyMainFrame* frame = mainFrame();
-  if (!frame)
+  if (m_dock) {
+    // Built while its frame shows: the content shows and is laid out with it now, as a palette
+    // built before the frame showed would be, not on a later pass of the event loop.
+    QWidget* content = widget();
+    if (content && content->isVisible()) {
+      for (QWidget* child : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+          child->show();
+      if (QLayout* layout = content->layout())
+        layout->activate();
+    }
     return;
-  const QString title = QCoreApplication::translate("CVySheetGroupController", "Sheet Set Manager");
-  // Right at first, left or right allowed; hidden until SHEETSET unless the saved layout says.
-  m_dock.reset(frame->AddDockableWidget(m_view.get(), 2, 3, CVyString(title), CVyString(L"Sheet Set Manager"),
-                                        410, 300, -1, -1, -1, -1, false, false, true,
-                                        CVyString(PanelIconPath(ribbonTheme()))));
+  }
+  if (CVyMainFrame* frame = mainFrame())
+    m_dock.reset(addDock(frame, m_view.get()));
 }
 
 CVySheetGroupPalettePanel::~CVySheetGroupPalettePanel()
@@ -281,14 +386,7 @@ CVySheetGroupPalettePanel::~CVySheetGroupPalettePanel()
   delete m_emptySheetViews;
   if (m_ownsTabMaker)
     SetTabModelMaker(TabModelMaker());
-  if (m_dock) {
-    if (CVyMainFrame* frame = mainFrame())
-      frame->RemoveDockableWidget(m_dock.get());
-    // The frame stays with the main window; the content goes with the view below.
-    if (auto* dockFrame = qobject_cast<QWidget*>(m_dock->getHandle()))
-      dockFrame->hide();
-    m_dock.reset();
-  }
+  removeDock(m_dock);
   m_view.reset();
   m_viewTabs.reset();
 }

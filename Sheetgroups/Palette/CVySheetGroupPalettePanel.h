@@ -67,6 +67,15 @@ public:
   // The icon of the panel for the theme: the dark one above theme 1.
   static QString PanelIconPath(int theme);
 
+  // The panel's frame, with the palette's still empty view, put in the main window before the
+  // palette is built: the dock lists, the "Sheet Set Manager" menu entry and the saved layout
+  // find it as they always did. The first showing of the frame (the saved layout, a dock list,
+  // the menu entry) calls shown, which is to build the palette; the palette then takes the frame
+  // and its view over. Nothing without a main frame or when a frame is reserved already.
+  static void ReserveDock(const std::function<void()>& shown);
+  // The reserved frame taken out of the main window when no palette took it.
+  static void ReleaseDock();
+
   int openSheetGroupFromFile(const QString& path) override;
   // A file chooser ("Open Drawing Sheet Set", "Drawing Sheet Set (*.dst)"); nothing in a batch run.
   void openSheetGroup() override;

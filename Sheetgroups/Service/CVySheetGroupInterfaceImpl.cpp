@@ -43,11 +43,19 @@ namespace
 QString qs(const OdString& text) { return QString::fromStdWString(std::wstring(text.c_str())); }
 OdString od(const QString& text) { return OdString(text.toStdWString().c_str()); }
 
+// The palette for what acts on sheet sets: built if it was not.
 CVyPaletteSheetGroup* palette() { return CVySheetGroupController::Get()->GetWidget(); }
+
+// The palette for what reads the sheet sets open in it: a palette not built has none open.
+CVyPaletteSheetGroup* builtPalette()
+{
+  CVySheetGroupController* controller = CVySheetGroupController::Instance();
+  return controller ? controller->GetBuiltWidget() : nullptr;
+}
 
 dst::OdSmDatabasePtr openDatabaseOf(const QString& path)
 {
-  if (CVyPaletteSheetGroup* p = palette())
+  if (CVyPaletteSheetGroup* p = builtPalette())
     for (const dst::OdSmDatabasePtr& db : p->getOpenedSheetSetDbs())
       if (!db.isNull() && QDir::toNativeSeparators(qs(db->getFileName())) == QDir::toNativeSeparators(path))
         return db;
@@ -71,8 +79,7 @@ bool CVySSMEventHandler::event(QEvent* event)
 
 CVySheetGroupInterfaceImpl::CVySheetGroupInterfaceImpl()
 {
-  if (CVyPaletteSheetGroup* p = palette())
-    p->connectOdSmDbListUpdated(&CVySheetGroupInterfaceImpl::OnSheetSetListUpdate);
+  CVySheetGroupController::Get()->ConnectListUpdated(&CVySheetGroupInterfaceImpl::OnSheetSetListUpdate);
   InstallPlacement();
 }
 
@@ -201,10 +208,10 @@ CVySheetGroupInterfaceImpl::~CVySheetGroupInterfaceImpl() { UninstallPlacement()
 
 CVyString CVySheetGroupInterfaceImpl::GetCurrentDwgSheetSet(const CVyString& drawingPath)
 {
-  CVySheetGroupController* controller = CVySheetGroupController::Instance();
-  if (!controller || !controller->GetWidget())
+  CVyPaletteSheetGroup* p = builtPalette();
+  if (!p)
     return CVyString();
-  const std::vector<dst::OdSmDatabasePtr> dbs = controller->GetWidget()->getOpenedSheetSetDbs();
+  const std::vector<dst::OdSmDatabasePtr> dbs = p->getOpenedSheetSetDbs();
   const int index = CSheetgroupsHelper::CheckDwgAvailableInSheetSetDbs(drawingPath, dbs);
   if (index < 0 || index >= static_cast<int>(dbs.size()) || dbs[index].isNull())
     return CVyString();
@@ -214,7 +221,7 @@ CVyString CVySheetGroupInterfaceImpl::GetCurrentDwgSheetSet(const CVyString& dra
 QStringList CVySheetGroupInterfaceImpl::GetOpenedSheetSetFileList()
 {
   QStringList files;
-  if (CVyPaletteSheetGroup* p = palette())
+  if (CVyPaletteSheetGroup* p = builtPalette())
     for (const dst::OdSmDatabasePtr& db : p->getOpenedSheetSetDbs())
       if (!db.isNull())
         files << qs(db->getFileName());
@@ -424,7 +431,7 @@ void CVySheetGroupInterfaceImpl::AutoOpenSheetSetSysVarImpl(CVyDatabase* db)
   QString association;
   if (CSheetgroupsHelper::isDwgAssociatedWithSheetSet(db, drawingPath, recorded))
     association = QDir::toNativeSeparators(recorded.toQString());
-  CVyPaletteSheetGroup* p = palette();
+  CVyPaletteSheetGroup* p = builtPalette();
   if (CSheetgroupsHelper::isSSMOpenDwgSheet) {
     // The palette opened this drawing as one of its sheets: its current sheet set is the one.
     CSheetgroupsHelper::isSSMOpenDwgSheet = false;
@@ -457,7 +464,10 @@ void CVySheetGroupInterfaceImpl::AutoOpenSheetSetSysVarImpl(CVyDatabase* db)
   }
   if (candidate.isEmpty())
     candidate = GetCurrentDwgSheetSet(drawingPath).toQString();
-  if (candidate.isEmpty() || !p)
+  if (candidate.isEmpty())
+    return;
+  p = palette();
+  if (!p)
     return;
   p->openSheetGroupFromFile(candidate);
   if (QDir::toNativeSeparators(candidate) != association)
@@ -636,7 +646,7 @@ bool viewportScale(OdDbDatabase* fieldDb, const dst::OdSmSheetView* view, OdVari
 
 dst::OdSmDatabasePtr sheetSetOfFile(const OdString& file)
 {
-  if (CVyPaletteSheetGroup* p = palette())
+  if (CVyPaletteSheetGroup* p = builtPalette())
     for (const dst::OdSmDatabasePtr& db : p->getOpenedSheetSetDbs())
       if (!db.isNull() && db->getFileName() == file)
         return db;
@@ -652,7 +662,7 @@ dst::OdSmDatabasePtr CVySheetGroupInterfaceImpl::SheetSetOfLayout(OdDbDatabase* 
   if (visible != VisibleSheetSets().end())
     return visible->second;
   std::vector<dst::OdSmDatabasePtr> open;
-  if (CVyPaletteSheetGroup* p = palette())
+  if (CVyPaletteSheetGroup* p = builtPalette())
     open = p->getOpenedSheetSetDbs();
   dst::OdSmDatabasePtr found =
     CSheetgroupsHelper::getOdSmDatabase(CVyString(qs(db->getFilename())), CVyString(qs(layoutName)), open);
@@ -1030,7 +1040,8 @@ bool CVySheetGroupInterfaceImpl::HasModelViewSheetSetData(const QMimeData* data,
   if (stream.atEnd())
     return true;
   stream >> value;
-  CVyPaletteSheetGroup* p = palette();
+  // A drag of the palette's comes from a palette that was built.
+  CVyPaletteSheetGroup* p = builtPalette();
   if (stream.status() != QDataStream::Ok || !p || !p->isOwnModelViewDrag(data) ||
       !p->takeDraggedModelView(value))
     return true; // not one of the palette's: nothing is placed

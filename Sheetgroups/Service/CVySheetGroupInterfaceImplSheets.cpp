@@ -26,10 +26,12 @@ namespace
 QString qs(const OdString& s) { return QString::fromStdWString(s.c_str()); }
 OdString od(const QString& s) { return OdString(s.toStdWString().c_str()); }
 
+// What is done here concerns the sheet sets open in the palette and its current one: a palette
+// not built yet has none, and is not built for it.
 CVyPaletteSheetGroup* palette()
 {
   CVySheetGroupController* controller = CVySheetGroupController::Instance();
-  return controller ? controller->GetWidget() : nullptr;
+  return controller ? controller->GetBuiltWidget() : nullptr;
 }
 
 std::vector<dst::OdSmDatabasePtr> openSheetSets()
@@ -482,7 +484,9 @@ void CVySheetGroupInterfaceImpl::RenameSheet(const CVyString& drawingPath, const
 
 std::shared_ptr<QMenu> CVySheetGroupInterfaceImpl::PublishMenu()
 {
-  CVyPaletteSheetGroup* p = palette();
+  // The palette's publish menu: a palette not built yet is built for it.
+  CVySheetGroupController* controller = CVySheetGroupController::Instance();
+  CVyPaletteSheetGroup* p = controller ? controller->GetWidget() : nullptr;
   if (!p)
     return std::shared_ptr<QMenu>();
   p->selectTreeItems();

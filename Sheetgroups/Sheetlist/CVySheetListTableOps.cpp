@@ -143,7 +143,8 @@ OdSmDatabasePtr CVyDlgSheetListTable::findOpenSheetSet(const QString& id, CVyUIS
   if (finder())
     return finder()(id, item);
   CVySheetGroupController* controller = CVySheetGroupController::Instance();
-  CVyPaletteSheetGroup* palette = controller ? controller->GetWidget() : nullptr;
+  // Looked for among the sheet sets open in the palette: one not built yet has none.
+  CVyPaletteSheetGroup* palette = controller ? controller->GetBuiltWidget() : nullptr;
   if (!palette)
     return OdSmDatabasePtr();
   if (auto* panel = dynamic_cast<CVySheetGroupPalettePanel*>(palette)) {

@@ -42,7 +42,11 @@ public:
   std::vector<dst::OdSmDatabasePtr> getOpenedSheetSetDbs() const override { return dbs; }
   bool isForcePaletteShow() const override { return forceShow; }
   void setForcePaletteShow(bool show) override { forceShow = show; }
-  void connectOdSmDbListUpdated(const ListListener&) override { ++listeners; }
+  void connectOdSmDbListUpdated(const ListListener& listener) override
+  {
+    ++listeners;
+    connected.push_back(listener);
+  }
   void setLocation(const QString& folder) override { locations << folder; }
   bool isPanelVisible() const override { return visible; }
   void showPanel() override { visible = true; }
@@ -64,6 +68,7 @@ public:
   int lostAnswer = 2;
   QList<bool> lockMarks;
   std::vector<dst::OdSmDatabasePtr> dbs;
+  std::vector<ListListener> connected;
   QString current;
   int chooseAndOpen = 0, closes = 0, pollRestarts = 0, listRefreshes = 0, listeners = 0;
   bool forceShow = false, visible = false;

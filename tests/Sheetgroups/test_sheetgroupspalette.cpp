@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QTreeView>
 
 #include "sharedui/cvyuiaction.h"
+#include "sharedui/cvyuidockwidget.h"
 #include "sharedui/cvyuipushbutton.h"
 #include "sharedui/cvyuitextedit.h"
 #include "sharedui/cvyuitreeview.h"
@@ -383,6 +385,96 @@ protected:
   OdStaticRxObject<HostServices> m_host;
   noru::test::FakeSystemServices m_hub;
 };
+
+// A main window that docks each view in a frame of its own and counts the frames added and taken
+// out.
+class DockingMainFrame : public noru::test::FakeMainFrame
+{
+public:
+  CVyUIDockWidget* AddDockableWidget(CVyUIBaseView* view, int, int, const CVyString&, const CVyString& name,
+                                     int, int, int, int, int, int, bool, bool, bool,
+                                     const CVyString&) override
+  {
+    names << name.toQString();
+    auto* frame = new QWidget(&widget);
+    frame->hide();
+    if (auto* content = view ? qobject_cast<QWidget*>(view->getHandle()) : nullptr)
+      content->setParent(frame);
+    auto* dock = new VyUIKit::CVyUIDockWidget();
+    dock->setHandle(frame);
+    return dock;
+  }
+  bool RemoveDockableWidget(CVyUIDockWidget* dock) override
+  {
+    ++removed;
+    if (auto* frame = qobject_cast<QWidget*>(dock->getHandle()))
+      for (QWidget* content : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        content->setParent(nullptr);
+    return true;
+  }
+  QStringList names;
+  int removed = 0;
+};
+
+// The frame put in before the palette is built: its first showing asks for the palette once, and
+// the palette takes that frame and view over instead of adding a second; a frame no palette took
+// is taken out again.
+TEST_F(PaletteTest, AReservedFrameIsTakenOverByThePaletteItsFirstShowingAsksFor)
+{
+  DockingMainFrame frame;
+  m_hub.mainFrame = &frame;
+  noru::test::SystemServicesScope scope(&m_hub);
+  frame.widget.show();
+  std::unique_ptr<CVySheetGroupPalettePanel> palette;
+  int asked = 0;
+  CVySheetGroupPalettePanel::ReserveDock([&] {
+    ++asked;
+    palette = std::make_unique<CVySheetGroupPalettePanel>();
+  });
+  CVySheetGroupPalettePanel::ReserveDock([&] { ADD_FAILURE() << "a second frame"; });
+  ASSERT_EQ(frame.names, QStringList{QStringLiteral("Sheet Set Manager")});
+  auto* dockFrame = frame.widget.findChild<QWidget*>();
+  ASSERT_NE(dockFrame, nullptr);
+  QWidget* view = dockFrame->findChild<QWidget*>(QStringLiteral("VyPaletteSheetGroup"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->findChild<QTreeView*>(), nullptr) << "nothing of the palette yet";
+  EXPECT_EQ(asked, 0);
+
+  dockFrame->show();
+  EXPECT_EQ(asked, 1);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->widget(), view);
+  EXPECT_EQ(palette->sheetListView()->window(), frame.widget.window());
+  EXPECT_TRUE(palette->isPanelVisible());
+  // Its content shows with the frame, not on a later pass.
+  const QList<QWidget*> content = view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_FALSE(content.isEmpty());
+  for (QWidget* child : content)
+    EXPECT_TRUE(child->isVisible()) << child->objectName().toStdString();
+  EXPECT_EQ(frame.names.size(), 1) << "the palette kept the reserved frame";
+  dockFrame->hide();
+  dockFrame->show();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(asked, 1);
+  palette->hidePanel();
+  EXPECT_FALSE(palette->isPanelVisible());
+  palette.reset();
+  EXPECT_EQ(frame.removed, 1);
+  CVySheetGroupPalettePanel::ReleaseDock();
+  EXPECT_EQ(frame.removed, 1) << "the palette took the frame out with it";
+
+  // Reserved again and never shown: released without a palette.
+  CVySheetGroupPalettePanel::ReserveDock([&] { ++asked; });
+  EXPECT_EQ(frame.names.size(), 2);
+  CVySheetGroupPalettePanel::ReleaseDock();
+  EXPECT_EQ(frame.removed, 2);
+  EXPECT_EQ(asked, 1);
+  // A palette made with no frame reserved adds its own.
+  palette = std::make_unique<CVySheetGroupPalettePanel>();
+  EXPECT_EQ(frame.names.size(), 3);
+  palette.reset();
+  m_hub.mainFrame = nullptr;
+}
 
 TEST_F(PaletteTest, OpeningAndClosingSheetSetsMovesTheCurrentOne)
 {

@@ -164,7 +164,8 @@ protected:
   void SetUp() override
   {
     CVyPaletteSheetGroup::SetMaker([] { return new FakePalette(); });
-    CVySheetGroupController::Get();
+    // The palette made now, as a user's first use of it would.
+    CVySheetGroupController::Get()->GetWidget();
   }
   void TearDown() override
   {

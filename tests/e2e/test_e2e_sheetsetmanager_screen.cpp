@@ -3,8 +3,13 @@
 // "Sheetgroups" from the start table and publish the sheet set service once the main window
 // exists; SHEETSET typed shows the panel "Sheet Set Manager" docked right, at least 410 x 300, and
 // HIDESHEETSET hides it; SSMPLACEONSHEET and SSMATTACHDST with a path that does not exist change
-// nothing and end; after the end nothing of the service is left. The panel floated and moved by X
-// is where it was left when noru itself starts again on the same user-data folder.
+// nothing and end; after the end nothing of the service is left. The palette in the panel is
+// built when first needed: a fresh start has the panel without it, SHEETSET or the panel's entry
+// in the main window's list of panels builds it, and a sheet set made through the service opens
+// in it. The panel floated and moved by X is where it was left when noru itself starts again on
+// the same user-data folder.
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -85,6 +90,8 @@ TEST_F(SheetSetManagerScreenTest, TypedCommandsShowAndHideThePanelWhichKeepsItsP
     ASSERT_NE(panel, nullptr) << "the palette's panel is in the main window";
     EXPECT_TRUE(panel->isHidden()) << "a fresh profile shows it only when asked for";
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Sheet Set Manager"));
+    EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("sheetListTree")), nullptr)
+      << "the palette is built when first needed, not at the start";
 
     CVyDocument* document = program.activeDocument();
     const auto typed = [&](const QString& line) {
@@ -98,6 +105,11 @@ TEST_F(SheetSetManagerScreenTest, TypedCommandsShowAndHideThePanelWhichKeepsItsP
 
     ASSERT_TRUE(typed(QStringLiteral("SHEETSET")));
     ASSERT_TRUE(processUntil([&] { return panel->isVisible(); })) << "SHEETSET shows the panel";
+    EXPECT_NE(panel->findChild<QWidget*>(QStringLiteral("sheetListTree")), nullptr)
+      << "with the palette in it";
+    auto* chooser = panel->findChild<QComboBox*>(QStringLiteral("cbOpenSheetGroups"));
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(chooser->isEnabled()) << "nothing open yet";
     EXPECT_EQ(window.dockWidgetArea(panel), Qt::RightDockWidgetArea);
     ASSERT_TRUE(processUntil([&] { return panel->width() >= 410 && panel->height() >= 300; }))
       << panel->width() << " x " << panel->height();
@@ -119,6 +131,15 @@ TEST_F(SheetSetManagerScreenTest, TypedCommandsShowAndHideThePanelWhichKeepsItsP
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->geometry(), before);
     EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
+
+    // A sheet set opens in the palette SHEETSET built.
+    const QString made = file(QStringLiteral("Made.dst"));
+    GetVySheetSetInterface()->CreateSheetSetFile(CVyString(made), CVyString(L"Models"));
+    ASSERT_TRUE(
+      processUntil([&] { return !GetVySheetSetInterface()->GetOpenedSheetSetFileList().isEmpty(); }));
+    EXPECT_EQ(QFileInfo(GetVySheetSetInterface()->GetOpenedSheetSetFileList().value(0)).fileName(),
+              QStringLiteral("Made.dst"));
+    EXPECT_EQ(chooser->currentText(), QStringLiteral("Made"));
 
     // Floated and moved as a window of its own, the way a window manager moves it.
     panel->setFloating(true);
@@ -165,5 +186,42 @@ TEST_F(SheetSetManagerScreenTest, TypedCommandsShowAndHideThePanelWhichKeepsItsP
   EXPECT_EQ(again, leftAt);
   noru.kill();
   noru.waitForFinished(5000);
+}
+
+// Shown through the main window's list of panels (its entry switches the frame on), the panel
+// gets the palette built into it, once, and it works as SHEETSET's does.
+TEST_F(SheetSetManagerScreenTest, ThePanelShownFromTheDockListHasThePaletteBuiltInIt)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display";
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  QDockWidget* panel = panelOf(window);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("sheetListTree")), nullptr);
+  CVyDockWidgetImpl* frame = CVyDockWidgetImpl::FromWidget(panel);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->GetToggleViewAction(), nullptr);
+  frame->GetToggleViewAction()->trigger();
+  ASSERT_TRUE(processUntil([&] { return panel->isVisible(); }));
+  ASSERT_TRUE(processUntil([&] {
+    auto* tree = panel->findChild<QWidget*>(QStringLiteral("sheetListTree"));
+    return tree && tree->isVisible();
+  }))
+    << "the palette shows in the panel";
+  EXPECT_EQ(panel->findChildren<QWidget*>(QStringLiteral("sheetListTree")).size(), 1);
+
+  const QString made = file(QStringLiteral("Listed.dst"));
+  GetVySheetSetInterface()->CreateSheetSetFile(CVyString(made), CVyString(L"Models"));
+  ASSERT_TRUE(processUntil([&] { return !GetVySheetSetInterface()->GetOpenedSheetSetFileList().isEmpty(); }));
+  auto* chooser = panel->findChild<QComboBox*>(QStringLiteral("cbOpenSheetGroups"));
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(chooser->currentText(), QStringLiteral("Listed"));
+  // The frame's entry hides it again as it always did.
+  frame->GetToggleViewAction()->trigger();
+  ASSERT_TRUE(processUntil([&] { return !panel->isVisible(); }));
 }
 } // namespace

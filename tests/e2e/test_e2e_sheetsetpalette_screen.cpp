@@ -1,7 +1,7 @@
 // The sheet set palette in the program on an X server (label gl), driven by real key presses and
 // mouse moves from xdotool. noru started with "-set A.dst" opens that sheet set (its in-use copy
-// "A.ds$" appears beside it). In the program's own hosts, started as its entry starts them: a
-// sheet set typed after SSMATTACHDST shows in the "Drawing Sheet List" tab with its subsets and
+// "A.ds$" appears beside it). In the program's own hosts, started as its entry starts them: the
+// palette is not built before it is needed; a sheet set typed after SSMATTACHDST shows in the "Drawing Sheet List" tab with its subsets and
 // sheets; a second one becomes current and closing it through the service makes the first current
 // again; OPENSHEETSET asks with "Open Drawing Sheet Set"; a sheet dragged onto another subset with
 // the mouse is there in the saved file, with no lock file left and no reload of the palette's own
@@ -200,13 +200,14 @@ TEST_F(SheetSetPaletteScreenTest, ThePaletteOpensMovesFollowsAndRemembersSheetSe
     };
     QDockWidget* panel = panelOf(window);
     ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->findChild<QTreeView*>(QStringLiteral("sheetListTree")), nullptr)
+      << "the palette is built when a sheet set is first opened";
+
+    ASSERT_TRUE(asked(QStringLiteral("SSMATTACHDST"), a));
     auto* tree = panel->findChild<QTreeView*>(QStringLiteral("sheetListTree"));
     auto* chooser = panel->findChild<QComboBox*>(QStringLiteral("cbOpenSheetGroups"));
     ASSERT_NE(tree, nullptr);
     ASSERT_NE(chooser, nullptr);
-    EXPECT_FALSE(chooser->isEnabled()) << "nothing open yet";
-
-    ASSERT_TRUE(asked(QStringLiteral("SSMATTACHDST"), a));
     const bool openedA =
       processUntil([&] { return panel->isVisible() && chooser->currentText() == QLatin1String("A"); });
     ASSERT_TRUE(openedA)
