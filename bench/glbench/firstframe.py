@@ -18,6 +18,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 
@@ -31,6 +32,20 @@ def environment(root, platform):
     env["NORU_RENDER_TRACE"] = "1"
     env["LIBGL_ALWAYS_SOFTWARE"] = "1"
     return env
+
+
+def batch_s(argv, env, limit=120):
+    """Wall seconds of one batch run. Waited for without a timeout: subprocess's timed wait polls
+    in steps of up to 50 ms, which would be counted into the figure; a timer ends a stuck run."""
+    start = time.monotonic()
+    program = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    watchdog = threading.Timer(limit, program.kill)
+    watchdog.start()
+    try:
+        program.wait()
+    finally:
+        watchdog.cancel()
+    return time.monotonic() - start
 
 
 def make_drawing(path, lines):
@@ -104,10 +119,7 @@ def main():
                            stderr=subprocess.DEVNULL, timeout=120)
         batches = []
         for _ in range(runs):
-            start = time.monotonic()
-            subprocess.run([noru, "-nologo", "-b", script, drawing], env=batch_env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-            batches.append(time.monotonic() - start)
+            batches.append(batch_s([noru, "-nologo", "-b", script, drawing], batch_env))
         batch = min(batches)
         # The best of three: the machine may be busy.
         mapped = min((m for m in (mapped_window_s(noru, env) for _ in range(3)) if m is not None), default=None)
@@ -127,7 +139,6 @@ def main():
             if line.startswith("noru: GL composition"):
                 first = time.monotonic() - start
         # The rest of the trace is read while the window is driven.
-        import threading
 
         def read():
             for line in program.stderr:
