@@ -34,6 +34,9 @@ public:
 
   void addRef() override;
   void release() override;
+  // Lets go of the objects in order, each closing as its last holder lets go, under one take of
+  // the open lock (the counterpart of OdDbObjectId::openObjectsForRead).
+  static void releaseObjects(OdSmartPtr<OdDbObject>* objects, std::size_t count);
   long numRefs() const override;
 
   OdDbObjectId objectId() const;

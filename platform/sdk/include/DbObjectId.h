@@ -105,6 +105,10 @@ public:
   OdSmartPtr<OdDbObject> openObject(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) const;
   // As openObject, but raises eNullObjectId, eNoDatabase, eKeyNotFound or eWasErased.
   OdSmartPtr<OdDbObject> safeOpenObject(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) const;
+  // Many objects opened for read, each into its place as openObject(kForRead) would: the
+  // drawing's object table and the open lock are taken once for the lot, not once an object, for
+  // walks over a large drawing that several threads make at once.
+  static void openObjectsForRead(const OdDbObjectId* ids, std::size_t count, OdSmartPtr<OdDbObject>* into);
   OdDbObjectId convertToRedirectedId() const { return *this; }
 
   // A 64-bit form for values that outlive a call (QVariant): the drawing's serial number in the

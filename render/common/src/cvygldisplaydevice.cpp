@@ -31,6 +31,7 @@
 #include "DbLayerTableRecord.h"
 #include "DbLine.h"
 #include "DbPolyline.h"
+#include "DbSymbolTable.h"
 #include "DbRasterImage.h"
 #include "DbViewport.h"
 #include "Gi/GiBaseVectorizer.h"
@@ -940,17 +941,20 @@ int g_drawnAlone = 4096;
 size_t g_partEntities = 2048;
 
 // The build of a large drawing's geometry in parts of consecutive entities, each into a
-// collector of its own. A part of plain curves only (lines, circles, arcs, light polylines, on a
-// layer that shows, no overrules) is drawn by one of a few threads: such an entity reads its own
-// fields, and the layer and linetype it asks for were read here beforehand. The other parts are
-// drawn here. The entities stay open until their part is taken in, in the drawing's order.
+// collector of its own. This thread only walks the block's ids; a few threads take the parts,
+// open their entities and draw them when all are plain curves (lines, circles, arcs, light
+// polylines, on a layer that shows, no overrules, no reactors): such an entity reads its own
+// fields, and every layer and linetype was read here beforehand. A part with any other entity is
+// drawn here, once the threads are done. The parts are taken in in the drawing's order.
 class PartedBuild
 {
 public:
   struct Part
   {
-    std::vector<std::pair<OdDbEntityPtr, int>> entities;
+    std::vector<std::pair<OdDbObjectId, int>> ids;
+    std::vector<OdDbObjectPtr> objects; // opened by whoever takes the part
     bool here = false;
+    bool drawn = false;
     LineCollector out;
     std::unique_ptr<GeometryVectorizer> by;
     std::exception_ptr error;
@@ -959,21 +963,36 @@ public:
   using Draw = std::function<void(LineCollector&, GeometryVectorizer&, OdDbEntity*, int)>;
   using Make = std::function<std::unique_ptr<GeometryVectorizer>(LineCollector&)>;
 
-  PartedBuild(Draw draw, Make make) : m_drawEntity(std::move(draw)), m_make(std::move(make)) {}
-  ~PartedBuild() { join(); }
+  PartedBuild(Draw draw, Make make, GeometryVectorizer& main)
+    : m_drawEntity(std::move(draw)), m_make(std::move(make))
+  {
+    readTables(main.buildContext());
+    m_snapshot = main.buildContext().snapshot();
+    for (OdRxClass* cls : {OdDbLine::desc(), OdDbCircle::desc(), OdDbArc::desc(), OdDbPolyline::desc()}) {
+      bool none = true;
+      for (const OdRxClass* c = cls; c && none; c = c->myParent())
+        none = c->overrules().empty();
+      m_plainClasses.emplace_back(cls, none);
+    }
+  }
+  ~PartedBuild()
+  {
+    join();
+    // Parts left open by an error close in the drawing's order too.
+    for (const std::unique_ptr<Part>& part : m_parts)
+      OdDbObject::releaseObjects(part->objects.data(), part->objects.size());
+  }
 
-  void add(OdDbEntityPtr entity, int owner, GeometryVectorizer& main)
+  void add(const OdDbObjectId& id, int owner)
   {
     if (!m_open) {
       m_parts.push_back(std::make_unique<Part>());
       m_open = m_parts.back().get();
-      m_open->entities.reserve(g_partEntities);
+      m_open->ids.reserve(g_partEntities);
     }
-    if (!m_open->here && !plain(entity.get(), main.buildContext()))
-      m_open->here = true;
-    m_open->entities.emplace_back(std::move(entity), owner);
-    if (m_open->entities.size() >= g_partEntities)
-      close(main);
+    m_open->ids.emplace_back(id, owner);
+    if (m_open->ids.size() >= g_partEntities)
+      close();
   }
 
   void finish(LineCollector& lines)
@@ -985,81 +1004,103 @@ public:
       m_open->by->buildContext().readFrom(m_snapshot);
       m_open = nullptr;
     }
-    for (const std::unique_ptr<Part>& part : m_parts)
-      if (part->here)
-        run(*part);
-    // Then a share of the threads' parts.
+    // A share of the threads' parts, then what only this thread may draw.
     for (Part* part; (part = next()) != nullptr;)
-      run(*part);
+      take(*part);
     join();
+    for (const std::unique_ptr<Part>& part : m_parts)
+      if (!part->error && !part->drawn)
+        drawHere(*part);
     for (const std::unique_ptr<Part>& part : m_parts) {
       if (part->error)
         std::rethrow_exception(part->error);
       lines.absorb(part->out);
       part->by.reset();
-      part->entities.clear(); // closed in the drawing's order
+      OdDbObject::releaseObjects(part->objects.data(), part->objects.size());
+      part->objects.clear();
     }
     lines.settleLines();
   }
 
 private:
-  // Drawn elsewhere: what it reads is its own or read here, and no overrule of its class or of
-  // a class it derives from runs there.
-  bool plain(OdDbEntity* entity, BuildContext& context)
+  // Every layer's traits and linetype's pattern read here, so that the other threads judge and
+  // draw from what was read and open no table.
+  static void readTables(BuildContext& context)
   {
-    const std::type_info& type = typeid(*entity);
-    if (type != typeid(OdDbLine) && type != typeid(OdDbCircle) && type != typeid(OdDbArc) &&
-        type != typeid(OdDbPolyline))
-      return false;
-    OdRxClass* cls = entity->isA();
-    auto known =
-      std::find_if(m_classes.begin(), m_classes.end(), [&](const auto& c) { return c.first == cls; });
-    if (known == m_classes.end()) {
-      bool none = true;
-      for (const OdRxClass* c = cls; c && none; c = c->myParent())
-        none = c->overrules().empty();
-      m_classes.emplace_back(cls, none);
-      known = m_classes.end() - 1;
-    }
-    if (!known->second)
-      return false;
-    if (entity->visibility() == OdDb::kInvisible)
-      return false;
-    const OdDbObjectId layerId = entity->layerId();
-    const OdDbObjectId own = entity->linetypeId();
-    // Most entities name the layer and linetype of the one before: those were read already.
-    if (m_lastValid && layerId == m_lastLayer && own == m_lastLinetype)
-      return m_lastPlain;
-    m_lastValid = true;
-    m_lastLayer = layerId;
-    m_lastLinetype = own;
-    m_lastPlain = false;
-    OdGiLayerTraitsData layer;
-    const bool found = !layerId.isNull() && context.layerTraits(layerId, layer);
-    if (found && (layer.off || layer.frozen))
-      return false;
-    // The linetype its traits come to, as the vectorizer resolves them at the top level.
-    OdDbObjectId linetype = own;
     OdDbDatabase* db = context.database();
-    if (db && !linetype.isNull() && linetype == db->getLinetypeByBlockId())
-      linetype = OdDbObjectId();
-    else if (linetype.isNull() || (db && linetype == db->getLinetypeByLayerId()))
-      linetype = found ? layer.linetype : OdDbObjectId();
-    if (!linetype.isNull())
-      (void)context.linetypePattern(linetype);
-    m_lastPlain = true;
-    return true;
+    if (!db)
+      return;
+    if (OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(db->getLayerTableId().openObject()))
+      for (OdDbSymbolTableIteratorPtr it = layers->newIterator(); !it->done(); it->step()) {
+        OdGiLayerTraitsData traits;
+        (void)context.layerTraits(it->getRecordId(), traits);
+      }
+    if (OdDbSymbolTablePtr linetypes = OdDbSymbolTable::cast(db->getLinetypeTableId().openObject()))
+      for (OdDbSymbolTableIteratorPtr it = linetypes->newIterator(); !it->done(); it->step())
+        (void)context.linetypePattern(it->getRecordId());
   }
 
-  void close(GeometryVectorizer& main)
+  // Drawn elsewhere: what it reads is its own or was read here, no overrule of its class or of a
+  // class it derives from runs there, and no reactor hears it close there.
+  struct Judge
+  {
+    const BuildContext::Tables& tables;
+    const std::vector<std::pair<OdRxClass*, bool>>& classes;
+    OdDbDatabase* db;
+    OdDbObjectId lastLayer, lastLinetype;
+    bool lastValid = false, lastPlain = false;
+
+    bool plain(OdDbEntity* entity)
+    {
+      const std::type_info& type = typeid(*entity);
+      if (type != typeid(OdDbLine) && type != typeid(OdDbCircle) && type != typeid(OdDbArc) &&
+          type != typeid(OdDbPolyline))
+        return false;
+      OdRxClass* cls = entity->isA();
+      auto known =
+        std::find_if(classes.begin(), classes.end(), [&](const auto& c) { return c.first == cls; });
+      if (known == classes.end() || !known->second)
+        return false;
+      if (entity->visibility() == OdDb::kInvisible || !entity->getTransientReactors().isEmpty())
+        return false;
+      const OdDbObjectId layerId = entity->layerId();
+      const OdDbObjectId own = entity->linetypeId();
+      // Most entities name the layer and linetype of the one before.
+      if (lastValid && layerId == lastLayer && own == lastLinetype)
+        return lastPlain;
+      lastValid = true;
+      lastLayer = layerId;
+      lastLinetype = own;
+      lastPlain = false;
+      const BuildContext::Layer* layer = nullptr;
+      if (!layerId.isNull()) {
+        const auto it = tables.layers.find(layerId);
+        if (it == tables.layers.end())
+          return false; // not read here
+        layer = &it->second;
+      }
+      const bool found = layer && layer->found;
+      if (found && (layer->traits.off || layer->traits.frozen))
+        return false;
+      // The linetype its traits come to, as the vectorizer resolves them at the top level.
+      OdDbObjectId linetype = own;
+      if (db && !linetype.isNull() && linetype == db->getLinetypeByBlockId())
+        linetype = OdDbObjectId();
+      else if (linetype.isNull() || (db && linetype == db->getLinetypeByLayerId()))
+        linetype = found ? layer->traits.linetype : OdDbObjectId();
+      if (!linetype.isNull() && tables.patterns.find(linetype) == tables.patterns.end())
+        return false;
+      lastPlain = true;
+      return true;
+    }
+  };
+
+  void close()
   {
     Part* part = m_open;
     m_open = nullptr;
     part->by = m_make(part->out);
-    m_snapshot = main.buildContext().snapshot();
     part->by->buildContext().readFrom(m_snapshot);
-    if (part->here)
-      return;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_queue.push_back(part);
@@ -1069,10 +1110,10 @@ private:
       try {
         m_threads.emplace_back([this] {
           for (Part* p; (p = next(true)) != nullptr;)
-            run(*p);
+            take(*p);
         });
       } catch (const std::system_error&) {
-        // no thread to be had: this one draws the part at the end
+        // no thread to be had: this one takes the part at the end
       }
     }
   }
@@ -1090,15 +1131,56 @@ private:
     return part;
   }
 
-  void run(Part& part)
+  void open(Part& part)
+  {
+    std::vector<OdDbObjectId> ids;
+    ids.reserve(part.ids.size());
+    for (const auto& entry : part.ids)
+      ids.push_back(entry.first);
+    part.objects.resize(ids.size());
+    OdDbObjectId::openObjectsForRead(ids.data(), ids.size(), part.objects.data());
+  }
+
+  // Opened, judged and, when all of it may be, drawn and closed on this thread.
+  void take(Part& part)
   {
     try {
-      for (auto& [entity, owner] : part.entities)
-        m_drawEntity(part.out, *part.by, entity.get(), owner);
+      open(part);
+      Judge judge{*m_snapshot, m_plainClasses, part.by->buildContext().database()};
+      for (const OdDbObjectPtr& object : part.objects)
+        if (OdDbEntity* entity = entityOf(object); entity && !judge.plain(entity))
+          return; // drawn here at the end, still open
+      drawAll(part);
+      OdDbObject::releaseObjects(part.objects.data(), part.objects.size());
+      part.objects.clear();
     } catch (...) {
       part.error = std::current_exception();
     }
+  }
+
+  void drawHere(Part& part)
+  {
+    try {
+      if (part.objects.empty())
+        open(part);
+      drawAll(part);
+    } catch (...) {
+      part.error = std::current_exception();
+    }
+  }
+
+  static OdDbEntity* entityOf(const OdDbObjectPtr& object)
+  {
+    return object && object->isKindOf(OdDbEntity::desc()) ? static_cast<OdDbEntity*>(object.get()) : nullptr;
+  }
+
+  void drawAll(Part& part)
+  {
+    for (size_t i = 0; i < part.objects.size(); ++i)
+      if (OdDbEntity* entity = entityOf(part.objects[i]))
+        m_drawEntity(part.out, *part.by, entity, part.ids[i].second);
     part.out.owner = -1;
+    part.drawn = true;
   }
 
   void join()
@@ -1119,11 +1201,8 @@ private:
   const Draw m_drawEntity;
   const Make m_make;
   std::shared_ptr<const BuildContext::Tables> m_snapshot;
-  // Classes of plain curves and whether none of their chain has an overrule.
-  std::vector<std::pair<OdRxClass*, bool>> m_classes;
-  // The layer and linetype the last plain curve named, and whether they let it be drawn elsewhere.
-  OdDbObjectId m_lastLayer, m_lastLinetype;
-  bool m_lastValid = false, m_lastPlain = false;
+  // The plain curves' classes and whether none of their chain has an overrule.
+  std::vector<std::pair<OdRxClass*, bool>> m_plainClasses;
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::deque<Part*> m_queue;
@@ -1291,7 +1370,9 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
     return;
   LineCollector lines;
   lines.textFill = m_geometryTextFill;
-  GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9), m_offScreen);
+  // Asked once: the parts' vectorizers are made while other threads hold the drawing's objects.
+  const ODCOLORREF* palette = geometryPalette();
+  GeometryVectorizer draw(lines, palette, db, std::max(pixelSize, 1e-9), m_offScreen);
   draw.setSingleColor(m_geometrySingleColor);
   const auto drawEntity = [](LineCollector& into, GeometryVectorizer& by, OdDbEntity* entity, int owner) {
     into.owner = owner;
@@ -1304,30 +1385,40 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
     into.placing = nullptr;
   };
   // Every entity, the highlighted ones too: a selection only hides their indices. A large
-  // drawing's plain curves are drawn on other threads, part by part, while this one opens the
-  // entities and draws the others; the parts are then taken in in the drawing's order.
+  // drawing's entities go to other threads part by part while this one walks the ids; the parts
+  // are then taken in in the drawing's order.
   std::unique_ptr<PartedBuild> parted;
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    if (!parted && m_entities >= g_drawnAlone)
+      parted = std::make_unique<PartedBuild>(
+        drawEntity,
+        [&](LineCollector& part) {
+          part.textFill = lines.textFill;
+          part.keepRequests = true;
+          auto by =
+            std::make_unique<GeometryVectorizer>(part, palette, db, std::max(pixelSize, 1e-9), m_offScreen);
+          by->setSingleColor(m_geometrySingleColor);
+          return by;
+        },
+        draw);
+    if (parted) {
+      // The parts open their entities: a block holds entities only.
+      const OdDbObjectId id = it->objectId();
+      if (!m_offScreen.empty() && std::binary_search(m_offScreen.begin(), m_offScreen.end(), id))
+        continue;
+      const int owner = static_cast<int>(m_owners.size());
+      m_owners.push_back(id);
+      ++m_entities;
+      parted->add(id, owner);
+      continue;
+    }
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull() || VyIsOffScreen(m_offScreen, entity.get()))
       continue;
     const int owner = static_cast<int>(m_owners.size());
     m_owners.push_back(entity->objectId());
     ++m_entities;
-    if (!parted && m_entities > g_drawnAlone)
-      parted = std::make_unique<PartedBuild>(drawEntity, [&](LineCollector& part) {
-        part.textFill = lines.textFill;
-        part.keepRequests = true;
-        auto by = std::make_unique<GeometryVectorizer>(part, geometryPalette(), db, std::max(pixelSize, 1e-9),
-                                                       m_offScreen);
-        by->setSingleColor(m_geometrySingleColor);
-        return by;
-      });
-    if (!parted) {
-      drawEntity(lines, draw, entity.get(), owner);
-      continue;
-    }
-    parted->add(std::move(entity), owner, draw);
+    drawEntity(lines, draw, entity.get(), owner);
   }
   if (parted)
     parted->finish(lines);

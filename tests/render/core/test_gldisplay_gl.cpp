@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "DbBlockTableRecord.h"
@@ -22,6 +23,7 @@
 #include "DbEllipse.h"
 #include "DbLayerTableRecord.h"
 #include "DbLine.h"
+#include "DbObjectReactor.h"
 #include "DbPolyline.h"
 #include "DbSymbolTable.h"
 #include "RxInit.h"
@@ -266,12 +268,28 @@ TEST_F(GLDisplay, AZeroLengthLineShowsAsADotBesideLinesOfLength)
 
 // A large drawing is built in parts on several threads: its picture and its counts are those
 // of the same drawing built entity by entity, whatever the parts hold (curves drawn elsewhere,
-// ellipses and an off layer's curves drawn on the building thread, filled widths, weights).
+// ellipses, an off layer's curves and curves a reactor looks at drawn on the building thread,
+// filled widths, weights), and a reactor hears its objects close on the building thread only.
 TEST_F(GLDisplay, ADrawingBuiltInPartsShowsWhatItShowsBuiltEntityByEntity)
 {
   static OdStaticRxObject<OdRxSystemServices> services;
   static OdStaticRxObject<OdDbHostAppServices> host;
   odInitialize(&services);
+  struct Closes : OdDbObjectReactor
+  {
+    void objectClosed(const OdDbObjectId&) override
+    {
+      ++heard;
+      if (std::this_thread::get_id() != building)
+        ++elsewhere;
+    }
+    void addRef() override {}
+    void release() override {}
+    std::thread::id building = std::this_thread::get_id();
+    int heard = 0, elsewhere = 0;
+  };
+  static Closes closes;
+  std::vector<OdDbObjectId> heard;
   {
     OdDbDatabasePtr db = host.createDatabase(true, OdDb::kMetric);
     OdDbLayerTableRecordPtr off = OdDbLayerTableRecord::createObject();
@@ -339,9 +357,14 @@ TEST_F(GLDisplay, ADrawingBuiltInPartsShowsWhatItShowsBuiltEntityByEntity)
         e->setLineWeight(OdDb::kLnWt050);
       if (i % 13 == 0)
         e->setLayer(offLayer);
-      space->appendOdDbEntity(e);
+      const OdDbObjectId id = space->appendOdDbEntity(e);
+      if (i % 500 == 1)
+        heard.push_back(id);
     }
     space.release();
+    // Lines a reactor looks at, among plain curves: it hears them close on the building thread.
+    for (const OdDbObjectId& id : heard)
+      id.openObject()->addReactor(&closes);
 
     struct Built
     {
@@ -381,10 +404,15 @@ TEST_F(GLDisplay, ADrawingBuiltInPartsShowsWhatItShowsBuiltEntityByEntity)
                           {1000, 500, "a few parts"},
                           {0, 5000, "one part, drawn here"}};
     for (const Case& c : cases) {
+      closes.heard = closes.elsewhere = 0;
       const Built parted = build(c.drawnAlone, c.partEntities);
       EXPECT_EQ(parted.segments, alone.segments) << c.what;
       EXPECT_TRUE(parted.rgba == alone.rgba) << c.what;
+      EXPECT_GE(closes.heard, static_cast<int>(heard.size())) << c.what;
+      EXPECT_EQ(closes.elsewhere, 0) << c.what;
     }
+    for (const OdDbObjectId& id : heard)
+      id.openObject()->removeReactor(&closes);
     CVyGLDisplayDevice::SetLargeDrawingParts(4096, 2048);
     size_t lit = 0;
     for (size_t i = 0; i < alone.rgba.size(); i += 4)

@@ -169,6 +169,13 @@ void OdDbObject::release()
   }
 }
 
+void OdDbObject::releaseObjects(OdDbObjectPtr* objects, std::size_t count)
+{
+  std::lock_guard<std::recursive_mutex> lock(OdDbObjectImpl::openCloseLock());
+  for (std::size_t i = 0; i < count; ++i)
+    objects[i].release();
+}
+
 void OdDbObject::setGsNode(OdGsCache* node) { m_pImpl->m_gsNode = node; }
 
 OdGsCache* OdDbObject::gsNode() const { return m_pImpl->m_gsNode; }

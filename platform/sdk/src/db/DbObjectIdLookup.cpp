@@ -3,6 +3,9 @@
 #include "DbObject.h"
 #include "DbObjectId.h"
 
+#include <mutex>
+#include <vector>
+
 // The database lookups of object ids.
 
 namespace
@@ -54,6 +57,25 @@ OdDbObjectPtr oddbOpenFound(OdDbObject* obj, OdDb::OpenMode mode, bool openErase
   std::int8_t expected = OdDb::kNotOpen;
   impl->m_openMode.compare_exchange_strong(expected, OdDb::kForRead);
   return result;
+}
+
+void OdDbObjectId::openObjectsForRead(const OdDbObjectId* ids, std::size_t count, OdDbObjectPtr* into)
+{
+  std::vector<const OdDbObject*> found(count, nullptr);
+  // The open lock before the table's, as a close's reactors that look objects up take them.
+  std::lock_guard<std::recursive_mutex> lock(OdDbObjectImpl::openCloseLock());
+  for (std::size_t from = 0; from < count;) {
+    OdDbDatabase* db = ids[from].database();
+    std::size_t to = from + 1;
+    while (to < count && ids[to].database() == db)
+      ++to;
+    if (db && oddbIsLiveDatabase(db))
+      OdDbDatabaseImpl::of(db)->objectsAt(ids + from, to - from, found.data() + from);
+    from = to;
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    into[i] = ids[i].isNull() ? OdDbObjectPtr()
+                              : oddbOpenFound(const_cast<OdDbObject*>(found[i]), OdDb::kForRead, false);
 }
 
 OdDbObjectPtr OdDbObjectId::safeOpenObject(OdDb::OpenMode mode, bool openErased) const
