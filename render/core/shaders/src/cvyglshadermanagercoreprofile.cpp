@@ -5,6 +5,7 @@
 #include <boost/container/flat_map.hpp>
 
 #include <mutex>
+#include <type_traits>
 #include <typeindex>
 
 #include "cvygl.h"
@@ -36,6 +37,34 @@ bool driverHas41()
   return major > 4 || (major == 4 && minor >= 1);
 }
 
+// A stage compiled when a program first needs it, so that programs loaded from their binaries
+// compile none; made once for all the programs that share it.
+class LazyStage
+{
+public:
+  using Make = CVyGLShaderPtr (*)(const CVyGLShaderManagerCoreProfile*);
+  LazyStage(const CVyGLShaderManagerCoreProfile* manager, Make make) : m_manager(manager), m_make(make) {}
+  const CVyGLShaderPtr& get()
+  {
+    if (!m_stage && m_make)
+      m_stage = m_make(m_manager);
+    return m_stage;
+  }
+
+private:
+  const CVyGLShaderManagerCoreProfile* m_manager;
+  Make m_make;
+  CVyGLShaderPtr m_stage;
+};
+
+// The stages of a program built from source, compiled only when they are asked for.
+struct LazyStages
+{
+  LazyStage* vertex;
+  LazyStage* fragment;
+  CoreStages compile() const { return {vertex->get(), nullptr, fragment->get()}; }
+};
+
 // Builds a program of class T: from the cached binary when there is one and the driver takes
 // it, else from source (then its binary is stored for the next context).
 template <class T, class... Source>
@@ -57,7 +86,13 @@ std::unique_ptr<CVyGLShaderProgramCommon> CreateShaderProgram(const CVyGLShaderM
       VyGLProgramBinaryCache::DropBinary(type);
     }
   }
-  auto program = std::make_unique<T>(manager, std::forward<Source>(source)...);
+  std::unique_ptr<T> program;
+  if constexpr (sizeof...(Source) == 1 && (std::is_same_v<std::decay_t<Source>, LazyStages> && ...)) {
+    const CoreStages stages = (source.compile(), ...);
+    program = std::make_unique<T>(manager, stages.code());
+  } else {
+    program = std::make_unique<T>(manager, std::forward<Source>(source)...);
+  }
   manager->CountBuild(false);
   if (!functions || !program->isLinked())
     return program;
@@ -151,39 +186,52 @@ bool CVyGLShaderManagerCoreProfile::InitializePrograms()
 {
   m_functions41Available = driverHas41() && m_functions41.initializeOpenGLFunctions();
   QOpenGLFunctions_4_1_Core* f = GetGLFunctions4_1();
-  auto code = [](const CoreStages& stages) { return stages.code(); };
+  LazyStage blit(this, &CoreShaders::BlitVertex);
+  LazyStage imageVertex(this, &CoreShaders::ImageOptionsVertex);
+  auto stage = [this](LazyStage::Make make) { return LazyStage(this, make); };
   if (f) {
     InitializeVersionDependent<glsl4_1>();
     m_gaussianBlur = CreateShaderProgram<CVyGLGaussianBlurProgram4_1>(this, f);
   } else {
     InitializeVersionDependent<glsl3_3>();
-    const CoreStages gaussian{CoreShaders::BlitVertex(this), nullptr, CoreShaders::GaussianFragment(this)};
-    m_gaussianBlur = CreateShaderProgram<CVyGLGaussianBlurProgram>(this, f, code(gaussian));
+    LazyStage gaussian = stage(&CoreShaders::GaussianFragment);
+    m_gaussianBlur = CreateShaderProgram<CVyGLGaussianBlurProgram>(this, f, LazyStages{&blit, &gaussian});
   }
-  const CVyGLShaderPtr blit = CoreShaders::BlitVertex(this);
-  m_alphaBlit = CreateShaderProgram<CVyGLAlphaBlitProgramCore>(
-    this, f, code({blit, nullptr, CoreShaders::AlphaBlitFragment(this)}));
-  m_widthFilter =
-    CreateShaderProgram<CVyGLWidthShader>(this, f, code({blit, nullptr, CoreShaders::WidthFragment(this)}));
-  m_bufferCopy = CreateShaderProgram<CVyGLBufferCopyProgram>(
-    this, f, code({CoreShaders::BufferCopyVShader(this), nullptr, CoreShaders::BufferCopyFShader(this)}));
+  LazyStage alphaBlit = stage(&CoreShaders::AlphaBlitFragment);
+  m_alphaBlit = CreateShaderProgram<CVyGLAlphaBlitProgramCore>(this, f, LazyStages{&blit, &alphaBlit});
+  LazyStage width = stage(&CoreShaders::WidthFragment);
+  m_widthFilter = CreateShaderProgram<CVyGLWidthShader>(this, f, LazyStages{&blit, &width});
+  LazyStage copyVertex = stage(&CoreShaders::BufferCopyVShader);
+  LazyStage copyFragment = stage(&CoreShaders::BufferCopyFShader);
+  m_bufferCopy = CreateShaderProgram<CVyGLBufferCopyProgram>(this, f, LazyStages{&copyVertex, &copyFragment});
+  LazyStage drawOrderVertex = stage(&CoreShaders::DrawOrderVertex);
+  LazyStage drawOrderFragment = stage(&CoreShaders::DrawOrderFragment);
   m_optimized2D = CreateShaderProgram<CVyGL2DOptimizedProgramCore1>(
-    this, f, code({CoreShaders::DrawOrderVertex(this), nullptr, CoreShaders::DrawOrderFragment(this)}));
-  m_simple3D = CreateShaderProgram<CVyGL3DSimpleProgramCore>(
-    this, f, code({CoreShaders::Simple3DVShader(this), nullptr, CoreShaders::Simple3DFShader(this)}));
-  const CVyGLShaderPtr imageVertex = CoreShaders::ImageOptionsVertex(this);
-  m_imageOptions = CreateShaderProgram<CVyGLImageOptionsShader>(
-    this, f, code({imageVertex, nullptr, CoreShaders::ImageOptionsFragment(this)}));
+    this, f, LazyStages{&drawOrderVertex, &drawOrderFragment});
+  LazyStage simple3DVertex = stage(&CoreShaders::Simple3DVShader);
+  LazyStage simple3DFragment = stage(&CoreShaders::Simple3DFShader);
+  m_simple3D =
+    CreateShaderProgram<CVyGL3DSimpleProgramCore>(this, f, LazyStages{&simple3DVertex, &simple3DFragment});
+  LazyStage imageFragment = stage(&CoreShaders::ImageOptionsFragment);
+  m_imageOptions =
+    CreateShaderProgram<CVyGLImageOptionsShader>(this, f, LazyStages{&imageVertex, &imageFragment});
+  LazyStage monochromeFragment = stage(&CoreShaders::MonochromeImageFragment);
   m_monochromeImageOptions = CreateShaderProgram<CVyGLMonochromeImageOptionsShader>(
-    this, f, code({imageVertex, nullptr, CoreShaders::MonochromeImageFragment(this)}));
+    this, f, LazyStages{&imageVertex, &monochromeFragment});
   m_autoNormal = CreateShaderProgram<CVyGLAutoNormalShaderCore>(this, f);
-  m_phong = CreateShaderProgram<CVyGLPhongShader>(
-    this, f, code({CoreShaders::PhongVShader(this), nullptr, CoreShaders::PhongFShader(this)}));
-  m_gouraud = CreateShaderProgram<CVyGLGouraudShader>(
-    this, f, code({CoreShaders::FlatModeVShader(this, ""), nullptr, CoreShaders::FlatModeFShader(this, "")}));
-  m_flatMode = CreateShaderProgram<CVyGLFlatModeShader>(
-    this, f,
-    code({CoreShaders::FlatModeVShader(this, "flat"), nullptr, CoreShaders::FlatModeFShader(this, "flat")}));
+  LazyStage phongVertex = stage(&CoreShaders::PhongVShader);
+  LazyStage phongFragment = stage(&CoreShaders::PhongFShader);
+  m_phong = CreateShaderProgram<CVyGLPhongShader>(this, f, LazyStages{&phongVertex, &phongFragment});
+  LazyStage smoothVertex =
+    stage([](const CVyGLShaderManagerCoreProfile* m) { return CoreShaders::FlatModeVShader(m, ""); });
+  LazyStage smoothFragment =
+    stage([](const CVyGLShaderManagerCoreProfile* m) { return CoreShaders::FlatModeFShader(m, ""); });
+  m_gouraud = CreateShaderProgram<CVyGLGouraudShader>(this, f, LazyStages{&smoothVertex, &smoothFragment});
+  LazyStage flatVertex =
+    stage([](const CVyGLShaderManagerCoreProfile* m) { return CoreShaders::FlatModeVShader(m, "flat"); });
+  LazyStage flatFragment =
+    stage([](const CVyGLShaderManagerCoreProfile* m) { return CoreShaders::FlatModeFShader(m, "flat"); });
+  m_flatMode = CreateShaderProgram<CVyGLFlatModeShader>(this, f, LazyStages{&flatVertex, &flatFragment});
   m_triangleHighlighter = CreateShaderProgram<CVyGLTriangleHighlighterProgramCore>(this, f);
   m_dashedLineHighlighter = CreateShaderProgram<CVyGLLineStippleProgram>(this, f);
   const size_t errors = Errors().size();
@@ -216,11 +264,12 @@ CVyGLShaderProgramCommon* CVyGLShaderManagerCoreProfile::ProgramForDraw(CVyGLSha
 {
   if (!program || program != m_optimized2D.get() || !gl || gl->IsSmoothShading())
     return program;
-  if (!m_optimized2DFlat)
-    m_optimized2DFlat = CreateShaderProgram<CVyGL2DOptimizedFlatProgramCore>(
-      this, GetGLFunctions4_1(),
-      CoreStages{CoreShaders::DrawOrderVertex(this), nullptr, CoreShaders::DrawOrderFlatFragment(this)}
-        .code());
+  if (!m_optimized2DFlat) {
+    LazyStage vertex(this, &CoreShaders::DrawOrderVertex);
+    LazyStage fragment(this, &CoreShaders::DrawOrderFlatFragment);
+    m_optimized2DFlat = CreateShaderProgram<CVyGL2DOptimizedFlatProgramCore>(this, GetGLFunctions4_1(),
+                                                                             LazyStages{&vertex, &fragment});
+  }
   return m_optimized2DFlat->isLinked() ? m_optimized2DFlat.get() : program;
 }
 
