@@ -17,15 +17,23 @@ using noru::test::DbTest;
 class ConcurrentReads : public DbTest
 {};
 
+// Lines 1, 2, ... units long in the drawing's model space.
+std::vector<OdDbObjectId> appendLines(OdDbDatabase* db, int count)
+{
+  OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  std::vector<OdDbObjectId> ids;
+  for (int i = 0; i < count; ++i) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(i + 1, 0, 0));
+    ids.push_back(ms->appendOdDbEntity(line));
+  }
+  return ids;
+}
+
 TEST_F(ConcurrentReads, AnObjectOpenedForReadStaysReadableWhileOtherThreadsCloseIt)
 {
   OdDbDatabasePtr db = newDrawing();
-  OdDbLinePtr line = OdDbLine::createObject();
-  line->setEndPoint(OdGePoint3d(1, 0, 0));
-  OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-  const OdDbObjectId id = ms->appendOdDbEntity(line);
-  ms.release();
-  line.release();
+  const OdDbObjectId id = appendLines(db, 1).front();
   const OdDbObjectId layer = db->getLayerZeroId();
   std::atomic<int> unreadable{0};
   std::vector<std::thread> threads;
@@ -48,14 +56,7 @@ TEST_F(ConcurrentReads, ObjectsOpenedInBulkAnswerAsEachOpenedAlone)
 {
   OdDbDatabasePtr db = newDrawing();
   OdDbDatabasePtr other = newDrawing();
-  OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-  std::vector<OdDbObjectId> lines;
-  for (int i = 0; i < 5; ++i) {
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setEndPoint(OdGePoint3d(i + 1, 0, 0));
-    lines.push_back(ms->appendOdDbEntity(line));
-  }
-  ms.release();
+  const std::vector<OdDbObjectId> lines = appendLines(db, 5);
   lines[3].safeOpenObject(OdDb::kForWrite)->erase();
   const std::vector<OdDbObjectId> ids = {lines[0], OdDbObjectId(),          lines[1], lines[3],
                                          lines[2], other->getLayerZeroId(), lines[4], lines[0]};
@@ -79,14 +80,7 @@ TEST_F(ConcurrentReads, ObjectsOpenedInBulkAnswerAsEachOpenedAlone)
 TEST_F(ConcurrentReads, ObjectsOpenedInBulkStayReadableWhileOtherThreadsCloseThem)
 {
   OdDbDatabasePtr db = newDrawing();
-  OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-  std::vector<OdDbObjectId> ids;
-  for (int i = 0; i < 64; ++i) {
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setEndPoint(OdGePoint3d(i + 1, 0, 0));
-    ids.push_back(ms->appendOdDbEntity(line));
-  }
-  ms.release();
+  const std::vector<OdDbObjectId> ids = appendLines(db, 64);
   std::atomic<int> unreadable{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t)
