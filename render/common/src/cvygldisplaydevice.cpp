@@ -951,9 +951,9 @@ class PartedBuild
 public:
   struct Part
   {
-    std::vector<std::pair<OdDbObjectId, int>> ids;
+    std::vector<OdDbObjectId> ids;
+    std::vector<int> owners;
     std::vector<OdDbObjectPtr> objects; // opened by whoever takes the part
-    bool here = false;
     bool drawn = false;
     LineCollector out;
     std::unique_ptr<GeometryVectorizer> by;
@@ -989,8 +989,10 @@ public:
       m_parts.push_back(std::make_unique<Part>());
       m_open = m_parts.back().get();
       m_open->ids.reserve(g_partEntities);
+      m_open->owners.reserve(g_partEntities);
     }
-    m_open->ids.emplace_back(id, owner);
+    m_open->ids.push_back(id);
+    m_open->owners.push_back(owner);
     if (m_open->ids.size() >= g_partEntities)
       close();
   }
@@ -999,7 +1001,6 @@ public:
   {
     if (m_open) {
       // The last part is drawn here: the threads have the others.
-      m_open->here = true;
       m_open->by = m_make(m_open->out);
       m_open->by->buildContext().readFrom(m_snapshot);
       m_open = nullptr;
@@ -1133,12 +1134,8 @@ private:
 
   void open(Part& part)
   {
-    std::vector<OdDbObjectId> ids;
-    ids.reserve(part.ids.size());
-    for (const auto& entry : part.ids)
-      ids.push_back(entry.first);
-    part.objects.resize(ids.size());
-    OdDbObjectId::openObjectsForRead(ids.data(), ids.size(), part.objects.data());
+    part.objects.resize(part.ids.size());
+    OdDbObjectId::openObjectsForRead(part.ids.data(), part.ids.size(), part.objects.data());
   }
 
   // Opened, judged and, when all of it may be, drawn and closed on this thread.
@@ -1178,7 +1175,7 @@ private:
   {
     for (size_t i = 0; i < part.objects.size(); ++i)
       if (OdDbEntity* entity = entityOf(part.objects[i]))
-        m_drawEntity(part.out, *part.by, entity, part.ids[i].second);
+        m_drawEntity(part.out, *part.by, entity, part.owners[i]);
     part.out.owner = -1;
     part.drawn = true;
   }
