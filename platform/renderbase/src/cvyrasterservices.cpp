@@ -79,7 +79,7 @@ public:
   OdGiRasterImagePtr loadRasterImage(const OdString& fileName) override
   {
     QImageReader reader(QString::fromStdString(fileName.toUtf8()));
-    const QSize size = reader.size();
+    const QSize size = VyClaimedPictureSize(reader);
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
       return OdGiRasterImagePtr();
     QImage picture = reader.read();
@@ -130,6 +130,26 @@ struct Registration
   }
 } g_registration;
 } // namespace
+
+QSize VyClaimedPictureSize(QImageReader& reader)
+{
+  QSize size = reader.size();
+  // Qt's GIF reader answers the first frame's size but decodes onto the screen the header
+  // claims, up to 65535 by 65535 pixels from a file of a few bytes.
+  QIODevice* device = reader.device();
+  if (reader.format() == "gif" && device && !device->isSequential()) {
+    const qint64 at = device->pos();
+    QByteArray head;
+    if (device->seek(0))
+      head = device->read(10);
+    device->seek(at);
+    if (head.size() == 10 && head.startsWith("GIF")) {
+      const auto word = [&](int i) { return int(quint8(head[i])) | int(quint8(head[i + 1])) << 8; };
+      size = size.isValid() ? size.expandedTo(QSize(word(6), word(8))) : QSize(word(6), word(8));
+    }
+  }
+  return size;
+}
 
 QImage VyQImageFromRaster(const OdGiRasterImage* image)
 {

@@ -1,6 +1,7 @@
 // The process's raster image cache: pictures the raster services load are in it until they are
 // freed, each under a serial number that a later picture at the same address never gets.
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -14,6 +15,7 @@
 #include "Gi/GiRasterImage.h"
 #include "RxRasterServices.h"
 #include "cvyaccessors.h"
+#include "cvyrasterimages.h"
 #include "cvyrasterimagecacheimpl.h"
 #include "support/sdk/dbtestsupport.h"
 
@@ -104,6 +106,42 @@ TEST_F(RasterImageCacheTest, PicturesLoadedAndFreedOnSeveralThreadsAllLeave)
     t.join();
   EXPECT_EQ(loaded.load(), 100);
   EXPECT_EQ(m_cache->GetImageCount(), before);
+}
+
+// A few bytes of header can claim any size: past the bound the picture is refused before it is
+// decoded (a GIF by its screen, which Qt decodes onto whatever its first frame), within it the
+// picture is as large as claimed.
+TEST_F(RasterImageCacheTest, APictureClaimingMorePixelsThanTheBoundIsRefused)
+{
+  struct Case
+  {
+    quint16 width, height;
+    bool loaded;
+  } const cases[] = {{9000, 8000, false}, {65535, 65535, false}, {300, 200, true}};
+  for (const Case& c : cases) {
+    // A GIF screen of that size, no colour table, one empty image and the end.
+    QByteArray gif("GIF89a");
+    gif.append(char(c.width & 0xff))
+      .append(char(c.width >> 8))
+      .append(char(c.height & 0xff))
+      .append(char(c.height >> 8));
+    gif.append(
+      QByteArray("\x00\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b", 19));
+    QFile file(m_file);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(gif), gif.size());
+    file.close();
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    QImageReader reader(m_file);
+    EXPECT_EQ(VyClaimedPictureSize(reader), QSize(c.width, c.height))
+      << "the screen, not the one-pixel frame";
+    const OdGiRasterImagePtr image = load();
+    ASSERT_EQ(!image.isNull(), c.loaded);
+    if (c.loaded) {
+      EXPECT_EQ(image->pixelWidth(), c.width);
+      EXPECT_EQ(image->pixelHeight(), c.height);
+    }
+  }
 }
 
 namespace
