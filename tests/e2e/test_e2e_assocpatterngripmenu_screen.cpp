@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QWindow>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QTimer>
@@ -113,7 +114,12 @@ private:
       return;
     if (!m_clicked) {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu || !menu->isVisible() || menu->objectName() != QLatin1String("GripModesMenu"))
+      if (!menu || !menu->isVisible() || menu->objectName() != QLatin1String("GripModesMenu")) {
+        m_shownTicks = 0;
+        return;
+      }
+      // A click before the server has mapped the menu lands outside it and only closes it.
+      if (!menu->windowHandle() || !menu->windowHandle()->isExposed() || ++m_shownTicks < 3)
         return;
       QAction* wanted = nullptr;
       for (QAction* action : menu->actions()) {
@@ -146,6 +152,7 @@ private:
 
   QTimer m_timer;
   bool m_clicked = false;
+  int m_shownTicks = 0;
   size_t m_next = 0;
   int m_ticks = 0;
 };

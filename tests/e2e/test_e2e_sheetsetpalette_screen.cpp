@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,8 +24,11 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "SmSheetSet.h"
 #include "app/program/commandline/runningprogram.h"
@@ -334,7 +338,8 @@ TEST_F(SheetSetPaletteScreenTest, ThePaletteOpensMovesFollowsAndRemembersSheetSe
   QProcess click;
   QObject::connect(&finder, &QTimer::timeout, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu || !chosen.isEmpty())
+    // A click before the server has mapped the menu lands outside it and only closes it.
+    if (!menu || !chosen.isEmpty() || !menu->windowHandle() || !menu->windowHandle()->isExposed())
       return;
     for (QAction* action : menu->actions())
       listed << action->text();
@@ -348,14 +353,28 @@ TEST_F(SheetSetPaletteScreenTest, ThePaletteOpensMovesFollowsAndRemembersSheetSe
       }
   });
   finder.start(100);
-  const QPoint button = recent->mapToGlobal(recent->rect().center() - QPoint(6, 0));
+  // Presses the button until the condition holds: a press while the new dock still takes its
+  // place, or while the last box still closes, misses it, and is made again while no menu shows.
   QProcess press;
-  ASSERT_TRUE(xdotoolAsync(press, {QStringLiteral("mousemove"), QString::number(button.x()),
-                                   QString::number(button.y()), QStringLiteral("sleep"),
-                                   QStringLiteral("0.2"), QStringLiteral("click"), QStringLiteral("1")}));
+  const auto pressRecentUntil = [&](const std::function<bool()>& done) {
+    QElapsedTimer sincePress;
+    return processUntil([&] {
+      if (done())
+        return true;
+      if (listed.isEmpty() && (!sincePress.isValid() || sincePress.elapsed() > 5000) &&
+          press.state() == QProcess::NotRunning) {
+        const QPoint at = recent->mapToGlobal(recent->rect().center() - QPoint(6, 0));
+        xdotoolAsync(press, {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                             QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("click"),
+                             QStringLiteral("1")});
+        sincePress.start();
+      }
+      return false;
+    });
+  };
   const QString warning =
     QStringLiteral("Cannot find the specified file.\nPlease verify that the file exists.");
-  ASSERT_TRUE(processUntil([&] { return program.dialogs.contains(warning); }))
+  ASSERT_TRUE(pressRecentUntil([&] { return program.dialogs.contains(warning); }))
     << listed.join(QLatin1Char('\n')).toStdString() << "\n"
     << program.dialogs.join(QLatin1Char('\n')).toStdString();
   finder.stop();
@@ -372,10 +391,7 @@ TEST_F(SheetSetPaletteScreenTest, ThePaletteOpensMovesFollowsAndRemembersSheetSe
     }
   });
   closer.start(100);
-  ASSERT_TRUE(xdotoolAsync(press, {QStringLiteral("mousemove"), QString::number(button.x()),
-                                   QString::number(button.y()), QStringLiteral("sleep"),
-                                   QStringLiteral("0.2"), QStringLiteral("click"), QStringLiteral("1")}));
-  ASSERT_TRUE(processUntil([&] { return !listed.isEmpty(); }));
+  ASSERT_TRUE(pressRecentUntil([&] { return !listed.isEmpty(); }));
   closer.stop();
   EXPECT_EQ(listed, QStringList{QDir::toNativeSeparators(b)});
   press.waitForFinished(5000);
