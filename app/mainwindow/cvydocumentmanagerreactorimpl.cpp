@@ -85,10 +85,18 @@ void CVyDocumentManagerReactorImpl::DocumentActivated(CVyDocument*)
         // maximized too.
         CVyWorkspaceImpl* workspace = manager->GetWorkspace();
         QMdiSubWindow* previous = workspace ? workspace->activeSubWindow() : nullptr;
-        if (documentCount() <= 1 || !previous || previous->isMaximized())
+        if (documentCount() <= 1 || !previous || previous->isMaximized()) {
+          // A hidden sub-window shows at its normal size before it maximizes, and a drawing's
+          // view draws at once at every size it is given: it draws once, maximized, as it shows.
+          const bool updates = frame->updatesEnabled();
+          frame->setUpdatesEnabled(false);
           frame->showMaximized();
-        else
+          frame->setUpdatesEnabled(updates);
+          if (updates)
+            frame->repaint();
+        } else {
           frame->show();
+        }
       }
     }
     manager->SetActiveSubWindow(window);

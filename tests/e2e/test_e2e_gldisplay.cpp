@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,21 @@ TEST_F(GLDisplayScreenTest, TheOpenedDrawingAndATypedLineShowThroughTheCoreProfi
   const int passes = errors().count(QStringLiteral("noru: render pass"));
   EXPECT_GT(passes, 0) << m_err.toStdString();
   EXPECT_EQ(m_err.count(QStringLiteral(" renderer CVyGLCoreRenderer\n")), passes) << m_err.toStdString();
+}
+
+// The drawing's window opens maximized: its view draws at that size from the first, never at the
+// size of a window that is not there yet.
+TEST_F(GLDisplayScreenTest, TheOpenedDrawingIsDrawnAtItsWindowsSizeFromTheFirst)
+{
+  const QRect red = open(QStringLiteral("core"));
+  ASSERT_GT(red.width(), 20) << "no red line (see screenshots/gldisplay-open.png)\n"
+                             << errors().toStdString();
+  const QRegularExpression composition(QStringLiteral("noru: GL composition \\d+: (\\d+x\\d+)"));
+  QStringList sizes;
+  for (QRegularExpressionMatchIterator it = composition.globalMatch(errors()); it.hasNext();)
+    sizes << it.next().captured(1);
+  ASSERT_FALSE(sizes.isEmpty()) << m_err.toStdString();
+  EXPECT_EQ(sizes.filter(sizes.first()).size(), sizes.size()) << sizes.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(GLDisplayScreenTest, TheOpenedDrawingAndATypedLineShowThroughTheCompatibilityProfile)
