@@ -252,8 +252,10 @@ int main(int argc, char** argv)
   // The web views draw through a context shared with the program's windows, and Qt only shares
   // contexts when asked before its application object exists.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Loading the OpenGL driver takes about half of a start without a drawing: it waits until the
+  // main window shows.
+  deferSharedGLContext();
   CVyApplication app(argc, argv);
-  const int graphicsMode = SelectQtGLAttribute(argc, argv, folder);
   const CVyStartupSwitches& switches = app.GetStartupSwitches();
   // Nobody sees a question on these platforms, whether the caller or the program chose them.
   if (VyProgramStart::NothingShown())
@@ -444,9 +446,6 @@ int main(int argc, char** argv)
   std::unique_ptr<CVyMainWindowImpl> window;
   // An essential module that failed to load ends the run here.
   if (!hub.IsApplicationExiting()) {
-    // Display options, the render engine and gate; an Abort at the driver warning ends the run
-    // once the main window is there.
-    setGraphicsSettings(&app, graphicsMode, session.GetSessionFolderPath(), &glInfoCallback);
     writeLog(QStringLiteral("Create Main Window"));
     window = std::make_unique<CVyMainWindowImpl>();
     window->winId();
@@ -475,12 +474,17 @@ int main(int argc, char** argv)
     app.ArxDllInitialized();
     showMainWindow(*window, switches, servicesHost.GetMainWindowLayout(CVyMainWindowLayout::DocumentLayout));
     writeLog(QStringLiteral("Main Frame Initialized"));
-    CVyProgramGraphicsDriver::ReserveOffscreenContexts();
     window->SetInitialized(true);
-    // Every seam the program fills, written to the log (a test reads them back).
-    VyReportProgramSeams(CVyProgramSeamPhase::Running, servicesHost);
     if (!app.IsAutomation())
       finishSplash(splash.get(), window.get());
+    // The window shows before the OpenGL driver is asked and loaded; no drawing opens before
+    // this. Display options, the render engine and gate; an Abort at the driver warning ends the
+    // run.
+    setGraphicsSettings(&app, SelectQtGLAttribute(argc, argv, folder), session.GetSessionFolderPath(),
+                        &glInfoCallback);
+    CVyProgramGraphicsDriver::ReserveOffscreenContexts();
+    // Every seam the program fills, written to the log (a test reads them back).
+    VyReportProgramSeams(CVyProgramSeamPhase::Running, servicesHost);
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
   }
 

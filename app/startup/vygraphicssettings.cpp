@@ -33,6 +33,7 @@
 QT_BEGIN_NAMESPACE
 // Qt's own modules set the context all others share with these; Qt 5 has no public setter.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
 QT_END_NAMESPACE
 
 namespace
@@ -261,6 +262,24 @@ void setProgramFormat(const QSurfaceFormat& format)
   delete shared;
 }
 
+// The context held in place by deferSharedGLContext, made in the format chosen; a profile that
+// replaced it made its own already.
+void makeDeferredSharedContext()
+{
+  QOpenGLContext* shared = qt_gl_global_share_context();
+  if (!shared || shared->isValid() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return;
+  shared->setScreen(QGuiApplication::primaryScreen());
+  shared->setFormat(QSurfaceFormat::defaultFormat());
+  shared->create();
+}
+
+void deleteSharedContext()
+{
+  delete qt_gl_global_share_context();
+  qt_gl_set_global_share_context(nullptr);
+}
+
 void useProfile(bool core)
 {
   if (core) {
@@ -377,11 +396,23 @@ void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QSt
     }
   }
 
+  makeDeferredSharedContext();
+
   if (callback) {
     callback->folder = sessionFolder;
     callback->function = &writeGLInfoFile;
   }
   driver->WriteGLInfoFile(QString(), callback);
+}
+
+void deferSharedGLContext()
+{
+  if (QCoreApplication::instance() || qt_gl_global_share_context())
+    return;
+  qt_gl_set_global_share_context(new QOpenGLContext);
+  // Where Qt deletes the shared context it made itself: after the application's other clean-ups
+  // (those of Qt WebEngine among them), before the window system goes.
+  qAddPostRoutine(&deleteSharedContext);
 }
 
 void setCoreProfileRenderer()

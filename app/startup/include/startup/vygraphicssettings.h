@@ -95,13 +95,21 @@ private:
   CVyGraphicsDriver* m_previous;
 };
 
-// Before the application object exists: whether desktop OpenGL is usable (the arguments are not
-// read). Leaves no application object behind.
+// Whether desktop OpenGL is usable (the arguments are not read), asked of the driver by making
+// contexts; without an application object a GUI one is made for the question and gone again.
 int SelectQtGLAttribute(int argc, char** argv, const QString& programFolder);
 
-// After SDK start and before the main window: the driver warning of mode 3, DISPLAYOPTIONS,
-// RENDERENGINE, the render gate the switch "glprofile" or the driver asks for, and the copy of
-// the graphics information file into the session folder (callback may be null).
+// Before the application object, where the program shares its OpenGL contexts: Qt would make the
+// context every other shares with as the application object starts, which loads the OpenGL
+// driver before any window can show. A context not yet made takes its place; setGraphicsSettings
+// makes it, in the format chosen, before any window of a drawing needs it. It is deleted where Qt
+// would delete its own, as the application object ends.
+void deferSharedGLContext();
+
+// After SDK start and before any window of a drawing: the driver warning of mode 3,
+// DISPLAYOPTIONS, RENDERENGINE, the render gate the switch "glprofile" or the driver asks for,
+// the shared context deferSharedGLContext held in place, and the copy of the graphics
+// information file into the session folder (callback may be null).
 void setGraphicsSettings(CVyApplication* application, int mode, const QString& sessionFolder,
                          CVyGraphicsDriver::FinishedCallback* callback);
 // The same with the start-up switches given directly (null: none given).
