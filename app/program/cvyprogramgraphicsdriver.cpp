@@ -1,6 +1,12 @@
 #include "program/cvyprogramgraphicsdriver.h"
 
+#include <dlfcn.h>
+
+#include <memory>
+
+#include <QGuiApplication>
 #include <QSurfaceFormat>
+#include <qpa/qplatformnativeinterface.h>
 
 #include "cgldevicegate.h"
 #include "cgllegacygate.h"
@@ -166,4 +172,73 @@ void CVyProgramGraphicsDriver::ReserveOffscreenContexts()
 void CVyProgramGraphicsDriver::ReleaseOffscreenContexts()
 {
   CVyGLContextAllocator::globalAllocator()->deallocateContexts();
+}
+
+namespace
+{
+// Looked up in the libraries the program is linked with already: the warm-up loads nothing the
+// program would not load anyway.
+struct GLXCalls
+{
+  void* gl = nullptr;
+  void* x11 = nullptr;
+  int (*queryExtension)(void*, const char*, int*, int*, int*) = nullptr;
+  int (*defaultScreen)(void*) = nullptr;
+  int (*free)(void*) = nullptr;
+  void* (*getFBConfigs)(void*, int, int*) = nullptr;
+
+  GLXCalls()
+  {
+    gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+    x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!gl || !x11)
+      return;
+    queryExtension = reinterpret_cast<decltype(queryExtension)>(dlsym(x11, "XQueryExtension"));
+    defaultScreen = reinterpret_cast<decltype(defaultScreen)>(dlsym(x11, "XDefaultScreen"));
+    free = reinterpret_cast<decltype(free)>(dlsym(x11, "XFree"));
+    getFBConfigs = reinterpret_cast<decltype(getFBConfigs)>(dlsym(gl, "glXGetFBConfigs"));
+  }
+  ~GLXCalls()
+  {
+    if (gl)
+      dlclose(gl);
+    if (x11)
+      dlclose(x11);
+  }
+  GLXCalls(const GLXCalls&) = delete;
+  GLXCalls& operator=(const GLXCalls&) = delete;
+  bool complete() const { return queryExtension && defaultScreen && free && getFBConfigs; }
+};
+} // namespace
+
+CVyGLDriverWarmUp::CVyGLDriverWarmUp()
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return;
+  const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
+  if (!integration.isEmpty() && integration != "xcb_glx")
+    return;
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  // Qt's own connection, which Qt opened for use from several threads: the driver is readied
+  // for the display its windows are made on.
+  void* display = native ? native->nativeResourceForIntegration(QByteArrayLiteral("display")) : nullptr;
+  auto calls = std::make_shared<GLXCalls>();
+  if (!display || !calls->complete())
+    return;
+  m_thread = std::thread([calls, display] {
+    int opcode = 0, event = 0, error = 0;
+    if (!calls->queryExtension(display, "GLX", &opcode, &event, &error))
+      return;
+    int count = 0;
+    if (void* configs = calls->getFBConfigs(display, calls->defaultScreen(display), &count))
+      calls->free(configs);
+  });
+}
+
+CVyGLDriverWarmUp::~CVyGLDriverWarmUp() { Wait(); }
+
+void CVyGLDriverWarmUp::Wait()
+{
+  if (m_thread.joinable())
+    m_thread.join();
 }

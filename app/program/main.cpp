@@ -432,6 +432,8 @@ int main(int argc, char** argv)
   // start-up finds it.
   if (switches.IsTestService())
     VyTestUtilsInitialize();
+  // The OpenGL driver gets ready while the modules load; the main window's native window needs it.
+  CVyGLDriverWarmUp glDriverWarmUp;
   writeLog(QStringLiteral("Initialize DWGDirect"));
   servicesHost.StartSdk(hub);
   if (batch.IsHeadless() && hub.IsApplicationExiting())
@@ -446,6 +448,7 @@ int main(int argc, char** argv)
   std::unique_ptr<CVyMainWindowImpl> window;
   // An essential module that failed to load ends the run here.
   if (!hub.IsApplicationExiting()) {
+    glDriverWarmUp.Wait();
     writeLog(QStringLiteral("Create Main Window"));
     window = std::make_unique<CVyMainWindowImpl>();
     window->winId();

@@ -1,6 +1,6 @@
 // The OpenGL gate's per-context machinery in the running program: start-up installs the core
-// gate and, once the main window exists, fills the off-screen context reserve (the session log
-// says so); the painter bit of DISPLAYOPTIONS gives later drawings the painter device; with the start-up's gate installed as main installs it, the gate's pictures are GL
+// gate once the main window shows and, before the first drawing, fills the off-screen context
+// reserve (the session log says so); the painter bit of DISPLAYOPTIONS gives later drawings the painter device; with the start-up's gate installed as main installs it, the gate's pictures are GL
 // pictures and the context allocator hands out core-profile contexts that survive a change of
 // thread.
 #include <QCoreApplication>
@@ -58,6 +58,13 @@ TEST_F(GLGatesRun, StartUpInstallsTheCoreGateAndReservesOffScreenContexts)
   EXPECT_EQ(log.count(QStringLiteral("Render gate: CGldeviceGate (core profile)")), 1) << log.toStdString();
   // The framework's gate draws on one thread at a time: one context is made ahead.
   EXPECT_TRUE(log.contains(QStringLiteral("OpenGL context reserve: 1 of 1"))) << log.toStdString();
+  // The main window shows first; the OpenGL set-up comes before the first drawing opens.
+  const int shown = log.indexOf(QStringLiteral("] Main Frame Initialized"));
+  const int gate = log.indexOf(QStringLiteral("] Render gate: "));
+  const int started = log.indexOf(QStringLiteral("] Execute Application Initiation"));
+  EXPECT_GE(shown, 0) << log.toStdString();
+  EXPECT_LT(shown, gate) << log.toStdString();
+  EXPECT_LT(gate, started) << log.toStdString();
 }
 
 // DISPLAYOPTIONS 0x2000, read afresh: a drawing opened after it is set gets the painter device.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <thread>
+
 #include "startup/vygraphicssettings.h"
 
 // The graphics profile selection's view of the running system: the kernel's driver facts, the
@@ -37,4 +39,24 @@ public:
   static void ReserveOffscreenContexts();
   // At shutdown, on the main thread, while the gate still stands: every off-screen context goes.
   static void ReleaseOffscreenContexts();
+};
+
+// Readies the OpenGL driver for the window system's display on a thread of its own: loading it,
+// its settings and its list of visuals takes about as long as the modules take to load, and the
+// main window's native window waits for it. Only on X11 with Qt's GLX integration, where the
+// display offers GLX; elsewhere nothing is done.
+class CVyGLDriverWarmUp
+{
+public:
+  CVyGLDriverWarmUp();
+  ~CVyGLDriverWarmUp();
+  CVyGLDriverWarmUp(const CVyGLDriverWarmUp&) = delete;
+  CVyGLDriverWarmUp& operator=(const CVyGLDriverWarmUp&) = delete;
+
+  // Before the first native window: the driver is then ready for the display, and is not
+  // readied a second time on the main thread at the same moment.
+  void Wait();
+
+private:
+  std::thread m_thread;
 };
