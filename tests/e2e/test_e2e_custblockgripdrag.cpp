@@ -110,7 +110,9 @@ TEST_F(CustBlockGripDragTest, HalfWayThroughADragTheReferenceShowsEvaluatedWithT
   moveTo(at(5, 0));
   press();
   moveTo(QPoint(2, 2));
-  const QImage selected = waitForShot(QStringLiteral("custblockgripdrag-mark-selected"), [](const QImage&) { return true; });
+  // A loaded program may show the pointer's last place for a moment after it left.
+  const QImage selected = waitForShot(QStringLiteral("custblockgripdrag-mark-selected"),
+                                      [&](const QImage& s) { return whiteAbove(s, 2, 18) == 0; });
   EXPECT_EQ(whiteAbove(selected, 2, 18), 0) << "no dimension before a grip hovers";
   // The linear grip at the line's end, picked and held half-way: value 30 of the steps.
   const QPoint grip = at(20, 0);
