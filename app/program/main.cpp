@@ -252,8 +252,7 @@ int main(int argc, char** argv)
   // The web views draw through a context shared with the program's windows, and Qt only shares
   // contexts when asked before its application object exists.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  // Loading the OpenGL driver takes about half of a start without a drawing: it waits until the
-  // main window shows.
+  // The shared OpenGL context is made once the main window shows, with the profile chosen then.
   deferSharedGLContext();
   CVyApplication app(argc, argv);
   const CVyStartupSwitches& switches = app.GetStartupSwitches();
@@ -480,9 +479,9 @@ int main(int argc, char** argv)
     window->SetInitialized(true);
     if (!app.IsAutomation())
       finishSplash(splash.get(), window.get());
-    // The window shows before the OpenGL driver is asked and loaded; no drawing opens before
-    // this. Display options, the render engine and gate; an Abort at the driver warning ends the
-    // run.
+    // The window shows before the OpenGL profile is probed and its contexts are made; no drawing
+    // opens before this. Display options, the render engine and gate; an Abort at the driver
+    // warning ends the run.
     setGraphicsSettings(&app, SelectQtGLAttribute(argc, argv, folder), session.GetSessionFolderPath(),
                         &glInfoCallback);
     CVyProgramGraphicsDriver::ReserveOffscreenContexts();

@@ -100,10 +100,10 @@ private:
 int SelectQtGLAttribute(int argc, char** argv, const QString& programFolder);
 
 // Before the application object, where the program shares its OpenGL contexts: Qt would make the
-// context every other shares with as the application object starts, which loads the OpenGL
-// driver before any window can show. A context not yet made takes its place; setGraphicsSettings
-// makes it, in the format chosen, before any window of a drawing needs it. It is deleted where Qt
-// would delete its own, as the application object ends.
+// context every other shares with as the application object starts, before any window can show
+// and in a format the profile chosen later may replace. A context not yet made takes its place;
+// setGraphicsSettings makes it, in the format chosen, before any window of a drawing needs it. It
+// is deleted where Qt would delete its own, as the application object ends.
 void deferSharedGLContext();
 
 // After SDK start and before any window of a drawing: the driver warning of mode 3,
