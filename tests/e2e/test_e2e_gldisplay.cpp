@@ -103,7 +103,7 @@ TEST_F(GLDisplayScreenTest, TheOpenedDrawingIsDrawnAtItsWindowsSizeFromTheFirst)
   for (QRegularExpressionMatchIterator it = composition.globalMatch(errors()); it.hasNext();)
     sizes << it.next().captured(1);
   ASSERT_FALSE(sizes.isEmpty()) << m_err.toStdString();
-  EXPECT_EQ(sizes.filter(sizes.first()).size(), sizes.size()) << sizes.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(sizes.count(sizes.first()), sizes.size()) << sizes.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(GLDisplayScreenTest, TheOpenedDrawingAndATypedLineShowThroughTheCompatibilityProfile)
