@@ -164,15 +164,16 @@ public:
   template <class Fn>
   void fire(Fn&& fn)
   {
-    Firing firing(*this);
+    std::unique_lock<OdEdReactorListLock> lock(m_mutex);
+    Firing firing(*this, lock);
+    // The first entry is read under the lock the firing began with.
     for (std::size_t i = 0; i < firing.count; ++i) {
-      ReactorPtr reactor;
-      {
-        std::lock_guard<OdEdReactorListLock> lock(m_mutex);
-        if (i >= m_items.size())
-          break;
-        reactor = m_items[i];
-      }
+      if (!lock.owns_lock())
+        lock.lock();
+      if (i >= m_items.size())
+        break;
+      ReactorPtr reactor = m_items[i];
+      lock.unlock();
       if (!reactor.isNull())
         fn(reactor.get());
     }
@@ -190,42 +191,39 @@ public:
   void fireOf(Fn&& fn)
   {
     const void* const kind = T::desc();
-    Firing firing(*this);
+    // The firing begins, and the entries of the kind are copied, under one lock.
+    std::unique_lock<OdEdReactorListLock> lock(m_mutex);
+    Firing firing(*this, lock);
     std::size_t slot = 0;
-    std::uint64_t version = 0;
-    std::uint64_t extensions = 0;
-    {
-      std::lock_guard<OdEdReactorListLock> lock(m_mutex);
-      version = m_version;
-      extensions = odrxExtensionsGeneration();
-      if (m_kindsVersion != version || m_kindsExtensions != extensions || !matchesOf(kind, slot)) {
-        fireOfFrom<T>(firing, kind, 0, fn);
-        return;
-      }
+    const std::uint64_t version = m_version;
+    const std::uint64_t extensions = odrxExtensionsGeneration();
+    if (m_kindsVersion != version || m_kindsExtensions != extensions || !matchesOf(kind, slot) ||
+        m_matches[slot].entries.size() > kCopied) {
+      lock.unlock();
+      fireOfFrom<T>(firing, kind, 0, fn);
+      return;
     }
-    // The entry after the last one told; m_matches is read only while nothing changed, as a
-    // change clears it.
-    std::size_t next = 0;
-    for (std::size_t j = 0;; ++j) {
+    // Made from the list as it is (the same change count), so every entry is one the firing
+    // began with.
+    Match copied[kCopied];
+    const std::vector<Match>& entries = m_matches[slot].entries;
+    const std::size_t count = entries.size();
+    std::copy(entries.begin(), entries.end(), copied);
+    lock.unlock();
+    for (std::size_t j = 0; j < count; ++j) {
       ReactorPtr reactor;
-      void* answer = nullptr;
       {
-        std::lock_guard<OdEdReactorListLock> lock(m_mutex);
-        // The list or a class changed under a reactor: the rest is asked as it now is.
-        if (m_version == version && odrxExtensionsGeneration() == extensions) {
-          const std::vector<Match>& entries = m_matches[slot].entries;
-          if (j >= entries.size() || entries[j].index >= std::min(firing.count, m_items.size()))
-            return;
-          reactor = m_items[entries[j].index];
-          answer = entries[j].answer;
-          next = entries[j].index + 1;
-        }
+        std::lock_guard<OdEdReactorListLock> entryLock(m_mutex);
+        // The list or a class changed under a reactor: the rest, from the entry after the last
+        // one told, is asked as it now is.
+        if (m_version == version && odrxExtensionsGeneration() == extensions)
+          reactor = m_items[copied[j].index];
       }
-      if (!answer) {
-        fireOfFrom<T>(firing, kind, next, fn);
+      if (reactor.isNull()) {
+        fireOfFrom<T>(firing, kind, j == 0 ? 0 : copied[j - 1].index + 1, fn);
         return;
       }
-      fn(static_cast<T*>(answer));
+      fn(static_cast<T*>(copied[j].answer));
     }
   }
 
@@ -280,9 +278,9 @@ private:
 
   struct Firing
   {
-    explicit Firing(OdEdReactorList& list) : owner(list)
+    // Begun under the caller's lock, which stays held.
+    Firing(OdEdReactorList& list, const std::unique_lock<OdEdReactorListLock>&) : owner(list)
     {
-      std::lock_guard<OdEdReactorListLock> lock(owner.m_mutex);
       ++owner.m_depth;
       count = owner.m_items.size();
     }
@@ -403,6 +401,8 @@ private:
     std::size_t index;
     void* answer;
   };
+  // Entries of a kind a firing copies (a longer list is walked as fireOfFrom walks it).
+  static constexpr std::size_t kCopied = 16;
   struct Matches
   {
     const void* kind;

@@ -1,4 +1,7 @@
 // The editor: reactor order, removal while firing, event routing, the quit veto.
+#include <memory>
+#include <string>
+
 #include "EdEditorImpl.h"
 #include "EdExceptions.h"
 #include "RxSysRegistry.h"
@@ -141,6 +144,67 @@ TEST_F(Editor, ListChangesInsideAFiringHoldOnceTheAnswersAreKnown)
   editor->fire_sysVarChanged(nullptr, OdString("ORTHOMODE"));
   EXPECT_EQ(log, (std::vector<std::string>{"a OSMODE", "a INNER", "b INNER", "late INNER", "b OSMODE",
                                            "a ORTHOMODE", "b ORTHOMODE", "late ORTHOMODE"}));
+}
+
+// A firing of a list whose answers are known copies the entries of the kind, up to a number, and
+// walks the copy while the list stays as it was; a longer list is walked entry by entry. Either way,
+// every reactor present when the firing began is told in order, a reactor removed by an earlier
+// one is passed over and one added is told only from the next firing on.
+TEST_F(Editor, KnownListsOfEveryLengthTellTheSameReactorsWhateverAReactorChanges)
+{
+  struct Case
+  {
+    int reactors;
+    int remover; // the reactor that removes the next one and adds another (-1: none)
+  };
+  const Case cases[] = {{1, -1}, {1, 0}, {15, 7}, {16, -1}, {16, 0}, {16, 14}, {17, -1}, {17, 15}, {40, 20}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE("reactors " + std::to_string(test.reactors) + ", remover " + std::to_string(test.remover));
+    log.clear();
+    std::vector<std::unique_ptr<OdStaticRxObject<EditorRecorder>>> reactors;
+    std::vector<std::string> names;
+    for (int i = 0; i < test.reactors; ++i) {
+      names.push_back("r" + std::to_string(i));
+      reactors.push_back(std::make_unique<OdStaticRxObject<EditorRecorder>>(log, names.back().c_str()));
+    }
+    OdStaticRxObject<EditorRecorder> late(log, "late");
+    OdStaticRxObject<DrawingRecorder> drawing;
+    DetachAll detach{editor.get()};
+    for (int i = 0; i < test.reactors; ++i) {
+      editor->addReactor(reactors[i].get());
+      if (i % 3 == 1)
+        editor->addReactor(&drawing); // not of the editor's kind, between them
+    }
+    // Every answer is known after a firing.
+    editor->fire_sysVarChanged(nullptr, OdString("GRIDMODE"));
+    log.clear();
+
+    std::vector<std::string> told = names;
+    bool changed = false;
+    if (test.remover >= 0) {
+      EditorRecorder* removed = test.remover + 1 < test.reactors ? reactors[test.remover + 1].get() : nullptr;
+      reactors[test.remover]->onSysVar = [&, removed] {
+        if (changed)
+          return;
+        changed = true;
+        if (removed)
+          editor->removeReactor(removed);
+        editor->addReactor(&late);
+      };
+      if (removed)
+        told.erase(told.begin() + test.remover + 1);
+    }
+    std::vector<std::string> expected;
+    for (const std::string& name : told)
+      expected.push_back(name + " OSMODE");
+    for (const std::string& name : told)
+      expected.push_back(name + " SNAPMODE");
+    if (test.remover >= 0)
+      expected.push_back("late SNAPMODE");
+    editor->fire_sysVarChanged(nullptr, OdString("OSMODE"));
+    editor->fire_sysVarChanged(nullptr, OdString("SNAPMODE"));
+    EXPECT_EQ(log, expected);
+  }
 }
 
 TEST_F(Editor, BeginQuitVetoThrowsCancel)
