@@ -35,6 +35,10 @@ constexpr OdInt32 kNotInRefedit = 0x20000000;
 constexpr OdInt32 kNoDocument = 0x40000000;
 constexpr OdInt32 kDocumentStartup = 0x80000000;
 
+// Names every command's end compares with, of known length (not measured each time).
+constexpr std::wstring_view kRepeat = L"_REPEAT";
+constexpr std::wstring_view kSetActiveDocument = L"_SETACTIVEDOCUMENT";
+
 // Tokens beyond this many running ones are refused.
 constexpr unsigned int kMaxCommandDepth = 10;
 
@@ -462,7 +466,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   }
   if (document) {
     host.EndTokenProcessing(document);
-    if (command && !cancelled && CVyString::equalNoCase(global().str(), L"_REPEAT") && contextImpl)
+    if (command && !cancelled && CVyString::equalNoCase(global().str(), kRepeat) && contextImpl)
       contextImpl->SetMultipleFlag(true);
   }
   if ((flags & kDocumentStartup) && !cancelled)
@@ -470,8 +474,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
 
   if (document) {
     const bool onlyWhenQuiescent =
-      IsCommandOutputSuppressed() ||
-      (command && std::wstring_view(global().str()) == std::wstring_view(L"_SETACTIVEDOCUMENT"));
+      IsCommandOutputSuppressed() || (command && std::wstring_view(global().str()) == kSetActiveDocument);
     if (!onlyWhenQuiescent || context->IsQuiescent()) {
       static const CVyString lineFeed(L"\n");
       CVyString prompt = host.GetCurrentPrompt(document);

@@ -25,7 +25,12 @@ bool isTracked(std::wstring_view text)
 
 bool dropsPublished(std::wstring_view text)
 {
-  return text == L"_UNDELETE" || text == L"_CLOSECOMPONENT" || text == L"_SAVECOMPONENT";
+  static constexpr std::wstring_view kNames[] = {L"_UNDELETE", L"_CLOSECOMPONENT", L"_SAVECOMPONENT"};
+  for (const std::wstring_view dropping : kNames) {
+    if (text == dropping)
+      return true;
+  }
+  return false;
 }
 } // namespace
 
