@@ -146,7 +146,13 @@ bool historyEnabled()
 
 bool onMainThread()
 {
-  return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application)
+    return false;
+  // A thread's QThread stays the same for the thread's life: asked of Qt once per thread, not
+  // for every update of the line.
+  thread_local QThread* const current = QThread::currentThread();
+  return current == application->thread();
 }
 
 QString aliasFile()
