@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include "DbAssocArrays.h"
 #include "DbBlockTableRecord.h"
@@ -83,10 +83,9 @@ int Line(OdEdCommandContext* context)
   static const OdString nextKeywords(L"Undo");
   static const OdString closeKeywords(L"Close Undo");
 
-  // Room for a few segments up front: most runs of LINE draw one or two.
-  std::vector<OdGePoint3d> points;
-  points.reserve(4);
-  std::vector<OdDbObjectId> segments;
+  // Room for a few segments on the stack: most runs of LINE draw one or two.
+  QVarLengthArray<OdGePoint3d, 4> points;
+  QVarLengthArray<OdDbObjectId, 4> segments;
   for (;;) {
     try {
       OdGePoint3d point;

@@ -117,6 +117,21 @@ TEST_F(CommandsTest, LineKeywordsUndoTheLastSegmentAndCloseTheFigure)
   EXPECT_TRUE(m_context.io.output.contains("All segments already undone."));
 }
 
+TEST_F(CommandsTest, LineKeepsEveryPointOfALongFigureForUndoAndClose)
+{
+  // More points than the command keeps room for up front: undone back across that room, the
+  // earlier points and segments are still the ones drawn, and closing meets the first point.
+  run("_LINE", {"0,0", "1,0", "2,1", "3,0", "4,2", "5,0", "6,3", "7,0", "Undo", "Undo", "Undo", "Undo",
+                "Undo", "Undo", "9,9", "Close"});
+  EXPECT_EQ(lines(), QStringList({"0,0-1,0", "1,0-9,9", "9,9-0,0"}));
+  EXPECT_EQ(m_context.io.getLASTPOINT(), OdGePoint3d(0, 0, 0));
+
+  newDrawing();
+  run("_LINE", {"0,0", "1,0", "2,1", "3,0", "4,2", "5,0", "6,3", "Undo", "8,8", ""});
+  EXPECT_EQ(lines(), QStringList({"0,0-1,0", "1,0-2,1", "2,1-3,0", "3,0-4,2", "4,2-5,0", "5,0-8,8"}));
+  EXPECT_EQ(m_context.io.getLASTPOINT(), OdGePoint3d(8, 8, 0));
+}
+
 TEST_F(CommandsTest, LineWithoutAFirstPointDrawsNothing)
 {
   run("_LINE", {""});
