@@ -1,7 +1,6 @@
 #include "documents/cvydatabaseimpl.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "DbDatabaseReactor.h"
 #include "DbFiler.h"
@@ -284,29 +283,21 @@ bool CVyDatabaseImpl::openUndoGroup(const CVyString& name)
 
 void CVyDatabaseImpl::writeCommandRecord(const CVyString& name)
 {
-  assertWriteEnabled(false, true);
-  OdDbDwgFiler* filer = undoFiler();
-  if (!filer)
-    return;
-  // A command's record is the same bytes every time it runs: for the SDK's own memory filer they
-  // are encoded once, by a filer of the same class, and written in one go. The undo reader reads
-  // them item by item as ever. Kept for the last name only, as a script repeats one command.
-  if (typeid(*filer) == typeid(OdRxObjectImpl<OdDbMemoryFiler>)) {
-    if (m_commandRecordBytes.empty() || m_commandRecordBytesName != name.str()) {
-      OdSmartPtr<OdDbMemoryFiler> encoder = OdDbMemoryFiler::createNew(filer->filerType(), this);
-      writeCommandRecordItems(encoder.get(), name);
-      OdStreamBuf* stream = encoder->stream();
-      std::vector<OdUInt8> bytes(static_cast<std::size_t>(stream->length()));
-      stream->seek(0, OdDb::kSeekFromStart);
-      if (!bytes.empty())
-        stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
-      m_commandRecordBytes = std::move(bytes);
-      m_commandRecordBytesName = name.str();
-    }
-    filer->wrBytes(m_commandRecordBytes.data(), static_cast<OdUInt32>(m_commandRecordBytes.size()));
-    return;
+  // A command's record is the same bytes every time it runs: they are encoded once, by a memory
+  // filer as the undo group's own, and go into the group in one write. The undo reader reads them
+  // item by item as ever. Kept for the last name only, as a script repeats one command.
+  if (m_commandRecordBytes.empty() || m_commandRecordBytesName != name.str()) {
+    OdSmartPtr<OdDbMemoryFiler> encoder = OdDbMemoryFiler::createNew(OdDbFiler::kUndoFiler, this);
+    writeCommandRecordItems(encoder.get(), name);
+    OdStreamBuf* stream = encoder->stream();
+    std::vector<OdUInt8> bytes(static_cast<std::size_t>(stream->length()));
+    stream->seek(0, OdDb::kSeekFromStart);
+    if (!bytes.empty())
+      stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    m_commandRecordBytes = std::move(bytes);
+    m_commandRecordBytesName = name.str();
   }
-  writeCommandRecordItems(filer, name);
+  writeUndoRecord(m_commandRecordBytes.data(), static_cast<OdUInt32>(m_commandRecordBytes.size()));
 }
 
 void CVyDatabaseImpl::writeCommandRecordItems(OdDbDwgFiler* filer, const CVyString& name)

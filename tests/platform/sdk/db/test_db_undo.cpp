@@ -433,3 +433,121 @@ TEST_F(UndoTest, TransparencyComesBackThroughUndoAndTravelsWithCopies)
   other->setPropertiesFrom(line);
   EXPECT_EQ(other->transparency().serializeOut(), half.serializeOut());
 }
+
+namespace
+{
+// A drawing's state around a record of its own: what comes before the record and what after.
+struct OwnRecordCase
+{
+  const char* name;
+  std::function<void(OdDbDatabase*)> before;
+  std::function<void(OdDbDatabase*)> after;
+  std::vector<OdUInt8> body;
+};
+
+// The finished groups of the drawing, newest first, and what the drawing says about itself.
+struct UndoState
+{
+  std::vector<std::vector<OdUInt8>> groups;
+  bool hasRedo = false;
+  bool modified = false;
+  bool databaseModified = false;
+
+  bool operator==(const UndoState& other) const
+  {
+    return groups == other.groups && hasRedo == other.hasRedo && modified == other.modified &&
+           databaseModified == other.databaseModified;
+  }
+};
+
+UndoState undoStateOf(OdDbDatabase* d)
+{
+  UndoState state;
+  state.hasRedo = d->hasRedo();
+  state.modified = static_cast<OdDbObject*>(d)->isModified();
+  state.databaseModified = d->isModified();
+  d->startUndoRecord(); // closes the open group
+  OdDbUndoController* controller = d->undoController();
+  while (controller->hasData()) {
+    OdSmartPtr<OdMemoryStream> group = OdMemoryStream::createNew();
+    controller->popData(group);
+    std::vector<OdUInt8> bytes(static_cast<std::size_t>(group->length()));
+    group->rewind();
+    if (!bytes.empty())
+      group->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    state.groups.push_back(std::move(bytes));
+  }
+  return state;
+}
+
+std::vector<OdUInt8> countingBytes(std::size_t n)
+{
+  std::vector<OdUInt8> bytes(n);
+  for (std::size_t i = 0; i < n; ++i)
+    bytes[i] = static_cast<OdUInt8>(i * 7 + 1);
+  return bytes;
+}
+} // namespace
+
+// A record written whole leaves the same groups, redo and modification as its open, then its
+// bytes through the undo filer, whatever recording state the drawing is in.
+TEST_F(UndoTest, ARecordWrittenWholeIsTheRecordWrittenThroughTheUndoFiler)
+{
+  const auto nothing = [](OdDbDatabase*) {};
+  const auto group = [](OdDbDatabase* d) { d->startUndoRecord(); };
+  const OwnRecordCase cases[] = {
+    {"a group just opened", group, nothing, countingBytes(24)},
+    {"no group open", nothing, nothing, countingBytes(24)},
+    {"after a header value's record",
+     [](OdDbDatabase* d) {
+       d->startUndoRecord();
+       d->setLTSCALE(3.0);
+     },
+     [](OdDbDatabase* d) { d->setTEXTSIZE(4.0); }, countingBytes(24)},
+    {"after an entity's snapshot",
+     [](OdDbDatabase* d) {
+       d->startUndoRecord();
+       OdDbBlockTableRecordPtr ms = d->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+       OdDbLinePtr line = OdDbLine::createObject();
+       ms->appendOdDbEntity(line);
+     },
+     nothing, countingBytes(24)},
+    {"more bytes into the same record", group,
+     [](OdDbDatabase* d) {
+       if (OdDbDwgFiler* filer = d->undoFiler())
+         filer->wrInt32(77);
+     },
+     countingBytes(24)},
+    {"an empty record", group, nothing, {}},
+    {"a record longer than a page", group, nothing, countingBytes(5000)},
+    {"recording off",
+     [](OdDbDatabase* d) {
+       d->startUndoRecord();
+       d->disableUndoRecording(true);
+     },
+     [](OdDbDatabase* d) { d->disableUndoRecording(false); }, countingBytes(24)},
+    {"inside a transaction", [](OdDbDatabase* d) { d->startTransaction(); },
+     [](OdDbDatabase* d) { d->endTransaction(); }, countingBytes(24)},
+    {"with a step to redo",
+     [](OdDbDatabase* d) {
+       d->startUndoRecord();
+       d->setLTSCALE(2.0);
+       d->undo();
+     },
+     nothing, countingBytes(24)},
+  };
+  for (const OwnRecordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdDbDatabasePtr itemwise = newDrawing(), whole = newDrawing();
+    c.before(itemwise);
+    c.before(whole);
+    itemwise->assertWriteEnabled(false, true);
+    if (OdDbDwgFiler* filer = itemwise->undoFiler())
+      filer->wrBytes(c.body.data(), static_cast<OdUInt32>(c.body.size()));
+    whole->writeUndoRecord(c.body.data(), static_cast<OdUInt32>(c.body.size()));
+    c.after(itemwise);
+    c.after(whole);
+    const UndoState expected = undoStateOf(itemwise), got = undoStateOf(whole);
+    EXPECT_TRUE(got == expected) << got.groups.size() << " groups against " << expected.groups.size();
+  }
+}
