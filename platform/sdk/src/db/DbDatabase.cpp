@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <thread>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "DbBlockTable.h"
@@ -715,8 +716,23 @@ OdDbObjectId OdDbDatabase::currentLayoutId() const { return m_pDbImpl->m_current
 
 OdDbObjectId OdDbDatabase::getActiveLayoutBTRId() const
 {
-  OdDbLayoutPtr layout = OdDbLayout::cast(m_pDbImpl->m_currentLayout.openObject());
-  return layout ? layout->getBlockTableRecordId() : m_pDbImpl->m_modelSpace;
+  const OdDbDatabaseImpl* d = m_pDbImpl;
+  // Every command that adds to the drawing asks this. A plain layout that nothing holds open and
+  // no reactor watches is read where it lies: opening it for read and closing it again would
+  // leave it as it was, with nobody told. Anything else opens it.
+  if (d->m_currentLayout.database() == this && !d->m_currentLayout.isNull()) {
+    std::lock_guard<std::recursive_mutex> lock(OdDbObjectImpl::openCloseLock());
+    if (const OdDbObject* obj = d->objectAt(d->m_currentLayout.getHandle())) {
+      const OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
+      if (typeid(*obj) == typeid(OdDbLayout) && impl->m_refs.load() == 1 &&
+          impl->m_openMode.load() == OdDb::kNotOpen && !impl->hidden() && !impl->m_modified &&
+          !impl->m_modifiedGraphics && !impl->m_modifiedXData && !impl->m_openedForModifyFired &&
+          impl->reactors().empty())
+        return static_cast<const OdDbLayout*>(obj)->getBlockTableRecordId();
+    }
+  }
+  OdDbLayoutPtr layout = OdDbLayout::cast(d->m_currentLayout.openObject());
+  return layout ? layout->getBlockTableRecordId() : d->m_modelSpace;
 }
 
 OdDbObjectId OdDbDatabase::getPaperSpaceId() const

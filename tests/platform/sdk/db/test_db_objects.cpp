@@ -238,6 +238,57 @@ TEST_F(ObjectsTest, XDataNeedsARegisteredApplicationAndCanBeRemoved)
   EXPECT_TRUE(line->xData().isNull());
 }
 
+namespace
+{
+struct CloseWatcher : OdStaticRxObject<OdDbObjectReactor>
+{
+  void objectClosed(const OdDbObjectId&) override { ++closed; }
+  int closed = 0;
+};
+} // namespace
+
+// The current layout's block is its own whether the layout is held open or watched; a layout
+// held open stays open as it was, and one that a reactor watches is opened and closed for it.
+TEST_F(ObjectsTest, TheActiveLayoutsBlockIsTheCurrentLayoutsInAnyOpenState)
+{
+  struct Row
+  {
+    const wchar_t* layout;
+    OdDb::OpenMode held; // kNotOpen: nobody holds it
+    bool watched;
+  };
+  const Row rows[] = {
+    {L"Model", OdDb::kNotOpen, false},  {L"Layout1", OdDb::kNotOpen, false},
+    {L"Model", OdDb::kForRead, false},  {L"Layout1", OdDb::kForWrite, false},
+    {L"Model", OdDb::kNotOpen, true},   {L"Layout1", OdDb::kNotOpen, true},
+    {L"Layout1", OdDb::kForRead, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << OdString(row.layout).c_str() << " held " << row.held << " watched "
+                                    << row.watched);
+    OdDbDatabasePtr d = newDrawing();
+    d->appServices()->layoutManager()->setCurrentLayout(row.layout, d);
+    const OdDbObjectId layoutId = d->currentLayoutId();
+    const OdDbObjectId block = OdDbLayoutPtr(layoutId.safeOpenObject())->getBlockTableRecordId();
+    ASSERT_EQ(block, OdString(row.layout) == L"Model" ? d->getModelSpaceId() : d->getPaperSpaceId());
+    CloseWatcher watcher;
+    if (row.watched)
+      OdDbObjectPtr(layoutId.safeOpenObject(OdDb::kForWrite))->addReactor(&watcher);
+    watcher.closed = 0;
+    OdDbObjectPtr held;
+    if (row.held != OdDb::kNotOpen)
+      held = layoutId.safeOpenObject(row.held);
+    EXPECT_EQ(d->getActiveLayoutBTRId(), block);
+    EXPECT_EQ(d->getActiveLayoutBTRId(), block);
+    if (!held.isNull())
+      EXPECT_EQ(held->openMode(), row.held);
+    EXPECT_EQ(watcher.closed, row.watched && held.isNull() ? 2 : 0);
+    held.release();
+    if (row.watched)
+      OdDbObjectPtr(layoutId.safeOpenObject(OdDb::kForWrite))->removeReactor(&watcher);
+  }
+}
+
 TEST_F(ObjectsTest, LayoutsAreCreatedRenamedSwitchedAndDeleted)
 {
   struct LayoutLog : OdStaticRxObject<OdDbLayoutManagerReactor>
