@@ -63,6 +63,13 @@ void copyDimensionStyle(OdDbDatabase* db)
   db->setDIMZIN(static_cast<OdInt16>(style->dimzin()));
 }
 
+// A changed entity is painted anew at the device's next update.
+void drawingChanged(CVyDisplayDevice* device)
+{
+  if (device)
+    device->DrawingChanged();
+}
+
 void writeMessage(const char* text)
 {
   if (CVySystemServices* hub = GetVySystemServices())
@@ -74,16 +81,17 @@ void writeMessage(const char* text)
 
 void CVyDocumentImpl::objectAppended(const OdDbDatabase*, const OdDbObject* object)
 {
-  invalidatePictureFor(object);
-  if (object && object->isKindOf(OdDbEntity::desc()))
-    m_api.GetDatabaseReactor()->CallHook(CQPXDatabaseReactor::kAppended, object->objectId());
+  // Only entities concern the picture and the hook: the class is asked once.
+  if (!object || !object->isKindOf(OdDbEntity::desc()))
+    return;
+  drawingChanged(GetVyPaintingDevice());
+  m_api.GetDatabaseReactor()->CallHook(CQPXDatabaseReactor::kAppended, object->objectId());
 }
 
 void CVyDocumentImpl::invalidatePictureFor(const OdDbObject* object)
 {
-  CVyDisplayDevice* device = GetVyPaintingDevice();
-  if (device && object && object->isKindOf(OdDbEntity::desc()))
-    device->DrawingChanged();
+  if (object && object->isKindOf(OdDbEntity::desc()))
+    drawingChanged(GetVyPaintingDevice());
 }
 
 void CVyDocumentImpl::objectUnAppended(const OdDbDatabase*, const OdDbObject*) {}
@@ -94,11 +102,13 @@ void CVyDocumentImpl::objectModified(const OdDbDatabase* db, const OdDbObject* o
 {
   if (!object || object->isErased())
     return;
-  if (object->isKindOf(OdDbEntity::desc()) && isViewport(object))
+  // Asked once: a table, a block or a dictionary changes the drawing, not its picture.
+  const bool entity = object->isKindOf(OdDbEntity::desc());
+  if (entity && isViewport(object))
     addDbmod(db, kViewportChanged);
   addDbmod(db, kObjectChanged);
-  invalidatePictureFor(object);
-  if (object->isKindOf(OdDbEntity::desc())) {
+  if (entity) {
+    drawingChanged(GetVyPaintingDevice());
     m_api.SetCurrentEntity(object->objectId());
     m_api.GetDatabaseReactor()->CallHook(CQPXDatabaseReactor::kModified, object->objectId());
     if (CVyAPI* api = VYAPI())
