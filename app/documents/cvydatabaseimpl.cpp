@@ -297,7 +297,9 @@ void CVyDatabaseImpl::writeCommandRecord(const CVyString& name)
     m_commandRecordBytes = std::move(bytes);
     m_commandRecordBytesName = name.str();
   }
-  writeUndoRecord(m_commandRecordBytes.data(), static_cast<OdUInt32>(m_commandRecordBytes.size()));
+  assertWriteEnabled(false, true);
+  if (OdDbDwgFiler* filer = undoFiler())
+    filer->wrBytes(m_commandRecordBytes.data(), static_cast<OdUInt32>(m_commandRecordBytes.size()));
 }
 
 void CVyDatabaseImpl::writeCommandRecordItems(OdDbDwgFiler* filer, const CVyString& name)

@@ -158,9 +158,6 @@ public:
   // Undo.
   void startUndoRecord();
   OdDbDwgFiler* undoFiler();
-  // A record of the database's own, its items already written by a memory filer: the same as
-  // assertWriteEnabled(false, true), then the bytes written to undoFiler(), when there is one.
-  void writeUndoRecord(const void* bytes, OdUInt32 size);
   bool isUndoBlockStarted() const;
   void disableUndoRecording(bool disable);
   bool isUndoRecordingDisabled() const;

@@ -224,8 +224,6 @@ public:
   bool isEmpty() const;
   // Closes the open frame and opens a new one for the object (handle 0 = the database).
   void beginFrame(FrameKind kind, const OdDbHandle& handle);
-  // beginFrame, then the body's bytes, in one write; the frame stays open as after beginFrame.
-  void beginFrameWith(FrameKind kind, const OdDbHandle& handle, const void* body, OdUInt32 size);
   void closeFrame();
   bool frameOpen() const;
   // The bytes of the finished group.

@@ -24,37 +24,15 @@ bool OdDbUndoGroupWriter::isEmpty() const { return m_filer->stream()->length() =
 void OdDbUndoGroupWriter::beginFrame(FrameKind kind, const OdDbHandle& handle)
 {
   closeFrame();
-  m_filer->wrUInt8(kind);
-  m_filer->wrUInt64(handle.value());
-  m_lengthPos = m_filer->tell();
-  m_filer->wrUInt32(0);
-  m_bodyStart = m_filer->tell();
-  m_frameOpen = true;
-}
-
-void OdDbUndoGroupWriter::beginFrameWith(FrameKind kind, const OdDbHandle& handle, const void* body,
-                                         OdUInt32 size)
-{
-  closeFrame();
-  // The header as beginFrame writes it (low byte first), with the body's length in place.
+  // The header in one write, low byte first; closeFrame puts the body's length in place.
   constexpr OdUInt32 kHeader = 13;
-  constexpr OdUInt32 kInPlace = 256;
-  OdUInt8 bytes[kHeader + kInPlace];
+  OdUInt8 bytes[kHeader] = {};
   bytes[0] = kind;
   OdUInt64 value = handle.value();
   for (int i = 1; i <= 8; ++i, value >>= 8)
     bytes[i] = static_cast<OdUInt8>(value & 0xFF);
-  for (int i = 0; i < 4; ++i)
-    bytes[9 + i] = static_cast<OdUInt8>((size >> (8 * i)) & 0xFF);
   const OdUInt64 start = m_filer->tell();
-  if (size <= kInPlace) {
-    if (size)
-      std::memcpy(bytes + kHeader, body, size);
-    m_filer->wrBytes(bytes, kHeader + size);
-  } else {
-    m_filer->wrBytes(bytes, kHeader);
-    m_filer->wrBytes(body, size);
-  }
+  m_filer->wrBytes(bytes, kHeader);
   m_lengthPos = start + 9;
   m_bodyStart = start + kHeader;
   m_frameOpen = true;
@@ -419,24 +397,6 @@ void OdDbDatabase::startUndoRecord()
   }
   d->closeGroup();
   d->m_groupOpen = true;
-}
-
-void OdDbDatabase::writeUndoRecord(const void* bytes, OdUInt32 size)
-{
-  OdDbDatabaseImpl* d = m_pDbImpl;
-  const OdDbObjectImpl* self = OdDbObjectImpl::of(this);
-  // What assertWriteEnabled(false, true) does for the database while it records: a partial
-  // record of the database, which the bytes fill at once.
-  if (self->m_db == this && self->writable() && d->recording() && !self->m_restoring) {
-    d->noteWrite();
-    d->writer()->beginFrameWith(OdDbUndoGroupWriter::kPartial, OdDbHandle(), bytes, size);
-    OdDbObjectImpl::of(this)->m_modified = true;
-    d->m_modified = true;
-    return;
-  }
-  assertWriteEnabled(false, true);
-  if (OdDbDwgFiler* filer = undoFiler())
-    filer->wrBytes(bytes, size);
 }
 
 OdDbDwgFiler* OdDbDatabase::undoFiler()

@@ -436,36 +436,10 @@ TEST_F(UndoTest, TransparencyComesBackThroughUndoAndTravelsWithCopies)
 
 namespace
 {
-// A drawing's state around a record of its own: what comes before the record and what after.
-struct OwnRecordCase
-{
-  const char* name;
-  std::function<void(OdDbDatabase*)> before;
-  std::function<void(OdDbDatabase*)> after;
-  std::vector<OdUInt8> body;
-};
-
-// The finished groups of the drawing, newest first, and what the drawing says about itself.
-struct UndoState
+// The finished groups of the drawing, newest first.
+std::vector<std::vector<OdUInt8>> undoGroupsOf(OdDbDatabase* d)
 {
   std::vector<std::vector<OdUInt8>> groups;
-  bool hasRedo = false;
-  bool modified = false;
-  bool databaseModified = false;
-
-  bool operator==(const UndoState& other) const
-  {
-    return groups == other.groups && hasRedo == other.hasRedo && modified == other.modified &&
-           databaseModified == other.databaseModified;
-  }
-};
-
-UndoState undoStateOf(OdDbDatabase* d)
-{
-  UndoState state;
-  state.hasRedo = d->hasRedo();
-  state.modified = static_cast<OdDbObject*>(d)->isModified();
-  state.databaseModified = d->isModified();
   d->startUndoRecord(); // closes the open group
   OdDbUndoController* controller = d->undoController();
   while (controller->hasData()) {
@@ -475,9 +449,9 @@ UndoState undoStateOf(OdDbDatabase* d)
     group->rewind();
     if (!bytes.empty())
       group->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
-    state.groups.push_back(std::move(bytes));
+    groups.push_back(std::move(bytes));
   }
-  return state;
+  return groups;
 }
 
 std::vector<OdUInt8> countingBytes(std::size_t n)
@@ -487,67 +461,69 @@ std::vector<OdUInt8> countingBytes(std::size_t n)
     bytes[i] = static_cast<OdUInt8>(i * 7 + 1);
   return bytes;
 }
+
+// A frame as the undo reader reads it: kind, handle and body length low byte first, the body.
+std::vector<OdUInt8> frameOf(OdUInt8 kind, OdUInt64 handle, const std::vector<OdUInt8>& body)
+{
+  std::vector<OdUInt8> bytes{kind};
+  for (int i = 0; i < 8; ++i, handle >>= 8)
+    bytes.push_back(static_cast<OdUInt8>(handle & 0xFF));
+  auto length = static_cast<OdUInt32>(body.size());
+  for (int i = 0; i < 4; ++i, length >>= 8)
+    bytes.push_back(static_cast<OdUInt8>(length & 0xFF));
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  return bytes;
+}
 } // namespace
 
-// A record written whole leaves the same groups, redo and modification as its open, then its
-// bytes through the undo filer, whatever recording state the drawing is in.
-TEST_F(UndoTest, ARecordWrittenWholeIsTheRecordWrittenThroughTheUndoFiler)
+// The database's own record is one frame of the bytes written to the undo filer, whatever their
+// length and however many writes they took.
+TEST_F(UndoTest, TheDatabasesOwnRecordIsOneFrameOfItsBytes)
 {
-  const auto nothing = [](OdDbDatabase*) {};
-  const auto group = [](OdDbDatabase* d) { d->startUndoRecord(); };
-  const OwnRecordCase cases[] = {
-    {"a group just opened", group, nothing, countingBytes(24)},
-    {"no group open", nothing, nothing, countingBytes(24)},
-    {"after a header value's record",
-     [](OdDbDatabase* d) {
-       d->startUndoRecord();
-       d->setLTSCALE(3.0);
-     },
-     [](OdDbDatabase* d) { d->setTEXTSIZE(4.0); }, countingBytes(24)},
-    {"after an entity's snapshot",
-     [](OdDbDatabase* d) {
-       d->startUndoRecord();
-       OdDbBlockTableRecordPtr ms = d->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-       OdDbLinePtr line = OdDbLine::createObject();
-       ms->appendOdDbEntity(line);
-     },
-     nothing, countingBytes(24)},
-    {"more bytes into the same record", group,
-     [](OdDbDatabase* d) {
-       if (OdDbDwgFiler* filer = d->undoFiler())
-         filer->wrInt32(77);
-     },
-     countingBytes(24)},
-    {"an empty record", group, nothing, {}},
-    {"a record longer than a page", group, nothing, countingBytes(5000)},
-    {"recording off",
-     [](OdDbDatabase* d) {
-       d->startUndoRecord();
-       d->disableUndoRecording(true);
-     },
-     [](OdDbDatabase* d) { d->disableUndoRecording(false); }, countingBytes(24)},
-    {"inside a transaction", [](OdDbDatabase* d) { d->startTransaction(); },
-     [](OdDbDatabase* d) { d->endTransaction(); }, countingBytes(24)},
-    {"with a step to redo",
-     [](OdDbDatabase* d) {
-       d->startUndoRecord();
-       d->setLTSCALE(2.0);
-       d->undo();
-     },
-     nothing, countingBytes(24)},
+  struct Case
+  {
+    const char* name;
+    std::vector<std::vector<OdUInt8>> writes;
   };
-  for (const OwnRecordCase& c : cases) {
+  const Case cases[] = {
+    {"one write", {countingBytes(24)}},
+    {"two writes into the same record", {countingBytes(24), {77, 0, 0, 0}}},
+    {"an empty record", {{}}},
+    {"a record longer than a page", {countingBytes(5000)}},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OdDbDatabasePtr itemwise = newDrawing(), whole = newDrawing();
-    c.before(itemwise);
-    c.before(whole);
-    itemwise->assertWriteEnabled(false, true);
-    if (OdDbDwgFiler* filer = itemwise->undoFiler())
-      filer->wrBytes(c.body.data(), static_cast<OdUInt32>(c.body.size()));
-    whole->writeUndoRecord(c.body.data(), static_cast<OdUInt32>(c.body.size()));
-    c.after(itemwise);
-    c.after(whole);
-    const UndoState expected = undoStateOf(itemwise), got = undoStateOf(whole);
-    EXPECT_TRUE(got == expected) << got.groups.size() << " groups against " << expected.groups.size();
+    OdDbDatabasePtr d = newDrawing();
+    d->startUndoRecord();
+    d->assertWriteEnabled(false, true);
+    std::vector<OdUInt8> body;
+    for (const std::vector<OdUInt8>& write : c.writes) {
+      OdDbDwgFiler* filer = d->undoFiler();
+      ASSERT_NE(filer, nullptr);
+      filer->wrBytes(write.data(), static_cast<OdUInt32>(write.size()));
+      body.insert(body.end(), write.begin(), write.end());
+    }
+    const std::vector<std::vector<OdUInt8>> groups = undoGroupsOf(d);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups.front(), frameOf(4, 0, body));
+    EXPECT_TRUE(static_cast<OdDbObject*>(d.get())->isModified());
+    EXPECT_TRUE(d->isModified());
   }
+}
+
+// An appended entity's frame names it by its handle, and its record undoes the append.
+TEST_F(UndoTest, AnAppendedEntitysFrameNamesItsHandle)
+{
+  OdDbDatabasePtr d = newDrawing();
+  d->startUndoRecord();
+  OdDbBlockTableRecordPtr ms = d->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  OdDbLinePtr line = OdDbLine::createObject();
+  const OdDbObjectId id = ms->appendOdDbEntity(line);
+  line.release();
+  ms.release();
+  const std::vector<OdUInt8> frame = frameOf(2, id.getHandle().value(), {});
+  const std::vector<std::vector<OdUInt8>> groups = undoGroupsOf(d);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_NE(std::search(groups.front().begin(), groups.front().end(), frame.begin(), frame.end()),
+            groups.front().end());
 }
