@@ -125,8 +125,11 @@ protected:
     EXPECT_GT(blue.width(), 10) << "no blue circle (see screenshots/glprint-preview.png)";
     // The circle lies within the line's span across.
     EXPECT_TRUE(red.adjusted(-4, -4, 4, 4).intersects(blue));
-    EXPECT_EQ(errors().contains(QStringLiteral("drawn through CVyGLPrintContext, 2 entities")), openGL)
-      << m_err.toStdString();
+    // The page can be on screen while its trace line still waits in the pipe.
+    const QString drawnThroughGL = QStringLiteral("drawn through CVyGLPrintContext, 2 entities");
+    for (int waited = 0; openGL && waited < 10000 && !errors().contains(drawnThroughGL); waited += 250)
+      m_program.waitForFinished(250);
+    EXPECT_EQ(errors().contains(drawnThroughGL), openGL) << m_err.toStdString();
 
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     for (int waited = 0; waited < 10000 && !xscreen::windowNamed(QStringLiteral("Print Preview")).isEmpty();
