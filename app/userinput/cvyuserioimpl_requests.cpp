@@ -37,6 +37,36 @@ void trimAnswer(CVyString& text, bool blanks = true)
     text.trimRight(L" \t");
   text.trimRight(L"\n\r");
 }
+
+// The characters an echoed answer escapes: '&', '<', '>', '"', '\'', line feed and carriage return.
+constexpr std::uint64_t kEscaped = (1ull << L'&') | (1ull << L'<') | (1ull << L'>') | (1ull << L'"') |
+                                   (1ull << L'\'') | (1ull << L'\n') | (1ull << L'\r');
+
+// The echo of a text answer (every typed or script line) whose characters are below the
+// surrogates and need no escape, found in one look at them: the answer and its line feed, as
+// the conversion and the escape would make it. False: the answer takes that general way.
+bool plainTextEcho(const OdResBuf& answer, std::wstring& echo)
+{
+  const int type = answer.restype();
+  if ((type != OdResBuf::kRtString && type != OdResBuf::kDxfXdAsciiString) || answer.IsNull())
+    return false;
+  try {
+    const std::wstring& wide = answer.getString().str();
+    for (const wchar_t c : wide) {
+      const auto code = static_cast<std::uint32_t>(c);
+      if (code >= 0xD800 || (code < 64 && ((kEscaped >> code) & 1)))
+        return false;
+    }
+    if (!wide.empty()) {
+      echo.reserve(wide.size() + 1);
+      echo.assign(wide);
+      echo += L'\n';
+    }
+    return true;
+  } catch (const OdError&) {
+    return false;
+  }
+}
 } // namespace
 
 // ---- Keywords and echo ----
@@ -203,6 +233,11 @@ void CVyUserIOImpl::PrintParameter(const OdResBufPtr& answer)
     CVyString spare;
     CVyString& text = busy.was ? spare : m_echoBuffer;
     text.str().clear();
+    if (plainTextEcho(*answer, text.str())) {
+      if (!text.isEmpty())
+        writePrompt(text);
+      break;
+    }
     if (answer->restype() == kKeyword) {
       // The keyword as it is typed: its global name without the "_" that marks it.
       QString keyword = CVyString(answer->getString()).toQString();

@@ -99,6 +99,41 @@ TEST_F(TextRequestTest, KeywordAtAStringRequestIsTheKeywordResult)
   EXPECT_EQ(CVyString(L"_Line"), result);
 }
 
+// An answer's echo is its text as the command line shows it (escaped), on its prompt's line.
+TEST_F(TextRequestTest, AnswerEchoes)
+{
+  struct Case
+  {
+    int type;
+    const wchar_t* text;
+    // Null: nothing is echoed.
+    const wchar_t* echoed;
+  };
+  for (const Case& c :
+       {Case{5005, L"0,10", L"0,10\n"}, Case{1000, L"LINE", L"LINE\n"}, Case{5005, L"a & b", L"a &amp; b\n"},
+        Case{1000, L"<x>", L"&lt;x&gt;\n"}, Case{5005, L"it's \"q\"", L"it&#39;s &quot;q&quot;\n"},
+        Case{5005, L"two\nlines\r", L"two<br>lines\n"}, Case{5005, L"\u00e9 \u00df", L"\u00e9 \u00df\n"},
+        Case{5005, L"\U0001F600 &", L"\U0001F600 &amp;\n"}, Case{5005, L"\U0001F600", L"\U0001F600\n"},
+        Case{5005, L"", nullptr}, Case{5005, nullptr, nullptr}, Case{-5005, L"_Undo", L"Undo\n"},
+        Case{-5005, L"Close", L"Close\n"}}) {
+    inputHub.prompts.clear();
+    OdResBufPtr answer = OdResBuf::newRb(c.type);
+    if (c.text)
+      answer->setString(OdString(c.text));
+    document->io.PrintParameter(answer);
+    const QString what = QString::fromWCharArray(c.text ? c.text : L"(no value)");
+    if (c.echoed)
+      EXPECT_EQ(QStringList{QString::fromWCharArray(c.echoed)}, inputHub.prompts) << what.toStdString();
+    else
+      EXPECT_TRUE(inputHub.prompts.isEmpty()) << what.toStdString();
+  }
+  inputHub.prompts.clear();
+  OdResBufPtr real = OdResBuf::newRb(5001);
+  real->setDouble(2.5);
+  document->io.PrintParameter(real);
+  EXPECT_EQ(QStringList{QStringLiteral("2.5\n")}, inputHub.prompts);
+}
+
 TEST_F(TextRequestTest, CancelIsEchoedAndEndsTheRequest)
 {
   testHost.scriptedWaits.push_back([](CVyUserIOImpl*) { return typeAnswer(-5002); });
