@@ -295,9 +295,15 @@ CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
   return m_documents ? m_documents->GetActiveDocument() : nullptr;
 }
 
+// A window that shows nothing (no interface) is asked nothing more.
+bool CVyProgramSystemServicesHost::ShowsPrompts()
+{
+  CVyCommandWindowSink* sink = CVyCommandWindowSink::Installed();
+  return sink && sink->ShowsPrompts();
+}
+
 void CVyProgramSystemServicesHost::AddPrompt(const CVyString& text, CVyDocument* document)
 {
-  // Every write of the command line comes here: a window that shows nothing is asked nothing more.
   CVyCommandWindowSink* sink = CVyCommandWindowSink::Installed();
   if (!sink || !sink->ShowsPrompts())
     return;

@@ -112,6 +112,8 @@ public:
   virtual bool HasCommandWindow();
   virtual CVyDocument* GetCommandWindowDocument();
   virtual void AddPrompt(const CVyString& text, CVyDocument* document);
+  // False where AddPrompt would show nothing at all: every write asks, and skips the prompt then.
+  virtual bool ShowsPrompts() { return HasCommandWindow(); }
   // The application's posted-expression queue (first in, first out). The default keeps it here.
   virtual void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data,
                              const OdResBufPtr& chain);

@@ -80,7 +80,7 @@ inline void CVySystemServicesImpl::exactWriteHere(const CVyString& text, CVyDocu
 {
   if (!m_host->GetMainFrame())
     return;
-  if (m_host->HasCommandWindow())
+  if (m_host->ShowsPrompts())
     m_host->AddPrompt(text, document);
   if (commandOutput)
     fire_CommandOutput(text, document);
@@ -127,7 +127,7 @@ void CVySystemServicesImpl::ExactWriteLine(const CVyString& text, CVyDocument* d
     fire_CommandOutput(line, document);
   else
     fire_SystemOutput(line, document);
-  if (m_host->GetMainFrame() && m_host->HasCommandWindow())
+  if (m_host->GetMainFrame() && m_host->ShowsPrompts())
     m_host->AddPrompt(line, document);
 }
 

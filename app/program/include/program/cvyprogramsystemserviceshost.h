@@ -69,6 +69,7 @@ public:
   CVyDatabase* GetXrefRootDatabase() override;
   CVyDocument* GetCommandWindowDocument() override;
   void AddPrompt(const CVyString& text, CVyDocument* document) override;
+  bool ShowsPrompts() override;
   void RunStep(CVyHubStep step) override;
   // An installer's registration becomes a record of the add-in registry.
   void AddAppInfo(const CVyAddInRegistration& registration) override;

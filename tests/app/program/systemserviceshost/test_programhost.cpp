@@ -17,6 +17,7 @@
 #include "cvycustomevent.h"
 #include "cvyexecutioncontext.h"
 #include "program/cvyprogramsystemserviceshost.h"
+#include "services/cvycommandwindowsink.h"
 #include "services/cvypathshost.h"
 #include "services/cvyprofilemanagerhost.h"
 #include "services/cvysystemservicesimpl.h"
@@ -236,6 +237,36 @@ TEST_F(ProgramHostTest, HubHandsOutOneUIManagerAndOneDocumentManager)
   EXPECT_EQ(hub.GetVyDocumentManager(), documents);
   EXPECT_EQ(documents->GetDocumentCount(), 0);
   host.CloseDocuments();
+}
+
+// A command-line write reaches the installed command window exactly when it shows prompts, as the
+// host tells the hub before the write.
+TEST_F(ProgramHostTest, WritesReachTheCommandWindowOnlyWhereItShowsThem)
+{
+  class Sink : public CVyCommandWindowSink
+  {
+  public:
+    bool shows = false;
+    QStringList got;
+    CVyDocument* GetDocument() override { return nullptr; }
+    void AddPrompt(const CVyString& text, CVyDocument*) override { got << text.toQString(); }
+    bool ShowsPrompts() const override { return shows; }
+  };
+  EXPECT_FALSE(host.ShowsPrompts()) << "no command window";
+  hub.Write(L"a", nullptr);
+  for (const bool shows : {false, true}) {
+    Sink sink;
+    sink.shows = shows;
+    CVyCommandWindowSinkScope scope(sink);
+    EXPECT_EQ(shows, host.ShowsPrompts());
+    hub.Write(L"a", nullptr);
+    hub.ExactWriteLine(L"b", nullptr, true);
+    hub.ExactWrite(L"c", nullptr, false);
+    EXPECT_EQ(shows ? QStringList({QStringLiteral("a"), QStringLiteral("\nb\n"), QStringLiteral("c")})
+                    : QStringList(),
+              sink.got)
+      << shows;
+  }
 }
 
 TEST(ProgramHostLife, PathsHostAndDownloaderAreWithdrawnWithTheHost)
