@@ -32,7 +32,7 @@ namespace
 {
 QString oneLine(const QString& text) { return CVyBatchRun::ShownText(text).simplified(); }
 
-bool quiescent(CVyDocument* document)
+inline bool quiescent(CVyDocument* document)
 {
   CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
   return !context || context->IsQuiescent();
@@ -394,7 +394,9 @@ void CVyCommandLineEcho::CommandOutput(const CVyString& text, CVyDocument* docum
 
 void CVyCommandLineEcho::SystemOutput(const CVyString& text, CVyDocument* document) { add(text, document); }
 
-CVyCommandLineEcho::Scan CVyCommandLineEcho::scanned(const wchar_t* chars, std::size_t size, char* narrowed)
+// In line with the echo of every text: only a text not searched lately is searched out of it.
+inline CVyCommandLineEcho::Scan CVyCommandLineEcho::scanned(const wchar_t* chars, std::size_t size,
+                                                            char* narrowed)
 {
   if (size < kShortestSearchedText)
     return scanText(chars, size, narrowed);
@@ -403,6 +405,12 @@ CVyCommandLineEcho::Scan CVyCommandLineEcho::scanned(const wchar_t* chars, std::
     std::memcpy(narrowed, searched.bytes.data(), size);
     return searched.scan;
   }
+  return searchedNow(searched, chars, size, narrowed);
+}
+
+CVyCommandLineEcho::Scan CVyCommandLineEcho::searchedNow(Searched& searched, const wchar_t* chars,
+                                                         std::size_t size, char* narrowed)
+{
   searched.scan = scanText(chars, size, narrowed);
   searched.text.assign(chars, size);
   searched.bytes.assign(narrowed, size);

@@ -143,6 +143,9 @@ private:
   // The text searched and narrowed into narrowed (room for size), or taken from the same text
   // searched before.
   Scan scanned(const wchar_t* chars, std::size_t size, char* narrowed);
+  struct Searched;
+  [[gnu::noinline]] Scan searchedNow(Searched& searched, const wchar_t* chars, std::size_t size,
+                                     char* narrowed);
   // The text, searched (and narrowed into the line's room) first.
   void passText(const wchar_t* chars, std::size_t size);
   void pass(const wchar_t* chars, std::size_t size, const char* narrowed, std::size_t firstBreak,
