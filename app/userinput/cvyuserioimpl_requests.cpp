@@ -52,13 +52,17 @@ bool plainTextEcho(const OdResBuf& answer, std::wstring& echo)
     return false;
   try {
     const std::wstring& wide = answer.getString().str();
+    // Without a branch a character: most answers are digits and commas, below 64 as the escaped.
+    std::uint32_t highest = 0;
+    std::uint64_t escaped = 0;
     for (const wchar_t c : wide) {
       const auto code = static_cast<std::uint32_t>(c);
-      if (code >= 0xD800 || (code < 64 && ((kEscaped >> code) & 1)))
-        return false;
+      highest = std::max(highest, code);
+      escaped |= (kEscaped >> (code & 63)) & static_cast<std::uint64_t>(code < 64);
     }
+    if (highest >= 0xD800 || escaped)
+      return false;
     if (!wide.empty()) {
-      echo.reserve(wide.size() + 1);
       echo.assign(wide);
       echo += L'\n';
     }
