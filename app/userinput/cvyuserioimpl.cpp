@@ -309,7 +309,8 @@ void CVyUserIOImpl::PopTrackers(CVyTracker* tracker, std::vector<CVyTracker*>* e
 void CVyUserIOImpl::GetInputWithParser(CVyExpressionParser* firstParser, CVyTracker* tracker,
                                        const CVyString& prompt, bool clickAnswers, bool releaseAnswers,
                                        bool keepWhiteSpace, std::vector<CVyTracker*>* extra,
-                                       OdResBufPtr& answer, const std::function<void(bool)>& beforeWait)
+                                       OdResBufPtr& answer, const std::function<void(bool)>& beforeWait,
+                                       CVyLazyTracker* lazy)
 {
   CVyUserIOContext* context = GetCurrentUserIOContext();
   if (context)
@@ -367,7 +368,7 @@ void CVyUserIOImpl::GetInputWithParser(CVyExpressionParser* firstParser, CVyTrac
       beforeWait(typedAhead);
     m_answerFromScript = false;
     try {
-      MessageLoop(clickAnswers, releaseAnswers, keepWhiteSpace, tracker, answer, extra);
+      MessageLoop(clickAnswers, releaseAnswers, keepWhiteSpace, lazy ? lazy->get() : tracker, answer, extra);
     } catch (...) {
       if (context)
         context->DecrementPending();
@@ -506,17 +507,35 @@ int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, con
     m_currentPrompt = prompt;
     EndInput();
   } else {
-    // On the stack: one of the two, for the request's length.
-    std::optional<CVyUserIOLineTracker> lineTracker;
-    std::optional<CVyUserIOTracker> plainTracker;
-    CVyUserIOTracker* requestTracker = nullptr;
-    if (base)
-      requestTracker = &lineTracker.emplace(tracker, *base, (InitgetFlags() & 0x20) != 0, lineFlag);
-    else
-      requestTracker = &plainTracker.emplace(tracker);
+    // On the stack: one of the two, for the request's length, made only where the request waits
+    // or reads an answer with it (a script's point needs neither). What it is made of is taken
+    // now, as it stands when the request starts.
+    struct RequestTracker final : CVyLazyTracker
+    {
+      RequestTracker(CVyEdInputTracker* c, const OdGePoint3d* b, bool d, bool f)
+        : caller(c), hasBase(b != nullptr), base(b ? *b : OdGePoint3d::kOrigin), dashed(d), lineFlag(f)
+      {}
+      CVyEdInputTracker* caller;
+      bool hasBase;
+      OdGePoint3d base;
+      bool dashed;
+      bool lineFlag;
+      std::optional<CVyUserIOLineTracker> line;
+      std::optional<CVyUserIOTracker> plain;
+      CVyTracker* get() override
+      {
+        if (line)
+          return &*line;
+        if (plain)
+          return &*plain;
+        if (hasBase)
+          return &line.emplace(caller, base, dashed, lineFlag);
+        return &plain.emplace(caller);
+      }
+    } requestTracker(tracker, base, base && (InitgetFlags() & 0x20) != 0, lineFlag);
     auto endTracker = [&]() {
-      lineTracker.reset();
-      plainTracker.reset();
+      requestTracker.line.reset();
+      requestTracker.plain.reset();
     };
     const OdGePoint3d lastPoint = database->getLASTPOINT();
     if (base)
@@ -526,8 +545,8 @@ int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, con
       for (CVyTracker* t : *extra)
         pickDrag = pickDrag || (t && t->GetName() == CVyString(L"CVyPickDragEnablerTracker"));
     try {
-      code = GetPointInternalWithParser(parser, pickDrag, prompt, def, result, requestTracker, invalidMessage,
-                                        extra);
+      code = GetPointInternalWithParser(parser, pickDrag, prompt, def, result, nullptr, invalidMessage, extra,
+                                        &requestTracker);
     } catch (...) {
       database->setLASTPOINTImpl(lastPoint);
       endTracker();
@@ -602,7 +621,7 @@ int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool 
                                               const CVyString& prompt, const OdGePoint3d* def,
                                               OdGePoint3d& result, CVyTracker* tracker,
                                               const CVyString* invalidMessage,
-                                              std::vector<CVyTracker*>* extra)
+                                              std::vector<CVyTracker*>* extra, CVyLazyTracker* lazy)
 {
   // A caller may have made it the current prompt already: not copied again.
   if (m_currentPrompt.str() != prompt.str())
@@ -612,9 +631,11 @@ int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool 
   CVyDatabase* database = databaseOf(m_document);
   CVyUnitsFormatter* units = database ? database->GetUnitsFormatter() : nullptr;
   // A drawing without a formatter of its own reads with the drawing's units all the same.
-  CVyUnitsFormatter ownUnits(database);
+  std::optional<CVyUnitsFormatter> ownUnits;
   if (!units && database)
-    units = &ownUnits;
+    units = &ownUnits.emplace(database);
+  // The lazy tracker is made here only where the answer is read with it.
+  const auto requestTracker = [&]() { return lazy ? lazy->get() : tracker; };
   // The dynamic-input tooltip only hears of refused answers: looked up at the first one, and the
   // same one is told when the refusal is over.
   CVyDynamicInputTracker* dynamic = nullptr;
@@ -679,11 +700,13 @@ int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool 
     m_userInput.str().clear();
     OdResBufPtr answer;
     // A refused answer may have ended the script: the next round looks the parser up anew.
-    GetInputWithParser(round == 0 ? parser : GetParameterParser(), tracker, prompt, true, pickDrag, false,
-                       extra, answer, [&inWorld](bool typed) {
-                         if (typed)
-                           inWorld = true;
-                       });
+    GetInputWithParser(
+      round == 0 ? parser : GetParameterParser(), tracker, prompt, true, pickDrag, false, extra, answer,
+      [&inWorld](bool typed) {
+        if (typed)
+          inWorld = true;
+      },
+      lazy);
     bool parsedPoint = false;
     OdGePoint3d typedPoint;
     if (answer->restype() == 5005) {
@@ -714,7 +737,7 @@ int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool 
         m_userInput.str().clear();
         answer->setString(std::move(text).toOdString());
       } else {
-        answer = ProcessKeywords(text, tracker, extra, true);
+        answer = ProcessKeywords(text, requestTracker(), extra, true);
         if (answer->restype() == 5009)
           inWorld = true;
       }
@@ -755,8 +778,9 @@ int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool 
       static const CVyString kDragGlobal(L"_drag"), kDrag(L"drag");
       if (!text.isEmpty() && (text.equalNoCase(kDragGlobal) || text.equalNoCase(kDrag) ||
                               text.equalNoCase(CVyString(tr("drag"))))) {
-        if (tracker && tracker->GetName() == CVyString(L"CVyUserIOTracker"))
-          if (auto* user = dynamic_cast<CVyUserIOTracker*>(tracker))
+        CVyTracker* own = requestTracker();
+        if (own && own->GetName() == CVyString(L"CVyUserIOTracker"))
+          if (auto* user = dynamic_cast<CVyUserIOTracker*>(own))
             if (auto* caller = dynamic_cast<CVyEdInputTracker*>(user->GetUserTracker()))
               caller->EnablePreview(true);
         continue;

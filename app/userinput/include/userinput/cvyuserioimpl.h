@@ -26,6 +26,18 @@ class CVyExpressionParser;
 class CVySelectionSet;
 class CVyTracker;
 class CVyView;
+
+// A request's own tracker, made when it is first needed: a request that a script answers at once
+// neither draws nor hears, and builds none.
+class CVyLazyTracker
+{
+public:
+  virtual CVyTracker* get() = 0;
+
+protected:
+  ~CVyLazyTracker() = default;
+};
+
 class OdDbFullSubentPath;
 class OdDbEntity;
 template <class T>
@@ -124,7 +136,8 @@ public:
   // the execution contexts as they found them), so the parser is still the one it would find.
   int GetPointInternalWithParser(CVyExpressionParser* parser, bool pickDrag, const CVyString& prompt,
                                  const OdGePoint3d* def, OdGePoint3d& result, CVyTracker* tracker,
-                                 const CVyString* invalidMessage, std::vector<CVyTracker*>* extra);
+                                 const CVyString* invalidMessage, std::vector<CVyTracker*>* extra,
+                                 CVyLazyTracker* lazy = nullptr);
   // One raw answer, typed ahead or waited for; never of type 5000.
   void GetInput(CVyTracker* tracker, const CVyString& prompt, bool clickAnswers, bool releaseAnswers,
                 bool keepWhiteSpace, std::vector<CVyTracker*>* extra, OdResBufPtr& answer,
@@ -135,10 +148,11 @@ public:
   }
   // The same with the parser just looked up (as above); it serves the first turn only, each later
   // turn (after a wait or a script's answer) looks it up anew.
+  // A lazy tracker, when given, stands for the tracker: it is made only when the request waits.
   void GetInputWithParser(CVyExpressionParser* parser, CVyTracker* tracker, const CVyString& prompt,
                           bool clickAnswers, bool releaseAnswers, bool keepWhiteSpace,
                           std::vector<CVyTracker*>* extra, OdResBufPtr& answer,
-                          const std::function<void(bool)>& beforeWait = {});
+                          const std::function<void(bool)>& beforeWait = {}, CVyLazyTracker* lazy = nullptr);
   void MessageLoop(bool clickAnswers, bool releaseAnswers, bool keepWhiteSpace, CVyTracker* tracker,
                    OdResBufPtr& answer, std::vector<CVyTracker*>* extra, bool unused = false);
   int MessageLoop_Obsolete(bool clickAnswers, bool releaseAnswers, CVyTracker* tracker, OdResBufPtr& result,

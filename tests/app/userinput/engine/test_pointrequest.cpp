@@ -8,6 +8,7 @@
 #include "cvycustomevent.h"
 #include "cvyinputcontextreactor.h"
 #include "cvytracker.h"
+#include "cvyusertrackers.h"
 #include "support/userinput/inputtestsupport.h"
 
 using namespace noru::test::userinput;
@@ -421,3 +422,82 @@ TEST_F(InputTest, ATextAnswerIsEchoedAsTyped)
     EXPECT_TRUE(inputHub.prompts.contains(c.echoed)) << inputHub.prompts.join(QStringLiteral("|")).toStdString();
   }
 }
+
+// The request's own tracker, made only once the request needs it, is the one the waits show: the
+// caller's tracker under the engine's name, with the rubber line from the base when there is one,
+// the same object through every wait of one request, and the one that a typed "drag" reaches.
+struct WaitedTrackerCase
+{
+  const wchar_t* typed;
+  bool withBase;
+  int initget;
+  // Answers of the waits before the point that ends the request.
+  std::vector<const wchar_t*> refusedAnswers;
+  bool previewAfter;
+};
+
+class WaitedTrackerTest : public InputTest, public ::testing::WithParamInterface<WaitedTrackerCase>
+{};
+
+TEST_P(WaitedTrackerTest, TheWaitsShowTheRequestsOwnTracker)
+{
+  const WaitedTrackerCase& c = GetParam();
+  typeAhead(c.typed);
+  // Nothing typed: the request waits at once.
+  if (!*c.typed)
+    parser->ClearBuffer();
+  CVyEdInputTracker caller(document.get(), nullptr);
+  caller.EnablePreview(false);
+  const OdGePoint3d base(1, 2, 0);
+  std::vector<CVyTracker*> seen;
+  auto look = [&](CVyUserIOImpl* io) {
+    CVyUserIOTracker* own = nullptr;
+    for (CVyTracker* t : io->GetTrackers())
+      if (auto* user = dynamic_cast<CVyUserIOTracker*>(t))
+        own = user;
+    EXPECT_NE(nullptr, own);
+    if (!own)
+      return;
+    seen.push_back(own);
+    EXPECT_EQ(CVyString(L"CVyUserIOTracker"), own->GetName());
+    EXPECT_EQ(&caller, own->GetUserTracker());
+    auto* line = dynamic_cast<CVyUserIOLineTracker*>(own);
+    EXPECT_EQ(c.withBase, line != nullptr);
+    if (line) {
+      EXPECT_TRUE(line->GetBasePoint().isEqualTo(base));
+      // Initget's 32 dashes the rubber line, as the request's rules stood when it started.
+      EXPECT_EQ((c.initget & 0x20) != 0, line->GetLine()->isDashed());
+    }
+  };
+  for (const wchar_t* refused : c.refusedAnswers)
+    testHost.scriptedWaits.push_back([&, refused](CVyUserIOImpl* io) {
+      look(io);
+      OdResBufPtr answer = OdResBuf::newRb(5005);
+      answer->setString(OdString(refused));
+      return answer;
+    });
+  testHost.scriptedWaits.push_back([&](CVyUserIOImpl* io) {
+    look(io);
+    return pointAnswer(OdGePoint3d(5, 6, 0));
+  });
+  if (c.initget)
+    document->io.Initget(c.initget);
+  OdGePoint3d result;
+  ASSERT_EQ(5100, document->io.GetPoint(L"Pick", nullptr, c.withBase ? &base : nullptr, result, &caller,
+                                        nullptr, false));
+  EXPECT_TRUE(result.isEqualTo(OdGePoint3d(5, 6, 0)));
+  ASSERT_EQ(c.refusedAnswers.size() + 1, seen.size());
+  for (CVyTracker* t : seen)
+    EXPECT_EQ(seen.front(), t) << "one tracker for the request's length";
+  EXPECT_EQ(c.previewAfter, caller.IsPreviewEnabled());
+  EXPECT_TRUE(document->io.GetTrackers().empty());
+  EXPECT_EQ(1, document->io.GetInputContextCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, WaitedTrackerTest,
+                         ::testing::Values(WaitedTrackerCase{L"", false, 0, {}, false},
+                                           WaitedTrackerCase{L"", true, 0, {}, false},
+                                           WaitedTrackerCase{L"", true, 0x20, {L"hello", L"more"}, false},
+                                           WaitedTrackerCase{L"hello ", true, 0, {}, false},
+                                           WaitedTrackerCase{L"drag ", true, 0, {}, true},
+                                           WaitedTrackerCase{L"drag ", false, 0, {L"drag"}, true}));
