@@ -470,13 +470,31 @@ public:
   void dropAllObjects();
 
   // Reactors.
+  // Each reactor of the list as it was when the firing began: one may add or remove reactors
+  // while it is told. The snapshot lies on the stack, as a drawing's few reactors fit there: every
+  // object appended, changed or closed fires, and a copy on the heap cost an allocation each.
   template <class Fn>
   void forEachReactor(Fn fn) const
   {
-    const std::vector<OdDbDatabaseReactor*> copy = m_reactors;
-    for (OdDbDatabaseReactor* r : copy)
-      fn(r);
+    if (!m_reactors.empty())
+      tellReactors(fn);
   }
+  template <class Fn>
+  void tellReactors(Fn& fn) const
+  {
+    const std::size_t count = m_reactors.size();
+    if (count > kReactorsInPlace) {
+      const std::vector<OdDbDatabaseReactor*> copy = m_reactors;
+      for (OdDbDatabaseReactor* r : copy)
+        fn(r);
+      return;
+    }
+    OdDbDatabaseReactor* snapshot[kReactorsInPlace];
+    std::copy(m_reactors.begin(), m_reactors.end(), snapshot);
+    for (std::size_t i = 0; i < count; ++i)
+      fn(snapshot[i]);
+  }
+  static constexpr std::size_t kReactorsInPlace = 32;
 
   // Undo.
   bool recording() const;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "DbBlockTableRecord.h"
@@ -414,6 +416,66 @@ TEST_F(ReactorTest, TheTileModePairHearsALayoutSwitch)
   db->removeReactor(&log);
   EXPECT_EQ(log.will, 2);
   EXPECT_EQ(log.changed, 2);
+}
+
+namespace
+{
+// Counts what it is told; the first of a list changes the list while it is told of an append.
+struct Roster : OdStaticRxObject<OdDbDatabaseReactor>
+{
+  void objectAppended(const OdDbDatabase* d, const OdDbObject*) override
+  {
+    ++appended;
+    if (!onAppend)
+      return;
+    OdDbDatabase* drawing = const_cast<OdDbDatabase*>(d);
+    auto change = std::move(onAppend);
+    change(drawing);
+  }
+  void objectModified(const OdDbDatabase*, const OdDbObject*) override { ++modified; }
+  int appended = 0, modified = 0;
+  std::function<void(OdDbDatabase*)> onAppend;
+};
+} // namespace
+
+// Reactors told of one event are those listed when it fired: one that leaves during the event is
+// still told of it, one that joins hears from the next event on. Lists of a few reactors and of
+// many more than a drawing usually has are told alike.
+TEST_F(ReactorTest, ReactorsToldOfAnEventAreThoseListedWhenItFired)
+{
+  for (const std::size_t count : {std::size_t(1), std::size_t(3), std::size_t(31), std::size_t(32),
+                                  std::size_t(33), std::size_t(100)}) {
+    SCOPED_TRACE(count);
+    db = newDrawing();
+    std::vector<std::unique_ptr<Roster>> listed;
+    for (std::size_t i = 0; i < count; ++i) {
+      listed.push_back(std::make_unique<Roster>());
+      db->addReactor(listed.back().get());
+    }
+    Roster joining;
+    Roster* first = listed.front().get();
+    Roster* last = listed.back().get();
+    // The first removes itself and the last, and adds one more.
+    first->onAppend = [&](OdDbDatabase* d) {
+      d->removeReactor(first);
+      d->removeReactor(last);
+      d->addReactor(&joining);
+    };
+    appendLine(); // the space's close tells of a change too
+    for (std::size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(listed[i]->appended, 1) << i;
+      EXPECT_EQ(listed[i]->modified, i == 0 || i + 1 == count ? 0 : 1) << i;
+    }
+    EXPECT_EQ(joining.appended, 0);
+    EXPECT_EQ(joining.modified, 1);
+    appendLine();
+    for (std::size_t i = 0; i < count; ++i)
+      EXPECT_EQ(listed[i]->appended, i == 0 || i + 1 == count ? 1 : 2) << i;
+    EXPECT_EQ(joining.appended, 1);
+    for (const auto& r : listed)
+      db->removeReactor(r.get());
+    db->removeReactor(&joining);
+  }
 }
 
 TEST_F(ObjectsTest, TheDrawingsOwnRecordsStayAndCurrentIdsMustNameRecords)
