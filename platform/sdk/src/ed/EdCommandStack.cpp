@@ -89,7 +89,7 @@ public:
     if (name.isEmpty())
       throw OdError(OdString(L"A command needs a global name."), eInvalidInput);
     {
-      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      std::lock_guard<OdEdReactorListLock> lock(m_mutex);
       if (findCommand(name, kGlobal | kUndefed, OdString::kEmpty))
         throw OdError(OdString(L"A command named \"") + name + L"\" is registered already.", eDuplicateKey);
       Group* g = group(groupName, true);
@@ -102,7 +102,7 @@ public:
 
   OdEdCommandPtr lookupCmd(const OdString& name, int flags, const OdString& groupName) const override
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<OdEdReactorListLock> lock(m_mutex);
     return OdEdCommandPtr(findCommand(name, flags, groupName));
   }
 
@@ -112,12 +112,12 @@ public:
       return;
     OdEdCommandPtr keep(command);
     {
-      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      std::lock_guard<OdEdReactorListLock> lock(m_mutex);
       if (!groupOf(command))
         return;
     }
     fire([command](OdEdCommandStackReactor* r) { r->commandWillBeRemoved(command); });
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<OdEdReactorListLock> lock(m_mutex);
     for (auto g = m_groups.begin(); g != m_groups.end(); ++g) {
       for (auto c = g->commands.begin(); c != g->commands.end(); ++c) {
         if (c->get() == command) {
@@ -136,7 +136,7 @@ public:
   {
     OdEdCommandPtr command;
     {
-      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      std::lock_guard<OdEdReactorListLock> lock(m_mutex);
       command = findCommand(globalName, kGlobal | kUndefed, groupName);
     }
     removeCmd(command.get());
@@ -146,7 +146,7 @@ public:
   {
     std::vector<OdEdCommandPtr> commands;
     {
-      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      std::lock_guard<OdEdReactorListLock> lock(m_mutex);
       if (Group* g = group(groupName, false))
         commands = g->commands;
     }
@@ -159,7 +159,7 @@ public:
   {
     std::vector<OdEdCommandPtr> all;
     {
-      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      std::lock_guard<OdEdReactorListLock> lock(m_mutex);
       for (const Group& g : m_groups)
         all.insert(all.end(), g.commands.begin(), g.commands.end());
     }
@@ -358,7 +358,9 @@ private:
     OdEdCommand* found = nullptr;
   };
 
-  mutable std::recursive_mutex m_mutex;
+  // Taken for every look-up (one per command line): the list's lock costs a few instructions
+  // where no other thread holds it, as it nearly always is.
+  mutable OdEdReactorListLock m_mutex;
   std::vector<Group> m_groups; // in the order they were made
   // Raised by every command added or removed; the last lookup is remembered against it.
   std::uint64_t m_changes = 0;
@@ -380,17 +382,22 @@ OdEdCommandStackPtr odedRegCmds()
   // Never destroyed: reactors ask for the stack from destructors that run at exit.
   static const OdString& kKey = *new OdString(ODED_COMMAND_STACK);
   // Asked for every command line: the stack found is kept while no dictionary changes (the
-  // registry keeps it alive meanwhile). Per thread, as any thread may ask.
-  thread_local std::uint64_t seen = 0;
-  thread_local bool known = false;
-  thread_local OdEdCommandStack* stack = nullptr;
+  // registry keeps it alive meanwhile). Per thread, as any thread may ask; kept together, so that
+  // one look-up of the thread's storage finds all of it.
+  struct Found
+  {
+    std::uint64_t seen = 0;
+    bool known = false;
+    OdEdCommandStack* stack = nullptr;
+  };
+  thread_local Found found;
   const std::uint64_t changes = odrxDictionaryChanges();
-  if (!known || seen != changes) {
-    stack = OdEdCommandStack::cast(odrxSysRegistry()->getAt(kKey).get()).get();
-    seen = changes;
-    known = true;
+  if (!found.known || found.seen != changes) {
+    found.stack = OdEdCommandStack::cast(odrxSysRegistry()->getAt(kKey).get()).get();
+    found.seen = changes;
+    found.known = true;
   }
-  return OdEdCommandStackPtr(stack);
+  return OdEdCommandStackPtr(found.stack);
 }
 
 OdEdCommandPtr odedFireUnknownCommand(OdEdCommandStack* stack, const OdString& name,
