@@ -243,30 +243,47 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     result = token;
     return;
   }
-  CVyString line{std::wstring(typed)};
-  if (line.isEmpty() && document && !IsContinuousCommand() && !waiting) {
-    line = host.GetLastCommandName(document);
-    if (line.isEmpty())
-      line = L"_HELP";
+  // The text seen in place; only an empty one is replaced, by the last command's name.
+  CVyString replaced;
+  std::wstring_view line = typed;
+  if (line.empty() && document && !IsContinuousCommand() && !waiting) {
+    replaced = host.GetLastCommandName(document);
+    if (replaced.isEmpty())
+      replaced = L"_HELP";
+    line = replaced.str();
   }
   if (!document && GetStaticExpressionParser() == this) {
     result = token;
     return;
   }
   SetStaticExpressionParser(this);
-  if (document && !document->GetVyDatabase() && line != L"._DOCINIT") {
+  if (document && !document->GetVyDatabase() && line != std::wstring_view(L"._DOCINIT")) {
     result = token;
     return;
   }
 
   // An answer to a waiting request is passed on as it is unless it is a transparent command or
   // LISP; only those start with one of these, so the command lookup is spared for the others.
-  if (waiting && (line.isEmpty() || (line[0] != L'\'' && line[0] != L'(' && line[0] != L'!'))) {
+  if (waiting && (line.empty() || (line[0] != L'\'' && line[0] != L'(' && line[0] != L'!'))) {
     result = token;
     return;
   }
-  // The token keeps the text; it is read from there on.
-  CVyCommandToken commandToken(std::move(line), this);
+  // The token keeps the text; it is read from there on. It is this level's kept token, made again
+  // for the line and emptied (letting go of its command) when the line is done.
+  if (m_tokens.size() <= m_tokenDepth)
+    m_tokens.push_back(std::make_unique<CVyCommandToken>());
+  CVyCommandToken& commandToken = *m_tokens[m_tokenDepth];
+  struct Level
+  {
+    std::size_t& depth;
+    CVyCommandToken& token;
+    ~Level()
+    {
+      token.Clear();
+      --depth;
+    }
+  } level{++m_tokenDepth, commandToken};
+  commandToken.Reset(line, this);
   const CVyString& text = commandToken.GetToken();
   if (waiting) {
     if ((!commandToken.IsQuoted() && !commandToken.IsLISP()) ||
@@ -321,7 +338,7 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
       if (name.isEmpty())
         name = L"_HELP";
     }
-    commandToken = CVyCommandToken(std::move(name), this);
+    commandToken.Reset(name.str(), this);
   }
   if (context && context->GetCommandStackDepth() > kMaxCommandDepth) {
     CVyString message = tr("Exceeded maximum command stack depth '%1' was not executed.");

@@ -4,6 +4,8 @@
 #include "corekernel_export.h"
 #include "cvystring.h"
 
+#include <string_view>
+
 class CVyExpressionParser;
 
 // One typed token as the command processor sees it: the text, the command it names and what kind
@@ -20,6 +22,12 @@ public:
   // parser may be null; it gives the switches the token was typed under. The text is kept as
   // given (moved in where the caller has no further use for it).
   CVyCommandToken(CVyString text, const CVyExpressionParser* parser);
+
+  // Made again for another text, as the constructor makes it, in the storage the texts have
+  // already: a token kept for the next command line needs no new buffers.
+  void Reset(std::wstring_view text, const CVyExpressionParser* parser);
+  // Empty again (naming nothing), the texts keeping their storage.
+  void Clear();
 
   // The text as typed.
   const CVyString& GetToken() const { return m_token; }
@@ -44,6 +52,9 @@ public:
   bool IsSelectionSetModificationAllowed() const { return m_selectionChangesAllowed; }
 
 private:
+  // Works out the command and the kind of token from m_token.
+  void resolve(const CVyExpressionParser* parser);
+
   CVyString m_token;
   CVyString m_commandName;
   OdEdCommandPtr m_command;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "cvyexpressionparser.h"
 
 class CVyCommandToken;
@@ -56,4 +59,9 @@ private:
   // Runs the token in a context of its own (LISP or add-in) started from the active one.
   void RunInOwnContext(const CVyCommandToken& token, bool lisp, OdResBufPtr& result);
   void RunPostedExpressions();
+
+  // The tokens of the command lines being processed, one per nesting level, kept for the lines
+  // that follow: made again in place, their texts need no new buffers.
+  std::vector<std::unique_ptr<CVyCommandToken>> m_tokens;
+  std::size_t m_tokenDepth = 0;
 };

@@ -27,14 +27,17 @@ bool isSystemVariable(const CVyString& name)
   return variables->has(name) || variables->has(upper);
 }
 
-OdEdCommandPtr findCommand(const OdEdCommandStack* stack, const OdString& name, bool global, bool undefined)
+// marked: a buffer for the name with the "_" in front.
+OdEdCommandPtr findCommand(const OdEdCommandStack* stack, const OdString& name, bool global, bool undefined,
+                           OdString& marked)
 {
   if (name.isEmpty())
     return OdEdCommandPtr();
   const int undefFlag = undefined ? int(OdEdCommandStack::kUndefed) : 0;
   if (global) {
     // The program's global names carry the "_"; modules' may not.
-    OdEdCommandPtr command = stack->lookupCmd(OdString(L"_") + name, OdEdCommandStack::kGlobal | undefFlag);
+    marked.str().assign(1, L'_').append(name.str());
+    OdEdCommandPtr command = stack->lookupCmd(marked, OdEdCommandStack::kGlobal | undefFlag);
     return command.isNull() ? stack->lookupCmd(name, OdEdCommandStack::kGlobal | undefFlag) : command;
   }
   return stack->lookupCmd(name, OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal | undefFlag);
@@ -85,12 +88,60 @@ CVyCommandToken::CVyCommandToken() = default;
 
 CVyCommandToken::CVyCommandToken(CVyString text, const CVyExpressionParser* parser) : m_token(std::move(text))
 {
+  resolve(parser);
+}
+
+void CVyCommandToken::Clear()
+{
+  m_token.str().clear();
+  m_commandName.str().clear();
+  m_command.release();
+  m_keptGlobalName = nullptr;
+  m_quoted = false;
+  m_lisp = false;
+  m_arx = false;
+  m_setVar = false;
+  m_lispRegistered = false;
+  m_selectionChangesAllowed = true;
+}
+
+void CVyCommandToken::Reset(std::wstring_view text, const CVyExpressionParser* parser)
+{
+  Clear();
+  m_token.str().assign(text);
+  resolve(parser);
+}
+
+void CVyCommandToken::resolve(const CVyExpressionParser* parser)
+{
   if (parser)
     m_selectionChangesAllowed = !parser->IsSelectionSetModificationProhibited();
 
-  // The name is worked out in the buffer that becomes the command's name: the one a command
-  // found gives is copied into it only where it differs from the typed one.
-  OdString lookedUp;
+  // The name is worked out in a buffer kept for the next token (a token made while that one is in
+  // use works in one of its own). It becomes the command's name: the one a command found gives
+  // where it differs from the typed one.
+  struct Buffers
+  {
+    OdString name;
+    OdString marked; // the name with the "_" of a global name in front
+    bool inUse = false;
+  };
+  thread_local Buffers kept;
+  Buffers spare;
+  const bool useKept = !kept.inUse;
+  Buffers& buffers = useKept ? kept : spare;
+  struct Release
+  {
+    bool& inUse;
+    bool taken;
+    ~Release()
+    {
+      if (taken)
+        inUse = false;
+    }
+  } release{kept.inUse, useKept};
+  kept.inUse = true;
+  OdString& lookedUp = buffers.name;
   std::wstring& name = lookedUp.str();
   name.assign(m_token.str());
   while (!name.empty() && (name.back() == L' ' || name.back() == L'\n'))
@@ -120,12 +171,12 @@ CVyCommandToken::CVyCommandToken(CVyString text, const CVyExpressionParser* pars
   // Without a command the name stays as typed; a command found gives its own.
   OdEdCommandStackPtr stack = odedRegCmds();
   if (stack.isNull() || name.empty()) {
-    m_commandName = CVyString(std::move(name));
+    m_commandName.str().assign(name);
     return;
   }
-  m_command = findCommand(stack.get(), lookedUp, global, undefined);
+  m_command = findCommand(stack.get(), lookedUp, global, undefined, buffers.marked);
   if (m_command.isNull() && isSystemVariable(CVyString(name))) {
-    m_command = findCommand(stack.get(), OdString(L"SETVAR"), true, false);
+    m_command = findCommand(stack.get(), OdString(L"SETVAR"), true, false, buffers.marked);
     m_setVar = !m_command.isNull();
   }
   if (m_command.isNull()) {
@@ -134,11 +185,11 @@ CVyCommandToken::CVyCommandToken(CVyString text, const CVyExpressionParser* pars
     const std::wstring aliased = aliasedName(name, global, undefined);
     if (!aliased.empty()) {
       name = aliased;
-      m_command = findCommand(stack.get(), lookedUp, global, undefined);
+      m_command = findCommand(stack.get(), lookedUp, global, undefined, buffers.marked);
     }
   }
   if (m_command.isNull()) {
-    m_commandName = CVyString(std::move(name));
+    m_commandName.str().assign(name);
     return;
   }
   // The command's names, read where a command of the program keeps them (asked what it is once).
@@ -156,8 +207,5 @@ CVyCommandToken::CVyCommandToken(CVyString text, const CVyExpressionParser* pars
     std::wstring_view(nameOf(own ? own->KeptGroupName() : nullptr, &VyGroupNameOf).str())
         .find(std::wstring_view(L"LISP", 4)) != std::wstring_view::npos;
   m_lisp = m_lispRegistered;
-  const std::wstring& local = nameOf(own ? own->KeptLocalName() : nullptr, &VyLocalNameOf).str();
-  if (local != name)
-    name.assign(local);
-  m_commandName = CVyString(std::move(name));
+  m_commandName.str().assign(nameOf(own ? own->KeptLocalName() : nullptr, &VyLocalNameOf).str());
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "EdExceptions.h"
+#include "commands/cvycommandparser.h"
 #include "commands/cvymacroparser.h"
 #include "commandtestsupport.h"
 #include "cvyaccessors.h"
@@ -128,6 +129,42 @@ TEST_F(CommandParserTest, TransparentCommandRunsNestedAndResumesTheOuterOne)
   EXPECT_NE(recording.messages[0].find("Command cannot be activated while another command is active"),
             std::string::npos);
   EXPECT_TRUE(doc->context.IsQuiescent());
+}
+
+// Tokens handed to one parser while its own command runs are each kept apart: the outer commands
+// still know what they are once the inner ones are done.
+TEST_F(CommandParserTest, TransparentCommandsNestedInOneParserResumeEachOuterOne)
+{
+  FakeCommand& line = addCommand(L"_LINE");
+  FakeCommand& zoom = addCommand(L"_ZOOM", 0x1);
+  FakeCommand& redraw = addCommand(L"_REDRAW", 0x1);
+  CVyCommandParser parser(doc, OdResBufPtr());
+  const auto text = [](const wchar_t* typed) {
+    OdResBufPtr token = OdResBuf::newRb(OdResBuf::kRtString);
+    token->setString(typed);
+    return token;
+  };
+  OdResBufPtr inner;
+  line.body = [&](OdEdCommandContext*) {
+    recording.pending = true;
+    parser.ProcessToken(text(L"'ZOOM\n"), inner);
+    recording.pending = false;
+  };
+  CVyString namesInside;
+  zoom.body = [&](OdEdCommandContext*) { parser.ProcessToken(text(L"'REDRAW\n"), inner); };
+  redraw.body = [&](OdEdCommandContext*) { namesInside = doc->context.get_CMDNAMES(); };
+  OdResBufPtr result;
+  parser.ProcessToken(text(L"LINE\n"), result);
+  EXPECT_EQ(line.runs, 1);
+  EXPECT_EQ(zoom.runs, 1);
+  EXPECT_EQ(redraw.runs, 1);
+  EXPECT_EQ(namesInside, CVyString(L"LINE'ZOOM'REDRAW"));
+  EXPECT_TRUE(recording.wrote("Resuming ZOOM command."));
+  EXPECT_TRUE(recording.wrote("Resuming LINE command."));
+  EXPECT_TRUE(doc->context.IsQuiescent());
+  // The next line is made in the same kept token as the first.
+  parser.ProcessToken(text(L"LINE\n"), result);
+  EXPECT_EQ(line.runs, 2);
 }
 
 TEST_F(CommandParserTest, TextAtAWaitingPromptIsTheAnswer)

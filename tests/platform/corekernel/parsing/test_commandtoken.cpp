@@ -88,18 +88,33 @@ TEST_F(CommandToken, KindsAndCommands)
     {L"FOO ", nullptr, "FOO", false, false, false, false},
     {L"", nullptr, "", false, false, false, false},
   };
+  // A token made for the text, and one kept from the case before (of another kind) and made again
+  // for it in place, answer alike.
+  CVyCommandToken kept(L"'SETVAR", nullptr);
   for (const Case& c : cases) {
-    const CVyCommandToken token(c.text, nullptr);
-    const std::string label = CVyString(c.text).ansi_str();
-    EXPECT_EQ(token.GetToken(), CVyString(c.text)) << label;
-    EXPECT_EQ(token.GetCommand(), c.command) << label;
-    EXPECT_EQ(token.GetCommandName().ansi_str(), c.name) << label;
-    EXPECT_EQ(token.IsQuoted(), c.quoted) << label;
-    EXPECT_EQ(token.IsLISP(), c.lisp) << label;
-    EXPECT_EQ(token.IsSetVarCommand(), c.setVar) << label;
-    EXPECT_EQ(token.IsLISPRegisteredCommand(), c.lispRegistered) << label;
-    EXPECT_FALSE(token.IsVyARX()) << label;
+    const CVyCommandToken made(c.text, nullptr);
+    kept.Reset(c.text, nullptr);
+    for (const CVyCommandToken* token : {&made, static_cast<const CVyCommandToken*>(&kept)}) {
+      const std::string label = CVyString(c.text).ansi_str() + (token == &kept ? " (made again)" : "");
+      EXPECT_EQ(token->GetToken(), CVyString(c.text)) << label;
+      EXPECT_EQ(token->GetCommand(), c.command) << label;
+      EXPECT_EQ(token->GetCommandName().ansi_str(), c.name) << label;
+      EXPECT_EQ(token->IsQuoted(), c.quoted) << label;
+      EXPECT_EQ(token->IsLISP(), c.lisp) << label;
+      EXPECT_EQ(token->IsSetVarCommand(), c.setVar) << label;
+      EXPECT_EQ(token->IsLISPRegisteredCommand(), c.lispRegistered) << label;
+      EXPECT_EQ(token->KeptGlobalName(), made.KeptGlobalName()) << label;
+      EXPECT_FALSE(token->IsVyARX()) << label;
+    }
   }
+  // Emptied, it names nothing.
+  kept.Reset(L"ZOOM", nullptr);
+  kept.Clear();
+  EXPECT_TRUE(kept.GetToken().isEmpty());
+  EXPECT_TRUE(kept.GetCommandName().isEmpty());
+  EXPECT_EQ(kept.GetCommand(), nullptr);
+  EXPECT_EQ(kept.KeptGlobalName(), nullptr);
+  EXPECT_FALSE(kept.IsQuoted() || kept.IsLISP() || kept.IsSetVarCommand() || kept.IsLISPRegisteredCommand());
   line.undefine(false);
 }
 
