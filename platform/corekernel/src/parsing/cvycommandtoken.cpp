@@ -126,20 +126,19 @@ void CVyCommandToken::resolve(const CVyExpressionParser* parser)
     OdString marked; // the name with the "_" of a global name in front
     bool inUse = false;
   };
-  thread_local Buffers kept;
+  thread_local Buffers keptForThread;
+  Buffers& kept = keptForThread; // the thread's storage looked up once
   Buffers spare;
-  const bool useKept = !kept.inUse;
-  Buffers& buffers = useKept ? kept : spare;
+  Buffers& buffers = kept.inUse ? spare : kept;
   struct Release
   {
-    bool& inUse;
-    bool taken;
+    bool* inUse; // null when the kept buffers were in use already
     ~Release()
     {
-      if (taken)
-        inUse = false;
+      if (inUse)
+        *inUse = false;
     }
-  } release{kept.inUse, useKept};
+  } release{kept.inUse ? nullptr : &kept.inUse};
   kept.inUse = true;
   OdString& lookedUp = buffers.name;
   std::wstring& name = lookedUp.str();
