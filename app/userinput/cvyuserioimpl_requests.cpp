@@ -42,6 +42,13 @@ void trimAnswer(CVyString& text, bool blanks = true)
 constexpr std::uint64_t kEscaped = (1ull << L'&') | (1ull << L'<') | (1ull << L'>') | (1ull << L'"') |
                                    (1ull << L'\'') | (1ull << L'\n') | (1ull << L'\r');
 
+// Without a branch: all of them lie below 64.
+constexpr std::uint64_t escapedBit(wchar_t c)
+{
+  const auto code = static_cast<std::uint32_t>(c);
+  return (kEscaped >> (code & 63)) & static_cast<std::uint64_t>(code < 64);
+}
+
 // The echo of a text answer (every typed or script line) whose characters are below the
 // surrogates and need no escape, found in one look at them: the answer and its line feed, as
 // the conversion and the escape would make it. False: the answer takes that general way.
@@ -56,9 +63,8 @@ bool plainTextEcho(const OdResBuf& answer, std::wstring& echo)
     std::uint32_t highest = 0;
     std::uint64_t escaped = 0;
     for (const wchar_t c : wide) {
-      const auto code = static_cast<std::uint32_t>(c);
-      highest = std::max(highest, code);
-      escaped |= (kEscaped >> (code & 63)) & static_cast<std::uint64_t>(code < 64);
+      highest = std::max(highest, static_cast<std::uint32_t>(c));
+      escaped |= escapedBit(c);
     }
     if (highest >= 0xD800 || escaped)
       return false;
@@ -254,9 +260,8 @@ void CVyUserIOImpl::PrintParameter(const OdResBufPtr& answer)
       // Most answers (points, numbers, plain words) have nothing to escape.
       // (One look at each character: find_first_of would search the set once for every one.)
       const std::wstring& shown = text.str();
-      const bool escape = std::any_of(shown.begin(), shown.end(), [](wchar_t c) {
-        return c == L'&' || c == L'<' || c == L'>' || c == L'"' || c == L'\'' || c == L'\n' || c == L'\r';
-      });
+      const bool escape =
+        std::any_of(shown.begin(), shown.end(), [](wchar_t c) { return escapedBit(c) != 0; });
       if (escape)
         text = text.EncodeHTML();
       text.str() += L'\n';
