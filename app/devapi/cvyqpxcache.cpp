@@ -153,26 +153,18 @@ void CVyQPXCache::Reset(std::uint64_t id)
     Reset(d);
 }
 
-void CVyQPXCache::objectOpenedForModify(const OdDbDatabase*, const OdDbObject* object)
+// Told of every object a command touches: with nothing kept (most drawings), not even the id.
+void CVyQPXCache::resetKept(const OdDbObject* object)
 {
-  Reset(object->objectId().asStableId());
+  if (!m_items.empty())
+    Reset(object->objectId().asStableId());
 }
-void CVyQPXCache::objectModified(const OdDbDatabase*, const OdDbObject* object)
-{
-  Reset(object->objectId().asStableId());
-}
-void CVyQPXCache::objectErased(const OdDbDatabase*, const OdDbObject* object, bool)
-{
-  Reset(object->objectId().asStableId());
-}
-void CVyQPXCache::objectUnAppended(const OdDbDatabase*, const OdDbObject* object)
-{
-  Reset(object->objectId().asStableId());
-}
-void CVyQPXCache::objectReAppended(const OdDbDatabase*, const OdDbObject* object)
-{
-  Reset(object->objectId().asStableId());
-}
+
+void CVyQPXCache::objectOpenedForModify(const OdDbDatabase*, const OdDbObject* object) { resetKept(object); }
+void CVyQPXCache::objectModified(const OdDbDatabase*, const OdDbObject* object) { resetKept(object); }
+void CVyQPXCache::objectErased(const OdDbDatabase*, const OdDbObject* object, bool) { resetKept(object); }
+void CVyQPXCache::objectUnAppended(const OdDbDatabase*, const OdDbObject* object) { resetKept(object); }
+void CVyQPXCache::objectReAppended(const OdDbDatabase*, const OdDbObject* object) { resetKept(object); }
 void CVyQPXCache::goodbye(const OdDbDatabase*)
 {
   m_database = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,8 @@ public:
 private:
   mutable std::mutex m_mutex;
   std::map<const OdDbObject*, ItemPtr> m_items;
+  // m_items' size, written under the lock, read without it.
+  std::atomic<std::size_t> m_count{0};
 };
 
 // The cache transaction of one call: an item that the call made and did not fill is reset when

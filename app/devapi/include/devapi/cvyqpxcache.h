@@ -54,6 +54,7 @@ private:
   };
   Item* item(std::uint64_t id, bool make);
   void dropIfEmpty(std::uint64_t id);
+  void resetKept(const OdDbObject* object);
   void clear();
 
   CVyAPIImpl* m_api;
