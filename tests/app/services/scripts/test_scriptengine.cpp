@@ -137,6 +137,21 @@ TEST_F(ScriptTest, AByteOrderMarkSelectsTheUnicodeEncoding)
     EXPECT_EQ(read(write("bom.scr", encoded(text, codec))), utf8) << codec;
 }
 
+TEST_F(ScriptTest, AByteOfAnotherEncodingAnywhereInALineDecodesTheScript)
+{
+  // Without a byte-order mark the locale's encoding decides: UTF-8 here, so a two-byte letter
+  // read as two characters would show the file read as plain ASCII.
+  QTextCodec* before = QTextCodec::codecForLocale();
+  QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+  for (int at = 0; at < 20; ++at) {
+    const QByteArray line = "LINE\n" + QByteArray(at, 'a') + "\xc3\xa9" + "b\n";
+    EXPECT_EQ(read(write("accent.scr", line)),
+              QStringList({"1000:LINE|", "1000:" + QString(at, 'a') + QChar(0xE9) + "b|", "5000"}))
+      << at;
+  }
+  QTextCodec::setCodecForLocale(before);
+}
+
 TEST_F(ScriptTest, ALineLongerThanTheLimitIsRefusedByItsNumber)
 {
   const int limit = static_cast<int>(kLongestScriptLine);
