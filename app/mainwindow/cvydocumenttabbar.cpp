@@ -357,7 +357,8 @@ bool CVyDocumentTabBar::RelabelIfChanged(CVyDocument* document)
 
 bool CVyDocumentTabBar::CheckLabel(CVyDocument* document, LabelCheck& check)
 {
-  if (!document || !document->GetVyDatabase())
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  if (!database)
     return false;
   // The tab is found again only when tabs changed since the last label: reading a tab's data
   // costs more than the rest of the check.
@@ -369,14 +370,15 @@ bool CVyDocumentTabBar::CheckLabel(CVyDocument* document, LabelCheck& check)
     return false;
   // Most commands leave path and mark as they were: a compare with the last label made, before
   // any string work or layout.
-  CVyFileData* data = fileDataOf(document);
+  // The drawing asked once for its file and its mark.
+  CVyFileData* data = database->GetFileData();
   check.path = data ? data->DisplayPathInPlace() : nullptr;
   if (!check.path) {
     if (data)
       check.converted = data->GetDisplayPath();
     check.path = &check.converted;
   }
-  check.modified = modified(document);
+  check.modified = database->getDBMOD() != 0;
   check.shown = tabText(check.index);
   // The tab keeps the very text it was given: most checks need no comparison of characters.
   check.stands = check.sameTab && m_lastLabel.modified == check.modified && m_lastLabel.path == *check.path &&
