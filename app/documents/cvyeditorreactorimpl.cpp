@@ -182,10 +182,12 @@ void CVyEditorReactorImpl::ClearPickfirstAtStart(CVyDocument* document, OdEdComm
     return;
   const bool wasEmpty = selection->IsEmpty();
   selection->Clear();
+  // Only a set that held something changes what the palette shows.
+  if (wasEmpty)
+    return;
   CVySystemServices* services = hub();
   CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  CVyPropertiesWindow* properties = frame ? frame->GetPropertiesWindow() : nullptr;
-  if (!wasEmpty && properties)
+  if (CVyPropertiesWindow* properties = frame ? frame->GetPropertiesWindow() : nullptr)
     properties->UpdateProperties();
 }
 
