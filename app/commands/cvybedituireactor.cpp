@@ -80,15 +80,26 @@ CVyMainFrame::CVyToolBars* ToolBarService()
 // The commands after which the editor's toolbars are set afresh.
 bool EndsOrStartsEditor(const OdString& name)
 {
-  // Views, so that most names are told apart by their length alone.
-  static constexpr std::wstring_view names[] = {
-    L"_EDITBLOCK", L"_MAKEBLOCK", L"_-EDITBLOCK", L"_EDITBLOCKDRAWING",
-    L"_CBCLOSE",   L"_CLOSE",     L"_EXIT",       L"_CLOSEALL"};
+  // By length first: every command ends here, and most names are told apart by it alone.
   const std::wstring_view text(name.str());
-  for (const std::wstring_view candidate : names)
-    if (text == candidate)
-      return true;
-  return false;
+  switch (text.size()) {
+  case 5:
+    return text == L"_EXIT";
+  case 6:
+    return text == L"_CLOSE";
+  case 8:
+    return text == L"_CBCLOSE";
+  case 9:
+    return text == L"_CLOSEALL";
+  case 10:
+    return text == L"_EDITBLOCK" || text == L"_MAKEBLOCK";
+  case 11:
+    return text == L"_-EDITBLOCK";
+  case 17:
+    return text == L"_EDITBLOCKDRAWING";
+  default:
+    return false;
+  }
 }
 
 CVyPreferencesDisplay* DisplayPreferences()

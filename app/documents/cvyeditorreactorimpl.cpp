@@ -69,7 +69,9 @@ CVyHostAppServices* hostServices()
 bool lispOrScriptActive(CVyDocument* document)
 {
   CVyCommandContext* context = document->GetCommandContext();
-  return context && (context->IsLISPActive() || context->IsScriptActive());
+  // The script is asked first: it is the cheaper question, and a script's commands end here
+  // one after the other.
+  return context && (context->IsScriptActive() || context->IsLISPActive());
 }
 
 // Events of the document's input point manager go through the main window's widget, whose event
@@ -180,10 +182,12 @@ void CVyEditorReactorImpl::ClearPickfirstAtStart(CVyDocument* document, OdEdComm
     return;
   const bool wasEmpty = selection->IsEmpty();
   selection->Clear();
+  // Only a set that held something changes what the palette shows.
+  if (wasEmpty)
+    return;
   CVySystemServices* services = hub();
   CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  CVyPropertiesWindow* properties = frame ? frame->GetPropertiesWindow() : nullptr;
-  if (!wasEmpty && properties)
+  if (CVyPropertiesWindow* properties = frame ? frame->GetPropertiesWindow() : nullptr)
     properties->UpdateProperties();
 }
 

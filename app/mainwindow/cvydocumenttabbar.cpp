@@ -311,6 +311,12 @@ void CVyDocumentTabBar::DocumentDestroyed(CVyDocument* document) { RemoveDocumen
 
 void CVyDocumentTabBar::CommandReactor::commandEnded(OdEdCommand* command, OdEdCommandContext*)
 {
+  // Most commands leave the label as it was: that is known before the command's name is looked
+  // at, and the check is not made again.
+  CVyDocument* document = activeDocument();
+  LabelCheck check;
+  if (!bar->CheckLabel(document, check) || check.stands)
+    return;
   // Switching drawings and picking are known by the global names they keep, without a copy of
   // the local name after every command.
   // Views of known length: most names differ from both by length alone.
@@ -320,7 +326,8 @@ void CVyDocumentTabBar::CommandReactor::commandEnded(OdEdCommand* command, OdEdC
   const std::wstring_view global(VyGlobalNameOf(command, scratch).str());
   if (global == kSwitch || global == kPick)
     return;
-  bar->OnCommandEnded(OdString::kEmpty);
+  if (bar->Relabel(document, check))
+    bar->Update();
 }
 
 void CVyDocumentTabBar::CommandReactor::commandCancelled(OdEdCommand*, OdEdCommandContext*)
@@ -344,41 +351,56 @@ void CVyDocumentTabBar::OnCommandEnded(const OdString& localName)
 
 bool CVyDocumentTabBar::RelabelIfChanged(CVyDocument* document)
 {
-  if (!document || !document->GetVyDatabase())
+  LabelCheck check;
+  return CheckLabel(document, check) && !check.stands && Relabel(document, check);
+}
+
+bool CVyDocumentTabBar::CheckLabel(CVyDocument* document, LabelCheck& check)
+{
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  if (!database)
     return false;
   // The tab is found again only when tabs changed since the last label: reading a tab's data
   // costs more than the rest of the check.
   const int number = document->GetVyNumber();
-  const bool sameTab = m_lastLabel.valid && m_lastLabel.documentNumber == number &&
-                       m_lastLabel.tabsChanged == m_tabsChanged && m_lastLabel.index < count();
-  const int index = sameTab ? m_lastLabel.index : GetTabIndexByDocumentNumber(number);
-  if (index < 0)
+  check.sameTab = m_lastLabel.valid && m_lastLabel.documentNumber == number &&
+                  m_lastLabel.tabsChanged == m_tabsChanged && m_lastLabel.index < count();
+  check.index = check.sameTab ? m_lastLabel.index : GetTabIndexByDocumentNumber(number);
+  if (check.index < 0)
     return false;
   // Most commands leave path and mark as they were: a compare with the last label made, before
   // any string work or layout.
-  CVyFileData* data = fileDataOf(document);
-  const CVyString* kept = data ? data->DisplayPathInPlace() : nullptr;
-  CVyString converted;
-  if (!kept && data)
-    converted = data->GetDisplayPath();
-  const CVyString& path = kept ? *kept : converted;
-  const bool mark = modified(document);
-  const QString shown = tabText(index);
-  if (sameTab && m_lastLabel.modified == mark && m_lastLabel.path == path && m_lastLabel.text == shown)
-    return false;
-  QString label = lastPart(path.toQString());
-  if (mark)
+  // The drawing asked once for its file and its mark.
+  CVyFileData* data = database->GetFileData();
+  check.path = data ? data->DisplayPathInPlace() : nullptr;
+  if (!check.path) {
+    if (data)
+      check.converted = data->GetDisplayPath();
+    check.path = &check.converted;
+  }
+  check.modified = database->getDBMOD() != 0;
+  check.shown = tabText(check.index);
+  // The tab keeps the very text it was given: most checks need no comparison of characters.
+  check.stands = check.sameTab && m_lastLabel.modified == check.modified && m_lastLabel.path == *check.path &&
+                 (m_lastLabel.text.isSharedWith(check.shown) || m_lastLabel.text == check.shown);
+  return true;
+}
+
+bool CVyDocumentTabBar::Relabel(CVyDocument* document, const LabelCheck& check)
+{
+  QString label = lastPart(check.path->toQString());
+  if (check.modified)
     label += QLatin1Char('*');
   m_lastLabel.valid = true;
-  m_lastLabel.modified = mark;
-  m_lastLabel.path = path;
+  m_lastLabel.modified = check.modified;
+  m_lastLabel.path = *check.path;
   m_lastLabel.text = label;
-  m_lastLabel.documentNumber = number;
-  m_lastLabel.index = index;
+  m_lastLabel.documentNumber = document->GetVyNumber();
+  m_lastLabel.index = check.index;
   m_lastLabel.tabsChanged = m_tabsChanged;
-  if (shown == label)
+  if (check.shown == label)
     return false;
-  setTabText(index, label);
+  setTabText(check.index, label);
   return true;
 }
 

@@ -152,6 +152,22 @@ private:
   void Update();
   // Relabels the document's tab as UpdateFilename does; true only when its text changed.
   bool RelabelIfChanged(CVyDocument* document);
+  // What a relabel of the document's tab starts from; stands: the tab shows the last label made,
+  // and path and mark are as they were then.
+  struct LabelCheck
+  {
+    int index = -1;
+    bool sameTab = false;
+    bool modified = false;
+    const CVyString* path = nullptr;
+    CVyString converted;
+    QString shown;
+    bool stands = false;
+  };
+  // False: the document has no drawing or no tab, and nothing is to be relabelled.
+  bool CheckLabel(CVyDocument* document, LabelCheck& check);
+  // The label made from the check; true only when the tab's text changed.
+  bool Relabel(CVyDocument* document, const LabelCheck& check);
   void SendMacro(const wchar_t* macro, CVyDocument* document = nullptr);
   CVyDocument* DocumentOfTab(int index) const;
   CVyDrawingPreview* Preview();

@@ -195,6 +195,44 @@ TEST_F(BEditReactorTest, TheEditorsToolbarsShowWhenItStartsAndGoWhenItEnds)
   EXPECT_EQ(blocks.warnings, 4);
 }
 
+// Exactly the commands that enter or leave the editor set its toolbars; names of the same
+// length, or a letter more or less, do not.
+TEST_F(BEditReactorTest, OnlyTheEditorsCommandsSetItsToolbars)
+{
+  Blocks blocks;
+  CVyDatabaseImplPtr drawing = newDrawing();
+  FakeDocument& document = openDocument(drawing.get());
+  names.blockName = CVyString(L"Door");
+  const struct
+  {
+    const wchar_t* name;
+    bool sets;
+  } cases[] = {
+    {L"_EXIT", true},
+    {L"_CLOSE", true},
+    {L"_CBCLOSE", true},
+    {L"_CLOSEALL", true},
+    {L"_EDITBLOCK", true},
+    {L"_MAKEBLOCK", true},
+    {L"_-EDITBLOCK", true},
+    {L"_EDITBLOCKDRAWING", true},
+    {L"_LINE", false},
+    {L"_ERASE", false},
+    {L"_CLOSEA", false},
+    {L"_MAKEBLOCKS", false},
+    {L"_EDITBLOC", false},
+    {L"EDITBLOCK", false},
+    {L"_EDITBLOCKDRAWINGS", false},
+    {L"", false},
+  };
+  for (const auto& c : cases) {
+    bedit.frame.toolBars.shown.clear();
+    OdStaticRxObject<Command> command(c.name);
+    reactor->commandEnded(&command, &document.context);
+    EXPECT_EQ(!bedit.frame.toolBars.shown.isEmpty(), c.sets) << QString::fromWCharArray(c.name).toStdString();
+  }
+}
+
 TEST_F(BEditReactorTest, AWorkspaceSwitchSetsTheToolbarsByTheEditorsState)
 {
   names.blockName = CVyString(L"Door");

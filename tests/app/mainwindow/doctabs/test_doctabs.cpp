@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "DbDictionary.h"
+#include "EdCommandStack.h"
 #include "DbDxfIo.h"
 #include "DbLayout.h"
 #include "DbLayoutManager.h"
@@ -242,6 +243,61 @@ TEST_F(DocumentTabsTest, MarksFollowTheDrawingWhenTabsGoOrMove)
   c.database->setDBMOD(1);
   bar().OnCommandEnded(OdString(L"LINE"));
   EXPECT_EQ(texts(), (QStringList{"c.dxf*", "b.dxf"}));
+}
+
+namespace
+{
+class NamedCommand : public OdEdCommand
+{
+public:
+  OdString name;
+  const OdString groupName() const override { return OdString(L"TEST"); }
+  const OdString globalName() const override { return name; }
+  void execute(OdEdCommandContext*) override {}
+};
+} // namespace
+
+// Run through the command stack, a command relabels the active drawing's tab when its mark or
+// path changed; switching drawings and picking leave it as it stands, whatever changed.
+TEST_F(DocumentTabsTest, TheTabIsRelabelledAfterCommandsButSwitchingAndPicking)
+{
+  makeStrip();
+  open(1, QStringLiteral("/drawings/a.dxf"));
+  NumberedDocument& b = open(2, QStringLiteral("/drawings/b.dxf"));
+  OdStaticRxObject<NamedCommand> command;
+  const struct
+  {
+    const wchar_t* name;
+    int dbmod;
+    const char* path;
+    // Put on the tab before the command, from elsewhere.
+    const char* putOnTab;
+    QStringList shown;
+  } steps[] = {
+    {L"_LINE", 0, nullptr, nullptr, {"a.dxf", "b.dxf"}},
+    {L"_SETACTIVEDOCUMENT", 1, nullptr, nullptr, {"a.dxf", "b.dxf"}},
+    {L"_MAINSELECT", 1, nullptr, nullptr, {"a.dxf", "b.dxf"}},
+    {L"_LINE", 1, nullptr, nullptr, {"a.dxf", "b.dxf*"}},
+    {L"_LINE", 1, nullptr, nullptr, {"a.dxf", "b.dxf*"}},
+    {L"_MAINSELECT", 0, nullptr, nullptr, {"a.dxf", "b.dxf*"}},
+    {L"_ERASE", 0, nullptr, nullptr, {"a.dxf", "b.dxf"}},
+    {L"_SETACTIVEDOCUMENT", 0, "/drawings/moved.dxf", nullptr, {"a.dxf", "b.dxf"}},
+    {L"_SAVEAS", 0, nullptr, nullptr, {"a.dxf", "moved.dxf"}},
+    {L"_MAINSELECT", 0, nullptr, "other", {"a.dxf", "other"}},
+    {L"_LINE", 0, nullptr, "other", {"a.dxf", "moved.dxf"}},
+  };
+  int step = 0;
+  for (const auto& s : steps) {
+    b.database->setDBMOD(s.dbmod);
+    if (s.path)
+      b.database->SetFileData(*CVyFileData::Create(CVyString(s.path)));
+    if (s.putOnTab)
+      bar().setTabText(1, QString::fromLatin1(s.putOnTab));
+    command.name = s.name;
+    odedRegCmds()->executeCommand(&command, nullptr);
+    EXPECT_EQ(texts(), s.shown) << "step " << step;
+    ++step;
+  }
 }
 
 TEST_F(DocumentTabsTest, CyclingWrapsBothWaysAndTheActiveTabSendsNothing)
