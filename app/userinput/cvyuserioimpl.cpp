@@ -94,12 +94,13 @@ void CVyUserIOImpl::Initget(int flags, const std::vector<CVyInitgetKeyword>& key
 
 void CVyUserIOImpl::Initget(const InitgetData& prepared)
 {
-  m_currentPrompt = CVyString();
+  // Emptied in place: the buffers keep their room for the next prompt.
+  m_currentPrompt.str().clear();
   // A spare is taken as it is: every field is overwritten right after.
   if (!m_pendingInitget)
     m_pendingInitget = m_spareInitget ? std::move(m_spareInitget) : std::make_unique<InitgetData>();
   *m_pendingInitget = prepared;
-  m_promptExplanation = CVyString();
+  m_promptExplanation.str().clear();
 }
 
 int CVyUserIOImpl::InitgetFlags() const
@@ -327,8 +328,9 @@ void CVyUserIOImpl::GetInputWithParser(CVyExpressionParser* firstParser, CVyTrac
       const bool continuousEmpty = parser->IsContinuousExpressionEmpty();
       OdResBufPtr token;
       bool got = parser->GetToken(token);
-      CVyExecutionContext* execution = parser->GetExecutionContext();
-      if (!got && execution && execution->GetNextExecutionContext() && continuousEmpty) {
+      // The parser's context is looked for only where it may resume the next one.
+      CVyExecutionContext* execution = !got && continuousEmpty ? parser->GetExecutionContext() : nullptr;
+      if (execution && execution->GetNextExecutionContext()) {
         execution->GetNextExecutionContext()->Resume();
         if (!parser->IsContinuousExpressionEmpty())
           got = parser->GetToken(token);
