@@ -310,8 +310,7 @@ void CVyUserIOImpl::PopTrackers(CVyTracker* tracker, std::vector<CVyTracker*>* e
 void CVyUserIOImpl::GetInputWithParser(CVyExpressionParser* firstParser, CVyTracker* tracker,
                                        const CVyString& prompt, bool clickAnswers, bool releaseAnswers,
                                        bool keepWhiteSpace, std::vector<CVyTracker*>* extra,
-                                       OdResBufPtr& answer, const std::function<void(bool)>& beforeWait,
-                                       CVyLazyTracker* lazy)
+                                       OdResBufPtr& answer, CVyBeforeWait beforeWait, CVyLazyTracker* lazy)
 {
   CVyUserIOContext* context = GetCurrentUserIOContext();
   if (context)
