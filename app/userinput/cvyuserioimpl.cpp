@@ -900,7 +900,8 @@ int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool 
   }
   endEvent.normal = true;
   CVyUserIOHost::Get().OnGetPointEnded(m_document, code, result);
-  if (CVyUserIOContext* context = GetCurrentUserIOContext())
+  // Most requests never had one: nothing to drop.
+  if (CVyUserIOContext* context = GetCurrentUserIOContext(); context && context->GetResultCallback())
     context->SetResultCallback({});
   Fire_EndGetPoint(code, result);
   if (CVyActionRecorder* recorder = m_document ? m_document->GetActionRecorder() : nullptr)
