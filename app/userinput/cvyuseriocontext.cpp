@@ -53,11 +53,6 @@ namespace
 const TrackerMapInit s_trackerMapInit;
 } // namespace
 
-CVyUserIOContext::CVyUserIOContext(CVyDocument* document) : CVyInputContext(document) {}
-
-// The selection set belongs to its request, not to the context.
-CVyUserIOContext::~CVyUserIOContext() { m_selectionSet = nullptr; }
-
 void CVyUserIOContext::FinalRelease() { CVyInputContext::FinalRelease(); }
 
 void CVyUserIOContext::SetDefaultTrackers(int type)

@@ -94,12 +94,13 @@ void CVyUserIOImpl::Initget(int flags, const std::vector<CVyInitgetKeyword>& key
 
 void CVyUserIOImpl::Initget(const InitgetData& prepared)
 {
-  m_currentPrompt = CVyString();
+  // Emptied in place: the buffers keep their room for the next prompt.
+  m_currentPrompt.str().clear();
   // A spare is taken as it is: every field is overwritten right after.
   if (!m_pendingInitget)
     m_pendingInitget = m_spareInitget ? std::move(m_spareInitget) : std::make_unique<InitgetData>();
   *m_pendingInitget = prepared;
-  m_promptExplanation = CVyString();
+  m_promptExplanation.str().clear();
 }
 
 int CVyUserIOImpl::InitgetFlags() const
@@ -309,8 +310,7 @@ void CVyUserIOImpl::PopTrackers(CVyTracker* tracker, std::vector<CVyTracker*>* e
 void CVyUserIOImpl::GetInputWithParser(CVyExpressionParser* firstParser, CVyTracker* tracker,
                                        const CVyString& prompt, bool clickAnswers, bool releaseAnswers,
                                        bool keepWhiteSpace, std::vector<CVyTracker*>* extra,
-                                       OdResBufPtr& answer, const std::function<void(bool)>& beforeWait,
-                                       CVyLazyTracker* lazy)
+                                       OdResBufPtr& answer, CVyBeforeWait beforeWait, CVyLazyTracker* lazy)
 {
   CVyUserIOContext* context = GetCurrentUserIOContext();
   if (context)
@@ -327,8 +327,9 @@ void CVyUserIOImpl::GetInputWithParser(CVyExpressionParser* firstParser, CVyTrac
       const bool continuousEmpty = parser->IsContinuousExpressionEmpty();
       OdResBufPtr token;
       bool got = parser->GetToken(token);
-      CVyExecutionContext* execution = parser->GetExecutionContext();
-      if (!got && execution && execution->GetNextExecutionContext() && continuousEmpty) {
+      // The parser's context is looked for only where it may resume the next one.
+      CVyExecutionContext* execution = !got && continuousEmpty ? parser->GetExecutionContext() : nullptr;
+      if (execution && execution->GetNextExecutionContext()) {
         execution->GetNextExecutionContext()->Resume();
         if (!parser->IsContinuousExpressionEmpty())
           got = parser->GetToken(token);
@@ -899,7 +900,8 @@ int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool 
   }
   endEvent.normal = true;
   CVyUserIOHost::Get().OnGetPointEnded(m_document, code, result);
-  if (CVyUserIOContext* context = GetCurrentUserIOContext())
+  // Most requests never had one: nothing to drop.
+  if (CVyUserIOContext* context = GetCurrentUserIOContext(); context && context->GetResultCallback())
     context->SetResultCallback({});
   Fire_EndGetPoint(code, result);
   if (CVyActionRecorder* recorder = m_document ? m_document->GetActionRecorder() : nullptr)

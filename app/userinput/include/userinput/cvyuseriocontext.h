@@ -113,15 +113,17 @@ struct TrackerMapInit
 };
 
 // The input context of one request of the input engine.
-class CVyUserIOContext : public CVyInputContext
+// Final: the engine makes its contexts again in place, knowing their one class.
+class CVyUserIOContext final : public CVyInputContext
 {
 public:
   // An answer of a kind the point request does not handle itself; true when it was taken (the
   // code is then the request's result).
   using ResultCallback = std::function<bool(const OdResBufPtr& answer, int& code, CVyUserIOImpl* engine)>;
 
-  explicit CVyUserIOContext(CVyDocument* document);
-  ~CVyUserIOContext() override;
+  explicit CVyUserIOContext(CVyDocument* document) : CVyInputContext(document) {}
+  // The selection set belongs to its request, not to the context.
+  ~CVyUserIOContext() override { m_selectionSet = nullptr; }
 
   void FinalRelease() override;
 

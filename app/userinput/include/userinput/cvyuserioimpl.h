@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "Ge/GeMatrix3d.h"
@@ -26,6 +27,31 @@ class CVyExpressionParser;
 class CVySelectionSet;
 class CVyTracker;
 class CVyView;
+
+// What a request does just before it waits, told whether an answer was typed ahead. It refers to
+// the caller's callable for the call's length: a request that a script answers at once neither
+// copies nor calls it. An empty callable (a std::function without a target) is none.
+class CVyBeforeWait
+{
+public:
+  CVyBeforeWait() = default;
+  template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, CVyBeforeWait>>>
+  CVyBeforeWait(F&& callable)
+  {
+    using Callable = std::remove_reference_t<F>;
+    if constexpr (std::is_constructible_v<bool, Callable&>)
+      if (!static_cast<bool>(callable))
+        return;
+    m_callable = const_cast<void*>(static_cast<const void*>(&callable));
+    m_call = [](void* target, bool typed) { (*static_cast<Callable*>(target))(typed); };
+  }
+  explicit operator bool() const { return m_call != nullptr; }
+  void operator()(bool typed) const { m_call(m_callable, typed); }
+
+private:
+  void* m_callable = nullptr;
+  void (*m_call)(void*, bool) = nullptr;
+};
 
 // A request's own tracker, made when it is first needed: a request that a script answers at once
 // neither draws nor hears, and builds none.
@@ -141,7 +167,7 @@ public:
   // One raw answer, typed ahead or waited for; never of type 5000.
   void GetInput(CVyTracker* tracker, const CVyString& prompt, bool clickAnswers, bool releaseAnswers,
                 bool keepWhiteSpace, std::vector<CVyTracker*>* extra, OdResBufPtr& answer,
-                const std::function<void(bool)>& beforeWait = {})
+                CVyBeforeWait beforeWait = {})
   {
     GetInputWithParser(GetParameterParser(), tracker, prompt, clickAnswers, releaseAnswers, keepWhiteSpace,
                        extra, answer, beforeWait);
@@ -151,8 +177,8 @@ public:
   // A lazy tracker, when given, stands for the tracker: it is made only when the request waits.
   void GetInputWithParser(CVyExpressionParser* parser, CVyTracker* tracker, const CVyString& prompt,
                           bool clickAnswers, bool releaseAnswers, bool keepWhiteSpace,
-                          std::vector<CVyTracker*>* extra, OdResBufPtr& answer,
-                          const std::function<void(bool)>& beforeWait = {}, CVyLazyTracker* lazy = nullptr);
+                          std::vector<CVyTracker*>* extra, OdResBufPtr& answer, CVyBeforeWait beforeWait = {},
+                          CVyLazyTracker* lazy = nullptr);
   void MessageLoop(bool clickAnswers, bool releaseAnswers, bool keepWhiteSpace, CVyTracker* tracker,
                    OdResBufPtr& answer, std::vector<CVyTracker*>* extra, bool unused = false);
   int MessageLoop_Obsolete(bool clickAnswers, bool releaseAnswers, CVyTracker* tracker, OdResBufPtr& result,

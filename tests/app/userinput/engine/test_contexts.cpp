@@ -211,4 +211,30 @@ TEST(CursorTrackerKeeper, AddsTheAskedCursorsForItsLifetime)
   }
   EXPECT_TRUE(trackers.empty());
 }
+
+// The hook a request calls before it waits: a std::function without a target is no hook (as the
+// std::function it stood for was tested), and every other callable is called with the flag.
+TEST(BeforeWait, IsEmptyOnlyForNoCallable)
+{
+  EXPECT_FALSE(static_cast<bool>(CVyBeforeWait()));
+  const std::function<void(bool)> none;
+  EXPECT_FALSE(static_cast<bool>(CVyBeforeWait(none)));
+
+  std::vector<bool> told;
+  const std::function<void(bool)> held = [&told](bool typed) { told.push_back(typed); };
+  CVyBeforeWait fromFunction(held);
+  ASSERT_TRUE(static_cast<bool>(fromFunction));
+  fromFunction(true);
+  auto lambda = [&told](bool typed) { told.push_back(!typed); };
+  CVyBeforeWait fromLambda(lambda);
+  ASSERT_TRUE(static_cast<bool>(fromLambda));
+  fromLambda(true);
+  static bool plainTold = false;
+  auto plain = [](bool typed) { plainTold = typed; };
+  CVyBeforeWait fromPlain(plain);
+  ASSERT_TRUE(static_cast<bool>(fromPlain));
+  fromPlain(true);
+  EXPECT_EQ((std::vector<bool>{true, false}), told);
+  EXPECT_TRUE(plainTold);
+}
 } // namespace
