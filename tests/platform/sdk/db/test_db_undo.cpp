@@ -527,3 +527,69 @@ TEST_F(UndoTest, AnAppendedEntitysFrameNamesItsHandle)
   EXPECT_NE(std::search(groups.front().begin(), groups.front().end(), frame.begin(), frame.end()),
             groups.front().end());
 }
+
+// A group records the state an object had before its first change once, however many objects it
+// changes and however often, also when the first changes came in a transaction: a second change
+// adds nothing to the group, and undo brings back every object as it was.
+TEST_F(UndoTest, AGroupRecordsEachChangedObjectsFormerStateOnce)
+{
+  struct Case
+  {
+    const char* name;
+    int objects;
+    bool inTransaction;
+  };
+  const Case cases[] = {
+    {"one object", 1, false},
+    {"eight objects", 8, false},
+    {"nine objects", 9, false},
+    {"forty objects", 40, false},
+    {"one object first changed in a transaction", 1, true},
+    {"forty objects first changed in a transaction", 40, true},
+  };
+  struct Drawing
+  {
+    OdDbDatabasePtr db;
+    std::vector<OdDbObjectId> lines;
+  };
+  const auto changed = [](const Case& c, int times) {
+    Drawing drawing{newDrawing(), {}};
+    OdDbDatabase* d = drawing.db;
+    d->startUndoRecord();
+    {
+      OdDbBlockTableRecordPtr ms = d->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+      for (int i = 0; i < c.objects; ++i) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setEndPoint(OdGePoint3d(i, 0, 0));
+        drawing.lines.push_back(ms->appendOdDbEntity(line));
+      }
+    }
+    d->startUndoRecord();
+    for (int time = 1; time <= times; ++time) {
+      const bool inTransaction = c.inTransaction && time == 1;
+      if (inTransaction)
+        d->startTransaction();
+      for (std::size_t i = 0; i < drawing.lines.size(); ++i) {
+        OdDbLinePtr line = drawing.lines[i].safeOpenObject(OdDb::kForWrite);
+        line->setEndPoint(OdGePoint3d(static_cast<double>(i), time, 0));
+      }
+      if (inTransaction)
+        d->endTransaction();
+    }
+    return drawing;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::vector<OdUInt8>> once = undoGroupsOf(changed(c, 1).db);
+    const std::vector<std::vector<OdUInt8>> twice = undoGroupsOf(changed(c, 2).db);
+    ASSERT_EQ(once.size(), 2u);
+    EXPECT_EQ(once, twice);
+
+    Drawing drawing = changed(c, 3);
+    drawing.db->undo();
+    for (std::size_t i = 0; i < drawing.lines.size(); ++i) {
+      OdDbLinePtr line = drawing.lines[i].safeOpenObject();
+      EXPECT_EQ(line->endPoint(), OdGePoint3d(static_cast<double>(i), 0, 0)) << "line " << i;
+    }
+  }
+}
