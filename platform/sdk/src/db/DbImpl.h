@@ -264,6 +264,8 @@ public:
   bool frameOpen() const;
   // The bytes of the finished group.
   OdStreamBuf* finish();
+  // Empty again, as a new writer of the same database.
+  void reset();
   OdDbUndoHandleSet& snapshotted() { return m_snapshotted; }
 
 private:
@@ -588,6 +590,9 @@ public:
   // change, and whether a replay runs.
   OdDbUndoControllerPtr m_controller;
   std::unique_ptr<OdDbUndoGroupWriter> m_writer;
+  // The last finished group's writer, emptied: the next group writes with its filer and stream
+  // instead of making new ones (every command's group did).
+  std::unique_ptr<OdDbUndoGroupWriter> m_spareWriter;
   bool m_groupOpen = false;
   bool m_recordingDisabled = false;
   int m_blockDepth = 0;

@@ -79,6 +79,14 @@ OdStreamBuf* OdDbUndoGroupWriter::finish()
   return stream;
 }
 
+void OdDbUndoGroupWriter::reset()
+{
+  m_filer->reset();
+  m_frameOpen = false;
+  m_lengthPos = m_bodyStart = 0;
+  m_snapshotted = OdDbUndoHandleSet();
+}
+
 bool OdDbUndoGroupWriter::frameOpen() const { return m_frameOpen; }
 
 // ---------------------------------------------------------------------------------------------
@@ -91,7 +99,7 @@ bool OdDbDatabaseImpl::recording() const
 OdDbUndoGroupWriter* OdDbDatabaseImpl::writer()
 {
   if (!m_writer)
-    m_writer.reset(new OdDbUndoGroupWriter(m_self));
+    m_writer = m_spareWriter ? std::move(m_spareWriter) : std::make_unique<OdDbUndoGroupWriter>(m_self);
   return m_writer.get();
 }
 
@@ -142,10 +150,13 @@ void OdDbDatabaseImpl::closeGroup()
   if (!m_writer)
     return;
   std::unique_ptr<OdDbUndoGroupWriter> group = std::move(m_writer);
-  if (group->isEmpty())
-    return;
-  OdStreamBuf* stream = group->finish();
-  controller()->pushData(stream, static_cast<OdUInt32>(stream->length()), 0);
+  if (!group->isEmpty()) {
+    OdStreamBuf* stream = group->finish();
+    controller()->pushData(stream, static_cast<OdUInt32>(stream->length()), 0);
+  }
+  // The controller keeps a copy of the bytes.
+  group->reset();
+  m_spareWriter = std::move(group);
 }
 
 namespace

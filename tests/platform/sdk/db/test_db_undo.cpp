@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "DbBlockTableRecord.h"
@@ -591,5 +592,62 @@ TEST_F(UndoTest, AGroupRecordsEachChangedObjectsFormerStateOnce)
       OdDbLinePtr line = drawing.lines[i].safeOpenObject();
       EXPECT_EQ(line->endPoint(), OdGePoint3d(static_cast<double>(i), 0, 0)) << "line " << i;
     }
+  }
+}
+
+// A group holds its own records alone, whatever the group before it held: the same change makes
+// the same bytes after a long group, a change of the same object or an empty group, and its undo
+// brings the object back as the group found it.
+TEST_F(UndoTest, AGroupHoldsItsOwnRecordsWhateverTheGroupBeforeHeld)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(OdDbDatabase*, const OdDbObjectId&)> before;
+  };
+  const auto ownRecord = [](std::size_t size) {
+    return [size](OdDbDatabase* d, const OdDbObjectId&) {
+      d->startUndoRecord();
+      d->assertWriteEnabled(false, true);
+      const std::vector<OdUInt8> bytes = countingBytes(size);
+      d->undoFiler()->wrBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    };
+  };
+  const Case cases[] = {
+    {"only the append", [](OdDbDatabase*, const OdDbObjectId&) {}},
+    {"a short record", ownRecord(4)},
+    {"a record longer than a page", ownRecord(5000)},
+    {"changes of the same line, which leave it as it was",
+     [](OdDbDatabase* d, const OdDbObjectId& id) {
+       d->startUndoRecord();
+       OdDbLinePtr line = id.safeOpenObject(OdDb::kForWrite);
+       line->setEndPoint(OdGePoint3d(7, 0, 0));
+       line->setEndPoint(OdGePoint3d(1, 0, 0));
+     }},
+    {"an empty group", [](OdDbDatabase* d, const OdDbObjectId&) { d->startUndoRecord(); }},
+  };
+  const auto changed = [](const Case& c) {
+    OdDbDatabasePtr d = newDrawing();
+    d->startUndoRecord();
+    OdDbObjectId id;
+    {
+      OdDbBlockTableRecordPtr ms = d->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setEndPoint(OdGePoint3d(1, 0, 0));
+      id = ms->appendOdDbEntity(line);
+    }
+    c.before(d, id);
+    const OdGePoint3d found = OdDbLinePtr(id.safeOpenObject())->endPoint();
+    d->startUndoRecord();
+    OdDbLinePtr(id.safeOpenObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(5, 0, 0));
+    return std::make_tuple(d, id, found);
+  };
+  const std::vector<OdUInt8> expected = undoGroupsOf(std::get<0>(changed(cases[0]))).front();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(undoGroupsOf(std::get<0>(changed(c))).front(), expected);
+    const auto [d, id, found] = changed(c);
+    d->undo();
+    EXPECT_EQ(OdDbLinePtr(id.safeOpenObject())->endPoint(), found);
   }
 }
