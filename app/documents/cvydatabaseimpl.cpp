@@ -315,5 +315,7 @@ void CVyDatabaseImpl::StartUndoRecord(const CVyString& name)
   if (!openUndoGroup(name))
     return;
   writeCommandRecord(name);
-  m_lastUndoCommand = name;
+  // A script names the same command every time: the copy would change nothing.
+  if (m_lastUndoCommand != name)
+    m_lastUndoCommand = name;
 }

@@ -6,7 +6,8 @@ usage: /usr/bin/python3 instructions.py NORU SCRIPTBENCH_RAW [--commands 2000] [
 
 Each side runs once with N commands and once with none, under valgrind --tool=callgrind; the
 difference divided by N is its count per command, so start-up and shut-down do not count; every run
-starts from user folders of its own. The counts do not depend on the machine's load, unlike
+starts from user folders of its own, after one uncounted run of noru that takes the first start's
+one-time costs. The counts do not depend on the machine's load, unlike
 compare.py's wall times. With --profiles, the
 four callgrind files are kept there for callgrind_annotate. With --caches, the runs are
 cachegrind's, which also counts the misses of its model of the first-level caches: where the wall
@@ -63,6 +64,13 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         profiles = os.path.abspath(args.profiles) if args.profiles else tmp
         os.makedirs(profiles, exist_ok=True)
+        # One run first that is not counted: a fresh machine builds its font cache and the like on
+        # the first start (~40M instructions), which would land on the run with no commands alone.
+        warm_up = os.path.join(tmp, "warm-up.scr")
+        subprocess.check_call(["/usr/bin/python3", os.path.join(HERE, "make_script.py"), "0", warm_up])
+        with open(os.devnull, "wb") as out:
+            subprocess.check_call([args.noru, "-nologo", "-b", warm_up],
+                                  env=user_environment(os.path.join(tmp, "warm-up")), cwd=tmp, stdout=out)
         counts = {}
         for n in (0, args.commands):
             # User folders of its own: what one run leaves there (settings, the command history)

@@ -160,7 +160,7 @@ OdDbObject* OdDbDatabaseImpl::objectOf(const OdDbObjectId& id) const
 }
 
 OdDbObjectId OdDbDatabaseImpl::addObject(OdDbObject* pObject, OdDbObjectId ownerId, const OdDbHandle& handle,
-                                         const std::function<void(const OdDbObjectId&)>& beforeRecord)
+                                         OdDbIdCallback beforeRecord)
 {
   if (!pObject)
     throw OdError(eNullObjectPointer);

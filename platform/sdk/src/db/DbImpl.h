@@ -207,6 +207,42 @@ OdDbObjectId oddbAppendOwnedObject(OdDbObject* pContainer, OdRxClass* pTag, OdDb
 OdDbObjectId oddbInsertOwnedObject(OdDbObject* pContainer, OdRxClass* pTag, OdDbObjectIdArray& ids,
                                    OdDbObject* pObject, unsigned int index);
 
+// A callable of an object id, taken by reference for the length of a call: the containers'
+// callbacks capture a few references, more than std::function holds without the heap, and every
+// append made one.
+class OdDbIdCallback
+{
+public:
+  OdDbIdCallback() = default;
+  template <class Fn>
+  OdDbIdCallback(const Fn& fn)
+    : m_fn(&fn), m_call([](const void* f, const OdDbObjectId& id) { (*static_cast<const Fn*>(f))(id); })
+  {}
+  explicit operator bool() const { return m_call != nullptr; }
+  void operator()(const OdDbObjectId& id) const { m_call(m_fn, id); }
+
+private:
+  const void* m_fn = nullptr;
+  void (*m_call)(const void*, const OdDbObjectId&) = nullptr;
+};
+
+// The handles of a group's objects whose state is already recorded. A command's group holds a
+// few: they lie in place, found by a look at each, and only a group with more takes a tree,
+// whose nodes cost an allocation each.
+class OdDbUndoHandleSet
+{
+public:
+  // True when the handle was not in the set yet.
+  bool insert(OdUInt64 handle);
+  void insertAll(const OdDbUndoHandleSet& other);
+
+private:
+  static constexpr std::size_t kInPlace = 8;
+  OdUInt64 m_inPlace[kInPlace] = {};
+  std::size_t m_count = 0;
+  std::set<OdUInt64> m_more;
+};
+
 // One undo group being written: framed records in a memory stream.
 class OdDbUndoGroupWriter
 {
@@ -228,14 +264,16 @@ public:
   bool frameOpen() const;
   // The bytes of the finished group.
   OdStreamBuf* finish();
-  std::set<OdUInt64>& snapshotted() { return m_snapshotted; }
+  // Empty again, as a new writer of the same database.
+  void reset();
+  OdDbUndoHandleSet& snapshotted() { return m_snapshotted; }
 
 private:
   OdDbMemoryFilerPtr m_filer;
   bool m_frameOpen = false;
   OdUInt64 m_lengthPos = 0;
   OdUInt64 m_bodyStart = 0;
-  std::set<OdUInt64> m_snapshotted;
+  OdDbUndoHandleSet m_snapshotted;
 };
 
 // The drawing's objects by handle value, walked in handle order: a slot per handle where handles
@@ -466,7 +504,7 @@ public:
   // beforeRecord runs once the object has its id, before the append is recorded: a container
   // records its new entry there, so that undo takes the object out before the entry.
   OdDbObjectId addObject(OdDbObject* pObject, OdDbObjectId ownerId, const OdDbHandle& handle,
-                         const std::function<void(const OdDbObjectId&)>& beforeRecord = nullptr);
+                         OdDbIdCallback beforeRecord = OdDbIdCallback());
   void dropAllObjects();
 
   // Reactors.
@@ -552,6 +590,9 @@ public:
   // change, and whether a replay runs.
   OdDbUndoControllerPtr m_controller;
   std::unique_ptr<OdDbUndoGroupWriter> m_writer;
+  // The last finished group's writer, emptied: the next group writes with its filer and stream
+  // instead of making new ones (every command's group did).
+  std::unique_ptr<OdDbUndoGroupWriter> m_spareWriter;
   bool m_groupOpen = false;
   bool m_recordingDisabled = false;
   int m_blockDepth = 0;

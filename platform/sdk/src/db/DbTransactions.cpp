@@ -53,7 +53,7 @@ void OdDbDatabase::endTransaction()
   stream->seek(0, OdDb::kSeekFromEnd);
   if (!bytes.empty())
     stream->putBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
-  outer->snapshotted().insert(inner->snapshotted().begin(), inner->snapshotted().end());
+  outer->snapshotted().insertAll(inner->snapshotted());
   d->m_writer = std::move(outer);
 }
 

@@ -15,6 +15,25 @@
 // class is unknown, its object gone) skips it whole. Containers keep their entries in partial
 // records of the one entry added or removed, so that a step's size does not grow with them.
 
+bool OdDbUndoHandleSet::insert(OdUInt64 handle)
+{
+  if (std::find(m_inPlace, m_inPlace + m_count, handle) != m_inPlace + m_count)
+    return false;
+  if (m_count < kInPlace) {
+    m_inPlace[m_count++] = handle;
+    return true;
+  }
+  return m_more.insert(handle).second;
+}
+
+void OdDbUndoHandleSet::insertAll(const OdDbUndoHandleSet& other)
+{
+  for (std::size_t i = 0; i < other.m_count; ++i)
+    insert(other.m_inPlace[i]);
+  for (OdUInt64 handle : other.m_more)
+    insert(handle);
+}
+
 OdDbUndoGroupWriter::OdDbUndoGroupWriter(OdDbDatabase* pDb)
   : m_filer(OdDbMemoryFiler::createNew(OdDbFiler::kUndoFiler, pDb))
 {}
@@ -42,10 +61,13 @@ void OdDbUndoGroupWriter::closeFrame()
 {
   if (!m_frameOpen)
     return;
+  // An empty body (an append's record has none) leaves the zero that beginFrame wrote.
   const OdUInt64 end = m_filer->tell();
-  m_filer->seek(static_cast<OdInt64>(m_lengthPos));
-  m_filer->wrUInt32(static_cast<OdUInt32>(end - m_bodyStart));
-  m_filer->seek(static_cast<OdInt64>(end));
+  if (end != m_bodyStart) {
+    m_filer->seek(static_cast<OdInt64>(m_lengthPos));
+    m_filer->wrUInt32(static_cast<OdUInt32>(end - m_bodyStart));
+    m_filer->seek(static_cast<OdInt64>(end));
+  }
   m_frameOpen = false;
 }
 
@@ -55,6 +77,14 @@ OdStreamBuf* OdDbUndoGroupWriter::finish()
   OdStreamBuf* stream = m_filer->stream();
   stream->seek(0, OdDb::kSeekFromStart);
   return stream;
+}
+
+void OdDbUndoGroupWriter::reset()
+{
+  m_filer->reset();
+  m_frameOpen = false;
+  m_lengthPos = m_bodyStart = 0;
+  m_snapshotted = OdDbUndoHandleSet();
 }
 
 bool OdDbUndoGroupWriter::frameOpen() const { return m_frameOpen; }
@@ -69,7 +99,7 @@ bool OdDbDatabaseImpl::recording() const
 OdDbUndoGroupWriter* OdDbDatabaseImpl::writer()
 {
   if (!m_writer)
-    m_writer.reset(new OdDbUndoGroupWriter(m_self));
+    m_writer = m_spareWriter ? std::move(m_spareWriter) : std::make_unique<OdDbUndoGroupWriter>(m_self);
   return m_writer.get();
 }
 
@@ -83,7 +113,7 @@ void OdDbDatabaseImpl::recordSnapshot(OdDbObject* pObject)
 {
   OdDbObjectImpl* impl = OdDbObjectImpl::of(pObject);
   OdDbUndoGroupWriter* w = writer();
-  if (!w->snapshotted().insert(impl->m_handle.value()).second)
+  if (!w->snapshotted().insert(impl->m_handle.value()))
     return;
   noteWrite();
   w->beginFrame(OdDbUndoGroupWriter::kSnapshot, impl->m_handle);
@@ -120,10 +150,13 @@ void OdDbDatabaseImpl::closeGroup()
   if (!m_writer)
     return;
   std::unique_ptr<OdDbUndoGroupWriter> group = std::move(m_writer);
-  if (group->isEmpty())
-    return;
-  OdStreamBuf* stream = group->finish();
-  controller()->pushData(stream, static_cast<OdUInt32>(stream->length()), 0);
+  if (!group->isEmpty()) {
+    OdStreamBuf* stream = group->finish();
+    controller()->pushData(stream, static_cast<OdUInt32>(stream->length()), 0);
+  }
+  // The controller keeps a copy of the bytes.
+  group->reset();
+  m_spareWriter = std::move(group);
 }
 
 namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "DbBlockTableRecord.h"
@@ -526,4 +527,127 @@ TEST_F(UndoTest, AnAppendedEntitysFrameNamesItsHandle)
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_NE(std::search(groups.front().begin(), groups.front().end(), frame.begin(), frame.end()),
             groups.front().end());
+}
+
+// A group records the state an object had before its first change once, however many objects it
+// changes and however often, also when the first changes came in a transaction: a second change
+// adds nothing to the group, and undo brings back every object as it was.
+TEST_F(UndoTest, AGroupRecordsEachChangedObjectsFormerStateOnce)
+{
+  struct Case
+  {
+    const char* name;
+    int objects;
+    bool inTransaction;
+  };
+  const Case cases[] = {
+    {"one object", 1, false},
+    {"eight objects", 8, false},
+    {"nine objects", 9, false},
+    {"forty objects", 40, false},
+    {"one object first changed in a transaction", 1, true},
+    {"forty objects first changed in a transaction", 40, true},
+  };
+  struct Drawing
+  {
+    OdDbDatabasePtr db;
+    std::vector<OdDbObjectId> lines;
+  };
+  const auto changed = [](const Case& c, int times) {
+    Drawing drawing{newDrawing(), {}};
+    OdDbDatabase* d = drawing.db;
+    d->startUndoRecord();
+    {
+      OdDbBlockTableRecordPtr ms = d->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+      for (int i = 0; i < c.objects; ++i) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setEndPoint(OdGePoint3d(i, 0, 0));
+        drawing.lines.push_back(ms->appendOdDbEntity(line));
+      }
+    }
+    d->startUndoRecord();
+    for (int time = 1; time <= times; ++time) {
+      const bool inTransaction = c.inTransaction && time == 1;
+      if (inTransaction)
+        d->startTransaction();
+      for (std::size_t i = 0; i < drawing.lines.size(); ++i) {
+        OdDbLinePtr line = drawing.lines[i].safeOpenObject(OdDb::kForWrite);
+        line->setEndPoint(OdGePoint3d(static_cast<double>(i), time, 0));
+      }
+      if (inTransaction)
+        d->endTransaction();
+    }
+    return drawing;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::vector<OdUInt8>> once = undoGroupsOf(changed(c, 1).db);
+    const std::vector<std::vector<OdUInt8>> twice = undoGroupsOf(changed(c, 2).db);
+    ASSERT_EQ(once.size(), 2u);
+    EXPECT_EQ(once, twice);
+
+    Drawing drawing = changed(c, 3);
+    drawing.db->undo();
+    for (std::size_t i = 0; i < drawing.lines.size(); ++i) {
+      OdDbLinePtr line = drawing.lines[i].safeOpenObject();
+      EXPECT_EQ(line->endPoint(), OdGePoint3d(static_cast<double>(i), 0, 0)) << "line " << i;
+    }
+  }
+}
+
+// A group holds its own records alone, whatever the group before it held: the same change makes
+// the same bytes after a long group, a change of the same object or an empty group, and its undo
+// brings the object back as the group found it.
+TEST_F(UndoTest, AGroupHoldsItsOwnRecordsWhateverTheGroupBeforeHeld)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(OdDbDatabase*, const OdDbObjectId&)> before;
+  };
+  const auto ownRecord = [](std::size_t size) {
+    return [size](OdDbDatabase* d, const OdDbObjectId&) {
+      d->startUndoRecord();
+      d->assertWriteEnabled(false, true);
+      const std::vector<OdUInt8> bytes = countingBytes(size);
+      d->undoFiler()->wrBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    };
+  };
+  const Case cases[] = {
+    {"only the append", [](OdDbDatabase*, const OdDbObjectId&) {}},
+    {"a short record", ownRecord(4)},
+    {"a record longer than a page", ownRecord(5000)},
+    {"changes of the same line, which leave it as it was",
+     [](OdDbDatabase* d, const OdDbObjectId& id) {
+       d->startUndoRecord();
+       OdDbLinePtr line = id.safeOpenObject(OdDb::kForWrite);
+       line->setEndPoint(OdGePoint3d(7, 0, 0));
+       line->setEndPoint(OdGePoint3d(1, 0, 0));
+     }},
+    {"an empty group", [](OdDbDatabase* d, const OdDbObjectId&) { d->startUndoRecord(); }},
+  };
+  const auto changed = [](const Case& c) {
+    OdDbDatabasePtr d = newDrawing();
+    d->startUndoRecord();
+    OdDbObjectId id;
+    {
+      OdDbBlockTableRecordPtr ms = d->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setEndPoint(OdGePoint3d(1, 0, 0));
+      id = ms->appendOdDbEntity(line);
+    }
+    c.before(d, id);
+    const OdGePoint3d found = OdDbLinePtr(id.safeOpenObject())->endPoint();
+    d->startUndoRecord();
+    OdDbLinePtr(id.safeOpenObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(5, 0, 0));
+    return std::make_tuple(d, id, found);
+  };
+  const std::vector<OdUInt8> expected = undoGroupsOf(std::get<0>(changed(cases[0]))).front();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(undoGroupsOf(std::get<0>(changed(c))).front(), expected);
+    const auto [d, id, found] = changed(c);
+    d->undo();
+    EXPECT_EQ(OdDbLinePtr(id.safeOpenObject())->endPoint(), found);
+  }
 }
