@@ -81,6 +81,9 @@ void CVyProgramCommandsHost::PopInterruptibleMark(CVyDocument* document)
 bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParserData& data,
                                            OdResBufPtr& chain)
 {
+  // Asked after every command: with none posted, no entry is made to be emptied.
+  if (m_app.GetPostedExprCount() == 0)
+    return false;
   CVyPostedExpr entry;
   if (!m_app.GetPostedExpr(entry))
     return false;
