@@ -81,8 +81,7 @@ void CVyCommandContextImpl::PopToken()
   if (m_depth == 0)
     return;
   // Emptied, not destroyed: the command is let go, the texts keep their storage.
-  static const CVyCommandToken empty;
-  m_tokens[--m_depth] = empty;
+  m_tokens[--m_depth].Clear();
 }
 
 void CVyCommandContextImpl::EnableMultipleMode(bool on, const OdResBufPtr& macro)

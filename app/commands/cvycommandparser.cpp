@@ -669,6 +669,18 @@ private:
   bool m_finished = false;
 };
 
+// A command that ran reports nothing. The caller's buffer says so already when it is a plain
+// one of that type held by the caller alone (a script's run passes the last command's on): it is
+// kept instead of being freed for a new one.
+void reportNothing(OdResBufPtr& result)
+{
+  const OdResBuf* held = result.get();
+  if (held && held->numRefs() == 1 && held->restype() == OdResBuf::kRtNone && held->IsNull() &&
+      held->next().isNull())
+    return;
+  result = newResult(OdResBuf::kRtNone);
+}
+
 short resultCode(const OdResBufPtr& result)
 {
   const int type = result.get() ? result->restype() : OdResBuf::kRtError;
@@ -744,7 +756,7 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
         stack->executeCommand(command.get(), context);
         scope.CloseRecord();
         scope.PopMark();
-        result = newResult(OdResBuf::kRtNone);
+        reportNothing(result);
       }
     } catch (const OdEdCancel&) {
       scope.CloseRecord();

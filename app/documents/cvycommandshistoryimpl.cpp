@@ -59,6 +59,22 @@ CVyString trimmedToken(const CVyString& text)
   return CVyString(std::move(name));
 }
 
+// A record's line in the session's history: a line end unless it ends with one or a blank.
+void endLogLine(std::wstring& text)
+{
+  if (text.empty() || (text.back() != L'\n' && text.back() != L' '))
+    text += L'\n';
+}
+
+CVyString logLineOf(const std::wstring& localName)
+{
+  if (localName.empty())
+    return CVyString();
+  std::wstring line = localName;
+  endLogLine(line);
+  return CVyString(std::move(line));
+}
+
 CVyHostAppServices* hostServices()
 {
   CVySystemServices* hub = GetVySystemServices();
@@ -199,7 +215,8 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
   } else {
     owned = trimmedToken(token->GetToken());
   }
-  if (remembered && quiescent)
+  // A script names the same command line after line: the name is copied only when it changes.
+  if (remembered && quiescent && m_lastCommandName.str() != name->str())
     m_lastCommandName = *name;
 
   if (!m_recordInput)
@@ -244,8 +261,8 @@ void CVyCommandsHistoryImpl::SetCurrentCommand(OdEdCommand* command)
   const OdString& global = VyGlobalNameOf(command, globalScratch);
   if (!m_lastNames || m_lastNames->localName.str() != local.str() ||
       m_lastNames->globalName.str() != global.str())
-    m_lastNames =
-      std::make_shared<const CVyHistoryNames>(CVyHistoryNames{CVyString(local), CVyString(global)});
+    m_lastNames = std::make_shared<const CVyHistoryNames>(
+      CVyHistoryNames{CVyString(local), CVyString(global), logLineOf(local.str())});
   Open(std::make_unique<CVyHistoryCommand>(m_lastNames, command->flags()));
 }
 
@@ -276,16 +293,19 @@ void CVyCommandsHistoryImpl::Log(const CVyHistoryCommand& record)
   CVySession* session = vySession();
   if (!session)
     return;
-  // Written through one buffer kept for every line: most records are a command's name, which
-  // then costs no allocation.
+  // Most records are a command's name, whose line its names keep made.
+  if (!record.GetLocalName().isEmpty() && !record.GetLogLine().isEmpty()) {
+    session->CmdHistory(record.GetLogLine());
+    return;
+  }
+  // Otherwise written through one buffer kept for every line.
   thread_local CVyString line;
   std::wstring& text = line.str();
   if (!record.GetLocalName().isEmpty())
     text.assign(record.GetLocalName().str());
   else
     text = std::move(record.GetText().str());
-  if (text.empty() || (text.back() != L'\n' && text.back() != L' '))
-    text += L'\n';
+  endLogLine(text);
   session->CmdHistory(line);
 }
 

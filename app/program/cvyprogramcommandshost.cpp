@@ -81,6 +81,9 @@ void CVyProgramCommandsHost::PopInterruptibleMark(CVyDocument* document)
 bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParserData& data,
                                            OdResBufPtr& chain)
 {
+  // Asked after every command: with none posted, no entry is made to be emptied.
+  if (m_app.GetPostedExprCount() == 0)
+    return false;
   CVyPostedExpr entry;
   if (!m_app.GetPostedExpr(entry))
     return false;
@@ -255,8 +258,9 @@ void CVyProgramCommandsHost::FlushDynamicInputToken(CVyDocument* document)
 void CVyProgramCommandsHost::UpdateCommandLine(CVyDocument* document)
 {
   CVyCommandWindow* window = CVyCommandWindow::GetDockedWindow();
-  // The line shows the active document's context only.
-  if (window && document && window->GetContext() == window->GetContext(document) && window->GetCommandLine())
+  // The line shows the active document's context only: the window's own document's (the one
+  // context it has per document, so no look-up of either is needed to tell).
+  if (window && document && window->GetVyDocument() == document && window->GetCommandLine())
     window->GetCommandLine()->UpdateCommandLine(true);
 }
 

@@ -21,6 +21,9 @@ struct CVyHistoryNames
 {
   CVyString localName;
   CVyString globalName;
+  // The local name as the session's history writes it, line end included; empty when not made
+  // (the line is then made from the record).
+  CVyString logLine;
 };
 
 // One command that ran: its names and flags, the answers given to its prompts and the commands
@@ -34,8 +37,15 @@ public:
   {}
   const CVyString& GetLocalName() const { return m_names->localName; }
   const CVyString& GetGlobalName() const { return m_names->globalName; }
+  const CVyString& GetLogLine() const { return m_names->logLine; }
   int GetFlags() const { return m_flags; }
-  void AddArgument(const CVyString& text) { m_arguments.push_back(text); }
+  void AddArgument(const CVyString& text)
+  {
+    // Room for a few at once: most commands take several answers.
+    if (m_arguments.empty())
+      m_arguments.reserve(4);
+    m_arguments.push_back(text);
+  }
   const std::vector<CVyString>& GetArguments() const { return m_arguments; }
   CVyHistoryCommand* AddChild(std::unique_ptr<CVyHistoryCommand> child)
   {

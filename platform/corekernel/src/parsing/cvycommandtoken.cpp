@@ -76,6 +76,22 @@ std::wstring aliasedName(const std::wstring& name, bool& global, bool& undefined
   return resolved;
 }
 
+// A command token's name buffers, kept for the next token.
+struct Buffers
+{
+  OdString name;
+  OdString marked; // the name with the "_" of a global name in front
+  bool inUse = false;
+};
+
+// The thread's buffers, found in its storage by one look-up (each use of a thread_local of a class
+// looks it up again).
+[[gnu::noinline]] Buffers& keptBuffers()
+{
+  thread_local Buffers kept;
+  return kept;
+}
+
 bool isSetVar(const OdString& name)
 {
   // Compared where the name is kept (every command token asks).
@@ -120,14 +136,7 @@ void CVyCommandToken::resolve(const CVyExpressionParser* parser)
   // The name is worked out in a buffer kept for the next token (a token made while that one is in
   // use works in one of its own). It becomes the command's name: the one a command found gives
   // where it differs from the typed one.
-  struct Buffers
-  {
-    OdString name;
-    OdString marked; // the name with the "_" of a global name in front
-    bool inUse = false;
-  };
-  thread_local Buffers keptForThread;
-  Buffers& kept = keptForThread; // the thread's storage looked up once
+  Buffers& kept = keptBuffers(); // the thread's storage looked up once
   Buffers spare;
   Buffers& buffers = kept.inUse ? spare : kept;
   struct Release

@@ -187,6 +187,10 @@ std::size_t CVyExpressionParser::TokenLength(std::wstring_view s, bool ignoreWhi
   bool inQuotes = false;
   for (std::size_t i = 0; i < n; ++i) {
     const wchar_t c = s[i];
+    // What ends a token or a quote (a line feed, a blank, the quote) lies at or below '"': with
+    // the macro codes taken as text, every other character is text, passed over at once.
+    if (ignoreMacroSymbols && c > L'"')
+      continue;
     if (c == L'\n') // Enter ends a token even inside unclosed quotes
       return i + 1;
     if (inQuotes) {

@@ -47,6 +47,46 @@ TEST_F(CommandParserTest, TypedCommandRunsAndEmptyEnterRepeatsIt)
   EXPECT_TRUE(doc->context.IsQuiescent());
 }
 
+TEST_F(CommandParserTest, CommandThatRanReportsNothingWhateverBufferTheCallerPassed)
+{
+  addCommand(L"_LINE");
+  CVyCommandParser parser(doc, OdResBufPtr());
+  const CVyCommandToken token(CVyString(L"LINE"), &parser);
+  const auto plain = [] { return OdResBuf::newRb(OdResBuf::kRtNone); };
+  const auto withValue = [] {
+    OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtNone);
+    rb->setInt32(7);
+    return rb;
+  };
+  const auto chained = [] {
+    OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtNone);
+    rb->setNext(OdResBuf::newRb(OdResBuf::kRtString).get());
+    return rb;
+  };
+  const auto cancel = [] { return OdResBuf::newRb(OdResBuf::kRtCancel); };
+  const struct
+  {
+    const char* name;
+    OdResBufPtr (*make)();
+    bool shared; // someone else holds the caller's buffer too
+  } cases[] = {{"none", nullptr, false},      {"plain", plain, false},     {"plain, shared", plain, true},
+               {"a value", withValue, false}, {"chained", chained, false}, {"cancel", cancel, false}};
+  for (const auto& c : cases) {
+    OdResBufPtr result = c.make ? c.make() : OdResBufPtr();
+    const OdResBufPtr other = c.shared ? result : OdResBufPtr();
+    parser.ExecuteCommand(token, result);
+    ASSERT_FALSE(result.isNull()) << c.name;
+    EXPECT_EQ(result->restype(), OdResBuf::kRtNone) << c.name;
+    EXPECT_TRUE(result->IsNull()) << c.name;
+    EXPECT_TRUE(result->next().isNull()) << c.name;
+    if (c.shared) {
+      EXPECT_NE(result.get(), other.get()) << c.name << ": a shared buffer is left to its holders";
+      EXPECT_EQ(*other, *c.make()) << c.name;
+    }
+  }
+  EXPECT_TRUE(doc->context.IsQuiescent());
+}
+
 TEST_F(CommandParserTest, TwelfthNestedTokenIsRefused)
 {
   FakeCommand& nest = addCommand(L"_NEST");

@@ -185,6 +185,29 @@ TEST_F(CommandsHistoryTest, HistoryFileGetsOneLinePerTopLevelCommand)
   EXPECT_EQ(session.lines.size(), 2u);
 }
 
+TEST_F(CommandsHistoryTest, HistoryFileLineFollowsTheCommandsNameFromRecordToRecord)
+{
+  // The records of one command share its names and their line: a renamed command gets its own.
+  OdStaticRxObject<NamedCommand> command;
+  const struct
+  {
+    const wchar_t* name;
+    const wchar_t* line;
+  } cases[] = {{L"LINE", L"LINE\n"},
+               {L"LINE", L"LINE\n"},
+               {L"-LAYER ", L"-LAYER "},
+               {L"PLINE\n", L"PLINE\n"},
+               {L"LINE", L"LINE\n"}};
+  std::vector<CVyString> expected;
+  for (const auto& c : cases) {
+    command.name = c.name;
+    history->SetCurrentCommand(&command);
+    history->SetCurrentCommand(static_cast<OdEdCommand*>(nullptr));
+    expected.push_back(CVyString(c.line));
+  }
+  EXPECT_EQ(session.lines, expected);
+}
+
 TEST_F(CommandsHistoryTest, RecordLimitTrimsToTheMaximumPlusTheOpenRecords)
 {
   OdStaticRxObject<NamedCommand> line;

@@ -74,6 +74,9 @@ TEST(ExtractToken, Table)
     {L"LINE 0,0\n1,1  ", kPlain, {"LINE ", "0,0\n", "1,1 ", " "}},
     {L"_TEXT a b;", kMacroIgnoringWhiteSpace, {"_TEXT a b", ";"}},
     {L"hello world\nnext", kMacroIgnoringWhiteSpace, {"hello world\n", "<incomplete:next>"}},
+    // Characters next to the quote and below the blank are text like any other.
+    {L"a!b#c\td\r\n!\"#\"\x1f ", kPlain, {"a!b#c\td\r\n", "!\"#\"\x1f "}},
+    {L"!\"a b\"# \x1f;x", kTyping, {"!\"a b\"# ", "<incomplete:\x1f;x>"}},
     // Plain parsers take macro codes as text; the end of their text completes a run.
     {L"^C;\\ x", kPlain, {"^C;\\ ", "x"}},
     // Double quotes group blanks and codes, unless they are ignored; a line feed always ends.
