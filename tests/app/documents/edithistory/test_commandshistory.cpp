@@ -9,6 +9,7 @@
 #include "cvysession.h"
 #include "documents/cvycommandshistoryimpl.h"
 #include "support/documents/drawingtestsupport.h"
+#include "namedcommand.h"
 
 using namespace noru::test::documents;
 
@@ -26,16 +27,7 @@ public:
   CVyString GetSessionFolder() override { return CVyString(); }
 };
 
-class NamedCommand : public OdEdCommand
-{
-public:
-  OdString name;
-  OdInt32 flagWord = 0;
-  const OdString groupName() const override { return OdString(L"TEST"); }
-  const OdString globalName() const override { return name; }
-  OdInt32 flags() const override { return flagWord; }
-  void execute(OdEdCommandContext*) override {}
-};
+using noru::test::NamedCommand;
 
 class CommandsHistoryTest : public DrawingTest
 {

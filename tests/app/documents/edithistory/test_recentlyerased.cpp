@@ -5,6 +5,7 @@
 #include "DbLine.h"
 #include "documents/cvyrecentlyerasedimpl.h"
 #include "support/documents/drawingtestsupport.h"
+#include "namedcommand.h"
 
 namespace
 {
@@ -118,14 +119,7 @@ TEST_F(RecentlyErasedTest, DroppingCommandsAndExactNames)
 
 namespace
 {
-class NamedCommand : public OdEdCommand
-{
-public:
-  OdString name;
-  const OdString groupName() const override { return OdString(L"TEST"); }
-  const OdString globalName() const override { return name; }
-  void execute(OdEdCommandContext*) override {}
-};
+using noru::test::NamedCommand;
 
 class BoundRecentlyErasedTest : public noru::test::documents::DrawingTest
 {};

@@ -39,6 +39,7 @@
 #include "mainwindow/cvydocumentwindowimpl.h"
 #include "mainwindow/cvydropgeometry.h"
 #include "support/documents/drawingtestsupport.h"
+#include "namedcommand.h"
 
 namespace
 {
@@ -245,17 +246,7 @@ TEST_F(DocumentTabsTest, MarksFollowTheDrawingWhenTabsGoOrMove)
   EXPECT_EQ(texts(), (QStringList{"c.dxf*", "b.dxf"}));
 }
 
-namespace
-{
-class NamedCommand : public OdEdCommand
-{
-public:
-  OdString name;
-  const OdString groupName() const override { return OdString(L"TEST"); }
-  const OdString globalName() const override { return name; }
-  void execute(OdEdCommandContext*) override {}
-};
-} // namespace
+using noru::test::NamedCommand;
 
 // Run through the command stack, a command relabels the active drawing's tab when its mark or
 // path changed; switching drawings and picking leave it as it stands, whatever changed.
