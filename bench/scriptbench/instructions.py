@@ -22,7 +22,15 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from compare import user_environment  # noqa: E402
+from compare import user_environment as plain_environment  # noqa: E402
+
+
+def user_environment(root):
+    """compare.py's environment, with Qt's hashes seeded alike in every run: its random seed moves
+    the count of the same binary by a few hundred instructions a command."""
+    env = plain_environment(root)
+    env["QT_HASH_SEED"] = "0"
+    return env
 
 
 CACHE_EVENTS = (("instructions", rb"I\s+refs:\s+([\d,]+)"), ("I1 misses", rb"I1\s+misses:\s+([\d,]+)"),
