@@ -215,8 +215,7 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
   } else {
     owned = trimmedToken(token->GetToken());
   }
-  // A script names the same command line after line: the name is copied only when it changes.
-  if (remembered && quiescent && m_lastCommandName.str() != name->str())
+  if (remembered && quiescent)
     m_lastCommandName = *name;
 
   if (!m_recordInput)
@@ -293,18 +292,15 @@ void CVyCommandsHistoryImpl::Log(const CVyHistoryCommand& record)
   CVySession* session = vySession();
   if (!session)
     return;
-  // Most records are a command's name, whose line its names keep made.
-  if (!record.GetLocalName().isEmpty() && !record.GetLogLine().isEmpty()) {
+  // A command's record writes the line its names keep made.
+  if (!record.GetLogLine().isEmpty()) {
     session->CmdHistory(record.GetLogLine());
     return;
   }
-  // Otherwise written through one buffer kept for every line.
+  // A record without a name (a typed text) is written through one buffer kept for every line.
   thread_local CVyString line;
   std::wstring& text = line.str();
-  if (!record.GetLocalName().isEmpty())
-    text.assign(record.GetLocalName().str());
-  else
-    text = std::move(record.GetText().str());
+  text = std::move(record.GetText().str());
   endLogLine(text);
   session->CmdHistory(line);
 }

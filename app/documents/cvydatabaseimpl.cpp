@@ -315,7 +315,5 @@ void CVyDatabaseImpl::StartUndoRecord(const CVyString& name)
   if (!openUndoGroup(name))
     return;
   writeCommandRecord(name);
-  // A script names the same command every time: the copy would change nothing.
-  if (m_lastUndoCommand != name)
-    m_lastUndoCommand = name;
+  m_lastUndoCommand = name;
 }

@@ -34,20 +34,13 @@ bool onApplicationThread()
 // its order, without waiting: a waiting worker could hold up a main thread that waits for it.
 // The document is chosen there again, since the worker's may be gone by then. The call is made
 // only when handed over, so that output on the application thread copies nothing.
-// Out of line, so that a write on the application thread keeps no room for the copies.
 template <class MakeCall>
-[[gnu::noinline, gnu::cold]] void handOver(const MakeCall& makeCall)
+bool handedToApplicationThread(const MakeCall& makeCall)
 {
+  if (onApplicationThread())
+    return false;
   if (QCoreApplication* application = QCoreApplication::instance())
     QMetaObject::invokeMethod(application, makeCall(), Qt::QueuedConnection);
-}
-
-template <class MakeCall>
-inline bool handedToApplicationThread(const MakeCall& makeCall)
-{
-  if (__builtin_expect(onApplicationThread(), true))
-    return false;
-  handOver(makeCall);
   return true;
 }
 

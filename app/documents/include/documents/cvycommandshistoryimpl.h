@@ -21,8 +21,8 @@ struct CVyHistoryNames
 {
   CVyString localName;
   CVyString globalName;
-  // The local name as the session's history writes it, line end included; empty when not made
-  // (the line is then made from the record).
+  // The local name as the session's history writes it, line end included; empty without a
+  // local name (the line is then made from the record's text).
   CVyString logLine;
 };
 
