@@ -56,6 +56,8 @@ class EncodedPrompt
 public:
   explicit EncodedPrompt(std::shared_ptr<const CVyString> text) : m_text(std::move(text)) {}
   operator const CVyString&() const { return *m_text; }
+  // Without an owner where the text is kept to the end.
+  const std::shared_ptr<const CVyString>& shared() const { return m_text; }
 
 private:
   std::shared_ptr<const CVyString> m_text;
@@ -147,6 +149,16 @@ std::shared_ptr<const PreparedKeywords> preparedKeywords(const OdString& keyword
   known.emplace_back(std::make_pair(keywords.str(), flags), made);
   return made;
 }
+
+// A kind of point request (its prompt and keyword list) whose encoded prompt and rules are
+// both kept to the end: the two are looked up at once, and held by plain pointers.
+struct PointRequestKind
+{
+  std::wstring prompt;
+  std::wstring keywords;
+  const CVyString* encoded;
+  const PreparedKeywords* prepared;
+};
 
 [[noreturn]] void fail(const char* text)
 {
@@ -419,16 +431,35 @@ OdGePoint3d CVySdkUserIO::getPoint(const OdString& prompt, int options, const Od
 bool CVySdkUserIO::getPointOrEmpty(OdGePoint3d& point, const OdString& prompt, const OdGePoint3d* basePoint,
                                    const OdString& keywords, OdEdPointTracker* tracker)
 {
-  const std::shared_ptr<const PreparedKeywords> prepared = preparedKeywords(keywords, 0);
+  thread_local std::vector<PointRequestKind> kinds;
+  const CVyString* text = nullptr;
+  const PreparedKeywords* prepared = nullptr;
+  for (const PointRequestKind& kind : kinds)
+    if (kind.prompt == prompt.str() && kind.keywords == keywords.str()) {
+      text = kind.encoded;
+      prepared = kind.prepared;
+      break;
+    }
+  // Held for the request where either is not kept (a nested request may push it out meanwhile).
+  std::shared_ptr<const PreparedKeywords> heldRules;
+  std::shared_ptr<const CVyString> heldText;
+  if (!text) {
+    heldRules = preparedKeywords(keywords, 0);
+    heldText = encoded(prompt).shared();
+    prepared = heldRules.get();
+    text = heldText.get();
+    if (heldRules.use_count() == 0 && heldText.use_count() == 0 && kinds.size() < kKeptForever)
+      kinds.push_back(PointRequestKind{prompt.str(), keywords.str(), text, prepared});
+  }
   m_engine->Initget(prepared->initget);
   // Without the command's own tracker a wrapper would draw and hear nothing: the request then has
   // only its own (the rubber band from the base point).
   int r;
   if (tracker) {
     CVyDDPointTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
-    r = m_engine->GetPoint(encoded(prompt), nullptr, basePoint, point, &wrapped);
+    r = m_engine->GetPoint(*text, nullptr, basePoint, point, &wrapped);
   } else {
-    r = m_engine->GetPoint(encoded(prompt), nullptr, basePoint, point, nullptr);
+    r = m_engine->GetPoint(*text, nullptr, basePoint, point, nullptr);
   }
   if (r == CVyUserIOImpl::kKeyword && m_engine->GetUserInput().isEmpty())
     return false;
