@@ -1,6 +1,7 @@
 #include "userinput/cvykeywordsresolver.h"
 
 #include <memory>
+#include <mutex>
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -151,9 +152,24 @@ void CVyKeywordsResolver::SetKeywords(const std::vector<CVyString>& global,
 
 const std::shared_ptr<const CVyKeywordsResolver::Lists>& CVyKeywordsResolver::noLists()
 {
-  // Never destroyed: a resolver may be made or dropped by a destructor that runs at exit.
-  static const auto* none = new std::shared_ptr<const Lists>(std::make_shared<const Lists>());
+  // Never destroyed: a resolver may be made or dropped by a destructor that runs at exit. Held
+  // without an owner, so that making and dropping a resolver counts no references.
+  static const auto* none = new std::shared_ptr<const Lists>(std::shared_ptr<const Lists>(), new Lists());
   return *none;
+}
+
+void CVyKeywordsResolver::KeepForever()
+{
+  // Without an owner already (the empty lists, or kept before).
+  if (m_lists.use_count() == 0)
+    return;
+  static std::mutex lock;
+  static auto* owners = new std::vector<std::shared_ptr<const Lists>>();
+  {
+    const std::lock_guard<std::mutex> held(lock);
+    owners->push_back(m_lists);
+  }
+  m_lists = std::shared_ptr<const Lists>(std::shared_ptr<const Lists>(), m_lists.get());
 }
 
 void CVyKeywordsResolver::Parse(const std::vector<CVyString>& global, const std::vector<CVyString>& local)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,25 @@ namespace
 // composed prompts do; an empty prompt stays empty.
 CVyString encodedOnce(const OdString& prompt) { return CVyString(prompt).EncodePrompt(); }
 
+// The first prompts and keyword lists a session asks with (most ask with a few dozen all told)
+// stay to its end: requests then hand them on without counting references, an atomic step each
+// time. Past that many, entries come and go in a small cache.
+constexpr std::size_t kKeptForever = 64;
+
+// made, never freed (and reachable to the end): copies of the pointer count no references.
+template <class T>
+std::shared_ptr<const T> keepForever(std::unique_ptr<T> made)
+{
+  static std::mutex lock;
+  static auto* kept = new std::vector<std::unique_ptr<const T>>();
+  const T* held = made.get();
+  {
+    const std::lock_guard<std::mutex> guard(lock);
+    kept->push_back(std::move(made));
+  }
+  return std::shared_ptr<const T>(std::shared_ptr<const T>(), held);
+}
+
 // Commands ask with the same few prompts request after request: each is encoded once. A request
 // holds its prompt by a shared reference, since one nested in it may push entries out meanwhile;
 // it reads as the text for as long as the call that asks with it lasts.
@@ -36,6 +56,8 @@ class EncodedPrompt
 public:
   explicit EncodedPrompt(std::shared_ptr<const CVyString> text) : m_text(std::move(text)) {}
   operator const CVyString&() const { return *m_text; }
+  // Without an owner where the text is kept to the end.
+  const std::shared_ptr<const CVyString>& shared() const { return m_text; }
 
 private:
   std::shared_ptr<const CVyString> m_text;
@@ -43,8 +65,17 @@ private:
 
 EncodedPrompt encoded(const OdString& prompt)
 {
-  thread_local std::vector<std::pair<std::wstring, std::shared_ptr<const CVyString>>> known;
+  using Entry = std::pair<std::wstring, std::shared_ptr<const CVyString>>;
+  thread_local std::vector<Entry> kept;
+  thread_local std::vector<Entry> known;
   const std::wstring& key = prompt.str();
+  for (const auto& entry : kept)
+    if (entry.first == key)
+      return EncodedPrompt(entry.second);
+  if (kept.size() < kKeptForever) {
+    kept.emplace_back(key, keepForever(std::make_unique<CVyString>(encodedOnce(prompt))));
+    return EncodedPrompt(kept.back().second);
+  }
   for (const auto& entry : known)
     if (entry.first == key)
       return EncodedPrompt(entry.second);
@@ -62,7 +93,7 @@ struct PreparedKeywords
 };
 
 // The rules of one keyword list, worked out afresh.
-PreparedKeywords* makePrepared(const OdString& keywords, int flags)
+std::unique_ptr<PreparedKeywords> makePrepared(const OdString& keywords, int flags)
 {
   auto made = std::make_unique<PreparedKeywords>();
   made->keywords = CVySdkUserIO::SplitKeywords(keywords);
@@ -76,21 +107,39 @@ PreparedKeywords* makePrepared(const OdString& keywords, int flags)
   }
   made->initget.keywords = pairs;
   made->initget.resolver.SetKeywords(global, local);
-  return made.release();
+  return made;
+}
+
+// Kept to the end, with the lists its copies share: copying its initget data counts no
+// references either.
+std::shared_ptr<const PreparedKeywords> keptPrepared(const OdString& keywords, int flags)
+{
+  std::unique_ptr<PreparedKeywords> made = makePrepared(keywords, flags);
+  made->initget.keywords.KeepForever();
+  made->initget.resolver.KeepForever();
+  return keepForever(std::move(made));
 }
 
 // Built once per list and flags; shared, since a request nested in another (a transparent
 // command) may push out the entry the outer one still uses.
 std::shared_ptr<const PreparedKeywords> preparedKeywords(const OdString& keywords, int flags)
 {
-  // Most requests have neither keywords nor flags: their entry is made once and never freed, so
-  // it is handed out without an owner (no references counted).
+  // Most requests have neither keywords nor flags.
   if (flags == 0 && keywords.isEmpty()) {
-    static const PreparedKeywords* const none = makePrepared(OdString(), 0);
-    return std::shared_ptr<const PreparedKeywords>(std::shared_ptr<const PreparedKeywords>(), none);
+    static const std::shared_ptr<const PreparedKeywords>* const none =
+      new std::shared_ptr<const PreparedKeywords>(keptPrepared(OdString(), 0));
+    return *none;
   }
-  thread_local std::vector<std::pair<std::pair<std::wstring, int>, std::shared_ptr<const PreparedKeywords>>>
-    known;
+  using Entry = std::pair<std::pair<std::wstring, int>, std::shared_ptr<const PreparedKeywords>>;
+  thread_local std::vector<Entry> kept;
+  thread_local std::vector<Entry> known;
+  for (const auto& entry : kept)
+    if (entry.first.second == flags && entry.first.first == keywords.str())
+      return entry.second;
+  if (kept.size() < kKeptForever) {
+    kept.emplace_back(std::make_pair(keywords.str(), flags), keptPrepared(keywords, flags));
+    return kept.back().second;
+  }
   for (const auto& entry : known)
     if (entry.first.second == flags && entry.first.first == keywords.str())
       return entry.second;
@@ -100,6 +149,16 @@ std::shared_ptr<const PreparedKeywords> preparedKeywords(const OdString& keyword
   known.emplace_back(std::make_pair(keywords.str(), flags), made);
   return made;
 }
+
+// A kind of point request (its prompt and keyword list) whose encoded prompt and rules are
+// both kept to the end: the two are looked up at once, and held by plain pointers.
+struct PointRequestKind
+{
+  std::wstring prompt;
+  std::wstring keywords;
+  const CVyString* encoded;
+  const PreparedKeywords* prepared;
+};
 
 [[noreturn]] void fail(const char* text)
 {
@@ -372,16 +431,35 @@ OdGePoint3d CVySdkUserIO::getPoint(const OdString& prompt, int options, const Od
 bool CVySdkUserIO::getPointOrEmpty(OdGePoint3d& point, const OdString& prompt, const OdGePoint3d* basePoint,
                                    const OdString& keywords, OdEdPointTracker* tracker)
 {
-  const std::shared_ptr<const PreparedKeywords> prepared = preparedKeywords(keywords, 0);
+  thread_local std::vector<PointRequestKind> kinds;
+  const CVyString* text = nullptr;
+  const PreparedKeywords* prepared = nullptr;
+  for (const PointRequestKind& kind : kinds)
+    if (kind.prompt == prompt.str() && kind.keywords == keywords.str()) {
+      text = kind.encoded;
+      prepared = kind.prepared;
+      break;
+    }
+  // Held for the request where either is not kept (a nested request may push it out meanwhile).
+  std::shared_ptr<const PreparedKeywords> heldRules;
+  std::shared_ptr<const CVyString> heldText;
+  if (!text) {
+    heldRules = preparedKeywords(keywords, 0);
+    heldText = encoded(prompt).shared();
+    prepared = heldRules.get();
+    text = heldText.get();
+    if (heldRules.use_count() == 0 && heldText.use_count() == 0 && kinds.size() < kKeptForever)
+      kinds.push_back(PointRequestKind{prompt.str(), keywords.str(), text, prepared});
+  }
   m_engine->Initget(prepared->initget);
   // Without the command's own tracker a wrapper would draw and hear nothing: the request then has
   // only its own (the rubber band from the base point).
   int r;
   if (tracker) {
     CVyDDPointTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
-    r = m_engine->GetPoint(encoded(prompt), nullptr, basePoint, point, &wrapped);
+    r = m_engine->GetPoint(*text, nullptr, basePoint, point, &wrapped);
   } else {
-    r = m_engine->GetPoint(encoded(prompt), nullptr, basePoint, point, nullptr);
+    r = m_engine->GetPoint(*text, nullptr, basePoint, point, nullptr);
   }
   if (r == CVyUserIOImpl::kKeyword && m_engine->GetUserInput().isEmpty())
     return false;

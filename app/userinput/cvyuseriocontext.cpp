@@ -1,5 +1,22 @@
 #include "userinput/cvyuseriocontext.h"
 
+#include <mutex>
+
+void CVyInitgetKeywords::KeepForever()
+{
+  // Without an owner already (no keywords, or kept before).
+  if (m_list.use_count() == 0)
+    return;
+  static std::mutex lock;
+  static auto* owners = new std::vector<std::shared_ptr<const std::vector<CVyInitgetKeyword>>>();
+  {
+    const std::lock_guard<std::mutex> held(lock);
+    owners->push_back(m_list);
+  }
+  m_list = std::shared_ptr<const std::vector<CVyInitgetKeyword>>(
+    std::shared_ptr<const std::vector<CVyInitgetKeyword>>(), m_list.get());
+}
+
 int& CVyDefaultTrackerRows::operator[](int type)
 {
   if (!inPlace(type))

@@ -21,6 +21,9 @@ public:
 
   void SetKeywords(const std::vector<CVyString>& global, const std::vector<CVyString>& local);
   void SetKeywords(const CVyKeywordArray& keywords);
+  // The lists stay to the end of the program: copies of this resolver then share them without
+  // counting references (an atomic step each time).
+  void KeepForever();
 
   // The keyword positions typed stands for: none, one (resolved is then its global name) or
   // several (ambiguous; the caller asks). resolved starts as typed.

@@ -58,6 +58,8 @@ public:
   std::size_t size() const { return m_list ? m_list->size() : 0; }
   const CVyInitgetKeyword* begin() const { return m_list ? m_list->data() : nullptr; }
   const CVyInitgetKeyword* end() const { return begin() + size(); }
+  // The list stays to the end of the program: copies then share it without counting references.
+  void KeepForever();
 
 private:
   std::shared_ptr<const std::vector<CVyInitgetKeyword>> m_list;

@@ -119,6 +119,42 @@ TEST(KeywordsResolverTest, CopiesKeepTheirOwnKeywords)
   EXPECT_TRUE(none.GetKeywordsPrompt().isEmpty());
 }
 
+// A kept resolver (and every copy of it) holds its lists without an owner: they must outlive
+// every resolver that owned them, the recent parses SetKeywords remembers among them.
+TEST(KeywordsResolverTest, KeptListsOutliveTheirOwners)
+{
+  CVyKeywordsResolver kept;
+  {
+    CVyKeywordsResolver owner;
+    owner.SetKeywords({L"_Kept", L"_Other"}, {L"Behalten", L"Andere"});
+    kept = owner;
+    kept.KeepForever();
+    kept.KeepForever();
+  }
+  // Parses that push the one above out of SetKeywords' memory.
+  for (const wchar_t* name : {L"_A1", L"_A2", L"_A3", L"_A4", L"_A5"}) {
+    CVyKeywordsResolver other;
+    other.SetKeywords({name}, {name});
+  }
+  const CVyKeywordsResolver copy = kept;
+  CVyKeywordsResolver fresh;
+  fresh.SetKeywords({L"_Kept", L"_Other"}, {L"Behalten", L"Andere"});
+  for (const CVyKeywordsResolver* resolver : {static_cast<const CVyKeywordsResolver*>(&kept), &copy}) {
+    EXPECT_EQ(fresh.GetKeywords(), resolver->GetKeywords());
+    EXPECT_EQ(fresh.GetKeywordsLocal(), resolver->GetKeywordsLocal());
+    EXPECT_EQ(fresh.GetAbbreviations(), resolver->GetAbbreviations());
+    EXPECT_EQ(fresh.GetKeywordsPrompt(), resolver->GetKeywordsPrompt());
+    CVyString resolved;
+    OdArray<int> found;
+    resolver->FindKeyword(L"b", resolved, found);
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ(CVyString(L"_Kept"), resolved);
+  }
+  CVyKeywordsResolver none;
+  none.KeepForever();
+  EXPECT_TRUE(none.GetKeywords().empty());
+}
+
 TEST(KeywordsResolverTest, ListsOfDifferentLengthLeaveTheMissingSideEmpty)
 {
   CVyKeywordsResolver resolver;

@@ -243,3 +243,25 @@ TEST_F(SdkUserIOTest, EveryRequestShowsItsOwnPromptPastThoseKept)
       EXPECT_EQ(shown.count(QStringLiteral("Corner ")), 1) << shown.toStdString();
     }
 }
+
+// Keyword lists are prepared once: the first ones are kept to the end, later ones come and go.
+// Past the number kept, every list still answers with its own keywords, the second time round
+// as the first.
+TEST_F(SdkUserIOTest, EveryKeywordListAnswersPastThoseKept)
+{
+  CVyPointRequests& requests = *sdk;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 80; ++i) {
+      const std::wstring second = QStringLiteral("Beta%1").arg(i).toStdWString();
+      const std::wstring list = QStringLiteral("Alpha%1 ").arg(i).toStdWString() + second;
+      typeAhead((second + L" ").c_str());
+      OdGePoint3d point;
+      try {
+        requests.getPointOrEmpty(point, OdString(L"Point"), nullptr, OdString(list.c_str()));
+        ADD_FAILURE() << "no keyword thrown for list " << i;
+      } catch (const OdEdKeyword& keyword) {
+        EXPECT_EQ(1, keyword.keywordIndex()) << i;
+        EXPECT_EQ(OdString(second.c_str()), keyword.keyword()) << i;
+      }
+    }
+}
