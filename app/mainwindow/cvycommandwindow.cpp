@@ -155,9 +155,20 @@ CVyCommandWindowContext* CVyCommandWindow::GetContext()
   return m_document ? GetContext(m_document) : nullptr;
 }
 
-CVyCommandWindowContext* CVyCommandWindow::GetContext(const CVyDocument* document)
+CVyCommandWindowContext* CVyCommandWindow::findContext(const CVyDocument* document)
 {
-  return document ? &m_contexts[document] : nullptr;
+  m_foundContext = &m_contexts[document];
+  m_foundDocument = document;
+  return m_foundContext;
+}
+
+void CVyCommandWindow::eraseContext(const CVyDocument* document)
+{
+  if (document == m_foundDocument) {
+    m_foundDocument = nullptr;
+    m_foundContext = nullptr;
+  }
+  m_contexts.erase(document);
 }
 
 QTextDocument* CVyCommandWindow::OutputContent(const CVyDocument* document)
@@ -439,9 +450,9 @@ void CVyCommandWindow::RemoveDocumentContext(const CVyDocument* document)
     }
     setEnabled(false);
   }
-  m_contexts.erase(document);
+  eraseContext(document);
   if (m_secondWindow)
-    m_secondWindow->m_contexts.erase(document);
+    m_secondWindow->eraseContext(document);
   CVySystemServices* hub = GetVySystemServices();
   CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
   CVyDocument* next = manager && manager->GetDocumentCount() > 0 ? manager->GetActiveDocument() : nullptr;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <type_traits>
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -295,13 +296,9 @@ void CVyCommandLineEcho::flushed()
 
 void CVyCommandLineEcho::flushLater()
 {
-  if (!m_flusher.joinable()) {
-    std::fflush(m_stream);
-    return;
-  }
-  // Only the first line after a flush wakes the flusher. The flag is only looked at while it is
-  // set: this line was written before the flusher's next flush, which clears it first.
-  if (!m_unflushed.load(std::memory_order_relaxed) && !m_unflushed.exchange(true)) {
+  // The flag is only looked at while it is set: this line was written before the flusher's next
+  // flush, which clears it first.
+  if (!m_unflushed.exchange(true)) {
     std::lock_guard<std::mutex> lock(m_flushMutex);
     m_flushWake.notify_one();
   }
@@ -573,15 +570,43 @@ void CVyCommandLineEcho::appendRun(const wchar_t* chars, std::size_t size, const
   current.wide.append(chars, size);
 }
 
+namespace
+{
+// The line's characters between the white space it starts and ends with: [first, last).
+template <class Char>
+void trimmed(const Char* chars, std::size_t whole, std::size_t& first, std::size_t& last)
+{
+  first = 0;
+  while (first < whole && isSpace(static_cast<typename std::make_unsigned<Char>::type>(chars[first])))
+    ++first;
+  last = whole;
+  while (last > first && isSpace(static_cast<typename std::make_unsigned<Char>::type>(chars[last - 1])))
+    --last;
+}
+
+// The line (whole characters, its trailing blanks gone) is only the note of a failed command.
+// Most lines end in neither the note's full stop nor white space: they are not looked at again.
+template <class Char>
+bool isFailureNote(const Char* chars, std::size_t whole)
+{
+  static constexpr char failure[] = "The command failed.";
+  constexpr std::size_t failureSize = sizeof failure - 1;
+  const Char end = chars[whole - 1];
+  if (whole < failureSize ||
+      (end != Char('.') && !isSpace(static_cast<typename std::make_unsigned<Char>::type>(end))))
+    return false;
+  std::size_t first = 0;
+  std::size_t last = 0;
+  trimmed(chars, whole, first, last);
+  return last - first == failureSize && std::equal(chars + first, chars + last, failure);
+}
+} // namespace
+
 void CVyCommandLineEcho::endLine()
 {
   Line& current = line();
   std::size_t whole = current.size();
-  std::size_t first = 0;
-  std::size_t last = 0;
   bool failed = false;
-  static constexpr char failure[] = "The command failed.";
-  constexpr std::size_t failureSize = sizeof failure - 1;
   if (current.ascii) {
     const char* const chars = current.bytes.data();
     while (whole > 0 && chars[whole - 1] == ' ')
@@ -590,12 +615,7 @@ void CVyCommandLineEcho::endLine()
       current.clear();
       return;
     }
-    while (first < whole && isSpace(static_cast<unsigned char>(chars[first])))
-      ++first;
-    last = whole;
-    while (last > first && isSpace(static_cast<unsigned char>(chars[last - 1])))
-      --last;
-    failed = last - first == failureSize && std::memcmp(chars + first, failure, failureSize) == 0;
+    failed = isFailureNote(chars, whole);
   } else {
     const wchar_t* const chars = current.wide.data();
     while (whole > 0 && chars[whole - 1] == L' ')
@@ -604,12 +624,7 @@ void CVyCommandLineEcho::endLine()
       current.clear();
       return;
     }
-    while (first < whole && isSpace(chars[first]))
-      ++first;
-    last = whole;
-    while (last > first && isSpace(chars[last - 1]))
-      --last;
-    failed = last - first == failureSize && std::equal(chars + first, chars + last, failure);
+    failed = isFailureNote(chars, whole);
   }
   // Each line is flushed as it ends or soon after: a run that is killed keeps its echo so far.
   if (m_stream) {
@@ -617,20 +632,35 @@ void CVyCommandLineEcho::endLine()
       // Its bytes as they stand, with the line feed in the room after them (past the trailing
       // blanks, which are not written).
       current.bytes[whole] = '\n';
-      std::fwrite(current.bytes.data(), 1, whole + 1, m_stream);
+      put(current.bytes.data(), whole + 1);
     } else {
       writeLine(current, whole);
     }
-    flushLater();
   }
   if (!failed) {
     // The line becomes the last one by trading places: both keep their storage for the lines
-    // after.
+    // after. Its white space is trimmed only when it is asked for.
     m_current ^= 1;
-    m_lastFirst = first;
-    m_lastSize = last - first;
+    m_lastWhole = whole;
   }
   line().clear();
+}
+
+inline void CVyCommandLineEcho::put(const char* bytes, std::size_t size)
+{
+  if (m_flusher.joinable()) {
+    std::fwrite(bytes, 1, size, m_stream);
+    // Only the first line after a flush wakes the flusher.
+    if (!m_unflushed.load(std::memory_order_relaxed))
+      flushLater();
+    return;
+  }
+  // Beside standard error each line is flushed as it ends: the write and the flush take the
+  // stream's lock once.
+  flockfile(m_stream);
+  fwrite_unlocked(bytes, 1, size, m_stream);
+  fflush_unlocked(m_stream);
+  funlockfile(m_stream);
 }
 
 // A line that is not ASCII, or too long to be shown whole.
@@ -660,23 +690,30 @@ void CVyCommandLineEcho::writeLine(const Line& current, std::size_t whole)
   }
   if (seen < 0x80) {
     bytes[end] = '\n';
-    std::fwrite(bytes, 1, end + 1, m_stream);
+    put(bytes, end + 1);
   } else {
     QByteArray local = QString::fromWCharArray(chars, static_cast<int>(end)).toLocal8Bit();
     local += '\n';
-    std::fwrite(local.constData(), 1, static_cast<std::size_t>(local.size()), m_stream);
+    put(local.constData(), static_cast<std::size_t>(local.size()));
   }
 }
 
 QString CVyCommandLineEcho::LastLine() const
 {
   const Line& lastLine = m_lines[m_current ^ 1];
-  const std::size_t size = std::min(m_lastSize, kLongestEchoLine);
+  std::size_t first = 0;
+  std::size_t last = 0;
+  if (lastLine.ascii)
+    trimmed(lastLine.bytes.data(), m_lastWhole, first, last);
+  else
+    trimmed(lastLine.wide.data(), m_lastWhole, first, last);
+  const std::size_t whole = last - first;
+  const std::size_t size = std::min(whole, kLongestEchoLine);
   QString line = lastLine.ascii
-                   ? QString::fromLatin1(lastLine.bytes.data() + m_lastFirst, static_cast<int>(size))
-                   : QString::fromWCharArray(lastLine.wide.data() + m_lastFirst, static_cast<int>(size));
-  if (size < m_lastSize)
-    line += QStringLiteral("... (%1 characters)").arg(m_lastSize);
+                   ? QString::fromLatin1(lastLine.bytes.data() + first, static_cast<int>(size))
+                   : QString::fromWCharArray(lastLine.wide.data() + first, static_cast<int>(size));
+  if (size < whole)
+    line += QStringLiteral("... (%1 characters)").arg(whole);
   return line;
 }
 

@@ -8,7 +8,7 @@ namespace
 {
 // The devices as they stood when the output came: one added or removed on the way is not asked,
 // or still asked, this time. A few fit on the stack, as every line of output goes through here.
-// Out of line: the usual single device is told without it.
+// The usual single device is told without it.
 template <class Call>
 [[gnu::noinline]] void forEachDevice(const std::list<CVyOutputDevice*>& devices, const Call& call)
 {
@@ -35,19 +35,12 @@ void CVyOutputDevices::Add(CVyOutputDevice* device)
 
 void CVyOutputDevices::Remove(CVyOutputDevice* device) { m_devices.remove(device); }
 
-void CVyOutputDevices::FireCommandOutput(const CVyString& text, CVyDocument* document) const
+void CVyOutputDevices::fireCommandOutputToEach(const CVyString& text, CVyDocument* document) const
 {
-  // One device (a batch run's echo) is told without a copy: the list is not looked at again.
-  if (m_devices.size() == 1)
-    m_devices.front()->CommandOutput(text, document);
-  else
-    forEachDevice(m_devices, [&](CVyOutputDevice* device) { device->CommandOutput(text, document); });
+  forEachDevice(m_devices, [&](CVyOutputDevice* device) { device->CommandOutput(text, document); });
 }
 
-void CVyOutputDevices::FireSystemOutput(const CVyString& text, CVyDocument* document) const
+void CVyOutputDevices::fireSystemOutputToEach(const CVyString& text, CVyDocument* document) const
 {
-  if (m_devices.size() == 1)
-    m_devices.front()->SystemOutput(text, document);
-  else
-    forEachDevice(m_devices, [&](CVyOutputDevice* device) { device->SystemOutput(text, document); });
+  forEachDevice(m_devices, [&](CVyOutputDevice* device) { device->SystemOutput(text, document); });
 }

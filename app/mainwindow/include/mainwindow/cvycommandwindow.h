@@ -61,7 +61,12 @@ public:
   CVyOutputWindow* GetCommandOutputWindow() const { return m_output; }
   CVyDocument* GetVyDocument() const { return m_document; }
   CVyCommandWindowContext* GetContext();
-  CVyCommandWindowContext* GetContext(const CVyDocument* document);
+  CVyCommandWindowContext* GetContext(const CVyDocument* document)
+  {
+    if (!document)
+      return nullptr;
+    return document == m_foundDocument ? m_foundContext : findContext(document);
+  }
 
   void AddPrompt(const CVyString& text, const CVyDocument* document);
   void WriteToOutput(const CVyString& text, const CVyDocument* document);
@@ -131,6 +136,8 @@ private:
   void updateOptionBar();
   void paintPending();
   void scheduleRepaint();
+  CVyCommandWindowContext* findContext(const CVyDocument* document);
+  void eraseContext(const CVyDocument* document);
   void addPromptPass(CVyCommandWindowContext& context, const QString& text, const CVyDocument* document,
                      bool& wroteLine);
 
@@ -141,6 +148,10 @@ private:
   bool m_isSecond = false;
   QByteArray m_secondWindowGeometry;
   std::map<const CVyDocument*, CVyCommandWindowContext> m_contexts;
+  // The context found last: the line's hosts ask for it several times a request. An entry of the
+  // map stays where it is until it is erased.
+  const CVyDocument* m_foundDocument = nullptr;
+  CVyCommandWindowContext* m_foundContext = nullptr;
   int m_lineHeight = 0;
   bool m_inPaintPending = false;
   // A repaint was asked for and no paint has come since.

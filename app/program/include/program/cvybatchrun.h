@@ -159,6 +159,8 @@ private:
   char* room(std::size_t size);
   void endLine();
   void writeLine(const Line& line, std::size_t whole);
+  // The bytes of ended lines into the stream, flushed now or by the flusher.
+  void put(const char* bytes, std::size_t size);
   bool lineIs(const std::wstring& text) const;
   Line& line() { return m_lines[m_current]; }
   const Line& line() const { return m_lines[m_current]; }
@@ -177,12 +179,11 @@ private:
   std::wstring m_standardPrompt;
   bool m_promptKnown = false;
   std::string m_promptBytes;
-  // The line being built, and the last line that was not empty: m_lastSize characters from
-  // m_lastFirst. Each ended line becomes the last by trading places, so neither is copied.
+  // The line being built, and the last line that was not empty: its first m_lastWhole
+  // characters. Each ended line becomes the last by trading places, so neither is copied.
   Line m_lines[2];
   unsigned m_current = 0;
-  std::size_t m_lastFirst = 0;
-  std::size_t m_lastSize = 0;
+  std::size_t m_lastWhole = 0;
   // The bytes of a wide line being written, kept for the next one.
   std::string m_bytes;
   // Texts searched lately, one for each length modulo their count: the prompts come again with

@@ -93,6 +93,27 @@ TEST_F(CommandLineTest, DocumentsKeepTheirOwnLineAndOutput)
   EXPECT_EQ(window->GetVyDocument(), &document);
 }
 
+// A document's context that went comes back empty when the document is asked about again,
+// however often it was asked about just before.
+TEST_F(CommandLineTest, ARemovedContextComesBackEmpty)
+{
+  OdStaticRxObject<documents::FakeDocument> other;
+  hub.manager.documents.push_back(&other);
+  window->SwitchDocumentContext(&other);
+  window->GetCommandLine()->SetUserInput(CVyString(L"CIRCLE"), true);
+  window->SwitchDocumentContext(&document);
+  ASSERT_TRUE(CVyCommandWindow::HasLiteralInput(&other));
+  ASSERT_TRUE(CVyCommandWindow::HasLiteralInput(&other));
+  // The window stays on its document: only the other one's context goes.
+  window->RemoveDocumentContext(&other);
+  EXPECT_EQ(window->GetVyDocument(), &document);
+  EXPECT_FALSE(CVyCommandWindow::HasLiteralInput(&other));
+  EXPECT_TRUE(window->GetContext(&other)->typed.isEmpty());
+  EXPECT_FALSE(CVyCommandWindow::HasLiteralInput(&document));
+  hub.manager.documents.pop_back();
+  window->RemoveDocumentContext(&other);
+}
+
 TEST_F(CommandLineTest, ShownWindowCollectsLinesUntilItPaints)
 {
   window->show();

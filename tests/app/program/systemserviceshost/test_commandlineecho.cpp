@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -213,6 +215,73 @@ TEST(CommandLineEcho, TheLastLineIsTheReasonNotTheClosingNote)
   echo.CommandOutput(CVyString(L"\nThe drawing could not be saved to \"x\".\n"), nullptr);
   echo.CommandOutput(CVyString(L"\nThe command failed.\n"), nullptr);
   EXPECT_EQ(echo.LastLine(), QStringLiteral("The drawing could not be saved to \"x\"."));
+}
+
+// Only the note itself, whatever white space is around it, leaves the reason before it the last
+// line; a line that only resembles it is the last line, trimmed.
+TEST(CommandLineEcho, TheClosingNoteIsKnownInAnyWhiteSpace)
+{
+  struct Case
+  {
+    const wchar_t* line;
+    const wchar_t* last;
+  };
+  const Case cases[] = {
+    {L"  The command failed.\t ", L"Reason."},
+    {L"\tThe command failed.", L"Reason."},
+    {L"The command failed.\u00a0", L"Reason."},
+    {L"\u00a0The command failed.  ", L"Reason."},
+    {L"The command failed!", L"The command failed!"},
+    {L"The command failed..", L"The command failed.."},
+    {L"he command failed.", L"he command failed."},
+    {L"Why: The command failed.", L"Why: The command failed."},
+    {L"  The command failed. \u00e9", L"The command failed. \u00e9"},
+    {L" \t x \t ", L"x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromWCharArray(c.line).toStdString());
+    CVyCommandLineEcho echo(nullptr);
+    echo.CommandOutput(CVyString(L"\nReason.\n"), nullptr);
+    echo.CommandOutput(CVyString(std::wstring(L"\n") + c.line + L"\n"), nullptr);
+    EXPECT_EQ(echo.LastLine(), QString::fromWCharArray(c.last));
+  }
+}
+
+// Beside standard error in one file (a run's output and errors in one log) each line is in the
+// file as soon as it ended, so that an error written next comes after it.
+TEST(CommandLineEcho, BesideStandardErrorEachLineIsInTheFileAtOnce)
+{
+  char path[] = "/tmp/echoXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  std::fflush(stderr);
+  const int savedError = dup(2);
+  ASSERT_GE(savedError, 0);
+  ASSERT_EQ(dup2(fd, 2), 2);
+  std::FILE* stream = fdopen(fd, "w");
+  ASSERT_NE(stream, nullptr);
+  const auto contents = [&] {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  std::string afterFirst, afterSecond;
+  {
+    CVyCommandLineEcho echo(stream);
+    echo.SystemOutput(CVyString(L"\nSpecify first point: 0,0\nSpecify next point: "), nullptr);
+    afterFirst = contents();
+    echo.SystemOutput(CVyString(L"1,\u00e9\n"), nullptr);
+    afterSecond = contents();
+  }
+  std::fflush(stderr);
+  dup2(savedError, 2);
+  close(savedError);
+  std::fclose(stream);
+  std::remove(path);
+  EXPECT_EQ(afterFirst, "Specify first point: 0,0\n");
+  // A line that is not ASCII is written in the local encoding.
+  EXPECT_EQ(afterSecond, QString::fromWCharArray(L"Specify first point: 0,0\nSpecify next point: 1,\u00e9\n")
+                           .toLocal8Bit()
+                           .toStdString());
 }
 
 // With a display only a refused answer of the script cancels the request that asks again; the
