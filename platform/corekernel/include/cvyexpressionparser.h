@@ -148,10 +148,10 @@ public:
 private:
   bool HasOwnInput() const;
   void PopHead();
-  OdResBufPtr takeHeadAsToken(OdString&& text);
+  void takeHeadAsToken(OdString&& text, OdResBufPtr& token);
   // Only this parser holds the buffer.
   static bool heldHereOnly(const OdResBuf* rb) { return rb->numRefs() == 1; }
-  // Makes the next script line the head; false when none is left.
+  // Makes the next script line the head (the buffer is empty); false when none is left.
   bool takeScriptLine();
   // Makes every script line left into texts at the end of the buffer.
   void takeAllScriptLines() const;
