@@ -454,14 +454,15 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   if (document && token.IsQuoted())
     rememberedPrompt = host.GetCurrentPrompt(document);
 
+  // Asked once for the command's run and what follows it.
+  CVyCommandContextImpl* contextImpl = CVyCommandContextImpl::Of(document);
   if (document || (flags & kNoDocument)) {
     if (token.IsVyARX() && GetVyARXEngine())
       RunInOwnContext(token, false, result);
     else
-      ExecuteCommand(token, result);
+      runCommand(token, result, contextImpl);
   }
 
-  CVyCommandContextImpl* contextImpl = CVyCommandContextImpl::Of(document);
   if (contextImpl && contextImpl->IsMultipleActive() && !(flags & kNoRepeat)) {
     OdResBufPtr nextInput;
     if (contextImpl->GetRepeatMacro().get())
@@ -611,8 +612,10 @@ namespace
 class CommandScope
 {
 public:
-  CommandScope(CVyDocument* document, CVyExecutionContext* executionContext)
-    : m_document(document), m_context(contextOf(document)), m_executionContext(executionContext)
+  CommandScope(CVyDocument* document, CVyCommandContextImpl* contextImpl,
+               CVyExecutionContext* executionContext)
+    : m_document(document), m_context(contextOf(document)), m_contextImpl(contextImpl),
+      m_executionContext(executionContext)
   {
     if (m_executionContext) {
       m_mode = m_executionContext->GetExecutionMode();
@@ -660,8 +663,8 @@ public:
   void Finish()
   {
     m_finished = true;
-    if (CVyCommandContextImpl* impl = CVyCommandContextImpl::Of(m_document))
-      impl->SetInitdia(0);
+    if (m_contextImpl)
+      m_contextImpl->SetInitdia(0);
     if (m_context)
       m_context->PopToken();
   }
@@ -669,6 +672,7 @@ public:
 private:
   CVyDocument* m_document;
   CVyCommandContext* m_context;
+  CVyCommandContextImpl* m_contextImpl; // the document's, as CVyCommandContextImpl::Of gives it
   CVyExecutionContext* m_executionContext;
   int m_mode = 0;
   bool m_recordOpen = false;
@@ -698,6 +702,12 @@ short resultCode(const OdResBufPtr& result)
 } // namespace
 
 void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr& result)
+{
+  runCommand(token, result, CVyCommandContextImpl::Of(GetVyDocument()));
+}
+
+void CVyCommandParser::runCommand(const CVyCommandToken& token, OdResBufPtr& result,
+                                  CVyCommandContextImpl* contextImpl)
 {
   CVyCommandProcessorHost& host = CVyCommandProcessorHost::Get();
   CVyDocument* document = GetVyDocument();
@@ -729,7 +739,7 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
   }
 
   {
-    CommandScope scope(document, GetExecutionContext());
+    CommandScope scope(document, contextImpl, GetExecutionContext());
     try {
       if (command) {
         if (document) {

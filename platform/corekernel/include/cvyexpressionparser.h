@@ -151,6 +151,7 @@ private:
   void takeHeadAsToken(OdString&& text, OdResBufPtr& token);
   // Only this parser holds the buffer.
   static bool heldHereOnly(const OdResBuf* rb) { return rb->numRefs() == 1; }
+  bool hasScriptLine() const;
   // Makes the next script line the head (the buffer is empty); false when none is left.
   bool takeScriptLine();
   // Makes every script line left into texts at the end of the buffer.

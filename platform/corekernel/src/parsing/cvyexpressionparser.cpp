@@ -250,9 +250,11 @@ void CVyExpressionParser::PopHead()
   m_headStarted = false;
 }
 
+inline bool CVyExpressionParser::hasScriptLine() const { return m_lines && !m_lines->IsEmpty(); }
+
 bool CVyExpressionParser::takeScriptLine()
 {
-  if (!m_lines || m_lines->IsEmpty())
+  if (!hasScriptLine())
     return false;
   if (!m_linePool)
     m_linePool = std::make_unique<LinePool>();
@@ -335,7 +337,8 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
     // A line read into the empty buffer is a text only this parser holds: it is taken out.
     bool own = true;
     if (m_buffer.isNull()) {
-      if (!takeScriptLine())
+      // Asked here first: a parser with nothing left is asked for tokens as often as one with.
+      if (!hasScriptLine() || !takeScriptLine())
         break;
     } else if (isEndMarker(m_buffer.get())) {
       PopHead();
