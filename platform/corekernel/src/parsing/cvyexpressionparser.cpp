@@ -417,10 +417,10 @@ bool CVyExpressionParser::HasOwnInput() const
 
 bool CVyExpressionParser::IsEmpty() const { return !HasOwnInput() && (!m_next || m_next->IsEmpty()); }
 
-CVyExpressionParser* CVyExpressionParser::GetLastParser() const
+CVyExpressionParser* CVyExpressionParser::lastChained() const
 {
   CVyExpressionParser* last = m_next;
-  while (last && last->m_next)
+  while (last->m_next)
     last = last->m_next;
   return last;
 }
@@ -453,6 +453,9 @@ void CVyExpressionParser::SetNextParser(CVyExpressionParser* next)
 
 void CVyExpressionParser::PopEmptyParsers()
 {
+  // Asked before every script line: nearly always nothing is chained.
+  if (!m_next)
+    return;
   CVyExpressionParser* prev = this;
   while (CVyExpressionParser* p = prev->m_next) {
     if (!p->HasOwnInput() && !p->m_busy) {
