@@ -82,10 +82,16 @@ private:
   public:
     explicit Item(LinePool* pool) : m_pool(pool) {}
     void addRef() override { ++m_refs; }
+    // Let go of as often as it is passed on: only the last holder's call goes further.
     void release() override
     {
-      if (--m_refs != 0)
-        return;
+      if (--m_refs == 0)
+        recycle();
+    }
+    long numRefs() const override { return m_refs; }
+
+    [[gnu::noinline]] void recycle()
+    {
       if (!m_pool) {
         delete this;
         return;
@@ -95,7 +101,6 @@ private:
         setNext(nullptr);
       m_pool->m_spare.push_back(this);
     }
-    long numRefs() const override { return m_refs; }
 
     LinePool* m_pool;
     long m_refs = 1;
