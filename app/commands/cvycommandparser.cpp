@@ -140,6 +140,13 @@ CVyHostAppServices* hostServices()
   return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
 }
 
+// FlushInputToken without its empty answer, for the parser's own calls.
+void flushInput(CVyCommandProcessorHost& host, const CVyDocument* document)
+{
+  if (host.HasCommandWindow())
+    host.FlushDynamicInputToken(const_cast<CVyDocument*>(document));
+}
+
 // Puts the parser's busy flag back on every path.
 class BusyScope
 {
@@ -197,9 +204,7 @@ std::size_t CVyCommandParser::ParseString(const CVyString& text, OdResBufPtr& to
 
 CVyString CVyCommandParser::FlushInputToken(const CVyDocument* document)
 {
-  CVyCommandProcessorHost& host = CVyCommandProcessorHost::Get();
-  if (host.HasCommandWindow())
-    host.FlushDynamicInputToken(const_cast<CVyDocument*>(document));
+  flushInput(CVyCommandProcessorHost::Get(), document);
   return CVyString();
 }
 
@@ -211,16 +216,18 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
   }
   CVyCommandProcessorHost& host = CVyCommandProcessorHost::Get();
   CVyDocument* document = GetVyDocument();
-  CVyCommandContext* context = contextOf(document);
 
-  if (context && context->IsQuiescent() && token.get() && token->restype() == OdResBuf::kRtCancel)
-    endMultipleMode(document);
   if (token.isNull() || token->restype() != OdResBuf::kRtString) {
+    if (token.get() && token->restype() == OdResBuf::kRtCancel) {
+      CVyCommandContext* context = contextOf(document);
+      if (context && context->IsQuiescent())
+        endMultipleMode(document);
+    }
     result = token;
     return;
   }
   if (document) {
-    FlushInputToken(document);
+    flushInput(host, document);
     host.ExecutionString(document).empty();
   }
 
@@ -268,6 +275,7 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     result = token;
     return;
   }
+  CVyCommandContext* context = contextOf(document);
   // The token keeps the text; it is read from there on. It is this level's kept token, made again
   // for the line and emptied (letting go of its command) when the line is done.
   if (m_tokens.size() <= m_tokenDepth)
@@ -446,14 +454,15 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   if (document && token.IsQuoted())
     rememberedPrompt = host.GetCurrentPrompt(document);
 
+  // Asked once for the command's run and what follows it.
+  CVyCommandContextImpl* contextImpl = CVyCommandContextImpl::Of(document);
   if (document || (flags & kNoDocument)) {
     if (token.IsVyARX() && GetVyARXEngine())
       RunInOwnContext(token, false, result);
     else
-      ExecuteCommand(token, result);
+      runCommand(token, result, contextImpl);
   }
 
-  CVyCommandContextImpl* contextImpl = CVyCommandContextImpl::Of(document);
   if (contextImpl && contextImpl->IsMultipleActive() && !(flags & kNoRepeat)) {
     OdResBufPtr nextInput;
     if (contextImpl->GetRepeatMacro().get())
@@ -603,8 +612,10 @@ namespace
 class CommandScope
 {
 public:
-  CommandScope(CVyDocument* document, CVyExecutionContext* executionContext)
-    : m_document(document), m_context(contextOf(document)), m_executionContext(executionContext)
+  CommandScope(CVyDocument* document, CVyCommandContextImpl* contextImpl,
+               CVyExecutionContext* executionContext)
+    : m_document(document), m_context(contextOf(document)), m_contextImpl(contextImpl),
+      m_executionContext(executionContext)
   {
     if (m_executionContext) {
       m_mode = m_executionContext->GetExecutionMode();
@@ -652,8 +663,8 @@ public:
   void Finish()
   {
     m_finished = true;
-    if (CVyCommandContextImpl* impl = CVyCommandContextImpl::Of(m_document))
-      impl->SetInitdia(0);
+    if (m_contextImpl)
+      m_contextImpl->SetInitdia(0);
     if (m_context)
       m_context->PopToken();
   }
@@ -661,6 +672,7 @@ public:
 private:
   CVyDocument* m_document;
   CVyCommandContext* m_context;
+  CVyCommandContextImpl* m_contextImpl; // the document's, as CVyCommandContextImpl::Of gives it
   CVyExecutionContext* m_executionContext;
   int m_mode = 0;
   bool m_recordOpen = false;
@@ -691,18 +703,26 @@ short resultCode(const OdResBufPtr& result)
 
 void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr& result)
 {
+  runCommand(token, result, CVyCommandContextImpl::Of(GetVyDocument()));
+}
+
+void CVyCommandParser::runCommand(const CVyCommandToken& token, OdResBufPtr& result,
+                                  CVyCommandContextImpl* contextImpl)
+{
   CVyCommandProcessorHost& host = CVyCommandProcessorHost::Get();
   CVyDocument* document = GetVyDocument();
   CVyCommandContext* context = contextOf(document);
 
-  OdEdCommandPtr command = token.GetCommand();
+  // The token holds its command while it runs; only a command found for an unknown name is held
+  // here.
+  OdEdCommand* command = token.GetCommand();
+  OdEdCommandPtr found;
   // Only a command of a group named for LISP is asked its group again (the token knows).
-  if (command.get() && token.IsLISPRegisteredCommand() &&
-      CVyString(command->groupName()).find(L"LISP") >= 0 &&
+  if (command && token.IsLISPRegisteredCommand() && CVyString(command->groupName()).find(L"LISP") >= 0 &&
       CVyString(command->groupName()) != CVyCommand::GetLISPGroupName(document))
-    command = OdEdCommandPtr(); // a LISP command of another document
+    command = nullptr; // a LISP command of another document
 
-  if (command.get() && token.IsQuoted() && context && context->GetCommandStackDepth() >= 2 &&
+  if (command && token.IsQuoted() && context && context->GetCommandStackDepth() >= 2 &&
       !(command->flags() & kTransparent)) {
     host.WriteInputMessage(
       document,
@@ -711,33 +731,34 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
     context->PopToken();
     return;
   }
-  if (command.get()) {
+  if (command) {
     // The name is read where the command keeps it; the token knows that place already.
     OdString scratch;
-    const OdString* kept = command.get() == token.GetCommand() ? token.KeptGlobalName() : nullptr;
-    host.NotifyDeveloperApi(10, kept ? *kept : VyGlobalNameOf(command.get(), scratch));
+    const OdString* kept = command == token.GetCommand() ? token.KeptGlobalName() : nullptr;
+    host.NotifyDeveloperApi(10, kept ? *kept : VyGlobalNameOf(command, scratch));
   }
 
   {
-    CommandScope scope(document, GetExecutionContext());
+    CommandScope scope(document, contextImpl, GetExecutionContext());
     try {
-      if (command.get()) {
+      if (command) {
         if (document) {
-          host.SetCurrentCommand(document, command.get());
+          host.SetCurrentCommand(document, command);
           scope.OpenRecord();
         }
       } else {
         OdEdCommandStackPtr stack = odedRegCmds();
-        command = odedFireUnknownCommand(stack.get(), token.GetCommandName(), context);
+        found = odedFireUnknownCommand(stack.get(), token.GetCommandName(), context);
+        command = found.get();
         // An unknown name ends a running script, even when a handler then supplies a command.
         if (!CVyTestUtils::IsATFMode())
           stopScript();
-        if (command.get() && document) {
-          host.SetCurrentCommand(document, command.get());
+        if (command && document) {
+          host.SetCurrentCommand(document, command);
           scope.OpenRecord();
         }
       }
-      if (command.isNull()) {
+      if (!command) {
         if (document) {
           host.SetCurrentCommandName(document, token.GetCommandName());
           host.CloseCurrentCommand(document);
@@ -753,7 +774,7 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
         OdEdCommandStackPtr stack = odedRegCmds();
         if (stack.isNull())
           throw OdError(eNotInitializedYet);
-        stack->executeCommand(command.get(), context);
+        stack->executeCommand(command, context);
         scope.CloseRecord();
         scope.PopMark();
         reportNothing(result);
@@ -765,7 +786,7 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
     } catch (const OdError& error) {
       scope.CloseRecord();
       result = newResult(OdResBuf::kRtError);
-      if (command.get())
+      if (command)
         host.RecordCommandException(document, CVyString(command->globalName()),
                                     CVyString(error.description()));
       endMultipleMode(document);
@@ -774,7 +795,7 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
       // Not the SDK's own kind of failure, but a failure all the same: it ends here.
       scope.CloseRecord();
       result = newResult(OdResBuf::kRtError);
-      if (command.get())
+      if (command)
         host.RecordCommandException(document, CVyString(command->globalName()), CVyString(error.what()));
       endMultipleMode(document);
       stopScript();

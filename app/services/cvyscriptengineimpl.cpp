@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <memory>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +42,32 @@ QString longLine(std::size_t number)
     .arg(number)
     .arg(kLongestScriptLine);
 }
+
+// The ASCII bytes as their characters, sixteen at a time where the machine can.
+std::wstring widened(const char* data, std::size_t size)
+{
+  std::wstring text(size, L'\0');
+  wchar_t* out = text.data();
+  std::size_t i = 0;
+#ifdef __SSE2__
+  if constexpr (sizeof(wchar_t) == 4) {
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+      const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+      __m128i* to = reinterpret_cast<__m128i*>(out + i);
+      _mm_storeu_si128(to, _mm_unpacklo_epi16(low, zero));
+      _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
+      _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
+      _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
+    }
+  }
+#endif
+  for (; i < size; ++i)
+    out[i] = static_cast<unsigned char>(data[i]);
+  return text;
+}
 } // namespace
 
 std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* problem)
@@ -68,15 +97,36 @@ std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* probl
   };
   const auto endLine = [&](std::size_t end) {
     const std::size_t length = end - start;
-    if (length > 4 * kLongestScriptLine)
-      return false;
-    if (!tooLong && length - (length > 0 && data[end - 1] == '\r') > kLongestScriptLine)
-      tooLong = number;
+    // Only a line longer than the limit in bytes can be too long (the usual one is looked at once).
+    if (length > kLongestScriptLine) {
+      if (length > 4 * kLongestScriptLine)
+        return false;
+      if (!tooLong && length - (data[end - 1] == '\r') > kLongestScriptLine)
+        tooLong = number;
+    }
     start = end + 1;
     ++number;
     return true;
   };
-  for (std::size_t i = 0; i < size; ++i) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  // Sixteen bytes at a time: most are plain characters, and the line feeds are found by their
+  // bits.
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i escape = _mm_set1_epi8('\x1b');
+  unsigned foreign = 0; // a byte at or above 0x80, or an escape
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    foreign |=
+      static_cast<unsigned>(_mm_movemask_epi8(bytes) | _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, escape)));
+    for (unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed))); ends;
+         ends &= ends - 1)
+      if (!endLine(i + static_cast<std::size_t>(__builtin_ctz(ends))))
+        return refuse(number);
+  }
+  ascii = foreign == 0;
+#endif
+  for (; i < size; ++i) {
     const unsigned char c = static_cast<unsigned char>(data[i]);
     if (c >= 0x20 && c < 0x80)
       continue;
@@ -92,7 +142,7 @@ std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* probl
   if (ascii) {
     if (tooLong)
       return refuse(tooLong);
-    return std::make_unique<CVyScriptLines>(std::wstring(data, data + size));
+    return std::make_unique<CVyScriptLines>(widened(data, size));
   }
   QTextStream stream(bytes);
   stream.setAutoDetectUnicode(true);

@@ -83,7 +83,7 @@ public:
   bool GetToken(OdResBufPtr& token);
 
   // The last parser chained after this one, or null.
-  CVyExpressionParser* GetLastParser() const;
+  CVyExpressionParser* GetLastParser() const { return m_next ? lastChained() : nullptr; }
   void SetNextParser(CVyExpressionParser* next);
   // Deletes the chained parsers (after this one) that have no input left and are not busy.
   void PopEmptyParsers();
@@ -148,10 +148,13 @@ public:
 private:
   bool HasOwnInput() const;
   void PopHead();
-  OdResBufPtr takeHeadAsToken(OdString&& text);
+  void takeHeadAsToken(OdString&& text, OdResBufPtr& token);
   // Only this parser holds the buffer.
   static bool heldHereOnly(const OdResBuf* rb) { return rb->numRefs() == 1; }
-  // Makes the next script line the head; false when none is left.
+  bool hasScriptLine() const;
+  // GetLastParser once a parser is chained.
+  CVyExpressionParser* lastChained() const;
+  // Makes the next script line the head (the buffer is empty); false when none is left.
   bool takeScriptLine();
   // Makes every script line left into texts at the end of the buffer.
   void takeAllScriptLines() const;

@@ -5,6 +5,7 @@
 
 #include "cvyexpressionparser.h"
 
+class CVyCommandContextImpl;
 class CVyCommandToken;
 class OdEdCommandContext;
 
@@ -56,6 +57,8 @@ private:
                            OdResBufPtr& result);
   void ProcessLISPToken(const CVyCommandToken& token, const OdResBufPtr& incoming, const CVyString& text,
                         OdResBufPtr& result);
+  // ExecuteCommand, told the document's command context as CVyCommandContextImpl::Of gives it.
+  void runCommand(const CVyCommandToken& token, OdResBufPtr& result, CVyCommandContextImpl* contextImpl);
   // Runs the token in a context of its own (LISP or add-in) started from the active one.
   void RunInOwnContext(const CVyCommandToken& token, bool lisp, OdResBufPtr& result);
   void RunPostedExpressions();

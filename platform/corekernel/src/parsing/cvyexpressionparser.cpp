@@ -82,10 +82,16 @@ private:
   public:
     explicit Item(LinePool* pool) : m_pool(pool) {}
     void addRef() override { ++m_refs; }
+    // Let go of as often as it is passed on: only the last holder's call goes further.
     void release() override
     {
-      if (--m_refs != 0)
-        return;
+      if (--m_refs == 0)
+        recycle();
+    }
+    long numRefs() const override { return m_refs; }
+
+    [[gnu::noinline]] void recycle()
+    {
       if (!m_pool) {
         delete this;
         return;
@@ -95,7 +101,6 @@ private:
         setNext(nullptr);
       m_pool->m_spare.push_back(this);
     }
-    long numRefs() const override { return m_refs; }
 
     LinePool* m_pool;
     long m_refs = 1;
@@ -185,10 +190,15 @@ std::size_t CVyExpressionParser::TokenLength(std::wstring_view s, bool ignoreWhi
   }
 
   bool inQuotes = false;
-  for (std::size_t i = 0; i < n; ++i) {
+  // What ends a token or a quote (a line feed, a blank, the quote) lies at or below '"': with the
+  // macro codes taken as text, every other character is text, passed over at once (a script's
+  // line is mostly such a run up to its line feed).
+  std::size_t i = 0;
+  if (ignoreMacroSymbols)
+    while (i < n && s[i] > L'"')
+      ++i;
+  for (; i < n; ++i) {
     const wchar_t c = s[i];
-    // What ends a token or a quote (a line feed, a blank, the quote) lies at or below '"': with
-    // the macro codes taken as text, every other character is text, passed over at once.
     if (ignoreMacroSymbols && c > L'"')
       continue;
     if (c == L'\n') // Enter ends a token even inside unclosed quotes
@@ -245,15 +255,19 @@ void CVyExpressionParser::PopHead()
   m_headStarted = false;
 }
 
+inline bool CVyExpressionParser::hasScriptLine() const { return m_lines && !m_lines->IsEmpty(); }
+
 bool CVyExpressionParser::takeScriptLine()
 {
-  if (!m_lines || m_lines->IsEmpty())
+  if (!hasScriptLine())
     return false;
   if (!m_linePool)
     m_linePool = std::make_unique<LinePool>();
-  OdResBufPtr item = m_linePool->take();
+  // Read straight into the head: the buffer is empty whenever a line is taken.
+  m_buffer = m_linePool->take();
+  OdResBuf* const item = m_buffer.get();
   const OdString* text = nullptr;
-  if (!item->IsNull() && isText(item.get())) {
+  if (!item->IsNull() && isText(item)) {
     try {
       text = &item->getString();
     } catch (const OdError&) {
@@ -267,7 +281,6 @@ bool CVyExpressionParser::takeScriptLine()
   }
   item->setRestype(OdResBuf::kDxfXdAsciiString);
   m_lines->Next(const_cast<OdString&>(*text).str());
-  m_buffer = std::move(item);
   m_headPrepared = false;
   m_headStarted = false;
   return true;
@@ -301,45 +314,53 @@ void CVyExpressionParser::takeAllScriptLines() const
 
 // The head used up as a text token: when only this parser holds it, the head itself becomes the
 // token (a script's lines are read once) instead of a new buffer made while the head is freed.
-OdResBufPtr CVyExpressionParser::takeHeadAsToken(OdString&& text)
+void CVyExpressionParser::takeHeadAsToken(OdString&& text, OdResBufPtr& token)
 {
-  OdResBufPtr token;
   if (heldHereOnly(m_buffer.get())) {
     // Handed over, not shared and let go: the rest of the chain becomes the head.
     token = std::move(m_buffer);
-    m_buffer = token->next();
+    OdResBuf* const head = token.get();
     m_headPrepared = false;
     m_headStarted = false;
-    if (!m_buffer.isNull())
-      token->setNext(nullptr);
-    token->setRestype(OdResBuf::kRtString);
+    OdResBufPtr rest = head->next();
+    if (!rest.isNull()) {
+      m_buffer = std::move(rest);
+      head->setNext(nullptr);
+    }
+    head->setRestype(OdResBuf::kRtString);
   } else {
     PopHead();
     token = OdResBuf::newRb(OdResBuf::kRtString);
   }
   token->setString(std::move(text));
-  return token;
 }
 
 bool CVyExpressionParser::GetToken(OdResBufPtr& token)
 {
   token.release();
-  while (!m_buffer.isNull() || takeScriptLine()) {
-    if (isEndMarker(m_buffer.get())) {
+  for (;;) {
+    // A line read into the empty buffer is a text only this parser holds: it is taken out.
+    bool own = true;
+    if (m_buffer.isNull()) {
+      // Asked here first: a parser with nothing left is asked for tokens as often as one with.
+      if (!hasScriptLine() || !takeScriptLine())
+        break;
+    } else if (isEndMarker(m_buffer.get())) {
       PopHead();
       continue;
-    }
-    if (!isText(m_buffer.get())) {
+    } else if (!isText(m_buffer.get())) {
       // A typed value (point, number, cancel ...) is a token of its own.
       token = OdResBuf::newRb(m_buffer->restype());
       token->copyFrom(m_buffer.get());
       PopHead();
       return true;
+    } else {
+      own = heldHereOnly(m_buffer.get());
     }
     // Taken out of the head when only this parser holds it (every path below pops the head or
     // sets its rest); copied when the chain is shared.
     std::wstring& held = const_cast<OdString&>(m_buffer->getString()).str();
-    CVyString text = heldHereOnly(m_buffer.get()) ? CVyString(std::move(held)) : CVyString(held);
+    CVyString text = own ? CVyString(std::move(held)) : CVyString(held);
     if (!m_headPrepared) {
       m_headPrepared = true;
       // Prepared in place: a text it leaves alone (false) needs no copy.
@@ -349,7 +370,7 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
     if (text.isEmpty()) {
       const bool emptyItem = !m_headStarted;
       if (emptyItem) { // an empty text of its own is an Enter
-        token = takeHeadAsToken(OdString());
+        takeHeadAsToken(OdString(), token);
         return true;
       }
       PopHead();
@@ -365,7 +386,7 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
     if (length >= text.str().size()) {
       if (parsed.isNull()) {
         // The whole text is the token: it goes on as it is, without a copy.
-        token = takeHeadAsToken(std::move(text).toOdString());
+        takeHeadAsToken(std::move(text).toOdString(), token);
         return true;
       }
       PopHead();
@@ -377,7 +398,7 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
       m_buffer->setString(text.mid(length));
       m_headStarted = true;
     }
-    token = parsed;
+    token = std::move(parsed);
     return true;
   }
   return m_next ? m_next->GetToken(token) : false;
@@ -401,10 +422,10 @@ bool CVyExpressionParser::HasOwnInput() const
 
 bool CVyExpressionParser::IsEmpty() const { return !HasOwnInput() && (!m_next || m_next->IsEmpty()); }
 
-CVyExpressionParser* CVyExpressionParser::GetLastParser() const
+CVyExpressionParser* CVyExpressionParser::lastChained() const
 {
   CVyExpressionParser* last = m_next;
-  while (last && last->m_next)
+  while (last->m_next)
     last = last->m_next;
   return last;
 }
@@ -437,6 +458,9 @@ void CVyExpressionParser::SetNextParser(CVyExpressionParser* next)
 
 void CVyExpressionParser::PopEmptyParsers()
 {
+  // Asked before every script line: nearly always nothing is chained.
+  if (!m_next)
+    return;
   CVyExpressionParser* prev = this;
   while (CVyExpressionParser* p = prev->m_next) {
     if (!p->HasOwnInput() && !p->m_busy) {

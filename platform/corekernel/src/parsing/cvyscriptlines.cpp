@@ -46,25 +46,35 @@ void CVyScriptLines::skipComments()
 
 bool CVyScriptLines::Next(std::wstring& line)
 {
-  if (IsEmpty())
+  const std::size_t size = m_text.size();
+  if (m_next >= size)
     return false;
-  std::size_t length = 0;
-  std::size_t next = 0;
-  cut(m_next, length, next);
+  // Cut here rather than by cut(): every line of a script passes through, and most are a few
+  // characters ended by a plain line feed.
+  const wchar_t* const text = m_text.data();
+  const std::size_t start = m_next;
+  std::size_t end = start;
+  while (end < size && text[end] != L'\n')
+    ++end;
+  const bool lineFeed = end < size;
+  std::size_t length = end - start;
+  const bool carriageReturn = length > 0 && text[end - 1] == L'\r';
+  length -= carriageReturn;
+  m_next = lineFeed ? end + 1 : end;
   // The buffer is the one the last lines went into: when it has to grow, it grows for the longer
   // lines that follow too, rather than by a few characters each time.
   if (line.capacity() < length + 1)
     line.reserve(std::max<std::size_t>(length + 1, 2 * line.capacity() + 16));
   // Written over in place: the room is there, so no part of it is made again.
   line.clear();
-  if (next == m_next + length + 1 && m_text[m_next + length] == L'\n') {
+  if (lineFeed && !carriageReturn) {
     // A plain line feed ends it: copied with the line in one go.
-    line.append(m_text.data() + m_next, length + 1);
+    line.append(text + start, length + 1);
   } else {
-    line.append(m_text.data() + m_next, length);
+    line.append(text + start, length);
     line += L'\n';
   }
-  m_next = next;
-  skipComments();
+  if (m_next < size && text[m_next] == L';')
+    skipComments();
   return true;
 }

@@ -152,6 +152,35 @@ TEST_F(ScriptTest, AByteOfAnotherEncodingAnywhereInALineDecodesTheScript)
   QTextCodec::setCodecForLocale(before);
 }
 
+// The bytes are looked at many at a time: a line end, and a byte that has the file decoded, count
+// wherever they lie, in a block or in the bytes after the last one.
+TEST_F(ScriptTest, LineEndsAndEscapesCountWhereverTheyLie)
+{
+  QByteArray file;
+  QStringList items;
+  for (int length = 0; length <= 20; ++length) {
+    const QByteArray line(length, static_cast<char>('a' + length));
+    file += line + (length % 3 == 0 ? "\r\n" : "\n");
+    items << "1000:" + QString::fromLatin1(line) + "|";
+  }
+  items << "5000";
+  EXPECT_EQ(read(write("lines.scr", file)), items);
+
+  // An escape shifts a stateful encoding: read byte by byte, the kanji would be four letters.
+  QTextCodec* jis = QTextCodec::codecForName("ISO-2022-JP");
+  if (!jis)
+    GTEST_SKIP() << "no ISO-2022-JP codec";
+  QTextCodec* before = QTextCodec::codecForLocale();
+  QTextCodec::setCodecForLocale(jis);
+  for (int at = 0; at < 40; ++at) {
+    const QByteArray line = "LINE\n" + QByteArray(at, 'a') + "\x1b$B0!\x1b(B" + "b\n";
+    EXPECT_EQ(read(write("escape.scr", line)),
+              QStringList({"1000:LINE|", "1000:" + QString(at, 'a') + QChar(0x4E9C) + "b|", "5000"}))
+      << at;
+  }
+  QTextCodec::setCodecForLocale(before);
+}
+
 TEST_F(ScriptTest, ALineLongerThanTheLimitIsRefusedByItsNumber)
 {
   const int limit = static_cast<int>(kLongestScriptLine);
