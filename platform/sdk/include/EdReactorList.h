@@ -16,9 +16,10 @@
 // fired leaves an empty entry, which firings skip and which is purged when the outermost firing
 // ends, so a reactor may remove itself (or others) from inside its notification. An exception
 // from a reactor ends the firing, lowers the depth and passes on. While the list is unchanged (its
-// change count) a firing tells the reactors it began with from a copy, without taking the lock for
-// each; a change on the firing's own thread is seen before the next reactor is told, and a reactor
-// another thread removes during a firing is let go of only when the outermost firing ends.
+// change count) a firing tells the reactors it began with from a copy, without taking the lock or
+// a reference for each: a change on the firing's own thread is seen before the next reactor is
+// told, a reactor removed while it is being told is let go of once its notification returns, and
+// one another thread removes during a firing only when the outermost firing ends.
 // A recursive lock that costs a few instructions when no other thread holds it: reactor lists
 // are asked several times for every command, and hardly ever from two threads at once.
 class OdEdReactorListLock
@@ -90,7 +91,7 @@ public:
       return false;
     changed();
     if (m_depth > 0) {
-      (parksRemovals() ? m_parked.emplace_back() : dropped) = std::move(m_items[i]);
+      letGoDuringFiring(std::move(m_items[i]), dropped);
       m_emptied = true;
     } else {
       dropped = std::move(m_items[i]);
@@ -176,8 +177,9 @@ public:
         return;
       }
       if (copied[i]) {
-        ReactorPtr reactor(copied[i]);
+        firing.telling = copied[i];
         fn(copied[i]);
+        firing.toldOne();
       }
     }
   }
@@ -220,8 +222,9 @@ public:
         fireOfFrom<T>(firing, kind, j == 0 ? 0 : copied[j - 1].index + 1, fn);
         return;
       }
-      ReactorPtr reactor(copied[j].reactor);
+      firing.telling = copied[j].reactor;
       fn(static_cast<T*>(copied[j].answer));
+      firing.toldOne();
     }
   }
 
@@ -238,15 +241,33 @@ private:
   // firing ends, as one running on another thread may be about to tell it.
   bool parksRemovals() const { return m_firingShared || m_firingThread != std::this_thread::get_id(); }
 
+  // Under the lock, during a firing: a reactor taken out of the list goes to the caller to release
+  // after the lock, to the outermost firing of this thread that is telling it (told from a copy,
+  // which holds no reference of its own), or, removed from another thread, to the parked ones.
+  void letGoDuringFiring(ReactorPtr&& reactor, ReactorPtr& dropped)
+  {
+    if (parksRemovals()) {
+      m_parked.push_back(std::move(reactor));
+      return;
+    }
+    Firing* teller = nullptr;
+    for (Firing* f = m_innermost; f; f = f->outer)
+      if (f->telling == reactor.get())
+        teller = f;
+    if (teller && teller->held.isNull())
+      teller->held = std::move(reactor);
+    else
+      dropped = std::move(reactor);
+  }
+
   // Under the lock: empties the list. The reactors are handed to the caller to release after the
   // lock, or parked.
   void letGo(std::vector<ReactorPtr>& dropped)
   {
     if (m_depth > 0) {
-      std::vector<ReactorPtr>& to = parksRemovals() ? m_parked : dropped;
       for (ReactorPtr& r : m_items)
         if (!r.isNull())
-          to.push_back(std::move(r));
+          letGoDuringFiring(std::move(r), dropped.emplace_back());
       m_emptied = true;
     } else {
       dropped.swap(m_items);
@@ -329,11 +350,16 @@ private:
         owner.m_firingShared = true;
       }
       count = owner.m_items.size();
+      outer = owner.m_innermost;
+      owner.m_innermost = this;
     }
     ~Firing()
     {
       std::vector<ReactorPtr> parked; // released after the lock
       std::lock_guard<OdEdReactorListLock> lock(owner.m_mutex);
+      // Firings of several threads may end out of order; the chain is walked only while one
+      // thread fires.
+      owner.m_innermost = owner.m_depth == 1 ? nullptr : outer;
       // Only a removal during a firing leaves empty entries to purge.
       if (--owner.m_depth == 0 && owner.m_emptied) {
         owner.m_emptied = false;
@@ -351,8 +377,19 @@ private:
     Firing(const Firing&) = delete;
     Firing& operator=(const Firing&) = delete;
 
+    // The reactor just told from a copy has returned: let go of it if it was removed meanwhile.
+    void toldOne()
+    {
+      telling = nullptr;
+      if (!held.isNull())
+        held.release();
+    }
+
     OdEdReactorList& owner;
     std::size_t count = 0;
+    Firing* outer = nullptr; // the firing of the list this one began inside
+    R* telling = nullptr;    // told from the copy, without a reference
+    ReactorPtr held;         // that reactor, when it was removed while being told
   };
 
   int indexOf(const R* reactor) const
@@ -464,6 +501,7 @@ private:
   // Reactors removed from another thread than the firings', let go of when the outermost firing
   // ends.
   std::vector<ReactorPtr> m_parked;
+  Firing* m_innermost = nullptr;  // the firings running, innermost first (through outer)
   std::thread::id m_firingThread; // that began the outermost firing
   bool m_firingShared = false;    // firings of more than one thread have been running
   // Changes with every add, removal, clearing and purge; read without the lock by a firing.

@@ -30,8 +30,9 @@ public:
   void told(const char* event)
   {
     m_log->push_back(m_name + " " + event);
-    if (onTold)
-      onTold();
+    // Run from a copy: the action may end this reactor.
+    if (std::function<void()> act = onTold)
+      act();
   }
   const std::string& name() const { return m_name; }
 
@@ -63,7 +64,8 @@ class ReactorList : public SdkStarted
 {};
 
 // The cases are run by both ways of firing; the first reactor acts when first told, with the
-// list (a, b, c) holding the only references.
+// list (a, b, c) holding the only references. A reactor removed while it is being told lives until
+// its notification returns ("acted" is logged just before).
 TEST_F(ReactorList, ChangesDuringAFiringTellAndReleaseAsTheyHappen)
 {
   struct Case
@@ -76,24 +78,24 @@ TEST_F(ReactorList, ChangesDuringAFiringTellAndReleaseAsTheyHappen)
   const Case cases[] = {
     {"removes the next",
      [&](List& list) { list.remove(entry(list, 1)); },
-     {"a go", "~b", "c go", "a again", "c again"}},
+     {"a go", "~b", "acted", "c go", "a again", "c again"}},
     {"removes itself",
      [&](List& list) { list.remove(entry(list, 0)); },
-     {"a go", "~a", "b go", "c go", "b again", "c again"}},
-    {"clears the list", [](List& list) { list.clear(); }, {"a go", "~b", "~c", "~a"}},
+     {"a go", "acted", "~a", "b go", "c go", "b again", "c again"}},
+    {"clears the list", [](List& list) { list.clear(); }, {"a go", "~b", "~c", "acted", "~a"}},
     {"removes the next, then fires inside",
      [&](List& list) {
        list.remove(entry(list, 1));
        list.fire([](OdRxEventReactor* r) { static_cast<Probe*>(r)->told("inner"); });
      },
-     {"a go", "~b", "a inner", "c inner", "c go", "a again", "c again"}},
+     {"a go", "~b", "a inner", "c inner", "acted", "c go", "a again", "c again"}},
     {"replaces the list by the last",
      [&](List& list) {
        OdArray<OdSmartPtr<OdRxEventReactor>> last;
        last.append(list.snapshot()[2]);
        list.assign(last);
      },
-     {"a go", "~b", "~a", "c again"}},
+     {"a go", "~b", "acted", "~a", "c again"}},
     {"is removed by the last from a nested firing",
      [&](List& list) {
        auto* last = static_cast<Probe*>(entry(list, 2));
@@ -106,7 +108,7 @@ TEST_F(ReactorList, ChangesDuringAFiringTellAndReleaseAsTheyHappen)
        };
        list.fire([](OdRxEventReactor* r) { static_cast<Probe*>(r)->told("inner"); });
      },
-     {"a go", "a inner", "b inner", "c inner", "~a", "b go", "c go", "b again", "c again"}},
+     {"a go", "a inner", "b inner", "c inner", "acted", "~a", "b go", "c go", "b again", "c again"}},
     // Another thread's removal is not told and is let go of when the firing ends: a firing of this
     // thread may be about to tell it.
     {"has another thread remove the next",
@@ -114,10 +116,10 @@ TEST_F(ReactorList, ChangesDuringAFiringTellAndReleaseAsTheyHappen)
        OdRxEventReactor* next = entry(list, 1);
        std::thread([&list, next] { list.remove(next); }).join();
      },
-     {"a go", "c go", "~b", "a again", "c again"}},
+     {"a go", "acted", "c go", "~b", "a again", "c again"}},
     {"has another thread clear the list",
      [](List& list) { std::thread([&list] { list.clear(); }).join(); },
-     {"a go", "~a", "~b", "~c"}},
+     {"a go", "acted", "~a", "~b", "~c"}},
   };
   for (Way way : {Way::kEveryEntry, Way::kOfTheKind}) {
     for (const Case& test : cases) {
@@ -139,6 +141,7 @@ TEST_F(ReactorList, ChangesDuringAFiringTellAndReleaseAsTheyHappen)
             return;
           acted = true;
           test.act(list);
+          log.push_back("acted");
         };
       }
       fireOnce(list, way, "go");
