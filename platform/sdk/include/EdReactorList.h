@@ -15,7 +15,11 @@
 // tells only the reactors that were there when it began. A reactor removed while events are being
 // fired leaves an empty entry, which firings skip and which is purged when the outermost firing
 // ends, so a reactor may remove itself (or others) from inside its notification. An exception
-// from a reactor ends the firing, lowers the depth and passes on.
+// from a reactor ends the firing, lowers the depth and passes on. While the list is unchanged (its
+// change count) a firing tells the reactors it began with from a copy, without taking the lock or
+// a reference for each: a change on the firing's own thread is seen before the next reactor is
+// told, a reactor removed while it is being told is let go of once its notification returns, and
+// one another thread removes during a firing only when the outermost firing ends.
 // A recursive lock that costs a few instructions when no other thread holds it: reactor lists
 // are asked several times for every command, and hardly ever from two threads at once.
 class OdEdReactorListLock
@@ -44,7 +48,6 @@ public:
 private:
   std::atomic<std::thread::id> m_owner{std::thread::id()};
   int m_depth = 0;
-  bool m_emptied = false; // an entry was emptied during a firing
 };
 
 // An interface object that is part of a reactor: it lives, and counts its references, with the
@@ -74,7 +77,7 @@ public:
     if (indexOf(reactor) >= 0)
       return false;
     m_items.emplace_back(reactor);
-    ++m_version;
+    changed();
     return true;
   }
 
@@ -86,13 +89,14 @@ public:
     const int i = indexOf(reactor);
     if (!reactor || i < 0)
       return false;
-    dropped = m_items[i];
-    ++m_version;
+    changed();
     if (m_depth > 0) {
-      m_items[i].release();
+      letGoDuringFiring(std::move(m_items[i]), dropped);
       m_emptied = true;
-    } else
+    } else {
+      dropped = std::move(m_items[i]);
       m_items.erase(m_items.begin() + i);
+    }
     return true;
   }
 
@@ -106,14 +110,8 @@ public:
   {
     std::vector<ReactorPtr> dropped;
     std::lock_guard<OdEdReactorListLock> lock(m_mutex);
-    ++m_version;
-    if (m_depth > 0) {
-      for (ReactorPtr& r : m_items)
-        dropped.push_back(std::move(r));
-      m_emptied = true;
-    } else {
-      dropped.swap(m_items);
-    }
+    changed();
+    letGo(dropped);
   }
 
   // The entries in order; empty ones (removed during a firing) only when asked for.
@@ -132,14 +130,8 @@ public:
   {
     std::vector<ReactorPtr> dropped;
     std::lock_guard<OdEdReactorListLock> lock(m_mutex);
-    ++m_version;
-    if (m_depth > 0) {
-      for (ReactorPtr& r : m_items)
-        dropped.push_back(std::move(r));
-      m_emptied = true;
-    } else {
-      dropped.swap(m_items);
-    }
+    changed();
+    letGo(dropped);
     m_items.clear();
     for (const ReactorPtr& r : reactors)
       if (!r.isNull() && indexOf(r.get()) < 0)
@@ -166,16 +158,29 @@ public:
   {
     std::unique_lock<OdEdReactorListLock> lock(m_mutex);
     Firing firing(*this, lock);
-    // The first entry is read under the lock the firing began with.
-    for (std::size_t i = 0; i < firing.count; ++i) {
-      if (!lock.owns_lock())
-        lock.lock();
-      if (i >= m_items.size())
-        break;
-      ReactorPtr reactor = m_items[i];
-      lock.unlock();
-      if (!reactor.isNull())
-        fn(reactor.get());
+    if (firing.count > kCopied) {
+      fireFrom(firing, lock, 0, fn);
+      return;
+    }
+    // The entries are copied under the lock the firing began with, and told from the copy while
+    // the list stays as it was (a reactor another thread removes is parked meanwhile).
+    R* copied[kCopied];
+    const std::size_t count = firing.count;
+    for (std::size_t i = 0; i < count; ++i)
+      copied[i] = m_items[i].get();
+    const std::uint64_t version = m_version.load(std::memory_order_relaxed);
+    lock.unlock();
+    for (std::size_t i = 0; i < count; ++i) {
+      // Changed under a reactor: the rest is read from the list as it now is.
+      if (m_version.load(std::memory_order_acquire) != version) {
+        fireFrom(firing, lock, i, fn);
+        return;
+      }
+      if (copied[i]) {
+        firing.telling = copied[i];
+        fn(copied[i]);
+        firing.toldOne();
+      }
     }
   }
 
@@ -195,7 +200,7 @@ public:
     std::unique_lock<OdEdReactorListLock> lock(m_mutex);
     Firing firing(*this, lock);
     std::size_t slot = 0;
-    const std::uint64_t version = m_version;
+    const std::uint64_t version = m_version.load(std::memory_order_relaxed);
     const std::uint64_t extensions = odrxExtensionsGeneration();
     if (m_kindsVersion != version || m_kindsExtensions != extensions || !matchesOf(kind, slot) ||
         m_matches[slot].entries.size() > kCopied) {
@@ -211,24 +216,79 @@ public:
     std::copy(entries.begin(), entries.end(), copied);
     lock.unlock();
     for (std::size_t j = 0; j < count; ++j) {
-      ReactorPtr reactor;
-      {
-        std::lock_guard<OdEdReactorListLock> entryLock(m_mutex);
-        // The list or a class changed under a reactor: the rest, from the entry after the last
-        // one told, is asked as it now is.
-        if (m_version == version && odrxExtensionsGeneration() == extensions)
-          reactor = m_items[copied[j].index];
-      }
-      if (reactor.isNull()) {
+      // The list or a class changed under a reactor: the rest, from the entry after the last one
+      // told, is asked as it now is. Unchanged, the entry holds the reactor the answer is part of.
+      if (m_version.load(std::memory_order_acquire) != version || odrxExtensionsGeneration() != extensions) {
         fireOfFrom<T>(firing, kind, j == 0 ? 0 : copied[j - 1].index + 1, fn);
         return;
       }
+      firing.telling = copied[j].reactor;
       fn(static_cast<T*>(copied[j].answer));
+      firing.toldOne();
     }
   }
 
 private:
   struct Firing;
+
+  // Under the lock: the list changed (an add, removal, clearing or purge).
+  void changed()
+  {
+    m_version.store(m_version.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+  }
+
+  // Under the lock, during a firing: whether a reactor removed now is kept until the outermost
+  // firing ends, as one running on another thread may be about to tell it.
+  bool parksRemovals() const { return m_firingShared || m_firingThread != std::this_thread::get_id(); }
+
+  // Under the lock, during a firing: a reactor taken out of the list goes to the caller to release
+  // after the lock, to the outermost firing of this thread that is telling it (told from a copy,
+  // which holds no reference of its own), or, removed from another thread, to the parked ones.
+  void letGoDuringFiring(ReactorPtr&& reactor, ReactorPtr& dropped)
+  {
+    if (parksRemovals()) {
+      m_parked.push_back(std::move(reactor));
+      return;
+    }
+    Firing* teller = nullptr;
+    for (Firing* f = m_innermost; f; f = f->outer)
+      if (f->telling == reactor.get())
+        teller = f;
+    if (teller && teller->held.isNull())
+      teller->held = std::move(reactor);
+    else
+      dropped = std::move(reactor);
+  }
+
+  // Under the lock: empties the list. The reactors are handed to the caller to release after the
+  // lock, or parked.
+  void letGo(std::vector<ReactorPtr>& dropped)
+  {
+    if (m_depth > 0) {
+      for (ReactorPtr& r : m_items)
+        if (!r.isNull())
+          letGoDuringFiring(std::move(r), dropped.emplace_back());
+      m_emptied = true;
+    } else {
+      dropped.swap(m_items);
+    }
+  }
+
+  // fire from entry i on, reading each entry under the lock (held or not when called).
+  template <class Fn>
+  void fireFrom(const Firing& firing, std::unique_lock<OdEdReactorListLock>& lock, std::size_t i, Fn& fn)
+  {
+    for (; i < firing.count; ++i) {
+      if (!lock.owns_lock())
+        lock.lock();
+      if (i >= m_items.size())
+        break;
+      ReactorPtr reactor = m_items[i];
+      lock.unlock();
+      if (!reactor.isNull())
+        fn(reactor.get());
+    }
+  }
 
   // fireOf from entry i on, asking every entry whose answer is not known.
   template <class T, class Fn>
@@ -244,7 +304,8 @@ private:
         std::lock_guard<OdEdReactorListLock> lock(m_mutex);
         const std::size_t end = std::min(firing.count, m_items.size());
         extensions = odrxExtensionsGeneration();
-        const bool valid = m_kindsVersion == m_version && m_kindsExtensions == extensions;
+        const bool valid =
+          m_kindsVersion == m_version.load(std::memory_order_relaxed) && m_kindsExtensions == extensions;
         for (; i < end; ++i) {
           if (m_items[i].isNull())
             continue;
@@ -256,7 +317,7 @@ private:
         if (i >= end)
           break;
         reactor = m_items[i];
-        version = m_version;
+        version = m_version.load(std::memory_order_relaxed);
       }
       if (kept) {
         fn(static_cast<T*>(kept));
@@ -281,19 +342,32 @@ private:
     // Begun under the caller's lock, which stays held.
     Firing(OdEdReactorList& list, const std::unique_lock<OdEdReactorListLock>&) : owner(list)
     {
-      ++owner.m_depth;
+      const std::thread::id self = std::this_thread::get_id();
+      if (owner.m_depth++ == 0) {
+        owner.m_firingThread = self;
+        owner.m_firingShared = false;
+      } else if (owner.m_firingThread != self) {
+        owner.m_firingShared = true;
+      }
       count = owner.m_items.size();
+      outer = owner.m_innermost;
+      owner.m_innermost = this;
     }
     ~Firing()
     {
+      std::vector<ReactorPtr> parked; // released after the lock
       std::lock_guard<OdEdReactorListLock> lock(owner.m_mutex);
+      // Firings of several threads may end out of order; the chain is walked only while one
+      // thread fires.
+      owner.m_innermost = owner.m_depth == 1 ? nullptr : outer;
       // Only a removal during a firing leaves empty entries to purge.
       if (--owner.m_depth == 0 && owner.m_emptied) {
         owner.m_emptied = false;
+        parked.swap(owner.m_parked);
         for (auto it = owner.m_items.begin(); it != owner.m_items.end();) {
           if (it->isNull()) {
             it = owner.m_items.erase(it);
-            ++owner.m_version;
+            owner.changed();
           } else {
             ++it;
           }
@@ -303,8 +377,19 @@ private:
     Firing(const Firing&) = delete;
     Firing& operator=(const Firing&) = delete;
 
+    // The reactor just told from a copy has returned: let go of it if it was removed meanwhile.
+    void toldOne()
+    {
+      telling = nullptr;
+      if (!held.isNull())
+        held.release();
+    }
+
     OdEdReactorList& owner;
     std::size_t count = 0;
+    Firing* outer = nullptr; // the firing of the list this one began inside
+    R* telling = nullptr;    // told from the copy, without a reference
+    ReactorPtr held;         // that reactor, when it was removed while being told
   };
 
   int indexOf(const R* reactor) const
@@ -367,7 +452,7 @@ private:
       if (!knownAnswer(i, kind, answer))
         return false;
       if (answer)
-        made.entries.push_back({i, answer});
+        made.entries.push_back({i, m_items[i].get(), answer});
     }
     m_matches.push_back(std::move(made));
     return true;
@@ -378,7 +463,8 @@ private:
   void rememberAnswer(std::size_t i, const void* kind, void* answer, std::uint64_t version,
                       std::uint64_t extensions)
   {
-    if (m_version != version || odrxExtensionsGeneration() != extensions || i >= m_items.size())
+    if (m_version.load(std::memory_order_relaxed) != version || odrxExtensionsGeneration() != extensions ||
+        i >= m_items.size())
       return;
     if (m_kindsVersion != version || m_kindsExtensions != extensions) {
       m_known.assign(m_items.size(), Known{{}, {}, 0});
@@ -399,6 +485,7 @@ private:
   struct Match
   {
     std::size_t index;
+    R* reactor;
     void* answer;
   };
   // Entries of a kind a firing copies (a longer list is walked as fireOfFrom walks it).
@@ -411,7 +498,14 @@ private:
 
   std::vector<Known> m_known;  // by entry, valid only as of the two counts below
   std::vector<Matches> m_matches; // by kind, made from m_known and cleared with it
-  std::uint64_t m_version = 1; // changes with every add, removal, clearing and purge
+  // Reactors removed from another thread than the firings', let go of when the outermost firing
+  // ends.
+  std::vector<ReactorPtr> m_parked;
+  Firing* m_innermost = nullptr;  // the firings running, innermost first (through outer)
+  std::thread::id m_firingThread; // that began the outermost firing
+  bool m_firingShared = false;    // firings of more than one thread have been running
+  // Changes with every add, removal, clearing and purge; read without the lock by a firing.
+  std::atomic<std::uint64_t> m_version{1};
   std::uint64_t m_kindsVersion = 0;
   std::uint64_t m_kindsExtensions = 0;
   int m_depth = 0;

@@ -263,22 +263,26 @@ private:
 
   // The editor as an event source; the cast is remembered while no dictionary changes (the
   // registry keeps the editor alive, and odedEditor answers the same editor meanwhile, so it is
-  // not asked again), and only where the editor is its own event source.
-  OdSmartPtr<OdRxEventImpl> eventSource()
+  // not asked again), and only where the editor is its own event source. The answer follows from
+  // the registry alone, whatever the stack: it is kept per thread, which every command asks twice
+  // without a lock.
+  static OdSmartPtr<OdRxEventImpl> eventSource()
   {
-    const std::uint64_t changes = odrxDictionaryChanges();
+    struct Found
     {
-      std::lock_guard<OdEdReactorListLock> lock(m_eventSourceMutex);
-      if (m_eventSource && m_eventSourceChanges == changes)
-        return OdSmartPtr<OdRxEventImpl>(m_eventSource);
-    }
+      std::uint64_t seen = 0;
+      OdRxEventImpl* source = nullptr;
+    };
+    thread_local Found found;
+    const std::uint64_t changes = odrxDictionaryChanges();
+    if (found.source && found.seen == changes)
+      return OdSmartPtr<OdRxEventImpl>(found.source);
     OdEditorPtr editor = odedEditor();
     OdSmartPtr<OdRxEventImpl> source = OdSmartPtr<OdRxEventImpl>::cast(editor.get());
-    std::lock_guard<OdEdReactorListLock> lock(m_eventSourceMutex);
     const bool itself =
       !source.isNull() && static_cast<OdRxObject*>(source.get()) == static_cast<OdRxObject*>(editor.get());
-    m_eventSource = itself ? source.get() : nullptr;
-    m_eventSourceChanges = changes;
+    found.source = itself ? source.get() : nullptr;
+    found.seen = changes;
     return source;
   }
 
@@ -366,9 +370,6 @@ private:
   std::uint64_t m_changes = 0;
   mutable LastLookup m_lastLookup;
   OdEdReactorList<OdEdCommandStackReactor> m_reactors;
-  OdEdReactorListLock m_eventSourceMutex; // cheap while one thread asks, as it nearly always is
-  OdRxEventImpl* m_eventSource = nullptr;
-  std::uint64_t m_eventSourceChanges = 0;
 };
 } // namespace
 
