@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <memory>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QSurfaceFormat>
@@ -235,10 +236,22 @@ CVyGLDriverWarmUp::CVyGLDriverWarmUp()
   });
 }
 
-CVyGLDriverWarmUp::~CVyGLDriverWarmUp() { Wait(); }
-
-void CVyGLDriverWarmUp::Wait()
+CVyGLDriverWarmUp::~CVyGLDriverWarmUp()
 {
   if (m_thread.joinable())
     m_thread.join();
+  CVyGLDriverInfo::FinishProbeAhead();
+}
+
+void CVyGLDriverWarmUp::Wait()
+{
+  if (!m_thread.joinable())
+    return;
+  m_thread.join();
+  // The driver facts the profile choice asks for, probed while the main window is made, and the
+  // contexts it then tries in the format either profile sets.
+  CVyGLDriverInfo::ProbeAhead([](const CVyGLDriverInfo::Facts& core) {
+    return std::vector<QSurfaceFormat>{coreProfileFormat(core.majorVersion, core.minorVersion, false),
+                                       QSurfaceFormat()};
+  });
 }

@@ -420,20 +420,25 @@ void setCoreProfileRenderer()
   CVyGraphicsDriver* driver = CVyGraphicsDriver::Installed();
   SetVyRenderBaseGate(driver->CreateCoreProfileGate());
 
-  QSurfaceFormat format;
-  format.setProfile(QSurfaceFormat::CoreProfile);
   int major = 0;
   int minor = 0;
   driver->GetCoreProfileVersion(major, minor);
+  CVyHostAppServices* host = hostServices();
+  setProgramFormat(coreProfileFormat(major, minor, host && (host->getDEVOPTIONS() & kDebugContext)));
+}
+
+QSurfaceFormat coreProfileFormat(int major, int minor, bool debugContext)
+{
+  QSurfaceFormat format;
+  format.setProfile(QSurfaceFormat::CoreProfile);
   if (major == 4 && minor >= 4) {
     format.setVersion(4, 4);
-    CVyHostAppServices* host = hostServices();
-    if (host && (host->getDEVOPTIONS() & kDebugContext))
+    if (debugContext)
       format.setOption(QSurfaceFormat::DebugContext);
   } else {
     format.setVersion(3, 3);
   }
-  setProgramFormat(format);
+  return format;
 }
 
 void setCompatibilityProfileRenderer()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QSurfaceFormat>
 
+#include <vector>
+
 #include "corekernel_export.h"
 
 // The OpenGL profiles the kernel reports on.
@@ -82,6 +84,16 @@ public:
 
   // The facts of one profile (probed on first use).
   static Facts GetFacts(OPENGL_PROFILE profile);
+
+  // On the GUI thread: both profiles are probed on a thread of their own, with surfaces made here
+  // that any thread may use (not where a surface is a hidden window), while the GUI thread goes
+  // on; the first question waits for them. A profile whose context could not be made there is
+  // probed again at the first question, on the GUI thread as without this. The formats checks
+  // names from the core facts are then tried for CVyGLContextCheck, which keeps those made.
+  using AheadChecks = std::vector<QSurfaceFormat> (*)(const Facts& core);
+  static void ProbeAhead(AheadChecks checks = nullptr);
+  // On the GUI thread: waits for the probe made ahead, whose thread and surfaces then go.
+  static void FinishProbeAhead();
 
   // Tests: these facts stand for the driver until cleared (then the next question probes).
   static void SetTestFacts(const Facts& compatibility, const Facts& core);

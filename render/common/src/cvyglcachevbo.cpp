@@ -355,6 +355,10 @@ void CVyGLCacheVBO::Walk(CVyGLImplCommon& glRef, const OdGeMatrix3d& model) cons
   // The transposed matrix read as rows is the matrix column by column.
   const Mat4 base = columnMajor(model);
   bool restarting = false;
+  // What is sent goes to the driver every so many indices: a software rasterizer then draws it
+  // while the rest is sent, and bins the next part in the memory the last one used.
+  constexpr uint64_t kFlushEvery = 32768;
+  uint64_t unflushed = 0;
 
   for (size_t p = 0; p < m_stream.size(); p += CommandLength(m_stream[p])) {
     const uint32_t opcode = m_stream[p];
@@ -405,6 +409,11 @@ void CVyGLCacheVBO::Walk(CVyGLImplCommon& glRef, const OdGeMatrix3d& model) cons
         gl->DrawElements(m_stream[p + 2], m_stream[p + 3], nullptr, m_stream[p + 4]);
       else
         gl->DrawArray(m_stream[p + 2], m_stream[p + 3], m_stream[p + 4]);
+      unflushed += m_stream[p + 3];
+      if (unflushed >= kFlushEvery) {
+        VY_GL(gl->glFlush());
+        unflushed = 0;
+      }
       break;
     case kLight: {
       float direction[4], ambient[4], diffuse[4], specular[4];

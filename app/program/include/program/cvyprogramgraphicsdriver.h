@@ -54,7 +54,8 @@ public:
   CVyGLDriverWarmUp& operator=(const CVyGLDriverWarmUp&) = delete;
 
   // Before the first native window: the driver is then ready for the display, and is not
-  // readied a second time on the main thread at the same moment.
+  // readied a second time on the main thread at the same moment. The driver's facts are then
+  // probed on a thread of their own while the window is made (CVyGLDriverInfo::ProbeAhead).
   void Wait();
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QSurfaceFormat>
 
 class CVyApplication;
 class CVyPreferencesSystem;
@@ -120,6 +121,9 @@ void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QSt
 // before) and set up the default surface format.
 void setCoreProfileRenderer();
 void setCompatibilityProfileRenderer();
+// The default surface format the core profile sets for a driver of that core version: 4.4 (with a
+// debug context when asked) from 4.4 on, else 3.3.
+QSurfaceFormat coreProfileFormat(int major, int minor, bool debugContext);
 // What the profile choice had to tell the user (a profile the driver lacks), written on the
 // command line once the start-up drawings are open; said once.
 void sayGraphicsNotes();

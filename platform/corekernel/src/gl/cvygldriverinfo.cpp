@@ -13,7 +13,11 @@
 #include <QStringList>
 #include <QSurfaceFormat>
 #include <QThread>
+#include <QWaitCondition>
 
+#include <algorithm>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +36,21 @@ struct State
   bool probed = false;
   bool test = false;
   CVyGLDriverInfo::Facts facts[2];
+  // The probe made ahead on a thread of its own (ProbeAhead), with surfaces the GUI thread made.
+  bool probingAhead = false;
+  QWaitCondition aheadDone;
+  std::thread ahead;
+  std::unique_ptr<QOffscreenSurface> aheadSurfaces[2];
+  CVyGLDriverInfo::Facts aheadFacts[2];
+
+  ~State()
+  {
+    if (ahead.joinable())
+      ahead.join();
+    // The application object, which surfaces need to go, is gone by now.
+    for (auto& surface : aheadSurfaces)
+      (void)surface.release();
+  }
 };
 
 State& state()
@@ -80,16 +99,8 @@ int glslNumber(const QString& text)
   return majorOk && minorOk ? major * 100 + minor : 0;
 }
 
-CVyGLDriverInfo::Facts probe(OPENGL_PROFILE profile)
+QSurfaceFormat probeFormat(OPENGL_PROFILE profile)
 {
-  CVyGLDriverInfo::Facts facts;
-  // Contexts and surfaces belong to the GUI thread of a GUI application.
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!qobject_cast<QGuiApplication*>(app) || QThread::currentThread() != app->thread())
-    return facts;
-  if (QCoreApplication::testAttribute(Qt::AA_UseOpenGLES))
-    return facts;
-
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
   if (profile == OPENGL_PROFILE_CORE) {
@@ -99,15 +110,27 @@ CVyGLDriverInfo::Facts probe(OPENGL_PROFILE profile)
   } else {
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
   }
+  return format;
+}
 
+// On the GUI thread with a surface of its own, or on any thread with a surface the GUI thread
+// made for the profile's format.
+CVyGLDriverInfo::Facts probeOn(OPENGL_PROFILE profile, QOffscreenSurface* given)
+{
+  CVyGLDriverInfo::Facts facts;
   const KeepCurrent keep;
   QOpenGLContext context;
-  context.setFormat(format);
+  context.setFormat(probeFormat(profile));
   if (context.create()) {
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (surface.isValid() && context.makeCurrent(&surface)) {
+    std::unique_ptr<QOffscreenSurface> own;
+    QOffscreenSurface* surface = given;
+    if (!surface) {
+      own = std::make_unique<QOffscreenSurface>();
+      own->setFormat(context.format());
+      own->create();
+      surface = own.get();
+    }
+    if (surface->isValid() && context.makeCurrent(surface)) {
       const QSurfaceFormat made = context.format();
       const bool coreMade =
         made.profile() == QSurfaceFormat::CoreProfile && made.version() >= qMakePair(3, 2);
@@ -160,7 +183,33 @@ CVyGLDriverInfo::Facts probe(OPENGL_PROFILE profile)
   return facts;
 }
 
-CVyGLContextCheck::Answer tryContext(const QSurfaceFormat& format)
+CVyGLDriverInfo::Facts probe(OPENGL_PROFILE profile)
+{
+  // Contexts and surfaces belong to the GUI thread of a GUI application.
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!qobject_cast<QGuiApplication*>(app) || QThread::currentThread() != app->thread())
+    return {};
+  if (QCoreApplication::testAttribute(Qt::AA_UseOpenGLES))
+    return {};
+  return probeOn(profile, nullptr);
+}
+
+// Waits for the probe made ahead; on the GUI thread its thread and surfaces go too.
+void settleAhead(State& s)
+{
+  while (s.probingAhead)
+    s.aheadDone.wait(&s.mutex);
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread())
+    return;
+  if (s.ahead.joinable())
+    s.ahead.join();
+  for (auto& surface : s.aheadSurfaces)
+    surface.reset();
+}
+
+// On the GUI thread with a surface of its own, or on any thread with one the GUI thread made.
+CVyGLContextCheck::Answer tryContextOn(const QSurfaceFormat& format, QOffscreenSurface* given)
 {
   CVyGLContextCheck::Answer answer;
   const KeepCurrent keep;
@@ -169,16 +218,23 @@ CVyGLContextCheck::Answer tryContext(const QSurfaceFormat& format)
   answer.created = context.create() && context.isValid();
   if (!answer.created)
     return answer;
-  QOffscreenSurface surface;
-  surface.setFormat(context.format());
-  surface.create();
-  if (surface.isValid() && context.makeCurrent(&surface)) {
+  std::unique_ptr<QOffscreenSurface> own;
+  QOffscreenSurface* surface = given;
+  if (!surface) {
+    own = std::make_unique<QOffscreenSurface>();
+    own->setFormat(context.format());
+    own->create();
+    surface = own.get();
+  }
+  if (surface->isValid() && context.makeCurrent(surface)) {
     answer.current = true;
     answer.made = context.format();
     context.doneCurrent();
   }
   return answer;
 }
+
+CVyGLContextCheck::Answer tryContext(const QSurfaceFormat& format) { return tryContextOn(format, nullptr); }
 
 struct ContextChecks
 {
@@ -199,13 +255,17 @@ CVyGLDriverInfo::Facts factsOf(OPENGL_PROFILE profile)
     return {};
   State& s = state();
   QMutexLocker lock(&s.mutex);
+  settleAhead(s);
   if (!s.probed && !s.test) {
     // Only a GUI thread can probe; elsewhere the question waits for one that can.
     QCoreApplication* app = QCoreApplication::instance();
     if (!qobject_cast<QGuiApplication*>(app) || QThread::currentThread() != app->thread())
       return {};
-    s.facts[0] = probe(OPENGL_PROFILE_COMPATIBILITY);
-    s.facts[1] = probe(OPENGL_PROFILE_CORE);
+    // A profile the probe made ahead could not make is tried here, as it would have been.
+    for (const OPENGL_PROFILE p : {OPENGL_PROFILE_COMPATIBILITY, OPENGL_PROFILE_CORE}) {
+      s.facts[p] = s.aheadFacts[p].valid ? s.aheadFacts[p] : probe(p);
+      s.aheadFacts[p] = CVyGLDriverInfo::Facts();
+    }
     s.probed = true;
   }
   return s.facts[profile];
@@ -270,10 +330,66 @@ CVyGLProfileInfo CVyGLDriverInfo::GetProfileInfo(OPENGL_PROFILE profile)
   return info;
 }
 
+void CVyGLDriverInfo::ProbeAhead(AheadChecks checks)
+{
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!qobject_cast<QGuiApplication*>(app) || QThread::currentThread() != app->thread() ||
+      QCoreApplication::testAttribute(Qt::AA_UseOpenGLES))
+    return;
+  State& s = state();
+  QMutexLocker lock(&s.mutex);
+  if (s.probed || s.test || s.probingAhead || s.ahead.joinable())
+    return;
+  std::unique_ptr<QOffscreenSurface> surfaces[2];
+  for (const OPENGL_PROFILE p : {OPENGL_PROFILE_COMPATIBILITY, OPENGL_PROFILE_CORE}) {
+    surfaces[p] = std::make_unique<QOffscreenSurface>();
+    surfaces[p]->setFormat(probeFormat(p));
+    surfaces[p]->create();
+    // A surface that is a hidden window belongs to the GUI thread: the probe waits for it.
+    if (!surfaces[p]->isValid() || !surfaces[p]->handle())
+      return;
+  }
+  for (const OPENGL_PROFILE p : {OPENGL_PROFILE_COMPATIBILITY, OPENGL_PROFILE_CORE})
+    s.aheadSurfaces[p] = std::move(surfaces[p]);
+  s.probingAhead = true;
+  s.ahead = std::thread([&s, checks] {
+    const Facts compatibility = probeOn(OPENGL_PROFILE_COMPATIBILITY, s.aheadSurfaces[0].get());
+    const Facts core = probeOn(OPENGL_PROFILE_CORE, s.aheadSurfaces[1].get());
+    if (checks) {
+      // Only contexts made are kept: one that failed here is tried again when asked.
+      for (const QSurfaceFormat& format : checks(core)) {
+        QOffscreenSurface* surface =
+          s.aheadSurfaces[format.profile() == QSurfaceFormat::CoreProfile ? 1 : 0].get();
+        ContextChecks& known = contextChecks();
+        QMutexLocker lock(&known.mutex);
+        if (known.probe != &tryContext || std::any_of(known.answers.begin(), known.answers.end(),
+                                                      [&](const auto& a) { return a.first == format; }))
+          continue;
+        const CVyGLContextCheck::Answer answer = tryContextOn(format, surface);
+        if (answer.current)
+          known.answers.emplace_back(format, answer);
+      }
+    }
+    QMutexLocker done(&s.mutex);
+    s.aheadFacts[0] = compatibility;
+    s.aheadFacts[1] = core;
+    s.probingAhead = false;
+    s.aheadDone.wakeAll();
+  });
+}
+
+void CVyGLDriverInfo::FinishProbeAhead()
+{
+  State& s = state();
+  QMutexLocker lock(&s.mutex);
+  settleAhead(s);
+}
+
 void CVyGLDriverInfo::SetTestFacts(const Facts& compatibility, const Facts& core)
 {
   State& s = state();
   QMutexLocker lock(&s.mutex);
+  settleAhead(s);
   s.test = true;
   s.facts[0] = compatibility;
   s.facts[1] = core;
@@ -283,10 +399,11 @@ void CVyGLDriverInfo::ClearTestFacts()
 {
   State& s = state();
   QMutexLocker lock(&s.mutex);
+  settleAhead(s);
   s.test = false;
   s.probed = false;
-  s.facts[0] = Facts();
-  s.facts[1] = Facts();
+  for (int p = 0; p < 2; ++p)
+    s.facts[p] = s.aheadFacts[p] = Facts();
 }
 
 bool CVyGLContextCheck::IsHeadless()
