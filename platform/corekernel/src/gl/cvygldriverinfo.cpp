@@ -113,6 +113,18 @@ QSurfaceFormat probeFormat(OPENGL_PROFILE profile)
   return format;
 }
 
+// The surface given, or one of the context's format made here (on the GUI thread) into own.
+QOffscreenSurface* surfaceFor(const QOpenGLContext& context, QOffscreenSurface* given,
+                              std::unique_ptr<QOffscreenSurface>& own)
+{
+  if (given)
+    return given;
+  own = std::make_unique<QOffscreenSurface>();
+  own->setFormat(context.format());
+  own->create();
+  return own.get();
+}
+
 // On the GUI thread with a surface of its own, or on any thread with a surface the GUI thread
 // made for the profile's format.
 CVyGLDriverInfo::Facts probeOn(OPENGL_PROFILE profile, QOffscreenSurface* given)
@@ -123,13 +135,7 @@ CVyGLDriverInfo::Facts probeOn(OPENGL_PROFILE profile, QOffscreenSurface* given)
   context.setFormat(probeFormat(profile));
   if (context.create()) {
     std::unique_ptr<QOffscreenSurface> own;
-    QOffscreenSurface* surface = given;
-    if (!surface) {
-      own = std::make_unique<QOffscreenSurface>();
-      own->setFormat(context.format());
-      own->create();
-      surface = own.get();
-    }
+    QOffscreenSurface* surface = surfaceFor(context, given, own);
     if (surface->isValid() && context.makeCurrent(surface)) {
       const QSurfaceFormat made = context.format();
       const bool coreMade =
@@ -219,13 +225,7 @@ CVyGLContextCheck::Answer tryContextOn(const QSurfaceFormat& format, QOffscreenS
   if (!answer.created)
     return answer;
   std::unique_ptr<QOffscreenSurface> own;
-  QOffscreenSurface* surface = given;
-  if (!surface) {
-    own = std::make_unique<QOffscreenSurface>();
-    own->setFormat(context.format());
-    own->create();
-    surface = own.get();
-  }
+  QOffscreenSurface* surface = surfaceFor(context, given, own);
   if (surface->isValid() && context.makeCurrent(surface)) {
     answer.current = true;
     answer.made = context.format();
