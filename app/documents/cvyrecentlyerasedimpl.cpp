@@ -1,5 +1,6 @@
 #include "documents/cvyrecentlyerasedimpl.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "DbDatabase.h"
@@ -12,11 +13,34 @@ namespace
 {
 // Asked at every command's start and end: the names are views, so a length that differs ends a
 // comparison at once, without measuring the name each time.
+constexpr std::wstring_view kTracked[] = {L"_DELETE", L"_MAKEBLOCK", L"_EXPORTDRAWING", L"_-MAKEBLOCK",
+                                          L"_-EXPORTDRAWING"};
+constexpr std::wstring_view kDropping[] = {L"_UNDELETE", L"_CLOSECOMPONENT", L"_SAVECOMPONENT"};
+
+// One bit for each length a name above has: most commands' names have none of them and are told
+// apart by their length alone, without a comparison with each name.
+template <std::size_t N>
+constexpr std::uint64_t lengthBits(const std::wstring_view (&names)[N])
+{
+  std::uint64_t bits = 0;
+  for (const std::wstring_view name : names) {
+    if (name.size() < 64)
+      bits |= std::uint64_t{1} << name.size();
+  }
+  return bits;
+}
+
+constexpr std::uint64_t kNamedLengths = lengthBits(kTracked) | lengthBits(kDropping);
+
+// A longer name is compared as before.
+bool mayBeNamed(std::wstring_view text)
+{
+  return text.size() >= 64 || (kNamedLengths >> text.size() & 1) != 0;
+}
+
 bool isTracked(std::wstring_view text)
 {
-  static constexpr std::wstring_view kNames[] = {L"_DELETE", L"_MAKEBLOCK", L"_EXPORTDRAWING", L"_-MAKEBLOCK",
-                                                 L"_-EXPORTDRAWING"};
-  for (const std::wstring_view tracked : kNames) {
+  for (const std::wstring_view tracked : kTracked) {
     if (text == tracked)
       return true;
   }
@@ -25,8 +49,7 @@ bool isTracked(std::wstring_view text)
 
 bool dropsPublished(std::wstring_view text)
 {
-  static constexpr std::wstring_view kNames[] = {L"_UNDELETE", L"_CLOSECOMPONENT", L"_SAVECOMPONENT"};
-  for (const std::wstring_view dropping : kNames) {
+  for (const std::wstring_view dropping : kDropping) {
     if (text == dropping)
       return true;
   }
@@ -112,6 +135,8 @@ void CVyRecentlyErasedImpl::DatabaseFace::objectErased(const OdDbDatabase* db, c
 
 void CVyRecentlyErasedImpl::Enable(bool on, std::wstring_view globalName, bool commit)
 {
+  if (!mayBeNamed(globalName))
+    return;
   if (isTracked(globalName)) {
     m_enabled = on;
     if (commit && !on)

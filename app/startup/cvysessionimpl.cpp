@@ -7,6 +7,9 @@
 #include <QThread>
 #include <QCoreApplication>
 
+#include <atomic>
+#include <cstdint>
+
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvylogging.h"
@@ -25,6 +28,15 @@ QString userNameFromHome()
 }
 
 QString timeText(const char* format) { return QDateTime::currentDateTime().toString(QLatin1String(format)); }
+
+// A number of the calling thread's own, never given to another thread (an ended thread's id may
+// be given again; these are not).
+std::uint64_t threadNumber()
+{
+  static std::atomic<std::uint64_t> last{0};
+  thread_local const std::uint64_t number = ++last;
+  return number;
+}
 } // namespace
 
 CVySessionImpl::CVySessionImpl() = default;
@@ -112,7 +124,9 @@ void CVySessionImpl::CmdHistory(const CVyString& text)
   // conversion through QString.
   const std::wstring& wide = text.str();
   const std::size_t start = m_pendingHistory.size();
-  m_pendingHistory.reserve(start + wide.size());
+  // Grown only when the record does not fit: the buffer kept between writes usually has room.
+  if (m_pendingHistory.capacity() - start < wide.size())
+    m_pendingHistory.reserve(start + wide.size());
   for (const wchar_t c : wide) {
     if (c <= 0 || c >= 0x80) {
       m_pendingHistory.resize(start);
@@ -131,9 +145,10 @@ void CVySessionImpl::CmdHistory(const CVyString& text)
 bool CVySessionImpl::scheduleHistoryFlush()
 {
   // The timer lives in the application's thread (made there, never moved): running there, it
-  // already waits to write.
+  // already waits to write. That thread is told by the number it was given, as asking Qt for the
+  // current thread costs more than the record.
   if (m_historyTimer && m_historyTimer->isActive() && QCoreApplication::instance() &&
-      m_historyTimer->thread() == QThread::currentThread())
+      m_historyTimerThread == threadNumber())
     return true;
   QCoreApplication* application = QCoreApplication::instance();
   if (!application || QThread::currentThread() != application->thread())
@@ -143,6 +158,7 @@ bool CVySessionImpl::scheduleHistoryFlush()
     m_historyTimer->setSingleShot(true);
     m_historyTimer->setInterval(500);
     QObject::connect(m_historyTimer.get(), &QTimer::timeout, [this] { FlushHistory(); });
+    m_historyTimerThread = threadNumber();
   }
   if (m_historyTimer->thread() != QThread::currentThread())
     return false;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,30 @@ TEST_F(SessionFixture, HistoryIsOnDiskOnceAskedForOnTheTimerAndAtTheEnd)
   session.End();
   EXPECT_EQ(readAll(session.GetSessionFolderPath() + QStringLiteral("/history.txt")),
             all + QStringLiteral("CIRCLE\n"));
+}
+
+// Only the thread that made the timer leaves records to it: another thread's record has no timer
+// to wait for and is written at once, with those waiting; the next record of the timer's thread
+// waits again.
+TEST_F(SessionFixture, ARecordFromAnotherThreadIsWrittenAtOnce)
+{
+  CVySessionImpl session;
+  session.Start(crashFolder());
+  const QString history = session.GetHistoryPath();
+
+  session.CmdHistory(CVyString(L"LINE\n"));
+  session.CmdHistory(CVyString(L"CIRCLE\n"));
+  EXPECT_EQ(readAll(history), QString());
+
+  std::thread other([&session] { session.CmdHistory(CVyString(L"ERASE\n")); });
+  other.join();
+  EXPECT_EQ(readAll(history), QStringLiteral("LINE\nCIRCLE\nERASE\n"));
+
+  session.CmdHistory(CVyString(L"MOVE\n"));
+  EXPECT_EQ(readAll(history), QStringLiteral("LINE\nCIRCLE\nERASE\n"));
+  session.End();
+  EXPECT_EQ(readAll(session.GetSessionFolderPath() + QStringLiteral("/history.txt")),
+            QStringLiteral("LINE\nCIRCLE\nERASE\nMOVE\n"));
 }
 
 // Many records at once go out in pieces of bounded size, none lost, in their order.

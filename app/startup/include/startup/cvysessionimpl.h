@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,8 @@ private:
   // Records not yet written, as UTF-8.
   std::string m_pendingHistory;
   std::unique_ptr<QTimer> m_historyTimer;
+  // The thread that made the timer (see threadNumber), 0 before.
+  std::uint64_t m_historyTimerThread = 0;
   // Between Start and End; a second End moves nothing.
   bool m_bRunning = false;
 };
