@@ -1,7 +1,6 @@
 #include "userinput/cvykeywordsresolver.h"
 
 #include <memory>
-#include <mutex>
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -15,6 +14,7 @@
 #include "cvyhostappservices.h"
 #include "cvysystemservices.h"
 #include "cvyutils.h"
+#include "userinput/cvykeptforever.h"
 
 namespace
 {
@@ -158,19 +158,7 @@ const std::shared_ptr<const CVyKeywordsResolver::Lists>& CVyKeywordsResolver::no
   return *none;
 }
 
-void CVyKeywordsResolver::KeepForever()
-{
-  // Without an owner already (the empty lists, or kept before).
-  if (m_lists.use_count() == 0)
-    return;
-  static std::mutex lock;
-  static auto* owners = new std::vector<std::shared_ptr<const Lists>>();
-  {
-    const std::lock_guard<std::mutex> held(lock);
-    owners->push_back(m_lists);
-  }
-  m_lists = std::shared_ptr<const Lists>(std::shared_ptr<const Lists>(), m_lists.get());
-}
+void CVyKeywordsResolver::KeepForever() { m_lists = VyKeptForever(std::move(m_lists)); }
 
 void CVyKeywordsResolver::Parse(const std::vector<CVyString>& global, const std::vector<CVyString>& local)
 {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "cvyhittestinfo.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
+#include "userinput/cvykeptforever.h"
 #include "userinput/cvyuserioimpl.h"
 
 namespace
@@ -33,20 +33,6 @@ CVyString encodedOnce(const OdString& prompt) { return CVyString(prompt).EncodeP
 // stay to its end: requests then hand them on without counting references, an atomic step each
 // time. Past that many, entries come and go in a small cache.
 constexpr std::size_t kKeptForever = 64;
-
-// made, never freed (and reachable to the end): copies of the pointer count no references.
-template <class T>
-std::shared_ptr<const T> keepForever(std::unique_ptr<T> made)
-{
-  static std::mutex lock;
-  static auto* kept = new std::vector<std::unique_ptr<const T>>();
-  const T* held = made.get();
-  {
-    const std::lock_guard<std::mutex> guard(lock);
-    kept->push_back(std::move(made));
-  }
-  return std::shared_ptr<const T>(std::shared_ptr<const T>(), held);
-}
 
 // Commands ask with the same few prompts request after request: each is encoded once. A request
 // holds its prompt by a shared reference, since one nested in it may push entries out meanwhile;
@@ -73,7 +59,7 @@ EncodedPrompt encoded(const OdString& prompt)
     if (entry.first == key)
       return EncodedPrompt(entry.second);
   if (kept.size() < kKeptForever) {
-    kept.emplace_back(key, keepForever(std::make_unique<CVyString>(encodedOnce(prompt))));
+    kept.emplace_back(key, VyKeptForever(std::make_shared<const CVyString>(encodedOnce(prompt))));
     return EncodedPrompt(kept.back().second);
   }
   for (const auto& entry : known)
@@ -117,7 +103,7 @@ std::shared_ptr<const PreparedKeywords> keptPrepared(const OdString& keywords, i
   std::unique_ptr<PreparedKeywords> made = makePrepared(keywords, flags);
   made->initget.keywords.KeepForever();
   made->initget.resolver.KeepForever();
-  return keepForever(std::move(made));
+  return VyKeptForever(std::shared_ptr<const PreparedKeywords>(std::move(made)));
 }
 
 // Built once per list and flags; shared, since a request nested in another (a transparent

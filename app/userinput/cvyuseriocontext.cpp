@@ -1,21 +1,8 @@
 #include "userinput/cvyuseriocontext.h"
 
-#include <mutex>
+#include "userinput/cvykeptforever.h"
 
-void CVyInitgetKeywords::KeepForever()
-{
-  // Without an owner already (no keywords, or kept before).
-  if (m_list.use_count() == 0)
-    return;
-  static std::mutex lock;
-  static auto* owners = new std::vector<std::shared_ptr<const std::vector<CVyInitgetKeyword>>>();
-  {
-    const std::lock_guard<std::mutex> held(lock);
-    owners->push_back(m_list);
-  }
-  m_list = std::shared_ptr<const std::vector<CVyInitgetKeyword>>(
-    std::shared_ptr<const std::vector<CVyInitgetKeyword>>(), m_list.get());
-}
+void CVyInitgetKeywords::KeepForever() { m_list = VyKeptForever(std::move(m_list)); }
 
 int& CVyDefaultTrackerRows::operator[](int type)
 {

@@ -8,7 +8,7 @@ CVyScriptLines::CVyScriptLines(std::wstring text) : m_text(std::move(text))
   m_hadEntries = !IsEmpty();
 }
 
-void CVyScriptLines::cut(std::size_t start, std::size_t& length, std::size_t& next) const
+inline void CVyScriptLines::cut(std::size_t start, std::size_t& length, std::size_t& next) const
 {
   // Script lines are short: walked here rather than searched through the string.
   const wchar_t* const text = m_text.data();
@@ -33,7 +33,7 @@ std::size_t CVyScriptLines::FirstLineLongerThan(std::size_t limit) const
   return 0;
 }
 
-void CVyScriptLines::skipComments()
+inline void CVyScriptLines::skipComments()
 {
   std::size_t length = 0;
   std::size_t next = 0;
@@ -46,35 +46,27 @@ void CVyScriptLines::skipComments()
 
 bool CVyScriptLines::Next(std::wstring& line)
 {
-  const std::size_t size = m_text.size();
-  if (m_next >= size)
+  if (IsEmpty())
     return false;
-  // Cut here rather than by cut(): every line of a script passes through, and most are a few
-  // characters ended by a plain line feed.
-  const wchar_t* const text = m_text.data();
   const std::size_t start = m_next;
-  std::size_t end = start;
-  while (end < size && text[end] != L'\n')
-    ++end;
-  const bool lineFeed = end < size;
-  std::size_t length = end - start;
-  const bool carriageReturn = length > 0 && text[end - 1] == L'\r';
-  length -= carriageReturn;
-  m_next = lineFeed ? end + 1 : end;
+  std::size_t length = 0;
+  std::size_t next = 0;
+  cut(start, length, next);
+  m_next = next;
   // The buffer is the one the last lines went into: when it has to grow, it grows for the longer
   // lines that follow too, rather than by a few characters each time.
   if (line.capacity() < length + 1)
     line.reserve(std::max<std::size_t>(length + 1, 2 * line.capacity() + 16));
   // Written over in place: the room is there, so no part of it is made again.
   line.clear();
-  if (lineFeed && !carriageReturn) {
+  const wchar_t* const text = m_text.data();
+  if (next == start + length + 1 && text[start + length] == L'\n') {
     // A plain line feed ends it: copied with the line in one go.
     line.append(text + start, length + 1);
   } else {
     line.append(text + start, length);
     line += L'\n';
   }
-  if (m_next < size && text[m_next] == L';')
-    skipComments();
+  skipComments();
   return true;
 }
