@@ -15,6 +15,7 @@
 #include "cvycustomevent.h"
 #include "documents/cvyeditorreactorimpl.h"
 #include "fakesystemservices.h"
+#include "namedcommand.h"
 #include "startup/vycustomevents.h"
 #include "support/documents/drawingtestsupport.h"
 
@@ -41,17 +42,6 @@ public:
       types.push_back(event->type());
     return false;
   }
-};
-
-class TestCommand : public OdEdCommand
-{
-public:
-  OdString name;
-  OdInt32 flagWord = 0;
-  const OdString groupName() const override { return OdString(L"TEST"); }
-  const OdString globalName() const override { return name; }
-  OdInt32 flags() const override { return flagWord; }
-  void execute(OdEdCommandContext*) override {}
 };
 
 class EditorReactorTest : public DrawingTest
@@ -101,7 +91,7 @@ protected:
   EventLog log;
   CVyDatabaseImplPtr db;
   FakeDocument* document = nullptr;
-  OdStaticRxObject<TestCommand> command;
+  OdStaticRxObject<NamedCommand> command;
   OdStaticRxObject<CVyEditorReactorImpl> reactor;
 };
 
@@ -111,7 +101,7 @@ TEST_F(EditorReactorTest, CommandOpensAnUndoRecordNamedByItsLocalNameOrItsSetVar
   EXPECT_EQ(undoneName(), CVyString(L"\nUndo _LINE"));
 
   // SETVAR typed with its prefixes, and with the point before the underscore.
-  OdStaticRxObject<TestCommand> setvar;
+  OdStaticRxObject<NamedCommand> setvar;
   setvar.name = L"SETVAR";
   odedRegCmds()->addCommand(&setvar);
   const struct
