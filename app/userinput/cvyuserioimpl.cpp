@@ -168,9 +168,9 @@ void CVyUserIOImpl::EndInput()
   OdGePoint3d primary;
   const bool hadPrimary = GetPrimaryPoint(primary);
   // The prompt's buffer becomes the last prompt's, and the last one's takes the next prompt:
-  // nothing is copied.
+  // nothing is copied. (A move hands the buffers over in line; a swap is a call.)
   if (!m_currentPrompt.isEmpty())
-    m_lastPrompt.str().swap(m_currentPrompt.str());
+    m_lastPrompt.str() = std::move(m_currentPrompt.str());
   m_currentPrompt.str().clear();
   if (m_contexts.empty())
     return;
