@@ -168,9 +168,9 @@ void CVyUserIOImpl::EndInput()
   OdGePoint3d primary;
   const bool hadPrimary = GetPrimaryPoint(primary);
   // The prompt's buffer becomes the last prompt's, and the last one's takes the next prompt:
-  // nothing is copied.
+  // nothing is copied. (A move hands the buffers over in line; a swap is a call.)
   if (!m_currentPrompt.isEmpty())
-    m_lastPrompt.str().swap(m_currentPrompt.str());
+    m_lastPrompt.str() = std::move(m_currentPrompt.str());
   m_currentPrompt.str().clear();
   if (m_contexts.empty())
     return;
@@ -721,8 +721,12 @@ int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool 
         --kept;
       while (kept > 0 && (typed[kept - 1] == L'\n' || typed[kept - 1] == L'\r'))
         --kept;
-      typed.resize(kept);
-      m_userInput.str().assign(typed);
+      // Most lines have nothing to trim, and Enter nothing to keep (the input was emptied above):
+      // neither calls into the library then.
+      if (kept != typed.size())
+        typed.resize(kept);
+      if (!typed.empty())
+        m_userInput.str().assign(typed);
       // "@" is relative to the last point (which FROM sets to its base point).
       const OdGePoint3d lastPoint = database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
       if (units && !text.isEmpty() && units->StringToPoint(typedPoint, text, 0, &lastPoint) == kNormal) {

@@ -60,13 +60,19 @@ bool plainTextEcho(const OdResBuf& answer, std::wstring& echo)
   try {
     const std::wstring& wide = answer.getString().str();
     // Without a branch a character: most answers are digits and commas, below 64 as the escaped.
-    std::uint32_t highest = 0;
-    std::uint64_t escaped = 0;
+    // The characters or'ed together are at least the highest of them, and the set of those below
+    // 64 meets the escaped ones only where one of them is there.
+    std::uint32_t ored = 0;
+    std::uint64_t below64 = 0;
     for (const wchar_t c : wide) {
-      highest = std::max(highest, static_cast<std::uint32_t>(c));
-      escaped |= escapedBit(c);
+      const auto code = static_cast<std::uint32_t>(c);
+      ored |= code;
+      below64 |= static_cast<std::uint64_t>(code < 64) << (code & 63);
     }
-    if (highest >= 0xD800 || escaped)
+    if (below64 & kEscaped)
+      return false;
+    if (ored >= 0xD800 && std::any_of(wide.begin(), wide.end(),
+                                      [](wchar_t c) { return static_cast<std::uint32_t>(c) >= 0xD800; }))
       return false;
     if (!wide.empty()) {
       echo.assign(wide);
