@@ -215,7 +215,8 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
   } else {
     owned = trimmedToken(token->GetToken());
   }
-  if (remembered && quiescent)
+  // A script repeats one command: its name is there already.
+  if (remembered && quiescent && m_lastCommandName.str() != name->str())
     m_lastCommandName = *name;
 
   if (!m_recordInput)

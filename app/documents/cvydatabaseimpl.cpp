@@ -315,5 +315,7 @@ void CVyDatabaseImpl::StartUndoRecord(const CVyString& name)
   if (!openUndoGroup(name))
     return;
   writeCommandRecord(name);
-  m_lastUndoCommand = name;
+  // A script repeats one command: its name is there already.
+  if (m_lastUndoCommand.str() != name.str())
+    m_lastUndoCommand = name;
 }
