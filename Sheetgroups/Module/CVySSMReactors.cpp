@@ -1,7 +1,6 @@
 #include "Sheetgroups/Module/CVySSMReactors.h"
 
 #include <cwchar>
-#include <cwctype>
 
 #include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
@@ -45,9 +44,12 @@ void CVySSMEditorReactor::commandEnded(OdEdCommand* command, OdEdCommandContext*
   const OdString& name = VyGlobalNameOf(command, scratch);
   // Every command ends here: a name of another length (up to its first null, as the comparison
   // reads it) or another second letter is none of them, without comparing it in any case.
+  // Only 'U' and 'R' fold to 'u' and 'r': the letter is told without asking the locale.
   const std::size_t length = std::wcslen(name.c_str());
-  const wint_t second = length >= 2 ? std::towlower(static_cast<wint_t>(name.c_str()[1])) : 0;
-  if ((length != 2 && length != 5 && length != 6) || (second != L'u' && second != L'r'))
+  if (length != 2 && length != 5 && length != 6)
+    return;
+  const wchar_t second = name.c_str()[1];
+  if (second != L'u' && second != L'U' && second != L'r' && second != L'R')
     return;
   bool undoOrRedo = false;
   for (const wchar_t* each : {L"_U", L"_REDO", L"_UNDON", L"_REDON"})
