@@ -88,9 +88,16 @@ void CVyDocumentManagerReactorImpl::DocumentActivated(CVyDocument*)
         if (documentCount() <= 1 || !previous || previous->isMaximized()) {
           // A hidden sub-window shows at its normal size before it maximizes, and a drawing's
           // view draws at once at every size it is given: it draws once, maximized, as it shows.
+          // The view itself shows only then, so that its surface is made once, at that size.
           const bool updates = frame->updatesEnabled();
           frame->setUpdatesEnabled(false);
+          QWidget* view = window->GetOverallWindow();
+          const bool showView = view && !view->isHidden();
+          if (showView)
+            view->hide();
           frame->showMaximized();
+          if (showView)
+            view->show();
           frame->setUpdatesEnabled(updates);
           if (updates)
             frame->repaint();
