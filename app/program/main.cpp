@@ -1,6 +1,7 @@
 // The program entry of noru: the start-up steps in their fixed order, and the shut-down.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -431,8 +432,8 @@ int main(int argc, char** argv)
   // start-up finds it.
   if (switches.IsTestService())
     VyTestUtilsInitialize();
-  // The OpenGL driver gets ready while the modules load; the main window's native window needs it.
-  CVyGLDriverWarmUp glDriverWarmUp;
+  // The OpenGL driver gets ready while the main window is made; its native window needs it.
+  std::optional<CVyGLDriverWarmUp> glDriverWarmUp;
   writeLog(QStringLiteral("Initialize DWGDirect"));
   servicesHost.StartSdk(hub);
   if (batch.IsHeadless() && hub.IsApplicationExiting())
@@ -447,9 +448,11 @@ int main(int argc, char** argv)
   std::unique_ptr<CVyMainWindowImpl> window;
   // An essential module that failed to load ends the run here.
   if (!hub.IsApplicationExiting()) {
-    glDriverWarmUp.Wait();
+    // Not while the modules load: loading the driver holds the loader's lock that they wait on.
+    glDriverWarmUp.emplace();
     writeLog(QStringLiteral("Create Main Window"));
     window = std::make_unique<CVyMainWindowImpl>();
+    glDriverWarmUp->Wait();
     window->winId();
     servicesHost.SetMainWindow(window.get());
     if (switches.IsHidden()) {

@@ -42,7 +42,7 @@ public:
 };
 
 // Readies the OpenGL driver for the window system's display on a thread of its own: loading it,
-// its settings and its list of visuals takes about as long as the modules take to load, and the
+// its settings and its list of visuals takes longer than the main window takes to be made, and the
 // main window's native window waits for it. Only on X11 with Qt's GLX integration, where the
 // display offers GLX; elsewhere nothing is done.
 class CVyGLDriverWarmUp
@@ -55,7 +55,7 @@ public:
 
   // Before the first native window: the driver is then ready for the display, and is not
   // readied a second time on the main thread at the same moment. The driver's facts are then
-  // probed on a thread of their own while the window is made (CVyGLDriverInfo::ProbeAhead).
+  // probed on a thread of their own while the window is set up (CVyGLDriverInfo::ProbeAhead).
   void Wait();
 
 private:
