@@ -39,6 +39,11 @@ void openUndoStep(OdDbDatabase* db)
 
 OdDbDatabase* databaseOf(OdEdCommandContext* context)
 {
+  // Without the reference a cast of the smart pointers counts (an atomic step each way): the
+  // drawings commands run on are of classes derived from OdDbDatabase. Anything else is asked as
+  // the cast asks.
+  if (OdDbDatabase* db = context ? VyCachedCast<OdDbDatabase>(context->baseDatabase()) : nullptr)
+    return db;
   return context ? OdDbDatabase::cast(context->baseDatabase()).get() : nullptr;
 }
 

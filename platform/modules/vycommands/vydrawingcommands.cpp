@@ -67,22 +67,12 @@ QString typedVariableName(OdEdCommandContext* context)
   return name == QLatin1String("SETVAR") ? QString() : name;
 }
 
-// The command's drawing, found without the reference a cast of the smart pointers counts (an
-// atomic step each way): the drawings the program runs commands on are of classes derived from
-// OdDbDatabase. Anything else is asked as the cast asks.
-OdDbDatabase* drawingOf(OdEdCommandContext* context)
-{
-  if (OdDbDatabase* db = context ? VyCachedCast<OdDbDatabase>(context->baseDatabase()) : nullptr)
-    return db;
-  return databaseOf(context);
-}
-
 } // namespace
 
 int Line(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;
-  OdDbDatabase* db = drawingOf(context);
+  OdDbDatabase* db = databaseOf(context);
   if (!io || !db)
     return RTERROR;
   openUndoStep(db);
