@@ -1,6 +1,7 @@
 #include "documents/cvycommandshistoryimpl.h"
 
 #include "EdCommand.h"
+#include "RxInit.h"
 #include "cvyaccessors.h"
 #include "cvycommand.h"
 #include "cvycommandcontext.h"
@@ -99,6 +100,8 @@ CVyCommandsHistoryImpl::CVyCommandsHistoryImpl(CVyDocument* document)
 CVyCommandsHistoryImpl::~CVyCommandsHistoryImpl()
 {
   m_open.clear();
+  // A long session's records, one per command, are left to the process's end where it ends.
+  odrxLeaveToProcessEnd(m_records);
   m_records.clear();
 }
 

@@ -11,6 +11,7 @@
 #include "DbExtension.h"
 #include "MemoryStream.h"
 #include "OdError.h"
+#include "RxInit.h"
 #include "RxObjectImpl.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
@@ -86,6 +87,9 @@ QString recordPath(const QString& folder, std::size_t number)
 } // namespace
 
 // CVyUndoControllerImpl ----------------------------------------------------------------------
+
+// A drawing's undo records, one per command, are left to the process's end where it ends.
+CVyUndoControllerImpl::~CVyUndoControllerImpl() { odrxLeaveToProcessEnd(m_records); }
 
 void CVyUndoControllerImpl::pushData(OdStreamBuf* pStream, OdUInt32 size, OdUInt32 options)
 {

@@ -15,6 +15,8 @@ public:
   static constexpr OdUInt32 kEmptyMemory = 160;
   static constexpr OdUInt32 kRecordOverhead = 40;
 
+  ~CVyUndoControllerImpl() override;
+
   void pushData(OdStreamBuf* pStream, OdUInt32 size, OdUInt32 options) override;
   bool hasData() const override;
   OdUInt32 popData(OdStreamBuf* pStream) override;

@@ -46,6 +46,7 @@
 #include "commands/cvycommandparser.h"
 #include "services/cvyscriptengineimpl.h"
 #include "cvyscriptengine.h"
+#include "RxInit.h"
 #include "RxObjectImpl.h"
 #include "cvydocumentmanager.h"
 #include "customisation/cvyuiimpl.h"
@@ -499,6 +500,9 @@ int main(int argc, char** argv)
     writeLog(QStringLiteral("Execute Application"));
     exitStatus = app.exec();
   }
+  // From here the program only ends: its drawings' plain objects and long records are left to
+  // the process's end.
+  odrxSetProcessEnding(true);
   // The recorders write while the windows and modules that keep them still stand.
   usage.Finish();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "OdExport.h"
 
 class OdRxSystemServices;
@@ -14,6 +16,22 @@ ODSDK_EXPORT void odInitialize(OdRxSystemServices* services);
 // not unregister stay in the class dictionary. Without odInitialize it does nothing.
 ODSDK_EXPORT void odUninitialize();
 ODSDK_EXPORT bool odIsInitialized();
+
+// The program says that it ends once its drawings are closed: what then goes in bulk (a drawing's
+// plain objects, its long lists of records) is left to the end of the process, which gives the
+// memory back at once, instead of being freed piece by piece. Whoever is told of an object's end
+// is still told; nothing else changes. A build that checks for leaks frees everything all the same.
+ODSDK_EXPORT void odrxSetProcessEnding(bool ending);
+ODSDK_EXPORT bool odrxProcessEnding();
+
+// Where the process is ending, what the container holds is moved out of it and left to the end of
+// the process: the container is empty afterwards and frees nothing.
+template <class Container>
+void odrxLeaveToProcessEnd(Container& held)
+{
+  if (odrxProcessEnding())
+    new Container(std::move(held));
+}
 
 // The graphics system's share of start and stop; it keeps a count, so calls may nest.
 ODSDK_EXPORT void odgsInitialize();

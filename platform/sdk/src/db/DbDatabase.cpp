@@ -238,6 +238,23 @@ void OdDbDatabaseImpl::dropAllObjects()
     impl->m_handle = OdDbHandle();
     impl->m_openMode = OdDb::kNotOpen;
   };
+  auto alone = [&](OdDbObject* obj) {
+    const OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
+    return impl->m_refs.load() == 1 && impl->reactors().empty() && !impl->m_gsNode && dropsAlone(obj->isA());
+  };
+  // At the process's end the plain entities are left to it as they are (nobody holds or hears of
+  // them, nothing reaches them any more): each is looked at once. The rest go as always.
+  if (odrxProcessEnding()) {
+    std::vector<OdDbObject*> rest;
+    for (auto& entry : objects)
+      if (!alone(entry.second)) {
+        detach(OdDbObjectImpl::of(entry.second));
+        rest.push_back(entry.second);
+      }
+    for (OdDbObject* obj : rest)
+      obj->release();
+    return;
+  }
   if (objects.size() < kParallelDrop || GetVyDbExtension()) {
     for (auto& entry : objects)
       detach(OdDbObjectImpl::of(entry.second));
@@ -292,10 +309,6 @@ void OdDbDatabaseImpl::dropAllObjects()
       makers.push_back(m);
   std::sort(makers.begin(), makers.end(),
             [&](int a, int b) { return starts[a + 1] - starts[a] > starts[b + 1] - starts[b]; });
-  auto alone = [&](OdDbObject* obj) {
-    const OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
-    return impl->m_refs.load() == 1 && impl->reactors().empty() && !impl->m_gsNode && dropsAlone(obj->isA());
-  };
   std::vector<std::vector<std::uint32_t>> rest(makers.size());
   onThreads(makers.size(), static_cast<unsigned>(threads), [&](std::size_t k) {
     const int m = makers[k];

@@ -111,6 +111,28 @@ void odInitialize(OdRxSystemServices* services)
   g_initialized = true;
 }
 
+namespace
+{
+std::atomic<bool> g_processEnding{false};
+
+// The sanitizers' leak check would report what is left to the process's end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreesAll = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFreesAll = true;
+#else
+constexpr bool kFreesAll = false;
+#endif
+#else
+constexpr bool kFreesAll = false;
+#endif
+} // namespace
+
+void odrxSetProcessEnding(bool ending) { g_processEnding.store(ending, std::memory_order_relaxed); }
+
+bool odrxProcessEnding() { return !kFreesAll && g_processEnding.load(std::memory_order_relaxed); }
+
 void odUninitialize()
 {
   std::lock_guard<std::recursive_mutex> lock(g_initMutex);

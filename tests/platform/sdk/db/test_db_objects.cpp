@@ -8,12 +8,14 @@
 #include "DbBlockTableRecord.h"
 #include "DbDatabaseReactor.h"
 #include "DbDictionary.h"
+#include "DbExtension.h"
 #include "DbLayerTableRecord.h"
 #include "DbLayout.h"
 #include "DbLayoutManager.h"
 #include "DbLine.h"
 #include "DbObjectReactor.h"
 #include "DbXrecord.h"
+#include "RxInit.h"
 #include "StaticRxObject.h"
 #include "support/sdk/dbtestsupport.h"
 
@@ -539,4 +541,84 @@ TEST_F(ObjectsTest, HandlesFarApartAndCloseTogetherFindTheirObjects)
   added[0].second.safeOpenObject(OdDb::kForWrite)->erase();
   EXPECT_TRUE(added[0].second.isErased());
   EXPECT_FALSE(added[1].second.isErased());
+}
+
+namespace
+{
+// Counts the objects the application would be told are going.
+class DestroyCount : public CVyDbExtension
+{
+public:
+  void ExecuteInMainThread(std::function<void()> fn) override { fn(); }
+  void OnObjectAboutToDestroy(OdDbDatabase*, const OdDbObject*) override { ++told; }
+  int told = 0;
+};
+
+struct GoodbyeWatcher : OdStaticRxObject<OdDbObjectReactor>
+{
+  void goodbye(const OdDbObject*) override { ++goodbyes; }
+  int goodbyes = 0;
+};
+
+// How many objects a drawing of lines, one watched and one held, tells the application of as it
+// goes; held is the held line, still whole afterwards.
+int toldAsTheDrawingGoes(OdDbDatabasePtr db, int lines, GoodbyeWatcher& watcher, OdDbLinePtr& held)
+{
+  DestroyCount count;
+  SetVyDbExtension(&count);
+  {
+    OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    for (int i = 0; i < lines; ++i) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setDatabaseDefaults(db);
+      line->setEndPoint(OdGePoint3d(i, 1, 0));
+      ms->appendOdDbEntity(line);
+      if (i == 0)
+        line->addReactor(&watcher);
+      if (i == 1)
+        held = line;
+    }
+  }
+  db.release();
+  SetVyDbExtension(nullptr);
+  return count.told;
+}
+} // namespace
+
+TEST_F(ObjectsTest, AtTheProcessEndPlainEntitiesAreLeftAndWhatSomeoneHearsOfOrHoldsGoes)
+{
+  odrxSetProcessEnding(true);
+  const bool leaves = odrxProcessEnding();
+  odrxSetProcessEnding(false);
+  if (!leaves)
+    GTEST_SKIP() << "this build frees everything to check for leaks";
+  constexpr int kLines = 50;
+  GoodbyeWatcher always, ending;
+  OdDbLinePtr heldAlways, heldEnding;
+  const int toldAlways = toldAsTheDrawingGoes(newDrawing(), kLines, always, heldAlways);
+  odrxSetProcessEnding(true);
+  const int toldEnding = toldAsTheDrawingGoes(newDrawing(), kLines, ending, heldEnding);
+  odrxSetProcessEnding(false);
+  // The lines nobody holds or hears of are not told of: they are left; the symbol tables, the
+  // watched line and the rest go as always.
+  EXPECT_EQ(toldAlways - toldEnding, kLines - 2);
+  EXPECT_EQ(always.goodbyes, 1);
+  EXPECT_EQ(ending.goodbyes, 1);
+  // The held line lives on, out of any drawing, in both.
+  for (const OdDbLinePtr& line : {heldAlways, heldEnding}) {
+    EXPECT_FALSE(line->isDBRO());
+    EXPECT_EQ(line->endPoint(), OdGePoint3d(1, 1, 0));
+  }
+}
+
+TEST(ProcessEnd, ContainersAreLeftOnlyWhileTheProcessEnds)
+{
+  std::vector<int> kept{1, 2, 3};
+  odrxLeaveToProcessEnd(kept);
+  EXPECT_EQ(kept.size(), 3u);
+  odrxSetProcessEnding(true);
+  const bool leaves = odrxProcessEnding();
+  odrxLeaveToProcessEnd(kept);
+  odrxSetProcessEnding(false);
+  EXPECT_EQ(kept.empty(), leaves);
 }
