@@ -42,32 +42,6 @@ QString longLine(std::size_t number)
     .arg(number)
     .arg(kLongestScriptLine);
 }
-
-// The ASCII bytes as their characters, sixteen at a time where the machine can.
-std::wstring widened(const char* data, std::size_t size)
-{
-  std::wstring text(size, L'\0');
-  wchar_t* out = text.data();
-  std::size_t i = 0;
-#ifdef __SSE2__
-  if constexpr (sizeof(wchar_t) == 4) {
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-      const __m128i low = _mm_unpacklo_epi8(bytes, zero);
-      const __m128i high = _mm_unpackhi_epi8(bytes, zero);
-      __m128i* to = reinterpret_cast<__m128i*>(out + i);
-      _mm_storeu_si128(to, _mm_unpacklo_epi16(low, zero));
-      _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
-      _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
-      _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
-    }
-  }
-#endif
-  for (; i < size; ++i)
-    out[i] = static_cast<unsigned char>(data[i]);
-  return text;
-}
 } // namespace
 
 std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* problem)
@@ -77,7 +51,7 @@ std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* probl
   // the lines are cut at "\n" and "\r\n" after decoding.
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
     return nullptr;
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
   file.close();
   const char* data = bytes.constData();
   const std::size_t size = static_cast<std::size_t>(bytes.size());
@@ -142,7 +116,8 @@ std::unique_ptr<CVyScriptLines> ReadScript(const CVyString& path, QString* probl
   if (ascii) {
     if (tooLong)
       return refuse(tooLong);
-    return std::make_unique<CVyScriptLines>(widened(data, size));
+    // Kept as the bytes they are, widened a line at a time as the lines are reached.
+    return std::make_unique<CVyScriptLines>(std::move(bytes));
   }
   QTextStream stream(bytes);
   stream.setAutoDetectUnicode(true);

@@ -57,6 +57,34 @@ TEST_F(ScriptLines, AreCutAsTheyAreReachedAndComeOutAsTexts)
   EXPECT_TRUE(parser.GetBuffer().isNull());
 }
 
+// A script read as ASCII bytes is kept as them: its lines, comments, line ends and lengths are
+// those of the same text given as characters.
+TEST_F(ScriptLines, AsciiBytesCutAsTheirCharacters)
+{
+  const char* const texts[] = {"",       ";only\n;comments\n", "LINE\n0,0\n0,10\n\n", "a\r\nb\r\r\n\r",
+                               "no end", "\n\n;c\n x\n;",      ";\n;\r\n\r\n",        "a long line\nb"};
+  for (const char* text : texts) {
+    const std::string bytes(text);
+    CVyScriptLines wide{std::wstring(bytes.begin(), bytes.end())};
+    CVyScriptLines ascii{QByteArray(text)};
+    EXPECT_EQ(ascii.HadEntries(), wide.HadEntries()) << text;
+    for (std::size_t limit : {0, 1, 3, 100})
+      EXPECT_EQ(ascii.FirstLineLongerThan(limit), wide.FirstLineLongerThan(limit)) << text;
+    // One buffer for the lines of each, as the parser keeps it: a shorter line after a longer
+    // one leaves nothing of it.
+    std::wstring fromWide;
+    std::wstring fromNarrow;
+    for (;;) {
+      const bool more = wide.Next(fromWide);
+      ASSERT_EQ(ascii.Next(fromNarrow), more) << text;
+      if (!more)
+        break;
+      EXPECT_EQ(fromNarrow, fromWide) << text;
+      EXPECT_EQ(ascii.IsEmpty(), wide.IsEmpty()) << text;
+    }
+  }
+}
+
 TEST_F(ScriptLines, ATokenStillHeldKeepsItsText)
 {
   NotingParser parser("p", OdResBufPtr(), log);
