@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -261,6 +262,15 @@ CVyCommandLineEcho::CVyCommandLineEcho(std::FILE* stream) : m_stream(stream)
 {
   if (!m_stream || besideStandardError(m_stream))
     return;
+  // The flusher sends the lines on within moments: between its flushes the stream writes in large
+  // pieces, not in a call to the system every few lines.
+  // One buffer, for the process's life: the stream may be written to after the echo is gone.
+  static char buffer[kEchoBuffer];
+  static std::atomic<bool> taken{false};
+  if (!taken.exchange(true)) {
+    std::fflush(m_stream);
+    std::setvbuf(m_stream, buffer, _IOFBF, sizeof buffer);
+  }
   m_flusher = std::thread([this] { flushed(); });
 }
 

@@ -108,6 +108,8 @@ public:
   static constexpr std::size_t kLongestEchoLine = 2000;
   // A line that ended is in the stream's file by then (a run that is killed keeps it).
   static constexpr int kFlushDelayMs = 10;
+  // The stream's buffer while the flusher serves it.
+  static constexpr std::size_t kEchoBuffer = 1 << 16;
 
   // What is left on the line: written unless it is only the standard prompt.
   void Finish();
