@@ -263,8 +263,8 @@ CVyCommandLineEcho::CVyCommandLineEcho(std::FILE* stream) : m_stream(stream)
   if (!m_stream || besideStandardError(m_stream))
     return;
   // The flusher sends the lines on within moments: between its flushes the stream writes in large
-  // pieces, not in a call to the system every few lines.
-  // One buffer, for the process's life: the stream may be written to after the echo is gone.
+  // pieces, not in a call to the system every few lines. One buffer, for the process's life: the
+  // stream may be written to after the echo is gone.
   static char buffer[kEchoBuffer];
   static std::atomic<bool> taken{false};
   if (!taken.exchange(true)) {

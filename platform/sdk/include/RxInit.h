@@ -19,8 +19,8 @@ ODSDK_EXPORT bool odIsInitialized();
 
 // The program says that it ends once its drawings are closed: what then goes in bulk (a drawing's
 // plain objects, its long lists of records) is left to the end of the process, which gives the
-// memory back at once, instead of being freed piece by piece. Whoever is told of an object's end
-// is still told; nothing else changes. A build that checks for leaks frees everything all the same.
+// memory back at once, instead of being freed piece by piece. An object that someone holds or
+// watches goes as always. A build that checks for leaks frees everything all the same.
 ODSDK_EXPORT void odrxSetProcessEnding(bool ending);
 ODSDK_EXPORT bool odrxProcessEnding();
 
