@@ -1,5 +1,7 @@
 #include "cvydatabasehistoryimpl.h"
 
+#include <algorithm>
+
 #include "documents/cvyhistorystacks.h"
 
 CVyDatabaseHistoryImpl::CVyDatabaseHistoryImpl(CVyDatabase* database) : m_database(database)
@@ -16,6 +18,10 @@ CVyDatabaseHistoryImpl::CVyDatabaseHistoryImpl(CVyDatabase* database) : m_databa
   Add(CVyString(L"MLEADERCMDSETTINGS"), new CVyMLeaderCmdSettingsHistory(database));
   Add(CVyString(L"TRACK_UCS"), new CVyUCSHistory(database));
   Add(CVyString(L"DWG_HIGHER_VERSION"), new CVyHigherVersionDWGHistory(database));
+  // The block editor's stack is asked for before every command: it is looked at first.
+  const auto bedit = std::find_if(m_byLength.begin(), m_byLength.end(),
+                                  [](const Entry& entry) { return *entry.name == L"BEDIT"; });
+  std::rotate(m_byLength.begin(), bedit, bedit + 1);
 }
 
 CVyDatabaseHistoryImpl::~CVyDatabaseHistoryImpl()

@@ -11,7 +11,6 @@
 template <typename Call>
 void CVyUserIOImpl::dispatch(const Call& call, bool extendedOnly)
 {
-  // The snapshot of a few reactors (every request tells them) is kept on the stack.
   const std::vector<CVyInputContextReactor*>& reactors = GetInputContextReactors();
   // The usual case, one reactor: nothing has run yet that could have removed it, so no snapshot.
   if (reactors.size() == 1) {
@@ -20,6 +19,14 @@ void CVyUserIOImpl::dispatch(const Call& call, bool extendedOnly)
       call(only);
     return;
   }
+  dispatchSnapshot(call, extendedOnly);
+}
+
+template <typename Call>
+[[gnu::noinline]] void CVyUserIOImpl::dispatchSnapshot(const Call& call, bool extendedOnly)
+{
+  // The snapshot of a few reactors (every request tells them) is kept on the stack.
+  const std::vector<CVyInputContextReactor*>& reactors = GetInputContextReactors();
   CVyInputContextReactor* few[8];
   std::vector<CVyInputContextReactor*> many;
   CVyInputContextReactor* const* snapshot = few;

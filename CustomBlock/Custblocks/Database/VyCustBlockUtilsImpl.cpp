@@ -380,6 +380,9 @@ void CVyCustBlockUtilsImpl::SetWarning(OdDbDatabase* database, unsigned bits)
 
 void CVyCustBlockUtilsImpl::WriteWarnings(CVyDocument* document)
 {
+  // Asked after every command: with no drawing warned of there is nothing to write or forget.
+  if (m_warnings.empty())
+    return;
   if (document && document == ACTIVE_DOCUMENT()) {
     OdDbDatabase* db = document->GetVyDatabase();
     auto it = db ? m_warnings.find(db) : m_warnings.end();

@@ -502,6 +502,10 @@ private:
   // no std::function in between.
   template <typename Call>
   void dispatch(const Call& call, bool extendedOnly = false);
+  // More than one reactor: told from a snapshot. Out of line, so that the usual single reactor
+  // is told without the snapshot's frame.
+  template <typename Call>
+  void dispatchSnapshot(const Call& call, bool extendedOnly);
   void restorePauseOwner(bool before, CVyExpressionParser* parser);
   // Keywords of the current request and the echo of an accepted answer.
   OdResBufPtr matchKeyword(const CVyString& text);
