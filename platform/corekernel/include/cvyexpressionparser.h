@@ -65,7 +65,23 @@ public:
                                 bool ignoreDoubleQuotes, bool completeTokensOnly, bool ignoreLISP);
   // The length of the token ExtractToken gives, counted in place.
   static std::size_t TokenLength(std::wstring_view text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,
-                                 bool ignoreDoubleQuotes, bool completeTokensOnly, bool ignoreLISP);
+                                 bool ignoreDoubleQuotes, bool completeTokensOnly, bool ignoreLISP)
+  {
+    // With the macro codes taken as text, most texts (a script's lines, typed answers) are one
+    // run of characters above '"', which end nothing, up to their line feed or their end:
+    // counted here without the general walk's set-up.
+    if (ignoreMacroSymbols && !text.empty() && (ignoreLISP || text[0] != L'(')) {
+      std::size_t i = 0;
+      while (i < text.size() && text[i] > L'"')
+        ++i;
+      if (i == text.size())
+        return completeTokensOnly ? 0 : i;
+      if (text[i] == L'\n')
+        return i + 1;
+    }
+    return generalTokenLength(text, ignoreWhiteSpace, ignoreMacroSymbols, ignoreDoubleQuotes,
+                              completeTokensOnly, ignoreLISP);
+  }
 
   CVyDocument* GetVyDocument() const { return m_document.get(); }
 
@@ -80,7 +96,15 @@ public:
   void SetScriptLines(std::unique_ptr<CVyScriptLines> lines);
   void ClearBuffer();
   // False when no token is left here or in the chained parsers.
-  bool GetToken(OdResBufPtr& token);
+  bool GetToken(OdResBufPtr& token)
+  {
+    // A parser with nothing at all is asked for tokens as often as one with some: answered here.
+    if (m_buffer.isNull() && !m_lines && !m_next) {
+      token.release();
+      return false;
+    }
+    return takeToken(token);
+  }
 
   // The last parser chained after this one, or null.
   CVyExpressionParser* GetLastParser() const { return m_next ? lastChained() : nullptr; }
@@ -146,6 +170,10 @@ public:
   static void SetExecutionQueueParser(CVyExpressionParser* parser);
 
 private:
+  static std::size_t generalTokenLength(std::wstring_view text, bool ignoreWhiteSpace,
+                                        bool ignoreMacroSymbols, bool ignoreDoubleQuotes,
+                                        bool completeTokensOnly, bool ignoreLISP);
+  bool takeToken(OdResBufPtr& token);
   bool HasOwnInput() const;
   void PopHead();
   void takeHeadAsToken(OdString&& text, OdResBufPtr& token);

@@ -148,9 +148,9 @@ CVyString CVyExpressionParser::ExtractToken(const CVyString& text, bool ignoreWh
   return length >= text.str().size() ? text : CVyString(text.str().substr(0, length));
 }
 
-std::size_t CVyExpressionParser::TokenLength(std::wstring_view s, bool ignoreWhiteSpace,
-                                             bool ignoreMacroSymbols, bool ignoreDoubleQuotes,
-                                             bool completeTokensOnly, bool ignoreLISP)
+std::size_t CVyExpressionParser::generalTokenLength(std::wstring_view s, bool ignoreWhiteSpace,
+                                                    bool ignoreMacroSymbols, bool ignoreDoubleQuotes,
+                                                    bool completeTokensOnly, bool ignoreLISP)
 {
   const std::size_t n = s.size();
   if (n == 0)
@@ -335,7 +335,7 @@ void CVyExpressionParser::takeHeadAsToken(OdString&& text, OdResBufPtr& token)
   token->setString(std::move(text));
 }
 
-bool CVyExpressionParser::GetToken(OdResBufPtr& token)
+bool CVyExpressionParser::takeToken(OdResBufPtr& token)
 {
   token.release();
   for (;;) {

@@ -107,6 +107,9 @@ TEST(ExtractToken, Table)
     {L"(setq a 1)", kTyping, {"(setq a 1)"}},
     {L"(setq a 1)\nLINE", kTyping, {"(setq a 1)\n", "<incomplete:LINE>"}},
     {L"(+ 1 2", kPlainIgnoringLISP, {"(+ ", "1 ", "2"}},
+    {L"(1,2)\n(3,4)", kPlainIgnoringLISP, {"(1,2)\n", "(3,4)"}},
+    {L"_LINE\n", kTyping, {"_LINE\n"}},
+    {L"0,10\n\n", kTyping, {"0,10\n", "\n"}},
     {L"", kPlain, {}},
   };
   for (const Case& c : cases)
