@@ -60,8 +60,18 @@ inline void CVyScriptLines::skipComments()
   }
 }
 
-// Cut and widened in one walk over the bytes; comments are skipped after it as by the text's own
-// form.
+namespace
+{
+// The buffer is the one the last lines went into: when it has to grow, it grows for the longer
+// lines that follow too, rather than by a few characters each time.
+inline void makeRoom(std::wstring& line, std::size_t size)
+{
+  if (line.capacity() < size)
+    line.reserve(std::max<std::size_t>(size, 2 * line.capacity() + 16));
+}
+} // namespace
+
+// Cut and widened in one walk over the bytes.
 [[gnu::always_inline]] inline void CVyScriptLines::nextAscii(std::wstring& line)
 {
   // Held in locals: the bytes could be any object to the compiler, which would read the members
@@ -75,8 +85,7 @@ inline void CVyScriptLines::skipComments()
   std::size_t next = found ? start + length + 1 : size;
   if (length > 0 && from[length - 1] == '\r')
     --length;
-  if (line.capacity() < length + 1)
-    line.reserve(std::max<std::size_t>(length + 1, 2 * line.capacity() + 16));
+  makeRoom(line, length + 1);
   line.resize(length + 1);
   wchar_t* const to = &line[0];
   const auto* const bytes = reinterpret_cast<const unsigned char*>(from);
@@ -91,10 +100,8 @@ inline void CVyScriptLines::skipComments()
   for (; i < length; ++i)
     to[i] = bytes[i];
   to[length] = L'\n';
-  std::size_t skipped = 0;
-  while (next < size && text[next] == ';')
-    cut(text, size, next, skipped, next);
   m_next = next;
+  skipComments();
 }
 
 bool CVyScriptLines::Next(std::wstring& line)
@@ -110,10 +117,7 @@ bool CVyScriptLines::Next(std::wstring& line)
   std::size_t next = 0;
   cut(start, length, next);
   m_next = next;
-  // The buffer is the one the last lines went into: when it has to grow, it grows for the longer
-  // lines that follow too, rather than by a few characters each time.
-  if (line.capacity() < length + 1)
-    line.reserve(std::max<std::size_t>(length + 1, 2 * line.capacity() + 16));
+  makeRoom(line, length + 1);
   // Written over in place: the room is there, so no part of it is made again.
   line.clear();
   const wchar_t* const text = m_text.data();
