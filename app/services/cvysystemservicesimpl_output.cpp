@@ -24,10 +24,19 @@ bool onApplicationThread()
   QCoreApplication* application = QCoreApplication::instance();
   if (!application)
     return false;
-  // A thread's QThread stays the same for the thread's life: asked of Qt once per thread, not
-  // for every text written.
-  thread_local QThread* const current = QThread::currentThread();
-  return current == application->thread();
+  // A thread's QThread stays the same for the thread's life, and so does the application object's:
+  // asked of Qt once per thread and application object, not for every text written.
+  struct Known
+  {
+    const QCoreApplication* application = nullptr;
+    bool onIt = false;
+  };
+  thread_local Known known;
+  if (known.application != application) {
+    known.onIt = QThread::currentThread() == application->thread();
+    known.application = application;
+  }
+  return known.onIt;
 }
 
 // Output of another thread (an open running as a task) is handed to the application thread, in
