@@ -1037,6 +1037,9 @@ public:
     return true;
   }
 
+  // A part met an entity that only the walking thread may draw.
+  bool metNotPlain() const { return m_notPlain; }
+
   // An entity that the threads would draw, judged on the walking thread.
   bool plain(OdDbEntity* entity)
   {
@@ -1168,8 +1171,10 @@ private:
       open(part);
       Judge judge{*m_snapshot, m_plainClasses, part.by->buildContext().database()};
       for (const OdDbObjectPtr& object : part.objects)
-        if (OdDbEntity* entity = entityOf(object); entity && !judge.plain(entity))
+        if (OdDbEntity* entity = entityOf(object); entity && !judge.plain(entity)) {
+          m_notPlain = true;
           return; // drawn here at the end, still open
+        }
       drawAll(part);
       OdDbObject::releaseObjects(part.objects.data(), part.objects.size());
       part.objects.clear();
@@ -1230,6 +1235,7 @@ private:
   bool m_done = false;
   OdDbDatabase* m_snapshotDatabase = nullptr;
   std::unique_ptr<Judge> m_judge;
+  std::atomic<bool> m_notPlain{false};
 };
 } // namespace
 
@@ -1461,6 +1467,9 @@ bool CVyGLDisplayDevice::collectModelSpace(ModelSpaceBuild& build, bool plainOnl
       const OdDbObjectId id = it->objectId();
       if (!build.offScreen.empty() && std::binary_search(build.offScreen.begin(), build.offScreen.end(), id))
         continue;
+      // A plain-only build ends at the first part that is not.
+      if (plainOnly && parted->metNotPlain())
+        return false;
       const int owner = static_cast<int>(build.owners.size());
       build.owners.push_back(id);
       ++build.entities;

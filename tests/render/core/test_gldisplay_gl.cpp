@@ -428,11 +428,14 @@ TEST_F(GLDisplay, TheGeometryMadeWhileTheWindowFirstShowsIsTakenOnlyWhenItShowsW
   static OdStaticRxObject<OdDbHostAppServices> host;
   odInitialize(&services);
   {
+    // Where the entity that is not a plain curve lies: among the first entities, which the
+    // walking thread draws, in a part of the other threads, or last.
     enum Extra
     {
       kNone,
-      kEllipse,
-      kOffLayer
+      kEllipseFirst,
+      kEllipseAmong,
+      kOffLayerLast
     };
     enum Meanwhile
     {
@@ -450,8 +453,9 @@ TEST_F(GLDisplay, TheGeometryMadeWhileTheWindowFirstShowsIsTakenOnlyWhenItShowsW
     };
     const Case cases[] = {
       {"plain curves, in parts: taken", kNone, kNothing, 1},
-      {"an ellipse among them: only the main thread draws it", kEllipse, kNothing, 0},
-      {"a line on a layer that is off", kOffLayer, kNothing, 0},
+      {"an ellipse first: only the main thread draws it", kEllipseFirst, kNothing, 0},
+      {"an ellipse among them", kEllipseAmong, kNothing, 0},
+      {"a line on a layer that is off, last", kOffLayerLast, kNothing, 0},
       {"not while the window first shows", kNone, kNoFirstShow, 0},
       {"the drawing changed since", kNone, kDrawingChanged, 0},
       {"the view zoomed in since: made for other pixels", kNone, kZoomed, 0},
@@ -467,7 +471,14 @@ TEST_F(GLDisplay, TheGeometryMadeWhileTheWindowFirstShowsIsTakenOnlyWhenItShowsW
       OdDbDatabasePtr db = host.createDatabase(true, OdDb::kMetric);
       OdDbBlockTableRecordPtr space =
         OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+      const auto addEllipse = [&] {
+        OdDbEllipsePtr el = OdDbEllipse::createObject();
+        el->set({20, 20, 0}, OdGeVector3d::kZAxis, OdGeVector3d(4, 0, 0), 0.5);
+        space->appendOdDbEntity(el);
+      };
       for (int i = 0; i < 1500; ++i) {
+        if ((c.extra == kEllipseFirst && i == 3) || (c.extra == kEllipseAmong && i == 700))
+          addEllipse();
         const double x = (i % 50) * 3.0, y = (i / 50) * 3.0;
         OdDbEntityPtr e;
         if (i % 3 == 0) {
@@ -490,11 +501,7 @@ TEST_F(GLDisplay, TheGeometryMadeWhileTheWindowFirstShowsIsTakenOnlyWhenItShowsW
         e->setColorIndex(static_cast<OdUInt16>(1 + i % 7));
         space->appendOdDbEntity(e);
       }
-      if (c.extra == kEllipse) {
-        OdDbEllipsePtr el = OdDbEllipse::createObject();
-        el->set({20, 20, 0}, OdGeVector3d::kZAxis, OdGeVector3d(4, 0, 0), 0.5);
-        space->appendOdDbEntity(el);
-      } else if (c.extra == kOffLayer) {
+      if (c.extra == kOffLayerLast) {
         OdDbLayerTableRecordPtr off = OdDbLayerTableRecord::createObject();
         off->setName(L"OFF");
         off->setIsOff(true);
