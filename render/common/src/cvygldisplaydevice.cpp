@@ -1380,7 +1380,7 @@ void CVyGLDisplayDevice::releaseGeometry()
 }
 
 // What a build of the model space reads, fixed before it starts, and what it makes; a build
-// made beside the window's first start has its thread here too.
+// made beside the window's first show has its thread here too.
 struct CVyGLDisplayDevice::ModelSpaceBuild
 {
   OdDbDatabase* db = nullptr;
