@@ -133,6 +133,28 @@ protected:
     GLContextTest::TearDown();
   }
 
+  // The device shows the drawing's model space fitted to its view, on black.
+  static void ShowModelSpace(CVyGLDisplayDevice& device, OdDbDatabase* db)
+  {
+    device.SetBackgroundColor(0x000000);
+    device.SetDatabase(db);
+    device.InitializeLayout(db->currentLayoutId());
+    device.GetActiveView()->setDeviceSize(kW, kH);
+    CVyDisplayDevice::ZoomToDrawingExtents(*device.GetActiveView(), db);
+  }
+
+  // The device's composition in the test's framebuffer, read back as RGBA rows.
+  std::vector<unsigned char> Compose(CVyGLDisplayDevice& device)
+  {
+    CVyGLDefaultFrameBufferImpl target(m_platform.get());
+    m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    device.ComposeGLScreenPicture(true, &target, 0);
+    m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    std::vector<unsigned char> rgba(4 * kW * kH);
+    m_context.functions()->glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  }
+
   // The pixel at (x, y) counted from the top-left corner, as 0x00BBGGRR.
   unsigned Pixel(int x, int y)
   {
@@ -377,18 +399,9 @@ TEST_F(GLDisplay, ADrawingBuiltInPartsShowsWhatItShowsBuiltEntityByEntity)
       Built built;
       {
         CVyGLDisplayDevice device(nullptr, context);
-        device.SetBackgroundColor(0x000000);
-        device.SetDatabase(db.get());
-        device.InitializeLayout(db->currentLayoutId());
-        device.GetActiveView()->setDeviceSize(kW, kH);
-        CVyDisplayDevice::ZoomToDrawingExtents(*device.GetActiveView(), db.get());
-        CVyGLDefaultFrameBufferImpl target(m_platform.get());
-        m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        device.ComposeGLScreenPicture(true, &target, 0);
-        m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        ShowModelSpace(device, db.get());
+        built.rgba = Compose(device);
         built.segments = device.GetCachedSegments();
-        built.rgba.resize(4 * kW * kH);
-        m_context.functions()->glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, built.rgba.data());
       }
       m_platform->DataManagerDestroyed();
       return built;
@@ -519,11 +532,7 @@ TEST_F(GLDisplay, TheGeometryMadeWhileTheWindowFirstShowsIsTakenOnlyWhenItShowsW
         Built built;
         {
           CVyGLDisplayDevice device(nullptr, context);
-          device.SetBackgroundColor(0x000000);
-          device.SetDatabase(db.get());
-          device.InitializeLayout(db->currentLayoutId());
-          device.GetActiveView()->setDeviceSize(kW, kH);
-          CVyDisplayDevice::ZoomToDrawingExtents(*device.GetActiveView(), db.get());
+          ShowModelSpace(device, db.get());
           if (firstShow) {
             if (c.meanwhile != kNoFirstShow)
               device.BeginFirstShow();
@@ -533,15 +542,10 @@ TEST_F(GLDisplay, TheGeometryMadeWhileTheWindowFirstShowsIsTakenOnlyWhenItShowsW
             device.DrawingChanged();
           if (c.meanwhile == kZoomed)
             device.GetActiveView()->Zoom(8.0);
-          CVyGLDefaultFrameBufferImpl target(m_platform.get());
-          m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-          device.ComposeGLScreenPicture(true, &target, 0);
-          m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+          built.rgba = Compose(device);
           device.EndFirstShow();
           built.taken = device.GetPreparedBuilds();
           built.segments = device.GetCachedSegments();
-          built.rgba.resize(4 * kW * kH);
-          m_context.functions()->glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, built.rgba.data());
         }
         m_platform->DataManagerDestroyed();
         return built;
