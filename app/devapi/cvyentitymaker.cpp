@@ -63,11 +63,6 @@ int flagsOf(const qpx_resbufW* list)
   return node ? node->value.shortValue : 0;
 }
 
-CVyString textOf(const qpx_resbufW* node)
-{
-  return node && node->value.string ? CVyString(node->value.string) : CVyString();
-}
-
 OdRxClass* polylineClass(int flags)
 {
   if (flags & 64)

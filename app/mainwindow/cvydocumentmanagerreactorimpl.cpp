@@ -5,6 +5,7 @@
 
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
+#include "cvydisplaydevice.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvymainframe.h"
@@ -37,6 +38,29 @@ bool startedHidden()
   CVyApplication* app = GetApp();
   return app && app->GetStartupSwitches().IsHidden();
 }
+
+// The document's window shows for the first time while this lives: its device may make the
+// first picture's geometry meanwhile on other threads.
+class FirstShow
+{
+public:
+  explicit FirstShow(CVyDocument* document)
+    : m_device(document ? dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice()) : nullptr)
+  {
+    if (m_device)
+      m_device->BeginFirstShow();
+  }
+  ~FirstShow()
+  {
+    if (m_device)
+      m_device->EndFirstShow();
+  }
+  FirstShow(const FirstShow&) = delete;
+  FirstShow& operator=(const FirstShow&) = delete;
+
+private:
+  CVyDisplayDevice* m_device;
+};
 
 int documentCount()
 {
@@ -78,6 +102,7 @@ void CVyDocumentManagerReactorImpl::DocumentActivated(CVyDocument*)
   if (CVyDocumentWindowManager* manager = windowManager()) {
     const QSignalBlocker blocker(manager);
     if (frame && !frame->isVisible() && !startedHidden()) {
+      const FirstShow showing(active);
       if (manager->IsTopLevelMode()) {
         frame->show();
       } else {

@@ -92,7 +92,8 @@ TEST_F(GLDisplayScreenTest, TheOpenedDrawingAndATypedLineShowThroughTheCoreProfi
 }
 
 // The drawing's window opens maximized: its view draws at that size from the first, never at the
-// size of a window that is not there yet.
+// size of a window that is not there yet. The geometry of that first picture was made while the
+// window and its OpenGL context were made.
 TEST_F(GLDisplayScreenTest, TheOpenedDrawingIsDrawnAtItsWindowsSizeFromTheFirst)
 {
   const QRect red = open(QStringLiteral("core"));
@@ -104,6 +105,12 @@ TEST_F(GLDisplayScreenTest, TheOpenedDrawingIsDrawnAtItsWindowsSizeFromTheFirst)
     sizes << it.next().captured(1);
   ASSERT_FALSE(sizes.isEmpty()) << m_err.toStdString();
   EXPECT_EQ(sizes.count(sizes.first()), sizes.size()) << sizes.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(errors().count(
+              QStringLiteral("noru: model space geometry taken from the window's first show (1 entities)")),
+            1)
+    << m_err.toStdString();
+  EXPECT_EQ(errors().count(QStringLiteral("noru: model space geometry made: 1 entities")), 1)
+    << m_err.toStdString();
 }
 
 TEST_F(GLDisplayScreenTest, TheOpenedDrawingAndATypedLineShowThroughTheCompatibilityProfile)

@@ -132,6 +132,10 @@ public:
   // An entity of the drawing changed: the picture is stale and the drawing is measured anew
   // when the view fits it next.
   virtual void DrawingChanged();
+  // The document's window shows for the first time in between: meanwhile a device may make
+  // what its first picture needs on other threads, and none of that runs after EndFirstShow.
+  virtual void BeginFirstShow() {}
+  virtual void EndFirstShow() {}
   // How often the device measured the drawing for a fit.
   int GetExtentsMeasures() const { return m_extentsMeasures; }
   // Whether an update may regenerate the picture of the layout.

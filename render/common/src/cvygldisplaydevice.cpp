@@ -955,6 +955,7 @@ public:
     std::vector<int> owners;
     std::vector<OdDbObjectPtr> objects; // opened by whoever takes the part
     bool drawn = false;
+    bool judged = false;
     LineCollector out;
     std::unique_ptr<GeometryVectorizer> by;
     std::exception_ptr error;
@@ -968,6 +969,7 @@ public:
   {
     readTables(main.buildContext());
     m_snapshot = main.buildContext().snapshot();
+    m_snapshotDatabase = main.buildContext().database();
     for (OdRxClass* cls : {OdDbLine::desc(), OdDbCircle::desc(), OdDbArc::desc(), OdDbPolyline::desc()}) {
       bool none = true;
       for (const OdRxClass* c = cls; c && none; c = c->myParent())
@@ -997,7 +999,9 @@ public:
       close();
   }
 
-  void finish(LineCollector& lines)
+  // False, with nothing taken in, when plainOnly and a part holds an entity that is not plain:
+  // only a build on the main thread may draw that.
+  bool finish(LineCollector& lines, bool plainOnly = false)
   {
     if (m_open) {
       // The last part is drawn here: the threads have the others.
@@ -1010,8 +1014,17 @@ public:
       take(*part);
     join();
     for (const std::unique_ptr<Part>& part : m_parts)
-      if (!part->error && !part->drawn)
+      if (!part->error && !part->drawn) {
+        if (plainOnly) {
+          // The last part was kept for this thread, unjudged.
+          if (!part->judged)
+            take(*part);
+          if (!part->error && !part->drawn)
+            return false;
+          continue;
+        }
         drawHere(*part);
+      }
     for (const std::unique_ptr<Part>& part : m_parts) {
       if (part->error)
         std::rethrow_exception(part->error);
@@ -1021,6 +1034,18 @@ public:
       part->objects.clear();
     }
     lines.settleLines();
+    return true;
+  }
+
+  // A part met an entity that only the walking thread may draw.
+  bool metNotPlain() const { return m_notPlain; }
+
+  // An entity that the threads would draw, judged on the walking thread.
+  bool plain(OdDbEntity* entity)
+  {
+    if (!m_judge)
+      m_judge = std::make_unique<Judge>(Judge{*m_snapshot, m_plainClasses, m_snapshotDatabase, {}, {}});
+    return m_judge->plain(entity);
   }
 
 private:
@@ -1141,12 +1166,15 @@ private:
   // Opened, judged and, when all of it may be, drawn and closed on this thread.
   void take(Part& part)
   {
+    part.judged = true;
     try {
       open(part);
       Judge judge{*m_snapshot, m_plainClasses, part.by->buildContext().database()};
       for (const OdDbObjectPtr& object : part.objects)
-        if (OdDbEntity* entity = entityOf(object); entity && !judge.plain(entity))
+        if (OdDbEntity* entity = entityOf(object); entity && !judge.plain(entity)) {
+          m_notPlain = true;
           return; // drawn here at the end, still open
+        }
       drawAll(part);
       OdDbObject::releaseObjects(part.objects.data(), part.objects.size());
       part.objects.clear();
@@ -1205,6 +1233,9 @@ private:
   std::deque<Part*> m_queue;
   std::vector<std::thread> m_threads;
   bool m_done = false;
+  OdDbDatabase* m_snapshotDatabase = nullptr;
+  std::unique_ptr<Judge> m_judge;
+  std::atomic<bool> m_notPlain{false};
 };
 } // namespace
 
@@ -1222,6 +1253,7 @@ void CVyGLDisplayDevice::SetLargeDrawingParts(int drawnAlone, int partEntities)
 
 CVyGLDisplayDevice::~CVyGLDisplayDevice()
 {
+  dropPreparedGeometry();
   CVyGLDisplayContext* context = glContext();
   if (context && context->makeCurrent()) {
     releaseGeometry();
@@ -1300,6 +1332,7 @@ void CVyGLDisplayDevice::DrawHighlighted(QPainter& painter)
 
 void CVyGLDisplayDevice::DrawingChanged()
 {
+  dropPreparedGeometry();
   m_geometryStale = true;
   m_paperStale = true;
   // The linetypes may have changed or gone with the drawing: their records and programs are
@@ -1346,31 +1379,63 @@ void CVyGLDisplayDevice::releaseGeometry()
   m_paperStale = true;
 }
 
-void CVyGLDisplayDevice::buildGeometry(double pixelSize)
+// What a build of the model space reads, fixed before it starts, and what it makes; a build
+// made beside the window's first show has its thread here too.
+struct CVyGLDisplayDevice::ModelSpaceBuild
 {
-  QElapsedTimer clock;
-  clock.start();
-  releaseGeometry();
-  m_geometryStale = false;
-  m_geometryPixel = pixelSize;
-  m_geometryOf = GetDatabase();
-  m_geometryExtents = OdGeExtents3d();
-  CVyGLDisplayContext* context = glContext();
-  m_geometryContext = context ? context->GetGLPlatformContext() : nullptr;
-  m_entities = 0;
-  m_geometry = std::make_unique<CVyGsGroupedDataManager>();
-  m_geometry->SetPlatformContext(m_geometryContext);
-  OdDbDatabase* db = m_geometryOf;
+  OdDbDatabase* db = nullptr;
+  double pixelSize = 1.0;
+  bool textFill = true;
+  long long singleColor = -1;
+  std::vector<OdDbObjectId> offScreen;
+  std::vector<ODCOLORREF> palette;
+
+  bool sameInputs(const ModelSpaceBuild& other) const
+  {
+    return db == other.db && pixelSize == other.pixelSize && textFill == other.textFill &&
+           singleColor == other.singleColor && offScreen == other.offScreen && palette == other.palette;
+  }
+
+  LineCollector lines;
+  std::vector<OdDbObjectId> owners;
+  int entities = 0;
+  bool found = false; // the drawing has a model space
+
+  std::thread thread;
+  bool plain = false; // all of it was made on the build's thread
+  std::exception_ptr error;
+  double ms = 0.0;
+};
+
+std::unique_ptr<CVyGLDisplayDevice::ModelSpaceBuild>
+CVyGLDisplayDevice::modelSpaceBuild(double pixelSize) const
+{
+  auto build = std::make_unique<ModelSpaceBuild>();
+  build->db = GetDatabase();
+  build->pixelSize = pixelSize;
+  build->textFill = m_geometryTextFill;
+  build->singleColor = m_geometrySingleColor;
+  build->offScreen = m_offScreen;
+  // Copied: the parts' vectorizers are made while other threads hold the drawing's objects.
+  const ODCOLORREF* palette = geometryPalette();
+  build->palette.assign(palette, palette + 256);
+  return build;
+}
+
+bool CVyGLDisplayDevice::collectModelSpace(ModelSpaceBuild& build, bool plainOnly)
+{
+  OdDbDatabase* db = build.db;
   OdDbBlockTableRecordPtr space =
     db ? OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject()) : OdDbBlockTableRecordPtr();
   if (space.isNull())
-    return;
-  LineCollector lines;
-  lines.textFill = m_geometryTextFill;
-  // Asked once: the parts' vectorizers are made while other threads hold the drawing's objects.
-  const ODCOLORREF* palette = geometryPalette();
-  GeometryVectorizer draw(lines, palette, db, std::max(pixelSize, 1e-9), m_offScreen);
-  draw.setSingleColor(m_geometrySingleColor);
+    return true;
+  build.found = true;
+  LineCollector& lines = build.lines;
+  lines.textFill = build.textFill;
+  const ODCOLORREF* palette = build.palette.data();
+  const double pixel = std::max(build.pixelSize, 1e-9);
+  GeometryVectorizer draw(lines, palette, db, pixel, build.offScreen);
+  draw.setSingleColor(build.singleColor);
   const auto drawEntity = [](LineCollector& into, GeometryVectorizer& by, OdDbEntity* entity, int owner) {
     into.owner = owner;
     // Asked of the class first: a failed cast costs a walk over the protocol extensions.
@@ -1381,45 +1446,160 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
       into.images[i].entity = entity->objectId();
     into.placing = nullptr;
   };
+  const auto makePart = [&](LineCollector& part) {
+    part.textFill = lines.textFill;
+    part.keepRequests = true;
+    auto by = std::make_unique<GeometryVectorizer>(part, palette, db, pixel, build.offScreen);
+    by->setSingleColor(build.singleColor);
+    return by;
+  };
   // Every entity, the highlighted ones too: a selection only hides their indices. A large
   // drawing's entities go to other threads part by part while this one walks the ids; the parts
-  // are then taken in in the drawing's order.
+  // are then taken in in the drawing's order. A plain-only build judges the first entities too.
   std::unique_ptr<PartedBuild> parted;
+  if (plainOnly)
+    parted = std::make_unique<PartedBuild>(drawEntity, makePart, draw);
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-    if (!parted && m_entities >= g_drawnAlone)
-      parted = std::make_unique<PartedBuild>(
-        drawEntity,
-        [&](LineCollector& part) {
-          part.textFill = lines.textFill;
-          part.keepRequests = true;
-          auto by =
-            std::make_unique<GeometryVectorizer>(part, palette, db, std::max(pixelSize, 1e-9), m_offScreen);
-          by->setSingleColor(m_geometrySingleColor);
-          return by;
-        },
-        draw);
-    if (parted) {
+    if (!parted && build.entities >= g_drawnAlone)
+      parted = std::make_unique<PartedBuild>(drawEntity, makePart, draw);
+    if (parted && build.entities >= g_drawnAlone) {
       // The parts open their entities: a block holds entities only.
       const OdDbObjectId id = it->objectId();
-      if (!m_offScreen.empty() && std::binary_search(m_offScreen.begin(), m_offScreen.end(), id))
+      if (!build.offScreen.empty() && std::binary_search(build.offScreen.begin(), build.offScreen.end(), id))
         continue;
-      const int owner = static_cast<int>(m_owners.size());
-      m_owners.push_back(id);
-      ++m_entities;
+      // A plain-only build ends at the first part that is not.
+      if (plainOnly && parted->metNotPlain())
+        return false;
+      const int owner = static_cast<int>(build.owners.size());
+      build.owners.push_back(id);
+      ++build.entities;
       parted->add(id, owner);
       continue;
     }
     OdDbEntityPtr entity = it->entity();
-    if (entity.isNull() || VyIsOffScreen(m_offScreen, entity.get()))
+    if (entity.isNull() || VyIsOffScreen(build.offScreen, entity.get()))
       continue;
-    const int owner = static_cast<int>(m_owners.size());
-    m_owners.push_back(entity->objectId());
-    ++m_entities;
+    if (plainOnly && !parted->plain(entity.get()))
+      return false;
+    const int owner = static_cast<int>(build.owners.size());
+    build.owners.push_back(entity->objectId());
+    ++build.entities;
     drawEntity(lines, draw, entity.get(), owner);
   }
-  if (parted)
-    parted->finish(lines);
+  if (parted && !parted->finish(lines, plainOnly))
+    return false;
   lines.owner = -1;
+  // A large drawing's plain strokes go into nodes by where they lie, so that a pass over a part
+  // of the window (the strips of a pan) draws the nodes there only.
+  binByPlace(lines.lineNodes, lines.extents);
+  return true;
+}
+
+void CVyGLDisplayDevice::BeginFirstShow() { m_firstShow = true; }
+
+void CVyGLDisplayDevice::EndFirstShow()
+{
+  m_firstShow = false;
+  dropPreparedGeometry();
+}
+
+void CVyGLDisplayDevice::PrepareGeometry(int width, int height)
+{
+  if (!m_firstShow || m_prepared || m_geometry || width <= 0 || height <= 0 || !currentPaperLayout().isNull())
+    return;
+  // The views at the size the first paint gives them.
+  if (width != GetDisplayContext()->GetWidth() || height != GetDisplayContext()->GetHeight())
+    onSize(width, height);
+  CVyViewImpl* view = GetMaximizedView() ? GetMaximizedView() : GetActiveView();
+  if (!view)
+    return;
+  const double pixels = view->PixelsPerUnit();
+  std::unique_ptr<ModelSpaceBuild> build = modelSpaceBuild(pixels > 0.0 ? 1.0 / pixels : 1.0);
+  // As the pass will set them.
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  build->textFill = host ? host->getTEXTFILL() : true;
+  unsigned int single = 0;
+  build->singleColor =
+    CVyRenderBaseGateImpl::GetViewSingleColorMode(view, &single) ? static_cast<long long>(single) : -1;
+  ModelSpaceBuild* job = build.get();
+  try {
+    job->thread = std::thread([job] {
+      QElapsedTimer clock;
+      clock.start();
+      try {
+        job->plain = collectModelSpace(*job, true);
+      } catch (...) {
+        job->error = std::current_exception();
+      }
+      job->ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    });
+  } catch (const std::system_error&) {
+    return; // no thread to be had: the pass builds
+  }
+  m_prepared = std::move(build);
+}
+
+bool CVyGLDisplayDevice::takePreparedGeometry(double pixelSize)
+{
+  if (!m_prepared)
+    return false;
+  std::unique_ptr<ModelSpaceBuild> job = std::move(m_prepared);
+  job->thread.join();
+  // A fault is met again by the pass's own build.
+  if (job->error || !job->plain || !job->sameInputs(*modelSpaceBuild(pixelSize)))
+    return false;
+  QElapsedTimer clock;
+  clock.start();
+  beginGeometry(pixelSize);
+  installGeometry(*job, clock, job->ms);
+  ++m_preparedBuilds;
+  if (VyRenderTraceOn())
+    std::fprintf(stderr, "noru: model space geometry taken from the window's first show (%d entities)\n",
+                 m_entities);
+  return true;
+}
+
+void CVyGLDisplayDevice::dropPreparedGeometry()
+{
+  if (!m_prepared)
+    return;
+  m_prepared->thread.join();
+  m_prepared.reset();
+}
+
+void CVyGLDisplayDevice::buildGeometry(double pixelSize)
+{
+  QElapsedTimer clock;
+  clock.start();
+  beginGeometry(pixelSize);
+  std::unique_ptr<ModelSpaceBuild> build = modelSpaceBuild(pixelSize);
+  collectModelSpace(*build, false);
+  installGeometry(*build, clock, 0.0);
+}
+
+void CVyGLDisplayDevice::beginGeometry(double pixelSize)
+{
+  releaseGeometry();
+  m_geometryStale = false;
+  m_geometryPixel = pixelSize;
+  m_geometryOf = GetDatabase();
+  m_geometryExtents = OdGeExtents3d();
+  CVyGLDisplayContext* context = glContext();
+  m_geometryContext = context ? context->GetGLPlatformContext() : nullptr;
+  m_entities = 0;
+  m_geometry = std::make_unique<CVyGsGroupedDataManager>();
+  m_geometry->SetPlatformContext(m_geometryContext);
+}
+
+void CVyGLDisplayDevice::installGeometry(ModelSpaceBuild& build, const QElapsedTimer& clock,
+                                         double elsewhereMs)
+{
+  if (!build.found)
+    return;
+  LineCollector& lines = build.lines;
+  m_owners = std::move(build.owners);
+  m_entities = build.entities;
   const auto store = [&](std::vector<LineCollector::Node>& nodes, CVyIndexedVertexData::Kind kind,
                          std::vector<CVyGsGroupedDataPtr>& into) {
     for (LineCollector::Node& n : nodes) {
@@ -1434,9 +1614,6 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
         m_owned.push_back({node, node->m_indices, std::move(n.runs)});
     }
   };
-  // A large drawing's plain strokes go into nodes by where they lie, so that a pass over a part
-  // of the window (the strips of a pan) draws the nodes there only.
-  binByPlace(lines.lineNodes, lines.extents);
   // Filled areas first, so that strokes lie over them.
   store(lines.triangleNodes, CVyIndexedVertexData::kTriangles, m_nodes);
   m_areaNodes = m_nodes.size();
@@ -1473,7 +1650,7 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   m_segments = lines.segments;
   m_hidden.assign(m_owners.size(), 0);
   applyHighlight(true);
-  m_lastBuildMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  m_lastBuildMs = elsewhereMs + static_cast<double>(clock.nsecsElapsed()) / 1e6;
   if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: model space geometry made: %d entities, %zu segments, %zu highlighted left out, in %.1f ms\n",
                  m_entities, m_segments, m_highlighted.size(), m_lastBuildMs);
@@ -1636,9 +1813,10 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     m_geometryStale = true;
   }
   if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform ||
-      pixelSize * kRefineRatio < m_geometryPixel)
-    buildGeometry(pixelSize);
-  else if (m_highlightStale)
+      pixelSize * kRefineRatio < m_geometryPixel) {
+    if (!takePreparedGeometry(pixelSize))
+      buildGeometry(pixelSize);
+  } else if (m_highlightStale)
     applyHighlight(false);
   CVyViewDrawInfo info;
   info.InitializeOutputSize(width, height);

@@ -19,6 +19,7 @@
 #include "glcommon_export.h"
 
 class CVyGLBufferCommon;
+class QElapsedTimer;
 class CVyGLImplCommon;
 class CVyGLPlatformContextCommon;
 class CVyGLRenderer;
@@ -108,6 +109,15 @@ public:
   void ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCommon* target, int trackerFlags);
 
   void DrawingChanged() override;
+  // While the window first shows, the model space's geometry is made on another thread as the
+  // window's OpenGL context and programs are made, when the drawing's model space holds plain
+  // curves only; its first picture takes it when nothing it was made from changed since.
+  void BeginFirstShow() override;
+  void EndFirstShow() override;
+  // The window has its size, its context is not made yet: that build starts.
+  void PrepareGeometry(int width, int height);
+  // Geometry builds that a picture took from the window's first show.
+  int GetPreparedBuilds() const { return m_preparedBuilds; }
   // The window's platform context goes: the device lets its buffers go while the context is
   // still current (alive), or forgets them when they went with an earlier context.
   void ReleaseGLData(bool alive);
@@ -185,6 +195,20 @@ private:
   bool drawOverlayPass(CVyInputPointManagerImpl* manager, bool glowSource);
   // Turns the drawing's model space into line nodes, fine enough for the pixel size (world units).
   void buildGeometry(double pixelSize);
+  // The build in steps: what it reads, the collection of the entities (on any thread; false
+  // when plainOnly met an entity that only the main thread may draw), the old geometry let go,
+  // and the collection stored.
+  struct ModelSpaceBuild;
+  std::unique_ptr<ModelSpaceBuild> modelSpaceBuild(double pixelSize) const;
+  static bool collectModelSpace(ModelSpaceBuild& build, bool plainOnly);
+  void beginGeometry(double pixelSize);
+  void installGeometry(ModelSpaceBuild& build, const QElapsedTimer& clock, double elsewhereMs);
+  // The build of the first show, when it was made from what the pass would build from.
+  bool takePreparedGeometry(double pixelSize);
+  void dropPreparedGeometry();
+  std::unique_ptr<ModelSpaceBuild> m_prepared;
+  bool m_firstShow = false;
+  int m_preparedBuilds = 0;
   // The highlighted entities leave the nodes and the others come back, by rewriting the indices
   // of the nodes that hold them (fresh: nodes not stored yet); the geometry is not made again.
   void applyHighlight(bool fresh);

@@ -167,6 +167,9 @@ void CVyOverallQOpenGLWidget::resizeEvent(QResizeEvent* event)
 {
   m_paintWidth = event->size().width();
   m_paintHeight = event->size().height();
+  // Before the first resize makes the context: the drawing's geometry is made meanwhile.
+  if (auto* device = dynamic_cast<CVyGLDisplayDevice*>(m_device))
+    device->PrepareGeometry(m_paintWidth, m_paintHeight);
   QOpenGLWidget::resizeEvent(event);
 }
 

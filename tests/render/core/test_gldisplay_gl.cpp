@@ -133,6 +133,28 @@ protected:
     GLContextTest::TearDown();
   }
 
+  // The device shows the drawing's model space fitted to its view, on black.
+  static void ShowModelSpace(CVyGLDisplayDevice& device, OdDbDatabase* db)
+  {
+    device.SetBackgroundColor(0x000000);
+    device.SetDatabase(db);
+    device.InitializeLayout(db->currentLayoutId());
+    device.GetActiveView()->setDeviceSize(kW, kH);
+    CVyDisplayDevice::ZoomToDrawingExtents(*device.GetActiveView(), db);
+  }
+
+  // The device's composition in the test's framebuffer, read back as RGBA rows.
+  std::vector<unsigned char> Compose(CVyGLDisplayDevice& device)
+  {
+    CVyGLDefaultFrameBufferImpl target(m_platform.get());
+    m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    device.ComposeGLScreenPicture(true, &target, 0);
+    m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    std::vector<unsigned char> rgba(4 * kW * kH);
+    m_context.functions()->glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  }
+
   // The pixel at (x, y) counted from the top-left corner, as 0x00BBGGRR.
   unsigned Pixel(int x, int y)
   {
@@ -377,18 +399,9 @@ TEST_F(GLDisplay, ADrawingBuiltInPartsShowsWhatItShowsBuiltEntityByEntity)
       Built built;
       {
         CVyGLDisplayDevice device(nullptr, context);
-        device.SetBackgroundColor(0x000000);
-        device.SetDatabase(db.get());
-        device.InitializeLayout(db->currentLayoutId());
-        device.GetActiveView()->setDeviceSize(kW, kH);
-        CVyDisplayDevice::ZoomToDrawingExtents(*device.GetActiveView(), db.get());
-        CVyGLDefaultFrameBufferImpl target(m_platform.get());
-        m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        device.ComposeGLScreenPicture(true, &target, 0);
-        m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        ShowModelSpace(device, db.get());
+        built.rgba = Compose(device);
         built.segments = device.GetCachedSegments();
-        built.rgba.resize(4 * kW * kH);
-        m_context.functions()->glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, built.rgba.data());
       }
       m_platform->DataManagerDestroyed();
       return built;
@@ -418,6 +431,137 @@ TEST_F(GLDisplay, ADrawingBuiltInPartsShowsWhatItShowsBuiltEntityByEntity)
     for (size_t i = 0; i < alone.rgba.size(); i += 4)
       lit += alone.rgba[i] + alone.rgba[i + 1] + alone.rgba[i + 2] > 0;
     EXPECT_GT(lit, 1000u) << "the drawing shows";
+  }
+  odUninitialize();
+}
+
+TEST_F(GLDisplay, TheGeometryMadeWhileTheWindowFirstShowsIsTakenOnlyWhenItShowsWhatThePassWouldBuild)
+{
+  static OdStaticRxObject<OdRxSystemServices> services;
+  static OdStaticRxObject<OdDbHostAppServices> host;
+  odInitialize(&services);
+  {
+    // Where the entity that is not a plain curve lies: among the first entities, which the
+    // walking thread draws, in a part of the other threads, or last.
+    enum Extra
+    {
+      kNone,
+      kEllipseFirst,
+      kEllipseAmong,
+      kOffLayerLast
+    };
+    enum Meanwhile
+    {
+      kNothing,
+      kNoFirstShow,
+      kDrawingChanged,
+      kZoomed
+    };
+    struct Case
+    {
+      const char* what;
+      Extra extra;
+      Meanwhile meanwhile;
+      int taken;
+    };
+    const Case cases[] = {
+      {"plain curves, in parts: taken", kNone, kNothing, 1},
+      {"an ellipse first: only the main thread draws it", kEllipseFirst, kNothing, 0},
+      {"an ellipse among them", kEllipseAmong, kNothing, 0},
+      {"a line on a layer that is off, last", kOffLayerLast, kNothing, 0},
+      {"not while the window first shows", kNone, kNoFirstShow, 0},
+      {"the drawing changed since", kNone, kDrawingChanged, 0},
+      {"the view zoomed in since: made for other pixels", kNone, kZoomed, 0},
+    };
+    struct Built
+    {
+      std::vector<unsigned char> rgba;
+      size_t segments = 0;
+      int taken = 0;
+    };
+    CVyGLDisplayDevice::SetLargeDrawingParts(100, 37);
+    for (const Case& c : cases) {
+      OdDbDatabasePtr db = host.createDatabase(true, OdDb::kMetric);
+      OdDbBlockTableRecordPtr space =
+        OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+      const auto addEllipse = [&] {
+        OdDbEllipsePtr el = OdDbEllipse::createObject();
+        el->set({20, 20, 0}, OdGeVector3d::kZAxis, OdGeVector3d(4, 0, 0), 0.5);
+        space->appendOdDbEntity(el);
+      };
+      for (int i = 0; i < 1500; ++i) {
+        if ((c.extra == kEllipseFirst && i == 3) || (c.extra == kEllipseAmong && i == 700))
+          addEllipse();
+        const double x = (i % 50) * 3.0, y = (i / 50) * 3.0;
+        OdDbEntityPtr e;
+        if (i % 3 == 0) {
+          OdDbCirclePtr circle = OdDbCircle::createObject();
+          circle->setCenter({x, y, 0});
+          circle->setRadius(1.0);
+          e = circle;
+        } else if (i % 3 == 1) {
+          OdDbPolylinePtr p = OdDbPolyline::createObject();
+          p->addVertexAt(0, {x, y});
+          p->addVertexAt(1, {x + 1, y}, 0.5);
+          p->addVertexAt(2, {x + 1, y + 1});
+          e = p;
+        } else {
+          OdDbLinePtr l = OdDbLine::createObject();
+          l->setStartPoint({x, y, 0});
+          l->setEndPoint({x + 2, y + 1, 0});
+          e = l;
+        }
+        e->setColorIndex(static_cast<OdUInt16>(1 + i % 7));
+        space->appendOdDbEntity(e);
+      }
+      if (c.extra == kOffLayerLast) {
+        OdDbLayerTableRecordPtr off = OdDbLayerTableRecord::createObject();
+        off->setName(L"OFF");
+        off->setIsOff(true);
+        const OdDbObjectId offLayer =
+          OdDbSymbolTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite))->add(off.get());
+        OdDbLinePtr l = OdDbLine::createObject();
+        l->setStartPoint({0, 0, 0});
+        l->setEndPoint({150, 90, 0});
+        l->setLayer(offLayer);
+        space->appendOdDbEntity(l);
+      }
+      space.release();
+      const auto build = [&](bool firstShow) {
+        auto* context = new Context(m_platform.get());
+        Built built;
+        {
+          CVyGLDisplayDevice device(nullptr, context);
+          ShowModelSpace(device, db.get());
+          if (firstShow) {
+            if (c.meanwhile != kNoFirstShow)
+              device.BeginFirstShow();
+            device.PrepareGeometry(kW, kH);
+          }
+          if (c.meanwhile == kDrawingChanged)
+            device.DrawingChanged();
+          if (c.meanwhile == kZoomed)
+            device.GetActiveView()->Zoom(8.0);
+          built.rgba = Compose(device);
+          device.EndFirstShow();
+          built.taken = device.GetPreparedBuilds();
+          built.segments = device.GetCachedSegments();
+        }
+        m_platform->DataManagerDestroyed();
+        return built;
+      };
+      const Built pass = build(false);
+      const Built shown = build(true);
+      EXPECT_EQ(pass.taken, 0) << c.what;
+      EXPECT_EQ(shown.taken, c.taken) << c.what;
+      EXPECT_EQ(shown.segments, pass.segments) << c.what;
+      EXPECT_TRUE(shown.rgba == pass.rgba) << c.what;
+      size_t lit = 0;
+      for (size_t i = 0; i < pass.rgba.size(); i += 4)
+        lit += pass.rgba[i] + pass.rgba[i + 1] + pass.rgba[i + 2] > 0;
+      EXPECT_GT(lit, 500u) << c.what << ": the drawing shows";
+    }
+    CVyGLDisplayDevice::SetLargeDrawingParts(4096, 2048);
   }
   odUninitialize();
 }
