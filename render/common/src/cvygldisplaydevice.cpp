@@ -1379,9 +1379,8 @@ void CVyGLDisplayDevice::releaseGeometry()
   m_paperStale = true;
 }
 
-// What a build of the model space reads, fixed before it starts, and what it makes; a build
-// made beside the window's first show has its thread here too.
-struct CVyGLDisplayDevice::ModelSpaceBuild
+// What a build of the model space reads, fixed before it starts.
+struct CVyGLDisplayDevice::GeometryInputs
 {
   OdDbDatabase* db = nullptr;
   double pixelSize = 1.0;
@@ -1390,11 +1389,18 @@ struct CVyGLDisplayDevice::ModelSpaceBuild
   std::vector<OdDbObjectId> offScreen;
   std::vector<ODCOLORREF> palette;
 
-  bool sameInputs(const ModelSpaceBuild& other) const
+  bool operator==(const GeometryInputs& other) const
   {
     return db == other.db && pixelSize == other.pixelSize && textFill == other.textFill &&
            singleColor == other.singleColor && offScreen == other.offScreen && palette == other.palette;
   }
+};
+
+// A build of the model space: what it read and what it made; one made beside the window's first
+// show has its thread here too.
+struct CVyGLDisplayDevice::ModelSpaceBuild
+{
+  GeometryInputs in;
 
   LineCollector lines;
   std::vector<OdDbObjectId> owners;
@@ -1407,35 +1413,50 @@ struct CVyGLDisplayDevice::ModelSpaceBuild
   double ms = 0.0;
 };
 
-std::unique_ptr<CVyGLDisplayDevice::ModelSpaceBuild>
-CVyGLDisplayDevice::modelSpaceBuild(double pixelSize) const
+CVyGLDisplayDevice::PassSettings CVyGLDisplayDevice::passSettings(CVyViewImpl* view)
 {
-  auto build = std::make_unique<ModelSpaceBuild>();
-  build->db = GetDatabase();
-  build->pixelSize = pixelSize;
-  build->textFill = m_geometryTextFill;
-  build->singleColor = m_geometrySingleColor;
-  build->offScreen = m_offScreen;
+  PassSettings pass;
+  const double pixels = view->PixelsPerUnit();
+  pass.pixelSize = pixels > 0.0 ? 1.0 / pixels : 1.0;
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  pass.textFill = host ? host->getTEXTFILL() : true;
+  unsigned int single = 0;
+  pass.singleColor =
+    CVyRenderBaseGateImpl::GetViewSingleColorMode(view, &single) ? static_cast<long long>(single) : -1;
+  return pass;
+}
+
+CVyGLDisplayDevice::GeometryInputs CVyGLDisplayDevice::geometryInputs(double pixelSize, bool textFill,
+                                                                      long long singleColor) const
+{
+  GeometryInputs in;
+  in.db = GetDatabase();
+  in.pixelSize = pixelSize;
+  in.textFill = textFill;
+  in.singleColor = singleColor;
+  in.offScreen = m_offScreen;
   // Copied: the parts' vectorizers are made while other threads hold the drawing's objects.
   const ODCOLORREF* palette = geometryPalette();
-  build->palette.assign(palette, palette + 256);
-  return build;
+  in.palette.assign(palette, palette + 256);
+  return in;
 }
 
 bool CVyGLDisplayDevice::collectModelSpace(ModelSpaceBuild& build, bool plainOnly)
 {
-  OdDbDatabase* db = build.db;
+  const GeometryInputs& in = build.in;
+  OdDbDatabase* db = in.db;
   OdDbBlockTableRecordPtr space =
     db ? OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject()) : OdDbBlockTableRecordPtr();
   if (space.isNull())
     return true;
   build.found = true;
   LineCollector& lines = build.lines;
-  lines.textFill = build.textFill;
-  const ODCOLORREF* palette = build.palette.data();
-  const double pixel = std::max(build.pixelSize, 1e-9);
-  GeometryVectorizer draw(lines, palette, db, pixel, build.offScreen);
-  draw.setSingleColor(build.singleColor);
+  lines.textFill = in.textFill;
+  const ODCOLORREF* palette = in.palette.data();
+  const double pixel = std::max(in.pixelSize, 1e-9);
+  GeometryVectorizer draw(lines, palette, db, pixel, in.offScreen);
+  draw.setSingleColor(in.singleColor);
   const auto drawEntity = [](LineCollector& into, GeometryVectorizer& by, OdDbEntity* entity, int owner) {
     into.owner = owner;
     // Asked of the class first: a failed cast costs a walk over the protocol extensions.
@@ -1449,8 +1470,8 @@ bool CVyGLDisplayDevice::collectModelSpace(ModelSpaceBuild& build, bool plainOnl
   const auto makePart = [&](LineCollector& part) {
     part.textFill = lines.textFill;
     part.keepRequests = true;
-    auto by = std::make_unique<GeometryVectorizer>(part, palette, db, pixel, build.offScreen);
-    by->setSingleColor(build.singleColor);
+    auto by = std::make_unique<GeometryVectorizer>(part, palette, db, pixel, in.offScreen);
+    by->setSingleColor(in.singleColor);
     return by;
   };
   // Every entity, the highlighted ones too: a selection only hides their indices. A large
@@ -1465,7 +1486,7 @@ bool CVyGLDisplayDevice::collectModelSpace(ModelSpaceBuild& build, bool plainOnl
     if (parted && build.entities >= g_drawnAlone) {
       // The parts open their entities: a block holds entities only.
       const OdDbObjectId id = it->objectId();
-      if (!build.offScreen.empty() && std::binary_search(build.offScreen.begin(), build.offScreen.end(), id))
+      if (!in.offScreen.empty() && std::binary_search(in.offScreen.begin(), in.offScreen.end(), id))
         continue;
       // A plain-only build ends at the first part that is not.
       if (plainOnly && parted->metNotPlain())
@@ -1477,7 +1498,7 @@ bool CVyGLDisplayDevice::collectModelSpace(ModelSpaceBuild& build, bool plainOnl
       continue;
     }
     OdDbEntityPtr entity = it->entity();
-    if (entity.isNull() || VyIsOffScreen(build.offScreen, entity.get()))
+    if (entity.isNull() || VyIsOffScreen(in.offScreen, entity.get()))
       continue;
     if (plainOnly && !parted->plain(entity.get()))
       return false;
@@ -1513,15 +1534,10 @@ void CVyGLDisplayDevice::PrepareGeometry(int width, int height)
   CVyViewImpl* view = GetMaximizedView() ? GetMaximizedView() : GetActiveView();
   if (!view)
     return;
-  const double pixels = view->PixelsPerUnit();
-  std::unique_ptr<ModelSpaceBuild> build = modelSpaceBuild(pixels > 0.0 ? 1.0 / pixels : 1.0);
   // As the pass will set them.
-  CVySystemServices* hub = GetVySystemServices();
-  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
-  build->textFill = host ? host->getTEXTFILL() : true;
-  unsigned int single = 0;
-  build->singleColor =
-    CVyRenderBaseGateImpl::GetViewSingleColorMode(view, &single) ? static_cast<long long>(single) : -1;
+  const PassSettings pass = passSettings(view);
+  auto build = std::make_unique<ModelSpaceBuild>();
+  build->in = geometryInputs(pass.pixelSize, pass.textFill, pass.singleColor);
   ModelSpaceBuild* job = build.get();
   try {
     job->thread = std::thread([job] {
@@ -1547,7 +1563,8 @@ bool CVyGLDisplayDevice::takePreparedGeometry(double pixelSize)
   std::unique_ptr<ModelSpaceBuild> job = std::move(m_prepared);
   job->thread.join();
   // A fault is met again by the pass's own build.
-  if (job->error || !job->plain || !job->sameInputs(*modelSpaceBuild(pixelSize)))
+  if (job->error || !job->plain ||
+      !(job->in == geometryInputs(pixelSize, m_geometryTextFill, m_geometrySingleColor)))
     return false;
   QElapsedTimer clock;
   clock.start();
@@ -1573,7 +1590,8 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   QElapsedTimer clock;
   clock.start();
   beginGeometry(pixelSize);
-  std::unique_ptr<ModelSpaceBuild> build = modelSpaceBuild(pixelSize);
+  auto build = std::make_unique<ModelSpaceBuild>();
+  build->in = geometryInputs(pixelSize, m_geometryTextFill, m_geometrySingleColor);
   collectModelSpace(*build, false);
   installGeometry(*build, clock, 0.0);
 }
@@ -1794,22 +1812,17 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     return;
   QElapsedTimer clock;
   clock.start();
-  const double pixels = view->PixelsPerUnit();
-  const double pixelSize = pixels > 0.0 ? 1.0 / pixels : 1.0;
+  const PassSettings settings = passSettings(view);
+  const double pixelSize = settings.pixelSize;
+  const bool textFill = settings.textFill;
   // A change of TEXTFILL makes the text's areas anew.
-  CVySystemServices* hub = GetVySystemServices();
-  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
-  const bool textFill = host ? host->getTEXTFILL() : true;
   if (textFill != m_geometryTextFill) {
     m_geometryTextFill = textFill;
     m_geometryStale = true;
   }
   // The view switched to or from one colour (a comparison's result over it): made anew.
-  unsigned int single = 0;
-  const long long singleColor =
-    CVyRenderBaseGateImpl::GetViewSingleColorMode(view, &single) ? static_cast<long long>(single) : -1;
-  if (singleColor != m_geometrySingleColor) {
-    m_geometrySingleColor = singleColor;
+  if (settings.singleColor != m_geometrySingleColor) {
+    m_geometrySingleColor = settings.singleColor;
     m_geometryStale = true;
   }
   if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform ||

@@ -195,11 +195,21 @@ private:
   bool drawOverlayPass(CVyInputPointManagerImpl* manager, bool glowSource);
   // Turns the drawing's model space into line nodes, fine enough for the pixel size (world units).
   void buildGeometry(double pixelSize);
+  // What a pass over the view builds its geometry for: the pixel size (world units), TEXTFILL
+  // and the view's single colour (-1 for none).
+  struct PassSettings
+  {
+    double pixelSize = 1.0;
+    bool textFill = true;
+    long long singleColor = -1;
+  };
+  static PassSettings passSettings(CVyViewImpl* view);
   // The build in steps: what it reads, the collection of the entities (on any thread; false
   // when plainOnly met an entity that only the main thread may draw), the old geometry let go,
   // and the collection stored.
+  struct GeometryInputs;
   struct ModelSpaceBuild;
-  std::unique_ptr<ModelSpaceBuild> modelSpaceBuild(double pixelSize) const;
+  GeometryInputs geometryInputs(double pixelSize, bool textFill, long long singleColor) const;
   static bool collectModelSpace(ModelSpaceBuild& build, bool plainOnly);
   void beginGeometry(double pixelSize);
   void installGeometry(ModelSpaceBuild& build, const QElapsedTimer& clock, double elsewhereMs);
