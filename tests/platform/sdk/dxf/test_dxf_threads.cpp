@@ -21,6 +21,7 @@
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
 #include "DbLine.h"
+#include "DbLinetypeTable.h"
 #include "DbMText.h"
 #include "DbPoint.h"
 #include "DbPolyline.h"
@@ -334,6 +335,87 @@ TEST_F(DxfThreadsTest, LayersTheTablesLackAreMadeInFileOrder)
   EXPECT_NE(serial.written.find("\n  2\nNEW1\n"), std::string::npos);
   EXPECT_NE(serial.written.find("\n  2\nNEW2\n"), std::string::npos);
   expectSameOnThreads(bytes, "");
+}
+
+// Entities that name a layer or a linetype the tables lack: each record is made once, every entity
+// keeps the name it gave, on threads as on one, and one audit line names what was made. A thousand
+// entities stay below the size read on threads; the large drawing is read ahead on them.
+TEST_F(DxfThreadsTest, RecordsTheTablesLackAreMadeOnceAndSaidOnce)
+{
+  // Every model space entity's layer renamed to one the file never defines, every seventh with a
+  // linetype it never defines either.
+  auto lacking = [](std::string bytes, int renames) {
+    const std::size_t entities = bytes.find("ENTITIES\n");
+    std::size_t at = entities;
+    for (int k = 0; (at = bytes.find("\nAcDbEntity\n  8\n", at)) != std::string::npos; ++k) {
+      at += 16;
+      const std::size_t end = bytes.find('\n', at);
+      std::string given = "GONE" + std::to_string(k % renames);
+      if (k % 7 == 0)
+        given += "\n  6\nDASHDOTX";
+      bytes.replace(at, end - at, given);
+    }
+    return bytes;
+  };
+  const std::string small = [] {
+    OdDbDatabasePtr db = newDrawing();
+    for (int i = 0; i < 1000; ++i) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setEndPoint(OdGePoint3d(i, 1, 0));
+      append(db, db->getModelSpaceId(), line, OdDbObjectId());
+    }
+    return writeDxf(db, OdDb::kDHL_1032);
+  }();
+  const struct
+  {
+    const char* what;
+    std::string bytes;
+    int layers;
+  } cases[] = {
+    {"a thousand entities, one layer", lacking(small, 1), 1},
+    {"a large drawing, three layers", lacking(mixedFile(), 3), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t dashedOnOne = 0;
+    for (unsigned threads : {1u, 8u}) {
+      SCOPED_TRACE(threads);
+      oddbSetDxfReadThreads(threads);
+      OdDbDatabasePtr db = newDrawing();
+      readDxf(db, c.bytes);
+      int made = 0;
+      OdDbLayerTablePtr layers = db->getLayerTableId().safeOpenObject();
+      for (OdDbSymbolTableIteratorPtr it = layers->newIterator(); !it->done(); it->step())
+        made += OdDbSymbolTableRecordPtr(it->getRecordId().safeOpenObject())->getName().left(4) == L"GONE";
+      EXPECT_EQ(made, c.layers);
+      OdDbLinetypeTablePtr linetypes = db->getLinetypeTableId().safeOpenObject();
+      EXPECT_TRUE(linetypes->has(L"DASHDOTX"));
+      // Each entity on the layer its file named, the seventh ones with the linetype too.
+      std::size_t onMade = 0, dashed = 0, entities = 0;
+      OdDbBlockTableRecordPtr model = db->getModelSpaceId().safeOpenObject();
+      for (OdDbObjectIteratorPtr it = model->newIterator(); !it->done(); it->step(), ++entities) {
+        OdDbEntityPtr ent = it->objectId().safeOpenObject();
+        onMade += ent->layer().left(4) == L"GONE";
+        dashed += ent->linetype() == L"DASHDOTX";
+      }
+      EXPECT_EQ(onMade, entities);
+      // Attributes take their share of the sevenths too; on threads, as many as on one.
+      EXPECT_GT(dashed, entities / 8);
+      if (threads == 1)
+        dashedOnOne = dashed;
+      EXPECT_EQ(dashed, dashedOnOne);
+      std::vector<std::string> said;
+      for (const OdString& r : oddbDxfReadRepairs(db))
+        if (r.toUtf8().find("that the tables lack") != std::string::npos)
+          said.push_back(r.toUtf8());
+      ASSERT_EQ(said.size(), 1u);
+      EXPECT_NE(said[0].find(std::to_string(c.layers) + (c.layers == 1 ? " layer (GONE0" : " layers (GONE0")),
+                std::string::npos)
+        << said[0];
+      EXPECT_NE(said[0].find("1 linetype (DASHDOTX)"), std::string::npos) << said[0];
+    }
+  }
+  expectSameOnThreads(cases[1].bytes, "");
 }
 
 // Damage deep in the entities: the strict read names the same line on any number of threads, and
