@@ -1757,12 +1757,18 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   const bool giveBack = !block && !endName && i < size();
   const std::size_t floor = giveBack ? at(i).off : 0;
   const std::size_t firstGroup = i;
+  // A block's entities take what the BLOCKS section read ahead; the ENTITIES section reads its own.
   struct Ahead
   {
     std::unique_ptr<PreRead>& preRead;
-    ~Ahead() { preRead.reset(); }
-  } ahead{m_preRead};
-  if (!block && !endName)
+    bool mine;
+    ~Ahead()
+    {
+      if (mine)
+        preRead.reset();
+    }
+  } ahead{m_preRead, !block && !endName};
+  if (ahead.mine)
     m_preRead = PreRead::start(*this, i);
   std::size_t sinceGiven = 0;
   while (i < size()) {
@@ -2208,6 +2214,16 @@ void DxfLoader::resolveBlocks()
 
 void DxfLoader::readBlocks(std::size_t& i)
 {
+  // The entities of many blocks (a dimension's picture is one) are read ahead as those of the
+  // ENTITIES section are; R12 makes its block records from the blocks, so its references are
+  // read in order.
+  struct Ahead
+  {
+    std::unique_ptr<PreRead>& preRead;
+    ~Ahead() { preRead.reset(); }
+  } ahead{m_preRead};
+  if (m_version > OdDb::kDHL_1009)
+    m_preRead = PreRead::start(*this, i);
   while (i < size() && !isZero(i, "ENDSEC")) {
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the BLOCKS section ends without ENDSEC");

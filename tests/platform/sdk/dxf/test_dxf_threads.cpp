@@ -418,6 +418,68 @@ TEST_F(DxfThreadsTest, RecordsTheTablesLackAreMadeOnceAndSaidOnce)
   expectSameOnThreads(cases[1].bytes, "");
 }
 
+// A drawing whose blocks hold most of its entities (the pictures of many dimensions): the BLOCKS
+// section is read ahead on threads as the ENTITIES section is, and comes out as on one thread,
+// references to later blocks, attribute definitions and a damaged entity among them.
+TEST_F(DxfThreadsTest, ManyBlocksReadOnThreadsAsOnOne)
+{
+  const std::string good = [] {
+    OdDbDatabasePtr db = newDrawing();
+    std::vector<OdDbObjectId> blocks;
+    {
+      OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+      for (int b = 0; b < 400; ++b) {
+        OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+        btr->setName(OdString(L"DIM") + OdString(std::to_string(b).c_str()));
+        blocks.push_back(table->add(btr));
+      }
+    }
+    for (int b = 0; b < 400; ++b) {
+      for (int k = 0; k < 60; ++k) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(b, k, 0));
+        line->setEndPoint(OdGePoint3d(b + 1.0 / 3.0, k, 0.5));
+        append(db, blocks[b], line, OdDbObjectId());
+        OdDbPointPtr point = OdDbPoint::createObject();
+        point->setPosition(OdGePoint3d(b, k, 1e-7 * k));
+        append(db, blocks[b], point, OdDbObjectId());
+      }
+      // A reference to a block defined later in the file.
+      if (b + 1 < 400) {
+        OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+        ref->setBlockTableRecord(blocks[b + 1]);
+        ref->setPosition(OdGePoint3d(b, 0, 0));
+        append(db, blocks[b], ref, OdDbObjectId());
+      }
+      OdDbMTextPtr mtext = OdDbMText::createObject();
+      mtext->setContents(OdString(L"Dim ") + OdString(std::to_string(b).c_str()));
+      append(db, blocks[b], mtext, OdDbObjectId());
+      if (b % 50 == 0) {
+        OdDbAttributeDefinitionPtr def = OdDbAttributeDefinition::createObject();
+        def->setTag(L"NO");
+        def->setHeight(0.5);
+        append(db, blocks[b], def, OdDbObjectId());
+      }
+    }
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(blocks[7]);
+    append(db, db->getModelSpaceId(), ref, OdDbObjectId());
+    return writeDxf(db, OdDb::kDHL_1032);
+  }();
+  const Outcome serial = readOn(1, good, false);
+  ASSERT_EQ(serial.message, "");
+  EXPECT_TRUE(serial.written == good);
+  expectSameOnThreads(good, "");
+  // A point that does not read, deep among the blocks: the same message and the same mending.
+  std::string damaged = good;
+  const std::string marker = "\nAcDbPoint\n 10\n";
+  const std::size_t at = damaged.find(marker, damaged.size() / 3) + marker.size();
+  ASSERT_GT(at, marker.size());
+  damaged.replace(at, damaged.find('\n', at) - at, "x1.5");
+  expectSameOnThreads(damaged, nullptr);
+  EXPECT_NE(readOn(8, damaged, false).message, "");
+}
+
 // Damage deep in the entities: the strict read names the same line on any number of threads, and
 // the recovered read leaves out the same and keeps the same.
 TEST_F(DxfThreadsTest, DamageDeepInTheEntitiesGivesTheSameMessage)
