@@ -3,7 +3,10 @@
 count of the file (the floor of any reader), and the program opening it in a batch run against its
 start without a drawing; then each goal as a ratio.
 
-usage: /usr/bin/python3 compare.py DXFBENCH DRAWING.dxf [--version 2018] [--noru PATH] [--runs N]
+usage: /usr/bin/python3 compare.py DXFBENCH DRAWING.dxf [DRAWING.dxf ...] [--version 2018] [--noru PATH]
+                                   [--runs N]
+Each drawing is measured in turn, with its goals (make_drawing.py writes the variants: plain, with
+layers the LAYER table lacks, with the kinds of a plan).
 Each side runs in its own process; peak memory is that process's maximum resident set. Times are
 the best of --runs runs (default 3), as the machine may be busy. The read's goals take dxfbench's
 whole process (start, read, the database's teardown and exit) against ezdxf's readfile; the
@@ -66,13 +69,25 @@ def best(runs, fn):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("dxfbench")
-    ap.add_argument("drawing")
+    ap.add_argument("drawings", nargs="+")
     ap.add_argument("--version", default="2018")
     ap.add_argument("--noru", default=None, help="the program (default: noru beside dxfbench)")
     ap.add_argument("--runs", type=int, default=3)
     args = ap.parse_args()
     noru = args.noru or os.path.join(os.path.dirname(os.path.abspath(args.dxfbench)), "noru")
-    drawing = os.path.abspath(args.drawing)
+    missed = 0
+    for k, drawing in enumerate(args.drawings):
+        if k:
+            print()
+        missed += measure(args, noru, drawing)
+    if len(args.drawings) > 1:
+        print()
+        print("all drawings: %s" % ("every goal met" if not missed else "%d goals MISSED" % missed))
+
+
+def measure(args, noru, given):
+    """Prints one drawing's figures and goals; answers how many goals it missed."""
+    drawing = os.path.abspath(given)
     load_before = "%.2f %.2f %.2f" % os.getloadavg()
     with tempfile.TemporaryDirectory() as tmp:
         ours_out = os.path.join(tmp, "ours.dxf")
@@ -115,7 +130,7 @@ def main():
     read_s, ez_read_s = ours_read["read_s"], theirs_read["read_s"]
     print("machine: %d cores, load average %s (before the runs), %s (after); times are the best of %d runs" % (
         os.cpu_count(), load_before, "%.2f %.2f %.2f" % os.getloadavg(), args.runs))
-    print("drawing: %s, %s lines, %.1f MB" % (args.drawing, lines, os.path.getsize(drawing) / 1e6))
+    print("drawing: %s, %s lines, %.1f MB" % (given, lines, os.path.getsize(drawing) / 1e6))
     print("entities: dxfbench %d, ezdxf %d" % (ours["entities"], theirs["entities"]))
     print("%-28s %12s %12s %12s" % ("", "dxfbench", "ezdxf", "line count"))
     print("%-28s %10.3f s %10.3f s %10.4f s" % ("read", read_s, ez_read_s, floor_s))
@@ -131,8 +146,12 @@ def main():
     print("file written by dxfbench, read back by ezdxf: %s entities, %s audit errors" % (check[0], check[1]))
     print("goals:")
 
+    missed = []
+
     def goal(text, value, ok):
         print("  %-58s %8.2f  %s" % (text, value, "met" if ok else "MISSED"))
+        if not ok:
+            missed.append(text)
 
     goal("read: times faster than ezdxf (>= 50)", ez_read_s / read_s, ez_read_s / read_s >= 50)
     goal("read, whole process: times faster than ezdxf (>= 100)", ez_read_s / whole_s, ez_read_s / whole_s >= 100)
@@ -149,6 +168,7 @@ def main():
         goal("open: times (start without a drawing + read) (<= 1.3)", ratio, ratio <= 1.3)
     else:
         print("  open: %s not found, not measured" % noru)
+    return len(missed)
 
 
 if __name__ == "__main__":

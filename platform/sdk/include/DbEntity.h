@@ -174,6 +174,8 @@ public:
   void dxfOutFields(OdDbDxfFiler* pFiler) const override;
 
 private:
+  // The DXF reader sets the records an entity read on another thread named, once it has made them.
+  friend struct OdDbEntityReading;
   OdDbObjectId m_layerId;
   OdDbObjectId m_linetypeId;
   OdCmColor m_color;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "../rx/DefaultInitAllocator.h"
@@ -501,6 +502,21 @@ public:
   // The objects of count ids of this database from first on into out, under one lock.
   void objectsAt(const OdDbObjectId* first, std::size_t count, const OdDbObject** out) const;
   OdDbObject* objectOf(const OdDbObjectId& id) const;
+  // The names (folded to lower case) of a table's records, by the table's handle, for its look-up
+  // by name: a hint that the table checks against the record before it answers with it. walked:
+  // how many of the table's records, from its first, the names were taken from. A drawing names
+  // its blocks, layers and styles over and over, and a table of many is slow to walk each time.
+  struct RecordHints
+  {
+    std::size_t walked = 0;
+    std::unordered_map<std::wstring, OdUInt64> byName;
+  };
+  template <class Fn>
+  auto withRecordHints(OdUInt64 table, Fn fn) const
+  {
+    std::lock_guard<std::mutex> lock(m_recordHintsMutex);
+    return fn(m_recordHints[table]);
+  }
   // beforeRecord runs once the object has its id, before the append is recorded: a container
   // records its new entry there, so that undo takes the object out before the entry.
   OdDbObjectId addObject(OdDbObject* pObject, OdDbObjectId ownerId, const OdDbHandle& handle,
@@ -603,6 +619,8 @@ public:
 
   // Open transactions: each records into a group of its own; the writers they set aside wait here.
   std::vector<std::unique_ptr<OdDbUndoGroupWriter>> m_txOuter;
+  mutable std::mutex m_recordHintsMutex;
+  mutable std::unordered_map<OdUInt64, RecordHints> m_recordHints;
 };
 
 // Whether the block from holds, at any depth, a reference to the block target (or is it).

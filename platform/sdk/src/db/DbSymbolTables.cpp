@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cwctype>
 
 #include "DbAbstractViewTableRecord.h"
 #include "DbAttributeDefinition.h"
@@ -296,27 +297,65 @@ OdDbSymbolTable::OdDbSymbolTable() = default;
 
 OdRxClass* OdDbSymbolTable::recordClass() const { return OdDbSymbolTableRecord::desc(); }
 
+namespace
+{
+std::wstring folded(const OdString& name)
+{
+  std::wstring key = name.str();
+  for (wchar_t& c : key)
+    c = static_cast<wchar_t>(std::towlower(c));
+  return key;
+}
+} // namespace
+
 OdDbObjectId OdDbSymbolTable::getAt(const OdString& name, bool getErasedRecord) const
 {
   assertReadEnabled();
-  OdDbObjectId erased;
   const OdDbDatabaseImpl* db = database() ? OdDbDatabaseImpl::of(database()) : nullptr;
   if (!db)
     return OdDbObjectId::kNull;
-  for (const OdDbObjectId& id : m_records) {
-    const OdDbObject* obj = db->objectOf(id);
-    if (!obj)
-      continue;
-    const OdDbSymbolTableRecord* rec = static_cast<const OdDbSymbolTableRecord*>(obj);
-    if (rec->m_name.iCompare(name) != 0)
-      continue;
-    if (OdDbObjectImpl::of(obj)->m_unappended)
-      continue;
-    if (!OdDbObjectImpl::of(obj)->m_erased)
-      return id;
-    erased = id;
-  }
-  return getErasedRecord ? erased : OdDbObjectId::kNull;
+  auto record = [&](const OdDbObjectId& id) {
+    return static_cast<const OdDbSymbolTableRecord*>(db->objectOf(id));
+  };
+  auto live = [&](const OdDbObject* obj) {
+    return !OdDbObjectImpl::of(obj)->m_unappended && !OdDbObjectImpl::of(obj)->m_erased;
+  };
+  const std::wstring key = folded(name);
+  return db->withRecordHints(objectId().getHandle().value(), [&](OdDbDatabaseImpl::RecordHints& hints) {
+    // Records added since the names were taken (a table only grows at its end; one that shrank,
+    // by undo, is taken again whole).
+    if (hints.walked > m_records.size()) {
+      hints.byName.clear();
+      hints.walked = 0;
+    }
+    for (; hints.walked < m_records.size(); ++hints.walked) {
+      const OdDbObjectId& id = m_records[static_cast<unsigned>(hints.walked)];
+      if (const OdDbSymbolTableRecord* rec = record(id))
+        hints.byName.emplace(folded(rec->m_name), id.getHandle().value());
+    }
+    // The hinted record while it is still this table's live record of the name; the name may
+    // have moved to another record since, or the record to another name.
+    const auto hint = hints.byName.find(key);
+    if (hint != hints.byName.end()) {
+      const OdDbObjectId id(database(), OdDbHandle(hint->second));
+      const OdDbObject* obj = db->objectOf(id);
+      if (obj && obj->ownerId() == objectId() && obj->isKindOf(OdDbSymbolTableRecord::desc()) && live(obj) &&
+          static_cast<const OdDbSymbolTableRecord*>(obj)->m_name.iCompare(name) == 0)
+        return id;
+    }
+    OdDbObjectId erased;
+    for (const OdDbObjectId& id : m_records) {
+      const OdDbSymbolTableRecord* rec = record(id);
+      if (!rec || rec->m_name.iCompare(name) != 0 || OdDbObjectImpl::of(rec)->m_unappended)
+        continue;
+      if (!OdDbObjectImpl::of(rec)->m_erased) {
+        hints.byName[key] = id.getHandle().value();
+        return id;
+      }
+      erased = id;
+    }
+    return getErasedRecord ? erased : OdDbObjectId(OdDbObjectId::kNull);
+  });
 }
 
 OdDbSymbolTableRecordPtr OdDbSymbolTable::getAt(const OdString& name, OdDb::OpenMode mode,

@@ -18,6 +18,7 @@
 #include <malloc.h>
 #endif
 #include <cwctype>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -322,6 +323,13 @@ void toCurrentForm(OdDbRawDxfEntity* raw, OdUInt64 owner)
 }
 } // namespace
 
+// The records an entity read ahead named, set once the reader has found or made them.
+struct OdDbEntityReading
+{
+  static void setLayer(OdDbEntity* ent, const OdDbObjectId& id) { ent->m_layerId = id; }
+  static void setLinetype(OdDbEntity* ent, const OdDbObjectId& id) { ent->m_linetypeId = id; }
+};
+
 namespace
 {
 class DxfLoader : public ReadContext
@@ -341,6 +349,16 @@ private:
   friend class PreRead;
   // An entity made and read ahead: its groups end at end, and its handle group and whether it is
   // marked as paper space's (67) are looked at too.
+  // A layer or linetype name that the tables lacked when the section began, as met ahead of the
+  // reader: the reader makes its record at the first entity that names it, in file order, and
+  // keeps it here for the others.
+  struct MissingName
+  {
+    TableKind table;
+    OdString name;
+    bool resolved = false; // the reader's alone, as is handle
+    OdUInt64 handle = 0;
+  };
   struct ReadAhead
   {
     std::size_t at = 0, end = 0;
@@ -349,6 +367,9 @@ private:
     bool paper = false;
     // The object's class, found by the thread that made it: the reader need not touch the object.
     const std::type_info* type = nullptr;
+    // Names the reader resolves before it takes the entity (null: none).
+    MissingName* layer = nullptr;
+    MissingName* linetype = nullptr;
   };
   struct Pending
   {
@@ -696,6 +717,27 @@ private:
   NameHit m_hits[kTableCount][2];
   unsigned m_nextHit[kTableCount] = {};
   OdUInt64 m_spaces[2] = {}; // model and paper space block records, once found
+  // The records made for names the entities gave and the tables lacked, said once at the end.
+  std::vector<OdString> m_madeLayers, m_madeLinetypes;
+  void reportMadeRecords();
+  // Names of these tables that the entities give and the tables lack get a record made; the
+  // standard linetypes are the drawing's own, made or found once the read is done.
+  static bool makesMissing(TableKind table) { return table == kLayerTable || table == kLtypeTable; }
+  static bool mayMake(TableKind table, const OdString& name)
+  {
+    if (table != kLtypeTable)
+      return true;
+    const std::wstring u = upper(name);
+    return u != L"BYLAYER" && u != L"BYBLOCK" && u != L"CONTINUOUS";
+  }
+  OdUInt64 resolve(MissingName& missing)
+  {
+    if (!missing.resolved) {
+      missing.handle = recordId(missing.table, missing.name).getHandle().value();
+      missing.resolved = true;
+    }
+    return missing.handle;
+  }
 };
 } // namespace
 
@@ -727,9 +769,11 @@ bool readsAlone(std::string_view name)
 
 // The ENTITIES section of a large drawing cut into stretches of whole entities, each made and
 // read on a worker thread (or the reader's, when it gets there first) ahead of the reader, which
-// then takes them in file order and does all else as for any entity: handles, owners, checks. An
-// entity whose reading fails or needs what only the reader may do (a layer the tables lack) is
-// left to the reader, which reads it again and so gives the message and the repair it always has.
+// then takes them in file order and does all else as for any entity: handles, owners, checks. A
+// layer or linetype the tables lack is noted with the entity, and the reader makes it when it takes
+// the first entity that names it, so that records are made in file order whatever the threads do.
+// An entity whose reading fails is left to the reader, which reads it again and so gives the
+// message and the repair it always has.
 class DxfLoader::PreRead
 {
 public:
@@ -893,11 +937,8 @@ private:
     std::size_t cursor = 0; // the next entry to take
     Ready* items = nullptr; // the stretch's entries, once any is published
   };
-  // A name a worker cannot resolve without the reader: the entity is left to it.
-  struct LeftToReader
-  {};
   // What one thread needs of its own to read: a filer and the names of the tables as they stood
-  // when the section began (nothing adds to them in it but the layers the reader makes).
+  // when the section began (nothing adds to them in it but the records the reader makes).
   class Worker : public ReadContext
   {
   public:
@@ -912,20 +953,24 @@ private:
     {
       if (name.isEmpty())
         return OdDbObjectId();
+      const bool made = DxfLoader::makesMissing(table);
       // The names found last, as they stand: a drawing's entities name a few layers over and over.
       for (const Hit& hit : m_last[table])
-        if (hit.handle && hit.name == name)
-          return m_owner.m_loader.idOf(hit.handle);
+        if ((hit.handle || hit.missing) && hit.name == name)
+          return found(table, hit.handle, hit.missing);
       auto it = m_owner.m_names[table].find(upper(name));
+      MissingName* missing = nullptr;
       if (it == m_owner.m_names[table].end()) {
-        if (table == kLayerTable)
-          throw LeftToReader();
-        return OdDbObjectId();
+        if (!made || !DxfLoader::mayMake(table, name))
+          return found(table, 0, nullptr);
+        // The reader makes it, in file order, when it takes the entity: read here as for any name.
+        missing = m_owner.missing(table, name);
       }
       Hit& hit = m_last[table][m_nextHit[table]++ % kHits];
       hit.name = name;
-      hit.handle = it->second;
-      return m_owner.m_loader.idOf(it->second);
+      hit.handle = missing ? 0 : it->second;
+      hit.missing = missing;
+      return found(table, hit.handle, missing);
     }
     void read(Stretch& s)
     {
@@ -958,6 +1003,7 @@ private:
             if (code == 100)
               break;
           }
+          m_layer = m_linetype = nullptr;
           if (handleReads && ent->dxfIn(&m_filer) == eOk) {
             bool paper = false;
             for (std::size_t g = j + 1; g < end; ++g)
@@ -966,7 +1012,7 @@ private:
                 paper = InFiler::parseInt(l.val(g), v) && v == 1;
               }
             const std::type_info* type = &typeid(*ent);
-            s.read.push_back(Ready{j, end, std::move(ent), handle, paper, type});
+            s.read.push_back(Ready{j, end, std::move(ent), handle, paper, type, m_layer, m_linetype});
             s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
@@ -977,12 +1023,25 @@ private:
     }
 
   private:
+    // The id of what a name found; a name the reader is to make is noted for the entity, and a
+    // later group of the same table that finds one takes the note back.
+    OdDbObjectId found(TableKind table, OdUInt64 handle, MissingName* missing)
+    {
+      if (table == kLayerTable)
+        m_layer = missing;
+      else if (table == kLtypeTable)
+        m_linetype = missing;
+      return handle ? m_owner.m_loader.idOf(handle) : OdDbObjectId();
+    }
     struct Hit
     {
       OdString name;
       OdUInt64 handle = 0;
+      MissingName* missing = nullptr;
     };
     static constexpr unsigned kHits = 16;
+    MissingName* m_layer = nullptr;    // of the entity being read
+    MissingName* m_linetype = nullptr;
     PreRead& m_owner;
     InFiler m_filer;
     Hit m_last[kTableCount][kHits];
@@ -1137,7 +1196,23 @@ private:
       m_wake.notify_one();
   }
 
+  // The one entry of a missing name, shared by the workers (asked once per worker and name).
+  MissingName* missing(TableKind table, const OdString& name)
+  {
+    std::lock_guard<std::mutex> lock(m_missingMutex);
+    MissingName*& entry = m_missingByName[table][upper(name)];
+    if (!entry) {
+      m_missing.push_back(MissingName{table, name});
+      entry = &m_missing.back();
+    }
+    return entry;
+  }
+
   DxfLoader& m_loader;
+  // Entries never move once made, so a worker's pointer stays good while others are added.
+  std::deque<MissingName> m_missing;
+  std::unordered_map<std::wstring, MissingName*> m_missingByName[kTableCount];
+  std::mutex m_missingMutex;
   std::size_t m_bytesEach = 0; // what each thread makes, about
   std::size_t m_ahead = 0;     // stretches the workers may read ahead of the reader
   const std::size_t m_count;
@@ -1319,16 +1394,42 @@ OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
   auto it = m_names[table].find(upper(name));
   if (it != m_names[table].end())
     return remember(it->second);
-  if (table != kLayerTable)
+  if (!makesMissing(table) || !mayMake(table, name))
     return OdDbObjectId();
-  // Entities may name layers the table does not list: the layer is made, as other programs do.
-  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  // Entities may name layers and linetypes the tables do not list: the record is made, as other
+  // programs do, once; the next entity finds it by name as any other.
+  OdDbSymbolTableRecordPtr rec;
+  if (table == kLayerTable)
+    rec = OdDbLayerTableRecord::createObject();
+  else
+    rec = OdDbLinetypeTableRecord::createObject(); // continuous: the file gives no pattern
   try {
-    layer->setName(name);
+    rec->setName(name);
   } catch (const OdError&) {
     return OdDbObjectId();
   }
-  return remember(addRecord(kLayerTable, layer, m_next++));
+  (table == kLayerTable ? m_madeLayers : m_madeLinetypes).push_back(name);
+  return remember(addRecord(table, rec, m_next++));
+}
+
+void DxfLoader::reportMadeRecords()
+{
+  auto list = [](const std::vector<OdString>& names, const wchar_t* one, const wchar_t* many) {
+    OdString text = OdString(std::to_wstring(names.size())) + L" " + (names.size() == 1 ? one : many) + L" (";
+    const std::size_t shown = std::min<std::size_t>(names.size(), 10);
+    for (std::size_t k = 0; k < shown; ++k)
+      text += (k ? L", " : L"") + names[k].left(40);
+    if (names.size() > shown)
+      text += OdString(L", and ") + OdString(std::to_wstring(names.size() - shown)) + L" more";
+    return text + L")";
+  };
+  OdString what;
+  if (!m_madeLayers.empty())
+    what = list(m_madeLayers, L"layer", L"layers");
+  if (!m_madeLinetypes.empty())
+    what += (what.isEmpty() ? L"" : L" and ") + list(m_madeLinetypes, L"linetype", L"linetypes");
+  if (!what.isEmpty())
+    repair(L"Entities name " + what + L" that the tables lack: the records are made");
 }
 
 OdDbObjectPtr DxfLoader::makeEntity(std::string_view name, std::size_t begin, std::size_t end)
@@ -1656,12 +1757,18 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   const bool giveBack = !block && !endName && i < size();
   const std::size_t floor = giveBack ? at(i).off : 0;
   const std::size_t firstGroup = i;
+  // A block's entities take what the BLOCKS section read ahead; the ENTITIES section reads its own.
   struct Ahead
   {
     std::unique_ptr<PreRead>& preRead;
-    ~Ahead() { preRead.reset(); }
-  } ahead{m_preRead};
-  if (!block && !endName)
+    bool mine;
+    ~Ahead()
+    {
+      if (mine)
+        preRead.reset();
+    }
+  } ahead{m_preRead, !block && !endName};
+  if (ahead.mine)
     m_preRead = PreRead::start(*this, i);
   std::size_t sinceGiven = 0;
   while (i < size()) {
@@ -1843,6 +1950,14 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     closePolyline(m_polylineBlock);
   }
   OdDbObjectPtr ent = ready ? std::move(ready->obj) : makeEntity(val(i), i + 1, end);
+  if (ready && (ready->layer || ready->linetype)) {
+    OdDbEntity* entity = static_cast<OdDbEntity*>(ent.get()); // only entities are read ahead
+    if (ready->layer)
+      OdDbEntityReading::setLayer(entity, idOf(resolve(*ready->layer)));
+    if (ready->linetype)
+      if (const OdUInt64 lt = resolve(*ready->linetype))
+        OdDbEntityReading::setLinetype(entity, idOf(lt));
+  }
   // An ATTRIB belongs to the INSERT it follows; one standing alone lost its INSERT to the damage.
   if (m_recover) {
     const OdDbRawDxfEntity* rawEnt =
@@ -2099,6 +2214,16 @@ void DxfLoader::resolveBlocks()
 
 void DxfLoader::readBlocks(std::size_t& i)
 {
+  // The entities of many blocks (a dimension's picture is one) are read ahead as those of the
+  // ENTITIES section are; R12 makes its block records from the blocks, so its references are
+  // read in order.
+  struct Ahead
+  {
+    std::unique_ptr<PreRead>& preRead;
+    ~Ahead() { preRead.reset(); }
+  } ahead{m_preRead};
+  if (m_version > OdDb::kDHL_1009)
+    m_preRead = PreRead::start(*this, i);
   while (i < size() && !isZero(i, "ENDSEC")) {
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the BLOCKS section ends without ENDSEC");
@@ -2398,6 +2523,7 @@ void DxfLoader::load(OdStreamBuf* stream)
     if (m_polyline)
       closePolyline(m_polylineBlock);
   }
+  reportMadeRecords();
   resolveBlocks();
   resolveNamedReferences();
   commit();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DbBlockTableRecord.h"
@@ -120,6 +121,60 @@ TEST_F(ObjectsTest, RecordNamesAreUniqueAndIteratorsSkipErasedRecords)
   EXPECT_EQ(layers->getAt(L"Doors", true), doors);
   EXPECT_TRUE(doors.openObject().isNull());
   EXPECT_FALSE(doors.openObject(OdDb::kForRead, true).isNull());
+}
+
+// A table of many records finds each by name in any letter case, and follows what happens to a
+// record after it was found: renamed, erased and brought back, its name given to another, the
+// record's add undone.
+TEST_F(ObjectsTest, ARecordIsFoundByNameWhateverBecameOfItSinceItWasLastFound)
+{
+  std::vector<OdDbObjectId> ids;
+  {
+    OdDbSymbolTablePtr layers = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
+    for (int i = 0; i < 3000; ++i) {
+      OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+      layer->setName(OdString(L"Layer") + OdString(std::to_string(i).c_str()));
+      ids.push_back(layers->add(layer));
+    }
+  }
+  auto find = [&](const OdChar* name, bool erased = false) {
+    OdDbSymbolTablePtr layers = db->getLayerTableId().safeOpenObject();
+    return layers->getAt(name, erased);
+  };
+  EXPECT_EQ(find(L"Layer2999"), ids[2999]);
+  EXPECT_EQ(find(L"LAYER17"), ids[17]);
+  EXPECT_EQ(find(L"layer17"), ids[17]);
+  EXPECT_TRUE(find(L"Layer3000").isNull());
+  // Renamed: the old name finds nothing, the new one the record.
+  OdDbLayerTableRecordPtr(ids[17].safeOpenObject(OdDb::kForWrite))->setName(L"Walls");
+  EXPECT_TRUE(find(L"Layer17").isNull());
+  EXPECT_EQ(find(L"walls"), ids[17]);
+  // Erased: found only when erased records are asked for; its name then taken by a new record.
+  OdDbLayerTableRecordPtr(ids[18].safeOpenObject(OdDb::kForWrite))->erase();
+  EXPECT_TRUE(find(L"Layer18").isNull());
+  EXPECT_EQ(find(L"Layer18", true), ids[18]);
+  OdDbObjectId renamedTo;
+  {
+    OdDbLayerTableRecordPtr layer = ids[19].safeOpenObject(OdDb::kForWrite);
+    layer->setName(L"Layer18");
+    renamedTo = ids[19];
+  }
+  EXPECT_EQ(find(L"Layer18"), renamedTo);
+  // A record added in an undo step and undone is found no more; redone, it is found again.
+  db->startUndoRecord();
+  OdDbObjectId added;
+  {
+    OdDbSymbolTablePtr layers = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(L"Added");
+    added = layers->add(layer);
+  }
+  EXPECT_EQ(find(L"Added"), added);
+  db->undo();
+  EXPECT_TRUE(find(L"Added").isNull());
+  db->redo();
+  EXPECT_EQ(find(L"Added"), added);
+  EXPECT_EQ(find(L"Layer2999"), ids[2999]);
 }
 
 TEST_F(ObjectsTest, DictionariesIterateInSortedOrderAndReplaceEntries)

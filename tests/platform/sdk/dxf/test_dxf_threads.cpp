@@ -21,6 +21,7 @@
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
 #include "DbLine.h"
+#include "DbLinetypeTable.h"
 #include "DbMText.h"
 #include "DbPoint.h"
 #include "DbPolyline.h"
@@ -334,6 +335,149 @@ TEST_F(DxfThreadsTest, LayersTheTablesLackAreMadeInFileOrder)
   EXPECT_NE(serial.written.find("\n  2\nNEW1\n"), std::string::npos);
   EXPECT_NE(serial.written.find("\n  2\nNEW2\n"), std::string::npos);
   expectSameOnThreads(bytes, "");
+}
+
+// Entities that name a layer or a linetype the tables lack: each record is made once, every entity
+// keeps the name it gave, on threads as on one, and one audit line names what was made. A thousand
+// entities stay below the size read on threads; the large drawing is read ahead on them.
+TEST_F(DxfThreadsTest, RecordsTheTablesLackAreMadeOnceAndSaidOnce)
+{
+  // Every model space entity's layer renamed to one the file never defines, every seventh with a
+  // linetype it never defines either.
+  auto lacking = [](std::string bytes, int renames) {
+    const std::size_t entities = bytes.find("ENTITIES\n");
+    std::size_t at = entities;
+    for (int k = 0; (at = bytes.find("\nAcDbEntity\n  8\n", at)) != std::string::npos; ++k) {
+      at += 16;
+      const std::size_t end = bytes.find('\n', at);
+      std::string given = "GONE" + std::to_string(k % renames);
+      if (k % 7 == 0)
+        given += "\n  6\nDASHDOTX";
+      bytes.replace(at, end - at, given);
+    }
+    return bytes;
+  };
+  const std::string small = [] {
+    OdDbDatabasePtr db = newDrawing();
+    for (int i = 0; i < 1000; ++i) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setEndPoint(OdGePoint3d(i, 1, 0));
+      append(db, db->getModelSpaceId(), line, OdDbObjectId());
+    }
+    return writeDxf(db, OdDb::kDHL_1032);
+  }();
+  const struct
+  {
+    const char* what;
+    std::string bytes;
+    int layers;
+  } cases[] = {
+    {"a thousand entities, one layer", lacking(small, 1), 1},
+    {"a large drawing, three layers", lacking(mixedFile(), 3), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t dashedOnOne = 0;
+    for (unsigned threads : {1u, 8u}) {
+      SCOPED_TRACE(threads);
+      oddbSetDxfReadThreads(threads);
+      OdDbDatabasePtr db = newDrawing();
+      readDxf(db, c.bytes);
+      int made = 0;
+      OdDbLayerTablePtr layers = db->getLayerTableId().safeOpenObject();
+      for (OdDbSymbolTableIteratorPtr it = layers->newIterator(); !it->done(); it->step())
+        made += OdDbSymbolTableRecordPtr(it->getRecordId().safeOpenObject())->getName().left(4) == L"GONE";
+      EXPECT_EQ(made, c.layers);
+      OdDbLinetypeTablePtr linetypes = db->getLinetypeTableId().safeOpenObject();
+      EXPECT_TRUE(linetypes->has(L"DASHDOTX"));
+      // Each entity on the layer its file named, the seventh ones with the linetype too.
+      std::size_t onMade = 0, dashed = 0, entities = 0;
+      OdDbBlockTableRecordPtr model = db->getModelSpaceId().safeOpenObject();
+      for (OdDbObjectIteratorPtr it = model->newIterator(); !it->done(); it->step(), ++entities) {
+        OdDbEntityPtr ent = it->objectId().safeOpenObject();
+        onMade += ent->layer().left(4) == L"GONE";
+        dashed += ent->linetype() == L"DASHDOTX";
+      }
+      EXPECT_EQ(onMade, entities);
+      // Attributes take their share of the sevenths too; on threads, as many as on one.
+      EXPECT_GT(dashed, entities / 8);
+      if (threads == 1)
+        dashedOnOne = dashed;
+      EXPECT_EQ(dashed, dashedOnOne);
+      std::vector<std::string> said;
+      for (const OdString& r : oddbDxfReadRepairs(db))
+        if (r.toUtf8().find("that the tables lack") != std::string::npos)
+          said.push_back(r.toUtf8());
+      ASSERT_EQ(said.size(), 1u);
+      EXPECT_NE(said[0].find(std::to_string(c.layers) + (c.layers == 1 ? " layer (GONE0" : " layers (GONE0")),
+                std::string::npos)
+        << said[0];
+      EXPECT_NE(said[0].find("1 linetype (DASHDOTX)"), std::string::npos) << said[0];
+    }
+  }
+  expectSameOnThreads(cases[1].bytes, "");
+}
+
+// A drawing whose blocks hold most of its entities (the pictures of many dimensions): the BLOCKS
+// section is read ahead on threads as the ENTITIES section is, and comes out as on one thread,
+// references to later blocks, attribute definitions and a damaged entity among them.
+TEST_F(DxfThreadsTest, ManyBlocksReadOnThreadsAsOnOne)
+{
+  const std::string good = [] {
+    OdDbDatabasePtr db = newDrawing();
+    std::vector<OdDbObjectId> blocks;
+    {
+      OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+      for (int b = 0; b < 400; ++b) {
+        OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+        btr->setName(OdString(L"DIM") + OdString(std::to_string(b).c_str()));
+        blocks.push_back(table->add(btr));
+      }
+    }
+    for (int b = 0; b < 400; ++b) {
+      for (int k = 0; k < 60; ++k) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(b, k, 0));
+        line->setEndPoint(OdGePoint3d(b + 1.0 / 3.0, k, 0.5));
+        append(db, blocks[b], line, OdDbObjectId());
+        OdDbPointPtr point = OdDbPoint::createObject();
+        point->setPosition(OdGePoint3d(b, k, 1e-7 * k));
+        append(db, blocks[b], point, OdDbObjectId());
+      }
+      // A reference to a block defined later in the file.
+      if (b + 1 < 400) {
+        OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+        ref->setBlockTableRecord(blocks[b + 1]);
+        ref->setPosition(OdGePoint3d(b, 0, 0));
+        append(db, blocks[b], ref, OdDbObjectId());
+      }
+      OdDbMTextPtr mtext = OdDbMText::createObject();
+      mtext->setContents(OdString(L"Dim ") + OdString(std::to_string(b).c_str()));
+      append(db, blocks[b], mtext, OdDbObjectId());
+      if (b % 50 == 0) {
+        OdDbAttributeDefinitionPtr def = OdDbAttributeDefinition::createObject();
+        def->setTag(L"NO");
+        def->setHeight(0.5);
+        append(db, blocks[b], def, OdDbObjectId());
+      }
+    }
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(blocks[7]);
+    append(db, db->getModelSpaceId(), ref, OdDbObjectId());
+    return writeDxf(db, OdDb::kDHL_1032);
+  }();
+  const Outcome serial = readOn(1, good, false);
+  ASSERT_EQ(serial.message, "");
+  EXPECT_TRUE(serial.written == good);
+  expectSameOnThreads(good, "");
+  // A point that does not read, deep among the blocks: the same message and the same mending.
+  std::string damaged = good;
+  const std::string marker = "\nAcDbPoint\n 10\n";
+  const std::size_t at = damaged.find(marker, damaged.size() / 3) + marker.size();
+  ASSERT_GT(at, marker.size());
+  damaged.replace(at, damaged.find('\n', at) - at, "x1.5");
+  expectSameOnThreads(damaged, nullptr);
+  EXPECT_NE(readOn(8, damaged, false).message, "");
 }
 
 // Damage deep in the entities: the strict read names the same line on any number of threads, and
