@@ -174,6 +174,8 @@ public:
   void dxfOutFields(OdDbDxfFiler* pFiler) const override;
 
 private:
+  // An entity kept raw takes its common data from the groups it keeps.
+  friend class OdDbRawDxfEntity;
   OdDbObjectId m_layerId;
   OdDbObjectId m_linetypeId;
   OdCmColor m_color;
