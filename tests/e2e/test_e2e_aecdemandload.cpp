@@ -110,6 +110,27 @@ TEST_F(AecDemandLoadRun, TheExampleDrawingListsEachObjectOfItsClassWithoutStartu
     << loads.join('\n').toStdString();
 }
 
+// The binary form of the drawing (ezdxf's conversion) loads the modules the same way.
+TEST_F(AecDemandLoadRun, TheBinaryFormOfTheExampleLoadsTheModulesToo)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString binary = file(QStringLiteral("architecture-binary.dxf"));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "ezdxf.readfile(sys.argv[1]).saveas(sys.argv[2], fmt='bin')\n"
+                     "print('ok')\n",
+                     {example, binary}),
+            QStringList{QStringLiteral("ok")});
+  write(QStringLiteral("list.scr"), "_LIST\nALL\n\n");
+  const RunResult result = runOn({QStringLiteral("-b"), QStringLiteral("list.scr"), binary});
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("OdDbRawDxfEntity"))) << result.out.toStdString();
+  EXPECT_TRUE(report(result.out, QStringLiteral("AEC_WALL")).contains(QStringLiteral("Thickness: 300.0000")))
+    << result.out.toStdString();
+  EXPECT_TRUE(report(result.out, QStringLiteral("AEC_DOOR")).contains(QStringLiteral("Width: 900.0000")))
+    << result.out.toStdString();
+}
+
 // What ezdxf reads of every entity of model space and every architectural object: its type and
 // all its tags but the handle.
 const char* const kEntityTags = "import sys, ezdxf\n"

@@ -57,6 +57,13 @@ public:
   // place, the other kept groups as they stand.
   OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
   void dxfOutFields(OdDbDxfFiler* pFiler) const override;
+  OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
+  void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+
+private:
+  // The common data was taken from the groups (an entity read from a file, or a copy of one);
+  // one made in code keeps its groups as they were given.
+  bool m_commonFromGroups = false;
 };
 
 using OdDbRawDxfObjectPtr = OdSmartPtr<OdDbRawDxfObject>;

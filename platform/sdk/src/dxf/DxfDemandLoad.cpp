@@ -65,7 +65,11 @@ void DemandLoads::classGroup(int code, std::string_view value)
     wantModuleOf(value);
     return;
   }
-  if (code != 3 || value.empty())
+  // An application's name as a class reports it: "Name|description".
+  if (code != 3)
+    return;
+  value = trimmedName(value.substr(0, value.find('|')));
+  if (value.empty())
     return;
   const std::string name(value);
   if (m_applications.size() < kMaxApplications &&

@@ -19,7 +19,7 @@ class DemandLoads
 public:
   // A 0 group's name in the ENTITIES, BLOCKS or OBJECTS section.
   void typeName(std::string_view name);
-  // A group of a CLASS entry: 1 its DXF name, 3 its application's name.
+  // A group of a CLASS entry: 1 its DXF name, 3 its application's name ("Name|description").
   void classGroup(int code, std::string_view value);
 
   // Loads what was asked for, on the main thread. A known module that cannot be loaded is

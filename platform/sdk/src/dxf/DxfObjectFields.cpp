@@ -2326,11 +2326,29 @@ OdResult OdDbRawDxfEntity::dxfInFields(OdDbDxfFiler* pFiler)
   if (!layerNamed)
     m_layerId = namedRecord(pFiler, oddxf::kLayerTable, OdString(L"0"));
   m_color = rawColor(kept, part);
+  m_commonFromGroups = true;
   return eOk;
+}
+
+OdResult OdDbRawDxfEntity::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  const OdResult res = OdDbRawDxfT<OdDbEntity>::dwgInFields(pFiler);
+  m_commonFromGroups = pFiler->rdBool();
+  return res;
+}
+
+void OdDbRawDxfEntity::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbRawDxfT<OdDbEntity>::dwgOutFields(pFiler);
+  pFiler->wrBool(m_commonFromGroups);
 }
 
 void OdDbRawDxfEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
+  if (!m_commonFromGroups) {
+    OdDbRawDxfT<OdDbEntity>::dxfOutFields(pFiler);
+    return;
+  }
   const OdDbRawDxfGroups& kept = groups();
   const auto part = commonPart(kept);
   // What the groups name, against what the entity has now: only a change is written anew.
@@ -2356,7 +2374,9 @@ void OdDbRawDxfEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
   const bool linetypeGiven = !linetypeNow.isEmpty() && linetypeNow.iCompare(L"ByLayer") != 0;
   changed = changed || (!layerSaid && !layerNow.isEmpty() && layerNow != L"0") ||
             (!linetypeSaid && linetypeGiven) || (!weightSaid && m_lineWeight != OdDb::kLnWtByLayer);
-  if (!changed || part.first >= kept.size()) {
+  // Groups of R12's form (only an entity made in code keeps them: the reader gives every raw
+  // entity the current form) are written as they stand.
+  if (!changed || part.first == 0 || part.first >= kept.size()) {
     OdDbRawDxfT<OdDbEntity>::dxfOutFields(pFiler);
     return;
   }
