@@ -30,6 +30,8 @@ class AecExampleScreenTest : public AecPaletteScreenFixture
 
 TEST_F(AecExampleScreenTest, TheExamplesWallAndDoorShowTheirRowsAndTheWallsThicknessIsSaved)
 {
+  const QString shots = binDir() + QStringLiteral("/../screenshots");
+  ASSERT_TRUE(QDir().mkpath(shots));
   const QString drawing = file(QStringLiteral("architecture.dxf"));
   ASSERT_TRUE(QFile::copy(sourceDir() + QStringLiteral("/examples/architecture.dxf"), drawing));
   QFile::setPermissions(drawing, QFile::ReadOwner | QFile::WriteOwner);
@@ -59,7 +61,7 @@ TEST_F(AecExampleScreenTest, TheExamplesWallAndDoorShowTheirRowsAndTheWallsThick
     // The wall, clicked beyond its door and window: its name and rows, its thickness of 300.
     ASSERT_TRUE(pick(program, palette, OdGePoint3d(5700, 0, 0), "Geometry", "Thickness"))
       << rowNames(palette).join('|').toStdString();
-    xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("aec-example-wall"));
+    EXPECT_FALSE(xscreen::grab(shots, QStringLiteral("aec-example-wall")).isNull());
     EXPECT_EQ(palette->GetCaption(), QStringLiteral("Wall"));
     const QStringList wallRows = rowNames(palette);
     for (const char* name : {"Layer", "Comment", "Length", "Thickness", "Base Height", "Roof Line"})
@@ -76,7 +78,7 @@ TEST_F(AecExampleScreenTest, TheExamplesWallAndDoorShowTheirRowsAndTheWallsThick
     // The door: its own rows.
     ASSERT_TRUE(pick(program, palette, OdGePoint3d(1650, 0, 0), "Geometry", "Threshold Height"))
       << rowNames(palette).join('|').toStdString();
-    xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("aec-example-door"));
+    EXPECT_FALSE(xscreen::grab(shots, QStringLiteral("aec-example-door")).isNull());
     EXPECT_EQ(palette->GetCaption(), QStringLiteral("Door"));
     const QStringList doorRows = rowNames(palette);
     for (const char* name : {"Layer", "Comment", "Width", "Height", "Threshold Height", "Shape", "Type",
