@@ -37,13 +37,13 @@ inline bool IsQuiescent(CVyDocument* document)
   return !context || context->IsQuiescent();
 }
 
-// A name given with "ld" that is a module of its own (an SDK extension, an add-in library, or a
-// name the module folders hold): it loads without a drawing. Anything else (LISP files) runs in
-// a drawing.
+// A name given with "ld" that is an SDK extension module (by its extension, or a name the module
+// folders hold): it loads without a drawing. Anything else (add-in libraries, extended API
+// modules, LISP files) loads into a drawing.
 inline bool IsStartupModule(const QString& name)
 {
   const QString suffix = QFileInfo(name).suffix().toLower();
-  for (const char* own : {"tx", "txv", "drx", "so", "dylib", "vrx", "arx", "dbx"})
+  for (const char* own : {"tx", "txv", "drx"})
     if (suffix == QLatin1String(own))
       return true;
   return suffix.isEmpty() && !odrxFindModuleFile(OdString(name.toStdWString().c_str())).isEmpty();

@@ -195,21 +195,31 @@ int makeOtherObjects(OdDbBlockTableRecord* space)
   return int(made.size()) + 1;
 }
 
-int makeArchitecturalObjects(OdEdCommandContext* context)
+// The open drawing once the four architectural base modules are loaded by name; null, and
+// said, when there is none or a module does not load.
+CVyDatabase* drawingWithModules(OdEdCommandContext* context)
 {
   CVyDocument* document = ACTIVE_DOCUMENT();
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
   OdRxDynamicLinker* linker = odrxDynamicLinker();
   if (!db || !linker) {
     say(context, QStringLiteral("no drawing"));
-    return RTERROR;
+    return nullptr;
   }
+  for (const wchar_t* name : {L"AecBase", L"AecArchBase", L"AecStructureBase", L"AecArchDACHBase"})
+    if (linker->loadModule(OdString(name), true).isNull()) {
+      say(context, QStringLiteral("architectural module %1 not loaded").arg(QString::fromWCharArray(name)));
+      return nullptr;
+    }
+  return db;
+}
+
+int makeArchitecturalObjects(OdEdCommandContext* context)
+{
   try {
-    for (const wchar_t* name : {L"AecBase", L"AecArchBase", L"AecStructureBase", L"AecArchDACHBase"})
-      if (linker->loadModule(OdString(name), true).isNull()) {
-        say(context, QStringLiteral("architectural module %1 not loaded").arg(QString::fromWCharArray(name)));
-        return RTERROR;
-      }
+    CVyDatabase* db = drawingWithModules(context);
+    if (!db)
+      return RTERROR;
     OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
     makeObjects(space);
     say(context, QStringLiteral("architectural objects made: 5"));
@@ -226,17 +236,10 @@ int makeArchitecturalObjects(OdEdCommandContext* context)
 // a zone, a beam, a mass element, a curtain wall, a layout grid and a multi-view block.
 int makeExampleObjects(OdEdCommandContext* context)
 {
-  CVyDocument* document = ACTIVE_DOCUMENT();
-  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
-  OdRxDynamicLinker* linker = odrxDynamicLinker();
-  if (!db || !linker)
-    return RTERROR;
   try {
-    for (const wchar_t* name : {L"AecBase", L"AecArchBase", L"AecStructureBase", L"AecArchDACHBase"})
-      if (linker->loadModule(OdString(name), true).isNull()) {
-        say(context, QStringLiteral("architectural module %1 not loaded").arg(QString::fromWCharArray(name)));
-        return RTERROR;
-      }
+    CVyDatabase* db = drawingWithModules(context);
+    if (!db)
+      return RTERROR;
     OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
     int made = 0;
     auto add = [&](const OdDbEntityPtr& entity) {
