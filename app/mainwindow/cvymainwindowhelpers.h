@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QFileInfo>
+#include <QString>
+
+#include "RxDynamicLinker.h"
 #include "RxInit.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
@@ -31,6 +35,18 @@ inline bool IsQuiescent(CVyDocument* document)
 {
   CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
   return !context || context->IsQuiescent();
+}
+
+// A name given with "ld" that is an SDK extension module (by its extension, or a name the module
+// folders hold): it loads without a drawing. Anything else (add-in libraries, extended API
+// modules, LISP files) loads into a drawing.
+inline bool IsStartupModule(const QString& name)
+{
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  for (const char* own : {"tx", "txv", "drx"})
+    if (suffix == QLatin1String(own))
+      return true;
+  return suffix.isEmpty() && !odrxFindModuleFile(OdString(name.toStdWString().c_str())).isEmpty();
 }
 
 // FILETABSTATE: 0 hides the drawing tabs; 1 without host services.

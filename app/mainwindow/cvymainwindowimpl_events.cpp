@@ -234,11 +234,22 @@ bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)
     // Asked before the first drawing's start-up takes the script.
     const bool batch = application && !application->GetStartupSwitches().GetScriptAsGiven().isEmpty() &&
                        !CVyTestUtils::IsGUIEnabled();
-    // The drawings of the command line, or a new drawing, before the start-up modules load.
-    if (application)
-      application->Startup(application->GetStartupSwitches().GetDrawingFiles());
     CVySystemServices* hub = GetVySystemServices();
     CVyApplications* applications = hub ? hub->GetVyApplications() : nullptr;
+    // The start-up modules load before the drawings of the command line are read, so that the
+    // drawings are read with the classes the user asked for; files that run in a drawing (LISP)
+    // wait for the first one.
+    std::vector<QString> inDrawing;
+    if (application) {
+      for (const CVyString& value : application->GetStartupSwitches().GetStartupLoadModules())
+        for (const QString& part : value.toQString().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+          if (!VyMainWindow::IsStartupModule(part))
+            inDrawing.push_back(part);
+          else if (applications && !applications->LoadApplication(nullptr, CVyString(part)))
+            ReportFailedStartupLoad(part, batch);
+        }
+      application->Startup(application->GetStartupSwitches().GetDrawingFiles());
+    }
     CVyDocumentManager* manager = DocumentManager();
     CVyDocument* first = nullptr;
     if (manager) {
@@ -249,15 +260,12 @@ bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)
       }
     }
     // The modules run in the first drawing: LISP in them works on the active document.
-    if (first && manager && application && !manager->GetActiveDocument() &&
-        !application->GetStartupSwitches().GetStartupLoadModules().empty())
+    if (first && manager && !manager->GetActiveDocument() && !inDrawing.empty())
       manager->SetActiveDocument(first);
-    if (application && applications) {
-      for (const CVyString& value : application->GetStartupSwitches().GetStartupLoadModules())
-        for (const QString& part : value.toQString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
-          if (!applications->LoadApplication(first, CVyString(part)))
-            ReportFailedStartupLoad(part, batch);
-    }
+    if (applications)
+      for (const QString& part : inDrawing)
+        if (!applications->LoadApplication(first, CVyString(part)))
+          ReportFailedStartupLoad(part, batch);
     return true;
   }
   case VyCustomEvents::ReleaseDocumentReference:

@@ -176,6 +176,8 @@ public:
 private:
   // The DXF reader sets the records an entity read on another thread named, once it has made them.
   friend struct OdDbEntityReading;
+  // An entity kept raw takes its common data from the groups it keeps.
+  friend class OdDbRawDxfEntity;
   OdDbObjectId m_layerId;
   OdDbObjectId m_linetypeId;
   OdCmColor m_color;

@@ -52,6 +52,18 @@ public:
   OdDbRawDxfEntity();
   // Its geometry is not known: it cannot follow a transformation.
   OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
+  // Its layer, linetype, colour and line weight are those its AcDbEntity groups name (all its
+  // groups before extended data in R12's form); a change of them is written in the groups'
+  // place, the other kept groups as they stand.
+  OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
+  void dxfOutFields(OdDbDxfFiler* pFiler) const override;
+  OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
+  void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+
+private:
+  // The common data was taken from the groups (an entity read from a file, or a copy of one);
+  // one made in code keeps its groups as they were given.
+  bool m_commonFromGroups = false;
 };
 
 using OdDbRawDxfObjectPtr = OdSmartPtr<OdDbRawDxfObject>;

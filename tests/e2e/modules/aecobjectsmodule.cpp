@@ -5,7 +5,8 @@
 // by hand, then one object of each other architectural kind (a straight stair of 10 risers with
 // a tread of 28 among them). NORUTESTAECLIST writes one line for each architectural object of
 // model space: its class and the values the providers read, then one with the automatic values a
-// schedule reads.
+// schedule reads. NORUTESTAECEXAMPLE makes the shipped example drawing's objects: one of each
+// kind the property providers serve, laid apart so that each can be picked on its own.
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,8 @@
 #include "AECDbWindowAssembly.h"
 #include "AECPropertyExtensionBase.h"
 #include "DbBlockTableRecord.h"
+#include "DbLayerTable.h"
+#include "DbLayerTableRecord.h"
 #include "DbDictionary.h"
 #include "DbDatabase.h"
 #include "EdCommandContext.h"
@@ -192,27 +195,162 @@ int makeOtherObjects(OdDbBlockTableRecord* space)
   return int(made.size()) + 1;
 }
 
-int makeArchitecturalObjects(OdEdCommandContext* context)
+// The open drawing once the four architectural base modules are loaded by name; null, and
+// said, when there is none or a module does not load.
+CVyDatabase* drawingWithModules(OdEdCommandContext* context)
 {
   CVyDocument* document = ACTIVE_DOCUMENT();
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
   OdRxDynamicLinker* linker = odrxDynamicLinker();
   if (!db || !linker) {
     say(context, QStringLiteral("no drawing"));
-    return RTERROR;
+    return nullptr;
   }
+  for (const wchar_t* name : {L"AecBase", L"AecArchBase", L"AecStructureBase", L"AecArchDACHBase"})
+    if (linker->loadModule(OdString(name), true).isNull()) {
+      say(context, QStringLiteral("architectural module %1 not loaded").arg(QString::fromWCharArray(name)));
+      return nullptr;
+    }
+  return db;
+}
+
+int makeArchitecturalObjects(OdEdCommandContext* context)
+{
   try {
-    for (const wchar_t* name : {L"AecBase", L"AecArchBase", L"AecStructureBase", L"AecArchDACHBase"})
-      if (linker->loadModule(OdString(name), true).isNull()) {
-        say(context, QStringLiteral("architectural module %1 not loaded").arg(QString::fromWCharArray(name)));
-        return RTERROR;
-      }
+    CVyDatabase* db = drawingWithModules(context);
+    if (!db)
+      return RTERROR;
     OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
     makeObjects(space);
     say(context, QStringLiteral("architectural objects made: 5"));
     say(context, QStringLiteral("other architectural objects made: %1").arg(makeOtherObjects(space)));
   } catch (const OdError& error) {
     say(context, QStringLiteral("architectural objects not made: ") + text(error.description()));
+    return RTERROR;
+  }
+  return RTNORM;
+}
+
+// The example drawing's objects, one of each kind: a wall with a door and a window in it, a
+// free opening, a window assembly, a stair, a railing, a roof, a roof slab, a slab, a space in
+// a zone, a beam, a mass element, a curtain wall, a layout grid and a multi-view block.
+int makeExampleObjects(OdEdCommandContext* context)
+{
+  try {
+    CVyDatabase* db = drawingWithModules(context);
+    if (!db)
+      return RTERROR;
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    int made = 0;
+    auto add = [&](const OdDbEntityPtr& entity) {
+      ++made;
+      return space->appendOdDbEntity(entity);
+    };
+    const OdGePoint2dArray square =
+      ring({OdGePoint2d(0, 0), OdGePoint2d(4000, 0), OdGePoint2d(4000, 3000), OdGePoint2d(0, 3000)});
+
+    // The wall and the door on layers of their own; the door red with a line weight of 0.35.
+    OdDbLayerTablePtr layers = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
+    for (const wchar_t* name : {L"A-Wall", L"A-Door"}) {
+      OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+      layer->setName(OdString(name));
+      layers->add(layer);
+    }
+    AECDbWallPtr wall = AECDbWall::createObject();
+    wall->setDatabaseDefaults(db);
+    wall->setLayer(OdString(L"A-Wall"));
+    wall->SetBaseline(OdGePoint3d(0, 0, 0), OdGePoint3d(6000, 0, 0));
+    wall->SetWidth(300);
+    wall->SetBaseHeight(3000);
+    const OdDbObjectId wallId = add(wall);
+    AECDbDoorPtr door = AECDbDoor::createObject();
+    door->setDatabaseDefaults(db);
+    door->setLayer(OdString(L"A-Door"));
+    door->setColorIndex(1);
+    door->setLineWeight(OdDb::kLnWt035);
+    door->SetWidth(900);
+    door->SetHeight(2100);
+    add(door);
+    door->AnchorToCurve(wallId)->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 1200);
+    AECDbWindowPtr window = AECDbWindow::createObject();
+    window->SetWidth(1200);
+    window->SetHeight(1400);
+    add(window);
+    window->AnchorToCurve(wallId)->SetOffset(AECDbAnchorEntToCurve::kAECAnchorToCurveX, 3800);
+
+    AECDbOpeningPtr opening = AECDbOpening::createObject();
+    opening->SetWidth(800);
+    opening->SetHeight(800);
+    opening->SetLocation(OdGePoint3d(8000, 0, 0));
+    add(opening);
+    AECDbWindowAssemblyPtr assembly = AECDbWindowAssembly::createObject();
+    assembly->SetWidth(3000);
+    assembly->SetHeight(1500);
+    assembly->SetLocation(OdGePoint3d(11000, 0, 0));
+    add(assembly);
+
+    AECDbStairPtr stair = AECDbStair::createObject();
+    stair->SetWidth(1200);
+    stair->GetCalculatorData()->SetHeight(2800);
+    stair->GetCalculatorData()->SetRiserCount(16);
+    stair->SetLocation(OdGePoint3d(0, 5000, 0));
+    add(stair);
+    AECDbRailingPtr railing = AECDbRailing::createObject();
+    railing->SetPath({OdGePoint2d(3000, 5000), OdGePoint2d(6600, 5000), OdGePoint2d(6600, 7400)});
+    add(railing);
+
+    AECDbRoofPtr roof = AECDbRoof::createObject();
+    roof->SetThickness(250);
+    roof->SetOutline({{OdGePoint2d(8000, 5000), OdGePoint2d(12000, 5000), OdGePoint2d(12000, 8000),
+                       OdGePoint2d(8000, 8000)}},
+                     400);
+    add(roof);
+    AECDbRoofSlabPtr roofSlab = AECDbRoofSlab::createObject();
+    roofSlab->SetThickness(200);
+    roofSlab->SetLocation(OdGePoint3d(14000, 5000, 0));
+    roofSlab->GetFace()->SetRawProfile({square});
+    add(roofSlab);
+    AECDbSlabPtr slab = AECDbSlab::createObject();
+    slab->SetThickness(200);
+    slab->SetLocation(OdGePoint3d(0, 10000, 0));
+    slab->GetFace()->SetRawProfile({square});
+    add(slab);
+
+    AECDbSpacePtr room = AECDbSpace::createObject();
+    room->SetName(OdString(L"Office"));
+    room->SetHeights(2600, 2500, 200, 100);
+    room->SetOutline(
+      {OdGePoint2d(6000, 10000), OdGePoint2d(10000, 10000), OdGePoint2d(10000, 13000), OdGePoint2d(6000, 13000)});
+    const OdDbObjectId roomId = add(room);
+    AECDbZonePtr zone = AECDbZone::createObject();
+    zone->SetName(OdString(L"North"));
+    zone->AddSpace(roomId);
+    add(zone);
+
+    AECSDbMemberPtr beam = AECSDbMember::createObject();
+    beam->SetType(AECSDbMember::kBeam);
+    beam->Init(FacetModeler::Contour2D(OdGePoint2dArray{OdGePoint2d(12000, 10000), OdGePoint2d(16000, 10000)}, false));
+    add(beam);
+    AECDbMassElemPtr mass = AECDbMassElem::createObject();
+    mass->SetSize(1000, 2000, 3000);
+    mass->SetLocation(OdGePoint3d(18000, 10000, 0));
+    add(mass);
+    AECDbCurtainWallLayoutPtr curtain = AECDbCurtainWallLayout::createObject();
+    curtain->SetWidth(6000);
+    curtain->SetHeight(3500);
+    curtain->SetCounts(12, 31);
+    curtain->SetLocation(OdGePoint3d(0, 15000, 0));
+    add(curtain);
+    AECDbLayoutGrid3dPtr grid = AECDbLayoutGrid3d::createObject();
+    grid->SetLocation(OdGePoint3d(8000, 15000, 0));
+    add(grid);
+    AECDbMvBlockRefPtr block = AECDbMvBlockRef::createObject();
+    block->SetBlockName(OdString(L"Desk"));
+    block->SetLocation(OdGePoint3d(12000, 15000, 0));
+    add(block);
+    say(context, QStringLiteral("example objects made: %1").arg(made));
+  } catch (const OdError& error) {
+    say(context, QStringLiteral("example objects not made: ") + text(error.description()));
     return RTERROR;
   }
   return RTNORM;
@@ -340,7 +478,8 @@ protected:
   std::vector<OdSmartPtr<VyModuleCommand>> commands() override
   {
     return {VyModuleCommand::create(group(), OdString(L"_NORUTESTAECMAKE"), makeArchitecturalObjects),
-            VyModuleCommand::create(group(), OdString(L"_NORUTESTAECLIST"), listArchitecturalObjects)};
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTAECLIST"), listArchitecturalObjects),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTAECEXAMPLE"), makeExampleObjects)};
   }
 };
 } // namespace

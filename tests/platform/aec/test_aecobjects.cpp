@@ -3,10 +3,13 @@
 // by hand, made in a drawing's model space and read back from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 #include <sstream>
 
 #include "AECDbEntity.h"
+#include "AECModuleNames.h"
 #include "AECDbOpening.h"
 #include "AECDbSlab.h"
 #include "AECDbStair.h"
@@ -16,6 +19,8 @@
 #include "DbBlockTableRecord.h"
 #include "Ge/GeMatrix3d.h"
 #include "OdError.h"
+#include "RxDictionary.h"
+#include "RxSysRegistry.h"
 #include "support/sdk/dbtestsupport.h"
 #include "support/sdk/dxfcheck.h"
 
@@ -555,5 +560,31 @@ TEST_F(AecObjectsTest, InitIsCounted)
   aecUninit();
   EXPECT_NE(AECDbWall::desc(), nullptr);
 }
+// The table the drawing library loads modules by names every registered class that files under
+// a DXF name, under its application's module, and nothing else.
+TEST_F(AecObjectsTest, TheModuleTableNamesEveryRegisteredClassUnderItsApplication)
+{
+  std::map<std::string, std::string> registered;
+  for (OdRxDictionaryIteratorPtr it = odrxClassDictionary()->newIterator(); !it->done(); it->next()) {
+    OdRxClassPtr cls = OdRxClass::cast(it->object());
+    if (cls.isNull() || cls->dxfName().isEmpty() || !cls->isDerivedFrom(OdDbObject::desc()))
+      continue;
+    const std::string app = cls->appName().toUtf8();
+    if (app.rfind("Aec", 0) == 0)
+      registered[cls->dxfName().toUtf8()] = app;
+  }
+  std::map<std::string, std::string> table;
+  for (const AECModules::ClassModule& entry : AECModules::kClassModules) {
+    EXPECT_TRUE(table.emplace(entry.dxfName, OdString(entry.module).toUtf8()).second) << entry.dxfName;
+  }
+  EXPECT_EQ(table, registered);
+  // Every module of the table is one of the families, in the order they load.
+  for (const auto& entry : table)
+    EXPECT_NE(std::find_if(std::begin(AECModules::kLoadOrder), std::end(AECModules::kLoadOrder),
+                           [&](const wchar_t* m) { return OdString(m).toUtf8() == entry.second; }),
+              std::end(AECModules::kLoadOrder))
+      << entry.first;
+}
+
 } // namespace
 } // namespace noru::test

@@ -2247,6 +2247,170 @@ OdDbRawDxfObject::OdDbRawDxfObject() = default;
 OdDbRawDxfEntity::OdDbRawDxfEntity() = default;
 OdResult OdDbRawDxfEntity::subTransformBy(const OdGeMatrix3d&) { return eNotApplicable; }
 
+namespace
+{
+// The range of a raw entity's groups that holds its common data: its AcDbEntity part, or in
+// R12's form (no subclass markers) everything before extended data.
+std::pair<std::size_t, std::size_t> commonPart(const OdDbRawDxfGroups& groups)
+{
+  std::size_t begin = groups.size(), end = groups.size();
+  bool markers = false;
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const int code = groups[k].first;
+    if (code >= 1000) {
+      end = k;
+      break;
+    }
+    if (code != 100)
+      continue;
+    markers = true;
+    if (begin != groups.size()) {
+      end = k;
+      break;
+    }
+    if (groups[k].second == "AcDbEntity")
+      begin = k + 1;
+  }
+  if (!markers)
+    return {0, end};
+  return {std::min(begin, end), end};
+}
+
+bool rawInt(const std::string& text, std::int64_t& value) { return oddxf::InFiler::parseInt(text, value); }
+
+// The colour groups 62 and 420 of the range name, as the entity's reader takes them.
+OdCmColor rawColor(const OdDbRawDxfGroups& groups, std::pair<std::size_t, std::size_t> part)
+{
+  OdCmColor color;
+  for (std::size_t k = part.first; k < part.second; ++k) {
+    std::int64_t v = 0;
+    if (!rawInt(groups[k].second, v))
+      continue;
+    if (groups[k].first == 62 && !color.isByColor() && v >= -32768 && v <= 32767)
+      color = colorFromIndex(static_cast<OdInt16>(v));
+    else if (groups[k].first == 420)
+      color.setRGB(static_cast<OdUInt8>(v >> 16), static_cast<OdUInt8>(v >> 8), static_cast<OdUInt8>(v));
+  }
+  return color;
+}
+
+bool sameName(const std::string& group, const OdString& name)
+{
+  return oddxf::decodeUnicodeEscapes(OdString(group)).iCompare(name) == 0;
+}
+} // namespace
+
+OdResult OdDbRawDxfEntity::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  const OdResult res = OdDbRawDxfT<OdDbEntity>::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  const OdDbRawDxfGroups& kept = groups();
+  const auto part = commonPart(kept);
+  bool layerNamed = false;
+  for (std::size_t k = part.first; k < part.second; ++k) {
+    const auto& g = kept[k];
+    std::int64_t v = 0;
+    if (g.first == 8) {
+      m_layerId = namedRecord(pFiler, oddxf::kLayerTable, OdString(g.second));
+      layerNamed = true;
+    } else if (g.first == 6) {
+      const OdDbObjectId lt = namedRecord(pFiler, oddxf::kLtypeTable, OdString(g.second));
+      if (!lt.isNull())
+        m_linetypeId = lt;
+    } else if (g.first == 370 && rawInt(g.second, v) && v >= -32768 && v <= 32767) {
+      m_lineWeight = lineWeightOf(static_cast<OdInt16>(v));
+    }
+  }
+  // Without a layer group the entity stands on layer 0, as the writer's current form says.
+  if (!layerNamed)
+    m_layerId = namedRecord(pFiler, oddxf::kLayerTable, OdString(L"0"));
+  m_color = rawColor(kept, part);
+  m_commonFromGroups = true;
+  return eOk;
+}
+
+OdResult OdDbRawDxfEntity::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  const OdResult res = OdDbRawDxfT<OdDbEntity>::dwgInFields(pFiler);
+  m_commonFromGroups = pFiler->rdBool();
+  return res;
+}
+
+void OdDbRawDxfEntity::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbRawDxfT<OdDbEntity>::dwgOutFields(pFiler);
+  pFiler->wrBool(m_commonFromGroups);
+}
+
+void OdDbRawDxfEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  if (!m_commonFromGroups) {
+    OdDbRawDxfT<OdDbEntity>::dxfOutFields(pFiler);
+    return;
+  }
+  const OdDbRawDxfGroups& kept = groups();
+  const auto part = commonPart(kept);
+  // What the groups name, against what the entity has now: only a change is written anew.
+  const OdString layerNow = m_layerId.isNull() ? OdString() : recordNameOf(pFiler, m_layerId);
+  const OdString linetypeNow = m_linetypeId.isNull() ? OdString() : recordNameOf(pFiler, m_linetypeId);
+  bool layerSaid = false, linetypeSaid = false, weightSaid = false;
+  bool changed = !(rawColor(kept, part) == m_color);
+  const bool colorChanged = changed;
+  for (std::size_t k = part.first; k < part.second; ++k) {
+    const auto& g = kept[k];
+    std::int64_t v = 0;
+    if (g.first == 8) {
+      layerSaid = true;
+      changed = changed || (!layerNow.isEmpty() && !sameName(g.second, layerNow));
+    } else if (g.first == 6) {
+      linetypeSaid = true;
+      changed = changed || (!linetypeNow.isEmpty() && !sameName(g.second, linetypeNow));
+    } else if (g.first == 370) {
+      weightSaid = true;
+      changed = changed || !rawInt(g.second, v) || lineWeightOf(static_cast<OdInt16>(v)) != m_lineWeight;
+    }
+  }
+  const bool linetypeGiven = !linetypeNow.isEmpty() && linetypeNow.iCompare(L"ByLayer") != 0;
+  changed = changed || (!layerSaid && !layerNow.isEmpty() && layerNow != L"0") ||
+            (!linetypeSaid && linetypeGiven) || (!weightSaid && m_lineWeight != OdDb::kLnWtByLayer);
+  // Groups of R12's form (only an entity made in code keeps them: the reader gives every raw
+  // entity the current form) are written as they stand.
+  if (!changed || part.first == 0 || part.first >= kept.size()) {
+    OdDbRawDxfT<OdDbEntity>::dxfOutFields(pFiler);
+    return;
+  }
+  // The common part written from the entity's values, in the order of the part as read; the
+  // groups the part does not know stay where they were.
+  OdDbRawDxfGroups now;
+  now.reserve(kept.size() + 4);
+  now.insert(now.end(), kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(part.first));
+  auto text = [](const OdString& s) { return std::string(s.toUtf8()); };
+  now.emplace_back(8, text(layerNow.isEmpty() ? OdString(L"0") : layerNow));
+  if (linetypeGiven)
+    now.emplace_back(6, text(linetypeNow));
+  const OdCmColor& color = m_color;
+  for (std::size_t k = part.first; k < part.second; ++k) {
+    const int code = kept[k].first;
+    if (code == 8 || code == 6 || code == 370 || (colorChanged && (code == 62 || code == 420 || code == 430)))
+      continue;
+    now.push_back(kept[k]);
+  }
+  if (colorChanged) {
+    if (color.isByBlock())
+      now.emplace_back(62, "0");
+    else if (color.isByColor()) {
+      now.emplace_back(62, std::to_string(color.colorIndex() > 0 && color.colorIndex() < 256 ? color.colorIndex() : 7));
+      now.emplace_back(420, std::to_string((int(color.red()) << 16) | (int(color.green()) << 8) | int(color.blue())));
+    } else if (!color.isByLayer())
+      now.emplace_back(62, std::to_string(color.colorIndex()));
+  }
+  if (m_lineWeight != OdDb::kLnWtByLayer)
+    now.emplace_back(370, std::to_string(static_cast<int>(m_lineWeight)));
+  now.insert(now.end(), kept.begin() + static_cast<std::ptrdiff_t>(part.second), kept.end());
+  writeRaw(pFiler, now, handle(), dxfName() == L"MTEXT", ownerId(), true);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Block references, attributes and attribute definitions, and the draw order of a block.
 namespace

@@ -80,6 +80,7 @@
 #include "DbXrecord.h"
 #include "DxfAccess.h"
 #include "DxfCode.h"
+#include "DxfDemandLoad.h"
 #include "DxfExtra.h"
 #include "DxfFileFiler.h"
 #include "DxfHeaderVars.h"
@@ -488,6 +489,8 @@ private:
   OdUInt64 rawOwner(const OdDbRawDxfGroups& groups) const;
 
   void scanHandles();
+  // Loads the modules of the classes the drawing names before any object of them is made.
+  void loadModulesOfClasses();
   void readHeader(std::size_t& i);
   void readClasses(std::size_t& i);
   void readTables(std::size_t& i);
@@ -2469,6 +2472,7 @@ void DxfLoader::load(OdStreamBuf* stream)
   m_filer.setDatabase(m_db);
   m_filer.setContext(this);
   scanHandles();
+  loadModulesOfClasses();
   oddxf::Progress progress(m_db, L"Loading drawing", size());
   m_progress = &progress;
   struct Forget
@@ -2528,6 +2532,27 @@ void DxfLoader::load(OdStreamBuf* stream)
   resolveNamedReferences();
   commit();
   placePaperViews(m_db);
+}
+
+void DxfLoader::loadModulesOfClasses()
+{
+  oddxf::DemandLoads wanted;
+  bool inClasses = false;
+  for (std::size_t i = 0; i < size(); ++i) {
+    const int code = at(i).code;
+    if (code == 0) {
+      const std::string_view name = trimmed(val(i));
+      if (name == "SECTION") {
+        inClasses = i + 1 < size() && at(i + 1).code == 2 && trimmed(val(i + 1)) == "CLASSES";
+        continue;
+      }
+      if (!inClasses)
+        wanted.typeName(name);
+    } else if (inClasses && (code == 1 || code == 3)) {
+      wanted.classGroup(code, val(i));
+    }
+  }
+  wanted.load(m_db);
 }
 
 void DxfLoader::resolveNamedReferences()

@@ -12,6 +12,9 @@
 #include "DbDimStyleTableRecord.h"
 #include "DbBlockTableRecord.h"
 #include "DbDxfIo.h"
+#include "DbExtension.h"
+#include "DbLayerTable.h"
+#include "DbLayerTableRecord.h"
 #include "DbLayout.h"
 #include "DbHostAppServices.h"
 #include "DbLayoutManager.h"
@@ -985,6 +988,125 @@ TEST_F(DxfRoundTripTest, AnEntityKeptRawStaysInTheSpaceThatOwnsIt)
     EXPECT_EQ(kinds, (std::vector<std::string>{"NORU_UNKNOWN", "OdDbLine"}));
     EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
   }
+}
+
+// An entity of an unknown class answers the layer, colour and line weight its groups name (an
+// R12 one too), and is written back byte for byte; a change of them is written in the groups'
+// place, and read back.
+TEST_F(DxfRoundTripTest, AnEntityKeptRawHasTheCommonDataOfItsGroups)
+{
+  const struct
+  {
+    const char* form;
+    OdDbRawDxfGroups groups;
+  } cases[] = {
+    {"current", {{5, "1"}, {100, "AcDbEntity"}, {8, "Walls"}, {62, "1"}, {370, "35"}, {100, "NoruUnknown"}, {1, "kept"}}},
+    {"R12", {{5, "1"}, {1, "kept"}, {8, "Walls"}, {62, "1"}, {370, "35"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    OdDbDatabasePtr first = newDrawing();
+    {
+      OdDbLayerTablePtr layers = first->getLayerTableId().safeOpenObject(OdDb::kForWrite);
+      OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
+      walls->setName(L"Walls");
+      layers->add(walls);
+      OdDbBlockTableRecordPtr btr = first->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+      OdDbRawDxfEntityPtr raw = OdDbRawDxfEntity::createObject();
+      raw->setDxfName(L"NORU_UNKNOWN");
+      raw->setGroups(c.groups);
+      btr->appendOdDbEntity(raw);
+    }
+    // The file as the writer gives it (R12's form takes the current one on its way in).
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, writeDxf(first, OdDb::kDHL_1032)));
+    const std::string written = writeDxf(second, OdDb::kDHL_1032);
+    auto rawOf = [](OdDbDatabase* db, OdDb::OpenMode mode) {
+      OdDbBlockTableRecordPtr btr = db->getModelSpaceId().safeOpenObject();
+      OdDbObjectIteratorPtr it = btr->newIterator();
+      return it->done() ? OdDbRawDxfEntityPtr() : OdDbRawDxfEntity::cast(it->objectId().safeOpenObject(mode));
+    };
+    OdDbDatabasePtr third = newDrawing();
+    ASSERT_NO_THROW(readDxf(third, written));
+    {
+      OdDbRawDxfEntityPtr raw = rawOf(third, OdDb::kForRead);
+      ASSERT_FALSE(raw.isNull());
+      EXPECT_EQ(raw->layer(), OdString(L"Walls"));
+      EXPECT_EQ(raw->colorIndex(), 1);
+      EXPECT_EQ(raw->lineWeight(), OdDb::kLnWt035);
+    }
+    EXPECT_EQ(firstDifference(writeDxf(third, OdDb::kDHL_1032), written), "");
+
+    {
+      OdDbRawDxfEntityPtr raw = rawOf(third, OdDb::kForWrite);
+      raw->setLayer(OdString(L"0"));
+      raw->setColorIndex(3);
+      raw->setLineWeight(OdDb::kLnWt050);
+    }
+    const std::string changed = writeDxf(third, OdDb::kDHL_1032);
+    OdDbDatabasePtr fourth = newDrawing();
+    ASSERT_NO_THROW(readDxf(fourth, changed));
+    OdDbRawDxfEntityPtr raw = rawOf(fourth, OdDb::kForRead);
+    ASSERT_FALSE(raw.isNull());
+    EXPECT_EQ(raw->layer(), OdString(L"0"));
+    EXPECT_EQ(raw->colorIndex(), 3);
+    EXPECT_EQ(raw->lineWeight(), OdDb::kLnWt050);
+    // The entity's own groups stay as they were.
+    int kept = 0;
+    for (const auto& g : raw->groups())
+      kept += g.first == 1 && g.second == "kept";
+    EXPECT_EQ(kept, 1);
+  }
+}
+
+// Every application a drawing's classes name is handed to the application's add-in loader once,
+// by its name, before the drawing's objects are read; a drawing without CLASSES hands none.
+TEST_F(DxfRoundTripTest, EachApplicationTheClassesNameIsOfferedToTheAddInLoader)
+{
+  struct Recorder : CVyDbExtension
+  {
+    void ExecuteInMainThread(std::function<void()> fn) override { fn(); }
+    bool AutoloadApp(const OdString& name) override
+    {
+      names.push_back(name.toUtf8());
+      return false;
+    }
+    std::vector<std::string> names;
+  } recorder;
+  CVyDbExtension* before = GetVyDbExtension();
+  SetVyDbExtension(&recorder);
+  struct Restore
+  {
+    CVyDbExtension* extension;
+    ~Restore() { SetVyDbExtension(extension); }
+  } restore{before};
+
+  OdDbDatabasePtr first = newDrawing();
+  const std::string plain = writeDxf(first, OdDb::kDHL_1032);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, plain));
+  EXPECT_EQ(recorder.names, std::vector<std::string>());
+
+  auto entry = [](const char* dxf, const char* app) {
+    return std::string("  0\nCLASS\n  1\n") + dxf + "\n  2\n" + dxf + "Class\n  3\n" + app +
+           "\n 90\n0\n 91\n0\n280\n0\n281\n1\n";
+  };
+  const std::string section = "  0\nSECTION\n  2\nCLASSES\n" + entry("NORU_ONE", "NoruApp|the test's") +
+                              entry("NORU_TWO", " NoruApp ") + entry("NORU_THREE", "Other") + "  0\nENDSEC\n";
+  std::string named = plain;
+  const std::size_t tables = named.find("  0\nSECTION\n  2\nTABLES\n");
+  ASSERT_NE(tables, std::string::npos);
+  const std::size_t classes = named.find("  2\nCLASSES\n");
+  if (classes != std::string::npos) {
+    const std::size_t begin = named.rfind("  0\nSECTION\n", classes);
+    named.erase(begin, tables - begin);
+    named.insert(begin, section);
+  } else {
+    named.insert(tables, section);
+  }
+  OdDbDatabasePtr third = newDrawing();
+  ASSERT_NO_THROW(readDxf(third, named));
+  EXPECT_EQ(recorder.names, (std::vector<std::string>{"NoruApp", "Other"}));
 }
 
 // A viewport's UCS origin read from the file goes back as the file gave it: all of its groups,
