@@ -446,6 +446,123 @@ public:
     return res;
   }
 
+  OdResult slice(OdRxObjectPtr& body, const OdGePlane& plane, bool getNegative, OdRxObjectPtr& negative) override
+  {
+    negative.release();
+    const OdModelerBody* holder = OdModelerBody::cast(body.get()).get();
+    if (!holder || !holder->body() || !holder->body()->lump() || is_sheet_body(holder->body()))
+      return eInvalidInput;
+    ENTITY_LIST all;
+    all.add(holder->body());
+    SPAbox box;
+    api_get_entity_box(all, box);
+    if (box.empty())
+      return eInvalidInput;
+    const double size = (box.high - box.low).len() + 1;
+    const position mid = box.low + 0.5 * (box.high - box.low);
+    const OdGeVector3d n = plane.normal().normal();
+    const OdGePoint3d onPlane = odPoint(mid) - n * plane.signedDistanceTo(odPoint(mid));
+    // The side away from up, cut off by a wide cylinder standing on the plane.
+    auto keep = [&](double up, BODY*& kept) {
+      kept = nullptr;
+      BODY* copy = nullptr;
+      BODY* cutter = nullptr;
+      OdResult res = resultOf(api_copy_body(holder->body(), copy));
+      if (res == eOk)
+        res = resultOf(api_make_cylinder(pos(onPlane), (-up * 4 * size) * SPAvector(n.x, n.y, n.z), 4 * size, cutter));
+      if (res == eOk)
+        res = resultOf(api_boolean(cutter, copy, SUBTRACTION));
+      if (res != eOk) {
+        if (cutter)
+          api_del_entity(cutter);
+        if (copy)
+          api_del_entity(copy);
+        return res;
+      }
+      kept = copy;
+      return eOk;
+    };
+    BODY *positive = nullptr, *below = nullptr;
+    OdResult res = keep(1, positive);
+    if (res == eOk && getNegative)
+      res = keep(-1, below);
+    if (res != eOk) {
+      if (positive)
+        api_del_entity(positive);
+      return res;
+    }
+    // A half with nothing in it is no solid.
+    if (below && !below->lump()) {
+      api_del_entity(below);
+      below = nullptr;
+    }
+    if (!positive->lump()) {
+      api_del_entity(positive);
+      if (below)
+        api_del_entity(below);
+      return eGeneralModelingFailure;
+    }
+    body = OdModelerBody::wrap(positive);
+    if (below)
+      negative = OdModelerBody::wrap(below);
+    return eOk;
+  }
+
+  OdResult wireframe(const OdRxObject* body, OdArray<OdArray<OdGePoint3d>>& polylines) override
+  {
+    polylines.clear();
+    const OdModelerBody* holder = OdModelerBody::cast(body).get();
+    if (!holder || !holder->body())
+      return eInvalidInput;
+    ENTITY_LIST edges;
+    api_get_edges(holder->body(), edges);
+    for (int i = 0; i < edges.count(); ++i) {
+      const EDGE* e = static_cast<const EDGE*>(edges[i]);
+      double low, high;
+      edge_param_range(e, low, high);
+      OdArray<OdGePoint3d> points;
+      const edge_curve& g = e->geometry();
+      if (g.kind == edge_curve::kLine) {
+        points.push_back(odPoint(e->start_pos()));
+      } else {
+        const int steps = g.kind == edge_curve::kArc ? std::max(8, int(std::ceil((high - low) / (M_PI / 32)))) : 64;
+        for (int k = 0; k < steps; ++k) {
+          const double t = low + (high - low) * k / steps;
+          points.push_back(odPoint(g.kind == edge_curve::kArc ? g.eval_arc(t) : g.eval_spline(t)));
+        }
+      }
+      points.push_back(odPoint(e->end_pos()));
+      polylines.push_back(points);
+    }
+    return eOk;
+  }
+
+  OdResult saveText(const OdRxObject* body, OdArray<OdString>& lines) override
+  {
+    lines.clear();
+    const OdModelerBody* holder = OdModelerBody::cast(body).get();
+    if (!holder || !holder->body())
+      return eInvalidInput;
+    std::vector<std::string> text;
+    const OdResult res = resultOf(api_save_body_text(holder->body(), text));
+    for (const std::string& line : text)
+      lines.push_back(OdString(line));
+    return res;
+  }
+
+  OdResult restoreText(const OdArray<OdString>& lines, OdRxObjectPtr& body) override
+  {
+    body.release();
+    std::vector<std::string> text;
+    for (const OdString& line : lines)
+      text.push_back(line.toUtf8());
+    BODY* made = nullptr;
+    const OdResult res = resultOf(api_restore_body_text(text, made));
+    if (res == eOk)
+      body = OdModelerBody::wrap(made);
+    return res;
+  }
+
   OdResult transform(OdRxObjectPtr& body, const OdGeMatrix3d& xfm) override
   {
     const OdModelerBody* holder = OdModelerBody::cast(body.get()).get();
