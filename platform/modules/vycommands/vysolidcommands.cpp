@@ -717,8 +717,7 @@ int Loft(OdEdCommandContext* context)
     document, dynamic_cast<CVyDatabase*>(db), asArray(sections), asArray(more), 1, 0, option == 2 || option == -1,
     0.0, 0.0, 0.0, 0.0, false, option == 1, created);
   if (!created || made.isNull() || addToSpace(db, made).isNull()) {
-    say(io, QStringLiteral("No solid was made: the modeller cannot loft the selected cross sections (they must "
-                           "be closed curves)."));
+    say(io, QStringLiteral("No solid was made: the modeller cannot loft the selected cross sections."));
     return RTERROR;
   }
   say(io, QStringLiteral("1 solid created."));
