@@ -1,0 +1,101 @@
+// The solid commands on an X server with real keys and no test add-in: a rectangle of four red
+// lines (on the current layer, red) typed into a region and extruded through the Draw menu's
+// Modeling entry; the solid is seen on screen (screenshots/solid-extruded.png) and is all that the
+// saved drawing holds.
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "support/program/screenrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
+
+// Four lines of a 200 x 100 rectangle on the layer "Solid", red, which is current.
+const char* const kRectangle = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.layers.add('Solid', color=1)
+doc.header['$CLAYER'] = 'Solid'
+msp = doc.modelspace()
+pts = [(0, 0), (200, 0), (200, 100), (0, 100)]
+for i in range(4):
+    msp.add_line(pts[i], pts[(i + 1) % 4], dxfattribs={'layer': 'Solid'})
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+const char* const kEntities = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace():
+    print('entity', e.dxftype(), e.dxf.layer)
+)";
+
+class SolidScreenTest : public ScreenRunTest
+{
+protected:
+  void key(const QString& name)
+  {
+    xdotool({QStringLiteral("key"), name});
+    m_program.waitForFinished(700);
+  }
+  QStringList savedWhen(const QString& name, const std::function<bool(const QStringList&)>& good)
+  {
+    QStringList read;
+    for (int waited = 0; waited <= 15000; waited += 250) {
+      if (QFile::exists(file(name))) {
+        read = runEzdxf(kEntities, {file(name)});
+        if (good(read))
+          break;
+      }
+      m_program.waitForFinished(250);
+    }
+    return read;
+  }
+};
+
+TEST_F(SolidScreenTest, TheDrawMenusModelingEntryExtrudesTheRegionAndTheSolidIsShown)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kRectangle, QStringLiteral("plan.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("plan.dxf")})) << errors().toStdString();
+  const QImage lines = waitForShot(QStringLiteral("solid-lines"), [](const QImage& s) {
+    return boxOf(s, isRed).width() > 100;
+  });
+  const QRect drawn = boxOf(lines, isRed);
+  ASSERT_GT(drawn.width(), 100) << "the rectangle is not shown (screenshots/solid-lines.png)\n"
+                                << errors().toStdString();
+
+  typeLine(QStringLiteral("REGION"));
+  typeLine(QStringLiteral("ALL"));
+  typeLine(QString());
+  // Draw > Modeling > Extrude.
+  key(QStringLiteral("alt+d"));
+  key(QStringLiteral("m"));
+  key(QStringLiteral("e"));
+  typeLine(QStringLiteral("ALL"));
+  typeLine(QString());
+  typeLine(QStringLiteral("30"));
+  typeLine(QStringLiteral("_QSAVE"));
+  const QStringList saved = savedWhen(QStringLiteral("plan.dxf"), [](const QStringList& r) {
+    return r == QStringList{QStringLiteral("entity 3DSOLID Solid")};
+  });
+  // Only the solid is left to draw the red rectangle: lines and region went into it.
+  EXPECT_EQ(saved, QStringList{QStringLiteral("entity 3DSOLID Solid")}) << saved.join('\n').toStdString();
+  const QImage solid = waitForShot(QStringLiteral("solid-extruded"), [&](const QImage& s) {
+    return boxOf(s, isRed).width() > 100;
+  });
+  const QRect seen = boxOf(solid, isRed);
+  EXPECT_GT(seen.width(), 100) << "the solid is not shown (screenshots/solid-extruded.png)";
+  // Seen from above, the box is its 2 : 1 outline where the lines were.
+  EXPECT_NEAR(double(seen.width()) / std::max(1, seen.height()), 2.0, 0.1);
+  EXPECT_LE((seen.center() - drawn.center()).manhattanLength(), 4);
+  typeLine(QStringLiteral("_EXIT"));
+}
+} // namespace
