@@ -137,6 +137,7 @@ QPointer<HelpWindow> g_window;
 
 void printList(OdEdUserIO* io)
 {
+  say(io, QStringLiteral("Help: the commands loaded now, by group; type a name to run one."));
   for (const auto& [group, entries] : loadedCommands()) {
     say(io, QStringLiteral("%1:").arg(group));
     for (const Entry& e : entries)
@@ -187,7 +188,7 @@ int ShowHelp(OdEdCommandContext* context)
       delete view;
       const QString why = QStringLiteral("The help page cannot be shown: the web view is not available.");
       vyLog(why);
-      say(io, why + QStringLiteral(" The commands:"));
+      say(io, why);
       printList(io);
       return RTNORM;
     }
