@@ -190,6 +190,31 @@ protected:
     processUntil([&] { return panel.Form().toolButtonsLayout->isEnabled(); });
   }
 
+  // Exports with the export button into a folder that, once the file dialog names the file in
+  // it, becomes a file: nothing can be written there, not even by root, who may write into
+  // read-only folders.
+  static void exportWhereNothingCanBeWritten(RunningProgram& program, const Ui_VyDlgDrawingCompare& ui,
+                                             const QString& locked)
+  {
+    ASSERT_TRUE(QDir().mkpath(locked));
+    program.dialogWatch.stop();
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      QFileDialog* dialog = shownFileDialog();
+      if (!dialog)
+        return;
+      answerFileDialog(dialog, locked + QStringLiteral("/result.dxf"));
+      QDir(locked).removeRecursively();
+      QFile blocker(locked);
+      if (blocker.open(QIODevice::WriteOnly))
+        blocker.write("not a folder\n");
+    });
+    answer.start(50);
+    click(ui.tbExport);
+    answer.stop();
+    program.dialogWatch.start(50);
+  }
+
   // Switches the comparison on with the toggle and waits for the run's end.
   static bool compare(CVyDlgDrawingCompare& panel)
   {
@@ -232,7 +257,7 @@ TEST_F(DrawcomparePanelTest, ThePanelShowsItsTextsAndChecksTheTypedReference)
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }
 
-TEST_F(DrawcomparePanelTest, ShownOnASheetTheDrawingGoesToModelSpace)
+TEST_F(DrawcomparePanelTest, ShownOnASheetTheDrawingGoesToModelSpaceAndThePanelStays)
 {
   const noru::test::program::InstalledResources resources;
   RunningProgram program;
@@ -249,25 +274,9 @@ TEST_F(DrawcomparePanelTest, ShownOnASheetTheDrawingGoesToModelSpace)
   OdResBufPtr ctab = document->GetVyDatabase()->getSysVar(OdString(L"CTAB"));
   ASSERT_FALSE(ctab.isNull());
   EXPECT_EQ(QString::fromStdWString(ctab->getString().c_str()), QStringLiteral("Model"));
-}
-
-TEST_F(DrawcomparePanelTest, TypedOnASheetThePanelStaysShownOnceModelSpaceIsCurrent)
-{
-  const noru::test::program::InstalledResources resources;
-  RunningProgram program;
-  ASSERT_TRUE(program.window);
-  ASSERT_TRUE(open(program, file(QStringLiteral("current.dxf"))));
-  CVyDocument* document = program.activeDocument();
-  program.hub.SendStringToExecute(CVyString(QStringLiteral("_.SHEET_CONTROL\n_ACTIVATE\nLayout1\n")));
-  ASSERT_TRUE(
-    processUntil([&] { return !document->GetVyDatabase()->IsModelLayoutActive() && quiet(document); }));
-  CDrawcompareUtils* controller = CDrawcompareUtils::Get();
-  ASSERT_NE(controller, nullptr);
-  program.hub.SendStringToExecute(CVyString(QStringLiteral("DRAWINGCOMPARE\n")));
-  ASSERT_TRUE(
-    processUntil([&] { return document->GetVyDatabase()->IsModelLayoutActive() && quiet(document); }));
   // The switch to model space keeps what the command showed.
   settleFor(500);
+  CDrawcompareUtils* controller = CDrawcompareUtils::Get();
   ASSERT_NE(controller->GetDockWidget(), nullptr);
   ASSERT_NE(widget(controller->GetDockWidget()), nullptr);
   EXPECT_TRUE(widget(controller->GetDockWidget())->isVisible());
@@ -308,23 +317,7 @@ TEST_F(DrawcomparePanelTest, AnUnreadableReferenceAndAFailedExportEachSayWhyInOn
   ASSERT_TRUE(compare(*panel));
   ASSERT_TRUE(panel->IsComparisonOn());
   const QString locked = file(QStringLiteral("locked"));
-  ASSERT_TRUE(QDir().mkpath(locked));
-  program.dialogWatch.stop();
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QFileDialog* dialog = shownFileDialog();
-    if (!dialog)
-      return;
-    answerFileDialog(dialog, locked + QStringLiteral("/result.dxf"));
-    QDir(locked).removeRecursively();
-    QFile blocker(locked);
-    if (blocker.open(QIODevice::WriteOnly))
-      blocker.write("not a folder\n");
-  });
-  answer.start(50);
-  click(ui.tbExport);
-  answer.stop();
-  program.dialogWatch.start(50);
+  exportWhereNothingCanBeWritten(program, ui, locked);
   ASSERT_TRUE(processUntil([&] { return !CDrawcompareUtils::Get()->IsActive() && !panel->IsRunning(); }));
   ASSERT_TRUE(processUntil([&] { return !program.dialogs.isEmpty(); }));
   const QString failed = program.dialogs.join('|');
@@ -458,25 +451,7 @@ TEST_F(DrawcomparePanelTest, RefreshCancelsALongRunAndFailuresSwitchTheCompariso
   ASSERT_TRUE(compare(*panel));
   ASSERT_TRUE(panel->IsComparisonOn());
   const QString locked = file(QStringLiteral("locked"));
-  ASSERT_TRUE(QDir().mkpath(locked));
-  program.dialogWatch.stop();
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QFileDialog* dialog = shownFileDialog();
-    if (!dialog)
-      return;
-    answerFileDialog(dialog, locked + QStringLiteral("/result.dxf"));
-    // Once the name is given the folder becomes a file: nothing can be written in it, not even
-    // by root, who may write into read-only folders.
-    QDir(locked).removeRecursively();
-    QFile blocker(locked);
-    if (blocker.open(QIODevice::WriteOnly))
-      blocker.write("not a folder\n");
-  });
-  answer.start(50);
-  click(ui.tbExport);
-  answer.stop();
-  program.dialogWatch.start(50);
+  exportWhereNothingCanBeWritten(program, ui, locked);
   ASSERT_TRUE(processUntil([&] { return !CDrawcompareUtils::Get()->IsActive() && !panel->IsRunning(); }));
   ASSERT_TRUE(processUntil([&] { return !program.dialogs.isEmpty(); }));
   EXPECT_TRUE(program.dialogs.join('|').contains(QStringLiteral("Failed to export comparison results.")))

@@ -37,18 +37,9 @@ constexpr int kCurveSamples = 256;
 
 OdString odText(const QString& value) { return OdString(value.toStdWString()); }
 
-OdResBufPtr variable(OdDbDatabase* db, const wchar_t* name)
-{
-  try {
-    return db->getSysVar(OdString(name));
-  } catch (const OdError&) {
-    return OdResBufPtr();
-  }
-}
-
 int intVariable(OdDbDatabase* db, const wchar_t* name, int fallback)
 {
-  OdResBufPtr rb = variable(db, name);
+  OdResBufPtr rb = sysVar(db, name);
   if (rb.isNull())
     return fallback;
   if (rb->restype() == OdResBuf::kRtInt16)
@@ -309,6 +300,35 @@ bool askNumber(OdEdCommandContext* context, OdEdUserIO* io, const OdString& prom
       return true;
     refuse(context, io, rule);
   }
+}
+
+// What the automation helper's 3D commands start from: the command's input, drawing, document
+// and helper, and the objects picked. ok is false when the command cannot run (result RTERROR)
+// or nothing was picked (RTNORM).
+struct Start
+{
+  OdEdUserIO* io = nullptr;
+  OdDbDatabase* db = nullptr;
+  CVyDocument* document = nullptr;
+  CVyVLAPIHelper* helper = nullptr;
+  std::vector<OdDbObjectId> ids;
+  bool ok = false;
+  int result = RTERROR;
+};
+
+Start startWith(OdEdCommandContext* context, const wchar_t* prompt)
+{
+  Start s;
+  s.io = context ? context->userIO() : nullptr;
+  s.db = databaseOf(context);
+  s.document = documentOf(context);
+  s.helper = GetVyVLAPIHelper();
+  if (!s.io || !s.db || !s.helper)
+    return s;
+  s.ids = selected(s.io, prompt);
+  s.result = RTNORM;
+  s.ok = !s.ids.empty();
+  return s;
 }
 
 // Ends of a curve, for joining loops.
@@ -586,15 +606,10 @@ int MassProp(OdEdCommandContext* context)
 // ---- EXTRUDE -----------------------------------------------------------------------------------
 int Extrude(OdEdCommandContext* context)
 {
-  OdEdUserIO* io = context ? context->userIO() : nullptr;
-  OdDbDatabase* db = databaseOf(context);
-  CVyDocument* document = documentOf(context);
-  CVyVLAPIHelper* helper = GetVyVLAPIHelper();
-  if (!io || !db || !helper)
-    return RTERROR;
-  const std::vector<OdDbObjectId> ids = selected(io, L"Select objects to extrude: ");
-  if (ids.empty())
-    return RTNORM;
+  Start start = startWith(context, L"Select objects to extrude: ");
+  if (!start.ok)
+    return start.result;
+  auto& [io, db, document, helper, ids, ok, result] = start;
   double taper = 0; // degrees
   double height = 0;
   OdDbObjectId path;
@@ -656,18 +671,13 @@ int Extrude(OdEdCommandContext* context)
 // ---- REVOLVE -----------------------------------------------------------------------------------
 int Revolve(OdEdCommandContext* context)
 {
-  OdEdUserIO* io = context ? context->userIO() : nullptr;
-  OdDbDatabase* db = databaseOf(context);
-  CVyDocument* document = documentOf(context);
-  CVyVLAPIHelper* helper = GetVyVLAPIHelper();
-  if (!io || !db || !helper)
-    return RTERROR;
-  const std::vector<OdDbObjectId> ids = selected(io, L"Select objects to revolve: ");
-  if (ids.empty())
-    return RTNORM;
-  const OdGePoint3d start = io->getPoint(L"Specify axis start point: ");
-  const OdGePoint3d end = io->getPoint(L"Specify axis endpoint: ", 0, &start);
-  if (start.distanceTo(end) < 1e-10 || !std::isfinite(start.distanceTo(end))) {
+  Start start = startWith(context, L"Select objects to revolve: ");
+  if (!start.ok)
+    return start.result;
+  auto& [io, db, document, helper, ids, ok, result] = start;
+  const OdGePoint3d from = io->getPoint(L"Specify axis start point: ");
+  const OdGePoint3d to = io->getPoint(L"Specify axis endpoint: ", 0, &from);
+  if (from.distanceTo(to) < 1e-10 || !std::isfinite(from.distanceTo(to))) {
     say(io, QStringLiteral("The axis needs two different points."));
     return RTERROR;
   }
@@ -675,8 +685,8 @@ int Revolve(OdEdCommandContext* context)
   askNumber(context, io, L"Specify angle of revolution <360>: ", 360, -360, 360, true,
             QStringLiteral("The angle must be a nonzero number of degrees between -360 and 360."), angle);
   openUndoStep(db);
-  const OdRxObjectPtrArray made = helper->RevolveEntities(document, dynamic_cast<CVyDatabase*>(db), asArray(ids), start,
-                                                          end - start, angle * kPi / 180, false);
+  const OdRxObjectPtrArray made = helper->RevolveEntities(document, dynamic_cast<CVyDatabase*>(db), asArray(ids), from,
+                                                          to - from, angle * kPi / 180, false);
   const int added = addAll(db, made);
   if (added == 0) {
     say(io, QStringLiteral("No solid was made: the modeller cannot revolve the selected profiles."));
@@ -689,15 +699,10 @@ int Revolve(OdEdCommandContext* context)
 // ---- LOFT --------------------------------------------------------------------------------------
 int Loft(OdEdCommandContext* context)
 {
-  OdEdUserIO* io = context ? context->userIO() : nullptr;
-  OdDbDatabase* db = databaseOf(context);
-  CVyDocument* document = documentOf(context);
-  CVyVLAPIHelper* helper = GetVyVLAPIHelper();
-  if (!io || !db || !helper)
-    return RTERROR;
-  const std::vector<OdDbObjectId> sections = selected(io, L"Select cross sections in lofting order: ");
-  if (sections.empty())
-    return RTNORM;
+  Start start = startWith(context, L"Select cross sections in lofting order: ");
+  if (!start.ok)
+    return start.result;
+  auto& [io, db, document, helper, sections, ok, result] = start;
   if (sections.size() < 2) {
     say(io, QStringLiteral("A loft needs two cross sections or more."));
     return RTERROR;
