@@ -1,9 +1,11 @@
 // The solid commands on an X server with real keys and no test add-in: a rectangle of four red
 // lines (on the current layer, red) typed into a region and extruded through the Draw menu's
 // Modeling entry; the solid is seen on screen (screenshots/solid-extruded.png) and is all that the
-// saved drawing holds.
+// saved drawing holds; a saved drawing of a drilled solid is shown by the core and compatibility
+// OpenGL profiles and the painter's device alike (screenshots/solid-<device>.png).
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -97,5 +99,62 @@ TEST_F(SolidScreenTest, TheDrawMenusModelingEntryExtrudesTheRegionAndTheSolidIsS
   EXPECT_NEAR(double(seen.width()) / std::max(1, seen.height()), 2.0, 0.1);
   EXPECT_LE((seen.center() - drawn.center()).manhattanLength(), 4);
   typeLine(QStringLiteral("_EXIT"));
+}
+
+TEST_F(SolidScreenTest, EachDisplayDeviceShowsASavedDrilledSolid)
+{
+  if (!screenReady())
+    return;
+  // The drilled box made and saved by a batch run, red on the current layer.
+  makeDrawing(kRectangle, QStringLiteral("plan.dxf"));
+  write(QStringLiteral("make.scr"), "REGION\nALL\n\nEXTRUDE\nL\n\n30\nCIRCLE\n100,50\n20\nEXTRUDE\nL\n\n30\n"
+                                    "SUBTRACT\n0,50\n\nL\n\n_QSAVE\n_EXIT\n");
+  RunOptions options;
+  options.timeoutMs = 30000;
+  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("make.scr"),
+                              file(QStringLiteral("plan.dxf"))},
+                             options);
+  ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+  struct Device
+  {
+    const char* name;
+    const char* profile;
+    bool painter;
+  } devices[] = {{"core", "core", false}, {"comp", "comp", false}, {"painter", "core", true}};
+  for (const Device& d : devices) {
+    m_main.clear(); // the last run's window is gone
+    if (d.painter) {
+      ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+      for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+        typeLine(QString::fromLatin1(line));
+      typeLine(file(QStringLiteral("plan.dxf")));
+    } else {
+      ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
+                                 QString::fromLatin1(d.profile), QStringLiteral("plan.dxf")}))
+        << errors().toStdString();
+    }
+    const QImage shot = waitForShot(QStringLiteral("solid-%1").arg(QString::fromLatin1(d.name)),
+                                    [](const QImage& s) { return boxOf(s, isRed).width() > 100; });
+    const QRect box = boxOf(shot, isRed);
+    EXPECT_GT(box.width(), 100) << d.name << ": the solid is not shown\n" << errors().toStdString();
+    EXPECT_NEAR(double(box.width()) / std::max(1, box.height()), 2.0, 0.1) << d.name;
+    // The hole's circle is drawn inside the outline: red at its rim on the middle row.
+    const int row = box.center().y();
+    int crossings = 0;
+    bool inRed = false;
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const bool red = isRed(shot.pixel(x, row));
+      crossings += red && !inRed;
+      inRed = red;
+    }
+    EXPECT_GE(crossings, 4) << d.name << ": outline and hole on the middle row";
+    if (d.painter)
+      EXPECT_TRUE(errors().contains(QStringLiteral("display context for device type 1"))) << errors().toStdString();
+    typeLine(QStringLiteral("_QUIT"));
+    typeLine(QStringLiteral("N"));
+    if (!m_program.waitForFinished(20000))
+      m_program.kill();
+    m_program.waitForFinished(5000);
+  }
 }
 } // namespace
