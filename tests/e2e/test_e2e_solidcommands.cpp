@@ -139,6 +139,19 @@ TEST_F(SolidCommandsTest, SolidsApartUniteAndABoxIsSlicedByAPlane)
   }
 }
 
+TEST_F(SolidCommandsTest, ACircleRegionSubtractedFromTheRectangleLeavesAHoleInItsArea)
+{
+  const RunResult r = batch(QByteArray(kRectangle) +
+                            "REGION\nALL\n\nCIRCLE\n10,5\n2\nREGION\nL\n\nSUBTRACT\n0,5\n\nL\n\n"
+                            "AREA\nO\nALL\n\nMASSPROP\nALL\n\n_EXIT\nN\n");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0) << said(r).toStdString();
+  // 200 - 4 pi, and the hole's rim adds 4 pi to the perimeter.
+  EXPECT_SAID(r, QStringLiteral("Area = %1, Perimeter = %2").arg(fixed(200 - 4 * M_PI), fixed(60 + 4 * M_PI)));
+  EXPECT_EQ(valuesOf(r, QStringLiteral("Area:")), QStringList{fixed(200 - 4 * M_PI)});
+  EXPECT_EQ(valuesOf(r, QStringLiteral("Centroid:")), QStringList{QStringLiteral("X: 10.0000")});
+}
+
 TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChangesNothing)
 {
   const QByteArray box = QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\n3\n";
