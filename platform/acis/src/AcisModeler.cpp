@@ -860,7 +860,8 @@ BODY* acis_builder::restore(const std::vector<std::string>& lines, std::string& 
       edge_curve& g = d->m_curve;
       if (!in || kind < edge_curve::kLine || kind > edge_curve::kSpline)
         ok = false;
-      g.kind = edge_curve::Kind(kind);
+      else
+        g.kind = edge_curve::Kind(kind);
       g.centre = point(in);
       g.normal = direction(in);
       g.major = direction(in);
