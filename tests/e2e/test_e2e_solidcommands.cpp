@@ -1,7 +1,8 @@
 // The solid commands as a user types them in batch runs, with a fresh user-data folder and no test
 // add-in: four lines of a 20 x 10 rectangle made a region, measured, extruded by 3 and drilled by
 // a cylinder of radius 2 (600 - 12 pi), saved and opened again with the same volume, read back by
-// ezdxf; the union of solids apart, a slice by a plane, and every refusal with its message.
+// ezdxf; the union of solids apart, a slice by a plane, rectangles revolved into a tube and a
+// cylinder, a region with a hole, and every refusal with its message.
 #include <QtMath>
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST_F(SolidCommandsTest, ARectangleOfLinesBecomesARegionMeasuredExtrudedDrilled
   EXPECT_TRUE(facts.contains(QStringLiteral("bodies 1"))) << facts.join('\n').toStdString();
 }
 
-TEST_F(SolidCommandsTest, SolidsApartUniteAndABoxIsSlicedByAPlane)
+TEST_F(SolidCommandsTest, SolidsApartUniteABoxIsSlicedAndRectanglesRevolveIntoTubes)
 {
   const QByteArray box = QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\n3\n";
   struct Case
@@ -126,6 +127,14 @@ TEST_F(SolidCommandsTest, SolidsApartUniteAndABoxIsSlicedByAPlane)
      {fixed(600 + 40)}},
     {"slice keeping both halves", box + "SLICE\nALL\n\nXY\n0,0,1\nB\nMASSPROP\nALL\n\n", {fixed(400), fixed(200)}},
     {"slice keeping the side of a point", box + "SLICE\nALL\n\nXY\n0,0,1\n5,5,0\nMASSPROP\nALL\n\n", {fixed(200)}},
+    // A 3 x 4 rectangle 2 off the axis turned into a tube, pi (5^2 - 2^2) 4; on the axis, a
+    // cylinder, pi 3^2 4.
+    {"revolve into a tube",
+     "_LINE\n2,0\n5,0\n5,4\n2,4\nC\nREGION\nALL\n\nREVOLVE\nL\n\n0,0\n0,10\n360\nMASSPROP\nALL\n\n",
+     {fixed(84 * M_PI)}},
+    {"revolve into a cylinder",
+     "_LINE\n0,0\n3,0\n3,4\n0,4\nC\nREGION\nALL\n\nREVOLVE\nL\n\n0,0\n0,10\n\nMASSPROP\nALL\n\n",
+     {fixed(36 * M_PI)}},
   };
   for (const Case& c : cases) {
     const RunResult r = batch(c.script + "_EXIT\nN\n");
