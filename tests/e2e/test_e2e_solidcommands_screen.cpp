@@ -1,8 +1,9 @@
 // The solid commands on an X server with real keys and no test add-in: a rectangle of four red
-// lines (on the current layer, red) typed into a region and extruded through the Draw menu's
-// Modeling entry; the solid is seen on screen (screenshots/solid-extruded.png) and is all that the
-// saved drawing holds; a saved drawing of a drilled solid is shown by the core and compatibility
+// lines (on the current layer, red) typed into a region, extruded through the Draw menu's Modeling
+// entry and measured through Tools > Inquiry; the solid is seen on screen
+// (screenshots/solid-extruded.png) and is all that the saved drawing holds; a saved drawing of a drilled solid is shown by the core and compatibility
 // OpenGL profiles and the painter's device alike (screenshots/solid-<device>.png).
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -98,7 +99,22 @@ TEST_F(SolidScreenTest, TheDrawMenusModelingEntryExtrudesTheRegionAndTheSolidIsS
   // Seen from above, the box is its 2 : 1 outline where the lines were.
   EXPECT_NEAR(double(seen.width()) / std::max(1, seen.height()), 2.0, 0.1);
   EXPECT_LE((seen.center() - drawn.center()).manhattanLength(), 4);
+  // Tools > Inquiry > Mass Properties runs MASSPROP, as the session's history records.
+  key(QStringLiteral("alt+t"));
+  key(QStringLiteral("i"));
+  key(QStringLiteral("m"));
+  typeLine(QStringLiteral("ALL"));
+  typeLine(QString());
   typeLine(QStringLiteral("_EXIT"));
+  typeLine(QStringLiteral("N"));
+  if (!m_program.waitForFinished(kBoundMs))
+    m_program.kill();
+  QString history;
+  QDirIterator files(folder(), {QStringLiteral("history.txt")}, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext())
+    history += read(files.next());
+  EXPECT_TRUE(noru::test::lines(history).contains(QStringLiteral("MASSPROP"))) << history.toStdString();
+  EXPECT_TRUE(noru::test::lines(history).contains(QStringLiteral("EXTRUDE"))) << history.toStdString();
 }
 
 TEST_F(SolidScreenTest, EachDisplayDeviceShowsASavedDrilledSolid)
