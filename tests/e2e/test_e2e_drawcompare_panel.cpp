@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -70,6 +71,15 @@ const char* const kDrawings = "import sys, ezdxf\n"
                               "d.saveas(folder + '/large.dxf')\n"
                               "open(folder + '/broken.dxf', 'w').write('this is no drawing\\n')\n"
                               "print('written')\n";
+
+// Lets the event loop run for a while: what is queued (a sheet switch the panel asked for) happens.
+void settleFor(int ms)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 QString pathOf(CVyDocument* document)
 {
@@ -180,6 +190,31 @@ protected:
     processUntil([&] { return panel.Form().toolButtonsLayout->isEnabled(); });
   }
 
+  // Exports with the export button into a folder that, once the file dialog names the file in
+  // it, becomes a file: nothing can be written there, not even by root, who may write into
+  // read-only folders.
+  static void exportWhereNothingCanBeWritten(RunningProgram& program, const Ui_VyDlgDrawingCompare& ui,
+                                             const QString& locked)
+  {
+    ASSERT_TRUE(QDir().mkpath(locked));
+    program.dialogWatch.stop();
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      QFileDialog* dialog = shownFileDialog();
+      if (!dialog)
+        return;
+      answerFileDialog(dialog, locked + QStringLiteral("/result.dxf"));
+      QDir(locked).removeRecursively();
+      QFile blocker(locked);
+      if (blocker.open(QIODevice::WriteOnly))
+        blocker.write("not a folder\n");
+    });
+    answer.start(50);
+    click(ui.tbExport);
+    answer.stop();
+    program.dialogWatch.start(50);
+  }
+
   // Switches the comparison on with the toggle and waits for the run's end.
   static bool compare(CVyDlgDrawingCompare& panel)
   {
@@ -222,7 +257,7 @@ TEST_F(DrawcomparePanelTest, ThePanelShowsItsTextsAndChecksTheTypedReference)
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }
 
-TEST_F(DrawcomparePanelTest, ShownOnASheetTheDrawingGoesToModelSpace)
+TEST_F(DrawcomparePanelTest, ShownOnASheetTheDrawingGoesToModelSpaceAndThePanelStays)
 {
   const noru::test::program::InstalledResources resources;
   RunningProgram program;
@@ -239,6 +274,56 @@ TEST_F(DrawcomparePanelTest, ShownOnASheetTheDrawingGoesToModelSpace)
   OdResBufPtr ctab = document->GetVyDatabase()->getSysVar(OdString(L"CTAB"));
   ASSERT_FALSE(ctab.isNull());
   EXPECT_EQ(QString::fromStdWString(ctab->getString().c_str()), QStringLiteral("Model"));
+  // The switch to model space keeps what the command showed.
+  settleFor(500);
+  CDrawcompareUtils* controller = CDrawcompareUtils::Get();
+  ASSERT_NE(controller->GetDockWidget(), nullptr);
+  ASSERT_NE(widget(controller->GetDockWidget()), nullptr);
+  EXPECT_TRUE(widget(controller->GetDockWidget())->isVisible());
+  EXPECT_EQ(drawingShort(document, L"DRAWINGCOMPARESTATE"), 1);
+  // A sheet made current again puts it away: comparisons are made in model space.
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_.SHEET_CONTROL\n_ACTIVATE\nLayout1\n")));
+  ASSERT_TRUE(
+    processUntil([&] { return !document->GetVyDatabase()->IsModelLayoutActive() && quiet(document); }));
+  EXPECT_EQ(drawingShort(document, L"DRAWINGCOMPARESTATE"), 0);
+}
+
+TEST_F(DrawcomparePanelTest, AnUnreadableReferenceAndAFailedExportEachSayWhyInOneMessage)
+{
+  const noru::test::program::InstalledResources resources;
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  ASSERT_TRUE(open(program, file(QStringLiteral("current.dxf"))));
+  CVyDlgDrawingCompare* panel = showPanel(program);
+  ASSERT_NE(panel, nullptr);
+  const Ui_VyDlgDrawingCompare& ui = panel->Form();
+
+  // No recovery question: one message with the file and the reader's reason.
+  const QString broken = file(QStringLiteral("broken.dxf"));
+  chooseReference(*panel, broken);
+  ASSERT_TRUE(compare(*panel));
+  ASSERT_TRUE(processUntil([&] { return !program.dialogs.isEmpty(); }));
+  settleFor(500);
+  ASSERT_EQ(program.dialogs.size(), 1) << program.dialogs.join('|').toStdString();
+  const QString said = program.dialogs.front();
+  EXPECT_TRUE(said.contains(QFileInfo(broken).fileName())) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral(": "))) << "and why: " << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("recover"), Qt::CaseInsensitive)) << said.toStdString();
+  EXPECT_FALSE(panel->IsComparisonOn());
+  program.dialogs.clear();
+
+  // An export the folder cannot take: the message gives the writer's reason.
+  chooseReference(*panel, file(QStringLiteral("reference.dxf")));
+  ASSERT_TRUE(compare(*panel));
+  ASSERT_TRUE(panel->IsComparisonOn());
+  const QString locked = file(QStringLiteral("locked"));
+  exportWhereNothingCanBeWritten(program, ui, locked);
+  ASSERT_TRUE(processUntil([&] { return !CDrawcompareUtils::Get()->IsActive() && !panel->IsRunning(); }));
+  ASSERT_TRUE(processUntil([&] { return !program.dialogs.isEmpty(); }));
+  const QString failed = program.dialogs.join('|');
+  EXPECT_TRUE(failed.contains(QStringLiteral("Failed to export comparison results. Cannot write ")))
+    << failed.toStdString();
+  EXPECT_TRUE(failed.contains(QStringLiteral("result.dxf"))) << failed.toStdString();
 }
 
 TEST_F(DrawcomparePanelTest, FiveCloudsAreSteppedThroughAndTheResultIsExported)
@@ -366,25 +451,7 @@ TEST_F(DrawcomparePanelTest, RefreshCancelsALongRunAndFailuresSwitchTheCompariso
   ASSERT_TRUE(compare(*panel));
   ASSERT_TRUE(panel->IsComparisonOn());
   const QString locked = file(QStringLiteral("locked"));
-  ASSERT_TRUE(QDir().mkpath(locked));
-  program.dialogWatch.stop();
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QFileDialog* dialog = shownFileDialog();
-    if (!dialog)
-      return;
-    answerFileDialog(dialog, locked + QStringLiteral("/result.dxf"));
-    // Once the name is given the folder becomes a file: nothing can be written in it, not even
-    // by root, who may write into read-only folders.
-    QDir(locked).removeRecursively();
-    QFile blocker(locked);
-    if (blocker.open(QIODevice::WriteOnly))
-      blocker.write("not a folder\n");
-  });
-  answer.start(50);
-  click(ui.tbExport);
-  answer.stop();
-  program.dialogWatch.start(50);
+  exportWhereNothingCanBeWritten(program, ui, locked);
   ASSERT_TRUE(processUntil([&] { return !CDrawcompareUtils::Get()->IsActive() && !panel->IsRunning(); }));
   ASSERT_TRUE(processUntil([&] { return !program.dialogs.isEmpty(); }));
   EXPECT_TRUE(program.dialogs.join('|').contains(QStringLiteral("Failed to export comparison results.")))

@@ -64,10 +64,12 @@ TEST(ProgramMenus, TheFilledMenuBarIsTheWindowsAndItsQuitEndsTheProgram)
   ASSERT_NE(draw, nullptr);
   emit draw->aboutToShow();
   EXPECT_EQ(titles(draw->actions()),
-            (QStringList{QStringLiteral("&Line"), QStringLiteral("&Circle"), QString(), QStringLiteral("&Hatch...")}));
+            (QStringList{QStringLiteral("&Line"), QStringLiteral("&Circle"), QStringLiteral("&Modeling"), QString(),
+                         QStringLiteral("&Hatch...")}));
   QStringList ids;
+  // A submenu is no item of its own.
   for (QAction* action : draw->actions())
-    if (!action->isSeparator())
+    if (!action->isSeparator() && !action->menu())
       ids << reinterpret_cast<CVyUIItemDefinition*>(static_cast<quintptr>(action->data().toULongLong()))
                ->GetID()
                .toQString();

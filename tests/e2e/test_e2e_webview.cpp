@@ -3,7 +3,8 @@
 // drives it against a loopback server of this test. Online, the view loads a page, posts a form
 // with its headers and body, and a real click on an http link goes to the add-in's handler while
 // the view stays on its page; with the shipped resources nothing reaches the server and HTML
-// still shows. At exit the hub unloads the module and the program ends normally.
+// still shows, and HTML holding a remote image and a redirect loads neither (the log names both).
+// At exit the hub unloads the module and the program ends normally.
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -40,9 +41,11 @@ protected:
                                 "<html><head><title>posted form</title></head><body>y</body></html>"});
   }
 
-  RunOptions options(bool online, bool click)
+  RunOptions options(bool online, bool click, bool remote = false)
   {
     RunOptions run;
+    if (remote)
+      run.extra.insert(QStringLiteral("NORU_TEST_WEB_REMOTE"), QStringLiteral("1"));
     run.platform = QStringLiteral("xcb");
     run.keepDisplay = true;
     run.timeoutMs = 90000;
@@ -188,5 +191,29 @@ TEST_F(WebViewRunTest, WithTheShippedResourcesNothingGoesOnlineButHtmlShows)
                                 QStringLiteral("form local html"), QStringLiteral("done 0")}))
     << said.toStdString();
   EXPECT_TRUE(m_server.requests.isEmpty());
+}
+
+// Offline, HTML that holds a remote image and redirects loads neither: the views' request guard
+// refuses both, and the session's log names each address.
+TEST_F(WebViewRunTest, OfflineARemoteImageAndARedirectOfAPageAreRefusedAndLogged)
+{
+  const QString missing = xscreen::missing();
+  if (!missing.isEmpty())
+    GTEST_SKIP() << missing.toStdString();
+  const RunResult result = runAddIn(options(false, false, true));
+  const QStringList lines = report();
+  QString log;
+  QDirIterator logs(folder(), {QStringLiteral("log.txt")}, QDir::Files, QDirIterator::Subdirectories);
+  while (logs.hasNext())
+    log += read(logs.next());
+  const QString said = lines.join(QLatin1Char('\n')) + QStringLiteral("\n") + result.err + log;
+  ASSERT_FALSE(result.timedOut) << said.toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("done 0"))) << said.toStdString();
+  EXPECT_TRUE(m_server.requests.isEmpty()) << m_server.requests.first().target.toStdString();
+  for (const char* target : {"/remote.png", "/redirected"})
+    EXPECT_TRUE(log.contains(QStringLiteral("the request for %1%2 was refused")
+                               .arg(m_server.url(QString()).toString(), QString::fromLatin1(target))))
+      << target << "\n" << said.toStdString();
 }
 } // namespace

@@ -21,6 +21,7 @@
 #include "RxSystemServices.h"
 #include "StaticRxObject.h"
 #include "cvyaccessors.h"
+#include "cvylogging.h"
 #include "cvywebview.h"
 #include "support/network/loopbackhttpserver.h"
 #include "webview/Module/CWebviewModule.h"
@@ -160,6 +161,46 @@ TEST_F(WebViewTest, OfflineNothingIsLoadedButHtmlShows)
   view->Load(page);
   QTest::qWait(500);
   EXPECT_TRUE(m_server.requests.isEmpty());
+}
+
+// Offline, nothing a page set as HTML asks for reaches the network: not its images, not a
+// redirect by refresh, not a script's navigation or request; the log names each address refused. Online the same page asks the server for all of them.
+TEST_F(WebViewTest, OfflineThePagesOwnRequestsAreRefusedAndLogged)
+{
+  const QUrl image = m_server.url(QStringLiteral("/remote.png"));
+  const QUrl redirect = m_server.url(QStringLiteral("/redirected"));
+  const QUrl fetched = m_server.url(QStringLiteral("/fetched"));
+  const QUrl navigated = m_server.url(QStringLiteral("/navigated"));
+  // One page redirects by refresh, the other navigates from a script: the first navigation
+  // refused ends a page.
+  const QStringList pages = {
+    QStringLiteral("<html><head><title>local</title><meta http-equiv=\"refresh\" content=\"1;url=%2\"></head>"
+                   "<body><img src=\"%1\"></body></html>")
+      .arg(image.toString(), redirect.toString()),
+    QStringLiteral("<html><head><title>local</title></head><body><script>fetch('%1').catch(function(){});"
+                   "setTimeout(function(){location.href='%2';}, 300);</script></body></html>")
+      .arg(fetched.toString(), navigated.toString())};
+  VyLogging::CVyLogging::instance()->clearRecentLines();
+  m_resources.online = false;
+  for (const QString& html : pages) {
+    auto view = newView();
+    ASSERT_TRUE(loaded(*view, [&] { view->SetHtml(html, m_server.url(QStringLiteral("/"))); }));
+    QTest::qWait(2000);
+  }
+  EXPECT_TRUE(m_server.requests.isEmpty()) << m_server.requests.first().target.toStdString();
+  const QString log = VyLogging::CVyLogging::instance()->recentLines().join('\n');
+  for (const QUrl& refused : {image, redirect, fetched, navigated})
+    EXPECT_TRUE(log.contains(QStringLiteral("the request for %1 was refused").arg(refused.toString())))
+      << refused.toString().toStdString() << " in\n" << log.toStdString();
+
+  m_resources.online = true;
+  for (const QString& html : pages) {
+    auto view = newView();
+    ASSERT_TRUE(loaded(*view, [&] { view->SetHtml(html, m_server.url(QStringLiteral("/"))); }));
+    QTest::qWait(2000);
+  }
+  EXPECT_GE(requestsFor("/remote.png"), 1);
+  EXPECT_GE(requestsFor("/fetched"), 1);
 }
 
 // Online, an address loads; a network request carries its method, headers and body; operations

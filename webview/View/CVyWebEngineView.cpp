@@ -15,6 +15,7 @@
 #include "cvylogging.h"
 #include "cvyresources.h"
 #include "webview/View/CVyWebEnginePage.h"
+#include "webview/View/CVyWebEngineRequestGuard.h"
 
 // The kernel numbers these as Qt does; the values are handed on as they are.
 static_assert(CVyWebView::Back == static_cast<int>(QWebEnginePage::Back));
@@ -49,6 +50,8 @@ CVyWebEngineView::CVyWebEngineView(CWebviewManager* manager) : CVyWebView(manage
 {
   // Before the first page opens its stores: cookies and the cache are the user's alone.
   KeepProfileFoldersPrivate();
+  // Before the first page asks for anything: offline, no request of it reaches the network.
+  CVyWebEngineRequestGuard::InstallOn(QWebEngineProfile::defaultProfile());
   m_view = new QWebEngineView();
 }
 

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "DbBlockTableRecord.h"
 #include "DbHostAppServices.h"
+#include "OdError.h"
 #include "DbLayoutManager.h"
 #include "Editor.h"
 #include "Ge/GeExtents3d.h"
@@ -271,7 +273,16 @@ void CDrawcompareUtils::HideDockWidgetIfRequired()
   CVyDocument* document = ACTIVE_DOCUMENT();
   CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
   bool allowed = false;
-  if (database && database->IsModelLayoutActive()) {
+  bool model = database && database->IsModelLayoutActive();
+  if (database && !m_activating.isNull()) {
+    try {
+      OdDbBlockTableRecordPtr space = database->getModelSpaceId().safeOpenObject();
+      model = space->getLayoutId() == m_activating;
+    } catch (const OdError&) {
+      model = false;
+    }
+  }
+  if (model) {
     allowed = !Services() || !HostServices() || !BlockEditorOpen();
   } else {
     Clear();
@@ -410,9 +421,13 @@ void CDrawcompareUtils::DocumentToBeDeactivated(CVyDocument*)
 
 void CDrawcompareUtils::DocumentActivated(CVyDocument*) { SetDockWidgetEnabled(m_enabled); }
 
-void CDrawcompareUtils::layoutToBeActivated(const OdString&, const OdDbObjectId&)
+void CDrawcompareUtils::layoutToBeActivated(const OdString&, const OdDbObjectId& id)
 {
+  // The panel follows the layout that becomes current, not the one still current while it is
+  // told: a switch to model space keeps it, one to a sheet hides it.
+  m_activating = id;
   SetDockWidgetEnabled(m_enabled);
+  m_activating = OdDbObjectId();
 }
 
 void CDrawcompareUtils::sysVarChanged(OdDbDatabase*, const OdString& name)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "DbObjectId.h"
 #include "OdString.h"
 #include "Drawcompare/Core/drawcompare_export.h"
 #include "Drawcomparecore/Core/DrawcompareOptions.h"
@@ -100,6 +101,8 @@ private:
   std::unique_ptr<CVyDrawingComparePanelBase> m_holder;
   std::unique_ptr<CVyDrawingComparePanelBase> m_panel;
   bool m_enabled = false;
+  // The layout being made current while its activation is told; null otherwise.
+  OdDbObjectId m_activating;
   EscapeTracker* m_escape = nullptr;
   std::unique_ptr<Reactors> m_reactors;
   PanelFactory m_panelFactory;

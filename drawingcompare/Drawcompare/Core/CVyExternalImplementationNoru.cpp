@@ -289,7 +289,9 @@ OdSmartPtr<OdDbDatabase> CVyExternalImplementationNoru::readFile(const OdString&
     OdDbHostAppServices* host = HostServices();
     if (!host)
       throw OdError(eNoDatabase);
-    read = host->readFile(path, false, false, Oda::kShareDenyNo, OdPassword());
+    // The reference is only read, never opened for the user: no recovery question, no boxes;
+    // a file that does not read fails with the reader's reason.
+    read = host->OdDbHostAppServices::readFile(path, false, false, Oda::kShareDenyNo, OdPassword());
     if (cache && cache->fullCopy && !read.isNull())
       read = read->wblock();
   });
@@ -382,7 +384,8 @@ bool CVyExternalImplementationNoru::ExportDrawing(OdSmartPtr<OdDbDatabase> datab
   std::string error;
   if (!VySafeFile::writeFile(QFileInfo(target).absoluteFilePath().toStdString(), bytes, &error)) {
     VySafeFile::reportFailure("Cannot write " + target.toStdString() + ": " + error);
-    return false;
+    throw OdError(od(QStringLiteral("Cannot write %1: %2").arg(target, QString::fromStdString(error))),
+                  eFileAccessErr);
   }
   return true;
 }

@@ -73,6 +73,8 @@ public:
   CDrawcompareOptions options;
   CDrawcompareOptions::Result state = CDrawcompareOptions::None;
   OdString message;
+  // Why the last read of the reference or export failed, as the reader or writer said it.
+  OdString failureReason;
   OdGeExtents3d differenceExtents;
   OdGeExtents3d cloudExtents;
 

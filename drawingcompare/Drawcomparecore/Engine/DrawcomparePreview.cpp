@@ -319,7 +319,8 @@ int CDrawcompareProcessor::ExportDrawing()
   try {
     if (!host->ExportDrawing(result))
       return kFailed;
-  } catch (const OdError&) {
+  } catch (const OdError& e) {
+    failureReason = e.description();
     return kFailed;
   }
   return host->IsAborted() ? kAborted : kDone;

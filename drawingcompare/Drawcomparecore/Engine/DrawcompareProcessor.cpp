@@ -194,6 +194,7 @@ void CDrawcompareProcessor::Process()
     const OdString referencePath = options.referenceFile.GetString(true);
     loadFailure.replace(L"\"%1\"", referencePath.c_str());
     const bool readNow = !databaseRead || referenceDatabase.isNull();
+    failureReason = OdString();
     const int read = ReadDestDatabase();
     if (read != kDone) {
       InvalidateDatabase(false);
@@ -201,7 +202,7 @@ void CDrawcompareProcessor::Process()
       if (read == kAborted)
         host->Abort(false);
       else
-        message = loadFailure;
+        message = failureReason.isEmpty() ? loadFailure : loadFailure + OdString(L": ") + failureReason;
       return;
     }
     databaseRead = true;
@@ -240,8 +241,14 @@ void CDrawcompareProcessor::Process()
     // A hidden run builds no preview: it must not count as built, or showing the comparison
     // again would find nothing to show.
     previewValid = !previewDatabase.isNull();
-    message = translate(L"Failed to export comparison results.");
-    if (StageEnded(ExportDrawing(), &CDrawcompareCache::InvalidatePreview))
+    failureReason = OdString();
+    const int exported = ExportDrawing();
+    if (exported == kFailed) {
+      message = translate(L"Failed to export comparison results.");
+      if (!failureReason.isEmpty())
+        message += OdString(L" ") + failureReason;
+    }
+    if (StageEnded(exported, &CDrawcompareCache::InvalidatePreview))
       return;
     message = OdString();
     state = CDrawcompareOptions::Succeeded;
@@ -249,7 +256,7 @@ void CDrawcompareProcessor::Process()
     Invalidate(false);
     state = CDrawcompareOptions::Failed;
     message = OdString();
-  } catch (const std::exception&) {
+  } catch (...) {
     // Not the SDK's, but just as much a failed run: nothing may escape to the host's thread.
     Invalidate(false);
     state = CDrawcompareOptions::Failed;
@@ -266,8 +273,9 @@ int CDrawcompareProcessor::ReadDestDatabase()
   host->ProgressorSetInterval(100, 0);
   try {
     referenceDatabase = host->readFile(options.referenceFile.GetString(true));
-  } catch (const OdError&) {
+  } catch (const OdError& e) {
     referenceDatabase.release();
+    failureReason = e.description();
     return kFailed;
   }
   if (referenceDatabase.isNull())

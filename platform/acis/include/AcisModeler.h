@@ -225,6 +225,8 @@ public:
   bool is_cylindrical() const { return m_cylinder; }
   // The cylinder's axis direction (also its normal()) and radius.
   double cylinder_radius() const { return m_radius; }
+  // The wall of a hole: the material lies outside the cylinder.
+  bool cylinder_hole() const { return m_hole; }
   int identity() const override { return FACE_TYPE; }
   const char* type_name() const override { return "face"; }
   FACE* next() const { return m_next; }
@@ -244,6 +246,7 @@ private:
   position m_root;
   unit_vector m_normal;
   bool m_cylinder = false;
+  bool m_hole = false;
   double m_radius = 0;
   std::shared_ptr<const INDEXED_MESH> m_mesh;
 };
@@ -434,7 +437,23 @@ ACIS_EXPORT outcome api_loop_external(const LOOP* loop, bool& external);
 ACIS_EXPORT outcome api_get_entity_box(const ENTITY_LIST& list, SPAbox& box);
 // Face area, or the sum over the faces of a body.
 ACIS_EXPORT outcome api_ent_area(ENTITY* e, double reqRelAccy, double& area, double& estRelAccy);
+// Volume exact for faces of lines and arcs and cylinder sides; the centroid from fine facets.
 ACIS_EXPORT outcome api_body_mass_props(BODY* body, double& volume, position& centroid);
+// A solid's volume, centroid and second moments, the moments from fine facets: moments[i][j] is
+// the integral of x_i x_j over the volume about the origin.
+struct ACIS_EXPORT mass_props
+{
+  double volume = 0;
+  position centroid;
+  double moments[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+};
+ACIS_EXPORT outcome api_body_mass_props(BODY* body, mass_props& props);
+
+// --- Saving ---
+// The body as lines of text (every entity, its geometry and colour), and a body made from such
+// lines. A text that does not describe a well-formed body is refused and makes nothing.
+ACIS_EXPORT outcome api_save_body_text(const BODY* body, std::vector<std::string>& lines);
+ACIS_EXPORT outcome api_restore_body_text(const std::vector<std::string>& lines, BODY*& body);
 
 // --- Facets ---
 struct ACIS_EXPORT facet_options
@@ -554,6 +573,8 @@ enum BOOL_TYPE
 // all of it leaves an empty body. Bodies whose boxes do not meet subtract to the blank. A round
 // cylinder that spans a convex solid of planar faces across its axis cuts it at those of its end
 // planes that pass through the solid (so a wide cylinder on one side of a plane slices the solid
-// there). Union of two sheets apart in one plane: one body holding both areas, a lump each. Any
-// other case is refused (not supported) and both bodies stay as they were.
+// there). A round cylinder through a solid whose faces all run along its axis but two end faces
+// square to it, spanning both and inside them, drills a hole. Union of two sheets apart in one
+// plane, or of two solids apart: one body holding both, a lump each. Any other case is refused
+// (not supported) and both bodies stay as they were.
 ACIS_EXPORT outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int keep = 0);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
 #include <map>
 #include <mutex>
 #include <type_traits>
@@ -542,9 +545,424 @@ public:
   static void attachMesh(FACE* f, std::shared_ptr<const INDEXED_MESH> mesh) { f->m_mesh = std::move(mesh); }
   static void setSingleEdge(EDGE* e, COEDGE* c) { e->m_coedge = c; }
 
+  // Drills a round hole through the solid between its faces low and high (square to axis, low at
+  // base, high at base + length along it): a circle loop in each and the cylinder's wall.
+  static void drillHole(BODY* body, FACE* low, FACE* high, const position& base, const unit_vector& axis,
+                        double length, double radius)
+  {
+    acis_builder b;
+    const unit_vector major(std::fabs(axis.x) < 0.9 ? SPAvector(1, 0, 0) * axis : SPAvector(0, 1, 0) * axis);
+    edge_curve circle;
+    circle.kind = edge_curve::kArc;
+    circle.centre = base, circle.radius = radius, circle.normal = axis, circle.major = major;
+    circle.startAngle = 0, circle.endAngle = 2 * kPi;
+    VERTEX* vb = b.vertex(base + radius * major);
+    EDGE* eb = b.edge(vb, vb, circle);
+    circle.centre = base + length * axis;
+    VERTEX* vt = b.vertex(circle.centre + radius * major);
+    EDGE* et = b.edge(vt, vt, circle);
+    // Holes run clockwise about their faces' outward normals; the wall's coedges the other way.
+    COEDGE* lowHole = b.coedge(eb, (low->normal() % axis) < 0 ? FORWARD : REVERSED);
+    COEDGE* highHole = b.coedge(et, (high->normal() % axis) > 0 ? REVERSED : FORWARD);
+    COEDGE* wallLow = b.coedge(eb, lowHole->m_sense == FORWARD ? REVERSED : FORWARD);
+    COEDGE* wallHigh = b.coedge(et, highHole->m_sense == FORWARD ? REVERSED : FORWARD);
+    partners(lowHole, wallLow), partners(highHole, wallHigh);
+    LOOP* lowLoop = b.loop({lowHole});
+    LOOP* highLoop = b.loop({highHole});
+    FACE* wall = b.cylinder({b.loop({wallLow}), b.loop({wallHigh})}, base, axis, radius);
+    wall->m_hole = true;
+    for (auto& e : b.m_body->m_store) {
+      e->m_body = body;
+      body->m_store.push_back(std::move(e));
+    }
+    b.m_body->m_store.clear();
+    for (auto [face, loop] : {std::make_pair(low, lowLoop), std::make_pair(high, highLoop)}) {
+      LOOP* last = face->m_loop;
+      while (last->m_next)
+        last = last->m_next;
+      last->m_next = loop;
+      loop->m_face = face;
+      face->m_mesh.reset();
+    }
+    FACE* last = low->m_shell->m_face;
+    while (last->m_next)
+      last = last->m_next;
+    last->m_next = wall;
+    wall->m_shell = low->m_shell;
+  }
+
+  // The body as text: a line per entity, pointers as entity numbers (0 none, 1 the first of the
+  // body's entities).
+  static void save(const BODY* body, std::vector<std::string>& lines)
+  {
+    std::unordered_map<const ENTITY*, size_t> index;
+    for (size_t i = 0; i < body->m_store.size(); ++i)
+      index[body->m_store[i].get()] = i + 1;
+    auto ref = [&](const ENTITY* e) { return e ? std::to_string(index.at(e)) : std::string("0"); };
+    auto num = [](double v) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.17g", v);
+      return std::string(buf);
+    };
+    auto pos = [&](const SPAvector& v) { return num(v.x) + " " + num(v.y) + " " + num(v.z); };
+    auto colour = [&](const ENTITY* e) {
+      const entity_colour& c = e->m_colour;
+      return std::string(" ") + (e->m_hasColour ? "1 " : "0 ") + (c.byIndex ? "1 " : "0 ") +
+             std::to_string(c.index) + " " + std::to_string(int(c.r)) + " " + std::to_string(int(c.g)) + " " +
+             std::to_string(int(c.b));
+    };
+    lines.push_back("noru-body 1 " + std::to_string(body->m_store.size()) + " " + ref(body->m_lump) + " " +
+                    ref(body->m_wire) + colour(body));
+    for (const auto& e : body->m_store) {
+      std::string l;
+      switch (e->identity()) {
+      case LUMP_TYPE: {
+        auto* u = static_cast<const LUMP*>(e.get());
+        l = "lump " + ref(u->m_next) + " " + ref(u->m_shell);
+        break;
+      }
+      case SHELL_TYPE: {
+        auto* s = static_cast<const SHELL*>(e.get());
+        l = "shell " + ref(s->m_next) + " " + ref(s->m_face) + " " + ref(s->m_lump);
+        break;
+      }
+      case FACE_TYPE: {
+        auto* f = static_cast<const FACE*>(e.get());
+        l = "face " + ref(f->m_next) + " " + ref(f->m_loop) + " " + ref(f->m_shell) + " " +
+            (f->m_doubleSided ? "1 " : "0 ") + pos(asVec(f->m_root)) + " " + pos(f->m_normal) + " " +
+            (f->m_cylinder ? "1 " : "0 ") + (f->m_hole ? "1 " : "0 ") + num(f->m_radius);
+        break;
+      }
+      case LOOP_TYPE: {
+        auto* p = static_cast<const LOOP*>(e.get());
+        l = "loop " + ref(p->m_next) + " " + ref(p->m_first) + " " + ref(p->m_face);
+        break;
+      }
+      case COEDGE_TYPE: {
+        auto* c = static_cast<const COEDGE*>(e.get());
+        l = "coedge " + ref(c->m_next) + " " + ref(c->m_prev) + " " + ref(c->m_partner) + " " + ref(c->m_loop) +
+            " " + ref(c->m_wire) + " " + ref(c->m_edge) + (c->m_sense == FORWARD ? " 0" : " 1");
+        break;
+      }
+      case EDGE_TYPE: {
+        auto* d = static_cast<const EDGE*>(e.get());
+        const edge_curve& g = d->m_curve;
+        l = "edge " + ref(d->m_start) + " " + ref(d->m_end) + " " + ref(d->m_coedge) + " " +
+            std::to_string(int(g.kind)) + " " + pos(asVec(g.centre)) + " " + pos(g.normal) + " " + pos(g.major) +
+            " " + num(g.radius) + " " + num(g.startAngle) + " " + num(g.endAngle) + " " +
+            std::to_string(g.control.size());
+        for (const position& c : g.control)
+          l += " " + pos(asVec(c));
+        l += " " + std::to_string(g.breaks.size());
+        for (double t : g.breaks)
+          l += " " + num(t);
+        break;
+      }
+      case VERTEX_TYPE:
+        l = "vertex " + pos(asVec(static_cast<const VERTEX*>(e.get())->m_pos));
+        break;
+      case WIRE_TYPE: {
+        auto* w = static_cast<const WIRE*>(e.get());
+        l = "wire " + ref(w->m_next) + " " + ref(w->m_first);
+        break;
+      }
+      default:
+        l = "none";
+        break;
+      }
+      lines.push_back(l + colour(e.get()));
+    }
+  }
+
+  // The body the lines describe, or null (with the reason) when they do not describe a
+  // well-formed one.
+  static BODY* restore(const std::vector<std::string>& lines, std::string& why);
+
+
 private:
   BODY* m_body;
 };
+
+BODY* acis_builder::restore(const std::vector<std::string>& lines, std::string& why)
+{
+  // Bounded by the text itself: one entity a line.
+  if (lines.empty()) {
+    why = "no body data";
+    return nullptr;
+  }
+  std::istringstream head(lines[0]);
+  std::string magic;
+  int version = 0;
+  long long count = -1, lump = -1, wire = -1;
+  head >> magic >> version >> count >> lump >> wire;
+  if (!head || magic != "noru-body" || version != 1) {
+    why = "not a body of this modeller";
+    return nullptr;
+  }
+  if (count < 0 || size_t(count) != lines.size() - 1) {
+    why = "the entity count does not match the data";
+    return nullptr;
+  }
+  acis_builder b;
+  BODY* body = b.m_body;
+  const size_t n = size_t(count);
+  std::vector<int> types(n);
+  static const std::map<std::string, int> kinds = {{"lump", LUMP_TYPE},   {"shell", SHELL_TYPE},
+                                                   {"face", FACE_TYPE},   {"loop", LOOP_TYPE},
+                                                   {"coedge", COEDGE_TYPE}, {"edge", EDGE_TYPE},
+                                                   {"vertex", VERTEX_TYPE}, {"wire", WIRE_TYPE}};
+  for (size_t i = 0; i < n; ++i) {
+    std::istringstream in(lines[i + 1]);
+    std::string kind;
+    in >> kind;
+    auto it = kinds.find(kind);
+    if (it == kinds.end()) {
+      why = "unknown entity \"" + kind.substr(0, 32) + "\"";
+      return nullptr;
+    }
+    types[i] = it->second;
+    switch (types[i]) {
+    case LUMP_TYPE: body->m_store.emplace_back(new LUMP); break;
+    case SHELL_TYPE: body->m_store.emplace_back(new SHELL); break;
+    case FACE_TYPE: body->m_store.emplace_back(new FACE); break;
+    case LOOP_TYPE: body->m_store.emplace_back(new LOOP); break;
+    case COEDGE_TYPE: body->m_store.emplace_back(new COEDGE); break;
+    case EDGE_TYPE: body->m_store.emplace_back(new EDGE); break;
+    case VERTEX_TYPE: body->m_store.emplace_back(new VERTEX); break;
+    default: body->m_store.emplace_back(new WIRE); break;
+    }
+    body->m_store.back()->m_body = body;
+  }
+  bool ok = true;
+  // An entity number of the right kind, or none.
+  auto entity = [&](std::istream& in, int type) -> ENTITY* {
+    long long k = -1;
+    in >> k;
+    if (!in || k < 0 || k > count || (k > 0 && types[size_t(k - 1)] != type)) {
+      ok = false;
+      return nullptr;
+    }
+    return k == 0 ? nullptr : body->m_store[size_t(k - 1)].get();
+  };
+  auto real = [&](std::istream& in) {
+    double v = 0;
+    in >> v;
+    if (!in || !std::isfinite(v))
+      ok = false;
+    return v;
+  };
+  auto point = [&](std::istream& in) {
+    const double x = real(in), y = real(in), z = real(in);
+    return position(x, y, z);
+  };
+  auto direction = [&](std::istream& in) {
+    const position p = point(in);
+    const unit_vector u(p.x, p.y, p.z);
+    if (std::fabs(u.len() - 1) > 1e-9)
+      ok = false;
+    return u;
+  };
+  auto flag = [&](std::istream& in) {
+    int v = -1;
+    in >> v;
+    if (!in || (v != 0 && v != 1))
+      ok = false;
+    return v == 1;
+  };
+  auto colour = [&](std::istream& in, ENTITY* e) {
+    e->m_hasColour = flag(in);
+    e->m_colour.byIndex = flag(in);
+    int index = -1, r = -1, g = -1, bl = -1;
+    in >> index >> r >> g >> bl;
+    if (!in || index < 0 || index > 257 || r < 0 || r > 255 || g < 0 || g > 255 || bl < 0 || bl > 255)
+      ok = false;
+    e->m_colour.index = index, e->m_colour.r = (unsigned char)r, e->m_colour.g = (unsigned char)g,
+    e->m_colour.b = (unsigned char)bl;
+  };
+  auto as = [](ENTITY* e, auto* typed) { return static_cast<std::remove_pointer_t<decltype(typed)>*>(e); };
+  body->m_lump = lump > 0 && lump <= count && types[size_t(lump - 1)] == LUMP_TYPE
+                   ? static_cast<LUMP*>(body->m_store[size_t(lump - 1)].get())
+                   : nullptr;
+  body->m_wire = wire > 0 && wire <= count && types[size_t(wire - 1)] == WIRE_TYPE
+                   ? static_cast<WIRE*>(body->m_store[size_t(wire - 1)].get())
+                   : nullptr;
+  if ((lump != 0 && !body->m_lump) || (wire != 0 && !body->m_wire))
+    ok = false;
+  {
+    std::istringstream in(lines[0]);
+    std::string skip;
+    for (int k = 0; k < 5; ++k)
+      in >> skip;
+    colour(in, body);
+  }
+  for (size_t i = 0; i < n && ok; ++i) {
+    std::istringstream in(lines[i + 1]);
+    std::string kind;
+    in >> kind;
+    ENTITY* e = body->m_store[i].get();
+    switch (types[i]) {
+    case LUMP_TYPE: {
+      auto* u = static_cast<LUMP*>(e);
+      u->m_next = as(entity(in, LUMP_TYPE), u);
+      u->m_shell = static_cast<SHELL*>(entity(in, SHELL_TYPE));
+      ok = ok && u->m_shell;
+      break;
+    }
+    case SHELL_TYPE: {
+      auto* s = static_cast<SHELL*>(e);
+      s->m_next = as(entity(in, SHELL_TYPE), s);
+      s->m_face = static_cast<FACE*>(entity(in, FACE_TYPE));
+      s->m_lump = static_cast<LUMP*>(entity(in, LUMP_TYPE));
+      ok = ok && s->m_face;
+      break;
+    }
+    case FACE_TYPE: {
+      auto* f = static_cast<FACE*>(e);
+      f->m_next = as(entity(in, FACE_TYPE), f);
+      f->m_loop = static_cast<LOOP*>(entity(in, LOOP_TYPE));
+      f->m_shell = static_cast<SHELL*>(entity(in, SHELL_TYPE));
+      f->m_doubleSided = flag(in);
+      f->m_root = point(in);
+      f->m_normal = direction(in);
+      f->m_cylinder = flag(in);
+      f->m_hole = flag(in);
+      f->m_radius = real(in);
+      ok = ok && f->m_loop && (!f->m_cylinder || f->m_radius > kPointTol);
+      break;
+    }
+    case LOOP_TYPE: {
+      auto* l = static_cast<LOOP*>(e);
+      l->m_next = as(entity(in, LOOP_TYPE), l);
+      l->m_first = static_cast<COEDGE*>(entity(in, COEDGE_TYPE));
+      l->m_face = static_cast<FACE*>(entity(in, FACE_TYPE));
+      ok = ok && l->m_first;
+      break;
+    }
+    case COEDGE_TYPE: {
+      auto* c = static_cast<COEDGE*>(e);
+      c->m_next = as(entity(in, COEDGE_TYPE), c);
+      c->m_prev = as(entity(in, COEDGE_TYPE), c);
+      c->m_partner = as(entity(in, COEDGE_TYPE), c);
+      c->m_loop = static_cast<LOOP*>(entity(in, LOOP_TYPE));
+      c->m_wire = static_cast<WIRE*>(entity(in, WIRE_TYPE));
+      c->m_edge = static_cast<EDGE*>(entity(in, EDGE_TYPE));
+      c->m_sense = flag(in) ? REVERSED : FORWARD;
+      ok = ok && c->m_edge;
+      break;
+    }
+    case EDGE_TYPE: {
+      auto* d = static_cast<EDGE*>(e);
+      d->m_start = static_cast<VERTEX*>(entity(in, VERTEX_TYPE));
+      d->m_end = static_cast<VERTEX*>(entity(in, VERTEX_TYPE));
+      d->m_coedge = static_cast<COEDGE*>(entity(in, COEDGE_TYPE));
+      int kind = -1;
+      in >> kind;
+      edge_curve& g = d->m_curve;
+      if (!in || kind < edge_curve::kLine || kind > edge_curve::kSpline)
+        ok = false;
+      else
+        g.kind = edge_curve::Kind(kind);
+      g.centre = point(in);
+      g.normal = direction(in);
+      g.major = direction(in);
+      g.radius = real(in);
+      g.startAngle = real(in);
+      g.endAngle = real(in);
+      long long controls = -1;
+      in >> controls;
+      // Each control point takes at least three numbers of the line.
+      if (!in || controls < 0 || size_t(controls) > lines[i + 1].size() / 6) {
+        ok = false;
+        break;
+      }
+      for (long long k = 0; k < controls && ok; ++k)
+        g.control.push_back(point(in));
+      long long breaks = -1;
+      in >> breaks;
+      if (!in || breaks < 0 || size_t(breaks) > lines[i + 1].size() / 2) {
+        ok = false;
+        break;
+      }
+      for (long long k = 0; k < breaks && ok; ++k)
+        g.breaks.push_back(real(in));
+      ok = ok && d->m_start && d->m_end;
+      if (g.kind == edge_curve::kArc)
+        ok = ok && g.radius > kPointTol && g.endAngle > g.startAngle && g.endAngle - g.startAngle <= 2 * kPi + 1e-9;
+      if (g.kind == edge_curve::kSpline) {
+        ok = ok && g.breaks.size() >= 2 && g.control.size() == 3 * (g.breaks.size() - 1) + 1;
+        for (size_t k = 1; ok && k < g.breaks.size(); ++k)
+          ok = g.breaks[k] > g.breaks[k - 1];
+      }
+      if (ok) {
+        d->m_start->m_edges.push_back(d);
+        if (d->m_end != d->m_start)
+          d->m_end->m_edges.push_back(d);
+      }
+      break;
+    }
+    case VERTEX_TYPE:
+      static_cast<VERTEX*>(e)->m_pos = point(in);
+      break;
+    default: {
+      auto* w = static_cast<WIRE*>(e);
+      w->m_next = as(entity(in, WIRE_TYPE), w);
+      w->m_first = static_cast<COEDGE*>(entity(in, COEDGE_TYPE));
+      ok = ok && w->m_first;
+      break;
+    }
+    }
+    if (ok)
+      colour(in, e);
+  }
+  if (!ok) {
+    why = "malformed body data";
+    return nullptr;
+  }
+  // Every chain ends, every ring closes and each entity is where it says it is, so walks over
+  // the body terminate.
+  auto chain = [&](auto* first, auto next, auto check) {
+    size_t steps = 0;
+    for (auto* p = first; p; p = next(p)) {
+      if (++steps > n || !check(p))
+        return false;
+    }
+    return true;
+  };
+  auto ringOk = [&](COEDGE* first, auto owner) {
+    size_t steps = 0;
+    COEDGE* c = first;
+    do {
+      if (!c || ++steps > n || !owner(c) || !c->m_next || c->m_next->m_prev != c)
+        return false;
+      c = c->m_next;
+    } while (c != first);
+    return true;
+  };
+  ok = chain(body->m_lump, [](LUMP* u) { return u->m_next; }, [&](LUMP* u) {
+    return chain(u->m_shell, [](SHELL* s) { return s->m_next; }, [&](SHELL* s) {
+      return s->m_lump == u && chain(s->m_face, [](FACE* f) { return f->m_next; }, [&](FACE* f) {
+        return f->m_shell == s && chain(f->m_loop, [](LOOP* l) { return l->m_next; }, [&](LOOP* l) {
+          return l->m_face == f && ringOk(l->m_first, [&](COEDGE* c) { return c->m_loop == l; });
+        });
+      });
+    });
+  });
+  ok = ok && chain(body->m_wire, [](WIRE* w) { return w->m_next; }, [&](WIRE* w) {
+    size_t steps = 0;
+    for (COEDGE* c = w->m_first; c; c = c->m_next) {
+      if (++steps > n || c->m_wire != w)
+        return false;
+      if (c->m_next == w->m_first)
+        break;
+    }
+    return true;
+  });
+  if (!ok) {
+    why = "the body's topology does not close";
+    return nullptr;
+  }
+  return b.release();
+}
 
 namespace
 {
@@ -1415,11 +1833,11 @@ outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& 
         const size_t j = (i + 1) % n;
         mesh.triangles.insert(mesh.triangles.end(), {lo[i], lo[j], hi[j], lo[i], hi[j], hi[i]});
       }
-      // Wound outward: away from the axis.
+      // Wound outward: away from the axis, towards it for a hole's wall.
       const position& a = mesh.vertices[size_t(lo[0])];
       const SPAvector tn = (mesh.vertices[size_t(lo[1 % n])] - a) * (mesh.vertices[size_t(hi[1 % n])] - a);
       const SPAvector q = a - f->root();
-      const SPAvector out = q + (-(q % f->normal())) * f->normal();
+      const SPAvector out = (f->cylinder_hole() ? -1.0 : 1.0) * (q + (-(q % f->normal())) * f->normal());
       if (tn % out < 0)
         for (size_t t = first; t < mesh.triangles.size(); t += 3)
           std::swap(mesh.triangles[t + 1], mesh.triangles[t + 2]);
@@ -1532,8 +1950,16 @@ outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& 
 
 outcome api_body_mass_props(BODY* body, double& volume, position& centroid)
 {
+  mass_props props;
+  const outcome o = api_body_mass_props(body, props);
+  volume = props.volume, centroid = props.centroid;
+  return o;
+}
+
+outcome api_body_mass_props(BODY* body, mass_props& props)
+{
   ACIS_SCRIPTED("api_body_mass_props");
-  volume = 0, centroid = position();
+  props = mass_props();
   if (!body)
     return failed(ACIS_NULL_ENTITY);
   if (!body->lump() || is_sheet_body(body))
@@ -1544,17 +1970,50 @@ outcome api_body_mass_props(BODY* body, double& volume, position& centroid)
   outcome o = api_facet_entity(body, fine, mesh);
   if (!o.ok())
     return o;
+  double faceted = 0;
   SPAvector moment;
   for (int t = 0; t < mesh.triangle_count(); ++t) {
     const SPAvector a = asVec(mesh.vertices[size_t(mesh.triangles[size_t(3 * t)])]);
     const SPAvector b = asVec(mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 1)])]);
     const SPAvector c = asVec(mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 2)])]);
     const double v = (a % (b * c)) / 6;
-    volume += v;
+    faceted += v;
     moment = moment + (v / 4) * (a + b + c);
+    // The tetrahedron of the origin and the triangle: its second moments.
+    const double p[3][3] = {{a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}};
+    const double sum[3] = {a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        double own = 0;
+        for (int k = 0; k < 3; ++k)
+          own += p[k][i] * p[k][j];
+        props.moments[i][j] += v / 20 * (own + sum[i] * sum[j]);
+      }
   }
-  if (std::fabs(volume) > 0)
-    centroid = position() + (1 / volume) * moment;
+  if (std::fabs(faceted) > 0)
+    props.centroid = position() + (1 / faceted) * moment;
+  // The exact volume by the divergence theorem: a third of the integral of r.n over the faces.
+  // Planar faces give their plane's distance times their area (holes count against it), a
+  // cylinder side its radius times its area, outward or, for a hole's wall, inward.
+  double exact = 0;
+  bool known = true;
+  forEachFace(body, [&](FACE* f) {
+    if (f->is_cylindrical()) {
+      double low, high;
+      cylinderSpan(f, low, high);
+      const double r = f->cylinder_radius();
+      exact += (f->cylinder_hole() ? -1 : 1) * r * 2 * kPi * r * (high - low);
+      return;
+    }
+    double a = 0;
+    for (LOOP* l = f->loop(); l; l = l->next()) {
+      for (const COEDGE* c : loopCoedges(l))
+        known = known && c->edge()->geometry().kind != edge_curve::kSpline;
+      a += 0.5 * (loopAreaVector2(loopCoedges(l)) % f->normal());
+    }
+    exact += (asVec(f->root()) % f->normal()) * a;
+  });
+  props.volume = known ? exact / 3 : faceted;
   return {};
 }
 
@@ -2336,6 +2795,90 @@ BODY* keepSide(const std::vector<std::vector<position>>& rings, const std::vecto
   return polyhedronOf(out, from);
 }
 
+// The two faces of the solid square to the cylinder's axis, nearest its low and its high end.
+void endFaces(BODY* body, const FACE* side, FACE*& low, FACE*& high)
+{
+  low = high = nullptr;
+  double lowAt = HUGE_VAL, highAt = -HUGE_VAL;
+  forEachFace(body, [&](FACE* f) {
+    if (f->is_cylindrical() || std::fabs(std::fabs(f->normal() % side->normal()) - 1) > 1e-9)
+      return;
+    const double at = (f->root() - side->root()) % side->normal();
+    if (at < lowAt)
+      lowAt = at, low = f;
+    if (at > highAt)
+      highAt = at, high = f;
+  });
+}
+
+// Whether the cylinder passes right through the solid as a hole: every face of the solid runs
+// along the axis but two square to it, which the cylinder spans, and its circle lies inside
+// both of them, clear of their edges and holes.
+bool drillable(BODY* blank, const FACE* side)
+{
+  if (!blank || !blank->lump() || is_sheet_body(blank) || blank->lump()->next())
+    return false;
+  const unit_vector& axis = side->normal();
+  FACE *low = nullptr, *high = nullptr;
+  endFaces(blank, side, low, high);
+  if (!low || !high || low == high)
+    return false;
+  bool ok = true;
+  int ends = 0;
+  forEachFace(blank, [&](FACE* f) {
+    if (f->is_cylindrical()) {
+      ok = ok && std::fabs(std::fabs(f->normal() % axis) - 1) <= 1e-9; // another hole along it
+      return;
+    }
+    const double along = std::fabs(f->normal() % axis);
+    if (std::fabs(along - 1) <= 1e-9)
+      ++ends;
+    else if (along > 1e-9)
+      ok = false;
+  });
+  if (!ok || ends != 2)
+    return false;
+  double spanLow, spanHigh;
+  cylinderSpan(side, spanLow, spanHigh);
+  const double a = (low->root() - side->root()) % axis, b = (high->root() - side->root()) % axis;
+  if (spanLow > a + kPointTol || spanHigh < b - kPointTol)
+    return false;
+  // The circle in each end face: sampled points inside, no edge of the face within the radius
+  // band, and no other hole's wall near it.
+  const double r = side->cylinder_radius();
+  const unit_vector u(std::fabs(axis.x) < 0.9 ? SPAvector(1, 0, 0) * axis : SPAvector(0, 1, 0) * axis);
+  const SPAvector v = axis * u;
+  for (FACE* f : {low, high}) {
+    const double at = (f->root() - side->root()) % axis;
+    const position c = side->root() + at * axis;
+    for (int k = 0; k < 64; ++k) {
+      const double t = 2 * kPi * k / 64;
+      point_face_containment where;
+      api_point_in_face(c + (r * std::cos(t)) * u + (r * std::sin(t)) * v, f, where);
+      if (where != point_inside_face)
+        return false;
+    }
+    ENTITY_LIST edges;
+    api_get_edges(f, edges);
+    for (int i = 0; i < edges.count(); ++i) {
+      std::vector<position> pts;
+      const EDGE* e = static_cast<EDGE*>(edges[i]);
+      edgePoints(e, 1e-4, pts);
+      pts.push_back(e->end_pos());
+      for (size_t k = 0; k + 1 < pts.size(); ++k) {
+        // The segment's nearest approach to the centre, in the face's plane.
+        const SPAvector d = pts[k + 1] - pts[k], w = c - pts[k];
+        const double len2 = d % d;
+        const double t = len2 > 0 ? std::max(0.0, std::min(1.0, (w % d) / len2)) : 0;
+        const SPAvector off = (pts[k] + t * d) - c;
+        if ((off + (-(off % axis)) * axis).len() <= r + kPointTol)
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
 // The side face of a round cylinder solid, or null.
 FACE* cylinderSide(BODY* body)
 {
@@ -2366,6 +2909,11 @@ outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
                      bb.high.x < tb.low.x - kPointTol || tb.high.y < bb.low.y - kPointTol ||
                      bb.high.y < tb.low.y - kPointTol || tb.high.z < bb.low.z - kPointTol ||
                      bb.high.z < tb.low.z - kPointTol;
+  if (op == UNION && apart && tool->lump() && blank->lump() && !is_sheet_body(tool) && !is_sheet_body(blank)) {
+    // Solids apart: one body, each a lump of its own.
+    acis_builder::mergeLumps(blank, tool);
+    return {};
+  }
   if (op == UNION) {
     // Sheets apart in one plane: one body of both areas, each a lump of its own.
     FACE* a = is_sheet_body(tool) ? tool->lump()->shell()->face() : nullptr;
@@ -2378,6 +2926,18 @@ outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
     return {};
   }
   if (apart) {
+    delete tool;
+    return {};
+  }
+  if (FACE* side = cylinderSide(tool); side && drillable(blank, side)) {
+    double low, high;
+    cylinderSpan(side, low, high);
+    FACE *lowFace = nullptr, *highFace = nullptr;
+    endFaces(blank, side, lowFace, highFace);
+    const unit_vector& axis = side->normal();
+    const double a = (lowFace->root() - side->root()) % axis, b = (highFace->root() - side->root()) % axis;
+    acis_builder::drillHole(blank, lowFace, highFace, side->root() + a * axis, axis, b - a,
+                            side->cylinder_radius());
     delete tool;
     return {};
   }
@@ -2629,7 +3189,7 @@ unit_vector surfaceNormal(const FACE* f, const position& p)
   if (!f->is_cylindrical())
     return f->normal();
   const SPAvector w = p - f->root();
-  return unit_vector(w + (-(w % f->normal())) * f->normal());
+  return unit_vector((f->cylinder_hole() ? -1.0 : 1.0) * (w + (-(w % f->normal())) * f->normal()));
 }
 } // namespace
 
@@ -2654,3 +3214,22 @@ outcome api_facet_faces(ENTITY* e, const facet_options& options)
 }
 
 const INDEXED_MESH* af_query(const FACE* face) { return face ? face->mesh() : nullptr; }
+
+outcome api_save_body_text(const BODY* body, std::vector<std::string>& lines)
+{
+  ACIS_SCRIPTED("api_save_body_text");
+  lines.clear();
+  if (!body)
+    return failed(ACIS_NULL_ENTITY);
+  acis_builder::save(body, lines);
+  return {};
+}
+
+outcome api_restore_body_text(const std::vector<std::string>& lines, BODY*& body)
+{
+  ACIS_SCRIPTED("api_restore_body_text");
+  body = nullptr;
+  std::string why;
+  body = acis_builder::restore(lines, why);
+  return body ? outcome() : failed(ACIS_BAD_ARGUMENT, why);
+}

@@ -18,6 +18,7 @@
 #include "vywindowcommands.h"
 #include "vyworkspacecommands.h"
 #include "vyhatchcommand.h"
+#include "vysolidcommands.h"
 #include "vyblockeditorcommands.h"
 #include "DbAssocArrays.h"
 
@@ -149,6 +150,7 @@ protected:
     for (const Row& row : rows)
       list.push_back(VyModuleCommand::create(group(), row.name, row.body, row.flags,
                                              row.localName ? OdString(row.localName) : OdString()));
+    vycommands::addSolidCommands(group(), list);
     return list;
   }
 };

@@ -6,6 +6,7 @@
 
 #include "EdExceptions.h"
 #include "MemoryStream.h"
+#include "OdError.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
@@ -162,5 +163,13 @@ TrackerScope::~TrackerScope()
 {
   if (m_manager && m_tracker)
     m_manager->RemoveTracker(m_tracker);
+}
+OdResBufPtr sysVar(OdDbDatabase* db, const wchar_t* name)
+{
+  try {
+    return db ? db->getSysVar(OdString(name)) : OdResBufPtr();
+  } catch (const OdError&) {
+    return OdResBufPtr();
+  }
 }
 } // namespace vycommands

@@ -7,6 +7,7 @@
 #include "DbDatabase.h"
 #include "EdCommandContext.h"
 #include "EdUserIO.h"
+#include "ResBuf.h"
 #include "cvystring.h"
 
 class CVyDocument;
@@ -33,6 +34,8 @@ OdDbObjectId currentSpace(OdDbDatabase* db);
 // LINE of a script.
 bool pointOrEmpty(OdEdUserIO* io, CVyPointRequests* requests, const OdString& prompt, const OdGePoint3d* base,
                   const OdString& keywords, OdGePoint3d& point);
+// The drawing's (or the program's) variable of that name, or null where it has none.
+OdResBufPtr sysVar(OdDbDatabase* db, const wchar_t* name);
 // The document the command runs in (its command context's), or null.
 CVyDocument* documentOf(OdEdCommandContext* context);
 CVyDocumentManager* documentManager();

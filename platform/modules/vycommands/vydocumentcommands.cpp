@@ -29,6 +29,7 @@
 #include "cvytestutils.h"
 #include "cvyuserio.h"
 #include "vycommandsupport.h"
+#include "vyhelpcommand.h"
 
 namespace vycommands
 {
@@ -664,11 +665,8 @@ int LoadScript(OdEdCommandContext* context)
 
 int Help(OdEdCommandContext* context)
 {
-  // Also what an empty Enter runs when no command ran before: it only says where help is.
-  OdEdUserIO* io = context ? context->userIO() : nullptr;
-  say(io, QStringLiteral("Help: \"noru --help\" lists the start-up switches; the README beside the program "
-                         "describes its commands, scripts and LISP."));
-  return RTNORM;
+  // Also what an empty Enter runs when no command ran before.
+  return ShowHelp(context);
 }
 
 int Exit(OdEdCommandContext* context)

@@ -23,18 +23,9 @@ namespace
 QString text(const OdString& value) { return QString::fromWCharArray(value.c_str()); }
 OdString odText(const QString& value) { return OdString(value.toStdWString()); }
 
-OdResBufPtr variable(OdDbDatabase* db, const wchar_t* name)
-{
-  try {
-    return db->getSysVar(OdString(name));
-  } catch (const OdError&) {
-    return OdResBufPtr();
-  }
-}
-
 double realVariable(OdDbDatabase* db, const wchar_t* name, double fallback)
 {
-  OdResBufPtr rb = variable(db, name);
+  OdResBufPtr rb = sysVar(db, name);
   return rb.isNull() || rb->restype() != OdResBuf::kRtDouble ? fallback : rb->getDouble();
 }
 } // namespace
@@ -48,7 +39,7 @@ int Hatch(OdEdCommandContext* context)
   if (!io || !db || !document || !helper)
     return RTERROR;
 
-  OdResBufPtr current = variable(db, L"HPNAME");
+  OdResBufPtr current = sysVar(db, L"HPNAME");
   const QString proposed = current.isNull() || current->restype() != OdResBuf::kRtString
                              ? QStringLiteral("ANSI31")
                              : text(current->getString());
@@ -124,7 +115,7 @@ int Hatch(OdEdCommandContext* context)
     return RTERROR;
   // Otherwise the helper's last word would be the prompt: the command says what it could not
   // find. A pattern that resolved is the drawing's current one now.
-  OdResBufPtr resolved = variable(db, L"HPNAME");
+  OdResBufPtr resolved = sysVar(db, L"HPNAME");
   const QString now = resolved.isNull() || resolved->restype() != OdResBuf::kRtString
                         ? QString()
                         : text(resolved->getString());

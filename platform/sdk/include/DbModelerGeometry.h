@@ -92,7 +92,7 @@ private:
 
 // An entity whose shape is a body of the installed modeller (ModelerGeometryCreator.h). Without
 // a modeller no body is ever made: every operation that needs one answers eNotApplicable. Filed
-// without its body (this SDK writes no modeller data), so a saved file stays readable.
+// with its body in the modeller's own text (groups 1, continued in 3).
 class ODSDK_EXPORT OdDbModelerGeometry : public OdDbEntity
 {
   ODRX_DECLARE_MEMBERS(OdDbModelerGeometry);
@@ -104,11 +104,18 @@ public:
   void setBody(const OdRxObjectPtr& body);
 
   OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
+  OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
   void dxfOutFields(OdDbDxfFiler* pFiler) const override;
   OdRxObjectPtr clone() const override;
+  // Drawn by the body's edges.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
+  OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
 
 protected:
   OdRxObjectPtr m_body;
+  // The body's text as read, kept while no modeller could make the body of it, so that saving
+  // again loses nothing.
+  OdArray<OdString> m_bodyText;
 };
 
 class OdDbSurface;

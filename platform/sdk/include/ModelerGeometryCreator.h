@@ -40,6 +40,11 @@ public:
   virtual OdResult slice(OdRxObjectPtr& body, const OdRxObject* surface, bool getNegative, OdRxObjectPtr& negative);
   virtual OdResult section(const OdRxObject* body, const OdGePlane& plane, OdRxObjectPtr& region);
   virtual OdResult transform(OdRxObjectPtr& body, const OdGeMatrix3d& xfm);
+  // The body's edges as polylines, for drawing it and for its extents.
+  virtual OdResult wireframe(const OdRxObject* body, OdArray<OdArray<OdGePoint3d>>& polylines);
+  // The body as lines of the modeller's own text, as a drawing file keeps it, and back.
+  virtual OdResult saveText(const OdRxObject* body, OdArray<OdString>& lines);
+  virtual OdResult restoreText(const OdArray<OdString>& lines, OdRxObjectPtr& body);
 };
 
 using OdModelerGeometryCreatorPtr = OdSmartPtr<OdModelerGeometryCreator>;

@@ -3,6 +3,7 @@
 // 300) and drives it against the server named by NORU_TEST_WEB_BASE, writing one line per step to
 // the file NORU_TEST_WEB_REPORT. With NORU_TEST_WEB_CLICK set it then waits for a click on its
 // page's one link, which every clicked link hands to the add-in's own handler of http addresses.
+// With NORU_TEST_WEB_REMOTE set it shows HTML of its own holding a remote image and a redirect.
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -98,6 +99,18 @@ int web(OdEdCommandContext*)
   waitLoaded(
     *view, [&] { view->Load(request, QNetworkAccessManager::PostOperation, "name=plan&n=2"); }, 5000);
   report(QStringLiteral("form %1").arg(view->GetTitle()));
+
+  if (qEnvironmentVariableIsSet("NORU_TEST_WEB_REMOTE")) {
+    // A page of its own HTML that holds a remote image and redirects to the server.
+    const QString html = QStringLiteral("<html><head><title>remote parts</title>"
+                                        "<meta http-equiv='refresh' content='1;url=%1/redirected'></head>"
+                                        "<body><img src='%1/remote.png'></body></html>")
+                           .arg(base);
+    waitLoaded(
+      *view, [&] { view->SetHtml(html, QUrl(base + QStringLiteral("/"))); }, 20000);
+    pause(2500);
+    report(QStringLiteral("remote %1").arg(view->GetTitle()));
+  }
 
   if (qEnvironmentVariableIsSet("NORU_TEST_WEB_CLICK")) {
     UrlHandler handler;

@@ -70,9 +70,10 @@ void ScreenRunTest::typeLine(const QString& text)
   m_program.waitForFinished(400);
 }
 
-bool ScreenRunTest::startOnScreen(const QStringList& arguments)
+bool ScreenRunTest::startOnScreen(const QStringList& arguments, const QString& program)
 {
   RunOptions options;
+  options.program = program;
   options.platform = QStringLiteral("xcb");
   options.keepDisplay = true;
   options.timeoutMs = kBoundMs;

@@ -32,9 +32,9 @@ protected:
   static void xdotool(const QStringList& arguments);
   // Types the text (nothing for an empty one), then Return, and gives the program time to take it.
   void typeLine(const QString& text);
-  // Starts the program and waits for its main window, focused, with the pointer in the corner;
-  // false when it did not show.
-  bool startOnScreen(const QStringList& arguments);
+  // Starts the program (the built one, or the given copy) and waits for its main window, focused,
+  // with the pointer in the corner; false when it did not show.
+  bool startOnScreen(const QStringList& arguments, const QString& program = QString());
   // Screenshots until good holds (at most 15 s); the last one, saved under the name.
   QImage waitForShot(const QString& name, const std::function<bool(const QImage&)>& good);
   // What the program has written to standard error so far.

@@ -3,6 +3,8 @@
 #include "DbModelerGeometry.h"
 
 #include "DbDxfFiler.h"
+#include "Ge/GeExtents3d.h"
+#include "Gi/GiWorldDraw.h"
 #include "ModelerGeometryCreator.h"
 #include "OdError.h"
 #include "RxInit.h"
@@ -65,19 +67,97 @@ OdResult OdDbModelerGeometry::subTransformBy(const OdGeMatrix3d& xfm)
   return res;
 }
 
+namespace
+{
+// Lines longer than a group holds go on in groups 3.
+constexpr int kGroupChars = 255;
+// More lines than any body of a drawing holds: the rest of such a list is not read.
+constexpr unsigned kMaxBodyLines = 4000000;
+} // namespace
+
+OdResult OdDbModelerGeometry::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  const OdResult res = OdDbEntity::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  OdArray<OdString> lines;
+  bool tooLong = false;
+  while (!pFiler->atEOF() && !pFiler->atExtendedData()) {
+    const int code = pFiler->nextItem();
+    if (code == 1 || code == 3) {
+      const OdString text = pFiler->rdString();
+      if (lines.size() >= kMaxBodyLines)
+        tooLong = true;
+      else if (code == 1 || lines.isEmpty())
+        lines.push_back(text);
+      else
+        lines.last() += text;
+    } else if (code == 70) {
+      pFiler->rdInt16();
+    }
+  }
+  m_body.release();
+  m_bodyText = tooLong ? OdArray<OdString>() : lines;
+  OdModelerGeometryCreatorPtr m = modeller();
+  OdRxObjectPtr body;
+  if (!m_bodyText.isEmpty() && !m.isNull() && m->restoreText(m_bodyText, body) == eOk && !body.isNull()) {
+    m_body = body;
+    m_bodyText.clear();
+  }
+  return eOk;
+}
+
 void OdDbModelerGeometry::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbEntity::dxfOutFields(pFiler);
-  // No modeller data: version 1 with an empty body.
   pFiler->wrSubclassMarker(L"AcDbModelerGeometry");
   pFiler->wrInt16(70, 1);
+  OdArray<OdString> lines;
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m_body.isNull() || m.isNull() || m->saveText(m_body.get(), lines) != eOk)
+    lines = m_bodyText; // as read, where no modeller made a body of it
+  for (const OdString& line : lines) {
+    int from = 0;
+    do {
+      pFiler->wrString(from == 0 ? 1 : 3, line.mid(from, kGroupChars));
+      from += kGroupChars;
+    } while (from < line.getLength());
+  }
+}
+
+bool OdDbModelerGeometry::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  OdModelerGeometryCreatorPtr m = modeller();
+  OdArray<OdArray<OdGePoint3d>> polylines;
+  if (m_body.isNull() || m.isNull() || m->wireframe(m_body.get(), polylines) != eOk)
+    return true;
+  for (const OdArray<OdGePoint3d>& p : polylines)
+    if (p.size() >= 2)
+      draw->geometry().polyline(OdInt32(p.size()), p.asArrayPtr());
+  return true;
+}
+
+OdResult OdDbModelerGeometry::subGetGeomExtents(OdGeExtents3d& extents) const
+{
+  OdModelerGeometryCreatorPtr m = modeller();
+  OdArray<OdArray<OdGePoint3d>> polylines;
+  if (m_body.isNull() || m.isNull() || m->wireframe(m_body.get(), polylines) != eOk)
+    return eInvalidExtents;
+  OdGeExtents3d box;
+  for (const OdArray<OdGePoint3d>& p : polylines)
+    for (const OdGePoint3d& q : p)
+      box.addPoint(q);
+  if (!box.isValidExtents())
+    return eInvalidExtents;
+  extents = box;
+  return eOk;
 }
 
 OdRxObjectPtr OdDbModelerGeometry::clone() const
 {
   OdRxObjectPtr copy = OdDbEntity::clone();
   if (OdDbModelerGeometry* geometry = OdDbModelerGeometry::cast(copy.get()).get())
-    geometry->m_body = m_body;
+    geometry->m_body = m_body, geometry->m_bodyText = m_bodyText;
   return copy;
 }
 

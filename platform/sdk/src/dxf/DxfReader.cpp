@@ -23,6 +23,7 @@
 #include <unordered_set>
 
 #include "../db/DbImpl.h"
+#include "DbModelerGeometry.h"
 #include "DbArc.h"
 #include "DbAttribute.h"
 #include "DbAttributeDefinition.h"
@@ -1451,6 +1452,17 @@ OdDbObjectPtr DxfLoader::makeEntity(std::string_view name, std::size_t begin, st
       repeated = repeated || (at(j).code == 100 && is(val(j), "AcDbMInsertBlock"));
     if (repeated || intGroup(70, begin, end) > 1 || intGroup(71, begin, end) > 1)
       return OdDbMInsertBlock::createObject();
+  }
+  if (name == "3DSOLID" || name == "REGION") {
+    // Bodies this program's modeller wrote are read as solids and regions; any other modeller's
+    // data stays as it stands.
+    for (std::size_t j = begin; j < end; ++j)
+      if (at(j).code == 1) {
+        if (trimmed(val(j)).rfind("noru-body ", 0) == 0)
+          return name == "3DSOLID" ? OdDbObjectPtr(OdDb3dSolid::createObject())
+                                   : OdDbObjectPtr(OdDbRegion::createObject());
+        break;
+      }
   }
   static const NamedClass known[] = {
     {"LINE", &create<OdDbLine>},

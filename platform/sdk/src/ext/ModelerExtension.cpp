@@ -1,6 +1,7 @@
 // The bridge between the drawing's solids, regions, surfaces and curves and the modeller's bodies.
 #include "ModelerExtension.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "AcisModeler.h"
@@ -441,6 +442,199 @@ public:
         return eNotImplementedYet;
     }
     const OdResult res = resultOf(api_sweep_planar_polygons(loops, path, solid, made));
+    if (res == eOk)
+      body = OdModelerBody::wrap(made);
+    return res;
+  }
+
+  // Full turns of a rectangle in a plane through the axis, its sides along and square to it: a
+  // round cylinder, or a tube where the rectangle stands off the axis.
+  OdResult revolve(const OdDbEntity* profile, const OdGePoint3d& axisPoint, const OdGeVector3d& axisDir,
+                   double angle, double, const OdDbRevolveOptions&, bool solid, OdRxObjectPtr& body) override
+  {
+    body.release();
+    if (!profile || axisDir.isZeroLength() || !std::isfinite(angle) || !axisPoint.isEqualTo(axisPoint))
+      return eInvalidInput;
+    if (!solid || std::fabs(std::fabs(angle) - 2 * M_PI) > 1e-9)
+      return eNotImplementedYet; // only full turns are bodies of this modeller
+    Scratch scratch;
+    BODY* sheet = bodyOf(profile);
+    if (!sheet) {
+      const OdResult res = coverCurve(profile, sheet);
+      scratch.add(sheet);
+      if (res != eOk)
+        return res;
+    }
+    ENTITY_LIST faces;
+    api_get_faces(sheet, faces);
+    if (faces.count() != 1)
+      return eInvalidInput;
+    auto* face = static_cast<FACE*>(faces[0]);
+    std::vector<position> corners;
+    if (face->loop()->next() || !cornersOf(face->loop(), corners) || corners.size() != 4)
+      return eNotImplementedYet;
+    const OdGeVector3d along = axisDir.normal();
+    const SPAvector a(along.x, along.y, along.z);
+    const position p0 = pos(axisPoint);
+    constexpr double tol = 1e-6;
+    // The axis lies in the rectangle's plane.
+    if (std::fabs(face->normal() % a) > 1e-9 || std::fabs((p0 - face->root()) % face->normal()) > tol)
+      return eNotImplementedYet;
+    std::vector<double> ts, rs;
+    SPAvector side;
+    for (const position& c : corners) {
+      const double t = (c - p0) % a;
+      const SPAvector w = (c - p0) + (-t) * a;
+      if (w.len() > side.len())
+        side = w;
+      ts.push_back(t), rs.push_back(w.len());
+    }
+    for (const position& c : corners) {
+      const double t = (c - p0) % a;
+      const SPAvector w = (c - p0) + (-t) * a;
+      if (w % unit_vector(side) < -tol)
+        return eInvalidInput; // across the axis the turn would pass through itself
+    }
+    const double t1 = *std::min_element(ts.begin(), ts.end()), t2 = *std::max_element(ts.begin(), ts.end());
+    const double r1 = *std::min_element(rs.begin(), rs.end()), r2 = *std::max_element(rs.begin(), rs.end());
+    for (size_t i = 0; i < 4; ++i)
+      if ((std::fabs(ts[i] - t1) > tol && std::fabs(ts[i] - t2) > tol) ||
+          (std::fabs(rs[i] - r1) > tol && std::fabs(rs[i] - r2) > tol))
+        return eNotImplementedYet; // sides slanted to the axis
+    if (t2 - t1 <= tol || r2 - r1 <= tol)
+      return eInvalidInput;
+    BODY* made = nullptr;
+    OdResult res = resultOf(api_make_cylinder(p0 + t1 * a, (t2 - t1) * a, r2, made));
+    if (res != eOk)
+      return res;
+    if (r1 > tol) {
+      BODY* hole = nullptr;
+      res = resultOf(api_make_cylinder(p0 + t1 * a, (t2 - t1) * a, r1, hole));
+      if (res == eOk)
+        res = resultOf(api_boolean(hole, made, SUBTRACTION));
+      if (res != eOk) {
+        if (hole)
+          api_del_entity(hole);
+        api_del_entity(made);
+        return res;
+      }
+    }
+    body = OdModelerBody::wrap(made);
+    return eOk;
+  }
+
+  OdResult slice(OdRxObjectPtr& body, const OdGePlane& plane, bool getNegative, OdRxObjectPtr& negative) override
+  {
+    negative.release();
+    const OdModelerBody* holder = OdModelerBody::cast(body.get()).get();
+    if (!holder || !holder->body() || !holder->body()->lump() || is_sheet_body(holder->body()))
+      return eInvalidInput;
+    ENTITY_LIST all;
+    all.add(holder->body());
+    SPAbox box;
+    api_get_entity_box(all, box);
+    if (box.empty())
+      return eInvalidInput;
+    const double size = (box.high - box.low).len() + 1;
+    const position mid = box.low + 0.5 * (box.high - box.low);
+    const OdGeVector3d n = plane.normal().normal();
+    const OdGePoint3d onPlane = odPoint(mid) - n * plane.signedDistanceTo(odPoint(mid));
+    // The side away from up, cut off by a wide cylinder standing on the plane.
+    auto keep = [&](double up, BODY*& kept) {
+      kept = nullptr;
+      BODY* copy = nullptr;
+      BODY* cutter = nullptr;
+      OdResult res = resultOf(api_copy_body(holder->body(), copy));
+      if (res == eOk)
+        res = resultOf(api_make_cylinder(pos(onPlane), (-up * 4 * size) * SPAvector(n.x, n.y, n.z), 4 * size, cutter));
+      if (res == eOk)
+        res = resultOf(api_boolean(cutter, copy, SUBTRACTION));
+      if (res != eOk) {
+        if (cutter)
+          api_del_entity(cutter);
+        if (copy)
+          api_del_entity(copy);
+        return res;
+      }
+      kept = copy;
+      return eOk;
+    };
+    BODY *positive = nullptr, *below = nullptr;
+    OdResult res = keep(1, positive);
+    if (res == eOk && getNegative)
+      res = keep(-1, below);
+    if (res != eOk) {
+      if (positive)
+        api_del_entity(positive);
+      return res;
+    }
+    // A half with nothing in it is no solid.
+    if (below && !below->lump()) {
+      api_del_entity(below);
+      below = nullptr;
+    }
+    if (!positive->lump()) {
+      api_del_entity(positive);
+      if (below)
+        api_del_entity(below);
+      return eGeneralModelingFailure;
+    }
+    body = OdModelerBody::wrap(positive);
+    if (below)
+      negative = OdModelerBody::wrap(below);
+    return eOk;
+  }
+
+  OdResult wireframe(const OdRxObject* body, OdArray<OdArray<OdGePoint3d>>& polylines) override
+  {
+    polylines.clear();
+    const OdModelerBody* holder = OdModelerBody::cast(body).get();
+    if (!holder || !holder->body())
+      return eInvalidInput;
+    ENTITY_LIST edges;
+    api_get_edges(holder->body(), edges);
+    for (int i = 0; i < edges.count(); ++i) {
+      const EDGE* e = static_cast<const EDGE*>(edges[i]);
+      double low, high;
+      edge_param_range(e, low, high);
+      OdArray<OdGePoint3d> points;
+      const edge_curve& g = e->geometry();
+      if (g.kind == edge_curve::kLine) {
+        points.push_back(odPoint(e->start_pos()));
+      } else {
+        const int steps = g.kind == edge_curve::kArc ? std::max(8, int(std::ceil((high - low) / (M_PI / 32)))) : 64;
+        for (int k = 0; k < steps; ++k) {
+          const double t = low + (high - low) * k / steps;
+          points.push_back(odPoint(g.kind == edge_curve::kArc ? g.eval_arc(t) : g.eval_spline(t)));
+        }
+      }
+      points.push_back(odPoint(e->end_pos()));
+      polylines.push_back(points);
+    }
+    return eOk;
+  }
+
+  OdResult saveText(const OdRxObject* body, OdArray<OdString>& lines) override
+  {
+    lines.clear();
+    const OdModelerBody* holder = OdModelerBody::cast(body).get();
+    if (!holder || !holder->body())
+      return eInvalidInput;
+    std::vector<std::string> text;
+    const OdResult res = resultOf(api_save_body_text(holder->body(), text));
+    for (const std::string& line : text)
+      lines.push_back(OdString(line));
+    return res;
+  }
+
+  OdResult restoreText(const OdArray<OdString>& lines, OdRxObjectPtr& body) override
+  {
+    body.release();
+    std::vector<std::string> text;
+    for (const OdString& line : lines)
+      text.push_back(line.toUtf8());
+    BODY* made = nullptr;
+    const OdResult res = resultOf(api_restore_body_text(text, made));
     if (res == eOk)
       body = OdModelerBody::wrap(made);
     return res;

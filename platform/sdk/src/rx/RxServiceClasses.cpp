@@ -65,3 +65,9 @@ OdResult OdModelerGeometryCreator::section(const OdRxObject*, const OdGePlane&, 
   return eNotApplicable;
 }
 OdResult OdModelerGeometryCreator::transform(OdRxObjectPtr&, const OdGeMatrix3d&) { return eNotApplicable; }
+OdResult OdModelerGeometryCreator::wireframe(const OdRxObject*, OdArray<OdArray<OdGePoint3d>>&)
+{
+  return eNotApplicable;
+}
+OdResult OdModelerGeometryCreator::saveText(const OdRxObject*, OdArray<OdString>&) { return eNotApplicable; }
+OdResult OdModelerGeometryCreator::restoreText(const OdArray<OdString>&, OdRxObjectPtr&) { return eNotApplicable; }

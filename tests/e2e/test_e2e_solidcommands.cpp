@@ -1,0 +1,199 @@
+// The solid commands as a user types them in batch runs, with a fresh user-data folder and no test
+// add-in: four lines of a 20 x 10 rectangle made a region, measured, extruded by 3 and drilled by
+// a cylinder of radius 2 (600 - 12 pi), saved and opened again with the same volume, read back by
+// ezdxf; the union of solids apart, a slice by a plane, rectangles revolved into a tube and a
+// cylinder, a region with a hole, and every refusal with its message.
+#include <QtMath>
+
+#include <gtest/gtest.h>
+
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+class SolidCommandsTest : public ProgramRunTest
+{
+protected:
+  RunResult batch(const QByteArray& script, const QStringList& more = {})
+  {
+    write(QStringLiteral("run.scr"), script);
+    RunOptions options;
+    options.timeoutMs = 30000;
+    return run(QStringList{QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")} + more,
+               options);
+  }
+  static QString said(const RunResult& r) { return r.out + r.err; }
+  static QString fixed(double v) { return QString::number(v, 'f', 4); }
+  // The value printed on the line that starts with label (blanks around it dropped).
+  static QStringList valuesOf(const RunResult& r, const QString& label)
+  {
+    QStringList found;
+    for (const QString& line : lines(r.out)) {
+      const QString t = line.trimmed();
+      if (t.startsWith(label))
+        found << t.mid(label.size()).trimmed();
+    }
+    return found;
+  }
+};
+
+#define EXPECT_SAID(result, text)                                                                            \
+  EXPECT_TRUE(said(result).contains(text)) << QString(text).toStdString() << " in\n"                        \
+                                           << said(result).toStdString()
+
+// The 20 x 10 rectangle as four lines.
+const char kRectangle[] = "_LINE\n0,0\n20,0\n\n_LINE\n20,0\n20,10\n\n_LINE\n20,10\n0,10\n\n_LINE\n0,10\n0,0\n\n";
+
+const char kSolids[] = R"(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("errors", len(doc.audit().errors))
+for e in doc.modelspace():
+    print("entity", e.dxftype())
+print("bodies", open(sys.argv[1]).read().count("noru-body"))
+)";
+
+TEST_F(SolidCommandsTest, ARectangleOfLinesBecomesARegionMeasuredExtrudedDrilledAndReopenedWithItsVolume)
+{
+  const QByteArray script = QByteArray(kRectangle) +
+                            "REGION\nALL\n\n"
+                            "AREA\nO\nL\n\n"
+                            "MASSPROP\nL\n\n"
+                            "EXTRUDE\nL\n\n3\n"
+                            "MASSPROP\nL\n\n"
+                            "CIRCLE\n10,5\n2\n"
+                            "EXTRUDE\nL\n\n3\n"
+                            // The box picked on its left edge, the cylinder as the last object.
+                            "SUBTRACT\n0,5\n\nL\n\n"
+                            "MASSPROP\nALL\n\n"
+                            "_SAVEAS\nDXF\n2018\nsolid.dxf\n_EXIT\n";
+  const RunResult made = batch(script);
+  ASSERT_FALSE(made.timedOut) << said(made).toStdString();
+  EXPECT_EQ(made.exitCode, 0) << said(made).toStdString();
+  EXPECT_SAID(made, QStringLiteral("1 loop extracted."));
+  EXPECT_SAID(made, QStringLiteral("1 region created."));
+  EXPECT_SAID(made, QStringLiteral("Area = 200.0000, Perimeter = 60.0000"));
+  EXPECT_SAID(made, QStringLiteral("1 solid created."));
+  EXPECT_FALSE(said(made).contains(QStringLiteral("Unrecognized command"))) << said(made).toStdString();
+
+  // The region, then the box, then the drilled box.
+  EXPECT_EQ(valuesOf(made, QStringLiteral("Area:")), QStringList{QStringLiteral("200.0000")});
+  EXPECT_EQ(valuesOf(made, QStringLiteral("Perimeter:")), QStringList{QStringLiteral("60.0000")});
+  const QStringList centroids = valuesOf(made, QStringLiteral("Centroid:"));
+  ASSERT_EQ(centroids.size(), 3) << made.out.toStdString();
+  for (const QString& c : centroids)
+    EXPECT_EQ(c, QStringLiteral("X: 10.0000")) << made.out.toStdString();
+  EXPECT_TRUE(inOrder(lines(made.out), {QStringLiteral("Centroid:              X: 10.0000"),
+                                        QStringLiteral("                       Y: 5.0000")}))
+    << made.out.toStdString();
+  // The region's moments about the axes: b h^3 / 3 about X, h b^3 / 3 about Y.
+  EXPECT_TRUE(valuesOf(made, QStringLiteral("Moments of inertia:")).contains(QStringLiteral("X: 6666.6667")));
+  const QStringList volumes = valuesOf(made, QStringLiteral("Volume:"));
+  ASSERT_EQ(volumes.size(), 2) << made.out.toStdString();
+  EXPECT_EQ(volumes[0], fixed(20 * 10 * 3));
+  EXPECT_EQ(volumes[1], fixed(600 - 12 * M_PI));
+
+  // Opened again: the same solid with the same volume.
+  const RunResult reopened = batch("MASSPROP\nALL\n\n_EXIT\nN\n", {file(QStringLiteral("solid.dxf"))});
+  ASSERT_FALSE(reopened.timedOut) << said(reopened).toStdString();
+  EXPECT_EQ(reopened.exitCode, 0) << said(reopened).toStdString();
+  EXPECT_EQ(valuesOf(reopened, QStringLiteral("Volume:")), QStringList{fixed(600 - 12 * M_PI)})
+    << said(reopened).toStdString();
+
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList facts = runEzdxf(kSolids, {file(QStringLiteral("solid.dxf"))});
+  EXPECT_TRUE(facts.contains(QStringLiteral("errors 0"))) << facts.join('\n').toStdString();
+  // The lines went into the region, the region and the circle into solids, the cylinder into the hole.
+  EXPECT_EQ(facts.filter(QStringLiteral("entity ")), QStringList{QStringLiteral("entity 3DSOLID")})
+    << facts.join('\n').toStdString();
+  EXPECT_TRUE(facts.contains(QStringLiteral("bodies 1"))) << facts.join('\n').toStdString();
+}
+
+TEST_F(SolidCommandsTest, SolidsApartUniteABoxIsSlicedAndRectanglesRevolveIntoTubes)
+{
+  const QByteArray box = QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\n3\n";
+  struct Case
+  {
+    const char* what;
+    QByteArray script;
+    QStringList volumes;
+  } cases[] = {
+    {"union of two boxes apart",
+     box + "_LINE\n40,0\n45,0\n45,4\n40,4\nC\nREGION\nC\n39,-1\n46,5\n\nEXTRUDE\nL\n\n2\nUNION\nALL\n\nMASSPROP\nALL\n\n",
+     {fixed(600 + 40)}},
+    {"slice keeping both halves", box + "SLICE\nALL\n\nXY\n0,0,1\nB\nMASSPROP\nALL\n\n", {fixed(400), fixed(200)}},
+    {"slice keeping the side of a point", box + "SLICE\nALL\n\nXY\n0,0,1\n5,5,0\nMASSPROP\nALL\n\n", {fixed(200)}},
+    // A 3 x 4 rectangle 2 off the axis turned into a tube, pi (5^2 - 2^2) 4; on the axis, a
+    // cylinder, pi 3^2 4.
+    {"revolve into a tube",
+     "_LINE\n2,0\n5,0\n5,4\n2,4\nC\nREGION\nALL\n\nREVOLVE\nL\n\n0,0\n0,10\n360\nMASSPROP\nALL\n\n",
+     {fixed(84 * M_PI)}},
+    {"revolve into a cylinder",
+     "_LINE\n0,0\n3,0\n3,4\n0,4\nC\nREGION\nALL\n\nREVOLVE\nL\n\n0,0\n0,10\n\nMASSPROP\nALL\n\n",
+     {fixed(36 * M_PI)}},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = batch(c.script + "_EXIT\nN\n");
+    ASSERT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << said(r).toStdString();
+    QStringList volumes = valuesOf(r, QStringLiteral("Volume:"));
+    volumes.sort();
+    QStringList wanted = c.volumes;
+    wanted.sort();
+    EXPECT_EQ(volumes, wanted) << c.what << "\n" << r.out.toStdString();
+  }
+}
+
+TEST_F(SolidCommandsTest, ACircleRegionSubtractedFromTheRectangleLeavesAHoleInItsArea)
+{
+  const RunResult r = batch(QByteArray(kRectangle) +
+                            "REGION\nALL\n\nCIRCLE\n10,5\n2\nREGION\nL\n\nSUBTRACT\n0,5\n\nL\n\n"
+                            "AREA\nO\nALL\n\nMASSPROP\nALL\n\n_EXIT\nN\n");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0) << said(r).toStdString();
+  // 200 - 4 pi, and the hole's rim adds 4 pi to the perimeter.
+  EXPECT_SAID(r, QStringLiteral("Area = %1, Perimeter = %2").arg(fixed(200 - 4 * M_PI), fixed(60 + 4 * M_PI)));
+  EXPECT_EQ(valuesOf(r, QStringLiteral("Area:")), QStringList{fixed(200 - 4 * M_PI)});
+  EXPECT_EQ(valuesOf(r, QStringLiteral("Centroid:")), QStringList{QStringLiteral("X: 10.0000")});
+}
+
+TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChangesNothing)
+{
+  const QByteArray box = QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\n3\n";
+  struct Case
+  {
+    const char* what;
+    QByteArray script;
+    const char* message;
+    bool fails;
+  } cases[] = {
+    {"an open line", "_LINE\n0,0\n5,0\n\nREGION\nL\n\n", "1 object is not part of a closed loop and was skipped.",
+     false},
+    {"an open line extruded", "_LINE\n0,0\n5,0\n\nEXTRUDE\nL\n\n2\n", "No solid was made: select closed planar", true},
+    {"a tapered extrusion", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n5\n4\n", "the modeller makes no tapered extrusions",
+     true},
+    {"a taper past 90 degrees", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n95\n", "between -90 and 90", true},
+    {"a height of zero", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\n0\n", "The height must be a nonzero number.", true},
+    {"an intersection of overlapping solids", box + "CIRCLE\n10,5\n2\nEXTRUDE\nL\n\n1\nINTERSECT\nALL\n\n",
+     "The objects were not intersected: only subtraction and union are supported.", true},
+    {"a revolve", "CIRCLE\n100,0\n3\nREVOLVE\nL\n\n0,0\n0,10\n360\n",
+     "the modeller cannot revolve the selected profiles", true},
+    {"a loft", "CIRCLE\n0,0\n3\nCIRCLE\n0,0\n5\nLOFT\nALL\n\n\n", "the modeller cannot loft", true},
+    {"a loft of one section", "CIRCLE\n0,0\n3\nLOFT\nALL\n\n", "A loft needs two cross sections or more.", true},
+    {"a slice by a plane that misses", box + "SLICE\nALL\n\nXY\n0,0,10\n5,5,20\n", "The solids were not sliced", true},
+    {"a mass of a line", "_LINE\n0,0\n5,0\n\nMASSPROP\nL\n\n", "Select solids or regions.", false},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = batch(c.script + "MASSPROP\nALL\n\n_EXIT\nN\n");
+    ASSERT_FALSE(r.timedOut) << c.what;
+    EXPECT_TRUE(said(r).contains(QString::fromLatin1(c.message))) << c.what << "\n" << said(r).toStdString();
+    // A batch run stops at a command that failed, and says so.
+    EXPECT_EQ(r.exitCode != 0, c.fails) << c.what << "\n" << said(r).toStdString();
+    EXPECT_FALSE(said(r).contains(QStringLiteral("Unrecognized command"))) << c.what;
+  }
+}
+} // namespace

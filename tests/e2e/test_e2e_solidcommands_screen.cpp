@@ -1,0 +1,176 @@
+// The solid commands on an X server with real keys and no test add-in: a rectangle of four red
+// lines (on the current layer, red) typed into a region, extruded through the Draw menu's Modeling
+// entry and measured through Tools > Inquiry; the solid is seen on screen
+// (screenshots/solid-extruded.png) and is all that the saved drawing holds; a saved drawing of a drilled solid is shown by the core and compatibility
+// OpenGL profiles and the painter's device alike (screenshots/solid-<device>.png).
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include "support/program/screenrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
+
+// Four lines of a 200 x 100 rectangle on the layer "Solid", red, which is current.
+const char* const kRectangle = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.layers.add('Solid', color=1)
+doc.header['$CLAYER'] = 'Solid'
+msp = doc.modelspace()
+pts = [(0, 0), (200, 0), (200, 100), (0, 100)]
+for i in range(4):
+    msp.add_line(pts[i], pts[(i + 1) % 4], dxfattribs={'layer': 'Solid'})
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+const char* const kEntities = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace():
+    print('entity', e.dxftype(), e.dxf.layer)
+)";
+
+class SolidScreenTest : public ScreenRunTest
+{
+protected:
+  void key(const QString& name)
+  {
+    xdotool({QStringLiteral("key"), name});
+    m_program.waitForFinished(700);
+  }
+  QStringList savedWhen(const QString& name, const std::function<bool(const QStringList&)>& good)
+  {
+    QStringList read;
+    for (int waited = 0; waited <= 15000; waited += 250) {
+      if (QFile::exists(file(name))) {
+        read = runEzdxf(kEntities, {file(name)});
+        if (good(read))
+          break;
+      }
+      m_program.waitForFinished(250);
+    }
+    return read;
+  }
+};
+
+TEST_F(SolidScreenTest, TheDrawMenusModelingEntryExtrudesTheRegionAndTheSolidIsShown)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kRectangle, QStringLiteral("plan.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("plan.dxf")})) << errors().toStdString();
+  const QImage lines = waitForShot(QStringLiteral("solid-lines"), [](const QImage& s) {
+    return boxOf(s, isRed).width() > 100;
+  });
+  const QRect drawn = boxOf(lines, isRed);
+  ASSERT_GT(drawn.width(), 100) << "the rectangle is not shown (screenshots/solid-lines.png)\n"
+                                << errors().toStdString();
+
+  typeLine(QStringLiteral("REGION"));
+  typeLine(QStringLiteral("ALL"));
+  typeLine(QString());
+  // Draw > Modeling > Extrude.
+  key(QStringLiteral("alt+d"));
+  key(QStringLiteral("m"));
+  key(QStringLiteral("e"));
+  typeLine(QStringLiteral("ALL"));
+  typeLine(QString());
+  typeLine(QStringLiteral("30"));
+  typeLine(QStringLiteral("_QSAVE"));
+  const QStringList saved = savedWhen(QStringLiteral("plan.dxf"), [](const QStringList& r) {
+    return r == QStringList{QStringLiteral("entity 3DSOLID Solid")};
+  });
+  // Only the solid is left to draw the red rectangle: lines and region went into it.
+  EXPECT_EQ(saved, QStringList{QStringLiteral("entity 3DSOLID Solid")}) << saved.join('\n').toStdString();
+  const QImage solid = waitForShot(QStringLiteral("solid-extruded"), [&](const QImage& s) {
+    return boxOf(s, isRed).width() > 100;
+  });
+  const QRect seen = boxOf(solid, isRed);
+  EXPECT_GT(seen.width(), 100) << "the solid is not shown (screenshots/solid-extruded.png)";
+  // Seen from above, the box is its 2 : 1 outline where the lines were.
+  EXPECT_NEAR(double(seen.width()) / std::max(1, seen.height()), 2.0, 0.1);
+  EXPECT_LE((seen.center() - drawn.center()).manhattanLength(), 4);
+  // Tools > Inquiry > Mass Properties runs MASSPROP, as the session's history records.
+  key(QStringLiteral("alt+t"));
+  key(QStringLiteral("i"));
+  key(QStringLiteral("m"));
+  typeLine(QStringLiteral("ALL"));
+  typeLine(QString());
+  typeLine(QStringLiteral("_EXIT"));
+  typeLine(QStringLiteral("N"));
+  if (!m_program.waitForFinished(kBoundMs))
+    m_program.kill();
+  QString history;
+  QDirIterator files(folder(), {QStringLiteral("history.txt")}, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext())
+    history += read(files.next());
+  EXPECT_TRUE(noru::test::lines(history).contains(QStringLiteral("MASSPROP"))) << history.toStdString();
+  EXPECT_TRUE(noru::test::lines(history).contains(QStringLiteral("EXTRUDE"))) << history.toStdString();
+}
+
+TEST_F(SolidScreenTest, EachDisplayDeviceShowsASavedDrilledSolid)
+{
+  if (!screenReady())
+    return;
+  // The drilled box made and saved by a batch run, red on the current layer.
+  makeDrawing(kRectangle, QStringLiteral("plan.dxf"));
+  write(QStringLiteral("make.scr"), "REGION\nALL\n\nEXTRUDE\nL\n\n30\nCIRCLE\n100,50\n20\nEXTRUDE\nL\n\n30\n"
+                                    "SUBTRACT\n0,50\n\nL\n\n_QSAVE\n_EXIT\n");
+  RunOptions options;
+  options.timeoutMs = 30000;
+  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("make.scr"),
+                              file(QStringLiteral("plan.dxf"))},
+                             options);
+  ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+  struct Device
+  {
+    const char* name;
+    const char* profile;
+    bool painter;
+  } devices[] = {{"core", "core", false}, {"comp", "comp", false}, {"painter", "core", true}};
+  for (const Device& d : devices) {
+    m_main.clear(); // the last run's window is gone
+    if (d.painter) {
+      ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+      for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+        typeLine(QString::fromLatin1(line));
+      typeLine(file(QStringLiteral("plan.dxf")));
+    } else {
+      ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
+                                 QString::fromLatin1(d.profile), QStringLiteral("plan.dxf")}))
+        << errors().toStdString();
+    }
+    const QImage shot = waitForShot(QStringLiteral("solid-%1").arg(QString::fromLatin1(d.name)),
+                                    [](const QImage& s) { return boxOf(s, isRed).width() > 100; });
+    const QRect box = boxOf(shot, isRed);
+    EXPECT_GT(box.width(), 100) << d.name << ": the solid is not shown\n" << errors().toStdString();
+    EXPECT_NEAR(double(box.width()) / std::max(1, box.height()), 2.0, 0.1) << d.name;
+    // The hole's circle is drawn inside the outline: red at its rim on the middle row.
+    const int row = box.center().y();
+    int crossings = 0;
+    bool inRed = false;
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const bool red = isRed(shot.pixel(x, row));
+      crossings += red && !inRed;
+      inRed = red;
+    }
+    EXPECT_GE(crossings, 4) << d.name << ": outline and hole on the middle row";
+    if (d.painter)
+      EXPECT_TRUE(errors().contains(QStringLiteral("display context for device type 1"))) << errors().toStdString();
+    typeLine(QStringLiteral("_QUIT"));
+    typeLine(QStringLiteral("N"));
+    if (!m_program.waitForFinished(20000))
+      m_program.kill();
+    m_program.waitForFinished(5000);
+  }
+}
+} // namespace
