@@ -1,0 +1,103 @@
+// Undo and redo in the program's window as a user types them: U takes the line just drawn off the
+// screen, REDO brings it back, also after the prompts the command window printed in between, and
+// the drawing saved afterwards holds it. The screen is read back as pixels: the drawing's lines
+// are white on the black drawing area.
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "support/program/screenrun.h"
+
+namespace noru::test
+{
+namespace
+{
+bool isInk(QRgb p) { return (p & 0xffffff) == 0xffffff; }
+
+bool isPaper(QRgb p) { return (p & 0xffffff) == 0; }
+
+// The white inside the drawing area: the rows and columns that are mostly black.
+int inkOf(const QImage& shot)
+{
+  int top = -1, bottom = -1, left = -1, right = -1;
+  for (int y = 0; y < shot.height(); ++y) {
+    int paper = 0;
+    for (int x = 0; x < shot.width(); ++x)
+      paper += isPaper(shot.pixel(x, y)) ? 1 : 0;
+    if (paper * 3 > shot.width()) {
+      top = top < 0 ? y : top;
+      bottom = y;
+    }
+  }
+  if (top < 0)
+    return 0;
+  for (int x = 0; x < shot.width(); ++x) {
+    int paper = 0;
+    for (int y = top; y <= bottom; ++y)
+      paper += isPaper(shot.pixel(x, y)) ? 1 : 0;
+    if (paper * 2 > bottom - top + 1) {
+      left = left < 0 ? x : left;
+      right = x;
+    }
+  }
+  int count = 0;
+  for (int y = top + 2; y <= bottom - 2; ++y)
+    for (int x = left + 2; x <= right - 2; ++x)
+      count += isInk(shot.pixel(x, y)) ? 1 : 0;
+  return count;
+}
+
+class UndoRedoScreenTest : public ScreenRunTest
+{
+protected:
+  // A shot once the white on screen has settled where wanted says.
+  int settledInk(const QString& name, const std::function<bool(int)>& wanted)
+  {
+    int ink = 0;
+    waitForShot(name, [&](const QImage& shot) {
+      ink = inkOf(shot);
+      return wanted(ink);
+    });
+    return ink;
+  }
+};
+} // namespace
+
+TEST_F(UndoRedoScreenTest, UndoTakesTheLineOffTheScreenAndRedoBringsItBack)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  const int before = settledInk(QStringLiteral("undoredo-empty"), [](int) { return true; });
+
+  typeLine(QStringLiteral("_LINE"));
+  typeLine(QStringLiteral("0,0"));
+  typeLine(QStringLiteral("100,60"));
+  typeLine(QString());
+  // The line across the view: at least a few dozen white pixels more.
+  const int drawn = settledInk(QStringLiteral("undoredo-drawn"), [&](int ink) { return ink > before + 40; });
+  ASSERT_GT(drawn, before + 40) << "the line was not drawn";
+
+  typeLine(QStringLiteral("_U"));
+  const int undone = settledInk(QStringLiteral("undoredo-undone"), [&](int ink) { return ink < drawn - 30; });
+  EXPECT_LT(undone, drawn - 30) << "the undone line is still drawn";
+
+  typeLine(QStringLiteral("_REDO"));
+  const int redone = settledInk(QStringLiteral("undoredo-redone"), [&](int ink) { return ink > drawn - 10; });
+  EXPECT_GT(redone, drawn - 10) << "the line did not come back";
+
+  typeLine(QStringLiteral("_SAVEAS"));
+  typeLine(QStringLiteral("DXF"));
+  typeLine(QStringLiteral("2018"));
+  typeLine(file(QStringLiteral("out.dxf")));
+  QStringList facts;
+  for (int waited = 0; waited < 15000 && facts.isEmpty(); waited += 250) {
+    m_program.waitForFinished(250);
+    if (QFileInfo::exists(file(QStringLiteral("out.dxf"))))
+      facts = ezdxfFacts(file(QStringLiteral("out.dxf")));
+  }
+  EXPECT_TRUE(facts.contains(QStringLiteral("LINE 0,0 100,60"))) << facts.join('\n').toStdString()
+                                                                   << errors().toStdString();
+}
+} // namespace noru::test
