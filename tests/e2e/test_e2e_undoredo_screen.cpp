@@ -1,6 +1,7 @@
-// Undo and redo in the program's window as a user types them: U takes the line just drawn off the
-// screen, REDO brings it back, also after the prompts the command window printed in between, and
-// the drawing saved afterwards holds it. The screen is read back as pixels: the drawing's lines
+// Undo, redo and scripts in the program's window as a user meets them: U takes the line just drawn
+// off the screen, REDO brings it back, also after the prompts the command window printed in
+// between, and the drawing saved afterwards holds it; Escape stops a long start-up script, whose
+// lines the window shows as they run. The screen is read back as pixels: the drawing's lines
 // are white on the black drawing area.
 #include <QFileInfo>
 #include <QImage>
@@ -99,5 +100,36 @@ TEST_F(UndoRedoScreenTest, UndoTakesTheLineOffTheScreenAndRedoBringsItBack)
   }
   EXPECT_TRUE(facts.contains(QStringLiteral("LINE 0,0 100,60"))) << facts.join('\n').toStdString()
                                                                    << errors().toStdString();
+}
+
+TEST_F(UndoRedoScreenTest, EscapeStopsARunningScriptAndTheWindowPaintsMeanwhile)
+{
+  if (!screenReady())
+    return;
+  // Lines one beside the other, then a save: far longer than the test waits.
+  QByteArray script;
+  for (int i = 0; i < 200000; ++i)
+    script += "LINE\n" + QByteArray::number(i % 50) + ",0\n" + QByteArray::number(i % 50) + ",9\n\n";
+  script += "_SAVEAS\nDXF\n2018\n" + file(QStringLiteral("out.dxf")).toUtf8() + "\n";
+  write(QStringLiteral("long.scr"), script);
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("long.scr"))}))
+    << errors().toStdString();
+  // The lines drawn so far are on the screen while the script runs.
+  const int shown = settledInk(QStringLiteral("script-running"), [](int ink) { return ink > 200; });
+  EXPECT_GT(shown, 200) << "the window did not paint while the script ran";
+
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  m_program.waitForFinished(3000);
+  ASSERT_EQ(m_program.state(), QProcess::Running) << errors().toStdString();
+  // Stopped: the window takes typed commands again and the script's own save never comes.
+  typeLine(QStringLiteral("_SAVEAS"));
+  typeLine(QStringLiteral("DXF"));
+  typeLine(QStringLiteral("2018"));
+  typeLine(file(QStringLiteral("stopped.dxf")));
+  for (int waited = 0; waited < 15000 && !QFileInfo::exists(file(QStringLiteral("stopped.dxf"))); waited += 250)
+    m_program.waitForFinished(250);
+  EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("stopped.dxf")))) << "the window took no command";
+  m_program.waitForFinished(3000);
+  EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << "the script ran on after Escape";
 }
 } // namespace noru::test
