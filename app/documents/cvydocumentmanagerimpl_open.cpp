@@ -236,6 +236,19 @@ CVyDocument* CVyDocumentManagerImpl::OpenDocument(const CVyString& path, OdCodeP
     return LoadIntoDocument(document, path, codePage, password, args.flags, args.placeholder != 0);
   }
 
+  // A drawing open here already becomes current instead of opening again: two writable copies of
+  // one file would each save over the other's work without a word.
+  if (!path.isEmpty() && QFileInfo(path.toQString()).isFile()) {
+    CVyDocument* open = GetDocumentByFileName(path);
+    if (open && open != args.document) {
+      SetActiveDocumentImpl(open);
+      if (CVySystemServices* hub = GetVySystemServices())
+        hub->WriteLine(CVyString(QCoreApplication::translate("CVyDocumentManager", "%1 is already open.")
+                                   .arg(VyQuotedText(QDir::toNativeSeparators(path.toQString()), 500))));
+      return open == m_active ? open : nullptr;
+    }
+  }
+
   const bool creating = isCreatingOpenMode(mode);
   if (!creating && mode != 33 && mode != 37)
     return nullptr;

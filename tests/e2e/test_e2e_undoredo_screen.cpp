@@ -1,7 +1,8 @@
 // Undo, redo and scripts in the program's window as a user meets them: U takes the line just drawn
 // off the screen, REDO brings it back, also after the prompts the command window printed in
 // between, and the drawing saved afterwards holds it; Escape stops a long start-up script, whose
-// lines the window shows as they run. The screen is read back as pixels: the drawing's lines
+// lines the window shows as they run; a drawing handed to the window while it is open there
+// already is the one drawing, not a second copy. The screen is read back as pixels: the drawing's lines
 // are white on the black drawing area.
 #include <QFileInfo>
 #include <QImage>
@@ -131,5 +132,45 @@ TEST_F(UndoRedoScreenTest, EscapeStopsARunningScriptAndTheWindowPaintsMeanwhile)
   EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("stopped.dxf")))) << "the window took no command";
   m_program.waitForFinished(3000);
   EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << "the script ran on after Escape";
+}
+
+TEST_F(UndoRedoScreenTest, ADrawingHandedOverWhileOpenStaysOneDocument)
+{
+  if (!screenReady())
+    return;
+  makeDrawing("import sys, ezdxf\n"
+              "doc = ezdxf.new('R2018')\n"
+              "doc.modelspace().add_circle((5, 5), 1)\n"
+              "doc.saveas(sys.argv[1])\n"
+              "print('made')\n",
+              QStringLiteral("A.dxf"));
+  const QString drawing = file(QStringLiteral("A.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), drawing})) << errors().toStdString();
+  m_program.waitForFinished(2000);
+  typeLine(QStringLiteral("_LINE"));
+  typeLine(QStringLiteral("0,0"));
+  typeLine(QStringLiteral("100,60"));
+  typeLine(QString());
+
+  // The same file again from another start, as the file manager hands it over.
+  RunOptions second;
+  second.platform = QStringLiteral("xcb");
+  second.keepDisplay = true;
+  second.timeoutMs = 30000;
+  const RunResult handed = run({QStringLiteral("-nologo"), drawing}, second);
+  EXPECT_EQ(handed.exitCode, 0) << handed.err.toStdString();
+  m_program.waitForFinished(2000);
+
+  // The current drawing is the one with the line: saved, the file holds both.
+  typeLine(QStringLiteral("_QSAVE"));
+  QStringList facts;
+  for (int waited = 0; waited < 15000; waited += 250) {
+    m_program.waitForFinished(250);
+    facts = ezdxfFacts(drawing);
+    if (facts.contains(QStringLiteral("LINE 0,0 100,60")))
+      break;
+  }
+  EXPECT_TRUE(facts.contains(QStringLiteral("LINE 0,0 100,60")) && facts.contains(QStringLiteral("CIRCLE")))
+    << facts.join('\n').toStdString() << errors().toStdString();
 }
 } // namespace noru::test
