@@ -148,7 +148,7 @@ OdResBufPtr CVyUserCommandImpl::GetExecutableData() const
     const auto* answer = VyActionRecordAs<CVyUserInteractionImpl>(nested.get());
     const auto* command = VyActionRecordAs<CVyUserCommandImpl>(nested.get());
     if ((answer && answer->IsDamaged()) || (command && command->IsDamaged()))
-      return append(chain, OdResBuf::newRb(OdResBuf::kRtCancel));
+      return chain.isNull() ? chain : append(chain, OdResBuf::newRb(OdResBuf::kRtCancel));
     chain = append(chain, nested->GetExecutableData());
   }
   return chain;

@@ -236,6 +236,10 @@ CVyDocument* CVyDocumentManagerImpl::OpenDocument(const CVyString& path, OdCodeP
     return LoadIntoDocument(document, path, codePage, password, args.flags, args.placeholder != 0);
   }
 
+  const bool creating = isCreatingOpenMode(mode);
+  if (!creating && mode != 33 && mode != 37)
+    return nullptr;
+
   // A drawing open here already becomes current instead of opening again: two writable copies of
   // one file would each save over the other's work without a word.
   if (!path.isEmpty() && QFileInfo(path.toQString()).isFile()) {
@@ -248,10 +252,6 @@ CVyDocument* CVyDocumentManagerImpl::OpenDocument(const CVyString& path, OdCodeP
       return open == m_active ? open : nullptr;
     }
   }
-
-  const bool creating = isCreatingOpenMode(mode);
-  if (!creating && mode != 33 && mode != 37)
-    return nullptr;
   CVyDocument* document = nullptr;
   bool created = false;
   if (creating) {

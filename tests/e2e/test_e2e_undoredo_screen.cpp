@@ -118,6 +118,7 @@ TEST_F(UndoRedoScreenTest, EscapeStopsARunningScriptAndTheWindowPaintsMeanwhile)
   // The lines drawn so far are on the screen while the script runs.
   const int shown = settledInk(QStringLiteral("script-running"), [](int ink) { return ink > 200; });
   EXPECT_GT(shown, 200) << "the window did not paint while the script ran";
+  EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << "the window painted only after the script";
 
   xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
   m_program.waitForFinished(3000);
