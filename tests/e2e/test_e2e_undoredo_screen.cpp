@@ -89,6 +89,16 @@ TEST_F(UndoRedoScreenTest, UndoTakesTheLineOffTheScreenAndRedoBringsItBack)
   const int redone = settledInk(QStringLiteral("undoredo-redone"), [&](int ink) { return ink > drawn - 10; });
   EXPECT_GT(redone, drawn - 10) << "the line did not come back";
 
+  // The same with the Redo button of the standard toolbar, after the undo's prompts.
+  typeLine(QStringLiteral("_U"));
+  settledInk(QStringLiteral("undoredo-undone-again"), [&](int ink) { return ink < drawn - 30; });
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("149"), QStringLiteral("39"), QStringLiteral("click"),
+           QStringLiteral("1")});
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  const int buttoned =
+    settledInk(QStringLiteral("undoredo-redone-button"), [&](int ink) { return ink > drawn - 10; });
+  EXPECT_GT(buttoned, drawn - 10) << "the Redo button did not bring the line back";
+
   typeLine(QStringLiteral("_SAVEAS"));
   typeLine(QStringLiteral("DXF"));
   typeLine(QStringLiteral("2018"));
