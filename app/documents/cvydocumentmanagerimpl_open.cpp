@@ -241,9 +241,10 @@ CVyDocument* CVyDocumentManagerImpl::OpenDocument(const CVyString& path, OdCodeP
     return nullptr;
 
   // A drawing open here already becomes current instead of opening again: two writable copies of
-  // one file would each save over the other's work without a word.
-  if (!path.isEmpty() && QFileInfo(path.toQString()).isFile()) {
-    CVyDocument* open = GetDocumentByFileName(path);
+  // one file would each save over the other's work without a word. A read-only copy, asked for
+  // as such, cannot.
+  if (!(args.flags & kReadOnlyFlag) && !path.isEmpty() && QFileInfo(path.toQString()).isFile()) {
+    CVyDocument* open = GetWritableDocumentByFileName(path);
     if (open && open != args.document) {
       SetActiveDocumentImpl(open);
       if (CVySystemServices* hub = GetVySystemServices())

@@ -1,8 +1,10 @@
 // Opening and saving as a drafter relies on them in batch runs: a drawing opened again while it
-// is open is the one document, not a second copy that saves over the first; ISAVEBAK decides
+// is open is the one document, not a second copy that saves over the first, and one another run
+// holds opens read-only with a word; ISAVEBAK decides
 // whether a save keeps a backup, whichever command saves; a template named relative to the start
 // folder is found as a drawing is.
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,40 @@ TEST_F(SaveAndOpenTest, OpeningAnOpenDrawingMakesItCurrentInsteadOfASecondCopy)
   EXPECT_EQ(ezdxfFacts(file(QStringLiteral("A.dxf"))),
             (QStringList{QStringLiteral("AC1032"), QStringLiteral("LINE 0,0 1,1"), QStringLiteral("CIRCLE"),
                          QStringLiteral("LINE 2,2 3,3"), QStringLiteral("unknown 0")}));
+}
+
+TEST_F(SaveAndOpenTest, ADrawingOpenInAnotherRunOpensReadOnlyAndSaysSo)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  makeCircleDrawing(QStringLiteral("A.dxf"));
+  // The first run holds the drawing open while its LISP loops.
+  write(QStringLiteral("hold.scr"), "_OPEN\nA.dxf\n(while T (setq i 1))\n");
+  RunOptions options;
+  options.platform = QStringLiteral("offscreen");
+  QProcess holder;
+  start(holder, {QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("hold.scr"))}, options);
+  ASSERT_TRUE(holder.waitForStarted(10000));
+  QByteArray seen;
+  for (int waited = 0; waited < 15000 && !seen.contains("(while T"); waited += 100) {
+    holder.waitForReadyRead(100);
+    seen += holder.readAllStandardOutput();
+  }
+  ASSERT_TRUE(seen.contains("(while T")) << seen.constData();
+
+  const RunResult result = script("_OPEN\nA.dxf\nLINE\n0,0\n1,1\n\n_SAVEAS\nDXF\n2018\ncopy.dxf\n_EXIT\n");
+  holder.kill();
+  holder.waitForFinished(5000);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  bool said = false;
+  for (const QString& line : lines(result.out))
+    said = said || (line.startsWith(file(QStringLiteral("A.dxf")) + QStringLiteral(" is in use by ")) &&
+                    line.endsWith(QStringLiteral("; it is opened read-only.")));
+  EXPECT_TRUE(said) << result.out.toStdString();
+  // Saved under another name only; the held file is as it was.
+  EXPECT_EQ(ezdxfFacts(file(QStringLiteral("A.dxf"))),
+            (QStringList{QStringLiteral("AC1032"), QStringLiteral("CIRCLE"), QStringLiteral("unknown 0")}));
+  EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("copy.dxf"))));
 }
 
 TEST_F(SaveAndOpenTest, IsavebakDecidesWhetherASaveKeepsABackup)
