@@ -63,6 +63,54 @@ protected:
     });
     return ink;
   }
+
+  // In the window started: a line drawn, U, REDO, U and the Redo button, each seen on the
+  // screen; the drawing saved at the end holds the line.
+  void undoAndRedo(const QString& device)
+  {
+    const int before = settledInk(device + QStringLiteral("-undoredo-empty"), [](int) { return true; });
+
+    typeLine(QStringLiteral("_LINE"));
+    typeLine(QStringLiteral("0,0"));
+    typeLine(QStringLiteral("100,60"));
+    typeLine(QString());
+    // The line across the view: at least a few dozen white pixels more.
+    const int drawn = settledInk(device + QStringLiteral("-undoredo-drawn"), [&](int ink) { return ink > before + 40; });
+    ASSERT_GT(drawn, before + 40) << "the line was not drawn";
+
+    typeLine(QStringLiteral("_U"));
+    const int undone = settledInk(device + QStringLiteral("-undoredo-undone"), [&](int ink) { return ink < drawn - 30; });
+    EXPECT_LT(undone, drawn - 30) << "the undone line is still drawn";
+
+    typeLine(QStringLiteral("_REDO"));
+    const int redone = settledInk(device + QStringLiteral("-undoredo-redone"), [&](int ink) { return ink > drawn - 10; });
+    EXPECT_GT(redone, drawn - 10) << "the line did not come back";
+
+    // The same with the Redo button of the standard toolbar, after the undo's prompts.
+    typeLine(QStringLiteral("_U"));
+    settledInk(device + QStringLiteral("-undoredo-undone-again"), [&](int ink) { return ink < drawn - 30; });
+    // Its place in the main window: the fifth button of the standard toolbar.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_main, QStringLiteral("149"),
+             QStringLiteral("39"), QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    const int buttoned =
+      settledInk(device + QStringLiteral("-undoredo-redone-button"), [&](int ink) { return ink > drawn - 10; });
+    EXPECT_GT(buttoned, drawn - 10) << "the Redo button did not bring the line back";
+
+    typeLine(QStringLiteral("_SAVEAS"));
+    typeLine(QStringLiteral("DXF"));
+    typeLine(QStringLiteral("2018"));
+    typeLine(file(device + QStringLiteral(".dxf")));
+    // Until the file is there whole.
+    QStringList facts;
+    for (int waited = 0; waited < 15000 && !facts.contains(QStringLiteral("LINE 0,0 100,60")); waited += 250) {
+      m_program.waitForFinished(250);
+      if (QFileInfo::exists(file(device + QStringLiteral(".dxf"))))
+        facts = ezdxfFacts(file(device + QStringLiteral(".dxf")));
+    }
+    EXPECT_TRUE(facts.contains(QStringLiteral("LINE 0,0 100,60"))) << facts.join('\n').toStdString()
+                                                                     << errors().toStdString();
+  }
 };
 } // namespace
 
@@ -71,46 +119,31 @@ TEST_F(UndoRedoScreenTest, UndoTakesTheLineOffTheScreenAndRedoBringsItBack)
   if (!screenReady())
     return;
   ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
-  const int before = settledInk(QStringLiteral("undoredo-empty"), [](int) { return true; });
+  undoAndRedo(QStringLiteral("core"));
+}
 
-  typeLine(QStringLiteral("_LINE"));
-  typeLine(QStringLiteral("0,0"));
-  typeLine(QStringLiteral("100,60"));
-  typeLine(QString());
-  // The line across the view: at least a few dozen white pixels more.
-  const int drawn = settledInk(QStringLiteral("undoredo-drawn"), [&](int ink) { return ink > before + 40; });
-  ASSERT_GT(drawn, before + 40) << "the line was not drawn";
+TEST_F(UndoRedoScreenTest, UndoAndRedoOnTheCompatibilityProfileAndThePainterDevice)
+{
+  if (!screenReady())
+    return;
+  makeDrawing("import sys, ezdxf\n"
+              "ezdxf.new('R2018').saveas(sys.argv[1])\n"
+              "print('made')\n",
+              QStringLiteral("empty.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("comp")}))
+    << errors().toStdString();
+  undoAndRedo(QStringLiteral("comp"));
+  m_program.kill();
+  m_program.waitForFinished(5000);
+  m_main.clear();
 
-  typeLine(QStringLiteral("_U"));
-  const int undone = settledInk(QStringLiteral("undoredo-undone"), [&](int ink) { return ink < drawn - 30; });
-  EXPECT_LT(undone, drawn - 30) << "the undone line is still drawn";
-
-  typeLine(QStringLiteral("_REDO"));
-  const int redone = settledInk(QStringLiteral("undoredo-redone"), [&](int ink) { return ink > drawn - 10; });
-  EXPECT_GT(redone, drawn - 10) << "the line did not come back";
-
-  // The same with the Redo button of the standard toolbar, after the undo's prompts.
-  typeLine(QStringLiteral("_U"));
-  settledInk(QStringLiteral("undoredo-undone-again"), [&](int ink) { return ink < drawn - 30; });
-  xdotool({QStringLiteral("mousemove"), QStringLiteral("149"), QStringLiteral("39"), QStringLiteral("click"),
-           QStringLiteral("1")});
-  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-  const int buttoned =
-    settledInk(QStringLiteral("undoredo-redone-button"), [&](int ink) { return ink > drawn - 10; });
-  EXPECT_GT(buttoned, drawn - 10) << "the Redo button did not bring the line back";
-
-  typeLine(QStringLiteral("_SAVEAS"));
-  typeLine(QStringLiteral("DXF"));
-  typeLine(QStringLiteral("2018"));
-  typeLine(file(QStringLiteral("out.dxf")));
-  QStringList facts;
-  for (int waited = 0; waited < 15000 && facts.isEmpty(); waited += 250) {
-    m_program.waitForFinished(250);
-    if (QFileInfo::exists(file(QStringLiteral("out.dxf"))))
-      facts = ezdxfFacts(file(QStringLiteral("out.dxf")));
-  }
-  EXPECT_TRUE(facts.contains(QStringLiteral("LINE 0,0 100,60"))) << facts.join('\n').toStdString()
-                                                                   << errors().toStdString();
+  // The painter device is made for a drawing opened after DISPLAYOPTIONS asks for it.
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+    typeLine(QString::fromLatin1(line));
+  typeLine(file(QStringLiteral("empty.dxf")));
+  m_program.waitForFinished(2000);
+  undoAndRedo(QStringLiteral("painter"));
 }
 
 TEST_F(UndoRedoScreenTest, EscapeStopsARunningScriptAndTheWindowPaintsMeanwhile)
