@@ -215,3 +215,26 @@ TEST_F(ReactionsTest, AnErasedEntityLeavesThePickfirstSet)
   EXPECT_TRUE(picked->IsMember(kept));
   EXPECT_EQ(picked->Length(), 1);
 }
+
+// An append undone takes the entity out of the pickfirst set as an erase does; its redo does not
+// pick it again.
+TEST_F(ReactionsTest, AnUndoneAppendLeavesThePickfirstSet)
+{
+  CVyDatabaseImplPtr db = newDrawing();
+  openProgramDocument(db.get());
+  CVyDocumentImpl* document = static_cast<CVyDocumentImpl*>(hub.manager.active);
+  CVyMainSelectionSet* picked = document->GetMainSelectionSet();
+  ASSERT_NE(picked, nullptr);
+  const OdDbObjectId gone = append(db.get(), OdDbLine::createObject());
+  const OdDbObjectId kept = append(db.get(), OdDbLine::createObject());
+  picked->Add(gone);
+  picked->Add(kept);
+  OdDbObjectPtr object = gone.openObject();
+  ASSERT_FALSE(object.isNull());
+  document->objectUnAppended(db.get(), object.get());
+  EXPECT_FALSE(picked->IsMember(gone));
+  EXPECT_TRUE(picked->IsMember(kept));
+  document->objectReAppended(db.get(), object.get());
+  EXPECT_FALSE(picked->IsMember(gone));
+  EXPECT_EQ(picked->Length(), 1);
+}
