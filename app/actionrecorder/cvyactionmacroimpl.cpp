@@ -116,7 +116,16 @@ int CVyActionMacroImpl::Execute(OdEdCommandContext* context)
     // Held, so that a command that changes the macro while it plays does not pull the record away.
     CVyActionRecordPtr record = m_records[i];
     OdResBufPtr result;
-    if (record->IsExecutable()) {
+    // A record that cannot be played as recorded ends the playback: what came after it would
+    // answer the wrong prompts.
+    const auto* asCommand = VyActionRecordAs<CVyUserCommandImpl>(record.get());
+    const auto* asAnswer = VyActionRecordAs<CVyUserInteractionImpl>(record.get());
+    const bool damaged = (asCommand && asCommand->IsDamaged()) || (asAnswer && asAnswer->IsDamaged());
+    // A named command is sent with its answers up to the damaged one and cancelled there;
+    // anything else damaged sends nothing.
+    if (damaged && !(asCommand && asCommand->HasName())) {
+      // nothing of it is sent
+    } else if (record->IsExecutable()) {
       CVySelectionSetImplPrivate* saved = nullptr;
       CVySelectionSetImplPrivate* main = mainSelectionOf(document);
       bool copiedBack = false;
@@ -160,6 +169,16 @@ int CVyActionMacroImpl::Execute(OdEdCommandContext* context)
       continue;
     }
 
+    if (damaged) {
+      writeToCommandLine(CVyString(
+        QCoreApplication::translate("CVyActionMacroImpl",
+                                    "\n** Play of \"%1\" macro stopped: action %2 is damaged and was not played. **")
+          .arg(m_name.toQString())
+          .arg(i + 1)));
+      status = OdResBuf::kRtCancel;
+      played = false;
+      break;
+    }
     const int type = result.isNull() ? OdResBuf::kRtNone : result->restype();
     if (type == OdResBuf::kRtCancel) {
       // A command that ended cancelled by itself is passed over; a cancel of the user (the input

@@ -140,10 +140,33 @@ OdResBufPtr CVyUserCommandImpl::GetExecutableData() const
   OdResBufPtr chain;
   if (!m_actionMacro && !m_globalName.isNull())
     chain = CopyBuffer(m_globalName.get());
-  for (const CVyActionRecordPtr& nested : m_nested)
-    if (nested->IsExecutable())
-      chain = append(chain, nested->GetExecutableData());
+  for (const CVyActionRecordPtr& nested : m_nested) {
+    if (!nested->IsExecutable())
+      continue;
+    // The answers after a damaged one would go to the wrong prompts: the command is cancelled
+    // where the damaged answer was due.
+    const auto* answer = VyActionRecordAs<CVyUserInteractionImpl>(nested.get());
+    const auto* command = VyActionRecordAs<CVyUserCommandImpl>(nested.get());
+    if ((answer && answer->IsDamaged()) || (command && command->IsDamaged()))
+      return chain.isNull() ? chain : append(chain, OdResBuf::newRb(OdResBuf::kRtCancel));
+    chain = append(chain, nested->GetExecutableData());
+  }
   return chain;
+}
+
+bool CVyUserCommandImpl::HasName() const { return !m_actionMacro && !textOf(m_globalName.get()).isEmpty(); }
+
+bool CVyUserCommandImpl::IsDamaged() const
+{
+  if (!m_actionMacro && !HasName())
+    return true;
+  for (const CVyActionRecordPtr& nested : m_nested) {
+    const auto* answer = VyActionRecordAs<CVyUserInteractionImpl>(nested.get());
+    const auto* command = VyActionRecordAs<CVyUserCommandImpl>(nested.get());
+    if ((answer && answer->IsDamaged()) || (command && command->IsDamaged()))
+      return true;
+  }
+  return false;
 }
 
 bool CVyUserCommandImpl::SaveXML(QDomElement& element) const
@@ -197,6 +220,15 @@ OdResBufPtr CVyUserInteractionImpl::GetExecutableData() const
   default:
     return OdResBuf::newRb(m_status);
   }
+}
+
+bool CVyUserInteractionImpl::IsDamaged() const
+{
+  if (m_status != OdResBuf::kRtNorm && m_status != OdResBuf::kRtKeyword)
+    return false;
+  if (m_status == OdResBuf::kRtNorm && m_mode == kAngle && !m_rawInput.isEmpty())
+    return false;
+  return m_result.isNull();
 }
 
 void CVyUserInteractionImpl::GetKeyWordArrays(std::vector<CVyString>& local, std::vector<CVyString>& global) const

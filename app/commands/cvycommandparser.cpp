@@ -461,6 +461,16 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
       RunInOwnContext(token, false, result);
     else
       runCommand(token, result, contextImpl);
+  } else {
+    // Nothing to run it in: said, and a script stops here, as at a line that names no command;
+    // a line dropped without a word would let a script end as if it had done its work.
+    if (command)
+      host.WriteLine(tr("No drawing is open."));
+    else
+      host.WriteLine(tr("Unrecognized command") + L" " + token.GetCommandName() + L". " + tr("No drawing is open."));
+    result = newResult(OdResBuf::kRtNone);
+    if (!CVyTestUtils::IsATFMode())
+      stopScript();
   }
 
   if (contextImpl && contextImpl->IsMultipleActive() && !(flags & kNoRepeat)) {

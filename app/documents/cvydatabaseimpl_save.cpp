@@ -445,6 +445,11 @@ bool CVyDatabaseImpl::SaveFileSteps(const CVyFileData* target, bool noBackup)
                        .arg(nativeName(names.working), losses));
     return false;
   }
+  // ISAVEBAK off: no save keeps a backup, whichever command saves; the original of a recovered
+  // drawing still goes there, as nothing else keeps it.
+  if (CVyHostAppServices* services = hostServices())
+    if (!services->getISAVEBAK())
+      noBackup = true;
   if (overRecoveredOriginal)
     noBackup = originalInBackup;
 

@@ -94,9 +94,20 @@ void CVyDocumentImpl::invalidatePictureFor(const OdDbObject* object)
     drawingChanged(GetVyPaintingDevice());
 }
 
-void CVyDocumentImpl::objectUnAppended(const OdDbDatabase*, const OdDbObject*) {}
+// An append undone takes the entity off the picture and out of the selection, as an erase
+// does; a redo brings it back. A picture that still shows an undone entity tells the user the
+// undo did nothing.
+void CVyDocumentImpl::objectUnAppended(const OdDbDatabase*, const OdDbObject* object)
+{
+  invalidatePictureFor(object);
+  if (object && m_mainSelection)
+    m_mainSelection->Remove(object->objectId());
+}
 
-void CVyDocumentImpl::objectReAppended(const OdDbDatabase*, const OdDbObject*) {}
+void CVyDocumentImpl::objectReAppended(const OdDbDatabase*, const OdDbObject* object)
+{
+  invalidatePictureFor(object);
+}
 
 void CVyDocumentImpl::objectModified(const OdDbDatabase* db, const OdDbObject* object)
 {

@@ -277,18 +277,29 @@ QString fileIdentity(const QString& name)
   const QString canonical = QFileInfo(name).canonicalFilePath();
   return canonical.isEmpty() ? QFileInfo(name).absoluteFilePath() : canonical;
 }
+
+CVyDocument* documentOfFile(const std::vector<OdSmartPtr<CVyDocument>>& documents, const CVyString& fileName,
+                            bool writableOnly)
+{
+  const QString wanted = fileIdentity(fileName.toQString());
+  for (const OdSmartPtr<CVyDocument>& document : documents) {
+    CVyDatabase* database = document->GetVyDatabase();
+    CVyFileData* data = database ? database->GetFileData() : nullptr;
+    if (data && (!writableOnly || !data->IsReadOnly()) && fileIdentity(data->GetFileName().toQString()) == wanted)
+      return document.get();
+  }
+  return nullptr;
+}
 } // namespace
 
 CVyDocument* CVyDocumentManagerImpl::GetDocumentByFileName(const CVyString& fileName)
 {
-  const QString wanted = fileIdentity(fileName.toQString());
-  for (const OdSmartPtr<CVyDocument>& document : m_documents) {
-    CVyDatabase* database = document->GetVyDatabase();
-    CVyFileData* data = database ? database->GetFileData() : nullptr;
-    if (data && fileIdentity(data->GetFileName().toQString()) == wanted)
-      return document.get();
-  }
-  return nullptr;
+  return documentOfFile(m_documents, fileName, false);
+}
+
+CVyDocument* CVyDocumentManagerImpl::GetWritableDocumentByFileName(const CVyString& fileName)
+{
+  return documentOfFile(m_documents, fileName, true);
 }
 
 short CVyDocumentManagerImpl::GetFreeVyNumber() const

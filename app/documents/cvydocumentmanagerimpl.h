@@ -62,6 +62,8 @@ public:
   // The first document whose drawing is that file: canonical paths compared with case (two files
   // that differ in case are two files here); a name that does not exist is compared as given.
   CVyDocument* GetDocumentByFileName(const CVyString& fileName);
+  // The same among the documents that may be saved over their file (not opened read-only).
+  CVyDocument* GetWritableDocumentByFileName(const CVyString& fileName);
   // The lowest number no open document has.
   short GetFreeVyNumber() const;
   // Calls OnIdle of nothing yet: documents have no idle work.

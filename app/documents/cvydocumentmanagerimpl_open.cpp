@@ -239,6 +239,20 @@ CVyDocument* CVyDocumentManagerImpl::OpenDocument(const CVyString& path, OdCodeP
   const bool creating = isCreatingOpenMode(mode);
   if (!creating && mode != 33 && mode != 37)
     return nullptr;
+
+  // A drawing open here already becomes current instead of opening again: two writable copies of
+  // one file would each save over the other's work without a word. A read-only copy, asked for
+  // as such, cannot.
+  if (!(args.flags & kReadOnlyFlag) && !path.isEmpty() && QFileInfo(path.toQString()).isFile()) {
+    CVyDocument* open = GetWritableDocumentByFileName(path);
+    if (open && open != args.document) {
+      SetActiveDocumentImpl(open);
+      if (CVySystemServices* hub = GetVySystemServices())
+        hub->WriteLine(CVyString(QCoreApplication::translate("CVyDocumentManager", "%1 is already open.")
+                                   .arg(VyQuotedText(QDir::toNativeSeparators(path.toQString()), 500))));
+      return open == m_active ? open : nullptr;
+    }
+  }
   CVyDocument* document = nullptr;
   bool created = false;
   if (creating) {

@@ -16,6 +16,7 @@
 #include "cvysystemservices.h"
 #include "cvyutils.h"
 #include "sysvars/cvyvariablesconversion.h"
+#include "sysvars/cvyvariableundo.h"
 #include "cvyvariablespecial.h"
 #include "hostservices/cvyioimpl.h"
 
@@ -162,6 +163,9 @@ void CVyHostAppServicesImpl::releaseProgressMeter(OdDbHostAppProgressMeter* mete
   {                                                                                                   \
     const CVyString name(L"" #NAME);                                                                  \
     const bool valid = (RULE).accepts(value);                                                         \
+    std::optional<CVyVariableUndo::Unrecorded> programState;                                          \
+    if (((FLAGS)&kVarReadOnly) != 0)                                                                  \
+      programState.emplace();                                                                         \
     if (!writeValue<((FLAGS)&kVarSpecialSet) != 0, ID, TYPE>(&m_##NAME, value, name, valid, nullptr)) \
       throw OdError_InvalidSysvarValue(name.toOdString());                                            \
   }

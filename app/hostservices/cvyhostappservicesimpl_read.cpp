@@ -23,7 +23,9 @@
 #include "cvyauditinfoonlytofile.h"
 #include "cvydatabase.h"
 #include "cvyeditor.h"
+#include "cvydwlfilemanager.h"
 #include "cvyfiledata.h"
+#include "cvyfilelockmanager.h"
 #include "cvyio.h"
 #include "cvyresources.h"
 #include "cvysystemservices.h"
@@ -149,6 +151,18 @@ void handOver(OdDbDatabase* database, CVyFileData& record, const OdString& fileN
   record.SetDwgVersion(database->originalFileVersion());
   const bool canWrite = writable(fileName);
   record.SetReadOnly(!canWrite);
+  // Held by another session (another noru, another user): said, so that nobody edits a copy
+  // believing it can be saved.
+  const QString path = CVyString(fileName).toQString();
+  if (!canWrite && QFileInfo(path).isWritable() && CVyFileLockManager::Get()->IsLockedElsewhere(path)) {
+    const auto [user, since] = CVyDwlFileManager::ReadDwlFile(CVyString(fileName));
+    const QString holder = user.isEmpty() ? QCoreApplication::translate("CVyDatabase", "another session")
+                                          : QCoreApplication::translate("CVyDatabase", "%1 since %2")
+                                              .arg(VyQuotedText(user.toQString(), 100),
+                                                   VyQuotedText(since.toQString(), 100));
+    writeLine(CVyString(QCoreApplication::translate("CVyDatabase", "%1 is in use by %2; it is opened read-only.")
+                          .arg(VyQuotedText(QDir::toNativeSeparators(path), 500), holder)));
+  }
   if (!keepInput)
     database->closeInput();
   if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(database)) {

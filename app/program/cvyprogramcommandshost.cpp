@@ -153,7 +153,7 @@ void CVyProgramCommandsHost::WriteLine(const CVyString& text)
   // The processor's own refusals: a script line that names no command (the processor has
   // stopped the script) or a command refused where it stands.
   const QString line = CVyBatchRun::ShownText(text.toQString()).trimmed();
-  if (line.startsWith(QStringLiteral("Unrecognized command")) ||
+  if (line.startsWith(QStringLiteral("Unrecognized command")) || line == QStringLiteral("No drawing is open.") ||
       line.contains(QStringLiteral(" not allowed during ")) ||
       line.startsWith(QStringLiteral("Exceeded maximum command stack depth")))
     if (scriptRunning())

@@ -341,11 +341,18 @@ const CVyString& CVyStartupSwitches::GetScript() const
   return m_sScript;
 }
 
+CVyString CVyStartupSwitches::StartFolderFile(const CVyString& name)
+{
+  const QFileInfo here(name.toQString());
+  return here.isRelative() && here.isFile() ? CVyString(QDir::cleanPath(here.absoluteFilePath())) : CVyString();
+}
+
 const CVyString& CVyStartupSwitches::GetTemplate() const
 {
   if (m_sTemplate.isEmpty() || HasValid(ResolvedValue::Template) || !hub())
     return m_sTemplate;
-  const CVyString found = findFile(m_sTemplate);
+  const CVyString local = StartFolderFile(m_sTemplate);
+  const CVyString found = local.isEmpty() ? findFile(m_sTemplate) : local;
   if (found.isEmpty())
     reportMissing("Cannot find drawing %1.", m_sTemplate);
   m_sTemplate = found;

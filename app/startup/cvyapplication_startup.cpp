@@ -64,14 +64,6 @@ QString startupTemplate(const CVyStartupSwitches& switches, CVySystemServices& h
     return QString();
   return QDir::toNativeSeparators(smart.absolutePath() + QDir::separator() + smart.fileName());
 }
-// A drawing named relative to the folder the program was started in, as its absolute path when
-// it is a file of that folder; empty otherwise (the search paths are asked then).
-CVyString startFolderDrawing(const CVyString& name)
-{
-  const QFileInfo here(name.toQString());
-  return here.isRelative() && here.isFile() ? CVyString(QDir::cleanPath(here.absoluteFilePath()))
-                                            : CVyString();
-}
 
 // Why a drawing that exists did not open: the reader's own words.
 QString openFailure(CVySystemServices& hub, const CVyString& path)
@@ -203,7 +195,7 @@ int CVyApplication::Startup(const std::vector<CVyString>& drawingNames)
     if (name.isEmpty())
       continue;
     // A file of the start folder goes by its absolute path; one the search paths find, by its name.
-    const CVyString local = startFolderDrawing(name);
+    const CVyString local = CVyStartupSwitches::StartFolderFile(name);
     const CVyString found = local.isEmpty() ? hub->FindFile(name, false, nullptr, 0) : local;
     if (found.isEmpty()) {
       fail(translated("Cannot find drawing %1.").arg(name.toQString()));

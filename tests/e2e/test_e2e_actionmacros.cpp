@@ -257,3 +257,40 @@ TEST_F(ActionMacroRunTest, AMacroNamedLikeACommandOrAliasIsRefused)
   EXPECT_EQ(lines(file(QStringLiteral("out.dxf"))), (QStringList{QStringLiteral("0,0 5,0"), QStringLiteral("0,1 5,1")}));
 }
 } // namespace
+
+// A macro with an answer that does not read stops there and says so: its command is cancelled
+// where that answer was due, and nothing after it answers the wrong prompt.
+TEST_F(ActionMacroRunTest, AMacroWithADamagedAnswerStopsAndSaysSo)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  QDir().mkpath(actions());
+  QString macro = QString::fromLatin1(kLineMacro).arg(QStringLiteral("BADMAC"), QString());
+  macro.replace(QStringLiteral("AAATkUAkAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=="), QStringLiteral("!damaged!"));
+  write(QStringLiteral("appdata/Actions/bad.am"), macro.toUtf8());
+  const RunResult result = runScript("BADMAC\nCIRCLE\n5,5\n1\n_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("** Play of \"BADMAC\" macro stopped: action 1 is damaged and was not played. **")))
+    << result.out.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("macro completed"))) << result.out.toStdString();
+  // The script's own lines are commands again: the circle is drawn, the half line is not.
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << result.out.toStdString();
+  EXPECT_EQ(lines(file(QStringLiteral("out.dxf"))), QStringList{QStringLiteral("CIRCLE")});
+}
+
+// ACTSTOP keeps what was recorded: a name prompt cancelled keeps it under the proposed name, and a
+// recording of nothing is no macro.
+TEST_F(ActionMacroRunTest, ActstopKeepsARecordingAndSavesNoEmptyOne)
+{
+  const RunResult result = runScript("_ACTRECORD\n_ACTSTOP\n"
+                                     "_ACTRECORD\n_LINE\n1,1\n4,5\n\n_ACTSTOP\n^C\n"
+                                     "_EXIT\nN\n");
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_TRUE(inOrder(noru::test::lines(result.out),
+                      {QStringLiteral("Nothing was recorded."), QStringLiteral("The recording is kept as ActionMacro001."),
+                       QStringLiteral("Action macro ActionMacro001 saved.")}))
+    << result.out.toStdString();
+  const QStringList saved = QDir(actions()).entryList({QStringLiteral("*.am")}, QDir::Files);
+  EXPECT_EQ(saved, QStringList{QStringLiteral("ActionMacro001.am")});
+}

@@ -117,6 +117,9 @@ TEST_F(SetVarRunTest, RefusedValuesAreNamedAndChangeNothing)
     {"LTSCALE", "inf", "1", "Invalid value for LTSCALE: inf"},
     {"LTSCALE", "nan", "1", "Invalid value for LTSCALE: nan"},
     {"LTSCALE", "1e999", "1", "Invalid value for LTSCALE: 1e999"},
+    // Past what a drawing keeps: refused here rather than lost at the next open.
+    {"TEXTSIZE", "1e308", "2.5", "Invalid value for TEXTSIZE: 1e308 (greater than 0 and at most 1e+100)"},
+    {"CELTSCALE", "2e100", "1", "Invalid value for CELTSCALE: 2e100 (greater than 0 and at most 1e+100)"},
     {"INSBASE", "1,inf,0", "0,0,0", "Invalid value for INSBASE: 1,inf,0"},
     {"CECOLOR", "300", "BYLAYER", "Invalid value for CECOLOR: 300"},
     {"NOSUCHVARIABLE", "", "", "Unknown variable name: NOSUCHVARIABLE"},

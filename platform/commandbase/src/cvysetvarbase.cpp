@@ -220,6 +220,21 @@ OdResBufPtr parsedAngle(const QString& answer, OdDbDatabase* db)
   return value;
 }
 
+// What a refusal adds for a variable with a range: the range, said as the user may type it.
+QString rangeOf(const OdString& name)
+{
+  double lo = 0.0, hi = 0.0;
+  bool open = false;
+  if (odDbSysVarRealRange(name, lo, hi, open))
+    return QStringLiteral(" (%1 %2 and at most %3)")
+      .arg(open ? QStringLiteral("greater than") : QStringLiteral("at least"), QString::number(lo, 'g', 15),
+           QString::number(hi, 'g', 15));
+  int first = 0, last = 0;
+  if (odDbSysVarIntRange(name, first, last))
+    return QStringLiteral(" (%1 to %2)").arg(first).arg(last);
+  return QString();
+}
+
 // Asks for the new value of a known variable until it is taken or the answer is empty.
 int setNamedVariable(OdEdCommandContext* context, OdEdUserIO* io, OdDbDatabase* db, const QString& name,
                      const OdSysVarInfoPtr& info)
@@ -261,7 +276,7 @@ int setNamedVariable(OdEdCommandContext* context, OdEdUserIO* io, OdDbDatabase* 
         continue;
       }
     }
-    refuse(context, io, QStringLiteral("Invalid value for %1: %2").arg(name, answer));
+    refuse(context, io, QStringLiteral("Invalid value for %1: %2").arg(name, answer) + rangeOf(odName));
   }
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "vyactionrecordercommands.h"
 
+#include "EdExceptions.h"
 #include "EdUserIO.h"
 #include "ResBuf.h"
 #include "cvyactionmacro.h"
@@ -60,13 +61,26 @@ int ActStop(OdEdCommandContext* context)
   }
   CVyActionRecordArray records;
   recorder->StopRecording(records);
+  // A macro that does nothing is no macro: it would only fill the list.
+  if (records.empty()) {
+    say(io, QStringLiteral("Nothing was recorded."));
+    return OdResBuf::kRtNone;
+  }
   const CVyString proposed = manager->GenerateDefaultName();
-  QString name = unquoted(text(io->getString(
-                            OdString(QStringLiteral("Action macro name <%1>: ").arg(proposed.toQString())
-                                       .toStdWString()
-                                       .c_str()),
-                            1, proposed.toOdString())))
-                   .trimmed();
+  QString name;
+  try {
+    name = unquoted(text(io->getString(
+                      OdString(QStringLiteral("Action macro name <%1>: ").arg(proposed.toQString())
+                                 .toStdWString()
+                                 .c_str()),
+                      1, proposed.toOdString())))
+             .trimmed();
+  } catch (const OdEdCancel&) {
+    // The recording is done: a cancelled name keeps it under the proposed one rather than
+    // throwing the work away.
+    say(io, QStringLiteral("The recording is kept as %1.").arg(proposed.toQString()));
+    name.clear();
+  }
   if (name.isEmpty())
     name = proposed.toQString();
   // A name that is taken, hides a command or an alias, or cannot name a macro keeps the recording

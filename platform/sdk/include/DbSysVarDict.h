@@ -36,6 +36,8 @@ ODSDK_EXPORT OdRxDictionaryPtr odDbSysVarDictionary();
 // The range a drawing's whole-number variable must lie in beyond its type; false for a name
 // without one.
 ODSDK_EXPORT bool odDbSysVarIntRange(const OdString& name, int& lo, int& hi);
+// The same for a real variable: from lo (excluded when loOpen) to hi.
+ODSDK_EXPORT bool odDbSysVarRealRange(const OdString& name, double& lo, double& hi, bool& loOpen);
 
 // Maps between an entry of the dictionary dictId and its name: mode 0 turns an object id into
 // the entry's name (defaultName when the id is not there), mode 1 a name into the entry's id (an

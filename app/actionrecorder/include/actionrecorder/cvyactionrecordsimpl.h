@@ -50,6 +50,12 @@ public:
   void SetRestoreSelection(bool restore) { m_restoreSelection = restore; }
   bool GetRestoreSelection() const { return m_restoreSelection; }
   bool IsActionMacro() const { return m_actionMacro; }
+  // A record that cannot be played as it was recorded: no name, or an answer (its own or a nested
+  // command's) whose value is missing or does not read. Played, the command is sent with the
+  // answers before that one and then cancelled.
+  bool IsDamaged() const;
+  // A command to send by name (a macro played inside the recording is sent by what it did).
+  bool HasName() const;
 
 private:
   OdResBufPtr m_globalName;
@@ -86,6 +92,8 @@ public:
   void SetActivePrompt(const CVyString& prompt) { m_prompt = prompt; }
   // Shared; a keyword status (-5005) makes the record a keyword answer.
   void SetResult(const OdResBufPtr& result, int status);
+  // An answer recorded as a value that has none (missing or unreadable in its file).
+  bool IsDamaged() const;
 
 private:
   int m_mode = 0;

@@ -34,7 +34,12 @@ public:
   bool GetValue(int& mode, const CVyString& value);
   static bool CheckParameterByMode(const CVyString& arg, const CVyString& name);
 
-  // Resolving getters: resolved on the first call through the hub, stored from then on.
+  // A file named relative to the folder the program was started in, as its absolute path when it
+  // is a file of that folder; empty otherwise (the search paths are asked then).
+  static CVyString StartFolderFile(const CVyString& name);
+
+  // Resolving getters: resolved on the first call through the hub, stored from then on; a name
+  // relative to the start folder is that folder's file, as a drawing named on the command line.
   const CVyString& GetScript() const;
   const CVyString& GetTemplate() const;
   const CVyString& GetDrawingFile() const;

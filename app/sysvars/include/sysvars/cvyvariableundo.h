@@ -55,6 +55,21 @@ public:
     friend class CVyVariableUndo;
   };
 
+  // Held while the program sets one of its read-only state variables (the last prompt, a
+  // palette's state): no step a user undoes, so no record is written and the redo history that
+  // any write ends survives every prompt the command window prints.
+  class Unrecorded
+  {
+  public:
+    Unrecorded();
+    ~Unrecorded();
+    Unrecorded(const Unrecorded&) = delete;
+    Unrecorded& operator=(const Unrecorded&) = delete;
+
+  private:
+    bool m_outer;
+  };
+
 private:
   static void Report(const OdString& name);
 };

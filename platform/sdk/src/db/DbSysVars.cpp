@@ -298,24 +298,30 @@ bool byNameAccepts(const OdString& name, OdInt16 v)
     return v >= 0 && (v & ~0x60) <= 4;
   return true;
 }
-bool byNameAccepts(const OdString& name, double v)
+struct RealRange
 {
-  // Scales and the text height are lengths a drawing cannot work with at zero or below.
-  if (name == L"CELTSCALE" || name == L"LTSCALE" || name == L"TEXTSIZE")
-    return v > 0.0;
-  // Dimension sizes and scales: zero has a meaning of its own, below it none.
-  if (name == L"DIMSCALE" || name == L"DIMASZ" || name == L"DIMTXT" || name == L"DIMEXO" || name == L"DIMEXE")
-    return v >= 0.0;
-  struct Range
-  {
-    const wchar_t* name;
-    double lo, hi;
-    bool open; // lo itself is out of range
-  };
+  const wchar_t* name;
+  double lo, hi;
+  bool open; // lo itself is out of range
+};
+
+// Lengths, scales, angles and places the format fixes a range for. The one table of the setters
+// and of the DXF header reader: a value set here that the reader would not keep would be lost,
+// replaced by the default, at the next open.
+const RealRange* findRealRange(const OdString& name)
+{
   constexpr double kNoLimit = 1e300;
-  // Lengths, scales, angles and places the format fixes a range for.
+  // The largest length or scale a drawing keeps.
+  constexpr double kLargest = 1e100;
   // clang-format off
-  static const Range ranges[] = {
+  static const RealRange ranges[] = {
+    // Scales and the text height are lengths a drawing cannot work with at zero or below.
+    {L"CELTSCALE", 0.0, kLargest, true}, {L"LTSCALE", 0.0, kLargest, true},
+    {L"TEXTSIZE", 0.0, kLargest, true},
+    // Dimension sizes and scales: zero has a meaning of its own, below it none.
+    {L"DIMSCALE", 0.0, kLargest, false}, {L"DIMASZ", 0.0, kLargest, false},
+    {L"DIMTXT", 0.0, kLargest, false}, {L"DIMEXO", 0.0, kLargest, false},
+    {L"DIMEXE", 0.0, kLargest, false},
     {L"3DDWFPREC", 1.0, 6.0, false}, {L"CENTEREXE", 0.0, kNoLimit, false},
     {L"CENTERLTSCALE", 0.0, kNoLimit, true}, {L"CHAMFERA", 0.0, kNoLimit, false},
     {L"CHAMFERB", 0.0, kNoLimit, false}, {L"CHAMFERC", 0.0, kNoLimit, false},
@@ -333,9 +339,16 @@ bool byNameAccepts(const OdString& name, double v)
     {L"VSADRAFTANGLEHIGH", -90.0, 90.0, false}, {L"VSADRAFTANGLELOW", -90.0, 90.0, false},
   };
   // clang-format on
-  for (const Range& r : ranges)
+  for (const RealRange& r : ranges)
     if (name == r.name)
-      return (r.open ? v > r.lo : v >= r.lo) && v <= r.hi;
+      return &r;
+  return nullptr;
+}
+
+bool byNameAccepts(const OdString& name, double v)
+{
+  if (const RealRange* r = findRealRange(name))
+    return (r->open ? v > r->lo : v >= r->lo) && v <= r->hi;
   return true;
 }
 
@@ -348,6 +361,17 @@ bool odDbSysVarIntRange(const OdString& name, int& lo, int& hi)
     return false;
   lo = r->lo;
   hi = r->hi;
+  return true;
+}
+
+bool odDbSysVarRealRange(const OdString& name, double& lo, double& hi, bool& loOpen)
+{
+  const RealRange* r = findRealRange(name);
+  if (!r)
+    return false;
+  lo = r->lo;
+  hi = r->hi;
+  loOpen = r->open;
   return true;
 }
 

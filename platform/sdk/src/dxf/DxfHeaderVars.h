@@ -193,10 +193,10 @@ inline bool headerValueInRange(const std::string& name, double v)
     double min, max;
     bool open; // min itself is out of range
   };
+  // The lengths and scales are the drawing's own ranges (oddbHeaderValueInRange), which its
+  // setters keep as well.
   static const Range kRanges[] = {
-    {"$LTSCALE", 0, 1e100, true},   {"$TEXTSIZE", 0, 1e100, true}, {"$CELTSCALE", 0, 1e100, true},
-    {"$DIMSCALE", 0, 1e100, false}, {"$DIMASZ", 0, 1e100, false},  {"$DIMTXT", 0, 1e100, true},
-    {"$DIMEXO", 0, 1e100, false},   {"$DIMEXE", 0, 1e100, false},  {"$LUNITS", 1, 5, false},
+    {"$LUNITS", 1, 5, false},
     {"$LUPREC", 0, 8, false},       {"$AUNITS", 0, 4, false},      {"$AUPREC", 0, 8, false},
     {"$ANGDIR", 0, 1, false},       {"$MEASUREMENT", 0, 1, false}, {"$INSUNITS", 0, 24, false},
     {"$DIMDEC", 0, 8, false},       {"$DIMTAD", 0, 4, false},      {"$DIMZIN", 0, 15, false},

@@ -20,6 +20,20 @@ protected:
       OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
     return space->appendOdDbEntity(entity.get());
   }
+  // The drawing opened in its document with two lines appended and picked: gone and kept.
+  CVyMainSelectionSet* pickTwo(CVyDatabaseImpl* db, OdDbObjectId& gone, OdDbObjectId& kept)
+  {
+    openProgramDocument(db);
+    CVyDocumentImpl* document = static_cast<CVyDocumentImpl*>(hub.manager.active);
+    CVyMainSelectionSet* picked = document->GetMainSelectionSet();
+    if (!picked)
+      return nullptr;
+    gone = append(db, OdDbLine::createObject());
+    kept = append(db, OdDbLine::createObject());
+    picked->Add(gone);
+    picked->Add(kept);
+    return picked;
+  }
 };
 
 TEST_F(ReactionsTest, ChangesAddTheirBitsToDbmod)
@@ -202,16 +216,30 @@ TEST_F(ReactionsTest, LayoutsOfOtherDrawingsAreLeftAlone)
 TEST_F(ReactionsTest, AnErasedEntityLeavesThePickfirstSet)
 {
   CVyDatabaseImplPtr db = newDrawing();
-  openProgramDocument(db.get());
-  CVyDocumentImpl* document = static_cast<CVyDocumentImpl*>(hub.manager.active);
-  CVyMainSelectionSet* picked = document->GetMainSelectionSet();
+  OdDbObjectId gone, kept;
+  CVyMainSelectionSet* picked = pickTwo(db.get(), gone, kept);
   ASSERT_NE(picked, nullptr);
-  const OdDbObjectId gone = append(db.get(), OdDbLine::createObject());
-  const OdDbObjectId kept = append(db.get(), OdDbLine::createObject());
-  picked->Add(gone);
-  picked->Add(kept);
   OdDbEntityPtr(gone.openObject(OdDb::kForWrite))->erase(true);
   EXPECT_FALSE(picked->IsMember(gone));
   EXPECT_TRUE(picked->IsMember(kept));
+  EXPECT_EQ(picked->Length(), 1);
+}
+
+// An append undone takes the entity out of the pickfirst set as an erase does; its redo does not
+// pick it again.
+TEST_F(ReactionsTest, AnUndoneAppendLeavesThePickfirstSet)
+{
+  CVyDatabaseImplPtr db = newDrawing();
+  OdDbObjectId gone, kept;
+  CVyMainSelectionSet* picked = pickTwo(db.get(), gone, kept);
+  ASSERT_NE(picked, nullptr);
+  OdDbObjectPtr object = gone.openObject();
+  ASSERT_FALSE(object.isNull());
+  CVyDocumentImpl* document = static_cast<CVyDocumentImpl*>(hub.manager.active);
+  document->objectUnAppended(db.get(), object.get());
+  EXPECT_FALSE(picked->IsMember(gone));
+  EXPECT_TRUE(picked->IsMember(kept));
+  document->objectReAppended(db.get(), object.get());
+  EXPECT_FALSE(picked->IsMember(gone));
   EXPECT_EQ(picked->Length(), 1);
 }

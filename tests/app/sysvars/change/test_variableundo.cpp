@@ -224,3 +224,22 @@ TEST_F(ChangeTest, RestoreOfTheCurrentValueLeavesNoMirror)
   EXPECT_TRUE(db->seen.empty());
   EXPECT_EQ(host->get3DMSENSITIVITY(), 60);
 }
+
+// The state the program sets for its own display (the last prompt) is no step to undo: its
+// change writes no record, so the redo history and the drawing's modified state survive it.
+TEST_F(ChangeTest, ProgramStateVariablesLeaveTheUndoHistoryAlone)
+{
+  SpyDatabasePtr db = newSpyDrawing();
+  openDocument(db.get());
+  db->startUndoRecord();
+  host->set3DMSENSITIVITY(50);
+  db->undo();
+  ASSERT_TRUE(db->hasRedo());
+  db->setModified(false);
+  host->setLASTPROMPT(OdString(L"Command:"));
+  EXPECT_EQ(host->getLASTPROMPT(), OdString(L"Command:"));
+  EXPECT_TRUE(db->hasRedo()) << "a prompt ended the redo history";
+  EXPECT_FALSE(db->isModified());
+  db->redo();
+  EXPECT_EQ(host->get3DMSENSITIVITY(), 50);
+}
