@@ -35,6 +35,12 @@ bool SheetSetChangeGuard::saveOrTakeBack(CVyDWLFileWriteLocker& locker, const ds
                          reason + QLatin1Char('\n') +
                            QCoreApplication::translate("CVyPaletteSheetGroup", "The change is taken back."),
                          QMessageBox::Ok);
+  takeBack(db);
+  return false;
+}
+
+void SheetSetChangeGuard::takeBack(const dst::OdSmDatabase* db)
+{
   // Read again once the caller's items are no longer in use: the reload replaces them.
   const QString path = db ? qs(db->getFileName()) : QString();
   if (!path.isEmpty())
@@ -43,5 +49,4 @@ bool SheetSetChangeGuard::saveOrTakeBack(CVyDWLFileWriteLocker& locker, const ds
       if (CVyPaletteSheetGroup* palette = controller ? controller->GetBuiltWidget() : nullptr)
         palette->reloadSmDb(path);
     });
-  return false;
 }
