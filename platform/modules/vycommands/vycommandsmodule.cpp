@@ -13,6 +13,7 @@
 #include "vydrawingcommands.h"
 #include "vyselectioncommands.h"
 #include "vyplotcommands.h"
+#include "vypublishcommand.h"
 #include "vysheetcommands.h"
 #include "vyviewcommands.h"
 #include "vywindowcommands.h"
@@ -114,6 +115,8 @@ protected:
       {L"_CLEANSCREENOFF", vycommands::CleanScreenOff, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_WSSAVE", vycommands::WorkspaceSave, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},
+      // The sheet set palette's publish: its queued answers are the command's, never commands.
+      {L"_SSMPUBLISH", vycommands::SsmPublish, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       // The sheet tabs' operations: not for typing.
       {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},
       // Switching drawings changes none and keeps each drawing's selection.
