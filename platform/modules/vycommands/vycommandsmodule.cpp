@@ -14,6 +14,7 @@
 #include "vyselectioncommands.h"
 #include "vyplotcommands.h"
 #include "vypublishcommand.h"
+#include "vypackandgocommand.h"
 #include "vysheetcommands.h"
 #include "vyviewcommands.h"
 #include "vywindowcommands.h"
@@ -117,6 +118,7 @@ protected:
       {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},
       // The sheet set palette's publish: its queued answers are the command's, never commands.
       {L"_SSMPUBLISH", vycommands::SsmPublish, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
+      {L"_SSMPACKANDGO", vycommands::SsmPackAndGo, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       // The sheet tabs' operations: not for typing.
       {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},
       // Switching drawings changes none and keeps each drawing's selection.
