@@ -26,28 +26,7 @@ protected:
                        "print('ok')\n",
                        {file("A.dxf"), file("B.dxf"), file("X.dxf")}),
               QStringList{"ok"});
-    dst::OdSmDatabasePtr db = dst::OdSmSheetSetMgr::createObject()->openDatabase(od(m_dst));
-    dst::OdSmSheetPtr plan, missing;
-    std::function<void(dst::OdSmSubset*)> walk = [&](dst::OdSmSubset* subset) {
-      for (auto it = subset->getSheetEnumerator(); dst::OdSmComponentPtr c = it.next();) {
-        if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(c.get())) {
-          if (qs(sheet->getTitle()) == "Plan")
-            plan = sheet;
-          if (qs(sheet->getTitle()) == "Missing")
-            missing = sheet;
-        }
-        if (auto* inner = dynamic_cast<dst::OdSmSubset*>(c.get()))
-          walk(inner);
-      }
-    };
-    walk(db->getSheetSet().get());
-    ASSERT_TRUE(!plan.isNull() && !missing.isNull());
-    missing->setTitle(L"Detail");
-    missing->setName(L"Detail");
-    dst::OdSmDbLayoutReferencePtr layout = missing->getLayout();
-    layout->setFileName(od(QDir::toNativeSeparators(file("B.dxf"))));
-    layout->setAcDbHandle(plan->getLayout()->getAcDbHandle());
-    db->save();
+    retargetMissing(file("B.dxf"), nullptr, L"Detail");
   }
 };
 

@@ -11,23 +11,6 @@
 
 namespace
 {
-QMenu* visibleMenu(const QString& name)
-{
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* menu = qobject_cast<QMenu*>(widget))
-      if (menu->isVisible() && menu->objectName() == name)
-        return menu;
-  return nullptr;
-}
-
-QAction* actionNamed(QMenu* menu, const QString& text)
-{
-  for (QAction* action : menu ? menu->actions() : QList<QAction*>())
-    if (action->text() == text)
-      return action;
-  return nullptr;
-}
-
 class SheetPublishPdfScreenTest : public SheetListScreenBase
 {
 protected:
@@ -49,33 +32,12 @@ protected:
                        "print('ok')\n",
                        {file("Overrides.dxf")}),
               QStringList{"ok"});
-    dst::OdSmDatabasePtr db = dst::OdSmSheetSetMgr::createObject()->openDatabase(od(m_dst));
-    dst::OdSmSheetSetPtr set = db->getSheetSet();
-    dst::OdSmSheetPtr plan, missing;
-    std::function<void(dst::OdSmSubset*)> walk = [&](dst::OdSmSubset* subset) {
-      for (auto it = subset->getSheetEnumerator(); dst::OdSmComponentPtr c = it.next();) {
-        if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(c.get())) {
-          if (qs(sheet->getTitle()) == "Plan")
-            plan = sheet;
-          if (qs(sheet->getTitle()) == "Missing")
-            missing = sheet;
-        }
-        if (auto* inner = dynamic_cast<dst::OdSmSubset*>(c.get()))
-          walk(inner);
-      }
-    };
-    walk(set.get());
-    ASSERT_TRUE(!plan.isNull() && !missing.isNull());
-    missing->setTitle(L"Detail");
-    missing->setName(L"Detail");
-    dst::OdSmDbLayoutReferencePtr layout = missing->getLayout();
-    layout->setFileName(od(QDir::toNativeSeparators(file("B.dxf"))));
-    layout->setAcDbHandle(plan->getLayout()->getAcDbHandle());
-    dst::OdSmFileReferencePtr overrides = dst::OdSmFileReference::createObject();
-    overrides->initNew(set);
-    overrides->setFileName(od(QDir::toNativeSeparators(file("Overrides.dxf"))));
-    set->setAltPageSetups(overrides);
-    db->save();
+    retargetMissing(file("B.dxf"), nullptr, L"Detail", [this](dst::OdSmSheetSet* set) {
+      dst::OdSmFileReferencePtr overrides = dst::OdSmFileReference::createObject();
+      overrides->initNew(set);
+      overrides->setFileName(od(QDir::toNativeSeparators(file("Overrides.dxf"))));
+      set->setAltPageSetups(overrides);
+    });
   }
 };
 

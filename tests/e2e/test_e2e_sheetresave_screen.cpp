@@ -24,30 +24,7 @@ protected:
   {
     makeFiles();
     ASSERT_TRUE(QFile::copy(file("A.dxf"), file("B.dxf")));
-    dst::OdSmDatabasePtr db = dst::OdSmSheetSetMgr::createObject()->openDatabase(od(m_dst));
-    dst::OdSmSheetPtr plan, missing;
-    auto subsets = db->getSheetSet()->getSheetEnumerator();
-    while (dst::OdSmComponentPtr c = subsets.next())
-      if (auto* subset = dynamic_cast<dst::OdSmSubset*>(c.get())) {
-        auto sheets = subset->getSheetEnumerator();
-        while (dst::OdSmComponentPtr s = sheets.next())
-          if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(s.get())) {
-            if (qs(sheet->getTitle()) == "Plan")
-              plan = sheet;
-            if (qs(sheet->getTitle()) == "Missing")
-              missing = sheet;
-          }
-      }
-    ASSERT_FALSE(plan.isNull());
-    ASSERT_FALSE(missing.isNull());
-    missing->setNumber(L"B-01");
-    missing->setTitle(L"Detail");
-    missing->setName(L"Detail");
-    dst::OdSmDbLayoutReferencePtr layout = missing->getLayout();
-    layout->setFileName(od(QDir::toNativeSeparators(file("B.dxf"))));
-    layout->setName(L"Plan");
-    layout->setAcDbHandle(plan->getLayout()->getAcDbHandle());
-    db->save();
+    retargetMissing(file("B.dxf"), L"B-01", L"Detail");
   }
 
   // The drawing's sheet set record: its layout name and how often it was written.
