@@ -4,10 +4,13 @@
 // layout override file holding "PDF A3", which plots to "PDF": "Publish", "Publish Using Page
 // Layout Override", "PDF A3" on the sheet set writes "Set.pdf" beside the ".dst" with one page a
 // sheet, A3 landscape (read by pdfinfo), and leaves no publish list behind; no queued argument
-// runs as a command.
+// runs as a command. "Publish to Printer" on a system without a printer queue says so.
 #include "sheetlistscreen.h"
 
 #include "cvysheetgroupinterface.h"
+#include "mainwindow/cvycommandwindow.h"
+
+#include <QTextDocument>
 
 namespace
 {
@@ -97,5 +100,33 @@ TEST_F(SheetPublishPdfScreenTest, PageLayoutOverrideToPdfWritesOnePdfOfAPageAShe
   const QStringList lists = QDir(folder).entryList({"SsmBpTemp-*.bpl"}, QDir::Files);
   EXPECT_TRUE(lists.isEmpty()) << lists.join('|').toStdString();
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+  QTextDocument* output = CVyCommandWindow::GetDockedWindow()->OutputContent(document);
+  ASSERT_NE(output, nullptr);
+  const QString done = "Published 3 of 3 sheets to \"" + QDir::toNativeSeparators(pdf) + "\".";
+  EXPECT_TRUE(processUntil([&] { return output->toPlainText().contains(done); })) << output->toPlainText().toStdString();
+  const QString said = output->toPlainText();
+  EXPECT_TRUE(said.contains("Publishing sheet 3 of 3: M-01 Detail")) << said.toStdString();
+  EXPECT_FALSE(said.contains("Unrecognized command")) << said.toStdString();
+
+  // "Publish to Printer" where the system has no printer queue: said, nothing queued runs.
+  if (!QStandardPaths::findExecutable("lpstat").isEmpty())
+    return;
+  Script printer;
+  printer.step(
+    "the sheet list menu", [] { return true; },
+    [&] { QTimer::singleShot(0, [tree] { rightClick(tree, {"Set"}, "Publish"); }); });
+  printer.step(
+    "Publish to Printer", [] { return actionNamed(visibleMenu("publishMenu"), "Publish to Printer") != nullptr; },
+    [] {
+      QMenu* menu = visibleMenu("publishMenu");
+      clickGlobal(menu->mapToGlobal(menu->actionGeometry(actionNamed(menu, "Publish to Printer")).center()));
+    });
+  ASSERT_TRUE(printer.run()) << "waiting for " << printer.waitingFor().toStdString();
+  EXPECT_TRUE(processUntil([&] {
+    return output->toPlainText().contains("No printer queue is set up on this system: nothing was printed.") &&
+           quiet(document);
+  })) << output->toPlainText().toStdString();
+  EXPECT_FALSE(output->toPlainText().contains("Unrecognized command")) << output->toPlainText().toStdString();
+  EXPECT_TRUE(QDir(folder).entryList({"SsmBpTemp-*.bpl"}, QDir::Files).isEmpty());
 }
 } // namespace
