@@ -218,6 +218,9 @@ int SsmPackAndGo(OdEdCommandContext* context)
     QFile::remove(temporary);
     return RTERROR;
   }
+  // The set's re-pointed copy lived for the package only.
+  if (setCopy != sheetSet)
+    QFile::remove(setCopy);
   std::string why;
   if (!VySafeFile::replace(QFile::encodeName(temporary).toStdString(), QFile::encodeName(target).toStdString(), &why) &&
       !QFileInfo::exists(target)) {
