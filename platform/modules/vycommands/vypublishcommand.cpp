@@ -1,4 +1,5 @@
 #include "vypublishcommand.h"
+#include "vypublishlist.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +7,6 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -38,59 +38,6 @@ namespace vycommands
 namespace
 {
 QString qs(const OdString& text) { return QString::fromWCharArray(text.c_str(), text.getLength()); }
-
-// The publish list's sheets are bounded: a list is the palette's, never a user's file of any size.
-constexpr int kMaxSheets = 10000;
-constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
-
-struct Sheet
-{
-  QString file;
-  QString layout;
-  QString title;
-};
-
-struct PublishList
-{
-  QString pageSetupFile;
-  QString pageSetup;
-  std::vector<Sheet> sheets;
-  bool fileOutput = false;
-};
-
-bool readList(const QString& path, PublishList& list, QString& why)
-{
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    why = file.errorString();
-    return false;
-  }
-  if (file.size() > kMaxListBytes) {
-    why = QStringLiteral("the list is too large");
-    return false;
-  }
-  QDomDocument dom;
-  QString error;
-  if (!dom.setContent(file.readAll(), &error) || dom.documentElement().tagName() != QLatin1String("List")) {
-    why = error.isEmpty() ? QStringLiteral("it is not a publish list") : error;
-    return false;
-  }
-  for (QDomElement e = dom.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-    if (e.tagName() == QLatin1String("Imported")) {
-      list.pageSetupFile = e.attribute(QStringLiteral("File"));
-      list.pageSetup = e.attribute(QStringLiteral("PageSetup"));
-    } else if (e.tagName() == QLatin1String("Info")) {
-      if (static_cast<int>(list.sheets.size()) >= kMaxSheets) {
-        why = QStringLiteral("the list holds more than %1 sheets").arg(kMaxSheets);
-        return false;
-      }
-      list.sheets.push_back({e.attribute(QStringLiteral("File")), e.attribute(QStringLiteral("Sheet")),
-                             e.attribute(QStringLiteral("SheetTitle"))});
-      list.fileOutput = list.fileOutput || e.hasAttribute(QStringLiteral("SheetTitle"));
-    }
-  }
-  return true;
-}
 
 bool publishOption(const wchar_t* key)
 {
@@ -225,7 +172,14 @@ int SsmPublish(OdEdCommandContext* context)
   }
   PublishList list;
   QString why;
-  if (path.isEmpty() || !readList(path, list, why)) {
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    why = file.errorString();
+  else if (file.size() > kMaxPublishListBytes)
+    why = QStringLiteral("the list is too large");
+  else
+    readPublishList(file.readAll(), list, why);
+  if (!why.isEmpty()) {
     say(io, QStringLiteral("The publish list \"%1\" cannot be read: %2").arg(path, why));
     return RTERROR;
   }
@@ -270,7 +224,7 @@ int SsmPublish(OdEdCommandContext* context)
   QStringList failed;
   const int total = static_cast<int>(list.sheets.size());
   for (int i = 0; i < total; ++i) {
-    const Sheet& sheet = list.sheets[static_cast<size_t>(i)];
+    const PublishList::Sheet& sheet = list.sheets[static_cast<size_t>(i)];
     const QString label = sheet.title.isEmpty() ? sheet.layout : sheet.title;
     say(io, QStringLiteral("Publishing sheet %1 of %2: %3").arg(i + 1).arg(total).arg(label));
     try {
