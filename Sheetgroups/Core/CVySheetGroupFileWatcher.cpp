@@ -191,7 +191,12 @@ void CVySheetGroupFileWatcher::setDstFileInUse(const QString& path, bool inUse)
 
 bool CVySheetGroupFileWatcher::isFileLockedForWrite(const QString& path) const
 {
-  return QFileInfo::exists(getWriteLockerName(path));
+  return QFileInfo::exists(getWriteLockerName(path)) && (holdsLock(path) || !isStaleLock(path));
+}
+
+bool CVySheetGroupFileWatcher::isHeldElsewhere(const QString& path) const
+{
+  return !holdsLock(path) && isFileLockedForWrite(path);
 }
 
 bool CVySheetGroupFileWatcher::holdsLock(const QString& path) const
@@ -199,16 +204,18 @@ bool CVySheetGroupFileWatcher::holdsLock(const QString& path) const
   return m_locks.count(getWriteLockerName(path)) != 0;
 }
 
-bool CVySheetGroupFileWatcher::removeStaleLock(const QString& path)
+bool CVySheetGroupFileWatcher::isStaleLock(const QString& path)
 {
-  const QString lock = getWriteLockerName(path);
   QString host;
   qint64 pid = 0;
-  if (!lockOwner(lock, host, pid) || host != QSysInfo::machineHostName() || pid <= 0)
+  if (!lockOwner(getWriteLockerName(path), host, pid) || host != QSysInfo::machineHostName() || pid <= 0)
     return false;
-  if (pid == getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
-    return false;
-  return QFile::remove(lock);
+  return pid != getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool CVySheetGroupFileWatcher::removeStaleLock(const QString& path)
+{
+  return isStaleLock(path) && QFile::remove(getWriteLockerName(path));
 }
 
 bool CVySheetGroupFileWatcher::lockDwlForWrite(const QString& path)
@@ -305,7 +312,7 @@ void CVySheetGroupFileWatcher::directoryModified(const QString&)
   if (!p)
     return;
   const QString current = p->getCurrentSheetSetPath();
-  p->updateOpenedSheetSetLockIcon(!current.isEmpty() && readable(getWriteLockerName(current)));
+  p->updateOpenedSheetSetLockIcon(!current.isEmpty() && isFileLockedForWrite(current));
 }
 
 int CVyDWLFileWriteLocker::sm_iInstanceCount = 0;
@@ -355,4 +362,30 @@ bool CVyDWLFileWriteLocker::checkIfWasChangedByThisInstance(const QString& path)
 bool CVyDWLFileWriteLocker::checkIfCurrentlyLocked(const dst::OdSmDatabase* db)
 {
   return db && sm_pSmDbCurrentlyLocked == db;
+}
+
+QString CVyDWLFileWriteLocker::heldElsewhereReason(const dst::OdSmDatabase* db)
+{
+  if (!db || checkIfCurrentlyLocked(db))
+    return QString();
+  const QString path = qs(db->getFileName());
+  if (!CVySheetGroupFileWatcher::GetWatcher()->isHeldElsewhere(path))
+    return QString();
+  QString user, machine;
+  QFile file(CVySheetGroupFileWatcher::getWriteLockerName(path));
+  // The seven lines are short; a large file is not read whole.
+  if (file.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : file.read(4096).split('\n')) {
+      const QString text = QString::fromLocal8Bit(line).trimmed();
+      if (text.startsWith(QLatin1String("UserName = ")))
+        user = text.mid(11);
+      else if (text.startsWith(QLatin1String("Machine = ")))
+        machine = text.mid(10);
+    }
+  if (user.isEmpty())
+    return QCoreApplication::translate("CVySheetGroupFileWatcher",
+                                       "The sheet set is being changed by another user. Try again later.");
+  return QCoreApplication::translate("CVySheetGroupFileWatcher",
+                                     "The sheet set is being changed by %1 on %2. Try again later.")
+    .arg(user, machine);
 }

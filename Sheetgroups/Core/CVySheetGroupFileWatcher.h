@@ -29,15 +29,20 @@ public:
   void removeFileFromWatcher(const QString& path);
   bool isDstFileInUse(const QString& path) const;
   void setDstFileInUse(const QString& path, bool inUse);
-  // True when the lock file exists, whoever holds it.
+  // True while someone holds the lock: this instance, or the owner its file names unless that is a
+  // process of this host that no longer runs (a lock file of another program counts as held).
   bool isFileLockedForWrite(const QString& path) const;
+  // Held, and not by this instance: changes are refused meanwhile.
+  bool isHeldElsewhere(const QString& path) const;
   // Takes the lock by creating its file exclusively; a lock left by a process of this host that
   // no longer runs is taken over. False when another holds it or the file cannot be made.
   bool lockDwlForWrite(const QString& path);
   // Releases and deletes the lock, but only one this instance holds.
   void unlockDwlForWrite(const QString& path);
   bool holdsLock(const QString& path) const;
-  // Deletes the lock file when it was left by a process of this host that no longer runs.
+  // The lock file was left by a process of this host that no longer runs.
+  static bool isStaleLock(const QString& path);
+  // Deletes the lock file when it is stale.
   static bool removeStaleLock(const QString& path);
 
   static QString getDstFileLockerName(const QString& path);
@@ -76,6 +81,9 @@ public:
 
   static bool checkIfWasChangedByThisInstance(const QString& path);
   static bool checkIfCurrentlyLocked(const dst::OdSmDatabase* db);
+  // Why a change of the sheet set cannot be made now: another instance holds its lock (who and
+  // where, from the lock file). Empty when the set is free or this instance holds it.
+  static QString heldElsewhereReason(const dst::OdSmDatabase* db);
 
 private:
   dst::OdSmDatabase* m_db;

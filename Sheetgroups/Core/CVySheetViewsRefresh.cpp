@@ -23,6 +23,7 @@
 #include "cvyfiledata.h"
 #include "cvydocument.h"
 #include "cvydwlfilemanager.h"
+#include "cvyfilelockmanager.h"
 #include "cvysystemservices.h"
 
 #include <QCoreApplication>
@@ -361,51 +362,71 @@ OdResBufPtr CVySheetViewsRefresh::applyCategory(OdResBufPtr chain, const OdStrin
   return chain;
 }
 
-bool CVySheetViewsRefresh::setCategoryInFile(const dst::OdSmSheetView* view, const OdString& category)
+bool CVySheetViewsRefresh::setCategoryInFile(const dst::OdSmSheetView* view, const OdString& category,
+                                             QString* why)
 {
+  const auto refuse = [why](const QString& reason) {
+    if (why)
+      *why = reason;
+    return false;
+  };
   dst::OdSmDbViewReferencePtr named = view ? view->getNamedView() : dst::OdSmDbViewReferencePtr();
   if (named.isNull())
-    return false;
+    return refuse(QCoreApplication::translate("CSheetgroupsHelper", "The view has no named view in a drawing."));
   const QString drawing = referencedFile(named);
+  const QString unwritten =
+    QCoreApplication::translate("CSheetgroupsHelper", "The class could not be written into %1.").arg(drawing);
   OdDbDatabasePtr db;
   CVyDocument* document = CSheetgroupsHelper::getOpenedDocumentInMode(CVyString(drawing), false);
   try {
     if (document) {
       db = document->GetVyDatabase();
     } else {
-      // Written back only where this user may write and no one else has the drawing open.
+      // Written back only where this user may write and no one else holds the drawing's edit lock
+      // (a lock-info file alone, left behind, holds nothing).
+      if (!QFileInfo(drawing).isFile())
+        return refuse(QCoreApplication::translate("CSheetgroupsHelper", "%1 is not found.").arg(drawing));
+      CVyFileLockManager* locks = CVyFileLockManager::Get();
+      if (locks && locks->IsLockedElsewhere(drawing)) {
+        CVyString user, when;
+        CVyDwlFileManager::ReadDwlFile(CVyString(drawing), user, when);
+        return refuse(QCoreApplication::translate("CSheetgroupsHelper", "%1 is being edited by %2.")
+                        .arg(drawing, user.isEmpty() ? QStringLiteral("another user") : user.toQString()));
+      }
       OdRxSystemServices* system = odrxSystemServices();
-      CVyString user, when;
-      if (!QFileInfo(drawing).isFile() ||
-          (system && !system->accessFile(OdString(drawing.toStdWString().c_str()), 0x40000000)) ||
-          CVyDwlFileManager::ReadDwlFile(CVyString(drawing), user, when))
-        return false;
+      if (system && !system->accessFile(OdString(drawing.toStdWString().c_str()), 0x40000000))
+        return refuse(QCoreApplication::translate("CSheetgroupsHelper", "Drawing file is write protected."));
       CVySystemServices* services = GetVySystemServices();
       OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
       db = host ? host->readFile(OdString(drawing.toStdWString().c_str()), false, false, Oda::kShareDenyNo)
                 : OdDbDatabasePtr();
     }
     if (db.isNull())
-      return false;
+      return refuse(unwritten);
     OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(named->getAcDbHandle()), false);
     OdDbViewTableRecordPtr record = OdDbViewTableRecord::cast(id.openObject(OdDb::kForWrite));
-    if (record.isNull() || record->extensionDictionary().isNull())
-      return false;
+    if (record.isNull())
+      return refuse(QCoreApplication::translate("CSheetgroupsHelper", "The view %1 is not found in %2.")
+                      .arg(qs(named->getName()), drawing));
+    // A view named in a drawing never given a class has no record yet: it gets one.
+    if (record->extensionDictionary().isNull())
+      record->createExtensionDictionary();
     OdDbDictionaryPtr extension =
-      OdDbDictionary::cast(record->extensionDictionary().openObject(OdDb::kForRead));
-    OdDbXrecordPtr info =
-      extension.isNull()
-        ? OdDbXrecordPtr()
-        : OdDbXrecord::cast(extension->getAt(OdString(L"ADSK_XREC_VTRVIEWINFO"), OdDb::kForWrite));
-    if (info.isNull())
-      return false;
+      OdDbDictionary::cast(record->extensionDictionary().openObject(OdDb::kForWrite));
+    if (extension.isNull())
+      return refuse(unwritten);
+    OdDbXrecordPtr info = OdDbXrecord::cast(extension->getAt(OdString(L"ADSK_XREC_VTRVIEWINFO"), OdDb::kForWrite));
+    if (info.isNull()) {
+      info = OdDbXrecord::createObject();
+      extension->setAt(OdString(L"ADSK_XREC_VTRVIEWINFO"), info.get());
+    }
     info->setFromRbChain(applyCategory(info->rbChain(), category));
     if (document) {
       document->GetVyDatabase()->setDBMOD(1); // the user's save writes it
       return true;
     }
-    return CSheetgroupsHelper::writeDrawing(db, drawing);
+    return CSheetgroupsHelper::writeDrawing(db, drawing) || refuse(unwritten);
   } catch (const OdError&) {
-    return false;
+    return refuse(unwritten);
   }
 }

@@ -12,6 +12,7 @@ class CVyDatabase;
 class OdDbDatabase;
 class OdDbLayout;
 class OdResBuf;
+class QString;
 
 // Keeps the sheet views of the sheet sets open in the palette in step with the named views of a
 // drawing. A sheet stands for a layout of the drawing when its layout reference's file (resolved,
@@ -42,8 +43,10 @@ public:
   static OdSmartPtr<OdResBuf> removeResBufGC(OdSmartPtr<OdResBuf> chain, int code);
   // Writes the category into the drawing of the sheet view: an open document's drawing is marked
   // changed; a drawing not open is written back only when it can be written and no one else holds
-  // its lock. False when nothing was written (no view, no record, refused).
-  static bool setCategoryInFile(const dst::OdSmSheetView* view, const OdString& category);
+  // its edit lock; a view without the record gets one. False when nothing was written, with the
+  // reason in why when given.
+  static bool setCategoryInFile(const dst::OdSmSheetView* view, const OdString& category,
+                                QString* why = nullptr);
 
   // Reads a drawing for addSheetViews; null when it does not read.
   using DrawingLoader = std::function<OdSmartPtr<OdDbDatabase>(const CVyString& path)>;

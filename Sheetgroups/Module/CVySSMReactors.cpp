@@ -2,6 +2,11 @@
 
 #include <cwchar>
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+
 #include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
@@ -80,8 +85,23 @@ void CVySSMEditorReactor::mainFrameCreated(QWidget*)
         controller->GetWidget();
     });
   if (!switches.sheetSetFile.isEmpty())
-    if (CVyPaletteSheetGroup* palette = CVySheetGroupController::Get()->GetWidget())
-      palette->openSheetGroupFromFile(switches.sheetSetFile);
+    if (CVyPaletteSheetGroup* palette = CVySheetGroupController::Get()->GetWidget()) {
+      const int opened = palette->openSheetGroupFromFile(switches.sheetSetFile);
+      // The set asked for at start is shown, whatever the layout the window restores keeps of the
+      // palette: once the window is up.
+      if (opened != 0 && !CVySheetGroupController::s_bIsHiddenMode)
+        QTimer::singleShot(0, [] {
+          if (CVySheetGroupController* controller = CVySheetGroupController::Instance())
+            controller->ShowSheetGroupPalette();
+        });
+      // A missing file is said by the palette; one that does not read is said as OPENSHEETSET says it.
+      if (opened == 0 && QFileInfo(switches.sheetSetFile).isFile())
+        if (CVySystemServices* hub = GetVySystemServices())
+          hub->MessageBox(CVyString(QCoreApplication::translate("CVyCommandOpenSheetGroup",
+                                                                "The sheet set file \"%1\" could not be opened.")
+                                      .arg(switches.sheetSetFile)),
+                          CVyString(), 0);
+    }
 }
 
 void CVySSMEditorReactor::mainFrameDestroyed(QWidget*)

@@ -12,6 +12,7 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydwlfilemanager.h"
+#include "cvyfilelockmanager.h"
 #include "cvyhostappservices.h"
 #include "cvymainframe.h"
 #include "cvymessagebox.h"
@@ -213,9 +214,11 @@ void CVyProgressDialog::updateSheetStatusMsgList(const QString& title, const QSt
       message = tr("Drawing sheet not found in this drawing");
       break;
     case kStateLocked: {
+      // Only a live edit lock is someone editing it; a lock-info file left behind is not.
+      CVyFileLockManager* locks = CVyFileLockManager::Get();
       CVyString user, when;
-      CVyDwlFileManager::ReadDwlFile(CVyString(path), user, when);
-      // Not writable without anyone holding it: the file itself is protected.
+      if (locks && locks->IsLockedElsewhere(path))
+        CVyDwlFileManager::ReadDwlFile(CVyString(path), user, when);
       message = user.isEmpty() ? tr("Drawing file is write protected.")
                                : tr("Drawing sheet is being edited by ") + user.toQString();
       break;

@@ -8,6 +8,7 @@
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Dialogs/CVyDlgSheetGroupProperty.h"
 #include "Sheetgroups/Dialogs/CVyDlgSubGroupProperty.h"
+#include "Sheetgroups/Palette/CVySheetSetChangeGuard.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "cvyaccessors.h"
@@ -31,6 +32,7 @@ void saveOrSay(CVyDWLFileWriteLocker& locker, dst::OdSmDatabase* db)
     mainWindow(), QString(),
     QCoreApplication::translate("CVyPaletteSheetGroup", "The drawing sheet set \"%1\" could not be saved.")
       .arg(QFileInfo(qs(db->getFileName())).fileName()));
+  SheetSetChangeGuard::takeBack(db);
 }
 
 // Every sheet below subset ends with the sheet set's sheet properties, in their order, keeping its

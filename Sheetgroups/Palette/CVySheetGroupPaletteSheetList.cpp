@@ -29,6 +29,7 @@
 #include "Sheetgroups/Palette/CVyPaletteViewTabs.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanelUi.h"
+#include "Sheetgroups/Palette/CVySheetSetChangeGuard.h"
 #include "Sheetgroups/Palette/CVyUISheetGroupTreeModel.h"
 #include "Sheetgroups/Publish/CVySheetSetPublishList.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
@@ -73,8 +74,10 @@ void sayNotSaved(const dst::OdSmDatabase* db)
 
 void saveOrSay(CVyDWLFileWriteLocker& locker, const dst::OdSmDatabase* db)
 {
-  if (!locker.acceptChanges())
+  if (!locker.acceptChanges()) {
     sayNotSaved(db);
+    SheetSetChangeGuard::takeBack(db);
+  }
 }
 
 // The drawing a layout reference stands for: its resolved file, its stored name when nothing
@@ -336,7 +339,11 @@ QMenu* CVySheetGroupPalettePanel::showSLContextMenu(const QPoint& position, bool
     action->setEnabled(state != kItemDisabled && (document || !row.needsDocument));
     const Handler handler = row.handler;
     const QString label = QString::fromLatin1(row.label);
-    QObject::connect(action, &QAction::triggered, menu, [this, handler, label] {
+    // The lock may have been taken by another instance since the menu was shown.
+    const bool changes = row.rule >= kNotLocked && row.rule <= kNotLockedSelectedSheet;
+    QObject::connect(action, &QAction::triggered, menu, [this, handler, label, changes] {
+      if (changes && SheetSetChangeGuard::refused(m_current, mainWindow()))
+        return;
       if (handler)
         (this->*handler)();
       else if (label == QLatin1String("Open"))

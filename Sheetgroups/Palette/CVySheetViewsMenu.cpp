@@ -12,6 +12,7 @@
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Dialogs/CVyDlgImportLayout.h"
 #include "Sheetgroups/Dialogs/CVyDlgSheetGroupProperty.h"
+#include "Sheetgroups/Palette/CVySheetSetChangeGuard.h"
 #include "Sheetgroups/Palette/CVyDlgAddModelViewLocation.h"
 #include "Sheetgroups/Palette/CVyDlgSheetViewBlocks.h"
 #include "Sheetgroups/Palette/CVyDlgSheetViewNewClassView.h"
@@ -85,10 +86,9 @@ void fireModeless(bool start)
   });
 }
 
-void saveOrSay(CVyDWLFileWriteLocker& locker)
+void saveOrSay(CVyDWLFileWriteLocker& locker, const dst::OdSmDatabase* db)
 {
-  if (!locker.acceptChanges())
-    CVyMessageBox::warning(nullptr, QString(), tr("The sheet set could not be saved."), QMessageBox::Ok);
+  SheetSetChangeGuard::saveOrTakeBack(locker, db, mainWidget());
 }
 } // namespace
 
@@ -263,6 +263,13 @@ void CVyPaletteViewTabs::runSV(SVOperation operation, const QString& text, const
     m_pCurrentSheetViewItem = nullptr;
     return;
   }
+  // The lock may have been taken by another instance since the menu was shown.
+  const bool changes = operation == kSVViewClass || operation == kSVRemoveClass || operation == kSVRenameRenumber ||
+                       operation == kSVSetClassMenu || operation == kSVAddCalloutBlocks;
+  if (changes && SheetSetChangeGuard::refused(m_palette->getCurrentSmDb().get(), mainWidget())) {
+    m_pCurrentSheetViewItem = nullptr;
+    return;
+  }
   switch (operation) {
   case kSVViewClass:
     rmbSVNewViewClass(text);
@@ -328,7 +335,7 @@ void CVyPaletteViewTabs::execNewViewClassDlg()
     CVyDWLFileWriteLocker locker(db.get());
     CVyDlgSheetViewNewClassView dialog(mainWidget(), m_pCurrentSheetViewItem, model);
     if (dialog.exec() == 1)
-      saveOrSay(locker);
+      saveOrSay(locker, db.get());
   }
   emit model->layoutChanged();
   m_pCurrentSheetViewItem = nullptr;
@@ -341,7 +348,7 @@ void CVyPaletteViewTabs::rmbSVRemoveClass()
   if (m_pCurrentSheetViewItem && model && !db.isNull()) {
     CVyDWLFileWriteLocker locker(db.get());
     model->removeClassItem(m_pCurrentSheetViewItem);
-    saveOrSay(locker);
+    saveOrSay(locker, db.get());
   }
   m_pCurrentSheetViewItem = nullptr;
 }
@@ -365,7 +372,7 @@ void CVyPaletteViewTabs::rmbSVRenameRenumber()
       if (item->parent())
         item->parent()->sortChildren();
       emit model->layoutChanged();
-      saveOrSay(locker);
+      saveOrSay(locker, db.get());
       if (auto* service = dynamic_cast<CVySheetGroupInterfaceImpl*>(GetVySheetSetInterface()))
         service->Fire_OnViewNameChanged(dialog.changedViews());
     }
@@ -424,7 +431,7 @@ void CVyPaletteViewTabs::rmbSVAddCalloutBlocks()
   CVyDWLFileWriteLocker locker(db.get());
   if (dialog.exec() == QDialog::Accepted) {
     model->setCalloutBlocksToAllCategories(dialog.getAddedBlocks());
-    saveOrSay(locker);
+    saveOrSay(locker, db.get());
   }
 }
 
@@ -459,7 +466,7 @@ void CVyPaletteViewTabs::rmbSVPlaceViewLable()
     label->setFileName(od(drawing));
     label->setName(od(name));
     label->setAcDbHandle(od(handle));
-    saveOrSay(locker);
+    saveOrSay(locker, db.get());
   }
   sendPlacing(QStringLiteral("_VIEWLABLE"), name, drawing);
   m_pCurrentSheetViewItem = nullptr;

@@ -17,7 +17,9 @@
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Core/CVySheetViewsRefresh.h"
 #include "Sheetgroups/Palette/CVyModelViewTabModel.h"
+#include "Sheetgroups/Palette/CVySheetSetChangeGuard.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
+#include "cvymessagebox.h"
 
 namespace
 {
@@ -541,8 +543,13 @@ bool CVySheetViewsTabModel::dropMimeData(const QMimeData* data, Qt::DropAction a
   if (target->itemType() != SVClassSheetSet && target->itemType() != SVClass)
     return true;
   const QString className = target->itemType() == SVClassSheetSet ? noneText() : target->data();
-  if (!CVySheetViewsRefresh::setCategoryInFile(viewOf(dragged), od(className)))
+  if (SheetSetChangeGuard::refused(m_pSmDb.get(), window()))
     return true;
+  QString why;
+  if (!CVySheetViewsRefresh::setCategoryInFile(viewOf(dragged), od(className), &why)) {
+    CVyMessageBox::warning(window(), QString(), why, QMessageBox::Ok);
+    return true;
+  }
   move(target, dragged);
   if (m_pTreeView && m_pTreeView->selectionModel() && m_pTreeView->model() == this) {
     QItemSelectionModel* selection = m_pTreeView->selectionModel();
@@ -567,9 +574,10 @@ void CVySheetViewsTabModel::move(CVyUISheetViewsTabItem* target, CVyUISheetViews
   CVyDWLFileWriteLocker locker(m_pSmDb.get());
   target->move(item, m_pNoneCategory);
   target->sortChildren();
-  if (!locker.acceptChanges())
-    qWarning("The sheet set could not be saved.");
+  SheetSetChangeGuard::saveOrTakeBack(locker, m_pSmDb.get(), window());
 }
+
+QWidget* CVySheetViewsTabModel::window() const { return m_pTreeView ? m_pTreeView->window() : nullptr; }
 
 std::pair<dst::OdSmViewCategory*, CVyUISheetViewsTabItem*>
 CVySheetViewsTabModel::getCategoryByName(const OdString& name) const
@@ -609,8 +617,23 @@ void CVySheetViewsTabModel::setCaterories(CVyUISheetViewsTabItem* item, const QS
           break;
         }
   }
-  if (target && viewItem && CVySheetViewsRefresh::setCategoryInFile(view, od(className)))
+  // A view of no class hangs under the sheet set's item, which stands for no category.
+  if (!target && wanted.isEmpty() && m_pClassRoot && m_pClassRoot->childrenCount() > 0)
+    target = m_pClassRoot->childAt(0);
+  if (!viewItem)
+    if (CVyUISheetViewsTabItem* from = classItemOf(view))
+      for (CVyUISheetViewsTabItem* child : from->getChildren())
+        if (handleOf(child) == view->getObjectId()) {
+          viewItem = child;
+          break;
+        }
+  if (!target || !viewItem || SheetSetChangeGuard::refused(m_pSmDb.get(), window()))
+    return;
+  QString why;
+  if (CVySheetViewsRefresh::setCategoryInFile(view, od(className), &why))
     move(target, viewItem);
+  else
+    CVyMessageBox::warning(window(), QString(), why, QMessageBox::Ok);
 }
 
 void CVySheetViewsTabModel::addNewClass(dst::OdSmViewCategory* category)

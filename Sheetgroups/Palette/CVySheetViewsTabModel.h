@@ -130,6 +130,8 @@ public:
 
   // Moves the view item below the class under the sheet set's write lock and saves.
   void move(CVyUISheetViewsTabItem* target, CVyUISheetViewsTabItem* item);
+  // The window messages of the model are shown on.
+  QWidget* window() const;
   const QStringList& getCaterories() const { return m_categories; }
   void setCaterories(CVyUISheetViewsTabItem* item, const QString& className);
   void addNewClass(dst::OdSmViewCategory* category);

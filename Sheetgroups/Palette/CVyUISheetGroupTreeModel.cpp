@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
+#include "Sheetgroups/Palette/CVySheetSetChangeGuard.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 
 namespace
@@ -391,6 +392,10 @@ bool CVyUISheetGroupTreeModel::dropMimeData(const QMimeData* data, Qt::DropActio
 {
   if (m_db.isNull() || !canDropMimeData(data, action, row, column, parent))
     return false;
+  QWidget* window = m_view ? m_view->window() : nullptr;
+  // Another instance holding the set: nothing moves, not even on screen.
+  if (SheetSetChangeGuard::refused(m_db.get(), window))
+    return false;
   CVyDWLFileWriteLocker locker(m_db.get());
   if (m_view)
     saveModelIndexExpandCollapseState(m_view, QModelIndex(), this, m_root);
@@ -414,8 +419,7 @@ bool CVyUISheetGroupTreeModel::dropMimeData(const QMimeData* data, Qt::DropActio
     restoreModelIndexExpandCollapseState(m_view, QModelIndex(), this, m_root);
     setTreeItemsFocus(m_view, this, items);
   }
-  locker.acceptChanges();
-  return true;
+  return SheetSetChangeGuard::saveOrTakeBack(locker, m_db.get(), window);
 }
 
 QModelIndex CVyUISheetGroupTreeModel::newModelIndex(CVyUISheetGroupTreeItem* item, int row) const

@@ -651,6 +651,10 @@ CVyString CSheetgroupsHelper::getFileStatusString(const CVyString& path, CVyStri
   OdRxSystemServices* services = odrxSystemServices();
   if (services && services->accessFile(od(path.toQString()), Oda::kFileWrite))
     return CVyString(tr("Accessible"));
+  // Not writable and nobody holding its edit lock: the file itself is protected.
+  CVyFileLockManager* locks = CVyFileLockManager::Get();
+  if (!locks || !locks->IsLockedElsewhere(path.toQString()))
+    return CVyString(tr("Drawing file is write protected."));
   CVyString owner;
   CVyString second;
   CVyDwlFileManager::ReadDwlFile(path, owner, second);

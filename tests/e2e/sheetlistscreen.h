@@ -210,6 +210,36 @@ inline QStringList drawingsIn(const QString& dst)
   return out;
 }
 
+inline QMenu* visibleMenu(const QString& name)
+{
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(widget))
+      if (menu->isVisible() && menu->objectName() == name)
+        return menu;
+  return nullptr;
+}
+
+inline QAction* actionNamed(QMenu* menu, const QString& text)
+{
+  for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+    if (action->text() == text)
+      return action;
+  return nullptr;
+}
+
+// The first sheet of that title, at any depth; null when there is none.
+inline dst::OdSmSheetPtr sheetTitled(dst::OdSmSubset* subset, const QString& title)
+{
+  for (auto it = subset->getSheetEnumerator(); dst::OdSmComponentPtr c = it.next();) {
+    if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(c.get()); sheet && qs(sheet->getTitle()) == title)
+      return dst::OdSmSheetPtr(sheet);
+    if (auto* inner = dynamic_cast<dst::OdSmSubset*>(c.get()))
+      if (dst::OdSmSheetPtr found = sheetTitled(inner, title))
+        return found;
+  }
+  return dst::OdSmSheetPtr();
+}
+
 class SheetListScreenBase : public ProgramRunTest
 {
 protected:
@@ -277,6 +307,29 @@ protected:
       layout->setAcDbHandle(od(row.handle));
       sheet->setLayout(layout);
     }
+    db->save();
+  }
+
+  // The set's third sheet (its drawing missing in the shared files) becomes the given one of the
+  // drawing, at its layout Plan; the set is given to more (its sheet set) before it is saved.
+  void retargetMissing(const QString& drawing, const wchar_t* number, const wchar_t* title,
+                       const std::function<void(dst::OdSmSheetSet*)>& more = {})
+  {
+    dst::OdSmDatabasePtr db = dst::OdSmSheetSetMgr::createObject()->openDatabase(od(m_dst));
+    dst::OdSmSheetPtr plan = sheetTitled(db->getSheetSet().get(), "Plan");
+    dst::OdSmSheetPtr missing = sheetTitled(db->getSheetSet().get(), "Missing");
+    ASSERT_FALSE(plan.isNull());
+    ASSERT_FALSE(missing.isNull());
+    if (number)
+      missing->setNumber(number);
+    missing->setTitle(title);
+    missing->setName(title);
+    dst::OdSmDbLayoutReferencePtr layout = missing->getLayout();
+    layout->setFileName(od(QDir::toNativeSeparators(drawing)));
+    layout->setName(L"Plan");
+    layout->setAcDbHandle(plan->getLayout()->getAcDbHandle());
+    if (more)
+      more(db->getSheetSet().get());
     db->save();
   }
 

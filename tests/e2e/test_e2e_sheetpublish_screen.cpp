@@ -18,23 +18,6 @@
 
 namespace
 {
-QMenu* visibleMenu(const QString& name)
-{
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* menu = qobject_cast<QMenu*>(widget))
-      if (menu->isVisible() && menu->objectName() == name)
-        return menu;
-  return nullptr;
-}
-
-QAction* actionNamed(QMenu* menu, const QString& text)
-{
-  for (QAction* action : menu ? menu->actions() : QList<QAction*>())
-    if (action->text() == text)
-      return action;
-  return nullptr;
-}
-
 void clickAction(QMenu* menu, QAction* action)
 {
   clickGlobal(menu->mapToGlobal(menu->actionGeometry(action).center()));

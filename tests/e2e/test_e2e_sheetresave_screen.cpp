@@ -24,30 +24,7 @@ protected:
   {
     makeFiles();
     ASSERT_TRUE(QFile::copy(file("A.dxf"), file("B.dxf")));
-    dst::OdSmDatabasePtr db = dst::OdSmSheetSetMgr::createObject()->openDatabase(od(m_dst));
-    dst::OdSmSheetPtr plan, missing;
-    auto subsets = db->getSheetSet()->getSheetEnumerator();
-    while (dst::OdSmComponentPtr c = subsets.next())
-      if (auto* subset = dynamic_cast<dst::OdSmSubset*>(c.get())) {
-        auto sheets = subset->getSheetEnumerator();
-        while (dst::OdSmComponentPtr s = sheets.next())
-          if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(s.get())) {
-            if (qs(sheet->getTitle()) == "Plan")
-              plan = sheet;
-            if (qs(sheet->getTitle()) == "Missing")
-              missing = sheet;
-          }
-      }
-    ASSERT_FALSE(plan.isNull());
-    ASSERT_FALSE(missing.isNull());
-    missing->setNumber(L"B-01");
-    missing->setTitle(L"Detail");
-    missing->setName(L"Detail");
-    dst::OdSmDbLayoutReferencePtr layout = missing->getLayout();
-    layout->setFileName(od(QDir::toNativeSeparators(file("B.dxf"))));
-    layout->setName(L"Plan");
-    layout->setAcDbHandle(plan->getLayout()->getAcDbHandle());
-    db->save();
+    retargetMissing(file("B.dxf"), L"B-01", L"Detail");
   }
 
   // The drawing's sheet set record: its layout name and how often it was written.
@@ -193,5 +170,40 @@ TEST_F(SheetResaveScreenTest, EachDrawingOnceThenTheProtectedOneReportedAndLogge
   holder.waitForFinished(5000);
   QFile(b).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                           QFileDevice::ReadOther);
+}
+
+// A drawing nobody holds that cannot be written (immutable, which stops root too) is reported as
+// write protected, though a lock-info file naming someone is left beside it.
+TEST_F(SheetResaveScreenTest, AWriteProtectedDrawingNobodyHoldsIsReportedAsWriteProtected)
+{
+  if (!haveX() || !haveEzdxf() || QStandardPaths::findExecutable("chattr").isEmpty())
+    GTEST_SKIP() << "needs an X display, xdotool, chattr and ezdxf";
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  makeResaveFiles();
+  const QString b = file("B.dxf");
+  {
+    QFile info(b + ".dwl");
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write("user=someone\nmachine=elsewhere\ntime=30 Dec 2026 10:00:00\npid=1\n");
+  }
+  if (QProcess::execute("chattr", {"+i", b}) != 0)
+    GTEST_SKIP() << "the file system takes no immutable flag";
+  struct Mutable
+  {
+    QString path;
+    ~Mutable() { QProcess::execute("chattr", {"-i", path}); }
+  } undo{b};
+  const QByteArray bytes = read(b).toUtf8();
+  CVySheetGroupPalettePanel* palette = openInPalette(program);
+  ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
+  const Run run = resave(program, palette->sheetListView());
+  EXPECT_EQ(run.report, "Resave All Drawing Sheets - Set") << run.box.toStdString();
+  EXPECT_EQ(run.rows, QStringList{"Detail|Drawing file is write protected.|" + QDir::toNativeSeparators(b)});
+  EXPECT_EQ(read(b).toUtf8(), bytes);
 }
 } // namespace

@@ -788,3 +788,150 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockIsAskedForOnceThenPlaced)
                          "LABEL 40 60 [('NUMBER', 'A-101'), ('TITLE', 'Plan')]"}));
 }
 } // namespace
+
+// A lock-info file left beside the drawing ("user=someone", nobody holding its edit lock) holds
+// nothing: "Set Class" on North, whose named view never had a class record, and a drag of South
+// onto the sheet set (no class) are both written into the drawing and the sheet set.
+class SheetViewClassScreenTest : public SheetViewMenuScreenTest
+{
+};
+
+TEST_F(SheetViewClassScreenTest, SetClassAndADragToTheSetAreSavedThoughALockInfoFileIsLeftBehind)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  const QString drawing = file(QStringLiteral("A-101.dxf"));
+  const QStringList handles = makeDrawing(drawing, {"Layout1"});
+  ASSERT_EQ(handles.size(), 3);
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "d.views.get('North').discard_extension_dict()\n"
+                     "d.saveas(sys.argv[1])\n"
+                     "print('ok')\n",
+                     {drawing}),
+            QStringList{"ok"});
+  {
+    QFile info(drawing + ".dwl");
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write("user=someone\nmachine=elsewhere\ntime=30 Dec 2026 10:00:00\npid=1\n");
+  }
+  const QString dst = file(QStringLiteral("V.dst"));
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  makeSheetSet(dst, drawing, handles, handles[2]);
+  ASSERT_NE(openInPalette(program, dst), nullptr);
+  QDockWidget* panel = panelOf(window);
+  ASSERT_NE(panel, nullptr);
+  auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups"));
+  auto* tree = panel->findChild<QTreeView*>(QStringLiteral("sheetViewsTree"));
+  auto* filter = panel->findChild<QToolButton*>(QStringLiteral("tbSVFilter"));
+  ASSERT_TRUE(tabs && tree && filter);
+  ASSERT_TRUE(processUntil([&] { return panel->isVisible(); }));
+  ASSERT_TRUE(clickAtGlobal(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center()), 1));
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1 && rowsOf(tree->model()).size() == 4; }));
+  QTest::qWait(200);
+
+  // By drawing sheet: North's "Set Class" submenu, "Elevations".
+  program.dialogWatch.stop();
+  QStringList messages;
+  Script script;
+  script.step(
+    "the filter", [] { return QApplication::activeModalWidget() == nullptr && visibleMenu() == nullptr; },
+    [&] { click(filter); });
+  script.step(
+    "by sheet", [] { return visibleMenu() != nullptr; },
+    [] { choose(visibleMenu(), QStringLiteral("View by Drawing Sheet")); });
+  script.step(
+    "North's menu",
+    [&] { return visibleMenu() == nullptr && rowsOf(tree->model()).value(1) == "  A-101 - Plan"; },
+    [&] {
+      QTest::qWait(200);
+      tree->expandAll();
+      const QModelIndex index = rowNamed(tree->model(), QStringLiteral("North"));
+      clickAtGlobal(tree->viewport()->mapToGlobal(tree->visualRect(index).center()), 3);
+    });
+  script.step(
+    "Set Class", [] { return visibleMenu(QStringLiteral("sheetViewMenu")) != nullptr; },
+    [] { choose(visibleMenu(QStringLiteral("sheetViewMenu")), QStringLiteral("Set Class")); });
+  QStringList offered;
+  script.step(
+    "Elevations", [] { return visibleMenu(QStringLiteral("setClassMenu")) != nullptr; },
+    [&] {
+      QTest::qWait(200);
+      QMenu* classes = visibleMenu(QStringLiteral("setClassMenu"));
+      offered = labelsOf(classes);
+      choose(classes, QStringLiteral("Elevations"));
+    });
+  script.step(
+    "no message", [] { return visibleMenu() == nullptr; },
+    [&] {
+      QTest::qWait(500);
+      if (QMessageBox* box = messageBox()) {
+        messages << box->text();
+        box->reject();
+      }
+    });
+  script.start();
+  ASSERT_TRUE(processUntil([&] { return script.done() && QApplication::activeModalWidget() == nullptr; }))
+    << "waiting for " << script.waitingFor().toStdString();
+  program.dialogWatch.start(50);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+  EXPECT_EQ(offered.join('|').toStdString(), "None|Elevations");
+
+  const char* classes = "import sys, ezdxf\n"
+                        "d = ezdxf.readfile(sys.argv[1])\n"
+                        "for name in ('North', 'South'):\n"
+                        "    v = d.views.get(name)\n"
+                        "    x = v.get_extension_dict().get('ADSK_XREC_VTRVIEWINFO') if v.has_extension_dict else None\n"
+                        "    print(name, [(t.code, t.value) for t in x.tags if t.code in (290, 300)] if x else None)\n";
+  EXPECT_TRUE(processUntil([&] {
+    return runEzdxf(classes, {drawing}).value(0) == QStringLiteral("North [(300, 'Elevations')]");
+  })) << runEzdxf(classes, {drawing}).join('|').toStdString();
+  const auto categoryOf = [&](const QString& title) {
+    dst::OdSmDatabasePtr db = dst::OdSmSheetSetMgr::createObject()->openDatabase(od(dst));
+    QString found = QStringLiteral("?");
+    auto sheets = db->getSheetSet()->getSheetEnumerator();
+    while (dst::OdSmComponentPtr c = sheets.next())
+      if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(c.get())) {
+        auto views = sheet->getSheetViews()->getEnumerator();
+        while (dst::OdSmSheetViewPtr view = views.next())
+          if (view->getTitle() == od(title))
+            found = view->getCategory().isNull() ? QString() : QString::fromStdWString(view->getCategory()->getName().c_str());
+      }
+    return found;
+  };
+  EXPECT_EQ(categoryOf("North"), QStringLiteral("Elevations"));
+
+  // By class: South dragged onto the sheet set, its class taken away.
+  Script byClass;
+  byClass.step(
+    "the filter", [] { return QApplication::activeModalWidget() == nullptr && visibleMenu() == nullptr; },
+    [&] { click(filter); });
+  byClass.step(
+    "by class", [] { return visibleMenu() != nullptr; },
+    [] { choose(visibleMenu(), QStringLiteral("View by Class")); });
+  byClass.start();
+  ASSERT_TRUE(processUntil([&] {
+    return byClass.done() && visibleMenu() == nullptr && rowsOf(tree->model()).value(1) == "  Elevations";
+  })) << rowsOf(tree->model()).join('|').toStdString();
+  tree->expandAll();
+  QTest::qWait(300);
+  const QPoint from = tree->viewport()->mapToGlobal(tree->visualRect(rowNamed(tree->model(), "South")).center());
+  const QPoint to = tree->viewport()->mapToGlobal(tree->visualRect(rowNamed(tree->model(), "V")).center());
+  QProcess mouse;
+  mouse.start("xdotool", {"mousemove", "--sync", n(from.x()), n(from.y()), "mousedown", "1", "sleep", "0.3",
+                          "mousemove", n(from.x()), n(from.y() - 8), "sleep", "0.3", "mousemove", n(to.x()),
+                          n(to.y() + 2), "sleep", "0.3", "mousemove", n(to.x()), n(to.y()), "sleep", "0.5",
+                          "mouseup", "1"});
+  ASSERT_TRUE(mouse.waitForStarted(5000));
+  ASSERT_TRUE(processUntil([&] { return mouse.state() == QProcess::NotRunning; }));
+  EXPECT_TRUE(processUntil([&] {
+    return runEzdxf(classes, {drawing}).value(1) == QStringLiteral("South [(290, 0)]");
+  })) << runEzdxf(classes, {drawing}).join('|').toStdString();
+  EXPECT_EQ(categoryOf("South"), QString());
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+}

@@ -13,6 +13,8 @@
 #include "vydrawingcommands.h"
 #include "vyselectioncommands.h"
 #include "vyplotcommands.h"
+#include "vypublishcommand.h"
+#include "vypackandgocommand.h"
 #include "vysheetcommands.h"
 #include "vyviewcommands.h"
 #include "vywindowcommands.h"
@@ -115,6 +117,9 @@ protected:
       {L"_CLEANSCREENOFF", vycommands::CleanScreenOff, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_WSSAVE", vycommands::WorkspaceSave, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},
+      // The sheet set palette's publish: its queued answers are the command's, never commands.
+      {L"_SSMPUBLISH", vycommands::SsmPublish, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
+      {L"_SSMPACKANDGO", vycommands::SsmPackAndGo, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       // The sheet tabs' operations: not for typing.
       {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},
       // Switching drawings changes none and keeps each drawing's selection.

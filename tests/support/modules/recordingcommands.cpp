@@ -167,7 +167,11 @@ protected:
   {
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     OdEdCommandStackPtr stack = odedRegCmds();
-    for (const OdString& name : recordedCommandNames())
+    for (const OdString& name : recordedCommandNames()) {
+      // The hand-overs whose arguments a test reads take the place of the real command.
+      if (!stack.isNull() && recorders().count(name.c_str()))
+        if (OdEdCommandPtr real = stack->lookupCmd(name); !real.isNull())
+          stack->removeCmd(real.get());
       // A name the stand-in modules own by now (the main tracker's) keeps its real command.
       if (stack.isNull() || stack->lookupCmd(name).isNull())
         list.push_back(VyModuleCommand::create(group(), name, [name](OdEdCommandContext* context) {
@@ -177,6 +181,7 @@ protected:
             recorder->second(context);
           return RTNORM;
         }));
+    }
     return list;
   }
 };

@@ -54,6 +54,19 @@ int lockInfoFile(const QByteArray& path)
   return -1;
 }
 
+// A released lock takes its lock-info file with it: a file left behind would tell other programs
+// the drawing is still being edited. Removed while still locked, so no opener locks it meanwhile.
+void releaseLockInfo(const QString& key, int fd)
+{
+  const QByteArray dwl = QFile::encodeName(CVyDwlFileManager::GetDwlFileName(key).toQString());
+  struct stat opened;
+  struct stat named;
+  if (::fstat(fd, &opened) == 0 && ::lstat(dwl.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+      opened.st_ino == named.st_ino)
+    ::unlink(dwl.constData());
+  ::close(fd);
+}
+
 std::mutex g_instanceMutex;
 CVyFileLockManager* g_instance = nullptr;
 } // namespace
@@ -101,7 +114,7 @@ void CVyFileLockManager::releaseAll()
 {
   std::lock_guard<std::mutex> lock(d->mutex);
   for (auto& entry : d->held)
-    ::close(entry.second.fd);
+    releaseLockInfo(entry.first, entry.second.fd);
   d->held.clear();
   d->tickets.clear();
 }
@@ -145,7 +158,7 @@ void CVyFileLockManager::Unlock(unsigned long long ticket)
   auto it = d->held.find(t->second);
   d->tickets.erase(t);
   if (it != d->held.end() && --it->second.tickets <= 0) {
-    ::close(it->second.fd);
+    releaseLockInfo(it->first, it->second.fd);
     d->held.erase(it);
   }
 }

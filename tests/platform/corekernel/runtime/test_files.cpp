@@ -94,6 +94,8 @@ TEST_F(FileFixture, LockTakenInAnotherProcessIsSeenAsLockedElsewhere)
 
   mine->Lock(false);
   EXPECT_FALSE(mine->IsLocked());
+  EXPECT_FALSE(QFile::exists(CVyDwlFileManager::GetDwlFileName(CVyString(path)).toQString()))
+    << "a released lock takes its lock-info file with it";
   EXPECT_TRUE(CVyDwlFileManager::DeleteDwlFile(CVyString(path)));
   EXPECT_FALSE(QFile::exists(CVyDwlFileManager::GetDwlFileName(CVyString(path)).toQString()));
 }
