@@ -26,6 +26,7 @@
 #include "program/cvytestutilsimpl.h"
 #include "services/cvysettingsxmlreader.h"
 #include "services/cvysystemservicesimpl.h"
+#include "services/cvyuserdatafolder.h"
 #include "startup/cvyapplication.h"
 #include "startup/cvycrashreportsetup.h"
 #include "cvyfilelockmanager.h"
@@ -352,10 +353,15 @@ int main(int argc, char** argv)
     const QString title = QCoreApplication::translate("main", "Configuration path error");
     const QString text =
       QCoreApplication::translate("main", "Make following folder write enabled:\n") + offendingPath;
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    CVyMessageBox::critical(nullptr, title, text, QMessageBox::Abort, QMessageBox::NoButton);
+    // The folder the check tested, too: the offending path may lie deep inside it.
+    const QString tested =
+      QCoreApplication::translate("main", "(the user-data folder checked: %1)").arg(CVyUserDataFolder::Unversioned());
+    std::fprintf(stderr, "%s\n%s\n", text.toLocal8Bit().constData(), tested.toLocal8Bit().constData());
+    CVyMessageBox::critical(nullptr, title, text + QLatin1Char('\n') + tested, QMessageBox::Abort,
+                            QMessageBox::NoButton);
     endRun(session);
-    return 0;
+    // A script that never ran is a failed run.
+    return scripted ? 1 : 0;
   }
 
   // Nothing could be shown and nothing would end the run.

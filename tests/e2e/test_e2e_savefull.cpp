@@ -104,6 +104,10 @@ protected:
         EXPECT_TRUE(result.out.contains(QStringLiteral("cannot be saved to its file, ") + path))
           << "QSAVE says which file cannot be written before it asks for another name: "
           << result.out.toStdString();
+      if (m_readOnly && QByteArray(c.name) == "QSAVE")
+        EXPECT_TRUE(result.err.contains(QStringLiteral("cannot be saved to its file, ") + path +
+                                        QStringLiteral(": Read-only file system")))
+          << "a batch run says the reason where its user reads: " << result.err.toStdString();
       EXPECT_EQ(readAll(path), original) << "the drawing changed";
       EXPECT_EQ(QDir(m_mount).entryList(QDir::Files | QDir::Hidden), before)
         << "files left beside the drawing: " << result.err.toStdString();
@@ -164,6 +168,49 @@ TEST_F(SaveFullTest, AReadOnlyFolderFailsTheSaveAndKeepsTheDrawing)
   m_readOnly = true;
   expectSavesFail(original);
 }
+// A backup without room on the drawing's disk: the save goes through, and the warning gives the
+// system's reason. The backup's second name fails (the shim) and its copy finds the disk full.
+TEST_F(SaveFullTest, ABackupWithoutRoomSaysWhy)
+{
+  if (!noru::test::haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QByteArray original = drawing();
+  QString reason;
+  if (!mountSmall(QString::number(original.size() * 4 / 1024) + QStringLiteral("k"), reason))
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << reason.toStdString();
+  const QString path = m_mount + QStringLiteral("/plan.dxf");
+  {
+    QFile plan(path);
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    ASSERT_EQ(plan.write(original), original.size());
+  }
+  // Room for the new drawing beside the old one, not for a copy of the old one as well.
+  {
+    QFile filler(m_mount + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+    filler.resize(filler.size() - (original.size() * 3 / 2 / 4096 + 1) * 4096);
+  }
+  write(QStringLiteral("save.scr"), "LINE\n-5,-5\n-6,-6\n\n_QSAVE\n_EXIT\n");
+  noru::test::RunOptions options;
+  options.timeoutMs = 60000;
+  options.extra.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NORU_FAULTSHIM));
+  options.extra.insert(QStringLiteral("NORU_FAULT_OP"), QStringLiteral("link"));
+  options.extra.insert(QStringLiteral("NORU_FAULT_N"), QStringLiteral("1"));
+  options.extra.insert(QStringLiteral("NORU_FAULT_PATH"), QStringLiteral("plan.bak"));
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("save.scr")), path}, options);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("No backup was made: \"")) &&
+              result.err.contains(QStringLiteral("No space left on device")))
+    << result.err.toStdString();
+  EXPECT_TRUE(noru::test::ezdxfFacts(path).contains(QStringLiteral("LINE -5,-5 -6,-6"))) << "the drawing was saved";
+  EXPECT_FALSE(QFileInfo::exists(m_mount + QStringLiteral("/plan.bak.tmp"))) << "no part of a backup is left";
+}
+
 // A backup that cannot be made does not stop the save, but a batch run says so on standard error,
 // where its user reads.
 TEST_F(SaveFullTest, ABackupThatCannotBeMadeIsSaidOnStandardError)
