@@ -1,6 +1,7 @@
 // DXF filing of the database core's objects: the common object groups, entities, symbol table
 // records, dictionaries, layouts, xrecords and the objects kept as raw groups.
 
+#include <charconv>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -155,11 +156,17 @@ OdResBufPtr readGroup(OdDbDxfFiler* f, int code)
     oddxf::InFiler* in = fileIn(f);
     OdBinaryData data;
     if (in) {
-      const std::string_view v = in->currentValue();
-      for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
+      std::string_view v = in->currentValue();
+      while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+        v.remove_prefix(1);
+      while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r'))
+        v.remove_suffix(1);
+      // Damaged data is not read as other bytes: recovery keeps its valid part and says so.
+      if (oddxf::validHexPrefix(v) != v.size())
+        in->failHere(L"binary data that is not an even count of hexadecimal digits");
+      for (std::size_t i = 0; i < v.size(); i += 2) {
         unsigned b = 0;
-        if (std::sscanf(std::string(v.substr(i, 2)).c_str(), "%2x", &b) != 1)
-          in->failHere(L"binary data with a character that is not a hexadecimal digit");
+        std::from_chars(v.data() + i, v.data() + i + 2, b, 16);
         data.append(static_cast<OdUInt8>(b));
       }
     } else {

@@ -2336,6 +2336,7 @@ void DxfLoader::load(OdStreamBuf* stream)
   if (m_recover) {
     std::vector<OdString> mended;
     mendDamagedValues(m_s, mended);
+    mendBinaryChunks(m_s, mended);
     for (const OdString& what : mended)
       repair(what);
     if (m_s.groups.empty())

@@ -1,0 +1,63 @@
+// Binary data as other readers take it: a drawing whose binary chunks are damaged opens through
+// recovery with the valid part kept and said, and its save is read by ezdxf without an error.
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+class ValidDataTest : public ProgramRunTest
+{
+};
+
+TEST_F(ValidDataTest, DamagedBinaryChunksAreMendedOnOpenAndSavedAsValidData)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString damaged = file(QStringLiteral("damaged.dxf"));
+  // A LINE with binary extended data (1004) and an XRECORD with a binary chunk (310); then one
+  // character of each damaged, as a bad disk or transfer leaves it: a letter that is no digit, and
+  // a digit lost.
+  const QStringList made = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.new('R2018')\n"
+                                    "l = d.modelspace().add_line((0, 0), (1, 1))\n"
+                                    "d.appids.new('MYAPP')\n"
+                                    "l.set_xdata('MYAPP', [(1000, 'x'), (1004, b'\\x01\\x02\\x03\\x04')])\n"
+                                    "x = d.rootdict.add_xrecord('MYREC')\n"
+                                    "x.reset([(1, 'a'), (310, b'\\xaa\\xbb\\xcc')])\n"
+                                    "d.saveas(sys.argv[1])\n"
+                                    "t = open(sys.argv[1]).read()\n"
+                                    "t = t.replace('\\n01020304\\n', '\\n0102030G\\n').replace('\\nAABBCC\\n', '\\nAABBC\\n')\n"
+                                    "open(sys.argv[1], 'w').write(t)\n"
+                                    "print('ok')\n",
+                                    {damaged});
+  ASSERT_EQ(made, QStringList{QStringLiteral("ok")});
+  const QString saved = file(QStringLiteral("saved.dxf"));
+  write(QStringLiteral("run.scr"), "_SETVAR\nDEBUGMODE\n8388608\n_OPEN\n" + damaged.toUtf8() +
+                                     "\n_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n_EXIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")});
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  // The command line says what was mended, and of which object.
+  EXPECT_TRUE(result.out.contains(QStringLiteral("the binary data of group 1004 of the object ")) &&
+              result.out.contains(QStringLiteral("is damaged after 3 bytes; the damaged part is left out")))
+    << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("the binary data of group 310 of the object ")) &&
+              result.out.contains(QStringLiteral("is damaged after 2 bytes; the damaged part is left out")))
+    << result.out.toStdString();
+  // ezdxf reads the save as it is, with the valid bytes only.
+  const QStringList read = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "l = d.modelspace().query('LINE')[0]\n"
+                                    "print([v.hex() for c, v in l.get_xdata('MYAPP') if c == 1004])\n"
+                                    "x = d.rootdict['MYREC']\n"
+                                    "print([v.hex() for c, v in x.tags if c == 310])\n",
+                                    {saved});
+  EXPECT_EQ(read, (QStringList{QStringLiteral("['010203']"), QStringLiteral("['aabb']")}));
+}
+} // namespace
