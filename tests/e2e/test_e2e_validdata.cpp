@@ -61,3 +61,82 @@ TEST_F(ValidDataTest, DamagedBinaryChunksAreMendedOnOpenAndSavedAsValidData)
   EXPECT_EQ(read, (QStringList{QStringLiteral("['010203']"), QStringLiteral("['aabb']")}));
 }
 } // namespace
+
+namespace
+{
+// Names as other writers wrote them: a layer a Unicode file names with a \U+XXXX escape keeps
+// that name through open and save, so the drawing's own references still find it.
+TEST_F(ValidDataTest, AnEscapedLayerNameOfAUnicodeFileIsKeptAsRead)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString drawing = file(QStringLiteral("unicode.dxf"));
+  const QStringList made = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.new('R2018')\n"
+                                    "d.layers.add('QQUMLQQ', color=3)\n"
+                                    "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'QQUMLQQ'})\n"
+                                    "d.saveas(sys.argv[1])\n"
+                                    "t = open(sys.argv[1]).read().replace('QQUMLQQ', '\\\\U+00FC')\n"
+                                    "open(sys.argv[1], 'w').write(t)\n"
+                                    "print(ezdxf.readfile(sys.argv[1]).layers.has_entry('\\\\U+00FC'))\n",
+                                    {drawing});
+  ASSERT_EQ(made, QStringList{QStringLiteral("True")});
+  const QString saved = file(QStringLiteral("saved.dxf"));
+  write(QStringLiteral("run.scr"), "_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n_EXIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), drawing});
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("renamed"))) << result.out.toStdString();
+  const QStringList read = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "print(d.layers.get('\\\\U+00FC').dxf.color)\n"
+                                    "print([e.dxf.layer for e in d.modelspace()])\n",
+                                    {saved});
+  EXPECT_EQ(read, (QStringList{QStringLiteral("3"), QStringLiteral("['\\\\U+00FC']")}));
+}
+
+// Blocks without names: a BLOCK takes its block record's name, a block record without one gets a
+// generated name; each is said, and the blocks keep what they hold.
+TEST_F(ValidDataTest, BlocksWithoutNamesAreNamedAndKeepTheirContent)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString drawing = file(QStringLiteral("nameless.dxf"));
+  // Two blocks: KEEPNAME loses the name of its BLOCK only, LOSTNAME its record's too (and its
+  // inserts, which then name no block).
+  const QStringList made = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.new('R2018')\n"
+                                    "for n in ('KEEPNAME', 'LOSTNAME'):\n"
+                                    "    b = d.blocks.new(n)\n"
+                                    "    b.add_line((0, 0), (5, 5))\n"
+                                    "    b.add_circle((0, 0), 2)\n"
+                                    "d.modelspace().add_blockref('KEEPNAME', (10, 10))\n"
+                                    "d.saveas(sys.argv[1])\n"
+                                    "t = open(sys.argv[1]).read().split('\\n')\n"
+                                    "section = ''\n"
+                                    "for k in range(1, len(t)):\n"
+                                    "    if t[k - 1].strip() == '0' and t[k] == 'SECTION':\n"
+                                    "        section = t[k + 2]\n"
+                                    "    if t[k - 1].strip() in ('2', '3') and (t[k] == 'LOSTNAME' or (t[k] == 'KEEPNAME' and section == 'BLOCKS')):\n"
+                                    "        t[k] = ''\n"
+                                    "open(sys.argv[1], 'w').write('\\n'.join(t))\n"
+                                    "print('ok')\n",
+                                    {drawing});
+  ASSERT_EQ(made, QStringList{QStringLiteral("ok")});
+  const QString saved = file(QStringLiteral("saved.dxf"));
+  write(QStringLiteral("run.scr"), "_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n_EXIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), drawing});
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("a block without a name (group 2); named \"KEEPNAME\" as its block record")))
+    << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("a block without a name (group 2); named \"UNNAMED_1\"")))
+    << result.out.toStdString();
+  const QStringList read = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "print(sorted((b.name, len(b)) for b in d.blocks if not b.name.startswith('*')))\n"
+                                    "print([e.dxf.name for e in d.modelspace().query('INSERT')])\n",
+                                    {saved});
+  EXPECT_EQ(read, (QStringList{QStringLiteral("[('KEEPNAME', 2), ('UNNAMED_1', 2)]"), QStringLiteral("['KEEPNAME']")}));
+}
+} // namespace

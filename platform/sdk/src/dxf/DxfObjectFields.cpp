@@ -81,11 +81,19 @@ bool atMarker(OdDbDxfFiler* f, const OdChar* marker)
   return f->atSubclassData(marker);
 }
 
+// A record's name as the file means it. A file of a code page writes \U+XXXX for a character the
+// page lacks: decoded. A Unicode file (2007 and later) needs no escapes, so one there is part of
+// the name as its writer gave it, and the drawing's references use it so.
+OdString readRecordName(OdDbDxfFiler* f, const OdString& given)
+{
+  return f->dwgVersion() >= OdDb::kDHL_1021 ? given : oddxf::decodeUnicodeEscapes(given);
+}
+
 // The id of a named record: through the reader while a file is read, else the drawing's table.
 OdDbObjectId namedRecord(OdDbDxfFiler* f, oddxf::TableKind kind, const OdString& given)
 {
-  // A record's name is read with its \U+XXXX escapes decoded; so is a reference to it.
-  const OdString name = oddxf::decodeUnicodeEscapes(given);
+  // A reference to a record is read as its name is.
+  const OdString name = readRecordName(f, given);
   if (oddxf::InFiler* in = fileIn(f))
     if (in->context())
       return in->context()->recordId(kind, name);
@@ -1163,7 +1171,7 @@ OdResult readRecord(OdDbSymbolTableRecord* rec, OdDbDxfFiler* f, const OdChar* m
   oddxf::InFiler* in = fileIn(f);
   readToEnd(f, [&](int code) {
     if (code == 2) {
-      name = oddxf::decodeUnicodeEscapes(f->rdString());
+      name = readRecordName(f, f->rdString());
       named = true;
       return;
     }
