@@ -78,6 +78,7 @@
 #include "cvytimers.h"
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QSplashScreen>
 
 namespace
@@ -498,6 +499,20 @@ int main(int argc, char** argv)
     // Every seam the program fills, written to the log (a test reads them back).
     VyReportProgramSeams(CVyProgramSeamPhase::Running, servicesHost);
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+  }
+
+  // Emergency copies an earlier run saved as it ended abnormally: named once, at this start.
+  const QStringList emergencyCopies = CVySystemServicesImpl::TakeEmergencyCopyNotes();
+  if (!emergencyCopies.isEmpty()) {
+    std::fflush(stdout);
+    for (const QString& note : emergencyCopies)
+      std::fprintf(stderr, "noru: %s\n", note.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (!scripted && CVyTestUtils::IsGUIEnabled() && window)
+      QTimer::singleShot(0, window.get(), [frame = window.get(), emergencyCopies]() {
+        CVyMessageBox::information(frame, QCoreApplication::translate("main", "Emergency copies"),
+                                   emergencyCopies.join(QStringLiteral("\n\n")));
+      });
   }
 
   if (!hub.IsApplicationExiting()) {

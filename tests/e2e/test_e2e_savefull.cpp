@@ -168,6 +168,46 @@ TEST_F(SaveFullTest, AReadOnlyFolderFailsTheSaveAndKeepsTheDrawing)
   m_readOnly = true;
   expectSavesFail(original);
 }
+// A crash of a batch run on a drawing whose folder is read-only: its emergency copy goes to the
+// user-data folder and holds the LINE; the next start names the copy and its drawing, once.
+TEST_F(SaveFullTest, AnEmergencyCopyOfADrawingInAReadOnlyFolderLandsAndIsNamedAtTheNextStart)
+{
+  if (!noru::test::haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QByteArray original = drawing();
+  QString reason;
+  if (!mountSmall(QStringLiteral("8m"), reason))
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << reason.toStdString();
+  const QString path = m_mount + QStringLiteral("/plan.dxf");
+  {
+    QFile plan(path);
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    ASSERT_EQ(plan.write(original), original.size());
+  }
+  if (!system({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"), m_mount}, &reason))
+    GTEST_SKIP() << "cannot remount the tmpfs read-only: " << reason.toStdString();
+  write(QStringLiteral("crash.scr"), "LINE\n-5,-5\n-6,-6\n\n_EXIT\nN\n");
+  const RunResult crashed = run({QStringLiteral("-nologo"), QStringLiteral("-crashonexit"), QStringLiteral("-b"),
+                                 file(QStringLiteral("crash.scr")), path},
+                                {.timeoutMs = 60000});
+  EXPECT_FALSE(crashed.timedOut);
+  const QString said = QStringLiteral("saved as emergency copies: ");
+  const int at = crashed.err.indexOf(said);
+  ASSERT_GE(at, 0) << crashed.err.toStdString();
+  const QString copy = crashed.err.mid(at + said.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+  EXPECT_TRUE(copy.startsWith(file(QStringLiteral("appdata/Recovered/")))) << copy.toStdString();
+  EXPECT_TRUE(noru::test::ezdxfFacts(copy).contains(QStringLiteral("LINE -5,-5 -6,-6"))) << copy.toStdString();
+
+  write(QStringLiteral("next.scr"), "_EXIT\n");
+  const QString note = QStringLiteral("An emergency copy of %1 was saved when the program ended abnormally: %2").arg(path, copy);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start ? "the start after" : "the next start");
+    const RunResult next = run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("next.scr"))});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_EQ(next.err.count(note), start ? 0 : 1) << next.err.toStdString();
+  }
+}
+
 // A backup without room on the drawing's disk: the save goes through, and the warning gives the
 // system's reason. The backup's second name fails (the shim) and its copy finds the disk full.
 TEST_F(SaveFullTest, ABackupWithoutRoomSaysWhy)
