@@ -208,6 +208,31 @@ TEST_F(SaveFullTest, AnEmergencyCopyOfADrawingInAReadOnlyFolderLandsAndIsNamedAt
   }
 }
 
+// The cookie store on a full disk: the run fails and says why, with the system's reason.
+TEST_F(SaveFullTest, TheCookieStoreOnAFullDiskSaysWhy)
+{
+  QString reason;
+  if (!mountSmall(QStringLiteral("1m"), reason))
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << reason.toStdString();
+  {
+    QFile filler(m_mount + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+  }
+  write(QStringLiteral("exit.scr"), "_EXIT\n");
+  noru::test::RunOptions options;
+  options.extra.insert(QStringLiteral("XDG_DATA_HOME"), m_mount);
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("exit.scr"))}, options);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+  const int at = result.err.indexOf(QStringLiteral("cookies.ini was not saved: "));
+  ASSERT_GE(at, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.err.mid(at).section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("No space left on device")))
+    << result.err.toStdString();
+}
+
 // A backup without room on the drawing's disk: the save goes through, and the warning gives the
 // system's reason. The backup's second name fails (the shim) and its copy finds the disk full.
 TEST_F(SaveFullTest, ABackupWithoutRoomSaysWhy)
