@@ -1,7 +1,9 @@
 // Saves that cannot be written: the drawing's folder on a small file system the test fills, and on
 // a read-only one. QSAVE and SAVEAS in a batch run say so on standard error and end with status 1;
 // the drawing stays byte for byte as it was and no temporary or lock file is left beside it. A
-// backup that cannot be made leaves the save done and is said on standard error.
+// backup that cannot be made leaves the save done and is said on standard error, with the system's
+// reason; so is a cookie store that finds its disk full. A crash on a drawing in a read-only folder
+// leaves its emergency copy in the user-data folder, and the next start names it once.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +53,29 @@ protected:
               QStringLiteral("size=") + size, QStringLiteral("tmpfs"), m_mount},
              &reason);
     return m_mounted;
+  }
+
+  // The drawing's bytes as plan.dxf in the mounted folder; its path.
+  QString putDrawing(const QByteArray& bytes)
+  {
+    const QString path = m_mount + QStringLiteral("/plan.dxf");
+    QFile plan(path);
+    EXPECT_TRUE(plan.open(QIODevice::WriteOnly));
+    EXPECT_EQ(plan.write(bytes), bytes.size());
+    return path;
+  }
+
+  // What is left of the mounted disk fills up, but for room bytes.
+  void fillLeaving(qint64 room)
+  {
+    QFile filler(m_mount + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+    if (room > 0)
+      filler.resize(filler.size() - room);
   }
 
   // The drawing: a fixture with enough lines that a save needs a few hundred kB.
@@ -129,21 +154,9 @@ TEST_F(SaveFullTest, AFullDiskFailsTheSaveAndKeepsTheDrawing)
   QString reason;
   if (!mountSmall(QString::number(original.size() * 3 / 2 / 1024) + QStringLiteral("k"), reason))
     GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << reason.toStdString();
-  {
-    QFile plan(m_mount + QStringLiteral("/plan.dxf"));
-    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
-    ASSERT_EQ(plan.write(original), original.size());
-  }
+  putDrawing(original);
   // What is left of the disk fills up, but for a few kB: too little for any drawing.
-  {
-    QFile filler(m_mount + QStringLiteral("/filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    filler.close();
-    filler.resize(filler.size() - 8 * 4096);
-  }
+  fillLeaving(8 * 4096);
   m_reason = QStringLiteral("No space left on device");
   expectSavesFail(original);
 }
@@ -156,11 +169,7 @@ TEST_F(SaveFullTest, AReadOnlyFolderFailsTheSaveAndKeepsTheDrawing)
   QString reason;
   if (!mountSmall(QStringLiteral("8m"), reason))
     GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << reason.toStdString();
-  {
-    QFile plan(m_mount + QStringLiteral("/plan.dxf"));
-    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
-    ASSERT_EQ(plan.write(original), original.size());
-  }
+  putDrawing(original);
   // Root ignores permission bits: the folder is made read-only by its mount.
   if (!system({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"), m_mount},
               &reason))
@@ -178,12 +187,7 @@ TEST_F(SaveFullTest, AnEmergencyCopyOfADrawingInAReadOnlyFolderLandsAndIsNamedAt
   QString reason;
   if (!mountSmall(QStringLiteral("8m"), reason))
     GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << reason.toStdString();
-  const QString path = m_mount + QStringLiteral("/plan.dxf");
-  {
-    QFile plan(path);
-    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
-    ASSERT_EQ(plan.write(original), original.size());
-  }
+  const QString path = putDrawing(original);
   if (!system({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"), m_mount}, &reason))
     GTEST_SKIP() << "cannot remount the tmpfs read-only: " << reason.toStdString();
   write(QStringLiteral("crash.scr"), "LINE\n-5,-5\n-6,-6\n\n_EXIT\nN\n");
@@ -214,13 +218,7 @@ TEST_F(SaveFullTest, TheCookieStoreOnAFullDiskSaysWhy)
   QString reason;
   if (!mountSmall(QStringLiteral("1m"), reason))
     GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << reason.toStdString();
-  {
-    QFile filler(m_mount + QStringLiteral("/filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-  }
+  fillLeaving(0);
   write(QStringLiteral("exit.scr"), "_EXIT\n");
   noru::test::RunOptions options;
   options.extra.insert(QStringLiteral("XDG_DATA_HOME"), m_mount);
@@ -243,22 +241,9 @@ TEST_F(SaveFullTest, ABackupWithoutRoomSaysWhy)
   QString reason;
   if (!mountSmall(QString::number(original.size() * 4 / 1024) + QStringLiteral("k"), reason))
     GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << reason.toStdString();
-  const QString path = m_mount + QStringLiteral("/plan.dxf");
-  {
-    QFile plan(path);
-    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
-    ASSERT_EQ(plan.write(original), original.size());
-  }
+  const QString path = putDrawing(original);
   // Room for the new drawing beside the old one, not for a copy of the old one as well.
-  {
-    QFile filler(m_mount + QStringLiteral("/filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    filler.close();
-    filler.resize(filler.size() - (original.size() * 3 / 2 / 4096 + 1) * 4096);
-  }
+  fillLeaving((original.size() * 3 / 2 / 4096 + 1) * 4096);
   write(QStringLiteral("save.scr"), "LINE\n-5,-5\n-6,-6\n\n_QSAVE\n_EXIT\n");
   noru::test::RunOptions options;
   options.timeoutMs = 60000;
