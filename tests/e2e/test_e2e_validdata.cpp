@@ -64,6 +64,38 @@ TEST_F(ValidDataTest, DamagedBinaryChunksAreMendedOnOpenAndSavedAsValidData)
 
 namespace
 {
+// A proxy entity's damaged data: its valid part is kept and its size (93, in bits) made to match,
+// so that ezdxf reads the proxy's data as long as it is.
+TEST_F(ValidDataTest, AMendedProxysDataKeepsASizeThatMatches)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  QFile fixture(QStringLiteral(NORU_DXF_DATA "/proxies_r2018.dxf"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  QByteArray bytes = fixture.readAll();
+  ASSERT_TRUE(bytes.contains("\n 93\n32\n310\n0A0B0C0D\n"));
+  bytes.replace("\n 93\n32\n310\n0A0B0C0D\n", "\n 93\n32\n310\n0A0B0X0D\n");
+  write(QStringLiteral("proxies.dxf"), bytes);
+  const QString saved = file(QStringLiteral("saved.dxf"));
+  write(QStringLiteral("run.scr"), "_SETVAR\nDEBUGMODE\n8388608\n_OPEN\n" + file(QStringLiteral("proxies.dxf")).toUtf8() +
+                                     "\n_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n_EXIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")});
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("the size (group 93) of the mended binary data is made 16 to match it")))
+    << result.out.toStdString();
+  // ezdxf reads the file; its tags give the proxy's size and data after the 93.
+  const QStringList read = runEzdxf("import sys, ezdxf\n"
+                                    "from ezdxf.lldxf.tagger import ascii_tags_loader\n"
+                                    "ezdxf.readfile(sys.argv[1])\n"
+                                    "tags = list(ascii_tags_loader(open(sys.argv[1])))\n"
+                                    "for i, t in enumerate(tags):\n"
+                                    "    if t.code == 93 and tags[i + 1].code == 310:\n"
+                                    "        print(t.value, tags[i + 1].value)\n",
+                                    {saved});
+  // The entity mended, the proxy object beside it as it was.
+  EXPECT_EQ(read, (QStringList{QStringLiteral("16 0A0B"), QStringLiteral("16 0102")}));
+}
+
 // Names as other writers wrote them: a layer a Unicode file names with a \U+XXXX escape keeps
 // that name through open and save, so the drawing's own references still find it.
 TEST_F(ValidDataTest, AnEscapedLayerNameOfAUnicodeFileIsKeptAsRead)

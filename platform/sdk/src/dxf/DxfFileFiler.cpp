@@ -1094,6 +1094,7 @@ std::size_t validHexPrefix(std::string_view value)
 void mendBinaryChunks(GroupStore& store, std::vector<OdString>& mended)
 {
   std::vector<bool> drop;
+  std::vector<std::size_t> sized; // the mended groups, whose runs' byte counts follow them
   std::string handle;
   for (std::size_t k = 0; k < store.groups.size(); ++k) {
     Group& g = store.groups[k];
@@ -1120,6 +1121,7 @@ void mendBinaryChunks(GroupStore& store, std::vector<OdString>& mended)
                        L" is not hexadecimal data; the group is left out");
       drop.resize(store.groups.size());
       drop[k] = true;
+      sized.push_back(k);
       continue;
     }
     mended.push_back(store.where(g) + L": the binary data of group " + OdString(std::to_string(g.code)) + L" of " +
@@ -1129,6 +1131,34 @@ void mendBinaryChunks(GroupStore& store, std::vector<OdString>& mended)
     if (lead)
       std::memmove(store.text.data() + g.off, digits.data(), valid);
     store.setLength(g, valid);
+    sized.push_back(k);
+  }
+  // The byte count before a run of chunks (a proxy's 92, a preview's 90; 93 counts bits) says what
+  // is left of it, or the next reader reads past the data.
+  for (std::size_t k : sized) {
+    const int code = store.groups[k].code;
+    std::size_t first = k, end = k + 1;
+    while (first > 0 && store.groups[first - 1].code == code)
+      --first;
+    while (end < store.groups.size() && store.groups[end].code == code)
+      ++end;
+    if (first == 0)
+      continue;
+    Group& size = store.groups[first - 1];
+    if (size.code != 90 && size.code != 92 && size.code != 93 && size.code != 160)
+      continue;
+    std::uint64_t bytes = 0;
+    for (std::size_t j = first; j < end; ++j)
+      if (j >= drop.size() || !drop[j])
+        bytes += trim(store.value(store.groups[j])).size() / 2;
+    const std::string count = std::to_string(size.code == 93 ? bytes * 8 : bytes);
+    const std::string_view old = trim(store.value(size));
+    if (count == old || count.size() > store.length(size))
+      continue;
+    mended.push_back(store.where(size) + L": the size (group " + OdString(std::to_string(size.code)) +
+                     L") of the mended binary data is made " + OdString(count) + L" to match it");
+    std::memcpy(store.text.data() + size.off, count.data(), count.size());
+    store.setLength(size, count.size());
   }
   dropGroups(store, drop);
 }
