@@ -303,6 +303,9 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     QFile::remove(marker());
+    // A row that ends abnormally leaves emergency copies, which the next start names on standard
+    // error: each row starts without those of the rows before it.
+    QDir(file(QStringLiteral("appdata/Recovered"))).removeRecursively();
     if (row.setup)
       row.setup(folder());
     QByteArray script = row.script;
