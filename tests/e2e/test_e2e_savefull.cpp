@@ -78,6 +78,18 @@ protected:
       filler.resize(filler.size() - room);
   }
 
+  // The drawing as plan.dxf on a tmpfs then made read-only (root ignores permission bits); its
+  // path, or empty (and the reason) where mounting is not allowed.
+  QString readOnlyDrawing(const QByteArray& bytes, QString& reason)
+  {
+    if (!mountSmall(QStringLiteral("8m"), reason))
+      return QString();
+    const QString path = putDrawing(bytes);
+    if (!system({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"), m_mount}, &reason))
+      return QString();
+    return path;
+  }
+
   // The drawing: a fixture with enough lines that a save needs a few hundred kB.
   QByteArray drawing()
   {
@@ -167,13 +179,8 @@ TEST_F(SaveFullTest, AReadOnlyFolderFailsTheSaveAndKeepsTheDrawing)
     GTEST_SKIP() << "ezdxf is not installed";
   const QByteArray original = drawing();
   QString reason;
-  if (!mountSmall(QStringLiteral("8m"), reason))
-    GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << reason.toStdString();
-  putDrawing(original);
-  // Root ignores permission bits: the folder is made read-only by its mount.
-  if (!system({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"), m_mount},
-              &reason))
-    GTEST_SKIP() << "cannot remount the tmpfs read-only: " << reason.toStdString();
+  if (readOnlyDrawing(original, reason).isEmpty())
+    GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root): " << reason.toStdString();
   m_readOnly = true;
   expectSavesFail(original);
 }
@@ -185,11 +192,9 @@ TEST_F(SaveFullTest, AnEmergencyCopyOfADrawingInAReadOnlyFolderLandsAndIsNamedAt
     GTEST_SKIP() << "ezdxf is not installed";
   const QByteArray original = drawing();
   QString reason;
-  if (!mountSmall(QStringLiteral("8m"), reason))
-    GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << reason.toStdString();
-  const QString path = putDrawing(original);
-  if (!system({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"), m_mount}, &reason))
-    GTEST_SKIP() << "cannot remount the tmpfs read-only: " << reason.toStdString();
+  const QString path = readOnlyDrawing(original, reason);
+  if (path.isEmpty())
+    GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root): " << reason.toStdString();
   write(QStringLiteral("crash.scr"), "LINE\n-5,-5\n-6,-6\n\n_EXIT\nN\n");
   const RunResult crashed = run({QStringLiteral("-nologo"), QStringLiteral("-crashonexit"), QStringLiteral("-b"),
                                  file(QStringLiteral("crash.scr")), path},

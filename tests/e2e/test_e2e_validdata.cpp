@@ -13,6 +13,21 @@ using namespace noru::test;
 
 class ValidDataTest : public ProgramRunTest
 {
+protected:
+  // Opens the drawing (through recovery, as the run asks for it, when recover) and saves it as DXF
+  // 2018 under saved, in a batch run.
+  RunResult openAndSaveAs(const QString& drawing, const QString& saved, bool recover)
+  {
+    const QByteArray open = recover ? "_SETVAR\nDEBUGMODE\n8388608\n_OPEN\n" + drawing.toUtf8() + "\n" : QByteArray();
+    write(QStringLiteral("run.scr"), open + "_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n_EXIT\n");
+    QStringList arguments{QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")};
+    if (!recover)
+      arguments << drawing;
+    const RunResult result = run(arguments);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    return result;
+  }
 };
 
 TEST_F(ValidDataTest, DamagedBinaryChunksAreMendedOnOpenAndSavedAsValidData)
@@ -38,11 +53,7 @@ TEST_F(ValidDataTest, DamagedBinaryChunksAreMendedOnOpenAndSavedAsValidData)
                                     {damaged});
   ASSERT_EQ(made, QStringList{QStringLiteral("ok")});
   const QString saved = file(QStringLiteral("saved.dxf"));
-  write(QStringLiteral("run.scr"), "_SETVAR\nDEBUGMODE\n8388608\n_OPEN\n" + damaged.toUtf8() +
-                                     "\n_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n_EXIT\n");
-  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")});
-  EXPECT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const RunResult result = openAndSaveAs(damaged, saved, true);
   // The command line says what was mended, and of which object.
   EXPECT_TRUE(result.out.contains(QStringLiteral("the binary data of group 1004 of the object ")) &&
               result.out.contains(QStringLiteral("is damaged after 3 bytes; the damaged part is left out")))
@@ -77,10 +88,7 @@ TEST_F(ValidDataTest, AMendedProxysDataKeepsASizeThatMatches)
   bytes.replace("\n 93\n32\n310\n0A0B0C0D\n", "\n 93\n32\n310\n0A0B0X0D\n");
   write(QStringLiteral("proxies.dxf"), bytes);
   const QString saved = file(QStringLiteral("saved.dxf"));
-  write(QStringLiteral("run.scr"), "_SETVAR\nDEBUGMODE\n8388608\n_OPEN\n" + file(QStringLiteral("proxies.dxf")).toUtf8() +
-                                     "\n_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n_EXIT\n");
-  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")});
-  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const RunResult result = openAndSaveAs(file(QStringLiteral("proxies.dxf")), saved, true);
   EXPECT_TRUE(result.out.contains(QStringLiteral("the size (group 93) of the mended binary data is made 16 to match it")))
     << result.out.toStdString();
   // ezdxf reads the file; its tags give the proxy's size and data after the 93.
@@ -114,10 +122,7 @@ TEST_F(ValidDataTest, AnEscapedLayerNameOfAUnicodeFileIsKeptAsRead)
                                     {drawing});
   ASSERT_EQ(made, QStringList{QStringLiteral("True")});
   const QString saved = file(QStringLiteral("saved.dxf"));
-  write(QStringLiteral("run.scr"), "_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n_EXIT\n");
-  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), drawing});
-  EXPECT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const RunResult result = openAndSaveAs(drawing, saved, false);
   EXPECT_FALSE(result.out.contains(QStringLiteral("renamed"))) << result.out.toStdString();
   const QStringList read = runEzdxf("import sys, ezdxf\n"
                                     "d = ezdxf.readfile(sys.argv[1])\n"
@@ -156,10 +161,7 @@ TEST_F(ValidDataTest, BlocksWithoutNamesAreNamedAndKeepTheirContent)
                                     {drawing});
   ASSERT_EQ(made, QStringList{QStringLiteral("ok")});
   const QString saved = file(QStringLiteral("saved.dxf"));
-  write(QStringLiteral("run.scr"), "_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n_EXIT\n");
-  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), drawing});
-  EXPECT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const RunResult result = openAndSaveAs(drawing, saved, false);
   EXPECT_TRUE(result.out.contains(QStringLiteral("a block without a name (group 2); named \"KEEPNAME\" as its block record")))
     << result.out.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("a block without a name (group 2); named \"UNNAMED_1\"")))
