@@ -1,6 +1,7 @@
 // Saving a drawing: the temporary file beside the target, the backup, the moves and their undoing,
 // the file locks and the save notices (with their veto).
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -323,14 +324,20 @@ bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType,
 // copy: either way the working file stays at its name until the new one replaces it. It is made
 // under a staging name and renamed over the earlier backup, so that a save stopped at any moment
 // leaves a whole backup.
-bool makeBackup(const QString& working, const QString& backup)
+// False with the system's reason in why.
+bool makeBackup(const QString& working, const QString& backup, QString& why)
 {
   const QString staged = backup + QStringLiteral(".tmp");
   QFile::remove(staged);
   const QByteArray from = QFile::encodeName(working), to = QFile::encodeName(staged);
-  const bool made = ::link(from.constData(), to.constData()) == 0 || QFile::copy(working, staged);
+  std::string error;
+  const bool made = ::link(from.constData(), to.constData()) == 0 ||
+                    VySafeFile::copyInto(from.toStdString(), to.toStdString(), &error);
   if (made && std::rename(to.constData(), QFile::encodeName(backup).constData()) == 0)
     return true;
+  if (made)
+    error = std::strerror(errno);
+  why = QString::fromLocal8Bit(error.c_str());
   QFile::remove(staged);
   return false;
 }
@@ -531,11 +538,12 @@ bool CVyDatabaseImpl::SaveFileSteps(const CVyFileData* target, bool noBackup)
             QCoreApplication::translate("CVyDatabase", "No backup was made: \"%1\" is not a file.")
               .arg(names.backup));
         } else {
-          backupMade = makeBackup(real, names.backup);
+          QString why;
+          backupMade = makeBackup(real, names.backup, why);
           if (!backupMade)
             sayWarning(
-              QCoreApplication::translate("CVyDatabase", "No backup was made: \"%1\" could not be written.")
-                .arg(names.backup));
+              QCoreApplication::translate("CVyDatabase", "No backup was made: \"%1\" could not be written: %2")
+                .arg(names.backup, why));
         }
       }
       // Without its backup the recovered drawing's original would be lost.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
@@ -428,8 +429,33 @@ void CVyApplicationsImpl::loadRxList(CVyDatabase* database, const wchar_t* listN
     return;
   const QString suffix = QString::fromWCharArray(extension);
   QTextStream in(&file);
-  while (!in.atEnd()) {
+  for (int number = 1; !in.atEnd(); ++number) {
     QString line = in.readLine();
+    if (line.endsWith(QLatin1Char('\r')))
+      line.chop(1);
+    if (line.isEmpty())
+      continue;
+    // A NUL or another control character names no file the user meant; taken as it is, it could
+    // stand for another file than the one shown.
+    if (std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.category() == QChar::Other_Control; })) {
+      const QString message =
+        QCoreApplication::translate("CVyApplications",
+                                    "%1, line %2: the name holds a control character; it is not loaded.")
+          .arg(listFile.toQString())
+          .arg(number);
+      // The list is read at the start and again for the first drawing: said once.
+      static QSet<QString> said;
+      if (said.contains(message))
+        continue;
+      said.insert(message);
+      hub->WriteLine(CVyString(message), nullptr, false);
+      if (!CVyTestUtils::IsGUIEnabled()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
+        std::fflush(stderr);
+      }
+      continue;
+    }
     if (QFileInfo(line).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
       line += QLatin1Char('.') + suffix;
     const CVyString name = QFileInfo(line).fileName();

@@ -26,6 +26,7 @@
 #include "program/cvytestutilsimpl.h"
 #include "services/cvysettingsxmlreader.h"
 #include "services/cvysystemservicesimpl.h"
+#include "services/cvyuserdatafolder.h"
 #include "startup/cvyapplication.h"
 #include "startup/cvycrashreportsetup.h"
 #include "cvyfilelockmanager.h"
@@ -77,6 +78,7 @@
 #include "cvytimers.h"
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QSplashScreen>
 
 namespace
@@ -352,10 +354,15 @@ int main(int argc, char** argv)
     const QString title = QCoreApplication::translate("main", "Configuration path error");
     const QString text =
       QCoreApplication::translate("main", "Make following folder write enabled:\n") + offendingPath;
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    CVyMessageBox::critical(nullptr, title, text, QMessageBox::Abort, QMessageBox::NoButton);
+    // The folder the check tested, too: the offending path may lie deep inside it.
+    const QString tested =
+      QCoreApplication::translate("main", "(the user-data folder checked: %1)").arg(CVyUserDataFolder::Unversioned());
+    std::fprintf(stderr, "%s\n%s\n", text.toLocal8Bit().constData(), tested.toLocal8Bit().constData());
+    CVyMessageBox::critical(nullptr, title, text + QLatin1Char('\n') + tested, QMessageBox::Abort,
+                            QMessageBox::NoButton);
     endRun(session);
-    return 0;
+    // A script that never ran is a failed run.
+    return scripted ? 1 : 0;
   }
 
   // Nothing could be shown and nothing would end the run.
@@ -492,6 +499,20 @@ int main(int argc, char** argv)
     // Every seam the program fills, written to the log (a test reads them back).
     VyReportProgramSeams(CVyProgramSeamPhase::Running, servicesHost);
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+  }
+
+  // Emergency copies an earlier run saved as it ended abnormally: named once, at this start.
+  const QStringList emergencyCopies = CVySystemServicesImpl::TakeEmergencyCopyNotes();
+  if (!emergencyCopies.isEmpty()) {
+    std::fflush(stdout);
+    for (const QString& note : emergencyCopies)
+      std::fprintf(stderr, "noru: %s\n", note.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (!scripted && CVyTestUtils::IsGUIEnabled() && window)
+      QTimer::singleShot(0, window.get(), [frame = window.get(), emergencyCopies]() {
+        CVyMessageBox::information(frame, QCoreApplication::translate("main", "Emergency copies"),
+                                   emergencyCopies.join(QStringLiteral("\n\n")));
+      });
   }
 
   if (!hub.IsApplicationExiting()) {

@@ -231,6 +231,9 @@ public:
   QStringList SaveEmergencyCopies(bool ask = true);
   // folder + base + "_recover_" [n "_"] + date + "." + suffix, the first name not taken.
   static QString EmergencyCopyName(const QString& folder, const QString& fileName, const QDate& date);
+  // The emergency copies an earlier run saved and no start has named yet, one line each ("COPY
+  // holds DRAWING"); each is named once: the list is emptied.
+  static QStringList TakeEmergencyCopyNotes();
   // Moves the lock file of the temporary folder into folder.
   void LockTempFolder(const CVyString& folder);
   // Removes the downloaded copies and the lock file.

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <unistd.h>
+
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
@@ -21,6 +23,7 @@
 
 #include "services/cvysystemfilesimpl.h"
 #include "services/cvyuserdatafolder.h"
+#include "vysafefileqt.h"
 
 namespace
 {
@@ -31,7 +34,81 @@ constexpr int kYes = 6;
 std::atomic<bool> g_emergency{false};
 
 QString tr(const char* text) { return QCoreApplication::translate("CVySystemServicesImpl", text); }
+
+// The user's own folder for copies that have no better place; empty when there is none.
+QString recoveredFolder(bool create)
+{
+  const QString userData = CVyUserDataFolder::Path(false, create, false).toQString();
+  if (userData.isEmpty())
+    return QString();
+  const QString recovered = userData + QStringLiteral("/Recovered");
+  if (create && !QDir().mkpath(recovered))
+    return QString();
+  return recovered;
+}
+
+// The copies the crash handler saved, for the next start: "COPY<tab>DRAWING" a line.
+QString copyListPath(bool create)
+{
+  const QString folder = recoveredFolder(create);
+  return folder.isEmpty() ? QString() : folder + QStringLiteral("/emergency-copies.list");
+}
+
+// At most this many lines are kept and read: a list nobody empties stays small.
+constexpr int kMaxListedCopies = 200;
+
+QByteArray readList(const QString& path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return QByteArray();
+  return file.read(kMaxListedCopies * 8192);
+}
+
+void listCopies(const QStringList& copies, const QStringList& drawings)
+{
+  const QString path = copyListPath(true);
+  if (path.isEmpty() || copies.isEmpty())
+    return;
+  QList<QByteArray> lines = readList(path).split('\n');
+  lines.removeAll(QByteArray());
+  for (int k = 0; k < copies.size(); ++k)
+    lines << (copies[k] + QLatin1Char('\t') + drawings.value(k)).toUtf8();
+  while (lines.size() > kMaxListedCopies)
+    lines.removeFirst();
+  QString why;
+  if (!VySafeFile::writeFile(path, lines.join('\n') + '\n', &why)) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "noru: %s\n",
+                 tr("The list of emergency copies %1 could not be written: %2").arg(path, why).toLocal8Bit().constData());
+    std::fflush(stderr);
+  }
+}
 } // namespace
+
+QStringList CVySystemServicesImpl::TakeEmergencyCopyNotes()
+{
+  const QString path = copyListPath(false);
+  if (path.isEmpty() || !QFileInfo::exists(path))
+    return QStringList();
+  QStringList notes;
+  for (const QByteArray& line : readList(path).split('\n')) {
+    const QString text = QString::fromUtf8(line);
+    const QString copy = text.section(QLatin1Char('\t'), 0, 0);
+    const QString drawing = text.section(QLatin1Char('\t'), 1);
+    // A copy the user has moved or removed since needs no word.
+    if (copy.isEmpty() || !QFileInfo(copy).isFile())
+      continue;
+    notes << tr("An emergency copy of %1 was saved when the program ended abnormally: %2")
+               .arg(QDir::toNativeSeparators(drawing), QDir::toNativeSeparators(copy));
+  }
+  // Said once: a later start says nothing of these.
+  if (!QFile::remove(path)) {
+    QString why;
+    VySafeFile::writeFile(path, QByteArray(), &why);
+  }
+  return notes;
+}
 
 QString CVySystemServicesImpl::EmergencyCopyName(const QString& folder, const QString& fileName,
                                                  const QDate& date)
@@ -54,8 +131,10 @@ QString CVySystemServicesImpl::EmergencyCopyName(const QString& folder, const QS
 QString CVySystemServicesImpl::emergencyFolder(CVyFileData* data)
 {
   const QFileInfo info(data->GetFileName().toQString());
-  // A drawing never saved has no folder of its own; its name is only relative.
-  if (!data->IsNew() && info.isAbsolute() && QFileInfo(info.absolutePath()).isDir())
+  // A drawing never saved has no folder of its own; its name is only relative. A folder the copy
+  // cannot be written to (read-only, another user's) would lose the work: the user's folder then.
+  if (!data->IsNew() && info.isAbsolute() && QFileInfo(info.absolutePath()).isDir() &&
+      ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0)
     return QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
   CVyProfileManager* manager = GetVyProfileManager();
   CVyProfile* profile = manager ? manager->ProfileGetCurrent() : nullptr;
@@ -68,11 +147,8 @@ QString CVySystemServicesImpl::emergencyFolder(CVyFileData* data)
   }
   // The drawings folder may be the install's or gone: the copy goes where the user's own data is,
   // so that it is saved at all.
-  const QString userData = CVyUserDataFolder::Path(false, true, false).toQString();
-  if (userData.isEmpty())
-    return QString();
-  const QString recovered = userData + QStringLiteral("/Recovered");
-  if (!QDir().mkpath(recovered))
+  const QString recovered = recoveredFolder(true);
+  if (recovered.isEmpty())
     return QString();
   return QDir::toNativeSeparators(recovered + QLatin1Char('/'));
 }
@@ -99,6 +175,7 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies(bool ask)
   const CVyString title(tr("%1 Alert").arg(program));
   QStringList failed;
   QStringList copies;
+  QStringList drawings;
   CVyDocumentManager* manager = GetVyDocumentManager();
   CVyDocumentIteratorPtr it = manager ? manager->NewIterator() : CVyDocumentIteratorPtr();
   if (it.isNull())
@@ -128,6 +205,8 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies(bool ask)
         .arg(copy);
     if (ask && MessageBox(CVyString(question), title, kYesNoCritical) != kYes)
       continue;
+    // The drawing's own name, before the save names it after its copy.
+    const QString drawingName = own->GetFileName().toQString();
     CVyFileDataPtr data = CVyFileData::Create();
     data->Assign(*own);
     const bool neverSaved = data->IsNew();
@@ -143,11 +222,15 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies(bool ask)
     } catch (...) {
       // The next drawing still gets its chance.
     }
-    if (saved)
+    if (saved) {
       copies << copy;
-    else
+      drawings << drawingName;
+    } else {
       failed << copy;
+    }
   }
+  // The next start names them: a crash handler can show nothing, and a window may be gone.
+  listCopies(copies, drawings);
   if (!ask && (attempted || !failed.isEmpty())) {
     const QString saved =
       failed.isEmpty()

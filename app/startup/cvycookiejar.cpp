@@ -1,5 +1,9 @@
 #include "startup/cvycookiejar.h"
 
+#include <cerrno>
+#include <cstring>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -17,6 +21,21 @@
 
 namespace
 {
+// The system's reason a write into folder failed: the error the failed call left, else a full
+// disk or a folder that cannot be written; empty when none shows.
+QString writeFailureReason(const QString& folder, int failedErrno)
+{
+  if (failedErrno)
+    return QString::fromLocal8Bit(std::strerror(failedErrno));
+  const QByteArray name = QFile::encodeName(folder);
+  struct statvfs disk
+  {};
+  if (::statvfs(name.constData(), &disk) == 0 && disk.f_bavail == 0)
+    return QString::fromLocal8Bit(std::strerror(ENOSPC));
+  if (::access(name.constData(), W_OK) != 0)
+    return QString::fromLocal8Bit(std::strerror(errno));
+  return QString();
+}
 const int kListVersion = 11;
 const char* const kDefaultServiceUrl = "https://api.velkrane.example/api/v1";
 const char* const kDefaultCookieDomain = ".velkrane.example";
@@ -157,8 +176,10 @@ void CVyCookieJar::save()
     why = scratch.errorString();
   } else {
     const QString draft = scratch.filePath(QStringLiteral("cookies.ini"));
-    if (QFileInfo(path).isFile() && !QFile::copy(path, draft))
-      why = QStringLiteral("it could not be read");
+    std::string copyError;
+    if (QFileInfo(path).isFile() &&
+        !VySafeFile::copyInto(QFile::encodeName(path).toStdString(), QFile::encodeName(draft).toStdString(), &copyError))
+      why = QString::fromLocal8Bit(copyError.c_str());
     QByteArray text;
     if (why.isEmpty()) {
       QSettings file(draft, QSettings::IniFormat);
@@ -168,7 +189,10 @@ void CVyCookieJar::save()
       file.setValue(QStringLiteral("allow"), m_allow);
       file.setValue(QStringLiteral("allowForSession"), m_allowForSession);
       file.endGroup();
+      // Qt's settings keep no reason of their own: the system's is what the failed call left.
+      errno = 0;
       file.sync();
+      const int syncErrno = errno;
       // Qt's settings can take a write that failed for a whole file: the draft must read back as
       // what was written before it replaces anything.
       const QSettings back(draft, QSettings::IniFormat);
@@ -178,10 +202,13 @@ void CVyCookieJar::save()
           back.value(QStringLiteral("Exceptions/block")).toStringList() != m_block ||
           back.value(QStringLiteral("Exceptions/allow")).toStringList() != m_allow ||
           back.value(QStringLiteral("Exceptions/allowForSession")).toStringList() != m_allowForSession ||
-          !made.open(QIODevice::ReadOnly))
-        why = QStringLiteral("it could not be written");
-      else
+          !made.open(QIODevice::ReadOnly)) {
+        const QString reason = writeFailureReason(scratch.path(), file.status() != QSettings::NoError ? syncErrno : 0);
+        why = reason.isEmpty() ? QStringLiteral("it could not be written")
+                               : QStringLiteral("it could not be written: %1").arg(reason);
+      } else {
         text = made.readAll();
+      }
     }
     // A store that holds the text already (most runs change no cookie) is left as it is.
     QFile current(path);

@@ -169,15 +169,16 @@ QString CVySecurityImpl::WhyUntrusted(const CVyString& path)
 {
   const QString file = ResolvePath(path);
   const bool exists = !file.isEmpty() && QFileInfo::exists(file);
-  if (exists && VyWritableByOthers(file))
-    return QCoreApplication::translate("CVySecurity", "others can write to it or to its folder");
+  const QString changed = exists ? VyWhyWritableByOthers(file) : QString();
+  if (!changed.isEmpty())
+    return changed;
   const QString root = file.isEmpty() ? QString() : TrustedRoot(file);
   if (root.isEmpty())
     return QCoreApplication::translate("CVySecurity", "it is not in a trusted folder");
   const QString folder = exists ? FolderOthersCanChange(file, root) : QString();
   if (!folder.isEmpty())
-    return QCoreApplication::translate("CVySecurity", "others can write to the folder %1 above it")
-      .arg(QDir::toNativeSeparators(folder));
+    return VyWhyOthersCanChange(folder, QCoreApplication::translate("CVySecurity", "the folder %1 above it")
+                                          .arg(QDir::toNativeSeparators(folder)));
   return QCoreApplication::translate("CVySecurity", "it is not in a trusted folder");
 }
 
@@ -195,8 +196,9 @@ bool CVySecurityImpl::IsPathTrusted(const CVyString& path)
     return false;
 
   CVyIMBRAQTGate* gate = GetVyIMBRAQTGate();
-  const bool canAsk =
-    !CVyTestUtils::IsATFMode() && !(gate && gate->IsApplicationHidden()) && VyThreadUtils::IsMainThread();
+  // A run nobody answers (a script without a window) refuses without putting the question.
+  const bool canAsk = !CVyTestUtils::IsATFMode() && !(gate && gate->IsApplicationHidden()) &&
+                      !CVyMessageBox::IsUnattended() && VyThreadUtils::IsMainThread();
   if (!canAsk)
     return false;
   return askUser(ResolvePath(path));

@@ -115,7 +115,7 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
      {},
      "(load \"%appdata%/shared/open.lsp\")\n_EXIT\n",
      1,
-     "others can write to it or to its folder",
+     "others can write to it",
      "",
      "OPEN-RAN",
      30,
@@ -287,7 +287,7 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
      "_EXIT\n",
      1,
      "tools.lsp: it is not in a trusted folder.",
-     "is not located in trusted folders",
+     "",
      "TOOLS-RAN",
      30,
      0,
@@ -303,6 +303,9 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     QFile::remove(marker());
+    // A row that ends abnormally leaves emergency copies, which the next start names on standard
+    // error: each row starts without those of the rows before it.
+    QDir(file(QStringLiteral("appdata/Recovered"))).removeRecursively();
     if (row.setup)
       row.setup(folder());
     QByteArray script = row.script;

@@ -2,7 +2,10 @@
 // loop, also after a message box has closed, and the command line takes LISP again; a LISP file handed to the window from another
 // client (the program's own path for a dropped file) is refused from an untrusted folder and LISP
 // still works; a menu macro's DIESEL reads CLAYER as the layer's name; a crash in a run with a
-// script saves its copies without a box and ends. What was typed is read back with ezdxf.
+// script saves its copies without a box and ends; a crashed window's copy is named in a box at the
+// next start. What was typed is read back with ezdxf.
+#include <csignal>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -166,5 +169,43 @@ TEST_F(TrustAndBoundsScreenTest, ACrashInAScriptedRunEndsWithoutABox)
   EXPECT_FALSE(result.timedOut) << "the crash waited (a box?)";
   EXPECT_TRUE(result.exitStatus == QProcess::CrashExit || result.exitCode != 0);
   EXPECT_TRUE(result.err.contains(QStringLiteral("emergency copies"))) << result.err.toStdString();
+}
+} // namespace
+
+namespace
+{
+// A window run that crashes (SIGSEGV) after a LINE in a new drawing: the copy lands in the
+// user-data folder and holds the line, and the next start says in a box where it is.
+TEST_F(TrustAndBoundsScreenTest, ACrashedWindowsCopyIsNamedAtTheNextStart)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
+  for (const char* line : {"LINE", "0,0", "3,3", ""})
+    typeLine(QString::fromLatin1(line));
+  m_program.waitForFinished(1000);
+  ::kill(static_cast<pid_t>(m_program.processId()), SIGSEGV);
+  ASSERT_TRUE(m_program.waitForFinished(30000)) << "the crash handler did not end the program";
+  const QString said = QStringLiteral("saved as emergency copies: ");
+  const QString crashErrors = errors();
+  const int at = crashErrors.indexOf(said);
+  ASSERT_GE(at, 0) << crashErrors.toStdString();
+  const QString copy = crashErrors.mid(at + said.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+  EXPECT_TRUE(copy.startsWith(file(QStringLiteral("appdata/Recovered/")))) << copy.toStdString();
+  EXPECT_EQ(lines(copy), QStringList{QStringLiteral("LINE 0,0 3,3")});
+
+  m_main.clear();
+  m_err.clear();
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
+  // The box, a window of its own with its title.
+  QString box;
+  for (int waited = 0; waited < 15000 && box.isEmpty(); waited += 250) {
+    box = xscreen::windowNamed(QStringLiteral("Emergency copies"));
+    m_program.waitForFinished(250);
+  }
+  waitForShot(QStringLiteral("emergencycopies"), [](const QImage&) { return true; });
+  EXPECT_FALSE(box.isEmpty()) << "no box names the copy (see screenshots/emergencycopies.png)";
+  EXPECT_TRUE(errors().contains(QStringLiteral("was saved when the program ended abnormally: ") + copy))
+    << errors().toStdString();
 }
 } // namespace

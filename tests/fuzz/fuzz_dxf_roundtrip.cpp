@@ -5,6 +5,8 @@
 // What is written must be valid DXF: group codes of the format's ranges, class entries only in
 // CLASSES, dictionary keys without control characters. A refusal of the first read is an answer;
 // a crash, a refused second read, a difference, an invalid write or a sanitizer finding is a fault.
+#include <cctype>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +103,20 @@ std::string invalidIn(const std::string& text)
         return "a CLASS entry in " + section + " at line " + std::to_string(line);
     } else if (code == 2 && kind == "SECTION") {
       section = value;
+    } else if ((code >= 310 && code <= 319) || code == 1004) {
+      // Binary data: an even count of hexadecimal digits, or other readers refuse the whole file.
+      std::size_t digits = 0;
+      while (digits < value.size() && std::isxdigit(static_cast<unsigned char>(value[digits])))
+        ++digits;
+      if (digits != value.size() || digits % 2)
+        return "binary data that is not an even count of hexadecimal digits at line " + std::to_string(line + 1);
+    } else if (code >= 370 && code <= 379) {
+      // A lineweight is one of the enumerated values.
+      static const int weights[] = {-3, -2, -1, 0,  5,  9,  13, 15,  18,  20,  25,  30,  35, 40,
+                                    50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+      const int weight = std::atoi(value.c_str());
+      if (std::find(std::begin(weights), std::end(weights), weight) == std::end(weights))
+        return "lineweight " + value + " at line " + std::to_string(line + 1);
     } else if (code == 1001) {
       xdata = true;
     } else if (code == 3 && kind == "DICTIONARY" && !xdata) {

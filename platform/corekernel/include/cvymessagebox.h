@@ -34,6 +34,8 @@ public:
   // the handler gets the title and text and the box takes its default choice. Null: boxes show.
   using Unattended = bool (*)(const QString& title, const QString& text);
   static void SetUnattended(Unattended handler);
+  // Whether boxes go to such a handler: a question asked now is answered by nobody.
+  static bool IsUnattended();
 
 private:
   static StandardButton ask(Icon icon, QWidget* parent, const QString& title, const QString& text,

@@ -24,6 +24,12 @@ COREKERNEL_EXPORT QString VyCodeFilePath(const QString& name);
 // Whether someone else can change this one file or folder: the group or everyone may write to it,
 // or a user other than this one (or root) owns it. False when it does not exist.
 COREKERNEL_EXPORT bool VyOthersCanChange(const QString& path);
+// Why someone else can change this one file or folder, as the end of a sentence ("others can
+// write to it", "another user, NAME, owns it"); empty when nobody else can. about names it ("it",
+// "its folder /x").
+COREKERNEL_EXPORT QString VyWhyOthersCanChange(const QString& path, const QString& about);
+// The same for the file and then the folder it lies in.
+COREKERNEL_EXPORT QString VyWhyWritableByOthers(const QString& file);
 // Whether someone else can change the file or the folder it lies in: the group or everyone may
 // write to it, or a user other than this one (or root) owns it.
 COREKERNEL_EXPORT bool VyWritableByOthers(const QString& file);

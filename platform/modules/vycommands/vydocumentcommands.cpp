@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -355,10 +356,17 @@ int saveDrawing(OdEdUserIO* io, OdDbDatabase* db)
     if (const CVyFileData* data = drawing->GetFileData())
       if (data->IsReadOnly() && !data->IsNew()) {
         const QString problem = writeProblem(data->GetFileName().toQString());
-        say(io, problem.isEmpty()
-                  ? QStringLiteral("The drawing was opened read-only; save it under another name.")
-                  : QStringLiteral("The drawing cannot be saved to its file, %1; save it under another name.")
-                      .arg(problem));
+        const QString line =
+          problem.isEmpty() ? QStringLiteral("The drawing was opened read-only; save it under another name.")
+                            : QStringLiteral("The drawing cannot be saved to its file, %1; save it under another name.")
+                                .arg(problem);
+        say(io, line);
+        // Nobody reads the command line of a run without a window.
+        if (!CVyTestUtils::IsGUIEnabled()) {
+          std::fflush(stdout);
+          std::fprintf(stderr, "noru: %s\n", line.toLocal8Bit().constData());
+          std::fflush(stderr);
+        }
       }
   const QString name = savedName(db);
   if (name.isEmpty() || QFileInfo(name).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintDevice>
 #include <QPainterPath>
 #include <QWheelEvent>
 #include <QWidget>
@@ -22,6 +23,7 @@
 #include "DbPolyline.h"
 #include "Gi/GiBaseVectorizer.h"
 #include "Gi/GiGeometrySimplifier.h"
+#include "Gi/GiTextStyle.h"
 #include "Gi/GiVertexData.h"
 #include "OdaDefs.h"
 #include "RxObjectImpl.h"
@@ -129,6 +131,57 @@ public:
     m_painter.setBrush(QBrush(m_pen.color()));
     m_painter.drawPolygon(area, Qt::OddEvenFill);
     m_painter.setBrush(Qt::NoBrush);
+  }
+  // A text draws only what can show in the picture: the characters whose cells reach the picture,
+  // and a text smaller than a pixel as its baseline. A text of millions of characters would
+  // otherwise cost the strokes of all of them, whatever the size of the picture.
+  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override
+  {
+    if (!message || length <= 0)
+      return;
+    // The stroke font's advance: 0.6 of a cell's width, times the tracking.
+    const double tracking = style && style->trackingPercent() > 0.0 ? style->trackingPercent() : 1.0;
+    const OdGeVector3d advance = direction * (0.6 * tracking);
+    const QPointF p = device(m_toDevice, position);
+    const QPointF step = device(m_toDevice, position + advance) - p;
+    const QPointF up = device(m_toDevice, position + upVector) - p;
+    const double upPixels = std::hypot(up.x(), up.y());
+    const double stepPixels = std::hypot(step.x(), step.y());
+    if (!std::isfinite(upPixels) || !std::isfinite(stepPixels) || !std::isfinite(p.x()) || !std::isfinite(p.y()))
+      return;
+    // The cells' run along the baseline, clipped to the picture widened by a cell's height.
+    const QPaintDevice* target = m_painter.device();
+    const double margin = upPixels + stepPixels + 1.0;
+    const double lo[2] = {-margin, -margin};
+    const double hi[2] = {(target ? target->width() : 0) + margin, (target ? target->height() : 0) + margin};
+    const double from[2] = {p.x(), p.y()}, along[2] = {step.x(), step.y()};
+    double t0 = 0.0, t1 = static_cast<double>(length);
+    for (int axis = 0; axis < 2; ++axis) {
+      if (std::fabs(along[axis]) < 1e-12) {
+        if (from[axis] < lo[axis] || from[axis] > hi[axis])
+          return;
+        continue;
+      }
+      double a = (lo[axis] - from[axis]) / along[axis], b = (hi[axis] - from[axis]) / along[axis];
+      if (a > b)
+        std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+    }
+    if (t0 > t1)
+      return;
+    const OdInt32 first = static_cast<OdInt32>(std::max(0.0, std::floor(t0) - 1.0));
+    const OdInt32 end = static_cast<OdInt32>(std::min(static_cast<double>(length), std::ceil(t1) + 1.0));
+    if (end <= first)
+      return;
+    if (upPixels < 1.0 || stepPixels < 0.25) {
+      const OdGePoint3d line[2] = {position + advance * first, position + advance * end};
+      polylineOut(2, line);
+      return;
+    }
+    OdGiGeometrySimplifier::textProc(position + advance * first, direction, upVector, message + first, end - first,
+                                     raw, style);
   }
   // Faces with a colour per vertex (a gradient fill) blend from the face's first colour to the
   // vertex whose colour differs most from it; other shells go face by face as ever.

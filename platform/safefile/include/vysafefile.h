@@ -50,6 +50,10 @@ inline bool writeFile(const std::string& path, const std::string& data, std::str
   return writeFile(path, data.data(), data.size(), error, mode);
 }
 
+// Copies the file from into the new file to (made as createTemporary makes it, with from's mode),
+// written in pieces and synced; false and error (the system's reason) otherwise, to removed.
+VYSAFEFILE_EXPORT bool copyInto(const std::string& from, const std::string& to, std::string* error);
+
 // A writer of user data that failed says so here: the message goes to standard error and is
 // counted, so that a batch run ends with a failure status.
 VYSAFEFILE_EXPORT void reportFailure(const std::string& message);

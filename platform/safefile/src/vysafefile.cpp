@@ -195,6 +195,55 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, std:
   return synced.empty();
 }
 
+bool copyInto(const std::string& from, const std::string& to, std::string* error)
+{
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat like
+  {};
+  if (in < 0 || ::fstat(in, &like) != 0) {
+    if (error)
+      *error = reason("cannot read", from, errno);
+    if (in >= 0)
+      ::close(in);
+    return false;
+  }
+  const int out = createTemporary(to, &like, error);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  std::vector<char> piece(1 << 16);
+  std::string why;
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      why = reason("cannot read", from, errno);
+      ok = false;
+      break;
+    }
+    if (n == 0)
+      break;
+    if (!writeAll(out, piece.data(), static_cast<std::size_t>(n), &why)) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  if (ok)
+    ok = syncAndClose(out, &why);
+  else
+    ::close(out);
+  if (!ok) {
+    ::unlink(to.c_str());
+    if (error)
+      *error = why;
+  }
+  return ok;
+}
+
 namespace
 {
 std::atomic<int> g_failures{0};

@@ -16,6 +16,8 @@ std::atomic<CVyMessageBox::Unattended> g_unattended{nullptr};
 
 void CVyMessageBox::SetUnattended(Unattended handler) { g_unattended.store(handler); }
 
+bool CVyMessageBox::IsUnattended() { return g_unattended.load() != nullptr; }
+
 CVyMessageBox::CVyMessageBox(QWidget* parent) : QMessageBox(parent) {}
 
 CVyMessageBox::CVyMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,37 @@
 
 QString CVySecurity::WhyUntrusted(const CVyString& path)
 {
-  return VyWritableByOthers(VyCodeFilePath(path.toQString()))
-           ? QCoreApplication::translate("CVySecurity", "others can write to it or to its folder")
-           : QCoreApplication::translate("CVySecurity", "it is not in a trusted folder");
+  const QString why = VyWhyWritableByOthers(VyCodeFilePath(path.toQString()));
+  return why.isEmpty() ? QCoreApplication::translate("CVySecurity", "it is not in a trusted folder") : why;
+}
+
+QString VyWhyOthersCanChange(const QString& path, const QString& about)
+{
+  struct stat info
+  {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+    return QString();
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return QCoreApplication::translate("CVySecurity", "others can write to %1").arg(about);
+  if (info.st_uid != ::getuid() && info.st_uid != 0) {
+    const struct passwd* owner = ::getpwuid(info.st_uid);
+    const QString name = owner && owner->pw_name ? QString::fromLocal8Bit(owner->pw_name)
+                                                 : QString::number(static_cast<qulonglong>(info.st_uid));
+    return QCoreApplication::translate("CVySecurity", "another user, %1, owns %2").arg(name, about);
+  }
+  return QString();
+}
+
+QString VyWhyWritableByOthers(const QString& file)
+{
+  if (file.isEmpty())
+    return QString();
+  const QFileInfo info(file);
+  const QString own = VyWhyOthersCanChange(info.filePath(), QCoreApplication::translate("CVySecurity", "it"));
+  if (!own.isEmpty())
+    return own;
+  return VyWhyOthersCanChange(
+    info.absolutePath(), QCoreApplication::translate("CVySecurity", "its folder %1").arg(info.absolutePath()));
 }
 
 bool VyOthersCanChange(const QString& path)
@@ -60,9 +89,8 @@ QString VyCodeFileRefusal(const QString& name, QString* file)
     return QString();
   if (security)
     return security->WhyUntrusted(CVyString(path));
-  if (VyWritableByOthers(path))
-    return QCoreApplication::translate("CVySecurity", "others can write to it or to its folder");
-  return QCoreApplication::translate("CVySecurity", "it is not in a trusted folder");
+  const QString why = VyWhyWritableByOthers(path);
+  return why.isEmpty() ? QCoreApplication::translate("CVySecurity", "it is not in a trusted folder") : why;
 }
 
 QString VyApplicationLoadFailure(const QString& name, bool* refused)

@@ -1,3 +1,4 @@
+#include <cwctype>
 #include <algorithm>
 #include <cwctype>
 
@@ -77,21 +78,48 @@ const OdChar kBadNameCharacters[] = L"<>/\\\":;?,=`";
 bool badNameCharacter(OdChar c) { return c < 32 || wcschr(kBadNameCharacters, c); }
 } // namespace
 
+namespace
+{
+// The length of the \U+XXXX escape at i (7), or 0. Other writers name a character so where the
+// file's text could not hold it; the backslash there is no character of the name.
+int escapeAt(const OdString& name, int i)
+{
+  if (i + 7 > name.getLength() || name[i] != L'\\' || (name[i + 1] != L'U' && name[i + 1] != L'u') ||
+      name[i + 2] != L'+')
+    return 0;
+  for (int k = i + 3; k < i + 7; ++k)
+    if (!std::iswxdigit(static_cast<wint_t>(name[k])))
+      return 0;
+  return 7;
+}
+} // namespace
+
 bool oddbIsValidRecordName(const OdString& name)
 {
   if (name.isEmpty() || name.getLength() > 255)
     return false;
-  for (int i = 0; i < name.getLength(); ++i)
+  for (int i = 0; i < name.getLength(); ++i) {
+    if (const int escape = escapeAt(name, i)) {
+      i += escape - 1;
+      continue;
+    }
     if (badNameCharacter(name[i]))
       return false;
+  }
   return true;
 }
 
 OdString oddbAllowedRecordName(const OdString& name)
 {
   OdString allowed;
-  for (int i = 0; i < name.getLength() && i < 255; ++i)
+  for (int i = 0; i < name.getLength() && i < 255; ++i) {
+    if (const int escape = escapeAt(name, i); escape && i + escape <= 255) {
+      allowed += name.mid(i, escape);
+      i += escape - 1;
+      continue;
+    }
     allowed += badNameCharacter(name[i]) ? OdChar(L'_') : name[i];
+  }
   return allowed;
 }
 

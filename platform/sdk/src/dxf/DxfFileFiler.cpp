@@ -1061,6 +1061,108 @@ std::string_view nearName(std::string_view damaged)
 }
 } // namespace
 
+namespace
+{
+// Leaves out the groups marked in drop (which may be shorter than the groups, or empty).
+void dropGroups(GroupStore& store, const std::vector<bool>& drop)
+{
+  if (drop.empty())
+    return;
+  std::size_t to = 0;
+  for (std::size_t k = 0; k < store.groups.size(); ++k) {
+    if (k < drop.size() && drop[k])
+      continue;
+    store.groups[to] = store.groups[k];
+    if (k < store.offsets.size())
+      store.offsets[to] = store.offsets[k];
+    ++to;
+  }
+  store.groups.resize(to);
+  if (store.offsets.size() > to)
+    store.offsets.resize(to);
+}
+} // namespace
+
+std::size_t validHexPrefix(std::string_view value)
+{
+  std::size_t n = 0;
+  while (n < value.size() && std::isxdigit(static_cast<unsigned char>(value[n])))
+    ++n;
+  return n - n % 2;
+}
+
+void mendBinaryChunks(GroupStore& store, std::vector<OdString>& mended)
+{
+  std::vector<bool> drop;
+  std::vector<std::size_t> sized; // the mended groups, whose runs' byte counts follow them
+  std::string handle;
+  for (std::size_t k = 0; k < store.groups.size(); ++k) {
+    Group& g = store.groups[k];
+    if (g.code == 0) {
+      handle.clear();
+      continue;
+    }
+    if ((g.code == 5 || g.code == 105) && handle.empty()) {
+      handle = std::string(trim(store.value(g)).substr(0, 16));
+      continue;
+    }
+    if (OdDxfCode::_getType(g.code) != OdDxfCode::BinaryChunk)
+      continue;
+    const std::string_view value = store.value(g);
+    const std::string_view digits = trim(value);
+    const std::size_t valid = validHexPrefix(digits);
+    if (valid == digits.size())
+      continue;
+    const OdString object = handle.empty() ? OdString(L"an object without a handle")
+                                           : OdString(L"the object ") + OdString(handle);
+    if (valid == 0) {
+      mended.push_back(OdString(L"Skipped: ") + store.where(g) + L": the binary data of group " +
+                       OdString(std::to_string(g.code)) + L" of " + object +
+                       L" is not hexadecimal data; the group is left out");
+      drop.resize(store.groups.size());
+      drop[k] = true;
+      sized.push_back(k);
+      continue;
+    }
+    mended.push_back(store.where(g) + L": the binary data of group " + OdString(std::to_string(g.code)) + L" of " +
+                     object + L" is damaged after " + OdString(std::to_string(valid / 2)) +
+                     L" bytes; the damaged part is left out");
+    const std::size_t lead = static_cast<std::size_t>(digits.data() - value.data());
+    if (lead)
+      std::memmove(store.text.data() + g.off, digits.data(), valid);
+    store.setLength(g, valid);
+    sized.push_back(k);
+  }
+  // The byte count before a run of chunks (a proxy's 92, a preview's 90; 93 counts bits) says what
+  // is left of it, or the next reader reads past the data.
+  for (std::size_t k : sized) {
+    const int code = store.groups[k].code;
+    std::size_t first = k, end = k + 1;
+    while (first > 0 && store.groups[first - 1].code == code)
+      --first;
+    while (end < store.groups.size() && store.groups[end].code == code)
+      ++end;
+    if (first == 0)
+      continue;
+    Group& size = store.groups[first - 1];
+    if (size.code != 90 && size.code != 92 && size.code != 93 && size.code != 160)
+      continue;
+    std::uint64_t bytes = 0;
+    for (std::size_t j = first; j < end; ++j)
+      if (j >= drop.size() || !drop[j])
+        bytes += trim(store.value(store.groups[j])).size() / 2;
+    const std::string count = std::to_string(size.code == 93 ? bytes * 8 : bytes);
+    const std::string_view old = trim(store.value(size));
+    if (count == old || count.size() > store.length(size))
+      continue;
+    mended.push_back(store.where(size) + L": the size (group " + OdString(std::to_string(size.code)) +
+                     L") of the mended binary data is made " + OdString(count) + L" to match it");
+    std::memcpy(store.text.data() + size.off, count.data(), count.size());
+    store.setLength(size, count.size());
+  }
+  dropGroups(store, drop);
+}
+
 void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
 {
   auto shown = [](std::string_view v) { return OdString(std::string(v.substr(0, 40))); };
@@ -1197,20 +1299,7 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended)
       store.setLength(g, 0);
     }
   }
-  if (drop.empty())
-    return;
-  std::size_t to = 0;
-  for (std::size_t k = 0; k < store.groups.size(); ++k) {
-    if (k < drop.size() && drop[k])
-      continue;
-    store.groups[to] = store.groups[k];
-    if (k < store.offsets.size())
-      store.offsets[to] = store.offsets[k];
-    ++to;
-  }
-  store.groups.resize(to);
-  if (store.offsets.size() > to)
-    store.offsets.resize(to);
+  dropGroups(store, drop);
 }
 
 namespace

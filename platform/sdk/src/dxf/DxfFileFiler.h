@@ -228,6 +228,12 @@ void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut = nullptr,
 // subclass marker is read as the one its markers or the nearest common name give. Each mend is
 // named in mended.
 void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended);
+// Recovery: binary data (310-319, 1004) that is not an even count of hexadecimal digits keeps its
+// valid part, the digit pairs before the first damaged character (nothing valid: the group goes).
+// Each mend is named in mended with the handle of its object.
+void mendBinaryChunks(GroupStore& store, std::vector<OdString>& mended);
+// The count of leading characters of value that are whole pairs of hexadecimal digits.
+std::size_t validHexPrefix(std::string_view value);
 
 // The binary DXF (2000 and later: 16-bit codes) of the text DXF the writer made, group for group.
 std::string textToBinary(std::string&& text);

@@ -1,6 +1,7 @@
 // DXF filing of the database core's objects: the common object groups, entities, symbol table
 // records, dictionaries, layouts, xrecords and the objects kept as raw groups.
 
+#include <charconv>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -80,11 +81,19 @@ bool atMarker(OdDbDxfFiler* f, const OdChar* marker)
   return f->atSubclassData(marker);
 }
 
+// A record's name as the file means it. A file of a code page writes \U+XXXX for a character the
+// page lacks: decoded. A Unicode file (2007 and later) needs no escapes, so one there is part of
+// the name as its writer gave it, and the drawing's references use it so.
+OdString readRecordName(OdDbDxfFiler* f, const OdString& given)
+{
+  return f->dwgVersion() >= OdDb::kDHL_1021 ? given : oddxf::decodeUnicodeEscapes(given);
+}
+
 // The id of a named record: through the reader while a file is read, else the drawing's table.
 OdDbObjectId namedRecord(OdDbDxfFiler* f, oddxf::TableKind kind, const OdString& given)
 {
-  // A record's name is read with its \U+XXXX escapes decoded; so is a reference to it.
-  const OdString name = oddxf::decodeUnicodeEscapes(given);
+  // A reference to a record is read as its name is.
+  const OdString name = readRecordName(f, given);
   if (oddxf::InFiler* in = fileIn(f))
     if (in->context())
       return in->context()->recordId(kind, name);
@@ -155,11 +164,17 @@ OdResBufPtr readGroup(OdDbDxfFiler* f, int code)
     oddxf::InFiler* in = fileIn(f);
     OdBinaryData data;
     if (in) {
-      const std::string_view v = in->currentValue();
-      for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
+      std::string_view v = in->currentValue();
+      while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+        v.remove_prefix(1);
+      while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r'))
+        v.remove_suffix(1);
+      // Damaged data is not read as other bytes: recovery keeps its valid part and says so.
+      if (oddxf::validHexPrefix(v) != v.size())
+        in->failHere(L"binary data that is not an even count of hexadecimal digits");
+      for (std::size_t i = 0; i < v.size(); i += 2) {
         unsigned b = 0;
-        if (std::sscanf(std::string(v.substr(i, 2)).c_str(), "%2x", &b) != 1)
-          in->failHere(L"binary data with a character that is not a hexadecimal digit");
+        std::from_chars(v.data() + i, v.data() + i + 2, b, 16);
         data.append(static_cast<OdUInt8>(b));
       }
     } else {
@@ -1156,7 +1171,7 @@ OdResult readRecord(OdDbSymbolTableRecord* rec, OdDbDxfFiler* f, const OdChar* m
   oddxf::InFiler* in = fileIn(f);
   readToEnd(f, [&](int code) {
     if (code == 2) {
-      name = oddxf::decodeUnicodeEscapes(f->rdString());
+      name = readRecordName(f, f->rdString());
       named = true;
       return;
     }

@@ -2,6 +2,7 @@
 // the drawing; only when all of it has been read does the drawing drop its content and take the
 // new objects, so that bad input leaves the drawing as it was.
 
+#include <set>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -576,6 +577,38 @@ private:
     return true;
   }
   // A fault the reader mends as it reads, for the audit report.
+  // A block record without a name would be refused with all it holds: it gets a name no other
+  // block has, and the repair says so.
+  OdString generatedBlockName(std::size_t i)
+  {
+    OdString used;
+    for (int n = 1; used.isEmpty() || m_names[kBlockRecordTable].count(upper(used)); ++n)
+      used = OdString(L"UNNAMED_") + OdString(std::to_string(n));
+    repair(m_s.where(at(i)) + L": a block without a name (group 2); named \"" + used + L"\"");
+    m_generatedBlockNames.insert(upper(used));
+    return used;
+  }
+  // A BLOCK without a name takes its block record's (330), else a generated one.
+  OdString nameUnnamedBlock(std::size_t i, const std::string& owner)
+  {
+    std::uint64_t h = 0;
+    if (InFiler::parseHex(owner, h)) {
+      auto found = m_blockRecords.find(h);
+      if (found != m_blockRecords.end()) {
+        const OdString recordName =
+          static_cast<OdDbBlockTableRecord*>(m_objs[found->second].obj.get())->getName();
+        if (!recordName.isEmpty()) {
+          // A name the record was given here is said once, for the record.
+          if (!m_generatedBlockNames.count(upper(recordName)))
+            repair(m_s.where(at(i)) + L": a block without a name (group 2); named \"" + recordName +
+                 L"\" as its block record");
+          return recordName;
+        }
+      }
+    }
+    return generatedBlockName(i);
+  }
+
   void repair(const OdString& what)
   {
     m_extra->repairs.push_back(what);
@@ -658,6 +691,7 @@ private:
   std::unordered_map<std::wstring, OdUInt64> m_names[kTableCount];
   std::unordered_map<OdUInt64, std::size_t> m_blocks;       // block record handle to m_blockEntities
   std::unordered_map<OdUInt64, std::size_t> m_blockRecords; // block record handle to m_objs
+  std::set<std::wstring> m_generatedBlockNames; // upper case, of block records read without a name
   std::vector<std::vector<OdUInt64>> m_blockEntities;
   struct UnresolvedInsert
   {
@@ -1728,6 +1762,8 @@ void DxfLoader::readTables(std::size_t& i)
         // A shape file's style has no name: its file is what the drawing's shapes are found in.
         const OdDbTextStyleTableRecord* shapeStyle =
           tk == kStyleTable ? dynamic_cast<const OdDbTextStyleTableRecord*>(rec.get()) : nullptr;
+        if (rec->getName().isEmpty() && tk == kBlockRecordTable)
+          rec->setName(generatedBlockName(i));
         if (rec->getName().isEmpty() && !(shapeStyle && shapeStyle->isShapeFile()))
           failAtGroup(i, L"a table record without a name (group 2)");
         OdString given = m_filer.takeRenamedFrom();
@@ -1908,7 +1944,7 @@ void DxfLoader::dropUnknownStyles(OdDbObject* obj, const OdString& name, const O
       if (!inPart || g.code != s.code)
         continue;
       const OdString style = OdString::fromUtf8(g.value.data(), static_cast<int>(g.value.size()));
-      if (style.isEmpty() || !recordId(s.table, decodeUnicodeEscapes(style)).isNull())
+      if (style.isEmpty() || !recordId(s.table, m_version >= OdDb::kDHL_1021 ? style : decodeUnicodeEscapes(style)).isNull())
         break;
       repair(m_s.where(at(i)) + L": the " + name + L" names the " +
              (s.table == kStyleTable ? L"text style" : L"dimension style") + L" \"" + style.left(40) +
@@ -2012,6 +2048,11 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
   if (OdDbRawDxfEntity* raw = traits.raw ? static_cast<OdDbRawDxfEntity*>(ent.get()) : nullptr) {
     // Vertices and the end of the sequence belong to their polyline.
     const OdString name = raw->dxfName();
+    // A word of the file's own structure where an entity belongs is damage, not an entity: written
+    // back as one, other readers refuse the file.
+    for (const wchar_t* word : {L"SECTION", L"ENDSEC", L"TABLE", L"ENDTAB", L"BLOCK", L"ENDBLK", L"CLASS", L"EOF"})
+      if (name == word)
+        failAtGroup(i, OdString(L"\"") + name + L"\" where an entity belongs");
     const bool follows = (name == L"VERTEX" || name == L"SEQEND") && m_polyline;
     toCurrentForm(raw, follows ? m_polyline : owner);
     const std::string missing = missingPart(name, raw->groups());
@@ -2261,6 +2302,7 @@ void DxfLoader::readBlock(std::size_t& i)
                        L"\"");
     const std::size_t end = objectEnd(i);
     OdString name, path, comments;
+    std::string owner;
     OdGePoint3d base;
     m_filer.set(&m_s, i + 1, end);
     try {
@@ -2268,6 +2310,9 @@ void DxfLoader::readBlock(std::size_t& i)
         switch (m_filer.nextItem()) {
         case 2:
           name = m_filer.rdString();
+          break;
+        case 330:
+          owner = m_filer.currentRawText();
           break;
         case 1:
           path = m_filer.rdString();
@@ -2288,7 +2333,7 @@ void DxfLoader::readBlock(std::size_t& i)
       failAtGroup(i, e.description());
     }
     if (name.isEmpty())
-      failAtGroup(i, L"a block without a name (group 2)");
+      name = nameUnnamedBlock(i, owner);
     // R12 names the blocks of the two spaces so; later versions, as their block records.
     if (m_version <= OdDb::kDHL_1009 && name.iCompare(L"$MODEL_SPACE") == 0)
       name = L"*Model_Space";
@@ -2476,6 +2521,7 @@ void DxfLoader::load(OdStreamBuf* stream)
   if (m_recover) {
     std::vector<OdString> mended;
     mendDamagedValues(m_s, mended);
+    mendBinaryChunks(m_s, mended);
     for (const OdString& what : mended)
       repair(what);
     if (m_s.groups.empty())
