@@ -8,8 +8,6 @@
 
 #include "DbArc.h"
 #include "DbAttributeDefinition.h"
-#include "DbBlockReference.h"
-#include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbDimension.h"
 #include "DbEllipse.h"
@@ -59,7 +57,7 @@ public:
   {
     const Entity* e = Entity::cast(entity).get();
     if (!e)
-      return eNotThatKindOfClass;
+      return eNotImplementedYet;
     m_points(e, points);
     return eOk;
   }
@@ -68,7 +66,7 @@ public:
   {
     Entity* e = Entity::cast(entity).get();
     if (!e)
-      return eNotThatKindOfClass;
+      return eNotImplementedYet;
     if (!finite(offset))
       return eInvalidInput;
     if (indices.size() == 0 || offset.isZeroLength())
@@ -455,38 +453,6 @@ OdResult dimensionMove(OdDbDimension* d, const std::set<int>& which, const OdGeV
   return moveWhole(d, offset);
 }
 
-// ---- block reference: the insertion point, then each attribute's insertion -------------------
-std::vector<OdDbObjectId> attributeIds(const OdDbBlockReference* r)
-{
-  std::vector<OdDbObjectId> ids;
-  for (OdDbObjectIteratorPtr it = r->attributeIterator(); !it.isNull() && !it->done(); it->step())
-    ids.push_back(it->objectId());
-  return ids;
-}
-void referencePoints(const OdDbBlockReference* r, OdGePoint3dArray& p)
-{
-  p.push_back(r->position());
-  for (const OdDbObjectId& id : attributeIds(r))
-    if (OdDbTextPtr t = OdDbText::cast(id.openObject()))
-      p.push_back(t->isDefaultAlignment() ? t->position() : t->alignmentPoint());
-}
-OdResult referenceMove(OdDbBlockReference* r, const std::set<int>& which, const OdGeVector3d& offset)
-{
-  if (which.count(0))
-    return moveWhole(r, offset);
-  const std::vector<OdDbObjectId> ids = attributeIds(r);
-  for (int i : which) {
-    if (i < 1 || static_cast<size_t>(i) > ids.size())
-      return eInvalidIndex;
-    OdDbEntityPtr attribute = OdDbEntity::cast(ids[static_cast<size_t>(i - 1)].openObject(OdDb::kForWrite));
-    if (attribute.isNull())
-      return eWasOpenForWrite;
-    moveWhole(attribute, offset);
-  }
-  r->assertWriteEnabled();
-  return eOk;
-}
-
 // ---- raster image: its four corners; a corner scales the image about the opposite one ------
 void imageCorners(const OdDbRasterImage* im, OdGePoint3dArray& p)
 {
@@ -592,7 +558,6 @@ struct EntityGripsRegistration
       bind<OdDbPoint>(pointPoints, wholeMove<OdDbPoint>);
       bind<OdDbHatch>(hatchPoints, wholeMove<OdDbHatch>);
       bind<OdDbDimension>(dimensionPoints, dimensionMove);
-      bind<OdDbBlockReference>(referencePoints, referenceMove);
       bind<OdDbRasterImage>(imageCorners, imageMove);
       bind<OdDbViewport>(viewportCorners, viewportMove);
     }

@@ -279,30 +279,6 @@ TEST_F(EntityGripRefusalTest, AQuadrantDraggedOntoTheCentreOrByNoNumberLeavesThe
   EXPECT_TRUE(OdDbCircle::cast(entity)->center().isEqualTo(OdGePoint3d(10, 10, 0)));
 }
 
-TEST_F(EntityGripRefusalTest, ABlockReferenceShowsItsInsertionAndMovesWithIt)
-{
-  OdDbDatabasePtr db = newDrawing();
-  OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
-  block->setName(OdString(L"B"));
-  const OdDbObjectId blockId = blocks->add(block);
-  OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
-  ref->setBlockTableRecord(blockId);
-  ref->setPosition(OdGePoint3d(3, 4, 0));
-  OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-  ms->appendOdDbEntity(ref);
-  OdDbGripPointsPEPtr pe = OdDbGripPointsPE::cast(ref.get());
-  ASSERT_FALSE(pe.isNull());
-  OdGePoint3dArray points;
-  ASSERT_EQ(pe->getGripPoints(ref, points), eOk);
-  ASSERT_EQ(points.size(), 1u);
-  EXPECT_TRUE(points[0].isEqualTo(OdGePoint3d(3, 4, 0)));
-  OdDbGripIndexArray insertion;
-  insertion.push_back(0);
-  ASSERT_EQ(pe->moveGripPointsAt(ref, insertion, OdGeVector3d(1, 1, 0)), eOk);
-  EXPECT_TRUE(ref->position().isEqualTo(OdGePoint3d(4, 5, 0)));
-}
-
 TEST_F(EntityGripRefusalTest, ALineKeepsTheGripsItsOwnModuleGivesIt)
 {
   // Lines take their grips from the command module; the SDK leaves the class free for it.
