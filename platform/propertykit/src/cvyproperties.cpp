@@ -1,4 +1,5 @@
 #include "cvyproperties.h"
+#include "cvygeometryrows.h"
 
 #include <mutex>
 
@@ -450,6 +451,22 @@ namespace
 class CVyGenericEntityPE : public CVyEntityPE
 {
 public:
+  // A class of its own, so that a listing asked for it (one entity) differs from one asked for
+  // a common extension class (a mixed selection), which has the general rows only.
+  ODRX_DECLARE_MEMBERS(CVyGenericEntityPE);
+
+  // The class's own rows follow the general ones; a listing for a mixed selection (asked for a
+  // common extension class) has the general ones only.
+  void GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*& container, OdRxClass* objectClass,
+                        OdRxClass* extensionClass, bool flag) override
+  {
+    CVyEntityPE::GetPropertyNames(object, container, objectClass, extensionClass, flag);
+    if (GetPredecessor() || !container || (extensionClass && extensionClass != isA()))
+      return;
+    const std::vector<const CVyPropertyDescription*>& own = VyGeometryRowsOf(object);
+    if (!own.empty())
+      container->Add(own);
+  }
   CVyString GetClassName(OdRxObject* object) override
   {
     if (GetPredecessor())
@@ -476,12 +493,15 @@ int g_entityHolds = 0;
 CVyGenericEntityPE* g_entityRows = nullptr;
 } // namespace
 
+ODRX_CONS_DEFINE_MEMBERS(CVyGenericEntityPE, CVyEntityPE, NEWOBJ_CONSTR)
+
 void vyEntityPropertiesHold()
 {
   vyPropertyKitInit();
   std::lock_guard<std::mutex> lock(g_initLock);
   if (g_entityHolds++ > 0 || !OdDbEntity::desc())
     return;
+  CVyGenericEntityPE::rxInit();
   g_entityRows = new CVyGenericEntityPE;
   g_entityRows->AttachTo(OdDbEntity::desc());
 }
@@ -497,6 +517,7 @@ void vyEntityPropertiesRelease()
         g_entityRows->DetachFrom(OdDbEntity::desc());
       g_entityRows->release();
       g_entityRows = nullptr;
+      CVyGenericEntityPE::rxUninit();
     }
   }
   vyPropertyKitUninit();
