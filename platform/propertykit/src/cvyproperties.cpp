@@ -351,7 +351,12 @@ CVyVariant getLayer(OdRxObject* object, const CVyPropertyDescription*, const CVy
 CVyVariant getLinetype(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
 {
   OdDbEntity* entity = entityOf(object);
-  return entity ? CVyVariant(CVyString(entity->linetype())) : CVyVariant();
+  if (!entity)
+    return CVyVariant();
+  // An entity a file gave no linetype follows its layer, as one made in the session does: both
+  // read the same, so that identical entities are never told apart by their origin.
+  const OdString name = entity->linetype();
+  return CVyVariant(CVyString(name.isEmpty() ? OdString(L"ByLayer") : name));
 }
 
 CVyVariant getLinetypeScale(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)

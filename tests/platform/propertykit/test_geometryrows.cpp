@@ -154,6 +154,21 @@ TEST_F(GeometryRowsTest, AnglesReadAndWriteInTheDrawingsAngularUnits)
   EXPECT_EQ(t->textString(), OdString(L"new words"));
 }
 
+TEST_F(GeometryRowsTest, TheLinetypeReadsTheSameForAnEntityWithoutOneAsForOneMadeInTheDrawing)
+{
+  const CVyPropertyDescription* linetype = nullptr;
+  for (const CVyPropertyDescription* r : CVyEntityPE::GenericRows())
+    if (r->GetName().toQString() == QLatin1String("Linetype"))
+      linetype = r;
+  ASSERT_NE(linetype, nullptr);
+  OdDbLinePtr loose = OdDbLine::createObject();
+  OdDbLinePtr made = OdDbLine::createObject();
+  made->setDatabaseDefaults(db);
+  add(made);
+  EXPECT_EQ(linetype->GetValue(loose).GetString().toQString(), QStringLiteral("ByLayer"));
+  EXPECT_EQ(linetype->GetValue(made).GetString().toQString(), linetype->GetValue(loose).GetString().toQString());
+}
+
 TEST_F(GeometryRowsTest, ALineAndAPolylineMeasureThemselves)
 {
   OdDbLinePtr line = OdDbLine::createObject();
