@@ -64,14 +64,16 @@ TEST(ProgramMenus, TheFilledMenuBarIsTheWindowsAndItsQuitEndsTheProgram)
   ASSERT_NE(draw, nullptr);
   emit draw->aboutToShow();
   EXPECT_EQ(titles(draw->actions()),
-            (QStringList{QStringLiteral("&Line"), QStringLiteral("&Circle"), QString(), QStringLiteral("&Hatch...")}));
+            (QStringList{QStringLiteral("&Line"), QStringLiteral("&Circle"), QString(), QStringLiteral("&Hatch..."),
+                         QStringLiteral("&Block...")}));
   QStringList ids;
   for (QAction* action : draw->actions())
     if (!action->isSeparator())
       ids << reinterpret_cast<CVyUIItemDefinition*>(static_cast<quintptr>(action->data().toULongLong()))
                ->GetID()
                .toQString();
-  EXPECT_EQ(ids, (QStringList{QStringLiteral("ID_LINE"), QStringLiteral("ID_CIRCLE"), QStringLiteral("ID_HATCH")}));
+  EXPECT_EQ(ids, (QStringList{QStringLiteral("ID_LINE"), QStringLiteral("ID_CIRCLE"), QStringLiteral("ID_HATCH"),
+                              QStringLiteral("ID_MAKEBLOCK")}));
 
   // The application menu rides in the same bar, its own entry hidden here.
   CVyUIMenuMac* appMenu = CVyUIMenuMac::instance();

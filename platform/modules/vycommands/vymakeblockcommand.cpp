@@ -12,6 +12,7 @@
 #include "StaticRxObject.h"
 #include "cvypointrequests.h"
 #include "cvystring.h"
+#include "vyblockcommands.h"
 #include "vycommandsupport.h"
 
 namespace vycommands
@@ -179,17 +180,7 @@ int makeBlock(OdEdCommandContext* context, bool askKeep)
     OdStaticRxObject<OdDbIdMapping> mapping;
     db->deepCloneObjects(ids, blockId, mapping);
     if (keep != Keep::kRetain) {
-      int kept = 0;
-      for (const OdDbObjectId& id : ids) {
-        try {
-          OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-          if (object.isNull() || object->erase() != eOk)
-            ++kept;
-        } catch (const OdError&) {
-          ++kept; // on a locked layer
-        }
-      }
-      if (kept)
+      if (const int kept = EraseObjects(ids))
         say(io, QStringLiteral("%1 could not be deleted.").arg(kept));
     }
     if (keep == Keep::kConvert) {
