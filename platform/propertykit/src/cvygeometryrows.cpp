@@ -10,6 +10,7 @@
 #include "DbCircle.h"
 #include "DbDatabase.h"
 #include "DbLine.h"
+#include "DbMText.h"
 #include "DbPolyline.h"
 #include "DbText.h"
 #include "cvyunitsformatter.h"
@@ -323,6 +324,53 @@ int textPositionSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVaria
   return kVyPropertyTaken;
 }
 
+// ---- mtext --------------------------------------------------------------------------------------
+CVyVariant mtextContents(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbMText* m = OdDbMText::cast(o).get();
+  return m ? CVyVariant(CVyString(m->contents())) : CVyVariant();
+}
+int setMTextContents(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbMText* m = OdDbMText::cast(o).get();
+  if (!m || value.GetType() != CVyVariant::kString)
+    return kVyPropertyRefused;
+  m->setContents(value.GetString().toOdString());
+  return kVyPropertyTaken;
+}
+template <int Width> CVyVariant mtextSize(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbMText* m = OdDbMText::cast(o).get();
+  return m ? distance(o, Width ? m->width() : m->textHeight()) : CVyVariant();
+}
+template <int Width> int setMTextSize(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbMText* m = OdDbMText::cast(o).get();
+  double v = 0;
+  if (!m || !readPositive(o, value, v))
+    return kVyPropertyRefused;
+  if (Width)
+    m->setWidth(v);
+  else
+    m->setTextHeight(v);
+  return kVyPropertyTaken;
+}
+template <int Axis> CVyVariant mtextPositionGet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbMText* m = OdDbMText::cast(o).get();
+  return m ? distance(o, coordinate(m->location(), Axis)) : CVyVariant();
+}
+template <int Axis>
+int mtextPositionSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbMText* m = OdDbMText::cast(o).get();
+  double v = 0;
+  if (!m || !readDistance(o, value, v))
+    return kVyPropertyRefused;
+  m->setLocation(withCoordinate(m->location(), Axis, v));
+  return kVyPropertyTaken;
+}
+
 using Row = CVyPropertyDescriptionImpl;
 CVyPropertyTypeImpl text() { return CVyPropertyTypeImpl(CVyVariant::kString); }
 
@@ -400,6 +448,19 @@ const std::vector<const CVyPropertyDescription*>& textRows()
   return list;
 }
 
+const std::vector<const CVyPropertyDescription*>& mtextRows()
+{
+  static const Row rows[] = {
+    {L"Contents", kText, text(), mtextContents, setMTextContents},
+    {L"Text height", kText, text(), mtextSize<0>, setMTextSize<0>},
+    {L"Defined width", kText, text(), mtextSize<1>, setMTextSize<1>},
+    {L"Position X", kGeometry, text(), mtextPositionGet<0>, mtextPositionSet<0>},
+    {L"Position Y", kGeometry, text(), mtextPositionGet<1>, mtextPositionSet<1>},
+    {L"Position Z", kGeometry, text(), mtextPositionGet<2>, mtextPositionSet<2>},
+  };
+  static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1, rows + 2, rows + 3, rows + 4, rows + 5};
+  return list;
+}
 } // namespace
 
 const std::vector<const CVyPropertyDescription*>& VyGeometryRowsOf(const OdRxObject* object)
@@ -418,5 +479,7 @@ const std::vector<const CVyPropertyDescription*>& VyGeometryRowsOf(const OdRxObj
   // Attributes and their definitions have rows of their own elsewhere.
   if (OdDbText::cast(object).get() && object->isA() == OdDbText::desc())
     return textRows();
+  if (!OdDbMText::cast(object).isNull())
+    return mtextRows();
   return none;
 }

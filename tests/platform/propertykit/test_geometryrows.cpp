@@ -11,6 +11,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbLine.h"
+#include "DbMText.h"
 #include "DbPolyline.h"
 #include "DbText.h"
 #include "cvygeometryrows.h"
@@ -64,6 +65,7 @@ TEST_F(GeometryRowsTest, EachClassListsItsRowsInItsCategories)
   OdDbArcPtr arc = OdDbArc::createObject();
   OdDbPolylinePtr polyline = OdDbPolyline::createObject();
   OdDbTextPtr textEntity = OdDbText::createObject();
+  OdDbMTextPtr mtext = OdDbMText::createObject();
   struct Case
   {
     OdRxObject* object;
@@ -82,6 +84,9 @@ TEST_F(GeometryRowsTest, EachClassListsItsRowsInItsCategories)
     {polyline.get(), {"Length/Geometry", "Area/Geometry"}},
     {textEntity.get(),
      {"Contents/Text", "Height/Text", "Rotation/Text", "Position X/Geometry", "Position Y/Geometry",
+      "Position Z/Geometry"}},
+    {mtext.get(),
+     {"Contents/Text", "Text height/Text", "Defined width/Text", "Position X/Geometry", "Position Y/Geometry",
       "Position Z/Geometry"}},
   };
   for (const Case& c : cases)
@@ -152,6 +157,15 @@ TEST_F(GeometryRowsTest, AnglesReadAndWriteInTheDrawingsAngularUnits)
   EXPECT_DOUBLE_EQ(t->height(), 2.5);
   EXPECT_EQ(set(t, L"Contents", "new words"), kVyPropertyTaken);
   EXPECT_EQ(t->textString(), OdString(L"new words"));
+
+  OdDbMTextPtr m = OdDbMText::createObject();
+  m->setWidth(10);
+  add(m);
+  EXPECT_EQ(set(m, L"Defined width", "12.5"), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(m->width(), 12.5);
+  EXPECT_EQ(set(m, L"Text height", "-2"), kVyPropertyRefused);
+  EXPECT_EQ(set(m, L"Contents", "Two\\Plines"), kVyPropertyTaken);
+  EXPECT_EQ(m->contents(), OdString(L"Two\\Plines"));
 }
 
 TEST_F(GeometryRowsTest, TheLinetypeReadsTheSameForAnEntityWithoutOneAsForOneMadeInTheDrawing)
