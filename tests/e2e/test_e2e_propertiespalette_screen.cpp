@@ -219,6 +219,17 @@ protected:
     ASSERT_TRUE(open(program, drawing));
   }
 
+  // The drawing shown with PROPERTIES typed: the palette, once it shows.
+  void showWithPalette(RunningProgram& program, const QString& drawing, CVyPropertiesWindow*& palette)
+  {
+    ASSERT_TRUE(program.window);
+    ASSERT_NO_FATAL_FAILURE(show(program, drawing));
+    send(program, QStringLiteral("PROPERTIES\n"));
+    palette = program.window->GetPropertiesWindow();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
+  }
+
   // The screen point of a drawing point in the active document's window.
   QPoint screenPoint(RunningProgram& program, const OdGePoint3d& point)
   {
@@ -332,13 +343,8 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
   ASSERT_EQ(runEzdxf(kTwoLines, {drawing}), QStringList{QStringLiteral("made")});
 
   RunningProgram program;
-  ASSERT_TRUE(program.window);
-  CVyMainWindowImpl& window = *program.window;
-  ASSERT_NO_FATAL_FAILURE(show(program, drawing));
-  send(program, QStringLiteral("PROPERTIES\n"));
-  CVyPropertiesWindow* palette = window.GetPropertiesWindow();
-  ASSERT_NE(palette, nullptr);
-  ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
 
   // A click on the lower line selects it: its General rows.
   ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
@@ -684,13 +690,8 @@ print('made')
                      {drawing}),
             QStringList{QStringLiteral("made")});
   RunningProgram program;
-  ASSERT_TRUE(program.window);
-  CVyMainWindowImpl& window = *program.window;
-  ASSERT_NO_FATAL_FAILURE(show(program, drawing));
-  send(program, QStringLiteral("PROPERTIES\n"));
-  CVyPropertiesWindow* palette = window.GetPropertiesWindow();
-  ASSERT_NE(palette, nullptr);
-  ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
 
   ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(15, 20, 0))));
   ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Circle"); }))
