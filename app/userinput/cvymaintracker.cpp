@@ -667,7 +667,7 @@ namespace
 bool extensionGripAt(const CVySelectionSetImplPrivate& selection, const OdGePoint3d& point, double aperture,
                      OdGePoint3d& grip)
 {
-  if (!OdDbGripPointsPE::desc())
+  if (!OdDbGripPointsPE::desc() || !CVySelectionGrips::ShownFor(selection.GetIds().size()))
     return false;
   for (const OdDbObjectId& id : selection.GetIds()) {
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());

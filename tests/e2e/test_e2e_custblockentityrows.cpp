@@ -83,8 +83,10 @@ TEST_F(CustBlockEntityRowsRunTest, TheEditorsEntitiesListTheirRowsTakeWritesAndK
   const QString plain = line(first, QStringLiteral("mixed line:"));
   ASSERT_FALSE(plain.isEmpty()) << out.toStdString();
   EXPECT_FALSE(plain.mid(QStringLiteral("mixed line:").size()).trimmed().isEmpty()) << plain.toStdString();
-  EXPECT_EQ(mixedElement.mid(QStringLiteral("mixed element:").size()).toStdString(),
-            plain.mid(QStringLiteral("mixed line:").size()).toStdString());
+  // The element lists the rows every entity has, as the line does before its own geometry rows.
+  EXPECT_TRUE(plain.mid(QStringLiteral("mixed line:").size())
+                .startsWith(mixedElement.mid(QStringLiteral("mixed element:").size()) + QStringLiteral(" | Start X")))
+    << mixedElement.toStdString() << "\n" << plain.toStdString();
   EXPECT_FALSE(mixedElement.contains(QStringLiteral("Start X")));
 
   // The edited block's graph took the change (the master keeps its own until the block is saved);
@@ -153,8 +155,10 @@ TEST_F(CustBlockEntityRowsRunTest, EntitiesMadeByTheEditorsCommandsListTheirRows
   const QString mixedElement = line(first, QStringLiteral("mixed element:"));
   const QString plain = line(first, QStringLiteral("mixed line:"));
   ASSERT_FALSE(plain.mid(QStringLiteral("mixed line:").size()).trimmed().isEmpty()) << out.toStdString();
-  EXPECT_EQ(mixedElement.mid(QStringLiteral("mixed element:").size()).toStdString(),
-            plain.mid(QStringLiteral("mixed line:").size()).toStdString());
+  // The element lists the rows every entity has, as the line does before its own geometry rows.
+  EXPECT_TRUE(plain.mid(QStringLiteral("mixed line:").size())
+                .startsWith(mixedElement.mid(QStringLiteral("mixed element:").size()) + QStringLiteral(" | Start X")))
+    << mixedElement.toStdString() << "\n" << plain.toStdString();
   EXPECT_FALSE(mixedElement.contains(QStringLiteral("Start X")));
 
   const QString element = QStringLiteral("element CVyCustBlockLookupParameter 7.000,3.000");

@@ -10,6 +10,7 @@
 // brings the palette back after its close button closed it. A provider's groups follow the General
 // one; its read-only row opens no editor; its refusal says the provider's reason. In a block-editing
 // session a double-click on an authoring entity's grip opens the palette on that grip.
+// A circle's Geometry rows follow LUPREC and take a typed Radius; a text's Rotation takes "45d".
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -218,6 +219,17 @@ protected:
     ASSERT_TRUE(open(program, drawing));
   }
 
+  // The drawing shown with PROPERTIES typed: the palette, once it shows.
+  void showWithPalette(RunningProgram& program, const QString& drawing, CVyPropertiesWindow*& palette)
+  {
+    ASSERT_TRUE(program.window);
+    ASSERT_NO_FATAL_FAILURE(show(program, drawing));
+    send(program, QStringLiteral("PROPERTIES\n"));
+    palette = program.window->GetPropertiesWindow();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
+  }
+
   // The screen point of a drawing point in the active document's window.
   QPoint screenPoint(RunningProgram& program, const OdGePoint3d& point)
   {
@@ -331,13 +343,8 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
   ASSERT_EQ(runEzdxf(kTwoLines, {drawing}), QStringList{QStringLiteral("made")});
 
   RunningProgram program;
-  ASSERT_TRUE(program.window);
-  CVyMainWindowImpl& window = *program.window;
-  ASSERT_NO_FATAL_FAILURE(show(program, drawing));
-  send(program, QStringLiteral("PROPERTIES\n"));
-  CVyPropertiesWindow* palette = window.GetPropertiesWindow();
-  ASSERT_NE(palette, nullptr);
-  ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
 
   // A click on the lower line selects it: its General rows.
   ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
@@ -661,5 +668,74 @@ TEST_F(PropertiesPaletteScreenTest, ADoubleClickOnAnAuthoringEntityRunsItsOwnCom
   EXPECT_EQ(value(palette, "Geometry", "Base Y"), QStringLiteral("5.0000"));
   EXPECT_NE(palette->FindRow(QStringLiteral("General"), QStringLiteral("Color")), nullptr);
   xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-grip"));
+}
+
+// A circle and a text, as the drawing's units show them: LUPREC 2 gives the circle's Geometry
+// rows two decimals, a Radius of 7 typed in the palette is the saved circle's radius (ezdxf), a
+// word typed there is refused and the radius stays, and "45d" in the text's Rotation row is taken.
+TEST_F(PropertiesPaletteScreenTest, ACirclesGeometryRowsFollowTheUnitsAndTakeARadiusATextTakes45d)
+{
+  const QString drawing = file(QStringLiteral("circle.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+d.header['$LUPREC'] = 2
+d.header['$AUPREC'] = 0
+m = d.modelspace()
+m.add_circle((10, 20), 5)
+m.add_text('Note', dxfattribs={'insert': (40, 0), 'height': 2})
+d.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(15, 20, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Circle"); }))
+    << palette->GetCaption().toStdString();
+  const std::pair<const char*, const char*> shown[] = {{"Center X", "10.00"}, {"Center Y", "20.00"},
+                                                       {"Center Z", "0.00"},  {"Radius", "5.00"},
+                                                       {"Diameter", "10.00"}, {"Circumference", "31.42"},
+                                                       {"Area", "78.54"}};
+  for (const auto& row : shown)
+    EXPECT_EQ(value(palette, "Geometry", row.first), QString::fromLatin1(row.second)) << row.first;
+
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Radius")),
+                       QStringLiteral("7")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Geometry", "Radius") == QLatin1String("7.00"); }))
+    << value(palette, "Geometry", "Radius").toStdString();
+  EXPECT_EQ(value(palette, "Geometry", "Diameter"), QStringLiteral("14.00"));
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Radius")),
+                       QStringLiteral("wide")));
+  QTest::qWait(300);
+  EXPECT_EQ(value(palette, "Geometry", "Radius"), QStringLiteral("7.00")) << "a word is no radius";
+
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(41, 1, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Text"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "Text", "Contents"), QStringLiteral("Note"));
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Text"), QStringLiteral("Rotation")),
+                       QStringLiteral("45d")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Text", "Rotation") == QLatin1String("45"); }))
+    << value(palette, "Text", "Rotation").toStdString();
+
+  const QString saved = file(QStringLiteral("saved.dxf"));
+  ASSERT_TRUE(saveAs(program, saved));
+  const QStringList read = runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace():
+    if e.dxftype() == 'CIRCLE':
+        print('circle %.4f %.4f %.4f' % (e.dxf.center.x, e.dxf.center.y, e.dxf.radius))
+    if e.dxftype() == 'TEXT':
+        print('text %.4f' % e.dxf.rotation)
+)",
+                                    {saved});
+  EXPECT_EQ(read, QStringList({QStringLiteral("circle 10.0000 20.0000 7.0000"), QStringLiteral("text 45.0000")}))
+    << read.join('\n').toStdString();
 }
 } // namespace

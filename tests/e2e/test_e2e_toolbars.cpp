@@ -65,7 +65,7 @@ TEST(ProgramMenus, TheFilledMenuBarIsTheWindowsAndItsQuitEndsTheProgram)
   emit draw->aboutToShow();
   EXPECT_EQ(titles(draw->actions()),
             (QStringList{QStringLiteral("&Line"), QStringLiteral("&Circle"), QStringLiteral("&Modeling"), QString(),
-                         QStringLiteral("&Hatch...")}));
+                         QStringLiteral("&Hatch..."), QStringLiteral("&Block...")}));
   QStringList ids;
   // A submenu is no item of its own.
   for (QAction* action : draw->actions())
@@ -73,7 +73,8 @@ TEST(ProgramMenus, TheFilledMenuBarIsTheWindowsAndItsQuitEndsTheProgram)
       ids << reinterpret_cast<CVyUIItemDefinition*>(static_cast<quintptr>(action->data().toULongLong()))
                ->GetID()
                .toQString();
-  EXPECT_EQ(ids, (QStringList{QStringLiteral("ID_LINE"), QStringLiteral("ID_CIRCLE"), QStringLiteral("ID_HATCH")}));
+  EXPECT_EQ(ids, (QStringList{QStringLiteral("ID_LINE"), QStringLiteral("ID_CIRCLE"), QStringLiteral("ID_HATCH"),
+                              QStringLiteral("ID_MAKEBLOCK")}));
 
   // The application menu rides in the same bar, its own entry hidden here.
   CVyUIMenuMac* appMenu = CVyUIMenuMac::instance();

@@ -82,6 +82,13 @@ bool writeNewDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path)
 void eraseAll(OdEdUserIO* io, OdDbDatabase* db, const OdDbObjectIdArray& ids)
 {
   openUndoStep(db);
+  if (const int kept = EraseObjects(ids))
+    say(io, QStringLiteral("%1 could not be deleted.").arg(kept));
+}
+} // namespace
+
+int EraseObjects(const OdDbObjectIdArray& ids)
+{
   int kept = 0;
   for (const OdDbObjectId& id : ids) {
     try {
@@ -92,10 +99,8 @@ void eraseAll(OdEdUserIO* io, OdDbDatabase* db, const OdDbObjectIdArray& ids)
       ++kept; // on a locked layer
     }
   }
-  if (kept)
-    say(io, QStringLiteral("%1 could not be deleted.").arg(kept));
+  return kept;
 }
-} // namespace
 
 int Copy(OdEdCommandContext* context)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbObjectId.h"
 #include "EdCommandContext.h"
 
 // Copying entities: within the drawing (COPY) and into a new drawing file (WBLOCK). Both go
@@ -13,4 +14,6 @@ int WBlock(OdEdCommandContext* context);
 // A block of the drawing placed by its name: insertion point, one scale factor and a rotation
 // (-INSERT); a name the drawing does not hold is asked again.
 int InsertByName(OdEdCommandContext* context);
+// Erases the objects; the number that would not go (on a locked layer, say).
+int EraseObjects(const OdDbObjectIdArray& ids);
 } // namespace vycommands

@@ -6,6 +6,7 @@
 #include "vyactionrecordercommands.h"
 #include "vyprofilecommands.h"
 #include "vyblockcommands.h"
+#include "vymakeblockcommand.h"
 #include "vycirclecommand.h"
 #include "cvycommandsavebase.h"
 #include "vycommandsupport.h"
@@ -141,6 +142,8 @@ protected:
       {L"_ARRAY", vycommands::Array, kUsesPickfirstSet},
       {L"_LIST", vycommands::List, kUsesPickfirstSet},
       {L"_WBLOCK", vycommands::WBlock, kUsesPickfirstSet},
+      {L"_MAKEBLOCK", vycommands::MakeBlock, kUsesPickfirstSet, L"BLOCK"},
+      {L"_-MAKEBLOCK", vycommands::MakeBlockCommandLine, kUsesPickfirstSet, L"-BLOCK"},
       // The block editor under the names its UI reactor watches, BEDIT, BSAVE and BCLOSE besides.
       {L"_EDITBLOCK", vycommands::BEdit},
       {L"_-EDITBLOCK", vycommands::BEdit},

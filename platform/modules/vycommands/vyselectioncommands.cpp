@@ -15,6 +15,7 @@
 #include "cvydocument.h"
 #include "cvygriptracker.h"
 #include "cvypickaperture.h"
+#include "cvyselectiongrips.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 #include "cvyview.h"
@@ -253,6 +254,9 @@ int SnapGrip(OdEdCommandContext* context)
   if (!io || !selection)
     return RTERROR;
   const OdGePoint3d grip = io->getPoint(L"");
+  // Grips that do not show (GRIPS off, more objects than GRIPOBJLIMIT) are not edited.
+  if (!CVySelectionGrips::ShownFor(selection->GetIds().size()))
+    return RTNORM;
   const double tolerance = pickAperture(document);
   if (runGripCallback(selection->GetIds(), grip, tolerance, unitsPerPixel(document)) == Clicked::kDone)
     return RTNORM;

@@ -77,6 +77,9 @@ public:
   // The grip of the last collection nearest the point within the distance (in the XY plane),
   // with its entity; null when none.
   OdDbGripData* GripAt(const OdGePoint3d& point, double distance, OdDbObjectId* entityId = nullptr) const;
+  // Whether a selection of that many entities shows grips (GRIPS on, GRIPOBJLIMIT not passed);
+  // a click edits only the grips that show.
+  static bool ShownFor(size_t count);
   // Collects without drawing (units per pixel as a view gives it); the number of grips.
   int Collect(const std::vector<OdDbObjectId>& selection, double unitsPerPixel);
 

@@ -1,4 +1,5 @@
 #include "cvyproperties.h"
+#include "cvygeometryrows.h"
 
 #include <mutex>
 
@@ -350,7 +351,12 @@ CVyVariant getLayer(OdRxObject* object, const CVyPropertyDescription*, const CVy
 CVyVariant getLinetype(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
 {
   OdDbEntity* entity = entityOf(object);
-  return entity ? CVyVariant(CVyString(entity->linetype())) : CVyVariant();
+  if (!entity)
+    return CVyVariant();
+  // An entity a file gave no linetype follows its layer, as one made in the session does: both
+  // read the same, so that identical entities are never told apart by their origin.
+  const OdString name = entity->linetype();
+  return CVyVariant(CVyString(name.isEmpty() ? OdString(L"ByLayer") : name));
 }
 
 CVyVariant getLinetypeScale(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
@@ -450,6 +456,22 @@ namespace
 class CVyGenericEntityPE : public CVyEntityPE
 {
 public:
+  // A class of its own, so that a listing asked for it (one entity) differs from one asked for
+  // a common extension class (a mixed selection), which has the general rows only.
+  ODRX_DECLARE_MEMBERS(CVyGenericEntityPE);
+
+  // The class's own rows follow the general ones; a listing for a mixed selection (asked for a
+  // common extension class) has the general ones only.
+  void GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*& container, OdRxClass* objectClass,
+                        OdRxClass* extensionClass, bool flag) override
+  {
+    CVyEntityPE::GetPropertyNames(object, container, objectClass, extensionClass, flag);
+    if (GetPredecessor() || !container || (extensionClass && extensionClass != isA()))
+      return;
+    const std::vector<const CVyPropertyDescription*>& own = VyGeometryRowsOf(object);
+    if (!own.empty())
+      container->Add(own);
+  }
   CVyString GetClassName(OdRxObject* object) override
   {
     if (GetPredecessor())
@@ -476,12 +498,15 @@ int g_entityHolds = 0;
 CVyGenericEntityPE* g_entityRows = nullptr;
 } // namespace
 
+ODRX_CONS_DEFINE_MEMBERS(CVyGenericEntityPE, CVyEntityPE, NEWOBJ_CONSTR)
+
 void vyEntityPropertiesHold()
 {
   vyPropertyKitInit();
   std::lock_guard<std::mutex> lock(g_initLock);
   if (g_entityHolds++ > 0 || !OdDbEntity::desc())
     return;
+  CVyGenericEntityPE::rxInit();
   g_entityRows = new CVyGenericEntityPE;
   g_entityRows->AttachTo(OdDbEntity::desc());
 }
@@ -497,6 +522,7 @@ void vyEntityPropertiesRelease()
         g_entityRows->DetachFrom(OdDbEntity::desc());
       g_entityRows->release();
       g_entityRows = nullptr;
+      CVyGenericEntityPE::rxUninit();
     }
   }
   vyPropertyKitUninit();

@@ -375,15 +375,21 @@ OdDbGripData* CVySelectionGrips::GripAt(const OdGePoint3d& point, double distanc
   return best ? best->data.get() : nullptr;
 }
 
+bool CVySelectionGrips::ShownFor(size_t count)
+{
+  OdDbHostAppServices* vars = hostVars();
+  const int shown = vars ? vars->getGRIPS() : 2;
+  const int limit = vars ? vars->getGRIPOBJLIMIT() : 100;
+  return shown != 0 && (limit <= 0 || count <= static_cast<size_t>(limit));
+}
+
 int CVySelectionGrips::Collect(const std::vector<OdDbObjectId>& selection, double unitsPerPixel)
 {
   m_grips.clear();
   m_ids = selection;
   m_dirty = false;
   OdDbHostAppServices* vars = hostVars();
-  const int shown = vars ? vars->getGRIPS() : 2;
-  const int limit = vars ? vars->getGRIPOBJLIMIT() : 100;
-  if (shown == 0 || (limit > 0 && selection.size() > static_cast<size_t>(limit)) || !OdDbGripPointsPE::desc())
+  if (!ShownFor(selection.size()) || !OdDbGripPointsPE::desc())
     return 0;
   const int size = vars ? std::max<int>(vars->getGRIPSIZE(), 1) : 5;
   for (const OdDbObjectId& id : selection) {

@@ -462,5 +462,8 @@ TEST_F(GripEditTest, TheSelectionsGripsAreCollectedUpToTheObjectLimitAndFoundByP
   selection.push_back(addReference(OdGePoint3d(-10, 0, 0)));
   EXPECT_EQ(shown.Collect(selection, 1.0), 0) << "one object more than the limit shows no grips";
   EXPECT_EQ(shown.GetCount(), 0);
+  // A click edits only grips that show: the same limit.
+  EXPECT_TRUE(CVySelectionGrips::ShownFor(100));
+  EXPECT_FALSE(CVySelectionGrips::ShownFor(101));
 }
 } // namespace

@@ -1,0 +1,485 @@
+// The Geometry and Text rows of the common entity classes. Values are text in the drawing's
+// units (LUNITS/LUPREC, AUNITS/AUPREC, ANGBASE/ANGDIR) and are read back the way the command line
+// reads them ("1'6"", "45d", "100g"); a value that cannot be read, or that the entity cannot
+// hold, is refused with the reason and the entity keeps its value.
+#include "cvygeometryrows.h"
+
+#include <cmath>
+
+#include "DbArc.h"
+#include "DbCircle.h"
+#include "DbDatabase.h"
+#include "DbLine.h"
+#include "DbMText.h"
+#include "DbPolyline.h"
+#include "DbText.h"
+#include "cvyunitsformatter.h"
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+constexpr const wchar_t* kGeometry = L"Geometry";
+constexpr const wchar_t* kText = L"Text";
+// Beyond this a coordinate or size is no drawing's.
+constexpr double kLimit = 1e15;
+
+CVyUnitsFormatter unitsOf(OdRxObject* object)
+{
+  OdDbEntity* entity = dynamic_cast<OdDbEntity*>(object);
+  return CVyUnitsFormatter(entity ? entity->database() : nullptr);
+}
+CVyVariant distance(OdRxObject* object, double value) { return CVyVariant(unitsOf(object).RealToString(value)); }
+CVyVariant angle(OdRxObject* object, double radians) { return CVyVariant(unitsOf(object).OrientToString(radians)); }
+
+int refuse(const QString& why)
+{
+  CVyPropertyDescription::SetRefusalReason(CVyString(why));
+  return kVyPropertyRefused;
+}
+
+// The typed value as a distance; false (with the reason said) when it is none, not finite or
+// past any drawing's size.
+bool readDistance(OdRxObject* object, const CVyVariant& value, double& out)
+{
+  if (value.GetType() == CVyVariant::kDouble || value.GetType() == CVyVariant::kInt32) {
+    out = value.GetDouble();
+  } else if (value.GetType() != CVyVariant::kString ||
+             unitsOf(object).StringToReal(out, value.GetString()) != CVyUnitsFormatter::kNormal) {
+    refuse(QStringLiteral("Requires a distance in the drawing's units."));
+    return false;
+  }
+  if (!std::isfinite(out) || std::fabs(out) > kLimit) {
+    refuse(QStringLiteral("The value is out of range."));
+    return false;
+  }
+  return true;
+}
+bool readAngle(OdRxObject* object, const CVyVariant& value, double& out)
+{
+  if (value.GetType() == CVyVariant::kDouble || value.GetType() == CVyVariant::kInt32) {
+    out = value.GetDouble() * kPi / 180.0;
+  } else if (value.GetType() != CVyVariant::kString ||
+             unitsOf(object).StringToOrient(out, value.GetString()) != CVyUnitsFormatter::kNormal) {
+    refuse(QStringLiteral("Requires an angle in the drawing's units."));
+    return false;
+  }
+  if (!std::isfinite(out)) {
+    refuse(QStringLiteral("The value is out of range."));
+    return false;
+  }
+  return true;
+}
+bool readPositive(OdRxObject* object, const CVyVariant& value, double& out)
+{
+  if (!readDistance(object, value, out))
+    return false;
+  if (!(out > 0.0)) {
+    refuse(QStringLiteral("Requires a value greater than 0."));
+    return false;
+  }
+  return true;
+}
+
+double coordinate(const OdGePoint3d& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+OdGePoint3d withCoordinate(OdGePoint3d p, int axis, double value)
+{
+  (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = value;
+  return p;
+}
+
+// ---- line ---------------------------------------------------------------------------------------
+template <int End, int Axis> CVyVariant lineGet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbLine* line = OdDbLine::cast(o).get();
+  return line ? distance(o, coordinate(End ? line->endPoint() : line->startPoint(), Axis)) : CVyVariant();
+}
+template <int End, int Axis>
+int lineSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbLine* line = OdDbLine::cast(o).get();
+  double v = 0;
+  if (!line || !readDistance(o, value, v))
+    return kVyPropertyRefused;
+  if (End)
+    line->setEndPoint(withCoordinate(line->endPoint(), Axis, v));
+  else
+    line->setStartPoint(withCoordinate(line->startPoint(), Axis, v));
+  return kVyPropertyTaken;
+}
+CVyVariant lineLength(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbLine* line = OdDbLine::cast(o).get();
+  return line ? distance(o, line->startPoint().distanceTo(line->endPoint())) : CVyVariant();
+}
+CVyVariant lineAngle(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbLine* line = OdDbLine::cast(o).get();
+  if (!line)
+    return CVyVariant();
+  const OdGeVector3d d = line->endPoint() - line->startPoint();
+  double a = std::atan2(d.y, d.x);
+  if (a < 0)
+    a += 2 * kPi;
+  return angle(o, a);
+}
+
+// ---- circle -------------------------------------------------------------------------------------
+template <int Axis> CVyVariant centerGet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  if (OdDbCircle* c = OdDbCircle::cast(o).get())
+    return distance(o, coordinate(c->center(), Axis));
+  if (OdDbArc* a = OdDbArc::cast(o).get())
+    return distance(o, coordinate(a->center(), Axis));
+  return CVyVariant();
+}
+template <int Axis> int centerSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  double v = 0;
+  if (!readDistance(o, value, v))
+    return kVyPropertyRefused;
+  if (OdDbCircle* c = OdDbCircle::cast(o).get())
+    c->setCenter(withCoordinate(c->center(), Axis, v));
+  else if (OdDbArc* a = OdDbArc::cast(o).get())
+    a->setCenter(withCoordinate(a->center(), Axis, v));
+  else
+    return kVyPropertyRefused;
+  return kVyPropertyTaken;
+}
+double radiusOf(OdRxObject* o)
+{
+  if (OdDbCircle* c = OdDbCircle::cast(o).get())
+    return c->radius();
+  if (OdDbArc* a = OdDbArc::cast(o).get())
+    return a->radius();
+  return 0;
+}
+// The circle's measure from its radius, and back.
+struct Measure
+{
+  double (*of)(double radius);
+  double (*radius)(double value);
+};
+const Measure kMeasures[] = {
+  {[](double r) { return r; }, [](double v) { return v; }},
+  {[](double r) { return 2 * r; }, [](double v) { return v / 2; }},
+  {[](double r) { return 2 * kPi * r; }, [](double v) { return v / (2 * kPi); }},
+  {[](double r) { return kPi * r * r; }, [](double v) { return std::sqrt(v / kPi); }},
+};
+template <int M> CVyVariant measureGet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  if (OdDbCircle::cast(o).isNull() && OdDbArc::cast(o).isNull())
+    return CVyVariant();
+  return distance(o, kMeasures[M].of(radiusOf(o)));
+}
+template <int M> int measureSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  double v = 0;
+  if (!readPositive(o, value, v))
+    return kVyPropertyRefused;
+  const double r = kMeasures[M].radius(v);
+  if (!(r > 0.0) || !std::isfinite(r))
+    return refuse(QStringLiteral("The value is out of range."));
+  if (OdDbCircle* c = OdDbCircle::cast(o).get())
+    c->setRadius(r);
+  else if (OdDbArc* a = OdDbArc::cast(o).get())
+    a->setRadius(r);
+  else
+    return kVyPropertyRefused;
+  return kVyPropertyTaken;
+}
+
+// ---- arc ----------------------------------------------------------------------------------------
+template <int End> CVyVariant arcAngleGet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbArc* a = OdDbArc::cast(o).get();
+  return a ? angle(o, End ? a->endAngle() : a->startAngle()) : CVyVariant();
+}
+template <int End> int arcAngleSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbArc* a = OdDbArc::cast(o).get();
+  double v = 0;
+  if (!a || !readAngle(o, value, v))
+    return kVyPropertyRefused;
+  if (End)
+    a->setEndAngle(v);
+  else
+    a->setStartAngle(v);
+  return kVyPropertyTaken;
+}
+CVyVariant arcLength(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbArc* a = OdDbArc::cast(o).get();
+  if (!a)
+    return CVyVariant();
+  double sweep = a->endAngle() - a->startAngle();
+  while (sweep <= 0)
+    sweep += 2 * kPi;
+  return distance(o, sweep * a->radius());
+}
+
+// ---- lightweight polyline -----------------------------------------------------------------------
+CVyVariant polylineLength(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbPolyline* p = OdDbPolyline::cast(o).get();
+  if (!p)
+    return CVyVariant();
+  double length = 0;
+  const unsigned n = p->numVerts();
+  const unsigned segments = n < 2 ? 0 : (p->isClosed() ? n : n - 1);
+  for (unsigned i = 0; i < segments; ++i) {
+    OdGePoint3d a, b;
+    p->getPointAt(i, a);
+    p->getPointAt((i + 1) % n, b);
+    const double chord = a.distanceTo(b);
+    const double bulge = p->getBulgeAt(i);
+    if (std::fabs(bulge) < 1e-12) {
+      length += chord;
+    } else {
+      const double included = 4 * std::atan(std::fabs(bulge));
+      length += chord / (2 * std::sin(included / 2)) * included;
+    }
+  }
+  return distance(o, length);
+}
+CVyVariant polylineArea(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbPolyline* p = OdDbPolyline::cast(o).get();
+  if (!p)
+    return CVyVariant();
+  // The straight outline's area, with each arc segment's cap added or taken away.
+  double area = 0;
+  const unsigned n = p->numVerts();
+  for (unsigned i = 0; n > 2 && i < n; ++i) {
+    OdGePoint2d a, b;
+    p->getPointAt(i, a);
+    p->getPointAt((i + 1) % n, b);
+    area += a.x * b.y - b.x * a.y;
+    const double bulge = p->getBulgeAt(i);
+    if (std::fabs(bulge) > 1e-12 && (p->isClosed() || i + 1 < n)) {
+      const double chord = a.distanceTo(b);
+      const double included = 4 * std::atan(std::fabs(bulge));
+      const double r = chord / (2 * std::sin(included / 2));
+      const double cap = r * r / 2 * (included - std::sin(included));
+      area += 2 * (bulge > 0 ? cap : -cap);
+    }
+  }
+  return distance(o, std::fabs(area) / 2);
+}
+
+// ---- text ---------------------------------------------------------------------------------------
+CVyVariant textContents(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbText* t = OdDbText::cast(o).get();
+  return t ? CVyVariant(CVyString(t->textString())) : CVyVariant();
+}
+int setTextContents(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbText* t = OdDbText::cast(o).get();
+  if (!t || value.GetType() != CVyVariant::kString)
+    return kVyPropertyRefused;
+  t->setTextString(value.GetString().toOdString());
+  return kVyPropertyTaken;
+}
+CVyVariant textHeight(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbText* t = OdDbText::cast(o).get();
+  return t ? distance(o, t->height()) : CVyVariant();
+}
+int setTextHeight(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbText* t = OdDbText::cast(o).get();
+  double v = 0;
+  if (!t || !readPositive(o, value, v))
+    return kVyPropertyRefused;
+  t->setHeight(v);
+  return kVyPropertyTaken;
+}
+CVyVariant textRotation(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbText* t = OdDbText::cast(o).get();
+  return t ? angle(o, t->rotation()) : CVyVariant();
+}
+int setTextRotation(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbText* t = OdDbText::cast(o).get();
+  double v = 0;
+  if (!t || !readAngle(o, value, v))
+    return kVyPropertyRefused;
+  t->setRotation(v);
+  return kVyPropertyTaken;
+}
+template <int Axis> CVyVariant textPositionGet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbText* t = OdDbText::cast(o).get();
+  return t ? distance(o, coordinate(t->position(), Axis)) : CVyVariant();
+}
+template <int Axis>
+int textPositionSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbText* t = OdDbText::cast(o).get();
+  double v = 0;
+  if (!t || !readDistance(o, value, v))
+    return kVyPropertyRefused;
+  t->setPosition(withCoordinate(t->position(), Axis, v));
+  return kVyPropertyTaken;
+}
+
+// ---- mtext --------------------------------------------------------------------------------------
+CVyVariant mtextContents(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbMText* m = OdDbMText::cast(o).get();
+  return m ? CVyVariant(CVyString(m->contents())) : CVyVariant();
+}
+int setMTextContents(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbMText* m = OdDbMText::cast(o).get();
+  if (!m || value.GetType() != CVyVariant::kString)
+    return kVyPropertyRefused;
+  m->setContents(value.GetString().toOdString());
+  return kVyPropertyTaken;
+}
+template <int Width> CVyVariant mtextSize(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbMText* m = OdDbMText::cast(o).get();
+  return m ? distance(o, Width ? m->width() : m->textHeight()) : CVyVariant();
+}
+template <int Width> int setMTextSize(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbMText* m = OdDbMText::cast(o).get();
+  double v = 0;
+  if (!m || !readPositive(o, value, v))
+    return kVyPropertyRefused;
+  if (Width)
+    m->setWidth(v);
+  else
+    m->setTextHeight(v);
+  return kVyPropertyTaken;
+}
+template <int Axis> CVyVariant mtextPositionGet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbMText* m = OdDbMText::cast(o).get();
+  return m ? distance(o, coordinate(m->location(), Axis)) : CVyVariant();
+}
+template <int Axis>
+int mtextPositionSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbMText* m = OdDbMText::cast(o).get();
+  double v = 0;
+  if (!m || !readDistance(o, value, v))
+    return kVyPropertyRefused;
+  m->setLocation(withCoordinate(m->location(), Axis, v));
+  return kVyPropertyTaken;
+}
+
+using Row = CVyPropertyDescriptionImpl;
+CVyPropertyTypeImpl text() { return CVyPropertyTypeImpl(CVyVariant::kString); }
+
+const std::vector<const CVyPropertyDescription*>& lineRows()
+{
+  static const Row rows[] = {
+    {L"Start X", kGeometry, text(), lineGet<0, 0>, lineSet<0, 0>},
+    {L"Start Y", kGeometry, text(), lineGet<0, 1>, lineSet<0, 1>},
+    {L"Start Z", kGeometry, text(), lineGet<0, 2>, lineSet<0, 2>},
+    {L"End X", kGeometry, text(), lineGet<1, 0>, lineSet<1, 0>},
+    {L"End Y", kGeometry, text(), lineGet<1, 1>, lineSet<1, 1>},
+    {L"End Z", kGeometry, text(), lineGet<1, 2>, lineSet<1, 2>},
+    {L"Length", kGeometry, text(), lineLength},
+    {L"Angle", kGeometry, text(), lineAngle},
+  };
+  static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1, rows + 2, rows + 3,
+                                                               rows + 4, rows + 5, rows + 6, rows + 7};
+  return list;
+}
+
+const std::vector<const CVyPropertyDescription*>& circleRows()
+{
+  static const Row rows[] = {
+    {L"Center X", kGeometry, text(), centerGet<0>, centerSet<0>},
+    {L"Center Y", kGeometry, text(), centerGet<1>, centerSet<1>},
+    {L"Center Z", kGeometry, text(), centerGet<2>, centerSet<2>},
+    {L"Radius", kGeometry, text(), measureGet<0>, measureSet<0>},
+    {L"Diameter", kGeometry, text(), measureGet<1>, measureSet<1>},
+    {L"Circumference", kGeometry, text(), measureGet<2>, measureSet<2>},
+    {L"Area", kGeometry, text(), measureGet<3>, measureSet<3>},
+  };
+  static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1, rows + 2, rows + 3,
+                                                               rows + 4, rows + 5, rows + 6};
+  return list;
+}
+
+const std::vector<const CVyPropertyDescription*>& arcRows()
+{
+  static const Row rows[] = {
+    {L"Start angle", kGeometry, text(), arcAngleGet<0>, arcAngleSet<0>},
+    {L"End angle", kGeometry, text(), arcAngleGet<1>, arcAngleSet<1>},
+    {L"Arc length", kGeometry, text(), arcLength},
+  };
+  static std::vector<const CVyPropertyDescription*> list;
+  if (list.empty()) {
+    const auto& circle = circleRows();
+    list.assign(circle.begin(), circle.begin() + 4); // centre and radius
+    for (const Row& r : rows)
+      list.push_back(&r);
+  }
+  return list;
+}
+
+const std::vector<const CVyPropertyDescription*>& polylineRows()
+{
+  static const Row rows[] = {
+    {L"Length", kGeometry, text(), polylineLength},
+    {L"Area", kGeometry, text(), polylineArea},
+  };
+  static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1};
+  return list;
+}
+
+const std::vector<const CVyPropertyDescription*>& textRows()
+{
+  static const Row rows[] = {
+    {L"Contents", kText, text(), textContents, setTextContents},
+    {L"Height", kText, text(), textHeight, setTextHeight},
+    {L"Rotation", kText, text(), textRotation, setTextRotation},
+    {L"Position X", kGeometry, text(), textPositionGet<0>, textPositionSet<0>},
+    {L"Position Y", kGeometry, text(), textPositionGet<1>, textPositionSet<1>},
+    {L"Position Z", kGeometry, text(), textPositionGet<2>, textPositionSet<2>},
+  };
+  static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1, rows + 2, rows + 3, rows + 4, rows + 5};
+  return list;
+}
+
+const std::vector<const CVyPropertyDescription*>& mtextRows()
+{
+  static const Row rows[] = {
+    {L"Contents", kText, text(), mtextContents, setMTextContents},
+    {L"Text height", kText, text(), mtextSize<0>, setMTextSize<0>},
+    {L"Defined width", kText, text(), mtextSize<1>, setMTextSize<1>},
+    {L"Position X", kGeometry, text(), mtextPositionGet<0>, mtextPositionSet<0>},
+    {L"Position Y", kGeometry, text(), mtextPositionGet<1>, mtextPositionSet<1>},
+    {L"Position Z", kGeometry, text(), mtextPositionGet<2>, mtextPositionSet<2>},
+  };
+  static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1, rows + 2, rows + 3, rows + 4, rows + 5};
+  return list;
+}
+} // namespace
+
+const std::vector<const CVyPropertyDescription*>& VyGeometryRowsOf(const OdRxObject* object)
+{
+  static const std::vector<const CVyPropertyDescription*> none;
+  if (!object)
+    return none;
+  if (!OdDbLine::cast(object).isNull())
+    return lineRows();
+  if (!OdDbCircle::cast(object).isNull())
+    return circleRows();
+  if (!OdDbArc::cast(object).isNull())
+    return arcRows();
+  if (!OdDbPolyline::cast(object).isNull())
+    return polylineRows();
+  // Attributes and their definitions have rows of their own elsewhere.
+  if (OdDbText::cast(object).get() && object->isA() == OdDbText::desc())
+    return textRows();
+  if (!OdDbMText::cast(object).isNull())
+    return mtextRows();
+  return none;
+}

@@ -1,0 +1,208 @@
+// The Geometry and Text rows of the common entities, class by class: their names and values in
+// the drawing's units, writes read the way the command line reads them, and bad values refused
+// with the reason while the entity keeps its value.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DbArc.h"
+#include "DbBlockTableRecord.h"
+#include "DbCircle.h"
+#include "DbLine.h"
+#include "DbMText.h"
+#include "DbPolyline.h"
+#include "DbText.h"
+#include "cvygeometryrows.h"
+#include "support/sdk/dbtestsupport.h"
+
+namespace
+{
+using noru::test::DbTest;
+
+class GeometryRowsTest : public DbTest
+{
+protected:
+  void SetUp() override { db = newDrawing(); }
+  OdDbEntityPtr add(OdDbEntity* entity)
+  {
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    space->appendOdDbEntity(entity);
+    return entity;
+  }
+  static const CVyPropertyDescription* row(OdRxObject* object, const wchar_t* name)
+  {
+    for (const CVyPropertyDescription* r : VyGeometryRowsOf(object))
+      if (r->GetName().toQString() == QString::fromWCharArray(name))
+        return r;
+    return nullptr;
+  }
+  static std::string text(OdRxObject* object, const wchar_t* name)
+  {
+    const CVyPropertyDescription* r = row(object, name);
+    return r ? r->GetValue(object).GetString().toQString().toStdString() : "(no row)";
+  }
+  static int set(OdRxObject* object, const wchar_t* name, const char* value)
+  {
+    const CVyPropertyDescription* r = row(object, name);
+    return r ? r->SetValue(object, CVyVariant(CVyString(QString::fromUtf8(value)))) : 0;
+  }
+  static std::vector<std::string> names(OdRxObject* object)
+  {
+    std::vector<std::string> out;
+    for (const CVyPropertyDescription* r : VyGeometryRowsOf(object))
+      out.push_back(r->GetName().toQString().toStdString() + "/" + r->GetCategory().toQString().toStdString());
+    return out;
+  }
+  OdDbDatabasePtr db;
+};
+
+TEST_F(GeometryRowsTest, EachClassListsItsRowsInItsCategories)
+{
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  OdDbArcPtr arc = OdDbArc::createObject();
+  OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+  OdDbTextPtr textEntity = OdDbText::createObject();
+  OdDbMTextPtr mtext = OdDbMText::createObject();
+  struct Case
+  {
+    OdRxObject* object;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+    {line.get(),
+     {"Start X/Geometry", "Start Y/Geometry", "Start Z/Geometry", "End X/Geometry", "End Y/Geometry", "End Z/Geometry",
+      "Length/Geometry", "Angle/Geometry"}},
+    {circle.get(),
+     {"Center X/Geometry", "Center Y/Geometry", "Center Z/Geometry", "Radius/Geometry", "Diameter/Geometry",
+      "Circumference/Geometry", "Area/Geometry"}},
+    {arc.get(),
+     {"Center X/Geometry", "Center Y/Geometry", "Center Z/Geometry", "Radius/Geometry", "Start angle/Geometry",
+      "End angle/Geometry", "Arc length/Geometry"}},
+    {polyline.get(), {"Length/Geometry", "Area/Geometry"}},
+    {textEntity.get(),
+     {"Contents/Text", "Height/Text", "Rotation/Text", "Position X/Geometry", "Position Y/Geometry",
+      "Position Z/Geometry"}},
+    {mtext.get(),
+     {"Contents/Text", "Text height/Text", "Defined width/Text", "Position X/Geometry", "Position Y/Geometry",
+      "Position Z/Geometry"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(names(c.object), c.rows) << c.object->isA()->name().c_str();
+  EXPECT_TRUE(VyGeometryRowsOf(db.get()).empty()) << "a drawing is no entity";
+}
+
+TEST_F(GeometryRowsTest, ACircleReadsInTheDrawingsUnitsAndTakesARadius)
+{
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenter(OdGePoint3d(1, 2, 0));
+  circle->setRadius(5);
+  add(circle);
+  db->setLUPREC(2);
+  EXPECT_EQ(text(circle, L"Center X"), "1.00");
+  EXPECT_EQ(text(circle, L"Radius"), "5.00");
+  EXPECT_EQ(text(circle, L"Diameter"), "10.00");
+  EXPECT_EQ(text(circle, L"Circumference"), "31.42");
+  EXPECT_EQ(text(circle, L"Area"), "78.54");
+  EXPECT_EQ(set(circle, L"Radius", "7"), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(circle->radius(), 7);
+  EXPECT_EQ(set(circle, L"Diameter", "20"), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(circle->radius(), 10);
+  EXPECT_EQ(set(circle, L"Center Y", "-3"), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(circle->center().y, -3);
+  // Feet and inches, as the command line reads them.
+  db->setLUNITS(4);
+  EXPECT_EQ(set(circle, L"Radius", "1'6\""), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(circle->radius(), 18);
+}
+
+TEST_F(GeometryRowsTest, BadValuesAreRefusedWithTheReasonAndTheEntityKeepsItsValue)
+{
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setRadius(5);
+  add(circle);
+  for (const char* bad : {"abc", "-1", "0", "1e400", "nan", ""}) {
+    CVyPropertyDescription::TakeRefusalReason();
+    EXPECT_EQ(set(circle, L"Radius", bad), kVyPropertyRefused) << bad;
+    EXPECT_FALSE(CVyPropertyDescription::TakeRefusalReason().toQString().isEmpty()) << bad;
+    EXPECT_DOUBLE_EQ(circle->radius(), 5) << bad;
+  }
+  OdDbLinePtr line = OdDbLine::createObject();
+  add(line);
+  EXPECT_FALSE(row(line, L"Length")->GetValue(line).GetString().toQString().isEmpty());
+  EXPECT_TRUE(row(line, L"Length")->IsReadOnly(line)) << "a line's length follows its ends";
+}
+
+TEST_F(GeometryRowsTest, AnglesReadAndWriteInTheDrawingsAngularUnits)
+{
+  OdDbTextPtr t = OdDbText::createObject();
+  t->setTextString(OdString(L"A"));
+  add(t);
+  struct Case
+  {
+    const char* typed;
+    double degrees;
+  };
+  for (const Case& c : {Case{"45d", 45}, Case{"100g", 90}, Case{"30", 30}, Case{"1.5r", 1.5 * 180 / M_PI}}) {
+    ASSERT_EQ(set(t, L"Rotation", c.typed), kVyPropertyTaken) << c.typed;
+    EXPECT_NEAR(t->rotation() * 180 / M_PI, c.degrees, 1e-9) << c.typed;
+  }
+  db->setAUNITS(3); // radians
+  db->setAUPREC(3);
+  ASSERT_EQ(set(t, L"Rotation", "45d"), kVyPropertyTaken);
+  EXPECT_EQ(text(t, L"Rotation"), "0.785r");
+  EXPECT_EQ(set(t, L"Height", "2.5"), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(t->height(), 2.5);
+  EXPECT_EQ(set(t, L"Contents", "new words"), kVyPropertyTaken);
+  EXPECT_EQ(t->textString(), OdString(L"new words"));
+
+  OdDbMTextPtr m = OdDbMText::createObject();
+  m->setWidth(10);
+  add(m);
+  EXPECT_EQ(set(m, L"Defined width", "12.5"), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(m->width(), 12.5);
+  EXPECT_EQ(set(m, L"Text height", "-2"), kVyPropertyRefused);
+  EXPECT_EQ(set(m, L"Contents", "Two\\Plines"), kVyPropertyTaken);
+  EXPECT_EQ(m->contents(), OdString(L"Two\\Plines"));
+}
+
+TEST_F(GeometryRowsTest, TheLinetypeReadsTheSameForAnEntityWithoutOneAsForOneMadeInTheDrawing)
+{
+  const CVyPropertyDescription* linetype = nullptr;
+  for (const CVyPropertyDescription* r : CVyEntityPE::GenericRows())
+    if (r->GetName().toQString() == QLatin1String("Linetype"))
+      linetype = r;
+  ASSERT_NE(linetype, nullptr);
+  OdDbLinePtr loose = OdDbLine::createObject();
+  OdDbLinePtr made = OdDbLine::createObject();
+  made->setDatabaseDefaults(db);
+  add(made);
+  EXPECT_EQ(linetype->GetValue(loose).GetString().toQString(), QStringLiteral("ByLayer"));
+  EXPECT_EQ(linetype->GetValue(made).GetString().toQString(), linetype->GetValue(loose).GetString().toQString());
+}
+
+TEST_F(GeometryRowsTest, ALineAndAPolylineMeasureThemselves)
+{
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(3, 4, 0));
+  add(line);
+  EXPECT_EQ(text(line, L"Length"), "5.0000");
+  EXPECT_EQ(text(line, L"Angle"), "53");
+  EXPECT_EQ(set(line, L"End X", "6"), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(line->endPoint().x, 6);
+  // A unit square with its top bulged into a half circle of radius 0.5.
+  OdDbPolylinePtr p = OdDbPolyline::createObject();
+  p->addVertexAt(0, OdGePoint2d(0, 0));
+  p->addVertexAt(1, OdGePoint2d(1, 0));
+  p->addVertexAt(2, OdGePoint2d(1, 1), 1.0);
+  p->addVertexAt(3, OdGePoint2d(0, 1));
+  p->setClosed(true);
+  add(p);
+  db->setLUPREC(6);
+  EXPECT_EQ(text(p, L"Length"), QString::number(3 + M_PI * 0.5, 'f', 6).toStdString());
+  EXPECT_EQ(text(p, L"Area"), QString::number(1 + M_PI * 0.125, 'f', 6).toStdString());
+}
+} // namespace
