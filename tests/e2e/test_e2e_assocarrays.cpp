@@ -147,6 +147,37 @@ TEST_F(AssocArrayRunTest, ACountBelowOneIsRefused)
       << result.out.toStdString() << result.err.toStdString();
 }
 
+// Counts whose items together pass the bound: the bound and the counts are named, no array is
+// made, and the script goes on in step (the array after it is made, the source stays a circle).
+TEST_F(AssocArrayRunTest, CountsPastTheItemBoundMakeNoArrayAndSayWhy)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const RunResult result = runScript(QStringLiteral("big.scr"), "_CIRCLE\n0,0\n1\n"
+                                                                 "_ARRAY\nL\n\nR\n0,0\n10000\n10000\n10000\n1\n1\n1\n"
+                                                                 "_CIRCLE\n100,0\n1\n"
+                                                                 "_ARRAY\nL\n\nR\n100,0\n2\n1\n1\n5\n1\n1\n"
+                                                                 "_SAVEAS\nDXF\n2018\nbig.dxf\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("10000 columns x 10000 rows x 10000 levels would make "
+                                                 "1000000000000 items; an array has at most 100000 items: "
+                                                 "no array is made.")))
+      << result.out.toStdString();
+  EXPECT_EQ(runEzdxf(R"(import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace():
+    if e.dxftype() == 'INSERT':
+        print('array', len([c for c in d.blocks[e.dxf.name] if c.dxftype() == 'CIRCLE']))
+    else:
+        print(e.dxftype(), '%g,%g' % (e.dxf.center.x, e.dxf.center.y))
+print('bodies %d' % len([o for o in d.objects if o.dxftype() == 'NORUASSOCARRAYACTIONBODY']))
+)",
+                     {file(QStringLiteral("big.dxf"))}),
+            (QStringList{QStringLiteral("CIRCLE 0,0"), QStringLiteral("array 2"), QStringLiteral("bodies 1")}))
+      << result.out.toStdString();
+}
+
 TEST_F(AssocArrayRunTest, AnObjectOfAnUnknownClassGoesThroughARunUnchanged)
 {
   if (!haveEzdxf())

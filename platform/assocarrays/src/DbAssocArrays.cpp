@@ -24,7 +24,7 @@ const OdChar kActionMarker[] = L"NoruAssocAction";
 const OdChar kBodyMarker[] = L"NoruAssocArrayActionBody";
 const OdChar kModifyMarker[] = L"NoruAssocArrayModifyActionBody";
 // Bounds on what a drawing may ask for: an array beyond this is refused, not built.
-const OdInt32 kMaxItems = 100000;
+const OdInt32 kMaxItems = kOdDbAssocArrayMaxItems;
 const double kPi = 3.14159265358979323846;
 int g_initCount = 0;
 
@@ -292,8 +292,7 @@ OdResult OdDbAssocArrayCommonParameters::setBasePlane(const OdDbVertexRef& origi
 OdResult OdDbAssocArrayCommonParameters::getItems(OdDbAssocArrayItemArray& items) const
 {
   items.clear();
-  const double total = double(itemsPerRow()) * m_rowCount * m_levelCount;
-  if (itemsPerRow() < 1 || total > kMaxItems)
+  if (!odDbAssocArrayItemsFit(itemsPerRow(), m_rowCount, m_levelCount))
     return eInvalidInput;
   for (int level = 0; level < m_levelCount; ++level)
     for (int row = 0; row < m_rowCount; ++row)
