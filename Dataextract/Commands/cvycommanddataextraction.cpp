@@ -100,7 +100,8 @@ int CVyCommandDataExtraction::Execute(OdEdCommandContext* context)
 
   OdDbTablePtr table = OdDbTable::createObject();
   bool declined = false;
-  if (createTableInternally(table, rows, columns, refined, style, db, &declined) != kNormal) {
+  // A table only for the file takes nothing of the drawing: no question about its size.
+  if (createTableInternally(table, rows, columns, refined, style, db, &declined, output.insertTable) != kNormal) {
     // The user's own No to a large table is no failure: nothing is made.
     if (declined)
       return kNormal;

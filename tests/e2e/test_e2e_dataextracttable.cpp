@@ -195,6 +195,34 @@ TEST_F(DataextractTableRun, ALargeTableTheUserDeclinesMakesNothingAndIsNoFailure
   EXPECT_TRUE(readBack("declined.dxf").filter(QStringLiteral("table ")).isEmpty());
 }
 
+// A script extracting about 5000 cells to a file only: a table only for the file is not asked
+// about its size; the file holds every row and no table is made.
+TEST_F(DataextractTableRun, AScriptExtractsALargeTableToAFileOnly)
+{
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "for i in range(1700): d.modelspace().add_line((0, i), (10, i))\n"
+                     "d.saveas(sys.argv[1])\n"
+                     "print('written')\n",
+                     {file(QStringLiteral("many.dxf"))}),
+            QStringList{QStringLiteral("written")});
+  writeFile(file(QStringLiteral("lines.det")), settings()
+                                                 .replace("<combine_similar_row>1", "<combine_similar_row>0")
+                                                 .replace("<insert_table>1", "<insert_table>0"));
+  const RunResult run = batch("-EXTRACTDATA\n" + path("lines.det") + "\n_SAVEAS\nDXF\n2018\n" +
+                                path("fileonly.dxf") + "\n_EXIT\n",
+                              {file(QStringLiteral("many.dxf"))});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("The command failed."))) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("Created file %1.").arg(file(QStringLiteral("lines.csv")))))
+    << run.out.toStdString();
+  const QByteArray csv = readFile(file(QStringLiteral("lines.csv")));
+  // The title, the header and a row per line of both drawings (1700 and src.dxf's one).
+  EXPECT_EQ(csv.count("\r\n"), 2 + 1701) << csv.left(400).toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("Table exceeds 2000 cells"))) << run.out.toStdString();
+  EXPECT_TRUE(readBack("fileonly.dxf").filter(QStringLiteral("table ")).isEmpty());
+}
+
 TEST_F(DataextractTableRun, ExtractDataInAScriptKeepsTheFileWhenTheOverwriteIsDeclinedAndErasingUnlists)
 {
   ASSERT_EQ(extract().exitCode, 0);
