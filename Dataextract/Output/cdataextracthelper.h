@@ -73,6 +73,8 @@ public:
   static void setUnitQuestion(std::function<bool(QObject* parent)> question);
   // The drawings the last collection could not read.
   static const std::vector<CVyString>& unreadDrawings();
+  // One line per drawing the last collection left out, naming it and why; empty when none.
+  static QString unreadDrawingsReport();
 
   // Appends the files of the folder matching any of the patterns (case ignored, hidden files
   // left out), and with subfolders those of its subfolders, as absolute native paths not in the
