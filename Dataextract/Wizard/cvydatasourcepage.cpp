@@ -621,6 +621,9 @@ bool CVyDataSourcePage::validatePage(NavigateButton button)
         continue;
       m_settings->selectedHandles.push_back(CVyString(object->handle().ascii()));
     }
+  // Back goes to Begin, which uses no collection: the drawings are read when Next comes again.
+  if (button == Back)
+    return true;
   // The page has put every drawing to use into the record: the folders are not scanned again.
   const bool filled = CDataextractHelper::fillDatabase(
     m_settings.get(), true, button == Next ? m_pDialog ? m_pDialog->getHandle() : nullptr : nullptr);
