@@ -983,25 +983,41 @@ OdResult OdDbAssocArrayActionBody::dxfInFields(OdDbDxfFiler* f)
   if (!f->atSubclassData(kBodyMarker))
     return eBadDxfSequence;
   int version = 0, kind = -1;
-  if (!readInt(f, 90, version) || version != 1 || !readId(f, 330, m_array) || !readId(f, 340, m_sourceBlock) ||
-      !readId(f, 340, m_arrayBlock) || !readPoint(f, 10, m_basePoint) || !readInt(f, 90, kind))
+  if (!readInt(f, 90, version) || version != 1 || !readId(f, 330, m_array))
     return eBadDxfSequence;
+  // Past the array's id, damaged values name the array: the reader keeps the record as it stands,
+  // and the array's block reference stays a plain block.
+  const auto damaged = [this](const OdString& why) {
+    return OdError(OdString(L"the array ") + m_array.getHandle().ascii() +
+                     L" is kept as a plain block: its array values do not read" +
+                     (why.isEmpty() ? OdString() : OdString(L" (") + why + L")"),
+                   eBadDxfSequence);
+  };
   OdDbAssocArrayCommonParametersPtr params;
-  switch (kind) {
-  case 0:
-    params = OdDbAssocArrayRectangularParameters::createObject();
-    break;
-  case 1:
-    params = OdDbAssocArrayPolarParameters::createObject();
-    break;
-  case 2:
-    params = OdDbAssocArrayPathParameters::createObject();
-    break;
-  default:
-    return eBadDxfSequence;
+  try {
+    if (!readId(f, 340, m_sourceBlock) || !readId(f, 340, m_arrayBlock) || !readPoint(f, 10, m_basePoint) ||
+        !readInt(f, 90, kind))
+      throw damaged(OdString());
+    switch (kind) {
+    case 0:
+      params = OdDbAssocArrayRectangularParameters::createObject();
+      break;
+    case 1:
+      params = OdDbAssocArrayPolarParameters::createObject();
+      break;
+    case 2:
+      params = OdDbAssocArrayPathParameters::createObject();
+      break;
+    default:
+      throw damaged(OdString(L"no kind of array"));
+    }
+    if (params->dxfInParams(f) != eOk || !readLocators(f, m_skipped))
+      throw damaged(OdString());
+  } catch (const OdError& error) {
+    if (error.code() == eBadDxfSequence)
+      throw;
+    throw damaged(error.description());
   }
-  if (params->dxfInParams(f) != eOk || !readLocators(f, m_skipped))
-    return eBadDxfSequence;
   params->setSourceBasePoint(m_basePoint);
   m_params = params;
   return eOk;
