@@ -4,7 +4,17 @@
 // when appended and leaves it when erased); UPDATEDATALINK hands a selected sheet list table to
 // the sheet list command's edit option; the shipped Tools menu offers the update; the
 // program's end unloads the module and none of the names is left.
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextDocument>
@@ -25,6 +35,7 @@
 #include "cvyselectionsetimplprivate.h"
 #include "cvytableeditor.h"
 #include "support/files.h"
+#include "support/paths.h"
 #include "support/program/programrun.h"
 
 namespace
@@ -140,6 +151,16 @@ QString pathOf(CVyDocument* document)
   return db ? QString::fromStdWString(db->getFilename().c_str()) : QString();
 }
 
+// Opens the drawing in the program and waits for the command line to be free.
+bool openDrawing(RunningProgram& program, const QString& drawing)
+{
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_OPEN\n%1\n").arg(drawing)));
+  return processUntil([&] {
+    return pathOf(program.activeDocument()).endsWith(QFileInfo(drawing).fileName()) &&
+           quiet(program.activeDocument());
+  });
+}
+
 // In the program with its window: the wizard opened by EXTRACTDATA and cancelled (the test's
 // watch turns down every dialog) leaves the drawing unchanged; -EXTRACTDATA typed with more than
 // 2000 cells for a file only (no table in the drawing) asks nothing and writes the file.
@@ -180,11 +201,7 @@ TEST_F(DataextractHostsTest, ACancelledWizardChangesNothingAndALargeFileOnlyExtr
   RunningProgram program;
   ASSERT_TRUE(program.window);
   ASSERT_TRUE(processUntil([&] { return program.activeDocument() && quiet(program.activeDocument()); }));
-  const QString drawing = file(QStringLiteral("many.dxf"));
-  program.hub.SendStringToExecute(CVyString(QStringLiteral("_OPEN\n%1\n").arg(drawing)));
-  ASSERT_TRUE(processUntil([&] {
-    return pathOf(program.activeDocument()).endsWith(QStringLiteral("many.dxf")) && quiet(program.activeDocument());
-  }));
+  ASSERT_TRUE(openDrawing(program, file(QStringLiteral("many.dxf"))));
   CVyDocument* document = program.activeDocument();
   CVyDatabase* db = document->GetVyDatabase();
   ASSERT_TRUE(processUntil([&] { return db->getDBMOD() == 0; })) << "freshly opened";
@@ -208,5 +225,86 @@ TEST_F(DataextractHostsTest, ACancelledWizardChangesNothingAndALargeFileOnlyExtr
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
   // The title, the header and a row per line.
   EXPECT_EQ(noru::test::readFile(QString::fromUtf8(csv)).count("\r\n"), 2 + 1700);
+}
+
+// The Table Style page's "View table styles" button, clicked in the wizard that EXTRACTDATA
+// opens: the table style dialog shows the drawing's styles and makes a new one, and once it is
+// closed the page's style list holds it.
+TEST_F(DataextractHostsTest, TheTableStyleButtonOpensTheTableStyleDialog)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  // A saved drawing: a new one would first be asked to be saved.
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "d.modelspace().add_line((0, 0), (10, 0))\n"
+                     "d.saveas(sys.argv[1])\n"
+                     "print('written')\n",
+                     {file(QStringLiteral("line.dxf"))}),
+            QStringList{QStringLiteral("written")});
+  const noru::test::program::InstalledResources resources;
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() && quiet(program.activeDocument()); }));
+  ASSERT_TRUE(openDrawing(program, file(QStringLiteral("line.dxf"))));
+  CVyDocument* document = program.activeDocument();
+  // This test answers the wizard and the dialog itself.
+  program.dialogWatch.stop();
+  QStringList shownStyles, listedAfter;
+  QImage shot;
+  bool clicked = false, closed = false;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!modal)
+      return;
+    if (modal->objectName() == QLatin1String("TableStyleDialog")) {
+      auto* list = modal->findChild<QListWidget*>(QStringLiteral("TableStyles"));
+      for (int i = 0; list && i < list->count(); ++i)
+        shownStyles << list->item(i)->text();
+      shot = modal->grab().toImage();
+      if (auto* name = modal->findChild<QLineEdit*>(QStringLiteral("NewTableStyleName")))
+        name->setText(QStringLiteral("Parts"));
+      for (QPushButton* button : modal->findChildren<QPushButton*>())
+        if (button->text() == QLatin1String("&New"))
+          button->click();
+      modal->reject();
+      closed = true;
+      return;
+    }
+    if (!modal->windowTitle().startsWith(QLatin1String("Data Extraction")))
+      return;
+    if (!clicked) {
+      for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+        if (button->toolTip() == QLatin1String("View table styles")) {
+          clicked = true;
+          // Clicked from the event loop: the dialog it opens runs a loop of its own.
+          QTimer::singleShot(0, button, &QAbstractButton::click);
+          return;
+        }
+      return;
+    }
+    if (closed) {
+      for (QComboBox* box : modal->findChildren<QComboBox*>())
+        for (int i = 0; i < box->count(); ++i)
+          if (box->itemText(i) == QLatin1String("Parts"))
+            listedAfter << box->itemText(i);
+      modal->reject();
+    }
+  });
+  driver.start(50);
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("EXTRACTDATA\n")));
+  ASSERT_TRUE(processUntil([&] { return closed && quiet(document); }));
+  driver.stop();
+  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(shownStyles.contains(QStringLiteral("Standard"))) << shownStyles.join('|').toStdString();
+  ASSERT_FALSE(shot.isNull());
+  QDir().mkpath(noru::test::binDir() + QStringLiteral("/../screenshots"));
+  shot.save(noru::test::binDir() + QStringLiteral("/../screenshots/dataextract-tablestyledialog.png"));
+  EXPECT_FALSE(listedAfter.isEmpty()) << "the page's style list is filled again after the dialog";
+  OdDbDictionaryPtr styles = OdDbDictionary::cast(
+    document->GetVyDatabase()->getTableStyleDictionaryId(false).openObject());
+  ASSERT_FALSE(styles.isNull());
+  EXPECT_FALSE(styles->getAt(OdString(L"Parts")).isNull());
 }
 } // namespace
