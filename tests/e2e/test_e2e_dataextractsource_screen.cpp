@@ -144,6 +144,33 @@ protected:
     focus(begin);
     xscreen::grab(m_shots, QStringLiteral("source-edit-existing"));
   }
+
+  // From the data source page to Finish: the unit question answered Yes, the line's box on Select
+  // Entities clicked (an edited extraction lists a kind it did not know unchecked), the pages
+  // after it passed and Finish pressed.
+  void finishWithTheLineChecked(const QString& source, const QString& shot)
+  {
+    focus(source);
+    key("alt+n");
+    if (waitForWindow(QStringLiteral("Drawing Unit Mismatch"), 3000))
+      key("alt+y");
+    const QString entities = QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)");
+    ASSERT_TRUE(waitForWindow(entities)) << errors().toStdString();
+    const QStringList wizard = windowsNamed(entities);
+    ASSERT_FALSE(wizard.isEmpty());
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), wizard.front(), QStringLiteral("25"),
+             QStringLiteral("80"), QStringLiteral("click"), QStringLiteral("1")});
+    m_program.waitForFinished(500);
+    xscreen::grab(m_shots, shot);
+    for (int step = 4; step <= 8; ++step)
+      key("alt+n");
+    if (!waitForWindow(QStringLiteral("Data Extraction - Finish (Step 8 of 8)"))) {
+      xscreen::grab(m_shots, shot + QStringLiteral("-not-finished"));
+      FAIL() << errors().toStdString();
+    }
+    key("alt+f");
+    m_program.waitForFinished(2000);
+  }
 };
 } // namespace
 
@@ -336,26 +363,9 @@ TEST_F(DataextractSourceScreenTest, ADrawingSavedIntoAListedFolderIsOfferedOnce)
 
   // Finish writes the extraction back with the new drawing, checked. An edited extraction lists
   // a kind it did not know unchecked: the line's box is clicked.
-  focus(source);
-  key("alt+n");
-  if (waitForWindow(QStringLiteral("Drawing Unit Mismatch"), 3000))
-    key("alt+y");
-  const QString entities = QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)");
-  ASSERT_TRUE(waitForWindow(entities)) << errors().toStdString();
-  const QStringList wizard = windowsNamed(entities);
-  ASSERT_FALSE(wizard.isEmpty());
-  xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), wizard.front(), QStringLiteral("25"),
-           QStringLiteral("80"), QStringLiteral("click"), QStringLiteral("1")});
-  m_program.waitForFinished(500);
-  xscreen::grab(m_shots, QStringLiteral("source-line-checked"));
-  for (int step = 4; step <= 8; ++step)
-    key("alt+n");
-  if (!waitForWindow(QStringLiteral("Data Extraction - Finish (Step 8 of 8)"))) {
-    xscreen::grab(m_shots, QStringLiteral("source-watch-not-finished"));
-    FAIL() << errors().toStdString();
-  }
-  key("alt+f");
-  m_program.waitForFinished(2000);
+  finishWithTheLineChecked(source, QStringLiteral("source-line-checked"));
+  if (HasFatalFailure())
+    return;
   const QString written = QString::fromUtf8(readFile(det));
   for (const char* name : {"old.dxf", "new.dxf"})
     EXPECT_TRUE(written.contains(
@@ -397,25 +407,9 @@ TEST_F(DataextractSourceScreenTest, BackToBeginAndNextAgainReadTheSettingsFileOn
     }
   }
   xscreen::grab(m_shots, QStringLiteral("source-back-next-again"));
-  focus(source);
-  key("alt+n");
-  if (waitForWindow(QStringLiteral("Drawing Unit Mismatch"), 3000))
-    key("alt+y");
-  const QString entities = QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)");
-  ASSERT_TRUE(waitForWindow(entities)) << errors().toStdString();
-  const QStringList wizard = windowsNamed(entities);
-  ASSERT_FALSE(wizard.isEmpty());
-  xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), wizard.front(), QStringLiteral("25"),
-           QStringLiteral("80"), QStringLiteral("click"), QStringLiteral("1")});
-  m_program.waitForFinished(500);
-  for (int step = 4; step <= 8; ++step)
-    key("alt+n");
-  if (!waitForWindow(QStringLiteral("Data Extraction - Finish (Step 8 of 8)"))) {
-    xscreen::grab(m_shots, QStringLiteral("source-again-not-finished"));
-    FAIL() << errors().toStdString();
-  }
-  key("alt+f");
-  m_program.waitForFinished(2000);
+  finishWithTheLineChecked(source, QStringLiteral("source-again-line-checked"));
+  if (HasFatalFailure())
+    return;
   const QString written = QString::fromUtf8(readFile(det));
   EXPECT_EQ(written.count(QStringLiteral("<folder_path>")), 1) << written.toStdString();
   EXPECT_EQ(written.count(QStringLiteral("<file_name>new.dxf</file_name>")), 1) << written.toStdString();

@@ -975,6 +975,24 @@ OdResult OdDbAssocArrayActionBody::explode(OdDbEntity* entity, OdDbObjectIdArray
   return eOk;
 }
 
+namespace
+{
+// Empty parameters of the kind a record names (0 rectangular, 1 polar, 2 path); null for another.
+OdDbAssocArrayCommonParametersPtr parametersOfKind(int kind)
+{
+  switch (kind) {
+  case 0:
+    return OdDbAssocArrayRectangularParameters::createObject();
+  case 1:
+    return OdDbAssocArrayPolarParameters::createObject();
+  case 2:
+    return OdDbAssocArrayPathParameters::createObject();
+  default:
+    return OdDbAssocArrayCommonParametersPtr();
+  }
+}
+} // namespace
+
 OdResult OdDbAssocArrayActionBody::dxfInFields(OdDbDxfFiler* f)
 {
   OdResult res = OdDbObject::dxfInFields(f);
@@ -998,19 +1016,9 @@ OdResult OdDbAssocArrayActionBody::dxfInFields(OdDbDxfFiler* f)
     if (!readId(f, 340, m_sourceBlock) || !readId(f, 340, m_arrayBlock) || !readPoint(f, 10, m_basePoint) ||
         !readInt(f, 90, kind))
       throw damaged(OdString());
-    switch (kind) {
-    case 0:
-      params = OdDbAssocArrayRectangularParameters::createObject();
-      break;
-    case 1:
-      params = OdDbAssocArrayPolarParameters::createObject();
-      break;
-    case 2:
-      params = OdDbAssocArrayPathParameters::createObject();
-      break;
-    default:
+    params = parametersOfKind(kind);
+    if (params.isNull())
       throw damaged(OdString(L"no kind of array"));
-    }
     if (params->dxfInParams(f) != eOk || !readLocators(f, m_skipped))
       throw damaged(OdString());
   } catch (const OdError& error) {
@@ -1268,20 +1276,9 @@ OdResult OdDbAssocArrayActionBody::dwgInFields(OdDbDwgFiler* f)
   m_arrayBlock = f->rdHardPointerId();
   m_basePoint = f->rdPoint3d();
   const int kind = f->rdInt32();
-  OdDbAssocArrayCommonParametersPtr params;
-  switch (kind) {
-  case 0:
-    params = OdDbAssocArrayRectangularParameters::createObject();
-    break;
-  case 1:
-    params = OdDbAssocArrayPolarParameters::createObject();
-    break;
-  case 2:
-    params = OdDbAssocArrayPathParameters::createObject();
-    break;
-  default:
+  OdDbAssocArrayCommonParametersPtr params = parametersOfKind(kind);
+  if (params.isNull())
     return eInvalidInput;
-  }
   if (params->dwgInParams(f) != eOk || !dwgInLocators(f, m_skipped))
     return eInvalidInput;
   params->setSourceBasePoint(m_basePoint);
