@@ -1,6 +1,7 @@
 #include "Dataextract/Commands/cvycommanddataextraction.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include "DbTable.h"
@@ -87,8 +88,19 @@ int CVyCommandDataExtraction::Execute(OdEdCommandContext* context)
   CVyRefinedDataSettings refined;
   CVyOutputSettings output;
   CVyTableStyleSettings style;
-  loadSetting(path, &source, &objects, &properties, &refined, &output, &style);
+  const CVySettingsReadStatus read =
+    loadSetting(path, &source, &objects, &properties, &refined, &output, &style);
+  // A damaged file would lay out what was read before the damage: the reason is said where the
+  // user looks, and nothing is made.
+  if (!read.ok) {
+    vyIO->Write(CVyString(tr("The data extraction file %1 could not be read: %2")
+                            .arg(QDir::toNativeSeparators(path.toQString()), read.message())));
+    return kError;
+  }
   fillDatabase(&source, false, nullptr);
+  const QString leftOut = unreadDrawingsReport();
+  if (!leftOut.isEmpty())
+    vyIO->Write(CVyString(leftOut));
   std::vector<CVyString> columns;
   addColumns(std::map<CVyString, CVyStorage>(properties.properties), refined.countColumn, refined.nameColumn,
              columns);
@@ -100,7 +112,8 @@ int CVyCommandDataExtraction::Execute(OdEdCommandContext* context)
 
   OdDbTablePtr table = OdDbTable::createObject();
   bool declined = false;
-  if (createTableInternally(table, rows, columns, refined, style, db, &declined) != kNormal) {
+  // A table only for the file takes nothing of the drawing: no question about its size.
+  if (createTableInternally(table, rows, columns, refined, style, db, &declined, output.insertTable) != kNormal) {
     // The user's own No to a large table is no failure: nothing is made.
     if (declined)
       return kNormal;

@@ -138,7 +138,8 @@ int CVyQtCommandDataExtraction::Execute(OdEdCommandContext* context)
   OdDbTablePtr table = OdDbTable::createObject();
   bool declined = false;
   if (CDataextractHelper::createTableInternally(table, rows, columns, *refined, *style,
-                                                document->GetVyDatabase(), &declined) != 5100)
+                                                document->GetVyDatabase(), &declined,
+                                                output->insertTable) != 5100)
     return declined ? 5100 : -5001;
   if (output->externalFile) {
     QString error;

@@ -34,6 +34,7 @@ namespace
 {
 std::function<bool(QObject*)> g_unitQuestion;
 std::vector<CVyString> g_readFailures;
+std::vector<QString> g_readFailureLines;
 
 constexpr double kTolerance = 1e-10;
 
@@ -173,8 +174,10 @@ OdDbDatabasePtr readDrawing(const CVyString& path)
     return OdDbDatabasePtr();
   QString why;
   try {
-    OdDbDatabasePtr db =
-      services->readFile(OdString(path.c_str()), false, true, Oda::kShareDenyNo, OdPassword());
+    // The library's own reader: a source that cannot be read is left out and named once, without
+    // the opener's recovery question and boxes, which would come again on every page and update.
+    OdDbDatabasePtr db = services->OdDbHostAppServices::readFile(OdString(path.c_str()), false, true,
+                                                                 Oda::kShareDenyNo, OdPassword());
     if (!db.isNull())
       return db;
     why = QCoreApplication::translate("CDataextractHelper", "the reader gave no drawing");
@@ -184,10 +187,11 @@ OdDbDatabasePtr readDrawing(const CVyString& path)
     why = QString::fromLocal8Bit(error.what());
   }
   g_readFailures.push_back(path);
-  qWarning().noquote() << QCoreApplication::translate("CDataextractHelper",
-                                                      "Data extraction: the drawing %1 cannot be read (%2); "
-                                                      "it is left out.")
-                            .arg(path.toQString(), why);
+  g_readFailureLines.push_back(QCoreApplication::translate("CDataextractHelper",
+                                                           "The drawing %1 cannot be read (%2): it is left out.")
+                                 .arg(QDir::toNativeSeparators(path.toQString()), why));
+  // The log keeps it too; the user is told by the caller, once per collection.
+  qWarning().noquote() << QStringLiteral("Data extraction: %1").arg(g_readFailureLines.back());
   return OdDbDatabasePtr();
 }
 } // namespace
@@ -199,6 +203,14 @@ void CDataextractHelper::setUnitQuestion(std::function<bool(QObject* parent)> qu
 
 const std::vector<CVyString>& CDataextractHelper::unreadDrawings() { return g_readFailures; }
 
+QString CDataextractHelper::unreadDrawingsReport()
+{
+  QStringList lines;
+  for (const QString& line : g_readFailureLines)
+    lines << line;
+  return lines.join(QLatin1Char('\n'));
+}
+
 bool CDataextractHelper::fillDatabase(CVyDataSourceSettings* source, bool suppressScan, QObject* parent)
 {
   m_bIsBIMSupported =
@@ -209,6 +221,7 @@ bool CDataextractHelper::fillDatabase(CVyDataSourceSettings* source, bool suppre
   source->openedDatabases.clear();
   source->nonUniformBlocksFound = false;
   g_readFailures.clear();
+  g_readFailureLines.clear();
 
   CVyDocument* document = ACTIVE_DOCUMENT();
   OdDbDatabase* current = document ? document->GetVyDatabase() : nullptr;

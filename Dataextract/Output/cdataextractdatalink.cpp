@@ -15,6 +15,8 @@
 #include "ResBuf.h"
 
 #include "Dataextract/Output/cdataextracthelper.h"
+#include "cvyaccessors.h"
+#include "cvysystemservices.h"
 #include "cvyutils.h"
 
 namespace
@@ -293,6 +295,10 @@ int CDataextractHelper::updateTables(OdDbDatabase* db, const std::vector<OdDbObj
   if (!status.ok)
     return kError;
   fillDatabase(&source, false, nullptr);
+  const QString leftOut = unreadDrawingsReport();
+  if (!leftOut.isEmpty())
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->WriteLine(CVyString(leftOut), nullptr, false);
   std::vector<CVyString> headers;
   addColumns(properties.properties, refined.countColumn, refined.nameColumn, headers);
   if (headers.empty())

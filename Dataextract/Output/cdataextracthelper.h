@@ -73,6 +73,8 @@ public:
   static void setUnitQuestion(std::function<bool(QObject* parent)> question);
   // The drawings the last collection could not read.
   static const std::vector<CVyString>& unreadDrawings();
+  // One line per drawing the last collection left out, naming it and why; empty when none.
+  static QString unreadDrawingsReport();
 
   // Appends the files of the folder matching any of the patterns (case ignored, hidden files
   // left out), and with subfolders those of its subfolders, as absolute native paths not in the
@@ -161,11 +163,12 @@ public:
   // one in a drawing is rewritten in place when its row count stays, else rebuilt. kError when
   // the user declined a large table (declined, when given, is then set) or the drawing has no
   // table style of that name. The table style is looked up in db, else in the table's drawing,
-  // else the active one.
+  // else the active one. Without askLarge a large table is made without the question (a table that
+  // only feeds a file takes nothing of the drawing).
   static int createTableInternally(OdDbTable* table, std::vector<std::vector<CVyString>>& rows,
                                    std::vector<CVyString>& headers, const CVyRefinedDataSettings& refined,
                                    const CVyTableStyleSettings& style, OdDbDatabase* db = nullptr,
-                                   bool* declined = nullptr);
+                                   bool* declined = nullptr, bool askLarge = true);
   // Builds every cell: title row (cell style titleCell), header row (headerCell) when shown,
   // then the data rows (dataCell). The header row is suppressed on the table, not on its style.
   static int createTable(OdDbDatabase* db, OdDbTable* table, int titleCell, int headerCell, int dataCell,

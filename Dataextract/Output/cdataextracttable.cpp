@@ -128,14 +128,14 @@ int CDataextractHelper::createTableInternally(OdDbTable* table, std::vector<std:
                                               std::vector<CVyString>& headers,
                                               const CVyRefinedDataSettings& refined,
                                               const CVyTableStyleSettings& style, OdDbDatabase* db,
-                                              bool* declined)
+                                              bool* declined, bool askLarge)
 {
   if (declined)
     *declined = false;
   if (!table)
     return kError;
   const bool inDrawing = table->database() != nullptr;
-  if (!inDrawing && (rows.size() + 2) * headers.size() > 2000) {
+  if (askLarge && !inDrawing && (rows.size() + 2) * headers.size() > 2000) {
     if (questions().largeTable && !questions().largeTable()) {
       if (declined)
         *declined = true;

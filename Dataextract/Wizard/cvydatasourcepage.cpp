@@ -621,7 +621,20 @@ bool CVyDataSourcePage::validatePage(NavigateButton button)
         continue;
       m_settings->selectedHandles.push_back(CVyString(object->handle().ascii()));
     }
+  // Back goes to Begin, which uses no collection: the drawings are read when Next comes again.
+  if (button == Back)
+    return true;
   // The page has put every drawing to use into the record: the folders are not scanned again.
-  return CDataextractHelper::fillDatabase(
+  const bool filled = CDataextractHelper::fillDatabase(
     m_settings.get(), true, button == Next ? m_pDialog ? m_pDialog->getHandle() : nullptr : nullptr);
+  // The drawings left out, named once on the command line and in a box, not again on every page.
+  const QString leftOut = CDataextractHelper::unreadDrawingsReport();
+  if (!leftOut.isEmpty() && leftOut != m_toldLeftOut) {
+    m_toldLeftOut = leftOut;
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->WriteLine(CVyString(leftOut), nullptr, false);
+    CVyMessageBox::warning(wizardWindow(), m_pDialog ? m_pDialog->getWindowTitle().toQString() : QString(),
+                           leftOut);
+  }
+  return filled;
 }

@@ -106,6 +106,8 @@ private:
   QModelIndex m_remembered;
   CVyString m_currentPath;
   bool m_currentListed = false;
+  // The drawings left out that the user was told of already in this run of the wizard.
+  QString m_toldLeftOut;
   bool m_editing = false;
   CVyUITreeItem* m_pContextItem = nullptr;
   std::map<QString, bool> m_newDrawings;

@@ -198,15 +198,18 @@ void CVyDlgDataExtraction::OnNext()
         if (target.isEmpty() && saveDialog(target) != 5100)
           return;
         m_templatePath = begin->getPreviousTemplatePath();
-        loadSetting();
+        loadSettingOnce(QStringLiteral("previous"));
         m_templatePath = target;
-      } else if (record->settingsPath.isEmpty()) {
-        if (saveDialog(m_templatePath) != 5100)
+      } else {
+        if (record->settingsPath.isEmpty() && saveDialog(m_templatePath) != 5100)
           return;
+        // A new extraction starts from empty records, also after a file was read for another
+        // choice.
+        resetRecordsOnce(QStringLiteral("new"));
       }
     } else {
       m_templatePath = begin->getEditingTemplatePath();
-      loadSetting();
+      loadSettingOnce(QStringLiteral("edit"));
     }
     m_currentIndex = 1;
     updateUI(true);
@@ -276,6 +279,40 @@ void CVyDlgDataExtraction::setIds(const OdDbObjectIdArray& ids)
 {
   m_ids = ids;
   setNextEnable(!m_ids.isEmpty());
+}
+
+bool CVyDlgDataExtraction::resetRecordsOnce(const QString& choice)
+{
+  const QString key = choice + QLatin1Char('\n') + m_templatePath.toQString();
+  if (key == m_readChoice)
+    return false;
+  const bool earlier = !m_readChoice.isEmpty();
+  m_readChoice = key;
+  // The records as the pages made them, for the first choice.
+  if (!earlier)
+    return true;
+  // Fresh records: reading a file into the ones of an earlier choice would list everything twice.
+  if (CVyDataSourceSettings* source = getDataSourceSettings())
+    *source = CVyDataSourceSettings();
+  if (CVySelectObjectSettings* objects = getObjectSettings())
+    *objects = CVySelectObjectSettings();
+  if (CVySelectPropertySettings* properties = getPropertySettings())
+    *properties = CVySelectPropertySettings();
+  if (CVyRefinedDataSettings* refined = getRefinedDataSettings())
+    *refined = CVyRefinedDataSettings();
+  if (CVyOutputSettings* output = getOutputSettings())
+    *output = CVyOutputSettings();
+  if (CVyTableStyleSettings* style = getTableStyleSettings())
+    *style = CVyTableStyleSettings();
+  return true;
+}
+
+void CVyDlgDataExtraction::loadSettingOnce(const QString& choice)
+{
+  // The same choice again (Back to Begin, then Next) keeps the records and what the pages made of
+  // them.
+  if (resetRecordsOnce(choice))
+    loadSetting();
 }
 
 void CVyDlgDataExtraction::loadSetting()

@@ -57,6 +57,9 @@ public:
   // The settings file: read into the pages' records, written from them (false, after telling
   // the user, when it could not be written).
   void loadSetting();
+  // Empties the records for a new choice of Begin's options (true), or leaves them (false).
+  bool resetRecordsOnce(const QString& choice);
+  void loadSettingOnce(const QString& choice);
   bool saveSettings();
   int saveDialog(CVyString& path);
   int openDialog(CVyString& path, bool existing);
@@ -105,6 +108,8 @@ private:
   OdDbObjectIdArray m_ids;
   QList<CVyTemplatePages*> m_pages;
   CVyString m_templatePath;
+  // The settings file and Begin's choice its records were last read for: read once per choice.
+  QString m_readChoice;
   int m_currentIndex = 0;
   bool m_continue = false;
 };

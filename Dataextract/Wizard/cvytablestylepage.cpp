@@ -17,6 +17,7 @@
 #include "cvydocument.h"
 #include "cvypreviewwidget.h"
 #include "cvysystemservices.h"
+#include "cvytablestyledialog.h"
 #include "cvyutils.h"
 #include "sharedui/cvyuicheckbox.h"
 #include "sharedui/cvyuicombobox.h"
@@ -439,12 +440,13 @@ void CVyTableStylePage::resizeEvent(CVyUIResizeEvent* event)
 
 void CVyTableStylePage::tableStyleClicked()
 {
-  if (styleDialog())
+  if (styleDialog()) {
     styleDialog()();
-  else if (activeDatabase())
-    if (CVySystemServices* hub = GetVySystemServices())
-      // Runs to its end before it returns: the styles are read again after it.
-      hub->SendStringToExecute(CVyString(QStringLiteral("^P'_+DRAFTINGOPTIONS 120 ")));
+  } else if (OdDbDatabase* db = activeDatabase()) {
+    // The table style dialog, run to its end here: the styles are read again after it.
+    CVyTableStyleDialog dialog(db, m_pDialog ? qobject_cast<QWidget*>(m_pDialog->getHandle()) : nullptr);
+    dialog.exec();
+  }
   m_settings->tableStyle = CVyString(m_pStyle->currentText());
   populateStyleComboBox();
   populateCellStyleComboBox();

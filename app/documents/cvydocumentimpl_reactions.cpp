@@ -144,7 +144,10 @@ void CVyDocumentImpl::objectErased(const OdDbDatabase* db, const OdDbObject* obj
 
 void CVyDocumentImpl::headerSysVarChanged(const OdDbDatabase* db, const OdString& name)
 {
-  addDbmod(db, kHeaderChanged);
+  // The last dialog's result is no part of the drawing (it is not saved with it): a dialog that was
+  // only shown and closed leaves the drawing unchanged.
+  if (name != L"DIASTAT")
+    addDbmod(db, kHeaderChanged);
   if (name == L"GRIDMODE") {
     if (GetVyPaintingDevice())
       GetVyPaintingDevice()->invalidate();

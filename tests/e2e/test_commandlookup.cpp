@@ -57,4 +57,28 @@ TEST_F(CommandLookupRun, RedefinedAndRepeatedNamesReachTheCommandAsItIsNow)
     EXPECT_EQ(facts.filter(QStringLiteral("LINE ")).size(), 8) << all;
   }
 }
+
+// The global form every script writes reaches the erase command, whose own global name is
+// another word: _ERASE and _.ERASE erase the last entity as _DELETE does.
+TEST_F(CommandLookupRun, TheScriptsGlobalEraseReachesTheEraseCommand)
+{
+  QByteArray script;
+  for (int y = 0; y < 4; ++y)
+    script += "_LINE\n0," + QByteArray::number(y) + "\n1," + QByteArray::number(y) + "\n\n";
+  script += "_ERASE\nL\n\n_.ERASE\nL\n\n_DELETE\nL\n\n_SAVEAS\nDXF\n2018\nout.dxf\n";
+  write(QStringLiteral("erase.scr"), script);
+  RunOptions options;
+  options.timeoutMs = 20000;
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("erase.scr")}, options);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("Unrecognized command"))) << result.out.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << result.out.toStdString();
+  if (!haveEzdxf())
+    return;
+  const QStringList facts = ezdxfFacts(file(QStringLiteral("out.dxf")));
+  EXPECT_EQ(facts.filter(QStringLiteral("LINE ")), QStringList{QStringLiteral("LINE 0,0 1,0")})
+    << facts.join(QLatin1Char('\n')).toStdString();
+}
 } // namespace

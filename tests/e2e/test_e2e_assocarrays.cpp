@@ -147,6 +147,102 @@ TEST_F(AssocArrayRunTest, ACountBelowOneIsRefused)
       << result.out.toStdString() << result.err.toStdString();
 }
 
+// Counts whose items together pass the bound: the bound and the counts are named, no array is
+// made, and the script goes on in step (the array after it is made, the source stays a circle).
+TEST_F(AssocArrayRunTest, CountsPastTheItemBoundMakeNoArrayAndSayWhy)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const RunResult result = runScript(QStringLiteral("big.scr"), "_CIRCLE\n0,0\n1\n"
+                                                                 "_ARRAY\nL\n\nR\n0,0\n10000\n10000\n10000\n1\n1\n1\n"
+                                                                 "_CIRCLE\n100,0\n1\n"
+                                                                 "_ARRAY\nL\n\nR\n100,0\n2\n1\n1\n5\n1\n1\n"
+                                                                 "_SAVEAS\nDXF\n2018\nbig.dxf\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("10000 columns x 10000 rows x 10000 levels would make "
+                                                 "1000000000000 items; an array has at most 100000 items: "
+                                                 "no array is made.")))
+      << result.out.toStdString();
+  EXPECT_EQ(runEzdxf(R"(import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace():
+    if e.dxftype() == 'INSERT':
+        print('array', len([c for c in d.blocks[e.dxf.name] if c.dxftype() == 'CIRCLE']))
+    else:
+        print(e.dxftype(), '%g,%g' % (e.dxf.center.x, e.dxf.center.y))
+print('bodies %d' % len([o for o in d.objects if o.dxftype() == 'NORUASSOCARRAYACTIONBODY']))
+)",
+                     {file(QStringLiteral("big.dxf"))}),
+            (QStringList{QStringLiteral("CIRCLE 0,0"), QStringLiteral("array 2"), QStringLiteral("bodies 1")}))
+      << result.out.toStdString();
+}
+
+// A damaged value in an array's record (the rectangular array's row count): the drawing opens in a
+// batch run, that array stays as its plain block and the command line names it; the polar array
+// stays an array, and the damaged record is written back as it came.
+TEST_F(AssocArrayRunTest, ADamagedArrayRecordOpensAsAPlainBlockWithAWarning)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const RunResult made = runScript(QStringLiteral("make.scr"), "_CIRCLE\n0,0\n1\n"
+                                                                "_ARRAY\nL\n\nR\n0,0\n3\n2\n1\n10\n10\n1\n"
+                                                                "_CIRCLE\n110,0\n1\n"
+                                                                "_ARRAY\nL\n\nPO\n110,0\n100,0\n6\n360\nY\n"
+                                                                "_SAVEAS\nDXF\n2018\narrays.dxf\n_EXIT\n");
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+  int run = 0;
+  // A value no writer may write back (text in an integer group) leaves the record out.
+  const std::pair<const char*, const char*> cases[] = {
+    {"-7", "bodies 2"}, {"abc", "bodies 1"}, {"2000000000", "bodies 2"}};
+  for (const auto& [bad, bodies] : cases) {
+    SCOPED_TRACE(bad);
+    const QString kept = QStringLiteral("kept%1.dxf").arg(++run);
+    // The rectangular array's body: its fourth 90 group after the marker is the row count.
+    const QStringList damaged = runEzdxf(R"(import sys
+lines = open(sys.argv[1]).read().split('\n')
+out, seen, body, arrays = [], 0, False, []
+for i in range(0, len(lines) - 1, 2):
+    code, value = lines[i], lines[i + 1]
+    if code.strip() == '100' and value.strip() == 'NoruAssocArrayActionBody' and not arrays:
+        body = True
+    if body and code.strip() == '330' and not arrays:
+        arrays.append(value.strip())
+    if body and code.strip() == '90':
+        seen += 1
+        if seen == 3:
+            value = sys.argv[3]
+            body = False
+    out += [code, value]
+open(sys.argv[2], 'w').write('\n'.join(out) + '\n')
+print(arrays[0])
+)",
+                                         {file(QStringLiteral("arrays.dxf")), file(QStringLiteral("bad.dxf")),
+                                          QString::fromLatin1(bad)});
+    ASSERT_EQ(damaged.size(), 1) << damaged.join('\n').toStdString();
+    const QString handle = damaged.first();
+    const RunResult opened = runScript(QStringLiteral("open.scr"),
+                                       "_LIST\nALL\n\n_SAVEAS\nDXF\n2018\n" + kept.toUtf8() + "\n_EXIT\n",
+                                       {file(QStringLiteral("bad.dxf"))});
+    ASSERT_FALSE(opened.timedOut);
+    EXPECT_EQ(opened.exitCode, 0) << opened.err.toStdString() << opened.out.toStdString();
+    EXPECT_TRUE(opened.out.contains(QStringLiteral("the array %1 is kept as a plain block").arg(handle)))
+      << opened.out.toStdString();
+    // LIST: only the polar array is listed as an array.
+    EXPECT_FALSE(opened.out.contains(QStringLiteral("Vertical axis:"))) << opened.out.toStdString();
+    EXPECT_TRUE(opened.out.contains(QStringLiteral("Fill angle:"))) << opened.out.toStdString();
+    EXPECT_EQ(runEzdxf(R"(import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+print(' '.join(sorted('%s %d' % (e.dxftype(), len(d.blocks[e.dxf.name])) for e in d.modelspace())))
+print('bodies %d' % len([o for o in d.objects if o.dxftype() == 'NORUASSOCARRAYACTIONBODY']))
+print('errors %d' % len(d.audit().errors))
+)",
+                       {file(kept)}),
+              (QStringList{QStringLiteral("INSERT 6 INSERT 6"), QString::fromLatin1(bodies),
+                           QStringLiteral("errors 0")}));
+  }
+}
+
 TEST_F(AssocArrayRunTest, AnObjectOfAnUnknownClassGoesThroughARunUnchanged)
 {
   if (!haveEzdxf())

@@ -9,6 +9,7 @@
 // makes 5 rows, 35 back past the base point 2 rows at -10.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
 #include <QWindow>
@@ -393,6 +394,58 @@ TEST_F(AssocpatternGripMenuScreenTest, AGripsMenuRunsItsCommandWhichChecksTypedV
   EXPECT_TRUE(listed.out.contains(QStringLiteral("Vertical axis spacing: 10.0000")))
     << listed.out.toStdString();
   EXPECT_TRUE(listed.out.contains(QStringLiteral("Fill angle: 5"))) << listed.out.toStdString();
+}
+
+// A fill angle of any size typed for the polar array's "Fill Angle" ends at once: whole turns are
+// taken off (1e20 degrees is 280 past a whole number of turns), the items follow.
+TEST_F(AssocpatternGripMenuScreenTest, AHugeFillAngleTypedInTheGripMenuEndsAtOnceWithTheTurnsTakenOff)
+{
+  RunningProgram program;
+  showMade(program,
+           "_CIRCLE\n60,0\n1\n"
+           "_ARRAY\nL\n\nPO\n60,0\n50,0\n4\n180\nY\n"
+           "_SAVEAS\nDXF\n2018\npolar.dxf\n_EXIT\n",
+           QStringLiteral("polar.dxf"));
+  if (HasFatalFailure())
+    return;
+  CVyDocument* document = program.activeDocument();
+  const auto waiting = [&] { return program.commandsHost.IsPending(document); };
+  const auto quiet = [&] {
+    CVyCommandContext* context = document->GetCommandContext();
+    return !context || context->IsQuiescent();
+  };
+  CVySelectionSetImplPrivate* picked = CVyMainTrackerHost::Get().GetMainSelection(document);
+  ASSERT_NE(picked, nullptr);
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(61, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return picked->Length() == 1; }));
+  const OdDbObjectId polar = picked->GetAt(0);
+  ASSERT_TRUE(moveTo(screenPoint(program, gripOf(polar, 256))));
+  QTest::qWait(300);
+  QElapsedTimer typed;
+  MenuDriver driver;
+  driver.choose = QStringLiteral("Fill Angle");
+  driver.steps = {{waiting, [&] {
+                     typeLine(QStringLiteral("1e20"));
+                     typed.start();
+                   }}};
+  ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
+  ASSERT_TRUE(processUntil([&] { return driver.done && typed.isValid() && quiet(); }))
+    << driver.labels.join('|').toStdString();
+  EXPECT_LT(typed.elapsed(), 1000);
+  EXPECT_NEAR(fillOf(polar), 280.0, 1e-6);
+  QDir().mkpath(binDir() + QStringLiteral("/../screenshots"));
+  EXPECT_FALSE(
+    xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("assocpattern-hugefillangle"))
+      .isNull());
+
+  const QString saved = file(QStringLiteral("edited.dxf"));
+  send(program, QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(saved)));
+  ASSERT_TRUE(processUntil([&] { return QFileInfo::exists(saved) && quiet(); }));
+  // 4 items over 280 degrees about (50, 0) from (60, 0): the last at 280 degrees.
+  const QStringList items = runEzdxf(kItems, {saved});
+  ASSERT_EQ(items.size(), 1) << items.join('\n').toStdString();
+  EXPECT_TRUE(items[0].startsWith(QStringLiteral("array 4 "))) << items[0].toStdString();
+  EXPECT_TRUE(items[0].contains(QStringLiteral("51.736,-9.848"))) << items[0].toStdString();
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 // an "Angle between" of 45.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -111,7 +112,7 @@ protected:
         }))
       return false;
     return xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}) &&
-           xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}) &&
+           xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), text}) &&
            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
   }
 
@@ -231,5 +232,100 @@ TEST_F(AssocpatternPaletteScreenTest, AClickedArrayShowsItsRowsRefusesZeroAndSho
   EXPECT_TRUE(processUntil([&] { return value(palette, "Total number") == QLatin1String("8"); }));
   EXPECT_TRUE(processUntil([&] { return value(palette, "Angle between").startsWith(QLatin1String("45")); }))
     << value(palette, "Angle between").toStdString();
+}
+
+// Values that would hang or break an array are refused or brought back at once: a fill angle of
+// -1e20 degrees comes back within a second as an angle of one turn or less; 50000 columns on an
+// array of 3 rows and 3 levels passes the bound of items, so a box names the bound and the
+// palette and the saved drawing keep 5 columns.
+TEST_F(AssocpatternPaletteScreenTest, AHugeFillAngleReturnsAtOnceAndCountsPastTheBoundAreRefused)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  write(QStringLiteral("make.scr"), "_CIRCLE\n0,0\n1\n"
+                                    "_ARRAY\nL\n\nR\n0,0\n5\n3\n3\n10\n10\n10\n"
+                                    "_CIRCLE\n110,0\n2\n"
+                                    "_ARRAY\nL\n\nPO\n110,0\n100,0\n6\n360\nY\n"
+                                    "_SAVEAS\nDXF\n2018\narrays.dxf\n_EXIT\n");
+  RunOptions batch;
+  batch.timeoutMs = 60000;
+  const RunResult made =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("make.scr"))}, batch);
+  ASSERT_EQ(made.exitCode, 0) << (made.out + made.err).toStdString();
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  program.window->setGeometry(20, 20, 1400, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_TRUE(open(program, file(QStringLiteral("arrays.dxf"))));
+  CVyDocument* document = program.activeDocument();
+  send(program, QStringLiteral("PROPERTIES\n"));
+  CVyPropertiesWindow* palette = program.window->GetPropertiesWindow();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(processUntil([&] { return palette->isVisible(); }));
+  ASSERT_TRUE(processUntil([&] { return !program.commandsHost.IsPending(document); }));
+  CVySelectionSetImplPrivate* picked = CVyMainTrackerHost::Get().GetMainSelection(document);
+  ASSERT_NE(picked, nullptr);
+
+  // The polar array: -1e20 in "Fill angle".
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(112, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return picked->Length() == 1; }));
+  const OdDbObjectId polar = picked->GetAt(0);
+  ASSERT_TRUE(
+    processUntil([&] { return palette->FindRow(QStringLiteral("Misc"), QStringLiteral("Fill angle")); }))
+    << rowNames(palette).join('|').toStdString();
+  const QString before = value(palette, "Fill angle");
+  ASSERT_TRUE(typeInto(palette, "Fill angle", QStringLiteral("-1e20")));
+  QElapsedTimer typed;
+  typed.start();
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Fill angle") != before; }))
+    << value(palette, "Fill angle").toStdString();
+  EXPECT_LT(typed.elapsed(), 1000);
+  {
+    bool clockwise = false;
+    double between = 0, fill = 0;
+    int items = 0;
+    OdGePoint3d base, centre;
+    CAssocpatternUtils::Get()->getPolarParamValues(polar, clockwise, between, fill, items, base, centre);
+    EXPECT_GE(fill, 0.0);
+    EXPECT_LE(fill, 2 * 3.141592653589793 + 1e-9);
+    EXPECT_EQ(items, 6);
+  }
+  QDir().mkpath(binDir() + QStringLiteral("/../screenshots"));
+  EXPECT_FALSE(
+    xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("assocpattern-hugefillpalette"))
+      .isNull());
+
+  // The rectangular array: 50000 columns.
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  ASSERT_TRUE(processUntil([&] { return picked->IsEmpty(); }));
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(11, 0, 0))));
+  ASSERT_TRUE(
+    processUntil([&] { return palette->FindRow(QStringLiteral("Misc"), QStringLiteral("Horizontal axis")); }))
+    << rowNames(palette).join('|').toStdString();
+  EXPECT_EQ(value(palette, "Horizontal axis"), QStringLiteral("5"));
+  program.dialogs.clear();
+  ASSERT_TRUE(typeInto(palette, "Horizontal axis", QStringLiteral("50000")));
+  EXPECT_TRUE(processUntil([&] {
+    return program.dialogs.join('|').contains(
+      QStringLiteral("50000 columns x 3 rows x 3 levels would make 450000 items; an array has at most 100000"));
+  })) << program.dialogs.join('|').toStdString();
+  EXPECT_TRUE(processUntil([&] { return value(palette, "Horizontal axis") == QLatin1String("5"); }))
+    << value(palette, "Horizontal axis").toStdString();
+
+  const QString saved = file(QStringLiteral("saved.dxf"));
+  send(program, QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(saved)));
+  ASSERT_TRUE(processUntil([&] { return QFileInfo::exists(saved) && !program.commandsHost.IsPending(document); }));
+  EXPECT_EQ(runEzdxf(R"(import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for o in d.objects:
+    if o.dxftype() == 'NORUASSOCARRAYACTIONBODY':
+        pass
+for e in d.modelspace().query('INSERT'):
+    print(len([c for c in d.blocks[e.dxf.name] if c.dxftype() == 'CIRCLE']))
+)",
+                     {saved}),
+            (QStringList{QStringLiteral("45"), QStringLiteral("6")}));
 }
 } // namespace

@@ -84,6 +84,93 @@ protected:
     const QStringList made = runEzdxf(kLineDrawing, {path, QString::number(units)});
     ASSERT_EQ(made, QStringList{QStringLiteral("made")}) << made.join('\n').toStdString();
   }
+
+  // A folder taking new drawings automatically, with old.dxf listed and new.dxf saved into it by a
+  // batch run after; the program on screen with the wizard's Begin page set to edit the
+  // extraction (det).
+  void editWatchedFolder(const QString& det)
+  {
+    const QString watch = file(QStringLiteral("watch"));
+    drawing(watch + "/old.dxf", 4);
+    if (HasFatalFailure())
+      return;
+    write(
+      QStringLiteral("watch.det"),
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Data_Extraction_Settings>\n"
+                     "  <data_source>\n    <drawings_radio_button>1</drawings_radio_button>\n"
+                     "    <include_current_drawing>0</include_current_drawing>\n    <folders>\n"
+                     "      <folder>\n        <folder_path>%1</folder_path>\n"
+                     "        <auto_include_new_dwg>1</auto_include_new_dwg>\n"
+                     "        <include_subfolder>1</include_subfolder>\n"
+                     "        <utilize_wildcard>0</utilize_wildcard>\n        <wild-card></wild-card>\n"
+                     "        <file>\n          <file_name>old.dxf</file_name>\n          <value>1</value>\n"
+                     "        </file>\n      </folder>\n    </folders>\n  </data_source>\n"
+                     "</Data_Extraction_Settings>\n")
+        .arg(watch)
+        .toUtf8());
+
+    // A batch run saves a new drawing into the folder.
+    write(QStringLiteral("save.scr"), QStringLiteral("_LINE\n0,0\n3,0\n\n_SAVEAS\nDXF\n2018\n%1\n_EXIT\n")
+                                        .arg(watch + QStringLiteral("/new.dxf"))
+                                        .toUtf8());
+    RunOptions options;
+    options.timeoutMs = 60000;
+    const RunResult saved =
+      run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("save.scr")}, options);
+    ASSERT_FALSE(saved.timedOut);
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(watch + "/new.dxf")) << saved.out.toStdString();
+
+    const QString current = file(QStringLiteral("current/current.dxf"));
+    drawing(current, 4);
+    ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), current}));
+    m_program.waitForFinished(2000);
+    typeLine(QStringLiteral("EXTRACTDATA"));
+    const QString begin = QStringLiteral("Data Extraction - Begin (Step 1 of 8)");
+    ASSERT_TRUE(waitForWindow(begin)) << errors().toStdString();
+    m_program.waitForFinished(1500);
+    // "Edit an existing data extraction", its "..." and the file's path typed in the request.
+    key("alt+e");
+    key("Tab");
+    key("Tab");
+    key("space");
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Select Existing Data Extraction File")))
+      << errors().toStdString();
+    m_program.waitForFinished(800);
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), det});
+    key("Return");
+    m_program.waitForFinished(500);
+    focus(begin);
+    xscreen::grab(m_shots, QStringLiteral("source-edit-existing"));
+  }
+
+  // From the data source page to Finish: the unit question answered Yes, the line's box on Select
+  // Entities clicked (an edited extraction lists a kind it did not know unchecked), the pages
+  // after it passed and Finish pressed.
+  void finishWithTheLineChecked(const QString& source, const QString& shot)
+  {
+    focus(source);
+    key("alt+n");
+    if (waitForWindow(QStringLiteral("Drawing Unit Mismatch"), 3000))
+      key("alt+y");
+    const QString entities = QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)");
+    ASSERT_TRUE(waitForWindow(entities)) << errors().toStdString();
+    const QStringList wizard = windowsNamed(entities);
+    ASSERT_FALSE(wizard.isEmpty());
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), wizard.front(), QStringLiteral("25"),
+             QStringLiteral("80"), QStringLiteral("click"), QStringLiteral("1")});
+    m_program.waitForFinished(500);
+    xscreen::grab(m_shots, shot);
+    for (int step = 4; step <= 8; ++step)
+      key("alt+n");
+    if (!waitForWindow(QStringLiteral("Data Extraction - Finish (Step 8 of 8)"))) {
+      xscreen::grab(m_shots, shot + QStringLiteral("-not-finished"));
+      FAIL() << errors().toStdString();
+    }
+    key("alt+f");
+    m_program.waitForFinished(2000);
+  }
 };
 } // namespace
 
@@ -239,58 +326,11 @@ TEST_F(DataextractSourceScreenTest, ADrawingSavedIntoAListedFolderIsOfferedOnce)
 {
   if (!screenReady())
     return;
-  const QString watch = file(QStringLiteral("watch"));
-  drawing(watch + "/old.dxf", 4);
   const QString det = file(QStringLiteral("watch.det"));
-  write(
-    QStringLiteral("watch.det"),
-    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Data_Extraction_Settings>\n"
-                   "  <data_source>\n    <drawings_radio_button>1</drawings_radio_button>\n"
-                   "    <include_current_drawing>0</include_current_drawing>\n    <folders>\n"
-                   "      <folder>\n        <folder_path>%1</folder_path>\n"
-                   "        <auto_include_new_dwg>1</auto_include_new_dwg>\n"
-                   "        <include_subfolder>1</include_subfolder>\n"
-                   "        <utilize_wildcard>0</utilize_wildcard>\n        <wild-card></wild-card>\n"
-                   "        <file>\n          <file_name>old.dxf</file_name>\n          <value>1</value>\n"
-                   "        </file>\n      </folder>\n    </folders>\n  </data_source>\n"
-                   "</Data_Extraction_Settings>\n")
-      .arg(watch)
-      .toUtf8());
-
-  // A batch run saves a new drawing into the folder.
-  write(QStringLiteral("save.scr"), QStringLiteral("_LINE\n0,0\n3,0\n\n_SAVEAS\nDXF\n2018\n%1\n_EXIT\n")
-                                      .arg(watch + QStringLiteral("/new.dxf"))
-                                      .toUtf8());
-  RunOptions options;
-  options.timeoutMs = 60000;
-  const RunResult saved =
-    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("save.scr")}, options);
-  ASSERT_FALSE(saved.timedOut);
-  ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
-  ASSERT_TRUE(QFileInfo::exists(watch + "/new.dxf")) << saved.out.toStdString();
-
-  const QString current = file(QStringLiteral("current/current.dxf"));
-  drawing(current, 4);
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), current}));
-  m_program.waitForFinished(2000);
-  typeLine(QStringLiteral("EXTRACTDATA"));
+  editWatchedFolder(det);
+  if (HasFatalFailure())
+    return;
   const QString begin = QStringLiteral("Data Extraction - Begin (Step 1 of 8)");
-  ASSERT_TRUE(waitForWindow(begin)) << errors().toStdString();
-  m_program.waitForFinished(1500);
-  // "Edit an existing data extraction", its "..." and the file's path typed in the request.
-  key("alt+e");
-  key("Tab");
-  key("Tab");
-  key("space");
-  ASSERT_TRUE(waitForWindow(QStringLiteral("Select Existing Data Extraction File")))
-    << errors().toStdString();
-  m_program.waitForFinished(800);
-  xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-  xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), det});
-  key("Return");
-  m_program.waitForFinished(500);
-  focus(begin);
-  xscreen::grab(m_shots, QStringLiteral("source-edit-existing"));
   key("alt+n");
 
   const QString found = QStringLiteral("New Drawings Found");
@@ -323,32 +363,56 @@ TEST_F(DataextractSourceScreenTest, ADrawingSavedIntoAListedFolderIsOfferedOnce)
 
   // Finish writes the extraction back with the new drawing, checked. An edited extraction lists
   // a kind it did not know unchecked: the line's box is clicked.
-  focus(source);
-  key("alt+n");
-  if (waitForWindow(QStringLiteral("Drawing Unit Mismatch"), 3000))
-    key("alt+y");
-  const QString entities = QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)");
-  ASSERT_TRUE(waitForWindow(entities)) << errors().toStdString();
-  const QStringList wizard = windowsNamed(entities);
-  ASSERT_FALSE(wizard.isEmpty());
-  xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), wizard.front(), QStringLiteral("25"),
-           QStringLiteral("80"), QStringLiteral("click"), QStringLiteral("1")});
-  m_program.waitForFinished(500);
-  xscreen::grab(m_shots, QStringLiteral("source-line-checked"));
-  for (int step = 4; step <= 8; ++step)
-    key("alt+n");
-  if (!waitForWindow(QStringLiteral("Data Extraction - Finish (Step 8 of 8)"))) {
-    xscreen::grab(m_shots, QStringLiteral("source-watch-not-finished"));
-    FAIL() << errors().toStdString();
-  }
-  key("alt+f");
-  m_program.waitForFinished(2000);
+  finishWithTheLineChecked(source, QStringLiteral("source-line-checked"));
+  if (HasFatalFailure())
+    return;
   const QString written = QString::fromUtf8(readFile(det));
   for (const char* name : {"old.dxf", "new.dxf"})
     EXPECT_TRUE(written.contains(
       QStringLiteral("<file_name>%1</file_name>\n          <value>1</value>").arg(QLatin1String(name))))
       << name << "\n"
       << written.toStdString();
+}
+
+// Back to Begin and Next, twice, with the same extraction chosen: the settings file is read once,
+// "New Drawings Found" comes once, and Finish writes the folder once.
+TEST_F(DataextractSourceScreenTest, BackToBeginAndNextAgainReadTheSettingsFileOnce)
+{
+  if (!screenReady())
+    return;
+  const QString det = file(QStringLiteral("watch.det"));
+  editWatchedFolder(det);
+  if (HasFatalFailure())
+    return;
+  const QString begin = QStringLiteral("Data Extraction - Begin (Step 1 of 8)");
+  const QString found = QStringLiteral("New Drawings Found");
+  const QString source = QStringLiteral("Data Extraction - Define Data Source (Step 2 of 8)");
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(found)) << errors().toStdString();
+  m_program.waitForFinished(800);
+  focus(found);
+  key("alt+o");
+  ASSERT_TRUE(waitForWindow(source)) << errors().toStdString();
+  for (int again = 0; again < 2; ++again) {
+    focus(source);
+    key("alt+b");
+    ASSERT_TRUE(waitForWindow(begin)) << errors().toStdString();
+    focus(begin);
+    key("alt+n");
+    ASSERT_TRUE(waitForWindow(source)) << errors().toStdString();
+    EXPECT_FALSE(waitForWindow(found, 3000)) << "asked again after Back and Next " << again + 1;
+    if (windowsTitled(found) > 0) {
+      focus(found);
+      key("alt+o");
+    }
+  }
+  xscreen::grab(m_shots, QStringLiteral("source-back-next-again"));
+  finishWithTheLineChecked(source, QStringLiteral("source-again-line-checked"));
+  if (HasFatalFailure())
+    return;
+  const QString written = QString::fromUtf8(readFile(det));
+  EXPECT_EQ(written.count(QStringLiteral("<folder_path>")), 1) << written.toStdString();
+  EXPECT_EQ(written.count(QStringLiteral("<file_name>new.dxf</file_name>")), 1) << written.toStdString();
 }
 
 TEST_F(DataextractSourceScreenTest, PickedEntitiesComeBackToTheWizardAndAreListed)

@@ -195,6 +195,78 @@ TEST_F(DataextractTableRun, ALargeTableTheUserDeclinesMakesNothingAndIsNoFailure
   EXPECT_TRUE(readBack("declined.dxf").filter(QStringLiteral("table ")).isEmpty());
 }
 
+// A script extracting about 5000 cells to a file only: a table only for the file is not asked
+// about its size; the file holds every row and no table is made.
+TEST_F(DataextractTableRun, AScriptExtractsALargeTableToAFileOnly)
+{
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "for i in range(1700): d.modelspace().add_line((0, i), (10, i))\n"
+                     "d.saveas(sys.argv[1])\n"
+                     "print('written')\n",
+                     {file(QStringLiteral("many.dxf"))}),
+            QStringList{QStringLiteral("written")});
+  writeFile(file(QStringLiteral("lines.det")), settings()
+                                                 .replace("<combine_similar_row>1", "<combine_similar_row>0")
+                                                 .replace("<insert_table>1", "<insert_table>0"));
+  const RunResult run = batch("-EXTRACTDATA\n" + path("lines.det") + "\n_SAVEAS\nDXF\n2018\n" +
+                                path("fileonly.dxf") + "\n_EXIT\n",
+                              {file(QStringLiteral("many.dxf"))});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("The command failed."))) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("Created file %1.").arg(file(QStringLiteral("lines.csv")))))
+    << run.out.toStdString();
+  const QByteArray csv = readFile(file(QStringLiteral("lines.csv")));
+  // The title, the header and a row per line of both drawings (1700 and src.dxf's one).
+  EXPECT_EQ(csv.count("\r\n"), 2 + 1701) << csv.left(400).toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("Table exceeds 2000 cells"))) << run.out.toStdString();
+  EXPECT_TRUE(readBack("fileonly.dxf").filter(QStringLiteral("table ")).isEmpty());
+}
+
+// A damaged settings file: the reason with its line and column on the command line, and no table
+// is laid out from what was read before the damage.
+TEST_F(DataextractTableRun, ADamagedSettingsFileIsReportedWithItsPlaceAndMakesNothing)
+{
+  const QByteArray whole = settings();
+  writeFile(file(QStringLiteral("cut.det")), whole.left(whole.indexOf("<select_properties>") + 30));
+  const RunResult run = batch("-EXTRACTDATA\n" + path("cut.det") + "\n_EXIT\n");
+  // The command failed, which ends the script and the run with a failure.
+  EXPECT_EQ(run.exitCode, 1) << run.err.toStdString() << run.out.toStdString();
+  const QRegularExpression said(
+    QStringLiteral("The data extraction file .*cut\\.det could not be read: .* \\(line \\d+, column \\d+\\)"));
+  EXPECT_TRUE(said.match(run.out).hasMatch()) << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("could not be created"))) << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("Specify insertion point"))) << run.out.toStdString();
+  EXPECT_FALSE(QFile::exists(file(QStringLiteral("lines.csv"))));
+}
+
+// A folder of sources with an unreadable drawing: one line names it and why, no box and no
+// recovery question come, and the other drawing's lines are extracted.
+TEST_F(DataextractTableRun, AnUnreadableSourceIsNamedOnceAndTheOthersAreExtracted)
+{
+  QDir().mkpath(file(QStringLiteral("srcs")));
+  ASSERT_TRUE(QFile::copy(file(QStringLiteral("src.dxf")), file(QStringLiteral("srcs/good.dxf"))));
+  writeFile(file(QStringLiteral("srcs/bad.dxf")), "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
+  QByteArray det = settings().replace("<insert_table>1", "<insert_table>0");
+  det.replace("<files>" + path("src.dxf") + "</files>",
+              "<folders>\n      <folder>\n        <folder_path>" + path("srcs") +
+                "</folder_path>\n        <auto_include_new_dwg>1</auto_include_new_dwg>\n"
+                "        <include_subfolder>0</include_subfolder>\n        <utilize_wildcard>1</utilize_wildcard>\n"
+                "        <wild-card>*.dxf</wild-card>\n      </folder>\n    </folders>");
+  det.replace("<include_current_drawing>1", "<include_current_drawing>0");
+  writeFile(file(QStringLiteral("lines.det")), det);
+  const RunResult run = batch("-EXTRACTDATA\n" + path("lines.det") + "\n_EXIT\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+  const QString all = run.out + run.err;
+  // Once on the command line (the log on standard error keeps it too).
+  EXPECT_EQ(run.out.count(QStringLiteral("bad.dxf cannot be read")), 1) << all.toStdString();
+  EXPECT_FALSE(all.contains(QStringLiteral("(message)"))) << all.toStdString();
+  EXPECT_FALSE(all.contains(QStringLiteral("Unable to open file"))) << all.toStdString();
+  EXPECT_FALSE(all.contains(QStringLiteral("requires recovery"))) << all.toStdString();
+  const QByteArray csv = readFile(file(QStringLiteral("lines.csv")));
+  EXPECT_TRUE(csv.contains("\"1\",\"Line\",\"0\"\r\n")) << csv.toStdString();
+}
+
 TEST_F(DataextractTableRun, ExtractDataInAScriptKeepsTheFileWhenTheOverwriteIsDeclinedAndErasingUnlists)
 {
   ASSERT_EQ(extract().exitCode, 0);

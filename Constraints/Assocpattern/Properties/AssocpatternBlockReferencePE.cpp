@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Assocpattern/Properties/AssocpatternGripEdit.h"
 #include "DbAssocArrays.h"
 #include "DbBlockReference.h"
 #include "OdError.h"
@@ -237,6 +238,23 @@ int checkNonZero(const CVyVariant& value, double& real)
   return kTaken;
 }
 
+// The counts with the new one stay within the bound of an array's items; otherwise a box says why.
+bool fitsBound(const OdDbAssocArrayCommonParameters& params, Param param, int count)
+{
+  const bool perRow = param == Param::Columns || param == Param::TotalNumber || param == Param::ItemCount;
+  const int rows = param == Param::Rows ? count : 0;
+  const int levels = param == Param::LevelCount ? count : 0;
+  if (!perRow && !rows && !levels)
+    return true;
+  if (VyAssocGripEdit::ItemsFit(params, perRow ? count : 0, rows, levels))
+    return true;
+  const CVyString text(VyAssocGripEdit::TooManyItems(params, perRow ? count : 0, rows, levels));
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->MessageBox(text, tr("errors", "Error"), 0);
+  CVyPropertyDescription::SetRefusalReason(text);
+  return false;
+}
+
 void evaluate(const OdDbAssocArrayActionBodyPtr& body, int times)
 {
   for (int i = 0; i < times; ++i)
@@ -329,9 +347,7 @@ bool setAngleBetween(OdDbAssocArrayPolarParameters* polar, double radians)
   double fill = d;
   double step = d;
   if (count == 1) {
-    while (d > 360.0)
-      d -= 360.0;
-    fill = step = d;
+    fill = step = VyAssocGripEdit::WithinOneTurn(d, 0.0);
   } else {
     fill = (count - 1) * d;
     if (fill > 360.0) {
@@ -346,9 +362,7 @@ bool setAngleBetween(OdDbAssocArrayPolarParameters* polar, double radians)
 
 bool setFillAngle(OdDbAssocArrayPolarParameters* polar, double radians)
 {
-  double d = toDegrees(radians);
-  while (d < -kTolerance)
-    d += 360.0;
+  const double d = VyAssocGripEdit::NotBelowZero(toDegrees(radians), kTolerance);
   const double fill = std::min(d, 360.0);
   const int count = polar->itemCount();
   if (count < 1)
@@ -458,6 +472,9 @@ int writeValue(OdRxObject* object, Param param, const CVyVariant& value)
   auto* rect = OdDbAssocArrayRectangularParameters::cast(params.get()).get();
   auto* polar = OdDbAssocArrayPolarParameters::cast(params.get()).get();
   auto* path = OdDbAssocArrayPathParameters::cast(params.get()).get();
+  // Counts past the bound of items would store a count the array cannot show.
+  if (count >= 1 && !fitsBound(*params, param, count))
+    return kRefused;
   switch (param) {
   case Param::Columns:
     rect->setColumnCount(count);

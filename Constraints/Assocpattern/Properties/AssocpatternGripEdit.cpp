@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
+
 #include "Assocpattern/Properties/AssocpatternGripPoints.h"
 #include "DbAssocArrays.h"
 #include "DbBlockReference.h"
@@ -130,8 +132,8 @@ void rectangularEdit(unsigned mode, OdDbBlockReference* reference, OdDbAssocArra
       break;
     int n = 0;
     double s = 0.0;
-    if (VyAssocGripEdit::CountRule(p->levelCount(), p->levelSpacing(), scale, levelDistance(), n, s)) {
-      p->setLevelCount(n);
+    if (VyAssocGripEdit::CountRule(p->levelCount(), p->levelSpacing(), scale, levelDistance(), n, s) &&
+        VyAssocGripEdit::SetCounts(p, 0, 0, n)) {
       p->setLevelSpacing(s);
       evaluate();
     }
@@ -194,9 +196,8 @@ void polarEdit(unsigned mode, OdDbBlockReference* reference, OdDbAssocArrayActio
       reportZero();
       break;
     }
-    const int k = static_cast<int>(p->rowCount() + (l1 - l0) / p->rowSpacing());
-    if (k > 0 && k != p->rowCount()) {
-      p->setRowCount(k);
+    const int k = VyAssocGripEdit::CountOf(p->rowCount() + (l1 - l0) / p->rowSpacing());
+    if (k > 0 && k != p->rowCount() && VyAssocGripEdit::SetCounts(p, 0, k, 0)) {
       evaluate();
     }
     break;
@@ -213,8 +214,8 @@ void polarEdit(unsigned mode, OdDbBlockReference* reference, OdDbAssocArrayActio
     int n = 0;
     double s = 0.0;
     // Polar levels take the spacing as it stands, without the scale.
-    if (VyAssocGripEdit::CountRule(p->levelCount(), p->levelSpacing(), 1.0, levelDistance(), n, s)) {
-      p->setLevelCount(n);
+    if (VyAssocGripEdit::CountRule(p->levelCount(), p->levelSpacing(), 1.0, levelDistance(), n, s) &&
+        VyAssocGripEdit::SetCounts(p, 0, 0, n)) {
       p->setLevelSpacing(s);
       evaluate();
     }
@@ -256,11 +257,10 @@ void polarEdit(unsigned mode, OdDbBlockReference* reference, OdDbAssocArrayActio
       reportZero();
       break;
     }
-    int k = static_cast<int>(sweep / step);
+    int k = VyAssocGripEdit::CountOf(sweep / step);
     if (k == 0)
       k = 1;
-    if (k + 1 != p->itemCount()) {
-      p->setItemCount(k + 1);
+    if (k + 1 != p->itemCount() && VyAssocGripEdit::SetCounts(p, k + 1, 0, 0)) {
       p->setAngleBetweenItems(step);
       p->setFillAngle(step * k);
       evaluate();
@@ -324,6 +324,77 @@ void polarEdit(unsigned mode, OdDbBlockReference* reference, OdDbAssocArrayActio
 
 namespace VyAssocGripEdit
 {
+double WithinOneTurn(double degrees, double slack)
+{
+  if (!(degrees > 360.0 + slack))
+    return degrees;
+  const double rest = std::fmod(degrees, 360.0);
+  return rest <= slack ? rest + 360.0 : rest;
+}
+
+double NotBelowZero(double degrees, double slack)
+{
+  if (!(degrees < -slack))
+    return degrees;
+  const double rest = std::fmod(degrees, 360.0);
+  return rest < -slack ? rest + 360.0 : rest;
+}
+
+bool ItemsFit(const OdDbAssocArrayCommonParameters& p, int perRow, int rows, int levels)
+{
+  return odDbAssocArrayItemsFit(perRow ? perRow : p.itemsPerRow(), rows ? rows : p.rowCount(),
+                                levels ? levels : p.levelCount());
+}
+
+QString TooManyItems(const OdDbAssocArrayCommonParameters& p, int perRow, int rows, int levels)
+{
+  const double a = perRow ? perRow : p.itemsPerRow();
+  const double b = rows ? rows : p.rowCount();
+  const double c = levels ? levels : p.levelCount();
+  const bool columns = !OdDbAssocArrayRectangularParameters::cast(&p).isNull();
+  return QCoreApplication::translate("VyAssocGripEdit",
+                                     "%1 %2 x %3 rows x %4 levels would make %5 items; an array has at most "
+                                     "%6 items: the counts are left unchanged.")
+    .arg(a, 0, 'f', 0)
+    .arg(columns ? QCoreApplication::translate("VyAssocGripEdit", "columns")
+                 : QCoreApplication::translate("VyAssocGripEdit", "items"))
+    .arg(b, 0, 'f', 0)
+    .arg(c, 0, 'f', 0)
+    .arg(a * b * c, 0, 'f', 0)
+    .arg(kOdDbAssocArrayMaxItems);
+}
+
+int CountOf(double value)
+{
+  const double limit = double(kOdDbAssocArrayMaxItems);
+  if (!std::isfinite(value))
+    return value < 0 ? -kOdDbAssocArrayMaxItems - 1 : kOdDbAssocArrayMaxItems + 1;
+  return static_cast<int>(std::max(-limit - 1, std::min(limit + 1, value)));
+}
+
+bool SetCounts(OdDbAssocArrayCommonParameters* p, int perRow, int rows, int levels)
+{
+  if (!p)
+    return false;
+  if (!ItemsFit(*p, perRow, rows, levels)) {
+    Say(TooManyItems(*p, perRow, rows, levels));
+    return false;
+  }
+  if (perRow) {
+    if (auto* rect = OdDbAssocArrayRectangularParameters::cast(p).get())
+      rect->setColumnCount(perRow, OdString(), OdString());
+    else if (auto* polar = OdDbAssocArrayPolarParameters::cast(p).get())
+      polar->setItemCount(perRow, OdString(), OdString());
+    else if (auto* path = OdDbAssocArrayPathParameters::cast(p).get())
+      path->setItemCount(perRow, OdString(), OdString());
+  }
+  if (rows)
+    p->setRowCount(rows, OdString(), OdString());
+  if (levels)
+    p->setLevelCount(levels, OdString(), OdString());
+  return true;
+}
+
 bool CountRule(int count, double spacing, double scale, double distance, int& newCount, double& newSpacing)
 {
   const double s = spacing * scale;
@@ -333,7 +404,8 @@ bool CountRule(int count, double spacing, double scale, double distance, int& ne
       reportZero();
     return false;
   }
-  int k = static_cast<int>(((count - 1) * s + distance) / divisor);
+  // A drag far past the bound counts past it, which the bound then refuses.
+  int k = CountOf(((count - 1) * s + distance) / divisor);
   k = k >= 0 ? k + 1 : k - 1;
   if (std::fabs(distance) <= kZero || k == count)
     return false;
@@ -352,9 +424,8 @@ bool updateRowCount(const OdGeVector3d& offset, double scale, OdDbAssocArrayRect
   t.getCoordSystem(o, ax, ay, az);
   int n = 0;
   double s = 0.0;
-  if (!countOnAxis(offset, scale, sign, ay, p->rowCount(), p->rowSpacing(), n, s))
+  if (!countOnAxis(offset, scale, sign, ay, p->rowCount(), p->rowSpacing(), n, s) || !SetCounts(p, 0, n, 0))
     return false;
-  p->setRowCount(n, OdString(), OdString());
   p->setRowSpacing(s, OdString(), OdString());
   return true;
 }
@@ -369,9 +440,9 @@ bool updateColumnCount(const OdGeVector3d& offset, double scale, OdDbAssocArrayR
   t.getCoordSystem(o, ax, ay, az);
   int n = 0;
   double s = 0.0;
-  if (!countOnAxis(offset, scale, sign, ax, p->columnCount(), p->columnSpacing(), n, s))
+  if (!countOnAxis(offset, scale, sign, ax, p->columnCount(), p->columnSpacing(), n, s) ||
+      !SetCounts(p, n, 0, 0))
     return false;
-  p->setColumnCount(n, OdString(), OdString());
   p->setColumnSpacing(s, OdString(), OdString());
   return true;
 }

@@ -8,6 +8,7 @@
 #include "Ge/GeVector3d.h"
 
 class OdDbAssocArrayActionBody;
+class OdDbAssocArrayCommonParameters;
 class OdDbAssocArrayRectangularParameters;
 class OdDbBlockReference;
 class CAssocpatternCustomGrip;
@@ -17,6 +18,24 @@ namespace VyAssocGripEdit
 {
 // A divisor this small counts as zero: the value it would divide stays as it is.
 constexpr double kZero = 1e-10;
+
+// Whole turns taken off an angle in degrees while it is above a turn and the slack: 725 is 5,
+// 720 is 360. One step for an angle of any size.
+ASSOCPATTERN_EXPORT double WithinOneTurn(double degrees, double slack);
+// Whole turns added to an angle in degrees while it is below -slack: -90 is 270.
+ASSOCPATTERN_EXPORT double NotBelowZero(double degrees, double slack);
+
+// The bound on an array's items, with the counts given in place of the array's (0 keeps its own):
+// columns or items per row, rows, levels.
+ASSOCPATTERN_EXPORT bool ItemsFit(const OdDbAssocArrayCommonParameters& p, int perRow, int rows, int levels);
+// Why such counts are refused: the bound and the counts.
+ASSOCPATTERN_EXPORT QString TooManyItems(const OdDbAssocArrayCommonParameters& p, int perRow, int rows,
+                                         int levels);
+// A count worked out in reals, truncated; one past the bound when it is larger (or not finite).
+ASSOCPATTERN_EXPORT int CountOf(double value);
+// The counts given, set when the array stays within the bound; otherwise the command line says
+// why and nothing changes.
+ASSOCPATTERN_EXPORT bool SetCounts(OdDbAssocArrayCommonParameters* p, int perRow, int rows, int levels);
 
 // The count rule of rows, columns and rectangular levels: spacing and count as the array has
 // them, the scale of the block reference and the signed distance dragged along the axis. True

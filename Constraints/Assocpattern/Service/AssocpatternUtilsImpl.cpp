@@ -117,6 +117,13 @@ const double kRightAngle = 1.5707963267948966;
 // An axes angle of zero is no angle between the axes: the default right angle is meant.
 double axesAngleOf(double angle) { return std::fabs(angle) <= 1e-10 ? kRightAngle : angle; }
 
+// Counts whose items together pass the bound of an array; counts below one are the setters' to
+// refuse.
+bool tooMany(double perRow, double rows, double levels)
+{
+  return perRow * rows * levels > kOdDbAssocArrayMaxItems;
+}
+
 OdDbAssocArrayActionBodyPtr writableBody(const OdDbObjectId& bodyId)
 {
   return bodyId.isNull() ? OdDbAssocArrayActionBodyPtr()
@@ -235,6 +242,9 @@ int CAssocpatternUtilsImpl::createRectangularArrayAssoc(
   double levelSpacing, const OdGePoint3d& basePoint, const OdGeVector3d& normal, int columnCount,
   double columnSpacing, double axesAngle, OdDbObjectId& arrayId)
 {
+  // Counts past the bound make no array at all, rather than one of a single item.
+  if (tooMany(columnCount, rowCount, levelCount))
+    return kError;
   OdDbAssocArrayRectangularParametersPtr params = OdDbAssocArrayRectangularParameters::createObject();
   OdDbObjectId newArray, bodyId;
   const bool made = OdDbAssocArrayActionBody::createInstance(sources, OdDbVertexRef(OdGePoint3d::kOrigin),
@@ -254,6 +264,8 @@ int CAssocpatternUtilsImpl::createPolarArrayAssoc(const OdDbObjectIdArray& sourc
                                                   double, bool rotateItems, int direction,
                                                   OdDbObjectId& arrayId)
 {
+  if (tooMany(itemCount, rowCount, levelCount))
+    return kError;
   OdDbAssocArrayPolarParametersPtr params = OdDbAssocArrayPolarParameters::createObject();
   OdDbObjectId newArray, bodyId;
   const bool made = OdDbAssocArrayActionBody::createInstance(sources, OdDbVertexRef(OdGePoint3d::kOrigin),
@@ -274,6 +286,8 @@ int CAssocpatternUtilsImpl::createPathArrayAssoc(const OdDbObjectId& pathId, con
                                                  bool alignItems, double startOffset, double endOffset,
                                                  OdDbObjectId& arrayId)
 {
+  if (tooMany(itemCount, rowCount, levelCount))
+    return kError;
   OdDbAssocArrayPathParametersPtr params = createPathParam(pathId);
   if (params.isNull())
     return kError;
@@ -298,7 +312,8 @@ void CAssocpatternUtilsImpl::updateRectAssocArray(const OdDbObjectId& arrayId, i
     OdDbAssocArrayRectangularParametersPtr rect =
       body.isNull() ? OdDbAssocArrayRectangularParametersPtr()
                     : OdDbAssocArrayRectangularParameters::cast(body->parameters());
-    if (!rect.isNull()) {
+    // Counts past the bound of items change nothing.
+    if (!rect.isNull() && !tooMany(columnCount, rowCount, rect->levelCount())) {
       rect->setRowCount(rowCount);
       rect->setRowSpacing(rowSpacing);
       rect->setColumnCount(columnCount);
@@ -317,7 +332,7 @@ void CAssocpatternUtilsImpl::updateCommonAssocArray(const OdDbObjectId& arrayId,
   OdDbAssocArrayActionBodyPtr body = getActionBody(arrayId, OdDb::kForWrite);
   OdDbAssocArrayCommonParametersPtr params =
     body.isNull() ? OdDbAssocArrayCommonParametersPtr() : body->parameters();
-  if (params.isNull())
+  if (params.isNull() || tooMany(params->itemsPerRow(), rowCount, levelCount))
     return;
   params->setLevelCount(levelCount);
   params->setLevelSpacing(levelSpacing);
@@ -338,7 +353,7 @@ void CAssocpatternUtilsImpl::updatePolarAssocArray(const OdDbObjectId& arrayId, 
   OdDbAssocArrayPolarParametersPtr polar = body.isNull()
                                              ? OdDbAssocArrayPolarParametersPtr()
                                              : OdDbAssocArrayPolarParameters::cast(body->parameters());
-  if (polar.isNull())
+  if (polar.isNull() || tooMany(itemCount, polar->rowCount(), polar->levelCount()))
     return;
   if (setCentre)
     polar->setGeomParam(OdString(L"Origin"), OdDbVertexRef(centre));
@@ -370,7 +385,7 @@ void CAssocpatternUtilsImpl::updatePathParamValues(const OdDbObjectId& arrayId, 
   OdDbAssocArrayPathParametersPtr path = body.isNull()
                                            ? OdDbAssocArrayPathParametersPtr()
                                            : OdDbAssocArrayPathParameters::cast(body->parameters());
-  if (path.isNull())
+  if (path.isNull() || tooMany(itemCount, rowCount, path->levelCount()))
     return;
   path->setMethod(method == 1 ? OdDbAssocArrayPathParameters::kMeasure
                               : OdDbAssocArrayPathParameters::kDivide);

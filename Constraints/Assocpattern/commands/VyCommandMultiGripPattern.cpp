@@ -98,11 +98,16 @@ struct Run
   int toReal(double& value) const
   {
     const CVyString text = io->GetUserInput();
-    if (CVyUnitsFormatter* formatter = units())
-      return formatter->StringToReal(value, text);
     bool ok = false;
-    value = text.toQString().trimmed().toDouble(&ok);
-    return ok ? kNormal : kError;
+    int status = kError;
+    if (CVyUnitsFormatter* formatter = units()) {
+      status = formatter->StringToReal(value, text);
+    } else {
+      value = text.toQString().trimmed().toDouble(&ok);
+      status = ok ? kNormal : kError;
+    }
+    // A value past what a real holds is no value.
+    return status == kNormal && !std::isfinite(value) ? kError : status;
   }
 };
 
@@ -220,9 +225,8 @@ void pickedCommon(Run& run, CVyCommandMultiGripPatternBase::CommanPropertiesType
       const double b = (run.gripPoint - centre).length();
       if (std::fabs(polar->rowSpacing()) <= VyAssocGripEdit::kZero)
         return;
-      const int n = static_cast<int>(polar->rowCount() + (a - b) / polar->rowSpacing());
-      if (n != polar->rowCount() && n > 0) {
-        polar->setRowCount(n, OdString(), OdString());
+      const int n = VyAssocGripEdit::CountOf(polar->rowCount() + (a - b) / polar->rowSpacing());
+      if (n != polar->rowCount() && n > 0 && VyAssocGripEdit::SetCounts(polar, 0, n, 0)) {
         CVyCommandMultiGripPatternBase::evaluate(body, run.grips);
       }
     }
@@ -233,8 +237,8 @@ void pickedCommon(Run& run, CVyCommandMultiGripPatternBase::CommanPropertiesType
     const double d = service->distanceOfLevelOffset(base, run.transform, offset);
     int n = 0;
     double s = 0.0;
-    if (VyAssocGripEdit::CountRule(params->levelCount(), params->levelSpacing(), run.scale, d, n, s)) {
-      params->setLevelCount(n, OdString(), OdString());
+    if (VyAssocGripEdit::CountRule(params->levelCount(), params->levelSpacing(), run.scale, d, n, s) &&
+        VyAssocGripEdit::SetCounts(params, 0, 0, n)) {
       params->setLevelSpacing(s, OdString(), OdString());
       CVyCommandMultiGripPatternBase::evaluate(body, run.grips);
     }
@@ -471,16 +475,12 @@ void CVyCommandMultiGripPatternBase::updateCommonProperties(const OdDbObjectId& 
   bool changed = false;
   switch (type) {
   case kRowCount:
-    if (rowCount != params->rowCount()) {
-      params->setRowCount(rowCount, OdString(), OdString());
-      changed = true;
-    }
+    if (rowCount != params->rowCount())
+      changed = VyAssocGripEdit::SetCounts(params, 0, rowCount, 0);
     break;
   case kLevelCount:
-    if (levelCount != params->levelCount()) {
-      params->setLevelCount(levelCount, OdString(), OdString());
-      changed = true;
-    }
+    if (levelCount != params->levelCount())
+      changed = VyAssocGripEdit::SetCounts(params, 0, 0, levelCount);
     break;
   case kRowSpacing:
     if (rect) {
@@ -546,20 +546,12 @@ void CVyCommandMultiGripPatternBase::updateRectangularProperties(const OdDbObjec
     }
     break;
   case kColumnCount:
-    if (count != rect->columnCount()) {
-      rect->setColumnCount(count, OdString(), OdString());
-      changed = true;
-    }
+    if (count != rect->columnCount())
+      changed = VyAssocGripEdit::SetCounts(rect, count, 0, 0);
     break;
   case kRowColumnCount:
-    if (count != rect->rowCount()) {
-      rect->setRowCount(count, OdString(), OdString());
-      changed = true;
-    }
-    if (count != rect->columnCount()) {
-      rect->setColumnCount(count, OdString(), OdString());
-      changed = true;
-    }
+    if (count != rect->rowCount() || count != rect->columnCount())
+      changed = VyAssocGripEdit::SetCounts(rect, count, count, 0);
     break;
   case kColumnSpacing:
     setSpacing(false);
@@ -592,7 +584,6 @@ bool CVyCommandMultiGripPatternBase::updateFillAngle(const OdDbObjectId& arrayId
       "CVyCommandMultiGripPatternBase", "A single item has no fill angle: it is left unchanged."));
     return false;
   }
-  polar->setItemCount(n, OdString(), OdString());
   polar->setAngleBetweenItems(toRadians(x / (n - 1)), OdString(), OdString());
   polar->setFillAngle(toRadians(x), OdString(), OdString());
   return true;
@@ -804,17 +795,15 @@ int polarLoop(OdEdCommandContext* context, PolarCommand which)
         break;
       case PolarCommand::kElements:
         // A negative count is taken as its size, as the other counts are.
-        if (polarBody(run.arrayId, body, polar)) {
+        if (polarBody(run.arrayId, body, polar) && VyAssocGripEdit::SetCounts(polar, std::abs(count), 0, 0)) {
           const int n = std::abs(count);
           const double fill = polar->fillAngle();
-          polar->setItemCount(n, OdString(), OdString());
           polar->setAngleBetweenItems(fill / n, OdString(), OdString());
           CVyCommandMultiGripPatternBase::evaluate(body, run.grips);
         }
         break;
       case PolarCommand::kFill:
-        while (value > 360.0000000001)
-          value -= 360.0;
+        value = VyAssocGripEdit::WithinOneTurn(value, 1e-10);
         if (CVyCommandMultiGripPatternBase::updateFillAngle(run.arrayId, value, false) &&
             polarBody(run.arrayId, body, polar))
           CVyCommandMultiGripPatternBase::evaluate(body, run.grips);
@@ -827,8 +816,7 @@ int polarLoop(OdEdCommandContext* context, PolarCommand which)
           double fill = 0.0;
           const int n = polar->itemCount();
           if (n == 1) {
-            while (a > 360.0)
-              a -= 360.0;
+            a = VyAssocGripEdit::WithinOneTurn(a, 0.0);
             fill = a;
           } else {
             fill = (n - 1) * a;
@@ -877,11 +865,10 @@ int polarLoop(OdEdCommandContext* context, PolarCommand which)
       const double step = polar->angleBetweenItems();
       if (sweep <= VyAssocGripEdit::kZero || std::fabs(step) <= VyAssocGripEdit::kZero)
         break;
-      int k = static_cast<int>(sweep / step);
+      int k = VyAssocGripEdit::CountOf(sweep / step);
       if (k == 0)
         k = 1;
-      if (k + 1 != polar->itemCount()) {
-        polar->setItemCount(k + 1, OdString(), OdString());
+      if (k + 1 != polar->itemCount() && VyAssocGripEdit::SetCounts(polar, k + 1, 0, 0)) {
         polar->setAngleBetweenItems(step, OdString(), OdString());
         polar->setFillAngle(step * k, OdString(), OdString());
         CVyCommandMultiGripPatternBase::evaluate(body, run.grips);

@@ -24,6 +24,16 @@ class OdDbDxfFiler;
 class OdDbEntity;
 class OdGeCurve3d;
 
+// The most items one array may have: rows x columns x levels, or items x rows x levels. An
+// evaluation past it builds nothing; callers refuse such counts before they store them.
+const OdInt32 kOdDbAssocArrayMaxItems = 100000;
+// Whether counts of one or more make an array within that bound (counted in doubles: the product
+// of three ints does not fit an int).
+inline bool odDbAssocArrayItemsFit(double perRow, double rows, double levels)
+{
+  return perRow >= 1 && rows >= 1 && levels >= 1 && perRow * rows * levels <= kOdDbAssocArrayMaxItems;
+}
+
 // Registers the classes of this file; counted.
 ASSOCARRAYS_EXPORT void odAssocArraysInit();
 ASSOCARRAYS_EXPORT void odAssocArraysUninit();

@@ -24,7 +24,7 @@ const OdChar kActionMarker[] = L"NoruAssocAction";
 const OdChar kBodyMarker[] = L"NoruAssocArrayActionBody";
 const OdChar kModifyMarker[] = L"NoruAssocArrayModifyActionBody";
 // Bounds on what a drawing may ask for: an array beyond this is refused, not built.
-const OdInt32 kMaxItems = 100000;
+const OdInt32 kMaxItems = kOdDbAssocArrayMaxItems;
 const double kPi = 3.14159265358979323846;
 int g_initCount = 0;
 
@@ -292,8 +292,7 @@ OdResult OdDbAssocArrayCommonParameters::setBasePlane(const OdDbVertexRef& origi
 OdResult OdDbAssocArrayCommonParameters::getItems(OdDbAssocArrayItemArray& items) const
 {
   items.clear();
-  const double total = double(itemsPerRow()) * m_rowCount * m_levelCount;
-  if (itemsPerRow() < 1 || total > kMaxItems)
+  if (!odDbAssocArrayItemsFit(itemsPerRow(), m_rowCount, m_levelCount))
     return eInvalidInput;
   for (int level = 0; level < m_levelCount; ++level)
     for (int row = 0; row < m_rowCount; ++row)
@@ -976,6 +975,24 @@ OdResult OdDbAssocArrayActionBody::explode(OdDbEntity* entity, OdDbObjectIdArray
   return eOk;
 }
 
+namespace
+{
+// Empty parameters of the kind a record names (0 rectangular, 1 polar, 2 path); null for another.
+OdDbAssocArrayCommonParametersPtr parametersOfKind(int kind)
+{
+  switch (kind) {
+  case 0:
+    return OdDbAssocArrayRectangularParameters::createObject();
+  case 1:
+    return OdDbAssocArrayPolarParameters::createObject();
+  case 2:
+    return OdDbAssocArrayPathParameters::createObject();
+  default:
+    return OdDbAssocArrayCommonParametersPtr();
+  }
+}
+} // namespace
+
 OdResult OdDbAssocArrayActionBody::dxfInFields(OdDbDxfFiler* f)
 {
   OdResult res = OdDbObject::dxfInFields(f);
@@ -984,25 +1001,31 @@ OdResult OdDbAssocArrayActionBody::dxfInFields(OdDbDxfFiler* f)
   if (!f->atSubclassData(kBodyMarker))
     return eBadDxfSequence;
   int version = 0, kind = -1;
-  if (!readInt(f, 90, version) || version != 1 || !readId(f, 330, m_array) || !readId(f, 340, m_sourceBlock) ||
-      !readId(f, 340, m_arrayBlock) || !readPoint(f, 10, m_basePoint) || !readInt(f, 90, kind))
+  if (!readInt(f, 90, version) || version != 1 || !readId(f, 330, m_array))
     return eBadDxfSequence;
+  // Past the array's id, damaged values name the array: the reader keeps the record as it stands,
+  // and the array's block reference stays a plain block.
+  const auto damaged = [this](const OdString& why) {
+    return OdError(OdString(L"the array ") + m_array.getHandle().ascii() +
+                     L" is kept as a plain block: its array values do not read" +
+                     (why.isEmpty() ? OdString() : OdString(L" (") + why + L")"),
+                   eBadDxfSequence);
+  };
   OdDbAssocArrayCommonParametersPtr params;
-  switch (kind) {
-  case 0:
-    params = OdDbAssocArrayRectangularParameters::createObject();
-    break;
-  case 1:
-    params = OdDbAssocArrayPolarParameters::createObject();
-    break;
-  case 2:
-    params = OdDbAssocArrayPathParameters::createObject();
-    break;
-  default:
-    return eBadDxfSequence;
+  try {
+    if (!readId(f, 340, m_sourceBlock) || !readId(f, 340, m_arrayBlock) || !readPoint(f, 10, m_basePoint) ||
+        !readInt(f, 90, kind))
+      throw damaged(OdString());
+    params = parametersOfKind(kind);
+    if (params.isNull())
+      throw damaged(OdString(L"no kind of array"));
+    if (params->dxfInParams(f) != eOk || !readLocators(f, m_skipped))
+      throw damaged(OdString());
+  } catch (const OdError& error) {
+    if (error.code() == eBadDxfSequence)
+      throw;
+    throw damaged(error.description());
   }
-  if (params->dxfInParams(f) != eOk || !readLocators(f, m_skipped))
-    return eBadDxfSequence;
   params->setSourceBasePoint(m_basePoint);
   m_params = params;
   return eOk;
@@ -1253,20 +1276,9 @@ OdResult OdDbAssocArrayActionBody::dwgInFields(OdDbDwgFiler* f)
   m_arrayBlock = f->rdHardPointerId();
   m_basePoint = f->rdPoint3d();
   const int kind = f->rdInt32();
-  OdDbAssocArrayCommonParametersPtr params;
-  switch (kind) {
-  case 0:
-    params = OdDbAssocArrayRectangularParameters::createObject();
-    break;
-  case 1:
-    params = OdDbAssocArrayPolarParameters::createObject();
-    break;
-  case 2:
-    params = OdDbAssocArrayPathParameters::createObject();
-    break;
-  default:
+  OdDbAssocArrayCommonParametersPtr params = parametersOfKind(kind);
+  if (params.isNull())
     return eInvalidInput;
-  }
   if (params->dwgInParams(f) != eOk || !dwgInLocators(f, m_skipped))
     return eInvalidInput;
   params->setSourceBasePoint(m_basePoint);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EdCommandStack.h"
+#include "OdError.h"
 #include "ResBuf.h"
 #include "RxModule.h"
 #include "RxObjectImpl.h"
@@ -43,11 +44,16 @@ public:
   const OdString* KeptLocalName() const override { return &m_localName; }
   int Execute(OdEdCommandContext* context) override { return m_body ? m_body(context) : RTNORM; }
 
+  // Global names the command answers besides its own, registered with it.
+  void addGlobalName(const OdString& name) { m_otherGlobalNames.push_back(name); }
+  const std::vector<OdString>& otherGlobalNames() const { return m_otherGlobalNames; }
+
 private:
   OdString m_group;
   OdString m_globalName;
   OdString m_localName;
   Body m_body;
+  std::vector<OdString> m_otherGlobalNames;
 };
 
 class VyCommandModule : public OdRxModule
@@ -58,8 +64,16 @@ public:
     OdEdCommandStackPtr stack = odedRegCmds();
     if (stack.isNull())
       return;
-    for (const OdSmartPtr<VyModuleCommand>& command : commands())
+    for (const OdSmartPtr<VyModuleCommand>& command : commands()) {
       stack->addCommand(command.get());
+      // A name another module's command holds already stays that command's.
+      for (const OdString& other : command->otherGlobalNames()) {
+        try {
+          stack->addGlobalName(command.get(), other);
+        } catch (const OdError&) {
+        }
+      }
+    }
   }
 
   void uninitApp() override

@@ -187,6 +187,20 @@ int Array(OdEdCommandContext* context)
                                                          : rectangular(context, io);
   if (params.isNull())
     return RTNORM;
+  // Every answer is taken first, so that a script goes on in step; counts past the bound of an
+  // array's items then make no array.
+  if (!odDbAssocArrayItemsFit(params->itemsPerRow(), params->rowCount(), params->levelCount())) {
+    const bool columns = !OdDbAssocArrayRectangularParameters::cast(params.get()).isNull();
+    say(io, QStringLiteral("%1 %2 x %3 rows x %4 levels would make %5 items; an array has at most %6 items: "
+                           "no array is made.")
+              .arg(params->itemsPerRow())
+              .arg(columns ? QStringLiteral("columns") : QStringLiteral("items"))
+              .arg(params->rowCount())
+              .arg(params->levelCount())
+              .arg(double(params->itemsPerRow()) * params->rowCount() * params->levelCount(), 0, 'f', 0)
+              .arg(kOdDbAssocArrayMaxItems));
+    return RTNORM;
+  }
   openUndoStep(db);
   OdDbObjectId arrayId, bodyId;
   OdResult result = eInvalidInput;

@@ -102,7 +102,7 @@ protected:
       {L"_SETVAR", vycommands::SetVar, kTransparent},
       {L"_ANNOTATIVEINTERNAL", vycommands::AnnotativeInternal, kSilent | kKeepsPickfirstSet | kNoRepeat},
       // The erase command's own name is DELETE (the name the recently-erased list tracks); it is
-      // typed as ERASE.
+      // typed as ERASE, and scripts reach it as _ERASE.
       {L"_DELETE", vycommands::Erase, kUsesPickfirstSet, L"ERASE"},
       // The main tracker's clicks: a selection changes nothing that undo could step back.
       {L"_MAINSELECT", vycommands::MainSelect, kNoUndoRecord | kKeepsPickfirstSet | kSilent | kNoRepeat},
@@ -155,9 +155,17 @@ protected:
       {L"_BCLOSE", vycommands::BClose},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
       list.push_back(VyModuleCommand::create(group(), row.name, row.body, row.flags,
                                              row.localName ? OdString(row.localName) : OdString()));
+      // Scripts write the global form of the typed name ("_ERASE"): a command whose own global
+      // name is another word answers that form too, and stays itself when it runs.
+      if (row.localName) {
+        const OdString scripted = OdString(L"_") + row.localName;
+        if (scripted.iCompare(row.name) != 0)
+          list.back()->addGlobalName(scripted);
+      }
+    }
     vycommands::addSolidCommands(group(), list);
     return list;
   }

@@ -50,6 +50,10 @@ public:
   virtual void addCommand(OdEdCommand* command) = 0;
   // Under the given group.
   virtual void addCommand(const OdString& groupName, OdEdCommand* command) = 0;
+  // Another global name that finds the registered command (the form scripts write where the
+  // command's own differs); its globalName() stays its own. A global name held already raises
+  // eDuplicateKey, a command the stack does not hold eInvalidInput.
+  virtual void addGlobalName(OdEdCommand* command, const OdString& globalName) = 0;
   // The command of that name, or null. flags: kGlobal, kLocal or both (global names win), plus
   // kUndefed; an empty group searches every group, the latest group first.
   virtual OdEdCommandPtr lookupCmd(const OdString& name, int flags = kGlobal,

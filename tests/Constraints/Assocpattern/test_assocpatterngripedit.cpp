@@ -240,6 +240,28 @@ protected:
   OdStaticRxObject<Document> m_document;
 };
 
+// Whole turns taken off or added in one step, as the loops of subtracting 360 gave, for any size.
+TEST(AssocpatternAngleTurns, AnglesOfAnySizeComeWithinATurnAtOnce)
+{
+  struct Case
+  {
+    double degrees, slack, within, notBelow;
+  };
+  const Case cases[] = {{725, 1e-10, 5, 725},        {720, 1e-10, 360, 720},      {360, 0, 360, 360},
+                        {360.00000000005, 1e-10, 360.00000000005, 360.00000000005},
+                        {1e20, 1e-10, 280, 1e20},    {-90, 1e-10, -90, 270},      {-360, 1e-10, -360, 0},
+                        {-1e20, 1e-10, -1e20, 80},   {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(VyAssocGripEdit::WithinOneTurn(c.degrees, c.slack), c.within, 1e-9) << c.degrees;
+    EXPECT_NEAR(VyAssocGripEdit::NotBelowZero(c.degrees, c.slack), c.notBelow, 1e-9) << c.degrees;
+  }
+  // Counts worked out in reals past the bound come back one past it.
+  EXPECT_EQ(VyAssocGripEdit::CountOf(1e30), kOdDbAssocArrayMaxItems + 1);
+  EXPECT_EQ(VyAssocGripEdit::CountOf(-1e30), -kOdDbAssocArrayMaxItems - 1);
+  EXPECT_EQ(VyAssocGripEdit::CountOf(std::nan("")), kOdDbAssocArrayMaxItems + 1);
+  EXPECT_EQ(VyAssocGripEdit::CountOf(7.9), 7);
+}
+
 TEST_F(AssocpatternGripEditTest, EachGripListsTheModesOfItsKeyAndArray)
 {
   struct Case

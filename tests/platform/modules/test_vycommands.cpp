@@ -81,9 +81,12 @@ TEST_F(CommandsTest, TheModuleRegistersItsCommandsAndTakesThemAwayWhenUnloaded)
   OdEdCommandPtr erase = odedRegCmds()->lookupCmd(L"ERASE", OdEdCommandStack::kLocal);
   ASSERT_FALSE(erase.isNull());
   EXPECT_EQ(qs(erase->globalName()), QStringLiteral("_DELETE"));
+  // Scripts' global form reaches the same command, which keeps its own name.
+  EXPECT_EQ(odedRegCmds()->lookupCmd(L"_ERASE").get(), erase.get());
 
   ASSERT_TRUE(odrxDynamicLinker()->unloadModule(L"VYCommands"));
   EXPECT_TRUE(odedRegCmds()->lookupCmd(L"_LINE").isNull());
+  EXPECT_TRUE(odedRegCmds()->lookupCmd(L"_ERASE").isNull());
   ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"VYCommands", false).isNull());
   EXPECT_FALSE(odedRegCmds()->lookupCmd(L"_LINE").isNull());
 }

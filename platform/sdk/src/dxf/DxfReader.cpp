@@ -454,6 +454,8 @@ private:
     return 0;
   }
   void readObject(OdDbObject* obj, std::size_t begin, std::size_t end);
+  // An object of an application's class; false when it is none (read as any other).
+  bool readApplicationObject(OdDbObjectPtr& obj, std::string_view name, std::size_t begin, std::size_t end);
   // entity: the object is known to be an entity (its class's traits say so), so it is not looked at.
   OdUInt64 add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner, bool entity = false);
   // The entity list of a block record; the last one asked for is kept at hand.
@@ -1357,6 +1359,48 @@ bool DxfLoader::readApplicationEntity(OdDbObjectPtr& ent, std::string_view name,
   raw->setDxfName(OdString(std::string(trimmed(name))));
   ent = raw;
   readObject(ent, begin, end);
+  return true;
+}
+
+bool DxfLoader::readApplicationObject(OdDbObjectPtr& obj, std::string_view name, std::size_t begin,
+                                      std::size_t end)
+{
+  if (obj.isNull() || obj->isA()->appName().isEmpty() || dynamic_cast<OdDbRawDxfObject*>(obj.get()))
+    return false;
+  m_filer.set(&m_s, begin, end);
+  OdResult res = eOk;
+  OdString why;
+  try {
+    res = obj->dxfIn(&m_filer);
+  } catch (const OdError& e) {
+    res = e.code();
+    why = e.description();
+  }
+  const std::vector<OdString> notes = m_filer.takeNotes();
+  if (res == eOk) {
+    for (const OdString& what : notes)
+      repair(what);
+    return true;
+  }
+  // An application's object that its class cannot read is kept as it stands, said once, instead of
+  // failing the drawing; what it controls goes on without it. A value no writer may write back
+  // (text in an integer group) leaves the object out (obj null).
+  const OdString said = m_s.where(at(begin ? begin - 1 : 0)) + L": " +
+                        (why.isEmpty() ? OdString(L"the ") + OdString(std::string(trimmed(name))) +
+                                           L" object does not read"
+                                       : why);
+  OdSmartPtr<OdDbRawDxfObject> raw = OdDbRawDxfObject::createObject();
+  raw->setDxfName(OdString(std::string(trimmed(name))));
+  try {
+    readObject(raw, begin, end);
+  } catch (const OdError&) {
+    m_filer.takeNotes();
+    loss(said + L"; the record is left out");
+    obj.release();
+    return true;
+  }
+  repair(said);
+  obj = raw;
   return true;
 }
 
@@ -2404,7 +2448,12 @@ void DxfLoader::readObjects(std::size_t& i)
       }
       OdDbObjectPtr obj = makeObject(val(i));
       const OdUInt64 h = handleOf(i + 1, end);
-      readObject(obj, i + 1, end);
+      if (!readApplicationObject(obj, val(i), i + 1, end))
+        readObject(obj, i + 1, end);
+      if (obj.isNull()) {
+        i = end;
+        return;
+      }
       OdUInt64 owner = m_filer.ownerHandle();
       if (OdDbRawDxfObject* raw = dynamic_cast<OdDbRawDxfObject*>(obj.get())) {
         owner = rawOwner(raw->groups());

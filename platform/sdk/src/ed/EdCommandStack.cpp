@@ -106,6 +106,25 @@ public:
     return OdEdCommandPtr(findCommand(name, flags, groupName));
   }
 
+  void addGlobalName(OdEdCommand* command, const OdString& globalName) override
+  {
+    if (!command)
+      throw OdError(eNullPtr);
+    if (globalName.isEmpty())
+      throw OdError(eInvalidInput);
+    std::lock_guard<OdEdReactorListLock> lock(m_mutex);
+    if (findCommand(globalName, kGlobal | kUndefed, OdString::kEmpty))
+      throw OdError(OdString(L"A command named \"") + globalName + L"\" is registered already.", eDuplicateKey);
+    for (Group& g : m_groups)
+      for (std::size_t i = 0; i < g.commands.size(); ++i)
+        if (g.commands[i].get() == command) {
+          g.keys[i].otherGlobals.push_back(foldedName(globalName));
+          ++m_changes;
+          return;
+        }
+    throw OdError(eInvalidInput);
+  }
+
   void removeCmd(OdEdCommand* command) override
   {
     if (!command)
@@ -212,6 +231,17 @@ private:
   {
     std::wstring global;
     std::wstring local;
+    // Global names the command answers besides its own (addGlobalName).
+    std::vector<std::wstring> otherGlobals;
+    bool answersGlobal(const std::wstring& key) const
+    {
+      if (global == key)
+        return true;
+      for (const std::wstring& other : otherGlobals)
+        if (other == key)
+          return true;
+      return false;
+    }
   };
   struct Group
   {
@@ -339,7 +369,7 @@ private:
         if (!groupName.isEmpty() && !sameName(g->name, groupName))
           continue;
         for (std::size_t i = 0; i < g->commands.size(); ++i) {
-          if ((pass == kGlobal ? g->keys[i].global : g->keys[i].local) != key)
+          if (pass == kGlobal ? !g->keys[i].answersGlobal(key) : g->keys[i].local != key)
             continue;
           const OdEdCommandPtr& c = g->commands[i];
           if (!undefined && c->isUndefined())

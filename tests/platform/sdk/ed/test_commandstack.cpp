@@ -115,6 +115,27 @@ TEST_F(CommandStack, GlobalNamesAreUnique)
   EXPECT_THROW(stack->addCommand(nullptr), OdError);
 }
 
+// A further global name finds the same command, which keeps its own name; it is unique like any
+// global name and goes with the command.
+TEST_F(CommandStack, AFurtherGlobalNameFindsTheSameCommand)
+{
+  stack->addGlobalName(&zoom, OdString("_ZOOMIN"));
+  EXPECT_EQ(stack->lookupCmd(OdString("_zoomin")).get(), &zoom);
+  EXPECT_TRUE(stack->lookupCmd(OdString("_ZOOMIN"), OdEdCommandStack::kLocal).isNull());
+  EXPECT_TRUE(zoom.globalName() == OdString("_ZOOM"));
+  try {
+    stack->addGlobalName(&line, OdString("_ZOOMIN"));
+    ADD_FAILURE() << "a name held already was accepted";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eDuplicateKey);
+  }
+  OdStaticRxObject<TestCommand> outside{"OTHER", "_OUTSIDE", "OUTSIDE"};
+  EXPECT_THROW(stack->addGlobalName(&outside, OdString("_ELSEWHERE")), OdError);
+  EXPECT_TRUE(stack->lookupCmd(OdString("_ELSEWHERE")).isNull());
+  stack->removeCmd(&zoom);
+  EXPECT_TRUE(stack->lookupCmd(OdString("_ZOOMIN")).isNull());
+}
+
 TEST_F(CommandStack, UndefinedCommandsNeedTheUndefinedFlag)
 {
   line.undefine(true);
