@@ -163,17 +163,21 @@ TEST_F(DataextractPagesScreenTest, PropertiesFilterRefineOutputAndTableStyleReac
   m_program.waitForFinished(800);
   xscreen::grab(m_shots, QStringLiteral("pages-properties"));
 
-  // The category filter ("Drawing", then the entities' "General"): both boxes cleared from the
-  // keyboard hide every row, and with nothing shown ticked Next does nothing.
+  // The category filter ("Drawing", then the entities' "General" and "Geometry"): the three boxes
+  // cleared from the keyboard hide every row, and with nothing shown ticked Next does nothing.
   const QRect wizard = wizardGeometry();
   clickInWizard(wizard.width() - 80, wizard.height() - 90);
   key("Home");
   key("space");
   key("Down");
   key("space");
+  key("Down");
+  key("space");
   xscreen::grab(m_shots, QStringLiteral("pages-category-cleared"));
   key("alt+n");
   EXPECT_FALSE(windowsTitled(properties).isEmpty()) << "Next went on with nothing to extract";
+  key("space");
+  key("Up");
   key("space");
   key("Up");
   key("space");
@@ -342,8 +346,8 @@ TEST_F(DataextractPagesScreenTest, ExtractDataDrivenToTheEndInsertsTheTableAndWr
   ASSERT_TRUE(waitForWindow(properties)) << errors().toStdString();
   m_program.waitForFinished(800);
 
-  // Select Properties: "Uncheck All" from the table's menu, the drawing's category hidden, then
-  // the first two general properties (Color, Layer) ticked by their boxes.
+  // Select Properties: "Uncheck All" from the table's menu, the drawing's and the geometry's
+  // categories hidden, then the first two general properties (Color, Layer) ticked by their boxes.
   const QRect wizard = wizardGeometry();
   xdotool({QStringLiteral("mousemove"), QString::number(wizard.left() + 200),
            QString::number(wizard.top() + 200)});
@@ -354,6 +358,9 @@ TEST_F(DataextractPagesScreenTest, ExtractDataDrivenToTheEndInsertsTheTableAndWr
   key("Return");
   clickInWizard(wizard.width() - 80, wizard.height() - 90);
   key("Home");
+  key("space");
+  key("Down");
+  key("Down");
   key("space");
   clickInWizard(25, 127);
   clickInWizard(25, 158);

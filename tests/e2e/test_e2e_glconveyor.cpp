@@ -19,14 +19,15 @@ namespace noru::test
 {
 namespace
 {
-// A red circle, a green polyline and a blue text side by side.
+// A red circle, a green polyline and a magenta text side by side: none of them in the blue of the
+// grips the selection shows.
 const char* const kMakeDrawing = R"(
 import sys, ezdxf
 doc = ezdxf.new('R2018')
 msp = doc.modelspace()
 msp.add_circle((20, 20), 15, dxfattribs={'color': 1})
 msp.add_lwpolyline([(45, 5), (60, 35), (75, 5), (90, 35)], dxfattribs={'color': 3})
-msp.add_text('NORU', dxfattribs={'color': 5, 'height': 12, 'insert': (100, 14)})
+msp.add_text('NORU', dxfattribs={'color': 6, 'height': 12, 'insert': (100, 14)})
 msp.add_line((0, -10), (150, -10), dxfattribs={'color': 7})
 doc.saveas(sys.argv[1])
 print('made')
@@ -34,7 +35,10 @@ print('made')
 
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
 bool isGreen(QRgb p) { return qGreen(p) > 150 && qGreen(p) - qRed(p) > 80 && qGreen(p) - qBlue(p) > 80; }
-bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 80; }
+bool isMagenta(QRgb p)
+{
+  return qRed(p) > 200 && qBlue(p) > 200 && qRed(p) - qGreen(p) > 80 && qBlue(p) - qGreen(p) > 80;
+}
 
 struct Pixels
 {
@@ -75,8 +79,8 @@ protected:
       const QImage shot = xscreen::grab(m_shots, QStringLiteral("glconveyor-open"));
       m_red = pixelsOf(shot, isRed);
       m_green = pixelsOf(shot, isGreen);
-      m_blue = pixelsOf(shot, isBlue);
-      if (m_red.count > 50 && m_green.count > 50 && m_blue.count > 20)
+      m_magenta = pixelsOf(shot, isMagenta);
+      if (m_red.count > 50 && m_green.count > 50 && m_magenta.count > 20)
         return true;
       m_program.waitForFinished(250);
     }
@@ -106,7 +110,7 @@ protected:
     return m.hasMatch() ? m.captured(1).toInt() : -1;
   }
 
-  Pixels m_red, m_green, m_blue;
+  Pixels m_red, m_green, m_magenta;
 };
 } // namespace
 
@@ -126,9 +130,9 @@ TEST_F(GLConveyorScreenTest, SelectedCirclePolylineAndTextAreDrawnThroughTheConv
     ASSERT_TRUE(open(QString::fromLatin1(c.profile)))
       << "the shapes did not show (screenshots/glconveyor-open.png)\n"
       << errors().toStdString();
-    const Pixels red = m_red, green = m_green, blue = m_blue;
+    const Pixels red = m_red, green = m_green, magenta = m_magenta;
     // Each click waits for its entity to join the selection.
-    const QPoint at[3] = {red.first, green.first, blue.first};
+    const QPoint at[3] = {red.first, green.first, magenta.first};
     QString pass;
     for (int k = 0; k < 3; ++k) {
       click(at[k]);
@@ -149,12 +153,12 @@ TEST_F(GLConveyorScreenTest, SelectedCirclePolylineAndTextAreDrawnThroughTheConv
 
     const QImage shot = xscreen::grab(m_shots, QStringLiteral("glconveyor-selected-%1").arg(c.profile));
     const Pixels litRed = pixelsOf(shot, isRed), litGreen = pixelsOf(shot, isGreen),
-                 litBlue = pixelsOf(shot, isBlue);
+                 litMagenta = pixelsOf(shot, isMagenta);
     const struct
     {
       const char* what;
       Pixels whole, lit;
-    } shapes[] = {{"circle", red, litRed}, {"polyline", green, litGreen}, {"text", blue, litBlue}};
+    } shapes[] = {{"circle", red, litRed}, {"polyline", green, litGreen}, {"text", magenta, litMagenta}};
     for (const auto& s : shapes) {
       EXPECT_GT(s.lit.count, s.whole.count / 5)
         << s.what << " went away (screenshots/glconveyor-selected-" << c.profile << ".png)";
