@@ -363,32 +363,48 @@ bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext
   OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
   if (space.isNull())
     return false;
-  const double aperture = ApertureInWorld();
-  double best = aperture;
+  vyrender::SnapPick pick;
+  pick.pick = raw;
+  pick.base = m_hasBase ? &m_base : nullptr;
+  pick.aperture = ApertureInWorld();
+  if (m_view)
+    pick.viewDir = m_view->viewDir();
+  const bool crossings = std::any_of(modes.begin(), modes.end(), [](int mode) {
+    return mode == CVyOsnapPoint::kIntersection || mode == CVyOsnapPoint::kApparentIntersection;
+  });
+  // The crossings looked for are those of the curves under the aperture; a crowd there is cut
+  // short so that a pick stays quick.
+  constexpr std::size_t kMaxUnderAperture = 32;
+  std::vector<std::pair<OdDbEntityPtr, OdDbObjectId>> under;
+  double best = pick.aperture;
   bool found = false;
+  // On a tie the mode listed first wins, as in the OSMODE order.
+  auto offer = [&](int mode, const vyrender::SnapCandidate& candidate, std::vector<OdDbObjectId> paths) {
+    if (candidate.distance < best || (!found && candidate.distance <= best)) {
+      best = candidate.distance;
+      SetOsnapPoint(mode, candidate.point, paths);
+      found = true;
+    }
+  };
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
       continue;
-    for (int mode : modes) {
-      std::vector<OdGePoint3d> candidates;
-      if (mode == CVyOsnapPoint::kNear) {
-        OdGePoint3d nearest;
-        if (vyrender::nearestPoint(entity.get(), raw, nearest))
-          candidates.push_back(nearest);
-      } else {
-        candidates = vyrender::snapPoints(entity.get(), mode);
-      }
-      for (const OdGePoint3d& candidate : candidates) {
-        const double d = std::hypot(candidate.x - raw.x, candidate.y - raw.y);
-        // On a tie the mode listed first wins, as in the OSMODE order.
-        if (d < best || (!found && d <= best)) {
-          best = d;
-          SetOsnapPoint(mode, candidate, {it->objectId()});
-          found = true;
-        }
-      }
-    }
+    for (int mode : modes)
+      for (const vyrender::SnapCandidate& candidate : vyrender::snapCandidates(entity.get(), mode, pick))
+        offer(mode, candidate, {it->objectId()});
+    if (crossings && under.size() < kMaxUnderAperture && vyrender::distanceTo(entity.get(), raw) <= pick.aperture)
+      under.emplace_back(entity, it->objectId());
+  }
+  for (int mode : modes) {
+    if (mode != CVyOsnapPoint::kIntersection && mode != CVyOsnapPoint::kApparentIntersection)
+      continue;
+    for (std::size_t i = 0; i < under.size(); ++i)
+      for (std::size_t j = i + 1; j < under.size(); ++j)
+        for (const vyrender::SnapCandidate& candidate :
+             vyrender::intersectionCandidates(under[i].first.get(), under[j].first.get(),
+                                              mode == CVyOsnapPoint::kApparentIntersection, pick))
+          offer(mode, candidate, {under[i].second, under[j].second});
   }
   return found;
 }
