@@ -17,6 +17,7 @@
 #include "vyviewcommands.h"
 #include "vywindowcommands.h"
 #include "vyworkspacecommands.h"
+#include "vydraftingcommands.h"
 #include "vyhatchcommand.h"
 #include "vyblockeditorcommands.h"
 #include "DbAssocArrays.h"
@@ -113,6 +114,9 @@ protected:
       {L"_CLEANSCREENON", vycommands::CleanScreenOn, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_CLEANSCREENOFF", vycommands::CleanScreenOff, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_WSSAVE", vycommands::WorkspaceSave, kNoUndoRecord | kKeepsPickfirstSet},
+      // The drafting settings change variables only, also inside another command.
+      {L"_DRAFTINGOPTIONS", vycommands::DraftingOptions, kTransparent | kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_+DRAFTINGOPTIONS", vycommands::DraftingOptionsAtPage, kTransparent | kNoUndoRecord | kKeepsPickfirstSet},
       {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},
       // The sheet tabs' operations: not for typing.
       {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},

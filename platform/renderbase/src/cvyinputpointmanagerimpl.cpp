@@ -11,6 +11,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbLine.h"
+#include "DbText.h"
 #include "OdaDefs.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
@@ -266,6 +267,7 @@ void CVyInputPointManagerImpl::DrawTrackers(CVyTrackerContext* context)
       m_defaultTracker->DrawTracker(context);
     }
     drawGraphicVectors(context);
+    drawOsnapMarker(context);
     drawOverlays(context);
     return;
   }
@@ -282,6 +284,7 @@ void CVyInputPointManagerImpl::DrawTrackers(CVyTrackerContext* context)
     tracker->DrawTracker(context);
   }
   drawGraphicVectors(context);
+  drawOsnapMarker(context);
   drawOverlays(context);
 }
 
@@ -310,6 +313,85 @@ void CVyInputPointManagerImpl::drawOverlays(CVyTrackerContext* context) const
   const auto overlays = m_overlays;
   for (const auto& overlay : overlays)
     overlay.second(context);
+}
+
+namespace
+{
+using Stroke = std::vector<OdGePoint2d>;
+
+// The marker of each snap mode in units of its half size, as strokes of joined points.
+std::vector<Stroke> markerStrokes(int mode)
+{
+  const Stroke square = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+  Stroke ring;
+  for (int i = 0; i <= 16; ++i)
+    ring.push_back({std::cos(i * OdaPI / 8), std::sin(i * OdaPI / 8)});
+  const std::vector<Stroke> cross = {{{-1, -1}, {1, 1}}, {{-1, 1}, {1, -1}}};
+  switch (mode) {
+  case CVyOsnapPoint::kEnd:
+  case CVyOsnapPoint::kStart:
+    return {square};
+  case CVyOsnapPoint::kMid:
+  case CVyOsnapPoint::kMidBetween:
+    return {{{-1, -1}, {1, -1}, {0, 1}, {-1, -1}}};
+  case CVyOsnapPoint::kCenter:
+    return {ring};
+  case CVyOsnapPoint::kNode:
+    return {ring, cross[0], cross[1]};
+  case CVyOsnapPoint::kQuadrant:
+    return {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+  case CVyOsnapPoint::kIntersection:
+    return cross;
+  case CVyOsnapPoint::kApparentIntersection:
+    return {square, cross[0], cross[1]};
+  case CVyOsnapPoint::kInsertion:
+    return {{{-1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, -1}, {-1, -1}, {-1, 1}}};
+  case CVyOsnapPoint::kPerpendicular:
+    return {{{-1, 1}, {-1, -1}, {1, -1}}, {{-1, 0}, {0, 0}, {0, -1}}};
+  case CVyOsnapPoint::kTangent:
+    return {ring, {{-1, 1}, {1, 1}}};
+  case CVyOsnapPoint::kNear:
+    return {{{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {-1, -1}}};
+  case CVyOsnapPoint::kGeometricCenter:
+    return {ring, {{-1, 0}, {1, 0}}, {{0, -1}, {0, 1}}};
+  case CVyOsnapPoint::kExtension:
+    return {{{-1, 0}, {-0.6, 0}}, {{-0.2, 0}, {0.2, 0}}, {{0.6, 0}, {1, 0}}};
+  case CVyOsnapPoint::kParallel:
+    return {{{-1, -0.6}, {0.2, 1}}, {{-0.2, -1}, {1, 0.6}}};
+  default:
+    return {};
+  }
+}
+} // namespace
+
+void CVyInputPointManagerImpl::drawOsnapMarker(CVyTrackerContext* context) const
+{
+  // The snap the cursor stands on shows its mode's marker there, the same size whatever the zoom.
+  const double ppu = m_view ? m_view->PixelsPerUnit() : 0.0;
+  if (!m_osnap || m_osnap->mode <= 0 || ppu <= 0.0)
+    return;
+  constexpr double kHalfSizePixels = 5.0;
+  constexpr OdUInt16 kMarkerColour = 2;
+  const double half = kHalfSizePixels / ppu;
+  const OdGePoint3d& at = m_osnap->point;
+  for (const Stroke& stroke : markerStrokes(m_osnap->mode))
+    for (std::size_t i = 1; i < stroke.size(); ++i) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPoint(at + OdGeVector3d(stroke[i - 1].x, stroke[i - 1].y, 0.0) * half);
+      line->setEndPoint(at + OdGeVector3d(stroke[i].x, stroke[i].y, 0.0) * half);
+      line->setColorIndex(kMarkerColour);
+      context->DrawDrawable(line.get(), OdGeMatrix3d::kIdentity, CVyTrackerContext::kPlain);
+    }
+  // The tip names the snap beside its marker.
+  const char* name = CVyOsnapPoint::ModeName(m_osnap->mode);
+  if (!*name)
+    return;
+  OdDbTextPtr tip = OdDbText::createObject();
+  tip->setPosition(at + OdGeVector3d(2.0 * half, -3.5 * half, 0.0));
+  tip->setHeight(2.0 * half);
+  tip->setTextString(OdString(name));
+  tip->setColorIndex(kMarkerColour);
+  context->DrawDrawable(tip.get(), OdGeMatrix3d::kIdentity, CVyTrackerContext::kPlain);
 }
 
 void CVyInputPointManagerImpl::drawGraphicVectors(CVyTrackerContext* context) const

@@ -10,8 +10,11 @@
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
 #include "DbPolyline.h"
+#include "DbText.h"
 #include "OdaDefs.h"
 #include "cvyinputpointmanagerimpl.h"
+#include "cvystring.h"
+#include "cvytracker.h"
 #include "cvyview.h"
 #include "support/sdk/drawingfixture.h"
 
@@ -205,4 +208,40 @@ TEST_P(OsnapModeTest, TheModeFindsItsPoint)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OsnapModeTest, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()));
+} // namespace
+
+namespace
+{
+// The snap the cursor stands on is drawn over the drawing: its mode's marker around the point, the
+// same size in pixels whatever the zoom, and a tip naming the mode; no snap, no marker.
+TEST_F(OsnapModeTest, TheSnapShowsItsMarkerAndTip)
+{
+  append(line(5, 0, 15, 10).get());
+  append(line(5, 10, 15, 0).get());
+  manager.context.EnableOsnapCalculation(true);
+  manager.SetCurrentOSMODE(static_cast<OdUInt16>(CVyOsnapPoint::OsmodeBit(CVyOsnapPoint::kIntersection)));
+  const auto drawnAt = [&](const OdGePoint3d& p) {
+    QMouseEvent move(QEvent::MouseMove, view.WorldToScreen(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    manager.UpdateTrackers(&move);
+    CVyTrackerContext context(nullptr, &view);
+    manager.DrawTrackers(&context);
+    return context.DrawnItems();
+  };
+  const auto items = drawnAt(P(10.2, 5.1, 0));
+  int strokes = 0;
+  std::string tip;
+  for (const auto& item : items) {
+    if (OdDbLinePtr l = OdDbLine::cast(item.drawable); !l.isNull()) {
+      ++strokes;
+      // The cross's strokes run through the crossing, half a marker (5 pixels, 0.5 here) each way.
+      EXPECT_NEAR((l->startPoint() - OdGePoint3d(10, 5, 0)).length(), 0.5 * std::sqrt(2.0), 1e-9);
+      EXPECT_NEAR((l->endPoint() - OdGePoint3d(10, 5, 0)).length(), 0.5 * std::sqrt(2.0), 1e-9);
+    } else if (OdDbTextPtr t = OdDbText::cast(item.drawable); !t.isNull()) {
+      tip = CVyString(t->textString()).ansi_str();
+    }
+  }
+  EXPECT_EQ(strokes, 2) << "an intersection shows a cross";
+  EXPECT_EQ(tip, "Intersection");
+  EXPECT_TRUE(drawnAt(P(2, 8, 0)).empty()) << "away from the crossing nothing is drawn";
+}
 } // namespace

@@ -1,0 +1,155 @@
+// The drafting settings in the program on an X server, its own hosts started as its entry starts
+// them, with real pointer input and keys from xdotool: the object snap toggle's "Settings..." opens
+// the dialog on its object snap page and a mode ticked there is OSMODE; with OSMODE 0, F3 opens
+// it on its first page through the menu-macro parser instead of saying the command is unknown.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/program/commandline/runningprogram.h"
+#include "DbHostAppServices.h"
+#include "mainwindow/cvystatusbarimpl.h"
+#include "support/program/programrun.h"
+#include "support/program/xscreen.h"
+
+namespace
+{
+using namespace noru::test;
+using noru::test::program::processUntil;
+using noru::test::program::RunningProgram;
+using noru::test::xscreen::xdotool;
+
+bool moveTo(const QPoint& global)
+{
+  return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                  QString::number(global.y())});
+}
+
+bool clickAt(const QPoint& global, int button = 1)
+{
+  return moveTo(global) && xdotool({QStringLiteral("click"), QString::number(button)});
+}
+
+QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+QWidget* settingsDialog()
+{
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal && modal->objectName() == QLatin1String("DraftingSettings") && modal->isVisible() ? modal : nullptr;
+}
+
+// The dialog runs its own event loop inside the command: what the user does in it is done from
+// there, once it shows. Gives the name of the page it opened on.
+class WhileTheDialogShows
+{
+public:
+  explicit WhileTheDialogShows(std::function<void(QWidget*)> act) : m_act(std::move(act))
+  {
+    m_timer.setInterval(100);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      QWidget* dialog = settingsDialog();
+      if (!dialog || m_done)
+        return;
+      m_done = true;
+      m_timer.stop();
+      if (auto* tabs = dialog->findChild<QTabWidget*>())
+        page = tabs->tabText(tabs->currentIndex());
+      m_act(dialog);
+    });
+    m_timer.start();
+  }
+  bool done() const { return m_done; }
+  QString page;
+
+private:
+  std::function<void(QWidget*)> m_act;
+  QTimer m_timer;
+  bool m_done = false;
+};
+
+class DraftingSettingsScreenTest : public ProgramRunTest
+{};
+
+TEST_F(DraftingSettingsScreenTest, TheSnapToggleSettingsAndF3OpenTheDialogAndItsModesAreOSMODE)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  // The settings dialog is answered here, by the pointer, not turned down unseen.
+  program.dialogWatch.stop();
+  ASSERT_TRUE(
+    processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1400, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  OdDbHostAppServices* host = program.hub.GetHostAppServices();
+  ASSERT_NE(host, nullptr);
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_SETVAR\nOSMODE\n0\n")));
+  ASSERT_TRUE(processUntil([&] { return host->getOSMODE() == 0; }));
+
+  auto* bar = dynamic_cast<CVyStatusBarImpl*>(window.GetStatusBar());
+  ASSERT_NE(bar, nullptr);
+  auto* esnap = bar->findChild<QToolButton*>(QStringLiteral("ESNAP"));
+  ASSERT_NE(esnap, nullptr);
+  ASSERT_TRUE(processUntil([&] { return esnap->isVisible(); }));
+  ASSERT_TRUE(clickAt(centreOf(esnap), 3));
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(processUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+  QAction* settings = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text() == QLatin1String("Settings..."))
+      settings = action;
+  ASSERT_NE(settings, nullptr);
+
+  // Intersection ticked with a click, then OK.
+  WhileTheDialogShows tick([](QWidget* dialog) {
+    auto* intersection = dialog->findChild<QCheckBox*>(QStringLiteral("osmode32"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    if (!intersection || !buttons)
+      return;
+    processUntil([&] { return intersection->isVisible(); });
+    clickAt(centreOf(intersection));
+    processUntil([&] { return intersection->isChecked(); });
+    clickAt(centreOf(buttons->button(QDialogButtonBox::Ok)));
+  });
+  ASSERT_TRUE(clickAt(menu->mapToGlobal(menu->actionGeometry(settings).center())));
+  auto said = [&]() {
+    QTextDocument* text = CVyCommandWindow::GetDockedWindow()->OutputContent(program.activeDocument());
+    return text ? text->toPlainText().right(800).toStdString() : std::string();
+  };
+  ASSERT_TRUE(processUntil([&] { return tick.done() && !settingsDialog(); })) << said();
+  EXPECT_EQ(tick.page.toStdString(), "Object Snap");
+  EXPECT_EQ(host->getOSMODE(), 32);
+
+  // F3 with no snap chosen opens the dialog on its first page; Cancel keeps OSMODE.
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_SETVAR\nOSMODE\n0\n")));
+  ASSERT_TRUE(processUntil([&] { return host->getOSMODE() == 0; }));
+  WhileTheDialogShows cancel([](QWidget* dialog) {
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+      clickAt(centreOf(buttons->button(QDialogButtonBox::Cancel)));
+  });
+  ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window.winId())}));
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("F3")}));
+  ASSERT_TRUE(processUntil([&] { return cancel.done() && !settingsDialog(); }));
+  EXPECT_EQ(cancel.page.toStdString(), "Snap and Grid");
+  EXPECT_EQ(host->getOSMODE(), 0);
+  QTextDocument* output = CVyCommandWindow::GetDockedWindow()->OutputContent(program.activeDocument());
+  ASSERT_NE(output, nullptr);
+  EXPECT_FALSE(output->toPlainText().contains(QLatin1String("Unrecognized command")))
+    << output->toPlainText().toStdString();
+}
+} // namespace
