@@ -903,15 +903,21 @@ bool CVyInputPointManagerImpl::DeliverWindowEvent(CVyDocument* document, QEvent*
   const std::vector<OdDbObjectId> before = selection ? selection->GetIds() : std::vector<OdDbObjectId>();
   CVyView* view = document->GetActiveVyView();
   const OdGeMatrix3d framing = view ? view->worldToDevice() : OdGeMatrix3d();
+  const bool panning = manager->IsPanning();
   manager->InitializeHitTestInfo(view, event);
   manager->UpdateTrackers(event);
   // The event may have closed the drawing and taken the window's device.
   if (!alive())
     return true;
   selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
-  view = document->GetActiveVyView();
-  if ((selection && selection->GetIds() != before) || (view && !(view->worldToDevice() == framing)))
+  CVyView* now = document->GetActiveVyView();
+  const bool reframed = now && (now != view || !(now->worldToDevice() == framing));
+  if ((selection && selection->GetIds() != before) || reframed)
     invalidate();
+  // What is shown is the drawing's view (VIEWCTR, VIEWSIZE): a wheel zoom keeps it at once, a
+  // pan when it ends, not at every step of the pointer.
+  if (now && !manager->IsPanning() && (reframed || panning))
+    CVyDisplayDevice::StoreView(*now, document->GetVyDatabase());
   return true;
 }
 

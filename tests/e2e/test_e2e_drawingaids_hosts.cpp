@@ -1,13 +1,15 @@
-// The drafting settings in the program on an X server, its own hosts started as its entry starts
-// them, with real pointer input and keys from xdotool: the object snap toggle's "Settings..." opens
-// the dialog on its object snap page and a mode ticked there is OSMODE; with OSMODE 0, F3 opens
-// it on its first page through the menu-macro parser instead of saying the command is unknown.
+// Drawing aids in the program on an X server, its own hosts started as its entry starts them, with
+// real pointer input and keys from xdotool: the object snap toggle's "Settings..." opens the
+// drafting settings on their object snap page and a mode ticked there is OSMODE; with OSMODE 0,
+// F3 opens them on their first page through the menu-macro parser instead of saying the command
+// is unknown; a wheel zoom and a middle-button pan are what VIEWSIZE and VIEWCTR answer.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -20,6 +22,7 @@
 
 #include "app/program/commandline/runningprogram.h"
 #include "DbHostAppServices.h"
+#include "cvyview.h"
 #include "mainwindow/cvystatusbarimpl.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
@@ -151,5 +154,97 @@ TEST_F(DraftingSettingsScreenTest, TheSnapToggleSettingsAndF3OpenTheDialogAndIts
   ASSERT_NE(output, nullptr);
   EXPECT_FALSE(output->toPlainText().contains(QLatin1String("Unrecognized command")))
     << output->toPlainText().toStdString();
+}
+} // namespace
+
+namespace
+{
+// The numbers LISP printed after the tag last, as (prin1 (list "TAG" ...)) writes them.
+QList<double> lastPrinted(QTextDocument* output, const QString& tag)
+{
+  const QString text = output ? output->toPlainText() : QString();
+  const int at = text.lastIndexOf(QStringLiteral("(\"%1\" ").arg(tag));
+  QList<double> numbers;
+  if (at < 0)
+    return numbers;
+  const int end = text.indexOf(QLatin1Char('\n'), at);
+  const QString row = text.mid(at + tag.size() + 3, end < 0 ? -1 : end - at - tag.size() - 3);
+  for (QString part : row.split(QRegularExpression(QStringLiteral("[ ()]+")), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const double value = part.toDouble(&ok);
+    if (ok)
+      numbers << value;
+  }
+  return numbers;
+}
+
+// A wheel zoom and a middle-button pan change what is shown: VIEWSIZE and VIEWCTR, read by LISP,
+// answer the view the user now sees, not the last ZOOM command's.
+TEST_F(DraftingSettingsScreenTest, VIEWSIZEAndVIEWCTRFollowTheWheelAndThePan)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  ASSERT_TRUE(
+    processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1400, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  CVyDocument* document = program.activeDocument();
+  auto* documentWindow = dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow());
+  ASSERT_NE(documentWindow, nullptr);
+  QWidget* area = documentWindow->GetOverallWindow();
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(processUntil([&] { return area->isVisible(); }));
+  QTextDocument* output = CVyCommandWindow::GetDockedWindow()->OutputContent(document);
+  ASSERT_NE(output, nullptr);
+  auto ask = [&](const char* tag, const char* variable, int count) {
+    const int before = output->toPlainText().count(QStringLiteral("(\"%1\" ").arg(QLatin1String(tag)));
+    program.hub.SendStringToExecute(
+      CVyString(QStringLiteral("(prin1 (list \"%1\" (getvar \"%2\")))\n").arg(QLatin1String(tag), QLatin1String(variable))));
+    processUntil([&] {
+      return output->toPlainText().count(QStringLiteral("(\"%1\" ").arg(QLatin1String(tag))) > before &&
+             lastPrinted(output, QLatin1String(tag)).size() >= count;
+    });
+    return lastPrinted(output, QLatin1String(tag));
+  };
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_ZOOM\n_W\n0,0\n100,100\n")));
+  CVyView* view = document->GetActiveVyView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(processUntil([&] { return view->fieldHeight() >= 100.0 - 1e-6; })) << view->fieldHeight();
+  const double framed = view->fieldHeight();
+  const QList<double> zoomed = ask("VS", "VIEWSIZE", 1);
+  ASSERT_EQ(zoomed.size(), 1) << output->toPlainText().right(600).toStdString();
+  EXPECT_NEAR(zoomed[0], framed, 1e-3 * framed);
+
+  // The wheel zooms in about the pointer: the height shown shrinks, and VIEWSIZE says by how much.
+  ASSERT_TRUE(moveTo(centreOf(area) + QPoint(40, 30)));
+  ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("4")}));
+  ASSERT_TRUE(processUntil([&] { return view->fieldHeight() < 0.99 * framed; })) << view->fieldHeight();
+  QTest::qWait(200);
+  const QList<double> wheeled = ask("VS", "VIEWSIZE", 1);
+  ASSERT_EQ(wheeled.size(), 1);
+  EXPECT_NEAR(wheeled[0], view->fieldHeight(), 1e-3 * view->fieldHeight());
+
+  // A middle-button drag pans: VIEWCTR moves with the picture.
+  const QList<double> centre = ask("VC", "VIEWCTR", 2);
+  ASSERT_GE(centre.size(), 2);
+  ASSERT_TRUE(moveTo(centreOf(area)));
+  ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("2")}));
+  for (int step = 1; step <= 4; ++step) {
+    ASSERT_TRUE(moveTo(centreOf(area) + QPoint(30 * step, 0)));
+    QTest::qWait(50);
+  }
+  ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("2")}));
+  ASSERT_TRUE(moveTo(centreOf(area) + QPoint(130, 10)));
+  ASSERT_TRUE(processUntil([&] { return view->target().x < centre[0] - 1.0; })) << view->target().x;
+  QTest::qWait(300);
+  const OdGePoint3d shown = view->target();
+  const QList<double> panned = ask("VC", "VIEWCTR", 2);
+  ASSERT_GE(panned.size(), 2);
+  EXPECT_NEAR(panned[0], shown.x, 1e-3 * view->fieldHeight());
+  EXPECT_NEAR(panned[1], shown.y, 1e-3 * view->fieldHeight());
 }
 } // namespace
