@@ -1,6 +1,7 @@
 // Drawing aids through the program's window on an X server with real keys and clicks: a running
 // intersection snap takes a click near a crossing onto it (the saved line ends there, read back
-// by ezdxf).
+// by ezdxf); Grid On (F7) shows the grid under the drawing on the OpenGL device in both profiles
+// and on the painter device (screenshots).
 #include <QFile>
 #include <QImage>
 #include <QPoint>
@@ -32,14 +33,30 @@ print('made')
 
 bool isYellow(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80; }
 
+struct Device
+{
+  const char* name;
+  const char* profile;
+  bool painter;
+};
+const Device kDevices[] = {{"core", "core", false}, {"comp", "comp", false}, {"painter", "core", true}};
+
 class DrawingAidsScreenTest : public ScreenRunTest
 {
 protected:
-  bool open()
+  bool open(const Device& device = kDevices[0])
   {
     makeDrawing(kDrawing, QStringLiteral("cross.dxf"));
-    if (!startOnScreen({QStringLiteral("-nologo"), QStringLiteral("cross.dxf")}))
+    if (device.painter) {
+      if (!startOnScreen({QStringLiteral("-nologo")}))
+        return false;
+      for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+        typeLine(QString::fromLatin1(line));
+      typeLine(file(QStringLiteral("cross.dxf")));
+    } else if (!startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
+                               QString::fromLatin1(device.profile), QStringLiteral("cross.dxf")})) {
       return false;
+    }
     const QImage shot = waitForShot(QStringLiteral("drawingaids-open"),
                                     [](const QImage& s) { return boxOf(s, isYellow).width() > 40; });
     line = boxOf(shot, isYellow);
@@ -107,5 +124,53 @@ TEST_F(DrawingAidsScreenTest, ARunningIntersectionSnapTakesTheClickOntoTheCrossi
   EXPECT_EQ(lines[0].toStdString(), "10.0000 0.0000 25.0000 20.0000") << "3 pixels are "
                                                                         << 3 * unitsPerPixel << " units";
 }
+
+// A grid line's pixels: grey, fainter than the drawing's colours.
+bool isGridGrey(QRgb p)
+{
+  return qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) >= 25 && qRed(p) <= 110;
+}
+
+class GridScreenTest : public DrawingAidsScreenTest, public ::testing::WithParamInterface<Device>
+{
+protected:
+  // Grey pixels in the 5 pixels around the point.
+  bool greyNear(const QImage& shot, const QPoint& p) const
+  {
+    return !boxOf(shot, isGridGrey, QRect(p - QPoint(2, 2), QSize(5, 5))).isNull();
+  }
+  // The vertical grid line at x = 5 shows between the lines; the yellow line crossing it stays yellow.
+  bool gridShown(const QImage& shot) const
+  {
+    for (double y : {-10.0, -5.0, 5.0, 10.0, 20.0})
+      if (!greyNear(shot, at(5, y + 1.5)))
+        return false;
+    return true;
+  }
+};
+
+TEST_P(GridScreenTest, GridOnShowsTheGridUnderTheDrawing)
+{
+  if (!screenReady())
+    return;
+  const Device& device = GetParam();
+  ASSERT_TRUE(open(device)) << "the drawing is not shown\n" << errors().toStdString();
+  for (const char* text : {"_SETVAR", "GRIDUNIT", "5,5", "_SETVAR", "GRIDDISPLAY", "2"})
+    typeLine(QString::fromLatin1(text));
+  const QImage before = waitForShot(QStringLiteral("grid-%1-off").arg(QLatin1String(device.name)),
+                                    [](const QImage&) { return true; });
+  EXPECT_FALSE(gridShown(before)) << "no grid before Grid On";
+  xdotool({QStringLiteral("key"), QStringLiteral("F7")});
+  const QString name = QStringLiteral("grid-%1-on").arg(QLatin1String(device.name));
+  const QImage shot = waitForShot(name, [&](const QImage& s) { return gridShown(s); });
+  EXPECT_TRUE(gridShown(shot)) << "the grid at x = 5 (screenshots/" << name.toStdString() << ".png)\n"
+                               << errors().toStdString();
+  // Where the grid crosses the drawing's lines, the lines show.
+  for (double x : {5.0, 15.0})
+    EXPECT_TRUE(isYellow(shot.pixel(at(x, 0)))) << "the yellow line over the grid at x = " << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, GridScreenTest, ::testing::ValuesIn(kDevices),
+                         [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
 } // namespace
 } // namespace noru::test

@@ -916,8 +916,13 @@ bool CVyInputPointManagerImpl::DeliverWindowEvent(CVyDocument* document, QEvent*
     invalidate();
   // What is shown is the drawing's view (VIEWCTR, VIEWSIZE): a wheel zoom keeps it at once, a
   // pan when it ends, not at every step of the pointer.
-  if (now && !manager->IsPanning() && (reframed || panning))
-    CVyDisplayDevice::StoreView(*now, document->GetVyDatabase());
+  // Looking elsewhere changes nothing that needs saving: DBMOD stays as it was.
+  CVyDatabase* db = document->GetVyDatabase();
+  if (now && db && !manager->IsPanning() && (reframed || panning)) {
+    const short modified = db->getDBMOD();
+    CVyDisplayDevice::StoreView(*now, db);
+    db->setDBMOD(modified);
+  }
   return true;
 }
 
