@@ -1,5 +1,6 @@
-// The snap point each object-snap mode finds for a pick on each kind of curve, running (OSMODE
-// bits) and one-shot alike, in a view where the aperture is one drawing unit.
+// The drawing aids of a view: the snap point each object-snap mode finds for a pick on each kind
+// of curve, running (OSMODE bits) and one-shot alike, in a view where the aperture is one drawing
+// unit, with its marker and tip; the lines of the grid a view shows.
 #include <QMouseEvent>
 
 #include <cmath>
@@ -243,5 +244,91 @@ TEST_F(OsnapModeTest, TheSnapShowsItsMarkerAndTip)
   EXPECT_EQ(strokes, 2) << "an intersection shows a cross";
   EXPECT_EQ(tip, "Intersection");
   EXPECT_TRUE(drawnAt(P(2, 8, 0)).empty()) << "away from the crossing nothing is drawn";
+}
+} // namespace
+
+#include "cvydisplaydevice.h"
+#include "cvyviewdrawinfo.h"
+
+namespace
+{
+struct GridCase
+{
+  const char* what;
+  std::function<void(OdDbDatabase*)> set;
+  // The view's height in drawing units over 100 pixels (the window is 200 x 100).
+  double height;
+  int minor, major;
+};
+
+// A 20 x 10 view centred on (10, 5) unless the case says otherwise: how many lines of each kind
+// the grid has.
+const GridCase kGridCases[] = {
+  {"off", [](OdDbDatabase* db) { db->setGRIDMODE(false); }, 10, 0, 0},
+  {"every unit, a major one every 5", [](OdDbDatabase*) {}, 10, 21 + 11 - 5 - 3, 5 + 3},
+  {"LIMITS bound it unless it goes beyond",
+   [](OdDbDatabase* db) {
+     db->setGRIDDISPLAY(0);
+     db->setLIMMIN(OdGePoint2d(0, 0));
+     db->setLIMMAX(OdGePoint2d(4, 4));
+   },
+   10, 5 + 5 - 2, 2},
+  {"too dense and not adaptive: none", [](OdDbDatabase* db) { db->setGRIDUNIT(OdGePoint2d(0.2, 0.2)); }, 10, 0, 0},
+  {"too dense and adaptive: its major lines", [](OdDbDatabase* db) {
+     db->setGRIDUNIT(OdGePoint2d(0.2, 0.2));
+     db->setGRIDDISPLAY(3);
+   },
+   10, 21 + 11 - 5 - 3, 5 + 3},
+  {"no spacing of its own: the snap's", [](OdDbDatabase* db) {
+     db->setGRIDUNIT(OdGePoint2d(0, 0));
+     db->setSNAPUNIT(OdGePoint2d(2, 2));
+   },
+   10, 11 + 6 - 3 - 2, 3 + 2},
+};
+
+class GridLinesTest : public DrawingTest, public ::testing::WithParamInterface<GridCase>
+{};
+
+TEST_P(GridLinesTest, TheGridHasItsLines)
+{
+  const GridCase& c = GetParam();
+  db()->setGRIDMODE(true);
+  db()->setGRIDUNIT(OdGePoint2d(1, 1));
+  db()->setGRIDMAJOR(5);
+  db()->setGRIDDISPLAY(2);
+  c.set(db());
+  CVyView view;
+  view.setDeviceSize(200, 100);
+  view.setFieldHeight(c.height);
+  view.setView(OdGePoint3d(10, 5, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis);
+  CVyViewDrawInfo info;
+  info.InitializeFromVyView(&view);
+  info.InitializeOutputSize(200, 100);
+  const auto lines = CVyDisplayDevice::GridLines(info, db());
+  int minor = 0, major = 0;
+  bool majorsLast = true;
+  for (const auto& line : lines) {
+    (line.major ? major : minor)++;
+    majorsLast = majorsLast && (line.major || major == 0);
+  }
+  EXPECT_EQ(minor, c.minor) << c.what;
+  EXPECT_EQ(major, c.major) << c.what;
+  EXPECT_TRUE(majorsLast) << c.what << ": major lines are drawn over the others";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GridLinesTest, ::testing::ValuesIn(kGridCases));
+
+// A view tilted out of the plan shows no grid; nor does a view whose spacing is not finite.
+TEST_F(DrawingTest, AGridOnlyForAPlanView)
+{
+  db()->setGRIDMODE(true);
+  CVyView view;
+  view.setDeviceSize(200, 100);
+  view.setFieldHeight(10);
+  view.setView(OdGePoint3d(10, 5, 0), OdGeVector3d(1, 1, 1), OdGeVector3d::kZAxis);
+  CVyViewDrawInfo info;
+  info.InitializeFromVyView(&view);
+  info.InitializeOutputSize(200, 100);
+  EXPECT_TRUE(CVyDisplayDevice::GridLines(info, db()).empty());
 }
 } // namespace
