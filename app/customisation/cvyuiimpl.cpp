@@ -716,6 +716,9 @@ void CVyUIImpl::SetCleanScreenState(bool clean)
       layout->getFrom(mainWindow, CVyMainWindowLayout::All, CVyMainWindowLayout::DocumentLayout);
     m_hiddenForCleanScreen.clear();
     m_toolbarsForCleanScreen.clear();
+    // Where each palette is and which ones are in front, as the clean screen comes.
+    m_cleanScreenDocks = std::make_shared<CVyMainWindowLayout>(CVyMainWindowLayout::DocumentLayout);
+    m_cleanScreenDocks->getFrom(mainWindow, CVyMainWindowLayout::DockWidgets, CVyMainWindowLayout::DocumentLayout);
     if (registry) {
       std::vector<CVyToolBarImpl*> shown;
       for (CVyToolBarImpl* toolBar : registry->ToolBars()) {
@@ -742,6 +745,10 @@ void CVyUIImpl::SetCleanScreenState(bool clean)
     for (const QPointer<QWidget>& palette : m_hiddenForCleanScreen)
       if (palette)
         palette->show();
+    // Each palette back in its place, the ones in front raised.
+    if (m_cleanScreenDocks)
+      m_cleanScreenDocks->applyTo(mainWindow, CVyMainWindowLayout::DockWidgets);
+    m_cleanScreenDocks.reset();
     for (const CVyString& name : m_toolbarsForCleanScreen)
       if (CVyToolBarImpl* toolBar = registry ? registry->Find(name) : nullptr)
         registry->SetVisibleImpl({toolBar}, true, 0, -1);

@@ -1,7 +1,7 @@
 // Drawing aids through the program's window on an X server with real keys and clicks: a running
 // intersection snap takes a click near a crossing onto it (the saved line ends there, read back
 // by ezdxf); Grid On (F7) shows the grid under the drawing on the OpenGL device in both profiles
-// and on the painter device (screenshots).
+// and on the painter device; View > Clean Screen twice brings the palettes back (screenshots).
 #include <QFile>
 #include <QImage>
 #include <QPoint>
@@ -172,5 +172,37 @@ TEST_P(GridScreenTest, GridOnShowsTheGridUnderTheDrawing)
 
 INSTANTIATE_TEST_SUITE_P(Devices, GridScreenTest, ::testing::ValuesIn(kDevices),
                          [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
+
+// View > Clean Screen, from the keys (Alt+V, then its letter), hides the palettes and toolbars and
+// goes full screen; a second time brings them back as they were, the same palette in front (the
+// window's right side as before).
+TEST_F(DrawingAidsScreenTest, ViewCleanScreenTwiceBringsThePalettesBackAsTheyWere)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
+  const QImage before = waitForShot(QStringLiteral("cleanscreen-before"), [](const QImage&) { return true; });
+  // The right side, where the palettes dock, and the toolbar row.
+  const QRect docks(before.width() - 300, 60, 300, before.height() - 200);
+  const QRect tools(0, 25, before.width() / 2, 30);
+  auto same = [&](const QImage& a, const QImage& b, const QRect& r) { return a.copy(r) == b.copy(r); };
+  auto cleanScreen = [&] {
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+v")});
+    m_program.waitForFinished(500);
+    xdotool({QStringLiteral("key"), QStringLiteral("l")});
+    m_program.waitForFinished(800);
+  };
+  cleanScreen();
+  const QImage clean = waitForShot(QStringLiteral("cleanscreen-on"), [&](const QImage& s) {
+    return !same(s, before, docks) && !same(s, before, tools);
+  });
+  EXPECT_FALSE(same(clean, before, docks)) << "the palettes hide (screenshots/cleanscreen-on.png)";
+  cleanScreen();
+  const QImage back = waitForShot(QStringLiteral("cleanscreen-off"),
+                                  [&](const QImage& s) { return same(s, before, docks) && same(s, before, tools); });
+  EXPECT_TRUE(same(back, before, docks)) << "the palettes as they were (screenshots/cleanscreen-off.png)\n"
+                                         << errors().toStdString();
+  EXPECT_TRUE(same(back, before, tools)) << "the toolbars as they were";
+}
 } // namespace
 } // namespace noru::test

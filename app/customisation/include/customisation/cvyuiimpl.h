@@ -16,6 +16,8 @@
 #include "cvyui.h"
 #include "customisation/cvyuiworkspaceimpl.h"
 
+class CVyMainWindowLayout;
+
 class CVyHitTestInfo;
 class CVyMenuImpl;
 class CVyUIGroupImpl;
@@ -289,6 +291,8 @@ private:
   std::unique_ptr<CVyDocumentManagerReactor> m_documentEvents;
   // What the clean screen hid, shown again when it ends.
   std::vector<QPointer<QWidget>> m_hiddenForCleanScreen;
+  // Where the palettes were and which were in front, as the clean screen came.
+  std::shared_ptr<CVyMainWindowLayout> m_cleanScreenDocks;
   std::vector<CVyString> m_toolbarsForCleanScreen;
   bool m_reloadPending = false;
   bool m_upToDate = true;
