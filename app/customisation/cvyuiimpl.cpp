@@ -4,6 +4,7 @@
 #include "cvyuiimpleventhandler.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -297,6 +298,19 @@ void CVyUIImpl::chooseCurrentWorkspace(CVyProfileImpl* profile)
 {
   CVyString name;
   profile->GetCurrentWorkspace(name);
+  // The workspace named at the start (-w) is current the first time the interface is made; an
+  // unknown name is said and the profile's own workspace stays.
+  if (!m_startWorkspaceTaken) {
+    m_startWorkspaceTaken = true;
+    const CVyApplication* application = GetApp();
+    const CVyString wanted = application ? application->GetStartupSwitches().GetWorkspace() : CVyString();
+    if (!wanted.isEmpty() && GetWorkspace(wanted))
+      name = wanted;
+    else if (!wanted.isEmpty())
+      std::fprintf(stderr, "noru: -w: there is no workspace %s; the workspace %s is current.\n",
+                   wanted.toQString().toLocal8Bit().constData(),
+                   (name.isEmpty() ? CVyString(translated("Classic Default")) : name).toQString().toLocal8Bit().constData());
+  }
   if (name.isEmpty())
     name = CVyString(translated("Classic Default"));
   CVyUIWorkspace* chosen = GetWorkspace(name);

@@ -1,6 +1,7 @@
 // Drawing aids in a batch run of the program: one-shot object snaps found from one typed point
 // (a crossing, the foot of a perpendicular, a tangent point) and point filters whose missing
-// coordinate is the next typed answer; the saved drawing read back by ezdxf.
+// coordinate is the next typed answer, the saved drawing read back by ezdxf; the start-up
+// switch -w choosing the workspace.
 #include <QFileInfo>
 #include <QProcess>
 
@@ -100,5 +101,32 @@ TEST_F(DrawingAidsRunTest, PointFiltersTakeTheTypedCoordinate)
   EXPECT_EQ(entitiesOf(file(QStringLiteral("out.dxf"))),
             (QStringList{QStringLiteral("LINE 3.0000,4.0000,7.0000 4.0000,4.0000,7.0000"),
                          QStringLiteral("LINE 8.0000,9.0000,2.5000 8.0000,10.0000,2.5000")}));
+}
+
+// -w makes a saved workspace current at the start, as WSCURRENT says; an unknown name is said and
+// the workspace the profile keeps stays.
+TEST_F(DrawingAidsRunTest, TheStartWorkspaceSwitchMakesItCurrent)
+{
+  const char* ask = "(prin1 (list \"WS\" (getvar \"WSCURRENT\")))\n_EXIT\nN\n";
+  write(QStringLiteral("save.scr"), QByteArray("_WSSAVE\nMine\n") + ask);
+  write(QStringLiteral("ask.scr"), ask);
+  RunOptions options;
+  options.timeoutMs = 30000;
+  const auto current = [&](const QStringList& before) {
+    const RunResult result =
+      run(QStringList{QStringLiteral("-nologo")} + before + QStringList{QStringLiteral("-b"), QStringLiteral("ask.scr")},
+          options);
+    EXPECT_FALSE(result.timedOut);
+    const int at = result.out.indexOf(QStringLiteral("(\"WS\" \""));
+    return std::make_pair(at < 0 ? QString() : result.out.mid(at + 7).section(QLatin1Char('"'), 0, 0), result.err);
+  };
+  const RunResult saved = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("save.scr")}, options);
+  ASSERT_TRUE(saved.out.contains(QStringLiteral("Workspace \"Mine\" saved."))) << saved.out.toStdString();
+  EXPECT_EQ(current({QStringLiteral("-w"), QStringLiteral("Drafting and Annotation")}).first.toStdString(),
+            "Drafting and Annotation");
+  EXPECT_EQ(current({QStringLiteral("-w"), QStringLiteral("Mine")}).first.toStdString(), "Mine");
+  const auto unknown = current({QStringLiteral("-w"), QStringLiteral("Nosuch")});
+  EXPECT_EQ(unknown.first.toStdString(), "Mine") << "the last current workspace stays";
+  EXPECT_TRUE(unknown.second.contains(QStringLiteral("there is no workspace Nosuch"))) << unknown.second.toStdString();
 }
 } // namespace

@@ -284,6 +284,8 @@ private:
   CVyUIWorkspace* m_currentWorkspace = nullptr;
   std::vector<CVyUIReactor*> m_reactors;
   bool m_cleanScreen = false;
+  // The start-up switch's workspace is taken at the first choice only.
+  bool m_startWorkspaceTaken = false;
   int m_layoutState = -1;
   // The palettes the no-document interface hid, shown again with a drawing.
   std::vector<QPointer<QWidget>> m_hiddenForNoDocument;
