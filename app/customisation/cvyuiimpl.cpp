@@ -576,8 +576,8 @@ bool CVyUIImpl::SaveWorkspace(CVyUIWorkspace* workspace)
     saved->SetFileName(CVyString(native(QDir(folder->toQString()).filePath(saved->GetName().toQString() + ".xml"))));
   }
   UserDataLock lock;
-  // The records of the palettes as they stand now.
-  saved->GetDockableWindows();
+  // The records of the palettes as they stand now: every palette, shown or hidden as it is.
+  saved->GetDockableWindows()->TakeCurrentState();
   return saved->Save(*this);
 }
 

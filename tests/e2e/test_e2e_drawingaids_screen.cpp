@@ -1,7 +1,8 @@
 // Drawing aids through the program's window on an X server with real keys and clicks: a running
 // intersection snap takes a click near a crossing onto it (the saved line ends there, read back
 // by ezdxf); Grid On (F7) shows the grid under the drawing on the OpenGL device in both profiles
-// and on the painter device; View > Clean Screen twice brings the palettes back (screenshots).
+// and on the painter device; View > Clean Screen twice brings the palettes back; a workspace saved
+// with a palette open shows it again (screenshots).
 #include <QFile>
 #include <QImage>
 #include <QPoint>
@@ -203,6 +204,29 @@ TEST_F(DrawingAidsScreenTest, ViewCleanScreenTwiceBringsThePalettesBackAsTheyWer
   EXPECT_TRUE(same(back, before, docks)) << "the palettes as they were (screenshots/cleanscreen-off.png)\n"
                                          << errors().toStdString();
   EXPECT_TRUE(same(back, before, tools)) << "the toolbars as they were";
+}
+
+// A workspace saved with the Properties palette open keeps it open: switched away and back, the
+// palettes show as they did when it was saved.
+TEST_F(DrawingAidsScreenTest, AWorkspaceSavedWithAPaletteOpenBringsItBack)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
+  for (const char* text : {"_SETVAR", "FILEDIA", "0", "PROPERTIES"})
+    typeLine(QString::fromLatin1(text));
+  const QImage first = waitForShot(QStringLiteral("workspace-first"), [](const QImage&) { return true; });
+  const QRect docks(first.width() - 300, 60, 300, first.height() - 200);
+  auto same = [&](const QImage& a, const QImage& b) { return a.copy(docks) == b.copy(docks); };
+  const QImage saved = waitForShot(QStringLiteral("workspace-saved"), [&](const QImage& s) { return same(s, first); });
+  for (const char* text : {"_WSSAVE", "Mine", "_WSCURRENT", "Drafting and Annotation"})
+    typeLine(QString::fromLatin1(text));
+  waitForShot(QStringLiteral("workspace-away"), [](const QImage&) { return true; });
+  for (const char* text : {"_WSCURRENT", "Mine"})
+    typeLine(QString::fromLatin1(text));
+  const QImage back = waitForShot(QStringLiteral("workspace-back"), [&](const QImage& s) { return same(s, saved); });
+  EXPECT_TRUE(same(back, saved)) << "the palettes as saved (screenshots/workspace-saved.png, workspace-back.png)\n"
+                                 << errors().toStdString();
 }
 } // namespace
 } // namespace noru::test
