@@ -2,7 +2,8 @@
 // real pointer input and keys from xdotool: the object snap toggle's "Settings..." opens the
 // drafting settings on their object snap page and a mode ticked there is OSMODE; with OSMODE 0,
 // F3 opens them on their first page through the menu-macro parser instead of saying the command
-// is unknown; a wheel zoom and a middle-button pan are what VIEWSIZE and VIEWCTR answer.
+// is unknown; a wheel zoom and a middle-button pan are what VIEWSIZE and VIEWCTR answer; the
+// toolbar area's menu locks the toolbars through LOCKUI.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -22,6 +23,7 @@
 
 #include "app/program/commandline/runningprogram.h"
 #include "DbHostAppServices.h"
+#include "cvyhostappservices.h"
 #include "cvyview.h"
 #include "mainwindow/cvystatusbarimpl.h"
 #include "support/program/programrun.h"
@@ -246,5 +248,46 @@ TEST_F(DraftingSettingsScreenTest, VIEWSIZEAndVIEWCTRFollowTheWheelAndThePan)
   ASSERT_GE(panned.size(), 2);
   EXPECT_NEAR(panned[0], shown.x, 1e-3 * view->fieldHeight());
   EXPECT_NEAR(panned[1], shown.y, 1e-3 * view->fieldHeight());
+}
+} // namespace
+
+namespace
+{
+QAction* entry(QMenu* menu, const char* text)
+{
+  for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+    if (action->text() == QLatin1String(text))
+      return action;
+  return nullptr;
+}
+
+// The toolbar area's menu offers only what leads somewhere: its toolbars' switches, and Lock
+// Location, whose entries set LOCKUI; no entry for commands the program does not have.
+TEST_F(DraftingSettingsScreenTest, TheToolbarAreasMenuLocksTheToolbarsThroughLOCKUI)
+{
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  ASSERT_TRUE(
+    processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
+  CVyMainWindowImpl& window = *program.window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  auto* host = dynamic_cast<CVyHostAppServices*>(program.hub.GetHostAppServices());
+  ASSERT_NE(host, nullptr);
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_SETVAR\nLOCKUI\n0\n")));
+  ASSERT_TRUE(processUntil([&] { return host->getLOCKUI() == 0; }));
+  std::unique_ptr<QMenu> menu(window.createPopupMenu());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entry(menu.get(), "Toolbars..."), nullptr);
+  EXPECT_EQ(entry(menu.get(), "Customize Interface..."), nullptr);
+  QAction* lock = entry(menu.get(), "Lock Location");
+  ASSERT_NE(lock, nullptr);
+  for (const auto& step : {std::make_pair("Docking Toolbars", 1), std::make_pair("Floating Toolbars", 5)}) {
+    QAction* action = entry(lock->menu(), step.first);
+    ASSERT_NE(action, nullptr) << step.first;
+    action->trigger();
+    EXPECT_TRUE(processUntil([&] { return host->getLOCKUI() == step.second; }))
+      << step.first << ": LOCKUI " << host->getLOCKUI();
+  }
 }
 } // namespace
