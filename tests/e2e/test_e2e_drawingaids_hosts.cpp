@@ -85,7 +85,18 @@ private:
 };
 
 class DraftingSettingsScreenTest : public ProgramRunTest
-{};
+{
+protected:
+  // The program's window shown with its first drawing, at a size that holds the status bar.
+  static void show(RunningProgram& program)
+  {
+    ASSERT_TRUE(program.window);
+    ASSERT_TRUE(
+      processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
+    program.window->setGeometry(20, 20, 1400, 850);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+  }
+};
 
 TEST_F(DraftingSettingsScreenTest, TheSnapToggleSettingsAndF3OpenTheDialogAndItsModesAreOSMODE)
 {
@@ -93,14 +104,10 @@ TEST_F(DraftingSettingsScreenTest, TheSnapToggleSettingsAndF3OpenTheDialogAndIts
       QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
     GTEST_SKIP() << "needs an X display and xdotool";
   RunningProgram program;
-  ASSERT_TRUE(program.window);
   // The settings dialog is answered here, by the pointer, not turned down unseen.
   program.dialogWatch.stop();
-  ASSERT_TRUE(
-    processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
+  ASSERT_NO_FATAL_FAILURE(show(program));
   CVyMainWindowImpl& window = *program.window;
-  window.setGeometry(20, 20, 1400, 850);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
   OdDbHostAppServices* host = program.hub.GetHostAppServices();
   ASSERT_NE(host, nullptr);
   program.hub.SendStringToExecute(CVyString(QStringLiteral("_SETVAR\nOSMODE\n0\n")));
@@ -188,12 +195,7 @@ TEST_F(DraftingSettingsScreenTest, VIEWSIZEAndVIEWCTRFollowTheWheelAndThePan)
       QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
     GTEST_SKIP() << "needs an X display and xdotool";
   RunningProgram program;
-  ASSERT_TRUE(program.window);
-  ASSERT_TRUE(
-    processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
-  CVyMainWindowImpl& window = *program.window;
-  window.setGeometry(20, 20, 1400, 850);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_NO_FATAL_FAILURE(show(program));
   CVyDocument* document = program.activeDocument();
   auto* documentWindow = dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow());
   ASSERT_NE(documentWindow, nullptr);
@@ -266,12 +268,8 @@ QAction* entry(QMenu* menu, const char* text)
 TEST_F(DraftingSettingsScreenTest, TheToolbarAreasMenuLocksTheToolbarsThroughLOCKUI)
 {
   RunningProgram program;
-  ASSERT_TRUE(program.window);
-  ASSERT_TRUE(
-    processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
+  ASSERT_NO_FATAL_FAILURE(show(program));
   CVyMainWindowImpl& window = *program.window;
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
   auto* host = dynamic_cast<CVyHostAppServices*>(program.hub.GetHostAppServices());
   ASSERT_NE(host, nullptr);
   program.hub.SendStringToExecute(CVyString(QStringLiteral("_SETVAR\nLOCKUI\n0\n")));
