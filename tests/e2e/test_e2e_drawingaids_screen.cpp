@@ -228,5 +228,40 @@ TEST_F(DrawingAidsScreenTest, AWorkspaceSavedWithAPaletteOpenBringsItBack)
   EXPECT_TRUE(same(back, saved)) << "the palettes as saved (screenshots/workspace-saved.png, workspace-back.png)\n"
                                  << errors().toStdString();
 }
+
+// The yellow line's pixels along its row, of its length: all of them while it is drawn solid, about
+// half while it shows selected (dashed).
+int yellowAlong(const QImage& shot, const QPoint& from, const QPoint& to)
+{
+  int count = 0;
+  for (int x = from.x() + 2; x < to.x() - 2; ++x)
+    if (isYellow(shot.pixel(x, from.y())))
+      ++count;
+  return count;
+}
+
+// A window selection whose opposite corner is typed shows the line selected; Escape empties the
+// selection and the line is drawn solid again.
+TEST_F(DrawingAidsScreenTest, EscapeTakesTheHighlightOfATypedWindowSelectionAway)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
+  const QPoint from = at(0, 0), to = at(20, 0);
+  const int solid = to.x() - from.x() - 4;
+  moveTo(at(-5, -5));
+  click();
+  typeLine(QStringLiteral("25,5"));
+  moveTo(QPoint(2, 2));
+  const QImage selected = waitForShot(QStringLiteral("highlight-selected"), [&](const QImage& s) {
+    return yellowAlong(s, from, to) < solid * 3 / 4;
+  });
+  ASSERT_LT(yellowAlong(selected, from, to), solid * 3 / 4) << "selected (screenshots/highlight-selected.png)";
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  const QImage cleared = waitForShot(QStringLiteral("highlight-cleared"), [&](const QImage& s) {
+    return yellowAlong(s, from, to) >= solid * 9 / 10;
+  });
+  EXPECT_GE(yellowAlong(cleared, from, to), solid * 9 / 10) << "solid again (screenshots/highlight-cleared.png)";
+}
 } // namespace
 } // namespace noru::test
