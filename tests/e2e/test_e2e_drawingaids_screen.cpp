@@ -2,7 +2,8 @@
 // intersection snap takes a click near a crossing onto it (the saved line ends there, read back
 // by ezdxf); Grid On (F7) shows the grid under the drawing on the OpenGL device in both profiles
 // and on the painter device; View > Clean Screen twice brings the palettes back; a workspace saved
-// with a palette open shows it again (screenshots).
+// with a palette open shows it again; the highlight follows the selection through Escape and a
+// sheet tab (screenshots).
 #include <QFile>
 #include <QImage>
 #include <QPoint>
@@ -262,6 +263,36 @@ TEST_F(DrawingAidsScreenTest, EscapeTakesTheHighlightOfATypedWindowSelectionAway
     return yellowAlong(s, from, to) >= solid * 9 / 10;
   });
   EXPECT_GE(yellowAlong(cleared, from, to), solid * 9 / 10) << "solid again (screenshots/highlight-cleared.png)";
+}
+
+// A selection made in model space is not carried onto a sheet: switching to the layout tab empties
+// it, so back in model space the line is drawn plain.
+TEST_F(DrawingAidsScreenTest, ASheetTabTakesTheModelSelectionAway)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
+  const QPoint from = at(0, 0), to = at(20, 0);
+  const int solid = to.x() - from.x() - 4;
+  moveTo(at(5, 0));
+  click();
+  moveTo(QPoint(2, 2));
+  const QImage selected = waitForShot(QStringLiteral("sheet-selected"), [&](const QImage& s) {
+    return yellowAlong(s, from, to) < solid * 3 / 4;
+  });
+  ASSERT_LT(yellowAlong(selected, from, to), solid * 3 / 4) << "selected (screenshots/sheet-selected.png)";
+  // The sheet tabs below the drawing: Layout1 after Model.
+  const int tabs = 848;
+  moveTo(QPoint(111, tabs));
+  click();
+  m_program.waitForFinished(1500);
+  moveTo(QPoint(34, tabs));
+  click();
+  moveTo(QPoint(2, 2));
+  const QImage back = waitForShot(QStringLiteral("sheet-back"), [&](const QImage& s) {
+    return yellowAlong(s, from, to) >= solid * 9 / 10;
+  });
+  EXPECT_GE(yellowAlong(back, from, to), solid * 9 / 10) << "plain in model space again (screenshots/sheet-back.png)";
 }
 } // namespace
 } // namespace noru::test
