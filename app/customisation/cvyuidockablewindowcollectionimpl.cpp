@@ -261,6 +261,16 @@ void CVyUIDockableWindowCollectionImpl::UpdateCurrentState()
   CVyPreferencesImpl* preferences = profile ? profile->GetPreferencesImpl() : nullptr;
   if (!preferences || !preferences->User() || !preferences->User()->GetAutoSaveOnSwitchingWorksapces())
     return;
+  TakeCurrentState();
+  if (CVyToolBarsImpl* toolBars = window->GetToolBarsImpl())
+    toolBars->SaveState(false, 1, false, nullptr, true);
+}
+
+void CVyUIDockableWindowCollectionImpl::TakeCurrentState()
+{
+  CVyMainWindowImpl* window = mainWindow();
+  if (!window)
+    return;
   for (CVyDockWidgetImpl* frame : window->GetDockWidgetList()) {
     QWidget* widget = frame->GetVyWidget();
     CVyUIDockableWindowImpl* record = widget ? GetByObjectName(frame->GetObjectName()) : nullptr;
@@ -269,8 +279,6 @@ void CVyUIDockableWindowCollectionImpl::UpdateCurrentState()
     record->SetShow(widget->isVisible());
     record->SetOnTop(frame->IsOnTop());
   }
-  if (CVyToolBarsImpl* toolBars = window->GetToolBarsImpl())
-    toolBars->SaveState(false, 1, false, nullptr, true);
 }
 
 bool CVyUIDockableWindowCollectionImpl::CreateDiff(QDomElement& windows,

@@ -4,6 +4,7 @@
 #include "cvyuiimpleventhandler.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -297,6 +298,19 @@ void CVyUIImpl::chooseCurrentWorkspace(CVyProfileImpl* profile)
 {
   CVyString name;
   profile->GetCurrentWorkspace(name);
+  // The workspace named at the start (-w) is current the first time the interface is made; an
+  // unknown name is said and the profile's own workspace stays.
+  if (!m_startWorkspaceTaken) {
+    m_startWorkspaceTaken = true;
+    const CVyApplication* application = GetApp();
+    const CVyString wanted = application ? application->GetStartupSwitches().GetWorkspace() : CVyString();
+    if (!wanted.isEmpty() && GetWorkspace(wanted))
+      name = wanted;
+    else if (!wanted.isEmpty())
+      std::fprintf(stderr, "noru: -w: there is no workspace %s; the workspace %s is current.\n",
+                   wanted.toQString().toLocal8Bit().constData(),
+                   (name.isEmpty() ? CVyString(translated("Classic Default")) : name).toQString().toLocal8Bit().constData());
+  }
   if (name.isEmpty())
     name = CVyString(translated("Classic Default"));
   CVyUIWorkspace* chosen = GetWorkspace(name);
@@ -562,8 +576,8 @@ bool CVyUIImpl::SaveWorkspace(CVyUIWorkspace* workspace)
     saved->SetFileName(CVyString(native(QDir(folder->toQString()).filePath(saved->GetName().toQString() + ".xml"))));
   }
   UserDataLock lock;
-  // The records of the palettes as they stand now.
-  saved->GetDockableWindows();
+  // The records of the palettes as they stand now: every palette, shown or hidden as it is.
+  saved->GetDockableWindows()->TakeCurrentState();
   return saved->Save(*this);
 }
 
@@ -716,6 +730,9 @@ void CVyUIImpl::SetCleanScreenState(bool clean)
       layout->getFrom(mainWindow, CVyMainWindowLayout::All, CVyMainWindowLayout::DocumentLayout);
     m_hiddenForCleanScreen.clear();
     m_toolbarsForCleanScreen.clear();
+    // Where each palette is and which ones are in front, as the clean screen comes.
+    m_cleanScreenDocks = std::make_shared<CVyMainWindowLayout>(CVyMainWindowLayout::DocumentLayout);
+    m_cleanScreenDocks->getFrom(mainWindow, CVyMainWindowLayout::DockWidgets, CVyMainWindowLayout::DocumentLayout);
     if (registry) {
       std::vector<CVyToolBarImpl*> shown;
       for (CVyToolBarImpl* toolBar : registry->ToolBars()) {
@@ -742,6 +759,10 @@ void CVyUIImpl::SetCleanScreenState(bool clean)
     for (const QPointer<QWidget>& palette : m_hiddenForCleanScreen)
       if (palette)
         palette->show();
+    // Each palette back in its place, the ones in front raised.
+    if (m_cleanScreenDocks)
+      m_cleanScreenDocks->applyTo(mainWindow, CVyMainWindowLayout::DockWidgets);
+    m_cleanScreenDocks.reset();
     for (const CVyString& name : m_toolbarsForCleanScreen)
       if (CVyToolBarImpl* toolBar = registry ? registry->Find(name) : nullptr)
         registry->SetVisibleImpl({toolBar}, true, 0, -1);

@@ -10,6 +10,7 @@
 #include "DbLayout.h"
 #include "cvyaccessors.h"
 #include "cvygsmodelimpl.h"
+#include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 #include "documents/cvydatabaseimpl.h"
 #include "cvycachedcast.h"
@@ -197,6 +198,18 @@ void CVyDocumentImpl::layoutSwitched(const OdString&, const OdDbObjectId& layout
   if (m_database.isNull() || layoutId.database() != m_database.get() || !GetVyPaintingDevice())
     return;
   OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
+  // The pick-first set keeps only what lies in the space now shown: the rest is neither seen nor
+  // highlighted there.
+  if (auto* selection = dynamic_cast<CVySelectionSetImplPrivate*>(GetVyMainSelectionSet());
+      selection && !layout.isNull()) {
+    const OdDbObjectId space = layout->getBlockTableRecordId();
+    const std::vector<OdDbObjectId> ids = selection->GetIds();
+    for (const OdDbObjectId& id : ids) {
+      OdDbObjectPtr object = id.openObject();
+      if (object.isNull() || object->ownerId() != space)
+        selection->Remove(id);
+    }
+  }
   GetVyPaintingDevice()->InitializeLayout(layout.isNull() ? m_database->currentLayoutId() : layoutId);
   if (auto* model = dynamic_cast<CVyGsModelImpl*>(m_database->GetVyGsModel()))
     model->OnLayoutSwitch();

@@ -286,6 +286,10 @@ void CVyEditorReactorImpl::sysVarChanged(OdDbDatabase* db, const OdString& name)
   else if (variable == L"TRANSPARENCYDISPLAY" || variable == L"LAYLOCKFADECTL" || variable == L"OLEHIDE" ||
            variable == L"XFADECTL" || variable == L"XDWGFADECTL")
     InvalidateAllViewports(db);
+  // The grid the windows show under the drawing.
+  else if (variable == L"GRIDMODE" || variable == L"GRIDUNIT" || variable == L"GRIDMAJOR" ||
+           variable == L"GRIDDISPLAY" || variable == L"LIMMIN" || variable == L"LIMMAX" || variable == L"SNAPUNIT")
+    InvalidateAllViewports(db);
   if (CVyStatusBar* status = statusBar())
     status->sysVarChanged(db, name);
 }
@@ -380,7 +384,8 @@ void CVyEditorReactorImpl::OnFIELDDISPLAYChanged()
 
 void CVyEditorReactorImpl::InvalidateAllViewports(OdDbDatabase*)
 {
-  if (CVyDisplayDevice* device = activeDeviceWithModel(nullptr))
+  // Every device repaints: the painter device keeps no graphics model, and needs none for it.
+  if (CVyDisplayDevice* device = displayDevice(ACTIVE_DOCUMENT()))
     device->InvalidateAllViewports();
 }
 

@@ -37,22 +37,6 @@ bool IsReducedInterfacePanel(const CVyString& name)
 }
 } // namespace
 
-void CVyMainWindowImpl::OnToolbarConfig()
-{
-  if (CVySystemServices* hub = GetVySystemServices()) {
-    CVySystemServices::CVyExpressionParserData data;
-    hub->SendStringToExecute(&data, 5005, L"_TOOLBARS", 5000);
-  }
-}
-
-void CVyMainWindowImpl::OnCustomize()
-{
-  if (CVySystemServices* hub = GetVySystemServices()) {
-    CVySystemServices::CVyExpressionParserData data;
-    hub->SendStringToExecute(&data, -5002, -5002, 5005, L"_CUSTOMIZE", 5000);
-  }
-}
-
 void CVyMainWindowImpl::SendLockInterface(int bit)
 {
   if (!qobject_cast<QAction*>(sender()))
@@ -61,9 +45,10 @@ void CVyMainWindowImpl::SendLockInterface(int bit)
   CVyHostAppServices* host = VyMainWindow::HostServices();
   if (!hub || !host)
     return;
+  // LOCKUI set by name: the command processor checks and records it as any variable.
   const long value = static_cast<short>(host->getLOCKUI() ^ bit);
   CVySystemServices::CVyExpressionParserData data;
-  hub->SendStringToExecute(&data, 5005, L"'_LOCKINTERFACE", 5010, value, 5000);
+  hub->SendStringToExecute(&data, 5005, L"'_SETVAR", 5005, L"LOCKUI", 5010, value, 5000);
 }
 
 void CVyMainWindowImpl::OnLockFloatingToolbar() { SendLockInterface(4); }
@@ -165,8 +150,8 @@ QMenu* CVyMainWindowImpl::createPopupMenu()
       lockMenu->addAction(tr("Docking Toolbars"), this, &CVyMainWindowImpl::OnLockDockingToolbar);
     docking->setCheckable(true);
     docking->setChecked(lock & 1);
-    menu->addAction(tr("Toolbars..."), this, &CVyMainWindowImpl::OnToolbarConfig);
-    menu->addAction(tr("Customize Interface..."), this, &CVyMainWindowImpl::OnCustomize);
+    // The toolbars are listed above, each shown or hidden by its own entry; no entry is offered
+    // for a customisation editor the program does not have.
   }
   if (resources && resources->IsOfficeStyle()) {
     menu->addSeparator();

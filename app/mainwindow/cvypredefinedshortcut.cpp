@@ -84,8 +84,10 @@ void CVyPredefinedShortcut::OnPredefinedShortcut()
     if (!odHost)
       return;
     if (odHost->getOSMODE() == 0) {
-      // No snap chosen yet: the drafting options open on their first page instead.
+      // No snap chosen yet: the drafting options open on their first page instead. The text is
+      // a menu macro: its ^P and the blank that answers the page are the macro parser's.
       CVySystemServices::CVyExpressionParserData data;
+      data.ignoreMacroSymbols = false;
       hub->SendStringToExecute(&data, 1000, L"^P'_+DRAFTINGOPTIONS 0", 5000);
       return;
     }

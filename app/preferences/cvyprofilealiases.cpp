@@ -7,6 +7,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
+
+#include "cvyaccessors.h"
+#include "cvysystemservices.h"
 
 #include "cvytestutils.h"
 
@@ -21,6 +25,18 @@ CVyString upper(const QString& text)
   CVyString result(text);
   result.makeUpper();
   return result;
+}
+
+// The root's "record" children, in order: each sets its alias, replacing an earlier one.
+void addRecords(const QDomDocument& document, CVyProfileAliases::AliasTable& table)
+{
+  for (QDomElement record = document.documentElement().firstChildElement(); !record.isNull();
+       record = record.nextSiblingElement()) {
+    // With namespace processing the local name is the tag without a prefix.
+    const QString tag = record.localName().isEmpty() ? record.tagName() : record.localName();
+    if (tag == kRecordTag)
+      table[upper(record.attribute(kAliasAttribute))] = upper(record.attribute(kCommandAttribute));
+  }
 }
 
 QString copyPath(const QFileInfo& file, const char* extension)
@@ -40,15 +56,22 @@ void CreateBackUp(const CVyString& source, const CVyString& target)
   QFile::copy(source.toQString(), to);
 }
 
-bool CVyProfileAliases::LoadAliasFile(const CVyString& path, AliasTable& table)
+bool CVyProfileAliases::LoadAliasFile(const CVyString& path, AliasTable& table, QString* why)
 {
   const QString filePath = path.toQString();
   QDomDocument document;
   bool parsed = false;
   {
     QFile file(filePath);
-    if (file.open(QIODevice::ReadOnly))
-      parsed = document.setContent(&file, true);
+    QString message;
+    int line = 0;
+    if (file.open(QIODevice::ReadOnly)) {
+      parsed = document.setContent(&file, true, &message, &line);
+      if (!parsed && why)
+        *why = QStringLiteral("line %1: %2").arg(line).arg(message);
+    } else if (why) {
+      *why = file.errorString();
+    }
   }
 
   const QFileInfo info(filePath);
@@ -57,17 +80,24 @@ bool CVyProfileAliases::LoadAliasFile(const CVyString& path, AliasTable& table)
 
   if (!parsed)
     return false;
-  const QDomElement root = document.documentElement();
-  for (QDomElement record = root.firstChildElement(); !record.isNull();
-       record = record.nextSiblingElement()) {
-    // With namespace processing the local name is the tag without a prefix.
-    const QString tag = record.localName().isEmpty() ? record.tagName() : record.localName();
-    if (tag != kRecordTag)
-      continue;
-    table[upper(record.attribute(kAliasAttribute))] = upper(record.attribute(kCommandAttribute));
-  }
+  addRecords(document, table);
   return true;
 }
+
+namespace
+{
+// The records of a shipped alias file, without copies beside it (the program's folder is not the
+// user's to write).
+bool loadShipped(const QString& path, CVyProfileAliases::AliasTable& table)
+{
+  QFile file(path);
+  QDomDocument document;
+  if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file, true))
+    return false;
+  addRecords(document, table);
+  return true;
+}
+} // namespace
 
 void CVyProfileAliases::LoadAliases(const CVyString& aliasFolder)
 {
@@ -82,8 +112,25 @@ void CVyProfileAliases::LoadAliases(const CVyString& aliasFolder)
     const int order = a.compare(b, Qt::CaseInsensitive);
     return order != 0 ? order < 0 : a < b;
   });
-  for (const QString& name : names)
-    LoadAliasFile(CVyString(QDir::toNativeSeparators(dir.path() + QDir::separator() + name)), m_aliases);
+  for (const QString& name : names) {
+    const QString path = QDir::toNativeSeparators(dir.path() + QDir::separator() + name);
+    QString why;
+    if (LoadAliasFile(CVyString(path), m_aliases, &why))
+      continue;
+    // A damaged file would take its aliases with it in silence: it is named with its fault,
+    // and the shipped file of its name stands in for it until it is mended.
+    const QString shipped = m_shipped.isEmpty() ? QString() : QDir(m_shipped).filePath(name);
+    const bool standIn = !shipped.isEmpty() && QFileInfo(shipped).isFile() &&
+                         QFileInfo(shipped).canonicalFilePath() != QFileInfo(path).canonicalFilePath() &&
+                         loadShipped(shipped, m_aliases);
+    const QString text =
+      QStringLiteral("The alias file %1 is damaged (%2): %3").arg(path, why,
+                                                                  standIn ? QStringLiteral("the shipped aliases of its name are used.")
+                                                                          : QStringLiteral("its aliases are left out."));
+    std::fprintf(stderr, "noru: %s\n", text.toLocal8Bit().constData());
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->WriteLine(CVyString(text));
+  }
 }
 
 CVyString CVyProfileAliases::ResolveAlias(const CVyString& name) const

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <QString>
+
 #include "cvystring.h"
 
 // A profile's command aliases: every "*.xml" file of its alias folder read into one table from
@@ -22,12 +24,17 @@ public:
 
   const AliasTable& GetAliases() const { return m_aliases; }
 
-  // Adds the records of one alias file; true when the file parsed as XML. Keeps a ".bak" and an
-  // ".original" copy of the file beside it, written once from the file's bytes.
-  static bool LoadAliasFile(const CVyString& path, AliasTable& table);
+  // Adds the records of one alias file; true when the file parsed as XML, else false with why
+  // (the line and the reader's reason) when asked. Keeps a ".bak" and an ".original" copy of the
+  // file beside it, written once from the file's bytes.
+  static bool LoadAliasFile(const CVyString& path, AliasTable& table, QString* why = nullptr);
+  // The folder of the aliases the program ships; a damaged file of the user's is replaced by the
+  // shipped file of its name while it stays damaged. Empty: none.
+  void SetShippedFolder(const QString& folder) { m_shipped = folder; }
 
 private:
   AliasTable m_aliases;
+  QString m_shipped;
 };
 
 // Copies the file at source to target unless target exists; nothing while running as a worker

@@ -143,7 +143,11 @@ CVyProfileStorageImpl* CVyProfileImpl::GetStorageImpl(bool create)
   return m_storage.get();
 }
 
-void CVyProfileImpl::LoadAliases() { m_aliases->LoadAliases(m_systemFiles.GetAliasPath()); }
+void CVyProfileImpl::LoadAliases()
+{
+  m_aliases->SetShippedFolder(QDir(CVyProfileManagerImpl::DefaultFilesFolder()).filePath(QStringLiteral("Alias")));
+  m_aliases->LoadAliases(m_systemFiles.GetAliasPath());
+}
 
 bool CVyProfileImpl::LoadAliasFile(const CVyString& path, AliasTable& table)
 {

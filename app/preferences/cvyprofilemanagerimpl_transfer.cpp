@@ -2,6 +2,9 @@
 // of a profiles folder, and the index of installers' override files.
 #include "preferences/cvyprofilemanagerimpl.h"
 
+#include "cvyaccessors.h"
+#include "cvysystemservices.h"
+
 #include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
@@ -71,8 +74,19 @@ int CVyProfileManagerImpl::ProfileImport(const CVyString& name, const CVyString&
   if (!readAll(source.toQString(), bytes))
     return kCantOpenFile;
   QDomDocument document;
-  if (!document.setContent(bytes))
+  QString fault;
+  int line = 0;
+  if (!document.setContent(bytes, &fault, &line)) {
+    // The user is told which file does not read and why, not only that the input was invalid.
+    const QString text = QStringLiteral("The profile file %1 is damaged (line %2: %3).")
+                           .arg(QDir::toNativeSeparators(source.toQString()))
+                           .arg(line)
+                           .arg(fault);
+    logLine(text);
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->WriteLine(CVyString(text));
     return kInvalidInput;
+  }
   // The name becomes a folder of the profiles folder.
   if (!IsValidProfileName(name))
     return kInvalidInput;

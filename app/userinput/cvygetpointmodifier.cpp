@@ -127,6 +127,11 @@ const CVyGetPointModifier::state* CVyGetPointModifier::GetType()
 
 int CVyGetPointModifier::GetMode() { return s_Stack.empty() ? 0 : s_Stack.back().axes; }
 
+bool CVyGetPointModifier::TakesCoordinate()
+{
+  return !s_Stack.empty() && s_Stack.back().kind == kPointFilter && s_Stack.back().oneAxisLeft;
+}
+
 // ---- Point filters ----
 
 int CVyGetPointModifier::DoGetPoint(InputModifierType type, int axes, OdGePoint3d& point)
@@ -160,6 +165,8 @@ int CVyGetPointModifier::DoGetPoint(InputModifierType type, int axes, OdGePoint3
         letters += QLatin1Char('Z');
       prompt = CVyString(QCoreApplication::translate("CVyGetPointModifier", "(need %1) ").arg(letters));
     }
+    const int left = ((missing & kX) ? 1 : 0) + ((missing & kY) ? 1 : 0) + ((missing & kZ) ? 1 : 0);
+    s_Stack.back().oneAxisLeft = !first && left == 1;
     OdGePoint3d picked;
     code = nested(prompt, picked, m_tracker);
     if (code != CVyUserIOImpl::kNormal)
@@ -397,13 +404,11 @@ int CVyGetPointModifier::DoOsnapNormal(int mode, OdGePoint3d& point)
   }
   OdGePoint3d tracked;
   const bool tracking = m_io->GetOtrackPointAndCurves(tracked);
-  if (mode == 13 || mode == 14 || (mode == 16 && tracking)) {
-    if (tracking) {
-      point = tracked;
-      return CVyUserIOImpl::kNormal;
-    }
-    notFound(mode);
-    return CVyUserIOImpl::kNone;
+  // Extension and parallel follow a tracking path when there is one; otherwise, like the other
+  // snaps, the point found at the pick answers.
+  if (tracking && (mode == 13 || mode == 14 || mode == 16)) {
+    point = tracked;
+    return CVyUserIOImpl::kNormal;
   }
   OdGePoint3d snapped;
   int snappedMode = -1;
@@ -422,13 +427,17 @@ namespace
 {
 // A point typed at an intersection prompt stands for a pick there: it becomes the primary point
 // and the place the curves are looked for, and no snap of an earlier cursor position answers.
-void takeTypedPoint(CVyUserIOImpl* io, const OdGePoint3d& point)
+// At the first stage the crossings under the aperture there are looked for, as a click finds them.
+void takeTypedPoint(CVyUserIOImpl* io, const OdGePoint3d& point, bool findCrossing)
 {
   if (io->GetUserInput().isEmpty())
     return;
   io->SetPrimaryPoint(point, false);
   io->GetCursor().SetRawPoint(point);
   io->ClearOsnapPoint();
+  OdGePoint3d found;
+  if (findCrossing && !io->FindOsnapAt(point, found))
+    io->ClearOsnapPoint();
 }
 } // namespace
 
@@ -444,8 +453,8 @@ int CVyGetPointModifier::DoOsnapIntersection(int mode, OdGePoint3d& point)
     const int code = nested(prompt, picked, &tracker);
     if (code != CVyUserIOImpl::kNormal)
       return code;
+    takeTypedPoint(m_io, picked, true);
   }
-  takeTypedPoint(m_io, picked);
   tracker.UpdateInternal(m_io, view);
   if (tracker.IsIntersectionFound()) {
     point = tracker.GetIntersectionPoint();
@@ -459,7 +468,7 @@ int CVyGetPointModifier::DoOsnapIntersection(int mode, OdGePoint3d& point)
       if (code != CVyUserIOImpl::kNormal)
         return code;
     }
-    takeTypedPoint(m_io, picked);
+    takeTypedPoint(m_io, picked, false);
     tracker.UpdateInternal(m_io, view);
     if (tracker.IsIntersectionFound()) {
       point = tracker.GetIntersectionPoint();

@@ -3,6 +3,7 @@
 #include "DbExtension.h"
 #include "EdEditorImpl.h"
 #include "Editor.h"
+#include "cvydisplaydevice.h"
 #include "cvydocument.h"
 #include "cvyinputpointmanagerimpl.h"
 #include "cvyuserio.h"
@@ -41,6 +42,11 @@ void CVyMainSelectionSet::OnSelectionEnded()
 void CVyMainSelectionSet::OnRemoved(const OdDbObjectId& id)
 {
   CVySelectionSetImplPrivate::OnRemoved(id);
+  // What leaves the set leaves the highlight, whoever emptied it (Escape on the command line, a
+  // command's start): the picture is made anew.
+  if (IsHighlighted() && m_owner)
+    if (auto* device = dynamic_cast<CVyDisplayDevice*>(m_owner->GetVyDisplayDevice()))
+      device->invalidate();
   CVyInputPointManagerImpl* manager = inputManagerOf(m_owner);
   OdGePoint3d grip;
   if (manager && manager->GetGripPoint(grip) && manager->GetGripObjectId() == id)

@@ -890,6 +890,11 @@ int CVyUserIOImpl::GetPointInternalWithParser(CVyExpressionParser* parser, bool 
       if (InitgetFlags() & 0x80) {
         code = kKeyword;
         done = true;
+      } else if (CVyGetPointModifier::TakesCoordinate()) {
+        // The number is the coordinate the point filter still needs, with or without a cursor
+        // to point a direction: the filter reads it from the typed text.
+        result = database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
+        done = true;
       } else if (!directDistance(distance, point)) {
         showError(
           CVyString(L"\n") +

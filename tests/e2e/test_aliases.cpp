@@ -181,7 +181,11 @@ TEST_F(AliasRun, BrokenAliasFilesLeaveTheCommandNamesWorking)
     }
     const RunResult result = runScript("LINE\n0,0\n7,0\n\nCIRCLE\n0,0\n1\n" + kSave);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
-    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    // A file that is there but does not read is named with its fault; no file is no fault.
+    if (c.text)
+      EXPECT_TRUE(result.err.contains(QStringLiteral("alias.xml is damaged (line "))) << result.err.toStdString();
+    else
+      EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
     EXPECT_EQ(drawn(file(QStringLiteral("out.dxf"))),
               (QStringList{QStringLiteral("LINE 0,0 7,0"), QStringLiteral("CIRCLE 0,0 1")}));
   }
@@ -192,6 +196,28 @@ TEST_F(AliasRun, BrokenAliasFilesLeaveTheCommandNamesWorking)
   EXPECT_TRUE(result.err.contains(QStringLiteral("Unrecognized command NOSUCH.")))
     << result.err.toStdString();
   EXPECT_FALSE(result.err.contains(QStringLiteral("ZZ"))) << result.err.toStdString();
+}
+
+// A damaged alias file is named with its line and reason, and the shipped aliases of its name stand
+// in for it: L and C still draw, in a script as typed. The file itself is left for the user to mend.
+TEST_F(AliasRun, ADamagedAliasFileIsSaidAndTheShippedAliasesStayInForce)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  ASSERT_EQ(runScript("LINE\n0,0\n1,0\n\n").exitCode, 0);
+  const QByteArray damaged = "<aliases>\n<record alias=\"ZZ\" command=\"LINE\"\n";
+  writeAliases(damaged);
+  const RunResult result = runScript("L\n0,0\n7,0\n\nC\n0,0\n1\n" + kSave);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("The alias file ")) &&
+              result.err.contains(QStringLiteral("alias.xml is damaged (line 3: ")) &&
+              result.err.contains(QStringLiteral("the shipped aliases of its name are used.")))
+    << result.err.toStdString();
+  EXPECT_EQ(drawn(file(QStringLiteral("out.dxf"))),
+            (QStringList{QStringLiteral("LINE 0,0 7,0"), QStringLiteral("CIRCLE 0,0 1")}));
+  QFile kept(aliasFolder() + QStringLiteral("/alias.xml"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), damaged) << "the user's file stays as it is";
 }
 
 // The running program's own list of commands and variables, through a test module: every shipped

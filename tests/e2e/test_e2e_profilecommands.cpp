@@ -119,6 +119,19 @@ TEST_F(ProfileCommandTest, RefusalsAreSaidWithTheirResult)
   EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("appdata/Profiles/Other"))));
 }
 
+// A profile file that does not read is named with the line and the reason, before the refusal.
+TEST_F(ProfileCommandTest, ADamagedProfileFileIsNamedWithItsReason)
+{
+  write(QStringLiteral("cut.xml"), "<?xml version=\"1.0\"?>\n<settings>\n<group name=\"a\">\n");
+  const RunResult result = runScript("_-PROFILE\n_Import\ncut.xml\nOther\n_Yes\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
+  const QString all = result.out + result.err;
+  EXPECT_TRUE(all.contains(QStringLiteral("cut.xml is damaged (line ")) && all.contains(QStringLiteral("(result 5)")))
+    << all.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("appdata/Profiles/Other"))));
+}
+
 TEST_F(ProfileCommandTest, ADrawingInsertedTwiceIsOneBlock)
 {
   if (!haveEzdxf())

@@ -24,6 +24,8 @@ public:
     kDrawHidden = 0x02,
     kDrawLineweights = 0x04,
     kDrawTransparency = 0x08,
+    // A window's picture: the drawing grid (GRIDMODE) under the drawing.
+    kDrawGrid = 0x10,
     kOptionPlotStyles = 0x400,
   };
   enum Projection

@@ -20,6 +20,7 @@
 #include "vyviewcommands.h"
 #include "vywindowcommands.h"
 #include "vyworkspacecommands.h"
+#include "vydraftingcommands.h"
 #include "vyhatchcommand.h"
 #include "vysolidcommands.h"
 #include "vyblockeditorcommands.h"
@@ -117,6 +118,9 @@ protected:
       {L"_CLEANSCREENON", vycommands::CleanScreenOn, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_CLEANSCREENOFF", vycommands::CleanScreenOff, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_WSSAVE", vycommands::WorkspaceSave, kNoUndoRecord | kKeepsPickfirstSet},
+      // The drafting settings change variables only, also inside another command.
+      {L"_DRAFTINGOPTIONS", vycommands::DraftingOptions, kTransparent | kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_+DRAFTINGOPTIONS", vycommands::DraftingOptionsAtPage, kTransparent | kNoUndoRecord | kKeepsPickfirstSet},
       {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},
       // The sheet set palette's publish: its queued answers are the command's, never commands.
       {L"_SSMPUBLISH", vycommands::SsmPublish, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},

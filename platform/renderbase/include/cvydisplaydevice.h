@@ -18,6 +18,7 @@ class CVyDisplayDevice;
 class CVyInputPointManagerImpl;
 class CVyView;
 class CVyViewDrawInfo;
+class QPainter;
 class CVyViewImpl;
 class OdDbDatabase;
 class QPainter;
@@ -129,6 +130,21 @@ public:
   static bool StoreView(const CVyView& view, OdDbDatabase* db);
   // EXTMIN and EXTMAX as the drawing's model space stands: the empty box for an empty one.
   static void StoreDrawingExtents(OdDbDatabase* db);
+  // One line of the drawing grid, in world coordinates; major lines every GRIDMAJOR.
+  struct GridLine
+  {
+    OdGePoint3d from, to;
+    bool major = false;
+  };
+  // The grid a model-space plan view of a window shows as GRIDMODE, GRIDUNIT (0: SNAPUNIT),
+  // GRIDMAJOR, GRIDDISPLAY (1 adaptive, 2 beyond LIMITS) and LIMMIN/LIMMAX say: none while it
+  // is off, for other views, or where it would be too dense to read. Bounded in count. Devices
+  // draw it before the drawing, so that it never covers it.
+  static std::vector<GridLine> GridLines(const CVyViewDrawInfo& info, OdDbDatabase* db);
+  // The colours a grid's lines take on the background: faint, major lines less so.
+  static ODCOLORREF GridColor(ODCOLORREF background, bool major);
+  // Paints the grid into a painter on the info's picture when the info asks for it (kDrawGrid).
+  static void PaintGrid(QPainter& painter, const CVyViewDrawInfo& info);
   // An entity of the drawing changed: the picture is stale and the drawing is measured anew
   // when the view fits it next.
   virtual void DrawingChanged();

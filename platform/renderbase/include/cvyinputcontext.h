@@ -41,6 +41,8 @@ public:
   virtual CVyString GetText() const = 0;
   // The OSMODE bit that switches the mode on; 0 for modes without a bit.
   static int OsmodeBit(int mode);
+  // The name the snap tip shows for the mode; empty for none.
+  static const char* ModeName(int mode);
 };
 
 class RENDERBASE_EXPORT CVyOsnapPointImpl : public CVyOsnapPoint

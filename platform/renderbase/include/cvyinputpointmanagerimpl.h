@@ -243,6 +243,7 @@ private:
   void refreshStatusCoordinates(const OdGePoint3d& point) const;
   void drawGraphicVectors(CVyTrackerContext* context) const;
   void drawOverlays(CVyTrackerContext* context) const;
+  void drawOsnapMarker(CVyTrackerContext* context) const;
   void updateTrackersWithHit();
   static bool isAction(int type);
   static bool leftButtonEvent(QEvent* event);

@@ -25,6 +25,7 @@
 #include "cvysystemservices.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvyviewdrawinfo.h"
+#include "cvyview.h"
 #include "cvyviewimpl.h"
 #include "vyundorecordingoff.h"
 
@@ -124,6 +125,9 @@ void CVyDisplayDevice::paint()
       unsigned int single = 0;
       if (CVyRenderBaseGateImpl::GetViewSingleColorMode(view, &single))
         info.m_singleColor = single;
+      // The window's own picture of model space shows the grid.
+      if (!view->IsPaperSpaceView())
+        info.m_drawMode |= CVyViewDrawInfo::kDrawGrid;
     }
     auto* drawing = dynamic_cast<CVyDatabase*>(GetDatabase());
     if (const auto* model = drawing ? dynamic_cast<const CVyGsModelImpl*>(drawing->GetVyGsModel()) : nullptr)
@@ -287,6 +291,98 @@ namespace
 bool nearlyEqual(double a, double b, double scale) { return std::fabs(a - b) <= 1e-9 * scale; }
 bool nearlyEqual(const OdGeVector3d& a, const OdGeVector3d& b) { return (a - b).length() <= 1e-9; }
 } // namespace
+
+std::vector<CVyDisplayDevice::GridLine> CVyDisplayDevice::GridLines(const CVyViewDrawInfo& info, OdDbDatabase* db)
+{
+  std::vector<GridLine> lines;
+  if (!db || !db->getGRIDMODE() || !db->getTILEMODE() || info.m_width <= 0 || info.m_height <= 0 ||
+      info.m_projection != CVyViewDrawInfo::kParallel)
+    return lines;
+  // The grid lies in the drawing's XY plane: only a view straight down on it shows it.
+  const OdGeVector3d dir = info.m_direction.isZeroLength() ? OdGeVector3d::kZAxis : info.m_direction.normal();
+  if (std::fabs(dir.z) < 1.0 - 1e-9)
+    return lines;
+  const OdGeMatrix3d toDevice = info.GetWorldToDevice();
+  OdGeMatrix3d toWorld;
+  if (!toDevice.inverse(toWorld, 1e-300))
+    return lines;
+  const double ppu = (toDevice * OdGeVector3d::kXAxis).length();
+  OdGePoint2d unit = db->getGRIDUNIT();
+  if (unit.x <= 0.0 || unit.y <= 0.0)
+    unit = db->getSNAPUNIT();
+  if (!(unit.x > 0.0) || !(unit.y > 0.0) || !std::isfinite(unit.x) || !std::isfinite(unit.y) || !(ppu > 0.0))
+    return lines;
+  const int display = db->getGRIDDISPLAY();
+  const int major = std::clamp<int>(db->getGRIDMAJOR(), 1, 100);
+  // Lines closer than this many pixels are no help: an adaptive grid thins out to its major
+  // lines, then to multiples of them; another one is not drawn.
+  constexpr double kClosestPixels = 5.0;
+  OdGePoint2d step = unit;
+  int every = major;
+  for (int thinned = 0; std::min(step.x, step.y) * ppu < kClosestPixels; ++thinned) {
+    if (!(display & 1) || thinned >= 6)
+      return lines;
+    step = OdGePoint2d(step.x * major, step.y * major);
+    every = major;
+  }
+  // What the window shows, in the XY plane.
+  OdGeExtents3d seen;
+  for (const OdGePoint3d& corner : {OdGePoint3d(0, 0, 0), OdGePoint3d(info.m_width, 0, 0),
+                                    OdGePoint3d(0, info.m_height, 0), OdGePoint3d(info.m_width, info.m_height, 0)})
+    seen.addPoint(toWorld * corner);
+  double x0 = seen.minPoint().x, x1 = seen.maxPoint().x, y0 = seen.minPoint().y, y1 = seen.maxPoint().y;
+  if (!(display & 2)) {
+    const OdGePoint2d low = db->getLIMMIN(), high = db->getLIMMAX();
+    x0 = std::max(x0, std::min(low.x, high.x));
+    x1 = std::min(x1, std::max(low.x, high.x));
+    y0 = std::max(y0, std::min(low.y, high.y));
+    y1 = std::min(y1, std::max(low.y, high.y));
+  }
+  if (!(x0 <= x1) || !(y0 <= y1))
+    return lines;
+  const double first[2] = {std::ceil(x0 / step.x), std::ceil(y0 / step.y)};
+  const double last[2] = {std::floor(x1 / step.x), std::floor(y1 / step.y)};
+  // The spacing in pixels bounds the count by the window's size; this bounds it whatever happens.
+  constexpr double kMostLines = 4096;
+  if (last[0] - first[0] > kMostLines || last[1] - first[1] > kMostLines)
+    return lines;
+  const double z = 0.0;
+  for (double k = first[0]; k <= last[0]; ++k)
+    lines.push_back({OdGePoint3d(k * step.x, y0, z), OdGePoint3d(k * step.x, y1, z),
+                     std::fmod(std::fabs(k), every) == 0.0});
+  for (double k = first[1]; k <= last[1]; ++k)
+    lines.push_back({OdGePoint3d(x0, k * step.y, z), OdGePoint3d(x1, k * step.y, z),
+                     std::fmod(std::fabs(k), every) == 0.0});
+  // Major lines after the others, so that they show where both meet.
+  std::stable_partition(lines.begin(), lines.end(), [](const GridLine& line) { return !line.major; });
+  return lines;
+}
+
+ODCOLORREF CVyDisplayDevice::GridColor(ODCOLORREF background, bool major)
+{
+  const int r = ODGETRED(background), g = ODGETGREEN(background), b = ODGETBLUE(background);
+  // Toward white on a dark background, toward black on a light one.
+  const bool dark = r * 299 + g * 587 + b * 114 < 128000;
+  const double share = major ? 0.30 : 0.16;
+  auto mix = [&](int c) { return static_cast<OdUInt8>(std::lround(c + ((dark ? 255 : 0) - c) * share)); };
+  return ODRGB(mix(r), mix(g), mix(b));
+}
+
+void CVyDisplayDevice::PaintGrid(QPainter& painter, const CVyViewDrawInfo& info)
+{
+  if (!(info.m_drawMode & CVyViewDrawInfo::kDrawGrid) || info.m_noOutput)
+    return;
+  const ODCOLORREF background = info.m_palette.empty() ? info.m_background : info.m_palette[0];
+  const OdGeMatrix3d toDevice = info.GetWorldToDevice();
+  for (const GridLine& line : GridLines(info, info.m_database)) {
+    const ODCOLORREF c = GridColor(background, line.major);
+    QPen pen(QColor(ODGETRED(c), ODGETGREEN(c), ODGETBLUE(c)));
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    const OdGePoint3d a = toDevice * line.from, b = toDevice * line.to;
+    painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+  }
+}
 
 bool CVyDisplayDevice::StoreView(const CVyView& view, OdDbDatabase* db)
 {

@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "DbArc.h"
+#include "DbBlockReference.h"
 #include "DbCircle.h"
 #include "DbLine.h"
+#include "DbMText.h"
 #include "DbPoint.h"
 #include "DbPolyline.h"
 #include "DbViewport.h"
 #include "DbText.h"
+#include "Ge/GePlane.h"
 #include "Gi/GiFastExtCalc.h"
 #include "OdError.h"
 #include "OdaDefs.h"
@@ -262,5 +265,274 @@ bool nearestPoint(const OdDbEntity* entity, const OdGePoint3d& point, OdGePoint3
     }
   }
   return found;
+}
+
+namespace
+{
+// How far the pick is from the entity's own geometry: the drawn curve where the SDK can say,
+// else the plain outline.
+double curveDistance(const OdDbEntity* entity, const OdGePoint3d& pick)
+{
+  const bool plain = dynamic_cast<const OdDbLine*>(entity) || dynamic_cast<const OdDbPolyline*>(entity) ||
+                     dynamic_cast<const OdDbCircle*>(entity) || dynamic_cast<const OdDbArc*>(entity);
+  if (!plain)
+    if (const auto* curve = dynamic_cast<const OdDbCurve*>(entity)) {
+      OdGePoint3d on;
+      try {
+        if (curve->getClosestPointTo(pick, OdGeVector3d::kZAxis, on) == eOk)
+          return std::hypot(on.x - pick.x, on.y - pick.y);
+      } catch (const OdError&) {
+        // falls back to the outline
+      }
+    }
+  return distanceTo(entity, pick);
+}
+
+double planarDistance(const OdGePoint3d& a, const OdGePoint3d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The SDK's snap points of a curve for the pick and the last point.
+std::vector<OdGePoint3d> sdkSnapPoints(const OdDbEntity* entity, OdDb::OsnapMode mode, const OdGePoint3d& pick,
+                                       const OdGePoint3d& last)
+{
+  std::vector<OdGePoint3d> points;
+  OdGePoint3dArray found;
+  try {
+    if (entity->getOsnapPoints(mode, 0, pick, last, OdGeMatrix3d::kIdentity, found) != eOk)
+      return points;
+  } catch (const OdError&) {
+    return points;
+  }
+  for (const OdGePoint3d& p : found)
+    points.push_back(p);
+  return points;
+}
+
+// The point of the list nearest the pick.
+bool nearestOf(const std::vector<OdGePoint3d>& points, const OdGePoint3d& pick, OdGePoint3d& result)
+{
+  double best = 1e300;
+  for (const OdGePoint3d& p : points)
+    if (planarDistance(p, pick) < best) {
+      best = planarDistance(p, pick);
+      result = p;
+    }
+  return !points.empty();
+}
+
+// A point of the entity found by a pick near the entity or near the point itself.
+void addPickedOn(std::vector<SnapCandidate>& out, const OdGePoint3d& point, double onCurve, const SnapPick& pick)
+{
+  const double d = std::min(onCurve, planarDistance(point, pick.pick));
+  if (d <= pick.aperture)
+    out.push_back({point, d});
+}
+
+// The pick projected onto a line's or arc's continuation beyond its ends.
+void addExtension(std::vector<SnapCandidate>& out, const OdDbEntity* entity, const SnapPick& pick)
+{
+  const OdGePoint3d& p = pick.pick;
+  if (const auto* line = dynamic_cast<const OdDbLine*>(entity)) {
+    const OdGeVector3d d = line->endPoint() - line->startPoint();
+    const double len2 = d.x * d.x + d.y * d.y;
+    if (len2 <= 0.0)
+      return;
+    const double t = ((p.x - line->startPoint().x) * d.x + (p.y - line->startPoint().y) * d.y) / len2;
+    if (t >= 0.0 && t <= 1.0)
+      return;
+    const OdGePoint3d q = line->startPoint() + d * t;
+    if (planarDistance(q, p) <= pick.aperture)
+      out.push_back({q, planarDistance(q, p)});
+  } else if (const auto* arc = dynamic_cast<const OdDbArc*>(entity)) {
+    const OdGeVector2d v = xy(p) - xy(arc->center());
+    if (v.isZeroLength() || onArc(std::atan2(v.y, v.x), arc->startAngle(), arc->endAngle()))
+      return;
+    const OdGePoint3d q = arcPoint(arc, std::atan2(v.y, v.x));
+    if (planarDistance(q, p) <= pick.aperture)
+      out.push_back({q, planarDistance(q, p)});
+  }
+}
+
+// The pick projected onto the line through the base point parallel to a straight entity.
+void addParallel(std::vector<SnapCandidate>& out, const OdDbEntity* entity, const SnapPick& pick)
+{
+  const auto* line = dynamic_cast<const OdDbLine*>(entity);
+  if (!line || !pick.base)
+    return;
+  OdGeVector3d d = line->endPoint() - line->startPoint();
+  d.z = 0.0;
+  if (d.isZeroLength())
+    return;
+  d.normalize();
+  const OdGePoint3d& b = *pick.base;
+  const OdGeVector3d toPick(pick.pick.x - b.x, pick.pick.y - b.y, 0.0);
+  const OdGePoint3d q = b + d * toPick.dotProduct(d);
+  // Right at the base every direction is parallel: nothing is found there.
+  if (planarDistance(q, b) > pick.aperture && planarDistance(q, pick.pick) <= pick.aperture)
+    out.push_back({OdGePoint3d(q.x, q.y, b.z), planarDistance(q, pick.pick)});
+}
+
+// Signed area and area moment of a circular segment between a chord a-b and its arc of bulge.
+void bulgeSegment(const OdGePoint2d& a, const OdGePoint2d& b, double bulge, double& area, OdGeVector2d& moment)
+{
+  area = 0.0;
+  moment = OdGeVector2d();
+  const OdGeVector2d chord = b - a;
+  const double c = chord.length();
+  if (bulge == 0.0 || c <= 0.0)
+    return;
+  const double theta = 4.0 * std::atan(std::fabs(bulge));
+  const double r = c / (2.0 * std::sin(theta / 2.0));
+  const OdGeVector2d right(chord.y / c, -chord.x / c);
+  // From the centre toward the middle of the arc.
+  const OdGeVector2d u = right * (bulge > 0.0 ? 1.0 : -1.0);
+  const OdGePoint2d mid = a + chord * 0.5;
+  const OdGePoint2d arcMid = mid + right * (bulge * c / 2.0);
+  const OdGePoint2d centre = arcMid - u * r;
+  const double segArea = r * r / 2.0 * (theta - std::sin(theta));
+  if (segArea <= 0.0)
+    return;
+  const double s = std::sin(theta / 2.0);
+  const OdGePoint2d centroid = centre + u * (4.0 * r * s * s * s / (3.0 * (theta - std::sin(theta))));
+  // A counter-clockwise arc lies right of its chord: outside a counter-clockwise outline.
+  area = bulge > 0.0 ? segArea : -segArea;
+  moment = OdGeVector2d(centroid.x, centroid.y) * area;
+}
+} // namespace
+
+bool geometricCenter(const OdDbEntity* entity, OdGePoint3d& center)
+{
+  const auto* pline = dynamic_cast<const OdDbPolyline*>(entity);
+  if (!pline || pline->numVerts() < 2)
+    return false;
+  const unsigned n = pline->numVerts();
+  OdGePoint2d first, last;
+  pline->getPointAt(0, first);
+  pline->getPointAt(n - 1, last);
+  const bool closed = pline->isClosed() || first.isEqualTo(last);
+  if (!closed)
+    return false;
+  double area = 0.0;
+  OdGeVector2d moment;
+  for (unsigned i = 0; i < n; ++i) {
+    OdGePoint2d a, b;
+    pline->getPointAt(i, a);
+    pline->getPointAt((i + 1) % n, b);
+    const double c = a.x * b.y - b.x * a.y;
+    area += c / 2.0;
+    moment += OdGeVector2d(a.x + b.x, a.y + b.y) * (c / 6.0);
+    double segArea = 0.0;
+    OdGeVector2d segMoment;
+    if (i + 1 < n || pline->isClosed())
+      bulgeSegment(a, b, pline->getBulgeAt(i), segArea, segMoment);
+    area += segArea;
+    moment += segMoment;
+  }
+  if (std::fabs(area) <= 1e-12)
+    return false;
+  OdGePoint3d start;
+  pline->getPointAt(0, start);
+  center = OdGePoint3d(moment.x / area, moment.y / area, start.z);
+  return true;
+}
+
+std::vector<SnapCandidate> snapCandidates(const OdDbEntity* entity, int mode, const SnapPick& pick)
+{
+  std::vector<SnapCandidate> out;
+  switch (mode) {
+  case CVyOsnapPoint::kNear: {
+    OdGePoint3d nearest;
+    if (nearestPoint(entity, pick.pick, nearest) && planarDistance(nearest, pick.pick) <= pick.aperture)
+      out.push_back({nearest, planarDistance(nearest, pick.pick)});
+    break;
+  }
+  case CVyOsnapPoint::kCenter: {
+    // A centre is found by a pick on its circle as well as near the centre.
+    std::vector<OdGePoint3d> centres = snapPoints(entity, mode);
+    if (centres.empty() && dynamic_cast<const OdDbCurve*>(entity))
+      centres = sdkSnapPoints(entity, OdDb::kOsModeCen, pick.pick, pick.pick);
+    if (centres.empty())
+      break;
+    const double onCurve = curveDistance(entity, pick.pick);
+    for (const OdGePoint3d& c : centres)
+      addPickedOn(out, c, onCurve, pick);
+    break;
+  }
+  case CVyOsnapPoint::kGeometricCenter: {
+    OdGePoint3d c;
+    if (geometricCenter(entity, c))
+      addPickedOn(out, c, curveDistance(entity, pick.pick), pick);
+    break;
+  }
+  case CVyOsnapPoint::kInsertion: {
+    OdGePoint3d at;
+    bool has = true;
+    if (const auto* text = dynamic_cast<const OdDbText*>(entity))
+      at = text->isDefaultAlignment() ? text->position() : text->alignmentPoint();
+    else if (const auto* mtext = dynamic_cast<const OdDbMText*>(entity))
+      at = mtext->location();
+    else if (const auto* insert = dynamic_cast<const OdDbBlockReference*>(entity))
+      at = insert->position();
+    else
+      has = false;
+    if (has)
+      addPickedOn(out, at, distanceTo(entity, pick.pick), pick);
+    break;
+  }
+  case CVyOsnapPoint::kPerpendicular:
+  case CVyOsnapPoint::kTangent: {
+    // From the rubber band's base point: without one there is nothing to be square or tangent to.
+    if (!pick.base || !dynamic_cast<const OdDbCurve*>(entity))
+      break;
+    const double onCurve = curveDistance(entity, pick.pick);
+    if (onCurve > pick.aperture)
+      break;
+    const std::vector<OdGePoint3d> points =
+      sdkSnapPoints(entity, mode == CVyOsnapPoint::kTangent ? OdDb::kOsModeTan : OdDb::kOsModePerp, pick.pick,
+                    *pick.base);
+    OdGePoint3d best;
+    if (nearestOf(points, pick.pick, best))
+      out.push_back({best, onCurve});
+    break;
+  }
+  case CVyOsnapPoint::kExtension:
+    addExtension(out, entity, pick);
+    break;
+  case CVyOsnapPoint::kParallel:
+    addParallel(out, entity, pick);
+    break;
+  case CVyOsnapPoint::kIntersection:
+  case CVyOsnapPoint::kApparentIntersection:
+    break;
+  default:
+    for (const OdGePoint3d& p : snapPoints(entity, mode))
+      if (planarDistance(p, pick.pick) <= pick.aperture)
+        out.push_back({p, planarDistance(p, pick.pick)});
+    break;
+  }
+  return out;
+}
+
+std::vector<SnapCandidate> intersectionCandidates(const OdDbEntity* a, const OdDbEntity* b, bool apparent,
+                                                  const SnapPick& pick)
+{
+  std::vector<SnapCandidate> out;
+  OdGePoint3dArray points;
+  try {
+    OdResult r = eOk;
+    if (apparent) {
+      OdGeVector3d n = pick.viewDir.isZeroLength() ? OdGeVector3d::kZAxis : pick.viewDir;
+      r = a->intersectWith(b, OdDb::kOnBothOperands, OdGePlane(OdGePoint3d::kOrigin, n.normal()), points);
+    } else {
+      r = a->intersectWith(b, OdDb::kOnBothOperands, points);
+    }
+    if (r != eOk)
+      return out;
+  } catch (const OdError&) {
+    return out;
+  }
+  for (const OdGePoint3d& p : points)
+    if (planarDistance(p, pick.pick) <= pick.aperture)
+      out.push_back({p, planarDistance(p, pick.pick)});
+  return out;
 }
 } // namespace vyrender

@@ -6,6 +6,7 @@
 #include "Ge/GeExtents3d.h"
 #include "Ge/GePoint2d.h"
 #include "Ge/GePoint3d.h"
+#include "Ge/GeVector3d.h"
 
 // The plain geometry of an entity that snapping and selection work on, in world XY.
 namespace vyrender
@@ -28,6 +29,34 @@ double distanceTo(const OdDbEntity* entity, const OdGePoint3d& point);
 std::vector<OdGePoint3d> snapPoints(const OdDbEntity* entity, int mode);
 // The nearest point of the entity's geometry to the point.
 bool nearestPoint(const OdDbEntity* entity, const OdGePoint3d& point, OdGePoint3d& result);
+
+// Where a pick is made for a snap: the pick, the rubber band's base point (null while there is
+// none), the aperture in drawing units and the view direction (apparent intersections).
+struct SnapPick
+{
+  OdGePoint3d pick;
+  const OdGePoint3d* base = nullptr;
+  double aperture = 0.0;
+  OdGeVector3d viewDir = OdGeVector3d::kZAxis;
+};
+
+// A snap point with how far the pick is from it: from the point itself for the fixed points, from
+// the curve for the snaps found by a pick on the curve (perpendicular, tangent, centre, ...).
+struct SnapCandidate
+{
+  OdGePoint3d point;
+  double distance;
+};
+
+// The candidates of one mode on one entity for a pick, those within the aperture only. The
+// intersection modes need two entities: see intersectionCandidates.
+std::vector<SnapCandidate> snapCandidates(const OdDbEntity* entity, int mode, const SnapPick& pick);
+// The crossings of two entities within the aperture of the pick; apparent: as seen in the view.
+std::vector<SnapCandidate> intersectionCandidates(const OdDbEntity* a, const OdDbEntity* b, bool apparent,
+                                                  const SnapPick& pick);
+// The area centre of a closed polyline, its arc segments included; false for an open one or
+// one without area.
+bool geometricCenter(const OdDbEntity* entity, OdGePoint3d& center);
 
 bool segmentsIntersect(const OdGePoint2d& p1, const OdGePoint2d& p2, const OdGePoint2d& q1,
                        const OdGePoint2d& q2);

@@ -1,4 +1,6 @@
 #include "cvygdidisplay.h"
+
+#include "cvydisplaydevice.h"
 #include "cvyrasterimages.h"
 
 #include <QKeyEvent>
@@ -451,6 +453,9 @@ QImage renderSpace(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>*
   painter.setRenderHint(QPainter::Antialiasing, false);
   // One vectorizer for the whole picture.
   const OdGeMatrix3d toDevice = info.GetWorldToDevice();
+  // The grid first: the drawing lies over it.
+  if (id == info.m_database->getModelSpaceId())
+    CVyDisplayDevice::PaintGrid(painter, info);
   PainterVectorizer draw(painter, toDevice, palette, info.m_database);
   draw.setDefaultInk(toQColor(palette[7]));
   draw.setOffScreen(&info.m_offScreen);

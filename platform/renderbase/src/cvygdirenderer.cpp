@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "DbBlockTableRecord.h"
+#include "cvydisplaydevice.h"
 #include "DbDatabase.h"
 #include "DbEntity.h"
 #include "cvydocument.h"
@@ -42,6 +43,9 @@ void CVyGDIRenderer::BeginUpdate(const CVyViewDrawInfo& info)
   m_picture.fill(toQColor(palette[0]));
   m_painter = std::make_unique<QPainter>(&m_picture);
   m_painter->setRenderHint(QPainter::Antialiasing, false);
+  // The grid first: the drawing lies over it. Trackers lie over the drawing: never with it.
+  if (!IsForTrackers())
+    CVyDisplayDevice::PaintGrid(*m_painter, info);
 }
 
 void CVyGDIRenderer::EndUpdate()

@@ -52,6 +52,28 @@ int CVyOsnapPoint::OsmodeBit(int mode)
   }
 }
 
+const char* CVyOsnapPoint::ModeName(int mode)
+{
+  static const char* const names[] = {"",
+                                      "Endpoint",
+                                      "Midpoint",
+                                      "Center",
+                                      "Node",
+                                      "Quadrant",
+                                      "Intersection",
+                                      "Insertion",
+                                      "Perpendicular",
+                                      "Tangent",
+                                      "Nearest",
+                                      "Geometric Center",
+                                      "Apparent Intersection",
+                                      "Extension",
+                                      "Parallel",
+                                      "Start",
+                                      "Mid Between 2 Points"};
+  return mode >= 0 && mode < static_cast<int>(sizeof(names) / sizeof(names[0])) ? names[mode] : "";
+}
+
 CVyOsnapPointImpl::CVyOsnapPointImpl(int mode, const OdGePoint3d& point,
                                      const std::vector<OdDbObjectId>& paths, const CVyString& text)
   : m_mode(mode), m_point(point), m_paths(paths), m_text(text)

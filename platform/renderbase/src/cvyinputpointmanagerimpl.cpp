@@ -11,6 +11,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbLine.h"
+#include "DbText.h"
 #include "OdaDefs.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
@@ -266,6 +267,7 @@ void CVyInputPointManagerImpl::DrawTrackers(CVyTrackerContext* context)
       m_defaultTracker->DrawTracker(context);
     }
     drawGraphicVectors(context);
+    drawOsnapMarker(context);
     drawOverlays(context);
     return;
   }
@@ -282,6 +284,7 @@ void CVyInputPointManagerImpl::DrawTrackers(CVyTrackerContext* context)
     tracker->DrawTracker(context);
   }
   drawGraphicVectors(context);
+  drawOsnapMarker(context);
   drawOverlays(context);
 }
 
@@ -310,6 +313,85 @@ void CVyInputPointManagerImpl::drawOverlays(CVyTrackerContext* context) const
   const auto overlays = m_overlays;
   for (const auto& overlay : overlays)
     overlay.second(context);
+}
+
+namespace
+{
+using Stroke = std::vector<OdGePoint2d>;
+
+// The marker of each snap mode in units of its half size, as strokes of joined points.
+std::vector<Stroke> markerStrokes(int mode)
+{
+  const Stroke square = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+  Stroke ring;
+  for (int i = 0; i <= 16; ++i)
+    ring.push_back({std::cos(i * OdaPI / 8), std::sin(i * OdaPI / 8)});
+  const std::vector<Stroke> cross = {{{-1, -1}, {1, 1}}, {{-1, 1}, {1, -1}}};
+  switch (mode) {
+  case CVyOsnapPoint::kEnd:
+  case CVyOsnapPoint::kStart:
+    return {square};
+  case CVyOsnapPoint::kMid:
+  case CVyOsnapPoint::kMidBetween:
+    return {{{-1, -1}, {1, -1}, {0, 1}, {-1, -1}}};
+  case CVyOsnapPoint::kCenter:
+    return {ring};
+  case CVyOsnapPoint::kNode:
+    return {ring, cross[0], cross[1]};
+  case CVyOsnapPoint::kQuadrant:
+    return {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+  case CVyOsnapPoint::kIntersection:
+    return cross;
+  case CVyOsnapPoint::kApparentIntersection:
+    return {square, cross[0], cross[1]};
+  case CVyOsnapPoint::kInsertion:
+    return {{{-1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, -1}, {-1, -1}, {-1, 1}}};
+  case CVyOsnapPoint::kPerpendicular:
+    return {{{-1, 1}, {-1, -1}, {1, -1}}, {{-1, 0}, {0, 0}, {0, -1}}};
+  case CVyOsnapPoint::kTangent:
+    return {ring, {{-1, 1}, {1, 1}}};
+  case CVyOsnapPoint::kNear:
+    return {{{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {-1, -1}}};
+  case CVyOsnapPoint::kGeometricCenter:
+    return {ring, {{-1, 0}, {1, 0}}, {{0, -1}, {0, 1}}};
+  case CVyOsnapPoint::kExtension:
+    return {{{-1, 0}, {-0.6, 0}}, {{-0.2, 0}, {0.2, 0}}, {{0.6, 0}, {1, 0}}};
+  case CVyOsnapPoint::kParallel:
+    return {{{-1, -0.6}, {0.2, 1}}, {{-0.2, -1}, {1, 0.6}}};
+  default:
+    return {};
+  }
+}
+} // namespace
+
+void CVyInputPointManagerImpl::drawOsnapMarker(CVyTrackerContext* context) const
+{
+  // The snap the cursor stands on shows its mode's marker there, the same size whatever the zoom.
+  const double ppu = m_view ? m_view->PixelsPerUnit() : 0.0;
+  if (!m_osnap || m_osnap->mode <= 0 || ppu <= 0.0)
+    return;
+  constexpr double kHalfSizePixels = 5.0;
+  constexpr OdUInt16 kMarkerColour = 2;
+  const double half = kHalfSizePixels / ppu;
+  const OdGePoint3d& at = m_osnap->point;
+  for (const Stroke& stroke : markerStrokes(m_osnap->mode))
+    for (std::size_t i = 1; i < stroke.size(); ++i) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPoint(at + OdGeVector3d(stroke[i - 1].x, stroke[i - 1].y, 0.0) * half);
+      line->setEndPoint(at + OdGeVector3d(stroke[i].x, stroke[i].y, 0.0) * half);
+      line->setColorIndex(kMarkerColour);
+      context->DrawDrawable(line.get(), OdGeMatrix3d::kIdentity, CVyTrackerContext::kPlain);
+    }
+  // The tip names the snap beside its marker.
+  const char* name = CVyOsnapPoint::ModeName(m_osnap->mode);
+  if (!*name)
+    return;
+  OdDbTextPtr tip = OdDbText::createObject();
+  tip->setPosition(at + OdGeVector3d(2.0 * half, -3.5 * half, 0.0));
+  tip->setHeight(2.0 * half);
+  tip->setTextString(OdString(name));
+  tip->setColorIndex(kMarkerColour);
+  context->DrawDrawable(tip.get(), OdGeMatrix3d::kIdentity, CVyTrackerContext::kPlain);
 }
 
 void CVyInputPointManagerImpl::drawGraphicVectors(CVyTrackerContext* context) const
@@ -363,32 +445,48 @@ bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext
   OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
   if (space.isNull())
     return false;
-  const double aperture = ApertureInWorld();
-  double best = aperture;
+  vyrender::SnapPick pick;
+  pick.pick = raw;
+  pick.base = m_hasBase ? &m_base : nullptr;
+  pick.aperture = ApertureInWorld();
+  if (m_view)
+    pick.viewDir = m_view->viewDir();
+  const bool crossings = std::any_of(modes.begin(), modes.end(), [](int mode) {
+    return mode == CVyOsnapPoint::kIntersection || mode == CVyOsnapPoint::kApparentIntersection;
+  });
+  // The crossings looked for are those of the curves under the aperture; a crowd there is cut
+  // short so that a pick stays quick.
+  constexpr std::size_t kMaxUnderAperture = 32;
+  std::vector<std::pair<OdDbEntityPtr, OdDbObjectId>> under;
+  double best = pick.aperture;
   bool found = false;
+  // On a tie the mode listed first wins, as in the OSMODE order.
+  auto offer = [&](int mode, const vyrender::SnapCandidate& candidate, std::vector<OdDbObjectId> paths) {
+    if (candidate.distance < best || (!found && candidate.distance <= best)) {
+      best = candidate.distance;
+      SetOsnapPoint(mode, candidate.point, paths);
+      found = true;
+    }
+  };
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
       continue;
-    for (int mode : modes) {
-      std::vector<OdGePoint3d> candidates;
-      if (mode == CVyOsnapPoint::kNear) {
-        OdGePoint3d nearest;
-        if (vyrender::nearestPoint(entity.get(), raw, nearest))
-          candidates.push_back(nearest);
-      } else {
-        candidates = vyrender::snapPoints(entity.get(), mode);
-      }
-      for (const OdGePoint3d& candidate : candidates) {
-        const double d = std::hypot(candidate.x - raw.x, candidate.y - raw.y);
-        // On a tie the mode listed first wins, as in the OSMODE order.
-        if (d < best || (!found && d <= best)) {
-          best = d;
-          SetOsnapPoint(mode, candidate, {it->objectId()});
-          found = true;
-        }
-      }
-    }
+    for (int mode : modes)
+      for (const vyrender::SnapCandidate& candidate : vyrender::snapCandidates(entity.get(), mode, pick))
+        offer(mode, candidate, {it->objectId()});
+    if (crossings && under.size() < kMaxUnderAperture && vyrender::distanceTo(entity.get(), raw) <= pick.aperture)
+      under.emplace_back(entity, it->objectId());
+  }
+  for (int mode : modes) {
+    if (mode != CVyOsnapPoint::kIntersection && mode != CVyOsnapPoint::kApparentIntersection)
+      continue;
+    for (std::size_t i = 0; i < under.size(); ++i)
+      for (std::size_t j = i + 1; j < under.size(); ++j)
+        for (const vyrender::SnapCandidate& candidate :
+             vyrender::intersectionCandidates(under[i].first.get(), under[j].first.get(),
+                                              mode == CVyOsnapPoint::kApparentIntersection, pick))
+          offer(mode, candidate, {under[i].second, under[j].second});
   }
   return found;
 }
@@ -805,15 +903,26 @@ bool CVyInputPointManagerImpl::DeliverWindowEvent(CVyDocument* document, QEvent*
   const std::vector<OdDbObjectId> before = selection ? selection->GetIds() : std::vector<OdDbObjectId>();
   CVyView* view = document->GetActiveVyView();
   const OdGeMatrix3d framing = view ? view->worldToDevice() : OdGeMatrix3d();
+  const bool panning = manager->IsPanning();
   manager->InitializeHitTestInfo(view, event);
   manager->UpdateTrackers(event);
   // The event may have closed the drawing and taken the window's device.
   if (!alive())
     return true;
   selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
-  view = document->GetActiveVyView();
-  if ((selection && selection->GetIds() != before) || (view && !(view->worldToDevice() == framing)))
+  CVyView* now = document->GetActiveVyView();
+  const bool reframed = now && (now != view || !(now->worldToDevice() == framing));
+  if ((selection && selection->GetIds() != before) || reframed)
     invalidate();
+  // What is shown is the drawing's view (VIEWCTR, VIEWSIZE): a wheel zoom keeps it at once, a
+  // pan when it ends, not at every step of the pointer.
+  // Looking elsewhere changes nothing that needs saving: DBMOD stays as it was.
+  CVyDatabase* db = document->GetVyDatabase();
+  if (now && db && !manager->IsPanning() && (reframed || panning)) {
+    const short modified = db->getDBMOD();
+    CVyDisplayDevice::StoreView(*now, db);
+    db->setDBMOD(modified);
+  }
   return true;
 }
 

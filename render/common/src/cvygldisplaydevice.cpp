@@ -1854,6 +1854,8 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   // strokes that have a weight.
   const bool thickening = renderer->m_noHighlightThickening;
   renderer->m_noHighlightThickening = true;
+  if (!view->IsPaperSpaceView())
+    drawGrid(*renderer, info);
   drawModelSpace(*renderer, info, recorded);
   drawWeighted(*renderer, info);
   m_linetypedDraws = 0;
@@ -2015,6 +2017,32 @@ void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDr
     drawImages(renderer);
   }
   m_modelSpacePass = "drawn";
+}
+
+void CVyGLDisplayDevice::drawGrid(CVyGLRenderer& renderer, const CVyViewDrawInfo& info)
+{
+  // Before the drawing, so that the drawing lies over it.
+  const std::vector<GridLine> lines = GridLines(info, GetDatabase());
+  m_gridLines = static_cast<int>(lines.size());
+  if (lines.empty())
+    return;
+  const ODCOLORREF background = info.m_palette.empty() ? GetBackgroundColor() : info.m_palette[0];
+  CVyGsTraitsCalculator& traits = renderer.GetVyGsTraitsCalculator();
+  const CVyGsTraitsCalculator::Traits saved = traits.GetTraits();
+  bool major = !lines.front().major;
+  for (const GridLine& line : lines) {
+    if (line.major != major) {
+      renderer.FlushAggregators();
+      major = line.major;
+      CVyGLCommonRenderer::PenTraits pen;
+      pen.color = (GridColor(background, major) & 0x00FFFFFFu) | 0xFF000000u;
+      renderer.ApplyTraits(pen);
+    }
+    const OdGePoint3d points[2] = {line.from, line.to};
+    renderer.DrawPolyline(2, points, nullptr, nullptr, 0);
+  }
+  renderer.FlushAggregators();
+  traits.SetTraits(saved);
 }
 
 void CVyGLDisplayDevice::drawWeighted(CVyGLRenderer& renderer, const CVyViewDrawInfo& info)

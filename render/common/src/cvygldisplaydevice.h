@@ -167,6 +167,8 @@ public:
   // Nodes of the last pass drawn whole through a linetype program, and nodes drawn in dashes
   // cut on the processor because the renderer could not lay their pattern.
   int GetLinetypedDraws() const { return m_linetypedDraws; }
+  // The grid lines the last pass drew.
+  int GetGridLines() const { return m_gridLines; }
   int GetProcessorDashedDraws() const { return m_processorDashedDraws; }
   bool DrewLineweights() const { return m_weightsDrawn; }
   // Times of the last geometry build and the last composition, in milliseconds.
@@ -265,6 +267,7 @@ private:
   // The gradient fills, blended, after the filled areas.
   void drawGradients(CVyGLRenderer& renderer);
   // The strokes with a line weight as bands of it, when the pass shows line weights.
+  void drawGrid(CVyGLRenderer& renderer, const CVyViewDrawInfo& info);
   void drawWeighted(CVyGLRenderer& renderer, const CVyViewDrawInfo& info);
 
   std::unique_ptr<CVyGsGroupedDataManager> m_geometry;
@@ -334,6 +337,7 @@ private:
   // The last pass drew its weighted strokes as bands.
   bool m_weightsDrawn = false;
   int m_linetypedDraws = 0;
+  int m_gridLines = 0;
   int m_processorDashedDraws = 0;
   OdGeExtents3d m_geometryExtents;
   bool m_geometryStale = true;

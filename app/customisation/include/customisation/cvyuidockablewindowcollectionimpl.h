@@ -95,6 +95,8 @@ public:
   // Copies the live state of the palettes into the records, when the main window exists and the
   // user's preference asks for it.
   void UpdateCurrentState();
+  // Each known palette's record takes the palette as it is now: shown or hidden, in front or not.
+  void TakeCurrentState();
   // "changed", "added" and "removed" children against the base; whether any was written.
   bool CreateDiff(QDomElement& windows, const CVyUIDockableWindowCollectionImpl& base) const;
   void ApplyDiff(const QDomElement& windows);

@@ -16,6 +16,8 @@
 #include "cvyui.h"
 #include "customisation/cvyuiworkspaceimpl.h"
 
+class CVyMainWindowLayout;
+
 class CVyHitTestInfo;
 class CVyMenuImpl;
 class CVyUIGroupImpl;
@@ -282,6 +284,8 @@ private:
   CVyUIWorkspace* m_currentWorkspace = nullptr;
   std::vector<CVyUIReactor*> m_reactors;
   bool m_cleanScreen = false;
+  // The start-up switch's workspace is taken at the first choice only.
+  bool m_startWorkspaceTaken = false;
   int m_layoutState = -1;
   // The palettes the no-document interface hid, shown again with a drawing.
   std::vector<QPointer<QWidget>> m_hiddenForNoDocument;
@@ -289,6 +293,8 @@ private:
   std::unique_ptr<CVyDocumentManagerReactor> m_documentEvents;
   // What the clean screen hid, shown again when it ends.
   std::vector<QPointer<QWidget>> m_hiddenForCleanScreen;
+  // Where the palettes were and which were in front, as the clean screen came.
+  std::shared_ptr<CVyMainWindowLayout> m_cleanScreenDocks;
   std::vector<CVyString> m_toolbarsForCleanScreen;
   bool m_reloadPending = false;
   bool m_upToDate = true;

@@ -137,8 +137,6 @@ public slots:
   void OnFocusChanged(QWidget*, QWidget*) {}
   void OnActiveDocumentChanged(QWidget* activated);
   void onApplicationStateChanged(Qt::ApplicationState state);
-  void OnToolbarConfig();
-  void OnCustomize();
   void OnSwitchUserInterfaceStyle();
   // Act only when triggered by a menu action.
   void OnLockFloatingToolbar();

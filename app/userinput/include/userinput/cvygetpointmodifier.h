@@ -38,6 +38,8 @@ public:
     int kind;
     int axes;
     int snapMode;
+    // A point filter asking for its last coordinate: a typed number is that coordinate.
+    bool oneAxisLeft = false;
   };
 
   // None of the three is owned; trackers may be null.
@@ -65,6 +67,8 @@ public:
   static const state* GetType();
   // The axes of the innermost modifier; 0 when none runs.
   static int GetMode();
+  // Whether the innermost modifier is a point filter that a typed number answers.
+  static bool TakesCoordinate();
 
 private:
   int nested(const CVyString& prompt, OdGePoint3d& point, CVyTracker* tracker);

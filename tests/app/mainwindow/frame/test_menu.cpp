@@ -41,13 +41,12 @@ TEST_F(MainWindowTest, TheMenuListsThePanelsSortedAndCheckedByVisibility)
   EXPECT_TRUE(actionTexted(menu.get(), QStringLiteral("Properties"))->isChecked());
   EXPECT_FALSE(actionTexted(menu.get(), QStringLiteral("Tool Matrix"))->isChecked());
 
-  QAction* toolbars = actionTexted(menu.get(), QStringLiteral("Toolbars..."));
-  QAction* customize = actionTexted(menu.get(), QStringLiteral("Customize Interface..."));
-  ASSERT_NE(toolbars, nullptr);
-  ASSERT_NE(customize, nullptr);
-  toolbars->trigger();
-  customize->trigger();
-  EXPECT_EQ(hub.sent, (QStringList{QStringLiteral("_TOOLBARS"), QStringLiteral("^C ^C _CUSTOMIZE")}));
+  // Entries that would send commands the program does not have are not offered.
+  EXPECT_EQ(actionTexted(menu.get(), QStringLiteral("Toolbars...")), nullptr);
+  EXPECT_EQ(actionTexted(menu.get(), QStringLiteral("Customize Interface...")), nullptr);
+  QAction* lock = actionTexted(menu.get(), QStringLiteral("Lock Location"));
+  ASSERT_NE(lock, nullptr);
+  EXPECT_NE(lock->menu(), nullptr);
 }
 
 TEST_F(MainWindowTest, TheLockSlotsSendNothingUnlessAMenuActionTriggersThem)
