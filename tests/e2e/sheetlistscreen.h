@@ -333,6 +333,15 @@ protected:
     db->save();
   }
 
+  // The program's window shown at the tests' size, its drawing active.
+  bool showWindow(RunningProgram& program)
+  {
+    if (!program.window || !QTest::qWaitForWindowExposed(program.window.get(), 10000))
+      return false;
+    program.window->setGeometry(20, 20, 1200, 850);
+    return processUntil([&] { return program.activeDocument() != nullptr; });
+  }
+
   CVySheetGroupPalettePanel* openInPalette(RunningProgram& program)
   {
     CVyMainWindowImpl& window = *program.window;

@@ -24,11 +24,8 @@ TEST_F(PackAndGoScreenTest, TheSelectionsRecordAndTheRefusalWhileADrawingIsUnsav
   if (!haveX() || !haveEzdxf())
     GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
   RunningProgram program;
-  ASSERT_TRUE(program.window);
+  ASSERT_TRUE(showWindow(program));
   CVyMainWindowImpl& window = *program.window;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  window.setGeometry(20, 20, 1200, 850);
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
   makeFiles();
   ASSERT_TRUE(modules::loadRecordingCommands());
   CVySheetGroupPalettePanel* palette = openInPalette(program);

@@ -49,11 +49,7 @@ TEST_F(SheetPublishPdfScreenTest, PageLayoutOverrideToPdfWritesOnePdfOfAPageAShe
   if (!haveX() || !haveEzdxf() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
     GTEST_SKIP() << "needs an X display, xdotool, ezdxf and pdfinfo";
   RunningProgram program;
-  ASSERT_TRUE(program.window);
-  CVyMainWindowImpl& window = *program.window;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  window.setGeometry(20, 20, 1200, 850);
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_TRUE(showWindow(program));
   makePublishFiles();
   CVySheetGroupPalettePanel* palette = openInPalette(program);
   ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();

@@ -37,11 +37,7 @@ TEST_F(SheetRenameScreenTest, PrefixesRenameTheFileAndLayoutAndCancelTakesStaged
   if (!haveX() || !haveEzdxf())
     GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
   RunningProgram program;
-  ASSERT_TRUE(program.window);
-  CVyMainWindowImpl& window = *program.window;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  window.setGeometry(20, 20, 1200, 850);
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_TRUE(showWindow(program));
   makeFiles();
   CVySheetGroupPalettePanel* palette = openInPalette(program);
   ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();

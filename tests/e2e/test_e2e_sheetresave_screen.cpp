@@ -101,11 +101,7 @@ TEST_F(SheetResaveScreenTest, EachDrawingOnceThenTheProtectedOneReportedAndLogge
   if (!haveX() || !haveEzdxf() || QStandardPaths::findExecutable("flock").isEmpty())
     GTEST_SKIP() << "needs an X display, xdotool, flock and ezdxf";
   RunningProgram program;
-  ASSERT_TRUE(program.window);
-  CVyMainWindowImpl& window = *program.window;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  window.setGeometry(20, 20, 1200, 850);
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_TRUE(showWindow(program));
   makeResaveFiles();
   CVySheetGroupPalettePanel* palette = openInPalette(program);
   ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
@@ -179,11 +175,7 @@ TEST_F(SheetResaveScreenTest, AWriteProtectedDrawingNobodyHoldsIsReportedAsWrite
   if (!haveX() || !haveEzdxf() || QStandardPaths::findExecutable("chattr").isEmpty())
     GTEST_SKIP() << "needs an X display, xdotool, chattr and ezdxf";
   RunningProgram program;
-  ASSERT_TRUE(program.window);
-  CVyMainWindowImpl& window = *program.window;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  window.setGeometry(20, 20, 1200, 850);
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  ASSERT_TRUE(showWindow(program));
   makeResaveFiles();
   const QString b = file("B.dxf");
   {
