@@ -339,6 +339,18 @@ protected:
     return nullptr;
   }
 
+  // A batch run of the script with the customizable-block test add-in, bounded.
+  RunResult runWithTestBlocks(const QString& scriptName, const QByteArray& script, const QStringList& drawings = {})
+  {
+    write(scriptName, script);
+    RunOptions batch;
+    batch.timeoutMs = 60000;
+    return run(QStringList{QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
+                           QStringLiteral("-b"), file(scriptName)} +
+                 drawings,
+               batch);
+  }
+
   bool saveAs(RunningProgram& program, const QString& path)
   {
     send(program, QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(path)));
@@ -627,12 +639,8 @@ print('made')
 TEST_F(PropertiesPaletteScreenTest, ADoubleClickOnAnAuthoringEntityRunsItsOwnCommandThePaletteOnAGrip)
 {
   const QString drawing = file(QStringLiteral("grip.dxf"));
-  write(QStringLiteral("make.scr"), "NORUTESTGRIPBLOCK\nWindow\n_SAVEAS\nDXF\n2018\n" + drawing.toUtf8() + "\n");
-  RunOptions batch;
-  batch.timeoutMs = 60000;
-  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                              QStringLiteral("-b"), file(QStringLiteral("make.scr"))},
-                             batch);
+  const RunResult made = runWithTestBlocks(QStringLiteral("make.scr"),
+                                           "NORUTESTGRIPBLOCK\nWindow\n_SAVEAS\nDXF\n2018\n" + drawing.toUtf8() + "\n");
   ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
 
   RunningProgram program;
@@ -747,18 +755,15 @@ for e in d.modelspace():
   EXPECT_EQ(read, QStringList({QStringLiteral("circle 10.0000 20.0000 7.0000"), QStringLiteral("text 45.0000")}))
     << read.join('\n').toStdString();
 }
+
 // In a block-editing session the table activity, clicked, shows its "Value Table" row; the row's
 // "..." opens "Property Value Table" (a screenshot). A state added there with OK stays, the
 // palette says nothing of it being unchanged, and a second run reads it from the saved drawing.
 TEST_F(PropertiesPaletteScreenTest, AValueTableRowOpensTheTableDialogWhoseNewStateIsSaved)
 {
   const QString drawing = file(QStringLiteral("table.dxf"));
-  write(QStringLiteral("make.scr"), "NORUTESTTABLEBLOCK\nTable\n_SAVEAS\nDXF\n2018\n" + drawing.toUtf8() + "\n");
-  RunOptions batch;
-  batch.timeoutMs = 60000;
-  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                              QStringLiteral("-b"), file(QStringLiteral("make.scr"))},
-                             batch);
+  const RunResult made = runWithTestBlocks(QStringLiteral("make.scr"),
+                                           "NORUTESTTABLEBLOCK\nTable\n_SAVEAS\nDXF\n2018\n" + drawing.toUtf8() + "\n");
   ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
 
   RunningProgram program;
@@ -885,10 +890,7 @@ TEST_F(PropertiesPaletteScreenTest, AValueTableRowOpensTheTableDialogWhoseNewSta
   ASSERT_TRUE(processUntil([&] {
     return QFileInfo(drawing).lastModified() != before && !program.commandsHost.IsPending(document);
   })) << said().toStdString();
-  write(QStringLiteral("tell.scr"), "NORUTESTTABLEINFO\n_EXIT\n");
-  const RunResult again = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                               QStringLiteral("-b"), file(QStringLiteral("tell.scr")), drawing},
-                              batch);
+  const RunResult again = runWithTestBlocks(QStringLiteral("tell.scr"), "NORUTESTTABLEINFO\n_EXIT\n", {drawing});
   ASSERT_FALSE(again.timedOut);
   EXPECT_TRUE((again.out + again.err).contains(QStringLiteral("states Short=10 Long=20 Huge=30 unmatched")))
     << again.out.toStdString() << again.err.toStdString();
