@@ -9,13 +9,31 @@
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanager.h"
+#include "cvylogging.h"
 #include "cvysystemservices.h"
+
+#include <QString>
+
+#include <cstdio>
 
 namespace
 {
 CSheetgroupsModule* s_current = nullptr;
 // Set while the palette maker in place is this module's own (a test may install its own first).
 bool s_ownPaletteMaker = false;
+
+// Says on standard error and in the log that the module cannot work without the required module;
+// the reason, without the "noru: " mark.
+QString refuse()
+{
+  const QString text = QStringLiteral("Sheetgroups needs the %1 module, which could not be loaded")
+                         .arg(QString::fromWCharArray(CSheetgroupsModule::kRequiredModule));
+  std::fflush(stdout);
+  std::fprintf(stderr, "noru: %s\n", text.toLocal8Bit().constData());
+  std::fflush(stderr);
+  VyLogging::CVyLogging::instance()->WriteToLog(text);
+  return text;
+}
 } // namespace
 
 CSheetgroupsModule::CSheetgroupsModule()
@@ -48,12 +66,21 @@ OdEdCommand* const* CSheetgroupsModule::commands(int& count)
 void CSheetgroupsModule::initApp()
 {
   // The sheet set classes stay loaded for the rest of the process once this module needed them.
-  if (odrxDynamicLinker()->getModule(L"TD_Sm").isNull()) {
-    OdRxModulePtr sheetSets = odrxDynamicLinker()->loadModule(L"TD_Sm", true);
-    if (sheetSets.isNull())
+  if (odrxDynamicLinker()->getModule(kRequiredModule).isNull()) {
+    OdRxModulePtr sheetSets = odrxDynamicLinker()->loadModule(kRequiredModule, true);
+    if (sheetSets.isNull()) {
+      // Without it nothing of the module works: its commands only say why, so that a user who
+      // types one learns what is missing instead of meeting an unknown command.
+      CVySheetGroupCommandBase::SetUnavailableReason(refuse());
+      if (OdEdCommandStackPtr stack = odedRegCmds())
+        for (OdEdCommand* command : m_commands)
+          stack->addCommand(command);
+      m_refused = true;
       return;
+    }
     sheetSets->addRef();
   }
+  CVySheetGroupCommandBase::SetUnavailableReason(QString());
   if (!CVyPaletteSheetGroup::HasMaker()) {
     CVyPaletteSheetGroup::SetMaker([] { return new CVySheetGroupPalettePanel(); });
     s_ownPaletteMaker = true;
@@ -71,6 +98,14 @@ void CSheetgroupsModule::initApp()
 
 void CSheetgroupsModule::uninitApp()
 {
+  if (m_refused) {
+    if (OdEdCommandStackPtr stack = odedRegCmds())
+      for (OdEdCommand* command : m_commands)
+        stack->removeCmd(command);
+    CVySheetGroupCommandBase::SetUnavailableReason(QString());
+    m_refused = false;
+    return;
+  }
   if (!m_initialised)
     return;
   if (CVySystemServices* services = GetVySystemServices())

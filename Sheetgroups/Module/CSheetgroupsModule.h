@@ -10,6 +10,9 @@
 class SHEETGROUPS_EXPORT CSheetgroupsModule : public OdRxModule
 {
 public:
+  // The sheet set module the sheet groups are made of; without it the module refuses.
+  static constexpr const wchar_t* kRequiredModule = L"TD_Sm";
+
   CSheetgroupsModule();
   ~CSheetgroupsModule() override;
   void initApp() override;
@@ -22,6 +25,8 @@ public:
   CVySSMEditorReactor* editorReactor() const { return m_editorReactor; }
   CVySSMDocumentManagerReactor* documentReactor() const { return m_documentReactor; }
   bool initialised() const { return m_initialised; }
+  // Whether the load found the required module missing (the commands then only say why).
+  bool refused() const { return m_refused; }
   // The commands in registration order.
   OdEdCommand* const* commands(int& count);
 
@@ -38,5 +43,6 @@ private:
   OdStaticRxObject<CVySSMEditorReactor>* m_editorReactor;
   OdStaticRxObject<CVySSMDocumentManagerReactor>* m_documentReactor;
   bool m_initialised = false;
+  bool m_refused = false;
   OdEdCommand* m_commands[9];
 };

@@ -32,7 +32,30 @@
 namespace
 {
 CVyPaletteSheetGroup* palette() { return CVySheetGroupController::Get()->GetWidget(); }
+
+QString& unavailableReason()
+{
+  static QString reason;
+  return reason;
+}
 } // namespace
+
+void CVySheetGroupCommandBase::SetUnavailableReason(const QString& reason) { unavailableReason() = reason; }
+
+QString CVySheetGroupCommandBase::UnavailableReason() { return unavailableReason(); }
+
+void CVySheetGroupCommandBase::execute(OdEdCommandContext* context)
+{
+  const QString reason = unavailableReason();
+  if (reason.isEmpty()) {
+    CVyCommand::execute(context);
+    return;
+  }
+  const QString name = QString::fromStdWString(localName().c_str());
+  if (context && context->userIO())
+    context->userIO()->putString(
+      OdString(QCoreApplication::translate("sheetgroups", "%1 is not available: %2.").arg(name, reason).toStdWString().c_str()));
+}
 
 CVySheetGroupCommandBase::CVySheetGroupCommandBase(const char* name, const char* context, int helpId)
   : m_name(name), m_context(context), m_helpId(helpId)

@@ -3,6 +3,8 @@
 #include "Sheetgroups/Core/sheetgroups_export.h"
 #include "cvycommand.h"
 
+#include <QString>
+
 // The sheet group commands. Four are for the user; the others carry work that the palette, the
 // service and the drawing windows hand to the command processor.
 class SHEETGROUPS_EXPORT CVySheetGroupCommandBase : public CVyCommand
@@ -18,6 +20,12 @@ public:
   const OdString globalName() const override;
   const OdString localName() const override;
   int GetHelpId() const override { return m_helpId; }
+  // Says why and does nothing while the module lacks what it needs; otherwise runs Execute.
+  void execute(OdEdCommandContext* context) override;
+
+  // Why the commands cannot run (what the module could not load); empty when they can.
+  static void SetUnavailableReason(const QString& reason);
+  static QString UnavailableReason();
 
 protected:
   // One string typed with spaces; empty when the input is cancelled or missing.

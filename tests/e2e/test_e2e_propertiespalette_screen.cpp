@@ -11,16 +11,24 @@
 // one; its read-only row opens no editor; its refusal says the provider's reason. In a block-editing
 // session a double-click on an authoring entity's grip opens the palette on that grip.
 // A circle's Geometry rows follow LUPREC and take a typed Radius; a text's Rotation takes "45d".
+// A table activity's "Value Table" "..." opens "Property Value Table"; a state added there is in
+// the saved drawing.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -31,6 +39,7 @@
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
+#include "RxDynamicLinker.h"
 #include "DbEntity.h"
 #include "app/program/commandline/runningprogram.h"
 #include "cvycustblockutils.h"
@@ -330,6 +339,18 @@ protected:
     return nullptr;
   }
 
+  // A batch run of the script with the customizable-block test add-in, bounded.
+  RunResult runWithTestBlocks(const QString& scriptName, const QByteArray& script, const QStringList& drawings = {})
+  {
+    write(scriptName, script);
+    RunOptions batch;
+    batch.timeoutMs = 60000;
+    return run(QStringList{QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
+                           QStringLiteral("-b"), file(scriptName)} +
+                 drawings,
+               batch);
+  }
+
   bool saveAs(RunningProgram& program, const QString& path)
   {
     send(program, QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(path)));
@@ -618,12 +639,8 @@ print('made')
 TEST_F(PropertiesPaletteScreenTest, ADoubleClickOnAnAuthoringEntityRunsItsOwnCommandThePaletteOnAGrip)
 {
   const QString drawing = file(QStringLiteral("grip.dxf"));
-  write(QStringLiteral("make.scr"), "NORUTESTGRIPBLOCK\nWindow\n_SAVEAS\nDXF\n2018\n" + drawing.toUtf8() + "\n");
-  RunOptions batch;
-  batch.timeoutMs = 60000;
-  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestCustBlocks.tx"),
-                              QStringLiteral("-b"), file(QStringLiteral("make.scr"))},
-                             batch);
+  const RunResult made = runWithTestBlocks(QStringLiteral("make.scr"),
+                                           "NORUTESTGRIPBLOCK\nWindow\n_SAVEAS\nDXF\n2018\n" + drawing.toUtf8() + "\n");
   ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
 
   RunningProgram program;
@@ -737,5 +754,145 @@ for e in d.modelspace():
                                     {saved});
   EXPECT_EQ(read, QStringList({QStringLiteral("circle 10.0000 20.0000 7.0000"), QStringLiteral("text 45.0000")}))
     << read.join('\n').toStdString();
+}
+
+// In a block-editing session the table activity, clicked, shows its "Value Table" row; the row's
+// "..." opens "Property Value Table" (a screenshot). A state added there with OK stays, the
+// palette says nothing of it being unchanged, and a second run reads it from the saved drawing.
+TEST_F(PropertiesPaletteScreenTest, AValueTableRowOpensTheTableDialogWhoseNewStateIsSaved)
+{
+  const QString drawing = file(QStringLiteral("table.dxf"));
+  const RunResult made = runWithTestBlocks(QStringLiteral("make.scr"),
+                                           "NORUTESTTABLEBLOCK\nTable\n_SAVEAS\nDXF\n2018\n" + drawing.toUtf8() + "\n");
+  ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+  // The palette at the right within the screen.
+  program.window->setGeometry(10, 10, 1250, 950);
+  QTest::qWait(300);
+  CVyDocument* document = program.activeDocument();
+  QTextDocument* output = CVyCommandWindow::GetDockedWindow()->OutputContent(document);
+  const auto said = [&] { return output->toPlainText(); };
+  CVySelectionSetImplPrivate* picked = CVyMainTrackerHost::Get().GetMainSelection(document);
+  ASSERT_NE(picked, nullptr);
+  send(program, QStringLiteral("_BEDIT\nTable\n"));
+  CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
+  ASSERT_NE(blocks, nullptr);
+  ASSERT_TRUE(processUntil([&] { return blocks->IsBEDITActive(document); })) << said().toStdString();
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  ASSERT_TRUE(processUntil([&] { return picked->IsEmpty() && !program.commandsHost.IsPending(document); }));
+
+  // The table element's action bar, as the test module tells it: its one icon is the table
+  // activity, which a click selects.
+  ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"NoruTestCustBlocks.tx", false).isNull());
+  send(program, QStringLiteral("NORUTESTACTIONBAR\n"));
+  static const QRegularExpression barLine(QStringLiteral("bar \\d+ icons 1 at (-?[0-9.]+),(-?[0-9.]+)"));
+  QRegularExpressionMatch bar;
+  ASSERT_TRUE(processUntil([&] { return (bar = barLine.match(said())).hasMatch(); })) << said().toStdString();
+  const OdGePoint3d corner(bar.captured(1).toDouble(), bar.captured(2).toDouble(), 0);
+  const QPoint icon = screenPoint(program, corner) + QPoint(11, 11);
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(icon.x() + 3),
+           QString::number(icon.y() + 3)});
+  QTest::qWait(200);
+  ASSERT_TRUE(clickAt(icon));
+  ASSERT_TRUE(processUntil([&] { return picked->Length() == 1; })) << said().toStdString();
+  QTreeWidgetItem* row = nullptr;
+  ASSERT_TRUE(processUntil([&] { return (row = palette->FindRow(QStringLiteral("Misc"), QStringLiteral("Value Table"))); }))
+    << palette->GetCaption().toStdString();
+
+  // The dialog is modal: it is driven from a timer while its own loop runs; a box it shows is
+  // noted and closed.
+  program.dialogWatch.stop();
+  const QString shots = binDir() + QStringLiteral("/../screenshots");
+  QDir().mkpath(shots);
+  QStringList boxes;
+  QString opened;
+  int step = 0;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      boxes << box->text();
+      box->reject();
+      return;
+    }
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (!dialog || dialog->windowTitle() != QLatin1String("Property Value Table"))
+      return;
+    const QString id = QString::number(dialog->winId());
+    const auto keys = [&](const QString& sequence) {
+      xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+      xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
+              sequence.split(QLatin1Char(' ')));
+    };
+    const auto type = [&](const QString& text) {
+      xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+    };
+    switch (step++) {
+    case 0:
+      opened = dialog->windowTitle();
+      xscreen::grab(shots, QStringLiteral("propertiespalette-valuetable"));
+      // The spare row under "Short" and "Long": a width, then the state's name.
+      keys(QStringLiteral("Down Down F2"));
+      break;
+    case 1:
+      type(QStringLiteral("30"));
+      keys(QStringLiteral("Return"));
+      break;
+    case 2:
+      keys(QStringLiteral("Right F2"));
+      break;
+    case 3:
+      type(QStringLiteral("Huge"));
+      keys(QStringLiteral("Return"));
+      break;
+    case 4:
+      xscreen::grab(shots, QStringLiteral("propertiespalette-valuetable-added"));
+      keys(QStringLiteral("Return"));
+      break;
+    default:
+      // OK did not close it: give up rather than wait.
+      if (step > 30)
+        dialog->reject();
+      break;
+    }
+  });
+  driver.start(400);
+
+  // A click on the cell opens its editor; the editor's button is the row's "...".
+  QTreeWidget* tree = palette->GetPropertyList();
+  ASSERT_TRUE(clickAt(valueCell(tree, row)));
+  QToolButton* dots = nullptr;
+  ASSERT_TRUE(processUntil([&] {
+    if (QLineEdit* editor = shownEditor<QLineEdit>(tree))
+      for (QToolButton* button : editor->findChildren<QToolButton*>())
+        if (button->isVisible())
+          dots = button;
+    return dots != nullptr;
+  }));
+  // The button fades in; a click before it shows is lost.
+  QTest::qWait(500);
+  ASSERT_TRUE(clickAt(dots->mapToGlobal(dots->rect().center())));
+  ASSERT_TRUE(processUntil([&] { return step > 4 && !QApplication::activeModalWidget(); }))
+    << "opened: " << opened.toStdString() << " step " << step << " boxes: " << boxes.join('|').toStdString()
+    << "\n" << said().toStdString();
+  driver.stop();
+  EXPECT_EQ(opened, QStringLiteral("Property Value Table"));
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+  EXPECT_FALSE(said().contains(QStringLiteral("Value Table was not changed."))) << said().toStdString();
+
+  // Saved into the block, then the drawing; a second run tells the table.
+  const QDateTime before = QFileInfo(drawing).lastModified();
+  send(program, QStringLiteral("_CBSAVE\n_QSAVE\n"));
+  ASSERT_TRUE(processUntil([&] {
+    return QFileInfo(drawing).lastModified() != before && !program.commandsHost.IsPending(document);
+  })) << said().toStdString();
+  const RunResult again = runWithTestBlocks(QStringLiteral("tell.scr"), "NORUTESTTABLEINFO\n_EXIT\n", {drawing});
+  ASSERT_FALSE(again.timedOut);
+  EXPECT_TRUE((again.out + again.err).contains(QStringLiteral("states Short=10 Long=20 Huge=30 unmatched")))
+    << again.out.toStdString() << again.err.toStdString();
 }
 } // namespace

@@ -2,7 +2,9 @@
 // there before any add-in registers them), a sheet set made through its manager is saved as a
 // ".dst" and a second run reads the same sheets and properties back; a drawing given its sheet's
 // record holds the record's seven entries when saved, counting each full write, and is found
-// among the open documents by its exact path only.
+// among the open documents by its exact path only. A copy of the install without "TD_Sm" says
+// at start that Sheetgroups needs it, NEWSHEETSET says why it is not there, and the rest of the
+// run works.
 #include <QDir>
 #include <QFile>
 
@@ -187,5 +189,39 @@ TEST_F(SheetSetRun, AMovedSheetSetIsFoundBesideItsDrawingAndTheRecordFollows)
                      "    print(e.text)\n",
                      {file(QStringLiteral("B/out.dxf"))}),
             QStringList{QStringLiteral("A-01 - Plan")});
+}
+TEST_F(SheetSetRun, WithoutTheSheetSetModuleSheetgroupsSaysWhyAndTheRestOfTheRunWorks)
+{
+  const QString refusal = QStringLiteral("noru: Sheetgroups needs the TD_Sm module, which could not be loaded");
+  const QString unavailable =
+    QStringLiteral("NEWSHEETSET is not available: Sheetgroups needs the TD_Sm module, which could not be loaded.");
+  const struct
+  {
+    const char* install;
+    QStringList leftOut;
+    bool refused;
+  } rows[] = {
+    {"whole", {}, false},
+    {"without-sheetsets", {QStringLiteral("TD_Sm")}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.install);
+    const QString saved = QStringLiteral("out-%1.dxf").arg(QLatin1String(row.install));
+    // The whole install's NEWSHEETSET would open its wizard; only the refusing one is asked.
+    write(QStringLiteral("run.scr"), QByteArray(row.refused ? "NEWSHEETSET\n" : "") +
+                                       "LINE\n0,0\n10,0\n\n_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n");
+    RunOptions options;
+    options.timeoutMs = kBoundMs;
+    options.program = installCopy(QString::fromLatin1(row.install), row.leftOut);
+    const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
+    ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+    EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err.contains(refusal), row.refused) << result.err.toStdString();
+    EXPECT_EQ(result.out.contains(unavailable), row.refused) << result.out.toStdString();
+    EXPECT_FALSE(result.out.contains(QStringLiteral("Unrecognized command NEWSHEETSET"))) << result.out.toStdString();
+    if (haveEzdxf())
+      EXPECT_TRUE(ezdxfFacts(file(saved)).contains(QStringLiteral("LINE 0,0 10,0"))) << result.out.toStdString();
+  }
 }
 } // namespace

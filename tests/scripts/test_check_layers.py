@@ -6,7 +6,10 @@ header used by another render area or by the program, a program area used by ren
 render area's tests linking a higher render library. For the plug-in modules (their areas.txt):
 an upward include inside a module, a bare include of another folder's header, a widget header
 below the widgets folder, a non-public folder used by another module, by the program or by a
-test that does not say PRIVATE_OF, and a file in a library's root folder."""
+test that does not say PRIVATE_OF, and a file in a library's root folder; an include resolved to
+the file it names whatever its spelling (relative, or in angle brackets through the include
+folders); a module folder without its areas.txt, an areas.txt listing a folder that does not
+exist, a damaged areas.txt line, and a model handing Qt Widgets on through its link line."""
 import os
 import shutil
 import subprocess
@@ -85,17 +88,42 @@ cases = [
      'tests/fuzz/fuzz_custblock_graph.cpp', 'PRIVATE_OF custblocks'),
     ('+CustomBlock/Custblocks/VyStray.cpp', '#include "Custblocks/Database/VyDbCustBlockGraph.h"\n',
      'CustomBlock/Custblocks/VyStray.cpp', 'lies in the root of Custblocks'),
+    # Includes judged by the file they name, not by how they are spelled.
+    ('CustomBlock/Custblocks/Database/VyDbCustBlockGraph.cpp', '#include "../ui/VyActionBar.h"\n',
+     'CustomBlock/Custblocks/Database/VyDbCustBlockGraph.cpp', 'Custblocks/Database may not use Custblocks/ui'),
+    ('CustomBlock/Custblocks/Database/VyDbCustBlockGraph.cpp', '#include <Custblocks/ui/VyActionBar.h>\n',
+     'CustomBlock/Custblocks/Database/VyDbCustBlockGraph.cpp', 'Custblocks/Database may not use Custblocks/ui'),
+    ('CustomBlock/Blockconvert/Converters/VyBlockConvert.cpp', '#include <Custblocks/Utils/VyCustBlockElementUtils.h>\n',
+     'CustomBlock/Blockconvert/Converters/VyBlockConvert.cpp', 'Custblocks/Utils is not public'),
+    # The areas files themselves.
+    ('-CustomBlock/Blockconvert/areas.txt', '',
+     'CustomBlock/Blockconvert/CMakeLists.txt', 'a module folder without its areas.txt'),
+    ('CustomBlock/Custblocks/areas.txt', 'Nowhere\n',
+     'CustomBlock/Custblocks/areas.txt', 'lists Nowhere, which is not a folder of Custblocks'),
+    ('CustomBlock/Custblocks/areas.txt', '../Outside\n',
+     'CustomBlock/Custblocks/areas.txt', 'damaged line: "../Outside" is not a folder'),
+    ('CustomBlock/Custblocks/areas.txt', 'Module   widgetz\n',
+     'CustomBlock/Custblocks/areas.txt', 'damaged line: unknown mark "widgetz"'),
+    ('CustomBlock/Custblocks/areas.txt', 'commands\n',
+     'CustomBlock/Custblocks/areas.txt', 'damaged line: commands is listed twice'),
+    # A model's link line.
+    ('CustomBlock/Custblocks/CMakeLists.txt', 'target_link_libraries(custblocks PUBLIC Qt5::Widgets)\n',
+     'CustomBlock/Custblocks/CMakeLists.txt', 'links PUBLIC Qt5::Widgets: the model folders of Custblocks'),
 ]
 for relative, text, where, why in cases:
-    # A leading "+" plants a new file instead of a line in an existing one.
+    # A leading "+" plants a new file instead of a line in an existing one; "-" removes the file.
     new_file = relative.startswith('+')
-    relative = relative.lstrip('+')
+    removed = relative.startswith('-')
+    relative = relative.lstrip('+-')
     root = copy_tree()
     try:
         if not new_file and not os.path.exists(os.path.join(root, relative)):
             failures.append('fixture file missing: ' + relative)
             continue
-        plant(root, relative, text)
+        if removed:
+            os.remove(os.path.join(root, relative))
+        else:
+            plant(root, relative, text)
         code, out = run(root)
         if code != 1 or where not in out or why not in out:
             failures.append('planted %r in %s: exit %d, output:\n%s' % (text.strip(), relative, code, out))

@@ -6,6 +6,7 @@
 #include "Custblocks/Database/VyCustBlockClasses.h"
 #include "Custblocks/ui/VyActionBar.h"
 #include "Custblocks/ui/VyActionBarTracker.h"
+#include "Custblocks/ui/VyDlgLookupTable.h"
 #include "Custblocks/ui/VyDlgValueSetList.h"
 #include "Custblocks/commands/VyCommandBBase.h"
 #include "Custblocks/commands/VyCustBlockActivityCommands.h"
@@ -180,6 +181,15 @@ int runValueSetListDialog(CVyDocument* document, CVyCustBlockParameter* paramete
 {
   CVyDlgValueSetList dialog(document, CVyCustBlockParameterPtr(parameter), index, parent, false);
   return dialog.exec();
+}
+
+// The palette's "Value Table" row: the table's dialog over the row's activity. The row keeps its
+// own copy of the table and puts it back on Cancel, so the dialog leaves the drawing's undo alone.
+int runLookupTableDialog(CVyDocument* document, const OdDbObjectId& graphId, const OdDbObjectIdArray& entities,
+                         int parameterId, QWidget* parent)
+{
+  CVyDlgLookupTable dialog(document, graphId, entities, OdUInt32(parameterId), parent, false);
+  return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 
 // Each block-editing session's action bars.
@@ -359,13 +369,15 @@ void Init()
     CVyCommandBBase::SetLookupDialogRunner(&runLookupDialog);
     done([] { CVyCommandBBase::SetLookupDialogRunner(nullptr); });
     // What the model tells the UI: the sessions' action bars, the palette's filter and value list
-    // dialog, the main window's events.
+    // and value table dialogs, the main window's events.
     CVyCustBlockSessionListener::SetFactory(&makeActionBarTracker);
     done([] { CVyCustBlockSessionListener::SetFactory(nullptr); });
     CVyCustBlockUtilsImpl::SetPaletteFilter(&VyFilterCustomBlockPaletteClasses);
     done([] { CVyCustBlockUtilsImpl::SetPaletteFilter(nullptr); });
     VySetValueSetListDialogRunner(&runValueSetListDialog);
     done([] { VySetValueSetListDialogRunner(nullptr); });
+    VySetLookupTableDialogRunner(&runLookupTableDialog);
+    done([] { VySetLookupTableDialogRunner(nullptr); });
     VySetCustBlockEventPoster(&PostToMainWindow);
     done([] { VySetCustBlockEventPoster(nullptr); });
     CVyActionHelper::SetActiveElementSource(&CVyActionBarContextMenu::GetActiveElement);

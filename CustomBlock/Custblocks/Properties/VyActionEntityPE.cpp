@@ -129,7 +129,9 @@ OdGePoint3d fromUcs(const CVyCustBlockAction* action, const OdGePoint3d& point)
   return formatter ? formatter->PointFromUCS(point) : point;
 }
 
-void runValueTable(CVyCustBlockAction* action, CVyDbCustBlockActionEntity* entity)
+// True when the dialog's OK kept its edits; on Cancel, or with no dialog to run, the table is as
+// it was and the row says it was not changed.
+bool runValueTable(CVyCustBlockAction* action, CVyDbCustBlockActionEntity* entity)
 {
   CVyDbCustBlockGraphPtr graph = action->GetBlockGraph(OdDb::kForWrite);
   CVyCustBlockLookupParameterPtr table =
@@ -137,7 +139,7 @@ void runValueTable(CVyCustBlockAction* action, CVyDbCustBlockActionEntity* entit
                    : CVyCustBlockLookupParameter::cast(graph->GetNode(action->GetParameter()).get());
   CVyLookupTableDialogRunner run = VyGetLookupTableDialogRunner();
   if (table.isNull() || !run)
-    return;
+    return false;
   // The whole table as it was, for a cancel.
   const OdString unmatched = table->GetUnmatchedStateName();
   OdStringArray states;
@@ -162,7 +164,7 @@ void runValueTable(CVyCustBlockAction* action, CVyDbCustBlockActionEntity* entit
   if (answer == 1) {
     if (OdDbObjectPtr parameter = entity->GetConnectedParameterEntity().openObject(OdDb::kForWrite))
       parameter->assertWriteEnabled(true, true);
-    return;
+    return true;
   }
   while (table->GetParameterCount() > 0)
     table->RemoveParameter(0);
@@ -179,6 +181,7 @@ void runValueTable(CVyCustBlockAction* action, CVyDbCustBlockActionEntity* entit
       table->SetParameterValue(c, s, cells[c][s]);
   }
   table->SetReadOnly(readOnly);
+  return false;
 }
 } // namespace
 
@@ -397,8 +400,8 @@ bool Description::SetValue(CVyCustBlockAction* action, const CVyVariant& value, 
     break;
   }
   case kTable:
-    runValueTable(action, entity);
-    return false;
+    stored = runValueTable(action, entity);
+    break;
   default:
     return false;
   }

@@ -127,11 +127,12 @@ TEST_F(CustBlocksModuleTest, UnloadingLeavesNoClassCommandOrExtensionBehind)
 
 TEST_F(CustBlocksModuleTest, TheModelReachesTheUIOnlyThroughWhatTheLoadInstalls)
 {
-  // Without the module: no session listener, no palette filter, no value list dialog, and an
-  // event for the main window is dropped.
+  // Without the module: no session listener, no palette filter, no value list or value table
+  // dialog, and an event for the main window is dropped.
   const auto unfilled = [] {
     EXPECT_EQ(CVyCustBlockSessionListener::Create(), nullptr);
     EXPECT_EQ(VyGetValueSetListDialogRunner(), nullptr);
+    EXPECT_EQ(VyGetLookupTableDialogRunner(), nullptr);
     OdArray<const OdRxClass*> classes;
     classes.append(OdDbBlockReference::desc());
     EXPECT_FALSE(CVyCustBlockUtilsImpl::Get() && CVyCustBlockUtilsImpl::Get()->FilterOutCustomBlocks(classes));
@@ -146,6 +147,7 @@ TEST_F(CustBlocksModuleTest, TheModelReachesTheUIOnlyThroughWhatTheLoadInstalls)
   EXPECT_EQ(listener->AsTracker(), static_cast<CVyTracker*>(dynamic_cast<CVyActionBarTracker*>(listener.get())));
   listener.reset();
   EXPECT_NE(VyGetValueSetListDialogRunner(), nullptr);
+  EXPECT_NE(VyGetLookupTableDialogRunner(), nullptr) << "the palette's Value Table row opens its dialog";
   // The block service filters a mixed selection with the palette's own filter.
   OdArray<const OdRxClass*> classes;
   classes.append(CVyPropertyBlockInstancePE::desc());

@@ -575,8 +575,9 @@ TEST_F(EntityPropertiesTest, TheValueTableIsRestoredWhenItsDialogIsCancelled)
   EXPECT_EQ(set(entity, L"Value Table", CVyVariant()), kVyPropertySetRefused);
   EXPECT_EQ(s_tableRuns, 1);
   EXPECT_EQ(current(), before);
+  // OK keeps the edits and the row says so: no "was not changed" after a changed table.
   s_tableAnswer = 1;
-  set(entity, L"Value Table", CVyVariant());
+  EXPECT_EQ(set(entity, L"Value Table", CVyVariant()), kVyPropertyTaken);
   EXPECT_NE(current(), before);
   VySetLookupTableDialogRunner(nullptr);
 }
