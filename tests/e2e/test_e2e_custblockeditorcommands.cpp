@@ -274,3 +274,31 @@ TEST_F(CustBlockEditorCommandsRunTest, AnElementOnTheBlocksLineIsPickedWhereTheL
   EXPECT_SAID(result, QStringLiteral("Specify selection set for activity"));
   EXPECT_FALSE(said(result).contains(QStringLiteral("failed"))) << said(result).toStdString();
 }
+
+// A reference selected before EDITBLOCK (or BEDIT) proposes its customizable block, not the
+// instance block it shows, and Enter opens that; the instance block typed by name is refused
+// with the master's name.
+TEST_F(CustBlockEditorCommandsRunTest, ASelectedReferenceProposesItsMasterAndInstanceBlocksAreRefused)
+{
+  for (const char* command : {"_EDITBLOCK", "_BEDIT"}) {
+    const RunResult result = runScript(QByteArray("NORUTESTCUSTBLOCK\nDoor\n_MAINSELECT\n5,0\n") + command +
+                                       "\n\n_BCLOSE\n_EXIT\n_No\n");
+    ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+    EXPECT_SAID(result, QStringLiteral("Block to edit <Door>:"));
+    EXPECT_SAID(result, QStringLiteral("Editing block Door: "));
+  }
+
+  const RunResult listed = runScript("NORUTESTCUSTBLOCK\nDoor\nNORUTESTCUSTINFO\n_QSAVE\n_EXIT\n_No\n");
+  ASSERT_FALSE(listed.timedOut) << said(listed).toStdString();
+  const QRegularExpressionMatch instance =
+    QRegularExpression(QStringLiteral("block (\\*U\\d+) custom yes master Door")).match(said(listed));
+  ASSERT_TRUE(instance.hasMatch()) << said(listed).toStdString();
+  const RunResult refused = CustBlocksModuleRunTest::runScript(
+    "_EDITBLOCK\n" + instance.captured(1).toUtf8() + "\n_EXIT\n_No\n", QStringLiteral("edit.dxf"));
+  ASSERT_FALSE(refused.timedOut) << said(refused).toStdString();
+  EXPECT_SAID(refused, QStringLiteral("%1 is an instance of the customizable block Door; edit Door instead.")
+                         .arg(instance.captured(1)));
+  EXPECT_FALSE(said(refused).contains(QStringLiteral("Editing block"))) << said(refused).toStdString();
+  // Nothing selected: nothing proposed.
+  EXPECT_SAID(refused, QStringLiteral("Block to edit: *U"));
+}
