@@ -45,6 +45,11 @@ struct Session
   QByteArray saved;
   // Set aside while the drawing is written.
   bool aside = false;
+  // How modified the drawing was when the session began, and whether the session saved into it:
+  // a session that changed nothing leaves the drawing as modified as it found it.
+  short dbmod = 0;
+  bool modified = false;
+  bool savedInto = false;
 };
 std::map<CVyDocument*, Session>& sessions()
 {
@@ -194,6 +199,7 @@ bool saveSession(OdEdUserIO* io, CVyDocument* document, Session& session)
     return false;
   }
   session.saved = snapshot(session);
+  session.savedInto = true;
   say(io, QStringLiteral("Block %1 saved.").arg(session.name));
   return true;
 }
@@ -265,7 +271,13 @@ Answer askAboutChanges(OdEdUserIO* io, const Session& session)
 bool closeSession(OdEdUserIO* io, CVyDocument* document, Session& session)
 {
   if (!changedSinceSaved(session)) {
+    const Session unchanged = session;
     endSession(io, document, QStringLiteral("Block %1 has no changes to save.").arg(session.name));
+    if (!unchanged.savedInto) {
+      if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(unchanged.database))
+        drawing->setDBMOD(unchanged.dbmod);
+      unchanged.database->setModified(unchanged.modified);
+    }
     return true;
   }
   switch (askAboutChanges(io, session)) {
@@ -412,6 +424,9 @@ int BEdit(OdEdCommandContext* context)
   }
   const QString blockName = QString::fromStdWString(check->getName().c_str());
   check.release();
+  const CVyDatabase* drawing = dynamic_cast<const CVyDatabase*>(db);
+  const short dbmod = drawing ? drawing->getDBMOD() : 0;
+  const bool modified = db->isModified();
   // The editor shows a copy; the customizable-block clone reactor gives the copy its graph.
   OdStaticRxObject<OdDbIdMapping> mapping;
   OdDbObjectIdArray ids;
@@ -451,6 +466,8 @@ int BEdit(OdEdCommandContext* context)
     }
   }
   Session& session = sessions()[document] = Session{db, current, shown, original, blockName, QByteArray()};
+  session.dbmod = dbmod;
+  session.modified = modified;
   session.saved = snapshot(session);
   pickInSessionBlock(document, current);
   say(io, QStringLiteral("Editing block %1: %2 authoring entities.").arg(blockName).arg(authoringEntities(current)));
