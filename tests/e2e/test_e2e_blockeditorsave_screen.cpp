@@ -224,6 +224,35 @@ TEST_F(BlockEditorScreenTest, DraggingTheReferencesLinearGripToFifteenStretchesI
     << TOLD(facts);
 }
 
+// A point past the coordinate bound typed for the grip is refused: the reference keeps its values,
+// and a drag to (65,0) afterwards still stretches it to 15.
+TEST_F(BlockEditorScreenTest, AGripTypedPastTheCoordinateBoundIsRefusedAndTheReferenceKeepsItsValues)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kDoorDrawing, QStringLiteral("door.dxf"));
+  const RunResult made = batch(QByteArray(kDoorAuthoring) + "_CBSAVE\n_CBCLOSE\n_-INSERT\nDoor\n50,0\n\n\n_QSAVE\n_EXIT\n",
+                               QStringLiteral("door.dxf"));
+  ASSERT_EQ(made.exitCode, 0) << (made.out + made.err).toStdString();
+  ASSERT_TRUE(openOnScreen(QStringLiteral("door.dxf"), {-10, -15, 80, 20}))
+    << "the drawing is not shown (screenshots/blockeditor-door.png)\n" << errors().toStdString();
+  moveTo(at(55, 5));
+  press();
+  moveTo(at(60, 0));
+  press();
+  typeLine(QStringLiteral("1e300,0"));
+  m_program.waitForFinished(500);
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  m_program.waitForFinished(300);
+  dragGrip(QPointF(55, 5), QPointF(60, 0), QPointF(65, 0));
+  typeLine(QStringLiteral("_QSAVE"));
+  const QStringList stretched = {QStringLiteral("0,0 15,0"), QStringLiteral("0,5 15,5"), QStringLiteral("15,0 15,5")};
+  const QStringList read = readWhen(kReferenceLines, QStringLiteral("door.dxf"), [&](const QStringList& r) {
+    return linesOf(r, blockAt(r, QStringLiteral("50,0")), "refline") == stretched;
+  });
+  EXPECT_EQ(linesOf(read, blockAt(read, QStringLiteral("50,0")), "refline"), stretched) << TOLD(read);
+}
+
 // The fixture's stretch block converted in a batch run that also draws the red frame the test
 // finds points by, from (-10,-50) to (40,30), round the fixture's references.
 TEST_F(BlockEditorScreenTest, DraggingAConvertedStretchBlocksDistanceToFifteenChangesTheInstance)

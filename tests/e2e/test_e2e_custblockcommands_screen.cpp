@@ -283,4 +283,22 @@ TEST_F(CustBlockCommandsScreenTest, ADoubleClickOpensTheEditorWhoseEntitiesRunTh
   // Neither ran the references' action again.
   EXPECT_EQ(errors().count(QStringLiteral("BEDIT starts")), 1) << said().toStdString();
 }
+
+// A double-click on a customizable reference proposes its block in the editor's prompt, and Enter
+// opens the session on it.
+TEST_F(CustBlockCommandsScreenTest, ADoubleClickedReferenceProposesItsBlockAndEnterOpensIt)
+{
+  if (!screenReady())
+    return;
+  ASSERT_NO_FATAL_FAILURE(placeGripBlock(QStringLiteral("doubleclick-proposed")));
+  doubleClickAt(at(5, 0));
+  ASSERT_TRUE(waitForStart(QStringLiteral("BEDIT"), 0)) << said().toStdString();
+  key(QStringLiteral("Return"));
+  m_program.waitForFinished(1000);
+  // The session's visibility element is Window's: the editor is open on it.
+  typeLine(QStringLiteral("NORUTESTSTATELIST"));
+  for (int i = 0; i < 40 && !said().contains(QStringLiteral("noru-test: states ")); ++i)
+    m_program.waitForFinished(250);
+  EXPECT_TRUE(said().contains(QStringLiteral("noru-test: states A, B"))) << said().toStdString();
+}
 } // namespace

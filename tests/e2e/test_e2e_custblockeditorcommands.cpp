@@ -274,3 +274,70 @@ TEST_F(CustBlockEditorCommandsRunTest, AnElementOnTheBlocksLineIsPickedWhereTheL
   EXPECT_SAID(result, QStringLiteral("Specify selection set for activity"));
   EXPECT_FALSE(said(result).contains(QStringLiteral("failed"))) << said(result).toStdString();
 }
+
+// A reference selected before EDITBLOCK (or BEDIT) proposes its customizable block, not the
+// instance block it shows, and Enter opens that; the instance block typed by name is refused
+// with the master's name.
+TEST_F(CustBlockEditorCommandsRunTest, ASelectedReferenceProposesItsMasterAndInstanceBlocksAreRefused)
+{
+  for (const char* command : {"_EDITBLOCK", "_BEDIT"}) {
+    const RunResult result = runScript(QByteArray("NORUTESTCUSTBLOCK\nDoor\n_MAINSELECT\n5,0\n") + command +
+                                       "\n\n_BCLOSE\n_EXIT\n_No\n");
+    ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+    EXPECT_SAID(result, QStringLiteral("Block to edit <Door>:"));
+    EXPECT_SAID(result, QStringLiteral("Editing block Door: "));
+  }
+
+  const RunResult listed = runScript("NORUTESTCUSTBLOCK\nDoor\nNORUTESTCUSTINFO\n_QSAVE\n_EXIT\n_No\n");
+  ASSERT_FALSE(listed.timedOut) << said(listed).toStdString();
+  const QRegularExpressionMatch instance =
+    QRegularExpression(QStringLiteral("block (\\*U\\d+) custom yes master Door")).match(said(listed));
+  ASSERT_TRUE(instance.hasMatch()) << said(listed).toStdString();
+  const RunResult refused = CustBlocksModuleRunTest::runScript(
+    "_EDITBLOCK\n" + instance.captured(1).toUtf8() + "\n_EXIT\n_No\n", QStringLiteral("edit.dxf"));
+  ASSERT_FALSE(refused.timedOut) << said(refused).toStdString();
+  EXPECT_SAID(refused, QStringLiteral("%1 is an instance of the customizable block Door; edit Door instead.")
+                         .arg(instance.captured(1)));
+  EXPECT_FALSE(said(refused).contains(QStringLiteral("Editing block"))) << said(refused).toStdString();
+  // Nothing selected: nothing proposed.
+  EXPECT_SAID(refused, QStringLiteral("Block to edit: *U"));
+}
+
+// The small refusals of an element's value set: a negative increment is said and asked again, a
+// piece of a list that is no number is said and left out.
+TEST_F(CustBlockEditorCommandsRunTest, ANegativeIncrementAndAnUnreadableListPieceAreSaid)
+{
+  const RunResult result = runScript("NORUTESTCUSTBLOCK\nDoor\n_BEDIT\nDoor\n"
+                                     "CBELEMENT\nLinear\nValue\nIncrement\n1\n\n-2\n0.5\n0,10\n10,10\n5,12\n0\n"
+                                     "CBELEMENT\nLinear\nValue\nList\n2,x,1e300,4\n0,20\n10,20\n5,22\n0\n"
+                                     "_CBSAVE\n_BCLOSE\n_EXIT\n_No\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("The value increment cannot be negative."));
+  EXPECT_EQ(said(result).count(QStringLiteral("Specify value increment")), 2) << said(result).toStdString();
+  EXPECT_SAID(result, QStringLiteral("x is not a value the list can take; it is left out."));
+  EXPECT_SAID(result, QStringLiteral("1e300 is not a value the list can take; it is left out."));
+  EXPECT_FALSE(said(result).contains(QStringLiteral("failed"))) << said(result).toStdString();
+}
+
+// A session opened and closed without a change leaves the drawing unmodified: leaving asks
+// nothing; one that saved a change into the block leaves it modified.
+TEST_F(CustBlockEditorCommandsRunTest, ASessionWithoutChangeLeavesTheDrawingUnmodified)
+{
+  const struct
+  {
+    const char* session;
+    bool asks;
+  } rows[] = {
+    {"", false},
+    {"CBELEMENT\npOint\n30,0\n32,2\n\n_CBSAVE\n", true},
+  };
+  for (const auto& row : rows) {
+    const RunResult made = runScript("NORUTESTCUSTBLOCK\nDoor\n_QSAVE\n_EXIT\n");
+    ASSERT_FALSE(made.timedOut) << said(made).toStdString();
+    const RunResult result = CustBlocksModuleRunTest::runScript(
+      QByteArray("_BEDIT\nDoor\n") + row.session + "_BCLOSE\n_EXIT\n_No\n", QStringLiteral("edit.dxf"));
+    ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+    EXPECT_SAID(result, QStringLiteral("Editing block Door"));
+    EXPECT_EQ(said(result).contains(QStringLiteral("Save changes to")), row.asks) << said(result).toStdString();
+  }
+}

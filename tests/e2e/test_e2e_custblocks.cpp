@@ -240,6 +240,22 @@ TEST_F(CustBlocksRunTest, AReferencePropertySetInTheProgramStaysWithThatReferenc
   EXPECT_FACT(read, QStringLiteral("entry %1 master Window graph shared").arg(first));
   EXPECT_FACT(read, QStringLiteral("entry %1 master Window graph shared").arg(second));
 }
+
+// The developer API's property set refuses distances past the coordinate bound either way: the
+// reference keeps its value.
+TEST_F(CustBlocksRunTest, AReferencePropertyPastTheCoordinateBoundIsRefused)
+{
+  for (const char* huge : {"1e300", "-1e300", "2e10"}) {
+    drawingWith(QStringLiteral("huge.dxf"), {});
+    const RunResult result = runScript(QByteArray("NORUTESTCUSTBLOCK\nWindow\nNORUTESTPROPERTIES\n") + huge +
+                                         "\nNORUTESTPROPERTIES\n12\n_QSAVE\n_EXIT\n",
+                                       QStringLiteral("huge.dxf"));
+    ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+    EXPECT_SAID(result, QStringLiteral("set no now 10"));
+    // A sound value is still taken afterwards.
+    EXPECT_SAID(result, QStringLiteral("set yes now 12"));
+  }
+}
 } // namespace
 
 namespace

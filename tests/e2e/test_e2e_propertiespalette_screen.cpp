@@ -6,7 +6,8 @@
 // until an entmod puts them on one. A customizable
 // reference shows its parameters: a distance typed in the palette gives the saved reference an
 // instance definition of its own whose lines are stretched to it, as ezdxf reads them back,
-// and a text typed there is refused with the reason and leaves the distance. PROPERTIES typed
+// and a text or a distance past the coordinate bound typed there is refused with the reason and
+// leaves the distance. PROPERTIES typed
 // brings the palette back after its close button closed it. A provider's groups follow the General
 // one; its read-only row opens no editor; its refusal says the provider's reason. In a block-editing
 // session a double-click on an authoring entity's grip opens the palette on that grip.
@@ -314,7 +315,7 @@ protected:
         }))
       return false;
     return xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}) &&
-           xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}) &&
+           xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), text}) &&
            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
   }
 
@@ -527,6 +528,21 @@ TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefus
   ASSERT_TRUE(processUntil([&] { return value(palette, "Custom", "Distance1") == QLatin1String("15.0000"); }))
     << value(palette, "Custom", "Distance1").toStdString() << " " << palette->GetMessage().toStdString();
   xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-stretched"));
+
+  // Distances past the coordinate bound either way are refused with the reason; the reference
+  // keeps 15, on the palette and in the saved drawing below.
+  for (const char* huge : {"1e300", "-1e300"}) {
+    ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1")),
+                         QString::fromLatin1(huge)));
+    ASSERT_TRUE(processUntil([&] { return palette->GetMessage().contains(QLatin1String("coordinates within")); }))
+      << huge << " " << palette->GetMessage().toStdString() << " " << value(palette, "Custom", "Distance1").toStdString();
+    EXPECT_TRUE(palette->GetMessage().contains(QLatin1String("old value stays"))) << palette->GetMessage().toStdString();
+    EXPECT_EQ(value(palette, "Custom", "Distance1"), QStringLiteral("15.0000")) << huge;
+    // The same distance again is taken and clears the message for the next refusal.
+    ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1")),
+                         QStringLiteral("15")));
+    ASSERT_TRUE(processUntil([&] { return palette->GetMessage().isEmpty(); })) << palette->GetMessage().toStdString();
+  }
 
   // A text is refused: the distance stays and the palette says why.
   ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1")),

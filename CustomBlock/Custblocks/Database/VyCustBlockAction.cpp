@@ -557,6 +557,14 @@ bool CVyCustBlockAction::TransformSelection(CVyDbCustBlockGraphEvaluationContext
     return false;
   if (matrix.isEqualTo(OdGeMatrix3d::kIdentity))
     return true;
+  // A transformation that is not finite or moves past the coordinate bound would leave the
+  // block's geometry collapsed or lost: the selection stays as it is.
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column)
+      if (!std::isfinite(matrix[row][column]))
+        return false;
+  if (!vyCustBlockIsSound(matrix.getCsOrigin()))
+    return false;
   AssertWriteEnabled();
   const bool frame = IsAreaRequired(i);
   CVyCustBlockActionImpl::SelectionSet& set = d.m_sets[i];

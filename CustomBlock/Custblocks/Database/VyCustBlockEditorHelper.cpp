@@ -1,5 +1,7 @@
 #include "VyCustBlockEditorHelper.h"
 
+#include "VyCustBlockGrip.h"
+#include "VyCustBlockParameter.h"
 #include "VyCustBlockUtilsImpl.h"
 #include "VyDbCustBlockStorage.h"
 
@@ -25,11 +27,29 @@ CVyCustBlockEditorHelper::~CVyCustBlockEditorHelper()
 {
   // A failure while the edit is committed abandons it: the reference keeps its stored values.
   try {
-    if (m_prepared && !m_graph.isNull())
+    if (m_prepared && !m_graph.isNull() && IsSound())
       Save();
   } catch (...) {
   }
   m_graph.release();
+}
+
+bool CVyCustBlockEditorHelper::IsSound() const
+{
+  if (m_graph.isNull())
+    return true;
+  for (int id : m_graph->GetAllNodeIds()) {
+    CVyCustBlockElementPtr node = m_graph->GetNode(id);
+    if (const CVyCustBlockParameter* parameter = CVyCustBlockParameter::cast(node.get()).get()) {
+      for (unsigned i = 0; i < parameter->GetPointCount(); ++i)
+        if (!vyCustBlockIsSound(parameter->GetUpdatedPosition(i)))
+          return false;
+    } else if (const CVyCustBlockGrip* grip = CVyCustBlockGrip::cast(node.get()).get()) {
+      if (!vyCustBlockIsSound(grip->GetUpdatedPosition()))
+        return false;
+    }
+  }
+  return true;
 }
 
 void CVyCustBlockEditorHelper::Save()

@@ -21,6 +21,11 @@ public:
   // reference's block is not customizable.
   CVyDbCustBlockGraphPtr GetRepresentation(OdDb::OpenMode mode);
   OdDbObjectId GetBlockId() const { return m_block; }
+  // Whether every point and grip of the graph is finite and within the coordinate bound; an
+  // unsound graph is never evaluated nor stored.
+  bool IsSound() const;
+  // Drops the edit: the reference keeps its stored values.
+  void Abandon() { m_prepared = false; }
 
 private:
   void Save();

@@ -2,6 +2,22 @@
 
 #include "VyCustBlockElement.h"
 
+#include "Ge/GePoint3d.h"
+
+#include <cmath>
+
+// The largest coordinate (and distance) a customizable reference's values and evaluation keep:
+// beyond it, or not finite, a value is refused and the reference keeps the one it had.
+constexpr double kVyCustBlockCoordinateBound = 1e10;
+inline bool vyCustBlockIsSound(double value)
+{
+  return std::isfinite(value) && std::fabs(value) <= kVyCustBlockCoordinateBound;
+}
+inline bool vyCustBlockIsSound(const OdGePoint3d& point)
+{
+  return vyCustBlockIsSound(point.x) && vyCustBlockIsSound(point.y) && vyCustBlockIsSound(point.z);
+}
+
 class CVyCustBlockParameterValueInfo;
 class CVyCustBlockParameterImpl;
 

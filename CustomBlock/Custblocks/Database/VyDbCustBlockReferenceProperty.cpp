@@ -103,7 +103,14 @@ OdResBufPtr CVyDbCustBlockReferenceProperty::GetValue() const
 bool CVyDbCustBlockReferenceProperty::SetValue(const OdResBufPtr& value)
 {
   Representation r(m_referenceId, m_elementId, OdDb::kForWrite);
-  return !r.parameter.isNull() && r.parameter->SetValue(m_descriptor.valueIndex, value);
+  if (r.parameter.isNull() || !r.parameter->SetValue(m_descriptor.valueIndex, value))
+    return false;
+  // A value that would put the reference's points past the bound is refused whole.
+  if (!r.helper->IsSound()) {
+    r.helper->Abandon();
+    return false;
+  }
+  return true;
 }
 
 bool CVyDbCustBlockReferenceProperty::IsVisibleInCurrentVisibilityState() const

@@ -33,6 +33,7 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyinputpointmanagerimpl.h"
+#include "cvysystemservices.h"
 #include "cvyuserio.h"
 #include "cvyview.h"
 #include "vygeometryhelpers.h"
@@ -623,6 +624,17 @@ OdResult CVyBlockInstanceGripPoints::moveGripPointsAt(OdDbEntity* entity, const 
       const OdResult one = grip->MoveGripAt(graph, offset, xform);
       if (one != eOk && result == eOk)
         result = one;
+    }
+    // A drag past the coordinate bound is refused whole: the reference keeps its values.
+    if (!helper->IsSound()) {
+      helper->Abandon();
+      if (CVySystemServices* hub = GetVySystemServices())
+        hub->WriteLine(CVyString(QCoreApplication::translate(
+                         "cust_block", "The grip cannot go there: the block's points would lie past %1 from the "
+                                       "origin; the reference keeps its values.")
+                                   .arg(kVyCustBlockCoordinateBound, 0, 'g')),
+                       nullptr, false);
+      result = eInvalidInput;
     }
   }
   return result;

@@ -56,7 +56,7 @@ double scaleOf(const OdDbBlockReference* reference) { return reference->scaleFac
 
 // Why a value was not taken, for the palette to tell: a value of the wrong kind (a text where a
 // number or a choice belongs), or one the element itself turned down.
-void tellRefusal(const CVyPropertyDescription* description, const CVyVariant& value)
+void tellRefusal(const CVyPropertyDescription* description, const CVyVariant& value, bool unsound = false)
 {
   const QString name = description->GetName().toQString();
   QString reason;
@@ -65,6 +65,12 @@ void tellRefusal(const CVyPropertyDescription* description, const CVyVariant& va
                .arg(name, value.GetString().toQString());
   else if (value.IsEmpty())
     reason = QCoreApplication::translate("cust_block", "%1 needs a value.").arg(name);
+  else if (unsound)
+    reason = QCoreApplication::translate("cust_block",
+                                         "%1: the value must be finite and lead to coordinates within %2 of the "
+                                         "origin; the old value stays.")
+               .arg(name)
+               .arg(kVyCustBlockCoordinateBound, 0, 'g');
   else
     reason = QCoreApplication::translate("cust_block", "The block does not take this value for %1.").arg(name);
   CVyPropertyDescription::SetRefusalReason(CVyString(reason));
@@ -215,7 +221,7 @@ bool CVyCustBlockPropertyDescription::SetValue(CVyCustBlockParameter* parameter,
   if (isNumber(type)) {
     if (value.GetType() == CVyVariant::kDouble) {
       const double typed = value.GetDouble();
-      if (!std::isfinite(typed))
+      if (!vyCustBlockIsSound(typed))
         return false;
       written->setDouble(isScaled(type) ? typed / scale : typed);
     } else if (const CVyVariantCollectionElement* choice = value.GetCollectionElement()) {
@@ -410,6 +416,7 @@ int CVyPropertyBlockInstancePE::SetDynamicPropertyCustomBlock(OdRxObject* object
     return kRefused;
   try {
     bool taken = false;
+    bool unsound = false;
     {
       // The helper's end evaluates the graph and stores the reference's state, taken or not.
       std::unique_ptr<CVyCustBlockEditorHelper> helper(service->CreateEditorHelper(reference));
@@ -420,9 +427,15 @@ int CVyPropertyBlockInstancePE::SetDynamicPropertyCustomBlock(OdRxObject* object
       CVyCustBlockParameterPtr parameter =
         CVyCustBlockParameter::cast(graph->GetNode(row->GetElementId()).get());
       taken = row->SetValue(parameter.get(), value, scaleOf(reference));
+      if (taken && !helper->IsSound()) {
+        helper->Abandon();
+        taken = false;
+        unsound = true;
+      }
     }
     if (!taken)
-      tellRefusal(description, value);
+      tellRefusal(description, value,
+                  unsound || (value.GetType() == CVyVariant::kDouble && !vyCustBlockIsSound(value.GetDouble())));
     return taken ? kTaken : kRefused;
   } catch (const OdError&) {
     return kRefused;

@@ -330,11 +330,14 @@ int CVyCommandBBase::CreateParameter(CVyCommandContext* context, OdRxClass* enti
         for (const QString& piece : text.toQString().split(QLatin1Char(','))) {
           bool ok = false;
           double value = piece.trimmed().toDouble(&ok);
+          ok = ok && vyCustBlockIsSound(value);
           if (ok && angle)
             value = value * 3.14159265358979323846 / 180.0;
-          // Pieces that are no number are passed over.
+          // Pieces that are no number are passed over, and the user told so.
           if (ok)
             valueSets[i].second.append(value);
+          else if (!piece.trimmed().isEmpty())
+            input.Write(trArg("%1 is not a value the list can take; it is left out.", CVyString(piece.trimmed())));
         }
       } else if (answer.equalNoCase(CVyString(L"_Increment"))) {
         valueSets[i].first = 2;
@@ -353,6 +356,13 @@ int CVyCommandBBase::CreateParameter(CVyCommandContext* context, OdRxClass* enti
           }
           if (q != kNormal && q != kNone)
             return q;
+          // An increment steps up from the minimum: below zero it gives no value to take.
+          if (k == 2 && q == kNormal && value < 0.0) {
+            input.Write(angle ? tr("The angle increment cannot be negative.")
+                              : tr("The value increment cannot be negative."));
+            --k;
+            continue;
+          }
           // Enter at the maximum means none: marked so that no maximum is applied.
           if (k == 1 && q == kNone) {
             valueSets[i].second.append(std::numeric_limits<double>::quiet_NaN());

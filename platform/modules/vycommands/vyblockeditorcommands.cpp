@@ -45,6 +45,11 @@ struct Session
   QByteArray saved;
   // Set aside while the drawing is written.
   bool aside = false;
+  // How modified the drawing was when the session began, and whether the session saved into it:
+  // a session that changed nothing leaves the drawing as modified as it found it.
+  short dbmod = 0;
+  bool modified = false;
+  bool savedInto = false;
 };
 std::map<CVyDocument*, Session>& sessions()
 {
@@ -194,6 +199,7 @@ bool saveSession(OdEdUserIO* io, CVyDocument* document, Session& session)
     return false;
   }
   session.saved = snapshot(session);
+  session.savedInto = true;
   say(io, QStringLiteral("Block %1 saved.").arg(session.name));
   return true;
 }
@@ -265,7 +271,13 @@ Answer askAboutChanges(OdEdUserIO* io, const Session& session)
 bool closeSession(OdEdUserIO* io, CVyDocument* document, Session& session)
 {
   if (!changedSinceSaved(session)) {
+    const Session unchanged = session;
     endSession(io, document, QStringLiteral("Block %1 has no changes to save.").arg(session.name));
+    if (!unchanged.savedInto) {
+      if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(unchanged.database))
+        drawing->setDBMOD(unchanged.dbmod);
+      unchanged.database->setModified(unchanged.modified);
+    }
     return true;
   }
   switch (askAboutChanges(io, session)) {
@@ -340,6 +352,39 @@ void stopBlockEditor()
     editor->removeReactor(&sessionReactor());
 }
 
+namespace
+{
+// The master block's name when the block is an instance block of a customizable one, else empty.
+QString masterNameOf(CVyCustBlockUtils* service, const OdDbObjectId& block)
+{
+  const OdDbObjectId master = service && !block.isNull() ? service->GetMasterBlock(block) : OdDbObjectId();
+  if (master.isNull() || master == block)
+    return QString();
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(master.openObject().get());
+  return record.isNull() ? QString() : QString::fromStdWString(record->getName().c_str());
+}
+
+// The block of the one reference selected before the command, its master for an instance block;
+// empty when the selection holds anything else.
+QString proposedBlock(CVyDocument* document, CVyCustBlockUtils* service)
+{
+  auto* selection = document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr;
+  if (!selection || selection->Length() != 1)
+    return QString();
+  OdDbBlockReferencePtr reference = OdDbBlockReference::cast(selection->GetAt(0).openObject().get());
+  if (reference.isNull())
+    return QString();
+  const OdDbObjectId block = reference->blockTableRecord();
+  const QString master = masterNameOf(service, block);
+  if (!master.isEmpty())
+    return master;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject().get());
+  if (record.isNull() || record->isLayout() || record->isFromExternalReference())
+    return QString();
+  return QString::fromStdWString(record->getName().c_str());
+}
+} // namespace
+
 int BEdit(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;
@@ -352,7 +397,14 @@ int BEdit(OdEdCommandContext* context)
     say(io, QStringLiteral("The block editor is open already."));
     return RTERROR;
   }
-  const OdString name = io->getString(L"Block to edit: ", 1);
+  // A reference selected first proposes its block, a customizable one's master block.
+  const QString proposed = proposedBlock(document, service);
+  const std::wstring prompt =
+    proposed.isEmpty() ? std::wstring(L"Block to edit: ")
+                       : QStringLiteral("Block to edit <%1>: ").arg(proposed).toStdWString();
+  OdString name = io->getString(prompt.c_str(), 1);
+  if (name.isEmpty())
+    name = OdString(proposed.toStdWString().c_str());
   OdDbObjectId original;
   {
     OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();
@@ -363,8 +415,18 @@ int BEdit(OdEdCommandContext* context)
     say(io, QStringLiteral("No block named \"%1\".").arg(QString::fromStdWString(name.c_str())));
     return RTERROR;
   }
+  // An instance block holds one reference's values; its definition is the master's.
+  const QString master = masterNameOf(service, original);
+  if (!master.isEmpty()) {
+    say(io, QStringLiteral("%1 is an instance of the customizable block %2; edit %2 instead.")
+              .arg(QString::fromStdWString(name.c_str()), master));
+    return RTERROR;
+  }
   const QString blockName = QString::fromStdWString(check->getName().c_str());
   check.release();
+  const CVyDatabase* drawing = dynamic_cast<const CVyDatabase*>(db);
+  const short dbmod = drawing ? drawing->getDBMOD() : 0;
+  const bool modified = db->isModified();
   // The editor shows a copy; the customizable-block clone reactor gives the copy its graph.
   OdStaticRxObject<OdDbIdMapping> mapping;
   OdDbObjectIdArray ids;
@@ -404,6 +466,8 @@ int BEdit(OdEdCommandContext* context)
     }
   }
   Session& session = sessions()[document] = Session{db, current, shown, original, blockName, QByteArray()};
+  session.dbmod = dbmod;
+  session.modified = modified;
   session.saved = snapshot(session);
   pickInSessionBlock(document, current);
   say(io, QStringLiteral("Editing block %1: %2 authoring entities.").arg(blockName).arg(authoringEntities(current)));

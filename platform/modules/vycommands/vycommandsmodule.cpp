@@ -149,12 +149,12 @@ protected:
       {L"_MAKEBLOCK", vycommands::MakeBlock, kUsesPickfirstSet, L"BLOCK"},
       {L"_-MAKEBLOCK", vycommands::MakeBlockCommandLine, kUsesPickfirstSet, L"-BLOCK"},
       // The block editor under the names its UI reactor watches, BEDIT, BSAVE and BCLOSE besides.
-      {L"_EDITBLOCK", vycommands::BEdit},
-      {L"_-EDITBLOCK", vycommands::BEdit},
+      {L"_EDITBLOCK", vycommands::BEdit, kUsesPickfirstSet},
+      {L"_-EDITBLOCK", vycommands::BEdit, kUsesPickfirstSet},
       {L"_EDITBLOCKDRAWING", vycommands::BEditDrawing},
       {L"_CBSAVE", vycommands::BSave},
       {L"_CBCLOSE", vycommands::BClose},
-      {L"_BEDIT", vycommands::BEdit},
+      {L"_BEDIT", vycommands::BEdit, kUsesPickfirstSet},
       {L"_BSAVE", vycommands::BSave},
       {L"_BCLOSE", vycommands::BClose},
     };
