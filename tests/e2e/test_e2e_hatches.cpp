@@ -15,6 +15,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbLine.h"
+#include "DbPolyline.h"
 #include "DbText.h"
 #include "support/program/drawingrun.h"
 
@@ -412,5 +413,51 @@ TEST_F(HatchRunTest, ABlockASplineAndADrawnBoundaryHatchAsTheyAreShown)
   EXPECT_FACTS(solid, "polylines 0");
   EXPECT_FACTS(solid, "hatch SOLID 1 1");
   EXPECT_EQ(solid.filter(QStringLiteral("path ")).size(), 1) << solid.join('\n').toStdString();
+}
+TEST_F(HatchRunTest, AnEarlierHatchOrADoubledOutlineAmongTheObjectsMakesNoSecondLoop)
+{
+  OdDbDatabasePtr db = newDrawing();
+  line(db, {0, 0, 0}, {10, 0, 0});
+  line(db, {10, 10, 0}, {10, 0, 0});
+  line(db, {10, 10, 0}, {0, 10, 0});
+  line(db, {0, 0, 0}, {0, 10, 0});
+  save(db, QStringLiteral("hatched.dxf"));
+  // A closed polyline drawn over the four lines: the same square twice.
+  OdDbPolylinePtr square = OdDbPolyline::createObject();
+  const double corners[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (unsigned i = 0; i < 4; ++i)
+    square->addVertexAt(i, OdGePoint2d(corners[i][0], corners[i][1]));
+  square->setClosed(true);
+  append(db, square);
+  save(db, QStringLiteral("doubled.dxf"));
+
+  // The second hatch takes the four lines and the first hatch in a window.
+  const RunResult hatched = runScript(
+    "_HATCH\nANSI31\nObjects\nALL\n\n_HATCH\nSOLID\nObjects\nW\n-1,-1\n11,11\n\n_QSAVE\n_EXIT\n",
+    QStringLiteral("hatched.dxf"));
+  EXPECT_FALSE(hatched.timedOut) << said(hatched).toStdString();
+  EXPECT_EQ(hatched.exitCode, 0) << said(hatched).toStdString();
+  EXPECT_FALSE(said(hatched).contains(QStringLiteral("duplicates another"))) << said(hatched).toStdString();
+  const RunResult doubled =
+    runScript("_HATCH\nSOLID\nObjects\nALL\n\n_QSAVE\n_EXIT\n", QStringLiteral("doubled.dxf"));
+  EXPECT_FALSE(doubled.timedOut) << said(doubled).toStdString();
+  EXPECT_EQ(doubled.exitCode, 0) << said(doubled).toStdString();
+  EXPECT_TRUE(said(doubled).contains(QStringLiteral("A boundary that duplicates another boundary was left out")))
+    << said(doubled).toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList facts = hatches(QStringLiteral("hatched.dxf"));
+  EXPECT_FACTS(facts, "errors 0");
+  const QStringList found = facts.filter(QStringLiteral("hatch "));
+  ASSERT_EQ(found.size(), 2) << facts.join('\n').toStdString();
+  // One external loop of the four lines: no hole where the fill was asked for.
+  EXPECT_EQ(found[1], QStringLiteral("hatch SOLID 1 1")) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts.filter(QStringLiteral("path 1 edges 4 ")).size(), 2) << facts.join('\n').toStdString();
+  const QStringList once = hatches(QStringLiteral("doubled.dxf"));
+  EXPECT_FACTS(once, "errors 0");
+  EXPECT_FACTS(once, "hatch SOLID 1 1");
+  // The polyline's loop stays, the lines' copy of it goes.
+  EXPECT_EQ(once.filter(QStringLiteral("path ")).size(), 1) << once.join('\n').toStdString();
+  EXPECT_FACTS(once, "path 3 vertices 4");
 }
 } // namespace
