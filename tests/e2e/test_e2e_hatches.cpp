@@ -460,4 +460,59 @@ TEST_F(HatchRunTest, AnEarlierHatchOrADoubledOutlineAmongTheObjectsMakesNoSecond
   EXPECT_EQ(once.filter(QStringLiteral("path ")).size(), 1) << once.join('\n').toStdString();
   EXPECT_FACTS(once, "path 3 vertices 4");
 }
+// A closed curve through eight points round (5, 5), filed by its fit points and end tangents
+// only, as ezdxf writes it.
+const char kFitSpline[] = R"(
+import math, sys
+import ezdxf
+doc = ezdxf.new()
+points = [(5 + 5 * math.cos(i * math.pi / 4), 5 + 4 * math.sin(i * math.pi / 4), 0) for i in range(8)]
+spline = doc.modelspace().add_spline(fit_points=points + [points[0]])
+spline.dxf.start_tangent = (0, 1, 0)
+spline.dxf.end_tangent = (0, 1, 0)
+spline.closed = True
+doc.saveas(sys.argv[1])
+)";
+
+// How far the hatch's boundary strays from the curve ezdxf makes of the saved spline, both ways.
+const char kFitSplineHatch[] = R"(
+import sys
+import ezdxf
+from ezdxf.math import Vec2
+doc = ezdxf.readfile(sys.argv[1])
+spline = doc.modelspace().query("SPLINE")[0]
+print("control points", len(spline.control_points))
+curve = [Vec2(p) for p in spline.construction_tool().flattening(1e-5)]
+hatch = doc.modelspace().query("HATCH")[0]
+loop = [Vec2(v[0], v[1]) for v in hatch.paths[0].vertices]
+def away(p, chain):
+    best = 1e30
+    for a, b in zip(chain, chain[1:] + chain[:1]):
+        d = b - a
+        t = 0.0 if d.magnitude == 0 else max(0.0, min(1.0, (p - a).dot(d) / d.magnitude ** 2))
+        best = min(best, (a + d * t - p).magnitude)
+    return best
+print("paths", len(hatch.paths), "vertices", len(loop))
+print("off %.5f" % max(max(away(p, curve) for p in loop), max(away(p, loop) for p in curve)))
+)";
+
+TEST_F(HatchRunTest, APointInAFitPointSplineHatchesTheCurveTheDisplayShows)
+{
+  const QString drawing = QStringLiteral("fit.dxf");
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  runEzdxf(kFitSpline, {file(drawing)});
+  const RunResult result = runScript("_HATCH\nANSI31\nI\n5,5\n\n_QSAVE\n_EXIT\n", drawing);
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  const QStringList facts = runEzdxf(kFitSplineHatch, {file(drawing)});
+  // Still a curve of fit points only once saved.
+  EXPECT_FACTS(facts, "control points 0");
+  EXPECT_EQ(facts.filter(QStringLiteral("paths 1 vertices")).size(), 1) << facts.join('\n').toStdString();
+  const QStringList off = facts.filter(QStringLiteral("off "));
+  ASSERT_EQ(off.size(), 1) << facts.join('\n').toStdString();
+  // Within the display's tolerance, a thousandth of the curve's size (about 0.013 here); the
+  // polygon through the eight points strays by 0.3.
+  EXPECT_LE(off[0].mid(4).toDouble(), 0.015) << facts.join('\n').toStdString();
+}
 } // namespace

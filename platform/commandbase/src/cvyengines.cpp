@@ -592,8 +592,23 @@ struct Gathered
   long long left = 50000;
 };
 
-// A spline as chords that stray from it by no more than a thousandth of its size, as a display
-// draws it; one whose control data a file damaged by its fit (or control) points.
+// A curve as chords that stray from it by no more than a thousandth of its size, as a display
+// draws it.
+void sampleCurve(const OdGeNurbCurve3d& curve, OdGePoint3dArray& points)
+{
+  OdGeExtents3d box;
+  for (int i = 0; i < curve.numControlPoints(); ++i)
+    box.addPoint(curve.controlPointAt(i));
+  const double size = box.minPoint().distanceTo(box.maxPoint());
+  OdGeInterval interval;
+  curve.getInterval(interval);
+  OdGeDoubleArray params;
+  if (size > 0.0)
+    curve.getSamplePoints(interval.lowerBound(), interval.upperBound(), size * 1e-3, points, params);
+}
+
+// A spline traced as the display draws it: by its control data, else the cubic through its fit
+// points, else (a file damaged both) the polygon of its points.
 bool splinePiece(const OdDbSpline* spline, const OdGeMatrix3d& toPlane, Piece& piece)
 {
   const std::vector<OdGePoint3d> control = spline->controlPoints();
@@ -612,16 +627,17 @@ bool splinePiece(const OdDbSpline* spline, const OdGeMatrix3d& toPlane, Piece& p
       for (double w : weights)
         weightArray.append(w);
     try {
-      const OdGeNurbCurve3d curve(degree, OdGeKnotVector(knotArray), controlArray, weightArray);
-      OdGeExtents3d box;
-      for (const OdGePoint3d& p : control)
-        box.addPoint(p);
-      const double size = box.minPoint().distanceTo(box.maxPoint());
-      OdGeInterval interval;
-      curve.getInterval(interval);
-      OdGeDoubleArray params;
-      if (size > 0.0)
-        curve.getSamplePoints(interval.lowerBound(), interval.upperBound(), size * 1e-3, points, params);
+      sampleCurve(OdGeNurbCurve3d(degree, OdGeKnotVector(knotArray), controlArray, weightArray), points);
+    } catch (const OdError&) {
+      points.clear();
+    }
+  }
+  if (points.size() < 2) {
+    points.clear();
+    OdGeNurbCurve3d fitted;
+    try {
+      if (spline->getFitCurve(fitted))
+        sampleCurve(fitted, points);
     } catch (const OdError&) {
       points.clear();
     }
