@@ -515,4 +515,48 @@ TEST_F(HatchRunTest, APointInAFitPointSplineHatchesTheCurveTheDisplayShows)
   // polygon through the eight points strays by 0.3.
   EXPECT_LE(off[0].mid(4).toDouble(), 0.015) << facts.join('\n').toStdString();
 }
+// The example plan without its grid and columns: walls as two closed polylines, inner walls as
+// lines ending on them, doors as a line and an arc each.
+const char kPlanWithoutGrid[] = R"(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in list(doc.modelspace()):
+    if e.dxf.layer in ("GRID", "COLUMNS"):
+        doc.modelspace().delete_entity(e)
+doc.saveas(sys.argv[2])
+)";
+
+// The box of each hatch's external loop, and its count of loops.
+const char kHatchBoxes[] = R"(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query("HATCH"):
+    outer = [p for p in e.paths if p.path_type_flags & 1]
+    points = [v for p in outer for v in p.vertices]
+    xs = [v[0] for v in points]
+    ys = [v[1] for v in points]
+    print("hatch %d loops, box %.1f,%.1f %.1f,%.1f" % (len(e.paths), min(xs), min(ys), max(xs), max(ys)))
+)";
+
+TEST_F(HatchRunTest, APointInEachRoomOfThePlanHatchesThatRoomAlone)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString drawing = QStringLiteral("rooms.dxf");
+  runEzdxf(kPlanWithoutGrid, {QStringLiteral(NORU_SOURCE_DIR "/examples/plan.dxf"), file(drawing)});
+  // The room left of the inner wall, the room above the cross wall and the one below it (with
+  // its two doors).
+  const RunResult result =
+    runScript("_HATCH\nANSI31\nI\n3,5\n\n_HATCH\nANSI31\nI\n12,8\n\n_HATCH\nANSI31\nI\n12,2\n\n_QSAVE\n_EXIT\n",
+              drawing);
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  const QStringList facts = runEzdxf(kHatchBoxes, {file(drawing)});
+  ASSERT_EQ(facts.size(), 3) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts[0], QStringLiteral("hatch 1 loops, box 0.3,0.3 7.0,9.7")) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts[1], QStringLiteral("hatch 1 loops, box 7.0,5.0 15.7,9.7")) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts[2], QStringLiteral("hatch 1 loops, box 7.0,0.3 15.7,5.0")) << facts.join('\n').toStdString();
+}
 } // namespace

@@ -414,20 +414,21 @@ std::vector<OdGePoint2d> polygonOf(const OdArray<OdGePoint2d>& vertices, const O
   return polygon;
 }
 
-// Joins the open curves end to end (ends nearer than the gap tolerance meet) and walks the faces
-// of what they make, always turning the sharpest left: each bounded face once, counter-clockwise,
-// and the outline of each group of joined curves once, clockwise. Closed curves are loops alone.
-std::vector<Loop> traceLoops(const std::vector<Piece>& drawn, const std::vector<Outline>& closed, double gap)
+// Joins the curves end to end (ends nearer than the gap tolerance meet) and walks the faces of
+// what they make, always turning the sharpest left: each bounded face once, counter-clockwise,
+// and the outline of each group of joined curves once, clockwise. A closed curve is a piece
+// from its first point round to it, so that curves meeting or crossing it split it into rooms.
+std::vector<Loop> traceLoops(const std::vector<Piece>& open, const std::vector<Outline>& closed, double gap)
 {
   std::vector<Loop> loops;
+  std::vector<Piece> drawn = open;
   for (const Outline& outline : closed) {
-    Loop loop;
-    loop.vertices = outline.vertices;
-    loop.bulges = outline.bulges;
-    loop.ids = {outline.id};
-    loop.polygon = outline.polygon;
-    loop.area = signedArea(loop.polygon);
-    loops.push_back(std::move(loop));
+    Piece round;
+    round.id = outline.id;
+    round.vertices = outline.vertices;
+    round.vertices.push_back(outline.vertices.first());
+    round.bulges = outline.bulges;
+    drawn.push_back(std::move(round));
   }
   const double tolerance = std::max(gap, OdGeContext::gTol.equalPoint());
   const std::vector<Piece> pieces = cutAtCrossings(drawn, tolerance);

@@ -399,6 +399,28 @@ TEST_F(HatchTracerTest, SplinesAreTracedAsTheDisplayDrawsThem)
   }
 }
 
+TEST_F(HatchTracerTest, LinesMeetingOrCrossingAClosedPolylineSplitIt)
+{
+  OdDbPolylinePtr square = OdDbPolyline::createObject();
+  const double corners[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (unsigned i = 0; i < 4; ++i)
+    square->addVertexAt(i, OdGePoint2d(corners[i][0], corners[i][1]));
+  square->setClosed(true);
+  const OdDbObjectId squareId = append(square);
+  // A line across the whole square and past it, and one from it ending on the square's side.
+  const OdDbObjectId across = line(5, -2, 5, 12);
+  line(5, 5, 10, 5);
+  ASSERT_TRUE(trace(2, 5));
+  ASSERT_EQ(data.vertices.size(), 1u);
+  EXPECT_NEAR(area(0), 50.0, 1e-6);
+  const OdArray<OdDbObjectId> left = sources(0);
+  EXPECT_TRUE(left.contains(squareId) && left.contains(across)) << left.size();
+  ASSERT_TRUE(trace(8, 8));
+  EXPECT_NEAR(area(0), 25.0, 1e-6);
+  // The line's ends outside bound nothing: a point there is outside every room.
+  EXPECT_FALSE(trace(5, 11.5));
+}
+
 TEST_F(HatchTracerTest, BlocksNestedToABillionLinesAreLookedAtOnlyUpToABound)
 {
   // A line's block, ten of it in the next, nine deep: one insert shows a billion lines.
