@@ -527,20 +527,31 @@ for e in list(doc.modelspace()):
 doc.saveas(sys.argv[2])
 )";
 
-// The box of each hatch's external loop, and its count of loops.
+// The box of each hatch's external loop (its arcs included), and its count of loops.
 const char kHatchBoxes[] = R"(
 import sys
 import ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 for e in doc.modelspace().query("HATCH"):
     outer = [p for p in e.paths if p.path_type_flags & 1]
-    points = [v for p in outer for v in p.vertices]
+    points = []
+    for p in outer:
+        vs = list(p.vertices)
+        for i, v in enumerate(vs):
+            points.append(v)
+            w = vs[(i + 1) % len(vs)]
+            bulge = v[2] if len(v) > 2 else 0.0
+            if bulge:
+                # The middle of the arc: its sagitta off the chord, to the right of travel when the
+                # arc turns counter-clockwise.
+                dx, dy = w[0] - v[0], w[1] - v[1]
+                points.append(((v[0] + w[0]) / 2 + dy * bulge / 2, (v[1] + w[1]) / 2 - dx * bulge / 2))
     xs = [v[0] for v in points]
     ys = [v[1] for v in points]
     print("hatch %d loops, box %.1f,%.1f %.1f,%.1f" % (len(e.paths), min(xs), min(ys), max(xs), max(ys)))
 )";
 
-TEST_F(HatchRunTest, APointInEachRoomOfThePlanHatchesThatRoomAlone)
+TEST_F(HatchRunTest, APointInEachRoomOfThePlanOrInHalfACrossedCircleHatchesThatAreaAlone)
 {
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
@@ -558,5 +569,18 @@ TEST_F(HatchRunTest, APointInEachRoomOfThePlanHatchesThatRoomAlone)
   EXPECT_EQ(facts[0], QStringLiteral("hatch 1 loops, box 0.3,0.3 7.0,9.7")) << facts.join('\n').toStdString();
   EXPECT_EQ(facts[1], QStringLiteral("hatch 1 loops, box 7.0,5.0 15.7,9.7")) << facts.join('\n').toStdString();
   EXPECT_EQ(facts[2], QStringLiteral("hatch 1 loops, box 7.0,0.3 15.7,5.0")) << facts.join('\n').toStdString();
+
+  // A circle a line crosses: the half of the point alone.
+  OdDbDatabasePtr db = newDrawing();
+  OdDbCirclePtr c = OdDbCircle::createObject();
+  c->setCenter(OdGePoint3d(0, 0, 0));
+  c->setRadius(5);
+  append(db, c);
+  line(db, {-7, 0, 0}, {7, 0, 0});
+  save(db, QStringLiteral("cut.dxf"));
+  const RunResult cut = runScript("_HATCH\nANSI31\nI\n1,2\n\n_QSAVE\n_EXIT\n", QStringLiteral("cut.dxf"));
+  EXPECT_EQ(cut.exitCode, 0) << said(cut).toStdString();
+  const QStringList half = runEzdxf(kHatchBoxes, {file(QStringLiteral("cut.dxf"))});
+  EXPECT_EQ(half, QStringList{QStringLiteral("hatch 1 loops, box -5.0,0.0 5.0,5.0")}) << half.join('\n').toStdString();
 }
 } // namespace

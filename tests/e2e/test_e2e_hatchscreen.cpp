@@ -107,6 +107,18 @@ protected:
   // The red square of the script shows the background inside both islands.
   // A gradient also blends: its left edge is redder than its right.
   void expectIslandsOpen(const char* script, const QString& shotName, bool blends = false);
+  // Screenshots until a red square fills its box of the screen; the box (empty: failed).
+  QRect waitForRedSquare(const QString& name, QImage& shot)
+  {
+    QRect square;
+    shot = waitForShot(name, [&](const QImage& s) {
+      square = boxOf(s, isRed);
+      return square.width() > 60 && square.height() > 60;
+    });
+    EXPECT_GT(square.width(), 60) << "no red square (screenshots/" << name.toStdString() << ".png)\n"
+                                  << errors().toStdString();
+    return square.width() > 60 ? square : QRect();
+  }
 };
 } // namespace
 
@@ -133,13 +145,10 @@ void HatchScreenTest::expectIslandsOpen(const char* script, const QString& shotN
     << errors().toStdString();
   // The square fills its box of the screen once it is drawn.
   const QString name = shotName + profile;
-  QRect square;
-  const QImage shot = waitForShot(name, [&](const QImage& s) {
-    square = boxOf(s, isRed);
-    return square.width() > 60 && square.height() > 60;
-  });
-  ASSERT_GT(square.width(), 60) << "no red square (screenshots/" << name.toStdString() << ".png)\n"
-                                << errors().toStdString();
+  QImage shot;
+  const QRect square = waitForRedSquare(name, shot);
+  if (square.isEmpty())
+    return;
   // Drawing units to the screen: x right, y up.
   auto at = [&](double x, double y) {
     return QPoint(square.left() + int(x / 100.0 * square.width()),
@@ -168,7 +177,7 @@ void HatchScreenTest::expectIslandsOpen(const char* script, const QString& shotN
 
 INSTANTIATE_TEST_SUITE_P(Profiles, HatchScreenTest, ::testing::Values("core", "comp"));
 
-TEST_F(ScreenRunTest, ASolidHatchOverLinesAndTheirEarlierHatchShowsFilled)
+TEST_F(HatchScreenTest, ASolidHatchOverLinesAndTheirEarlierHatchShowsFilled)
 {
   if (!screenReady())
     return;
@@ -182,13 +191,10 @@ TEST_F(ScreenRunTest, ASolidHatchOverLinesAndTheirEarlierHatchShowsFilled)
   ASSERT_EQ(made.exitCode, 0) << (made.out + made.err).toStdString();
   ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("square.dxf")})) << errors().toStdString();
   const QString name = QStringLiteral("hatchscreen-solid-over-hatch");
-  QRect square;
-  const QImage shot = waitForShot(name, [&](const QImage& s) {
-    square = boxOf(s, isRed);
-    return square.width() > 60 && square.height() > 60;
-  });
-  ASSERT_GT(square.width(), 60) << "no red square (screenshots/" << name.toStdString() << ".png)\n"
-                                << errors().toStdString();
+  QImage shot;
+  const QRect square = waitForRedSquare(name, shot);
+  if (square.isEmpty())
+    return;
   // Filled inside, not a hole with the pattern's lines crossing it.
   int red = 0, seen = 0;
   for (int x = square.left() + 3; x < square.right() - 3; x += 3)

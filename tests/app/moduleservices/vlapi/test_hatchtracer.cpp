@@ -421,6 +421,42 @@ TEST_F(HatchTracerTest, LinesMeetingOrCrossingAClosedPolylineSplitIt)
   EXPECT_FALSE(trace(5, 11.5));
 }
 
+TEST_F(HatchTracerTest, CirclesAreSplitWhereLinesAndCirclesMeetOrCrossThem)
+{
+  const double pi = 3.14159265358979;
+  struct Case
+  {
+    const char* name;
+    std::function<void(double x)> draw;
+    double seedX, seedY, area;
+  };
+  const std::vector<Case> cases = {
+    // A line right across and past the circle: the half of the point.
+    {"a line across a circle", [&](double x) { circle(x, 0, 5); line(x - 7, 0, x + 7, 0); }, 1, 2,
+     pi * 25 / 2},
+    // A line crossing both half circles off their ends: the segment right of it.
+    {"a line cutting off a segment", [&](double x) { circle(x, 0, 5); line(x + 1, -6, x + 1, 6); }, 3, 0,
+     25 * std::acos(0.2) - std::sqrt(24.0)},
+    // Two radii ending on the circle: a quarter and the three quarters left.
+    {"radii ending on a circle, the quarter", [&](double x) { circle(x, 0, 5); line(x, 0, x + 5, 0); line(x, 0, x, 5); },
+     1, 1, pi * 25 / 4},
+    {"radii ending on a circle, the rest", [&](double x) { circle(x, 0, 5); line(x, 0, x + 5, 0); line(x, 0, x, 5); },
+     -1, -1, pi * 25 * 3 / 4},
+    // Two circles of 5 whose centres are 5 apart: the lens both hold.
+    {"the lens of two circles", [&](double x) { circle(x, 0, 5); circle(x + 5, 0, 5); }, 2.5, 0,
+     2 * 25 * std::acos(0.5) - 2.5 * std::sqrt(100 - 25)},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    // Each case in a drawing of its own.
+    for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+      OdDbEntity::cast(it->objectId().openObject(OdDb::kForWrite))->erase();
+    const Case& c = cases[i];
+    c.draw(0);
+    ASSERT_TRUE(trace(c.seedX, c.seedY)) << c.name;
+    EXPECT_NEAR(area(0), c.area, 1e-3 * c.area) << c.name;
+  }
+}
+
 TEST_F(HatchTracerTest, BlocksNestedToABillionLinesAreLookedAtOnlyUpToABound)
 {
   // A line's block, ten of it in the next, nine deep: one insert shows a billion lines.
