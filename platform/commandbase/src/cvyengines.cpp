@@ -561,12 +561,21 @@ std::vector<Loop> traceLoops(const std::vector<Piece>& open, const std::vector<O
   std::vector<Loop> loops;
   std::vector<Piece> drawn = open;
   for (const Outline& outline : closed) {
+    // Without spans of no length (a file's outline often repeats its first point last): each
+    // span leaves its node in a direction.
     Piece round;
     round.id = outline.id;
-    round.vertices = outline.vertices;
-    round.vertices.push_back(outline.vertices.first());
-    round.bulges = outline.bulges;
-    drawn.push_back(std::move(round));
+    round.vertices = {outline.vertices.first()};
+    const unsigned n = outline.vertices.size();
+    for (unsigned i = 0; i < n; ++i) {
+      const OdGePoint2d& next = outline.vertices[(i + 1) % n];
+      if (next.distanceTo(round.vertices.last()) <= 0.0)
+        continue;
+      round.vertices.push_back(next);
+      round.bulges.push_back(i < outline.bulges.size() ? outline.bulges[i] : 0.0);
+    }
+    if (round.vertices.size() >= 3)
+      drawn.push_back(std::move(round));
   }
   const double tolerance = std::max(gap, OdGeContext::gTol.equalPoint());
   const std::vector<Piece> pieces = cutAtCrossings(drawn, tolerance);

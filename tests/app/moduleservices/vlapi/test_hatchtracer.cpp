@@ -419,6 +419,22 @@ TEST_F(HatchTracerTest, LinesMeetingOrCrossingAClosedPolylineSplitIt)
   EXPECT_NEAR(area(0), 25.0, 1e-6);
   // The line's ends outside bound nothing: a point there is outside every room.
   EXPECT_FALSE(trace(5, 11.5));
+
+  // An outline that repeats its first point last, and a diagonal from that corner to the corner
+  // across: two triangles.
+  for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+    OdDbEntity::cast(it->objectId().openObject(OdDb::kForWrite))->erase();
+  OdDbPolylinePtr repeated = OdDbPolyline::createObject();
+  const double around[5][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  for (unsigned i = 0; i < 5; ++i)
+    repeated->addVertexAt(i, OdGePoint2d(around[i][0], around[i][1]));
+  repeated->setClosed(true);
+  append(repeated);
+  line(0, 0, 10, 10);
+  ASSERT_TRUE(trace(7, 3));
+  EXPECT_NEAR(area(0), 50.0, 1e-6);
+  ASSERT_TRUE(trace(3, 7));
+  EXPECT_NEAR(area(0), 50.0, 1e-6);
 }
 
 TEST_F(HatchTracerTest, CirclesAreSplitWhereLinesAndCirclesMeetOrCrossThem)
