@@ -4,16 +4,26 @@
 #include "DbBlockTableRecord.h"
 #include "DbCurve.h"
 #include "DbDatabase.h"
+#include "DbHatch.h"
 #include "DbHostAppServices.h"
 #include "DbMText.h"
+#include "DbModelerGeometry.h"
 #include "DbPolyline.h"
+#include "DbSolid.h"
 #include "DbText.h"
 #include "Ge/GeLineSeg2d.h"
 #include "OdError.h"
+#include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvysystemservices.h"
 #include "moduleservices/cvyvlapihelperimpl.h"
 #include "vygeometryhelpers.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -66,6 +76,129 @@ void polylineOf(const OdDbEntity* entity, std::vector<OdGePoint2d>& points, std:
     bulges.push_back(outline->getBulgeAt(i));
   }
 }
+
+// A fill or a body among the selected objects bounds nothing itself: its own boundary objects do,
+// and its outline taken again would double theirs (a doubled loop is a hole).
+bool fillsArea(const OdDbEntity* entity)
+{
+  return entity && (entity->isKindOf(OdDbHatch::desc()) || entity->isKindOf(OdDbRegion::desc()) ||
+                    entity->isKindOf(OdDbSolid::desc()) || entity->isKindOf(OdDb3dSolid::desc()));
+}
+
+// A loop of database curves seen as points along it, to compare with another loop.
+struct CurveLoop
+{
+  std::vector<OdDbCurvePtr> curves;
+  std::vector<OdGePoint3d> probes;
+  OdGeExtents3d box;
+};
+
+const double kSameLoopTol = 1e-6;
+// Probes along one curve: enough to tell loops apart, bounded whatever the curve holds.
+const unsigned kProbesPerCurve = 1000;
+
+bool curveLoopOf(const VLAPI_HatchLoop& loop, CurveLoop& out)
+{
+  if ((loop.loopType & 4) || !loop.edges.empty() || loop.objectIds.empty())
+    return false;
+  for (const OdDbObjectId& id : loop.objectIds) {
+    OdDbCurvePtr curve = OdDbCurve::cast(id.openObject());
+    double start = 0.0, end = 0.0;
+    OdGeExtents3d box;
+    if (curve.isNull() || curve->getStartParam(start) != eOk || curve->getEndParam(end) != eOk ||
+        curve->getGeomExtents(box) != eOk || !(end > start))
+      return false;
+    out.box.addExt(box);
+    unsigned steps = 64;
+    // A polyline's parameters are its vertices: each one probed when they are few.
+    if (const OdDbPolyline* outline = OdDbPolyline::cast(curve).get())
+      steps = std::max(steps, std::min(kProbesPerCurve, 4 * outline->numVerts()));
+    for (unsigned i = 0; i <= steps; ++i) {
+      OdGePoint3d p;
+      if (curve->getPointAtParam(start + (end - start) * i / steps, p) == eOk)
+        out.probes.push_back(p);
+    }
+    out.curves.push_back(curve);
+  }
+  return !out.probes.empty();
+}
+
+bool liesOn(const std::vector<OdGePoint3d>& probes, const CurveLoop& loop)
+{
+  for (const OdGePoint3d& p : probes) {
+    bool on = false;
+    for (const OdDbCurvePtr& curve : loop.curves) {
+      OdGePoint3d q;
+      if (curve->getClosestPointTo(p, q) == eOk && q.distanceTo(p) <= kSameLoopTol) {
+        on = true;
+        break;
+      }
+    }
+    if (!on)
+      return false;
+  }
+  return true;
+}
+
+bool sameLoop(const CurveLoop& a, const CurveLoop& b)
+{
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(a.box.minPoint()[i] - b.box.minPoint()[i]) > kSameLoopTol ||
+        std::fabs(a.box.maxPoint()[i] - b.box.maxPoint()[i]) > kSameLoopTol)
+      return false;
+  return liesOn(a.probes, b) && liesOn(b.probes, a);
+}
+
+// Drops each loop of curves that runs where a loop kept before it runs, and says so when that
+// leaves one of its objects without a loop of its own.
+std::vector<VLAPI_HatchLoop> withoutDoubledLoops(const std::vector<VLAPI_HatchLoop>& loops)
+{
+  std::vector<CurveLoop> shapes(loops.size());
+  std::vector<bool> comparable(loops.size()), dropped(loops.size(), false);
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < loops.size(); ++i)
+    if ((comparable[i] = curveLoopOf(loops[i], shapes[i])))
+      order.push_back(i);
+  // By the left edge of the box: only loops whose left edges meet are compared.
+  std::sort(order.begin(), order.end(), [&shapes](std::size_t a, std::size_t b) {
+    return shapes[a].box.minPoint().x < shapes[b].box.minPoint().x ||
+           (shapes[a].box.minPoint().x == shapes[b].box.minPoint().x && a < b);
+  });
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    const std::size_t i = order[at];
+    for (std::size_t before = at; before-- > 0;) {
+      const std::size_t j = order[before];
+      if (shapes[i].box.minPoint().x - shapes[j].box.minPoint().x > kSameLoopTol)
+        break;
+      if (!dropped[j] && sameLoop(shapes[i], shapes[j])) {
+        // The earlier loop in the list stays.
+        dropped[std::max(i, j)] = true;
+        if (std::max(i, j) == j)
+          continue;
+        break;
+      }
+    }
+  }
+  std::vector<VLAPI_HatchLoop> kept;
+  bool orphaned = false;
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    if (!dropped[i]) {
+      kept.push_back(loops[i]);
+      continue;
+    }
+    for (const OdDbObjectId& id : loops[i].objectIds) {
+      bool elsewhere = false;
+      for (std::size_t k = 0; k < loops.size() && !elsewhere; ++k)
+        elsewhere = !dropped[k] && loops[k].objectIds.contains(id);
+      orphaned = orphaned || !elsewhere;
+    }
+  }
+  if (orphaned)
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->WriteLine(CVyString(QCoreApplication::translate(
+        "CVyCommandHatch", "A boundary that duplicates another boundary was left out\n")));
+  return kept;
+}
 } // namespace
 
 bool CVyVLAPIHelperImpl::validLoopOnItsOwn(const OdArray<OdGeCurve2d*>& edges)
@@ -112,6 +245,8 @@ std::vector<VLAPI_HatchLoop> CVyVLAPIHelperImpl::createValidLoops(std::vector<VL
     }
     for (const OdDbObjectId& id : loop.objectIds) {
       OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+      if (fillsArea(entity.get()))
+        continue;
       if (OdDbCurvePtr curve = OdDbCurve::cast(entity)) {
         if (VyCurvesHelper::IsDbCurveClosed(curve.get(), kClosedTol))
           kept.push_back(objectLoop(id));
@@ -214,7 +349,7 @@ std::vector<VLAPI_HatchLoop> CVyVLAPIHelperImpl::createValidLoops(std::vector<VL
     }
   }
   kept.insert(kept.end(), chained.begin(), chained.end());
-  return kept;
+  return withoutDoubledLoops(kept);
 }
 
 int CVyVLAPIHelperImpl::AppendLoops(OdSmartPtr<OdDbBlockTableRecord> owner, OdSmartPtr<CVyDocument> document,

@@ -15,6 +15,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbLine.h"
+#include "DbPolyline.h"
 #include "DbText.h"
 #include "support/program/drawingrun.h"
 
@@ -412,5 +413,174 @@ TEST_F(HatchRunTest, ABlockASplineAndADrawnBoundaryHatchAsTheyAreShown)
   EXPECT_FACTS(solid, "polylines 0");
   EXPECT_FACTS(solid, "hatch SOLID 1 1");
   EXPECT_EQ(solid.filter(QStringLiteral("path ")).size(), 1) << solid.join('\n').toStdString();
+}
+TEST_F(HatchRunTest, AnEarlierHatchOrADoubledOutlineAmongTheObjectsMakesNoSecondLoop)
+{
+  OdDbDatabasePtr db = newDrawing();
+  line(db, {0, 0, 0}, {10, 0, 0});
+  line(db, {10, 10, 0}, {10, 0, 0});
+  line(db, {10, 10, 0}, {0, 10, 0});
+  line(db, {0, 0, 0}, {0, 10, 0});
+  save(db, QStringLiteral("hatched.dxf"));
+  // A closed polyline drawn over the four lines: the same square twice.
+  OdDbPolylinePtr square = OdDbPolyline::createObject();
+  const double corners[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (unsigned i = 0; i < 4; ++i)
+    square->addVertexAt(i, OdGePoint2d(corners[i][0], corners[i][1]));
+  square->setClosed(true);
+  append(db, square);
+  save(db, QStringLiteral("doubled.dxf"));
+
+  // The second hatch takes the four lines and the first hatch in a window.
+  const RunResult hatched = runScript(
+    "_HATCH\nANSI31\nObjects\nALL\n\n_HATCH\nSOLID\nObjects\nW\n-1,-1\n11,11\n\n_QSAVE\n_EXIT\n",
+    QStringLiteral("hatched.dxf"));
+  EXPECT_FALSE(hatched.timedOut) << said(hatched).toStdString();
+  EXPECT_EQ(hatched.exitCode, 0) << said(hatched).toStdString();
+  EXPECT_FALSE(said(hatched).contains(QStringLiteral("duplicates another"))) << said(hatched).toStdString();
+  const RunResult doubled =
+    runScript("_HATCH\nSOLID\nObjects\nALL\n\n_QSAVE\n_EXIT\n", QStringLiteral("doubled.dxf"));
+  EXPECT_FALSE(doubled.timedOut) << said(doubled).toStdString();
+  EXPECT_EQ(doubled.exitCode, 0) << said(doubled).toStdString();
+  EXPECT_TRUE(said(doubled).contains(QStringLiteral("A boundary that duplicates another boundary was left out")))
+    << said(doubled).toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList facts = hatches(QStringLiteral("hatched.dxf"));
+  EXPECT_FACTS(facts, "errors 0");
+  const QStringList found = facts.filter(QStringLiteral("hatch "));
+  ASSERT_EQ(found.size(), 2) << facts.join('\n').toStdString();
+  // One external loop of the four lines: no hole where the fill was asked for.
+  EXPECT_EQ(found[1], QStringLiteral("hatch SOLID 1 1")) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts.filter(QStringLiteral("path 1 edges 4 ")).size(), 2) << facts.join('\n').toStdString();
+  const QStringList once = hatches(QStringLiteral("doubled.dxf"));
+  EXPECT_FACTS(once, "errors 0");
+  EXPECT_FACTS(once, "hatch SOLID 1 1");
+  // The polyline's loop stays, the lines' copy of it goes.
+  EXPECT_EQ(once.filter(QStringLiteral("path ")).size(), 1) << once.join('\n').toStdString();
+  EXPECT_FACTS(once, "path 3 vertices 4");
+}
+// A closed curve through eight points round (5, 5), filed by its fit points and end tangents
+// only, as ezdxf writes it.
+const char kFitSpline[] = R"(
+import math, sys
+import ezdxf
+doc = ezdxf.new()
+points = [(5 + 5 * math.cos(i * math.pi / 4), 5 + 4 * math.sin(i * math.pi / 4), 0) for i in range(8)]
+spline = doc.modelspace().add_spline(fit_points=points + [points[0]])
+spline.dxf.start_tangent = (0, 1, 0)
+spline.dxf.end_tangent = (0, 1, 0)
+spline.closed = True
+doc.saveas(sys.argv[1])
+)";
+
+// How far the hatch's boundary strays from the curve ezdxf makes of the saved spline, both ways.
+const char kFitSplineHatch[] = R"(
+import sys
+import ezdxf
+from ezdxf.math import Vec2
+doc = ezdxf.readfile(sys.argv[1])
+spline = doc.modelspace().query("SPLINE")[0]
+print("control points", len(spline.control_points))
+curve = [Vec2(p) for p in spline.construction_tool().flattening(1e-5)]
+hatch = doc.modelspace().query("HATCH")[0]
+loop = [Vec2(v[0], v[1]) for v in hatch.paths[0].vertices]
+def away(p, chain):
+    best = 1e30
+    for a, b in zip(chain, chain[1:] + chain[:1]):
+        d = b - a
+        t = 0.0 if d.magnitude == 0 else max(0.0, min(1.0, (p - a).dot(d) / d.magnitude ** 2))
+        best = min(best, (a + d * t - p).magnitude)
+    return best
+print("paths", len(hatch.paths), "vertices", len(loop))
+print("off %.5f" % max(max(away(p, curve) for p in loop), max(away(p, loop) for p in curve)))
+)";
+
+TEST_F(HatchRunTest, APointInAFitPointSplineHatchesTheCurveTheDisplayShows)
+{
+  const QString drawing = QStringLiteral("fit.dxf");
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  runEzdxf(kFitSpline, {file(drawing)});
+  const RunResult result = runScript("_HATCH\nANSI31\nI\n5,5\n\n_QSAVE\n_EXIT\n", drawing);
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  const QStringList facts = runEzdxf(kFitSplineHatch, {file(drawing)});
+  // Still a curve of fit points only once saved.
+  EXPECT_FACTS(facts, "control points 0");
+  EXPECT_EQ(facts.filter(QStringLiteral("paths 1 vertices")).size(), 1) << facts.join('\n').toStdString();
+  const QStringList off = facts.filter(QStringLiteral("off "));
+  ASSERT_EQ(off.size(), 1) << facts.join('\n').toStdString();
+  // Within the display's tolerance, a thousandth of the curve's size (about 0.013 here); the
+  // polygon through the eight points strays by 0.3.
+  EXPECT_LE(off[0].mid(4).toDouble(), 0.015) << facts.join('\n').toStdString();
+}
+// The example plan without its grid and columns: walls as two closed polylines, inner walls as
+// lines ending on them, doors as a line and an arc each.
+const char kPlanWithoutGrid[] = R"(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in list(doc.modelspace()):
+    if e.dxf.layer in ("GRID", "COLUMNS"):
+        doc.modelspace().delete_entity(e)
+doc.saveas(sys.argv[2])
+)";
+
+// The box of each hatch's external loop (its arcs included), and its count of loops.
+const char kHatchBoxes[] = R"(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query("HATCH"):
+    outer = [p for p in e.paths if p.path_type_flags & 1]
+    points = []
+    for p in outer:
+        vs = list(p.vertices)
+        for i, v in enumerate(vs):
+            points.append(v)
+            w = vs[(i + 1) % len(vs)]
+            bulge = v[2] if len(v) > 2 else 0.0
+            if bulge:
+                # The middle of the arc: its sagitta off the chord, to the right of travel when the
+                # arc turns counter-clockwise.
+                dx, dy = w[0] - v[0], w[1] - v[1]
+                points.append(((v[0] + w[0]) / 2 + dy * bulge / 2, (v[1] + w[1]) / 2 - dx * bulge / 2))
+    xs = [v[0] for v in points]
+    ys = [v[1] for v in points]
+    print("hatch %d loops, box %.1f,%.1f %.1f,%.1f" % (len(e.paths), min(xs), min(ys), max(xs), max(ys)))
+)";
+
+TEST_F(HatchRunTest, APointInEachRoomOfThePlanOrInHalfACrossedCircleHatchesThatAreaAlone)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString drawing = QStringLiteral("rooms.dxf");
+  runEzdxf(kPlanWithoutGrid, {QStringLiteral(NORU_SOURCE_DIR "/examples/plan.dxf"), file(drawing)});
+  // The room left of the inner wall, the room above the cross wall and the one below it (with
+  // its two doors).
+  const RunResult result =
+    runScript("_HATCH\nANSI31\nI\n3,5\n\n_HATCH\nANSI31\nI\n12,8\n\n_HATCH\nANSI31\nI\n12,2\n\n_QSAVE\n_EXIT\n",
+              drawing);
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  const QStringList facts = runEzdxf(kHatchBoxes, {file(drawing)});
+  ASSERT_EQ(facts.size(), 3) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts[0], QStringLiteral("hatch 1 loops, box 0.3,0.3 7.0,9.7")) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts[1], QStringLiteral("hatch 1 loops, box 7.0,5.0 15.7,9.7")) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts[2], QStringLiteral("hatch 1 loops, box 7.0,0.3 15.7,5.0")) << facts.join('\n').toStdString();
+
+  // A circle a line crosses: the half of the point alone.
+  OdDbDatabasePtr db = newDrawing();
+  OdDbCirclePtr c = OdDbCircle::createObject();
+  c->setCenter(OdGePoint3d(0, 0, 0));
+  c->setRadius(5);
+  append(db, c);
+  line(db, {-7, 0, 0}, {7, 0, 0});
+  save(db, QStringLiteral("cut.dxf"));
+  const RunResult cut = runScript("_HATCH\nANSI31\nI\n1,2\n\n_QSAVE\n_EXIT\n", QStringLiteral("cut.dxf"));
+  EXPECT_EQ(cut.exitCode, 0) << said(cut).toStdString();
+  const QStringList half = runEzdxf(kHatchBoxes, {file(QStringLiteral("cut.dxf"))});
+  EXPECT_EQ(half, QStringList{QStringLiteral("hatch 1 loops, box -5.0,0.0 5.0,5.0")}) << half.join('\n').toStdString();
 }
 } // namespace

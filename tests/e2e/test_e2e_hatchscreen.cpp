@@ -1,5 +1,6 @@
 // Hatches and repeated geometry in the OpenGL drawing window on an X server: a SOLID hatch with
 // a circular and a square island shows the background inside the islands on both profiles, a
+// SOLID hatch by four lines and their earlier hatch shows filled, a
 // MINSERT of 30,000 x 30,000 copies shows within seconds while the process stays small, and a
 // core profile the driver lacks falls back to the compatibility profile, saying so.
 #include <QDateTime>
@@ -73,6 +74,19 @@ doc.saveas(sys.argv[1])
 print('made')
 )";
 
+// Four lines round a square of 10 on a red layer, as another program would draw them.
+const char* const kFourRedLines = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.layers.get('0').color = 1
+msp = doc.modelspace()
+corners = [(0, 0), (10, 0), (10, 10), (0, 10)]
+for a, b in zip(corners, corners[1:] + corners[:1]):
+    msp.add_line(a, b)
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
 
 // The resident memory of the process in MB (0 when it cannot be read).
@@ -93,6 +107,18 @@ protected:
   // The red square of the script shows the background inside both islands.
   // A gradient also blends: its left edge is redder than its right.
   void expectIslandsOpen(const char* script, const QString& shotName, bool blends = false);
+  // Screenshots until a red square fills its box of the screen; the box (empty: failed).
+  QRect waitForRedSquare(const QString& name, QImage& shot)
+  {
+    QRect square;
+    shot = waitForShot(name, [&](const QImage& s) {
+      square = boxOf(s, isRed);
+      return square.width() > 60 && square.height() > 60;
+    });
+    EXPECT_GT(square.width(), 60) << "no red square (screenshots/" << name.toStdString() << ".png)\n"
+                                  << errors().toStdString();
+    return square.width() > 60 ? square : QRect();
+  }
 };
 } // namespace
 
@@ -119,13 +145,10 @@ void HatchScreenTest::expectIslandsOpen(const char* script, const QString& shotN
     << errors().toStdString();
   // The square fills its box of the screen once it is drawn.
   const QString name = shotName + profile;
-  QRect square;
-  const QImage shot = waitForShot(name, [&](const QImage& s) {
-    square = boxOf(s, isRed);
-    return square.width() > 60 && square.height() > 60;
-  });
-  ASSERT_GT(square.width(), 60) << "no red square (screenshots/" << name.toStdString() << ".png)\n"
-                                << errors().toStdString();
+  QImage shot;
+  const QRect square = waitForRedSquare(name, shot);
+  if (square.isEmpty())
+    return;
   // Drawing units to the screen: x right, y up.
   auto at = [&](double x, double y) {
     return QPoint(square.left() + int(x / 100.0 * square.width()),
@@ -153,6 +176,32 @@ void HatchScreenTest::expectIslandsOpen(const char* script, const QString& shotN
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, HatchScreenTest, ::testing::Values("core", "comp"));
+
+TEST_F(HatchScreenTest, ASolidHatchOverLinesAndTheirEarlierHatchShowsFilled)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kFourRedLines, QStringLiteral("square.dxf"));
+  // A pattern hatch of the four lines, then a solid one of the lines and that hatch in a window.
+  write(QStringLiteral("run.scr"),
+        "_HATCH\nANSI31\nObjects\nALL\n\n_HATCH\nSOLID\nObjects\nW\n-1,-1\n11,11\n\n_QSAVE\n_EXIT\n");
+  const RunResult made =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("square.dxf"))});
+  ASSERT_FALSE(made.timedOut) << (made.out + made.err).toStdString();
+  ASSERT_EQ(made.exitCode, 0) << (made.out + made.err).toStdString();
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("square.dxf")})) << errors().toStdString();
+  const QString name = QStringLiteral("hatchscreen-solid-over-hatch");
+  QImage shot;
+  const QRect square = waitForRedSquare(name, shot);
+  if (square.isEmpty())
+    return;
+  // Filled inside, not a hole with the pattern's lines crossing it.
+  int red = 0, seen = 0;
+  for (int x = square.left() + 3; x < square.right() - 3; x += 3)
+    for (int y = square.top() + 3; y < square.bottom() - 3; y += 3, ++seen)
+      red += isRed(shot.pixel(x, y)) ? 1 : 0;
+  EXPECT_GT(red * 10, seen * 9) << red << " of " << seen << " red (screenshots/" << name.toStdString() << ".png)";
+}
 
 TEST_F(ScreenRunTest, AGridOfNineHundredMillionCopiesShowsWithinSecondsAndStaysSmall)
 {

@@ -227,8 +227,48 @@ struct CellHash
   }
 };
 
-// Cuts the straight spans of the pieces where another straight span crosses them or another
-// piece ends on them, so that lines meeting in a T or crossing at a corner bound areas too.
+// A span of a piece as a circle's arc: its centre, radius, start angle and signed sweep; none for
+// a straight span.
+struct ArcSpan
+{
+  bool isArc = false;
+  OdGePoint2d centre;
+  double radius = 0.0, start = 0.0, sweep = 0.0;
+};
+
+ArcSpan arcOf(const OdGePoint2d& from, const OdGePoint2d& to, double bulge)
+{
+  ArcSpan arc;
+  const double length = from.distanceTo(to);
+  if (std::fabs(bulge) < 1e-12 || length < 1e-12)
+    return arc;
+  arc.isArc = true;
+  arc.sweep = 4.0 * std::atan(bulge);
+  arc.radius = length / (2.0 * std::sin(std::fabs(arc.sweep) / 2.0));
+  const OdGeVector2d chord = to - from;
+  const OdGeVector2d normal(-chord.y / length, chord.x / length);
+  const double toCentre = arc.radius * std::cos(arc.sweep / 2.0);
+  arc.centre = from + chord * 0.5 + normal * (bulge > 0 ? toCentre : -toCentre);
+  arc.start = std::atan2(from.y - arc.centre.y, from.x - arc.centre.x);
+  return arc;
+}
+
+// Where along the arc (0 at its start, 1 at its end) the point at that angle lies; outside [0, 1]
+// when it is off the arc.
+double alongArc(const ArcSpan& arc, const OdGePoint2d& p)
+{
+  double turn = std::atan2(p.y - arc.centre.y, p.x - arc.centre.x) - arc.start;
+  if (arc.sweep > 0)
+    while (turn < 0.0)
+      turn += 2.0 * M_PI;
+  else
+    while (turn > 0.0)
+      turn -= 2.0 * M_PI;
+  return turn / arc.sweep;
+}
+
+// Cuts the spans of the pieces where another span crosses them or another piece ends on them, so
+// that lines meeting in a T, crossing at a corner or crossing a circle bound areas too.
 std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double tolerance)
 {
   struct Cut
@@ -239,11 +279,20 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
     bool operator<(const Cut& other) const { return span != other.span ? span < other.span : t < other.t; }
   };
   std::vector<std::vector<Cut>> cuts(pieces.size());
+  // A point at a vertex inside the piece cuts it there (a cut at the start of the next span);
+  // one at the piece's own ends cuts nothing.
   auto cutInside = [&](std::size_t i, unsigned s, double t, const OdGePoint2d& p) {
     const OdGePoint2d& a = pieces[i].vertices[s];
     const OdGePoint2d& b = pieces[i].vertices[s + 1];
-    if (t > 0.0 && t < 1.0 && p.distanceTo(a) > tolerance && p.distanceTo(b) > tolerance)
+    if (p.distanceTo(a) <= tolerance) {
+      if (s > 0)
+        cuts[i].push_back({s, 0.0, a});
+    } else if (p.distanceTo(b) <= tolerance) {
+      if (s + 1 < pieces[i].bulges.size())
+        cuts[i].push_back({s + 1, 0.0, b});
+    } else if (t > 0.0 && t < 1.0) {
       cuts[i].push_back({s, t, p});
+    }
   };
   // The straight spans and the pieces' ends in cells of a grid about the size of a span: each
   // span meets only what shares a cell with its box, not every other.
@@ -259,9 +308,13 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
     for (unsigned s = 0; s < pieces[i].bulges.size(); ++s) {
       const OdGePoint2d& a = pieces[i].vertices[s];
       const OdGePoint2d& b = pieces[i].vertices[s + 1];
-      if (pieces[i].bulges[s] == 0.0 && a.distanceTo(b) > 0.0) {
-        spans.push_back({i, s, std::min(a.x, b.x) - tolerance, std::max(a.x, b.x) + tolerance,
-                         std::min(a.y, b.y) - tolerance, std::max(a.y, b.y) + tolerance});
+      if (a.distanceTo(b) > 0.0) {
+        // An arc of a span reaches at most its sagitta off its chord (a bulge of one, a half
+        // circle, at most).
+        const double bulge = pieces[i].bulges[s];
+        const double reach = std::fabs(bulge) * a.distanceTo(b) / 2.0 + tolerance;
+        spans.push_back({i, s, std::min(a.x, b.x) - reach, std::max(a.x, b.x) + reach,
+                         std::min(a.y, b.y) - reach, std::max(a.y, b.y) + reach});
         sizes += spans.back().right - spans.back().left + spans.back().high - spans.back().low;
       }
     }
@@ -300,7 +353,73 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
   auto overlap = [](const Span& x, const Span& y) {
     return x.left <= y.right && y.left <= x.right && x.low <= y.high && y.low <= x.high;
   };
+  std::vector<ArcSpan> arcs(spans.size());
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const Piece& piece = pieces[spans[k].piece];
+    const unsigned s = spans[k].span;
+    arcs[k] = arcOf(piece.vertices[s], piece.vertices[s + 1], piece.bulges[s]);
+  }
+  // Where the span lies along itself at a point on or near it: 0 to 1 from start to end.
+  auto along = [&](std::size_t k, const OdGePoint2d& p) {
+    const Piece& piece = pieces[spans[k].piece];
+    const OdGePoint2d& a = piece.vertices[spans[k].span];
+    if (arcs[k].isArc)
+      return alongArc(arcs[k], p);
+    const OdGeVector2d ab = piece.vertices[spans[k].span + 1] - a;
+    return (p - a).dotProduct(ab) / ab.lengthSqrd();
+  };
+  // The points a span with an arc shares with the other span: a line through a circle, or two
+  // circles, meet in two points at most.
+  auto crossArc = [&](std::size_t k, std::size_t m) {
+    const ArcSpan& arc = arcs[k].isArc ? arcs[k] : arcs[m];
+    const std::size_t other = arcs[k].isArc ? m : k;
+    std::vector<OdGePoint2d> points;
+    if (!arcs[other].isArc) {
+      const Piece& piece = pieces[spans[other].piece];
+      const OdGePoint2d& a = piece.vertices[spans[other].span];
+      const OdGeVector2d ab = piece.vertices[spans[other].span + 1] - a;
+      const OdGeVector2d ca = a - arc.centre;
+      const double qa = ab.lengthSqrd(), qb = 2.0 * ca.dotProduct(ab), qc = ca.lengthSqrd() - arc.radius * arc.radius;
+      const double disc = qb * qb - 4.0 * qa * qc;
+      if (disc < 0.0 || qa <= 0.0)
+        return;
+      for (double sign : {-1.0, 1.0}) {
+        points.push_back(a + ab * ((-qb + sign * std::sqrt(disc)) / (2.0 * qa)));
+        if (disc == 0.0)
+          break;
+      }
+    } else {
+      const ArcSpan& two = &arc == &arcs[k] ? arcs[m] : arcs[k];
+      const OdGeVector2d between = two.centre - arc.centre;
+      const double d = between.length();
+      if (d <= 0.0 || d > arc.radius + two.radius || d < std::fabs(arc.radius - two.radius))
+        return;
+      const double x = (d * d + arc.radius * arc.radius - two.radius * two.radius) / (2.0 * d);
+      const double h = std::sqrt(std::max(0.0, arc.radius * arc.radius - x * x));
+      const OdGeVector2d unit = between / d, across(-unit.y, unit.x);
+      points.push_back(arc.centre + unit * x + across * h);
+      if (h > 0.0)
+        points.push_back(arc.centre + unit * x - across * h);
+    }
+    // On the span: between its ends, or at one of them.
+    auto on = [&](std::size_t n, const OdGePoint2d& p, double t) {
+      const Piece& piece = pieces[spans[n].piece];
+      return (t >= 0.0 && t <= 1.0) || p.distanceTo(piece.vertices[spans[n].span]) <= tolerance ||
+             p.distanceTo(piece.vertices[spans[n].span + 1]) <= tolerance;
+    };
+    for (const OdGePoint2d& p : points) {
+      const double t = along(k, p), u = along(m, p);
+      if (!on(k, p, t) || !on(m, p, u))
+        continue;
+      cutInside(spans[k].piece, spans[k].span, t, p);
+      cutInside(spans[m].piece, spans[m].span, u, p);
+    }
+  };
   auto cross = [&](std::size_t k, std::size_t m) {
+    if (arcs[k].isArc || arcs[m].isArc) {
+      crossArc(k, m);
+      return;
+    }
     const std::size_t i = spans[k].piece, j = spans[m].piece;
     const unsigned s = spans[k].span, r = spans[m].span;
     const OdGePoint2d& a = pieces[i].vertices[s];
@@ -333,6 +452,12 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
       if (end.second == i || end.first.x < spans[k].left || end.first.x > spans[k].right ||
           end.first.y < spans[k].low || end.first.y > spans[k].high)
         return;
+      if (arcs[k].isArc) {
+        const double t = along(k, end.first);
+        if (std::fabs(end.first.distanceTo(arcs[k].centre) - arcs[k].radius) <= tolerance)
+          cutInside(i, s, t, end.first);
+        return;
+      }
       const double t = (end.first - a).dotProduct(ab) / length2;
       if ((a + ab * t).distanceTo(end.first) <= tolerance)
         cutInside(i, s, t, end.first);
@@ -376,17 +501,30 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
     part.vertices.push_back(piece.vertices[0]);
     std::size_t next = 0;
     for (unsigned s = 0; s < piece.bulges.size(); ++s) {
+      // An arc cut at a share of its sweep leaves arcs of the shares: each bulge the quarter
+      // tangent of its own sweep.
+      const double sweep = 4.0 * std::atan(piece.bulges[s]);
+      double from = 0.0;
       for (; next < cuts[i].size() && cuts[i][next].span == s; ++next) {
-        if (part.vertices.last().distanceTo(cuts[i][next].point) <= tolerance)
+        if (part.vertices.last().distanceTo(cuts[i][next].point) <= tolerance) {
+          // A cut at a vertex: the part so far ends there.
+          if (part.vertices.size() > 1) {
+            result.push_back(part);
+            const OdGePoint2d at = part.vertices.last();
+            part.vertices = {at};
+            part.bulges.clear();
+          }
           continue;
+        }
         part.vertices.push_back(cuts[i][next].point);
-        part.bulges.push_back(0.0);
+        part.bulges.push_back(std::tan(sweep * (cuts[i][next].t - from) / 4.0));
+        from = cuts[i][next].t;
         result.push_back(part);
         part.vertices = {cuts[i][next].point};
         part.bulges.clear();
       }
       part.vertices.push_back(piece.vertices[s + 1]);
-      part.bulges.push_back(piece.bulges[s]);
+      part.bulges.push_back(from > 0.0 ? std::tan(sweep * (1.0 - from) / 4.0) : piece.bulges[s]);
     }
     result.push_back(part);
   }
@@ -414,20 +552,30 @@ std::vector<OdGePoint2d> polygonOf(const OdArray<OdGePoint2d>& vertices, const O
   return polygon;
 }
 
-// Joins the open curves end to end (ends nearer than the gap tolerance meet) and walks the faces
-// of what they make, always turning the sharpest left: each bounded face once, counter-clockwise,
-// and the outline of each group of joined curves once, clockwise. Closed curves are loops alone.
-std::vector<Loop> traceLoops(const std::vector<Piece>& drawn, const std::vector<Outline>& closed, double gap)
+// Joins the curves end to end (ends nearer than the gap tolerance meet) and walks the faces of
+// what they make, always turning the sharpest left: each bounded face once, counter-clockwise,
+// and the outline of each group of joined curves once, clockwise. A closed curve is a piece
+// from its first point round to it, so that curves meeting or crossing it split it into rooms.
+std::vector<Loop> traceLoops(const std::vector<Piece>& open, const std::vector<Outline>& closed, double gap)
 {
   std::vector<Loop> loops;
+  std::vector<Piece> drawn = open;
   for (const Outline& outline : closed) {
-    Loop loop;
-    loop.vertices = outline.vertices;
-    loop.bulges = outline.bulges;
-    loop.ids = {outline.id};
-    loop.polygon = outline.polygon;
-    loop.area = signedArea(loop.polygon);
-    loops.push_back(std::move(loop));
+    // Without spans of no length (a file's outline often repeats its first point last): each
+    // span leaves its node in a direction.
+    Piece round;
+    round.id = outline.id;
+    round.vertices = {outline.vertices.first()};
+    const unsigned n = outline.vertices.size();
+    for (unsigned i = 0; i < n; ++i) {
+      const OdGePoint2d& next = outline.vertices[(i + 1) % n];
+      if (next.distanceTo(round.vertices.last()) <= 0.0)
+        continue;
+      round.vertices.push_back(next);
+      round.bulges.push_back(i < outline.bulges.size() ? outline.bulges[i] : 0.0);
+    }
+    if (round.vertices.size() >= 3)
+      drawn.push_back(std::move(round));
   }
   const double tolerance = std::max(gap, OdGeContext::gTol.equalPoint());
   const std::vector<Piece> pieces = cutAtCrossings(drawn, tolerance);
@@ -592,8 +740,23 @@ struct Gathered
   long long left = 50000;
 };
 
-// A spline as chords that stray from it by no more than a thousandth of its size, as a display
-// draws it; one whose control data a file damaged by its fit (or control) points.
+// A curve as chords that stray from it by no more than a thousandth of its size, as a display
+// draws it.
+void sampleCurve(const OdGeNurbCurve3d& curve, OdGePoint3dArray& points)
+{
+  OdGeExtents3d box;
+  for (int i = 0; i < curve.numControlPoints(); ++i)
+    box.addPoint(curve.controlPointAt(i));
+  const double size = box.minPoint().distanceTo(box.maxPoint());
+  OdGeInterval interval;
+  curve.getInterval(interval);
+  OdGeDoubleArray params;
+  if (size > 0.0)
+    curve.getSamplePoints(interval.lowerBound(), interval.upperBound(), size * 1e-3, points, params);
+}
+
+// A spline traced as the display draws it: by its control data, else the cubic through its fit
+// points, else (a file damaged both) the polygon of its points.
 bool splinePiece(const OdDbSpline* spline, const OdGeMatrix3d& toPlane, Piece& piece)
 {
   const std::vector<OdGePoint3d> control = spline->controlPoints();
@@ -612,16 +775,17 @@ bool splinePiece(const OdDbSpline* spline, const OdGeMatrix3d& toPlane, Piece& p
       for (double w : weights)
         weightArray.append(w);
     try {
-      const OdGeNurbCurve3d curve(degree, OdGeKnotVector(knotArray), controlArray, weightArray);
-      OdGeExtents3d box;
-      for (const OdGePoint3d& p : control)
-        box.addPoint(p);
-      const double size = box.minPoint().distanceTo(box.maxPoint());
-      OdGeInterval interval;
-      curve.getInterval(interval);
-      OdGeDoubleArray params;
-      if (size > 0.0)
-        curve.getSamplePoints(interval.lowerBound(), interval.upperBound(), size * 1e-3, points, params);
+      sampleCurve(OdGeNurbCurve3d(degree, OdGeKnotVector(knotArray), controlArray, weightArray), points);
+    } catch (const OdError&) {
+      points.clear();
+    }
+  }
+  if (points.size() < 2) {
+    points.clear();
+    OdGeNurbCurve3d fitted;
+    try {
+      if (spline->getFitCurve(fitted))
+        sampleCurve(fitted, points);
     } catch (const OdError&) {
       points.clear();
     }

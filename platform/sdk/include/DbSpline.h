@@ -7,6 +7,8 @@
 #include "Ge/GePoint3d.h"
 #include "Ge/GePoint3dArray.h"
 
+class OdGeNurbCurve3d;
+
 // A NURBS curve as drawing files hold it: degree, flags, knots, control points (with weights
 // where rational) and fit points.
 class ODSDK_EXPORT OdDbSpline : public OdDbKeptGroupsT<OdDbCurve>
@@ -52,6 +54,11 @@ public:
     kControlPoints = 1
   };
   SplineType type() const;
+  // The cubic a curve defined by its fit points shows: the one through every fit point, by
+  // chord-length parameters, leaving its ends along the filed tangents (estimated where none are
+  // filed; a curve ending where it starts runs on smoothly through that point). False for fewer
+  // than two distinct fit points or more than a drawing can sensibly hold.
+  bool getFitCurve(OdGeNurbCurve3d& curve) const;
   // Whether the control frame (the polygon through the control points) shows with the curve.
   // A display choice of the session, not filed.
   bool cvFrame() const;

@@ -26,6 +26,8 @@
 #include "DbSpline.h"
 #include "DbTrace.h"
 #include "DbXline.h"
+#include "Ge/GeKnotVector.h"
+#include "Ge/GeNurbCurve3d.h"
 #include "Gi/GiWorldDraw.h"
 #include "OdError.h"
 #include "RxInit.h"
@@ -348,6 +350,148 @@ OdResult OdDbSpline::getEndPoint(OdGePoint3d& point) const
     return eDegenerateGeometry;
   point = p.back();
   return eOk;
+}
+namespace
+{
+// The four cubic basis functions not zero at u, in the span that starts at knot span.
+int cubicBasis(const std::vector<double>& knots, int count, double u, double basis[4])
+{
+  const int above = static_cast<int>(std::upper_bound(knots.begin(), knots.begin() + count, u) - knots.begin());
+  const int span = std::max(3, std::min(count - 1, above - 1));
+  double left[4], right[4];
+  basis[0] = 1.0;
+  for (int j = 1; j <= 3; ++j) {
+    left[j] = u - knots[static_cast<std::size_t>(span + 1 - j)];
+    right[j] = knots[static_cast<std::size_t>(span + j)] - u;
+    double saved = 0.0;
+    for (int r = 0; r < j; ++r) {
+      const double denominator = right[r + 1] + left[j - r];
+      const double temp = denominator != 0.0 ? basis[r] / denominator : 0.0;
+      basis[r] = saved + right[r + 1] * temp;
+      saved = left[j - r] * temp;
+    }
+    basis[j] = saved;
+  }
+  return span - 3;
+}
+} // namespace
+
+bool OdDbSpline::getFitCurve(OdGeNurbCurve3d& curve) const
+{
+  std::vector<OdGePoint3d> fit;
+  for (const OdGePoint3d& p : fitPoints()) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      return false;
+    if (fit.empty() || fit.back().distanceTo(p) > 1e-12)
+      fit.push_back(p);
+  }
+  // A bound on the work: the solve is linear in the points, the drawing of them too.
+  if (fit.size() < 2 || fit.size() > 100000)
+    return false;
+  const int n = static_cast<int>(fit.size()) - 1;
+  std::vector<double> t(fit.size(), 0.0);
+  double total = 0.0;
+  for (int k = 1; k <= n; ++k)
+    t[static_cast<std::size_t>(k)] = total += fit[static_cast<std::size_t>(k)].distanceTo(fit[static_cast<std::size_t>(k - 1)]);
+  if (!(total > 0.0) || !std::isfinite(total))
+    return false;
+  for (double& value : t)
+    value /= total;
+  t.back() = 1.0;
+  // End tangents: as filed, else from the points next to the ends (across the seam of a curve
+  // that closes on itself), as long as the whole run of chords.
+  const std::vector<OdGePoint3d> filedStart = points(12), filedEnd = points(13);
+  auto pointAtIndex = [&fit](int k) { return fit[static_cast<std::size_t>(k)]; };
+  auto estimate = [&](bool atStart) {
+    if (n == 1)
+      return pointAtIndex(1) - pointAtIndex(0);
+    if (n >= 3 && pointAtIndex(0).distanceTo(pointAtIndex(n)) <= 1e-10 * total)
+      return pointAtIndex(1) - pointAtIndex(n - 1);
+    // The parabola through the three points at that end.
+    const int a = atStart ? 0 : n, b = atStart ? 1 : n - 1, c = atStart ? 2 : n - 2;
+    const double h1 = std::fabs(t[static_cast<std::size_t>(b)] - t[static_cast<std::size_t>(a)]);
+    const double h2 = std::fabs(t[static_cast<std::size_t>(c)] - t[static_cast<std::size_t>(b)]);
+    const OdGeVector3d d1 = (pointAtIndex(b) - pointAtIndex(a)) / h1, d2 = (pointAtIndex(c) - pointAtIndex(b)) / h2;
+    const OdGeVector3d d = d1 * ((2.0 * h1 + h2) / (h1 + h2)) - d2 * (h1 / (h1 + h2));
+    return atStart ? d : -d;
+  };
+  auto tangent = [&](const std::vector<OdGePoint3d>& filed, bool atStart) {
+    OdGeVector3d d = filed.size() == 1 ? filed[0].asVector() : OdGeVector3d();
+    if (!(d.length() > 1e-12) || !std::isfinite(d.length()))
+      d = estimate(atStart);
+    if (!(d.length() > 0.0))
+      d = pointAtIndex(atStart ? 1 : n) - pointAtIndex(atStart ? 0 : n - 1);
+    return d.normal() * total;
+  };
+  const OdGeVector3d startTangent = tangent(filedStart, true), endTangent = tangent(filedEnd, false);
+  // Cubic with n + 3 control points: four zeros, the inner parameters, four ones.
+  const int count = n + 3;
+  std::vector<double> knots(4, 0.0);
+  for (int k = 1; k < n; ++k)
+    knots.push_back(t[static_cast<std::size_t>(k)]);
+  knots.insert(knots.end(), 4, 1.0);
+  // Rows: the start point, the start tangent, the inner points, the end tangent, the end point;
+  // each row touches at most four neighbouring columns, so the elimination stays in the band.
+  const int width = 4;
+  std::vector<std::vector<double>> band(static_cast<std::size_t>(count), std::vector<double>(2 * width + 1, 0.0));
+  std::vector<OdGeVector3d> rhs(static_cast<std::size_t>(count));
+  auto at = [&](int row, int column) -> double& {
+    return band[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - row + width)];
+  };
+  at(0, 0) = 1.0;
+  rhs[0] = fit[0].asVector();
+  at(1, 0) = -1.0;
+  at(1, 1) = 1.0;
+  rhs[1] = startTangent * (knots[4] / 3.0);
+  for (int k = 1; k < n; ++k) {
+    double basis[4];
+    const int first = cubicBasis(knots, count, t[static_cast<std::size_t>(k)], basis);
+    for (int j = 0; j < 4; ++j) {
+      if (std::abs(first + j - (k + 1)) > width)
+        return false;
+      at(k + 1, first + j) = basis[j];
+    }
+    rhs[static_cast<std::size_t>(k + 1)] = fit[static_cast<std::size_t>(k)].asVector();
+  }
+  at(count - 2, count - 2) = -1.0;
+  at(count - 2, count - 1) = 1.0;
+  rhs[static_cast<std::size_t>(count - 2)] = endTangent * ((1.0 - knots[knots.size() - 5]) / 3.0);
+  at(count - 1, count - 1) = 1.0;
+  rhs[static_cast<std::size_t>(count - 1)] = fit.back().asVector();
+  for (int c = 0; c < count; ++c) {
+    const double pivot = at(c, c);
+    if (!(std::fabs(pivot) > 1e-300))
+      return false;
+    for (int r = c + 1; r <= std::min(count - 1, c + width); ++r) {
+      const double factor = at(r, c) / pivot;
+      if (factor == 0.0)
+        continue;
+      for (int col = c; col <= std::min(count - 1, r + width); ++col)
+        if (col - c <= width)
+          at(r, col) -= factor * at(c, col);
+      rhs[static_cast<std::size_t>(r)] -= rhs[static_cast<std::size_t>(c)] * factor;
+    }
+  }
+  OdGePoint3dArray control;
+  control.resize(static_cast<unsigned>(count));
+  for (int r = count - 1; r >= 0; --r) {
+    OdGeVector3d v = rhs[static_cast<std::size_t>(r)];
+    for (int col = r + 1; col <= std::min(count - 1, r + width); ++col)
+      v -= control[static_cast<unsigned>(col)].asVector() * at(r, col);
+    v /= at(r, r);
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+      return false;
+    control[static_cast<unsigned>(r)] = OdGePoint3d::kOrigin + v;
+  }
+  OdGeDoubleArray knotArray;
+  for (double k : knots)
+    knotArray.append(k);
+  try {
+    curve = OdGeNurbCurve3d(3, OdGeKnotVector(knotArray), control, OdGeDoubleArray());
+  } catch (const OdError&) {
+    return false;
+  }
+  return true;
 }
 bool OdDbSpline::isClosed() const { return (flags() & 1) != 0; }
 OdDbSpline::SplineType OdDbSpline::type() const { return numFitPoints() > 0 ? kFitPoints : kControlPoints; }

@@ -477,26 +477,12 @@ bool OdDbSpline::subWorldDraw(OdGiWorldDraw* draw) const
       draw->geometry().polyline(static_cast<OdInt32>(fit.size()), fit.data());
     return true;
   }
-  // A curve through the fit points, smooth at each (a Catmull-Rom run).
-  std::vector<OdGePoint3d> out;
-  const size_t n = fit.size();
-  for (size_t i = 0; i + 1 < n; ++i) {
-    const OdGePoint3d& p1 = fit[i];
-    const OdGePoint3d& p2 = fit[i + 1];
-    const OdGePoint3d p0 = i > 0 ? fit[i - 1] : p1 + (p1 - p2);
-    const OdGePoint3d p3 = i + 2 < n ? fit[i + 2] : p2 + (p2 - p1);
-    for (int s = 0; s < 16; ++s) {
-      const double t = s / 16.0, t2 = t * t, t3 = t2 * t;
-      const OdGeVector3d v =
-        (p1.asVector() * 2.0 + (p2 - p0) * t +
-         (p0.asVector() * 2.0 - p1.asVector() * 5.0 + p2.asVector() * 4.0 - p3.asVector()) * t2 +
-         (p1.asVector() * 3.0 - p0.asVector() - p2.asVector() * 3.0 + p3.asVector()) * t3) *
-        0.5;
-      out.push_back(OdGePoint3d::kOrigin + v);
-    }
-  }
-  out.push_back(fit.back());
-  draw->geometry().polyline(static_cast<OdInt32>(out.size()), out.data());
+  // The cubic through the fit points; points a damaged file left with no curve show as drawn.
+  OdGeNurbCurve3d curve;
+  if (getFitCurve(curve))
+    draw->geometry().nurbs(curve);
+  else
+    draw->geometry().polyline(static_cast<OdInt32>(fit.size()), fit.data());
   return true;
 }
 

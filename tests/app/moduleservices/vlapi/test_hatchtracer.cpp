@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "DbArc.h"
 #include "DbAttribute.h"
@@ -315,6 +317,160 @@ TEST_F(HatchTracerTest, BlockContentsSplinesAndParagraphTextBoundAsTheyAreShown)
   EXPECT_EQ(sources(0), OdArray<OdDbObjectId>{splineId});
   EXPECT_TRUE(data.isTextBox.back());
   EXPECT_EQ(sources(1), OdArray<OdDbObjectId>{noteId});
+}
+
+TEST_F(HatchTracerTest, SplinesAreTracedAsTheDisplayDrawsThem)
+{
+  // A spline filed as a file holds one: by its fit points (and tangents) alone, or by control
+  // data. Each case sits in its own place, its seed inside it.
+  auto fitSpline = [&](double x, std::vector<OdGePoint3d> fit, std::vector<OdGePoint3d> tangents) {
+    OdDbKeptGroups groups = {{100, "AcDbSpline", {}}, {70, "8", {}}, {71, "3", {}}};
+    auto add = [&groups](int code, const OdGePoint3d& p) {
+      groups.push_back({code, std::to_string(p.x), {}});
+      groups.push_back({code + 10, std::to_string(p.y), {}});
+      groups.push_back({code + 20, std::to_string(p.z), {}});
+    };
+    for (std::size_t i = 0; i < tangents.size(); ++i)
+      add(12 + int(i), tangents[i]);
+    for (OdGePoint3d& p : fit)
+      add(11, p + OdGeVector3d(x, 0, 0));
+    OdDbSplinePtr spline = OdDbSpline::createObject();
+    spline->setKeptGroups(groups);
+    return append(spline);
+  };
+  std::vector<OdGePoint3d> round;
+  for (int i = 0; i <= 8; ++i)
+    round.push_back({5 * std::cos(i * 3.14159265358979 / 4), 5 * std::sin(i * 3.14159265358979 / 4), 0});
+  struct Case
+  {
+    const char* name;
+    std::function<void(double x)> draw;
+    double seedX, seedY;
+    double area; // 0: no boundary
+    double within;
+  };
+  const std::vector<Case> cases = {
+    {"control points, straight spans",
+     [&](double x) {
+       OdDbSplinePtr spline = OdDbSpline::createObject();
+       spline->setNurbsData(1, {{x, 0, 0}, {x + 10, 0, 0}, {x + 10, 10, 0}, {x, 10, 0}, {x, 0, 0}});
+       append(spline);
+     },
+     5, 5, 100.0, 1e-3},
+    // The circle's area less a little: the polygon through the points holds 70.7 only.
+    {"fit points round a circle, closing on the first", [&](double x) { fitSpline(x, round, {}); }, 0, 0,
+     78.3, 0.2},
+    // Through the top point, near the parabola (33.3): the triangle holds 25 only.
+    {"fit points of an arch closed by a line",
+     [&](double x) {
+       fitSpline(x, {{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}, {});
+       line(x, 0, x + 10, 0);
+     },
+     5, 1, 32.8, 0.5},
+    // Straight as its two points, it would lie on the line and bound nothing.
+    {"two fit points leaving and ending along filed tangents",
+     [&](double x) {
+       fitSpline(x, {{0, 0, 0}, {10, 0, 0}}, {{0, 1, 0}, {0, -1, 0}});
+       line(x, 0, x + 10, 0);
+     },
+     5, 0.5, 0.0, -1.0},
+    {"a single fit point bounds nothing",
+     [&](double x) {
+       fitSpline(x, {{0, 0, 0}}, {});
+       circle(x + 20, 0, 1);
+     },
+     0, 0, 0.0, 0.0},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const double x = 100.0 * double(i);
+    c.draw(x);
+    const bool found = trace(x + c.seedX, c.seedY);
+    if (c.within == 0.0) {
+      EXPECT_FALSE(found) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(found) << c.name;
+    ASSERT_EQ(data.vertices.size(), 1u) << c.name;
+    if (c.within > 0.0)
+      EXPECT_NEAR(area(0), c.area, c.within) << c.name;
+    else
+      EXPECT_GT(area(0), 10.0) << c.name;
+  }
+}
+
+TEST_F(HatchTracerTest, LinesMeetingOrCrossingAClosedPolylineSplitIt)
+{
+  OdDbPolylinePtr square = OdDbPolyline::createObject();
+  const double corners[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (unsigned i = 0; i < 4; ++i)
+    square->addVertexAt(i, OdGePoint2d(corners[i][0], corners[i][1]));
+  square->setClosed(true);
+  const OdDbObjectId squareId = append(square);
+  // A line across the whole square and past it, and one from it ending on the square's side.
+  const OdDbObjectId across = line(5, -2, 5, 12);
+  line(5, 5, 10, 5);
+  ASSERT_TRUE(trace(2, 5));
+  ASSERT_EQ(data.vertices.size(), 1u);
+  EXPECT_NEAR(area(0), 50.0, 1e-6);
+  const OdArray<OdDbObjectId> left = sources(0);
+  EXPECT_TRUE(left.contains(squareId) && left.contains(across)) << left.size();
+  ASSERT_TRUE(trace(8, 8));
+  EXPECT_NEAR(area(0), 25.0, 1e-6);
+  // The line's ends outside bound nothing: a point there is outside every room.
+  EXPECT_FALSE(trace(5, 11.5));
+
+  // An outline that repeats its first point last, and a diagonal from that corner to the corner
+  // across: two triangles.
+  for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+    OdDbEntity::cast(it->objectId().openObject(OdDb::kForWrite))->erase();
+  OdDbPolylinePtr repeated = OdDbPolyline::createObject();
+  const double around[5][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  for (unsigned i = 0; i < 5; ++i)
+    repeated->addVertexAt(i, OdGePoint2d(around[i][0], around[i][1]));
+  repeated->setClosed(true);
+  append(repeated);
+  line(0, 0, 10, 10);
+  ASSERT_TRUE(trace(7, 3));
+  EXPECT_NEAR(area(0), 50.0, 1e-6);
+  ASSERT_TRUE(trace(3, 7));
+  EXPECT_NEAR(area(0), 50.0, 1e-6);
+}
+
+TEST_F(HatchTracerTest, CirclesAreSplitWhereLinesAndCirclesMeetOrCrossThem)
+{
+  const double pi = 3.14159265358979;
+  struct Case
+  {
+    const char* name;
+    std::function<void(double x)> draw;
+    double seedX, seedY, area;
+  };
+  const std::vector<Case> cases = {
+    // A line right across and past the circle: the half of the point.
+    {"a line across a circle", [&](double x) { circle(x, 0, 5); line(x - 7, 0, x + 7, 0); }, 1, 2,
+     pi * 25 / 2},
+    // A line crossing both half circles off their ends: the segment right of it.
+    {"a line cutting off a segment", [&](double x) { circle(x, 0, 5); line(x + 1, -6, x + 1, 6); }, 3, 0,
+     25 * std::acos(0.2) - std::sqrt(24.0)},
+    // Two radii ending on the circle: a quarter and the three quarters left.
+    {"radii ending on a circle, the quarter", [&](double x) { circle(x, 0, 5); line(x, 0, x + 5, 0); line(x, 0, x, 5); },
+     1, 1, pi * 25 / 4},
+    {"radii ending on a circle, the rest", [&](double x) { circle(x, 0, 5); line(x, 0, x + 5, 0); line(x, 0, x, 5); },
+     -1, -1, pi * 25 * 3 / 4},
+    // Two circles of 5 whose centres are 5 apart: the lens both hold.
+    {"the lens of two circles", [&](double x) { circle(x, 0, 5); circle(x + 5, 0, 5); }, 2.5, 0,
+     2 * 25 * std::acos(0.5) - 2.5 * std::sqrt(100 - 25)},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    // Each case in a drawing of its own.
+    for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+      OdDbEntity::cast(it->objectId().openObject(OdDb::kForWrite))->erase();
+    const Case& c = cases[i];
+    c.draw(0);
+    ASSERT_TRUE(trace(c.seedX, c.seedY)) << c.name;
+    EXPECT_NEAR(area(0), c.area, 1e-3 * c.area) << c.name;
+  }
 }
 
 TEST_F(HatchTracerTest, BlocksNestedToABillionLinesAreLookedAtOnlyUpToABound)

@@ -22,6 +22,7 @@
 #include "DbPolylines.h"
 #include "DbSolid.h"
 #include "DbSpline.h"
+#include "Ge/GeNurbCurve3d.h"
 #include "DbTrace.h"
 #include "Gi/GiBaseVectorizer.h"
 #include "OdaDefs.h"
@@ -155,13 +156,15 @@ TEST_F(KeptDrawTest, SplinesDrawTheirNurbsOrACurveThroughTheirFitPoints)
                          {21, "0", {}},
                          {31, "0", {}}});
   draw(append(db->getModelSpaceId(), fitted));
-  const std::vector<Recorded> runs = recorder.ofKind("polyline");
-  ASSERT_EQ(runs.size(), 1u);
-  const std::vector<OdGePoint3d>& p = runs[0].points;
-  ASSERT_GT(p.size(), 10u) << "a curve, not the fit points' polygon";
-  expectNear(p.front(), OdGePoint3d(0, 0, 0));
-  expectNear(p[16], OdGePoint3d(5, 5, 0));
-  expectNear(p.back(), OdGePoint3d(10, 0, 0));
+  EXPECT_EQ(recorder.ofKind("nurbs").size(), 1u) << "a curve, not the fit points' polygon";
+  EXPECT_TRUE(recorder.ofKind("polyline").empty());
+  // The cubic drawn runs through each fit point, at its share of the chords' length.
+  OdGeNurbCurve3d curve;
+  ASSERT_TRUE(fitted->getFitCurve(curve));
+  EXPECT_EQ(curve.degree(), 3);
+  expectNear(curve.evalPoint(0.0), OdGePoint3d(0, 0, 0));
+  expectNear(curve.evalPoint(0.5), OdGePoint3d(5, 5, 0));
+  expectNear(curve.evalPoint(1.0), OdGePoint3d(10, 0, 0));
 
   // Knots that do not fit the control points: the control polygon, no failure.
   recorder.items.clear();
