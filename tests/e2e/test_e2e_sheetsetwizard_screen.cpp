@@ -8,7 +8,8 @@
 // The palette's "New Drawing Sheet Set" button opens it too: an example from the examples folder
 // gives its subsets without sheets; an example browsed to and deleted before Next is refused and
 // the page stays; Escape asks the quit question (No keeps the wizard) and Cancel with Yes leaves
-// neither the ".dst" nor its ".dbl".
+// neither the ".dst" nor its ".dbl". A fresh user-data folder offers the shipped example, whose
+// set brings its subsets and its DXF sheet template.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -269,6 +270,90 @@ protected:
   }
 };
 
+// A fresh user-data folder holds the shipped example and its sheet template: the example page
+// offers it, and the set made from it has its subsets and a template that opens with its sheet.
+// First in the file: the later tests add examples to the same folder.
+TEST_F(SheetSetWizardScreenTest, TheShippedExampleIsOfferedAndGivesItsSubsetsAndTemplate)
+{
+  if (!haveX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  QStringList seen;
+  RunningProgram program;
+  openAndReady(program);
+  if (HasFailure())
+    return;
+  CVyMainWindowImpl& window = *program.window;
+  program.dialogWatch.stop();
+  CVySheetGroupInterface* service = GetVySheetSetInterface();
+  ASSERT_NE(service, nullptr);
+  const QString examples = service->GetSheetSetTemplateFileLocation().toQString();
+  const QString shipped = QDir::toNativeSeparators(QDir(examples).filePath(QStringLiteral("Sheet Set Example.dst")));
+  const QString target = file(QStringLiteral("job"));
+  QDir().mkpath(target);
+  const QString created = QDir::toNativeSeparators(target + QStringLiteral("/Job.dst"));
+
+  Script script;
+  QWidget* w = nullptr;
+  script.step(
+    "typed", [] { return true; }, [&] { typed(window, QStringLiteral("NEWSHEETSET")); });
+  script.step(
+    "Start", [&] { return (w = wizardOn("Start")) != nullptr; },
+    [&] {
+      tick(child(w, "exampleSheetSet"));
+      click(child(w, "nextButton"));
+    });
+  script.step(
+    "the example", [&] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
+    [&] {
+      seen << "path=" + child<QLineEdit>(w, "examplePath")->text();
+      click(child(w, "nextButton"));
+    });
+  script.step(
+    "Details", [&] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
+    [&] {
+      retype(child(w, "sheetSetName"), QStringLiteral("Job"));
+      retype(child(w, "sheetSetLocation"), QDir::toNativeSeparators(target));
+      keys(w, {"Tab"});
+      click(child(w, "nextButton"));
+    });
+  script.step(
+    "Finalize", [&] { return (w = wizardOn("Finalize")) != nullptr; },
+    [&] { click(child(w, "nextButton")); });
+  script.step(
+    "finished", [&] { return exposedModal() == nullptr && QFileInfo::exists(created); }, [] {});
+  script.start();
+  const bool finished = processUntil([&] { return script.done() && quiet(program.activeDocument()); });
+  ASSERT_TRUE(finished) << "waiting for " << script.waitingFor().toStdString() << "\n"
+                        << seen.join('\n').toStdString();
+  EXPECT_EQ(seen, QStringList{"path=" + shipped});
+  EXPECT_EQ(shapeOfFile(created), "Job:Architectural{},Structural{}");
+  auto* palette = dynamic_cast<CVySheetGroupPalettePanel*>(CVySheetGroupController::Get()->GetWidget());
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(processUntil([&] { return palette->getCurrentSheetSetPath() == created; }));
+  EXPECT_TRUE(processUntil([&] { return sheetListRows(window).join('|').contains("Structural"); }))
+    << sheetListRows(window).join('|').toStdString();
+
+  // The set's sheet template is the shipped DXF, and it holds the sheet the set names.
+  dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+  QString templateFile, templateLayout;
+  try {
+    dst::OdSmDatabasePtr db = manager->openDatabase(od(created));
+    dst::OdSmDbLayoutReferencePtr dwt = db->getSheetSet()->getDefDwtLayout();
+    ASSERT_FALSE(dwt.isNull());
+    templateFile = qs(dwt->resolveFileName());
+    templateLayout = qs(dwt->getName());
+  } catch (const OdError&) {
+    FAIL() << "the new set cannot be read";
+  }
+  EXPECT_EQ(templateLayout, QStringLiteral("A3 Sheet"));
+  ASSERT_TRUE(templateFile.endsWith(QStringLiteral("Sheet Template.dxf"))) << templateFile.toStdString();
+  if (haveEzdxf())
+    EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                       "d = ezdxf.readfile(sys.argv[1])\n"
+                       "print(','.join(l.name for l in d.layouts if l.name != 'Model'))\n",
+                       {QDir::fromNativeSeparators(templateFile)}),
+              QStringList{"A3 Sheet"});
+}
 TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
 {
   if (!haveX())
@@ -419,6 +504,8 @@ TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
     EXPECT_TRUE(processUntil([&] { return palette->getCurrentSheetSetPath() == created; }));
     EXPECT_TRUE(processUntil([&] { return sheetListRows(window).join('|').contains("Layout1"); }))
       << sheetListRows(window).join('|').toStdString();
+    // The drawing that was current is as unedited as it was: no "*", no save question at exit.
+    EXPECT_EQ(program.activeDocument()->GetVyDatabase()->getDBMOD(), 0);
   }
 
   // A second run reads what was written.
