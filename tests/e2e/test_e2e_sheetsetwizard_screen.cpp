@@ -499,6 +499,17 @@ TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
                            "folder?"}));
     EXPECT_EQ(shapeOfFile(created), "Site:Arch{#1 Layout1,#2 Plan},Mech{#3 Layout1}");
     EXPECT_FALSE(QFileInfo::exists(target + "/Site.dbl"));
+    // Its sheet template is the shipped DXF one, found without a browse.
+    {
+      dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+      dst::OdSmDatabasePtr db = manager->openDatabase(od(created));
+      dst::OdSmDbLayoutReferencePtr dwt = db->getSheetSet()->getDefDwtLayout();
+      ASSERT_FALSE(dwt.isNull());
+      EXPECT_EQ(qs(dwt->getName()), QStringLiteral("A3 Sheet"));
+      EXPECT_TRUE(qs(dwt->getFileName()).endsWith(QStringLiteral("Sheet Template.dxf")))
+        << qs(dwt->getFileName()).toStdString();
+      manager->closeDatabase(db.get());
+    }
     auto* palette = dynamic_cast<CVySheetGroupPalettePanel*>(CVySheetGroupController::Get()->GetWidget());
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(processUntil([&] { return palette->getCurrentSheetSetPath() == created; }));
