@@ -228,6 +228,33 @@ bool editing(QTableWidget* table, int row)
   return current.isValid() && current.row() == row && table->indexWidget(current) != nullptr;
 }
 
+// A message box shown: its text noted, then Return.
+void noteAndClose(Script& script, QStringList& messages, const char* what)
+{
+  script.step(
+    what, [] { return messageBox() != nullptr; },
+    [&messages] {
+      QMessageBox* box = messageBox();
+      messages << box->text();
+      keys(box, {"Return"});
+    });
+}
+
+// The sheet set's property dialog, then the subset's, as the palette opens them; `closed` once both are.
+void openSetThenSubset(Script& script, CVySheetGroupPalettePanel* palette, dst::OdSmSubset* subset,
+                       dst::OdSmSheetSet* set, bool& closed)
+{
+  script.step(
+    "open", [] { return true; },
+    [palette, subset, set, &closed] {
+      QTimer::singleShot(0, [palette, subset, set, &closed] {
+        palette->rmbSheetSetProperty();
+        palette->rmbSubsetProperty(subset, set);
+        closed = true;
+      });
+    });
+}
+
 class SheetGroupDialogsScreenTest : public ProgramRunTest
 {
 protected:
@@ -406,15 +433,7 @@ TEST_F(SheetGroupDialogsScreenTest, PropertyDialogsShowEditAndSaveTheSheetSet)
         keys(add, {"ctrl+a", "BackSpace"});
         click(buttonOf(add, QDialogButtonBox::Ok));
       });
-    const auto answered = [&](const char* what) {
-      script.step(
-        what, [] { return messageBox() != nullptr; },
-        [&] {
-          QMessageBox* box = messageBox();
-          messages << box->text();
-          keys(box, {"Return"});
-        });
-    };
+    const auto answered = [&](const char* what) { noteAndClose(script, messages, what); };
     answered("emptied name refused");
     script.step(
       "name typed", [&] { return modal<CVyDlgAddCustomProperty>() != nullptr; },
@@ -501,15 +520,7 @@ TEST_F(SheetGroupDialogsScreenTest, PropertyDialogsShowEditAndSaveTheSheetSet)
   CVyDlgSubGroupProperty* subset = nullptr;
   CVyDlgSelectSheetCreationTemplate* chooser = nullptr;
   Script script;
-  script.step(
-    "open", [] { return true; },
-    [&] {
-      QTimer::singleShot(0, [&] {
-        palette->rmbSheetSetProperty();
-        palette->rmbSubsetProperty(level1.get(), set.get());
-        closed = true;
-      });
-    });
+  openSetThenSubset(script, palette, level1.get(), set.get(), closed);
   script.step(
     "the saved values", [&] { return (dialog = modal<CVyDlgSheetGroupProperty>()) != nullptr; },
     [&] {
@@ -628,24 +639,8 @@ TEST_F(SheetGroupDialogsScreenTest, BlankNamesAreRefusedAndTheSetKeepsItsNames)
   CVyDlgAddCustomProperty* add = nullptr;
   CVyDlgSubGroupProperty* subset = nullptr;
   Script script;
-  const auto answered = [&](const char* what) {
-    script.step(
-      what, [] { return messageBox() != nullptr; },
-      [&] {
-        QMessageBox* box = messageBox();
-        messages << box->text();
-        keys(box, {"Return"});
-      });
-  };
-  script.step(
-    "open", [] { return true; },
-    [&] {
-      QTimer::singleShot(0, [&] {
-        palette->rmbSheetSetProperty();
-        palette->rmbSubsetProperty(level1.get(), set.get());
-        closed = true;
-      });
-    });
+  const auto answered = [&](const char* what) { noteAndClose(script, messages, what); };
+  openSetThenSubset(script, palette, level1.get(), set.get(), closed);
   script.step(
     "the sheet set dialog", [&] { return (dialog = modal<CVyDlgSheetGroupProperty>()) != nullptr; },
     [&] { click(dialog->findChild<QPushButton*>(QStringLiteral("editCustomPropertiesButton"))); });

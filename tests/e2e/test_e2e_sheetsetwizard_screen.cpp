@@ -261,6 +261,41 @@ protected:
     return tree ? rowsOf(tree->model()) : QStringList{QStringLiteral("no sheet list")};
   }
 
+  // From "Start" with an example to "&Finish": the example page's title and path, the details
+  // page (name and folder typed) and "Finalize" noted in `seen`.
+  static void fromExampleSteps(Script& script, QWidget*& w, QStringList& seen, const QString& name,
+                               const QString& folder)
+  {
+    script.step(
+      "Start", [&w] { return (w = wizardOn("Start")) != nullptr; },
+      [&w] {
+        tick(child(w, "exampleSheetSet"));
+        click(child(w, "nextButton"));
+      });
+    script.step(
+      "the example", [&w] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
+      [&w, &seen] {
+        seen << w->windowTitle();
+        seen << "path=" + child<QLineEdit>(w, "examplePath")->text();
+        click(child(w, "nextButton"));
+      });
+    script.step(
+      "Details", [&w] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
+      [&w, &seen, name, folder] {
+        seen << w->windowTitle();
+        retype(child(w, "sheetSetName"), name);
+        retype(child(w, "sheetSetLocation"), QDir::toNativeSeparators(folder));
+        keys(w, {"Tab"});
+        click(child(w, "nextButton"));
+      });
+    script.step(
+      "Finalize", [&w] { return (w = wizardOn("Finalize")) != nullptr; },
+      [&w, &seen] {
+        seen << w->windowTitle();
+        click(child(w, "nextButton"));
+      });
+  }
+
   static void openAndReady(RunningProgram& program)
   {
     ASSERT_TRUE(program.window);
@@ -296,36 +331,16 @@ TEST_F(SheetSetWizardScreenTest, TheShippedExampleIsOfferedAndGivesItsSubsetsAnd
   QWidget* w = nullptr;
   script.step(
     "typed", [] { return true; }, [&] { typed(window, QStringLiteral("NEWSHEETSET")); });
-  script.step(
-    "Start", [&] { return (w = wizardOn("Start")) != nullptr; },
-    [&] {
-      tick(child(w, "exampleSheetSet"));
-      click(child(w, "nextButton"));
-    });
-  script.step(
-    "the example", [&] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
-    [&] {
-      seen << "path=" + child<QLineEdit>(w, "examplePath")->text();
-      click(child(w, "nextButton"));
-    });
-  script.step(
-    "Details", [&] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
-    [&] {
-      retype(child(w, "sheetSetName"), QStringLiteral("Job"));
-      retype(child(w, "sheetSetLocation"), QDir::toNativeSeparators(target));
-      keys(w, {"Tab"});
-      click(child(w, "nextButton"));
-    });
-  script.step(
-    "Finalize", [&] { return (w = wizardOn("Finalize")) != nullptr; },
-    [&] { click(child(w, "nextButton")); });
+  fromExampleSteps(script, w, seen, QStringLiteral("Job"), target);
   script.step(
     "finished", [&] { return exposedModal() == nullptr && QFileInfo::exists(created); }, [] {});
   script.start();
   const bool finished = processUntil([&] { return script.done() && quiet(program.activeDocument()); });
   ASSERT_TRUE(finished) << "waiting for " << script.waitingFor().toStdString() << "\n"
                         << seen.join('\n').toStdString();
-  EXPECT_EQ(seen, QStringList{"path=" + shipped});
+  EXPECT_EQ(seen, (QStringList{kWizard + "Drawing Sheet Set Template (Step 2 of 4)", "path=" + shipped,
+                               kWizard + "Drawing Sheet Set Details (Step 3 of 4)",
+                               kWizard + "Finalize (Step 4 of 4)"}));
   EXPECT_EQ(shapeOfFile(created), "Job:Architectural{},Structural{}");
   auto* palette = dynamic_cast<CVySheetGroupPalettePanel*>(CVySheetGroupController::Get()->GetWidget());
   ASSERT_NE(palette, nullptr);
@@ -565,34 +580,7 @@ TEST_F(SheetSetWizardScreenTest, FromAnExampleByThePaletteButtonThenRefusedAndCa
   QWidget* w = nullptr;
   script.step(
     "the palette's button", [] { return true; }, [&] { click(newButton); });
-  script.step(
-    "Start", [&] { return (w = wizardOn("Start")) != nullptr; },
-    [&] {
-      tick(child(w, "exampleSheetSet"));
-      click(child(w, "nextButton"));
-    });
-  script.step(
-    "the example", [&] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
-    [&] {
-      seen << w->windowTitle();
-      seen << "path=" + child<QLineEdit>(w, "examplePath")->text();
-      click(child(w, "nextButton"));
-    });
-  script.step(
-    "Details", [&] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
-    [&] {
-      seen << w->windowTitle();
-      retype(child(w, "sheetSetName"), QStringLiteral("Copy"));
-      retype(child(w, "sheetSetLocation"), QDir::toNativeSeparators(target));
-      keys(w, {"Tab"});
-      click(child(w, "nextButton"));
-    });
-  script.step(
-    "Finalize", [&] { return (w = wizardOn("Finalize")) != nullptr; },
-    [&] {
-      seen << w->windowTitle();
-      click(child(w, "nextButton"));
-    });
+  fromExampleSteps(script, w, seen, QStringLiteral("Copy"), target);
   script.step(
     "finished", [&] { return exposedModal() == nullptr && QFileInfo::exists(copy); },
     [&] { typed(window, QStringLiteral("NEWSHEETSET")); });
