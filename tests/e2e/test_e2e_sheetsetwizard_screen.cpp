@@ -322,7 +322,8 @@ TEST_F(SheetSetWizardScreenTest, TheShippedExampleIsOfferedAndGivesItsSubsetsAnd
   CVySheetGroupInterface* service = GetVySheetSetInterface();
   ASSERT_NE(service, nullptr);
   const QString examples = service->GetSheetSetTemplateFileLocation().toQString();
-  const QString shipped = QDir::toNativeSeparators(QDir(examples).filePath(QStringLiteral("Sheet Set Example.dst")));
+  const QString shipped =
+    QDir::toNativeSeparators(QDir(examples).filePath(QStringLiteral("Sheet Set Example.dst")));
   const QString target = file(QStringLiteral("job"));
   QDir().mkpath(target);
   const QString created = QDir::toNativeSeparators(target + QStringLiteral("/Job.dst"));
