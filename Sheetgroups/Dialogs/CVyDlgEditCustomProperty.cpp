@@ -285,7 +285,7 @@ void CVyDlgAddCustomProperty::createUi()
 void CVyDlgAddCustomProperty::OnOk()
 {
   const QString name = m_name->text();
-  if (name.isEmpty()) {
+  if (name.trimmed().isEmpty()) {
     CVyMessageBox::critical(this, QString(), tr("The name must be at least one character long."));
     return;
   }

@@ -407,6 +407,11 @@ void CVyDlgSheetGroupProperty::OnOk()
     return;
   }
   const QString name = cellText(m_sheetSetTable, 0);
+  // An emptied name would leave the set nameless in the palette and in every field that shows it.
+  if (name.trimmed().isEmpty()) {
+    CVyMessageBox::critical(this, QString(), tr("The name must be at least one character long."));
+    return;
+  }
   set->setName(od(name));
   set->setDesc(od(cellText(m_sheetSetTable, 2)));
 

@@ -155,6 +155,10 @@ void CVyDlgSubGroupProperty::OnOk()
     return;
   }
   const QString name = rowText(kSubsetName);
+  if (name.trimmed().isEmpty()) {
+    CVyMessageBox::critical(this, QString(), tr("The name must be at least one character long."));
+    return;
+  }
   if (m_parent) {
     dst::OdSmEnum<dst::OdSmComponent> siblings = m_parent->getSheetEnumerator();
     for (dst::OdSmComponentPtr sibling = siblings.next(); !sibling.isNull(); sibling = siblings.next()) {

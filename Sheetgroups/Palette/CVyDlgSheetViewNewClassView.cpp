@@ -160,6 +160,13 @@ void CVyDlgSheetViewNewClassView::OnOk()
     warn(tr("The class name contains unsupported characters."));
     return;
   }
+  // "None" is the row of views without a class; a class of that name would show as a second one.
+  const bool namesNone = name.trimmed().compare(noneText(), Qt::CaseInsensitive) == 0 ||
+                         name.trimmed().compare(QLatin1String("<None>"), Qt::CaseInsensitive) == 0;
+  if (namesNone && !keepsNone) {
+    warn(tr("The class name is already in use. Please enter a different name."));
+    return;
+  }
   if (!m_pItem || m_pItem->node().isNull())
     return;
   dst::OdSmDatabase* db = m_pItem->node()->getDatabase();

@@ -186,7 +186,10 @@ CVyString CVySheetGroupInterfaceImpl::GetDwgSheetCreationTemplateFile()
   const QDir folder(GetSheetSetTemplateFileLocation().toQString());
   if (!folder.exists())
     return CVyString();
-  const QStringList templates = folder.entryList({QStringLiteral("*.dwt")}, QDir::Files);
+  // The program reads drawings as DXF: a DXF template serves where no ".dwt" is found.
+  QStringList templates = folder.entryList({QStringLiteral("*.dwt")}, QDir::Files, QDir::Name);
+  if (templates.isEmpty())
+    templates = folder.entryList({QStringLiteral("*.dxf")}, QDir::Files, QDir::Name);
   if (templates.isEmpty())
     return CVyString();
   const QString chosen = folder.absoluteFilePath(templates.first());

@@ -30,14 +30,17 @@ QString relativeFileName(const dst::OdSmFileReference* reference)
   return stored.isEmpty() || QDir::isAbsolutePath(QDir::fromNativeSeparators(stored)) ? QString() : stored;
 }
 
-QString resolveFileName(const dst::OdSmFileReference* reference, bool& differs)
+// A reference found under another name (beside the example, or by a relative name) is re-pointed
+// there: the new set lives elsewhere, where the stored name would find nothing.
+QString resolveFileName(dst::OdSmFileReference* reference, bool& differs)
 {
   if (!reference)
     return QString();
   const QString resolved = qs(reference->resolveFileName());
-  if (!differs) {
-    const QString stored = qs(reference->getFileName());
-    differs = !resolved.isEmpty() && QDir::toNativeSeparators(resolved) != QDir::toNativeSeparators(stored);
+  const QString stored = qs(reference->getFileName());
+  if (!resolved.isEmpty() && QDir::toNativeSeparators(resolved) != QDir::toNativeSeparators(stored)) {
+    differs = true;
+    reference->setFileName(od(QDir::toNativeSeparators(resolved)));
   }
   return resolved;
 }
@@ -46,8 +49,10 @@ void resolveSubsetLocations(dst::OdSmSubset* subset, const QString& base)
 {
   if (!subset)
     return;
-  if (dst::OdSmDbLayoutReferencePtr dwt = subset->getDefDwtLayout(); !dwt.isNull())
-    dwt->resolveFileName();
+  if (dst::OdSmDbLayoutReferencePtr dwt = subset->getDefDwtLayout(); !dwt.isNull()) {
+    bool differs = false;
+    resolveFileName(dwt.get(), differs);
+  }
   if (dst::OdSmFileReferencePtr location = subset->getNewSheetLocation();
       !location.isNull() && location->resolveFileName().isEmpty()) {
     QString relative = relativeFileName(location.get());

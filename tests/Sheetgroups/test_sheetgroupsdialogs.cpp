@@ -540,7 +540,7 @@ TEST_F(SheetGroupDialogsTest, AddDialogProposesAFreeNameAndRefusesEmptyAndTakenO
     {"", "The name must be at least one character long."},
     {"Client", "The name is already in use.\nPlease enter a different name."},
     {"client", ""},
-    {"   ", ""},
+    {"   ", "The name must be at least one character long."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

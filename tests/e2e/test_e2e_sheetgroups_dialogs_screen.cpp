@@ -8,7 +8,8 @@
 // OK asks whether the changed location goes to the nested subsets, and Yes gives it to the
 // grandchild too; the sheet set the palette saved holds the new values in a second run.
 // "Subset Properties" refuses a sibling's name; "Select Sheet as Drawing Sheet Template" refuses a
-// typed file that does not exist and one without initialized sheets.
+// typed file that does not exist and one without initialized sheets. Blank names of the set, of a
+// subset and of a custom property are refused.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -227,6 +228,33 @@ bool editing(QTableWidget* table, int row)
   return current.isValid() && current.row() == row && table->indexWidget(current) != nullptr;
 }
 
+// A message box shown: its text noted, then Return.
+void noteAndClose(Script& script, QStringList& messages, const char* what)
+{
+  script.step(
+    what, [] { return messageBox() != nullptr; },
+    [&messages] {
+      QMessageBox* box = messageBox();
+      messages << box->text();
+      keys(box, {"Return"});
+    });
+}
+
+// The sheet set's property dialog, then the subset's, as the palette opens them; `closed` once both are.
+void openSetThenSubset(Script& script, CVySheetGroupPalettePanel* palette, dst::OdSmSubset* subset,
+                       dst::OdSmSheetSet* set, bool& closed)
+{
+  script.step(
+    "open", [] { return true; },
+    [palette, subset, set, &closed] {
+      QTimer::singleShot(0, [palette, subset, set, &closed] {
+        palette->rmbSheetSetProperty();
+        palette->rmbSubsetProperty(subset, set);
+        closed = true;
+      });
+    });
+}
+
 class SheetGroupDialogsScreenTest : public ProgramRunTest
 {
 protected:
@@ -405,15 +433,7 @@ TEST_F(SheetGroupDialogsScreenTest, PropertyDialogsShowEditAndSaveTheSheetSet)
         keys(add, {"ctrl+a", "BackSpace"});
         click(buttonOf(add, QDialogButtonBox::Ok));
       });
-    const auto answered = [&](const char* what) {
-      script.step(
-        what, [] { return messageBox() != nullptr; },
-        [&] {
-          QMessageBox* box = messageBox();
-          messages << box->text();
-          keys(box, {"Return"});
-        });
-    };
+    const auto answered = [&](const char* what) { noteAndClose(script, messages, what); };
     answered("emptied name refused");
     script.step(
       "name typed", [&] { return modal<CVyDlgAddCustomProperty>() != nullptr; },
@@ -500,15 +520,7 @@ TEST_F(SheetGroupDialogsScreenTest, PropertyDialogsShowEditAndSaveTheSheetSet)
   CVyDlgSubGroupProperty* subset = nullptr;
   CVyDlgSelectSheetCreationTemplate* chooser = nullptr;
   Script script;
-  script.step(
-    "open", [] { return true; },
-    [&] {
-      QTimer::singleShot(0, [&] {
-        palette->rmbSheetSetProperty();
-        palette->rmbSubsetProperty(level1.get(), set.get());
-        closed = true;
-      });
-    });
+  openSetThenSubset(script, palette, level1.get(), set.get(), closed);
   script.step(
     "the saved values", [&] { return (dialog = modal<CVyDlgSheetGroupProperty>()) != nullptr; },
     [&] {
@@ -596,5 +608,95 @@ TEST_F(SheetGroupDialogsScreenTest, PropertyDialogsShowEditAndSaveTheSheetSet)
                  "file."}));
   EXPECT_EQ(qs(level1->getName()), QStringLiteral("Level 1"));
   EXPECT_EQ(factsOf(tower).value(2), "Level 1=" + QDir::toNativeSeparators(sheets));
+}
+
+// Blank names are refused where they are typed: the sheet set's and a subset's name in their
+// property dialogs and a new custom property's; the saved set keeps what it had.
+TEST_F(SheetGroupDialogsScreenTest, BlankNamesAreRefusedAndTheSetKeepsItsNames)
+{
+  if (!haveX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  const QString tower = file(QStringLiteral("Tower.dst"));
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  makeSheetSet(tower);
+  const QStringList before = factsOf(tower);
+  CVySheetGroupPalettePanel* palette = openInPalette(program, tower);
+  ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
+  program.dialogWatch.stop();
+  dst::OdSmSheetSetPtr set = palette->getCurrentSmDb()->getSheetSet();
+  dst::OdSmSubsetPtr level1 = dst::OdSmSubset::cast(set->getSheetEnumerator().next().get());
+  ASSERT_FALSE(level1.isNull());
+
+  QStringList messages;
+  bool closed = false;
+  CVyDlgSheetGroupProperty* dialog = nullptr;
+  CVyDlgEditCustomProperty* custom = nullptr;
+  CVyDlgAddCustomProperty* add = nullptr;
+  CVyDlgSubGroupProperty* subset = nullptr;
+  Script script;
+  const auto answered = [&](const char* what) { noteAndClose(script, messages, what); };
+  openSetThenSubset(script, palette, level1.get(), set.get(), closed);
+  script.step(
+    "the sheet set dialog", [&] { return (dialog = modal<CVyDlgSheetGroupProperty>()) != nullptr; },
+    [&] { click(dialog->findChild<QPushButton*>(QStringLiteral("editCustomPropertiesButton"))); });
+  script.step(
+    "Custom Properties", [&] { return (custom = modal<CVyDlgEditCustomProperty>()) != nullptr; },
+    [&] { click(custom->findChild<QPushButton*>(QStringLiteral("addButton"))); });
+  script.step(
+    "Add Custom Property", [&] { return (add = modal<CVyDlgAddCustomProperty>()) != nullptr; },
+    [&] {
+      click(add->nameField());
+      keys(add, {"ctrl+a"});
+      type(add, "   ");
+      click(buttonOf(add, QDialogButtonBox::Ok));
+    });
+  answered("blank property name refused");
+  script.step(
+    "property cancelled", [&] { return modal<CVyDlgAddCustomProperty>() != nullptr; },
+    [&] { click(buttonOf(add, QDialogButtonBox::Cancel)); });
+  script.step(
+    "custom properties cancelled", [&] { return modal<CVyDlgEditCustomProperty>() != nullptr; },
+    [&] { click(buttonOf(custom, QDialogButtonBox::Cancel)); });
+  script.step(
+    "back in the sheet set dialog", [&] { return modal<CVyDlgSheetGroupProperty>() != nullptr; },
+    [&] { clickRow(dialog->sheetSetTable(), 0); });
+  script.step(
+    "set name edited", [&] { return editing(dialog->sheetSetTable(), 0); },
+    [&] {
+      keys(dialog, {"ctrl+a"});
+      type(dialog, "  ");
+      click(buttonOf(dialog, QDialogButtonBox::Ok));
+    });
+  answered("blank set name refused");
+  script.step(
+    "set dialog cancelled", [&] { return modal<CVyDlgSheetGroupProperty>() != nullptr; },
+    [&] { click(buttonOf(dialog, QDialogButtonBox::Cancel)); });
+  script.step(
+    "Subset Properties", [&] { return (subset = modal<CVyDlgSubGroupProperty>()) != nullptr; },
+    [&] { clickRow(subset->table(), 0); });
+  script.step(
+    "subset name edited", [&] { return editing(subset->table(), 0); },
+    [&] {
+      keys(subset, {"ctrl+a", "BackSpace"});
+      click(buttonOf(subset, QDialogButtonBox::Ok));
+    });
+  answered("emptied subset name refused");
+  script.step(
+    "subset cancelled", [&] { return modal<CVyDlgSubGroupProperty>() != nullptr; },
+    [&] { click(buttonOf(subset, QDialogButtonBox::Cancel)); });
+  script.start();
+  const bool finished = processUntil([&] { return script.done() && closed; });
+  ASSERT_TRUE(finished) << "waiting for " << script.waitingFor().toStdString() << "\n"
+                        << messages.join('\n').toStdString();
+  const QString refused = QStringLiteral("The name must be at least one character long.");
+  EXPECT_EQ(messages, (QStringList{refused, refused, refused}));
+  EXPECT_EQ(qs(set->getName()), QStringLiteral("Tower"));
+  EXPECT_EQ(qs(level1->getName()), QStringLiteral("Level 1"));
+  EXPECT_EQ(factsOf(tower), before);
 }
 } // namespace

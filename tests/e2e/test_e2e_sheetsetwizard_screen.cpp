@@ -8,7 +8,8 @@
 // The palette's "New Drawing Sheet Set" button opens it too: an example from the examples folder
 // gives its subsets without sheets; an example browsed to and deleted before Next is refused and
 // the page stays; Escape asks the quit question (No keeps the wizard) and Cancel with Yes leaves
-// neither the ".dst" nor its ".dbl".
+// neither the ".dst" nor its ".dbl". A fresh user-data folder offers the shipped example, whose
+// set brings its subsets and its DXF sheet template.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -260,6 +261,41 @@ protected:
     return tree ? rowsOf(tree->model()) : QStringList{QStringLiteral("no sheet list")};
   }
 
+  // From "Start" with an example to "&Finish": the example page's title and path, the details
+  // page (name and folder typed) and "Finalize" noted in `seen`.
+  static void fromExampleSteps(Script& script, QWidget*& w, QStringList& seen, const QString& name,
+                               const QString& folder)
+  {
+    script.step(
+      "Start", [&w] { return (w = wizardOn("Start")) != nullptr; },
+      [&w] {
+        tick(child(w, "exampleSheetSet"));
+        click(child(w, "nextButton"));
+      });
+    script.step(
+      "the example", [&w] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
+      [&w, &seen] {
+        seen << w->windowTitle();
+        seen << "path=" + child<QLineEdit>(w, "examplePath")->text();
+        click(child(w, "nextButton"));
+      });
+    script.step(
+      "Details", [&w] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
+      [&w, &seen, name, folder] {
+        seen << w->windowTitle();
+        retype(child(w, "sheetSetName"), name);
+        retype(child(w, "sheetSetLocation"), QDir::toNativeSeparators(folder));
+        keys(w, {"Tab"});
+        click(child(w, "nextButton"));
+      });
+    script.step(
+      "Finalize", [&w] { return (w = wizardOn("Finalize")) != nullptr; },
+      [&w, &seen] {
+        seen << w->windowTitle();
+        click(child(w, "nextButton"));
+      });
+  }
+
   static void openAndReady(RunningProgram& program)
   {
     ASSERT_TRUE(program.window);
@@ -269,6 +305,71 @@ protected:
   }
 };
 
+// A fresh user-data folder holds the shipped example and its sheet template: the example page
+// offers it, and the set made from it has its subsets and a template that opens with its sheet.
+// First in the file: the later tests add examples to the same folder.
+TEST_F(SheetSetWizardScreenTest, TheShippedExampleIsOfferedAndGivesItsSubsetsAndTemplate)
+{
+  if (!haveX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  QStringList seen;
+  RunningProgram program;
+  openAndReady(program);
+  if (HasFailure())
+    return;
+  CVyMainWindowImpl& window = *program.window;
+  program.dialogWatch.stop();
+  CVySheetGroupInterface* service = GetVySheetSetInterface();
+  ASSERT_NE(service, nullptr);
+  const QString examples = service->GetSheetSetTemplateFileLocation().toQString();
+  const QString shipped =
+    QDir::toNativeSeparators(QDir(examples).filePath(QStringLiteral("Sheet Set Example.dst")));
+  const QString target = file(QStringLiteral("job"));
+  QDir().mkpath(target);
+  const QString created = QDir::toNativeSeparators(target + QStringLiteral("/Job.dst"));
+
+  Script script;
+  QWidget* w = nullptr;
+  script.step(
+    "typed", [] { return true; }, [&] { typed(window, QStringLiteral("NEWSHEETSET")); });
+  fromExampleSteps(script, w, seen, QStringLiteral("Job"), target);
+  script.step(
+    "finished", [&] { return exposedModal() == nullptr && QFileInfo::exists(created); }, [] {});
+  script.start();
+  const bool finished = processUntil([&] { return script.done() && quiet(program.activeDocument()); });
+  ASSERT_TRUE(finished) << "waiting for " << script.waitingFor().toStdString() << "\n"
+                        << seen.join('\n').toStdString();
+  EXPECT_EQ(seen, (QStringList{kWizard + "Drawing Sheet Set Template (Step 2 of 4)", "path=" + shipped,
+                               kWizard + "Drawing Sheet Set Details (Step 3 of 4)",
+                               kWizard + "Finalize (Step 4 of 4)"}));
+  EXPECT_EQ(shapeOfFile(created), "Job:Architectural{},Structural{}");
+  auto* palette = dynamic_cast<CVySheetGroupPalettePanel*>(CVySheetGroupController::Get()->GetWidget());
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(processUntil([&] { return palette->getCurrentSheetSetPath() == created; }));
+  EXPECT_TRUE(processUntil([&] { return sheetListRows(window).join('|').contains("Structural"); }))
+    << sheetListRows(window).join('|').toStdString();
+
+  // The set's sheet template is the shipped DXF, and it holds the sheet the set names.
+  dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+  QString templateFile, templateLayout;
+  try {
+    dst::OdSmDatabasePtr db = manager->openDatabase(od(created));
+    dst::OdSmDbLayoutReferencePtr dwt = db->getSheetSet()->getDefDwtLayout();
+    ASSERT_FALSE(dwt.isNull());
+    templateFile = qs(dwt->resolveFileName());
+    templateLayout = qs(dwt->getName());
+  } catch (const OdError&) {
+    FAIL() << "the new set cannot be read";
+  }
+  EXPECT_EQ(templateLayout, QStringLiteral("A3 Sheet"));
+  ASSERT_TRUE(templateFile.endsWith(QStringLiteral("Sheet Template.dxf"))) << templateFile.toStdString();
+  if (haveEzdxf())
+    EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                       "d = ezdxf.readfile(sys.argv[1])\n"
+                       "print(','.join(l.name for l in d.layouts if l.name != 'Model'))\n",
+                       {QDir::fromNativeSeparators(templateFile)}),
+              QStringList{"A3 Sheet"});
+}
 TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
 {
   if (!haveX())
@@ -414,11 +515,24 @@ TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
                            "folder?"}));
     EXPECT_EQ(shapeOfFile(created), "Site:Arch{#1 Layout1,#2 Plan},Mech{#3 Layout1}");
     EXPECT_FALSE(QFileInfo::exists(target + "/Site.dbl"));
+    // Its sheet template is the shipped DXF one, found without a browse.
+    {
+      dst::OdSmSheetSetMgrPtr manager = dst::OdSmSheetSetMgr::createObject();
+      dst::OdSmDatabasePtr db = manager->openDatabase(od(created));
+      dst::OdSmDbLayoutReferencePtr dwt = db->getSheetSet()->getDefDwtLayout();
+      ASSERT_FALSE(dwt.isNull());
+      EXPECT_EQ(qs(dwt->getName()), QStringLiteral("A3 Sheet"));
+      EXPECT_TRUE(qs(dwt->getFileName()).endsWith(QStringLiteral("Sheet Template.dxf")))
+        << qs(dwt->getFileName()).toStdString();
+      manager->closeDatabase(db.get());
+    }
     auto* palette = dynamic_cast<CVySheetGroupPalettePanel*>(CVySheetGroupController::Get()->GetWidget());
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(processUntil([&] { return palette->getCurrentSheetSetPath() == created; }));
     EXPECT_TRUE(processUntil([&] { return sheetListRows(window).join('|').contains("Layout1"); }))
       << sheetListRows(window).join('|').toStdString();
+    // The drawing that was current is as unedited as it was: no "*", no save question at exit.
+    EXPECT_EQ(program.activeDocument()->GetVyDatabase()->getDBMOD(), 0);
   }
 
   // A second run reads what was written.
@@ -467,34 +581,7 @@ TEST_F(SheetSetWizardScreenTest, FromAnExampleByThePaletteButtonThenRefusedAndCa
   QWidget* w = nullptr;
   script.step(
     "the palette's button", [] { return true; }, [&] { click(newButton); });
-  script.step(
-    "Start", [&] { return (w = wizardOn("Start")) != nullptr; },
-    [&] {
-      tick(child(w, "exampleSheetSet"));
-      click(child(w, "nextButton"));
-    });
-  script.step(
-    "the example", [&] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
-    [&] {
-      seen << w->windowTitle();
-      seen << "path=" + child<QLineEdit>(w, "examplePath")->text();
-      click(child(w, "nextButton"));
-    });
-  script.step(
-    "Details", [&] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
-    [&] {
-      seen << w->windowTitle();
-      retype(child(w, "sheetSetName"), QStringLiteral("Copy"));
-      retype(child(w, "sheetSetLocation"), QDir::toNativeSeparators(target));
-      keys(w, {"Tab"});
-      click(child(w, "nextButton"));
-    });
-  script.step(
-    "Finalize", [&] { return (w = wizardOn("Finalize")) != nullptr; },
-    [&] {
-      seen << w->windowTitle();
-      click(child(w, "nextButton"));
-    });
+  fromExampleSteps(script, w, seen, QStringLiteral("Copy"), target);
   script.step(
     "finished", [&] { return exposedModal() == nullptr && QFileInfo::exists(copy); },
     [&] { typed(window, QStringLiteral("NEWSHEETSET")); });

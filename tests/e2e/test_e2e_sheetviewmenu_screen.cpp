@@ -4,7 +4,7 @@
 // under its sheet a view's menu shows "Display", "Rename && Renumber...", "Set Class", "Place
 // Callout Block" and "Place View Label Block"; "Rename && Renumber..." opens "Rename & Renumber
 // View", where an emptied title is refused; "New View Class..." on the sheet set refuses a taken
-// class name. "Import Sheet..." on a drawing's layout tab lists a
+// class name and "None", the row of the views without a class. "Import Sheet..." on a drawing's layout tab lists a
 // drawing's layouts with their statuses and pre-ticks. The sheet properties dialog renames the
 // drawing file and its layout to "A-101 Plan" (read back by ezdxf) and refuses the file rename
 // while the drawing is open in the program. "Place View Label Block" without a default asks for
@@ -430,6 +430,16 @@ TEST_F(SheetViewMenuScreenTest, TheSheetViewsMenuAndItsRenameAndClassDialogs)
       click(buttonOf(newClass, QDialogButtonBox::Ok));
     });
   answered("taken class name refused");
+  // "None" is the row of the views without a class: a class of that name would show twice.
+  script.step(
+    "the no-class name", [&] { return modal<CVyDlgSheetViewNewClassView>() != nullptr; },
+    [&] {
+      click(newClass->nameField());
+      keys(newClass, {"ctrl+a"});
+      type(newClass, "none");
+      click(buttonOf(newClass, QDialogButtonBox::Ok));
+    });
+  answered("the no-class name refused");
   script.step(
     "cancel the class", [&] { return modal<CVyDlgSheetViewNewClassView>() != nullptr; },
     [&] { click(buttonOf(newClass, QDialogButtonBox::Cancel)); });
@@ -441,6 +451,7 @@ TEST_F(SheetViewMenuScreenTest, TheSheetViewsMenuAndItsRenameAndClassDialogs)
     seen, (QStringList{"Display,Rename && Renumber...,-,Set Class,Place Callout Block,Place View Label Block",
                        "Rename & Renumber View: |North", "View Class"}));
   EXPECT_EQ(messages, (QStringList{"The name must be at least one character long.",
+                                   "The class name is already in use. Please enter a different name.",
                                    "The class name is already in use. Please enter a different name."}));
   EXPECT_EQ(rowsOf(tree->model()), (QStringList{"V", "  North", "  Elevations", "    South"}));
 
