@@ -36,8 +36,18 @@ int recordDepth(const CVyActionRecordArray& records)
   return deepest;
 }
 
-// The element depth of an XML text, read without building it; -1 when it is not well formed.
-int elementDepth(const QByteArray& bytes, int bound)
+// Why a macro file does not read, with the place of its fault.
+QString notWellFormed(const QString& message, qint64 line, qint64 column)
+{
+  return QCoreApplication::translate("CVyActionMacroImpl", "it is no well-formed macro file (%1 at line %2, column %3)")
+    .arg(message)
+    .arg(line)
+    .arg(column);
+}
+
+// The element depth of an XML text, read without building it, at most just past the bound; -1
+// with the reason when it is not well formed.
+int elementDepth(const QByteArray& bytes, int bound, QString& error)
 {
   QXmlStreamReader reader(bytes);
   int depth = 0;
@@ -56,7 +66,10 @@ int elementDepth(const QByteArray& bytes, int bound)
       break;
     }
   }
-  return reader.hasError() ? -1 : deepest;
+  if (!reader.hasError())
+    return deepest;
+  error = notWellFormed(reader.errorString(), reader.lineNumber(), reader.columnNumber());
+  return -1;
 }
 } // namespace
 
@@ -97,8 +110,11 @@ bool CVyActionMacroImpl::Save(const CVyString& path, QString* why) const
 bool CVyActionMacroImpl::Load(const CVyString& path, QString* why)
 {
   QFile file(path.toQString());
-  if (!file.open(QIODevice::ReadOnly))
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (why)
+      *why = QCoreApplication::translate("CVyActionMacroImpl", "it cannot be read (%1)").arg(file.errorString());
     return false;
+  }
   return LoadBytes(file.readAll(), why);
 }
 
@@ -108,17 +124,27 @@ bool CVyActionMacroImpl::LoadBytes(const QByteArray& bytes, QString* why)
   // exhaust the stack of the reader and of every later save.
   // Below the deepest records: the macro element, and a selection's entries with their points.
   const int elementBound = kMaxNesting + 3;
-  const int depth = elementDepth(bytes, elementBound);
-  if (depth < 0)
+  QString error;
+  const int depth = elementDepth(bytes, elementBound, error);
+  if (depth < 0) {
+    if (why)
+      *why = error;
     return false;
+  }
   if (depth > elementBound) {
     if (why)
       *why = QCoreApplication::translate("CVyActionMacroImpl", "it nests deeper than %1 levels").arg(kMaxNesting);
     return false;
   }
   QDomDocument document;
-  if (!document.setContent(bytes, true))
+  QString message;
+  int line = 0;
+  int column = 0;
+  if (!document.setContent(bytes, true, &message, &line, &column)) {
+    if (why)
+      *why = notWellFormed(message, line, column);
     return false;
+  }
   return LoadXML(document.documentElement());
 }
 

@@ -185,8 +185,12 @@ void CVyActionMacroManagerImpl::Initialize()
     }
     const CVyString name = macro->GetName();
     // A name that cannot be a command or file name is left in its file, unregistered.
-    if (!IsValidMacroName(name))
+    if (!IsValidMacroName(name)) {
+      refuse(name.isEmpty() ? tr("The action macro file %1 is not loaded: it names no macro.").arg(file.absoluteFilePath())
+                            : tr("The action macro file %1 is not loaded: %2 cannot name an action macro.")
+                                .arg(file.absoluteFilePath(), name.toQString()));
       continue;
+    }
     // Names are one macro whatever their letter case: the first file keeps it.
     CVyActionMacroImplPtr loaded;
     const int index = GetIndex(name, loaded);

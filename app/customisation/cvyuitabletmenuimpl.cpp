@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDomDocument>
+
+#include "cvyaccessors.h"
+#include "cvystring.h"
+#include "cvysystemservices.h"
 
 namespace
 {
@@ -39,6 +44,8 @@ bool CVyUITabletMenuImpl::SetRowsNumber(int rows)
 {
   if (rows < 0 || !fits(rows, m_columns))
     return false;
+  m_rowsPastLimit.clear();
+  m_claimedRows = 0;
   while (m_cells.size() > static_cast<size_t>(rows)) {
     release(m_cells.back(), 0);
     m_cells.pop_back();
@@ -53,6 +60,8 @@ bool CVyUITabletMenuImpl::SetColumnsNumber(int columns)
 {
   if (columns < 0 || !fits(m_rows, columns))
     return false;
+  m_rowsPastLimit.clear();
+  m_claimedRows = 0;
   for (auto& row : m_cells) {
     release(row, static_cast<size_t>(columns));
     row.resize(static_cast<size_t>(columns), nullptr);
@@ -120,11 +129,26 @@ bool CVyUITabletMenuImpl::LoadXML(const QDomElement& element, CVyUIGroup* group)
   m_cells.clear();
   m_rows = count(element.attribute(QStringLiteral("rows_num")));
   m_columns = count(element.attribute(QStringLiteral("columns_num")));
-  if (!fits(m_rows, m_columns))
+  m_rowsPastLimit.clear();
+  m_claimedRows = 0;
+  const bool pastLimit = !fits(m_rows, m_columns);
+  if (pastLimit) {
+    m_claimedRows = m_rows;
     m_rows = m_columns > 0 ? static_cast<int>(kMaxCells / static_cast<unsigned>(m_columns)) : 0;
-  // Only the cells of the grid are read.
-  for (QDomElement rowElement = element.firstChildElement(QStringLiteral("row"));
-       !rowElement.isNull() && m_cells.size() < static_cast<size_t>(m_rows);
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->WriteLine(CVyString(QCoreApplication::translate("CVyUITabletMenuImpl",
+                                                           "The tablet menu of %1 rows by %2 columns passes the limit "
+                                                           "of %3 cells: only its first %4 rows are used, the others "
+                                                           "are kept in the file.")
+                                 .arg(m_claimedRows)
+                                 .arg(m_columns)
+                                 .arg(kMaxCells)
+                                 .arg(m_rows)),
+                     nullptr, false);
+  }
+  // Only the cells of the grid are read; past the limit the file's other rows are kept.
+  QDomElement rowElement = element.firstChildElement(QStringLiteral("row"));
+  for (; !rowElement.isNull() && m_cells.size() < static_cast<size_t>(m_rows);
        rowElement = rowElement.nextSiblingElement(QStringLiteral("row"))) {
     m_cells.emplace_back();
     auto& row = m_cells.back();
@@ -137,6 +161,8 @@ bool CVyUITabletMenuImpl::LoadXML(const QDomElement& element, CVyUIGroup* group)
       row.push_back(definition);
     }
   }
+  for (; pastLimit && !rowElement.isNull(); rowElement = rowElement.nextSiblingElement(QStringLiteral("row")))
+    m_rowsPastLimit.push_back(rowElement.cloneNode(true).toElement());
   fitCells();
   SetObsolete(CVyUIReadObsolete(element));
   return true;
@@ -147,7 +173,7 @@ bool CVyUITabletMenuImpl::SaveXML(QDomElement& parent) const
   QDomDocument document = parent.ownerDocument();
   QDomElement element = document.createElement(QStringLiteral("menu"));
   parent.appendChild(element);
-  element.setAttribute(QStringLiteral("rows_num"), QString::number(m_rows));
+  element.setAttribute(QStringLiteral("rows_num"), QString::number(m_claimedRows > 0 ? m_claimedRows : m_rows));
   element.setAttribute(QStringLiteral("columns_num"), QString::number(m_columns));
   for (const auto& row : m_cells) {
     QDomElement rowElement = document.createElement(QStringLiteral("row"));
@@ -158,6 +184,8 @@ bool CVyUITabletMenuImpl::SaveXML(QDomElement& parent) const
       rowElement.appendChild(item);
     }
   }
+  for (const QDomElement& kept : m_rowsPastLimit)
+    element.appendChild(document.importNode(kept, true));
   if (IsObsolete())
     element.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
   return true;

@@ -8,6 +8,7 @@
 #include <cwctype>
 
 #include "DbDatabase.h"
+#include "OdError.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvycommandtoken.h"
@@ -61,24 +62,74 @@ void CVyAPIImpl::setERRNO(int value)
     database->setERRNO(static_cast<short>(value));
 }
 
+namespace
+{
+// Whether one of the program's commands (not a LISP evaluation) runs in the document: its undo
+// group holds what LISP does inside it.
+bool insideProgramCommand(CVyDocument* document)
+{
+  CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  if (!context)
+    return false;
+  for (unsigned int i = 0; i < context->GetCommandStackDepth(); ++i) {
+    const CVyCommandToken* token = context->GetCommandToken(i);
+    if (token && !token->IsLISP())
+      return true;
+  }
+  return false;
+}
+
+// The name undo shows for an evaluation's group.
+const wchar_t kLispUndoName[] = L"LISP";
+} // namespace
+
 // One undo record for all the changes of one LISP evaluation made outside a command. The
 // evaluation of a typed or scripted expression, or of a command LISP defines, is itself on the
 // command stack; one of the program's commands around it keeps the record of its own.
 void CVyAPIImpl::StartUndo()
 {
-  if (!m_document)
+  if (!m_document || insideProgramCommand(m_document))
     return;
-  if (CVyCommandContext* context = m_document->GetCommandContext())
-    for (unsigned int i = 0; i < context->GetCommandStackDepth(); ++i) {
-      const CVyCommandToken* token = context->GetCommandToken(i);
-      if (token && !token->IsLISP())
-        return;
-    }
   CVyDatabase* database = GetVyDatabase();
   if (!database || m_undoStarted)
     return;
   m_undoStarted = true;
   database->startUndoRecord();
+}
+
+void CVyAPIImpl::BeginLISP()
+{
+  m_undoStarted = false;
+  if (m_lispDepth++ > 0)
+    return;
+  CVyDatabase* database = m_document ? GetVyDatabase() : nullptr;
+  if (!database || insideProgramCommand(m_document))
+    return;
+  // A new group, kept open while blocked: each command the evaluation runs adds to it.
+  database->startUndoRecord();
+  database->blockUndoRecording(true);
+  m_lispUndoDatabase = database;
+}
+
+void CVyAPIImpl::EndLISP()
+{
+  m_undoStarted = false;
+  if (m_lispDepth > 0 && --m_lispDepth > 0)
+    return;
+  OdSmartPtr<CVyDatabase> database = m_lispUndoDatabase;
+  m_lispUndoDatabase = nullptr;
+  if (!database)
+    return;
+  // Named last in its group, so that undo says it first; a group that recorded nothing stays
+  // empty (and is no step at all).
+  if (!database->isUndoGroupEmpty()) {
+    try {
+      database->StartUndoRecord(CVyString(kLispUndoName));
+    } catch (const OdError&) {
+      // The changes stay recorded, without the name.
+    }
+  }
+  database->blockUndoRecording(false);
 }
 
 void CVyAPIImpl::SetDatabase(CVyDocument* document)

@@ -2,7 +2,9 @@
 // inserts with attributes and block definitions.
 #include "devapi/cvyentitymaker.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <cmath>
 
 #include "DbArc.h"
 #include "DbAttribute.h"
@@ -18,6 +20,7 @@
 #include "DbLine.h"
 #include "DbLinetypeTable.h"
 #include "DbMInsertBlock.h"
+#include "DbPolyline.h"
 #include "DbPolylines.h"
 #include "DbProxyEntity.h"
 #include "DbRegAppTable.h"
@@ -47,6 +50,49 @@ constexpr int kErrnoBadLinetype = 26;
 constexpr int kErrnoBadBlockName = 39;
 constexpr int kErrnoMandatoryMissing = 47;
 constexpr int kErrnoUnknownApp = 48;
+
+// Beyond this a coordinate is no drawing's.
+constexpr double kCoordinateBound = 1e15;
+
+QString tr(const char* text) { return QCoreApplication::translate("CVyEntityMaker", text); }
+
+// A refused list: its error number, and why on the command line.
+int refuse(CVyAPIImpl* api, int errorNumber, const QString& reason)
+{
+  api->setERRNO(errorNumber);
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->Write(CVyString(QStringLiteral("\n") + reason + QLatin1Char('\n')));
+  return QPX_ERROR;
+}
+
+// Why a group's value cannot be stored: not finite, or a coordinate past the bound; empty when
+// it can.
+QString badValueOf(const qpx_resbufW* node)
+{
+  int count = 0;
+  switch (VyQpxKind(node->type)) {
+  case QPX_T_REAL:
+  case QPX_T_ANGLE:
+  case QPX_T_ORIENTATION:
+    return std::isfinite(node->value.real) ? QString() : tr("The value of group %1 is not a finite number.").arg(node->type);
+  case QPX_T_POINT:
+    count = 2;
+    break;
+  case QPX_T_POINT3D:
+    count = 3;
+    break;
+  default:
+    return QString();
+  }
+  for (int i = 0; i < count; ++i) {
+    const double value = node->value.point[i];
+    if (!std::isfinite(value))
+      return tr("The point of group %1 is not made of finite numbers.").arg(node->type);
+    if (std::fabs(value) > kCoordinateBound)
+      return tr("The point of group %1 lies past the drawing's bound of %2.").arg(node->type).arg(kCoordinateBound);
+  }
+  return QString();
+}
 
 // The first node of a code behind the list's first node.
 const qpx_resbufW* groupOf(const qpx_resbufW* list, int code)
@@ -456,27 +502,38 @@ int CVyEntityMaker::checkEntityList(OdDbDatabase* db, const qpx_resbufW* list, c
   bool inXData = false;
   for (const qpx_resbufW* node = list; node; node = node->next) {
     int errno_ = 0;
+    QString reason;
     if (node->type == -3)
       inXData = true;
     else if (inXData && node->type == 1001) {
-      if (!isRecordOf(db, db->getRegAppTableId(), node->value.string))
+      if (!isRecordOf(db, db->getRegAppTableId(), node->value.string)) {
         errno_ = kErrnoUnknownApp;
+        reason = tr("The application %1 is not registered.").arg(CVyString(node->value.string).toQString());
+      }
     } else if (inXData)
       continue;
     else if (node->type == 62) {
-      if (node->value.shortValue < 0 || node->value.shortValue > 256)
+      if (node->value.shortValue < 0 || node->value.shortValue > 256) {
         errno_ = kErrnoOutOfRange;
+        reason = tr("The colour %1 is not from 0 to 256.").arg(node->value.shortValue);
+      }
     } else if (node->type == 6) {
-      if (!isRecordOf(db, db->getLinetypeTableId(), node->value.string))
+      if (!isRecordOf(db, db->getLinetypeTableId(), node->value.string)) {
         errno_ = kErrnoBadLinetype;
+        reason = tr("The linetype %1 is not loaded.").arg(CVyString(node->value.string).toQString());
+      }
     } else if (node->type == 2 && reference) {
-      if (!isRecordOf(db, db->getBlockTableId(), node->value.string))
+      if (!isRecordOf(db, db->getBlockTableId(), node->value.string)) {
         errno_ = kErrnoBadBlockName;
+        reason = tr("The block %1 is not defined.").arg(CVyString(node->value.string).toQString());
+      }
+    } else {
+      reason = badValueOf(node);
+      if (!reason.isEmpty())
+        errno_ = kErrnoOutOfRange;
     }
-    if (errno_) {
-      m_api->setERRNO(errno_);
-      return QPX_ERROR;
-    }
+    if (errno_)
+      return refuse(m_api, errno_, reason);
   }
   return QPX_OK;
 }
@@ -490,15 +547,14 @@ int CVyEntityMaker::checkEntityShape(const qpx_resbufW* list, const OdDbObject* 
     radius = arc->radius();
   bool given = false;
   realOf(list, 40, given);
-  if (given && !(radius > 0.0)) {
-    m_api->setERRNO(radius == 0.0 ? kErrnoZero : kErrnoOutOfRange);
-    return QPX_ERROR;
-  }
+  if (given && !(radius > 0.0))
+    return refuse(m_api, radius == 0.0 ? kErrnoZero : kErrnoOutOfRange, tr("The radius must be positive."));
   if (const OdDbLine* line = OdDbLine::cast(object).get())
-    if ((hasGroup(list, 10) || hasGroup(list, 11)) && line->startPoint() == line->endPoint()) {
-      m_api->setERRNO(kErrnoZero);
-      return QPX_ERROR;
-    }
+    if ((hasGroup(list, 10) || hasGroup(list, 11)) && line->startPoint() == line->endPoint())
+      return refuse(m_api, kErrnoZero, tr("The line has no length: its start is its end."));
+  if (const OdDbPolyline* polyline = OdDbPolyline::cast(object).get())
+    if (polyline->numVerts() < 2)
+      return refuse(m_api, kErrnoZero, tr("A polyline needs at least two vertices."));
   return QPX_OK;
 }
 
@@ -518,10 +574,9 @@ int CVyEntityMaker::checkRequiredGroups(const qpx_resbufW* list) const
   if (hit == required.end())
     return QPX_OK;
   for (int code : hit->second)
-    if (!groupOf(list, code)) {
-      m_api->setERRNO(kErrnoMandatoryMissing);
-      return QPX_ERROR;
-    }
+    if (!groupOf(list, code))
+      return refuse(m_api, kErrnoMandatoryMissing,
+                    tr("The %1 lacks its group %2.").arg(name.toQString()).arg(code));
   return QPX_OK;
 }
 
@@ -778,8 +833,10 @@ int CVyEntityMaker::makePolyline(const CVyBlockEntity& record, const OdDbObjectI
     if (vertexFits(cls, vertexClass(flagsOf(list))))
       vertices.push_back(list);
   OdDbEntityPtr polyline = createEntity(cls);
-  if (!db || polyline.isNull() || vertices.empty())
+  if (!db || polyline.isNull())
     return QPX_ERROR;
+  if (vertices.size() < 2)
+    return refuse(m_api, kErrnoZero, tr("A polyline needs at least two vertices."));
   try {
     OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
     if (!space)

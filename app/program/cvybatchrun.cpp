@@ -676,18 +676,15 @@ inline void CVyCommandLineEcho::put(const char* bytes, std::size_t size)
 // A line that is not ASCII, or too long to be shown whole.
 void CVyCommandLineEcho::writeLine(const Line& current, std::size_t whole)
 {
-  // A very long line (a pasted answer, a huge LISP value) is shown shortened.
-  const std::wstring wide = current.ascii ? std::wstring(current.bytes.data(), current.bytes.data() + whole)
-                                          : current.wide.substr(0, whole);
-  std::wstring shortened;
+  // A very long line (a pasted answer, a huge LISP value) is shown shortened: only the part shown
+  // is copied, never the whole line again.
+  const std::size_t shown = std::min(whole, kLongestEchoLine);
+  std::wstring wide = current.ascii ? std::wstring(current.bytes.data(), current.bytes.data() + shown)
+                                    : current.wide.substr(0, shown);
+  if (whole > shown)
+    wide += L"... (" + std::to_wstring(whole) + L" characters)";
   const wchar_t* chars = wide.data();
-  std::size_t end = whole;
-  if (end > kLongestEchoLine) {
-    shortened.assign(wide.data(), kLongestEchoLine);
-    shortened += L"... (" + std::to_wstring(end) + L" characters)";
-    chars = shortened.data();
-    end = shortened.size();
-  }
+  const std::size_t end = wide.size();
   // ASCII is its own bytes; a line that is not is converted to the local encoding.
   if (m_bytes.size() < end + 1)
     m_bytes.resize(end + 1);

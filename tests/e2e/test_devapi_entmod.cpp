@@ -1,6 +1,7 @@
 // entmod and entmake from LISP in a batch run, read back by ezdxf from the saved drawing: changes
 // of one entity add up, each evaluation is one step that U takes back whole, and a list the
 // drawing cannot keep answers nil with the dialect's error number and leaves nothing behind.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -75,8 +76,20 @@ TEST_F(DevApiEntmodRunTest, UndoTakesBackOneEvaluationWhole)
     const char* name;
     QByteArray script;
     const char* rows;
+    // What U says, in order, when the case checks it.
+    const char* said = nullptr;
   };
   const Case cases[] = {
+    {"two commands in one expression, then U",
+     "_LINE\n0,0\n10,0\n\n"
+     "(progn (command \"_LINE\" \"0,5\" \"1,6\" \"\") (command \"_LINE\" \"0,6\" \"1,5\" \"\"))\n_U\n",
+     "LINE 0 256 0,0 10,0", "Undo LISP\nUndo LINE\nUndo LINE\nCommand:"},
+    {"two commands of a loaded file, then U",
+     "_LINE\n0,0\n10,0\n\n(load \"@TWO@\")\n_U\n", "LINE 0 256 0,0 10,0",
+     "Undo LISP\nUndo LINE\nUndo LINE\nCommand:"},
+    {"an expression that changes nothing keeps the redo",
+     "_LINE\n0,0\n10,0\n\n(command \"_LINE\" \"0,5\" \"1,6\" \"\")\n_U\n(+ 1 2)\n_REDO\n",
+     "LINE 0 256 0,0 10,0|LINE 0 256 0,5 1,6", "Redo LINE\nRedo LISP\nCommand:"},
     {"appended colour and layer, no U",
      "_LINE\n0,0\n10,0\n\n(entmod (append (entget (entlast)) '((62 . 5) (8 . \"ADDED\"))))\n",
      "LINE ADDED 5 0,0 10,0"},
@@ -99,16 +112,26 @@ TEST_F(DevApiEntmodRunTest, UndoTakesBackOneEvaluationWhole)
     {"entmake then U", "_LINE\n0,0\n10,0\n\n(entmake '((0 . \"CIRCLE\") (10 1.0 1.0 0.0) (40 . 2.0)))\n_U\n",
      "LINE 0 256 0,0 10,0"},
   };
+  // In the user-data folder, which the program trusts for code.
+  QDir().mkpath(file(QStringLiteral("appdata")));
+  write(QStringLiteral("appdata/two.lsp"), "(command \"_LINE\" \"0,5\" \"1,6\" \"\")\n"
+                                           "(command \"_LINE\" \"0,6\" \"1,5\" \"\")\n");
+  const QByteArray two = file(QStringLiteral("appdata/two.lsp")).toUtf8();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QFile::remove(file(QStringLiteral("out.dxf")));
     QString out;
-    EXPECT_EQ(runAndRead(c.script, out).join(QLatin1Char('|')).toStdString(), c.rows) << out.toStdString();
+    QByteArray script = c.script;
+    script.replace("@TWO@", two);
+    EXPECT_EQ(runAndRead(script, out).join(QLatin1Char('|')).toStdString(), c.rows) << out.toStdString();
+    if (c.said)
+      EXPECT_TRUE(out.contains(QLatin1String(c.said))) << out.toStdString();
   }
 }
 
-// Each refused list answers nil with its error number; what was made or changed is only what the
-// accepted lists say. A refused attribute leaves the insert's sequence open: its SEQEND makes the
+// Each refused list answers nil with its error number and says why on the command line; what was
+// made or changed is only what the accepted lists say: no polyline of fewer than two vertices, no
+// coordinate past the drawing's bound, no value that is not finite. A refused attribute leaves the insert's sequence open: its SEQEND makes the
 // attributes that were taken.
 TEST_F(DevApiEntmodRunTest, RefusedListsAnswerNilAndLeaveNothing)
 {
@@ -119,6 +142,8 @@ TEST_F(DevApiEntmodRunTest, RefusedListsAnswerNilAndLeaveNothing)
     const char* name;
     const char* call;
     const char* answer; // "made" or "nil <ERRNO>"
+    // The line the command line shows for a refusal, when the case checks it.
+    const char* reason = nullptr;
   };
   const Case cases[] = {
     {"insert-of-missing-block", "(entmake '((0 . \"INSERT\") (2 . \"NOSUCH\") (10 0 0 0)))", "nil 39"},
@@ -157,6 +182,30 @@ TEST_F(DevApiEntmodRunTest, RefusedListsAnswerNilAndLeaveNothing)
     {"mod-new-layer", "(entmod (subst '(8 . \"NEWLAYER\") (assoc 8 (entget ln)) (entget ln)))", "made"},
     {"regapp-bad-name", "(regapp \"bad*app\")", "nil 1"},
     {"regapp-good-name", "(regapp \"GOODAPP\")", "made"},
+    {"lwpolyline-no-vertex",
+     "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 0)))", "nil 21",
+     "A polyline needs at least two vertices."},
+    {"lwpolyline-one-vertex",
+     "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 1) (10 1.0 1.0)))",
+     "nil 21", "A polyline needs at least two vertices."},
+    {"polyline-begin", "(entmake '((0 . \"POLYLINE\") (66 . 1) (10 0.0 0.0 0.0)))", "made"},
+    {"polyline-only-vertex", "(entmake '((0 . \"VERTEX\") (10 5.0 5.0 0.0)))", "made"},
+    {"polyline-end-one-vertex", "(entmake '((0 . \"SEQEND\")))", "nil 21",
+     "A polyline needs at least two vertices."},
+    {"line-past-bound", "(entmake (list '(0 . \"LINE\") '(10 0.0 0.0 0.0) (list 11 1e16 0.0 0.0)))", "nil 22",
+     "The point of group 11 lies past the drawing's bound of 1e+15."},
+    {"line-not-finite",
+     "(entmake (list '(0 . \"LINE\") '(10 0.0 0.0 0.0) (list 11 0.0 (* 1e300 1e300) 0.0)))", "nil 22",
+     "The point of group 11 is not made of finite numbers."},
+    {"circle-infinite-radius",
+     "(entmake (list '(0 . \"CIRCLE\") '(10 0.0 0.0 0.0) (cons 40 (* 1e300 1e300))))", "nil 22",
+     "The value of group 40 is not a finite number."},
+    {"mod-past-bound",
+     "(entmod (subst (list 10 -2e15 0.0 0.0) (assoc 10 (entget ln)) (entget ln)))", "nil 22",
+     "The point of group 10 lies past the drawing's bound of 1e+15."},
+    {"mod-circle-not-finite", "(entmod (subst (cons 40 (- (* 1e300 1e300))) (assoc 40 (entget ci)) (entget ci)))",
+     "nil 22", "The value of group 40 is not a finite number."},
+    {"mod-colour-reason", "(entmod (append (entget ln) '((62 . 300))))", "nil 22", "The colour 300 is not from 0 to 256."},
   };
   QByteArray script = "_LINE\n0,0\n10,0\n\n(setq ln (entlast))\n"
                       "(setq ci (entmakex '((0 . \"CIRCLE\") (10 20.0 0.0 0.0) (40 . 3.0))))\n"
@@ -181,6 +230,18 @@ TEST_F(DevApiEntmodRunTest, RefusedListsAnswerNilAndLeaveNothing)
                                          line.trimmed().startsWith(expected + QLatin1Char(' '))))
         seen = true;
     EXPECT_TRUE(seen) << expected.toStdString() << "\n" << out.toStdString();
+    if (!c.reason)
+      continue;
+    // The reason is the last line the command line shows before the case's answer.
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    QString before;
+    for (const QString& line : lines) {
+      if (line.trimmed() == expected)
+        break;
+      if (!line.trimmed().isEmpty())
+        before = line.trimmed();
+    }
+    EXPECT_EQ(before.toStdString(), c.reason) << expected.toStdString();
   }
   EXPECT_EQ(rows.join(QLatin1Char('|')).toStdString(),
             "LINE NEWLAYER 256 0,0 10,0|CIRCLE 0 256 3|INSERT 0 256 B1 1|INSERT 0 256 B1 0|APPS ACAD,GOODAPP|NEWLAYER True|BADNAME False");

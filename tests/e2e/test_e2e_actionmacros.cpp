@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,52 @@ TEST_F(ActionMacroRunTest, AMacroFileNestedTooDeepIsRefused)
     if (!c.loaded)
       EXPECT_EQ(read(actions() + QStringLiteral("/deep.am")).toUtf8(), xml);
   }
+}
+
+// A damaged macro file in ACTPATH is named at the start with the reason, left as it is, and the
+// start and the run go on; a sound file beside it loads.
+TEST_F(ActionMacroRunTest, ADamagedMacroFileIsNamedWithItsReason)
+{
+  struct Case
+  {
+    const char* file;
+    QByteArray bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+    {"cut.am", "<macro name=\"CUT\">\n    <action type=\"command\" name=\"_LINE\">\n        <action ty",
+     "it is no well-formed macro file ("},
+    {"empty.am", "", "it is no well-formed macro file ("},
+    {"binary.am", QByteArray("\x00\x01\xff\xfe<macro", 10), "it is no well-formed macro file ("},
+    {"unclosed.am", "<macro name=\"OPEN\"><action type=\"command\" name=\"_REDRAW\"></macro>\n",
+     "it is no well-formed macro file ("},
+    {"noname.am", "<macro>\n</macro>\n", "it names no macro."},
+  };
+  QDir().mkpath(actions());
+  for (const Case& c : cases)
+    write(QStringLiteral("appdata/Actions/") + QString::fromLatin1(c.file), c.bytes);
+  writeMacro(QStringLiteral("sound.am"), QStringLiteral("SOUND"));
+  const RunResult result = runScript("SOUND\n_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const QString all = result.out + result.err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString path = QFileInfo(actions() + QLatin1Char('/') + QString::fromLatin1(c.file)).absoluteFilePath();
+    const QString said = QStringLiteral("The action macro file %1 is not loaded: %2").arg(path, QLatin1String(c.reason));
+    EXPECT_TRUE(all.contains(said)) << said.toStdString() << "\n" << all.left(4000).toStdString();
+    // A refused file is never written over.
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), c.bytes);
+  }
+  // The reason says where the text breaks off.
+  EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("cut\\.am is not loaded: it is no well-formed macro "
+                                                             "file \\(.+ at line 3, column \\d+\\)\\."))))
+    << all.left(4000).toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("** Play of \"SOUND\" macro completed. **"))) << result.out.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
 }
 
 // A macro may not take the name of a command or an alias, nor a second file the name of a loaded

@@ -301,7 +301,8 @@ namespace noru::test
 {
 // A tablet menu whose grid passes the cell cap: the product of its counts is taken without
 // wrapping (65536 by 65536 is no grid of 0 cells), so the grid is refused before anything is
-// allocated, and the run ends normally within its bound. A grid within the cap is kept.
+// allocated, said with the cap, and the run ends normally within its bound; the user's rows past
+// the cap are written back as they were. A grid within the cap is kept.
 TEST_F(UIManagerRunTest, ATabletMenuPastTheCellCapIsRefusedWithoutOverflow)
 {
   ASSERT_EQ(runScript().exitCode, 0);
@@ -312,10 +313,11 @@ TEST_F(UIManagerRunTest, ATabletMenuPastTheCellCapIsRefusedWithoutOverflow)
     const char* rows;
     const char* columns;
     const char* kept; // rows_num written back
+    bool said;        // the cut is said with the cap
   } cases[] = {
-    {"65536", "65536", "0"},
-    {"2147483647", "2147483647", "0"},
-    {"2", "3", "2"},
+    {"65536", "65536", "65536", true},
+    {"2147483647", "2147483647", "2147483647", true},
+    {"2", "3", "2", false},
   };
   const QRegularExpression tablet(QStringLiteral("<tablet_menus\\s*/>|<tablet_menus>.*</tablet_menus>"),
                                   QRegularExpression::DotMatchesEverythingOption);
@@ -344,6 +346,15 @@ TEST_F(UIManagerRunTest, ATabletMenuPastTheCellCapIsRefusedWithoutOverflow)
                                .firstChildElement(QStringLiteral("tablet_menus"))
                                .firstChildElement(QStringLiteral("menu"));
     EXPECT_EQ(menu.attribute(QStringLiteral("rows_num")), QLatin1String(c.kept));
+    EXPECT_EQ(menu.attribute(QStringLiteral("columns_num")), QLatin1String(c.columns));
+    // The user's cell stays in the file, inside the grid or past the cap.
+    EXPECT_EQ(menu.firstChildElement(QStringLiteral("row"))
+                .firstChildElement(QStringLiteral("item"))
+                .attribute(QStringLiteral("definition_ref")),
+              QStringLiteral("ID_LINE"));
+    const QString said = QStringLiteral("The tablet menu of %1 rows by %2 columns passes the limit of 32766 cells")
+                           .arg(QLatin1String(c.rows), QLatin1String(c.columns));
+    EXPECT_EQ((run.out + run.err).contains(said), c.said) << (run.out + run.err).left(3000).toStdString();
   }
 }
 

@@ -146,6 +146,38 @@ TEST_F(UndoRedoScreenTest, UndoAndRedoOnTheCompatibilityProfileAndThePainterDevi
   undoAndRedo(QStringLiteral("painter"));
 }
 
+// One LISP expression typed in the window that runs two commands is one step: U takes both lines
+// off the screen, and the drawing saved afterwards holds neither.
+TEST_F(UndoRedoScreenTest, UndoTakesBackATypedLispExpressionWhole)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  const int before = settledInk(QStringLiteral("lisp-undo-empty"), [](int) { return true; });
+  typeLine(QStringLiteral("(progn (command \"_LINE\" \"0,0\" \"100,60\" \"\") "
+                          "(command \"_LINE\" \"0,60\" \"100,0\" \"\"))"));
+  const int drawn = settledInk(QStringLiteral("lisp-undo-drawn"), [&](int ink) { return ink > before + 80; });
+  ASSERT_GT(drawn, before + 80) << "the two lines were not drawn";
+  typeLine(QStringLiteral("_U"));
+  const int undone = settledInk(QStringLiteral("lisp-undo-undone"), [&](int ink) { return ink < before + 10; });
+  EXPECT_LT(undone, before + 10) << "a line of the expression is still drawn";
+  typeLine(QStringLiteral("_SAVEAS"));
+  typeLine(QStringLiteral("DXF"));
+  typeLine(QStringLiteral("2018"));
+  typeLine(file(QStringLiteral("lisp.dxf")));
+  bool saved = false;
+  for (int waited = 0; waited < 15000 && !saved; waited += 250) {
+    m_program.waitForFinished(250);
+    saved = QFileInfo::exists(file(QStringLiteral("lisp.dxf"))) &&
+            runEzdxf("import sys, ezdxf\nezdxf.readfile(sys.argv[1])\nprint('read')\n", {file(QStringLiteral("lisp.dxf"))})
+              .contains(QStringLiteral("read"));
+  }
+  ASSERT_TRUE(saved) << errors().toStdString();
+  const QStringList facts = ezdxfFacts(file(QStringLiteral("lisp.dxf")));
+  for (const QString& fact : facts)
+    EXPECT_FALSE(fact.startsWith(QStringLiteral("LINE"))) << facts.join('\n').toStdString();
+}
+
 TEST_F(UndoRedoScreenTest, EscapeStopsARunningScriptAndTheWindowPaintsMeanwhile)
 {
   if (!screenReady())

@@ -738,6 +738,7 @@ public:
       Write(L"; error: " + error.message + L"\n");
       return QPX_ERROR;
     }
+    Evaluation evaluation(m_kernel);
     try {
       m_interp.evalTopLevel(text);
     } catch (const LispCancel&) {
@@ -975,7 +976,8 @@ private:
       CommandDefined(key.substr(2));
   }
 
-  // The changes one evaluation makes outside a command are one undo step of the API object.
+  // One evaluation, typed, scripted or loaded, is one undo step of the API object, the commands
+  // it runs included.
   class Evaluation
   {
   public:

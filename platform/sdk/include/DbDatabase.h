@@ -163,6 +163,8 @@ public:
   bool isUndoRecordingDisabled() const;
   // While blocked, startUndoRecord() adds to the open group instead of opening a new one.
   void blockUndoRecording(bool begin);
+  // Whether the open group holds nothing yet (also when no group is open).
+  bool isUndoGroupEmpty() const;
   bool hasUndo() const;
   bool hasRedo() const;
   // Virtual so that a program's database can report on the whole step it replays.

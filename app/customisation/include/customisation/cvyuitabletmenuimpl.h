@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QDomElement>
+
 #include "customisation/cvyuiitemimpl.h"
 
 // A grid of commands for a digitizer tablet: rows of cells, each running a definition or none.
@@ -46,6 +48,10 @@ private:
   int m_rows = 0;
   int m_columns = 0;
   std::vector<std::vector<CVyUIItemDefinition*>> m_cells;
+  // A file's grid past the cell limit: the rows it claimed and its rows past those read, written
+  // back as they came so that the user's cells are not lost; dropped once the grid is resized.
+  int m_claimedRows = 0;
+  std::vector<QDomElement> m_rowsPastLimit;
 };
 
 // A group's tablet menus ("tablet_menus"); they have no difference records.

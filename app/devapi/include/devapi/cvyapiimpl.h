@@ -48,8 +48,10 @@ public:
   void ResetVCERRNO() override;
   void setERRNO(int value);
   void StartUndo() override;
-  void BeginLISP() override { m_undoStarted = false; }
-  void EndLISP() override { m_undoStarted = false; }
+  // One undo group round a whole evaluation, the commands it runs included; nested evaluations
+  // add to the outermost one.
+  void BeginLISP() override;
+  void EndLISP() override;
   void SetDatabase(CVyDocument* document) override;
   int GetDXFName(const qpx_resbufW* list, CVyString& name) const;
   int GetBlockName(const qpx_resbufW* list, CVyString& name) const;
@@ -867,6 +869,10 @@ protected:
 
   CVyDocument* m_document = nullptr;
   bool m_undoStarted = false;
+  // The evaluations open on this object, and the drawing whose group the outermost one holds
+  // (null when it opened none: inside one of the program's commands, or without a drawing).
+  int m_lispDepth = 0;
+  OdSmartPtr<CVyDatabase> m_lispUndoDatabase;
 
 private:
   // The id of the dictionary a name gives; null when it names none (the error number reset).

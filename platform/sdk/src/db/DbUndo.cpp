@@ -461,6 +461,12 @@ void OdDbDatabase::blockUndoRecording(bool begin)
   }
 }
 
+bool OdDbDatabase::isUndoGroupEmpty() const
+{
+  OdDbDatabaseImpl* d = m_pDbImpl;
+  return !d->m_writer || d->m_writer->isEmpty();
+}
+
 bool OdDbDatabase::hasUndo() const
 {
   OdDbDatabaseImpl* d = m_pDbImpl;
