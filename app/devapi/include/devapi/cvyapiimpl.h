@@ -11,6 +11,7 @@
 #include "Ge/GeVector3d.h"
 
 #include "cvyapi.h"
+#include "cvydatabase.h"
 #include "cvystring.h"
 #include "devapi/cqpxhookreactors.h"
 #include "devapi/cqpxselectionsets.h"
