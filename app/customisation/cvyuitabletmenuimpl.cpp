@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QTextStream>
 
 #include "cvyaccessors.h"
 #include "cvystring.h"
@@ -161,8 +162,14 @@ bool CVyUITabletMenuImpl::LoadXML(const QDomElement& element, CVyUIGroup* group)
       row.push_back(definition);
     }
   }
-  for (; pastLimit && !rowElement.isNull(); rowElement = rowElement.nextSiblingElement(QStringLiteral("row")))
-    m_rowsPastLimit.push_back(rowElement.cloneNode(true).toElement());
+  // Kept as text, not as nodes of the file's document, which goes once it is read (and may be
+  // read on another thread than the one that writes).
+  for (; pastLimit && !rowElement.isNull(); rowElement = rowElement.nextSiblingElement(QStringLiteral("row"))) {
+    QString text;
+    QTextStream stream(&text);
+    rowElement.save(stream, 0);
+    m_rowsPastLimit.push_back(text);
+  }
   fitCells();
   SetObsolete(CVyUIReadObsolete(element));
   return true;
@@ -184,8 +191,11 @@ bool CVyUITabletMenuImpl::SaveXML(QDomElement& parent) const
       rowElement.appendChild(item);
     }
   }
-  for (const QDomElement& kept : m_rowsPastLimit)
-    element.appendChild(document.importNode(kept, true));
+  for (const QString& kept : m_rowsPastLimit) {
+    QDomDocument row;
+    if (row.setContent(kept))
+      element.appendChild(document.importNode(row.documentElement(), true));
+  }
   if (IsObsolete())
     element.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
   return true;

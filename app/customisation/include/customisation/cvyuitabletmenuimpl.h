@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <QDomElement>
+#include <QString>
 
 #include "customisation/cvyuiitemimpl.h"
 
@@ -51,7 +51,7 @@ private:
   // A file's grid past the cell limit: the rows it claimed and its rows past those read, written
   // back as they came so that the user's cells are not lost; dropped once the grid is resized.
   int m_claimedRows = 0;
-  std::vector<QDomElement> m_rowsPastLimit;
+  std::vector<QString> m_rowsPastLimit;
 };
 
 // A group's tablet menus ("tablet_menus"); they have no difference records.
