@@ -161,6 +161,66 @@ TEST_F(SolidCommandsTest, ACircleRegionSubtractedFromTheRectangleLeavesAHoleInIt
   EXPECT_EQ(valuesOf(r, QStringLiteral("Centroid:")), QStringList{QStringLiteral("X: 10.0000")});
 }
 
+// A closed w x h rectangle polyline from (x, y) at elevation z, made as a script makes one.
+QByteArray rectangle(double x, double y, double w, double h, double z)
+{
+  static const int kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  QByteArray points;
+  for (const auto& corner : kCorners)
+    points += " (10 " + QByteArray::number(x + corner[0] * w, 'f', 6) + " " +
+              QByteArray::number(y + corner[1] * h, 'f', 6) + ")";
+  return "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 4) (70 . 1) (38 . " +
+         QByteArray::number(z, 'f', 6) + ")" + points + "))\n";
+}
+
+QByteArray square(double x, double y, double size, double z) { return rectangle(x, y, size, size, z); }
+
+TEST_F(SolidCommandsTest, TapersLoftsAndIntersectionsHaveTheVolumesOfTheirClosedForms)
+{
+  const QByteArray box = QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\n3\n";
+  // A frustum of height h between squares of areas a and b: h (a + b + sqrt(a b)) / 3.
+  auto frustum = [](double h, double a, double b) { return h * (a + b + std::sqrt(a * b)) / 3; };
+  struct Case
+  {
+    const char* what;
+    QByteArray script;
+    QStringList volumes;
+  } cases[] = {
+    // tan(taper) = 1/2: the 10 square narrows by 2 on each side over 4.
+    {"a square tapered into a frustum", square(0, 0, 10, 0) + "EXTRUDE\nL\n\nT\n26.565051177077990\n4\nMASSPROP\nALL\n\n",
+     {fixed(frustum(4, 100, 36))}},
+    {"a square tapered outwards", square(0, 0, 10, 0) + "EXTRUDE\nL\n\nT\n-45\n2\nMASSPROP\nALL\n\n",
+     {fixed(frustum(2, 100, 196))}},
+    // The 20 x 10 rectangle at 45 degrees over 3: 14 x 4 on top; a prismatoid, h (A + 4M + B) / 6.
+    {"a tapered rectangle, downwards", QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\nT\n45\n-3\nMASSPROP\nALL\n\n",
+     {fixed(3.0 * (200 + 4 * 17 * 7 + 14 * 4) / 6)}},
+    {"a loft between two squares", square(0, 0, 10, 0) + square(3, 3, 4, 6) + "LOFT\nALL\n\n\nMASSPROP\nALL\n\n",
+     {fixed(frustum(6, 100, 16))}},
+    {"a loft through three squares",
+     square(0, 0, 10, 0) + square(3, 3, 4, 6) + square(0, 0, 10, 12) + "LOFT\nALL\n\n\nMASSPROP\nALL\n\n",
+     {fixed(2 * frustum(6, 100, 16))}},
+    // The 20 x 10 x 3 box and a 20 x 10 x 2 one from (10,5): 10 x 5 x 2 in common.
+    {"the intersection of two overlapping boxes",
+     box + rectangle(10, 5, 20, 10, 0) + "EXTRUDE\nL\n\n2\nINTERSECT\nALL\n\nMASSPROP\nALL\n\n",
+     {fixed(100)}},
+    {"the intersection of a box and a tapered box inside it",
+     // tan(taper) = 1/4: the 6 square narrows to 4.5 at the box's top.
+     box + square(5, 2, 6, 0) + "EXTRUDE\nL\n\nT\n14.036243467926479\n10\nINTERSECT\nALL\n\nMASSPROP\nALL\n\n",
+     {fixed(frustum(3, 36, 4.5 * 4.5))}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString name = QStringLiteral("made%1.dxf").arg(++n);
+    const RunResult r = batch(c.script + "_SAVEAS\nDXF\n2018\n" + name.toLatin1() + "\n_EXIT\n");
+    ASSERT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << said(r).toStdString();
+    EXPECT_EQ(valuesOf(r, QStringLiteral("Volume:")), c.volumes) << c.what << "\n" << said(r).toStdString();
+    // Opened again, the same volume.
+    const RunResult reopened = batch("MASSPROP\nALL\n\n_EXIT\nN\n", {file(name)});
+    EXPECT_EQ(valuesOf(reopened, QStringLiteral("Volume:")), c.volumes) << c.what << "\n" << said(reopened).toStdString();
+  }
+}
+
 TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChangesNothing)
 {
   const QByteArray box = QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\n3\n";
@@ -174,15 +234,29 @@ TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChange
     {"an open line", "_LINE\n0,0\n5,0\n\nREGION\nL\n\n", "1 object is not part of a closed loop and was skipped.",
      false},
     {"an open line extruded", "_LINE\n0,0\n5,0\n\nEXTRUDE\nL\n\n2\n", "No solid was made: select closed planar", true},
-    {"a tapered extrusion", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n5\n4\n", "the modeller makes no tapered extrusions",
-     true},
+    {"a tapered circle", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n5\n4\n",
+     "No solid was made: a tapered extrusion of arcs, circles or splines would need curved faces", true},
+    {"a taper whose sides meet below the top", square(0, 0, 10, 0) + "EXTRUDE\nL\n\nT\n45\n6\n",
+     "the sides meet before the height is reached", true},
     {"a taper past 90 degrees", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n95\n", "between -90 and 90", true},
     {"a height of zero", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\n0\n", "The height must be a nonzero number.", true},
     {"an intersection of overlapping solids", box + "CIRCLE\n10,5\n2\nEXTRUDE\nL\n\n1\nINTERSECT\nALL\n\n",
-     "The objects were not intersected: only subtraction and union are supported.", true},
+     "The objects were not intersected: only convex solids of flat faces are intersected.", true},
+    {"an intersection of solids apart", box + square(40, 0, 5, 0) + "EXTRUDE\nL\n\n2\nINTERSECT\nALL\n\n",
+     "Nothing is left of the object: it was deleted.", false},
     {"a revolve", "CIRCLE\n100,0\n3\nREVOLVE\nL\n\n0,0\n0,10\n360\n",
      "the modeller cannot revolve the selected profiles", true},
-    {"a loft", "CIRCLE\n0,0\n3\nCIRCLE\n0,0\n5\nLOFT\nALL\n\n\n", "the modeller cannot loft", true},
+    {"a loft of circles", "CIRCLE\n0,0\n3\nCIRCLE\n0,0,5\n5\nLOFT\nALL\n\n\n",
+     "No solid was made: a loft of arcs, circles or splines would need curved faces", true},
+    {"a loft of a square and a triangle",
+     square(0, 0, 10, 0) +
+       "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 3) (70 . 1) (38 . 5)"
+       " (10 0.0 0.0) (10 5.0 0.0) (10 0.0 5.0)))\nLOFT\nALL\n\n\n",
+     "the cross sections have different numbers of corners (4 and 3)", true},
+    {"a loft of squares in one plane", square(0, 0, 10, 0) + square(20, 0, 10, 0) + "LOFT\nALL\n\n\n",
+     "two successive cross sections lie in one plane", true},
+    {"a loft along a path", square(0, 0, 10, 0) + square(0, 0, 10, 5) + "_LINE\n50,50,0\n50,50,5\n\nLOFT\nC\n-1,-1\n11,11\n\nP\nL\n\n",
+     "the modeller lofts through cross sections only", true},
     {"a loft of one section", "CIRCLE\n0,0\n3\nLOFT\nALL\n\n", "A loft needs two cross sections or more.", true},
     {"a slice by a plane that misses", box + "SLICE\nALL\n\nXY\n0,0,10\n5,5,20\n", "The solids were not sliced", true},
     {"a mass of a line", "_LINE\n0,0\n5,0\n\nMASSPROP\nL\n\n", "Select solids or regions.", false},

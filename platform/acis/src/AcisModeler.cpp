@@ -1125,53 +1125,49 @@ SPAvector polygonArea2(const std::vector<position>& ring)
   return area;
 }
 
-// The outline and holes swept along path: faces as vertex rings wound anticlockwise seen from
-// outside, edges shared between neighbours. Without caps the side faces make an open sheet.
-outcome sweepPolygons(std::vector<std::vector<position>> loops, const SPAvector& path, bool caps, BODY*& body)
+// Faces between sections of matching loops (outer first, then holes; each section's loops with the
+// corner counts of the first's), wound as the first section's outline runs anticlockwise about the
+// way to the second: a side face from each pair of corresponding edges, split in two triangles
+// where its corners do not share a plane. With caps, the first section closes the body at one end
+// and the last at the other; without, the sides make an open sheet. Edges are shared between
+// neighbours.
+outcome loftRings(const std::vector<std::vector<std::vector<position>>>& sections, bool caps, BODY*& body)
 {
-  body = nullptr;
-  if (loops.empty() || !std::isfinite(path.len()))
-    return failed(ACIS_BAD_ARGUMENT);
-  for (const auto& ring : loops)
-    if (ring.size() < 3)
-      return failed(ACIS_BAD_ARGUMENT, "a profile loop needs three corners");
-  const SPAvector area = polygonArea2(loops[0]);
-  if (area.len() < kPointTol)
-    return failed(ACIS_BAD_ARGUMENT, "profile encloses no area");
-  const unit_vector normal(area);
-  for (const auto& ring : loops)
-    for (const position& p : ring)
-      if (std::fabs((p - loops[0][0]) % normal) > kPointTol)
-        return failed(ACIS_WIRE_NOT_PLANAR);
-  if (std::fabs(path % normal) < kPointTol)
-    return failed(ACIS_BAD_ARGUMENT, "sweep path lies in the profile's plane");
-  // The outline anticlockwise about the path, holes clockwise.
-  for (size_t i = 0; i < loops.size(); ++i)
-    if ((polygonArea2(loops[i]) % path > 0) != (i == 0))
-      std::reverse(loops[i].begin(), loops[i].end());
-
   acis_builder b;
-  std::vector<std::vector<VERTEX*>> bottoms, tops;
-  for (const auto& ring : loops) {
-    bottoms.emplace_back(), tops.emplace_back();
-    for (const position& p : ring)
-      bottoms.back().push_back(b.vertex(p)), tops.back().push_back(b.vertex(p + path));
+  std::vector<std::vector<std::vector<VERTEX*>>> verts;
+  for (const auto& loops : sections) {
+    verts.emplace_back();
+    for (const auto& ring : loops) {
+      verts.back().emplace_back();
+      for (const position& p : ring)
+        verts.back().back().push_back(b.vertex(p));
+    }
   }
   std::vector<std::vector<std::vector<VERTEX*>>> faceRings;
   if (caps) {
     std::vector<std::vector<VERTEX*>> bottom;
-    for (const auto& ring : bottoms)
+    for (const auto& ring : verts.front())
       bottom.emplace_back(ring.rbegin(), ring.rend());
     faceRings.push_back(bottom);
-    faceRings.push_back(tops);
+    faceRings.push_back(verts.back());
   }
-  for (size_t k = 0; k < loops.size(); ++k) {
-    const size_t n = loops[k].size();
-    const auto& bot = bottoms[k];
-    const auto& top = tops[k];
-    for (size_t i = 0; i < n; ++i)
-      faceRings.push_back({{bot[i], bot[(i + 1) % n], top[(i + 1) % n], top[i]}});
-  }
+  for (size_t s = 0; s + 1 < verts.size(); ++s)
+    for (size_t k = 0; k < verts[s].size(); ++k) {
+      const auto& bot = verts[s][k];
+      const auto& top = verts[s + 1][k];
+      const size_t n = bot.size();
+      for (size_t i = 0; i < n; ++i) {
+        VERTEX* q[4] = {bot[i], bot[(i + 1) % n], top[(i + 1) % n], top[i]};
+        std::vector<position> ring;
+        for (VERTEX* v : q)
+          ring.push_back(v->geometry());
+        const unit_vector normal(polygonArea2(ring));
+        if (std::fabs((ring[3] - ring[0]) % normal) <= kPointTol && std::fabs((ring[2] - ring[0]) % normal) <= kPointTol)
+          faceRings.push_back({{q[0], q[1], q[2], q[3]}});
+        else
+          faceRings.push_back({{q[0], q[1], q[2]}}), faceRings.push_back({{q[0], q[2], q[3]}});
+      }
+    }
   std::map<std::pair<VERTEX*, VERTEX*>, EDGE*> edges;
   std::map<EDGE*, COEDGE*> first;
   std::vector<FACE*> faces;
@@ -1207,6 +1203,55 @@ outcome sweepPolygons(std::vector<std::vector<position>> loops, const SPAvector&
   b.shell(faces);
   body = b.release();
   return {};
+}
+
+// The checks a section's loops pass: three corners or more each, an outline that encloses an
+// area, every corner in the outline's plane. The outline's unit normal is answered.
+outcome checkSection(const std::vector<std::vector<position>>& loops, unit_vector& normal)
+{
+  if (loops.empty())
+    return failed(ACIS_BAD_ARGUMENT);
+  for (const auto& ring : loops)
+    if (ring.size() < 3)
+      return failed(ACIS_BAD_ARGUMENT, "a profile loop needs three corners");
+  const SPAvector area = polygonArea2(loops[0]);
+  if (area.len() < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "profile encloses no area");
+  normal = unit_vector(area);
+  for (const auto& ring : loops)
+    for (const position& p : ring)
+      if (!std::isfinite(p.x + p.y + p.z) || std::fabs((p - loops[0][0]) % normal) > kPointTol)
+        return failed(ACIS_WIRE_NOT_PLANAR);
+  return {};
+}
+
+// The outline anticlockwise about up, holes clockwise.
+void windAbout(std::vector<std::vector<position>>& loops, const SPAvector& up)
+{
+  for (size_t i = 0; i < loops.size(); ++i)
+    if ((polygonArea2(loops[i]) % up > 0) != (i == 0))
+      std::reverse(loops[i].begin(), loops[i].end());
+}
+
+// The outline and holes swept along path: faces as vertex rings wound anticlockwise seen from
+// outside, edges shared between neighbours. Without caps the side faces make an open sheet.
+outcome sweepPolygons(std::vector<std::vector<position>> loops, const SPAvector& path, bool caps, BODY*& body)
+{
+  body = nullptr;
+  if (loops.empty() || !std::isfinite(path.len()))
+    return failed(ACIS_BAD_ARGUMENT);
+  unit_vector normal;
+  const outcome checked = checkSection(loops, normal);
+  if (!checked.ok())
+    return checked;
+  if (std::fabs(path % normal) < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "sweep path lies in the profile's plane");
+  windAbout(loops, path);
+  std::vector<std::vector<position>> top = loops;
+  for (auto& ring : top)
+    for (position& p : ring)
+      p = p + path;
+  return loftRings({loops, top}, caps, body);
 }
 } // namespace
 
@@ -2748,6 +2793,16 @@ BODY* keepSide(const std::vector<std::vector<position>>& rings, const std::vecto
   std::vector<const FACE*> from;
   std::vector<position> cap;
   auto side = [&](const position& p) { return (p - p0) % keep; };
+  // A solid wholly on the kept side (touching the plane at most) stays whole: a face of it lying
+  // in the plane is no cut and needs no cap.
+  bool cut = false, left = false;
+  for (const auto& r : rings)
+    for (const position& p : r)
+      cut = cut || side(p) < -kPointTol, left = left || side(p) > kPointTol;
+  if (!left)
+    return nullptr;
+  if (!cut)
+    return polyhedronOf(rings, faces);
   auto addCap = [&](const position& p) {
     for (const position& q : cap)
       if (dist(p, q) <= kPointTol)
@@ -2895,6 +2950,44 @@ FACE* cylinderSide(BODY* body)
 }
 } // namespace
 
+namespace
+{
+// The common part of two solids: apart, nothing; two convex solids of flat faces, the blank cut
+// by the plane of each of the tool's faces. Anything else is refused, both bodies unchanged.
+outcome intersectConvex(BODY* tool, BODY* blank, bool apart)
+{
+  const bool solids = tool->lump() && blank->lump() && !is_sheet_body(tool) && !is_sheet_body(blank);
+  if (!solids)
+    return failed(ACIS_NOT_SUPPORTED, "only solids are intersected");
+  if (apart) {
+    acis_builder::replaceContent(blank, new BODY);
+    delete tool;
+    return {};
+  }
+  std::vector<std::vector<position>> toolRings, rings;
+  std::vector<const FACE*> toolFaces, faces;
+  if (!convexRings(tool, toolRings, toolFaces) || !convexRings(blank, rings, faces))
+    return failed(ACIS_NOT_SUPPORTED, "only convex solids of flat faces are intersected");
+  // Each cut answers a new convex solid, made of copies of the faces it keeps.
+  BODY* part = nullptr;
+  for (const FACE* cutter : toolFaces) {
+    BODY* next = keepSide(rings, faces, cutter->root(), unit_vector((-1.0) * cutter->normal()));
+    delete part;
+    part = next;
+    rings.clear(), faces.clear();
+    if (!part)
+      break; // nothing is left
+    if (!convexRings(part, rings, faces)) {
+      delete part;
+      return failed(ACIS_NOT_SUPPORTED, "the intersection could not be closed");
+    }
+  }
+  acis_builder::replaceContent(blank, part ? part : new BODY);
+  delete tool;
+  return {};
+}
+} // namespace
+
 outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
 {
   ACIS_SCRIPTED("api_boolean");
@@ -2902,13 +2995,15 @@ outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
     return failed(ACIS_NULL_ENTITY);
   if (tool == blank)
     return failed(ACIS_BAD_ARGUMENT, "a body cannot be combined with itself");
-  if (op != SUBTRACTION && op != UNION)
-    return failed(ACIS_NOT_SUPPORTED, "only subtraction and union are supported");
+  if (op != SUBTRACTION && op != UNION && op != INTERSECTION)
+    return failed(ACIS_BAD_ARGUMENT, "no such boolean operation");
   const SPAbox tb = boxOf(tool), bb = boxOf(blank);
   const bool apart = tb.empty() || bb.empty() || tb.high.x < bb.low.x - kPointTol ||
                      bb.high.x < tb.low.x - kPointTol || tb.high.y < bb.low.y - kPointTol ||
                      bb.high.y < tb.low.y - kPointTol || tb.high.z < bb.low.z - kPointTol ||
                      bb.high.z < tb.low.z - kPointTol;
+  if (op == INTERSECTION)
+    return intersectConvex(tool, blank, apart);
   if (op == UNION && apart && tool->lump() && blank->lump() && !is_sheet_body(tool) && !is_sheet_body(blank)) {
     // Solids apart: one body, each a lump of its own.
     acis_builder::mergeLumps(blank, tool);
@@ -3025,6 +3120,245 @@ outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
   acis_builder::replaceContent(blank, sheet);
   delete tool;
   return {};
+}
+
+namespace
+{
+// Sections of more corners than this are refused: their checks compare corners pairwise.
+constexpr size_t kMaxSectionCorners = 4096;
+
+// The corners of a loop of straight edges in loop order; false, with the reason, for curved ones.
+outcome straightCorners(const std::vector<const COEDGE*>& cs, std::vector<position>& corners, const char* what)
+{
+  for (const COEDGE* c : cs) {
+    if (c->edge()->geometry().kind != edge_curve::kLine)
+      return failed(ACIS_NOT_SUPPORTED, std::string(what) +
+                                          " of arcs, circles or splines would need curved faces, which this "
+                                          "modeller has only as straight cylinders: use straight-edged profiles");
+    corners.push_back(c->start()->geometry());
+  }
+  return {};
+}
+
+// Whether two segments of one plane cross or touch, in the plane's frame.
+bool segmentsMeet(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
+{
+  auto orient = [](double px, double py, double qx, double qy, double rx, double ry) {
+    const double v = (qx - px) * (ry - py) - (qy - py) * (rx - px);
+    return v > kPointTol * kPointTol ? 1 : v < -kPointTol * kPointTol ? -1 : 0;
+  };
+  const int o1 = orient(ax, ay, bx, by, cx, cy), o2 = orient(ax, ay, bx, by, dx, dy);
+  const int o3 = orient(cx, cy, dx, dy, ax, ay), o4 = orient(cx, cy, dx, dy, bx, by);
+  if (o1 != o2 && o3 != o4)
+    return true;
+  auto within = [](double p, double q, double r) { return r >= std::min(p, q) - kPointTol && r <= std::max(p, q) + kPointTol; };
+  auto on = [&](int o, double px, double py, double qx, double qy, double rx, double ry) {
+    return o == 0 && within(px, qx, rx) && within(py, qy, ry);
+  };
+  return on(o1, ax, ay, bx, by, cx, cy) || on(o2, ax, ay, bx, by, dx, dy) || on(o3, cx, cy, dx, dy, ax, ay) ||
+         on(o4, cx, cy, dx, dy, bx, by);
+}
+
+// Whether the loops of one plane stay apart: no edge crosses or touches another that is not its
+// neighbour in the same loop.
+bool loopsApart(const std::vector<std::vector<position>>& loops, const unit_vector& normal)
+{
+  const plane_frame f(loops[0][0], normal);
+  struct Seg
+  {
+    double ax, ay, bx, by;
+    size_t loop, index, count;
+  };
+  std::vector<Seg> segs;
+  for (size_t k = 0; k < loops.size(); ++k)
+    for (size_t i = 0; i < loops[k].size(); ++i) {
+      Seg g{0, 0, 0, 0, k, i, loops[k].size()};
+      f.to2(loops[k][i], g.ax, g.ay), f.to2(loops[k][(i + 1) % loops[k].size()], g.bx, g.by);
+      segs.push_back(g);
+    }
+  for (size_t i = 0; i < segs.size(); ++i)
+    for (size_t j = i + 1; j < segs.size(); ++j) {
+      const Seg &a = segs[i], &b = segs[j];
+      if (a.loop == b.loop && ((a.index + 1) % a.count == b.index || (b.index + 1) % b.count == a.index))
+        continue;
+      if (segmentsMeet(a.ax, a.ay, a.bx, a.by, b.ax, b.ay, b.bx, b.by))
+        return false;
+    }
+  // With no crossings, one corner tells where a whole loop lies: each hole inside the outline and
+  // outside every other hole.
+  auto inside = [&](const position& p, const std::vector<position>& ring) {
+    double x, y;
+    f.to2(p, x, y);
+    bool in = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+      double xi, yi, xj, yj;
+      f.to2(ring[i], xi, yi), f.to2(ring[j], xj, yj);
+      if ((yi > y) != (yj > y) && x < xj + (y - yj) * (xi - xj) / (yi - yj))
+        in = !in;
+    }
+    return in;
+  };
+  for (size_t k = 1; k < loops.size(); ++k) {
+    if (!inside(loops[k][0], loops[0]))
+      return false;
+    for (size_t m = 1; m < loops.size(); ++m)
+      if (m != k && inside(loops[k][0], loops[m]))
+        return false;
+  }
+  return true;
+}
+
+size_t cornerCount(const std::vector<std::vector<position>>& loops)
+{
+  size_t n = 0;
+  for (const auto& l : loops)
+    n += l.size();
+  return n;
+}
+
+position centreOf(const std::vector<position>& ring)
+{
+  SPAvector sum;
+  for (const position& p : ring)
+    sum = sum + asVec(p);
+  return position() + (1.0 / double(ring.size())) * sum;
+}
+} // namespace
+
+outcome api_sweep_face_tapered(const FACE* face, const SPAvector& path, double taper, bool solid, BODY*& body)
+{
+  ACIS_SCRIPTED("api_sweep_face_tapered");
+  body = nullptr;
+  if (!face || face->is_cylindrical())
+    return failed(ACIS_BAD_ARGUMENT, "a tapered extrusion needs a flat profile");
+  if (!std::isfinite(path.len() + taper) || std::fabs(taper) >= kPi / 2)
+    return failed(ACIS_BAD_ARGUMENT, "the taper angle must lie between -90 and 90 degrees");
+  std::vector<std::vector<position>> loops;
+  for (const LOOP* l = face->loop(); l; l = l->next()) {
+    loops.emplace_back();
+    const outcome o = straightCorners(loopCoedges(l), loops.back(), "a tapered extrusion");
+    if (!o.ok())
+      return o;
+  }
+  if (cornerCount(loops) > kMaxSectionCorners)
+    return failed(ACIS_NOT_SUPPORTED, "the profile has more than 4096 corners");
+  unit_vector normal;
+  outcome o = checkSection(loops, normal);
+  if (!o.ok())
+    return o;
+  const double height = path % normal;
+  if (std::fabs(height) < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "sweep path lies in the profile's plane");
+  windAbout(loops, path);
+  // Each side leans in by the taper: its edge at the top lies inset by this much, to the left of
+  // its run, which is the material's side of the outline and of every hole alike.
+  const unit_vector up(height > 0 ? SPAvector(normal) : (-1.0) * normal);
+  const double inset = std::fabs(height) * std::tan(taper);
+  std::vector<std::vector<position>> top;
+  for (const auto& ring : loops) {
+    const size_t n = ring.size();
+    std::vector<unit_vector> left(n);
+    for (size_t i = 0; i < n; ++i)
+      left[i] = unit_vector(up * unit_vector(ring[(i + 1) % n] - ring[i]));
+    top.emplace_back();
+    for (size_t i = 0; i < n; ++i) {
+      const unit_vector& a = left[(i + n - 1) % n];
+      const unit_vector& b = left[i];
+      const double bend = 1 + a % b;
+      if (bend < 1e-9)
+        return failed(ACIS_BAD_ARGUMENT, "the profile turns back on itself");
+      top.back().push_back(ring[i] + path + (inset / bend) * (a + b));
+    }
+    // Every edge keeps its direction at the top, or the sides have met below it.
+    for (size_t i = 0; i < n; ++i)
+      if ((top.back()[(i + 1) % n] - top.back()[i]) % (ring[(i + 1) % n] - ring[i]) <= kPointTol * kPointTol)
+        return failed(ACIS_BAD_ARGUMENT, "at this taper angle the sides meet before the height is reached: "
+                                         "take a smaller angle or a lower height");
+  }
+  if (!loopsApart(top, normal))
+    return failed(ACIS_BAD_ARGUMENT, "at this taper angle the top of the profile would cross itself: take "
+                                     "a smaller angle or a lower height");
+  return loftRings({loops, top}, solid, body);
+}
+
+outcome api_loft_wires(const std::vector<BODY*>& sections, bool solid, BODY*& body)
+{
+  ACIS_SCRIPTED("api_loft_wires");
+  body = nullptr;
+  if (sections.size() < 2)
+    return failed(ACIS_BAD_ARGUMENT, "a loft needs two cross sections or more");
+  std::vector<std::vector<std::vector<position>>> rings;
+  std::vector<unit_vector> normals;
+  for (BODY* wire : sections) {
+    if (!wire || !wire->wire() || wire->lump() || !is_closed_wire(wire))
+      return failed(ACIS_WIRE_NOT_CLOSED, "every cross section must be a closed curve");
+    std::vector<const COEDGE*> cs;
+    const COEDGE* c = wire->wire()->coedge();
+    do {
+      cs.push_back(c);
+      c = c->next();
+    } while (c && c != wire->wire()->coedge() && cs.size() <= kMaxSectionCorners);
+    if (cs.size() > kMaxSectionCorners)
+      return failed(ACIS_NOT_SUPPORTED, "a cross section has more than 4096 corners");
+    rings.push_back({{}});
+    outcome o = straightCorners(cs, rings.back()[0], "a loft");
+    if (!o.ok())
+      return o;
+    normals.emplace_back();
+    o = checkSection(rings.back(), normals.back());
+    if (!o.ok())
+      return o;
+    if (!loopsApart(rings.back(), normals.back()))
+      return failed(ACIS_BAD_ARGUMENT, "a cross section crosses itself");
+  }
+  const size_t n = rings[0][0].size();
+  for (const auto& r : rings)
+    if (r[0].size() != n)
+      return failed(ACIS_NOT_SUPPORTED, "the cross sections have different numbers of corners (" +
+                                          std::to_string(n) + " and " + std::to_string(r[0].size()) +
+                                          "): this modeller lofts sections of equal corner counts");
+  // Each section wound about the way on from it; the next one wholly ahead of its plane and it
+  // wholly behind the next one's, so the sides between them cannot pass through either.
+  std::vector<position> centres;
+  for (const auto& r : rings)
+    centres.push_back(centreOf(r[0]));
+  for (size_t s = 0; s < rings.size(); ++s) {
+    const size_t a = s + 1 < rings.size() ? s : s - 1;
+    const SPAvector way = centres[a + 1] - centres[a];
+    if (std::fabs(way % normals[s]) < kPointTol)
+      return failed(ACIS_BAD_ARGUMENT, "two successive cross sections lie in one plane or cross each other");
+    windAbout(rings[s], way);
+  }
+  for (size_t s = 0; s + 1 < rings.size(); ++s) {
+    const SPAvector way = centres[s + 1] - centres[s];
+    const unit_vector ahead(normals[s] % way > 0 ? SPAvector(normals[s]) : (-1.0) * normals[s]);
+    const unit_vector behind(normals[s + 1] % way > 0 ? SPAvector(normals[s + 1]) : (-1.0) * normals[s + 1]);
+    for (const position& p : rings[s + 1][0])
+      if ((p - rings[s][0][0]) % ahead <= kPointTol)
+        return failed(ACIS_BAD_ARGUMENT, "two successive cross sections lie in one plane or cross each other");
+    for (const position& p : rings[s][0])
+      if ((rings[s + 1][0][0] - p) % behind <= kPointTol)
+        return failed(ACIS_BAD_ARGUMENT, "two successive cross sections lie in one plane or cross each other");
+  }
+  // Corners paired so the sides twist least: each section turned to the start that brings its
+  // corners nearest the previous section's, both seen from their centres.
+  for (size_t s = 1; s < rings.size(); ++s) {
+    const std::vector<position>& prev = rings[s - 1][0];
+    std::vector<position>& ring = rings[s][0];
+    size_t best = 0;
+    double bestSum = HUGE_VAL;
+    for (size_t k = 0; k < n; ++k) {
+      double sum = 0;
+      for (size_t i = 0; i < n; ++i) {
+        const SPAvector d = (ring[(i + k) % n] - centres[s]) + (-1.0) * (prev[i] - centres[s - 1]);
+        sum += d % d;
+      }
+      if (sum < bestSum)
+        bestSum = sum, best = k;
+    }
+    std::rotate(ring.begin(), ring.begin() + long(best), ring.end());
+  }
+  return loftRings(rings, solid, body);
 }
 
 outcome api_make_ewires(int count, EDGE* edges[], std::vector<BODY*>& wires, double coinTol)

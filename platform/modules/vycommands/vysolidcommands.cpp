@@ -106,6 +106,13 @@ QString plural(int n, const QString& one, const QString& many)
   return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
 }
 
+// The modeller's reason for the failure since the last clear, or an empty text.
+QString modellerReason()
+{
+  const outcome last = api_get_last_error();
+  return last.ok() ? QString() : QString::fromStdString(last.error_text());
+}
+
 bool deleteSources(OdDbDatabase* db) { return intVariable(db, L"DELOBJ", 3) != 0; }
 
 BODY* bodyOf(const OdDbEntity* entity)
@@ -642,6 +649,7 @@ int Extrude(OdEdCommandContext* context)
     refuse(context, io, QStringLiteral("The height must be a nonzero number."));
   }
   openUndoStep(db);
+  api_clear_global_error();
   bool created = false;
   const double taperRadians = taper * kPi / 180;
   CVyDatabase* cdb = dynamic_cast<CVyDatabase*>(db);
@@ -651,8 +659,11 @@ int Extrude(OdEdCommandContext* context)
       : helper->ExtrudeEntitiesByPath(document, cdb, asArray(ids), path, taperRadians, 0.0, created);
   const int added = addAll(db, made);
   if (!created || added == 0) {
-    if (taper != 0.0)
-      say(io, QStringLiteral("No solid was made: the modeller makes no tapered extrusions."));
+    const QString reason = modellerReason();
+    if (!reason.isEmpty())
+      say(io, QStringLiteral("No solid was made: %1.").arg(reason));
+    else if (taper != 0.0)
+      say(io, QStringLiteral("No solid was made: the modeller cannot taper the selected profiles."));
     else if (!path.isNull())
       say(io, QStringLiteral("No solid was made: the modeller cannot sweep the selected profiles along that "
                              "path."));
@@ -716,13 +727,22 @@ int Loft(OdEdCommandContext* context)
     more = selected(io, L"Select path curve: ");
   if (option != 2 && option != -1 && more.empty())
     return RTNORM;
+  if (option == 0 || option == 1) {
+    say(io, QStringLiteral("No solid was made: the modeller lofts through cross sections only, not along guides "
+                           "or a path."));
+    return RTERROR;
+  }
   openUndoStep(db);
+  api_clear_global_error();
   bool created = false;
   const OdDbEntityPtr made = helper->LoftEntities(
     document, dynamic_cast<CVyDatabase*>(db), asArray(sections), asArray(more), 1, 0, option == 2 || option == -1,
     0.0, 0.0, 0.0, 0.0, false, option == 1, created);
   if (!created || made.isNull() || addToSpace(db, made).isNull()) {
-    say(io, QStringLiteral("No solid was made: the modeller cannot loft the selected cross sections."));
+    const QString reason = modellerReason();
+    say(io, reason.isEmpty() ? QStringLiteral("No solid was made: the modeller lofts closed cross sections of "
+                                              "straight edges with equal corner counts.")
+                             : QStringLiteral("No solid was made: %1.").arg(reason));
     return RTERROR;
   }
   say(io, QStringLiteral("1 solid created."));

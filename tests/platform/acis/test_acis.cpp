@@ -1238,6 +1238,144 @@ TEST(AcisBoolean, AWideCylinderSlicesAConvexSolidAndOthersAreRefused)
   EXPECT_NEAR(volume, 1000, 1e-9);
 }
 
+TEST(AcisBoolean, ConvexSolidsIntersectToTheirCommonPart)
+{
+  auto prism = [](double x, double y, double w, double d, double h) {
+    BODY* b = nullptr;
+    EXPECT_TRUE(api_make_prism_from_polygon({{x, y, 0}, {x + w, y, 0}, {x + w, y + d, 0}, {x, y + d, 0}}, h, b).ok());
+    return b;
+  };
+  auto volumeOf = [](BODY* b) {
+    double volume = -1;
+    position centroid;
+    EXPECT_TRUE(api_body_mass_props(b, volume, centroid).ok());
+    return volume;
+  };
+  struct Case
+  {
+    const char* what;
+    BODY* tool;
+    double volume;
+    int faces;
+  } cases[] = {
+    // Both stand on z = 0: the shared bottom plane makes no second face.
+    {"overlapping at a corner", prism(10, 5, 20, 10, 2), 10 * 5 * 2, 6},
+    {"inside", prism(2, 2, 3, 3, 1), 9, 6},
+    {"over all of it", prism(-5, -5, 40, 40, 10), 20 * 10 * 3, 6},
+    {"apart", prism(40, 0, 5, 5, 5), 0, 0},
+  };
+  for (const Case& c : cases) {
+    BodyPtr blank(prism(0, 0, 20, 10, 3));
+    ASSERT_TRUE(api_boolean(c.tool, blank.get(), INTERSECTION).ok()) << c.what;
+    EXPECT_NEAR(volumeOf(blank.get()), c.volume, 1e-9) << c.what;
+    ENTITY_LIST faces;
+    api_get_faces(blank.get(), faces);
+    EXPECT_EQ(faces.count(), c.faces) << c.what;
+    if (c.faces > 0) {
+      INDEXED_MESH mesh;
+      ASSERT_TRUE(api_facet_entity(blank.get(), facet_options(), mesh).ok());
+      EXPECT_TRUE(closedAndOriented(mesh)) << c.what;
+    }
+  }
+  // An L-shaped prism is not convex: refused, both as they were.
+  BODY* ell = nullptr;
+  ASSERT_TRUE(
+    api_make_prism_from_polygon({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}}, 10, ell).ok());
+  BodyPtr blank(prism(0, 0, 20, 10, 3));
+  const outcome o = api_boolean(ell, blank.get(), INTERSECTION);
+  EXPECT_EQ(o.error_number(), ACIS_NOT_SUPPORTED);
+  EXPECT_EQ(o.error_text(), "only convex solids of flat faces are intersected");
+  EXPECT_NEAR(volumeOf(blank.get()), 600, 1e-9);
+  EXPECT_NEAR(volumeOf(ell), 640, 1e-9);
+  api_del_entity(ell);
+}
+
+TEST(AcisLoft, SectionsOfEqualCornerCountsLoftIntoClosedSolidsAndOthersAreRefused)
+{
+  auto ring = [](std::vector<position> p) {
+    std::vector<EDGE*> edges;
+    for (size_t i = 0; i < p.size(); ++i) {
+      EDGE* e = nullptr;
+      EXPECT_TRUE(api_curve_line(p[i], p[(i + 1) % p.size()], e).ok());
+      edges.push_back(e);
+    }
+    return wireOf(edges);
+  };
+  BodyPtr bottom = ring({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+  // The top square turned by 45 degrees and started at another corner, wound the other way.
+  const double h = 5 * std::sqrt(2.0);
+  BodyPtr turned = ring({{5, 5 - h, 8}, {5 - h, 5, 8}, {5, 5 + h, 8}, {5 + h, 5, 8}});
+  BODY* made = nullptr;
+  ASSERT_TRUE(api_loft_wires({bottom.get(), turned.get()}, true, made).ok());
+  BodyPtr loft(made);
+  INDEXED_MESH mesh;
+  ASSERT_TRUE(api_facet_entity(loft.get(), facet_options(), mesh).ok());
+  EXPECT_TRUE(closedAndOriented(mesh));
+  // Twisted sides are split into flat triangles: two caps and eight triangles. More than the prism
+  // of either cap, less than the box round both.
+  ENTITY_LIST faces;
+  api_get_faces(loft.get(), faces);
+  EXPECT_EQ(faces.count(), 10);
+  double volume = 0;
+  position centroid;
+  ASSERT_TRUE(api_body_mass_props(loft.get(), volume, centroid).ok());
+  EXPECT_GT(volume, 800);
+  EXPECT_LT(volume, 2 * h * 2 * h * 8);
+  EXPECT_NEAR(centroid.z, 4, 1e-6);
+  EXPECT_NEAR(centroid.x, 5, 1e-6);
+
+  // An open sheet of the sides alone.
+  ASSERT_TRUE(api_loft_wires({bottom.get(), turned.get()}, false, made).ok());
+  EXPECT_TRUE(is_sheet_body(made));
+  api_del_entity(made);
+
+  BodyPtr triangle = ring({{0, 0, 5}, {5, 0, 5}, {0, 5, 5}});
+  BodyPtr beside = ring({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}});
+  EDGE* circle = nullptr;
+  ASSERT_TRUE(api_curve_arc({0, 0, 5}, 3, 0, 2 * M_PI, circle).ok());
+  BodyPtr round = wireOf({circle});
+  struct Refused
+  {
+    const char* what;
+    std::vector<BODY*> sections;
+    const char* reason;
+  } refused[] = {
+    {"one section", {bottom.get()}, "a loft needs two cross sections or more"},
+    {"other corner counts", {bottom.get(), triangle.get()},
+     "the cross sections have different numbers of corners (4 and 3): this modeller lofts sections of equal corner "
+     "counts"},
+    {"one plane", {bottom.get(), beside.get()}, "two successive cross sections lie in one plane or cross each other"},
+    {"a circle", {bottom.get(), round.get()},
+     "a loft of arcs, circles or splines would need curved faces, which this modeller has only as straight "
+     "cylinders: use straight-edged profiles"},
+  };
+  for (const Refused& r : refused) {
+    made = nullptr;
+    EXPECT_EQ(api_loft_wires(r.sections, true, made).error_text(), r.reason) << r.what;
+    EXPECT_EQ(made, nullptr) << r.what;
+  }
+}
+
+TEST(AcisTaper, AHoledFaceTaperedUntilItsLoopsMeetIsRefused)
+{
+  BodyPtr outer = rectangleWire(0, 0, 10, 10), hole = rectangleWire(3, 3, 4, 4);
+  BODY* sheet = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({outer.get(), hole.get()}, sheet).ok());
+  BodyPtr face(sheet);
+  FACE* f = sheet->lump()->shell()->face();
+  BODY* made = nullptr;
+  // Inset by 1: fine. By 1.6 the widening hole would hold the narrowing outline.
+  ASSERT_TRUE(api_sweep_face_tapered(f, {0, 0, 4}, std::atan(0.25), true, made).ok());
+  api_del_entity(made);
+  made = nullptr;
+  EXPECT_EQ(api_sweep_face_tapered(f, {0, 0, 4}, std::atan(0.4), true, made).error_text(),
+            "at this taper angle the top of the profile would cross itself: take a smaller angle or a lower height");
+  EXPECT_EQ(made, nullptr);
+  // Outwards the outline grows and the hole closes: at 2 it would turn round.
+  EXPECT_EQ(api_sweep_face_tapered(f, {0, 0, 4}, -std::atan(0.6), true, made).error_text(),
+            "at this taper angle the sides meet before the height is reached: take a smaller angle or a lower height");
+}
+
 TEST(AcisBoolean, SheetsApartUniteIntoOneBodyOfTwoAreas)
 {
   BodyPtr a = rectangleWire(0, 0, 10, 10), b = rectangleWire(20, 0, 10, 10), c = rectangleWire(5, 5, 10, 10);

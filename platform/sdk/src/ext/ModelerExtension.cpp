@@ -404,8 +404,6 @@ public:
     body.release();
     if (!profile || !std::isfinite(height) || std::fabs(height) < 1e-10 || !std::isfinite(taperAngle))
       return eInvalidInput;
-    if (std::fabs(taperAngle) > 1e-12)
-      return eNotImplementedYet; // tapered sides are not planar sweeps of the profile
     Scratch scratch;
     BODY* sheet = bodyOf(profile);
     if (!sheet) {
@@ -422,6 +420,12 @@ public:
     const OdGeVector3d along = direction.isZeroLength() ? odVector(face->normal()) : direction.normal();
     const SPAvector path = height * SPAvector(along.x, along.y, along.z);
     BODY* made = nullptr;
+    if (std::fabs(taperAngle) > 1e-12) {
+      const OdResult res = resultOf(api_sweep_face_tapered(face, path, taperAngle, solid, made));
+      if (res == eOk)
+        body = OdModelerBody::wrap(made);
+      return res;
+    }
     // A disc swept square to itself: the round cylinder.
     const COEDGE* first = face->loop()->start();
     if (!face->loop()->next() && first->next() == first && first->edge()->closed() &&
@@ -442,6 +446,33 @@ public:
         return eNotImplementedYet;
     }
     const OdResult res = resultOf(api_sweep_planar_polygons(loops, path, solid, made));
+    if (res == eOk)
+      body = OdModelerBody::wrap(made);
+    return res;
+  }
+
+  // Cross sections only, ruled between neighbours; guides and a path are not followed.
+  OdResult loft(const OdArray<OdDbEntityPtr>& sections, const OdArray<OdDbEntityPtr>& guides, const OdDbEntity* path,
+                const OdDbLoftOptions&, bool solid, OdRxObjectPtr& body) override
+  {
+    body.release();
+    if (!guides.isEmpty() || path)
+      return eNotImplementedYet;
+    Scratch scratch;
+    std::vector<BODY*> wires;
+    for (const OdDbEntityPtr& section : sections) {
+      std::vector<EDGE*> edges;
+      OdResult res = section.isNull() ? eInvalidInput : boundaryEdges(section.get(), edges, scratch);
+      BODY* wire = nullptr;
+      if (res == eOk)
+        res = resultOf(api_make_ewire(int(edges.size()), edges.data(), wire));
+      scratch.add(wire);
+      if (res != eOk)
+        return res;
+      wires.push_back(wire);
+    }
+    BODY* made = nullptr;
+    const OdResult res = resultOf(api_loft_wires(wires, solid, made));
     if (res == eOk)
       body = OdModelerBody::wrap(made);
     return res;
