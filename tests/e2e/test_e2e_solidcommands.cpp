@@ -60,7 +60,7 @@ TEST_F(SolidCommandsTest, ARectangleOfLinesBecomesARegionMeasuredExtrudedDrilled
 {
   const QByteArray script = QByteArray(kRectangle) +
                             "REGION\nALL\n\n"
-                            "AREA\nO\nL\n\n"
+                            "AREA\nO\nL\n"
                             "MASSPROP\nL\n\n"
                             "EXTRUDE\nL\n\n3\n"
                             "MASSPROP\nL\n\n"
@@ -152,13 +152,35 @@ TEST_F(SolidCommandsTest, ACircleRegionSubtractedFromTheRectangleLeavesAHoleInIt
 {
   const RunResult r = batch(QByteArray(kRectangle) +
                             "REGION\nALL\n\nCIRCLE\n10,5\n2\nREGION\nL\n\nSUBTRACT\n0,5\n\nL\n\n"
-                            "AREA\nO\nALL\n\nMASSPROP\nALL\n\n_EXIT\nN\n");
+                            "AREA\nO\n0,5\nMASSPROP\nALL\n\n_EXIT\nN\n");
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 0) << said(r).toStdString();
   // 200 - 4 pi, and the hole's rim adds 4 pi to the perimeter.
   EXPECT_SAID(r, QStringLiteral("Area = %1, Perimeter = %2").arg(fixed(200 - 4 * M_PI), fixed(60 + 4 * M_PI)));
   EXPECT_EQ(valuesOf(r, QStringLiteral("Area:")), QStringList{fixed(200 - 4 * M_PI)});
   EXPECT_EQ(valuesOf(r, QStringLiteral("Centroid:")), QStringList{QStringLiteral("X: 10.0000")});
+}
+
+TEST_F(SolidCommandsTest, AreaKeepsItsLastMeasureInAreaAndPerimeterAndItsObjectOptionTakesOnePick)
+{
+  // One pick ends the Object option: the next line is a command again. Adding, picks go on
+  // until Enter, and AREA holds the total.
+  const RunResult r = batch(QByteArray(kRectangle) +
+                            "REGION\nALL\n\nAREA\nO\nL\n(getvar \"AREA\")\n(getvar \"PERIMETER\")\n"
+                            "AREA\n0,0\n4,0\n4,3\n\n(getvar \"AREA\")\n(getvar \"PERIMETER\")\n"
+                            "CIRCLE\n50,50\n1\nAREA\nA\nO\n0,5\n50,51\n\n\n(getvar \"AREA\")\n(getvar \"PERIMETER\")\n"
+                            "(setvar \"AREA\" 5)\n_EXIT\nN\n");
+  ASSERT_FALSE(r.timedOut);
+  const QStringList out = lines(r.out);
+  EXPECT_TRUE(inOrder(out, {QStringLiteral("Command: (getvar \"AREA\")"), QStringLiteral("200.0"),
+                            QStringLiteral("Command: (getvar \"PERIMETER\")"), QStringLiteral("60.0"),
+                            QStringLiteral("Area = 6.0000, Perimeter = 12.0000"), QStringLiteral("6.0"),
+                            QStringLiteral("12.0"), QStringLiteral("Total area = 203.1416"),
+                            QStringLiteral("Command: (getvar \"AREA\")"), QStringLiteral("203.142"),
+                            QStringLiteral("Command: (getvar \"PERIMETER\")"), QStringLiteral("6.28319")}))
+    << r.out.toStdString();
+  // A user cannot set them.
+  EXPECT_FALSE(out.contains(QStringLiteral("5.0"))) << r.out.toStdString();
 }
 
 // A closed w x h rectangle polyline from (x, y) at elevation z, made as a script makes one.

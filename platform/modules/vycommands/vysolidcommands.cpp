@@ -62,10 +62,10 @@ struct Units
   }
 };
 
-std::vector<OdDbObjectId> selected(OdEdUserIO* io, const wchar_t* prompt)
+std::vector<OdDbObjectId> selected(OdEdUserIO* io, const wchar_t* prompt, int options = 0)
 {
   std::vector<OdDbObjectId> ids;
-  OdDbSelectionSetPtr selection = io->select(OdString(prompt));
+  OdDbSelectionSetPtr selection = io->select(OdString(prompt), options);
   if (selection.isNull())
     return ids;
   for (const OdDbObjectId& id : selection->objectIdArray())
@@ -501,12 +501,16 @@ int Area(OdEdCommandContext* context)
   // 0 single, 1 adding, -1 subtracting.
   int mode = 0;
   double total = 0;
+  CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db);
+  // AREA keeps the last area, or the total while adding or subtracting; PERIMETER the last perimeter.
   auto report = [&](double area, double perimeter) {
     say(io, QStringLiteral("Area = %1, Perimeter = %2").arg(u(area), u(perimeter)));
     if (mode != 0) {
       total += mode * area;
       say(io, QStringLiteral("Total area = %1").arg(u(total)));
     }
+    if (drawing)
+      drawing->setAREA(mode != 0 ? total : area), drawing->setPERIMETER(perimeter);
   };
   for (;;) {
     const OdString prompt = mode == 0    ? OdString(L"Specify first corner point or [Object/Add/Subtract] <Object>: ")
@@ -530,24 +534,27 @@ int Area(OdEdCommandContext* context)
       continue;
     }
     if (keyword == 0) {
-      const std::vector<OdDbObjectId> ids =
-        selected(io, mode == 0 ? L"Select objects: " : mode == 1 ? L"(ADD mode) Select objects: "
-                                                                 : L"(SUBTRACT mode) Select objects: ");
-      if (ids.empty()) {
-        if (mode == 0)
-          return RTNORM;
-        continue;
-      }
-      for (const OdDbObjectId& id : ids) {
+      // One object a pick; adding or subtracting, picks until Enter.
+      for (;;) {
+        const std::vector<OdDbObjectId> ids =
+          selected(io,
+                   mode == 0   ? L"Select objects: "
+                   : mode == 1 ? L"(ADD mode) Select objects: "
+                               : L"(SUBTRACT mode) Select objects: ",
+                   OdEd::kSelSinglePass);
+        if (ids.empty())
+          break;
         double area = 0, perimeter = 0;
         QString why;
-        if (objectArea(ext, id, area, perimeter, why))
+        if (objectArea(ext, ids.front(), area, perimeter, why))
           report(area, perimeter);
         else
           say(io, why);
         if (mode == 0)
-          return RTNORM; // one object alone
+          return RTNORM;
       }
+      if (mode == 0)
+        return RTNORM;
       continue;
     }
     // Points until Enter: the polygon through them, closed.
