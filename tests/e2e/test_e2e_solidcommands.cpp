@@ -243,6 +243,99 @@ TEST_F(SolidCommandsTest, TapersLoftsAndIntersectionsHaveTheVolumesOfTheirClosed
   }
 }
 
+// A closed polyline through the points, as a script makes one.
+QByteArray outline(const std::vector<std::pair<double, double>>& points)
+{
+  QByteArray text = "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . " +
+                    QByteArray::number(int(points.size())) + ") (70 . 1)";
+  for (const auto& [x, y] : points)
+    text += " (10 " + QByteArray::number(x, 'f', 6) + " " + QByteArray::number(y, 'f', 6) + ")";
+  return text + "))\n";
+}
+
+TEST_F(SolidCommandsTest, SolidsExtrudedFromNonConvexProfilesAreSlicedIntoTheirParts)
+{
+  // An L of area 64 and a U of area 96, extruded by 2 and 1.
+  const QByteArray ell = outline({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}) + "EXTRUDE\nL\n\n2\n";
+  const QByteArray you =
+    outline({{0, 0}, {12, 0}, {12, 10}, {8, 10}, {8, 4}, {4, 4}, {4, 10}, {0, 10}}) + "EXTRUDE\nL\n\n1\n";
+  struct Case
+  {
+    const char* what;
+    QByteArray script;
+    QStringList volumes;
+  } cases[] = {
+    {"the L across its foot", ell + "SLICE\nALL\n\nYZ\n2,0,0\nB\n", {fixed(40), fixed(88)}},
+    {"the L across its upright", ell + "SLICE\nALL\n\nZX\n0,6,0\nB\n", {fixed(32), fixed(96)}},
+    {"the L's upright kept", ell + "SLICE\nALL\n\nZX\n0,6,0\n1,8,0\n", {fixed(32)}},
+    // Planes along the inner faces of the L.
+    {"the L along its inner side", ell + "SLICE\nALL\n\nYZ\n4,0,0\nB\n", {fixed(80), fixed(48)}},
+    {"the L along the top of its foot", ell + "SLICE\nALL\n\nZX\n0,4,0\nB\n", {fixed(80), fixed(48)}},
+    // Both arms of the U cut off: one solid of two pieces.
+    {"the U across both arms", you + "SLICE\nALL\n\nZX\n0,7,0\nB\n", {fixed(24), fixed(72)}},
+    // The plane z = 2 - x / 5 through the L: below it, the integral of 2 - x / 5 over the L's area.
+    {"the L by a slanted plane", ell + "SLICE\nALL\n\n\n0,0,2\n10,0,0\n0,10,2\nB\n",
+     {fixed(128 - 248.0 / 5), fixed(248.0 / 5)}},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = batch(c.script + "MASSPROP\nALL\n\n_SAVEAS\nDXF\n2018\ncut.dxf\n_EXIT\n");
+    ASSERT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << said(r).toStdString();
+    QStringList volumes = valuesOf(r, QStringLiteral("Volume:"));
+    volumes.sort();
+    QStringList wanted = c.volumes;
+    wanted.sort();
+    EXPECT_EQ(volumes, wanted) << c.what << "\n" << said(r).toStdString();
+    // Opened again, the same parts.
+    const RunResult reopened = batch("MASSPROP\nALL\n\n_EXIT\nN\n", {file(QStringLiteral("cut.dxf"))});
+    volumes = valuesOf(reopened, QStringLiteral("Volume:"));
+    volumes.sort();
+    EXPECT_EQ(volumes, wanted) << c.what << "\n" << said(reopened).toStdString();
+    QFile::remove(file(QStringLiteral("cut.dxf")));
+  }
+}
+
+TEST_F(SolidCommandsTest, MassPropertiesOfABoxGiveItsPrincipalMomentsAlongItsEdges)
+{
+  // A 20 x 10 x 3 box: about its centroid V (b^2 + c^2) / 12 round each edge direction.
+  const double v = 600;
+  const QString i = fixed(v * (10 * 10 + 3 * 3) / 12), j = fixed(v * (20 * 20 + 3 * 3) / 12),
+                k = fixed(v * (20 * 20 + 10 * 10) / 12);
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  auto turned = [&](double x, double y) {
+    return " (10 " + QByteArray::number(x * c - y * s, 'f', 12) + " " + QByteArray::number(x * s + y * c, 'f', 12) +
+           ")";
+  };
+  struct Case
+  {
+    const char* what;
+    QByteArray script;
+    QStringList axes;
+  } cases[] = {
+    {"along the axes", QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\n3\n",
+     {QStringLiteral("I: %1 along [1.0000 0.0000 0.0000]").arg(i),
+      QStringLiteral("J: %1 along [0.0000 1.0000 0.0000]").arg(j),
+      QStringLiteral("K: %1 along [0.0000 0.0000 1.0000]").arg(k)}},
+    {"turned by 30 degrees",
+     "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 4) (70 . 1)" +
+       turned(0, 0) + turned(20, 0) + turned(20, 10) + turned(0, 10) + "))\nEXTRUDE\nL\n\n3\n",
+     {QStringLiteral("I: %1 along [0.8660 0.5000 0.0000]").arg(i),
+      QStringLiteral("J: %1 along [-0.5000 0.8660 0.0000]").arg(j),
+      QStringLiteral("K: %1 along [0.0000 0.0000 1.0000]").arg(k)}},
+  };
+  for (const Case& one : cases) {
+    const RunResult r = batch(one.script + "MASSPROP\nL\n\n_EXIT\nN\n");
+    ASSERT_FALSE(r.timedOut) << one.what;
+    EXPECT_EQ(r.exitCode, 0) << one.what << "\n" << said(r).toStdString();
+    QStringList wanted{QStringLiteral("Principal moments and X-Y-Z directions about centroid:")};
+    wanted += one.axes;
+    QStringList trimmed;
+    for (const QString& line : lines(r.out))
+      trimmed << line.trimmed();
+    EXPECT_TRUE(inOrder(trimmed, wanted)) << one.what << "\n" << r.out.toStdString();
+  }
+}
+
 TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChangesNothing)
 {
   const QByteArray box = QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\n3\n";

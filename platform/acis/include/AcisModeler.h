@@ -406,6 +406,12 @@ ACIS_EXPORT outcome api_sweep_face_tapered(const FACE* face, const SPAvector& pa
 // not flat), corners paired for the least twist. Each section must lie wholly ahead of the one
 // before; the first and last close a solid, or without them the sides make an open sheet.
 ACIS_EXPORT outcome api_loft_wires(const std::vector<BODY*>& sections, bool solid, BODY*& body);
+// The part of a solid of flat faces and straight edges on the side of the plane through p0 that
+// keep points to, closed by caps in the plane (with holes where the solid has them there; pieces
+// the cut parts become lumps of their own). A solid wholly on the kept side is copied, one wholly
+// off it gives an empty body. Faces in the plane go, the caps covering what bounds the kept part.
+// Refused for curved faces.
+ACIS_EXPORT outcome api_slice_body(BODY* body, const position& p0, const unit_vector& keep, BODY*& part);
 // A round solid cylinder: the base circle about base, the top one at base + axis.
 ACIS_EXPORT outcome api_make_cylinder(const position& base, const SPAvector& axis, double radius,
                                       BODY*& body);

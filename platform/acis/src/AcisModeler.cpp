@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <map>
@@ -3359,6 +3360,381 @@ outcome api_loft_wires(const std::vector<BODY*>& sections, bool solid, BODY*& bo
     std::rotate(ring.begin(), ring.begin() + long(best), ring.end());
   }
   return loftRings(rings, solid, body);
+}
+
+namespace
+{
+// A face as corner rings (the outline first, then its holes) with its outward normal and the face
+// it came from (for its colour), or null for a new one.
+struct ring_face
+{
+  std::vector<std::vector<position>> rings;
+  unit_vector normal;
+  const FACE* from = nullptr;
+};
+
+// One closed body of the faces: corners at one place are one vertex, each edge shared by the two
+// faces that run along it in opposite directions; faces that share no edge go into lumps of
+// their own. Null when an edge has no partner (the faces do not close).
+BODY* bodyOfRingFaces(const std::vector<ring_face>& faces)
+{
+  std::vector<position> points;
+  auto indexOf = [&](const position& p) {
+    for (size_t i = 0; i < points.size(); ++i)
+      if (dist(points[i], p) <= kPointTol)
+        return int(i);
+    points.push_back(p);
+    return int(points.size() - 1);
+  };
+  std::vector<std::vector<std::vector<int>>> rings(faces.size());
+  std::map<std::pair<int, int>, size_t> edgeFace;
+  for (size_t f = 0; f < faces.size(); ++f)
+    for (const auto& ring : faces[f].rings) {
+      std::vector<int> r;
+      for (const position& p : ring) {
+        const int i = indexOf(p);
+        if (r.empty() || (r.back() != i && r.front() != i))
+          r.push_back(i);
+      }
+      if (r.size() < 3)
+        continue;
+      for (size_t k = 0; k < r.size(); ++k)
+        if (!edgeFace.emplace(std::make_pair(r[k], r[(k + 1) % r.size()]), f).second)
+          return nullptr; // two faces run along one edge the same way
+      rings[f].push_back(r);
+    }
+  // Faces joined by their edges, as lumps.
+  std::vector<size_t> group(faces.size());
+  for (size_t f = 0; f < faces.size(); ++f)
+    group[f] = f;
+  std::function<size_t(size_t)> root = [&](size_t f) { return group[f] == f ? f : group[f] = root(group[f]); };
+  for (const auto& [edge, f] : edgeFace) {
+    auto other = edgeFace.find({edge.second, edge.first});
+    if (other == edgeFace.end())
+      return nullptr;
+    group[root(f)] = root(other->second);
+  }
+  BODY* all = nullptr;
+  std::map<size_t, std::vector<size_t>> lumps;
+  for (size_t f = 0; f < faces.size(); ++f)
+    if (!rings[f].empty())
+      lumps[root(f)].push_back(f);
+  for (const auto& [key, members] : lumps) {
+    acis_builder b;
+    std::map<int, VERTEX*> verts;
+    std::map<std::pair<int, int>, COEDGE*> made;
+    std::vector<FACE*> made_faces;
+    for (size_t f : members) {
+      std::vector<LOOP*> loops;
+      for (const auto& r : rings[f]) {
+        std::vector<COEDGE*> cs;
+        for (size_t k = 0; k < r.size(); ++k) {
+          const int s0 = r[k], e0 = r[(k + 1) % r.size()];
+          for (int v : {s0, e0})
+            if (!verts.count(v))
+              verts[v] = b.vertex(points[size_t(v)]);
+          auto it = made.find({e0, s0});
+          if (it != made.end()) {
+            COEDGE* c = b.coedge(it->second->edge(), REVERSED);
+            acis_builder::partners(it->second, c);
+            cs.push_back(c);
+          } else {
+            COEDGE* c = b.coedge(b.edge(verts[s0], verts[e0], edge_curve()), FORWARD);
+            made[{s0, e0}] = c;
+            cs.push_back(c);
+          }
+        }
+        loops.push_back(b.loop(cs));
+      }
+      FACE* face = b.face(loops, points[size_t(rings[f][0][0])], faces[f].normal);
+      if (faces[f].from && faces[f].from->has_colour())
+        face->set_colour(faces[f].from->colour());
+      made_faces.push_back(face);
+    }
+    b.shell(made_faces);
+    BODY* part = b.release();
+    if (all)
+      acis_builder::mergeLumps(all, part);
+    else
+      all = part;
+  }
+  return all;
+}
+
+// Rings of one plane sorted into faces: each outline (anticlockwise about normal) with the holes
+// (clockwise) that lie inside it and in no smaller outline. probe gives a point of each hole well
+// inside it.
+std::vector<ring_face> facesOfRings(std::vector<std::vector<position>> rings, const unit_vector& normal,
+                                    const FACE* from)
+{
+  std::vector<ring_face> out;
+  std::vector<std::vector<position>> holes;
+  std::vector<double> areas;
+  for (auto& r : rings) {
+    if (r.size() < 3)
+      continue;
+    const double a = polygonArea2(r) % normal;
+    if (std::fabs(a) <= kPointTol * kPointTol)
+      continue;
+    if (a > 0) {
+      out.push_back(ring_face{{r}, normal, from});
+      areas.push_back(a);
+    } else {
+      holes.push_back(r);
+    }
+  }
+  const plane_frame frame(out.empty() ? position() : out[0].rings[0][0], normal);
+  auto inside = [&](const position& p, const std::vector<position>& ring) {
+    double x, y;
+    frame.to2(p, x, y);
+    bool in = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+      double xi, yi, xj, yj;
+      frame.to2(ring[i], xi, yi), frame.to2(ring[j], xj, yj);
+      if ((yi > y) != (yj > y) && x < xj + (y - yj) * (xi - xj) / (yi - yj))
+        in = !in;
+    }
+    return in;
+  };
+  for (const auto& hole : holes) {
+    // The middle of the hole's first edge, a little way into the hole's side of it.
+    const position a = hole[0], b = hole[1];
+    const SPAvector along = b - a;
+    const position probe = a + 0.5 * along + (-1e-3 * along.len()) * (normal * unit_vector(along));
+    size_t best = out.size();
+    for (size_t k = 0; k < out.size(); ++k)
+      if (inside(probe, out[k].rings[0]) && (best == out.size() || areas[k] < areas[best]))
+        best = k;
+    if (best == out.size())
+      return {}; // a hole in no outline: the rings do not make faces
+    out[best].rings.push_back(hole);
+  }
+  return out;
+}
+} // namespace
+
+outcome api_slice_body(BODY* body, const position& p0, const unit_vector& keep, BODY*& part)
+{
+  ACIS_SCRIPTED("api_slice_body");
+  part = nullptr;
+  if (!body || !body->lump() || is_sheet_body(body))
+    return failed(ACIS_BAD_ARGUMENT, "only solids are sliced");
+  if (!std::isfinite(p0.x + p0.y + p0.z) || !(keep.len() > 0.5))
+    return failed(ACIS_BAD_ARGUMENT);
+  auto side = [&](const position& p) { return (p - p0) % keep; };
+  bool above = false, below = false, curved = false;
+  std::vector<const FACE*> faces;
+  forEachFace(body, [&](FACE* f) {
+    faces.push_back(f);
+    if (f->is_cylindrical()) {
+      curved = true;
+      return;
+    }
+    for (const LOOP* l = f->loop(); l; l = l->next())
+      for (const COEDGE* c : loopCoedges(l)) {
+        if (c->edge()->geometry().kind != edge_curve::kLine)
+          curved = true;
+        const double d = side(c->start()->geometry());
+        above = above || d > kPointTol, below = below || d < -kPointTol;
+      }
+  });
+  if (curved)
+    return failed(ACIS_NOT_SUPPORTED, "only solids of flat faces and straight edges are sliced this way");
+  if (!above) {
+    part = new BODY; // nothing on the kept side
+    return {};
+  }
+  if (!below)
+    return api_copy_body(body, part);
+
+  const unit_vector capNormal((-1.0) * keep);
+  std::vector<ring_face> out;
+  struct Segment
+  {
+    position from, to;
+  };
+  std::vector<Segment> capSegments;
+  auto refused = [] {
+    return failed(ACIS_NOT_SUPPORTED, "the plane meets the solid's corners in a way this modeller cannot cut: "
+                                      "move it a little");
+  };
+  for (const FACE* f : faces) {
+    std::vector<std::vector<position>> rings;
+    bool anyGone = false, anyKept = false, off = false;
+    for (const LOOP* l = f->loop(); l; l = l->next()) {
+      rings.emplace_back();
+      for (const COEDGE* c : loopCoedges(l)) {
+        rings.back().push_back(c->start()->geometry());
+        const double d = side(rings.back().back());
+        (d < -kPointTol ? anyGone : anyKept) = true;
+        off = off || std::fabs(d) > kPointTol;
+      }
+    }
+    // A face in the plane goes: the cap covers what of it bounds the kept part.
+    if (!anyKept || !off)
+      continue;
+    if (!anyGone) {
+      out.push_back(ring_face{rings, f->normal(), f});
+      continue;
+    }
+    const SPAvector lineDir = f->normal() * keep;
+    if (lineDir.len() < 1e-9)
+      return refused();
+    const unit_vector L(lineDir);
+    // The kept runs of each ring, from where it comes onto the kept side to where it leaves.
+    std::vector<std::vector<position>> chains, whole;
+    for (const auto& r : rings) {
+      const size_t n = r.size();
+      size_t start = n;
+      for (size_t i = 0; i < n; ++i)
+        if (side(r[i]) < -kPointTol) {
+          start = i;
+          break;
+        }
+      if (start == n) {
+        whole.push_back(r);
+        continue;
+      }
+      std::vector<position> chain;
+      for (size_t step = 0; step < n; ++step) {
+        const position& a = r[(start + step) % n];
+        const position& b = r[(start + step + 1) % n];
+        const double da = side(a), db = side(b);
+        const bool aGone = da < -kPointTol, bGone = db < -kPointTol;
+        auto crossing = [&] {
+          if (!aGone && std::fabs(da) <= kPointTol)
+            return a;
+          if (!bGone && std::fabs(db) <= kPointTol)
+            return b;
+          return a + (da / (da - db)) * (b - a);
+        };
+        auto add = [&](const position& p) {
+          if (chain.empty() || dist(chain.back(), p) > kPointTol)
+            chain.push_back(p);
+        };
+        if (aGone && !bGone) {
+          chain.clear();
+          add(crossing());
+          add(b);
+        } else if (!aGone && !bGone) {
+          // An edge in the plane whose face lies on the far side of it ends the run there and
+          // starts the next at its other end.
+          if (std::fabs(da) <= kPointTol && std::fabs(db) <= kPointTol && ((f->normal() * (b - a)) % keep) < 0) {
+            chains.push_back(chain);
+            chain.clear();
+          }
+          add(b);
+        } else if (!aGone && bGone) {
+          add(crossing());
+          chains.push_back(chain);
+          chain.clear();
+        }
+      }
+    }
+    // Along the cut line the face is entered and left in turn: each exit joins the next entry.
+    struct End
+    {
+      double t;
+      size_t chain;
+      bool exit;
+    };
+    std::vector<End> ends;
+    for (size_t k = 0; k < chains.size(); ++k) {
+      ends.push_back(End{(chains[k].front() - p0) % L, k, false});
+      ends.push_back(End{(chains[k].back() - p0) % L, k, true});
+    }
+    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) {
+      return a.t < b.t - kPointTol || (std::fabs(a.t - b.t) <= kPointTol && a.exit && !b.exit);
+    });
+    std::vector<size_t> nextOf(chains.size(), chains.size());
+    for (size_t k = 0; k + 1 < ends.size(); k += 2) {
+      const End &a = ends[k], &b = ends[k + 1];
+      if (a.exit == b.exit)
+        return refused();
+      const End& exit = a.exit ? a : b;
+      const End& entry = a.exit ? b : a;
+      nextOf[exit.chain] = entry.chain;
+    }
+    std::vector<bool> used(chains.size(), false);
+    for (size_t k = 0; k < chains.size(); ++k) {
+      if (used[k])
+        continue;
+      std::vector<position> ring;
+      size_t c = k;
+      for (size_t guard = 0; guard <= chains.size() && c < chains.size() && !used[c]; ++guard) {
+        used[c] = true;
+        for (const position& p : chains[c])
+          if (ring.empty() || dist(ring.back(), p) > kPointTol)
+            ring.push_back(p);
+        c = nextOf[c];
+      }
+      if (c != k)
+        return refused();
+      if (ring.size() > 1 && dist(ring.front(), ring.back()) <= kPointTol)
+        ring.pop_back();
+      whole.push_back(ring);
+    }
+    // A face that only touches the plane from the far side keeps nothing.
+    bool flat = true;
+    for (const auto& r : whole)
+      flat = flat && (r.size() < 3 || std::fabs(polygonArea2(r) % f->normal()) <= kPointTol * kPointTol);
+    if (flat)
+      continue;
+    std::vector<ring_face> pieces = facesOfRings(whole, f->normal(), f);
+    if (pieces.empty())
+      return refused();
+    out.insert(out.end(), pieces.begin(), pieces.end());
+  }
+  // The cap: edges of the kept faces in the plane that no other kept face runs back along, each
+  // run the other way, joined end to start into rings.
+  for (const ring_face& face : out)
+    for (const auto& r : face.rings)
+      for (size_t i = 0; i < r.size(); ++i) {
+        const position& a = r[i];
+        const position& b = r[(i + 1) % r.size()];
+        if (std::fabs(side(a)) > kPointTol || std::fabs(side(b)) > kPointTol)
+          continue;
+        bool paired = false;
+        for (const ring_face& other : out)
+          for (const auto& q : other.rings)
+            for (size_t k = 0; k < q.size() && !paired; ++k)
+              paired = dist(q[k], b) <= kPointTol && dist(q[(k + 1) % q.size()], a) <= kPointTol;
+        if (!paired)
+          capSegments.push_back(Segment{b, a});
+      }
+  std::vector<std::vector<position>> capRings;
+  std::vector<bool> taken(capSegments.size(), false);
+  for (size_t k = 0; k < capSegments.size(); ++k) {
+    if (taken[k])
+      continue;
+    std::vector<position> ring{capSegments[k].from};
+    taken[k] = true;
+    position at = capSegments[k].to;
+    for (size_t guard = 0; guard < capSegments.size() && dist(at, ring.front()) > kPointTol; ++guard) {
+      size_t found = capSegments.size();
+      for (size_t m = 0; m < capSegments.size(); ++m)
+        if (!taken[m] && dist(capSegments[m].from, at) <= kPointTol) {
+          found = m;
+          break;
+        }
+      if (found == capSegments.size())
+        return refused();
+      taken[found] = true;
+      ring.push_back(at);
+      at = capSegments[found].to;
+    }
+    if (dist(at, ring.front()) > kPointTol)
+      return refused();
+    capRings.push_back(ring);
+  }
+  std::vector<ring_face> caps = facesOfRings(capRings, capNormal, nullptr);
+  if (caps.empty())
+    return refused();
+  out.insert(out.end(), caps.begin(), caps.end());
+  part = bodyOfRingFaces(out);
+  if (!part)
+    return failed(ACIS_NOT_SUPPORTED, "the cut could not be closed");
+  return {};
 }
 
 outcome api_make_ewires(int count, EDGE* edges[], std::vector<BODY*>& wires, double coinTol)

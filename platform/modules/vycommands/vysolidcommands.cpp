@@ -253,6 +253,57 @@ void regionReport(OdEdUserIO* io, const Units& u, CVyImbraModelerExtension* ext,
             .arg(u(mean + half), u(std::cos(angle)), u(std::sin(angle))));
 }
 
+// The eigenvalues of a symmetric 3 x 3 matrix, ascending, and their unit eigenvectors (columns of
+// vectors), by Jacobi rotations; each vector's largest component made positive.
+void symmetricEigen(double a[3][3], double values[3], double vectors[3][3])
+{
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      vectors[i][j] = i == j ? 1 : 0;
+  for (int sweep = 0; sweep < 50; ++sweep) {
+    const double off = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
+    const double scale = std::fabs(a[0][0]) + std::fabs(a[1][1]) + std::fabs(a[2][2]);
+    if (off <= 1e-15 * scale || off == 0)
+      break;
+    for (int p = 0; p < 2; ++p)
+      for (int q = p + 1; q < 3; ++q) {
+        if (a[p][q] == 0)
+          continue;
+        const double theta = (a[q][q] - a[p][p]) / (2 * a[p][q]);
+        const double t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+        const double c = 1 / std::sqrt(t * t + 1), sn = t * c;
+        for (int k = 0; k < 3; ++k) {
+          const double akp = a[k][p], akq = a[k][q];
+          a[k][p] = c * akp - sn * akq, a[k][q] = sn * akp + c * akq;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const double apk = a[p][k], aqk = a[q][k];
+          a[p][k] = c * apk - sn * aqk, a[q][k] = sn * apk + c * aqk;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const double vkp = vectors[k][p], vkq = vectors[k][q];
+          vectors[k][p] = c * vkp - sn * vkq, vectors[k][q] = sn * vkp + c * vkq;
+        }
+      }
+  }
+  int order[3] = {0, 1, 2};
+  std::sort(order, order + 3, [&](int x, int y) { return a[x][x] < a[y][y]; });
+  double sorted[3][3];
+  for (int j = 0; j < 3; ++j) {
+    values[j] = a[order[j]][order[j]];
+    int big = 0;
+    for (int k = 1; k < 3; ++k)
+      if (std::fabs(vectors[k][order[j]]) > std::fabs(vectors[big][order[j]]) + 1e-12)
+        big = k;
+    const double sign = vectors[big][order[j]] < 0 ? -1 : 1;
+    for (int k = 0; k < 3; ++k)
+      sorted[k][j] = sign * vectors[k][order[j]] + 0.0; // no -0
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      vectors[i][j] = sorted[i][j];
+}
+
 void solidReport(OdEdUserIO* io, const Units& u, CVyImbraModelerExtension* ext, const OdDb3dSolidPtr& solid)
 {
   BODY* body = nullptr;
@@ -287,6 +338,26 @@ void solidReport(OdEdUserIO* io, const Units& u, CVyImbraModelerExtension* ext, 
   say(io, QStringLiteral("Radii of gyration:     X: %1").arg(u(std::sqrt(std::max(0.0, ix / volume)))));
   say(io, QStringLiteral("                       Y: %1").arg(u(std::sqrt(std::max(0.0, iy / volume)))));
   say(io, QStringLiteral("                       Z: %1").arg(u(std::sqrt(std::max(0.0, iz / volume)))));
+  // The inertia tensor about the centroid, its principal moments and their axes.
+  const double at[3] = {c.x, c.y, c.z};
+  double central[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      central[i][j] = s[i][j] - volume * at[i] * at[j];
+  const double trace = central[0][0] + central[1][1] + central[2][2];
+  double tensor[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      tensor[i][j] = (i == j ? trace : 0) - central[i][j];
+  double moments[3], axes[3][3];
+  symmetricEigen(tensor, moments, axes);
+  say(io, QStringLiteral("Principal moments and X-Y-Z directions about centroid:"));
+  const char* const names[3] = {"I", "J", "K"};
+  auto component = [](double v) { return QString::number(std::fabs(v) < 5e-5 ? 0.0 : v, 'f', 4); };
+  for (int j = 0; j < 3; ++j)
+    say(io, QStringLiteral("                 %1: %2 along [%3 %4 %5]")
+              .arg(QLatin1String(names[j]), u(moments[j]), component(axes[0][j]), component(axes[1][j]),
+                   component(axes[2][j])));
 }
 
 CVyImbraModelerExtension* modellerOr(OdEdUserIO* io)
@@ -803,10 +874,12 @@ int Slice(OdEdCommandContext* context)
     both = true;
   }
   openUndoStep(db);
+  api_clear_global_error();
   const OdRxObjectPtrArray result = helper->SliceEntities(asArray(solids), OdDbObjectId(), plane, both, side);
   if (result.isEmpty()) {
-    say(io, QStringLiteral("The solids were not sliced: the modeller cannot cut them by that plane (it cuts "
-                           "convex solids of flat faces that the plane passes through)."));
+    const QString reason = modellerReason();
+    say(io, reason.isEmpty() ? QStringLiteral("The solids were not sliced: the plane does not pass through them.")
+                             : QStringLiteral("The solids were not sliced: %1.").arg(reason));
     return RTERROR;
   }
   addAll(db, result);

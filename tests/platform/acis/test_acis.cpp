@@ -1290,6 +1290,68 @@ TEST(AcisBoolean, ConvexSolidsIntersectToTheirCommonPart)
   api_del_entity(ell);
 }
 
+TEST(AcisSlice, NonConvexSolidsAreCutIntoClosedPartsWithALumpForEachPiece)
+{
+  auto prism = [](const std::vector<position>& outline, double h) {
+    BODY* b = nullptr;
+    EXPECT_TRUE(api_make_prism_from_polygon(outline, h, b).ok());
+    return BodyPtr(b);
+  };
+  // A U of area 96, and an L of area 64 with a square hole.
+  BodyPtr you = prism({{0, 0, 0}, {12, 0, 0}, {12, 10, 0}, {8, 10, 0}, {8, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}}, 1);
+  BodyPtr outer = rectangleWire(0, 0, 10, 10), hole = rectangleWire(3, 3, 4, 4);
+  BODY* sheet = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({outer.get(), hole.get()}, sheet).ok());
+  BodyPtr face(sheet);
+  BODY* ring = nullptr;
+  ASSERT_TRUE(api_sweep_face_tapered(sheet->lump()->shell()->face(), {0, 0, 2}, 0, true, ring).ok());
+  BodyPtr holed(ring);
+  struct Case
+  {
+    const char* what;
+    BODY* body;
+    position at;
+    unit_vector keep;
+    double volume;
+    int lumps;
+  } cases[] = {
+    {"both arms of the U", you.get(), {0, 7, 0}, {0, 1, 0}, 24, 2},
+    {"the U's base", you.get(), {0, 7, 0}, {0, -1, 0}, 72, 1},
+    {"the U along its inner side", you.get(), {4, 0, 0}, {1, 0, 0}, 96 - 40, 1},
+    // Across the hole: a U-shaped half, its caps each side of the hole.
+    {"the holed square across its hole", holed.get(), {5, 0, 0}, {1, 0, 0}, 84, 1},
+    {"the holed square, slanted", holed.get(), {5, 5, 1}, unit_vector(1, 0, 1), 84, 1},
+  };
+  for (const Case& c : cases) {
+    BODY* part = nullptr;
+    ASSERT_TRUE(api_slice_body(c.body, c.at, c.keep, part).ok()) << c.what;
+    BodyPtr kept(part);
+    double volume = 0;
+    position centroid;
+    ASSERT_TRUE(api_body_mass_props(part, volume, centroid).ok());
+    EXPECT_NEAR(volume, c.volume, 1e-9) << c.what;
+    ENTITY_LIST lumps;
+    api_get_lumps(part, lumps);
+    EXPECT_EQ(lumps.count(), c.lumps) << c.what;
+    INDEXED_MESH mesh;
+    ASSERT_TRUE(api_facet_entity(part, facet_options(), mesh).ok()) << c.what;
+    EXPECT_TRUE(closedAndOriented(mesh)) << c.what;
+    // Saved and restored, the same body.
+    std::vector<std::string> text;
+    ASSERT_TRUE(api_save_body_text(part, text).ok());
+    BODY* back = nullptr;
+    ASSERT_TRUE(api_restore_body_text(text, back).ok()) << c.what;
+    api_del_entity(back);
+  }
+  BODY* cylinder = nullptr;
+  ASSERT_TRUE(api_make_cylinder({0, 0, 0}, {0, 0, 5}, 2, cylinder).ok());
+  BodyPtr round(cylinder);
+  BODY* part = nullptr;
+  EXPECT_EQ(api_slice_body(cylinder, {0, 0, 1}, unit_vector(0, 0, 1), part).error_text(),
+            "only solids of flat faces and straight edges are sliced this way");
+  EXPECT_EQ(part, nullptr);
+}
+
 TEST(AcisLoft, SectionsOfEqualCornerCountsLoftIntoClosedSolidsAndOthersAreRefused)
 {
   auto ring = [](std::vector<position> p) {

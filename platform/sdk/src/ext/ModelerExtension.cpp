@@ -570,6 +570,8 @@ public:
     const position mid = box.low + 0.5 * (box.high - box.low);
     const OdGeVector3d n = plane.normal().normal();
     const OdGePoint3d onPlane = odPoint(mid) - n * plane.signedDistanceTo(odPoint(mid));
+    if (flatAndStraight(holder->body()))
+      return sliceFlat(holder->body(), onPlane, n, getNegative, body, negative);
     // The side away from up, cut off by a wide cylinder standing on the plane.
     auto keep = [&](double up, BODY*& kept) {
       kept = nullptr;
@@ -594,12 +596,18 @@ public:
     OdResult res = keep(1, positive);
     if (res == eOk && getNegative)
       res = keep(-1, below);
+    return halves(res, positive, below, body, negative);
+  }
+
+  // The halves a slice made, taken when it worked; a half with nothing in it is no solid, and
+  // nothing on the positive side is a failure.
+  static OdResult halves(OdResult res, BODY* positive, BODY* below, OdRxObjectPtr& body, OdRxObjectPtr& negative)
+  {
     if (res != eOk) {
       if (positive)
         api_del_entity(positive);
       return res;
     }
-    // A half with nothing in it is no solid.
     if (below && !below->lump()) {
       api_del_entity(below);
       below = nullptr;
@@ -614,6 +622,31 @@ public:
     if (below)
       negative = OdModelerBody::wrap(below);
     return eOk;
+  }
+
+  // Whether every face of the body is flat and every edge straight.
+  static bool flatAndStraight(BODY* body)
+  {
+    ENTITY_LIST faces, edges;
+    api_get_faces(body, faces), api_get_edges(body, edges);
+    for (int i = 0; i < faces.count(); ++i)
+      if (static_cast<FACE*>(faces[i])->is_cylindrical())
+        return false;
+    for (int i = 0; i < edges.count(); ++i)
+      if (static_cast<EDGE*>(edges[i])->geometry().kind != edge_curve::kLine)
+        return false;
+    return true;
+  }
+
+  // A solid of flat faces cut by the plane: the half the normal points to, and the other half.
+  static OdResult sliceFlat(BODY* source, const OdGePoint3d& onPlane, const OdGeVector3d& n, bool getNegative,
+                            OdRxObjectPtr& body, OdRxObjectPtr& negative)
+  {
+    BODY *positive = nullptr, *below = nullptr;
+    OdResult res = resultOf(api_slice_body(source, pos(onPlane), uv(n), positive));
+    if (res == eOk && getNegative)
+      res = resultOf(api_slice_body(source, pos(onPlane), uv(-n), below));
+    return halves(res, positive, below, body, negative);
   }
 
   OdResult wireframe(const OdRxObject* body, OdArray<OdArray<OdGePoint3d>>& polylines) override
