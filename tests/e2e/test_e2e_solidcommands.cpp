@@ -26,6 +26,18 @@ protected:
   }
   static QString said(const RunResult& r) { return r.out + r.err; }
   static QString fixed(double v) { return QString::number(v, 'f', 4); }
+  // The volumes printed, in sorted order.
+  static QStringList sortedVolumes(const RunResult& r)
+  {
+    QStringList volumes = valuesOf(r, QStringLiteral("Volume:"));
+    volumes.sort();
+    return volumes;
+  }
+  static QStringList sorted(QStringList list)
+  {
+    list.sort();
+    return list;
+  }
   // The value printed on the line that starts with label (blanks around it dropped).
   static QStringList valuesOf(const RunResult& r, const QString& label)
   {
@@ -281,16 +293,10 @@ TEST_F(SolidCommandsTest, SolidsExtrudedFromNonConvexProfilesAreSlicedIntoTheirP
     const RunResult r = batch(c.script + "MASSPROP\nALL\n\n_SAVEAS\nDXF\n2018\ncut.dxf\n_EXIT\n");
     ASSERT_FALSE(r.timedOut) << c.what;
     EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << said(r).toStdString();
-    QStringList volumes = valuesOf(r, QStringLiteral("Volume:"));
-    volumes.sort();
-    QStringList wanted = c.volumes;
-    wanted.sort();
-    EXPECT_EQ(volumes, wanted) << c.what << "\n" << said(r).toStdString();
+    EXPECT_EQ(sortedVolumes(r), sorted(c.volumes)) << c.what << "\n" << said(r).toStdString();
     // Opened again, the same parts.
     const RunResult reopened = batch("MASSPROP\nALL\n\n_EXIT\nN\n", {file(QStringLiteral("cut.dxf"))});
-    volumes = valuesOf(reopened, QStringLiteral("Volume:"));
-    volumes.sort();
-    EXPECT_EQ(volumes, wanted) << c.what << "\n" << said(reopened).toStdString();
+    EXPECT_EQ(sortedVolumes(reopened), sorted(c.volumes)) << c.what << "\n" << said(reopened).toStdString();
     QFile::remove(file(QStringLiteral("cut.dxf")));
   }
 }

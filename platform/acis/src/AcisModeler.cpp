@@ -3141,6 +3141,21 @@ outcome straightCorners(const std::vector<const COEDGE*>& cs, std::vector<positi
   return {};
 }
 
+// Whether the point lies inside the ring, both seen in the plane's frame (crossings of a ray).
+bool insideRing(const plane_frame& f, const position& p, const std::vector<position>& ring)
+{
+  double x, y;
+  f.to2(p, x, y);
+  bool in = false;
+  for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    double xi, yi, xj, yj;
+    f.to2(ring[i], xi, yi), f.to2(ring[j], xj, yj);
+    if ((yi > y) != (yj > y) && x < xj + (y - yj) * (xi - xj) / (yi - yj))
+      in = !in;
+  }
+  return in;
+}
+
 // Whether two segments of one plane cross or touch, in the plane's frame.
 bool segmentsMeet(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
 {
@@ -3187,18 +3202,7 @@ bool loopsApart(const std::vector<std::vector<position>>& loops, const unit_vect
     }
   // With no crossings, one corner tells where a whole loop lies: each hole inside the outline and
   // outside every other hole.
-  auto inside = [&](const position& p, const std::vector<position>& ring) {
-    double x, y;
-    f.to2(p, x, y);
-    bool in = false;
-    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-      double xi, yi, xj, yj;
-      f.to2(ring[i], xi, yi), f.to2(ring[j], xj, yj);
-      if ((yi > y) != (yj > y) && x < xj + (y - yj) * (xi - xj) / (yi - yj))
-        in = !in;
-    }
-    return in;
-  };
+  auto inside = [&](const position& p, const std::vector<position>& ring) { return insideRing(f, p, ring); };
   for (size_t k = 1; k < loops.size(); ++k) {
     if (!inside(loops[k][0], loops[0]))
       return false;
@@ -3484,18 +3488,7 @@ std::vector<ring_face> facesOfRings(std::vector<std::vector<position>> rings, co
     }
   }
   const plane_frame frame(out.empty() ? position() : out[0].rings[0][0], normal);
-  auto inside = [&](const position& p, const std::vector<position>& ring) {
-    double x, y;
-    frame.to2(p, x, y);
-    bool in = false;
-    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-      double xi, yi, xj, yj;
-      frame.to2(ring[i], xi, yi), frame.to2(ring[j], xj, yj);
-      if ((yi > y) != (yj > y) && x < xj + (y - yj) * (xi - xj) / (yi - yj))
-        in = !in;
-    }
-    return in;
-  };
+  auto inside = [&](const position& p, const std::vector<position>& ring) { return insideRing(frame, p, ring); };
   for (const auto& hole : holes) {
     // The middle of the hole's first edge, a little way into the hole's side of it.
     const position a = hole[0], b = hole[1];

@@ -40,11 +40,9 @@ BodyPtr wireOf(std::vector<EDGE*> edges)
   return BodyPtr(w);
 }
 
-BodyPtr rectangleWire(double x0, double y0, double w, double h, bool clockwise = false)
+// A closed wire of straight edges through the corners.
+BodyPtr polygonWire(const std::vector<position>& p)
 {
-  std::vector<position> p{{x0, y0, 0}, {x0 + w, y0, 0}, {x0 + w, y0 + h, 0}, {x0, y0 + h, 0}};
-  if (clockwise)
-    std::reverse(p.begin(), p.end());
   std::vector<EDGE*> edges;
   for (size_t i = 0; i < p.size(); ++i) {
     EDGE* e = nullptr;
@@ -52,6 +50,14 @@ BodyPtr rectangleWire(double x0, double y0, double w, double h, bool clockwise =
     edges.push_back(e);
   }
   return wireOf(edges);
+}
+
+BodyPtr rectangleWire(double x0, double y0, double w, double h, bool clockwise = false)
+{
+  std::vector<position> p{{x0, y0, 0}, {x0 + w, y0, 0}, {x0 + w, y0 + h, 0}, {x0, y0 + h, 0}};
+  if (clockwise)
+    std::reverse(p.begin(), p.end());
+  return polygonWire(p);
 }
 
 double areaOf(ENTITY* e)
@@ -1354,15 +1360,7 @@ TEST(AcisSlice, NonConvexSolidsAreCutIntoClosedPartsWithALumpForEachPiece)
 
 TEST(AcisLoft, SectionsOfEqualCornerCountsLoftIntoClosedSolidsAndOthersAreRefused)
 {
-  auto ring = [](std::vector<position> p) {
-    std::vector<EDGE*> edges;
-    for (size_t i = 0; i < p.size(); ++i) {
-      EDGE* e = nullptr;
-      EXPECT_TRUE(api_curve_line(p[i], p[(i + 1) % p.size()], e).ok());
-      edges.push_back(e);
-    }
-    return wireOf(edges);
-  };
+  const auto ring = polygonWire;
   BodyPtr bottom = ring({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
   // The top square turned by 45 degrees and started at another corner, wound the other way.
   const double h = 5 * std::sqrt(2.0);
