@@ -301,6 +301,31 @@ TEST_F(SolidCommandsTest, SolidsExtrudedFromNonConvexProfilesAreSlicedIntoTheirP
   }
 }
 
+TEST_F(SolidCommandsTest, ProfilesWithSidesAlongAndSquareToTheAxisRevolveIntoShaftsAndBores)
+{
+  // About the Y axis; by Pappus, 2 pi times the profile's area times its centroid's distance.
+  struct Case
+  {
+    const char* what;
+    QByteArray script;
+    QStringList volumes;
+  } cases[] = {
+    // Areas 6 and 4 at 1.5 and 0.5 off the axis.
+    {"a stepped shaft", outline({{0, 0}, {3, 0}, {3, 2}, {1, 2}, {1, 6}, {0, 6}}), {fixed(2 * M_PI * (6 * 1.5 + 4 * 0.5))}},
+    // Areas 9 and 2 at 2.5 and 1.5 off the axis.
+    {"a stepped bore", outline({{1, 0}, {4, 0}, {4, 3}, {2, 3}, {2, 5}, {1, 5}}), {fixed(2 * M_PI * (9 * 2.5 + 2 * 1.5))}},
+    // A T of areas 10 and 16, both 8 off the axis, turned the other way round.
+    {"a flanged ring", outline({{0 + 3, 0}, {10 + 3, 0}, {10 + 3, 1}, {7 + 3, 1}, {7 + 3, 5}, {3 + 3, 5}, {3 + 3, 1}, {0 + 3, 1}}),
+     {fixed(2 * M_PI * (10 * 8 + 16 * 8))}},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = batch(c.script + "REVOLVE\nL\n\n0,0\n0,10\n-360\nMASSPROP\nALL\n\n_EXIT\nN\n");
+    ASSERT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << said(r).toStdString();
+    EXPECT_EQ(sortedVolumes(r), c.volumes) << c.what << "\n" << said(r).toStdString();
+  }
+}
+
 TEST_F(SolidCommandsTest, MassPropertiesOfABoxGiveItsPrincipalMomentsAlongItsEdges)
 {
   // A 20 x 10 x 3 box: about its centroid V (b^2 + c^2) / 12 round each edge direction.
@@ -367,6 +392,10 @@ TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChange
      "Nothing is left of the object: it was deleted.", false},
     {"a revolve", "CIRCLE\n100,0\n3\nREVOLVE\nL\n\n0,0\n0,10\n360\n",
      "the modeller cannot revolve the selected profiles", true},
+    {"a revolve of a slanted side", outline({{1, 0}, {4, 0}, {1, 5}}) + "REVOLVE\nL\n\n0,0\n0,10\n\n",
+     "No solid was made: a side slanted to the axis would turn into a cone", true},
+    {"a part turn", outline({{1, 0}, {4, 0}, {4, 5}, {1, 5}}) + "REVOLVE\nL\n\n0,0\n0,10\n90\n",
+     "No solid was made: only full turns are revolved", true},
     {"a loft of circles", "CIRCLE\n0,0\n3\nCIRCLE\n0,0,5\n5\nLOFT\nALL\n\n\n",
      "No solid was made: a loft of arcs, circles or splines would need curved faces", true},
     {"a loft of a square and a triangle",

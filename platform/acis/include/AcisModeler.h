@@ -412,6 +412,11 @@ ACIS_EXPORT outcome api_loft_wires(const std::vector<BODY*>& sections, bool soli
 // off it gives an empty body. Faces in the plane go, the caps covering what bounds the kept part.
 // Refused for curved faces.
 ACIS_EXPORT outcome api_slice_body(BODY* body, const position& p0, const unit_vector& keep, BODY*& part);
+// A full turn (angle of 2 pi) of a closed polygon about an axis in its plane, the polygon on one
+// side of it and every side along or square to it: flat rings and discs, cylinder walls outside
+// and bores inside. Slanted sides (cones) and part turns are refused.
+ACIS_EXPORT outcome api_revolve_polygon(const std::vector<position>& corners, const position& axisPoint,
+                                        const unit_vector& axis, double angle, BODY*& body);
 // A round solid cylinder: the base circle about base, the top one at base + axis.
 ACIS_EXPORT outcome api_make_cylinder(const position& base, const SPAvector& axis, double radius,
                                       BODY*& body);

@@ -545,6 +545,7 @@ public:
   }
   static void attachMesh(FACE* f, std::shared_ptr<const INDEXED_MESH> mesh) { f->m_mesh = std::move(mesh); }
   static void setSingleEdge(EDGE* e, COEDGE* c) { e->m_coedge = c; }
+  static void setHole(FACE* f, bool hole) { f->m_hole = hole; }
 
   // Drills a round hole through the solid between its faces low and high (square to axis, low at
   // base, high at base + length along it): a circle loop in each and the cylinder's wall.
@@ -3727,6 +3728,116 @@ outcome api_slice_body(BODY* body, const position& p0, const unit_vector& keep, 
   part = bodyOfRingFaces(out);
   if (!part)
     return failed(ACIS_NOT_SUPPORTED, "the cut could not be closed");
+  return {};
+}
+
+outcome api_revolve_polygon(const std::vector<position>& corners, const position& axisPoint, const unit_vector& axis,
+                            double angle, BODY*& body)
+{
+  ACIS_SCRIPTED("api_revolve_polygon");
+  body = nullptr;
+  if (corners.size() < 3 || corners.size() > kMaxSectionCorners || !(axis.len() > 0.5) ||
+      !std::isfinite(angle + axisPoint.x + axisPoint.y + axisPoint.z))
+    return failed(ACIS_BAD_ARGUMENT);
+  if (std::fabs(std::fabs(angle) - 2 * kPi) > 1e-9)
+    return failed(ACIS_NOT_SUPPORTED, "only full turns are revolved: part of a turn would need partial cylinders, "
+                                      "which this modeller does not have");
+  unit_vector normal;
+  const outcome checked = checkSection({corners}, normal);
+  if (!checked.ok())
+    return checked;
+  if (std::fabs(normal % axis) > 1e-9 || std::fabs((axisPoint - corners[0]) % normal) > kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "the axis must lie in the profile's plane");
+  // The corners as (along the axis, off it), the side of the axis they stand on taken as positive.
+  const unit_vector off(normal * axis);
+  std::vector<double> ts, rs;
+  bool plus = false, minus = false;
+  for (const position& c : corners) {
+    const double r = (c - axisPoint) % off;
+    plus = plus || r > kPointTol, minus = minus || r < -kPointTol;
+    ts.push_back((c - axisPoint) % axis), rs.push_back(r);
+  }
+  if (plus && minus)
+    return failed(ACIS_BAD_ARGUMENT, "the profile crosses the axis: the turn would pass through itself");
+  for (double& r : rs)
+    r = std::fabs(r) <= kPointTol ? 0 : std::fabs(r);
+  // Anticlockwise with the axis across and the distance from it up; collinear corners dropped.
+  double twice = 0;
+  for (size_t i = 0; i < ts.size(); ++i)
+    twice += ts[i] * rs[(i + 1) % ts.size()] - ts[(i + 1) % ts.size()] * rs[i];
+  if (twice < 0)
+    std::reverse(ts.begin(), ts.end()), std::reverse(rs.begin(), rs.end());
+  std::vector<double> t, r;
+  const size_t n0 = ts.size();
+  for (size_t i = 0; i < n0; ++i) {
+    const size_t a = (i + n0 - 1) % n0, b = (i + 1) % n0;
+    const double cross = (ts[i] - ts[a]) * (rs[b] - rs[i]) - (rs[i] - rs[a]) * (ts[b] - ts[i]);
+    if (std::fabs(cross) > kPointTol * kPointTol)
+      t.push_back(ts[i]), r.push_back(rs[i]);
+  }
+  const size_t n = t.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    if (std::fabs(t[j] - t[i]) > kPointTol && std::fabs(r[j] - r[i]) > kPointTol)
+      return failed(ACIS_NOT_SUPPORTED, "a side slanted to the axis would turn into a cone, which this modeller "
+                                        "does not have: revolve profiles whose sides run along or square to the "
+                                        "axis");
+  }
+  acis_builder b;
+  const unit_vector major(std::fabs(axis.x) < 0.9 ? SPAvector(1, 0, 0) * axis : SPAvector(0, 1, 0) * axis);
+  // A circle at each corner off the axis.
+  std::vector<EDGE*> circles(n, nullptr);
+  for (size_t i = 0; i < n; ++i) {
+    if (r[i] <= 0)
+      continue;
+    edge_curve circle;
+    circle.kind = edge_curve::kArc;
+    circle.centre = axisPoint + t[i] * axis, circle.radius = r[i], circle.normal = axis, circle.major = major;
+    circle.startAngle = 0, circle.endAngle = 2 * kPi;
+    VERTEX* v = b.vertex(circle.centre + r[i] * major);
+    circles[i] = b.edge(v, v, circle);
+  }
+  // Each side across the axis is a flat ring or disc, each along it a cylinder wall; a circle's
+  // two coedges are on the side before its corner and the one after, in opposite senses.
+  std::vector<COEDGE*> coedgeOf(n, nullptr);
+  std::vector<FACE*> faces;
+  std::vector<size_t> walls;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    if (std::fabs(t[j] - t[i]) > kPointTol)
+      continue; // a wall, made below
+    if (r[i] <= 0 && r[j] <= 0)
+      continue;
+    // Outwards (r rising), the inside lies towards lower t: the face looks along +axis.
+    const bool up = r[j] > r[i];
+    const unit_vector faceNormal(up ? SPAvector(axis) : (-1.0) * axis);
+    const size_t outer = up ? j : i, inner = up ? i : j;
+    std::vector<LOOP*> loops;
+    COEDGE* o = b.coedge(circles[outer], up ? FORWARD : REVERSED);
+    coedgeOf[outer] = o;
+    loops.push_back(b.loop({o}));
+    if (circles[inner]) {
+      COEDGE* h = b.coedge(circles[inner], up ? REVERSED : FORWARD);
+      coedgeOf[inner] = h;
+      loops.push_back(b.loop({h}));
+    }
+    faces.push_back(b.face(loops, axisPoint + t[i] * axis, faceNormal));
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    if (std::fabs(t[j] - t[i]) <= kPointTol || r[i] <= 0)
+      continue;
+    const size_t low = t[i] < t[j] ? i : j, high = low == i ? j : i;
+    COEDGE* cl = b.coedge(circles[low], coedgeOf[low]->sense() == FORWARD ? REVERSED : FORWARD);
+    COEDGE* ch = b.coedge(circles[high], coedgeOf[high]->sense() == FORWARD ? REVERSED : FORWARD);
+    acis_builder::partners(coedgeOf[low], cl), acis_builder::partners(coedgeOf[high], ch);
+    FACE* wall = b.cylinder({b.loop({cl}), b.loop({ch})}, axisPoint, axis, r[i]);
+    // Running along +axis the inside lies further out: the wall of a bore.
+    acis_builder::setHole(wall, t[j] > t[i]);
+    faces.push_back(wall);
+  }
+  b.shell(faces);
+  body = b.release();
   return {};
 }
 

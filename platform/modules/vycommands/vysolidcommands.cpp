@@ -774,11 +774,14 @@ int Revolve(OdEdCommandContext* context)
   askNumber(context, io, L"Specify angle of revolution <360>: ", 360, -360, 360, true,
             QStringLiteral("The angle must be a nonzero number of degrees between -360 and 360."), angle);
   openUndoStep(db);
+  api_clear_global_error();
   const OdRxObjectPtrArray made = helper->RevolveEntities(document, dynamic_cast<CVyDatabase*>(db), asArray(ids), from,
                                                           to - from, angle * kPi / 180, false);
   const int added = addAll(db, made);
   if (added == 0) {
-    say(io, QStringLiteral("No solid was made: the modeller cannot revolve the selected profiles."));
+    const QString reason = modellerReason();
+    say(io, reason.isEmpty() ? QStringLiteral("No solid was made: the modeller cannot revolve the selected profiles.")
+                             : QStringLiteral("No solid was made: %1.").arg(reason));
     return RTERROR;
   }
   say(io, plural(added, QStringLiteral("solid created."), QStringLiteral("solids created.")));

@@ -1358,6 +1358,51 @@ TEST(AcisSlice, NonConvexSolidsAreCutIntoClosedPartsWithALumpForEachPiece)
   EXPECT_EQ(part, nullptr);
 }
 
+TEST(AcisRevolve, StraightProfilesTurnIntoClosedShaftsAndBoresOfTheirPappusVolume)
+{
+  struct Case
+  {
+    const char* what;
+    std::vector<position> corners;
+    double volume;
+  } cases[] = {
+    {"a stepped shaft", {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {1, 2, 0}, {1, 6, 0}, {0, 6, 0}}, 2 * M_PI * (9 + 2)},
+    {"a stepped bore, clockwise", {{1, 5, 0}, {2, 5, 0}, {2, 3, 0}, {4, 3, 0}, {4, 0, 0}, {1, 0, 0}},
+     2 * M_PI * (22.5 + 3)},
+    {"a tube with a corner on a side", {{2, 0, 0}, {5, 0, 0}, {5, 2, 0}, {5, 4, 0}, {2, 4, 0}}, 84 * M_PI},
+  };
+  for (const Case& c : cases) {
+    BODY* made = nullptr;
+    ASSERT_TRUE(api_revolve_polygon(c.corners, {0, 0, 0}, unit_vector(0, 1, 0), 2 * M_PI, made).ok()) << c.what;
+    BodyPtr body(made);
+    double volume = 0;
+    position centroid;
+    ASSERT_TRUE(api_body_mass_props(made, volume, centroid).ok());
+    EXPECT_NEAR(volume, c.volume, 1e-9) << c.what;
+    INDEXED_MESH mesh;
+    ASSERT_TRUE(api_facet_entity(made, facet_options(), mesh).ok()) << c.what;
+    EXPECT_TRUE(closedAndOriented(mesh)) << c.what;
+    point_containment where = point_boundary;
+    ASSERT_TRUE(api_point_in_body({0.5 * (c.corners[0].x + c.corners[1].x), 0.1, 0}, made, where).ok());
+    EXPECT_EQ(where, point_inside) << c.what;
+    std::vector<std::string> text;
+    ASSERT_TRUE(api_save_body_text(made, text).ok());
+    BODY* back = nullptr;
+    ASSERT_TRUE(api_restore_body_text(text, back).ok()) << c.what;
+    api_del_entity(back);
+  }
+  BODY* made = nullptr;
+  EXPECT_EQ(api_revolve_polygon({{-1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 0, 0}, unit_vector(0, 1, 0),
+                                2 * M_PI, made)
+              .error_text(),
+            "the profile crosses the axis: the turn would pass through itself");
+  EXPECT_EQ(api_revolve_polygon({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}, {0, 0, 0}, unit_vector(0, 0, 1),
+                                2 * M_PI, made)
+              .error_text(),
+            "the axis must lie in the profile's plane");
+  EXPECT_EQ(made, nullptr);
+}
+
 TEST(AcisLoft, SectionsOfEqualCornerCountsLoftIntoClosedSolidsAndOthersAreRefused)
 {
   const auto ring = polygonWire;

@@ -478,16 +478,16 @@ public:
     return res;
   }
 
-  // Full turns of a rectangle in a plane through the axis, its sides along and square to it: a
-  // round cylinder, or a tube where the rectangle stands off the axis.
+  // Full turns of a straight-edged profile in a plane through the axis, its sides along and
+  // square to it: rings, discs, cylinder walls and bores.
   OdResult revolve(const OdDbEntity* profile, const OdGePoint3d& axisPoint, const OdGeVector3d& axisDir,
                    double angle, double, const OdDbRevolveOptions&, bool solid, OdRxObjectPtr& body) override
   {
     body.release();
     if (!profile || axisDir.isZeroLength() || !std::isfinite(angle) || !axisPoint.isEqualTo(axisPoint))
       return eInvalidInput;
-    if (!solid || std::fabs(std::fabs(angle) - 2 * M_PI) > 1e-9)
-      return eNotImplementedYet; // only full turns are bodies of this modeller
+    if (!solid)
+      return eNotImplementedYet; // revolved surfaces are not bodies of this modeller
     Scratch scratch;
     BODY* sheet = bodyOf(profile);
     if (!sheet) {
@@ -502,56 +502,13 @@ public:
       return eInvalidInput;
     auto* face = static_cast<FACE*>(faces[0]);
     std::vector<position> corners;
-    if (face->loop()->next() || !cornersOf(face->loop(), corners) || corners.size() != 4)
+    if (face->loop()->next() || !cornersOf(face->loop(), corners))
       return eNotImplementedYet;
-    const OdGeVector3d along = axisDir.normal();
-    const SPAvector a(along.x, along.y, along.z);
-    const position p0 = pos(axisPoint);
-    constexpr double tol = 1e-6;
-    // The axis lies in the rectangle's plane.
-    if (std::fabs(face->normal() % a) > 1e-9 || std::fabs((p0 - face->root()) % face->normal()) > tol)
-      return eNotImplementedYet;
-    std::vector<double> ts, rs;
-    SPAvector side;
-    for (const position& c : corners) {
-      const double t = (c - p0) % a;
-      const SPAvector w = (c - p0) + (-t) * a;
-      if (w.len() > side.len())
-        side = w;
-      ts.push_back(t), rs.push_back(w.len());
-    }
-    for (const position& c : corners) {
-      const double t = (c - p0) % a;
-      const SPAvector w = (c - p0) + (-t) * a;
-      if (w % unit_vector(side) < -tol)
-        return eInvalidInput; // across the axis the turn would pass through itself
-    }
-    const double t1 = *std::min_element(ts.begin(), ts.end()), t2 = *std::max_element(ts.begin(), ts.end());
-    const double r1 = *std::min_element(rs.begin(), rs.end()), r2 = *std::max_element(rs.begin(), rs.end());
-    for (size_t i = 0; i < 4; ++i)
-      if ((std::fabs(ts[i] - t1) > tol && std::fabs(ts[i] - t2) > tol) ||
-          (std::fabs(rs[i] - r1) > tol && std::fabs(rs[i] - r2) > tol))
-        return eNotImplementedYet; // sides slanted to the axis
-    if (t2 - t1 <= tol || r2 - r1 <= tol)
-      return eInvalidInput;
     BODY* made = nullptr;
-    OdResult res = resultOf(api_make_cylinder(p0 + t1 * a, (t2 - t1) * a, r2, made));
-    if (res != eOk)
-      return res;
-    if (r1 > tol) {
-      BODY* hole = nullptr;
-      res = resultOf(api_make_cylinder(p0 + t1 * a, (t2 - t1) * a, r1, hole));
-      if (res == eOk)
-        res = resultOf(api_boolean(hole, made, SUBTRACTION));
-      if (res != eOk) {
-        if (hole)
-          api_del_entity(hole);
-        api_del_entity(made);
-        return res;
-      }
-    }
-    body = OdModelerBody::wrap(made);
-    return eOk;
+    const OdResult res = resultOf(api_revolve_polygon(corners, pos(axisPoint), uv(axisDir), angle, made));
+    if (res == eOk)
+      body = OdModelerBody::wrap(made);
+    return res;
   }
 
   OdResult slice(OdRxObjectPtr& body, const OdGePlane& plane, bool getNegative, OdRxObjectPtr& negative) override
