@@ -1296,6 +1296,22 @@ TEST(AcisBoolean, ConvexSolidsIntersectToTheirCommonPart)
   api_del_entity(ell);
 }
 
+namespace
+{
+// A made body's facets close round its volume, and its text restores into a body.
+void expectClosedAndRestorable(BODY* body, const char* what)
+{
+  INDEXED_MESH mesh;
+  ASSERT_TRUE(api_facet_entity(body, facet_options(), mesh).ok()) << what;
+  EXPECT_TRUE(closedAndOriented(mesh)) << what;
+  std::vector<std::string> text;
+  ASSERT_TRUE(api_save_body_text(body, text).ok()) << what;
+  BODY* back = nullptr;
+  ASSERT_TRUE(api_restore_body_text(text, back).ok()) << what;
+  api_del_entity(back);
+}
+} // namespace
+
 TEST(AcisSlice, NonConvexSolidsAreCutIntoClosedPartsWithALumpForEachPiece)
 {
   auto prism = [](const std::vector<position>& outline, double h) {
@@ -1339,15 +1355,7 @@ TEST(AcisSlice, NonConvexSolidsAreCutIntoClosedPartsWithALumpForEachPiece)
     ENTITY_LIST lumps;
     api_get_lumps(part, lumps);
     EXPECT_EQ(lumps.count(), c.lumps) << c.what;
-    INDEXED_MESH mesh;
-    ASSERT_TRUE(api_facet_entity(part, facet_options(), mesh).ok()) << c.what;
-    EXPECT_TRUE(closedAndOriented(mesh)) << c.what;
-    // Saved and restored, the same body.
-    std::vector<std::string> text;
-    ASSERT_TRUE(api_save_body_text(part, text).ok());
-    BODY* back = nullptr;
-    ASSERT_TRUE(api_restore_body_text(text, back).ok()) << c.what;
-    api_del_entity(back);
+    expectClosedAndRestorable(part, c.what);
   }
   BODY* cylinder = nullptr;
   ASSERT_TRUE(api_make_cylinder({0, 0, 0}, {0, 0, 5}, 2, cylinder).ok());
@@ -1379,17 +1387,10 @@ TEST(AcisRevolve, StraightProfilesTurnIntoClosedShaftsAndBoresOfTheirPappusVolum
     position centroid;
     ASSERT_TRUE(api_body_mass_props(made, volume, centroid).ok());
     EXPECT_NEAR(volume, c.volume, 1e-9) << c.what;
-    INDEXED_MESH mesh;
-    ASSERT_TRUE(api_facet_entity(made, facet_options(), mesh).ok()) << c.what;
-    EXPECT_TRUE(closedAndOriented(mesh)) << c.what;
+    expectClosedAndRestorable(made, c.what);
     point_containment where = point_boundary;
     ASSERT_TRUE(api_point_in_body({0.5 * (c.corners[0].x + c.corners[1].x), 0.1, 0}, made, where).ok());
     EXPECT_EQ(where, point_inside) << c.what;
-    std::vector<std::string> text;
-    ASSERT_TRUE(api_save_body_text(made, text).ok());
-    BODY* back = nullptr;
-    ASSERT_TRUE(api_restore_body_text(text, back).ok()) << c.what;
-    api_del_entity(back);
   }
   BODY* made = nullptr;
   EXPECT_EQ(api_revolve_polygon({{-1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 0, 0}, unit_vector(0, 1, 0),
