@@ -2958,6 +2958,10 @@ namespace
 // by the plane of each of the tool's faces. Anything else is refused, both bodies unchanged.
 outcome intersectConvex(BODY* tool, BODY* blank, bool apart)
 {
+  if (!blank->lump() && !blank->wire()) {
+    delete tool; // nothing was left after an earlier tool: nothing stays
+    return {};
+  }
   const bool solids = tool->lump() && blank->lump() && !is_sheet_body(tool) && !is_sheet_body(blank);
   if (!solids)
     return failed(ACIS_NOT_SUPPORTED, "only solids are intersected");

@@ -1283,6 +1283,11 @@ TEST(AcisBoolean, ConvexSolidsIntersectToTheirCommonPart)
       EXPECT_TRUE(closedAndOriented(mesh)) << c.what;
     }
   }
+  // What is left of nothing is nothing.
+  BodyPtr none(prism(0, 0, 20, 10, 3));
+  ASSERT_TRUE(api_boolean(prism(40, 0, 5, 5, 5), none.get(), INTERSECTION).ok());
+  ASSERT_TRUE(api_boolean(prism(0, 0, 5, 5, 5), none.get(), INTERSECTION).ok());
+  EXPECT_EQ(none->lump(), nullptr);
   // An L-shaped prism is not convex: refused, both as they were.
   BODY* ell = nullptr;
   ASSERT_TRUE(
