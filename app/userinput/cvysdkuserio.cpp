@@ -529,7 +529,7 @@ OdCmColor CVySdkUserIO::getColor(const OdString&, int, const OdCmColor*, const O
   return OdCmColor();
 }
 
-OdSmartPtr<OdDbSelectionSet> CVySdkUserIO::select(const OdString& prompt, int, const OdDbSelectionSet*,
+OdSmartPtr<OdDbSelectionSet> CVySdkUserIO::select(const OdString& prompt, int options, const OdDbSelectionSet*,
                                                   const OdString& keywords, OdEdInputTracker*,
                                                   OdGePoint3dArray*)
 {
@@ -544,7 +544,8 @@ OdSmartPtr<OdDbSelectionSet> CVySdkUserIO::select(const OdString& prompt, int, c
   set.SetDatabase(database);
   std::vector<OdGePoint3d> points;
   const int r =
-    m_engine->DoSSGet(1, &set, 0x7f1ff, encoded(prompt), CVyString(), nullptr, &points, false, 0x79, nullptr);
+    m_engine->DoSSGet(1, &set, 0x7f1ff, encoded(prompt), CVyString(), nullptr, &points,
+                      (options & OdEd::kSelSinglePass) != 0, 0x79, nullptr);
   if (r != CVyUserIOImpl::kNone && !ProcessResult(r, k))
     fail("error in select()");
   OdDbObjectIdArray ids;

@@ -26,6 +26,18 @@ protected:
   }
   static QString said(const RunResult& r) { return r.out + r.err; }
   static QString fixed(double v) { return QString::number(v, 'f', 4); }
+  // The volumes printed, in sorted order.
+  static QStringList sortedVolumes(const RunResult& r)
+  {
+    QStringList volumes = valuesOf(r, QStringLiteral("Volume:"));
+    volumes.sort();
+    return volumes;
+  }
+  static QStringList sorted(QStringList list)
+  {
+    list.sort();
+    return list;
+  }
   // The value printed on the line that starts with label (blanks around it dropped).
   static QStringList valuesOf(const RunResult& r, const QString& label)
   {
@@ -60,7 +72,7 @@ TEST_F(SolidCommandsTest, ARectangleOfLinesBecomesARegionMeasuredExtrudedDrilled
 {
   const QByteArray script = QByteArray(kRectangle) +
                             "REGION\nALL\n\n"
-                            "AREA\nO\nL\n\n"
+                            "AREA\nO\nL\n"
                             "MASSPROP\nL\n\n"
                             "EXTRUDE\nL\n\n3\n"
                             "MASSPROP\nL\n\n"
@@ -152,13 +164,207 @@ TEST_F(SolidCommandsTest, ACircleRegionSubtractedFromTheRectangleLeavesAHoleInIt
 {
   const RunResult r = batch(QByteArray(kRectangle) +
                             "REGION\nALL\n\nCIRCLE\n10,5\n2\nREGION\nL\n\nSUBTRACT\n0,5\n\nL\n\n"
-                            "AREA\nO\nALL\n\nMASSPROP\nALL\n\n_EXIT\nN\n");
+                            "AREA\nO\n0,5\nMASSPROP\nALL\n\n_EXIT\nN\n");
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 0) << said(r).toStdString();
   // 200 - 4 pi, and the hole's rim adds 4 pi to the perimeter.
   EXPECT_SAID(r, QStringLiteral("Area = %1, Perimeter = %2").arg(fixed(200 - 4 * M_PI), fixed(60 + 4 * M_PI)));
   EXPECT_EQ(valuesOf(r, QStringLiteral("Area:")), QStringList{fixed(200 - 4 * M_PI)});
   EXPECT_EQ(valuesOf(r, QStringLiteral("Centroid:")), QStringList{QStringLiteral("X: 10.0000")});
+}
+
+TEST_F(SolidCommandsTest, AreaKeepsItsLastMeasureInAreaAndPerimeterAndItsObjectOptionTakesOnePick)
+{
+  // One pick ends the Object option: the next line is a command again. Adding, picks go on
+  // until Enter, and AREA holds the total.
+  const RunResult r = batch(QByteArray(kRectangle) +
+                            "REGION\nALL\n\nAREA\nO\nL\n(getvar \"AREA\")\n(getvar \"PERIMETER\")\n"
+                            "AREA\n0,0\n4,0\n4,3\n\n(getvar \"AREA\")\n(getvar \"PERIMETER\")\n"
+                            "CIRCLE\n50,50\n1\nAREA\nA\nO\n0,5\n50,51\n\n\n(getvar \"AREA\")\n(getvar \"PERIMETER\")\n"
+                            "(setvar \"AREA\" 5)\n_EXIT\nN\n");
+  ASSERT_FALSE(r.timedOut);
+  const QStringList out = lines(r.out);
+  EXPECT_TRUE(inOrder(out, {QStringLiteral("Command: (getvar \"AREA\")"), QStringLiteral("200.0"),
+                            QStringLiteral("Command: (getvar \"PERIMETER\")"), QStringLiteral("60.0"),
+                            QStringLiteral("Area = 6.0000, Perimeter = 12.0000"), QStringLiteral("6.0"),
+                            QStringLiteral("12.0"), QStringLiteral("Total area = 203.1416"),
+                            QStringLiteral("Command: (getvar \"AREA\")"), QStringLiteral("203.142"),
+                            QStringLiteral("Command: (getvar \"PERIMETER\")"), QStringLiteral("6.28319")}))
+    << r.out.toStdString();
+  // A user cannot set them.
+  EXPECT_FALSE(out.contains(QStringLiteral("5.0"))) << r.out.toStdString();
+}
+
+// A closed w x h rectangle polyline from (x, y) at elevation z, made as a script makes one.
+QByteArray rectangle(double x, double y, double w, double h, double z)
+{
+  static const int kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  QByteArray points;
+  for (const auto& corner : kCorners)
+    points += " (10 " + QByteArray::number(x + corner[0] * w, 'f', 6) + " " +
+              QByteArray::number(y + corner[1] * h, 'f', 6) + ")";
+  return "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 4) (70 . 1) (38 . " +
+         QByteArray::number(z, 'f', 6) + ")" + points + "))\n";
+}
+
+QByteArray square(double x, double y, double size, double z) { return rectangle(x, y, size, size, z); }
+
+TEST_F(SolidCommandsTest, TapersLoftsAndIntersectionsHaveTheVolumesOfTheirClosedForms)
+{
+  const QByteArray box = QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\n3\n";
+  // A frustum of height h between squares of areas a and b: h (a + b + sqrt(a b)) / 3.
+  auto frustum = [](double h, double a, double b) { return h * (a + b + std::sqrt(a * b)) / 3; };
+  struct Case
+  {
+    const char* what;
+    QByteArray script;
+    QStringList volumes;
+  } cases[] = {
+    // tan(taper) = 1/2: the 10 square narrows by 2 on each side over 4.
+    {"a square tapered into a frustum", square(0, 0, 10, 0) + "EXTRUDE\nL\n\nT\n26.565051177077990\n4\nMASSPROP\nALL\n\n",
+     {fixed(frustum(4, 100, 36))}},
+    {"a square tapered outwards", square(0, 0, 10, 0) + "EXTRUDE\nL\n\nT\n-45\n2\nMASSPROP\nALL\n\n",
+     {fixed(frustum(2, 100, 196))}},
+    // The 20 x 10 rectangle at 45 degrees over 3: 14 x 4 on top; a prismatoid, h (A + 4M + B) / 6.
+    {"a tapered rectangle, downwards", QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\nT\n45\n-3\nMASSPROP\nALL\n\n",
+     {fixed(3.0 * (200 + 4 * 17 * 7 + 14 * 4) / 6)}},
+    {"a loft between two squares", square(0, 0, 10, 0) + square(3, 3, 4, 6) + "LOFT\nALL\n\n\nMASSPROP\nALL\n\n",
+     {fixed(frustum(6, 100, 16))}},
+    {"a loft through three squares",
+     square(0, 0, 10, 0) + square(3, 3, 4, 6) + square(0, 0, 10, 12) + "LOFT\nALL\n\n\nMASSPROP\nALL\n\n",
+     {fixed(2 * frustum(6, 100, 16))}},
+    // The 20 x 10 x 3 box and a 20 x 10 x 2 one from (10,5): 10 x 5 x 2 in common.
+    {"the intersection of two overlapping boxes",
+     box + rectangle(10, 5, 20, 10, 0) + "EXTRUDE\nL\n\n2\nINTERSECT\nALL\n\nMASSPROP\nALL\n\n",
+     {fixed(100)}},
+    {"the intersection of a box and a tapered box inside it",
+     // tan(taper) = 1/4: the 6 square narrows to 4.5 at the box's top.
+     box + square(5, 2, 6, 0) + "EXTRUDE\nL\n\nT\n14.036243467926479\n10\nINTERSECT\nALL\n\nMASSPROP\nALL\n\n",
+     {fixed(frustum(3, 36, 4.5 * 4.5))}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString name = QStringLiteral("made%1.dxf").arg(++n);
+    const RunResult r = batch(c.script + "_SAVEAS\nDXF\n2018\n" + name.toLatin1() + "\n_EXIT\n");
+    ASSERT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << said(r).toStdString();
+    EXPECT_EQ(valuesOf(r, QStringLiteral("Volume:")), c.volumes) << c.what << "\n" << said(r).toStdString();
+    // Opened again, the same volume.
+    const RunResult reopened = batch("MASSPROP\nALL\n\n_EXIT\nN\n", {file(name)});
+    EXPECT_EQ(valuesOf(reopened, QStringLiteral("Volume:")), c.volumes) << c.what << "\n" << said(reopened).toStdString();
+  }
+}
+
+// A closed polyline through the points, as a script makes one.
+QByteArray outline(const std::vector<std::pair<double, double>>& points)
+{
+  QByteArray text = "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . " +
+                    QByteArray::number(int(points.size())) + ") (70 . 1)";
+  for (const auto& [x, y] : points)
+    text += " (10 " + QByteArray::number(x, 'f', 6) + " " + QByteArray::number(y, 'f', 6) + ")";
+  return text + "))\n";
+}
+
+TEST_F(SolidCommandsTest, SolidsExtrudedFromNonConvexProfilesAreSlicedIntoTheirParts)
+{
+  // An L of area 64 and a U of area 96, extruded by 2 and 1.
+  const QByteArray ell = outline({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}) + "EXTRUDE\nL\n\n2\n";
+  const QByteArray you =
+    outline({{0, 0}, {12, 0}, {12, 10}, {8, 10}, {8, 4}, {4, 4}, {4, 10}, {0, 10}}) + "EXTRUDE\nL\n\n1\n";
+  struct Case
+  {
+    const char* what;
+    QByteArray script;
+    QStringList volumes;
+  } cases[] = {
+    {"the L across its foot", ell + "SLICE\nALL\n\nYZ\n2,0,0\nB\n", {fixed(40), fixed(88)}},
+    {"the L across its upright", ell + "SLICE\nALL\n\nZX\n0,6,0\nB\n", {fixed(32), fixed(96)}},
+    {"the L's upright kept", ell + "SLICE\nALL\n\nZX\n0,6,0\n1,8,0\n", {fixed(32)}},
+    // Planes along the inner faces of the L.
+    {"the L along its inner side", ell + "SLICE\nALL\n\nYZ\n4,0,0\nB\n", {fixed(80), fixed(48)}},
+    {"the L along the top of its foot", ell + "SLICE\nALL\n\nZX\n0,4,0\nB\n", {fixed(80), fixed(48)}},
+    // Both arms of the U cut off: one solid of two pieces.
+    {"the U across both arms", you + "SLICE\nALL\n\nZX\n0,7,0\nB\n", {fixed(24), fixed(72)}},
+    // The plane z = 2 - x / 5 through the L: below it, the integral of 2 - x / 5 over the L's area.
+    {"the L by a slanted plane", ell + "SLICE\nALL\n\n\n0,0,2\n10,0,0\n0,10,2\nB\n",
+     {fixed(128 - 248.0 / 5), fixed(248.0 / 5)}},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = batch(c.script + "MASSPROP\nALL\n\n_SAVEAS\nDXF\n2018\ncut.dxf\n_EXIT\n");
+    ASSERT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << said(r).toStdString();
+    EXPECT_EQ(sortedVolumes(r), sorted(c.volumes)) << c.what << "\n" << said(r).toStdString();
+    // Opened again, the same parts.
+    const RunResult reopened = batch("MASSPROP\nALL\n\n_EXIT\nN\n", {file(QStringLiteral("cut.dxf"))});
+    EXPECT_EQ(sortedVolumes(reopened), sorted(c.volumes)) << c.what << "\n" << said(reopened).toStdString();
+    QFile::remove(file(QStringLiteral("cut.dxf")));
+  }
+}
+
+TEST_F(SolidCommandsTest, ProfilesWithSidesAlongAndSquareToTheAxisRevolveIntoShaftsAndBores)
+{
+  // About the Y axis; by Pappus, 2 pi times the profile's area times its centroid's distance.
+  struct Case
+  {
+    const char* what;
+    QByteArray script;
+    QStringList volumes;
+  } cases[] = {
+    // Areas 6 and 4 at 1.5 and 0.5 off the axis.
+    {"a stepped shaft", outline({{0, 0}, {3, 0}, {3, 2}, {1, 2}, {1, 6}, {0, 6}}), {fixed(2 * M_PI * (6 * 1.5 + 4 * 0.5))}},
+    // Areas 9 and 2 at 2.5 and 1.5 off the axis.
+    {"a stepped bore", outline({{1, 0}, {4, 0}, {4, 3}, {2, 3}, {2, 5}, {1, 5}}), {fixed(2 * M_PI * (9 * 2.5 + 2 * 1.5))}},
+    // A T of areas 10 and 16, both 8 off the axis, turned the other way round.
+    {"a flanged ring", outline({{0 + 3, 0}, {10 + 3, 0}, {10 + 3, 1}, {7 + 3, 1}, {7 + 3, 5}, {3 + 3, 5}, {3 + 3, 1}, {0 + 3, 1}}),
+     {fixed(2 * M_PI * (10 * 8 + 16 * 8))}},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = batch(c.script + "REVOLVE\nL\n\n0,0\n0,10\n-360\nMASSPROP\nALL\n\n_EXIT\nN\n");
+    ASSERT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << said(r).toStdString();
+    EXPECT_EQ(sortedVolumes(r), c.volumes) << c.what << "\n" << said(r).toStdString();
+  }
+}
+
+TEST_F(SolidCommandsTest, MassPropertiesOfABoxGiveItsPrincipalMomentsAlongItsEdges)
+{
+  // A 20 x 10 x 3 box: about its centroid V (b^2 + c^2) / 12 round each edge direction.
+  const double v = 600;
+  const QString i = fixed(v * (10 * 10 + 3 * 3) / 12), j = fixed(v * (20 * 20 + 3 * 3) / 12),
+                k = fixed(v * (20 * 20 + 10 * 10) / 12);
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  auto turned = [&](double x, double y) {
+    return " (10 " + QByteArray::number(x * c - y * s, 'f', 12) + " " + QByteArray::number(x * s + y * c, 'f', 12) +
+           ")";
+  };
+  struct Case
+  {
+    const char* what;
+    QByteArray script;
+    QStringList axes;
+  } cases[] = {
+    {"along the axes", QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\n3\n",
+     {QStringLiteral("I: %1 along [1.0000 0.0000 0.0000]").arg(i),
+      QStringLiteral("J: %1 along [0.0000 1.0000 0.0000]").arg(j),
+      QStringLiteral("K: %1 along [0.0000 0.0000 1.0000]").arg(k)}},
+    {"turned by 30 degrees",
+     "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 4) (70 . 1)" +
+       turned(0, 0) + turned(20, 0) + turned(20, 10) + turned(0, 10) + "))\nEXTRUDE\nL\n\n3\n",
+     {QStringLiteral("I: %1 along [0.8660 0.5000 0.0000]").arg(i),
+      QStringLiteral("J: %1 along [-0.5000 0.8660 0.0000]").arg(j),
+      QStringLiteral("K: %1 along [0.0000 0.0000 1.0000]").arg(k)}},
+  };
+  for (const Case& one : cases) {
+    const RunResult r = batch(one.script + "MASSPROP\nL\n\n_EXIT\nN\n");
+    ASSERT_FALSE(r.timedOut) << one.what;
+    EXPECT_EQ(r.exitCode, 0) << one.what << "\n" << said(r).toStdString();
+    QStringList wanted{QStringLiteral("Principal moments and X-Y-Z directions about centroid:")};
+    wanted += one.axes;
+    QStringList trimmed;
+    for (const QString& line : lines(r.out))
+      trimmed << line.trimmed();
+    EXPECT_TRUE(inOrder(trimmed, wanted)) << one.what << "\n" << r.out.toStdString();
+  }
 }
 
 TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChangesNothing)
@@ -174,15 +380,36 @@ TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChange
     {"an open line", "_LINE\n0,0\n5,0\n\nREGION\nL\n\n", "1 object is not part of a closed loop and was skipped.",
      false},
     {"an open line extruded", "_LINE\n0,0\n5,0\n\nEXTRUDE\nL\n\n2\n", "No solid was made: select closed planar", true},
-    {"a tapered extrusion", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n5\n4\n", "the modeller makes no tapered extrusions",
-     true},
+    {"a tapered circle", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n5\n4\n",
+     "No solid was made: a tapered extrusion of arcs, circles or splines would need curved faces", true},
+    {"a taper whose sides meet below the top", square(0, 0, 10, 0) + "EXTRUDE\nL\n\nT\n45\n6\n",
+     "the sides meet before the height is reached", true},
     {"a taper past 90 degrees", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n95\n", "between -90 and 90", true},
     {"a height of zero", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\n0\n", "The height must be a nonzero number.", true},
     {"an intersection of overlapping solids", box + "CIRCLE\n10,5\n2\nEXTRUDE\nL\n\n1\nINTERSECT\nALL\n\n",
-     "The objects were not intersected: only subtraction and union are supported.", true},
+     "The objects were not intersected: only convex solids of flat faces are intersected.", true},
+    {"an intersection of solids apart", box + square(40, 0, 5, 0) + "EXTRUDE\nL\n\n2\nINTERSECT\nALL\n\n",
+     "Nothing is left of the object: it was deleted.", false},
+    {"an intersection of three, one apart",
+     box + square(2, 2, 5, 0) + "EXTRUDE\nL\n\n2\n" + square(40, 0, 5, 0) + "EXTRUDE\nL\n\n2\nINTERSECT\nALL\n\n",
+     "Nothing is left of the object: it was deleted.", false},
     {"a revolve", "CIRCLE\n100,0\n3\nREVOLVE\nL\n\n0,0\n0,10\n360\n",
      "the modeller cannot revolve the selected profiles", true},
-    {"a loft", "CIRCLE\n0,0\n3\nCIRCLE\n0,0\n5\nLOFT\nALL\n\n\n", "the modeller cannot loft", true},
+    {"a revolve of a slanted side", outline({{1, 0}, {4, 0}, {1, 5}}) + "REVOLVE\nL\n\n0,0\n0,10\n\n",
+     "No solid was made: a side slanted to the axis would turn into a cone", true},
+    {"a part turn", outline({{1, 0}, {4, 0}, {4, 5}, {1, 5}}) + "REVOLVE\nL\n\n0,0\n0,10\n90\n",
+     "No solid was made: only full turns are revolved", true},
+    {"a loft of circles", "CIRCLE\n0,0\n3\nCIRCLE\n0,0,5\n5\nLOFT\nALL\n\n\n",
+     "No solid was made: a loft of arcs, circles or splines would need curved faces", true},
+    {"a loft of a square and a triangle",
+     square(0, 0, 10, 0) +
+       "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 3) (70 . 1) (38 . 5)"
+       " (10 0.0 0.0) (10 5.0 0.0) (10 0.0 5.0)))\nLOFT\nALL\n\n\n",
+     "the cross sections have different numbers of corners (4 and 3)", true},
+    {"a loft of squares in one plane", square(0, 0, 10, 0) + square(20, 0, 10, 0) + "LOFT\nALL\n\n\n",
+     "two successive cross sections lie in one plane", true},
+    {"a loft along a path", square(0, 0, 10, 0) + square(0, 0, 10, 5) + "_LINE\n50,50,0\n50,50,5\n\nLOFT\nC\n-1,-1\n11,11\n\nP\nL\n\n",
+     "the modeller lofts through cross sections only", true},
     {"a loft of one section", "CIRCLE\n0,0\n3\nLOFT\nALL\n\n", "A loft needs two cross sections or more.", true},
     {"a slice by a plane that misses", box + "SLICE\nALL\n\nXY\n0,0,10\n5,5,20\n", "The solids were not sliced", true},
     {"a mass of a line", "_LINE\n0,0\n5,0\n\nMASSPROP\nL\n\n", "Select solids or regions.", false},

@@ -394,6 +394,29 @@ ACIS_EXPORT outcome api_make_prism_from_polygon(const std::vector<position>& pol
 // end faces an open sheet of the side faces.
 ACIS_EXPORT outcome api_sweep_planar_polygons(const std::vector<std::vector<position>>& loops,
                                               const SPAvector& path, bool solid, BODY*& body);
+// The flat face's loops swept along path with every side leaning in by taper (radians, less than
+// a right angle; negative leans out): the outline narrows and its holes widen as they go, so the
+// top is the profile inset by the height times tan(taper). Straight edges only (curved sides
+// would be cones); refused where the sides would meet below the top or the top cross itself.
+// A solid, or without its ends an open sheet of the sides.
+ACIS_EXPORT outcome api_sweep_face_tapered(const FACE* face, const SPAvector& path, double taper, bool solid,
+                                           BODY*& body);
+// A ruled loft through closed planar wires of straight edges, all of one corner count, in order:
+// side faces between corresponding edges of neighbours (split in two triangles where a side is
+// not flat), corners paired for the least twist. Each section must lie wholly ahead of the one
+// before; the first and last close a solid, or without them the sides make an open sheet.
+ACIS_EXPORT outcome api_loft_wires(const std::vector<BODY*>& sections, bool solid, BODY*& body);
+// The part of a solid of flat faces and straight edges on the side of the plane through p0 that
+// keep points to, closed by caps in the plane (with holes where the solid has them there; pieces
+// the cut parts become lumps of their own). A solid wholly on the kept side is copied, one wholly
+// off it gives an empty body. Faces in the plane go, the caps covering what bounds the kept part.
+// Refused for curved faces.
+ACIS_EXPORT outcome api_slice_body(BODY* body, const position& p0, const unit_vector& keep, BODY*& part);
+// A full turn (angle of 2 pi) of a closed polygon about an axis in its plane, the polygon on one
+// side of it and every side along or square to it: flat rings and discs, cylinder walls outside
+// and bores inside. Slanted sides (cones) and part turns are refused.
+ACIS_EXPORT outcome api_revolve_polygon(const std::vector<position>& corners, const position& axisPoint,
+                                        const unit_vector& axis, double angle, BODY*& body);
 // A round solid cylinder: the base circle about base, the top one at base + axis.
 ACIS_EXPORT outcome api_make_cylinder(const position& base, const SPAvector& axis, double radius,
                                       BODY*& body);
@@ -576,5 +599,6 @@ enum BOOL_TYPE
 // there). A round cylinder through a solid whose faces all run along its axis but two end faces
 // square to it, spanning both and inside them, drills a hole. Union of two sheets apart in one
 // plane, or of two solids apart: one body holding both, a lump each. Any other case is refused
-// (not supported) and both bodies stay as they were.
+// (not supported) and both bodies stay as they were. Intersection of solids apart leaves an empty
+// blank; of two convex solids of planar faces, the blank cut by each of the tool's face planes.
 ACIS_EXPORT outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int keep = 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <map>
@@ -544,6 +545,7 @@ public:
   }
   static void attachMesh(FACE* f, std::shared_ptr<const INDEXED_MESH> mesh) { f->m_mesh = std::move(mesh); }
   static void setSingleEdge(EDGE* e, COEDGE* c) { e->m_coedge = c; }
+  static void setHole(FACE* f, bool hole) { f->m_hole = hole; }
 
   // Drills a round hole through the solid between its faces low and high (square to axis, low at
   // base, high at base + length along it): a circle loop in each and the cylinder's wall.
@@ -1125,53 +1127,49 @@ SPAvector polygonArea2(const std::vector<position>& ring)
   return area;
 }
 
-// The outline and holes swept along path: faces as vertex rings wound anticlockwise seen from
-// outside, edges shared between neighbours. Without caps the side faces make an open sheet.
-outcome sweepPolygons(std::vector<std::vector<position>> loops, const SPAvector& path, bool caps, BODY*& body)
+// Faces between sections of matching loops (outer first, then holes; each section's loops with the
+// corner counts of the first's), wound as the first section's outline runs anticlockwise about the
+// way to the second: a side face from each pair of corresponding edges, split in two triangles
+// where its corners do not share a plane. With caps, the first section closes the body at one end
+// and the last at the other; without, the sides make an open sheet. Edges are shared between
+// neighbours.
+outcome loftRings(const std::vector<std::vector<std::vector<position>>>& sections, bool caps, BODY*& body)
 {
-  body = nullptr;
-  if (loops.empty() || !std::isfinite(path.len()))
-    return failed(ACIS_BAD_ARGUMENT);
-  for (const auto& ring : loops)
-    if (ring.size() < 3)
-      return failed(ACIS_BAD_ARGUMENT, "a profile loop needs three corners");
-  const SPAvector area = polygonArea2(loops[0]);
-  if (area.len() < kPointTol)
-    return failed(ACIS_BAD_ARGUMENT, "profile encloses no area");
-  const unit_vector normal(area);
-  for (const auto& ring : loops)
-    for (const position& p : ring)
-      if (std::fabs((p - loops[0][0]) % normal) > kPointTol)
-        return failed(ACIS_WIRE_NOT_PLANAR);
-  if (std::fabs(path % normal) < kPointTol)
-    return failed(ACIS_BAD_ARGUMENT, "sweep path lies in the profile's plane");
-  // The outline anticlockwise about the path, holes clockwise.
-  for (size_t i = 0; i < loops.size(); ++i)
-    if ((polygonArea2(loops[i]) % path > 0) != (i == 0))
-      std::reverse(loops[i].begin(), loops[i].end());
-
   acis_builder b;
-  std::vector<std::vector<VERTEX*>> bottoms, tops;
-  for (const auto& ring : loops) {
-    bottoms.emplace_back(), tops.emplace_back();
-    for (const position& p : ring)
-      bottoms.back().push_back(b.vertex(p)), tops.back().push_back(b.vertex(p + path));
+  std::vector<std::vector<std::vector<VERTEX*>>> verts;
+  for (const auto& loops : sections) {
+    verts.emplace_back();
+    for (const auto& ring : loops) {
+      verts.back().emplace_back();
+      for (const position& p : ring)
+        verts.back().back().push_back(b.vertex(p));
+    }
   }
   std::vector<std::vector<std::vector<VERTEX*>>> faceRings;
   if (caps) {
     std::vector<std::vector<VERTEX*>> bottom;
-    for (const auto& ring : bottoms)
+    for (const auto& ring : verts.front())
       bottom.emplace_back(ring.rbegin(), ring.rend());
     faceRings.push_back(bottom);
-    faceRings.push_back(tops);
+    faceRings.push_back(verts.back());
   }
-  for (size_t k = 0; k < loops.size(); ++k) {
-    const size_t n = loops[k].size();
-    const auto& bot = bottoms[k];
-    const auto& top = tops[k];
-    for (size_t i = 0; i < n; ++i)
-      faceRings.push_back({{bot[i], bot[(i + 1) % n], top[(i + 1) % n], top[i]}});
-  }
+  for (size_t s = 0; s + 1 < verts.size(); ++s)
+    for (size_t k = 0; k < verts[s].size(); ++k) {
+      const auto& bot = verts[s][k];
+      const auto& top = verts[s + 1][k];
+      const size_t n = bot.size();
+      for (size_t i = 0; i < n; ++i) {
+        VERTEX* q[4] = {bot[i], bot[(i + 1) % n], top[(i + 1) % n], top[i]};
+        std::vector<position> ring;
+        for (VERTEX* v : q)
+          ring.push_back(v->geometry());
+        const unit_vector normal(polygonArea2(ring));
+        if (std::fabs((ring[3] - ring[0]) % normal) <= kPointTol && std::fabs((ring[2] - ring[0]) % normal) <= kPointTol)
+          faceRings.push_back({{q[0], q[1], q[2], q[3]}});
+        else
+          faceRings.push_back({{q[0], q[1], q[2]}}), faceRings.push_back({{q[0], q[2], q[3]}});
+      }
+    }
   std::map<std::pair<VERTEX*, VERTEX*>, EDGE*> edges;
   std::map<EDGE*, COEDGE*> first;
   std::vector<FACE*> faces;
@@ -1207,6 +1205,55 @@ outcome sweepPolygons(std::vector<std::vector<position>> loops, const SPAvector&
   b.shell(faces);
   body = b.release();
   return {};
+}
+
+// The checks a section's loops pass: three corners or more each, an outline that encloses an
+// area, every corner in the outline's plane. The outline's unit normal is answered.
+outcome checkSection(const std::vector<std::vector<position>>& loops, unit_vector& normal)
+{
+  if (loops.empty())
+    return failed(ACIS_BAD_ARGUMENT);
+  for (const auto& ring : loops)
+    if (ring.size() < 3)
+      return failed(ACIS_BAD_ARGUMENT, "a profile loop needs three corners");
+  const SPAvector area = polygonArea2(loops[0]);
+  if (area.len() < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "profile encloses no area");
+  normal = unit_vector(area);
+  for (const auto& ring : loops)
+    for (const position& p : ring)
+      if (!std::isfinite(p.x + p.y + p.z) || std::fabs((p - loops[0][0]) % normal) > kPointTol)
+        return failed(ACIS_WIRE_NOT_PLANAR);
+  return {};
+}
+
+// The outline anticlockwise about up, holes clockwise.
+void windAbout(std::vector<std::vector<position>>& loops, const SPAvector& up)
+{
+  for (size_t i = 0; i < loops.size(); ++i)
+    if ((polygonArea2(loops[i]) % up > 0) != (i == 0))
+      std::reverse(loops[i].begin(), loops[i].end());
+}
+
+// The outline and holes swept along path: faces as vertex rings wound anticlockwise seen from
+// outside, edges shared between neighbours. Without caps the side faces make an open sheet.
+outcome sweepPolygons(std::vector<std::vector<position>> loops, const SPAvector& path, bool caps, BODY*& body)
+{
+  body = nullptr;
+  if (loops.empty() || !std::isfinite(path.len()))
+    return failed(ACIS_BAD_ARGUMENT);
+  unit_vector normal;
+  const outcome checked = checkSection(loops, normal);
+  if (!checked.ok())
+    return checked;
+  if (std::fabs(path % normal) < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "sweep path lies in the profile's plane");
+  windAbout(loops, path);
+  std::vector<std::vector<position>> top = loops;
+  for (auto& ring : top)
+    for (position& p : ring)
+      p = p + path;
+  return loftRings({loops, top}, caps, body);
 }
 } // namespace
 
@@ -2748,6 +2795,16 @@ BODY* keepSide(const std::vector<std::vector<position>>& rings, const std::vecto
   std::vector<const FACE*> from;
   std::vector<position> cap;
   auto side = [&](const position& p) { return (p - p0) % keep; };
+  // A solid wholly on the kept side (touching the plane at most) stays whole: a face of it lying
+  // in the plane is no cut and needs no cap.
+  bool cut = false, left = false;
+  for (const auto& r : rings)
+    for (const position& p : r)
+      cut = cut || side(p) < -kPointTol, left = left || side(p) > kPointTol;
+  if (!left)
+    return nullptr;
+  if (!cut)
+    return polyhedronOf(rings, faces);
   auto addCap = [&](const position& p) {
     for (const position& q : cap)
       if (dist(p, q) <= kPointTol)
@@ -2895,6 +2952,48 @@ FACE* cylinderSide(BODY* body)
 }
 } // namespace
 
+namespace
+{
+// The common part of two solids: apart, nothing; two convex solids of flat faces, the blank cut
+// by the plane of each of the tool's faces. Anything else is refused, both bodies unchanged.
+outcome intersectConvex(BODY* tool, BODY* blank, bool apart)
+{
+  if (!blank->lump() && !blank->wire()) {
+    delete tool; // nothing was left after an earlier tool: nothing stays
+    return {};
+  }
+  const bool solids = tool->lump() && blank->lump() && !is_sheet_body(tool) && !is_sheet_body(blank);
+  if (!solids)
+    return failed(ACIS_NOT_SUPPORTED, "only solids are intersected");
+  if (apart) {
+    acis_builder::replaceContent(blank, new BODY);
+    delete tool;
+    return {};
+  }
+  std::vector<std::vector<position>> toolRings, rings;
+  std::vector<const FACE*> toolFaces, faces;
+  if (!convexRings(tool, toolRings, toolFaces) || !convexRings(blank, rings, faces))
+    return failed(ACIS_NOT_SUPPORTED, "only convex solids of flat faces are intersected");
+  // Each cut answers a new convex solid, made of copies of the faces it keeps.
+  BODY* part = nullptr;
+  for (const FACE* cutter : toolFaces) {
+    BODY* next = keepSide(rings, faces, cutter->root(), unit_vector((-1.0) * cutter->normal()));
+    delete part;
+    part = next;
+    rings.clear(), faces.clear();
+    if (!part)
+      break; // nothing is left
+    if (!convexRings(part, rings, faces)) {
+      delete part;
+      return failed(ACIS_NOT_SUPPORTED, "the intersection could not be closed");
+    }
+  }
+  acis_builder::replaceContent(blank, part ? part : new BODY);
+  delete tool;
+  return {};
+}
+} // namespace
+
 outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
 {
   ACIS_SCRIPTED("api_boolean");
@@ -2902,13 +3001,15 @@ outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
     return failed(ACIS_NULL_ENTITY);
   if (tool == blank)
     return failed(ACIS_BAD_ARGUMENT, "a body cannot be combined with itself");
-  if (op != SUBTRACTION && op != UNION)
-    return failed(ACIS_NOT_SUPPORTED, "only subtraction and union are supported");
+  if (op != SUBTRACTION && op != UNION && op != INTERSECTION)
+    return failed(ACIS_BAD_ARGUMENT, "no such boolean operation");
   const SPAbox tb = boxOf(tool), bb = boxOf(blank);
   const bool apart = tb.empty() || bb.empty() || tb.high.x < bb.low.x - kPointTol ||
                      bb.high.x < tb.low.x - kPointTol || tb.high.y < bb.low.y - kPointTol ||
                      bb.high.y < tb.low.y - kPointTol || tb.high.z < bb.low.z - kPointTol ||
                      bb.high.z < tb.low.z - kPointTol;
+  if (op == INTERSECTION)
+    return intersectConvex(tool, blank, apart);
   if (op == UNION && apart && tool->lump() && blank->lump() && !is_sheet_body(tool) && !is_sheet_body(blank)) {
     // Solids apart: one body, each a lump of its own.
     acis_builder::mergeLumps(blank, tool);
@@ -3024,6 +3125,723 @@ outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
     return o;
   acis_builder::replaceContent(blank, sheet);
   delete tool;
+  return {};
+}
+
+namespace
+{
+// Sections of more corners than this are refused: their checks compare corners pairwise.
+constexpr size_t kMaxSectionCorners = 4096;
+
+// The corners of a loop of straight edges in loop order; false, with the reason, for curved ones.
+outcome straightCorners(const std::vector<const COEDGE*>& cs, std::vector<position>& corners, const char* what)
+{
+  for (const COEDGE* c : cs) {
+    if (c->edge()->geometry().kind != edge_curve::kLine)
+      return failed(ACIS_NOT_SUPPORTED, std::string(what) +
+                                          " of arcs, circles or splines would need curved faces, which this "
+                                          "modeller has only as straight cylinders: use straight-edged profiles");
+    corners.push_back(c->start()->geometry());
+  }
+  return {};
+}
+
+// Whether the point lies inside the ring, both seen in the plane's frame (crossings of a ray).
+bool insideRing(const plane_frame& f, const position& p, const std::vector<position>& ring)
+{
+  double x, y;
+  f.to2(p, x, y);
+  bool in = false;
+  for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    double xi, yi, xj, yj;
+    f.to2(ring[i], xi, yi), f.to2(ring[j], xj, yj);
+    if ((yi > y) != (yj > y) && x < xj + (y - yj) * (xi - xj) / (yi - yj))
+      in = !in;
+  }
+  return in;
+}
+
+// Whether two segments of one plane cross or touch, in the plane's frame.
+bool segmentsMeet(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
+{
+  auto orient = [](double px, double py, double qx, double qy, double rx, double ry) {
+    const double v = (qx - px) * (ry - py) - (qy - py) * (rx - px);
+    return v > kPointTol * kPointTol ? 1 : v < -kPointTol * kPointTol ? -1 : 0;
+  };
+  const int o1 = orient(ax, ay, bx, by, cx, cy), o2 = orient(ax, ay, bx, by, dx, dy);
+  const int o3 = orient(cx, cy, dx, dy, ax, ay), o4 = orient(cx, cy, dx, dy, bx, by);
+  if (o1 != o2 && o3 != o4)
+    return true;
+  auto within = [](double p, double q, double r) { return r >= std::min(p, q) - kPointTol && r <= std::max(p, q) + kPointTol; };
+  auto on = [&](int o, double px, double py, double qx, double qy, double rx, double ry) {
+    return o == 0 && within(px, qx, rx) && within(py, qy, ry);
+  };
+  return on(o1, ax, ay, bx, by, cx, cy) || on(o2, ax, ay, bx, by, dx, dy) || on(o3, cx, cy, dx, dy, ax, ay) ||
+         on(o4, cx, cy, dx, dy, bx, by);
+}
+
+// Whether the loops of one plane stay apart: no edge crosses or touches another that is not its
+// neighbour in the same loop.
+bool loopsApart(const std::vector<std::vector<position>>& loops, const unit_vector& normal)
+{
+  const plane_frame f(loops[0][0], normal);
+  struct Seg
+  {
+    double ax, ay, bx, by;
+    size_t loop, index, count;
+  };
+  std::vector<Seg> segs;
+  for (size_t k = 0; k < loops.size(); ++k)
+    for (size_t i = 0; i < loops[k].size(); ++i) {
+      Seg g{0, 0, 0, 0, k, i, loops[k].size()};
+      f.to2(loops[k][i], g.ax, g.ay), f.to2(loops[k][(i + 1) % loops[k].size()], g.bx, g.by);
+      segs.push_back(g);
+    }
+  for (size_t i = 0; i < segs.size(); ++i)
+    for (size_t j = i + 1; j < segs.size(); ++j) {
+      const Seg &a = segs[i], &b = segs[j];
+      if (a.loop == b.loop && ((a.index + 1) % a.count == b.index || (b.index + 1) % b.count == a.index))
+        continue;
+      if (segmentsMeet(a.ax, a.ay, a.bx, a.by, b.ax, b.ay, b.bx, b.by))
+        return false;
+    }
+  // With no crossings, one corner tells where a whole loop lies: each hole inside the outline and
+  // outside every other hole.
+  auto inside = [&](const position& p, const std::vector<position>& ring) { return insideRing(f, p, ring); };
+  for (size_t k = 1; k < loops.size(); ++k) {
+    if (!inside(loops[k][0], loops[0]))
+      return false;
+    for (size_t m = 1; m < loops.size(); ++m)
+      if (m != k && inside(loops[k][0], loops[m]))
+        return false;
+  }
+  return true;
+}
+
+size_t cornerCount(const std::vector<std::vector<position>>& loops)
+{
+  size_t n = 0;
+  for (const auto& l : loops)
+    n += l.size();
+  return n;
+}
+
+position centreOf(const std::vector<position>& ring)
+{
+  SPAvector sum;
+  for (const position& p : ring)
+    sum = sum + asVec(p);
+  return position() + (1.0 / double(ring.size())) * sum;
+}
+} // namespace
+
+outcome api_sweep_face_tapered(const FACE* face, const SPAvector& path, double taper, bool solid, BODY*& body)
+{
+  ACIS_SCRIPTED("api_sweep_face_tapered");
+  body = nullptr;
+  if (!face || face->is_cylindrical())
+    return failed(ACIS_BAD_ARGUMENT, "a tapered extrusion needs a flat profile");
+  if (!std::isfinite(path.len() + taper) || std::fabs(taper) >= kPi / 2)
+    return failed(ACIS_BAD_ARGUMENT, "the taper angle must lie between -90 and 90 degrees");
+  std::vector<std::vector<position>> loops;
+  for (const LOOP* l = face->loop(); l; l = l->next()) {
+    loops.emplace_back();
+    const outcome o = straightCorners(loopCoedges(l), loops.back(), "a tapered extrusion");
+    if (!o.ok())
+      return o;
+  }
+  if (cornerCount(loops) > kMaxSectionCorners)
+    return failed(ACIS_NOT_SUPPORTED, "the profile has more than 4096 corners");
+  unit_vector normal;
+  outcome o = checkSection(loops, normal);
+  if (!o.ok())
+    return o;
+  const double height = path % normal;
+  if (std::fabs(height) < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "sweep path lies in the profile's plane");
+  windAbout(loops, path);
+  // Each side leans in by the taper: its edge at the top lies inset by this much, to the left of
+  // its run, which is the material's side of the outline and of every hole alike.
+  const unit_vector up(height > 0 ? SPAvector(normal) : (-1.0) * normal);
+  const double inset = std::fabs(height) * std::tan(taper);
+  std::vector<std::vector<position>> top;
+  for (const auto& ring : loops) {
+    const size_t n = ring.size();
+    std::vector<unit_vector> left(n);
+    for (size_t i = 0; i < n; ++i)
+      left[i] = unit_vector(up * unit_vector(ring[(i + 1) % n] - ring[i]));
+    top.emplace_back();
+    for (size_t i = 0; i < n; ++i) {
+      const unit_vector& a = left[(i + n - 1) % n];
+      const unit_vector& b = left[i];
+      const double bend = 1 + a % b;
+      if (bend < 1e-9)
+        return failed(ACIS_BAD_ARGUMENT, "the profile turns back on itself");
+      top.back().push_back(ring[i] + path + (inset / bend) * (a + b));
+    }
+    // Every edge keeps its direction at the top, or the sides have met below it.
+    for (size_t i = 0; i < n; ++i)
+      if ((top.back()[(i + 1) % n] - top.back()[i]) % (ring[(i + 1) % n] - ring[i]) <= kPointTol * kPointTol)
+        return failed(ACIS_BAD_ARGUMENT, "at this taper angle the sides meet before the height is reached: "
+                                         "take a smaller angle or a lower height");
+  }
+  if (!loopsApart(top, normal))
+    return failed(ACIS_BAD_ARGUMENT, "at this taper angle the top of the profile would cross itself: take "
+                                     "a smaller angle or a lower height");
+  return loftRings({loops, top}, solid, body);
+}
+
+outcome api_loft_wires(const std::vector<BODY*>& sections, bool solid, BODY*& body)
+{
+  ACIS_SCRIPTED("api_loft_wires");
+  body = nullptr;
+  if (sections.size() < 2)
+    return failed(ACIS_BAD_ARGUMENT, "a loft needs two cross sections or more");
+  std::vector<std::vector<std::vector<position>>> rings;
+  std::vector<unit_vector> normals;
+  for (BODY* wire : sections) {
+    if (!wire || !wire->wire() || wire->lump() || !is_closed_wire(wire))
+      return failed(ACIS_WIRE_NOT_CLOSED, "every cross section must be a closed curve");
+    std::vector<const COEDGE*> cs;
+    const COEDGE* c = wire->wire()->coedge();
+    do {
+      cs.push_back(c);
+      c = c->next();
+    } while (c && c != wire->wire()->coedge() && cs.size() <= kMaxSectionCorners);
+    if (cs.size() > kMaxSectionCorners)
+      return failed(ACIS_NOT_SUPPORTED, "a cross section has more than 4096 corners");
+    rings.push_back({{}});
+    outcome o = straightCorners(cs, rings.back()[0], "a loft");
+    if (!o.ok())
+      return o;
+    normals.emplace_back();
+    o = checkSection(rings.back(), normals.back());
+    if (!o.ok())
+      return o;
+    if (!loopsApart(rings.back(), normals.back()))
+      return failed(ACIS_BAD_ARGUMENT, "a cross section crosses itself");
+  }
+  const size_t n = rings[0][0].size();
+  for (const auto& r : rings)
+    if (r[0].size() != n)
+      return failed(ACIS_NOT_SUPPORTED, "the cross sections have different numbers of corners (" +
+                                          std::to_string(n) + " and " + std::to_string(r[0].size()) +
+                                          "): this modeller lofts sections of equal corner counts");
+  // Each section wound about the way on from it; the next one wholly ahead of its plane and it
+  // wholly behind the next one's, so the sides between them cannot pass through either.
+  std::vector<position> centres;
+  for (const auto& r : rings)
+    centres.push_back(centreOf(r[0]));
+  for (size_t s = 0; s < rings.size(); ++s) {
+    const size_t a = s + 1 < rings.size() ? s : s - 1;
+    const SPAvector way = centres[a + 1] - centres[a];
+    if (std::fabs(way % normals[s]) < kPointTol)
+      return failed(ACIS_BAD_ARGUMENT, "two successive cross sections lie in one plane or cross each other");
+    windAbout(rings[s], way);
+  }
+  for (size_t s = 0; s + 1 < rings.size(); ++s) {
+    const SPAvector way = centres[s + 1] - centres[s];
+    const unit_vector ahead(normals[s] % way > 0 ? SPAvector(normals[s]) : (-1.0) * normals[s]);
+    const unit_vector behind(normals[s + 1] % way > 0 ? SPAvector(normals[s + 1]) : (-1.0) * normals[s + 1]);
+    for (const position& p : rings[s + 1][0])
+      if ((p - rings[s][0][0]) % ahead <= kPointTol)
+        return failed(ACIS_BAD_ARGUMENT, "two successive cross sections lie in one plane or cross each other");
+    for (const position& p : rings[s][0])
+      if ((rings[s + 1][0][0] - p) % behind <= kPointTol)
+        return failed(ACIS_BAD_ARGUMENT, "two successive cross sections lie in one plane or cross each other");
+  }
+  // Corners paired so the sides twist least: each section turned to the start that brings its
+  // corners nearest the previous section's, both seen from their centres.
+  for (size_t s = 1; s < rings.size(); ++s) {
+    const std::vector<position>& prev = rings[s - 1][0];
+    std::vector<position>& ring = rings[s][0];
+    size_t best = 0;
+    double bestSum = HUGE_VAL;
+    for (size_t k = 0; k < n; ++k) {
+      double sum = 0;
+      for (size_t i = 0; i < n; ++i) {
+        const SPAvector d = (ring[(i + k) % n] - centres[s]) + (-1.0) * (prev[i] - centres[s - 1]);
+        sum += d % d;
+      }
+      if (sum < bestSum)
+        bestSum = sum, best = k;
+    }
+    std::rotate(ring.begin(), ring.begin() + long(best), ring.end());
+  }
+  return loftRings(rings, solid, body);
+}
+
+namespace
+{
+// A face as corner rings (the outline first, then its holes) with its outward normal and the face
+// it came from (for its colour), or null for a new one.
+struct ring_face
+{
+  std::vector<std::vector<position>> rings;
+  unit_vector normal;
+  const FACE* from = nullptr;
+};
+
+// One closed body of the faces: corners at one place are one vertex, each edge shared by the two
+// faces that run along it in opposite directions; faces that share no edge go into lumps of
+// their own. Null when an edge has no partner (the faces do not close).
+BODY* bodyOfRingFaces(const std::vector<ring_face>& faces)
+{
+  std::vector<position> points;
+  auto indexOf = [&](const position& p) {
+    for (size_t i = 0; i < points.size(); ++i)
+      if (dist(points[i], p) <= kPointTol)
+        return int(i);
+    points.push_back(p);
+    return int(points.size() - 1);
+  };
+  std::vector<std::vector<std::vector<int>>> rings(faces.size());
+  std::map<std::pair<int, int>, size_t> edgeFace;
+  for (size_t f = 0; f < faces.size(); ++f)
+    for (const auto& ring : faces[f].rings) {
+      std::vector<int> r;
+      for (const position& p : ring) {
+        const int i = indexOf(p);
+        if (r.empty() || (r.back() != i && r.front() != i))
+          r.push_back(i);
+      }
+      if (r.size() < 3)
+        continue;
+      for (size_t k = 0; k < r.size(); ++k)
+        if (!edgeFace.emplace(std::make_pair(r[k], r[(k + 1) % r.size()]), f).second)
+          return nullptr; // two faces run along one edge the same way
+      rings[f].push_back(r);
+    }
+  // Faces joined by their edges, as lumps.
+  std::vector<size_t> group(faces.size());
+  for (size_t f = 0; f < faces.size(); ++f)
+    group[f] = f;
+  std::function<size_t(size_t)> root = [&](size_t f) { return group[f] == f ? f : group[f] = root(group[f]); };
+  for (const auto& [edge, f] : edgeFace) {
+    auto other = edgeFace.find({edge.second, edge.first});
+    if (other == edgeFace.end())
+      return nullptr;
+    group[root(f)] = root(other->second);
+  }
+  BODY* all = nullptr;
+  std::map<size_t, std::vector<size_t>> lumps;
+  for (size_t f = 0; f < faces.size(); ++f)
+    if (!rings[f].empty())
+      lumps[root(f)].push_back(f);
+  for (const auto& [key, members] : lumps) {
+    acis_builder b;
+    std::map<int, VERTEX*> verts;
+    std::map<std::pair<int, int>, COEDGE*> made;
+    std::vector<FACE*> made_faces;
+    for (size_t f : members) {
+      std::vector<LOOP*> loops;
+      for (const auto& r : rings[f]) {
+        std::vector<COEDGE*> cs;
+        for (size_t k = 0; k < r.size(); ++k) {
+          const int s0 = r[k], e0 = r[(k + 1) % r.size()];
+          for (int v : {s0, e0})
+            if (!verts.count(v))
+              verts[v] = b.vertex(points[size_t(v)]);
+          auto it = made.find({e0, s0});
+          if (it != made.end()) {
+            COEDGE* c = b.coedge(it->second->edge(), REVERSED);
+            acis_builder::partners(it->second, c);
+            cs.push_back(c);
+          } else {
+            COEDGE* c = b.coedge(b.edge(verts[s0], verts[e0], edge_curve()), FORWARD);
+            made[{s0, e0}] = c;
+            cs.push_back(c);
+          }
+        }
+        loops.push_back(b.loop(cs));
+      }
+      FACE* face = b.face(loops, points[size_t(rings[f][0][0])], faces[f].normal);
+      if (faces[f].from && faces[f].from->has_colour())
+        face->set_colour(faces[f].from->colour());
+      made_faces.push_back(face);
+    }
+    b.shell(made_faces);
+    BODY* part = b.release();
+    if (all)
+      acis_builder::mergeLumps(all, part);
+    else
+      all = part;
+  }
+  return all;
+}
+
+// Rings of one plane sorted into faces: each outline (anticlockwise about normal) with the holes
+// (clockwise) that lie inside it and in no smaller outline. probe gives a point of each hole well
+// inside it.
+std::vector<ring_face> facesOfRings(std::vector<std::vector<position>> rings, const unit_vector& normal,
+                                    const FACE* from)
+{
+  std::vector<ring_face> out;
+  std::vector<std::vector<position>> holes;
+  std::vector<double> areas;
+  for (auto& r : rings) {
+    if (r.size() < 3)
+      continue;
+    const double a = polygonArea2(r) % normal;
+    if (std::fabs(a) <= kPointTol * kPointTol)
+      continue;
+    if (a > 0) {
+      out.push_back(ring_face{{r}, normal, from});
+      areas.push_back(a);
+    } else {
+      holes.push_back(r);
+    }
+  }
+  const plane_frame frame(out.empty() ? position() : out[0].rings[0][0], normal);
+  auto inside = [&](const position& p, const std::vector<position>& ring) { return insideRing(frame, p, ring); };
+  for (const auto& hole : holes) {
+    // The middle of the hole's first edge, a little way into the hole's side of it.
+    const position a = hole[0], b = hole[1];
+    const SPAvector along = b - a;
+    const position probe = a + 0.5 * along + (-1e-3 * along.len()) * (normal * unit_vector(along));
+    size_t best = out.size();
+    for (size_t k = 0; k < out.size(); ++k)
+      if (inside(probe, out[k].rings[0]) && (best == out.size() || areas[k] < areas[best]))
+        best = k;
+    if (best == out.size())
+      return {}; // a hole in no outline: the rings do not make faces
+    out[best].rings.push_back(hole);
+  }
+  return out;
+}
+} // namespace
+
+outcome api_slice_body(BODY* body, const position& p0, const unit_vector& keep, BODY*& part)
+{
+  ACIS_SCRIPTED("api_slice_body");
+  part = nullptr;
+  if (!body || !body->lump() || is_sheet_body(body))
+    return failed(ACIS_BAD_ARGUMENT, "only solids are sliced");
+  if (!std::isfinite(p0.x + p0.y + p0.z) || !(keep.len() > 0.5))
+    return failed(ACIS_BAD_ARGUMENT);
+  auto side = [&](const position& p) { return (p - p0) % keep; };
+  bool above = false, below = false, curved = false;
+  std::vector<const FACE*> faces;
+  forEachFace(body, [&](FACE* f) {
+    faces.push_back(f);
+    if (f->is_cylindrical()) {
+      curved = true;
+      return;
+    }
+    for (const LOOP* l = f->loop(); l; l = l->next())
+      for (const COEDGE* c : loopCoedges(l)) {
+        if (c->edge()->geometry().kind != edge_curve::kLine)
+          curved = true;
+        const double d = side(c->start()->geometry());
+        above = above || d > kPointTol, below = below || d < -kPointTol;
+      }
+  });
+  if (curved)
+    return failed(ACIS_NOT_SUPPORTED, "only solids of flat faces and straight edges are sliced this way");
+  if (!above) {
+    part = new BODY; // nothing on the kept side
+    return {};
+  }
+  if (!below)
+    return api_copy_body(body, part);
+
+  const unit_vector capNormal((-1.0) * keep);
+  std::vector<ring_face> out;
+  struct Segment
+  {
+    position from, to;
+  };
+  std::vector<Segment> capSegments;
+  auto refused = [] {
+    return failed(ACIS_NOT_SUPPORTED, "the plane meets the solid's corners in a way this modeller cannot cut: "
+                                      "move it a little");
+  };
+  for (const FACE* f : faces) {
+    std::vector<std::vector<position>> rings;
+    bool anyGone = false, anyKept = false, off = false;
+    for (const LOOP* l = f->loop(); l; l = l->next()) {
+      rings.emplace_back();
+      for (const COEDGE* c : loopCoedges(l)) {
+        rings.back().push_back(c->start()->geometry());
+        const double d = side(rings.back().back());
+        (d < -kPointTol ? anyGone : anyKept) = true;
+        off = off || std::fabs(d) > kPointTol;
+      }
+    }
+    // A face in the plane goes: the cap covers what of it bounds the kept part.
+    if (!anyKept || !off)
+      continue;
+    if (!anyGone) {
+      out.push_back(ring_face{rings, f->normal(), f});
+      continue;
+    }
+    const SPAvector lineDir = f->normal() * keep;
+    if (lineDir.len() < 1e-9)
+      return refused();
+    const unit_vector L(lineDir);
+    // The kept runs of each ring, from where it comes onto the kept side to where it leaves.
+    std::vector<std::vector<position>> chains, whole;
+    for (const auto& r : rings) {
+      const size_t n = r.size();
+      size_t start = n;
+      for (size_t i = 0; i < n; ++i)
+        if (side(r[i]) < -kPointTol) {
+          start = i;
+          break;
+        }
+      if (start == n) {
+        whole.push_back(r);
+        continue;
+      }
+      std::vector<position> chain;
+      for (size_t step = 0; step < n; ++step) {
+        const position& a = r[(start + step) % n];
+        const position& b = r[(start + step + 1) % n];
+        const double da = side(a), db = side(b);
+        const bool aGone = da < -kPointTol, bGone = db < -kPointTol;
+        auto crossing = [&] {
+          if (!aGone && std::fabs(da) <= kPointTol)
+            return a;
+          if (!bGone && std::fabs(db) <= kPointTol)
+            return b;
+          return a + (da / (da - db)) * (b - a);
+        };
+        auto add = [&](const position& p) {
+          if (chain.empty() || dist(chain.back(), p) > kPointTol)
+            chain.push_back(p);
+        };
+        if (aGone && !bGone) {
+          chain.clear();
+          add(crossing());
+          add(b);
+        } else if (!aGone && !bGone) {
+          // An edge in the plane whose face lies on the far side of it ends the run there and
+          // starts the next at its other end.
+          if (std::fabs(da) <= kPointTol && std::fabs(db) <= kPointTol && ((f->normal() * (b - a)) % keep) < 0) {
+            chains.push_back(chain);
+            chain.clear();
+          }
+          add(b);
+        } else if (!aGone && bGone) {
+          add(crossing());
+          chains.push_back(chain);
+          chain.clear();
+        }
+      }
+    }
+    // Along the cut line the face is entered and left in turn: each exit joins the next entry.
+    struct End
+    {
+      double t;
+      size_t chain;
+      bool exit;
+    };
+    std::vector<End> ends;
+    for (size_t k = 0; k < chains.size(); ++k) {
+      ends.push_back(End{(chains[k].front() - p0) % L, k, false});
+      ends.push_back(End{(chains[k].back() - p0) % L, k, true});
+    }
+    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) {
+      return a.t < b.t - kPointTol || (std::fabs(a.t - b.t) <= kPointTol && a.exit && !b.exit);
+    });
+    std::vector<size_t> nextOf(chains.size(), chains.size());
+    for (size_t k = 0; k + 1 < ends.size(); k += 2) {
+      const End &a = ends[k], &b = ends[k + 1];
+      if (a.exit == b.exit)
+        return refused();
+      const End& exit = a.exit ? a : b;
+      const End& entry = a.exit ? b : a;
+      nextOf[exit.chain] = entry.chain;
+    }
+    std::vector<bool> used(chains.size(), false);
+    for (size_t k = 0; k < chains.size(); ++k) {
+      if (used[k])
+        continue;
+      std::vector<position> ring;
+      size_t c = k;
+      for (size_t guard = 0; guard <= chains.size() && c < chains.size() && !used[c]; ++guard) {
+        used[c] = true;
+        for (const position& p : chains[c])
+          if (ring.empty() || dist(ring.back(), p) > kPointTol)
+            ring.push_back(p);
+        c = nextOf[c];
+      }
+      if (c != k)
+        return refused();
+      if (ring.size() > 1 && dist(ring.front(), ring.back()) <= kPointTol)
+        ring.pop_back();
+      whole.push_back(ring);
+    }
+    // A face that only touches the plane from the far side keeps nothing.
+    bool flat = true;
+    for (const auto& r : whole)
+      flat = flat && (r.size() < 3 || std::fabs(polygonArea2(r) % f->normal()) <= kPointTol * kPointTol);
+    if (flat)
+      continue;
+    std::vector<ring_face> pieces = facesOfRings(whole, f->normal(), f);
+    if (pieces.empty())
+      return refused();
+    out.insert(out.end(), pieces.begin(), pieces.end());
+  }
+  // The cap: edges of the kept faces in the plane that no other kept face runs back along, each
+  // run the other way, joined end to start into rings.
+  for (const ring_face& face : out)
+    for (const auto& r : face.rings)
+      for (size_t i = 0; i < r.size(); ++i) {
+        const position& a = r[i];
+        const position& b = r[(i + 1) % r.size()];
+        if (std::fabs(side(a)) > kPointTol || std::fabs(side(b)) > kPointTol)
+          continue;
+        bool paired = false;
+        for (const ring_face& other : out)
+          for (const auto& q : other.rings)
+            for (size_t k = 0; k < q.size() && !paired; ++k)
+              paired = dist(q[k], b) <= kPointTol && dist(q[(k + 1) % q.size()], a) <= kPointTol;
+        if (!paired)
+          capSegments.push_back(Segment{b, a});
+      }
+  std::vector<std::vector<position>> capRings;
+  std::vector<bool> taken(capSegments.size(), false);
+  for (size_t k = 0; k < capSegments.size(); ++k) {
+    if (taken[k])
+      continue;
+    std::vector<position> ring{capSegments[k].from};
+    taken[k] = true;
+    position at = capSegments[k].to;
+    for (size_t guard = 0; guard < capSegments.size() && dist(at, ring.front()) > kPointTol; ++guard) {
+      size_t found = capSegments.size();
+      for (size_t m = 0; m < capSegments.size(); ++m)
+        if (!taken[m] && dist(capSegments[m].from, at) <= kPointTol) {
+          found = m;
+          break;
+        }
+      if (found == capSegments.size())
+        return refused();
+      taken[found] = true;
+      ring.push_back(at);
+      at = capSegments[found].to;
+    }
+    if (dist(at, ring.front()) > kPointTol)
+      return refused();
+    capRings.push_back(ring);
+  }
+  std::vector<ring_face> caps = facesOfRings(capRings, capNormal, nullptr);
+  if (caps.empty())
+    return refused();
+  out.insert(out.end(), caps.begin(), caps.end());
+  part = bodyOfRingFaces(out);
+  if (!part)
+    return failed(ACIS_NOT_SUPPORTED, "the cut could not be closed");
+  return {};
+}
+
+outcome api_revolve_polygon(const std::vector<position>& corners, const position& axisPoint, const unit_vector& axis,
+                            double angle, BODY*& body)
+{
+  ACIS_SCRIPTED("api_revolve_polygon");
+  body = nullptr;
+  if (corners.size() < 3 || corners.size() > kMaxSectionCorners || !(axis.len() > 0.5) ||
+      !std::isfinite(angle + axisPoint.x + axisPoint.y + axisPoint.z))
+    return failed(ACIS_BAD_ARGUMENT);
+  if (std::fabs(std::fabs(angle) - 2 * kPi) > 1e-9)
+    return failed(ACIS_NOT_SUPPORTED, "only full turns are revolved: part of a turn would need partial cylinders, "
+                                      "which this modeller does not have");
+  unit_vector normal;
+  const outcome checked = checkSection({corners}, normal);
+  if (!checked.ok())
+    return checked;
+  if (std::fabs(normal % axis) > 1e-9 || std::fabs((axisPoint - corners[0]) % normal) > kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "the axis must lie in the profile's plane");
+  // The corners as (along the axis, off it), the side of the axis they stand on taken as positive.
+  const unit_vector off(normal * axis);
+  std::vector<double> ts, rs;
+  bool plus = false, minus = false;
+  for (const position& c : corners) {
+    const double r = (c - axisPoint) % off;
+    plus = plus || r > kPointTol, minus = minus || r < -kPointTol;
+    ts.push_back((c - axisPoint) % axis), rs.push_back(r);
+  }
+  if (plus && minus)
+    return failed(ACIS_BAD_ARGUMENT, "the profile crosses the axis: the turn would pass through itself");
+  for (double& r : rs)
+    r = std::fabs(r) <= kPointTol ? 0 : std::fabs(r);
+  // Anticlockwise with the axis across and the distance from it up; collinear corners dropped.
+  double twice = 0;
+  for (size_t i = 0; i < ts.size(); ++i)
+    twice += ts[i] * rs[(i + 1) % ts.size()] - ts[(i + 1) % ts.size()] * rs[i];
+  if (twice < 0)
+    std::reverse(ts.begin(), ts.end()), std::reverse(rs.begin(), rs.end());
+  std::vector<double> t, r;
+  const size_t n0 = ts.size();
+  for (size_t i = 0; i < n0; ++i) {
+    const size_t a = (i + n0 - 1) % n0, b = (i + 1) % n0;
+    const double cross = (ts[i] - ts[a]) * (rs[b] - rs[i]) - (rs[i] - rs[a]) * (ts[b] - ts[i]);
+    if (std::fabs(cross) > kPointTol * kPointTol)
+      t.push_back(ts[i]), r.push_back(rs[i]);
+  }
+  const size_t n = t.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    if (std::fabs(t[j] - t[i]) > kPointTol && std::fabs(r[j] - r[i]) > kPointTol)
+      return failed(ACIS_NOT_SUPPORTED, "a side slanted to the axis would turn into a cone, which this modeller "
+                                        "does not have: revolve profiles whose sides run along or square to the "
+                                        "axis");
+  }
+  acis_builder b;
+  const unit_vector major(std::fabs(axis.x) < 0.9 ? SPAvector(1, 0, 0) * axis : SPAvector(0, 1, 0) * axis);
+  // A circle at each corner off the axis.
+  std::vector<EDGE*> circles(n, nullptr);
+  for (size_t i = 0; i < n; ++i) {
+    if (r[i] <= 0)
+      continue;
+    edge_curve circle;
+    circle.kind = edge_curve::kArc;
+    circle.centre = axisPoint + t[i] * axis, circle.radius = r[i], circle.normal = axis, circle.major = major;
+    circle.startAngle = 0, circle.endAngle = 2 * kPi;
+    VERTEX* v = b.vertex(circle.centre + r[i] * major);
+    circles[i] = b.edge(v, v, circle);
+  }
+  // Each side across the axis is a flat ring or disc, each along it a cylinder wall; a circle's
+  // two coedges are on the side before its corner and the one after, in opposite senses.
+  std::vector<COEDGE*> coedgeOf(n, nullptr);
+  std::vector<FACE*> faces;
+  std::vector<size_t> walls;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    if (std::fabs(t[j] - t[i]) > kPointTol)
+      continue; // a wall, made below
+    if (r[i] <= 0 && r[j] <= 0)
+      continue;
+    // Outwards (r rising), the inside lies towards lower t: the face looks along +axis.
+    const bool up = r[j] > r[i];
+    const unit_vector faceNormal(up ? SPAvector(axis) : (-1.0) * axis);
+    const size_t outer = up ? j : i, inner = up ? i : j;
+    std::vector<LOOP*> loops;
+    COEDGE* o = b.coedge(circles[outer], up ? FORWARD : REVERSED);
+    coedgeOf[outer] = o;
+    loops.push_back(b.loop({o}));
+    if (circles[inner]) {
+      COEDGE* h = b.coedge(circles[inner], up ? REVERSED : FORWARD);
+      coedgeOf[inner] = h;
+      loops.push_back(b.loop({h}));
+    }
+    faces.push_back(b.face(loops, axisPoint + t[i] * axis, faceNormal));
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    if (std::fabs(t[j] - t[i]) <= kPointTol || r[i] <= 0)
+      continue;
+    const size_t low = t[i] < t[j] ? i : j, high = low == i ? j : i;
+    COEDGE* cl = b.coedge(circles[low], coedgeOf[low]->sense() == FORWARD ? REVERSED : FORWARD);
+    COEDGE* ch = b.coedge(circles[high], coedgeOf[high]->sense() == FORWARD ? REVERSED : FORWARD);
+    acis_builder::partners(coedgeOf[low], cl), acis_builder::partners(coedgeOf[high], ch);
+    FACE* wall = b.cylinder({b.loop({cl}), b.loop({ch})}, axisPoint, axis, r[i]);
+    // Running along +axis the inside lies further out: the wall of a bore.
+    acis_builder::setHole(wall, t[j] > t[i]);
+    faces.push_back(wall);
+  }
+  b.shell(faces);
+  body = b.release();
   return {};
 }
 

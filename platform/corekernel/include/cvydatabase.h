@@ -83,6 +83,21 @@ public:
     return true;
   }
 
+  // The area and perimeter the AREA command measured last (AREA, PERIMETER): read-only to users,
+  // set by the command. The program's database keeps them as drawing variables.
+  virtual double getAREA() const { return m_area; }
+  virtual bool setAREA(double value)
+  {
+    m_area = value;
+    return true;
+  }
+  virtual double getPERIMETER() const { return m_perimeter; }
+  virtual bool setPERIMETER(double value)
+  {
+    m_perimeter = value;
+    return true;
+  }
+
   // The graphics view of the document's display device that shows the viewport; null when none
   // does (the drawing is in no document, or its device keeps no view of the library's kind).
   virtual OdSmartPtr<OdGsView> GetGsView(const OdDbObjectId& viewportId);
@@ -94,4 +109,5 @@ private:
   OdGePoint3d m_lastPoint;
   short m_errno = 0;
   short m_dbmod = 0;
+  double m_area = 0, m_perimeter = 0;
 };

@@ -62,10 +62,10 @@ struct Units
   }
 };
 
-std::vector<OdDbObjectId> selected(OdEdUserIO* io, const wchar_t* prompt)
+std::vector<OdDbObjectId> selected(OdEdUserIO* io, const wchar_t* prompt, int options = 0)
 {
   std::vector<OdDbObjectId> ids;
-  OdDbSelectionSetPtr selection = io->select(OdString(prompt));
+  OdDbSelectionSetPtr selection = io->select(OdString(prompt), options);
   if (selection.isNull())
     return ids;
   for (const OdDbObjectId& id : selection->objectIdArray())
@@ -104,6 +104,13 @@ int addAll(OdDbDatabase* db, const OdRxObjectPtrArray& made)
 QString plural(int n, const QString& one, const QString& many)
 {
   return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
+// The modeller's reason for the failure since the last clear, or an empty text.
+QString modellerReason()
+{
+  const outcome last = api_get_last_error();
+  return last.ok() ? QString() : QString::fromStdString(last.error_text());
 }
 
 bool deleteSources(OdDbDatabase* db) { return intVariable(db, L"DELOBJ", 3) != 0; }
@@ -246,6 +253,57 @@ void regionReport(OdEdUserIO* io, const Units& u, CVyImbraModelerExtension* ext,
             .arg(u(mean + half), u(std::cos(angle)), u(std::sin(angle))));
 }
 
+// The eigenvalues of a symmetric 3 x 3 matrix, ascending, and their unit eigenvectors (columns of
+// vectors), by Jacobi rotations; each vector's largest component made positive.
+void symmetricEigen(double a[3][3], double values[3], double vectors[3][3])
+{
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      vectors[i][j] = i == j ? 1 : 0;
+  for (int sweep = 0; sweep < 50; ++sweep) {
+    const double off = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
+    const double scale = std::fabs(a[0][0]) + std::fabs(a[1][1]) + std::fabs(a[2][2]);
+    if (off <= 1e-15 * scale || off == 0)
+      break;
+    for (int p = 0; p < 2; ++p)
+      for (int q = p + 1; q < 3; ++q) {
+        if (a[p][q] == 0)
+          continue;
+        const double theta = (a[q][q] - a[p][p]) / (2 * a[p][q]);
+        const double t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+        const double c = 1 / std::sqrt(t * t + 1), sn = t * c;
+        for (int k = 0; k < 3; ++k) {
+          const double akp = a[k][p], akq = a[k][q];
+          a[k][p] = c * akp - sn * akq, a[k][q] = sn * akp + c * akq;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const double apk = a[p][k], aqk = a[q][k];
+          a[p][k] = c * apk - sn * aqk, a[q][k] = sn * apk + c * aqk;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const double vkp = vectors[k][p], vkq = vectors[k][q];
+          vectors[k][p] = c * vkp - sn * vkq, vectors[k][q] = sn * vkp + c * vkq;
+        }
+      }
+  }
+  int order[3] = {0, 1, 2};
+  std::sort(order, order + 3, [&](int x, int y) { return a[x][x] < a[y][y]; });
+  double sorted[3][3];
+  for (int j = 0; j < 3; ++j) {
+    values[j] = a[order[j]][order[j]];
+    int big = 0;
+    for (int k = 1; k < 3; ++k)
+      if (std::fabs(vectors[k][order[j]]) > std::fabs(vectors[big][order[j]]) + 1e-12)
+        big = k;
+    const double sign = vectors[big][order[j]] < 0 ? -1 : 1;
+    for (int k = 0; k < 3; ++k)
+      sorted[k][j] = sign * vectors[k][order[j]] + 0.0; // no -0
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      vectors[i][j] = sorted[i][j];
+}
+
 void solidReport(OdEdUserIO* io, const Units& u, CVyImbraModelerExtension* ext, const OdDb3dSolidPtr& solid)
 {
   BODY* body = nullptr;
@@ -280,6 +338,26 @@ void solidReport(OdEdUserIO* io, const Units& u, CVyImbraModelerExtension* ext, 
   say(io, QStringLiteral("Radii of gyration:     X: %1").arg(u(std::sqrt(std::max(0.0, ix / volume)))));
   say(io, QStringLiteral("                       Y: %1").arg(u(std::sqrt(std::max(0.0, iy / volume)))));
   say(io, QStringLiteral("                       Z: %1").arg(u(std::sqrt(std::max(0.0, iz / volume)))));
+  // The inertia tensor about the centroid, its principal moments and their axes.
+  const double at[3] = {c.x, c.y, c.z};
+  double central[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      central[i][j] = s[i][j] - volume * at[i] * at[j];
+  const double trace = central[0][0] + central[1][1] + central[2][2];
+  double tensor[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      tensor[i][j] = (i == j ? trace : 0) - central[i][j];
+  double moments[3], axes[3][3];
+  symmetricEigen(tensor, moments, axes);
+  say(io, QStringLiteral("Principal moments and X-Y-Z directions about centroid:"));
+  const char* const names[3] = {"I", "J", "K"};
+  auto component = [](double v) { return QString::number(std::fabs(v) < 5e-5 ? 0.0 : v, 'f', 4); };
+  for (int j = 0; j < 3; ++j)
+    say(io, QStringLiteral("                 %1: %2 along [%3 %4 %5]")
+              .arg(QLatin1String(names[j]), u(moments[j]), component(axes[0][j]), component(axes[1][j]),
+                   component(axes[2][j])));
 }
 
 CVyImbraModelerExtension* modellerOr(OdEdUserIO* io)
@@ -494,12 +572,16 @@ int Area(OdEdCommandContext* context)
   // 0 single, 1 adding, -1 subtracting.
   int mode = 0;
   double total = 0;
+  CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db);
+  // AREA keeps the last area, or the total while adding or subtracting; PERIMETER the last perimeter.
   auto report = [&](double area, double perimeter) {
     say(io, QStringLiteral("Area = %1, Perimeter = %2").arg(u(area), u(perimeter)));
     if (mode != 0) {
       total += mode * area;
       say(io, QStringLiteral("Total area = %1").arg(u(total)));
     }
+    if (drawing)
+      drawing->setAREA(mode != 0 ? total : area), drawing->setPERIMETER(perimeter);
   };
   for (;;) {
     const OdString prompt = mode == 0    ? OdString(L"Specify first corner point or [Object/Add/Subtract] <Object>: ")
@@ -523,24 +605,27 @@ int Area(OdEdCommandContext* context)
       continue;
     }
     if (keyword == 0) {
-      const std::vector<OdDbObjectId> ids =
-        selected(io, mode == 0 ? L"Select objects: " : mode == 1 ? L"(ADD mode) Select objects: "
-                                                                 : L"(SUBTRACT mode) Select objects: ");
-      if (ids.empty()) {
-        if (mode == 0)
-          return RTNORM;
-        continue;
-      }
-      for (const OdDbObjectId& id : ids) {
+      // One object a pick; adding or subtracting, picks until Enter.
+      for (;;) {
+        const std::vector<OdDbObjectId> ids =
+          selected(io,
+                   mode == 0   ? L"Select objects: "
+                   : mode == 1 ? L"(ADD mode) Select objects: "
+                               : L"(SUBTRACT mode) Select objects: ",
+                   OdEd::kSelSinglePass);
+        if (ids.empty())
+          break;
         double area = 0, perimeter = 0;
         QString why;
-        if (objectArea(ext, id, area, perimeter, why))
+        if (objectArea(ext, ids.front(), area, perimeter, why))
           report(area, perimeter);
         else
           say(io, why);
         if (mode == 0)
-          return RTNORM; // one object alone
+          return RTNORM;
       }
+      if (mode == 0)
+        return RTNORM;
       continue;
     }
     // Points until Enter: the polygon through them, closed.
@@ -642,6 +727,7 @@ int Extrude(OdEdCommandContext* context)
     refuse(context, io, QStringLiteral("The height must be a nonzero number."));
   }
   openUndoStep(db);
+  api_clear_global_error();
   bool created = false;
   const double taperRadians = taper * kPi / 180;
   CVyDatabase* cdb = dynamic_cast<CVyDatabase*>(db);
@@ -651,8 +737,11 @@ int Extrude(OdEdCommandContext* context)
       : helper->ExtrudeEntitiesByPath(document, cdb, asArray(ids), path, taperRadians, 0.0, created);
   const int added = addAll(db, made);
   if (!created || added == 0) {
-    if (taper != 0.0)
-      say(io, QStringLiteral("No solid was made: the modeller makes no tapered extrusions."));
+    const QString reason = modellerReason();
+    if (!reason.isEmpty())
+      say(io, QStringLiteral("No solid was made: %1.").arg(reason));
+    else if (taper != 0.0)
+      say(io, QStringLiteral("No solid was made: the modeller cannot taper the selected profiles."));
     else if (!path.isNull())
       say(io, QStringLiteral("No solid was made: the modeller cannot sweep the selected profiles along that "
                              "path."));
@@ -685,11 +774,14 @@ int Revolve(OdEdCommandContext* context)
   askNumber(context, io, L"Specify angle of revolution <360>: ", 360, -360, 360, true,
             QStringLiteral("The angle must be a nonzero number of degrees between -360 and 360."), angle);
   openUndoStep(db);
+  api_clear_global_error();
   const OdRxObjectPtrArray made = helper->RevolveEntities(document, dynamic_cast<CVyDatabase*>(db), asArray(ids), from,
                                                           to - from, angle * kPi / 180, false);
   const int added = addAll(db, made);
   if (added == 0) {
-    say(io, QStringLiteral("No solid was made: the modeller cannot revolve the selected profiles."));
+    const QString reason = modellerReason();
+    say(io, reason.isEmpty() ? QStringLiteral("No solid was made: the modeller cannot revolve the selected profiles.")
+                             : QStringLiteral("No solid was made: %1.").arg(reason));
     return RTERROR;
   }
   say(io, plural(added, QStringLiteral("solid created."), QStringLiteral("solids created.")));
@@ -716,13 +808,22 @@ int Loft(OdEdCommandContext* context)
     more = selected(io, L"Select path curve: ");
   if (option != 2 && option != -1 && more.empty())
     return RTNORM;
+  if (option == 0 || option == 1) {
+    say(io, QStringLiteral("No solid was made: the modeller lofts through cross sections only, not along guides "
+                           "or a path."));
+    return RTERROR;
+  }
   openUndoStep(db);
+  api_clear_global_error();
   bool created = false;
   const OdDbEntityPtr made = helper->LoftEntities(
     document, dynamic_cast<CVyDatabase*>(db), asArray(sections), asArray(more), 1, 0, option == 2 || option == -1,
     0.0, 0.0, 0.0, 0.0, false, option == 1, created);
   if (!created || made.isNull() || addToSpace(db, made).isNull()) {
-    say(io, QStringLiteral("No solid was made: the modeller cannot loft the selected cross sections."));
+    const QString reason = modellerReason();
+    say(io, reason.isEmpty() ? QStringLiteral("No solid was made: the modeller lofts closed cross sections of "
+                                              "straight edges with equal corner counts.")
+                             : QStringLiteral("No solid was made: %1.").arg(reason));
     return RTERROR;
   }
   say(io, QStringLiteral("1 solid created."));
@@ -776,10 +877,12 @@ int Slice(OdEdCommandContext* context)
     both = true;
   }
   openUndoStep(db);
+  api_clear_global_error();
   const OdRxObjectPtrArray result = helper->SliceEntities(asArray(solids), OdDbObjectId(), plane, both, side);
   if (result.isEmpty()) {
-    say(io, QStringLiteral("The solids were not sliced: the modeller cannot cut them by that plane (it cuts "
-                           "convex solids of flat faces that the plane passes through)."));
+    const QString reason = modellerReason();
+    say(io, reason.isEmpty() ? QStringLiteral("The solids were not sliced: the plane does not pass through them.")
+                             : QStringLiteral("The solids were not sliced: %1.").arg(reason));
     return RTERROR;
   }
   addAll(db, result);

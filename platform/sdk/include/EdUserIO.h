@@ -18,6 +18,11 @@ enum InputOptions
 {
   kInpThrowEmpty = 0x2
 };
+// Selection options: one pass (a pick or a window) ends the selection, without an Enter.
+enum SelectOptions
+{
+  kSelSinglePass = 0x4
+};
 } // namespace OdEd
 
 // Shows something while a prompt waits (a rubber band, a dragged copy).

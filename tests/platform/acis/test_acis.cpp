@@ -40,11 +40,9 @@ BodyPtr wireOf(std::vector<EDGE*> edges)
   return BodyPtr(w);
 }
 
-BodyPtr rectangleWire(double x0, double y0, double w, double h, bool clockwise = false)
+// A closed wire of straight edges through the corners.
+BodyPtr polygonWire(const std::vector<position>& p)
 {
-  std::vector<position> p{{x0, y0, 0}, {x0 + w, y0, 0}, {x0 + w, y0 + h, 0}, {x0, y0 + h, 0}};
-  if (clockwise)
-    std::reverse(p.begin(), p.end());
   std::vector<EDGE*> edges;
   for (size_t i = 0; i < p.size(); ++i) {
     EDGE* e = nullptr;
@@ -52,6 +50,14 @@ BodyPtr rectangleWire(double x0, double y0, double w, double h, bool clockwise =
     edges.push_back(e);
   }
   return wireOf(edges);
+}
+
+BodyPtr rectangleWire(double x0, double y0, double w, double h, bool clockwise = false)
+{
+  std::vector<position> p{{x0, y0, 0}, {x0 + w, y0, 0}, {x0 + w, y0 + h, 0}, {x0, y0 + h, 0}};
+  if (clockwise)
+    std::reverse(p.begin(), p.end());
+  return polygonWire(p);
 }
 
 double areaOf(ENTITY* e)
@@ -1236,6 +1242,249 @@ TEST(AcisBoolean, AWideCylinderSlicesAConvexSolidAndOthersAreRefused)
   api_del_entity(thin);
   ASSERT_TRUE(api_body_mass_props(other.get(), volume, centroid).ok());
   EXPECT_NEAR(volume, 1000, 1e-9);
+}
+
+TEST(AcisBoolean, ConvexSolidsIntersectToTheirCommonPart)
+{
+  auto prism = [](double x, double y, double w, double d, double h) {
+    BODY* b = nullptr;
+    EXPECT_TRUE(api_make_prism_from_polygon({{x, y, 0}, {x + w, y, 0}, {x + w, y + d, 0}, {x, y + d, 0}}, h, b).ok());
+    return b;
+  };
+  auto volumeOf = [](BODY* b) {
+    double volume = -1;
+    position centroid;
+    EXPECT_TRUE(api_body_mass_props(b, volume, centroid).ok());
+    return volume;
+  };
+  struct Case
+  {
+    const char* what;
+    BODY* tool;
+    double volume;
+    int faces;
+  } cases[] = {
+    // Both stand on z = 0: the shared bottom plane makes no second face.
+    {"overlapping at a corner", prism(10, 5, 20, 10, 2), 10 * 5 * 2, 6},
+    {"inside", prism(2, 2, 3, 3, 1), 9, 6},
+    {"over all of it", prism(-5, -5, 40, 40, 10), 20 * 10 * 3, 6},
+    {"apart", prism(40, 0, 5, 5, 5), 0, 0},
+  };
+  for (const Case& c : cases) {
+    BodyPtr blank(prism(0, 0, 20, 10, 3));
+    ASSERT_TRUE(api_boolean(c.tool, blank.get(), INTERSECTION).ok()) << c.what;
+    EXPECT_NEAR(volumeOf(blank.get()), c.volume, 1e-9) << c.what;
+    ENTITY_LIST faces;
+    api_get_faces(blank.get(), faces);
+    EXPECT_EQ(faces.count(), c.faces) << c.what;
+    if (c.faces > 0) {
+      INDEXED_MESH mesh;
+      ASSERT_TRUE(api_facet_entity(blank.get(), facet_options(), mesh).ok());
+      EXPECT_TRUE(closedAndOriented(mesh)) << c.what;
+    }
+  }
+  // What is left of nothing is nothing.
+  BodyPtr none(prism(0, 0, 20, 10, 3));
+  ASSERT_TRUE(api_boolean(prism(40, 0, 5, 5, 5), none.get(), INTERSECTION).ok());
+  ASSERT_TRUE(api_boolean(prism(0, 0, 5, 5, 5), none.get(), INTERSECTION).ok());
+  EXPECT_EQ(none->lump(), nullptr);
+  // An L-shaped prism is not convex: refused, both as they were.
+  BODY* ell = nullptr;
+  ASSERT_TRUE(
+    api_make_prism_from_polygon({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}}, 10, ell).ok());
+  BodyPtr blank(prism(0, 0, 20, 10, 3));
+  const outcome o = api_boolean(ell, blank.get(), INTERSECTION);
+  EXPECT_EQ(o.error_number(), ACIS_NOT_SUPPORTED);
+  EXPECT_EQ(o.error_text(), "only convex solids of flat faces are intersected");
+  EXPECT_NEAR(volumeOf(blank.get()), 600, 1e-9);
+  EXPECT_NEAR(volumeOf(ell), 640, 1e-9);
+  api_del_entity(ell);
+}
+
+namespace
+{
+// A made body's facets close round its volume, and its text restores into a body.
+void expectClosedAndRestorable(BODY* body, const char* what)
+{
+  INDEXED_MESH mesh;
+  ASSERT_TRUE(api_facet_entity(body, facet_options(), mesh).ok()) << what;
+  EXPECT_TRUE(closedAndOriented(mesh)) << what;
+  std::vector<std::string> text;
+  ASSERT_TRUE(api_save_body_text(body, text).ok()) << what;
+  BODY* back = nullptr;
+  ASSERT_TRUE(api_restore_body_text(text, back).ok()) << what;
+  api_del_entity(back);
+}
+} // namespace
+
+TEST(AcisSlice, NonConvexSolidsAreCutIntoClosedPartsWithALumpForEachPiece)
+{
+  auto prism = [](const std::vector<position>& outline, double h) {
+    BODY* b = nullptr;
+    EXPECT_TRUE(api_make_prism_from_polygon(outline, h, b).ok());
+    return BodyPtr(b);
+  };
+  // A U of area 96, and an L of area 64 with a square hole.
+  BodyPtr you = prism({{0, 0, 0}, {12, 0, 0}, {12, 10, 0}, {8, 10, 0}, {8, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}}, 1);
+  BodyPtr outer = rectangleWire(0, 0, 10, 10), hole = rectangleWire(3, 3, 4, 4);
+  BODY* sheet = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({outer.get(), hole.get()}, sheet).ok());
+  BodyPtr face(sheet);
+  BODY* ring = nullptr;
+  ASSERT_TRUE(api_sweep_face_tapered(sheet->lump()->shell()->face(), {0, 0, 2}, 0, true, ring).ok());
+  BodyPtr holed(ring);
+  struct Case
+  {
+    const char* what;
+    BODY* body;
+    position at;
+    unit_vector keep;
+    double volume;
+    int lumps;
+  } cases[] = {
+    {"both arms of the U", you.get(), {0, 7, 0}, {0, 1, 0}, 24, 2},
+    {"the U's base", you.get(), {0, 7, 0}, {0, -1, 0}, 72, 1},
+    {"the U along its inner side", you.get(), {4, 0, 0}, {1, 0, 0}, 96 - 40, 1},
+    // Across the hole: a U-shaped half, its caps each side of the hole.
+    {"the holed square across its hole", holed.get(), {5, 0, 0}, {1, 0, 0}, 84, 1},
+    {"the holed square, slanted", holed.get(), {5, 5, 1}, unit_vector(1, 0, 1), 84, 1},
+  };
+  for (const Case& c : cases) {
+    BODY* part = nullptr;
+    ASSERT_TRUE(api_slice_body(c.body, c.at, c.keep, part).ok()) << c.what;
+    BodyPtr kept(part);
+    double volume = 0;
+    position centroid;
+    ASSERT_TRUE(api_body_mass_props(part, volume, centroid).ok());
+    EXPECT_NEAR(volume, c.volume, 1e-9) << c.what;
+    ENTITY_LIST lumps;
+    api_get_lumps(part, lumps);
+    EXPECT_EQ(lumps.count(), c.lumps) << c.what;
+    expectClosedAndRestorable(part, c.what);
+  }
+  BODY* cylinder = nullptr;
+  ASSERT_TRUE(api_make_cylinder({0, 0, 0}, {0, 0, 5}, 2, cylinder).ok());
+  BodyPtr round(cylinder);
+  BODY* part = nullptr;
+  EXPECT_EQ(api_slice_body(cylinder, {0, 0, 1}, unit_vector(0, 0, 1), part).error_text(),
+            "only solids of flat faces and straight edges are sliced this way");
+  EXPECT_EQ(part, nullptr);
+}
+
+TEST(AcisRevolve, StraightProfilesTurnIntoClosedShaftsAndBoresOfTheirPappusVolume)
+{
+  struct Case
+  {
+    const char* what;
+    std::vector<position> corners;
+    double volume;
+  } cases[] = {
+    {"a stepped shaft", {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {1, 2, 0}, {1, 6, 0}, {0, 6, 0}}, 2 * M_PI * (9 + 2)},
+    {"a stepped bore, clockwise", {{1, 5, 0}, {2, 5, 0}, {2, 3, 0}, {4, 3, 0}, {4, 0, 0}, {1, 0, 0}},
+     2 * M_PI * (22.5 + 3)},
+    {"a tube with a corner on a side", {{2, 0, 0}, {5, 0, 0}, {5, 2, 0}, {5, 4, 0}, {2, 4, 0}}, 84 * M_PI},
+  };
+  for (const Case& c : cases) {
+    BODY* made = nullptr;
+    ASSERT_TRUE(api_revolve_polygon(c.corners, {0, 0, 0}, unit_vector(0, 1, 0), 2 * M_PI, made).ok()) << c.what;
+    BodyPtr body(made);
+    double volume = 0;
+    position centroid;
+    ASSERT_TRUE(api_body_mass_props(made, volume, centroid).ok());
+    EXPECT_NEAR(volume, c.volume, 1e-9) << c.what;
+    expectClosedAndRestorable(made, c.what);
+    point_containment where = point_boundary;
+    ASSERT_TRUE(api_point_in_body({0.5 * (c.corners[0].x + c.corners[1].x), 0.1, 0}, made, where).ok());
+    EXPECT_EQ(where, point_inside) << c.what;
+  }
+  BODY* made = nullptr;
+  EXPECT_EQ(api_revolve_polygon({{-1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 0, 0}, unit_vector(0, 1, 0),
+                                2 * M_PI, made)
+              .error_text(),
+            "the profile crosses the axis: the turn would pass through itself");
+  EXPECT_EQ(api_revolve_polygon({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}, {0, 0, 0}, unit_vector(0, 0, 1),
+                                2 * M_PI, made)
+              .error_text(),
+            "the axis must lie in the profile's plane");
+  EXPECT_EQ(made, nullptr);
+}
+
+TEST(AcisLoft, SectionsOfEqualCornerCountsLoftIntoClosedSolidsAndOthersAreRefused)
+{
+  const auto ring = polygonWire;
+  BodyPtr bottom = ring({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+  // The top square turned by 45 degrees and started at another corner, wound the other way.
+  const double h = 5 * std::sqrt(2.0);
+  BodyPtr turned = ring({{5, 5 - h, 8}, {5 - h, 5, 8}, {5, 5 + h, 8}, {5 + h, 5, 8}});
+  BODY* made = nullptr;
+  ASSERT_TRUE(api_loft_wires({bottom.get(), turned.get()}, true, made).ok());
+  BodyPtr loft(made);
+  INDEXED_MESH mesh;
+  ASSERT_TRUE(api_facet_entity(loft.get(), facet_options(), mesh).ok());
+  EXPECT_TRUE(closedAndOriented(mesh));
+  // Twisted sides are split into flat triangles: two caps and eight triangles. More than the prism
+  // of either cap, less than the box round both.
+  ENTITY_LIST faces;
+  api_get_faces(loft.get(), faces);
+  EXPECT_EQ(faces.count(), 10);
+  double volume = 0;
+  position centroid;
+  ASSERT_TRUE(api_body_mass_props(loft.get(), volume, centroid).ok());
+  EXPECT_GT(volume, 800);
+  EXPECT_LT(volume, 2 * h * 2 * h * 8);
+  EXPECT_NEAR(centroid.z, 4, 1e-6);
+  EXPECT_NEAR(centroid.x, 5, 1e-6);
+
+  // An open sheet of the sides alone.
+  ASSERT_TRUE(api_loft_wires({bottom.get(), turned.get()}, false, made).ok());
+  EXPECT_TRUE(is_sheet_body(made));
+  api_del_entity(made);
+
+  BodyPtr triangle = ring({{0, 0, 5}, {5, 0, 5}, {0, 5, 5}});
+  BodyPtr beside = ring({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}});
+  EDGE* circle = nullptr;
+  ASSERT_TRUE(api_curve_arc({0, 0, 5}, 3, 0, 2 * M_PI, circle).ok());
+  BodyPtr round = wireOf({circle});
+  struct Refused
+  {
+    const char* what;
+    std::vector<BODY*> sections;
+    const char* reason;
+  } refused[] = {
+    {"one section", {bottom.get()}, "a loft needs two cross sections or more"},
+    {"other corner counts", {bottom.get(), triangle.get()},
+     "the cross sections have different numbers of corners (4 and 3): this modeller lofts sections of equal corner "
+     "counts"},
+    {"one plane", {bottom.get(), beside.get()}, "two successive cross sections lie in one plane or cross each other"},
+    {"a circle", {bottom.get(), round.get()},
+     "a loft of arcs, circles or splines would need curved faces, which this modeller has only as straight "
+     "cylinders: use straight-edged profiles"},
+  };
+  for (const Refused& r : refused) {
+    made = nullptr;
+    EXPECT_EQ(api_loft_wires(r.sections, true, made).error_text(), r.reason) << r.what;
+    EXPECT_EQ(made, nullptr) << r.what;
+  }
+}
+
+TEST(AcisTaper, AHoledFaceTaperedUntilItsLoopsMeetIsRefused)
+{
+  BodyPtr outer = rectangleWire(0, 0, 10, 10), hole = rectangleWire(3, 3, 4, 4);
+  BODY* sheet = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({outer.get(), hole.get()}, sheet).ok());
+  BodyPtr face(sheet);
+  FACE* f = sheet->lump()->shell()->face();
+  BODY* made = nullptr;
+  // Inset by 1: fine. By 1.6 the widening hole would hold the narrowing outline.
+  ASSERT_TRUE(api_sweep_face_tapered(f, {0, 0, 4}, std::atan(0.25), true, made).ok());
+  api_del_entity(made);
+  made = nullptr;
+  EXPECT_EQ(api_sweep_face_tapered(f, {0, 0, 4}, std::atan(0.4), true, made).error_text(),
+            "at this taper angle the top of the profile would cross itself: take a smaller angle or a lower height");
+  EXPECT_EQ(made, nullptr);
+  // Outwards the outline grows and the hole closes: at 2 it would turn round.
+  EXPECT_EQ(api_sweep_face_tapered(f, {0, 0, 4}, -std::atan(0.6), true, made).error_text(),
+            "at this taper angle the sides meet before the height is reached: take a smaller angle or a lower height");
 }
 
 TEST(AcisBoolean, SheetsApartUniteIntoOneBodyOfTwoAreas)

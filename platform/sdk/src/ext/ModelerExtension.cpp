@@ -404,8 +404,6 @@ public:
     body.release();
     if (!profile || !std::isfinite(height) || std::fabs(height) < 1e-10 || !std::isfinite(taperAngle))
       return eInvalidInput;
-    if (std::fabs(taperAngle) > 1e-12)
-      return eNotImplementedYet; // tapered sides are not planar sweeps of the profile
     Scratch scratch;
     BODY* sheet = bodyOf(profile);
     if (!sheet) {
@@ -422,6 +420,12 @@ public:
     const OdGeVector3d along = direction.isZeroLength() ? odVector(face->normal()) : direction.normal();
     const SPAvector path = height * SPAvector(along.x, along.y, along.z);
     BODY* made = nullptr;
+    if (std::fabs(taperAngle) > 1e-12) {
+      const OdResult res = resultOf(api_sweep_face_tapered(face, path, taperAngle, solid, made));
+      if (res == eOk)
+        body = OdModelerBody::wrap(made);
+      return res;
+    }
     // A disc swept square to itself: the round cylinder.
     const COEDGE* first = face->loop()->start();
     if (!face->loop()->next() && first->next() == first && first->edge()->closed() &&
@@ -447,16 +451,43 @@ public:
     return res;
   }
 
-  // Full turns of a rectangle in a plane through the axis, its sides along and square to it: a
-  // round cylinder, or a tube where the rectangle stands off the axis.
+  // Cross sections only, ruled between neighbours; guides and a path are not followed.
+  OdResult loft(const OdArray<OdDbEntityPtr>& sections, const OdArray<OdDbEntityPtr>& guides, const OdDbEntity* path,
+                const OdDbLoftOptions&, bool solid, OdRxObjectPtr& body) override
+  {
+    body.release();
+    if (!guides.isEmpty() || path)
+      return eNotImplementedYet;
+    Scratch scratch;
+    std::vector<BODY*> wires;
+    for (const OdDbEntityPtr& section : sections) {
+      std::vector<EDGE*> edges;
+      OdResult res = section.isNull() ? eInvalidInput : boundaryEdges(section.get(), edges, scratch);
+      BODY* wire = nullptr;
+      if (res == eOk)
+        res = resultOf(api_make_ewire(int(edges.size()), edges.data(), wire));
+      scratch.add(wire);
+      if (res != eOk)
+        return res;
+      wires.push_back(wire);
+    }
+    BODY* made = nullptr;
+    const OdResult res = resultOf(api_loft_wires(wires, solid, made));
+    if (res == eOk)
+      body = OdModelerBody::wrap(made);
+    return res;
+  }
+
+  // Full turns of a straight-edged profile in a plane through the axis, its sides along and
+  // square to it: rings, discs, cylinder walls and bores.
   OdResult revolve(const OdDbEntity* profile, const OdGePoint3d& axisPoint, const OdGeVector3d& axisDir,
                    double angle, double, const OdDbRevolveOptions&, bool solid, OdRxObjectPtr& body) override
   {
     body.release();
     if (!profile || axisDir.isZeroLength() || !std::isfinite(angle) || !axisPoint.isEqualTo(axisPoint))
       return eInvalidInput;
-    if (!solid || std::fabs(std::fabs(angle) - 2 * M_PI) > 1e-9)
-      return eNotImplementedYet; // only full turns are bodies of this modeller
+    if (!solid)
+      return eNotImplementedYet; // revolved surfaces are not bodies of this modeller
     Scratch scratch;
     BODY* sheet = bodyOf(profile);
     if (!sheet) {
@@ -471,56 +502,13 @@ public:
       return eInvalidInput;
     auto* face = static_cast<FACE*>(faces[0]);
     std::vector<position> corners;
-    if (face->loop()->next() || !cornersOf(face->loop(), corners) || corners.size() != 4)
+    if (face->loop()->next() || !cornersOf(face->loop(), corners))
       return eNotImplementedYet;
-    const OdGeVector3d along = axisDir.normal();
-    const SPAvector a(along.x, along.y, along.z);
-    const position p0 = pos(axisPoint);
-    constexpr double tol = 1e-6;
-    // The axis lies in the rectangle's plane.
-    if (std::fabs(face->normal() % a) > 1e-9 || std::fabs((p0 - face->root()) % face->normal()) > tol)
-      return eNotImplementedYet;
-    std::vector<double> ts, rs;
-    SPAvector side;
-    for (const position& c : corners) {
-      const double t = (c - p0) % a;
-      const SPAvector w = (c - p0) + (-t) * a;
-      if (w.len() > side.len())
-        side = w;
-      ts.push_back(t), rs.push_back(w.len());
-    }
-    for (const position& c : corners) {
-      const double t = (c - p0) % a;
-      const SPAvector w = (c - p0) + (-t) * a;
-      if (w % unit_vector(side) < -tol)
-        return eInvalidInput; // across the axis the turn would pass through itself
-    }
-    const double t1 = *std::min_element(ts.begin(), ts.end()), t2 = *std::max_element(ts.begin(), ts.end());
-    const double r1 = *std::min_element(rs.begin(), rs.end()), r2 = *std::max_element(rs.begin(), rs.end());
-    for (size_t i = 0; i < 4; ++i)
-      if ((std::fabs(ts[i] - t1) > tol && std::fabs(ts[i] - t2) > tol) ||
-          (std::fabs(rs[i] - r1) > tol && std::fabs(rs[i] - r2) > tol))
-        return eNotImplementedYet; // sides slanted to the axis
-    if (t2 - t1 <= tol || r2 - r1 <= tol)
-      return eInvalidInput;
     BODY* made = nullptr;
-    OdResult res = resultOf(api_make_cylinder(p0 + t1 * a, (t2 - t1) * a, r2, made));
-    if (res != eOk)
-      return res;
-    if (r1 > tol) {
-      BODY* hole = nullptr;
-      res = resultOf(api_make_cylinder(p0 + t1 * a, (t2 - t1) * a, r1, hole));
-      if (res == eOk)
-        res = resultOf(api_boolean(hole, made, SUBTRACTION));
-      if (res != eOk) {
-        if (hole)
-          api_del_entity(hole);
-        api_del_entity(made);
-        return res;
-      }
-    }
-    body = OdModelerBody::wrap(made);
-    return eOk;
+    const OdResult res = resultOf(api_revolve_polygon(corners, pos(axisPoint), uv(axisDir), angle, made));
+    if (res == eOk)
+      body = OdModelerBody::wrap(made);
+    return res;
   }
 
   OdResult slice(OdRxObjectPtr& body, const OdGePlane& plane, bool getNegative, OdRxObjectPtr& negative) override
@@ -539,6 +527,8 @@ public:
     const position mid = box.low + 0.5 * (box.high - box.low);
     const OdGeVector3d n = plane.normal().normal();
     const OdGePoint3d onPlane = odPoint(mid) - n * plane.signedDistanceTo(odPoint(mid));
+    if (flatAndStraight(holder->body()))
+      return sliceFlat(holder->body(), onPlane, n, getNegative, body, negative);
     // The side away from up, cut off by a wide cylinder standing on the plane.
     auto keep = [&](double up, BODY*& kept) {
       kept = nullptr;
@@ -563,12 +553,18 @@ public:
     OdResult res = keep(1, positive);
     if (res == eOk && getNegative)
       res = keep(-1, below);
+    return halves(res, positive, below, body, negative);
+  }
+
+  // The halves a slice made, taken when it worked; a half with nothing in it is no solid, and
+  // nothing on the positive side is a failure.
+  static OdResult halves(OdResult res, BODY* positive, BODY* below, OdRxObjectPtr& body, OdRxObjectPtr& negative)
+  {
     if (res != eOk) {
       if (positive)
         api_del_entity(positive);
       return res;
     }
-    // A half with nothing in it is no solid.
     if (below && !below->lump()) {
       api_del_entity(below);
       below = nullptr;
@@ -583,6 +579,31 @@ public:
     if (below)
       negative = OdModelerBody::wrap(below);
     return eOk;
+  }
+
+  // Whether every face of the body is flat and every edge straight.
+  static bool flatAndStraight(BODY* body)
+  {
+    ENTITY_LIST faces, edges;
+    api_get_faces(body, faces), api_get_edges(body, edges);
+    for (int i = 0; i < faces.count(); ++i)
+      if (static_cast<FACE*>(faces[i])->is_cylindrical())
+        return false;
+    for (int i = 0; i < edges.count(); ++i)
+      if (static_cast<EDGE*>(edges[i])->geometry().kind != edge_curve::kLine)
+        return false;
+    return true;
+  }
+
+  // A solid of flat faces cut by the plane: the half the normal points to, and the other half.
+  static OdResult sliceFlat(BODY* source, const OdGePoint3d& onPlane, const OdGeVector3d& n, bool getNegative,
+                            OdRxObjectPtr& body, OdRxObjectPtr& negative)
+  {
+    BODY *positive = nullptr, *below = nullptr;
+    OdResult res = resultOf(api_slice_body(source, pos(onPlane), uv(n), positive));
+    if (res == eOk && getNegative)
+      res = resultOf(api_slice_body(source, pos(onPlane), uv(-n), below));
+    return halves(res, positive, below, body, negative);
   }
 
   OdResult wireframe(const OdRxObject* body, OdArray<OdArray<OdGePoint3d>>& polylines) override

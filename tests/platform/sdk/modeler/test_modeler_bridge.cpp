@@ -408,6 +408,12 @@ TEST_F(ModelerCreator, ProfilesExtrudeIntoSolidsThatMoveAsValues)
   api_body_mass_props(GetVyModelerExtension()->getSolidBody(ring), volume, centroid);
   EXPECT_NEAR(volume, 84 * 5, 1e-9);
   EXPECT_NEAR(centroid.z, -2.5, 1e-9);
+  // Tapered, the outline narrows and the hole widens: inset by 1 over 4, a frustum less a frustum.
+  OdDb3dSolidPtr tapered = OdDb3dSolid::createObject();
+  ASSERT_EQ(tapered->createExtrudedSolid(holed, 4, OdGeVector3d::kZAxis, std::atan(0.25)), eOk);
+  api_body_mass_props(GetVyModelerExtension()->getSolidBody(tapered), volume, centroid);
+  EXPECT_NEAR(volume, 4.0 / 3 * (100 + 64 + 80) - 4.0 / 3 * (16 + 36 + 24), 1e-9);
+  EXPECT_NEAR(boxOf(GetVyModelerExtension()->getSolidBody(tapered)).high.z, 4, 1e-12);
   // An extruded surface is the side faces alone.
   OdDbExtrudedSurfacePtr walls = OdDbExtrudedSurface::createObject();
   ASSERT_EQ(walls->createExtrudedSurface(rect, 30, OdGeVector3d::kZAxis, 0), eOk);
@@ -435,7 +441,8 @@ TEST_F(ModelerCreator, ProfilesExtrudeIntoSolidsThatMoveAsValues)
   OdDbPolylinePtr roundEnd = closedPolyline({{0, 0}, {10, 0}, {10, 20}, {0, 20}}, {0, 1});
   const Refused refused[] = {
     {"zero height", rect, 0, 0, eInvalidInput},
-    {"taper", rect, 30, 0.1, eNotImplementedYet},
+    {"taper of an arc edge", roundEnd, 30, 0.1, eNotImplementedYet},
+    {"taper whose sides meet below the top", rect, 30, 0.2, eInvalidInput},
     {"arc edge", roundEnd, 30, 0, eNotImplementedYet},
     {"open line", line({0, 0, 0}, {1, 0, 0}), 30, 0, eInvalidInput},
   };
