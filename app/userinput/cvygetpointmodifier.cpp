@@ -402,6 +402,15 @@ int CVyGetPointModifier::DoOsnapNormal(int mode, OdGePoint3d& point)
     point = picked;
     return CVyUserIOImpl::kNormal;
   }
+  // Square to or touching nothing yet: the snap waits for the line's other end.
+  if ((mode == 8 || mode == 9) && !m_io->GetBasePoint()) {
+    if (m_io->DeferSnap(mode, picked, point))
+      return CVyUserIOImpl::kNormal;
+    notFound(mode);
+    return CVyUserIOImpl::kNone;
+  }
+  if (mode == 9 && m_io->TangentFromDeferred(picked, point))
+    return CVyUserIOImpl::kNormal;
   OdGePoint3d tracked;
   const bool tracking = m_io->GetOtrackPointAndCurves(tracked);
   // Extension and parallel follow a tracking path when there is one; otherwise, like the other
