@@ -134,6 +134,26 @@ protected:
   {
     return QStringLiteral("Data Extraction - %1 (Step %2 of 8)").arg(QLatin1String(page)).arg(n);
   }
+
+  // The program on screen over plan.dxf, EXTRACTDATA typed and a new extraction saved as det:
+  // the wizard on Define Data Source.
+  void startNewExtraction(const QString& det)
+  {
+    makeDrawing(kPlan, QStringLiteral("plan.dxf"));
+    ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("plan.dxf"))}))
+      << errors().toStdString();
+    m_program.waitForFinished(2000);
+    typeLine(QStringLiteral("EXTRACTDATA"));
+    ASSERT_TRUE(waitForWindow(step(1, "Begin"))) << errors().toStdString();
+    m_program.waitForFinished(1000);
+    key("alt+n");
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Save Data Extraction As"))) << errors().toStdString();
+    m_program.waitForFinished(800);
+    type(det);
+    key("Return");
+    ASSERT_TRUE(waitForWindow(step(2, "Define Data Source"))) << errors().toStdString();
+    focusWizard();
+  }
 };
 } // namespace
 
@@ -141,22 +161,10 @@ TEST_F(DataextractPagesScreenTest, PropertiesFilterRefineOutputAndTableStyleReac
 {
   if (!screenReady())
     return;
-  makeDrawing(kPlan, QStringLiteral("plan.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("plan.dxf"))}))
-    << errors().toStdString();
-  m_program.waitForFinished(2000);
-
   const QString det = file(QStringLiteral("plan.det"));
-  typeLine(QStringLiteral("EXTRACTDATA"));
-  ASSERT_TRUE(waitForWindow(step(1, "Begin"))) << errors().toStdString();
-  m_program.waitForFinished(1000);
-  key("alt+n");
-  ASSERT_TRUE(waitForWindow(QStringLiteral("Save Data Extraction As"))) << errors().toStdString();
-  m_program.waitForFinished(800);
-  type(det);
-  key("Return");
-  ASSERT_TRUE(waitForWindow(step(2, "Define Data Source"))) << errors().toStdString();
-  focusWizard();
+  startNewExtraction(det);
+  if (HasFatalFailure())
+    return;
   key("alt+n");
   ASSERT_TRUE(waitForWindow(step(3, "Select Entities"))) << errors().toStdString();
   key("alt+n");
@@ -302,21 +310,10 @@ TEST_F(DataextractPagesScreenTest, TheTableStyleButtonClickedOpensTheStylesAndAN
 {
   if (!screenReady())
     return;
-  makeDrawing(kPlan, QStringLiteral("plan.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("plan.dxf"))}))
-    << errors().toStdString();
-  m_program.waitForFinished(2000);
   const QString det = file(QStringLiteral("styles.det"));
-  typeLine(QStringLiteral("EXTRACTDATA"));
-  ASSERT_TRUE(waitForWindow(step(1, "Begin"))) << errors().toStdString();
-  m_program.waitForFinished(1000);
-  key("alt+n");
-  ASSERT_TRUE(waitForWindow(QStringLiteral("Save Data Extraction As"))) << errors().toStdString();
-  m_program.waitForFinished(800);
-  type(det);
-  key("Return");
-  ASSERT_TRUE(waitForWindow(step(2, "Define Data Source"))) << errors().toStdString();
-  focusWizard();
+  startNewExtraction(det);
+  if (HasFatalFailure())
+    return;
   int page = 2;
   for (const char* next : {"Select Entities", "Select Properties", "Refine Data", "Choose Output", "Table Style"}) {
     key("alt+n");
@@ -385,23 +382,11 @@ TEST_F(DataextractPagesScreenTest, ExtractDataDrivenToTheEndInsertsTheTableAndWr
 {
   if (!screenReady())
     return;
-  makeDrawing(kPlan, QStringLiteral("plan.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("plan.dxf"))}))
-    << errors().toStdString();
-  m_program.waitForFinished(2000);
-
   const QString det = file(QStringLiteral("parts.det"));
-  typeLine(QStringLiteral("EXTRACTDATA"));
-  ASSERT_TRUE(waitForWindow(step(1, "Begin"))) << errors().toStdString();
-  m_program.waitForFinished(1000);
-  key("alt+n");
-  ASSERT_TRUE(waitForWindow(QStringLiteral("Save Data Extraction As"))) << errors().toStdString();
-  m_program.waitForFinished(800);
-  type(det);
-  key("Return");
+  startNewExtraction(det);
+  if (HasFatalFailure())
+    return;
   // The current drawing is the data source; its lines and circles are both listed, checked.
-  ASSERT_TRUE(waitForWindow(step(2, "Define Data Source"))) << errors().toStdString();
-  focusWizard();
   key("alt+n");
   ASSERT_TRUE(waitForWindow(step(3, "Select Entities"))) << errors().toStdString();
   m_program.waitForFinished(800);

@@ -39,6 +39,17 @@ protected:
     options.timeoutMs = 30000;
     return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QString::fromLatin1(name)}, options);
   }
+  // The entities of the drawing the script saved as out.dxf, the run having found every snap.
+  QStringList snappedAndSaved(const char* name, const char* text)
+  {
+    const RunResult result = runScript(name, text);
+    EXPECT_FALSE(result.timedOut) << result.out.toStdString();
+    EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_FALSE(result.out.contains(QStringLiteral("found for specified point"))) << result.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << result.out.toStdString();
+    return entitiesOf(file(QStringLiteral("out.dxf")));
+  }
 };
 
 // Each snap is answered by one typed point, as a pick on the curves: the crossing of the two
@@ -48,19 +59,13 @@ TEST_F(DrawingAidsRunTest, OneTypedPointAnswersTheSnap)
 {
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
-  const RunResult result = runScript("snaps.scr", "_LINE\n0,0\n100,100\n\n"
-                                                  "_LINE\n0,100\n100,0\n\n"
-                                                  "_CIRCLE\n_INT\n50,50\n5\n"
-                                                  "_LINE\n200,200\n_PER\n20,80\n\n"
-                                                  "_CIRCLE\n150,50\n20\n"
-                                                  "_LINE\n150,0\n_TAN\n130,50\n\n"
-                                                  "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
-  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
-  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
-  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-  EXPECT_FALSE(result.out.contains(QStringLiteral("found for specified point"))) << result.out.toStdString();
-  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << result.out.toStdString();
-  EXPECT_EQ(entitiesOf(file(QStringLiteral("out.dxf"))),
+  EXPECT_EQ(snappedAndSaved("snaps.scr", "_LINE\n0,0\n100,100\n\n"
+                                         "_LINE\n0,100\n100,0\n\n"
+                                         "_CIRCLE\n_INT\n50,50\n5\n"
+                                         "_LINE\n200,200\n_PER\n20,80\n\n"
+                                         "_CIRCLE\n150,50\n20\n"
+                                         "_LINE\n150,0\n_TAN\n130,50\n\n"
+                                         "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n"),
             (QStringList{QStringLiteral("LINE 0.0000,0.0000,0.0000 100.0000,100.0000,0.0000"),
                          QStringLiteral("LINE 0.0000,100.0000,0.0000 100.0000,0.0000,0.0000"),
                          QStringLiteral("CIRCLE 50.0000,50.0000,0.0000 5.0000"),
@@ -77,18 +82,12 @@ TEST_F(DrawingAidsRunTest, TheFirstPointsSnapIsFoundFromTheSecond)
 {
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
-  const RunResult result = runScript("deferred.scr", "_CIRCLE\n0,0\n10\n_CIRCLE\n50,0\n5\n"
-                                                     "_LINE\n_TAN\n0,10\n_TAN\n50,5\n\n"
-                                                     "_LINE\n0,-50\n100,-50\n\n"
-                                                     "_LINE\n_PER\n30,-50\n60,-20\n\n"
-                                                     "_LINE\n_TAN\n-6,8\n-30,0\n\n"
-                                                     "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
-  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
-  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
-  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-  EXPECT_FALSE(result.out.contains(QStringLiteral("found for specified point"))) << result.out.toStdString();
-  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << result.out.toStdString();
-  EXPECT_EQ(entitiesOf(file(QStringLiteral("out.dxf"))),
+  EXPECT_EQ(snappedAndSaved("deferred.scr", "_CIRCLE\n0,0\n10\n_CIRCLE\n50,0\n5\n"
+                                            "_LINE\n_TAN\n0,10\n_TAN\n50,5\n\n"
+                                            "_LINE\n0,-50\n100,-50\n\n"
+                                            "_LINE\n_PER\n30,-50\n60,-20\n\n"
+                                            "_LINE\n_TAN\n-6,8\n-30,0\n\n"
+                                            "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n"),
             (QStringList{QStringLiteral("CIRCLE 0.0000,0.0000,0.0000 10.0000"),
                          QStringLiteral("CIRCLE 50.0000,0.0000,0.0000 5.0000"),
                          // Square to the radii at both ends: sin = 5/50 between the centres' line and it.

@@ -161,7 +161,8 @@ const SnapCase kCases[] = {
    P(10.3, 8.2, 0), P(10, 8, 0)},
 };
 
-class OsnapModeTest : public DrawingTest, public ::testing::WithParamInterface<std::tuple<SnapCase, bool>>
+// A view where the aperture is one drawing unit, and a manager snapping in the test's drawing.
+class SnapViewTest : public DrawingTest
 {
 protected:
   void SetUp() override
@@ -176,6 +177,9 @@ protected:
   CVyView view;
   SnapManager manager;
 };
+
+class OsnapModeTest : public SnapViewTest, public ::testing::WithParamInterface<std::tuple<SnapCase, bool>>
+{};
 
 TEST_P(OsnapModeTest, TheModeFindsItsPoint)
 {
@@ -287,55 +291,40 @@ const DeferredCase kDeferredCases[] = {
    P(30, -50, 0), false, P(60, -20, 0), {}, {}},
 };
 
-class DeferredSnapTest : public DrawingTest, public ::testing::WithParamInterface<DeferredCase>
-{
-protected:
-  void SetUp() override
-  {
-    DrawingTest::SetUp();
-    view.setDeviceSize(200, 100);
-    view.setFieldHeight(10);
-    view.setView(OdGePoint3d(10, 5, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis);
-    manager.database = db();
-    manager.SetActiveView(&view);
-  }
-  CVyView view;
-  SnapManager manager;
-};
+class DeferredSnapTest : public SnapViewTest, public ::testing::WithParamInterface<DeferredCase>
+{};
 
 TEST_P(DeferredSnapTest, TheSnapIsFoundFromTheOtherEnd)
 {
-  {
-    const DeferredCase& c = GetParam();
-    SCOPED_TRACE(c.what);
-    c.draw([this](OdDbEntity* entity) { return append(entity); });
-    manager.SetBasePoint(nullptr);
-    OdGePoint3d provisional;
-    ASSERT_TRUE(manager.DeferSnap(c.mode, c.firstPick, provisional));
-    EXPECT_NEAR((provisional - c.firstPick).length(), 0.0, 1e-9) << "the pick on the curve stands in";
-    manager.SettleDeferred(nullptr, provisional);
-    // The next request is drawn from the point that stands in.
-    manager.SetBasePoint(&provisional);
-    OdGePoint3d end = c.second;
-    if (c.secondTangent) {
-      EXPECT_EQ(manager.TangentFromDeferred(c.second, end), c.secondFound.has_value());
-      if (c.secondFound)
-        EXPECT_NEAR((end - *c.secondFound).length(), 0.0, 1e-9);
-    }
-    manager.SettleDeferred(&provisional, end);
-    OdGePoint3d first;
-    ASSERT_EQ(manager.TakeDeferredBase(first), c.first.has_value());
-    if (c.first)
-      EXPECT_NEAR((first - *c.first).length(), 0.0, 1e-9);
-    EXPECT_FALSE(manager.TakeDeferredBase(first)) << "taken once";
+  const DeferredCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  c.draw([this](OdDbEntity* entity) { return append(entity); });
+  manager.SetBasePoint(nullptr);
+  OdGePoint3d provisional;
+  ASSERT_TRUE(manager.DeferSnap(c.mode, c.firstPick, provisional));
+  EXPECT_NEAR((provisional - c.firstPick).length(), 0.0, 1e-9) << "the pick on the curve stands in";
+  manager.SettleDeferred(nullptr, provisional);
+  // The next request is drawn from the point that stands in.
+  manager.SetBasePoint(&provisional);
+  OdGePoint3d end = c.second;
+  if (c.secondTangent) {
+    EXPECT_EQ(manager.TangentFromDeferred(c.second, end), c.secondFound.has_value());
+    if (c.secondFound)
+      EXPECT_NEAR((end - *c.secondFound).length(), 0.0, 1e-9);
   }
+  manager.SettleDeferred(&provisional, end);
+  OdGePoint3d first;
+  ASSERT_EQ(manager.TakeDeferredBase(first), c.first.has_value());
+  if (c.first)
+    EXPECT_NEAR((first - *c.first).length(), 0.0, 1e-9);
+  EXPECT_FALSE(manager.TakeDeferredBase(first)) << "taken once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DeferredSnapTest, ::testing::ValuesIn(kDeferredCases));
 
 // A request from another base than the deferred point's drops the snap; nothing under the pick
 // defers nothing.
-TEST_F(OsnapModeTest, AnotherBaseOrNothingUnderThePickDefersNothing)
+TEST_F(SnapViewTest, AnotherBaseOrNothingUnderThePickDefersNothing)
 {
   append(circle(0, 0, 10).get());
   OdGePoint3d provisional;
