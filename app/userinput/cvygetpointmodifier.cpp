@@ -394,8 +394,19 @@ int CVyGetPointModifier::DoOsnapNormal(int mode, OdGePoint3d& point)
     else if (mode != 0)
       prompt += tr("of ");
   }
+  // With no base point a perpendicular or tangent snap waits: the cursor shows it on the curve.
+  struct DeferredHover
+  {
+    CVyUserIOImpl* io;
+    DeferredHover(CVyUserIOImpl* engine, int mode) : io(engine) { io->SetDeferredHover(mode); }
+    ~DeferredHover() { io->SetDeferredHover(0); }
+  };
   OdGePoint3d picked;
-  const int code = nested(prompt, picked, m_tracker);
+  int code = CVyUserIOImpl::kNormal;
+  {
+    DeferredHover hover(m_io, (mode == 8 || mode == 9) && !m_io->GetBasePoint() ? mode : 0);
+    code = nested(prompt, picked, m_tracker);
+  }
   if (code != CVyUserIOImpl::kNormal)
     return code;
   if (mode == 0) {

@@ -93,6 +93,9 @@ public:
   // other end: the curve under the pick is kept and its point nearest the pick stands in for now.
   // False when no curve lies under the pick.
   bool DeferSnap(int mode, const OdGePoint3d& pick, OdGePoint3d& provisional);
+  // While a one-shot perpendicular or tangent snap (mode; 0 for none) is asked for with no base
+  // point, the cursor stops on the curve under it with the deferred snap's marker and tip.
+  void SetDeferredHover(int mode) { m_deferredHover = mode; }
   // A tangent snap from a deferred base: the line tangent to both curves; false when the base
   // is no deferred one or the curves have no common tangent.
   bool TangentFromDeferred(const OdGePoint3d& pick, OdGePoint3d& point);
@@ -283,6 +286,7 @@ private:
     int mode;
     OdGePoint3d point;
     std::vector<OdDbObjectId> paths;
+    bool deferred = false;
   };
 
   CVyDocument* m_document;
@@ -306,6 +310,7 @@ private:
   bool m_hasRubber = false;
   std::unique_ptr<OsnapResult> m_osnap;
   std::optional<DeferredSnap> m_deferred;
+  int m_deferredHover = 0;
   std::vector<OdGePoint3d> m_otrackBases;
   OdGePoint3d m_otrack;
   bool m_hasOtrack = false;

@@ -384,7 +384,9 @@ void CVyInputPointManagerImpl::drawOsnapMarker(CVyTrackerContext* context) const
       context->DrawDrawable(line.get(), OdGeMatrix3d::kIdentity, CVyTrackerContext::kPlain);
     }
   // The tip names the snap beside its marker.
-  const char* name = CVyOsnapPoint::ModeName(m_osnap->mode);
+  const char* name = !m_osnap->deferred                               ? CVyOsnapPoint::ModeName(m_osnap->mode)
+                     : m_osnap->mode == CVyOsnapPoint::kPerpendicular ? "Deferred Perpendicular"
+                                                                      : "Deferred Tangent";
   if (!*name)
     return;
   OdDbTextPtr tip = OdDbText::createObject();
@@ -476,6 +478,14 @@ bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext
     for (int mode : modes)
       for (const vyrender::SnapCandidate& candidate : vyrender::snapCandidates(entity.get(), mode, pick))
         offer(mode, candidate, {it->objectId()});
+    // Square or tangent to nothing yet: the point of the curve under the cursor stands in.
+    OdGePoint3d on;
+    if (m_deferredHover && !pick.base && dynamic_cast<const OdDbCurve*>(entity.get()) &&
+        std::find(modes.begin(), modes.end(), m_deferredHover) != modes.end() &&
+        vyrender::nearestPoint(entity.get(), raw, on)) {
+      on.z = raw.z;
+      offer(m_deferredHover, {on, std::hypot(on.x - raw.x, on.y - raw.y)}, {it->objectId()});
+    }
     if (crossings && under.size() < kMaxUnderAperture && vyrender::distanceTo(entity.get(), raw) <= pick.aperture)
       under.emplace_back(entity, it->objectId());
   }
@@ -489,6 +499,10 @@ bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext
                                               mode == CVyOsnapPoint::kApparentIntersection, pick))
           offer(mode, candidate, {under[i].second, under[j].second});
   }
+  // Without a base every perpendicular or tangent point found is one that waits.
+  if (found && m_osnap && !pick.base &&
+      (m_osnap->mode == CVyOsnapPoint::kPerpendicular || m_osnap->mode == CVyOsnapPoint::kTangent))
+    m_osnap->deferred = true;
   return found;
 }
 

@@ -322,6 +322,34 @@ TEST_P(DeferredSnapTest, TheSnapIsFoundFromTheOtherEnd)
 
 INSTANTIATE_TEST_SUITE_P(Table, DeferredSnapTest, ::testing::ValuesIn(kDeferredCases));
 
+// While a one-shot tangent snap with no base is asked for, the cursor stops on the circle under
+// it, the tip saying the snap waits; once asked no more, the circle does not hold the cursor.
+TEST_F(SnapViewTest, AWaitingSnapShowsOnTheCurveUnderTheCursor)
+{
+  append(circle(10, 5, 3).get());
+  manager.context.EnableOsnapCalculation(true);
+  manager.SetCurrentOSMODE(static_cast<OdUInt16>(CVyOsnapPoint::OsmodeBit(CVyOsnapPoint::kTangent)));
+  const auto tipAt = [&](const OdGePoint3d& p) {
+    QMouseEvent move(QEvent::MouseMove, view.WorldToScreen(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    manager.UpdateTrackers(&move);
+    CVyTrackerContext context(nullptr, &view);
+    manager.DrawTrackers(&context);
+    std::string tip;
+    for (const auto& item : context.DrawnItems())
+      if (OdDbTextPtr t = OdDbText::cast(item.drawable); !t.isNull())
+        tip = CVyString(t->textString()).ansi_str();
+    return tip;
+  };
+  manager.SetDeferredHover(CVyOsnapPoint::kTangent);
+  EXPECT_EQ(tipAt(P(10.2, 8.3, 0)), "Deferred Tangent");
+  OdGePoint3d snapped;
+  ASSERT_TRUE(manager.GetOsnapPoint(snapped));
+  EXPECT_NEAR((snapped - OdGePoint3d(10, 5, 0)).length(), 3.0, 1e-9);
+  manager.SetDeferredHover(0);
+  EXPECT_EQ(tipAt(P(10.2, 8.3, 0)), "");
+  EXPECT_FALSE(manager.GetOsnapPoint(snapped));
+}
+
 // A request from another base than the deferred point's drops the snap; nothing under the pick
 // defers nothing.
 TEST_F(SnapViewTest, AnotherBaseOrNothingUnderThePickDefersNothing)
