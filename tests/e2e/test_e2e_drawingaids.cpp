@@ -113,6 +113,18 @@ TEST_F(DrawingAidsRunTest, ASnapWithNothingUnderThePickSaysSo)
     << result.out.toStdString();
 }
 
+// Page 120 of the drafting settings, which the table dialogs' style buttons send, is the table
+// styles: a batch run is told they open in the window and goes on.
+TEST_F(DrawingAidsRunTest, TheTableStylesPageIsTakenAndSaidInABatchRun)
+{
+  const RunResult result = runScript("page.scr", "'_+DRAFTINGOPTIONS\n120\n_EXIT\n");
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("The table styles open in the program's window.")))
+    << result.out.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("Requires an integer"))) << result.out.toStdString();
+}
+
 // A filter's missing coordinate is the number typed next, with no cursor to point a direction;
 // the first filter takes X and Y from one point, the second Z alone.
 TEST_F(DrawingAidsRunTest, PointFiltersTakeTheTypedCoordinate)
