@@ -106,7 +106,11 @@ void CVyBatchRun::Fail(const QString& given)
 bool CVyBatchRun::Unattended(const QString& title, const QString& text)
 {
   CVyBatchRun& run = Instance();
-  if (run.m_mode == Mode::None || (run.m_mode == Mode::StartupScript && run.m_scriptEnded))
+  // A script started in the window (SCRIPT, a dropped file) has nobody to answer either.
+  CVyScriptEngine* script = GetVyScriptEngine();
+  const bool scriptRunning = script && script->IsActive();
+  if (!scriptRunning &&
+      (run.m_mode == Mode::None || (run.m_mode == Mode::StartupScript && run.m_scriptEnded)))
     return false;
   const QString shown = oneLine(text);
   const QString line = title.isEmpty() ? shown : title + QStringLiteral(": ") + shown;

@@ -320,11 +320,11 @@ int main(int argc, char** argv)
       return true;
     });
   }
-  // No box waits for an answer while the script runs: its text goes to the output instead.
-  if (scripted) {
-    CVyMessageBox::SetUnattended(&CVyBatchRun::Unattended);
+  // No box waits for an answer while a script runs, the start-up script or one started in the
+  // window: its text goes to the output instead.
+  CVyMessageBox::SetUnattended(&CVyBatchRun::Unattended);
+  if (scripted)
     CVyApplication::SetUnattendedRun(true);
-  }
   // A batch run stuck in LISP ends on SIGINT or SIGTERM like any failed run: its echo so far, the
   // reason on standard error, status 1. In the window Escape stops the evaluation.
   if (batch.IsHeadless())

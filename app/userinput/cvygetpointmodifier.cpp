@@ -394,14 +394,34 @@ int CVyGetPointModifier::DoOsnapNormal(int mode, OdGePoint3d& point)
     else if (mode != 0)
       prompt += tr("of ");
   }
+  // With no base point a perpendicular or tangent snap waits: the cursor shows it on the curve.
+  struct DeferredHover
+  {
+    CVyUserIOImpl* io;
+    DeferredHover(CVyUserIOImpl* engine, int mode) : io(engine) { io->SetDeferredHover(mode); }
+    ~DeferredHover() { io->SetDeferredHover(0); }
+  };
   OdGePoint3d picked;
-  const int code = nested(prompt, picked, m_tracker);
+  int code = CVyUserIOImpl::kNormal;
+  {
+    DeferredHover hover(m_io, (mode == 8 || mode == 9) && !m_io->GetBasePoint() ? mode : 0);
+    code = nested(prompt, picked, m_tracker);
+  }
   if (code != CVyUserIOImpl::kNormal)
     return code;
   if (mode == 0) {
     point = picked;
     return CVyUserIOImpl::kNormal;
   }
+  // Square to or touching nothing yet: the snap waits for the line's other end.
+  if ((mode == 8 || mode == 9) && !m_io->GetBasePoint()) {
+    if (m_io->DeferSnap(mode, picked, point))
+      return CVyUserIOImpl::kNormal;
+    notFound(mode);
+    return CVyUserIOImpl::kNone;
+  }
+  if (mode == 9 && m_io->TangentFromDeferred(picked, point))
+    return CVyUserIOImpl::kNormal;
   OdGePoint3d tracked;
   const bool tracking = m_io->GetOtrackPointAndCurves(tracked);
   // Extension and parallel follow a tracking path when there is one; otherwise, like the other

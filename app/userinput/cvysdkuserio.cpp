@@ -447,12 +447,16 @@ bool CVySdkUserIO::getPointOrEmpty(OdGePoint3d& point, const OdString& prompt, c
   } else {
     r = m_engine->GetPoint(*text, nullptr, basePoint, point, nullptr);
   }
+  if (r == CVyUserIOImpl::kNormal)
+    m_engine->SettleDeferred(basePoint, point);
   if (r == CVyUserIOImpl::kKeyword && m_engine->GetUserInput().isEmpty())
     return false;
   if (!ProcessResult(r, prepared->keywords))
     fail("error in getPoint()");
   return true;
 }
+
+bool CVySdkUserIO::takeDeferredBase(OdGePoint3d& base) { return m_engine->TakeDeferredBase(base); }
 
 bool CVySdkUserIO::getDistOrEmpty(double& distance, const OdString& prompt, const OdGePoint3d& basePoint)
 {

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads a DXF file with ezdxf and prints what purge, audit and the external-reference checks act
-on: the layers, the blocks (with the file of a reference), the inserts, the MText contents and the
-named object dictionary's entries, one fact a line."""
+on: the layers, the linetypes, the blocks (with the file of a reference), the inserts, the MText
+contents and the named object dictionary's entries, one fact a line."""
 import sys
 
 import ezdxf
@@ -10,6 +10,8 @@ doc = ezdxf.readfile(sys.argv[1])
 print("errors", len(doc.audit().errors))
 for layer in doc.layers:
     print("layer", layer.dxf.name)
+for linetype in doc.linetypes:
+    print("linetype", linetype.dxf.name)
 for block in doc.blocks:
     if block.name.startswith("*"):
         continue

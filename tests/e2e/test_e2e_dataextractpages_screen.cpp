@@ -8,7 +8,9 @@
 // Driven to the end (two properties ticked, identical rows combined and counted, a table and a
 // .csv, a title in the header cell style and the header row in the data style), Finish and a
 // click at the insertion point: the .det with its six sections, the CSV's rows, and the drawing
-// saved with _SAVEAS holds the table with its title and header rows in those cell styles.
+// saved with _SAVEAS holds the table with its title and header rows in those cell styles. The
+// Table Style page's style button, clicked, opens the table style dialog; a style made there is
+// offered on the page and written by Finish.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -132,6 +134,26 @@ protected:
   {
     return QStringLiteral("Data Extraction - %1 (Step %2 of 8)").arg(QLatin1String(page)).arg(n);
   }
+
+  // The program on screen over plan.dxf, EXTRACTDATA typed and a new extraction saved as det:
+  // the wizard on Define Data Source.
+  void startNewExtraction(const QString& det)
+  {
+    makeDrawing(kPlan, QStringLiteral("plan.dxf"));
+    ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("plan.dxf"))}))
+      << errors().toStdString();
+    m_program.waitForFinished(2000);
+    typeLine(QStringLiteral("EXTRACTDATA"));
+    ASSERT_TRUE(waitForWindow(step(1, "Begin"))) << errors().toStdString();
+    m_program.waitForFinished(1000);
+    key("alt+n");
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Save Data Extraction As"))) << errors().toStdString();
+    m_program.waitForFinished(800);
+    type(det);
+    key("Return");
+    ASSERT_TRUE(waitForWindow(step(2, "Define Data Source"))) << errors().toStdString();
+    focusWizard();
+  }
 };
 } // namespace
 
@@ -139,22 +161,10 @@ TEST_F(DataextractPagesScreenTest, PropertiesFilterRefineOutputAndTableStyleReac
 {
   if (!screenReady())
     return;
-  makeDrawing(kPlan, QStringLiteral("plan.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("plan.dxf"))}))
-    << errors().toStdString();
-  m_program.waitForFinished(2000);
-
   const QString det = file(QStringLiteral("plan.det"));
-  typeLine(QStringLiteral("EXTRACTDATA"));
-  ASSERT_TRUE(waitForWindow(step(1, "Begin"))) << errors().toStdString();
-  m_program.waitForFinished(1000);
-  key("alt+n");
-  ASSERT_TRUE(waitForWindow(QStringLiteral("Save Data Extraction As"))) << errors().toStdString();
-  m_program.waitForFinished(800);
-  type(det);
-  key("Return");
-  ASSERT_TRUE(waitForWindow(step(2, "Define Data Source"))) << errors().toStdString();
-  focusWizard();
+  startNewExtraction(det);
+  if (HasFatalFailure())
+    return;
   key("alt+n");
   ASSERT_TRUE(waitForWindow(step(3, "Select Entities"))) << errors().toStdString();
   key("alt+n");
@@ -293,6 +303,58 @@ TEST_F(DataextractPagesScreenTest, PropertiesFilterRefineOutputAndTableStyleReac
     << written.toStdString();
 }
 
+// The Table Style page's "View table styles" button, clicked with the pointer: the table style
+// dialog shows over the wizard; a style named there and made with New is in the page's list when
+// the dialog closes, and chosen there it is the style Finish writes.
+TEST_F(DataextractPagesScreenTest, TheTableStyleButtonClickedOpensTheStylesAndANewOneIsListed)
+{
+  if (!screenReady())
+    return;
+  const QString det = file(QStringLiteral("styles.det"));
+  startNewExtraction(det);
+  if (HasFatalFailure())
+    return;
+  int page = 2;
+  for (const char* next : {"Select Entities", "Select Properties", "Refine Data", "Choose Output", "Table Style"}) {
+    key("alt+n");
+    ASSERT_TRUE(waitForWindow(step(++page, next))) << next << "\n" << errors().toStdString();
+    m_program.waitForFinished(500);
+  }
+  m_program.waitForFinished(800);
+  // The button right of the style list.
+  clickInWizard(279, 52);
+  const QString dialog = QStringLiteral("Table Style");
+  const bool shown = waitForWindow(dialog, 10000);
+  xscreen::grab(m_shots, QStringLiteral("pages-table-style-dialog"));
+  ASSERT_TRUE(shown) << "no table style dialog; see screenshots/pages-table-style-dialog.png\n"
+                     << errors().toStdString();
+  xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Table Style$"),
+           QStringLiteral("windowfocus")});
+  m_program.waitForFinished(500);
+  // From the list to the name, then New.
+  key("Tab");
+  type(QStringLiteral("Parts"));
+  key("alt+n");
+  xscreen::grab(m_shots, QStringLiteral("pages-table-style-made"));
+  key("Escape");
+  ASSERT_TRUE(windowsTitled(dialog).isEmpty()) << "Escape left the table styles open";
+  focusWizard();
+  // The list, opened by a click, holds the new style, first by name.
+  clickInWizard(200, 52);
+  key("Home");
+  key("Return");
+  xscreen::grab(m_shots, QStringLiteral("pages-table-style-chosen"));
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(step(8, "Finish"))) << errors().toStdString();
+  key("alt+f", 1500);
+  QElapsedTimer clock;
+  clock.start();
+  while (!QFileInfo::exists(det) && clock.elapsed() < 15000)
+    m_program.waitForFinished(200);
+  const QString written = QString::fromUtf8(readFile(det));
+  EXPECT_TRUE(written.contains(QStringLiteral("<style_name>Parts</style_name>"))) << written.toStdString();
+}
+
 namespace
 {
 // Per table: "table <rows> <columns>", then per cell "cell <row> <column> <text>|<cell style>".
@@ -320,23 +382,11 @@ TEST_F(DataextractPagesScreenTest, ExtractDataDrivenToTheEndInsertsTheTableAndWr
 {
   if (!screenReady())
     return;
-  makeDrawing(kPlan, QStringLiteral("plan.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("plan.dxf"))}))
-    << errors().toStdString();
-  m_program.waitForFinished(2000);
-
   const QString det = file(QStringLiteral("parts.det"));
-  typeLine(QStringLiteral("EXTRACTDATA"));
-  ASSERT_TRUE(waitForWindow(step(1, "Begin"))) << errors().toStdString();
-  m_program.waitForFinished(1000);
-  key("alt+n");
-  ASSERT_TRUE(waitForWindow(QStringLiteral("Save Data Extraction As"))) << errors().toStdString();
-  m_program.waitForFinished(800);
-  type(det);
-  key("Return");
+  startNewExtraction(det);
+  if (HasFatalFailure())
+    return;
   // The current drawing is the data source; its lines and circles are both listed, checked.
-  ASSERT_TRUE(waitForWindow(step(2, "Define Data Source"))) << errors().toStdString();
-  focusWizard();
   key("alt+n");
   ASSERT_TRUE(waitForWindow(step(3, "Select Entities"))) << errors().toStdString();
   m_program.waitForFinished(800);

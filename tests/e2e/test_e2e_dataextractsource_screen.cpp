@@ -121,8 +121,17 @@ protected:
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
     ASSERT_TRUE(QFileInfo::exists(watch + "/new.dxf")) << saved.out.toStdString();
 
+    startEditing(det);
+  }
+
+  // The program on screen with a drawing of its own, the wizard's Begin page set to edit the
+  // extraction (det).
+  void startEditing(const QString& det)
+  {
     const QString current = file(QStringLiteral("current/current.dxf"));
     drawing(current, 4);
+    if (HasFatalFailure())
+      return;
     ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), current}));
     m_program.waitForFinished(2000);
     typeLine(QStringLiteral("EXTRACTDATA"));
@@ -516,4 +525,63 @@ TEST_F(DataextractSourceScreenTest, PickedEntitiesComeBackToTheWizardAndAreListe
                    "        <check_state>1</check_state>")))
     << written.toStdString();
   EXPECT_FALSE(written.contains(QStringLiteral("<object_name>Circle</object_name>"))) << written.toStdString();
+}
+
+// A listed drawing that cannot be read: Next on Define Data Source names it in one box over the
+// wizard (no recovery question), OK goes on to Select Entities with the others read, and Back and
+// Next again do not ask again.
+TEST_F(DataextractSourceScreenTest, AnUnreadableDrawingIsNamedInOneBoxAndTheOthersAreRead)
+{
+  if (!screenReady())
+    return;
+  const QString folder = file(QStringLiteral("sources"));
+  drawing(folder + QStringLiteral("/good.dxf"), 4);
+  if (HasFatalFailure())
+    return;
+  write(QStringLiteral("sources/bad.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
+  const QString det = file(QStringLiteral("sources.det"));
+  write(QStringLiteral("sources.det"),
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Data_Extraction_Settings>\n"
+                       "  <data_source>\n    <drawings_radio_button>1</drawings_radio_button>\n"
+                       "    <include_current_drawing>0</include_current_drawing>\n    <folders>\n"
+                       "      <folder>\n        <folder_path>%1</folder_path>\n"
+                       "        <auto_include_new_dwg>0</auto_include_new_dwg>\n"
+                       "        <include_subfolder>0</include_subfolder>\n"
+                       "        <utilize_wildcard>0</utilize_wildcard>\n        <wild-card></wild-card>\n"
+                       "        <file>\n          <file_name>good.dxf</file_name>\n          <value>1</value>\n"
+                       "        </file>\n        <file>\n          <file_name>bad.dxf</file_name>\n"
+                       "          <value>1</value>\n        </file>\n      </folder>\n    </folders>\n"
+                       "  </data_source>\n</Data_Extraction_Settings>\n")
+          .arg(folder)
+          .toUtf8());
+  startEditing(det);
+  if (HasFatalFailure())
+    return;
+  const QString begin = QStringLiteral("Data Extraction - Begin (Step 1 of 8)");
+  const QString source = QStringLiteral("Data Extraction - Define Data Source (Step 2 of 8)");
+  const QString entities = QStringLiteral("Data Extraction - Select Entities (Step 3 of 8)");
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(source)) << errors().toStdString();
+  focus(source);
+  key("alt+n");
+  // The box has the wizard's own title.
+  const QString box = QStringLiteral("Data Extraction");
+  const bool shown = waitForWindow(box);
+  xscreen::grab(m_shots, QStringLiteral("source-left-out"));
+  ASSERT_TRUE(shown) << "no box named the unread drawing; see screenshots/source-left-out.png\n"
+                     << errors().toStdString();
+  EXPECT_EQ(windowsTitled(QStringLiteral("Drawing Recovery")), 0);
+  focus(box);
+  key("Return");
+  ASSERT_TRUE(waitForWindow(entities)) << errors().toStdString();
+  EXPECT_EQ(windowsTitled(box), 0);
+  // Back and Next again: the drawing was named already.
+  focus(entities);
+  key("alt+b");
+  ASSERT_TRUE(waitForWindow(source)) << errors().toStdString();
+  focus(source);
+  key("alt+n");
+  ASSERT_TRUE(waitForWindow(entities)) << errors().toStdString();
+  EXPECT_EQ(windowsTitled(box), 0) << "the box came again";
+  xscreen::grab(m_shots, QStringLiteral("source-left-out-once"));
 }

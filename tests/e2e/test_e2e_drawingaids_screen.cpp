@@ -1,6 +1,6 @@
 // Drawing aids through the program's window on an X server with real keys and clicks: a running
 // intersection snap takes a click near a crossing onto it (the saved line ends there, read back
-// by ezdxf); Grid On (F7) shows the grid under the drawing on the OpenGL device in both profiles
+// by ezdxf); a perpendicular snap clicked for a line's first point waits for its second; Grid On (F7) shows the grid under the drawing on the OpenGL device in both profiles
 // and on the painter device; View > Clean Screen twice brings the palettes back; a workspace saved
 // with a palette open shows it again; the highlight follows the selection through Escape and a
 // sheet tab (screenshots).
@@ -125,6 +125,29 @@ TEST_F(DrawingAidsScreenTest, ARunningIntersectionSnapTakesTheClickOntoTheCrossi
   ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString() << errors().toStdString();
   EXPECT_EQ(lines[0].toStdString(), "10.0000 0.0000 25.0000 20.0000") << "3 pixels are "
                                                                         << 3 * unitsPerPixel << " units";
+}
+
+// LINE's first point clicked with a one-shot perpendicular snap on the yellow line, with no base
+// point yet: the snap waits (the cursor shows "Deferred Perpendicular" there) and the typed second
+// point puts the first at the foot of the perpendicular from it.
+TEST_F(DrawingAidsScreenTest, AClickedPerpendicularSnapWaitsForTheSecondPoint)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
+  for (const char* text : {"_SETVAR", "OSMODE", "0", "_SETVAR", "CECOLOR", "1", "_LINE", "_PER"})
+    typeLine(QString::fromLatin1(text));
+  moveTo(at(4, 0) + QPoint(1, -2));
+  moveTo(at(4, 0) + QPoint(0, -2));
+  waitForShot(QStringLiteral("drawingaids-deferred-perpendicular"), [](const QImage&) { return true; });
+  click();
+  moveTo(QPoint(2, 2));
+  typeLine(QStringLiteral("15,12"));
+  typeLine(QString());
+  const QStringList lines = saveAndRead(QStringLiteral("deferred.dxf"), 1);
+  ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString() << errors().toStdString();
+  EXPECT_EQ(lines[0].toStdString(), "15.0000 0.0000 15.0000 12.0000");
+  EXPECT_FALSE(errors().contains(QStringLiteral("No Perpendicular found"))) << errors().toStdString();
 }
 
 // A grid line's pixels: grey, fainter than the drawing's colours.

@@ -19,6 +19,8 @@
 #include "DbBlockTableRecord.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
+#include "DbLinetypeTable.h"
+#include "DbLinetypeTableRecord.h"
 #include "DbLine.h"
 #include "DbMText.h"
 #include "DbXrefGraph.h"
@@ -169,6 +171,55 @@ TEST_F(KernelExtensionsRunTest, PurgeErasesWhatNothingUsesAndKeepsTheDrawingsOwn
   for (const QString& fact : before.filter(QRegExp(QStringLiteral("^dictionary "))))
     EXPECT_FACT(got, fact);
   EXPECT_FALSE(before.filter(QRegExp(QStringLiteral("^dictionary "))).isEmpty());
+}
+
+// What purging frees is purged in the same run: the block Outer, which nothing inserts, holds the
+// only insert of Inner and the only line on the layer Hidden, whose linetype Dashes nothing else
+// uses. One PURGE removes the four; what the drawing uses stays.
+TEST_F(KernelExtensionsRunTest, OnePurgeRemovesWhatPurgingFrees)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  OdDbDatabasePtr db = newDrawing();
+  OdDbLinetypeTablePtr linetypes = db->getLinetypeTableId().safeOpenObject(OdDb::kForWrite);
+  OdDbLinetypeTableRecordPtr dashes = OdDbLinetypeTableRecord::createObject();
+  dashes->setName(L"Dashes");
+  dashes->setNumDashes(2);
+  dashes->setDashLengthAt(0, 0.5);
+  dashes->setDashLengthAt(1, -0.25);
+  dashes->setPatternLength(0.75);
+  const OdDbObjectId dashesId = linetypes->add(dashes);
+  linetypes.release();
+  const OdDbObjectId hidden = layer(db, L"Hidden");
+  {
+    OdDbLayerTableRecordPtr record = hidden.safeOpenObject(OdDb::kForWrite);
+    record->setLinetypeObjectId(dashesId);
+  }
+  const OdDbObjectId inner = block(db, L"Inner");
+  const OdDbObjectId outer = block(db, L"Outer");
+  OdDbBlockReferencePtr nested = OdDbBlockReference::createObject();
+  nested->setBlockTableRecord(inner);
+  append(db, outer, nested);
+  OdDbLinePtr onHidden = OdDbLine::createObject();
+  onHidden->setEndPoint(OdGePoint3d(2, 0, 0));
+  append(db, outer, onHidden);
+  onHidden->setLayer(hidden);
+  line(db, layer(db, L"Walls"));
+  insert(db, block(db, L"Door"));
+  save(db, QStringLiteral("chain.dxf"));
+  const QStringList before = facts(QStringLiteral("chain.dxf"));
+  for (const char* fact : {"block Outer", "block Inner", "layer Hidden", "linetype Dashes"})
+    EXPECT_FACT(before, QString::fromLatin1(fact));
+
+  const RunResult result = runScript("_PURGE\n_QSAVE\n_EXIT\n", QStringLiteral("chain.dxf"));
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_FALSE(result.timedOut);
+  const QStringList got = facts(QStringLiteral("chain.dxf"));
+  EXPECT_FACT(got, QStringLiteral("errors 0"));
+  for (const char* fact : {"block Outer", "block Inner", "layer Hidden", "linetype Dashes"})
+    EXPECT_NO_FACT(got, QString::fromLatin1(fact));
+  for (const char* fact : {"layer Walls", "line Walls", "block Door", "insert Door", "layer 0"})
+    EXPECT_FACT(got, QString::fromLatin1(fact));
 }
 
 TEST_F(KernelExtensionsRunTest, AuditRepairsTrueTypeSwitchesToShxFontsWhenAskedTo)

@@ -93,13 +93,15 @@ protected:
     m_program.waitForFinished(500);
   }
 
+  void startWithTwoSheetsSelected();
+
   QString m_out;
 };
 
-TEST_F(SheetListTableScreenTest, OkThenAPointPlacesTheTableAndEscapeAtThePointLeavesTheDrawing)
+// The sheet set Alpha with a sheet for each layout of sheets.dxf, made by a batch run of the test
+// add-in; then the program on screen with two of its sheets selected in the palette.
+void SheetListTableScreenTest::startWithTwoSheetsSelected()
 {
-  if (!screenReady())
-    return;
   makeDrawing("import sys, ezdxf\n"
               "d = ezdxf.new('R2018')\n"
               "for name in ('Plan', 'Section', 'Detail'):\n"
@@ -107,7 +109,6 @@ TEST_F(SheetListTableScreenTest, OkThenAPointPlacesTheTableAndEscapeAtThePointLe
               "d.saveas(sys.argv[1])\n"
               "print('made')\n",
               QStringLiteral("sheets.dxf"));
-  // The sheet set Alpha with a sheet for each layout, made by a batch run of the test add-in.
   const QString dst = file(QStringLiteral("Alpha.dst"));
   write(QStringLiteral("make.scr"),
         ("NORUTESTADDSHEET\n" + dst + "\n*\nPlan\nGround plan\nA-1\n" + "NORUTESTADDSHEET\n" + dst +
@@ -135,6 +136,15 @@ TEST_F(SheetListTableScreenTest, OkThenAPointPlacesTheTableAndEscapeAtThePointLe
   typeLine(QStringLiteral("NORUTESTSELECTSHEETS"));
   typeLine(QStringLiteral("Ground plan|Section AA"));
   ASSERT_TRUE(waitForSaid(QStringLiteral("noru-test: selected 2"), 0)) << said().toStdString();
+}
+
+TEST_F(SheetListTableScreenTest, OkThenAPointPlacesTheTableAndEscapeAtThePointLeavesTheDrawing)
+{
+  if (!screenReady())
+    return;
+  startWithTwoSheetsSelected();
+  if (HasFatalFailure())
+    return;
 
   ASSERT_FALSE(openDialog().isEmpty()) << said().toStdString();
   acceptDialog(QStringLiteral("sheetlisttable-dialog"));
@@ -174,6 +184,44 @@ TEST_F(SheetListTableScreenTest, OkThenAPointPlacesTheTableAndEscapeAtThePointLe
   EXPECT_TRUE(placed.contains(QStringLiteral("link Alpha"))) << placed.join('\n').toStdString();
   EXPECT_EQ(runEzdxf(kTableFacts, {file(QStringLiteral("escaped.dxf"))}), placed)
     << "Escape changed the drawing";
+}
+
+// The style button beside "Table Style", pressed with the keys (Alt+T reaches the list, Tab the
+// button): the table style dialog shows over the sheet list table's, lists the drawing's styles,
+// and closes back to it.
+TEST_F(SheetListTableScreenTest, TheStyleButtonOpensTheTableStyles)
+{
+  if (!screenReady())
+    return;
+  startWithTwoSheetsSelected();
+  if (HasFatalFailure())
+    return;
+  const QString dialog = openDialog();
+  ASSERT_FALSE(dialog.isEmpty()) << said().toStdString();
+  xdotool({QStringLiteral("key"), QStringLiteral("alt+t")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+  xdotool({QStringLiteral("key"), QStringLiteral("space")});
+  const QString styles = waitForWindow(QStringLiteral("^Table Style$"), true);
+  xscreen::grab(m_shots, QStringLiteral("sheetlisttable-tablestyles"));
+  ASSERT_FALSE(styles.isEmpty()) << "no table style dialog; see screenshots/sheetlisttable-tablestyles.png\n"
+                                 << said().toStdString();
+  EXPECT_FALSE(said().contains(QStringLiteral("Requires an integer"))) << said().toStdString();
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), styles});
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  EXPECT_TRUE(waitForWindow(QStringLiteral("^Table Style$"), false).isEmpty()) << "Escape left the table styles open";
+  EXPECT_FALSE(xscreen::windowNamed(QStringLiteral("Drawing Sheet List Table")).isEmpty())
+    << "the sheet list table's dialog went with it";
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+           xscreen::windowNamed(QStringLiteral("Drawing Sheet List Table"))});
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  m_program.waitForFinished(500);
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  typeLine(QStringLiteral("_QUIT"));
+  typeLine(QStringLiteral("_N"));
+  if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(20000))
+    xscreen::grab(m_shots, QStringLiteral("sheetlisttable-styles-quit"));
+  ASSERT_EQ(m_program.state(), QProcess::NotRunning) << "see screenshots/sheetlisttable-styles-quit.png";
+  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
 }
 } // namespace
 } // namespace noru::test

@@ -22,4 +22,8 @@ public:
   // A distance from the base point: a typed number is the distance itself, a point answers
   // with its distance from the base. False for an empty answer.
   virtual bool getDistOrEmpty(double& distance, const OdString& prompt, const OdGePoint3d& basePoint) = 0;
+  // A base point answered with a perpendicular or tangent snap while there was nothing to be
+  // square or tangent to is found only with the next point: after that point's request, where
+  // the base now lies (once). False when the base stands as it was answered.
+  virtual bool takeDeferredBase(OdGePoint3d& base) = 0;
 };

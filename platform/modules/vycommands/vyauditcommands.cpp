@@ -68,9 +68,16 @@ int Purge(OdEdCommandContext* context)
     return RTERROR;
   openUndoStep(db);
   int total = 0;
-  // Records that go can free others (a block's layer): again until nothing more goes.
-  for (int pass = 0; pass < 16; ++pass) {
+  // Records that go can free others (a block's layer, a layer's linetype): again until nothing
+  // more goes. Every pass but the last erases at least one of the first pass's candidates, so
+  // there are never more passes than those.
+  unsigned int passesLeft = 0;
+  for (bool first = true;; first = false) {
     OdDbObjectIdArray ids = purgeCandidates(db);
+    if (first)
+      passesLeft = ids.size() + 1;
+    if (passesLeft-- == 0)
+      break;
     db->purge(ids);
     std::vector<unsigned int> counts(ids.size(), 0u);
     if (CVyDbExtension* extension = GetVyDbExtension())

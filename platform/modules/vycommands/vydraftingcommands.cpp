@@ -23,6 +23,7 @@
 #include "cvymainframe.h"
 #include "cvyscriptengine.h"
 #include "cvysystemservices.h"
+#include "cvytablestyledialog.h"
 #include "cvytestutils.h"
 #include "vycommandsupport.h"
 
@@ -60,6 +61,8 @@ int pageOfIndex(int index)
 }
 
 constexpr int kLastIndex = 6;
+// The page number the table dialogs' style buttons send: the table styles, in a dialog of their own.
+constexpr int kTableStyleIndex = 120;
 // A spacing past this says nothing a drawing can show.
 constexpr double kLargestSpacing = 1e10;
 constexpr int kSnapsSuspended = 0x4000;
@@ -397,9 +400,17 @@ int open(OdEdCommandContext* context, int index)
   CVySystemServices* hub = GetVySystemServices();
   if (!CVyTestUtils::IsGUIEnabled() || !hub || !hub->GetMainFrame() ||
       !qobject_cast<QApplication*>(QCoreApplication::instance()) || (script && script->IsActive())) {
-    say(io, QStringLiteral("The drafting settings open in the program's window; set SNAPMODE, GRIDMODE, "
-                           "POLARANG, OSMODE or DYNMODE by name here."));
+    say(io, index == kTableStyleIndex
+              ? QStringLiteral("The table styles open in the program's window.")
+              : QStringLiteral("The drafting settings open in the program's window; set SNAPMODE, GRIDMODE, "
+                               "POLARANG, OSMODE or DYNMODE by name here."));
     return RTNONE;
+  }
+  if (index == kTableStyleIndex) {
+    // Over the dialog that asked, which reads the styles again when this one closes.
+    CVyTableStyleDialog dialog(db, QApplication::activeWindow());
+    dialog.exec();
+    return RTNORM;
   }
   const Variables vars(db);
   DraftingDialog dialog(vars, pageOfIndex(index));
@@ -416,9 +427,12 @@ int DraftingOptionsAtPage(OdEdCommandContext* context)
     return RTERROR;
   for (;;) {
     const int index = io->getInt(L"Tab index <0>: ", 0, 0);
-    if (index >= 0 && index <= kLastIndex)
+    if ((index >= 0 && index <= kLastIndex) || index == kTableStyleIndex)
       return open(context, index);
-    refuse(context, io, QStringLiteral("Requires an integer between 0 and %1.").arg(kLastIndex));
+    refuse(context, io,
+           QStringLiteral("Requires an integer between 0 and %1, or %2 for the table styles.")
+             .arg(kLastIndex)
+             .arg(kTableStyleIndex));
   }
 }
 } // namespace vycommands

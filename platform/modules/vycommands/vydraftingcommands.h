@@ -8,6 +8,7 @@ namespace vycommands
 {
 // DRAFTINGOPTIONS: the dialog on its first page.
 int DraftingOptions(OdEdCommandContext* context);
-// +DRAFTINGOPTIONS: asks for the page first (the status bar's and the function keys' macros).
+// +DRAFTINGOPTIONS: asks for the page first (the status bar's and the function keys' macros); page
+// 120, which the table dialogs' style buttons send, is the table style dialog.
 int DraftingOptionsAtPage(OdEdCommandContext* context);
 } // namespace vycommands

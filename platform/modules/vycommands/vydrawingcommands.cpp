@@ -101,6 +101,9 @@ int Line(OdEdCommandContext* context)
       if (!pointOrEmpty(io, requests, canClose ? closePrompt : nextPrompt, &points.back(),
                         canClose ? closeKeywords : nextKeywords, point))
         return RTNORM;
+      // A first point snapped perpendicular or tangent is found from the second.
+      if (requests && segments.empty())
+        requests->takeDeferredBase(points.back());
       segments.push_back(addLine(db, points.back(), point));
       points.push_back(point);
       io->setLASTPOINT(point);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "DbObjectId.h"
@@ -88,6 +89,20 @@ public:
                      std::vector<OdDbObjectId>* paths = nullptr) const;
   void SetOsnapPoint(int mode, const OdGePoint3d& point, const std::vector<OdDbObjectId>& paths = {});
   void ClearOsnapPoint() { m_osnap.reset(); }
+  // A perpendicular or tangent snap asked for while there is no base point waits for the line's
+  // other end: the curve under the pick is kept and its point nearest the pick stands in for now.
+  // False when no curve lies under the pick.
+  bool DeferSnap(int mode, const OdGePoint3d& pick, OdGePoint3d& provisional);
+  // While a one-shot perpendicular or tangent snap (mode; 0 for none) is asked for with no base
+  // point, the cursor stops on the curve under it with the deferred snap's marker and tip.
+  void SetDeferredHover(int mode) { m_deferredHover = mode; }
+  // A tangent snap from a deferred base: the line tangent to both curves; false when the base
+  // is no deferred one or the curves have no common tangent.
+  bool TangentFromDeferred(const OdGePoint3d& pick, OdGePoint3d& point);
+  // The request from the base was answered with end: a deferred base is found from it.
+  void SettleDeferred(const OdGePoint3d* base, const OdGePoint3d& end);
+  // The deferred base as found after the next point, once; false when there is none.
+  bool TakeDeferredBase(OdGePoint3d& base);
   // The tracking point of the last update (false when none) and the base points it used.
   bool GetOtrackPointAndCurves(OdGePoint3d& point, std::vector<OdGePoint3d>* bases = nullptr) const;
   // fromOsnap: the point was acquired by hovering over an object snap.
@@ -253,11 +268,25 @@ private:
   bool findOsnap(const OdGePoint3d& raw, CVyInputContext* context);
   OdGePoint3d pointerToWorld(const QPoint& device) const;
 
+  struct DeferredSnap
+  {
+    int mode;
+    OdDbObjectId curve;
+    OdGePoint3d pick;
+    OdGePoint3d provisional;
+    bool answered = false;
+    bool settled = false;
+    OdGePoint3d point;
+  };
+  // The curve of model space nearest the pick within the aperture.
+  OdDbObjectId curveUnder(const OdGePoint3d& pick) const;
+
   struct OsnapResult
   {
     int mode;
     OdGePoint3d point;
     std::vector<OdDbObjectId> paths;
+    bool deferred = false;
   };
 
   CVyDocument* m_document;
@@ -280,6 +309,8 @@ private:
   OdGePoint3d m_rubber;
   bool m_hasRubber = false;
   std::unique_ptr<OsnapResult> m_osnap;
+  std::optional<DeferredSnap> m_deferred;
+  int m_deferredHover = 0;
   std::vector<OdGePoint3d> m_otrackBases;
   OdGePoint3d m_otrack;
   bool m_hasOtrack = false;

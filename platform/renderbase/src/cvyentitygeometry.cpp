@@ -267,10 +267,6 @@ bool nearestPoint(const OdDbEntity* entity, const OdGePoint3d& point, OdGePoint3
   return found;
 }
 
-namespace
-{
-// How far the pick is from the entity's own geometry: the drawn curve where the SDK can say,
-// else the plain outline.
 double curveDistance(const OdDbEntity* entity, const OdGePoint3d& pick)
 {
   const bool plain = dynamic_cast<const OdDbLine*>(entity) || dynamic_cast<const OdDbPolyline*>(entity) ||
@@ -288,6 +284,8 @@ double curveDistance(const OdDbEntity* entity, const OdGePoint3d& pick)
   return distanceTo(entity, pick);
 }
 
+namespace
+{
 double planarDistance(const OdGePoint3d& a, const OdGePoint3d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The SDK's snap points of a curve for the pick and the last point.
@@ -510,6 +508,82 @@ std::vector<SnapCandidate> snapCandidates(const OdDbEntity* entity, int mode, co
     break;
   }
   return out;
+}
+
+bool deferredSnapPoint(const OdDbEntity* curve, int mode, const OdGePoint3d& pick, const OdGePoint3d& from,
+                       OdGePoint3d& result)
+{
+  if (!dynamic_cast<const OdDbCurve*>(curve) || (mode != CVyOsnapPoint::kPerpendicular && mode != CVyOsnapPoint::kTangent))
+    return false;
+  return nearestOf(sdkSnapPoints(curve, mode == CVyOsnapPoint::kTangent ? OdDb::kOsModeTan : OdDb::kOsModePerp, pick,
+                                 from),
+                   pick, result);
+}
+
+namespace
+{
+struct Round
+{
+  OdGePoint3d centre;
+  double radius;
+  const OdDbArc* arc;
+};
+
+bool roundOf(const OdDbEntity* entity, Round& round)
+{
+  if (const auto* circle = dynamic_cast<const OdDbCircle*>(entity)) {
+    round = {circle->center(), circle->radius(), nullptr};
+    return circle->radius() > 0.0;
+  }
+  if (const auto* arc = dynamic_cast<const OdDbArc*>(entity)) {
+    round = {arc->center(), arc->radius(), arc};
+    return arc->radius() > 0.0;
+  }
+  return false;
+}
+
+bool touches(const Round& round, const OdGePoint3d& p)
+{
+  return !round.arc ||
+         onArc(std::atan2(p.y - round.centre.y, p.x - round.centre.x), round.arc->startAngle(), round.arc->endAngle());
+}
+} // namespace
+
+bool commonTangent(const OdDbEntity* a, const OdGePoint3d& pickA, const OdDbEntity* b, const OdGePoint3d& pickB,
+                   OdGePoint3d& onA, OdGePoint3d& onB)
+{
+  Round ra, rb;
+  if (!roundOf(a, ra) || !roundOf(b, rb))
+    return false;
+  const OdGeVector2d d = xy(rb.centre) - xy(ra.centre);
+  const double length = d.length();
+  if (length <= 1e-12)
+    return false;
+  const OdGeVector2d u = d / length, v(-u.y, u.x);
+  bool found = false;
+  double best = 1e300;
+  // The line n.x = c touches both: n.ca - c = ra, n.cb - c = side * rb.
+  for (const double side : {1.0, -1.0}) {
+    const double h = (side * rb.radius - ra.radius) / length;
+    if (std::fabs(h) > 1.0)
+      continue;
+    const double w = std::sqrt(std::max(0.0, 1.0 - h * h));
+    for (const double turn : {1.0, -1.0}) {
+      const OdGeVector2d n = u * h + v * (w * turn);
+      const OdGePoint3d pa(ra.centre.x - n.x * ra.radius, ra.centre.y - n.y * ra.radius, ra.centre.z);
+      const OdGePoint3d pb(rb.centre.x - n.x * side * rb.radius, rb.centre.y - n.y * side * rb.radius, rb.centre.z);
+      if (!touches(ra, pa) || !touches(rb, pb))
+        continue;
+      const double score = planarDistance(pa, pickA) + planarDistance(pb, pickB);
+      if (score < best) {
+        best = score;
+        onA = pa;
+        onB = pb;
+        found = true;
+      }
+    }
+  }
+  return found;
 }
 
 std::vector<SnapCandidate> intersectionCandidates(const OdDbEntity* a, const OdDbEntity* b, bool apparent,

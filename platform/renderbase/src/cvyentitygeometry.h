@@ -54,6 +54,18 @@ std::vector<SnapCandidate> snapCandidates(const OdDbEntity* entity, int mode, co
 // The crossings of two entities within the aperture of the pick; apparent: as seen in the view.
 std::vector<SnapCandidate> intersectionCandidates(const OdDbEntity* a, const OdDbEntity* b, bool apparent,
                                                   const SnapPick& pick);
+// How far the pick is from the entity's own geometry: the drawn curve where the SDK can say, else
+// the plain outline.
+double curveDistance(const OdDbEntity* entity, const OdGePoint3d& pick);
+// A perpendicular or tangent snap taken while there was no base point, found once the line's
+// other end is known: the point of the curve square to, or touching the tangent from, that end,
+// nearest the pick made on the curve. False when there is none.
+bool deferredSnapPoint(const OdDbEntity* curve, int mode, const OdGePoint3d& pick, const OdGePoint3d& from,
+                       OdGePoint3d& result);
+// The line tangent to two circles or arcs: of the outer and inner common tangents, the one whose
+// touching points lie nearest the picks made on each. False when the curves have none.
+bool commonTangent(const OdDbEntity* a, const OdGePoint3d& pickA, const OdDbEntity* b, const OdGePoint3d& pickB,
+                   OdGePoint3d& onA, OdGePoint3d& onB);
 // The area centre of a closed polyline, its arc segments included; false for an open one or
 // one without area.
 bool geometricCenter(const OdDbEntity* entity, OdGePoint3d& center);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "DbBlockTableRecord.h"
+#include "DbCurve.h"
 #include "DbDatabase.h"
 #include "DbLine.h"
 #include "DbText.h"
@@ -383,7 +384,9 @@ void CVyInputPointManagerImpl::drawOsnapMarker(CVyTrackerContext* context) const
       context->DrawDrawable(line.get(), OdGeMatrix3d::kIdentity, CVyTrackerContext::kPlain);
     }
   // The tip names the snap beside its marker.
-  const char* name = CVyOsnapPoint::ModeName(m_osnap->mode);
+  const char* name = !m_osnap->deferred                               ? CVyOsnapPoint::ModeName(m_osnap->mode)
+                     : m_osnap->mode == CVyOsnapPoint::kPerpendicular ? "Deferred Perpendicular"
+                                                                      : "Deferred Tangent";
   if (!*name)
     return;
   OdDbTextPtr tip = OdDbText::createObject();
@@ -475,6 +478,14 @@ bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext
     for (int mode : modes)
       for (const vyrender::SnapCandidate& candidate : vyrender::snapCandidates(entity.get(), mode, pick))
         offer(mode, candidate, {it->objectId()});
+    // Square or tangent to nothing yet: the point of the curve under the cursor stands in.
+    OdGePoint3d on;
+    if (m_deferredHover && !pick.base && dynamic_cast<const OdDbCurve*>(entity.get()) &&
+        std::find(modes.begin(), modes.end(), m_deferredHover) != modes.end() &&
+        vyrender::nearestPoint(entity.get(), raw, on)) {
+      on.z = raw.z;
+      offer(m_deferredHover, {on, std::hypot(on.x - raw.x, on.y - raw.y)}, {it->objectId()});
+    }
     if (crossings && under.size() < kMaxUnderAperture && vyrender::distanceTo(entity.get(), raw) <= pick.aperture)
       under.emplace_back(entity, it->objectId());
   }
@@ -488,7 +499,97 @@ bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext
                                               mode == CVyOsnapPoint::kApparentIntersection, pick))
           offer(mode, candidate, {under[i].second, under[j].second});
   }
+  // Without a base every perpendicular or tangent point found is one that waits.
+  if (found && m_osnap && !pick.base &&
+      (m_osnap->mode == CVyOsnapPoint::kPerpendicular || m_osnap->mode == CVyOsnapPoint::kTangent))
+    m_osnap->deferred = true;
   return found;
+}
+
+OdDbObjectId CVyInputPointManagerImpl::curveUnder(const OdGePoint3d& pick) const
+{
+  OdDbDatabase* db = GetDatabase();
+  OdDbBlockTableRecordPtr space =
+    db ? OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject()) : OdDbBlockTableRecordPtr();
+  if (space.isNull())
+    return OdDbObjectId();
+  double best = ApertureInWorld();
+  OdDbObjectId found;
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    if (entity.isNull() || !dynamic_cast<const OdDbCurve*>(entity.get()))
+      continue;
+    const double d = vyrender::curveDistance(entity.get(), pick);
+    if (d <= best) {
+      best = d;
+      found = it->objectId();
+    }
+  }
+  return found;
+}
+
+bool CVyInputPointManagerImpl::DeferSnap(int mode, const OdGePoint3d& pick, OdGePoint3d& provisional)
+{
+  m_deferred.reset();
+  const OdDbObjectId curve = curveUnder(pick);
+  OdDbEntityPtr entity = OdDbEntity::cast(curve.openObject());
+  if (entity.isNull() || !vyrender::nearestPoint(entity.get(), pick, provisional))
+    return false;
+  provisional.z = pick.z;
+  m_deferred = DeferredSnap{mode, curve, pick, provisional};
+  return true;
+}
+
+bool CVyInputPointManagerImpl::TangentFromDeferred(const OdGePoint3d& pick, OdGePoint3d& point)
+{
+  if (!m_deferred || m_deferred->mode != CVyOsnapPoint::kTangent || !m_hasBase ||
+      !m_base.isEqualTo(m_deferred->provisional))
+    return false;
+  OdDbEntityPtr first = OdDbEntity::cast(m_deferred->curve.openObject());
+  OdDbEntityPtr second = OdDbEntity::cast(curveUnder(pick).openObject());
+  OdGePoint3d onFirst;
+  if (first.isNull() || second.isNull() || first.get() == second.get() ||
+      !vyrender::commonTangent(first.get(), m_deferred->pick, second.get(), pick, onFirst, point))
+    return false;
+  m_deferred->settled = true;
+  m_deferred->point = onFirst;
+  return true;
+}
+
+void CVyInputPointManagerImpl::SettleDeferred(const OdGePoint3d* base, const OdGePoint3d& end)
+{
+  if (!m_deferred)
+    return;
+  // The request the snap answered ends first.
+  if (!m_deferred->answered) {
+    m_deferred->answered = true;
+    return;
+  }
+  // Only the request drawn from the deferred point settles it; any other drops it.
+  if (!base || !base->isEqualTo(m_deferred->provisional)) {
+    m_deferred.reset();
+    return;
+  }
+  if (m_deferred->settled)
+    return;
+  OdDbEntityPtr curve = OdDbEntity::cast(m_deferred->curve.openObject());
+  OdGePoint3d found;
+  if (curve.isNull() || !vyrender::deferredSnapPoint(curve.get(), m_deferred->mode, m_deferred->pick, end, found)) {
+    // No point of the curve is square or tangent from there: the point on the curve stays.
+    m_deferred.reset();
+    return;
+  }
+  m_deferred->settled = true;
+  m_deferred->point = found;
+}
+
+bool CVyInputPointManagerImpl::TakeDeferredBase(OdGePoint3d& base)
+{
+  const bool settled = m_deferred && m_deferred->settled;
+  if (settled)
+    base = m_deferred->point;
+  m_deferred.reset();
+  return settled;
 }
 
 OdGePoint3d CVyInputPointManagerImpl::ComputeFinalPoint(const OdGePoint3d& raw)
@@ -755,6 +856,7 @@ bool CVyInputPointManagerImpl::HandleCustomEvent(QEvent* event)
     [[fallthrough]];
   case kCommandEnded:
     SetBasePoint(nullptr);
+    m_deferred.reset();
     m_otrackBases.clear();
     m_osnap.reset();
     if (!m_vectors.empty()) {

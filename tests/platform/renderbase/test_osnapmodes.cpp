@@ -161,7 +161,8 @@ const SnapCase kCases[] = {
    P(10.3, 8.2, 0), P(10, 8, 0)},
 };
 
-class OsnapModeTest : public DrawingTest, public ::testing::WithParamInterface<std::tuple<SnapCase, bool>>
+// A view where the aperture is one drawing unit, and a manager snapping in the test's drawing.
+class SnapViewTest : public DrawingTest
 {
 protected:
   void SetUp() override
@@ -176,6 +177,9 @@ protected:
   CVyView view;
   SnapManager manager;
 };
+
+class OsnapModeTest : public SnapViewTest, public ::testing::WithParamInterface<std::tuple<SnapCase, bool>>
+{};
 
 TEST_P(OsnapModeTest, TheModeFindsItsPoint)
 {
@@ -244,6 +248,121 @@ TEST_F(OsnapModeTest, TheSnapShowsItsMarkerAndTip)
   EXPECT_EQ(strokes, 2) << "an intersection shows a cross";
   EXPECT_EQ(tip, "Intersection");
   EXPECT_TRUE(drawnAt(P(2, 8, 0)).empty()) << "away from the crossing nothing is drawn";
+}
+} // namespace
+
+namespace
+{
+// A perpendicular or tangent snap taken with no base point waits for the line's other end: a
+// second tangent snap makes the line tangent to both curves, a plain point the line square to or
+// touching the first curve from there.
+struct DeferredCase
+{
+  const char* what;
+  int mode;
+  std::function<void(const Append&)> draw;
+  OdGePoint3d firstPick;
+  // A second tangent snap picked there, else a plain point.
+  bool secondTangent;
+  OdGePoint3d second;
+  // None: the first point stays where it was picked.
+  std::optional<OdGePoint3d> first;
+  std::optional<OdGePoint3d> secondFound;
+};
+
+const DeferredCase kDeferredCases[] = {
+  {"outer tangent of two circles", CVyOsnapPoint::kTangent,
+   drawing({[] { return circle(0, 0, 10); }, [] { return circle(50, 0, 5); }}), P(0, 10, 0), true, P(50, 5, 0),
+   P(1, std::sqrt(99.0), 0), P(50.5, std::sqrt(99.0) / 2, 0)},
+  {"inner tangent of two circles", CVyOsnapPoint::kTangent,
+   drawing({[] { return circle(0, 0, 10); }, [] { return circle(50, 0, 5); }}), P(0, 10, 0), true, P(50, -5, 0),
+   P(3, 10 * std::sqrt(0.91), 0), P(48.5, -5 * std::sqrt(0.91), 0)},
+  {"tangent to an arc where the arc runs", CVyOsnapPoint::kTangent,
+   drawing({[] { return arc(0, 0, 10, OdaPI, 2 * OdaPI); }, [] { return circle(50, 0, 5); }}), P(0, -10, 0), true,
+   P(50, 5, 0), P(3, -10 * std::sqrt(0.91), 0), P(48.5, 5 * std::sqrt(0.91), 0)},
+  {"concentric circles have no common tangent", CVyOsnapPoint::kTangent,
+   drawing({[] { return circle(0, 0, 10); }, [] { return circle(0, 0, 5); }}), P(0, 10, 0), true, P(0, 5, 0), {},
+   {}},
+  {"tangent from the next point", CVyOsnapPoint::kTangent, drawing({[] { return circle(0, 0, 10); }}),
+   P(-6, 8, 0), false, P(-30, 0, 0), P(-10.0 / 3, std::sqrt(100 - 100.0 / 9), 0), {}},
+  {"perpendicular from the next point", CVyOsnapPoint::kPerpendicular,
+   drawing({[] { return line(0, -50, 100, -50); }}), P(30, -50, 0), false, P(60, -20, 0), P(60, -50, 0), {}},
+  {"no tangent to a line: the pick stays", CVyOsnapPoint::kTangent, drawing({[] { return line(0, -50, 100, -50); }}),
+   P(30, -50, 0), false, P(60, -20, 0), {}, {}},
+};
+
+class DeferredSnapTest : public SnapViewTest, public ::testing::WithParamInterface<DeferredCase>
+{};
+
+TEST_P(DeferredSnapTest, TheSnapIsFoundFromTheOtherEnd)
+{
+  const DeferredCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  c.draw([this](OdDbEntity* entity) { return append(entity); });
+  manager.SetBasePoint(nullptr);
+  OdGePoint3d provisional;
+  ASSERT_TRUE(manager.DeferSnap(c.mode, c.firstPick, provisional));
+  EXPECT_NEAR((provisional - c.firstPick).length(), 0.0, 1e-9) << "the pick on the curve stands in";
+  manager.SettleDeferred(nullptr, provisional);
+  // The next request is drawn from the point that stands in.
+  manager.SetBasePoint(&provisional);
+  OdGePoint3d end = c.second;
+  if (c.secondTangent) {
+    EXPECT_EQ(manager.TangentFromDeferred(c.second, end), c.secondFound.has_value());
+    if (c.secondFound)
+      EXPECT_NEAR((end - *c.secondFound).length(), 0.0, 1e-9);
+  }
+  manager.SettleDeferred(&provisional, end);
+  OdGePoint3d first;
+  ASSERT_EQ(manager.TakeDeferredBase(first), c.first.has_value());
+  if (c.first)
+    EXPECT_NEAR((first - *c.first).length(), 0.0, 1e-9);
+  EXPECT_FALSE(manager.TakeDeferredBase(first)) << "taken once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeferredSnapTest, ::testing::ValuesIn(kDeferredCases));
+
+// While a one-shot tangent snap with no base is asked for, the cursor stops on the circle under
+// it, the tip saying the snap waits; once asked no more, the circle does not hold the cursor.
+TEST_F(SnapViewTest, AWaitingSnapShowsOnTheCurveUnderTheCursor)
+{
+  append(circle(10, 5, 3).get());
+  manager.context.EnableOsnapCalculation(true);
+  manager.SetCurrentOSMODE(static_cast<OdUInt16>(CVyOsnapPoint::OsmodeBit(CVyOsnapPoint::kTangent)));
+  const auto tipAt = [&](const OdGePoint3d& p) {
+    QMouseEvent move(QEvent::MouseMove, view.WorldToScreen(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    manager.UpdateTrackers(&move);
+    CVyTrackerContext context(nullptr, &view);
+    manager.DrawTrackers(&context);
+    std::string tip;
+    for (const auto& item : context.DrawnItems())
+      if (OdDbTextPtr t = OdDbText::cast(item.drawable); !t.isNull())
+        tip = CVyString(t->textString()).ansi_str();
+    return tip;
+  };
+  manager.SetDeferredHover(CVyOsnapPoint::kTangent);
+  EXPECT_EQ(tipAt(P(10.2, 8.3, 0)), "Deferred Tangent");
+  OdGePoint3d snapped;
+  ASSERT_TRUE(manager.GetOsnapPoint(snapped));
+  EXPECT_NEAR((snapped - OdGePoint3d(10, 5, 0)).length(), 3.0, 1e-9);
+  manager.SetDeferredHover(0);
+  EXPECT_EQ(tipAt(P(10.2, 8.3, 0)), "");
+  EXPECT_FALSE(manager.GetOsnapPoint(snapped));
+}
+
+// A request from another base than the deferred point's drops the snap; nothing under the pick
+// defers nothing.
+TEST_F(SnapViewTest, AnotherBaseOrNothingUnderThePickDefersNothing)
+{
+  append(circle(0, 0, 10).get());
+  OdGePoint3d provisional;
+  EXPECT_FALSE(manager.DeferSnap(CVyOsnapPoint::kTangent, P(40, 40, 0), provisional));
+  ASSERT_TRUE(manager.DeferSnap(CVyOsnapPoint::kTangent, P(0, 10, 0), provisional));
+  manager.SettleDeferred(nullptr, provisional);
+  const OdGePoint3d other(5, 5, 0);
+  manager.SettleDeferred(&other, P(-30, 0, 0));
+  OdGePoint3d first;
+  EXPECT_FALSE(manager.TakeDeferredBase(first));
 }
 } // namespace
 

@@ -92,6 +92,7 @@ public:
                        const OdString& keywords = OdString::kEmpty,
                        OdEdPointTracker* tracker = nullptr) override;
   bool getDistOrEmpty(double& distance, const OdString& prompt, const OdGePoint3d& basePoint) override;
+  bool takeDeferredBase(OdGePoint3d& base) override;
   double getAngle(const OdString& prompt, int options = 0, double defaultValue = 0.0,
                   const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
   double getDist(const OdString& prompt, int options = 0, double defaultValue = 0.0,

@@ -640,9 +640,23 @@ void OdDbDatabase::purge(OdDbObjectIdArray& objectIds) const
   // linetypes, styles, blocks). Owners do not keep what they own.
   for (const OdDbObjectId& id : {getCLAYER(), getCELTYPE(), getTEXTSTYLE(), getDIMSTYLE()})
     referenced.insert(id);
+  // What an erased owner holds goes with it (the entities of a purged block): it keeps nothing.
+  // Owners nest a few deep (an attribute in an insert in a block); the walk stops at a bound.
+  const auto ownerErased = [](const OdDbObject* obj) {
+    OdDbObjectId owner = obj->ownerId();
+    for (int depth = 0; depth < 32 && !owner.isNull(); ++depth) {
+      OdDbObjectPtr up = owner.openObject(OdDb::kForRead, true);
+      if (!up)
+        return false;
+      if (up->isErased())
+        return true;
+      owner = up->ownerId();
+    }
+    return false;
+  };
   for (const OdDbObjectId& id : live) {
     OdDbObjectPtr obj = id.openObject();
-    if (!obj)
+    if (!obj || ownerErased(obj.get()))
       continue;
     OdSmartPtr<CollectingFiler> filer = newFiler<CollectingFiler>(const_cast<OdDbDatabase*>(this));
     obj->dwgOutFields(filer);
