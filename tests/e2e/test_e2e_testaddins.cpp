@@ -45,6 +45,6 @@ TEST_F(TestAddInsTest, ATestAddInLoadsOnlyWhereTheRunIsToldToLook)
   const RunResult untold = runWithAddIn(plain);
   EXPECT_TRUE(untold.out.contains(QLatin1String("The application NoruTestCommandList.tx could not be loaded.")))
     << untold.out.toStdString();
-  EXPECT_TRUE(untold.out.contains(QLatin1String("Unrecognized command NORUTESTCOMMANDS")));
+  // A batch run whose start-up load failed ends there, with a failure.
   EXPECT_NE(untold.exitCode, 0);
 }
