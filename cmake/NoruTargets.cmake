@@ -3,13 +3,20 @@
 # A plug-in or stand-in module loaded by name: lib/noru/modules/<name>.so, no "lib" prefix,
 # hidden symbols except the module entry points.
 # PRIVATE_OF names module libraries whose non-public folders a test module uses.
+# A module made under tests/ is a test add-in: it goes to lib/noru/testmodules, so that the
+# program's module folder holds only what ships.
 function(noru_add_module name)
   cmake_parse_arguments(M "" "" "SOURCES;LIBS;PRIVATE_OF" ${ARGN})
   add_library(${name} MODULE ${M_SOURCES})
+  set(folder ${NORU_MODULE_DIR})
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/tests/" under)
+  if(under EQUAL 0)
+    set(folder ${NORU_TEST_ADDIN_DIR})
+  endif()
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${name}
-    LIBRARY_OUTPUT_DIRECTORY ${NORU_MODULE_DIR}
+    LIBRARY_OUTPUT_DIRECTORY ${folder}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE odsdk ${M_LIBS})

@@ -29,7 +29,7 @@ protected:
     QDir().mkpath(file(QStringLiteral("appdata")));
     const QString target = file(QStringLiteral("appdata/NoruTestApiAddIn.so"));
     QFile::remove(target);
-    EXPECT_TRUE(QFile::copy(moduleDir() + QStringLiteral("/NoruTestApiAddIn.so"), target));
+    EXPECT_TRUE(QFile::copy(testAddInDir() + QStringLiteral("/NoruTestApiAddIn.so"), target));
     return target;
   }
 };

@@ -19,7 +19,7 @@ TEST_F(ScreenRunTest, AnAddInsCommandTypedDrawsAtTheElevation)
     return;
   QDir().mkpath(file(QStringLiteral("appdata")));
   const QString module = file(QStringLiteral("appdata/NoruTestApiAddIn.so"));
-  ASSERT_TRUE(QFile::copy(moduleDir() + QStringLiteral("/NoruTestApiAddIn.so"), module));
+  ASSERT_TRUE(QFile::copy(testAddInDir() + QStringLiteral("/NoruTestApiAddIn.so"), module));
   ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), module})) << errors().toStdString();
   m_program.waitForFinished(1500);
   const QString saved = file(QStringLiteral("typed.dxf"));
@@ -74,7 +74,7 @@ TEST_F(ScreenRunTest, AClickInTheDrawingReachesTheAddInsMouseHook)
     return;
   QDir().mkpath(file(QStringLiteral("appdata")));
   const QString module = file(QStringLiteral("appdata/NoruTestApiAddIn.so"));
-  ASSERT_TRUE(QFile::copy(moduleDir() + QStringLiteral("/NoruTestApiAddIn.so"), module));
+  ASSERT_TRUE(QFile::copy(testAddInDir() + QStringLiteral("/NoruTestApiAddIn.so"), module));
   const QString heard = file(QStringLiteral("hooked.txt"));
   qputenv("NORU_TEST_HOOK_FILE", heard.toLocal8Bit());
   const bool started = startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), module});

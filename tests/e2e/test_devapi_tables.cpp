@@ -25,7 +25,7 @@ protected:
     QDir().mkpath(file(QStringLiteral("appdata")));
     const QString target = file(QStringLiteral("appdata/NoruTestTableTools.so"));
     QFile::remove(target);
-    EXPECT_TRUE(QFile::copy(moduleDir() + QStringLiteral("/NoruTestTableTools.so"), target));
+    EXPECT_TRUE(QFile::copy(testAddInDir() + QStringLiteral("/NoruTestTableTools.so"), target));
     return target;
   }
 };

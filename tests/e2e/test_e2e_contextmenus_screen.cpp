@@ -205,7 +205,7 @@ TEST_F(ContextMenuScreenTest, AnAddInsMenuCommandsPutAMenuIntoTheBarAndTakeItOut
 {
   QDir().mkpath(file(QStringLiteral("appdata")));
   const QString module = file(QStringLiteral("appdata/NoruTestMenuAddIn.so"));
-  ASSERT_TRUE(QFile::copy(moduleDir() + QStringLiteral("/NoruTestMenuAddIn.so"), module));
+  ASSERT_TRUE(QFile::copy(testAddInDir() + QStringLiteral("/NoruTestMenuAddIn.so"), module));
   const QString noted = file(QStringLiteral("menubar.txt"));
   qputenv("NORU_TEST_MENU_FILE", noted.toLocal8Bit());
   startProgram({QStringLiteral("-ld"), module});

@@ -28,7 +28,7 @@ protected:
     QDir().mkpath(file(QStringLiteral("appdata")));
     const QString target = file(QStringLiteral("appdata/NoruTestDataExtract.so"));
     QFile::remove(target);
-    EXPECT_TRUE(QFile::copy(moduleDir() + QStringLiteral("/NoruTestDataExtract.so"), target));
+    EXPECT_TRUE(QFile::copy(testAddInDir() + QStringLiteral("/NoruTestDataExtract.so"), target));
     return target;
   }
 

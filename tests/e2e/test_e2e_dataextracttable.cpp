@@ -33,7 +33,7 @@ protected:
     QDir().mkpath(file(QStringLiteral("appdata")));
     m_addIn = file(QStringLiteral("appdata/NoruTestDataExtract.so"));
     QFile::remove(m_addIn);
-    ASSERT_TRUE(QFile::copy(moduleDir() + QStringLiteral("/NoruTestDataExtract.so"), m_addIn));
+    ASSERT_TRUE(QFile::copy(testAddInDir() + QStringLiteral("/NoruTestDataExtract.so"), m_addIn));
     // The source drawing of an earlier run: one line.
     const RunResult made = batch("_LINE\n0,0\n1,0\n\n_SAVEAS\nDXF\n2018\n" + path("src.dxf") + "\n_EXIT\n");
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString() << made.out.toStdString();

@@ -23,7 +23,7 @@ protected:
     QDir().mkpath(file(QStringLiteral("appdata")));
     const QString target = file(QStringLiteral("appdata/NoruTestDocumentsAddIn.so"));
     QFile::remove(target);
-    EXPECT_TRUE(QFile::copy(moduleDir() + QStringLiteral("/NoruTestDocumentsAddIn.so"), target));
+    EXPECT_TRUE(QFile::copy(testAddInDir() + QStringLiteral("/NoruTestDocumentsAddIn.so"), target));
     return target;
   }
 };

@@ -24,7 +24,7 @@ protected:
     QDir().mkpath(file(QStringLiteral("appdata")));
     const QString target = file(QStringLiteral("appdata/NoruTestDocuments2AddIn.so"));
     QFile::remove(target);
-    EXPECT_TRUE(QFile::copy(moduleDir() + QStringLiteral("/NoruTestDocuments2AddIn.so"), target));
+    EXPECT_TRUE(QFile::copy(testAddInDir() + QStringLiteral("/NoruTestDocuments2AddIn.so"), target));
     return target;
   }
   RunResult runScript(const QString& module, const QString& script)

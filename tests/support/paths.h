@@ -7,6 +7,8 @@ namespace noru::test
 // Folders of the built tree, for tests that load modules or read fixtures.
 QString binDir();
 QString moduleDir();
+// The add-ins built for the tests, apart from the program's modules.
+QString testAddInDir();
 QString dataDir();
 QString sourceDir();
 } // namespace noru::test

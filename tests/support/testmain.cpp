@@ -55,6 +55,12 @@ int main(int argc, char** argv)
   qputenv("XDG_DATA_HOME", home + "/data");
   qputenv("XDG_CACHE_HOME", home + "/cache");
   qputenv("XDG_RUNTIME_DIR", home + "/runtime");
+  // The machine-wide settings too (SECURELOAD and the other security variables live there): a test
+  // that sets one must not change the machine's.
+  qputenv("XDG_CONFIG_DIRS", home + "/machine");
+  // The tests' add-ins are found by name, as a run of the program is told (see programrun.cpp).
+  if (qEnvironmentVariableIsEmpty("NORU_MODULE_PATH"))
+    qputenv("NORU_MODULE_PATH", QByteArray(NORU_TEST_ADDIN_DIR));
   QDir().mkpath(QString::fromUtf8(home + "/runtime"));
   QFile::setPermissions(QString::fromUtf8(home + "/runtime"),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -147,6 +147,11 @@ QProcessEnvironment ProgramRunTest::environment(const RunOptions& options) const
   environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), file(QStringLiteral("machine")));
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
   environment.insert(QStringLiteral("VY_VELKRANE_APPDATA_DIR"), file(QStringLiteral("appdata")));
+  // The tests' add-ins are found by name as the program's modules are, beside the program that
+  // runs (the build's, or an install copy's).
+  const QString program = options.program.isEmpty() ? binDir() + QStringLiteral("/noru") : options.program;
+  environment.insert(QStringLiteral("NORU_MODULE_PATH"),
+                     QDir::cleanPath(QFileInfo(program).absolutePath() + QStringLiteral("/../lib/noru/testmodules")));
   if (!options.platform.isEmpty())
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), options.platform);
   for (const QString& key : options.extra.keys())
@@ -213,6 +218,12 @@ QString ProgramRunTest::installCopy(const QString& name, const QStringList& left
   for (const QString& entry : builtModules.entryList(QDir::Files | QDir::NoDotAndDotDot))
     if (!leftOut.contains(QFileInfo(entry).completeBaseName()))
       place(builtModules.filePath(entry), top + QLatin1Char('/') + modules + QLatin1Char('/') + entry);
+  // The tests' add-ins beside it, trusted as the copy's own.
+  const QString addIns = QStringLiteral("lib/noru/testmodules");
+  EXPECT_TRUE(QDir().mkpath(top + QLatin1Char('/') + addIns));
+  const QDir builtAddIns(testAddInDir());
+  for (const QString& entry : builtAddIns.entryList(QDir::Files | QDir::NoDotAndDotDot))
+    place(builtAddIns.filePath(entry), top + QLatin1Char('/') + addIns + QLatin1Char('/') + entry);
   QFile::link(builtTop.absoluteFilePath(QStringLiteral("Default Files")), top + QStringLiteral("/Default Files"));
   return top + QStringLiteral("/bin/noru");
 }

@@ -79,7 +79,8 @@ protected:
   QProcessEnvironment environment(const RunOptions& options = {}) const;
   RunResult run(const QStringList& arguments, const RunOptions& options = {});
   // An install of the built program of its own in the fixture's folder NAME (bin/, lib/noru/
-  // modules/, "Default Files"), without the modules named in leftOut ("Custblocks"). The program
+  // modules/, the tests' add-ins in lib/noru/testmodules/, "Default Files"), without the modules
+  // named in leftOut ("Custblocks"). The program
   // and its modules are linked hard (or copied): both are found, and the modules trusted, by
   // where the running program really lies; the rest is linked from the build. Answers the
   // program's path.

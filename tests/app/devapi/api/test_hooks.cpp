@@ -199,7 +199,7 @@ TEST_F(HookTest, TheMouseHookGetsTheButtonsOfItsMask)
 
 TEST_F(HookTest, AModulesHooksGoWithTheModule)
 {
-  const QString path = noru::test::moduleDir() + QStringLiteral("/NoruTestHookModule.so");
+  const QString path = noru::test::testAddInDir() + QStringLiteral("/NoruTestHookModule.so");
   void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(handle, nullptr) << dlerror();
   auto entityHook = reinterpret_cast<qpx_hookfunc>(dlsym(handle, "vyTestEntityHook"));
