@@ -512,6 +512,8 @@ private:
   void readEntities(std::size_t& i, OdUInt64 block, const char* endName);
   // ready: the entity at i as a worker of the threaded read made and read it, or null.
   void readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready);
+  // The layer and linetype an entity read ahead names and the tables lacked, made now.
+  void resolveNames(OdDbEntity* entity, const ReadAhead& ready);
   void readObjects(std::size_t& i);
   // The ATTRIB entities and the SEQEND that follow an INSERT with attributes.
   void readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin);
@@ -795,11 +797,14 @@ unsigned readThreads()
 }
 
 // Entities of these classes read nothing but their own groups and the names of table records, so
-// they can be made and read off the reader's thread; the rest are read in order as ever.
+// they can be made and read off the reader's thread; the rest are read in order as ever. Fills,
+// dimensions and paragraph text keep their groups as read (the reader looks at their style names
+// itself); an attribute is taken by the reference it follows.
 bool readsAlone(std::string_view name)
 {
-  static const std::string_view names[] = {"LINE",    "CIRCLE", "ARC",   "POINT",  "LWPOLYLINE", "TEXT",
-                                           "ELLIPSE", "SOLID",  "TRACE", "3DFACE", "INSERT"};
+  static const std::string_view names[] = {"LINE",   "CIRCLE", "ARC",   "POINT",  "LWPOLYLINE", "TEXT",
+                                           "ELLIPSE", "SOLID", "TRACE", "3DFACE", "INSERT",     "ATTRIB",
+                                           "MTEXT",  "HATCH",  "DIMENSION"};
   for (std::string_view n : names)
     if (n == name)
       return true;
@@ -900,6 +905,8 @@ public:
     m_wake.notify_all();
     for (std::thread& t : m_threads)
       t.join();
+    // The handles the entities read ahead name: fresh handles are made above them too.
+    m_loader.m_keptTop = std::max<OdUInt64>(m_loader.m_keptTop, std::max(m_referencedTop, m_own->referencedTop()));
   }
 
   using Ready = ReadAhead;
@@ -1012,6 +1019,7 @@ private:
       hit.missing = missing;
       return found(table, hit.handle, missing);
     }
+    std::uint64_t referencedTop() const { return m_filer.referencedTop(); }
     void read(Stretch& s)
     {
       DxfLoader& l = m_owner.m_loader;
@@ -1024,7 +1032,10 @@ private:
           continue;
         const std::size_t end = l.objectEnd(j);
         try {
-          OdDbObjectPtr ent = l.makeEntity(name, j + 1, end);
+          // An attribute is read for the reference it follows (the reader makes one standing
+          // alone itself).
+          OdDbObjectPtr ent = name == "ATTRIB" ? OdDbObjectPtr(OdDbAttribute::createObject())
+                                               : l.makeEntity(name, j + 1, end);
           m_filer.set(&l.m_s, j + 1, end);
           // Its handle as the reader takes it: the first handle group before any subclass
           // marker; one that does not read leaves the entity to the reader, which says so.
@@ -1166,6 +1177,7 @@ private:
         --m_waiting;
         if (m_stop || m_next >= m_count) {
           m_allTaken.store(true, std::memory_order_release);
+          m_referencedTop = std::max<std::uint64_t>(m_referencedTop, worker.referencedTop());
           return;
         }
         k = m_next++;
@@ -1273,6 +1285,7 @@ private:
   std::atomic<std::size_t> m_textFrom{0}, m_groupsFrom{0}, m_textTo{0}, m_groupsTo{0};
   std::atomic<std::size_t> m_givenTo{0}; // the text given back, up to
   std::atomic<bool> m_allTaken{false};   // no stretch is left for a worker to take
+  std::uint64_t m_referencedTop = 0;     // above every handle the workers' entities name (m_mutex)
   std::mutex m_giving;
 };
 
@@ -1869,6 +1882,8 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   while (i < size()) {
     // An entity read ahead has a name of an entity; other names are looked at here.
     PreRead::Ready* ready = m_preRead ? m_preRead->take(i) : nullptr;
+    if (ready && *ready->type == typeid(OdDbAttribute))
+      ready = nullptr; // an attribute that follows no reference: read as it always was
     const std::string_view name = !ready && at(i).code == 0 ? trimmed(val(i)) : std::string_view();
     if (name == "ENDSEC" || (endName && name == endName))
       break;
@@ -2029,6 +2044,15 @@ void DxfLoader::mendMLeaderTextStyle(OdDbRawDxfObject* raw, std::size_t i)
   }
 }
 
+void DxfLoader::resolveNames(OdDbEntity* entity, const ReadAhead& ready)
+{
+  if (ready.layer)
+    OdDbEntityReading::setLayer(entity, idOf(resolve(*ready.layer)));
+  if (ready.linetype)
+    if (const OdUInt64 lt = resolve(*ready.linetype))
+      OdDbEntityReading::setLinetype(entity, idOf(lt));
+}
+
 void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
 {
   if (!ready && at(i).code != 0)
@@ -2045,14 +2069,8 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     closePolyline(m_polylineBlock);
   }
   OdDbObjectPtr ent = ready ? std::move(ready->obj) : makeEntity(val(i), i + 1, end);
-  if (ready && (ready->layer || ready->linetype)) {
-    OdDbEntity* entity = static_cast<OdDbEntity*>(ent.get()); // only entities are read ahead
-    if (ready->layer)
-      OdDbEntityReading::setLayer(entity, idOf(resolve(*ready->layer)));
-    if (ready->linetype)
-      if (const OdUInt64 lt = resolve(*ready->linetype))
-        OdDbEntityReading::setLinetype(entity, idOf(lt));
-  }
+  if (ready)
+    resolveNames(static_cast<OdDbEntity*>(ent.get()), *ready); // only entities are read ahead
   // An ATTRIB belongs to the INSERT it follows; one standing alone lost its INSERT to the damage.
   if (m_recover) {
     const OdDbRawDxfEntity* rawEnt =
@@ -2223,10 +2241,19 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
   OdDbObjectIdArray& attributes = OdDbDxfLoader::attributes(ref);
   while (isZero(i, "ATTRIB")) {
     const std::size_t end = objectEnd(i);
+    ReadAhead* ready = m_preRead ? m_preRead->take(i) : nullptr;
     attempt([&] {
-      OdDbAttributePtr attr = OdDbAttribute::createObject();
-      const OdUInt64 h = handleOf(i + 1, end);
-      readObject(attr, i + 1, end);
+      OdDbAttributePtr attr;
+      OdUInt64 h = 0;
+      if (ready && *ready->type == typeid(OdDbAttribute)) {
+        attr.attach(static_cast<OdDbAttribute*>(ready->obj.detach()));
+        resolveNames(attr.get(), *ready);
+        h = ready->handle && !taken(ready->handle) ? ready->handle : m_next++;
+      } else {
+        attr = OdDbAttribute::createObject();
+        h = handleOf(i + 1, end);
+        readObject(attr, i + 1, end);
+      }
       add(attr, h, refHandle);
       attributes.append(idOf(h));
     });

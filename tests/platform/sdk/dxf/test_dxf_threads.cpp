@@ -15,9 +15,11 @@
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
+#include "DbDimension.h"
 #include "DbDatabaseReactor.h"
 #include "DbDxfIo.h"
 #include "DbEllipse.h"
+#include "DbHatch.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
 #include "DbLine.h"
@@ -51,7 +53,7 @@ protected:
   }
 
   // Some 40,000 entities of many classes on a few layers, in both spaces, with block references
-  // that carry attributes: well above the size that is read on several threads.
+  // that carry attributes, fills and dimensions among them: well above the size that is read on several threads.
   static const std::string& mixedFile()
   {
     static const std::string bytes = [] {
@@ -120,6 +122,17 @@ protected:
           mtext->setLocation(OdGePoint3d(x, y - 3, 0));
           mtext->setContents(L"Two\\Plines");
           append(db, space, mtext, layers[2]);
+        }
+        if (i % 7 == 0) {
+          OdDbHatchPtr hatch = OdDbHatch::createObject();
+          hatch->setPattern(OdDbHatch::kPreDefined, L"SOLID");
+          hatch->appendLoop(1, {OdGePoint2d(x, y), OdGePoint2d(x + 1, y), OdGePoint2d(x + 1, y + 1)});
+          append(db, space, hatch, layers[0]);
+          OdDbAlignedDimensionPtr dim = OdDbAlignedDimension::createObject();
+          dim->setXLine1Point(OdGePoint3d(x, y, 0));
+          dim->setXLine2Point(OdGePoint3d(x + 2, y, 0));
+          dim->setDimLinePoint(OdGePoint3d(x + 1, y + 1, 0));
+          append(db, space, dim, layers[3]);
         }
         if (i % 3 == 0) {
           OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
@@ -526,6 +539,22 @@ TEST_F(DxfThreadsTest, HandlesGivenTwiceOrLeftEmptyAreMadeAlike)
   ASSERT_EQ(serial.message, "");
   EXPECT_FALSE(serial.written == mixedFile()) << "the handles were not changed";
   expectSameOnThreads(bytes, "");
+}
+
+// An entity read ahead that names a handle above every object (a reactor of another program's
+// drawing) keeps the seed above it, as on one thread: a fresh object must never take that handle.
+TEST_F(DxfThreadsTest, AHandleNamedAboveEveryObjectKeepsTheSeedAboveIt)
+{
+  for (const char* kind : {"\nLINE\n  5\n", "\nMTEXT\n  5\n"}) {
+    SCOPED_TRACE(kind);
+    std::string bytes = mixedFile();
+    const std::size_t at = valueInEntities(bytes, kind, 0.7);
+    bytes.insert(bytes.find('\n', at) + 1, "102\n{ACAD_REACTORS\n330\nFFFFFF0\n102\n}\n");
+    const Outcome serial = readOn(1, bytes, false);
+    ASSERT_EQ(serial.message, "");
+    EXPECT_NE(serial.written.find("$HANDSEED\n  5\nFFFFFF1\n"), std::string::npos);
+    expectSameOnThreads(bytes, "");
+  }
 }
 
 // Every object a large read gives the drawing is closed and neither new nor changed, at the
