@@ -647,6 +647,7 @@ bool CVyUIImpl::SetCurrentWorkspace(CVyUIWorkspace* workspace)
 {
   const bool another = m_currentWorkspace && workspace != m_currentWorkspace;
   m_currentWorkspace = workspace;
+  m_placePalettes = m_placePalettes || another;
   CVyMainWindowImpl* mainWindow = MainWindow();
   // Another workspace brings its own toolbars: what the user did with the last one's goes.
   if (CVyToolBarsImpl* registry = another && mainWindow ? mainWindow->GetToolBarsImpl() : nullptr)

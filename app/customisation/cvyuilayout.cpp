@@ -259,7 +259,12 @@ void CVyUIImpl::applyWorkspaceSettings()
       // file did not name says hidden.
       if (frame && !(frame->GetObjectName().equalNoCase(CVyString(L"CommandWindow")) && !record->GetShow()))
         frame->GetVyWidget()->setVisible(record->GetShow());
+      // A workspace switched to puts its palettes back where it was saved with them; at the
+      // start the profile's arrangement, the user's last, stays.
+      if (frame && m_placePalettes)
+        record->Place();
     }
+    m_placePalettes = false;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QDockWidget>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +103,20 @@ QAction* toolbarSwitch(QMenu* menu, const QString& group, const QString& name)
         if (action->text() == name)
           return action;
   return nullptr;
+}
+
+// The attribute of a workspace file's palette record, empty without one.
+QString paletteRecord(const QString& path, const QString& objectName, const QString& attribute)
+{
+  QFile in(path);
+  QDomDocument document;
+  if (!in.open(QIODevice::ReadOnly) || !document.setContent(&in))
+    return QStringLiteral("unreadable");
+  const QDomNodeList windows = document.elementsByTagName(QStringLiteral("window"));
+  for (int i = 0; i < windows.count(); ++i)
+    if (windows.at(i).toElement().attribute(QStringLiteral("object_name")) == objectName)
+      return windows.at(i).toElement().attribute(attribute);
+  return QString();
 }
 
 // The texts of a menu's entries.
@@ -486,6 +501,56 @@ TEST_F(WorkspaceKeepsTest, ARightClickRepeatsTheLastCommandTheUserRanAndOffersWh
   texts = rightClickMenu(onText);
   EXPECT_TRUE(texts.contains(QStringLiteral("Edit &Text"))) << texts.join('|').toStdString();
   EXPECT_TRUE(texts.contains(QStringLiteral("Repeat LINE"))) << texts.join('|').toStdString();
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(WorkspaceKeepsTest, WssaveKeepsWhereEachPaletteIsDockedAndASwitchBackPutsItThere)
+{
+  if (!xcb())
+    GTEST_SKIP() << "needs an X display";
+  const InstalledResources resources;
+  RunningProgram program;
+  ASSERT_TRUE(up(program));
+  CVyMainWindowImpl& window = *program.window;
+  CVyUI* ui = program.hub.GetVyUI();
+  // The shipped workspace names its palettes, shown or hidden, and where they dock.
+  const QString installed = userFile(QStringLiteral("Drafting and Annotation.xml"));
+  ASSERT_FALSE(installed.isEmpty());
+  for (const char* name : {"matrixtoolbarwindow", "propertywindow", "commandwindow", "optiontoolbar"})
+    EXPECT_FALSE(paletteRecord(installed, QLatin1String(name), QStringLiteral("visible")).isEmpty()) << name;
+  EXPECT_EQ(paletteRecord(installed, QStringLiteral("propertywindow"), QStringLiteral("orientation")), QStringLiteral("2"));
+
+  program.hub.ShowPropertiesWindow(true);
+  QDockWidget* properties = nullptr;
+  for (CVyDockWidgetImpl* frame : window.GetDockWidgetList())
+    if (frame->GetObjectName().equalNoCase(CVyString(L"PropertyWindow")))
+      properties = qobject_cast<QDockWidget*>(frame->GetVyWidget());
+  ASSERT_NE(properties, nullptr);
+  ASSERT_TRUE(processUntil([&] { return properties->isVisible(); }));
+  window.addDockWidget(Qt::LeftDockWidgetArea, properties);
+  ASSERT_TRUE(processUntil([&] { return window.dockWidgetArea(properties) == Qt::LeftDockWidgetArea; }));
+
+  // The name typed, not asked by the dialog.
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_SETVAR\nFILEDIA\n0\n_WSSAVE\nMine\n")));
+  const QString mine = QFileInfo(installed).absolutePath() + QStringLiteral("/Mine.xml");
+  ASSERT_TRUE(processUntil([&] { return QFileInfo::exists(mine) && ui->GetCurrentWorkspace() &&
+                                        ui->GetCurrentWorkspace()->GetName() == CVyString(L"Mine"); }));
+  EXPECT_EQ(paletteRecord(mine, QStringLiteral("propertywindow"), QStringLiteral("orientation")), QStringLiteral("1"));
+  EXPECT_EQ(paletteRecord(mine, QStringLiteral("propertywindow"), QStringLiteral("visible")), QStringLiteral("1"));
+  EXPECT_EQ(paletteRecord(mine, QStringLiteral("commandwindow"), QStringLiteral("orientation")), QStringLiteral("8"));
+
+  // Away: the shipped workspace docks it on the right, where it ships; back: on the left again.
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_WSCURRENT\nDrafting and Annotation\n")));
+  ASSERT_TRUE(processUntil([&] { return ui->GetCurrentWorkspace()->GetName() == CVyString(L"Drafting and Annotation"); }));
+  EXPECT_TRUE(processUntil([&] { return window.dockWidgetArea(properties) == Qt::RightDockWidgetArea; }));
+  properties->setFloating(true);
+  ASSERT_TRUE(processUntil([&] { return properties->isFloating(); }));
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_WSCURRENT\nMine\n")));
+  ASSERT_TRUE(processUntil([&] { return ui->GetCurrentWorkspace()->GetName() == CVyString(L"Mine"); }));
+  EXPECT_TRUE(processUntil([&] {
+    return !properties->isFloating() && window.dockWidgetArea(properties) == Qt::LeftDockWidgetArea &&
+           properties->isVisible();
+  })) << window.dockWidgetArea(properties);
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
 }
 } // namespace noru::test
