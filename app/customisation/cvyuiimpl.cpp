@@ -304,8 +304,11 @@ void CVyUIImpl::chooseCurrentWorkspace(CVyProfileImpl* profile)
     m_startWorkspaceTaken = true;
     const CVyApplication* application = GetApp();
     const CVyString wanted = application ? application->GetStartupSwitches().GetWorkspace() : CVyString();
-    if (!wanted.isEmpty() && GetWorkspace(wanted))
+    if (!wanted.isEmpty() && GetWorkspace(wanted)) {
+      // Another workspace than the last one brings its palettes as it keeps them.
+      m_placePalettes = m_placePalettes || name.toQString().compare(wanted.toQString(), Qt::CaseInsensitive) != 0;
       name = wanted;
+    }
     else if (!wanted.isEmpty())
       std::fprintf(stderr, "noru: -w: there is no workspace %s; the workspace %s is current.\n",
                    wanted.toQString().toLocal8Bit().constData(),
