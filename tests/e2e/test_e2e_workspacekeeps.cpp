@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -551,6 +552,34 @@ TEST_F(WorkspaceKeepsTest, WssaveKeepsWhereEachPaletteIsDockedAndASwitchBackPuts
     return !properties->isFloating() && window.dockWidgetArea(properties) == Qt::LeftDockWidgetArea &&
            properties->isVisible();
   })) << window.dockWidgetArea(properties);
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
+}
+
+// The toolbar area's menu loads a customisation file: its entry runs CUILOAD, which asks for the
+// file on the command line while FILEDIA is off.
+TEST_F(WorkspaceKeepsTest, TheToolbarAreaMenuLoadsACustomisationFile)
+{
+  if (!xcb())
+    GTEST_SKIP() << "needs an X display";
+  write(QStringLiteral("mine.mnu"), "***MENUGROUP=MINE\n***POP3\n**MINE\nID_MnMine [&Mine]\nID_Line [&Line]^C^C_LINE\n");
+  const InstalledResources resources;
+  RunningProgram program;
+  ASSERT_TRUE(up(program));
+  CVyUI* ui = program.hub.GetVyUI();
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_SETVAR\nFILEDIA\n0\n")));
+  QTest::qWait(300);
+  std::unique_ptr<QMenu> menu(program.window->createPopupMenu());
+  QAction* load = nullptr;
+  for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+    if (action->text() == QLatin1String("Load Customization..."))
+      load = action;
+  ASSERT_NE(load, nullptr) << textsOf(menu.get()).join('|').toStdString();
+  // The answer, typed once the command asks (the entry runs it at once and waits there).
+  const QString answer = file(QStringLiteral("mine.mnu")) + QStringLiteral("\n");
+  QTimer::singleShot(500, [&] { program.hub.SendStringToExecute(CVyString(answer)); });
+  load->trigger();
+  EXPECT_TRUE(processUntil([&] { return ui->GetGroup(CVyString(L"MINE")) != nullptr; }));
+  EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("mine.xml"))));
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
 }
 } // namespace noru::test

@@ -180,6 +180,7 @@ public:
   // 1, 2, 4, 8: docked in that area; 16: floating.
   virtual void SetOrientation(int) {}
   virtual void SetOnByDefault(bool) {}
+  virtual bool GetOnByDefault() const { return true; }
   virtual bool GetMovable() const { return true; }
   virtual bool IsInMatrixToolbar() const { return false; }
   virtual void SetInMatrixToolbar(bool) {}
