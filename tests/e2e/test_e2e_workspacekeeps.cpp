@@ -582,4 +582,57 @@ TEST_F(WorkspaceKeepsTest, TheToolbarAreaMenuLoadsACustomisationFile)
   EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("mine.xml"))));
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
 }
+
+// Docked toolbars moved to a row of their own, in an order of the user's, are there again at the
+// next start.
+TEST_F(WorkspaceKeepsTest, DockedToolbarsKeepTheirRowAndOrderAtTheNextStart)
+{
+  if (!xcb())
+    GTEST_SKIP() << "needs an X display";
+  const InstalledResources resources;
+  const auto bar = [](CVyMainWindowImpl& window, const QString& uid) -> QToolBar* {
+    for (QToolBar* candidate : window.findChildren<QToolBar*>())
+      if (candidate->objectName().endsWith(uid) && candidate->isVisible())
+        return candidate;
+    return nullptr;
+  };
+  {
+    RunningProgram program;
+    ASSERT_TRUE(up(program));
+    CVyMainWindowImpl& window = *program.window;
+    ASSERT_TRUE(processUntil([&] { return bar(window, kInsertUid) && bar(window, kUtilitiesUid); }));
+    // Utilities, then Insert, on a second row.
+    QToolBar* utilities = bar(window, kUtilitiesUid);
+    QToolBar* insert = bar(window, kInsertUid);
+    window.addToolBarBreak(Qt::TopToolBarArea);
+    window.addToolBar(Qt::TopToolBarArea, utilities);
+    window.addToolBar(Qt::TopToolBarArea, insert);
+    utilities->show();
+    insert->show();
+    ASSERT_TRUE(processUntil([&] {
+      return utilities->y() > bar(window, kStandardUid)->y() && insert->y() == utilities->y() &&
+             insert->x() > utilities->x();
+    }));
+    // As the program's end keeps the layout the user left.
+    ASSERT_TRUE(window.SaveLayout(true));
+  }
+  // Kept as the program ended.
+  const QString record = QStringLiteral("window/toolbars/%1_%2/").arg(kGroupId);
+  EXPECT_EQ(stored(record.arg(kUtilitiesUid) + QStringLiteral("row")), QStringLiteral("1"));
+  EXPECT_EQ(stored(record.arg(kUtilitiesUid) + QStringLiteral("column")), QStringLiteral("0"));
+  EXPECT_EQ(stored(record.arg(kInsertUid) + QStringLiteral("row")), QStringLiteral("1"));
+  EXPECT_EQ(stored(record.arg(kInsertUid) + QStringLiteral("column")), QStringLiteral("1"));
+  RunningProgram program;
+  ASSERT_TRUE(up(program));
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(processUntil([&] { return bar(window, kInsertUid) && bar(window, kUtilitiesUid) && bar(window, kStandardUid); }));
+  QTest::qWait(500);
+  QToolBar* standard = bar(window, kStandardUid);
+  QToolBar* utilities = bar(window, kUtilitiesUid);
+  QToolBar* insert = bar(window, kInsertUid);
+  EXPECT_GT(utilities->y(), standard->y()) << "Utilities is not on a row of its own";
+  EXPECT_EQ(insert->y(), utilities->y());
+  EXPECT_GT(insert->x(), utilities->x()) << "Insert no longer follows Utilities";
+  EXPECT_EQ(bar(window, kModifyUid)->y(), standard->y());
+}
 } // namespace noru::test
