@@ -278,7 +278,28 @@ void CVyUIDockableWindowCollectionImpl::TakeCurrentState()
       continue;
     record->SetShow(widget->isVisible());
     record->SetOnTop(frame->IsOnTop());
+    // Where it is docked; a floating palette has no area and stays where the user put it.
+    const DockWidgetData data = frame->SaveState();
+    if (data.floating || !record->SetOrientation(data.dockArea))
+      record->SetUnplaced();
   }
+}
+
+void CVyUIDockableWindowImpl::Place()
+{
+  CVyDockWidgetImpl* bound = frame();
+  const bool oneArea = m_orientation == Qt::LeftDockWidgetArea || m_orientation == Qt::RightDockWidgetArea ||
+                       m_orientation == Qt::TopDockWidgetArea || m_orientation == Qt::BottomDockWidgetArea;
+  if (!bound || !m_show || !oneArea || !(m_orientation & GetAvailableOrientations()))
+    return;
+  DockWidgetData data = bound->SaveState();
+  if (!data.floating && data.dockArea == m_orientation)
+    return;
+  data.dockArea = m_orientation;
+  data.floating = false;
+  data.visible = true;
+  data.tabIndex = -1;
+  bound->RestoreState(data);
 }
 
 bool CVyUIDockableWindowCollectionImpl::CreateDiff(QDomElement& windows,

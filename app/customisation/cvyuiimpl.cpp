@@ -304,8 +304,11 @@ void CVyUIImpl::chooseCurrentWorkspace(CVyProfileImpl* profile)
     m_startWorkspaceTaken = true;
     const CVyApplication* application = GetApp();
     const CVyString wanted = application ? application->GetStartupSwitches().GetWorkspace() : CVyString();
-    if (!wanted.isEmpty() && GetWorkspace(wanted))
+    if (!wanted.isEmpty() && GetWorkspace(wanted)) {
+      // Another workspace than the last one brings its palettes as it keeps them.
+      m_placePalettes = m_placePalettes || name.toQString().compare(wanted.toQString(), Qt::CaseInsensitive) != 0;
       name = wanted;
+    }
     else if (!wanted.isEmpty())
       std::fprintf(stderr, "noru: -w: there is no workspace %s; the workspace %s is current.\n",
                    wanted.toQString().toLocal8Bit().constData(),
@@ -647,6 +650,7 @@ bool CVyUIImpl::SetCurrentWorkspace(CVyUIWorkspace* workspace)
 {
   const bool another = m_currentWorkspace && workspace != m_currentWorkspace;
   m_currentWorkspace = workspace;
+  m_placePalettes = m_placePalettes || another;
   CVyMainWindowImpl* mainWindow = MainWindow();
   // Another workspace brings its own toolbars: what the user did with the last one's goes.
   if (CVyToolBarsImpl* registry = another && mainWindow ? mainWindow->GetToolBarsImpl() : nullptr)

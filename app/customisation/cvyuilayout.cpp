@@ -246,9 +246,11 @@ void CVyUIImpl::applyWorkspaceSettings()
     LoadToolMatrixContent(profileSettings());
     RestoreToolMatrix();
   }
-  // The palettes the workspace's file names are shown or hidden as it says; the others stay as
-  // they are.
-  if (auto* workspace = dynamic_cast<CVyUIWorkspaceImpl*>(m_currentWorkspace); workspace && !m_cleanScreen) {
+  // A workspace switched to shows or hides the palettes its file names as it says and docks them
+  // where it was saved with them; the others stay as they are. At the start the profile's
+  // arrangement, the user's last, stays.
+  if (auto* workspace = dynamic_cast<CVyUIWorkspaceImpl*>(m_currentWorkspace);
+      workspace && !m_cleanScreen && m_placePalettes) {
     CVyUIDockableWindowCollectionImpl* records = workspace->GetDockableWindowsImpl();
     for (int i = 0; i < records->GetCount(); ++i) {
       CVyUIDockableWindowImpl* record = records->GetItem(i);
@@ -259,7 +261,10 @@ void CVyUIImpl::applyWorkspaceSettings()
       // file did not name says hidden.
       if (frame && !(frame->GetObjectName().equalNoCase(CVyString(L"CommandWindow")) && !record->GetShow()))
         frame->GetVyWidget()->setVisible(record->GetShow());
+      if (frame)
+        record->Place();
     }
+    m_placePalettes = false;
   }
 }
 

@@ -19,6 +19,9 @@ namespace
 {
 // The command keeps its answers and itself out of the history.
 constexpr OdInt32 kNotRemembered = 0x00800000;
+// The command is the program's own (a click's selection, a grip's snap): Enter and the menus'
+// Repeat offer the last command the user ran instead.
+constexpr OdInt32 kNoRepeat = 0x00000010;
 // The host's DEBUGMODE2 bit that keeps the session's command history file closed.
 constexpr int kNoHistoryFile = 0x2000;
 
@@ -195,7 +198,7 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
   if (command) {
     const bool keeps = (command->flags() & kNotRemembered) == 0;
     m_recordInput = keeps && !lisp && !script;
-    remembered = keeps && !lisp && quiescent;
+    remembered = keeps && !lisp && quiescent && (command->flags() & kNoRepeat) == 0;
   } else if (token->IsLISP()) {
     m_recordInput = !lisp && !script;
   } else {

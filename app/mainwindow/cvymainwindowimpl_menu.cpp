@@ -151,7 +151,12 @@ QMenu* CVyMainWindowImpl::createPopupMenu()
     docking->setCheckable(true);
     docking->setChecked(lock & 1);
     // The toolbars are listed above, each shown or hidden by its own entry; no entry is offered
-    // for a customisation editor the program does not have.
+    // for a customisation editor the program does not have, but a customisation file is loaded.
+    menu->addSeparator();
+    menu->addAction(tr("Load Customization..."), this, [] {
+      if (CVySystemServices* services = GetVySystemServices())
+        services->SendStringToExecute(CVyString(L"^C^C_CUILOAD\n"));
+    });
   }
   if (resources && resources->IsOfficeStyle()) {
     menu->addSeparator();

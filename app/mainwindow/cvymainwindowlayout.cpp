@@ -8,7 +8,9 @@
 
 #include <QDataStream>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSize>
 #include <QStringList>
 
@@ -28,6 +30,8 @@ const QString kVersion = QStringLiteral("version");
 const QString kLayout = QStringLiteral("layout");
 const QString kDockWidgets = QStringLiteral("dockwidgets");
 const QString kGeometry = QStringLiteral("geometry");
+// The largest side a floating toolbar's stored size may have.
+constexpr int kLargestToolBar = 16384;
 const QString kToolBars = QStringLiteral("toolbars");
 const QString kSaveDpi = QStringLiteral("SAVEDPI");
 
@@ -167,7 +171,54 @@ bool CVyMainWindowLayout::applyTo(QMainWindow* window, int mode, CVyDockWidgetIm
   if (registry)
     registry->RestoreState(m_state, 0);
   if ((mode & Geometry) && window && !m_geometry.isEmpty())
-    window->restoreGeometry(m_geometry);
+    restoreWindowGeometry(*window, m_geometry);
+  return true;
+}
+
+bool CVyMainWindowLayout::restoreWindowGeometry(QWidget& window, const QByteArray& stored)
+{
+  // The toolkit's saved form: magic, version, frame and normal rectangles, screen, maximized and
+  // full-screen flags, the screen's width, and from version 3 on the inside rectangle.
+  QDataStream stream(stored);
+  stream.setVersion(QDataStream::Qt_4_0);
+  quint32 magic = 0;
+  quint16 major = 0, minor = 0;
+  stream >> magic >> major >> minor;
+  if (magic != 0x1D9D0CB || major < 1 || major > 3)
+    return false;
+  QRect frame, normal, inside;
+  qint32 screenNumber = 0, screenWidth = 0;
+  quint8 maximized = 0, fullScreen = 0;
+  stream >> frame >> normal >> screenNumber >> maximized >> fullScreen;
+  if (major > 1)
+    stream >> screenWidth;
+  if (major > 2)
+    stream >> inside;
+  if (stream.status() != QDataStream::Ok)
+    return false;
+  QRect wanted = (maximized || fullScreen || !inside.isValid()) ? normal : inside;
+  if (!wanted.isValid())
+    return false;
+  // A rectangle no screen shows enough of (a screen taken away, a damaged record) comes onto
+  // the primary screen, no larger than it.
+  bool reachable = false;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect seen = wanted.intersected(screen->availableGeometry());
+    if (seen.width() >= std::min(100, wanted.width()) && seen.height() >= std::min(40, wanted.height()))
+      reachable = true;
+  }
+  if (const QScreen* primary = QGuiApplication::primaryScreen(); primary && !reachable) {
+    const QRect area = primary->availableGeometry();
+    wanted.setSize(wanted.size().boundedTo(area.size()));
+    wanted.moveTopLeft(area.topLeft() + QPoint((area.width() - wanted.width()) / 2,
+                                               (area.height() - wanted.height()) / 2));
+  }
+  window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+  window.setGeometry(wanted);
+  if (fullScreen)
+    window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+  else if (maximized)
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
   return true;
 }
 
@@ -255,6 +306,13 @@ void CVyMainWindowLayout::readToolBars(CVySettingsImpl* settings)
     const QStringList position = settings->Read<QString>(path, CVyString("position")).split(QLatin1Char(';'));
     if (position.size() >= 2)
       data.position = QPoint(position[0].toInt(), position[1].toInt());
+    // A size past any screen cannot be meant: the toolbar takes its own then.
+    const QStringList size = settings->Read<QString>(path, CVyString("size")).split(QLatin1Char(';'));
+    if (size.size() >= 2) {
+      const QSize read(size[0].toInt(), size[1].toInt());
+      if (read.width() > 0 && read.height() > 0 && read.width() <= kLargestToolBar && read.height() <= kLargestToolBar)
+        data.size = read;
+    }
     m_toolBars[lower(name)] = data;
   }
 }
@@ -305,6 +363,11 @@ void CVyMainWindowLayout::writeRecords(CVySettingsImpl* settings, int mode, bool
       settings->Write<bool>(path, CVyString("floating"), data.floating);
       settings->Write<QString>(path, CVyString("position"),
                                QStringLiteral("%1;%2").arg(data.position.x()).arg(data.position.y()));
+      if (data.size.isValid())
+        settings->Write<QString>(path, CVyString("size"),
+                                 QStringLiteral("%1;%2").arg(data.size.width()).arg(data.size.height()));
+      else
+        settings->RemoveKey(path, CVyString("size"));
     }
   }
   if (mode & DockWidgets) {

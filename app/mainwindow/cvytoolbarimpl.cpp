@@ -493,8 +493,14 @@ void CVyToolBarImpl::CreateWidget(int flags)
     m_widget->setWindowFlags(m_widget->windowFlags() | Qt::Tool | Qt::FramelessWindowHint);
     if (!(flags & 8))
       m_widget->move(record.position);
-    if (!(flags & 4))
+    // As wide as it was and never narrower than its buttons: a floating toolbar made from the
+    // dock's layout would hide the last ones.
+    m_widget->resize(m_widget->sizeHint().expandedTo(record.size));
+    if (!(flags & 4)) {
       m_widget->show();
+      // Shown as a window of its own it takes a frame: its hint grows by it.
+      m_widget->resize(m_widget->sizeHint().expandedTo(record.size));
+    }
     return;
   }
   // A floating record off every screen docks in its area instead.

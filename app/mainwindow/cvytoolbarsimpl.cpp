@@ -278,6 +278,7 @@ void CVyToolBarsImpl::SaveState(bool fromWorkspace, int state, bool reset, CVyTo
         record.column = place;
         record.floating = widget->isFloating();
         record.position = widget->pos();
+        record.size = record.floating ? widget->size() : QSize();
       }
     }
     CVyUI* ui = UIManager();

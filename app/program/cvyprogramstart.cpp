@@ -57,7 +57,7 @@ void VyProgramStart::ShowMainWindow(QMainWindow& window, CVyMainWindowLayout* la
 {
   // Placed before it shows, so that the frames below are sized in the window's final size; a
   // stored geometry the window cannot take counts as none.
-  if (layout && !layout->isGeometryEmpty() && window.restoreGeometry(layout->geometry())) {
+  if (layout && !layout->isGeometryEmpty() && CVyMainWindowLayout::restoreWindowGeometry(window, layout->geometry())) {
     window.show();
   } else {
     // Without a window manager to maximize it, the window takes the screen itself.

@@ -2,9 +2,11 @@
 // and going past it fails the run with a message instead of growing the process without end;
 // (menucmd "M=...") answers the text of its DIESEL expression.
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include "support/paths.h"
 #include "support/program/programrun.h"
 
 namespace
@@ -13,6 +15,10 @@ using namespace noru::test;
 
 class LispBoundsTest : public ProgramRunTest
 {
+public:
+  QString here() const { return folder(); }
+  using ProgramRunTest::environment;
+
 protected:
   RunResult runScript(const QByteArray& script)
   {
@@ -39,6 +45,41 @@ TEST_F(LispBoundsTest, AnEchoLinePastTheCapFailsTheRun)
   // What the run did before is kept; the script stopped at the failure.
   EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("before.dxf"))));
   EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("after.dxf"))));
+}
+
+// A run's peak memory in kilobytes as GNU time measures it; 0 where it cannot.
+int peakOf(LispBoundsTest& test, const QString& script, const QProcessEnvironment& environment)
+{
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(test.here());
+  process.start(QStringLiteral("/usr/bin/time"),
+                {QStringLiteral("-v"), binDir() + QStringLiteral("/noru"), QStringLiteral("-nologo"), QStringLiteral("-b"), script});
+  if (!process.waitForFinished(60000)) {
+    process.kill();
+    process.waitForFinished(5000);
+    return 0;
+  }
+  const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+  return QRegularExpression(QStringLiteral("Maximum resident set size \\(kbytes\\): (\\d+)")).match(err).captured(1).toInt();
+}
+
+// 64 M characters princ'd on one line, up to the echo's cap, take the process little past the
+// same run that prints only the length: the command line gets the start of the line only.
+TEST_F(LispBoundsTest, AnEchoLineUpToTheCapKeepsTheProcessNearIt)
+{
+  if (!QFileInfo::exists(QStringLiteral("/usr/bin/time")))
+    GTEST_SKIP() << "needs GNU time (package time)";
+  const QByteArray make = "(setq s \"abcdefgh\")\n(repeat 21 (setq s (strcat s s)))\n";
+  write(QStringLiteral("echo.scr"), make + "(repeat 4 (princ s))\n(terpri)\n_EXIT\n");
+  write(QStringLiteral("length.scr"), make + "(repeat 4 (princ (strlen s)))\n(terpri)\n_EXIT\n");
+  const QProcessEnvironment environment = this->environment();
+  const int echoed = peakOf(*this, file(QStringLiteral("echo.scr")), environment);
+  const int counted = peakOf(*this, file(QStringLiteral("length.scr")), environment);
+  ASSERT_GT(echoed, 0);
+  ASSERT_GT(counted, 0);
+  // 64 M characters are 256 MB as the values hold them; the echo adds far less than that.
+  EXPECT_LT(echoed - counted, 128 * 1024) << "echo " << echoed << " kB, length only " << counted << " kB";
 }
 
 // The bound is of one line: the same text ended by a line feed each time prints on.

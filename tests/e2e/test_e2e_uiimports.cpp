@@ -288,6 +288,45 @@ TEST_F(ImportRunTest, ALargeMnuIsImportedOnceUntilItChangesAndAnOversizedOneIsRe
   EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("legacy/huge.xml"))));
 }
 
+// CUILOAD loads a legacy menu and a package into the current customisation: each is imported into
+// a group file beside it, the main customisation lists it as a partial file, the next start loads
+// it again (a second load of the same group is refused), and a file of another kind is refused.
+TEST_F(ImportRunTest, CuiloadLoadsAnMnuAndACuixIntoTheCurrentCustomisation)
+{
+  put(QStringLiteral("legacy/acad.mnu"), kMnu);
+  put(QStringLiteral("pkg/Custom.cuix"), zip({{QStringLiteral("Custom.cui"), kCui}}));
+  put(QStringLiteral("notes.txt"), "no menu");
+  const QString mnu = file(QStringLiteral("legacy/acad.mnu"));
+  const QString cuix = file(QStringLiteral("pkg/Custom.cuix"));
+  const RunResult load = runScript(("_CUILOAD\n" + mnu + "\n_CUILOAD\n" + cuix + "\n(princ)\n").toUtf8());
+  ASSERT_FALSE(load.timedOut);
+  EXPECT_EQ(load.exitCode, 0) << load.err.toStdString();
+  EXPECT_TRUE(load.out.contains(QStringLiteral("Customization group \"LEGACY\" loaded from ") + mnu)) << load.out.toStdString();
+  EXPECT_TRUE(load.out.contains(QStringLiteral("Customization group \"CUSTOM\" loaded from ") + cuix)) << load.out.toStdString();
+  EXPECT_EQ(aliases(section(QStringLiteral("legacy/acad.xml"), "menus")), (QStringList{QStringLiteral("&Draw:POP3,DRAW")}));
+  EXPECT_EQ(names(section(QStringLiteral("pkg/Custom.xml"), "toolbars")), (QStringList{QStringLiteral("Draw")}));
+  // The main customisation names both group files, so that the next start loads them.
+  const QStringList mains = filesNamed(file(QStringLiteral("appdata")), QStringLiteral("application.xml"));
+  ASSERT_EQ(mains.size(), 1);
+  const QString main = read(mains.first());
+  EXPECT_TRUE(main.contains(QStringLiteral("file_name=\"") + file(QStringLiteral("legacy/acad.xml")))) << main.left(400).toStdString();
+  EXPECT_TRUE(main.contains(QStringLiteral("file_name=\"") + file(QStringLiteral("pkg/Custom.xml")))) << main.left(400).toStdString();
+
+  // Loaded at the next start: a second load is refused, and so is a file of another kind; the
+  // script stops at the refusal, which it names.
+  for (const QString& refused : {mnu, file(QStringLiteral("notes.txt"))}) {
+    const RunResult again = runScript(("_CUILOAD\n" + refused + "\n(princ)\n").toUtf8());
+    ASSERT_FALSE(again.timedOut);
+    EXPECT_NE(again.exitCode, 0);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("_CUILOAD failed: ")) && again.err.contains(refused))
+      << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains(refused.endsWith(QLatin1String(".txt"))
+                                     ? QStringLiteral("is not a customization file")
+                                     : QStringLiteral("a customization group of its name is loaded already")))
+      << again.err.toStdString();
+  }
+}
+
 TEST_F(ImportRunTest, DamagedAndEscapingFilesImportNothingAndWriteNothingOutside)
 {
   // The escaping names point at a folder of their own, which must stay empty.

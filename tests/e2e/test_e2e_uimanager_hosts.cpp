@@ -54,8 +54,9 @@ TEST(UIManagerHosts, MainFrameCreatedLoadsTheInstalledInterfaceIntoTheRealManage
   ASSERT_NE(ui->GetCurrentWorkspace(), nullptr);
   EXPECT_EQ(ui->GetCurrentWorkspace()->GetName(), CVyString(L"Drafting and Annotation"));
   EXPECT_EQ(ui->GetCurrentWorkspace()->GetMenus()->GetCount(), 9);
-  // The installed workspace shows the Standard, Draw and Modify toolbars.
-  EXPECT_EQ(ui->GetCurrentWorkspace()->GetToolbars()->GetCount(), 3);
+  // The installed workspace shows the five toolbars the customisation marks on by default:
+  // Standard, Draw, Modify, Insert and Utilities.
+  EXPECT_EQ(ui->GetCurrentWorkspace()->GetToolbars()->GetCount(), 5);
   const QString menuFile = ui->GetBaseGroup()->GetFileName().toQString();
 
   hub.OnMainFrameAboutToDestroy();

@@ -5,20 +5,30 @@
 // toolbar hidden from the window's toolbar menu stays hidden at the next start and is shown again
 // from the same menu; a toolbar put into the tool matrix is there at the next start and after a
 // workspace switch; the kernel gate's workspace restore brings back the workspace's toolbars.
+// The shipped interface as a new user meets it: the default workspace shows every toolbar the
+// customisation marks on by default, the File menu with no drawing lists the last saved one, and
+// a right-click offers to repeat the last command the user ran and only the entries that apply to
+// what is selected.
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QDockWidget>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include "app/program/commandline/runningprogram.h"
+#include "cvycommandcontext.h"
+#include "cvyview.h"
 #include "cvyimbraqtgate.h"
 #include "cvyui.h"
 #include "customisation/cvyuiimpl.h"
@@ -32,6 +42,7 @@
 #include "program/cvyprogramgatehost.h"
 #include "services/cvyuserdatafolder.h"
 #include "support/program/programrun.h"
+#include "support/program/xscreen.h"
 
 namespace noru::test
 {
@@ -45,6 +56,9 @@ constexpr int kBoundMs = 60000;
 const QString kGroupId = QStringLiteral("{6f1c2a4e-8b3d-4e57-9a10-2c7d5e9b4f01}");
 const QString kDrawUid = QStringLiteral("{0b7e4f0a-6c21-4d8e-b3a5-1f9c2e7d6a30}");
 const QString kModifyUid = QStringLiteral("{0b7e4f0a-6c21-4d8e-b3a5-1f9c2e7d6b20}");
+const QString kStandardUid = QStringLiteral("{0b7e4f0a-6c21-4d8e-b3a5-1f9c2e7d6b10}");
+const QString kInsertUid = QStringLiteral("{0b7e4f0a-6c21-4d8e-b3a5-1f9c2e7d6b30}");
+const QString kUtilitiesUid = QStringLiteral("{0b7e4f0a-6c21-4d8e-b3a5-1f9c2e7d6b40}");
 
 // The (group id, uid) pairs of a workspace file's menus or toolbars.
 QStringList references(const QString& path, const QString& tag)
@@ -90,6 +104,48 @@ QAction* toolbarSwitch(QMenu* menu, const QString& group, const QString& name)
         if (action->text() == name)
           return action;
   return nullptr;
+}
+
+// The attribute of a workspace file's palette record, empty without one.
+QString paletteRecord(const QString& path, const QString& objectName, const QString& attribute)
+{
+  QFile in(path);
+  QDomDocument document;
+  if (!in.open(QIODevice::ReadOnly) || !document.setContent(&in))
+    return QStringLiteral("unreadable");
+  const QDomNodeList windows = document.elementsByTagName(QStringLiteral("window"));
+  for (int i = 0; i < windows.count(); ++i)
+    if (windows.at(i).toElement().attribute(QStringLiteral("object_name")) == objectName)
+      return windows.at(i).toElement().attribute(attribute);
+  return QString();
+}
+
+// The texts of a menu's entries.
+QStringList textsOf(const QMenu* menu)
+{
+  QStringList texts;
+  for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+    if (!action->isSeparator())
+      texts << action->text();
+  return texts;
+}
+
+// The menu a real right-click at the point pops up, its entries' texts; the menu is closed again.
+QStringList rightClickMenu(const QPoint& global)
+{
+  using xscreen::xdotool;
+  if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                QString::number(global.y())}))
+    return {QStringLiteral("no pointer")};
+  QTest::qWait(200);
+  xdotool({QStringLiteral("click"), QStringLiteral("3")});
+  QMenu* menu = nullptr;
+  if (!processUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }))
+    return {QStringLiteral("no menu")};
+  const QStringList texts = textsOf(menu);
+  menu->close();
+  processUntil([] { return QApplication::activePopupWidget() == nullptr; });
+  return texts;
 }
 
 class WorkspaceKeepsTest : public ProgramRunTest
@@ -343,5 +399,240 @@ TEST_F(WorkspaceKeepsTest, AToolbarInTheToolMatrixIsThereAtTheNextStartAndAfterA
     EXPECT_FALSE(shown(window, kDrawUid));
     EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
   }
+}
+
+TEST_F(WorkspaceKeepsTest, TheDefaultWorkspaceShowsEveryToolbarMarkedOnByDefault)
+{
+  if (!xcb())
+    GTEST_SKIP() << "needs an X display";
+  const InstalledResources resources;
+  RunningProgram program;
+  ASSERT_TRUE(up(program));
+  CVyMainWindowImpl& window = *program.window;
+  for (const QString& uid : {kStandardUid, kDrawUid, kModifyUid, kInsertUid, kUtilitiesUid})
+    EXPECT_TRUE(processUntil([&] { return shown(window, uid); })) << uid.toStdString();
+}
+
+TEST_F(WorkspaceKeepsTest, TheFileMenuWithNoDrawingListsTheLastSavedDrawing)
+{
+  if (!xcb())
+    GTEST_SKIP() << "needs an X display";
+  const RunResult saved = script("_LINE\n0,0\n10,0\n\n_SAVEAS\nDXF\n2018\nplan.dxf\n_QUIT\n");
+  ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("plan.dxf"))));
+  const InstalledResources resources;
+  RunningProgram program;
+  ASSERT_TRUE(up(program));
+  CVyMainWindowImpl& window = *program.window;
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_CLOSE\n_N\n")));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() == nullptr; }));
+  auto* ui = dynamic_cast<CVyUIImpl*>(program.hub.GetVyUI());
+  ASSERT_NE(ui, nullptr);
+  ASSERT_TRUE(processUntil([&] { return ui->GetLayoutState() == 0; }));
+  QMenu* fileMenu = nullptr;
+  ASSERT_TRUE(processUntil([&] {
+    for (QAction* top : window.menuBar()->actions())
+      if (top->menu() && top->text() == QLatin1String("&File"))
+        fileMenu = top->menu();
+    return fileMenu != nullptr;
+  }));
+  fileMenu->popup(window.mapToGlobal(QPoint(40, 40)));
+  QStringList texts;
+  EXPECT_TRUE(processUntil([&] {
+    texts = textsOf(fileMenu);
+    return !texts.filter(QStringLiteral("plan.dxf")).isEmpty();
+  })) << texts.join('|').toStdString();
+  EXPECT_EQ(texts.filter(QStringLiteral("plan.dxf")).size(), 1) << texts.join('|').toStdString();
+  fileMenu->close();
+}
+
+TEST_F(WorkspaceKeepsTest, ARightClickRepeatsTheLastCommandTheUserRanAndOffersWhatAppliesToTheSelection)
+{
+  if (!xcb() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  const InstalledResources resources;
+  RunningProgram program;
+  ASSERT_TRUE(up(program));
+  CVyDocument* document = program.activeDocument();
+  auto* documentWindow = dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow());
+  ASSERT_NE(documentWindow, nullptr);
+  QWidget* area = documentWindow->GetOverallWindow();
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(processUntil([&] { return area->isVisible(); }));
+  const auto idle = [&] {
+    CVyCommandContext* context = document->GetCommandContext();
+    return !context || context->IsQuiescent();
+  };
+  // A line through the middle of the view, and a text away from it.
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_ZOOM\n_W\n0,0\n100,100\n")));
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_LINE\n0,0\n100,100\n\n")));
+  QTest::qWait(500);
+  ASSERT_TRUE(processUntil(idle));
+  const QPoint middle = area->mapToGlobal(area->rect().center());
+
+  // Nothing selected: the default menu offers the line again.
+  QStringList texts = rightClickMenu(middle);
+  EXPECT_TRUE(texts.contains(QStringLiteral("Repeat LINE"))) << texts.join('|').toStdString();
+
+  // The line picked with a click: the edit menu still offers the line, not the click's own
+  // selection, and nothing for texts.
+  ASSERT_TRUE(xscreen::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+  QTest::qWait(600);
+  ASSERT_TRUE(processUntil(idle));
+  texts = rightClickMenu(middle);
+  EXPECT_TRUE(texts.contains(QStringLiteral("Repeat LINE"))) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.filter(QStringLiteral("MAINSELECT"), Qt::CaseInsensitive).isEmpty()) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("&Erase"))) << texts.join('|').toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("Edit &Text"))) << texts.join('|').toStdString();
+
+  // A text picked with a click: the edit menu offers to edit it.
+  ASSERT_TRUE(xscreen::xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+  program.hub.SendStringToExecute(CVyString(QStringLiteral(
+    "(entmake '((0 . \"TEXT\") (10 50.0 80.0 0.0) (40 . 8.0) (1 . \"NOTE\")))\n")));
+  QTest::qWait(600);
+  ASSERT_TRUE(processUntil(idle));
+  CVyView* view = document->GetActiveVyView();
+  ASSERT_NE(view, nullptr);
+  const double scale = area->height() / view->fieldHeight();
+  const QPoint onText = middle + QPoint(int(6 * scale), -int(34 * scale));
+  ASSERT_TRUE(xscreen::xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(onText.x()),
+                                QString::number(onText.y()), QStringLiteral("click"), QStringLiteral("1")}));
+  QTest::qWait(600);
+  ASSERT_TRUE(processUntil(idle));
+  texts = rightClickMenu(onText);
+  EXPECT_TRUE(texts.contains(QStringLiteral("Edit &Text"))) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Repeat LINE"))) << texts.join('|').toStdString();
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(WorkspaceKeepsTest, WssaveKeepsWhereEachPaletteIsDockedAndASwitchBackPutsItThere)
+{
+  if (!xcb())
+    GTEST_SKIP() << "needs an X display";
+  const InstalledResources resources;
+  RunningProgram program;
+  ASSERT_TRUE(up(program));
+  CVyMainWindowImpl& window = *program.window;
+  CVyUI* ui = program.hub.GetVyUI();
+  // The shipped workspace names its palettes, shown or hidden, and where they dock.
+  const QString installed = userFile(QStringLiteral("Drafting and Annotation.xml"));
+  ASSERT_FALSE(installed.isEmpty());
+  for (const char* name : {"matrixtoolbarwindow", "propertywindow", "commandwindow", "optiontoolbar"})
+    EXPECT_FALSE(paletteRecord(installed, QLatin1String(name), QStringLiteral("visible")).isEmpty()) << name;
+  EXPECT_EQ(paletteRecord(installed, QStringLiteral("propertywindow"), QStringLiteral("orientation")), QStringLiteral("2"));
+
+  program.hub.ShowPropertiesWindow(true);
+  QDockWidget* properties = nullptr;
+  for (CVyDockWidgetImpl* frame : window.GetDockWidgetList())
+    if (frame->GetObjectName().equalNoCase(CVyString(L"PropertyWindow")))
+      properties = qobject_cast<QDockWidget*>(frame->GetVyWidget());
+  ASSERT_NE(properties, nullptr);
+  ASSERT_TRUE(processUntil([&] { return properties->isVisible(); }));
+  window.addDockWidget(Qt::LeftDockWidgetArea, properties);
+  ASSERT_TRUE(processUntil([&] { return window.dockWidgetArea(properties) == Qt::LeftDockWidgetArea; }));
+
+  // The name typed, not asked by the dialog.
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_SETVAR\nFILEDIA\n0\n_WSSAVE\nMine\n")));
+  const QString mine = QFileInfo(installed).absolutePath() + QStringLiteral("/Mine.xml");
+  ASSERT_TRUE(processUntil([&] { return QFileInfo::exists(mine) && ui->GetCurrentWorkspace() &&
+                                        ui->GetCurrentWorkspace()->GetName() == CVyString(L"Mine"); }));
+  EXPECT_EQ(paletteRecord(mine, QStringLiteral("propertywindow"), QStringLiteral("orientation")), QStringLiteral("1"));
+  EXPECT_EQ(paletteRecord(mine, QStringLiteral("propertywindow"), QStringLiteral("visible")), QStringLiteral("1"));
+  EXPECT_EQ(paletteRecord(mine, QStringLiteral("commandwindow"), QStringLiteral("orientation")), QStringLiteral("8"));
+
+  // Away: the shipped workspace docks it on the right, where it ships; back: on the left again.
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_WSCURRENT\nDrafting and Annotation\n")));
+  ASSERT_TRUE(processUntil([&] { return ui->GetCurrentWorkspace()->GetName() == CVyString(L"Drafting and Annotation"); }));
+  EXPECT_TRUE(processUntil([&] { return window.dockWidgetArea(properties) == Qt::RightDockWidgetArea; }));
+  properties->setFloating(true);
+  ASSERT_TRUE(processUntil([&] { return properties->isFloating(); }));
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_WSCURRENT\nMine\n")));
+  ASSERT_TRUE(processUntil([&] { return ui->GetCurrentWorkspace()->GetName() == CVyString(L"Mine"); }));
+  EXPECT_TRUE(processUntil([&] {
+    return !properties->isFloating() && window.dockWidgetArea(properties) == Qt::LeftDockWidgetArea &&
+           properties->isVisible();
+  })) << window.dockWidgetArea(properties);
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
+}
+
+// The toolbar area's menu loads a customisation file: its entry runs CUILOAD, which asks for the
+// file on the command line while FILEDIA is off.
+TEST_F(WorkspaceKeepsTest, TheToolbarAreaMenuLoadsACustomisationFile)
+{
+  if (!xcb())
+    GTEST_SKIP() << "needs an X display";
+  write(QStringLiteral("mine.mnu"), "***MENUGROUP=MINE\n***POP3\n**MINE\nID_MnMine [&Mine]\nID_Line [&Line]^C^C_LINE\n");
+  const InstalledResources resources;
+  RunningProgram program;
+  ASSERT_TRUE(up(program));
+  CVyUI* ui = program.hub.GetVyUI();
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_SETVAR\nFILEDIA\n0\n")));
+  QTest::qWait(300);
+  std::unique_ptr<QMenu> menu(program.window->createPopupMenu());
+  QAction* load = nullptr;
+  for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+    if (action->text() == QLatin1String("Load Customization..."))
+      load = action;
+  ASSERT_NE(load, nullptr) << textsOf(menu.get()).join('|').toStdString();
+  // The answer, typed once the command asks (the entry runs it at once and waits there).
+  const QString answer = file(QStringLiteral("mine.mnu")) + QStringLiteral("\n");
+  QTimer::singleShot(500, [&] { program.hub.SendStringToExecute(CVyString(answer)); });
+  load->trigger();
+  EXPECT_TRUE(processUntil([&] { return ui->GetGroup(CVyString(L"MINE")) != nullptr; }));
+  EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("mine.xml"))));
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
+}
+
+// Docked toolbars moved to a row of their own, in an order of the user's, are there again at the
+// next start.
+TEST_F(WorkspaceKeepsTest, DockedToolbarsKeepTheirRowAndOrderAtTheNextStart)
+{
+  if (!xcb())
+    GTEST_SKIP() << "needs an X display";
+  const InstalledResources resources;
+  const auto bar = [](CVyMainWindowImpl& window, const QString& uid) -> QToolBar* {
+    for (QToolBar* candidate : window.findChildren<QToolBar*>())
+      if (candidate->objectName().endsWith(uid) && candidate->isVisible())
+        return candidate;
+    return nullptr;
+  };
+  {
+    RunningProgram program;
+    ASSERT_TRUE(up(program));
+    CVyMainWindowImpl& window = *program.window;
+    ASSERT_TRUE(processUntil([&] { return bar(window, kInsertUid) && bar(window, kUtilitiesUid); }));
+    // Utilities, then Insert, on a second row.
+    QToolBar* utilities = bar(window, kUtilitiesUid);
+    QToolBar* insert = bar(window, kInsertUid);
+    window.addToolBarBreak(Qt::TopToolBarArea);
+    window.addToolBar(Qt::TopToolBarArea, utilities);
+    window.addToolBar(Qt::TopToolBarArea, insert);
+    utilities->show();
+    insert->show();
+    ASSERT_TRUE(processUntil([&] {
+      return utilities->y() > bar(window, kStandardUid)->y() && insert->y() == utilities->y() &&
+             insert->x() > utilities->x();
+    }));
+    // As the program's end keeps the layout the user left.
+    ASSERT_TRUE(window.SaveLayout(true));
+  }
+  // Kept as the program ended.
+  const QString record = QStringLiteral("window/toolbars/%1_%2/").arg(kGroupId);
+  EXPECT_EQ(stored(record.arg(kUtilitiesUid) + QStringLiteral("row")), QStringLiteral("1"));
+  EXPECT_EQ(stored(record.arg(kUtilitiesUid) + QStringLiteral("column")), QStringLiteral("0"));
+  EXPECT_EQ(stored(record.arg(kInsertUid) + QStringLiteral("row")), QStringLiteral("1"));
+  EXPECT_EQ(stored(record.arg(kInsertUid) + QStringLiteral("column")), QStringLiteral("1"));
+  RunningProgram program;
+  ASSERT_TRUE(up(program));
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(processUntil([&] { return bar(window, kInsertUid) && bar(window, kUtilitiesUid) && bar(window, kStandardUid); }));
+  QTest::qWait(500);
+  QToolBar* standard = bar(window, kStandardUid);
+  QToolBar* utilities = bar(window, kUtilitiesUid);
+  QToolBar* insert = bar(window, kInsertUid);
+  EXPECT_GT(utilities->y(), standard->y()) << "Utilities is not on a row of its own";
+  EXPECT_EQ(insert->y(), utilities->y());
+  EXPECT_GT(insert->x(), utilities->x()) << "Insert no longer follows Utilities";
+  EXPECT_EQ(bar(window, kModifyUid)->y(), standard->y());
 }
 } // namespace noru::test

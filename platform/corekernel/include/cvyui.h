@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPoint>
+#include <QSize>
 
 #include "DbObjectId.h"
 #include "OdArray.h"
@@ -114,6 +115,8 @@ struct ToolBarData
   bool floating = true;
   // Top-left corner of a floating toolbar, screen pixels.
   QPoint position;
+  // A floating toolbar's size; invalid when docked or never floated.
+  QSize size;
 
   bool operator<(const ToolBarData& other) const
   {
@@ -122,7 +125,8 @@ struct ToolBarData
   bool operator==(const ToolBarData& other) const
   {
     return valid == other.valid && visible == other.visible && area == other.area && row == other.row &&
-           column == other.column && floating == other.floating && position == other.position;
+           column == other.column && floating == other.floating && position == other.position &&
+           size == other.size;
   }
 };
 
@@ -176,6 +180,7 @@ public:
   // 1, 2, 4, 8: docked in that area; 16: floating.
   virtual void SetOrientation(int) {}
   virtual void SetOnByDefault(bool) {}
+  virtual bool GetOnByDefault() const { return true; }
   virtual bool GetMovable() const { return true; }
   virtual bool IsInMatrixToolbar() const { return false; }
   virtual void SetInMatrixToolbar(bool) {}

@@ -962,6 +962,11 @@ public:
   ~CVyLISPImpl() override { Uninitialize(); }
 
 private:
+  // The characters of a line the command line is shown at most.
+  static constexpr std::size_t kEchoLineShown = std::size_t(1) << 20;
+  // Of the line being printed: what was shown of it, and whether its cut was said.
+  std::size_t m_echoLine = 0;
+  bool m_echoCut = false;
   struct External
   {
     std::wstring text;
@@ -1009,11 +1014,36 @@ private:
   }
 
   // Host.
-  // What LISP prints is text, not markup, on the command line.
+  // What LISP prints is text, not markup, on the command line. Of a very long line only its start
+  // goes there, said cut once: the rest would be copied on its way for nobody to read, and a line
+  // near the values' cap would take the process far past it.
   void Write(const std::wstring& text) override
   {
-    if (CVySystemServices* hub = GetVySystemServices())
-      hub->Write(CVyString(asShown(text)));
+    CVySystemServices* hub = GetVySystemServices();
+    if (!hub)
+      return;
+    std::wstring shown;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      const std::size_t feed = text.find(L'\n', pos);
+      const std::size_t end = feed == std::wstring::npos ? text.size() : feed;
+      const std::size_t room = m_echoLine < kEchoLineShown ? kEchoLineShown - m_echoLine : 0;
+      const std::size_t take = std::min(end - pos, room);
+      shown.append(text, pos, take);
+      m_echoLine += take;
+      if (end - pos > take && !m_echoCut) {
+        shown += L" ... (the rest of this line is too long to show)";
+        m_echoCut = true;
+      }
+      if (feed == std::wstring::npos)
+        break;
+      shown += L'\n';
+      m_echoLine = 0;
+      m_echoCut = false;
+      pos = feed + 1;
+    }
+    if (!shown.empty())
+      hub->Write(CVyString(asShown(shown)));
   }
 
   int Command(const std::vector<Ptr>& args) override

@@ -747,6 +747,12 @@ Ptr fnPrinc(Interpreter& in, const Args& a, const std::wstring& n)
   if (a.empty())
     return in.intern(std::wstring());
   const bool readable = n != L"PRINC";
+  // A string princ'd goes out as it is held, not copied first.
+  if (!readable && a[0] && a[0]->kind == Kind::String) {
+    reserveEcho(a[0]->text);
+    in.host().Write(a[0]->text);
+    return a[0];
+  }
   std::wstring text = print(a[0], readable);
   if (n == L"PRINT")
     text = L"\n" + text + L" ";

@@ -74,8 +74,8 @@ protected:
     // empties it when it starts.
     constexpr OdInt32 kUsesPickfirstSet = 0x00000002;
     constexpr OdInt32 kKeepsPickfirstSet = 0x04000000;
-    // The main tracker's commands: a click is neither echoed on the command line nor repeated
-    // by Enter.
+    // The program's own commands (a click's selection, a tab's switch): neither echoed on the
+    // command line nor repeated by Enter or the menus' Repeat.
     constexpr OdInt32 kNoRepeat = 0x00000010;
     // Runs inside another command ('ZOOM), which then goes on.
     constexpr OdInt32 kTransparent = 0x00000001;
@@ -118,6 +118,7 @@ protected:
       {L"_CLEANSCREENON", vycommands::CleanScreenOn, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_CLEANSCREENOFF", vycommands::CleanScreenOff, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_WSSAVE", vycommands::WorkspaceSave, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_CUILOAD", vycommands::CuiLoad, kNoUndoRecord | kKeepsPickfirstSet},
       // The drafting settings change variables only, also inside another command.
       {L"_DRAFTINGOPTIONS", vycommands::DraftingOptions, kTransparent | kNoUndoRecord | kKeepsPickfirstSet},
       {L"_+DRAFTINGOPTIONS", vycommands::DraftingOptionsAtPage, kTransparent | kNoUndoRecord | kKeepsPickfirstSet},
@@ -127,8 +128,9 @@ protected:
       {L"_SSMPACKANDGO", vycommands::SsmPackAndGo, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       // The sheet tabs' operations: not for typing.
       {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},
-      // Switching drawings changes none and keeps each drawing's selection.
-      {L"_SETACTIVEDOCUMENT", vycommands::SetActiveDocument, kNoUndoRecord | kKeepsPickfirstSet | kSilent},
+      // Switching drawings changes none and keeps each drawing's selection; a tab's click is not
+      // the command Repeat offers.
+      {L"_SETACTIVEDOCUMENT", vycommands::SetActiveDocument, kNoUndoRecord | kKeepsPickfirstSet | kSilent | kNoRepeat},
       {L"_-INSERTBLOCK", vycommands::InsertBlock},
       {L"_-INSERT", vycommands::InsertByName},
       // The command base's annotation edit: text editor extensions first, then texts in place.

@@ -1,5 +1,7 @@
 #include "vyworkspacecommands.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 #include "DbHostAppServices.h"
@@ -145,6 +147,61 @@ int WorkspaceSave(OdEdCommandContext* context)
   if (target != current)
     ui->SetCurrentWorkspace(target);
   say(io, QStringLiteral("Workspace \"%1\" saved.").arg(name));
+  return RTNORM;
+}
+
+int CuiLoad(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVySystemServices* hub = GetVySystemServices();
+  CVyUI* ui = hub ? hub->GetVyUI() : nullptr;
+  if (!io || !ui)
+    return RTERROR;
+  // The dialog while FILEDIA is on (a script's name answers it), else the command line.
+  const QString name =
+    unquoted(CVyString(io->getFilePath(L"Enter name of customization file to load", 0, L"Load Customization File",
+                                       L"cuix", OdString::kEmpty,
+                                       L"Customization files (*.cuix *.cui *.mnu *.mns *.xml)"))
+               .toQString())
+      .trimmed();
+  if (name.isEmpty())
+    return RTNONE;
+  const QString path = QDir::toNativeSeparators(absoluteFileName(name));
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  static const QStringList kinds = {QStringLiteral("cuix"), QStringLiteral("cui"), QStringLiteral("mnu"),
+                                    QStringLiteral("mns"), QStringLiteral("xml")};
+  if (!kinds.contains(suffix)) {
+    say(io, QStringLiteral("%1 is not a customization file (CUIX, CUI, MNU, MNS or XML).").arg(path));
+    return RTERROR;
+  }
+  if (!QFileInfo(path).isFile()) {
+    say(io, QStringLiteral("Cannot find the customization file %1.").arg(path));
+    return RTERROR;
+  }
+  // Loaded as a partial customization of the main one: imported once into a group file beside
+  // it, and loaded again at every start.
+  CVyUIGroup* group = nullptr;
+  if (!ui->LoadResourceFile(CVyString(path), &group) || !group) {
+    say(io, QStringLiteral("The customization file %1 was not loaded: it cannot be read, or a customization "
+                           "group of its name is loaded already.")
+              .arg(path));
+    return RTERROR;
+  }
+  // Its menus join the menu bar and its toolbars on by default show, in the current workspace.
+  if (CVyUIWorkspace* workspace = ui->GetCurrentWorkspace()) {
+    CVyUIMenuItemCollection* menus = group->GetMenus();
+    for (int i = 0; menus && i < menus->GetCount(); ++i)
+      if (CVyUIMenuItem* menu = menus->GetItem(i))
+        workspace->GetMenus()->Add(menu);
+    CVyUIToolbarItemCollection* toolbars = group->GetToolbars();
+    for (int i = 0; toolbars && i < toolbars->GetCount(); ++i)
+      if (CVyUIToolbarItem* toolbar = toolbars->GetItem(i); toolbar && toolbar->GetOnByDefault())
+        workspace->GetToolbars()->Add(toolbar);
+    ui->SaveWorkspace(workspace);
+  }
+  ui->Update(false);
+  ui->SaveInterface();
+  say(io, QStringLiteral("Customization group \"%1\" loaded from %2.").arg(group->GetName().toQString(), path));
   return RTNORM;
 }
 } // namespace vycommands

@@ -6,4 +6,7 @@
 namespace vycommands
 {
 int WorkspaceSave(OdEdCommandContext* context);
+// Loads a customization file (CUIX, CUI, MNU, MNS or the program's own) into the current
+// customization.
+int CuiLoad(OdEdCommandContext* context);
 } // namespace vycommands

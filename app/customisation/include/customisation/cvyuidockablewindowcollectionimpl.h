@@ -37,6 +37,10 @@ public:
   int GetAvailableOrientations() const;
   // Refused (false, unchanged) when the value has no bit in common with the available ones.
   bool SetOrientation(int orientation);
+  // No dock area: the palette stays where it is when the workspace is applied.
+  void SetUnplaced() { m_orientation = kNoArea; }
+  // Docks a shown palette in the record's area when it is floating or docked elsewhere.
+  void Place();
 
   // Binds to the main window's first frame of that object name (any case); none found, the
   // binding stays.

@@ -284,6 +284,8 @@ private:
   CVyUIWorkspace* m_currentWorkspace = nullptr;
   std::vector<CVyUIReactor*> m_reactors;
   bool m_cleanScreen = false;
+  // Another workspace was made current: its palettes go where it keeps them at the next apply.
+  bool m_placePalettes = false;
   // The start-up switch's workspace is taken at the first choice only.
   bool m_startWorkspaceTaken = false;
   int m_layoutState = -1;

@@ -107,7 +107,7 @@ public:
   // Leaves the flyout id: a flyout stays one.
   void SetToSeparator();
 
-  bool GetOnByDefault() const { return m_onByDefault; }
+  bool GetOnByDefault() const override { return m_onByDefault; }
   void SetOnByDefault(bool on) override { m_onByDefault = on; }
   int GetOrientation() const { return m_orientation; }
   void SetOrientation(int orientation) override { m_orientation = orientation; }

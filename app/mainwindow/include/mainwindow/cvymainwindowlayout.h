@@ -69,6 +69,12 @@ public:
   bool isGeometryEmpty() const { return m_geometry.isEmpty(); }
   const QByteArray& geometry() const { return m_geometry; }
 
+  // Puts a top-level window where a stored geometry (the toolkit's saved form) had its inside:
+  // the inside rectangle as it was, without the title bar's height the toolkit adds when no
+  // window manager says what the frame is; moved onto a screen only when none shows enough of
+  // it. False, the window unchanged, when the bytes hold no geometry.
+  static bool restoreWindowGeometry(QWidget& window, const QByteArray& stored);
+
   // The screen density factor the stored dock sizes are scaled by; tests give their own.
   using DpiFactorSource = double (*)();
   static void SetDpiFactorSource(DpiFactorSource source);
