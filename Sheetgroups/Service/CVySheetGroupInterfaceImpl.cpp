@@ -21,6 +21,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
 #include "DbField.h"
+#include "DbObjectFields.h"
 #include "DbHostAppServices.h"
 #include "DbLayout.h"
 #include "DbViewTable.h"
@@ -397,6 +398,38 @@ std::map<const OdDbDatabase*, std::vector<OdDbHandle>>& CVySheetGroupInterfaceIm
   return s_queued;
 }
 
+namespace
+{
+// Bounded: a drawing read but never made a document (an xref, a partial load) leaves its list.
+constexpr std::size_t kMaxQueuedDrawings = 256;
+constexpr std::size_t kMaxQueuedFields = 10000;
+
+void queueField(const OdDbDatabase* db, const OdDbHandle& handle)
+{
+  auto& queued = CVySheetGroupInterfaceImpl::QueuedFields();
+  if (!queued.count(db) && queued.size() >= kMaxQueuedDrawings)
+    queued.clear();
+  std::vector<OdDbHandle>& handles = queued[db];
+  if (handles.size() < kMaxQueuedFields && std::find(handles.begin(), handles.end(), handle) == handles.end())
+    handles.push_back(handle);
+}
+
+// The entity or attribute whose text the field (or the field it is nested in) gives.
+OdDbObjectPtr textOwnerOf(const OdDbObject* field)
+{
+  OdDbObjectId owner = field->ownerId();
+  for (int depth = 0; depth < 32 && owner.isValid(); ++depth) {
+    OdDbObjectPtr object = owner.openObject(OdDb::kForRead);
+    if (object.isNull())
+      break;
+    if (!OdDbField::cast(object).get() && !OdDbDictionary::cast(object).get())
+      return object;
+    owner = object->ownerId();
+  }
+  return OdDbObjectPtr();
+}
+} // namespace
+
 void CVySheetGroupInterfaceImpl::evaluate(OdDbDatabase* db)
 {
   if (!db)
@@ -412,8 +445,12 @@ void CVySheetGroupInterfaceImpl::evaluate(OdDbDatabase* db)
       if (!id.isValid())
         continue;
       OdDbFieldPtr field = OdDbField::cast(id.openObject(OdDb::kForWrite));
-      if (!field.isNull())
-        field->evaluate(16, db);
+      if (field.isNull())
+        continue;
+      field->evaluate(16, db);
+      // The text shows what its field now reads.
+      if (OdDbObjectPtr text = textOwnerOf(field.get()); !text.isNull())
+        odDbEvaluateFieldsOf(text.get(), db, OdDbField::kOnRegen);
     } catch (const OdError&) {
       // A field that cannot be evaluated keeps its last value.
     }
@@ -763,6 +800,9 @@ int CVySheetGroupInterfaceImpl::evaluate(OdDbField* field, int context, OdDbData
     layoutName = layoutOfField(db, field);
     if (layoutName.isEmpty())
       return fail(result, OdDbField::kOtherError, kOtherError);
+    // Read from a file: asked again once the drawing is a document and its sheet set is open.
+    if (db->isDatabaseLoading())
+      queueField(db, field->objectId().getHandle());
   }
   dst::OdSmDatabasePtr sheetSet = SheetSetOfLayout(db, layoutName);
   if (sheetSet.isNull() || sheetSet->getSheetSet().isNull())
