@@ -15,6 +15,10 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbField.h"
+#include "DbMText.h"
+#include "DbObjectFields.h"
+#include "OdStreamBuf.h"
+#include "RxSystemServices.h"
 #include "cvydatabase.h"
 #include "DbDictionary.h"
 #include "DbLayout.h"
@@ -433,6 +437,53 @@ TEST_F(FieldTest, TheFieldEngineReachesTheServiceWhileItIsPublished)
   }
   EXPECT_TRUE(OdFdFieldEngine::instance().findEvaluator(OdString(L"AcSm")).isNull())
     << "gone with the service";
+}
+
+// A text whose field (a child of its text field, as files hold it) is met while its drawing is
+// read shows the sheet's number at once and is queued; asked again for the document, the text
+// follows a renumbered sheet and the queue is emptied. A field on the model space is not queued.
+TEST_F(FieldTest, AFieldMetWhileItsDrawingIsReadIsAskedAgainForTheDocument)
+{
+  CVySheetGroupInterfaceImpl service;
+  auto addText = [&](const OdDbObjectId& block) {
+    OdDbBlockTableRecordPtr space = block.safeOpenObject(OdDb::kForWrite);
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setDatabaseDefaults(drawing);
+    text->setContents(L"####");
+    space->appendOdDbEntity(text);
+    OdDbFieldPtr parent = OdDbField::createObject();
+    odDbSetField(text.get(), OdString(L"TEXT"), parent.get());
+    OdDbFieldPtr child = OdDbField::createObject();
+    child->setFieldCode(OdString(L"%<\\AcSm Sheet.Number>%"));
+    OdDbObjectIdArray children;
+    children.append(drawing->addOdDbObject(child, parent->objectId()));
+    parent->setChildren(children);
+    parent->setFieldCode(OdString(L"%<\\_FldIdx 0>%"));
+  };
+  addText(paperBlock);
+  addText(drawing->getModelSpaceId());
+  drawing->writeFile(odrxSystemServices()->createFile(od(dwg), Oda::kFileWrite, Oda::kShareDenyNo,
+                                                     Oda::kCreateAlways),
+                     OdDb::kDxf, OdDb::vAC32);
+  OdDbDatabasePtr read = host().readFile(od(dwg));
+  auto textsOf = [](OdDbDatabase* db, const OdDbObjectId& block) {
+    QStringList texts;
+    OdDbBlockTableRecordPtr space = block.safeOpenObject();
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+      if (OdDbMTextPtr text = OdDbMText::cast(it->objectId().openObject()); !text.isNull())
+        texts << qs(text->contents());
+    return texts;
+  };
+  const OdDbObjectId paper = firstPaperLayout(read, OdDb::kForRead)->getBlockTableRecordId();
+  EXPECT_EQ(textsOf(read, paper), QStringList{"A-01"});
+  EXPECT_EQ(textsOf(read, read->getModelSpaceId()), QStringList{"####"});
+  ASSERT_EQ(CVySheetGroupInterfaceImpl::QueuedFields().count(read.get()), 1u);
+  EXPECT_EQ(CVySheetGroupInterfaceImpl::QueuedFields()[read.get()].size(), 1u);
+  sheet->setNumber(L"A-05");
+  CVySheetGroupInterfaceImpl::VisibleSheetSets().clear();
+  service.evaluate(read.get());
+  EXPECT_EQ(textsOf(read, paper), QStringList{"A-05"});
+  EXPECT_EQ(CVySheetGroupInterfaceImpl::QueuedFields().count(read.get()), 0u);
 }
 } // namespace
 
