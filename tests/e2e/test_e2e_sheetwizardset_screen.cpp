@@ -4,11 +4,15 @@
 // and C.dxf (West) give three sheets with their views; "New View Class..." makes "Elevations",
 // "Set Class" puts North in it and a drag puts East in it too, both saved in the set and in the
 // drawings (read back by ezdxf); "Publish to Printer" on the set publishes, or on a system without
-// a printer queue says so, and no publish list is left behind.
+// a printer queue says so; the page layout override file chosen in the set's properties, "Publish
+// Using Page Layout Override" writes one PDF of three pages (pdfinfo); no publish list is left.
 #include <QDockWidget>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "Sheetgroups/Dialogs/CVyDlgSheetGroupProperty.h"
 #include "Sheetgroups/Palette/CVyDlgSheetViewNewClassView.h"
 #include "cvysheetgroupinterface.h"
 #include "mainwindow/cvycommandwindow.h"
@@ -338,6 +342,88 @@ TEST_F(SheetWizardSetScreenTest, AWizardSetFromThreeDrawingsTakesClassesByMenuAn
     << output->toPlainText().toStdString();
   EXPECT_FALSE(output->toPlainText().contains("Unrecognized command")) << output->toPlainText().toStdString();
   const QString runtime = CVySheetGroupInterface::GetPrivateRuntimeFolder();
+  EXPECT_TRUE(QDir(runtime).entryList({"SsmBpTemp-*.bpl"}, QDir::Files).isEmpty());
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+  if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+    return;
+
+  // The set's page layout override file chosen in its properties (a DXF drawing whose page setup
+  // "PDF A3" plots to "PDF"), then "Publish Using Page Layout Override", "PDF A3": one PDF.
+  const QString overrides = file("Overrides.dxf");
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "ps = d.objects.new_entity('PLOTSETTINGS', dxfattribs={'page_setup_name': 'PDF A3', "
+                     "'plot_configuration_file': 'PDF', 'paper_size': 'ISO_A3_(420.00_x_297.00_MM)', "
+                     "'paper_width': 420.0, 'paper_height': 297.0, 'plot_paper_units': 1, 'plot_rotation': 0})\n"
+                     "dic = d.rootdict.get_required_dict('ACAD_PLOTSETTINGS')\n"
+                     "dic['PDF A3'] = ps\n"
+                     "ps.dxf.owner = dic.dxf.handle\n"
+                     "d.saveas(sys.argv[1])\n"
+                     "print('ok')\n",
+                     {overrides}),
+            QStringList{"ok"});
+  program.dialogWatch.stop();
+  {
+    Script script;
+    CVyDlgSheetGroupProperty* dialog = nullptr;
+    QFileDialog* chooser = nullptr;
+    script.step(
+      "the set's menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(sheets, {"Site"}, "Properties..."); }); });
+    script.step(
+      "the properties",
+      [&] { return (dialog = dynamic_cast<CVyDlgSheetGroupProperty*>(modal<QDialog>())) != nullptr; },
+      [&] {
+        QTableWidget* table = dialog->sheetSetTable();
+        clickGlobal(table->viewport()->mapToGlobal(table->visualRect(table->model()->index(6, 0)).center()));
+      });
+    script.step(
+      "the override cell",
+      [&] {
+        QTableWidget* table = dialog->sheetSetTable();
+        return table->currentIndex().row() == 6 && table->indexWidget(table->currentIndex()) != nullptr;
+      },
+      [&] {
+        QTableWidget* table = dialog->sheetSetTable();
+        click(table->indexWidget(table->currentIndex())->findChild<QToolButton*>("PageSetupOverridesFile"));
+      });
+    script.step(
+      "the file chooser", [&] { return (chooser = modal<QFileDialog>()) != nullptr; },
+      [&] {
+        retype(chooser->findChild<QLineEdit*>("fileNameEdit"), QDir::toNativeSeparators(overrides));
+        focusOn(chooser);
+        xdotool({"key", "Return"});
+      });
+    script.step(
+      "chosen",
+      [&] {
+        return dynamic_cast<CVyDlgSheetGroupProperty*>(modal<QDialog>()) &&
+               dialog->sheetSetTable()->item(6, 1)->text() == QDir::toNativeSeparators(overrides);
+      },
+      [&] { click(buttonNamed(dialog, "OK")); });
+    script.step(
+      "closed", [] { return QApplication::activeModalWidget() == nullptr; }, [] {});
+    script.step(
+      "the publish menu", [] { return true; },
+      [&] { QTimer::singleShot(0, [&] { rightClick(sheets, {"Site"}, "Publish"); }); });
+    script.step(
+      "the override submenu",
+      [] { return actionNamed(visibleMenu("publishMenu"), "Publish Using Page Layout Override") != nullptr; },
+      [] { choose(visibleMenu("publishMenu"), "Publish Using Page Layout Override"); });
+    script.step(
+      "PDF A3", [] { return actionNamed(visibleMenu("publishOverrideMenu"), "PDF A3") != nullptr; },
+      [] { choose(visibleMenu("publishOverrideMenu"), "PDF A3"); });
+    ASSERT_TRUE(script.run()) << "waiting for " << script.waitingFor().toStdString();
+  }
+  program.dialogWatch.start(50);
+  const QString pdf = file("sets/Site.pdf");
+  ASSERT_TRUE(processUntil([&] { return QFileInfo::exists(pdf) && quiet(document); }))
+    << output->toPlainText().toStdString() << program.dialogs.join('|').toStdString();
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  ASSERT_TRUE(info.waitForFinished(10000));
+  const QString facts = QString::fromLocal8Bit(info.readAllStandardOutput());
+  EXPECT_TRUE(facts.contains(QRegularExpression("Pages:\\s+3\\n"))) << facts.toStdString();
   EXPECT_TRUE(QDir(runtime).entryList({"SsmBpTemp-*.bpl"}, QDir::Files).isEmpty());
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }
