@@ -350,18 +350,7 @@ TEST_F(SheetWizardSetScreenTest, AWizardSetFromThreeDrawingsTakesClassesByMenuAn
   // The set's page layout override file chosen in its properties (a DXF drawing whose page setup
   // "PDF A3" plots to "PDF"), then "Publish Using Page Layout Override", "PDF A3": one PDF.
   const QString overrides = file("Overrides.dxf");
-  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
-                     "d = ezdxf.new('R2018')\n"
-                     "ps = d.objects.new_entity('PLOTSETTINGS', dxfattribs={'page_setup_name': 'PDF A3', "
-                     "'plot_configuration_file': 'PDF', 'paper_size': 'ISO_A3_(420.00_x_297.00_MM)', "
-                     "'paper_width': 420.0, 'paper_height': 297.0, 'plot_paper_units': 1, 'plot_rotation': 0})\n"
-                     "dic = d.rootdict.get_required_dict('ACAD_PLOTSETTINGS')\n"
-                     "dic['PDF A3'] = ps\n"
-                     "ps.dxf.owner = dic.dxf.handle\n"
-                     "d.saveas(sys.argv[1])\n"
-                     "print('ok')\n",
-                     {overrides}),
-            QStringList{"ok"});
+  ASSERT_TRUE(writePdfPageSetups(overrides));
   program.dialogWatch.stop();
   {
     Script script;

@@ -1,6 +1,5 @@
 #include "vydraftingcommands.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -20,10 +19,6 @@
 #include "OdaDefs.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
-#include "cvymainframe.h"
-#include "cvyscriptengine.h"
-#include "cvysystemservices.h"
-#include "cvytestutils.h"
 #include "vycommandsupport.h"
 
 namespace vycommands
@@ -393,10 +388,7 @@ int open(OdEdCommandContext* context, int index)
   if (!io || !db)
     return RTERROR;
   // A batch run never waits on a dialog: there the variables are set by name.
-  CVyScriptEngine* script = GetVyScriptEngine();
-  CVySystemServices* hub = GetVySystemServices();
-  if (!CVyTestUtils::IsGUIEnabled() || !hub || !hub->GetMainFrame() ||
-      !qobject_cast<QApplication*>(QCoreApplication::instance()) || (script && script->IsActive())) {
+  if (noDialogs()) {
     say(io, QStringLiteral("The drafting settings open in the program's window; set SNAPMODE, GRIDMODE, "
                            "POLARANG, OSMODE or DYNMODE by name here."));
     return RTNONE;

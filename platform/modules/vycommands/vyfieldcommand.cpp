@@ -24,12 +24,9 @@
 #include "cvyaccessors.h"
 #include "cvydisplaydevice.h"
 #include "cvydocument.h"
-#include "cvymainframe.h"
 #include "cvypointrequests.h"
-#include "cvyscriptengine.h"
 #include "cvysheetgroupinterface.h"
 #include "cvysystemservices.h"
-#include "cvytestutils.h"
 #include "vycommandsupport.h"
 
 namespace vycommands
@@ -188,14 +185,6 @@ bool place(OdDbDatabase* db, const QString& code, const OdGePoint3d& corner, QSt
 namespace
 {
 using namespace field;
-
-bool batchRun()
-{
-  CVyScriptEngine* script = GetVyScriptEngine();
-  CVySystemServices* hub = GetVySystemServices();
-  return !CVyTestUtils::IsGUIEnabled() || !hub || !hub->GetMainFrame() ||
-         !qobject_cast<QApplication*>(QCoreApplication::instance()) || (script && script->IsActive());
-}
 
 QStringList customNames(OdDbDatabase* db, bool sheetSet)
 {
@@ -362,7 +351,7 @@ int Field(OdEdCommandContext* context)
   if (!io || !db)
     return RTERROR;
   // A batch run never waits on a dialog: there the field is asked on the command line.
-  if (batchRun())
+  if (noDialogs())
     return FieldCommandLine(context);
   FieldDialog dialog(db);
   if (dialog.exec() != QDialog::Accepted)

@@ -117,25 +117,22 @@ bool documentProperty(OdDbDatabase* db, const OdString& name, OdFdFieldResult& r
     if (slash >= 0)
       text = text.mid(slash + 1);
   } else {
-    OdDbDatabaseSummaryInfoPtr info = oddbGetSummaryInfo(db);
+    using Getter = OdString (OdDbDatabaseSummaryInfo::*)() const;
+    static const std::pair<const wchar_t*, Getter> properties[] = {
+      {L"Title", &OdDbDatabaseSummaryInfo::getTitle},
+      {L"Subject", &OdDbDatabaseSummaryInfo::getSubject},
+      {L"Author", &OdDbDatabaseSummaryInfo::getAuthor},
+      {L"Keywords", &OdDbDatabaseSummaryInfo::getKeywords},
+      {L"Comments", &OdDbDatabaseSummaryInfo::getComments},
+      {L"LastSavedBy", &OdDbDatabaseSummaryInfo::getLastSavedBy},
+      {L"HyperlinkBase", &OdDbDatabaseSummaryInfo::getHyperlinkBase},
+    };
+    const auto* found = std::find_if(std::begin(properties), std::end(properties),
+                                     [&name](const auto& p) { return name.iCompare(p.first) == 0; });
+    OdDbDatabaseSummaryInfoPtr info = found == std::end(properties) ? OdDbDatabaseSummaryInfoPtr() : oddbGetSummaryInfo(db);
     if (info.isNull())
       return false;
-    if (name.iCompare(L"Title") == 0)
-      text = info->getTitle();
-    else if (name.iCompare(L"Subject") == 0)
-      text = info->getSubject();
-    else if (name.iCompare(L"Author") == 0)
-      text = info->getAuthor();
-    else if (name.iCompare(L"Keywords") == 0)
-      text = info->getKeywords();
-    else if (name.iCompare(L"Comments") == 0)
-      text = info->getComments();
-    else if (name.iCompare(L"LastSavedBy") == 0)
-      text = info->getLastSavedBy();
-    else if (name.iCompare(L"HyperlinkBase") == 0)
-      text = info->getHyperlinkBase();
-    else
-      return false;
+    text = (info.get()->*(found->second))();
   }
   result.setFieldValue(text);
   result.setEvaluationStatus(OdDbField::kSuccess);
