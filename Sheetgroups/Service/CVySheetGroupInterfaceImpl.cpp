@@ -659,6 +659,10 @@ bool viewportScale(OdDbDatabase* fieldDb, const dst::OdSmSheetView* view, OdVari
     db = fieldDb;
   } else if (CVyDocument* document = CSheetgroupsHelper::getOpenedDocumentInMode(CVyString(drawing), false)) {
     db = document->GetVyDatabase();
+  } else if (fieldDb && fieldDb->isDatabaseLoading()) {
+    // Fields are evaluated while their drawing is read: reading another here could read this one
+    // again, without end, where two drawings show each other's views. The field keeps its value.
+    return false;
   } else if (CVySystemServices* services = GetVySystemServices()) {
     if (OdDbHostAppServices* host = services->GetHostAppServices())
       db = host->readFile(od(drawing), false, false, Oda::kShareDenyNo);

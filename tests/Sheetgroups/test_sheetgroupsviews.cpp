@@ -37,6 +37,7 @@
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "fakepalette.h"
+#include "support/fakesystemservices.h"
 #include "support/sdk/dbtestsupport.h"
 
 FakePalette* FakePalette::s_last = nullptr;
@@ -484,6 +485,62 @@ TEST_F(FieldTest, AFieldMetWhileItsDrawingIsReadIsAskedAgainForTheDocument)
   service.evaluate(read.get());
   EXPECT_EQ(textsOf(read, paper), QStringList{"A-05"});
   EXPECT_EQ(CVySheetGroupInterfaceImpl::QueuedFields().count(read.get()), 0u);
+}
+
+// Two drawings whose texts show the viewport scale of a view in the other: reading one evaluates
+// its field while it loads, which reads no other drawing (that one would read this one again,
+// without end).
+TEST_F(FieldTest, AViewportScaleFieldReadsNoOtherDrawingWhileItsOwnLoads)
+{
+  // The hub gives the host services the other drawing would be read with.
+  noru::test::FakeSystemServices hub;
+  noru::test::SystemServicesScope scope(&hub);
+  CVySheetGroupInterfaceImpl service;
+  const QString other = QDir(m_dir.path()).filePath("Other.dxf");
+  auto addView = [&](const wchar_t* title, const QString& file) {
+    OdSmSheetViewPtr view = OdSmSheetView::createObject();
+    view->initNew(sheet->getSheetViews());
+    OdSmDbViewReferencePtr named = OdSmDbViewReference::createObject();
+    named->initNew(view);
+    named->setAcDbHandle(OdString(L"FFF0"));
+    named->setFileName(od(file));
+    named->setName(OdString(title));
+    view->setNamedView(named);
+    view->setTitle(OdString(title));
+    sheet->getSheetViews()->add(view);
+    return qs(view->getObjectId());
+  };
+  const QString here = addView(L"Here", dwg), there = addView(L"There", other);
+  sheetSet->save();
+  auto write = [&](OdDbDatabase* db, const OdDbObjectId& block, const QString& view, const QString& path) {
+    OdDbBlockTableRecordPtr space = block.safeOpenObject(OdDb::kForWrite);
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setDatabaseDefaults(db);
+    text->setContents(L"1:50");
+    space->appendOdDbEntity(text);
+    OdDbFieldPtr field = OdDbField::createObject();
+    field->setFieldCode(od(QStringLiteral("%<\\AcSm Database(\"%1\").SheetSet(\"%2\").Component(\"%3\").ViewportScale>%")
+                             .arg(qs(sheetSet->getFileName()), qs(sheetSet->getSheetSet()->getObjectId()), view)));
+    odDbSetField(text.get(), OdString(L"TEXT"), field.get());
+    text = OdDbMTextPtr();
+    db->writeFile(odrxSystemServices()->createFile(od(path), Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways),
+                  OdDb::kDxf, OdDb::vAC32);
+  };
+  write(drawing, paperBlock, there, dwg);
+  OdDbDatabasePtr second = newDrawing();
+  write(second, firstPaperLayout(second)->getBlockTableRecordId(), here, other);
+  second = OdDbDatabasePtr();
+  OdDbDatabasePtr read = host().readFile(od(dwg));
+  ASSERT_FALSE(read.isNull());
+  OdDbBlockTableRecordPtr paper = firstPaperLayout(read)->getBlockTableRecordId().safeOpenObject();
+  QStringList texts;
+  for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step())
+    if (OdDbMTextPtr text = OdDbMText::cast(it->objectId().openObject()); !text.isNull())
+      texts << qs(text->contents());
+  // Read once, not again and again until the stack ends; the never evaluated field hands back
+  // what it holds.
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts.front().contains(QStringLiteral("ViewportScale"))) << texts.front().toStdString();
 }
 } // namespace
 
