@@ -434,11 +434,12 @@ void CVySheetGroupInterfaceImpl::evaluate(OdDbDatabase* db)
 {
   if (!db)
     return;
+  std::vector<OdDbHandle> handles = TakeFieldsReadOffMainThread(db);
   auto found = QueuedFields().find(db);
-  if (found == QueuedFields().end())
-    return;
-  const std::vector<OdDbHandle> handles = found->second;
-  QueuedFields().erase(found);
+  if (found != QueuedFields().end()) {
+    handles.insert(handles.end(), found->second.begin(), found->second.end());
+    QueuedFields().erase(found);
+  }
   for (const OdDbHandle& handle : handles) {
     try {
       const OdDbObjectId id = db->getOdDbObjectId(handle, false);
