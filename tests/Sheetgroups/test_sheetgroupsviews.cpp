@@ -440,6 +440,30 @@ TEST_F(FieldTest, TheFieldEngineReachesTheServiceWhileItIsPublished)
     << "gone with the service";
 }
 
+// A field naming its sheet set by file reads it from a folder whose name holds a blank, and a
+// link after the property is not read.
+TEST_F(FieldTest, ASheetSetInAFolderWithABlankAnswersItsField)
+{
+  const QString folder = QDir(m_dir.path()).filePath("My Sets");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  OdSmDatabasePtr other = CSheetgroupsHelper::getSheetSetMgr()->createDatabase(od(folder + "/Site.dst"));
+  other->getSheetSet()->setName(L"Site");
+  other->save();
+  const QString id = qs(other->getSheetSet()->getObjectId());
+  CSheetgroupsHelper::getSheetSetMgr()->closeDatabase(other.get());
+  other = OdSmDatabasePtr();
+  CVySheetGroupInterfaceImpl service;
+  for (const QString& tail : {QString(), QStringLiteral(" \\href \"x#,y#Site#1\"")}) {
+    OdDbFieldPtr field = fieldOn(true);
+    field->setFieldCode(
+      od(QStringLiteral("%<\\AcSm Database(\"%1\").SheetSet(\"%2\").Name%3>%").arg(folder + "/Site.dst", id, tail)));
+    field->evaluate(OdDbField::kOnRegen, drawing);
+    EXPECT_EQ(qs(field->getValue()), "Site") << tail.toStdString();
+    EXPECT_EQ(field->evaluationStatus(), int(OdDbField::kSuccess)) << tail.toStdString();
+    EXPECT_EQ(qs(field->getData(OdString(L"SheetSetFile"))), folder + "/Site.dst");
+  }
+}
+
 // A text whose field (a child of its text field, as files hold it) is met while its drawing is
 // read shows the sheet's number at once and is queued; asked again for the document, the text
 // follows a renumbered sheet and the queue is emptied. A field on the model space is not queued.

@@ -68,12 +68,15 @@ public:
     }
     std::wstring rest(arguments.c_str());
     rest.erase(0, rest.find_first_not_of(L" \t"));
-    rest = rest.substr(0, rest.find_first_of(L" \t")); // a link after the path is not read
     std::wstring file, sheetSet, component;
     OdString objectType;
-    if (takeCall(rest, L"Database", file) && takeCall(rest, L"SheetSet", sheetSet)) {
-      objectType =
-        takeCall(rest, L"Component", component) ? OdString(L"Component") : OdString(L"TmpCSheetSet");
+    // The calls' quoted texts may hold blanks (a sheet set in "My Sets"); a link after the
+    // property is not read.
+    const bool calls = takeCall(rest, L"Database", file) && takeCall(rest, L"SheetSet", sheetSet);
+    const bool inComponent = calls && takeCall(rest, L"Component", component);
+    rest = rest.substr(0, rest.find_first_of(L" \t"));
+    if (calls) {
+      objectType = inComponent ? OdString(L"Component") : OdString(L"TmpCSheetSet");
       // The field is open for its evaluation; the code's path becomes its data.
       auto* field = const_cast<OdDbField*>(pField);
       if (field->getData(OdString(L"SheetSetFile")).isEmpty())
