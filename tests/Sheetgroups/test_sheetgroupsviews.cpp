@@ -318,6 +318,24 @@ protected:
     static_cast<FakePalette*>(CVySheetGroupController::Get()->GetWidget())->dbs = {sheetSet};
   }
 
+  // A paragraph text in the block showing its "TEXT" field, which is returned.
+  static OdDbFieldPtr addFieldText(OdDbDatabase* db, const OdDbObjectId& block, const OdChar* contents)
+  {
+    OdDbBlockTableRecordPtr space = block.safeOpenObject(OdDb::kForWrite);
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setDatabaseDefaults(db);
+    text->setContents(contents);
+    space->appendOdDbEntity(text);
+    OdDbFieldPtr field = OdDbField::createObject();
+    odDbSetField(text.get(), OdString(L"TEXT"), field.get());
+    return field;
+  }
+  static void writeDxf(OdDbDatabase* db, const QString& path)
+  {
+    db->writeFile(odrxSystemServices()->createFile(od(path), Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways),
+                  OdDb::kDxf, OdDb::vAC32);
+  }
+
   // A field of the paper layout (or of the model space) holding the text "old".
   OdDbFieldPtr fieldOn(bool paper)
   {
@@ -471,13 +489,7 @@ TEST_F(FieldTest, AFieldMetWhileItsDrawingIsReadIsAskedAgainForTheDocument)
 {
   CVySheetGroupInterfaceImpl service;
   auto addText = [&](const OdDbObjectId& block) {
-    OdDbBlockTableRecordPtr space = block.safeOpenObject(OdDb::kForWrite);
-    OdDbMTextPtr text = OdDbMText::createObject();
-    text->setDatabaseDefaults(drawing);
-    text->setContents(L"####");
-    space->appendOdDbEntity(text);
-    OdDbFieldPtr parent = OdDbField::createObject();
-    odDbSetField(text.get(), OdString(L"TEXT"), parent.get());
+    OdDbFieldPtr parent = addFieldText(drawing, block, L"####");
     OdDbFieldPtr child = OdDbField::createObject();
     child->setFieldCode(OdString(L"%<\\AcSm Sheet.Number>%"));
     OdDbObjectIdArray children;
@@ -487,9 +499,7 @@ TEST_F(FieldTest, AFieldMetWhileItsDrawingIsReadIsAskedAgainForTheDocument)
   };
   addText(paperBlock);
   addText(drawing->getModelSpaceId());
-  drawing->writeFile(odrxSystemServices()->createFile(od(dwg), Oda::kFileWrite, Oda::kShareDenyNo,
-                                                     Oda::kCreateAlways),
-                     OdDb::kDxf, OdDb::vAC32);
+  writeDxf(drawing, dwg);
   OdDbDatabasePtr read = host().readFile(od(dwg));
   auto textsOf = [](OdDbDatabase* db, const OdDbObjectId& block) {
     QStringList texts;
@@ -537,18 +547,11 @@ TEST_F(FieldTest, AViewportScaleFieldReadsNoOtherDrawingWhileItsOwnLoads)
   const QString here = addView(L"Here", dwg), there = addView(L"There", other);
   sheetSet->save();
   auto write = [&](OdDbDatabase* db, const OdDbObjectId& block, const QString& view, const QString& path) {
-    OdDbBlockTableRecordPtr space = block.safeOpenObject(OdDb::kForWrite);
-    OdDbMTextPtr text = OdDbMText::createObject();
-    text->setDatabaseDefaults(db);
-    text->setContents(L"1:50");
-    space->appendOdDbEntity(text);
-    OdDbFieldPtr field = OdDbField::createObject();
+    OdDbFieldPtr field = addFieldText(db, block, L"1:50");
     field->setFieldCode(od(QStringLiteral("%<\\AcSm Database(\"%1\").SheetSet(\"%2\").Component(\"%3\").ViewportScale>%")
                              .arg(qs(sheetSet->getFileName()), qs(sheetSet->getSheetSet()->getObjectId()), view)));
-    odDbSetField(text.get(), OdString(L"TEXT"), field.get());
-    text = OdDbMTextPtr();
-    db->writeFile(odrxSystemServices()->createFile(od(path), Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways),
-                  OdDb::kDxf, OdDb::vAC32);
+    field = OdDbFieldPtr();
+    writeDxf(db, path);
   };
   write(drawing, paperBlock, there, dwg);
   OdDbDatabasePtr second = newDrawing();
