@@ -374,9 +374,11 @@ void CVyDlgSheetGroupProperty::OnPageSetupOverridesFileBtnClick()
   const QString current = cellText(m_sheetSetTable, 6);
   const QString folder = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
   QString chosen;
+  // Page setups are read from DXF drawings too: this program reads no DWG templates.
   if (SheetGroupDlg::chooseExistingFile(tr("Specify Template"),
-                                        tr("Drawing Template (*.dwt)") + QStringLiteral("&*.dwt&&"), folder,
-                                        chosen) == 5100 &&
+                                        tr("Drawing Template (*.dwt)") + QStringLiteral("&*.dwt&&") +
+                                          tr("Drawing Interchange (*.dxf)") + QStringLiteral("&*.dxf&&"),
+                                        folder, chosen) == 5100 &&
       !chosen.isEmpty())
     m_sheetSetTable->item(6, 1)->setText(QDir::toNativeSeparators(chosen));
 }

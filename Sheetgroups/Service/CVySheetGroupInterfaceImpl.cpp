@@ -21,6 +21,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
 #include "DbField.h"
+#include "DbObjectFields.h"
 #include "DbHostAppServices.h"
 #include "DbLayout.h"
 #include "DbViewTable.h"
@@ -397,23 +398,60 @@ std::map<const OdDbDatabase*, std::vector<OdDbHandle>>& CVySheetGroupInterfaceIm
   return s_queued;
 }
 
+namespace
+{
+// Bounded: a drawing read but never made a document (an xref, a partial load) leaves its list.
+constexpr std::size_t kMaxQueuedDrawings = 256;
+constexpr std::size_t kMaxQueuedFields = 10000;
+
+void queueField(const OdDbDatabase* db, const OdDbHandle& handle)
+{
+  auto& queued = CVySheetGroupInterfaceImpl::QueuedFields();
+  if (!queued.count(db) && queued.size() >= kMaxQueuedDrawings)
+    queued.clear();
+  std::vector<OdDbHandle>& handles = queued[db];
+  if (handles.size() < kMaxQueuedFields && std::find(handles.begin(), handles.end(), handle) == handles.end())
+    handles.push_back(handle);
+}
+
+// The entity or attribute whose text the field (or the field it is nested in) gives.
+OdDbObjectPtr textOwnerOf(const OdDbObject* field)
+{
+  OdDbObjectId owner = field->ownerId();
+  for (int depth = 0; depth < 32 && owner.isValid(); ++depth) {
+    OdDbObjectPtr object = owner.openObject(OdDb::kForRead);
+    if (object.isNull())
+      break;
+    if (!OdDbField::cast(object).get() && !OdDbDictionary::cast(object).get())
+      return object;
+    owner = object->ownerId();
+  }
+  return OdDbObjectPtr();
+}
+} // namespace
+
 void CVySheetGroupInterfaceImpl::evaluate(OdDbDatabase* db)
 {
   if (!db)
     return;
+  std::vector<OdDbHandle> handles = TakeFieldsReadOffMainThread(db);
   auto found = QueuedFields().find(db);
-  if (found == QueuedFields().end())
-    return;
-  const std::vector<OdDbHandle> handles = found->second;
-  QueuedFields().erase(found);
+  if (found != QueuedFields().end()) {
+    handles.insert(handles.end(), found->second.begin(), found->second.end());
+    QueuedFields().erase(found);
+  }
   for (const OdDbHandle& handle : handles) {
     try {
       const OdDbObjectId id = db->getOdDbObjectId(handle, false);
       if (!id.isValid())
         continue;
       OdDbFieldPtr field = OdDbField::cast(id.openObject(OdDb::kForWrite));
-      if (!field.isNull())
-        field->evaluate(16, db);
+      if (field.isNull())
+        continue;
+      field->evaluate(16, db);
+      // The text shows what its field now reads.
+      if (OdDbObjectPtr text = textOwnerOf(field.get()); !text.isNull())
+        odDbEvaluateFieldsOf(text.get(), db, OdDbField::kOnRegen);
     } catch (const OdError&) {
       // A field that cannot be evaluated keeps its last value.
     }
@@ -622,6 +660,10 @@ bool viewportScale(OdDbDatabase* fieldDb, const dst::OdSmSheetView* view, OdVari
     db = fieldDb;
   } else if (CVyDocument* document = CSheetgroupsHelper::getOpenedDocumentInMode(CVyString(drawing), false)) {
     db = document->GetVyDatabase();
+  } else if (fieldDb && fieldDb->isDatabaseLoading()) {
+    // Fields are evaluated while their drawing is read: reading another here could read this one
+    // again, without end, where two drawings show each other's views. The field keeps its value.
+    return false;
   } else if (CVySystemServices* services = GetVySystemServices()) {
     if (OdDbHostAppServices* host = services->GetHostAppServices())
       db = host->readFile(od(drawing), false, false, Oda::kShareDenyNo);
@@ -763,6 +805,9 @@ int CVySheetGroupInterfaceImpl::evaluate(OdDbField* field, int context, OdDbData
     layoutName = layoutOfField(db, field);
     if (layoutName.isEmpty())
       return fail(result, OdDbField::kOtherError, kOtherError);
+    // Read from a file: asked again once the drawing is a document and its sheet set is open.
+    if (db->isDatabaseLoading())
+      queueField(db, field->objectId().getHandle());
   }
   dst::OdSmDatabasePtr sheetSet = SheetSetOfLayout(db, layoutName);
   if (sheetSet.isNull() || sheetSet->getSheetSet().isNull())

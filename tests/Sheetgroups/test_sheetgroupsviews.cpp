@@ -15,6 +15,10 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbField.h"
+#include "DbMText.h"
+#include "DbObjectFields.h"
+#include "OdStreamBuf.h"
+#include "RxSystemServices.h"
 #include "cvydatabase.h"
 #include "DbDictionary.h"
 #include "DbLayout.h"
@@ -33,6 +37,7 @@
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "fakepalette.h"
+#include "support/fakesystemservices.h"
 #include "support/sdk/dbtestsupport.h"
 
 FakePalette* FakePalette::s_last = nullptr;
@@ -313,6 +318,24 @@ protected:
     static_cast<FakePalette*>(CVySheetGroupController::Get()->GetWidget())->dbs = {sheetSet};
   }
 
+  // A paragraph text in the block showing its "TEXT" field, which is returned.
+  static OdDbFieldPtr addFieldText(OdDbDatabase* db, const OdDbObjectId& block, const OdChar* contents)
+  {
+    OdDbBlockTableRecordPtr space = block.safeOpenObject(OdDb::kForWrite);
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setDatabaseDefaults(db);
+    text->setContents(contents);
+    space->appendOdDbEntity(text);
+    OdDbFieldPtr field = OdDbField::createObject();
+    odDbSetField(text.get(), OdString(L"TEXT"), field.get());
+    return field;
+  }
+  static void writeDxf(OdDbDatabase* db, const QString& path)
+  {
+    db->writeFile(odrxSystemServices()->createFile(od(path), Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways),
+                  OdDb::kDxf, OdDb::vAC32);
+  }
+
   // A field of the paper layout (or of the model space) holding the text "old".
   OdDbFieldPtr fieldOn(bool paper)
   {
@@ -433,6 +456,118 @@ TEST_F(FieldTest, TheFieldEngineReachesTheServiceWhileItIsPublished)
   }
   EXPECT_TRUE(OdFdFieldEngine::instance().findEvaluator(OdString(L"AcSm")).isNull())
     << "gone with the service";
+}
+
+// A field naming its sheet set by file reads it from a folder whose name holds a blank, and a
+// link after the property is not read.
+TEST_F(FieldTest, ASheetSetInAFolderWithABlankAnswersItsField)
+{
+  const QString folder = QDir(m_dir.path()).filePath("My Sets");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  OdSmDatabasePtr other = CSheetgroupsHelper::getSheetSetMgr()->createDatabase(od(folder + "/Site.dst"));
+  other->getSheetSet()->setName(L"Site");
+  other->save();
+  const QString id = qs(other->getSheetSet()->getObjectId());
+  CSheetgroupsHelper::getSheetSetMgr()->closeDatabase(other.get());
+  other = OdSmDatabasePtr();
+  CVySheetGroupInterfaceImpl service;
+  for (const QString& tail : {QString(), QStringLiteral(" \\href \"x#,y#Site#1\"")}) {
+    OdDbFieldPtr field = fieldOn(true);
+    field->setFieldCode(
+      od(QStringLiteral("%<\\AcSm Database(\"%1\").SheetSet(\"%2\").Name%3>%").arg(folder + "/Site.dst", id, tail)));
+    field->evaluate(OdDbField::kOnRegen, drawing);
+    EXPECT_EQ(qs(field->getValue()), "Site") << tail.toStdString();
+    EXPECT_EQ(field->evaluationStatus(), int(OdDbField::kSuccess)) << tail.toStdString();
+    EXPECT_EQ(qs(field->getData(OdString(L"SheetSetFile"))), folder + "/Site.dst");
+  }
+}
+
+// A text whose field (a child of its text field, as files hold it) is met while its drawing is
+// read shows the sheet's number at once and is queued; asked again for the document, the text
+// follows a renumbered sheet and the queue is emptied. A field on the model space is not queued.
+TEST_F(FieldTest, AFieldMetWhileItsDrawingIsReadIsAskedAgainForTheDocument)
+{
+  CVySheetGroupInterfaceImpl service;
+  auto addText = [&](const OdDbObjectId& block) {
+    OdDbFieldPtr parent = addFieldText(drawing, block, L"####");
+    OdDbFieldPtr child = OdDbField::createObject();
+    child->setFieldCode(OdString(L"%<\\AcSm Sheet.Number>%"));
+    OdDbObjectIdArray children;
+    children.append(drawing->addOdDbObject(child, parent->objectId()));
+    parent->setChildren(children);
+    parent->setFieldCode(OdString(L"%<\\_FldIdx 0>%"));
+  };
+  addText(paperBlock);
+  addText(drawing->getModelSpaceId());
+  writeDxf(drawing, dwg);
+  OdDbDatabasePtr read = host().readFile(od(dwg));
+  auto textsOf = [](OdDbDatabase* db, const OdDbObjectId& block) {
+    QStringList texts;
+    OdDbBlockTableRecordPtr space = block.safeOpenObject();
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+      if (OdDbMTextPtr text = OdDbMText::cast(it->objectId().openObject()); !text.isNull())
+        texts << qs(text->contents());
+    return texts;
+  };
+  const OdDbObjectId paper = firstPaperLayout(read, OdDb::kForRead)->getBlockTableRecordId();
+  EXPECT_EQ(textsOf(read, paper), QStringList{"A-01"});
+  EXPECT_EQ(textsOf(read, read->getModelSpaceId()), QStringList{"####"});
+  ASSERT_EQ(CVySheetGroupInterfaceImpl::QueuedFields().count(read.get()), 1u);
+  EXPECT_EQ(CVySheetGroupInterfaceImpl::QueuedFields()[read.get()].size(), 1u);
+  sheet->setNumber(L"A-05");
+  CVySheetGroupInterfaceImpl::VisibleSheetSets().clear();
+  service.evaluate(read.get());
+  EXPECT_EQ(textsOf(read, paper), QStringList{"A-05"});
+  EXPECT_EQ(CVySheetGroupInterfaceImpl::QueuedFields().count(read.get()), 0u);
+}
+
+// Two drawings whose texts show the viewport scale of a view in the other: reading one evaluates
+// its field while it loads, which reads no other drawing (that one would read this one again,
+// without end).
+TEST_F(FieldTest, AViewportScaleFieldReadsNoOtherDrawingWhileItsOwnLoads)
+{
+  // The hub gives the host services the other drawing would be read with.
+  noru::test::FakeSystemServices hub;
+  noru::test::SystemServicesScope scope(&hub);
+  CVySheetGroupInterfaceImpl service;
+  const QString other = QDir(m_dir.path()).filePath("Other.dxf");
+  auto addView = [&](const wchar_t* title, const QString& file) {
+    OdSmSheetViewPtr view = OdSmSheetView::createObject();
+    view->initNew(sheet->getSheetViews());
+    OdSmDbViewReferencePtr named = OdSmDbViewReference::createObject();
+    named->initNew(view);
+    named->setAcDbHandle(OdString(L"FFF0"));
+    named->setFileName(od(file));
+    named->setName(OdString(title));
+    view->setNamedView(named);
+    view->setTitle(OdString(title));
+    sheet->getSheetViews()->add(view);
+    return qs(view->getObjectId());
+  };
+  const QString here = addView(L"Here", dwg), there = addView(L"There", other);
+  sheetSet->save();
+  auto write = [&](OdDbDatabase* db, const OdDbObjectId& block, const QString& view, const QString& path) {
+    OdDbFieldPtr field = addFieldText(db, block, L"1:50");
+    field->setFieldCode(od(QStringLiteral("%<\\AcSm Database(\"%1\").SheetSet(\"%2\").Component(\"%3\").ViewportScale>%")
+                             .arg(qs(sheetSet->getFileName()), qs(sheetSet->getSheetSet()->getObjectId()), view)));
+    field = OdDbFieldPtr();
+    writeDxf(db, path);
+  };
+  write(drawing, paperBlock, there, dwg);
+  OdDbDatabasePtr second = newDrawing();
+  write(second, firstPaperLayout(second)->getBlockTableRecordId(), here, other);
+  second = OdDbDatabasePtr();
+  OdDbDatabasePtr read = host().readFile(od(dwg));
+  ASSERT_FALSE(read.isNull());
+  OdDbBlockTableRecordPtr paper = firstPaperLayout(read)->getBlockTableRecordId().safeOpenObject();
+  QStringList texts;
+  for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step())
+    if (OdDbMTextPtr text = OdDbMText::cast(it->objectId().openObject()); !text.isNull())
+      texts << qs(text->contents());
+  // Read once, not again and again until the stack ends; the never evaluated field hands back
+  // what it holds.
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts.front().contains(QStringLiteral("ViewportScale"))) << texts.front().toStdString();
 }
 } // namespace
 

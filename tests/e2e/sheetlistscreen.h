@@ -243,6 +243,23 @@ inline dst::OdSmSheetPtr sheetTitled(dst::OdSmSubset* subset, const QString& tit
 class SheetListScreenBase : public ProgramRunTest
 {
 protected:
+  // A drawing of page setups whose "PDF A3" plots to "PDF" (A3 landscape), for page layout
+  // overrides; false when ezdxf could not write it.
+  static bool writePdfPageSetups(const QString& path)
+  {
+    return runEzdxf("import sys, ezdxf\n"
+                    "d = ezdxf.new('R2018')\n"
+                    "ps = d.objects.new_entity('PLOTSETTINGS', dxfattribs={'page_setup_name': 'PDF A3', "
+                    "'plot_configuration_file': 'PDF', 'paper_size': 'ISO_A3_(420.00_x_297.00_MM)', "
+                    "'paper_width': 420.0, 'paper_height': 297.0, 'plot_paper_units': 1, 'plot_rotation': 0})\n"
+                    "dic = d.rootdict.get_required_dict('ACAD_PLOTSETTINGS')\n"
+                    "dic['PDF A3'] = ps\n"
+                    "ps.dxf.owner = dic.dxf.handle\n"
+                    "d.saveas(sys.argv[1])\n"
+                    "print('ok')\n",
+                    {path}) == QStringList{"ok"};
+  }
+
   bool haveX() const
   {
     return QGuiApplication::platformName() == QLatin1String("xcb") &&

@@ -2,7 +2,8 @@
 // hosts as its entry starts them, with xdotool's real clicks and the program's own pack-and-go
 // command. The set's sheets lie in A.dxf (referencing X.dxf) and B.dxf (referencing X.dxf and the
 // missing Y.dxf): "Set.zip" beside the ".dst" holds the sheet set, its template, both drawings,
-// X.dxf and the report (listed by python's zipfile); Y.dxf is named in the report as not read.
+// X.dxf, the font of A.dxf's text style found beside it, and the report (listed by python's
+// zipfile); Y.dxf is named in the report as not read, a font this machine lacks is not.
 #include "sheetlistscreen.h"
 
 namespace
@@ -20,12 +21,18 @@ protected:
                        "x.saveas(sys.argv[3])\n"
                        "d = ezdxf.readfile(sys.argv[1])\n"
                        "d.add_xref_def('X.dxf', 'X')\n"
+                       "d.styles.new('Title', dxfattribs={'font': 'TitleFont.ttf'})\n"
                        "d.saveas(sys.argv[1])\n"
                        "d.add_xref_def('Y.dxf', 'Y')\n"
+                       "d.styles.new('Lost', dxfattribs={'font': 'nowhere.shx'})\n"
                        "d.saveas(sys.argv[2])\n"
                        "print('ok')\n",
                        {file("A.dxf"), file("B.dxf"), file("X.dxf")}),
               QStringList{"ok"});
+    // The title style's font is on this machine, beside the drawing; nowhere.shx is not.
+    QFile font(file("TitleFont.ttf"));
+    ASSERT_TRUE(font.open(QIODevice::WriteOnly));
+    font.write("font bytes");
     retargetMissing(file("B.dxf"), nullptr, L"Detail");
   }
 };
@@ -58,12 +65,14 @@ TEST_F(SheetPackAndGoScreenTest, TheSetItsTemplateDrawingsAndTheirReferencesInOn
   ASSERT_TRUE(list.waitForFinished(10000));
   const QString out = QString::fromUtf8(list.readAllStandardOutput());
   const QStringList names = out.section("---", 0, 0).split('\n', QString::SkipEmptyParts);
-  EXPECT_EQ(names, (QStringList{"A.dxf", "B.dxf", "Set - Pack and Go Report.txt", "Set.dst", "Template.dxf", "X.dxf"}))
+  EXPECT_EQ(names, (QStringList{"A.dxf", "B.dxf", "Set - Pack and Go Report.txt", "Set.dst", "Template.dxf",
+                                "TitleFont.ttf", "X.dxf"}))
     << out.toStdString() << QString::fromUtf8(list.readAllStandardError()).toStdString();
   const QString report = out.section("---", 1);
   EXPECT_TRUE(report.contains("Files that could not be read and are not in the package:\n  " +
-                              QDir::toNativeSeparators(file("Y.dxf"))))
+                              QDir::toNativeSeparators(file("Y.dxf")) + "\n"))
     << report.toStdString();
+  EXPECT_FALSE(report.contains("nowhere")) << "a font this machine lacks is substituted, not missed";
   EXPECT_FALSE(QFileInfo::exists(file("Set.dbl"))) << "the set's lock is given back";
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }

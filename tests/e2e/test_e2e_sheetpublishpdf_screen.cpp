@@ -23,18 +23,7 @@ protected:
   {
     makeFiles();
     ASSERT_TRUE(QFile::copy(file("A.dxf"), file("B.dxf")));
-    ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
-                       "d = ezdxf.new('R2018')\n"
-                       "ps = d.objects.new_entity('PLOTSETTINGS', dxfattribs={'page_setup_name': 'PDF A3', "
-                       "'plot_configuration_file': 'PDF', 'paper_size': 'ISO_A3_(420.00_x_297.00_MM)', "
-                       "'paper_width': 420.0, 'paper_height': 297.0, 'plot_paper_units': 1, 'plot_rotation': 0})\n"
-                       "dic = d.rootdict.get_required_dict('ACAD_PLOTSETTINGS')\n"
-                       "dic['PDF A3'] = ps\n"
-                       "ps.dxf.owner = dic.dxf.handle\n"
-                       "d.saveas(sys.argv[1])\n"
-                       "print('ok')\n",
-                       {file("Overrides.dxf")}),
-              QStringList{"ok"});
+    ASSERT_TRUE(writePdfPageSetups(file("Overrides.dxf")));
     retargetMissing(file("B.dxf"), nullptr, L"Detail", [this](dst::OdSmSheetSet* set) {
       dst::OdSmFileReferencePtr overrides = dst::OdSmFileReference::createObject();
       overrides->initNew(set);

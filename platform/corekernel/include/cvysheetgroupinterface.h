@@ -210,6 +210,11 @@ public:
   static void SetSheetGroupStartupSwitches(const StartupSwitches& switches);
   static StartupSwitches GetSheetGroupStartupSwitches();
 
+  // The sheet set fields met while a drawing was read on another thread than the main one, where
+  // the service may not be asked: taken, and forgotten, once the drawing is a document.
+  static void QueueFieldReadOffMainThread(const OdDbDatabase* db, const OdDbHandle& field);
+  static std::vector<OdDbHandle> TakeFieldsReadOffMainThread(const OdDbDatabase* db);
+
   // Whether a publish the sheet set manager handed to the publish command is still running (that
   // command says so); the palette starts no other one meanwhile.
   static bool IsPublishAlreadyRunning();

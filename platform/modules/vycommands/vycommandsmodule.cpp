@@ -17,6 +17,7 @@
 #include "vypublishcommand.h"
 #include "vypackandgocommand.h"
 #include "vysheetcommands.h"
+#include "vyfieldcommand.h"
 #include "vyviewcommands.h"
 #include "vywindowcommands.h"
 #include "vyworkspacecommands.h"
@@ -131,6 +132,11 @@ protected:
       // Switching drawings changes none and keeps each drawing's selection; a tab's click is not
       // the command Repeat offers.
       {L"_SETACTIVEDOCUMENT", vycommands::SetActiveDocument, kNoUndoRecord | kKeepsPickfirstSet | kSilent | kNoRepeat},
+      {L"_FIELD", vycommands::Field},
+      {L"_-FIELD", vycommands::FieldCommandLine},
+      // Regeneration evaluates the drawing's fields: their texts change, the view does not.
+      {L"_REGEN", vycommands::Regen, kKeepsPickfirstSet},
+      {L"_REGENALL", vycommands::Regen, kKeepsPickfirstSet},
       {L"_-INSERTBLOCK", vycommands::InsertBlock},
       {L"_-INSERT", vycommands::InsertByName},
       // The command base's annotation edit: text editor extensions first, then texts in place.

@@ -1,5 +1,6 @@
 #include "vycommandsupport.h"
 
+#include <QApplication>
 #include <QDir>
 
 #include <vector>
@@ -15,7 +16,10 @@
 #include "cvyinputpointmanagerimpl.h"
 #include "cvypointrequests.h"
 #include "cvyuserio.h"
+#include "cvyscriptengine.h"
 #include "cvysystemservices.h"
+#include "cvytestutils.h"
+#include "cvymainframe.h"
 #include "cvycachedcast.h"
 #include "vysafefileqt.h"
 
@@ -172,4 +176,12 @@ OdResBufPtr sysVar(OdDbDatabase* db, const wchar_t* name)
     return OdResBufPtr();
   }
 }
+bool noDialogs()
+{
+  CVyScriptEngine* script = GetVyScriptEngine();
+  CVySystemServices* hub = GetVySystemServices();
+  return !CVyTestUtils::IsGUIEnabled() || !hub || !hub->GetMainFrame() ||
+         !qobject_cast<QApplication*>(QCoreApplication::instance()) || (script && script->IsActive());
+}
+
 } // namespace vycommands

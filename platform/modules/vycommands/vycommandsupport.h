@@ -52,6 +52,10 @@ QString unquoted(const QString& answer);
 // reaches the caller when the drawing does not write.
 bool writeDxfSafely(OdDbDatabase* db, const QString& path, OdDb::DwgVersion version, QString* why);
 
+// True where a dialog may not wait for an answer: no interface or main window, no widget
+// application, or a script running.
+bool noDialogs();
+
 // Writes a line to the command's output (the hub's command line for a command without a drawing).
 void say(OdEdUserIO* io, const QString& text);
 // Says why the command refused the answer it was given and asks again: the document's input

@@ -20,11 +20,7 @@
 #include "OdaDefs.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
-#include "cvymainframe.h"
-#include "cvyscriptengine.h"
-#include "cvysystemservices.h"
 #include "cvytablestyledialog.h"
-#include "cvytestutils.h"
 #include "vycommandsupport.h"
 
 namespace vycommands
@@ -396,10 +392,7 @@ int open(OdEdCommandContext* context, int index)
   if (!io || !db)
     return RTERROR;
   // A batch run never waits on a dialog: there the variables are set by name.
-  CVyScriptEngine* script = GetVyScriptEngine();
-  CVySystemServices* hub = GetVySystemServices();
-  if (!CVyTestUtils::IsGUIEnabled() || !hub || !hub->GetMainFrame() ||
-      !qobject_cast<QApplication*>(QCoreApplication::instance()) || (script && script->IsActive())) {
+  if (noDialogs()) {
     say(io, index == kTableStyleIndex
               ? QStringLiteral("The table styles open in the program's window.")
               : QStringLiteral("The drafting settings open in the program's window; set SNAPMODE, GRIDMODE, "

@@ -17,6 +17,8 @@
 #include "DbHostAppServices.h"
 #include "DbRasterImage.h"
 #include "DbSymbolTable.h"
+#include "DbTextStyleTable.h"
+#include "DbTextStyleTableRecord.h"
 #include "OdError.h"
 #include "cvyaccessors.h"
 #include "cvypackandgossminfo.h"
@@ -48,7 +50,33 @@ QString resolved(const QString& stored, const QString& drawing)
   return beside.isFile() ? QDir::cleanPath(beside.absoluteFilePath()) : QDir::cleanPath(info.absoluteFilePath());
 }
 
-// The files a drawing references: its external references (and theirs) and its pictures.
+// The font files of the drawing's text styles that this machine has; a font it lacks is
+// substituted where the package is opened, as here.
+void fontsOf(OdDbDatabase* db, OdDbHostAppServices* host, std::set<QString>& files)
+{
+  OdDbTextStyleTablePtr styles = OdDbTextStyleTable::cast(db->getTextStyleTableId().openObject());
+  for (OdDbSymbolTableIteratorPtr it = styles.isNull() ? OdDbSymbolTableIteratorPtr() : styles->newIterator();
+       !it.isNull() && !it->done(); it->step()) {
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(it->getRecordId().openObject());
+    if (style.isNull())
+      continue;
+    for (const OdString& font : {style->fileName(), style->bigFontFileName()}) {
+      const QString name = qs(font).trimmed();
+      if (name.isEmpty())
+        continue;
+      const QString suffix = QFileInfo(name).suffix().toLower();
+      const bool trueType = suffix == QLatin1String("ttf") || suffix == QLatin1String("ttc") ||
+                            suffix == QLatin1String("otf");
+      const QString found = qs(host->findFile(font, db, trueType ? kTrueTypeFontFile : kFontFile));
+      const QFileInfo info(QDir::fromNativeSeparators(found));
+      if (!found.isEmpty() && info.isAbsolute() && info.isFile())
+        files.insert(QDir::cleanPath(info.absoluteFilePath()));
+    }
+  }
+}
+
+// The files a drawing references: its external references (and theirs), its pictures and the
+// fonts of its text styles.
 void referencesOf(const QString& drawing, std::set<QString>& files, std::set<QString>& seen, QStringList& unread)
 {
   if (!seen.insert(drawing).second || static_cast<int>(seen.size()) > kMaxFiles)
@@ -85,6 +113,7 @@ void referencesOf(const QString& drawing, std::set<QString>& files, std::set<QSt
       if (const QString file = resolved(qs(image->sourceFileName()), drawing); !file.isEmpty())
         files.insert(file);
   }
+  fontsOf(db.get(), host, files);
   for (const QString& xref : xrefs) {
     files.insert(xref);
     referencesOf(xref, files, seen, unread);

@@ -17,3 +17,6 @@ class OdDbDatabase;
 // of every entity and attribute in the drawing's blocks; a text whose "TEXT" field evaluated
 // shows the field's value. Returns how many fields evaluated.
 ODSDK_EXPORT int odDbEvaluateFields(OdDbDatabase* db, int context);
+// The same for one object (an entity or an attribute): its fields evaluated, its text following
+// its "TEXT" field. Returns how many fields evaluated.
+ODSDK_EXPORT int odDbEvaluateFieldsOf(OdDbObject* object, OdDbDatabase* db, int context);

@@ -1,6 +1,7 @@
 #include "cvysheetgroupinterface.h"
 
 #include <atomic>
+#include <mutex>
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DbDatabase.h"
 #include "DbField.h"
 #include "OdVariant.h"
 #include "RxObjectImpl.h"
 #include "cvydocument.h"
+#include "vythreadutils.h"
 
 namespace
 {
@@ -55,14 +58,25 @@ public:
       result.setEvaluationStatus(OdDbField::kEvaluatorNotFound);
       return;
     }
+    // The service and the palette's sheet sets belong to the main thread; a drawing read on
+    // another keeps its fields' values until its document asks for them there.
+    if (!VyThreadUtils::IsMainThread()) {
+      if (pDb && pDb->isDatabaseLoading())
+        CVySheetGroupInterface::QueueFieldReadOffMainThread(pDb, pField->objectId().getHandle());
+      result.setEvaluationStatus(OdDbField::kNotYetEvaluated);
+      return;
+    }
     std::wstring rest(arguments.c_str());
     rest.erase(0, rest.find_first_not_of(L" \t"));
-    rest = rest.substr(0, rest.find_first_of(L" \t")); // a link after the path is not read
     std::wstring file, sheetSet, component;
     OdString objectType;
-    if (takeCall(rest, L"Database", file) && takeCall(rest, L"SheetSet", sheetSet)) {
-      objectType =
-        takeCall(rest, L"Component", component) ? OdString(L"Component") : OdString(L"TmpCSheetSet");
+    // The calls' quoted texts may hold blanks (a sheet set in "My Sets"); a link after the
+    // property is not read.
+    const bool calls = takeCall(rest, L"Database", file) && takeCall(rest, L"SheetSet", sheetSet);
+    const bool inComponent = calls && takeCall(rest, L"Component", component);
+    rest = rest.substr(0, rest.find_first_of(L" \t"));
+    if (calls) {
+      objectType = inComponent ? OdString(L"Component") : OdString(L"TmpCSheetSet");
       // The field is open for its evaluation; the code's path becomes its data.
       auto* field = const_cast<OdDbField*>(pField);
       if (field->getData(OdString(L"SheetSetFile")).isEmpty())
@@ -121,6 +135,36 @@ void CVySheetGroupInterface::SetSheetGroupStartupSwitches(const StartupSwitches&
 CVySheetGroupInterface::StartupSwitches CVySheetGroupInterface::GetSheetGroupStartupSwitches()
 {
   return g_switches;
+}
+
+namespace
+{
+// Bounded: a drawing read but never made a document (an xref, a preview) leaves its list.
+constexpr std::size_t kMaxQueuedDrawings = 256;
+constexpr std::size_t kMaxQueuedFields = 10000;
+std::mutex g_queuedMutex;
+std::map<const OdDbDatabase*, std::vector<OdDbHandle>> g_queuedOffMain;
+} // namespace
+
+void CVySheetGroupInterface::QueueFieldReadOffMainThread(const OdDbDatabase* db, const OdDbHandle& field)
+{
+  std::lock_guard<std::mutex> lock(g_queuedMutex);
+  if (!g_queuedOffMain.count(db) && g_queuedOffMain.size() >= kMaxQueuedDrawings)
+    g_queuedOffMain.clear();
+  std::vector<OdDbHandle>& handles = g_queuedOffMain[db];
+  if (handles.size() < kMaxQueuedFields)
+    handles.push_back(field);
+}
+
+std::vector<OdDbHandle> CVySheetGroupInterface::TakeFieldsReadOffMainThread(const OdDbDatabase* db)
+{
+  std::lock_guard<std::mutex> lock(g_queuedMutex);
+  auto found = g_queuedOffMain.find(db);
+  if (found == g_queuedOffMain.end())
+    return {};
+  std::vector<OdDbHandle> handles = std::move(found->second);
+  g_queuedOffMain.erase(found);
+  return handles;
 }
 
 bool CVySheetGroupInterface::IsPublishAlreadyRunning() { return g_publishRunning.load(); }

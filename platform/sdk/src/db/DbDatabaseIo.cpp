@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "DbField.h"
 #include "DbHeaderValue.h"
 #include "DbImpl.h"
 #include "DbMemoryFiler.h"
+#include "DbObjectFields.h"
+#include "OdError.h"
 
 // The whole drawing in the SDK's own binary form, and the file formats.
 
@@ -210,6 +213,13 @@ void oddbReadDatabase(OdDbDatabase* pDb, OdStreamBuf* pStream, bool recover)
   } catch (...) {
     d->m_loading = wasLoading;
     throw;
+  }
+  // Fields evaluated on open are evaluated while the drawing still counts as loading: their
+  // evaluators may note what can only be answered once the drawing is a document.
+  try {
+    odDbEvaluateFields(pDb, OdDbField::kOnOpen);
+  } catch (const OdError&) {
+    // A field that cannot be evaluated keeps the value the file gave.
   }
   d->m_loading = wasLoading;
   d->m_modified = false;

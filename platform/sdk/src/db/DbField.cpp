@@ -1,8 +1,13 @@
 // Fields: codes, their evaluation through evaluators found by id, values and data.
 #include "DbField.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <cwchar>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "DbDatabase.h"
 #include "DbDxfHelpers.h"
@@ -11,6 +16,7 @@
 #include "OdError.h"
 #include "ResBuf.h"
 #include "RxInit.h"
+#include "SummInfo.h"
 
 ODRX_DXF_DEFINE_MEMBERS(OdDbField, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "FIELD", "")
 ODRX_REGISTER_BUILTIN_CLASS(OdDbField, 2);
@@ -20,6 +26,118 @@ namespace
 constexpr int kMaxChildren = 10000;
 constexpr int kMaxData = 10000;
 constexpr int kMaxDepth = 32;
+
+// The text of the format switch: "Date \f "M/d/yyyy"" gives M/d/yyyy.
+OdString formatOf(const OdString& arguments)
+{
+  const int at = arguments.find(L"\\f \"");
+  if (at < 0)
+    return OdString();
+  const OdString rest = arguments.mid(at + 4);
+  const int end = rest.find(L'"');
+  return end < 0 ? OdString() : rest.left(end);
+}
+
+// The local date and time in the pattern's letters (d, dd, ddd, dddd, M, MM, MMM, MMMM, yy, yyyy,
+// h, hh, H, HH, mm, ss, tt); other characters stay. No pattern gives M/d/yyyy.
+OdString formatDate(std::time_t when, OdString pattern)
+{
+  if (pattern.isEmpty())
+    pattern = L"M/d/yyyy";
+  std::tm local{};
+  localtime_r(&when, &local);
+  static const wchar_t* const days[] = {L"Sunday", L"Monday", L"Tuesday", L"Wednesday",
+                                        L"Thursday", L"Friday", L"Saturday"};
+  static const wchar_t* const months[] = {L"January", L"February", L"March",     L"April",
+                                          L"May",     L"June",     L"July",      L"August",
+                                          L"September", L"October", L"November", L"December"};
+  const std::wstring p(pattern.c_str());
+  std::wstring out;
+  auto number = [&out](int value, bool twoDigits) {
+    wchar_t buffer[16];
+    std::swprintf(buffer, 16, twoDigits ? L"%02d" : L"%d", value);
+    out += buffer;
+  };
+  for (std::size_t i = 0; i < p.size();) {
+    const wchar_t c = p[i];
+    std::size_t run = 1;
+    while (i + run < p.size() && p[i + run] == c)
+      ++run;
+    const bool two = run >= 2;
+    switch (c) {
+    case L'd':
+      if (run >= 4)
+        out += days[local.tm_wday];
+      else if (run == 3)
+        out += std::wstring(days[local.tm_wday]).substr(0, 3);
+      else
+        number(local.tm_mday, two);
+      break;
+    case L'M':
+      if (run >= 4)
+        out += months[local.tm_mon];
+      else if (run == 3)
+        out += std::wstring(months[local.tm_mon]).substr(0, 3);
+      else
+        number(local.tm_mon + 1, two);
+      break;
+    case L'y':
+      number(run >= 3 ? local.tm_year + 1900 : local.tm_year % 100, run < 3);
+      break;
+    case L'h':
+      number(local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12, two);
+      break;
+    case L'H':
+      number(local.tm_hour, two);
+      break;
+    case L'm':
+      number(local.tm_min, two);
+      break;
+    case L's':
+      number(local.tm_sec, two);
+      break;
+    case L't':
+      out += local.tm_hour < 12 ? (run >= 2 ? L"AM" : L"A") : (run >= 2 ? L"PM" : L"P");
+      break;
+    default:
+      out.append(run, c);
+    }
+    i += run;
+  }
+  return OdString(out.c_str());
+}
+
+// The drawing's file name and file properties: "%<\AcVar Filename>%", "%<\AcVar Author>%".
+bool documentProperty(OdDbDatabase* db, const OdString& name, OdFdFieldResult& result)
+{
+  OdString text;
+  if (name.iCompare(L"Filename") == 0) {
+    text = db->getFilename();
+    const int slash = std::max(text.reverseFind(L'/'), text.reverseFind(L'\\'));
+    if (slash >= 0)
+      text = text.mid(slash + 1);
+  } else {
+    using Getter = OdString (OdDbDatabaseSummaryInfo::*)() const;
+    static const std::pair<const wchar_t*, Getter> properties[] = {
+      {L"Title", &OdDbDatabaseSummaryInfo::getTitle},
+      {L"Subject", &OdDbDatabaseSummaryInfo::getSubject},
+      {L"Author", &OdDbDatabaseSummaryInfo::getAuthor},
+      {L"Keywords", &OdDbDatabaseSummaryInfo::getKeywords},
+      {L"Comments", &OdDbDatabaseSummaryInfo::getComments},
+      {L"LastSavedBy", &OdDbDatabaseSummaryInfo::getLastSavedBy},
+      {L"HyperlinkBase", &OdDbDatabaseSummaryInfo::getHyperlinkBase},
+    };
+    const auto* found = std::find_if(std::begin(properties), std::end(properties),
+                                     [&name](const auto& p) { return name.iCompare(p.first) == 0; });
+    OdDbDatabaseSummaryInfoPtr info = found == std::end(properties) ? OdDbDatabaseSummaryInfoPtr() : oddbGetSummaryInfo(db);
+    if (info.isNull())
+      return false;
+    text = (info.get()->*(found->second))();
+  }
+  result.setFieldValue(text);
+  result.setEvaluationStatus(OdDbField::kSuccess);
+  return true;
+}
 
 // The drawing's system variables as text: "%<\AcVar CLAYER>%".
 class VariableEvaluator : public OdFdFieldEvaluator
@@ -49,10 +167,17 @@ public:
     const int space = name.find(L' ');
     if (space >= 0)
       name = name.left(space);
+    if (name.iCompare(L"Date") == 0) {
+      result.setFieldValue(formatDate(std::time(nullptr), formatOf(arguments)));
+      result.setEvaluationStatus(OdDbField::kSuccess);
+      return;
+    }
     if (!pDb || name.isEmpty()) {
       result.setEvaluationStatus(OdDbField::kInvalidContext, 0, L"no drawing");
       return;
     }
+    if (documentProperty(pDb, name, result))
+      return;
     OdResBufPtr rb;
     try {
       rb = pDb->getSysVar(name);

@@ -96,6 +96,11 @@ int evaluateFieldsOf(OdDbObject* object, OdDbDatabase* db, int context)
 }
 } // namespace
 
+int odDbEvaluateFieldsOf(OdDbObject* object, OdDbDatabase* db, int context)
+{
+  return object ? evaluateFieldsOf(object, db ? db : object->database(), context) : 0;
+}
+
 int odDbEvaluateFields(OdDbDatabase* db, int context)
 {
   if (!db)

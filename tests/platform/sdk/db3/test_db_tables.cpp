@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <random>
 
@@ -13,6 +14,8 @@
 #include "DbDataLink.h"
 #include "DbDictionary.h"
 #include "DbField.h"
+#include "DbMText.h"
+#include "DbObjectFields.h"
 #include "DbTable.h"
 #include "DbTableStyle.h"
 #include "DbText.h"
@@ -21,6 +24,7 @@
 #include "DbXrefGraph.h"
 #include "OdError.h"
 #include "ResBuf.h"
+#include "SummInfo.h"
 #include "support/sdk/dbtestsupport.h"
 #include "support/sdk/dxfcheck.h"
 
@@ -285,6 +289,94 @@ TEST_F(TableTest, FieldCodesEvaluateThroughTheirEvaluators)
   OdFdFieldEngine::instance().unregisterEvaluator(L"Test");
   EXPECT_TRUE(OdFdFieldEngine::instance().findEvaluator(L"Test").isNull());
   EXPECT_FALSE(OdFdFieldEngine::instance().findEvaluator(L"AcVar").isNull());
+}
+
+// An evaluator that notes whether the drawing was being read when it was asked.
+class LoadingEvaluator : public OdFdFieldEvaluator
+{
+public:
+  OdString evaluatorId() const override { return L"Loading"; }
+  void evaluate(const OdString&, const OdDbField*, OdDbDatabase* pDb, OdFdFieldResult& result) const override
+  {
+    ++calls;
+    whileLoading = pDb && pDb->isDatabaseLoading();
+    result.setFieldValue(whileLoading ? OdString(L"read") : OdString(L"asked"));
+    result.setEvaluationStatus(OdDbField::kSuccess);
+  }
+  mutable int calls = 0;
+  mutable bool whileLoading = false;
+};
+
+std::wstring today(const char* pattern)
+{
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64] = {};
+  std::strftime(text, sizeof text, pattern, &local);
+  return std::wstring(text, text + std::strlen(text));
+}
+
+TEST_F(TableTest, DateAndDrawingPropertyFieldsAndFieldsEvaluatedWhileADrawingIsRead)
+{
+  db->setFilename(L"/work/sheets/plan.dxf");
+  OdDbDatabaseSummaryInfoPtr info = oddbGetSummaryInfo(db);
+  info->setAuthor(L"R. Berg");
+  oddbPutSummaryInfo(info);
+  struct Case
+  {
+    const wchar_t* code;
+    std::wstring value;
+    int status;
+  };
+  const Case cases[] = {
+    {L"%<\\AcVar Date \\f \"yyyy-MM-dd\">%", today("%Y-%m-%d"), OdDbField::kSuccess},
+    {L"%<\\AcVar Date \\f \"dd/MM/yy\">%", today("%d/%m/%y"), OdDbField::kSuccess},
+    {L"%<\\AcVar Date \\f \"MMMM\">%", today("%B"), OdDbField::kSuccess},
+    // No format: M/d/yyyy, without leading zeros.
+    {L"%<\\AcVar Date>%", std::to_wstring(std::stoi(today("%m"))) + L"/" + std::to_wstring(std::stoi(today("%d"))) +
+                             L"/" + today("%Y"),
+     OdDbField::kSuccess},
+    {L"%<\\AcVar Filename>%", L"plan.dxf", OdDbField::kSuccess},
+    {L"%<\\AcVar Author>%", L"R. Berg", OdDbField::kSuccess},
+    {L"%<\\AcVar Keywords>%", L"", OdDbField::kSuccess},
+  };
+  for (const Case& c : cases) {
+    OdDbFieldPtr field = OdDbField::createObject();
+    field->setFieldCode(c.code);
+    ASSERT_EQ(field->evaluate(OdDbField::kOnDemand, db), eOk);
+    EXPECT_EQ(field->evaluationStatus(), c.status) << OdString(c.code).toUtf8();
+    EXPECT_EQ(field->getValue(), OdString(c.value.c_str())) << OdString(c.code).toUtf8();
+  }
+
+  // A text's field is evaluated while its drawing is read, and the text shows it.
+  OdStaticRxObject<LoadingEvaluator> evaluator;
+  OdFdFieldEngine::instance().registerEvaluator(&evaluator);
+  OdDbBlockTableRecordPtr model = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  OdDbMTextPtr text = OdDbMText::createObject();
+  text->setDatabaseDefaults(db);
+  text->setContents(L"stored");
+  model->appendOdDbEntity(text);
+  OdDbFieldPtr field = OdDbField::createObject();
+  field->setFieldCode(L"%<\\Loading now>%");
+  odDbSetField(text.get(), L"TEXT", field.get());
+  field = OdDbFieldPtr();
+  text = OdDbMTextPtr();
+  model = OdDbBlockTableRecordPtr();
+  const std::string bytes = noru::test::writeDxfBytes(db, OdDb::vAC32);
+  OdDbDatabasePtr read = host().createDatabase(false);
+  evaluator.calls = 0;
+  noru::test::readDxfBytes(read, bytes);
+  EXPECT_EQ(evaluator.calls, 1);
+  EXPECT_TRUE(evaluator.whileLoading);
+  EXPECT_FALSE(read->isDatabaseLoading());
+  OdDbBlockTableRecordPtr readModel = read->getModelSpaceId().safeOpenObject();
+  std::vector<OdString> contents;
+  for (OdDbObjectIteratorPtr it = readModel->newIterator(); !it->done(); it->step())
+    if (OdDbMTextPtr t = OdDbMText::cast(it->objectId().openObject()); !t.isNull())
+      contents.push_back(t->contents());
+  EXPECT_EQ(contents, std::vector<OdString>{OdString(L"read")});
+  OdFdFieldEngine::instance().unregisterEvaluator(L"Loading");
 }
 
 // The reader takes damaged files of tables, fields and links: a clear refusal or a drawing, never
