@@ -7,12 +7,16 @@
 #include <cmath>
 
 #include "DbArc.h"
+#include "DbAttribute.h"
+#include "DbBlockReference.h"
+#include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbDatabase.h"
 #include "DbLine.h"
 #include "DbMText.h"
 #include "DbPolyline.h"
 #include "DbText.h"
+#include "OdError.h"
 #include "cvyunitsformatter.h"
 
 namespace
@@ -371,6 +375,88 @@ int mtextPositionSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVari
   return kVyPropertyTaken;
 }
 
+// ---- block reference ----------------------------------------------------------------------------
+// Decimal, whatever LUNITS: a scale is a ratio, no length.
+constexpr int kDecimal = 2;
+
+CVyVariant referenceName(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbBlockReference* r = OdDbBlockReference::cast(o).get();
+  if (!r)
+    return CVyVariant();
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(r->blockTableRecord().openObject());
+  return block.isNull() ? CVyVariant() : CVyVariant(CVyString(block->getName()));
+}
+// Changes the reference and takes its attributes along, as its geometry changed.
+template <class Change> int reshape(OdDbBlockReference* r, Change change)
+{
+  const OdGeMatrix3d before = r->blockTransform();
+  try {
+    change(r);
+  } catch (const OdError&) {
+    return refuse(QStringLiteral("The value is out of range."));
+  }
+  const OdGeMatrix3d moved = r->blockTransform() * before.inverse();
+  for (OdDbObjectIteratorPtr it = r->attributeIterator(); !it.isNull() && !it->done(); it->step())
+    if (OdDbAttributePtr a = OdDbAttribute::cast(it->objectId().openObject(OdDb::kForWrite)))
+      if (a->transformBy(moved) != eOk) {
+        // Text takes no uneven scale: its anchors still go where the block's geometry went.
+        const OdGePoint3d alignment = a->alignmentPoint();
+        a->setPosition(moved * a->position());
+        if (!a->isDefaultAlignment())
+          a->setAlignmentPoint(moved * alignment);
+      }
+  return kVyPropertyTaken;
+}
+template <int Axis> CVyVariant referencePositionGet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbBlockReference* r = OdDbBlockReference::cast(o).get();
+  return r ? distance(o, coordinate(r->position(), Axis)) : CVyVariant();
+}
+template <int Axis>
+int referencePositionSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbBlockReference* r = OdDbBlockReference::cast(o).get();
+  double v = 0;
+  if (!r || !readDistance(o, value, v))
+    return kVyPropertyRefused;
+  return reshape(r, [&](OdDbBlockReference* ref) { ref->setPosition(withCoordinate(ref->position(), Axis, v)); });
+}
+double scaleOf(const OdGeScale3d& s, int axis) { return axis == 0 ? s.sx : axis == 1 ? s.sy : s.sz; }
+template <int Axis> CVyVariant referenceScaleGet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbBlockReference* r = OdDbBlockReference::cast(o).get();
+  return r ? CVyVariant(unitsOf(o).RealToString(scaleOf(r->scaleFactors(), Axis), kDecimal)) : CVyVariant();
+}
+template <int Axis>
+int referenceScaleSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbBlockReference* r = OdDbBlockReference::cast(o).get();
+  double v = 0;
+  if (!r || !readDistance(o, value, v))
+    return kVyPropertyRefused;
+  if (std::fabs(v) < 1e-12)
+    return refuse(QStringLiteral("Requires a value other than 0."));
+  return reshape(r, [&](OdDbBlockReference* ref) {
+    OdGeScale3d scale = ref->scaleFactors();
+    (Axis == 0 ? scale.sx : Axis == 1 ? scale.sy : scale.sz) = v;
+    ref->setScaleFactors(scale);
+  });
+}
+CVyVariant referenceRotation(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbBlockReference* r = OdDbBlockReference::cast(o).get();
+  return r ? angle(o, r->rotation()) : CVyVariant();
+}
+int setReferenceRotation(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbBlockReference* r = OdDbBlockReference::cast(o).get();
+  double v = 0;
+  if (!r || !readAngle(o, value, v))
+    return kVyPropertyRefused;
+  return reshape(r, [&](OdDbBlockReference* ref) { ref->setRotation(v); });
+}
+
 using Row = CVyPropertyDescriptionImpl;
 CVyPropertyTypeImpl text() { return CVyPropertyTypeImpl(CVyVariant::kString); }
 
@@ -461,6 +547,22 @@ const std::vector<const CVyPropertyDescription*>& mtextRows()
   static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1, rows + 2, rows + 3, rows + 4, rows + 5};
   return list;
 }
+const std::vector<const CVyPropertyDescription*>& referenceRows()
+{
+  static const Row rows[] = {
+    {L"Name", kGeometry, text(), referenceName},
+    {L"Position X", kGeometry, text(), referencePositionGet<0>, referencePositionSet<0>},
+    {L"Position Y", kGeometry, text(), referencePositionGet<1>, referencePositionSet<1>},
+    {L"Position Z", kGeometry, text(), referencePositionGet<2>, referencePositionSet<2>},
+    {L"Scale X", kGeometry, text(), referenceScaleGet<0>, referenceScaleSet<0>},
+    {L"Scale Y", kGeometry, text(), referenceScaleGet<1>, referenceScaleSet<1>},
+    {L"Scale Z", kGeometry, text(), referenceScaleGet<2>, referenceScaleSet<2>},
+    {L"Rotation", kGeometry, text(), referenceRotation, setReferenceRotation},
+  };
+  static const std::vector<const CVyPropertyDescription*> list{rows,     rows + 1, rows + 2, rows + 3,
+                                                               rows + 4, rows + 5, rows + 6, rows + 7};
+  return list;
+}
 } // namespace
 
 const std::vector<const CVyPropertyDescription*>& VyGeometryRowsOf(const OdRxObject* object)
@@ -481,5 +583,8 @@ const std::vector<const CVyPropertyDescription*>& VyGeometryRowsOf(const OdRxObj
     return textRows();
   if (!OdDbMText::cast(object).isNull())
     return mtextRows();
+  // Tables and multiple inserts are references too, but not rows of this kind.
+  if (OdDbBlockReference::cast(object).get() && object->isA() == OdDbBlockReference::desc())
+    return referenceRows();
   return none;
 }

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "DbArc.h"
+#include "DbAttribute.h"
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbLine.h"
@@ -66,6 +69,7 @@ TEST_F(GeometryRowsTest, EachClassListsItsRowsInItsCategories)
   OdDbPolylinePtr polyline = OdDbPolyline::createObject();
   OdDbTextPtr textEntity = OdDbText::createObject();
   OdDbMTextPtr mtext = OdDbMText::createObject();
+  OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
   struct Case
   {
     OdRxObject* object;
@@ -88,6 +92,9 @@ TEST_F(GeometryRowsTest, EachClassListsItsRowsInItsCategories)
     {mtext.get(),
      {"Contents/Text", "Text height/Text", "Defined width/Text", "Position X/Geometry", "Position Y/Geometry",
       "Position Z/Geometry"}},
+    {reference.get(),
+     {"Name/Geometry", "Position X/Geometry", "Position Y/Geometry", "Position Z/Geometry", "Scale X/Geometry",
+      "Scale Y/Geometry", "Scale Z/Geometry", "Rotation/Geometry"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(names(c.object), c.rows) << c.object->isA()->name().c_str();
@@ -204,5 +211,44 @@ TEST_F(GeometryRowsTest, ALineAndAPolylineMeasureThemselves)
   db->setLUPREC(6);
   EXPECT_EQ(text(p, L"Length"), QString::number(3 + M_PI * 0.5, 'f', 6).toStdString());
   EXPECT_EQ(text(p, L"Area"), QString::number(1 + M_PI * 0.125, 'f', 6).toStdString());
+}
+TEST_F(GeometryRowsTest, AReferenceShowsItsBlockAndPlaceAndTakesItsAttributesAlong)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+  block->setName(OdString(L"FRAME"));
+  OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  const OdDbObjectId blockId = blocks->add(block);
+  OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+  ref->setBlockTableRecord(blockId);
+  ref->setPosition(OdGePoint3d(10, 0, 0));
+  add(ref);
+  OdDbAttributePtr tag = OdDbAttribute::createObject();
+  tag->setTag(OdString(L"NO"));
+  tag->setPosition(OdGePoint3d(12, 0, 0));
+  const OdDbObjectId tagId = ref->appendAttribute(tag);
+  tag.release();
+  db->setLUPREC(2);
+  EXPECT_EQ(text(ref, L"Name"), "FRAME");
+  EXPECT_TRUE(row(ref, L"Name")->IsReadOnly(ref));
+  EXPECT_EQ(text(ref, L"Position X"), "10.00");
+  EXPECT_EQ(text(ref, L"Scale Y"), "1.00");
+  const auto tagAt = [&] { return OdDbAttribute::cast(tagId.openObject())->position(); };
+
+  EXPECT_EQ(set(ref, L"Position Y", "5"), kVyPropertyTaken);
+  EXPECT_TRUE(ref->position().isEqualTo(OdGePoint3d(10, 5, 0)));
+  EXPECT_TRUE(tagAt().isEqualTo(OdGePoint3d(12, 5, 0))) << "the attribute goes with the reference";
+  EXPECT_EQ(set(ref, L"Rotation", "90d"), kVyPropertyTaken);
+  EXPECT_NEAR(ref->rotation(), M_PI / 2, 1e-12);
+  EXPECT_TRUE(tagAt().isEqualTo(OdGePoint3d(10, 7, 0), OdGeTol(1e-9))) << "and turns about its insertion point";
+  EXPECT_EQ(set(ref, L"Scale X", "2"), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(ref->scaleFactors().sx, 2);
+  EXPECT_TRUE(tagAt().isEqualTo(OdGePoint3d(10, 9, 0), OdGeTol(1e-9))) << tagAt().x << "," << tagAt().y;
+
+  for (const char* bad : {"0", "abc", "1e400"}) {
+    CVyPropertyDescription::TakeRefusalReason();
+    EXPECT_EQ(set(ref, L"Scale Z", bad), kVyPropertyRefused) << bad;
+    EXPECT_FALSE(CVyPropertyDescription::TakeRefusalReason().toQString().isEmpty()) << bad;
+    EXPECT_DOUBLE_EQ(ref->scaleFactors().sz, 1) << bad;
+  }
 }
 } // namespace
