@@ -12,6 +12,8 @@
 // one; its read-only row opens no editor; its refusal says the provider's reason. In a block-editing
 // session a double-click on an authoring entity's grip opens the palette on that grip.
 // A circle's Geometry rows follow LUPREC and take a typed Radius; a text's Rotation takes "45d".
+// A block reference shows its block's name and its place; "90d" typed in its Rotation turns it
+// with its attribute.
 // A table activity's "Value Table" "..." opens "Property Value Table"; a state added there is in
 // the saved drawing.
 #include <QAbstractButton>
@@ -769,6 +771,65 @@ for e in d.modelspace():
 )",
                                     {saved});
   EXPECT_EQ(read, QStringList({QStringLiteral("circle 10.0000 20.0000 7.0000"), QStringLiteral("text 45.0000")}))
+    << read.join('\n').toStdString();
+}
+
+// A reference of "FRAME" at (10,20) with an attribute 4 units right of it: its Geometry rows
+// give the block's name and its place with two decimals (LUPREC 2); "90d" typed in Rotation turns
+// the saved reference and takes the attribute round with it (ezdxf); a scale of 0 is refused.
+TEST_F(PropertiesPaletteScreenTest, AReferenceShowsItsNameAndPlaceAndTurnsWithItsAttributeBy90d)
+{
+  const QString drawing = file(QStringLiteral("reference.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+d.header['$LUPREC'] = 2
+d.header['$AUPREC'] = 0
+b = d.blocks.new('FRAME')
+for a, c in (((0, 0), (6, 0)), ((6, 0), (6, 6)), ((6, 6), (0, 6)), ((0, 6), (0, 0))):
+    b.add_line(a, c)
+r = d.modelspace().add_blockref('FRAME', (10, 20))
+r.add_attrib('NO', '7', (14, 20), dxfattribs={'height': 1})
+d.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(13, 20, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Block Reference"); }))
+    << palette->GetCaption().toStdString();
+  const std::pair<const char*, const char*> shown[] = {{"Name", "FRAME"},      {"Position X", "10.00"},
+                                                       {"Position Y", "20.00"}, {"Scale X", "1.00"},
+                                                       {"Rotation", "0"}};
+  for (const auto& row : shown)
+    EXPECT_EQ(value(palette, "Geometry", row.first), QString::fromLatin1(row.second)) << row.first;
+
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Rotation")),
+                       QStringLiteral("90d")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Geometry", "Rotation") == QLatin1String("90"); }))
+    << value(palette, "Geometry", "Rotation").toStdString();
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Scale Y")),
+                       QStringLiteral("0")));
+  QTest::qWait(300);
+  EXPECT_EQ(value(palette, "Geometry", "Scale Y"), QStringLiteral("1.00")) << "a scale of 0 would lose it";
+
+  const QString saved = file(QStringLiteral("saved.dxf"));
+  ASSERT_TRUE(saveAs(program, saved));
+  const QStringList read = runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace().query('INSERT'):
+    print('insert %.4f %.4f %.4f %.4f' % (e.dxf.insert.x, e.dxf.insert.y, e.dxf.rotation, e.dxf.yscale))
+    for a in e.attribs:
+        print('attrib %.4f %.4f' % (a.dxf.insert.x, a.dxf.insert.y))
+)",
+                                    {saved});
+  EXPECT_EQ(read, QStringList({QStringLiteral("insert 10.0000 20.0000 90.0000 1.0000"),
+                               QStringLiteral("attrib 10.0000 24.0000")}))
     << read.join('\n').toStdString();
 }
 
