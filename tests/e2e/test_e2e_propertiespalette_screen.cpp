@@ -12,7 +12,8 @@
 // one; its read-only row opens no editor; its refusal says the provider's reason. In a block-editing
 // session a double-click on an authoring entity's grip opens the palette on that grip.
 // A circle's Geometry rows follow LUPREC and take a typed Radius; a text's Rotation takes "45d".
-// A block reference shows its block's name and its place; "90d" typed in its Rotation turns it
+// A circle's General rows take a Thickness, a Transparency and a Hyperlink that the saved
+// drawing keeps. A block reference shows its block's name and its place; "90d" typed in its Rotation turns it
 // with its attribute.
 // A table activity's "Value Table" "..." opens "Property Value Table"; a state added there is in
 // the saved drawing.
@@ -772,6 +773,54 @@ for e in d.modelspace():
                                     {saved});
   EXPECT_EQ(read, QStringList({QStringLiteral("circle 10.0000 20.0000 7.0000"), QStringLiteral("text 45.0000")}))
     << read.join('\n').toStdString();
+}
+
+// A circle's Thickness "2.5", Transparency "40" and a Hyperlink typed in its General rows are in
+// the saved drawing, as ezdxf reads it; a transparency past 90 is refused and 40 stays.
+TEST_F(PropertiesPaletteScreenTest, ACirclesGeneralRowsTakeThicknessTransparencyAndAHyperlink)
+{
+  const QString drawing = file(QStringLiteral("general.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+d.modelspace().add_circle((10, 20), 5)
+d.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(15, 20, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Circle"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "General", "Transparency"), QStringLiteral("ByLayer"));
+  const std::pair<const char*, const char*> typed[] = {
+    {"Thickness", "2.5"}, {"Transparency", "40"}, {"Hyperlink", "https://noru.example/part"}};
+  const QString shown[] = {QStringLiteral("2.5000"), QStringLiteral("40"), QStringLiteral("https://noru.example/part")};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("General"), QString::fromLatin1(typed[i].first)),
+                         QString::fromLatin1(typed[i].second)))
+      << typed[i].first;
+    EXPECT_TRUE(processUntil([&] { return value(palette, "General", typed[i].first) == shown[i]; }))
+      << typed[i].first << ": " << value(palette, "General", typed[i].first).toStdString();
+  }
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("General"), QStringLiteral("Transparency")),
+                       QStringLiteral("95")));
+  QTest::qWait(300);
+  EXPECT_EQ(value(palette, "General", "Transparency"), QStringLiteral("40")) << "95 is past the most there is";
+
+  const QString saved = file(QStringLiteral("saved.dxf"));
+  ASSERT_TRUE(saveAs(program, saved));
+  const QStringList read = runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace().query('CIRCLE'):
+    print('%.4f %.2f %s' % (e.dxf.thickness, e.transparency, e.get_hyperlink()[0]))
+)",
+                                    {saved});
+  EXPECT_EQ(read, QStringList({QStringLiteral("2.5000 0.40 https://noru.example/part")})) << read.join('\n').toStdString();
 }
 
 // A reference of "FRAME" at (10,20) with an attribute 4 units right of it: its Geometry rows

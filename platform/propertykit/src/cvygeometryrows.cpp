@@ -14,6 +14,7 @@
 #include "DbDatabase.h"
 #include "DbLine.h"
 #include "DbMText.h"
+#include "DbPoint.h"
 #include "DbPolyline.h"
 #include "DbText.h"
 #include "OdError.h"
@@ -457,8 +458,54 @@ int setReferenceRotation(OdRxObject* o, const CVyPropertyDescription*, const CVy
   return reshape(r, [&](OdDbBlockReference* ref) { ref->setRotation(v); });
 }
 
+// ---- thickness: the extrusion of the classes that have one -------------------------------------
+template <class Entity> bool thicknessOf(OdRxObject* o, double& out)
+{
+  Entity* e = Entity::cast(o).get();
+  if (e)
+    out = e->thickness();
+  return e != nullptr;
+}
+template <class Entity> bool setThicknessOf(OdRxObject* o, double value)
+{
+  Entity* e = Entity::cast(o).get();
+  if (e)
+    e->setThickness(value);
+  return e != nullptr;
+}
+CVyVariant thicknessGet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  double v = 0;
+  if (thicknessOf<OdDbLine>(o, v) || thicknessOf<OdDbCircle>(o, v) || thicknessOf<OdDbArc>(o, v) ||
+      thicknessOf<OdDbPolyline>(o, v) || thicknessOf<OdDbText>(o, v) || thicknessOf<OdDbPoint>(o, v))
+    return distance(o, v);
+  return CVyVariant();
+}
+int thicknessSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  double v = 0;
+  if (!readDistance(o, value, v))
+    return kVyPropertyRefused;
+  if (setThicknessOf<OdDbLine>(o, v) || setThicknessOf<OdDbCircle>(o, v) || setThicknessOf<OdDbArc>(o, v) ||
+      setThicknessOf<OdDbPolyline>(o, v) || setThicknessOf<OdDbText>(o, v) || setThicknessOf<OdDbPoint>(o, v))
+    return kVyPropertyTaken;
+  return kVyPropertyRefused;
+}
+
 using Row = CVyPropertyDescriptionImpl;
 CVyPropertyTypeImpl text() { return CVyPropertyTypeImpl(CVyVariant::kString); }
+
+const Row& thicknessRow()
+{
+  static const Row row{L"Thickness", L"General", text(), thicknessGet, thicknessSet};
+  return row;
+}
+// The class's rows after its thickness.
+std::vector<const CVyPropertyDescription*> withThickness(std::vector<const CVyPropertyDescription*> rows)
+{
+  rows.insert(rows.begin(), &thicknessRow());
+  return rows;
+}
 
 const std::vector<const CVyPropertyDescription*>& lineRows()
 {
@@ -472,8 +519,8 @@ const std::vector<const CVyPropertyDescription*>& lineRows()
     {L"Length", kGeometry, text(), lineLength},
     {L"Angle", kGeometry, text(), lineAngle},
   };
-  static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1, rows + 2, rows + 3,
-                                                               rows + 4, rows + 5, rows + 6, rows + 7};
+  static const std::vector<const CVyPropertyDescription*> list =
+    withThickness({rows, rows + 1, rows + 2, rows + 3, rows + 4, rows + 5, rows + 6, rows + 7});
   return list;
 }
 
@@ -488,8 +535,8 @@ const std::vector<const CVyPropertyDescription*>& circleRows()
     {L"Circumference", kGeometry, text(), measureGet<2>, measureSet<2>},
     {L"Area", kGeometry, text(), measureGet<3>, measureSet<3>},
   };
-  static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1, rows + 2, rows + 3,
-                                                               rows + 4, rows + 5, rows + 6};
+  static const std::vector<const CVyPropertyDescription*> list =
+    withThickness({rows, rows + 1, rows + 2, rows + 3, rows + 4, rows + 5, rows + 6});
   return list;
 }
 
@@ -503,7 +550,7 @@ const std::vector<const CVyPropertyDescription*>& arcRows()
   static std::vector<const CVyPropertyDescription*> list;
   if (list.empty()) {
     const auto& circle = circleRows();
-    list.assign(circle.begin(), circle.begin() + 4); // centre and radius
+    list.assign(circle.begin(), circle.begin() + 5); // thickness, centre and radius
     for (const Row& r : rows)
       list.push_back(&r);
   }
@@ -516,7 +563,7 @@ const std::vector<const CVyPropertyDescription*>& polylineRows()
     {L"Length", kGeometry, text(), polylineLength},
     {L"Area", kGeometry, text(), polylineArea},
   };
-  static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1};
+  static const std::vector<const CVyPropertyDescription*> list = withThickness({rows, rows + 1});
   return list;
 }
 
@@ -530,7 +577,8 @@ const std::vector<const CVyPropertyDescription*>& textRows()
     {L"Position Y", kGeometry, text(), textPositionGet<1>, textPositionSet<1>},
     {L"Position Z", kGeometry, text(), textPositionGet<2>, textPositionSet<2>},
   };
-  static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1, rows + 2, rows + 3, rows + 4, rows + 5};
+  static const std::vector<const CVyPropertyDescription*> list =
+    withThickness({rows, rows + 1, rows + 2, rows + 3, rows + 4, rows + 5});
   return list;
 }
 
@@ -583,6 +631,10 @@ const std::vector<const CVyPropertyDescription*>& VyGeometryRowsOf(const OdRxObj
     return textRows();
   if (!OdDbMText::cast(object).isNull())
     return mtextRows();
+  if (!OdDbPoint::cast(object).isNull()) {
+    static const std::vector<const CVyPropertyDescription*> point{&thicknessRow()};
+    return point;
+  }
   // Tables and multiple inserts are references too, but not rows of this kind.
   if (OdDbBlockReference::cast(object).get() && object->isA() == OdDbBlockReference::desc())
     return referenceRows();

@@ -77,17 +77,17 @@ TEST_F(GeometryRowsTest, EachClassListsItsRowsInItsCategories)
   };
   const Case cases[] = {
     {line.get(),
-     {"Start X/Geometry", "Start Y/Geometry", "Start Z/Geometry", "End X/Geometry", "End Y/Geometry", "End Z/Geometry",
+     {"Thickness/General", "Start X/Geometry", "Start Y/Geometry", "Start Z/Geometry", "End X/Geometry", "End Y/Geometry", "End Z/Geometry",
       "Length/Geometry", "Angle/Geometry"}},
     {circle.get(),
-     {"Center X/Geometry", "Center Y/Geometry", "Center Z/Geometry", "Radius/Geometry", "Diameter/Geometry",
+     {"Thickness/General", "Center X/Geometry", "Center Y/Geometry", "Center Z/Geometry", "Radius/Geometry", "Diameter/Geometry",
       "Circumference/Geometry", "Area/Geometry"}},
     {arc.get(),
-     {"Center X/Geometry", "Center Y/Geometry", "Center Z/Geometry", "Radius/Geometry", "Start angle/Geometry",
+     {"Thickness/General", "Center X/Geometry", "Center Y/Geometry", "Center Z/Geometry", "Radius/Geometry", "Start angle/Geometry",
       "End angle/Geometry", "Arc length/Geometry"}},
-    {polyline.get(), {"Length/Geometry", "Area/Geometry"}},
+    {polyline.get(), {"Thickness/General", "Length/Geometry", "Area/Geometry"}},
     {textEntity.get(),
-     {"Contents/Text", "Height/Text", "Rotation/Text", "Position X/Geometry", "Position Y/Geometry",
+     {"Thickness/General", "Contents/Text", "Height/Text", "Rotation/Text", "Position X/Geometry", "Position Y/Geometry",
       "Position Z/Geometry"}},
     {mtext.get(),
      {"Contents/Text", "Text height/Text", "Defined width/Text", "Position X/Geometry", "Position Y/Geometry",
@@ -250,5 +250,63 @@ TEST_F(GeometryRowsTest, AReferenceShowsItsBlockAndPlaceAndTakesItsAttributesAlo
     EXPECT_FALSE(CVyPropertyDescription::TakeRefusalReason().toQString().isEmpty()) << bad;
     EXPECT_DOUBLE_EQ(ref->scaleFactors().sz, 1) << bad;
   }
+}
+const CVyPropertyDescription* generalRow(const wchar_t* name)
+{
+  for (const CVyPropertyDescription* r : CVyEntityPE::GenericRows())
+    if (r->GetName().toQString() == QString::fromWCharArray(name))
+      return r;
+  return nullptr;
+}
+
+TEST_F(GeometryRowsTest, TransparencyHyperlinkAndThicknessAreWrittenAndCheckedInTheGeneralRows)
+{
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setRadius(5);
+  add(circle);
+  const CVyPropertyDescription* transparency = generalRow(L"Transparency");
+  const CVyPropertyDescription* hyperlink = generalRow(L"Hyperlink");
+  ASSERT_NE(transparency, nullptr);
+  ASSERT_NE(hyperlink, nullptr);
+  const auto shown = [&](const CVyPropertyDescription* r) {
+    return r->GetValue(circle).GetString().toQString().toStdString();
+  };
+  const auto put = [&](const CVyPropertyDescription* r, const char* typed) {
+    CVyPropertyDescription::TakeRefusalReason();
+    return r->SetValue(circle, CVyVariant(CVyString(QString::fromUtf8(typed))));
+  };
+  struct Case
+  {
+    const CVyPropertyDescription* row;
+    const char* typed;
+    bool taken;
+    const char* then; // what the row reads afterwards
+  };
+  const Case cases[] = {
+    {transparency, "40", true, "40"},
+    {transparency, "byblock", true, "ByBlock"},
+    {transparency, "91", false, "ByBlock"},
+    {transparency, "-1", false, "ByBlock"},
+    {transparency, "half", false, "ByBlock"},
+    {transparency, "ByLayer", true, "ByLayer"},
+    {hyperlink, "https://example.com/a", true, "https://example.com/a"},
+    {hyperlink, "", true, ""},
+    {nullptr, "7.5", true, "7.5000"},
+    {nullptr, "1e400", false, "7.5000"},
+    {nullptr, "tall", false, "7.5000"},
+  };
+  for (const Case& c : cases) {
+    const CVyPropertyDescription* r = c.row ? c.row : row(circle, L"Thickness");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(put(r, c.typed), c.taken ? kVyPropertyTaken : kVyPropertyRefused) << c.typed;
+    if (!c.taken)
+      EXPECT_FALSE(CVyPropertyDescription::TakeRefusalReason().toQString().isEmpty()) << c.typed;
+    EXPECT_EQ(shown(r), c.then) << c.typed;
+  }
+  EXPECT_DOUBLE_EQ(circle->thickness(), 7.5);
+  EXPECT_TRUE(circle->xData(L"PE_URL").isNull()) << "an empty hyperlink takes the link away";
+  EXPECT_EQ(put(hyperlink, std::string(300, 'x').c_str()), kVyPropertyRefused) << "past what a file keeps";
+  OdDbLinePtr loose = OdDbLine::createObject();
+  EXPECT_EQ(hyperlink->SetValue(loose, CVyVariant(CVyString(L"a"))), kVyPropertyRefused) << "in no drawing";
 }
 } // namespace
