@@ -500,10 +500,10 @@ const Row& thicknessRow()
   static const Row row{L"Thickness", L"General", text(), thicknessGet, thicknessSet};
   return row;
 }
-// The class's rows after its thickness.
+// The class's rows, then its thickness (the palette shows that among the General rows).
 std::vector<const CVyPropertyDescription*> withThickness(std::vector<const CVyPropertyDescription*> rows)
 {
-  rows.insert(rows.begin(), &thicknessRow());
+  rows.push_back(&thicknessRow());
   return rows;
 }
 
@@ -550,9 +550,10 @@ const std::vector<const CVyPropertyDescription*>& arcRows()
   static std::vector<const CVyPropertyDescription*> list;
   if (list.empty()) {
     const auto& circle = circleRows();
-    list.assign(circle.begin(), circle.begin() + 5); // thickness, centre and radius
+    list.assign(circle.begin(), circle.begin() + 4); // centre and radius
     for (const Row& r : rows)
       list.push_back(&r);
+    list.push_back(&thicknessRow());
   }
   return list;
 }
