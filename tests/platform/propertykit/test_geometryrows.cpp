@@ -13,10 +13,16 @@
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
+#include "DbDimension.h"
+#include "DbEllipse.h"
+#include "DbHatch.h"
 #include "DbLine.h"
 #include "DbMText.h"
 #include "DbPolyline.h"
+#include "DbRasterImage.h"
+#include "DbSpline.h"
 #include "DbText.h"
+#include "DbViewport.h"
 #include "cvygeometryrows.h"
 #include "support/sdk/dbtestsupport.h"
 
@@ -70,6 +76,12 @@ TEST_F(GeometryRowsTest, EachClassListsItsRowsInItsCategories)
   OdDbTextPtr textEntity = OdDbText::createObject();
   OdDbMTextPtr mtext = OdDbMText::createObject();
   OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+  OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  OdDbAlignedDimensionPtr dimension = OdDbAlignedDimension::createObject();
+  OdDbRasterImagePtr image = OdDbRasterImage::createObject();
+  OdDbViewportPtr viewport = OdDbViewport::createObject();
   struct Case
   {
     OdRxObject* object;
@@ -85,7 +97,20 @@ TEST_F(GeometryRowsTest, EachClassListsItsRowsInItsCategories)
     {arc.get(),
      {"Center X/Geometry", "Center Y/Geometry", "Center Z/Geometry", "Radius/Geometry", "Start angle/Geometry",
       "End angle/Geometry", "Arc length/Geometry", "Thickness/General"}},
-    {polyline.get(), {"Length/Geometry", "Area/Geometry", "Thickness/General"}},
+    {polyline.get(),
+     {"Vertex/Geometry", "Vertex X/Geometry", "Vertex Y/Geometry", "Start segment width/Geometry",
+      "End segment width/Geometry", "Length/Geometry", "Area/Geometry", "Thickness/General"}},
+    {ellipse.get(),
+     {"Center X/Geometry", "Center Y/Geometry", "Center Z/Geometry", "Major radius/Geometry", "Minor radius/Geometry",
+      "Radius ratio/Geometry", "Start angle/Geometry", "End angle/Geometry", "Area/Geometry"}},
+    {spline.get(),
+     {"Degree/Geometry", "Number of control points/Geometry", "Number of fit points/Geometry", "Closed/Geometry"}},
+    {hatch.get(), {"Pattern name/Pattern", "Angle/Pattern", "Scale/Pattern"}},
+    {dimension.get(), {"Measurement/Text", "Text override/Text"}},
+    {image.get(),
+     {"Position X/Geometry", "Position Y/Geometry", "Position Z/Geometry", "Width/Geometry", "Height/Geometry"}},
+    {viewport.get(),
+     {"Center X/Geometry", "Center Y/Geometry", "Center Z/Geometry", "Width/Geometry", "Height/Geometry"}},
     {textEntity.get(),
      {"Contents/Text", "Height/Text", "Rotation/Text", "Position X/Geometry", "Position Y/Geometry",
       "Position Z/Geometry", "Thickness/General"}},
@@ -308,5 +333,85 @@ TEST_F(GeometryRowsTest, TransparencyHyperlinkAndThicknessAreWrittenAndCheckedIn
   EXPECT_EQ(put(hyperlink, std::string(300, 'x').c_str()), kVyPropertyRefused) << "past what a file keeps";
   OdDbLinePtr loose = OdDbLine::createObject();
   EXPECT_EQ(hyperlink->SetValue(loose, CVyVariant(CVyString(L"a"))), kVyPropertyRefused) << "in no drawing";
+}
+TEST_F(GeometryRowsTest, APolylinesVertexRowShowsAndEditsTheVertexItPicks)
+{
+  OdDbPolylinePtr p = OdDbPolyline::createObject();
+  p->addVertexAt(0, OdGePoint2d(0, 0));
+  p->addVertexAt(1, OdGePoint2d(10, 0));
+  p->addVertexAt(2, OdGePoint2d(10, 5));
+  add(p);
+  db->setLUPREC(1);
+  EXPECT_EQ(text(p, L"Vertex"), "1");
+  EXPECT_EQ(text(p, L"Vertex X"), "0.0");
+  ASSERT_EQ(set(p, L"Vertex", "3"), kVyPropertyTaken);
+  EXPECT_EQ(text(p, L"Vertex X"), "10.0");
+  EXPECT_EQ(text(p, L"Vertex Y"), "5.0");
+  ASSERT_EQ(set(p, L"Vertex", "2"), kVyPropertyTaken);
+  ASSERT_EQ(set(p, L"Vertex Y", "-4"), kVyPropertyTaken);
+  OdGePoint2d second;
+  p->getPointAt(1, second);
+  EXPECT_TRUE(second.isEqualTo(OdGePoint2d(10, -4))) << "only the picked vertex moves";
+  ASSERT_EQ(set(p, L"Start segment width", "0.5"), kVyPropertyTaken);
+  ASSERT_EQ(set(p, L"End segment width", "1.5"), kVyPropertyTaken);
+  double start = 0, end = 0;
+  p->getWidthsAt(1, start, end);
+  EXPECT_DOUBLE_EQ(start, 0.5);
+  EXPECT_DOUBLE_EQ(end, 1.5);
+  for (const char* bad : {"0", "4", "1.5", "two"}) {
+    CVyPropertyDescription::TakeRefusalReason();
+    EXPECT_EQ(set(p, L"Vertex", bad), kVyPropertyRefused) << bad;
+    EXPECT_FALSE(CVyPropertyDescription::TakeRefusalReason().toQString().isEmpty()) << bad;
+    EXPECT_EQ(text(p, L"Vertex"), "2") << bad;
+  }
+  EXPECT_EQ(set(p, L"Start segment width", "-1"), kVyPropertyRefused);
+  // A vertex taken away leaves the rows on the last one there is.
+  p->removeVertexAt(2);
+  p->removeVertexAt(1);
+  EXPECT_EQ(text(p, L"Vertex"), "1");
+}
+
+TEST_F(GeometryRowsTest, EllipseHatchDimensionAndViewportRowsReadAndTakeWhatTheyCan)
+{
+  db->setLUPREC(2);
+  OdDbEllipsePtr e = OdDbEllipse::createObject();
+  e->set(OdGePoint3d(1, 2, 0), OdGeVector3d::kZAxis, OdGeVector3d(4, 0, 0), 0.5);
+  add(e);
+  EXPECT_EQ(text(e, L"Major radius"), "4.00");
+  EXPECT_EQ(text(e, L"Minor radius"), "2.00");
+  EXPECT_EQ(text(e, L"Area"), "25.13");
+  EXPECT_EQ(set(e, L"Minor radius", "3"), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(e->radiusRatio(), 0.75);
+  EXPECT_EQ(set(e, L"Minor radius", "5"), kVyPropertyRefused) << "the minor radius stays the shorter";
+  EXPECT_EQ(set(e, L"Major radius", "6"), kVyPropertyTaken);
+  EXPECT_NEAR(e->majorAxis().length(), 6, 1e-12);
+  EXPECT_NEAR(e->majorAxis().length() * e->radiusRatio(), 3, 1e-12) << "the minor radius keeps its length";
+
+  OdDbHatchPtr h = OdDbHatch::createObject();
+  add(h);
+  EXPECT_EQ(set(h, L"Scale", "2.5"), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(h->patternScale(), 2.5);
+  EXPECT_EQ(set(h, L"Angle", "45d"), kVyPropertyTaken);
+  EXPECT_NEAR(h->patternAngle(), M_PI / 4, 1e-12);
+  EXPECT_EQ(set(h, L"Scale", "0"), kVyPropertyRefused);
+  EXPECT_TRUE(row(h, L"Pattern name")->IsReadOnly(h));
+
+  OdDbAlignedDimensionPtr d = OdDbAlignedDimension::createObject();
+  d->setXLine1Point(OdGePoint3d(0, 0, 0));
+  d->setXLine2Point(OdGePoint3d(3, 4, 0));
+  add(d);
+  EXPECT_EQ(text(d, L"Measurement"), "5.00");
+  EXPECT_TRUE(row(d, L"Measurement")->IsReadOnly(d));
+  EXPECT_EQ(set(d, L"Text override", "<> max"), kVyPropertyTaken);
+  EXPECT_EQ(d->dimensionText(), OdString(L"<> max"));
+
+  OdDbViewportPtr vp = OdDbViewport::createObject();
+  vp->setWidth(10);
+  vp->setHeight(6);
+  add(vp);
+  EXPECT_EQ(set(vp, L"Width", "12"), kVyPropertyTaken);
+  EXPECT_DOUBLE_EQ(vp->width(), 12);
+  EXPECT_EQ(set(vp, L"Height", "-1"), kVyPropertyRefused);
+  EXPECT_DOUBLE_EQ(vp->height(), 6);
 }
 } // namespace
