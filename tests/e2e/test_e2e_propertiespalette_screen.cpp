@@ -14,7 +14,8 @@
 // A circle's Geometry rows follow LUPREC and take a typed Radius; a text's Rotation takes "45d".
 // A circle's General rows take a Thickness, a Transparency and a Hyperlink that the saved
 // drawing keeps. A block reference shows its block's name and its place; "90d" typed in its Rotation turns it
-// with its attribute.
+// with its attribute. A polyline's Vertex row picks the vertex whose Vertex Y is then typed; an
+// ellipse's minor radius and a hatch's pattern scale typed in the palette are saved.
 // A table activity's "Value Table" "..." opens "Property Value Table"; a state added there is in
 // the saved drawing.
 #include <QAbstractButton>
@@ -821,6 +822,83 @@ for e in d.modelspace().query('CIRCLE'):
 )",
                                     {saved});
   EXPECT_EQ(read, QStringList({QStringLiteral("2.5000 0.40 https://noru.example/part")})) << read.join('\n').toStdString();
+}
+
+// A polyline (0,0) (10,0) (10,5): "3" in its Vertex row shows the third vertex, whose Vertex Y
+// typed as 8 moves it alone; an ellipse's Minor radius and a hatch's Scale take what is typed;
+// ezdxf reads the saved drawing.
+TEST_F(PropertiesPaletteScreenTest, APolylinesVertexRowPicksTheVertexAndEllipseAndHatchRowsTakeTheirValues)
+{
+  const QString drawing = file(QStringLiteral("vertices.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+m = d.modelspace()
+m.add_lwpolyline([(0, 0), (10, 0), (10, 5)])
+m.add_ellipse((30, 0), major_axis=(6, 0), ratio=0.5)
+h = m.add_hatch()
+h.set_pattern_fill('ANSI31', scale=1.0)
+h.paths.add_polyline_path([(50, -5), (60, -5), (60, 5), (50, 5)], is_closed=True)
+d.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(5, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Polyline"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "Geometry", "Vertex"), QStringLiteral("1"));
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Vertex")),
+                       QStringLiteral("3")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Geometry", "Vertex Y") == QLatin1String("5.0000"); }))
+    << value(palette, "Geometry", "Vertex Y").toStdString();
+  EXPECT_EQ(value(palette, "Geometry", "Vertex X"), QStringLiteral("10.0000"));
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Vertex Y")),
+                       QStringLiteral("8")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Geometry", "Vertex Y") == QLatin1String("8.0000"); }))
+    << value(palette, "Geometry", "Vertex Y").toStdString();
+
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(36, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Ellipse"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "Geometry", "Major radius"), QStringLiteral("6.0000"));
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Minor radius")),
+                       QStringLiteral("2")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Geometry", "Minor radius") == QLatin1String("2.0000"); }))
+    << value(palette, "Geometry", "Minor radius").toStdString();
+
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(60, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Hatch"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "Pattern", "Pattern name"), QStringLiteral("ANSI31"));
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Pattern"), QStringLiteral("Scale")),
+                       QStringLiteral("2.5")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Pattern", "Scale") == QLatin1String("2.5000"); }))
+    << value(palette, "Pattern", "Scale").toStdString();
+
+  const QString saved = file(QStringLiteral("saved.dxf"));
+  ASSERT_TRUE(saveAs(program, saved));
+  const QStringList read = runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace():
+    if e.dxftype() == 'LWPOLYLINE':
+        print('polyline ' + ' '.join('%.1f,%.1f' % (p[0], p[1]) for p in e.get_points('xy')))
+    if e.dxftype() == 'ELLIPSE':
+        print('ellipse %.4f' % e.dxf.ratio)
+    if e.dxftype() == 'HATCH':
+        print('hatch %.4f' % e.dxf.pattern_scale)
+)",
+                                    {saved});
+  EXPECT_EQ(read, QStringList({QStringLiteral("polyline 0.0,0.0 10.0,0.0 10.0,8.0"), QStringLiteral("ellipse 0.3333"),
+                               QStringLiteral("hatch 2.5000")}))
+    << read.join('\n').toStdString();
 }
 
 // A reference of "FRAME" at (10,20) with an attribute 4 units right of it: its Geometry rows
