@@ -903,7 +903,8 @@ for e in d.modelspace():
 
 // A reference of "FRAME" at (10,20) with an attribute 4 units right of it: its Geometry rows
 // give the block's name and its place with two decimals (LUPREC 2); "90d" typed in Rotation turns
-// the saved reference and takes the attribute round with it (ezdxf); a scale of 0 is refused.
+// the saved reference and takes the attribute round with it (ezdxf); a scale of 0 is refused; the
+// attribute's row under "Attributes" takes a new value.
 TEST_F(PropertiesPaletteScreenTest, AReferenceShowsItsNameAndPlaceAndTurnsWithItsAttributeBy90d)
 {
   const QString drawing = file(QStringLiteral("reference.dxf"));
@@ -943,6 +944,11 @@ print('made')
                        QStringLiteral("0")));
   QTest::qWait(300);
   EXPECT_EQ(value(palette, "Geometry", "Scale Y"), QStringLiteral("1.00")) << "a scale of 0 would lose it";
+  EXPECT_EQ(value(palette, "Attributes", "NO"), QStringLiteral("7"));
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Attributes"), QStringLiteral("NO")),
+                       QStringLiteral("12")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Attributes", "NO") == QLatin1String("12"); }))
+    << value(palette, "Attributes", "NO").toStdString();
 
   const QString saved = file(QStringLiteral("saved.dxf"));
   ASSERT_TRUE(saveAs(program, saved));
@@ -952,11 +958,11 @@ d = ezdxf.readfile(sys.argv[1])
 for e in d.modelspace().query('INSERT'):
     print('insert %.4f %.4f %.4f %.4f' % (e.dxf.insert.x, e.dxf.insert.y, e.dxf.rotation, e.dxf.yscale))
     for a in e.attribs:
-        print('attrib %.4f %.4f' % (a.dxf.insert.x, a.dxf.insert.y))
+        print('attrib %.4f %.4f %s' % (a.dxf.insert.x, a.dxf.insert.y, a.dxf.text))
 )",
                                     {saved});
   EXPECT_EQ(read, QStringList({QStringLiteral("insert 10.0000 20.0000 90.0000 1.0000"),
-                               QStringLiteral("attrib 10.0000 24.0000")}))
+                               QStringLiteral("attrib 10.0000 24.0000 12")}))
     << read.join('\n').toStdString();
 }
 

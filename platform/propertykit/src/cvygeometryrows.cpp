@@ -4,6 +4,7 @@
 // hold, is refused with the reason and the entity keeps its value.
 #include "cvygeometryrows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -1036,4 +1037,73 @@ const std::vector<const CVyPropertyDescription*>& VyGeometryRowsOf(const OdRxObj
   if (OdDbBlockReference::cast(object).get() && object->isA() == OdDbBlockReference::desc())
     return referenceRows();
   return none;
+}
+
+namespace
+{
+// A reference lists no more attribute rows than this.
+constexpr int kMostAttributeRows = 256;
+// Nor does an attribute's value run longer.
+constexpr int kLongestAttributeValue = 2048;
+
+// The reference's shown attribute of the row's tag; null when none.
+OdDbAttributePtr attributeOfRow(OdRxObject* o, const CVyPropertyDescription* row, OdDb::OpenMode mode)
+{
+  OdDbBlockReference* r = OdDbBlockReference::cast(o).get();
+  if (!r || !row)
+    return OdDbAttributePtr();
+  const OdString tag = row->GetName().toOdString();
+  for (OdDbObjectIteratorPtr it = r->attributeIterator(); !it.isNull() && !it->done(); it->step()) {
+    OdDbAttributePtr a = OdDbAttribute::cast(it->objectId().openObject());
+    if (!a.isNull() && !a->isInvisible() && a->tag() == tag)
+      return mode == OdDb::kForRead ? a : OdDbAttribute::cast(it->objectId().openObject(mode));
+  }
+  return OdDbAttributePtr();
+}
+CVyVariant attributeValue(OdRxObject* o, const CVyPropertyDescription* row, const CVyVariant&)
+{
+  OdDbAttributePtr a = attributeOfRow(o, row, OdDb::kForRead);
+  return a.isNull() ? CVyVariant() : CVyVariant(CVyString(a->textString()));
+}
+int setAttributeValue(OdRxObject* o, const CVyPropertyDescription* row, const CVyVariant& value, const CVyVariant&)
+{
+  if (value.GetType() != CVyVariant::kString)
+    return kVyPropertyRefused;
+  if (value.GetString().toQString().size() > kLongestAttributeValue)
+    return refuse(QStringLiteral("The value is too long."));
+  OdDbAttributePtr a = attributeOfRow(o, row, OdDb::kForWrite);
+  if (a.isNull())
+    return kVyPropertyRefused;
+  a->setTextString(value.GetString().toOdString());
+  return kVyPropertyTaken;
+}
+std::vector<OdString> shownTags(const OdRxObject* object)
+{
+  std::vector<OdString> tags;
+  const OdDbBlockReference* r = OdDbBlockReference::cast(object).get();
+  if (!r || object->isA() != OdDbBlockReference::desc())
+    return tags;
+  for (OdDbObjectIteratorPtr it = r->attributeIterator();
+       !it.isNull() && !it->done() && static_cast<int>(tags.size()) < kMostAttributeRows; it->step()) {
+    OdDbAttributePtr a = OdDbAttribute::cast(it->objectId().openObject());
+    // A tag listed twice shows its first attribute only.
+    if (!a.isNull() && !a->isInvisible() && std::find(tags.begin(), tags.end(), a->tag()) == tags.end())
+      tags.push_back(a->tag());
+  }
+  return tags;
+}
+} // namespace
+
+bool VyHasAttributeRows(const OdRxObject* object) { return !shownTags(object).empty(); }
+
+void VyAddAttributeRows(OdRxObject* object, CVyPropertiesContainerImpl* container)
+{
+  if (!container)
+    return;
+  for (const OdString& tag : shownTags(object)) {
+    auto* row = new CVyPropertyDescriptionImpl(CVyString(tag), L"Attributes", CVyPropertyTypeImpl(CVyVariant::kString),
+                                               attributeValue, setAttributeValue);
+    row->SetIsDynamic(true);
+    container->AddDynamic(row);
+  }
 }

@@ -145,10 +145,16 @@ CVyPropertyBasePtr CVyPropertyBase::GetPropertyPE(const OdRxObject* object)
   if (!object || !desc())
     return CVyPropertyBasePtr();
   CVyPropertyBasePtr pe = CVyPropertyBase::cast(object);
-  if (pe.isNull())
-    return pe;
-  if (CVyPropertyBase* other = pe->GetPropertyPEOverride(const_cast<OdRxObject*>(object)))
-    return CVyPropertyBasePtr(other);
+  // An extension may hand the object on to the one it replaced, which may hand it on again (a
+  // plain reference past each module's extension of references, down to the entities' own).
+  // A few steps at most: a ring of extensions naming each other ends too.
+  constexpr int kMostHandOns = 8;
+  for (int step = 0; !pe.isNull() && step < kMostHandOns; ++step) {
+    CVyPropertyBase* other = pe->GetPropertyPEOverride(const_cast<OdRxObject*>(object));
+    if (!other || other == pe.get())
+      break;
+    pe = other;
+  }
   return pe;
 }
 
@@ -585,6 +591,17 @@ public:
     const std::vector<const CVyPropertyDescription*>& own = VyGeometryRowsOf(object);
     if (!own.empty())
       container->Add(own);
+  }
+  // A block reference's attributes, each a row of its tag.
+  bool HasDynamicProperties(OdRxObject* object) override
+  {
+    return GetPredecessor() ? CVyEntityPE::HasDynamicProperties(object) : VyHasAttributeRows(object);
+  }
+  void GetPropertyNamesDynamicImpl(OdRxObject* object, CVyPropertiesContainerImpl*& container, OdRxClass*,
+                                   OdRxClass*, bool) override
+  {
+    if (!GetPredecessor() && container)
+      VyAddAttributeRows(object, container);
   }
   CVyString GetClassName(OdRxObject* object) override
   {

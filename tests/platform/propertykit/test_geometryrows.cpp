@@ -414,4 +414,43 @@ TEST_F(GeometryRowsTest, EllipseHatchDimensionAndViewportRowsReadAndTakeWhatThey
   EXPECT_EQ(set(vp, L"Height", "-1"), kVyPropertyRefused);
   EXPECT_DOUBLE_EQ(vp->height(), 6);
 }
+TEST_F(GeometryRowsTest, AReferencesShownAttributesAreRowsOfTheirTagsThatTakeANewValue)
+{
+  OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+  add(ref);
+  const struct
+  {
+    const wchar_t* tag;
+    bool hidden;
+  } attributes[] = {{L"NO", false}, {L"SECRET", true}, {L"ROOM", false}};
+  for (const auto& a : attributes) {
+    OdDbAttributePtr attr = OdDbAttribute::createObject();
+    attr->setTag(a.tag);
+    attr->setTextString(L"old");
+    attr->setInvisible(a.hidden);
+    ref->appendAttribute(attr);
+  }
+  EXPECT_TRUE(VyHasAttributeRows(ref));
+  CVyPropertiesContainerImpl rows;
+  VyAddAttributeRows(ref, &rows);
+  ASSERT_EQ(rows.GetCount(), 2) << "the hidden attribute has no row";
+  EXPECT_EQ(rows.GetAt(0)->GetName().toQString(), QStringLiteral("NO"));
+  EXPECT_EQ(rows.GetAt(1)->GetName().toQString(), QStringLiteral("ROOM"));
+  EXPECT_EQ(rows.GetAt(0)->GetCategory().toQString(), QStringLiteral("Attributes"));
+  EXPECT_TRUE(rows.GetAt(0)->IsDynamic());
+  EXPECT_EQ(rows.GetAt(1)->SetValue(ref, CVyVariant(CVyString(L"B 204"))), kVyPropertyTaken);
+  EXPECT_EQ(rows.GetAt(1)->GetValue(ref).GetString().toQString(), QStringLiteral("B 204"));
+  EXPECT_EQ(rows.GetAt(0)->GetValue(ref).GetString().toQString(), QStringLiteral("old"));
+  EXPECT_EQ(rows.GetAt(0)->SetValue(ref, CVyVariant(CVyString(QString(3000, QLatin1Char('x'))))), kVyPropertyRefused);
+
+  // Listed with the reference's other rows, through its class's properties.
+  vyEntityPropertiesHold();
+  std::unique_ptr<CVyPropertiesContainerImpl> listed = CVyPropertyBase::ListProperties(ref);
+  vyEntityPropertiesRelease();
+  ASSERT_TRUE(listed);
+  ASSERT_NE(listed->Find(L"ROOM"), nullptr);
+  EXPECT_EQ(listed->Find(L"ROOM")->GetValue(ref).GetString().toQString(), QStringLiteral("B 204"));
+  OdDbBlockReferencePtr bare = OdDbBlockReference::createObject();
+  EXPECT_FALSE(VyHasAttributeRows(bare));
+}
 } // namespace
