@@ -323,6 +323,30 @@ protected:
            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
   }
 
+  // Types the text into the row of the group and waits until the row shows what it should; false
+  // (with what the row shows) when it does not.
+  ::testing::AssertionResult typeUntilShown(CVyPropertiesWindow* palette, const char* group, const char* name,
+                                            const QString& text, const QString& shown)
+  {
+    if (!typeInto(palette, palette->FindRow(QString::fromLatin1(group), QString::fromLatin1(name)), text))
+      return ::testing::AssertionFailure() << "no editor for " << name;
+    if (!processUntil([&] { return value(palette, group, name) == shown; }))
+      return ::testing::AssertionFailure() << name << " shows " << value(palette, group, name).toStdString();
+    return ::testing::AssertionSuccess();
+  }
+
+  // Clears the selection, clicks the point and waits for the palette's caption.
+  ::testing::AssertionResult pick(RunningProgram& program, CVyPropertiesWindow* palette, const OdGePoint3d& point,
+                                  const char* caption)
+  {
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    if (!clickAt(screenPoint(program, point)))
+      return ::testing::AssertionFailure() << "no click";
+    if (!processUntil([&] { return palette->GetCaption() == QLatin1String(caption); }))
+      return ::testing::AssertionFailure() << "the palette shows " << palette->GetCaption().toStdString();
+    return ::testing::AssertionSuccess();
+  }
+
   // A real double-click of the left button there. The program runs in this process: between
   // the two clicks it takes the first (the pick), as it does while the user's finger goes up.
   static bool doubleClickAt(const QPoint& global)
@@ -793,20 +817,18 @@ print('made')
   RunningProgram program;
   CVyPropertiesWindow* palette = nullptr;
   ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
-  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(15, 20, 0))));
-  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Circle"); }))
-    << palette->GetCaption().toStdString();
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(15, 20, 0), "Circle"));
   EXPECT_EQ(value(palette, "General", "Transparency"), QStringLiteral("ByLayer"));
-  const std::pair<const char*, const char*> typed[] = {
-    {"Thickness", "2.5"}, {"Transparency", "40"}, {"Hyperlink", "https://noru.example/part"}};
-  const QString shown[] = {QStringLiteral("2.5000"), QStringLiteral("40"), QStringLiteral("https://noru.example/part")};
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("General"), QString::fromLatin1(typed[i].first)),
-                         QString::fromLatin1(typed[i].second)))
-      << typed[i].first;
-    EXPECT_TRUE(processUntil([&] { return value(palette, "General", typed[i].first) == shown[i]; }))
-      << typed[i].first << ": " << value(palette, "General", typed[i].first).toStdString();
-  }
+  const struct
+  {
+    const char* row;
+    const char* typed;
+    const char* shown;
+  } typed[] = {{"Thickness", "2.5", "2.5000"},
+               {"Transparency", "40", "40"},
+               {"Hyperlink", "https://noru.example/part", "https://noru.example/part"}};
+  for (const auto& t : typed)
+    EXPECT_TRUE(typeUntilShown(palette, "General", t.row, QString::fromLatin1(t.typed), QString::fromLatin1(t.shown)));
   ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("General"), QStringLiteral("Transparency")),
                        QStringLiteral("95")));
   QTest::qWait(300);
@@ -848,39 +870,20 @@ print('made')
   CVyPropertiesWindow* palette = nullptr;
   ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
 
-  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(5, 0, 0))));
-  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Polyline"); }))
-    << palette->GetCaption().toStdString();
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(5, 0, 0), "Polyline"));
   EXPECT_EQ(value(palette, "Geometry", "Vertex"), QStringLiteral("1"));
-  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Vertex")),
-                       QStringLiteral("3")));
-  ASSERT_TRUE(processUntil([&] { return value(palette, "Geometry", "Vertex Y") == QLatin1String("5.0000"); }))
-    << value(palette, "Geometry", "Vertex Y").toStdString();
+  ASSERT_TRUE(typeUntilShown(palette, "Geometry", "Vertex", QStringLiteral("3"), QStringLiteral("3")));
   EXPECT_EQ(value(palette, "Geometry", "Vertex X"), QStringLiteral("10.0000"));
-  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Vertex Y")),
-                       QStringLiteral("8")));
-  ASSERT_TRUE(processUntil([&] { return value(palette, "Geometry", "Vertex Y") == QLatin1String("8.0000"); }))
-    << value(palette, "Geometry", "Vertex Y").toStdString();
+  EXPECT_EQ(value(palette, "Geometry", "Vertex Y"), QStringLiteral("5.0000"));
+  ASSERT_TRUE(typeUntilShown(palette, "Geometry", "Vertex Y", QStringLiteral("8"), QStringLiteral("8.0000")));
 
-  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(36, 0, 0))));
-  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Ellipse"); }))
-    << palette->GetCaption().toStdString();
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(36, 0, 0), "Ellipse"));
   EXPECT_EQ(value(palette, "Geometry", "Major radius"), QStringLiteral("6.0000"));
-  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Minor radius")),
-                       QStringLiteral("2")));
-  ASSERT_TRUE(processUntil([&] { return value(palette, "Geometry", "Minor radius") == QLatin1String("2.0000"); }))
-    << value(palette, "Geometry", "Minor radius").toStdString();
+  ASSERT_TRUE(typeUntilShown(palette, "Geometry", "Minor radius", QStringLiteral("2"), QStringLiteral("2.0000")));
 
-  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(60, 0, 0))));
-  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Hatch"); }))
-    << palette->GetCaption().toStdString();
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(60, 0, 0), "Hatch"));
   EXPECT_EQ(value(palette, "Pattern", "Pattern name"), QStringLiteral("ANSI31"));
-  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Pattern"), QStringLiteral("Scale")),
-                       QStringLiteral("2.5")));
-  ASSERT_TRUE(processUntil([&] { return value(palette, "Pattern", "Scale") == QLatin1String("2.5000"); }))
-    << value(palette, "Pattern", "Scale").toStdString();
+  ASSERT_TRUE(typeUntilShown(palette, "Pattern", "Scale", QStringLiteral("2.5"), QStringLiteral("2.5000")));
 
   const QString saved = file(QStringLiteral("saved.dxf"));
   ASSERT_TRUE(saveAs(program, saved));
@@ -927,28 +930,20 @@ print('made')
   CVyPropertiesWindow* palette = nullptr;
   ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
 
-  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(13, 20, 0))));
-  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Block Reference"); }))
-    << palette->GetCaption().toStdString();
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(13, 20, 0), "Block Reference"));
   const std::pair<const char*, const char*> shown[] = {{"Name", "FRAME"},      {"Position X", "10.00"},
                                                        {"Position Y", "20.00"}, {"Scale X", "1.00"},
                                                        {"Rotation", "0"}};
   for (const auto& row : shown)
     EXPECT_EQ(value(palette, "Geometry", row.first), QString::fromLatin1(row.second)) << row.first;
 
-  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Rotation")),
-                       QStringLiteral("90d")));
-  ASSERT_TRUE(processUntil([&] { return value(palette, "Geometry", "Rotation") == QLatin1String("90"); }))
-    << value(palette, "Geometry", "Rotation").toStdString();
+  ASSERT_TRUE(typeUntilShown(palette, "Geometry", "Rotation", QStringLiteral("90d"), QStringLiteral("90")));
   ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Scale Y")),
                        QStringLiteral("0")));
   QTest::qWait(300);
   EXPECT_EQ(value(palette, "Geometry", "Scale Y"), QStringLiteral("1.00")) << "a scale of 0 would lose it";
   EXPECT_EQ(value(palette, "Attributes", "NO"), QStringLiteral("7"));
-  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Attributes"), QStringLiteral("NO")),
-                       QStringLiteral("12")));
-  ASSERT_TRUE(processUntil([&] { return value(palette, "Attributes", "NO") == QLatin1String("12"); }))
-    << value(palette, "Attributes", "NO").toStdString();
+  ASSERT_TRUE(typeUntilShown(palette, "Attributes", "NO", QStringLiteral("12"), QStringLiteral("12")));
 
   const QString saved = file(QStringLiteral("saved.dxf"));
   ASSERT_TRUE(saveAs(program, saved));
