@@ -232,54 +232,54 @@ TEST_F(AecObjectsRun, ThePropertyPlugInGivesTheObjectsTheirRowsAndReports)
   const QString& out = result.out;
   const char* expected[] = {
     "architectural providers: 25, reports: 25",
-    "props AECDbWall: Wall | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, "
+    "props AECDbWall: Wall | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink, Comment, "
     "Length, Thickness, Absolute Elevation, Base Height, Cleanup Automatically, Cleanup Radius, Override "
     "Start Cleanup, Override End Cleanup, Bound Spaces, Roof Line, Vertex, Vertex X, Vertex Y, "
     "Area-LeftGross, Area-LeftNet, Area-RightGross, Area-RightNet, Volume-Gross, Volume-Net",
     "wall roof line 5100 5100: (0, 3000) (5000, 3000)",
     "wall vertex x 5100: 5000",
     "wall comment 5100, report: Comment: load-bearing",
-    "props AECDbColumnGrid: ColumnGrid | Color, Layer, Linetype, Linetype scale, Lineweight\n",
-    "props AECDbDoor: Door | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, Width, Height, "
+    "props AECDbColumnGrid: ColumnGrid | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink\n",
+    "props AECDbDoor: Door | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink, Comment, Width, Height, "
     "Threshold Height, Shape, Type, Leaf, Opening Percent, Frame Width, Frame Thickness, Adjust To Wall "
     "Thickness, Stop Width, Stop Thickness, Door Thickness, Distance X, Distance Y, Measure To, Rise\n",
     // A stair has no "Comment"; the landing and staircase widths only for the U-shaped one with a
     // landing.
-    "props AECDbStair: Stair | Color, Layer, Linetype, Linetype scale, Lineweight, Height, Width, Nosing "
+    "props AECDbStair: Stair | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink, Height, Width, Nosing "
     "length, Length, Number of risers, Tread thickness, Riser thickness, Riser height, Tread depth, Is "
     "landing, Show entire stair, Show risers, Show treads, Landing thickness, Landing depth, Staircase "
     "width\n",
-    "props AECDbStair: Stair | Color, Layer, Linetype, Linetype scale, Lineweight, Height, Width, Nosing "
+    "props AECDbStair: Stair | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink, Height, Width, Nosing "
     "length, Length, Number of risers, Tread thickness, Riser thickness, Riser height, Tread depth, Is "
     "landing, Show entire stair, Show risers, Show treads\n",
-    "props AECDbRoof: Roof | Color, Layer, Linetype, Linetype scale, Lineweight, Overhang, Thickness\n",
-    "props AECDbCurtainWallLayout: CurtainWallLayout | Color, Layer, Linetype, Linetype scale, Lineweight, "
+    "props AECDbRoof: Roof | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink, Overhang, Thickness\n",
+    "props AECDbCurtainWallLayout: CurtainWallLayout | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink, "
     "Length, "
     "Height, Cell Count, Edge Count, Base Curve Radius\n",
-    "props AECDbLayoutGrid3d: LayoutGrid3D | Color, Layer, Linetype, Linetype scale, Lineweight\n",
+    "props AECDbLayoutGrid3d: LayoutGrid3D | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink\n",
     // Slabs, spaces, zones, members, mass elements and block references with their own rows.
-    "props AECDbSlab: Slab | Color, Layer, Linetype, Linetype scale, Lineweight, Area - Gross, Area - Net, "
+    "props AECDbSlab: Slab | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink, Area - Gross, Area - Net, "
     "Baseline Fascia Profile, Baseline Length, Baseline Overhang, Baseline Soffit Profile, Elevation - High, "
     "Elevation - Low, Non-Baseline Fascia   Profile, Non-Baseline Length, Non-Baseline Overhang, "
     "Non-Baseline "
     "Soffit  Profile, Perimeter, Pitch, Rise, Run, Slope, Thickness, Volume, Volume of Add Booleans, Volume "
     "of "
     "Fascia, Volume of Soffit, Volume without Edges, Volume without Edges or Booleans\n",
-    "props AECDbSpace: Space | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, Room, "
+    "props AECDbSpace: Space | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink, Comment, Room, "
     "Description, "
     "Comment, Height, Area, Perimeter, Volume\n",
-    "props AECDbZone: Zone | Color, Layer, Linetype, Linetype scale, Lineweight, Name, Base Area, Net Area, "
+    "props AECDbZone: Zone | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink, Name, Base Area, Net Area, "
     "Usable Area, Gross Area, Calculated Area, Base Perimeter, Net Perimeter, Usable Perimeter, Gross "
     "Perimeter, Calculated Perimeter, Base Volume, Calculation Modifier, Number of Spaces, Number of Zones, "
     "Net "
     "Calculated Area, Net Calculated Perimeter, Usable Calculated Area, Usable Calculated Perimeter, Gross "
     "Calculated Area, Gross Calculated Perimeter\n",
-    "props AECSDbMember: Structural Member | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, "
+    "props AECSDbMember: Structural Member | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink, Comment, "
     "Description, Member type, Start offset, End offset, Logical length, Start point X, Start point Y, Start "
     "point Z\n",
-    "props AECDbMassElem: Mass Element | Color, Layer, Linetype, Linetype scale, Lineweight, Comment, "
+    "props AECDbMassElem: Mass Element | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink, Comment, "
     "Description, Height, Width, Depth\n",
-    "props AECDbMvBlockRef: Multi-View Block Reference | Color, Layer, Linetype, Linetype scale, Lineweight, "
+    "props AECDbMvBlockRef: Multi-View Block Reference | Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, Hyperlink, "
     "Comment, Description\n",
   };
   for (const char* line : expected)

@@ -27,7 +27,8 @@ protected:
     return QByteArray("      <property>\n        <object_name>") + name + "</object_name>\n        <display_name>" +
            name + "</display_name>\n        <check_state>1</check_state>\n      </property>\n";
   }
-  // Lines and circles of the current drawing, their Length and Radius, to geometry.csv.
+  // Lines and circles of the current drawing, their Length and Radius, Thickness and
+  // Transparency, to geometry.csv.
   QByteArray settings() const
   {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Data_Extraction_Settings>\n  <data_source>\n"
@@ -37,7 +38,7 @@ protected:
            "    <disp_all_entity_types>1</disp_all_entity_types>\n    <object_map>\n" +
            object("Line") + object("Circle") +
            "    </object_map>\n  </select_object>\n  <select_properties>\n    <property_map>\n" +
-           property("Length") + property("Radius") +
+           property("Length") + property("Radius") + property("Thickness") + property("Transparency") +
            "    </property_map>\n  </select_properties>\n  <refined_data>\n"
            "    <combine_similar_row>1</combine_similar_row>\n    <column_count>1</column_count>\n"
            "    <column_name>1</column_name>\n  </refined_data>\n  <output>\n"
@@ -67,5 +68,8 @@ TEST_F(DataextractGeometryRun, LinesAndCirclesGiveTheirLengthAndRadiusToTheCsv)
   EXPECT_TRUE(csv.contains("\"5.0000\"")) << "the first line's length\n" << csv.toStdString();
   EXPECT_TRUE(csv.contains("\"10.0000\"")) << "the second line's length\n" << csv.toStdString();
   EXPECT_TRUE(csv.contains("\"2.0000\"")) << "the circle's radius\n" << csv.toStdString();
+  EXPECT_TRUE(csv.contains("\"Thickness\"")) << csv.toStdString();
+  EXPECT_TRUE(csv.contains("\"Transparency\"")) << csv.toStdString();
+  EXPECT_TRUE(csv.contains("\"ByLayer\"")) << "a new entity's transparency\n" << csv.toStdString();
 }
 } // namespace

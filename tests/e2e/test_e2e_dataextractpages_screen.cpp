@@ -397,7 +397,8 @@ TEST_F(DataextractPagesScreenTest, ExtractDataDrivenToTheEndInsertsTheTableAndWr
   m_program.waitForFinished(800);
 
   // Select Properties: "Uncheck All" from the table's menu, the drawing's and the geometry's
-  // categories hidden, then the first two general properties (Color, Layer) ticked by their boxes.
+  // categories hidden, then the general properties Color and Layer (the first and the third, past
+  // Hyperlink) ticked by their boxes.
   const QRect wizard = wizardGeometry();
   xdotool({QStringLiteral("mousemove"), QString::number(wizard.left() + 200),
            QString::number(wizard.top() + 200)});
@@ -413,7 +414,7 @@ TEST_F(DataextractPagesScreenTest, ExtractDataDrivenToTheEndInsertsTheTableAndWr
   key("Down");
   key("space");
   clickInWizard(25, 127);
-  clickInWizard(25, 158);
+  clickInWizard(25, 189);
   xscreen::grab(m_shots, QStringLiteral("end-properties"));
   key("alt+n");
   const QString refine = step(5, "Refine Data");

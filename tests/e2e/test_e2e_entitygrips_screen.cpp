@@ -1,6 +1,8 @@
 // The grips of the entities other than lines, through the program on an X server with real
 // clicks: a selected circle shows five grips on its centre and quadrants and a quadrant dragged
-// out makes it larger; a polyline's vertex grip moves that vertex. Each edit is read back from the saved drawing by ezdxf.
+// out makes it larger; a polyline's vertex grip moves that vertex; a block reference's insertion
+// grip moves the reference with its attribute. Each edit is read back from the saved drawing by
+// ezdxf.
 #include <QFile>
 #include <QImage>
 #include <QPoint>
@@ -19,7 +21,7 @@ namespace noru::test
 namespace
 {
 // A yellow circle about (10,5) of radius 5, a cyan polyline (0,-10) (8,-10) (8,-4), a red square
-// block "B" referenced at (20,-10), inside a magenta frame (-10,-15)..(30,25) that places them.
+// block "B" referenced at (20,-10) with a green attribute at (25,-9), inside a magenta frame (-10,-15)..(30,25) that places them.
 const char* const kDrawing = R"(
 import sys, ezdxf
 doc = ezdxf.new('R2018')
@@ -29,7 +31,8 @@ msp.add_lwpolyline([(0, -10), (8, -10), (8, -4)], dxfattribs={'color': 4})
 b = doc.blocks.new('B')
 for a, c in (((0, 0), (4, 0)), ((4, 0), (4, 4)), ((4, 4), (0, 4)), ((0, 4), (0, 0))):
     b.add_line(a, c, dxfattribs={'color': 1})
-msp.add_blockref('B', (20, -10))
+ref = msp.add_blockref('B', (20, -10))
+ref.add_attrib('TAG', 'A', (25, -9), dxfattribs={'height': 1, 'color': 3})
 for a, c in (((-10, -15), (30, -15)), ((30, -15), (30, 25)), ((30, 25), (-10, 25)), ((-10, 25), (-10, -15))):
     msp.add_line(a, c, dxfattribs={'color': 6})
 doc.saveas(sys.argv[1])
@@ -168,6 +171,38 @@ for e in doc.modelspace().query('LWPOLYLINE'):
   EXPECT_NEAR(v[3].toDouble(), -10.0 - 30 * unitsPerPixel, 2 * unitsPerPixel) << lines[0].toStdString();
   EXPECT_NEAR(v[4].toDouble(), 8.0, 1e-6) << "the last vertex stays";
   EXPECT_NEAR(v[5].toDouble(), -4.0, 1e-6);
+}
+
+TEST_F(EntityGripsScreenTest, AReferenceInsertionGripDraggedMovesTheReferenceWithItsAttribute)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
+  // The insertion point, then the attribute's.
+  const std::vector<QPoint> grips = {at(20, -10), at(25, -9)};
+  const QPoint insertion = at(20, -10);
+  const QPoint by(30, -20);
+  const QStringList lines = selectDragAndSave(QStringLiteral("entitygrips-reference-selected"), at(22, -10), grips,
+                                              insertion, insertion + by, R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query('INSERT'):
+    print('%.4f %.4f' % (e.dxf.insert.x, e.dxf.insert.y))
+    for a in e.attribs:
+        print('%.4f %.4f' % (a.dxf.insert.x, a.dxf.insert.y))
+)");
+  ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString() << errors().toStdString();
+  const double dx = by.x() * unitsPerPixel, dy = -by.y() * unitsPerPixel;
+  const struct
+  {
+    double x, y;
+  } expected[] = {{20 + dx, -10 + dy}, {25 + dx, -9 + dy}};
+  for (int i = 0; i < 2; ++i) {
+    const QStringList v = lines[i].split(QLatin1Char(' '));
+    ASSERT_EQ(v.size(), 2) << lines[i].toStdString();
+    EXPECT_NEAR(v[0].toDouble(), expected[i].x, 2 * unitsPerPixel) << lines.join('\n').toStdString();
+    EXPECT_NEAR(v[1].toDouble(), expected[i].y, 2 * unitsPerPixel) << lines.join('\n').toStdString();
+  }
 }
 
 } // namespace

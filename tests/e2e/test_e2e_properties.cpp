@@ -45,7 +45,10 @@ TEST_F(PropertiesRunTest, ModuleProvidersListInLoadOrderAndTheCustomGripTakesACl
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   const QStringList out = lines(result.out);
 
-  const QString generic = QStringLiteral("rows: Color, Layer, Linetype, Linetype scale, Lineweight");
+  // The rows of every entity, then the reference's own, then the providers'.
+  const QString generic = QStringLiteral("rows: Color, Layer, Linetype, Linetype scale, Lineweight, Transparency, "
+                                         "Hyperlink, Name, Position X, Position Y, Position Z, Scale X, Scale Y, "
+                                         "Scale Z, Rotation");
   const int selected = indexOf(out, QStringLiteral("Selected: 1"));
   ASSERT_GE(selected, 0) << result.out.toStdString();
   const int both = indexOf(out, generic + QStringLiteral(", First provider, Second provider"), selected);

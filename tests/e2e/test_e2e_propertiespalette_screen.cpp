@@ -12,6 +12,10 @@
 // one; its read-only row opens no editor; its refusal says the provider's reason. In a block-editing
 // session a double-click on an authoring entity's grip opens the palette on that grip.
 // A circle's Geometry rows follow LUPREC and take a typed Radius; a text's Rotation takes "45d".
+// A circle's General rows take a Thickness, a Transparency and a Hyperlink that the saved
+// drawing keeps. A block reference shows its block's name and its place; "90d" typed in its Rotation turns it
+// with its attribute. A polyline's Vertex row picks the vertex whose Vertex Y is then typed; an
+// ellipse's minor radius and a hatch's pattern scale typed in the palette are saved.
 // A table activity's "Value Table" "..." opens "Property Value Table"; a state added there is in
 // the saved drawing.
 #include <QAbstractButton>
@@ -317,6 +321,30 @@ protected:
     return xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}) &&
            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), text}) &&
            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  }
+
+  // Types the text into the row of the group and waits until the row shows what it should; false
+  // (with what the row shows) when it does not.
+  ::testing::AssertionResult typeUntilShown(CVyPropertiesWindow* palette, const char* group, const char* name,
+                                            const QString& text, const QString& shown)
+  {
+    if (!typeInto(palette, palette->FindRow(QString::fromLatin1(group), QString::fromLatin1(name)), text))
+      return ::testing::AssertionFailure() << "no editor for " << name;
+    if (!processUntil([&] { return value(palette, group, name) == shown; }))
+      return ::testing::AssertionFailure() << name << " shows " << value(palette, group, name).toStdString();
+    return ::testing::AssertionSuccess();
+  }
+
+  // Clears the selection, clicks the point and waits for the palette's caption.
+  ::testing::AssertionResult pick(RunningProgram& program, CVyPropertiesWindow* palette, const OdGePoint3d& point,
+                                  const char* caption)
+  {
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    if (!clickAt(screenPoint(program, point)))
+      return ::testing::AssertionFailure() << "no click";
+    if (!processUntil([&] { return palette->GetCaption() == QLatin1String(caption); }))
+      return ::testing::AssertionFailure() << "the palette shows " << palette->GetCaption().toStdString();
+    return ::testing::AssertionSuccess();
   }
 
   // A real double-click of the left button there. The program runs in this process: between
@@ -769,6 +797,167 @@ for e in d.modelspace():
 )",
                                     {saved});
   EXPECT_EQ(read, QStringList({QStringLiteral("circle 10.0000 20.0000 7.0000"), QStringLiteral("text 45.0000")}))
+    << read.join('\n').toStdString();
+}
+
+// A circle's Thickness "2.5", Transparency "40" and a Hyperlink typed in its General rows are in
+// the saved drawing, as ezdxf reads it; a transparency past 90 is refused and 40 stays.
+TEST_F(PropertiesPaletteScreenTest, ACirclesGeneralRowsTakeThicknessTransparencyAndAHyperlink)
+{
+  const QString drawing = file(QStringLiteral("general.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+d.modelspace().add_circle((10, 20), 5)
+d.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(15, 20, 0), "Circle"));
+  EXPECT_EQ(value(palette, "General", "Transparency"), QStringLiteral("ByLayer"));
+  const struct
+  {
+    const char* row;
+    const char* typed;
+    const char* shown;
+  } typed[] = {{"Thickness", "2.5", "2.5000"},
+               {"Transparency", "40", "40"},
+               {"Hyperlink", "https://noru.example/part", "https://noru.example/part"}};
+  for (const auto& t : typed)
+    EXPECT_TRUE(typeUntilShown(palette, "General", t.row, QString::fromLatin1(t.typed), QString::fromLatin1(t.shown)));
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("General"), QStringLiteral("Transparency")),
+                       QStringLiteral("95")));
+  QTest::qWait(300);
+  EXPECT_EQ(value(palette, "General", "Transparency"), QStringLiteral("40")) << "95 is past the most there is";
+
+  const QString saved = file(QStringLiteral("saved.dxf"));
+  ASSERT_TRUE(saveAs(program, saved));
+  const QStringList read = runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace().query('CIRCLE'):
+    print('%.4f %.2f %s' % (e.dxf.thickness, e.transparency, e.get_hyperlink()[0]))
+)",
+                                    {saved});
+  EXPECT_EQ(read, QStringList({QStringLiteral("2.5000 0.40 https://noru.example/part")})) << read.join('\n').toStdString();
+}
+
+// A polyline (0,0) (10,0) (10,5): "3" in its Vertex row shows the third vertex, whose Vertex Y
+// typed as 8 moves it alone; an ellipse's Minor radius and a hatch's Scale take what is typed;
+// ezdxf reads the saved drawing.
+TEST_F(PropertiesPaletteScreenTest, APolylinesVertexRowPicksTheVertexAndEllipseAndHatchRowsTakeTheirValues)
+{
+  const QString drawing = file(QStringLiteral("vertices.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+m = d.modelspace()
+m.add_lwpolyline([(0, 0), (10, 0), (10, 5)])
+m.add_ellipse((30, 0), major_axis=(6, 0), ratio=0.5)
+h = m.add_hatch()
+h.set_pattern_fill('ANSI31', scale=1.0)
+h.paths.add_polyline_path([(50, -5), (60, -5), (60, 5), (50, 5)], is_closed=True)
+d.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(5, 0, 0), "Polyline"));
+  EXPECT_EQ(value(palette, "Geometry", "Vertex"), QStringLiteral("1"));
+  ASSERT_TRUE(typeUntilShown(palette, "Geometry", "Vertex", QStringLiteral("3"), QStringLiteral("3")));
+  EXPECT_EQ(value(palette, "Geometry", "Vertex X"), QStringLiteral("10.0000"));
+  EXPECT_EQ(value(palette, "Geometry", "Vertex Y"), QStringLiteral("5.0000"));
+  ASSERT_TRUE(typeUntilShown(palette, "Geometry", "Vertex Y", QStringLiteral("8"), QStringLiteral("8.0000")));
+
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(36, 0, 0), "Ellipse"));
+  EXPECT_EQ(value(palette, "Geometry", "Major radius"), QStringLiteral("6.0000"));
+  ASSERT_TRUE(typeUntilShown(palette, "Geometry", "Minor radius", QStringLiteral("2"), QStringLiteral("2.0000")));
+
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(60, 0, 0), "Hatch"));
+  EXPECT_EQ(value(palette, "Pattern", "Pattern name"), QStringLiteral("ANSI31"));
+  ASSERT_TRUE(typeUntilShown(palette, "Pattern", "Scale", QStringLiteral("2.5"), QStringLiteral("2.5000")));
+
+  const QString saved = file(QStringLiteral("saved.dxf"));
+  ASSERT_TRUE(saveAs(program, saved));
+  const QStringList read = runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace():
+    if e.dxftype() == 'LWPOLYLINE':
+        print('polyline ' + ' '.join('%.1f,%.1f' % (p[0], p[1]) for p in e.get_points('xy')))
+    if e.dxftype() == 'ELLIPSE':
+        print('ellipse %.4f' % e.dxf.ratio)
+    if e.dxftype() == 'HATCH':
+        print('hatch %.4f' % e.dxf.pattern_scale)
+)",
+                                    {saved});
+  EXPECT_EQ(read, QStringList({QStringLiteral("polyline 0.0,0.0 10.0,0.0 10.0,8.0"), QStringLiteral("ellipse 0.3333"),
+                               QStringLiteral("hatch 2.5000")}))
+    << read.join('\n').toStdString();
+}
+
+// A reference of "FRAME" at (10,20) with an attribute 4 units right of it: its Geometry rows
+// give the block's name and its place with two decimals (LUPREC 2); "90d" typed in Rotation turns
+// the saved reference and takes the attribute round with it (ezdxf); a scale of 0 is refused; the
+// attribute's row under "Attributes" takes a new value.
+TEST_F(PropertiesPaletteScreenTest, AReferenceShowsItsNameAndPlaceAndTurnsWithItsAttributeBy90d)
+{
+  const QString drawing = file(QStringLiteral("reference.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+d.header['$LUPREC'] = 2
+d.header['$AUPREC'] = 0
+b = d.blocks.new('FRAME')
+for a, c in (((0, 0), (6, 0)), ((6, 0), (6, 6)), ((6, 6), (0, 6)), ((0, 6), (0, 0))):
+    b.add_line(a, c)
+r = d.modelspace().add_blockref('FRAME', (10, 20))
+r.add_attrib('NO', '7', (14, 20), dxfattribs={'height': 1})
+d.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(13, 20, 0), "Block Reference"));
+  const std::pair<const char*, const char*> shown[] = {{"Name", "FRAME"},      {"Position X", "10.00"},
+                                                       {"Position Y", "20.00"}, {"Scale X", "1.00"},
+                                                       {"Rotation", "0"}};
+  for (const auto& row : shown)
+    EXPECT_EQ(value(palette, "Geometry", row.first), QString::fromLatin1(row.second)) << row.first;
+
+  ASSERT_TRUE(typeUntilShown(palette, "Geometry", "Rotation", QStringLiteral("90d"), QStringLiteral("90")));
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Scale Y")),
+                       QStringLiteral("0")));
+  QTest::qWait(300);
+  EXPECT_EQ(value(palette, "Geometry", "Scale Y"), QStringLiteral("1.00")) << "a scale of 0 would lose it";
+  EXPECT_EQ(value(palette, "Attributes", "NO"), QStringLiteral("7"));
+  ASSERT_TRUE(typeUntilShown(palette, "Attributes", "NO", QStringLiteral("12"), QStringLiteral("12")));
+
+  const QString saved = file(QStringLiteral("saved.dxf"));
+  ASSERT_TRUE(saveAs(program, saved));
+  const QStringList read = runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace().query('INSERT'):
+    print('insert %.4f %.4f %.4f %.4f' % (e.dxf.insert.x, e.dxf.insert.y, e.dxf.rotation, e.dxf.yscale))
+    for a in e.attribs:
+        print('attrib %.4f %.4f %s' % (a.dxf.insert.x, a.dxf.insert.y, a.dxf.text))
+)",
+                                    {saved});
+  EXPECT_EQ(read, QStringList({QStringLiteral("insert 10.0000 20.0000 90.0000 1.0000"),
+                               QStringLiteral("attrib 10.0000 24.0000 12")}))
     << read.join('\n').toStdString();
 }
 

@@ -192,14 +192,41 @@ void CVyGripPointsPE::release()
 
 long CVyGripPointsPE::numRefs() const { return m_refs; }
 
+namespace
+{
+// The extension whose own point or index form is being asked for: the base's form, reached for
+// it, only clears the mark, so the caller learns that no subclass answers that form itself.
+thread_local const CVyGripPointsPE* t_pointsProbe = nullptr;
+thread_local const CVyGripPointsPE* t_moveProbe = nullptr;
+
+// Whether the extension's point form is a subclass's own; its answer comes back in the points.
+bool answersPointsItself(const CVyGripPointsPE* pe, const OdDbEntity* entity, OdGePoint3dArray& points,
+                         OdResult& result)
+{
+  t_pointsProbe = pe;
+  result = pe->getGripPoints(entity, points);
+  const bool itself = t_pointsProbe == pe;
+  t_pointsProbe = nullptr;
+  return itself;
+}
+} // namespace
+
 OdResult CVyGripPointsPE::getGripPoints(const OdDbEntity* entity, OdGePoint3dArray& gripPoints) const
 {
+  if (t_pointsProbe == this) {
+    t_pointsProbe = nullptr;
+    return eNotImplementedYet;
+  }
   return m_predecessor.isNull() ? eNotImplementedYet : m_predecessor->getGripPoints(entity, gripPoints);
 }
 
 OdResult CVyGripPointsPE::moveGripPointsAt(OdDbEntity* entity, const OdDbGripIndexArray& indices,
                                            const OdGeVector3d& offset)
 {
+  if (t_moveProbe == this) {
+    t_moveProbe = nullptr;
+    return eNotImplementedYet;
+  }
   return m_predecessor.isNull() ? eNotImplementedYet : m_predecessor->moveGripPointsAt(entity, indices, offset);
 }
 
@@ -230,6 +257,17 @@ OdResult CVyGripPointsPE::getGripPoints(const OdDbEntity* entity, OdDbGripDataPt
                                         int bitFlags) const
 {
   if (!m_predecessor.isNull()) {
+    // A subclass that answers the point form itself (a module's grips for the class) comes
+    // before what it was put over, such as the drawing SDK's generic grips of the class.
+    OdGePoint3dArray own;
+    OdResult ownResult = eOk;
+    if (answersPointsItself(this, entity, own, ownResult)) {
+      if (ownResult != eOk)
+        return ownResult;
+      for (unsigned i = 0; i < own.size(); ++i)
+        grips.push_back(new OdDbGripData(own[i], reinterpret_cast<void*>(static_cast<std::intptr_t>(i))));
+      return eOk;
+    }
     const OdResult result =
       m_predecessor->getGripPoints(entity, grips, curViewUnitSize, gripSize, curViewDir, bitFlags);
     // A predecessor with nothing to say for this entity leaves the extension's own grips.
@@ -243,6 +281,23 @@ OdResult CVyGripPointsPE::moveGripPointsAt(OdDbEntity* entity, const OdDbVoidPtr
                                            const OdGeVector3d& offset, int bitFlags)
 {
   if (!m_predecessor.isNull()) {
+    // Grips the subclass's own point form gave carry their indices: its index form moves them.
+    OdGePoint3dArray own;
+    OdResult pointsResult = eOk;
+    bool indices = answersPointsItself(this, entity, own, pointsResult);
+    for (unsigned i = 0; i < appData.size() && indices; ++i)
+      indices = !CVyCustomGrip::IsCustomGripData(appData[i]);
+    if (indices) {
+      OdDbGripIndexArray list;
+      for (unsigned i = 0; i < appData.size(); ++i)
+        list.push_back(static_cast<int>(reinterpret_cast<std::intptr_t>(appData[i])));
+      t_moveProbe = this;
+      const OdResult ownResult = moveGripPointsAt(entity, list, offset);
+      const bool movesItself = t_moveProbe == this;
+      t_moveProbe = nullptr;
+      if (movesItself)
+        return ownResult;
+    }
     const OdResult result = m_predecessor->moveGripPointsAt(entity, appData, offset, bitFlags);
     if (result != eNotImplementedYet)
       return result;

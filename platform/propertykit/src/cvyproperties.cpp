@@ -1,9 +1,13 @@
 #include "cvyproperties.h"
 #include "cvygeometryrows.h"
 
+#include <cmath>
 #include <mutex>
 
+#include "DbDatabase.h"
 #include "DbEntity.h"
+#include "DbRegAppTable.h"
+#include "DbRegAppTableRecord.h"
 #include "OdError.h"
 #include "RxClass.h"
 #include "cvydraggingpreview.h"
@@ -141,10 +145,16 @@ CVyPropertyBasePtr CVyPropertyBase::GetPropertyPE(const OdRxObject* object)
   if (!object || !desc())
     return CVyPropertyBasePtr();
   CVyPropertyBasePtr pe = CVyPropertyBase::cast(object);
-  if (pe.isNull())
-    return pe;
-  if (CVyPropertyBase* other = pe->GetPropertyPEOverride(const_cast<OdRxObject*>(object)))
-    return CVyPropertyBasePtr(other);
+  // An extension may hand the object on to the one it replaced, which may hand it on again (a
+  // plain reference past each module's extension of references, down to the entities' own).
+  // A few steps at most: a ring of extensions naming each other ends too.
+  constexpr int kMostHandOns = 8;
+  for (int step = 0; !pe.isNull() && step < kMostHandOns; ++step) {
+    CVyPropertyBase* other = pe->GetPropertyPEOverride(const_cast<OdRxObject*>(object));
+    if (!other || other == pe.get())
+      break;
+    pe = other;
+  }
   return pe;
 }
 
@@ -381,6 +391,110 @@ CVyVariant getLineweight(OdRxObject* object, const CVyPropertyDescription*, cons
   OdDbEntity* entity = entityOf(object);
   return entity ? CVyVariant(static_cast<int>(entity->lineWeight())) : CVyVariant();
 }
+// Transparency as the palette writes it: ByLayer, ByBlock, or a percentage from 0 (opaque) to 90.
+constexpr int kMostTransparent = 90;
+
+CVyVariant getTransparency(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbEntity* entity = entityOf(object);
+  if (!entity)
+    return CVyVariant();
+  const OdCmTransparency t = entity->transparency();
+  if (t.isByLayer())
+    return CVyVariant(CVyString(L"ByLayer"));
+  if (!t.isByAlpha())
+    return CVyVariant(CVyString(L"ByBlock"));
+  const int percent = static_cast<int>(std::lround(100.0 - t.alpha() * 100.0 / 255.0));
+  return CVyVariant(CVyString(QString::number(percent)));
+}
+
+int refuseWith(const QString& why)
+{
+  CVyPropertyDescription::SetRefusalReason(CVyString(why));
+  return kVyPropertyRefused;
+}
+
+int setTransparency(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbEntity* entity = entityOf(object);
+  if (!entity)
+    return kVyPropertyRefused;
+  double percent = -1;
+  if (value.GetType() == CVyVariant::kDouble || value.GetType() == CVyVariant::kInt32) {
+    percent = value.GetDouble();
+  } else if (value.GetType() == CVyVariant::kString) {
+    const QString typed = value.GetString().toQString().trimmed();
+    if (typed.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0) {
+      entity->setTransparency(OdCmTransparency(OdCmTransparency::kByLayer));
+      return kVyPropertyTaken;
+    }
+    if (typed.compare(QLatin1String("ByBlock"), Qt::CaseInsensitive) == 0) {
+      entity->setTransparency(OdCmTransparency(OdCmTransparency::kByBlock));
+      return kVyPropertyTaken;
+    }
+    bool number = false;
+    percent = typed.toDouble(&number);
+    if (!number)
+      percent = -1;
+  }
+  if (!std::isfinite(percent) || percent < 0 || percent > kMostTransparent)
+    return refuseWith(QStringLiteral("Requires ByLayer, ByBlock or a value from 0 to 90."));
+  const double alpha = std::round(255.0 * (100.0 - std::round(percent)) / 100.0);
+  entity->setTransparency(OdCmTransparency(static_cast<OdUInt8>(alpha)));
+  return kVyPropertyTaken;
+}
+
+// A hyperlink is the entity's PE_URL extended data: the address first, as DWG files keep it.
+constexpr const wchar_t* kUrlApp = L"PE_URL";
+// One string of extended data holds no more.
+constexpr int kLongestUrl = 255;
+
+CVyVariant getHyperlink(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbEntity* entity = entityOf(object);
+  if (!entity)
+    return CVyVariant();
+  OdResBufPtr data = entity->xData(kUrlApp);
+  for (OdResBuf* rb = data.get(); rb; rb = rb->next().get())
+    if (rb->restype() == 1000)
+      return CVyVariant(CVyString(rb->getString()));
+  return CVyVariant(CVyString());
+}
+
+int setHyperlink(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbEntity* entity = entityOf(object);
+  if (!entity || value.GetType() != CVyVariant::kString)
+    return kVyPropertyRefused;
+  const QString url = value.GetString().toQString().trimmed();
+  if (url.size() > kLongestUrl)
+    return refuseWith(QStringLiteral("A hyperlink has at most 255 characters."));
+  OdDbDatabase* db = entity->database();
+  if (!db)
+    return refuseWith(QStringLiteral("The object is in no drawing."));
+  OdDbRegAppTablePtr apps = OdDbRegAppTable::cast(db->getRegAppTableId().openObject(OdDb::kForWrite));
+  if (apps.isNull())
+    return kVyPropertyRefused;
+  if (!apps->has(kUrlApp)) {
+    OdDbRegAppTableRecordPtr app = OdDbRegAppTableRecord::createObject();
+    app->setName(kUrlApp);
+    apps->add(app);
+  }
+  // The application alone takes the link away.
+  OdResBufPtr head = OdResBuf::newRb(1001);
+  head->setString(kUrlApp);
+  if (!url.isEmpty()) {
+    OdResBufPtr address = OdResBuf::newRb(1000);
+    address->setString(CVyString(url).toOdString());
+    head->setNext(address);
+  }
+  try {
+    entity->setXData(head.get());
+  } catch (const OdError&) {
+    return refuseWith(QStringLiteral("The hyperlink cannot be kept with the object."));
+  }
+  return kVyPropertyTaken;
+}
 } // namespace
 
 const std::vector<const CVyPropertyDescription*>& CVyEntityPE::GenericRows()
@@ -396,8 +510,14 @@ const std::vector<const CVyPropertyDescription*>& CVyEntityPE::GenericRows()
                                                         setLinetypeScale);
   static const CVyPropertyDescriptionImpl lineweight(L"Lineweight", kGeneralCategory,
                                                      CVyPropertyTypeImpl(CVyVariant::kInt32), getLineweight);
-  static const std::vector<const CVyPropertyDescription*> rows{&color, &layer, &linetype, &linetypeScale,
-                                                               &lineweight};
+  static const CVyPropertyDescriptionImpl transparency(L"Transparency", kGeneralCategory,
+                                                       CVyPropertyTypeImpl(CVyVariant::kString), getTransparency,
+                                                       setTransparency);
+  static const CVyPropertyDescriptionImpl hyperlink(L"Hyperlink", kGeneralCategory,
+                                                    CVyPropertyTypeImpl(CVyVariant::kString), getHyperlink,
+                                                    setHyperlink);
+  static const std::vector<const CVyPropertyDescription*> rows{&color,      &layer,        &linetype, &linetypeScale,
+                                                               &lineweight, &transparency, &hyperlink};
   return rows;
 }
 
@@ -471,6 +591,17 @@ public:
     const std::vector<const CVyPropertyDescription*>& own = VyGeometryRowsOf(object);
     if (!own.empty())
       container->Add(own);
+  }
+  // A block reference's attributes, each a row of its tag.
+  bool HasDynamicProperties(OdRxObject* object) override
+  {
+    return GetPredecessor() ? CVyEntityPE::HasDynamicProperties(object) : VyHasAttributeRows(object);
+  }
+  void GetPropertyNamesDynamicImpl(OdRxObject* object, CVyPropertiesContainerImpl*& container, OdRxClass*,
+                                   OdRxClass*, bool) override
+  {
+    if (!GetPredecessor() && container)
+      VyAddAttributeRows(object, container);
   }
   CVyString GetClassName(OdRxObject* object) override
   {

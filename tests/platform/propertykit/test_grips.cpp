@@ -130,8 +130,47 @@ TEST_F(GripsTest, CustomGripRoutesOnlyTheCallbacksOfItsMask)
   ASSERT_TRUE(set.Collect(reference));
   EXPECT_EQ(set.GetCount(), 1);
   plain->DetachFrom(OdDbBlockReference::desc());
-  EXPECT_FALSE(set.Collect(reference));
-  EXPECT_EQ(set.GetCount(), 0);
+  // The drawing SDK's own grip of the reference comes back.
+  ASSERT_TRUE(set.Collect(reference));
+  ASSERT_EQ(set.GetCount(), 1);
+  EXPECT_TRUE(set.GetAt(0)->gripPoint().isEqualTo(reference->position()));
+}
+
+TEST_F(GripsTest, AModuleExtensionOverTheGenericGripsAnswersInsteadOfThem)
+{
+  // The SDK's generic grips stand under whatever a module puts on the class.
+  OdDbGripPointsPEPtr generic = OdDbGripPointsPE::cast(OdDbBlockReference::desc()->getX(OdDbGripPointsPE::desc()));
+  ASSERT_FALSE(generic.isNull());
+  OdSmartPtr<InsertionGrips> module(new InsertionGrips, kOdRxObjAttach);
+  module->AttachTo(OdDbBlockReference::desc());
+  EXPECT_EQ(module->GetPredecessor(), generic.get());
+
+  OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+  reference->setPosition(OdGePoint3d(5, 5, 0));
+  CVyGripPointSetEx set;
+  ASSERT_TRUE(set.Collect(reference));
+  ASSERT_EQ(set.GetCount(), 1) << "the module's grip, not the generic one beside it";
+  set.SetHotAt(OdGePoint3d(5, 5, 0), 0.5);
+  OdDbVoidPtrArray hot;
+  for (const CVyGripPointEx& grip : set.GetActiveGrips())
+    hot.push_back(grip.appData());
+  ASSERT_EQ(VyMoveGripData(module.get(), reference, hot, OdGeVector3d(1, 2, 0), 0), eOk);
+  EXPECT_EQ(module->moves, 1) << "the drag reaches the module's own move";
+  EXPECT_TRUE(reference->position().isEqualTo(OdGePoint3d(6, 7, 0)));
+
+  // An extension answering neither form itself passes the generic grips through.
+  OdSmartPtr<FlipGripProxy> proxy(new FlipGripProxy(CVyCustomGrip::kClick), kOdRxObjAttach);
+  module->DetachFrom(OdDbBlockReference::desc());
+  proxy->AttachTo(OdDbBlockReference::desc());
+  ASSERT_TRUE(set.Collect(reference));
+  ASSERT_EQ(set.GetCount(), 2) << "the generic insertion grip, then the custom one";
+  EXPECT_TRUE(set.GetAt(0)->gripPoint().isEqualTo(OdGePoint3d(6, 7, 0)));
+  OdDbVoidPtrArray first;
+  first.push_back(set.GetAt(0)->appData());
+  ASSERT_EQ(proxy->moveGripPointsAt(reference, first, OdGeVector3d(1, 0, 0), 0), eOk);
+  EXPECT_TRUE(reference->position().isEqualTo(OdGePoint3d(7, 7, 0)));
+  proxy->DetachFrom(OdDbBlockReference::desc());
+  EXPECT_EQ(OdDbBlockReference::desc()->getX(OdDbGripPointsPE::desc()).get(), generic.get());
 }
 
 TEST_F(GripsTest, MaskBitsEachRouteTheirCallback)

@@ -107,7 +107,8 @@ protected:
   }
 };
 
-const std::vector<std::wstring> kGeneric{L"Color", L"Layer", L"Linetype", L"Linetype scale", L"Lineweight"};
+const std::vector<std::wstring> kGeneric{L"Color",      L"Layer",        L"Linetype", L"Linetype scale",
+                                         L"Lineweight", L"Transparency", L"Hyperlink"};
 
 std::vector<std::wstring> genericThen(std::initializer_list<std::wstring> more)
 {
@@ -219,11 +220,13 @@ TEST_F(PropertiesTest, DynamicRowsFollowTheStaticOnesAndAreOwnedByTheContainer)
   OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
   std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(reference);
   ASSERT_TRUE(rows);
-  ASSERT_EQ(rows->GetCount(), 7);
-  EXPECT_EQ(rows->GetStaticList().size(), 6u);
-  EXPECT_TRUE(rows->GetAt(6)->IsDynamic());
-  EXPECT_EQ(rows->GetAt(6)->GetValue(reference).GetString().str(), L"Dynamic");
-  EXPECT_EQ(rows->GetAt(7), nullptr);
+  // The generic rows, the provider's static one, then its dynamic one.
+  const int dynamic = static_cast<int>(kGeneric.size()) + 1;
+  ASSERT_EQ(rows->GetCount(), dynamic + 1);
+  EXPECT_EQ(rows->GetStaticList().size(), static_cast<size_t>(dynamic));
+  EXPECT_TRUE(rows->GetAt(dynamic)->IsDynamic());
+  EXPECT_EQ(rows->GetAt(dynamic)->GetValue(reference).GetString().str(), L"Dynamic");
+  EXPECT_EQ(rows->GetAt(dynamic + 1), nullptr);
   EXPECT_EQ(rows->GetAt(-1), nullptr);
   EXPECT_NE(rows->GetAt(0)->GetVisibility() & CVyPropertyDescription::kVisibleInWizard, 0);
 }

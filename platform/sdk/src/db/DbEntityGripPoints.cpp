@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "DbArc.h"
+#include "DbAttribute.h"
 #include "DbAttributeDefinition.h"
+#include "DbBlockReference.h"
 #include "DbCircle.h"
 #include "DbDimension.h"
 #include "DbEllipse.h"
@@ -517,6 +519,50 @@ OdResult viewportMove(OdDbViewport* vp, const std::set<int>& which, const OdGeVe
   return eOk;
 }
 
+// ---- block reference: the insertion point, then each shown attribute's place ---------------
+// An attribute's place is where its text is anchored: the insertion point of left-aligned text,
+// the alignment point otherwise.
+std::vector<OdDbObjectId> shownAttributes(const OdDbBlockReference* r)
+{
+  std::vector<OdDbObjectId> ids;
+  for (OdDbObjectIteratorPtr it = r->attributeIterator(); !it.isNull() && !it->done(); it->step())
+    if (OdDbAttributePtr a = OdDbAttribute::cast(it->objectId().openObject()))
+      if (!a->isInvisible() && !a->isErased())
+        ids.push_back(it->objectId());
+  return ids;
+}
+OdGePoint3d attributePlace(const OdDbAttribute* a)
+{
+  return a->isDefaultAlignment() ? a->position() : a->alignmentPoint();
+}
+void referencePoints(const OdDbBlockReference* r, OdGePoint3dArray& p)
+{
+  p.push_back(r->position());
+  for (const OdDbObjectId& id : shownAttributes(r))
+    if (OdDbAttributePtr a = OdDbAttribute::cast(id.openObject()))
+      p.push_back(attributePlace(a.get()));
+}
+OdResult referenceMove(OdDbBlockReference* r, const std::set<int>& which, const OdGeVector3d& offset)
+{
+  // The insertion point carries the attributes along.
+  if (which.count(0))
+    return moveWhole(r, offset);
+  const std::vector<OdDbObjectId> ids = shownAttributes(r);
+  for (int i : which)
+    if (i < 1 || static_cast<size_t>(i) > ids.size())
+      return eInvalidIndex;
+  for (int i : which) {
+    OdDbAttributePtr a = OdDbAttribute::cast(ids[static_cast<size_t>(i - 1)].openObject(OdDb::kForWrite));
+    if (a.isNull())
+      return eWasOpenForWrite;
+    const OdResult result = moveWhole(a.get(), offset);
+    if (result != eOk)
+      return result;
+  }
+  r->assertWriteEnabled();
+  return eOk;
+}
+
 template <class Entity>
 OdDbGripPointsPE& gripsOf(typename GripsOf<Entity>::Points points, typename GripsOf<Entity>::Move move)
 {
@@ -560,6 +606,7 @@ struct EntityGripsRegistration
       bind<OdDbDimension>(dimensionPoints, dimensionMove);
       bind<OdDbRasterImage>(imageCorners, imageMove);
       bind<OdDbViewport>(viewportCorners, viewportMove);
+      bind<OdDbBlockReference>(referencePoints, referenceMove);
     }
     // A class that carries grips of its own already keeps them.
     for (const Binding& b : bindings())

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DbArc.h"
+#include "DbAttribute.h"
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
@@ -277,6 +278,68 @@ TEST_F(EntityGripRefusalTest, AQuadrantDraggedOntoTheCentreOrByNoNumberLeavesThe
   EXPECT_NE(pe->moveGripPointsAt(entity, past, OdGeVector3d(1, 0, 0)), eOk);
   EXPECT_DOUBLE_EQ(OdDbCircle::cast(entity)->radius(), 5);
   EXPECT_TRUE(OdDbCircle::cast(entity)->center().isEqualTo(OdGePoint3d(10, 10, 0)));
+}
+
+// A reference at (20,10) with two attributes, one of them hidden.
+OdDbBlockReferencePtr referenceWithAttributes(OdDbDatabase* db)
+{
+  OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+  ref->setPosition(OdGePoint3d(20, 10, 0));
+  OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  ms->appendOdDbEntity(ref);
+  const struct
+  {
+    const wchar_t* tag;
+    OdGePoint3d at;
+    bool hidden;
+  } attributes[] = {{L"NAME", OdGePoint3d(22, 12, 0), false}, {L"SECRET", OdGePoint3d(30, 30, 0), true}};
+  for (const auto& a : attributes) {
+    OdDbAttributePtr attr = OdDbAttribute::createObject();
+    attr->setTag(a.tag);
+    attr->setTextString(L"x");
+    attr->setPosition(a.at);
+    attr->setInvisible(a.hidden);
+    ref->appendAttribute(attr);
+  }
+  return ref;
+}
+
+OdGePoint3d firstAttributeAt(const OdDbBlockReference* ref)
+{
+  OdDbObjectIteratorPtr it = ref->attributeIterator();
+  return OdDbAttribute::cast(it->objectId().openObject())->position();
+}
+
+TEST_F(EntityGripRefusalTest, AReferenceHasItsInsertionAndShownAttributesAsGrips)
+{
+  OdDbDatabasePtr db = newDrawing();
+  struct Drag
+  {
+    const char* what;
+    int grip;
+    OdGePoint3d reference, attribute;
+  } drags[] = {{"the insertion grip carries the attributes", 0, {23, 14, 0}, {25, 16, 0}},
+               {"the attribute's grip moves only it", 1, {20, 10, 0}, {25, 16, 0}}};
+  for (const Drag& d : drags) {
+    OdDbBlockReferencePtr ref = referenceWithAttributes(db);
+    OdDbGripPointsPEPtr pe = OdDbGripPointsPE::cast(ref.get());
+    ASSERT_FALSE(pe.isNull());
+    OdGePoint3dArray points;
+    ASSERT_EQ(pe->getGripPoints(ref, points), eOk);
+    ASSERT_EQ(points.size(), 2u) << "the hidden attribute has no grip";
+    EXPECT_TRUE(points[0].isEqualTo(OdGePoint3d(20, 10, 0)));
+    EXPECT_TRUE(points[1].isEqualTo(OdGePoint3d(22, 12, 0)));
+    OdDbGripIndexArray which;
+    which.push_back(d.grip);
+    ASSERT_EQ(pe->moveGripPointsAt(ref, which, OdGeVector3d(3, 4, 0)), eOk) << d.what;
+    EXPECT_TRUE(ref->position().isEqualTo(d.reference)) << d.what;
+    EXPECT_TRUE(firstAttributeAt(ref).isEqualTo(d.attribute)) << d.what;
+  }
+  OdDbBlockReferencePtr ref = referenceWithAttributes(db);
+  OdDbGripIndexArray past;
+  past.push_back(2);
+  EXPECT_EQ(OdDbGripPointsPE::cast(ref.get())->moveGripPointsAt(ref, past, OdGeVector3d(1, 0, 0)), eInvalidIndex);
+  EXPECT_TRUE(ref->position().isEqualTo(OdGePoint3d(20, 10, 0)));
 }
 
 TEST_F(EntityGripRefusalTest, ALineKeepsTheGripsItsOwnModuleGivesIt)
