@@ -16,6 +16,7 @@
 #include "cvycustblockutils.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyeditedblock.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 #include "vycommandsupport.h"
@@ -201,6 +202,15 @@ bool saveSession(OdEdUserIO* io, CVyDocument* document, Session& session)
   session.saved = snapshot(session);
   session.savedInto = true;
   say(io, QStringLiteral("Block %1 saved.").arg(session.name));
+  // What the block holds now, so that a save of a block emptied by mistake is seen as one.
+  int entities = 0;
+  if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(session.original.openObject().get()))
+    for (OdDbObjectIteratorPtr e = block->newIterator(); !e->done(); e->step())
+      ++entities;
+  say(io, QStringLiteral("%1 holds %2 entities and %3 authoring elements.")
+            .arg(session.name)
+            .arg(entities)
+            .arg(authoringEntities(session.current)));
   return true;
 }
 
@@ -224,6 +234,7 @@ void endSession(OdEdUserIO* io, CVyDocument* document, const QString& what)
     return;
   const Session session = it->second;
   sessions().erase(it);
+  VyEditedBlock::Set(session.database, OdDbObjectId());
   pickInSessionBlock(document, OdDbObjectId());
   if (OdDbObjectPtr reference = session.shown.isNull() ? OdDbObjectPtr() : session.shown.openObject(OdDb::kForWrite))
     reference->erase();
@@ -469,6 +480,8 @@ int BEdit(OdEdCommandContext* context)
   session.dbmod = dbmod;
   session.modified = modified;
   session.saved = snapshot(session);
+  // From here on the session's selections, entity walks and changes by name reach only its block.
+  VyEditedBlock::Set(db, current);
   pickInSessionBlock(document, current);
   say(io, QStringLiteral("Editing block %1: %2 authoring entities.").arg(blockName).arg(authoringEntities(current)));
   return RTNORM;

@@ -1,4 +1,5 @@
 #include "cvyselectionsetimplprivate.h"
+#include "cvyeditedblock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,7 +118,7 @@ bool CVySelectionSetImplPrivate::IsMember(const OdDbObjectId& id) const
 
 bool CVySelectionSetImplPrivate::Add(const OdDbObjectId& id)
 {
-  if (id.isNull() || (!m_duplicates && IsMember(id)))
+  if (id.isNull() || (!m_duplicates && IsMember(id)) || !VyEditedBlock::Reaches(id))
     return false;
   m_ids.push_back(id);
   m_details.push_back(m_pending);
@@ -201,7 +202,9 @@ int CVySelectionSetImplPrivate::selectWhere(Test test)
     m_status = kError;
     return 0;
   }
-  const OdDbObjectId spaceId = m_space.isNull() ? m_db->getModelSpaceId() : m_space;
+  // A block-editing session's selections look in the edited block, whatever space they name.
+  const OdDbObjectId edited = VyEditedBlock::Of(m_db);
+  const OdDbObjectId spaceId = !edited.isNull() ? edited : m_space.isNull() ? m_db->getModelSpaceId() : m_space;
   OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
   if (space.isNull()) {
     m_pending = SelectionDetail();
@@ -422,7 +425,7 @@ int CVySelectionSetImplPrivate::SelectPrevious(const std::vector<OdDbObjectId>& 
   std::vector<OdDbObjectId> valid;
   for (const OdDbObjectId& id : previous) {
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-    if (!entity.isNull() && accepts(entity.get()))
+    if (!entity.isNull() && accepts(entity.get()) && VyEditedBlock::Reaches(id))
       valid.push_back(id);
   }
   return take(valid);
