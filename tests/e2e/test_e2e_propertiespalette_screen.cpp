@@ -911,4 +911,60 @@ TEST_F(PropertiesPaletteScreenTest, AValueTableRowOpensTheTableDialogWhoseNewSta
   EXPECT_TRUE((again.out + again.err).contains(QStringLiteral("states Short=10 Long=20 Huge=30 unmatched")))
     << again.out.toStdString() << again.err.toStdString();
 }
+// A palette change is a step of its own that a save does not end: red chosen, QSAVE, U takes the
+// red back and the drawing is modified again; saved once more, ezdxf reads the line ByLayer.
+TEST_F(PropertiesPaletteScreenTest, APaletteChangeIsUndoneAfterTheDrawingWasSaved)
+{
+  const QString drawing = file(QStringLiteral("saved.dxf"));
+  ASSERT_EQ(runEzdxf(kTwoLines, {drawing}), QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+  CVyDocument* document = program.activeDocument();
+  auto dbmod = [&] { return document->GetVyDatabase()->getDBMOD(); };
+  auto said = [&] {
+    return CVyCommandWindow::GetDockedWindow()->OutputContent(document)->toPlainText().right(600);
+  };
+
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Line"); }))
+    << palette->GetCaption().toStdString();
+  ASSERT_TRUE(choose(palette, palette->FindRow(QStringLiteral("General"), QStringLiteral("Color")),
+                     QStringLiteral("Red")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Color") == QLatin1String("Red"); }));
+  ASSERT_TRUE(processUntil([&] { return !program.commandsHost.IsPending(document); }));
+
+  const QDateTime before = QFileInfo(drawing).lastModified();
+  send(program, QStringLiteral("_QSAVE\n"));
+  ASSERT_TRUE(processUntil([&] {
+    return QFileInfo(drawing).lastModified() != before && !program.commandsHost.IsPending(document);
+  })) << said().toStdString();
+  EXPECT_EQ(runEzdxf(kLineColours, {drawing}),
+            (QStringList{QStringLiteral("LINE Walls 1"), QStringLiteral("LINE Doors 256")}));
+  EXPECT_EQ(dbmod(), 0);
+
+  send(program, QStringLiteral("_U\n"));
+  OdDbObjectId lowerLine;
+  {
+    OdDbBlockTableRecordPtr space = document->GetVyDatabase()->getModelSpaceId().safeOpenObject();
+    OdDbObjectIteratorPtr it = space->newIterator();
+    ASSERT_FALSE(it->done());
+    lowerLine = it->objectId();
+  }
+  auto colour = [&] {
+    OdDbEntityPtr line = OdDbEntity::cast(lowerLine.openObject().get());
+    return line.isNull() ? -1 : int(line->color().colorIndex());
+  };
+  ASSERT_TRUE(processUntil([&] { return colour() == 256 && !program.commandsHost.IsPending(document); }))
+    << colour() << "\n" << said().toStdString();
+  EXPECT_NE(dbmod(), 0) << "the undone change is a change of the saved drawing";
+
+  const QDateTime saved = QFileInfo(drawing).lastModified();
+  send(program, QStringLiteral("_QSAVE\n"));
+  ASSERT_TRUE(processUntil([&] {
+    return QFileInfo(drawing).lastModified() != saved && !program.commandsHost.IsPending(document);
+  })) << said().toStdString();
+  EXPECT_EQ(runEzdxf(kLineColours, {drawing}),
+            (QStringList{QStringLiteral("LINE Walls 256"), QStringLiteral("LINE Doors 256")}));
+}
 } // namespace
