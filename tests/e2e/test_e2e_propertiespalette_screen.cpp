@@ -48,6 +48,7 @@
 #include "cvypropertieswindow.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvyview.h"
+#include "doorblock.h"
 #include "userinput/cvymaintracker.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
@@ -966,5 +967,71 @@ TEST_F(PropertiesPaletteScreenTest, APaletteChangeIsUndoneAfterTheDrawingWasSave
   })) << said().toStdString();
   EXPECT_EQ(runEzdxf(kLineColours, {drawing}),
             (QStringList{QStringLiteral("LINE Walls 256"), QStringLiteral("LINE Doors 256")}));
+}
+// The linear element of Door, authored by a batch run of the program (typed as a user does), is
+// picked in the block editor by what it draws: a click on its dimension line (2 below the
+// element's own points) or on its label shows the palette on the element; a click on Door's top
+// line still picks the line.
+TEST_F(PropertiesPaletteScreenTest, ALinearElementIsPickedByItsDimensionLineAndItsLabel)
+{
+  const QString drawing = file(QStringLiteral("door.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+door = doc.blocks.new('Door')
+for a, b in (((0, 0), (10, 0)), ((0, 5), (10, 5)), ((10, 0), (10, 5))):
+    door.add_line(a, b)
+doc.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+  write(QStringLiteral("author.scr"), QByteArray(kDoorAuthoring) + "_CBSAVE\n_CBCLOSE\n_QSAVE\n_EXIT\n");
+  RunOptions batch;
+  batch.timeoutMs = 60000;
+  const RunResult made =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("author.scr")), drawing}, batch);
+  ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+  CVyDocument* document = program.activeDocument();
+  const auto said = [&] {
+    return CVyCommandWindow::GetDockedWindow()->OutputContent(document)->toPlainText().right(600);
+  };
+  CVySelectionSetImplPrivate* picked = CVyMainTrackerHost::Get().GetMainSelection(document);
+  ASSERT_NE(picked, nullptr);
+  send(program, QStringLiteral("_EDITBLOCK\nDoor\n_ZOOM\nE\n"));
+  CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
+  ASSERT_NE(blocks, nullptr);
+  ASSERT_TRUE(processUntil([&] { return blocks->IsBEDITActive(document) && !program.commandsHost.IsPending(document); }))
+    << said().toStdString();
+  const auto pickedClass = [&] {
+    OdDbObjectPtr object = picked->IsEmpty() ? OdDbObjectPtr() : picked->GetAt(0).openObject();
+    return object.isNull() ? QString() : QString::fromStdWString(object->isA()->name().c_str());
+  };
+  const struct
+  {
+    const char* what;
+    OdGePoint3d at;
+    const char* kind;
+  } rows[] = {
+    {"the dimension line", OdGePoint3d(2, -2, 0), "CVyDbCustBlockLinearParameterEntity"},
+    {"the label", OdGePoint3d(5, -2, 0), "CVyDbCustBlockLinearParameterEntity"},
+    {"Door's top line", OdGePoint3d(3, 5, 0), "OdDbLine"},
+  };
+  for (const auto& row : rows) {
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(processUntil([&] { return picked->IsEmpty() && !program.commandsHost.IsPending(document); }));
+    ASSERT_TRUE(clickAt(screenPoint(program, row.at)));
+    EXPECT_TRUE(processUntil([&] { return pickedClass() == QLatin1String(row.kind); }))
+      << row.what << ": " << pickedClass().toStdString() << "\n" << said().toStdString();
+    EXPECT_TRUE(processUntil([&] { return palette->GetCaption() != QLatin1String("No selection"); }))
+      << row.what;
+    if (QLatin1String(row.kind) == QLatin1String("CVyDbCustBlockLinearParameterEntity"))
+      EXPECT_NE(palette->GetCaption(), QStringLiteral("Line")) << row.what;
+  }
+  xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-linear-element"));
 }
 } // namespace

@@ -250,7 +250,10 @@ int CVySelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double a
   double best = aperture;
   m_scanning = true;
   selectWhere([&](const OdDbEntity* entity) {
-    const double d = distanceTo(entity, point);
+    double d = distanceTo(entity, point);
+    // An entity drawn per view is seen where it draws (a parameter's dimension line and label).
+    if (d > 0.0 && drawsByView(entity))
+      d = std::min(d, drawnDistance(entity, point));
     if (d <= best) {
       best = d;
       nearest = entity->objectId();
