@@ -1034,4 +1034,63 @@ print('made')
   }
   xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-linear-element"));
 }
+// The palette's distance row on a reference of a block the program made in its block editor
+// (authored by typed input, as a user does): Door of four lines, all four taken into the stretch
+// activity, whose frame holds the right edge and the right ends only, so the left edge is a
+// selected entity outside the frame. 15 typed stretches the top and bottom edges at their right
+// ends, and moves the right edge and the left edge (in the set, outside the frame) whole by 5;
+// 1e300 is refused and the saved reference keeps 15 (ezdxf).
+TEST_F(PropertiesPaletteScreenTest, APaletteDistanceOnABlockMadeInTheBlockEditorStretchesWhatTheFrameHoldsAndMovesTheRest)
+{
+  const QString drawing = file(QStringLiteral("authored.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+door = doc.blocks.new('Door')
+for a, b in (((0, 0), (10, 0)), ((0, 5), (10, 5)), ((10, 0), (10, 5)), ((0, 0), (0, 5))):
+    door.add_line(a, b)
+doc.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+  write(QStringLiteral("author.scr"),
+        QByteArray(kDoorAuthoring) + "_CBSAVE\n_CBCLOSE\n_-INSERT\nDoor\n50,0\n\n\n_QSAVE\n_EXIT\n");
+  RunOptions batch;
+  batch.timeoutMs = 60000;
+  const RunResult made =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("author.scr")), drawing}, batch);
+  ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+  const QStringList at{QStringLiteral("50"), QStringLiteral("0")};
+  ASSERT_EQ(runEzdxf(kReferenceLines, QStringList{drawing} + at),
+            (QStringList{QStringLiteral("line 0,0 0,5 5"), QStringLiteral("line 0,0 10,0 10"),
+                         QStringLiteral("line 0,5 10,5 10"), QStringLiteral("line 10,0 10,5 5")}))
+    << made.out.toStdString();
+
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 2.5, 0))));
+  QTreeWidgetItem* distance = nullptr;
+  ASSERT_TRUE(processUntil([&] {
+    distance = palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1"));
+    return distance != nullptr;
+  })) << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "Custom", "Distance1"), QStringLiteral("10.0000"));
+
+  ASSERT_TRUE(typeInto(palette, distance, QStringLiteral("15")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Custom", "Distance1") == QLatin1String("15.0000"); }))
+    << value(palette, "Custom", "Distance1").toStdString() << " " << palette->GetMessage().toStdString();
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1")),
+                       QStringLiteral("1e300")));
+  ASSERT_TRUE(processUntil([&] { return palette->GetMessage().contains(QLatin1String("coordinates within")); }))
+    << palette->GetMessage().toStdString();
+  EXPECT_EQ(value(palette, "Custom", "Distance1"), QStringLiteral("15.0000"));
+
+  const QString stretched = file(QStringLiteral("authored-stretched.dxf"));
+  ASSERT_TRUE(saveAs(program, stretched));
+  EXPECT_EQ(runEzdxf(kReferenceLines, QStringList{stretched} + at),
+            (QStringList{QStringLiteral("line 0,0 15,0 15"), QStringLiteral("line 0,5 15,5 15"),
+                         QStringLiteral("line 15,0 15,5 5"), QStringLiteral("line 5,0 5,5 5")}));
+}
 } // namespace
