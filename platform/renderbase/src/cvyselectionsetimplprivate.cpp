@@ -251,9 +251,11 @@ int CVySelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double a
   m_scanning = true;
   selectWhere([&](const OdDbEntity* entity) {
     double d = distanceTo(entity, point);
-    // An entity drawn per view is seen where it draws (a parameter's dimension line and label).
+    // An entity drawn per view is seen where it draws (a parameter's dimension line and label);
+    // drawn over other geometry (a label over a line) it gives way to that geometry, its hits
+    // counting half the aperture farther.
     if (d > 0.0 && drawsByView(entity))
-      d = std::min(d, drawnDistance(entity, point));
+      d = std::min(d, drawnDistance(entity, point) + aperture / 2.0);
     if (d <= best) {
       best = d;
       nearest = entity->objectId();
