@@ -2,7 +2,8 @@
 // every kind (all, window, fence, previous, LISP's ssget) typed in a session of the plain block
 // Door take Door's lines alone, never model space's lines, circle and reference; the developer
 // API's walk and its access by handle stay inside the block too. After the close without saving
-// ezdxf reads model space and Door as they were; a save says what the block then holds.
+// ezdxf reads model space and Door as they were; a save says what the block then holds. A point
+// at the block prompt picks a reference's block.
 #include <gtest/gtest.h>
 
 #include "DbBlockReference.h"
@@ -164,5 +165,26 @@ TEST_F(BlockEditorScopeTest, ASaveSaysWhatTheBlockHolds)
   EXPECT_TRUE(read.contains(QStringLiteral("block Door 0"))) << read.join('\n').toStdString();
   EXPECT_EQ(read.count(QStringLiteral("ms LINE")), 2) << read.join('\n').toStdString();
   EXPECT_EQ(read.count(QStringLiteral("ms INSERT")), 1) << read.join('\n').toStdString();
+}
+// At "Block to edit" a reference is picked by its point as well as a block named: a point on the
+// reference of Door opens Door; a point on nothing is said and opens nothing.
+TEST_F(BlockEditorScopeTest, APointAtTheBlockPromptPicksTheReferencesBlock)
+{
+  const struct
+  {
+    const char* answer;
+    const char* said;
+  } rows[] = {
+    {"5,20", "Editing block Door"},
+    {"500,500", "No block reference at that point."},
+  };
+  for (const auto& row : rows) {
+    SetUp();
+    const RunResult result =
+      runScript(QByteArray("_EDITBLOCK\n") + row.answer + "\n_CBCLOSE\n_QSAVE\n_EXIT\n");
+    ASSERT_FALSE(result.timedOut) << row.answer << said(result).toStdString();
+    EXPECT_TRUE(said(result).contains(QString::fromLatin1(row.said)))
+      << row.answer << ": " << row.said << " in\n" << said(result).toStdString();
+  }
 }
 } // namespace
