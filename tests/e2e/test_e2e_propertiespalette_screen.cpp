@@ -353,6 +353,36 @@ protected:
                batch);
   }
 
+  // The first entity of the active drawing's model space (the lower of kTwoLines); null when none.
+  static OdDbObjectId firstModelEntity(RunningProgram& program)
+  {
+    OdDbBlockTableRecordPtr space = program.activeDocument()->GetVyDatabase()->getModelSpaceId().safeOpenObject();
+    OdDbObjectIteratorPtr it = space->newIterator();
+    return it->done() ? OdDbObjectId() : it->objectId();
+  }
+
+  // Door of the given lines made by ezdxf, then made customizable in the program's block editor by
+  // a batch run typing kDoorAuthoring, and the script's tail after it.
+  void authorDoor(const QString& drawing, const char* lines, const QByteArray& tail)
+  {
+    const QString made = QStringLiteral(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+door = doc.blocks.new('Door')
+for a, b in (%1):
+    door.add_line(a, b)
+doc.saveas(sys.argv[1])
+print('made')
+)").arg(QString::fromLatin1(lines));
+    ASSERT_EQ(runEzdxf(made.toUtf8().constData(), {drawing}), QStringList{QStringLiteral("made")});
+    write(QStringLiteral("author.scr"), QByteArray(kDoorAuthoring) + "_CBSAVE\n_CBCLOSE\n" + tail + "_QSAVE\n_EXIT\n");
+    RunOptions batch;
+    batch.timeoutMs = 60000;
+    const RunResult authored =
+      run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("author.scr")), drawing}, batch);
+    ASSERT_EQ(authored.exitCode, 0) << authored.out.toStdString() << authored.err.toStdString();
+  }
+
   bool saveAs(RunningProgram& program, const QString& path)
   {
     send(program, QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(path)));
@@ -400,13 +430,8 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
 
   // Each U takes one change back, the layer first (and ends the selection, as it does for a
   // command); the line holds what was undone, and the palette shows it once it is selected again.
-  OdDbObjectId lowerLine;
-  {
-    OdDbBlockTableRecordPtr space = program.activeDocument()->GetVyDatabase()->getModelSpaceId().safeOpenObject();
-    OdDbObjectIteratorPtr it = space->newIterator();
-    ASSERT_FALSE(it->done());
-    lowerLine = it->objectId();
-  }
+  const OdDbObjectId lowerLine = firstModelEntity(program);
+  ASSERT_FALSE(lowerLine.isNull());
   auto held = [&] {
     OdDbEntityPtr line = OdDbEntity::cast(lowerLine.openObject().get());
     return line.isNull() ? QString() : QString::fromStdWString(line->layer().c_str()) + QLatin1Char(' ') +
@@ -945,13 +970,8 @@ TEST_F(PropertiesPaletteScreenTest, APaletteChangeIsUndoneAfterTheDrawingWasSave
   EXPECT_EQ(dbmod(), 0);
 
   send(program, QStringLiteral("_U\n"));
-  OdDbObjectId lowerLine;
-  {
-    OdDbBlockTableRecordPtr space = document->GetVyDatabase()->getModelSpaceId().safeOpenObject();
-    OdDbObjectIteratorPtr it = space->newIterator();
-    ASSERT_FALSE(it->done());
-    lowerLine = it->objectId();
-  }
+  const OdDbObjectId lowerLine = firstModelEntity(program);
+  ASSERT_FALSE(lowerLine.isNull());
   auto colour = [&] {
     OdDbEntityPtr line = OdDbEntity::cast(lowerLine.openObject().get());
     return line.isNull() ? -1 : int(line->color().colorIndex());
@@ -975,23 +995,7 @@ TEST_F(PropertiesPaletteScreenTest, APaletteChangeIsUndoneAfterTheDrawingWasSave
 TEST_F(PropertiesPaletteScreenTest, ALinearElementIsPickedByItsDimensionLineAndItsLabel)
 {
   const QString drawing = file(QStringLiteral("door.dxf"));
-  ASSERT_EQ(runEzdxf(R"(
-import sys, ezdxf
-doc = ezdxf.new('R2018')
-door = doc.blocks.new('Door')
-for a, b in (((0, 0), (10, 0)), ((0, 5), (10, 5)), ((10, 0), (10, 5))):
-    door.add_line(a, b)
-doc.saveas(sys.argv[1])
-print('made')
-)",
-                     {drawing}),
-            QStringList{QStringLiteral("made")});
-  write(QStringLiteral("author.scr"), QByteArray(kDoorAuthoring) + "_CBSAVE\n_CBCLOSE\n_QSAVE\n_EXIT\n");
-  RunOptions batch;
-  batch.timeoutMs = 60000;
-  const RunResult made =
-    run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("author.scr")), drawing}, batch);
-  ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+  ASSERT_NO_FATAL_FAILURE(authorDoor(drawing, "((0, 0), (10, 0)), ((0, 5), (10, 5)), ((10, 0), (10, 5))", ""));
 
   RunningProgram program;
   CVyPropertiesWindow* palette = nullptr;
@@ -1033,6 +1037,8 @@ print('made')
       EXPECT_NE(palette->GetCaption(), QStringLiteral("Line")) << row.what;
   }
   xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-linear-element"));
+  send(program, QStringLiteral("_CBCLOSE\n"));
+  EXPECT_TRUE(processUntil([&] { return !blocks->IsBEDITActive(document); })) << said().toStdString();
 }
 // The palette's distance row on a reference of a block the program made in its block editor
 // (authored by typed input, as a user does): Door of four lines, all four taken into the stretch
@@ -1043,29 +1049,13 @@ print('made')
 TEST_F(PropertiesPaletteScreenTest, APaletteDistanceOnABlockMadeInTheBlockEditorStretchesWhatTheFrameHoldsAndMovesTheRest)
 {
   const QString drawing = file(QStringLiteral("authored.dxf"));
-  ASSERT_EQ(runEzdxf(R"(
-import sys, ezdxf
-doc = ezdxf.new('R2018')
-door = doc.blocks.new('Door')
-for a, b in (((0, 0), (10, 0)), ((0, 5), (10, 5)), ((10, 0), (10, 5)), ((0, 0), (0, 5))):
-    door.add_line(a, b)
-doc.saveas(sys.argv[1])
-print('made')
-)",
-                     {drawing}),
-            QStringList{QStringLiteral("made")});
-  write(QStringLiteral("author.scr"),
-        QByteArray(kDoorAuthoring) + "_CBSAVE\n_CBCLOSE\n_-INSERT\nDoor\n50,0\n\n\n_QSAVE\n_EXIT\n");
-  RunOptions batch;
-  batch.timeoutMs = 60000;
-  const RunResult made =
-    run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("author.scr")), drawing}, batch);
-  ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+  ASSERT_NO_FATAL_FAILURE(authorDoor(drawing, "((0, 0), (10, 0)), ((0, 5), (10, 5)), ((10, 0), (10, 5)), ((0, 0), (0, 5))",
+                                     "_-INSERT\nDoor\n50,0\n\n\n"));
   const QStringList at{QStringLiteral("50"), QStringLiteral("0")};
   ASSERT_EQ(runEzdxf(kReferenceLines, QStringList{drawing} + at),
             (QStringList{QStringLiteral("line 0,0 0,5 5"), QStringLiteral("line 0,0 10,0 10"),
                          QStringLiteral("line 0,5 10,5 10"), QStringLiteral("line 10,0 10,5 5")}))
-    << made.out.toStdString();
+    << "Door as authored";
 
   RunningProgram program;
   CVyPropertiesWindow* palette = nullptr;

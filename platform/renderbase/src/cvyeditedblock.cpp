@@ -1,7 +1,10 @@
 #include "cvyeditedblock.h"
 
+#include "DbDatabase.h"
+#include "DbDatabaseReactor.h"
 #include "DbEntity.h"
 #include "OdError.h"
+#include "StaticRxObject.h"
 
 #include <map>
 
@@ -12,6 +15,19 @@ std::map<const OdDbDatabase*, OdDbObjectId>& editedBlocks()
   static std::map<const OdDbDatabase*, OdDbObjectId> map;
   return map;
 }
+
+// A drawing that goes while its session is open (the program ends in it) takes its entry along:
+// a drawing made later at the same address is no session's.
+class Farewell : public OdStaticRxObject<OdDbDatabaseReactor>
+{
+public:
+  void goodbye(const OdDbDatabase* db) override { editedBlocks().erase(db); }
+};
+Farewell& farewell()
+{
+  static Farewell reactor;
+  return reactor;
+}
 } // namespace
 
 namespace VyEditedBlock
@@ -20,23 +36,22 @@ void Set(OdDbDatabase* db, const OdDbObjectId& block)
 {
   if (!db)
     return;
-  if (block.isNull())
+  const bool known = editedBlocks().count(db) != 0;
+  if (block.isNull()) {
     editedBlocks().erase(db);
-  else
-    editedBlocks()[db] = block;
+    if (known)
+      db->removeReactor(&farewell());
+    return;
+  }
+  editedBlocks()[db] = block;
+  if (!known)
+    db->addReactor(&farewell());
 }
 
 OdDbObjectId Of(const OdDbDatabase* db)
 {
   auto it = db ? editedBlocks().find(db) : editedBlocks().end();
-  if (it == editedBlocks().end())
-    return OdDbObjectId();
-  // A drawing gone and another made at its address is no session's.
-  if (it->second.database() != db) {
-    editedBlocks().erase(it);
-    return OdDbObjectId();
-  }
-  return it->second;
+  return it == editedBlocks().end() ? OdDbObjectId() : it->second;
 }
 
 bool Reaches(const OdDbObjectId& id)
