@@ -232,7 +232,8 @@ bool drawsByView(const OdDbEntity* entity)
   if (!entity)
     return false;
   try {
-    NearestDrawn probe(OdGePoint3d::kOrigin);
+    // Asked of every candidate of a pick: one probe serves them all.
+    thread_local NearestDrawn probe(OdGePoint3d::kOrigin);
     return (probe.attributesOf(entity) & OdGiDrawable::kDrawableViewDependentViewportDraw) != 0;
   } catch (const OdError&) {
     return false;
