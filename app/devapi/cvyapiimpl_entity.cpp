@@ -16,6 +16,7 @@
 #include "Gs/GsModel.h"
 #include "OdError.h"
 #include "cvydatabase.h"
+#include "cvyeditedblock.h"
 #include "devapi/cvyapiimpl.h"
 #include "devapi/cvybagfilerimpl.h"
 
@@ -27,8 +28,10 @@ std::vector<OdDbObjectId> drawingEntities(OdDbDatabase* db)
   std::vector<OdDbObjectId> ids;
   if (!db)
     return ids;
-  std::vector<OdDbObjectId> blocks = {db->getModelSpaceId()};
-  OdDbBlockTablePtr table = OdDbBlockTable::cast(db->getBlockTableId().openObject());
+  // A block-editing session walks the edited block alone.
+  const OdDbObjectId edited = VyEditedBlock::Of(db);
+  std::vector<OdDbObjectId> blocks = {edited.isNull() ? db->getModelSpaceId() : edited};
+  OdDbBlockTablePtr table = edited.isNull() ? OdDbBlockTable::cast(db->getBlockTableId().openObject()) : OdDbBlockTablePtr();
   if (table)
     for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
       OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecordId().openObject());
@@ -106,7 +109,7 @@ int CVyAPIImpl::qpx_entdel(const qpx_name name)
     return QPX_ERROR;
   OdDbObjectId id;
   GetObjectId(name, id);
-  if (id.isNull())
+  if (id.isNull() || !VyEditedBlock::Reaches(id))
     return QPX_ERROR;
   // The overall viewport of the current layout stays.
   OdDbLayoutPtr layout = OdDbLayout::cast(db->currentLayoutId().openObject());
@@ -141,7 +144,9 @@ int CVyAPIImpl::qpx_entpos(int position, qpx_name name)
     return QPX_ERROR;
   OdDbObjectIteratorPtr it;
   try {
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().openObject());
+    const OdDbObjectId edited = VyEditedBlock::Of(db);
+    OdDbBlockTableRecordPtr block =
+      OdDbBlockTableRecord::cast((edited.isNull() ? db->getActiveLayoutBTRId() : edited).openObject());
     if (block)
       it = block->newIterator(true, true);
   } catch (const OdError&) {
@@ -242,7 +247,7 @@ int CVyAPIImpl::qpx_handentW(const wchar_t* handle, qpx_name name)
     return QPX_ERROR;
   try {
     const OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(value), false);
-    if (id.isNull() || !id.openObject())
+    if (id.isNull() || !id.openObject() || !VyEditedBlock::Reaches(id))
       return QPX_ERROR;
     return GetEntityName(id, name);
   } catch (const OdError&) {
@@ -425,6 +430,8 @@ int CVyAPIImpl::qpx_entmodW(const qpx_resbufW* list)
     setERRNO(2);
     return converted != QPX_OK ? converted : QPX_ERROR;
   }
+  if (!VyEditedBlock::Reaches(id))
+    return QPX_ERROR;
   OdDbObjectPtr object;
   try {
     object = id.openObject(OdDb::kForWrite);

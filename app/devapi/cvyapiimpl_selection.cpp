@@ -10,6 +10,7 @@
 #include "DbCurve.h"
 #include "DbDatabase.h"
 #include "DbEntity.h"
+#include "cvyeditedblock.h"
 #include "DbPolylines.h"
 #include "Ge/GeMatrix3d.h"
 #include "OdError.h"
@@ -247,10 +248,13 @@ int CVyAPIImpl::qpx_ssadd(const qpx_name entity, const qpx_name set, qpx_name re
   }
   if (id.isNull())
     return QPX_OK;
+  if (!VyEditedBlock::Reaches(id))
+    return QPX_ERROR;
   try {
     OdDbEntityPtr object = OdDbEntity::cast(id.openObject(OdDb::kForRead));
     if (object) {
-      const OdDbObjectId space = db->getActiveLayoutBTRId();
+      const OdDbObjectId edited = VyEditedBlock::Of(db);
+      const OdDbObjectId space = edited.isNull() ? db->getActiveLayoutBTRId() : edited;
       bool qualifies = object->ownerId() == space;
       if (!qualifies && (object->isKindOf(OdDbAttribute::desc()) || object->isKindOf(OdDbVertex::desc()))) {
         OdDbObjectPtr owner = object->ownerId().openObject();

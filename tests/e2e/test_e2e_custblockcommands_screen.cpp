@@ -301,4 +301,22 @@ TEST_F(CustBlockCommandsScreenTest, ADoubleClickedReferenceProposesItsBlockAndEn
     m_program.waitForFinished(250);
   EXPECT_TRUE(said().contains(QStringLiteral("noru-test: states A, B"))) << said().toStdString();
 }
+// EDITBLOCK typed with nothing selected, then a click on the reference at the block prompt: the
+// editor opens on the reference's master block Window (its instance block is no block to edit).
+TEST_F(CustBlockCommandsScreenTest, AReferenceClickedAtTheBlockPromptOpensItsBlock)
+{
+  if (!screenReady())
+    return;
+  ASSERT_NO_FATAL_FAILURE(placeGripBlock(QStringLiteral("clicked-at-prompt")));
+  typeLine(QStringLiteral("_EDITBLOCK"));
+  ASSERT_TRUE(waitForStart(QStringLiteral("EDITBLOCK"), 0)) << said().toStdString();
+  m_program.waitForFinished(500);
+  clickAt(at(5, 0));
+  m_program.waitForFinished(1000);
+  // The session's visibility element is Window's: the editor is open on it.
+  typeLine(QStringLiteral("NORUTESTSTATELIST"));
+  for (int i = 0; i < 40 && !said().contains(QStringLiteral("noru-test: states ")); ++i)
+    m_program.waitForFinished(250);
+  EXPECT_TRUE(said().contains(QStringLiteral("noru-test: states A, B"))) << said().toStdString();
+}
 } // namespace

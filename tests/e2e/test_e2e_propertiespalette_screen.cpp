@@ -52,6 +52,7 @@
 #include "cvypropertieswindow.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvyview.h"
+#include "doorblock.h"
 #include "userinput/cvymaintracker.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
@@ -380,6 +381,36 @@ protected:
                batch);
   }
 
+  // The first entity of the active drawing's model space (the lower of kTwoLines); null when none.
+  static OdDbObjectId firstModelEntity(RunningProgram& program)
+  {
+    OdDbBlockTableRecordPtr space = program.activeDocument()->GetVyDatabase()->getModelSpaceId().safeOpenObject();
+    OdDbObjectIteratorPtr it = space->newIterator();
+    return it->done() ? OdDbObjectId() : it->objectId();
+  }
+
+  // Door of the given lines made by ezdxf, then made customizable in the program's block editor by
+  // a batch run typing kDoorAuthoring, and the script's tail after it.
+  void authorDoor(const QString& drawing, const char* lines, const QByteArray& tail)
+  {
+    const QString made = QStringLiteral(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+door = doc.blocks.new('Door')
+for a, b in (%1):
+    door.add_line(a, b)
+doc.saveas(sys.argv[1])
+print('made')
+)").arg(QString::fromLatin1(lines));
+    ASSERT_EQ(runEzdxf(made.toUtf8().constData(), {drawing}), QStringList{QStringLiteral("made")});
+    write(QStringLiteral("author.scr"), QByteArray(kDoorAuthoring) + "_CBSAVE\n_CBCLOSE\n" + tail + "_QSAVE\n_EXIT\n");
+    RunOptions batch;
+    batch.timeoutMs = 60000;
+    const RunResult authored =
+      run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("author.scr")), drawing}, batch);
+    ASSERT_EQ(authored.exitCode, 0) << authored.out.toStdString() << authored.err.toStdString();
+  }
+
   bool saveAs(RunningProgram& program, const QString& path)
   {
     send(program, QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(path)));
@@ -427,13 +458,8 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
 
   // Each U takes one change back, the layer first (and ends the selection, as it does for a
   // command); the line holds what was undone, and the palette shows it once it is selected again.
-  OdDbObjectId lowerLine;
-  {
-    OdDbBlockTableRecordPtr space = program.activeDocument()->GetVyDatabase()->getModelSpaceId().safeOpenObject();
-    OdDbObjectIteratorPtr it = space->newIterator();
-    ASSERT_FALSE(it->done());
-    lowerLine = it->objectId();
-  }
+  const OdDbObjectId lowerLine = firstModelEntity(program);
+  ASSERT_FALSE(lowerLine.isNull());
   auto held = [&] {
     OdDbEntityPtr line = OdDbEntity::cast(lowerLine.openObject().get());
     return line.isNull() ? QString() : QString::fromStdWString(line->layer().c_str()) + QLatin1Char(' ') +
@@ -1099,5 +1125,151 @@ TEST_F(PropertiesPaletteScreenTest, AValueTableRowOpensTheTableDialogWhoseNewSta
   ASSERT_FALSE(again.timedOut);
   EXPECT_TRUE((again.out + again.err).contains(QStringLiteral("states Short=10 Long=20 Huge=30 unmatched")))
     << again.out.toStdString() << again.err.toStdString();
+}
+// A palette change is a step of its own that a save does not end: red chosen, QSAVE, U takes the
+// red back and the drawing is modified again; saved once more, ezdxf reads the line ByLayer.
+TEST_F(PropertiesPaletteScreenTest, APaletteChangeIsUndoneAfterTheDrawingWasSaved)
+{
+  const QString drawing = file(QStringLiteral("saved.dxf"));
+  ASSERT_EQ(runEzdxf(kTwoLines, {drawing}), QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+  CVyDocument* document = program.activeDocument();
+  auto dbmod = [&] { return document->GetVyDatabase()->getDBMOD(); };
+  auto said = [&] {
+    return CVyCommandWindow::GetDockedWindow()->OutputContent(document)->toPlainText().right(600);
+  };
+
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 0, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Line"); }))
+    << palette->GetCaption().toStdString();
+  ASSERT_TRUE(choose(palette, palette->FindRow(QStringLiteral("General"), QStringLiteral("Color")),
+                     QStringLiteral("Red")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Color") == QLatin1String("Red"); }));
+  ASSERT_TRUE(processUntil([&] { return !program.commandsHost.IsPending(document); }));
+
+  const QDateTime before = QFileInfo(drawing).lastModified();
+  send(program, QStringLiteral("_QSAVE\n"));
+  ASSERT_TRUE(processUntil([&] {
+    return QFileInfo(drawing).lastModified() != before && !program.commandsHost.IsPending(document);
+  })) << said().toStdString();
+  EXPECT_EQ(runEzdxf(kLineColours, {drawing}),
+            (QStringList{QStringLiteral("LINE Walls 1"), QStringLiteral("LINE Doors 256")}));
+  EXPECT_EQ(dbmod(), 0);
+
+  send(program, QStringLiteral("_U\n"));
+  const OdDbObjectId lowerLine = firstModelEntity(program);
+  ASSERT_FALSE(lowerLine.isNull());
+  auto colour = [&] {
+    OdDbEntityPtr line = OdDbEntity::cast(lowerLine.openObject().get());
+    return line.isNull() ? -1 : int(line->color().colorIndex());
+  };
+  ASSERT_TRUE(processUntil([&] { return colour() == 256 && !program.commandsHost.IsPending(document); }))
+    << colour() << "\n" << said().toStdString();
+  EXPECT_NE(dbmod(), 0) << "the undone change is a change of the saved drawing";
+
+  const QDateTime saved = QFileInfo(drawing).lastModified();
+  send(program, QStringLiteral("_QSAVE\n"));
+  ASSERT_TRUE(processUntil([&] {
+    return QFileInfo(drawing).lastModified() != saved && !program.commandsHost.IsPending(document);
+  })) << said().toStdString();
+  EXPECT_EQ(runEzdxf(kLineColours, {drawing}),
+            (QStringList{QStringLiteral("LINE Walls 256"), QStringLiteral("LINE Doors 256")}));
+}
+// The linear element of Door, authored by a batch run of the program (typed as a user does), is
+// picked in the block editor by what it draws: a click on its dimension line (2 below the
+// element's own points) or on its label shows the palette on the element; a click on Door's top
+// line still picks the line.
+TEST_F(PropertiesPaletteScreenTest, ALinearElementIsPickedByItsDimensionLineAndItsLabel)
+{
+  const QString drawing = file(QStringLiteral("door.dxf"));
+  ASSERT_NO_FATAL_FAILURE(authorDoor(drawing, "((0, 0), (10, 0)), ((0, 5), (10, 5)), ((10, 0), (10, 5))", ""));
+
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+  CVyDocument* document = program.activeDocument();
+  const auto said = [&] {
+    return CVyCommandWindow::GetDockedWindow()->OutputContent(document)->toPlainText().right(600);
+  };
+  CVySelectionSetImplPrivate* picked = CVyMainTrackerHost::Get().GetMainSelection(document);
+  ASSERT_NE(picked, nullptr);
+  send(program, QStringLiteral("_EDITBLOCK\nDoor\n_ZOOM\nE\n"));
+  CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
+  ASSERT_NE(blocks, nullptr);
+  ASSERT_TRUE(processUntil([&] { return blocks->IsBEDITActive(document) && !program.commandsHost.IsPending(document); }))
+    << said().toStdString();
+  const auto pickedClass = [&] {
+    OdDbObjectPtr object = picked->IsEmpty() ? OdDbObjectPtr() : picked->GetAt(0).openObject();
+    return object.isNull() ? QString() : QString::fromStdWString(object->isA()->name().c_str());
+  };
+  const struct
+  {
+    const char* what;
+    OdGePoint3d at;
+    const char* kind;
+  } rows[] = {
+    {"the dimension line", OdGePoint3d(2, -2, 0), "CVyDbCustBlockLinearParameterEntity"},
+    {"the label", OdGePoint3d(5, -2, 0), "CVyDbCustBlockLinearParameterEntity"},
+    {"Door's top line", OdGePoint3d(3, 5, 0), "OdDbLine"},
+  };
+  for (const auto& row : rows) {
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(processUntil([&] { return picked->IsEmpty() && !program.commandsHost.IsPending(document); }));
+    ASSERT_TRUE(clickAt(screenPoint(program, row.at)));
+    EXPECT_TRUE(processUntil([&] { return pickedClass() == QLatin1String(row.kind); }))
+      << row.what << ": " << pickedClass().toStdString() << "\n" << said().toStdString();
+    EXPECT_TRUE(processUntil([&] { return palette->GetCaption() != QLatin1String("No selection"); }))
+      << row.what;
+    if (QLatin1String(row.kind) == QLatin1String("CVyDbCustBlockLinearParameterEntity"))
+      EXPECT_NE(palette->GetCaption(), QStringLiteral("Line")) << row.what;
+  }
+  xscreen::grab(binDir() + QStringLiteral("/../screenshots"), QStringLiteral("propertiespalette-linear-element"));
+  send(program, QStringLiteral("_CBCLOSE\n"));
+  EXPECT_TRUE(processUntil([&] { return !blocks->IsBEDITActive(document); })) << said().toStdString();
+}
+// The palette's distance row on a reference of a block the program made in its block editor
+// (authored by typed input, as a user does): Door of four lines, all four taken into the stretch
+// activity, whose frame holds the right edge and the right ends only, so the left edge is a
+// selected entity outside the frame. 15 typed stretches the top and bottom edges at their right
+// ends, and moves the right edge and the left edge (in the set, outside the frame) whole by 5;
+// 1e300 is refused and the saved reference keeps 15 (ezdxf).
+TEST_F(PropertiesPaletteScreenTest, APaletteDistanceOnABlockMadeInTheBlockEditorStretchesWhatTheFrameHoldsAndMovesTheRest)
+{
+  const QString drawing = file(QStringLiteral("authored.dxf"));
+  ASSERT_NO_FATAL_FAILURE(authorDoor(drawing, "((0, 0), (10, 0)), ((0, 5), (10, 5)), ((10, 0), (10, 5)), ((0, 0), (0, 5))",
+                                     "_-INSERT\nDoor\n50,0\n\n\n"));
+  const QStringList at{QStringLiteral("50"), QStringLiteral("0")};
+  ASSERT_EQ(runEzdxf(kReferenceLines, QStringList{drawing} + at),
+            (QStringList{QStringLiteral("line 0,0 0,5 5"), QStringLiteral("line 0,0 10,0 10"),
+                         QStringLiteral("line 0,5 10,5 10"), QStringLiteral("line 10,0 10,5 5")}))
+    << "Door as authored";
+
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(50, 2.5, 0))));
+  QTreeWidgetItem* distance = nullptr;
+  ASSERT_TRUE(processUntil([&] {
+    distance = palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1"));
+    return distance != nullptr;
+  })) << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "Custom", "Distance1"), QStringLiteral("10.0000"));
+
+  ASSERT_TRUE(typeInto(palette, distance, QStringLiteral("15")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "Custom", "Distance1") == QLatin1String("15.0000"); }))
+    << value(palette, "Custom", "Distance1").toStdString() << " " << palette->GetMessage().toStdString();
+  ASSERT_TRUE(typeInto(palette, palette->FindRow(QStringLiteral("Custom"), QStringLiteral("Distance1")),
+                       QStringLiteral("1e300")));
+  ASSERT_TRUE(processUntil([&] { return palette->GetMessage().contains(QLatin1String("coordinates within")); }))
+    << palette->GetMessage().toStdString();
+  EXPECT_EQ(value(palette, "Custom", "Distance1"), QStringLiteral("15.0000"));
+
+  const QString stretched = file(QStringLiteral("authored-stretched.dxf"));
+  ASSERT_TRUE(saveAs(program, stretched));
+  EXPECT_EQ(runEzdxf(kReferenceLines, QStringList{stretched} + at),
+            (QStringList{QStringLiteral("line 0,0 15,0 15"), QStringLiteral("line 0,5 15,5 15"),
+                         QStringLiteral("line 15,0 15,5 5"), QStringLiteral("line 5,0 5,5 5")}));
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "Custblocks/Utils/VyCustBlockElementUtils.h"
 #include "Custblocks/Utils/VyCustBlockInput.h"
 #include "Custblocks/Database/VyDbCustBlockEntity.h"
+#include "Custblocks/Database/Entities/VyDbCustBlockEntities.h"
 
 #include "OdError.h"
 #include "cvyaccessors.h"
@@ -33,6 +34,15 @@ bool isEditorEntity(const OdDbObjectId& id)
   }
 }
 
+bool isElementEntity(const OdDbObjectId& id)
+{
+  try {
+    OdDbObjectPtr object = id.isNull() ? OdDbObjectPtr() : id.openObject();
+    return !CVyDbCustBlockEntity::cast(object.get()).isNull() && CVyDbCustBlockGripEntity::cast(object.get()).isNull();
+  } catch (const OdError&) {
+    return false;
+  }
+}
 } // namespace
 
 int CVyCommandBParameterEdit::Execute(OdEdCommandContext* raw)
@@ -53,8 +63,13 @@ int CVyCommandBParameterEdit::Execute(OdEdCommandContext* raw)
     if (result == kCancel)
       return kCancel;
     if (result == kNormal) {
-      if (!isEditorEntity(picked))
-        picked = NearestEditedEntity(document, point, isEditorEntity);
+      // An element is asked for: a grip drawn over its element's point gives the element way.
+      if (!isElementEntity(picked)) {
+        const OdDbObjectId element = NearestEditedEntity(document, point, isElementEntity);
+        picked = element.isNull() && !isEditorEntity(picked) ? NearestEditedEntity(document, point, isEditorEntity)
+                 : element.isNull()                          ? picked
+                                                             : element;
+      }
       if (isEditorEntity(picked))
         break;
     }

@@ -16,8 +16,12 @@
 #include "cvycustblockutils.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyeditedblock.h"
+#include "cvypickaperture.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
+#include "cvyuserio.h"
+#include "cvyview.h"
 #include "vycommandsupport.h"
 
 #include <QByteArray>
@@ -201,6 +205,15 @@ bool saveSession(OdEdUserIO* io, CVyDocument* document, Session& session)
   session.saved = snapshot(session);
   session.savedInto = true;
   say(io, QStringLiteral("Block %1 saved.").arg(session.name));
+  // What the block holds now, so that a save of a block emptied by mistake is seen as one.
+  int entities = 0;
+  if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(session.original.openObject().get()))
+    for (OdDbObjectIteratorPtr e = block->newIterator(); !e->done(); e->step())
+      ++entities;
+  say(io, QStringLiteral("%1 holds %2 entities and %3 authoring elements.")
+            .arg(session.name)
+            .arg(entities)
+            .arg(authoringEntities(session.current)));
   return true;
 }
 
@@ -224,6 +237,7 @@ void endSession(OdEdUserIO* io, CVyDocument* document, const QString& what)
     return;
   const Session session = it->second;
   sessions().erase(it);
+  VyEditedBlock::Set(session.database, OdDbObjectId());
   pickInSessionBlock(document, OdDbObjectId());
   if (OdDbObjectPtr reference = session.shown.isNull() ? OdDbObjectPtr() : session.shown.openObject(OdDb::kForWrite))
     reference->erase();
@@ -364,14 +378,10 @@ QString masterNameOf(CVyCustBlockUtils* service, const OdDbObjectId& block)
   return record.isNull() ? QString() : QString::fromStdWString(record->getName().c_str());
 }
 
-// The block of the one reference selected before the command, its master for an instance block;
-// empty when the selection holds anything else.
-QString proposedBlock(CVyDocument* document, CVyCustBlockUtils* service)
+// The block a reference shows, its master for an instance block; empty for none.
+QString blockOfReference(const OdDbObjectId& id, CVyCustBlockUtils* service)
 {
-  auto* selection = document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr;
-  if (!selection || selection->Length() != 1)
-    return QString();
-  OdDbBlockReferencePtr reference = OdDbBlockReference::cast(selection->GetAt(0).openObject().get());
+  OdDbBlockReferencePtr reference = OdDbBlockReference::cast(id.openObject().get());
   if (reference.isNull())
     return QString();
   const OdDbObjectId block = reference->blockTableRecord();
@@ -382,6 +392,58 @@ QString proposedBlock(CVyDocument* document, CVyCustBlockUtils* service)
   if (record.isNull() || record->isLayout() || record->isFromExternalReference())
     return QString();
   return QString::fromStdWString(record->getName().c_str());
+}
+
+// The block of the one reference selected before the command; empty when the selection holds
+// anything else.
+QString proposedBlock(CVyDocument* document, CVyCustBlockUtils* service)
+{
+  auto* selection = document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr;
+  if (!selection || selection->Length() != 1)
+    return QString();
+  return blockOfReference(selection->GetAt(0), service);
+}
+
+// The block of the reference picked at the point, in the drawing's current space; empty when no
+// reference lies there.
+QString pickedBlock(CVyDocument* document, OdDbDatabase* db, const OdGePoint3d& point, CVyCustBlockUtils* service)
+{
+  CVySelectionSetImplPrivate under(document, false, false);
+  under.SetDatabase(db);
+  under.SetSpaceId(db->getActiveLayoutBTRId());
+  under.AddObjectFilter([](const OdDbEntity* entity) { return OdDbBlockReference::cast(entity).get() != nullptr; });
+  if (under.SelectByPoint(point, VyPickAperture(document->GetActiveVyView())) <= 0)
+    return QString();
+  return blockOfReference(under.GetAt(0), service);
+}
+
+enum class BlockAnswer
+{
+  Name,
+  Picked,
+  Cancelled
+};
+
+// "Block to edit": a name typed, or a reference picked (clicked or its point typed); the name
+// empty for Enter.
+BlockAnswer askBlock(OdEdUserIO* io, CVyDocument* document, const std::wstring& prompt, QString& answer,
+                     OdGePoint3d& picked)
+{
+  // The document's own input takes a point or any text at one request.
+  if (CVyUserIO* own = document->GetVyUserIO()) {
+    own->InitgetKeywords(128, CVyKeywordArray());
+    const int code = own->AskPoint(CVyString(prompt.c_str()).EncodePrompt(), nullptr, nullptr, true, picked);
+    if (code == 5100)
+      return BlockAnswer::Picked;
+    if (code == -5005) {
+      answer = own->GetUserInput().toQString().trimmed();
+      return BlockAnswer::Name;
+    }
+    if (code != -5001)
+      return BlockAnswer::Cancelled;
+  }
+  answer = QString::fromStdWString(io->getString(prompt.c_str(), 1).c_str());
+  return BlockAnswer::Name;
 }
 } // namespace
 
@@ -402,9 +464,24 @@ int BEdit(OdEdCommandContext* context)
   const std::wstring prompt =
     proposed.isEmpty() ? std::wstring(L"Block to edit: ")
                        : QStringLiteral("Block to edit <%1>: ").arg(proposed).toStdWString();
-  OdString name = io->getString(prompt.c_str(), 1);
-  if (name.isEmpty())
-    name = OdString(proposed.toStdWString().c_str());
+  QString answer;
+  OdGePoint3d at;
+  switch (askBlock(io, document, prompt, answer, at)) {
+  case BlockAnswer::Cancelled:
+    return RTCAN;
+  case BlockAnswer::Picked:
+    answer = pickedBlock(document, db, at, service);
+    if (answer.isEmpty()) {
+      say(io, QStringLiteral("No block reference at that point."));
+      return RTERROR;
+    }
+    break;
+  case BlockAnswer::Name:
+    if (answer.isEmpty())
+      answer = proposed;
+    break;
+  }
+  OdString name(answer.toStdWString().c_str());
   OdDbObjectId original;
   {
     OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();
@@ -469,6 +546,8 @@ int BEdit(OdEdCommandContext* context)
   session.dbmod = dbmod;
   session.modified = modified;
   session.saved = snapshot(session);
+  // From here on the session's selections, entity walks and changes by name reach only its block.
+  VyEditedBlock::Set(db, current);
   pickInSessionBlock(document, current);
   say(io, QStringLiteral("Editing block %1: %2 authoring entities.").arg(blockName).arg(authoringEntities(current)));
   return RTNORM;

@@ -87,10 +87,12 @@ protected:
       {L"_OPEN", vycommands::Open, kNoDocument},
       {L"_CLOSE", vycommands::Close},
       {L"_CLOSEALL", vycommands::CloseAll},
-      {L"_SAVEALL", vycommands::SaveAll},
-      {L"_SAVE", vycommands::Save},
-      {L"_QSAVE", vycommands::Save},
-      {L"_SAVEAS", vycommands::SaveAs},
+      // A save changes nothing to take back: no step of its own, and the step before it (a
+      // palette change, which no command closes) stays the one U takes back.
+      {L"_SAVEALL", vycommands::SaveAll, kNoUndoRecord},
+      {L"_SAVE", vycommands::Save, kNoUndoRecord},
+      {L"_QSAVE", vycommands::Save, kNoUndoRecord},
+      {L"_SAVEAS", vycommands::SaveAs, kNoUndoRecord},
       {L"_LOADSCRIPT", vycommands::LoadScript},
       {L"_EXIT", vycommands::Exit, kNoDocument},
       {L"_QUIT", vycommands::Exit, kNoDocument},

@@ -184,6 +184,75 @@ double distanceTo(const OdDbEntity* entity, const OdGePoint3d& point)
   return std::hypot(dx, dy);
 }
 
+namespace
+{
+// Draws an entity and keeps how near its strokes and text boxes come to one point.
+class NearestDrawn : public OdGiBaseVectorizer
+{
+public:
+  explicit NearestDrawn(const OdGePoint3d& point) : m_output(xy(point), m_best) { setOutput(&m_output); }
+  double best() const { return m_best; }
+  // What the entity says of itself before it draws.
+  OdUInt32 attributesOf(const OdDbEntity* entity) { return entity->setAttributes(this); }
+
+private:
+  class Output : public OdGiGeometrySimplifier
+  {
+  public:
+    Output(const OdGePoint2d& point, double& best) : m_point(point), m_best(best) {}
+    void polylineOut(OdInt32 count, const OdGePoint3d* points) override
+    {
+      for (OdInt32 i = 0; i < count; ++i)
+        m_best = std::min(m_best, distanceToSegment(m_point, xy(points[i]), xy(points[i + 1 < count ? i + 1 : i])));
+    }
+    void polygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d*) override
+    {
+      polylineOut(count, points);
+      if (count > 1)
+        m_best = std::min(m_best, distanceToSegment(m_point, xy(points[count - 1]), xy(points[0])));
+    }
+    void textBoxOut(const OdGePoint3d corners[4]) override
+    {
+      const std::vector<OdGePoint2d> box = {xy(corners[0]), xy(corners[1]), xy(corners[2]), xy(corners[3])};
+      if (pointInPolygon(m_point, box))
+        m_best = 0.0;
+    }
+
+  private:
+    OdGePoint2d m_point;
+    double& m_best;
+  };
+  double m_best = 1e300;
+  Output m_output;
+};
+} // namespace
+
+bool drawsByView(const OdDbEntity* entity)
+{
+  if (!entity)
+    return false;
+  try {
+    // Asked of every candidate of a pick: one probe serves them all.
+    thread_local NearestDrawn probe(OdGePoint3d::kOrigin);
+    return (probe.attributesOf(entity) & OdGiDrawable::kDrawableViewDependentViewportDraw) != 0;
+  } catch (const OdError&) {
+    return false;
+  }
+}
+
+double drawnDistance(const OdDbEntity* entity, const OdGePoint3d& point)
+{
+  if (!entity)
+    return 1e300;
+  NearestDrawn drawn(point);
+  try {
+    drawn.doDraw(entity);
+  } catch (const OdError&) {
+    // what cannot be drawn cannot be seen
+  }
+  return drawn.best();
+}
+
 std::vector<OdGePoint3d> snapPoints(const OdDbEntity* entity, int mode)
 {
   std::vector<OdGePoint3d> points;

@@ -25,6 +25,12 @@ OdGeExtents3d drawnExtents(const OdDbEntity* entity);
 std::vector<Segment> outlineOf(const OdDbEntity* entity);
 // Distance in XY from the point to the entity's geometry; a large value when it has none.
 double distanceTo(const OdDbEntity* entity, const OdGePoint3d& point);
+// Whether the entity draws itself per view (symbols and labels sized in pixels, drawn away from
+// its own points): what a user sees of it is what it draws, not its extents.
+bool drawsByView(const OdDbEntity* entity);
+// Distance in XY from the point to what the entity draws (its strokes, and the inside of its
+// text boxes); a large value when it draws nothing.
+double drawnDistance(const OdDbEntity* entity, const OdGePoint3d& point);
 // Snap candidates of one object-snap mode (CVyOsnapPoint::OsnapMode).
 std::vector<OdGePoint3d> snapPoints(const OdDbEntity* entity, int mode);
 // The nearest point of the entity's geometry to the point.

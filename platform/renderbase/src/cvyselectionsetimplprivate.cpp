@@ -1,4 +1,5 @@
 #include "cvyselectionsetimplprivate.h"
+#include "cvyeditedblock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,7 +118,7 @@ bool CVySelectionSetImplPrivate::IsMember(const OdDbObjectId& id) const
 
 bool CVySelectionSetImplPrivate::Add(const OdDbObjectId& id)
 {
-  if (id.isNull() || (!m_duplicates && IsMember(id)))
+  if (id.isNull() || (!m_duplicates && IsMember(id)) || !VyEditedBlock::Reaches(id))
     return false;
   m_ids.push_back(id);
   m_details.push_back(m_pending);
@@ -201,7 +202,9 @@ int CVySelectionSetImplPrivate::selectWhere(Test test)
     m_status = kError;
     return 0;
   }
-  const OdDbObjectId spaceId = m_space.isNull() ? m_db->getModelSpaceId() : m_space;
+  // A block-editing session's selections look in the edited block, whatever space they name.
+  const OdDbObjectId edited = VyEditedBlock::Of(m_db);
+  const OdDbObjectId spaceId = !edited.isNull() ? edited : m_space.isNull() ? m_db->getModelSpaceId() : m_space;
   OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
   if (space.isNull()) {
     m_pending = SelectionDetail();
@@ -247,7 +250,12 @@ int CVySelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double a
   double best = aperture;
   m_scanning = true;
   selectWhere([&](const OdDbEntity* entity) {
-    const double d = distanceTo(entity, point);
+    double d = distanceTo(entity, point);
+    // An entity drawn per view is seen where it draws (a parameter's dimension line and label);
+    // drawn over other geometry (a label over a line) it gives way to that geometry, its hits
+    // counting half the aperture farther.
+    if (d > 0.0 && drawsByView(entity))
+      d = std::min(d, drawnDistance(entity, point) + aperture / 2.0);
     if (d <= best) {
       best = d;
       nearest = entity->objectId();
@@ -422,7 +430,7 @@ int CVySelectionSetImplPrivate::SelectPrevious(const std::vector<OdDbObjectId>& 
   std::vector<OdDbObjectId> valid;
   for (const OdDbObjectId& id : previous) {
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-    if (!entity.isNull() && accepts(entity.get()))
+    if (!entity.isNull() && accepts(entity.get()) && VyEditedBlock::Reaches(id))
       valid.push_back(id);
   }
   return take(valid);

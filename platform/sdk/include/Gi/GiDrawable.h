@@ -26,7 +26,9 @@ public:
     kDrawableIsInvisible = 0x10,
     // Drawn anew on every regeneration rather than kept by the graphics cache.
     kDrawableRegenDraw = 0x100,
-    kDrawableIsExternalReference = 0x200
+    kDrawableIsExternalReference = 0x200,
+    // Drawn per view (sizes in pixels): viewportDraw gives what it looks like.
+    kDrawableViewDependentViewportDraw = 0x800
   };
 
   // A drawable that knows its geometry answers eOk with the box; one that does not answers
