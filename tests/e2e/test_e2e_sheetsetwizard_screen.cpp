@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -296,6 +297,36 @@ protected:
       });
   }
 
+  // The first row at any depth whose text ends so.
+  static QModelIndex sheetRow(const QAbstractItemModel* model, const QString& ending,
+                              const QModelIndex& parent = QModelIndex())
+  {
+    for (int r = 0; model && r < model->rowCount(parent); ++r) {
+      const QModelIndex index = model->index(r, 0, parent);
+      if (index.data().toString().endsWith(ending))
+        return index;
+      const QModelIndex below = sheetRow(model, ending, index);
+      if (below.isValid())
+        return below;
+    }
+    return QModelIndex();
+  }
+
+  // Typed _QUIT ends the program's loop without a question: no drawing holds unsaved changes.
+  static void expectQuitAsksNothing(RunningProgram& program, QWidget& window)
+  {
+    program.dialogs.clear();
+    program.dialogWatch.start(50);
+    QEventLoop loop;
+    QTimer::singleShot(0, &window, [&window] { typed(window, QStringLiteral("_QUIT")); });
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, [&loop] { loop.exit(99); });
+    bound.start(30000);
+    EXPECT_EQ(loop.exec(), 0) << program.dialogs.join('|').toStdString();
+    EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+  }
+
   static void openAndReady(RunningProgram& program)
   {
     ASSERT_TRUE(program.window);
@@ -532,7 +563,28 @@ TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
     EXPECT_TRUE(processUntil([&] { return sheetListRows(window).join('|').contains("Layout1"); }))
       << sheetListRows(window).join('|').toStdString();
     // The drawing that was current is as unedited as it was: no "*", no save question at exit.
+    CVyDocument* first = program.activeDocument();
+    EXPECT_EQ(first->GetVyDatabase()->getDBMOD(), 0);
+
+    // A double-click on a sheet opens its drawing; neither drawing is marked changed by that.
+    auto* tree = window.findChild<QTreeView*>(QStringLiteral("sheetListTree"));
+    ASSERT_NE(tree, nullptr);
+    tree->expandAll();
+    const QModelIndex plan = sheetRow(tree->model(), QStringLiteral(" - Plan"));
+    ASSERT_TRUE(plan.isValid()) << sheetListRows(window).join('|').toStdString();
+    tree->scrollTo(plan);
+    const QPoint at = tree->viewport()->mapToGlobal(tree->visualRect(plan).center());
+    xdotool({"mousemove", n(at.x() + 3), n(at.y() + 1)});
+    xdotool({"mousemove", "--sync", n(at.x()), n(at.y()), "click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(processUntil([&] {
+      CVyDocument* active = program.activeDocument();
+      return active && active != first && active->GetVyDatabase() &&
+             QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == "a.dxf" &&
+             quiet(active);
+    }));
+    EXPECT_EQ(first->GetVyDatabase()->getDBMOD(), 0);
     EXPECT_EQ(program.activeDocument()->GetVyDatabase()->getDBMOD(), 0);
+    expectQuitAsksNothing(program, window);
   }
 
   // A second run reads what was written.
