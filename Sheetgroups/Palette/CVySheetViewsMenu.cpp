@@ -99,8 +99,7 @@ bool showSheet(const QString& file, const OdString& layoutName, const QString& t
   CVyDocument* document = nullptr;
   if (QFileInfo(file).isFile())
     document = CSheetgroupsHelper::openDrawingFileInMode(CVyString(file), false);
-  CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
-  if (!db) {
+  if (!document) {
     CVyMessageBox::warning(
       mainWidget(), QString(),
       QCoreApplication::translate(
@@ -110,7 +109,8 @@ bool showSheet(const QString& file, const OdString& layoutName, const QString& t
       QMessageBox::Ok);
     return false;
   }
-  if (layoutName.isEmpty())
+  CVyDatabase* db = document->GetVyDatabase();
+  if (layoutName.isEmpty() || !db)
     return true;
   try {
     OdDbLayoutPtr current = OdDbLayout::cast(db->currentLayoutId().openObject());
@@ -533,7 +533,9 @@ void CVyPaletteViewTabs::sendPlacing(const QString& command, const QString& bloc
       sheet.isNull() ? qs(view->getName()) : CSheetgroupsHelper::getSheetTitle(sheet.get()).toQString();
     dst::OdSmDbLayoutReferencePtr layout = sheet.isNull() ? dst::OdSmDbLayoutReferencePtr() : sheet->getLayout();
     const OdString layoutName = layout.isNull() ? OdString() : layout->getName();
-    const QString file = referenceFile(view->getNamedView().get());
+    QString file = layout.isNull() ? QString() : referenceFile(layout.get());
+    if (file.isEmpty())
+      file = referenceFile(view->getNamedView().get());
     m_pCurrentSheetViewItem = nullptr;
     if (!showSheet(file, layoutName, title))
       return;

@@ -273,9 +273,43 @@ QStringList makeDrawing(const QString& path, const QStringList& layouts)
     QStringList{path} + layouts);
 }
 
+// The label blocks on the sheet's layout: name, rounded insertion point, attributes.
+const char* const kLabelInserts = "import sys, ezdxf\n"
+                                  "d = ezdxf.readfile(sys.argv[1])\n"
+                                  "for i in d.layout('Layout1').query('INSERT'):\n"
+                                  "    print(i.dxf.name, round(i.dxf.insert.x), round(i.dxf.insert.y),\n"
+                                  "          sorted((a.dxf.tag, a.dxf.text) for a in i.attribs))\n";
+
 class SheetViewMenuScreenTest : public ProgramRunTest
 {
 protected:
+  // The label drawing, made by the program itself: the block "LABEL" whose attributes NUMBER and
+  // TITLE carry sheet fields.
+  void makeLabel(const QString& label)
+  {
+    write(QStringLiteral("label.scr"),
+          QByteArray("NORUTESTMAKELABEL\n_SAVEAS\nDXF\n2018\n") + QFile::encodeName(label) + "\n");
+    RunOptions options;
+    options.timeoutMs = 40000;
+    const RunResult made =
+      run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetPlace.tx"),
+           QStringLiteral("-b"), QStringLiteral("label.scr")},
+          options);
+    ASSERT_TRUE(QFile::exists(label)) << made.out.toStdString() << made.err.toStdString();
+  }
+  // The palette's "Sheet Views" tab shown by a click on it, with the set's four rows; its tree.
+  static QTreeView* showSheetViewsTab(CVyMainWindowImpl& window)
+  {
+    QDockWidget* panel = panelOf(window);
+    auto* tabs = panel ? panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups")) : nullptr;
+    auto* tree = panel ? panel->findChild<QTreeView*>(QStringLiteral("sheetViewsTree")) : nullptr;
+    if (!tabs || !tree || !processUntil([&] { return panel->isVisible(); }) ||
+        !clickAtGlobal(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center()), 1) ||
+        !processUntil([&] { return tabs->currentIndex() == 1 && rowsOf(tree->model()).size() == 4; }))
+      return nullptr;
+    QTest::qWait(200);
+    return tree;
+  }
   bool haveX() const
   {
     return QGuiApplication::platformName() == QLatin1String("xcb") &&
@@ -657,20 +691,8 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockIsAskedForOnceThenPlaced)
   const QString drawing = file(QStringLiteral("A-101.dxf"));
   const QStringList handles = makeDrawing(drawing, {"Layout1"});
   ASSERT_EQ(handles.size(), 3);
-  // The label drawing, made by the program itself: the block "LABEL" whose attributes NUMBER and
-  // TITLE carry sheet fields.
   const QString label = file(QStringLiteral("label.dxf"));
-  {
-    write(QStringLiteral("label.scr"),
-          QByteArray("NORUTESTMAKELABEL\n_SAVEAS\nDXF\n2018\n") + QFile::encodeName(label) + "\n");
-    RunOptions options;
-    options.timeoutMs = 40000;
-    const RunResult made =
-      run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetPlace.tx"),
-           QStringLiteral("-b"), QStringLiteral("label.scr")},
-          options);
-    ASSERT_TRUE(QFile::exists(label)) << made.out.toStdString() << made.err.toStdString();
-  }
+  ASSERT_NO_FATAL_FAILURE(makeLabel(label));
   const QString dst = file(QStringLiteral("V.dst"));
   RunningProgram program;
   ASSERT_TRUE(program.window);
@@ -680,15 +702,8 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockIsAskedForOnceThenPlaced)
   ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
   makeSheetSet(dst, drawing, handles, handles[2]);
   ASSERT_NE(openInPalette(program, dst), nullptr);
-  QDockWidget* panel = panelOf(window);
-  ASSERT_NE(panel, nullptr);
-  auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups"));
-  auto* tree = panel->findChild<QTreeView*>(QStringLiteral("sheetViewsTree"));
-  ASSERT_TRUE(tabs && tree);
-  ASSERT_TRUE(processUntil([&] { return panel->isVisible(); }));
-  ASSERT_TRUE(clickAtGlobal(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center()), 1));
-  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1 && rowsOf(tree->model()).size() == 4; }));
-  QTest::qWait(200);
+  QTreeView* tree = showSheetViewsTab(window);
+  ASSERT_NE(tree, nullptr);
   const auto sheetOpen = [&] {
     CVyDocument* active = program.activeDocument();
     return active && active->GetVyDatabase() &&
@@ -790,12 +805,7 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockIsAskedForOnceThenPlaced)
       QDir::fromNativeSeparators(QString::fromStdWString(std::wstring(stored->getFileName().c_str()))),
       label);
   }
-  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
-                     "d = ezdxf.readfile(sys.argv[1])\n"
-                     "for i in d.layout('Layout1').query('INSERT'):\n"
-                     "    print(i.dxf.name, round(i.dxf.insert.x), round(i.dxf.insert.y),\n"
-                     "          sorted((a.dxf.tag, a.dxf.text) for a in i.attribs))\n",
-                     {file(QStringLiteral("placed.dxf"))}),
+  EXPECT_EQ(runEzdxf(kLabelInserts, {file(QStringLiteral("placed.dxf"))}),
             (QStringList{"LABEL 10 60 [('NUMBER', 'A-101'), ('TITLE', 'Plan')]",
                          "LABEL 40 60 [('NUMBER', 'A-101'), ('TITLE', 'Plan')]"}));
 }
@@ -812,17 +822,7 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockGoesOnTheSheetOfItsView)
   const QStringList handles = makeDrawing(drawing, {"Layout1"});
   ASSERT_EQ(handles.size(), 3);
   const QString label = file(QStringLiteral("label.dxf"));
-  {
-    write(QStringLiteral("label.scr"),
-          QByteArray("NORUTESTMAKELABEL\n_SAVEAS\nDXF\n2018\n") + QFile::encodeName(label) + "\n");
-    RunOptions options;
-    options.timeoutMs = 40000;
-    const RunResult made =
-      run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetPlace.tx"),
-           QStringLiteral("-b"), QStringLiteral("label.scr")},
-          options);
-    ASSERT_TRUE(QFile::exists(label)) << made.out.toStdString() << made.err.toStdString();
-  }
+  ASSERT_NO_FATAL_FAILURE(makeLabel(label));
   const QStringList block = runEzdxf("import sys, ezdxf\n"
                                      "print(ezdxf.readfile(sys.argv[1]).block_records.get('LABEL').dxf.handle)\n",
                                      {label});
@@ -848,15 +848,8 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockGoesOnTheSheetOfItsView)
     db->save();
   }
   ASSERT_NE(openInPalette(program, dst), nullptr);
-  QDockWidget* panel = panelOf(window);
-  ASSERT_NE(panel, nullptr);
-  auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups"));
-  auto* tree = panel->findChild<QTreeView*>(QStringLiteral("sheetViewsTree"));
-  ASSERT_TRUE(tabs && tree);
-  ASSERT_TRUE(processUntil([&] { return panel->isVisible(); }));
-  ASSERT_TRUE(clickAtGlobal(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center()), 1));
-  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1 && rowsOf(tree->model()).size() == 4; }));
-  QTest::qWait(200);
+  QTreeView* tree = showSheetViewsTab(window);
+  ASSERT_NE(tree, nullptr);
   ASSERT_EQ(program.activeDocument(), first);
   const auto sheetOpen = [&] {
     CVyDocument* active = program.activeDocument();
@@ -908,12 +901,7 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockGoesOnTheSheetOfItsView)
                        : QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle().toStdString()
                                                            : std::string("none"));
   program.dialogWatch.start(50);
-  const char* facts = ("import sys, ezdxf\n"
-                                       "d = ezdxf.readfile(sys.argv[1])\n"
-                                       "for i in d.layout('Layout1').query('INSERT'):\n"
-                                       "    print(i.dxf.name, round(i.dxf.insert.x), round(i.dxf.insert.y),\n"
-                                       "          sorted((a.dxf.tag, a.dxf.text) for a in i.attribs))\n");
-  EXPECT_EQ(runEzdxf(facts, {drawing}), QStringList{"LABEL 25 60 [('NUMBER', 'A-101'), ('TITLE', 'Plan')]"});
+  EXPECT_EQ(runEzdxf(kLabelInserts, {drawing}), QStringList{"LABEL 25 60 [('NUMBER', 'A-101'), ('TITLE', 'Plan')]"});
   EXPECT_EQ(first->GetVyDatabase()->getDBMOD(), 0) << "the drawing that was current got nothing";
 }
 

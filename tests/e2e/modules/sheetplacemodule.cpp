@@ -155,6 +155,20 @@ int openSet(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// The object's text becomes one field reading code, as the text field of the drawing library keeps
+// it: a top field "%<\\_FldIdx 0>%" with the code's field as its child.
+void attachField(OdDbDatabase* db, OdDbObject* object, const OdChar* code)
+{
+  OdDbFieldPtr top = OdDbField::createObject();
+  top->setFieldCode(L"%<\\_FldIdx 0>%");
+  odDbSetField(object, OdString(L"TEXT"), top.get());
+  OdDbFieldPtr child = OdDbField::createObject();
+  child->setFieldCode(code);
+  OdDbObjectIdArray children;
+  children.append(db->addOdDbObject(child.get(), top->objectId()));
+  top->setChildren(children);
+}
+
 void addFieldAttribute(OdDbDatabase* db, OdDbBlockTableRecord* block, const OdChar* tag, const OdChar* code,
                        double y)
 {
@@ -166,14 +180,7 @@ void addFieldAttribute(OdDbDatabase* db, OdDbBlockTableRecord* block, const OdCh
   definition->setHeight(2.5);
   definition->setPosition(OdGePoint3d(0, y, 0));
   block->appendOdDbEntity(definition.get());
-  OdDbFieldPtr top = OdDbField::createObject();
-  top->setFieldCode(L"%<\\_FldIdx 0>%");
-  odDbSetField(definition.get(), OdString(L"TEXT"), top.get());
-  OdDbFieldPtr child = OdDbField::createObject();
-  child->setFieldCode(code);
-  OdDbObjectIdArray children;
-  children.append(db->addOdDbObject(child.get(), top->objectId()));
-  top->setChildren(children);
+  attachField(db, definition.get(), code);
 }
 
 int makeLabel(OdEdCommandContext* context)
@@ -193,7 +200,7 @@ int makeLabel(OdEdCommandContext* context)
 
 // An MTEXT in the block whose only field reads code; text is what shows before it is evaluated.
 void addFieldText(OdDbDatabase* db, OdDbBlockTableRecord* block, const OdGePoint3d& at, const OdString& text,
-                  const OdString& code)
+                  const OdChar* code)
 {
   OdDbMTextPtr mtext = OdDbMText::createObject();
   mtext->setDatabaseDefaults(db);
@@ -202,14 +209,7 @@ void addFieldText(OdDbDatabase* db, OdDbBlockTableRecord* block, const OdGePoint
   mtext->setAttachment(7); // bottom left: on the label's base line
   mtext->setContents(text);
   block->appendOdDbEntity(mtext.get());
-  OdDbFieldPtr top = OdDbField::createObject();
-  top->setFieldCode(L"%<\\_FldIdx 0>%");
-  odDbSetField(mtext.get(), OdString(L"TEXT"), top.get());
-  OdDbFieldPtr child = OdDbField::createObject();
-  child->setFieldCode(code);
-  OdDbObjectIdArray children;
-  children.append(db->addOdDbObject(child.get(), top->objectId()));
-  top->setChildren(children);
+  attachField(db, mtext.get(), code);
 }
 
 int makeSheet(OdEdCommandContext* context)
@@ -251,7 +251,7 @@ int makeSheet(OdEdCommandContext* context)
                  {275, 23, number, L"%<\\AcSm Sheet.Number>%"},
                  {275, 13, QStringLiteral("Example Project"), L"%<\\AcSm SheetSet.ProjectName>%"}};
     for (const auto& cell : cells)
-      addFieldText(drawing.get(), space.get(), OdGePoint3d(cell.x, cell.y, 0), od(cell.text), OdString(cell.code));
+      addFieldText(drawing.get(), space.get(), OdGePoint3d(cell.x, cell.y, 0), od(cell.text), cell.code);
     layout = OdDbLayoutPtr();
     drawing->setCurrentLayout(id);
     QString error;
