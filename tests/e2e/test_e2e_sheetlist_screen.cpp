@@ -12,8 +12,6 @@
 // layout renamed with _SHEET_CONTROL _RENAME in the open drawing renames its sheet's layout. The
 // example sheet set a fresh user-data folder holds lists its sheets, whose DXF drawings carry
 // title blocks with sheet set fields; opening one marks no drawing changed.
-#include <QEventLoop>
-
 #include "cvysheetgroupinterface.h"
 #include "sheetlistscreen.h"
 
@@ -626,18 +624,14 @@ TEST_F(SheetListScreenTest, TheShippedExampleListsItsSheetsWithTitleBlockFields)
 
   // Typed _QUIT ends the program's loop without a save question. Last in the file: the program's
   // hosts are ending after it.
-  program.dialogs.clear();
-  QEventLoop loop;
-  QTimer::singleShot(0, [&] {
-    focusOn(program.window.get());
-    xdotool({"type", "--delay", "20", "--", "_QUIT"});
-    xdotool({"key", "Return"});
-  });
-  QTimer bound;
-  bound.setSingleShot(true);
-  QObject::connect(&bound, &QTimer::timeout, &loop, [&loop] { loop.exit(99); });
-  bound.start(30000);
-  EXPECT_EQ(loop.exec(), 0) << program.dialogs.join('|').toStdString();
+  EXPECT_EQ(noru::test::program::runUntilQuit(program,
+                                              [&] {
+                                                focusOn(program.window.get());
+                                                xdotool({"type", "--delay", "20", "--", "_QUIT"});
+                                                xdotool({"key", "Return"});
+                                              }),
+            0)
+    << program.dialogs.join('|').toStdString();
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }
 } // namespace

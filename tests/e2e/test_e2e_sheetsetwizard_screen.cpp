@@ -15,7 +15,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -326,15 +325,8 @@ protected:
   // Typed _QUIT ends the program's loop without a question: no drawing holds unsaved changes.
   static void expectQuitAsksNothing(RunningProgram& program, QWidget& window)
   {
-    program.dialogs.clear();
-    program.dialogWatch.start(50);
-    QEventLoop loop;
-    QTimer::singleShot(0, &window, [&window] { typed(window, QStringLiteral("_QUIT")); });
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, [&loop] { loop.exit(99); });
-    bound.start(30000);
-    EXPECT_EQ(loop.exec(), 0) << program.dialogs.join('|').toStdString();
+    EXPECT_EQ(noru::test::program::runUntilQuit(program, [&window] { typed(window, QStringLiteral("_QUIT")); }), 0)
+      << program.dialogs.join('|').toStdString();
     EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
   }
 
