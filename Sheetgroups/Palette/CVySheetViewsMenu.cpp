@@ -100,13 +100,12 @@ bool showSheet(const QString& file, const OdString& layoutName, const QString& t
   if (QFileInfo(file).isFile())
     document = CSheetgroupsHelper::openDrawingFileInMode(CVyString(file), false);
   if (!document) {
-    CVyMessageBox::warning(
-      mainWidget(), QString(),
-      QCoreApplication::translate(
-        "CVyPaletteSheetGroup",
-        "The view label block cannot be placed: the drawing of drawing sheet %1 cannot be opened.\n\nFile name: %2")
-        .arg(title, QDir::toNativeSeparators(file)),
-      QMessageBox::Ok);
+    CVyMessageBox::warning(mainWidget(), QString(),
+                           QCoreApplication::translate(
+                             "CVyPaletteSheetGroup", "The view label block cannot be placed: the drawing of "
+                                                     "drawing sheet %1 cannot be opened.\n\nFile name: %2")
+                             .arg(title, QDir::toNativeSeparators(file)),
+                           QMessageBox::Ok);
     return false;
   }
   CVyDatabase* db = document->GetVyDatabase();
@@ -120,11 +119,12 @@ bool showSheet(const QString& file, const OdString& layoutName, const QString& t
         gate->UpdateLayoutTabs(document);
     }
   } catch (const OdError&) {
-    CVyMessageBox::warning(mainWidget(), QString(),
-                           QCoreApplication::translate("CVyPaletteSheetGroup",
-                                                       "The layout of drawing sheet %1 cannot be found in its drawing.")
-                             .arg(title),
-                           QMessageBox::Ok);
+    CVyMessageBox::warning(
+      mainWidget(), QString(),
+      QCoreApplication::translate("CVyPaletteSheetGroup",
+                                  "The layout of drawing sheet %1 cannot be found in its drawing.")
+        .arg(title),
+      QMessageBox::Ok);
     return false;
   }
   return true;
@@ -531,7 +531,8 @@ void CVyPaletteViewTabs::sendPlacing(const QString& command, const QString& bloc
     dst::OdSmSheetPtr sheet = CSheetgroupsPlacement::sheetOfView(view);
     const QString title =
       sheet.isNull() ? qs(view->getName()) : CSheetgroupsHelper::getSheetTitle(sheet.get()).toQString();
-    dst::OdSmDbLayoutReferencePtr layout = sheet.isNull() ? dst::OdSmDbLayoutReferencePtr() : sheet->getLayout();
+    dst::OdSmDbLayoutReferencePtr layout =
+      sheet.isNull() ? dst::OdSmDbLayoutReferencePtr() : sheet->getLayout();
     const OdString layoutName = layout.isNull() ? OdString() : layout->getName();
     QString file = layout.isNull() ? QString() : referenceFile(layout.get());
     if (file.isEmpty())

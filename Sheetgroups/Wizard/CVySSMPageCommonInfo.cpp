@@ -115,8 +115,9 @@ void fillChildDefaults(dst::OdSmSubset* parent, bool ownFolders)
     }
     if (locationOf(subset).isEmpty() && !parentLocation.isEmpty())
       CSheetgroupsHelper::createSmFileReference(
-        subset, CVyString(ownFolders ? QDir::toNativeSeparators(QDir(parentLocation).filePath(qs(subset->getName())))
-                                     : parentLocation));
+        subset,
+        CVyString(ownFolders ? QDir::toNativeSeparators(QDir(parentLocation).filePath(qs(subset->getName())))
+                             : parentLocation));
     fillChildDefaults(subset, ownFolders);
   }
 }
@@ -336,7 +337,8 @@ void CVySSMPageCommonInfo::empty()
 
 void CVySSMPageCommonInfo::fillSubsetDefaults()
 {
-  if (dst::OdSmSheetSetPtr set = workDatabase ? workDatabase->getSheetSet() : dst::OdSmSheetSetPtr(); !set.isNull())
+  if (dst::OdSmSheetSetPtr set = workDatabase ? workDatabase->getSheetSet() : dst::OdSmSheetSetPtr();
+      !set.isNull())
     fillChildDefaults(set.get(), createFolders);
 }
 

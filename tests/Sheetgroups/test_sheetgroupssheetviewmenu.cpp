@@ -350,9 +350,10 @@ TEST_F(SheetViewMenuTest, PlacingAViewLabelBlockWithoutADefaultAsksForItStoresIt
   EXPECT_EQ(qs(label->getName()), QStringLiteral("Tag"));
   EXPECT_EQ(qs(label->getAcDbHandle()), tagHandle);
   EXPECT_EQ(QDir::fromNativeSeparators(qs(label->getFileName())), blocks);
-  EXPECT_EQ(shown, QStringList{"The view label block cannot be placed: the drawing of drawing sheet A-101 - Plan "
-                               "cannot be opened.\n\nFile name: " +
-                               QDir::toNativeSeparators(dir("A.dxf"))});
+  EXPECT_EQ(shown,
+            QStringList{"The view label block cannot be placed: the drawing of drawing sheet A-101 - Plan "
+                        "cannot be opened.\n\nFile name: " +
+                        QDir::toNativeSeparators(dir("A.dxf"))});
   EXPECT_TRUE(m_hub.sent.isEmpty());
   EXPECT_FALSE(CSheetgroupsPlacement::pendingSheetView.has_value());
   EXPECT_EQ(tabs->currentSheetViewItem(), nullptr);

@@ -584,30 +584,32 @@ TEST_F(SheetListScreenTest, TheShippedExampleListsItsSheetsWithTitleBlockFields)
                                             "Elevations=A-201 Elevations.dxf:Elevations",
                                             "Foundation Plan=S-101 Foundation Plan.dxf:Foundation Plan"}));
   const QString floorPlan = QDir(examples).filePath(QStringLiteral("Architectural/A-101 Floor Plan.dxf"));
-  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
-                     "d = ezdxf.readfile(sys.argv[1])\n"
-                     "for m in d.layout('Floor Plan').query('MTEXT'):\n"
-                     "    fields = m.get_extension_dict()['ACAD_FIELD']\n"
-                     "    top = d.entitydb[fields['TEXT'].dxf.handle]\n"
-                     "    child = top.xtags.get_subclass('AcDbField').get_first_value(360)\n"
-                     "    code = d.entitydb[child].xtags.get_subclass('AcDbField').get_first_value(2)\n"
-                     "    print(m.text, '=', code)\n",
-                     {floorPlan}),
-            (QStringList{"Sheet Set Example = %<\\AcSm SheetSet.Name>%", "Floor Plan = %<\\AcSm Sheet.Title>%",
-                         "A-101 = %<\\AcSm Sheet.Number>%", "Example Project = %<\\AcSm SheetSet.ProjectName>%"}));
+  EXPECT_EQ(
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "for m in d.layout('Floor Plan').query('MTEXT'):\n"
+             "    fields = m.get_extension_dict()['ACAD_FIELD']\n"
+             "    top = d.entitydb[fields['TEXT'].dxf.handle]\n"
+             "    child = top.xtags.get_subclass('AcDbField').get_first_value(360)\n"
+             "    code = d.entitydb[child].xtags.get_subclass('AcDbField').get_first_value(2)\n"
+             "    print(m.text, '=', code)\n",
+             {floorPlan}),
+    (QStringList{"Sheet Set Example = %<\\AcSm SheetSet.Name>%", "Floor Plan = %<\\AcSm Sheet.Title>%",
+                 "A-101 = %<\\AcSm Sheet.Number>%", "Example Project = %<\\AcSm SheetSet.ProjectName>%"}));
 
   CVyDocument* first = program.activeDocument();
   CVySheetGroupPalettePanel* palette = openInPalette(program);
   ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
   QTreeView* tree = palette->sheetListView();
-  for (const char* text : {"Architectural", "A-101 - Floor Plan", "A-201 - Elevations", "Structural",
-                           "S-101 - Foundation Plan"})
+  for (const char* text :
+       {"Architectural", "A-101 - Floor Plan", "A-201 - Elevations", "Structural", "S-101 - Foundation Plan"})
     EXPECT_TRUE(row(tree, QLatin1String(text)).isValid()) << text;
   const short before = first->GetVyDatabase()->getDBMOD();
 
   const QPoint sheet = at(tree, "A-101 - Floor Plan");
   xdotool({"mousemove", n(sheet.x() + 3), n(sheet.y() + 1)});
-  xdotool({"mousemove", "--sync", n(sheet.x()), n(sheet.y()), "click", "--repeat", "2", "--delay", "80", "1"});
+  xdotool(
+    {"mousemove", "--sync", n(sheet.x()), n(sheet.y()), "click", "--repeat", "2", "--delay", "80", "1"});
   ASSERT_TRUE(processUntil([&] {
     CVyDocument* active = program.activeDocument();
     return active && active != first && active->GetVyDatabase() &&

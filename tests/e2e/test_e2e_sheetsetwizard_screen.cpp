@@ -325,7 +325,8 @@ protected:
   // Typed _QUIT ends the program's loop without a question: no drawing holds unsaved changes.
   static void expectQuitAsksNothing(RunningProgram& program, QWidget& window)
   {
-    EXPECT_EQ(noru::test::program::runUntilQuit(program, [&window] { typed(window, QStringLiteral("_QUIT")); }), 0)
+    EXPECT_EQ(
+      noru::test::program::runUntilQuit(program, [&window] { typed(window, QStringLiteral("_QUIT")); }), 0)
       << program.dialogs.join('|').toStdString();
     EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
   }
@@ -455,7 +456,8 @@ TEST_F(SheetSetWizardScreenTest, TheShippedExampleIsOfferedAndGivesItsSubsetsAnd
   ASSERT_TRUE(processUntil([&] { return sheetScript.done() && quiet(program.activeDocument()); }))
     << "waiting for " << sheetScript.waitingFor().toStdString() << "\n"
     << seen.join('|').toStdString() << "\n"
-    << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle().toStdString() : "");
+    << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle().toStdString()
+                                          : "");
   EXPECT_TRUE(shownTemplate.endsWith(QStringLiteral("Sheet Template.dxf)"))) << shownTemplate.toStdString();
   QString sheetFile;
   try {
@@ -464,7 +466,8 @@ TEST_F(SheetSetWizardScreenTest, TheShippedExampleIsOfferedAndGivesItsSubsetsAnd
     dst::OdSmDatabasePtr db = reader->openDatabase(od(created));
     std::function<void(dst::OdSmSubset*)> find = [&](dst::OdSmSubset* subset) {
       for (auto it = subset->getSheetEnumerator(); dst::OdSmComponentPtr c = it.next();) {
-        if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(c.get()); sheet && qs(sheet->getTitle()) == "Sections")
+        if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(c.get());
+            sheet && qs(sheet->getTitle()) == "Sections")
           sheetFile = qs(sheet->getLayout()->getFileName());
         else if (auto* inner = dynamic_cast<dst::OdSmSubset*>(c.get()))
           find(inner);
@@ -816,8 +819,7 @@ TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
     ASSERT_TRUE(processUntil([&] {
       CVyDocument* active = program.activeDocument();
       return active && active != first && active->GetVyDatabase() &&
-             QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == "a.dxf" &&
-             quiet(active);
+             QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == "a.dxf" && quiet(active);
     }));
     EXPECT_EQ(first->GetVyDatabase()->getDBMOD(), 0);
     EXPECT_EQ(program.activeDocument()->GetVyDatabase()->getDBMOD(), 0);

@@ -823,9 +823,10 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockGoesOnTheSheetOfItsView)
   ASSERT_EQ(handles.size(), 3);
   const QString label = file(QStringLiteral("label.dxf"));
   ASSERT_NO_FATAL_FAILURE(makeLabel(label));
-  const QStringList block = runEzdxf("import sys, ezdxf\n"
-                                     "print(ezdxf.readfile(sys.argv[1]).block_records.get('LABEL').dxf.handle)\n",
-                                     {label});
+  const QStringList block =
+    runEzdxf("import sys, ezdxf\n"
+             "print(ezdxf.readfile(sys.argv[1]).block_records.get('LABEL').dxf.handle)\n",
+             {label});
   ASSERT_EQ(block.size(), 1);
   RunningProgram program;
   ASSERT_TRUE(program.window);
@@ -873,35 +874,40 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockGoesOnTheSheetOfItsView)
     "the point", [&] { return sheetOpen() && !quiet(program.activeDocument()); },
     [&] {
       focusOn(&window);
-      answering.start(QStringLiteral("sh"),
-                      {QStringLiteral("-c"),
-                       QStringLiteral("sleep 0.3; for a in 25,60 x x; do xdotool type --delay 20 -- \"$a\" && "
-                                      "xdotool key Return && sleep 0.5; done")});
+      answering.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("sleep 0.3; for a in 25,60 x x; do xdotool type --delay 20 -- \"$a\" && "
+                        "xdotool key Return && sleep 0.5; done")});
     });
   script.step(
     "placed", [&] { return answering.state() == QProcess::NotRunning && quiet(program.activeDocument()); },
     [&] {
       focusOn(&window);
-      saving.start(QStringLiteral("sh"),
-                   {QStringLiteral("-c"), QStringLiteral("xdotool type --delay 20 -- _QSAVE && xdotool key Return")});
+      saving.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("xdotool type --delay 20 -- _QSAVE && xdotool key Return")});
     });
   script.start();
   const QDateTime before = QFileInfo(drawing).lastModified();
   ASSERT_TRUE(processUntil([&] {
     return script.done() && saving.state() == QProcess::NotRunning && quiet(program.activeDocument()) &&
            QFileInfo(drawing).lastModified() != before;
-  })) << "waiting for "
-      << script.waitingFor().toStdString() << "; " << program.dialogs.join('|').toStdString() << "; active "
-      << (program.activeDocument() && program.activeDocument()->GetVyDatabase()
-            ? QString::fromStdWString(std::wstring(program.activeDocument()->GetVyDatabase()->getFilename().c_str()))
-                .toStdString()
-            : std::string("none"))
-      << "; modal "
-      << (messageBox() ? messageBox()->text().toStdString()
-                       : QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle().toStdString()
-                                                           : std::string("none"));
+  }))
+    << "waiting for " << script.waitingFor().toStdString() << "; " << program.dialogs.join('|').toStdString()
+    << "; active "
+    << (program.activeDocument() && program.activeDocument()->GetVyDatabase()
+          ? QString::fromStdWString(
+              std::wstring(program.activeDocument()->GetVyDatabase()->getFilename().c_str()))
+              .toStdString()
+          : std::string("none"))
+    << "; modal "
+    << (messageBox()                        ? messageBox()->text().toStdString()
+        : QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle().toStdString()
+                                            : std::string("none"));
   program.dialogWatch.start(50);
-  EXPECT_EQ(runEzdxf(kLabelInserts, {drawing}), QStringList{"LABEL 25 60 [('NUMBER', 'A-101'), ('TITLE', 'Plan')]"});
+  EXPECT_EQ(runEzdxf(kLabelInserts, {drawing}),
+            QStringList{"LABEL 25 60 [('NUMBER', 'A-101'), ('TITLE', 'Plan')]"});
   EXPECT_EQ(first->GetVyDatabase()->getDBMOD(), 0) << "the drawing that was current got nothing";
 }
 
