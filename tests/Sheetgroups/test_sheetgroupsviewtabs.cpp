@@ -510,7 +510,8 @@ TEST_F(ViewTabsTest, ASheetWithoutAScaleListIsOfferedTheStandardScales)
     quarter->trigger();
     EXPECT_DOUBLE_EQ(tracker->width(), 100);
     EXPECT_DOUBLE_EQ(tracker->height(), 50);
-    EXPECT_FALSE(OdDbObjectContextCollection(bare).hasContext(OdString(L"1/4\" = 1'-0\""))) << "not added yet";
+    EXPECT_FALSE(OdDbObjectContextCollection(bare).hasContext(OdString(L"1/4\" = 1'-0\"")))
+      << "not added yet";
   }
   {
     OdDbDatabasePtr listed = newDrawing();
