@@ -23,6 +23,14 @@ CVyBaseDlgProperty::CVyBaseDlgProperty(QWidget* parent)
 
 CVyBaseDlgProperty::~CVyBaseDlgProperty() = default;
 
+void CVyBaseDlgProperty::showEvent(QShowEvent* event)
+{
+  CVyDialog::showEvent(event);
+  for (QTableWidget* table : findChildren<QTableWidget*>())
+    if (auto* header = qobject_cast<CVyCustomHeaderView*>(table->horizontalHeader()))
+      header->setFirstSectionMinimum(static_cast<QAbstractItemView*>(table)->sizeHintForColumn(0));
+}
+
 void CVyBaseDlgProperty::createTable(QTableWidget*& table, CVySheetGroupProjectGroupBox* box,
                                      const QStringList& labels)
 {

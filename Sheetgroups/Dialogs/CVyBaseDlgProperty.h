@@ -34,6 +34,8 @@ public slots:
   void OnCellClicked(int row, int column);
 
 protected:
+  // The label columns fitted to their texts once the rows are filled.
+  void showEvent(QShowEvent* event) override;
   // Before a table is read: an editor still open commits its value.
   static void focusOkButton();
   // The scrolling column the property boxes stand in, added to the dialog's layout: the layout

@@ -1,5 +1,6 @@
 #include "Sheetgroups/Dialogs/CVyCustomHeaderView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QEvent>
@@ -41,14 +42,32 @@ QList<int> CVyCustomHeaderView::sectionWidths(const QList<double>& fractions, in
 
 bool CVyCustomHeaderView::eventFilter(QObject* object, QEvent* event)
 {
-  if (event->type() == QEvent::Resize && !m_fractions.isEmpty() && object == parent() &&
-      count() == m_fractions.size() + 1) {
-    const QSignalBlocker blocker(this);
-    const QList<int> widths = sectionWidths(m_fractions, static_cast<QResizeEvent*>(event)->size().width());
-    for (int i = 0; i < widths.size(); ++i)
-      resizeSection(i, widths.at(i));
-  }
+  if (event->type() == QEvent::Resize && object == parent())
+    fitToParent(static_cast<QResizeEvent*>(event)->size().width());
   return QHeaderView::eventFilter(object, event);
+}
+
+void CVyCustomHeaderView::setFirstSectionMinimum(int width)
+{
+  m_firstMinimum = width;
+  if (auto* parentWidget = qobject_cast<QWidget*>(parent()))
+    fitToParent(parentWidget->width());
+}
+
+void CVyCustomHeaderView::fitToParent(int width)
+{
+  if (m_fractions.isEmpty() || count() != m_fractions.size() + 1 || width <= 0)
+    return;
+  const QSignalBlocker blocker(this);
+  QList<int> widths = sectionWidths(m_fractions, width);
+  // Texts cut in the first column are worse than a narrower last one, which keeps a third.
+  const int wanted = std::min(m_firstMinimum, width * 2 / 3);
+  if (widths.size() > 1 && widths.front() < wanted) {
+    widths.back() -= wanted - widths.front();
+    widths.front() = wanted;
+  }
+  for (int i = 0; i < widths.size(); ++i)
+    resizeSection(i, widths.at(i));
 }
 
 void CVyCustomHeaderView::OnSectionResized(int logicalIndex, int, int newSize)

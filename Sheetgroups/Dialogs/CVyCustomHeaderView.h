@@ -20,6 +20,8 @@ public:
   bool eventFilter(QObject* object, QEvent* event) override;
 
   const QList<double>& fractions() const { return m_fractions; }
+  // The first section is never narrower than this (its texts' width) while the parent has room.
+  void setFirstSectionMinimum(int width);
 
   // The section widths for a parent width, as a resize of the parent gives them.
   static QList<int> sectionWidths(const QList<double>& fractions, int width);
@@ -28,5 +30,8 @@ public slots:
   void OnSectionResized(int logicalIndex, int oldSize, int newSize);
 
 private:
+  void fitToParent(int width);
+
   QList<double> m_fractions;
+  int m_firstMinimum = 0;
 };

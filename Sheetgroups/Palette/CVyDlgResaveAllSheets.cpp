@@ -60,6 +60,9 @@ void CVyDlgResaveAllSheets::createUi()
   m_table->verticalHeader()->setDefaultSectionSize(20);
   m_table->setColumnCount(3);
   m_table->setHorizontalHeaderLabels({tr("Drawing Sheet Name"), tr("Status"), tr("Location")});
+  // Each column as wide as its texts; the location takes the rest.
+  m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  m_table->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(m_table);
 
   auto* buttons = new QHBoxLayout();

@@ -85,6 +85,7 @@ CVyMVPlaceOnSheetPreviewTracker::CVyMVPlaceOnSheetPreviewTracker(OdDbDatabase* s
         scales().emplace_back(name, each);
     }
   }
+  addStandardScales();
   m_timer.setInterval(260);
   QObject::connect(&m_timer, &QTimer::timeout, this, [this] { OnShowRelaxToolTip(); });
 }
@@ -93,6 +94,60 @@ CVyMVPlaceOnSheetPreviewTracker::~CVyMVPlaceOnSheetPreviewTracker()
 {
   m_timer.stop();
   m_menu.clear();
+}
+
+void CVyMVPlaceOnSheetPreviewTracker::addStandardScales()
+{
+  for (const auto& each : scales())
+    if (each.first != QLatin1String("1:1"))
+      return; // the sheet has a scale list of its own
+  // A sheet without one is offered the standard metric and imperial scales; the one chosen joins
+  // the sheet's list when the view is placed.
+  static const struct
+  {
+    const char* name;
+    double paper, drawing;
+  } standard[] = {{"1:1", 1, 1},
+                  {"1:2", 1, 2},
+                  {"1:4", 1, 4},
+                  {"1:5", 1, 5},
+                  {"1:8", 1, 8},
+                  {"1:10", 1, 10},
+                  {"1:16", 1, 16},
+                  {"1:20", 1, 20},
+                  {"1:30", 1, 30},
+                  {"1:40", 1, 40},
+                  {"1:50", 1, 50},
+                  {"1:100", 1, 100},
+                  {"2:1", 2, 1},
+                  {"4:1", 4, 1},
+                  {"8:1", 8, 1},
+                  {"10:1", 10, 1},
+                  {"100:1", 100, 1},
+                  {"1/128\" = 1'-0\"", 1, 1536},
+                  {"1/64\" = 1'-0\"", 1, 768},
+                  {"1/32\" = 1'-0\"", 1, 384},
+                  {"1/16\" = 1'-0\"", 1, 192},
+                  {"3/32\" = 1'-0\"", 1, 128},
+                  {"1/8\" = 1'-0\"", 1, 96},
+                  {"3/16\" = 1'-0\"", 1, 64},
+                  {"1/4\" = 1'-0\"", 1, 48},
+                  {"3/8\" = 1'-0\"", 1, 32},
+                  {"1/2\" = 1'-0\"", 1, 24},
+                  {"3/4\" = 1'-0\"", 1, 16},
+                  {"1\" = 1'-0\"", 1, 12},
+                  {"1-1/2\" = 1'-0\"", 1, 8},
+                  {"3\" = 1'-0\"", 1, 4},
+                  {"6\" = 1'-0\"", 1, 2},
+                  {"1'-0\" = 1'-0\"", 1, 1}};
+  for (const auto& row : standard) {
+    const QString name = QString::fromUtf8(row.name);
+    if (std::any_of(scales().begin(), scales().end(), [&](const auto& each) { return each.first == name; }))
+      continue;
+    OdDbAnnotationScalePtr scale = OdDbAnnotationScale::createObject();
+    scale->set(OdString(name.toStdWString().c_str()), row.paper, row.drawing, OdDbObjectId(), false);
+    scales().emplace_back(name, scale);
+  }
 }
 
 const std::vector<std::pair<QString, OdDbAnnotationScalePtr>>& CVyMVPlaceOnSheetPreviewTracker::scaleList()

@@ -57,6 +57,8 @@ public:
   static void install();
 
 private:
+  void addStandardScales();
+
   OdGePoint3d m_cursorPoint;
   OdDbDatabase* m_sheet;
   QTimer m_timer;

@@ -555,6 +555,7 @@ void CVyPaletteViewTabs::rmbMVOpenDrawing(bool readOnly)
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
   if (!db)
     return;
+  const CSheetgroupsHelper::KeepModifiedState unchanged(document);
   if (!db->IsModelLayoutActive())
     db->setTILEMODE(true);
   if (!handle.isEmpty())

@@ -159,7 +159,10 @@ private:
   MenuState stateOf(const CVyUIModelViewTabItem* item) const;
   SVMenuState svStateOf(const CVyUISheetViewsTabItem* item) const;
   bool svItemLive(const CVyUISheetViewsTabItem* item) const;
-  void sendPlacing(const QString& command, const QString& block, const QString& drawing);
+  // onViewSheet: the view's sheet is made the active drawing first (a label goes on its view's
+  // sheet); nothing is sent when that sheet cannot be shown.
+  void sendPlacing(const QString& command, const QString& block, const QString& drawing,
+                   bool onViewSheet = false);
   void wireNewViewClassButton();
   void clearMenuOperation();
 

@@ -809,6 +809,10 @@ void CVySheetGroupPalettePanel::setupWidgetItems(const QString& path)
   if (current >= 0)
     ui.cbOpenSheetGroups->setCurrentIndex(current);
   m_handleComboChange = handle;
+  // The rebuilt rows have no lock mark: it is put back while another still holds the set.
+  m_lockShown = false;
+  if (m_current)
+    updateOpenedSheetSetLockIcon(CVySheetGroupFileWatcher::GetWatcher()->isHeldElsewhere(fileOf(m_current)));
   if (!path.isEmpty()) {
     CVySheetGroupFileWatcher::GetWatcher()->addFileToWatcher(path);
     m_recentItems.removeOne(path);

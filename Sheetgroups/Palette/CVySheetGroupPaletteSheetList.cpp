@@ -583,6 +583,7 @@ void CVySheetGroupPalettePanel::openSheet(bool readOnly)
     CVySystemServices* services = GetVySystemServices();
     if (CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr)
       documents->SetActiveDocument(toActivate);
+    const CSheetgroupsHelper::KeepModifiedState unchanged(toActivate);
     if (CVyDatabase* db = toActivate->GetVyDatabase()) {
       try {
         OdDbHostAppServices* host = db->appServices();

@@ -8,6 +8,7 @@
 
 #include "EdEditorImpl.h"
 #include "DbExtension.h"
+#include "DbLayout.h"
 #include "ResBuf.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Dialogs/CVyDlgImportLayout.h"
@@ -89,6 +90,44 @@ void fireModeless(bool start)
 void saveOrSay(CVyDWLFileWriteLocker& locker, const dst::OdSmDatabase* db)
 {
   SheetSetChangeGuard::saveOrTakeBack(locker, db, mainWidget());
+}
+
+// The sheet that shows a view made the active drawing at its layout (opened where it is not);
+// false, said with the sheet's name, when its drawing cannot be opened or lacks the layout.
+bool showSheet(const QString& file, const OdString& layoutName, const QString& title)
+{
+  CVyDocument* document = nullptr;
+  if (QFileInfo(file).isFile())
+    document = CSheetgroupsHelper::openDrawingFileInMode(CVyString(file), false);
+  if (!document) {
+    CVyMessageBox::warning(mainWidget(), QString(),
+                           QCoreApplication::translate(
+                             "CVyPaletteSheetGroup", "The view label block cannot be placed: the drawing of "
+                                                     "drawing sheet %1 cannot be opened.\n\nFile name: %2")
+                             .arg(title, QDir::toNativeSeparators(file)),
+                           QMessageBox::Ok);
+    return false;
+  }
+  CVyDatabase* db = document->GetVyDatabase();
+  if (layoutName.isEmpty() || !db)
+    return true;
+  try {
+    OdDbLayoutPtr current = OdDbLayout::cast(db->currentLayoutId().openObject());
+    if (current.isNull() || current->getLayoutName() != layoutName) {
+      db->setCurrentLayout(layoutName);
+      if (CVyIMBRAQTGate* gate = GetVyIMBRAQTGate())
+        gate->UpdateLayoutTabs(document);
+    }
+  } catch (const OdError&) {
+    CVyMessageBox::warning(
+      mainWidget(), QString(),
+      QCoreApplication::translate("CVyPaletteSheetGroup",
+                                  "The layout of drawing sheet %1 cannot be found in its drawing.")
+        .arg(title),
+      QMessageBox::Ok);
+    return false;
+  }
+  return true;
 }
 } // namespace
 
@@ -468,11 +507,13 @@ void CVyPaletteViewTabs::rmbSVPlaceViewLable()
     label->setAcDbHandle(od(handle));
     saveOrSay(locker, db.get());
   }
-  sendPlacing(QStringLiteral("_VIEWLABLE"), name, drawing);
+  // A label names its view: it goes on the sheet that shows the view, not on whatever is current.
+  sendPlacing(QStringLiteral("_VIEWLABLE"), name, drawing, true);
   m_pCurrentSheetViewItem = nullptr;
 }
 
-void CVyPaletteViewTabs::sendPlacing(const QString& command, const QString& block, const QString& drawing)
+void CVyPaletteViewTabs::sendPlacing(const QString& command, const QString& block, const QString& drawing,
+                                     bool onViewSheet)
 {
   auto* view = m_pCurrentSheetViewItem
                  ? dynamic_cast<dst::OdSmSheetView*>(m_pCurrentSheetViewItem->node().get())
@@ -482,10 +523,26 @@ void CVyPaletteViewTabs::sendPlacing(const QString& command, const QString& bloc
   if (!view || view->getNamedView().isNull() || db.isNull() || !services)
     return;
   CVyDWLFileWriteLocker locker(db.get());
+  // Identifiers, not the row: the command finds the sheet set and the view again when it runs,
+  // and opening a drawing rebuilds the palette's rows.
+  const CSheetgroupsPlacement::PendingSheetView pending{qs(db->getFileName()),
+                                                        qs(view->getNamedView()->getAcDbHandle())};
+  if (onViewSheet) {
+    dst::OdSmSheetPtr sheet = CSheetgroupsPlacement::sheetOfView(view);
+    const QString title =
+      sheet.isNull() ? qs(view->getName()) : CSheetgroupsHelper::getSheetTitle(sheet.get()).toQString();
+    dst::OdSmDbLayoutReferencePtr layout =
+      sheet.isNull() ? dst::OdSmDbLayoutReferencePtr() : sheet->getLayout();
+    const OdString layoutName = layout.isNull() ? OdString() : layout->getName();
+    QString file = layout.isNull() ? QString() : referenceFile(layout.get());
+    if (file.isEmpty())
+      file = referenceFile(view->getNamedView().get());
+    m_pCurrentSheetViewItem = nullptr;
+    if (!showSheet(file, layoutName, title))
+      return;
+  }
   m_palette->setPanelEnabled(false);
-  // Identifiers, not the row: the command finds the sheet set and the view again when it runs.
-  CSheetgroupsPlacement::pendingSheetView =
-    CSheetgroupsPlacement::PendingSheetView{qs(db->getFileName()), qs(view->getNamedView()->getAcDbHandle())};
+  CSheetgroupsPlacement::pendingSheetView = pending;
   CSheetgroupsHelper::isCommandMode = true;
   OdResBufPtr head = OdResBuf::newRb(5005);
   head->setString(od(command));
@@ -545,6 +602,7 @@ void CVyPaletteViewTabs::openSheetViewInMode(bool readOnly)
   CVyDocument* document = CSheetgroupsHelper::openDrawingFileInMode(CVyString(file), readOnly);
   if (!document)
     return;
+  const CSheetgroupsHelper::KeepModifiedState unchanged(document);
   if (isView) {
     CSheetgroupsHelper::zoomViewInDocument(document, getViewObjectId(document, handle), true);
   } else if (CVyDatabase* db = document->GetVyDatabase()) {

@@ -539,6 +539,17 @@ int CSheetgroupsPlacement::addModelView(OdDbDatabase* sheet, const OdDbViewTable
   for (OdDbDictionaryIteratorPtr it = scaleList->newIterator(); !it->done() && scaleId.isNull(); it->next())
     if (OdDbScalePtr s = OdDbScale::cast(it->getObject()); !s.isNull() && s->scaleName() == scaleName)
       scaleId = it->objectId();
+  // A scale offered from the standard list joins the sheet's scale list with the view.
+  OdDbAnnotationScalePtr annotation = tracker.annotationScale();
+  if (scaleId.isNull() && !annotation.isNull() && !scaleName.isEmpty()) {
+    OdDbObjectContextCollection collection(sheet);
+    if (!collection.hasContext(scaleName))
+      collection.addContext(scaleName, annotation->getPaperUnits(), annotation->getDrawingUnits());
+    if (OdDbAnnotationScalePtr added = collection.getContext(scaleName); !added.isNull()) {
+      annotation = added;
+      scaleId = added->scaleId();
+    }
+  }
   if (!scaleId.isNull()) {
     OdResBufPtr item = rb(340);
     item->setObjectId(scaleId);
@@ -588,8 +599,8 @@ int CSheetgroupsPlacement::addModelView(OdDbDatabase* sheet, const OdDbViewTable
       }
     }
 
-  if (OdDbAnnotationScalePtr s = tracker.annotationScale(); !s.isNull())
-    viewport->setAnnotationScale(s.get());
+  if (!annotation.isNull())
+    viewport->setAnnotationScale(annotation.get());
   if (view) {
     if (!wholeDrawing) {
       viewport->setViewDirection(view->viewDirection());

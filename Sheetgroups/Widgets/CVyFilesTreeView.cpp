@@ -231,7 +231,8 @@ void iterateUpToLayout(OdSmDatabase* db, OdSmSubset* subset, CVyUITreeItem* item
       CSheetgroupsHelper::createSmDbLayoutReference(
         created, templ.isNull() ? CVyString() : CVyString(qs(templ->getName())),
         templ.isNull() ? CVyString() : CVyString(qs(templ->resolveFileName())));
-      CSheetgroupsHelper::createSmFileReference(created, CVyString());
+      // New sheets of the subset go where its drawings were found.
+      CSheetgroupsHelper::createSmFileReference(created, CVyString(QDir::toNativeSeparators(item->path())));
       for (CVyUITreeItem* child : item->children())
         iterateUpToLayout(db, created, child, options, counter);
       subset->insertComponent(created, nullptr);

@@ -196,6 +196,7 @@ void CVyDlgSheetGroupManager::finish()
   if (!db)
     return;
   CVySheetViewsRefresh::addSheetViews(db->getSheetSet().get());
+  m_pInfo->fillSubsetDefaults();
   const QString file = QDir::toNativeSeparators(qs(db->getFileName()));
   if (!CSheetgroupsHelper::saveSmDb(db)) {
     // Nothing is closed: the user may choose another folder on the details page and try again.

@@ -87,6 +87,41 @@ void removeDrawingSheets(dst::OdSmSubset* subset)
     subset->removeComponent(sheet.get());
 }
 
+QString locationOf(dst::OdSmSubset* subset)
+{
+  dst::OdSmFileReferencePtr location = subset ? subset->getNewSheetLocation() : dst::OdSmFileReferencePtr();
+  if (location.isNull())
+    return QString();
+  const QString resolved = qs(location->resolveFileName());
+  return resolved.isEmpty() ? qs(location->getFileName()) : resolved;
+}
+
+void fillChildDefaults(dst::OdSmSubset* parent, bool ownFolders)
+{
+  const QString parentLocation = locationOf(parent);
+  dst::OdSmDbLayoutReferencePtr parentTemplate = parent->getDefDwtLayout();
+  dst::OdSmEnum<dst::OdSmComponent> items = parent->getSheetEnumerator();
+  while (dst::OdSmComponentPtr item = items.next()) {
+    auto* subset = dynamic_cast<dst::OdSmSubset*>(item.get());
+    if (!subset)
+      continue;
+    dst::OdSmDbLayoutReferencePtr own = subset->getDefDwtLayout();
+    if ((own.isNull() || own->getFileName().isEmpty()) && !parentTemplate.isNull() &&
+        !parentTemplate->getFileName().isEmpty()) {
+      const OdString resolved = parentTemplate->resolveFileName();
+      CSheetgroupsHelper::createSmDbLayoutReference(
+        subset, CVyString(qs(parentTemplate->getName())),
+        CVyString(qs(resolved.isEmpty() ? parentTemplate->getFileName() : resolved)));
+    }
+    if (locationOf(subset).isEmpty() && !parentLocation.isEmpty())
+      CSheetgroupsHelper::createSmFileReference(
+        subset,
+        CVyString(ownFolders ? QDir::toNativeSeparators(QDir(parentLocation).filePath(qs(subset->getName())))
+                             : parentLocation));
+    fillChildDefaults(subset, ownFolders);
+  }
+}
+
 void createSubsetFolders(dst::OdSmSubset* subset)
 {
   if (dst::OdSmFileReferencePtr location = subset->getNewSheetLocation(); !location.isNull()) {
@@ -298,6 +333,13 @@ void CVySSMPageCommonInfo::empty()
   set->getAltPageSetups()->setFileName(od(dwtFile));
   set->getDefDwtLayout()->setName(od(layoutName));
   set->getDefDwtLayout()->setFileName(od(dwtFile));
+}
+
+void CVySSMPageCommonInfo::fillSubsetDefaults()
+{
+  if (dst::OdSmSheetSetPtr set = workDatabase ? workDatabase->getSheetSet() : dst::OdSmSheetSetPtr();
+      !set.isNull())
+    fillChildDefaults(set.get(), createFolders);
 }
 
 void CVySSMPageCommonInfo::createFolderHierarchy()

@@ -25,6 +25,10 @@ public:
   void setSSFile(const CVyString& path);
   // Creates the folder of every subset's new sheet location that is missing, parents first.
   void createFolderHierarchy();
+  // Subsets without a sheet template or a new-sheet location (an example's) take their parent's
+  // template, and as location their own folder under the parent's when folders are made, else
+  // the parent's: a new sheet in them needs no browse.
+  void fillSubsetDefaults();
   // The work file given back: lock released, database closed, file deleted (a cancelled wizard).
   void discardWorkDatabase();
   // Both databases closed; the work file stays.

@@ -122,6 +122,20 @@ public:
   // another user ("%1 is actively in use by: ...") is opened read-only when the user agrees. Null
   // when nothing was opened ("The specified drawing file is invalid." when the open failed).
   static CVyDocument* openDrawingFileInMode(const CVyString& path, bool readOnly);
+  // Keeps the document's modified state (DBMOD) while it is shown at a sheet's layout or view:
+  // what is shown changes, not what the drawing holds, so no save question follows from it.
+  class KeepModifiedState
+  {
+  public:
+    explicit KeepModifiedState(CVyDocument* document);
+    ~KeepModifiedState();
+    KeepModifiedState(const KeepModifiedState&) = delete;
+    KeepModifiedState& operator=(const KeepModifiedState&) = delete;
+
+  private:
+    CVyDocument* m_document;
+    short m_dbmod = 0;
+  };
   // How openDrawingFileInMode asks whether a drawing can be written, and opens it (empty: the
   // SDK's system services and the document manager). Tests put in their own, since a process
   // running as root may write every file.

@@ -887,6 +887,18 @@ CVyDocument* CSheetgroupsHelper::openDrawingFileInMode(const CVyString& path, bo
   return openAndActivate(path, true);
 }
 
+CSheetgroupsHelper::KeepModifiedState::KeepModifiedState(CVyDocument* document) : m_document(document)
+{
+  if (CVyDatabase* db = document ? document->GetVyDatabase() : nullptr)
+    m_dbmod = db->getDBMOD();
+}
+
+CSheetgroupsHelper::KeepModifiedState::~KeepModifiedState()
+{
+  if (CVyDatabase* db = m_document ? m_document->GetVyDatabase() : nullptr)
+    db->setDBMOD(m_dbmod);
+}
+
 void CSheetgroupsHelper::zoomViewInDocument(CVyDocument* document, const OdDbObjectId& viewId,
                                             bool switchLayout)
 {

@@ -227,6 +227,39 @@ TEST_F(PlacementTest, AViewOfTheSheetDrawingItselfGetsAViewportAndAUniqueName)
   EXPECT_EQ(scaleRecord->rbChain()->restype(), 340);
 }
 
+// A standard scale the tracker offered beside the sheet's list joins it with the placed view, and
+// the viewport takes the list's own scale.
+TEST_F(PlacementTest, AStandardScaleJoinsTheSheetsListWithThePlacedView)
+{
+  OdDbDatabasePtr sheet = newDrawing();
+  OdDbViewTableRecordPtr north = OdDbViewTableRecord::createObject();
+  north->setName(L"North");
+  north->setWidth(960);
+  north->setHeight(480);
+  OdDbViewTable::cast(sheet->getViewTableId().openObject(OdDb::kForWrite))->add(north.get());
+  sheet->setTILEMODE(false);
+  const OdString quarter(L"1/4\" = 1'-0\"");
+  ASSERT_FALSE(OdDbObjectContextCollection(sheet).hasContext(quarter));
+  OdDbAnnotationScalePtr offered = OdDbAnnotationScale::createObject();
+  offered->set(quarter, 1, 48, OdDbObjectId(), false);
+  CVyMVPlaceOnSheetTracker tracker(sheet, north.get(), offered);
+  CVyString name(QStringLiteral("North"));
+  OdString handle;
+  OdDbObjectId reference, viewport;
+  int suffix = 0;
+  ASSERT_EQ(CSheetgroupsPlacement::addModelView(sheet, north.get(), name, QFileInfo(QString()), false,
+                                                OdGePoint3d(10, 10, 0), tracker, OdGeVector3d::kZAxis, handle,
+                                                reference, viewport, suffix),
+            5100);
+  OdDbAnnotationScalePtr listed = OdDbObjectContextCollection(sheet).getContext(quarter);
+  ASSERT_FALSE(listed.isNull()) << "the scale is in the sheet's list";
+  EXPECT_DOUBLE_EQ(listed->getScale(), 1.0 / 48);
+  EXPECT_FALSE(listed->scaleId().isNull());
+  OdDbViewportPtr vp = OdDbViewport::cast(viewport.openObject());
+  ASSERT_FALSE(vp.isNull());
+  EXPECT_DOUBLE_EQ(vp->width(), 20);
+}
+
 TEST_F(PlacementTest, CalloutBlocksAndModelViewLocationsAreListedOnce)
 {
   OdSmDatabasePtr db = CSheetgroupsHelper::getSheetSetMgr()->createDatabase(od(at("C.dst")));

@@ -1,6 +1,6 @@
 // The sheet views menu and its dialogs over real files: the menu rows per item kind and state,
-// "Place View Label Block" without and with a default label block, the view class dialog keeping
-// the sheet set's callout blocks equal to its list, the rename and renumber dialog's checks and
+// "Place View Label Block" without and with a default label block (refused where the view's sheet
+// cannot be opened), the view class dialog keeping the sheet set's callout blocks equal to its list, the rename and renumber dialog's checks and
 // steps; the layout import dialog's statuses and pre-ticks and the triples the service hands the
 // palette; the sheet properties dialog renaming the drawing file and its layout.
 #include <gtest/gtest.h>
@@ -330,15 +330,18 @@ TEST_F(SheetViewMenuTest, PlacingAViewLabelBlockWithoutADefaultAsksForItStoresIt
   EXPECT_TRUE(palette.getCurrentSmDb()->getSheetSet()->getDefLabelBlk().isNull());
   EXPECT_TRUE(m_hub.sent.isEmpty());
 
-  // The block "Tag" chosen: stored as the default and sent for the view.
+  // The block "Tag" chosen: stored as the default. The label goes on the view's sheet, whose
+  // drawing no document manager opens here: that is said with the sheet's name, nothing is sent.
+  QStringList shown;
   {
     ModalAnswers answers({ModalAnswers::dialog<CVyDlgSheetViewSelectBlock>([blocks](auto* d) {
-      d->fileField()->setText(blocks);
-      d->blocksButton()->setChecked(true);
-      d->blockList()->setCurrentRow(0);
-      d->blockList()->item(0)->setSelected(true);
-      d->OnOk();
-    })});
+                            d->fileField()->setText(blocks);
+                            d->blocksButton()->setChecked(true);
+                            d->blockList()->setCurrentRow(0);
+                            d->blockList()->item(0)->setSelected(true);
+                            d->OnOk();
+                          }),
+                          ModalAnswers::box(shown)});
     tabs->rmbSVPlaceViewLable();
     EXPECT_TRUE(answers.allUsed());
   }
@@ -347,10 +350,12 @@ TEST_F(SheetViewMenuTest, PlacingAViewLabelBlockWithoutADefaultAsksForItStoresIt
   EXPECT_EQ(qs(label->getName()), QStringLiteral("Tag"));
   EXPECT_EQ(qs(label->getAcDbHandle()), tagHandle);
   EXPECT_EQ(QDir::fromNativeSeparators(qs(label->getFileName())), blocks);
-  ASSERT_EQ(m_hub.sent.size(), 1);
-  EXPECT_EQ(m_hub.sent.front().mid(0, 2), (QStringList{"_VIEWLABLE", "Tag"}));
-  ASSERT_TRUE(CSheetgroupsPlacement::pendingSheetView.has_value());
-  EXPECT_EQ(CSheetgroupsPlacement::pendingSheetView->viewHandle, qs(m_north));
+  EXPECT_EQ(shown,
+            QStringList{"The view label block cannot be placed: the drawing of drawing sheet A-101 - Plan "
+                        "cannot be opened.\n\nFile name: " +
+                        QDir::toNativeSeparators(dir("A.dxf"))});
+  EXPECT_TRUE(m_hub.sent.isEmpty());
+  EXPECT_FALSE(CSheetgroupsPlacement::pendingSheetView.has_value());
   EXPECT_EQ(tabs->currentSheetViewItem(), nullptr);
   {
     // Saved: another reader of the file sees the default.
@@ -360,12 +365,16 @@ TEST_F(SheetViewMenuTest, PlacingAViewLabelBlockWithoutADefaultAsksForItStoresIt
     EXPECT_EQ(qs(reread->getSheetSet()->getDefLabelBlk()->getName()), QStringLiteral("Tag"));
   }
 
-  // The next time no dialog: placed at once.
+  // The next time no block dialog: only the sheet is asked for.
+  shown.clear();
   tabs->setCurrentSheetViewItem(sheetViewItem(model, m_south));
-  tabs->rmbSVPlaceViewLable();
-  ASSERT_EQ(m_hub.sent.size(), 2);
-  EXPECT_EQ(m_hub.sent.back().mid(0, 2), (QStringList{"_VIEWLABLE", "Tag"}));
-  EXPECT_EQ(CSheetgroupsPlacement::pendingSheetView->viewHandle, qs(m_south));
+  {
+    ModalAnswers answers({ModalAnswers::box(shown)});
+    tabs->rmbSVPlaceViewLable();
+    EXPECT_TRUE(answers.allUsed());
+  }
+  EXPECT_EQ(shown.size(), 1);
+  EXPECT_TRUE(m_hub.sent.isEmpty());
 }
 
 TEST_F(SheetViewMenuTest, TheClassDialogKeepsTheSheetSetCalloutBlocksEqualToItsListAndRefusesTakenNames)

@@ -472,6 +472,66 @@ TEST_F(ViewTabsTest, TheTrackerShowsTheViewAtTheScaleAndOffersTheSheetsScales)
   CVyMVPlaceOnSheetTracker::SetMaker({});
 }
 
+// A sheet whose scale list holds only the unit scale is offered the standard metric and imperial
+// scales; one with a list of its own gets nothing added.
+TEST_F(ViewTabsTest, ASheetWithoutAScaleListIsOfferedTheStandardScales)
+{
+  OdDbViewTableRecordPtr view = OdDbViewTableRecord::createObject();
+  view->setWidth(4800);
+  view->setHeight(2400);
+  CVyMVPlaceOnSheetPreviewTracker::install();
+  const auto offered = [] {
+    QStringList names;
+    for (const auto& each : CVyMVPlaceOnSheetPreviewTracker::scaleList())
+      names << each.first;
+    return names;
+  };
+  {
+    OdDbDatabasePtr bare = newDrawing();
+    OdDbObjectContextCollection scales(bare);
+    for (const OdString& name : scales.names())
+      if (name != OdString(L"1:1"))
+        scales.removeContext(name);
+    if (!scales.hasContext(L"1:1"))
+      scales.addContext(L"1:1", 1, 1);
+    std::unique_ptr<CVyMVPlaceOnSheetTracker> made =
+      CVyMVPlaceOnSheetTracker::Make(bare, view.get(), scales.getContext(L"1:1"));
+    auto* tracker = dynamic_cast<CVyMVPlaceOnSheetPreviewTracker*>(made.get());
+    ASSERT_NE(tracker, nullptr);
+    const QStringList names = offered();
+    EXPECT_EQ(names.count("1:1"), 1);
+    for (const char* name : {"1:50", "1:100", "1/4\" = 1'-0\"", "1/8\" = 1'-0\""})
+      EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+    QAction* quarter = nullptr;
+    for (QAction* action : tracker->scaleMenu()->actions())
+      if (action->text() == QStringLiteral("1/4\" = 1'-0\""))
+        quarter = action;
+    ASSERT_NE(quarter, nullptr);
+    quarter->trigger();
+    EXPECT_DOUBLE_EQ(tracker->width(), 100);
+    EXPECT_DOUBLE_EQ(tracker->height(), 50);
+    EXPECT_FALSE(OdDbObjectContextCollection(bare).hasContext(OdString(L"1/4\" = 1'-0\"")))
+      << "not added yet";
+  }
+  {
+    OdDbDatabasePtr listed = newDrawing();
+    OdDbObjectContextCollection scales(listed);
+    if (!scales.hasContext(L"1:25"))
+      scales.addContext(L"1:25", 1, 25);
+    std::unique_ptr<CVyMVPlaceOnSheetTracker> made =
+      CVyMVPlaceOnSheetTracker::Make(listed, view.get(), scales.getContext(L"1:25"));
+    QStringList expected;
+    for (const OdString& name : scales.names())
+      if (!QString::fromStdWString(name.c_str()).contains("_XREF"))
+        expected << QString::fromStdWString(name.c_str());
+    QStringList names = offered();
+    names.sort();
+    expected.sort();
+    EXPECT_EQ(names, expected) << "the sheet's own list only";
+  }
+  CVyMVPlaceOnSheetTracker::SetMaker({});
+}
+
 TEST_F(ViewTabsTest, TheSheetViewsOfThePaletteFollowTheDrawingAndTitlesStayUnique)
 {
   OdDbDatabasePtr drawing = newDrawing();

@@ -329,6 +329,10 @@ TEST_F(SheetGroupDialogsScreenTest, PropertyDialogsShowEditAndSaveTheSheetSet)
         parentSeen = dialog->parentWidget();
         seen << dialog->windowTitle();
         QTableWidget* set = dialog->sheetSetTable();
+        for (QTableWidget* table : dialog->findChildren<QTableWidget*>())
+          if (table->isVisible() && table->rowCount() > 0 &&
+              table->columnWidth(0) < static_cast<QAbstractItemView*>(table)->sizeHintForColumn(0))
+            seen << "labels cut: " + table->item(0, 0)->text();
         for (int row : {2, 3, 4, 5, 6})
           seen << set->item(row, 0)->text() + "=" + set->item(row, 1)->text();
         seen << "Drawing sheet storage location=" + dialog->sheetCreationTable()->item(0, 1)->text();

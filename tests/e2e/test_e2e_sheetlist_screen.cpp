@@ -9,7 +9,10 @@
 // sheet's drawing at its layout and "Open Read-Only" opens it read-only; a drawing another process
 // holds asks whether to open it read-only; a sheet whose drawing is missing asks, and "Remove"
 // leaves it out of the ".dst" a second run opens; the details and preview panes show the selected sheet; and a
-// layout renamed with _SHEET_CONTROL _RENAME in the open drawing renames its sheet's layout.
+// layout renamed with _SHEET_CONTROL _RENAME in the open drawing renames its sheet's layout. The
+// example sheet set a fresh user-data folder holds lists its sheets, whose DXF drawings carry
+// title blocks with sheet set fields; opening one marks no drawing changed.
+#include "cvysheetgroupinterface.h"
 #include "sheetlistscreen.h"
 
 namespace
@@ -561,5 +564,76 @@ TEST_F(SheetListScreenTest, ImportPropertiesAndAssociatingAMissingDrawing)
     if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(c.get()))
       files << QFileInfo(qs(sheet->getLayout()->getFileName())).fileName();
   EXPECT_EQ(files, QStringList{"A-101 Plan.dxf"});
+}
+
+// The shipped example from a fresh user-data folder: its three sheets under its two subsets, each
+// drawing a DXF whose title block holds MTEXT with sheet set fields (their texts readable as they
+// are); a double-click opens one at its layout, and neither drawing is marked changed by that.
+TEST_F(SheetListScreenTest, TheShippedExampleListsItsSheetsWithTitleBlockFields)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  RunningProgram program;
+  ASSERT_TRUE(showWindow(program));
+  CVySheetGroupInterface* service = GetVySheetSetInterface();
+  ASSERT_NE(service, nullptr);
+  const QString examples = service->GetSheetSetTemplateFileLocation().toQString();
+  m_dst = QDir(examples).filePath(QStringLiteral("Sheet Set Example.dst"));
+  ASSERT_TRUE(QFileInfo::exists(m_dst)) << m_dst.toStdString();
+  EXPECT_EQ(drawingsIn(m_dst), (QStringList{"Floor Plan=A-101 Floor Plan.dxf:Floor Plan",
+                                            "Elevations=A-201 Elevations.dxf:Elevations",
+                                            "Foundation Plan=S-101 Foundation Plan.dxf:Foundation Plan"}));
+  const QString floorPlan = QDir(examples).filePath(QStringLiteral("Architectural/A-101 Floor Plan.dxf"));
+  EXPECT_EQ(
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "for m in d.layout('Floor Plan').query('MTEXT'):\n"
+             "    fields = m.get_extension_dict()['ACAD_FIELD']\n"
+             "    top = d.entitydb[fields['TEXT'].dxf.handle]\n"
+             "    child = top.xtags.get_subclass('AcDbField').get_first_value(360)\n"
+             "    code = d.entitydb[child].xtags.get_subclass('AcDbField').get_first_value(2)\n"
+             "    print(m.text, '=', code)\n",
+             {floorPlan}),
+    (QStringList{"Sheet Set Example = %<\\AcSm SheetSet.Name>%", "Floor Plan = %<\\AcSm Sheet.Title>%",
+                 "A-101 = %<\\AcSm Sheet.Number>%", "Example Project = %<\\AcSm SheetSet.ProjectName>%"}));
+
+  CVyDocument* first = program.activeDocument();
+  CVySheetGroupPalettePanel* palette = openInPalette(program);
+  ASSERT_NE(palette, nullptr) << program.dialogs.join('|').toStdString();
+  QTreeView* tree = palette->sheetListView();
+  for (const char* text :
+       {"Architectural", "A-101 - Floor Plan", "A-201 - Elevations", "Structural", "S-101 - Foundation Plan"})
+    EXPECT_TRUE(row(tree, QLatin1String(text)).isValid()) << text;
+  const short before = first->GetVyDatabase()->getDBMOD();
+
+  const QPoint sheet = at(tree, "A-101 - Floor Plan");
+  xdotool({"mousemove", n(sheet.x() + 3), n(sheet.y() + 1)});
+  xdotool(
+    {"mousemove", "--sync", n(sheet.x()), n(sheet.y()), "click", "--repeat", "2", "--delay", "80", "1"});
+  ASSERT_TRUE(processUntil([&] {
+    CVyDocument* active = program.activeDocument();
+    return active && active != first && active->GetVyDatabase() &&
+           QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == "A-101 Floor Plan.dxf" &&
+           quiet(active);
+  }))
+    << program.dialogs.join('|').toStdString();
+  CVyDocument* opened = program.activeDocument();
+  OdDbLayoutPtr current = OdDbLayout::cast(opened->GetVyDatabase()->currentLayoutId().openObject());
+  ASSERT_FALSE(current.isNull());
+  EXPECT_EQ(qs(current->getLayoutName()), "Floor Plan");
+  EXPECT_EQ(opened->GetVyDatabase()->getDBMOD(), 0);
+  EXPECT_EQ(first->GetVyDatabase()->getDBMOD(), before);
+
+  // Typed _QUIT ends the program's loop without a save question. Last in the file: the program's
+  // hosts are ending after it.
+  EXPECT_EQ(noru::test::program::runUntilQuit(program,
+                                              [&] {
+                                                focusOn(program.window.get());
+                                                xdotool({"type", "--delay", "20", "--", "_QUIT"});
+                                                xdotool({"key", "Return"});
+                                              }),
+            0)
+    << program.dialogs.join('|').toStdString();
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }
 } // namespace

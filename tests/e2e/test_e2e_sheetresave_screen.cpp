@@ -9,6 +9,10 @@
 // and the monthly log beside the ".dst" holds it, twice after two such runs.
 #include "sheetlistscreen.h"
 
+#include <QHeaderView>
+
+#include <algorithm>
+
 #include "Sheetgroups/Palette/CVyDlgResaveAllSheets.h"
 
 #include <QProgressDialog>
@@ -46,6 +50,7 @@ protected:
     QString report;       // the report's title
     QStringList labels;   // the report's texts
     QStringList rows;     // "title|status|location"
+    QStringList cut;      // the report's columns narrower than their texts
   };
 
   // "Resave All Drawing Sheets" from the sheet set's right-click menu; the success message or
@@ -81,6 +86,11 @@ protected:
         run.report = report->windowTitle();
         for (QLabel* label : report->findChildren<QLabel*>())
           run.labels << label->text();
+        QTableWidget* table = report->table();
+        for (int c = 0; c < 2; ++c)
+          if (table->columnWidth(c) < std::max(static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c),
+                                               table->horizontalHeader()->sectionSizeHint(c)))
+            run.cut << table->horizontalHeaderItem(c)->text();
         for (int r = 0; r < report->table()->rowCount(); ++r)
           run.rows << report->table()->item(r, 0)->text() + "|" + report->table()->item(r, 1)->text() + "|" +
                         report->table()->item(r, 2)->text();
@@ -158,6 +168,7 @@ TEST_F(SheetResaveScreenTest, EachDrawingOnceThenTheProtectedOneReportedAndLogge
     EXPECT_TRUE(held.labels.contains(log)) << held.labels.join('|').toStdString();
     EXPECT_EQ(held.rows,
               QStringList{"Detail|Drawing sheet is being edited by someone|" + QDir::toNativeSeparators(b)});
+    EXPECT_TRUE(held.cut.isEmpty()) << "columns cut: " << held.cut.join('|').toStdString();
     EXPECT_EQ(read(log), time == 1 ? entry : entry + entry) << "run " << time;
     EXPECT_EQ(recordOf(a), (QStringList{"LayoutName ['Plan']", "UpdateCount [" + n(time + 1) + "]"}));
   }
@@ -196,6 +207,7 @@ TEST_F(SheetResaveScreenTest, AWriteProtectedDrawingNobodyHoldsIsReportedAsWrite
   const Run run = resave(program, palette->sheetListView());
   EXPECT_EQ(run.report, "Resave All Drawing Sheets - Set") << run.box.toStdString();
   EXPECT_EQ(run.rows, QStringList{"Detail|Drawing file is write protected.|" + QDir::toNativeSeparators(b)});
+  EXPECT_TRUE(run.cut.isEmpty()) << "columns cut: " << run.cut.join('|').toStdString();
   EXPECT_EQ(read(b).toUtf8(), bytes);
 }
 } // namespace

@@ -291,10 +291,9 @@ TEST_F(SheetSetPaletteScreenTest, ThePaletteOpensMovesFollowsAndRemembersSheetSe
       lock.write("Owner = elsewhere 1\n");
     }
     ASSERT_TRUE(processUntil([&] { return !chooser->itemIcon(chooser->currentIndex()).isNull(); }));
-    QFile::remove(file(QStringLiteral("A.dbl")));
-    ASSERT_TRUE(processUntil([&] { return chooser->itemIcon(chooser->currentIndex()).isNull(); }));
 
-    // Another program writes the file: the palette shows the new sheet.
+    // Another program writes the file while the lock is still there: the palette shows the new
+    // sheet and keeps the lock mark; once the lock went, the mark goes.
     {
       dst::OdSmSheetSetMgrPtr other = dst::OdSmSheetSetMgr::createObject();
       dst::OdSmDatabasePtr db = other->openDatabase(od(a));
@@ -308,6 +307,10 @@ TEST_F(SheetSetPaletteScreenTest, ThePaletteOpensMovesFollowsAndRemembersSheetSe
     ASSERT_TRUE(
       processUntil([&] { return rowNamed(tree->model(), QStringLiteral("A-03 - Added")).isValid(); }))
       << rowsOf(tree->model()).join(QLatin1Char('\n')).toStdString();
+    QTest::qWait(300);
+    EXPECT_FALSE(chooser->itemIcon(chooser->currentIndex()).isNull()) << "the lock mark through the reload";
+    QFile::remove(file(QStringLiteral("A.dbl")));
+    ASSERT_TRUE(processUntil([&] { return chooser->itemIcon(chooser->currentIndex()).isNull(); }));
     EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
   }
 

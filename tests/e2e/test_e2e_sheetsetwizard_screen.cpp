@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include <functional>
 
 #include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Palette/CVyDlgNewSheet.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "SmSheetSet.h"
@@ -174,6 +176,15 @@ QWidget* wizardOn(const QString& page)
 
 QMessageBox* messageBox() { return qobject_cast<QMessageBox*>(exposedModal()); }
 
+QMenu* shownMenu(const QString& name)
+{
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(widget))
+      if (menu->isVisible() && menu->objectName() == name)
+        return menu;
+  return nullptr;
+}
+
 template <class W = QWidget>
 W* child(QWidget* in, const char* name)
 {
@@ -296,6 +307,30 @@ protected:
       });
   }
 
+  // The first row at any depth whose text ends so.
+  static QModelIndex sheetRow(const QAbstractItemModel* model, const QString& ending,
+                              const QModelIndex& parent = QModelIndex())
+  {
+    for (int r = 0; model && r < model->rowCount(parent); ++r) {
+      const QModelIndex index = model->index(r, 0, parent);
+      if (index.data().toString().endsWith(ending))
+        return index;
+      const QModelIndex below = sheetRow(model, ending, index);
+      if (below.isValid())
+        return below;
+    }
+    return QModelIndex();
+  }
+
+  // Typed _QUIT ends the program's loop without a question: no drawing holds unsaved changes.
+  static void expectQuitAsksNothing(RunningProgram& program, QWidget& window)
+  {
+    EXPECT_EQ(
+      noru::test::program::runUntilQuit(program, [&window] { typed(window, QStringLiteral("_QUIT")); }), 0)
+      << program.dialogs.join('|').toStdString();
+    EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
+  }
+
   static void openAndReady(RunningProgram& program)
   {
     ASSERT_TRUE(program.window);
@@ -369,7 +404,233 @@ TEST_F(SheetSetWizardScreenTest, TheShippedExampleIsOfferedAndGivesItsSubsetsAnd
                        "print(','.join(l.name for l in d.layouts if l.name != 'Model'))\n",
                        {QDir::fromNativeSeparators(templateFile)}),
               QStringList{"A3 Sheet"});
+
+  // "New Drawing Sheet..." in the subset Architectural: the dialog names the shipped template and
+  // OK writes a DXF sheet from it, no browse asked for.
+  auto* tree = window.findChild<QTreeView*>(QStringLiteral("sheetListTree"));
+  ASSERT_NE(tree, nullptr);
+  QString shownTemplate;
+  Script sheetScript;
+  sheetScript.step(
+    "the subset's menu", [] { return exposedModal() == nullptr; },
+    [&] {
+      const QModelIndex subset = sheetRow(tree->model(), QStringLiteral("Architectural"));
+      const QPoint at = tree->viewport()->mapToGlobal(tree->visualRect(subset).center());
+      // Selected first: the menu's entries work on the selected rows.
+      xdotool({"mousemove", n(at.x() + 3), n(at.y() + 1)});
+      xdotool({"mousemove", "--sync", n(at.x()), n(at.y()), "click", "1"});
+      QTimer::singleShot(300, [at] { xdotool({"click", "3"}); });
+    });
+  sheetScript.step(
+    "New Drawing Sheet...", [] { return shownMenu(QStringLiteral("sheetListMenu")) != nullptr; },
+    [&] {
+      QMenu* menu = shownMenu(QStringLiteral("sheetListMenu"));
+      for (QAction* action : menu->actions())
+        if (action->text() == QLatin1String("New Drawing Sheet...")) {
+          const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
+          xdotool({"mousemove", "--sync", n(at.x()), n(at.y()), "click", "1"});
+        }
+    });
+  CVyDlgNewSheet* dialog = nullptr;
+  sheetScript.step(
+    "the dialog",
+    [&] {
+      if (QMessageBox* box = messageBox(); box && !seen.contains(box->text()))
+        seen << box->text();
+      return (dialog = qobject_cast<CVyDlgNewSheet*>(exposedModal())) != nullptr;
+    },
+    [&] {
+      if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("template")))
+        shownTemplate = field->toolTip();
+      click(dialog->numberEdit());
+      type(dialog, QStringLiteral("A-301"));
+      click(dialog->titleEdit());
+      type(dialog, QStringLiteral("Sections"));
+    });
+  sheetScript.step(
+    "typed", [&] { return dialog->fileNameEdit()->text() == QLatin1String("A-301 Sections"); },
+    [&] { click(dialog->okButton()); });
+  sheetScript.step(
+    "closed", [] { return exposedModal() == nullptr; }, [] {});
+  sheetScript.start();
+  ASSERT_TRUE(processUntil([&] { return sheetScript.done() && quiet(program.activeDocument()); }))
+    << "waiting for " << sheetScript.waitingFor().toStdString() << "\n"
+    << seen.join('|').toStdString() << "\n"
+    << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle().toStdString()
+                                          : "");
+  EXPECT_TRUE(shownTemplate.endsWith(QStringLiteral("Sheet Template.dxf)"))) << shownTemplate.toStdString();
+  QString sheetFile;
+  try {
+    // A manager of its own: the one above still holds the set as it was read then.
+    dst::OdSmSheetSetMgrPtr reader = dst::OdSmSheetSetMgr::createObject();
+    dst::OdSmDatabasePtr db = reader->openDatabase(od(created));
+    std::function<void(dst::OdSmSubset*)> find = [&](dst::OdSmSubset* subset) {
+      for (auto it = subset->getSheetEnumerator(); dst::OdSmComponentPtr c = it.next();) {
+        if (auto* sheet = dynamic_cast<dst::OdSmSheet*>(c.get());
+            sheet && qs(sheet->getTitle()) == "Sections")
+          sheetFile = qs(sheet->getLayout()->getFileName());
+        else if (auto* inner = dynamic_cast<dst::OdSmSubset*>(c.get()))
+          find(inner);
+      }
+    };
+    find(db->getSheetSet().get());
+    reader->closeDatabase(db.get());
+  } catch (const OdError&) {
+    FAIL() << "the set cannot be read";
+  }
+  EXPECT_EQ(shapeOfFile(created), "Job:Architectural{#A-301 Sections},Structural{}");
+  ASSERT_TRUE(sheetFile.endsWith(QStringLiteral("A-301 Sections.dxf"))) << sheetFile.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(sheetFile));
+  EXPECT_TRUE(QDir::fromNativeSeparators(sheetFile).startsWith(target + QLatin1Char('/')))
+    << "beside the set: " << sheetFile.toStdString();
+  if (haveEzdxf())
+    EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                       "d = ezdxf.readfile(sys.argv[1])\n"
+                       "print(','.join(l.name for l in d.layouts if l.name != 'Model'))\n"
+                       "print(sorted(t.dxf.text for t in d.layout('Sections').query('TEXT')))\n",
+                       {QDir::fromNativeSeparators(sheetFile)}),
+              (QStringList{"Sections", "['Number', 'Project', 'Revision', 'Sheet set', 'Sheet title']"}));
 }
+TEST_F(SheetSetWizardScreenTest, FromAnExampleByThePaletteButtonThenRefusedAndCancelled)
+{
+  if (!haveX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  QStringList seen, messages;
+  RunningProgram program;
+  openAndReady(program);
+  if (HasFailure())
+    return;
+  CVyMainWindowImpl& window = *program.window;
+  program.dialogWatch.stop();
+  CVySheetGroupInterface* service = GetVySheetSetInterface();
+  ASSERT_NE(service, nullptr);
+  const QString examples = service->GetSheetSetTemplateFileLocation().toQString();
+  ASSERT_FALSE(examples.isEmpty());
+  QDir().mkpath(examples);
+  const QString office = QDir(examples).filePath(QStringLiteral("Office.dst"));
+  makeExample(office);
+  const QByteArray exampleBytes = [&] {
+    QFile f(office);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  const QString picked = file(QStringLiteral("picked.dst"));
+  makeExample(picked);
+  const QString target = file(QStringLiteral("fromexample"));
+  QDir().mkpath(target);
+  const QString copy = QDir::toNativeSeparators(target + QStringLiteral("/Copy.dst"));
+  ASSERT_TRUE(typed(window, QStringLiteral("SHEETSET")));
+  QToolButton* newButton = nullptr;
+  ASSERT_TRUE(processUntil([&] {
+    newButton = window.findChild<QToolButton*>(QStringLiteral("tbNewSheetGroup"));
+    return newButton && newButton->isVisible() && quiet(program.activeDocument());
+  }));
+
+  Script script;
+  QWidget* w = nullptr;
+  script.step(
+    "the palette's button", [] { return true; }, [&] { click(newButton); });
+  fromExampleSteps(script, w, seen, QStringLiteral("Copy"), target);
+  script.step(
+    "finished", [&] { return exposedModal() == nullptr && QFileInfo::exists(copy); },
+    [&] { typed(window, QStringLiteral("NEWSHEETSET")); });
+  script.step(
+    "Start again", [&] { return (w = wizardOn("Start")) != nullptr; },
+    [&] {
+      tick(child(w, "exampleSheetSet"));
+      click(child(w, "nextButton"));
+    });
+  script.step(
+    "browse", [&] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
+    [&] {
+      tick(child(w, "exampleBrowseRadio"));
+      click(child(w, "exampleBrowse"));
+    });
+  QWidget* chooser = nullptr;
+  script.step(
+    "Browse for Drawing Sheet Set",
+    [&] {
+      chooser = exposedModal();
+      return chooser && chooser->windowTitle() == QLatin1String("Browse for Drawing Sheet Set");
+    },
+    [&] {
+      QLineEdit* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!name)
+        name = chooser->findChild<QLineEdit*>();
+      retype(name, QDir::toNativeSeparators(picked));
+      keys(chooser, {"Return"});
+    });
+  script.step(
+    "picked",
+    [&] {
+      w = wizardOn("Drawing Sheet Set Template");
+      auto* path = child<QLineEdit>(w, "examplePath");
+      return path && path->toolTip() == QDir::toNativeSeparators(picked);
+    },
+    [&] {
+      QFile::remove(picked);
+      click(child(w, "nextButton"));
+    });
+  answer(script, messages, "deleted example refused", QMessageBox::Ok);
+  script.step(
+    "still the example page", [&] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
+    [&] {
+      seen << w->windowTitle();
+      click(child(w, "backButton"));
+    });
+  script.step(
+    "Start, existing drawings", [&] { return (w = wizardOn("Start")) != nullptr; },
+    [&] {
+      tick(child(w, "existingDrawings"));
+      click(child(w, "nextButton"));
+    });
+  QString work;
+  script.step(
+    "Details made the work file",
+    [&] {
+      w = wizardOn("Drawing Sheet Set Details");
+      if (!w)
+        return false;
+      work = QDir(child<QLineEdit>(w, "sheetSetLocation")->toolTip())
+               .filePath(child<QLineEdit>(w, "sheetSetName")->text() + QStringLiteral(".dst"));
+      return QFileInfo::exists(work);
+    },
+    [&] {
+      seen << "lock beside the work file=" +
+                QString::number(QFileInfo::exists(work.left(work.size() - 3) + QStringLiteral("dbl")));
+      keys(w, {"Escape"});
+    });
+  answer(script, messages, "Escape asks", QMessageBox::No);
+  script.step(
+    "kept", [&] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
+    [&] { click(child(w, "cancelButton")); });
+  answer(script, messages, "Cancel asks", QMessageBox::Yes);
+  script.step(
+    "gone", [&] { return exposedModal() == nullptr; }, [] {});
+  script.start();
+  const bool finished = processUntil([&] { return script.done() && quiet(program.activeDocument()); });
+  ASSERT_TRUE(finished) << "waiting for " << script.waitingFor().toStdString() << "\n"
+                        << seen.join('\n').toStdString() << "\n"
+                        << messages.join('\n').toStdString();
+  EXPECT_EQ(
+    seen, (QStringList{
+            kWizard + "Drawing Sheet Set Template (Step 2 of 4)", "path=" + QDir::toNativeSeparators(office),
+            kWizard + "Drawing Sheet Set Details (Step 3 of 4)", kWizard + "Finalize (Step 4 of 4)",
+            kWizard + "Drawing Sheet Set Template (Step 2 of 4)", "lock beside the work file=1"}));
+  EXPECT_EQ(messages, (QStringList{"Cannot find the specified drawing sheet set data (DST) file.",
+                                   "Do you want to quit the Create Drawing Sheet Set wizard?",
+                                   "Do you want to quit the Create Drawing Sheet Set wizard?"}));
+  EXPECT_EQ(shapeOfFile(copy), "Copy:Arch{Details{}},Mech{}");
+  EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/Copy.dbl")));
+  QFile example(office);
+  ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+  EXPECT_EQ(example.readAll(), exampleBytes) << "the example is never written";
+  EXPECT_FALSE(work.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(work));
+  EXPECT_FALSE(QFileInfo::exists(work.left(work.size() - 3) + QStringLiteral("dbl")));
+  EXPECT_TRUE(QDir(examples).entryList({QStringLiteral("*~*"), QStringLiteral("SsmExample*")}).isEmpty());
+}
+
+// Last in the file: after its _QUIT the program's hosts are ending, for any test after it too.
 TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
 {
   if (!haveX())
@@ -524,6 +785,16 @@ TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
       EXPECT_EQ(qs(dwt->getName()), QStringLiteral("A3 Sheet"));
       EXPECT_TRUE(qs(dwt->getFileName()).endsWith(QStringLiteral("Sheet Template.dxf")))
         << qs(dwt->getFileName()).toStdString();
+      // Each subset made from a folder takes new sheets into that folder.
+      QStringList locations;
+      dst::OdSmEnum<dst::OdSmComponent> items = db->getSheetSet()->getSheetEnumerator();
+      while (dst::OdSmComponentPtr item = items.next())
+        if (auto* subset = dynamic_cast<dst::OdSmSubset*>(item.get()))
+          locations << qs(subset->getName()) + "=" +
+                         (subset->getNewSheetLocation().isNull()
+                            ? QString()
+                            : QDir::fromNativeSeparators(qs(subset->getNewSheetLocation()->getFileName())));
+      EXPECT_EQ(locations, (QStringList{"Arch=" + drawings + "/Arch", "Mech=" + drawings + "/Mech"}));
       manager->closeDatabase(db.get());
     }
     auto* palette = dynamic_cast<CVySheetGroupPalettePanel*>(CVySheetGroupController::Get()->GetWidget());
@@ -532,7 +803,27 @@ TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
     EXPECT_TRUE(processUntil([&] { return sheetListRows(window).join('|').contains("Layout1"); }))
       << sheetListRows(window).join('|').toStdString();
     // The drawing that was current is as unedited as it was: no "*", no save question at exit.
+    CVyDocument* first = program.activeDocument();
+    EXPECT_EQ(first->GetVyDatabase()->getDBMOD(), 0);
+
+    // A double-click on a sheet opens its drawing; neither drawing is marked changed by that.
+    auto* tree = window.findChild<QTreeView*>(QStringLiteral("sheetListTree"));
+    ASSERT_NE(tree, nullptr);
+    tree->expandAll();
+    const QModelIndex plan = sheetRow(tree->model(), QStringLiteral(" - Plan"));
+    ASSERT_TRUE(plan.isValid()) << sheetListRows(window).join('|').toStdString();
+    tree->scrollTo(plan);
+    const QPoint at = tree->viewport()->mapToGlobal(tree->visualRect(plan).center());
+    xdotool({"mousemove", n(at.x() + 3), n(at.y() + 1)});
+    xdotool({"mousemove", "--sync", n(at.x()), n(at.y()), "click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(processUntil([&] {
+      CVyDocument* active = program.activeDocument();
+      return active && active != first && active->GetVyDatabase() &&
+             QFileInfo(qs(active->GetVyDatabase()->getFilename())).fileName() == "a.dxf" && quiet(active);
+    }));
+    EXPECT_EQ(first->GetVyDatabase()->getDBMOD(), 0);
     EXPECT_EQ(program.activeDocument()->GetVyDatabase()->getDBMOD(), 0);
+    expectQuitAsksNothing(program, window);
   }
 
   // A second run reads what was written.
@@ -541,144 +832,5 @@ TEST_F(SheetSetWizardScreenTest, FromExistingDrawingsTypedAndFinished)
   if (HasFailure())
     return;
   EXPECT_EQ(shapeOfFile(created), "Site:Arch{#1 Layout1,#2 Plan},Mech{#3 Layout1}");
-}
-
-TEST_F(SheetSetWizardScreenTest, FromAnExampleByThePaletteButtonThenRefusedAndCancelled)
-{
-  if (!haveX())
-    GTEST_SKIP() << "needs an X display and xdotool";
-  QStringList seen, messages;
-  RunningProgram program;
-  openAndReady(program);
-  if (HasFailure())
-    return;
-  CVyMainWindowImpl& window = *program.window;
-  program.dialogWatch.stop();
-  CVySheetGroupInterface* service = GetVySheetSetInterface();
-  ASSERT_NE(service, nullptr);
-  const QString examples = service->GetSheetSetTemplateFileLocation().toQString();
-  ASSERT_FALSE(examples.isEmpty());
-  QDir().mkpath(examples);
-  const QString office = QDir(examples).filePath(QStringLiteral("Office.dst"));
-  makeExample(office);
-  const QByteArray exampleBytes = [&] {
-    QFile f(office);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }();
-  const QString picked = file(QStringLiteral("picked.dst"));
-  makeExample(picked);
-  const QString target = file(QStringLiteral("fromexample"));
-  QDir().mkpath(target);
-  const QString copy = QDir::toNativeSeparators(target + QStringLiteral("/Copy.dst"));
-  ASSERT_TRUE(typed(window, QStringLiteral("SHEETSET")));
-  QToolButton* newButton = nullptr;
-  ASSERT_TRUE(processUntil([&] {
-    newButton = window.findChild<QToolButton*>(QStringLiteral("tbNewSheetGroup"));
-    return newButton && newButton->isVisible() && quiet(program.activeDocument());
-  }));
-
-  Script script;
-  QWidget* w = nullptr;
-  script.step(
-    "the palette's button", [] { return true; }, [&] { click(newButton); });
-  fromExampleSteps(script, w, seen, QStringLiteral("Copy"), target);
-  script.step(
-    "finished", [&] { return exposedModal() == nullptr && QFileInfo::exists(copy); },
-    [&] { typed(window, QStringLiteral("NEWSHEETSET")); });
-  script.step(
-    "Start again", [&] { return (w = wizardOn("Start")) != nullptr; },
-    [&] {
-      tick(child(w, "exampleSheetSet"));
-      click(child(w, "nextButton"));
-    });
-  script.step(
-    "browse", [&] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
-    [&] {
-      tick(child(w, "exampleBrowseRadio"));
-      click(child(w, "exampleBrowse"));
-    });
-  QWidget* chooser = nullptr;
-  script.step(
-    "Browse for Drawing Sheet Set",
-    [&] {
-      chooser = exposedModal();
-      return chooser && chooser->windowTitle() == QLatin1String("Browse for Drawing Sheet Set");
-    },
-    [&] {
-      QLineEdit* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (!name)
-        name = chooser->findChild<QLineEdit*>();
-      retype(name, QDir::toNativeSeparators(picked));
-      keys(chooser, {"Return"});
-    });
-  script.step(
-    "picked",
-    [&] {
-      w = wizardOn("Drawing Sheet Set Template");
-      auto* path = child<QLineEdit>(w, "examplePath");
-      return path && path->toolTip() == QDir::toNativeSeparators(picked);
-    },
-    [&] {
-      QFile::remove(picked);
-      click(child(w, "nextButton"));
-    });
-  answer(script, messages, "deleted example refused", QMessageBox::Ok);
-  script.step(
-    "still the example page", [&] { return (w = wizardOn("Drawing Sheet Set Template")) != nullptr; },
-    [&] {
-      seen << w->windowTitle();
-      click(child(w, "backButton"));
-    });
-  script.step(
-    "Start, existing drawings", [&] { return (w = wizardOn("Start")) != nullptr; },
-    [&] {
-      tick(child(w, "existingDrawings"));
-      click(child(w, "nextButton"));
-    });
-  QString work;
-  script.step(
-    "Details made the work file",
-    [&] {
-      w = wizardOn("Drawing Sheet Set Details");
-      if (!w)
-        return false;
-      work = QDir(child<QLineEdit>(w, "sheetSetLocation")->toolTip())
-               .filePath(child<QLineEdit>(w, "sheetSetName")->text() + QStringLiteral(".dst"));
-      return QFileInfo::exists(work);
-    },
-    [&] {
-      seen << "lock beside the work file=" +
-                QString::number(QFileInfo::exists(work.left(work.size() - 3) + QStringLiteral("dbl")));
-      keys(w, {"Escape"});
-    });
-  answer(script, messages, "Escape asks", QMessageBox::No);
-  script.step(
-    "kept", [&] { return (w = wizardOn("Drawing Sheet Set Details")) != nullptr; },
-    [&] { click(child(w, "cancelButton")); });
-  answer(script, messages, "Cancel asks", QMessageBox::Yes);
-  script.step(
-    "gone", [&] { return exposedModal() == nullptr; }, [] {});
-  script.start();
-  const bool finished = processUntil([&] { return script.done() && quiet(program.activeDocument()); });
-  ASSERT_TRUE(finished) << "waiting for " << script.waitingFor().toStdString() << "\n"
-                        << seen.join('\n').toStdString() << "\n"
-                        << messages.join('\n').toStdString();
-  EXPECT_EQ(
-    seen, (QStringList{
-            kWizard + "Drawing Sheet Set Template (Step 2 of 4)", "path=" + QDir::toNativeSeparators(office),
-            kWizard + "Drawing Sheet Set Details (Step 3 of 4)", kWizard + "Finalize (Step 4 of 4)",
-            kWizard + "Drawing Sheet Set Template (Step 2 of 4)", "lock beside the work file=1"}));
-  EXPECT_EQ(messages, (QStringList{"Cannot find the specified drawing sheet set data (DST) file.",
-                                   "Do you want to quit the Create Drawing Sheet Set wizard?",
-                                   "Do you want to quit the Create Drawing Sheet Set wizard?"}));
-  EXPECT_EQ(shapeOfFile(copy), "Copy:Arch{Details{}},Mech{}");
-  EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/Copy.dbl")));
-  QFile example(office);
-  ASSERT_TRUE(example.open(QIODevice::ReadOnly));
-  EXPECT_EQ(example.readAll(), exampleBytes) << "the example is never written";
-  EXPECT_FALSE(work.isEmpty());
-  EXPECT_FALSE(QFileInfo::exists(work));
-  EXPECT_FALSE(QFileInfo::exists(work.left(work.size() - 3) + QStringLiteral("dbl")));
-  EXPECT_TRUE(QDir(examples).entryList({QStringLiteral("*~*"), QStringLiteral("SsmExample*")}).isEmpty());
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -272,9 +273,43 @@ QStringList makeDrawing(const QString& path, const QStringList& layouts)
     QStringList{path} + layouts);
 }
 
+// The label blocks on the sheet's layout: name, rounded insertion point, attributes.
+const char* const kLabelInserts = "import sys, ezdxf\n"
+                                  "d = ezdxf.readfile(sys.argv[1])\n"
+                                  "for i in d.layout('Layout1').query('INSERT'):\n"
+                                  "    print(i.dxf.name, round(i.dxf.insert.x), round(i.dxf.insert.y),\n"
+                                  "          sorted((a.dxf.tag, a.dxf.text) for a in i.attribs))\n";
+
 class SheetViewMenuScreenTest : public ProgramRunTest
 {
 protected:
+  // The label drawing, made by the program itself: the block "LABEL" whose attributes NUMBER and
+  // TITLE carry sheet fields.
+  void makeLabel(const QString& label)
+  {
+    write(QStringLiteral("label.scr"),
+          QByteArray("NORUTESTMAKELABEL\n_SAVEAS\nDXF\n2018\n") + QFile::encodeName(label) + "\n");
+    RunOptions options;
+    options.timeoutMs = 40000;
+    const RunResult made =
+      run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetPlace.tx"),
+           QStringLiteral("-b"), QStringLiteral("label.scr")},
+          options);
+    ASSERT_TRUE(QFile::exists(label)) << made.out.toStdString() << made.err.toStdString();
+  }
+  // The palette's "Sheet Views" tab shown by a click on it, with the set's four rows; its tree.
+  static QTreeView* showSheetViewsTab(CVyMainWindowImpl& window)
+  {
+    QDockWidget* panel = panelOf(window);
+    auto* tabs = panel ? panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups")) : nullptr;
+    auto* tree = panel ? panel->findChild<QTreeView*>(QStringLiteral("sheetViewsTree")) : nullptr;
+    if (!tabs || !tree || !processUntil([&] { return panel->isVisible(); }) ||
+        !clickAtGlobal(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center()), 1) ||
+        !processUntil([&] { return tabs->currentIndex() == 1 && rowsOf(tree->model()).size() == 4; }))
+      return nullptr;
+    QTest::qWait(200);
+    return tree;
+  }
   bool haveX() const
   {
     return QGuiApplication::platformName() == QLatin1String("xcb") &&
@@ -656,20 +691,8 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockIsAskedForOnceThenPlaced)
   const QString drawing = file(QStringLiteral("A-101.dxf"));
   const QStringList handles = makeDrawing(drawing, {"Layout1"});
   ASSERT_EQ(handles.size(), 3);
-  // The label drawing, made by the program itself: the block "LABEL" whose attributes NUMBER and
-  // TITLE carry sheet fields.
   const QString label = file(QStringLiteral("label.dxf"));
-  {
-    write(QStringLiteral("label.scr"),
-          QByteArray("NORUTESTMAKELABEL\n_SAVEAS\nDXF\n2018\n") + QFile::encodeName(label) + "\n");
-    RunOptions options;
-    options.timeoutMs = 40000;
-    const RunResult made =
-      run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetPlace.tx"),
-           QStringLiteral("-b"), QStringLiteral("label.scr")},
-          options);
-    ASSERT_TRUE(QFile::exists(label)) << made.out.toStdString() << made.err.toStdString();
-  }
+  ASSERT_NO_FATAL_FAILURE(makeLabel(label));
   const QString dst = file(QStringLiteral("V.dst"));
   RunningProgram program;
   ASSERT_TRUE(program.window);
@@ -679,15 +702,8 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockIsAskedForOnceThenPlaced)
   ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
   makeSheetSet(dst, drawing, handles, handles[2]);
   ASSERT_NE(openInPalette(program, dst), nullptr);
-  QDockWidget* panel = panelOf(window);
-  ASSERT_NE(panel, nullptr);
-  auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabSheetGroups"));
-  auto* tree = panel->findChild<QTreeView*>(QStringLiteral("sheetViewsTree"));
-  ASSERT_TRUE(tabs && tree);
-  ASSERT_TRUE(processUntil([&] { return panel->isVisible(); }));
-  ASSERT_TRUE(clickAtGlobal(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center()), 1));
-  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1 && rowsOf(tree->model()).size() == 4; }));
-  QTest::qWait(200);
+  QTreeView* tree = showSheetViewsTab(window);
+  ASSERT_NE(tree, nullptr);
   const auto sheetOpen = [&] {
     CVyDocument* active = program.activeDocument();
     return active && active->GetVyDatabase() &&
@@ -789,16 +805,111 @@ TEST_F(SheetViewMenuScreenTest, AViewLabelBlockIsAskedForOnceThenPlaced)
       QDir::fromNativeSeparators(QString::fromStdWString(std::wstring(stored->getFileName().c_str()))),
       label);
   }
-  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
-                     "d = ezdxf.readfile(sys.argv[1])\n"
-                     "for i in d.layout('Layout1').query('INSERT'):\n"
-                     "    print(i.dxf.name, round(i.dxf.insert.x), round(i.dxf.insert.y),\n"
-                     "          sorted((a.dxf.tag, a.dxf.text) for a in i.attribs))\n",
-                     {file(QStringLiteral("placed.dxf"))}),
+  EXPECT_EQ(runEzdxf(kLabelInserts, {file(QStringLiteral("placed.dxf"))}),
             (QStringList{"LABEL 10 60 [('NUMBER', 'A-101'), ('TITLE', 'Plan')]",
                          "LABEL 40 60 [('NUMBER', 'A-101'), ('TITLE', 'Plan')]"}));
 }
 } // namespace
+
+// "Place View Label Block" while another drawing is current: the view's sheet is opened and made
+// current at its layout, the label goes there (read back by ezdxf from the sheet's own file) and
+// the drawing that was current is left as it was.
+TEST_F(SheetViewMenuScreenTest, AViewLabelBlockGoesOnTheSheetOfItsView)
+{
+  if (!haveX() || !haveEzdxf())
+    GTEST_SKIP() << "needs an X display, xdotool and ezdxf";
+  const QString drawing = file(QStringLiteral("A-101.dxf"));
+  const QStringList handles = makeDrawing(drawing, {"Layout1"});
+  ASSERT_EQ(handles.size(), 3);
+  const QString label = file(QStringLiteral("label.dxf"));
+  ASSERT_NO_FATAL_FAILURE(makeLabel(label));
+  const QStringList block =
+    runEzdxf("import sys, ezdxf\n"
+             "print(ezdxf.readfile(sys.argv[1]).block_records.get('LABEL').dxf.handle)\n",
+             {label});
+  ASSERT_EQ(block.size(), 1);
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  CVyDocument* first = program.activeDocument();
+  // The sheet set classes come with the program's sheet set module.
+  const QString dst = file(QStringLiteral("V.dst"));
+  makeSheetSet(dst, drawing, handles, handles[2]);
+  {
+    dst::OdSmDatabasePtr db = dst::OdSmSheetSetMgr::createObject()->openDatabase(od(dst));
+    dst::OdSmDbBlockRecordReferencePtr stored = dst::OdSmDbBlockRecordReference::createObject();
+    stored->initNew(db->getSheetSet().get());
+    stored->setFileName(od(label));
+    stored->setName(L"LABEL");
+    stored->setAcDbHandle(od(block.front()));
+    db->getSheetSet()->setDefLabelBlk(stored.get());
+    db->save();
+  }
+  ASSERT_NE(openInPalette(program, dst), nullptr);
+  QTreeView* tree = showSheetViewsTab(window);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(program.activeDocument(), first);
+  const auto sheetOpen = [&] {
+    CVyDocument* active = program.activeDocument();
+    return active && active != first && active->GetVyDatabase() &&
+           QFileInfo(QString::fromStdWString(std::wstring(active->GetVyDatabase()->getFilename().c_str())))
+               .fileName() == QLatin1String("A-101.dxf");
+  };
+  program.dialogWatch.stop();
+  QProcess answering, saving;
+  Script script;
+  script.step(
+    "the menu", [] { return visibleMenu() == nullptr && QApplication::activeModalWidget() == nullptr; },
+    [&] {
+      const QModelIndex index = rowNamed(tree->model(), QStringLiteral("North"));
+      clickAtGlobal(tree->viewport()->mapToGlobal(tree->visualRect(index).center()), 3);
+    });
+  script.step(
+    "label chosen", [] { return visibleMenu(QStringLiteral("sheetViewMenu")) != nullptr; },
+    [] { choose(visibleMenu(QStringLiteral("sheetViewMenu")), QStringLiteral("Place View Label Block")); });
+  script.step(
+    "the point", [&] { return sheetOpen() && !quiet(program.activeDocument()); },
+    [&] {
+      focusOn(&window);
+      answering.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("sleep 0.3; for a in 25,60 x x; do xdotool type --delay 20 -- \"$a\" && "
+                        "xdotool key Return && sleep 0.5; done")});
+    });
+  script.step(
+    "placed", [&] { return answering.state() == QProcess::NotRunning && quiet(program.activeDocument()); },
+    [&] {
+      focusOn(&window);
+      saving.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("xdotool type --delay 20 -- _QSAVE && xdotool key Return")});
+    });
+  script.start();
+  const QDateTime before = QFileInfo(drawing).lastModified();
+  ASSERT_TRUE(processUntil([&] {
+    return script.done() && saving.state() == QProcess::NotRunning && quiet(program.activeDocument()) &&
+           QFileInfo(drawing).lastModified() != before;
+  }))
+    << "waiting for " << script.waitingFor().toStdString() << "; " << program.dialogs.join('|').toStdString()
+    << "; active "
+    << (program.activeDocument() && program.activeDocument()->GetVyDatabase()
+          ? QString::fromStdWString(
+              std::wstring(program.activeDocument()->GetVyDatabase()->getFilename().c_str()))
+              .toStdString()
+          : std::string("none"))
+    << "; modal "
+    << (messageBox()                        ? messageBox()->text().toStdString()
+        : QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle().toStdString()
+                                            : std::string("none"));
+  program.dialogWatch.start(50);
+  EXPECT_EQ(runEzdxf(kLabelInserts, {drawing}),
+            QStringList{"LABEL 25 60 [('NUMBER', 'A-101'), ('TITLE', 'Plan')]"});
+  EXPECT_EQ(first->GetVyDatabase()->getDBMOD(), 0) << "the drawing that was current got nothing";
+}
 
 // A lock-info file left beside the drawing ("user=someone", nobody holding its edit lock) holds
 // nothing: "Set Class" on North, whose named view never had a class record, and a drag of South

@@ -8,6 +8,11 @@
 //     naming it: "open sheet sets <n>".
 //   NORUTESTMAKELABEL: the block "LABEL" in the active drawing, with the attributes NUMBER and
 //     TITLE whose fields read the sheet's number and title ("?Sheet." placeholders).
+//   NORUTESTMAKESHEET <template> <layout> <number> <title> <out>: a sheet drawing written from the
+//     template, its layout renamed to the title and its title block given MTEXT whose fields read
+//     the sheet set's name and project and the sheet's title and number, their cached texts the
+//     values given (sheet set "Sheet Set Example", project "Example Project"): "sheet <handle>".
+//     It makes the shipped example's sheets (see make_sheet_set_example.scr).
 //   NORUTESTPENDMODEL <drawing> <view handle>: the model view SSMPLACEONSHEET places next.
 //   NORUTESTPENDSHEETVIEW <dst> <view name>: the sheet view VIEWLABLE links its block to.
 //   NORUTESTRENAME <old dst> <new dst> <old folder> <new folder>: the service's rename with the
@@ -25,6 +30,10 @@
 #include "DbAttributeDefinition.h"
 #include "DbBlockTable.h"
 #include "DbDictionary.h"
+#include "DbHostAppServices.h"
+#include "DbLayout.h"
+#include "OdFileModes.h"
+#include "DbMText.h"
 #include "DbBlockTableRecord.h"
 #include "DbField.h"
 #include "DbObjectFields.h"
@@ -38,6 +47,7 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvysheetgroupinterface.h"
+#include "cvysystemservices.h"
 #include "vycommandmodule.h"
 
 using namespace dst;
@@ -145,6 +155,20 @@ int openSet(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// The object's text becomes one field reading code, as the text field of the drawing library keeps
+// it: a top field "%<\\_FldIdx 0>%" with the code's field as its child.
+void attachField(OdDbDatabase* db, OdDbObject* object, const OdChar* code)
+{
+  OdDbFieldPtr top = OdDbField::createObject();
+  top->setFieldCode(L"%<\\_FldIdx 0>%");
+  odDbSetField(object, OdString(L"TEXT"), top.get());
+  OdDbFieldPtr child = OdDbField::createObject();
+  child->setFieldCode(code);
+  OdDbObjectIdArray children;
+  children.append(db->addOdDbObject(child.get(), top->objectId()));
+  top->setChildren(children);
+}
+
 void addFieldAttribute(OdDbDatabase* db, OdDbBlockTableRecord* block, const OdChar* tag, const OdChar* code,
                        double y)
 {
@@ -156,14 +180,7 @@ void addFieldAttribute(OdDbDatabase* db, OdDbBlockTableRecord* block, const OdCh
   definition->setHeight(2.5);
   definition->setPosition(OdGePoint3d(0, y, 0));
   block->appendOdDbEntity(definition.get());
-  OdDbFieldPtr top = OdDbField::createObject();
-  top->setFieldCode(L"%<\\_FldIdx 0>%");
-  odDbSetField(definition.get(), OdString(L"TEXT"), top.get());
-  OdDbFieldPtr child = OdDbField::createObject();
-  child->setFieldCode(code);
-  OdDbObjectIdArray children;
-  children.append(db->addOdDbObject(child.get(), top->objectId()));
-  top->setChildren(children);
+  attachField(db, definition.get(), code);
 }
 
 int makeLabel(OdEdCommandContext* context)
@@ -178,6 +195,75 @@ int makeLabel(OdEdCommandContext* context)
   addFieldAttribute(drawing, block.get(), L"NUMBER", L"%<\\AcSm ?Sheet.Number>%", 0.0);
   addFieldAttribute(drawing, block.get(), L"TITLE", L"%<\\AcSm ?Sheet.Title \\href \"?href###0\">%", -4.0);
   say(context, QStringLiteral("label block made"));
+  return RTNORM;
+}
+
+// An MTEXT in the block whose only field reads code; text is what shows before it is evaluated.
+void addFieldText(OdDbDatabase* db, OdDbBlockTableRecord* block, const OdGePoint3d& at, const OdString& text,
+                  const OdChar* code)
+{
+  OdDbMTextPtr mtext = OdDbMText::createObject();
+  mtext->setDatabaseDefaults(db);
+  mtext->setLocation(at);
+  mtext->setTextHeight(2.5);
+  mtext->setAttachment(7); // bottom left: on the label's base line
+  mtext->setContents(text);
+  block->appendOdDbEntity(mtext.get());
+  attachField(db, mtext.get(), code);
+}
+
+int makeSheet(OdEdCommandContext* context)
+{
+  const QString templ = ask(context, "Template: ");
+  const QString layoutName = ask(context, "Layout: ");
+  const QString number = ask(context, "Number: ");
+  const QString title = ask(context, "Title: ");
+  const QString out = ask(context, "Drawing: ");
+  CVySystemServices* services = GetVySystemServices();
+  OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
+  OdDbDatabasePtr drawing;
+  try {
+    if (host)
+      drawing = host->readFile(od(templ), false, false, Oda::kShareDenyNo);
+  } catch (const OdError&) {
+  }
+  if (drawing.isNull()) {
+    say(context, QStringLiteral("no template"));
+    return RTERROR;
+  }
+  try {
+    const OdDbObjectId id = drawing->findLayoutNamed(od(layoutName));
+    OdDbLayoutPtr layout = id.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(id.openObject(OdDb::kForWrite));
+    if (layout.isNull()) {
+      say(context, QStringLiteral("no layout"));
+      return RTERROR;
+    }
+    layout->setLayoutName(od(title));
+    OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject(OdDb::kForWrite));
+    const struct
+    {
+      double x, y;
+      QString text;
+      const wchar_t* code;
+    } cells[] = {{275, 43, QStringLiteral("Sheet Set Example"), L"%<\\AcSm SheetSet.Name>%"},
+                 {275, 33, title, L"%<\\AcSm Sheet.Title>%"},
+                 {275, 23, number, L"%<\\AcSm Sheet.Number>%"},
+                 {275, 13, QStringLiteral("Example Project"), L"%<\\AcSm SheetSet.ProjectName>%"}};
+    for (const auto& cell : cells)
+      addFieldText(drawing.get(), space.get(), OdGePoint3d(cell.x, cell.y, 0), od(cell.text), cell.code);
+    layout = OdDbLayoutPtr();
+    drawing->setCurrentLayout(id);
+    QString error;
+    if (!CSheetgroupsHelper::writeDrawing(drawing, out, &error)) {
+      say(context, QStringLiteral("not written: ") + error);
+      return RTERROR;
+    }
+    say(context, QStringLiteral("sheet ") + qs(id.getHandle().ascii()));
+  } catch (const OdError& error) {
+    say(context, QStringLiteral("no sheet: ") + qs(error.description()));
+    return RTERROR;
+  }
   return RTNORM;
 }
 
@@ -328,6 +414,7 @@ protected:
             VyModuleCommand::create(group(), OdString(L"_NORUTESTSETLABEL"), setLabel),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTOPENSET"), openSet),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTMAKELABEL"), makeLabel),
+            VyModuleCommand::create(group(), OdString(L"_NORUTESTMAKESHEET"), makeSheet),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPENDMODEL"), pendModel),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTPENDSHEETVIEW"), pendSheetView),
             VyModuleCommand::create(group(), OdString(L"_NORUTESTRENAME"), rename),

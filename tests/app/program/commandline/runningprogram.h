@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -189,5 +190,20 @@ inline void showCommandLine(RunningProgram& program, ShownCommandLine& shown)
   ASSERT_NE(shown.line, nullptr);
   program.window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get()));
+}
+// Runs the program's loop after `quit` (which gives the quit command, typed or chosen) until the
+// program ends it; its status, 99 when it did not end within the bound. A question asked on the
+// way is noted in dialogs and turned down, which keeps the program running.
+inline int runUntilQuit(RunningProgram& program, const std::function<void()>& quit, int boundMs = 30000)
+{
+  program.dialogs.clear();
+  program.dialogWatch.start(50);
+  QEventLoop loop;
+  QTimer::singleShot(0, quit);
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, &loop, [&loop] { loop.exit(99); });
+  bound.start(boundMs);
+  return loop.exec();
 }
 } // namespace noru::test::program
