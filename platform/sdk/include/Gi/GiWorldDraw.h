@@ -168,8 +168,8 @@ public:
   // Whether another window's whole picture lies within this one's (margin included).
   bool covers(const OdGiDrawWindow& other) const;
 
-  // What one picture may draw through repeated geometry: entities of blocks and the lines that
-  // stand for copies a pixel thin (marks of a pixel are bounded by the picture's pixels).
+  // What one picture may draw through repeated geometry: entities of blocks (the marks of copies
+  // smaller than a pixel are bounded by the picture's pixels).
   static constexpr long long kFrameBound = 400000;
   // Takes one from what the picture may draw; false, and the picture counts as cut, past the
   // bound.
@@ -179,9 +179,8 @@ public:
   // part of the world, or a closer one, must be drawn anew.
   void noteCulled() const { m_culled = true; }
   bool culled() const { return m_culled; }
-  // A mark from a to b (pixels) is to be drawn: false when it is a pixel long and that pixel holds
-  // a mark already.
-  bool claimPixels(const OdGePoint3d& a, const OdGePoint3d& b) const;
+  // A mark on the pixel at the point is to be drawn: false when the pixel holds one already.
+  bool claimPixel(const OdGePoint3d& at) const;
 
 private:
   OdGeMatrix3d m_toDevice;

@@ -417,8 +417,8 @@ void noteOnce(const OdDbObject* insert, long long key, const OdString& text)
     services->warning(nullptr, text);
 }
 
-// How a copy stands in the picture: out of it, as a mark (smaller than a pixel across, or a pixel
-// thin), or drawn whole.
+// How a copy stands in the picture: out of it, as a mark (smaller than a pixel each way), or
+// drawn whole.
 enum class Sight
 {
   kOutside,
@@ -435,7 +435,7 @@ Sight sightOf(const OdGiDrawWindow& window, const OdGeExtents3d& device)
       device.minPoint().y > window.height() + m)
     return Sight::kOutside;
   const double w = device.maxPoint().x - device.minPoint().x, h = device.maxPoint().y - device.minPoint().y;
-  return w < 1.0 || h < 1.0 ? Sight::kMark : Sight::kWhole;
+  return w < 1.0 && h < 1.0 ? Sight::kMark : Sight::kWhole;
 }
 
 // What a copy of the block looks like from afar: its first entity that is not a reference.
@@ -456,26 +456,15 @@ OdDbEntityPtr inkOf(const OdDbBlockTableRecord* block)
   return OdDbEntityPtr();
 }
 
-// A copy too small to draw stands as what it covers of the picture, in the colour of its ink: a
-// pixel (once: the pixels of the picture bound these), or the line along a copy a pixel thin.
-// False past the picture's bound.
-bool drawMark(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGeExtents3d& device,
-              const OdDbEntity* ink)
+// A copy too small to draw stands as the pixel it covers, in the colour of its ink, once for the
+// pixel: the picture's pixels bound the marks.
+void drawMark(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGeExtents3d& device, const OdDbEntity* ink)
 {
   window.noteCulled();
   const OdGePoint3d lo = device.minPoint(), hi = device.maxPoint();
-  const double z = (lo.z + hi.z) / 2.0;
-  OdGePoint3d a((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, z), b = a;
-  if (hi.x - lo.x >= hi.y - lo.y) {
-    a.x = lo.x;
-    b.x = std::max(hi.x, lo.x + 1.0);
-  } else {
-    a.y = lo.y;
-    b.y = std::max(hi.y, lo.y + 1.0);
-  }
-  const bool point = b.x - a.x <= 1.5 && b.y - a.y <= 1.5;
-  if (point ? !window.claimPixels(a, b) : !window.spend())
-    return !window.cut();
+  const OdGePoint3d a((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, (lo.z + hi.z) / 2.0), b(a.x + 1.0, a.y, a.z);
+  if (!window.claimPixel(a))
+    return;
   const OdGeMatrix3d toWorld = window.worldToDevice().inverse();
   const OdGePoint3d line[2] = {toWorld * a, toWorld * b};
   OdGiSubEntityTraits& traits = draw->subEntityTraits();
@@ -490,7 +479,6 @@ bool drawMark(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGeExten
     traits.setLayer(layer);
     traits.setTrueColor(color);
   }
-  return true;
 }
 
 void noteFrameBound(const OdDbObject* insert)
@@ -557,8 +545,7 @@ bool OdDbBlockReference::subWorldDraw(OdGiWorldDraw* draw) const
         window->noteCulled();
         return true;
       case Sight::kMark:
-        if (!drawMark(draw, *window, device, inkOf(block.get()).get()))
-          noteFrameBound(this);
+        drawMark(draw, *window, device, inkOf(block.get()).get());
         return true;
       case Sight::kWhole:
         break;
@@ -709,8 +696,7 @@ bool OdDbMInsertBlock::drawInView(OdGiWorldDraw* draw, const OdGiDrawWindow& win
       case Sight::kMark:
         if (!ink.has_value())
           ink = inkOf(block);
-        if (!drawMark(draw, window, cell, ink->get()))
-          return false;
+        drawMark(draw, window, cell, ink->get());
         continue;
       case Sight::kWhole:
         if (!drawBlockEntities(draw, block, cellTransform(int(r), int(c))))

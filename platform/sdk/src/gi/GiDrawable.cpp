@@ -32,20 +32,19 @@ OdGeExtents3d OdGiDrawWindow::deviceBox(const OdGeExtents3d& box, const OdGeMatr
   return device;
 }
 
-bool OdGiDrawWindow::claimPixels(const OdGePoint3d& a, const OdGePoint3d& b) const
+bool OdGiDrawWindow::claimPixel(const OdGePoint3d& at) const
 {
-  if (std::fabs(b.x - a.x) > 1.5 || std::fabs(b.y - a.y) > 1.5)
-    return true;
-  const double x = std::floor((a.x + b.x) / 2.0 + m_margin), y = std::floor((a.y + b.y) / 2.0 + m_margin);
+  const double x = std::floor(at.x + m_margin), y = std::floor(at.y + m_margin);
   const double across = std::ceil(m_width + 2.0 * m_margin) + 1.0, down = std::ceil(m_height + 2.0 * m_margin) + 1.0;
+  // A picture too large to keep a bit a pixel spends its marks from the bound instead.
   if (!(x >= 0.0 && y >= 0.0 && x < across && y < down) || across * down > 1e8)
-    return true;
+    return spend();
   if (m_marked.empty())
     m_marked.assign(static_cast<size_t>(across * down), false);
-  const size_t at = static_cast<size_t>(y * across + x);
-  if (m_marked[at])
+  const size_t index = static_cast<size_t>(y * across + x);
+  if (m_marked[index])
     return false;
-  m_marked[at] = true;
+  m_marked[index] = true;
   return true;
 }
 
