@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -14,7 +15,9 @@
 #include "Ge/GeKnotVector.h"
 #include "Gi/GiFastExtCalc.h"
 #include "Ge/GeNurbCurve3d.h"
+#include "EdExceptions.h"
 #include "OdError.h"
+#include "vybreakrequest.h"
 #include "Ge/GeInterval.h"
 #include "Ge/GeDoubleArray.h"
 #include "Ge/GePoint3dArray.h"
@@ -269,6 +272,18 @@ double alongArc(const ArcSpan& arc, const OdGePoint2d& p)
 
 // Cuts the spans of the pieces where another span crosses them or another piece ends on them, so
 // that lines meeting in a T, crossing at a corner or crossing a circle bound areas too.
+struct TooManyCrossings
+{};
+constexpr std::size_t kMostCrossings = 2000000;
+
+// What a long trace asks now and then: the search's stop (it throws to end the trace).
+thread_local const std::function<void()>* t_tick = nullptr;
+void tick()
+{
+  if (t_tick)
+    (*t_tick)();
+}
+
 std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double tolerance)
 {
   struct Cut
@@ -279,9 +294,14 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
     bool operator<(const Cut& other) const { return span != other.span ? span < other.span : t < other.t; }
   };
   std::vector<std::vector<Cut>> cuts(pieces.size());
+  std::size_t made = 0;
   // A point at a vertex inside the piece cuts it there (a cut at the start of the next span);
   // one at the piece's own ends cuts nothing.
   auto cutInside = [&](std::size_t i, unsigned s, double t, const OdGePoint2d& p) {
+    // Curves crossing each other past this many times bound no room a hatch is asked for: the
+    // search ends there, its memory bounded.
+    if (++made > kMostCrossings)
+      throw TooManyCrossings();
     const OdGePoint2d& a = pieces[i].vertices[s];
     const OdGePoint2d& b = pieces[i].vertices[s + 1];
     if (p.distanceTo(a) <= tolerance) {
@@ -355,6 +375,7 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
   };
   std::vector<ArcSpan> arcs(spans.size());
   for (std::size_t k = 0; k < spans.size(); ++k) {
+    tick();
     const Piece& piece = pieces[spans[k].piece];
     const unsigned s = spans[k].span;
     arcs[k] = arcOf(piece.vertices[s], piece.vertices[s + 1], piece.bulges[s]);
@@ -664,6 +685,7 @@ std::vector<Loop> traceLoops(const std::vector<Piece>& open, const std::vector<O
     std::sort(leaves.begin(), leaves.end());
   std::vector<bool> walked(2 * count, false);
   for (std::size_t first = 0; first < 2 * count; ++first) {
+    tick();
     if (!alive[first / 2] || walked[first])
       continue;
     Loop loop;
@@ -1003,18 +1025,115 @@ bool CVyHatchEngine::TraceBoundary(const std::vector<OdDbObjectId>& candidates, 
   OdGeMatrix3d toPlane = planeMatrix;
   if (!toPlane.isSingular())
     toPlane.invert();
-  Gathered gathered;
+  const OdGePoint3d seed3 = toPlane * point;
+  const OdGePoint2d seed(seed3.x, seed3.y);
+  // Escape in the window or a signal that ends a batch run stops the search, no boundary made.
+  std::size_t steps = 0;
+  const std::function<void()> stop = [&] {
+    if (++steps % 256 != 0)
+      return;
+    if (VyBreakRequest::Take())
+      throw OdEdCancel();
+  };
+  struct Ticking
+  {
+    explicit Ticking(const std::function<void()>& f) { t_tick = &f; }
+    ~Ticking() { t_tick = nullptr; }
+  } ticking(stop);
+  // The candidates' boxes in the plane. The search takes the curves whose boxes reach into a
+  // square about the point, and widens it until the loop found round the point lies inside it:
+  // a curve outside the square can neither cut into that loop nor lie within it. So a room of a
+  // large drawing is traced from the curves about it, not from the whole drawing.
+  struct Boxed
+  {
+    OdGeExtents2d box; // invalid: no box of its own (taken at once)
+    OdDbObjectId id;
+    bool taken = false;
+  };
+  std::vector<Boxed> boxes;
+  boxes.reserve(candidates.size());
+  OdGeExtents2d all;
   for (const OdDbObjectId& id : candidates) {
     if (abort && abort())
       return false;
+    stop();
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-    if (!entity.isNull())
-      gather(entity.get(), id, toPlane, 0, gathered);
+    if (entity.isNull())
+      continue;
+    Boxed boxed;
+    boxed.id = id;
+    OdGeExtents3d extents;
+    if (entity->getGeomExtents(extents) == eOk && extents.isValidExtents()) {
+      extents.transformBy(toPlane);
+      boxed.box.set(OdGePoint2d(extents.minPoint().x, extents.minPoint().y),
+                    OdGePoint2d(extents.maxPoint().x, extents.maxPoint().y));
+      all.addPoint(boxed.box.minPoint());
+      all.addPoint(boxed.box.maxPoint());
+    }
+    boxes.push_back(boxed);
   }
-  const OdGePoint3d seed3 = toPlane * point;
-  std::vector<Loop> loops = traceLoops(gathered.pieces, gathered.closed, gapTolerance);
-  loops.insert(loops.end(), gathered.textBoxes.begin(), gathered.textBoxes.end());
-  return fillBoundary(loops, OdGePoint2d(seed3.x, seed3.y), detectIslands, data);
+  if (!all.isValidExtents())
+    all.set(seed, seed);
+  all.addPoint(seed);
+  const double reach = std::max({all.maxPoint().x - seed.x, seed.x - all.minPoint().x, all.maxPoint().y - seed.y,
+                                 seed.y - all.minPoint().y});
+  Gathered gathered;
+  // Past this many curves about the point the search ends without a boundary: time and memory
+  // stay bounded whatever the drawing holds.
+  constexpr std::size_t kMostCurves = 200000;
+  bool found = false;
+  for (double half = std::max(reach / 1024.0, 1e-6);; half *= 2.0) {
+    const OdGeExtents2d square(OdGePoint2d(seed.x - half, seed.y - half), OdGePoint2d(seed.x + half, seed.y + half));
+    const bool whole = half >= reach;
+    std::size_t added = 0;
+    for (Boxed& boxed : boxes) {
+      if (boxed.taken)
+        continue;
+      const OdGeExtents2d& b = boxed.box;
+      if (!whole && b.isValidExtents() &&
+          (b.maxPoint().x < square.minPoint().x || b.minPoint().x > square.maxPoint().x ||
+           b.maxPoint().y < square.minPoint().y || b.minPoint().y > square.maxPoint().y))
+        continue;
+      if (abort && abort())
+        return false;
+      stop();
+      boxed.taken = true;
+      OdDbEntityPtr entity = OdDbEntity::cast(boxed.id.openObject());
+      if (!entity.isNull())
+        gather(entity.get(), boxed.id, toPlane, 0, gathered);
+      ++added;
+      if (gathered.pieces.size() + gathered.closed.size() > kMostCurves)
+        return false;
+    }
+    if (added > 0 || whole) {
+      if (VyBreakRequest::Take())
+        throw OdEdCancel();
+      std::vector<Loop> loops;
+      try {
+        loops = traceLoops(gathered.pieces, gathered.closed, gapTolerance);
+      } catch (const TooManyCrossings&) {
+        data.clear();
+        return false;
+      }
+      loops.insert(loops.end(), gathered.textBoxes.begin(), gathered.textBoxes.end());
+      data.clear();
+      found = fillBoundary(loops, seed, detectIslands, data);
+      if (found && !whole) {
+        OdGeExtents2d outer;
+        for (const OdGePoint2d& p : polygonOf(data.vertices.front(), data.bulges.front()))
+          outer.addPoint(p);
+        if (outer.isValidExtents() && outer.minPoint().x > square.minPoint().x &&
+            outer.minPoint().y > square.minPoint().y && outer.maxPoint().x < square.maxPoint().x &&
+            outer.maxPoint().y < square.maxPoint().y)
+          return true;
+      }
+    }
+    if (whole)
+      break;
+  }
+  if (!found)
+    data.clear();
+  return found;
 }
 
 void CVyHatchEngine::createEdgesArraysForBlkRef(const OdDbEntity* entity, OdArray<OdArray<OdGePoint2d>>& outlines)
