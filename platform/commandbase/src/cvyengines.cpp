@@ -463,6 +463,7 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
   for (std::size_t k : wide)
     isWide[k] = true;
   for (std::size_t k = 0; k < spans.size(); ++k) {
+    tick();
     const std::size_t i = spans[k].piece;
     const unsigned s = spans[k].span;
     const OdGePoint2d& a = pieces[i].vertices[s];
@@ -515,6 +516,7 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
   }
   std::vector<Piece> result;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
+    tick();
     std::sort(cuts[i].begin(), cuts[i].end());
     const Piece& piece = pieces[i];
     Piece part;
@@ -630,6 +632,7 @@ std::vector<Loop> traceLoops(const std::vector<Piece>& open, const std::vector<O
   const std::size_t count = pieces.size();
   std::vector<int> from(count), to(count);
   for (std::size_t e = 0; e < count; ++e) {
+    tick();
     from[e] = nodeAt(pieces[e].vertices.first());
     to[e] = nodeAt(pieces[e].vertices.last());
   }
@@ -678,7 +681,7 @@ std::vector<Loop> traceLoops(const std::vector<Piece>& open, const std::vector<O
   auto endOf = [&](int half) { return half % 2 == 0 ? to[half / 2] : from[half / 2]; };
   std::vector<std::vector<std::pair<double, int>>> out(nodes.size());
   for (std::size_t e = 0; e < count; ++e)
-    if (alive[e])
+    if (tick(), alive[e])
       for (int half : {int(2 * e), int(2 * e + 1)})
         out[startOf(half)].emplace_back(leaving(half), half);
   for (auto& leaves : out)
