@@ -643,10 +643,10 @@ TEST_F(HatchRunTest, APointInADrawingOfTwoHundredThousandLinesHatchesItsRoomWith
   options.timeoutMs = 120000;
   QElapsedTimer clock;
   clock.start();
-  const RunResult result = run({QStringLiteral("-v"), noru::test::binDir() + QStringLiteral("/noru"),
-                                QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"),
-                                file(QStringLiteral("squares.dxf"))},
-                               options);
+  const RunResult result =
+    run({QStringLiteral("-v"), noru::test::binDir() + QStringLiteral("/noru"), QStringLiteral("-nologo"),
+         QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("squares.dxf"))},
+        options);
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
   EXPECT_LT(clock.elapsed(), 8000) << "ms for the run (open, hatch, save)";
@@ -669,11 +669,14 @@ TEST_F(HatchRunTest, SigintDuringAHatchOfALargeDrawingStopsItWithNoHatch)
   save(db, QStringLiteral("squares.dxf"));
   write(QStringLiteral("run.scr"), "_HATCH\nANSI31\nI\n2000,2000\n\n_QSAVE\n_EXIT\n");
   QProcess program;
-  start(program, {QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("squares.dxf"))},
+  start(program,
+        {QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"),
+         file(QStringLiteral("squares.dxf"))},
         bounded());
   // Once the drawing is read and the hatch has begun.
   QString out;
-  for (int waited = 0; waited < 60000 && !out.contains(QStringLiteral("Analyzing boundaries")); waited += 50) {
+  for (int waited = 0; waited < 60000 && !out.contains(QStringLiteral("Analyzing boundaries"));
+       waited += 50) {
     program.waitForReadyRead(50);
     out += QString::fromUtf8(program.readAllStandardOutput());
   }

@@ -289,13 +289,14 @@ TEST_F(ScreenRunTest, EscapeDuringAHatchOfALargeDrawingStopsItWithNoHatch)
   if (!screenReady())
     return;
   makeDrawing(kStrewnLines, QStringLiteral("strewn.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("strewn.dxf")})) << errors().toStdString();
-  waitForShot(QStringLiteral("hatchscreen-strewn"), [](const QImage& s) { return !boxOf(s, [](QRgb p) {
-                                                                                   return qGray(p) > 200;
-                                                                                 }).isEmpty(); });
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("strewn.dxf")}))
+    << errors().toStdString();
+  waitForShot(QStringLiteral("hatchscreen-strewn"),
+              [](const QImage& s) { return !boxOf(s, [](QRgb p) { return qGray(p) > 200; }).isEmpty(); });
   // How long a save takes alone: the measure of what Escape leaves to do.
   const auto savedWithin = [&](const QDateTime& before) {
-    for (int waited = 0; waited < 20000 && QFileInfo(file(QStringLiteral("strewn.dxf"))).lastModified() == before;
+    for (int waited = 0;
+         waited < 20000 && QFileInfo(file(QStringLiteral("strewn.dxf"))).lastModified() == before;
          waited += 50)
       m_program.waitForFinished(50);
     return QFileInfo(file(QStringLiteral("strewn.dxf"))).lastModified() != before;
@@ -320,8 +321,8 @@ TEST_F(ScreenRunTest, EscapeDuringAHatchOfALargeDrawingStopsItWithNoHatch)
   typeLine(QStringLiteral("_QSAVE"));
   ASSERT_TRUE(savedWithin(before)) << errors().toStdString();
   // The search left alone runs on for seconds more.
-  EXPECT_LT(clock.elapsed(), saveAlone + 700) << "ms from Escape to the drawing saved (" << saveAlone
-                                              << " ms for a save alone)";
+  EXPECT_LT(clock.elapsed(), saveAlone + 700)
+    << "ms from Escape to the drawing saved (" << saveAlone << " ms for a save alone)";
   const QStringList hatches = runEzdxf(R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])

@@ -85,7 +85,9 @@ protected:
     const double scale = marker.width() / 2.2;
     const double cx = marker.left() + marker.width() / 2.0, cy = marker.top() + marker.height() / 2.0;
     // World (x, y) on the screen: the marker's middle is (1.5, 1.5).
-    const auto at = [&](double x, double y) { return QPointF(cx + (x - 1.5) * scale, cy - (y - 1.5) * scale); };
+    const auto at = [&](double x, double y) {
+      return QPointF(cx + (x - 1.5) * scale, cy - (y - 1.5) * scale);
+    };
     const auto redNear = [&](const QPointF& p) {
       for (int dx = -2; dx <= 2; ++dx)
         for (int dy = -2; dy <= 2; ++dy) {
@@ -105,7 +107,8 @@ protected:
         EXPECT_TRUE(redNear(at(i - 0.3, j)) && redNear(at(i + 0.3, j)) && redNear(at(i, j + 0.3)))
           << "no circle at " << i << "," << j << " (screenshots/" << name.toStdString() << ".png)";
         EXPECT_FALSE(isRed(shot.pixel(centre.toPoint())))
-          << "a circle's centre is red at " << i << "," << j << " (screenshots/" << name.toStdString() << ".png)";
+          << "a circle's centre is red at " << i << "," << j << " (screenshots/" << name.toStdString()
+          << ".png)";
       }
     EXPECT_GE(checked, 16);
   }
@@ -117,8 +120,10 @@ TEST_F(RepeatedScreenTest, AGridOfNineHundredMillionCirclesShowsWhereZoomedInAnd
   if (!screenReady())
     return;
   makeDrawing(kCircleGrid, QStringLiteral("grid.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("grid.dxf")})) << errors().toStdString();
-  waitForShot(QStringLiteral("repeated-grid-open"), [](const QImage& s) { return !boxOf(s, isRed).isEmpty(); });
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("grid.dxf")}))
+    << errors().toStdString();
+  waitForShot(QStringLiteral("repeated-grid-open"),
+              [](const QImage& s) { return !boxOf(s, isRed).isEmpty(); });
 
   QElapsedTimer clock;
   clock.start();
@@ -140,17 +145,19 @@ TEST_F(RepeatedScreenTest, AGridOfNineHundredMillionCirclesShowsWhereZoomedInAnd
     grid = boxOf(s, isRed);
     return grid.width() > 200 && boxOf(s, isBlue).width() < 20;
   });
-  ASSERT_GT(grid.width(), 200) << "(screenshots/" << whole.toStdString() << ".png)\n" << errors().toStdString();
+  ASSERT_GT(grid.width(), 200) << "(screenshots/" << whole.toStdString() << ".png)\n"
+                               << errors().toStdString();
   EXPECT_NEAR(grid.width(), grid.height(), 6) << "(screenshots/" << whole.toStdString() << ".png)";
-  for (const QPointF& part : {QPointF(0.25, 0.25), QPointF(0.5, 0.5), QPointF(0.75, 0.75), QPointF(0.75, 0.25)}) {
-    const QRect patch(int(grid.left() + part.x() * grid.width()) - 10, int(grid.top() + part.y() * grid.height()) - 10,
-                      20, 20);
+  for (const QPointF& part :
+       {QPointF(0.25, 0.25), QPointF(0.5, 0.5), QPointF(0.75, 0.75), QPointF(0.75, 0.25)}) {
+    const QRect patch(int(grid.left() + part.x() * grid.width()) - 10,
+                      int(grid.top() + part.y() * grid.height()) - 10, 20, 20);
     int red = 0;
     for (int x = patch.left(); x <= patch.right(); ++x)
       for (int y = patch.top(); y <= patch.bottom(); ++y)
         red += isRed(all.pixel(x, y)) ? 1 : 0;
-    EXPECT_GT(red, 40) << "copies missing near " << part.x() << "," << part.y() << " of the grid (screenshots/"
-                       << whole.toStdString() << ".png)";
+    EXPECT_GT(red, 40) << "copies missing near " << part.x() << "," << part.y()
+                       << " of the grid (screenshots/" << whole.toStdString() << ".png)";
   }
   const long peak = peakMB(m_program.processId());
   EXPECT_EQ(m_program.state(), QProcess::Running) << errors().toStdString();
@@ -163,8 +170,10 @@ TEST_F(RepeatedScreenTest, ABlockNestedTwentyDeepShowsTheLeafZoomedInto)
   if (!screenReady())
     return;
   makeDrawing(kNestedLeaves, QStringLiteral("nested.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("nested.dxf")})) << errors().toStdString();
-  waitForShot(QStringLiteral("repeated-nested-open"), [](const QImage& s) { return !boxOf(s, isRed).isEmpty(); });
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("nested.dxf")}))
+    << errors().toStdString();
+  waitForShot(QStringLiteral("repeated-nested-open"),
+              [](const QImage& s) { return !boxOf(s, isRed).isEmpty(); });
   QElapsedTimer clock;
   clock.start();
   zoomToMarker();

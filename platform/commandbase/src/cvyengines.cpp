@@ -641,81 +641,101 @@ std::vector<Loop> traceLoops(const std::vector<Piece>& open, const std::vector<O
   std::vector<int> degree(nodes.size(), 0);
   for (std::size_t e = 0; e < count; ++e)
     ++degree[from[e]], ++degree[to[e]];
-  for (bool dropped = true; dropped;) {
-    dropped = false;
+  const std::vector<int> ownNodes = parent;
+  // A curve the walk of one face goes along and back (a line bridging a room's wall to an
+  // island) bounds nothing either: once found, it is left out and the faces walked again, so
+  // that the room and the island are loops of their own.
+  for (int pass = 0; pass < 2; ++pass) {
+    parent = ownNodes;
+    for (bool dropped = true; dropped;) {
+      dropped = false;
+      for (std::size_t e = 0; e < count; ++e)
+        if (alive[e] && (degree[from[e]] < 2 || degree[to[e]] < 2)) {
+          alive[e] = false;
+          --degree[from[e]], --degree[to[e]];
+          dropped = true;
+        }
+    }
     for (std::size_t e = 0; e < count; ++e)
-      if (alive[e] && (degree[from[e]] < 2 || degree[to[e]] < 2)) {
+      if (alive[e])
+        parent[find(from[e])] = find(to[e]);
+    // Half edges: 2e runs along piece e, 2e + 1 against it. Each leaves its node in the direction
+    // of its first short chord.
+    auto spanOf = [&](int half) {
+      const Piece& piece = pieces[half / 2];
+      Piece span;
+      span.id = piece.id;
+      if (half % 2 == 0) {
+        span.vertices = piece.vertices;
+        span.bulges = piece.bulges;
+      } else {
+        for (int i = int(piece.vertices.size()) - 1; i >= 0; --i)
+          span.vertices.push_back(piece.vertices[i]);
+        for (int i = int(piece.bulges.size()) - 1; i >= 0; --i)
+          span.bulges.push_back(-piece.bulges[i]);
+      }
+      return span;
+    };
+    auto leaving = [&](int half) {
+      const Piece span = spanOf(half);
+      std::vector<OdGePoint2d> polygon;
+      addArc(polygon, span.vertices[0], span.vertices[1], span.bulges[0]);
+      const OdGePoint2d next = polygon.size() > 1 ? polygon[1] : span.vertices[1];
+      return std::atan2(next.y - span.vertices[0].y, next.x - span.vertices[0].x);
+    };
+    auto startOf = [&](int half) { return half % 2 == 0 ? from[half / 2] : to[half / 2]; };
+    auto endOf = [&](int half) { return half % 2 == 0 ? to[half / 2] : from[half / 2]; };
+    std::vector<std::vector<std::pair<double, int>>> out(nodes.size());
+    for (std::size_t e = 0; e < count; ++e)
+      if (tick(), alive[e])
+        for (int half : {int(2 * e), int(2 * e + 1)})
+          out[startOf(half)].emplace_back(leaving(half), half);
+    for (auto& leaves : out)
+      std::sort(leaves.begin(), leaves.end());
+    std::vector<bool> walked(2 * count, false);
+    std::vector<int> faceOf(2 * count, -1);
+    std::vector<std::size_t> bridges;
+    loops.clear();
+    for (std::size_t first = 0; first < 2 * count; ++first) {
+      tick();
+      if (!alive[first / 2] || walked[first])
+        continue;
+      Loop loop;
+      int half = int(first);
+      for (std::size_t steps = 0; steps <= 2 * count && !walked[half]; ++steps) {
+        walked[half] = true;
+        faceOf[half] = int(first);
+        if (faceOf[half ^ 1] == int(first))
+          bridges.push_back(std::size_t(half / 2));
+        const Piece span = spanOf(half);
+        for (unsigned i = 0; i + 1 < span.vertices.size(); ++i) {
+          loop.vertices.push_back(span.vertices[i]);
+          loop.bulges.push_back(span.bulges[i]);
+        }
+        if (!loop.ids.contains(span.id))
+          loop.ids.push_back(span.id);
+        const int twin = half ^ 1;
+        const auto& leaves = out[endOf(half)];
+        std::size_t at = 0;
+        while (at < leaves.size() && leaves[at].second != twin)
+          ++at;
+        half = leaves[(at + leaves.size() - 1) % leaves.size()].second;
+      }
+      if (half != int(first) || loop.vertices.size() < 2)
+        continue;
+      loop.polygon = polygonOf(loop.vertices, loop.bulges);
+      loop.area = signedArea(loop.polygon);
+      loop.component = find(from[first / 2]);
+      if (loop.polygon.size() >= 3 && std::fabs(loop.area) > 0.0)
+        loops.push_back(std::move(loop));
+    }
+    if (bridges.empty() || pass == 1)
+      break;
+    for (std::size_t e : bridges)
+      if (alive[e]) {
         alive[e] = false;
         --degree[from[e]], --degree[to[e]];
-        dropped = true;
       }
-  }
-  for (std::size_t e = 0; e < count; ++e)
-    if (alive[e])
-      parent[find(from[e])] = find(to[e]);
-  // Half edges: 2e runs along piece e, 2e + 1 against it. Each leaves its node in the direction
-  // of its first short chord.
-  auto spanOf = [&](int half) {
-    const Piece& piece = pieces[half / 2];
-    Piece span;
-    span.id = piece.id;
-    if (half % 2 == 0) {
-      span.vertices = piece.vertices;
-      span.bulges = piece.bulges;
-    } else {
-      for (int i = int(piece.vertices.size()) - 1; i >= 0; --i)
-        span.vertices.push_back(piece.vertices[i]);
-      for (int i = int(piece.bulges.size()) - 1; i >= 0; --i)
-        span.bulges.push_back(-piece.bulges[i]);
-    }
-    return span;
-  };
-  auto leaving = [&](int half) {
-    const Piece span = spanOf(half);
-    std::vector<OdGePoint2d> polygon;
-    addArc(polygon, span.vertices[0], span.vertices[1], span.bulges[0]);
-    const OdGePoint2d next = polygon.size() > 1 ? polygon[1] : span.vertices[1];
-    return std::atan2(next.y - span.vertices[0].y, next.x - span.vertices[0].x);
-  };
-  auto startOf = [&](int half) { return half % 2 == 0 ? from[half / 2] : to[half / 2]; };
-  auto endOf = [&](int half) { return half % 2 == 0 ? to[half / 2] : from[half / 2]; };
-  std::vector<std::vector<std::pair<double, int>>> out(nodes.size());
-  for (std::size_t e = 0; e < count; ++e)
-    if (tick(), alive[e])
-      for (int half : {int(2 * e), int(2 * e + 1)})
-        out[startOf(half)].emplace_back(leaving(half), half);
-  for (auto& leaves : out)
-    std::sort(leaves.begin(), leaves.end());
-  std::vector<bool> walked(2 * count, false);
-  for (std::size_t first = 0; first < 2 * count; ++first) {
-    tick();
-    if (!alive[first / 2] || walked[first])
-      continue;
-    Loop loop;
-    int half = int(first);
-    for (std::size_t steps = 0; steps <= 2 * count && !walked[half]; ++steps) {
-      walked[half] = true;
-      const Piece span = spanOf(half);
-      for (unsigned i = 0; i + 1 < span.vertices.size(); ++i) {
-        loop.vertices.push_back(span.vertices[i]);
-        loop.bulges.push_back(span.bulges[i]);
-      }
-      if (!loop.ids.contains(span.id))
-        loop.ids.push_back(span.id);
-      const int twin = half ^ 1;
-      const auto& leaves = out[endOf(half)];
-      std::size_t at = 0;
-      while (at < leaves.size() && leaves[at].second != twin)
-        ++at;
-      half = leaves[(at + leaves.size() - 1) % leaves.size()].second;
-    }
-    if (half != int(first) || loop.vertices.size() < 2)
-      continue;
-    loop.polygon = polygonOf(loop.vertices, loop.bulges);
-    loop.area = signedArea(loop.polygon);
-    loop.component = find(from[first / 2]);
-    if (loop.polygon.size() >= 3 && std::fabs(loop.area) > 0.0)
-      loops.push_back(std::move(loop));
   }
   return loops;
 }
@@ -1078,15 +1098,16 @@ bool CVyHatchEngine::TraceBoundary(const std::vector<OdDbObjectId>& candidates, 
   if (!all.isValidExtents())
     all.set(seed, seed);
   all.addPoint(seed);
-  const double reach = std::max({all.maxPoint().x - seed.x, seed.x - all.minPoint().x, all.maxPoint().y - seed.y,
-                                 seed.y - all.minPoint().y});
+  const double reach = std::max({all.maxPoint().x - seed.x, seed.x - all.minPoint().x,
+                                 all.maxPoint().y - seed.y, seed.y - all.minPoint().y});
   Gathered gathered;
   // Past this many curves about the point the search ends without a boundary: time and memory
   // stay bounded whatever the drawing holds.
   constexpr std::size_t kMostCurves = 200000;
   bool found = false;
   for (double half = std::max(reach / 1024.0, 1e-6);; half *= 2.0) {
-    const OdGeExtents2d square(OdGePoint2d(seed.x - half, seed.y - half), OdGePoint2d(seed.x + half, seed.y + half));
+    const OdGeExtents2d square(OdGePoint2d(seed.x - half, seed.y - half),
+                               OdGePoint2d(seed.x + half, seed.y + half));
     const bool whole = half >= reach;
     std::size_t added = 0;
     for (Boxed& boxed : boxes) {

@@ -1861,8 +1861,8 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   // Repeated geometry was drawn for the part of the world in view: a view beyond it (a pan past
   // the margin, a zoom out) draws it anew.
   m_viewWindow = viewWindow(view, width, height);
-  const bool windowLeft = m_geometryCulled && (!m_viewWindow || !m_geometryWindow ||
-                                               !m_geometryWindow->covers(*m_viewWindow));
+  const bool windowLeft =
+    m_geometryCulled && (!m_viewWindow || !m_geometryWindow || !m_geometryWindow->covers(*m_viewWindow));
   if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform ||
       pixelSize * kRefineRatio < m_geometryPixel || windowLeft) {
     if (!takePreparedGeometry(pixelSize))

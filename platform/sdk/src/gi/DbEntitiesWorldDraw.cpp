@@ -458,7 +458,8 @@ OdDbEntityPtr inkOf(const OdDbBlockTableRecord* block)
 
 // A copy too small to draw stands as the pixel it covers, in the colour of its ink, once for the
 // pixel: the picture's pixels bound the marks.
-void drawMark(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGeExtents3d& device, const OdDbEntity* ink)
+void drawMark(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGeExtents3d& device,
+              const OdDbEntity* ink)
 {
   window.noteCulled();
   const OdGePoint3d lo = device.minPoint(), hi = device.maxPoint();
@@ -666,7 +667,7 @@ bool OdDbMInsertBlock::drawInView(OdGiWorldDraw* draw, const OdGiDrawWindow& win
   // pixel between left out), the ones between lying within that pixel of one drawn.
   const auto strideOf = [](const OdGeVector2d& step, long long count) {
     const double pixels = step.length();
-    return pixels >= 1.0 ? 1LL
+    return pixels >= 1.0   ? 1LL
            : pixels <= 0.0 ? count
                            : std::clamp((long long)std::floor(1.0 / pixels), 1LL, count);
   };
@@ -688,7 +689,8 @@ bool OdDbMInsertBlock::drawInView(OdGiWorldDraw* draw, const OdGiDrawWindow& win
         window.spend(OdGiDrawWindow::kFrameBound + 1);
         return false;
       }
-      const OdGeVector3d shift = OdGeVector3d(dr.x, dr.y, 0.0) * double(r) + OdGeVector3d(dc.x, dc.y, 0.0) * double(c);
+      const OdGeVector3d shift =
+        OdGeVector3d(dr.x, dr.y, 0.0) * double(r) + OdGeVector3d(dc.x, dc.y, 0.0) * double(c);
       const OdGeExtents3d cell(first.minPoint() + shift, first.maxPoint() + shift);
       switch (sightOf(window, cell)) {
       case Sight::kOutside:

@@ -35,7 +35,8 @@ OdGeExtents3d OdGiDrawWindow::deviceBox(const OdGeExtents3d& box, const OdGeMatr
 bool OdGiDrawWindow::claimPixel(const OdGePoint3d& at) const
 {
   const double x = std::floor(at.x + m_margin), y = std::floor(at.y + m_margin);
-  const double across = std::ceil(m_width + 2.0 * m_margin) + 1.0, down = std::ceil(m_height + 2.0 * m_margin) + 1.0;
+  const double across = std::ceil(m_width + 2.0 * m_margin) + 1.0,
+               down = std::ceil(m_height + 2.0 * m_margin) + 1.0;
   // A picture too large to keep a bit a pixel spends its marks from the bound instead.
   if (!(x >= 0.0 && y >= 0.0 && x < across && y < down) || across * down > 1e8)
     return spend();
@@ -65,7 +66,8 @@ bool OdGiDrawWindow::covers(const OdGiDrawWindow& other) const
   if (std::fabs(between(0, 2)) > tolerance || std::fabs(between(1, 2)) > tolerance)
     return false;
   for (int k = 0; k < 4; ++k) {
-    const OdGePoint3d p = between * OdGePoint3d(k & 1 ? other.m_width : 0.0, k & 2 ? other.m_height : 0.0, 0.0);
+    const OdGePoint3d p =
+      between * OdGePoint3d(k & 1 ? other.m_width : 0.0, k & 2 ? other.m_height : 0.0, 0.0);
     if (!(p.x >= -m_margin && p.x <= m_width + m_margin && p.y >= -m_margin && p.y <= m_height + m_margin))
       return false;
   }
