@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "EdExceptions.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbHostAppServices.h"
@@ -151,6 +152,9 @@ OdSmartPtr<OdDbHatch> CVyVLAPIHelperImpl::createHatchFrom(HatchInput input, CVyD
         ok = false;
       else if (!createHatch(owner, document, normal, hatch))
         ok = false;
+    } catch (const OdEdCancel&) {
+      // Stopped by the user while the boundary was searched: the command ends on it.
+      throw;
     } catch (const OdError&) {
       ok = false;
     }

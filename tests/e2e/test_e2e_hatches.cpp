@@ -17,7 +17,16 @@
 #include "DbLine.h"
 #include "DbPolyline.h"
 #include "DbText.h"
+#include "support/paths.h"
 #include "support/program/drawingrun.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -582,5 +591,107 @@ TEST_F(HatchRunTest, APointInEachRoomOfThePlanOrInHalfACrossedCircleHatchesThatA
   EXPECT_EQ(cut.exitCode, 0) << said(cut).toStdString();
   const QStringList half = runEzdxf(kHatchBoxes, {file(QStringLiteral("cut.dxf"))});
   EXPECT_EQ(half, QStringList{QStringLiteral("hatch 1 loops, box -5.0,0.0 5.0,5.0")}) << half.join('\n').toStdString();
+}
+
+// 200,000 lines: a room of 10 about the origin and lines of 10 strewn round it over 1000 by
+// 1000, crossing each other some ten times each (a fixed sequence, the same drawing every run).
+void drawStrewnLines(OdDbDatabase* db)
+{
+  OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  const auto add = [&](const OdGePoint3d& a, const OdGePoint3d& b) {
+    OdDbLinePtr l = OdDbLine::createObject();
+    l->setDatabaseDefaults(db);
+    l->setStartPoint(a);
+    l->setEndPoint(b);
+    ms->appendOdDbEntity(l);
+  };
+  const OdGePoint3d room[] = {{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}};
+  for (int k = 0; k < 4; ++k)
+    add(room[k], room[(k + 1) % 4]);
+  unsigned long long state = 7;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double(state >> 11) / double(1ULL << 53);
+  };
+  for (int n = 4; n < 200000;) {
+    const double x = next() * 1000.0 - 500.0, y = next() * 1000.0 - 500.0, a = next() * 6.283185307;
+    const double x2 = x + 10.0 * std::cos(a), y2 = y + 10.0 * std::sin(a);
+    if (std::max(x, x2) > -6 && std::min(x, x2) < 6 && std::max(y, y2) > -6 && std::min(y, y2) < 6)
+      continue;
+    add(OdGePoint3d(x, y, 0), OdGePoint3d(x2, y2, 0));
+    ++n;
+  }
+}
+
+// The peak resident memory GNU time reports, in MB; -1 when it said none.
+long peakMB(const QString& timeSaid)
+{
+  const int at = timeSaid.indexOf(QStringLiteral("Maximum resident set size (kbytes):"));
+  if (at < 0)
+    return -1;
+  return timeSaid.mid(at + 36).trimmed().split(QLatin1Char('\n')).value(0).trimmed().toLong() / 1024;
+}
+
+TEST_F(HatchRunTest, APointInADrawingOfTwoHundredThousandLinesHatchesItsRoomWithinSecondsAndSmall)
+{
+  OdDbDatabasePtr db = newDrawing();
+  drawStrewnLines(db);
+  save(db, QStringLiteral("squares.dxf"));
+  write(QStringLiteral("run.scr"), "_HATCH\nANSI31\nI\n0.5,0.5\n\n_QSAVE\n_EXIT\n");
+  RunOptions options = bounded();
+  options.program = QStringLiteral("/usr/bin/time");
+  options.timeoutMs = 120000;
+  QElapsedTimer clock;
+  clock.start();
+  const RunResult result =
+    run({QStringLiteral("-v"), noru::test::binDir() + QStringLiteral("/noru"), QStringLiteral("-nologo"),
+         QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("squares.dxf"))},
+        options);
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_LT(clock.elapsed(), 8000) << "ms for the run (open, hatch, save)";
+  const long peak = peakMB(result.err);
+  EXPECT_GT(peak, 0) << result.err.toStdString();
+  EXPECT_LT(peak, 1024) << "peak resident MB";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList facts = runEzdxf(kHatchBoxes, {file(QStringLiteral("squares.dxf"))});
+  EXPECT_EQ(facts, QStringList{QStringLiteral("hatch 1 loops, box -5.0,-5.0 5.0,5.0")})
+    << facts.join('\n').toStdString();
+}
+
+// A point beyond all the lines: the search takes in the whole drawing. SIGINT a second into it
+// stops it, the run ends as a stopped run does and the drawing keeps no hatch.
+TEST_F(HatchRunTest, SigintDuringAHatchOfALargeDrawingStopsItWithNoHatch)
+{
+  OdDbDatabasePtr db = newDrawing();
+  drawStrewnLines(db);
+  save(db, QStringLiteral("squares.dxf"));
+  write(QStringLiteral("run.scr"), "_HATCH\nANSI31\nI\n2000,2000\n\n_QSAVE\n_EXIT\n");
+  QProcess program;
+  start(program,
+        {QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"),
+         file(QStringLiteral("squares.dxf"))},
+        bounded());
+  // Once the drawing is read and the hatch has begun.
+  QString out;
+  for (int waited = 0; waited < 60000 && !out.contains(QStringLiteral("Analyzing boundaries"));
+       waited += 50) {
+    program.waitForReadyRead(50);
+    out += QString::fromUtf8(program.readAllStandardOutput());
+  }
+  ASSERT_TRUE(out.contains(QStringLiteral("Analyzing boundaries"))) << out.toStdString();
+  QThread::msleep(1000);
+  ASSERT_EQ(program.state(), QProcess::Running) << "the hatch ended within a second: nothing to stop";
+  ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+  QElapsedTimer clock;
+  clock.start();
+  const RunResult result = finish(program, 20000);
+  EXPECT_FALSE(result.timedOut) << "the hatch went on after SIGINT";
+  EXPECT_LT(clock.elapsed(), 3000) << "ms from SIGINT to the end of the run";
+  EXPECT_NE(result.exitCode, 0);
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_TRUE(runEzdxf(kHatchBoxes, {file(QStringLiteral("squares.dxf"))}).isEmpty());
 }
 } // namespace

@@ -4,6 +4,7 @@
 // MINSERT of 30,000 x 30,000 copies shows within seconds while the process stays small, and a
 // core profile the driver lacks falls back to the compatibility profile, saying so.
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -263,6 +264,72 @@ TEST_F(ScreenRunTest, BlocksNestedToABillionLinesShowWithinSecondsAndStaySmall)
   }
   EXPECT_EQ(m_program.state(), QProcess::Running) << errors().toStdString();
   EXPECT_LT(most, 700) << "resident MB";
+}
+
+namespace
+{
+// 200,000 lines of 10 strewn over 1000 by 1000, crossing each other some ten times each.
+const char* const kStrewnLines = R"(
+import sys, math, random, ezdxf
+random.seed(7)
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+for n in range(200000):
+    x, y, a = random.uniform(-500, 500), random.uniform(-500, 500), random.uniform(0, 6.283)
+    msp.add_line((x, y), (x + 10 * math.cos(a), y + 10 * math.sin(a)))
+doc.saveas(sys.argv[1])
+print('made')
+)";
+} // namespace
+
+// A point beyond all the lines: the search takes in the whole drawing. Escape a second into it
+// stops it at once, and the drawing saved after holds no hatch.
+TEST_F(ScreenRunTest, EscapeDuringAHatchOfALargeDrawingStopsItWithNoHatch)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kStrewnLines, QStringLiteral("strewn.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("strewn.dxf")}))
+    << errors().toStdString();
+  waitForShot(QStringLiteral("hatchscreen-strewn"),
+              [](const QImage& s) { return !boxOf(s, [](QRgb p) { return qGray(p) > 200; }).isEmpty(); });
+  // How long a save takes alone: the measure of what Escape leaves to do.
+  const auto savedWithin = [&](const QDateTime& before) {
+    for (int waited = 0;
+         waited < 20000 && QFileInfo(file(QStringLiteral("strewn.dxf"))).lastModified() == before;
+         waited += 50)
+      m_program.waitForFinished(50);
+    return QFileInfo(file(QStringLiteral("strewn.dxf"))).lastModified() != before;
+  };
+  QElapsedTimer clock;
+  clock.start();
+  QDateTime before = QFileInfo(file(QStringLiteral("strewn.dxf"))).lastModified();
+  typeLine(QStringLiteral("_QSAVE"));
+  ASSERT_TRUE(savedWithin(before)) << errors().toStdString();
+  const qint64 saveAlone = clock.elapsed();
+  before = QFileInfo(file(QStringLiteral("strewn.dxf"))).lastModified();
+  m_program.waitForFinished(1100); // the file's time has whole seconds
+  typeLine(QStringLiteral("_HATCH"));
+  typeLine(QStringLiteral("ANSI31"));
+  typeLine(QStringLiteral("I"));
+  typeLine(QStringLiteral("2000,2000"));
+  // The empty answer ends the points: the search begins.
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  m_program.waitForFinished(1000);
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  clock.restart();
+  typeLine(QStringLiteral("_QSAVE"));
+  ASSERT_TRUE(savedWithin(before)) << errors().toStdString();
+  // The search left alone runs on for seconds more.
+  EXPECT_LT(clock.elapsed(), saveAlone + 700)
+    << "ms from Escape to the drawing saved (" << saveAlone << " ms for a save alone)";
+  const QStringList hatches = runEzdxf(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("hatches", len(doc.modelspace().query("HATCH")))
+)",
+                                       {file(QStringLiteral("strewn.dxf"))});
+  EXPECT_EQ(hatches, QStringList{QStringLiteral("hatches 0")});
 }
 
 namespace

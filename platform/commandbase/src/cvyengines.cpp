@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -14,7 +15,9 @@
 #include "Ge/GeKnotVector.h"
 #include "Gi/GiFastExtCalc.h"
 #include "Ge/GeNurbCurve3d.h"
+#include "EdExceptions.h"
 #include "OdError.h"
+#include "vybreakrequest.h"
 #include "Ge/GeInterval.h"
 #include "Ge/GeDoubleArray.h"
 #include "Ge/GePoint3dArray.h"
@@ -269,6 +272,18 @@ double alongArc(const ArcSpan& arc, const OdGePoint2d& p)
 
 // Cuts the spans of the pieces where another span crosses them or another piece ends on them, so
 // that lines meeting in a T, crossing at a corner or crossing a circle bound areas too.
+struct TooManyCrossings
+{};
+constexpr std::size_t kMostCrossings = 2000000;
+
+// What a long trace asks now and then: the search's stop (it throws to end the trace).
+thread_local const std::function<void()>* t_tick = nullptr;
+void tick()
+{
+  if (t_tick)
+    (*t_tick)();
+}
+
 std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double tolerance)
 {
   struct Cut
@@ -279,9 +294,14 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
     bool operator<(const Cut& other) const { return span != other.span ? span < other.span : t < other.t; }
   };
   std::vector<std::vector<Cut>> cuts(pieces.size());
+  std::size_t made = 0;
   // A point at a vertex inside the piece cuts it there (a cut at the start of the next span);
   // one at the piece's own ends cuts nothing.
   auto cutInside = [&](std::size_t i, unsigned s, double t, const OdGePoint2d& p) {
+    // Curves crossing each other past this many times bound no room a hatch is asked for: the
+    // search ends there, its memory bounded.
+    if (++made > kMostCrossings)
+      throw TooManyCrossings();
     const OdGePoint2d& a = pieces[i].vertices[s];
     const OdGePoint2d& b = pieces[i].vertices[s + 1];
     if (p.distanceTo(a) <= tolerance) {
@@ -355,6 +375,7 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
   };
   std::vector<ArcSpan> arcs(spans.size());
   for (std::size_t k = 0; k < spans.size(); ++k) {
+    tick();
     const Piece& piece = pieces[spans[k].piece];
     const unsigned s = spans[k].span;
     arcs[k] = arcOf(piece.vertices[s], piece.vertices[s + 1], piece.bulges[s]);
@@ -442,6 +463,7 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
   for (std::size_t k : wide)
     isWide[k] = true;
   for (std::size_t k = 0; k < spans.size(); ++k) {
+    tick();
     const std::size_t i = spans[k].piece;
     const unsigned s = spans[k].span;
     const OdGePoint2d& a = pieces[i].vertices[s];
@@ -494,6 +516,7 @@ std::vector<Piece> cutAtCrossings(const std::vector<Piece>& pieces, double toler
   }
   std::vector<Piece> result;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
+    tick();
     std::sort(cuts[i].begin(), cuts[i].end());
     const Piece& piece = pieces[i];
     Piece part;
@@ -609,6 +632,7 @@ std::vector<Loop> traceLoops(const std::vector<Piece>& open, const std::vector<O
   const std::size_t count = pieces.size();
   std::vector<int> from(count), to(count);
   for (std::size_t e = 0; e < count; ++e) {
+    tick();
     from[e] = nodeAt(pieces[e].vertices.first());
     to[e] = nodeAt(pieces[e].vertices.last());
   }
@@ -617,80 +641,101 @@ std::vector<Loop> traceLoops(const std::vector<Piece>& open, const std::vector<O
   std::vector<int> degree(nodes.size(), 0);
   for (std::size_t e = 0; e < count; ++e)
     ++degree[from[e]], ++degree[to[e]];
-  for (bool dropped = true; dropped;) {
-    dropped = false;
+  const std::vector<int> ownNodes = parent;
+  // A curve the walk of one face goes along and back (a line bridging a room's wall to an
+  // island) bounds nothing either: once found, it is left out and the faces walked again, so
+  // that the room and the island are loops of their own.
+  for (int pass = 0; pass < 2; ++pass) {
+    parent = ownNodes;
+    for (bool dropped = true; dropped;) {
+      dropped = false;
+      for (std::size_t e = 0; e < count; ++e)
+        if (alive[e] && (degree[from[e]] < 2 || degree[to[e]] < 2)) {
+          alive[e] = false;
+          --degree[from[e]], --degree[to[e]];
+          dropped = true;
+        }
+    }
     for (std::size_t e = 0; e < count; ++e)
-      if (alive[e] && (degree[from[e]] < 2 || degree[to[e]] < 2)) {
+      if (alive[e])
+        parent[find(from[e])] = find(to[e]);
+    // Half edges: 2e runs along piece e, 2e + 1 against it. Each leaves its node in the direction
+    // of its first short chord.
+    auto spanOf = [&](int half) {
+      const Piece& piece = pieces[half / 2];
+      Piece span;
+      span.id = piece.id;
+      if (half % 2 == 0) {
+        span.vertices = piece.vertices;
+        span.bulges = piece.bulges;
+      } else {
+        for (int i = int(piece.vertices.size()) - 1; i >= 0; --i)
+          span.vertices.push_back(piece.vertices[i]);
+        for (int i = int(piece.bulges.size()) - 1; i >= 0; --i)
+          span.bulges.push_back(-piece.bulges[i]);
+      }
+      return span;
+    };
+    auto leaving = [&](int half) {
+      const Piece span = spanOf(half);
+      std::vector<OdGePoint2d> polygon;
+      addArc(polygon, span.vertices[0], span.vertices[1], span.bulges[0]);
+      const OdGePoint2d next = polygon.size() > 1 ? polygon[1] : span.vertices[1];
+      return std::atan2(next.y - span.vertices[0].y, next.x - span.vertices[0].x);
+    };
+    auto startOf = [&](int half) { return half % 2 == 0 ? from[half / 2] : to[half / 2]; };
+    auto endOf = [&](int half) { return half % 2 == 0 ? to[half / 2] : from[half / 2]; };
+    std::vector<std::vector<std::pair<double, int>>> out(nodes.size());
+    for (std::size_t e = 0; e < count; ++e)
+      if (tick(), alive[e])
+        for (int half : {int(2 * e), int(2 * e + 1)})
+          out[startOf(half)].emplace_back(leaving(half), half);
+    for (auto& leaves : out)
+      std::sort(leaves.begin(), leaves.end());
+    std::vector<bool> walked(2 * count, false);
+    std::vector<int> faceOf(2 * count, -1);
+    std::vector<std::size_t> bridges;
+    loops.clear();
+    for (std::size_t first = 0; first < 2 * count; ++first) {
+      tick();
+      if (!alive[first / 2] || walked[first])
+        continue;
+      Loop loop;
+      int half = int(first);
+      for (std::size_t steps = 0; steps <= 2 * count && !walked[half]; ++steps) {
+        walked[half] = true;
+        faceOf[half] = int(first);
+        if (faceOf[half ^ 1] == int(first))
+          bridges.push_back(std::size_t(half / 2));
+        const Piece span = spanOf(half);
+        for (unsigned i = 0; i + 1 < span.vertices.size(); ++i) {
+          loop.vertices.push_back(span.vertices[i]);
+          loop.bulges.push_back(span.bulges[i]);
+        }
+        if (!loop.ids.contains(span.id))
+          loop.ids.push_back(span.id);
+        const int twin = half ^ 1;
+        const auto& leaves = out[endOf(half)];
+        std::size_t at = 0;
+        while (at < leaves.size() && leaves[at].second != twin)
+          ++at;
+        half = leaves[(at + leaves.size() - 1) % leaves.size()].second;
+      }
+      if (half != int(first) || loop.vertices.size() < 2)
+        continue;
+      loop.polygon = polygonOf(loop.vertices, loop.bulges);
+      loop.area = signedArea(loop.polygon);
+      loop.component = find(from[first / 2]);
+      if (loop.polygon.size() >= 3 && std::fabs(loop.area) > 0.0)
+        loops.push_back(std::move(loop));
+    }
+    if (bridges.empty() || pass == 1)
+      break;
+    for (std::size_t e : bridges)
+      if (alive[e]) {
         alive[e] = false;
         --degree[from[e]], --degree[to[e]];
-        dropped = true;
       }
-  }
-  for (std::size_t e = 0; e < count; ++e)
-    if (alive[e])
-      parent[find(from[e])] = find(to[e]);
-  // Half edges: 2e runs along piece e, 2e + 1 against it. Each leaves its node in the direction
-  // of its first short chord.
-  auto spanOf = [&](int half) {
-    const Piece& piece = pieces[half / 2];
-    Piece span;
-    span.id = piece.id;
-    if (half % 2 == 0) {
-      span.vertices = piece.vertices;
-      span.bulges = piece.bulges;
-    } else {
-      for (int i = int(piece.vertices.size()) - 1; i >= 0; --i)
-        span.vertices.push_back(piece.vertices[i]);
-      for (int i = int(piece.bulges.size()) - 1; i >= 0; --i)
-        span.bulges.push_back(-piece.bulges[i]);
-    }
-    return span;
-  };
-  auto leaving = [&](int half) {
-    const Piece span = spanOf(half);
-    std::vector<OdGePoint2d> polygon;
-    addArc(polygon, span.vertices[0], span.vertices[1], span.bulges[0]);
-    const OdGePoint2d next = polygon.size() > 1 ? polygon[1] : span.vertices[1];
-    return std::atan2(next.y - span.vertices[0].y, next.x - span.vertices[0].x);
-  };
-  auto startOf = [&](int half) { return half % 2 == 0 ? from[half / 2] : to[half / 2]; };
-  auto endOf = [&](int half) { return half % 2 == 0 ? to[half / 2] : from[half / 2]; };
-  std::vector<std::vector<std::pair<double, int>>> out(nodes.size());
-  for (std::size_t e = 0; e < count; ++e)
-    if (alive[e])
-      for (int half : {int(2 * e), int(2 * e + 1)})
-        out[startOf(half)].emplace_back(leaving(half), half);
-  for (auto& leaves : out)
-    std::sort(leaves.begin(), leaves.end());
-  std::vector<bool> walked(2 * count, false);
-  for (std::size_t first = 0; first < 2 * count; ++first) {
-    if (!alive[first / 2] || walked[first])
-      continue;
-    Loop loop;
-    int half = int(first);
-    for (std::size_t steps = 0; steps <= 2 * count && !walked[half]; ++steps) {
-      walked[half] = true;
-      const Piece span = spanOf(half);
-      for (unsigned i = 0; i + 1 < span.vertices.size(); ++i) {
-        loop.vertices.push_back(span.vertices[i]);
-        loop.bulges.push_back(span.bulges[i]);
-      }
-      if (!loop.ids.contains(span.id))
-        loop.ids.push_back(span.id);
-      const int twin = half ^ 1;
-      const auto& leaves = out[endOf(half)];
-      std::size_t at = 0;
-      while (at < leaves.size() && leaves[at].second != twin)
-        ++at;
-      half = leaves[(at + leaves.size() - 1) % leaves.size()].second;
-    }
-    if (half != int(first) || loop.vertices.size() < 2)
-      continue;
-    loop.polygon = polygonOf(loop.vertices, loop.bulges);
-    loop.area = signedArea(loop.polygon);
-    loop.component = find(from[first / 2]);
-    if (loop.polygon.size() >= 3 && std::fabs(loop.area) > 0.0)
-      loops.push_back(std::move(loop));
   }
   return loops;
 }
@@ -1003,18 +1048,116 @@ bool CVyHatchEngine::TraceBoundary(const std::vector<OdDbObjectId>& candidates, 
   OdGeMatrix3d toPlane = planeMatrix;
   if (!toPlane.isSingular())
     toPlane.invert();
-  Gathered gathered;
+  const OdGePoint3d seed3 = toPlane * point;
+  const OdGePoint2d seed(seed3.x, seed3.y);
+  // Escape in the window or a signal that ends a batch run stops the search, no boundary made.
+  std::size_t steps = 0;
+  const std::function<void()> stop = [&] {
+    if (++steps % 256 != 0)
+      return;
+    if (VyBreakRequest::Take())
+      throw OdEdCancel();
+  };
+  struct Ticking
+  {
+    explicit Ticking(const std::function<void()>& f) { t_tick = &f; }
+    ~Ticking() { t_tick = nullptr; }
+  } ticking(stop);
+  // The candidates' boxes in the plane. The search takes the curves whose boxes reach into a
+  // square about the point, and widens it until the loop found round the point lies inside it:
+  // a curve outside the square can neither cut into that loop nor lie within it. So a room of a
+  // large drawing is traced from the curves about it, not from the whole drawing.
+  struct Boxed
+  {
+    OdGeExtents2d box; // invalid: no box of its own (taken at once)
+    OdDbObjectId id;
+    bool taken = false;
+  };
+  std::vector<Boxed> boxes;
+  boxes.reserve(candidates.size());
+  OdGeExtents2d all;
   for (const OdDbObjectId& id : candidates) {
     if (abort && abort())
       return false;
+    stop();
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-    if (!entity.isNull())
-      gather(entity.get(), id, toPlane, 0, gathered);
+    if (entity.isNull())
+      continue;
+    Boxed boxed;
+    boxed.id = id;
+    OdGeExtents3d extents;
+    if (entity->getGeomExtents(extents) == eOk && extents.isValidExtents()) {
+      extents.transformBy(toPlane);
+      boxed.box.set(OdGePoint2d(extents.minPoint().x, extents.minPoint().y),
+                    OdGePoint2d(extents.maxPoint().x, extents.maxPoint().y));
+      all.addPoint(boxed.box.minPoint());
+      all.addPoint(boxed.box.maxPoint());
+    }
+    boxes.push_back(boxed);
   }
-  const OdGePoint3d seed3 = toPlane * point;
-  std::vector<Loop> loops = traceLoops(gathered.pieces, gathered.closed, gapTolerance);
-  loops.insert(loops.end(), gathered.textBoxes.begin(), gathered.textBoxes.end());
-  return fillBoundary(loops, OdGePoint2d(seed3.x, seed3.y), detectIslands, data);
+  if (!all.isValidExtents())
+    all.set(seed, seed);
+  all.addPoint(seed);
+  const double reach = std::max({all.maxPoint().x - seed.x, seed.x - all.minPoint().x,
+                                 all.maxPoint().y - seed.y, seed.y - all.minPoint().y});
+  Gathered gathered;
+  // Past this many curves about the point the search ends without a boundary: time and memory
+  // stay bounded whatever the drawing holds.
+  constexpr std::size_t kMostCurves = 200000;
+  bool found = false;
+  for (double half = std::max(reach / 1024.0, 1e-6);; half *= 2.0) {
+    const OdGeExtents2d square(OdGePoint2d(seed.x - half, seed.y - half),
+                               OdGePoint2d(seed.x + half, seed.y + half));
+    const bool whole = half >= reach;
+    std::size_t added = 0;
+    for (Boxed& boxed : boxes) {
+      if (boxed.taken)
+        continue;
+      const OdGeExtents2d& b = boxed.box;
+      if (!whole && b.isValidExtents() &&
+          (b.maxPoint().x < square.minPoint().x || b.minPoint().x > square.maxPoint().x ||
+           b.maxPoint().y < square.minPoint().y || b.minPoint().y > square.maxPoint().y))
+        continue;
+      if (abort && abort())
+        return false;
+      stop();
+      boxed.taken = true;
+      OdDbEntityPtr entity = OdDbEntity::cast(boxed.id.openObject());
+      if (!entity.isNull())
+        gather(entity.get(), boxed.id, toPlane, 0, gathered);
+      ++added;
+      if (gathered.pieces.size() + gathered.closed.size() > kMostCurves)
+        return false;
+    }
+    if (added > 0 || whole) {
+      if (VyBreakRequest::Take())
+        throw OdEdCancel();
+      std::vector<Loop> loops;
+      try {
+        loops = traceLoops(gathered.pieces, gathered.closed, gapTolerance);
+      } catch (const TooManyCrossings&) {
+        data.clear();
+        return false;
+      }
+      loops.insert(loops.end(), gathered.textBoxes.begin(), gathered.textBoxes.end());
+      data.clear();
+      found = fillBoundary(loops, seed, detectIslands, data);
+      if (found && !whole) {
+        OdGeExtents2d outer;
+        for (const OdGePoint2d& p : polygonOf(data.vertices.front(), data.bulges.front()))
+          outer.addPoint(p);
+        if (outer.isValidExtents() && outer.minPoint().x > square.minPoint().x &&
+            outer.minPoint().y > square.minPoint().y && outer.maxPoint().x < square.maxPoint().x &&
+            outer.maxPoint().y < square.maxPoint().y)
+          return true;
+      }
+    }
+    if (whole)
+      break;
+  }
+  if (!found)
+    data.clear();
+  return found;
 }
 
 void CVyHatchEngine::createEdgesArraysForBlkRef(const OdDbEntity* entity, OdArray<OdArray<OdGePoint2d>>& outlines)

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "DbArc.h"
@@ -268,6 +269,11 @@ public:
     const double pixelsPerUnit = std::fabs(toDevice.scale());
     m_pixelsPerUnit = pixelsPerUnit > 0.0 ? pixelsPerUnit : 1.0;
     m_output.setDeviation(0.5 / m_pixelsPerUnit);
+    // Repeated geometry draws what lies on the painter's device.
+    if (const QPaintDevice* target = painter.device()) {
+      m_window.emplace(toDevice, target->width(), target->height());
+      setDrawWindow(&*m_window);
+    }
   }
   void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
   // The ink of drawables that set no colour of their own (trackers).
@@ -363,6 +369,7 @@ private:
   double m_lineweightScale = 0.0;
   const std::vector<OdDbObjectId>* m_offScreen = nullptr;
   QColor m_single;
+  std::optional<OdGiDrawWindow> m_window;
 };
 } // namespace
 

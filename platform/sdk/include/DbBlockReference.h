@@ -47,6 +47,17 @@ public:
 
   OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
   OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
+  // While one lives on a thread (the walk of one picture), a block nested in others is measured
+  // once, not once for every copy of it: a block ten deep with ten copies a level is measured
+  // ten times, not ten billion. The drawing does not change while it lives.
+  class ODSDK_EXPORT ExtentsWalk
+  {
+  public:
+    ExtentsWalk();
+    ~ExtentsWalk();
+    ExtentsWalk(const ExtentsWalk&) = delete;
+    ExtentsWalk& operator=(const ExtentsWalk&) = delete;
+  };
   // Attributes go with the reference.
   OdResult subErase(bool erasing) override;
   void audit(OdDbAuditInfo* pAuditInfo) override;

@@ -2,6 +2,9 @@
 
 #include "DbBlockReference.h"
 
+class OdGiDrawWindow;
+class OdDbBlockTableRecord;
+
 // An insert repeated in rows and columns.
 class ODSDK_EXPORT OdDbMInsertBlock : public OdDbBlockReference
 {
@@ -24,9 +27,11 @@ public:
   OdGeMatrix3d cellTransform(int row, int column) const;
   // The whole grid: the first cell's extents spread to the far row and column.
   OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
-  // The cells of the grid, as many as keep the entities drawn within kMaxDrawnParts; a grid
-  // beyond that shows a corner of its cells and its frame, and says so once. The same bound
-  // holds for all that one insert draws through nested blocks and grids.
+  // For a picture (a draw window): the cells that show in it, a copy smaller than a pixel as a
+  // mark, within what the picture may draw. Without one (extents, explode): the cells of the
+  // grid, as many as keep the entities drawn within kMaxDrawnParts; a grid beyond that shows a
+  // corner of its cells and its frame, and says so once. The same bound holds for all that one
+  // insert draws through nested blocks and grids.
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
   static constexpr long long kMaxDrawnParts = 250000;
 
@@ -36,6 +41,8 @@ public:
   void dxfOutFields(OdDbDxfFiler* pFiler) const override;
 
 private:
+  // False when the picture's bound ended the cells.
+  bool drawInView(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdDbBlockTableRecord* block) const;
   void noteBoundedGrid(long long cells, long long shown) const;
   OdUInt16 m_columns = 1;
   OdUInt16 m_rows = 1;

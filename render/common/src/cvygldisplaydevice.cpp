@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 #include <map>
 #include <cstdio>
@@ -1388,11 +1389,18 @@ struct CVyGLDisplayDevice::GeometryInputs
   long long singleColor = -1;
   std::vector<OdDbObjectId> offScreen;
   std::vector<ODCOLORREF> palette;
+  // The picture repeated geometry is drawn for; none draws it all (within its count).
+  std::optional<OdGiDrawWindow> window;
 
   bool operator==(const GeometryInputs& other) const
   {
+    const bool sameWindow =
+      window.has_value() == other.window.has_value() &&
+      (!window || (window->worldToDevice() == other.window->worldToDevice() &&
+                   window->width() == other.window->width() && window->height() == other.window->height()));
     return db == other.db && pixelSize == other.pixelSize && textFill == other.textFill &&
-           singleColor == other.singleColor && offScreen == other.offScreen && palette == other.palette;
+           singleColor == other.singleColor && offScreen == other.offScreen && palette == other.palette &&
+           sameWindow;
   }
 };
 
@@ -1406,6 +1414,8 @@ struct CVyGLDisplayDevice::ModelSpaceBuild
   std::vector<OdDbObjectId> owners;
   int entities = 0;
   bool found = false; // the drawing has a model space
+  // Repeated geometry left out of the window or drawn as marks: another view needs a new build.
+  bool culled = false;
 
   std::thread thread;
   bool plain = false; // all of it was made on the build's thread
@@ -1427,6 +1437,18 @@ CVyGLDisplayDevice::PassSettings CVyGLDisplayDevice::passSettings(CVyViewImpl* v
   return pass;
 }
 
+std::optional<OdGiDrawWindow> CVyGLDisplayDevice::viewWindow(CVyViewImpl* view, int width, int height)
+{
+  if (!view || width <= 0 || height <= 0)
+    return std::nullopt;
+  CVyViewDrawInfo info;
+  info.InitializeOutputSize(width, height);
+  info.InitializeFromVyView(view);
+  info.InitializeOutputSize(width, height);
+  // A quarter of the view round each side: a short pan keeps the build.
+  return OdGiDrawWindow(info.GetWorldToDevice(), width, height, std::max(width, height) / 4.0);
+}
+
 CVyGLDisplayDevice::GeometryInputs CVyGLDisplayDevice::geometryInputs(double pixelSize, bool textFill,
                                                                       long long singleColor) const
 {
@@ -1436,6 +1458,7 @@ CVyGLDisplayDevice::GeometryInputs CVyGLDisplayDevice::geometryInputs(double pix
   in.textFill = textFill;
   in.singleColor = singleColor;
   in.offScreen = m_offScreen;
+  in.window = m_viewWindow;
   // Copied: the parts' vectorizers are made while other threads hold the drawing's objects.
   const ODCOLORREF* palette = geometryPalette();
   in.palette.assign(palette, palette + 256);
@@ -1457,6 +1480,10 @@ bool CVyGLDisplayDevice::collectModelSpace(ModelSpaceBuild& build, bool plainOnl
   const double pixel = std::max(in.pixelSize, 1e-9);
   GeometryVectorizer draw(lines, palette, db, pixel, in.offScreen);
   draw.setSingleColor(in.singleColor);
+  // Spent by the build's repeated geometry: a copy of the inputs' window.
+  std::optional<OdGiDrawWindow> window = in.window;
+  if (window)
+    draw.setDrawWindow(&*window);
   const auto drawEntity = [](LineCollector& into, GeometryVectorizer& by, OdDbEntity* entity, int owner) {
     into.owner = owner;
     // Asked of the class first: a failed cast costs a walk over the protocol extensions.
@@ -1509,6 +1536,7 @@ bool CVyGLDisplayDevice::collectModelSpace(ModelSpaceBuild& build, bool plainOnl
   }
   if (parted && !parted->finish(lines, plainOnly))
     return false;
+  build.culled = window && window->culled();
   lines.owner = -1;
   // A large drawing's plain strokes go into nodes by where they lie, so that a pass over a part
   // of the window (the strips of a pan) draws the nodes there only.
@@ -1536,6 +1564,7 @@ void CVyGLDisplayDevice::PrepareGeometry(int width, int height)
     return;
   // As the pass will set them.
   const PassSettings pass = passSettings(view);
+  m_viewWindow = viewWindow(view, width, height);
   auto build = std::make_unique<ModelSpaceBuild>();
   build->in = geometryInputs(pass.pixelSize, pass.textFill, pass.singleColor);
   ModelSpaceBuild* job = build.get();
@@ -1569,6 +1598,8 @@ bool CVyGLDisplayDevice::takePreparedGeometry(double pixelSize)
   QElapsedTimer clock;
   clock.start();
   beginGeometry(pixelSize);
+  m_geometryCulled = job->culled;
+  m_geometryWindow = job->in.window;
   installGeometry(*job, clock, job->ms);
   ++m_preparedBuilds;
   if (VyRenderTraceOn())
@@ -1593,6 +1624,8 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   auto build = std::make_unique<ModelSpaceBuild>();
   build->in = geometryInputs(pixelSize, m_geometryTextFill, m_geometrySingleColor);
   collectModelSpace(*build, false);
+  m_geometryCulled = build->culled;
+  m_geometryWindow = build->in.window;
   installGeometry(*build, clock, 0.0);
 }
 
@@ -1825,8 +1858,13 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     m_geometrySingleColor = settings.singleColor;
     m_geometryStale = true;
   }
+  // Repeated geometry was drawn for the part of the world in view: a view beyond it (a pan past
+  // the margin, a zoom out) draws it anew.
+  m_viewWindow = viewWindow(view, width, height);
+  const bool windowLeft =
+    m_geometryCulled && (!m_viewWindow || !m_geometryWindow || !m_geometryWindow->covers(*m_viewWindow));
   if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform ||
-      pixelSize * kRefineRatio < m_geometryPixel) {
+      pixelSize * kRefineRatio < m_geometryPixel || windowLeft) {
     if (!takePreparedGeometry(pixelSize))
       buildGeometry(pixelSize);
   } else if (m_highlightStale)

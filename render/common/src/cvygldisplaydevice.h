@@ -5,11 +5,13 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Ge/GePoint3d.h"
 #include "Ge/GeVector3d.h"
 #include "Gi/GiRasterImage.h"
+#include "Gi/GiWorldDraw.h"
 #include "cvydisplaydevice.h"
 #include "cvygldisplaycontext.h"
 #include "vyglobject.h"
@@ -206,6 +208,8 @@ private:
     long long singleColor = -1;
   };
   static PassSettings passSettings(CVyViewImpl* view);
+  // The picture of the view at that size that repeated geometry is built for, with a margin.
+  static std::optional<OdGiDrawWindow> viewWindow(CVyViewImpl* view, int width, int height);
   // The build in steps: what it reads, the collection of the entities (on any thread; false
   // when plainOnly met an entity that only the main thread may draw), the old geometry let go,
   // and the collection stored.
@@ -342,6 +346,11 @@ private:
   OdGeExtents3d m_geometryExtents;
   bool m_geometryStale = true;
   double m_geometryPixel = 0.0;
+  // The view now, and the one the geometry was built for; whether the build left repeated
+  // geometry out of it.
+  std::optional<OdGiDrawWindow> m_viewWindow;
+  std::optional<OdGiDrawWindow> m_geometryWindow;
+  bool m_geometryCulled = false;
   OdDbDatabase* m_geometryOf = nullptr;
   CVyGLPlatformContextCommon* m_geometryContext = nullptr;
   size_t m_segments = 0;

@@ -78,6 +78,8 @@ public:
   void setRegenType(OdGiRegenType type) { m_regenType = type; }
   // Whether what is drawn now is being dragged.
   void setDragging(bool dragging) { m_dragging = dragging; }
+  // The picture the drawing is for (not owned; null: everything is drawn).
+  void setDrawWindow(const OdGiDrawWindow* window) { m_window = window; }
 
   // A run of drawing into one view begins and ends (a compare worker around all its entities).
   // The base keeps nothing from one drawable to the next and has nothing to do.
@@ -102,6 +104,7 @@ public:
   OdGiSubEntityTraits& subEntityTraits() override { return *this; }
   OdGiRegenType regenType() const override { return m_regenType; }
   bool isDragging() const override { return m_dragging; }
+  const OdGiDrawWindow* drawWindow() const override { return m_window; }
   double deviation(const OdGePoint3d& point) const override { return m_deviation; }
   OdGiViewport& viewport() const override;
 
@@ -190,6 +193,7 @@ private:
   double m_deviation = 0.0;
   OdGiRegenType m_regenType = kOdGiStandardDisplay;
   bool m_dragging = false;
+  const OdGiDrawWindow* m_window = nullptr;
   OdGiXform m_xform;
   std::vector<OdGeMatrix3d> m_transforms;
   std::vector<Level> m_stack;

@@ -3,11 +3,14 @@
 #include "CmColor.h"
 #include "DbEnums.h"
 #include "DbObjectId.h"
+#include "Ge/GeExtents3d.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GePoint2d.h"
 #include "Ge/GePoint3d.h"
 #include "Ge/GeVector3d.h"
 #include "OdString.h"
+
+#include <vector>
 
 class OdGiDrawable;
 class OdGiTextStyle;
@@ -141,6 +144,53 @@ public:
   virtual void draw(const OdGiDrawable* drawable);
 };
 
+// The part of the world one picture is for (a view on screen, a sheet's print area), in the
+// device pixels of that picture. Repeated geometry (block references, grids of copies) draws only
+// what lies within it, and a copy smaller than a pixel there as a point. It also holds what one
+// picture may draw through repeated geometry, spent by every reference the picture draws.
+class ODSDK_EXPORT OdGiDrawWindow
+{
+public:
+  // A parallel projection: world to pixels, the picture from (0, 0) to (width, height); margin
+  // pixels round it count as within (a picture kept while the view pans a little).
+  OdGiDrawWindow(const OdGeMatrix3d& worldToDevice, double width, double height, double margin = 0.0);
+
+  const OdGeMatrix3d& worldToDevice() const { return m_toDevice; }
+  double width() const { return m_width; }
+  double height() const { return m_height; }
+  double margin() const { return m_margin; }
+  // The box's corners in pixels, bounded (x and y; z is depth); a box in model coordinates
+  // goes through the model's transform to the world first.
+  OdGeExtents3d deviceBox(const OdGeExtents3d& worldBox) const;
+  OdGeExtents3d deviceBox(const OdGeExtents3d& box, const OdGeMatrix3d& modelToWorld) const;
+  // Whether any of the box can be within the picture.
+  bool sees(const OdGeExtents3d& worldBox) const;
+  // Whether another window's whole picture lies within this one's (margin included).
+  bool covers(const OdGiDrawWindow& other) const;
+
+  // What one picture may draw through repeated geometry: entities of blocks (the marks of copies
+  // smaller than a pixel are bounded by the picture's pixels).
+  static constexpr long long kFrameBound = 400000;
+  // Takes one from what the picture may draw; false, and the picture counts as cut, past the
+  // bound.
+  bool spend(long long count = 1) const;
+  bool cut() const { return m_cut; }
+  // Something was left out for lying outside or being smaller than a pixel: a picture of another
+  // part of the world, or a closer one, must be drawn anew.
+  void noteCulled() const { m_culled = true; }
+  bool culled() const { return m_culled; }
+  // A mark on the pixel at the point is to be drawn: false when the pixel holds one already.
+  bool claimPixel(const OdGePoint3d& at) const;
+
+private:
+  OdGeMatrix3d m_toDevice;
+  double m_width, m_height, m_margin;
+  mutable long long m_left = kFrameBound;
+  mutable bool m_cut = false;
+  mutable bool m_culled = false;
+  mutable std::vector<bool> m_marked;
+};
+
 // What worldDraw and viewportDraw share: the geometry, the traits, the context.
 class ODSDK_EXPORT OdGiCommonDraw
 {
@@ -157,6 +207,9 @@ public:
   virtual OdUInt32 numberOfIsolines() const { return 4; }
   // True while the drawable is drawn as it is dragged (moved, stretched, grip-edited).
   virtual bool isDragging() const { return false; }
+  // The picture this drawing is for; null when all of the geometry is wanted (extents, explode,
+  // a boundary search).
+  virtual const OdGiDrawWindow* drawWindow() const { return nullptr; }
 };
 
 // The drawing context of worldDraw.

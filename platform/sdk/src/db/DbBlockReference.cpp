@@ -4,6 +4,7 @@
 #include "DbBlockReference.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -49,7 +50,25 @@ constexpr int kMaxNesting = 64;
 // itself a few times over would be billions. Past the bound the extents are those measured.
 thread_local long long t_extentsLeft = 0;
 constexpr long long kMaxMeasured = 1000000;
+
+// The extents of blocks measured during one walk, in their own coordinates, by block.
+thread_local int t_walks = 0;
+thread_local std::map<OdDbObjectId, OdGeExtents3d>* t_measured = nullptr;
 } // namespace
+
+OdDbBlockReference::ExtentsWalk::ExtentsWalk()
+{
+  if (t_walks++ == 0)
+    t_measured = new std::map<OdDbObjectId, OdGeExtents3d>();
+}
+
+OdDbBlockReference::ExtentsWalk::~ExtentsWalk()
+{
+  if (--t_walks == 0) {
+    delete t_measured;
+    t_measured = nullptr;
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 OdDbBlockReference::OdDbBlockReference() : m_normal(kZ) {}
@@ -246,10 +265,20 @@ OdResult OdDbBlockReference::subGetGeomExtents(OdGeExtents3d& extents) const
   extents = OdGeExtents3d();
   if (t_extentsDepth >= kMaxNesting)
     return eInvalidExtents;
+  const ExtentsWalk walk;
   if (t_extentsDepth++ == 0)
     t_extentsLeft = kMaxMeasured;
   const OdGeMatrix3d xform = blockTransform();
-  if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(m_blockId.openObject())) {
+  // A nested block measured before in this walk: its box, through this reference.
+  const bool nested = t_extentsDepth > 1 && t_measured;
+  const auto known = nested ? t_measured->find(m_blockId) : std::map<OdDbObjectId, OdGeExtents3d>::iterator();
+  if (nested && known != t_measured->end()) {
+    if (known->second.isValidExtents()) {
+      OdGeExtents3d box = known->second;
+      extents.addExt(box.transformBy(xform));
+    }
+  } else if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(m_blockId.openObject())) {
+    OdGeExtents3d own;
     for (OdDbObjectIteratorPtr it = btr->newIterator(); !it->done() && t_extentsLeft-- > 0; it->step()) {
       OdDbEntityPtr ent = it->entity();
       OdGeExtents3d part;
@@ -257,7 +286,16 @@ OdResult OdDbBlockReference::subGetGeomExtents(OdGeExtents3d& extents) const
       if (!ent || ent->isKindOf(OdDbAttributeDefinition::desc()) ||
           oddbEntityExtentsThroughExtension(ent.get(), part) != eOk || !part.isValidExtents())
         continue;
+      if (nested)
+        own.addExt(part);
       extents.addExt(part.transformBy(xform));
+    }
+    if (nested) {
+      t_measured->emplace(m_blockId, own);
+      if (own.isValidExtents()) {
+        extents = own;
+        extents.transformBy(xform);
+      }
     }
   }
   --t_extentsDepth;

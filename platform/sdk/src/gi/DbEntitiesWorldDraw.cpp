@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -415,30 +416,150 @@ void noteOnce(const OdDbObject* insert, long long key, const OdString& text)
   if (OdRxSystemServices* services = odrxSystemServices())
     services->warning(nullptr, text);
 }
+
+// How a copy stands in the picture: out of it, as a mark (smaller than a pixel each way), or
+// drawn whole.
+enum class Sight
+{
+  kOutside,
+  kMark,
+  kWhole
+};
+
+Sight sightOf(const OdGiDrawWindow& window, const OdGeExtents3d& device)
+{
+  if (!device.isValidExtents())
+    return Sight::kOutside;
+  const double m = window.margin();
+  if (device.maxPoint().x < -m || device.minPoint().x > window.width() + m || device.maxPoint().y < -m ||
+      device.minPoint().y > window.height() + m)
+    return Sight::kOutside;
+  const double w = device.maxPoint().x - device.minPoint().x, h = device.maxPoint().y - device.minPoint().y;
+  return w < 1.0 && h < 1.0 ? Sight::kMark : Sight::kWhole;
+}
+
+// What a copy of the block looks like from afar: its first entity that is not a reference.
+OdDbEntityPtr inkOf(const OdDbBlockTableRecord* block)
+{
+  OdDbBlockTableRecordPtr inside;
+  for (int depth = 0; block && depth < 64; ++depth) {
+    OdDbObjectIteratorPtr it = block->newIterator();
+    if (it->done())
+      return OdDbEntityPtr();
+    OdDbEntityPtr entity = it->entity();
+    OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity);
+    if (reference.isNull())
+      return entity;
+    inside = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
+    block = inside.get();
+  }
+  return OdDbEntityPtr();
+}
+
+// A copy too small to draw stands as the pixel it covers, in the colour of its ink, once for the
+// pixel: the picture's pixels bound the marks.
+void drawMark(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGeExtents3d& device,
+              const OdDbEntity* ink)
+{
+  window.noteCulled();
+  const OdGePoint3d lo = device.minPoint(), hi = device.maxPoint();
+  const OdGePoint3d a((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, (lo.z + hi.z) / 2.0), b(a.x + 1.0, a.y, a.z);
+  if (!window.claimPixel(a))
+    return;
+  const OdGeMatrix3d toWorld = window.worldToDevice().inverse();
+  const OdGePoint3d line[2] = {toWorld * a, toWorld * b};
+  OdGiSubEntityTraits& traits = draw->subEntityTraits();
+  const OdCmEntityColor color = traits.trueColor();
+  const OdDbObjectId layer = traits.layer();
+  if (ink) {
+    traits.setLayer(ink->layerId());
+    traits.setTrueColor(ink->entityColor());
+  }
+  draw->geometry().worldLine(line);
+  if (ink) {
+    traits.setLayer(layer);
+    traits.setTrueColor(color);
+  }
+}
+
+void noteFrameBound(const OdDbObject* insert)
+{
+  wchar_t text[256];
+  std::swprintf(text, sizeof text / sizeof *text,
+                L"The view holds more copies of blocks than one picture draws (%lld entities): some in view "
+                L"are not shown; zoom in to see them",
+                OdGiDrawWindow::kFrameBound);
+  noteOnce(insert, -2, OdString(text));
+}
+
+// The block's entities at the transform, each spent from the picture's bound; false when the bound
+// or an abort ended them.
+bool drawBlockEntities(OdGiWorldDraw* draw, const OdDbBlockTableRecord* block, const OdGeMatrix3d& xform)
+{
+  const OdGiDrawWindow* window = draw->drawWindow();
+  OdGiGeometry& geometry = draw->geometry();
+  bool whole = true;
+  geometry.pushModelTransform(xform);
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    if (draw->regenAbort() || !(window ? window->spend() : spendOne())) {
+      whole = false;
+      break;
+    }
+    OdDbEntityPtr entity = it->entity();
+    if (!entity.isNull())
+      geometry.draw(entity.get());
+  }
+  geometry.popModelTransform();
+  return whole;
+}
+
+void drawAttributes(OdGiWorldDraw* draw, const OdDbBlockReference* reference)
+{
+  // The attributes stand in the world already.
+  for (OdDbObjectIteratorPtr it = reference->attributeIterator(); !it.isNull() && !it->done(); it->step()) {
+    OdDbEntityPtr attribute = it->entity();
+    if (!attribute.isNull())
+      draw->geometry().draw(attribute.get());
+  }
+}
+
+// The box in the pixels of the picture, through the model transform drawn with now.
+OdGeExtents3d deviceBoxOf(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGeExtents3d& box)
+{
+  return window.deviceBox(box, draw->geometry().getModelToWorldTransform());
+}
 } // namespace
 
 bool OdDbBlockReference::subWorldDraw(OdGiWorldDraw* draw) const
 {
   BudgetScope scope;
+  const ExtentsWalk walk;
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
-  OdGiGeometry& geometry = draw->geometry();
-  if (!block.isNull()) {
-    geometry.pushModelTransform(blockTransform());
-    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-      if (draw->regenAbort() || !spendOne())
+  if (const OdGiDrawWindow* window = draw->drawWindow()) {
+    // Only what the picture shows: a copy out of it is skipped with all it holds, one smaller
+    // than a pixel is a mark.
+    OdGeExtents3d box;
+    if (subGetGeomExtents(box) == eOk && box.isValidExtents()) {
+      const OdGeExtents3d device = deviceBoxOf(draw, *window, box);
+      switch (sightOf(*window, device)) {
+      case Sight::kOutside:
+        window->noteCulled();
+        return true;
+      case Sight::kMark:
+        drawMark(draw, *window, device, inkOf(block.get()).get());
+        return true;
+      case Sight::kWhole:
         break;
-      OdDbEntityPtr entity = it->entity();
-      if (!entity.isNull())
-        geometry.draw(entity.get());
+      }
     }
-    geometry.popModelTransform();
+    if (!block.isNull() && !drawBlockEntities(draw, block.get(), blockTransform()) && window->cut())
+      noteFrameBound(this);
+    drawAttributes(draw, this);
+    return true;
   }
-  // The attributes stand in the world already.
-  for (OdDbObjectIteratorPtr it = attributeIterator(); !it.isNull() && !it->done(); it->step()) {
-    OdDbEntityPtr attribute = it->entity();
-    if (!attribute.isNull())
-      geometry.draw(attribute.get());
-  }
+  if (!block.isNull())
+    drawBlockEntities(draw, block.get(), blockTransform());
+  drawAttributes(draw, this);
   if (scope.outermost() && t_budget.exhausted) {
     wchar_t text[256];
     std::swprintf(
@@ -479,11 +600,129 @@ OdResult OdDbMInsertBlock::subGetGeomExtents(OdGeExtents3d& extents) const
   return eOk;
 }
 
+namespace
+{
+// The indices t (0 to count - 1) at which a copy stepped t times by step (pixels) can meet the
+// span from lo to hi, along one axis; false when none can.
+bool stepsWithin(double step, double lo, double hi, double& first, double& last)
+{
+  if (std::fabs(step) < 1e-12)
+    return lo <= 0.0 && hi >= 0.0;
+  double a = lo / step, b = hi / step;
+  if (a > b)
+    std::swap(a, b);
+  first = std::max(first, a);
+  last = std::min(last, b);
+  return first <= last;
+}
+} // namespace
+
+bool OdDbMInsertBlock::drawInView(OdGiWorldDraw* draw, const OdGiDrawWindow& window,
+                                  const OdDbBlockTableRecord* block) const
+{
+  OdGeExtents3d cellBox;
+  if (OdDbBlockReference::subGetGeomExtents(cellBox) != eOk || !cellBox.isValidExtents())
+    return true;
+  const OdGeMatrix3d toWorld = draw->geometry().getModelToWorldTransform();
+  const OdGeExtents3d first = window.deviceBox(cellBox, toWorld);
+  const OdGeMatrix3d toDevice = window.worldToDevice() * toWorld;
+  const long long rowCount = std::max<long long>(rows(), 1), columnCount = std::max<long long>(columns(), 1);
+  // One step along a column and along a row, in pixels.
+  const OdGeVector3d down = toDevice * cellOffset(1, 0), across = toDevice * cellOffset(0, 1);
+  const OdGeVector2d dr(rowCount > 1 ? down.x : 0.0, rowCount > 1 ? down.y : 0.0),
+    dc(columnCount > 1 ? across.x : 0.0, columnCount > 1 ? across.y : 0.0);
+  // The shifts of the first cell that still meet the picture.
+  const double m = window.margin();
+  const double loX = -m - first.maxPoint().x, hiX = window.width() + m - first.minPoint().x;
+  const double loY = -m - first.maxPoint().y, hiY = window.height() + m - first.minPoint().y;
+  double r0 = 0.0, r1 = double(rowCount - 1), c0 = 0.0, c1 = double(columnCount - 1);
+  const double det = dr.x * dc.y - dr.y * dc.x;
+  const double scale = std::max(dr.length() * dc.length(), 1e-300);
+  if (std::fabs(det) > 1e-9 * scale) {
+    // Rows and columns span the picture's plane: the shifts' rectangle back in rows and columns.
+    double rl = 1e300, rh = -1e300, cl = 1e300, ch = -1e300;
+    for (int k = 0; k < 4; ++k) {
+      const double x = k & 1 ? hiX : loX, y = k & 2 ? hiY : loY;
+      const double r = (x * dc.y - y * dc.x) / det, c = (dr.x * y - dr.y * x) / det;
+      rl = std::min(rl, r), rh = std::max(rh, r), cl = std::min(cl, c), ch = std::max(ch, c);
+    }
+    r0 = std::max(r0, rl), r1 = std::min(r1, rh), c0 = std::max(c0, cl), c1 = std::min(c1, ch);
+  } else if (dr.length() < 1e-12 || dc.length() < 1e-12) {
+    // A single row or column (or one that does not move in the picture): each axis of the
+    // picture bounds the steps along it. A grid seen edge on keeps its whole range: the strides
+    // and the bound on looks keep that walk short.
+    if (!stepsWithin(dr.x, loX, hiX, r0, r1) || !stepsWithin(dr.y, loY, hiY, r0, r1) ||
+        !stepsWithin(dc.x, loX, hiX, c0, c1) || !stepsWithin(dc.y, loY, hiY, c0, c1)) {
+      window.noteCulled();
+      return true;
+    }
+  }
+  if (r0 > r1 || c0 > c1) {
+    window.noteCulled();
+    return true;
+  }
+  if (r0 > 0.0 || c0 > 0.0 || r1 < double(rowCount - 1) || c1 < double(columnCount - 1))
+    window.noteCulled();
+  // Copies closer together than a pixel: every so many of them, just under a pixel apart (no
+  // pixel between left out), the ones between lying within that pixel of one drawn.
+  const auto strideOf = [](const OdGeVector2d& step, long long count) {
+    const double pixels = step.length();
+    return pixels >= 1.0   ? 1LL
+           : pixels <= 0.0 ? count
+                           : std::clamp((long long)std::floor(1.0 / pixels), 1LL, count);
+  };
+  const long long rowStride = strideOf(dr, rowCount), columnStride = strideOf(dc, columnCount);
+  if (rowStride > 1 || columnStride > 1)
+    window.noteCulled();
+  const long long rowFrom = (long long)std::ceil(r0 - 1e-9) / rowStride * rowStride,
+                  rowTo = (long long)std::floor(r1 + 1e-9);
+  const long long columnFrom = (long long)std::ceil(c0 - 1e-9) / columnStride * columnStride,
+                  columnTo = (long long)std::floor(c1 + 1e-9);
+  // Copies that land on pixels marked already cost a look each: the looks are bounded too.
+  long long looks = 0;
+  std::optional<OdDbEntityPtr> ink;
+  for (long long r = rowFrom; r <= rowTo; r += rowStride)
+    for (long long c = columnFrom; c <= columnTo; c += columnStride) {
+      if (draw->regenAbort())
+        return true;
+      if (++looks > 4 * OdGiDrawWindow::kFrameBound) {
+        window.spend(OdGiDrawWindow::kFrameBound + 1);
+        return false;
+      }
+      const OdGeVector3d shift =
+        OdGeVector3d(dr.x, dr.y, 0.0) * double(r) + OdGeVector3d(dc.x, dc.y, 0.0) * double(c);
+      const OdGeExtents3d cell(first.minPoint() + shift, first.maxPoint() + shift);
+      switch (sightOf(window, cell)) {
+      case Sight::kOutside:
+        continue;
+      case Sight::kMark:
+        if (!ink.has_value())
+          ink = inkOf(block);
+        drawMark(draw, window, cell, ink->get());
+        continue;
+      case Sight::kWhole:
+        if (!drawBlockEntities(draw, block, cellTransform(int(r), int(c))))
+          return !window.cut();
+        continue;
+      }
+    }
+  return true;
+}
+
 bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
 {
   BudgetScope scope;
+  const ExtentsWalk walk;
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
   OdGiGeometry& geometry = draw->geometry();
+  if (const OdGiDrawWindow* window = draw->drawWindow()) {
+    // The cells in the picture only, found from where the grid lies in it: a grid of millions
+    // draws what shows of it.
+    if (!block.isNull() && !drawInView(draw, *window, block.get()))
+      noteFrameBound(this);
+    drawAttributes(draw, this);
+    return true;
+  }
   if (!block.isNull()) {
     // The copies a display holds are bounded: a grid of millions of cells would take all memory
     // and never finish. Beyond the bound the grid's frame stands for the cells not drawn.

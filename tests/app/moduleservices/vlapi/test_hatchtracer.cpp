@@ -512,3 +512,28 @@ TEST_F(HatchTracerTest, BlocksNestedToABillionLinesAreLookedAtOnlyUpToABound)
   EXPECT_NEAR(area(0), 100.0, 1e-6);
 }
 } // namespace
+
+// A line from the room's wall to a square inside it: the room's loop does not walk the line out
+// and back, and the square stays an island.
+TEST_F(HatchTracerTest, ALineBridgingAWallToAnIslandIsNeitherBoundaryNorIsland)
+{
+  struct Case
+  {
+    const char* what;
+    double x, y;
+    std::vector<double> areas; // the boundary's, then its islands'
+  };
+  line(0, 0, 10, 0), line(10, 0, 10, 10), line(10, 10, 0, 10), line(0, 10, 0, 0);
+  line(4, 4, 6, 4), line(6, 4, 6, 6), line(6, 6, 4, 6), line(4, 6, 4, 4);
+  const OdDbObjectId bridge = line(0, 5, 4, 5);
+  for (const Case& c : {Case{"in the room", 8, 8, {100.0, 4.0}},
+                        Case{"beside the line", 2, 5.5, {100.0, 4.0}}, Case{"in the square", 5, 5, {4.0}}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(trace(c.x, c.y));
+    ASSERT_EQ(data.vertices.size(), c.areas.size());
+    for (std::size_t i = 0; i < c.areas.size(); ++i) {
+      EXPECT_NEAR(area(i), c.areas[i], 1e-6);
+      EXPECT_FALSE(sources(i).contains(bridge));
+    }
+  }
+}
