@@ -1765,6 +1765,12 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
     case 78:
       m_snapPair = pFiler->rdInt16();
       break;
+    case 281: {
+      // The render mode; one the viewport cannot be drawn in leaves it in 2D wireframe.
+      const int mode = pFiler->rdInt8();
+      setRenderMode(static_cast<OdInt16>(mode >= 0 && mode <= 6 ? mode : 0));
+      break;
+    }
     case 65:
       m_ucsSaved = pFiler->rdInt16() != 0;
       optional.seen(code);
@@ -1823,6 +1829,7 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16(76, isGridEnabled() ? 1 : 0);
   pFiler->wrInt16(77, m_isoSnap ? 1 : 0);
   pFiler->wrInt16(78, m_snapPair);
+  pFiler->wrInt8(281, static_cast<OdInt8>(renderMode()));
   // The viewport's own UCS, where it is not the world's or came with the file.
   const std::map<int, std::string> now = optionalGroupTexts();
   auto writes = [&](int code, bool notBuiltIn) { return writesOptional(m_dxfGroups, now, code, notBuiltIn); };
