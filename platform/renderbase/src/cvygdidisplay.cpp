@@ -566,6 +566,18 @@ QImage renderSpace(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>*
 }
 } // namespace
 
+void VyPaintShadedFaces(QPainter& painter, const CVyViewDrawInfo& info)
+{
+  if (!vyshading::IsShaded(info.m_renderMode) || !info.m_database || info.m_noOutput)
+    return;
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(info.m_database->getModelSpaceId().openObject());
+  if (space.isNull())
+    return;
+  const ODCOLORREF* palette =
+    info.m_palette.size() == 256 ? info.m_palette.data() : odcmAcadPalette(info.m_background);
+  paintShadedFaces(painter, info, *space, palette);
+}
+
 QImage CVyGDIBitmapDevice::RenderSpace(const CVyViewDrawInfo& info, const OdDbObjectId& spaceId)
 {
   return renderSpace(info, nullptr, spaceId);

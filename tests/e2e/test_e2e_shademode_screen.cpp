@@ -1,0 +1,108 @@
+// SHADEMODE on an X server with typed keys and no test add-in: a box extruded from a red
+// rectangle is seen from above as its outline in 2D wireframe (background inside), filled in a
+// shade of red once "SHADEMODE" "F" is typed, and background inside again after "SHADEMODE" "2D";
+// on the core and compatibility OpenGL profiles and the painter's device alike
+// (screenshots/shade-<device>-<mode>.png).
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "support/program/screenrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
+// Red lit by the light at some angle: darker than the edges' red may be, but red.
+bool isShadedRed(QRgb p) { return qRed(p) > 90 && qRed(p) - qGreen(p) > 60 && qRed(p) - qBlue(p) > 60; }
+
+// Four lines of a 200 x 100 rectangle on the layer "Solid", red, which is current.
+const char* const kRectangle = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.layers.add('Solid', color=1)
+doc.header['$CLAYER'] = 'Solid'
+msp = doc.modelspace()
+pts = [(0, 0), (200, 0), (200, 100), (0, 100)]
+for i in range(4):
+    msp.add_line(pts[i], pts[(i + 1) % 4], dxfattribs={'layer': 'Solid'})
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+class ShadeScreenTest : public ScreenRunTest
+{
+};
+
+TEST_F(ShadeScreenTest, TheBoxIsFilledWhenShadedAndEmptyIn2DWireframeOnEveryDevice)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kRectangle, QStringLiteral("plan.dxf"));
+  write(QStringLiteral("make.scr"), "REGION\nALL\n\nEXTRUDE\nL\n\n30\n_QSAVE\n_EXIT\n");
+  RunOptions options;
+  options.timeoutMs = 30000;
+  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("make.scr"),
+                              file(QStringLiteral("plan.dxf"))},
+                             options);
+  ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+  struct Device
+  {
+    const char* name;
+    const char* profile;
+    bool painter;
+  } devices[] = {{"core", "core", false}, {"comp", "comp", false}, {"painter", "core", true}};
+  for (const Device& d : devices) {
+    m_main.clear(); // the last run's window is gone
+    if (d.painter) {
+      ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+      for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+        typeLine(QString::fromLatin1(line));
+      typeLine(file(QStringLiteral("plan.dxf")));
+    } else {
+      ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
+                                 QString::fromLatin1(d.profile), QStringLiteral("plan.dxf")}))
+        << errors().toStdString();
+    }
+    const QString name = QString::fromLatin1(d.name);
+    const QImage wire = waitForShot(QStringLiteral("shade-%1-wireframe").arg(name),
+                                    [](const QImage& s) { return boxOf(s, isRed).width() > 100; });
+    const QRect box = boxOf(wire, isRed);
+    ASSERT_GT(box.width(), 100) << d.name << ": the box is not shown\n" << errors().toStdString();
+    // Points well inside the outline, off its edges.
+    const QPoint inside[] = {box.center(), box.center() + QPoint(box.width() / 4, box.height() / 5),
+                             box.center() - QPoint(box.width() / 4, box.height() / 5)};
+    const QRgb background = wire.pixel(inside[0]);
+    for (const QPoint& p : inside)
+      EXPECT_FALSE(isShadedRed(wire.pixel(p))) << d.name << ": filled in 2D wireframe";
+
+    typeLine(QStringLiteral("SHADEMODE"));
+    typeLine(QStringLiteral("F"));
+    const auto filled = [&](const QImage& s) {
+      return std::all_of(std::begin(inside), std::end(inside), [&](const QPoint& p) { return isShadedRed(s.pixel(p)); });
+    };
+    const QImage flat = waitForShot(QStringLiteral("shade-%1-flat").arg(name), filled);
+    EXPECT_TRUE(filled(flat)) << d.name << ": the box's face is not filled (screenshots/shade-" << d.name
+                              << "-flat.png)\n" << errors().toStdString();
+    // The faces lie inside the outline: outside it the background stays.
+    EXPECT_EQ(flat.pixel(box.left() - 12, box.center().y()), wire.pixel(box.left() - 12, box.center().y()))
+      << d.name;
+
+    typeLine(QStringLiteral("SHADEMODE"));
+    typeLine(QStringLiteral("2D"));
+    const auto empty = [&](const QImage& s) {
+      return std::all_of(std::begin(inside), std::end(inside), [&](const QPoint& p) { return s.pixel(p) == background; });
+    };
+    const QImage again = waitForShot(QStringLiteral("shade-%1-2d").arg(name), empty);
+    EXPECT_TRUE(empty(again)) << d.name << ": the face is still filled in 2D wireframe";
+    EXPECT_GT(boxOf(again, isRed).width(), 100) << d.name << ": the edges are gone";
+
+    typeLine(QStringLiteral("_QUIT"));
+    typeLine(QStringLiteral("N"));
+    if (!m_program.waitForFinished(20000))
+      m_program.kill();
+    m_program.waitForFinished(5000);
+  }
+}
+} // namespace
