@@ -1,6 +1,7 @@
 // SHADEMODE on an X server with typed keys and no test add-in: a box extruded from a red
 // rectangle is seen from above as its outline in 2D wireframe (background inside), filled in a
-// shade of red once "SHADEMODE" "F" is typed, and background inside again after "SHADEMODE" "2D";
+// shade of red once "SHADEMODE" "F" (or "G") is typed, and background inside again after "SHADEMODE" "2D"
+// (or View > Shade > 2D Wireframe);
 // on the core and compatibility OpenGL profiles and the painter's device alike
 // (screenshots/shade-<device>-<mode>.png).
 #include <QImage>
@@ -33,6 +34,12 @@ print('made')
 
 class ShadeScreenTest : public ScreenRunTest
 {
+protected:
+  void key(const QString& name)
+  {
+    xdotool({QStringLiteral("key"), name});
+    m_program.waitForFinished(700);
+  }
 };
 
 TEST_F(ShadeScreenTest, TheBoxIsFilledWhenShadedAndEmptyIn2DWireframeOnEveryDevice)
@@ -52,7 +59,8 @@ TEST_F(ShadeScreenTest, TheBoxIsFilledWhenShadedAndEmptyIn2DWireframeOnEveryDevi
     const char* name;
     const char* profile;
     bool painter;
-  } devices[] = {{"core", "core", false}, {"comp", "comp", false}, {"painter", "core", true}};
+    const char* shade; // the answer to SHADEMODE
+  } devices[] = {{"core", "core", false, "F"}, {"comp", "comp", false, "G"}, {"painter", "core", true, "Flat"}};
   for (const Device& d : devices) {
     m_main.clear(); // the last run's window is gone
     if (d.painter) {
@@ -78,19 +86,29 @@ TEST_F(ShadeScreenTest, TheBoxIsFilledWhenShadedAndEmptyIn2DWireframeOnEveryDevi
       EXPECT_FALSE(isShadedRed(wire.pixel(p))) << d.name << ": filled in 2D wireframe";
 
     typeLine(QStringLiteral("SHADEMODE"));
-    typeLine(QStringLiteral("F"));
+    typeLine(QString::fromLatin1(d.shade));
     const auto filled = [&](const QImage& s) {
       return std::all_of(std::begin(inside), std::end(inside), [&](const QPoint& p) { return isShadedRed(s.pixel(p)); });
     };
     const QImage flat = waitForShot(QStringLiteral("shade-%1-flat").arg(name), filled);
     EXPECT_TRUE(filled(flat)) << d.name << ": the box's face is not filled (screenshots/shade-" << d.name
                               << "-flat.png)\n" << errors().toStdString();
+    // The top face, towards the viewer and the light, lies over the bottom one, which the light
+    // leaves dark: the faces are drawn by their depth.
+    EXPECT_GT(qRed(flat.pixel(inside[0])), 180) << d.name << ": the face seen is not the lit top";
     // The faces lie inside the outline: outside it the background stays.
     EXPECT_EQ(flat.pixel(box.left() - 12, box.center().y()), wire.pixel(box.left() - 12, box.center().y()))
       << d.name;
 
-    typeLine(QStringLiteral("SHADEMODE"));
-    typeLine(QStringLiteral("2D"));
+    // Back to 2D wireframe: typed, and on the core profile through View > Shade > 2D Wireframe.
+    if (QLatin1String(d.name) == QLatin1String("core")) {
+      key(QStringLiteral("alt+v"));
+      key(QStringLiteral("s"));
+      key(QStringLiteral("2"));
+    } else {
+      typeLine(QStringLiteral("SHADEMODE"));
+      typeLine(QStringLiteral("2D"));
+    }
     const auto empty = [&](const QImage& s) {
       return std::all_of(std::begin(inside), std::end(inside), [&](const QPoint& p) { return s.pixel(p) == background; });
     };
