@@ -1,7 +1,7 @@
 // SHADEMODE on an X server with typed keys and no test add-in: a box extruded from a red
-// rectangle is seen from above as its outline in 2D wireframe (background inside), filled in a
+// rectangle, over a wider blue slab drawn after it, is seen from above as its outline in 2D wireframe (background inside), filled in a
 // shade of red once "SHADEMODE" "F" (or "G") is typed, and background inside again after "SHADEMODE" "2D"
-// (or View > Shade > 2D Wireframe);
+// (or View > Shade > 2D Wireframe); the red box hides the slab's middle by depth;
 // on the core and compatibility OpenGL profiles and the painter's device alike
 // (screenshots/shade-<device>-<mode>.png).
 #include <QImage>
@@ -17,6 +17,7 @@ using namespace noru::test;
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
 // Red lit by the light at some angle: darker than the edges' red may be, but red.
 bool isShadedRed(QRgb p) { return qRed(p) > 90 && qRed(p) - qGreen(p) > 60 && qRed(p) - qBlue(p) > 60; }
+bool isShadedBlue(QRgb p) { return qBlue(p) > 90 && qBlue(p) - qRed(p) > 60 && qBlue(p) - qGreen(p) > 60; }
 
 // Four lines of a 200 x 100 rectangle on the layer "Solid", red, which is current.
 const char* const kRectangle = R"(
@@ -47,7 +48,11 @@ TEST_F(ShadeScreenTest, TheBoxIsFilledWhenShadedAndEmptyIn2DWireframeOnEveryDevi
   if (!screenReady())
     return;
   makeDrawing(kRectangle, QStringLiteral("plan.dxf"));
-  write(QStringLiteral("make.scr"), "REGION\nALL\n\nEXTRUDE\nL\n\n30\n_QSAVE\n_EXIT\n");
+  // The red box 30 high and, drawn after it, a wider blue slab below it (z -20 to -10): from
+  // above the red box hides the slab's middle only when the faces are drawn by their depth.
+  write(QStringLiteral("make.scr"), "REGION\nALL\n\nEXTRUDE\nL\n\n30\nSETVAR\nCECOLOR\n5\n"
+                                    "_LINE\n-40,-40,-20\n240,-40,-20\n240,140,-20\n-40,140,-20\nC\n"
+                                    "REGION\nALL\n\nEXTRUDE\nL\n\n10\n_QSAVE\n_EXIT\n");
   RunOptions options;
   options.timeoutMs = 30000;
   const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("make.scr"),
@@ -93,12 +98,10 @@ TEST_F(ShadeScreenTest, TheBoxIsFilledWhenShadedAndEmptyIn2DWireframeOnEveryDevi
     const QImage flat = waitForShot(QStringLiteral("shade-%1-flat").arg(name), filled);
     EXPECT_TRUE(filled(flat)) << d.name << ": the box's face is not filled (screenshots/shade-" << d.name
                               << "-flat.png)\n" << errors().toStdString();
-    // The top face, towards the viewer and the light, lies over the bottom one, which the light
-    // leaves dark: the faces are drawn by their depth.
-    EXPECT_GT(qRed(flat.pixel(inside[0])), 180) << d.name << ": the face seen is not the lit top";
-    // The faces lie inside the outline: outside it the background stays.
-    EXPECT_EQ(flat.pixel(box.left() - 12, box.center().y()), wire.pixel(box.left() - 12, box.center().y()))
-      << d.name;
+    // Beside the red box the blue slab below it is filled too; empty in 2D wireframe.
+    const QPoint beside(box.left() - 12, box.center().y());
+    EXPECT_TRUE(isShadedBlue(flat.pixel(beside))) << d.name << ": the slab beside the box is not filled";
+    EXPECT_FALSE(isShadedBlue(wire.pixel(beside))) << d.name;
 
     // Back to 2D wireframe: typed, and on the core profile through View > Shade > 2D Wireframe.
     if (QLatin1String(d.name) == QLatin1String("core")) {

@@ -36,7 +36,7 @@ struct Triangle
 RENDERBASE_EXPORT std::vector<Triangle> ShellTriangles(const OdGePoint3d* points, OdInt32 count, OdInt32 size,
                                                        const OdInt32* faces);
 // The colour (0x00BBGGRR) lit along the normal: a share of ambient light and the rest by the
-// light's angle; a face turned from the light keeps the ambient share.
+// light's angle to the face, whichever side of it the light is on.
 RENDERBASE_EXPORT ODCOLORREF Lit(ODCOLORREF color, const OdGeVector3d& normal);
 // The mode the view is drawn in: model space's from the drawing's active viewport record, a
 // sheet's always 2D wireframe.

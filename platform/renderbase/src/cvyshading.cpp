@@ -51,7 +51,9 @@ ODCOLORREF Lit(ODCOLORREF color, const OdGeVector3d& normal)
   // From above, a little from the front left, as a desk lamp stands.
   static const OdGeVector3d light = OdGeVector3d(-0.3, -0.5, 1.0).normal();
   constexpr double kAmbient = 0.35;
-  const double diffuse = normal.isZeroLength() ? 0.0 : std::max(0.0, normal.normal().dotProduct(light));
+  // Both sides are lit: a region's face is seen from either side, and a solid's far sides lie
+  // behind its near ones.
+  const double diffuse = normal.isZeroLength() ? 0.0 : std::fabs(normal.normal().dotProduct(light));
   const double share = kAmbient + (1.0 - kAmbient) * diffuse;
   const auto scaled = [share](int c) {
     return static_cast<OdUInt8>(std::clamp<long>(std::lround(c * share), 0, 255));
