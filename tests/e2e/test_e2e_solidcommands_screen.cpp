@@ -56,6 +56,40 @@ protected:
     xdotool({QStringLiteral("key"), name});
     m_program.waitForFinished(700);
   }
+  // The rectangle's drawing made, the script run on it in a batch run and the drawing saved.
+  RunResult makeFromRectangle(const QByteArray& script)
+  {
+    makeDrawing(kRectangle, QStringLiteral("plan.dxf"));
+    write(QStringLiteral("make.scr"), script);
+    RunOptions options;
+    options.timeoutMs = 30000;
+    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("make.scr"),
+                file(QStringLiteral("plan.dxf"))},
+               options);
+  }
+  // The saved drawing shown by one display device: an OpenGL profile from the start, or the
+  // painter's device chosen in a window first and the drawing opened there.
+  bool showOn(const char* profile, bool painter)
+  {
+    m_main.clear(); // the last run's window is gone
+    if (!painter)
+      return startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QString::fromLatin1(profile),
+                            QStringLiteral("plan.dxf")});
+    if (!startOnScreen({QStringLiteral("-nologo")}))
+      return false;
+    for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+      typeLine(QString::fromLatin1(line));
+    typeLine(file(QStringLiteral("plan.dxf")));
+    return true;
+  }
+  void quit()
+  {
+    typeLine(QStringLiteral("_QUIT"));
+    typeLine(QStringLiteral("N"));
+    if (!m_program.waitForFinished(20000))
+      m_program.kill();
+    m_program.waitForFinished(5000);
+  }
   QStringList savedWhen(const QString& name, const std::function<bool(const QStringList&)>& good)
   {
     QStringList read;
@@ -131,14 +165,8 @@ TEST_F(SolidScreenTest, EachDisplayDeviceShowsASavedDrilledSolid)
   if (!screenReady())
     return;
   // The drilled box made and saved by a batch run, red on the current layer.
-  makeDrawing(kRectangle, QStringLiteral("plan.dxf"));
-  write(QStringLiteral("make.scr"), "REGION\nALL\n\nEXTRUDE\nL\n\n30\nCIRCLE\n100,50\n20\nEXTRUDE\nL\n\n30\n"
-                                    "SUBTRACT\n0,50\n\nL\n\n_QSAVE\n_EXIT\n");
-  RunOptions options;
-  options.timeoutMs = 30000;
-  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("make.scr"),
-                              file(QStringLiteral("plan.dxf"))},
-                             options);
+  const RunResult made = makeFromRectangle("REGION\nALL\n\nEXTRUDE\nL\n\n30\nCIRCLE\n100,50\n20\nEXTRUDE\nL\n\n30\n"
+                                           "SUBTRACT\n0,50\n\nL\n\n_QSAVE\n_EXIT\n");
   ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
   struct Device
   {
@@ -147,17 +175,7 @@ TEST_F(SolidScreenTest, EachDisplayDeviceShowsASavedDrilledSolid)
     bool painter;
   } devices[] = {{"core", "core", false}, {"comp", "comp", false}, {"painter", "core", true}};
   for (const Device& d : devices) {
-    m_main.clear(); // the last run's window is gone
-    if (d.painter) {
-      ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
-      for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
-        typeLine(QString::fromLatin1(line));
-      typeLine(file(QStringLiteral("plan.dxf")));
-    } else {
-      ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
-                                 QString::fromLatin1(d.profile), QStringLiteral("plan.dxf")}))
-        << errors().toStdString();
-    }
+    ASSERT_TRUE(showOn(d.profile, d.painter)) << errors().toStdString();
     const QImage shot = waitForShot(QStringLiteral("solid-%1").arg(QString::fromLatin1(d.name)),
                                     [](const QImage& s) { return boxOf(s, isRed).width() > 100; });
     const QRect box = boxOf(shot, isRed);
@@ -175,11 +193,7 @@ TEST_F(SolidScreenTest, EachDisplayDeviceShowsASavedDrilledSolid)
     EXPECT_GE(crossings, 4) << d.name << ": outline and hole on the middle row";
     if (d.painter)
       EXPECT_TRUE(errors().contains(QStringLiteral("display context for device type 1"))) << errors().toStdString();
-    typeLine(QStringLiteral("_QUIT"));
-    typeLine(QStringLiteral("N"));
-    if (!m_program.waitForFinished(20000))
-      m_program.kill();
-    m_program.waitForFinished(5000);
+    quit();
   }
 }
 
@@ -187,17 +201,11 @@ TEST_F(SolidScreenTest, TheBoxIsFilledWhenShadedAndEmptyIn2DWireframeOnEveryDevi
 {
   if (!screenReady())
     return;
-  makeDrawing(kRectangle, QStringLiteral("plan.dxf"));
   // The red box 30 high and, drawn after it, a wider blue slab below it (z -20 to -10): from
   // above the red box hides the slab's middle only when the faces are drawn by their depth.
-  write(QStringLiteral("make.scr"), "REGION\nALL\n\nEXTRUDE\nL\n\n30\nSETVAR\nCECOLOR\n5\n"
-                                    "_LINE\n-40,-40,-20\n240,-40,-20\n240,140,-20\n-40,140,-20\nC\n"
-                                    "REGION\nALL\n\nEXTRUDE\nL\n\n10\n_QSAVE\n_EXIT\n");
-  RunOptions options;
-  options.timeoutMs = 30000;
-  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("make.scr"),
-                              file(QStringLiteral("plan.dxf"))},
-                             options);
+  const RunResult made = makeFromRectangle("REGION\nALL\n\nEXTRUDE\nL\n\n30\nSETVAR\nCECOLOR\n5\n"
+                                           "_LINE\n-40,-40,-20\n240,-40,-20\n240,140,-20\n-40,140,-20\nC\n"
+                                           "REGION\nALL\n\nEXTRUDE\nL\n\n10\n_QSAVE\n_EXIT\n");
   ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
   struct Device
   {
@@ -207,17 +215,7 @@ TEST_F(SolidScreenTest, TheBoxIsFilledWhenShadedAndEmptyIn2DWireframeOnEveryDevi
     const char* shade; // the answer to SHADEMODE
   } devices[] = {{"core", "core", false, "F"}, {"comp", "comp", false, "G"}, {"painter", "core", true, "Flat"}};
   for (const Device& d : devices) {
-    m_main.clear(); // the last run's window is gone
-    if (d.painter) {
-      ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
-      for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
-        typeLine(QString::fromLatin1(line));
-      typeLine(file(QStringLiteral("plan.dxf")));
-    } else {
-      ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
-                                 QString::fromLatin1(d.profile), QStringLiteral("plan.dxf")}))
-        << errors().toStdString();
-    }
+    ASSERT_TRUE(showOn(d.profile, d.painter)) << errors().toStdString();
     const QString name = QString::fromLatin1(d.name);
     const QImage wire = waitForShot(QStringLiteral("shade-%1-wireframe").arg(name),
                                     [](const QImage& s) { return boxOf(s, isRed).width() > 100; });
@@ -258,12 +256,7 @@ TEST_F(SolidScreenTest, TheBoxIsFilledWhenShadedAndEmptyIn2DWireframeOnEveryDevi
     const QImage again = waitForShot(QStringLiteral("shade-%1-2d").arg(name), empty);
     EXPECT_TRUE(empty(again)) << d.name << ": the face is still filled in 2D wireframe";
     EXPECT_GT(boxOf(again, isRed).width(), 100) << d.name << ": the edges are gone";
-
-    typeLine(QStringLiteral("_QUIT"));
-    typeLine(QStringLiteral("N"));
-    if (!m_program.waitForFinished(20000))
-      m_program.kill();
-    m_program.waitForFinished(5000);
+    quit();
   }
 }
 } // namespace
