@@ -2,7 +2,9 @@
 // add-in: four lines of a 20 x 10 rectangle made a region, measured, extruded by 3 and drilled by
 // a cylinder of radius 2 (600 - 12 pi), saved and opened again with the same volume, read back by
 // ezdxf; the union of solids apart, a slice by a plane, rectangles revolved into a tube and a
-// cylinder, a region with a hole, and every refusal with its message.
+// cylinder, a region with a hole, and every refusal with its message. SHADEMODE: the model
+// viewport's mode set, refused values and a sheet refused with their messages, the mode saved in
+// the drawing's current viewport record and offered as the default when it is opened again.
 #include <QtMath>
 
 #include <gtest/gtest.h>
@@ -422,5 +424,61 @@ TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChange
     EXPECT_EQ(r.exitCode != 0, c.fails) << c.what << "\n" << said(r).toStdString();
     EXPECT_FALSE(said(r).contains(QStringLiteral("Unrecognized command"))) << c.what;
   }
+}
+
+// The rectangle's region extruded by 3.
+const QByteArray kBox = QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\n3\n";
+
+const char kViewports[] = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for v in doc.viewports:
+    print('vport', v.dxf.name, v.dxf.get('render_mode', 0))
+for e in doc.modelspace():
+    print('entity', e.dxftype())
+)";
+
+TEST_F(SolidCommandsTest, TheShadeModeIsSetRefusedValuesAreSaidAndTheDrawingKeepsIt)
+{
+  struct Case
+  {
+    const char* answers; // to SHADEMODE, one a line
+    int kept;            // the render mode of the saved *ACTIVE record
+  } cases[] = {
+    {"F\n", 3},
+    {"_G\n", 4},
+    {"Gouraud\n", 4},
+    {"F\nSHADEMODE\n2D\n", 0},
+    {"5\nFlat\n", 3},
+    {"\n", 0},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    const QString name = QStringLiteral("shaded%1.dxf").arg(++run);
+    const RunResult r = batch(kBox + "SHADEMODE\n" + c.answers + "_SAVEAS\nDXF\n2018\n" +
+                              name.toLatin1() + "\n_EXIT\n");
+    ASSERT_EQ(r.exitCode, 0) << c.answers << said(r).toStdString();
+    EXPECT_FALSE(said(r).contains(QStringLiteral("Unrecognized command"))) << said(r).toStdString();
+    const QStringList read = runEzdxf(kViewports, {file(name)});
+    EXPECT_TRUE(read.contains(QStringLiteral("vport *ACTIVE %1").arg(c.kept)))
+      << c.answers << read.join('\n').toStdString();
+    EXPECT_TRUE(read.contains(QStringLiteral("entity 3DSOLID"))) << read.join('\n').toStdString();
+  }
+  // A value that is no option is said and asked again; the mode stays until one is given.
+  const RunResult bad = batch(kBox + "SHADEMODE\nShiny\nF\n_EXIT\nN\n");
+  EXPECT_TRUE(said(bad).contains(QStringLiteral("Invalid option keyword: \"Shiny\"."))) << said(bad).toStdString();
+  EXPECT_EQ(said(bad).count(QStringLiteral("Enter option [2D wireframe/Flat/Gouraud] <2D wireframe>:")), 2)
+    << said(bad).toStdString();
+}
+
+TEST_F(SolidCommandsTest, ADrawingOpenedAgainOffersItsSavedShadeModeAndASheetIsRefused)
+{
+  ASSERT_EQ(batch(kBox + "SHADEMODE\nG\n_SAVEAS\nDXF\n2018\nshaded.dxf\n_EXIT\n").exitCode, 0);
+  const RunResult again = batch("SHADEMODE\n\nSETVAR\nTILEMODE\n0\nSHADEMODE\n_EXIT\nN\n",
+                                {file(QStringLiteral("shaded.dxf"))});
+  EXPECT_TRUE(said(again).contains(QStringLiteral("Enter option [2D wireframe/Flat/Gouraud] <Gouraud>:")))
+    << said(again).toStdString();
+  EXPECT_TRUE(said(again).contains(QStringLiteral("SHADEMODE works in model space only")))
+    << said(again).toStdString();
 }
 } // namespace

@@ -2,7 +2,13 @@
 // lines (on the current layer, red) typed into a region, extruded through the Draw menu's Modeling
 // entry and measured through Tools > Inquiry; the solid is seen on screen
 // (screenshots/solid-extruded.png) and is all that the saved drawing holds; a saved drawing of a drilled solid is shown by the core and compatibility
-// OpenGL profiles and the painter's device alike (screenshots/solid-<device>.png).
+// OpenGL profiles and the painter's device alike (screenshots/solid-<device>.png). SHADEMODE typed
+// on each device: a red box over a wider blue slab drawn after it, seen from above, is its outline
+// in 2D wireframe (background inside), filled once "SHADEMODE" "F" (or "G") is typed, the box
+// hiding the slab's middle by depth, and background inside again after "SHADEMODE" "2D" (or
+// View > Shade > 2D Wireframe) (screenshots/shade-<device>-<mode>.png).
+#include <algorithm>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -17,6 +23,9 @@ namespace
 using namespace noru::test;
 
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
+// Red or blue lit by the light at some angle: darker than the edges' colour may be.
+bool isShadedRed(QRgb p) { return qRed(p) > 90 && qRed(p) - qGreen(p) > 60 && qRed(p) - qBlue(p) > 60; }
+bool isShadedBlue(QRgb p) { return qBlue(p) > 90 && qBlue(p) - qRed(p) > 60 && qBlue(p) - qGreen(p) > 60; }
 
 // Four lines of a 200 x 100 rectangle on the layer "Solid", red, which is current.
 const char* const kRectangle = R"(
@@ -46,6 +55,40 @@ protected:
   {
     xdotool({QStringLiteral("key"), name});
     m_program.waitForFinished(700);
+  }
+  // The rectangle's drawing made, the script run on it in a batch run and the drawing saved.
+  RunResult makeFromRectangle(const QByteArray& script)
+  {
+    makeDrawing(kRectangle, QStringLiteral("plan.dxf"));
+    write(QStringLiteral("make.scr"), script);
+    RunOptions options;
+    options.timeoutMs = 30000;
+    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("make.scr"),
+                file(QStringLiteral("plan.dxf"))},
+               options);
+  }
+  // The saved drawing shown by one display device: an OpenGL profile from the start, or the
+  // painter's device chosen in a window first and the drawing opened there.
+  bool showOn(const char* profile, bool painter)
+  {
+    m_main.clear(); // the last run's window is gone
+    if (!painter)
+      return startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QString::fromLatin1(profile),
+                            QStringLiteral("plan.dxf")});
+    if (!startOnScreen({QStringLiteral("-nologo")}))
+      return false;
+    for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+      typeLine(QString::fromLatin1(line));
+    typeLine(file(QStringLiteral("plan.dxf")));
+    return true;
+  }
+  void quit()
+  {
+    typeLine(QStringLiteral("_QUIT"));
+    typeLine(QStringLiteral("N"));
+    if (!m_program.waitForFinished(20000))
+      m_program.kill();
+    m_program.waitForFinished(5000);
   }
   QStringList savedWhen(const QString& name, const std::function<bool(const QStringList&)>& good)
   {
@@ -122,14 +165,8 @@ TEST_F(SolidScreenTest, EachDisplayDeviceShowsASavedDrilledSolid)
   if (!screenReady())
     return;
   // The drilled box made and saved by a batch run, red on the current layer.
-  makeDrawing(kRectangle, QStringLiteral("plan.dxf"));
-  write(QStringLiteral("make.scr"), "REGION\nALL\n\nEXTRUDE\nL\n\n30\nCIRCLE\n100,50\n20\nEXTRUDE\nL\n\n30\n"
-                                    "SUBTRACT\n0,50\n\nL\n\n_QSAVE\n_EXIT\n");
-  RunOptions options;
-  options.timeoutMs = 30000;
-  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("make.scr"),
-                              file(QStringLiteral("plan.dxf"))},
-                             options);
+  const RunResult made = makeFromRectangle("REGION\nALL\n\nEXTRUDE\nL\n\n30\nCIRCLE\n100,50\n20\nEXTRUDE\nL\n\n30\n"
+                                           "SUBTRACT\n0,50\n\nL\n\n_QSAVE\n_EXIT\n");
   ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
   struct Device
   {
@@ -138,17 +175,7 @@ TEST_F(SolidScreenTest, EachDisplayDeviceShowsASavedDrilledSolid)
     bool painter;
   } devices[] = {{"core", "core", false}, {"comp", "comp", false}, {"painter", "core", true}};
   for (const Device& d : devices) {
-    m_main.clear(); // the last run's window is gone
-    if (d.painter) {
-      ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
-      for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
-        typeLine(QString::fromLatin1(line));
-      typeLine(file(QStringLiteral("plan.dxf")));
-    } else {
-      ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
-                                 QString::fromLatin1(d.profile), QStringLiteral("plan.dxf")}))
-        << errors().toStdString();
-    }
+    ASSERT_TRUE(showOn(d.profile, d.painter)) << errors().toStdString();
     const QImage shot = waitForShot(QStringLiteral("solid-%1").arg(QString::fromLatin1(d.name)),
                                     [](const QImage& s) { return boxOf(s, isRed).width() > 100; });
     const QRect box = boxOf(shot, isRed);
@@ -166,11 +193,70 @@ TEST_F(SolidScreenTest, EachDisplayDeviceShowsASavedDrilledSolid)
     EXPECT_GE(crossings, 4) << d.name << ": outline and hole on the middle row";
     if (d.painter)
       EXPECT_TRUE(errors().contains(QStringLiteral("display context for device type 1"))) << errors().toStdString();
-    typeLine(QStringLiteral("_QUIT"));
-    typeLine(QStringLiteral("N"));
-    if (!m_program.waitForFinished(20000))
-      m_program.kill();
-    m_program.waitForFinished(5000);
+    quit();
+  }
+}
+
+TEST_F(SolidScreenTest, TheBoxIsFilledWhenShadedAndEmptyIn2DWireframeOnEveryDevice)
+{
+  if (!screenReady())
+    return;
+  // The red box 30 high and, drawn after it, a wider blue slab below it (z -20 to -10): from
+  // above the red box hides the slab's middle only when the faces are drawn by their depth.
+  const RunResult made = makeFromRectangle("REGION\nALL\n\nEXTRUDE\nL\n\n30\nSETVAR\nCECOLOR\n5\n"
+                                           "_LINE\n-40,-40,-20\n240,-40,-20\n240,140,-20\n-40,140,-20\nC\n"
+                                           "REGION\nALL\n\nEXTRUDE\nL\n\n10\n_QSAVE\n_EXIT\n");
+  ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+  struct Device
+  {
+    const char* name;
+    const char* profile;
+    bool painter;
+    const char* shade; // the answer to SHADEMODE
+  } devices[] = {{"core", "core", false, "F"}, {"comp", "comp", false, "G"}, {"painter", "core", true, "Flat"}};
+  for (const Device& d : devices) {
+    ASSERT_TRUE(showOn(d.profile, d.painter)) << errors().toStdString();
+    const QString name = QString::fromLatin1(d.name);
+    const QImage wire = waitForShot(QStringLiteral("shade-%1-wireframe").arg(name),
+                                    [](const QImage& s) { return boxOf(s, isRed).width() > 100; });
+    const QRect box = boxOf(wire, isRed);
+    ASSERT_GT(box.width(), 100) << d.name << ": the box is not shown\n" << errors().toStdString();
+    // Points well inside the outline, off its edges.
+    const QPoint inside[] = {box.center(), box.center() + QPoint(box.width() / 4, box.height() / 5),
+                             box.center() - QPoint(box.width() / 4, box.height() / 5)};
+    const QRgb background = wire.pixel(inside[0]);
+    for (const QPoint& p : inside)
+      EXPECT_FALSE(isShadedRed(wire.pixel(p))) << d.name << ": filled in 2D wireframe";
+
+    typeLine(QStringLiteral("SHADEMODE"));
+    typeLine(QString::fromLatin1(d.shade));
+    const auto filled = [&](const QImage& s) {
+      return std::all_of(std::begin(inside), std::end(inside), [&](const QPoint& p) { return isShadedRed(s.pixel(p)); });
+    };
+    const QImage flat = waitForShot(QStringLiteral("shade-%1-flat").arg(name), filled);
+    EXPECT_TRUE(filled(flat)) << d.name << ": the box's face is not filled (screenshots/shade-" << d.name
+                              << "-flat.png)\n" << errors().toStdString();
+    // Beside the red box the blue slab below it is filled too; empty in 2D wireframe.
+    const QPoint beside(box.left() - 12, box.center().y());
+    EXPECT_TRUE(isShadedBlue(flat.pixel(beside))) << d.name << ": the slab beside the box is not filled";
+    EXPECT_FALSE(isShadedBlue(wire.pixel(beside))) << d.name;
+
+    // Back to 2D wireframe: typed, and on the core profile through View > Shade > 2D Wireframe.
+    if (QLatin1String(d.name) == QLatin1String("core")) {
+      key(QStringLiteral("alt+v"));
+      key(QStringLiteral("s"));
+      key(QStringLiteral("2"));
+    } else {
+      typeLine(QStringLiteral("SHADEMODE"));
+      typeLine(QStringLiteral("2D"));
+    }
+    const auto empty = [&](const QImage& s) {
+      return std::all_of(std::begin(inside), std::end(inside), [&](const QPoint& p) { return s.pixel(p) == background; });
+    };
+    const QImage again = waitForShot(QStringLiteral("shade-%1-2d").arg(name), empty);
+    EXPECT_TRUE(empty(again)) << d.name << ": the face is still filled in 2D wireframe";
+    EXPECT_GT(boxOf(again, isRed).width(), 100) << d.name << ": the edges are gone";
+    quit();
   }
 }
 } // namespace

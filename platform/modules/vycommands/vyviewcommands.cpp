@@ -14,7 +14,10 @@
 #include "cvysystemservices.h"
 #include "cvyui.h"
 #include "cvyuserio.h"
+#include "cvyshading.h"
 #include "cvyview.h"
+#include "DbDatabase.h"
+#include "DbViewportTableRecord.h"
 #include "vycommandsupport.h"
 
 namespace vycommands
@@ -173,6 +176,66 @@ int CleanScreen(OdEdCommandContext*, bool on)
   if (!ui)
     return RTERROR;
   ui->SetCleanScreenState(on);
+  return RTNORM;
+}
+
+namespace
+{
+const char* modeName(int mode)
+{
+  switch (mode) {
+  case vyshading::kFlat:
+    return "Flat";
+  case vyshading::kGouraud:
+    return "Gouraud";
+  default:
+    return vyshading::IsShaded(mode) ? "Shaded" : "2D wireframe";
+  }
+}
+} // namespace
+
+int ShadeMode(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  CVyDocument* document = documentOf(context);
+  if (!io || !db)
+    return RTERROR;
+  const CVyView* view = document ? document->GetActiveVyView() : nullptr;
+  // The mode is the model viewport's: a sheet's own space is drawn as it is printed.
+  if (!db->getTILEMODE() || (view && view->IsPaperSpaceView())) {
+    say(io, QStringLiteral("SHADEMODE works in model space only; switch to the Model tab first."));
+    return RTNORM;
+  }
+  OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(db->activeViewportId().openObject());
+  if (record.isNull()) {
+    say(io, QStringLiteral("The drawing has no current viewport to shade."));
+    return RTNORM;
+  }
+  const int current = vyshading::ViewMode(view, db);
+  int mode = -1;
+  while (mode < 0) {
+    const QString prompt =
+      QStringLiteral("Enter option [2D wireframe/Flat/Gouraud] <%1>: ").arg(QLatin1String(modeName(current)));
+    const QString answer = text(io->getString(OdString(prompt.toStdWString().c_str()))).trimmed();
+    if (answer.isEmpty())
+      mode = current;
+    else if (isOption(answer, "2D", "2D wireframe") || isOption(answer, "2", "2DWIREFRAME"))
+      mode = vyshading::k2DWireframe;
+    else if (isOption(answer, "F", "Flat"))
+      mode = vyshading::kFlat;
+    else if (isOption(answer, "G", "Gouraud"))
+      mode = vyshading::kGouraud;
+    else
+      say(io, QStringLiteral("Invalid option keyword: \"%1\". Enter 2D, Flat or Gouraud.").arg(answer));
+  }
+  if (mode != current) {
+    record->upgradeOpen();
+    record->setRenderMode(static_cast<OdInt16>(mode));
+    record->downgradeOpen();
+  }
+  if (auto* device = document ? dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice()) : nullptr)
+    device->InvalidateAllViewports();
   return RTNORM;
 }
 

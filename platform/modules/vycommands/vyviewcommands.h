@@ -14,4 +14,6 @@ int GraphicsScreen(OdEdCommandContext* context);
 // The clean screen entered and left.
 int CleanScreenOn(OdEdCommandContext* context);
 int CleanScreenOff(OdEdCommandContext* context);
+// The shade mode of the model viewport: 2D wireframe, or its solids' faces filled and lit.
+int ShadeMode(OdEdCommandContext* context);
 } // namespace vycommands

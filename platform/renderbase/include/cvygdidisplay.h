@@ -62,6 +62,10 @@ public:
   virtual QImage Render(const CVyViewDrawInfo& info) = 0;
 };
 
+// A shaded view's faces of the model space's solids (the info's render mode), painted far ones
+// first; nothing in a wireframe view. The strokes are painted over them after.
+RENDERBASE_EXPORT void VyPaintShadedFaces(QPainter& painter, const CVyViewDrawInfo& info);
+
 class RENDERBASE_EXPORT CVyGDIBitmapDevice : public CVyVectorizeDevice
 {
 public:

@@ -1,4 +1,5 @@
 #include "cvydisplaydevice.h"
+#include "cvyshading.h"
 #include "cvyrenderbasegateimpl.h"
 
 #include <QPainter>
@@ -128,6 +129,7 @@ void CVyDisplayDevice::paint()
       // The window's own picture of model space shows the grid.
       if (!view->IsPaperSpaceView())
         info.m_drawMode |= CVyViewDrawInfo::kDrawGrid;
+      info.m_renderMode = vyshading::ViewMode(view, GetDatabase());
     }
     auto* drawing = dynamic_cast<CVyDatabase*>(GetDatabase());
     if (const auto* model = drawing ? dynamic_cast<const CVyGsModelImpl*>(drawing->GetVyGsModel()) : nullptr)

@@ -1,4 +1,5 @@
 #include "cvygdidisplay.h"
+#include "cvyshading.h"
 
 #include "cvydisplaydevice.h"
 #include "cvyrasterimages.h"
@@ -93,6 +94,14 @@ namespace
 {
 // What the vectorizer makes of a drawable, painted through the painter in device coordinates:
 // strokes with the pen of the geometry's colour and linetype, filled areas with its brush.
+// A solid's face of a shaded view, in device coordinates with its depth, lit.
+struct ShadedFace
+{
+  QPolygonF area;
+  double depth = 0.0;
+  QColor color;
+};
+
 class PainterOutput : public OdGiGeometrySimplifier
 {
 public:
@@ -102,9 +111,15 @@ public:
     m_pen = pen;
     m_fill = fill;
   }
+  // While set, only the solids' faces are taken, into the list, and nothing is painted.
+  void collectFaces(std::vector<ShadedFace>* faces, bool smooth)
+  {
+    m_faces = faces;
+    m_smooth = smooth;
+  }
   void polylineOut(OdInt32 count, const OdGePoint3d* points) override
   {
-    if (count < 1 || !points)
+    if (count < 1 || !points || m_faces)
       return;
     m_painter.setPen(m_pen);
     m_painter.setBrush(Qt::NoBrush);
@@ -120,6 +135,8 @@ public:
   }
   void polygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal) override
   {
+    if (m_faces)
+      return;
     if (!m_fill || count < 3) {
       OdGiGeometrySimplifier::polygonOut(count, points, normal);
       return;
@@ -141,7 +158,7 @@ public:
   void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
                 const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override
   {
-    if (!message || length <= 0)
+    if (!message || length <= 0 || m_faces)
       return;
     // The stroke font's advance: 0.6 of a cell's width, times the tracking.
     const double tracking = style && style->trackingPercent() > 0.0 ? style->trackingPercent() : 1.0;
@@ -193,6 +210,14 @@ public:
     const OdGiVertexData* data = vertexData();
     const OdGePoint3d* points = vertexDataList();
     const OdInt32 count = vertexDataCount();
+    if (data && data->normals()) {
+      // A solid's faces: taken for a shaded view, left out of a wireframe one.
+      if (m_faces && points && faces)
+        takeFaces(points, count, size, faces);
+      return;
+    }
+    if (m_faces)
+      return;
     if (!data || !data->trueColors() || !points || !faces) {
       OdGiGeometrySimplifier::generateShellFaces(size, faces);
       return;
@@ -237,6 +262,8 @@ public:
   void rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                        const OdGiRasterImage* image) override
   {
+    if (m_faces)
+      return;
     const QImage picture = VyQImageFromRaster(image);
     if (picture.isNull())
       return;
@@ -247,10 +274,33 @@ public:
   }
 
 private:
+  // Lit in world coordinates (the light stands still in the world, as in the OpenGL views); the
+  // depth is the eye's, which the device matrix keeps in z.
+  void takeFaces(const OdGePoint3d* points, OdInt32 count, OdInt32 size, const OdInt32* faces)
+  {
+    const QColor ink = m_pen.color();
+    const ODCOLORREF base = ODRGB(OdUInt8(ink.red()), OdUInt8(ink.green()), OdUInt8(ink.blue()));
+    for (const vyshading::Triangle& t : vyshading::ShellTriangles(points, count, size, faces)) {
+      ShadedFace face;
+      double depth = 0.0;
+      for (const OdGePoint3d& corner : t.corners) {
+        face.area << device(m_toDevice, corner);
+        depth += (m_toDevice * corner).z;
+      }
+      face.depth = depth / 3.0;
+      // The painter fills a face in one colour: the smooth normals' mean for a smooth view.
+      const OdGeVector3d n = m_smooth ? t.smooth[0] + t.smooth[1] + t.smooth[2] : t.flat;
+      face.color = toQColor(vyshading::Lit(base, n));
+      m_faces->push_back(std::move(face));
+    }
+  }
+
   QPainter& m_painter;
   OdGeMatrix3d m_toDevice;
   QPen m_pen;
   bool m_fill = false;
+  std::vector<ShadedFace>* m_faces = nullptr;
+  bool m_smooth = false;
 };
 
 // The vectorizer of the painter devices: it sets the output's pen whenever the traits change.
@@ -284,6 +334,12 @@ public:
   // Every stroke in this colour (the view's single-colour mode).
   void setSingleInk(const QColor& ink) { m_single = ink; }
   const QColor& singleInk() const { return m_single; }
+  // The solids' faces of the drawables drawn, taken into the list instead of painted.
+  void collectFaces(std::vector<ShadedFace>* faces, bool smooth)
+  {
+    setRegenType(kOdGiHideOrShadeCommand);
+    m_output.collectFaces(faces, smooth);
+  }
 
   // What is off the picture is left out wherever it is drawn, within a block too.
   void draw(const OdGiDrawable* drawable) override
@@ -441,6 +497,36 @@ QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info) { return Render(i
 
 namespace
 {
+// A shaded view's faces of solids, far ones first, under the drawing's strokes.
+void paintShadedFaces(QPainter& painter, const CVyViewDrawInfo& info, const OdDbBlockTableRecord& space,
+                      const ODCOLORREF* palette)
+{
+  std::vector<ShadedFace> faces;
+  PainterVectorizer collect(painter, info.GetWorldToDevice(), palette, info.m_database);
+  collect.setDefaultInk(toQColor(palette[7]));
+  collect.setOffScreen(&info.m_offScreen);
+  if (info.m_singleColor >= 0)
+    collect.setSingleInk(toQColor(static_cast<ODCOLORREF>(info.m_singleColor)));
+  collect.collectFaces(&faces, vyshading::IsSmooth(info.m_renderMode));
+  for (OdDbObjectIteratorPtr it = space.newIterator(); !it->done(); it->step()) {
+    if (info.IsOffScreen(it->objectId()))
+      continue;
+    if (OdDbEntityPtr entity = it->entity(); !entity.isNull())
+      collect.doDraw(entity.get());
+  }
+  std::stable_sort(faces.begin(), faces.end(),
+                   [](const ShadedFace& a, const ShadedFace& b) { return a.depth < b.depth; });
+  for (const ShadedFace& face : faces) {
+    // The face's own colour round its edge too: no seams between the triangles of a face.
+    QPen edge(face.color);
+    edge.setCosmetic(true);
+    painter.setPen(edge);
+    painter.setBrush(QBrush(face.color));
+    painter.drawPolygon(face.area);
+  }
+  painter.setBrush(Qt::NoBrush);
+}
+
 QImage renderSpace(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>* highlighted,
                    const OdDbObjectId& spaceId)
 {
@@ -463,6 +549,8 @@ QImage renderSpace(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>*
   // The grid first: the drawing lies over it.
   if (id == info.m_database->getModelSpaceId())
     CVyDisplayDevice::PaintGrid(painter, info);
+  if (vyshading::IsShaded(info.m_renderMode) && id == info.m_database->getModelSpaceId())
+    paintShadedFaces(painter, info, *space, palette);
   PainterVectorizer draw(painter, toDevice, palette, info.m_database);
   draw.setDefaultInk(toQColor(palette[7]));
   draw.setOffScreen(&info.m_offScreen);
@@ -484,6 +572,18 @@ QImage renderSpace(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>*
   return image;
 }
 } // namespace
+
+void VyPaintShadedFaces(QPainter& painter, const CVyViewDrawInfo& info)
+{
+  if (!vyshading::IsShaded(info.m_renderMode) || !info.m_database || info.m_noOutput)
+    return;
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(info.m_database->getModelSpaceId().openObject());
+  if (space.isNull())
+    return;
+  const ODCOLORREF* palette =
+    info.m_palette.size() == 256 ? info.m_palette.data() : odcmAcadPalette(info.m_background);
+  paintShadedFaces(painter, info, *space, palette);
+}
 
 QImage CVyGDIBitmapDevice::RenderSpace(const CVyViewDrawInfo& info, const OdDbObjectId& spaceId)
 {

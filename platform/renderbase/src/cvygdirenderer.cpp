@@ -44,8 +44,10 @@ void CVyGDIRenderer::BeginUpdate(const CVyViewDrawInfo& info)
   m_painter = std::make_unique<QPainter>(&m_picture);
   m_painter->setRenderHint(QPainter::Antialiasing, false);
   // The grid first: the drawing lies over it. Trackers lie over the drawing: never with it.
-  if (!IsForTrackers())
+  if (!IsForTrackers()) {
     CVyDisplayDevice::PaintGrid(*m_painter, info);
+    VyPaintShadedFaces(*m_painter, info);
+  }
 }
 
 void CVyGDIRenderer::EndUpdate()

@@ -42,6 +42,11 @@ public:
   virtual OdResult transform(OdRxObjectPtr& body, const OdGeMatrix3d& xfm);
   // The body's edges as polylines, for drawing it and for its extents.
   virtual OdResult wireframe(const OdRxObject* body, OdArray<OdArray<OdGePoint3d>>& polylines);
+  // The body's faces as triangles for a shaded view: a shell's face list (3 and three vertex
+  // indices per triangle, anticlockwise seen from outside) and one normal per vertex, smooth
+  // within a face and apart at the edges between faces.
+  virtual OdResult facets(const OdRxObject* body, OdArray<OdGePoint3d>& vertices, OdArray<OdInt32>& faceList,
+                          OdArray<OdGeVector3d>& normals);
   // The body as lines of the modeller's own text, as a drawing file keeps it, and back.
   virtual OdResult saveText(const OdRxObject* body, OdArray<OdString>& lines);
   virtual OdResult restoreText(const OdArray<OdString>& lines, OdRxObjectPtr& body);

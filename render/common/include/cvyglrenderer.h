@@ -313,6 +313,7 @@ public:
   void EnableDepth(bool on);
   bool UseDrawOrderCorrector() const { return m_drawOrderCorrections; }
   void EnableDrawOrderCorrections(bool on);
+  bool DrawOrderCorrections() const { return m_drawOrderCorrections; }
   void CorrectDrawOrder(unsigned count, const OdGePoint3d*& points, const float*& orders) override;
   void OnModelTransformPushed(const OdGeMatrix3d& transform) override;
   void OnModelTransformPoped() override;

@@ -64,6 +64,7 @@
 #include "vyglcall.h"
 #include "cvyrendertrace.h"
 #include "cvyglevenodd.h"
+#include "cvyshading.h"
 
 namespace
 {
@@ -290,6 +291,10 @@ public:
     const OdGiVertexData* data = vertexData();
     const OdGePoint3d* points = vertexDataList();
     const OdInt32 count = vertexDataCount();
+    if (data && data->normals() && points && faces) {
+      shadedFaces(points, count, size, faces);
+      return;
+    }
     if (!data || !data->trueColors() || !points || !faces) {
       OdGiGeometrySimplifier::generateShellFaces(size, faces);
       return;
@@ -368,6 +373,27 @@ public:
       }
       for (OdUInt32 index : triangles)
         node.indices.push_back(base + index);
+    }
+  }
+
+  // A solid's faces (a shell with the modeller's normals) for the shaded views, lit once here
+  // both flat and smooth: the light stands still in the world. Not drawn in a wireframe view.
+  void shadedFaces(const OdGePoint3d* points, OdInt32 count, OdInt32 size, const OdInt32* faces)
+  {
+    const ODCOLORREF base = color & 0x00FFFFFFu;
+    for (const vyshading::Triangle& t : vyshading::ShellTriangles(points, count, size, faces)) {
+      for (int smooth = 0; smooth < 2; ++smooth) {
+        Node& node = smooth ? room(smoothNodes, currentSmooth, 3) : room(flatNodes, currentFlat, 3);
+        own(node);
+        const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
+        for (int k = 0; k < 3; ++k) {
+          node.points.push_back(t.corners[k]);
+          node.colors.push_back(0xFF000000u | vyshading::Lit(base, smooth ? t.smooth[k] : t.flat));
+        }
+        node.indices.insert(node.indices.end(), {first, first + 1, first + 2});
+      }
+      for (const OdGePoint3d& q : t.corners)
+        extents.addPoint(q);
     }
   }
 
@@ -478,6 +504,9 @@ public:
   std::vector<Node> triangleNodes;
   // Triangles of gradient fills, colours per vertex.
   std::vector<Node> gradientNodes;
+  // Solids' faces lit face by face, and smoothly over each face.
+  std::vector<Node> flatNodes;
+  std::vector<Node> smoothNodes;
   std::vector<CVyGLDisplayDevice::PlacedImage> images;
   // The model-space image being drawn, whose settings its picture takes.
   const OdDbRasterImage* placing = nullptr;
@@ -513,6 +542,8 @@ public:
     part.lineNodes.clear();
     replay(part.triangleNodes, triangleNodes, currentTriangles);
     replay(part.gradientNodes, gradientNodes, currentGradients);
+    replay(part.flatNodes, flatNodes, currentFlat);
+    replay(part.smoothNodes, smoothNodes, currentSmooth);
     images.insert(images.end(), std::make_move_iterator(part.images.begin()),
                   std::make_move_iterator(part.images.end()));
     for (Group& g : part.groups) {
@@ -647,6 +678,8 @@ private:
   size_t currentLines = 0;
   size_t currentTriangles = 0;
   size_t currentGradients = 0;
+  size_t currentFlat = 0;
+  size_t currentSmooth = 0;
 };
 
 // Threads besides the caller's for a build's work that parts well.
@@ -856,6 +889,8 @@ public:
     m_context->setDatabase(db);
     setContext(m_context.get());
     setOutput(&m_output);
+    // Solids give their faces too: one build serves the wireframe and the shaded views.
+    setRegenType(kOdGiHideOrShadeCommand);
     // Chords within half a pixel of their curves.
     m_output.setDeviation(std::max(pixelSize * 0.5, 1e-9));
   }
@@ -1365,6 +1400,8 @@ void CVyGLDisplayDevice::releaseGeometry()
   m_nodes.clear();
   m_nodeExtents.clear();
   m_gradientNodes.clear();
+  m_flatNodes.clear();
+  m_smoothNodes.clear();
   m_owned.clear();
   m_owners.clear();
   m_hidden.clear();
@@ -1669,6 +1706,8 @@ void CVyGLDisplayDevice::installGeometry(ModelSpaceBuild& build, const QElapsedT
   store(lines.triangleNodes, CVyIndexedVertexData::kTriangles, m_nodes);
   m_areaNodes = m_nodes.size();
   store(lines.gradientNodes, CVyIndexedVertexData::kTriangles, m_gradientNodes);
+  store(lines.flatNodes, CVyIndexedVertexData::kTriangles, m_flatNodes);
+  store(lines.smoothNodes, CVyIndexedVertexData::kTriangles, m_smoothNodes);
   store(lines.lineNodes, CVyIndexedVertexData::kLines, m_nodes);
   m_plainNodes = m_nodes.size();
   for (const CVyGsGroupedDataPtr& node : m_nodes) {
@@ -1894,6 +1933,7 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   renderer->m_noHighlightThickening = true;
   if (!view->IsPaperSpaceView())
     drawGrid(*renderer, info);
+  drawShaded(*renderer, view);
   drawModelSpace(*renderer, info, recorded);
   drawWeighted(*renderer, info);
   m_linetypedDraws = 0;
@@ -1927,9 +1967,9 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     std::fprintf(
       stderr,
       "noru: render pass %d: %dx%d, %d entities, %d draw hooks, %d linetyped draws, model space %s "
-      "(recording %d) in %.1f ms, renderer %s\n",
+      "(recording %d), %d shaded draws in %.1f ms, renderer %s\n",
       m_passes, width, height, m_entities, GetDrawHookCount(), m_linetypedDraws, m_modelSpacePass,
-      m_recordings, static_cast<double>(clock.nsecsElapsed()) / 1e6,
+      m_recordings, m_shadedDraws, static_cast<double>(clock.nsecsElapsed()) / 1e6,
       boost::core::demangle(typeid(*renderer).name()).c_str());
 }
 
@@ -2055,6 +2095,32 @@ void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDr
     drawImages(renderer);
   }
   m_modelSpacePass = "drawn";
+}
+
+void CVyGLDisplayDevice::drawShaded(CVyGLRenderer& renderer, CVyViewImpl* view)
+{
+  m_shadedDraws = 0;
+  const int mode = vyshading::ViewMode(view, GetDatabase());
+  CVyGLImplCommon* gl = renderer.GetGL();
+  if (!vyshading::IsShaded(mode) || !gl)
+    return;
+  const std::vector<CVyGsGroupedDataPtr>& nodes = vyshading::IsSmooth(mode) ? m_smoothNodes : m_flatNodes;
+  if (nodes.empty())
+    return;
+  // The faces by their depth, not by the drawing's order; then the depth is cleared, so that
+  // edges and everything else lie over them as in the wireframe view.
+  const bool corrections = renderer.DrawOrderCorrections();
+  renderer.EnableDrawOrderCorrections(false);
+  renderer.EnableDepth(true);
+  VY_GL(gl->glClear(GL_DEPTH_BUFFER_BIT));
+  for (const CVyGsGroupedDataPtr& node : nodes)
+    if (node->GetIndexCount() > 0) {
+      renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+      ++m_shadedDraws;
+    }
+  renderer.FlushAggregators();
+  VY_GL(gl->glClear(GL_DEPTH_BUFFER_BIT));
+  renderer.EnableDrawOrderCorrections(corrections);
 }
 
 void CVyGLDisplayDevice::drawGrid(CVyGLRenderer& renderer, const CVyViewDrawInfo& info)

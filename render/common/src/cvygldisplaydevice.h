@@ -271,6 +271,8 @@ private:
   // The gradient fills, blended, after the filled areas.
   void drawGradients(CVyGLRenderer& renderer);
   // The strokes with a line weight as bands of it, when the pass shows line weights.
+  // The shaded view's faces of solids, before the rest of the model space.
+  void drawShaded(CVyGLRenderer& renderer, CVyViewImpl* view);
   void drawGrid(CVyGLRenderer& renderer, const CVyViewDrawInfo& info);
   void drawWeighted(CVyGLRenderer& renderer, const CVyViewDrawInfo& info);
 
@@ -291,6 +293,10 @@ private:
   size_t m_areaNodes = 0;
   size_t m_plainNodes = 0;
   std::vector<CVyGsGroupedDataPtr> m_gradientNodes;
+  // Solids' faces for the shaded views, lit flat and smooth.
+  std::vector<CVyGsGroupedDataPtr> m_flatNodes;
+  std::vector<CVyGsGroupedDataPtr> m_smoothNodes;
+  int m_shadedDraws = 0;
   // The nodes' indices by entity: all of them as made, and the runs of each entity (its number
   // in m_owners, the position of its first index).
   struct OwnedIndices

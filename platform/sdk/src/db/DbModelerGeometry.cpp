@@ -4,6 +4,7 @@
 
 #include "DbDxfFiler.h"
 #include "Ge/GeExtents3d.h"
+#include "Gi/GiVertexData.h"
 #include "Gi/GiWorldDraw.h"
 #include "ModelerGeometryCreator.h"
 #include "OdError.h"
@@ -131,6 +132,20 @@ bool OdDbModelerGeometry::subWorldDraw(OdGiWorldDraw* draw) const
   OdArray<OdArray<OdGePoint3d>> polylines;
   if (m_body.isNull() || m.isNull() || m->wireframe(m_body.get(), polylines) != eOk)
     return true;
+  // A shaded view takes the faces too, as a shell with the surface's normals, under the edges.
+  const OdGiRegenType regen = draw->regenType();
+  if (regen == kOdGiHideOrShadeCommand || regen == kOdGiRenderCommand) {
+    OdArray<OdGePoint3d> vertices;
+    OdArray<OdInt32> faces;
+    OdArray<OdGeVector3d> normals;
+    if (m->facets(m_body.get(), vertices, faces, normals) == eOk && !faces.isEmpty() &&
+        normals.size() == vertices.size()) {
+      OdGiVertexData data;
+      data.setNormals(normals.asArrayPtr());
+      draw->geometry().shell(OdInt32(vertices.size()), vertices.asArrayPtr(), OdInt32(faces.size()),
+                             faces.asArrayPtr(), nullptr, nullptr, &data);
+    }
+  }
   for (const OdArray<OdGePoint3d>& p : polylines)
     if (p.size() >= 2)
       draw->geometry().polyline(OdInt32(p.size()), p.asArrayPtr());

@@ -1765,6 +1765,13 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
     case 78:
       m_snapPair = pFiler->rdInt16();
       break;
+    case 281: {
+      // The render mode; one the viewport cannot be drawn in leaves it in 2D wireframe.
+      const int mode = pFiler->rdInt8();
+      setRenderMode(static_cast<OdInt16>(mode >= 0 && mode <= 6 ? mode : 0));
+      optional.seen(code);
+      break;
+    }
     case 65:
       m_ucsSaved = pFiler->rdInt16() != 0;
       optional.seen(code);
@@ -1792,7 +1799,7 @@ std::map<int, std::string> OdDbViewportTableRecord::optionalGroupTexts() const
   return {{65, groupText(m_ucsSaved ? 1 : 0)}, {110, groupText(ucsOrigin())},
           {111, groupText(ucsXAxis())},        {112, groupText(ucsYAxis())},
           {345, groupText(ucsName())},         {79, groupText(static_cast<int>(orthographicUcs()))},
-          {146, groupText(elevation())}};
+          {146, groupText(elevation())},       {281, groupText(static_cast<int>(renderMode()))}};
 }
 
 void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1826,6 +1833,9 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   // The viewport's own UCS, where it is not the world's or came with the file.
   const std::map<int, std::string> now = optionalGroupTexts();
   auto writes = [&](int code, bool notBuiltIn) { return writesOptional(m_dxfGroups, now, code, notBuiltIn); };
+  // A shaded viewport's mode; 2D wireframe, the default, is left out.
+  if (writes(281, renderMode() != 0))
+    pFiler->wrInt8(281, static_cast<OdInt8>(renderMode()));
   if (writes(65, !m_ucsSaved))
     pFiler->wrInt16(65, m_ucsSaved ? 1 : 0);
   if (writes(110, ucsOrigin() != OdGePoint3d()))

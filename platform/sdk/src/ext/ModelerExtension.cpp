@@ -635,6 +635,49 @@ public:
     return eOk;
   }
 
+  OdResult facets(const OdRxObject* body, OdArray<OdGePoint3d>& vertices, OdArray<OdInt32>& faceList,
+                  OdArray<OdGeVector3d>& normals) override
+  {
+    vertices.clear(), faceList.clear(), normals.clear();
+    const OdModelerBody* holder = OdModelerBody::cast(body).get();
+    if (!holder || !holder->body())
+      return eInvalidInput;
+    ENTITY_LIST faces;
+    api_get_faces(holder->body(), faces);
+    SPAbox box;
+    api_get_entity_box(faces, box);
+    // Chords a thousandth of the body's size from their arcs, however large the body.
+    facet_options options;
+    if (!box.empty()) {
+      const double size = (box.high - box.low).len();
+      if (size > 0.0 && std::isfinite(size))
+        options.surfaceTolerance = size * 1e-3;
+    }
+    for (int i = 0; i < faces.count(); ++i) {
+      INDEXED_MESH mesh;
+      if (!api_facet_entity(faces[i], options, mesh).ok())
+        continue;
+      const OdInt32 base = OdInt32(vertices.size());
+      std::vector<SPAvector> sum(mesh.vertices.size());
+      for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+        const SPAvector n = (mesh.vertices[size_t(b)] - mesh.vertices[size_t(a)]) *
+                            (mesh.vertices[size_t(c)] - mesh.vertices[size_t(a)]);
+        for (int v : {a, b, c})
+          sum[size_t(v)] = sum[size_t(v)] + n;
+        faceList.push_back(3);
+        for (int v : {a, b, c})
+          faceList.push_back(base + v);
+      }
+      for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+        vertices.push_back(odPoint(mesh.vertices[v]));
+        OdGeVector3d n(sum[v].x, sum[v].y, sum[v].z);
+        normals.push_back(n.isZeroLength() ? n : n.normal());
+      }
+    }
+    return eOk;
+  }
+
   OdResult saveText(const OdRxObject* body, OdArray<OdString>& lines) override
   {
     lines.clear();

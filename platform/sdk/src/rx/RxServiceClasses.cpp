@@ -69,5 +69,10 @@ OdResult OdModelerGeometryCreator::wireframe(const OdRxObject*, OdArray<OdArray<
 {
   return eNotApplicable;
 }
+OdResult OdModelerGeometryCreator::facets(const OdRxObject*, OdArray<OdGePoint3d>&, OdArray<OdInt32>&,
+                                          OdArray<OdGeVector3d>&)
+{
+  return eNotApplicable;
+}
 OdResult OdModelerGeometryCreator::saveText(const OdRxObject*, OdArray<OdString>&) { return eNotApplicable; }
 OdResult OdModelerGeometryCreator::restoreText(const OdArray<OdString>&, OdRxObjectPtr&) { return eNotApplicable; }

@@ -452,3 +452,53 @@ TEST_F(ModelerCreator, ProfilesExtrudeIntoSolidsThatMoveAsValues)
     EXPECT_TRUE(s->isNull()) << r.what;
   }
 }
+
+// The faces a shaded view fills: triangles that cover the body's surface, each wound outwards
+// (their flux gives the volume), with a unit normal per vertex; nothing for what holds no body.
+TEST_F(ModelerCreator, SolidsGiveTrianglesCoveringTheirSurfaceWoundOutwards)
+{
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenter(OdGePoint3d(5, 5, 0));
+  circle->setRadius(2);
+  struct Case
+  {
+    const char* what;
+    OdDbEntityPtr profile;
+    double height, area, volume, tolerance;
+  } cases[] = {
+    {"box", closedPolyline({{0, 0}, {10, 0}, {10, 20}, {0, 20}}), 30, 2 * (200 + 300 + 600), 6000, 1e-9},
+    // Chords inside the circle: a little less of both.
+    {"cylinder", circle, 3, 2 * M_PI * 4 + 2 * M_PI * 2 * 3, M_PI * 4 * 3, 0.01},
+  };
+  OdModelerGeometryCreatorPtr creator = odrxGetModelerGeometryCreatorService();
+  ASSERT_FALSE(creator.isNull());
+  for (const Case& c : cases) {
+    OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
+    ASSERT_EQ(solid->createExtrudedSolid(c.profile, c.height, OdGeVector3d::kZAxis, 0), eOk) << c.what;
+    OdArray<OdGePoint3d> vertices;
+    OdArray<OdInt32> faces;
+    OdArray<OdGeVector3d> normals;
+    ASSERT_EQ(creator->facets(solid->body().get(), vertices, faces, normals), eOk) << c.what;
+    ASSERT_EQ(normals.size(), vertices.size()) << c.what;
+    ASSERT_EQ(faces.size() % 4, 0u) << c.what;
+    double area = 0, flux = 0;
+    for (unsigned i = 0; i < faces.size(); i += 4) {
+      ASSERT_EQ(faces[i], 3) << c.what;
+      const OdGePoint3d& a = vertices[unsigned(faces[i + 1])];
+      const OdGePoint3d& b = vertices[unsigned(faces[i + 2])];
+      const OdGePoint3d& d = vertices[unsigned(faces[i + 3])];
+      const OdGeVector3d n = (b - a).crossProduct(d - a);
+      area += n.length() / 2;
+      flux += (a.asVector() + b.asVector() + d.asVector()).dotProduct(n) / 18;
+    }
+    EXPECT_NEAR(area, c.area, c.area * c.tolerance) << c.what;
+    EXPECT_NEAR(flux, c.volume, c.volume * c.tolerance) << c.what;
+    for (const OdGeVector3d& n : normals)
+      EXPECT_NEAR(n.length(), 1.0, 1e-9) << c.what;
+  }
+  OdArray<OdGePoint3d> vertices;
+  OdArray<OdInt32> faces;
+  OdArray<OdGeVector3d> normals;
+  EXPECT_EQ(creator->facets(nullptr, vertices, faces, normals), eInvalidInput);
+  EXPECT_TRUE(faces.isEmpty());
+}
