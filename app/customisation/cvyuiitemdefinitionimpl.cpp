@@ -615,6 +615,20 @@ bool CVyUIItemDefinitionCollectionImpl::SaveXML(QDomElement& section) const
   return true;
 }
 
+void CVyUIItemDefinitionCollectionImpl::SaveEachXML(const std::function<void(const QDomElement&)>& take) const
+{
+  for (const auto& entry : m_items) {
+    if (entry.second->IsRuntime())
+      continue;
+    entry.second->SetResourceDLLFileName(m_resourceFile);
+    QDomDocument document;
+    QDomElement section = document.createElement(QStringLiteral("definitions"));
+    document.appendChild(section);
+    if (entry.second->SaveXML(section))
+      take(section.firstChildElement());
+  }
+}
+
 bool CVyUIItemDefinitionCollectionImpl::CreateDiff(QDomElement& section,
                                                    const CVyUIXmlSection& reference) const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <map>
 #include <unordered_map>
 
@@ -151,6 +153,8 @@ public:
   // read again into that definition. Obsolete new definitions do not stay.
   bool LoadXML(const QDomElement& section, bool merge) override;
   bool SaveXML(QDomElement& section) const override;
+  // The same one definition at a time: each element, in a document of its own, is handed on.
+  void SaveEachXML(const std::function<void(const QDomElement&)>& take) const;
   bool CreateDiff(QDomElement& section, const CVyUIXmlSection& reference) const override;
   void ApplyDiff(const QDomElement& section) override;
   // The "MenuMacro" elements of a customisation file.
