@@ -385,7 +385,7 @@ TEST_F(ImportRunTest, ALargeMenuLoadedWithCuiloadKeepsLaterStartsSmallAndItsFile
 
   const qint64 with = peakOf("(princ)\n");
   ASSERT_GT(with, 0);
-  // Measured: about 190 MB above the start without it (the items themselves), against about
+  // Measured: about 165 MB above the start without it (the items themselves), against about
   // 850 MB with the file held whole.
   EXPECT_LT(with - without, 256 * 1024) << "peak " << with / 1024 << " MB against " << without / 1024 << " MB";
   EXPECT_EQ(QFileInfo(saved).lastModified(), writtenAt);

@@ -11,6 +11,7 @@
 #include <QDomDocument>
 
 #include <QDomElement>
+#include <QHash>
 #include <QString>
 
 #include "cvystring.h"
@@ -362,7 +363,7 @@ public:
     // Against the UIDs the items came in with: a menu of a legacy file holds a hundred thousand
     // entries, and fresh ids are random, so one changed later is no real risk of a repeat.
     CVyString uid = CVyUINewUID();
-    while (m_uids.count(uid.toQString()) != 0)
+    while (m_uids.count(qHash(uid.toQString())) != 0)
       uid = CVyUINewUID();
     item->SetUID(uid);
   }
@@ -380,7 +381,7 @@ protected:
     position = std::min(position, m_items.size());
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), item);
     m_members.insert(item);
-    ++m_uids[item->GetUID().toQString()];
+    ++m_uids[qHash(item->GetUID().toQString())];
     item->SetParent(m_ownerItem);
     return true;
   }
@@ -389,14 +390,14 @@ protected:
   {
     m_items.push_back(item);
     m_members.insert(item);
-    ++m_uids[item->GetUID().toQString()];
+    ++m_uids[qHash(item->GetUID().toQString())];
   }
   void Take(Item* item)
   {
     item->SetParent(nullptr);
     m_items.erase(std::find(m_items.begin(), m_items.end(), item));
     m_members.erase(item);
-    const auto uid = m_uids.find(item->GetUID().toQString());
+    const auto uid = m_uids.find(qHash(item->GetUID().toQString()));
     if (uid != m_uids.end() && --uid->second <= 0)
       m_uids.erase(uid);
   }
@@ -549,7 +550,9 @@ protected:
   std::vector<Item*> m_items;
   // The items again, for the membership test, and the UIDs they came in with.
   std::unordered_set<const Item*> m_members;
-  std::unordered_map<QString, int> m_uids;
+  // Counted by their hash: a new UID whose hash is taken is drawn again, and a hundred thousand
+  // entries of a legacy menu keep no copy of their UIDs here.
+  std::unordered_map<uint, int> m_uids;
   bool m_groupMember = false;
   Item* m_ownerItem = nullptr;
 
