@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <array>
 #include <functional>
 #include <iterator>
 
@@ -120,30 +121,12 @@ bool CVyUIGroupImpl::LoadXML(const QDomElement& root, bool merge)
   m_name = group.attribute(QStringLiteral("name"));
   m_id = group.attribute(QStringLiteral("id"));
 
-  const Section sections[] = {
-    {"definitions", &m_definitions},
-    {"menus", &m_menus},
-    {"toolbars", &m_toolbars},
-    {"context_menus", &m_contextMenus},
-    {"double_click_actions", &m_doubleClickActions},
-    {"shortcut_keys", &m_accelerators},
-    {"mouse_clicks", &m_mouseClicks[0]},
-    {"mouse_shift_clicks", &m_mouseClicks[1]},
-    {"mouse_ctrl_clicks", &m_mouseClicks[2]},
-    {"mouse_ctrl_shift_clicks", &m_mouseClicks[3]},
-    {"tablet_menus", &m_tabletMenus},
-    {"tablet_clicks", &m_tabletClicks[0]},
-    {"tablet_shift_clicks", &m_tabletClicks[1]},
-    {"tablet_ctrl_clicks", &m_tabletClicks[2]},
-    {"tablet_ctrl_shift_clicks", &m_tabletClicks[3]},
-    {"temp_override_keys", &m_tempOverrideKeys},
-  };
-  bool result = true;
-  for (const Section& section : sections) {
-    if (!section.collection->LoadXML(firstBelow(group, QLatin1String(section.name)), merge)) {
-      result = false;
+  const Section definitions{"definitions", &m_definitions};
+  bool result = definitions.collection->LoadXML(firstBelow(group, QLatin1String(definitions.name)), merge);
+  for (const Section& section : itemSections()) {
+    if (!result)
       break;
-    }
+    result = section.collection->LoadXML(firstBelow(group, QLatin1String(section.name)), merge);
   }
 
   const QString middle =
@@ -155,6 +138,37 @@ bool CVyUIGroupImpl::LoadXML(const QDomElement& root, bool merge)
   if (result && !images.isNull())
     result = m_imageItems.LoadXML(images, merge);
   return result;
+}
+
+std::array<CVyUIGroupImpl::Section, CVyUIGroupImpl::kItemSections> CVyUIGroupImpl::itemSections() const
+{
+  // The collections stay the group's; the callers that only write take them as they are.
+  auto* self = const_cast<CVyUIGroupImpl*>(this);
+  return {{
+    {"menus", &self->m_menus},
+    {"toolbars", &self->m_toolbars},
+    {"context_menus", &self->m_contextMenus},
+    {"double_click_actions", &self->m_doubleClickActions},
+    {"shortcut_keys", &self->m_accelerators},
+    {"mouse_clicks", &self->m_mouseClicks[0]},
+    {"mouse_shift_clicks", &self->m_mouseClicks[1]},
+    {"mouse_ctrl_clicks", &self->m_mouseClicks[2]},
+    {"mouse_ctrl_shift_clicks", &self->m_mouseClicks[3]},
+    {"tablet_menus", &self->m_tabletMenus},
+    {"tablet_clicks", &self->m_tabletClicks[0]},
+    {"tablet_shift_clicks", &self->m_tabletClicks[1]},
+    {"tablet_ctrl_clicks", &self->m_tabletClicks[2]},
+    {"tablet_ctrl_shift_clicks", &self->m_tabletClicks[3]},
+    {"temp_override_keys", &self->m_tempOverrideKeys},
+  }};
+}
+
+std::vector<CVyUIGroupImpl::Section> CVyUIGroupImpl::writtenSections() const
+{
+  const std::array<Section, kItemSections> items = itemSections();
+  std::vector<Section> sections(items.begin(), items.end());
+  sections.push_back({"imagemenus", const_cast<CVyUIImageItemCollectionImpl*>(&m_imageItems)});
+  return sections;
 }
 
 bool CVyUIGroupImpl::SaveXML(QDomElement& root) const
@@ -172,27 +186,9 @@ bool CVyUIGroupImpl::SaveXML(QDomElement& root) const
   group.setAttribute(QStringLiteral("name"), m_name.toQString());
   group.setAttribute(QStringLiteral("id"), m_id.toQString());
   root.appendChild(group);
-  const std::pair<const char*, const CVyUIXmlSection*> sections[] = {
-    {"menus", &m_menus},
-    {"toolbars", &m_toolbars},
-    {"context_menus", &m_contextMenus},
-    {"double_click_actions", &m_doubleClickActions},
-    {"shortcut_keys", &m_accelerators},
-    {"mouse_clicks", &m_mouseClicks[0]},
-    {"mouse_shift_clicks", &m_mouseClicks[1]},
-    {"mouse_ctrl_clicks", &m_mouseClicks[2]},
-    {"mouse_ctrl_shift_clicks", &m_mouseClicks[3]},
-    {"tablet_menus", &m_tabletMenus},
-    {"tablet_clicks", &m_tabletClicks[0]},
-    {"tablet_shift_clicks", &m_tabletClicks[1]},
-    {"tablet_ctrl_clicks", &m_tabletClicks[2]},
-    {"tablet_ctrl_shift_clicks", &m_tabletClicks[3]},
-    {"temp_override_keys", &m_tempOverrideKeys},
-    {"imagemenus", &m_imageItems},
-  };
-  for (const auto& section : sections) {
-    QDomElement element = document.createElement(QLatin1String(section.first));
-    section.second->SaveXML(element);
+  for (const Section& section : writtenSections()) {
+    QDomElement element = document.createElement(QLatin1String(section.name));
+    section.collection->SaveXML(element);
     group.appendChild(element);
   }
   QDomElement middle = document.createElement(QStringLiteral("middle_button_double_click_action"));
@@ -257,24 +253,8 @@ bool CVyUIGroupImpl::loadStreamed(const QString& path, bool merge)
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return false;
-  const Section sections[] = {
-    {"menus", &m_menus},
-    {"toolbars", &m_toolbars},
-    {"context_menus", &m_contextMenus},
-    {"double_click_actions", &m_doubleClickActions},
-    {"shortcut_keys", &m_accelerators},
-    {"mouse_clicks", &m_mouseClicks[0]},
-    {"mouse_shift_clicks", &m_mouseClicks[1]},
-    {"mouse_ctrl_clicks", &m_mouseClicks[2]},
-    {"mouse_ctrl_shift_clicks", &m_mouseClicks[3]},
-    {"tablet_menus", &m_tabletMenus},
-    {"tablet_clicks", &m_tabletClicks[0]},
-    {"tablet_shift_clicks", &m_tabletClicks[1]},
-    {"tablet_ctrl_clicks", &m_tabletClicks[2]},
-    {"tablet_ctrl_shift_clicks", &m_tabletClicks[3]},
-    {"temp_override_keys", &m_tempOverrideKeys},
-  };
-  constexpr int kSections = static_cast<int>(sizeof(sections) / sizeof(sections[0]));
+  const std::array<Section, kItemSections> sections = itemSections();
+  constexpr int kSections = kItemSections;
   // Each item of the section read and handed to the collection alone, as a section of its own.
   const auto eachItem = [](QXmlStreamReader& reader, const std::function<bool(const QDomElement&)>& load) {
     bool loaded = true;
@@ -427,40 +407,22 @@ bool CVyUIGroupImpl::writeStreamed(QIODevice& device) const
       save(holder);
       VyUIXmlFile::WriteContent(writer, holder);
     };
-    const std::pair<const char*, const CVyUIXmlSection*> sections[] = {
-      {"menus", &m_menus},
-      {"toolbars", &m_toolbars},
-      {"context_menus", &m_contextMenus},
-      {"double_click_actions", &m_doubleClickActions},
-      {"shortcut_keys", &m_accelerators},
-      {"mouse_clicks", &m_mouseClicks[0]},
-      {"mouse_shift_clicks", &m_mouseClicks[1]},
-      {"mouse_ctrl_clicks", &m_mouseClicks[2]},
-      {"mouse_ctrl_shift_clicks", &m_mouseClicks[3]},
-      {"tablet_menus", &m_tabletMenus},
-      {"tablet_clicks", &m_tabletClicks[0]},
-      {"tablet_shift_clicks", &m_tabletClicks[1]},
-      {"tablet_ctrl_clicks", &m_tabletClicks[2]},
-      {"tablet_ctrl_shift_clicks", &m_tabletClicks[3]},
-      {"temp_override_keys", &m_tempOverrideKeys},
-      {"imagemenus", &m_imageItems},
-    };
-    for (const auto& section : sections) {
-      writer.writeStartElement(QLatin1String(section.first));
-      if (section.second == &m_menus || section.second == &m_contextMenus) {
-        static_cast<const CVyUIMenuItemCollectionImpl*>(section.second)->SaveXML(writer);
-      } else if (section.second == &m_toolbars) {
+    for (const Section& section : writtenSections()) {
+      writer.writeStartElement(QLatin1String(section.name));
+      if (section.collection == &m_menus || section.collection == &m_contextMenus) {
+        static_cast<const CVyUIMenuItemCollectionImpl*>(section.collection)->SaveXML(writer);
+      } else if (section.collection == &m_toolbars) {
         for (const CVyUIToolbarItemImpl* item : m_toolbars.Items()) {
           if (!item->IsRuntime())
             each([item](QDomElement& holder) { item->SaveXML(holder, true); });
         }
-      } else if (section.second == &m_imageItems) {
+      } else if (section.collection == &m_imageItems) {
         for (const CVyUIImageItemImpl* item : m_imageItems.Items()) {
           if (!item->IsRuntime())
             each([item](QDomElement& holder) { item->SaveXML(holder); });
         }
       } else {
-        each([&section](QDomElement& holder) { section.second->SaveXML(holder); });
+        each([&section](QDomElement& holder) { section.collection->SaveXML(holder); });
       }
       writer.writeEndElement();
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include <QDomElement>
 #include <QStringList>
 
@@ -139,6 +142,12 @@ private:
     const char* name;
     CVyUIXmlSection* collection;
   };
+  static constexpr int kItemSections = 15;
+  // The item collections in the order the file holds them, from the menus to the temporary
+  // override keys (the image menus and the definitions follow them).
+  std::array<Section, kItemSections> itemSections() const;
+  // Those and the image menus, as a file is written.
+  std::vector<Section> writtenSections() const;
 
   // A customisation file of another format by its suffix (lower case).
   bool import(const QString& path, const QString& suffix);
