@@ -37,43 +37,6 @@ using CVyIconMappingTable = std::map<QString, CVyIconName>;
 class QAction;
 class QWidget;
 
-// A text most definitions leave empty (their icons and resource file): a pointer until it is
-// set, since a legacy menu brings a hundred thousand definitions.
-class CVyUIRareText
-{
-public:
-  CVyUIRareText() = default;
-  CVyUIRareText(const CVyUIRareText& other) { *this = other; }
-  CVyUIRareText& operator=(const CVyUIRareText& other)
-  {
-    if (this != &other)
-      *this = other.get();
-    return *this;
-  }
-  CVyUIRareText& operator=(const CVyString& text)
-  {
-    if (text.isEmpty())
-      m_text.reset();
-    else if (m_text)
-      *m_text = text;
-    else
-      m_text = std::make_unique<CVyString>(text);
-    return *this;
-  }
-  const CVyString& get() const { return m_text ? *m_text : none(); }
-  operator const CVyString&() const { return get(); }
-  bool isEmpty() const { return !m_text; }
-  QString toQString() const { return get().toQString(); }
-
-private:
-  static const CVyString& none()
-  {
-    static const CVyString empty;
-    return empty;
-  }
-  std::unique_ptr<CVyString> m_text;
-};
-
 // A command of a customisation group: id, name, macro, icons and description.
 class CVyUIItemDefinitionImpl : public CVyUIItemImpl<CVyUIItemDefinition>
 {

@@ -76,6 +76,44 @@ bool CVyUIDiffNameAndDefinition(QDomElement& changed, const CVyString& name, con
 // The element's local name, without a namespace prefix.
 QString CVyUILocalName(const QDomElement& element);
 
+// A text most items leave empty (a definition's icons, an entry's object name or command): a
+// pointer until it is set, since a legacy menu brings a hundred thousand entries.
+class CVyUIRareText
+{
+public:
+  CVyUIRareText() = default;
+  explicit CVyUIRareText(const CVyString& text) { *this = text; }
+  CVyUIRareText(const CVyUIRareText& other) { *this = other; }
+  CVyUIRareText& operator=(const CVyUIRareText& other)
+  {
+    if (this != &other)
+      *this = other.get();
+    return *this;
+  }
+  CVyUIRareText& operator=(const CVyString& text)
+  {
+    if (text.isEmpty())
+      m_text.reset();
+    else if (m_text)
+      *m_text = text;
+    else
+      m_text = std::make_unique<CVyString>(text);
+    return *this;
+  }
+  const CVyString& get() const { return m_text ? *m_text : none(); }
+  operator const CVyString&() const { return get(); }
+  bool isEmpty() const { return !m_text; }
+  QString toQString() const { return get().toQString(); }
+
+private:
+  static const CVyString& none()
+  {
+    static const CVyString empty;
+    return empty;
+  }
+  std::unique_ptr<CVyString> m_text;
+};
+
 // Identity and flags that every customisation item shares.
 template <class Interface>
 class CVyUIItemImpl : public Interface

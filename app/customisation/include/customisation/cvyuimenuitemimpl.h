@@ -161,9 +161,9 @@ private:
   CVyUIMenuItemCollectionImpl m_children{this};
   CVyString m_name;
   int m_type = CVyUI::kMenuItem;
-  CVyString m_dxfName;
-  CVyString m_command;
+  CVyUIRareText m_dxfName;
+  CVyUIRareText m_command;
   std::vector<CVyString> m_aliases;
-  CVyString m_referenceId;
+  CVyUIRareText m_referenceId;
   bool m_enabled = true;
 };
