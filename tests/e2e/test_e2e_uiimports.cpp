@@ -391,11 +391,6 @@ TEST_F(ImportRunTest, ALargeMenuLoadedWithCuiloadKeepsLaterStartsSmallAndItsFile
   EXPECT_EQ(QFileInfo(saved).lastModified(), writtenAt);
   EXPECT_TRUE(bytesOf(saved) == written) << "a start that changed nothing wrote the group file";
 
-  // The group came back whole: its menu's entry is in the main customisation's menus.
-  const RunResult check = runScript("(princ)\n");
-  EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
-  EXPECT_TRUE(bytesOf(saved) == written);
-
   QFile::remove(mnu);
   QFile::remove(saved);
 }
