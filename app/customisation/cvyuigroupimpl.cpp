@@ -1,5 +1,6 @@
 #include "customisation/cvyuigroupimpl.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -7,7 +8,11 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <QUuid>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
+#include <array>
+#include <functional>
 #include <iterator>
 
 #include "cvyaccessors.h"
@@ -19,6 +24,7 @@
 #include "customisation/cvyuixmlfile.h"
 #include "cvyhostappservices.h"
 #include "preferences/cvyprofilemanagerimpl.h"
+#include "preferences/cvyxmlwarning.h"
 #include "services/cvypathshost.h"
 #include "services/cvysystemfilesimpl.h"
 
@@ -115,30 +121,12 @@ bool CVyUIGroupImpl::LoadXML(const QDomElement& root, bool merge)
   m_name = group.attribute(QStringLiteral("name"));
   m_id = group.attribute(QStringLiteral("id"));
 
-  const Section sections[] = {
-    {"definitions", &m_definitions},
-    {"menus", &m_menus},
-    {"toolbars", &m_toolbars},
-    {"context_menus", &m_contextMenus},
-    {"double_click_actions", &m_doubleClickActions},
-    {"shortcut_keys", &m_accelerators},
-    {"mouse_clicks", &m_mouseClicks[0]},
-    {"mouse_shift_clicks", &m_mouseClicks[1]},
-    {"mouse_ctrl_clicks", &m_mouseClicks[2]},
-    {"mouse_ctrl_shift_clicks", &m_mouseClicks[3]},
-    {"tablet_menus", &m_tabletMenus},
-    {"tablet_clicks", &m_tabletClicks[0]},
-    {"tablet_shift_clicks", &m_tabletClicks[1]},
-    {"tablet_ctrl_clicks", &m_tabletClicks[2]},
-    {"tablet_ctrl_shift_clicks", &m_tabletClicks[3]},
-    {"temp_override_keys", &m_tempOverrideKeys},
-  };
-  bool result = true;
-  for (const Section& section : sections) {
-    if (!section.collection->LoadXML(firstBelow(group, QLatin1String(section.name)), merge)) {
-      result = false;
+  const Section definitions{"definitions", &m_definitions};
+  bool result = definitions.collection->LoadXML(firstBelow(group, QLatin1String(definitions.name)), merge);
+  for (const Section& section : itemSections()) {
+    if (!result)
       break;
-    }
+    result = section.collection->LoadXML(firstBelow(group, QLatin1String(section.name)), merge);
   }
 
   const QString middle =
@@ -150,6 +138,37 @@ bool CVyUIGroupImpl::LoadXML(const QDomElement& root, bool merge)
   if (result && !images.isNull())
     result = m_imageItems.LoadXML(images, merge);
   return result;
+}
+
+std::array<CVyUIGroupImpl::Section, CVyUIGroupImpl::kItemSections> CVyUIGroupImpl::itemSections() const
+{
+  // The collections stay the group's; the callers that only write take them as they are.
+  auto* self = const_cast<CVyUIGroupImpl*>(this);
+  return {{
+    {"menus", &self->m_menus},
+    {"toolbars", &self->m_toolbars},
+    {"context_menus", &self->m_contextMenus},
+    {"double_click_actions", &self->m_doubleClickActions},
+    {"shortcut_keys", &self->m_accelerators},
+    {"mouse_clicks", &self->m_mouseClicks[0]},
+    {"mouse_shift_clicks", &self->m_mouseClicks[1]},
+    {"mouse_ctrl_clicks", &self->m_mouseClicks[2]},
+    {"mouse_ctrl_shift_clicks", &self->m_mouseClicks[3]},
+    {"tablet_menus", &self->m_tabletMenus},
+    {"tablet_clicks", &self->m_tabletClicks[0]},
+    {"tablet_shift_clicks", &self->m_tabletClicks[1]},
+    {"tablet_ctrl_clicks", &self->m_tabletClicks[2]},
+    {"tablet_ctrl_shift_clicks", &self->m_tabletClicks[3]},
+    {"temp_override_keys", &self->m_tempOverrideKeys},
+  }};
+}
+
+std::vector<CVyUIGroupImpl::Section> CVyUIGroupImpl::writtenSections() const
+{
+  const std::array<Section, kItemSections> items = itemSections();
+  std::vector<Section> sections(items.begin(), items.end());
+  sections.push_back({"imagemenus", const_cast<CVyUIImageItemCollectionImpl*>(&m_imageItems)});
+  return sections;
 }
 
 bool CVyUIGroupImpl::SaveXML(QDomElement& root) const
@@ -167,27 +186,9 @@ bool CVyUIGroupImpl::SaveXML(QDomElement& root) const
   group.setAttribute(QStringLiteral("name"), m_name.toQString());
   group.setAttribute(QStringLiteral("id"), m_id.toQString());
   root.appendChild(group);
-  const std::pair<const char*, const CVyUIXmlSection*> sections[] = {
-    {"menus", &m_menus},
-    {"toolbars", &m_toolbars},
-    {"context_menus", &m_contextMenus},
-    {"double_click_actions", &m_doubleClickActions},
-    {"shortcut_keys", &m_accelerators},
-    {"mouse_clicks", &m_mouseClicks[0]},
-    {"mouse_shift_clicks", &m_mouseClicks[1]},
-    {"mouse_ctrl_clicks", &m_mouseClicks[2]},
-    {"mouse_ctrl_shift_clicks", &m_mouseClicks[3]},
-    {"tablet_menus", &m_tabletMenus},
-    {"tablet_clicks", &m_tabletClicks[0]},
-    {"tablet_shift_clicks", &m_tabletClicks[1]},
-    {"tablet_ctrl_clicks", &m_tabletClicks[2]},
-    {"tablet_ctrl_shift_clicks", &m_tabletClicks[3]},
-    {"temp_override_keys", &m_tempOverrideKeys},
-    {"imagemenus", &m_imageItems},
-  };
-  for (const auto& section : sections) {
-    QDomElement element = document.createElement(QLatin1String(section.first));
-    section.second->SaveXML(element);
+  for (const Section& section : writtenSections()) {
+    QDomElement element = document.createElement(QLatin1String(section.name));
+    section.collection->SaveXML(element);
     group.appendChild(element);
   }
   QDomElement middle = document.createElement(QStringLiteral("middle_button_double_click_action"));
@@ -203,12 +204,12 @@ bool CVyUIGroupImpl::SaveXML(QDomElement& root) const
 bool CVyUIGroupImpl::LoadXML(const CVyString& filePath, bool merge)
 {
   const QString path = filePath.toQString();
-  QDomDocument document;
   QString error;
   bool fromOriginal = false;
   bool movedAside = false;
   QString original;
-  if (!VyUIXmlFile::Read(path, document, &error)) {
+  // Checked whole before anything is read from it: a file damaged halfway changes nothing.
+  if (!VyUIXmlFile::Check(path, &error)) {
     const bool existed = QFileInfo::exists(path);
     movedAside = VyUIXmlFile::KeepDamaged(path);
     VyUIXmlFile::Report(existed && movedAside ? error + QLatin1Char('\n') + VyUIXmlFile::KeptText(path) : error);
@@ -225,8 +226,7 @@ bool CVyUIGroupImpl::LoadXML(const CVyString& filePath, bool merge)
     }
     if (original.isEmpty())
       return false;
-    document = QDomDocument();
-    if (!VyUIXmlFile::Read(original, document, &error)) {
+    if (!VyUIXmlFile::Check(original, &error)) {
       VyUIXmlFile::Report(error);
       return false;
     }
@@ -236,7 +236,7 @@ bool CVyUIGroupImpl::LoadXML(const CVyString& filePath, bool merge)
   if (fromOriginal && movedAside)
     replaceWithCopy(original, path);
 
-  const bool result = LoadXML(document.documentElement(), merge);
+  const bool result = loadStreamed(fromOriginal && !movedAside ? original : path, merge);
   if (result && IsPredefinedGroup(filePath)) {
     const QFileInfo info(path);
     const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
@@ -248,13 +248,197 @@ bool CVyUIGroupImpl::LoadXML(const CVyString& filePath, bool merge)
   return result;
 }
 
+bool CVyUIGroupImpl::loadStreamed(const QString& path, bool merge)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  const std::array<Section, kItemSections> sections = itemSections();
+  constexpr int kSections = kItemSections;
+  // Each item of the section read and handed to the collection alone, as a section of its own.
+  const auto eachItem = [](QXmlStreamReader& reader, const std::function<bool(const QDomElement&)>& load) {
+    bool loaded = true;
+    while (reader.readNextStartElement()) {
+      if (!loaded) {
+        reader.skipCurrentElement();
+        continue;
+      }
+      QDomDocument document;
+      QDomElement section = document.createElement(QStringLiteral("section"));
+      document.appendChild(section);
+      section.appendChild(VyUIXmlFile::ReadElement(reader, document));
+      loaded = load(section);
+    }
+    return loaded;
+  };
+
+  bool result = true;
+  bool seenGroup = false;
+  bool seen[kSections] = {};
+  bool seenDefinitions = false;
+  bool seenImages = false;
+  QString middle;
+  for (int pass = 0; pass < 2; ++pass) {
+    file.seek(0);
+    QXmlStreamReader reader(&file);
+    if (!reader.readNextStartElement())
+      return false;
+    while (reader.readNextStartElement()) {
+      const QStringRef name = reader.name();
+      if (pass == 1 && name == QLatin1String("partial_file_list")) {
+        while (reader.readNextStartElement()) {
+          if (reader.name() == QLatin1String("partial_file"))
+            m_partialFiles.append(reader.attributes().value(QStringLiteral("file_name")).toString());
+          reader.skipCurrentElement();
+        }
+        continue;
+      }
+      if (name != QLatin1String("group") || (pass == 1 && seenGroup)) {
+        reader.skipCurrentElement();
+        continue;
+      }
+      if (pass == 1) {
+        seenGroup = true;
+        m_name = CVyString(reader.attributes().value(QStringLiteral("name")).toString());
+        m_id = CVyString(reader.attributes().value(QStringLiteral("id")).toString());
+      }
+      while (reader.readNextStartElement()) {
+        const QStringRef part = reader.name();
+        if (pass == 0) {
+          if (part == QLatin1String("definitions") && !seenDefinitions) {
+            seenDefinitions = true;
+            eachItem(reader, [this, merge](const QDomElement& one) { return m_definitions.LoadXML(one, merge); });
+          } else {
+            reader.skipCurrentElement();
+          }
+          continue;
+        }
+        if (part == QLatin1String("middle_button_double_click_action") && middle.isNull()) {
+          middle = reader.attributes().value(QStringLiteral("id")).toString();
+          middle = middle.isNull() ? QStringLiteral("") : middle;
+          reader.skipCurrentElement();
+          continue;
+        }
+        if (part == QLatin1String("imagemenus") && !seenImages) {
+          seenImages = true;
+          if (!result) {
+            reader.skipCurrentElement();
+            continue;
+          }
+          result = eachItem(reader, [this, merge](const QDomElement& one) { return m_imageItems.LoadXML(one, merge); });
+          continue;
+        }
+        int index = 0;
+        while (index < kSections && part != QLatin1String(sections[index].name))
+          ++index;
+        if (index == kSections || seen[index] || !result) {
+          reader.skipCurrentElement();
+          continue;
+        }
+        seen[index] = true;
+        CVyUIXmlSection* collection = sections[index].collection;
+        if (collection == &m_menus || collection == &m_contextMenus) {
+          result = static_cast<CVyUIMenuItemCollectionImpl*>(collection)->LoadXML(reader, this, merge);
+        } else if (collection == &m_toolbars) {
+          result = eachItem(reader, [this, merge](const QDomElement& one) { return m_toolbars.LoadXML(one, merge); });
+        } else {
+          QDomDocument document;
+          const QDomElement whole = VyUIXmlFile::ReadElement(reader, document);
+          result = collection->LoadXML(whole, merge);
+        }
+      }
+    }
+  }
+  // A section the file lacks is read as an empty one, as the whole file's reading does.
+  for (int index = 0; index < kSections && result; ++index) {
+    if (!seen[index])
+      result = sections[index].collection->LoadXML(QDomElement(), merge);
+  }
+  if (!seenGroup) {
+    m_name = CVyString();
+    m_id = CVyString();
+  }
+  CVyUIItemDefinition* definition = middle.isEmpty() ? nullptr : m_definitions.FindItem(CVyString(middle));
+  SetMiddleButtonDoubleClickAction(definition);
+  return result;
+}
+
 bool CVyUIGroupImpl::SaveXML(const CVyString& path) const
 {
-  QDomDocument document = VyUIXmlFile::NewDocumentWithWarning();
-  QDomElement root = document.createElement(QStringLiteral("ui"));
-  document.appendChild(root);
-  SaveXML(root);
-  return VyUIXmlFile::Write(document, path.toQString());
+  // A group that did not change is not written: its file keeps its time.
+  const QString target = path.toQString();
+  if (VyUIXmlFile::Holds(target, [this](QIODevice& device) { return writeStreamed(device); }))
+    return true;
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !writeStreamed(buffer))
+      return false;
+  }
+  return VyUIXmlFile::WriteIfChanged(target, bytes);
+}
+
+bool CVyUIGroupImpl::writeStreamed(QIODevice& device) const
+{
+  // The warnings open the file, one comment a line (the writer would begin with a line break).
+  for (const QString& line : vyXmlWarningTexts()) {
+    if (device.write("<!--" + line.toUtf8() + "-->\n") < 0)
+      return false;
+  }
+  {
+    QXmlStreamWriter writer(&device);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    writer.writeStartElement(QStringLiteral("ui"));
+    writer.writeStartElement(QStringLiteral("partial_file_list"));
+    for (const QString& file : m_partialFiles) {
+      writer.writeEmptyElement(QStringLiteral("partial_file"));
+      writer.writeAttribute(QStringLiteral("file_name"), file);
+    }
+    writer.writeEndElement();
+    writer.writeStartElement(QStringLiteral("group"));
+    writer.writeAttribute(QStringLiteral("id"), m_id.toQString());
+    writer.writeAttribute(QStringLiteral("name"), m_name.toQString());
+    // Each item is made as an element of its own and written before the next is made.
+    const auto each = [&writer](const std::function<void(QDomElement&)>& save) {
+      QDomDocument document;
+      QDomElement holder = document.createElement(QStringLiteral("section"));
+      document.appendChild(holder);
+      save(holder);
+      VyUIXmlFile::WriteContent(writer, holder);
+    };
+    for (const Section& section : writtenSections()) {
+      writer.writeStartElement(QLatin1String(section.name));
+      if (section.collection == &m_menus || section.collection == &m_contextMenus) {
+        static_cast<const CVyUIMenuItemCollectionImpl*>(section.collection)->SaveXML(writer);
+      } else if (section.collection == &m_toolbars) {
+        for (const CVyUIToolbarItemImpl* item : m_toolbars.Items()) {
+          if (!item->IsRuntime())
+            each([item](QDomElement& holder) { item->SaveXML(holder, true); });
+        }
+      } else if (section.collection == &m_imageItems) {
+        for (const CVyUIImageItemImpl* item : m_imageItems.Items()) {
+          if (!item->IsRuntime())
+            each([item](QDomElement& holder) { item->SaveXML(holder); });
+        }
+      } else {
+        each([&section](QDomElement& holder) { section.collection->SaveXML(holder); });
+      }
+      writer.writeEndElement();
+    }
+    writer.writeEmptyElement(QStringLiteral("middle_button_double_click_action"));
+    CVyUIItemDefinition* definition = GetMiddleButtonDoubleClickAction();
+    writer.writeAttribute(QStringLiteral("id"), definition ? definition->GetID().toQString() : QString());
+    writer.writeStartElement(QStringLiteral("definitions"));
+    m_definitions.SaveEachXML([&writer](const QDomElement& element) { VyUIXmlFile::WriteElement(writer, element); });
+    writer.writeEndElement();
+    writer.writeEndElement();
+    writer.writeEndElement();
+    writer.writeCharacters(QStringLiteral("\n"));
+    if (writer.hasError())
+      return false;
+  }
+  return true;
 }
 
 bool CVyUIGroupImpl::IsPredefinedGroup(const CVyString& path)

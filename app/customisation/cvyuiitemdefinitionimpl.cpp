@@ -372,7 +372,7 @@ bool CVyUIItemDefinitionImpl::CreateDiff(QDomElement& changed, const CVyUIItemDe
   const std::pair<const char*, std::pair<const CVyString*, const CVyString*>> fields[] = {
     {"name", {&m_name, &reference.m_name}},
     {"command", {&m_command, &reference.m_command}},
-    {"iconRecource", {&m_iconResource, &reference.m_iconResource}},
+    {"iconRecource", {&m_iconResource.get(), &reference.m_iconResource.get()}},
     {"description", {&m_description, &reference.m_description}},
   };
   bool wrote = false;
@@ -383,10 +383,10 @@ bool CVyUIItemDefinitionImpl::CreateDiff(QDomElement& changed, const CVyUIItemDe
     }
   }
   const std::pair<const char*, std::pair<const CVyString*, const CVyString*>> icons[] = {
-    {"iconName", {&m_iconName, &reference.m_iconName}},
-    {"smallIconName", {&m_smallIconName, &reference.m_smallIconName}},
-    {"darkIconName", {&m_darkIconName, &reference.m_darkIconName}},
-    {"lightIconName", {&m_lightIconName, &reference.m_lightIconName}},
+    {"iconName", {&m_iconName.get(), &reference.m_iconName.get()}},
+    {"smallIconName", {&m_smallIconName.get(), &reference.m_smallIconName.get()}},
+    {"darkIconName", {&m_darkIconName.get(), &reference.m_darkIconName.get()}},
+    {"lightIconName", {&m_lightIconName.get(), &reference.m_lightIconName.get()}},
   };
   for (const auto& icon : icons) {
     const QString mine = icon.second.first->toQString();
@@ -613,6 +613,20 @@ bool CVyUIItemDefinitionCollectionImpl::SaveXML(QDomElement& section) const
     entry.second->SaveXML(section);
   }
   return true;
+}
+
+void CVyUIItemDefinitionCollectionImpl::SaveEachXML(const std::function<void(const QDomElement&)>& take) const
+{
+  for (const auto& entry : m_items) {
+    if (entry.second->IsRuntime())
+      continue;
+    entry.second->SetResourceDLLFileName(m_resourceFile);
+    QDomDocument document;
+    QDomElement section = document.createElement(QStringLiteral("definitions"));
+    document.appendChild(section);
+    if (entry.second->SaveXML(section))
+      take(section.firstChildElement());
+  }
 }
 
 bool CVyUIItemDefinitionCollectionImpl::CreateDiff(QDomElement& section,

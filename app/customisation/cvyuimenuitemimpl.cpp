@@ -6,11 +6,14 @@
 #include <QAction>
 #include <QDomDocument>
 #include <QMenu>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "cvyaccessors.h"
 #include "cvysystemservices.h"
 #include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiimpl.h"
+#include "customisation/cvyuixmlfile.h"
 
 namespace
 {
@@ -115,6 +118,81 @@ bool CVyUIMenuItemCollectionImpl::LoadXML(const QDomElement& element, CVyUIGroup
                    [group](CVyUIMenuItemImpl* item, const QDomElement& child, bool again) {
                      return item->LoadXML(child, group, again);
                    });
+}
+
+bool CVyUIMenuItemCollectionImpl::LoadXML(QXmlStreamReader& reader, CVyUIGroup* group, bool merge)
+{
+  bool result = true;
+  while (reader.readNextStartElement()) {
+    if (reader.name() == QLatin1String("menu"))
+      result = loadItem(reader, group, merge) && result;
+    else
+      reader.skipCurrentElement();
+  }
+  return result;
+}
+
+bool CVyUIMenuItemCollectionImpl::loadItem(QXmlStreamReader& reader, CVyUIGroup* group, bool merge)
+{
+  // The item's attributes and entries first; its children follow one by one into the item that
+  // holds them, which is the one a merge finds by UID.
+  QDomDocument document;
+  QDomElement own = document.createElement(QStringLiteral("menu"));
+  document.appendChild(own);
+  for (const QXmlStreamAttribute& attribute : reader.attributes())
+    own.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+  bool placed = false;
+  bool loaded = true;
+  bool childMerge = merge;
+  CVyUIMenuItemImpl* target = nullptr;
+  const auto place = [&] {
+    placed = true;
+    auto* item = new CVyUIMenuItemImpl();
+    item->SetOwnerGroup(group);
+    loaded = item->LoadXML(own, group, merge);
+    CVyUIMenuItemImpl* held = loaded && merge ? FindByKey(item->GetUID().toQString()) : nullptr;
+    if (held) {
+      delete item;
+      item = held;
+      loaded = held->LoadXML(own, group, true);
+      childMerge = true;
+    }
+    if (item->IsObsolete()) {
+      if (Has(item))
+        Remove(item);
+      delete item;
+      return;
+    }
+    if (!held && !Add(item)) {
+      delete item;
+      return;
+    }
+    target = item;
+  };
+  DepthGuard depth;
+  while (reader.readNextStartElement()) {
+    if (reader.name() == QLatin1String("menu")) {
+      if (!placed)
+        place();
+      if (target && g_loadDepth <= kMaxMenuDepth)
+        target->GetChildrenImpl()->loadItem(reader, group, childMerge);
+      else
+        reader.skipCurrentElement();
+    } else if (!placed) {
+      own.appendChild(VyUIXmlFile::ReadElement(reader, document));
+    } else {
+      reader.skipCurrentElement();
+    }
+  }
+  if (!placed)
+    place();
+  return loaded;
+}
+
+void CVyUIMenuItemCollectionImpl::SaveXML(QXmlStreamWriter& writer) const
+{
+  for (CVyUIMenuItemImpl* item : m_items)
+    item->SaveXML(writer);
 }
 
 bool CVyUIMenuItemCollectionImpl::SaveXML(QDomElement& element) const
@@ -266,6 +344,27 @@ bool CVyUIMenuItemImpl::SaveXML(QDomElement& parent) const
 {
   if (IsRuntime())
     return false;
+  QDomElement element = saveOwnXML(parent);
+  m_children.SaveXML(element);
+  return true;
+}
+
+void CVyUIMenuItemImpl::SaveXML(QXmlStreamWriter& writer) const
+{
+  if (IsRuntime())
+    return;
+  QDomDocument document;
+  QDomElement holder = document.createElement(QStringLiteral("menus"));
+  const QDomElement element = saveOwnXML(holder);
+  writer.writeStartElement(element.tagName());
+  VyUIXmlFile::WriteAttributes(writer, element);
+  VyUIXmlFile::WriteContent(writer, element);
+  m_children.SaveXML(writer);
+  writer.writeEndElement();
+}
+
+QDomElement CVyUIMenuItemImpl::saveOwnXML(QDomElement& parent) const
+{
   QDomElement element = parent.ownerDocument().createElement(QStringLiteral("menu"));
   parent.appendChild(element);
   if (!GetUID().isEmpty())
@@ -285,8 +384,7 @@ bool CVyUIMenuItemImpl::SaveXML(QDomElement& parent) const
   }
   if (IsObsolete())
     element.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
-  m_children.SaveXML(element);
-  return true;
+  return element;
 }
 
 bool CVyUIMenuItemImpl::LoadItem(const QDomElement& element, CVyUIGroup* group)

@@ -4,6 +4,7 @@
 // package whose entries reach outside their folder imports nothing and writes nothing outside.
 // On an X server the imported menu is in the window's menu bar and its entry runs its command.
 #include <QBuffer>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/paths.h"
 #include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
 
@@ -325,6 +327,72 @@ TEST_F(ImportRunTest, CuiloadLoadsAnMnuAndACuixIntoTheCurrentCustomisation)
                                      : QStringLiteral("a customization group of its name is loaded already")))
       << again.err.toStdString();
   }
+}
+
+// A large legacy menu loaded with CUILOAD: later starts read its group file one item at a time
+// instead of holding the whole file as a tree (about 0.85 GB above a start without it), and a
+// start that changes nothing leaves the file as it was, its time and bytes.
+TEST_F(ImportRunTest, ALargeMenuLoadedWithCuiloadKeepsLaterStartsSmallAndItsFileUntouched)
+{
+  if (!QFileInfo(QStringLiteral("/usr/bin/time")).isExecutable())
+    GTEST_SKIP() << "GNU time is not installed";
+  constexpr int kItems = 100000;
+  QByteArray text = "***MENUGROUP=BIG\n***POP1\n**BIG\nID_Big [&Big]\n";
+  text.reserve(4 * 1024 * 1024);
+  for (int i = 0; i < kItems; ++i)
+    text += "ID_I" + QByteArray::number(i) + " [Item " + QByteArray::number(i) + "]^C^C_LINE\n";
+  put(QStringLiteral("legacy/big.mnu"), text + "***POP2\n**END\n[End]\n");
+  text.clear();
+  const QString mnu = file(QStringLiteral("legacy/big.mnu"));
+  const QString saved = file(QStringLiteral("legacy/big.xml"));
+  // The peak resident size of a start, in kilobytes (0 when it could not be measured).
+  const auto peakOf = [this](const char* script) -> qint64 {
+    write(QStringLiteral("quiet.scr"), script);
+    const QString measured = file(QStringLiteral("peak.txt"));
+    QFile::remove(measured);
+    RunOptions options;
+    options.program = QStringLiteral("/usr/bin/time");
+    options.timeoutMs = kRunBoundMs;
+    const RunResult run =
+      this->run({QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), measured,
+                 noru::test::binDir() + QStringLiteral("/noru"), QStringLiteral("-nologo"), QStringLiteral("-b"),
+                 file(QStringLiteral("quiet.scr"))},
+                options);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile peak(measured);
+    return peak.open(QIODevice::ReadOnly) ? peak.readAll().trimmed().split('\n').last().toLongLong() : 0;
+  };
+  const auto bytesOf = [](const QString& path) {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  };
+
+  // A start without it, once the first start has made the profile.
+  ASSERT_EQ(runScript().exitCode, 0);
+  const qint64 without = peakOf("(princ)\n");
+  ASSERT_GT(without, 0);
+
+  const RunResult load = runScript(("_CUILOAD\n" + mnu + "\n(princ)\n").toUtf8());
+  ASSERT_FALSE(load.timedOut);
+  ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
+  ASSERT_TRUE(load.out.contains(QStringLiteral("Customization group \"BIG\" loaded from ") + mnu)) << load.out.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(saved));
+  const QDateTime writtenAt = QFileInfo(saved).lastModified();
+  const QByteArray written = bytesOf(saved);
+  EXPECT_EQ(written.count("<menu "), kItems + 2);
+  EXPECT_EQ(written.count("<definition "), kItems);
+
+  const qint64 with = peakOf("(princ)\n");
+  ASSERT_GT(with, 0);
+  // Measured: about 130 MB above the start without it (the 200,000 items themselves), against
+  // about 850 MB with the file held whole.
+  EXPECT_LT(with - without, 200 * 1024) << "peak " << with / 1024 << " MB against " << without / 1024 << " MB";
+  EXPECT_EQ(QFileInfo(saved).lastModified(), writtenAt);
+  EXPECT_TRUE(bytesOf(saved) == written) << "a start that changed nothing wrote the group file";
+
+  QFile::remove(mnu);
+  QFile::remove(saved);
 }
 
 TEST_F(ImportRunTest, DamagedAndEscapingFilesImportNothingAndWriteNothingOutside)

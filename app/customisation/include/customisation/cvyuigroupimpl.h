@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include <QDomElement>
 #include <QStringList>
 
@@ -74,10 +77,11 @@ public:
   // the middle-button action is read in any case.
   bool LoadXML(const QDomElement& root, bool merge);
   bool SaveXML(QDomElement& root) const;
-  // A group file. One that does not parse is reported, moved to its name with ".error" and, when
+  // A group file, never held whole. One that does not parse is reported, moved to its name with ".error" and, when
   // its ".original" copy exists, read from that copy, which then takes the file's place.
   bool LoadXML(const CVyString& path, bool merge);
-  // Writes the group file with the warning comments; false (the old file kept) on failure.
+  // Writes the group file with the warning comments as a stream, one item at a time, unless the
+  // file holds the same already; false (the old file kept) on failure.
   bool SaveXML(const CVyString& path) const;
 
   // The user's working copy of the installed default customisation.
@@ -138,9 +142,21 @@ private:
     const char* name;
     CVyUIXmlSection* collection;
   };
+  static constexpr int kItemSections = 15;
+  // The item collections in the order the file holds them, from the menus to the temporary
+  // override keys (the image menus and the definitions follow them).
+  std::array<Section, kItemSections> itemSections() const;
+  // Those and the image menus, as a file is written.
+  std::vector<Section> writtenSections() const;
 
   // A customisation file of another format by its suffix (lower case).
   bool import(const QString& path, const QString& suffix);
+  // A well-formed group file read as a stream, one item at a time, as LoadXML of its "ui"
+  // element reads it: the definitions in a first pass (the items refer to them), the rest in a
+  // second.
+  bool loadStreamed(const QString& path, bool merge);
+  // The group file's content, as SaveXML writes it; false when the writer failed.
+  bool writeStreamed(QIODevice& device) const;
 
   QStringList m_partialFiles;
   CVyUIItemDefinitionCollectionImpl m_definitions;

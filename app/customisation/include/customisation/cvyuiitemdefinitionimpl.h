@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include <QDomElement>
@@ -113,12 +116,12 @@ private:
   CVyString m_name;
   CVyUIContext* m_context = nullptr;
   CVyString m_command;
-  CVyString m_iconResource;
-  CVyString m_iconName;
-  CVyString m_smallIconName;
-  CVyString m_darkIconName;
-  CVyString m_lightIconName;
-  CVyString m_resourceFile;
+  CVyUIRareText m_iconResource;
+  CVyUIRareText m_iconName;
+  CVyUIRareText m_smallIconName;
+  CVyUIRareText m_darkIconName;
+  CVyUIRareText m_lightIconName;
+  CVyUIRareText m_resourceFile;
   CVyString m_description;
   int m_refs = 0;
 };
@@ -151,6 +154,8 @@ public:
   // read again into that definition. Obsolete new definitions do not stay.
   bool LoadXML(const QDomElement& section, bool merge) override;
   bool SaveXML(QDomElement& section) const override;
+  // The same one definition at a time: each element, in a document of its own, is handed on.
+  void SaveEachXML(const std::function<void(const QDomElement&)>& take) const;
   bool CreateDiff(QDomElement& section, const CVyUIXmlSection& reference) const override;
   void ApplyDiff(const QDomElement& section) override;
   // The "MenuMacro" elements of a customisation file.

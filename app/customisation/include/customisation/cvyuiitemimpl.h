@@ -11,6 +11,7 @@
 #include <QDomDocument>
 
 #include <QDomElement>
+#include <QHash>
 #include <QString>
 
 #include "cvystring.h"
@@ -74,6 +75,44 @@ bool CVyUIDiffNameAndDefinition(QDomElement& changed, const CVyString& name, con
                                 const CVyUIItemDefinition* definition, const CVyUIItemDefinition* baseDefinition);
 // The element's local name, without a namespace prefix.
 QString CVyUILocalName(const QDomElement& element);
+
+// A text most items leave empty (a definition's icons, an entry's object name or command): a
+// pointer until it is set, since a legacy menu brings a hundred thousand entries.
+class CVyUIRareText
+{
+public:
+  CVyUIRareText() = default;
+  explicit CVyUIRareText(const CVyString& text) { *this = text; }
+  CVyUIRareText(const CVyUIRareText& other) { *this = other; }
+  CVyUIRareText& operator=(const CVyUIRareText& other)
+  {
+    if (this != &other)
+      *this = other.get();
+    return *this;
+  }
+  CVyUIRareText& operator=(const CVyString& text)
+  {
+    if (text.isEmpty())
+      m_text.reset();
+    else if (m_text)
+      *m_text = text;
+    else
+      m_text = std::make_unique<CVyString>(text);
+    return *this;
+  }
+  const CVyString& get() const { return m_text ? *m_text : none(); }
+  operator const CVyString&() const { return get(); }
+  bool isEmpty() const { return !m_text; }
+  QString toQString() const { return get().toQString(); }
+
+private:
+  static const CVyString& none()
+  {
+    static const CVyString empty;
+    return empty;
+  }
+  std::unique_ptr<CVyString> m_text;
+};
 
 // Identity and flags that every customisation item shares.
 template <class Interface>
@@ -326,15 +365,14 @@ public:
   bool Has(const ItemInterface* item) const
   {
     const Item* own = dynamic_cast<const Item*>(item);
-    return own && m_members.count(own) != 0;
+    return own && m_index && m_index->members.count(own) != 0;
   }
   // Detaches every item; with destroy, every item but the run-time ones is destroyed.
   void Clear(bool destroy)
   {
     std::vector<Item*> items;
     items.swap(m_items);
-    m_members.clear();
-    m_uids.clear();
+    m_index.reset();
     for (Item* item : items) {
       item->SetParent(nullptr);
       if (destroy && !item->IsRuntime()) {
@@ -362,7 +400,7 @@ public:
     // Against the UIDs the items came in with: a menu of a legacy file holds a hundred thousand
     // entries, and fresh ids are random, so one changed later is no real risk of a repeat.
     CVyString uid = CVyUINewUID();
-    while (m_uids.count(uid.toQString()) != 0)
+    while (m_index && m_index->uids.count(qHash(uid.toQString())) != 0)
       uid = CVyUINewUID();
     item->SetUID(uid);
   }
@@ -379,8 +417,9 @@ protected:
       item->SetOwnerGroup(m_owner);
     position = std::min(position, m_items.size());
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), item);
-    m_members.insert(item);
-    ++m_uids[item->GetUID().toQString()];
+    Index& index = indexToChange();
+    index.members.insert(item);
+    ++index.uids[qHash(item->GetUID().toQString())];
     item->SetParent(m_ownerItem);
     return true;
   }
@@ -388,17 +427,20 @@ protected:
   void Append(Item* item)
   {
     m_items.push_back(item);
-    m_members.insert(item);
-    ++m_uids[item->GetUID().toQString()];
+    Index& index = indexToChange();
+    index.members.insert(item);
+    ++index.uids[qHash(item->GetUID().toQString())];
   }
   void Take(Item* item)
   {
     item->SetParent(nullptr);
     m_items.erase(std::find(m_items.begin(), m_items.end(), item));
-    m_members.erase(item);
-    const auto uid = m_uids.find(item->GetUID().toQString());
-    if (uid != m_uids.end() && --uid->second <= 0)
-      m_uids.erase(uid);
+    if (!m_index)
+      return;
+    m_index->members.erase(item);
+    const auto uid = m_index->uids.find(qHash(item->GetUID().toQString()));
+    if (uid != m_index->uids.end() && --uid->second <= 0)
+      m_index->uids.erase(uid);
   }
 
   // The tag's child elements, each read by load(item, element, merge); with merge an element
@@ -547,9 +589,21 @@ protected:
 
   CVyUIGroup* m_owner = nullptr;
   std::vector<Item*> m_items;
-  // The items again, for the membership test, and the UIDs they came in with.
-  std::unordered_set<const Item*> m_members;
-  std::unordered_map<QString, int> m_uids;
+  // The items again, for the membership test, and the UIDs they came in with, counted by their
+  // hash: a new UID whose hash is taken is drawn again. Made with the first item: every entry
+  // of a menu holds a collection, mostly empty, and a legacy menu has a hundred thousand.
+  struct Index
+  {
+    std::unordered_set<const Item*> members;
+    std::unordered_map<uint, int> uids;
+  };
+  Index& indexToChange()
+  {
+    if (!m_index)
+      m_index = std::make_unique<Index>();
+    return *m_index;
+  }
+  std::unique_ptr<Index> m_index;
   bool m_groupMember = false;
   Item* m_ownerItem = nullptr;
 

@@ -12,6 +12,8 @@
 
 class QAction;
 class QMenu;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 class CVyMenuImpl;
 class CVyUIMenuItemImpl;
 
@@ -42,7 +44,17 @@ public:
   // The "menu" child elements; with merge an element whose UID an item has is read again into it.
   bool LoadXML(const QDomElement& element, CVyUIGroup* group, bool merge);
   bool LoadXML(const QDomElement& section, bool merge) override { return LoadXML(section, m_owner, merge); }
+  // The same from a file read as a stream, one item at a time: the reader stands at the start of
+  // the element that holds the items and is left at its end.
+  bool LoadXML(QXmlStreamReader& reader, CVyUIGroup* group, bool merge);
   bool SaveXML(QDomElement& element) const override;
+  void SaveXML(QXmlStreamWriter& writer) const;
+
+private:
+  // One "menu" element the reader stands at the start of, with its children.
+  bool loadItem(QXmlStreamReader& reader, CVyUIGroup* group, bool merge);
+
+public:
   // "added", "changed", "moved" and "removed" records against the base; true when any was written.
   bool CreateDiff(QDomElement& element, const CVyUIXmlSection& base) const override;
   // Removed, then changed, then the added and moved items in the order of their target index.
@@ -103,6 +115,8 @@ public:
   bool LoadXML(const QDomElement& element, CVyUIGroup* group, bool merge);
   // A "menu" element with the children; a run-time item writes nothing (false).
   bool SaveXML(QDomElement& parent) const;
+  // The same into a stream, each child written as it comes.
+  void SaveXML(QXmlStreamWriter& writer) const;
   bool SaveCUI(QDomElement&) const { return false; }
   // A "PopMenuItem" of a customisation file; false when its macro is not the group's.
   bool LoadItem(const QDomElement& element, CVyUIGroup* group);
@@ -138,14 +152,18 @@ public:
   static void AddRecentInput(const QString& title, QMenu* menu);
 
 private:
+  // The "menu" element with the item's attributes and aliases, without children, appended to
+  // the parent.
+  QDomElement saveOwnXML(QDomElement& parent) const;
+
   CVyUIItemDefinition* m_definition = nullptr;
   CVyUIMenuItemImpl* m_parent = nullptr;
   CVyUIMenuItemCollectionImpl m_children{this};
   CVyString m_name;
   int m_type = CVyUI::kMenuItem;
-  CVyString m_dxfName;
-  CVyString m_command;
+  CVyUIRareText m_dxfName;
+  CVyUIRareText m_command;
   std::vector<CVyString> m_aliases;
-  CVyString m_referenceId;
+  CVyUIRareText m_referenceId;
   bool m_enabled = true;
 };

@@ -5,6 +5,8 @@
 // customisation.
 #include <memory>
 
+#include <QDateTime>
+#include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -96,6 +98,80 @@ TEST_F(GroupFileTest, SavedFileBeginsWithTheWarningsAndReadsBackWhole)
 
 // A file that does not parse is reported, kept as ".error" (an older one gives way) and, when
 // its installed copy is beside it, read from that copy, which takes its place.
+// The group file is read as a stream: nested menus come back whole with their commands (whose
+// definitions the file holds after them), a file written from what was read is the same file,
+// an override merges into the nested item of its UID, and a save that changes nothing keeps the
+// file and its time.
+TEST_F(GroupFileTest, StreamedFileReadsBackWholeMergesNestedItemsAndIsWrittenOnlyWhenChanged)
+{
+  const QByteArray nested =
+    "<menu UID=\"M1\" name=\"File\"><aliases><alias Alias=\"POP1\"/></aliases>"
+    "<menu UID=\"S1\" name=\"Sub\"><menu UID=\"L1\" name=\"Leaf\" definition_ref=\"ID_LINE\"/>"
+    "<menu UID=\"L2\" name=\"Other\"/></menu><menu UID=\"M1a\" definition_ref=\"ID_LINE\"/></menu>"
+    "<menu UID=\"M2\" name=\"Draw\" obsolete=\"true\"/><menu UID=\"M3\" name=\"Edit\"/>";
+  const QString source = path("stream/source.xml");
+  QDir().mkpath(path("stream"));
+  {
+    QFile out(source);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(groupText("CUSTOM", "{g1}", nested, "<partial_file file_name=\"a.xml\"/>"));
+  }
+  CVyUIGroupImpl group;
+  ASSERT_TRUE(group.LoadXML(CVyString(source), false));
+  EXPECT_EQ(group.GetName(), CVyString(L"CUSTOM"));
+  EXPECT_EQ(group.GetPartialFiles(), QStringList{"a.xml"});
+  ASSERT_EQ(group.GetMenus()->GetCount(), 2);
+  auto* file = dynamic_cast<CVyUIMenuItemImpl*>(group.GetMenus()->GetItem(0));
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(file->GetChildrenImpl()->GetCount(), 2);
+  CVyUIMenuItemImpl* sub = file->GetChildrenImpl()->GetItemImpl(0);
+  ASSERT_EQ(sub->GetChildrenImpl()->GetCount(), 2);
+  CVyUIMenuItemImpl* leaf = sub->GetChildrenImpl()->GetItemImpl(0);
+  EXPECT_EQ(leaf->GetName(), CVyString(L"Leaf"));
+  ASSERT_NE(leaf->GetDefinition(), nullptr);
+  EXPECT_EQ(leaf->GetDefinition()->GetCommand(), CVyString(L"_LINE"));
+  EXPECT_EQ(file->GetAliases().size(), 1u);
+  EXPECT_EQ(group.GetToolbars()->GetCount(), 1);
+  ASSERT_NE(group.GetMiddleButtonDoubleClickAction(), nullptr);
+
+  const QString first = path("stream/first.xml");
+  const QString second = path("stream/second.xml");
+  ASSERT_TRUE(group.SaveXML(CVyString(first)));
+  CVyUIGroupImpl again;
+  ASSERT_TRUE(again.LoadXML(CVyString(first), false));
+  ASSERT_TRUE(again.SaveXML(CVyString(second)));
+  EXPECT_EQ(read(first), read(second));
+
+  // Unchanged: neither bytes nor time; changed: written.
+  const QDateTime past = QDateTime::currentDateTime().addDays(-2);
+  {
+    QFile held(second);
+    ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(held.setFileTime(past, QFileDevice::FileModificationTime));
+  }
+  ASSERT_TRUE(again.SaveXML(CVyString(second)));
+  EXPECT_EQ(QFileInfo(second).lastModified().toSecsSinceEpoch(), past.toSecsSinceEpoch());
+  again.SetName(CVyString(L"RENAMED"));
+  ASSERT_TRUE(again.SaveXML(CVyString(second)));
+  EXPECT_GT(QFileInfo(second).lastModified(), past);
+  EXPECT_TRUE(read(second).contains("name=\"RENAMED\""));
+
+  // An override reaches the nested item by its UID and adds beside it.
+  const QString patch = path("stream/patch.xml");
+  {
+    QFile out(patch);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(groupText("CUSTOM", "{g1}",
+                        "<menu UID=\"M1\" name=\"File\"><menu UID=\"S1\" name=\"Sub\">"
+                        "<menu UID=\"L1\" name=\"Changed\"/><menu UID=\"L3\" name=\"Added\"/></menu></menu>"));
+  }
+  ASSERT_TRUE(group.LoadXML(CVyString(patch), true));
+  ASSERT_EQ(group.GetMenus()->GetCount(), 2);
+  ASSERT_EQ(sub->GetChildrenImpl()->GetCount(), 3);
+  EXPECT_EQ(sub->GetChildrenImpl()->GetItemImpl(0)->GetName(), CVyString(L"Changed"));
+  EXPECT_EQ(sub->GetChildrenImpl()->GetItemImpl(2)->GetName(), CVyString(L"Added"));
+}
+
 TEST_F(GroupFileTest, DamagedFileIsMovedAsideAndRecoveredFromItsOriginal)
 {
   const struct
