@@ -1,6 +1,6 @@
-// Data extraction of plain entities' geometry in a batch run of the program: the Length of a line
-// and the Radius of a circle, as the property rows give them, written to the CSV file that
-// -EXTRACTDATA's settings name; both rows come in the drawing's units.
+// Data extraction of plain entities' geometry in a batch run of the program: the Length of a line,
+// the Radius of a circle and the Area of a hatch, as the property rows give them, written to the CSV
+// file that -EXTRACTDATA's settings name; the values come in the drawing's units.
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -28,17 +28,19 @@ protected:
            name + "</display_name>\n        <check_state>1</check_state>\n      </property>\n";
   }
   // Lines and circles of the current drawing, their Length and Radius, Thickness and
-  // Transparency, to geometry.csv.
-  QByteArray settings() const
+  // Transparency, to geometry.csv (or the objects and properties given).
+  QByteArray settings(const QByteArray& objects = object("Line") + object("Circle"),
+                      const QByteArray& properties = property("Length") + property("Radius") + property("Thickness") +
+                                                     property("Transparency")) const
   {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Data_Extraction_Settings>\n  <data_source>\n"
            "    <drawings_radio_button>1</drawings_radio_button>\n"
            "    <include_current_drawing>1</include_current_drawing>\n"
            "    <entities_in_mspace>1</entities_in_mspace>\n  </data_source>\n  <select_object>\n"
            "    <disp_all_entity_types>1</disp_all_entity_types>\n    <object_map>\n" +
-           object("Line") + object("Circle") +
+           objects +
            "    </object_map>\n  </select_object>\n  <select_properties>\n    <property_map>\n" +
-           property("Length") + property("Radius") + property("Thickness") + property("Transparency") +
+           properties +
            "    </property_map>\n  </select_properties>\n  <refined_data>\n"
            "    <combine_similar_row>1</combine_similar_row>\n    <column_count>1</column_count>\n"
            "    <column_name>1</column_name>\n  </refined_data>\n  <output>\n"
@@ -71,5 +73,21 @@ TEST_F(DataextractGeometryRun, LinesAndCirclesGiveTheirLengthAndRadiusToTheCsv)
   EXPECT_TRUE(csv.contains("\"Thickness\"")) << csv.toStdString();
   EXPECT_TRUE(csv.contains("\"Transparency\"")) << csv.toStdString();
   EXPECT_TRUE(csv.contains("\"ByLayer\"")) << "a new entity's transparency\n" << csv.toStdString();
+}
+
+TEST_F(DataextractGeometryRun, AHatchGivesItsAreaToTheCsv)
+{
+  writeFile(file(QStringLiteral("geometry.det")), settings(object("Hatch"), property("Area")));
+  write(QStringLiteral("run.scr"), "_LINE\n0,0\n10,0\n10,10\n0,10\nC\n_HATCH\nANSI31\nObjects\nALL\n\n-EXTRACTDATA\n" +
+                                     path("geometry.det") + "\n_EXIT\nN\n");
+  RunOptions options;
+  options.timeoutMs = 60000;
+  const RunResult run = this->run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
+  ASSERT_FALSE(run.timedOut) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("Created file %1.").arg(file(QStringLiteral("geometry.csv")))))
+    << run.out.toStdString() << run.err.toStdString();
+  const QByteArray csv = readFile(file(QStringLiteral("geometry.csv")));
+  EXPECT_TRUE(csv.contains("\"Area\"")) << csv.toStdString();
+  EXPECT_TRUE(csv.contains("\"100.0000\"")) << "the hatch's area\n" << csv.toStdString();
 }
 } // namespace
