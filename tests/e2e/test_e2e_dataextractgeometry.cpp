@@ -51,20 +51,26 @@ protected:
            "    <data_cell>3</data_cell>\n    <show_header>1</show_header>\n  </tableStyle>\n"
            "</Data_Extraction_Settings>\n";
   }
+  // Runs the script that draws, then extracts with geometry.det; into csv the file it wrote.
+  void extract(const QByteArray& drawing, QByteArray& csv)
+  {
+    write(QStringLiteral("run.scr"), drawing + "-EXTRACTDATA\n" + path("geometry.det") + "\n_EXIT\nN\n");
+    RunOptions options;
+    options.timeoutMs = 60000;
+    const RunResult run =
+      this->run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
+    ASSERT_FALSE(run.timedOut) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Created file %1.").arg(file(QStringLiteral("geometry.csv")))))
+      << run.out.toStdString() << run.err.toStdString();
+    csv = readFile(file(QStringLiteral("geometry.csv")));
+  }
 };
 
 TEST_F(DataextractGeometryRun, LinesAndCirclesGiveTheirLengthAndRadiusToTheCsv)
 {
   writeFile(file(QStringLiteral("geometry.det")), settings());
-  write(QStringLiteral("run.scr"), "_LINE\n0,0\n3,4\n\n_CIRCLE\n20,0\n2\n_LINE\n0,10\n6,18\n\n-EXTRACTDATA\n" +
-                                     path("geometry.det") + "\n_EXIT\nN\n");
-  RunOptions options;
-  options.timeoutMs = 60000;
-  const RunResult run = this->run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
-  ASSERT_FALSE(run.timedOut) << run.out.toStdString();
-  EXPECT_TRUE(run.out.contains(QStringLiteral("Created file %1.").arg(file(QStringLiteral("geometry.csv")))))
-    << run.out.toStdString() << run.err.toStdString();
-  const QByteArray csv = readFile(file(QStringLiteral("geometry.csv")));
+  QByteArray csv;
+  ASSERT_NO_FATAL_FAILURE(extract("_LINE\n0,0\n3,4\n\n_CIRCLE\n20,0\n2\n_LINE\n0,10\n6,18\n\n", csv));
   EXPECT_TRUE(csv.contains("\"Length\"")) << csv.toStdString();
   EXPECT_TRUE(csv.contains("\"Radius\"")) << csv.toStdString();
   EXPECT_TRUE(csv.contains("\"5.0000\"")) << "the first line's length\n" << csv.toStdString();
@@ -78,15 +84,8 @@ TEST_F(DataextractGeometryRun, LinesAndCirclesGiveTheirLengthAndRadiusToTheCsv)
 TEST_F(DataextractGeometryRun, AHatchGivesItsAreaToTheCsv)
 {
   writeFile(file(QStringLiteral("geometry.det")), settings(object("Hatch"), property("Area")));
-  write(QStringLiteral("run.scr"), "_LINE\n0,0\n10,0\n10,10\n0,10\nC\n_HATCH\nANSI31\nObjects\nALL\n\n-EXTRACTDATA\n" +
-                                     path("geometry.det") + "\n_EXIT\nN\n");
-  RunOptions options;
-  options.timeoutMs = 60000;
-  const RunResult run = this->run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
-  ASSERT_FALSE(run.timedOut) << run.out.toStdString();
-  EXPECT_TRUE(run.out.contains(QStringLiteral("Created file %1.").arg(file(QStringLiteral("geometry.csv")))))
-    << run.out.toStdString() << run.err.toStdString();
-  const QByteArray csv = readFile(file(QStringLiteral("geometry.csv")));
+  QByteArray csv;
+  ASSERT_NO_FATAL_FAILURE(extract("_LINE\n0,0\n10,0\n10,10\n0,10\nC\n_HATCH\nANSI31\nObjects\nALL\n\n", csv));
   EXPECT_TRUE(csv.contains("\"Area\"")) << csv.toStdString();
   EXPECT_TRUE(csv.contains("\"100.0000\"")) << "the hatch's area\n" << csv.toStdString();
 }
