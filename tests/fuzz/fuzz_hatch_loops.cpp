@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
-#include <string>
 
 #include "DbHatch.h"
 #include "fuzzsdk.h"
@@ -14,18 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   noru::fuzz::sdkHost();
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  OdDbKeptGroups groups{OdDbKeptGroup{100, "AcDbHatch", OdDbObjectId()}};
-  std::string code, value;
-  while (groups.size() < 4000 && std::getline(in, code) && std::getline(in, value)) {
-    char* end = nullptr;
-    const long c = std::strtol(code.c_str(), &end, 10);
-    if (end == code.c_str() || c < 1 || c > 1071 || c == 100)
-      continue;
-    groups.push_back(OdDbKeptGroup{static_cast<int>(c), value, OdDbObjectId()});
-  }
   OdDbHatchPtr hatch = OdDbHatch::createObject();
-  hatch->setKeptGroups(groups);
+  hatch->setKeptGroups(noru::fuzz::keptGroupsAfter("AcDbHatch", data, size));
   for (const OdDbHatch::LoopOutline& loop : hatch->loopOutlines())
     if (loop.points.size() < 2)
       std::abort();
