@@ -930,6 +930,36 @@ for e in d.modelspace():
     << read.join('\n').toStdString();
 }
 
+// A hatch read from a file, a square with a round island (an edge loop of one full arc): its
+// read-only Area is the square's less the island's, with LUPREC 2's two decimals.
+TEST_F(PropertiesPaletteScreenTest, AHatchsAreaIsItsOuterLoopLessItsIslandInTheDrawingsUnits)
+{
+  const QString drawing = file(QStringLiteral("hatch.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+d.header['$LUPREC'] = 2
+m = d.modelspace()
+h = m.add_hatch()
+h.set_pattern_fill('ANSI31', scale=1.0)
+h.paths.add_polyline_path([(0, 0), (20, 0), (20, 20), (0, 20)], is_closed=True, flags=1)
+h.paths.add_edge_path(flags=16).add_arc((10, 10), 2, 0, 360)
+d.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+
+  ASSERT_TRUE(pick(program, palette, OdGePoint3d(20, 10, 0), "Hatch"));
+  EXPECT_EQ(value(palette, "Geometry", "Area"), QString::number(400 - 4 * M_PI, 'f', 2));
+  QTreeWidgetItem* area = palette->FindRow(QStringLiteral("Geometry"), QStringLiteral("Area"));
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(palette->IsRowReadOnly(area));
+}
+
 // A reference of "FRAME" at (10,20) with an attribute 4 units right of it: its Geometry rows
 // give the block's name and its place with two decimals (LUPREC 2); "90d" typed in Rotation turns
 // the saved reference and takes the attribute round with it (ezdxf); a scale of 0 is refused; the

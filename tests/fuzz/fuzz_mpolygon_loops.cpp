@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
-#include <string>
 
 #include "DbMPolygon.h"
 #include "OdError.h"
@@ -17,18 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
   noru::fuzz::sdkHost();
   static CVyDbExtensionImpl extension;
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  OdDbKeptGroups groups{OdDbKeptGroup{100, "AcDbMPolygon", OdDbObjectId()}};
-  std::string code, value;
-  while (groups.size() < 4000 && std::getline(in, code) && std::getline(in, value)) {
-    char* end = nullptr;
-    const long c = std::strtol(code.c_str(), &end, 10);
-    if (end == code.c_str() || c < 1 || c > 1071 || c == 100)
-      continue;
-    groups.push_back(OdDbKeptGroup{static_cast<int>(c), value, OdDbObjectId()});
-  }
   OdDbMPolygonPtr polygon = OdDbMPolygon::createObject();
-  polygon->setKeptGroups(groups);
+  polygon->setKeptGroups(noru::fuzz::keptGroupsAfter("AcDbMPolygon", data, size));
   const double perimeter = extension.GetMPolygonPerimeter(polygon.get());
   if (!(perimeter >= 0.0) && !std::isnan(perimeter))
     std::abort();

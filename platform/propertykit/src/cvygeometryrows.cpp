@@ -681,6 +681,11 @@ int setHatchAngle(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant
   h->setPatternAngle(v);
   return kVyPropertyTaken;
 }
+CVyVariant hatchArea(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbHatch* h = OdDbHatch::cast(o).get();
+  return h ? distance(o, h->area()) : CVyVariant();
+}
 
 // ---- dimension ----------------------------------------------------------------------------------
 CVyVariant dimensionMeasurement(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
@@ -957,8 +962,9 @@ const std::vector<const CVyPropertyDescription*>& hatchRows()
     {L"Pattern name", kPattern, text(), hatchPattern},
     {L"Angle", kPattern, text(), hatchAngle, setHatchAngle},
     {L"Scale", kPattern, text(), hatchScale, setHatchScale},
+    {L"Area", kGeometry, text(), hatchArea},
   };
-  static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1, rows + 2};
+  static const std::vector<const CVyPropertyDescription*> list{rows, rows + 1, rows + 2, rows + 3};
   return list;
 }
 

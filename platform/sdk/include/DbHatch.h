@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "DbKeptGroups.h"
 #include "Ge/GeCurve2d.h"
 #include "HatchPatternManager.h"
@@ -43,6 +45,21 @@ public:
   // The loop's type flags (group 92): 1 external, 2 polyline, 16 outermost ...
   int loopTypeAt(int index) const;
   HatchObjectType hatchObjectType() const;
+  // One boundary loop in the hatch's plane: its type flags, its outline with arcs, elliptical
+  // arcs and splines flattened into points (as the hatch draws it), and the area it closes,
+  // signed positive counterclockwise (exact for arcs, the flattened curve's for splines).
+  struct LoopOutline
+  {
+    int type = 0;
+    std::vector<OdGePoint2d> points;
+    double area = 0.0;
+  };
+  // The loops in their order; a loop of fewer than two points is left out.
+  std::vector<LoopOutline> loopOutlines() const;
+  // The area the hatch fills, in the hatch's plane: outer loops' areas with their islands taken
+  // out as the style nests them (normal alternates by depth, outer fills only the outermost
+  // ring, ignore fills the outermost loops whole). Nesting is found from the outlines.
+  double area() const;
   OdString gradientName() const;
   // The gradient's colours in their order (two, or one in one-colour mode) and the angle of its
   // run in radians.

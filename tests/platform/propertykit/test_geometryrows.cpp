@@ -105,7 +105,7 @@ TEST_F(GeometryRowsTest, EachClassListsItsRowsInItsCategories)
       "Radius ratio/Geometry", "Start angle/Geometry", "End angle/Geometry", "Area/Geometry"}},
     {spline.get(),
      {"Degree/Geometry", "Number of control points/Geometry", "Number of fit points/Geometry", "Closed/Geometry"}},
-    {hatch.get(), {"Pattern name/Pattern", "Angle/Pattern", "Scale/Pattern"}},
+    {hatch.get(), {"Pattern name/Pattern", "Angle/Pattern", "Scale/Pattern", "Area/Geometry"}},
     {dimension.get(), {"Measurement/Text", "Text override/Text"}},
     {image.get(),
      {"Position X/Geometry", "Position Y/Geometry", "Position Z/Geometry", "Width/Geometry", "Height/Geometry"}},
@@ -395,6 +395,11 @@ TEST_F(GeometryRowsTest, EllipseHatchDimensionAndViewportRowsReadAndTakeWhatThey
   EXPECT_NEAR(h->patternAngle(), M_PI / 4, 1e-12);
   EXPECT_EQ(set(h, L"Scale", "0"), kVyPropertyRefused);
   EXPECT_TRUE(row(h, L"Pattern name")->IsReadOnly(h));
+  EXPECT_EQ(text(h, L"Area"), "0.00") << "a hatch without loops covers nothing";
+  h->appendLoop(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  h->appendLoop(16, {{3, 3}, {3, 7}, {7, 7}, {7, 3}});
+  EXPECT_EQ(text(h, L"Area"), "84.00");
+  EXPECT_TRUE(row(h, L"Area")->IsReadOnly(h));
 
   OdDbAlignedDimensionPtr d = OdDbAlignedDimension::createObject();
   d->setXLine1Point(OdGePoint3d(0, 0, 0));

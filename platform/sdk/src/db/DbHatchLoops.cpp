@@ -539,3 +539,47 @@ OdUInt64 OdDbHatch::numHatchLines() const
   }
   return total;
 }
+
+namespace
+{
+// Whether p lies inside the closed outline (crossings of a ray to the right, even-odd).
+bool inside(const std::vector<OdGePoint2d>& outline, const OdGePoint2d& p)
+{
+  bool in = false;
+  for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+    const OdGePoint2d& a = outline[i];
+    const OdGePoint2d& b = outline[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+      in = !in;
+  }
+  return in;
+}
+} // namespace
+
+double OdDbHatch::area() const
+{
+  const std::vector<LoopOutline> loops = loopOutlines();
+  std::vector<OdGeExtents2d> boxes;
+  for (const LoopOutline& loop : loops) {
+    OdGeExtents2d box;
+    for (const OdGePoint2d& p : loop.points)
+      box.addPoint(p);
+    boxes.push_back(box);
+  }
+  const HatchStyle style = hatchStyle();
+  double total = 0.0;
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    // The depth of a loop: how many larger loops hold it.
+    const OdGePoint2d& probe = loops[i].points.front();
+    const double size = std::fabs(loops[i].area);
+    int depth = 0;
+    for (std::size_t j = 0; j < loops.size(); ++j)
+      if (j != i && std::fabs(loops[j].area) > size && boxes[j].contains(probe) &&
+          inside(loops[j].points, probe))
+        ++depth;
+    if ((style == kIgnore && depth > 0) || (style == kOuter && depth > 1))
+      continue;
+    total += depth % 2 == 0 ? size : -size;
+  }
+  return std::isfinite(total) ? std::max(total, 0.0) : 0.0;
+}

@@ -38,6 +38,7 @@
 #include "DbSpline.h"
 #include "Ge/GeEllipArc3d.h"
 #include "Ge/GeKnotVector.h"
+#include "Ge/GeNurbCurve2d.h"
 #include "Ge/GeNurbCurve3d.h"
 #include "Gi/GiContext.h"
 #include "Gi/GiShapeFile.h"
@@ -486,11 +487,61 @@ bool OdDbSpline::subWorldDraw(OdGiWorldDraw* draw) const
   return true;
 }
 
-bool OdDbHatch::subWorldDraw(OdGiWorldDraw* draw) const
+namespace
+{
+// The region between an arc's chord and the arc, for a sweep in radians of a circle of radius a
+// (or of an ellipse of radii a, b, the sweep in its parameter).
+double capArea(double a, double b, double sweep) { return a * b * (sweep - std::sin(sweep)) / 2.0; }
+
+// The area of a bulged segment's cap, signed as the bulge (to the left of the segment when
+// positive).
+double bulgeCap(const OdGePoint2d& p, const OdGePoint2d& q, double bulge)
+{
+  if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-12 || p == q)
+    return 0.0;
+  const double sweep = 4.0 * std::atan(std::fabs(bulge));
+  const double r = p.distanceTo(q) / (2.0 * std::sin(sweep / 2.0));
+  return bulge > 0 ? capArea(r, r, sweep) : -capArea(r, r, sweep);
+}
+
+// A spline edge's points: the curve of its degree, knots, control points and weights flattened;
+// a spline whose knots do not fit its points shows by its control points.
+std::vector<OdGePoint2d> splinePoints(int degree, const std::vector<double>& knots,
+                                      const std::vector<OdGePoint2d>& controls, const std::vector<double>& weights)
+{
+  const size_t n = controls.size();
+  bool sound = degree >= 1 && degree <= 25 && n > static_cast<size_t>(degree) &&
+               knots.size() == n + static_cast<size_t>(degree) + 1;
+  for (size_t i = 0; sound && i < knots.size(); ++i)
+    sound = std::isfinite(knots[i]) && (i == 0 || knots[i] >= knots[i - 1]);
+  for (size_t i = 0; sound && i < n; ++i)
+    sound = std::isfinite(controls[i].x) && std::isfinite(controls[i].y) &&
+            (weights.size() != n || (std::isfinite(weights[i]) && weights[i] > 0.0));
+  if (!sound || !(knots[n] > knots[static_cast<size_t>(degree)]))
+    return controls;
+  OdGePoint2dArray points;
+  for (const OdGePoint2d& p : controls)
+    points.push_back(p);
+  OdGeDoubleArray w;
+  if (weights.size() == n)
+    for (double v : weights)
+      w.push_back(v);
+  const OdGeNurbCurve2d curve(degree, OdGeKnotVector(static_cast<int>(knots.size()), knots.data()), points, w);
+  OdGeInterval range;
+  curve.getInterval(range);
+  const int steps = static_cast<int>(std::clamp<size_t>(n * 16, 64, 1024));
+  std::vector<OdGePoint2d> out;
+  for (int s = 0; s <= steps; ++s)
+    out.push_back(curve.evalPoint(range.lowerBound() + (range.upperBound() - range.lowerBound()) * s / steps));
+  return out;
+}
+} // namespace
+
+std::vector<OdDbHatch::LoopOutline> OdDbHatch::loopOutlines() const
 {
   // The loops, read from the boundary groups in their order.
   const OdDbKeptGroups& g = keptGroups();
-  std::vector<std::vector<OdGePoint2d>> loops;
+  std::vector<LoopOutline> loops;
   int k = findGroup(91, "AcDbHatch");
   const int end = k < 0 ? -1 : afterLoops();
   auto num = [&](size_t at) { return std::atof(g[at].value.c_str()); };
@@ -508,6 +559,10 @@ bool OdDbHatch::subWorldDraw(OdGiWorldDraw* draw) const
       break;
     const int type = static_cast<int>(num(at++));
     std::vector<OdGePoint2d> loop;
+    // The area is the shoelace sum over the straight pieces' corners with each arc's cap added
+    // exactly, so that a circle measures pi r squared and not its flattened polygon.
+    std::vector<OdGePoint2d> corners;
+    double caps = 0.0;
     if (type & 2) {
       const bool bulged = next(at, 72) != 0.0;
       next(at, 73);
@@ -521,8 +576,12 @@ bool OdDbHatch::subWorldDraw(OdGiWorldDraw* draw) const
       }
       if (!points.empty())
         loop.push_back(points.front());
-      for (size_t v = 0; v < points.size(); ++v)
-        appendBulge(loop, points[v], points[(v + 1) % points.size()], bulges[v]);
+      for (size_t v = 0; v < points.size(); ++v) {
+        const OdGePoint2d& to = points[(v + 1) % points.size()];
+        appendBulge(loop, points[v], to, bulges[v]);
+        caps += bulgeCap(points[v], to, bulges[v]);
+      }
+      corners = points;
     } else {
       const int edges = static_cast<int>(next(at, 93));
       for (int e = 0; e < edges && at < static_cast<size_t>(end); ++e) {
@@ -531,6 +590,8 @@ bool OdDbHatch::subWorldDraw(OdGiWorldDraw* draw) const
           const double x0 = next(at, 10), y0 = next(at, 20), x1 = next(at, 11), y1 = next(at, 21);
           loop.emplace_back(x0, y0);
           loop.emplace_back(x1, y1);
+          corners.emplace_back(x0, y0);
+          corners.emplace_back(x1, y1);
         } else if (kind == 2 || kind == 3) {
           const double cx = next(at, 10), cy = next(at, 20);
           double mx = 0.0, my = 0.0;
@@ -554,29 +615,62 @@ bool OdDbHatch::subWorldDraw(OdGiWorldDraw* draw) const
           if (sweep == 0.0)
             sweep = Oda2PI;
           const int steps = std::clamp(static_cast<int>(sweep * 16.0), 4, 128);
+          const size_t first = loop.size();
           for (int s = 0; s <= steps && std::isfinite(sweep); ++s) {
             const double t = a0 + sweep * s / steps;
             const double px = major * std::cos(t), py = minor * std::sin(t) * (ccw ? 1.0 : -1.0);
             loop.emplace_back(cx + px * std::cos(turn) - py * std::sin(turn),
                               cy + px * std::sin(turn) + py * std::cos(turn));
           }
-        } else if (kind == 4) {
-          // A spline edge: its control points stand for it.
-          next(at, 94);
-          next(at, 95);
-          const int controls = static_cast<int>(next(at, 96));
-          for (int c = 0; c < controls && at < static_cast<size_t>(end); ++c) {
-            const double x = next(at, 10), y = next(at, 20);
-            loop.emplace_back(x, y);
+          if (loop.size() > first) {
+            corners.push_back(loop[first]);
+            corners.push_back(loop.back());
+            caps += (ccw ? 1.0 : -1.0) * capArea(major, minor, sweep);
           }
+        } else if (kind == 4) {
+          const int degree = static_cast<int>(next(at, 94));
+          // The rational and periodic flags are read only where they stand, not searched for.
+          bool rational = false;
+          if (at < static_cast<size_t>(end) && g[at].code == 73)
+            rational = num(at++) != 0.0;
+          const int knotCount = static_cast<int>(next(at, 95));
+          const int controlCount = static_cast<int>(next(at, 96));
+          std::vector<double> knots;
+          for (int c = 0; c < knotCount && at < static_cast<size_t>(end); ++c)
+            knots.push_back(next(at, 40));
+          std::vector<OdGePoint2d> controls;
+          std::vector<double> weights;
+          for (int c = 0; c < controlCount && at < static_cast<size_t>(end); ++c) {
+            const double x = next(at, 10), y = next(at, 20);
+            controls.emplace_back(x, y);
+            if (rational && at < static_cast<size_t>(end) && g[at].code == 42)
+              weights.push_back(num(at++));
+          }
+          const std::vector<OdGePoint2d> points = splinePoints(degree, knots, controls, weights);
+          loop.insert(loop.end(), points.begin(), points.end());
+          corners.insert(corners.end(), points.begin(), points.end());
         } else {
           break;
         }
       }
     }
+    double twice = 0.0;
+    for (size_t v = 0; v < corners.size(); ++v) {
+      const OdGePoint2d& a = corners[v];
+      const OdGePoint2d& b = corners[(v + 1) % corners.size()];
+      twice += a.x * b.y - b.x * a.y;
+    }
     if (loop.size() >= 2)
-      loops.push_back(std::move(loop));
+      loops.push_back(LoopOutline{type, std::move(loop), twice / 2.0 + caps});
   }
+  return loops;
+}
+
+bool OdDbHatch::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  std::vector<std::vector<OdGePoint2d>> loops;
+  for (LoopOutline& outline : loopOutlines())
+    loops.push_back(std::move(outline.points));
   if (loops.empty())
     return true;
   const OdGeMatrix3d plane = ecsPlane(normal(), elevation());
