@@ -238,8 +238,9 @@ TEST_F(BlockEditorScopeTest, WhatASessionDrawsGoesIntoTheEditedBlock)
 }
 
 // The edited block never comes to hold itself: -INSERT of Door in Door's session is refused at the
-// name, and a save of a reference to Door made by LISP is refused with the changes kept; after
-// the discard Door and model space are as they were.
+// name, and a save of a reference to Door made by LISP is refused; the batch run stops there with
+// the refusal said and a failing exit, and the drawing on disk holds Door and model space as they
+// were.
 TEST_F(BlockEditorScopeTest, TheEditedBlockCannotHoldItself)
 {
   const struct
@@ -248,7 +249,7 @@ TEST_F(BlockEditorScopeTest, TheEditedBlockCannotHoldItself)
     const char* draw;
     const char* said;
   } rows[] = {
-    {"typed insert", "_-INSERT\nDoor\n\n", "Block Door cannot be placed in the block being edited"},
+    {"typed insert", "_-INSERT\nDoor\n", "Block Door cannot be placed in the block being edited"},
     {"LISP entmake", "(entmake '((0 . \"INSERT\") (2 . \"Door\") (10 100.0 100.0 0.0)))\n_CBSAVE\n",
      "Block Door cannot hold a reference of itself"},
   };
@@ -257,8 +258,8 @@ TEST_F(BlockEditorScopeTest, TheEditedBlockCannotHoldItself)
     const RunResult result =
       runScript(QByteArray("_EDITBLOCK\nDoor\n") + row.draw + "_CBCLOSE\nDiscard\n_QSAVE\n_EXIT\n");
     ASSERT_FALSE(result.timedOut) << row.what << said(result).toStdString();
-    EXPECT_EQ(result.exitCode, 0) << row.what << said(result).toStdString();
-    EXPECT_TRUE(said(result).contains(QString::fromLatin1(row.said))) << row.what << said(result).toStdString();
+    EXPECT_NE(result.exitCode, 0) << row.what << said(result).toStdString();
+    EXPECT_TRUE(result.err.contains(QString::fromLatin1(row.said))) << row.what << said(result).toStdString();
     EXPECT_FALSE(said(result).contains(QStringLiteral("Block Door saved."))) << row.what << said(result).toStdString();
     if (haveEzdxf())
       expectModelAndDoorAsTheyWere(facts(), row.what);
