@@ -29,6 +29,7 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
+#include "cvyeditedblock.h"
 #include "cvyaccessors.h"
 #include "cvyactionmacro.h"
 #include "cvyactionrecord.h"
@@ -711,15 +712,16 @@ int CVyEntityMaker::MakeDimensionW(const qpx_resbufW* list, const OdDbObjectId& 
 
 // ---- Layouts -----------------------------------------------------------------------------------
 
+// In a block-editing session what is made goes to the edited block, which stands for the spaces.
 OdDbObjectId CVyEntityMaker::layoutBlock(const OdDbObjectId& layout) const
 {
   OdDbDatabase* db = m_api->GetVyDatabase();
   try {
     if (OdDbLayoutPtr opened = OdDbLayout::cast(layout.openObject()))
-      return opened->getBlockTableRecordId();
+      return VyEditedBlock::SpaceFor(db, opened->getBlockTableRecordId());
   } catch (const OdError&) {
   }
-  return db ? db->getActiveLayoutBTRId() : OdDbObjectId();
+  return db ? VyEditedBlock::SpaceFor(db, db->getActiveLayoutBTRId()) : OdDbObjectId();
 }
 
 int CVyEntityMaker::GetLayoutIdSpecifiedByDXF(OdDbObjectId& layout) const
@@ -746,7 +748,8 @@ int CVyEntityMaker::CheckLayout(const OdDbObjectId& layout) const
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(layoutBlock(layout).openObject());
     if (block.isNull())
       return QPX_ERROR;
-    if (!block->newIterator()->done())
+    // A session's block is no layout to make ready.
+    if (!block->newIterator()->done() || !block->isLayout())
       return QPX_OK;
     OdDbLayoutPtr opened = OdDbLayout::cast(layout.openObject());
     if (opened.isNull())

@@ -8,6 +8,7 @@
 #include "OdError.h"
 #include "RxObjectImpl.h"
 #include "cvyaccessors.h"
+#include "cvyeditedblock.h"
 #include "cvydatabasehistoryimpl.h"
 #include "documents/cvyrecentlyerasedimpl.h"
 #include "cvydatabasereactor.h"
@@ -85,7 +86,8 @@ CVyDatabaseHistory* CVyDatabaseImpl::GetDatabaseHistory() { return m_history.get
 
 // Layouts ------------------------------------------------------------------------------------
 
-OdDbObjectId CVyDatabaseImpl::GetActiveBlockId() { return getActiveLayoutBTRId(); }
+// The space the drawing shows and draws into: a block-editing session's block stands for it.
+OdDbObjectId CVyDatabaseImpl::GetActiveBlockId() { return VyEditedBlock::SpaceFor(this, getActiveLayoutBTRId()); }
 
 bool CVyDatabaseImpl::IsModelLayoutActive() { return OdDbDatabase::getTILEMODE(); }
 

@@ -27,6 +27,10 @@ for e in doc.modelspace():
 for b in doc.blocks:
     if not b.name.lower().startswith(('*model', '*paper')):
         print('block', b.name, len(b))
+        for e in b:
+            if e.dxftype() in ('LINE', 'CIRCLE'):
+                p = e.dxf.start if e.dxftype() == 'LINE' else e.dxf.center
+                print('in', b.name, e.dxftype(), round(p.x), round(p.y))
 )";
 
 class BlockEditorScopeTest : public DrawingRunTest
@@ -185,6 +189,80 @@ TEST_F(BlockEditorScopeTest, APointAtTheBlockPromptPicksTheReferencesBlock)
     ASSERT_FALSE(result.timedOut) << row.answer << said(result).toStdString();
     EXPECT_TRUE(said(result).contains(QString::fromLatin1(row.said)))
       << row.answer << ": " << row.said << " in\n" << said(result).toStdString();
+  }
+}
+
+// What a session draws lands in the edited block where it was drawn: CBSAVE puts it into Door
+// and model space stays as it was; CBCLOSE without saving leaves neither with it.
+TEST_F(BlockEditorScopeTest, WhatASessionDrawsGoesIntoTheEditedBlock)
+{
+  const struct
+  {
+    const char* what;
+    const char* draw;
+    const char* made; // as the ezdxf facts name it
+  } rows[] = {
+    {"typed line", "_LINE\n100,100\n110,100\n\n", "in Door LINE 100 100"},
+    {"typed circle", "_CIRCLE\n100,100\n5\n", "in Door CIRCLE 100 100"},
+    {"LISP command", "(command \"_LINE\" \"100,100\" \"110,100\" \"\")\n", "in Door LINE 100 100"},
+    {"LISP entmake", "(entmake '((0 . \"LINE\") (10 100.0 100.0 0.0) (11 110.0 100.0 0.0)))\n",
+     "in Door LINE 100 100"},
+  };
+  for (const auto& row : rows) {
+    for (const bool keep : {true, false}) {
+      SetUp();
+      const QByteArray close = keep ? "_CBSAVE\n_CBCLOSE\n" : "_CBCLOSE\nDiscard\n";
+      const RunResult result =
+        runScript(QByteArray("_EDITBLOCK\nDoor\n") + row.draw + close + "_QSAVE\n_EXIT\n");
+      const std::string what = std::string(row.what) + (keep ? ", saved" : ", discarded");
+      ASSERT_FALSE(result.timedOut) << what << said(result).toStdString();
+      EXPECT_EQ(result.exitCode, 0) << what << said(result).toStdString();
+      if (keep)
+        EXPECT_TRUE(said(result).contains(QStringLiteral("Door holds 4 entities")))
+          << what << said(result).toStdString();
+      else
+        EXPECT_TRUE(said(result).contains(QStringLiteral("The changes to block Door were discarded.")))
+          << what << said(result).toStdString();
+      if (!haveEzdxf())
+        continue;
+      const QStringList read = facts();
+      const std::string all = what + "\n" + read.join('\n').toStdString();
+      EXPECT_EQ(read.count(QStringLiteral("ms LINE")), 2) << all;
+      EXPECT_EQ(read.count(QStringLiteral("ms CIRCLE")), 1) << all;
+      EXPECT_EQ(read.count(QStringLiteral("ms INSERT")), 1) << all;
+      EXPECT_EQ(read.contains(QStringLiteral("block Door 4")), keep) << all;
+      EXPECT_EQ(read.contains(QStringLiteral("block Door 3")), !keep) << all;
+      EXPECT_EQ(read.contains(QString::fromLatin1(row.made)), keep) << all;
+    }
+  }
+}
+
+// The edited block never comes to hold itself: -INSERT of Door in Door's session is refused at the
+// name, and a save of a reference to Door made by LISP is refused; the batch run stops there with
+// the refusal said and a failing exit, and the drawing on disk holds Door and model space as they
+// were.
+TEST_F(BlockEditorScopeTest, TheEditedBlockCannotHoldItself)
+{
+  const struct
+  {
+    const char* what;
+    const char* draw;
+    const char* said;
+  } rows[] = {
+    {"typed insert", "_-INSERT\nDoor\n", "Block Door cannot be placed in the block being edited"},
+    {"LISP entmake", "(entmake '((0 . \"INSERT\") (2 . \"Door\") (10 100.0 100.0 0.0)))\n_CBSAVE\n",
+     "Block Door cannot hold a reference of itself"},
+  };
+  for (const auto& row : rows) {
+    SetUp();
+    const RunResult result =
+      runScript(QByteArray("_EDITBLOCK\nDoor\n") + row.draw + "_CBCLOSE\nDiscard\n_QSAVE\n_EXIT\n");
+    ASSERT_FALSE(result.timedOut) << row.what << said(result).toStdString();
+    EXPECT_NE(result.exitCode, 0) << row.what << said(result).toStdString();
+    EXPECT_TRUE(result.err.contains(QString::fromLatin1(row.said))) << row.what << said(result).toStdString();
+    EXPECT_FALSE(said(result).contains(QStringLiteral("Block Door saved."))) << row.what << said(result).toStdString();
+    if (haveEzdxf())
+      expectModelAndDoorAsTheyWere(facts(), row.what);
   }
 }
 } // namespace

@@ -22,6 +22,7 @@
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyeditedblock.h"
 
 namespace
 {
@@ -35,11 +36,11 @@ OdDbObjectId blockNamed(OdDbDatabase* db, const OdString& name)
   return blocks.isNull() ? OdDbObjectId() : blocks->getAt(name);
 }
 
-// The block new entities go to: the drawing's active space.
+// The block new entities go to: the drawing's active space, or the block a session edits.
 OdDbObjectId currentSpace(OdDbDatabase* db)
 {
   const OdDbObjectId active = db->getActiveLayoutBTRId();
-  return active.isNull() ? db->getModelSpaceId() : active;
+  return VyEditedBlock::SpaceFor(db, active.isNull() ? db->getModelSpaceId() : active);
 }
 
 // The value of one attribute as the user gives it: Enter keeps the default.
@@ -165,8 +166,14 @@ int CVyInsertCommands::DoInsert(CVyCommandContext* context, OdDbBlockReferencePt
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
   if (block.isNull() || block->isLayout())
     return kError;
-  OdDbBlockTableRecordPtr space =
-    OdDbBlockTableRecord::cast((spaceId.isNull() ? currentSpace(db) : spaceId).openObject(OdDb::kForWrite));
+  const OdDbObjectId target = spaceId.isNull() ? currentSpace(db) : spaceId;
+  // A block-editing session's block cannot take a reference that would make its block hold itself.
+  if (target == VyEditedBlock::Of(db) && VyEditedBlock::WouldHoldItself(blockId)) {
+    if (io)
+      io->putString(OdString(L"A block cannot hold a reference of itself."));
+    return kError;
+  }
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(target.openObject(OdDb::kForWrite));
   if (space.isNull())
     return kError;
 

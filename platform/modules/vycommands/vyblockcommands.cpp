@@ -15,6 +15,7 @@
 #include "StaticRxObject.h"
 #include "cvyinsertcommands.h"
 #include "cvycommandcontext.h"
+#include "cvyeditedblock.h"
 #include "cvypointrequests.h"
 #include "vyblockeditorcommands.h"
 #include "vycommandsupport.h"
@@ -221,6 +222,12 @@ int InsertByName(OdEdCommandContext* context)
     // Layouts and anonymous blocks (instances, copies) are no blocks a user places by name.
     if (record.isNull() || record->isLayout() || record->isAnonymous() || found == db->getModelSpaceId()) {
       refuse(context, io, QStringLiteral("The drawing has no block named \"%1\".").arg(name));
+      continue;
+    }
+    // A block-editing session's block holding the block it edits would hold itself.
+    if (VyEditedBlock::WouldHoldItself(found)) {
+      refuse(context, io, QStringLiteral("Block %1 cannot be placed in the block being edited: it would hold itself.")
+                            .arg(text(record->getName())));
       continue;
     }
     name = text(record->getName());

@@ -185,6 +185,12 @@ bool copyEntitiesBack(const Session& session)
 // Writes the session's block into the original one; false, said, when it could not.
 bool saveSession(OdEdUserIO* io, CVyDocument* document, Session& session)
 {
+  // What the session drew may hold the block itself (a reference made by LISP, say): saved, the
+  // block would hold itself without end.
+  if (VyEditedBlock::Holds(session.current, session.original)) {
+    say(io, QStringLiteral("Block %1 cannot hold a reference of itself; erase it before saving.").arg(session.name));
+    return false;
+  }
   CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
   bool saved = false;
   try {
@@ -547,7 +553,7 @@ int BEdit(OdEdCommandContext* context)
   session.modified = modified;
   session.saved = snapshot(session);
   // From here on the session's selections, entity walks and changes by name reach only its block.
-  VyEditedBlock::Set(db, current);
+  VyEditedBlock::Set(db, current, original);
   pickInSessionBlock(document, current);
   say(io, QStringLiteral("Editing block %1: %2 authoring entities.").arg(blockName).arg(authoringEntities(current)));
   return RTNORM;

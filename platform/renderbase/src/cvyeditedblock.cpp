@@ -1,5 +1,7 @@
 #include "cvyeditedblock.h"
 
+#include "DbBlockReference.h"
+#include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbDatabaseReactor.h"
 #include "DbEntity.h"
@@ -7,12 +9,19 @@
 #include "StaticRxObject.h"
 
 #include <map>
+#include <set>
+#include <vector>
 
 namespace
 {
-std::map<const OdDbDatabase*, OdDbObjectId>& editedBlocks()
+struct Edited
 {
-  static std::map<const OdDbDatabase*, OdDbObjectId> map;
+  OdDbObjectId block;
+  OdDbObjectId original;
+};
+std::map<const OdDbDatabase*, Edited>& editedBlocks()
+{
+  static std::map<const OdDbDatabase*, Edited> map;
   return map;
 }
 
@@ -32,7 +41,7 @@ Farewell& farewell()
 
 namespace VyEditedBlock
 {
-void Set(OdDbDatabase* db, const OdDbObjectId& block)
+void Set(OdDbDatabase* db, const OdDbObjectId& block, const OdDbObjectId& original)
 {
   if (!db)
     return;
@@ -43,7 +52,7 @@ void Set(OdDbDatabase* db, const OdDbObjectId& block)
       db->removeReactor(&farewell());
     return;
   }
-  editedBlocks()[db] = block;
+  editedBlocks()[db] = Edited{block, original};
   if (!known)
     db->addReactor(&farewell());
 }
@@ -51,7 +60,7 @@ void Set(OdDbDatabase* db, const OdDbObjectId& block)
 OdDbObjectId Of(const OdDbDatabase* db)
 {
   auto it = db ? editedBlocks().find(db) : editedBlocks().end();
-  return it == editedBlocks().end() ? OdDbObjectId() : it->second;
+  return it == editedBlocks().end() ? OdDbObjectId() : it->second.block;
 }
 
 bool Reaches(const OdDbObjectId& id)
@@ -74,5 +83,55 @@ bool Reaches(const OdDbObjectId& id)
   } catch (const OdError&) {
     return false;
   }
+}
+
+OdDbObjectId SpaceFor(const OdDbDatabase* db, const OdDbObjectId& space)
+{
+  const OdDbObjectId block = Of(db);
+  if (block.isNull() || space.isNull() || space == block)
+    return space;
+  try {
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(space.openObject().get());
+    return !record.isNull() && record->isLayout() ? block : space;
+  } catch (const OdError&) {
+    return space;
+  }
+}
+
+bool Holds(const OdDbObjectId& block, const OdDbObjectId& other)
+{
+  if (block.isNull() || other.isNull())
+    return false;
+  // Each block is walked once: a drawing whose blocks already hold each other ends too.
+  std::set<OdDbObjectId> seen{block};
+  std::vector<OdDbObjectId> queue{block};
+  try {
+    while (!queue.empty()) {
+      OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(queue.back().openObject().get());
+      queue.pop_back();
+      for (OdDbObjectIteratorPtr it = record.isNull() ? OdDbObjectIteratorPtr() : record->newIterator();
+           !it.isNull() && !it->done(); it->step()) {
+        OdDbBlockReferencePtr reference = OdDbBlockReference::cast(it->objectId().openObject().get());
+        const OdDbObjectId inner = reference.isNull() ? OdDbObjectId() : reference->blockTableRecord();
+        if (inner == other)
+          return true;
+        if (!inner.isNull() && seen.insert(inner).second)
+          queue.push_back(inner);
+      }
+    }
+  } catch (const OdError&) {
+  }
+  return false;
+}
+
+bool WouldHoldItself(const OdDbObjectId& block)
+{
+  auto it = block.isNull() ? editedBlocks().end() : editedBlocks().find(block.database());
+  if (it == editedBlocks().end())
+    return false;
+  for (const OdDbObjectId& edited : {it->second.block, it->second.original})
+    if (!edited.isNull() && (block == edited || Holds(block, edited)))
+      return true;
+  return false;
 }
 } // namespace VyEditedBlock
