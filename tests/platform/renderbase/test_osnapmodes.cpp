@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "DbArc.h"
 #include "DbBlockTableRecord.h"
@@ -179,6 +180,19 @@ protected:
     manager.database = db();
     manager.SetActiveView(&view);
   }
+  // The cursor moved to p: the snap tip drawn there ("" for none).
+  std::string tipAt(const OdGePoint3d& p)
+  {
+    QMouseEvent move(QEvent::MouseMove, view.WorldToScreen(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    manager.UpdateTrackers(&move);
+    CVyTrackerContext context(nullptr, &view);
+    manager.DrawTrackers(&context);
+    std::string tip;
+    for (const auto& item : context.DrawnItems())
+      if (OdDbTextPtr t = OdDbText::cast(item.drawable); !t.isNull())
+        tip = CVyString(t->textString()).ansi_str();
+    return tip;
+  }
   CVyView view;
   SnapManager manager;
 };
@@ -337,17 +351,6 @@ TEST_F(SnapViewTest, AWaitingSnapShowsOnTheCurveUnderTheCursor)
   append(circle(10, 5, 3).get());
   manager.context.EnableOsnapCalculation(true);
   manager.SetCurrentOSMODE(static_cast<OdUInt16>(CVyOsnapPoint::OsmodeBit(CVyOsnapPoint::kTangent)));
-  const auto tipAt = [&](const OdGePoint3d& p) {
-    QMouseEvent move(QEvent::MouseMove, view.WorldToScreen(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    manager.UpdateTrackers(&move);
-    CVyTrackerContext context(nullptr, &view);
-    manager.DrawTrackers(&context);
-    std::string tip;
-    for (const auto& item : context.DrawnItems())
-      if (OdDbTextPtr t = OdDbText::cast(item.drawable); !t.isNull())
-        tip = CVyString(t->textString()).ansi_str();
-    return tip;
-  };
   manager.SetDeferredHover(CVyOsnapPoint::kTangent);
   EXPECT_EQ(tipAt(P(10.2, 8.3, 0)), "Deferred Tangent");
   OdGePoint3d snapped;
@@ -394,15 +397,7 @@ TEST_P(RunningWaitTest, TheRunningSnapWaitsAsTheOneShotDoes)
   manager.context.EnableOsnapCalculation(true);
   manager.SetCurrentOSMODE(c.osmode);
   manager.SetBasePoint(nullptr);
-  QMouseEvent move(QEvent::MouseMove, view.WorldToScreen(c.pick), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  manager.UpdateTrackers(&move);
-  CVyTrackerContext context(nullptr, &view);
-  manager.DrawTrackers(&context);
-  std::string tip;
-  for (const auto& item : context.DrawnItems())
-    if (OdDbTextPtr t = OdDbText::cast(item.drawable); !t.isNull())
-      tip = CVyString(t->textString()).ansi_str();
-  EXPECT_EQ(tip, c.tip);
+  EXPECT_EQ(tipAt(c.pick), c.tip);
   OdGePoint3d point = manager.GetCursor().GetFinalPoint();
   if (c.expected)
     EXPECT_NEAR((point - *c.expected).length(), 0.0, 1e-9);
