@@ -447,8 +447,10 @@ bool CVySdkUserIO::getPointOrEmpty(OdGePoint3d& point, const OdString& prompt, c
   } else {
     r = m_engine->GetPoint(*text, nullptr, basePoint, point, nullptr);
   }
-  if (r == CVyUserIOImpl::kNormal)
+  if (r == CVyUserIOImpl::kNormal) {
+    m_engine->FollowRunningSnap(basePoint, point);
     m_engine->SettleDeferred(basePoint, point);
+  }
   if (r == CVyUserIOImpl::kKeyword && m_engine->GetUserInput().isEmpty())
     return false;
   if (!ProcessResult(r, prepared->keywords))

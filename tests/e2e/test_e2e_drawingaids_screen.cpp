@@ -1,6 +1,7 @@
 // Drawing aids through the program's window on an X server with real keys and clicks: a running
 // intersection snap takes a click near a crossing onto it (the saved line ends there, read back
-// by ezdxf); a perpendicular snap clicked for a line's first point waits for its second; Grid On (F7) shows the grid under the drawing on the OpenGL device in both profiles
+// by ezdxf); a perpendicular snap clicked for a line's first point waits for its second, and so do
+// running tangent clicks on two circles, while a running endpoint keeps its priority; Grid On (F7) shows the grid under the drawing on the OpenGL device in both profiles
 // and on the painter device; View > Clean Screen twice brings the palettes back; a workspace saved
 // with a palette open shows it again; the highlight follows the selection through Escape and a
 // sheet tab (screenshots).
@@ -148,6 +149,52 @@ TEST_F(DrawingAidsScreenTest, AClickedPerpendicularSnapWaitsForTheSecondPoint)
   ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString() << errors().toStdString();
   EXPECT_EQ(lines[0].toStdString(), "15.0000 0.0000 15.0000 12.0000");
   EXPECT_FALSE(errors().contains(QStringLiteral("No Perpendicular found"))) << errors().toStdString();
+}
+
+// With OSMODE 256 alone, LINE's first click on one circle waits (no base point yet) and its
+// second on another draws the line touching both.
+TEST_F(DrawingAidsScreenTest, RunningTangentClicksOnTwoCirclesDrawTheirCommonTangent)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
+  for (const char* text : {"_SETVAR", "OSMODE", "0", "_CIRCLE", "4,14", "3", "_CIRCLE", "16,14", "3", "_SETVAR",
+                           "OSMODE", "256", "_SETVAR", "CECOLOR", "1", "_LINE"})
+    typeLine(QString::fromLatin1(text));
+  moveTo(at(4.5, 17) + QPoint(1, 0));
+  moveTo(at(4.5, 17));
+  click();
+  moveTo(at(15.5, 17) + QPoint(1, 0));
+  moveTo(at(15.5, 17));
+  click();
+  typeLine(QString());
+  const QStringList lines = saveAndRead(QStringLiteral("tangent.dxf"), 1);
+  ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString() << errors().toStdString();
+  const QStringList v = lines[0].split(' ');
+  ASSERT_EQ(v.size(), 4) << lines[0].toStdString();
+  const double expected[] = {4, 17, 16, 17};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(v[i].toDouble(), expected[i], 1e-3) << lines[0].toStdString();
+}
+
+// With OSMODE 129 (endpoint and perpendicular) a click a few pixels off the yellow line's end
+// starts the line on the end: the waiting perpendicular does not take it.
+TEST_F(DrawingAidsScreenTest, AnEndpointNearTheClickKeepsItsPriorityOverARunningPerpendicular)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
+  for (const char* text : {"_SETVAR", "OSMODE", "129", "_SETVAR", "CECOLOR", "1", "_LINE"})
+    typeLine(QString::fromLatin1(text));
+  moveTo(at(20, 0) + QPoint(-4, -1));
+  moveTo(at(20, 0) + QPoint(-3, -1));
+  click();
+  moveTo(QPoint(2, 2));
+  typeLine(QStringLiteral("25,20"));
+  typeLine(QString());
+  const QStringList lines = saveAndRead(QStringLiteral("endpoint.dxf"), 1);
+  ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString() << errors().toStdString();
+  EXPECT_EQ(lines[0].toStdString(), "20.0000 0.0000 25.0000 20.0000");
 }
 
 // A grid line's pixels: grey, fainter than the drawing's colours.

@@ -99,6 +99,10 @@ public:
   // A tangent snap from a deferred base: the line tangent to both curves; false when the base
   // is no deferred one or the curves have no common tangent.
   bool TangentFromDeferred(const OdGePoint3d& pick, OdGePoint3d& point);
+  // A point request from base (null: none) was answered with point: where a running
+  // perpendicular or tangent snap gave it with no base, the snap waits as a one-shot's does, and
+  // a running tangent from a waiting tangent becomes the line touching both curves.
+  void FollowRunningSnap(const OdGePoint3d* base, OdGePoint3d& point);
   // The request from the base was answered with end: a deferred base is found from it.
   void SettleDeferred(const OdGePoint3d* base, const OdGePoint3d& end);
   // The deferred base as found after the next point, once; false when there is none.
@@ -280,6 +284,7 @@ private:
   };
   // The curve of model space nearest the pick within the aperture.
   OdDbObjectId curveUnder(const OdGePoint3d& pick) const;
+  bool tangentFromDeferred(const OdGePoint3d& base, const OdGePoint3d& pick, OdGePoint3d& point);
 
   struct OsnapResult
   {

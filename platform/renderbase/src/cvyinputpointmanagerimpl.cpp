@@ -471,6 +471,20 @@ bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext
       found = true;
     }
   };
+  // Square or tangent to nothing yet: the point of the curve under the cursor stands in, a
+  // one-shot's as a running mode's; the other modes found in the aperture keep their priority.
+  int waiting = 0;
+  if (!pick.base) {
+    const bool oneShot = !context->GetOneShotOsnaps().empty();
+    for (int mode : modes)
+      if (oneShot ? mode == m_deferredHover
+                  : mode == CVyOsnapPoint::kPerpendicular || mode == CVyOsnapPoint::kTangent) {
+        waiting = mode;
+        break;
+      }
+  }
+  double waitingBest = pick.aperture;
+  std::unique_ptr<std::pair<OdGePoint3d, OdDbObjectId>> waitingAt;
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
@@ -478,13 +492,14 @@ bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext
     for (int mode : modes)
       for (const vyrender::SnapCandidate& candidate : vyrender::snapCandidates(entity.get(), mode, pick))
         offer(mode, candidate, {it->objectId()});
-    // Square or tangent to nothing yet: the point of the curve under the cursor stands in.
     OdGePoint3d on;
-    if (m_deferredHover && !pick.base && dynamic_cast<const OdDbCurve*>(entity.get()) &&
-        std::find(modes.begin(), modes.end(), m_deferredHover) != modes.end() &&
-        vyrender::nearestPoint(entity.get(), raw, on)) {
+    if (waiting && dynamic_cast<const OdDbCurve*>(entity.get()) && vyrender::nearestPoint(entity.get(), raw, on)) {
       on.z = raw.z;
-      offer(m_deferredHover, {on, std::hypot(on.x - raw.x, on.y - raw.y)}, {it->objectId()});
+      const double d = std::hypot(on.x - raw.x, on.y - raw.y);
+      if (d <= waitingBest) {
+        waitingBest = d;
+        waitingAt = std::make_unique<std::pair<OdGePoint3d, OdDbObjectId>>(on, it->objectId());
+      }
     }
     if (crossings && under.size() < kMaxUnderAperture && vyrender::distanceTo(entity.get(), raw) <= pick.aperture)
       under.emplace_back(entity, it->objectId());
@@ -498,6 +513,10 @@ bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext
              vyrender::intersectionCandidates(under[i].first.get(), under[j].first.get(),
                                               mode == CVyOsnapPoint::kApparentIntersection, pick))
           offer(mode, candidate, {under[i].second, under[j].second});
+  }
+  if (!found && waitingAt) {
+    SetOsnapPoint(waiting, waitingAt->first, {waitingAt->second});
+    found = true;
   }
   // Without a base every perpendicular or tangent point found is one that waits.
   if (found && m_osnap && !pick.base &&
@@ -542,8 +561,32 @@ bool CVyInputPointManagerImpl::DeferSnap(int mode, const OdGePoint3d& pick, OdGe
 
 bool CVyInputPointManagerImpl::TangentFromDeferred(const OdGePoint3d& pick, OdGePoint3d& point)
 {
-  if (!m_deferred || m_deferred->mode != CVyOsnapPoint::kTangent || !m_hasBase ||
-      !m_base.isEqualTo(m_deferred->provisional))
+  return m_hasBase && tangentFromDeferred(m_base, pick, point);
+}
+
+void CVyInputPointManagerImpl::FollowRunningSnap(const OdGePoint3d* base, OdGePoint3d& point)
+{
+  // Only a point the running snap gave: a typed one or a one-shot's is left as it is.
+  if (!m_osnap || !m_osnap->point.isEqualTo(point))
+    return;
+  const bool oneShotWaits = m_deferred && !m_deferred->answered;
+  if (m_osnap->deferred && !base && !oneShotWaits) {
+    OdGePoint3d provisional;
+    if (DeferSnap(m_osnap->mode, point, provisional))
+      point = provisional;
+    return;
+  }
+  // Tangent from a waiting tangent: the line touches both curves.
+  OdGePoint3d touching;
+  if (base && m_osnap->mode == CVyOsnapPoint::kTangent && !m_osnap->deferred && m_deferred &&
+      m_deferred->answered && !m_deferred->settled && tangentFromDeferred(*base, point, touching))
+    point = touching;
+}
+
+bool CVyInputPointManagerImpl::tangentFromDeferred(const OdGePoint3d& base, const OdGePoint3d& pick,
+                                                   OdGePoint3d& point)
+{
+  if (!m_deferred || m_deferred->mode != CVyOsnapPoint::kTangent || !base.isEqualTo(m_deferred->provisional))
     return false;
   OdDbEntityPtr first = OdDbEntity::cast(m_deferred->curve.openObject());
   OdDbEntityPtr second = OdDbEntity::cast(curveUnder(pick).openObject());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "DbArc.h"
 #include "DbBlockTableRecord.h"
@@ -115,8 +116,13 @@ const SnapCase kCases[] = {
    drawing({[] { return line(5, 2, 15, 2); }}), P(10, 9, 0), P(12, 2.3, 0), P(10, 2, 0)},
   {"perpendicular to a circle: the nearer of its two", CVyOsnapPoint::kPerpendicular,
    drawing({[] { return circle(10, 5, 2); }}), P(18, 5, 0), P(11.4, 6.4, 0), P(12, 5, 0)},
+  // Without a base the point of the line under the pick stands in while the snap waits.
   {"perpendicular waits for a base point", CVyOsnapPoint::kPerpendicular,
-   drawing({[] { return line(5, 2, 15, 2); }}), {}, P(12, 2.3, 0), {}},
+   drawing({[] { return line(5, 2, 15, 2); }}), {}, P(12, 2.3, 0), P(12, 2, 0)},
+  {"tangent waits for a base point", CVyOsnapPoint::kTangent, drawing({[] { return circle(10, 5, 2); }}), {},
+   P(10, 7.3, 0), P(10, 7, 0)},
+  {"nothing under the pick: no waiting snap", CVyOsnapPoint::kTangent, drawing({[] { return circle(10, 5, 2); }}),
+   {}, P(14, 5, 0), {}},
   // From 5 below the centre of radius 2 the tangent points lie 4/5 below it.
   {"tangent to a circle from the base", CVyOsnapPoint::kTangent, drawing({[] { return circle(10, 5, 2); }}),
    P(10, 0, 0), P(8.0, 5.5, 0), P(10 - 2 * std::sqrt(1 - 0.16), 4.2, 0)},
@@ -174,6 +180,19 @@ protected:
     manager.database = db();
     manager.SetActiveView(&view);
   }
+  // The cursor moved to p: the snap tip drawn there ("" for none).
+  std::string tipAt(const OdGePoint3d& p)
+  {
+    QMouseEvent move(QEvent::MouseMove, view.WorldToScreen(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    manager.UpdateTrackers(&move);
+    CVyTrackerContext context(nullptr, &view);
+    manager.DrawTrackers(&context);
+    std::string tip;
+    for (const auto& item : context.DrawnItems())
+      if (OdDbTextPtr t = OdDbText::cast(item.drawable); !t.isNull())
+        tip = CVyString(t->textString()).ansi_str();
+    return tip;
+  }
   CVyView view;
   SnapManager manager;
 };
@@ -187,9 +206,12 @@ TEST_P(OsnapModeTest, TheModeFindsItsPoint)
   const bool oneShot = std::get<1>(GetParam());
   c.draw([this](OdDbEntity* entity) { return append(entity); });
   manager.context.EnableOsnapCalculation(true);
-  if (oneShot)
+  if (oneShot) {
     manager.context.AddOneShotOsnap(c.mode);
-  else
+    // As the one-shot request does while there is no base.
+    if (!c.base && (c.mode == CVyOsnapPoint::kPerpendicular || c.mode == CVyOsnapPoint::kTangent))
+      manager.SetDeferredHover(c.mode);
+  } else
     manager.SetCurrentOSMODE(static_cast<OdUInt16>(CVyOsnapPoint::OsmodeBit(c.mode)));
   manager.SetBasePoint(c.base ? &*c.base : nullptr);
   const QPointF at = view.WorldToScreen(c.pick);
@@ -329,25 +351,90 @@ TEST_F(SnapViewTest, AWaitingSnapShowsOnTheCurveUnderTheCursor)
   append(circle(10, 5, 3).get());
   manager.context.EnableOsnapCalculation(true);
   manager.SetCurrentOSMODE(static_cast<OdUInt16>(CVyOsnapPoint::OsmodeBit(CVyOsnapPoint::kTangent)));
-  const auto tipAt = [&](const OdGePoint3d& p) {
-    QMouseEvent move(QEvent::MouseMove, view.WorldToScreen(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    manager.UpdateTrackers(&move);
-    CVyTrackerContext context(nullptr, &view);
-    manager.DrawTrackers(&context);
-    std::string tip;
-    for (const auto& item : context.DrawnItems())
-      if (OdDbTextPtr t = OdDbText::cast(item.drawable); !t.isNull())
-        tip = CVyString(t->textString()).ansi_str();
-    return tip;
-  };
   manager.SetDeferredHover(CVyOsnapPoint::kTangent);
   EXPECT_EQ(tipAt(P(10.2, 8.3, 0)), "Deferred Tangent");
   OdGePoint3d snapped;
   ASSERT_TRUE(manager.GetOsnapPoint(snapped));
   EXPECT_NEAR((snapped - OdGePoint3d(10, 5, 0)).length(), 3.0, 1e-9);
   manager.SetDeferredHover(0);
+  manager.SetCurrentOSMODE(static_cast<OdUInt16>(CVyOsnapPoint::OsmodeBit(CVyOsnapPoint::kEnd)));
   EXPECT_EQ(tipAt(P(10.2, 8.3, 0)), "");
   EXPECT_FALSE(manager.GetOsnapPoint(snapped));
+}
+
+// Running perpendicular and tangent snaps with no base wait as the one-shot does, with its marker
+// and tip, unless another running mode finds its point in the aperture.
+struct RunningWaitCase
+{
+  const char* what;
+  OdUInt16 osmode;
+  OdGePoint3d pick;
+  const char* tip;
+  std::optional<OdGePoint3d> expected;
+};
+
+const RunningWaitCase kRunningWaitCases[] = {
+  {"running perpendicular on a line", 128, P(10, 2.2, 0), "Deferred Perpendicular", P(10, 2, 0)},
+  {"running tangent on a circle", 256, P(15, 8.7, 0), "Deferred Tangent", P(15, 8.5, 0)},
+  {"an endpoint in the aperture keeps its priority", 129, P(5.3, 2.2, 0), "Endpoint", P(5, 2, 0)},
+  {"a centre in the aperture keeps its priority", 4 | 256, P(15, 8.6, 0), "Center", P(15, 7, 0)},
+  {"perpendicular and tangent: the first in OSMODE order waits", 128 | 256, P(15, 8.7, 0),
+   "Deferred Perpendicular", P(15, 8.5, 0)},
+  {"no curve under the aperture: nothing", 128 | 256, P(10, 5, 0), "", {}},
+};
+
+void PrintTo(const RunningWaitCase& c, std::ostream* os) { *os << c.what; }
+
+class RunningWaitTest : public SnapViewTest, public ::testing::WithParamInterface<RunningWaitCase>
+{};
+
+TEST_P(RunningWaitTest, TheRunningSnapWaitsAsTheOneShotDoes)
+{
+  const RunningWaitCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  append(line(5, 2, 15, 2).get());
+  append(circle(15, 7, 1.5).get());
+  manager.context.EnableOsnapCalculation(true);
+  manager.SetCurrentOSMODE(c.osmode);
+  manager.SetBasePoint(nullptr);
+  EXPECT_EQ(tipAt(c.pick), c.tip);
+  OdGePoint3d point = manager.GetCursor().GetFinalPoint();
+  if (c.expected)
+    EXPECT_NEAR((point - *c.expected).length(), 0.0, 1e-9);
+  // Answered with it, the request leaves a waiting snap only where its tip said so.
+  manager.FollowRunningSnap(nullptr, point);
+  manager.SettleDeferred(nullptr, point);
+  const OdGePoint3d provisional = point;
+  manager.SettleDeferred(&provisional, P(10, -20, 0));
+  OdGePoint3d first;
+  EXPECT_EQ(manager.TakeDeferredBase(first), std::string(c.tip).rfind("Deferred", 0) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunningWaitTest, ::testing::ValuesIn(kRunningWaitCases));
+
+// A running tangent picked on one circle, then on another, draws the line touching both.
+TEST_F(SnapViewTest, TwoRunningTangentPicksTouchBothCircles)
+{
+  append(circle(0, 0, 2).get());
+  append(circle(20, 0, 2).get());
+  manager.context.EnableOsnapCalculation(true);
+  manager.SetCurrentOSMODE(256);
+  const auto answer = [&](const OdGePoint3d* base, const OdGePoint3d& at) {
+    manager.SetBasePoint(base);
+    QMouseEvent move(QEvent::MouseMove, view.WorldToScreen(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    manager.UpdateTrackers(&move);
+    OdGePoint3d point = manager.GetCursor().GetFinalPoint();
+    manager.FollowRunningSnap(base, point);
+    manager.SettleDeferred(base, point);
+    return point;
+  };
+  view.setFieldHeight(40);
+  const OdGePoint3d provisional = answer(nullptr, P(0.5, 2.1, 0));
+  const OdGePoint3d end = answer(&provisional, P(19.5, 2.1, 0));
+  EXPECT_NEAR((end - P(20, 2, 0)).length(), 0.0, 1e-6);
+  OdGePoint3d first;
+  ASSERT_TRUE(manager.TakeDeferredBase(first));
+  EXPECT_NEAR((first - P(0, 2, 0)).length(), 0.0, 1e-6);
 }
 
 // A request from another base than the deferred point's drops the snap; nothing under the pick
