@@ -171,6 +171,21 @@ OdGeMatrix3d OdDbBlockReference::blockTransform() const
   OdGePoint3d origin;
   if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(m_blockId.openObject()))
     origin = btr->origin();
+  if (m_normal.x == 0.0 && m_normal.y == 0.0 && m_normal.z == 1.0) {
+    // In the world's own plane (most references): the same product, written out, since a
+    // picture takes it for every copy it meets.
+    const double c = std::cos(m_rotation), s = std::sin(m_rotation);
+    OdGeMatrix3d m;
+    m[0][0] = c * m_scale.sx;
+    m[0][1] = -s * m_scale.sy;
+    m[1][0] = s * m_scale.sx;
+    m[1][1] = c * m_scale.sy;
+    m[2][2] = ((1.0 - c) + c) * m_scale.sz;
+    const double p[3] = {m_position.x, m_position.y, m_position.z};
+    for (int i = 0; i < 3; ++i)
+      m[i][3] = m[i][0] * -origin.x + m[i][1] * -origin.y + m[i][2] * -origin.z + p[i];
+    return m;
+  }
   return OdGeMatrix3d::translation(m_position.asVector()) * OdGeMatrix3d::planeToWorld(m_normal) *
          OdGeMatrix3d::rotation(m_rotation, kZ) * OdGeMatrix3d::scaling(m_scale) *
          OdGeMatrix3d::translation(-origin.asVector());
@@ -306,6 +321,19 @@ OdResult OdDbBlockReference::subGetGeomExtents(OdGeExtents3d& extents) const
       extents.addExt(part);
   }
   return extents.isValidExtents() ? eOk : eInvalidExtents;
+}
+
+OdResult OdDbBlockReference::walkExtents(OdGeExtents3d& extents) const
+{
+  assertReadEnabled();
+  if (!t_measured || t_extentsDepth > 0)
+    return subGetGeomExtents(extents);
+  // Measured as a nested reference is: the block's box kept for the walk.
+  ++t_extentsDepth;
+  t_extentsLeft = kMaxMeasured;
+  const OdResult res = subGetGeomExtents(extents);
+  --t_extentsDepth;
+  return res;
 }
 
 OdResult OdDbBlockReference::subErase(bool erasing)

@@ -178,3 +178,15 @@ TEST_F(DrawWindowTest, CopiesPastWhatOnePictureDrawsAreCutThere)
   EXPECT_TRUE(window.cut());
   EXPECT_EQ(count("circle"), size_t(OdGiDrawWindow::kFrameBound));
 }
+
+// The same 10^20 circles at their extents: every copy is under a pixel from a few levels down,
+// so the walk stops there, each copy visited once, its box measured from its block's box.
+TEST_F(DrawWindowTest, ABlockNestedTwentyDeepAtItsExtentsVisitsFewCopies)
+{
+  const OdDbObjectId top = nested(20);
+  const OdDbObjectId reference = addReference(db->getModelSpaceId(), top, OdGePoint3d(-5e9, -5e9, 0));
+  const OdGiDrawWindow window(toPixels(1e-7, -5e9, 5e9), 1000, 1000, 250);
+  drawIn(reference, window);
+  EXPECT_EQ(count("circle"), 0u);
+  EXPECT_FALSE(recorder.items.empty());
+}
