@@ -54,12 +54,16 @@ constexpr long long kMaxMeasured = 1000000;
 // The extents of blocks measured during one walk, in their own coordinates, by block.
 thread_local int t_walks = 0;
 thread_local std::map<OdDbObjectId, OdGeExtents3d>* t_measured = nullptr;
+// And their origins, by block: a walk takes the transform of every copy it meets.
+thread_local std::map<OdDbObjectId, OdGePoint3d>* t_origins = nullptr;
 } // namespace
 
 OdDbBlockReference::ExtentsWalk::ExtentsWalk()
 {
-  if (t_walks++ == 0)
+  if (t_walks++ == 0) {
     t_measured = new std::map<OdDbObjectId, OdGeExtents3d>();
+    t_origins = new std::map<OdDbObjectId, OdGePoint3d>();
+  }
 }
 
 OdDbBlockReference::ExtentsWalk::~ExtentsWalk()
@@ -67,6 +71,8 @@ OdDbBlockReference::ExtentsWalk::~ExtentsWalk()
   if (--t_walks == 0) {
     delete t_measured;
     t_measured = nullptr;
+    delete t_origins;
+    t_origins = nullptr;
   }
 }
 
@@ -169,8 +175,15 @@ OdGeMatrix3d OdDbBlockReference::blockTransform() const
 {
   assertReadEnabled();
   OdGePoint3d origin;
-  if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(m_blockId.openObject()))
-    origin = btr->origin();
+  const auto known = t_origins ? t_origins->find(m_blockId) : std::map<OdDbObjectId, OdGePoint3d>::iterator();
+  if (t_origins && known != t_origins->end())
+    origin = known->second;
+  else {
+    if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(m_blockId.openObject()))
+      origin = btr->origin();
+    if (t_origins)
+      t_origins->emplace(m_blockId, origin);
+  }
   if (m_normal.x == 0.0 && m_normal.y == 0.0 && m_normal.z == 1.0) {
     // In the world's own plane (most references): the same product, written out, since a
     // picture takes it for every copy it meets.
