@@ -50,6 +50,8 @@ print('made')
 )";
 
 bool isRed(QRgb p) { return qRed(p) > 150 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
+// Below the menus and toolbars: the macro recorder's button is red too.
+QRect belowToolbars(const QImage& s) { return QRect(0, 100, s.width(), s.height() - 100); }
 bool isBlue(QRgb p) { return qBlue(p) > 150 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 80; }
 
 // The peak resident memory of the process in MB, as the kernel keeps it (what GNU time reports).
@@ -123,7 +125,7 @@ TEST_F(RepeatedScreenTest, AGridOfNineHundredMillionCirclesShowsWhereZoomedInAnd
   ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("grid.dxf")}))
     << errors().toStdString();
   waitForShot(QStringLiteral("repeated-grid-open"),
-              [](const QImage& s) { return !boxOf(s, isRed).isEmpty(); });
+              [](const QImage& s) { return !boxOf(s, isRed, belowToolbars(s)).isEmpty(); });
 
   QElapsedTimer clock;
   clock.start();
@@ -142,7 +144,7 @@ TEST_F(RepeatedScreenTest, AGridOfNineHundredMillionCirclesShowsWhereZoomedInAnd
   QRect grid;
   const QString whole = QStringLiteral("repeated-grid-extents");
   const QImage all = waitForShot(whole, [&](const QImage& s) {
-    grid = boxOf(s, isRed);
+    grid = boxOf(s, isRed, belowToolbars(s));
     return grid.width() > 200 && boxOf(s, isBlue).width() < 20;
   });
   ASSERT_GT(grid.width(), 200) << "(screenshots/" << whole.toStdString() << ".png)\n"
@@ -173,7 +175,7 @@ TEST_F(RepeatedScreenTest, ABlockNestedTwentyDeepShowsTheLeafZoomedInto)
   ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("nested.dxf")}))
     << errors().toStdString();
   waitForShot(QStringLiteral("repeated-nested-open"),
-              [](const QImage& s) { return !boxOf(s, isRed).isEmpty(); });
+              [](const QImage& s) { return !boxOf(s, isRed, belowToolbars(s)).isEmpty(); });
   QElapsedTimer clock;
   clock.start();
   zoomToMarker();

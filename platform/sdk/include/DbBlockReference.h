@@ -58,6 +58,11 @@ public:
     ExtentsWalk(const ExtentsWalk&) = delete;
     ExtentsWalk& operator=(const ExtentsWalk&) = delete;
   };
+  // The extents as subGetGeomExtents gives them, but within a walk the reference's own block too
+  // is measured once for the walk and taken through this reference's transform (a box the
+  // parts' boxes lie within): a picture measures every copy it meets, and a copy's cost must not
+  // grow with what its block holds.
+  OdResult walkExtents(OdGeExtents3d& extents) const;
   // Attributes go with the reference.
   OdResult subErase(bool erasing) override;
   void audit(OdDbAuditInfo* pAuditInfo) override;

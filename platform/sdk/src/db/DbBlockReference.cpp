@@ -54,12 +54,16 @@ constexpr long long kMaxMeasured = 1000000;
 // The extents of blocks measured during one walk, in their own coordinates, by block.
 thread_local int t_walks = 0;
 thread_local std::map<OdDbObjectId, OdGeExtents3d>* t_measured = nullptr;
+// And their origins, by block: a walk takes the transform of every copy it meets.
+thread_local std::map<OdDbObjectId, OdGePoint3d>* t_origins = nullptr;
 } // namespace
 
 OdDbBlockReference::ExtentsWalk::ExtentsWalk()
 {
-  if (t_walks++ == 0)
+  if (t_walks++ == 0) {
     t_measured = new std::map<OdDbObjectId, OdGeExtents3d>();
+    t_origins = new std::map<OdDbObjectId, OdGePoint3d>();
+  }
 }
 
 OdDbBlockReference::ExtentsWalk::~ExtentsWalk()
@@ -67,6 +71,8 @@ OdDbBlockReference::ExtentsWalk::~ExtentsWalk()
   if (--t_walks == 0) {
     delete t_measured;
     t_measured = nullptr;
+    delete t_origins;
+    t_origins = nullptr;
   }
 }
 
@@ -169,8 +175,30 @@ OdGeMatrix3d OdDbBlockReference::blockTransform() const
 {
   assertReadEnabled();
   OdGePoint3d origin;
-  if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(m_blockId.openObject()))
-    origin = btr->origin();
+  const auto known = t_origins ? t_origins->find(m_blockId) : std::map<OdDbObjectId, OdGePoint3d>::iterator();
+  if (t_origins && known != t_origins->end())
+    origin = known->second;
+  else {
+    if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(m_blockId.openObject()))
+      origin = btr->origin();
+    if (t_origins)
+      t_origins->emplace(m_blockId, origin);
+  }
+  if (m_normal.x == 0.0 && m_normal.y == 0.0 && m_normal.z == 1.0) {
+    // In the world's own plane (most references): the same product, written out, since a
+    // picture takes it for every copy it meets.
+    const double c = std::cos(m_rotation), s = std::sin(m_rotation);
+    OdGeMatrix3d m;
+    m[0][0] = c * m_scale.sx;
+    m[0][1] = -s * m_scale.sy;
+    m[1][0] = s * m_scale.sx;
+    m[1][1] = c * m_scale.sy;
+    m[2][2] = ((1.0 - c) + c) * m_scale.sz;
+    const double p[3] = {m_position.x, m_position.y, m_position.z};
+    for (int i = 0; i < 3; ++i)
+      m[i][3] = m[i][0] * -origin.x + m[i][1] * -origin.y + m[i][2] * -origin.z + p[i];
+    return m;
+  }
   return OdGeMatrix3d::translation(m_position.asVector()) * OdGeMatrix3d::planeToWorld(m_normal) *
          OdGeMatrix3d::rotation(m_rotation, kZ) * OdGeMatrix3d::scaling(m_scale) *
          OdGeMatrix3d::translation(-origin.asVector());
@@ -306,6 +334,19 @@ OdResult OdDbBlockReference::subGetGeomExtents(OdGeExtents3d& extents) const
       extents.addExt(part);
   }
   return extents.isValidExtents() ? eOk : eInvalidExtents;
+}
+
+OdResult OdDbBlockReference::walkExtents(OdGeExtents3d& extents) const
+{
+  assertReadEnabled();
+  if (!t_measured || t_extentsDepth > 0)
+    return subGetGeomExtents(extents);
+  // Measured as a nested reference is: the block's box kept for the walk.
+  ++t_extentsDepth;
+  t_extentsLeft = kMaxMeasured;
+  const OdResult res = subGetGeomExtents(extents);
+  --t_extentsDepth;
+  return res;
 }
 
 OdResult OdDbBlockReference::subErase(bool erasing)

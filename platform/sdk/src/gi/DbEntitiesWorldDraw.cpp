@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -456,27 +457,90 @@ OdDbEntityPtr inkOf(const OdDbBlockTableRecord* block)
   return OdDbEntityPtr();
 }
 
+// The layer and colour a mark of a copy of the block takes.
+struct Ink
+{
+  bool found = false;
+  OdDbObjectId layer;
+  OdCmEntityColor color;
+};
+
+// What one outermost reference's walk keeps: a picture marks copies of the same few blocks
+// hundreds of thousands of times, and none of that may cost more for a block nested deeper.
+struct MarkCache
+{
+  const OdGiDrawWindow* window = nullptr;
+  OdGeMatrix3d deviceToWorld;
+  std::map<OdDbObjectId, Ink> inks;
+};
+thread_local MarkCache* t_marks = nullptr;
+
+// Lives with the outermost reference drawn: the cache is for one walk of an unchanged drawing.
+struct MarkScope
+{
+  MarkCache cache;
+  MarkCache* outer;
+  MarkScope() : outer(t_marks)
+  {
+    if (!outer)
+      t_marks = &cache;
+  }
+  ~MarkScope()
+  {
+    if (!outer)
+      t_marks = nullptr;
+  }
+};
+
+const Ink& inkFor(const OdDbObjectId& blockId, const OdDbBlockTableRecord* open)
+{
+  static thread_local Ink scratch;
+  auto make = [&]() {
+    Ink ink;
+    OdDbBlockTableRecordPtr block;
+    if (!open) {
+      block = OdDbBlockTableRecord::cast(blockId.openObject());
+      open = block.get();
+    }
+    if (OdDbEntityPtr entity = inkOf(open)) {
+      ink.found = true;
+      ink.layer = entity->layerId();
+      ink.color = entity->entityColor();
+    }
+    return ink;
+  };
+  if (!t_marks)
+    return scratch = make();
+  auto known = t_marks->inks.find(blockId);
+  if (known == t_marks->inks.end())
+    known = t_marks->inks.emplace(blockId, make()).first;
+  return known->second;
+}
+
 // A copy too small to draw stands as the pixel it covers, in the colour of its ink, once for the
 // pixel: the picture's pixels bound the marks.
-void drawMark(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGeExtents3d& device,
-              const OdDbEntity* ink)
+void drawMark(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGeExtents3d& device, const Ink& ink)
 {
   window.noteCulled();
   const OdGePoint3d lo = device.minPoint(), hi = device.maxPoint();
   const OdGePoint3d a((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, (lo.z + hi.z) / 2.0), b(a.x + 1.0, a.y, a.z);
   if (!window.claimPixel(a))
     return;
-  const OdGeMatrix3d toWorld = window.worldToDevice().inverse();
+  if (t_marks && t_marks->window != &window) {
+    t_marks->window = &window;
+    t_marks->deviceToWorld = window.worldToDevice().inverse();
+  }
+  const OdGeMatrix3d toWorld = t_marks ? t_marks->deviceToWorld : window.worldToDevice().inverse();
   const OdGePoint3d line[2] = {toWorld * a, toWorld * b};
   OdGiSubEntityTraits& traits = draw->subEntityTraits();
   const OdCmEntityColor color = traits.trueColor();
   const OdDbObjectId layer = traits.layer();
-  if (ink) {
-    traits.setLayer(ink->layerId());
-    traits.setTrueColor(ink->entityColor());
+  if (ink.found) {
+    traits.setLayer(ink.layer);
+    traits.setTrueColor(ink.color);
   }
   draw->geometry().worldLine(line);
-  if (ink) {
+  if (ink.found) {
     traits.setLayer(layer);
     traits.setTrueColor(color);
   }
@@ -534,29 +598,31 @@ bool OdDbBlockReference::subWorldDraw(OdGiWorldDraw* draw) const
 {
   BudgetScope scope;
   const ExtentsWalk walk;
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
   if (const OdGiDrawWindow* window = draw->drawWindow()) {
+    const MarkScope marks;
     // Only what the picture shows: a copy out of it is skipped with all it holds, one smaller
     // than a pixel is a mark.
     OdGeExtents3d box;
-    if (subGetGeomExtents(box) == eOk && box.isValidExtents()) {
+    if (walkExtents(box) == eOk && box.isValidExtents()) {
       const OdGeExtents3d device = deviceBoxOf(draw, *window, box);
       switch (sightOf(*window, device)) {
       case Sight::kOutside:
         window->noteCulled();
         return true;
       case Sight::kMark:
-        drawMark(draw, *window, device, inkOf(block.get()).get());
+        drawMark(draw, *window, device, inkFor(blockTableRecord(), nullptr));
         return true;
       case Sight::kWhole:
         break;
       }
     }
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
     if (!block.isNull() && !drawBlockEntities(draw, block.get(), blockTransform()) && window->cut())
       noteFrameBound(this);
     drawAttributes(draw, this);
     return true;
   }
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
   if (!block.isNull())
     drawBlockEntities(draw, block.get(), blockTransform());
   drawAttributes(draw, this);
@@ -680,7 +746,6 @@ bool OdDbMInsertBlock::drawInView(OdGiWorldDraw* draw, const OdGiDrawWindow& win
                   columnTo = (long long)std::floor(c1 + 1e-9);
   // Copies that land on pixels marked already cost a look each: the looks are bounded too.
   long long looks = 0;
-  std::optional<OdDbEntityPtr> ink;
   for (long long r = rowFrom; r <= rowTo; r += rowStride)
     for (long long c = columnFrom; c <= columnTo; c += columnStride) {
       if (draw->regenAbort())
@@ -696,9 +761,7 @@ bool OdDbMInsertBlock::drawInView(OdGiWorldDraw* draw, const OdGiDrawWindow& win
       case Sight::kOutside:
         continue;
       case Sight::kMark:
-        if (!ink.has_value())
-          ink = inkOf(block);
-        drawMark(draw, window, cell, ink->get());
+        drawMark(draw, window, cell, inkFor(blockTableRecord(), block));
         continue;
       case Sight::kWhole:
         if (!drawBlockEntities(draw, block, cellTransform(int(r), int(c))))
@@ -716,6 +779,7 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
   OdGiGeometry& geometry = draw->geometry();
   if (const OdGiDrawWindow* window = draw->drawWindow()) {
+    const MarkScope marks;
     // The cells in the picture only, found from where the grid lies in it: a grid of millions
     // draws what shows of it.
     if (!block.isNull() && !drawInView(draw, *window, block.get()))

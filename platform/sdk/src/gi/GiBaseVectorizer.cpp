@@ -130,7 +130,11 @@ bool OdGiBaseVectorizer::drawNested(const OdGiDrawable* drawable)
   try {
     const OdUInt32 attributes = drawable->setAttributes(this);
     if (!isSkipped(attributes)) {
-      traitsChanged();
+      // Resolved by the look at the layer just now, from the same traits: a copy of a block
+      // nested deep is drawn hundreds of thousands of times a picture.
+      if (!m_effectiveValid)
+        resolveTraits();
+      onTraitsModified();
       drawn = drawable->worldDraw(this);
       if (!drawn && !(m_flags & kSuppressViewportDraw)) {
         drawable->viewportDraw(this);

@@ -8,6 +8,7 @@
 #include "../db2/blockfixture.h"
 #include "support/sdk/girecorder.h"
 #include "DbCircle.h"
+#include "DbExtension.h"
 #include "DbMInsertBlock.h"
 #include "Gi/GiBaseVectorizer.h"
 #include "RxObjectImpl.h"
@@ -177,4 +178,39 @@ TEST_F(DrawWindowTest, CopiesPastWhatOnePictureDrawsAreCutThere)
   drawIn(insert, window);
   EXPECT_TRUE(window.cut());
   EXPECT_EQ(count("circle"), size_t(OdGiDrawWindow::kFrameBound));
+}
+
+namespace
+{
+// Counts the entities the walk measures, measuring them as the library does.
+class MeasureCount : public CVyDbExtension
+{
+public:
+  void ExecuteInMainThread(std::function<void()> fn) override { fn(); }
+  OdResult getGeomExtents(const OdDbEntity* entity, OdGeExtents3d& box, bool exact, bool cache) override
+  {
+    ++measured;
+    return CVyDbExtension::getGeomExtents(entity, box, exact, cache);
+  }
+  long long measured = 0;
+};
+} // namespace
+
+// The same 10^20 circles at their extents, 1000 pixels across: copies are under a pixel from a
+// few levels down and stand as marks. Every copy met is measured from its block's box, the
+// block's entities once for the picture: what a copy costs does not grow with its depth.
+TEST_F(DrawWindowTest, ABlockNestedTwentyDeepAtItsExtentsMeasuresEachBlockOnce)
+{
+  const OdDbObjectId top = nested(20);
+  const OdDbObjectId reference = addReference(db->getModelSpaceId(), top, OdGePoint3d(-5e9, -5e9, 0));
+  MeasureCount measures;
+  SetVyDbExtension(&measures);
+  const OdGiDrawWindow window(toPixels(1e-7, -5e9, 5e9), 1000, 1000, 250);
+  drawIn(reference, window);
+  SetVyDbExtension(nullptr);
+  EXPECT_LE(measures.measured, 20 * 10 + 1) << "each block's entities once";
+  EXPECT_EQ(count("circle"), 0u);
+  // Marks on the pixels of the square, each pixel once, up to what one picture draws.
+  EXPECT_GE(recorder.items.size(), size_t(100000));
+  EXPECT_LE(recorder.items.size(), size_t(1500 * 1500));
 }
