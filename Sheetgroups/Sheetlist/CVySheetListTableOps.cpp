@@ -281,8 +281,10 @@ int CVyDlgSheetListTable::CreateAndInsertTable(OdDbTablePtr& table, int row, int
     CVyDocument* document = ACTIVE_DOCUMENT();
     CVySheetListTableTracker tracker(document);
     tracker.SetWorkingPlane(OdGePlane(db->getUCSORG(), db->getUCSXDIR(), db->getUCSYDIR()));
-    if (extents.isValidExtents())
+    if (extents.isValidExtents()) {
       tracker.setPolyline(extents.minPoint(), extents.maxPoint());
+      tracker.setGrid(table.get());
+    }
     OdGePoint3d point;
     const QString prompt = tr("Specify insertion point");
     const int result =

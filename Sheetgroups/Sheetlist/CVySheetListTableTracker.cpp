@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "DbTable.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GePoint2d.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyhittestinfo.h"
 
 CVySheetListTableTracker::CVySheetListTableTracker(CVyDocument* document)
   : CVyEdInputTracker(document, nullptr)
@@ -66,18 +68,82 @@ void CVySheetListTableTracker::drawRectangle(const OdGePoint3d& p1, const OdGePo
   m_outline->setClosed(true);
 }
 
+void CVySheetListTableTracker::setGrid(const OdDbTable* table)
+{
+  m_grid.clear();
+  if (!table)
+    return;
+  const OdUInt32 rows = table->numRows(), columns = table->numColumns();
+  if (rows == 0 || columns == 0)
+    return;
+  // In the table's own block, as the table draws its cells: rows run from its position down (or
+  // up), columns to the right.
+  const double down = table->flowDirection() == OdDb::kBtoT ? 1.0 : -1.0;
+  std::vector<double> xs(1, 0.0), ys(1, 0.0);
+  for (OdUInt32 c = 0; c < columns; ++c)
+    xs.push_back(xs.back() + table->columnWidth(c));
+  for (OdUInt32 r = 0; r < rows; ++r)
+    ys.push_back(ys.back() + down * table->rowHeight(r));
+  const OdGeMatrix3d toWorld = table->blockTransform();
+  CVyDocument* document = GetVyDocument();
+  OdDbDatabase* db = document ? document->GetVyDatabase() : nullptr;
+  const double tolerance = OdGeContext::gTol.equalPoint();
+  auto line = [&](double x0, double y0, double x1, double y1) {
+    if (std::fabs(x1 - x0) + std::fabs(y1 - y0) <= tolerance)
+      return;
+    OdDbLinePtr each = OdDbLine::createObject();
+    if (db)
+      each->setDatabaseDefaults(db);
+    each->setStartPoint(toWorld * OdGePoint3d(x0, y0, 0.0));
+    each->setEndPoint(toWorld * OdGePoint3d(x1, y1, 0.0));
+    m_grid.push_back(each);
+  };
+  // The outline draws the table's edges: only the lines inside it.
+  for (OdUInt32 r = 1; r < rows; ++r)
+    line(xs.front(), ys[r], xs.back(), ys[r]);
+  for (OdUInt32 c = 1; c < columns; ++c) {
+    // A column's line is broken where a merged cell spans it (the title row), one piece per run.
+    OdUInt32 from = 0;
+    for (OdUInt32 r = 0; r <= rows; ++r) {
+      OdCellRange span;
+      const bool crossed = r < rows && table->isMergedCell(r, c, &span) &&
+                           span.m_leftColumn < static_cast<OdInt32>(c);
+      if (r == rows || crossed) {
+        if (r > from)
+          line(xs[c], ys[from], xs[c], ys[r]);
+        from = r + 1;
+      }
+    }
+  }
+}
+
 void CVySheetListTableTracker::setValue(const OdGePoint3d& value)
 {
   CVyEdInputTracker::setValue(value);
   if (m_outline.isNull() || value.isEqualTo(m_last))
     return;
-  m_outline->transformBy(OdGeMatrix3d::translation(value - m_last));
+  const OdGeMatrix3d move = OdGeMatrix3d::translation(value - m_last);
+  m_outline->transformBy(move);
+  for (const OdDbLinePtr& each : m_grid)
+    each->transformBy(move);
   m_last = value;
+}
+
+int CVySheetListTableTracker::Update(CVyTrackerContext* context, CVyHitTestInfo* hit)
+{
+  // The request hands the tracker its events but not the point: without this the outline stays
+  // where the table was made, away from the cursor.
+  if (hit)
+    setValue(hit->GetCursor().GetFinalPoint());
+  return CVyEdInputTracker::Update(context, hit);
 }
 
 bool CVySheetListTableTracker::subWorldDraw(CVyTrackerContext* context)
 {
-  if (context && !m_outline.isNull())
-    context->DrawDrawable(m_outline.get(), OdGeMatrix3d::kIdentity, GetDecoration());
+  if (!context || m_outline.isNull())
+    return true;
+  context->DrawDrawable(m_outline.get(), OdGeMatrix3d::kIdentity, GetDecoration());
+  for (const OdDbLinePtr& each : m_grid)
+    context->DrawDrawable(each.get(), OdGeMatrix3d::kIdentity, GetDecoration());
   return true;
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <vector>
+
+#include "DbLine.h"
 #include "DbPolyline.h"
 #include "Ge/GePoint3d.h"
 #include "Ge/GeVector3d.h"
 #include "Sheetgroups/Core/sheetgroups_export.h"
 #include "cvytracker.h"
 
+class OdDbTable;
+
 // The outline of a new sheet list table following the cursor while its insertion point is asked:
-// a closed rectangle as large as the table, along the working plane's axes, moved so that the
-// table's position sits under the cursor.
+// a closed rectangle as large as the table, along the working plane's axes, with the lines between
+// its rows and columns at their sizes, moved so that the table's position sits under the cursor.
 class SHEETGROUPS_EXPORT CVySheetListTableTracker : public CVyEdInputTracker
 {
 public:
@@ -21,13 +26,21 @@ public:
   void drawRectangle(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGeVector3d& a,
                      const OdGeVector3d& b);
 
+  // The lines between the table's rows and between its columns (none inside a merged cell), where
+  // the table lies now (the cursor then moves them with the outline).
+  void setGrid(const OdDbTable* table);
+
   void setValue(const OdGePoint3d& value) override;
+  // The cursor's point of every pointer event: the preview follows it.
+  int Update(CVyTrackerContext* context, CVyHitTestInfo* hit) override;
   bool subWorldDraw(CVyTrackerContext* context) override;
 
   const OdDbPolylinePtr& outline() const { return m_outline; }
+  const std::vector<OdDbLinePtr>& grid() const { return m_grid; }
   const OdGePoint3d& lastPoint() const { return m_last; }
 
 private:
   OdDbPolylinePtr m_outline;
+  std::vector<OdDbLinePtr> m_grid;
   OdGePoint3d m_last;
 };

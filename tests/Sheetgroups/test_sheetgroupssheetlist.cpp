@@ -22,6 +22,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbDataLink.h"
 #include "DbDictionary.h"
+#include "DbTable.h"
 #include "DbHostAppServices.h"
 #include "DbXrecord.h"
 #include "Sheetgroups/Palette/CVyDlgDrawingSheetOrFileMissing.h"
@@ -465,6 +466,46 @@ TEST_F(SheetListTest, TheOutlineFollowsTheCursorAlongTheWorkingPlane)
   CVySheetListTableTracker flat;
   flat.setPolyline(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
   EXPECT_EQ(flat.outline()->numVerts(), 0u);
+}
+
+// The lines between rows and columns lie at the rows' heights and the columns' widths, the column's
+// line broken by the merged title; they move with the outline.
+TEST_F(SheetListTest, TheOutlineShowsTheRowsAndColumnsAtTheirSizes)
+{
+  OdDbTablePtr table = OdDbTable::createObject();
+  table->setSize(4, 2);
+  const double heights[] = {2, 1, 1, 1};
+  for (OdUInt32 row = 0; row < 4; ++row)
+    table->setRowHeight(row, heights[row]);
+  table->setColumnWidth(0, 3);
+  table->setColumnWidth(1, 5);
+  table->mergeCells(0, 0, 0, 1);
+  CVySheetListTableTracker tracker;
+  tracker.setPolyline(OdGePoint3d(0, -5, 0), OdGePoint3d(8, 0, 0));
+  tracker.setGrid(table.get());
+  auto lines = [&tracker]() {
+    QStringList each;
+    for (const OdDbLinePtr& line : tracker.grid())
+      each << QStringLiteral("%1,%2-%3,%4")
+                .arg(line->startPoint().x)
+                .arg(line->startPoint().y)
+                .arg(line->endPoint().x)
+                .arg(line->endPoint().y);
+    return each;
+  };
+  EXPECT_EQ(lines(), (QStringList{QStringLiteral("0,-2-8,-2"), QStringLiteral("0,-3-8,-3"),
+                                  QStringLiteral("0,-4-8,-4"), QStringLiteral("3,-2-3,-5")}));
+  tracker.setValue(OdGePoint3d(10, 1, 0));
+  EXPECT_EQ(lines(), (QStringList{QStringLiteral("10,-1-18,-1"), QStringLiteral("10,-2-18,-2"),
+                                  QStringLiteral("10,-3-18,-3"), QStringLiteral("13,-1-13,-4")}));
+
+  // Rows flowing upwards lie above the table's position; without a table there are no lines.
+  table->setFlowDirection(OdDb::kBtoT);
+  tracker.setGrid(table.get());
+  ASSERT_EQ(tracker.grid().size(), 4u);
+  EXPECT_DOUBLE_EQ(tracker.grid().front()->startPoint().y, 2.0);
+  tracker.setGrid(nullptr);
+  EXPECT_TRUE(tracker.grid().empty());
 }
 
 TEST_F(SheetListTest, TheColumnListEditsTypesAndHeadingsAndTabWalksTheCells)

@@ -5,12 +5,22 @@
 // typed as the palette's insert action sends it: the dialog "Drawing Sheet List Table" shows, Return
 // takes its OK, and a point typed at "Specify insertion point" places the table. The drawing saved
 // with _SAVEAS and read back by ezdxf holds a table of four rows with the sheets' numbers and
-// titles; a second insertion ended with Escape at the point leaves the drawing as it was.
+// titles; a second insertion ended with Escape at the point leaves the drawing as it was. While the
+// point is asked the table's outline, with the lines of its rows and columns, follows the pointer
+// moved by xdotool on the OpenGL device in both profiles and on the painter device.
 #include <QFile>
+#include <QImage>
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
@@ -32,6 +42,65 @@ const char* const kTableFacts = "import sys, ezdxf\n"
                                 "links = d.rootdict.get('ACAD_DATALINK')\n"
                                 "for name in sorted(links.keys() if links is not None else []):\n"
                                 "    print('link', name)\n";
+
+struct Device
+{
+  const char* name;
+  const char* profile; // empty: the painter device
+};
+const Device kDevices[] = {{"core", "core"}, {"comp", "comp"}, {"painter", ""}};
+
+bool isBright(QRgb p) { return qRed(p) > 160 && qGreen(p) > 160 && qBlue(p) > 160; }
+
+// The lines of the preview right of and below the pointer: rows of at least 20 bright pixels
+// (horizontal lines) and columns of at least 6 (vertical ones), each run of neighbours counted
+// once. The pointer's own cross-hair lines and pick box are left out.
+struct Lines
+{
+  int horizontal = 0;
+  int vertical = 0;
+  QRect box;
+};
+Lines linesBelowRight(const QImage& shot, const QPoint& at, const QRect& within)
+{
+  Lines lines;
+  const QRect area = within.intersected(shot.rect());
+  auto counted = [](const std::vector<bool>& on) {
+    int n = 0;
+    for (size_t i = 0; i < on.size(); ++i)
+      if (on[i] && (i == 0 || !on[i - 1]))
+        ++n;
+    return n;
+  };
+  std::vector<bool> rows(area.height() > 0 ? area.height() : 0), columns(area.width() > 0 ? area.width() : 0);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    if (std::abs(y - at.y()) <= 2)
+      continue;
+    int run = 0;
+    for (int x = std::max(area.left(), at.x() + 13); x <= area.right(); ++x)
+      if (isBright(shot.pixel(x, y))) {
+        if (++run >= 20)
+          rows[y - area.top()] = true;
+      } else {
+        run = 0;
+      }
+  }
+  for (int x = std::max(area.left(), at.x() + 13); x <= area.right(); ++x) {
+    int bright = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      if (std::abs(y - at.y()) > 2 && isBright(shot.pixel(x, y)))
+        ++bright;
+    columns[x - area.left()] = bright >= 6;
+  }
+  lines.horizontal = counted(rows);
+  lines.vertical = counted(columns);
+  for (int y = 0; y < area.height(); ++y)
+    for (int x = 0; x < area.width(); ++x)
+      if ((rows[y] || columns[x]) && isBright(shot.pixel(area.left() + x, area.top() + y)) &&
+          std::abs(area.left() + x - at.x()) > 2 && std::abs(area.top() + y - at.y()) > 2)
+        lines.box |= QRect(area.left() + x, area.top() + y, 1, 1);
+  return lines;
+}
 
 class SheetListTableScreenTest : public ScreenRunTest
 {
@@ -93,17 +162,21 @@ protected:
     m_program.waitForFinished(500);
   }
 
-  void startWithTwoSheetsSelected();
+  // Started on the device (the default one without); the painter device is chosen before the
+  // drawing opens.
+  void startWithTwoSheetsSelected(const Device* device = nullptr);
 
   QString m_out;
 };
 
 // The sheet set Alpha with a sheet for each layout of sheets.dxf, made by a batch run of the test
 // add-in; then the program on screen with two of its sheets selected in the palette.
-void SheetListTableScreenTest::startWithTwoSheetsSelected()
+void SheetListTableScreenTest::startWithTwoSheetsSelected(const Device* device)
 {
   makeDrawing("import sys, ezdxf\n"
               "d = ezdxf.new('R2018')\n"
+              "d.modelspace().add_point((0, 0))\n"
+              "d.modelspace().add_point((48, 36))\n"
               "for name in ('Plan', 'Section', 'Detail'):\n"
               "    d.layouts.new(name).add_line((0, 0), (1, 1))\n"
               "d.saveas(sys.argv[1])\n"
@@ -125,10 +198,20 @@ void SheetListTableScreenTest::startWithTwoSheetsSelected()
   ASSERT_EQ(made.exitCode, 0) << made.err.toStdString() << made.out.toStdString();
   ASSERT_TRUE(QFile::exists(dst)) << made.out.toStdString();
 
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"),
-                             QStringLiteral("NoruTestSheetList.tx"), file(QStringLiteral("sheets.dxf"))}))
-    << errors().toStdString();
+  QStringList arguments = {QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetList.tx")};
+  const bool painter = device && !*device->profile;
+  if (device && !painter)
+    arguments << QStringLiteral("-glprofile") << QString::fromLatin1(device->profile);
+  if (!painter)
+    arguments << file(QStringLiteral("sheets.dxf"));
+  ASSERT_TRUE(startOnScreen(arguments)) << errors().toStdString();
   m_program.waitForFinished(1500);
+  if (painter) {
+    for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+      typeLine(QString::fromLatin1(line));
+    typeLine(file(QStringLiteral("sheets.dxf")));
+    m_program.waitForFinished(1500);
+  }
   typeLine(QStringLiteral("SSMATTACHDST"));
   typeLine(dst);
   m_program.waitForFinished(1000);
@@ -185,6 +268,78 @@ TEST_F(SheetListTableScreenTest, OkThenAPointPlacesTheTableAndEscapeAtThePointLe
   EXPECT_EQ(runEzdxf(kTableFacts, {file(QStringLiteral("escaped.dxf"))}), placed)
     << "Escape changed the drawing";
 }
+
+class SheetListTableOutlineTest : public SheetListTableScreenTest, public ::testing::WithParamInterface<Device>
+{
+};
+
+// The pointer moved to a point and then to another one further left and down while the insertion
+// point is asked: each shot shows the outline with its row and column lines right of and below the
+// pointer, and the first place is clear again once the pointer has left it.
+TEST_P(SheetListTableOutlineTest, TheTableOutlineFollowsThePointer)
+{
+  if (!screenReady())
+    return;
+  const Device& device = GetParam();
+  startWithTwoSheetsSelected(&device);
+  if (HasFatalFailure())
+    return;
+  ASSERT_FALSE(openDialog().isEmpty()) << said().toStdString();
+  acceptDialog(QStringLiteral("sheetlisttable-outline-%1-dialog").arg(QLatin1String(device.name)));
+
+  // The drawing's points span 48 by 36 units: the whole table fits into either box. The second
+  // place lies left of and below the first one's box, so that neither its outline nor its
+  // cross-hair reaches that box.
+  const QPoint first(380, 150), second(40, 480);
+  const QRect nearFirst(first, QSize(440, 260)), nearSecond(second, QSize(440, 260));
+  auto moveTo = [&](const QPoint& p) {
+    // Two steps: the program hears a motion even where the pointer was already near.
+    xdotool({QStringLiteral("mousemove"), QString::number(p.x() - 5), QString::number(p.y() - 5)});
+    m_program.waitForFinished(200);
+    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+  };
+  auto shown = [](const Lines& lines) { return lines.horizontal >= 3 && lines.vertical >= 2; };
+  const QString name = QLatin1String(device.name);
+  moveTo(first);
+  const QImage atFirst = waitForShot(QStringLiteral("sheetlisttable-outline-%1-first").arg(name),
+                                     [&](const QImage& s) { return shown(linesBelowRight(s, first, nearFirst)); });
+  const Lines first1 = linesBelowRight(atFirst, first, nearFirst);
+  EXPECT_TRUE(shown(first1)) << first1.horizontal << " row lines, " << first1.vertical
+                             << " column lines at the pointer; see screenshots/sheetlisttable-outline-"
+                             << device.name << "-first.png";
+  // The outline's corner is the table's position: at the pointer.
+  EXPECT_LE(first1.box.left() - first.x(), 30) << "the outline starts away from the pointer";
+  EXPECT_LE(first1.box.top() - first.y(), 40) << "the outline starts away from the pointer";
+
+  moveTo(second);
+  const QImage atSecond =
+    waitForShot(QStringLiteral("sheetlisttable-outline-%1-second").arg(name), [&](const QImage& s) {
+      return shown(linesBelowRight(s, second, nearSecond)) && linesBelowRight(s, first, nearFirst).horizontal == 0;
+    });
+  const Lines second2 = linesBelowRight(atSecond, second, nearSecond);
+  const Lines first2 = linesBelowRight(atSecond, first, nearFirst);
+  EXPECT_TRUE(shown(second2)) << second2.horizontal << " row lines, " << second2.vertical
+                              << " column lines at the moved pointer; see screenshots/sheetlisttable-outline-"
+                              << device.name << "-second.png";
+  EXPECT_EQ(first2.horizontal, 0) << "the outline stayed at the first place";
+  EXPECT_EQ(first2.vertical, 0) << "the outline stayed at the first place";
+  // The same table: the same lines, of the same size.
+  EXPECT_EQ(second2.horizontal, first1.horizontal);
+  EXPECT_EQ(second2.vertical, first1.vertical);
+  EXPECT_LE(std::abs(second2.box.width() - first1.box.width()), 2);
+  EXPECT_LE(std::abs(second2.box.height() - first1.box.height()), 2);
+
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  m_program.waitForFinished(500);
+  typeLine(QStringLiteral("_QUIT"));
+  typeLine(QStringLiteral("_N"));
+  if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(20000))
+    xscreen::grab(m_shots, QStringLiteral("sheetlisttable-outline-%1-quit").arg(name));
+  ASSERT_EQ(m_program.state(), QProcess::NotRunning) << errors().toStdString();
+  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Devices, SheetListTableOutlineTest, ::testing::ValuesIn(kDevices),
+                         [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
 
 // The style button beside "Table Style", pressed with the keys (Alt+T reaches the list, Tab the
 // button): the table style dialog shows over the sheet list table's, lists the drawing's styles,
