@@ -18,6 +18,7 @@
 #include "CmColor.h"
 #include "support/paths.h"
 #include "support/program/programrun.h"
+#include "support/program/screenrun.h"
 
 namespace
 {
@@ -77,47 +78,17 @@ QRgb aci(int index)
 
 bool isBlack(QRgb p) { return (p & 0xffffff) == 0; }
 
-// The drawing area: the widest run of black (and of the drawing's colours) on most rows of the
-// screen, and the rows that have it.
+// The drawing area: the widest run of black and of the drawing's colours.
 QRect drawingArea(const QImage& shot, const std::vector<QRgb>& inks)
 {
-  auto dark = [&](QRgb p) {
+  return noru::test::drawingArea(shot, [&](QRgb p) {
     if (isBlack(p))
       return true;
     for (QRgb ink : inks)
       if ((p & 0xffffff) == (ink & 0xffffff))
         return true;
     return false;
-  };
-  std::map<std::pair<int, int>, std::vector<int>> rowsBySpan;
-  for (int y = 0; y < shot.height(); ++y) {
-    int bestFrom = -1, bestTo = -1;
-    for (int x = 0; x < shot.width();) {
-      if (!dark(shot.pixel(x, y))) {
-        ++x;
-        continue;
-      }
-      const int from = x;
-      while (x < shot.width() && dark(shot.pixel(x, y)))
-        ++x;
-      if (x - from > bestTo - bestFrom) {
-        bestFrom = from;
-        bestTo = x - 1;
-      }
-    }
-    if (bestFrom >= 0 && bestTo - bestFrom >= shot.width() / 3)
-      rowsBySpan[{bestFrom, bestTo}].push_back(y);
-  }
-  const std::vector<int>* best = nullptr;
-  std::pair<int, int> span;
-  for (const auto& entry : rowsBySpan)
-    if (!best || entry.second.size() > best->size()) {
-      best = &entry.second;
-      span = entry.first;
-    }
-  if (!best || best->size() < 50)
-    return QRect();
-  return QRect(QPoint(span.first, best->front()), QPoint(span.second, best->back()));
+  });
 }
 
 // Where a colour's pixels lie in the area, and how many there are.

@@ -57,9 +57,15 @@ protected:
     if (!startOnScreen(
           {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("line.dxf")}))
       return QRect();
-    const QImage shot = waitForShot(QStringLiteral("glglow-open-%1").arg(profile),
-                                    [](const QImage& s) { return boxOf(s, isRed).height() > 100; });
-    QRect line = boxOf(shot, isRed);
+    // Within the drawing view only: the toolbars hold red icons too.
+    const auto ofView = [](QRgb p) { return (p & 0xffffff) == 0 || isRed(p); };
+    const QImage shot =
+      waitForShot(QStringLiteral("glglow-open-%1").arg(profile), [&](const QImage& s) {
+        const QRect view = drawingArea(s, ofView);
+        return !view.isEmpty() && boxOf(s, isRed, view).height() > 100;
+      });
+    const QRect view = drawingArea(shot, ofView);
+    QRect line = view.isEmpty() ? QRect() : boxOf(shot, isRed, view);
     // The tallest red column is the line; the dots at its sides only fix the zoom.
     return line.height() > 100 ? longest(shot, line) : QRect();
   }

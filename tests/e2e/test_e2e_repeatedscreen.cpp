@@ -141,14 +141,18 @@ TEST_F(RepeatedScreenTest, AGridOfNineHundredMillionCirclesShowsWhereZoomedInAnd
   // At extents the grid's square is covered with copies, not a corner of them and a frame.
   typeLine(QStringLiteral("_ZOOM"));
   typeLine(QStringLiteral("_E"));
-  QRect grid;
+  // Within the drawing view only: the toolbars hold red and blue icons too.
+  QRect view, grid;
   const QString whole = QStringLiteral("repeated-grid-extents");
   const QImage all = waitForShot(whole, [&](const QImage& s) {
-    grid = boxOf(s, isRed, belowToolbars(s));
-    return grid.width() > 200 && boxOf(s, isBlue).width() < 20;
+    view = drawingArea(s, [](QRgb p) { return (p & 0xffffff) == 0 || isRed(p); });
+    grid = view.isEmpty() ? QRect() : boxOf(s, isRed, view);
+    return grid.width() > 200 && boxOf(s, isBlue, view).width() < 20;
   });
   ASSERT_GT(grid.width(), 200) << "(screenshots/" << whole.toStdString() << ".png)\n"
                                << errors().toStdString();
+  EXPECT_TRUE(view.adjusted(1, 1, -1, -1).contains(grid))
+    << "the grid is not whole in the view (screenshots/" << whole.toStdString() << ".png)";
   EXPECT_NEAR(grid.width(), grid.height(), 6) << "(screenshots/" << whole.toStdString() << ".png)";
   for (const QPointF& part :
        {QPointF(0.25, 0.25), QPointF(0.5, 0.5), QPointF(0.75, 0.75), QPointF(0.75, 0.25)}) {

@@ -2,6 +2,10 @@
 
 #include <QDir>
 
+#include <map>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "support/paths.h"
@@ -23,6 +27,39 @@ QRect boxOf(const QImage& shot, const std::function<bool(QRgb)>& wanted, const Q
       if (wanted(shot.pixel(x, y)))
         box |= QRect(x, y, 1, 1);
   return box;
+}
+
+QRect drawingArea(const QImage& shot, const std::function<bool(QRgb)>& ofView)
+{
+  std::map<std::pair<int, int>, std::vector<int>> rowsBySpan;
+  for (int y = 0; y < shot.height(); ++y) {
+    int bestFrom = -1, bestTo = -1;
+    for (int x = 0; x < shot.width();) {
+      if (!ofView(shot.pixel(x, y))) {
+        ++x;
+        continue;
+      }
+      const int from = x;
+      while (x < shot.width() && ofView(shot.pixel(x, y)))
+        ++x;
+      if (x - from > bestTo - bestFrom) {
+        bestFrom = from;
+        bestTo = x - 1;
+      }
+    }
+    if (bestFrom >= 0 && bestTo - bestFrom >= shot.width() / 3)
+      rowsBySpan[{bestFrom, bestTo}].push_back(y);
+  }
+  const std::vector<int>* best = nullptr;
+  std::pair<int, int> span;
+  for (const auto& entry : rowsBySpan)
+    if (!best || entry.second.size() > best->size()) {
+      best = &entry.second;
+      span = entry.first;
+    }
+  if (!best || best->size() < 50)
+    return QRect();
+  return QRect(QPoint(span.first, best->front()), QPoint(span.second, best->back()));
 }
 
 bool ScreenRunTest::screenReady()

@@ -14,6 +14,10 @@ namespace noru::test
 {
 // The box of the pixels wanted, within the rectangle when one is given; empty when there are none.
 QRect boxOf(const QImage& shot, const std::function<bool(QRgb)>& wanted, const QRect& within = QRect());
+// The drawing view's rectangle: the widest run of its pixels (its background and what it draws)
+// on most rows of the screen, at least a third of its width, and the rows that have it; empty
+// when fewer than 50 rows do.
+QRect drawingArea(const QImage& shot, const std::function<bool(QRgb)>& ofView);
 
 // The program run on an X server (xvfb-run with QT_QPA_PLATFORM=xcb) the way a user sees it, with
 // software OpenGL and the render trace; what was seen is kept in bin/../screenshots. The program
