@@ -172,7 +172,9 @@ void CVyBatchRun::RequestWaits(const QString& command, const QString& prompt)
 
 void CVyBatchRun::DocumentQuiescent()
 {
-  if (m_mode == Mode::None)
+  // A script started in the window ends too: the boxes after it are the user's again.
+  CVyScriptEngine* engine = GetVyScriptEngine();
+  if (m_mode == Mode::None && !(engine && engine->IsActive()))
     return;
   // The command that failed has ended: later requests are the user's.
   if (m_mode == Mode::StartupScript)
