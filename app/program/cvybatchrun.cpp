@@ -103,14 +103,19 @@ void CVyBatchRun::Fail(const QString& given)
   QCoreApplication::exit(1);
 }
 
-bool CVyBatchRun::Unattended(const QString& title, const QString& text)
+bool CVyBatchRun::NobodyAnswers()
 {
   CVyBatchRun& run = Instance();
   // A script started in the window (SCRIPT, a dropped file) has nobody to answer either.
   CVyScriptEngine* script = GetVyScriptEngine();
   const bool scriptRunning = script && script->IsActive();
-  if (!scriptRunning &&
-      (run.m_mode == Mode::None || (run.m_mode == Mode::StartupScript && run.m_scriptEnded)))
+  return scriptRunning ||
+         !(run.m_mode == Mode::None || (run.m_mode == Mode::StartupScript && run.m_scriptEnded));
+}
+
+bool CVyBatchRun::Unattended(const QString& title, const QString& text)
+{
+  if (!NobodyAnswers())
     return false;
   const QString shown = oneLine(text);
   const QString line = title.isEmpty() ? shown : title + QStringLiteral(": ") + shown;
@@ -167,7 +172,9 @@ void CVyBatchRun::RequestWaits(const QString& command, const QString& prompt)
 
 void CVyBatchRun::DocumentQuiescent()
 {
-  if (m_mode == Mode::None)
+  // A script started in the window ends too: the boxes after it are the user's again.
+  CVyScriptEngine* engine = GetVyScriptEngine();
+  if (m_mode == Mode::None && !(engine && engine->IsActive()))
     return;
   // The command that failed has ended: later requests are the user's.
   if (m_mode == Mode::StartupScript)

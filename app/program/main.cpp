@@ -322,7 +322,7 @@ int main(int argc, char** argv)
   }
   // No box waits for an answer while a script runs, the start-up script or one started in the
   // window: its text goes to the output instead.
-  CVyMessageBox::SetUnattended(&CVyBatchRun::Unattended);
+  CVyMessageBox::SetUnattended(&CVyBatchRun::Unattended, &CVyBatchRun::NobodyAnswers);
   if (scripted)
     CVyApplication::SetUnattendedRun(true);
   // A batch run stuck in LISP ends on SIGINT or SIGTERM like any failed run: its echo so far, the

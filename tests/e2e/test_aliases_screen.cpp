@@ -47,6 +47,12 @@ TEST_F(AliasScreenTest, TypedAndTabCompletedAliasesDrawALineAndACircle)
   xdotool({QStringLiteral("key"), QStringLiteral("alt+y")});
   m_program.waitForFinished(1500);
   xscreen::grab(m_shots, QStringLiteral("alias-scr-ran"));
+  // Once the script has run, a box waits for the user again instead of taking its default.
+  typeLine(QStringLiteral("(alert \"after the script\")"));
+  m_program.waitForFinished(1500);
+  xscreen::grab(m_shots, QStringLiteral("alias-alert-after-scr"));
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  m_program.waitForFinished(1000);
   for (const char* line : {"_SAVEAS", "DXF", "2018", "out.dxf", "_EXIT"})
     typeLine(QString::fromLatin1(line));
   if (m_program.state() != QProcess::NotRunning) {
@@ -55,6 +61,8 @@ TEST_F(AliasScreenTest, TypedAndTabCompletedAliasesDrawALineAndACircle)
   EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << errors().toStdString();
   EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
   EXPECT_FALSE(errors().contains(QStringLiteral("Unrecognized command"))) << errors().toStdString();
+  // An unanswered box writes "noru (message, title): text"; a shown one only its log line.
+  EXPECT_FALSE(errors().contains(QStringLiteral("noru (message"))) << "a box took its default";
 
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << errors().toStdString();
   const QStringList found = runEzdxf("import sys, ezdxf\n"

@@ -32,9 +32,11 @@ public:
 
   // Where a box goes instead of the screen while nobody is there to answer it (a batch run):
   // the handler gets the title and text and the box takes its default choice. Null: boxes show.
+  // A handler that passes only some boxes on says by unanswered whether it takes them now.
   using Unattended = bool (*)(const QString& title, const QString& text);
-  static void SetUnattended(Unattended handler);
-  // Whether boxes go to such a handler: a question asked now is answered by nobody.
+  using Unanswered = bool (*)();
+  static void SetUnattended(Unattended handler, Unanswered unanswered = nullptr);
+  // Whether a box shown now goes to such a handler: a question asked now is answered by nobody.
   static bool IsUnattended();
 
 private:

@@ -68,6 +68,8 @@ public:
   // default.
   // False: the box shows.
   static bool Unattended(const QString& title, const QString& text);
+  // Whether a box shown now would go that way: the user in the window answers the rest.
+  static bool NobodyAnswers();
 
   // The exit status of the run: 1 after a failure, else the event loop's.
   int ExitStatus(int loopStatus) const { return Failed() ? 1 : loopStatus; }

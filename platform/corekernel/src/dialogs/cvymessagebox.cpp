@@ -12,11 +12,22 @@
 namespace
 {
 std::atomic<CVyMessageBox::Unattended> g_unattended{nullptr};
+std::atomic<CVyMessageBox::Unanswered> g_unanswered{nullptr};
 } // namespace
 
-void CVyMessageBox::SetUnattended(Unattended handler) { g_unattended.store(handler); }
+void CVyMessageBox::SetUnattended(Unattended handler, Unanswered unanswered)
+{
+  g_unanswered.store(unanswered);
+  g_unattended.store(handler);
+}
 
-bool CVyMessageBox::IsUnattended() { return g_unattended.load() != nullptr; }
+bool CVyMessageBox::IsUnattended()
+{
+  if (g_unattended.load() == nullptr)
+    return false;
+  const Unanswered unanswered = g_unanswered.load();
+  return !unanswered || unanswered();
+}
 
 CVyMessageBox::CVyMessageBox(QWidget* parent) : QMessageBox(parent) {}
 
