@@ -19,6 +19,23 @@ bool isIconInk(QRgb p) { return qBlue(p) > 150 && qBlue(p) - qRed(p) > 80 && qBl
 // The red of an icon of an action that is not valid.
 bool isErrorInk(QRgb p) { return qRed(p) > 180 && qGreen(p) < 110 && qBlue(p) < 110; }
 
+// The drawing view: the box of the rows' long runs of its black background. The toolbars, whose
+// buttons have red and blue images of their own, lie outside it.
+QRect viewOf(const QImage& shot)
+{
+  QRect view;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0, run = 0; x < shot.width(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      run = qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) < 16 ? run + 1 : 0;
+      if (run == 40)
+        view |= QRect(x - 39, y, 40, 1);
+      else if (run > 40)
+        view |= QRect(x, y, 1, 1);
+    }
+  return view;
+}
+
 const char* const kEmpty = R"(
 import sys, ezdxf
 doc = ezdxf.new('R2018')
@@ -43,8 +60,8 @@ protected:
     typeLine(QStringLiteral("_BEDIT"));
     typeLine(QStringLiteral("Bar"));
     const QImage shot = waitForShot(QStringLiteral("custblockactionbar"),
-                                    [&](const QImage& s) { return boxOf(s, ink).width() > 12; });
-    icons = boxOf(shot, ink);
+                                    [&](const QImage& s) { return boxOf(s, ink, viewOf(s)).width() > 12; });
+    icons = boxOf(shot, ink, viewOf(shot));
     return icons.width() > 12;
   }
   // The middle of the first (0) or second (1) icon, 22 pixels apart.

@@ -1,7 +1,8 @@
 // Workspaces as a user meets them: a batch run switches WSCURRENT to a second workspace file of
 // the workspace folder; the next start, in the program's own hosts on an X server, shows that
-// workspace's menus, toolbar and palettes once its drawing is open, and the start-up menus with
-// no status bar once the last drawing is closed.
+// workspace's menus and toolbar once its drawing is open, with the palettes as the user last had
+// them; a switch away and back brings the workspace's palettes as its file keeps them; the
+// start-up menus with no status bar show once the last drawing is closed.
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include "app/program/commandline/runningprogram.h"
 #include "cvyresources.h"
 #include "cvyui.h"
+#include "customisation/cvyuiimpl.h"
 #include "cvyutils.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "services/cvyuserdatafolder.h"
@@ -120,6 +122,9 @@ TEST_F(WorkspaceRunTest, TheWorkspaceABatchRunChoosesIsTheNextStartsInterface)
     RunningProgram program;
     ASSERT_TRUE(program.window);
     CVyMainWindowImpl& window = *program.window;
+    // The interface's deferred rebuild, wired as the program's main does.
+    if (auto* impl = dynamic_cast<CVyUIImpl*>(program.hub.GetVyUI()))
+      QObject::connect(&window, &CVyMainWindowImpl::deferredUpdateRequested, &window, [impl] { impl->DoUpdate(); });
     window.setGeometry(20, 20, 1200, 850);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
     ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
@@ -141,9 +146,20 @@ TEST_F(WorkspaceRunTest, TheWorkspaceABatchRunChoosesIsTheNextStartsInterface)
     QWidget* properties = palette(window, L"PropertyWindow");
     ASSERT_NE(matrix, nullptr);
     ASSERT_NE(properties, nullptr);
+    // A plain start leaves the palettes as the profile has them, the user's last arrangement:
+    // the tool matrix the workspace hides is still shown.
     QTest::qWait(300);
-    EXPECT_FALSE(matrix->isVisible());
-    EXPECT_TRUE(properties->isVisible());
+    EXPECT_TRUE(matrix->isVisible());
+    // Switched away and back, the workspace shows and hides its palettes as its file keeps them.
+    program.hub.SendStringToExecute(CVyString(QStringLiteral("_WSCURRENT\nDrafting and Annotation\n")));
+    ASSERT_TRUE(processUntil([&] { return ui->GetCurrentWorkspace()->GetName() == CVyString(L"Drafting and Annotation"); }));
+    program.hub.SendStringToExecute(CVyString(QStringLiteral("_WSCURRENT\nSecond\n")));
+    ASSERT_TRUE(processUntil([&] { return ui->GetCurrentWorkspace()->GetName() == CVyString(L"Second"); }));
+    EXPECT_TRUE(processUntil([&] { return titles(bar) == QStringList{QStringLiteral("&Draw")}; }))
+      << titles(bar).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(processUntil([&] { return toolbar->isVisible(); }));
+    EXPECT_TRUE(processUntil([&] { return !matrix->isVisible() && properties->isVisible(); }))
+      << "tool matrix shown " << matrix->isVisible() << ", properties shown " << properties->isVisible();
     // The command line stays, whatever the workspace's record says.
     QWidget* command = palette(window, L"CommandWindow");
     ASSERT_NE(command, nullptr);
