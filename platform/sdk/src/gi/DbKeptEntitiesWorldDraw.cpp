@@ -545,19 +545,23 @@ std::vector<OdDbHatch::LoopOutline> OdDbHatch::loopOutlines() const
   int k = findGroup(91, "AcDbHatch");
   const int end = k < 0 ? -1 : afterLoops();
   auto num = [&](size_t at) { return std::atof(g[at].value.c_str()); };
+  // A count or flag as a whole number: a damaged file may give any real, which no int holds.
+  auto whole = [](double v) {
+    return std::isfinite(v) ? static_cast<int>(std::clamp(v, -2147483647.0, 2147483647.0)) : 0;
+  };
   auto next = [&](size_t& at, int code) -> double {
     while (at < static_cast<size_t>(end) && g[at].code != code)
       ++at;
     return at < static_cast<size_t>(end) ? num(at++) : 0.0;
   };
   size_t at = static_cast<size_t>(std::max(k, 0)) + 1;
-  const int loopCount = k < 0 ? 0 : static_cast<int>(num(static_cast<size_t>(k)));
+  const int loopCount = k < 0 ? 0 : whole(num(static_cast<size_t>(k)));
   for (int l = 0; l < loopCount && at < static_cast<size_t>(end); ++l) {
     while (at < static_cast<size_t>(end) && g[at].code != 92)
       ++at;
     if (at >= static_cast<size_t>(end))
       break;
-    const int type = static_cast<int>(num(at++));
+    const int type = whole(num(at++));
     std::vector<OdGePoint2d> loop;
     // The area is the shoelace sum over the straight pieces' corners with each arc's cap added
     // exactly, so that a circle measures pi r squared and not its flattened polygon.
@@ -566,7 +570,7 @@ std::vector<OdDbHatch::LoopOutline> OdDbHatch::loopOutlines() const
     if (type & 2) {
       const bool bulged = next(at, 72) != 0.0;
       next(at, 73);
-      const int n = static_cast<int>(next(at, 93));
+      const int n = whole(next(at, 93));
       std::vector<OdGePoint2d> points;
       std::vector<double> bulges;
       for (int v = 0; v < n && at < static_cast<size_t>(end); ++v) {
@@ -583,9 +587,9 @@ std::vector<OdDbHatch::LoopOutline> OdDbHatch::loopOutlines() const
       }
       corners = points;
     } else {
-      const int edges = static_cast<int>(next(at, 93));
+      const int edges = whole(next(at, 93));
       for (int e = 0; e < edges && at < static_cast<size_t>(end); ++e) {
-        const int kind = static_cast<int>(next(at, 72));
+        const int kind = whole(next(at, 72));
         if (kind == 1) {
           const double x0 = next(at, 10), y0 = next(at, 20), x1 = next(at, 11), y1 = next(at, 21);
           loop.emplace_back(x0, y0);
@@ -609,8 +613,10 @@ std::vector<OdDbHatch::LoopOutline> OdDbHatch::loopOutlines() const
             a0 = -a0;
             a1 = -a1;
           }
-          double sweep = a1 - a0;
-          while (sweep < 0.0)
+          // Reduced in one step: a damaged file's angle may be any real, and no count of turns
+          // may depend on it.
+          double sweep = std::isfinite(a1 - a0) ? std::fmod(a1 - a0, Oda2PI) : 0.0;
+          if (sweep < 0.0)
             sweep += Oda2PI;
           if (sweep == 0.0)
             sweep = Oda2PI;
@@ -628,13 +634,13 @@ std::vector<OdDbHatch::LoopOutline> OdDbHatch::loopOutlines() const
             caps += (ccw ? 1.0 : -1.0) * capArea(major, minor, sweep);
           }
         } else if (kind == 4) {
-          const int degree = static_cast<int>(next(at, 94));
+          const int degree = whole(next(at, 94));
           // The rational and periodic flags are read only where they stand, not searched for.
           bool rational = false;
           if (at < static_cast<size_t>(end) && g[at].code == 73)
             rational = num(at++) != 0.0;
-          const int knotCount = static_cast<int>(next(at, 95));
-          const int controlCount = static_cast<int>(next(at, 96));
+          const int knotCount = whole(next(at, 95));
+          const int controlCount = whole(next(at, 96));
           std::vector<double> knots;
           for (int c = 0; c < knotCount && at < static_cast<size_t>(end); ++c)
             knots.push_back(next(at, 40));
