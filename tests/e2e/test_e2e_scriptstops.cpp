@@ -2,6 +2,7 @@
 // loads itself again and again; a script line with no drawing to run in is a failure, not a line
 // dropped without a word.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -18,8 +19,9 @@ namespace
 class ScriptStopsTest : public ProgramRunTest
 {
 protected:
-  // Starts the script, signals the run once it has run for a while, and gives what came of it;
-  // stopMs is how long the run took to end after the signal.
+  // Starts the script, signals the run half a second after its echo starts to flow, and gives what
+  // came of it; stopMs is how long the run took to end after the signal. Early, so that a fast
+  // machine is still drawing when the signal comes, not already saving.
   RunResult signalled(const QString& script, int signal, qint64& stopMs)
   {
     RunOptions options;
@@ -28,13 +30,16 @@ protected:
     QProcess process;
     start(process, {QStringLiteral("-nologo"), QStringLiteral("-b"), script}, options);
     EXPECT_TRUE(process.waitForStarted(10000));
-    // Three seconds into the script, its echo flowing.
     QByteArray seen;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 3000 && process.state() != QProcess::NotRunning) {
-      process.waitForReadyRead(100);
+    QElapsedTimer flowing;
+    while (clock.elapsed() < 20000 && process.state() != QProcess::NotRunning &&
+           !(flowing.isValid() && flowing.elapsed() >= 500)) {
+      process.waitForReadyRead(50);
       seen += process.readAllStandardOutput().right(4096);
+      if (!flowing.isValid() && seen.contains("Command: "))
+        flowing.start();
     }
     EXPECT_NE(process.state(), QProcess::NotRunning) << "the script ended before the signal";
     EXPECT_TRUE(seen.contains("Command: ")) << seen.left(2000).constData();
@@ -58,6 +63,7 @@ TEST_F(ScriptStopsTest, ASignalEndsALongScriptAtOnceBeforeItsSave)
   write(QStringLiteral("long.scr"), script);
   for (const auto& [signal, name] : {std::pair<int, const char*>{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}}) {
     SCOPED_TRACE(name);
+    QFile::remove(file(QStringLiteral("out.dxf")));
     qint64 stopMs = 0;
     const RunResult result = signalled(file(QStringLiteral("long.scr")), signal, stopMs);
     EXPECT_FALSE(result.timedOut);
