@@ -1,12 +1,13 @@
 // MPolygon loops as a drawing file gives them: any groups after the polygon's marker, read as
 // "code, value" line pairs, are measured by the program's extension (perimeter, closest loop) and
-// read loop by loop without a crash, a hang or a sanitizer finding. The perimeter is never
+// read loop by loop and drawn without a crash, a hang or a sanitizer finding. The perimeter is never
 // negative, the closest loop is -1 or one of the loops the polygon holds.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 #include "DbMPolygon.h"
+#include "Gi/GiBaseVectorizer.h"
 #include "OdError.h"
 #include "fuzzsdk.h"
 #include "moduleservices/cvydbextensionimpl.h"
@@ -32,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!bulges.empty() && bulges.size() != vertices.size())
       std::abort();
   }
+  OdGiBaseVectorizer vectorizer;
+  vectorizer.draw(polygon.get());
   const int closest = extension.GetMPolygonClosestLoopTo(polygon.get(), OdGePoint3d(1.0, 2.0, 3.0));
   if (closest < -1 || closest >= held)
     std::abort();

@@ -51,6 +51,9 @@ namespace
 {
 bool finite(const OdGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
+// A count or flag as a whole number: a damaged file may give any real, which no int holds.
+int whole(double v) { return std::isfinite(v) ? static_cast<int>(std::clamp(v, -2147483647.0, 2147483647.0)) : 0; }
+
 // The vector made a unit long; one of no length or not finite gives the fallback.
 OdGeVector3d unit(const OdGeVector3d& v, const OdGeVector3d& fallback)
 {
@@ -545,10 +548,6 @@ std::vector<OdDbHatch::LoopOutline> OdDbHatch::loopOutlines() const
   int k = findGroup(91, "AcDbHatch");
   const int end = k < 0 ? -1 : afterLoops();
   auto num = [&](size_t at) { return std::atof(g[at].value.c_str()); };
-  // A count or flag as a whole number: a damaged file may give any real, which no int holds.
-  auto whole = [](double v) {
-    return std::isfinite(v) ? static_cast<int>(std::clamp(v, -2147483647.0, 2147483647.0)) : 0;
-  };
   auto next = [&](size_t& at, int code) -> double {
     while (at < static_cast<size_t>(end) && g[at].code != code)
       ++at;
@@ -1246,7 +1245,7 @@ bool OdDbMPolygon::subWorldDraw(OdGiWorldDraw* draw) const
   const size_t n = g.size();
   size_t at = static_cast<size_t>(first) + 1;
   auto value = [&](size_t k) { return std::strtod(g[k].value.c_str(), nullptr); };
-  const int loopCount = static_cast<int>(value(static_cast<size_t>(first)));
+  const int loopCount = whole(value(static_cast<size_t>(first)));
   for (int l = 0; l < loopCount && at < n; ++l) {
     while (at < n && g[at].code != 92)
       ++at;
@@ -1259,7 +1258,7 @@ bool OdDbMPolygon::subWorldDraw(OdGiWorldDraw* draw) const
       if (g[at].code == 72)
         bulged = value(at) != 0.0;
       else if (g[at].code == 93)
-        count = static_cast<int>(value(at));
+        count = whole(value(at));
       ++at;
     }
     std::vector<OdGePoint2d> points;
