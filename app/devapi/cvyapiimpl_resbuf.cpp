@@ -10,6 +10,7 @@
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyselectionsetimplprivate.h"
 #include "devapi/cvyapiimpl.h"
 
 namespace
@@ -874,7 +875,11 @@ int CVyAPIImpl::GetResBufDDW(const qpx_resbufW* list, OdResBufPtr& chain, int co
       }
       break;
     case QPX_T_SELECTION_SET:
-      // Selection sets of the API are not kept yet: no set of this object's answers the name.
+      // Only a set of this object's answers the name; the record carries its members as they are now.
+      if (const CVySelectionSetImplPrivate* set = m_selectionSets.GetSS(node->value.name)) {
+        rb = OdResBuf::newRb(OdResBuf::kRtPickSet);
+        rb->setPickSet(CVyPickSetIds::Create(set->GetIds()).get());
+      }
       break;
     case QPX_T_BINARY:
       if (t == OdDxfCode::BinaryChunk) {

@@ -728,6 +728,26 @@ bool CVyUserIOImpl::ProcessSSGet(const OdResBufPtr& answer, int& code)
       context->selection.pointGiven = true;
       break;
     }
+    case 5007: {
+      // A selection set given whole; a request that keeps one entity takes its first.
+      const auto* given = dynamic_cast<const CVyPickSetIds*>(rb->getPickSet().get());
+      if (set && given) {
+        std::vector<OdDbObjectId> ids = given->Ids();
+        if ((set->GetRemoveFlags() & 0x100) && ids.size() >= 2)
+          ids.resize(1);
+        const CVySelectionSetImplPrivate::Filter& f = set->GetFilter();
+        if (f)
+          ids.erase(std::remove_if(ids.begin(), ids.end(),
+                                   [&](const OdDbObjectId& id) {
+                                     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+                                     return entity.isNull() || !f(entity.get());
+                                   }),
+                    ids.end());
+        set->SetIdArray(ids);
+        context->selection.selectionGiven = true;
+      }
+      break;
+    }
     case 5006: {
       const OdDbObjectId id = rb->getObjectId(database);
       if (set) {

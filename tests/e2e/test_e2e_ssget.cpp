@@ -88,4 +88,32 @@ TEST_F(SsgetRunTest, FiltersSelectWhatEzdxfSelectsInTheSavedDrawing)
     EXPECT_EQ(handlesAfter(result.out, label), expected) << label.toStdString() << "\n" << result.out.toStdString();
   }
 }
+
+// A selection set or an entity name given to a command from LISP is its answer to "Select
+// objects:": ERASE takes the two lines of a set, then a circle by its name; an empty set erases
+// nothing. The saved drawing holds only what none of them named.
+TEST_F(SsgetRunTest, SetsAndNamesGivenToCommandsAreTheirSelection)
+{
+  write(QStringLiteral("run.scr"),
+        "_LINE\n0,0\n10,10\n\n_LINE\n0,5\n5,0\n\n_CIRCLE\n20,0\n3\n_CIRCLE\n30,0\n4\n"
+        "(setq lines (ssget \"X\" '((0 . \"LINE\"))))\n"
+        "(command \"_ERASE\" lines \"\")\n"
+        "(command \"_ERASE\" (ssadd) \"\")\n"
+        "(command \"_ERASE\" (entlast) \"\")\n"
+        "(princ (list \"LEFT\" (sslength (ssget \"X\"))))\n"
+        "_SAVEAS\nDXF\n2018\nleft.dxf\n_EXIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")});
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("bad argument"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("(LEFT 1)"))) << result.out.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("left.dxf"))));
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                    "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                                    "  print(e.dxftype(), round(e.dxf.center.x, 6), round(e.dxf.radius, 6))\n",
+                                    {file(QStringLiteral("left.dxf"))});
+  EXPECT_EQ(rows, QStringList{QStringLiteral("CIRCLE 20.0 3.0")});
+}
 } // namespace

@@ -1093,6 +1093,21 @@ private:
         rb->setPoint3d(OdGePoint3d(xyz[0], xyz[1], count == 3 ? xyz[2] : 0.0));
         break;
       }
+      case Kind::Ename:
+      case Kind::Pickset: {
+        // Through the document's API object, which knows its own selection sets by name.
+        CVyAPI* api = m_kernel ? m_kernel->GetVyAPI() : nullptr;
+        qpx_resbufW node;
+        std::memset(&node, 0, sizeof(node));
+        node.type = v->kind == Kind::Ename ? QPX_T_ENTITY_NAME : QPX_T_SELECTION_SET;
+        node.value.name[0] = v->kind == Kind::Ename ? 0 : v->ename;
+        node.value.name[1] = v->kind == Kind::Ename ? v->ename : v->setWord;
+        OdResBufPtr given;
+        if (!api || api->GetResBufDDW(&node, given, 1) != QPX_OK || given.isNull())
+          throw LispError(L"bad argument value: " + print(v, true) + L" in COMMAND");
+        rb = given;
+        break;
+      }
       default:
         throw LispError(L"bad argument type: " + print(v, true) + L" in COMMAND");
       }

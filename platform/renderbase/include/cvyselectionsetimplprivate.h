@@ -6,6 +6,8 @@
 
 #include "DbObjectId.h"
 #include "Ge/GePoint3d.h"
+#include "RxObject.h"
+#include "SmartPtr.h"
 #include "renderbase_export.h"
 
 struct qpx_resbufW;
@@ -230,4 +232,16 @@ private:
   // The pick of SelectByPoint through the sheet's viewports; how many entities it added.
   int selectThroughViewports(const OdGePoint3d& point, double aperture);
   std::vector<PaperSpaceResult> m_paperSpaceResults;
+};
+
+// A selection set's members as a command chain carries them (a pick-set record, 5007): a copy,
+// so the chain stays good whatever becomes of the set it was taken from before a prompt takes it.
+class RENDERBASE_EXPORT CVyPickSetIds : public OdRxObject
+{
+public:
+  static OdSmartPtr<CVyPickSetIds> Create(const std::vector<OdDbObjectId>& ids);
+  const std::vector<OdDbObjectId>& Ids() const { return m_ids; }
+
+private:
+  std::vector<OdDbObjectId> m_ids;
 };

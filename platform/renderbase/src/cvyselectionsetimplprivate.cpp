@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "DbBlockTableRecord.h"
+#include "RxObjectImpl.h"
 #include "DbDatabase.h"
 #include "DbEntity.h"
 #include "AbstractViewPE.h"
@@ -573,4 +574,11 @@ int CVySelectionSetImplPrivate::GetNTHX(int index, qpx_resbufW*& list) const
     return kError;
   list = out.take();
   return kNormal;
+}
+
+OdSmartPtr<CVyPickSetIds> CVyPickSetIds::Create(const std::vector<OdDbObjectId>& ids)
+{
+  OdSmartPtr<CVyPickSetIds> made = OdRxObjectImpl<CVyPickSetIds>::createObject();
+  made->m_ids = ids;
+  return made;
 }

@@ -256,6 +256,30 @@ TEST_F(SelectionTest, EntityNameGivenAsAnAnswer)
   EXPECT_EQ(5100, ssget(1 | 0x100));
   EXPECT_EQ(Ids({circle}), set.GetIds());
 }
+
+TEST_F(SelectionTest, SelectionSetGivenAsAnAnswer)
+{
+  // A set handed in whole takes the request's set's place; a request whose remove flags keep one
+  // entity takes its first.
+  const struct
+  {
+    int removeFlags;
+    std::vector<OdDbObjectId> expected;
+  } cases[] = {{0, {longLine, circle, shortLine}}, {0x100, {longLine}}};
+  for (const auto& c : cases) {
+    const std::vector<OdDbObjectId> given = {longLine, circle, shortLine};
+    testHost.scriptedWaits.insert(testHost.scriptedWaits.begin(), [given](CVyUserIOImpl*) {
+      OdResBufPtr rb = OdResBuf::newRb(5007);
+      rb->setPickSet(CVyPickSetIds::Create(given).get());
+      return rb;
+    });
+    set.Clear();
+    EXPECT_EQ(5100, io().DoSSGet(1 | 0x100, &set, 0x7f1ff, CVyString(), CVyString(), nullptr, nullptr, false,
+                                 c.removeFlags, nullptr))
+      << c.removeFlags;
+    EXPECT_EQ(c.expected, set.GetIds()) << c.removeFlags;
+  }
+}
 } // namespace
 
 namespace
