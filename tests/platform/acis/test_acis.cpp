@@ -1409,6 +1409,145 @@ TEST(AcisRevolve, StraightProfilesTurnIntoClosedShaftsAndBoresOfTheirPappusVolum
   EXPECT_EQ(made, nullptr);
 }
 
+namespace
+{
+double volumeOf(BODY* b)
+{
+  double volume = 0;
+  position centroid;
+  EXPECT_TRUE(api_body_mass_props(b, volume, centroid).ok());
+  return volume;
+}
+
+// Every face's own mesh wound the way its surface normals point.
+bool facesFacetedOutwards(BODY* b)
+{
+  facet_options options;
+  if (!api_facet_faces(b, options).ok())
+    return false;
+  ENTITY_LIST faces;
+  api_get_faces(b, faces);
+  for (int i = 0; i < faces.count(); ++i) {
+    const INDEXED_MESH* m = af_query(static_cast<FACE*>(faces[i]));
+    if (!m || m->triangle_count() == 0 || m->normals.size() != m->vertices.size())
+      return false;
+    for (int t = 0; t < m->triangle_count(); ++t) {
+      const int a = m->triangles[size_t(3 * t)], b2 = m->triangles[size_t(3 * t + 1)],
+                c = m->triangles[size_t(3 * t + 2)];
+      const SPAvector n = (m->vertices[size_t(b2)] - m->vertices[size_t(a)]) *
+                          (m->vertices[size_t(c)] - m->vertices[size_t(a)]);
+      if (n.len() > 1e-9 && n % m->normals[size_t(a)] < 0)
+        return false;
+    }
+  }
+  return true;
+}
+} // namespace
+
+TEST(AcisRevolve, SlantedSidesTurnIntoConesAndPartTurnsCloseOnTheProfile)
+{
+  // Profiles in the XY plane turned about the Y axis: x is the distance from it.
+  struct Case
+  {
+    const char* what;
+    std::vector<position> corners;
+    double angle;
+    double volume;
+    int coneFaces;
+    position inside, outside;
+  } cases[] = {
+    {"a cone", {{0, 0, 0}, {3, 0, 0}, {0, 4, 0}}, 2 * M_PI, M_PI * 9 * 4 / 3, 1, {0.5, 1, 0.5}, {2.5, 3, 0}},
+    {"a frustum", {{0, 0, 0}, {3, 0, 0}, {1, 4, 0}, {0, 4, 0}}, 2 * M_PI, M_PI * 4 * (9 + 3 + 1) / 3, 1,
+     {0, 3, 0.9}, {2.5, 3, 0}},
+    {"a ring by a quarter turn", {{2, 0, 0}, {5, 0, 0}, {5, 4, 0}, {2, 4, 0}}, M_PI / 2, 12 * 3.5 * M_PI / 2, 0,
+     {2.5, 1, -2.5}, {2.5, 1, 2.5}},
+    {"a ring turned back a quarter", {{2, 0, 0}, {5, 0, 0}, {5, 4, 0}, {2, 4, 0}}, -M_PI / 2, 12 * 3.5 * M_PI / 2, 0,
+     {2.5, 1, 2.5}, {2.5, 1, -2.5}},
+    {"a slanted triangle off the axis by a quarter", {{2, 0, 0}, {5, 0, 0}, {2, 3, 0}}, M_PI / 2,
+     4.5 * 3 * M_PI / 2, 1, {1.8, 0.5, -1.8}, {-2, 0.5, -2}},
+    {"a cone by a third of a turn", {{0, 0, 0}, {3, 0, 0}, {0, 4, 0}}, 2 * M_PI / 3, 6 * 1 * 2 * M_PI / 3, 1,
+     {0.5, 1, -0.5}, {0.5, 1, 0.5}},
+    {"a shaft by three quarters", {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}}, 1.5 * M_PI, 6 * 1 * 1.5 * M_PI, 0,
+     {-1, 1, 1}, {1, 1, 0.2}},
+  };
+  for (const Case& c : cases) {
+    BODY* made = nullptr;
+    ASSERT_TRUE(api_revolve_polygon(c.corners, {0, 0, 0}, unit_vector(0, 1, 0), c.angle, made).ok()) << c.what;
+    BodyPtr body(made);
+    EXPECT_NEAR(volumeOf(made), c.volume, 1e-9) << c.what;
+    expectClosedAndRestorable(made, c.what);
+    EXPECT_TRUE(facesFacetedOutwards(made)) << c.what;
+    ENTITY_LIST faces;
+    api_get_faces(made, faces);
+    int cones = 0;
+    for (int i = 0; i < faces.count(); ++i)
+      cones += is_conical_face(faces[i]);
+    EXPECT_EQ(cones, c.coneFaces) << c.what;
+    for (auto [p, expected] : {std::make_pair(c.inside, point_inside), std::make_pair(c.outside, point_outside)}) {
+      point_containment where = point_boundary;
+      ASSERT_TRUE(api_point_in_body(p, made, where).ok()) << c.what;
+      EXPECT_EQ(where, expected) << c.what << " at " << p.x << " " << p.y << " " << p.z;
+    }
+    // Saved and read back, copied, and mirrored and moved: the same volume.
+    std::vector<std::string> text;
+    ASSERT_TRUE(api_save_body_text(made, text).ok());
+    EXPECT_EQ(text[0].rfind("noru-body 2 ", 0), 0u) << c.what;
+    BODY* back = nullptr;
+    ASSERT_TRUE(api_restore_body_text(text, back).ok()) << c.what;
+    BodyPtr restored(back);
+    EXPECT_NEAR(volumeOf(back), c.volume, 1e-9) << c.what;
+    SPAtransf mirror;
+    mirror.m[0][0] = -1, mirror.m[1][3] = 7;
+    ASSERT_TRUE(api_apply_transf(back, mirror).ok());
+    EXPECT_NEAR(volumeOf(back), c.volume, 1e-9) << c.what;
+    INDEXED_MESH mesh;
+    ASSERT_TRUE(api_facet_entity(back, facet_options(), mesh).ok());
+    EXPECT_TRUE(closedAndOriented(mesh)) << c.what;
+    point_containment where = point_boundary;
+    ASSERT_TRUE(api_point_in_body({-c.inside.x, c.inside.y + 7, c.inside.z}, back, where).ok());
+    EXPECT_EQ(where, point_inside) << c.what << ", mirrored";
+  }
+
+  // The cone's apex bounds its box, its centroid lies a quarter up, its area is base and side.
+  BODY* made = nullptr;
+  ASSERT_TRUE(api_revolve_polygon({{0, 0, 0}, {3, 0, 0}, {0, 4, 0}}, {0, 0, 0}, unit_vector(0, 1, 0), 2 * M_PI, made)
+                .ok());
+  BodyPtr cone(made);
+  ENTITY_LIST all;
+  all.add(made);
+  SPAbox box;
+  ASSERT_TRUE(api_get_entity_box(all, box).ok());
+  EXPECT_NEAR(box.high.y, 4, 1e-12);
+  EXPECT_NEAR(box.low.x, -3, 1e-12);
+  double volume = 0, area = 0, accuracy = 0;
+  position centroid;
+  ASSERT_TRUE(api_body_mass_props(made, volume, centroid).ok());
+  EXPECT_NEAR(centroid.y, 1, 1e-3);
+  EXPECT_NEAR(centroid.x, 0, 1e-6);
+  ASSERT_TRUE(api_ent_area(made, 0, area, accuracy).ok());
+  EXPECT_NEAR(area, 9 * M_PI + 3 * M_PI * 5, 1e-9);
+  // A ray along the X axis a unit up meets the side first where its radius is 2.25; one along Y
+  // from below meets the base, then the side at the apex.
+  ENTITY_LIST hits;
+  std::vector<double> params;
+  ASSERT_TRUE(api_raytest_ents({-10, 1, 0}, unit_vector(1, 0, 0), 0, 0, all, hits, params).ok());
+  ASSERT_EQ(params.size(), 1u);
+  EXPECT_NEAR(params[0], 10 - 2.25, 1e-9);
+  EXPECT_TRUE(is_conical_face(hits[0]));
+  ASSERT_TRUE(api_raytest_ents({0.3, -2, 0}, unit_vector(0, 1, 0), 0, 0, all, hits, params).ok());
+  ASSERT_EQ(params.size(), 2u);
+  EXPECT_NEAR(params[0], 2, 1e-9);
+  EXPECT_NEAR(params[1], 2 + 4 - 0.4, 1e-9);
+
+  for (double angle : {0.0, 7.0}) {
+    made = nullptr;
+    EXPECT_EQ(api_revolve_polygon({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}}, {0, 0, 0}, unit_vector(0, 1, 0), angle, made)
+                .error_text(),
+              "the angle of revolution must be more than 0 and at most a full turn");
+    EXPECT_EQ(made, nullptr);
+  }
+}
+
 TEST(AcisLoft, SectionsOfEqualCornerCountsLoftIntoClosedSolidsAndOthersAreRefused)
 {
   const auto ring = polygonWire;
