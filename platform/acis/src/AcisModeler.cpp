@@ -3423,6 +3423,211 @@ position centreOf(const std::vector<position>& ring)
 }
 } // namespace
 
+namespace
+{
+// Partners for the coedges running each edge, two in opposite senses; a sheet's boundary edges
+// (when open) have one. False where the coedges do not pair so.
+bool pairPartners(const std::vector<COEDGE*>& all, bool closed)
+{
+  std::unordered_map<const EDGE*, std::vector<COEDGE*>> byEdge;
+  for (COEDGE* c : all)
+    byEdge[c->edge()].push_back(c);
+  for (auto& [edge, cs] : byEdge) {
+    if (cs.size() == 1 && !closed)
+      continue;
+    if (cs.size() != 2 || cs[0]->sense() == cs[1]->sense())
+      return false;
+    acis_builder::partners(cs[0], cs[1]);
+  }
+  return true;
+}
+
+// A piece of a tapered profile's loop in the direction it runs: a line, or an arc about centre
+// turning anticlockwise (ccw) or clockwise about the extrusion by sweep.
+struct taper_piece
+{
+  bool arc = false;
+  position start, end, centre;
+  double radius = 0, sweep = 0;
+  bool ccw = true;
+  // The direction of travel at p.
+  unit_vector along(const position& p, const unit_vector& up) const
+  {
+    if (!arc)
+      return unit_vector(end - start);
+    return unit_vector((ccw ? 1.0 : -1.0) * (up * (p - centre)));
+  }
+};
+
+// The flat face of lines and arcs swept square to itself by height with its sides leaning in by
+// the taper: planar sides for lines, parts of cones for arcs, each corner where an arc meets
+// another edge smooth (its side edge straight), so every side edge runs from a corner to the
+// corner inset at the top.
+outcome taperCurved(const FACE* face, const SPAvector& path, double taper, bool solid, BODY*& body)
+{
+  const unit_vector& normal = face->normal();
+  const double height = path % normal;
+  if (std::fabs(std::fabs(height) - path.len()) > 1e-9 * std::max(1.0, path.len()))
+    return failed(ACIS_NOT_SUPPORTED, "a profile with arcs or circles is tapered only square to itself");
+  const unit_vector up(height > 0 ? SPAvector(normal) : (-1.0) * normal);
+  const double h = std::fabs(height), inset = h * std::tan(taper);
+  // The loops as pieces, the outline anticlockwise about up and holes clockwise.
+  std::vector<std::vector<taper_piece>> loops;
+  size_t count = 0;
+  for (const LOOP* l = face->loop(); l; l = l->next()) {
+    loops.emplace_back();
+    for (const COEDGE* c : loopCoedges(l)) {
+      const edge_curve& g = c->edge()->geometry();
+      if (g.kind == edge_curve::kSpline)
+        return failed(ACIS_NOT_SUPPORTED, "a tapered extrusion of splines would need spline faces, which this "
+                                          "modeller does not have");
+      taper_piece p;
+      p.start = c->start()->geometry(), p.end = c->end()->geometry();
+      if (g.kind == edge_curve::kArc) {
+        p.arc = true, p.centre = g.centre, p.radius = g.radius, p.sweep = g.endAngle - g.startAngle;
+        p.ccw = ((g.normal % up) > 0) == (c->sense() == FORWARD);
+      }
+      loops.back().push_back(p);
+    }
+    if (height < 0) {
+      std::reverse(loops.back().begin(), loops.back().end());
+      for (taper_piece& p : loops.back())
+        std::swap(p.start, p.end), p.ccw = !p.ccw;
+    }
+    count += loops.back().size();
+  }
+  if (count > kMaxSectionCorners)
+    return failed(ACIS_NOT_SUPPORTED, "the profile has more than 4096 corners");
+  const char* meet = "at this taper angle the sides meet before the height is reached: take a smaller angle or "
+                     "a lower height";
+  // The top of each corner and piece: inset to the left of the run, which is the material's side.
+  std::vector<std::vector<position>> corners(loops.size());
+  std::vector<std::vector<double>> radii(loops.size());
+  std::vector<std::vector<position>> outline(loops.size()); // the top sampled, for the crossing check
+  for (size_t k = 0; k < loops.size(); ++k) {
+    const auto& ring = loops[k];
+    const size_t n = ring.size();
+    for (size_t i = 0; i < n; ++i) {
+      const taper_piece& in = ring[(i + n - 1) % n];
+      const taper_piece& out = ring[i];
+      const unit_vector a(up * in.along(out.start, up)), b(up * out.along(out.start, up));
+      const double bend = 1 + a % b;
+      if (bend < 1e-9)
+        return failed(ACIS_BAD_ARGUMENT, "the profile turns back on itself");
+      if ((in.arc || out.arc) && n > 1 && (a * b).len() > 1e-6)
+        return failed(ACIS_NOT_SUPPORTED, "a sharp corner where an arc meets another edge would taper into a "
+                                          "curved side edge, which this modeller does not have: round the corner "
+                                          "or use straight edges");
+      corners[k].push_back(out.start + path + (inset / bend) * (a + b));
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const taper_piece& p = ring[i];
+      const position& t0 = corners[k][i];
+      const position& t1 = corners[k][(i + 1) % n];
+      double r = 0;
+      if (p.arc) {
+        r = p.radius + (p.ccw ? -inset : inset);
+        if (r <= kPointTol)
+          return failed(ACIS_BAD_ARGUMENT, meet);
+        const unit_vector from(t0 - (p.centre + path));
+        const SPAvector across = (p.ccw ? 1.0 : -1.0) * (up * from);
+        const int steps = std::max(2, int(std::ceil(p.sweep / (kPi / 32))));
+        for (int s2 = 0; s2 < steps; ++s2) {
+          const double a = p.sweep * s2 / steps;
+          outline[k].push_back(p.centre + path + (r * std::cos(a)) * from + (r * std::sin(a)) * across);
+        }
+      } else {
+        if ((t1 - t0) % (p.end - p.start) <= kPointTol * kPointTol)
+          return failed(ACIS_BAD_ARGUMENT, meet);
+        outline[k].push_back(t0);
+      }
+      radii[k].push_back(r);
+    }
+  }
+  if (!loopsApart(outline, normal))
+    return failed(ACIS_BAD_ARGUMENT, "at this taper angle the top of the profile would cross itself: take "
+                                     "a smaller angle or a lower height");
+  acis_builder b;
+  std::vector<COEDGE*> all;
+  auto co = [&](EDGE* e, REVBIT sense) {
+    all.push_back(b.coedge(e, sense));
+    return all.back();
+  };
+  auto arcEdge = [&](VERTEX* s, VERTEX* e, const taper_piece& p, const position& centre, double radius) {
+    edge_curve g;
+    g.kind = edge_curve::kArc;
+    g.centre = centre, g.radius = radius, g.normal = unit_vector((p.ccw ? 1.0 : -1.0) * up);
+    g.major = unit_vector(s->geometry() - centre), g.startAngle = 0, g.endAngle = p.sweep;
+    return b.edge(s, e, g);
+  };
+  std::vector<FACE*> faces;
+  std::vector<std::vector<COEDGE*>> bottomLoops, topLoops;
+  for (size_t k = 0; k < loops.size(); ++k) {
+    const auto& ring = loops[k];
+    const size_t n = ring.size();
+    std::vector<VERTEX*> low(n), high(n);
+    std::vector<EDGE*> rise(n, nullptr), bottom(n), top(n);
+    for (size_t i = 0; i < n; ++i)
+      low[i] = b.vertex(ring[i].start), high[i] = b.vertex(corners[k][i]);
+    const bool circle = n == 1 && ring[0].arc;
+    for (size_t i = 0; i < n && !circle; ++i)
+      rise[i] = b.edge(low[i], high[i], edge_curve());
+    for (size_t i = 0; i < n; ++i) {
+      const taper_piece& p = ring[i];
+      const size_t j = (i + 1) % n;
+      if (p.arc) {
+        bottom[i] = arcEdge(low[i], low[j], p, p.centre, p.radius);
+        top[i] = arcEdge(high[i], high[j], p, p.centre + path, radii[k][i]);
+      } else {
+        bottom[i] = b.edge(low[i], low[j], edge_curve());
+        top[i] = b.edge(high[i], high[j], edge_curve());
+      }
+    }
+    bottomLoops.emplace_back(), topLoops.emplace_back();
+    for (size_t i = n; solid && i-- > 0;)
+      bottomLoops.back().push_back(co(bottom[i], REVERSED));
+    for (size_t i = 0; solid && i < n; ++i)
+      topLoops.back().push_back(co(top[i], FORWARD));
+    // Each side: along its bottom, up the far side edge, back along its top, down the near one.
+    for (size_t i = 0; i < n; ++i) {
+      const taper_piece& p = ring[i];
+      const size_t j = (i + 1) % n;
+      std::vector<LOOP*> sideLoops;
+      if (circle) {
+        sideLoops = {b.loop({co(bottom[i], FORWARD)}), b.loop({co(top[i], REVERSED)})};
+      } else {
+        sideLoops = {b.loop({co(bottom[i], FORWARD), co(rise[j], FORWARD), co(top[i], REVERSED),
+                             co(rise[i], REVERSED)})};
+      }
+      if (!p.arc) {
+        const SPAvector outward = (low[j]->geometry() - low[i]->geometry()) * (high[i]->geometry() - low[i]->geometry());
+        faces.push_back(b.face(sideLoops, low[i]->geometry(), unit_vector(outward)));
+        continue;
+      }
+      // The cone about the arc's centre along up, its angles from where the arc starts turning
+      // anticlockwise about up.
+      const position& from = p.ccw ? p.start : p.end;
+      faces.push_back(b.round(sideLoops, p.centre, up, p.radius, (radii[k][i] - p.radius) / h,
+                              unit_vector(from - p.centre), 0, p.sweep, !p.ccw));
+    }
+  }
+  if (solid) {
+    std::vector<LOOP*> bl, tl;
+    for (auto& l : bottomLoops)
+      bl.push_back(b.loop(l));
+    for (auto& l : topLoops)
+      tl.push_back(b.loop(l));
+    faces.push_back(b.face(bl, loops[0][0].start, unit_vector((-1.0) * up)));
+    faces.push_back(b.face(tl, corners[0][0], up));
+  }
+  if (!pairPartners(all, solid))
+    return failed(ACIS_NOT_SUPPORTED, "the tapered profile does not close into a solid");
+  b.shell(faces);
+  body = b.release();
+  return {};
+}
+} // namespace
+
 outcome api_sweep_face_tapered(const FACE* face, const SPAvector& path, double taper, bool solid, BODY*& body)
 {
   ACIS_SCRIPTED("api_sweep_face_tapered");
@@ -3431,6 +3636,12 @@ outcome api_sweep_face_tapered(const FACE* face, const SPAvector& path, double t
     return failed(ACIS_BAD_ARGUMENT, "a tapered extrusion needs a flat profile");
   if (!std::isfinite(path.len() + taper) || std::fabs(taper) >= kPi / 2)
     return failed(ACIS_BAD_ARGUMENT, "the taper angle must lie between -90 and 90 degrees");
+  if (std::fabs(path % face->normal()) < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "sweep path lies in the profile's plane");
+  for (const LOOP* l = face->loop(); l; l = l->next())
+    for (const COEDGE* c : loopCoedges(l))
+      if (c->edge()->geometry().kind != edge_curve::kLine)
+        return taperCurved(face, path, taper, solid, body);
   std::vector<std::vector<position>> loops;
   for (const LOOP* l = face->loop(); l; l = l->next()) {
     loops.emplace_back();
@@ -4059,15 +4270,8 @@ outcome api_revolve_polygon(const std::vector<position>& corners, const position
     const SPAvector ahead = (-std::sin(sweep)) * major + std::cos(sweep) * minor;
     faces.push_back(b.face({b.loop(last)}, v1[0]->geometry(), unit_vector(ahead)));
   }
-  // Each edge is run by two coedges in opposite senses: partners.
-  std::unordered_map<const EDGE*, std::vector<COEDGE*>> byEdge;
-  for (COEDGE* c : all)
-    byEdge[c->edge()].push_back(c);
-  for (auto& [edge, cs] : byEdge) {
-    if (cs.size() != 2 || cs[0]->sense() == cs[1]->sense())
-      return failed(ACIS_NOT_SUPPORTED, "the revolved profile does not close into a solid");
-    acis_builder::partners(cs[0], cs[1]);
-  }
+  if (!pairPartners(all, true))
+    return failed(ACIS_NOT_SUPPORTED, "the revolved profile does not close into a solid");
   b.shell(faces);
   body = b.release();
   return {};

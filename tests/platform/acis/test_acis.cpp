@@ -1626,6 +1626,116 @@ TEST(AcisTaper, AHoledFaceTaperedUntilItsLoopsMeetIsRefused)
             "at this taper angle the sides meet before the height is reached: take a smaller angle or a lower height");
 }
 
+TEST(AcisTaper, CirclesAndSmoothArcsTaperIntoConesOfTheirFrustumVolume)
+{
+  auto circle = [](double r) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_curve_arc({0, 0, 0}, r, 0, 2 * M_PI, e).ok());
+    return wireOf({e});
+  };
+  auto line = [](const position& a, const position& b) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_curve_line(a, b, e).ok());
+    return e;
+  };
+  auto arc = [](const position& c, double a0, double a1) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_curve_arc(c, 1, a0, a1, e).ok());
+    return e;
+  };
+  // A slot: straight sides 4 long, round ends of radius 1.
+  BodyPtr slot = wireOf({line({0, -1, 0}, {4, -1, 0}), arc({4, 0, 0}, -M_PI / 2, M_PI / 2),
+                         line({4, 1, 0}, {0, 1, 0}), arc({0, 0, 0}, M_PI / 2, 1.5 * M_PI)});
+  BodyPtr disc = circle(3), small = circle(2), outer = circle(5), hole = circle(1);
+  struct Case
+  {
+    const char* what;
+    std::vector<BODY*> wires;
+    SPAvector path;
+    double taper;
+    double volume;
+  } cases[] = {
+    {"a circle narrowing", {disc.get()}, {0, 0, 4}, std::atan(0.25), M_PI * 4 * (9 + 6 + 4) / 3},
+    {"a circle widening downwards", {small.get()}, {0, 0, -4}, -std::atan(0.25), M_PI * 4 * (9 + 6 + 4) / 3},
+    {"a ring whose hole widens", {outer.get(), hole.get()}, {0, 0, 2}, std::atan(0.5),
+     M_PI * 2 * (25 + 20 + 16) / 3 - M_PI * 2 * (1 + 2 + 4) / 3},
+    // Its section at z: 4 by 2 r plus a disc of r, r = 1 - z / 4.
+    {"a slot", {slot.get()}, {0, 0, 2}, std::atan(0.25), 8 * 1.5 + M_PI * 7 / 6},
+  };
+  for (const Case& c : cases) {
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_cover_planar_wires(c.wires, sheet).ok()) << c.what;
+    BodyPtr profile(sheet);
+    FACE* f = sheet->lump()->shell()->face();
+    BODY* made = nullptr;
+    const outcome o = api_sweep_face_tapered(f, c.path, c.taper, true, made);
+    ASSERT_TRUE(o.ok()) << c.what << ": " << o.error_text();
+    BodyPtr body(made);
+    EXPECT_NEAR(volumeOf(made), c.volume, 1e-9) << c.what;
+    expectClosedAndRestorable(made, c.what);
+    EXPECT_TRUE(facesFacetedOutwards(made)) << c.what;
+    ENTITY_LIST faces;
+    api_get_faces(made, faces);
+    EXPECT_TRUE(is_conical_face(faces[0]) || is_conical_face(faces[1])) << c.what;
+    std::vector<std::string> text;
+    ASSERT_TRUE(api_save_body_text(made, text).ok());
+    BODY* back = nullptr;
+    ASSERT_TRUE(api_restore_body_text(text, back).ok()) << c.what;
+    EXPECT_NEAR(volumeOf(back), c.volume, 1e-9) << c.what;
+    api_del_entity(back);
+    // Without its ends: an open sheet of the sides.
+    ASSERT_TRUE(api_sweep_face_tapered(f, c.path, c.taper, false, made).ok()) << c.what;
+    EXPECT_TRUE(is_sheet_body(made)) << c.what;
+    api_del_entity(made);
+  }
+  // Inside the narrowing circle's frustum near its top, outside near its rim.
+  BODY* sheet = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({disc.get()}, sheet).ok());
+  BodyPtr profile(sheet);
+  FACE* f = sheet->lump()->shell()->face();
+  BODY* made = nullptr;
+  ASSERT_TRUE(api_sweep_face_tapered(f, {0, 0, 4}, std::atan(0.25), true, made).ok());
+  BodyPtr frustum(made);
+  for (auto [p, expected] : {std::make_pair(position(1.9, 0, 3.9), point_inside),
+                             std::make_pair(position(2.9, 0, 3.9), point_outside)}) {
+    point_containment where = point_boundary;
+    ASSERT_TRUE(api_point_in_body(p, made, where).ok());
+    EXPECT_EQ(where, expected) << p.x;
+  }
+
+  struct Refused
+  {
+    const char* what;
+    std::vector<BODY*> wires;
+    SPAvector path;
+    double taper;
+    const char* reason;
+  } refused[] = {
+    {"sides meeting below the top", {disc.get()}, {0, 0, 4}, std::atan(1.0),
+     "at this taper angle the sides meet before the height is reached: take a smaller angle or a lower height"},
+    {"a widening hole reaching the outline", {outer.get(), hole.get()}, {0, 0, 2}, std::atan(1.2),
+     "at this taper angle the top of the profile would cross itself: take a smaller angle or a lower height"},
+    {"a slanted path", {disc.get()}, {1, 0, 4}, 0.1, "a profile with arcs or circles is tapered only square to itself"},
+  };
+  for (const Refused& r : refused) {
+    sheet = nullptr;
+    ASSERT_TRUE(api_cover_planar_wires(r.wires, sheet).ok()) << r.what;
+    BodyPtr face(sheet);
+    made = nullptr;
+    EXPECT_EQ(api_sweep_face_tapered(sheet->lump()->shell()->face(), r.path, r.taper, true, made).error_text(),
+              r.reason)
+      << r.what;
+    EXPECT_EQ(made, nullptr) << r.what;
+  }
+  // A half disc: its arc meets the diameter at a sharp corner.
+  BodyPtr half = wireOf({line({-1, 0, 0}, {1, 0, 0}), arc({0, 0, 0}, 0, M_PI)});
+  ASSERT_TRUE(api_cover_planar_wires({half.get()}, sheet).ok());
+  BodyPtr halfFace(sheet);
+  EXPECT_EQ(api_sweep_face_tapered(sheet->lump()->shell()->face(), {0, 0, 1}, 0.1, true, made).error_text(),
+            "a sharp corner where an arc meets another edge would taper into a curved side edge, which this modeller "
+            "does not have: round the corner or use straight edges");
+}
+
 TEST(AcisBoolean, SheetsApartUniteIntoOneBodyOfTwoAreas)
 {
   BodyPtr a = rectangleWire(0, 0, 10, 10), b = rectangleWire(20, 0, 10, 10), c = rectangleWire(5, 5, 10, 10);
