@@ -1,7 +1,8 @@
 #pragma once
 
 // The solid modeller the SDK's solids, regions and surfaces hold their bodies in: a boundary
-// model of planar faces bounded by line and arc edges (boxes, prisms, planar sheets, wires).
+// model of planar faces bounded by line and arc edges (boxes, prisms, planar sheets, wires) and
+// of cylinder and cone sides, whole or part turns.
 // Entities live in the body that owns them; deleting a body deletes its topology.
 
 #include <memory>
@@ -478,7 +479,7 @@ ACIS_EXPORT outcome api_loop_external(const LOOP* loop, bool& external);
 ACIS_EXPORT outcome api_get_entity_box(const ENTITY_LIST& list, SPAbox& box);
 // Face area, or the sum over the faces of a body.
 ACIS_EXPORT outcome api_ent_area(ENTITY* e, double reqRelAccy, double& area, double& estRelAccy);
-// Volume exact for faces of lines and arcs and cylinder sides; the centroid from fine facets.
+// Volume exact for faces of lines and arcs and cylinder and cone sides; the centroid from fine facets.
 ACIS_EXPORT outcome api_body_mass_props(BODY* body, double& volume, position& centroid);
 // A solid's volume, centroid and second moments, the moments from fine facets: moments[i][j] is
 // the integral of x_i x_j over the volume about the origin.
