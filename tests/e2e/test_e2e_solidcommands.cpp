@@ -244,6 +244,19 @@ TEST_F(SolidCommandsTest, TapersLoftsAndIntersectionsHaveTheVolumesOfTheirClosed
      // tan(taper) = 1/4: the 6 square narrows to 4.5 at the box's top.
      box + square(5, 2, 6, 0) + "EXTRUDE\nL\n\nT\n14.036243467926479\n10\nINTERSECT\nALL\n\nMASSPROP\nALL\n\n",
      {fixed(frustum(3, 36, 4.5 * 4.5))}},
+    // Cones and part turns about the Y axis. A part turn by Pappus: the profile's area times its
+    // centroid's distance times the angle; a round frustum: pi h (R^2 + R r + r^2) / 3.
+    // Area 12 at 3.5 off the axis.
+    {"a rectangle of lines turned by 90 degrees",
+     "_LINE\n2,0\n5,0\n5,4\n2,4\nC\nREGION\nALL\n\nREVOLVE\nL\n\n0,0\n0,10\n90\nMASSPROP\nALL\n\n",
+     {fixed(12 * 3.5 * M_PI / 2)}},
+    // Area 7.5 at 2 off the axis: a ring with a cone inside.
+    {"a triangle with a slanted side turned full round",
+     "_LINE\n1,0\n4,0\n1,5\nC\nREGION\nALL\n\nREVOLVE\nL\n\n0,0\n0,10\n\nMASSPROP\nALL\n\n",
+     {fixed(2 * M_PI * 7.5 * 2)}},
+    // tan(taper) = 1/4: the radius 3 narrows to 2 over 4.
+    {"a circle extruded with a taper", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n14.036243467926479\n4\nMASSPROP\nALL\n\n",
+     {fixed(M_PI * 4 * (9 + 6 + 4) / 3)}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -326,47 +339,6 @@ TEST_F(SolidCommandsTest, ProfilesWithSidesAlongAndSquareToTheAxisRevolveIntoSha
     ASSERT_FALSE(r.timedOut) << c.what;
     EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << said(r).toStdString();
     EXPECT_EQ(sortedVolumes(r), c.volumes) << c.what << "\n" << said(r).toStdString();
-  }
-}
-
-TEST_F(SolidCommandsTest, PartTurnsSlantedSidesAndTaperedCirclesHaveTheVolumesOfTheirClosedFormsAndKeepThem)
-{
-  // About the Y axis. A part turn by Pappus: the profile's area times its centroid's distance
-  // times the angle; a frustum of radii R and r over h: pi h (R^2 + R r + r^2) / 3.
-  struct Case
-  {
-    const char* what;
-    QByteArray script;
-    QString volume;
-  } cases[] = {
-    // Area 12 at 3.5 off the axis.
-    {"a rectangle of lines turned by 90 degrees",
-     "_LINE\n2,0\n5,0\n5,4\n2,4\nC\nREGION\nALL\n\nREVOLVE\nL\n\n0,0\n0,10\n90\n", fixed(12 * 3.5 * M_PI / 2)},
-    // Area 7.5 at 2 off the axis: a ring with a cone inside.
-    {"a triangle with a slanted side turned full round",
-     "_LINE\n1,0\n4,0\n1,5\nC\nREGION\nALL\n\nREVOLVE\nL\n\n0,0\n0,10\n\n", fixed(2 * M_PI * 7.5 * 2)},
-    // tan(taper) = 1/4: the radius 3 narrows to 2 over 4.
-    {"a circle extruded with a taper", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n14.036243467926479\n4\n",
-     fixed(M_PI * 4 * (9 + 6 + 4) / 3)},
-  };
-  int n = 0;
-  for (const Case& c : cases) {
-    const QString name = QStringLiteral("round%1.dxf").arg(++n);
-    const RunResult r = batch(c.script + "MASSPROP\nALL\n\n_SAVEAS\nDXF\n2018\n" + name.toLatin1() + "\n_EXIT\n");
-    ASSERT_FALSE(r.timedOut) << c.what;
-    EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << said(r).toStdString();
-    EXPECT_SAID(r, QStringLiteral("1 solid created."));
-    EXPECT_EQ(valuesOf(r, QStringLiteral("Volume:")), QStringList{c.volume}) << c.what << "\n" << said(r).toStdString();
-    const RunResult reopened = batch("MASSPROP\nALL\n\n_EXIT\nN\n", {file(name)});
-    EXPECT_EQ(reopened.exitCode, 0) << c.what << "\n" << said(reopened).toStdString();
-    EXPECT_EQ(valuesOf(reopened, QStringLiteral("Volume:")), QStringList{c.volume})
-      << c.what << "\n" << said(reopened).toStdString();
-    if (!haveEzdxf())
-      continue;
-    const QStringList facts = runEzdxf(kSolids, {file(name)});
-    EXPECT_TRUE(facts.contains(QStringLiteral("errors 0"))) << c.what << "\n" << facts.join('\n').toStdString();
-    EXPECT_EQ(facts.filter(QStringLiteral("entity ")), QStringList{QStringLiteral("entity 3DSOLID")})
-      << c.what << "\n" << facts.join('\n').toStdString();
   }
 }
 

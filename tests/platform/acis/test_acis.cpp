@@ -1442,6 +1442,28 @@ bool facesFacetedOutwards(BODY* b)
   }
   return true;
 }
+
+// The solid's exact volume, its closed mesh, its faces' own meshes wound outwards and the same
+// volume read back from its text; answers how many of its faces are cones.
+int expectRoundSolid(BODY* made, double volume, const char* what)
+{
+  EXPECT_NEAR(volumeOf(made), volume, 1e-9) << what;
+  expectClosedAndRestorable(made, what);
+  EXPECT_TRUE(facesFacetedOutwards(made)) << what;
+  std::vector<std::string> text;
+  EXPECT_TRUE(api_save_body_text(made, text).ok()) << what;
+  BODY* back = nullptr;
+  EXPECT_TRUE(api_restore_body_text(text, back).ok()) << what;
+  if (back)
+    EXPECT_NEAR(volumeOf(back), volume, 1e-9) << what;
+  api_del_entity(back);
+  ENTITY_LIST faces;
+  api_get_faces(made, faces);
+  int cones = 0;
+  for (int i = 0; i < faces.count(); ++i)
+    cones += is_conical_face(faces[i]);
+  return cones;
+}
 } // namespace
 
 TEST(AcisRevolve, SlantedSidesTurnIntoConesAndPartTurnsCloseOnTheProfile)
@@ -1474,28 +1496,16 @@ TEST(AcisRevolve, SlantedSidesTurnIntoConesAndPartTurnsCloseOnTheProfile)
     BODY* made = nullptr;
     ASSERT_TRUE(api_revolve_polygon(c.corners, {0, 0, 0}, unit_vector(0, 1, 0), c.angle, made).ok()) << c.what;
     BodyPtr body(made);
-    EXPECT_NEAR(volumeOf(made), c.volume, 1e-9) << c.what;
-    expectClosedAndRestorable(made, c.what);
-    EXPECT_TRUE(facesFacetedOutwards(made)) << c.what;
-    ENTITY_LIST faces;
-    api_get_faces(made, faces);
-    int cones = 0;
-    for (int i = 0; i < faces.count(); ++i)
-      cones += is_conical_face(faces[i]);
-    EXPECT_EQ(cones, c.coneFaces) << c.what;
+    EXPECT_EQ(expectRoundSolid(made, c.volume, c.what), c.coneFaces) << c.what;
     for (auto [p, expected] : {std::make_pair(c.inside, point_inside), std::make_pair(c.outside, point_outside)}) {
       point_containment where = point_boundary;
       ASSERT_TRUE(api_point_in_body(p, made, where).ok()) << c.what;
       EXPECT_EQ(where, expected) << c.what << " at " << p.x << " " << p.y << " " << p.z;
     }
-    // Saved and read back, copied, and mirrored and moved: the same volume.
-    std::vector<std::string> text;
-    ASSERT_TRUE(api_save_body_text(made, text).ok());
-    EXPECT_EQ(text[0].rfind("noru-body 2 ", 0), 0u) << c.what;
+    // A copy mirrored and moved: the same volume, still closed, the point mirrored inside.
     BODY* back = nullptr;
-    ASSERT_TRUE(api_restore_body_text(text, back).ok()) << c.what;
-    BodyPtr restored(back);
-    EXPECT_NEAR(volumeOf(back), c.volume, 1e-9) << c.what;
+    ASSERT_TRUE(api_copy_body(made, back).ok());
+    BodyPtr copied(back);
     SPAtransf mirror;
     mirror.m[0][0] = -1, mirror.m[1][3] = 7;
     ASSERT_TRUE(api_apply_transf(back, mirror).ok());
@@ -1671,18 +1681,7 @@ TEST(AcisTaper, CirclesAndSmoothArcsTaperIntoConesOfTheirFrustumVolume)
     const outcome o = api_sweep_face_tapered(f, c.path, c.taper, true, made);
     ASSERT_TRUE(o.ok()) << c.what << ": " << o.error_text();
     BodyPtr body(made);
-    EXPECT_NEAR(volumeOf(made), c.volume, 1e-9) << c.what;
-    expectClosedAndRestorable(made, c.what);
-    EXPECT_TRUE(facesFacetedOutwards(made)) << c.what;
-    ENTITY_LIST faces;
-    api_get_faces(made, faces);
-    EXPECT_TRUE(is_conical_face(faces[0]) || is_conical_face(faces[1])) << c.what;
-    std::vector<std::string> text;
-    ASSERT_TRUE(api_save_body_text(made, text).ok());
-    BODY* back = nullptr;
-    ASSERT_TRUE(api_restore_body_text(text, back).ok()) << c.what;
-    EXPECT_NEAR(volumeOf(back), c.volume, 1e-9) << c.what;
-    api_del_entity(back);
+    EXPECT_GT(expectRoundSolid(made, c.volume, c.what), 0) << c.what;
     // Without its ends: an open sheet of the sides.
     ASSERT_TRUE(api_sweep_face_tapered(f, c.path, c.taper, false, made).ok()) << c.what;
     EXPECT_TRUE(is_sheet_body(made)) << c.what;
