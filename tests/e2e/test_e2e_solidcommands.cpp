@@ -2,7 +2,8 @@
 // add-in: four lines of a 20 x 10 rectangle made a region, measured, extruded by 3 and drilled by
 // a cylinder of radius 2 (600 - 12 pi), saved and opened again with the same volume, read back by
 // ezdxf; the union of solids apart, a slice by a plane, rectangles revolved into a tube and a
-// cylinder, a region with a hole, and every refusal with its message. SHADEMODE: the model
+// cylinder, part turns and slanted sides revolved and circles tapered into cones, a region with a
+// hole, and every refusal with its message. SHADEMODE: the model
 // viewport's mode set, refused values and a sheet refused with their messages, the mode saved in
 // the drawing's current viewport record and offered as the default when it is opened again.
 #include <QtMath>
@@ -243,6 +244,19 @@ TEST_F(SolidCommandsTest, TapersLoftsAndIntersectionsHaveTheVolumesOfTheirClosed
      // tan(taper) = 1/4: the 6 square narrows to 4.5 at the box's top.
      box + square(5, 2, 6, 0) + "EXTRUDE\nL\n\nT\n14.036243467926479\n10\nINTERSECT\nALL\n\nMASSPROP\nALL\n\n",
      {fixed(frustum(3, 36, 4.5 * 4.5))}},
+    // Cones and part turns about the Y axis. A part turn by Pappus: the profile's area times its
+    // centroid's distance times the angle; a round frustum: pi h (R^2 + R r + r^2) / 3.
+    // Area 12 at 3.5 off the axis.
+    {"a rectangle of lines turned by 90 degrees",
+     "_LINE\n2,0\n5,0\n5,4\n2,4\nC\nREGION\nALL\n\nREVOLVE\nL\n\n0,0\n0,10\n90\nMASSPROP\nALL\n\n",
+     {fixed(12 * 3.5 * M_PI / 2)}},
+    // Area 7.5 at 2 off the axis: a ring with a cone inside.
+    {"a triangle with a slanted side turned full round",
+     "_LINE\n1,0\n4,0\n1,5\nC\nREGION\nALL\n\nREVOLVE\nL\n\n0,0\n0,10\n\nMASSPROP\nALL\n\n",
+     {fixed(2 * M_PI * 7.5 * 2)}},
+    // tan(taper) = 1/4: the radius 3 narrows to 2 over 4.
+    {"a circle extruded with a taper", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n14.036243467926479\n4\nMASSPROP\nALL\n\n",
+     {fixed(M_PI * 4 * (9 + 6 + 4) / 3)}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -382,8 +396,12 @@ TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChange
     {"an open line", "_LINE\n0,0\n5,0\n\nREGION\nL\n\n", "1 object is not part of a closed loop and was skipped.",
      false},
     {"an open line extruded", "_LINE\n0,0\n5,0\n\nEXTRUDE\nL\n\n2\n", "No solid was made: select closed planar", true},
-    {"a tapered circle", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n5\n4\n",
-     "No solid was made: a tapered extrusion of arcs, circles or splines would need curved faces", true},
+    {"a tapered circle whose side meets the axis below the top", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n45\n4\n",
+     "No solid was made: at this taper angle the sides meet before the height is reached", true},
+    {"a tapered half disc",
+     "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 2) (70 . 1)"
+     " (10 1.0 0.0) (42 . 1.0) (10 -1.0 0.0)))\nEXTRUDE\nL\n\nT\n5\n4\n",
+     "No solid was made: a sharp corner where an arc meets another edge would taper into a curved side edge", true},
     {"a taper whose sides meet below the top", square(0, 0, 10, 0) + "EXTRUDE\nL\n\nT\n45\n6\n",
      "the sides meet before the height is reached", true},
     {"a taper past 90 degrees", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n95\n", "between -90 and 90", true},
@@ -397,10 +415,8 @@ TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChange
      "Nothing is left of the object: it was deleted.", false},
     {"a revolve", "CIRCLE\n100,0\n3\nREVOLVE\nL\n\n0,0\n0,10\n360\n",
      "the modeller cannot revolve the selected profiles", true},
-    {"a revolve of a slanted side", outline({{1, 0}, {4, 0}, {1, 5}}) + "REVOLVE\nL\n\n0,0\n0,10\n\n",
-     "No solid was made: a side slanted to the axis would turn into a cone", true},
-    {"a part turn", outline({{1, 0}, {4, 0}, {4, 5}, {1, 5}}) + "REVOLVE\nL\n\n0,0\n0,10\n90\n",
-     "No solid was made: only full turns are revolved", true},
+    {"a revolve of a profile across the axis", outline({{-1, 0}, {4, 0}, {1, 5}}) + "REVOLVE\nL\n\n0,0\n0,10\n90\n",
+     "No solid was made: the profile crosses the axis", true},
     {"a loft of circles", "CIRCLE\n0,0\n3\nCIRCLE\n0,0,5\n5\nLOFT\nALL\n\n\n",
      "No solid was made: a loft of arcs, circles or splines would need curved faces", true},
     {"a loft of a square and a triangle",

@@ -2,6 +2,8 @@
 // through the SDK's modeller bridge and asked about their faces, edges and vertices.
 #include "CVySpatialModeler.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <QString>
@@ -450,7 +452,8 @@ VERTEX* vertexOf(BODY* body, const OdDbSubentId& id)
 
 // The surface of the face at the point nearest to p: its position and first derivatives. A
 // plane is parametrised along two axes square to its normal; a cylinder by the angle about its
-// axis from the face's own reference, and the height along the axis.
+// axis from the face's own reference, and the height along the axis; a cone likewise, the second
+// along its side.
 void surfaceNear(const FACE* face, const OdGePoint3d& p, OdGePoint3d& at, OdGeVector3d& du, OdGeVector3d& dv)
 {
   const OdGePoint3d root = spa2gePoint(face->root());
@@ -467,6 +470,19 @@ void surfaceNear(const FACE* face, const OdGePoint3d& p, OdGePoint3d& at, OdGeVe
     at = root + n * d.dotProduct(n) + radial * r;
     du = n.crossProduct(radial) * r;
     dv = n;
+    return;
+  }
+  if (face->is_conical()) {
+    // The nearest point of the side line in p's half plane through the axis.
+    const double s = face->cone_slope(), along = d.dotProduct(n);
+    OdGeVector3d radial = d - n * along;
+    const double off = radial.length();
+    radial = radial.isZeroLength() ? u : radial / off;
+    const double t = (along + s * (off - face->cylinder_radius())) / (1 + s * s);
+    const double r = std::max(0.0, face->cylinder_radius() + s * t);
+    at = root + n * t + radial * r;
+    du = n.crossProduct(radial) * r;
+    dv = n + radial * s;
     return;
   }
   at = root + u * d.dotProduct(u) + v * d.dotProduct(v);
@@ -611,13 +627,19 @@ bool CVySpatialModeler::GetClosestPointInFace(OdSmartPtr<OdDbEntity> entity, con
   return true;
 }
 
-int CVySpatialModeler::getCurvatures(FACE* face, const OdGePoint3d&, double& product, double& sum)
+int CVySpatialModeler::getCurvatures(FACE* face, const OdGePoint3d& p, double& product, double& sum)
 {
   if (!face)
     return 0;
-  // A plane bends nowhere; a round cylinder by 1 / r across its axis and not along it.
-  const double k1 =
+  // A plane bends nowhere; a round cylinder by 1 / r across its axis and not along it, a cone by
+  // 1 / (r sqrt(1 + slope^2)) across where its radius is r.
+  double k1 =
     face->is_cylindrical() && face->cylinder_radius() > 0 ? 1.0 / face->cylinder_radius() : 0.0;
+  if (face->is_conical()) {
+    const double s = face->cone_slope();
+    const double r = face->cylinder_radius() + s * (p - spa2gePoint(face->root())).dotProduct(spa2geVector(face->normal()));
+    k1 = r > 1e-12 ? 1.0 / (r * std::sqrt(1 + s * s)) : 0.0;
+  }
   const double k2 = 0.0;
   product = k1 * k2;
   sum = k1 + k2;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The solid modeller the SDK's solids, regions and surfaces hold their bodies in: a boundary
-// model of planar faces bounded by line and arc edges (boxes, prisms, planar sheets, wires).
+// model of planar faces bounded by line and arc edges (boxes, prisms, planar sheets, wires) and
+// of cylinder and cone sides, whole or part turns.
 // Entities live in the body that owns them; deleting a body deletes its topology.
 
 #include <memory>
@@ -213,8 +214,12 @@ private:
   FACE* m_face = nullptr;
 };
 
-// A planar face (root point and outward normal; the first loop is the outer one) or the side
-// of a round cylinder (axis through the root, bounded by its two circles, material inside).
+// A planar face (root point and outward normal; the first loop is the outer one) or a round face:
+// the side of a cylinder or a cone about the axis through the root, its radius at a point of
+// the axis t along from the root being cylinder_radius() + cone_slope() * t, bounded along the
+// axis by its circles or arcs (and a cone's apex) and, when it is part of a turn, between the
+// angles round_start_angle() and round_end_angle() measured anticlockwise about the axis from
+// round_major(). Material inside unless cylinder_hole().
 struct INDEXED_MESH;
 
 class ACIS_EXPORT FACE : public ENTITY
@@ -222,9 +227,16 @@ class ACIS_EXPORT FACE : public ENTITY
 public:
   // The mesh facetting attached to the face (api_facet_faces), or null.
   const INDEXED_MESH* mesh() const { return m_mesh.get(); }
-  bool is_cylindrical() const { return m_cylinder; }
-  // The cylinder's axis direction (also its normal()) and radius.
+  bool is_cylindrical() const { return m_cylinder && m_slope == 0; }
+  bool is_conical() const { return m_cylinder && m_slope != 0; }
+  // The axis direction (also its normal()) and the radius at the root.
   double cylinder_radius() const { return m_radius; }
+  // How fast a cone's radius grows along the axis (0 for a cylinder).
+  double cone_slope() const { return m_slope; }
+  const unit_vector& round_major() const { return m_major; }
+  double round_start_angle() const { return m_angle0; }
+  double round_end_angle() const { return m_angle1; }
+  bool full_turn() const;
   // The wall of a hole: the material lies outside the cylinder.
   bool cylinder_hole() const { return m_hole; }
   int identity() const override { return FACE_TYPE; }
@@ -248,6 +260,9 @@ private:
   bool m_cylinder = false;
   bool m_hole = false;
   double m_radius = 0;
+  double m_slope = 0;
+  unit_vector m_major{1, 0, 0};
+  double m_angle0 = 0, m_angle1 = 6.283185307179586;
   std::shared_ptr<const INDEXED_MESH> m_mesh;
 };
 
@@ -319,7 +334,7 @@ ACIS_EXPORT bool is_VERTEX(const ENTITY* e);
 ACIS_EXPORT bool is_LOOP(const ENTITY* e);
 ACIS_EXPORT bool is_COEDGE(const ENTITY* e);
 // A body of wires only, and one with faces but no volume.
-// Face kinds: this modeller's faces are planes and round cylinders.
+// Face kinds: this modeller's faces are planes, round cylinders and cones.
 ACIS_EXPORT bool is_planar_face(const ENTITY* e);
 ACIS_EXPORT bool is_cylindrical_face(const ENTITY* e);
 ACIS_EXPORT bool is_conical_face(const ENTITY* e);
@@ -396,8 +411,10 @@ ACIS_EXPORT outcome api_sweep_planar_polygons(const std::vector<std::vector<posi
                                               const SPAvector& path, bool solid, BODY*& body);
 // The flat face's loops swept along path with every side leaning in by taper (radians, less than
 // a right angle; negative leans out): the outline narrows and its holes widen as they go, so the
-// top is the profile inset by the height times tan(taper). Straight edges only (curved sides
-// would be cones); refused where the sides would meet below the top or the top cross itself.
+// top is the profile inset by the height times tan(taper). Straight sides are flat, an arc's or
+// circle's side is part of a cone; where an arc meets another edge the two must run on smoothly
+// (a sharp corner there would need a curved edge). Refused where the sides would meet below the
+// top or the top cross itself.
 // A solid, or without its ends an open sheet of the sides.
 ACIS_EXPORT outcome api_sweep_face_tapered(const FACE* face, const SPAvector& path, double taper, bool solid,
                                            BODY*& body);
@@ -412,9 +429,11 @@ ACIS_EXPORT outcome api_loft_wires(const std::vector<BODY*>& sections, bool soli
 // off it gives an empty body. Faces in the plane go, the caps covering what bounds the kept part.
 // Refused for curved faces.
 ACIS_EXPORT outcome api_slice_body(BODY* body, const position& p0, const unit_vector& keep, BODY*& part);
-// A full turn (angle of 2 pi) of a closed polygon about an axis in its plane, the polygon on one
-// side of it and every side along or square to it: flat rings and discs, cylinder walls outside
-// and bores inside. Slanted sides (cones) and part turns are refused.
+// A turn by angle (radians, up to a full turn either way: anticlockwise about the axis when
+// positive) of a closed polygon about an axis in its plane, the polygon on one side of it: sides
+// square to the axis make flat rings and discs, sides along it cylinder walls outside and bores
+// inside, slanted sides cones; part of a turn is closed by the profile at both ends. A profile
+// crossing the axis is refused.
 ACIS_EXPORT outcome api_revolve_polygon(const std::vector<position>& corners, const position& axisPoint,
                                         const unit_vector& axis, double angle, BODY*& body);
 // A round solid cylinder: the base circle about base, the top one at base + axis.
@@ -460,7 +479,7 @@ ACIS_EXPORT outcome api_loop_external(const LOOP* loop, bool& external);
 ACIS_EXPORT outcome api_get_entity_box(const ENTITY_LIST& list, SPAbox& box);
 // Face area, or the sum over the faces of a body.
 ACIS_EXPORT outcome api_ent_area(ENTITY* e, double reqRelAccy, double& area, double& estRelAccy);
-// Volume exact for faces of lines and arcs and cylinder sides; the centroid from fine facets.
+// Volume exact for faces of lines and arcs and cylinder and cone sides; the centroid from fine facets.
 ACIS_EXPORT outcome api_body_mass_props(BODY* body, double& volume, position& centroid);
 // A solid's volume, centroid and second moments, the moments from fine facets: moments[i][j] is
 // the integral of x_i x_j over the volume about the origin.

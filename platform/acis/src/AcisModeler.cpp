@@ -177,12 +177,18 @@ bool is_EDGE(const ENTITY* e) { return e && e->identity() == EDGE_TYPE; }
 bool is_VERTEX(const ENTITY* e) { return e && e->identity() == VERTEX_TYPE; }
 bool is_LOOP(const ENTITY* e) { return e && e->identity() == LOOP_TYPE; }
 bool is_COEDGE(const ENTITY* e) { return e && e->identity() == COEDGE_TYPE; }
-bool is_planar_face(const ENTITY* e) { return is_FACE(e) && !static_cast<const FACE*>(e)->is_cylindrical(); }
+bool FACE::full_turn() const { return m_angle1 - m_angle0 >= 2 * kPi - 1e-9; }
+namespace
+{
+// A cylinder's or cone's side, whole or part of a turn.
+bool roundFace(const FACE* f) { return f->is_cylindrical() || f->is_conical(); }
+} // namespace
+bool is_planar_face(const ENTITY* e) { return is_FACE(e) && !roundFace(static_cast<const FACE*>(e)); }
 bool is_cylindrical_face(const ENTITY* e)
 {
   return is_FACE(e) && static_cast<const FACE*>(e)->is_cylindrical();
 }
-bool is_conical_face(const ENTITY*) { return false; }
+bool is_conical_face(const ENTITY* e) { return is_FACE(e) && static_cast<const FACE*>(e)->is_conical(); }
 bool is_spherical_face(const ENTITY*) { return false; }
 bool is_toroidal_face(const ENTITY*) { return false; }
 bool is_spline_face(const ENTITY*) { return false; }
@@ -490,8 +496,16 @@ public:
       if (auto* v = dynamic_cast<VERTEX*>(e.get()))
         v->m_pos = point(v->m_pos);
       else if (auto* f = dynamic_cast<FACE*>(e.get()))
+      {
         f->m_root = point(f->m_root), f->m_normal = unit_vector(linear(f->m_normal)), f->m_radius *= scale,
         f->m_mesh.reset(); // it was the face where it stood
+        // Mirrored, angles about the mapped axis run the other way.
+        f->m_major = unit_vector(linear(f->m_major));
+        if (mirror) {
+          const double a0 = f->m_angle0;
+          f->m_angle0 = -f->m_angle1, f->m_angle1 = -a0;
+        }
+      }
       else if (auto* ed = dynamic_cast<EDGE*>(e.get())) {
         edge_curve& g = ed->m_curve;
         g.centre = point(g.centre), g.radius *= scale;
@@ -513,7 +527,22 @@ public:
   {
     FACE* f = face(loops, root, axis);
     f->m_cylinder = true, f->m_radius = radius;
+    f->m_major = perpendicular(axis);
     return f;
+  }
+
+  // A cylinder's (slope 0) or cone's side over the angles from a0 to a1 about the axis from major.
+  FACE* round(const std::vector<LOOP*>& loops, const position& root, const unit_vector& axis, double radius,
+              double slope, const unit_vector& major, double a0, double a1, bool hole)
+  {
+    FACE* f = cylinder(loops, root, axis, radius);
+    f->m_slope = slope, f->m_major = major, f->m_angle0 = a0, f->m_angle1 = a1, f->m_hole = hole;
+    return f;
+  }
+
+  static unit_vector perpendicular(const unit_vector& axis)
+  {
+    return unit_vector(std::fabs(axis.x) < 0.9 ? SPAvector(1, 0, 0) * axis : SPAvector(0, 1, 0) * axis);
   }
 
   // The blank takes over the entities of from, which is deleted; its own go.
@@ -613,7 +642,16 @@ public:
              std::to_string(c.index) + " " + std::to_string(int(c.r)) + " " + std::to_string(int(c.g)) + " " +
              std::to_string(int(c.b));
     };
-    lines.push_back("noru-body 1 " + std::to_string(body->m_store.size()) + " " + ref(body->m_lump) + " " +
+    // Cones and part turns need the second form, with each face's slope and angles; bodies
+    // without them are written as before, for readers of the first.
+    bool second = false;
+    for (const auto& e : body->m_store)
+      if (e->identity() == FACE_TYPE) {
+        auto* f = static_cast<const FACE*>(e.get());
+        second = second || f->m_slope != 0 || !f->full_turn();
+      }
+    lines.push_back(std::string(second ? "noru-body 2 " : "noru-body 1 ") + std::to_string(body->m_store.size()) +
+                    " " + ref(body->m_lump) + " " +
                     ref(body->m_wire) + colour(body));
     for (const auto& e : body->m_store) {
       std::string l;
@@ -633,6 +671,8 @@ public:
         l = "face " + ref(f->m_next) + " " + ref(f->m_loop) + " " + ref(f->m_shell) + " " +
             (f->m_doubleSided ? "1 " : "0 ") + pos(asVec(f->m_root)) + " " + pos(f->m_normal) + " " +
             (f->m_cylinder ? "1 " : "0 ") + (f->m_hole ? "1 " : "0 ") + num(f->m_radius);
+        if (second)
+          l += " " + num(f->m_slope) + " " + pos(f->m_major) + " " + num(f->m_angle0) + " " + num(f->m_angle1);
         break;
       }
       case LOOP_TYPE: {
@@ -697,7 +737,7 @@ BODY* acis_builder::restore(const std::vector<std::string>& lines, std::string& 
   int version = 0;
   long long count = -1, lump = -1, wire = -1;
   head >> magic >> version >> count >> lump >> wire;
-  if (!head || magic != "noru-body" || version != 1) {
+  if (!head || magic != "noru-body" || (version != 1 && version != 2)) {
     why = "not a body of this modeller";
     return nullptr;
   }
@@ -830,6 +870,17 @@ BODY* acis_builder::restore(const std::vector<std::string>& lines, std::string& 
       f->m_hole = flag(in);
       f->m_radius = real(in);
       ok = ok && f->m_loop && (!f->m_cylinder || f->m_radius > kPointTol);
+      if (version == 2) {
+        f->m_slope = real(in);
+        f->m_major = direction(in);
+        f->m_angle0 = real(in);
+        f->m_angle1 = real(in);
+        ok = ok && std::fabs(f->m_slope) <= 1e6 && (!f->m_cylinder || std::fabs(f->m_major % f->m_normal) <= 1e-6) &&
+             (f->m_cylinder || f->m_slope == 0) && std::fabs(f->m_angle0) <= 4 * kPi &&
+             f->m_angle1 > f->m_angle0 && f->m_angle1 - f->m_angle0 <= 2 * kPi + 1e-9;
+      } else {
+        f->m_major = perpendicular(f->m_normal);
+      }
       break;
     }
     case LOOP_TYPE: {
@@ -1661,6 +1712,12 @@ outcome api_get_vertices(ENTITY* e, ENTITY_LIST& out)
   });
 }
 
+namespace
+{
+void cylinderSpan(const FACE* f, double& low, double& high);
+double radiusAt(const FACE* f, double along);
+} // namespace
+
 outcome api_get_entity_box(const ENTITY_LIST& list, SPAbox& box)
 {
   ACIS_SCRIPTED("api_get_entity_box");
@@ -1695,6 +1752,19 @@ outcome api_get_entity_box(const ENTITY_LIST& list, SPAbox& box)
       }
     }
   }
+  // A cone's edges bound it but for its apex.
+  for (int i = 0; i < list.count(); ++i)
+    if (list[i] && (is_BODY(list[i]) || is_FACE(list[i]) || list[i]->identity() == LUMP_TYPE ||
+                    list[i]->identity() == SHELL_TYPE))
+      forEachFace(list[i], [&](FACE* f) {
+        if (!f->is_conical())
+          return;
+        double low, high;
+        cylinderSpan(f, low, high);
+        for (double at : {low, high})
+          if (radiusAt(f, at) <= kPointTol)
+            box.add(f->root() + at * f->normal());
+      });
   if (box.empty())
     return failed(ACIS_NULL_ENTITY, "nothing to bound");
   return {};
@@ -1702,40 +1772,87 @@ outcome api_get_entity_box(const ENTITY_LIST& list, SPAbox& box)
 
 namespace
 {
-// The axial span of a cylinder face: where its two circles lie along the axis from its root.
+// The axial span of a round face: where its circles, arcs and corners lie along the axis from its
+// root; a cone closing to its apex reaches it.
 void cylinderSpan(const FACE* f, double& low, double& high)
 {
   low = HUGE_VAL, high = -HUGE_VAL;
-  for (const LOOP* l = f->loop(); l; l = l->next()) {
-    const double a = (l->start()->edge()->geometry().centre - f->root()) % f->normal();
-    low = std::min(low, a), high = std::max(high, a);
+  for (const LOOP* l = f->loop(); l; l = l->next())
+    for (const COEDGE* c : loopCoedges(l)) {
+      const double a = (c->start()->geometry() - f->root()) % f->normal();
+      low = std::min(low, a), high = std::max(high, a);
+    }
+  if (f->is_conical() && high - low <= kPointTol) {
+    const double apex = -f->cylinder_radius() / f->cone_slope();
+    low = std::min(low, apex), high = std::max(high, apex);
   }
 }
 
-// Where the line p + t d meets the side of a cylinder face (its ends are not in it); grazed
-// when the line touches it or meets one of its circles.
+double radiusAt(const FACE* f, double along) { return f->cylinder_radius() + f->cone_slope() * along; }
+
+// The angle of p about a round face's axis, anticlockwise from its major direction: from its
+// start angle on for part of a turn (a point just before the start stays near it).
+double roundAngle(const FACE* f, const position& p)
+{
+  const SPAvector w = p - f->root();
+  const SPAvector minor = f->normal() * f->round_major();
+  double a = std::atan2(w % minor, w % f->round_major());
+  const double a0 = f->round_start_angle();
+  a = a0 + std::fmod(std::fmod(a - a0 + 1e-9, 2 * kPi) + 2 * kPi, 2 * kPi) - 1e-9;
+  return a;
+}
+
+// Where p stands against a round face's angles: -1 outside, 0 on a bounding angle, 1 within.
+int withinAngles(const FACE* f, const position& p, double radius)
+{
+  if (f->full_turn())
+    return 1;
+  const double a = roundAngle(f, p), tol = kPointTol / std::max(radius, kPointTol);
+  const double a0 = f->round_start_angle(), a1 = f->round_end_angle();
+  if (std::fabs(a - a0) <= tol || std::fabs(a - a1) <= tol || std::fabs(a - 2 * kPi - a0) <= tol)
+    return 0;
+  return a > a0 && a < a1 ? 1 : -1;
+}
+
+// Where the line p + t d meets the side of a round face (its bounding circles and angles are not
+// in it); grazed when the line touches it or meets its boundary.
 void cylinderHits(const FACE* f, const position& p, const SPAvector& d, std::vector<double>& ts, bool& grazed)
 {
   const unit_vector& ax = f->normal();
   const SPAvector w = p - f->root();
-  const SPAvector dp = d + (-(d % ax)) * ax, wp = w + (-(w % ax)) * ax;
-  const double a = dp % dp, b = 2 * (wp % dp), c = wp % wp - f->cylinder_radius() * f->cylinder_radius();
-  if (a < 1e-18)
-    return; // along the axis: never through the side
-  const double disc = b * b - 4 * a * c;
-  if (disc < -1e-12 * a)
-    return;
-  if (disc <= 1e-12 * a) {
-    grazed = true;
-    return;
+  const double s = f->cone_slope(), wa = w % ax, da = d % ax;
+  const SPAvector dp = d + (-da) * ax, wp = w + (-wa) * ax;
+  const double r0 = radiusAt(f, wa);
+  // |wp + t dp| = r0 + s da t, squared.
+  const double a = dp % dp - s * s * da * da, b = 2 * (wp % dp - s * r0 * da), c = wp % wp - r0 * r0;
+  const double scale = dp % dp + s * s * da * da;
+  std::vector<double> roots;
+  if (std::fabs(a) <= 1e-12 * std::max(scale, 1e-300)) {
+    if (std::fabs(b) < 1e-18)
+      return; // along the axis of a cylinder, or along a cone's side
+    roots.push_back(-c / b);
+  } else {
+    const double disc = b * b - 4 * a * c;
+    if (disc < -1e-12 * std::fabs(a))
+      return;
+    if (disc <= 1e-12 * std::fabs(a)) {
+      grazed = true;
+      return;
+    }
+    roots = {(-b - std::sqrt(disc)) / (2 * a), (-b + std::sqrt(disc)) / (2 * a)};
   }
   double low, high;
   cylinderSpan(f, low, high);
-  for (const double t : {(-b - std::sqrt(disc)) / (2 * a), (-b + std::sqrt(disc)) / (2 * a)}) {
-    const double along = (w + t * d) % ax;
-    if (std::fabs(along - low) <= kPointTol || std::fabs(along - high) <= kPointTol)
+  for (const double t : roots) {
+    const double along = (w + t * d) % ax, radius = radiusAt(f, along);
+    if (radius < -kPointTol)
+      continue; // the cone's other half
+    const int angles = withinAngles(f, p + t * d, radius);
+    if (angles < 0 || along < low - kPointTol || along > high + kPointTol)
+      continue;
+    if (angles == 0 || std::fabs(along - low) <= kPointTol || std::fabs(along - high) <= kPointTol)
       grazed = true;
-    else if (along > low && along < high)
+    else
       ts.push_back(t);
   }
 }
@@ -1745,13 +1862,28 @@ point_face_containment pointOnCylinder(const position& p, const FACE* f)
   const SPAvector q = p - f->root();
   const double along = q % f->normal();
   const SPAvector radial = q + (-along) * f->normal();
-  if (std::fabs(radial.len() - f->cylinder_radius()) > kPointTol)
+  const double s = f->cone_slope(), radius = radiusAt(f, along);
+  if (std::fabs(radial.len() - radius) / std::sqrt(1 + s * s) > kPointTol)
     return point_unknown_face;
   double low, high;
   cylinderSpan(f, low, high);
-  if (std::fabs(along - low) <= kPointTol || std::fabs(along - high) <= kPointTol)
+  if (along < low - kPointTol || along > high + kPointTol)
+    return point_outside_face;
+  const int angles = withinAngles(f, p, radius);
+  if (angles < 0)
+    return point_outside_face;
+  if (angles == 0 || std::fabs(along - low) <= kPointTol || std::fabs(along - high) <= kPointTol)
     return point_boundary_face;
-  return along > low && along < high ? point_inside_face : point_outside_face;
+  return point_inside_face;
+}
+
+// The integral of the radius over a round face's span, and the angle it turns through.
+void roundMeasures(const FACE* f, double& radiusIntegral, double& turn)
+{
+  double low, high;
+  cylinderSpan(f, low, high);
+  radiusIntegral = f->cylinder_radius() * (high - low) + f->cone_slope() * (high * high - low * low) / 2;
+  turn = f->round_end_angle() - f->round_start_angle();
 }
 } // namespace
 
@@ -1764,10 +1896,10 @@ outcome api_ent_area(ENTITY* e, double /*reqRelAccy*/, double& area, double& est
   if (!is_FACE(e) && !is_BODY(e))
     return failed(ACIS_BAD_ARGUMENT, "area needs a face or a body");
   forEachFace(e, [&](FACE* f) {
-    if (f->is_cylindrical()) {
-      double low, high;
-      cylinderSpan(f, low, high);
-      area += 2 * kPi * f->cylinder_radius() * (high - low);
+    if (roundFace(f)) {
+      double radii, turn;
+      roundMeasures(f, radii, turn);
+      area += turn * std::sqrt(1 + f->cone_slope() * f->cone_slope()) * radii;
       return;
     }
     double a = 0;
@@ -1859,35 +1991,81 @@ outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& 
       }
       return ring;
     };
-    if (f->is_cylindrical()) {
-      // A band of quads between its two circles, sampled alike from the same angle.
-      std::vector<std::vector<int>> circles;
-      for (LOOP* l = f->loop(); l; l = l->next()) {
-        const EDGE* edge = l->start()->edge();
-        circles.push_back({indexOf(edge->start())});
-        const std::vector<int> inner = innerOf(edge);
-        circles.back().insert(circles.back().end(), inner.begin(), inner.end());
+    if (roundFace(f)) {
+      // A band between the face's low and high rows (its circles or arcs as their edges are
+      // sampled, a cone's apex a single point), zipped in order of angle; its sides are the
+      // straight seams of a part turn.
+      double low, high;
+      cylinderSpan(f, low, high);
+      std::vector<std::pair<double, int>> rows[2];
+      std::vector<int> corners[2];
+      for (LOOP* l = f->loop(); l; l = l->next())
+        for (const COEDGE* c : loopCoedges(l)) {
+          const EDGE* edge = c->edge();
+          const double at = (c->start()->geometry() - f->root()) % f->normal();
+          const int row = std::fabs(at - low) <= std::fabs(at - high) ? 0 : 1;
+          if (edge->geometry().kind != edge_curve::kArc) {
+            corners[row].push_back(indexOf(c->start()));
+            continue;
+          }
+          std::vector<int> pts = {indexOf(edge->start())};
+          const std::vector<int> inner = innerOf(edge);
+          pts.insert(pts.end(), inner.begin(), inner.end());
+          if (!edge->closed())
+            pts.push_back(indexOf(edge->end()));
+          for (int k : pts)
+            rows[row].emplace_back(roundAngle(f, mesh.vertices[size_t(k)]), k);
+        }
+      for (int row = 0; row < 2; ++row) {
+        if (rows[row].empty() && !corners[row].empty())
+          rows[row].emplace_back(0.0, corners[row].front()); // the apex of a part turn
+        if (rows[row].empty() && f->is_conical()) {
+          // The apex of a whole cone, a point of its own.
+          mesh.vertices.push_back(f->root() + (row ? high : low) * f->normal());
+          rows[row].emplace_back(0.0, int(mesh.vertices.size() - 1));
+        }
+        if (rows[row].empty()) {
+          result = failed(ACIS_NOT_SUPPORTED, "a round face without its bounding circles");
+          return;
+        }
+        auto& r = rows[row];
+        if (f->full_turn() && r.size() > 1) {
+          // Round from the first point of the low row, closing where it started.
+          const double from = rows[0].front().first;
+          for (auto& a : r)
+            a.first = from + std::fmod(std::fmod(a.first - from, 2 * kPi) + 2 * kPi, 2 * kPi);
+          std::stable_sort(r.begin(), r.end());
+          r.erase(std::unique(r.begin(), r.end(), [](auto& x, auto& y) { return x.second == y.second; }), r.end());
+          r.emplace_back(r.front().first + 2 * kPi, r.front().second);
+        } else {
+          std::stable_sort(r.begin(), r.end());
+          r.erase(std::unique(r.begin(), r.end(), [](auto& x, auto& y) { return x.second == y.second; }), r.end());
+        }
       }
-      if (circles.size() != 2 || circles[0].size() != circles[1].size()) {
-        result = failed(ACIS_NOT_SUPPORTED, "cylinder ends differ");
-        return;
-      }
-      const std::vector<int>& lo = circles[0];
-      const std::vector<int>& hi = circles[1];
-      const size_t n = lo.size();
-      const size_t first = mesh.triangles.size();
-      for (size_t i = 0; i < n; ++i) {
-        const size_t j = (i + 1) % n;
-        mesh.triangles.insert(mesh.triangles.end(), {lo[i], lo[j], hi[j], lo[i], hi[j], hi[i]});
+      const auto& lo = rows[0];
+      const auto& hi = rows[1];
+      size_t i = 0, j = 0;
+      while (i + 1 < lo.size() || j + 1 < hi.size()) {
+        if (j + 1 == hi.size() || (i + 1 < lo.size() && lo[i + 1].first <= hi[j + 1].first)) {
+          mesh.triangles.insert(mesh.triangles.end(), {lo[i].second, lo[i + 1].second, hi[j].second});
+          ++i;
+        } else {
+          mesh.triangles.insert(mesh.triangles.end(), {lo[i].second, hi[j + 1].second, hi[j].second});
+          ++j;
+        }
       }
       // Wound outward: away from the axis, towards it for a hole's wall.
-      const position& a = mesh.vertices[size_t(lo[0])];
-      const SPAvector tn = (mesh.vertices[size_t(lo[1 % n])] - a) * (mesh.vertices[size_t(hi[1 % n])] - a);
-      const SPAvector q = a - f->root();
-      const SPAvector out = (f->cylinder_hole() ? -1.0 : 1.0) * (q + (-(q % f->normal())) * f->normal());
-      if (tn % out < 0)
-        for (size_t t = first; t < mesh.triangles.size(); t += 3)
+      const unit_vector& ax = f->normal();
+      const double sign = f->cylinder_hole() ? -1.0 : 1.0;
+      for (size_t t = mesh.triangles.size() - 3 * (lo.size() + hi.size() - 2); t < mesh.triangles.size(); t += 3) {
+        const position& a = mesh.vertices[size_t(mesh.triangles[t])];
+        const position& b2 = mesh.vertices[size_t(mesh.triangles[t + 1])];
+        const position& c2 = mesh.vertices[size_t(mesh.triangles[t + 2])];
+        const SPAvector q = (1.0 / 3) * (asVec(a) + asVec(b2) + asVec(c2)) + (-1.0) * asVec(f->root());
+        const SPAvector out = sign * (unit_vector(q + (-(q % ax)) * ax) + (-f->cone_slope()) * ax);
+        if (((b2 - a) * (c2 - a)) % out < 0)
           std::swap(mesh.triangles[t + 1], mesh.triangles[t + 2]);
+      }
       return;
     }
     std::vector<int> ring = ringOf(f->loop());
@@ -2041,15 +2219,24 @@ outcome api_body_mass_props(BODY* body, mass_props& props)
     props.centroid = position() + (1 / faceted) * moment;
   // The exact volume by the divergence theorem: a third of the integral of r.n over the faces.
   // Planar faces give their plane's distance times their area (holes count against it), a
-  // cylinder side its radius times its area, outward or, for a hole's wall, inward.
+  // round side, with n dA = r(t) (radial - slope axis) dt da: r0 times the integral of r(t) da dt
+  // about its root, and the root's distance along the integral of n dA (nothing for a whole turn),
+  // outward or, for a hole's wall, inward.
   double exact = 0;
   bool known = true;
   forEachFace(body, [&](FACE* f) {
-    if (f->is_cylindrical()) {
-      double low, high;
-      cylinderSpan(f, low, high);
-      const double r = f->cylinder_radius();
-      exact += (f->cylinder_hole() ? -1 : 1) * r * 2 * kPi * r * (high - low);
+    if (roundFace(f)) {
+      double radii, turn;
+      roundMeasures(f, radii, turn);
+      const SPAvector root = asVec(f->root());
+      const SPAvector minor = f->normal() * f->round_major();
+      const double a0 = f->round_start_angle(), a1 = f->round_end_angle();
+      const SPAvector radialSum = f->full_turn() ? SPAvector()
+                                                 : (std::sin(a1) - std::sin(a0)) * f->round_major() +
+                                                     (std::cos(a0) - std::cos(a1)) * minor;
+      const double flux = f->cylinder_radius() * turn * radii + radii * (root % radialSum) -
+                          f->cone_slope() * turn * radii * (root % f->normal());
+      exact += (f->cylinder_hole() ? -1 : 1) * flux;
       return;
     }
     double a = 0;
@@ -2070,7 +2257,7 @@ outcome api_point_in_face(const position& p, FACE* face, point_face_containment&
   answer = point_unknown_face;
   if (!face)
     return failed(ACIS_NULL_ENTITY);
-  if (face->is_cylindrical()) {
+  if (roundFace(face)) {
     answer = pointOnCylinder(p, face);
     return {};
   }
@@ -2122,7 +2309,7 @@ outcome api_raytest_ents(const position& origin, const unit_vector& dir, double 
     if (!targets[i])
       return failed(ACIS_NULL_ENTITY);
     forEachFace(targets[i], [&](FACE* f) {
-      if (f->is_cylindrical()) {
+      if (roundFace(f)) {
         std::vector<double> ts;
         bool grazed = false;
         cylinderHits(f, origin, dir, ts, grazed);
@@ -2189,7 +2376,7 @@ outcome api_point_in_body(const position& p, BODY* body, point_containment& answ
     int crossings = 0;
     bool grazed = false;
     forEachFace(body, [&](FACE* f) {
-      if (f->is_cylindrical()) {
+      if (roundFace(f)) {
         std::vector<double> ts;
         cylinderHits(f, p, d, ts, grazed);
         for (double t : ts)
@@ -2629,7 +2816,7 @@ outcome api_body_to_2d(BODY* body, SPAtransf& used)
   const unit_vector n = first->normal();
   for (int i = 0; i < faces.count(); ++i) {
     const FACE* f = static_cast<FACE*>(faces[i]);
-    if (f->is_cylindrical() || std::fabs(std::fabs(f->normal() % n) - 1) > 1e-9 ||
+    if (roundFace(f) || std::fabs(std::fabs(f->normal() % n) - 1) > 1e-9 ||
         std::fabs((f->root() - first->root()) % n) > kPointTol)
       return failed(ACIS_WIRE_NOT_PLANAR, "the sheet's faces are not in one plane");
   }
@@ -2765,7 +2952,7 @@ bool convexRings(BODY* body, std::vector<std::vector<position>>& rings, std::vec
   api_get_vertices(body, vs);
   bool ok = true;
   forEachFace(body, [&](FACE* f) {
-    if (!ok || f->is_cylindrical() || f->loop()->next()) {
+    if (!ok || roundFace(f) || f->loop()->next()) {
       ok = false;
       return;
     }
@@ -2858,7 +3045,7 @@ void endFaces(BODY* body, const FACE* side, FACE*& low, FACE*& high)
   low = high = nullptr;
   double lowAt = HUGE_VAL, highAt = -HUGE_VAL;
   forEachFace(body, [&](FACE* f) {
-    if (f->is_cylindrical() || std::fabs(std::fabs(f->normal() % side->normal()) - 1) > 1e-9)
+    if (roundFace(f) || std::fabs(std::fabs(f->normal() % side->normal()) - 1) > 1e-9)
       return;
     const double at = (f->root() - side->root()) % side->normal();
     if (at < lowAt)
@@ -2883,8 +3070,9 @@ bool drillable(BODY* blank, const FACE* side)
   bool ok = true;
   int ends = 0;
   forEachFace(blank, [&](FACE* f) {
-    if (f->is_cylindrical()) {
-      ok = ok && std::fabs(std::fabs(f->normal() % axis) - 1) <= 1e-9; // another hole along it
+    if (roundFace(f)) {
+      // Another hole or wall along it; cones are not drilled.
+      ok = ok && f->is_cylindrical() && std::fabs(std::fabs(f->normal() % axis) - 1) <= 1e-9;
       return;
     }
     const double along = std::fabs(f->normal() % axis);
@@ -2945,7 +3133,7 @@ FACE* cylinderSide(BODY* body)
   int count = 0;
   forEachFace(body, [&](FACE* f) {
     ++count;
-    if (f->is_cylindrical())
+    if (f->is_cylindrical() && f->full_turn())
       side = f;
   });
   return count == 3 ? side : nullptr;
@@ -3019,7 +3207,7 @@ outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
     // Sheets apart in one plane: one body of both areas, each a lump of its own.
     FACE* a = is_sheet_body(tool) ? tool->lump()->shell()->face() : nullptr;
     FACE* b = is_sheet_body(blank) ? blank->lump()->shell()->face() : nullptr;
-    if (!apart || !a || !b || a->is_cylindrical() || b->is_cylindrical() ||
+    if (!apart || !a || !b || roundFace(a) || roundFace(b) ||
         std::fabs(std::fabs(a->normal() % b->normal()) - 1) > 1e-9 ||
         std::fabs((a->root() - b->root()) % b->normal()) > kPointTol)
       return failed(ACIS_NOT_SUPPORTED, "only sheets apart in one plane are united");
@@ -3082,8 +3270,8 @@ outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
   auto refused = [] {
     return failed(ACIS_NOT_SUPPORTED, "the bodies overlap in a way this modeller cannot cut");
   };
-  if (!tf || !bf || !is_sheet_body(tool) || !is_sheet_body(blank) || tf->is_cylindrical() ||
-      bf->is_cylindrical() || tf->loop()->next() ||
+  if (!tf || !bf || !is_sheet_body(tool) || !is_sheet_body(blank) || roundFace(tf) ||
+      roundFace(bf) || tf->loop()->next() ||
       std::fabs(std::fabs(tf->normal() % bf->normal()) - 1) > 1e-9 ||
       std::fabs((tf->root() - bf->root()) % bf->normal()) > kPointTol)
     return refused();
@@ -3235,14 +3423,225 @@ position centreOf(const std::vector<position>& ring)
 }
 } // namespace
 
+namespace
+{
+// Partners for the coedges running each edge, two in opposite senses; a sheet's boundary edges
+// (when open) have one. False where the coedges do not pair so.
+bool pairPartners(const std::vector<COEDGE*>& all, bool closed)
+{
+  std::unordered_map<const EDGE*, std::vector<COEDGE*>> byEdge;
+  for (COEDGE* c : all)
+    byEdge[c->edge()].push_back(c);
+  for (auto& [edge, cs] : byEdge) {
+    if (cs.size() == 1 && !closed)
+      continue;
+    if (cs.size() != 2 || cs[0]->sense() == cs[1]->sense())
+      return false;
+    acis_builder::partners(cs[0], cs[1]);
+  }
+  return true;
+}
+
+// A piece of a tapered profile's loop in the direction it runs: a line, or an arc about centre
+// turning anticlockwise (ccw) or clockwise about the extrusion by sweep.
+struct taper_piece
+{
+  bool arc = false;
+  position start, end, centre;
+  double radius = 0, sweep = 0;
+  bool ccw = true;
+  // The direction of travel at p.
+  unit_vector along(const position& p, const unit_vector& up) const
+  {
+    if (!arc)
+      return unit_vector(end - start);
+    return unit_vector((ccw ? 1.0 : -1.0) * (up * (p - centre)));
+  }
+};
+
+// The flat face of lines and arcs swept square to itself by height with its sides leaning in by
+// the taper: planar sides for lines, parts of cones for arcs, each corner where an arc meets
+// another edge smooth (its side edge straight), so every side edge runs from a corner to the
+// corner inset at the top.
+outcome taperCurved(const FACE* face, const SPAvector& path, double taper, bool solid, BODY*& body)
+{
+  const unit_vector& normal = face->normal();
+  const double height = path % normal;
+  if (std::fabs(std::fabs(height) - path.len()) > 1e-9 * std::max(1.0, path.len()))
+    return failed(ACIS_NOT_SUPPORTED, "a profile with arcs or circles is tapered only square to itself");
+  const unit_vector up(height > 0 ? SPAvector(normal) : (-1.0) * normal);
+  const double h = std::fabs(height), inset = h * std::tan(taper);
+  // The loops as pieces, the outline anticlockwise about up and holes clockwise.
+  std::vector<std::vector<taper_piece>> loops;
+  size_t count = 0;
+  for (const LOOP* l = face->loop(); l; l = l->next()) {
+    loops.emplace_back();
+    for (const COEDGE* c : loopCoedges(l)) {
+      const edge_curve& g = c->edge()->geometry();
+      if (g.kind == edge_curve::kSpline)
+        return failed(ACIS_NOT_SUPPORTED, "a tapered extrusion of splines would need spline faces, which this "
+                                          "modeller does not have");
+      taper_piece p;
+      p.start = c->start()->geometry(), p.end = c->end()->geometry();
+      if (g.kind == edge_curve::kArc) {
+        p.arc = true, p.centre = g.centre, p.radius = g.radius, p.sweep = g.endAngle - g.startAngle;
+        p.ccw = ((g.normal % up) > 0) == (c->sense() == FORWARD);
+      }
+      loops.back().push_back(p);
+    }
+    if (height < 0) {
+      std::reverse(loops.back().begin(), loops.back().end());
+      for (taper_piece& p : loops.back())
+        std::swap(p.start, p.end), p.ccw = !p.ccw;
+    }
+    count += loops.back().size();
+  }
+  if (count > kMaxSectionCorners)
+    return failed(ACIS_NOT_SUPPORTED, "the profile has more than 4096 corners");
+  const char* meet = "at this taper angle the sides meet before the height is reached: take a smaller angle or "
+                     "a lower height";
+  // The top of each corner and piece: inset to the left of the run, which is the material's side.
+  std::vector<std::vector<position>> corners(loops.size());
+  std::vector<std::vector<double>> radii(loops.size());
+  std::vector<std::vector<position>> outline(loops.size()); // the top sampled, for the crossing check
+  for (size_t k = 0; k < loops.size(); ++k) {
+    const auto& ring = loops[k];
+    const size_t n = ring.size();
+    for (size_t i = 0; i < n; ++i) {
+      const taper_piece& in = ring[(i + n - 1) % n];
+      const taper_piece& out = ring[i];
+      const unit_vector a(up * in.along(out.start, up)), b(up * out.along(out.start, up));
+      const double bend = 1 + a % b;
+      if (bend < 1e-9)
+        return failed(ACIS_BAD_ARGUMENT, "the profile turns back on itself");
+      if ((in.arc || out.arc) && n > 1 && (a * b).len() > 1e-6)
+        return failed(ACIS_NOT_SUPPORTED, "a sharp corner where an arc meets another edge would taper into a "
+                                          "curved side edge, which this modeller does not have: round the corner "
+                                          "or use straight edges");
+      corners[k].push_back(out.start + path + (inset / bend) * (a + b));
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const taper_piece& p = ring[i];
+      const position& t0 = corners[k][i];
+      const position& t1 = corners[k][(i + 1) % n];
+      double r = 0;
+      if (p.arc) {
+        r = p.radius + (p.ccw ? -inset : inset);
+        if (r <= kPointTol)
+          return failed(ACIS_BAD_ARGUMENT, meet);
+        const unit_vector from(t0 - (p.centre + path));
+        const SPAvector across = (p.ccw ? 1.0 : -1.0) * (up * from);
+        const int steps = std::max(2, int(std::ceil(p.sweep / (kPi / 32))));
+        for (int s2 = 0; s2 < steps; ++s2) {
+          const double a = p.sweep * s2 / steps;
+          outline[k].push_back(p.centre + path + (r * std::cos(a)) * from + (r * std::sin(a)) * across);
+        }
+      } else {
+        if ((t1 - t0) % (p.end - p.start) <= kPointTol * kPointTol)
+          return failed(ACIS_BAD_ARGUMENT, meet);
+        outline[k].push_back(t0);
+      }
+      radii[k].push_back(r);
+    }
+  }
+  if (!loopsApart(outline, normal))
+    return failed(ACIS_BAD_ARGUMENT, "at this taper angle the top of the profile would cross itself: take "
+                                     "a smaller angle or a lower height");
+  acis_builder b;
+  std::vector<COEDGE*> all;
+  auto co = [&](EDGE* e, REVBIT sense) {
+    all.push_back(b.coedge(e, sense));
+    return all.back();
+  };
+  auto arcEdge = [&](VERTEX* s, VERTEX* e, const taper_piece& p, const position& centre, double radius) {
+    edge_curve g;
+    g.kind = edge_curve::kArc;
+    g.centre = centre, g.radius = radius, g.normal = unit_vector((p.ccw ? 1.0 : -1.0) * up);
+    g.major = unit_vector(s->geometry() - centre), g.startAngle = 0, g.endAngle = p.sweep;
+    return b.edge(s, e, g);
+  };
+  std::vector<FACE*> faces;
+  std::vector<std::vector<COEDGE*>> bottomLoops, topLoops;
+  for (size_t k = 0; k < loops.size(); ++k) {
+    const auto& ring = loops[k];
+    const size_t n = ring.size();
+    std::vector<VERTEX*> low(n), high(n);
+    std::vector<EDGE*> rise(n, nullptr), bottom(n), top(n);
+    for (size_t i = 0; i < n; ++i)
+      low[i] = b.vertex(ring[i].start), high[i] = b.vertex(corners[k][i]);
+    const bool circle = n == 1 && ring[0].arc;
+    for (size_t i = 0; i < n && !circle; ++i)
+      rise[i] = b.edge(low[i], high[i], edge_curve());
+    for (size_t i = 0; i < n; ++i) {
+      const taper_piece& p = ring[i];
+      const size_t j = (i + 1) % n;
+      if (p.arc) {
+        bottom[i] = arcEdge(low[i], low[j], p, p.centre, p.radius);
+        top[i] = arcEdge(high[i], high[j], p, p.centre + path, radii[k][i]);
+      } else {
+        bottom[i] = b.edge(low[i], low[j], edge_curve());
+        top[i] = b.edge(high[i], high[j], edge_curve());
+      }
+    }
+    bottomLoops.emplace_back(), topLoops.emplace_back();
+    for (size_t i = n; solid && i-- > 0;)
+      bottomLoops.back().push_back(co(bottom[i], REVERSED));
+    for (size_t i = 0; solid && i < n; ++i)
+      topLoops.back().push_back(co(top[i], FORWARD));
+    // Each side: along its bottom, up the far side edge, back along its top, down the near one.
+    for (size_t i = 0; i < n; ++i) {
+      const taper_piece& p = ring[i];
+      const size_t j = (i + 1) % n;
+      std::vector<LOOP*> sideLoops;
+      if (circle) {
+        sideLoops = {b.loop({co(bottom[i], FORWARD)}), b.loop({co(top[i], REVERSED)})};
+      } else {
+        sideLoops = {b.loop({co(bottom[i], FORWARD), co(rise[j], FORWARD), co(top[i], REVERSED),
+                             co(rise[i], REVERSED)})};
+      }
+      if (!p.arc) {
+        const SPAvector outward = (low[j]->geometry() - low[i]->geometry()) * (high[i]->geometry() - low[i]->geometry());
+        faces.push_back(b.face(sideLoops, low[i]->geometry(), unit_vector(outward)));
+        continue;
+      }
+      // The cone about the arc's centre along up, its angles from where the arc starts turning
+      // anticlockwise about up.
+      const position& from = p.ccw ? p.start : p.end;
+      faces.push_back(b.round(sideLoops, p.centre, up, p.radius, (radii[k][i] - p.radius) / h,
+                              unit_vector(from - p.centre), 0, p.sweep, !p.ccw));
+    }
+  }
+  if (solid) {
+    std::vector<LOOP*> bl, tl;
+    for (auto& l : bottomLoops)
+      bl.push_back(b.loop(l));
+    for (auto& l : topLoops)
+      tl.push_back(b.loop(l));
+    faces.push_back(b.face(bl, loops[0][0].start, unit_vector((-1.0) * up)));
+    faces.push_back(b.face(tl, corners[0][0], up));
+  }
+  if (!pairPartners(all, solid))
+    return failed(ACIS_NOT_SUPPORTED, "the tapered profile does not close into a solid");
+  b.shell(faces);
+  body = b.release();
+  return {};
+}
+} // namespace
+
 outcome api_sweep_face_tapered(const FACE* face, const SPAvector& path, double taper, bool solid, BODY*& body)
 {
   ACIS_SCRIPTED("api_sweep_face_tapered");
   body = nullptr;
-  if (!face || face->is_cylindrical())
+  if (!face || roundFace(face))
     return failed(ACIS_BAD_ARGUMENT, "a tapered extrusion needs a flat profile");
   if (!std::isfinite(path.len() + taper) || std::fabs(taper) >= kPi / 2)
     return failed(ACIS_BAD_ARGUMENT, "the taper angle must lie between -90 and 90 degrees");
+  if (std::fabs(path % face->normal()) < kPointTol)
+    return failed(ACIS_BAD_ARGUMENT, "sweep path lies in the profile's plane");
+  for (const LOOP* l = face->loop(); l; l = l->next())
+    for (const COEDGE* c : loopCoedges(l))
+      if (c->edge()->geometry().kind != edge_curve::kLine)
+        return taperCurved(face, path, taper, solid, body);
   std::vector<std::vector<position>> loops;
   for (const LOOP* l = face->loop(); l; l = l->next()) {
     loops.emplace_back();
@@ -3524,7 +3923,7 @@ outcome api_slice_body(BODY* body, const position& p0, const unit_vector& keep, 
   std::vector<const FACE*> faces;
   forEachFace(body, [&](FACE* f) {
     faces.push_back(f);
-    if (f->is_cylindrical()) {
+    if (roundFace(f)) {
       curved = true;
       return;
     }
@@ -3735,17 +4134,20 @@ outcome api_slice_body(BODY* body, const position& p0, const unit_vector& keep, 
   return {};
 }
 
-outcome api_revolve_polygon(const std::vector<position>& corners, const position& axisPoint, const unit_vector& axis,
-                            double angle, BODY*& body)
+outcome api_revolve_polygon(const std::vector<position>& corners, const position& axisPoint,
+                            const unit_vector& axisIn, double angle, BODY*& body)
 {
   ACIS_SCRIPTED("api_revolve_polygon");
   body = nullptr;
-  if (corners.size() < 3 || corners.size() > kMaxSectionCorners || !(axis.len() > 0.5) ||
+  if (corners.size() < 3 || corners.size() > kMaxSectionCorners || !(axisIn.len() > 0.5) ||
       !std::isfinite(angle + axisPoint.x + axisPoint.y + axisPoint.z))
     return failed(ACIS_BAD_ARGUMENT);
-  if (std::fabs(std::fabs(angle) - 2 * kPi) > 1e-9)
-    return failed(ACIS_NOT_SUPPORTED, "only full turns are revolved: part of a turn would need partial cylinders, "
-                                      "which this modeller does not have");
+  if (!(std::fabs(angle) > 1e-9) || std::fabs(angle) > 2 * kPi + 1e-9)
+    return failed(ACIS_BAD_ARGUMENT, "the angle of revolution must be more than 0 and at most a full turn");
+  const bool full = std::fabs(std::fabs(angle) - 2 * kPi) <= 1e-9;
+  // Turning the other way is turning about the reversed axis.
+  const unit_vector axis = angle < 0 ? unit_vector((-1.0) * axisIn) : axisIn;
+  const double sweep = full ? 2 * kPi : std::fabs(angle);
   unit_vector normal;
   const outcome checked = checkSection({corners}, normal);
   if (!checked.ok())
@@ -3780,66 +4182,96 @@ outcome api_revolve_polygon(const std::vector<position>& corners, const position
       t.push_back(ts[i]), r.push_back(rs[i]);
   }
   const size_t n = t.size();
-  for (size_t i = 0; i < n; ++i) {
-    const size_t j = (i + 1) % n;
-    if (std::fabs(t[j] - t[i]) > kPointTol && std::fabs(r[j] - r[i]) > kPointTol)
-      return failed(ACIS_NOT_SUPPORTED, "a side slanted to the axis would turn into a cone, which this modeller "
-                                        "does not have: revolve profiles whose sides run along or square to the "
-                                        "axis");
-  }
+  if (n < 3)
+    return failed(ACIS_BAD_ARGUMENT, "the profile has no area");
   acis_builder b;
-  const unit_vector major(std::fabs(axis.x) < 0.9 ? SPAvector(1, 0, 0) * axis : SPAvector(0, 1, 0) * axis);
-  // A circle at each corner off the axis.
-  std::vector<EDGE*> circles(n, nullptr);
+  // The turn starts from the profile: angles run anticlockwise about the axis from the side of it
+  // the profile stands on.
+  const unit_vector major(minus ? (-1.0) * off : SPAvector(off));
+  const SPAvector minor = axis * major;
+  auto at = [&](size_t i, double a) {
+    return axisPoint + t[i] * axis + (r[i] * std::cos(a)) * major + (r[i] * std::sin(a)) * minor;
+  };
+  // A vertex of each corner where the turn starts and one where it ends (one for a corner on the
+  // axis), an arc or circle of each corner off the axis and, for part of a turn, the profile's
+  // sides at both ends.
+  std::vector<VERTEX*> v0(n, nullptr), v1(n, nullptr);
+  std::vector<EDGE*> arcs(n, nullptr), seam0(n, nullptr), seam1(n, nullptr);
   for (size_t i = 0; i < n; ++i) {
+    if (full && r[i] <= 0)
+      continue;
+    v0[i] = b.vertex(at(i, 0));
+    v1[i] = full || r[i] <= 0 ? v0[i] : b.vertex(at(i, sweep));
     if (r[i] <= 0)
       continue;
-    edge_curve circle;
-    circle.kind = edge_curve::kArc;
-    circle.centre = axisPoint + t[i] * axis, circle.radius = r[i], circle.normal = axis, circle.major = major;
-    circle.startAngle = 0, circle.endAngle = 2 * kPi;
-    VERTEX* v = b.vertex(circle.centre + r[i] * major);
-    circles[i] = b.edge(v, v, circle);
+    edge_curve arc;
+    arc.kind = edge_curve::kArc;
+    arc.centre = axisPoint + t[i] * axis, arc.radius = r[i], arc.normal = axis, arc.major = major;
+    arc.startAngle = 0, arc.endAngle = sweep;
+    arcs[i] = b.edge(v0[i], v1[i], arc);
   }
-  // Each side across the axis is a flat ring or disc, each along it a cylinder wall; a circle's
-  // two coedges are on the side before its corner and the one after, in opposite senses.
-  std::vector<COEDGE*> coedgeOf(n, nullptr);
+  if (!full)
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = (i + 1) % n;
+      edge_curve line;
+      seam0[i] = b.edge(v0[i], v0[j], line);
+      // A side on the axis is one edge both ends share.
+      seam1[i] = r[i] <= 0 && r[j] <= 0 ? seam0[i] : b.edge(v1[i], v1[j], line);
+    }
+  std::vector<COEDGE*> all;
+  auto co = [&](EDGE* e, REVBIT sense) {
+    all.push_back(b.coedge(e, sense));
+    return all.back();
+  };
+  // Each side turns into a face whose loop runs along the side at the start, round the arc of its
+  // far corner, back along the side at the end and round the arc of its near corner: with the
+  // side's run and the turn that is anticlockwise about the outward normal.
   std::vector<FACE*> faces;
-  std::vector<size_t> walls;
   for (size_t i = 0; i < n; ++i) {
     const size_t j = (i + 1) % n;
-    if (std::fabs(t[j] - t[i]) > kPointTol)
-      continue; // a wall, made below
     if (r[i] <= 0 && r[j] <= 0)
       continue;
-    // Outwards (r rising), the inside lies towards lower t: the face looks along +axis.
-    const bool up = r[j] > r[i];
-    const unit_vector faceNormal(up ? SPAvector(axis) : (-1.0) * axis);
-    const size_t outer = up ? j : i, inner = up ? i : j;
     std::vector<LOOP*> loops;
-    COEDGE* o = b.coedge(circles[outer], up ? FORWARD : REVERSED);
-    coedgeOf[outer] = o;
-    loops.push_back(b.loop({o}));
-    if (circles[inner]) {
-      COEDGE* h = b.coedge(circles[inner], up ? REVERSED : FORWARD);
-      coedgeOf[inner] = h;
-      loops.push_back(b.loop({h}));
+    if (full) {
+      if (arcs[j])
+        loops.push_back(b.loop({co(arcs[j], FORWARD)}));
+      if (arcs[i])
+        loops.push_back(b.loop({co(arcs[i], REVERSED)}));
+      if (r[i] > r[j])
+        std::reverse(loops.begin(), loops.end()); // a ring's outer circle first
+    } else {
+      std::vector<COEDGE*> cs = {co(seam0[i], FORWARD)};
+      if (arcs[j])
+        cs.push_back(co(arcs[j], FORWARD));
+      cs.push_back(co(seam1[i], REVERSED));
+      if (arcs[i])
+        cs.push_back(co(arcs[i], REVERSED));
+      loops.push_back(b.loop(cs));
     }
-    faces.push_back(b.face(loops, axisPoint + t[i] * axis, faceNormal));
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const size_t j = (i + 1) % n;
-    if (std::fabs(t[j] - t[i]) <= kPointTol || r[i] <= 0)
+    const double dt = t[j] - t[i], dr = r[j] - r[i];
+    if (std::fabs(dt) <= kPointTol) {
+      // Across the axis: outwards (r rising) the inside lies towards lower t.
+      faces.push_back(b.face(loops, axisPoint + t[i] * axis, unit_vector(dr > 0 ? 1.0 * axis : (-1.0) * axis)));
       continue;
-    const size_t low = t[i] < t[j] ? i : j, high = low == i ? j : i;
-    COEDGE* cl = b.coedge(circles[low], coedgeOf[low]->sense() == FORWARD ? REVERSED : FORWARD);
-    COEDGE* ch = b.coedge(circles[high], coedgeOf[high]->sense() == FORWARD ? REVERSED : FORWARD);
-    acis_builder::partners(coedgeOf[low], cl), acis_builder::partners(coedgeOf[high], ch);
-    FACE* wall = b.cylinder({b.loop({cl}), b.loop({ch})}, axisPoint, axis, r[i]);
-    // Running along +axis the inside lies further out: the wall of a bore.
-    acis_builder::setHole(wall, t[j] > t[i]);
-    faces.push_back(wall);
+    }
+    // Running along +axis the inside lies further out: the wall of a bore or a cone's inside.
+    const size_t wide = r[i] >= r[j] ? i : j;
+    const double slope = std::fabs(dr) <= kPointTol ? 0.0 : dr / dt;
+    faces.push_back(b.round(loops, axisPoint + t[wide] * axis, axis, r[wide], slope, major, 0, sweep, dt > 0));
   }
+  if (!full) {
+    // The profile where the turn starts looks back against it, where it ends along it.
+    std::vector<COEDGE*> first, last;
+    for (size_t k = n; k-- > 0;)
+      first.push_back(co(seam0[k], REVERSED));
+    for (size_t k = 0; k < n; ++k)
+      last.push_back(co(seam1[k], FORWARD));
+    faces.push_back(b.face({b.loop(first)}, v0[0]->geometry(), unit_vector((-1.0) * minor)));
+    const SPAvector ahead = (-std::sin(sweep)) * major + std::cos(sweep) * minor;
+    faces.push_back(b.face({b.loop(last)}, v1[0]->geometry(), unit_vector(ahead)));
+  }
+  if (!pairPartners(all, true))
+    return failed(ACIS_NOT_SUPPORTED, "the revolved profile does not close into a solid");
   b.shell(faces);
   body = b.release();
   return {};
@@ -4004,10 +4436,11 @@ namespace
 // The surface normal of a face at p.
 unit_vector surfaceNormal(const FACE* f, const position& p)
 {
-  if (!f->is_cylindrical())
+  if (!roundFace(f))
     return f->normal();
   const SPAvector w = p - f->root();
-  return unit_vector((f->cylinder_hole() ? -1.0 : 1.0) * (w + (-(w % f->normal())) * f->normal()));
+  const unit_vector radial(w + (-(w % f->normal())) * f->normal());
+  return unit_vector((f->cylinder_hole() ? -1.0 : 1.0) * (radial + (-f->cone_slope()) * f->normal()));
 }
 } // namespace
 

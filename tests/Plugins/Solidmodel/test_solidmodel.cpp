@@ -371,6 +371,39 @@ TEST_F(SolidHelpersTest, TheKernelsCylinderHasASideFaceThatBends)
   }
 }
 
+TEST_F(SolidHelpersTest, ATaperedCirclesConeSideBendsByItsRadiusAndLeansAlongItsSide)
+{
+  // Radius 3 at z = 0 narrowing to 2 at z = 4: a slope of -1/4.
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setRadius(3);
+  OdDb3dSolidPtr frustum = OdDb3dSolid::createObject();
+  ASSERT_EQ(frustum->createExtrudedSolid(circle, 4, OdGeVector3d::kZAxis, std::atan(0.25)), eOk);
+  std::vector<OdDbSubentId> ids = VySolids::getFaces(frustum.get());
+  BODY* body = GetVyModelerExtension()->getSolidBody(frustum);
+  ENTITY_LIST faces;
+  api_get_faces(body, faces);
+  ASSERT_EQ(size_t(faces.count()), ids.size());
+  int cones = 0;
+  for (int i = 0; i < faces.count(); ++i) {
+    auto* face = static_cast<FACE*>(faces[i]);
+    if (!is_conical_face(face))
+      continue;
+    ++cones;
+    EXPECT_EQ(ext->getFaceType(frustum, ids[size_t(i)]), CVyImbraModelerExtension::kConical);
+    double product = 9, sum = 9;
+    ext->getCurvatures(face, OdGePoint3d(2.5, 0, 2), product, sum);
+    EXPECT_NEAR(product, 0, 1e-12);
+    EXPECT_NEAR(sum, 1 / (2.5 * std::sqrt(1 + 1.0 / 16)), 1e-12);
+    // The nearest point of the side line from (3, 0) to (2, 4) to one well outside it.
+    OdGePoint3d closest;
+    OdGeVector3d u, v;
+    ASSERT_TRUE(ext->GetClosestPointInFace(frustum, OdGePoint3d(10, 0, 2), ids[size_t(i)], closest, u, v));
+    EXPECT_TRUE(closest.isEqualTo(OdGePoint3d(3 - 1.0 / 17, 0, 4.0 / 17), OdGeTol(1e-9)));
+    EXPECT_NEAR(u.normal().crossProduct(v.normal()).dotProduct(OdGeVector3d(-1, 0, 4).normal()), 0, 1e-9);
+  }
+  EXPECT_EQ(cones, 1);
+}
+
 TEST_F(SolidHelpersTest, SubtractionMakesANewSolidAndLeavesBothAsTheyWere)
 {
   BODY* far = nullptr;

@@ -1409,6 +1409,155 @@ TEST(AcisRevolve, StraightProfilesTurnIntoClosedShaftsAndBoresOfTheirPappusVolum
   EXPECT_EQ(made, nullptr);
 }
 
+namespace
+{
+double volumeOf(BODY* b)
+{
+  double volume = 0;
+  position centroid;
+  EXPECT_TRUE(api_body_mass_props(b, volume, centroid).ok());
+  return volume;
+}
+
+// Every face's own mesh wound the way its surface normals point.
+bool facesFacetedOutwards(BODY* b)
+{
+  facet_options options;
+  if (!api_facet_faces(b, options).ok())
+    return false;
+  ENTITY_LIST faces;
+  api_get_faces(b, faces);
+  for (int i = 0; i < faces.count(); ++i) {
+    const INDEXED_MESH* m = af_query(static_cast<FACE*>(faces[i]));
+    if (!m || m->triangle_count() == 0 || m->normals.size() != m->vertices.size())
+      return false;
+    for (int t = 0; t < m->triangle_count(); ++t) {
+      const int a = m->triangles[size_t(3 * t)], b2 = m->triangles[size_t(3 * t + 1)],
+                c = m->triangles[size_t(3 * t + 2)];
+      const SPAvector n = (m->vertices[size_t(b2)] - m->vertices[size_t(a)]) *
+                          (m->vertices[size_t(c)] - m->vertices[size_t(a)]);
+      if (n.len() > 1e-9 && n % m->normals[size_t(a)] < 0)
+        return false;
+    }
+  }
+  return true;
+}
+
+// The solid's exact volume, its closed mesh, its faces' own meshes wound outwards and the same
+// volume read back from its text; answers how many of its faces are cones.
+int expectRoundSolid(BODY* made, double volume, const char* what)
+{
+  EXPECT_NEAR(volumeOf(made), volume, 1e-9) << what;
+  expectClosedAndRestorable(made, what);
+  EXPECT_TRUE(facesFacetedOutwards(made)) << what;
+  std::vector<std::string> text;
+  EXPECT_TRUE(api_save_body_text(made, text).ok()) << what;
+  BODY* back = nullptr;
+  EXPECT_TRUE(api_restore_body_text(text, back).ok()) << what;
+  if (back)
+    EXPECT_NEAR(volumeOf(back), volume, 1e-9) << what;
+  api_del_entity(back);
+  ENTITY_LIST faces;
+  api_get_faces(made, faces);
+  int cones = 0;
+  for (int i = 0; i < faces.count(); ++i)
+    cones += is_conical_face(faces[i]);
+  return cones;
+}
+} // namespace
+
+TEST(AcisRevolve, SlantedSidesTurnIntoConesAndPartTurnsCloseOnTheProfile)
+{
+  // Profiles in the XY plane turned about the Y axis: x is the distance from it.
+  struct Case
+  {
+    const char* what;
+    std::vector<position> corners;
+    double angle;
+    double volume;
+    int coneFaces;
+    position inside, outside;
+  } cases[] = {
+    {"a cone", {{0, 0, 0}, {3, 0, 0}, {0, 4, 0}}, 2 * M_PI, M_PI * 9 * 4 / 3, 1, {0.5, 1, 0.5}, {2.5, 3, 0}},
+    {"a frustum", {{0, 0, 0}, {3, 0, 0}, {1, 4, 0}, {0, 4, 0}}, 2 * M_PI, M_PI * 4 * (9 + 3 + 1) / 3, 1,
+     {0, 3, 0.9}, {2.5, 3, 0}},
+    {"a ring by a quarter turn", {{2, 0, 0}, {5, 0, 0}, {5, 4, 0}, {2, 4, 0}}, M_PI / 2, 12 * 3.5 * M_PI / 2, 0,
+     {2.5, 1, -2.5}, {2.5, 1, 2.5}},
+    {"a ring turned back a quarter", {{2, 0, 0}, {5, 0, 0}, {5, 4, 0}, {2, 4, 0}}, -M_PI / 2, 12 * 3.5 * M_PI / 2, 0,
+     {2.5, 1, 2.5}, {2.5, 1, -2.5}},
+    {"a slanted triangle off the axis by a quarter", {{2, 0, 0}, {5, 0, 0}, {2, 3, 0}}, M_PI / 2,
+     4.5 * 3 * M_PI / 2, 1, {1.8, 0.5, -1.8}, {-2, 0.5, -2}},
+    {"a cone by a third of a turn", {{0, 0, 0}, {3, 0, 0}, {0, 4, 0}}, 2 * M_PI / 3, 6 * 1 * 2 * M_PI / 3, 1,
+     {0.5, 1, -0.5}, {0.5, 1, 0.5}},
+    {"a shaft by three quarters", {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}}, 1.5 * M_PI, 6 * 1 * 1.5 * M_PI, 0,
+     {-1, 1, 1}, {1, 1, 0.2}},
+  };
+  for (const Case& c : cases) {
+    BODY* made = nullptr;
+    ASSERT_TRUE(api_revolve_polygon(c.corners, {0, 0, 0}, unit_vector(0, 1, 0), c.angle, made).ok()) << c.what;
+    BodyPtr body(made);
+    EXPECT_EQ(expectRoundSolid(made, c.volume, c.what), c.coneFaces) << c.what;
+    for (auto [p, expected] : {std::make_pair(c.inside, point_inside), std::make_pair(c.outside, point_outside)}) {
+      point_containment where = point_boundary;
+      ASSERT_TRUE(api_point_in_body(p, made, where).ok()) << c.what;
+      EXPECT_EQ(where, expected) << c.what << " at " << p.x << " " << p.y << " " << p.z;
+    }
+    // A copy mirrored and moved: the same volume, still closed, the point mirrored inside.
+    BODY* back = nullptr;
+    ASSERT_TRUE(api_copy_body(made, back).ok());
+    BodyPtr copied(back);
+    SPAtransf mirror;
+    mirror.m[0][0] = -1, mirror.m[1][3] = 7;
+    ASSERT_TRUE(api_apply_transf(back, mirror).ok());
+    EXPECT_NEAR(volumeOf(back), c.volume, 1e-9) << c.what;
+    INDEXED_MESH mesh;
+    ASSERT_TRUE(api_facet_entity(back, facet_options(), mesh).ok());
+    EXPECT_TRUE(closedAndOriented(mesh)) << c.what;
+    point_containment where = point_boundary;
+    ASSERT_TRUE(api_point_in_body({-c.inside.x, c.inside.y + 7, c.inside.z}, back, where).ok());
+    EXPECT_EQ(where, point_inside) << c.what << ", mirrored";
+  }
+
+  // The cone's apex bounds its box, its centroid lies a quarter up, its area is base and side.
+  BODY* made = nullptr;
+  ASSERT_TRUE(api_revolve_polygon({{0, 0, 0}, {3, 0, 0}, {0, 4, 0}}, {0, 0, 0}, unit_vector(0, 1, 0), 2 * M_PI, made)
+                .ok());
+  BodyPtr cone(made);
+  ENTITY_LIST all;
+  all.add(made);
+  SPAbox box;
+  ASSERT_TRUE(api_get_entity_box(all, box).ok());
+  EXPECT_NEAR(box.high.y, 4, 1e-12);
+  EXPECT_NEAR(box.low.x, -3, 1e-12);
+  double volume = 0, area = 0, accuracy = 0;
+  position centroid;
+  ASSERT_TRUE(api_body_mass_props(made, volume, centroid).ok());
+  EXPECT_NEAR(centroid.y, 1, 1e-3);
+  EXPECT_NEAR(centroid.x, 0, 1e-6);
+  ASSERT_TRUE(api_ent_area(made, 0, area, accuracy).ok());
+  EXPECT_NEAR(area, 9 * M_PI + 3 * M_PI * 5, 1e-9);
+  // A ray along the X axis a unit up meets the side first where its radius is 2.25; one along Y
+  // from below meets the base, then the side at the apex.
+  ENTITY_LIST hits;
+  std::vector<double> params;
+  ASSERT_TRUE(api_raytest_ents({-10, 1, 0}, unit_vector(1, 0, 0), 0, 0, all, hits, params).ok());
+  ASSERT_EQ(params.size(), 1u);
+  EXPECT_NEAR(params[0], 10 - 2.25, 1e-9);
+  EXPECT_TRUE(is_conical_face(hits[0]));
+  ASSERT_TRUE(api_raytest_ents({0.3, -2, 0}, unit_vector(0, 1, 0), 0, 0, all, hits, params).ok());
+  ASSERT_EQ(params.size(), 2u);
+  EXPECT_NEAR(params[0], 2, 1e-9);
+  EXPECT_NEAR(params[1], 2 + 4 - 0.4, 1e-9);
+
+  for (double angle : {0.0, 7.0}) {
+    made = nullptr;
+    EXPECT_EQ(api_revolve_polygon({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}}, {0, 0, 0}, unit_vector(0, 1, 0), angle, made)
+                .error_text(),
+              "the angle of revolution must be more than 0 and at most a full turn");
+    EXPECT_EQ(made, nullptr);
+  }
+}
+
 TEST(AcisLoft, SectionsOfEqualCornerCountsLoftIntoClosedSolidsAndOthersAreRefused)
 {
   const auto ring = polygonWire;
@@ -1485,6 +1634,105 @@ TEST(AcisTaper, AHoledFaceTaperedUntilItsLoopsMeetIsRefused)
   // Outwards the outline grows and the hole closes: at 2 it would turn round.
   EXPECT_EQ(api_sweep_face_tapered(f, {0, 0, 4}, -std::atan(0.6), true, made).error_text(),
             "at this taper angle the sides meet before the height is reached: take a smaller angle or a lower height");
+}
+
+TEST(AcisTaper, CirclesAndSmoothArcsTaperIntoConesOfTheirFrustumVolume)
+{
+  auto circle = [](double r) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_curve_arc({0, 0, 0}, r, 0, 2 * M_PI, e).ok());
+    return wireOf({e});
+  };
+  auto line = [](const position& a, const position& b) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_curve_line(a, b, e).ok());
+    return e;
+  };
+  auto arc = [](const position& c, double a0, double a1) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_curve_arc(c, 1, a0, a1, e).ok());
+    return e;
+  };
+  // A slot: straight sides 4 long, round ends of radius 1.
+  BodyPtr slot = wireOf({line({0, -1, 0}, {4, -1, 0}), arc({4, 0, 0}, -M_PI / 2, M_PI / 2),
+                         line({4, 1, 0}, {0, 1, 0}), arc({0, 0, 0}, M_PI / 2, 1.5 * M_PI)});
+  BodyPtr disc = circle(3), small = circle(2), outer = circle(5), hole = circle(1);
+  struct Case
+  {
+    const char* what;
+    std::vector<BODY*> wires;
+    SPAvector path;
+    double taper;
+    double volume;
+  } cases[] = {
+    {"a circle narrowing", {disc.get()}, {0, 0, 4}, std::atan(0.25), M_PI * 4 * (9 + 6 + 4) / 3},
+    {"a circle widening downwards", {small.get()}, {0, 0, -4}, -std::atan(0.25), M_PI * 4 * (9 + 6 + 4) / 3},
+    {"a ring whose hole widens", {outer.get(), hole.get()}, {0, 0, 2}, std::atan(0.5),
+     M_PI * 2 * (25 + 20 + 16) / 3 - M_PI * 2 * (1 + 2 + 4) / 3},
+    // Its section at z: 4 by 2 r plus a disc of r, r = 1 - z / 4.
+    {"a slot", {slot.get()}, {0, 0, 2}, std::atan(0.25), 8 * 1.5 + M_PI * 7 / 6},
+  };
+  for (const Case& c : cases) {
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_cover_planar_wires(c.wires, sheet).ok()) << c.what;
+    BodyPtr profile(sheet);
+    FACE* f = sheet->lump()->shell()->face();
+    BODY* made = nullptr;
+    const outcome o = api_sweep_face_tapered(f, c.path, c.taper, true, made);
+    ASSERT_TRUE(o.ok()) << c.what << ": " << o.error_text();
+    BodyPtr body(made);
+    EXPECT_GT(expectRoundSolid(made, c.volume, c.what), 0) << c.what;
+    // Without its ends: an open sheet of the sides.
+    ASSERT_TRUE(api_sweep_face_tapered(f, c.path, c.taper, false, made).ok()) << c.what;
+    EXPECT_TRUE(is_sheet_body(made)) << c.what;
+    api_del_entity(made);
+  }
+  // Inside the narrowing circle's frustum near its top, outside near its rim.
+  BODY* sheet = nullptr;
+  ASSERT_TRUE(api_cover_planar_wires({disc.get()}, sheet).ok());
+  BodyPtr profile(sheet);
+  FACE* f = sheet->lump()->shell()->face();
+  BODY* made = nullptr;
+  ASSERT_TRUE(api_sweep_face_tapered(f, {0, 0, 4}, std::atan(0.25), true, made).ok());
+  BodyPtr frustum(made);
+  for (auto [p, expected] : {std::make_pair(position(1.9, 0, 3.9), point_inside),
+                             std::make_pair(position(2.9, 0, 3.9), point_outside)}) {
+    point_containment where = point_boundary;
+    ASSERT_TRUE(api_point_in_body(p, made, where).ok());
+    EXPECT_EQ(where, expected) << p.x;
+  }
+
+  struct Refused
+  {
+    const char* what;
+    std::vector<BODY*> wires;
+    SPAvector path;
+    double taper;
+    const char* reason;
+  } refused[] = {
+    {"sides meeting below the top", {disc.get()}, {0, 0, 4}, std::atan(1.0),
+     "at this taper angle the sides meet before the height is reached: take a smaller angle or a lower height"},
+    {"a widening hole reaching the outline", {outer.get(), hole.get()}, {0, 0, 2}, std::atan(1.2),
+     "at this taper angle the top of the profile would cross itself: take a smaller angle or a lower height"},
+    {"a slanted path", {disc.get()}, {1, 0, 4}, 0.1, "a profile with arcs or circles is tapered only square to itself"},
+  };
+  for (const Refused& r : refused) {
+    sheet = nullptr;
+    ASSERT_TRUE(api_cover_planar_wires(r.wires, sheet).ok()) << r.what;
+    BodyPtr face(sheet);
+    made = nullptr;
+    EXPECT_EQ(api_sweep_face_tapered(sheet->lump()->shell()->face(), r.path, r.taper, true, made).error_text(),
+              r.reason)
+      << r.what;
+    EXPECT_EQ(made, nullptr) << r.what;
+  }
+  // A half disc: its arc meets the diameter at a sharp corner.
+  BodyPtr half = wireOf({line({-1, 0, 0}, {1, 0, 0}), arc({0, 0, 0}, 0, M_PI)});
+  ASSERT_TRUE(api_cover_planar_wires({half.get()}, sheet).ok());
+  BodyPtr halfFace(sheet);
+  EXPECT_EQ(api_sweep_face_tapered(sheet->lump()->shell()->face(), {0, 0, 1}, 0.1, true, made).error_text(),
+            "a sharp corner where an arc meets another edge would taper into a curved side edge, which this modeller "
+            "does not have: round the corner or use straight edges");
 }
 
 TEST(AcisBoolean, SheetsApartUniteIntoOneBodyOfTwoAreas)

@@ -237,38 +237,108 @@ TEST(AcisText, DamagedTextsAreRefusedAndMakeNothing)
   }
 }
 
+// A frustum by a third of a turn: cone, ring and cylinder faces bounded by part of a turn.
+BodyPtr partFrustum()
+{
+  BODY* made = nullptr;
+  EXPECT_TRUE(api_revolve_polygon({{0, 0, 0}, {3, 0, 0}, {1, 4, 0}, {0.5, 4, 0}, {0.5, 2, 0}}, {0, 0, 0},
+                                  unit_vector(0, 1, 0), 2 * M_PI / 3, made)
+                .ok());
+  return BodyPtr(made);
+}
+
+TEST(AcisText, ConesAndPartTurnsWriteTheSecondFormWholeTurnsTheFirstAndDamageIsRefused)
+{
+  EXPECT_EQ(textOf(drilled().get())[0].rfind("noru-body 1 ", 0), 0u);
+  BodyPtr part = partFrustum();
+  const std::vector<std::string> good = textOf(part.get());
+  ASSERT_EQ(good[0].rfind("noru-body 2 ", 0), 0u);
+  BODY* back = nullptr;
+  ASSERT_TRUE(api_restore_body_text(good, back).ok());
+  BodyPtr restored(back);
+  EXPECT_EQ(textOf(back), good);
+  // The cone's face line: its slope, major direction and angles are its last words but the colour.
+  size_t cone = 0;
+  for (size_t i = 1; i < good.size() && !cone; ++i)
+    if (good[i].rfind("face ", 0) == 0 && good[i].find(" -0.5 ") != std::string::npos)
+      cone = i;
+  ASSERT_GT(cone, 0u);
+  std::vector<std::string> words;
+  for (size_t from = 0; from <= good[cone].size();) {
+    const size_t to = std::min(good[cone].size(), good[cone].find(' ', from));
+    words.push_back(good[cone].substr(from, to - from));
+    from = to + 1;
+  }
+  // face next loop shell sided root(3) normal(3) round hole radius slope major(3) a0 a1 colour(6)
+  ASSERT_EQ(words.size(), 26u);
+  auto changed = [&](std::initializer_list<std::pair<size_t, const char*>> edits) {
+    std::vector<std::string> w = words, lines = good;
+    for (const auto& [at, word] : edits)
+      w[at] = word;
+    std::string line;
+    for (const std::string& x : w)
+      line += (line.empty() ? "" : " ") + x;
+    lines[cone] = line;
+    return lines;
+  };
+  std::vector<std::string> asFirst = good;
+  asFirst[0].replace(0, 11, "noru-body 1");
+  struct Case
+  {
+    const char* what;
+    std::vector<std::string> lines;
+  } cases[] = {
+    {"the second form read as the first", asFirst},
+    {"a major direction along the axis", changed({{15, "0"}, {16, "1"}, {17, "0"}})},
+    {"angles the wrong way round", changed({{18, "2"}, {19, "0"}})},
+    {"more than a turn", changed({{18, "0"}, {19, "7"}})},
+    {"a slope past all bounds", changed({{14, "1e300"}})},
+    {"a slope on a flat face", changed({{11, "0"}})},
+  };
+  for (const Case& c : cases) {
+    back = reinterpret_cast<BODY*>(1);
+    EXPECT_FALSE(api_restore_body_text(c.lines, back).ok()) << c.what;
+    EXPECT_EQ(back, nullptr) << c.what;
+  }
+}
+
 TEST(AcisText, SeededMutationsOfASavedBodyNeverCrashOrHang)
 {
-  BodyPtr solid = drilled();
-  const std::vector<std::string> good = textOf(solid.get());
-  std::mt19937 random(217);
-  const char* const tokens[] = {"0", "1", "-1", "2", "7", "1e308", "nan", "inf", "99999999999", "", "face", "loop"};
-  int restored = 0;
-  for (int round = 0; round < 400; ++round) {
-    std::vector<std::string> lines = good;
-    for (int k = 0; k < 3; ++k) {
-      std::string& line = lines[random() % lines.size()];
-      // One blank-separated word replaced.
-      std::vector<size_t> starts{0};
-      for (size_t i = 0; i < line.size(); ++i)
-        if (line[i] == ' ')
-          starts.push_back(i + 1);
-      const size_t from = starts[random() % starts.size()];
-      const size_t to = std::min(line.size(), line.find(' ', from));
-      line.replace(from, to - from, tokens[random() % (sizeof tokens / sizeof *tokens)]);
+  // A drilled box, and cones and rings of part of a turn.
+  std::vector<BodyPtr> bodies;
+  bodies.push_back(drilled()), bodies.push_back(partFrustum());
+  for (const BodyPtr& solid : bodies) {
+    const std::vector<std::string> good = textOf(solid.get());
+    std::mt19937 random(217);
+    const char* const tokens[] = {"0",   "1",   "-1",          "2", "7",    "1e308",
+                                  "nan", "inf", "99999999999", "",  "face", "loop"};
+    int restored = 0;
+    for (int round = 0; round < 400; ++round) {
+      std::vector<std::string> lines = good;
+      for (int k = 0; k < 3; ++k) {
+        std::string& line = lines[random() % lines.size()];
+        // One blank-separated word replaced.
+        std::vector<size_t> starts{0};
+        for (size_t i = 0; i < line.size(); ++i)
+          if (line[i] == ' ')
+            starts.push_back(i + 1);
+        const size_t from = starts[random() % starts.size()];
+        const size_t to = std::min(line.size(), line.find(' ', from));
+        line.replace(from, to - from, tokens[random() % (sizeof tokens / sizeof *tokens)]);
+      }
+      BODY* back = nullptr;
+      if (!api_restore_body_text(lines, back).ok())
+        continue;
+      ++restored;
+      BodyPtr held(back);
+      // Whatever reads walks and measures in bounded time.
+      mass_props p;
+      api_body_mass_props(back, p);
+      INDEXED_MESH mesh;
+      api_facet_entity(back, facet_options(), mesh);
+      std::vector<std::string> again;
+      api_save_body_text(back, again);
     }
-    BODY* back = nullptr;
-    if (!api_restore_body_text(lines, back).ok())
-      continue;
-    ++restored;
-    BodyPtr held(back);
-    // Whatever reads walks and measures in bounded time.
-    mass_props p;
-    api_body_mass_props(back, p);
-    INDEXED_MESH mesh;
-    api_facet_entity(back, facet_options(), mesh);
-    std::vector<std::string> again;
-    api_save_body_text(back, again);
+    EXPECT_LT(restored, 400);
   }
-  EXPECT_LT(restored, 400);
 }

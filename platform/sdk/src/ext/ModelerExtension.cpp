@@ -478,8 +478,8 @@ public:
     return res;
   }
 
-  // Full turns of a straight-edged profile in a plane through the axis, its sides along and
-  // square to it: rings, discs, cylinder walls and bores.
+  // Turns of a straight-edged profile in a plane through the axis: rings, discs, cylinder walls,
+  // bores and cones, whole or part of a turn.
   OdResult revolve(const OdDbEntity* profile, const OdGePoint3d& axisPoint, const OdGeVector3d& axisDir,
                    double angle, double, const OdDbRevolveOptions&, bool solid, OdRxObjectPtr& body) override
   {
@@ -587,7 +587,7 @@ public:
     ENTITY_LIST faces, edges;
     api_get_faces(body, faces), api_get_edges(body, edges);
     for (int i = 0; i < faces.count(); ++i)
-      if (static_cast<FACE*>(faces[i])->is_cylindrical())
+      if (!is_planar_face(faces[i]))
         return false;
     for (int i = 0; i < edges.count(); ++i)
       if (static_cast<EDGE*>(edges[i])->geometry().kind != edge_curve::kLine)

@@ -439,9 +439,18 @@ TEST_F(ModelerCreator, ProfilesExtrudeIntoSolidsThatMoveAsValues)
     OdResult res;
   };
   OdDbPolylinePtr roundEnd = closedPolyline({{0, 0}, {10, 0}, {10, 20}, {0, 20}}, {0, 1});
+  // The round end runs on smoothly from both sides: tapered, its section at z is the profile inset
+  // by d = z tan(taper), (2 + pi / 2) (10 - d)^2.
+  OdDb3dSolidPtr slot = OdDb3dSolid::createObject();
+  ASSERT_EQ(slot->createExtrudedSolid(roundEnd, 30, OdGeVector3d::kZAxis, 0.1), eOk);
+  api_body_mass_props(GetVyModelerExtension()->getSolidBody(slot), volume, centroid);
+  const double t = std::tan(0.1);
+  EXPECT_NEAR(volume, (2 + M_PI / 2) * (1000 - std::pow(10 - 30 * t, 3)) / (3 * t), 1e-9);
+  // A flatter bulge meets its sides at corners.
+  OdDbPolylinePtr bulged = closedPolyline({{0, 0}, {10, 0}, {10, 20}, {0, 20}}, {0, 0.5});
   const Refused refused[] = {
     {"zero height", rect, 0, 0, eInvalidInput},
-    {"taper of an arc edge", roundEnd, 30, 0.1, eNotImplementedYet},
+    {"taper of an arc meeting its sides at corners", bulged, 30, 0.1, eNotImplementedYet},
     {"taper whose sides meet below the top", rect, 30, 0.2, eInvalidInput},
     {"arc edge", roundEnd, 30, 0, eNotImplementedYet},
     {"open line", line({0, 0, 0}, {1, 0, 0}), 30, 0, eInvalidInput},
