@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,42 +77,70 @@ bool CVyUIDiffNameAndDefinition(QDomElement& changed, const CVyString& name, con
 // The element's local name, without a namespace prefix.
 QString CVyUILocalName(const QDomElement& element);
 
-// A text most items leave empty (a definition's icons, an entry's object name or command): a
-// pointer until it is set, since a legacy menu brings a hundred thousand entries.
-class CVyUIRareText
+// A text of an item kept as one block of UTF-8 behind a pointer (null while empty): a legacy
+// menu brings a hundred thousand entries and as many commands, and a wide string would hold
+// each text in 32 bytes of its own and four bytes a character besides.
+class CVyUICompactText
 {
 public:
-  CVyUIRareText() = default;
-  explicit CVyUIRareText(const CVyString& text) { *this = text; }
-  CVyUIRareText(const CVyUIRareText& other) { *this = other; }
-  CVyUIRareText& operator=(const CVyUIRareText& other)
+  CVyUICompactText() = default;
+  explicit CVyUICompactText(const CVyString& text) { assign(text.toQString()); }
+  explicit CVyUICompactText(const QString& text) { assign(text); }
+  CVyUICompactText(const CVyUICompactText& other) { copy(other); }
+  CVyUICompactText(CVyUICompactText&& other) noexcept = default;
+  CVyUICompactText& operator=(const CVyUICompactText& other)
   {
     if (this != &other)
-      *this = other.get();
+      copy(other);
     return *this;
   }
-  CVyUIRareText& operator=(const CVyString& text)
+  CVyUICompactText& operator=(CVyUICompactText&& other) noexcept = default;
+  CVyUICompactText& operator=(const CVyString& text)
   {
-    if (text.isEmpty())
-      m_text.reset();
-    else if (m_text)
-      *m_text = text;
-    else
-      m_text = std::make_unique<CVyString>(text);
+    assign(text.toQString());
     return *this;
   }
-  const CVyString& get() const { return m_text ? *m_text : none(); }
-  operator const CVyString&() const { return get(); }
-  bool isEmpty() const { return !m_text; }
-  QString toQString() const { return get().toQString(); }
+  CVyString get() const { return CVyString(toQString()); }
+  operator CVyString() const { return get(); }
+  bool isEmpty() const { return !m_block; }
+  // The UTF-8 bytes and their count.
+  const char* bytes() const { return m_block ? m_block.get() + kHead : ""; }
+  int size() const
+  {
+    if (!m_block)
+      return 0;
+    quint32 count = 0;
+    std::memcpy(&count, m_block.get(), sizeof count);
+    return static_cast<int>(count);
+  }
+  QString toQString() const { return m_block ? QString::fromUtf8(m_block.get() + kHead, size()) : QString(); }
 
 private:
-  static const CVyString& none()
+  // The block: the byte count, then the bytes.
+  static constexpr int kHead = static_cast<int>(sizeof(quint32));
+  void assign(const QString& text)
   {
-    static const CVyString empty;
-    return empty;
+    if (text.isEmpty()) {
+      m_block.reset();
+      return;
+    }
+    const QByteArray bytes = text.toUtf8();
+    const quint32 count = static_cast<quint32>(bytes.size());
+    m_block.reset(new char[kHead + bytes.size()]);
+    std::memcpy(m_block.get(), &count, sizeof count);
+    std::memcpy(m_block.get() + kHead, bytes.constData(), static_cast<size_t>(bytes.size()));
   }
-  std::unique_ptr<CVyString> m_text;
+  void copy(const CVyUICompactText& other)
+  {
+    if (!other.m_block) {
+      m_block.reset();
+      return;
+    }
+    const size_t bytes = static_cast<size_t>(kHead + other.size());
+    m_block.reset(new char[bytes]);
+    std::memcpy(m_block.get(), other.m_block.get(), bytes);
+  }
+  std::unique_ptr<char[]> m_block;
 };
 
 // Identity and flags that every customisation item shares.
@@ -142,7 +171,7 @@ public:
   }
 
 private:
-  CVyString m_uid;
+  CVyUICompactText m_uid;
   CVyUIGroup* m_owner = nullptr;
   bool m_obsolete = false;
   bool m_runtime = false;
