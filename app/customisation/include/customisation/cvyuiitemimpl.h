@@ -150,6 +150,8 @@ class CVyUIItemImpl : public Interface
 public:
   CVyString GetUID() const override { return m_uid; }
   void SetUID(const CVyString& uid) override { m_uid = uid; }
+  // The UID straight from its block, for the collections' lookups.
+  QString UIDText() const { return m_uid.toQString(); }
   bool IsObsolete() const override { return m_obsolete; }
   void SetObsolete(bool obsolete) override { m_obsolete = obsolete; }
   bool IsRuntime() const override { return m_runtime; }
@@ -235,7 +237,7 @@ public:
   Item* FindByUID(const QString& uid) const
   {
     for (Item* item : m_items) {
-      if (item->GetUID().toQString() == uid)
+      if (item->UIDText() == uid)
         return item;
     }
     return nullptr;
@@ -263,7 +265,7 @@ public:
       auto* item = new Item();
       item->SetOwnerGroup(m_owner);
       result = item->LoadXML(element, m_owner);
-      Item* held = merge && result ? FindByUID(item->GetUID().toQString()) : nullptr;
+      Item* held = merge && result ? FindByUID(item->UIDText()) : nullptr;
       if (held) {
         Discard(item);
         result = held->LoadXML(element, m_owner);
@@ -298,14 +300,14 @@ public:
         continue;
       }
       QDomElement changed = document.createElement(QStringLiteral("changed"));
-      changed.setAttribute(QStringLiteral("id"), item->GetUID().toQString());
+      changed.setAttribute(QStringLiteral("id"), item->UIDText());
       if (item->CreateDiff(changed, **match))
         section.appendChild(changed);
       left.erase(match);
     }
     for (Item* item : left) {
       QDomElement removed = document.createElement(QStringLiteral("removed"));
-      removed.setAttribute(QStringLiteral("id"), item->GetUID().toQString());
+      removed.setAttribute(QStringLiteral("id"), item->UIDText());
       section.appendChild(removed);
     }
     return true;
@@ -386,7 +388,7 @@ public:
     if (uid.isEmpty())
       return nullptr;
     for (Item* item : m_items) {
-      if (item->GetUID().toQString() == uid)
+      if (item->UIDText() == uid)
         return item;
     }
     return nullptr;
@@ -448,7 +450,7 @@ protected:
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), item);
     Index& index = indexToChange();
     index.members.insert(item);
-    ++index.uids[qHash(item->GetUID().toQString())];
+    ++index.uids[qHash(item->UIDText())];
     item->SetParent(m_ownerItem);
     return true;
   }
@@ -458,7 +460,7 @@ protected:
     m_items.push_back(item);
     Index& index = indexToChange();
     index.members.insert(item);
-    ++index.uids[qHash(item->GetUID().toQString())];
+    ++index.uids[qHash(item->UIDText())];
   }
   void Take(Item* item)
   {
@@ -467,7 +469,7 @@ protected:
     if (!m_index)
       return;
     m_index->members.erase(item);
-    const auto uid = m_index->uids.find(qHash(item->GetUID().toQString()));
+    const auto uid = m_index->uids.find(qHash(item->UIDText()));
     if (uid != m_index->uids.end() && --uid->second <= 0)
       m_index->uids.erase(uid);
   }
@@ -487,7 +489,7 @@ protected:
         result = load(item, child, merge);
         failed = !result;
       }
-      Item* held = result && merge ? FindByKey(item->GetUID().toQString()) : nullptr;
+      Item* held = result && merge ? FindByKey(item->UIDText()) : nullptr;
       if (held) {
         delete item;
         item = held;
@@ -534,7 +536,7 @@ protected:
       auto match = CVyUIDiffMatch(left, item);
       if (match == left.end()) {
         QDomElement added = document.createElement(QStringLiteral("added"));
-        added.setAttribute(kUID, item->GetUID().toQString());
+        added.setAttribute(kUID, item->UIDText());
         added.setAttribute(QStringLiteral("index"), index);
         save(item, added);
         element.appendChild(added);
@@ -544,7 +546,7 @@ protected:
       Item* was = *match;
       left.erase(match);
       QDomElement changed = document.createElement(QStringLiteral("changed"));
-      changed.setAttribute(kUID, item->GetUID().toQString());
+      changed.setAttribute(kUID, item->UIDText());
       if (diff(item, changed, *was)) {
         element.appendChild(changed);
         wrote = true;
@@ -552,7 +554,7 @@ protected:
       const size_t at = static_cast<size_t>(std::find(baseItems.begin(), baseItems.end(), was) - baseItems.begin());
       if (at != n) {
         QDomElement moved = document.createElement(QStringLiteral("moved"));
-        moved.setAttribute(kUID, item->GetUID().toQString());
+        moved.setAttribute(kUID, item->UIDText());
         moved.setAttribute(QStringLiteral("new_index"), index);
         element.appendChild(moved);
         wrote = true;
@@ -560,7 +562,7 @@ protected:
     }
     for (Item* item : left) {
       QDomElement removed = document.createElement(QStringLiteral("removed"));
-      removed.setAttribute(kUID, item->GetUID().toQString());
+      removed.setAttribute(kUID, item->UIDText());
       element.appendChild(removed);
       wrote = true;
     }
