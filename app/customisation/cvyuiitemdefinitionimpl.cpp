@@ -329,9 +329,9 @@ bool CVyUIItemDefinitionImpl::LoadXML(const QDomElement& element)
   SetCommand(CVyString(attr(element, "command")));
   const CVyString resource(attr(element, "iconRecource"));
   const CVyString dark(attr(element, "darkIconName"));
-  SetDarkIconInfo(dark, !dark.isEmpty() && !m_resourceFile.isEmpty() ? m_resourceFile : resource);
+  SetDarkIconInfo(dark, !dark.isEmpty() && !m_resourceFile.isEmpty() ? m_resourceFile.get() : resource);
   const CVyString light(attr(element, "lightIconName"));
-  SetLightIconInfo(light, !light.isEmpty() && !m_resourceFile.isEmpty() ? m_resourceFile : resource);
+  SetLightIconInfo(light, !light.isEmpty() && !m_resourceFile.isEmpty() ? m_resourceFile.get() : resource);
   m_description = CVyString(attr(element, "description"));
   SetObsolete(CVyUIReadObsolete(element));
   return true;
@@ -369,28 +369,28 @@ bool CVyUIItemDefinitionImpl::CreateDiff(QDomElement& changed, const CVyUIItemDe
 {
   if (m_id.toQString() == QLatin1String("action_Repeat"))
     m_command = CVyString();
-  const std::pair<const char*, std::pair<const CVyString*, const CVyString*>> fields[] = {
-    {"name", {&m_name, &reference.m_name}},
-    {"command", {&m_command, &reference.m_command}},
-    {"iconRecource", {&m_iconResource.get(), &reference.m_iconResource.get()}},
-    {"description", {&m_description, &reference.m_description}},
+  const std::pair<const char*, std::pair<QString, QString>> fields[] = {
+    {"name", {m_name.toQString(), reference.m_name.toQString()}},
+    {"command", {m_command.toQString(), reference.m_command.toQString()}},
+    {"iconRecource", {m_iconResource.toQString(), reference.m_iconResource.toQString()}},
+    {"description", {m_description.toQString(), reference.m_description.toQString()}},
   };
   bool wrote = false;
   for (const auto& field : fields) {
-    if (field.second.first->toQString() != field.second.second->toQString()) {
-      changed.setAttribute(QLatin1String(field.first), field.second.first->toQString());
+    if (field.second.first != field.second.second) {
+      changed.setAttribute(QLatin1String(field.first), field.second.first);
       wrote = true;
     }
   }
-  const std::pair<const char*, std::pair<const CVyString*, const CVyString*>> icons[] = {
-    {"iconName", {&m_iconName.get(), &reference.m_iconName.get()}},
-    {"smallIconName", {&m_smallIconName.get(), &reference.m_smallIconName.get()}},
-    {"darkIconName", {&m_darkIconName.get(), &reference.m_darkIconName.get()}},
-    {"lightIconName", {&m_lightIconName.get(), &reference.m_lightIconName.get()}},
+  const std::pair<const char*, std::pair<QString, QString>> icons[] = {
+    {"iconName", {m_iconName.toQString(), reference.m_iconName.toQString()}},
+    {"smallIconName", {m_smallIconName.toQString(), reference.m_smallIconName.toQString()}},
+    {"darkIconName", {m_darkIconName.toQString(), reference.m_darkIconName.toQString()}},
+    {"lightIconName", {m_lightIconName.toQString(), reference.m_lightIconName.toQString()}},
   };
   for (const auto& icon : icons) {
-    const QString mine = icon.second.first->toQString();
-    const QString theirs = icon.second.second->toQString();
+    const QString& mine = icon.second.first;
+    const QString& theirs = icon.second.second;
     if (mine == theirs)
       continue;
     // An image that is missing here must not replace one that exists.
@@ -507,9 +507,39 @@ bool CVyUIItemDefinitionImpl::IsDocumentRequired() const
 
 // ---- collection ----
 
+bool CVyUIItemDefinitionCollectionImpl::IdLess::operator()(const CVyUICompactText& a,
+                                                          const CVyUICompactText& b) const
+{
+  // ASCII bytes order as UTF-16 units do; any other text is compared as QString compares it.
+  const auto ascii = [](const CVyUICompactText& text) {
+    const char* bytes = text.bytes();
+    for (int i = 0; i < text.size(); ++i) {
+      if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+        return false;
+    }
+    return true;
+  };
+  if (!ascii(a) || !ascii(b))
+    return a.toQString() < b.toQString();
+  const int common = std::min(a.size(), b.size());
+  const int order = std::memcmp(a.bytes(), b.bytes(), static_cast<size_t>(common));
+  return order != 0 ? order < 0 : a.size() < b.size();
+}
+
+CVyUIItemDefinitionCollectionImpl::Items::const_iterator
+CVyUIItemDefinitionCollectionImpl::findFolded(const QString& folded) const
+{
+  const auto range = m_byFoldedId.equal_range(qHash(folded));
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second->first.toQString().toCaseFolded() == folded)
+      return it->second;
+  }
+  return m_items.end();
+}
+
 CVyUIItemDefinitionCollectionImpl::~CVyUIItemDefinitionCollectionImpl()
 {
-  std::map<QString, CVyUIItemDefinitionImpl*> items;
+  Items items;
   items.swap(m_items);
   m_byFoldedId.clear();
   for (auto& entry : items) {
@@ -525,8 +555,9 @@ bool CVyUIItemDefinitionCollectionImpl::Add(CVyUIItemDefinition* definition)
     return false;
   if (!own->GetOwnerGroup() && m_owner)
     own->SetOwnerGroup(m_owner);
-  m_items[own->GetID().toQString()] = own;
-  m_byFoldedId[own->GetID().toQString().toCaseFolded()] = own;
+  const QString id = own->GetID().toQString();
+  const auto entry = m_items.emplace(CVyUICompactText(id), own).first;
+  m_byFoldedId.emplace(qHash(id.toCaseFolded()), entry);
   return true;
 }
 
@@ -537,7 +568,13 @@ bool CVyUIItemDefinitionCollectionImpl::Remove(CVyUIItemDefinition* definition)
   auto it = m_items.find(definition->GetID().toQString());
   if (it == m_items.end() || it->second != definition)
     return false;
-  m_byFoldedId.erase(it->first.toCaseFolded());
+  const auto range = m_byFoldedId.equal_range(qHash(it->first.toQString().toCaseFolded()));
+  for (auto byFolded = range.first; byFolded != range.second; ++byFolded) {
+    if (byFolded->second == it) {
+      m_byFoldedId.erase(byFolded);
+      break;
+    }
+  }
   m_items.erase(it);
   return true;
 }
@@ -553,8 +590,8 @@ CVyUIItemDefinition* CVyUIItemDefinitionCollectionImpl::GetItem(int index) const
 
 CVyUIItemDefinition* CVyUIItemDefinitionCollectionImpl::FindItem(const CVyString& id) const
 {
-  const auto it = m_byFoldedId.find(id.toQString().toCaseFolded());
-  return it == m_byFoldedId.end() ? nullptr : it->second;
+  const auto it = findFolded(id.toQString().toCaseFolded());
+  return it == m_items.end() ? nullptr : it->second;
 }
 
 bool CVyUIItemDefinitionCollectionImpl::Has(const CVyUIItemDefinition* definition) const
@@ -562,8 +599,8 @@ bool CVyUIItemDefinitionCollectionImpl::Has(const CVyUIItemDefinition* definitio
   if (!definition)
     return false;
   // Under its id when that has not changed since it was added, else among all.
-  const auto it = m_byFoldedId.find(definition->GetID().toQString().toCaseFolded());
-  if (it != m_byFoldedId.end() && it->second == definition)
+  const auto it = findFolded(definition->GetID().toQString().toCaseFolded());
+  if (it != m_items.end() && it->second == definition)
     return true;
   for (const auto& entry : m_items) {
     if (entry.second == definition)
@@ -633,7 +670,7 @@ bool CVyUIItemDefinitionCollectionImpl::CreateDiff(QDomElement& section,
                                                    const CVyUIXmlSection& reference) const
 {
   const auto* other = dynamic_cast<const CVyUIItemDefinitionCollectionImpl*>(&reference);
-  std::map<QString, CVyUIItemDefinitionImpl*> left = other ? other->m_items : decltype(left)();
+  Items left = other ? other->m_items : Items();
   QDomDocument document = section.ownerDocument();
   for (const auto& entry : m_items) {
     CVyUIItemDefinitionImpl* definition = entry.second;

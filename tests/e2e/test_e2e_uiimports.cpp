@@ -385,9 +385,9 @@ TEST_F(ImportRunTest, ALargeMenuLoadedWithCuiloadKeepsLaterStartsSmallAndItsFile
 
   const qint64 with = peakOf("(princ)\n");
   ASSERT_GT(with, 0);
-  // Measured: about 130 MB above the start without it (the 200,000 items themselves), against
-  // about 850 MB with the file held whole.
-  EXPECT_LT(with - without, 200 * 1024) << "peak " << with / 1024 << " MB against " << without / 1024 << " MB";
+  // Measured: about 80 MB above the start without it (the 200,000 items, their texts kept as
+  // UTF-8), against about 130 MB with wide strings and 850 MB with the file held whole.
+  EXPECT_LT(with - without, 100 * 1024) << "peak " << with / 1024 << " MB against " << without / 1024 << " MB";
   EXPECT_EQ(QFileInfo(saved).lastModified(), writtenAt);
   EXPECT_TRUE(bytesOf(saved) == written) << "a start that changed nothing wrote the group file";
 

@@ -112,17 +112,17 @@ public:
   QWidget* CreateControl(QWidget* parent, bool preview);
 
 private:
-  CVyString m_id;
-  CVyString m_name;
+  CVyUICompactText m_id;
+  CVyUICompactText m_name;
   CVyUIContext* m_context = nullptr;
-  CVyString m_command;
-  CVyUIRareText m_iconResource;
-  CVyUIRareText m_iconName;
-  CVyUIRareText m_smallIconName;
-  CVyUIRareText m_darkIconName;
-  CVyUIRareText m_lightIconName;
-  CVyUIRareText m_resourceFile;
-  CVyString m_description;
+  CVyUICompactText m_command;
+  CVyUICompactText m_iconResource;
+  CVyUICompactText m_iconName;
+  CVyUICompactText m_smallIconName;
+  CVyUICompactText m_darkIconName;
+  CVyUICompactText m_lightIconName;
+  CVyUICompactText m_resourceFile;
+  CVyUICompactText m_description;
   int m_refs = 0;
 };
 
@@ -164,9 +164,20 @@ public:
 
 private:
   CVyUIGroup* m_owner = nullptr;
-  std::map<QString, CVyUIItemDefinitionImpl*> m_items;
+  // The ids in the order of their texts (as QString orders them), kept compact.
+  struct IdLess
+  {
+    using is_transparent = void;
+    bool operator()(const CVyUICompactText& a, const CVyUICompactText& b) const;
+    bool operator()(const CVyUICompactText& a, const QString& b) const { return a.toQString() < b; }
+    bool operator()(const QString& a, const CVyUICompactText& b) const { return a < b.toQString(); }
+  };
+  using Items = std::map<CVyUICompactText, CVyUIItemDefinitionImpl*, IdLess>;
+  Items::const_iterator findFolded(const QString& folded) const;
+  Items m_items;
   // The same definitions by their case-folded id: ids are looked up in any letter case, and a
   // customisation holds tens of thousands of them.
-  std::unordered_map<QString, CVyUIItemDefinitionImpl*> m_byFoldedId;
+  // Held by the hash of the folded id, pointing at the entry: no second copy of every id.
+  std::unordered_multimap<uint, Items::iterator> m_byFoldedId;
   CVyString m_resourceFile;
 };

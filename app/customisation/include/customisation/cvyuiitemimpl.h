@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,42 +77,70 @@ bool CVyUIDiffNameAndDefinition(QDomElement& changed, const CVyString& name, con
 // The element's local name, without a namespace prefix.
 QString CVyUILocalName(const QDomElement& element);
 
-// A text most items leave empty (a definition's icons, an entry's object name or command): a
-// pointer until it is set, since a legacy menu brings a hundred thousand entries.
-class CVyUIRareText
+// A text of an item kept as one block of UTF-8 behind a pointer (null while empty): a legacy
+// menu brings a hundred thousand entries and as many commands, and a wide string would hold
+// each text in 32 bytes of its own and four bytes a character besides.
+class CVyUICompactText
 {
 public:
-  CVyUIRareText() = default;
-  explicit CVyUIRareText(const CVyString& text) { *this = text; }
-  CVyUIRareText(const CVyUIRareText& other) { *this = other; }
-  CVyUIRareText& operator=(const CVyUIRareText& other)
+  CVyUICompactText() = default;
+  explicit CVyUICompactText(const CVyString& text) { assign(text.toQString()); }
+  explicit CVyUICompactText(const QString& text) { assign(text); }
+  CVyUICompactText(const CVyUICompactText& other) { copy(other); }
+  CVyUICompactText(CVyUICompactText&& other) noexcept = default;
+  CVyUICompactText& operator=(const CVyUICompactText& other)
   {
     if (this != &other)
-      *this = other.get();
+      copy(other);
     return *this;
   }
-  CVyUIRareText& operator=(const CVyString& text)
+  CVyUICompactText& operator=(CVyUICompactText&& other) noexcept = default;
+  CVyUICompactText& operator=(const CVyString& text)
   {
-    if (text.isEmpty())
-      m_text.reset();
-    else if (m_text)
-      *m_text = text;
-    else
-      m_text = std::make_unique<CVyString>(text);
+    assign(text.toQString());
     return *this;
   }
-  const CVyString& get() const { return m_text ? *m_text : none(); }
-  operator const CVyString&() const { return get(); }
-  bool isEmpty() const { return !m_text; }
-  QString toQString() const { return get().toQString(); }
+  CVyString get() const { return CVyString(toQString()); }
+  operator CVyString() const { return get(); }
+  bool isEmpty() const { return !m_block; }
+  // The UTF-8 bytes and their count.
+  const char* bytes() const { return m_block ? m_block.get() + kHead : ""; }
+  int size() const
+  {
+    if (!m_block)
+      return 0;
+    quint32 count = 0;
+    std::memcpy(&count, m_block.get(), sizeof count);
+    return static_cast<int>(count);
+  }
+  QString toQString() const { return m_block ? QString::fromUtf8(m_block.get() + kHead, size()) : QString(); }
 
 private:
-  static const CVyString& none()
+  // The block: the byte count, then the bytes.
+  static constexpr int kHead = static_cast<int>(sizeof(quint32));
+  void assign(const QString& text)
   {
-    static const CVyString empty;
-    return empty;
+    if (text.isEmpty()) {
+      m_block.reset();
+      return;
+    }
+    const QByteArray bytes = text.toUtf8();
+    const quint32 count = static_cast<quint32>(bytes.size());
+    m_block.reset(new char[kHead + bytes.size()]);
+    std::memcpy(m_block.get(), &count, sizeof count);
+    std::memcpy(m_block.get() + kHead, bytes.constData(), static_cast<size_t>(bytes.size()));
   }
-  std::unique_ptr<CVyString> m_text;
+  void copy(const CVyUICompactText& other)
+  {
+    if (!other.m_block) {
+      m_block.reset();
+      return;
+    }
+    const size_t bytes = static_cast<size_t>(kHead + other.size());
+    m_block.reset(new char[bytes]);
+    std::memcpy(m_block.get(), other.m_block.get(), bytes);
+  }
+  std::unique_ptr<char[]> m_block;
 };
 
 // Identity and flags that every customisation item shares.
@@ -121,6 +150,8 @@ class CVyUIItemImpl : public Interface
 public:
   CVyString GetUID() const override { return m_uid; }
   void SetUID(const CVyString& uid) override { m_uid = uid; }
+  // The UID straight from its block, for the collections' lookups.
+  QString UIDText() const { return m_uid.toQString(); }
   bool IsObsolete() const override { return m_obsolete; }
   void SetObsolete(bool obsolete) override { m_obsolete = obsolete; }
   bool IsRuntime() const override { return m_runtime; }
@@ -142,7 +173,7 @@ public:
   }
 
 private:
-  CVyString m_uid;
+  CVyUICompactText m_uid;
   CVyUIGroup* m_owner = nullptr;
   bool m_obsolete = false;
   bool m_runtime = false;
@@ -206,7 +237,7 @@ public:
   Item* FindByUID(const QString& uid) const
   {
     for (Item* item : m_items) {
-      if (item->GetUID().toQString() == uid)
+      if (item->UIDText() == uid)
         return item;
     }
     return nullptr;
@@ -234,7 +265,7 @@ public:
       auto* item = new Item();
       item->SetOwnerGroup(m_owner);
       result = item->LoadXML(element, m_owner);
-      Item* held = merge && result ? FindByUID(item->GetUID().toQString()) : nullptr;
+      Item* held = merge && result ? FindByUID(item->UIDText()) : nullptr;
       if (held) {
         Discard(item);
         result = held->LoadXML(element, m_owner);
@@ -269,14 +300,14 @@ public:
         continue;
       }
       QDomElement changed = document.createElement(QStringLiteral("changed"));
-      changed.setAttribute(QStringLiteral("id"), item->GetUID().toQString());
+      changed.setAttribute(QStringLiteral("id"), item->UIDText());
       if (item->CreateDiff(changed, **match))
         section.appendChild(changed);
       left.erase(match);
     }
     for (Item* item : left) {
       QDomElement removed = document.createElement(QStringLiteral("removed"));
-      removed.setAttribute(QStringLiteral("id"), item->GetUID().toQString());
+      removed.setAttribute(QStringLiteral("id"), item->UIDText());
       section.appendChild(removed);
     }
     return true;
@@ -357,7 +388,7 @@ public:
     if (uid.isEmpty())
       return nullptr;
     for (Item* item : m_items) {
-      if (item->GetUID().toQString() == uid)
+      if (item->UIDText() == uid)
         return item;
     }
     return nullptr;
@@ -419,7 +450,7 @@ protected:
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), item);
     Index& index = indexToChange();
     index.members.insert(item);
-    ++index.uids[qHash(item->GetUID().toQString())];
+    ++index.uids[qHash(item->UIDText())];
     item->SetParent(m_ownerItem);
     return true;
   }
@@ -429,7 +460,7 @@ protected:
     m_items.push_back(item);
     Index& index = indexToChange();
     index.members.insert(item);
-    ++index.uids[qHash(item->GetUID().toQString())];
+    ++index.uids[qHash(item->UIDText())];
   }
   void Take(Item* item)
   {
@@ -438,7 +469,7 @@ protected:
     if (!m_index)
       return;
     m_index->members.erase(item);
-    const auto uid = m_index->uids.find(qHash(item->GetUID().toQString()));
+    const auto uid = m_index->uids.find(qHash(item->UIDText()));
     if (uid != m_index->uids.end() && --uid->second <= 0)
       m_index->uids.erase(uid);
   }
@@ -458,7 +489,7 @@ protected:
         result = load(item, child, merge);
         failed = !result;
       }
-      Item* held = result && merge ? FindByKey(item->GetUID().toQString()) : nullptr;
+      Item* held = result && merge ? FindByKey(item->UIDText()) : nullptr;
       if (held) {
         delete item;
         item = held;
@@ -505,7 +536,7 @@ protected:
       auto match = CVyUIDiffMatch(left, item);
       if (match == left.end()) {
         QDomElement added = document.createElement(QStringLiteral("added"));
-        added.setAttribute(kUID, item->GetUID().toQString());
+        added.setAttribute(kUID, item->UIDText());
         added.setAttribute(QStringLiteral("index"), index);
         save(item, added);
         element.appendChild(added);
@@ -515,7 +546,7 @@ protected:
       Item* was = *match;
       left.erase(match);
       QDomElement changed = document.createElement(QStringLiteral("changed"));
-      changed.setAttribute(kUID, item->GetUID().toQString());
+      changed.setAttribute(kUID, item->UIDText());
       if (diff(item, changed, *was)) {
         element.appendChild(changed);
         wrote = true;
@@ -523,7 +554,7 @@ protected:
       const size_t at = static_cast<size_t>(std::find(baseItems.begin(), baseItems.end(), was) - baseItems.begin());
       if (at != n) {
         QDomElement moved = document.createElement(QStringLiteral("moved"));
-        moved.setAttribute(kUID, item->GetUID().toQString());
+        moved.setAttribute(kUID, item->UIDText());
         moved.setAttribute(QStringLiteral("new_index"), index);
         element.appendChild(moved);
         wrote = true;
@@ -531,7 +562,7 @@ protected:
     }
     for (Item* item : left) {
       QDomElement removed = document.createElement(QStringLiteral("removed"));
-      removed.setAttribute(kUID, item->GetUID().toQString());
+      removed.setAttribute(kUID, item->UIDText());
       element.appendChild(removed);
       wrote = true;
     }

@@ -159,11 +159,11 @@ private:
   CVyUIItemDefinition* m_definition = nullptr;
   CVyUIMenuItemImpl* m_parent = nullptr;
   CVyUIMenuItemCollectionImpl m_children{this};
-  CVyString m_name;
+  CVyUICompactText m_name;
   int m_type = CVyUI::kMenuItem;
-  CVyUIRareText m_dxfName;
-  CVyUIRareText m_command;
+  CVyUICompactText m_dxfName;
+  CVyUICompactText m_command;
   std::vector<CVyString> m_aliases;
-  CVyUIRareText m_referenceId;
+  CVyUICompactText m_referenceId;
   bool m_enabled = true;
 };

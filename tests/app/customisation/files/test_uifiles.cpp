@@ -107,7 +107,7 @@ TEST_F(GroupFileTest, StreamedFileReadsBackWholeMergesNestedItemsAndIsWrittenOnl
   const QByteArray nested =
     "<menu UID=\"M1\" name=\"File\"><aliases><alias Alias=\"POP1\"/></aliases>"
     "<menu UID=\"S1\" name=\"Sub\"><menu UID=\"L1\" name=\"Leaf\" definition_ref=\"ID_LINE\"/>"
-    "<menu UID=\"L2\" name=\"Other\"/></menu><menu UID=\"M1a\" definition_ref=\"ID_LINE\"/></menu>"
+    "<menu UID=\"L2\" name=\"Other \xE2\x80\x93 \xC3\x84\xF0\x9F\x98\x80\"/></menu><menu UID=\"M1a\" definition_ref=\"ID_LINE\"/></menu>"
     "<menu UID=\"M2\" name=\"Draw\" obsolete=\"true\"/><menu UID=\"M3\" name=\"Edit\"/>";
   const QString source = path("stream/source.xml");
   QDir().mkpath(path("stream"));
@@ -128,6 +128,9 @@ TEST_F(GroupFileTest, StreamedFileReadsBackWholeMergesNestedItemsAndIsWrittenOnl
   ASSERT_EQ(sub->GetChildrenImpl()->GetCount(), 2);
   CVyUIMenuItemImpl* leaf = sub->GetChildrenImpl()->GetItemImpl(0);
   EXPECT_EQ(leaf->GetName(), CVyString(L"Leaf"));
+  // Texts past ASCII, four-byte characters too, come back whole.
+  const QString other = QString::fromUtf8("Other \xE2\x80\x93 \xC3\x84\xF0\x9F\x98\x80");
+  EXPECT_EQ(sub->GetChildrenImpl()->GetItemImpl(1)->GetName().toQString(), other);
   ASSERT_NE(leaf->GetDefinition(), nullptr);
   EXPECT_EQ(leaf->GetDefinition()->GetCommand(), CVyString(L"_LINE"));
   EXPECT_EQ(file->GetAliases().size(), 1u);
@@ -141,6 +144,7 @@ TEST_F(GroupFileTest, StreamedFileReadsBackWholeMergesNestedItemsAndIsWrittenOnl
   ASSERT_TRUE(again.LoadXML(CVyString(first), false));
   ASSERT_TRUE(again.SaveXML(CVyString(second)));
   EXPECT_EQ(read(first), read(second));
+  EXPECT_TRUE(read(first).contains(QStringLiteral("name=\"%1\"").arg(other).toUtf8()));
 
   // Unchanged: neither bytes nor time; changed: written.
   const QDateTime past = QDateTime::currentDateTime().addDays(-2);

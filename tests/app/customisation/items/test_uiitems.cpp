@@ -2,6 +2,7 @@
 // mapping, menus and context menus, toolbars with their actions and controls, shortcut keys on
 // the main window, temporary override keys, tablet menus, mouse and tablet buttons and
 // double-click actions, with their sections, merges and difference records.
+#include <algorithm>
 #include <cstdarg>
 #include <memory>
 #include <vector>
@@ -278,6 +279,63 @@ TEST_F(ItemsTest, DefinitionsSectionKeepsTheFirstOfAnIdAndMergeReReadsItIgnoring
   }
   EXPECT_EQ(ids, (QStringList{"ID_LINE", "ID_New", "action_Repeat"}));
   EXPECT_TRUE(definitions.FindItem(L"action_Repeat")->GetCommand().isEmpty());
+}
+
+TEST_F(ItemsTest, TextsOfAnyScriptKeepEveryCharacterAndDefinitionsStayInTheOrderOfTheirIds)
+{
+  // Ids past ASCII order as QString orders them: the surrogates of U+1F600 come before U+FF21,
+  // though their UTF-8 bytes come after.
+  const QString wide = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const QString fullA = QString::fromUtf8("\xEF\xBC\xA1");
+  const QString fullLowA = QString::fromUtf8("\xEF\xBD\x81");
+  const QString umlaut = QString::fromUtf8("\xC3\x84");
+  const QStringList ids = {QStringLiteral("b"), fullA, QStringLiteral("a"), umlaut, wide,
+                           QStringLiteral("B2"), QStringLiteral("ab"), QStringLiteral("A")};
+  QString section = QStringLiteral("<definitions>");
+  for (const QString& id : ids)
+    section += QStringLiteral("<definition id=\"%1\" name=\"%1 name\" command=\"_%1\" description=\"%1 %1\"/>").arg(id);
+  section += QStringLiteral("</definitions>");
+  QDomDocument document;
+  Definitions definitions;
+  EXPECT_TRUE(definitions.LoadXML(parse(document, section), false));
+  // "A" is "a" in another letter case: the first stays.
+  QStringList expected = ids;
+  expected.removeOne(QStringLiteral("A"));
+  std::sort(expected.begin(), expected.end());
+  QStringList order;
+  for (int i = 0; i < definitions.GetCount(); ++i)
+    order << definitions.GetItem(i)->GetID().toQString();
+  EXPECT_EQ(order, expected);
+  for (const QString& id : expected) {
+    CVyUIItemDefinition* definition = definitions.FindItem(CVyString(id));
+    ASSERT_NE(definition, nullptr) << id.toStdString();
+    EXPECT_EQ(definition->GetName().toQString(), id + QStringLiteral(" name"));
+    EXPECT_EQ(definition->GetCommand().toQString(), QLatin1Char('_') + id);
+    EXPECT_EQ(definition->GetDescription().toQString(), id + QLatin1Char(' ') + id);
+  }
+  // Found in any letter case, removed and added again under the same id.
+  CVyUIItemDefinition* full = definitions.FindItem(CVyString(fullLowA));
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(full->GetID().toQString(), fullA);
+  EXPECT_EQ(definitions.FindItem(CVyString(umlaut.toLower())), definitions.FindItem(CVyString(umlaut)));
+  EXPECT_TRUE(definitions.Remove(full));
+  EXPECT_EQ(definitions.FindItem(CVyString(fullA)), nullptr);
+  EXPECT_FALSE(definitions.Has(full));
+  EXPECT_TRUE(definitions.Add(full));
+  EXPECT_EQ(definitions.FindItem(CVyString(fullLowA)), full);
+  EXPECT_EQ(definitions.GetCount(), expected.size());
+
+  // A menu entry's texts, empty ones too, come back as they were set.
+  CVyUIMenuItemImpl entry;
+  entry.SetUID(CVyString(wide + QStringLiteral("-uid")));
+  entry.SetName(CVyString(umlaut + wide + QStringLiteral("&x")));
+  entry.SetCommand(CVyString(fullA));
+  EXPECT_EQ(entry.GetUID().toQString(), wide + QStringLiteral("-uid"));
+  EXPECT_EQ(entry.GetName().toQString(), umlaut + wide + QStringLiteral("&x"));
+  EXPECT_EQ(entry.GetCommand().toQString(), fullA);
+  entry.SetName(CVyString());
+  EXPECT_TRUE(entry.GetName().isEmpty());
+  EXPECT_TRUE(entry.GetDxfName().isEmpty());
 }
 
 TEST_F(ItemsTest, DefinitionDifferencesRecordChangesAdditionsAndRemovalsAndApplyInOrder)
