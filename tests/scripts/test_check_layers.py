@@ -11,7 +11,7 @@ the file it names whatever its spelling (relative, or in angle brackets through 
 folders); a module folder without its areas.txt, an areas.txt listing a folder that does not
 exist, a damaged areas.txt line, a model handing Qt Widgets on through its link line, a model
 target linking them or a library that hands them on, model sources outside MODEL or UI sources in
-it; and the configure's check of a model's whole link closure."""
+it, a source added with target_sources or named by no list; and the configure's check of a model's whole link closure."""
 import os
 import shutil
 import subprocess
@@ -122,6 +122,11 @@ cases = [
      'CustomBlock/Custblocks/CMakeLists.txt', 'ui/VyActionBar.cpp lies in Custblocks/ui, above the model'),
     ('~CustomBlock/Custblocks/CMakeLists.txt', ('${CUSTBLOCKS_PROPERTIES}\n  SOURCES', 'SOURCES ${CUSTBLOCKS_PROPERTIES}'),
      'CustomBlock/Custblocks/CMakeLists.txt', 'lies in the model of Custblocks (Custblocks/Properties)'),
+    # Every source in its folder's list.
+    ('CustomBlock/Custblocks/CMakeLists.txt', 'target_sources(custblocks PRIVATE ui/VyStray.cpp)\n',
+     'CustomBlock/Custblocks/CMakeLists.txt', "target_sources(custblocks): the sources of Custblocks are listed in their folder's list"),
+    ('+CustomBlock/Custblocks/ui/VyUnlisted.cpp', '#include "VyActionBar.h"\n',
+     'CustomBlock/Custblocks/ui/VyUnlisted.cpp', 'is in no source list of Custblocks'),
 ]
 for relative, text, where, why in cases:
     # A leading "+" plants a new file instead of a line in an existing one; "-" removes the file;
