@@ -31,7 +31,8 @@ endfunction()
 # listed source that does not exist, lies in the library's root or in a folder the areas file
 # does not list, or comes before a source of a lower folder, stops the configure. The parent
 # folder is the include root, so include lines read "<Library>/<folder>/x.h"; which folders
-# others may use is kept by scripts/check-layers. MODEL lists the sources of the folders below
+# others may use is kept by scripts/check-layers (a module at the top of the checkout gets a
+# root of its own: noru_module_include_root). MODEL lists the sources of the folders below
 # the widgets folder (listed first): they build as the object library <name>model, which links
 # no Qt Widgets (noru_check_model_links), and the library takes its objects and links it PUBLIC.
 function(noru_add_module_library name)
@@ -74,7 +75,7 @@ function(noru_add_module_library name)
     set(last_rank ${rank})
   endforeach()
   add_library(${name} SHARED ${L_SOURCES})
-  get_filename_component(root ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  noru_module_include_root(root)
   target_include_directories(${name} PUBLIC ${root})
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
   set_target_properties(${name} PROPERTIES NORU_PRIVATE_INCLUDE_DIR ${root})
@@ -85,6 +86,24 @@ function(noru_add_module_library name)
     target_link_libraries(${name} PUBLIC ${name}model)
     noru_model_target(${name}model)
   endif()
+endfunction()
+
+# The include root of the module in the current folder: its parent folder where that is a folder
+# of modules (CustomBlock/); for a module at the top of the checkout, a folder of the build that
+# holds only a link to the module, so that its include lines reach the module and nothing else.
+function(noru_module_include_root out)
+  get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  if(NOT parent STREQUAL PROJECT_SOURCE_DIR)
+    set(${out} ${parent} PARENT_SCOPE)
+    return()
+  endif()
+  get_filename_component(module ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(root ${PROJECT_BINARY_DIR}/moduleroots/${module})
+  if(NOT IS_SYMLINK ${root}/${module})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${module} SYMBOLIC)
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
 # A target that is a module's model: checked by noru_check_model_links.

@@ -29,7 +29,7 @@ def run(root):
 
 def copy_tree():
     target = tempfile.mkdtemp(prefix='layers_')
-    for part in ('app', 'platform', 'render', 'CustomBlock'):
+    for part in ('app', 'platform', 'render', 'CustomBlock', 'Dataextract'):
         shutil.copytree(os.path.join(SOURCE, part), os.path.join(target, part))
     for part in ('render', 'CustomBlock', 'fuzz'):
         # The fuzz targets' sources and lists, not their corpora.
@@ -97,6 +97,9 @@ cases = [
      'CustomBlock/Custblocks/Database/VyDbCustBlockGraph.cpp', 'Custblocks/Database may not use Custblocks/ui'),
     ('CustomBlock/Blockconvert/Converters/VyBlockConvert.cpp', '#include <Custblocks/Utils/VyCustBlockElementUtils.h>\n',
      'CustomBlock/Blockconvert/Converters/VyBlockConvert.cpp', 'Custblocks/Utils is not public'),
+    # A module at the top of the checkout: its includes resolved through its own root.
+    ('Dataextract/Output/cdataextracthelper.cpp', '#include <Dataextract/Wizard/cvydatatableview.h>\n',
+     'Dataextract/Output/cdataextracthelper.cpp', 'Dataextract/Output may not use Dataextract/Wizard'),
     # The areas files themselves.
     ('-CustomBlock/Blockconvert/areas.txt', '',
      'CustomBlock/Blockconvert/CMakeLists.txt', 'a module folder without its areas.txt'),
