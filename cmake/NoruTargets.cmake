@@ -31,9 +31,12 @@ endfunction()
 # listed source that does not exist, lies in the library's root or in a folder the areas file
 # does not list, or comes before a source of a lower folder, stops the configure. The parent
 # folder is the include root, so include lines read "<Library>/<folder>/x.h"; which folders
-# others may use is kept by scripts/check-layers.
+# others may use is kept by scripts/check-layers (a module at the top of the checkout gets a
+# root of its own: noru_module_include_root). MODEL lists the sources of the folders below
+# the widgets folder (listed first): they build as the object library <name>model, which links
+# no Qt Widgets (noru_check_model_links), and the library takes its objects and links it PUBLIC.
 function(noru_add_module_library name)
-  cmake_parse_arguments(L "" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(L "" "" "MODEL;SOURCES" ${ARGN})
   set(areas ${CMAKE_CURRENT_SOURCE_DIR}/areas.txt)
   if(NOT EXISTS ${areas})
     message(FATAL_ERROR "${name}: no areas.txt beside ${CMAKE_CURRENT_LIST_FILE}")
@@ -46,7 +49,7 @@ function(noru_add_module_library name)
     list(APPEND folders ${folder})
   endforeach()
   set(last_rank 0)
-  foreach(source ${L_SOURCES})
+  foreach(source ${L_MODEL} ${L_SOURCES})
     if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
       message(FATAL_ERROR "${name}: listed source ${source} does not exist")
     endif()
@@ -72,10 +75,96 @@ function(noru_add_module_library name)
     set(last_rank ${rank})
   endforeach()
   add_library(${name} SHARED ${L_SOURCES})
-  get_filename_component(root ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  noru_module_include_root(root)
   target_include_directories(${name} PUBLIC ${root})
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
   set_target_properties(${name} PROPERTIES NORU_PRIVATE_INCLUDE_DIR ${root})
+  if(L_MODEL)
+    add_library(${name}model OBJECT ${L_MODEL})
+    set_target_properties(${name}model PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_include_directories(${name}model PUBLIC ${root})
+    target_link_libraries(${name} PUBLIC ${name}model)
+    noru_model_target(${name}model)
+  endif()
+endfunction()
+
+# The include root of the module in the current folder: its parent folder where that is a folder
+# of modules (CustomBlock/); for a module at the top of the checkout, a folder of the build that
+# holds only a link to the module, so that its include lines reach the module and nothing else.
+function(noru_module_include_root out)
+  get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  if(NOT parent STREQUAL PROJECT_SOURCE_DIR)
+    set(${out} ${parent} PARENT_SCOPE)
+    return()
+  endif()
+  get_filename_component(module ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(root ${PROJECT_BINARY_DIR}/moduleroots/${module})
+  if(NOT IS_SYMLINK ${root}/${module})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${module} SYMBOLIC)
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# A target that is a module's model: checked by noru_check_model_links.
+function(noru_model_target target)
+  set_property(GLOBAL APPEND PROPERTY NORU_MODEL_TARGETS ${target})
+endfunction()
+
+# The first Qt Widgets target on a target's link line, as "a -> b -> Qt5::Widgets"; empty when
+# none. The target's own links count, of what it links only what that hands on (its interface).
+function(noru_widgets_path target out)
+  get_target_property(direct ${target} LINK_LIBRARIES)
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  noru_widgets_through(${target} path ${direct} ${interface})
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+# The first of the links that reaches Qt Widgets through what it hands on, as the path from target.
+function(noru_widgets_through target out)
+  foreach(link ${ARGN})
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+    if(link MATCHES "^\\$<" OR link MATCHES "^-" OR link MATCHES "-NOTFOUND$")
+      continue()
+    endif()
+    noru_handed_widgets(${link} below)
+    if(below)
+      set(${out} "${target} -> ${below}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# What a linked target hands on, remembered per target: the path to Qt Widgets or empty.
+function(noru_handed_widgets target out)
+  get_property(known GLOBAL PROPERTY NORU_WIDGETS_PATH_${target} SET)
+  if(known)
+    get_property(path GLOBAL PROPERTY NORU_WIDGETS_PATH_${target})
+    set(${out} "${path}" PARENT_SCOPE)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY NORU_WIDGETS_PATH_${target} "")
+  set(path "")
+  if(target MATCHES "^Qt[56]?::Widgets$")
+    set(path ${target})
+  elseif(TARGET ${target})
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    noru_widgets_through(${target} path ${interface})
+  endif()
+  set_property(GLOBAL PROPERTY NORU_WIDGETS_PATH_${target} "${path}")
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+# Stops the configure when a module's model reaches Qt Widgets through its links.
+function(noru_check_model_links)
+  get_property(models GLOBAL PROPERTY NORU_MODEL_TARGETS)
+  foreach(model ${models})
+    noru_widgets_path(${model} path)
+    if(path)
+      message(FATAL_ERROR "${model}: a module's model links no Qt Widgets, but ${path}")
+    endif()
+  endforeach()
 endfunction()
 
 # The names of the modules the services hub loads by name, read from its start table

@@ -30,7 +30,7 @@
 #include "cvydocument.h"
 #include "cvyfiledata.h"
 #include "cvyinsertcommands.h"
-#include "cvymessagebox.h"
+#include "cvymessages.h"
 #include "cvyobjectannotationcontext.h"
 
 namespace
@@ -65,7 +65,7 @@ std::vector<dst::OdSmDatabasePtr> openSheetSets()
   return sheetSets().open ? sheetSets().open() : std::vector<dst::OdSmDatabasePtr>();
 }
 
-void warn(const QString& text) { CVyMessageBox::warning(nullptr, QString(), text); }
+void warn(const QString& text) { CVyMessages::Warning(text, CVyMessages::Buttons::Ok, CVyMessages::Over::Nothing); }
 
 OdDbObjectId recordNamed(OdDbSymbolTable* table, const OdString& name)
 {
@@ -246,10 +246,9 @@ int CSheetgroupsPlacement::commandMVPlaceOnSheetImpl(CVyCommandContext* context,
   }
   if (!sheetSet.isNull() &&
       CSheetgroupsHelper::CheckDwgAvailableInSheetSetDbs(CVyString(sheetFile), {sheetSet}) == -1 &&
-      CVyMessageBox::question(nullptr, QString(),
-                              tr("You are placing content onto a sheet that is not the part of current\n"
-                                 "drawing sheet set."),
-                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+      !CVyMessages::Question(tr("You are placing content onto a sheet that is not the part of current\n"
+                                "drawing sheet set."),
+                             CVyMessages::Buttons::OkCancel, CVyMessages::Over::Nothing))
     return kCancel;
   const OdGeVector3d normal = OdGeVector3d::kZAxis;
 

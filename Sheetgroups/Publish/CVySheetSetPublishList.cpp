@@ -16,8 +16,7 @@
 #include "DbPlotSettings.h"
 #include "OdError.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
-#include "cvymainframe.h"
-#include "cvymessagebox.h"
+#include "cvymessages.h"
 #include "cvysheetgroupinterface.h"
 #include "cvyaccessors.h"
 #include "cvysystemservices.h"
@@ -245,9 +244,7 @@ bool CVySheetSetPublishList::publishItems(const QString& pageSetupFile, const QS
   const QString path = write(pageSetupFile, pageSetup, items, mode, &error);
   CVySystemServices* services = GetVySystemServices();
   if (path.isEmpty()) {
-    CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-    CVyMessageBox::warning(frame ? dynamic_cast<QWidget*>(frame) : nullptr, QString(), error,
-                           QMessageBox::Ok);
+    CVyMessages::Warning(error);
     return false;
   }
   if (!services)

@@ -4,8 +4,7 @@
 #include "cvyhostappservices.h"
 #include "cvysystemservices.h"
 #include "cvyutils.h"
-#include "cvymainframe.h"
-#include "cvymessagebox.h"
+#include "cvymessages.h"
 
 #include <QFile>
 #include <QCoreApplication>
@@ -788,13 +787,6 @@ QIcon CSheetgroupsHelper::getSSMTreeItemIcon(int kind, int state, bool mode)
 
 namespace
 {
-QWidget* mainWidget()
-{
-  CVySystemServices* services = GetVySystemServices();
-  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  return frame ? dynamic_cast<QWidget*>(frame) : nullptr;
-}
-
 CSheetgroupsHelper::DrawingAccess& drawingAccess()
 {
   static CSheetgroupsHelper::DrawingAccess access;
@@ -817,10 +809,7 @@ void activate(CVyDocument* document)
 
 void sayInvalidDrawing()
 {
-  CVyMessageBox::warning(
-    mainWidget(), QString(),
-    QCoreApplication::translate("CSheetgroupsHelper", "The specified drawing file is invalid."),
-    QMessageBox::Ok);
+  CVyMessages::Warning(QCoreApplication::translate("CSheetgroupsHelper", "The specified drawing file is invalid."));
 }
 
 CVyDocument* openAndActivate(const CVyString& path, bool readOnly)
@@ -877,8 +866,7 @@ CVyDocument* CSheetgroupsHelper::openDrawingFileInMode(const CVyString& path, bo
                          "CSheetgroupsHelper",
                          "%1 is actively in use by: \n%2 at %3.\nWould you like to open the file read-only?")
                          .arg(path.toQString(), user.toQString(), when.toQString());
-  if (CVyMessageBox::warning(mainWidget(), QString(), text, QMessageBox::Yes | QMessageBox::No) !=
-      QMessageBox::Yes)
+  if (!CVyMessages::Warning(text, CVyMessages::Buttons::YesNo))
     return nullptr;
   if (CVyDocument* open = findOpenDrawing(path, true)) {
     activate(open);
@@ -959,11 +947,9 @@ bool CSheetgroupsHelper::checkFileExists(const QString& path)
 {
   if (QFileInfo(path).isFile())
     return true;
-  CVyMessageBox::warning(
-    nullptr, QString(),
-    QCoreApplication::translate("CSheetgroupsHelper",
-                                "Cannot find the specified file.\nPlease verify that the file exists."),
-    QMessageBox::Ok);
+  CVyMessages::Warning(QCoreApplication::translate("CSheetgroupsHelper",
+                                                  "Cannot find the specified file.\nPlease verify that the file exists."),
+                       CVyMessages::Buttons::Ok, CVyMessages::Over::Nothing);
   return false;
 }
 
@@ -1048,7 +1034,7 @@ bool CSheetgroupsHelper::writeDrawing(OdDbDatabase* db, const QString& file, QSt
   return false;
 }
 
-QWidget* CSheetgroupsHelper::mainWindow() { return mainWidget(); }
+QWidget* CSheetgroupsHelper::mainWindow() { return CVyMessages::MainWindow(); }
 
 QString CSheetgroupsHelper::referencedFile(const OdSmFileReference* reference, bool* resolved)
 {

@@ -9,7 +9,9 @@ below the widgets folder, a non-public folder used by another module, by the pro
 test that does not say PRIVATE_OF, and a file in a library's root folder; an include resolved to
 the file it names whatever its spelling (relative, or in angle brackets through the include
 folders); a module folder without its areas.txt, an areas.txt listing a folder that does not
-exist, a damaged areas.txt line, and a model handing Qt Widgets on through its link line."""
+exist, a damaged areas.txt line, a model handing Qt Widgets on through its link line, a model
+target linking them or a library that hands them on, model sources outside MODEL or UI sources in
+it, a source added with target_sources or named by no list; and the configure's check of a model's whole link closure."""
 import os
 import shutil
 import subprocess
@@ -27,7 +29,7 @@ def run(root):
 
 def copy_tree():
     target = tempfile.mkdtemp(prefix='layers_')
-    for part in ('app', 'platform', 'render', 'CustomBlock'):
+    for part in ('app', 'platform', 'render', 'CustomBlock', 'Dataextract'):
         shutil.copytree(os.path.join(SOURCE, part), os.path.join(target, part))
     for part in ('render', 'CustomBlock', 'fuzz'):
         # The fuzz targets' sources and lists, not their corpora.
@@ -95,6 +97,9 @@ cases = [
      'CustomBlock/Custblocks/Database/VyDbCustBlockGraph.cpp', 'Custblocks/Database may not use Custblocks/ui'),
     ('CustomBlock/Blockconvert/Converters/VyBlockConvert.cpp', '#include <Custblocks/Utils/VyCustBlockElementUtils.h>\n',
      'CustomBlock/Blockconvert/Converters/VyBlockConvert.cpp', 'Custblocks/Utils is not public'),
+    # A module at the top of the checkout: its includes resolved through its own root.
+    ('Dataextract/Output/cdataextracthelper.cpp', '#include <Dataextract/Wizard/cvydatatableview.h>\n',
+     'Dataextract/Output/cdataextracthelper.cpp', 'Dataextract/Output may not use Dataextract/Wizard'),
     # The areas files themselves.
     ('-CustomBlock/Blockconvert/areas.txt', '',
      'CustomBlock/Blockconvert/CMakeLists.txt', 'a module folder without its areas.txt'),
@@ -109,12 +114,30 @@ cases = [
     # A model's link line.
     ('CustomBlock/Custblocks/CMakeLists.txt', 'target_link_libraries(custblocks PUBLIC Qt5::Widgets)\n',
      'CustomBlock/Custblocks/CMakeLists.txt', 'links PUBLIC Qt5::Widgets: the model folders of Custblocks'),
+    # The model's own target: its link line and its sources.
+    ('CustomBlock/Custblocks/CMakeLists.txt', 'target_link_libraries(custblocksmodel PRIVATE Qt5::Widgets)\n',
+     'CustomBlock/Custblocks/CMakeLists.txt', 'custblocksmodel links Qt5::Widgets: the model of Custblocks'),
+    ('CustomBlock/Custblocks/CMakeLists.txt', 'target_link_libraries(custblocksmodel PRIVATE commandbasewidgets)\n',
+     'CustomBlock/Custblocks/CMakeLists.txt', 'links commandbasewidgets, which hands on Qt Widgets'),
+    ('~CustomBlock/Custblocks/CMakeLists.txt', ('MODEL ${CUSTBLOCKS_DATABASE}', '${CUSTBLOCKS_DATABASE}'),
+     'CustomBlock/Custblocks/CMakeLists.txt', 'the model folders of Custblocks build as a target of their own'),
+    ('~CustomBlock/Custblocks/CMakeLists.txt', ('SOURCES ${CUSTBLOCKS_UI}', '${CUSTBLOCKS_UI} SOURCES'),
+     'CustomBlock/Custblocks/CMakeLists.txt', 'ui/VyActionBar.cpp lies in Custblocks/ui, above the model'),
+    ('~CustomBlock/Custblocks/CMakeLists.txt', ('${CUSTBLOCKS_PROPERTIES}\n  SOURCES', 'SOURCES ${CUSTBLOCKS_PROPERTIES}'),
+     'CustomBlock/Custblocks/CMakeLists.txt', 'lies in the model of Custblocks (Custblocks/Properties)'),
+    # Every source in its folder's list.
+    ('CustomBlock/Custblocks/CMakeLists.txt', 'target_sources(custblocks PRIVATE ui/VyStray.cpp)\n',
+     'CustomBlock/Custblocks/CMakeLists.txt', "target_sources(custblocks): the sources of Custblocks are listed in their folder's list"),
+    ('+CustomBlock/Custblocks/ui/VyUnlisted.cpp', '#include "VyActionBar.h"\n',
+     'CustomBlock/Custblocks/ui/VyUnlisted.cpp', 'is in no source list of Custblocks'),
 ]
 for relative, text, where, why in cases:
-    # A leading "+" plants a new file instead of a line in an existing one; "-" removes the file.
+    # A leading "+" plants a new file instead of a line in an existing one; "-" removes the file;
+    # "~" replaces the first of a pair of texts by the second.
     new_file = relative.startswith('+')
     removed = relative.startswith('-')
-    relative = relative.lstrip('+-')
+    replaced = relative.startswith('~')
+    relative = relative.lstrip('+-~')
     root = copy_tree()
     try:
         if not new_file and not os.path.exists(os.path.join(root, relative)):
@@ -122,15 +145,55 @@ for relative, text, where, why in cases:
             continue
         if removed:
             os.remove(os.path.join(root, relative))
+        elif replaced:
+            path = os.path.join(root, relative)
+            with open(path) as f:
+                content = f.read()
+            if text[0] not in content:
+                failures.append('fixture text missing in %s: %r' % (relative, text[0]))
+                continue
+            with open(path, 'w') as f:
+                f.write(content.replace(text[0], text[1], 1))
         else:
             plant(root, relative, text)
         code, out = run(root)
         if code != 1 or where not in out or why not in out:
-            failures.append('planted %r in %s: exit %d, output:\n%s' % (text.strip(), relative, code, out))
+            failures.append('planted %r in %s: exit %d, output:\n%s' % (text, relative, code, out))
     finally:
         shutil.rmtree(root)
 
+# The configure's own check of the whole link closure (noru_check_model_links): a kernel that uses
+# widgets only inside passes, a model reaching them through a library that hands them on stops
+# the configure, naming the chain.
+MODEL_PROJECT = """cmake_minimum_required(VERSION 3.16)
+project(models NONE)
+include(%s/cmake/NoruTargets.cmake)
+add_library(Qt5::Widgets INTERFACE IMPORTED)
+add_library(kernel INTERFACE)
+add_library(uikit INTERFACE)
+target_link_libraries(uikit INTERFACE kernel Qt5::Widgets)
+add_library(model INTERFACE)
+target_link_libraries(model INTERFACE kernel)
+noru_model_target(model)
+%s
+noru_check_model_links()
+"""
+configure_cases = [('', 0, None),
+                   ('target_link_libraries(model INTERFACE uikit)', 1, 'model -> uikit -> Qt5::Widgets')]
+for extra, expected, why in configure_cases:
+    folder = tempfile.mkdtemp(prefix='models_')
+    try:
+        with open(os.path.join(folder, 'CMakeLists.txt'), 'w') as f:
+            f.write(MODEL_PROJECT % (SOURCE, extra))
+        done = subprocess.run(['cmake', '-S', folder, '-B', os.path.join(folder, 'build')],
+                              capture_output=True, text=True)
+        code = 0 if done.returncode == 0 else 1
+        if code != expected or (why and why not in ' '.join(done.stderr.split())):
+            failures.append('configure with %r: exit %d, output:\n%s' % (extra, done.returncode, done.stderr))
+    finally:
+        shutil.rmtree(folder)
+
 for failure in failures:
     print('FAIL:', failure)
-print('%d passed, %d failed' % (1 + len(cases) - len(failures), len(failures)))
+print('%d passed, %d failed' % (1 + len(cases) + len(configure_cases) - len(failures), len(failures)))
 sys.exit(1 if failures else 0)

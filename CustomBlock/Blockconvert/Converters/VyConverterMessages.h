@@ -1,8 +1,8 @@
 #pragma once
 
 // What the conversion commands, their dialog and the host interface share when they talk to
-// the user: the translation context, whether dialogs may show, the parent and title of boxes,
-// and the keyword answers of the command line.
+// the user: the translation context, whether dialogs may show, the title of boxes and the keyword
+// answers of the command line. The boxes' parent is the interface's (ui/VyCustBlockConverterUtilsImpl.h).
 #include <utility>
 #include <vector>
 
@@ -10,12 +10,9 @@
 #include <QString>
 
 #include "DbHostAppServices.h"
-#include "cvymainframe.h"
 #include "cvystring.h"
 #include "cvyaccessors.h"
 #include "cvysystemservices.h"
-
-class QWidget;
 
 namespace VyConverterMessages
 {
@@ -32,13 +29,6 @@ inline bool DialogsAllowed()
 {
   OdDbHostAppServices* host = hostServices();
   return host && host->getFILEDIA();
-}
-
-inline QWidget* Parent()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
-  return frame ? frame->GetVyWidget() : nullptr;
 }
 
 inline QString Title()

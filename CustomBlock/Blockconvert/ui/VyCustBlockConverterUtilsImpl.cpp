@@ -29,6 +29,13 @@
 #include <QPushButton>
 #include <set>
 
+QWidget* VyConverterMessages::Parent()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  return frame ? frame->GetVyWidget() : nullptr;
+}
+
 namespace
 {
 const OdChar* const kGraphKey = L"ACAD_ENHANCEDBLOCK";

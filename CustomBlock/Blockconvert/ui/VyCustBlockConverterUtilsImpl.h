@@ -17,6 +17,13 @@ class CVyCommandContext;
 class CVyDocument;
 class OdDbDatabase;
 class OdEdCommandContext;
+class QWidget;
+
+namespace VyConverterMessages
+{
+// The parent of the conversion's dialogs and boxes: the main window; null without one.
+QWidget* Parent();
+} // namespace VyConverterMessages
 
 class BLOCKCONVERT_EXPORT CVyCustBlockConverterUtilsImpl : public CVyCustBlockConverterUtils
 {

@@ -176,19 +176,27 @@ int runLookupDialog(CVyDocument* document, const OdDbObjectId&, const OdDbObject
                                                     entities.size() > 1 ? entities[1] : OdDbObjectId());
 }
 
-// The value list row's "Value Set List" dialog; it edits the list in place.
-int runValueSetListDialog(CVyDocument* document, CVyCustBlockParameter* parameter, unsigned index, QWidget* parent)
+// The main window, parent of the palette rows' dialogs; null without the program's window.
+QWidget* mainWindow()
 {
-  CVyDlgValueSetList dialog(document, CVyCustBlockParameterPtr(parameter), index, parent, false);
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  return frame ? frame->GetVyWidget() : nullptr;
+}
+
+// The value list row's "Value Set List" dialog; it edits the list in place.
+int runValueSetListDialog(CVyDocument* document, CVyCustBlockParameter* parameter, unsigned index)
+{
+  CVyDlgValueSetList dialog(document, CVyCustBlockParameterPtr(parameter), index, mainWindow(), false);
   return dialog.exec();
 }
 
 // The palette's "Value Table" row: the table's dialog over the row's activity. The row keeps its
 // own copy of the table and puts it back on Cancel, so the dialog leaves the drawing's undo alone.
 int runLookupTableDialog(CVyDocument* document, const OdDbObjectId& graphId, const OdDbObjectIdArray& entities,
-                         int parameterId, QWidget* parent)
+                         int parameterId)
 {
-  CVyDlgLookupTable dialog(document, graphId, entities, OdUInt32(parameterId), parent, false);
+  CVyDlgLookupTable dialog(document, graphId, entities, OdUInt32(parameterId), mainWindow(), false);
   return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 
@@ -412,9 +420,7 @@ CVyCustBlockUtilsImpl* Service() { return s_state ? s_state->service.get() : nul
 
 void PostToMainWindow(QEvent* event)
 {
-  CVySystemServices* hub = GetVySystemServices();
-  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
-  if (QWidget* window = frame ? frame->GetVyWidget() : nullptr)
+  if (QWidget* window = mainWindow())
     QCoreApplication::postEvent(window, event);
   else
     delete event;

@@ -16,7 +16,6 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyunitsformatter.h"
-#include "cvymainframe.h"
 #include "cvysystemservices.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyPropertyActionEntityPE, CVyPropertyBlockEditorEntityPE)
@@ -157,10 +156,7 @@ bool runValueTable(CVyCustBlockAction* action, CVyDbCustBlockActionEntity* entit
   const bool readOnly = table->IsReadOnly();
   OdDbObjectIdArray ids;
   ids.append(entity->objectId());
-  CVySystemServices* hub = GetVySystemServices();
-  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
-  const int answer = run(ACTIVE_DOCUMENT(), graph->objectId(), ids, table->GetElementId(),
-                         frame ? frame->GetVyWidget() : nullptr);
+  const int answer = run(ACTIVE_DOCUMENT(), graph->objectId(), ids, table->GetElementId());
   if (answer == 1) {
     if (OdDbObjectPtr parameter = entity->GetConnectedParameterEntity().openObject(OdDb::kForWrite))
       parameter->assertWriteEnabled(true, true);

@@ -13,7 +13,6 @@
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
-#include "cvymainframe.h"
 #include "cvysystemservices.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvyutils.h"
@@ -394,9 +393,7 @@ bool Label::SetValue(CVyCustBlockParameter* parameter, const CVyVariant& value, 
     CVyValueSetListDialogRunner run = VyGetValueSetListDialogRunner();
     if (!run)
       return false;
-    CVySystemServices* hub = GetVySystemServices();
-    CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
-    if (run(ACTIVE_DOCUMENT(), parameter, m_valueInfo, frame ? frame->GetVyWidget() : nullptr) == 0) {
+    if (run(ACTIVE_DOCUMENT(), parameter, m_valueInfo) == 0) {
       // Cancelled: the list the dialog changed in place comes back as it was.
       utils->ApplyValueInfoList(self, m_valueInfo, before);
       return false;

@@ -14,7 +14,6 @@ class CVyCustBlockParameterUtilsPE;
 class CVyDbCustBlockActionEntity;
 class CVyDbCustBlockParameterEntity;
 class CVyDocument;
-class QWidget;
 
 // ---------------------------------------------------------------------------------------------
 // Parameters: the rows common to every parameter kind (labels, value sets, "Element type",
@@ -94,17 +93,16 @@ private:
 
 // The "Value Set List" dialog as the value list row runs it: it edits the parameter's list in
 // place and answers 0 when cancelled. The module's registry installs the dialog at load; without
-// a runner the row changes nothing. On Cancel the row puts the list back.
-using CVyValueSetListDialogRunner = int (*)(CVyDocument* document, CVyCustBlockParameter* parameter, unsigned index,
-                                            QWidget* parent);
+// a runner the row changes nothing. On Cancel the row puts the list back. The runner, not the
+// model, picks the dialog's parent (the main window).
+using CVyValueSetListDialogRunner = int (*)(CVyDocument* document, CVyCustBlockParameter* parameter, unsigned index);
 CUSTBLOCKS_EXPORT void VySetValueSetListDialogRunner(CVyValueSetListDialogRunner runner);
 CUSTBLOCKS_EXPORT CVyValueSetListDialogRunner VyGetValueSetListDialogRunner();
 
 // The "Property Value Table" dialog as the lookup activity's table row runs it: answers 1 on OK;
-// on Cancel the row restores the table.
+// on Cancel the row restores the table. The runner parents the dialog.
 using CVyLookupTableDialogRunner = int (*)(CVyDocument* document, const OdDbObjectId& graphId,
-                                           const OdDbObjectIdArray& actionEntities, int parameterId,
-                                           QWidget* parent);
+                                           const OdDbObjectIdArray& actionEntities, int parameterId);
 CUSTBLOCKS_EXPORT void VySetLookupTableDialogRunner(CVyLookupTableDialogRunner runner);
 CUSTBLOCKS_EXPORT CVyLookupTableDialogRunner VyGetLookupTableDialogRunner();
 

@@ -400,7 +400,7 @@ TEST_F(EntityPropertiesTest, AMixedSelectionListsOnlyThePlainEntityRows)
 // The dialog as a user edits the list in it, then ends it with the answer of the test.
 int s_answer = 0;
 OdArray<double> s_seen;
-int editList(CVyDocument*, CVyCustBlockParameter* parameter, unsigned index, QWidget*)
+int editList(CVyDocument*, CVyCustBlockParameter* parameter, unsigned index)
 {
   CVyCustBlockParameterValueInfo* info = parameter->GetValueInfoForModify(index);
   info->GetList(s_seen);
@@ -516,7 +516,7 @@ namespace
 // The table dialog as a user changes the table in it, then ends it with the test's answer.
 int s_tableAnswer = 0;
 int s_tableRuns = 0;
-int editTable(CVyDocument*, const OdDbObjectId& graphId, const OdDbObjectIdArray& entities, int parameterId, QWidget*)
+int editTable(CVyDocument*, const OdDbObjectId& graphId, const OdDbObjectIdArray& entities, int parameterId)
 {
   ++s_tableRuns;
   if (entities.size() != 1)
