@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,31 +35,12 @@
 #include "cvyglplatformcontextimpl.h"
 #include "cvyglshadermanagercoreprofile.h"
 #include "cvyviewimpl.h"
+#include "benchgl.h"
 
 namespace
 {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 960;
-
-class BenchContext : public CVyGLDisplayContext
-{
-public:
-  explicit BenchContext(CVyGLPlatformContextCommon* platform) : m_platform(platform) {}
-  QWidget* GetWidget() const override { return nullptr; }
-  int GetWidth() const override { return kWidth; }
-  int GetHeight() const override { return kHeight; }
-  void Resize(int, int) override {}
-  QImage& GetPicture() override { return m_none; }
-  QImage GetScreenPicture(int, int) override { return QImage(); }
-  CVyGLPlatformContextCommon* GetGLPlatformContext() const override { return m_platform; }
-  int GetGLWidth() const override { return kWidth; }
-  int GetGLHeight() const override { return kHeight; }
-  bool makeCurrent() override { return true; }
-
-private:
-  CVyGLPlatformContextCommon* m_platform;
-  QImage m_none{1, 1, QImage::Format_ARGB32_Premultiplied};
-};
 
 // Boxes and cylinders on a grid, every other one of each.
 int fill(OdDbDatabase* db, int solids)
@@ -151,43 +133,22 @@ int main(int argc, char** argv)
     OdDbDatabasePtr db = host.createDatabase(true, OdDb::kMetric);
     const int made = fill(db.get(), solids);
 
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setVersion(3, 3);
-    format.setSwapInterval(0);
-    QOpenGLContext context;
-    context.setFormat(format);
-    QOffscreenSurface surface;
-    if (!context.create() || context.format().version() < qMakePair(3, 3)) {
-      std::fprintf(stderr, "solidregen: no 3.3 core context\n");
+    glbench::BenchTarget gl;
+    if (!gl.open("solidregen", kWidth, kHeight))
       return 2;
-    }
-    surface.setFormat(context.format());
-    surface.create();
-    context.makeCurrent(&surface);
-    CVyGLImplCoreProfile::SetShaderManagerFactory(&CVyGLShaderManagerCoreProfile::Create);
-    auto platform = std::make_unique<CVyGLPlatformContextImpl>(&context);
-    QOpenGLExtraFunctions* f = context.extraFunctions();
-    GLuint fbo = 0, buffers[2] = {};
-    f->glGenFramebuffers(1, &fbo);
-    f->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    f->glGenRenderbuffers(2, buffers);
-    f->glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-    f->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-    f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-    f->glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-    f->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-    f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    CVyGLPlatformContextImpl* platform = gl.platform.get();
+    QOpenGLExtraFunctions* f = gl.functions();
+    const GLuint fbo = gl.fbo;
 
     std::vector<double> wire, shaded;
     long wireFacets = 0;
     {
-      CVyGLDisplayDevice device(nullptr, new BenchContext(platform.get()));
+      CVyGLDisplayDevice device(nullptr, new glbench::BenchContext(platform, kWidth, kHeight));
       device.SetDatabase(db.get());
       device.InitializeLayout(db->currentLayoutId());
       device.GetActiveView()->setDeviceSize(kWidth, kHeight);
       CVyDisplayDevice::ZoomToDrawingExtents(*device.GetActiveView(), db.get());
-      CVyGLDefaultFrameBufferImpl target(platform.get());
+      CVyGLDefaultFrameBufferImpl target(platform);
       const auto regen = [&] {
         device.DrawingChanged();
         device.Update();
@@ -216,11 +177,6 @@ int main(int argc, char** argv)
     const double w = median(wire), s = median(shaded);
     std::printf("solids=%d faces_made_in_wireframe=%ld wireframe_regen_s=%.3f shaded_regen_s=%.3f ratio=%.1f\n",
                 made, wireFacets, w, s, w > 0 ? s / w : 0.0);
-    f->glDeleteFramebuffers(1, &fbo);
-    f->glDeleteRenderbuffers(2, buffers);
-    platform.reset();
-    CVyGLImplCoreProfile::SetShaderManagerFactory(nullptr);
-    context.doneCurrent();
   }
   odrxSetModelerGeometryCreatorService(nullptr);
   odUninitialize();

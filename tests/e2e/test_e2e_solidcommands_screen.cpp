@@ -12,6 +12,7 @@
 // (screenshots/sheet-<device>-<mode>.png).
 #include <algorithm>
 
+#include <QByteArray>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -46,21 +47,12 @@ print('made')
 
 // The rectangle and a sheet whose floating viewport (numbered 2) shows it at 0.6 sheet units a
 // model unit.
-const char* const kRectangleOnASheet = R"(
-import sys, ezdxf
-doc = ezdxf.new('R2018')
-doc.layers.add('Solid', color=1)
-doc.header['$CLAYER'] = 'Solid'
-msp = doc.modelspace()
-pts = [(0, 0), (200, 0), (200, 100), (0, 100)]
-for i in range(4):
-    msp.add_line(pts[i], pts[(i + 1) % 4], dxfattribs={'layer': 'Solid'})
-vp = doc.layouts.get('Layout1').add_viewport(center=(150, 110), size=(160, 120), view_center_point=(100, 50),
-                                               view_height=200)
-vp.dxf.id = 2
-doc.saveas(sys.argv[1])
-print('made')
-)";
+const QByteArray kRectangleOnASheet = QByteArray(kRectangle).replace(
+  "doc.saveas(sys.argv[1])",
+  "vp = doc.layouts.get('Layout1').add_viewport(center=(150, 110), size=(160, 120), view_center_point=(100, 50),\n"
+  "                                               view_height=200)\n"
+  "vp.dxf.id = 2\n"
+  "doc.saveas(sys.argv[1])");
 
 const char* const kEntities = R"(
 import sys, ezdxf
@@ -293,7 +285,7 @@ TEST_F(SolidScreenTest, ASheetsViewportShowsTheBoxFilledOnceShadedInsideIt)
   for (const Device& d : devices) {
     // The box made and the sheet left current by a batch run, afresh for each device.
     const RunResult made = makeFromRectangle(
-      "REGION\nALL\n\nEXTRUDE\nL\n\n30\nSETVAR\nTILEMODE\n0\nPSPACE\n_QSAVE\n_EXIT\n", kRectangleOnASheet);
+      "REGION\nALL\n\nEXTRUDE\nL\n\n30\nSETVAR\nTILEMODE\n0\nPSPACE\n_QSAVE\n_EXIT\n", kRectangleOnASheet.constData());
     ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
     ASSERT_TRUE(showOn(d.profile, false)) << errors().toStdString();
     const QString name = QString::fromLatin1(d.name);
