@@ -542,3 +542,29 @@ TEST_F(SolidCommandsTest, ShadeModeInsideASheetsViewportSetsThatViewportsModeAnd
   EXPECT_TRUE(runEzdxf(kSheetModes, {file(QStringLiteral("wire-sheet.dxf"))}).contains(QStringLiteral("viewport 2 0")));
 }
 } // namespace
+
+namespace
+{
+// Another program's sheet: viewport 2 shaded Flat, viewport 3 with a mode no view is drawn in.
+const char kTwoViewports[] =
+  "  0\nSECTION\n  2\nENTITIES\n"
+  "  0\nVIEWPORT\n  5\n2A\n 67\n1\n  8\n0\n100\nAcDbViewport\n 10\n150.0\n 20\n110.0\n 30\n0.0\n 40\n160.0\n"
+  " 41\n120.0\n 68\n2\n 69\n2\n 12\n100.0\n 22\n50.0\n 45\n200.0\n281\n3\n 90\n32864\n"
+  "  0\nVIEWPORT\n  5\n2B\n 67\n1\n  8\n0\n100\nAcDbViewport\n 10\n10.0\n 20\n10.0\n 30\n0.0\n 40\n5.0\n"
+  " 41\n4.0\n 68\n3\n 69\n3\n 45\n8.0\n281\n9\n"
+  "  0\nENDSEC\n  0\nEOF\n";
+
+TEST_F(SolidCommandsTest, AViewportsUnknownRenderModeIsSaidOnOpenAndTheOtherKeepsItsOwn)
+{
+  write(QStringLiteral("two.dxf"), kTwoViewports);
+  const RunResult r = batch("SETVAR\nTILEMODE\n0\nMSPACE\nSHADEMODE\n\n_SAVEAS\nDXF\n2018\ntwo-saved.dxf\n_EXIT\n",
+                            {file(QStringLiteral("two.dxf"))});
+  ASSERT_EQ(r.exitCode, 0) << said(r).toStdString();
+  EXPECT_TRUE(said(r).contains(QStringLiteral("the viewport's render mode 9 is none of 0 to 6; it is drawn in 2D wireframe")))
+    << said(r).toStdString();
+  EXPECT_TRUE(said(r).contains(QStringLiteral("Enter option [2D wireframe/Flat/Gouraud] <Flat>:"))) << said(r).toStdString();
+  const QStringList read = runEzdxf(kSheetModes, {file(QStringLiteral("two-saved.dxf"))});
+  EXPECT_TRUE(read.contains(QStringLiteral("viewport 2 3"))) << read.join('\n').toStdString();
+  EXPECT_TRUE(read.contains(QStringLiteral("viewport 3 0"))) << read.join('\n').toStdString();
+}
+} // namespace
