@@ -301,10 +301,23 @@ TEST_F(SolidScreenTest, ASheetsViewportShowsTheBoxFilledOnceShadedInsideIt)
     const auto filled = [&](const QImage& s) {
       return std::all_of(std::begin(inside), std::end(inside), [&](const QPoint& p) { return isShadedRed(s.pixel(p)); });
     };
-    // In the sheet's own space the mode is refused: nothing changes.
-    typeLine(QStringLiteral("PSPACE"));
+    // In the sheet's own space the mode is refused: nothing changes. Into the sheet's space and
+    // the viewport: on the core profile through View > Paper Space and View > Model Space
+    // (Floating), else typed.
+    const bool menus = QLatin1String(d.name) == QLatin1String("core");
+    if (menus) {
+      key(QStringLiteral("alt+v"));
+      key(QStringLiteral("p"));
+    } else {
+      typeLine(QStringLiteral("PSPACE"));
+    }
     typeLine(QStringLiteral("SHADEMODE"));
-    typeLine(QStringLiteral("MSPACE"));
+    if (menus) {
+      key(QStringLiteral("alt+v"));
+      key(QStringLiteral("m"));
+    } else {
+      typeLine(QStringLiteral("MSPACE"));
+    }
     typeLine(QStringLiteral("SHADEMODE"));
     typeLine(QStringLiteral("F"));
     const QImage flat = waitForShot(QStringLiteral("sheet-%1-flat").arg(name), filled);
