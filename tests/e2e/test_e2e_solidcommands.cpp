@@ -533,10 +533,14 @@ TEST_F(SolidCommandsTest, ShadeModeInsideASheetsViewportSetsThatViewportsModeAnd
   EXPECT_TRUE(read.contains(QStringLiteral("vport *ACTIVE 0"), Qt::CaseInsensitive)) << read.join('\n').toStdString();
   EXPECT_TRUE(read.contains(QStringLiteral("entity 3DSOLID"))) << read.join('\n').toStdString();
 
-  // Opened again, the viewport keeps its mode and SHADEMODE back to 2D wireframe is saved too.
-  const RunResult again = batch("SETVAR\nTILEMODE\n0\nMSPACE\nSHADEMODE\n2D\n_SAVEAS\nDXF\n2018\nwire-sheet.dxf\n_EXIT\n",
+  // Opened again, the viewport keeps its mode and SHADEMODE back to 2D wireframe is saved too;
+  // the status bar's MODEL button sends the same pair under its own names.
+  const RunResult again = batch("SETVAR\nTILEMODE\n0\n_SHEETMODE\nSHADEMODE\n_MODELMODE\nSHADEMODE\n2D\n"
+                                "_SAVEAS\nDXF\n2018\nwire-sheet.dxf\n_EXIT\n",
                                 {file(QStringLiteral("shaded-sheet.dxf"))});
   ASSERT_EQ(again.exitCode, 0) << said(again).toStdString();
+  EXPECT_EQ(said(again).count(QStringLiteral("SHADEMODE works in model space only; type MSPACE")), 1)
+    << said(again).toStdString();
   EXPECT_TRUE(said(again).contains(QStringLiteral("Enter option [2D wireframe/Flat/Gouraud] <Flat>:")))
     << said(again).toStdString();
   EXPECT_TRUE(runEzdxf(kSheetModes, {file(QStringLiteral("wire-sheet.dxf"))}).contains(QStringLiteral("viewport 2 0")));
