@@ -31,6 +31,7 @@
 #include "cvyglplatformcontextimpl.h"
 #include "cvyglshadermanagercoreprofile.h"
 #include "cvyviewimpl.h"
+#include "benchgl.h"
 
 namespace
 {
@@ -41,27 +42,6 @@ double since(std::chrono::steady_clock::time_point from)
 {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
-
-// The bench's window stand-in: the context and its framebuffer object.
-class BenchContext : public CVyGLDisplayContext
-{
-public:
-  explicit BenchContext(CVyGLPlatformContextCommon* platform) : m_platform(platform) {}
-  QWidget* GetWidget() const override { return nullptr; }
-  int GetWidth() const override { return kWidth; }
-  int GetHeight() const override { return kHeight; }
-  void Resize(int, int) override {}
-  QImage& GetPicture() override { return m_none; }
-  QImage GetScreenPicture(int, int) override { return QImage(); }
-  CVyGLPlatformContextCommon* GetGLPlatformContext() const override { return m_platform; }
-  int GetGLWidth() const override { return kWidth; }
-  int GetGLHeight() const override { return kHeight; }
-  bool makeCurrent() override { return true; }
-
-private:
-  CVyGLPlatformContextCommon* m_platform;
-  QImage m_none;
-};
 
 void fill(OdDbDatabase* db, int lines, int circles)
 {
@@ -125,41 +105,20 @@ int main(int argc, char** argv)
     OdDbDatabasePtr db = host.createDatabase(true, OdDb::kMetric);
     fill(db.get(), lines, circles);
 
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setVersion(3, 3);
-    format.setSwapInterval(0);
-    QOpenGLContext context;
-    context.setFormat(format);
-    QOffscreenSurface surface;
-    if (!context.create() || context.format().version() < qMakePair(3, 3)) {
-      std::fprintf(stderr, "glbench: no 3.3 core context\n");
+    glbench::BenchTarget gl;
+    if (!gl.open("glbench", kWidth, kHeight))
       return 2;
-    }
-    surface.setFormat(context.format());
-    surface.create();
-    context.makeCurrent(&surface);
-    CVyGLImplCoreProfile::SetShaderManagerFactory(&CVyGLShaderManagerCoreProfile::Create);
-    auto platform = std::make_unique<CVyGLPlatformContextImpl>(&context);
-    QOpenGLExtraFunctions* f = context.extraFunctions();
-    GLuint fbo = 0, buffers[2] = {};
-    f->glGenFramebuffers(1, &fbo);
-    f->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    f->glGenRenderbuffers(2, buffers);
-    f->glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-    f->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-    f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-    f->glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-    f->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-    f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    CVyGLPlatformContextImpl* platform = gl.platform.get();
+    QOpenGLExtraFunctions* f = gl.functions();
+    const GLuint fbo = gl.fbo;
 
     double glFirst = 0, glFps = 0, painterFirst = 0, painterFps = 0;
     size_t segments = 0;
     {
-      CVyGLDisplayDevice device(nullptr, new BenchContext(platform.get()));
+      CVyGLDisplayDevice device(nullptr, new glbench::BenchContext(platform, kWidth, kHeight));
       device.SetDatabase(db.get());
       device.InitializeLayout(db->currentLayoutId());
-      CVyGLDefaultFrameBufferImpl target(platform.get());
+      CVyGLDefaultFrameBufferImpl target(platform);
       auto compose = [&] {
         f->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         device.ComposeGLScreenPicture(true, &target, 0);
@@ -196,11 +155,6 @@ int main(int argc, char** argv)
                 "painter_first_s=%.3f painter_fps=%.2f speedup=%.1f\n",
                 lines, circles, segments, kWidth, kHeight, glFirst, glFps, painterFirst, painterFps,
                 painterFps > 0 ? glFps / painterFps : 0.0);
-    f->glDeleteFramebuffers(1, &fbo);
-    f->glDeleteRenderbuffers(2, buffers);
-    platform.reset();
-    CVyGLImplCoreProfile::SetShaderManagerFactory(nullptr);
-    context.doneCurrent();
   }
   odUninitialize();
   return status;

@@ -498,3 +498,93 @@ TEST_F(SolidCommandsTest, ADrawingOpenedAgainOffersItsSavedShadeModeAndASheetIsR
     << said(again).toStdString();
 }
 } // namespace
+
+namespace
+{
+// A sheet (Layout1) holding one floating viewport onto the model, numbered 2, and nothing else.
+const char kSheet[] = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+sheet = doc.layouts.get('Layout1')
+vp = sheet.add_viewport(center=(100, 80), size=(160, 120), view_center_point=(10, 5), view_height=30)
+vp.dxf.id = 2
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+const char kSheetModes[] = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print('errors', len(doc.audit().errors))
+for v in doc.viewports:
+    print('vport', v.dxf.name, v.dxf.get('render_mode', 0))
+for e in doc.layouts.get('Layout1'):
+    if e.dxftype() == 'VIEWPORT' and e.dxf.id != 1:
+        print('viewport', e.dxf.id, e.dxf.render_mode)
+for e in doc.modelspace():
+    print('entity', e.dxftype())
+)";
+
+// SHADEMODE on a sheet: refused in the sheet's own space (PSPACE), the viewport's own mode once
+// MSPACE works inside it, the model's record left as it was; MSPACE and PSPACE in model space
+// say where they work.
+TEST_F(SolidCommandsTest, ShadeModeInsideASheetsViewportSetsThatViewportsModeAndTheSheetsOwnSpaceIsRefused)
+{
+  const QStringList made = runEzdxf(kSheet, {file(QStringLiteral("sheet.dxf"))});
+  ASSERT_EQ(made, QStringList{QStringLiteral("made")}) << made.join('\n').toStdString();
+  const RunResult r = batch(kBox + "MSPACE\nPSPACE\nSETVAR\nTILEMODE\n0\nPSPACE\nSHADEMODE\nMSPACE\nSHADEMODE\nF\n"
+                                   "SHADEMODE\n\nPSPACE\n_SAVEAS\nDXF\n2018\nshaded-sheet.dxf\n_EXIT\n",
+                            {file(QStringLiteral("sheet.dxf"))});
+  ASSERT_EQ(r.exitCode, 0) << said(r).toStdString();
+  const QString out = said(r);
+  EXPECT_FALSE(out.contains(QStringLiteral("Unrecognized command"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("MSPACE works on a sheet only"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("PSPACE works on a sheet only"))) << out.toStdString();
+  EXPECT_EQ(out.count(QStringLiteral("SHADEMODE works in model space only; type MSPACE")), 1) << out.toStdString();
+  // The second SHADEMODE inside the viewport offers the mode the first gave it.
+  EXPECT_TRUE(out.contains(QStringLiteral("Enter option [2D wireframe/Flat/Gouraud] <Flat>:"))) << out.toStdString();
+  const QStringList read = runEzdxf(kSheetModes, {file(QStringLiteral("shaded-sheet.dxf"))});
+  EXPECT_TRUE(read.contains(QStringLiteral("errors 0"))) << read.join('\n').toStdString();
+  EXPECT_TRUE(read.contains(QStringLiteral("viewport 2 3"))) << read.join('\n').toStdString();
+  EXPECT_TRUE(read.contains(QStringLiteral("vport *ACTIVE 0"), Qt::CaseInsensitive)) << read.join('\n').toStdString();
+  EXPECT_TRUE(read.contains(QStringLiteral("entity 3DSOLID"))) << read.join('\n').toStdString();
+
+  // Opened again, the viewport keeps its mode and SHADEMODE back to 2D wireframe is saved too;
+  // the status bar's MODEL button sends the same pair under its own names.
+  const RunResult again = batch("SETVAR\nTILEMODE\n0\n_SHEETMODE\nSHADEMODE\n_MODELMODE\nSHADEMODE\n2D\n"
+                                "_SAVEAS\nDXF\n2018\nwire-sheet.dxf\n_EXIT\n",
+                                {file(QStringLiteral("shaded-sheet.dxf"))});
+  ASSERT_EQ(again.exitCode, 0) << said(again).toStdString();
+  EXPECT_EQ(said(again).count(QStringLiteral("SHADEMODE works in model space only; type MSPACE")), 1)
+    << said(again).toStdString();
+  EXPECT_TRUE(said(again).contains(QStringLiteral("Enter option [2D wireframe/Flat/Gouraud] <Flat>:")))
+    << said(again).toStdString();
+  EXPECT_TRUE(runEzdxf(kSheetModes, {file(QStringLiteral("wire-sheet.dxf"))}).contains(QStringLiteral("viewport 2 0")));
+}
+} // namespace
+
+namespace
+{
+// Another program's sheet: viewport 2 shaded Flat, viewport 3 with a mode no view is drawn in.
+const char kTwoViewports[] =
+  "  0\nSECTION\n  2\nENTITIES\n"
+  "  0\nVIEWPORT\n  5\n2A\n 67\n1\n  8\n0\n100\nAcDbViewport\n 10\n150.0\n 20\n110.0\n 30\n0.0\n 40\n160.0\n"
+  " 41\n120.0\n 68\n2\n 69\n2\n 12\n100.0\n 22\n50.0\n 45\n200.0\n281\n3\n 90\n32864\n"
+  "  0\nVIEWPORT\n  5\n2B\n 67\n1\n  8\n0\n100\nAcDbViewport\n 10\n10.0\n 20\n10.0\n 30\n0.0\n 40\n5.0\n"
+  " 41\n4.0\n 68\n3\n 69\n3\n 45\n8.0\n281\n9\n"
+  "  0\nENDSEC\n  0\nEOF\n";
+
+TEST_F(SolidCommandsTest, AViewportsUnknownRenderModeIsSaidOnOpenAndTheOtherKeepsItsOwn)
+{
+  write(QStringLiteral("two.dxf"), kTwoViewports);
+  const RunResult r = batch("SETVAR\nTILEMODE\n0\nMSPACE\nSHADEMODE\n\n_SAVEAS\nDXF\n2018\ntwo-saved.dxf\n_EXIT\n",
+                            {file(QStringLiteral("two.dxf"))});
+  ASSERT_EQ(r.exitCode, 0) << said(r).toStdString();
+  EXPECT_TRUE(said(r).contains(QStringLiteral("the viewport's render mode 9 is none of 0 to 6; it is drawn in 2D wireframe")))
+    << said(r).toStdString();
+  EXPECT_TRUE(said(r).contains(QStringLiteral("Enter option [2D wireframe/Flat/Gouraud] <Flat>:"))) << said(r).toStdString();
+  const QStringList read = runEzdxf(kSheetModes, {file(QStringLiteral("two-saved.dxf"))});
+  EXPECT_TRUE(read.contains(QStringLiteral("viewport 2 3"))) << read.join('\n').toStdString();
+  EXPECT_TRUE(read.contains(QStringLiteral("viewport 3 0"))) << read.join('\n').toStdString();
+}
+} // namespace

@@ -6,9 +6,13 @@
 // on each device: a red box over a wider blue slab drawn after it, seen from above, is its outline
 // in 2D wireframe (background inside), filled once "SHADEMODE" "F" (or "G") is typed, the box
 // hiding the slab's middle by depth, and background inside again after "SHADEMODE" "2D" (or
-// View > Shade > 2D Wireframe) (screenshots/shade-<device>-<mode>.png).
+// View > Shade > 2D Wireframe) (screenshots/shade-<device>-<mode>.png). On a sheet (Layout1) the
+// box seen through a floating viewport is its outline until "MSPACE" and "SHADEMODE" "F" are
+// typed, then filled inside the viewport's frame, on both OpenGL profiles
+// (screenshots/sheet-<device>-<mode>.png).
 #include <algorithm>
 
+#include <QByteArray>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -41,6 +45,15 @@ doc.saveas(sys.argv[1])
 print('made')
 )";
 
+// The rectangle and a sheet whose floating viewport (numbered 2) shows it at 0.6 sheet units a
+// model unit.
+const QByteArray kRectangleOnASheet = QByteArray(kRectangle).replace(
+  "doc.saveas(sys.argv[1])",
+  "vp = doc.layouts.get('Layout1').add_viewport(center=(150, 110), size=(160, 120), view_center_point=(100, 50),\n"
+  "                                               view_height=200)\n"
+  "vp.dxf.id = 2\n"
+  "doc.saveas(sys.argv[1])");
+
 const char* const kEntities = R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
@@ -57,9 +70,9 @@ protected:
     m_program.waitForFinished(700);
   }
   // The rectangle's drawing made, the script run on it in a batch run and the drawing saved.
-  RunResult makeFromRectangle(const QByteArray& script)
+  RunResult makeFromRectangle(const QByteArray& script, const char* drawing = kRectangle)
   {
-    makeDrawing(kRectangle, QStringLiteral("plan.dxf"));
+    makeDrawing(drawing, QStringLiteral("plan.dxf"));
     write(QStringLiteral("make.scr"), script);
     RunOptions options;
     options.timeoutMs = 30000;
@@ -256,6 +269,63 @@ TEST_F(SolidScreenTest, TheBoxIsFilledWhenShadedAndEmptyIn2DWireframeOnEveryDevi
     const QImage again = waitForShot(QStringLiteral("shade-%1-2d").arg(name), empty);
     EXPECT_TRUE(empty(again)) << d.name << ": the face is still filled in 2D wireframe";
     EXPECT_GT(boxOf(again, isRed).width(), 100) << d.name << ": the edges are gone";
+    quit();
+  }
+}
+
+TEST_F(SolidScreenTest, ASheetsViewportShowsTheBoxFilledOnceShadedInsideIt)
+{
+  if (!screenReady())
+    return;
+  struct Device
+  {
+    const char* name;
+    const char* profile;
+  } devices[] = {{"core", "core"}, {"comp", "comp"}};
+  for (const Device& d : devices) {
+    // The box made and the sheet left current by a batch run, afresh for each device.
+    const RunResult made = makeFromRectangle(
+      "REGION\nALL\n\nEXTRUDE\nL\n\n30\nSETVAR\nTILEMODE\n0\nPSPACE\n_QSAVE\n_EXIT\n", kRectangleOnASheet.constData());
+    ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+    ASSERT_TRUE(showOn(d.profile, false)) << errors().toStdString();
+    const QString name = QString::fromLatin1(d.name);
+    const QImage wire = waitForShot(QStringLiteral("sheet-%1-wireframe").arg(name),
+                                    [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
+    const QRect box = boxOf(wire, isRed);
+    ASSERT_GT(box.width(), 40) << d.name << ": the box is not shown in the viewport\n" << errors().toStdString();
+    EXPECT_NEAR(double(box.width()) / std::max(1, box.height()), 2.0, 0.15) << d.name;
+    const QPoint inside[] = {box.center(), box.center() + QPoint(box.width() / 4, box.height() / 5),
+                             box.center() - QPoint(box.width() / 4, box.height() / 5)};
+    for (const QPoint& p : inside)
+      EXPECT_FALSE(isShadedRed(wire.pixel(p))) << d.name << ": filled in 2D wireframe";
+    const auto filled = [&](const QImage& s) {
+      return std::all_of(std::begin(inside), std::end(inside), [&](const QPoint& p) { return isShadedRed(s.pixel(p)); });
+    };
+    // In the sheet's own space the mode is refused: nothing changes. Into the sheet's space and
+    // the viewport: on the core profile through View > Paper Space and View > Model Space
+    // (Floating), else typed.
+    const bool menus = QLatin1String(d.name) == QLatin1String("core");
+    if (menus) {
+      key(QStringLiteral("alt+v"));
+      key(QStringLiteral("p"));
+    } else {
+      typeLine(QStringLiteral("PSPACE"));
+    }
+    typeLine(QStringLiteral("SHADEMODE"));
+    if (menus) {
+      key(QStringLiteral("alt+v"));
+      key(QStringLiteral("m"));
+    } else {
+      typeLine(QStringLiteral("MSPACE"));
+    }
+    typeLine(QStringLiteral("SHADEMODE"));
+    typeLine(QStringLiteral("F"));
+    const QImage flat = waitForShot(QStringLiteral("sheet-%1-flat").arg(name), filled);
+    EXPECT_TRUE(filled(flat)) << d.name << ": the box's face is not filled in the viewport (screenshots/sheet-"
+                              << d.name << "-flat.png)\n" << errors().toStdString();
+    // Filled within the box's outline, where it was.
+    const QRect near = box.adjusted(-box.width() / 4, -box.height() / 4, box.width() / 4, box.height() / 4);
+    EXPECT_LE((boxOf(flat, isShadedRed, near).center() - box.center()).manhattanLength(), 6) << d.name;
     quit();
   }
 }

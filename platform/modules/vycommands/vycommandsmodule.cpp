@@ -132,6 +132,12 @@ protected:
       {L"_SSMPACKANDGO", vycommands::SsmPackAndGo, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       // The sheet tabs' operations: not for typing.
       {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},
+      // Into a sheet's viewport and out again; the status bar's MODEL button sends the second
+      // pair of names.
+      {L"_MSPACE", vycommands::ModelSpaceInViewport, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_PSPACE", vycommands::SheetSpace, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_MODELMODE", vycommands::ModelSpaceInViewport, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_SHEETMODE", vycommands::SheetSpace, kNoUndoRecord | kKeepsPickfirstSet},
       // Switching drawings changes none and keeps each drawing's selection; a tab's click is not
       // the command Repeat offers.
       {L"_SETACTIVEDOCUMENT", vycommands::SetActiveDocument, kNoUndoRecord | kKeepsPickfirstSet | kSilent | kNoRepeat},

@@ -124,7 +124,77 @@ bool is(const QString& option, const char* name)
     bare.remove(0, 1);
   return bare.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
+// The current sheet's floating viewports that are on, in the order its block holds them
+// (number 1 is the sheet's own view of paper space).
+std::vector<OdDbViewportPtr> floatingViewports(OdDbDatabase* db)
+{
+  std::vector<OdDbViewportPtr> found;
+  if (!db || db->getTILEMODE())
+    return found;
+  OdDbLayoutPtr layout = OdDbLayout::cast(db->currentLayoutId().openObject());
+  OdDbBlockTableRecordPtr block = layout.isNull() || layout->modelType()
+                                    ? OdDbBlockTableRecordPtr()
+                                    : OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject());
+  if (block.isNull())
+    return found;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    // Asked of the class first: the sheet's other entities are passed over cheaply.
+    OdDbEntityPtr entity = it->entity();
+    if (entity.isNull() || !entity->isKindOf(OdDbViewport::desc()))
+      continue;
+    OdDbViewportPtr viewport = OdDbViewport::cast(entity);
+    if (viewport->number() > 1 && viewport->isOn())
+      found.push_back(viewport);
+  }
+  return found;
+}
 } // namespace
+
+OdDbViewportPtr CurrentFloatingViewport(OdDbDatabase* db)
+{
+  if (!db || db->getTILEMODE() || db->getCVPORT() == 1)
+    return OdDbViewportPtr();
+  for (const OdDbViewportPtr& viewport : floatingViewports(db))
+    if (viewport->number() == db->getCVPORT())
+      return viewport;
+  return OdDbViewportPtr();
+}
+
+int ModelSpaceInViewport(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db)
+    return RTERROR;
+  if (db->getTILEMODE()) {
+    say(io, QStringLiteral("MSPACE works on a sheet only; the Model tab is model space already."));
+    return RTNORM;
+  }
+  if (!CurrentFloatingViewport(db).isNull())
+    return RTNORM;
+  const std::vector<OdDbViewportPtr> viewports = floatingViewports(db);
+  if (viewports.empty()) {
+    say(io, QStringLiteral("This sheet has no viewport that is on to work in."));
+    return RTNORM;
+  }
+  db->setCVPORT(viewports.front()->number());
+  return RTNORM;
+}
+
+int SheetSpace(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db)
+    return RTERROR;
+  if (db->getTILEMODE()) {
+    say(io, QStringLiteral("PSPACE works on a sheet only; switch to a layout tab first."));
+    return RTNORM;
+  }
+  if (db->getCVPORT() != 1)
+    db->setCVPORT(1);
+  return RTNORM;
+}
 
 int SheetControl(OdEdCommandContext* context)
 {

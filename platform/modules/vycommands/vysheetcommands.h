@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbViewport.h"
 #include "EdCommandContext.h"
 
 // SHEET_CONTROL, the sheet operations the sheet tabs send: an option, then its arguments, each
@@ -16,4 +17,12 @@
 namespace vycommands
 {
 int SheetControl(OdEdCommandContext* context);
+// MSPACE: on a sheet, work inside its floating viewport (CVPORT the viewport's number), the one
+// already current or else the first that is on; PSPACE: back to the sheet's own space
+// (CVPORT 1). Both are refused in model space and MSPACE on a sheet without a viewport.
+int ModelSpaceInViewport(OdEdCommandContext* context);
+int SheetSpace(OdEdCommandContext* context);
+// The floating viewport of the current sheet that is worked in (CVPORT names it, it is on); null
+// in model space and in the sheet's own space.
+OdDbViewportPtr CurrentFloatingViewport(OdDbDatabase* db);
 } // namespace vycommands

@@ -1,4 +1,5 @@
 #include "vyviewcommands.h"
+#include "vysheetcommands.h"
 
 #include <algorithm>
 #include <map>
@@ -202,17 +203,25 @@ int ShadeMode(OdEdCommandContext* context)
   if (!io || !db)
     return RTERROR;
   const CVyView* view = document ? document->GetActiveVyView() : nullptr;
-  // The mode is the model viewport's: a sheet's own space is drawn as it is printed.
+  // On a sheet the mode is the floating viewport's that is worked in; the sheet's own space is
+  // drawn as it is printed.
+  OdDbViewportPtr floating;
+  OdDbViewportTableRecordPtr record;
   if (!db->getTILEMODE() || (view && view->IsPaperSpaceView())) {
-    say(io, QStringLiteral("SHADEMODE works in model space only; switch to the Model tab first."));
-    return RTNORM;
+    floating = CurrentFloatingViewport(db);
+    if (floating.isNull()) {
+      say(io, QStringLiteral("SHADEMODE works in model space only; type MSPACE to work inside a viewport of "
+                             "this sheet, or switch to the Model tab."));
+      return RTNORM;
+    }
+  } else {
+    record = OdDbViewportTableRecord::cast(db->activeViewportId().openObject());
+    if (record.isNull()) {
+      say(io, QStringLiteral("The drawing has no current viewport to shade."));
+      return RTNORM;
+    }
   }
-  OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(db->activeViewportId().openObject());
-  if (record.isNull()) {
-    say(io, QStringLiteral("The drawing has no current viewport to shade."));
-    return RTNORM;
-  }
-  const int current = vyshading::ViewMode(view, db);
+  const int current = floating.isNull() ? vyshading::ViewMode(view, db) : int(floating->renderMode());
   int mode = -1;
   while (mode < 0) {
     const QString prompt =
@@ -230,9 +239,15 @@ int ShadeMode(OdEdCommandContext* context)
       say(io, QStringLiteral("Invalid option keyword: \"%1\". Enter 2D, Flat or Gouraud.").arg(answer));
   }
   if (mode != current) {
-    record->upgradeOpen();
-    record->setRenderMode(static_cast<OdInt16>(mode));
-    record->downgradeOpen();
+    if (!floating.isNull()) {
+      floating->upgradeOpen();
+      floating->setRenderMode(static_cast<OdInt16>(mode));
+      floating->downgradeOpen();
+    } else {
+      record->upgradeOpen();
+      record->setRenderMode(static_cast<OdInt16>(mode));
+      record->downgradeOpen();
+    }
   }
   if (auto* device = document ? dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice()) : nullptr)
     device->InvalidateAllViewports();

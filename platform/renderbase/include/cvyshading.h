@@ -38,8 +38,9 @@ RENDERBASE_EXPORT std::vector<Triangle> ShellTriangles(const OdGePoint3d* points
 // The colour (0x00BBGGRR) lit along the normal: a share of ambient light and the rest by the
 // light's angle to the face, whichever side of it the light is on.
 RENDERBASE_EXPORT ODCOLORREF Lit(ODCOLORREF color, const OdGeVector3d& normal);
-// The mode the view is drawn in: model space's from the drawing's active viewport record, a
-// sheet's always 2D wireframe.
+// The mode the view is drawn in: model space's from the drawing's active viewport record, the
+// model view of a sheet's floating viewport (the view's viewport id) the viewport's, a sheet's
+// own space always 2D wireframe.
 RENDERBASE_EXPORT int ViewMode(const CVyView* view, OdDbDatabase* db);
 inline bool IsShaded(int mode) { return mode >= kFlat; }
 inline bool IsSmooth(int mode) { return mode == kGouraud || mode == 6; }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "DbDatabase.h"
+#include "DbViewport.h"
 #include "DbViewportTableRecord.h"
 #include "cvyview.h"
 
@@ -63,7 +64,13 @@ ODCOLORREF Lit(ODCOLORREF color, const OdGeVector3d& normal)
 
 int ViewMode(const CVyView* view, OdDbDatabase* db)
 {
-  if (!db || (view && view->IsPaperSpaceView()) || !db->getTILEMODE())
+  if (!db || (view && view->IsPaperSpaceView()))
+    return k2DWireframe;
+  // The model view inside a sheet's floating viewport: the viewport's own mode.
+  if (view && !view->GetViewportId().isNull())
+    if (OdDbViewportPtr viewport = OdDbViewport::cast(view->GetViewportId().openObject()); !viewport.isNull())
+      return viewport->renderMode();
+  if (!db->getTILEMODE())
     return k2DWireframe;
   OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(db->activeViewportId().openObject());
   return record.isNull() ? int(k2DWireframe) : int(record->renderMode());

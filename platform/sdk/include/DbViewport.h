@@ -77,6 +77,11 @@ public:
   OdDbObjectId annotationScaleId() const;
   void setAnnotationScale(const OdDbAnnotationScale* pScale);
 
+  // The mode the viewport's model view is drawn in on screen (0 2D wireframe to 6), as the
+  // model's viewport records keep theirs; others raise eInvalidInput.
+  OdInt16 renderMode() const;
+  void setRenderMode(OdInt16 mode);
+
   OdInt16 shadePlot() const;
   // 0 to 3; others raise eInvalidInput.
   void setShadePlot(OdInt16 type);
@@ -127,6 +132,7 @@ private:
   StandardScaleType m_standard = kCustomScale;
   OdDbObjectId m_annoScale;
   OdInt16 m_shadePlot = kAsDisplayed;
+  OdInt16 m_renderMode = 0;
   OdDbObjectId m_clip;
   bool m_clipOn = false;
   OdUInt16 m_circleSides = 1000;

@@ -880,7 +880,7 @@ class GeometryVectorizer : public OdGiBaseVectorizer
 {
 public:
   GeometryVectorizer(LineCollector& output, const ODCOLORREF* palette, OdDbDatabase* db, double pixelSize,
-                     const std::vector<OdDbObjectId>& offScreen)
+                     const std::vector<OdDbObjectId>& offScreen, bool faces)
     : m_output(output), m_palette(palette), m_pixel(pixelSize), m_offScreen(offScreen)
   {
     OdSmartPtr<BuildContext> context = OdRxObjectImpl<BuildContext>::createObject();
@@ -889,8 +889,9 @@ public:
     m_context->setDatabase(db);
     setContext(m_context.get());
     setOutput(&m_output);
-    // Solids give their faces too: one build serves the wireframe and the shaded views.
-    setRegenType(kOdGiHideOrShadeCommand);
+    // Solids give their faces too while a view is shaded: the build serves the wireframe and the
+    // shaded views alike. Otherwise they are not faceted at all.
+    setRegenType(faces ? kOdGiHideOrShadeCommand : kOdGiStandardDisplay);
     // Chords within half a pixel of their curves.
     m_output.setDeviation(std::max(pixelSize * 0.5, 1e-9));
   }
@@ -1428,6 +1429,8 @@ struct CVyGLDisplayDevice::GeometryInputs
   std::vector<ODCOLORREF> palette;
   // The picture repeated geometry is drawn for; none draws it all (within its count).
   std::optional<OdGiDrawWindow> window;
+  // The solids' faces made for a shaded view.
+  bool faces = false;
 
   bool operator==(const GeometryInputs& other) const
   {
@@ -1437,7 +1440,7 @@ struct CVyGLDisplayDevice::GeometryInputs
                    window->width() == other.window->width() && window->height() == other.window->height()));
     return db == other.db && pixelSize == other.pixelSize && textFill == other.textFill &&
            singleColor == other.singleColor && offScreen == other.offScreen && palette == other.palette &&
-           sameWindow;
+           faces == other.faces && sameWindow;
   }
 };
 
@@ -1496,10 +1499,21 @@ CVyGLDisplayDevice::GeometryInputs CVyGLDisplayDevice::geometryInputs(double pix
   in.singleColor = singleColor;
   in.offScreen = m_offScreen;
   in.window = m_viewWindow;
+  in.faces = facesWanted();
   // Copied: the parts' vectorizers are made while other threads hold the drawing's objects.
   const ODCOLORREF* palette = geometryPalette();
   in.palette.assign(palette, palette + 256);
   return in;
+}
+
+bool CVyGLDisplayDevice::facesWanted() const
+{
+  if (!currentPaperLayout().isNull())
+    return m_sheetFaces;
+  for (int i = 0; i < NumViews(); ++i)
+    if (vyshading::IsShaded(vyshading::ViewMode(ViewAt(i), GetDatabase())))
+      return true;
+  return false;
 }
 
 bool CVyGLDisplayDevice::collectModelSpace(ModelSpaceBuild& build, bool plainOnly)
@@ -1515,7 +1529,7 @@ bool CVyGLDisplayDevice::collectModelSpace(ModelSpaceBuild& build, bool plainOnl
   lines.textFill = in.textFill;
   const ODCOLORREF* palette = in.palette.data();
   const double pixel = std::max(in.pixelSize, 1e-9);
-  GeometryVectorizer draw(lines, palette, db, pixel, in.offScreen);
+  GeometryVectorizer draw(lines, palette, db, pixel, in.offScreen, in.faces);
   draw.setSingleColor(in.singleColor);
   // Spent by the build's repeated geometry: a copy of the inputs' window.
   std::optional<OdGiDrawWindow> window = in.window;
@@ -1534,7 +1548,7 @@ bool CVyGLDisplayDevice::collectModelSpace(ModelSpaceBuild& build, bool plainOnl
   const auto makePart = [&](LineCollector& part) {
     part.textFill = lines.textFill;
     part.keepRequests = true;
-    auto by = std::make_unique<GeometryVectorizer>(part, palette, db, pixel, in.offScreen);
+    auto by = std::make_unique<GeometryVectorizer>(part, palette, db, pixel, in.offScreen, in.faces);
     by->setSingleColor(in.singleColor);
     return by;
   };
@@ -1686,6 +1700,7 @@ void CVyGLDisplayDevice::installGeometry(ModelSpaceBuild& build, const QElapsedT
   if (!build.found)
     return;
   LineCollector& lines = build.lines;
+  m_geometryFaces = build.in.faces;
   m_owners = std::move(build.owners);
   m_entities = build.entities;
   const auto store = [&](std::vector<LineCollector::Node>& nodes, CVyIndexedVertexData::Kind kind,
@@ -1897,6 +1912,9 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     m_geometrySingleColor = settings.singleColor;
     m_geometryStale = true;
   }
+  // A view shaded for the first time makes the solids' faces; none shaded any more drops them.
+  if (facesWanted() != m_geometryFaces)
+    m_geometryStale = true;
   // Repeated geometry was drawn for the part of the world in view: a view beyond it (a pan past
   // the margin, a zoom out) draws it anew.
   m_viewWindow = viewWindow(view, width, height);
@@ -2283,7 +2301,7 @@ void CVyGLDisplayDevice::buildSpaceGeometry(const OdDbObjectId& spaceId, double 
     return;
   LineCollector lines;
   lines.textFill = m_geometryTextFill;
-  GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9), m_offScreen);
+  GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9), m_offScreen, false);
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
     // A viewport shows model space; its frame is the sheet's.

@@ -216,6 +216,8 @@ private:
   struct GeometryInputs;
   struct ModelSpaceBuild;
   GeometryInputs geometryInputs(double pixelSize, bool textFill, long long singleColor) const;
+  // Whether a view that draws the model space is shaded (the solids' faces are made).
+  bool facesWanted() const;
   static bool collectModelSpace(ModelSpaceBuild& build, bool plainOnly);
   void beginGeometry(double pixelSize);
   void installGeometry(ModelSpaceBuild& build, const QElapsedTimer& clock, double elsewhereMs);
@@ -297,6 +299,10 @@ private:
   std::vector<CVyGsGroupedDataPtr> m_flatNodes;
   std::vector<CVyGsGroupedDataPtr> m_smoothNodes;
   int m_shadedDraws = 0;
+  // Whether the model space build made the solids' faces, and whether a floating viewport of the
+  // sheet shown last wants them: a wireframe view facets nothing.
+  bool m_geometryFaces = false;
+  bool m_sheetFaces = false;
   // The nodes' indices by entity: all of them as made, and the runs of each entity (its number
   // in m_owners, the position of its first index).
   struct OwnedIndices

@@ -22,6 +22,7 @@
 #include "cvyviewimpl.h"
 #include "vyglcall.h"
 #include "cvyrendertrace.h"
+#include "cvyshading.h"
 
 namespace
 {
@@ -132,11 +133,22 @@ void CVyGLDisplayDevice::drawViewports(CVyViewImpl* view, int width, int height)
   const QRect window(0, 0, width, height);
   std::vector<std::vector<OdGePoint3d>> frames;
   CVyGL& gl = platform->GetGLAPI();
+  // Number 1 is the sheet's own view of paper space. The model's faces are made for the build
+  // when a viewport that is on is shaded.
+  std::vector<OdDbViewportPtr> viewports;
+  bool shaded = false;
   for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-    OdDbViewportPtr viewport = OdDbViewport::cast(it->entity());
-    // Number 1 is the sheet's own view of paper space.
-    if (viewport.isNull() || viewport->number() == 1)
+    OdDbEntityPtr entity = it->entity();
+    if (entity.isNull() || !entity->isKindOf(OdDbViewport::desc()))
       continue;
+    OdDbViewportPtr viewport = OdDbViewport::cast(entity);
+    if (viewport->number() == 1)
+      continue;
+    shaded = shaded || (viewport->isOn() && vyshading::IsShaded(viewport->renderMode()));
+    viewports.push_back(viewport);
+  }
+  m_sheetFaces = shaded;
+  for (const OdDbViewportPtr& viewport : viewports) {
     const OdGePoint3d c = viewport->centerPoint();
     const double w = viewport->width(), h = viewport->height();
     if (w <= 0.0 || h <= 0.0)
@@ -166,6 +178,8 @@ void CVyGLDisplayDevice::drawViewports(CVyViewImpl* view, int width, int height)
     const OdGeVector3d up =
       direction.isParallelTo(OdGeVector3d::kZAxis) ? OdGeVector3d::kYAxis : OdGeVector3d::kZAxis;
     CVyViewImpl inner;
+    // Drawn in the viewport's own render mode.
+    inner.SetViewportId(viewport->objectId());
     inner.setDeviceSize(width, height);
     inner.setView(viewport->viewTarget(), direction, up);
     inner.setFieldHeight(height / modelPixels);

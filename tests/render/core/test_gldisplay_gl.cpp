@@ -26,6 +26,9 @@
 #include "DbObjectReactor.h"
 #include "DbPolyline.h"
 #include "DbSymbolTable.h"
+#include "DbModelerGeometry.h"
+#include "DbViewportTableRecord.h"
+#include "ModelerGeometryCreator.h"
 #include "RxInit.h"
 #include "RxSystemServices.h"
 #include "StaticRxObject.h"
@@ -285,6 +288,98 @@ TEST_F(GLDisplay, AZeroLengthLineShowsAsADotBesideLinesOfLength)
     EXPECT_GE(red, 1) << "the zero-length line is drawn as a dot";
     m_platform->DataManagerDestroyed();
   }
+  odUninitialize();
+}
+
+// A modeller that answers a 40 x 40 square for any body, its faces two triangles facing up, and
+// counts the times it is asked to facet.
+class CountingModeller : public OdModelerGeometryCreator
+{
+public:
+  OdResult wireframe(const OdRxObject*, OdArray<OdArray<OdGePoint3d>>& polylines) override
+  {
+    polylines.clear();
+    OdArray<OdGePoint3d> square;
+    for (const OdGePoint3d& p : kCorners)
+      square.push_back(p);
+    square.push_back(kCorners[0]);
+    polylines.push_back(square);
+    return eOk;
+  }
+  OdResult facets(const OdRxObject*, OdArray<OdGePoint3d>& vertices, OdArray<OdInt32>& faceList,
+                  OdArray<OdGeVector3d>& normals) override
+  {
+    ++asked;
+    vertices.clear(), faceList.clear(), normals.clear();
+    for (const OdGePoint3d& p : kCorners) {
+      vertices.push_back(p);
+      normals.push_back(OdGeVector3d::kZAxis);
+    }
+    for (OdInt32 i : {3, 0, 1, 2, 3, 0, 2, 3})
+      faceList.push_back(i);
+    return eOk;
+  }
+  void addRef() override {}
+  void release() override {}
+  int asked = 0;
+
+private:
+  static constexpr OdGePoint3d kCorners[4] = {{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}};
+};
+
+// A solid is faceted only while a view that draws it is shaded: a wireframe build asks for no
+// facets, the switch to Flat makes them (the face filled), the switch back drops them.
+TEST_F(GLDisplay, ASolidIsFacetedOnlyWhileTheViewIsShaded)
+{
+  static OdStaticRxObject<OdRxSystemServices> services;
+  static OdStaticRxObject<OdDbHostAppServices> host;
+  odInitialize(&services);
+  static CountingModeller modeller;
+  odrxSetModelerGeometryCreatorService(&modeller);
+  {
+    OdDbDatabasePtr db = host.createDatabase(true, OdDb::kMetric);
+    OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    for (int i = 0; i < 3; ++i) {
+      OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
+      solid->setBody(OdDbLine::createObject());
+      solid->setColorIndex(1);
+      space->appendOdDbEntity(solid);
+    }
+    space.release();
+    auto* context = new Context(m_platform.get());
+    CVyGLDisplayDevice device(nullptr, context);
+    ShowModelSpace(device, db.get());
+    const auto setMode = [&](OdInt16 mode) {
+      OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(db->activeViewportId().openObject(OdDb::kForWrite));
+      ASSERT_FALSE(record.isNull());
+      record->setRenderMode(mode);
+      // As SHADEMODE does; the window's repaint asks the device for its update.
+      device.InvalidateAllViewports();
+      device.Update();
+    };
+    const auto filledMiddle = [&] {
+      const unsigned p = Pixel(kW / 2, kH / 2);
+      return (p & 0xFF) > 60 && ((p >> 8) & 0xFF) < 40;
+    };
+    Compose(device);
+    EXPECT_EQ(modeller.asked, 0) << "a wireframe build facets nothing";
+    EXPECT_FALSE(filledMiddle());
+    setMode(3);
+    Compose(device);
+    EXPECT_EQ(modeller.asked, 3) << "each solid faceted once for the shaded view";
+    EXPECT_TRUE(filledMiddle()) << std::hex << Pixel(kW / 2, kH / 2);
+    Compose(device);
+    EXPECT_EQ(modeller.asked, 3) << "the faces are kept while the view stays shaded";
+    setMode(0);
+    Compose(device);
+    EXPECT_FALSE(filledMiddle()) << std::hex << Pixel(kW / 2, kH / 2);
+    device.DrawingChanged();
+    Compose(device);
+    EXPECT_EQ(modeller.asked, 3) << "a wireframe build after a change facets nothing again";
+    m_platform->DataManagerDestroyed();
+  }
+  odrxSetModelerGeometryCreatorService(nullptr);
   odUninitialize();
 }
 

@@ -16,6 +16,7 @@ for layout in doc.layouts:
         if e.dxftype() == "VIEWPORT":
             print("viewport %d %g %g %g %s" % (e.dxf.id, e.dxf.width, e.dxf.height, e.dxf.view_height,
                                                " ".join(sorted(e.frozen_layers))))
+            print("viewport-mode %d %d" % (e.dxf.id, e.dxf.render_mode))
 settings = doc.rootdict.get("ACAD_PLOTSETTINGS")
 if settings is not None:
     for key, obj in settings.items():

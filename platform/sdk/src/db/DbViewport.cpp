@@ -25,6 +25,8 @@ constexpr OdInt32 kLocked = 16384;
 constexpr OdInt32 kClipOn = 65536;
 constexpr OdInt32 kPerspective = 1;
 constexpr std::size_t kMaxFrozen = 100000;
+// 2D wireframe, wireframe, hidden line, flat, Gouraud and the two with their edges.
+constexpr OdInt16 kMaxRenderMode = 6;
 
 bool positive(double v) { return v > 0.0 && std::isfinite(v); }
 
@@ -208,6 +210,18 @@ void OdDbViewport::setShadePlot(OdInt16 type)
     throw OdError(eInvalidInput);
   assertWriteEnabled();
   m_shadePlot = type;
+}
+OdInt16 OdDbViewport::renderMode() const
+{
+  assertReadEnabled();
+  return m_renderMode;
+}
+void OdDbViewport::setRenderMode(OdInt16 mode)
+{
+  if (mode < 0 || mode > kMaxRenderMode)
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  m_renderMode = mode;
 }
 OdDbObjectId OdDbViewport::nonRectClipEntityId() const
 {
@@ -395,6 +409,7 @@ OdResult OdDbViewport::dwgInFields(OdDbDwgFiler* pFiler)
   m_perspective = pFiler->rdBool();
   m_flags = pFiler->rdInt32();
   m_status = pFiler->rdInt16();
+  m_renderMode = pFiler->rdInt16();
   return eOk;
 }
 
@@ -425,6 +440,7 @@ void OdDbViewport::dwgOutFields(OdDbDwgFiler* pFiler) const
   pFiler->wrBool(m_perspective);
   pFiler->wrInt32(m_flags);
   pFiler->wrInt16(m_status);
+  pFiler->wrInt16(m_renderMode);
 }
 
 OdResult OdDbViewport::dxfInFields(OdDbDxfFiler* pFiler)
@@ -438,6 +454,7 @@ OdResult OdDbViewport::dxfInFields(OdDbDxfFiler* pFiler)
   OdInt16 status = 1;
   OdInt32 flags = 0;
   bool standardSeen = false;
+  m_renderMode = 0;
   oddbdxf::readToEnd(pFiler, [&](int code) {
     switch (code) {
     case 10:
@@ -496,6 +513,16 @@ OdResult OdDbViewport::dxfInFields(OdDbDxfFiler* pFiler)
     case 170: {
       const int shade = pFiler->rdInt16();
       m_shadePlot = static_cast<OdInt16>(shade >= kAsDisplayed && shade <= kRendered ? shade : kAsDisplayed);
+      break;
+    }
+    case 281: {
+      // A mode this program cannot draw the view in is said and left out: 2D wireframe.
+      const int mode = pFiler->rdInt8();
+      if (mode >= 0 && mode <= kMaxRenderMode)
+        m_renderMode = static_cast<OdInt16>(mode);
+      else if (oddxf::InFiler* in = dynamic_cast<oddxf::InFiler*>(pFiler))
+        in->note(OdString(L"the viewport's render mode ") + OdString(std::to_string(mode)) +
+                 L" is none of 0 to 6; it is drawn in 2D wireframe");
       break;
     }
     case 331: {
@@ -577,7 +604,7 @@ void OdDbViewport::dxfOutFields(OdDbDxfFiler* pFiler) const
   if (!m_clip.isNull())
     pFiler->wrObjectId(340, m_clip);
   written(1, [&] { pFiler->wrString(1, OdString()); });
-  written(281, [&] { pFiler->wrInt16(281, 0); });
+  pFiler->wrInt8(281, static_cast<OdInt8>(m_renderMode));
   written(71, [&] { pFiler->wrInt16(71, 1); });
   written(74, [&] { pFiler->wrInt16(74, 0); });
   pFiler->wrInt16(75, static_cast<OdInt16>(m_standard));

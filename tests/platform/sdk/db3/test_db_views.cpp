@@ -125,6 +125,11 @@ TEST_F(ViewTest, ViewportsKeepScalesFrozenLayersAndViewsThroughAFile)
   EXPECT_FALSE(vp->isLayerFrozenInViewport(doors));
   vp->setShadePlot(OdDbViewport::kHidden);
   EXPECT_THROW(vp->setShadePlot(7), OdError);
+  EXPECT_EQ(vp->renderMode(), 0);
+  vp->setRenderMode(3);
+  EXPECT_THROW(vp->setRenderMode(7), OdError);
+  EXPECT_THROW(vp->setRenderMode(-1), OdError);
+  EXPECT_EQ(vp->renderMode(), 3);
   EXPECT_THROW(vp->setWidth(0), OdError);
   vp->setLocked(true);
   // Scale to fit frames the model (100 by 50) in the window (8 by 6).
@@ -147,6 +152,7 @@ TEST_F(ViewTest, ViewportsKeepScalesFrozenLayersAndViewsThroughAFile)
   const std::vector<std::string> paper = noru::test::ezdxfFacts(bytes, NORU_VIEWS_CHECKER);
   if (!paper.empty()) {
     EXPECT_TRUE(has(paper, "viewport 2 8 6 300 Walls")) << ::testing::PrintToString(paper);
+    EXPECT_TRUE(has(paper, "viewport-mode 2 3")) << ::testing::PrintToString(paper);
   }
   OdDbDatabasePtr copy = newDrawing();
   noru::test::readDxfBytes(copy, bytes);
@@ -160,6 +166,7 @@ TEST_F(ViewTest, ViewportsKeepScalesFrozenLayersAndViewsThroughAFile)
   EXPECT_DOUBLE_EQ(back->customScale(), 0.02);
   EXPECT_EQ(back->standardScale(), OdDbViewport::k1_50);
   EXPECT_EQ(back->shadePlot(), OdDbViewport::kHidden);
+  EXPECT_EQ(back->renderMode(), 3);
   EXPECT_TRUE(back->isLocked());
   OdDbObjectIdArray list;
   back->getFrozenLayerList(list);
@@ -171,6 +178,57 @@ TEST_F(ViewTest, ViewportsKeepScalesFrozenLayersAndViewsThroughAFile)
   EXPECT_DOUBLE_EQ(pe->fieldHeight(back), 300.0);
   EXPECT_DOUBLE_EQ(pe->fieldWidth(back), 400.0);
   (void)vpId;
+}
+
+// A viewport's render mode from a file: each mode a view can be drawn in is taken and written
+// back; one beyond them is left out, the viewport drawn in 2D wireframe, the rest of it read.
+TEST_F(ViewTest, AViewportsRenderModeIsReadBackAndAnUnknownOneLeftOut)
+{
+  OdDbViewportPtr vp = OdDbViewport::createObject();
+  vp->setCenterPoint(OdGePoint3d(5, 4, 0));
+  vp->setLayer(db->getLayerZeroId());
+  OdDbBlockTableRecordPtr ps = db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite);
+  ps->appendOdDbEntity(vp);
+  vp->setNumber(2);
+  vp->setRenderMode(4);
+  vp.release();
+  ps.release();
+  const std::string bytes = noru::test::writeDxfBytes(db, OdDb::kDHL_1032);
+  const auto modeRead = [&](const std::string& file) {
+    OdDbDatabasePtr copy = newDrawing();
+    noru::test::readDxfBytes(copy, file);
+    OdDbBlockTableRecordPtr cps = copy->getPaperSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = cps->newIterator(); !it->done(); it->step())
+      if (OdDbViewportPtr v = OdDbViewport::cast(it->entity()))
+        if (v->number() == 2)
+          return std::make_pair(int(v->renderMode()), v->width());
+    return std::make_pair(-1, 0.0);
+  };
+  EXPECT_EQ(modeRead(bytes), std::make_pair(4, 12.0));
+  // The group as written (its code line, however padded), its value replaced.
+  std::size_t value = std::string::npos;
+  std::size_t marker = bytes.find("AcDbViewport");
+  while (marker != std::string::npos && bytes.compare(marker, 13, "AcDbViewport\n") != 0 &&
+         bytes.compare(marker, 13, "AcDbViewport\r") != 0)
+    marker = bytes.find("AcDbViewport", marker + 1);
+  for (std::size_t line = marker; line != std::string::npos && value == std::string::npos;) {
+    const std::size_t next = bytes.find('\n', line);
+    if (next == std::string::npos)
+      break;
+    std::string code = bytes.substr(line, next - line);
+    code.erase(std::remove_if(code.begin(), code.end(), [](char c) { return c == ' ' || c == '\r'; }), code.end());
+    if (code == "281")
+      value = next + 1;
+    line = next + 1;
+  }
+  ASSERT_NE(value, std::string::npos);
+  const std::size_t end = bytes.find('\n', value);
+  for (const char* given : {"0", "6", "9", "-3"}) {
+    std::string changed = bytes;
+    changed.replace(value, end - value, given);
+    const int expected = std::atoi(given) >= 0 && std::atoi(given) <= 6 ? std::atoi(given) : 0;
+    EXPECT_EQ(modeRead(changed), std::make_pair(expected, 12.0)) << given;
+  }
 }
 
 TEST_F(ViewTest, NamedViewsKeepTheirCategory)
