@@ -39,6 +39,11 @@ public:
   // Whether a box shown now goes to such a handler: a question asked now is answered by nobody.
   static bool IsUnattended();
 
+protected:
+  // A button's letter (N for No) chooses it at once: Qt's answer to the letter clicks after a
+  // moment, in which an Enter typed right after it takes the default button instead.
+  void keyPressEvent(QKeyEvent* event) override;
+
 private:
   static StandardButton ask(Icon icon, QWidget* parent, const QString& title, const QString& text,
                             StandardButtons buttons, StandardButton defaultButton);

@@ -269,7 +269,8 @@ bool CVyGLDisplayDevice::drawOverlayPass(CVyInputPointManagerImpl* manager, bool
       OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
       if (entity.isNull())
         continue;
-      DrawOverlayDrawable(*renderer, entity.get(), OdGeMatrix3d::kIdentity, true, GetPalette());
+      // Over the sheet's entities in the sheet's colours, as they are drawn beneath.
+      DrawOverlayDrawable(*renderer, entity.get(), OdGeMatrix3d::kIdentity, true, geometryPalette());
       ++entities;
     }
     if (manager && !glowSource) {

@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include <QAbstractButton>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPushButton>
 
 #include "cvyscriptedanswers.h"
@@ -58,6 +60,22 @@ int CVyMessageBox::choose(QAbstractButton* button)
   // code QMessageBox gives that button.
   button->click();
   return result();
+}
+
+void CVyMessageBox::keyPressEvent(QKeyEvent* event)
+{
+  constexpr Qt::KeyboardModifiers kHeld = Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
+  const int key = event->key() & ~Qt::KeyboardModifierMask;
+  if (key && !(event->modifiers() & kHeld)) {
+    for (QAbstractButton* button : buttons()) {
+      const QKeySequence shortcut = button->shortcut();
+      if (!shortcut.isEmpty() && key == (shortcut[0] & ~Qt::KeyboardModifierMask) && button->isEnabled()) {
+        button->click();
+        return;
+      }
+    }
+  }
+  QMessageBox::keyPressEvent(event);
 }
 
 int CVyMessageBox::exec()
