@@ -163,9 +163,15 @@ TEST_P(SheetViewPlaceScreenTest, TheViewsFrameFollowsThePointerAtItsScaleAndIsPl
 
   // The scale menu at the pointer: the sheet's scale 1:1 first, then the standard ones from 1:2;
   // chosen with the keys, the frame halves where the pointer rests.
+  const int windows = xscreen::windowsOfProcess(m_program.processId()).size();
   xdotool({QStringLiteral("click"), QStringLiteral("3")});
-  m_program.waitForFinished(1000);
+  const auto menuShown = [&] { return xscreen::windowsOfProcess(m_program.processId()).size() > windows; };
+  for (int waited = 0; waited < 10000 && !menuShown(); waited += 250)
+    m_program.waitForFinished(250);
+  m_program.waitForFinished(300);
   xscreen::grab(m_shots, QStringLiteral("sheetviewplace-%1-menu").arg(name));
+  ASSERT_TRUE(menuShown()) << "no scale menu at the right click; see screenshots/sheetviewplace-"
+                           << device.name << "-menu.png";
   for (const char* key : {"Down", "Down", "Return"})
     xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
   const QImage rescaled =
