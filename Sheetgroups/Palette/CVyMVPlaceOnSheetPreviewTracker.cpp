@@ -178,6 +178,8 @@ std::vector<OdGePoint3d> CVyMVPlaceOnSheetPreviewTracker::rectangle() const
 OdDbPolylinePtr CVyMVPlaceOnSheetPreviewTracker::makeRectangle() const
 {
   OdDbPolylinePtr shape = OdDbPolyline::createObject();
+  if (m_sheet)
+    shape->setDatabaseDefaults(m_sheet);
   const std::vector<OdGePoint3d> corners = rectangle();
   for (unsigned i = 0; i < corners.size(); ++i)
     shape->addVertexAt(i, OdGePoint2d(corners[i].x, corners[i].y));

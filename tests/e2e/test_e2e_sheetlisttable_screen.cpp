@@ -43,63 +43,12 @@ const char* const kTableFacts = "import sys, ezdxf\n"
                                 "for name in sorted(links.keys() if links is not None else []):\n"
                                 "    print('link', name)\n";
 
-struct Device
-{
-  const char* name;
-  const char* profile; // empty: the painter device
-};
-const Device kDevices[] = {{"core", "core"}, {"comp", "comp"}, {"painter", ""}};
-
 bool isBright(QRgb p) { return qRed(p) > 160 && qGreen(p) > 160 && qBlue(p) > 160; }
 
-// The lines of the preview right of and below the pointer: rows of at least 20 bright pixels
-// (horizontal lines) and columns of at least 6 (vertical ones), each run of neighbours counted
-// once. The pointer's own cross-hair lines and pick box are left out.
-struct Lines
+// The lines of the preview right of and below the pointer, drawn bright over model space.
+PreviewLines linesBelowRight(const QImage& shot, const QPoint& at, const QRect& within)
 {
-  int horizontal = 0;
-  int vertical = 0;
-  QRect box;
-};
-Lines linesBelowRight(const QImage& shot, const QPoint& at, const QRect& within)
-{
-  Lines lines;
-  const QRect area = within.intersected(shot.rect());
-  auto counted = [](const std::vector<bool>& on) {
-    int n = 0;
-    for (size_t i = 0; i < on.size(); ++i)
-      if (on[i] && (i == 0 || !on[i - 1]))
-        ++n;
-    return n;
-  };
-  std::vector<bool> rows(area.height() > 0 ? area.height() : 0), columns(area.width() > 0 ? area.width() : 0);
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    if (std::abs(y - at.y()) <= 2)
-      continue;
-    int run = 0;
-    for (int x = std::max(area.left(), at.x() + 13); x <= area.right(); ++x)
-      if (isBright(shot.pixel(x, y))) {
-        if (++run >= 20)
-          rows[y - area.top()] = true;
-      } else {
-        run = 0;
-      }
-  }
-  for (int x = std::max(area.left(), at.x() + 13); x <= area.right(); ++x) {
-    int bright = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-      if (std::abs(y - at.y()) > 2 && isBright(shot.pixel(x, y)))
-        ++bright;
-    columns[x - area.left()] = bright >= 6;
-  }
-  lines.horizontal = counted(rows);
-  lines.vertical = counted(columns);
-  for (int y = 0; y < area.height(); ++y)
-    for (int x = 0; x < area.width(); ++x)
-      if ((rows[y] || columns[x]) && isBright(shot.pixel(area.left() + x, area.top() + y)) &&
-          std::abs(area.left() + x - at.x()) > 2 && std::abs(area.top() + y - at.y()) > 2)
-        lines.box |= QRect(area.left() + x, area.top() + y, 1, 1);
-  return lines;
+  return previewLines(shot, at, within, isBright);
 }
 
 class SheetListTableScreenTest : public ScreenRunTest
@@ -152,26 +101,16 @@ protected:
     m_program.waitForFinished(500);
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
   }
-  void saveAs(const QString& name)
-  {
-    for (const QString& line :
-         {QStringLiteral("_SAVEAS"), QStringLiteral("DXF"), QStringLiteral("2018"), file(name)})
-      typeLine(line);
-    for (int waited = 0; waited < 15000 && !QFile::exists(file(name)); waited += 250)
-      m_program.waitForFinished(250);
-    m_program.waitForFinished(500);
-  }
-
   // Started on the device (the default one without); the painter device is chosen before the
   // drawing opens.
-  void startWithTwoSheetsSelected(const Device* device = nullptr);
+  void startWithTwoSheetsSelected(const ScreenDevice* device = nullptr);
 
   QString m_out;
 };
 
 // The sheet set Alpha with a sheet for each layout of sheets.dxf, made by a batch run of the test
 // add-in; then the program on screen with two of its sheets selected in the palette.
-void SheetListTableScreenTest::startWithTwoSheetsSelected(const Device* device)
+void SheetListTableScreenTest::startWithTwoSheetsSelected(const ScreenDevice* device)
 {
   makeDrawing("import sys, ezdxf\n"
               "d = ezdxf.new('R2018')\n"
@@ -183,33 +122,23 @@ void SheetListTableScreenTest::startWithTwoSheetsSelected(const Device* device)
               "print('made')\n",
               QStringLiteral("sheets.dxf"));
   const QString dst = file(QStringLiteral("Alpha.dst"));
-  write(QStringLiteral("make.scr"),
-        ("NORUTESTADDSHEET\n" + dst + "\n*\nPlan\nGround plan\nA-1\n" + "NORUTESTADDSHEET\n" + dst +
-         "\n*\nSection\nSection AA\nA-2\n" + "NORUTESTADDSHEET\n" + dst + "\n*\nDetail\nDetail 1\nA-3\n")
-          .toUtf8());
-  RunOptions batch;
-  batch.timeoutMs = kBoundMs;
-  const RunResult made =
-    run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetPlace.tx"),
-         QStringLiteral("-b"), QStringLiteral("make.scr"), file(QStringLiteral("sheets.dxf"))},
-        batch);
-  ASSERT_EQ(made.exitStatus, QProcess::NormalExit) << made.err.toStdString();
-  ASSERT_FALSE(made.timedOut);
-  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString() << made.out.toStdString();
-  ASSERT_TRUE(QFile::exists(dst)) << made.out.toStdString();
+  runBatch(QStringLiteral("NoruTestSheetPlace.tx"),
+           ("NORUTESTADDSHEET\n" + dst + "\n*\nPlan\nGround plan\nA-1\n" + "NORUTESTADDSHEET\n" + dst +
+            "\n*\nSection\nSection AA\nA-2\n" + "NORUTESTADDSHEET\n" + dst + "\n*\nDetail\nDetail 1\nA-3\n")
+             .toUtf8(),
+           QStringLiteral("sheets.dxf"));
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(QFile::exists(dst));
 
-  QStringList arguments = {QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSheetList.tx")};
-  const bool painter = device && !*device->profile;
-  if (device && !painter)
-    arguments << QStringLiteral("-glprofile") << QString::fromLatin1(device->profile);
-  if (!painter)
-    arguments << file(QStringLiteral("sheets.dxf"));
-  ASSERT_TRUE(startOnScreen(arguments)) << errors().toStdString();
-  m_program.waitForFinished(1500);
-  if (painter) {
-    for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
-      typeLine(QString::fromLatin1(line));
-    typeLine(file(QStringLiteral("sheets.dxf")));
+  const QStringList arguments = {QStringLiteral("-nologo"), QStringLiteral("-ld"),
+                                 QStringLiteral("NoruTestSheetList.tx")};
+  if (device) {
+    ASSERT_TRUE(startOnDevice(*device, arguments, file(QStringLiteral("sheets.dxf"))))
+      << errors().toStdString();
+  } else {
+    ASSERT_TRUE(startOnScreen(arguments + QStringList{file(QStringLiteral("sheets.dxf"))}))
+      << errors().toStdString();
     m_program.waitForFinished(1500);
   }
   typeLine(QStringLiteral("SSMATTACHDST"));
@@ -269,7 +198,8 @@ TEST_F(SheetListTableScreenTest, OkThenAPointPlacesTheTableAndEscapeAtThePointLe
     << "Escape changed the drawing";
 }
 
-class SheetListTableOutlineTest : public SheetListTableScreenTest, public ::testing::WithParamInterface<Device>
+class SheetListTableOutlineTest : public SheetListTableScreenTest,
+                                  public ::testing::WithParamInterface<ScreenDevice>
 {
 };
 
@@ -280,7 +210,7 @@ TEST_P(SheetListTableOutlineTest, TheTableOutlineFollowsThePointer)
 {
   if (!screenReady())
     return;
-  const Device& device = GetParam();
+  const ScreenDevice& device = GetParam();
   startWithTwoSheetsSelected(&device);
   if (HasFatalFailure())
     return;
@@ -292,18 +222,12 @@ TEST_P(SheetListTableOutlineTest, TheTableOutlineFollowsThePointer)
   // cross-hair reaches that box.
   const QPoint first(380, 150), second(40, 480);
   const QRect nearFirst(first, QSize(440, 260)), nearSecond(second, QSize(440, 260));
-  auto moveTo = [&](const QPoint& p) {
-    // Two steps: the program hears a motion even where the pointer was already near.
-    xdotool({QStringLiteral("mousemove"), QString::number(p.x() - 5), QString::number(p.y() - 5)});
-    m_program.waitForFinished(200);
-    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-  };
-  auto shown = [](const Lines& lines) { return lines.horizontal >= 3 && lines.vertical >= 2; };
+  auto shown = [](const PreviewLines& lines) { return lines.horizontal >= 3 && lines.vertical >= 2; };
   const QString name = QLatin1String(device.name);
-  moveTo(first);
+  movePointer(first);
   const QImage atFirst = waitForShot(QStringLiteral("sheetlisttable-outline-%1-first").arg(name),
                                      [&](const QImage& s) { return shown(linesBelowRight(s, first, nearFirst)); });
-  const Lines first1 = linesBelowRight(atFirst, first, nearFirst);
+  const PreviewLines first1 = linesBelowRight(atFirst, first, nearFirst);
   EXPECT_TRUE(shown(first1)) << first1.horizontal << " row lines, " << first1.vertical
                              << " column lines at the pointer; see screenshots/sheetlisttable-outline-"
                              << device.name << "-first.png";
@@ -311,13 +235,13 @@ TEST_P(SheetListTableOutlineTest, TheTableOutlineFollowsThePointer)
   EXPECT_LE(first1.box.left() - first.x(), 30) << "the outline starts away from the pointer";
   EXPECT_LE(first1.box.top() - first.y(), 40) << "the outline starts away from the pointer";
 
-  moveTo(second);
+  movePointer(second);
   const QImage atSecond =
     waitForShot(QStringLiteral("sheetlisttable-outline-%1-second").arg(name), [&](const QImage& s) {
       return shown(linesBelowRight(s, second, nearSecond)) && linesBelowRight(s, first, nearFirst).horizontal == 0;
     });
-  const Lines second2 = linesBelowRight(atSecond, second, nearSecond);
-  const Lines first2 = linesBelowRight(atSecond, first, nearFirst);
+  const PreviewLines second2 = linesBelowRight(atSecond, second, nearSecond);
+  const PreviewLines first2 = linesBelowRight(atSecond, first, nearFirst);
   EXPECT_TRUE(shown(second2)) << second2.horizontal << " row lines, " << second2.vertical
                               << " column lines at the moved pointer; see screenshots/sheetlisttable-outline-"
                               << device.name << "-second.png";
@@ -331,15 +255,12 @@ TEST_P(SheetListTableOutlineTest, TheTableOutlineFollowsThePointer)
 
   xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
   m_program.waitForFinished(500);
-  typeLine(QStringLiteral("_QUIT"));
-  typeLine(QStringLiteral("_N"));
-  if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(20000))
-    xscreen::grab(m_shots, QStringLiteral("sheetlisttable-outline-%1-quit").arg(name));
-  ASSERT_EQ(m_program.state(), QProcess::NotRunning) << errors().toStdString();
-  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
+  quitWithoutSaving(QStringLiteral("sheetlisttable-outline-%1-quit").arg(name));
 }
-INSTANTIATE_TEST_SUITE_P(Devices, SheetListTableOutlineTest, ::testing::ValuesIn(kDevices),
-                         [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, SheetListTableOutlineTest, ::testing::ValuesIn(kScreenDevices),
+                         [](const ::testing::TestParamInfo<ScreenDevice>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The style button beside "Table Style", pressed with the keys (Alt+T reaches the list, Tab the
 // button): the table style dialog shows over the sheet list table's, lists the drawing's styles,

@@ -274,7 +274,8 @@ bool CVyGLDisplayDevice::drawOverlayPass(CVyInputPointManagerImpl* manager, bool
       ++entities;
     }
     if (manager && !glowSource) {
-      GLTrackerContext trackers(GetVyDocument(), view, *renderer, GetPalette());
+      // On a paper layout the trackers lie on the sheet: its colours, or colour 7 is white on white.
+      GLTrackerContext trackers(GetVyDocument(), view, *renderer, geometryPalette());
       manager->DrawTrackers(&trackers);
       trackerDrawables = trackers.drawn;
     }

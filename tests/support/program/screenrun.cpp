@@ -1,6 +1,9 @@
 #include "support/program/screenrun.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cstdlib>
 
 #include <map>
 #include <utility>
@@ -62,6 +65,51 @@ QRect drawingArea(const QImage& shot, const std::function<bool(QRgb)>& ofView)
   return QRect(QPoint(span.first, best->front()), QPoint(span.second, best->back()));
 }
 
+PreviewLines previewLines(const QImage& shot, const QPoint& pointer, const QRect& within,
+                          const std::function<bool(QRgb)>& ink)
+{
+  PreviewLines lines;
+  const QRect area = within.intersected(shot.rect());
+  if (area.isEmpty())
+    return lines;
+  const auto nearPointer = [&](int x, int y) {
+    return std::abs(x - pointer.x()) <= 12 || std::abs(y - pointer.y()) <= 2;
+  };
+  auto counted = [](const std::vector<bool>& on) {
+    int n = 0;
+    for (size_t i = 0; i < on.size(); ++i)
+      if (on[i] && (i == 0 || !on[i - 1]))
+        ++n;
+    return n;
+  };
+  std::vector<bool> rows(area.height()), columns(area.width());
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    int run = 0;
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (!nearPointer(x, y) && ink(shot.pixel(x, y))) {
+        if (++run >= 20)
+          rows[y - area.top()] = true;
+      } else {
+        run = 0;
+      }
+  }
+  for (int x = area.left(); x <= area.right(); ++x) {
+    int inked = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      if (!nearPointer(x, y) && ink(shot.pixel(x, y)))
+        ++inked;
+    columns[x - area.left()] = inked >= 6;
+  }
+  lines.horizontal = counted(rows);
+  lines.vertical = counted(columns);
+  for (int y = 0; y < area.height(); ++y)
+    for (int x = 0; x < area.width(); ++x)
+      if ((rows[y] || columns[x]) && !nearPointer(area.left() + x, area.top() + y) &&
+          ink(shot.pixel(area.left() + x, area.top() + y)))
+        lines.box |= QRect(area.left() + x, area.top() + y, 1, 1);
+  return lines;
+}
+
 bool ScreenRunTest::screenReady()
 {
   const QString missing = xscreen::missing();
@@ -82,6 +130,19 @@ void ScreenRunTest::makeDrawing(const char* script, const QString& name)
 {
   const QStringList made = runEzdxf(script, {file(name)});
   ASSERT_EQ(made, QStringList{QStringLiteral("made")}) << made.join('\n').toStdString();
+}
+
+void ScreenRunTest::runBatch(const QString& addIn, const QByteArray& script, const QString& drawing)
+{
+  write(QStringLiteral("batch.scr"), script);
+  RunOptions batch;
+  batch.timeoutMs = kBoundMs;
+  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), addIn, QStringLiteral("-b"),
+                              QStringLiteral("batch.scr"), file(drawing)},
+                             batch);
+  ASSERT_EQ(made.exitStatus, QProcess::NormalExit) << made.err.toStdString();
+  ASSERT_FALSE(made.timedOut);
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString() << made.out.toStdString();
 }
 
 void ScreenRunTest::TearDown()
@@ -130,6 +191,52 @@ bool ScreenRunTest::startOnScreen(const QStringList& arguments, const QString& p
   xscreen::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
   xscreen::xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
   return true;
+}
+
+bool ScreenRunTest::startOnDevice(const ScreenDevice& device, const QStringList& arguments,
+                                  const QString& drawing)
+{
+  const bool painter = !*device.profile;
+  QStringList all = arguments;
+  if (!painter)
+    all << QStringLiteral("-glprofile") << QString::fromLatin1(device.profile) << drawing;
+  if (!startOnScreen(all))
+    return false;
+  m_program.waitForFinished(1500);
+  if (painter) {
+    for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+      typeLine(QString::fromLatin1(line));
+    typeLine(drawing);
+    m_program.waitForFinished(1500);
+  }
+  return m_program.state() == QProcess::Running;
+}
+
+void ScreenRunTest::movePointer(const QPoint& to)
+{
+  xdotool({QStringLiteral("mousemove"), QString::number(to.x() - 5), QString::number(to.y() - 5)});
+  m_program.waitForFinished(200);
+  xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+}
+
+void ScreenRunTest::saveAs(const QString& name)
+{
+  for (const QString& line :
+       {QStringLiteral("_SAVEAS"), QStringLiteral("DXF"), QStringLiteral("2018"), file(name)})
+    typeLine(line);
+  for (int waited = 0; waited < 15000 && !QFile::exists(file(name)); waited += 250)
+    m_program.waitForFinished(250);
+  m_program.waitForFinished(500);
+}
+
+void ScreenRunTest::quitWithoutSaving(const QString& shot)
+{
+  typeLine(QStringLiteral("_QUIT"));
+  typeLine(QStringLiteral("_N"));
+  if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(20000))
+    xscreen::grab(m_shots, shot);
+  ASSERT_EQ(m_program.state(), QProcess::NotRunning) << errors().toStdString();
+  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
 }
 
 QImage ScreenRunTest::waitForShot(const QString& name, const std::function<bool(const QImage&)>& good)

@@ -10,14 +10,18 @@ namespace noru::test::xscreen
 {
 namespace
 {
-QString firstWindow(const QStringList& search)
+QStringList windows(const QStringList& search)
 {
   QProcess process;
   process.start(QStringLiteral("xdotool"),
                 QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + search);
   process.waitForFinished(5000);
-  const QStringList ids =
-    QString::fromLatin1(process.readAllStandardOutput()).split('\n', QString::SkipEmptyParts);
+  return QString::fromLatin1(process.readAllStandardOutput()).split('\n', QString::SkipEmptyParts);
+}
+
+QString firstWindow(const QStringList& search)
+{
+  const QStringList ids = windows(search);
   return ids.isEmpty() ? QString() : ids.front();
 }
 } // namespace
@@ -37,6 +41,8 @@ bool xdotool(const QStringList& arguments)
 }
 
 QString windowOfProcess(qint64 pid) { return firstWindow({QStringLiteral("--pid"), QString::number(pid)}); }
+
+QStringList windowsOfProcess(qint64 pid) { return windows({QStringLiteral("--pid"), QString::number(pid)}); }
 
 QString windowNamed(const QString& name) { return firstWindow({QStringLiteral("--name"), name}); }
 

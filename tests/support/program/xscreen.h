@@ -16,6 +16,8 @@ bool xdotool(const QStringList& arguments);
 // The first visible window of a process, or of that name; empty when there is none (yet).
 QString windowOfProcess(qint64 pid);
 QString windowNamed(const QString& name);
+// Every visible window of the process (a popup menu is one of its own).
+QStringList windowsOfProcess(qint64 pid);
 // The whole screen, also saved as folder/name.png for a look after a failure.
 QImage grab(const QString& folder, const QString& name);
 } // namespace noru::test::xscreen
