@@ -34,6 +34,7 @@
 #include "DbCircle.h"
 #include "DbDictionary.h"
 #include "DbDictionaryVar.h"
+#include "DbField.h"
 #include "DbDimStyleTable.h"
 #include "DbDimStyleTableRecord.h"
 #include "DbDxfIo.h"
@@ -676,6 +677,7 @@ private:
 
   std::vector<Pending> m_objs;
   OdUInt64 m_objsTop = 0; // their highest handle
+  bool m_madeField = false; // a field among them (evaluated once the drawing has them)
   // The entities read ahead of plain classes, by handle (up to the file's highest): once the
   // drawing has them, nothing but a read opens them.
   std::vector<bool> m_plainBits;
@@ -1444,6 +1446,8 @@ OdUInt64 DxfLoader::add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner, bool
     const OdRxClass* cls = obj->isA();
     if (cls && cls->isDerivedFrom(OdDbDictionary::desc()))
       m_addedDictionaries.emplace_back(handle, owner);
+    else if (cls && cls->isDerivedFrom(OdDbField::desc()))
+      m_madeField = true;
     if (!owner &&
         !(cls && (cls->isDerivedFrom(OdDbEntity::desc()) || cls->isDerivedFrom(OdDbSymbolTable::desc()))))
       m_addedOwnerless.push_back(handle);
@@ -3069,6 +3073,7 @@ void DxfLoader::commit()
   m_db->clearUndo();
   m_d->m_groupOpen = false;
   m_d->dropAllObjects();
+  m_d->m_readWithoutFields = !m_madeField;
   m_d->m_handseed = 1;
   for (OdDbObjectId* id : {&m_d->m_blockTable,    &m_d->m_layerTable,
                            &m_d->m_linetypeTable, &m_d->m_textStyleTable,
