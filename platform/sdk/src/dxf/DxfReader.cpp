@@ -2676,19 +2676,39 @@ void DxfLoader::loadModulesOfClasses()
 {
   oddxf::DemandLoads wanted;
   bool inClasses = false;
-  for (std::size_t i = 0; i < size(); ++i) {
+  auto look = [&](std::size_t i) {
     const int code = at(i).code;
     if (code == 0) {
       const std::string_view name = trimmed(val(i));
       if (name == "SECTION") {
         inClasses = i + 1 < size() && at(i + 1).code == 2 && trimmed(val(i + 1)) == "CLASSES";
-        continue;
+        return;
       }
       if (!inClasses)
         wanted.typeName(name);
     } else if (inClasses && (code == 1 || code == 3)) {
       wanted.classGroup(code, val(i));
     }
+  };
+  if (m_s.index.valid) {
+    // Where the file was split on threads, the sections' bounds and the names that may ask for a
+    // module were noted: those are looked at in file order, and the groups of the CLASSES section.
+    const std::vector<std::uint32_t>& marks = m_s.index.sectionMarks;
+    const std::vector<std::uint32_t>& named = m_s.index.moduleNames;
+    std::size_t n = 0;
+    for (std::size_t m = 0; m < marks.size(); ++m) {
+      for (; n < named.size() && named[n] < marks[m]; ++n)
+        look(named[n]);
+      look(marks[m]);
+      if (inClasses)
+        for (std::size_t i = marks[m] + 1, e = m + 1 < marks.size() ? marks[m + 1] : size(); i < e; ++i)
+          look(i);
+    }
+    for (; n < named.size(); ++n)
+      look(named[n]);
+  } else {
+    for (std::size_t i = 0; i < size(); ++i)
+      look(i);
   }
   wanted.load(m_db);
 }
