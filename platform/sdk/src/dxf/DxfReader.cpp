@@ -369,6 +369,9 @@ private:
     OdDbObjectPtr obj;
     OdUInt64 handle = 0; // what its handle group holds; 0: none, or none to take
     bool paper = false;
+    // Looked at by the thread that read it: a block reference's block name (group 2) is there,
+    // and a class of kept groups has the part it needs (missingPart finds nothing).
+    bool named = false, whole = false;
     // The object's class, found by the thread that made it: the reader need not touch the object.
     const std::type_info* type = nullptr;
     // Names the reader resolves before it takes the entity (null: none).
@@ -1064,8 +1067,16 @@ private:
                 std::int64_t v = 0;
                 paper = InFiler::parseInt(l.val(g), v) && v == 1;
               }
+            bool named = false, whole = false;
+            if (dynamic_cast<const OdDbBlockReference*>(ent.get())) {
+              for (std::size_t g = j + 1; g < end && !named; ++g)
+                named = l.at(g).code == 2 && !trimmed(l.val(g)).empty();
+            } else if (const OdDbKeptGroups* kept = oddbKeptGroupsOf(ent.get())) {
+              whole = missingPart(ent->isA()->dxfName(), *kept).empty();
+            }
             const std::type_info* type = &typeid(*ent);
-            s.read.push_back(Ready{j, end, std::move(ent), handle, paper, type, m_layer, m_linetype});
+            s.read.push_back(
+              Ready{j, end, std::move(ent), handle, paper, named, whole, type, m_layer, m_linetype});
             s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
@@ -2105,9 +2116,9 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
   }
   const ClassTraits traits = ready ? traitsOf(*ready->type, ent.get()) : traitsOf(ent.get());
   if (traits.blockReference) {
-    bool named = false;
-    for (std::size_t j = i + 1; j < end; ++j)
-      named = named || (at(j).code == 2 && !trimmed(val(j)).empty());
+    bool named = ready && ready->named;
+    for (std::size_t j = i + 1; !ready && j < end && !named; ++j)
+      named = at(j).code == 2 && !trimmed(val(j)).empty();
     if (!named)
       failAtGroup(i, L"an INSERT without the name of its block (group 2)");
   }
@@ -2137,7 +2148,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     }
   } else if (const OdDbKeptGroups* kept = traits.kept ? oddbKeptGroupsOf(ent.get()) : nullptr) {
     const OdString name = ent->isA()->dxfName();
-    const std::string missing = missingPart(name, *kept);
+    const std::string missing = ready && ready->whole ? std::string() : missingPart(name, *kept);
     if (!missing.empty())
       failAtGroup(i, OdString(L"the ") + name + L" lacks " + OdString(missing));
     dropUnknownStyles(ent.get(), name, *kept, i);
