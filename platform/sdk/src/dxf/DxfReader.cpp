@@ -363,6 +363,12 @@ private:
     bool resolved = false; // the reader's alone, as is handle
     OdUInt64 handle = 0;
   };
+  struct RefGroups
+  {
+    bool follows = false;
+    std::uint32_t names = 0;
+    std::size_t nameAt = 0;
+  };
   struct ReadAhead
   {
     std::size_t at = 0, end = 0;
@@ -372,6 +378,9 @@ private:
     // Looked at by the thread that read it: a block reference's block name (group 2) is there,
     // and a class of kept groups has the part it needs (missingPart finds nothing).
     bool named = false, whole = false;
+    // Of a block reference: whether attributes follow (its last group 66), and its groups 2 with a
+    // name, the last of them at group nameAt.
+    RefGroups ref;
     // The object's class, found by the thread that made it: the reader need not touch the object.
     const std::type_info* type = nullptr;
     // Names the reader resolves before it takes the entity (null: none).
@@ -520,7 +529,9 @@ private:
   void resolveNames(OdDbEntity* entity, const ReadAhead& ready);
   void readObjects(std::size_t& i);
   // The ATTRIB entities and the SEQEND that follow an INSERT with attributes.
-  void readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin);
+  // known: the reference's groups as the thread that read it ahead found them, or null.
+  void readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin,
+                      const RefGroups* known);
   // Blocks that INSERTs name before the file defines them.
   void resolveBlocks();
   // The references dimension styles give by name or handle (other writers' forms), once every
@@ -1067,16 +1078,24 @@ private:
                 std::int64_t v = 0;
                 paper = InFiler::parseInt(l.val(g), v) && v == 1;
               }
-            bool named = false, whole = false;
+            bool whole = false;
+            RefGroups ref;
             if (dynamic_cast<const OdDbBlockReference*>(ent.get())) {
-              for (std::size_t g = j + 1; g < end && !named; ++g)
-                named = l.at(g).code == 2 && !trimmed(l.val(g)).empty();
+              for (std::size_t g = j + 1; g < end; ++g) {
+                if (l.at(g).code == 66) {
+                  std::int64_t v = 0;
+                  ref.follows = InFiler::parseInt(l.val(g), v) && v != 0;
+                } else if (l.at(g).code == 2 && !trimmed(l.val(g)).empty()) {
+                  ++ref.names;
+                  ref.nameAt = g;
+                }
+              }
             } else if (const OdDbKeptGroups* kept = oddbKeptGroupsOf(ent.get())) {
               whole = missingPart(ent->isA()->dxfName(), *kept).empty();
             }
             const std::type_info* type = &typeid(*ent);
             s.read.push_back(
-              Ready{j, end, std::move(ent), handle, paper, named, whole, type, m_layer, m_linetype});
+              Ready{j, end, std::move(ent), handle, paper, ref.names > 0, whole, ref, type, m_layer, m_linetype});
             s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
@@ -2223,6 +2242,8 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
       m_plainBits[static_cast<std::size_t>(h)] = true;
   }
   OdDbBlockReference* ref = traits.blockReference ? static_cast<OdDbBlockReference*>(ent.get()) : nullptr;
+  // Copied: taking the attributes may let the entry go.
+  const RefGroups known = ready ? ready->ref : RefGroups();
   add(std::move(ent), h, owner, traits.entity);
   entitiesOf(owner).push_back(h);
   if (ref)
@@ -2230,20 +2251,30 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
   const std::size_t begin = i;
   i = end;
   if (ref)
-    readAttributes(i, ref, h, begin);
+    readAttributes(i, ref, h, begin, ready ? &known : nullptr);
 }
 
 void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle,
-                               std::size_t refBegin)
+                               std::size_t refBegin, const RefGroups* known)
 {
   bool follow = false;
-  const std::size_t refEnd = objectEnd(refBegin);
-  for (std::size_t j = refBegin + 1; j < refEnd; ++j) {
-    if (at(j).code == 66) {
-      std::int64_t v = 0;
-      follow = InFiler::parseInt(val(j), v) && v != 0;
-    } else if (at(j).code == 2 && !trimmed(val(j)).empty() && ref->blockTableRecord().isNull()) {
+  auto unresolved = [&](std::size_t j) {
+    if (ref->blockTableRecord().isNull())
       m_unresolved.push_back(UnresolvedInsert{ref, refHandle, std::string(trimmed(val(j))), j, at(j).off});
+  };
+  if (known && known->names <= 1) {
+    follow = known->follows;
+    if (known->names)
+      unresolved(known->nameAt);
+  } else {
+    const std::size_t refEnd = objectEnd(refBegin);
+    for (std::size_t j = refBegin + 1; j < refEnd; ++j) {
+      if (at(j).code == 66) {
+        std::int64_t v = 0;
+        follow = InFiler::parseInt(val(j), v) && v != 0;
+      } else if (at(j).code == 2 && !trimmed(val(j)).empty()) {
+        unresolved(j);
+      }
     }
   }
   if (!follow && m_recover && isZero(i, "ATTRIB")) {
