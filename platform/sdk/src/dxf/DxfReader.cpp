@@ -2337,6 +2337,11 @@ void DxfLoader::resolveBlocks()
     if (!dropped.count(in.handle))
       holds[in.block].push_back(in.ref->blockTableRecord().getHandle().value());
   auto reaches = [&](OdUInt64 from, OdUInt64 target) {
+    // Most blocks referred to hold no references: answered without a walk.
+    if (from == target)
+      return true;
+    if (!holds.count(from))
+      return false;
     std::vector<OdUInt64> todo{from};
     std::unordered_set<OdUInt64> seen{from};
     while (!todo.empty()) {
