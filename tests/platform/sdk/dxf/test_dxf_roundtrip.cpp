@@ -1094,8 +1094,9 @@ TEST_F(DxfRoundTripTest, EachApplicationTheClassesNameIsOfferedToTheAddInLoader)
       }
     }
     const std::string plain = writeDxf(first, OdDb::kDHL_1032);
-    if (lines)
+    if (lines) {
       ASSERT_GT(plain.size(), std::size_t(4) << 20); // split on threads
+    }
     OdDbDatabasePtr second = newDrawing();
     ASSERT_NO_THROW(readDxf(second, plain));
     EXPECT_EQ(recorder.names, std::vector<std::string>());
