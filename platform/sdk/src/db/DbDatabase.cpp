@@ -22,6 +22,12 @@
 #include "DbPolyline.h"
 #include "DbSolid.h"
 #include "DbTrace.h"
+#include "DbAttribute.h"
+#include "DbBlockReference.h"
+#include "DbDimension.h"
+#include "DbHatch.h"
+#include "DbMText.h"
+#include "DbText.h"
 #include "DbExtension.h"
 #include "../values/OdThreads.h"
 #include "DbHeaderValue.h"
@@ -200,7 +206,14 @@ bool dropsAlone(const OdRxClass* cls)
 {
   static const OdRxClass* const classes[] = {OdDbLine::desc(),  OdDbCircle::desc(),   OdDbArc::desc(),
                                              OdDbPoint::desc(), OdDbPolyline::desc(), OdDbEllipse::desc(),
-                                             OdDbSolid::desc(), OdDbTrace::desc(),    OdDbFace::desc()};
+                                             OdDbSolid::desc(), OdDbTrace::desc(),    OdDbFace::desc(),
+                                             // Their names, groups and the ids they hold are their own too.
+                                             OdDbText::desc(), OdDbAttribute::desc(), OdDbMText::desc(),
+                                             OdDbHatch::desc(), OdDbBlockReference::desc(),
+                                             OdDbRotatedDimension::desc(), OdDbAlignedDimension::desc(),
+                                             OdDb2LineAngularDimension::desc(), OdDb3PointAngularDimension::desc(),
+                                             OdDbDiametricDimension::desc(), OdDbRadialDimension::desc(),
+                                             OdDbOrdinateDimension::desc()};
   for (const OdRxClass* c : classes)
     if (c == cls)
       return true;

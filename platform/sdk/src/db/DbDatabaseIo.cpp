@@ -208,6 +208,7 @@ void oddbReadDatabase(OdDbDatabase* pDb, OdStreamBuf* pStream, bool recover)
   OdDbDatabaseImpl* d = OdDbDatabaseImpl::of(pDb);
   const bool wasLoading = d->m_loading;
   d->m_loading = true;
+  d->m_readWithoutFields = false;
   try {
     (recover ? io.recover : io.read)(pDb, pStream);
   } catch (...) {
@@ -217,10 +218,12 @@ void oddbReadDatabase(OdDbDatabase* pDb, OdStreamBuf* pStream, bool recover)
   // Fields evaluated on open are evaluated while the drawing still counts as loading: their
   // evaluators may note what can only be answered once the drawing is a document.
   try {
-    odDbEvaluateFields(pDb, OdDbField::kOnOpen);
+    if (!d->m_readWithoutFields)
+      odDbEvaluateFields(pDb, OdDbField::kOnOpen);
   } catch (const OdError&) {
     // A field that cannot be evaluated keeps the value the file gave.
   }
+  d->m_readWithoutFields = false;
   d->m_loading = wasLoading;
   d->m_modified = false;
 }

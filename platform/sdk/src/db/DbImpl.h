@@ -596,6 +596,9 @@ public:
 
   OdString m_fileName;
   bool m_loading = false;
+  // The read that just filled the drawing made no field: on open there is nothing to evaluate, and
+  // the walk over every entity that looks for them is left out.
+  bool m_readWithoutFields = false;
   int m_mtMode = 0;
   OdDb::DwgVersion m_originalVersion = OdDb::kDHL_CURRENT;
   bool m_modified = false;

@@ -175,7 +175,7 @@ struct Piece
   std::size_t comments = 0;
   LongValues longValues; // of this piece's groups
   std::uint64_t handleTop = 0;
-  std::vector<std::uint32_t> zeros, sectionMarks; // of this piece's groups
+  std::vector<std::uint32_t> zeros, sectionMarks, moduleNames; // of this piece's groups
 };
 
 // A 0 group's value, as the reader looks at it: without the spaces and tabs around it.
@@ -243,6 +243,8 @@ Piece tokenizePiece(const TextBytes& t, std::size_t from, std::size_t to, std::s
       const std::string_view name = objectNameOf(std::string_view(base + valueAt, length));
       if (name == "ENDSEC" || name == "EOF" || name == "SECTION")
         out.sectionMarks.push_back(index);
+      else if (name.find("AEC_") != std::string_view::npos)
+        out.moduleNames.push_back(index);
       if (length >= 3 && std::string_view(base + valueAt, length).substr(0, 3) == "EOF" &&
           trim(std::string_view(base + valueAt, length)) == "EOF") {
         out.stopped = true;
@@ -319,6 +321,7 @@ bool tokenizeTextOnThreads(GroupStore& store, std::size_t pos)
     index.handleTop = std::max(index.handleTop, p.handleTop);
     index.zeros.insert(index.zeros.end(), p.zeros.begin(), p.zeros.end());
     index.sectionMarks.insert(index.sectionMarks.end(), p.sectionMarks.begin(), p.sectionMarks.end());
+    index.moduleNames.insert(index.moduleNames.end(), p.moduleNames.begin(), p.moduleNames.end());
     if (p.stopped)
       break;
   }

@@ -156,12 +156,15 @@ struct GroupIndex
   bool valid = false;
   std::uint64_t handleTop = 0; // below 2^62
   std::vector<std::uint32_t> zeros, sectionMarks;
+  // The 0 groups whose names may ask for a module to be loaded (they hold "AEC_"): few or none.
+  std::vector<std::uint32_t> moduleNames;
   void clear()
   {
     valid = false;
     handleTop = 0;
     std::vector<std::uint32_t>().swap(zeros);
     std::vector<std::uint32_t>().swap(sectionMarks);
+    std::vector<std::uint32_t>().swap(moduleNames);
   }
 };
 

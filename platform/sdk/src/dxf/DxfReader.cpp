@@ -34,6 +34,7 @@
 #include "DbCircle.h"
 #include "DbDictionary.h"
 #include "DbDictionaryVar.h"
+#include "DbField.h"
 #include "DbDimStyleTable.h"
 #include "DbDimStyleTableRecord.h"
 #include "DbDxfIo.h"
@@ -362,12 +363,24 @@ private:
     bool resolved = false; // the reader's alone, as is handle
     OdUInt64 handle = 0;
   };
+  struct RefGroups
+  {
+    bool follows = false;
+    std::uint32_t names = 0;
+    std::size_t nameAt = 0;
+  };
   struct ReadAhead
   {
     std::size_t at = 0, end = 0;
     OdDbObjectPtr obj;
     OdUInt64 handle = 0; // what its handle group holds; 0: none, or none to take
     bool paper = false;
+    // Looked at by the thread that read it: a block reference's block name (group 2) is there,
+    // and a class of kept groups has the part it needs (missingPart finds nothing).
+    bool named = false, whole = false;
+    // Of a block reference: whether attributes follow (its last group 66), and its groups 2 with a
+    // name, the last of them at group nameAt.
+    RefGroups ref;
     // The object's class, found by the thread that made it: the reader need not touch the object.
     const std::type_info* type = nullptr;
     // Names the reader resolves before it takes the entity (null: none).
@@ -516,7 +529,9 @@ private:
   void resolveNames(OdDbEntity* entity, const ReadAhead& ready);
   void readObjects(std::size_t& i);
   // The ATTRIB entities and the SEQEND that follow an INSERT with attributes.
-  void readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin);
+  // known: the reference's groups as the thread that read it ahead found them, or null.
+  void readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin,
+                      const RefGroups* known);
   // Blocks that INSERTs name before the file defines them.
   void resolveBlocks();
   // The references dimension styles give by name or handle (other writers' forms), once every
@@ -676,6 +691,7 @@ private:
 
   std::vector<Pending> m_objs;
   OdUInt64 m_objsTop = 0; // their highest handle
+  bool m_madeField = false; // a field among them (evaluated once the drawing has them)
   // The entities read ahead of plain classes, by handle (up to the file's highest): once the
   // drawing has them, nothing but a read opens them.
   std::vector<bool> m_plainBits;
@@ -1062,8 +1078,24 @@ private:
                 std::int64_t v = 0;
                 paper = InFiler::parseInt(l.val(g), v) && v == 1;
               }
+            bool whole = false;
+            RefGroups ref;
+            if (dynamic_cast<const OdDbBlockReference*>(ent.get())) {
+              for (std::size_t g = j + 1; g < end; ++g) {
+                if (l.at(g).code == 66) {
+                  std::int64_t v = 0;
+                  ref.follows = InFiler::parseInt(l.val(g), v) && v != 0;
+                } else if (l.at(g).code == 2 && !trimmed(l.val(g)).empty()) {
+                  ++ref.names;
+                  ref.nameAt = g;
+                }
+              }
+            } else if (const OdDbKeptGroups* kept = oddbKeptGroupsOf(ent.get())) {
+              whole = missingPart(ent->isA()->dxfName(), *kept).empty();
+            }
             const std::type_info* type = &typeid(*ent);
-            s.read.push_back(Ready{j, end, std::move(ent), handle, paper, type, m_layer, m_linetype});
+            s.read.push_back(
+              Ready{j, end, std::move(ent), handle, paper, ref.names > 0, whole, ref, type, m_layer, m_linetype});
             s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
@@ -1444,6 +1476,8 @@ OdUInt64 DxfLoader::add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner, bool
     const OdRxClass* cls = obj->isA();
     if (cls && cls->isDerivedFrom(OdDbDictionary::desc()))
       m_addedDictionaries.emplace_back(handle, owner);
+    else if (cls && cls->isDerivedFrom(OdDbField::desc()))
+      m_madeField = true;
     if (!owner &&
         !(cls && (cls->isDerivedFrom(OdDbEntity::desc()) || cls->isDerivedFrom(OdDbSymbolTable::desc()))))
       m_addedOwnerless.push_back(handle);
@@ -2101,9 +2135,9 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
   }
   const ClassTraits traits = ready ? traitsOf(*ready->type, ent.get()) : traitsOf(ent.get());
   if (traits.blockReference) {
-    bool named = false;
-    for (std::size_t j = i + 1; j < end; ++j)
-      named = named || (at(j).code == 2 && !trimmed(val(j)).empty());
+    bool named = ready && ready->named;
+    for (std::size_t j = i + 1; !ready && j < end && !named; ++j)
+      named = at(j).code == 2 && !trimmed(val(j)).empty();
     if (!named)
       failAtGroup(i, L"an INSERT without the name of its block (group 2)");
   }
@@ -2133,7 +2167,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     }
   } else if (const OdDbKeptGroups* kept = traits.kept ? oddbKeptGroupsOf(ent.get()) : nullptr) {
     const OdString name = ent->isA()->dxfName();
-    const std::string missing = missingPart(name, *kept);
+    const std::string missing = ready && ready->whole ? std::string() : missingPart(name, *kept);
     if (!missing.empty())
       failAtGroup(i, OdString(L"the ") + name + L" lacks " + OdString(missing));
     dropUnknownStyles(ent.get(), name, *kept, i);
@@ -2208,6 +2242,8 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
       m_plainBits[static_cast<std::size_t>(h)] = true;
   }
   OdDbBlockReference* ref = traits.blockReference ? static_cast<OdDbBlockReference*>(ent.get()) : nullptr;
+  // Copied: taking the attributes may let the entry go.
+  const RefGroups known = ready ? ready->ref : RefGroups();
   add(std::move(ent), h, owner, traits.entity);
   entitiesOf(owner).push_back(h);
   if (ref)
@@ -2215,20 +2251,30 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
   const std::size_t begin = i;
   i = end;
   if (ref)
-    readAttributes(i, ref, h, begin);
+    readAttributes(i, ref, h, begin, ready ? &known : nullptr);
 }
 
 void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle,
-                               std::size_t refBegin)
+                               std::size_t refBegin, const RefGroups* known)
 {
   bool follow = false;
-  const std::size_t refEnd = objectEnd(refBegin);
-  for (std::size_t j = refBegin + 1; j < refEnd; ++j) {
-    if (at(j).code == 66) {
-      std::int64_t v = 0;
-      follow = InFiler::parseInt(val(j), v) && v != 0;
-    } else if (at(j).code == 2 && !trimmed(val(j)).empty() && ref->blockTableRecord().isNull()) {
+  auto unresolved = [&](std::size_t j) {
+    if (ref->blockTableRecord().isNull())
       m_unresolved.push_back(UnresolvedInsert{ref, refHandle, std::string(trimmed(val(j))), j, at(j).off});
+  };
+  if (known && known->names <= 1) {
+    follow = known->follows;
+    if (known->names)
+      unresolved(known->nameAt);
+  } else {
+    const std::size_t refEnd = objectEnd(refBegin);
+    for (std::size_t j = refBegin + 1; j < refEnd; ++j) {
+      if (at(j).code == 66) {
+        std::int64_t v = 0;
+        follow = InFiler::parseInt(val(j), v) && v != 0;
+      } else if (at(j).code == 2 && !trimmed(val(j)).empty()) {
+        unresolved(j);
+      }
     }
   }
   if (!follow && m_recover && isZero(i, "ATTRIB")) {
@@ -2291,6 +2337,11 @@ void DxfLoader::resolveBlocks()
     if (!dropped.count(in.handle))
       holds[in.block].push_back(in.ref->blockTableRecord().getHandle().value());
   auto reaches = [&](OdUInt64 from, OdUInt64 target) {
+    // Most blocks referred to hold no references: answered without a walk.
+    if (from == target)
+      return true;
+    if (!holds.count(from))
+      return false;
     std::vector<OdUInt64> todo{from};
     std::unordered_set<OdUInt64> seen{from};
     while (!todo.empty()) {
@@ -2672,19 +2723,39 @@ void DxfLoader::loadModulesOfClasses()
 {
   oddxf::DemandLoads wanted;
   bool inClasses = false;
-  for (std::size_t i = 0; i < size(); ++i) {
+  auto look = [&](std::size_t i) {
     const int code = at(i).code;
     if (code == 0) {
       const std::string_view name = trimmed(val(i));
       if (name == "SECTION") {
         inClasses = i + 1 < size() && at(i + 1).code == 2 && trimmed(val(i + 1)) == "CLASSES";
-        continue;
+        return;
       }
       if (!inClasses)
         wanted.typeName(name);
     } else if (inClasses && (code == 1 || code == 3)) {
       wanted.classGroup(code, val(i));
     }
+  };
+  if (m_s.index.valid) {
+    // Where the file was split on threads, the sections' bounds and the names that may ask for a
+    // module were noted: those are looked at in file order, and the groups of the CLASSES section.
+    const std::vector<std::uint32_t>& marks = m_s.index.sectionMarks;
+    const std::vector<std::uint32_t>& named = m_s.index.moduleNames;
+    std::size_t n = 0;
+    for (std::size_t m = 0; m < marks.size(); ++m) {
+      for (; n < named.size() && named[n] < marks[m]; ++n)
+        look(named[n]);
+      look(marks[m]);
+      if (inClasses)
+        for (std::size_t i = marks[m] + 1, e = m + 1 < marks.size() ? marks[m + 1] : size(); i < e; ++i)
+          look(i);
+    }
+    for (; n < named.size(); ++n)
+      look(named[n]);
+  } else {
+    for (std::size_t i = 0; i < size(); ++i)
+      look(i);
   }
   wanted.load(m_db);
 }
@@ -3069,6 +3140,7 @@ void DxfLoader::commit()
   m_db->clearUndo();
   m_d->m_groupOpen = false;
   m_d->dropAllObjects();
+  m_d->m_readWithoutFields = !m_madeField;
   m_d->m_handseed = 1;
   for (OdDbObjectId* id : {&m_d->m_blockTable,    &m_d->m_layerTable,
                            &m_d->m_linetypeTable, &m_d->m_textStyleTable,

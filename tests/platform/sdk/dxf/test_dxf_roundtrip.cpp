@@ -1060,7 +1060,8 @@ TEST_F(DxfRoundTripTest, AnEntityKeptRawHasTheCommonDataOfItsGroups)
 }
 
 // Every application a drawing's classes name is handed to the application's add-in loader once,
-// by its name, before the drawing's objects are read; a drawing without CLASSES hands none.
+// by its name, before the drawing's objects are read; a drawing without CLASSES hands none. A
+// large drawing, whose groups are found on several threads, hands the same.
 TEST_F(DxfRoundTripTest, EachApplicationTheClassesNameIsOfferedToTheAddInLoader)
 {
   struct Recorder : CVyDbExtension
@@ -1081,32 +1082,46 @@ TEST_F(DxfRoundTripTest, EachApplicationTheClassesNameIsOfferedToTheAddInLoader)
     ~Restore() { SetVyDbExtension(extension); }
   } restore{before};
 
-  OdDbDatabasePtr first = newDrawing();
-  const std::string plain = writeDxf(first, OdDb::kDHL_1032);
-  OdDbDatabasePtr second = newDrawing();
-  ASSERT_NO_THROW(readDxf(second, plain));
-  EXPECT_EQ(recorder.names, std::vector<std::string>());
+  for (const int lines : {0, 45000}) {
+    recorder.names.clear();
+    OdDbDatabasePtr first = newDrawing();
+    {
+      OdDbBlockTableRecordPtr model = first->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+      for (int k = 0; k < lines; ++k) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setEndPoint(OdGePoint3d(k, 1, 0));
+        model->appendOdDbEntity(line);
+      }
+    }
+    const std::string plain = writeDxf(first, OdDb::kDHL_1032);
+    if (lines) {
+      ASSERT_GT(plain.size(), std::size_t(4) << 20); // split on threads
+    }
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, plain));
+    EXPECT_EQ(recorder.names, std::vector<std::string>());
 
-  auto entry = [](const char* dxf, const char* app) {
-    return std::string("  0\nCLASS\n  1\n") + dxf + "\n  2\n" + dxf + "Class\n  3\n" + app +
-           "\n 90\n0\n 91\n0\n280\n0\n281\n1\n";
-  };
-  const std::string section = "  0\nSECTION\n  2\nCLASSES\n" + entry("NORU_ONE", "NoruApp|the test's") +
-                              entry("NORU_TWO", " NoruApp ") + entry("NORU_THREE", "Other") + "  0\nENDSEC\n";
-  std::string named = plain;
-  const std::size_t tables = named.find("  0\nSECTION\n  2\nTABLES\n");
-  ASSERT_NE(tables, std::string::npos);
-  const std::size_t classes = named.find("  2\nCLASSES\n");
-  if (classes != std::string::npos) {
-    const std::size_t begin = named.rfind("  0\nSECTION\n", classes);
-    named.erase(begin, tables - begin);
-    named.insert(begin, section);
-  } else {
-    named.insert(tables, section);
+    auto entry = [](const char* dxf, const char* app) {
+      return std::string("  0\nCLASS\n  1\n") + dxf + "\n  2\n" + dxf + "Class\n  3\n" + app +
+             "\n 90\n0\n 91\n0\n280\n0\n281\n1\n";
+    };
+    const std::string section = "  0\nSECTION\n  2\nCLASSES\n" + entry("NORU_ONE", "NoruApp|the test's") +
+                                entry("NORU_TWO", " NoruApp ") + entry("NORU_THREE", "Other") + "  0\nENDSEC\n";
+    std::string named = plain;
+    const std::size_t tables = named.find("  0\nSECTION\n  2\nTABLES\n");
+    ASSERT_NE(tables, std::string::npos);
+    const std::size_t classes = named.find("  2\nCLASSES\n");
+    if (classes != std::string::npos) {
+      const std::size_t begin = named.rfind("  0\nSECTION\n", classes);
+      named.erase(begin, tables - begin);
+      named.insert(begin, section);
+    } else {
+      named.insert(tables, section);
+    }
+    OdDbDatabasePtr third = newDrawing();
+    ASSERT_NO_THROW(readDxf(third, named));
+    EXPECT_EQ(recorder.names, (std::vector<std::string>{"NoruApp", "Other"})) << lines << " lines";
   }
-  OdDbDatabasePtr third = newDrawing();
-  ASSERT_NO_THROW(readDxf(third, named));
-  EXPECT_EQ(recorder.names, (std::vector<std::string>{"NoruApp", "Other"}));
 }
 
 // A viewport's UCS origin read from the file goes back as the file gave it: all of its groups,

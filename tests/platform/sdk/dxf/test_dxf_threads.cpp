@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -521,6 +523,38 @@ TEST_F(DxfThreadsTest, DamageDeepInTheEntitiesGivesTheSameMessage)
     const std::string line =
       "line " + std::to_string(1 + std::count(bytes.begin(), bytes.begin() + at, '\n'));
     expectSameOnThreads(bytes, ("DXF " + line + ": " + c.problem).c_str());
+  }
+  // What the threads that read ahead look at for the reader: a reference's block name, the part a
+  // fill or a paragraph text needs. The message names the entity's line.
+  const struct
+  {
+    const char* what;
+    const char* text;
+    const char* damaged;
+    const char* problem;
+  } parts[] = {
+    {"a reference without its block name", "\nAcDbBlockReference\n", nullptr,
+     "an INSERT without the name of its block (group 2)"},
+    {"a fill without its part", "\n100\nAcDbHatch\n", "\n100\nAcDbHatcx\n", "the HATCH lacks its AcDbHatch part"},
+    {"a paragraph text without its part", "\n100\nAcDbMText\n", "\n100\nAcDbMTexx\n",
+     "the MTEXT lacks its AcDbMText part"},
+  };
+  for (const auto& c : parts) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = good;
+    const std::size_t section = bytes.find("ENTITIES\n");
+    const std::size_t at = bytes.find(c.text, section + (bytes.find("ENDSEC\n", section) - section) / 2);
+    ASSERT_NE(at, std::string::npos);
+    if (c.damaged) {
+      bytes.replace(at, std::strlen(c.text), c.damaged);
+    } else {
+      // The block name's line goes blank.
+      const std::size_t name = bytes.find("\n  2\n", at) + 5;
+      bytes.replace(name, bytes.find('\n', name) - name, " ");
+    }
+    const Outcome serial = readOn(1, bytes, false);
+    EXPECT_NE(serial.message.find(c.problem), std::string::npos) << serial.message;
+    expectSameOnThreads(bytes, serial.message.c_str());
   }
 }
 
