@@ -122,6 +122,8 @@ public:
     double real = 0.0;
     OdInt64 integer = 0;
     OdGePoint3d point;
+    // A point the file gave without its z is written back so.
+    bool flat = false;
     OdDbObjectId id;
     OdBinaryData binary;
   };
@@ -140,15 +142,16 @@ public:
   {
     if (m_groups.size() >= kMax)
       return;
-    if (oddxf::InFiler* in = dynamic_cast<oddxf::InFiler*>(f))
-      if (!in->keepable(code, in->currentRawText()))
-        return;
+    oddxf::InFiler* in = dynamic_cast<oddxf::InFiler*>(f);
+    if (in && !in->keepable(code, in->currentRawText()))
+      return;
     Group g;
     g.code = code;
     g.type = OdDxfCode::_getType(code);
     switch (g.type) {
     case OdDxfCode::Point:
       f->rdPoint3d(g.point);
+      g.flat = in && !in->lastPointHadZ();
       break;
     case OdDxfCode::Double:
     case OdDxfCode::Angle:
@@ -198,7 +201,10 @@ public:
         continue;
       switch (g.type) {
       case OdDxfCode::Point:
-        f->wrPoint3d(g.code, g.point);
+        if (g.flat)
+          f->wrPoint2d(g.code, OdGePoint2d(g.point.x, g.point.y));
+        else
+          f->wrPoint3d(g.code, g.point);
         break;
       case OdDxfCode::Double:
       case OdDxfCode::Angle:

@@ -316,6 +316,8 @@ public:
   }
   // Whether the current group's value has been read (by any rd member).
   bool currentRead() const { return m_lastRead == m_cur; }
+  // Whether the point read last had a z group of its own (a 2D point in the file has none).
+  bool lastPointHadZ() const { return m_pointBegin != SIZE_MAX && m_pointEnd == m_pointBegin + 2; }
   // Groups an object's class does not model, kept for it by the reader (table records).
   void keepCurrent();
   OdDbKeptGroups takeUnread() { return std::move(m_unread); }

@@ -376,4 +376,23 @@ TEST_F(ViewTest, AnotherProgramsViewportLosesNothingOnSave)
   ASSERT_EQ(before.size(), 2u) << ::testing::PrintToString(before);
   EXPECT_EQ(after, before);
 }
+
+// A point another program gives without its z (a viewport's snap base, 13 and 23) is written back
+// as it came: a saved drawing read and saved again gives the same bytes, with no z group added.
+TEST_F(ViewTest, APointGivenWithoutItsZIsWrittenBackSo)
+{
+  const std::string given = "  0\nSECTION\n  2\nENTITIES\n  0\nVIEWPORT\n  5\n2A\n 67\n1\n  8\n0\n100\nAcDbViewport\n"
+                            " 10\n150.0\n 20\n110.0\n 30\n0.0\n 40\n160.0\n 41\n120.0\n 68\n2\n 69\n2\n"
+                            " 12\n100.0\n 22\n50.0\n 13\n5.0\n 23\n7.0\n 45\n200.0\n  0\nENDSEC\n  0\nEOF\n";
+  OdDbDatabasePtr first = newDrawing();
+  noru::test::readDxfBytes(first, given);
+  const std::string saved = noru::test::writeDxfBytes(first, OdDb::kDHL_1032);
+  OdDbDatabasePtr second = newDrawing();
+  noru::test::readDxfBytes(second, saved);
+  const std::string again = noru::test::writeDxfBytes(second, OdDb::kDHL_1032);
+  EXPECT_EQ(again, saved);
+  const std::size_t snap = saved.find("\n 13\n5.0");
+  ASSERT_NE(snap, std::string::npos) << saved;
+  EXPECT_NE(saved.compare(saved.find("\n 23\n7.0", snap) + 8, 5, "\n 33\n"), 0) << "a z group was added";
+}
 } // namespace
