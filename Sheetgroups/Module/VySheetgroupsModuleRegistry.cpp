@@ -1,24 +1,63 @@
-#include "Sheetgroups/Module/CSheetgroupsModule.h"
+#include "VySheetgroupsModuleRegistry.h"
 
 #include "EdCommandStack.h"
 #include "Editor.h"
 #include "RxDynamicLinker.h"
+#include "StaticRxObject.h"
 #include "Sheetgroups/Core/CVyPaletteSheetGroup.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Module/CVySSMReactors.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
+#include "Sheetgroups/commands/CVySheetGroupCommands.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanager.h"
 #include "cvylogging.h"
+#include "cvyregistrationsteps.h"
 #include "cvysystemservices.h"
 
 #include <QString>
 
 #include <cstdio>
+#include <memory>
 
 namespace
 {
-CSheetgroupsModule* s_current = nullptr;
+template <class T>
+T* once()
+{
+  static OdStaticRxObject<T> object;
+  return &object;
+}
+
+// The commands, in their registration order.
+const std::vector<OdEdCommand*>& commands()
+{
+  static const std::vector<OdEdCommand*> list = {
+    once<CVyCommandSheetGroup>(),        once<CVyCommandHideSheetGroup>(),
+    once<CVyCommandNewSheetGroup>(),     once<CVyCommandOpenSheetGroup>(),
+    once<CVyCommandDropDst>(),           once<CVyCommandSSMPlaceOnSheet>(),
+    once<CVyCommandSSMPlaceCallout>(),   once<CVyCommandSSMPlaceViewLable>(),
+    once<CVyCommandEditSheetListTable>()};
+  return list;
+}
+
+CVyDocumentManager* documents()
+{
+  CVySystemServices* services = GetVySystemServices();
+  return services ? services->GetVyDocumentManager() : nullptr;
+}
+
+// The module's own members, alive from Init to Uninit.
+struct State
+{
+  OdStaticRxObject<CVySSMEditorReactor> editorReactor;
+  OdStaticRxObject<CVySSMDocumentManagerReactor> documentReactor;
+  // Without the sheet sets: only the commands, saying why.
+  bool refused = false;
+  CVyRegistrationSteps steps;
+};
+std::unique_ptr<State> s_state;
 // Set while the palette maker in place is this module's own (a test may install its own first).
 bool s_ownPaletteMaker = false;
 
@@ -27,103 +66,114 @@ bool s_ownPaletteMaker = false;
 QString refuse()
 {
   const QString text = QStringLiteral("Sheetgroups needs the %1 module, which could not be loaded")
-                         .arg(QString::fromWCharArray(CSheetgroupsModule::kRequiredModule));
+                         .arg(QString::fromWCharArray(VySheetgroupsModuleRegistry::kRequiredModule));
   std::fflush(stdout);
   std::fprintf(stderr, "noru: %s\n", text.toLocal8Bit().constData());
   std::fflush(stderr);
   VyLogging::CVyLogging::instance()->WriteToLog(text);
   return text;
 }
-} // namespace
 
-CSheetgroupsModule::CSheetgroupsModule()
-  : m_editorReactor(new OdStaticRxObject<CVySSMEditorReactor>()),
-    m_documentReactor(new OdStaticRxObject<CVySSMDocumentManagerReactor>()),
-    m_commands{&m_sheetSet,     &m_hideSheetSet, &m_newSheetSet, &m_openSheetSet,      &m_attachDst,
-               &m_placeOnSheet, &m_callout,      &m_viewLabel,   &m_editSheetListTable}
+// Loads the sheet set classes unless they are there; they stay loaded for the rest of the process
+// once this module needed them. False when they cannot be loaded.
+bool loadSheetSets()
 {
-  s_current = this;
+  using VySheetgroupsModuleRegistry::kRequiredModule;
+  if (!odrxDynamicLinker()->getModule(kRequiredModule).isNull())
+    return true;
+  OdRxModulePtr sheetSets = odrxDynamicLinker()->loadModule(kRequiredModule, true);
+  if (sheetSets.isNull())
+    return false;
+  sheetSets->addRef();
+  return true;
 }
 
-CSheetgroupsModule::~CSheetgroupsModule()
+// Without the sheet sets nothing of the module works: its commands only say why, so that a user
+// who types one learns what is missing instead of meeting an unknown command.
+void registerRefusal(CVyRegistrationSteps& steps)
 {
-  delete m_editorReactor;
-  delete m_documentReactor;
-  if (s_current == this)
-    s_current = nullptr;
+  CVySheetGroupCommandBase::SetUnavailableReason(refuse());
+  steps.Done([] { CVySheetGroupCommandBase::SetUnavailableReason(QString()); });
+  steps.AddCommands(commands());
 }
 
-CSheetgroupsModule* CSheetgroupsModule::Current() { return s_current; }
-
-bool CSheetgroupsModule::OwnsPaletteMaker() { return s_ownPaletteMaker; }
-
-OdEdCommand* const* CSheetgroupsModule::commands(int& count)
+void registerAll(State& state, CVyRegistrationSteps& steps)
 {
-  count = 9;
-  return m_commands;
-}
-
-void CSheetgroupsModule::initApp()
-{
-  // The sheet set classes stay loaded for the rest of the process once this module needed them.
-  if (odrxDynamicLinker()->getModule(kRequiredModule).isNull()) {
-    OdRxModulePtr sheetSets = odrxDynamicLinker()->loadModule(kRequiredModule, true);
-    if (sheetSets.isNull()) {
-      // Without it nothing of the module works: its commands only say why, so that a user who
-      // types one learns what is missing instead of meeting an unknown command.
-      CVySheetGroupCommandBase::SetUnavailableReason(refuse());
-      if (OdEdCommandStackPtr stack = odedRegCmds())
-        for (OdEdCommand* command : m_commands)
-          stack->addCommand(command);
-      m_refused = true;
-      return;
-    }
-    sheetSets->addRef();
-  }
   CVySheetGroupCommandBase::SetUnavailableReason(QString());
   if (!CVyPaletteSheetGroup::HasMaker()) {
     CVyPaletteSheetGroup::SetMaker([] { return new CVySheetGroupPalettePanel(); });
     s_ownPaletteMaker = true;
+    steps.Done([] {
+      CVyPaletteSheetGroup::SetMaker({});
+      s_ownPaletteMaker = false;
+    });
   }
-  if (OdEdCommandStackPtr stack = odedRegCmds())
-    for (OdEdCommand* command : m_commands)
-      stack->addCommand(command);
-  if (OdEditorPtr editor = odedEditor())
-    editor->addReactor(m_editorReactor);
-  if (CVySystemServices* services = GetVySystemServices())
-    if (CVyDocumentManager* documents = services->GetVyDocumentManager())
-      documents->AddReactor(m_documentReactor);
-  m_initialised = true;
+  // A main window still open when the module goes takes its service with it; this goes once the
+  // commands and reactors are gone.
+  steps.Done([&state] {
+    state.editorReactor.mainFrameDestroyed(nullptr);
+    CVySheetGroupController::Destroy();
+    CVySheetGroupInterfaceImpl::DestroyEventHandler();
+  });
+  steps.AddCommands(commands());
+  if (OdEditorPtr editor = odedEditor()) {
+    editor->addReactor(&state.editorReactor);
+    steps.Done([&state] {
+      if (OdEditorPtr editor = odedEditor())
+        editor->removeReactor(&state.editorReactor);
+    });
+  }
+  if (CVyDocumentManager* manager = documents()) {
+    manager->AddReactor(&state.documentReactor);
+    steps.Done([&state] {
+      if (CVyDocumentManager* manager = documents()) {
+        manager->RemoveReactor(&state.documentReactor);
+        state.documentReactor.DetachAll(manager);
+      }
+    });
+  }
+}
+} // namespace
+
+namespace VySheetgroupsModuleRegistry
+{
+void Init()
+{
+  if (s_state)
+    return;
+  auto made = std::make_unique<State>();
+  State& state = *made;
+  state.refused = !loadSheetSets();
+  // A step that fails takes back those before it and raises again: nothing of the module stays.
+  state.steps.Run([&state](CVyRegistrationSteps& steps) {
+    if (state.refused)
+      registerRefusal(steps);
+    else
+      registerAll(state, steps);
+  });
+  s_state = std::move(made);
 }
 
-void CSheetgroupsModule::uninitApp()
+void Uninit()
 {
-  if (m_refused) {
-    if (OdEdCommandStackPtr stack = odedRegCmds())
-      for (OdEdCommand* command : m_commands)
-        stack->removeCmd(command);
-    CVySheetGroupCommandBase::SetUnavailableReason(QString());
-    m_refused = false;
+  if (!s_state)
     return;
-  }
-  if (!m_initialised)
-    return;
-  if (CVySystemServices* services = GetVySystemServices())
-    if (CVyDocumentManager* documents = services->GetVyDocumentManager()) {
-      documents->RemoveReactor(m_documentReactor);
-      m_documentReactor->DetachAll(documents);
-    }
-  if (OdEditorPtr editor = odedEditor())
-    editor->removeReactor(m_editorReactor);
-  if (OdEdCommandStackPtr stack = odedRegCmds())
-    for (OdEdCommand* command : m_commands)
-      stack->removeCmd(command);
-  // A main window still open when the module goes takes its service with it.
-  m_editorReactor->mainFrameDestroyed(nullptr);
-  CVySheetGroupController::Destroy();
-  CVySheetGroupInterfaceImpl::DestroyEventHandler();
-  if (s_ownPaletteMaker) {
-    CVyPaletteSheetGroup::SetMaker({});
-    s_ownPaletteMaker = false;
-  }
+  s_state->steps.RollBack();
+  s_state.reset();
 }
+
+bool IsInitialized() { return s_state && !s_state->refused; }
+
+bool IsRefused() { return s_state && s_state->refused; }
+
+bool OwnsPaletteMaker() { return s_ownPaletteMaker; }
+
+CVySSMEditorReactor* EditorReactor() { return IsInitialized() ? &s_state->editorReactor : nullptr; }
+
+CVySSMDocumentManagerReactor* DocumentReactor()
+{
+  return IsInitialized() ? &s_state->documentReactor : nullptr;
+}
+
+const std::vector<OdEdCommand*>& Commands() { return commands(); }
+} // namespace VySheetgroupsModuleRegistry

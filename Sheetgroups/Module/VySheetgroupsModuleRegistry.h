@@ -1,48 +1,37 @@
 #pragma once
 
-#include "RxModule.h"
-#include "StaticRxObject.h"
 #include "Sheetgroups/Core/sheetgroups_export.h"
-#include "Sheetgroups/Module/CVySSMReactors.h"
-#include "Sheetgroups/commands/CVySheetGroupCommands.h"
 
-// The "Sheetgroups" module: its nine commands in registration order and its two reactors.
-class SHEETGROUPS_EXPORT CSheetgroupsModule : public OdRxModule
+#include <vector>
+
+class CVySSMDocumentManagerReactor;
+class CVySSMEditorReactor;
+class OdEdCommand;
+
+// Everything the sheet set manager module puts into the SDK and the kernel while it is loaded:
+// the sheet set classes of "TD_Sm" (loaded first and kept for the rest of the process), the
+// palette maker (unless one was installed before), the nine commands, the editor reactor that
+// publishes the sheet set service while the main window lives and the documents' reactor. Uninit
+// takes it back in the reverse order (the commands among themselves in theirs), the service with
+// the main window's part; a step that fails half-way takes back what came before it and raises
+// again.
+// Without "TD_Sm" the load says why on standard error and in the log and registers only the
+// commands, each of which then says why instead of running.
+namespace VySheetgroupsModuleRegistry
 {
-public:
-  // The sheet set module the sheet groups are made of; without it the module refuses.
-  static constexpr const wchar_t* kRequiredModule = L"TD_Sm";
+// The sheet set module the sheet groups are made of.
+constexpr const wchar_t* kRequiredModule = L"TD_Sm";
 
-  CSheetgroupsModule();
-  ~CSheetgroupsModule() override;
-  void initApp() override;
-  void uninitApp() override;
-
-  // The module object while one lives (for its tests and the reactors).
-  static CSheetgroupsModule* Current();
-  // Whether the palettes made are the module's own panel (no other maker was installed first).
-  static bool OwnsPaletteMaker();
-  CVySSMEditorReactor* editorReactor() const { return m_editorReactor; }
-  CVySSMDocumentManagerReactor* documentReactor() const { return m_documentReactor; }
-  bool initialised() const { return m_initialised; }
-  // Whether the load found the required module missing (the commands then only say why).
-  bool refused() const { return m_refused; }
-  // The commands in registration order.
-  OdEdCommand* const* commands(int& count);
-
-private:
-  OdStaticRxObject<CVyCommandSheetGroup> m_sheetSet;
-  OdStaticRxObject<CVyCommandHideSheetGroup> m_hideSheetSet;
-  OdStaticRxObject<CVyCommandNewSheetGroup> m_newSheetSet;
-  OdStaticRxObject<CVyCommandOpenSheetGroup> m_openSheetSet;
-  OdStaticRxObject<CVyCommandDropDst> m_attachDst;
-  OdStaticRxObject<CVyCommandSSMPlaceOnSheet> m_placeOnSheet;
-  OdStaticRxObject<CVyCommandSSMPlaceCallout> m_callout;
-  OdStaticRxObject<CVyCommandSSMPlaceViewLable> m_viewLabel;
-  OdStaticRxObject<CVyCommandEditSheetListTable> m_editSheetListTable;
-  OdStaticRxObject<CVySSMEditorReactor>* m_editorReactor;
-  OdStaticRxObject<CVySSMDocumentManagerReactor>* m_documentReactor;
-  bool m_initialised = false;
-  bool m_refused = false;
-  OdEdCommand* m_commands[9];
-};
+SHEETGROUPS_EXPORT void Init();
+SHEETGROUPS_EXPORT void Uninit();
+// Loaded with the sheet sets, or refused for want of them (the commands then only say why).
+SHEETGROUPS_EXPORT bool IsInitialized();
+SHEETGROUPS_EXPORT bool IsRefused();
+// Whether the palettes made are the module's own panel (no other maker was installed first).
+SHEETGROUPS_EXPORT bool OwnsPaletteMaker();
+// The reactors while loaded with the sheet sets, else null.
+SHEETGROUPS_EXPORT CVySSMEditorReactor* EditorReactor();
+SHEETGROUPS_EXPORT CVySSMDocumentManagerReactor* DocumentReactor();
+// The nine commands, in their registration order.
+SHEETGROUPS_EXPORT const std::vector<OdEdCommand*>& Commands();
+} // namespace VySheetgroupsModuleRegistry
