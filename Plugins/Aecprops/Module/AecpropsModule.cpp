@@ -1,4 +1,5 @@
-// The entry points of the "Aecprops" module file.
-#include "Aecprops/Module/CAecpropsModule.h"
+// The architectural properties module ("Aecprops"): the module object the program's auto-loader
+// tells of each architectural family as it loads and goes; its registry does the work.
+#include "CAecpropsModule.h"
 
 ODRX_DEFINE_DYNAMIC_MODULE(CAecpropsModule)

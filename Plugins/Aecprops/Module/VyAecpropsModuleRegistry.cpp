@@ -1,4 +1,4 @@
-#include "Aecprops/Module/CAecpropsModule.h"
+#include "VyAecpropsModuleRegistry.h"
 
 #include "AECDbGridAssembly.h"
 #include "AECDbMember.h"
@@ -10,89 +10,168 @@
 #include "AECDbStair.h"
 #include "AECDbWall.h"
 #include "AECDbWindowAssembly.h"
+#include "Aecprops/Properties/VyAecProviders.h"
+#include "Aecprops/Properties/VyCurtainWallPE.h"
+#include "Aecprops/Properties/VyDoorPE.h"
+#include "Aecprops/Properties/VyMassElemPE.h"
+#include "Aecprops/Properties/VyMultiViewBlockRefPE.h"
+#include "Aecprops/Properties/VyOpeningPE.h"
+#include "Aecprops/Properties/VyRailingPE.h"
+#include "Aecprops/Properties/VyRoofPE.h"
+#include "Aecprops/Properties/VyRoofSlabPE.h"
+#include "Aecprops/Properties/VySlabPE.h"
+#include "Aecprops/Properties/VySpacePE.h"
+#include "Aecprops/Properties/VyStairPE.h"
+#include "Aecprops/Properties/VyStructuralMemberPE.h"
+#include "Aecprops/Properties/VyWallPE.h"
+#include "Aecprops/Properties/VyWindowAssemblyPE.h"
+#include "Aecprops/Properties/VyWindowPE.h"
+#include "Aecprops/Properties/VyZonePE.h"
 #include "RxClass.h"
+#include "StaticRxObject.h"
+#include "cvyregistrationsteps.h"
 
-#define AEC_ENTRY(family, Sdk, Provider, member)                                                            \
-  Entry                                                                                                     \
-  {                                                                                                         \
-    family, &Sdk::desc, [] { Provider::rxInit(); }, &Provider::rxUninit, &m_##member##PE, &m_##member##Info \
+#include <map>
+#include <memory>
+
+namespace
+{
+template <class T>
+T* once()
+{
+  static OdStaticRxObject<T> object;
+  return &object;
+}
+
+// One class of a family: its SDK class, the provider's run-time class and the two objects.
+struct Entry
+{
+  int family;
+  OdRxClass* (*sdkClass)();
+  void (*rxInit)();
+  void (*rxUninit)();
+  OdRxObject* provider;
+  OdRxObject* report;
+};
+
+#define AEC_ENTRY(family, Sdk, Name)                                                                      \
+  Entry                                                                                                   \
+  {                                                                                                       \
+    family, &Sdk::desc, [] { CVy##Name##PE::rxInit(); }, &CVy##Name##PE::rxUninit, once<CVy##Name##PE>(), \
+      once<CVy##Name##Info>()                                                                             \
   }
 
 // The classes in the order they are handled, family by family.
-std::vector<CAecpropsModule::Entry> CAecpropsModule::entries()
+const std::vector<Entry>& entries()
 {
-  return {
-    AEC_ENTRY(1, AECDbDisplayTheme, CVyDisplayThemePE, displayTheme),
-    AEC_ENTRY(1, AECDbLayoutGrid3d, CVyLayoutGrid3dPE, layoutGrid3d),
-    AEC_ENTRY(1, AECDbMvBlockRef, CVyMultiViewBlockRefPE, multiViewBlockRef),
-    AEC_ENTRY(1, AECDbMassElem, CVyMassElemPE, massElem),
-    AEC_ENTRY(1, AECDb2dSection, CVy2dSectionPE, 2dSection),
-    AEC_ENTRY(2, AECDbBdgElevLine, CVyBdgElevLinePE, bdgElevLine),
-    AEC_ENTRY(2, AECDbBdgSectionLine, CVyBdgSectionLinePE, bdgSectionLine),
-    AEC_ENTRY(2, AECDbCeilingGrid, CVyCeilingGridPE, ceilingGrid),
-    AEC_ENTRY(2, AECDbCurtainWallUnit, CVyCurtainWallUnitPE, curtainWallUnit),
-    AEC_ENTRY(2, AECDbCurtainWallLayout, CVyCurtainWallLayoutPE, curtainWallLayout),
-    AEC_ENTRY(2, AECDbDoor, CVyDoorPE, door),
-    AEC_ENTRY(2, AECDbWindow, CVyWindowPE, window),
-    AEC_ENTRY(2, AECDbWindowAssembly, CVyWindowAssemblyPE, windowAssembly),
-    AEC_ENTRY(2, AECDbOpening, CVyOpeningPE, opening),
-    AEC_ENTRY(2, AECDbWall, CVyWallPE, wall),
-    AEC_ENTRY(2, AECDbSpace, CVySpacePE, space),
-    AEC_ENTRY(2, AECDbStair, CVyStairPE, stair),
-    AEC_ENTRY(2, AECDbSlab, CVySlabPE, slab),
-    AEC_ENTRY(2, AECDbZone, CVyZonePE, zone),
-    AEC_ENTRY(2, AECDbRailing, CVyRailingPE, railing),
-    AEC_ENTRY(2, AECDbRoof, CVyRoofPE, roof),
-    AEC_ENTRY(2, AECDbRoofSlab, CVyRoofSlabPE, roofSlab),
-    AEC_ENTRY(4, AECDbColumnGrid, CVyColumnGridPE, columnGrid),
-    AEC_ENTRY(4, AECSDbMember, CVyStructuralMemberPE, structuralMember),
-    AEC_ENTRY(8, AECDbDimensionGroup, CVyDimensionGroupPE, dimensionGroup),
+  static const std::vector<Entry> list = {
+    AEC_ENTRY(1, AECDbDisplayTheme, DisplayTheme),
+    AEC_ENTRY(1, AECDbLayoutGrid3d, LayoutGrid3d),
+    AEC_ENTRY(1, AECDbMvBlockRef, MultiViewBlockRef),
+    AEC_ENTRY(1, AECDbMassElem, MassElem),
+    AEC_ENTRY(1, AECDb2dSection, 2dSection),
+    AEC_ENTRY(2, AECDbBdgElevLine, BdgElevLine),
+    AEC_ENTRY(2, AECDbBdgSectionLine, BdgSectionLine),
+    AEC_ENTRY(2, AECDbCeilingGrid, CeilingGrid),
+    AEC_ENTRY(2, AECDbCurtainWallUnit, CurtainWallUnit),
+    AEC_ENTRY(2, AECDbCurtainWallLayout, CurtainWallLayout),
+    AEC_ENTRY(2, AECDbDoor, Door),
+    AEC_ENTRY(2, AECDbWindow, Window),
+    AEC_ENTRY(2, AECDbWindowAssembly, WindowAssembly),
+    AEC_ENTRY(2, AECDbOpening, Opening),
+    AEC_ENTRY(2, AECDbWall, Wall),
+    AEC_ENTRY(2, AECDbSpace, Space),
+    AEC_ENTRY(2, AECDbStair, Stair),
+    AEC_ENTRY(2, AECDbSlab, Slab),
+    AEC_ENTRY(2, AECDbZone, Zone),
+    AEC_ENTRY(2, AECDbRailing, Railing),
+    AEC_ENTRY(2, AECDbRoof, Roof),
+    AEC_ENTRY(2, AECDbRoofSlab, RoofSlab),
+    AEC_ENTRY(4, AECDbColumnGrid, ColumnGrid),
+    AEC_ENTRY(4, AECSDbMember, StructuralMember),
+    AEC_ENTRY(8, AECDbDimensionGroup, DimensionGroup),
   };
+  return list;
 }
+#undef AEC_ENTRY
 
-void CAecpropsModule::initApp()
-{
-  vyPropertyKitInit();
-  CVyAecEntityPE::rxInit();
-}
+// What Init did, and each family's registration by its bit.
+std::unique_ptr<CVyRegistrationSteps> s_init;
+std::map<int, CVyRegistrationSteps> s_families;
 
-void CAecpropsModule::uninitApp()
+void registerFamily(int family, CVyRegistrationSteps& steps)
 {
-  for (int family : {1, 2, 4, 8})
-    unregisterProperties(family);
-  CVyAecEntityPE::rxUninit();
-  vyPropertyKitUninit();
-}
-
-void CAecpropsModule::registerProperties(int family)
-{
-  if (m_families & family)
-    return;
   for (const Entry& e : entries()) {
     if (e.family != family)
       continue;
     e.rxInit();
+    steps.Done(e.rxUninit);
     // What was attached before is released at once: the module's provider takes its place.
     if (OdRxClass* cls = e.sdkClass()) {
+      steps.Done([cls] {
+        cls->delX(CVyPropertyBase::desc());
+        cls->delX(CVyPrintObjectInfoPE::desc());
+      });
       cls->addX(CVyPropertyBase::desc(), e.provider);
       cls->addX(CVyPrintObjectInfoPE::desc(), e.report);
     }
   }
-  m_families |= family;
+}
+} // namespace
+
+namespace VyAecpropsModuleRegistry
+{
+void Init()
+{
+  if (s_init)
+    return;
+  auto made = std::make_unique<CVyRegistrationSteps>();
+  made->Run([](CVyRegistrationSteps& steps) {
+    vyPropertyKitInit();
+    steps.Done([] { vyPropertyKitUninit(); });
+    CVyAecEntityPE::rxInit();
+    steps.Done([] { CVyAecEntityPE::rxUninit(); });
+  });
+  s_init = std::move(made);
 }
 
-void CAecpropsModule::unregisterProperties(int family)
+void Uninit()
 {
-  if (!(m_families & family))
+  for (int family : {1, 2, 4, 8})
+    UnregisterFamily(family);
+  if (!s_init)
     return;
-  for (const Entry& e : entries()) {
-    if (e.family != family)
-      continue;
-    if (OdRxClass* cls = e.sdkClass()) {
-      cls->delX(CVyPropertyBase::desc());
-      cls->delX(CVyPrintObjectInfoPE::desc());
-    }
-    e.rxUninit();
-  }
-  m_families &= ~family;
+  s_init->RollBack();
+  s_init.reset();
 }
+
+bool IsInitialized() { return s_init != nullptr; }
+
+void RegisterFamily(int family)
+{
+  if (s_families.count(family))
+    return;
+  CVyRegistrationSteps steps;
+  steps.Run([family](CVyRegistrationSteps& steps) { registerFamily(family, steps); });
+  s_families.emplace(family, std::move(steps));
+}
+
+void UnregisterFamily(int family)
+{
+  auto found = s_families.find(family);
+  if (found == s_families.end())
+    return;
+  found->second.RollBack();
+  s_families.erase(found);
+}
+
+int RegisteredFamilies()
+{
+  int bits = 0;
+  for (const auto& family : s_families)
+    bits |= family.first;
+  return bits;
+}
+
+int ClassCount() { return int(entries().size()); }
+} // namespace VyAecpropsModuleRegistry
