@@ -21,16 +21,18 @@ public:
   void AddCommand(OdEdCommand* command)
   {
     if (OdEdCommandStackPtr stack = odedRegCmds()) {
-      stack->addCommand(command);
+      // Noted first: a stack reactor may raise once the command is in (removing one the stack
+      // does not hold does nothing).
       Done([command] {
         if (OdEdCommandStackPtr stack = odedRegCmds())
           stack->removeCmd(command);
       });
+      stack->addCommand(command);
     }
   }
 
   // Adds the commands in their order as one step, taken back by removing them in the same order
-  // (those added before one the stack refused, when it raises).
+  // (up to the one the stack refused, when it raises).
   void AddCommands(const std::vector<OdEdCommand*>& commands)
   {
     OdEdCommandStackPtr stack = odedRegCmds();
@@ -43,8 +45,8 @@ public:
           stack->removeCmd(command);
     });
     for (OdEdCommand* command : commands) {
-      stack->addCommand(command);
       added->push_back(command);
+      stack->addCommand(command);
     }
   }
 

@@ -1,0 +1,134 @@
+#include "VyDrawcompareModuleRegistry.h"
+
+#include "Drawcompare/Controller/CDrawcompareUtils.h"
+#include "Drawcompare/Core/CVyExternalImplementationNoru.h"
+#include "Drawcompare/Panel/CVyDlgDrawingCompare.h"
+#include "Drawcompare/commands/CVyDrawingCompareCommands.h"
+#include "Drawcomparecore/Core/DrawcomparecoreUtils.h"
+#include "EdCommandStack.h"
+#include "Editor.h"
+#include "StaticRxObject.h"
+#include "cvyaccessors.h"
+#include "cvyeditor.h"
+#include "cvymainframe.h"
+#include "cvyregistrationsteps.h"
+#include "cvysystemservices.h"
+
+#include <memory>
+
+namespace
+{
+template <class T>
+T* once()
+{
+  static OdStaticRxObject<T> object;
+  return &object;
+}
+
+// The commands, in their registration order.
+OdEdCommand* const kCommands[] = {once<CVyCommandDrawingCompare>(), once<CVyCommandHideDrawingCompare>()};
+
+struct State;
+std::unique_ptr<State> s_state;
+
+// The main window's coming and going: the panel's dock frame goes with it.
+class EditorEvents : public CVyEditorReactor
+{
+public:
+  void mainFrameCreated(QWidget*) override { dockEnabled(true); }
+  void mainFrameDestroyed(QWidget*) override { dockEnabled(false); }
+  static void dockEnabled(bool on);
+};
+
+// The module's own members, alive from Init to Uninit.
+struct State
+{
+  OdStaticRxObject<EditorEvents> editor;
+  std::unique_ptr<CDrawcompareUtils> controller;
+  std::unique_ptr<CVyExternalImplementationNoru> host;
+  CVyRegistrationSteps steps;
+};
+
+void EditorEvents::dockEnabled(bool on)
+{
+  if (s_state && s_state->controller)
+    s_state->controller->SetDockWidgetEnabled(on);
+}
+
+CDrawcomparecoreUtils* engine() { return CDrawcomparecoreUtils::Get(); }
+
+// Adds the command when no command of its global name is known yet.
+void addIfFree(OdEdCommand* command, CVyRegistrationSteps& steps)
+{
+  OdEdCommandStackPtr stack = odedRegCmds();
+  if (stack.isNull() || !stack->lookupCmd(command->globalName(), 3, OdString()).isNull())
+    return;
+  steps.AddCommand(command);
+}
+
+void registerAll(State& state, CVyRegistrationSteps& steps)
+{
+  if (CDrawcomparecoreUtils* core = engine()) {
+    core->rxInit();
+    steps.Done([] {
+      if (CDrawcomparecoreUtils* core = engine())
+        core->rxUninit();
+    });
+  }
+  if (OdEditorPtr editor = odedEditor()) {
+    editor->addReactor(&state.editor);
+    steps.Done([&state] {
+      if (OdEditorPtr editor = odedEditor())
+        editor->removeReactor(&state.editor);
+    });
+  }
+  // The controller goes first: its Clear empties the engine's cache, which takes the preview off
+  // screen through the host.
+  steps.Done([&state] {
+    state.controller.reset();
+    if (CDrawcomparecoreUtils* core = engine())
+      core->setExternalImplementation(nullptr);
+    state.host.reset();
+  });
+  state.controller = std::make_unique<CDrawcompareUtils>();
+  state.controller->SetPanelFactory([] { return std::make_unique<CVyDlgDrawingCompare>(); });
+  state.host = std::make_unique<CVyExternalImplementationNoru>();
+  if (CDrawcomparecoreUtils* core = engine())
+    core->setExternalImplementation(state.host.get());
+  for (OdEdCommand* command : kCommands)
+    addIfFree(command, steps);
+}
+} // namespace
+
+namespace VyDrawcompareModuleRegistry
+{
+void Init()
+{
+  if (s_state)
+    return;
+  s_state = std::make_unique<State>();
+  State& state = *s_state;
+  try {
+    // A step that fails takes back those before it and raises again: nothing of the module stays.
+    state.steps.Run([&state](CVyRegistrationSteps& steps) { registerAll(state, steps); });
+  } catch (...) {
+    s_state.reset();
+    throw;
+  }
+  CVySystemServices* services = GetVySystemServices();
+  if (services && services->GetMainFrame())
+    EditorEvents::dockEnabled(true);
+}
+
+void Uninit()
+{
+  if (!s_state)
+    return;
+  s_state->steps.RollBack();
+  s_state.reset();
+}
+
+bool IsInitialized() { return s_state != nullptr; }
+
+CVyExternalImplementationNoru* Host() { return s_state ? s_state->host.get() : nullptr; }
+} // namespace VyDrawcompareModuleRegistry
