@@ -1,24 +1,50 @@
-#include "webview/Module/CWebviewModule.h"
+#include "VyWebviewModuleRegistry.h"
 
-CWebviewModule::CWebviewModule() = default;
+#include "cvyregistrationsteps.h"
+#include "cvywebview.h"
+#include "webview/Module/CVyWebEngineFactory.h"
 
-CWebviewModule::~CWebviewModule() { m_initialised = false; }
+#include <memory>
 
-void CWebviewModule::initApp()
+namespace
 {
-  if (m_initialised)
+// What Init did, while loaded.
+std::unique_ptr<CVyRegistrationSteps> s_steps;
+} // namespace
+
+namespace VyWebviewModuleRegistry
+{
+void Init()
+{
+  if (s_steps)
     return;
-  if (CWebviewManager* manager = CWebviewManager::GetManager())
-    manager->SetFactory(&m_factory);
-  m_initialised = true;
+  auto made = std::make_unique<CVyRegistrationSteps>();
+  made->Run([](CVyRegistrationSteps& steps) {
+    if (CWebviewManager* manager = CWebviewManager::GetManager()) {
+      manager->SetFactory(Factory());
+      steps.Done([] {
+        if (CWebviewManager* manager = CWebviewManager::GetManager())
+          manager->SetFactory(nullptr);
+      });
+    }
+  });
+  s_steps = std::move(made);
   // Qt WebEngine starts with its first view; Qt 5 has no public call to start or stop it.
 }
 
-void CWebviewModule::uninitApp()
+void Uninit()
 {
-  if (!m_initialised)
+  if (!s_steps)
     return;
-  if (CWebviewManager* manager = CWebviewManager::GetManager())
-    manager->SetFactory(nullptr);
-  m_initialised = false;
+  s_steps->RollBack();
+  s_steps.reset();
 }
+
+bool IsInitialized() { return s_steps != nullptr; }
+
+CVyWebEngineFactory* Factory()
+{
+  static CVyWebEngineFactory factory;
+  return &factory;
+}
+} // namespace VyWebviewModuleRegistry
