@@ -13,23 +13,16 @@
 #include "cvyregistrationsteps.h"
 #include "cvysystemservices.h"
 
-#include <memory>
 #include <vector>
 
 namespace
 {
-template <class T>
-T* once()
-{
-  static OdStaticRxObject<T> object;
-  return &object;
-}
-
 // The commands, in their registration order.
 const std::vector<OdEdCommand*>& commands()
 {
-  static const std::vector<OdEdCommand*> list = {
-    once<CVyQtCommandDataExtraction>(), once<CVyCommandDataExtraction>(), once<CVyCommandDatalinkUpdate>()};
+  static const std::vector<OdEdCommand*> list = {VyStaticObject<CVyQtCommandDataExtraction>(),
+                                                 VyStaticObject<CVyCommandDataExtraction>(),
+                                                 VyStaticObject<CVyCommandDatalinkUpdate>()};
   return list;
 }
 
@@ -43,51 +36,38 @@ CVyDocumentManager* documents()
 struct State
 {
   OdStaticRxObject<CVyDXEReactor> reactor;
-  CVyRegistrationSteps steps;
 };
-std::unique_ptr<State> s_state;
+CVyModuleRegistration<State> s_registration;
+
+void registerAll(State& state, CVyRegistrationSteps& steps)
+{
+  // Every entity's general properties (layer, colour ...) become columns of an extraction.
+  vyEntityPropertiesHold();
+  steps.Done([] { vyEntityPropertiesRelease(); });
+  steps.AddCommands(commands());
+  if (CVyDocumentManager* manager = documents()) {
+    manager->AddReactor(&state.reactor);
+    steps.Done([&state] {
+      if (CVyDocumentManager* manager = documents()) {
+        manager->RemoveReactor(&state.reactor);
+        state.reactor.detachAll(manager);
+      }
+    });
+    // Drawings already open get the database reactor too.
+    state.reactor.attachAll(manager);
+  }
+}
 } // namespace
 
 namespace VyDataextractModuleRegistry
 {
-void Init()
-{
-  if (s_state)
-    return;
-  auto made = std::make_unique<State>();
-  State& state = *made;
-  // A step that fails takes back those before it and raises again: nothing of the module stays.
-  state.steps.Run([&state](CVyRegistrationSteps& steps) {
-    // Every entity's general properties (layer, colour ...) become columns of an extraction.
-    vyEntityPropertiesHold();
-    steps.Done([] { vyEntityPropertiesRelease(); });
-    steps.AddCommands(commands());
-    if (CVyDocumentManager* manager = documents()) {
-      manager->AddReactor(&state.reactor);
-      steps.Done([&state] {
-        if (CVyDocumentManager* manager = documents()) {
-          manager->RemoveReactor(&state.reactor);
-          state.reactor.detachAll(manager);
-        }
-      });
-      // Drawings already open get the database reactor too.
-      state.reactor.attachAll(manager);
-    }
-  });
-  s_state = std::move(made);
-}
+void Init() { s_registration.Init(&registerAll); }
 
-void Uninit()
-{
-  if (!s_state)
-    return;
-  s_state->steps.RollBack();
-  s_state.reset();
-}
+void Uninit() { s_registration.Uninit(); }
 
-bool IsInitialized() { return s_state != nullptr; }
+bool IsInitialized() { return s_registration.Get() != nullptr; }
 
-CVyDXEReactor* Reactor() { return s_state ? &s_state->reactor : nullptr; }
+CVyDXEReactor* Reactor() { return s_registration.Get() ? &s_registration.Get()->reactor : nullptr; }
 
 const std::vector<OdEdCommand*>& Commands() { return commands(); }
 } // namespace VyDataextractModuleRegistry

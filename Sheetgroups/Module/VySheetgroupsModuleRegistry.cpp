@@ -18,27 +18,17 @@
 
 #include <QString>
 
-#include <cstdio>
-#include <memory>
-
 namespace
 {
-template <class T>
-T* once()
-{
-  static OdStaticRxObject<T> object;
-  return &object;
-}
-
 // The commands, in their registration order.
 const std::vector<OdEdCommand*>& commands()
 {
   static const std::vector<OdEdCommand*> list = {
-    once<CVyCommandSheetGroup>(),        once<CVyCommandHideSheetGroup>(),
-    once<CVyCommandNewSheetGroup>(),     once<CVyCommandOpenSheetGroup>(),
-    once<CVyCommandDropDst>(),           once<CVyCommandSSMPlaceOnSheet>(),
-    once<CVyCommandSSMPlaceCallout>(),   once<CVyCommandSSMPlaceViewLable>(),
-    once<CVyCommandEditSheetListTable>()};
+    VyStaticObject<CVyCommandSheetGroup>(),        VyStaticObject<CVyCommandHideSheetGroup>(),
+    VyStaticObject<CVyCommandNewSheetGroup>(),     VyStaticObject<CVyCommandOpenSheetGroup>(),
+    VyStaticObject<CVyCommandDropDst>(),           VyStaticObject<CVyCommandSSMPlaceOnSheet>(),
+    VyStaticObject<CVyCommandSSMPlaceCallout>(),   VyStaticObject<CVyCommandSSMPlaceViewLable>(),
+    VyStaticObject<CVyCommandEditSheetListTable>()};
   return list;
 }
 
@@ -55,9 +45,8 @@ struct State
   OdStaticRxObject<CVySSMDocumentManagerReactor> documentReactor;
   // Without the sheet sets: only the commands, saying why.
   bool refused = false;
-  CVyRegistrationSteps steps;
 };
-std::unique_ptr<State> s_state;
+CVyModuleRegistration<State> s_registration;
 // Set while the palette maker in place is this module's own (a test may install its own first).
 bool s_ownPaletteMaker = false;
 
@@ -67,10 +56,7 @@ QString refuse()
 {
   const QString text = QStringLiteral("Sheetgroups needs the %1 module, which could not be loaded")
                          .arg(QString::fromWCharArray(VySheetgroupsModuleRegistry::kRequiredModule));
-  std::fflush(stdout);
-  std::fprintf(stderr, "noru: %s\n", text.toLocal8Bit().constData());
-  std::fflush(stderr);
-  VyLogging::CVyLogging::instance()->WriteToLog(text);
+  VyReportModuleRefusal(text);
   return text;
 }
 
@@ -139,40 +125,31 @@ namespace VySheetgroupsModuleRegistry
 {
 void Init()
 {
-  if (s_state)
-    return;
-  auto made = std::make_unique<State>();
-  State& state = *made;
-  state.refused = !loadSheetSets();
-  // A step that fails takes back those before it and raises again: nothing of the module stays.
-  state.steps.Run([&state](CVyRegistrationSteps& steps) {
+  s_registration.Init([](State& state, CVyRegistrationSteps& steps) {
+    state.refused = !loadSheetSets();
     if (state.refused)
       registerRefusal(steps);
     else
       registerAll(state, steps);
   });
-  s_state = std::move(made);
 }
 
-void Uninit()
-{
-  if (!s_state)
-    return;
-  s_state->steps.RollBack();
-  s_state.reset();
-}
+void Uninit() { s_registration.Uninit(); }
 
-bool IsInitialized() { return s_state && !s_state->refused; }
+bool IsInitialized() { return s_registration.Get() && !s_registration.Get()->refused; }
 
-bool IsRefused() { return s_state && s_state->refused; }
+bool IsRefused() { return s_registration.Get() && s_registration.Get()->refused; }
 
 bool OwnsPaletteMaker() { return s_ownPaletteMaker; }
 
-CVySSMEditorReactor* EditorReactor() { return IsInitialized() ? &s_state->editorReactor : nullptr; }
+CVySSMEditorReactor* EditorReactor()
+{
+  return IsInitialized() ? &s_registration.Get()->editorReactor : nullptr;
+}
 
 CVySSMDocumentManagerReactor* DocumentReactor()
 {
-  return IsInitialized() ? &s_state->documentReactor : nullptr;
+  return IsInitialized() ? &s_registration.Get()->documentReactor : nullptr;
 }
 
 const std::vector<OdEdCommand*>& Commands() { return commands(); }

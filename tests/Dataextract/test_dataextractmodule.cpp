@@ -3,6 +3,8 @@
 // a later load works as usual.
 #include <gtest/gtest.h>
 
+#include "support/sdk/commandrecorder.h"
+
 #include <QStringList>
 
 #include "Dataextract/Module/VyDataextractModuleRegistry.h"
@@ -14,16 +16,6 @@
 
 namespace
 {
-QString qs(const OdString& s) { return QString::fromStdWString(s.c_str()); }
-
-class Recorder : public OdEdCommandStackReactor
-{
-public:
-  void commandAdded(OdEdCommand* command) override { added << qs(command->globalName()); }
-  void commandWillBeRemoved(OdEdCommand* command) override { removed << qs(command->globalName()); }
-  QStringList added, removed;
-};
-
 // A command of someone else's under the name of the module's last one.
 class Taken : public CVyCommand
 {
@@ -56,7 +48,7 @@ protected:
     odUninitialize();
   }
   OdStaticRxObject<OdRxSystemServices> m_services;
-  OdStaticRxObject<Recorder> m_recorder;
+  OdStaticRxObject<noru::test::CommandRecorder> m_recorder;
 };
 
 TEST_F(DataextractModuleTest, RegistersTheCommandsInOrderAndTakesThemAllBack)

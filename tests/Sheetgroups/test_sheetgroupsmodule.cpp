@@ -3,6 +3,8 @@
 // the poll restarted by the two status variables only.
 #include <gtest/gtest.h>
 
+#include "support/sdk/commandrecorder.h"
+
 #include <functional>
 
 #include <QStringList>
@@ -23,16 +25,6 @@ FakePalette* FakePalette::s_last = nullptr;
 
 namespace
 {
-QString qs(const OdString& s) { return QString::fromStdWString(s.str()); }
-
-class Recorder : public OdEdCommandStackReactor
-{
-public:
-  void commandAdded(OdEdCommand* command) override { added << qs(command->globalName()); }
-  void commandWillBeRemoved(OdEdCommand* command) override { removed << qs(command->globalName()); }
-  QStringList added, removed;
-};
-
 const QStringList kCommands = {"_SHEETSET",       "_HIDESHEETSET", "_NEWSHEETSET", "_OPENSHEETSET",      "_SSMATTACHDST",
                                "_SSMPLACEONSHEET", "_SSMCALLOUT",   "_VIEWLABLE",   "_EDITSHEETLISTTABLE"};
 
@@ -63,7 +55,7 @@ protected:
     odUninitialize();
   }
   OdStaticRxObject<OdRxSystemServices> m_services;
-  OdStaticRxObject<Recorder> m_recorder;
+  OdStaticRxObject<noru::test::CommandRecorder> m_recorder;
 };
 
 TEST_F(SheetgroupsModuleTest, RegistersNineCommandsInOrderPublishesTheServiceAndTakesAllBack)

@@ -4,43 +4,33 @@
 #include "cvywebview.h"
 #include "webview/Module/CVyWebEngineFactory.h"
 
-#include <memory>
-
 namespace
 {
-// What Init did, while loaded.
-std::unique_ptr<CVyRegistrationSteps> s_steps;
+// The module keeps nothing of its own while loaded but the step taken.
+struct State
+{};
+CVyModuleRegistration<State> s_registration;
+
+void registerAll(State&, CVyRegistrationSteps& steps)
+{
+  if (CWebviewManager* manager = CWebviewManager::GetManager()) {
+    manager->SetFactory(VyWebviewModuleRegistry::Factory());
+    steps.Done([] {
+      if (CWebviewManager* manager = CWebviewManager::GetManager())
+        manager->SetFactory(nullptr);
+    });
+  }
+  // Qt WebEngine starts with its first view; Qt 5 has no public call to start or stop it.
+}
 } // namespace
 
 namespace VyWebviewModuleRegistry
 {
-void Init()
-{
-  if (s_steps)
-    return;
-  auto made = std::make_unique<CVyRegistrationSteps>();
-  made->Run([](CVyRegistrationSteps& steps) {
-    if (CWebviewManager* manager = CWebviewManager::GetManager()) {
-      manager->SetFactory(Factory());
-      steps.Done([] {
-        if (CWebviewManager* manager = CWebviewManager::GetManager())
-          manager->SetFactory(nullptr);
-      });
-    }
-  });
-  s_steps = std::move(made);
-  // Qt WebEngine starts with its first view; Qt 5 has no public call to start or stop it.
-}
+void Init() { s_registration.Init(&registerAll); }
 
-void Uninit()
-{
-  if (!s_steps)
-    return;
-  s_steps->RollBack();
-  s_steps.reset();
-}
+void Uninit() { s_registration.Uninit(); }
 
-bool IsInitialized() { return s_steps != nullptr; }
+bool IsInitialized() { return s_registration.Get() != nullptr; }
 
 CVyWebEngineFactory* Factory()
 {

@@ -32,17 +32,9 @@
 #include "cvyregistrationsteps.h"
 
 #include <map>
-#include <memory>
 
 namespace
 {
-template <class T>
-T* once()
-{
-  static OdStaticRxObject<T> object;
-  return &object;
-}
-
 // One class of a family: its SDK class, the provider's run-time class and the two objects.
 struct Entry
 {
@@ -54,11 +46,11 @@ struct Entry
   OdRxObject* report;
 };
 
-#define AEC_ENTRY(family, Sdk, Name)                                                                      \
-  Entry                                                                                                   \
-  {                                                                                                       \
-    family, &Sdk::desc, [] { CVy##Name##PE::rxInit(); }, &CVy##Name##PE::rxUninit, once<CVy##Name##PE>(), \
-      once<CVy##Name##Info>()                                                                             \
+#define AEC_ENTRY(family, Sdk, Name)                                               \
+  Entry                                                                            \
+  {                                                                                \
+    family, &Sdk::desc, [] { CVy##Name##PE::rxInit(); }, &CVy##Name##PE::rxUninit, \
+      VyStaticObject<CVy##Name##PE>(), VyStaticObject<CVy##Name##Info>()           \
   }
 
 // The classes in the order they are handled, family by family.
@@ -95,9 +87,12 @@ const std::vector<Entry>& entries()
 }
 #undef AEC_ENTRY
 
+// The registrations keep nothing of their own but their steps.
+struct Nothing
+{};
 // What Init did, and each family's registration by its bit.
-std::unique_ptr<CVyRegistrationSteps> s_init;
-std::map<int, CVyRegistrationSteps> s_families;
+CVyModuleRegistration<Nothing> s_init;
+std::map<int, CVyModuleRegistration<Nothing>> s_families;
 
 void registerFamily(int family, CVyRegistrationSteps& steps)
 {
@@ -123,53 +118,41 @@ namespace VyAecpropsModuleRegistry
 {
 void Init()
 {
-  if (s_init)
-    return;
-  auto made = std::make_unique<CVyRegistrationSteps>();
-  made->Run([](CVyRegistrationSteps& steps) {
+  s_init.Init([](Nothing&, CVyRegistrationSteps& steps) {
     vyPropertyKitInit();
     steps.Done([] { vyPropertyKitUninit(); });
     CVyAecEntityPE::rxInit();
     steps.Done([] { CVyAecEntityPE::rxUninit(); });
   });
-  s_init = std::move(made);
 }
 
 void Uninit()
 {
   for (int family : {1, 2, 4, 8})
     UnregisterFamily(family);
-  if (!s_init)
-    return;
-  s_init->RollBack();
-  s_init.reset();
+  s_init.Uninit();
 }
 
-bool IsInitialized() { return s_init != nullptr; }
+bool IsInitialized() { return s_init.Get() != nullptr; }
 
 void RegisterFamily(int family)
 {
-  if (s_families.count(family))
-    return;
-  CVyRegistrationSteps steps;
-  steps.Run([family](CVyRegistrationSteps& steps) { registerFamily(family, steps); });
-  s_families.emplace(family, std::move(steps));
+  s_families[family].Init([family](Nothing&, CVyRegistrationSteps& steps) { registerFamily(family, steps); });
 }
 
 void UnregisterFamily(int family)
 {
   auto found = s_families.find(family);
-  if (found == s_families.end())
-    return;
-  found->second.RollBack();
-  s_families.erase(found);
+  if (found != s_families.end())
+    found->second.Uninit();
 }
 
 int RegisteredFamilies()
 {
   int bits = 0;
   for (const auto& family : s_families)
-    bits |= family.first;
+    if (family.second.Get())
+      bits |= family.first;
   return bits;
 }
 

@@ -14,22 +14,17 @@
 #include "cvyregistrationsteps.h"
 #include "cvysystemservices.h"
 
-#include <memory>
+#include <vector>
 
 namespace
 {
-template <class T>
-T* once()
-{
-  static OdStaticRxObject<T> object;
-  return &object;
-}
-
 // The commands, in their registration order.
-OdEdCommand* const kCommands[] = {once<CVyCommandDrawingCompare>(), once<CVyCommandHideDrawingCompare>()};
-
-struct State;
-std::unique_ptr<State> s_state;
+const std::vector<OdEdCommand*>& commands()
+{
+  static const std::vector<OdEdCommand*> list = {VyStaticObject<CVyCommandDrawingCompare>(),
+                                                 VyStaticObject<CVyCommandHideDrawingCompare>()};
+  return list;
+}
 
 // The main window's coming and going: the panel's dock frame goes with it.
 class EditorEvents : public CVyEditorReactor
@@ -46,13 +41,14 @@ struct State
   OdStaticRxObject<EditorEvents> editor;
   std::unique_ptr<CDrawcompareUtils> controller;
   std::unique_ptr<CVyExternalImplementationNoru> host;
-  CVyRegistrationSteps steps;
 };
+CVyModuleRegistration<State> s_registration;
 
 void EditorEvents::dockEnabled(bool on)
 {
-  if (s_state && s_state->controller)
-    s_state->controller->SetDockWidgetEnabled(on);
+  if (State* state = s_registration.Get())
+    if (state->controller)
+      state->controller->SetDockWidgetEnabled(on);
 }
 
 CDrawcomparecoreUtils* engine() { return CDrawcomparecoreUtils::Get(); }
@@ -95,7 +91,7 @@ void registerAll(State& state, CVyRegistrationSteps& steps)
   state.host = std::make_unique<CVyExternalImplementationNoru>();
   if (CDrawcomparecoreUtils* core = engine())
     core->setExternalImplementation(state.host.get());
-  for (OdEdCommand* command : kCommands)
+  for (OdEdCommand* command : commands())
     addIfFree(command, steps);
 }
 } // namespace
@@ -104,31 +100,20 @@ namespace VyDrawcompareModuleRegistry
 {
 void Init()
 {
-  if (s_state)
+  if (s_registration.Get())
     return;
-  s_state = std::make_unique<State>();
-  State& state = *s_state;
-  try {
-    // A step that fails takes back those before it and raises again: nothing of the module stays.
-    state.steps.Run([&state](CVyRegistrationSteps& steps) { registerAll(state, steps); });
-  } catch (...) {
-    s_state.reset();
-    throw;
-  }
+  s_registration.Init(&registerAll);
   CVySystemServices* services = GetVySystemServices();
   if (services && services->GetMainFrame())
     EditorEvents::dockEnabled(true);
 }
 
-void Uninit()
+void Uninit() { s_registration.Uninit(); }
+
+bool IsInitialized() { return s_registration.Get() != nullptr; }
+
+CVyExternalImplementationNoru* Host()
 {
-  if (!s_state)
-    return;
-  s_state->steps.RollBack();
-  s_state.reset();
+  return s_registration.Get() ? s_registration.Get()->host.get() : nullptr;
 }
-
-bool IsInitialized() { return s_state != nullptr; }
-
-CVyExternalImplementationNoru* Host() { return s_state ? s_state->host.get() : nullptr; }
 } // namespace VyDrawcompareModuleRegistry

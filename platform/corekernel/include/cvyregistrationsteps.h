@@ -1,7 +1,12 @@
 #pragma once
 
 #include "EdCommandStack.h"
+#include "StaticRxObject.h"
+#include "cvylogging.h"
 
+#include <QString>
+
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -80,3 +85,60 @@ public:
 private:
   std::vector<std::function<void()>> m_undo;
 };
+
+// A module's registration: its State (the members it registers, made at Init, gone at Uninit)
+// and the steps taken. Init twice changes nothing; a step that fails takes back those before it,
+// leaves no state and raises again.
+template <class State>
+class CVyModuleRegistration
+{
+public:
+  // Runs registerAll(state, steps) unless loaded; the state is there (Get) while it runs.
+  template <class Register>
+  void Init(Register&& registerAll)
+  {
+    if (m_state)
+      return;
+    m_state = std::make_unique<State>();
+    try {
+      m_steps.Run([this, &registerAll](CVyRegistrationSteps& steps) { registerAll(*m_state, steps); });
+    } catch (...) {
+      m_state.reset();
+      throw;
+    }
+  }
+
+  // Takes every step back, last first, then the state.
+  void Uninit()
+  {
+    if (!m_state)
+      return;
+    m_steps.RollBack();
+    m_state.reset();
+  }
+
+  // The state while loaded, else null.
+  State* Get() const { return m_state.get(); }
+
+private:
+  CVyRegistrationSteps m_steps;
+  std::unique_ptr<State> m_state;
+};
+
+// The one static SDK object of T that a registry's tables point to (its commands, extensions).
+template <class T>
+T* VyStaticObject()
+{
+  static OdStaticRxObject<T> object;
+  return &object;
+}
+
+// Says why a module does not load or does not work: on standard error as "noru: <text>", after
+// what standard output holds, and in the log.
+inline void VyReportModuleRefusal(const QString& text)
+{
+  std::fflush(stdout);
+  std::fprintf(stderr, "noru: %s\n", text.toLocal8Bit().constData());
+  std::fflush(stderr);
+  VyLogging::CVyLogging::instance()->WriteToLog(text);
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/sdk/commandrecorder.h"
+
 #include <QStringList>
 
 #include "EdCommandStack.h"
@@ -26,14 +28,6 @@
 namespace
 {
 QString qs(const OdString& s) { return QString::fromStdWString(s.c_str()); }
-
-class Recorder : public OdEdCommandStackReactor
-{
-public:
-  void commandAdded(OdEdCommand* command) override { added << qs(command->globalName()); }
-  void commandWillBeRemoved(OdEdCommand* command) override { removed << qs(command->globalName()); }
-  QStringList added, removed;
-};
 
 class Taken : public CVyCommand
 {
@@ -61,7 +55,7 @@ protected:
     odUninitialize();
   }
   OdStaticRxObject<OdRxSystemServices> m_services;
-  OdStaticRxObject<Recorder> m_recorder;
+  OdStaticRxObject<noru::test::CommandRecorder> m_recorder;
 };
 
 TEST_F(DrawcompareModuleTest, RegistersItsCommandsGivesTheEngineItsHostAndTakesAllBack)
@@ -130,7 +124,8 @@ TEST_F(DrawcompareModuleTest, ALoadThatFailsHalfWayTakesBackWhatItDid)
   EXPECT_EQ(m_recorder.added, kCommands);
   EXPECT_EQ(m_recorder.removed, (QStringList{"_HIDEDRAWINGCOMPARE", "_DRAWINGCOMPARE"}));
   for (const QString& name : kCommands)
-    EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(name.toStdWString().c_str())).isNull()) << name.toStdString();
+    EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(name.toStdWString().c_str())).isNull())
+      << name.toStdString();
   EXPECT_EQ(CDrawcompareUtils::Get(), nullptr);
   EXPECT_EQ(VyDrawcompareModuleRegistry::Host(), nullptr);
   ASSERT_NE(CDrawcomparecoreUtils::Get(), nullptr);
