@@ -24,10 +24,10 @@
 #include "EdCommandStack.h"
 #include "RxEvent.h"
 #include "StaticRxObject.h"
-#include "cvyregistrationsteps.h"
 #include "cvyaccessors.h"
 #include "cvymainframe.h"
 #include "cvyproperties.h"
+#include "cvyregistrationsteps.h"
 #include "cvysystemservices.h"
 
 #include <QCoreApplication>
@@ -103,7 +103,8 @@ struct Kind
   OdRxObject* property;
 };
 
-#define VY_KIND(Utils, Property) Kind{VY_CLASS(Utils), VyStaticObject<Utils>(), VY_CLASS(Property), VyStaticObject<Property>()}
+#define VY_KIND(Utils, Property)                                                                            \
+  Kind{VY_CLASS(Utils), VyStaticObject<Utils>(), VY_CLASS(Property), VyStaticObject<Property>()}
 
 // Parameters, actions and grips, in the registration order.
 std::vector<Kind>& kinds()
