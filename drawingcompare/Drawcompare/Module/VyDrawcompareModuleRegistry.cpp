@@ -53,11 +53,13 @@ void EditorEvents::dockEnabled(bool on)
 
 CDrawcomparecoreUtils* engine() { return CDrawcomparecoreUtils::Get(); }
 
-// Adds the command when no command of its global name is known yet.
+// Adds the command when no command of its global name is known yet, an undefined one included
+// (the stack refuses a name that one holds).
 void addIfFree(OdEdCommand* command, CVyRegistrationSteps& steps)
 {
   OdEdCommandStackPtr stack = odedRegCmds();
-  if (stack.isNull() || !stack->lookupCmd(command->globalName(), 3, OdString()).isNull())
+  const int known = OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal | OdEdCommandStack::kUndefed;
+  if (stack.isNull() || !stack->lookupCmd(command->globalName(), known, OdString()).isNull())
     return;
   steps.AddCommand(command);
 }

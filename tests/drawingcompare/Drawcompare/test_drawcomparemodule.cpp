@@ -91,16 +91,24 @@ TEST_F(DrawcompareModuleTest, RegistersItsCommandsGivesTheEngineItsHostAndTakesA
 
 TEST_F(DrawcompareModuleTest, ANameAlreadyTakenKeepsItsOwner)
 {
-  OdStaticRxObject<Taken> taken;
-  odedRegCmds()->addCommand(&taken);
-  ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Drawcompare", false).isNull());
-  EXPECT_EQ(m_recorder.added, (QStringList{"_HIDEDRAWINGCOMPARE", "_DRAWINGCOMPARE"}));
-  EXPECT_EQ(odedRegCmds()->lookupCmd(L"_HIDEDRAWINGCOMPARE").get(), static_cast<OdEdCommand*>(&taken));
-  EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Drawcompare"));
-  // The module took back only its own.
-  EXPECT_EQ(odedRegCmds()->lookupCmd(L"_HIDEDRAWINGCOMPARE").get(), static_cast<OdEdCommand*>(&taken));
-  EXPECT_TRUE(odedRegCmds()->lookupCmd(L"_DRAWINGCOMPARE").isNull());
-  odedRegCmds()->removeCmd(&taken);
+  // Held by a command in use, or by one a user undefined (which the stack still counts).
+  for (bool undefined : {false, true}) {
+    SCOPED_TRACE(undefined);
+    m_recorder.added.clear();
+    OdStaticRxObject<Taken> taken;
+    odedRegCmds()->addCommand(&taken);
+    taken.undefine(undefined);
+    ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Drawcompare", false).isNull());
+    EXPECT_EQ(m_recorder.added, (QStringList{"_HIDEDRAWINGCOMPARE", "_DRAWINGCOMPARE"}));
+    const int known = OdEdCommandStack::kGlobal | OdEdCommandStack::kUndefed;
+    const auto owner = [known] { return odedRegCmds()->lookupCmd(L"_HIDEDRAWINGCOMPARE", known).get(); };
+    EXPECT_EQ(owner(), static_cast<OdEdCommand*>(&taken));
+    EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Drawcompare"));
+    // The module took back only its own.
+    EXPECT_EQ(owner(), static_cast<OdEdCommand*>(&taken));
+    EXPECT_TRUE(odedRegCmds()->lookupCmd(L"_DRAWINGCOMPARE").isNull());
+    odedRegCmds()->removeCmd(&taken);
+  }
 }
 
 // A stack reactor of someone else's that raises when the second command goes in.
