@@ -11,7 +11,7 @@
 #include "Sheetgroups/Core/CVySheetGroupController.h"
 #include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Core/CVySheetViewsRefresh.h"
-#include "Sheetgroups/Module/CSheetgroupsModule.h"
+#include "Sheetgroups/Module/VySheetgroupsModuleRegistry.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
@@ -79,7 +79,7 @@ void CVySSMEditorReactor::mainFrameCreated(QWidget*)
     m_service = new CVySheetGroupInterfaceImpl();
   // The palette is built when first needed; its frame is there from now on, and its first
   // showing (a saved layout that shows it, a dock list) builds it.
-  if (CSheetgroupsModule::OwnsPaletteMaker() && !CVySheetGroupController::Get()->GetBuiltWidget())
+  if (VySheetgroupsModuleRegistry::OwnsPaletteMaker() && !CVySheetGroupController::Get()->GetBuiltWidget())
     CVySheetGroupPalettePanel::ReserveDock([] {
       if (CVySheetGroupController* controller = CVySheetGroupController::Instance())
         controller->GetWidget();

@@ -3,6 +3,8 @@
 // the poll restarted by the two status variables only.
 #include <gtest/gtest.h>
 
+#include "support/sdk/commandrecorder.h"
+
 #include <functional>
 
 #include <QStringList>
@@ -13,7 +15,8 @@
 #include "RxSystemServices.h"
 #include "StaticRxObject.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
-#include "Sheetgroups/Module/CSheetgroupsModule.h"
+#include "Sheetgroups/Module/CVySSMReactors.h"
+#include "Sheetgroups/Module/VySheetgroupsModuleRegistry.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "cvysheetgroupinterface.h"
 #include "fakepalette.h"
@@ -22,18 +25,17 @@ FakePalette* FakePalette::s_last = nullptr;
 
 namespace
 {
-QString qs(const OdString& s) { return QString::fromStdWString(s.str()); }
-
-class Recorder : public OdEdCommandStackReactor
-{
-public:
-  void commandAdded(OdEdCommand* command) override { added << qs(command->globalName()); }
-  void commandWillBeRemoved(OdEdCommand* command) override { removed << qs(command->globalName()); }
-  QStringList added, removed;
-};
-
 const QStringList kCommands = {"_SHEETSET",       "_HIDESHEETSET", "_NEWSHEETSET", "_OPENSHEETSET",      "_SSMATTACHDST",
                                "_SSMPLACEONSHEET", "_SSMCALLOUT",   "_VIEWLABLE",   "_EDITSHEETLISTTABLE"};
+
+// A command of someone else's under the name of the module's fifth one.
+class Taken : public OdEdCommand
+{
+public:
+  const OdString groupName() const override { return OdString(L"OTHER"); }
+  const OdString globalName() const override { return OdString(L"_SSMATTACHDST"); }
+  void execute(OdEdCommandContext*) override {}
+};
 
 class SheetgroupsModuleTest : public ::testing::Test
 {
@@ -53,7 +55,7 @@ protected:
     odUninitialize();
   }
   OdStaticRxObject<OdRxSystemServices> m_services;
-  OdStaticRxObject<Recorder> m_recorder;
+  OdStaticRxObject<noru::test::CommandRecorder> m_recorder;
 };
 
 TEST_F(SheetgroupsModuleTest, RegistersNineCommandsInOrderPublishesTheServiceAndTakesAllBack)
@@ -65,17 +67,17 @@ TEST_F(SheetgroupsModuleTest, RegistersNineCommandsInOrderPublishesTheServiceAnd
   // The sheet set classes came along.
   EXPECT_FALSE(odrxDynamicLinker()->getModule(L"TD_Sm").isNull());
 
-  CSheetgroupsModule* module = CSheetgroupsModule::Current();
-  ASSERT_NE(module, nullptr);
+  ASSERT_NE(VySheetgroupsModuleRegistry::EditorReactor(), nullptr);
   EXPECT_EQ(GetVySheetSetInterface(), nullptr);
-  module->editorReactor()->mainFrameCreated(nullptr);
+  VySheetgroupsModuleRegistry::EditorReactor()->mainFrameCreated(nullptr);
   ASSERT_NE(GetVySheetSetInterface(), nullptr);
-  EXPECT_EQ(GetVySheetSetInterface(), reinterpret_cast<CVySheetGroupInterface*>(module->editorReactor()->service()));
+  EXPECT_EQ(GetVySheetSetInterface(), reinterpret_cast<CVySheetGroupInterface*>(
+                                        VySheetgroupsModuleRegistry::EditorReactor()->service()));
   // The service made the controller; the palette waits until it is needed, and a status
   // variable does not make it (it reads them when it starts its poll).
   ASSERT_NE(CVySheetGroupController::Instance(), nullptr);
   EXPECT_EQ(FakePalette::s_last, nullptr);
-  module->editorReactor()->sysVarChanged(nullptr, OdString(L"SSMPOLLTIME"));
+  VySheetgroupsModuleRegistry::EditorReactor()->sysVarChanged(nullptr, OdString(L"SSMPOLLTIME"));
   EXPECT_EQ(FakePalette::s_last, nullptr);
 
   // SHEETSET makes the palette and shows the panel.
@@ -86,7 +88,7 @@ TEST_F(SheetgroupsModuleTest, RegistersNineCommandsInOrderPublishesTheServiceAnd
 
   // Only the two status variables restart the poll.
   for (const wchar_t* name : {L"SSMAUTOOPEN", L"SSMSTATE", L"SSMPOLLTIME", L"SSMSHEETSTATUS", L"ssmpolltime"})
-    module->editorReactor()->sysVarChanged(nullptr, OdString(name));
+    VySheetgroupsModuleRegistry::EditorReactor()->sysVarChanged(nullptr, OdString(name));
   EXPECT_EQ(FakePalette::s_last->pollRestarts, 2);
 
   // HIDESHEETSET hides it.
@@ -106,13 +108,13 @@ TEST_F(SheetgroupsModuleTest, RegistersNineCommandsInOrderPublishesTheServiceAnd
     CVySheetGroupController::s_bNoSSMPalette = mode.noPalette;
     CVySheetGroupController::s_bIsHiddenMode = mode.hidden;
     const int before = FakePalette::s_last->listRefreshes;
-    module->documentReactor()->DocumentBecameCurrent(nullptr);
+    VySheetgroupsModuleRegistry::DocumentReactor()->DocumentBecameCurrent(nullptr);
     EXPECT_EQ(FakePalette::s_last->listRefreshes - before, mode.refreshes);
   }
   CVySheetGroupController::s_bNoSSMPalette = false;
   CVySheetGroupController::s_bIsHiddenMode = false;
 
-  module->editorReactor()->mainFrameDestroyed(nullptr);
+  VySheetgroupsModuleRegistry::EditorReactor()->mainFrameDestroyed(nullptr);
   EXPECT_EQ(GetVySheetSetInterface(), nullptr);
   EXPECT_EQ(CVySheetGroupController::Instance(), nullptr);
 
@@ -123,14 +125,40 @@ TEST_F(SheetgroupsModuleTest, RegistersNineCommandsInOrderPublishesTheServiceAnd
   odrxDynamicLinker()->unloadModule(L"TD_Sm");
 }
 
+TEST_F(SheetgroupsModuleTest, ALoadThatFailsHalfWayTakesBackWhatItDid)
+{
+  // No maker installed: the module's own goes in first, and must go again.
+  CVyPaletteSheetGroup::SetMaker({});
+  OdStaticRxObject<Taken> taken;
+  odedRegCmds()->addCommand(&taken);
+  m_recorder.added.clear();
+  EXPECT_ANY_THROW(VySheetgroupsModuleRegistry::Init());
+  EXPECT_FALSE(VySheetgroupsModuleRegistry::IsInitialized());
+  EXPECT_EQ(VySheetgroupsModuleRegistry::EditorReactor(), nullptr);
+  EXPECT_EQ(m_recorder.added, kCommands.mid(0, 4));
+  EXPECT_EQ(m_recorder.removed, kCommands.mid(0, 4));
+  EXPECT_FALSE(CVyPaletteSheetGroup::HasMaker());
+  EXPECT_FALSE(VySheetgroupsModuleRegistry::OwnsPaletteMaker());
+  EXPECT_EQ(odedRegCmds()->lookupCmd(L"_SSMATTACHDST").get(), static_cast<OdEdCommand*>(&taken));
+  odedRegCmds()->removeCmd(&taken);
+  // Then it loads as usual.
+  VySheetgroupsModuleRegistry::Init();
+  for (const QString& name : kCommands)
+    EXPECT_FALSE(odedRegCmds()->lookupCmd(OdString(name.toStdWString())).isNull()) << name.toStdString();
+  EXPECT_TRUE(VySheetgroupsModuleRegistry::OwnsPaletteMaker());
+  VySheetgroupsModuleRegistry::Uninit();
+  EXPECT_FALSE(CVyPaletteSheetGroup::HasMaker());
+  odrxDynamicLinker()->unloadModule(L"TD_Sm");
+}
+
 TEST_F(SheetgroupsModuleTest, StartupSheetSetOpensAfterTheServiceIsPublished)
 {
   CVySheetGroupInterface::StartupSwitches switches;
   switches.sheetSetFile = QStringLiteral("/tmp/none/Project.dst");
   CVySheetGroupInterface::SetSheetGroupStartupSwitches(switches);
   ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Sheetgroups", false).isNull());
-  CSheetgroupsModule* module = CSheetgroupsModule::Current();
-  module->editorReactor()->mainFrameCreated(nullptr);
+  ASSERT_NE(VySheetgroupsModuleRegistry::EditorReactor(), nullptr);
+  VySheetgroupsModuleRegistry::EditorReactor()->mainFrameCreated(nullptr);
   ASSERT_NE(FakePalette::s_last, nullptr);
   EXPECT_EQ(FakePalette::s_last->opened, QStringList{switches.sheetSetFile});
   EXPECT_EQ(FakePalette::s_last->listeners, 1);
@@ -153,8 +181,7 @@ TEST_F(SheetgroupsModuleTest, ThePaletteIsMadeOnceByThePathsThatNeedItAndGetsThe
     return new FakePalette();
   });
   ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Sheetgroups", false).isNull());
-  CSheetgroupsModule* module = CSheetgroupsModule::Current();
-  ASSERT_NE(module, nullptr);
+  ASSERT_NE(VySheetgroupsModuleRegistry::EditorReactor(), nullptr);
   auto command = [](const wchar_t* name) {
     return [name] { odedRegCmds()->lookupCmd(name)->execute(nullptr); };
   };
@@ -169,19 +196,30 @@ TEST_F(SheetgroupsModuleTest, ThePaletteIsMadeOnceByThePathsThatNeedItAndGetsThe
     {"HIDESHEETSET", command(L"_HIDESHEETSET"), true},
     {"OPENSHEETSET", command(L"_OPENSHEETSET"), true},
     {"open a sheet set file",
-     [module] { module->editorReactor()->service()->OpenSheetSetFile(CVyString(L"/tmp/none/A.dst"), true); },
+     [] {
+       VySheetgroupsModuleRegistry::EditorReactor()->service()->OpenSheetSetFile(
+         CVyString(L"/tmp/none/A.dst"), true);
+     },
      true},
-    {"publish menu", [module] { module->editorReactor()->service()->PublishMenu(); }, true},
+    {"publish menu", [] { VySheetgroupsModuleRegistry::EditorReactor()->service()->PublishMenu(); }, true},
     {"status variable",
-     [module] { module->editorReactor()->sysVarChanged(nullptr, OdString(L"SSMSHEETSTATUS")); }, false},
-    {"drawing made current", [module] { module->documentReactor()->DocumentBecameCurrent(nullptr); }, false},
-    {"drawing closing", [module] { module->documentReactor()->DocumentToBeDestroyed(nullptr); }, false},
-    {"drawing closed", [module] { module->documentReactor()->DocumentDestroyed(nullptr, CVyString()); },
+     [] {
+       VySheetgroupsModuleRegistry::EditorReactor()->sysVarChanged(nullptr, OdString(L"SSMSHEETSTATUS"));
+     },
      false},
-    {"open sheet sets listed", [module] { module->editorReactor()->service()->GetOpenedSheetSetFileList(); },
-     false},
+    {"drawing made current",
+     [] { VySheetgroupsModuleRegistry::DocumentReactor()->DocumentBecameCurrent(nullptr); }, false},
+    {"drawing closing",
+     [] { VySheetgroupsModuleRegistry::DocumentReactor()->DocumentToBeDestroyed(nullptr); }, false},
+    {"drawing closed",
+     [] { VySheetgroupsModuleRegistry::DocumentReactor()->DocumentDestroyed(nullptr, CVyString()); }, false},
+    {"open sheet sets listed",
+     [] { VySheetgroupsModuleRegistry::EditorReactor()->service()->GetOpenedSheetSetFileList(); }, false},
     {"sheet set of a drawing",
-     [module] { module->editorReactor()->service()->GetCurrentDwgSheetSet(CVyString(L"/tmp/none/A.dwg")); },
+     [] {
+       VySheetgroupsModuleRegistry::EditorReactor()->service()->GetCurrentDwgSheetSet(
+         CVyString(L"/tmp/none/A.dwg"));
+     },
      false},
     {"placement disabling the palette",
      [] {
@@ -193,7 +231,7 @@ TEST_F(SheetgroupsModuleTest, ThePaletteIsMadeOnceByThePathsThatNeedItAndGetsThe
   for (const Path& path : paths) {
     SCOPED_TRACE(path.name);
     made = 0;
-    module->editorReactor()->mainFrameCreated(nullptr);
+    VySheetgroupsModuleRegistry::EditorReactor()->mainFrameCreated(nullptr);
     EXPECT_EQ(made, 0);
     path.run();
     path.run();
@@ -207,7 +245,7 @@ TEST_F(SheetgroupsModuleTest, ThePaletteIsMadeOnceByThePathsThatNeedItAndGetsThe
       EXPECT_TRUE(CVySheetGroupInterfaceImpl::VisibleSheetSets().empty());
     }
     CVySheetGroupController::s_bNoSSMPalette = false;
-    module->editorReactor()->mainFrameDestroyed(nullptr);
+    VySheetgroupsModuleRegistry::EditorReactor()->mainFrameDestroyed(nullptr);
     EXPECT_EQ(FakePalette::s_last, nullptr);
   }
   EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Sheetgroups"));

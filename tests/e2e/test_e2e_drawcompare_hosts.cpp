@@ -33,7 +33,8 @@
 #include "cvyrenderbasegateimpl.h"
 #include "cvyuserio.h"
 #include "Drawcompare/Controller/CDrawcompareUtils.h"
-#include "Drawcompare/Module/CDrawcompareModule.h"
+#include "Drawcompare/Module/VyDrawcompareModuleRegistry.h"
+#include "cvycommand.h"
 #include "Drawcompare/ui/CVyDrawingComparePanelBase.h"
 #include "Drawcompare/Core/CVyExternalImplementationNoru.h"
 #include "Drawcomparecore/Core/DrawcomparecoreUtils.h"
@@ -237,7 +238,7 @@ TEST_F(DrawcompareHostsTest, ARunEndsOnTheMainThreadWithThePreviewAndWritesTheRe
     clouds = controller->GetCloudCount();
     EXPECT_GE(clouds, 1u);
 
-    auto* drawcompareHost = CDrawcompareModule::Current()->Host();
+    auto* drawcompareHost = VyDrawcompareModuleRegistry::Host();
     ASSERT_NE(drawcompareHost->GetPreview(), nullptr) << "the preview is on screen";
     EXPECT_TRUE(drawcompareHost->GetPreview()->IsShownOverDocument());
     EXPECT_EQ(database->multiThreadedMode(), 1);
@@ -322,7 +323,7 @@ TEST_F(DrawcompareHostsTest, EscapeInTheDrawingWindowAbortsALongRunAndLeavesNoTr
   ASSERT_TRUE(processUntil([&] { return !controller->IsActive(); }));
   EXPECT_FALSE(controller->HasEscapeTracker());
   EXPECT_EQ(input->GetTrackers().size(), trackersBefore) << "no tracker left in the input point manager";
-  EXPECT_EQ(CDrawcompareModule::Current()->Host()->GetPreview(), nullptr);
+  EXPECT_EQ(VyDrawcompareModuleRegistry::Host()->GetPreview(), nullptr);
   EXPECT_NE(outcome, CDrawcompareOptions::Succeeded);
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
 }

@@ -11,7 +11,9 @@ the file it names whatever its spelling (relative, or in angle brackets through 
 folders); a module folder without its areas.txt, an areas.txt listing a folder that does not
 exist, a damaged areas.txt line, a model handing Qt Widgets on through its link line, a model
 target linking them or a library that hands them on, model sources outside MODEL or UI sources in
-it, a source added with target_sources or named by no list; and the configure's check of a model's whole link closure."""
+it, a source added with target_sources or named by no list; a module file built from more than its
+entry, a second file defining a module, an entry without a registry beside it or including the
+library outside its folder; and the configure's check of a model's whole link closure."""
 import os
 import shutil
 import subprocess
@@ -130,6 +132,16 @@ cases = [
      'CustomBlock/Custblocks/CMakeLists.txt', "target_sources(custblocks): the sources of Custblocks are listed in their folder's list"),
     ('+CustomBlock/Custblocks/ui/VyUnlisted.cpp', '#include "VyActionBar.h"\n',
      'CustomBlock/Custblocks/ui/VyUnlisted.cpp', 'is in no source list of Custblocks'),
+    # One entry over one registry.
+    ('~CustomBlock/Custblocks/CMakeLists.txt',
+     ('SOURCES Module/CustblocksModule.cpp', 'SOURCES Module/CustblocksModule.cpp commands/VyCustBlockCommands.cpp'),
+     'CustomBlock/Custblocks/CMakeLists.txt', 'its entry is the one file Module/CustblocksModule.cpp'),
+    ('+CustomBlock/Custblocks/commands/VyStrayEntry.cpp', 'ODRX_DEFINE_DYNAMIC_MODULE(StrayModule)\n',
+     'CustomBlock/Custblocks/commands/VyStrayEntry.cpp', 'defines a module entry: Custblocks has one'),
+    ('-Dataextract/Module/VyDataextractModuleRegistry.cpp', '',
+     'Dataextract/Module/DataextractModule.cpp', 'has no registry beside it'),
+    ('Dataextract/Module/DataextractModule.cpp', '#include "Dataextract/Commands/cvycommanddatalinkupdate.h"\n',
+     'Dataextract/Module/DataextractModule.cpp', 'the entry stays thin, over its registry in Dataextract/Module'),
 ]
 for relative, text, where, why in cases:
     # A leading "+" plants a new file instead of a line in an existing one; "-" removes the file;

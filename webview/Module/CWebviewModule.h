@@ -2,23 +2,17 @@
 
 #include "RxModule.h"
 #include "webview/Module/CVyWebEngineFactory.h"
+#include "webview/Module/VyWebviewModuleRegistry.h"
 #include "webview/View/webview_export.h"
 
-// The "Webview" module: while it is initialised the kernel's web widget manager makes its views
-// with this module's factory.
+// The "Webview" module's object: everything is done by the registry (VyWebviewModuleRegistry);
+// tests run the class as an object of their own.
 class WEBVIEW_EXPORT CWebviewModule : public OdRxModule
 {
 public:
-  CWebviewModule();
-  ~CWebviewModule() override;
+  void initApp() override { VyWebviewModuleRegistry::Init(); }
+  void uninitApp() override { VyWebviewModuleRegistry::Uninit(); }
 
-  void initApp() override;
-  void uninitApp() override;
-
-  bool IsInitialised() const { return m_initialised; }
-  CVyWebEngineFactory* GetFactory() { return &m_factory; }
-
-private:
-  bool m_initialised = false;
-  CVyWebEngineFactory m_factory;
+  bool IsInitialised() const { return VyWebviewModuleRegistry::IsInitialized(); }
+  CVyWebEngineFactory* GetFactory() { return VyWebviewModuleRegistry::Factory(); }
 };

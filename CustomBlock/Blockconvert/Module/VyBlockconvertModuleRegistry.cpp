@@ -11,11 +11,10 @@
 #include "OdError.h"
 #include "RxDynamicLinker.h"
 #include "StaticRxObject.h"
-#include "cvylogging.h"
+#include "cvyregistrationsteps.h"
 
 #include <QString>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,20 +42,13 @@ const ClassEntry kBases[] = {
   VY_CLASS(DummyConverter),
 };
 
-template <class T>
-T* once()
-{
-  static OdStaticRxObject<T> object;
-  return &object;
-}
-
 // One converter kind: its class, registered before the converter is attached to its classes.
 struct Kind
 {
   ClassEntry converterClass;
   ElementConverter* converter;
 };
-#define VY_KIND(C) Kind{VY_CLASS(C), once<C>()}
+#define VY_KIND(C) Kind{VY_CLASS(C), VyStaticObject<C>()}
 
 // Parameters, then actions, then grips, in the registration order.
 std::vector<Kind>& kinds()
@@ -98,7 +90,8 @@ std::vector<Kind>& kinds()
 // The conversion commands, in their registration order.
 std::vector<CVyCommandBConvert*>& commands()
 {
-  static std::vector<CVyCommandBConvert*> list = {once<CVyCommandBConvert>(), once<CVyQtCommandBConvert>()};
+  static std::vector<CVyCommandBConvert*> list = {VyStaticObject<CVyCommandBConvert>(),
+                                                  VyStaticObject<CVyQtCommandBConvert>()};
   return list;
 }
 
@@ -107,34 +100,16 @@ struct State
 {
   OdRxModulePtr required;
   std::unique_ptr<CVyCustBlockConverterUtilsImpl> utils;
-  // How each step taken is undone, in the order taken.
-  std::vector<std::function<void()>> undo;
+  CVyRegistrationSteps steps;
 };
 std::unique_ptr<State> s_state;
-
-// Runs the steps taken so far backwards; every step is tried, whatever an earlier one raised.
-void rollBack(State& state)
-{
-  while (!state.undo.empty()) {
-    std::function<void()> step = std::move(state.undo.back());
-    state.undo.pop_back();
-    try {
-      step();
-    } catch (...) {
-      // What could not be taken back is left; the rest still goes.
-    }
-  }
-}
 
 // Said on standard error and in the log, so that a run without the module knows why.
 [[noreturn]] void refuse()
 {
   const QString text = QStringLiteral("Blockconvert needs the %1 module, which could not be loaded")
                          .arg(QString::fromWCharArray(VyBlockconvertModuleRegistry::kRequiredModule));
-  std::fflush(stdout);
-  std::fprintf(stderr, "noru: %s\n", text.toLocal8Bit().constData());
-  std::fflush(stderr);
-  VyLogging::CVyLogging::instance()->WriteToLog(text);
+  VyReportModuleRefusal(text);
   throw OdError(OdString(text.toStdWString().c_str()), eExtendedError);
 }
 } // namespace
@@ -153,7 +128,7 @@ void Init()
   state.required = required;
   // Each step notes how it is taken back: unloading, or a step that fails half-way, leaves
   // nothing of the module behind.
-  const auto done = [&state](std::function<void()> undo) { state.undo.push_back(std::move(undo)); };
+  const auto done = [&state](std::function<void()> undo) { state.steps.Done(std::move(undo)); };
   try {
     // The SDK's dynamic-block classes the converters are attached to.
     odDynBlocksInit();
@@ -162,7 +137,7 @@ void Init()
       entry.init();
       done(entry.uninit);
     }
-    OdDbBlockGripExpr::desc()->addX(ElementConverter::desc(), once<DummyConverter>());
+    OdDbBlockGripExpr::desc()->addX(ElementConverter::desc(), VyStaticObject<DummyConverter>());
     done([] { OdDbBlockGripExpr::desc()->delX(ElementConverter::desc()); });
     for (Kind& kind : kinds()) {
       kind.converterClass.init();
@@ -183,7 +158,7 @@ void Init()
       }
     }
   } catch (...) {
-    rollBack(state);
+    state.steps.RollBack();
     s_state.reset();
     throw;
   }
@@ -193,7 +168,7 @@ void Uninit()
 {
   if (!s_state)
     return;
-  rollBack(*s_state);
+  s_state->steps.RollBack();
   // The customizable blocks module is let go last.
   s_state.reset();
 }

@@ -27,6 +27,7 @@
 #include "cvyaccessors.h"
 #include "cvymainframe.h"
 #include "cvyproperties.h"
+#include "cvyregistrationsteps.h"
 #include "cvysystemservices.h"
 
 #include <QCoreApplication>
@@ -102,14 +103,8 @@ struct Kind
   OdRxObject* property;
 };
 
-template <class T>
-T* once()
-{
-  static OdStaticRxObject<T> object;
-  return &object;
-}
-
-#define VY_KIND(Utils, Property) Kind{VY_CLASS(Utils), once<Utils>(), VY_CLASS(Property), once<Property>()}
+#define VY_KIND(Utils, Property)                                                                            \
+  Kind{VY_CLASS(Utils), VyStaticObject<Utils>(), VY_CLASS(Property), VyStaticObject<Property>()}
 
 // Parameters, actions and grips, in the registration order.
 std::vector<Kind>& kinds()
@@ -153,7 +148,7 @@ struct Family
   OdRxObject* property;
   OdRxClass* (*entityClass)();
 };
-#define VY_FAMILY(Property, Entity) Family{VY_CLASS(Property), once<Property>(), &Entity::desc}
+#define VY_FAMILY(Property, Entity) Family{VY_CLASS(Property), VyStaticObject<Property>(), &Entity::desc}
 std::vector<Family>& families()
 {
   static std::vector<Family> list = {
@@ -207,23 +202,23 @@ CVyCustBlockSessionListener* makeActionBarTracker() { return new CVyActionBarTra
 std::vector<CVyCustBlockEditorCommand*>& commands()
 {
   static std::vector<CVyCustBlockEditorCommand*> list = {
-    once<CVyCommandBParameter>(),
-    once<CVyCommandBParameterSet>(),
-    once<CVyCommandBActionTool>(),
-    once<CVyCommandBAction>(),
-    once<CVyCommandBActionBar>(),
-    once<CVyCommandBActionBarDelete>(),
-    once<CVyCommandBActionBarNewSelSet>(),
-    once<CVyCommandBActionBarModifySelSet>(),
-    once<CVyCommandBActionBarRename>(),
-    once<CVyCommandBVMode>(),
-    once<CVyCommandBVState>(),
-    once<CVyCommandBVShow>(),
-    once<CVyCommandBVHide>(),
-    once<CVyQtCommandBVState>(),
-    once<CVyQtCommandBLookupTable>(),
-    once<CVyQtCommandBCycleOrder>(),
-    once<CVyCommandBParameterEdit>(),
+    VyStaticObject<CVyCommandBParameter>(),
+    VyStaticObject<CVyCommandBParameterSet>(),
+    VyStaticObject<CVyCommandBActionTool>(),
+    VyStaticObject<CVyCommandBAction>(),
+    VyStaticObject<CVyCommandBActionBar>(),
+    VyStaticObject<CVyCommandBActionBarDelete>(),
+    VyStaticObject<CVyCommandBActionBarNewSelSet>(),
+    VyStaticObject<CVyCommandBActionBarModifySelSet>(),
+    VyStaticObject<CVyCommandBActionBarRename>(),
+    VyStaticObject<CVyCommandBVMode>(),
+    VyStaticObject<CVyCommandBVState>(),
+    VyStaticObject<CVyCommandBVShow>(),
+    VyStaticObject<CVyCommandBVHide>(),
+    VyStaticObject<CVyQtCommandBVState>(),
+    VyStaticObject<CVyQtCommandBLookupTable>(),
+    VyStaticObject<CVyQtCommandBCycleOrder>(),
+    VyStaticObject<CVyCommandBParameterEdit>(),
   };
   return list;
 }
@@ -235,7 +230,7 @@ struct EntityGrips
   CVyGripPointsPE* grips;
   OdRxClass* (*entityClass)();
 };
-#define VY_GRIPS(Grips, Entity) EntityGrips{VY_CLASS(Grips), once<Grips>(), &Entity::desc}
+#define VY_GRIPS(Grips, Entity) EntityGrips{VY_CLASS(Grips), VyStaticObject<Grips>(), &Entity::desc}
 std::vector<EntityGrips>& entityGrips()
 {
   static std::vector<EntityGrips> list = {
@@ -260,8 +255,7 @@ struct State
   CVyCustBlockParameterTextEditorExtension labelEditor;
   OdStaticRxObject<CVyBlockRefGripPointsPEProxy> gripProxy;
   OdStaticRxObject<CVyBlockInstanceGripPoints> instanceGrips;
-  // How each step taken is undone, in the order taken.
-  std::vector<std::function<void()>> undo;
+  CVyRegistrationSteps steps;
 };
 std::unique_ptr<State> s_state;
 
@@ -271,23 +265,6 @@ OdRxClass* propertyProtocol() { return CVyPropertyBase::desc(); }
 
 namespace VyCustBlockModuleRegistry
 {
-namespace
-{
-// Runs the steps taken so far backwards; every step is tried, whatever an earlier one raised.
-void rollBack(State& state)
-{
-  while (!state.undo.empty()) {
-    std::function<void()> step = std::move(state.undo.back());
-    state.undo.pop_back();
-    try {
-      step();
-    } catch (...) {
-      // What could not be taken back is left; the rest still goes.
-    }
-  }
-}
-} // namespace
-
 void Init()
 {
   if (s_state)
@@ -296,7 +273,7 @@ void Init()
   State& state = *s_state;
   // Each step notes how it is taken back: unloading, or a step that fails half-way, leaves
   // nothing of the module behind.
-  const auto done = [&state](std::function<void()> undo) { state.undo.push_back(std::move(undo)); };
+  const auto done = [&state](std::function<void()> undo) { state.steps.Done(std::move(undo)); };
   try {
     // The property framework's classes (the dragging preview's among them) come first.
     vyPropertyKitInit();
@@ -400,7 +377,7 @@ void Init()
       }
     }
   } catch (...) {
-    rollBack(state);
+    state.steps.RollBack();
     s_state.reset();
     throw;
   }
@@ -410,7 +387,7 @@ void Uninit()
 {
   if (!s_state)
     return;
-  rollBack(*s_state);
+  s_state->steps.RollBack();
   s_state.reset();
 }
 

@@ -4,6 +4,8 @@
 // and the commands this load registered, and nothing else.
 #include <gtest/gtest.h>
 
+#include "support/sdk/commandrecorder.h"
+
 #include <QStringList>
 
 #include "Assocpattern/Module/VyAssocpatternModuleRegistry.h"
@@ -24,14 +26,6 @@
 namespace
 {
 QString qs(const OdString& s) { return QString::fromStdWString(s.str()); }
-
-class Recorder : public OdEdCommandStackReactor
-{
-public:
-  void commandAdded(OdEdCommand* command) override { added << qs(command->globalName()); }
-  void commandWillBeRemoved(OdEdCommand* command) override { removed << qs(command->globalName()); }
-  QStringList added, removed;
-};
 
 // Written by hand, in the order of registration.
 const QStringList kCommands = {
@@ -83,7 +77,7 @@ protected:
     return out;
   }
   OdStaticRxObject<OdRxSystemServices> m_services;
-  OdStaticRxObject<Recorder> m_recorder;
+  OdStaticRxObject<noru::test::CommandRecorder> m_recorder;
 };
 
 TEST_F(AssocpatternModuleTest, LoadingPublishesTheServiceAndRegistersTheSixteenCommandsUnloadingTakesThemBack)

@@ -20,6 +20,8 @@
 #include "AECDbTextNote.h"
 #include "AECDbWall.h"
 #include "Aecprops/Module/CAecpropsModule.h"
+#include "Aecprops/Properties/VyAecProviders.h"
+#include "Aecprops/Properties/VyWallPE.h"
 #include "Aecprops/Properties/VyWallsUtils.h"
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
@@ -134,6 +136,24 @@ TEST_F(AecpropsTest, FamiliesAttachTheirProvidersAndUninitAppDetachesThemAll)
   EXPECT_EQ(attached(CVyPropertyBase::desc()), 0);
   EXPECT_EQ(attached(CVyPrintObjectInfoPE::desc()), 0);
   module.initApp(); // for TearDown
+}
+
+TEST_F(AecpropsTest, AFamilyThatFailsHalfWayTakesBackWhatItDid)
+{
+  // The wall's provider class, registered by someone already: its registration refuses, after
+  // the family's doors and windows went on.
+  CVyWallPE::rxInit();
+  EXPECT_ANY_THROW(module.registerProperties(2));
+  EXPECT_EQ(module.registeredFamilies(), 0);
+  EXPECT_EQ(attached(CVyPropertyBase::desc()), 0);
+  EXPECT_EQ(attached(CVyPrintObjectInfoPE::desc()), 0);
+  EXPECT_EQ(CVyDoorPE::desc(), nullptr);
+  CVyWallPE::rxUninit();
+  // Then the family registers as usual.
+  module.registerProperties(2);
+  EXPECT_EQ(module.registeredFamilies(), 2);
+  EXPECT_FALSE(AECDbWall::desc()->getX(CVyPropertyBase::desc()).isNull());
+  EXPECT_FALSE(AECDbDoor::desc()->getX(CVyPrintObjectInfoPE::desc()).isNull());
 }
 
 TEST_F(AecpropsTest, AProviderAttachedBeforeIsReplacedAndNothingIsLeftAfter)

@@ -8,30 +8,26 @@
 
 #include <gtest/gtest.h>
 
+#include "support/sdk/commandrecorder.h"
+
 #include <QStringList>
 
 #include "EdCommandStack.h"
+#include "OdError.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
 #include "RxSystemServices.h"
 #include "StaticRxObject.h"
 #include "Drawcompare/Controller/CDrawcompareUtils.h"
 #include "Drawcompare/Core/CVyExternalImplementationNoru.h"
-#include "Drawcompare/Module/CDrawcompareModule.h"
+#include "Drawcompare/Module/VyDrawcompareModuleRegistry.h"
+#include "cvycommand.h"
 #include "Drawcomparecore/Core/DrawcomparecoreUtils.h"
 #include "vythreadutils.h"
 
 namespace
 {
 QString qs(const OdString& s) { return QString::fromStdWString(s.c_str()); }
-
-class Recorder : public OdEdCommandStackReactor
-{
-public:
-  void commandAdded(OdEdCommand* command) override { added << qs(command->globalName()); }
-  void commandWillBeRemoved(OdEdCommand* command) override { removed << qs(command->globalName()); }
-  QStringList added, removed;
-};
 
 class Taken : public CVyCommand
 {
@@ -59,18 +55,18 @@ protected:
     odUninitialize();
   }
   OdStaticRxObject<OdRxSystemServices> m_services;
-  OdStaticRxObject<Recorder> m_recorder;
+  OdStaticRxObject<noru::test::CommandRecorder> m_recorder;
 };
 
 TEST_F(DrawcompareModuleTest, RegistersItsCommandsGivesTheEngineItsHostAndTakesAllBack)
 {
   ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Drawcompare", false).isNull());
   EXPECT_EQ(m_recorder.added, kCommands);
-  ASSERT_NE(CDrawcompareModule::Current(), nullptr);
+  ASSERT_TRUE(VyDrawcompareModuleRegistry::IsInitialized());
   ASSERT_NE(CDrawcompareUtils::Get(), nullptr);
   EXPECT_NE(CDrawcompareUtils::Get()->GetTask(), nullptr);
   ASSERT_NE(CDrawcomparecoreUtils::Get(), nullptr);
-  EXPECT_EQ(CDrawcomparecoreUtils::Get()->getExternalImplementation(), CDrawcompareModule::Current()->Host());
+  EXPECT_EQ(CDrawcomparecoreUtils::Get()->getExternalImplementation(), VyDrawcompareModuleRegistry::Host());
 
   // Without a main window there is no dock frame to show or hide.
   for (const wchar_t* name : {L"_DRAWINGCOMPARE", L"_HIDEDRAWINGCOMPARE"}) {
@@ -79,7 +75,7 @@ TEST_F(DrawcompareModuleTest, RegistersItsCommandsGivesTheEngineItsHostAndTakesA
     EXPECT_EQ(static_cast<CVyCommand*>(command.get())->Execute(nullptr), -5001);
   }
   // A second set-up changes nothing.
-  CDrawcompareModule::Current()->Enable();
+  VyDrawcompareModuleRegistry::Init();
   EXPECT_EQ(m_recorder.added, kCommands);
 
   EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Drawcompare"));
@@ -95,16 +91,59 @@ TEST_F(DrawcompareModuleTest, RegistersItsCommandsGivesTheEngineItsHostAndTakesA
 
 TEST_F(DrawcompareModuleTest, ANameAlreadyTakenKeepsItsOwner)
 {
-  OdStaticRxObject<Taken> taken;
-  odedRegCmds()->addCommand(&taken);
-  ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Drawcompare", false).isNull());
-  EXPECT_EQ(m_recorder.added, (QStringList{"_HIDEDRAWINGCOMPARE", "_DRAWINGCOMPARE"}));
-  EXPECT_EQ(odedRegCmds()->lookupCmd(L"_HIDEDRAWINGCOMPARE").get(), static_cast<OdEdCommand*>(&taken));
-  EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Drawcompare"));
-  // The module took back only its own.
-  EXPECT_EQ(odedRegCmds()->lookupCmd(L"_HIDEDRAWINGCOMPARE").get(), static_cast<OdEdCommand*>(&taken));
-  EXPECT_TRUE(odedRegCmds()->lookupCmd(L"_DRAWINGCOMPARE").isNull());
-  odedRegCmds()->removeCmd(&taken);
+  // Held by a command in use, or by one a user undefined (which the stack still counts).
+  for (bool undefined : {false, true}) {
+    SCOPED_TRACE(undefined);
+    m_recorder.added.clear();
+    OdStaticRxObject<Taken> taken;
+    odedRegCmds()->addCommand(&taken);
+    taken.undefine(undefined);
+    ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Drawcompare", false).isNull());
+    EXPECT_EQ(m_recorder.added, (QStringList{"_HIDEDRAWINGCOMPARE", "_DRAWINGCOMPARE"}));
+    const int known = OdEdCommandStack::kGlobal | OdEdCommandStack::kUndefed;
+    const auto owner = [known] { return odedRegCmds()->lookupCmd(L"_HIDEDRAWINGCOMPARE", known).get(); };
+    EXPECT_EQ(owner(), static_cast<OdEdCommand*>(&taken));
+    EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Drawcompare"));
+    // The module took back only its own.
+    EXPECT_EQ(owner(), static_cast<OdEdCommand*>(&taken));
+    EXPECT_TRUE(odedRegCmds()->lookupCmd(L"_DRAWINGCOMPARE").isNull());
+    odedRegCmds()->removeCmd(&taken);
+  }
+}
+
+// A stack reactor of someone else's that raises when the second command goes in.
+class Refusing : public OdEdCommandStackReactor
+{
+public:
+  void commandAdded(OdEdCommand* command) override
+  {
+    if (command->globalName() == L"_HIDEDRAWINGCOMPARE")
+      throw OdError(eInvalidInput);
+  }
+};
+
+TEST_F(DrawcompareModuleTest, ALoadThatFailsHalfWayTakesBackWhatItDid)
+{
+  OdStaticRxObject<Refusing> refusing;
+  odedRegCmds()->addReactor(&refusing);
+  EXPECT_ANY_THROW(VyDrawcompareModuleRegistry::Init());
+  odedRegCmds()->removeReactor(&refusing);
+  EXPECT_FALSE(VyDrawcompareModuleRegistry::IsInitialized());
+  EXPECT_EQ(m_recorder.added, kCommands);
+  EXPECT_EQ(m_recorder.removed, (QStringList{"_HIDEDRAWINGCOMPARE", "_DRAWINGCOMPARE"}));
+  for (const QString& name : kCommands)
+    EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(name.toStdWString().c_str())).isNull())
+      << name.toStdString();
+  EXPECT_EQ(CDrawcompareUtils::Get(), nullptr);
+  EXPECT_EQ(VyDrawcompareModuleRegistry::Host(), nullptr);
+  ASSERT_NE(CDrawcomparecoreUtils::Get(), nullptr);
+  EXPECT_EQ(CDrawcomparecoreUtils::Get()->getExternalImplementation(), nullptr);
+  // Then it loads as usual.
+  VyDrawcompareModuleRegistry::Init();
+  EXPECT_NE(CDrawcompareUtils::Get(), nullptr);
+  EXPECT_EQ(CDrawcomparecoreUtils::Get()->getExternalImplementation(), VyDrawcompareModuleRegistry::Host());
+  VyDrawcompareModuleRegistry::Uninit();
+  EXPECT_EQ(CDrawcompareUtils::Get(), nullptr);
 }
 
 TEST(DrawcompareHostTest, TranslatesExactlyTheEnginesTexts)

@@ -1,5 +1,6 @@
-// The entry points of the "Webview" module file.
-#include "webview/Module/CWebviewModule.h"
+// The web view module ("Webview"): while loaded, the kernel's web widget manager makes its views
+// with the module's factory; its registry does the work.
+#include "CWebviewModule.h"
 
 ODRX_DEFINE_DYNAMIC_MODULE(CWebviewModule)
 
