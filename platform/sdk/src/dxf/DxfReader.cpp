@@ -378,6 +378,8 @@ private:
     // Looked at by the thread that read it: a block reference's block name (group 2) is there,
     // and a class of kept groups has the part it needs (missingPart finds nothing).
     bool named = false, whole = false;
+    // Of a kept class: none of the reader's checks would mend or refuse it (see readsAsItStands).
+    bool checked = false;
     // Of a block reference: whether attributes follow (its last group 66), and its groups 2 with a
     // name, the last of them at group nameAt.
     RefGroups ref;
@@ -516,6 +518,14 @@ private:
   // A style a kept entity names by name that the drawing lacks is left out, and said: the entity
   // takes the standard one, as other readers make it do.
   void dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept, std::size_t i);
+  // The kept group that names a style the tables lack, found by the names tables gives; kept.size()
+  // when none does.
+  static std::size_t unknownStyle(const OdString& name, const OdDbKeptGroups& kept, ReadContext& tables,
+                                  OdDb::DwgVersion version, TableKind* table = nullptr);
+  // Whether a kept entity needs nothing of what the reader does to such an entity but to take it:
+  // it stands in no sequence, is no spline, keeps no count and names no style the tables lack.
+  static bool readsAsItStands(const OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept,
+                              ReadContext& tables, OdDb::DwgVersion version);
   // A multileader style whose text style (342) the drawing lacks takes the standard one, as
   // other readers make it do, and the mend is said.
   void mendMLeaderTextStyle(OdDbRawDxfObject* raw, std::size_t i);
@@ -959,6 +969,8 @@ public:
       const char* next = reinterpret_cast<const char*>(&m_at.items[m_at.cursor + kPrefetch]);
       __builtin_prefetch(next);
       __builtin_prefetch(next + sizeof(Ready) - 1); // an entry may stand on two lines
+      // And the object of a nearer one, whose first line the reader's checks of its class read.
+      __builtin_prefetch(m_at.items[m_at.cursor + kPrefetch / 2].obj.get());
     }
     if (m_at.cursor < m_at.ready && m_at.items[m_at.cursor].at == i)
       return &m_at.items[m_at.cursor++];
@@ -1078,7 +1090,7 @@ private:
                 std::int64_t v = 0;
                 paper = InFiler::parseInt(l.val(g), v) && v == 1;
               }
-            bool whole = false;
+            bool whole = false, checked = false;
             RefGroups ref;
             if (dynamic_cast<const OdDbBlockReference*>(ent.get())) {
               for (std::size_t g = j + 1; g < end; ++g) {
@@ -1091,11 +1103,14 @@ private:
                 }
               }
             } else if (const OdDbKeptGroups* kept = oddbKeptGroupsOf(ent.get())) {
-              whole = missingPart(ent->isA()->dxfName(), *kept).empty();
+              const OdString kind = ent->isA()->dxfName();
+              whole = missingPart(kind, *kept).empty();
+              // The styles are looked up in the tables as the reader has them: no entity adds to those.
+              checked = whole && readsAsItStands(ent.get(), kind, *kept, *this, l.m_version);
             }
             const std::type_info* type = &typeid(*ent);
             s.read.push_back(
-              Ready{j, end, std::move(ent), handle, paper, ref.names > 0, whole, ref, type, m_layer, m_linetype});
+              Ready{j, end, std::move(ent), handle, paper, ref.names > 0, whole, checked, ref, type, m_layer, m_linetype});
             s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
@@ -1957,23 +1972,79 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   }
 }
 
+namespace
+{
+// The counts of kept classes that other readers trust: each counts the groups of one code.
+struct Count
+{
+  const OdChar* entity;
+  const char* marker;
+  int code;
+  int counted;
+  const OdChar* what;
+};
+const Count kCounts[] = {
+  {L"SPLINE", "AcDbSpline", 72, 40, L"knot"},
+  {L"SPLINE", "AcDbSpline", 73, 10, L"control point"},
+  {L"SPLINE", "AcDbSpline", 74, 11, L"fit point"},
+  {L"LEADER", "AcDbLeader", 76, 10, L"vertex"},
+};
+
+// The groups of kept entities that name a style by name.
+struct StyleGroup
+{
+  const wchar_t* entity;
+  const char* part;
+  int code;
+  TableKind table;
+};
+const StyleGroup kStyleGroups[] = {
+  {L"MTEXT", "AcDbMText", 7, kStyleTable},
+  {L"DIMENSION", "AcDbDimension", 3, kDimstyleTable},
+  {L"LEADER", "AcDbLeader", 3, kDimstyleTable},
+  {L"TOLERANCE", "AcDbFcf", 3, kDimstyleTable},
+};
+} // namespace
+
+std::size_t DxfLoader::unknownStyle(const OdString& name, const OdDbKeptGroups& kept, ReadContext& tables,
+                                    OdDb::DwgVersion version, TableKind* table)
+{
+  for (const StyleGroup& s : kStyleGroups) {
+    if (name != s.entity)
+      continue;
+    bool inPart = false;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      const OdDbKeptGroup& g = kept[k];
+      if (g.code == 100)
+        inPart = g.value == s.part;
+      if (!inPart || g.code != s.code)
+        continue;
+      const OdString style = OdString::fromUtf8(g.value.data(), static_cast<int>(g.value.size()));
+      if (style.isEmpty() ||
+          !tables.recordId(s.table, version >= OdDb::kDHL_1021 ? style : decodeUnicodeEscapes(style)).isNull())
+        break;
+      if (table)
+        *table = s.table;
+      return k;
+    }
+  }
+  return kept.size();
+}
+
+bool DxfLoader::readsAsItStands(const OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept,
+                                ReadContext& tables, OdDb::DwgVersion version)
+{
+  if (obj->isKindOf(OdDbVertex::desc()) || obj->isKindOf(OdDbSequenceEnd::desc()) ||
+      obj->isKindOf(OdDbOldPolylineBase::desc()) || obj->isKindOf(OdDbSpline::desc()))
+    return false;
+  for (const Count& c : kCounts)
+    if (name == c.entity)
+      return false;
+  return unknownStyle(name, kept, tables, version) == kept.size();
+}
+
 void DxfLoader::mendNegativeCounts(OdDbObject* obj, std::size_t i)
 {
-  // The counts of kept classes that other readers trust: each counts the groups of one code.
-  struct Count
-  {
-    const OdChar* entity;
-    const char* marker;
-    int code;
-    int counted;
-    const OdChar* what;
-  };
-  static const Count kCounts[] = {
-    {L"SPLINE", "AcDbSpline", 72, 40, L"knot"},
-    {L"SPLINE", "AcDbSpline", 73, 10, L"control point"},
-    {L"SPLINE", "AcDbSpline", 74, 11, L"fit point"},
-    {L"LEADER", "AcDbLeader", 76, 10, L"vertex"},
-  };
   const OdDbKeptGroups* kept = oddbKeptGroupsOf(obj);
   if (!kept)
     return;
@@ -2013,41 +2084,17 @@ void DxfLoader::mendNegativeCounts(OdDbObject* obj, std::size_t i)
 
 void DxfLoader::dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept, std::size_t i)
 {
-  struct StyleGroup
-  {
-    const wchar_t* entity;
-    const char* part;
-    int code;
-    TableKind table;
-  };
-  static const StyleGroup kStyleGroups[] = {
-    {L"MTEXT", "AcDbMText", 7, kStyleTable},
-    {L"DIMENSION", "AcDbDimension", 3, kDimstyleTable},
-    {L"LEADER", "AcDbLeader", 3, kDimstyleTable},
-    {L"TOLERANCE", "AcDbFcf", 3, kDimstyleTable},
-  };
-  for (const StyleGroup& s : kStyleGroups) {
-    if (name != s.entity)
-      continue;
-    bool inPart = false;
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-      const OdDbKeptGroup& g = kept[k];
-      if (g.code == 100)
-        inPart = g.value == s.part;
-      if (!inPart || g.code != s.code)
-        continue;
-      const OdString style = OdString::fromUtf8(g.value.data(), static_cast<int>(g.value.size()));
-      if (style.isEmpty() || !recordId(s.table, m_version >= OdDb::kDHL_1021 ? style : decodeUnicodeEscapes(style)).isNull())
-        break;
-      repair(m_s.where(at(i)) + L": the " + name + L" names the " +
-             (s.table == kStyleTable ? L"text style" : L"dimension style") + L" \"" + style.left(40) +
-             L"\", which the drawing lacks; the reference is left out");
-      OdDbKeptGroups groups = kept;
-      groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(k));
-      oddbSetKeptGroupsOf(obj, std::move(groups));
-      break;
-    }
-  }
+  TableKind table = kStyleTable;
+  const std::size_t k = unknownStyle(name, kept, *this, m_version, &table);
+  if (k == kept.size())
+    return;
+  const OdString style = OdString::fromUtf8(kept[k].value.data(), static_cast<int>(kept[k].value.size()));
+  repair(m_s.where(at(i)) + L": the " + name + L" names the " +
+         (table == kStyleTable ? L"text style" : L"dimension style") + L" \"" + style.left(40) +
+         L"\", which the drawing lacks; the reference is left out");
+  OdDbKeptGroups groups = kept;
+  groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(k));
+  oddbSetKeptGroupsOf(obj, std::move(groups));
 }
 
 void DxfLoader::mendMLeaderTextStyle(OdDbRawDxfObject* raw, std::size_t i)
@@ -2165,6 +2212,13 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     } else if (name != L"VERTEX") {
       m_polyline = 0;
     }
+  } else if (ready && ready->checked && !m_recover) {
+    // A kept entity its worker found to need none of the checks below: taken as it stands.
+    m_polyline = 0;
+    add(std::move(ent), h, owner, traits.entity);
+    entitiesOf(owner).push_back(h);
+    i = end;
+    return;
   } else if (const OdDbKeptGroups* kept = traits.kept ? oddbKeptGroupsOf(ent.get()) : nullptr) {
     const OdString name = ent->isA()->dxfName();
     const std::string missing = ready && ready->whole ? std::string() : missingPart(name, *kept);
