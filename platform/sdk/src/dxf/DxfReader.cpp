@@ -366,6 +366,7 @@ private:
   struct RefGroups
   {
     bool follows = false;
+    bool found = false; // its block was found as it was read
     std::uint32_t names = 0;
     std::size_t nameAt = 0;
   };
@@ -383,6 +384,10 @@ private:
     // Of a block reference: whether attributes follow (its last group 66), and its groups 2 with a
     // name, the last of them at group nameAt.
     RefGroups ref;
+    // Of an attribute that the SEQEND ending its reference's attributes follows: where that ends,
+    // and the handle it gives as keptHandleOf reads it (seqEnd 0: none follows).
+    std::size_t seqEnd = 0;
+    OdUInt64 seqHandle = 0;
     // The object's class, found by the thread that made it: the reader need not touch the object.
     const std::type_info* type = nullptr;
     // Names the reader resolves before it takes the entity (null: none).
@@ -452,21 +457,28 @@ private:
   OdUInt64 handleOf(std::size_t begin, std::size_t end);
   // The file's handle of an entity the drawing keeps no object for (BLOCK, ENDBLK, SEQEND), taken
   // so that no object gets it; 0 when it has none that is free.
-  OdUInt64 keepHandle(std::size_t begin, std::size_t end)
+  OdUInt64 keepHandle(std::size_t begin, std::size_t end) { return keep(keptHandleOf(begin, end)); }
+  // The handle such an entity's groups give (its first 5 before any subclass marker); 0 when none reads.
+  OdUInt64 keptHandleOf(std::size_t begin, std::size_t end) const
   {
     for (std::size_t j = begin; j < end; ++j) {
       if (at(j).code == 5) {
         std::uint64_t h = 0;
-        if (!InFiler::parseHex(val(j), h) || !h || h >= (1ull << 62) || taken(h))
-          return 0;
-        take(h);
-        m_keptTop = std::max<OdUInt64>(m_keptTop, h + 1);
-        return h;
+        return InFiler::parseHex(val(j), h) && h < (1ull << 62) ? h : 0;
       }
       if (at(j).code == 100)
         break;
     }
     return 0;
+  }
+  // The handle taken, unless it is none or taken already (0 then).
+  OdUInt64 keep(OdUInt64 h)
+  {
+    if (!h || taken(h))
+      return 0;
+    take(h);
+    m_keptTop = std::max<OdUInt64>(m_keptTop, h + 1);
+    return h;
   }
   void readObject(OdDbObject* obj, std::size_t begin, std::size_t end);
   // An object of an application's class; false when it is none (read as any other).
@@ -937,8 +949,9 @@ public:
 
   using Ready = ReadAhead;
 
-  // The entity at group i, made and read, or null: the reader makes it itself.
-  Ready* take(std::size_t i)
+  // The entity at group i, made and read, or null: the reader makes it itself. peek: it stays to
+  // be taken.
+  Ready* take(std::size_t i, bool peek = false)
   {
     while (m_current < m_count && i >= m_at.end) {
       finish(m_current++);
@@ -973,7 +986,7 @@ public:
       __builtin_prefetch(m_at.items[m_at.cursor + kPrefetch / 2].obj.get());
     }
     if (m_at.cursor < m_at.ready && m_at.items[m_at.cursor].at == i)
-      return &m_at.items[m_at.cursor++];
+      return &m_at.items[peek ? m_at.cursor : m_at.cursor++];
     return nullptr;
   }
 
@@ -1092,7 +1105,8 @@ private:
               }
             bool whole = false, checked = false;
             RefGroups ref;
-            if (dynamic_cast<const OdDbBlockReference*>(ent.get())) {
+            if (const OdDbBlockReference* br = dynamic_cast<const OdDbBlockReference*>(ent.get())) {
+              ref.found = !br->blockTableRecord().isNull();
               for (std::size_t g = j + 1; g < end; ++g) {
                 if (l.at(g).code == 66) {
                   std::int64_t v = 0;
@@ -1108,9 +1122,16 @@ private:
               // The styles are looked up in the tables as the reader has them: no entity adds to those.
               checked = whole && readsAsItStands(ent.get(), kind, *kept, *this, l.m_version);
             }
+            // The SEQEND after an attribute is looked at here: the reader need not read its groups.
+            std::size_t seqEnd = 0;
+            OdUInt64 seqHandle = 0;
+            if (name == "ATTRIB" && l.isZero(end, "SEQEND")) {
+              seqEnd = l.objectEnd(end);
+              seqHandle = l.keptHandleOf(end + 1, seqEnd);
+            }
             const std::type_info* type = &typeid(*ent);
-            s.read.push_back(
-              Ready{j, end, std::move(ent), handle, paper, ref.names > 0, whole, checked, ref, type, m_layer, m_linetype});
+            s.read.push_back(Ready{j, end, std::move(ent), handle, paper, ref.names > 0, whole, checked, ref, seqEnd,
+                                   seqHandle, type, m_layer, m_linetype});
             s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
@@ -2313,7 +2334,7 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
 {
   bool follow = false;
   auto unresolved = [&](std::size_t j) {
-    if (ref->blockTableRecord().isNull())
+    if (!(known && known->found) && ref->blockTableRecord().isNull())
       m_unresolved.push_back(UnresolvedInsert{ref, refHandle, std::string(trimmed(val(j))), j, at(j).off});
   };
   if (known && known->names <= 1) {
@@ -2339,13 +2360,24 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
   if (!follow)
     return;
   OdDbObjectIdArray& attributes = OdDbDxfLoader::attributes(ref);
-  while (isZero(i, "ATTRIB")) {
-    const std::size_t end = objectEnd(i);
-    ReadAhead* ready = m_preRead ? m_preRead->take(i) : nullptr;
+  // What the last attribute read ahead found after it: the SEQEND there, where it ends, its handle.
+  std::size_t seqAt = 0, seqEnd = 0;
+  OdUInt64 seqHandle = 0;
+  for (;;) {
+    // An entity read ahead is an ATTRIB where it is an attribute, and no other is.
+    ReadAhead* ready = m_preRead ? m_preRead->take(i, true) : nullptr;
+    if (ready ? *ready->type != typeid(OdDbAttribute) : !isZero(i, "ATTRIB"))
+      break;
+    if (ready)
+      m_preRead->take(i);
+    const std::size_t end = ready ? ready->end : objectEnd(i);
+    seqAt = ready && ready->seqEnd ? end : 0;
+    seqEnd = ready ? ready->seqEnd : 0;
+    seqHandle = ready ? ready->seqHandle : 0;
     attempt([&] {
       OdDbAttributePtr attr;
       OdUInt64 h = 0;
-      if (ready && *ready->type == typeid(OdDbAttribute)) {
+      if (ready) {
         attr.attach(static_cast<OdDbAttribute*>(ready->obj.detach()));
         resolveNames(attr.get(), *ready);
         h = ready->handle && !taken(ready->handle) ? ready->handle : m_next++;
@@ -2354,13 +2386,17 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
         h = handleOf(i + 1, end);
         readObject(attr, i + 1, end);
       }
-      add(attr, h, refHandle);
+      add(attr, h, refHandle, true);
       attributes.append(idOf(h));
     });
     i = end;
   }
   // Some programs leave the SEQEND out; what follows is read as the next entity.
-  if (isZero(i, "SEQEND")) {
+  if (seqAt && i == seqAt) {
+    if (const OdUInt64 h = keep(seqHandle))
+      m_extra->seqEnds[refHandle] = h;
+    i = seqEnd;
+  } else if (isZero(i, "SEQEND")) {
     const std::size_t end = objectEnd(i);
     if (const OdUInt64 h = keepHandle(i + 1, end))
       m_extra->seqEnds[refHandle] = h;
