@@ -761,6 +761,22 @@ private:
   OdUInt64 m_polylineBlock = 0;
   std::vector<HeaderVar> m_header;
   std::shared_ptr<OdDbDxfExtra> m_extra = std::make_shared<OdDbDxfExtra>();
+  // The handles of BLOCK and ENDBLK, and of the SEQEND after attributes, as read: the extra's maps
+  // take them once the read is done, each sized once instead of grown an entry at a time.
+  std::vector<std::pair<OdUInt64, std::pair<OdUInt64, OdUInt64>>> m_blockEnds;
+  std::vector<std::pair<OdUInt64, OdUInt64>> m_seqEnds;
+  void keepEnds()
+  {
+    // A block read twice keeps its first handles; a reference, its last SEQEND's.
+    m_extra->blockEnds.reserve(m_extra->blockEnds.size() + m_blockEnds.size());
+    for (const auto& e : m_blockEnds)
+      m_extra->blockEnds.emplace(e.first, e.second);
+    m_extra->seqEnds.reserve(m_extra->seqEnds.size() + m_seqEnds.size());
+    for (const auto& e : m_seqEnds)
+      m_extra->seqEnds[e.first] = e.second;
+    decltype(m_blockEnds)().swap(m_blockEnds);
+    decltype(m_seqEnds)().swap(m_seqEnds);
+  }
 
   // What the reader asks of an entity's class, found once per C++ class: a drawing holds many
   // entities of few classes, and a cast per entity was a large share of the read.
@@ -2394,12 +2410,12 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
   // Some programs leave the SEQEND out; what follows is read as the next entity.
   if (seqAt && i == seqAt) {
     if (const OdUInt64 h = keep(seqHandle))
-      m_extra->seqEnds[refHandle] = h;
+      m_seqEnds.emplace_back(refHandle, h);
     i = seqEnd;
   } else if (isZero(i, "SEQEND")) {
     const std::size_t end = objectEnd(i);
     if (const OdUInt64 h = keepHandle(i + 1, end))
-      m_extra->seqEnds[refHandle] = h;
+      m_seqEnds.emplace_back(refHandle, h);
     i = end;
   }
 }
@@ -2590,8 +2606,8 @@ void DxfLoader::readBlock(std::size_t& i)
       failAtGroup(std::min(i, size() - 1), OdString(L"the block ") + name + L" ends without ENDBLK");
     const std::size_t endblkEnd = objectEnd(i);
     const OdUInt64 endHandle = keepHandle(i + 1, endblkEnd);
-    if (beginHandle && endHandle && !m_extra->blockEnds.count(btrHandle))
-      m_extra->blockEnds[btrHandle] = {beginHandle, endHandle};
+    if (beginHandle && endHandle)
+      m_blockEnds.push_back({btrHandle, {beginHandle, endHandle}});
     i = endblkEnd;
   }
 }
@@ -2805,6 +2821,7 @@ void DxfLoader::load(OdStreamBuf* stream)
   reportMadeRecords();
   resolveBlocks();
   resolveNamedReferences();
+  keepEnds();
   commit();
   placePaperViews(m_db);
 }
