@@ -366,6 +366,7 @@ private:
   struct RefGroups
   {
     bool follows = false;
+    bool found = false; // its block was found as it was read
     std::uint32_t names = 0;
     std::size_t nameAt = 0;
   };
@@ -378,9 +379,15 @@ private:
     // Looked at by the thread that read it: a block reference's block name (group 2) is there,
     // and a class of kept groups has the part it needs (missingPart finds nothing).
     bool named = false, whole = false;
+    // Of a kept class: none of the reader's checks would mend or refuse it (see readsAsItStands).
+    bool checked = false;
     // Of a block reference: whether attributes follow (its last group 66), and its groups 2 with a
     // name, the last of them at group nameAt.
     RefGroups ref;
+    // Of an attribute that the SEQEND ending its reference's attributes follows: where that ends,
+    // and the handle it gives as keptHandleOf reads it (seqEnd 0: none follows).
+    std::size_t seqEnd = 0;
+    OdUInt64 seqHandle = 0;
     // The object's class, found by the thread that made it: the reader need not touch the object.
     const std::type_info* type = nullptr;
     // Names the reader resolves before it takes the entity (null: none).
@@ -450,21 +457,28 @@ private:
   OdUInt64 handleOf(std::size_t begin, std::size_t end);
   // The file's handle of an entity the drawing keeps no object for (BLOCK, ENDBLK, SEQEND), taken
   // so that no object gets it; 0 when it has none that is free.
-  OdUInt64 keepHandle(std::size_t begin, std::size_t end)
+  OdUInt64 keepHandle(std::size_t begin, std::size_t end) { return keep(keptHandleOf(begin, end)); }
+  // The handle such an entity's groups give (its first 5 before any subclass marker); 0 when none reads.
+  OdUInt64 keptHandleOf(std::size_t begin, std::size_t end) const
   {
     for (std::size_t j = begin; j < end; ++j) {
       if (at(j).code == 5) {
         std::uint64_t h = 0;
-        if (!InFiler::parseHex(val(j), h) || !h || h >= (1ull << 62) || taken(h))
-          return 0;
-        take(h);
-        m_keptTop = std::max<OdUInt64>(m_keptTop, h + 1);
-        return h;
+        return InFiler::parseHex(val(j), h) && h < (1ull << 62) ? h : 0;
       }
       if (at(j).code == 100)
         break;
     }
     return 0;
+  }
+  // The handle taken, unless it is none or taken already (0 then).
+  OdUInt64 keep(OdUInt64 h)
+  {
+    if (!h || taken(h))
+      return 0;
+    take(h);
+    m_keptTop = std::max<OdUInt64>(m_keptTop, h + 1);
+    return h;
   }
   void readObject(OdDbObject* obj, std::size_t begin, std::size_t end);
   // An object of an application's class; false when it is none (read as any other).
@@ -516,6 +530,14 @@ private:
   // A style a kept entity names by name that the drawing lacks is left out, and said: the entity
   // takes the standard one, as other readers make it do.
   void dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept, std::size_t i);
+  // The kept group that names a style the tables lack, found by the names tables gives; kept.size()
+  // when none does.
+  static std::size_t unknownStyle(const OdString& name, const OdDbKeptGroups& kept, ReadContext& tables,
+                                  OdDb::DwgVersion version, TableKind* table = nullptr);
+  // Whether a kept entity needs nothing of what the reader does to such an entity but to take it:
+  // it stands in no sequence, is no spline, keeps no count and names no style the tables lack.
+  static bool readsAsItStands(const OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept,
+                              ReadContext& tables, OdDb::DwgVersion version);
   // A multileader style whose text style (342) the drawing lacks takes the standard one, as
   // other readers make it do, and the mend is said.
   void mendMLeaderTextStyle(OdDbRawDxfObject* raw, std::size_t i);
@@ -739,6 +761,22 @@ private:
   OdUInt64 m_polylineBlock = 0;
   std::vector<HeaderVar> m_header;
   std::shared_ptr<OdDbDxfExtra> m_extra = std::make_shared<OdDbDxfExtra>();
+  // The handles of BLOCK and ENDBLK, and of the SEQEND after attributes, as read: the extra's maps
+  // take them once the read is done, each sized once instead of grown an entry at a time.
+  std::vector<std::pair<OdUInt64, std::pair<OdUInt64, OdUInt64>>> m_blockEnds;
+  std::vector<std::pair<OdUInt64, OdUInt64>> m_seqEnds;
+  void keepEnds()
+  {
+    // A block read twice keeps its first handles; a reference, its last SEQEND's.
+    m_extra->blockEnds.reserve(m_extra->blockEnds.size() + m_blockEnds.size());
+    for (const auto& e : m_blockEnds)
+      m_extra->blockEnds.emplace(e.first, e.second);
+    m_extra->seqEnds.reserve(m_extra->seqEnds.size() + m_seqEnds.size());
+    for (const auto& e : m_seqEnds)
+      m_extra->seqEnds[e.first] = e.second;
+    decltype(m_blockEnds)().swap(m_blockEnds);
+    decltype(m_seqEnds)().swap(m_seqEnds);
+  }
 
   // What the reader asks of an entity's class, found once per C++ class: a drawing holds many
   // entities of few classes, and a cast per entity was a large share of the read.
@@ -927,8 +965,9 @@ public:
 
   using Ready = ReadAhead;
 
-  // The entity at group i, made and read, or null: the reader makes it itself.
-  Ready* take(std::size_t i)
+  // The entity at group i, made and read, or null: the reader makes it itself. peek: it stays to
+  // be taken.
+  Ready* take(std::size_t i, bool peek = false)
   {
     while (m_current < m_count && i >= m_at.end) {
       finish(m_current++);
@@ -959,9 +998,11 @@ public:
       const char* next = reinterpret_cast<const char*>(&m_at.items[m_at.cursor + kPrefetch]);
       __builtin_prefetch(next);
       __builtin_prefetch(next + sizeof(Ready) - 1); // an entry may stand on two lines
+      // And the object of a nearer one, whose first line the reader's checks of its class read.
+      __builtin_prefetch(m_at.items[m_at.cursor + kPrefetch / 2].obj.get());
     }
     if (m_at.cursor < m_at.ready && m_at.items[m_at.cursor].at == i)
-      return &m_at.items[m_at.cursor++];
+      return &m_at.items[peek ? m_at.cursor : m_at.cursor++];
     return nullptr;
   }
 
@@ -1078,9 +1119,10 @@ private:
                 std::int64_t v = 0;
                 paper = InFiler::parseInt(l.val(g), v) && v == 1;
               }
-            bool whole = false;
+            bool whole = false, checked = false;
             RefGroups ref;
-            if (dynamic_cast<const OdDbBlockReference*>(ent.get())) {
+            if (const OdDbBlockReference* br = dynamic_cast<const OdDbBlockReference*>(ent.get())) {
+              ref.found = !br->blockTableRecord().isNull();
               for (std::size_t g = j + 1; g < end; ++g) {
                 if (l.at(g).code == 66) {
                   std::int64_t v = 0;
@@ -1091,11 +1133,21 @@ private:
                 }
               }
             } else if (const OdDbKeptGroups* kept = oddbKeptGroupsOf(ent.get())) {
-              whole = missingPart(ent->isA()->dxfName(), *kept).empty();
+              const OdString kind = ent->isA()->dxfName();
+              whole = missingPart(kind, *kept).empty();
+              // The styles are looked up in the tables as the reader has them: no entity adds to those.
+              checked = whole && readsAsItStands(ent.get(), kind, *kept, *this, l.m_version);
+            }
+            // The SEQEND after an attribute is looked at here: the reader need not read its groups.
+            std::size_t seqEnd = 0;
+            OdUInt64 seqHandle = 0;
+            if (name == "ATTRIB" && l.isZero(end, "SEQEND")) {
+              seqEnd = l.objectEnd(end);
+              seqHandle = l.keptHandleOf(end + 1, seqEnd);
             }
             const std::type_info* type = &typeid(*ent);
-            s.read.push_back(
-              Ready{j, end, std::move(ent), handle, paper, ref.names > 0, whole, ref, type, m_layer, m_linetype});
+            s.read.push_back(Ready{j, end, std::move(ent), handle, paper, ref.names > 0, whole, checked, ref, seqEnd,
+                                   seqHandle, type, m_layer, m_linetype});
             s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
@@ -1957,23 +2009,79 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   }
 }
 
+namespace
+{
+// The counts of kept classes that other readers trust: each counts the groups of one code.
+struct Count
+{
+  const OdChar* entity;
+  const char* marker;
+  int code;
+  int counted;
+  const OdChar* what;
+};
+const Count kCounts[] = {
+  {L"SPLINE", "AcDbSpline", 72, 40, L"knot"},
+  {L"SPLINE", "AcDbSpline", 73, 10, L"control point"},
+  {L"SPLINE", "AcDbSpline", 74, 11, L"fit point"},
+  {L"LEADER", "AcDbLeader", 76, 10, L"vertex"},
+};
+
+// The groups of kept entities that name a style by name.
+struct StyleGroup
+{
+  const wchar_t* entity;
+  const char* part;
+  int code;
+  TableKind table;
+};
+const StyleGroup kStyleGroups[] = {
+  {L"MTEXT", "AcDbMText", 7, kStyleTable},
+  {L"DIMENSION", "AcDbDimension", 3, kDimstyleTable},
+  {L"LEADER", "AcDbLeader", 3, kDimstyleTable},
+  {L"TOLERANCE", "AcDbFcf", 3, kDimstyleTable},
+};
+} // namespace
+
+std::size_t DxfLoader::unknownStyle(const OdString& name, const OdDbKeptGroups& kept, ReadContext& tables,
+                                    OdDb::DwgVersion version, TableKind* table)
+{
+  for (const StyleGroup& s : kStyleGroups) {
+    if (name != s.entity)
+      continue;
+    bool inPart = false;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      const OdDbKeptGroup& g = kept[k];
+      if (g.code == 100)
+        inPart = g.value == s.part;
+      if (!inPart || g.code != s.code)
+        continue;
+      const OdString style = OdString::fromUtf8(g.value.data(), static_cast<int>(g.value.size()));
+      if (style.isEmpty() ||
+          !tables.recordId(s.table, version >= OdDb::kDHL_1021 ? style : decodeUnicodeEscapes(style)).isNull())
+        break;
+      if (table)
+        *table = s.table;
+      return k;
+    }
+  }
+  return kept.size();
+}
+
+bool DxfLoader::readsAsItStands(const OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept,
+                                ReadContext& tables, OdDb::DwgVersion version)
+{
+  if (obj->isKindOf(OdDbVertex::desc()) || obj->isKindOf(OdDbSequenceEnd::desc()) ||
+      obj->isKindOf(OdDbOldPolylineBase::desc()) || obj->isKindOf(OdDbSpline::desc()))
+    return false;
+  for (const Count& c : kCounts)
+    if (name == c.entity)
+      return false;
+  return unknownStyle(name, kept, tables, version) == kept.size();
+}
+
 void DxfLoader::mendNegativeCounts(OdDbObject* obj, std::size_t i)
 {
-  // The counts of kept classes that other readers trust: each counts the groups of one code.
-  struct Count
-  {
-    const OdChar* entity;
-    const char* marker;
-    int code;
-    int counted;
-    const OdChar* what;
-  };
-  static const Count kCounts[] = {
-    {L"SPLINE", "AcDbSpline", 72, 40, L"knot"},
-    {L"SPLINE", "AcDbSpline", 73, 10, L"control point"},
-    {L"SPLINE", "AcDbSpline", 74, 11, L"fit point"},
-    {L"LEADER", "AcDbLeader", 76, 10, L"vertex"},
-  };
   const OdDbKeptGroups* kept = oddbKeptGroupsOf(obj);
   if (!kept)
     return;
@@ -2013,41 +2121,17 @@ void DxfLoader::mendNegativeCounts(OdDbObject* obj, std::size_t i)
 
 void DxfLoader::dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept, std::size_t i)
 {
-  struct StyleGroup
-  {
-    const wchar_t* entity;
-    const char* part;
-    int code;
-    TableKind table;
-  };
-  static const StyleGroup kStyleGroups[] = {
-    {L"MTEXT", "AcDbMText", 7, kStyleTable},
-    {L"DIMENSION", "AcDbDimension", 3, kDimstyleTable},
-    {L"LEADER", "AcDbLeader", 3, kDimstyleTable},
-    {L"TOLERANCE", "AcDbFcf", 3, kDimstyleTable},
-  };
-  for (const StyleGroup& s : kStyleGroups) {
-    if (name != s.entity)
-      continue;
-    bool inPart = false;
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-      const OdDbKeptGroup& g = kept[k];
-      if (g.code == 100)
-        inPart = g.value == s.part;
-      if (!inPart || g.code != s.code)
-        continue;
-      const OdString style = OdString::fromUtf8(g.value.data(), static_cast<int>(g.value.size()));
-      if (style.isEmpty() || !recordId(s.table, m_version >= OdDb::kDHL_1021 ? style : decodeUnicodeEscapes(style)).isNull())
-        break;
-      repair(m_s.where(at(i)) + L": the " + name + L" names the " +
-             (s.table == kStyleTable ? L"text style" : L"dimension style") + L" \"" + style.left(40) +
-             L"\", which the drawing lacks; the reference is left out");
-      OdDbKeptGroups groups = kept;
-      groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(k));
-      oddbSetKeptGroupsOf(obj, std::move(groups));
-      break;
-    }
-  }
+  TableKind table = kStyleTable;
+  const std::size_t k = unknownStyle(name, kept, *this, m_version, &table);
+  if (k == kept.size())
+    return;
+  const OdString style = OdString::fromUtf8(kept[k].value.data(), static_cast<int>(kept[k].value.size()));
+  repair(m_s.where(at(i)) + L": the " + name + L" names the " +
+         (table == kStyleTable ? L"text style" : L"dimension style") + L" \"" + style.left(40) +
+         L"\", which the drawing lacks; the reference is left out");
+  OdDbKeptGroups groups = kept;
+  groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(k));
+  oddbSetKeptGroupsOf(obj, std::move(groups));
 }
 
 void DxfLoader::mendMLeaderTextStyle(OdDbRawDxfObject* raw, std::size_t i)
@@ -2165,6 +2249,13 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     } else if (name != L"VERTEX") {
       m_polyline = 0;
     }
+  } else if (ready && ready->checked && !m_recover) {
+    // A kept entity its worker found to need none of the checks below: taken as it stands.
+    m_polyline = 0;
+    add(std::move(ent), h, owner, traits.entity);
+    entitiesOf(owner).push_back(h);
+    i = end;
+    return;
   } else if (const OdDbKeptGroups* kept = traits.kept ? oddbKeptGroupsOf(ent.get()) : nullptr) {
     const OdString name = ent->isA()->dxfName();
     const std::string missing = ready && ready->whole ? std::string() : missingPart(name, *kept);
@@ -2259,7 +2350,7 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
 {
   bool follow = false;
   auto unresolved = [&](std::size_t j) {
-    if (ref->blockTableRecord().isNull())
+    if (!(known && known->found) && ref->blockTableRecord().isNull())
       m_unresolved.push_back(UnresolvedInsert{ref, refHandle, std::string(trimmed(val(j))), j, at(j).off});
   };
   if (known && known->names <= 1) {
@@ -2285,13 +2376,24 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
   if (!follow)
     return;
   OdDbObjectIdArray& attributes = OdDbDxfLoader::attributes(ref);
-  while (isZero(i, "ATTRIB")) {
-    const std::size_t end = objectEnd(i);
-    ReadAhead* ready = m_preRead ? m_preRead->take(i) : nullptr;
+  // What the last attribute read ahead found after it: the SEQEND there, where it ends, its handle.
+  std::size_t seqAt = 0, seqEnd = 0;
+  OdUInt64 seqHandle = 0;
+  for (;;) {
+    // An entity read ahead is an ATTRIB where it is an attribute, and no other is.
+    ReadAhead* ready = m_preRead ? m_preRead->take(i, true) : nullptr;
+    if (ready ? *ready->type != typeid(OdDbAttribute) : !isZero(i, "ATTRIB"))
+      break;
+    if (ready)
+      m_preRead->take(i);
+    const std::size_t end = ready ? ready->end : objectEnd(i);
+    seqAt = ready && ready->seqEnd ? end : 0;
+    seqEnd = ready ? ready->seqEnd : 0;
+    seqHandle = ready ? ready->seqHandle : 0;
     attempt([&] {
       OdDbAttributePtr attr;
       OdUInt64 h = 0;
-      if (ready && *ready->type == typeid(OdDbAttribute)) {
+      if (ready) {
         attr.attach(static_cast<OdDbAttribute*>(ready->obj.detach()));
         resolveNames(attr.get(), *ready);
         h = ready->handle && !taken(ready->handle) ? ready->handle : m_next++;
@@ -2300,16 +2402,20 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
         h = handleOf(i + 1, end);
         readObject(attr, i + 1, end);
       }
-      add(attr, h, refHandle);
+      add(attr, h, refHandle, true);
       attributes.append(idOf(h));
     });
     i = end;
   }
   // Some programs leave the SEQEND out; what follows is read as the next entity.
-  if (isZero(i, "SEQEND")) {
+  if (seqAt && i == seqAt) {
+    if (const OdUInt64 h = keep(seqHandle))
+      m_seqEnds.emplace_back(refHandle, h);
+    i = seqEnd;
+  } else if (isZero(i, "SEQEND")) {
     const std::size_t end = objectEnd(i);
     if (const OdUInt64 h = keepHandle(i + 1, end))
-      m_extra->seqEnds[refHandle] = h;
+      m_seqEnds.emplace_back(refHandle, h);
     i = end;
   }
 }
@@ -2500,8 +2606,8 @@ void DxfLoader::readBlock(std::size_t& i)
       failAtGroup(std::min(i, size() - 1), OdString(L"the block ") + name + L" ends without ENDBLK");
     const std::size_t endblkEnd = objectEnd(i);
     const OdUInt64 endHandle = keepHandle(i + 1, endblkEnd);
-    if (beginHandle && endHandle && !m_extra->blockEnds.count(btrHandle))
-      m_extra->blockEnds[btrHandle] = {beginHandle, endHandle};
+    if (beginHandle && endHandle)
+      m_blockEnds.push_back({btrHandle, {beginHandle, endHandle}});
     i = endblkEnd;
   }
 }
@@ -2715,6 +2821,7 @@ void DxfLoader::load(OdStreamBuf* stream)
   reportMadeRecords();
   resolveBlocks();
   resolveNamedReferences();
+  keepEnds();
   commit();
   placePaperViews(m_db);
 }

@@ -80,12 +80,33 @@ constexpr CodeRange kRanges[] = {
   {5022, 5022, OdDxfCode::BinaryChunk},
   {5023, 5023, OdDxfCode::String},
 };
+
+// The kinds of the codes a file may hold, by code, made from the ranges once: asked for every
+// group a reader keeps or checks, a search of the ranges was a share of each read.
+constexpr int kFileCodes = 1072;
+struct FileCodeKinds
+{
+  unsigned char kind[kFileCodes];
+};
+constexpr FileCodeKinds fileCodeKinds()
+{
+  FileCodeKinds t{};
+  for (const CodeRange& r : kRanges)
+    for (int c = r.first; c <= r.last; ++c)
+      if (c >= 0 && c < kFileCodes)
+        t.kind[c] = static_cast<unsigned char>(r.type);
+  return t;
+}
+constexpr FileCodeKinds kFileCodeKinds = fileCodeKinds();
+static_assert(OdDxfCode::Unknown == 0, "codes in no range are Unknown");
 } // namespace
 
 OdDxfCode::Type OdDxfCode::_getType(int code)
 {
+  if (code >= 0 && code < kFileCodes)
+    return static_cast<Type>(kFileCodeKinds.kind[code]);
   // The ranges are ascending and disjoint: the last one starting at or below the code is the
-  // only one that can hold it (asked for every value a request hands on).
+  // only one that can hold it.
   const CodeRange* after = std::upper_bound(std::begin(kRanges), std::end(kRanges), code,
                                             [](int c, const CodeRange& r) { return c < r.first; });
   if (after == std::begin(kRanges))

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <string>
@@ -493,6 +494,33 @@ TEST_F(DxfThreadsTest, ManyBlocksReadOnThreadsAsOnOne)
   damaged.replace(at, damaged.find('\n', at) - at, "x1.5");
   expectSameOnThreads(damaged, nullptr);
   EXPECT_NE(readOn(8, damaged, false).message, "");
+}
+
+// Deep among the entities read ahead: a paragraph text and a dimension name styles the tables
+// lack, and the end of a reference's attributes gives a handle an object holds. Each is mended
+// and said as on one thread.
+TEST_F(DxfThreadsTest, KeptEntitiesAndAttributeEndsReadAheadAreMendedAsOnOne)
+{
+  std::string bytes = mixedFile();
+  // A style group put first in the part the marker begins, from share of the entities on.
+  auto name = [&](const std::string& marker, double share, const std::string& group) {
+    bytes.insert(valueInEntities(bytes, marker, share), group);
+  };
+  name("\nAcDbMText\n", 0.6, "  7\nNoSuchStyle\n");
+  name("\nAcDbDimension\n", 0.7, "  3\nNoSuchDims\n");
+  // The handle of a SEQEND after attributes, further on.
+  const std::size_t seqEnd = bytes.find("\n  5\n", valueInEntities(bytes, "\nSEQEND\n", 0.8) - 1) + 5;
+  ASSERT_GT(seqEnd, 5u);
+  bytes.replace(seqEnd, bytes.find('\n', seqEnd) - seqEnd, "1");
+  const Outcome serial = readOn(1, bytes, false);
+  ASSERT_EQ(serial.message, "");
+  auto said = [&](const std::string& text) {
+    return std::any_of(serial.repairs.begin(), serial.repairs.end(),
+                       [&](const std::string& r) { return r.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(said("names the text style \"NoSuchStyle\""));
+  EXPECT_TRUE(said("names the dimension style \"NoSuchDims\""));
+  expectSameOnThreads(bytes, "");
 }
 
 // Damage deep in the entities: the strict read names the same line on any number of threads, and
