@@ -713,6 +713,12 @@ bool CVyUserIOImpl::ProcessSSGet(const OdResBufPtr& answer, int& code)
   }
   CVySelectionSetImplPrivate* set = context->selection.set;
   CVyDatabase* database = databaseOf(m_document);
+  // An entity the request's filter takes.
+  const auto accepted = [set](const OdDbObjectId& id) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    const CVySelectionSetImplPrivate::Filter& f = set->GetFilter();
+    return !entity.isNull() && (!f || f(entity.get()));
+  };
   for (OdResBufPtr rb = answer; rb.get(); rb = rb->next()) {
     switch (rb->restype()) {
     case 5016:
@@ -735,13 +741,8 @@ bool CVyUserIOImpl::ProcessSSGet(const OdResBufPtr& answer, int& code)
         std::vector<OdDbObjectId> ids = given->Ids();
         if ((set->GetRemoveFlags() & 0x100) && ids.size() >= 2)
           ids.resize(1);
-        const CVySelectionSetImplPrivate::Filter& f = set->GetFilter();
-        if (f)
-          ids.erase(std::remove_if(ids.begin(), ids.end(),
-                                   [&](const OdDbObjectId& id) {
-                                     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-                                     return entity.isNull() || !f(entity.get());
-                                   }),
+        if (set->GetFilter())
+          ids.erase(std::remove_if(ids.begin(), ids.end(), [&](const OdDbObjectId& id) { return !accepted(id); }),
                     ids.end());
         set->SetIdArray(ids);
         context->selection.selectionGiven = true;
@@ -750,15 +751,11 @@ bool CVyUserIOImpl::ProcessSSGet(const OdResBufPtr& answer, int& code)
     }
     case 5006: {
       const OdDbObjectId id = rb->getObjectId(database);
-      if (set) {
-        // Only an entity the request's filter accepts is a selection; a name of anything else
-        // leaves what an earlier answer gave.
-        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-        const CVySelectionSetImplPrivate::Filter& f = set->GetFilter();
-        if (!entity.isNull() && (!f || f(entity.get()))) {
-          set->SetIdArray({id});
-          context->selection.selectionGiven = true;
-        }
+      // Only an entity the request's filter accepts is a selection; a name of anything else
+      // leaves what an earlier answer gave.
+      if (set && accepted(id)) {
+        set->SetIdArray({id});
+        context->selection.selectionGiven = true;
       }
       break;
     }

@@ -9,6 +9,8 @@ import re
 import subprocess
 import sys
 import tempfile
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from privateenv import private_env  # noqa: E402
 
 
 def make_menu(path, items):
@@ -33,12 +35,7 @@ def start(noru, root, script_text, env):
 
 
 def measure(noru, root, menu):
-    env = dict(os.environ)
-    for name in ("HOME", "VY_VELKRANE_APPDATA_DIR", "XDG_RUNTIME_DIR"):
-        path = os.path.join(root, name.lower())
-        os.makedirs(path, mode=0o700, exist_ok=True)
-        env[name] = path
-    env["QT_QPA_PLATFORM"] = "offscreen"
+    env = private_env(root, "offscreen")
     start(noru, root, "(princ)\n", env)
     without = start(noru, root, "(princ)\n", env)
     start(noru, root, "_CUILOAD\n%s\n(princ)\n" % menu, env)

@@ -18,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 import time
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from privateenv import NAMES, private_env  # noqa: E402
 
 EZDXF_SIDE = r"""
 import resource, sys, time
@@ -110,13 +112,8 @@ def measure(args, noru, given):
 
         # The program as a user runs it: a private home and runtime folder, no display, a script
         # that ends the run; with the drawing and without one.
-        env = dict(os.environ)
-        for name in ("HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                     "VY_VELKRANE_APPDATA_DIR"):
-            path = os.path.join(tmp, "env", name.lower())
-            os.makedirs(path, mode=0o700, exist_ok=True)
-            env[name] = path
-        env["QT_QPA_PLATFORM"] = "offscreen"
+        env = private_env(os.path.join(tmp, "env"), "offscreen",
+                          NAMES + ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"))
         env.pop("DISPLAY", None)
         script = os.path.join(tmp, "quit.scr")
         with open(script, "w") as f:

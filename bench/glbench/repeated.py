@@ -14,6 +14,8 @@ import sys
 import tempfile
 import threading
 import time
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from privateenv import private_env  # noqa: E402
 
 GRID = """
 b = doc.blocks.new('CELL')
@@ -50,12 +52,7 @@ def make_drawing(path, body):
 
 
 def environment(root):
-    env = dict(os.environ)
-    for name in ("HOME", "VY_VELKRANE_APPDATA_DIR", "XDG_RUNTIME_DIR"):
-        path = os.path.join(root, name.lower())
-        os.makedirs(path, mode=0o700, exist_ok=True)
-        env[name] = path
-    env["QT_QPA_PLATFORM"] = "xcb"
+    env = private_env(root, "xcb")
     env["NORU_RENDER_TRACE"] = "1"
     env["LIBGL_ALWAYS_SOFTWARE"] = "1"
     return env

@@ -12,6 +12,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from privateenv import private_env  # noqa: E402
 
 
 def make_drawing(path):
@@ -34,12 +36,7 @@ def make_drawing(path):
 
 
 def run(noru, drawing, root):
-    env = dict(os.environ)
-    for name in ("HOME", "VY_VELKRANE_APPDATA_DIR", "XDG_RUNTIME_DIR"):
-        path = os.path.join(root, name.lower())
-        os.makedirs(path, mode=0o700, exist_ok=True)
-        env[name] = path
-    env["QT_QPA_PLATFORM"] = "offscreen"
+    env = private_env(root, "offscreen")
     script = os.path.join(root, "run.scr")
     with open(script, "w") as f:
         f.write("_HATCH\nANSI31\nI\n0.5,0.5\n\n_QSAVE\n_EXIT\n")
