@@ -341,6 +341,8 @@ TEST_F(DrawcomparePanelTest, FiveCloudsAreSteppedThroughAndTheResultIsExported)
     ASSERT_TRUE(compare(*panel));
     EXPECT_TRUE(panel->IsComparisonOn());
     EXPECT_EQ(panel->ToggleIcon(), QStringLiteral("toggle-on"));
+    // The clouds are counted when the run the toggle starts has ended, which may come after the toggle.
+    processUntil([&] { return !widgetOf<QLineEdit>(ui.leTotalCloud)->text().isEmpty(); });
     EXPECT_EQ(widgetOf<QLineEdit>(ui.leTotalCloud)->text(), QStringLiteral("5"));
     EXPECT_EQ(widgetOf<QLineEdit>(ui.leCurrentCloud)->text(), QStringLiteral("0"));
 
@@ -585,6 +587,7 @@ TEST_F(DrawcomparePanelTest, ThePanelIsBuiltWhenItsDockFirstShowsAndADockShownAt
     chooseReference(*panel, file(QStringLiteral("reference.dxf")));
     ASSERT_TRUE(compare(*panel));
     EXPECT_TRUE(panel->IsComparisonOn());
+    processUntil([&] { return !widgetOf<QLineEdit>(panel->Form().leTotalCloud)->text().isEmpty(); });
     EXPECT_EQ(widgetOf<QLineEdit>(panel->Form().leTotalCloud)->text(), QStringLiteral("5"));
     EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join('|').toStdString();
   }
