@@ -785,26 +785,33 @@ std::string textToBinary(std::string&& text)
 
 namespace
 {
-// Gives the whole pages of the bytes [from, to) of the block at base back to the system, as one
-// stretch [stretchFrom, stretchTo) that grows at its end.
-void givePagesBack(char* base, std::size_t size, std::size_t from, std::size_t to, std::size_t& stretchFrom,
-                   std::size_t& stretchTo)
+// Gives the whole pages of the bytes [from, to) of the block at base back to the system: the
+// stretch that starts where they do grows at its end, or a new one starts after the others.
+void givePagesBack(char* base, std::size_t size, std::size_t from, std::size_t to, Stretches& stretches)
 {
   static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(base);
   const std::size_t first = static_cast<std::size_t>(((at + from + page - 1) & ~(page - 1)) - at);
   const std::size_t last = static_cast<std::size_t>(((at + std::min(to, size)) & ~(page - 1)) - at);
-  if (stretchTo > stretchFrom && first != stretchFrom)
+  std::pair<std::size_t, std::size_t>* stretch = nullptr;
+  for (auto& s : stretches)
+    if (s.first == first)
+      stretch = &s;
+  // What lies before a section's first object (its name) is read again: a stretch never starts
+  // inside another, nor joins the one before it.
+  if (!stretch && !stretches.empty() && first < stretches.back().second)
     return;
-  const std::size_t begin = stretchTo > stretchFrom ? stretchTo : first;
+  const std::size_t begin = stretch ? stretch->second : first;
   // A call per megabyte: each one is a system call, and what is not given back yet stands beside
   // the objects being made from it at the read's peak.
   if (last <= begin || last - begin < kGiveBackStep)
     return;
   if (madvise(base + begin, last - begin, MADV_DONTNEED) != 0)
     return;
-  stretchFrom = first;
-  stretchTo = last;
+  if (stretch)
+    stretch->second = last;
+  else
+    stretches.emplace_back(first, last);
 }
 } // namespace
 
@@ -813,7 +820,7 @@ void GroupStore::releaseText(std::size_t from, std::size_t to)
   if (binary || !reread || text.empty())
     return;
   std::lock_guard<std::mutex> lock(m_releaseLock);
-  givePagesBack(const_cast<char*>(text.data()), text.size(), from, to, m_releasedFrom, m_releasedTo);
+  givePagesBack(const_cast<char*>(text.data()), text.size(), from, to, m_released);
 }
 
 void GroupStore::releaseGroups(std::size_t from, std::size_t to)
@@ -822,7 +829,7 @@ void GroupStore::releaseGroups(std::size_t from, std::size_t to)
     return;
   std::lock_guard<std::mutex> lock(m_releaseLock);
   givePagesBack(reinterpret_cast<char*>(groups.data()), groups.size() * sizeof(Group), from * sizeof(Group),
-                std::min(to, groups.size()) * sizeof(Group), m_groupsFrom, m_groupsTo);
+                std::min(to, groups.size()) * sizeof(Group), m_groupsReleased);
 }
 
 void GroupStore::restoreText() const
@@ -833,15 +840,15 @@ void GroupStore::restoreText() const
 
 void GroupStore::restoreHeld() const
 {
-  if (m_releasedTo <= m_releasedFrom)
-    return;
-  const std::size_t from = m_releasedFrom, n = m_releasedTo - m_releasedFrom;
-  m_releasedFrom = m_releasedTo = 0;
-  try {
-    reread(from, const_cast<char*>(text.data()) + from, n);
-  } catch (...) {
-    // The stream can no longer give them: a message may count its lines short; nothing else
-    // reads those pages.
+  Stretches released;
+  released.swap(m_released);
+  for (const auto& s : released) {
+    try {
+      reread(s.first, const_cast<char*>(text.data()) + s.first, s.second - s.first);
+    } catch (...) {
+      // The stream can no longer give them: a message may count its lines short; nothing else
+      // reads those pages.
+    }
   }
 }
 

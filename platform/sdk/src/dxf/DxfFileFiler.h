@@ -168,6 +168,9 @@ struct GroupIndex
   }
 };
 
+// Byte ranges [first, second) given back to the system, in order.
+using Stretches = std::vector<std::pair<std::size_t, std::size_t>>;
+
 struct GroupStore
 {
   TextBytes text; // the file (text files) or the values written out as text (binary files)
@@ -188,7 +191,8 @@ struct GroupStore
   OdString where(const Group& g) const;
   // Text read from a file: the pages of text [from, to) that the reader is done with go back to
   // the system while it reads on, and are read back from the file should a message need them.
-  // Only one stretch, growing at its end; without reread nothing is given back.
+  // A stretch for each section given back, growing at its end; without reread nothing is given
+  // back.
   std::function<void(std::size_t off, char* to, std::size_t n)> reread;
   void releaseText(std::size_t from, std::size_t to);
   void restoreText() const;
@@ -204,16 +208,16 @@ struct GroupStore
     longValues.clear();
     index.clear();
     reread = nullptr;
-    m_releasedFrom = m_releasedTo = 0;
-    m_groupsFrom = m_groupsTo = 0;
+    Stretches().swap(m_released);
+    Stretches().swap(m_groupsReleased);
   }
 
 private:
   // Pages may be given back on another thread than the one that reads them back for a message.
   mutable std::mutex m_releaseLock;
   void restoreHeld() const; // restoreText with the lock held
-  mutable std::size_t m_releasedFrom = 0, m_releasedTo = 0;
-  std::size_t m_groupsFrom = 0, m_groupsTo = 0; // bytes of groups' storage given back
+  mutable Stretches m_released;
+  Stretches m_groupsReleased; // bytes of groups' storage given back
 
 public:
 };

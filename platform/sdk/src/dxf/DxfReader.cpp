@@ -455,6 +455,15 @@ private:
   }
 
   OdUInt64 handleOf(std::size_t begin, std::size_t end);
+  // A section read whole (TABLES, BLOCKS: a third of a plan's file) gives its text and groups
+  // back, as the ENTITIES section does while it reads; its name before them is read again.
+  void giveBackRead(std::size_t first, std::size_t end)
+  {
+    if (first >= end || end >= size())
+      return;
+    m_s.releaseText(at(first).off, at(end).off);
+    m_s.releaseGroups(first, end);
+  }
   // The file's handle of an entity the drawing keeps no object for (BLOCK, ENDBLK, SEQEND), taken
   // so that no object gets it; 0 when it has none that is free.
   OdUInt64 keepHandle(std::size_t begin, std::size_t end) { return keep(keptHandleOf(begin, end)); }
@@ -2928,7 +2937,9 @@ void DxfLoader::readSection(std::size_t& i, std::string_view name, bool& sawTabl
     } else if (name == "CLASSES") {
       readClasses(i);
     } else if (name == "TABLES") {
+      const std::size_t first = i;
       readTables(i);
+      giveBackRead(first, i);
       sawTables = true;
     } else if (name == "BLOCKS" || name == "ENTITIES") {
       if (!sawTables) {
@@ -2948,10 +2959,13 @@ void DxfLoader::readSection(std::size_t& i, std::string_view name, bool& sawTabl
           m_blockEntities.emplace_back();
         }
       }
-      if (name == "BLOCKS")
+      if (name == "BLOCKS") {
+        const std::size_t first = i;
         readBlocks(i);
-      else
+        giveBackRead(first, i);
+      } else {
         readEntities(i, 0, nullptr);
+      }
     } else if (name == "OBJECTS") {
       readObjects(i);
     } else if (name == "THUMBNAILIMAGE") {

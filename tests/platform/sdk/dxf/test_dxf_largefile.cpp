@@ -1,5 +1,5 @@
-// A drawing whose ENTITIES section is many megabytes: the reader gives the pages of text it is done
-// with back to the system as it reads, and reads them back from the file for a message.
+// A drawing whose ENTITIES or BLOCKS section is many megabytes: the reader gives the pages of text
+// it is done with back to the system as it reads, and reads them back from the file for a message.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDxfIo.h"
 #include "DbLine.h"
@@ -166,5 +168,66 @@ TEST_F(DxfLargeFileTest, ValuesOf64KiBAndMoreReadWhole)
       EXPECT_EQ(read, std::vector<std::size_t>(std::begin(lengths), std::end(lengths)));
     }
   }
+}
+// A block of many megabytes (its section is given back whole once read) and the entities after
+// it: an INSERT of an undefined block deep in each is found after both sections; the messages
+// name their lines, and the block's lines read as from memory.
+TEST_F(DxfLargeFileTest, FaultsInALargeBlockAndAfterItNameTheirLines)
+{
+  OdDbDatabasePtr source = newDrawing();
+  {
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(source->getBlockTableId().safeOpenObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr big = OdDbBlockTableRecord::createObject();
+    big->setName(L"BIG");
+    const OdDbObjectId bigId = blocks->add(big);
+    for (int i = 0; i < 60000; ++i) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPoint(OdGePoint3d(i, -i * 0.25, 0));
+      line->setEndPoint(OdGePoint3d(i + 0.5, i, 0));
+      big->appendOdDbEntity(line);
+    }
+    OdDbBlockTableRecordPtr ms =
+      OdDbBlockTableRecord::cast(source->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+    for (int i = 0; i < 60000; ++i) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPoint(OdGePoint3d(i, i, 0));
+      line->setEndPoint(OdGePoint3d(-i, 2.5, 0));
+      ms->appendOdDbEntity(line);
+    }
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(bigId);
+    ms->appendOdDbEntity(ref);
+  }
+  std::string bytes = writeDxf(source, OdDb::kDHL_1032);
+  const std::string insert = "  0\nINSERT\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n  2\nNOSUCHBLOCK\n"
+                             " 10\n1.0\n 20\n2.0\n 30\n0.0\n";
+  const std::size_t inBlock = bytes.find("  0\nENDBLK\n", bytes.find("\nBIG\n", bytes.find("BLOCKS\n")));
+  ASSERT_NE(inBlock, std::string::npos);
+  bytes.insert(inBlock, insert);
+  const std::size_t inEntities = bytes.find("  0\nENDSEC\n", bytes.find("ENTITIES\n"));
+  ASSERT_NE(inEntities, std::string::npos);
+  bytes.insert(inEntities, insert);
+  ASSERT_GT(inBlock, bytes.find("BLOCKS\n") + (std::size_t(4) << 20));
+  const std::string problem = ": the INSERT names the block \"NOSUCHBLOCK\", which the file does not define";
+  const std::string first = "DXF " + lineOf(bytes, inBlock + insert.find("NOSUCHBLOCK")) + problem;
+  const std::string second = "DXF " + lineOf(bytes, inEntities + insert.find("NOSUCHBLOCK")) + problem;
+  TempFile file(bytes);
+  OdDbDatabasePtr db = newDrawing();
+  try {
+    readFromFile(db, file.path);
+    ADD_FAILURE() << "the file reads";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.description().toUtf8(), first);
+  }
+  OdDbDatabasePtr recovered = newDrawing(), fromMemory = newDrawing();
+  readFromFile(recovered, file.path, true);
+  oddbRecoverDxf(fromMemory, OdFlatMemStream::createNew(bytes.data(), bytes.size()));
+  const std::vector<OdString> repairs = oddbDxfReadRepairs(recovered);
+  for (const std::string& expected : {first, second})
+    EXPECT_NE(std::find(repairs.begin(), repairs.end(), OdString(L"Skipped: ") + OdString(expected)), repairs.end())
+      << expected;
+  EXPECT_EQ(repairs, oddbDxfReadRepairs(fromMemory));
+  EXPECT_EQ(describeModelSpace(recovered), describeModelSpace(fromMemory));
+  EXPECT_EQ(writeDxf(recovered, OdDb::kDHL_1032), writeDxf(fromMemory, OdDb::kDHL_1032));
 }
 } // namespace
