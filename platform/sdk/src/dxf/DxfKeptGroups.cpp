@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "DbCurve.h"
 #include "DbKeptGroups.h"
@@ -253,7 +254,21 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
     oldForm = pFiler->nextItem() != 100;
     pFiler->pushBackItem();
   }
-  OdDbKeptGroups groups;
+  // The groups gather in this thread's scratch list and are kept in one block of their count:
+  // grown group by group, each object's list stood a third larger than its groups, and a plan's
+  // drawing keeps hundreds of thousands.
+  thread_local OdDbKeptGroups scratch;
+  struct Scratch
+  {
+    OdDbKeptGroups& list;
+    ~Scratch()
+    {
+      list.clear();
+      if (list.capacity() > 4096)
+        OdDbKeptGroups().swap(list);
+    }
+  } held{scratch};
+  OdDbKeptGroups& groups = scratch;
   int pointY = 0; // the y group a point's x group asks for next
   bool inBraces = false;
   bool marker = false;
@@ -351,7 +366,10 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
     withMarkers.insert(withMarkers.end(), groups.begin(), groups.end());
     groups.swap(withMarkers);
   }
-  m_groups.swap(groups);
+  m_groups.clear();
+  m_groups.shrink_to_fit();
+  m_groups.reserve(groups.size());
+  m_groups.insert(m_groups.end(), std::make_move_iterator(groups.begin()), std::make_move_iterator(groups.end()));
   return eOk;
 }
 
