@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "../dxf/DxfAccess.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabaseReactor.h"
@@ -322,18 +323,32 @@ void OdDbDatabaseImpl::dropAllObjects()
       makers.push_back(m);
   std::sort(makers.begin(), makers.end(),
             [&](int a, int b) { return starts[a + 1] - starts[a] > starts[b + 1] - starts[b]; });
-  std::vector<std::vector<std::uint32_t>> rest(makers.size());
+  std::vector<std::vector<std::uint32_t>> rest(makers.size()), later(makers.size());
+  // A reference's list of attributes is made by the reader's own thread as it adds them, not by
+  // the reference's maker: freed from many threads at once, every one of them would wait on that
+  // thread's heap. Those lists go on one thread, then their references as the others did.
+  const OdRxClass* const reference = OdDbBlockReference::desc();
   onThreads(makers.size(), static_cast<unsigned>(threads), [&](std::size_t k) {
     const int m = makers[k];
     for (std::size_t i = starts[m]; i < starts[m + 1]; ++i) {
       OdDbObject* obj = objects.slot(byMaker[i]);
       const bool goes = alone(obj);
       detach(OdDbObjectImpl::of(obj));
-      if (goes)
+      if (goes && obj->isA() == reference &&
+          !OdDbDxfLoader::attributes(static_cast<const OdDbBlockReference*>(obj)).isEmpty())
+        later[k].push_back(byMaker[i]);
+      else if (goes)
         obj->release();
       else
         rest[k].push_back(byMaker[i]);
     }
+  });
+  for (const std::vector<std::uint32_t>& l : later)
+    for (std::uint32_t j : l)
+      OdDbDxfLoader::attributes(static_cast<OdDbBlockReference*>(objects.slot(j))) = OdDbObjectIdArray();
+  onThreads(makers.size(), static_cast<unsigned>(threads), [&](std::size_t k) {
+    for (std::uint32_t j : later[k])
+      objects.slot(j)->release();
   });
   std::vector<OdDbObject*> farRest;
   objects.forEachFar([&](OdUInt64, OdDbObject* obj) {
