@@ -369,7 +369,8 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
   m_groups.clear();
   m_groups.shrink_to_fit();
   m_groups.reserve(groups.size());
-  m_groups.insert(m_groups.end(), std::make_move_iterator(groups.begin()), std::make_move_iterator(groups.end()));
+  m_groups.insert(m_groups.end(), std::make_move_iterator(groups.begin()),
+                  std::make_move_iterator(groups.end()));
   return eOk;
 }
 

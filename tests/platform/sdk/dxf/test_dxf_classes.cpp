@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "DbBlockTableRecord.h"
 #include "DbDimension.h"
+#include "DbDxfIo.h"
 #include "DbEllipse.h"
 #include "DbFace.h"
 #include "DbCircle.h"
@@ -668,7 +670,8 @@ TEST_F(DxfClassesTest, AnOldPolylinesVerticesAreErasedAndRestoredWithIt)
 TEST_F(DxfClassesTest, HatchLoopsFromObjectsAndEdgesRoundTrip)
 {
   OdDbDatabasePtr db = newDrawing();
-  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+  OdDbBlockTableRecordPtr ms =
+    OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
   auto add = [&](OdDbEntity* e) {
     e->setDatabaseDefaults(db);
     return ms->appendOdDbEntity(e);
@@ -729,4 +732,75 @@ TEST_F(DxfClassesTest, HatchLoopsFromObjectsAndEdgesRoundTrip)
   EXPECT_TRUE(h->getSeedPointAt(0).isEqualTo(OdGePoint2d(1, 1)));
   EXPECT_EQ(h->patternType(), OdDbHatch::kUserDefined);
   EXPECT_EQ(h->numHatchLines(), fine);
+}
+
+namespace
+{
+// The kept groups of each entity of the model space, in its order, as "code=value" lines.
+std::vector<std::vector<std::string>> keptOfModelSpace(OdDbDatabase* db)
+{
+  std::vector<std::vector<std::string>> out;
+  OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject();
+  for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr e = it->entity();
+    std::vector<std::string> groups;
+    if (const OdDbKeptGroups* kept = oddbKeptGroupsOf(e.get()))
+      for (const OdDbKeptGroup& g : *kept)
+        groups.push_back(std::to_string(g.code) + "=" + g.value);
+    out.push_back(std::move(groups));
+  }
+  return out;
+}
+} // namespace
+
+// Kept groups gather per thread and are kept in a list of their own count: an object of many
+// groups, empty and long values, and an object after one whose groups were refused each keep
+// exactly their own, on one thread and on several, and write back as they were read.
+TEST_F(DxfClassesTest, KeptGroupsAreEachObjectsOwnWhateverCameBefore)
+{
+  const std::string longText(70000, 'w');
+  std::string many;
+  for (int i = 0; i < 6000; ++i)
+    many += "  3\nchunk" + std::to_string(i) + "\n";
+  const std::string xline =
+    "  0\nXLINE\n100\nAcDbEntity\n  8\n0\n100\nAcDbXline\n 10\n1.5\n 20\n2.5\n 30\n0.0\n"
+    " 11\n1.0\n 21\n0.0\n 31\n0.0\n";
+  const std::string mtext =
+    "  0\nMTEXT\n100\nAcDbEntity\n  8\n0\n100\nAcDbMText\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+    " 40\n1.0\n";
+  // The second XLINE opens an application group that it never closes: its groups are refused.
+  const std::string broken = "  0\nXLINE\n100\nAcDbEntity\n  8\n0\n100\nAcDbXline\n102\n{APP\n 10\n9.0\n"
+                             " 20\n9.0\n 30\n0.0\n";
+  const std::string body = mtext + many + "  1\nend\n" + xline + mtext + "  1\n\n" + mtext + "  1\n" +
+                           longText + "\n" + broken + xline;
+  const std::string file = "  0\nSECTION\n  2\nENTITIES\n" + body + "  0\nENDSEC\n  0\nEOF\n";
+  const std::vector<std::string> xlineGroups = {"100=AcDbXline", "10=1.5", "20=2.5", "30=0.0",
+                                                "11=1.0",        "21=0.0", "31=0.0"};
+  std::vector<std::string> written;
+  for (unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    oddbSetDxfReadThreads(threads);
+    OdDbDatabasePtr db = newDrawing();
+    oddbRecoverDxf(db, OdFlatMemStream::createNew(file.data(), file.size()));
+    const std::vector<std::vector<std::string>> kept = keptOfModelSpace(db);
+    ASSERT_EQ(kept.size(), 5u); // the broken XLINE is left out
+    EXPECT_EQ(oddbDxfReadRepairs(db).front().toUtf8(),
+              "Skipped: DXF line 12094: an application group (102) without its end");
+    ASSERT_GE(kept[0].size(), 6002u);
+    EXPECT_EQ(kept[0][kept[0].size() - 6001], "3=chunk0");
+    EXPECT_EQ(kept[0][kept[0].size() - 2], "3=chunk5999");
+    EXPECT_EQ(kept[0].back(), "1=end");
+    EXPECT_EQ(kept[1], xlineGroups);
+    EXPECT_EQ(kept[2].back(), "1=");
+    EXPECT_EQ(kept[3].back(), "1=" + longText);
+    EXPECT_EQ(kept[4], xlineGroups);
+    written.push_back(writeDxf(db, OdDb::kDHL_1032));
+    // What was written reads back to the same groups, and writes the same file.
+    OdDbDatabasePtr again = newDrawing();
+    readDxf(again, written.back());
+    EXPECT_EQ(keptOfModelSpace(again), kept);
+    EXPECT_EQ(writeDxf(again, OdDb::kDHL_1032), written.back());
+  }
+  oddbSetDxfReadThreads(0);
+  EXPECT_EQ(written[0], written[1]);
 }

@@ -176,7 +176,8 @@ TEST_F(DxfLargeFileTest, FaultsInALargeBlockAndAfterItNameTheirLines)
 {
   OdDbDatabasePtr source = newDrawing();
   {
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(source->getBlockTableId().safeOpenObject(OdDb::kForWrite));
+    OdDbBlockTablePtr blocks =
+      OdDbBlockTable::cast(source->getBlockTableId().safeOpenObject(OdDb::kForWrite));
     OdDbBlockTableRecordPtr big = OdDbBlockTableRecord::createObject();
     big->setName(L"BIG");
     const OdDbObjectId bigId = blocks->add(big);
@@ -199,8 +200,9 @@ TEST_F(DxfLargeFileTest, FaultsInALargeBlockAndAfterItNameTheirLines)
     ms->appendOdDbEntity(ref);
   }
   std::string bytes = writeDxf(source, OdDb::kDHL_1032);
-  const std::string insert = "  0\nINSERT\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n  2\nNOSUCHBLOCK\n"
-                             " 10\n1.0\n 20\n2.0\n 30\n0.0\n";
+  const std::string insert =
+    "  0\nINSERT\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n  2\nNOSUCHBLOCK\n"
+    " 10\n1.0\n 20\n2.0\n 30\n0.0\n";
   const std::size_t inBlock = bytes.find("  0\nENDBLK\n", bytes.find("\nBIG\n", bytes.find("BLOCKS\n")));
   ASSERT_NE(inBlock, std::string::npos);
   bytes.insert(inBlock, insert);
@@ -224,7 +226,8 @@ TEST_F(DxfLargeFileTest, FaultsInALargeBlockAndAfterItNameTheirLines)
   oddbRecoverDxf(fromMemory, OdFlatMemStream::createNew(bytes.data(), bytes.size()));
   const std::vector<OdString> repairs = oddbDxfReadRepairs(recovered);
   for (const std::string& expected : {first, second})
-    EXPECT_NE(std::find(repairs.begin(), repairs.end(), OdString(L"Skipped: ") + OdString(expected)), repairs.end())
+    EXPECT_NE(std::find(repairs.begin(), repairs.end(), OdString(L"Skipped: ") + OdString(expected)),
+              repairs.end())
       << expected;
   EXPECT_EQ(repairs, oddbDxfReadRepairs(fromMemory));
   EXPECT_EQ(describeModelSpace(recovered), describeModelSpace(fromMemory));
