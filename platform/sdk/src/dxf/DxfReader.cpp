@@ -2447,10 +2447,41 @@ void DxfLoader::resolveBlocks()
       dropped.insert(u.handle);
   }
   // A block that holds a reference to itself, at any depth, is refused: drawing it would never end.
+  // The blocks the references name, looked up once: each reference is a wait on memory (another
+  // thread made it), so many of them are looked up on threads.
+  std::vector<OdUInt64> named(m_inserts.size());
+  auto nameOf = [&](std::size_t k) { named[k] = m_inserts[k].ref->blockTableRecord().getHandle().value(); };
+  const std::size_t pieces = m_inserts.size() >= 8192 ? readThreads() : 1;
+  std::atomic<bool> failed{false};
+  if (pieces > 1) {
+    onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+      try {
+        for (std::size_t j = named.size() / pieces * k,
+                         e = k + 1 == pieces ? named.size() : named.size() / pieces * (k + 1);
+             j < e; ++j)
+          nameOf(j);
+      } catch (...) {
+        failed = true; // looked up again here, where the fault is raised as ever
+      }
+    });
+  }
+  if (pieces == 1 || failed)
+    for (std::size_t k = 0; k < named.size(); ++k)
+      nameOf(k);
   std::unordered_map<OdUInt64, std::vector<OdUInt64>> holds;
-  for (const Insert& in : m_inserts)
-    if (!dropped.count(in.handle))
-      holds[in.block].push_back(in.ref->blockTableRecord().getHandle().value());
+  std::vector<OdUInt64>* last = nullptr;
+  OdUInt64 lastBlock = 0;
+  for (std::size_t k = 0; k < m_inserts.size(); ++k) {
+    const Insert& in = m_inserts[k];
+    if (dropped.count(in.handle))
+      continue;
+    // References stand in a few blocks, one after another (most in model space).
+    if (!last || lastBlock != in.block) {
+      last = &holds[in.block];
+      lastBlock = in.block;
+    }
+    last->push_back(named[k]);
+  }
   auto reaches = [&](OdUInt64 from, OdUInt64 target) {
     // Most blocks referred to hold no references: answered without a walk.
     if (from == target)
@@ -2472,15 +2503,16 @@ void DxfLoader::resolveBlocks()
     }
     return false;
   };
-  for (const Insert& in : m_inserts) {
-    if (dropped.count(in.handle) || !reaches(in.ref->blockTableRecord().getHandle().value(), in.block))
+  for (std::size_t k = 0; k < m_inserts.size(); ++k) {
+    const Insert& in = m_inserts[k];
+    if (dropped.count(in.handle) || !reaches(named[k], in.block))
       continue;
     const bool left = !attempt(
       [&] { failAtKept(in.group, in.off, L"the INSERT makes its block hold a reference to itself"); });
     if (left) {
       dropped.insert(in.handle);
       auto& list = holds[in.block];
-      const auto at = std::find(list.begin(), list.end(), in.ref->blockTableRecord().getHandle().value());
+      const auto at = std::find(list.begin(), list.end(), named[k]);
       if (at != list.end())
         list.erase(at);
     }

@@ -496,6 +496,52 @@ TEST_F(DxfThreadsTest, ManyBlocksReadOnThreadsAsOnOne)
   EXPECT_NE(readOn(8, damaged, false).message, "");
 }
 
+// The blocks many references name are looked up on threads: a block that comes to hold a
+// reference to itself, behind thousands of references, is refused and said as on one thread.
+TEST_F(DxfThreadsTest, ABlockHoldingItselfBehindManyReferencesIsSaidAsOnOne)
+{
+  const std::string good = [] {
+    OdDbDatabasePtr db = newDrawing();
+    OdDbObjectId tag, outer, inner;
+    {
+      OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+      for (auto [id, name] :
+           {std::pair<OdDbObjectId*, const OdChar*>{&tag, L"TAG"}, {&outer, L"LOOPX"}, {&inner, L"LOOPY"}}) {
+        OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+        btr->setName(name);
+        *id = table->add(btr);
+      }
+    }
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 1, 0));
+    append(db, tag, line, OdDbObjectId());
+    auto reference = [&](const OdDbObjectId& space, const OdDbObjectId& block, double x) {
+      OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+      ref->setBlockTableRecord(block);
+      ref->setPosition(OdGePoint3d(x, 0, 0));
+      append(db, space, ref, OdDbObjectId());
+    };
+    reference(outer, inner, 0);
+    reference(inner, tag, 0);
+    for (int i = 0; i < 9000; ++i)
+      reference(db->getModelSpaceId(), i == 6000 ? outer : tag, i);
+    return writeDxf(db, OdDb::kDHL_1032);
+  }();
+  expectSameOnThreads(good, "");
+  // The reference in LOOPX comes to name LOOPX itself.
+  std::string looped = good;
+  const std::size_t block = looped.find("\nBLOCK\n", looped.find("BLOCKS\n"));
+  const std::size_t def = looped.find("\n  2\nLOOPX\n", block);
+  const std::size_t name = looped.find("\n  2\nLOOPY\n", looped.find("\nINSERT\n", def));
+  ASSERT_NE(name, std::string::npos);
+  ASSERT_LT(name, looped.find("\nENDBLK\n", def));
+  looped.replace(name, 12, "\n  2\nLOOPX\n");
+  expectSameOnThreads(looped, nullptr);
+  EXPECT_NE(readOn(8, looped, false).message.find("the INSERT makes its block hold a reference to itself"),
+            std::string::npos);
+  EXPECT_FALSE(readOn(8, looped, true).repairs.empty());
+}
+
 // Deep among the entities read ahead: a paragraph text and a dimension name styles the tables
 // lack, and the end of a reference's attributes gives a handle an object holds. Each is mended
 // and said as on one thread.
