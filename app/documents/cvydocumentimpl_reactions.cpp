@@ -80,11 +80,19 @@ void writeMessage(const char* text)
 
 // Drawing ------------------------------------------------------------------------------------
 
-void CVyDocumentImpl::objectAppended(const OdDbDatabase*, const OdDbObject* object)
+void CVyDocumentImpl::drawingWillChange(const OdDbDatabase*)
+{
+  if (CVyDisplayDevice* device = GetVyPaintingDevice())
+    device->DrawingWillChange();
+}
+
+void CVyDocumentImpl::objectAppended(const OdDbDatabase* db, const OdDbObject* object)
 {
   // Only entities concern the picture and the hook: the class is asked once.
   if (!object || !object->isKindOf(OdDbEntity::desc()))
     return;
+  // Told before the entity joins its owner's list: a view's framing still waiting leaves it out.
+  drawingWillChange(db);
   drawingChanged(GetVyPaintingDevice());
   m_api.GetDatabaseReactor()->CallHook(CQPXDatabaseReactor::kAppended, object->objectId());
 }

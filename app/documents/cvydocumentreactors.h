@@ -27,6 +27,14 @@ public:
   {
     m_document->objectReAppended(db, object);
   }
+  void objectOpenedForModify(const OdDbDatabase* db, const OdDbObject*) override
+  {
+    m_document->drawingWillChange(db);
+  }
+  void headerSysVarWillChange(const OdDbDatabase* db, const OdString&) override
+  {
+    m_document->drawingWillChange(db);
+  }
   void objectModified(const OdDbDatabase* db, const OdDbObject* object) override
   {
     m_document->objectModified(db, object);

@@ -52,6 +52,10 @@ OdDbObjectIdArray CVyXrefSymbolsReactor::UnreferencedXrefs(OdDbDatabase* db)
   OdDbXrefGraphNode* root = graph.rootNode();
   if (!root)
     return unreferenced;
+  // Every reference block of the drawing is an edge out of it: without one there is nothing to
+  // detach, and a drawing of many blocks is not walked through twice more.
+  if (root->numOut() == 0)
+    return unreferenced;
   // Breadth first from the drawing itself over the references that are inserted.
   std::set<const OdDbXrefGraphNode*> reached{root};
   std::vector<OdDbXrefGraphNode*> queue{root};

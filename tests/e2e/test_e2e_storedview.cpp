@@ -92,6 +92,15 @@ TEST_F(StoredViewTest, EveryZoomKeepsTheViewItFramed)
     {"_ZOOM\n_E\n_ZOOM\n0.5X\n", 10.0, 10.0, 44.0, 44.0},
     // Back to the framing before the window's: the drawing as it opened, all of it in sight.
     {"_ZOOM\n_W\n0,0\n4,4\n_ZOOM\n_P\n", 10.0, 10.0, 22.0, 22.0},
+    // The framing the drawing opened with, made only now that the zoom reads it, is that of
+    // the whole drawing.
+    {"_ZOOM\n2X\n", 10.0, 10.0, 11.0, 11.0},
+    // A line drawn far off before anything read the view leaves that framing as it was: the
+    // drawing as it opened, without the line.
+    {"_LINE\n100,100\n120,120\n\n_ZOOM\n2X\n", 10.0, 10.0, 11.0, 11.0},
+    {"(entmod (subst (cons 10 (list 300.0 300.0 0.0)) (assoc 10 (entget (entlast))) (entget (entlast))))\n"
+     "_ZOOM\n2X\n",
+     10.0, 10.0, 11.0, 11.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QPointF>
 
+#include <functional>
+
 #include "DbObjectId.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GePlane.h"
@@ -20,14 +22,42 @@ public:
   CVyView(const CVyView&) = delete;
   CVyView& operator=(const CVyView&) = delete;
 
-  OdGePoint3d target() const { return m_target; }
-  OdGeVector3d viewDir() const { return m_direction; }
-  OdGeVector3d upVector() const { return m_up; }
+  // A framing made when it is first needed: a drawing opens with all of it in sight, but a large
+  // drawing takes long to measure and a batch run may end without anything reading or showing
+  // the view. Whatever reads or moves the view makes the framing first; a new device size does
+  // not (the framing fits the size the view has when it is made). On the view's own thread.
+  void SetPendingFraming(std::function<void(CVyView&)> framing) { m_pendingFraming = std::move(framing); }
+  bool HasPendingFraming() const { return static_cast<bool>(m_pendingFraming); }
+  void MakePendingFraming() const
+  {
+    if (m_pendingFraming)
+      makeFraming();
+  }
+
+  OdGePoint3d target() const
+  {
+    MakePendingFraming();
+    return m_target;
+  }
+  OdGeVector3d viewDir() const
+  {
+    MakePendingFraming();
+    return m_direction;
+  }
+  OdGeVector3d upVector() const
+  {
+    MakePendingFraming();
+    return m_up;
+  }
   // Direction and up are made unit and perpendicular; a zero or parallel pair is refused
   // (eInvalidInput) and the view stays as it was.
   void setView(const OdGePoint3d& target, const OdGeVector3d& direction, const OdGeVector3d& up);
   double fieldWidth() const;
-  double fieldHeight() const { return m_fieldHeight; }
+  double fieldHeight() const
+  {
+    MakePendingFraming();
+    return m_fieldHeight;
+  }
   // Non-positive heights are refused (eInvalidInput).
   void setFieldHeight(double height);
 
@@ -64,6 +94,8 @@ public:
   void SetViewportId(const OdDbObjectId& id) { m_viewportId = id; }
 
 private:
+  void makeFraming() const;
+
   OdGePoint3d m_target;
   OdGeVector3d m_direction = OdGeVector3d::kZAxis;
   OdGeVector3d m_up = OdGeVector3d::kYAxis;
@@ -74,4 +106,5 @@ private:
   bool m_panLocked = false;
   short m_number = 2;
   OdDbObjectId m_viewportId;
+  mutable std::function<void(CVyView&)> m_pendingFraming;
 };

@@ -148,6 +148,8 @@ public:
   // An entity of the drawing changed: the picture is stale and the drawing is measured anew
   // when the view fits it next.
   virtual void DrawingChanged();
+  // The drawing is about to change: a view's framing still waiting is made of it as it stands.
+  void DrawingWillChange();
   // The document's window shows for the first time in between: meanwhile a device may make
   // what its first picture needs on other threads, and none of that runs after EndFirstShow.
   virtual void BeginFirstShow() {}

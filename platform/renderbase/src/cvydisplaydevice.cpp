@@ -182,11 +182,19 @@ void CVyDisplayDevice::Regen()
 void CVyDisplayDevice::onSize(int width, int height)
 {
   m_context->Resize(width, height);
+  CVyViewImpl* only = NumViews() == 1 ? ViewAt(0) : nullptr;
+  // The framing of the open, not made yet, fits the size the view has when it is; any other
+  // view takes the new size with the framing it had.
+  const bool framingWaits = m_fittedAtOpen && only && only->HasPendingFraming();
+  if (!framingWaits)
+    for (int i = 0; i < NumViews(); ++i)
+      ViewAt(i)->MakePendingFraming();
   for (int i = 0; i < NumViews(); ++i)
     if (ViewAt(i) == GetMaximizedView() || NumViews() == 1)
       ViewAt(i)->SetDeviceSize(m_context->GetWidth(), m_context->GetHeight());
-  CVyViewImpl* only = NumViews() == 1 ? ViewAt(0) : nullptr;
-  if (m_fittedAtOpen && only && only->target() == m_fittedTarget && only->fieldHeight() == m_fittedHeight) {
+  if (framingWaits) {
+    // fitted when made
+  } else if (m_fittedAtOpen && only && only->target() == m_fittedTarget && only->fieldHeight() == m_fittedHeight) {
     fitToDrawing(*only);
     m_fittedTarget = only->target();
     m_fittedHeight = only->fieldHeight();
@@ -247,11 +255,15 @@ void CVyDisplayDevice::InitializeLayout(const OdDbObjectId& layoutId)
   if (NumViews() == 0) {
     auto* view = new CVyViewImpl;
     view->SetDeviceSize(m_context->GetWidth(), m_context->GetHeight());
-    fitToDrawing(*view);
+    // Measured when something first reads or shows the view, or before the drawing changes:
+    // a batch run that only reads the drawing and ends measures nothing.
+    view->SetPendingFraming([this](CVyView& fitted) {
+      fitToDrawing(fitted);
+      m_fittedTarget = fitted.target();
+      m_fittedHeight = fitted.fieldHeight();
+    });
     AddView(view);
     m_fittedAtOpen = true;
-    m_fittedTarget = view->target();
-    m_fittedHeight = view->fieldHeight();
   }
   invalidate();
 }
@@ -448,6 +460,12 @@ void CVyDisplayDevice::fitToDrawing(CVyView& view)
     ++m_extentsMeasures;
   }
   ZoomToExtents(view, m_extents);
+}
+
+void CVyDisplayDevice::DrawingWillChange()
+{
+  for (int i = 0; i < NumViews(); ++i)
+    ViewAt(i)->MakePendingFraming();
 }
 
 void CVyDisplayDevice::DrawingChanged()

@@ -262,8 +262,10 @@ TEST_F(DisplayTest, TheOpeningFitMeasuresTheDrawingOnceUntilItChanges)
   CVyViewImpl* view = device.ViewAt(0);
   device.onSize(400, 900);
   device.onSize(1200, 300);
-  EXPECT_EQ(device.GetExtentsMeasures(), 1);
   EXPECT_GE(view->fieldWidth(), 80.0);
+  device.onSize(1000, 300);
+  EXPECT_GE(view->fieldWidth(), 80.0);
+  EXPECT_EQ(device.GetExtentsMeasures(), 1);
 
   addLine(0, -300, 0, 300);
   device.DrawingChanged();
@@ -271,6 +273,39 @@ TEST_F(DisplayTest, TheOpeningFitMeasuresTheDrawingOnceUntilItChanges)
   device.onSize(1200, 301);
   EXPECT_EQ(device.GetExtentsMeasures(), 2);
   EXPECT_GE(view->fieldHeight(), 600.0) << "the new line is in sight";
+}
+
+// The opening framing is measured when something first reads the view, at the size the view
+// has then, as one made at the open and fitted again at each size would be; a drawing about to
+// change has it made first, of the drawing as it stood. Until then nothing is measured.
+TEST_F(DisplayTest, TheOpeningFramingIsMadeWhenTheViewIsFirstRead)
+{
+  addLine(-40, 0, 40, 0);
+  addLine(0, -30, 0, 30);
+  for (bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "the drawing changes first" : "read as opened");
+    CVyDisplayDevice device(nullptr, new CVyGDIDisplayContext);
+    device.SetDatabase(db());
+    device.onSize(640, 480);
+    device.InitializeLayout(db()->currentLayoutId());
+    device.onSize(1200, 300);
+    CVyViewImpl* view = device.ViewAt(0);
+    EXPECT_EQ(device.GetExtentsMeasures(), 0);
+    EXPECT_TRUE(view->HasPendingFraming());
+    if (changed) {
+      device.DrawingWillChange();
+      EXPECT_EQ(device.GetExtentsMeasures(), 1);
+    }
+    CVyViewImpl fitted;
+    fitted.SetDeviceSize(1200, 300);
+    CVyDisplayDevice::ZoomToExtents(fitted, OdGeExtents3d(OdGePoint3d(-40, -30, 0), OdGePoint3d(40, 30, 0)));
+    if (changed)
+      addLine(500, 500, 600, 600);
+    EXPECT_EQ(view->target(), fitted.target());
+    EXPECT_EQ(view->fieldHeight(), fitted.fieldHeight());
+    EXPECT_EQ(device.GetExtentsMeasures(), 1);
+    EXPECT_FALSE(view->HasPendingFraming());
+  }
 }
 
 // Where nothing is shown the drawing window paints no picture of the drawing; a picture asked

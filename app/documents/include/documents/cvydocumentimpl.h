@@ -164,7 +164,9 @@ public:
     return m_history->GetHistoryImpl();
   }
 
-  // Reactions to the drawing.
+  // Reactions to the drawing. An object opened for a change or a header value about to change
+  // come before the change.
+  void drawingWillChange(const OdDbDatabase* db);
   void objectAppended(const OdDbDatabase* db, const OdDbObject* object);
   void objectUnAppended(const OdDbDatabase* db, const OdDbObject* object);
   void objectReAppended(const OdDbDatabase* db, const OdDbObject* object);

@@ -12,8 +12,17 @@
 CVyView::CVyView() = default;
 CVyView::~CVyView() = default;
 
+void CVyView::makeFraming() const
+{
+  // Taken first: the framing reads and moves the view itself.
+  std::function<void(CVyView&)> framing = std::move(m_pendingFraming);
+  m_pendingFraming = nullptr;
+  framing(const_cast<CVyView&>(*this));
+}
+
 void CVyView::setView(const OdGePoint3d& target, const OdGeVector3d& direction, const OdGeVector3d& up)
 {
+  MakePendingFraming();
   if (direction.isZeroLength() || up.isZeroLength() || direction.isParallelTo(up))
     throw OdError(eInvalidInput);
   OdGeVector3d dir = direction;
@@ -28,6 +37,7 @@ void CVyView::setView(const OdGePoint3d& target, const OdGeVector3d& direction, 
 
 double CVyView::fieldWidth() const
 {
+  MakePendingFraming();
   if (m_deviceHeight <= 0)
     return m_fieldHeight;
   return m_fieldHeight * m_deviceWidth / m_deviceHeight;
@@ -35,6 +45,7 @@ double CVyView::fieldWidth() const
 
 void CVyView::setFieldHeight(double height)
 {
+  MakePendingFraming();
   if (!(height > 0.0) || !std::isfinite(height))
     throw OdError(eInvalidInput);
   m_fieldHeight = height;
@@ -46,10 +57,15 @@ void CVyView::setDeviceSize(int width, int height)
   m_deviceHeight = std::max(height, 0);
 }
 
-double CVyView::PixelsPerUnit() const { return m_deviceHeight > 0 ? m_deviceHeight / m_fieldHeight : 0.0; }
+double CVyView::PixelsPerUnit() const
+{
+  MakePendingFraming();
+  return m_deviceHeight > 0 ? m_deviceHeight / m_fieldHeight : 0.0;
+}
 
 OdGeMatrix3d CVyView::eyeToWorld() const
 {
+  MakePendingFraming();
   const OdGeVector3d xAxis = m_up.crossProduct(m_direction);
   OdGeMatrix3d m;
   m.setCoordSystem(m_target, xAxis, m_up, m_direction);
@@ -60,6 +76,7 @@ OdGeMatrix3d CVyView::worldToEye() const { return eyeToWorld().inverse(); }
 
 OdGeMatrix3d CVyView::worldToDevice() const
 {
+  MakePendingFraming();
   // Eye x right and y up to device pixels with the origin top left and y down.
   const double ppu = PixelsPerUnit();
   OdGeMatrix3d eyeToDevice;
@@ -80,6 +97,7 @@ QPoint CVyView::WorldToDevice(const OdGePoint3d& point) const { return WorldToSc
 
 OdGePoint3d CVyView::ScreenToWorld(const QPointF& point) const
 {
+  MakePendingFraming();
   const double ppu = PixelsPerUnit();
   if (ppu <= 0.0)
     return m_target;
@@ -90,6 +108,7 @@ OdGePoint3d CVyView::ScreenToWorld(const QPointF& point) const
 
 bool CVyView::DevicePointOnPlane(const QPointF& point, const OdGePlane& plane, OdGePoint3d& result) const
 {
+  MakePendingFraming();
   const OdGePoint3d onTarget = ScreenToWorld(point);
   const OdGeVector3d normal = plane.normal();
   const double along = m_direction.dotProduct(normal);
@@ -102,12 +121,14 @@ bool CVyView::DevicePointOnPlane(const QPointF& point, const OdGePlane& plane, O
 
 void CVyView::Zoom(double factor)
 {
+  MakePendingFraming();
   if (factor > 0.0 && std::isfinite(factor))
     m_fieldHeight /= factor;
 }
 
 void CVyView::ZoomToBox(const OdGePoint3d& min, const OdGePoint3d& max)
 {
+  MakePendingFraming();
   const OdGeMatrix3d toEye = worldToEye();
   const OdGePoint3d a = toEye * min, b = toEye * max;
   const double w = std::fabs(b.x - a.x), h = std::fabs(b.y - a.y);
@@ -121,6 +142,7 @@ void CVyView::ZoomToBox(const OdGePoint3d& min, const OdGePoint3d& max)
 
 void CVyView::Dolly(const OdGeVector3d& eyeVector)
 {
+  MakePendingFraming();
   const OdGeVector3d xAxis = m_up.crossProduct(m_direction);
   m_target += xAxis * eyeVector.x + m_up * eyeVector.y + m_direction * eyeVector.z;
 }

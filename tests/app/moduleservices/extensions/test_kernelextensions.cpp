@@ -450,6 +450,13 @@ TEST_F(KernelExtensionTest, TheReferenceReactorDetachesOnlyWhatNothingLeadsTo)
   EXPECT_EQ(CVyXrefSymbolsReactor::DetachUnreferenced(other), 2);
   EXPECT_TRUE(onlyU.isErased());
   EXPECT_TRUE(onlyN.isErased());
+
+  // A lone reference block nothing inserts goes; a drawing without any has nothing to detach.
+  CVyDatabaseImplPtr lone = newDrawing();
+  const OdDbObjectId loneN = reference(lone, nPath, L"N", false);
+  EXPECT_EQ(CVyXrefSymbolsReactor::DetachUnreferenced(lone), 1);
+  EXPECT_TRUE(loneN.isErased());
+  EXPECT_EQ(CVyXrefSymbolsReactor::DetachUnreferenced(newDrawing()), 0);
 }
 
 TEST_F(KernelExtensionTest, StorageKindsFollowTheTableExactly)
