@@ -16,6 +16,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "DbDatabase.h"
 #include "DbDxfIo.h"
 #include "DbSymbolTable.h"
 #include "DxfCode.h"
@@ -2153,7 +2154,24 @@ void OutFiler::writeAlongside(const OutFiler& main)
   m_paper = main.m_paper;
   m_extra = main.m_extra;
   m_names = main.m_names;
+  m_standardStyle = main.m_standardStyle;
+  m_standardStyleKnown = main.m_standardStyleKnown;
   m_namesOnly = true;
+}
+
+const OdString& OutFiler::standardStyleName()
+{
+  if (m_standardStyleKnown)
+    return m_standardStyle;
+  if (m_namesOnly)
+    throw NameUnknown();
+  OdString name;
+  if (m_db)
+    if (OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(m_db->getTextStyleTableId().openObject()))
+      name = recordName(styles->getAt(L"Standard"));
+  m_standardStyle = name.isEmpty() ? OdString(L"Standard") : name;
+  m_standardStyleKnown = true;
+  return m_standardStyle;
 }
 
 OdString OutFiler::recordName(const OdDbObjectId& id)

@@ -483,6 +483,9 @@ public:
   struct NameUnknown
   {};
   void writeAlongside(const OutFiler& main);
+  // The name of the drawing's standard text style as the drawing has it (or "Standard"), for the
+  // texts that name no style: found once per file, many texts name none.
+  const OdString& standardStyleName();
   // What has been written since the last flush is dropped (an object left half-written).
   void dropUnflushed() { m_p = m_block.data(); }
   // Text another filer wrote, as it stands.
@@ -617,5 +620,7 @@ private:
   std::unordered_map<OdUInt64, OdString> m_names;
   std::unordered_map<OdChar, std::string> m_encoded;
   bool m_namesOnly = false; // writeAlongside
+  OdString m_standardStyle;
+  bool m_standardStyleKnown = false;
 };
 } // namespace oddxf

@@ -123,6 +123,8 @@ OdString textStyleNameOf(OdDbDxfFiler* f, const OdDbObjectId& id)
   OdString name = recordNameOf(f, id);
   if (!name.isEmpty())
     return name;
+  if (oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(f))
+    return out->standardStyleName();
   if (OdDbDatabase* db = f->database())
     if (OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(db->getTextStyleTableId().openObject()))
       name = recordNameOf(f, styles->getAt(L"Standard"));
