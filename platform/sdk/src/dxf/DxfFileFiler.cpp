@@ -2153,7 +2153,10 @@ void OutFiler::writeAlongside(const OutFiler& main)
   m_nameB = main.m_nameB;
   m_paper = main.m_paper;
   m_extra = main.m_extra;
-  m_names = main.m_names;
+  if (main.m_namesOnly)
+    m_known = main.m_known ? main.m_known : &main.m_names;
+  else
+    m_names = main.m_names;
   m_standardStyle = main.m_standardStyle;
   m_standardStyleKnown = main.m_standardStyleKnown;
   m_namesOnly = true;
@@ -2174,13 +2177,15 @@ const OdString& OutFiler::standardStyleName()
   return m_standardStyle;
 }
 
-OdString OutFiler::recordName(const OdDbObjectId& id)
+const OdString& OutFiler::recordName(const OdDbObjectId& id)
 {
+  static const OdString kNone;
   if (id.isNull())
-    return OdString();
+    return kNone;
   const OdUInt64 h = id.getHandle().value();
-  auto it = m_names.find(h);
-  if (it != m_names.end())
+  const std::unordered_map<OdUInt64, OdString>& names = m_known ? *m_known : m_names;
+  auto it = names.find(h);
+  if (it != names.end())
     return it->second;
   if (m_namesOnly)
     throw NameUnknown();
@@ -2188,8 +2193,7 @@ OdString OutFiler::recordName(const OdDbObjectId& id)
   OdDbObjectPtr obj = id.openObject();
   if (OdDbSymbolTableRecord* rec = dynamic_cast<OdDbSymbolTableRecord*>(obj.get()))
     name = rec->getName();
-  m_names.emplace(h, name);
-  return name;
+  return m_names.emplace(h, name).first->second;
 }
 } // namespace oddxf
 

@@ -477,7 +477,10 @@ public:
   std::string& out();
 
   // The name of a table record for the groups that name one (layer, linetype, style).
-  OdString recordName(const OdDbObjectId& id);
+  // (The name stays where it is while the filer lives.)
+  const OdString& recordName(const OdDbObjectId& id);
+  // A name the caller has at hand, known from now on.
+  void knowName(OdUInt64 handle, const OdString& name) { m_names.emplace(handle, name); }
   // A filer that writes on a thread of its own, as this one would: its settings and the names it
   // knows. It opens no record: a name it does not know raises NameUnknown.
   struct NameUnknown
@@ -618,6 +621,9 @@ private:
   char* m_p = nullptr;
   char* m_end = nullptr;
   std::unordered_map<OdUInt64, OdString> m_names;
+  // Of a filer that writes alongside another that does: the names that one holds, which no
+  // longer change (shared by the workers, not copied to each).
+  const std::unordered_map<OdUInt64, OdString>* m_known = nullptr;
   std::unordered_map<OdChar, std::string> m_encoded;
   bool m_namesOnly = false; // writeAlongside
   OdString m_standardStyle;

@@ -150,11 +150,26 @@ private:
   // seed when there is none yet or an object has taken it since.
   OdUInt64 keptHandle(OdUInt64& slot)
   {
-    if (!slot || m_d->m_objects.count(slot) || !m_given.insert(slot).second) {
+    if (!slot || m_d->m_objects.count(slot) || !give(slot)) {
       slot = m_d->m_handseed++;
-      m_given.insert(slot);
+      give(slot);
     }
     return slot;
+  }
+  // Marks the handle given; false when it was already. A drawing's handles lie dense: a bit each
+  // up to a few times the count of its objects, not a node; those far above go to a set.
+  bool give(OdUInt64 handle)
+  {
+    const OdUInt64 dense = 4 * static_cast<OdUInt64>(m_d->m_objects.size()) + 65536;
+    if (handle >= m_givenDense.size() && handle < dense)
+      m_givenDense.resize(static_cast<std::size_t>(std::min(dense, std::max(handle + 1, m_d->m_handseed + 4096))));
+    if (handle < m_givenDense.size()) {
+      if (m_givenDense[handle])
+        return false;
+      m_givenDense[handle] = true;
+      return true;
+    }
+    return m_given.insert(handle).second;
   }
 
   // What the writer asks of an object's class, found once per C++ class: a drawing holds many
@@ -210,7 +225,8 @@ private:
   OutFiler m_f;
   std::vector<OdDbBlockTableRecordPtr> m_blocks;
   OdDbDxfExtra* m_extra = nullptr;
-  std::unordered_set<OdUInt64> m_given;
+  std::vector<bool> m_givenDense;
+  std::unordered_set<OdUInt64> m_given; // those far above the seed
   // Texts written as a column of another (2018 files hold the columns in the first text).
   std::unordered_set<OdUInt64> m_columnTexts;
   std::vector<OdDbObjectId> m_objectIds; // of the OBJECTS section, the dictionary of names apart
@@ -656,10 +672,12 @@ std::unique_ptr<Writer::Alongside> Writer::startAlongside(bool blocks, const OdD
 {
   // The names entities give: those of the layers, linetypes, text styles and blocks, known before
   // the workers start.
-  for (const OdDbObjectId& tableId : {m_d->m_layerTable, m_d->m_linetypeTable, m_d->m_textStyleTable, m_d->m_blockTable})
+  for (const OdDbObjectId& tableId : {m_d->m_layerTable, m_d->m_linetypeTable, m_d->m_textStyleTable})
     if (OdDbSymbolTablePtr table = OdDbSymbolTable::cast(object(tableId)))
       for (const OdDbObjectId& id : OdDbDxfLoader::records(table))
         m_f.recordName(id);
+  for (const OdDbBlockTableRecordPtr& btr : m_blocks) // open already
+    m_f.knowName(btr->handle().value(), btr->getName());
   m_f.standardStyleName();
   auto job = std::make_unique<Alongside>(m_db, m_f.dwgVersion(), codePageOf(m_d), m_f);
   Alongside& a = *job;
