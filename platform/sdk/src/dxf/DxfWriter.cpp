@@ -9,6 +9,7 @@
 #include <thread>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <system_error>
 #include <typeinfo>
 #include <unordered_set>
@@ -194,14 +195,21 @@ private:
         return true;
     return obj->isKindOf(OdDbDimension::desc());
   }
-  const Kind& kindOf(const OdDbObject* obj)
+  // By the address of the class's type information: the same for all its objects, and a class
+  // seen under two addresses only takes two entries.
+  const Kind& kindOf(const OdDbObject* obj) { return kindIn(m_kinds, obj); }
+  template <class Kinds>
+  static const Kind& kindIn(Kinds& kinds, const OdDbObject* obj)
   {
-    // By the address of the class's type information: the same for all its objects, and a class
-    // seen under two addresses only takes two entries.
     const std::type_info* type = &typeid(*obj);
-    for (const auto& entry : m_kinds)
+    for (const auto& entry : kinds)
       if (entry.first == type)
         return entry.second;
+    kinds.emplace_back(type, kindOf(type, obj));
+    return kinds.back().second;
+  }
+  static Kind kindOf(const std::type_info* type, const OdDbObject* obj)
+  {
     Kind k;
     k.entity = obj->isKindOf(OdDbEntity::desc());
     k.reference = dynamic_cast<const OdDbBlockReference*>(obj) != nullptr;
@@ -213,9 +221,10 @@ private:
     if (k.entity && !k.raw)
       k.name = obj->isA()->dxfName();
     k.alongside = k.entity && !k.raw && !k.app && !k.name.isEmpty() && writesAlongside(*type, obj);
-    m_kinds.emplace_front(type, std::move(k));
-    return m_kinds.front().second;
+    return k;
   }
+  struct PassPart;
+  void passOver(PassPart& part, std::size_t k, std::size_t n) const;
 
   OdDbDatabase* m_db;
   OdDbDatabaseImpl* m_d;
@@ -235,6 +244,70 @@ private:
   // first).
   std::unique_ptr<Alongside> m_ahead;
 };
+
+// What a part of the drawing's objects gives the writer, in handle order.
+struct Writer::PassPart
+{
+  std::vector<std::pair<const std::type_info*, Kind>> kinds; // of the classes it met, as it met them
+  // References whose attributes end in a SEQEND: sure to need one of the file's making, or to be
+  // looked at on the writer's thread (their SEQEND is another drawing's or has reactors).
+  std::vector<std::pair<OdUInt64, bool>> refs;
+  std::vector<OdUInt64> columnTexts;
+  std::vector<OdDbObjectId> objectIds, appEntityIds;
+  std::exception_ptr failure;
+};
+
+void Writer::passOver(PassPart& part, std::size_t k, std::size_t n) const
+{
+  try {
+    const bool columns = m_f.dwgVersion() >= OdDb::kDHL_1032;
+    m_d->m_objects.forEachKeyOfPart(k, n, [&](OdUInt64 handle, OdDbObject* obj) {
+      const Kind& kind = kindIn(part.kinds, obj);
+      if (kind.entity) {
+        // (A class of one C++ type may stand for several: the answer kept is for the first.)
+        OdRxClass* cls = obj->isA();
+        if (cls == kind.cls ? kind.app : !cls->appName().isEmpty())
+          part.appEntityIds.push_back(obj->objectId());
+        if (kind.reference) {
+          // A reference with a SEQEND of its own writes that one, under its own handle: told
+          // without opening it where an open tells no one.
+          const OdDbBlockReference* ref = static_cast<const OdDbBlockReference*>(obj);
+          if (OdDbDxfLoader::attributes(ref).isEmpty())
+            return;
+          const OdDbObjectId endId = OdDbDxfLoader::sequenceEnd(ref);
+          if (endId.isNull()) {
+            part.refs.emplace_back(handle, true);
+            return;
+          }
+          const OdDbObject* end = endId.database() == m_db ? m_d->m_objects.get(endId.getHandle().value()) : nullptr;
+          if (endId.database() != m_db || (end && !OdDbObjectImpl::of(end)->reactors().empty()))
+            part.refs.emplace_back(handle, false);
+          else if (!end || OdDbObjectImpl::of(end)->hidden() || !end->isKindOf(OdDbSequenceEnd::desc()))
+            part.refs.emplace_back(handle, true);
+          return;
+        }
+        if (!columns || !kind.mtext)
+          return;
+        MTextColumns c;
+        if (!readMTextColumns(obj, c))
+          return;
+        for (OdUInt64 h : c.linked) {
+          const OdDbObject* linked = m_d->m_objects.get(h);
+          if (linked && linked->isKindOf(OdDbMText::desc()))
+            part.columnTexts.push_back(h);
+        }
+        return;
+      }
+      if (obj == m_db || handle == m_d->m_nod.getHandle().value() || OdDbObjectImpl::of(obj)->hidden())
+        return;
+      if (kind.record)
+        return;
+      part.objectIds.push_back(obj->objectId());
+    });
+  } catch (...) {
+    part.failure = std::current_exception();
+  }
+}
 
 std::string& Writer::run(OdStreamBuf* stream)
 {
@@ -267,57 +340,45 @@ std::string& Writer::run(OdStreamBuf* stream)
     keptHandle(ends.second);
   }
   // One pass over the drawing's objects: references whose attributes need a SEQEND, texts written
-  // as another's column, and the objects of the OBJECTS section.
+  // as another's column, and the objects of the OBJECTS section. A large drawing's objects are cut
+  // into parts in handle order, each looked at on a thread of its own, and what they found is
+  // joined in that order.
   {
     std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
-    std::vector<OdUInt64> refs;
-    const bool columns = m_f.dwgVersion() >= OdDb::kDHL_1032;
-    m_objectIds.reserve(m_d->m_objects.size() / 8);
-    // The objects a few places ahead are asked for early: the pass waits on memory, not work.
-    constexpr int kAhead = 8;
-    auto ahead = m_d->m_objects.begin();
-    const auto end = m_d->m_objects.end();
-    for (int n = 0; n < kAhead && ahead != end; ++n)
-      ++ahead;
-    for (const auto& entry : m_d->m_objects) {
-      if (ahead != end) {
-        __builtin_prefetch(ahead->second);
-        ++ahead;
+    const std::size_t n = m_d->m_objects.size() >= kAlongside ? std::max(1u, writeThreads()) : 1;
+    std::vector<PassPart> parts(n);
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < n; ++k) {
+      try {
+        helpers.emplace_back([this, &parts, k, n] { passOver(parts[k], k, n); });
+      } catch (const std::system_error&) {
+        passOver(parts[k], k, n); // no thread to be had: here then
       }
-      OdDbObject* obj = entry.second;
-      const Kind& kind = kindOf(obj);
-      if (kind.entity) {
-        // (A class of one C++ type may stand for several: the answer kept is for the first.)
-        OdRxClass* cls = obj->isA();
-        if (cls == kind.cls ? kind.app : !cls->appName().isEmpty())
-          m_appEntityIds.push_back(obj->objectId());
-        if (kind.reference) {
-          // A reference with a SEQEND of its own writes that one, under its own handle.
-          const OdDbBlockReference* ref = static_cast<const OdDbBlockReference*>(obj);
-          if (!OdDbDxfLoader::attributes(ref).isEmpty() && !ownSequenceEnd(ref))
-            refs.push_back(entry.first);
-          continue;
-        }
-        if (!columns || !kind.mtext)
-          continue;
-        MTextColumns c;
-        if (!readMTextColumns(obj, c))
-          continue;
-        for (OdUInt64 h : c.linked) {
-          const auto it = m_d->m_objects.find(h);
-          if (it != m_d->m_objects.end() && it->second->isKindOf(OdDbMText::desc()))
-            m_columnTexts.insert(h);
-        }
-        continue;
-      }
-      if (obj == m_db || entry.first == m_d->m_nod.getHandle().value() || OdDbObjectImpl::of(obj)->hidden())
-        continue;
-      if (kind.record)
-        continue;
-      m_objectIds.push_back(obj->objectId());
     }
-    for (OdUInt64 ref : refs)
-      keptHandle(m_extra->seqEnds[ref]);
+    passOver(parts[0], 0, n);
+    for (std::thread& t : helpers)
+      t.join();
+    std::size_t objects = 0, apps = 0;
+    for (const PassPart& part : parts) {
+      if (part.failure)
+        std::rethrow_exception(part.failure);
+      objects += part.objectIds.size();
+      apps += part.appEntityIds.size();
+    }
+    m_objectIds.reserve(objects);
+    m_appEntityIds.reserve(apps);
+    for (PassPart& part : parts) {
+      // The kind of a class is the one its first object gave.
+      for (auto& kind : part.kinds)
+        if (std::none_of(m_kinds.begin(), m_kinds.end(), [&](const auto& e) { return e.first == kind.first; }))
+          m_kinds.push_back(std::move(kind));
+      m_objectIds.insert(m_objectIds.end(), part.objectIds.begin(), part.objectIds.end());
+      m_appEntityIds.insert(m_appEntityIds.end(), part.appEntityIds.begin(), part.appEntityIds.end());
+      m_columnTexts.insert(part.columnTexts.begin(), part.columnTexts.end());
+      for (const auto& [handle, sure] : part.refs)
+        if (sure || !ownSequenceEnd(static_cast<const OdDbBlockReference*>(m_d->m_objects.get(handle))))
+          keptHandle(m_extra->seqEnds[handle]);
+    }
   }
   // The blocks' and the model space's entities, begun before the header when they are many.
   if (writeThreads() > 1) {
