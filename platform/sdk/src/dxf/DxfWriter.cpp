@@ -120,8 +120,9 @@ private:
   void tables();
   void blocks();
   // BLOCK with the block's own groups, and ENDBLK.
+  void blockEntity(const OdDbBlockTableRecord* btr, bool begin);
   void blockBegin(const OdDbBlockTableRecord* btr);
-  void blockEnd(const OdDbBlockTableRecord* btr);
+  void blockEnd(const OdDbBlockTableRecord* btr) { blockEntity(btr, false); }
   void entities(const OdDbBlockTableRecord* btr);
   static constexpr std::size_t kAlongside = 20000; // entities of a block written on several threads
   struct Kind;
@@ -623,19 +624,23 @@ void Writer::tables()
   endSection();
 }
 
-void Writer::blockBegin(const OdDbBlockTableRecord* btr)
+// BLOCK and ENDBLK: each an entity of its own on layer 0, in the block's space.
+void Writer::blockEntity(const OdDbBlockTableRecord* btr, bool begin)
 {
-  const bool paper = btr->handle().value() == m_f.paperSpaceHandle();
-  // BLOCK and ENDBLK: each an entity of its own on layer 0, in the block's space.
   const auto& ends = m_extra->blockEnds[btr->handle().value()];
-  m_f.wrRaw(0, "BLOCK");
-  m_f.wrHandle(5, OdDbHandle(ends.first));
+  m_f.wrRaw(0, begin ? "BLOCK" : "ENDBLK");
+  m_f.wrHandle(5, OdDbHandle(begin ? ends.first : ends.second));
   m_f.wrObjectId(330, btr->objectId());
   m_f.wrSubclassMarker(L"AcDbEntity");
-  if (paper)
+  if (btr->handle().value() == m_f.paperSpaceHandle())
     m_f.wrInt16(67, 1);
   m_f.wrRaw(8, "0");
-  m_f.wrSubclassMarker(L"AcDbBlockBegin");
+  m_f.wrSubclassMarker(begin ? L"AcDbBlockBegin" : L"AcDbBlockEnd");
+}
+
+void Writer::blockBegin(const OdDbBlockTableRecord* btr)
+{
+  blockEntity(btr, true);
   const OdString name = m_f.blockName(btr->handle().value(), btr->getName());
   m_f.wrString(2, name);
   OdInt16 flags = 0;
@@ -649,19 +654,6 @@ void Writer::blockBegin(const OdDbBlockTableRecord* btr)
   m_f.wrString(1, btr->pathName());
   if (!btr->comments().isEmpty())
     m_f.wrString(4, btr->comments());
-}
-
-void Writer::blockEnd(const OdDbBlockTableRecord* btr)
-{
-  const bool paper = btr->handle().value() == m_f.paperSpaceHandle();
-  m_f.wrRaw(0, "ENDBLK");
-  m_f.wrHandle(5, OdDbHandle(m_extra->blockEnds[btr->handle().value()].second));
-  m_f.wrObjectId(330, btr->objectId());
-  m_f.wrSubclassMarker(L"AcDbEntity");
-  if (paper)
-    m_f.wrInt16(67, 1);
-  m_f.wrRaw(8, "0");
-  m_f.wrSubclassMarker(L"AcDbBlockEnd");
 }
 
 // Entities cut into stretches, each written on a worker thread into text of its own, which the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include <string>
 #include <thread>
@@ -194,6 +195,41 @@ protected:
     return out;
   }
 
+  // Hears objects close, and whether on another thread than the one that made it.
+  struct Listener : OdDbObjectReactor
+  {
+    int closed = 0, elsewhere = 0;
+    void objectClosed(const OdDbObjectId&) override
+    {
+      ++closed;
+      elsewhere += std::this_thread::get_id() != thread;
+    }
+    std::thread::id thread = std::this_thread::get_id();
+  };
+
+  // Each write on threads gives the file of one thread (which holds the text given), and the
+  // listener hears its objects close as often, on the writer's thread.
+  static void expectWritesAsOnOne(OdDbDatabase* db, Listener& listener,
+                                  std::initializer_list<OdDb::DwgVersion> versions, const char* holds)
+  {
+    for (OdDb::DwgVersion version : versions) {
+      oddbSetDxfReadThreads(1);
+      int before = listener.closed;
+      const std::string serial = writeDxf(db, version);
+      const int closedOnOne = listener.closed - before;
+      EXPECT_GT(closedOnOne, 0);
+      ASSERT_NE(serial.find(holds), std::string::npos);
+      for (unsigned threads : {3u, 8u}) {
+        SCOPED_TRACE(threads);
+        oddbSetDxfReadThreads(threads);
+        before = listener.closed;
+        EXPECT_TRUE(writeDxf(db, version) == serial) << "the files differ";
+        EXPECT_EQ(listener.closed - before, closedOnOne);
+      }
+    }
+    EXPECT_EQ(listener.elsewhere, 0);
+  }
+
   // The file read on one thread and on several gives the same, read strictly and recovered.
   // The strict read's message is expected where one is given.
   static void expectSameOnThreads(const std::string& bytes, const char* expectedMessage)
@@ -247,16 +283,6 @@ TEST_F(DxfThreadsTest, LargeDrawingsReadAtOnceAsAlone)
 // in both spaces, with attributes, extended data and a reactor among them.
 TEST_F(DxfThreadsTest, ALargeDrawingWritesOnThreadsAsOnOne)
 {
-  struct Listener : OdDbObjectReactor
-  {
-    int closed = 0, elsewhere = 0;
-    void objectClosed(const OdDbObjectId&) override
-    {
-      ++closed;
-      elsewhere += std::this_thread::get_id() != thread;
-    }
-    std::thread::id thread = std::this_thread::get_id();
-  };
   // Made before the drawing, which it outlives: it hears the drawing's objects go.
   OdStaticRxObject<Listener> listener;
   OdDbDatabasePtr db = newDrawing();
@@ -283,22 +309,7 @@ TEST_F(DxfThreadsTest, ALargeDrawingWritesOnThreadsAsOnOne)
   }
   // Each write on threads gives the file of one thread, and the reactor hears its entity close as
   // often, on the writer's thread.
-  for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1015, OdDb::kDHL_1021}) {
-    oddbSetDxfReadThreads(1);
-    int before = listener.closed;
-    const std::string serial = writeDxf(db, version);
-    const int closedOnOne = listener.closed - before;
-    EXPECT_GT(closedOnOne, 0);
-    ASSERT_NE(serial.find("kept"), std::string::npos);
-    for (unsigned threads : {3u, 8u}) {
-      SCOPED_TRACE(threads);
-      oddbSetDxfReadThreads(threads);
-      before = listener.closed;
-      EXPECT_TRUE(writeDxf(db, version) == serial) << "the files differ";
-      EXPECT_EQ(listener.closed - before, closedOnOne);
-    }
-  }
-  EXPECT_EQ(listener.elsewhere, 0);
+  expectWritesAsOnOne(db, listener, {OdDb::kDHL_1032, OdDb::kDHL_1015, OdDb::kDHL_1021}, "kept");
 }
 
 // A plan's kinds in many blocks and in the model space, each part above the size written on
@@ -307,16 +318,6 @@ TEST_F(DxfThreadsTest, ALargeDrawingWritesOnThreadsAsOnOne)
 // one thread's, and the reactor hears its attribute close as often, on the writer's thread.
 TEST_F(DxfThreadsTest, BlocksAndReferencesWithAttributesWriteOnThreadsAsOnOne)
 {
-  struct Listener : OdDbObjectReactor
-  {
-    int closed = 0, elsewhere = 0;
-    void objectClosed(const OdDbObjectId&) override
-    {
-      ++closed;
-      elsewhere += std::this_thread::get_id() != thread;
-    }
-    std::thread::id thread = std::this_thread::get_id();
-  };
   OdStaticRxObject<Listener> listener;
   OdDbDatabasePtr db = newDrawing();
   std::vector<OdDbObjectId> blocks;
@@ -385,22 +386,7 @@ TEST_F(DxfThreadsTest, BlocksAndReferencesWithAttributesWriteOnThreadsAsOnOne)
   OdDbObjectPtr watched = attributes[attributes.size() / 3].safeOpenObject();
   watched->addReactor(&listener);
   watched.release();
-  for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1015}) {
-    oddbSetDxfReadThreads(1);
-    int before = listener.closed;
-    const std::string serial = writeDxf(db, version);
-    const int closedOnOne = listener.closed - before;
-    EXPECT_GT(closedOnOne, 0);
-    ASSERT_NE(serial.find("SEQEND"), std::string::npos);
-    for (unsigned threads : {3u, 8u}) {
-      SCOPED_TRACE(threads);
-      oddbSetDxfReadThreads(threads);
-      before = listener.closed;
-      EXPECT_TRUE(writeDxf(db, version) == serial) << "the files differ";
-      EXPECT_EQ(listener.closed - before, closedOnOne);
-    }
-  }
-  EXPECT_EQ(listener.elsewhere, 0);
+  expectWritesAsOnOne(db, listener, {OdDb::kDHL_1032, OdDb::kDHL_1015}, "SEQEND");
   // What was written reads back to the same file.
   oddbSetDxfReadThreads(1);
   const std::string written = writeDxf(db, OdDb::kDHL_1032);
