@@ -1898,8 +1898,8 @@ void OutFiler::code(int groupCode)
 {
   char* p = room(16);
   if (groupCode >= 0 && groupCode < 1072) {
-    if (static_cast<std::size_t>(groupCode) < m_written.size())
-      ++m_written[static_cast<std::size_t>(groupCode)];
+    if (static_cast<std::size_t>(groupCode) < m_written.size() && !m_written[static_cast<std::size_t>(groupCode)]++)
+      m_touched.push_back(groupCode);
     // Six bytes copied whole: the line is at most five, the room is there.
     std::memcpy(p, s_codeLines.text[groupCode], 6);
     m_p = p + s_codeLines.size[groupCode];
@@ -2267,7 +2267,25 @@ void OutFiler::writeKept(OdUInt64 handle)
   const auto it = m_extra->recordGroups.find(handle);
   if (it == m_extra->recordGroups.end())
     return;
-  std::vector<unsigned> written = m_written;
+  // The counts as they stand now (the kept groups written below count in m_written too), copied
+  // for the codes written alone, not all 1072.
+  std::vector<unsigned>& written = m_keptCounts;
+  if (written.size() < m_written.size())
+    written.assign(m_written.size(), 0);
+  const std::size_t touched = m_touched.size();
+  for (std::size_t k = 0; k < touched; ++k)
+    written[static_cast<std::size_t>(m_touched[k])] = m_written[static_cast<std::size_t>(m_touched[k])];
+  // Set back to 0 however this ends: only those codes can be above it.
+  struct Clear
+  {
+    OutFiler& f;
+    std::size_t touched;
+    ~Clear()
+    {
+      for (std::size_t k = 0; k < touched; ++k)
+        f.m_keptCounts[static_cast<std::size_t>(f.m_touched[k])] = 0;
+    }
+  } clear{*this, touched};
   // Groups the next read takes itself stand for no kept one.
   const auto taken = m_extra->recordTaken.find(handle);
   if (taken != m_extra->recordTaken.end())

@@ -514,7 +514,15 @@ public:
   void setExtra(const OdDbDxfExtra* extra) { m_extra = extra; }
   // Writes the groups kept for the object of the handle, but for as many of each code as the
   // object has written itself since beginObject (a code may stand twice in a record: 70).
-  void beginObject() { m_written.assign(1072, 0); }
+  void beginObject()
+  {
+    // Only the codes written since are set back: a record writes a few dozen of the 1072.
+    if (m_written.empty())
+      m_written.assign(1072, 0);
+    for (int c : m_touched)
+      m_written[static_cast<std::size_t>(c)] = 0;
+    m_touched.clear();
+  }
   void writeKept(OdUInt64 handle);
   // Writes a group whose value is already file text.
   void wrRaw(int groupCode, std::string_view value);
@@ -615,6 +623,8 @@ private:
   OdUInt64 m_paper = 0;
   const OdDbDxfExtra* m_extra = nullptr;
   std::vector<unsigned> m_written;
+  std::vector<int> m_touched;         // the codes whose count in m_written is above 0
+  std::vector<unsigned> m_keptCounts; // writeKept's, all 0 between its calls
   std::string m_out;
   OdStreamBuf* m_stream = nullptr;
   std::vector<char> m_block;
