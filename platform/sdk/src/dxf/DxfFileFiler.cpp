@@ -16,6 +16,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "DbDatabase.h"
 #include "DbDxfIo.h"
 #include "DbSymbolTable.h"
 #include "DxfCode.h"
@@ -1904,8 +1905,8 @@ void OutFiler::code(int groupCode)
 {
   char* p = room(16);
   if (groupCode >= 0 && groupCode < 1072) {
-    if (static_cast<std::size_t>(groupCode) < m_written.size())
-      ++m_written[static_cast<std::size_t>(groupCode)];
+    if (static_cast<std::size_t>(groupCode) < m_written.size() && !m_written[static_cast<std::size_t>(groupCode)]++)
+      m_touched.push_back(groupCode);
     // Six bytes copied whole: the line is at most five, the room is there.
     std::memcpy(p, s_codeLines.text[groupCode], 6);
     m_p = p + s_codeLines.size[groupCode];
@@ -2159,17 +2160,39 @@ void OutFiler::writeAlongside(const OutFiler& main)
   m_nameB = main.m_nameB;
   m_paper = main.m_paper;
   m_extra = main.m_extra;
-  m_names = main.m_names;
+  if (main.m_namesOnly)
+    m_known = main.m_known ? main.m_known : &main.m_names;
+  else
+    m_names = main.m_names;
+  m_standardStyle = main.m_standardStyle;
+  m_standardStyleKnown = main.m_standardStyleKnown;
   m_namesOnly = true;
 }
 
-OdString OutFiler::recordName(const OdDbObjectId& id)
+const OdString& OutFiler::standardStyleName()
 {
+  if (m_standardStyleKnown)
+    return m_standardStyle;
+  if (m_namesOnly)
+    throw NameUnknown();
+  OdString name;
+  if (m_db)
+    if (OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(m_db->getTextStyleTableId().openObject()))
+      name = recordName(styles->getAt(L"Standard"));
+  m_standardStyle = name.isEmpty() ? OdString(L"Standard") : name;
+  m_standardStyleKnown = true;
+  return m_standardStyle;
+}
+
+const OdString& OutFiler::recordName(const OdDbObjectId& id)
+{
+  static const OdString kNone;
   if (id.isNull())
-    return OdString();
+    return kNone;
   const OdUInt64 h = id.getHandle().value();
-  auto it = m_names.find(h);
-  if (it != m_names.end())
+  const std::unordered_map<OdUInt64, OdString>& names = m_known ? *m_known : m_names;
+  auto it = names.find(h);
+  if (it != names.end())
     return it->second;
   if (m_namesOnly)
     throw NameUnknown();
@@ -2177,8 +2200,7 @@ OdString OutFiler::recordName(const OdDbObjectId& id)
   OdDbObjectPtr obj = id.openObject();
   if (OdDbSymbolTableRecord* rec = dynamic_cast<OdDbSymbolTableRecord*>(obj.get()))
     name = rec->getName();
-  m_names.emplace(h, name);
-  return name;
+  return m_names.emplace(h, name).first->second;
 }
 } // namespace oddxf
 
@@ -2252,7 +2274,25 @@ void OutFiler::writeKept(OdUInt64 handle)
   const auto it = m_extra->recordGroups.find(handle);
   if (it == m_extra->recordGroups.end())
     return;
-  std::vector<unsigned> written = m_written;
+  // The counts as they stand now (the kept groups written below count in m_written too), copied
+  // for the codes written alone, not all 1072.
+  std::vector<unsigned>& written = m_keptCounts;
+  if (written.size() < m_written.size())
+    written.assign(m_written.size(), 0);
+  const std::size_t touched = m_touched.size();
+  for (std::size_t k = 0; k < touched; ++k)
+    written[static_cast<std::size_t>(m_touched[k])] = m_written[static_cast<std::size_t>(m_touched[k])];
+  // Set back to 0 however this ends: only those codes can be above it.
+  struct Clear
+  {
+    OutFiler& f;
+    std::size_t touched;
+    ~Clear()
+    {
+      for (std::size_t k = 0; k < touched; ++k)
+        f.m_keptCounts[static_cast<std::size_t>(f.m_touched[k])] = 0;
+    }
+  } clear{*this, touched};
   // Groups the next read takes itself stand for no kept one.
   const auto taken = m_extra->recordTaken.find(handle);
   if (taken != m_extra->recordTaken.end())

@@ -481,12 +481,18 @@ public:
   std::string& out();
 
   // The name of a table record for the groups that name one (layer, linetype, style).
-  OdString recordName(const OdDbObjectId& id);
+  // (The name stays where it is while the filer lives.)
+  const OdString& recordName(const OdDbObjectId& id);
+  // A name the caller has at hand, known from now on.
+  void knowName(OdUInt64 handle, const OdString& name) { m_names.emplace(handle, name); }
   // A filer that writes on a thread of its own, as this one would: its settings and the names it
   // knows. It opens no record: a name it does not know raises NameUnknown.
   struct NameUnknown
   {};
   void writeAlongside(const OutFiler& main);
+  // The name of the drawing's standard text style as the drawing has it (or "Standard"), for the
+  // texts that name no style: found once per file, many texts name none.
+  const OdString& standardStyleName();
   // What has been written since the last flush is dropped (an object left half-written).
   void dropUnflushed() { m_p = m_block.data(); }
   // Text another filer wrote, as it stands.
@@ -512,7 +518,15 @@ public:
   void setExtra(const OdDbDxfExtra* extra) { m_extra = extra; }
   // Writes the groups kept for the object of the handle, but for as many of each code as the
   // object has written itself since beginObject (a code may stand twice in a record: 70).
-  void beginObject() { m_written.assign(1072, 0); }
+  void beginObject()
+  {
+    // Only the codes written since are set back: a record writes a few dozen of the 1072.
+    if (m_written.empty())
+      m_written.assign(1072, 0);
+    for (int c : m_touched)
+      m_written[static_cast<std::size_t>(c)] = 0;
+    m_touched.clear();
+  }
   void writeKept(OdUInt64 handle);
   // Writes a group whose value is already file text.
   void wrRaw(int groupCode, std::string_view value);
@@ -613,13 +627,20 @@ private:
   OdUInt64 m_paper = 0;
   const OdDbDxfExtra* m_extra = nullptr;
   std::vector<unsigned> m_written;
+  std::vector<int> m_touched;         // the codes whose count in m_written is above 0
+  std::vector<unsigned> m_keptCounts; // writeKept's, all 0 between its calls
   std::string m_out;
   OdStreamBuf* m_stream = nullptr;
   std::vector<char> m_block;
   char* m_p = nullptr;
   char* m_end = nullptr;
   std::unordered_map<OdUInt64, OdString> m_names;
+  // Of a filer that writes alongside another that does: the names that one holds, which no
+  // longer change (shared by the workers, not copied to each).
+  const std::unordered_map<OdUInt64, OdString>* m_known = nullptr;
   std::unordered_map<OdChar, std::string> m_encoded;
   bool m_namesOnly = false; // writeAlongside
+  OdString m_standardStyle;
+  bool m_standardStyleKnown = false;
 };
 } // namespace oddxf

@@ -123,6 +123,8 @@ OdString textStyleNameOf(OdDbDxfFiler* f, const OdDbObjectId& id)
   OdString name = recordNameOf(f, id);
   if (!name.isEmpty())
     return name;
+  if (oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(f))
+    return out->standardStyleName();
   if (OdDbDatabase* db = f->database())
     if (OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(db->getTextStyleTableId().openObject()))
       name = recordNameOf(f, styles->getAt(L"Standard"));
@@ -754,12 +756,26 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
   const OdUInt64 paper = out ? out->paperSpaceHandle() : (db ? db->getPaperSpaceId().getHandle().value() : 0);
   if (paper && ownerId().getHandle().value() == paper)
     pFiler->wrInt16(67, 1);
-  const OdString layerName = recordNameOf(pFiler, m_layerId);
-  pFiler->wrString(8, layerName.isEmpty() ? OdString(L"0") : layerName);
-  if (!m_linetypeId.isNull()) {
-    const OdString lt = recordNameOf(pFiler, m_linetypeId);
-    if (!lt.isEmpty() && lt.iCompare(L"ByLayer") != 0)
-      pFiler->wrString(6, lt);
+  if (out) {
+    // The names as the filer holds them, not copied for each entity.
+    const OdString& layerName = out->recordName(m_layerId);
+    if (layerName.isEmpty())
+      out->wrRaw(8, "0");
+    else
+      out->wrString(8, layerName);
+    if (!m_linetypeId.isNull()) {
+      const OdString& lt = out->recordName(m_linetypeId);
+      if (!lt.isEmpty() && lt.iCompare(L"ByLayer") != 0)
+        out->wrString(6, lt);
+    }
+  } else {
+    const OdString layerName = recordNameOf(pFiler, m_layerId);
+    pFiler->wrString(8, layerName.isEmpty() ? OdString(L"0") : layerName);
+    if (!m_linetypeId.isNull()) {
+      const OdString lt = recordNameOf(pFiler, m_linetypeId);
+      if (!lt.isEmpty() && lt.iCompare(L"ByLayer") != 0)
+        pFiler->wrString(6, lt);
+    }
   }
   writeColor(pFiler, m_color, false);
   const OdDbObjectImpl* impl = OdDbObjectImpl::of(this);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <system_error>
 #include <typeinfo>
 #include <unordered_set>
@@ -43,6 +44,9 @@
 #include "DxfHeaderVars.h"
 #include "DxfMTextColumns.h"
 #include "DbMText.h"
+#include "DbDimension.h"
+#include "DbHatch.h"
+#include "DbText.h"
 #include "OdCharMapper.h"
 
 using namespace oddxf;
@@ -115,17 +119,30 @@ private:
   void header();
   void tables();
   void blocks();
+  // BLOCK with the block's own groups, and ENDBLK.
+  void blockEntity(const OdDbBlockTableRecord* btr, bool begin);
+  void blockBegin(const OdDbBlockTableRecord* btr);
+  void blockEnd(const OdDbBlockTableRecord* btr) { blockEntity(btr, false); }
   void entities(const OdDbBlockTableRecord* btr);
   static constexpr std::size_t kAlongside = 20000; // entities of a block written on several threads
+  struct Kind;
   struct Alongside;
-  std::unique_ptr<Alongside> startAlongside(const OdDbObjectIdArray& ids);
-  void mergeAlongside(Alongside& job);
+  // Of the blocks' entities (with BLOCK and ENDBLK in their places) when blocks is set, then of
+  // the entities of space when it is given.
+  std::unique_ptr<Alongside> startAlongside(bool blocks, const OdDbBlockTableRecord* space);
+  // The part of the job that is the BLOCKS section's, or the space's.
+  void mergeAlongside(Alongside& job, bool blocks);
   void entity(const OdDbObject* ent);
-  void attributes(const OdDbBlockReference* ref);
+  // A reference's attributes come opened, its SEQEND after them (null for one erased or none).
+  void entityAlongside(OutFiler& f, const OdDbObject* ent, const Kind& kind, const OdDbObjectPtr* opened);
+  void attributes(OutFiler& f, const OdDbBlockReference* ref, const OdDbObjectPtr* opened = nullptr);
   // The reference's own SEQEND, or null when the file gives it one of its own making.
   OdDbObjectPtr ownSequenceEnd(const OdDbBlockReference* ref) const
   {
-    OdDbObjectPtr end = object(OdDbDxfLoader::sequenceEnd(ref));
+    return ownSequenceEnd(object(OdDbDxfLoader::sequenceEnd(ref)));
+  }
+  static OdDbObjectPtr ownSequenceEnd(const OdDbObjectPtr& end)
+  {
     return end && end->isKindOf(OdDbSequenceEnd::desc()) && !OdDbObjectImpl::of(end)->hidden() ? end
                                                                                                 : OdDbObjectPtr();
   }
@@ -135,11 +152,26 @@ private:
   // seed when there is none yet or an object has taken it since.
   OdUInt64 keptHandle(OdUInt64& slot)
   {
-    if (!slot || m_d->m_objects.count(slot) || !m_given.insert(slot).second) {
+    if (!slot || m_d->m_objects.count(slot) || !give(slot)) {
       slot = m_d->m_handseed++;
-      m_given.insert(slot);
+      give(slot);
     }
     return slot;
+  }
+  // Marks the handle given; false when it was already. A drawing's handles lie dense: a bit each
+  // up to a few times the count of its objects, not a node; those far above go to a set.
+  bool give(OdUInt64 handle)
+  {
+    const OdUInt64 dense = 4 * static_cast<OdUInt64>(m_d->m_objects.size()) + 65536;
+    if (handle >= m_givenDense.size() && handle < dense)
+      m_givenDense.resize(static_cast<std::size_t>(std::min(dense, std::max(handle + 1, m_d->m_handseed + 4096))));
+    if (handle < m_givenDense.size()) {
+      if (m_givenDense[handle])
+        return false;
+      m_givenDense[handle] = true;
+      return true;
+    }
+    return m_given.insert(handle).second;
   }
 
   // What the writer asks of an object's class, found once per C++ class: a drawing holds many
@@ -147,18 +179,38 @@ private:
   struct Kind
   {
     bool entity = false, reference = false, mtext = false, raw = false, record = false;
+    bool alongside = false; // of a class a worker may write (entityAlongside)
     OdRxClass* cls = nullptr; // the class of the first object seen
     bool app = false;         // that class is one an application registered
     OdString name; // the entity's DXF name (not for raw entities)
   };
-  const Kind& kindOf(const OdDbObject* obj)
+  // Entity classes whose groups come from their own values, the names of the records they name
+  // and (a reference) its attributes and SEQEND alone: a large block's are written on workers.
+  static bool writesAlongside(const std::type_info& type, const OdDbObject* obj)
   {
-    // By the address of the class's type information: the same for all its objects, and a class
-    // seen under two addresses only takes two entries.
+    for (const std::type_info* t :
+         {&typeid(OdDbLine), &typeid(OdDbCircle), &typeid(OdDbArc), &typeid(OdDbPolyline), &typeid(OdDbPoint),
+          &typeid(OdDbEllipse), &typeid(OdDbSolid), &typeid(OdDbTrace), &typeid(OdDbFace), &typeid(OdDbText),
+          &typeid(OdDbMText), &typeid(OdDbHatch), &typeid(OdDbBlockReference)})
+      if (type == *t)
+        return true;
+    return obj->isKindOf(OdDbDimension::desc());
+  }
+  // By the address of the class's type information: the same for all its objects, and a class
+  // seen under two addresses only takes two entries.
+  const Kind& kindOf(const OdDbObject* obj) { return kindIn(m_kinds, obj); }
+  template <class Kinds>
+  static const Kind& kindIn(Kinds& kinds, const OdDbObject* obj)
+  {
     const std::type_info* type = &typeid(*obj);
-    for (const auto& entry : m_kinds)
+    for (const auto& entry : kinds)
       if (entry.first == type)
         return entry.second;
+    kinds.emplace_back(type, kindOf(type, obj));
+    return kinds.back().second;
+  }
+  static Kind kindOf(const std::type_info* type, const OdDbObject* obj)
+  {
     Kind k;
     k.entity = obj->isKindOf(OdDbEntity::desc());
     k.reference = dynamic_cast<const OdDbBlockReference*>(obj) != nullptr;
@@ -169,9 +221,11 @@ private:
     k.app = !k.cls->appName().isEmpty();
     if (k.entity && !k.raw)
       k.name = obj->isA()->dxfName();
-    m_kinds.emplace_front(type, std::move(k));
-    return m_kinds.front().second;
+    k.alongside = k.entity && !k.raw && !k.app && !k.name.isEmpty() && writesAlongside(*type, obj);
+    return k;
   }
+  struct PassPart;
+  void passOver(PassPart& part, std::size_t k, std::size_t n) const;
 
   OdDbDatabase* m_db;
   OdDbDatabaseImpl* m_d;
@@ -181,14 +235,80 @@ private:
   OutFiler m_f;
   std::vector<OdDbBlockTableRecordPtr> m_blocks;
   OdDbDxfExtra* m_extra = nullptr;
-  std::unordered_set<OdUInt64> m_given;
+  std::vector<bool> m_givenDense;
+  std::unordered_set<OdUInt64> m_given; // those far above the seed
   // Texts written as a column of another (2018 files hold the columns in the first text).
   std::unordered_set<OdUInt64> m_columnTexts;
   std::vector<OdDbObjectId> m_objectIds; // of the OBJECTS section, the dictionary of names apart
   std::vector<OdDbObjectId> m_appEntityIds; // entities of classes an application registered
-  // The model space's entities, begun before the header (last: its workers stop first).
+  // The blocks' and the model space's entities, begun before the header (last: its workers stop
+  // first).
   std::unique_ptr<Alongside> m_ahead;
 };
+
+// What a part of the drawing's objects gives the writer, in handle order.
+struct Writer::PassPart
+{
+  std::vector<std::pair<const std::type_info*, Kind>> kinds; // of the classes it met, as it met them
+  // References whose attributes end in a SEQEND: sure to need one of the file's making, or to be
+  // looked at on the writer's thread (their SEQEND is another drawing's or has reactors).
+  std::vector<std::pair<OdUInt64, bool>> refs;
+  std::vector<OdUInt64> columnTexts;
+  std::vector<OdDbObjectId> objectIds, appEntityIds;
+  std::exception_ptr failure;
+};
+
+void Writer::passOver(PassPart& part, std::size_t k, std::size_t n) const
+{
+  try {
+    const bool columns = m_f.dwgVersion() >= OdDb::kDHL_1032;
+    m_d->m_objects.forEachKeyOfPart(k, n, [&](OdUInt64 handle, OdDbObject* obj) {
+      const Kind& kind = kindIn(part.kinds, obj);
+      if (kind.entity) {
+        // (A class of one C++ type may stand for several: the answer kept is for the first.)
+        OdRxClass* cls = obj->isA();
+        if (cls == kind.cls ? kind.app : !cls->appName().isEmpty())
+          part.appEntityIds.push_back(obj->objectId());
+        if (kind.reference) {
+          // A reference with a SEQEND of its own writes that one, under its own handle: told
+          // without opening it where an open tells no one.
+          const OdDbBlockReference* ref = static_cast<const OdDbBlockReference*>(obj);
+          if (OdDbDxfLoader::attributes(ref).isEmpty())
+            return;
+          const OdDbObjectId endId = OdDbDxfLoader::sequenceEnd(ref);
+          if (endId.isNull()) {
+            part.refs.emplace_back(handle, true);
+            return;
+          }
+          const OdDbObject* end = endId.database() == m_db ? m_d->m_objects.get(endId.getHandle().value()) : nullptr;
+          if (endId.database() != m_db || (end && !OdDbObjectImpl::of(end)->reactors().empty()))
+            part.refs.emplace_back(handle, false);
+          else if (!end || OdDbObjectImpl::of(end)->hidden() || !end->isKindOf(OdDbSequenceEnd::desc()))
+            part.refs.emplace_back(handle, true);
+          return;
+        }
+        if (!columns || !kind.mtext)
+          return;
+        MTextColumns c;
+        if (!readMTextColumns(obj, c))
+          return;
+        for (OdUInt64 h : c.linked) {
+          const OdDbObject* linked = m_d->m_objects.get(h);
+          if (linked && linked->isKindOf(OdDbMText::desc()))
+            part.columnTexts.push_back(h);
+        }
+        return;
+      }
+      if (obj == m_db || handle == m_d->m_nod.getHandle().value() || OdDbObjectImpl::of(obj)->hidden())
+        return;
+      if (kind.record)
+        return;
+      part.objectIds.push_back(obj->objectId());
+    });
+  } catch (...) {
+    part.failure = std::current_exception();
+  }
+}
 
 std::string& Writer::run(OdStreamBuf* stream)
 {
@@ -210,9 +330,6 @@ std::string& Writer::run(OdStreamBuf* stream)
     m_d->m_dxfExtra = std::make_shared<OdDbDxfExtra>();
   m_extra = m_d->m_dxfExtra.get();
   m_f.setExtra(m_extra);
-  if (OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace)))
-    if (OdDbDxfLoader::entities(model).size() >= kAlongside && writeThreads() > 1)
-      m_ahead = startAlongside(OdDbDxfLoader::entities(model));
   // Above what a drawing of lines and polylines takes an object, so that the text is never moved
   // while it grows; pages of the reserve that go unused are never touched.
   if (!stream)
@@ -224,57 +341,57 @@ std::string& Writer::run(OdStreamBuf* stream)
     keptHandle(ends.second);
   }
   // One pass over the drawing's objects: references whose attributes need a SEQEND, texts written
-  // as another's column, and the objects of the OBJECTS section.
+  // as another's column, and the objects of the OBJECTS section. A large drawing's objects are cut
+  // into parts in handle order, each looked at on a thread of its own, and what they found is
+  // joined in that order.
   {
     std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
-    std::vector<OdUInt64> refs;
-    const bool columns = m_f.dwgVersion() >= OdDb::kDHL_1032;
-    m_objectIds.reserve(m_d->m_objects.size() / 8);
-    // The objects a few places ahead are asked for early: the pass waits on memory, not work.
-    constexpr int kAhead = 8;
-    auto ahead = m_d->m_objects.begin();
-    const auto end = m_d->m_objects.end();
-    for (int n = 0; n < kAhead && ahead != end; ++n)
-      ++ahead;
-    for (const auto& entry : m_d->m_objects) {
-      if (ahead != end) {
-        __builtin_prefetch(ahead->second);
-        ++ahead;
+    const std::size_t n = m_d->m_objects.size() >= kAlongside ? std::max(1u, writeThreads()) : 1;
+    std::vector<PassPart> parts(n);
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < n; ++k) {
+      try {
+        helpers.emplace_back([this, &parts, k, n] { passOver(parts[k], k, n); });
+      } catch (const std::system_error&) {
+        passOver(parts[k], k, n); // no thread to be had: here then
       }
-      OdDbObject* obj = entry.second;
-      const Kind& kind = kindOf(obj);
-      if (kind.entity) {
-        // (A class of one C++ type may stand for several: the answer kept is for the first.)
-        OdRxClass* cls = obj->isA();
-        if (cls == kind.cls ? kind.app : !cls->appName().isEmpty())
-          m_appEntityIds.push_back(obj->objectId());
-        if (kind.reference) {
-          // A reference with a SEQEND of its own writes that one, under its own handle.
-          const OdDbBlockReference* ref = static_cast<const OdDbBlockReference*>(obj);
-          if (!OdDbDxfLoader::attributes(ref).isEmpty() && !ownSequenceEnd(ref))
-            refs.push_back(entry.first);
-          continue;
-        }
-        if (!columns || !kind.mtext)
-          continue;
-        MTextColumns c;
-        if (!readMTextColumns(obj, c))
-          continue;
-        for (OdUInt64 h : c.linked) {
-          const auto it = m_d->m_objects.find(h);
-          if (it != m_d->m_objects.end() && it->second->isKindOf(OdDbMText::desc()))
-            m_columnTexts.insert(h);
-        }
-        continue;
-      }
-      if (obj == m_db || entry.first == m_d->m_nod.getHandle().value() || OdDbObjectImpl::of(obj)->hidden())
-        continue;
-      if (kind.record)
-        continue;
-      m_objectIds.push_back(obj->objectId());
     }
-    for (OdUInt64 ref : refs)
-      keptHandle(m_extra->seqEnds[ref]);
+    passOver(parts[0], 0, n);
+    for (std::thread& t : helpers)
+      t.join();
+    std::size_t objects = 0, apps = 0;
+    for (const PassPart& part : parts) {
+      if (part.failure)
+        std::rethrow_exception(part.failure);
+      objects += part.objectIds.size();
+      apps += part.appEntityIds.size();
+    }
+    m_objectIds.reserve(objects);
+    m_appEntityIds.reserve(apps);
+    for (PassPart& part : parts) {
+      // The kind of a class is the one its first object gave.
+      for (auto& kind : part.kinds)
+        if (std::none_of(m_kinds.begin(), m_kinds.end(), [&](const auto& e) { return e.first == kind.first; }))
+          m_kinds.push_back(std::move(kind));
+      m_objectIds.insert(m_objectIds.end(), part.objectIds.begin(), part.objectIds.end());
+      m_appEntityIds.insert(m_appEntityIds.end(), part.appEntityIds.begin(), part.appEntityIds.end());
+      m_columnTexts.insert(part.columnTexts.begin(), part.columnTexts.end());
+      for (const auto& [handle, sure] : part.refs)
+        if (sure || !ownSequenceEnd(static_cast<const OdDbBlockReference*>(m_d->m_objects.get(handle))))
+          keptHandle(m_extra->seqEnds[handle]);
+    }
+  }
+  // The blocks' and the model space's entities, begun before the header when they are many.
+  if (writeThreads() > 1) {
+    std::size_t inBlocks = 0;
+    for (const OdDbBlockTableRecordPtr& btr : m_blocks)
+      if (btr->objectId() != m_d->m_modelSpace && btr->handle().value() != m_f.paperSpaceHandle())
+        inBlocks += OdDbDxfLoader::entities(btr).size();
+    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace));
+    if (model && OdDbDxfLoader::entities(model).size() < kAlongside)
+      model = nullptr;
+    if (model || inBlocks >= kAlongside)
+      m_ahead = startAlongside(inBlocks >= kAlongside, model.get());
   }
   header();
   tables();
@@ -507,83 +624,66 @@ void Writer::tables()
   endSection();
 }
 
-void Writer::blocks()
+// BLOCK and ENDBLK: each an entity of its own on layer 0, in the block's space.
+void Writer::blockEntity(const OdDbBlockTableRecord* btr, bool begin)
 {
-  section("BLOCKS");
-  for (const OdDbBlockTableRecordPtr& btr : m_blocks) {
-    const bool model = btr->objectId() == m_d->m_modelSpace;
-    const bool paper = btr->handle().value() == m_f.paperSpaceHandle();
-    // BLOCK and ENDBLK: each an entity of its own on layer 0, in the block's space.
-    const auto& ends = m_extra->blockEnds[btr->handle().value()];
-    auto head = [&](const char* kind, const OdChar* marker) {
-      m_f.wrRaw(0, kind);
-      m_f.wrHandle(5, OdDbHandle(kind[0] == 'B' ? ends.first : ends.second));
-      m_f.wrObjectId(330, btr->objectId());
-      m_f.wrSubclassMarker(L"AcDbEntity");
-      if (paper)
-        m_f.wrInt16(67, 1);
-      m_f.wrRaw(8, "0");
-      m_f.wrSubclassMarker(marker);
-    };
-    head("BLOCK", L"AcDbBlockBegin");
-    const OdString name = m_f.blockName(btr->handle().value(), btr->getName());
-    m_f.wrString(2, name);
-    OdInt16 flags = 0;
-    if (btr->isAnonymous())
-      flags |= 1;
-    if (btr->isFromExternalReference())
-      flags |= 4;
-    m_f.wrInt16(70, flags);
-    m_f.wrPoint3d(10, btr->origin());
-    m_f.wrString(3, name);
-    m_f.wrString(1, btr->pathName());
-    if (!btr->comments().isEmpty())
-      m_f.wrString(4, btr->comments());
-    if (!model && !paper)
-      entities(btr);
-    head("ENDBLK", L"AcDbBlockEnd");
-  }
-  endSection();
+  const auto& ends = m_extra->blockEnds[btr->handle().value()];
+  m_f.wrRaw(0, begin ? "BLOCK" : "ENDBLK");
+  m_f.wrHandle(5, OdDbHandle(begin ? ends.first : ends.second));
+  m_f.wrObjectId(330, btr->objectId());
+  m_f.wrSubclassMarker(L"AcDbEntity");
+  if (btr->handle().value() == m_f.paperSpaceHandle())
+    m_f.wrInt16(67, 1);
+  m_f.wrRaw(8, "0");
+  m_f.wrSubclassMarker(begin ? L"AcDbBlockBegin" : L"AcDbBlockEnd");
 }
 
-namespace
+void Writer::blockBegin(const OdDbBlockTableRecord* btr)
 {
-// Entity classes whose groups come from their own values and the names of their layer and
-// linetype alone: a large block's are written on several threads.
-struct AloneClass
-{
-  OdRxClass* cls;
-  OdString name;
-};
-std::vector<AloneClass> aloneClasses()
-{
-  std::vector<AloneClass> classes;
-  for (OdRxClass* cls :
-       {OdDbLine::desc(), OdDbCircle::desc(), OdDbArc::desc(), OdDbPolyline::desc(), OdDbPoint::desc(),
-        OdDbEllipse::desc(), OdDbSolid::desc(), OdDbTrace::desc(), OdDbFace::desc()})
-    classes.push_back(AloneClass{cls, cls->dxfName()});
-  return classes;
+  blockEntity(btr, true);
+  const OdString name = m_f.blockName(btr->handle().value(), btr->getName());
+  m_f.wrString(2, name);
+  OdInt16 flags = 0;
+  if (btr->isAnonymous())
+    flags |= 1;
+  if (btr->isFromExternalReference())
+    flags |= 4;
+  m_f.wrInt16(70, flags);
+  m_f.wrPoint3d(10, btr->origin());
+  m_f.wrString(3, name);
+  m_f.wrString(1, btr->pathName());
+  if (!btr->comments().isEmpty())
+    m_f.wrString(4, btr->comments());
 }
 
-} // namespace
-
-// A large block's entities cut into stretches, each written on a worker thread into text of its
-// own, which the writer then puts out in order. An entity of another class, or one that names a
-// record the workers do not know, the writer writes itself in its place, as ever.
+// Entities cut into stretches, each written on a worker thread into text of its own, which the
+// writer then puts out in order. An entity of another class, or one that needs what only the
+// writer may do (a record name the workers do not know, an object with reactors), the writer
+// writes itself in its place, as ever; so too BLOCK and ENDBLK between the blocks' entities.
 struct Writer::Alongside
 {
   static constexpr std::size_t kStretch = 2048;
   struct Stretch
   {
+    std::size_t first = 0, last = 0; // the items it holds
     std::string text;
-    // Entities left to the writer: where they go in the text, and their place in the block.
+    // Items left to the writer: where they go in the text, and their place among the items.
     std::vector<std::pair<std::size_t, std::size_t>> left;
     bool done = false;
   };
-  const OdDbObjectIdArray& ids;
+  // The items: the blocks' (up to blocksEnd), then the space's entities.
+  std::vector<OdDbObjectId> ids;
   std::vector<OdDbObject*> found; // the entities' objects, looked up at once
+  // Of the blocks' items: -1 for an entity, else the block's place in m_blocks, twice and one
+  // more for its ENDBLK.
+  std::vector<std::int32_t> marks;
+  std::size_t blocksEnd = 0;
+  std::size_t blockStretches = 0; // the stretches that hold the blocks' items, first
+  const OdDbBlockTableRecord* space = nullptr;
   std::vector<Stretch> stretches;
-  std::vector<AloneClass> classes = aloneClasses();
+  // The kinds of the drawing's classes as the pass before found them: the writer's own list
+  // may grow meanwhile.
+  std::vector<std::pair<const std::type_info*, const Kind*>> kinds;
   // What the workers' filers take of the writer's, copied before they start: the writer's own
   // goes on learning names meanwhile.
   OutFiler proto;
@@ -593,9 +693,8 @@ struct Writer::Alongside
   bool stop = false;
   std::vector<std::thread> workers;
 
-  Alongside(const OdDbObjectIdArray& entities, OdDbDatabase* db, OdDb::DwgVersion version,
-            OdCodePageId codePage, const OutFiler& main)
-    : ids(entities), proto(db, version, codePage, main.precision())
+  Alongside(OdDbDatabase* db, OdDb::DwgVersion version, OdCodePageId codePage, const OutFiler& main)
+    : proto(db, version, codePage, main.precision())
   {
     proto.writeAlongside(main);
   }
@@ -609,38 +708,80 @@ struct Writer::Alongside
     for (std::thread& t : workers)
       t.join();
   }
+  void cut(std::size_t from, std::size_t to)
+  {
+    for (std::size_t first = from; first < to; first += kStretch) {
+      stretches.emplace_back();
+      stretches.back().first = first;
+      stretches.back().last = std::min(to, first + kStretch);
+    }
+  }
 };
 
-// Started before the header, so that the workers write the block's entities while the writer
-// writes what comes before them. The workers know only the names of layers and linetypes, the
+// Started before the header, so that the workers write the entities while the writer writes
+// what comes before them. The workers know only the names of the records entities name, the
 // paper space and the swapped blocks, which are settled by then.
-std::unique_ptr<Writer::Alongside> Writer::startAlongside(const OdDbObjectIdArray& ids)
+std::unique_ptr<Writer::Alongside> Writer::startAlongside(bool blocks, const OdDbBlockTableRecord* space)
 {
-  // The names entities give most: those of the layers and linetypes, known before the workers start.
-  for (const OdDbObjectId& tableId : {m_d->m_layerTable, m_d->m_linetypeTable})
+  // The names entities give: those of the layers, linetypes, text styles and blocks, known before
+  // the workers start.
+  for (const OdDbObjectId& tableId : {m_d->m_layerTable, m_d->m_linetypeTable, m_d->m_textStyleTable})
     if (OdDbSymbolTablePtr table = OdDbSymbolTable::cast(object(tableId)))
       for (const OdDbObjectId& id : OdDbDxfLoader::records(table))
         m_f.recordName(id);
-  auto job = std::make_unique<Alongside>(ids, m_db, m_f.dwgVersion(), codePageOf(m_d), m_f);
+  for (const OdDbBlockTableRecordPtr& btr : m_blocks) // open already
+    m_f.knowName(btr->handle().value(), btr->getName());
+  m_f.standardStyleName();
+  auto job = std::make_unique<Alongside>(m_db, m_f.dwgVersion(), codePageOf(m_d), m_f);
   Alongside& a = *job;
-  const std::size_t count = (ids.size() + Alongside::kStretch - 1) / Alongside::kStretch;
-  a.stretches.resize(count);
-  a.found.resize(ids.size());
+  if (blocks) {
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+      const OdDbBlockTableRecord* btr = m_blocks[b].get();
+      a.ids.push_back(btr->objectId());
+      a.marks.push_back(static_cast<std::int32_t>(2 * b));
+      if (btr->objectId() != m_d->m_modelSpace && btr->handle().value() != m_f.paperSpaceHandle())
+        for (const OdDbObjectId& id : OdDbDxfLoader::entities(btr)) {
+          a.ids.push_back(id);
+          a.marks.push_back(-1);
+        }
+      a.ids.push_back(btr->objectId());
+      a.marks.push_back(static_cast<std::int32_t>(2 * b + 1));
+    }
+    a.blocksEnd = a.ids.size();
+    a.cut(0, a.blocksEnd);
+    a.blockStretches = a.stretches.size();
+  }
+  if (space) {
+    a.space = space;
+    const OdDbObjectIdArray& ids = OdDbDxfLoader::entities(space);
+    a.ids.insert(a.ids.end(), ids.begin(), ids.end());
+    a.cut(a.blocksEnd, a.ids.size());
+  }
+  a.found.resize(a.ids.size());
   {
     std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      const OdDbObjectId& id = ids[static_cast<unsigned>(i)];
-      a.found[i] = id.database() == m_db ? m_d->m_objects.get(id.getHandle().value()) : nullptr;
+    for (std::size_t i = 0; i < a.ids.size(); ++i) {
+      const OdDbObjectId& id = a.ids[i];
+      a.found[i] = (i < a.blocksEnd && a.marks[i] >= 0) || id.database() != m_db
+                     ? nullptr
+                     : m_d->m_objects.get(id.getHandle().value());
     }
   }
+  for (const auto& entry : m_kinds)
+    a.kinds.emplace_back(entry.first, &entry.second);
+  const std::size_t count = a.stretches.size();
   const unsigned threads = writeThreads();
   const std::size_t ahead = 4 * threads;
   auto work = [this, &a, count, ahead] {
     constexpr std::size_t kStretch = Alongside::kStretch;
     OutFiler f(m_db, a.proto.dwgVersion(), codePageOf(m_d), a.proto.precision());
     f.writeAlongside(a.proto);
-    std::vector<const AloneClass*> alone(kStretch);
+    std::vector<const Kind*> kinds(kStretch);
     std::vector<OdDbObjectPtr> opened(kStretch);
+    // The references' attributes and SEQENDs, opened with them: where each reference's begin.
+    std::vector<OdDbObject*> partObjects;
+    std::vector<OdDbObjectPtr> parts;
+    std::vector<std::size_t> partsAt(kStretch);
     std::size_t want = 0; // room for a stretch's text, from the stretches before
     for (;;) {
       std::size_t k;
@@ -652,38 +793,86 @@ std::unique_ptr<Writer::Alongside> Writer::startAlongside(const OdDbObjectIdArra
         k = a.next++;
       }
       Alongside::Stretch& s = a.stretches[k];
-      const std::size_t first = k * kStretch, last = std::min<std::size_t>(a.ids.size(), first + kStretch);
-      // The stretch's entities opened under one hold of the open lock, not each under its own:
-      // the workers would queue on it.
-      {
-        std::lock_guard<std::recursive_mutex> lock(OdDbObjectImpl::openCloseLock());
+      const std::size_t first = s.first, last = s.last;
+      // What a worker may write, looked at before anything is opened: opening and closing an
+      // object with reactors tells them.
+      std::size_t references = 0;
+      for (std::size_t i = first; i < last; ++i) {
+        OdDbObject* obj = a.found[i];
+        const Kind*& kind = kinds[i - first];
+        kind = nullptr;
+        if (!obj || !OdDbObjectImpl::of(obj)->reactors().empty() || OdDbObjectImpl::of(obj)->hidden())
+          continue;
+        const std::type_info* type = &typeid(*obj);
+        for (const auto& entry : a.kinds)
+          if (entry.first == type)
+            kind = entry.second;
+        // (A class of one C++ type may stand for several: the kind is the first one's.)
+        if (kind && (!kind->alongside || kind->cls != obj->isA()))
+          kind = nullptr;
+        if (kind && kind->reference && !OdDbDxfLoader::attributes(static_cast<const OdDbBlockReference*>(obj)).isEmpty())
+          ++references;
+      }
+      // The attributes and SEQENDs of the references that have them, looked up together (null for
+      // one erased or none); a reference with one of another drawing or with reactors is left.
+      if (references) {
+        std::lock_guard<std::recursive_mutex> lookups(m_d->m_mutex);
         for (std::size_t i = first; i < last; ++i) {
-          OdDbObject* obj = a.found[i];
-          alone[i - first] = nullptr;
-          // Looked at before it is opened: opening and closing an object with reactors tells them.
-          if (!obj || !OdDbObjectImpl::of(obj)->reactors().empty())
+          const Kind*& kind = kinds[i - first];
+          partsAt[i - first] = partObjects.size();
+          if (!kind || !kind->reference)
             continue;
-          for (const AloneClass& c : a.classes)
-            if (c.cls == obj->isA())
-              alone[i - first] = &c;
-          if (!alone[i - first] || OdDbObjectImpl::of(obj)->hidden())
+          const OdDbBlockReference* ref = static_cast<const OdDbBlockReference*>(a.found[i]);
+          const OdDbObjectIdArray& ids = OdDbDxfLoader::attributes(ref);
+          if (ids.isEmpty())
             continue;
-          // As an open for read: the object counts this reference and is open until it goes.
-          opened[i - first] = obj;
-          std::int8_t expected = OdDb::kNotOpen;
-          OdDbObjectImpl::of(obj)->m_openMode.compare_exchange_strong(expected, OdDb::kForRead);
+          const std::size_t at = partObjects.size();
+          for (std::size_t n = 0; kind && n <= ids.size(); ++n) {
+            const OdDbObjectId id = n < ids.size() ? ids[static_cast<unsigned>(n)] : OdDbDxfLoader::sequenceEnd(ref);
+            OdDbObject* part = nullptr;
+            if (!id.isNull()) {
+              if (id.database() != m_db)
+                kind = nullptr;
+              else if ((part = m_d->m_objects.get(id.getHandle().value())) != nullptr) {
+                if (!OdDbObjectImpl::of(part)->reactors().empty())
+                  kind = nullptr;
+                else if (OdDbObjectImpl::of(part)->hidden())
+                  part = nullptr;
+              }
+            }
+            partObjects.push_back(part);
+          }
+          if (!kind)
+            partObjects.resize(at);
         }
       }
+      // Opened under one hold of the open lock, not each under its own: the workers would queue
+      // on it. As an open for read: the object counts this reference and is open until it goes.
+      {
+        auto open = [](OdDbObject* obj, OdDbObjectPtr& into) {
+          into = obj;
+          std::int8_t expected = OdDb::kNotOpen;
+          OdDbObjectImpl::of(obj)->m_openMode.compare_exchange_strong(expected, OdDb::kForRead);
+        };
+        parts.resize(partObjects.size());
+        std::lock_guard<std::recursive_mutex> lock(OdDbObjectImpl::openCloseLock());
+        for (std::size_t i = first; i < last; ++i)
+          if (kinds[i - first])
+            open(a.found[i], opened[i - first]);
+        for (std::size_t n = 0; n < partObjects.size(); ++n)
+          if (partObjects[n])
+            open(partObjects[n], parts[n]);
+      }
+      partObjects.clear();
       if (f.out().capacity() < want)
         f.out().reserve(want);
       for (std::size_t i = first; i < last; ++i) {
-        if (alone[i - first]) {
+        if (const Kind* kind = kinds[i - first]) {
           const OdDbObjectPtr& ent = opened[i - first];
           if (!ent)
             continue; // erased
           try {
-            f.wrString(0, alone[i - first]->name);
-            ent->dxfOut(&f);
+            entityAlongside(f, ent, *kind, parts.data() + partsAt[i - first]);
             f.flush();
             continue;
           } catch (...) {
@@ -698,7 +887,10 @@ std::unique_ptr<Writer::Alongside> Writer::startAlongside(const OdDbObjectIdArra
         std::lock_guard<std::recursive_mutex> lock(OdDbObjectImpl::openCloseLock());
         for (std::size_t i = 0; i < last - first; ++i)
           opened[i].release();
+        for (OdDbObjectPtr& part : parts)
+          part.release();
       }
+      parts.clear();
       want = std::max(want, f.out().size() + f.out().size() / 8);
       s.text.swap(f.out());
       {
@@ -718,21 +910,31 @@ std::unique_ptr<Writer::Alongside> Writer::startAlongside(const OdDbObjectIdArra
   return job;
 }
 
-void Writer::mergeAlongside(Alongside& a)
+void Writer::mergeAlongside(Alongside& a, bool blocks)
 {
-  const OdDbObjectIdArray& ids = a.ids;
-  if (a.workers.empty()) {
-    for (const OdDbObjectId& id : ids) {
-      if (OdDbObjectPtr ent = object(id))
-        entity(ent);
-      if (m_progress)
-        m_progress->at(++m_written);
+  const std::size_t from = blocks ? 0 : a.blockStretches, to = blocks ? a.blockStretches : a.stretches.size();
+  // An item the workers left: BLOCK or ENDBLK, or an entity.
+  auto item = [&](std::size_t i) {
+    if (i < a.blocksEnd && a.marks[i] >= 0) {
+      const OdDbBlockTableRecord* btr = m_blocks[static_cast<std::size_t>(a.marks[i] / 2)].get();
+      if (a.marks[i] % 2)
+        blockEnd(btr);
+      else
+        blockBegin(btr);
+    } else if (OdDbObjectPtr ent = object(a.ids[i])) {
+      entity(ent);
     }
-    return;
-  }
-  constexpr std::size_t kStretch = Alongside::kStretch;
-  for (std::size_t k = 0; k < a.stretches.size(); ++k) {
+  };
+  for (std::size_t k = from; k < to; ++k) {
     Alongside::Stretch& s = a.stretches[k];
+    if (a.workers.empty()) {
+      for (std::size_t i = s.first; i < s.last; ++i) {
+        item(i);
+        if (m_progress && i >= a.blocksEnd)
+          m_progress->at(++m_written);
+      }
+      continue;
+    }
     {
       std::unique_lock<std::mutex> lock(a.mutex);
       a.wake.wait(lock, [&] { return s.done; });
@@ -741,8 +943,7 @@ void Writer::mergeAlongside(Alongside& a)
     for (const auto& [off, i] : s.left) {
       m_f.append(std::string_view(s.text).substr(at, off - at));
       at = off;
-      if (OdDbObjectPtr ent = object(ids[static_cast<unsigned>(i)]))
-        entity(ent);
+      item(i);
     }
     m_f.append(std::string_view(s.text).substr(at));
     std::string().swap(s.text);
@@ -753,21 +954,37 @@ void Writer::mergeAlongside(Alongside& a)
     }
     a.wake.notify_all();
     if (m_progress)
-      m_progress->at(m_written += std::min<std::size_t>(ids.size(), (k + 1) * kStretch) - k * kStretch);
+      m_progress->at(m_written += s.last - s.first);
   }
+}
+
+void Writer::blocks()
+{
+  section("BLOCKS");
+  if (m_ahead && m_ahead->blocksEnd) {
+    mergeAlongside(*m_ahead, true);
+  } else {
+    for (const OdDbBlockTableRecordPtr& btr : m_blocks) {
+      blockBegin(btr);
+      if (btr->objectId() != m_d->m_modelSpace && btr->handle().value() != m_f.paperSpaceHandle())
+        entities(btr);
+      blockEnd(btr);
+    }
+  }
+  endSection();
 }
 
 void Writer::entities(const OdDbBlockTableRecord* btr)
 {
   if (!btr)
     return;
-  if (m_ahead && &m_ahead->ids == &OdDbDxfLoader::entities(btr)) {
-    mergeAlongside(*m_ahead);
+  if (m_ahead && m_ahead->space == btr) {
+    mergeAlongside(*m_ahead, false);
     m_ahead.reset();
     return;
   }
   if (OdDbDxfLoader::entities(btr).size() >= kAlongside && writeThreads() > 1) {
-    mergeAlongside(*startAlongside(OdDbDxfLoader::entities(btr)));
+    mergeAlongside(*startAlongside(false, btr), false);
     return;
   }
   for (const OdDbObjectId& id : OdDbDxfLoader::entities(btr)) {
@@ -814,36 +1031,59 @@ void Writer::entity(const OdDbObject* ent)
   m_f.wrString(0, kind.name);
   ent->dxfOut(&m_f);
   if (kind.reference)
-    attributes(static_cast<const OdDbBlockReference*>(ent));
+    attributes(m_f, static_cast<const OdDbBlockReference*>(ent));
 }
 
-void Writer::attributes(const OdDbBlockReference* ref)
+// An entity of a kind the workers write (one of the classes of writesAlongside), as entity()
+// writes it; what needs the writer throws for the writer to write the entity in its place.
+void Writer::entityAlongside(OutFiler& f, const OdDbObject* ent, const Kind& kind, const OdDbObjectPtr* opened)
+{
+  if (!m_columnTexts.empty() && m_columnTexts.count(ent->objectId().getHandle().value()))
+    return; // written with the first column's text
+  if (kind.mtext) {
+    MTextColumns columns;
+    if (f.dwgVersion() >= OdDb::kDHL_1032 ? readMTextColumns(ent, columns)
+                                           : readEmbeddedMTextColumns(static_cast<const OdDbMText*>(ent), columns))
+      throw OutFiler::NameUnknown(); // the columns are the writer's to join
+  }
+  f.wrString(0, kind.name);
+  ent->dxfOut(&f);
+  if (kind.reference)
+    attributes(f, static_cast<const OdDbBlockReference*>(ent), opened);
+}
+
+void Writer::attributes(OutFiler& f, const OdDbBlockReference* ref, const OdDbObjectPtr* opened)
 {
   bool any = false;
-  for (const OdDbObjectId& id : OdDbDxfLoader::attributes(ref)) {
-    OdDbObjectPtr attr = object(id);
+  const OdDbObjectIdArray& ids = OdDbDxfLoader::attributes(ref);
+  for (std::size_t n = 0; n < ids.size(); ++n) {
+    OdDbObjectPtr attr = opened ? opened[n] : object(ids[static_cast<unsigned>(n)]);
     if (!attr || !attr->isKindOf(OdDbAttribute::desc()) || OdDbObjectImpl::of(attr)->hidden())
       continue;
-    m_f.wrRaw(0, "ATTRIB");
-    attr->dxfOut(&m_f);
+    f.wrRaw(0, "ATTRIB");
+    attr->dxfOut(&f);
     any = true;
   }
   if (!any)
     return;
-  if (OdDbObjectPtr end = ownSequenceEnd(ref)) {
-    m_f.wrRaw(0, "SEQEND");
-    end->dxfOut(&m_f);
+  if (OdDbObjectPtr end = opened ? ownSequenceEnd(opened[ids.size()]) : ownSequenceEnd(ref)) {
+    f.wrRaw(0, "SEQEND");
+    end->dxfOut(&f);
     return;
   }
-  // SEQEND: an entity of its own that the drawing does not keep, on the reference's layer.
-  m_f.wrRaw(0, "SEQEND");
-  m_f.wrHandle(5, OdDbHandle(m_extra->seqEnds[ref->handle().value()]));
-  m_f.wrObjectId(330, ref->objectId());
-  m_f.wrSubclassMarker(L"AcDbEntity");
-  if (ref->ownerId().getHandle().value() == m_f.paperSpaceHandle())
-    m_f.wrInt16(67, 1);
-  const OdString layer = m_f.recordName(ref->layerId());
-  m_f.wrString(8, layer.isEmpty() ? OdString(L"0") : layer);
+  // SEQEND: an entity of its own that the drawing does not keep, on the reference's layer. Its
+  // handle was given before the writing began.
+  const auto kept = m_extra->seqEnds.find(ref->handle().value());
+  if (kept == m_extra->seqEnds.end() && &f != &m_f)
+    throw OutFiler::NameUnknown();
+  f.wrRaw(0, "SEQEND");
+  f.wrHandle(5, OdDbHandle(kept != m_extra->seqEnds.end() ? kept->second : m_extra->seqEnds[ref->handle().value()]));
+  f.wrObjectId(330, ref->objectId());
+  f.wrSubclassMarker(L"AcDbEntity");
+  if (ref->ownerId().getHandle().value() == f.paperSpaceHandle())
+    f.wrInt16(67, 1);
+  const OdString layer = f.recordName(ref->layerId());
+  f.wrString(8, layer.isEmpty() ? OdString(L"0") : layer);
 }
 
 void Writer::objects()

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include <string>
 #include <thread>
@@ -194,6 +195,41 @@ protected:
     return out;
   }
 
+  // Hears objects close, and whether on another thread than the one that made it.
+  struct Listener : OdDbObjectReactor
+  {
+    int closed = 0, elsewhere = 0;
+    void objectClosed(const OdDbObjectId&) override
+    {
+      ++closed;
+      elsewhere += std::this_thread::get_id() != thread;
+    }
+    std::thread::id thread = std::this_thread::get_id();
+  };
+
+  // Each write on threads gives the file of one thread (which holds the text given), and the
+  // listener hears its objects close as often, on the writer's thread.
+  static void expectWritesAsOnOne(OdDbDatabase* db, Listener& listener,
+                                  std::initializer_list<OdDb::DwgVersion> versions, const char* holds)
+  {
+    for (OdDb::DwgVersion version : versions) {
+      oddbSetDxfReadThreads(1);
+      int before = listener.closed;
+      const std::string serial = writeDxf(db, version);
+      const int closedOnOne = listener.closed - before;
+      EXPECT_GT(closedOnOne, 0);
+      ASSERT_NE(serial.find(holds), std::string::npos);
+      for (unsigned threads : {3u, 8u}) {
+        SCOPED_TRACE(threads);
+        oddbSetDxfReadThreads(threads);
+        before = listener.closed;
+        EXPECT_TRUE(writeDxf(db, version) == serial) << "the files differ";
+        EXPECT_EQ(listener.closed - before, closedOnOne);
+      }
+    }
+    EXPECT_EQ(listener.elsewhere, 0);
+  }
+
   // The file read on one thread and on several gives the same, read strictly and recovered.
   // The strict read's message is expected where one is given.
   static void expectSameOnThreads(const std::string& bytes, const char* expectedMessage)
@@ -247,16 +283,6 @@ TEST_F(DxfThreadsTest, LargeDrawingsReadAtOnceAsAlone)
 // in both spaces, with attributes, extended data and a reactor among them.
 TEST_F(DxfThreadsTest, ALargeDrawingWritesOnThreadsAsOnOne)
 {
-  struct Listener : OdDbObjectReactor
-  {
-    int closed = 0, elsewhere = 0;
-    void objectClosed(const OdDbObjectId&) override
-    {
-      ++closed;
-      elsewhere += std::this_thread::get_id() != thread;
-    }
-    std::thread::id thread = std::this_thread::get_id();
-  };
   // Made before the drawing, which it outlives: it hears the drawing's objects go.
   OdStaticRxObject<Listener> listener;
   OdDbDatabasePtr db = newDrawing();
@@ -283,22 +309,90 @@ TEST_F(DxfThreadsTest, ALargeDrawingWritesOnThreadsAsOnOne)
   }
   // Each write on threads gives the file of one thread, and the reactor hears its entity close as
   // often, on the writer's thread.
-  for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1015, OdDb::kDHL_1021}) {
-    oddbSetDxfReadThreads(1);
-    int before = listener.closed;
-    const std::string serial = writeDxf(db, version);
-    const int closedOnOne = listener.closed - before;
-    EXPECT_GT(closedOnOne, 0);
-    ASSERT_NE(serial.find("kept"), std::string::npos);
-    for (unsigned threads : {3u, 8u}) {
-      SCOPED_TRACE(threads);
-      oddbSetDxfReadThreads(threads);
-      before = listener.closed;
-      EXPECT_TRUE(writeDxf(db, version) == serial) << "the files differ";
-      EXPECT_EQ(listener.closed - before, closedOnOne);
+  expectWritesAsOnOne(db, listener, {OdDb::kDHL_1032, OdDb::kDHL_1015, OdDb::kDHL_1021}, "kept");
+}
+
+// A plan's kinds in many blocks and in the model space, each part above the size written on
+// several threads: texts of no style, paragraph texts, fills, dimensions and references whose
+// attributes end in a SEQEND, one attribute erased and one watched by a reactor. The file is the
+// one thread's, and the reactor hears its attribute close as often, on the writer's thread.
+TEST_F(DxfThreadsTest, BlocksAndReferencesWithAttributesWriteOnThreadsAsOnOne)
+{
+  OdStaticRxObject<Listener> listener;
+  OdDbDatabasePtr db = newDrawing();
+  std::vector<OdDbObjectId> blocks;
+  {
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    for (int b = 0; b < 2600; ++b) {
+      OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+      btr->setName(OdString(L"*D") + OdString(std::to_string(b).c_str()));
+      blocks.push_back(table->add(btr));
     }
   }
-  EXPECT_EQ(listener.elsewhere, 0);
+  std::vector<OdDbObjectId> attributes;
+  // A reference with an attribute, into the space given.
+  auto reference = [&](const OdDbObjectId& space, const OdDbObjectId& block, double x) {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(block);
+    ref->setPosition(OdGePoint3d(x, 1, 0));
+    append(db, space, ref, OdDbObjectId());
+    OdDbAttributePtr attr = OdDbAttribute::createObject();
+    attr->setTag(L"NO");
+    attr->setTextString(OdString(std::to_string(attributes.size()).c_str()));
+    attr->setHeight(0.5);
+    OdDbBlockReferencePtr open = ref->objectId().safeOpenObject(OdDb::kForWrite);
+    attributes.push_back(open->appendAttribute(attr));
+  };
+  auto text = [&](const OdDbObjectId& space, double x) {
+    OdDbTextPtr t = OdDbText::createObject();
+    t->setPosition(OdGePoint3d(x, 2, 0));
+    t->setHeight(0.25);
+    t->setTextString(OdString(L"T\u00e9 ") + OdString(std::to_string(x).c_str()));
+    t->setTextStyle(OdDbObjectId());
+    append(db, space, t, OdDbObjectId());
+    OdDbMTextPtr m = OdDbMText::createObject();
+    m->setLocation(OdGePoint3d(x, 3, 0));
+    m->setContents(L"Two\\Plines");
+    append(db, space, m, OdDbObjectId());
+  };
+  for (int b = 0; b < 2600; ++b) {
+    for (int k = 0; k < 5; ++k) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setEndPoint(OdGePoint3d(b, k + 1.0 / 3.0, 0));
+      append(db, blocks[b], line, OdDbObjectId());
+    }
+    text(blocks[b], b);
+    if (b % 2)
+      reference(blocks[b], blocks[b - 1], b);
+    OdDbAlignedDimensionPtr dim = OdDbAlignedDimension::createObject();
+    dim->setXLine2Point(OdGePoint3d(b, 0, 0));
+    append(db, blocks[b], dim, OdDbObjectId());
+  }
+  for (int i = 0; i < 4200; ++i) {
+    reference(db->getModelSpaceId(), blocks[i % blocks.size()], i);
+    text(db->getModelSpaceId(), i);
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    hatch->setPattern(OdDbHatch::kPreDefined, L"SOLID");
+    hatch->appendLoop(1, {OdGePoint2d(i, 0), OdGePoint2d(i + 1, 0), OdGePoint2d(i + 1, 1)});
+    append(db, db->getModelSpaceId(), hatch, OdDbObjectId());
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setRadius(1 + i % 3);
+    append(db, db->getModelSpaceId(), circle, OdDbObjectId());
+  }
+  {
+    OdDbObjectPtr gone = attributes[attributes.size() / 2].safeOpenObject(OdDb::kForWrite);
+    gone->erase();
+  }
+  OdDbObjectPtr watched = attributes[attributes.size() / 3].safeOpenObject();
+  watched->addReactor(&listener);
+  watched.release();
+  expectWritesAsOnOne(db, listener, {OdDb::kDHL_1032, OdDb::kDHL_1015}, "SEQEND");
+  // What was written reads back to the same file.
+  oddbSetDxfReadThreads(1);
+  const std::string written = writeDxf(db, OdDb::kDHL_1032);
+  const Outcome again = readOn(8, written, false);
+  ASSERT_EQ(again.message, "");
+  EXPECT_TRUE(again.written == written) << "the drawing read back differs";
 }
 
 // A large drawing's entities are freed on several threads when it goes: one held elsewhere lives on
