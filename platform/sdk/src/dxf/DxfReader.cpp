@@ -336,6 +336,56 @@ struct OdDbEntityReading
 
 namespace
 {
+// The names of a table's records (upper case) and their handles. Those it held when its entities
+// began to be read ahead stand apart, shared with the threads that read them, and what is added
+// later is kept beside them: a large table (a block for each dimension) is not copied for each
+// read ahead.
+class TableNames
+{
+public:
+  using Map = std::unordered_map<std::wstring, OdUInt64>;
+  // The handle the name has, or null.
+  const OdUInt64* find(const std::wstring& name) const
+  {
+    auto it = m_added.find(name);
+    if (it != m_added.end())
+      return &it->second;
+    if (m_held) {
+      auto held = m_held->find(name);
+      if (held != m_held->end())
+        return &held->second;
+    }
+    return nullptr;
+  }
+  bool count(const std::wstring& name) const { return find(name) != nullptr; }
+  // A name already held keeps its handle.
+  void emplace(std::wstring name, OdUInt64 handle)
+  {
+    if (!m_held || !m_held->count(name))
+      m_added.emplace(std::move(name), handle);
+  }
+  // All the names, as they stand now, for threads to look up while more may be added here.
+  std::shared_ptr<const Map> share()
+  {
+    if (!m_added.empty()) {
+      auto all = m_held ? std::make_shared<Map>(*m_held) : std::make_shared<Map>();
+      if (all->empty())
+        all->swap(m_added);
+      else
+        all->insert(m_added.begin(), m_added.end());
+      Map().swap(m_added);
+      m_held = std::move(all);
+    } else if (!m_held) {
+      m_held = std::make_shared<Map>();
+    }
+    return m_held;
+  }
+
+private:
+  std::shared_ptr<const Map> m_held;
+  Map m_added;
+};
+
 class DxfLoader : public ReadContext
 {
 public:
@@ -730,7 +780,7 @@ private:
   }
   OdUInt64 m_tables[kTableCount] = {};
   std::vector<OdUInt64> m_records[kTableCount];
-  std::unordered_map<std::wstring, OdUInt64> m_names[kTableCount];
+  TableNames m_names[kTableCount];
   std::unordered_map<OdUInt64, std::size_t> m_blocks;       // block record handle to m_blockEntities
   std::unordered_map<OdUInt64, std::size_t> m_blockRecords; // block record handle to m_objs
   std::set<std::wstring> m_generatedBlockNames; // upper case, of block records read without a name
@@ -1062,9 +1112,9 @@ private:
       for (const Hit& hit : m_last[table])
         if ((hit.handle || hit.missing) && hit.name == name)
           return found(table, hit.handle, hit.missing);
-      auto it = m_owner.m_names[table].find(upper(name));
+      auto it = m_owner.m_names[table]->find(upper(name));
       MissingName* missing = nullptr;
-      if (it == m_owner.m_names[table].end()) {
+      if (it == m_owner.m_names[table]->end()) {
         if (!made || !DxfLoader::mayMake(table, name))
           return found(table, 0, nullptr);
         // The reader makes it, in file order, when it takes the entity: read here as for any name.
@@ -1193,7 +1243,7 @@ private:
     if (m_count)
       m_at = Place(m_stretches[0]);
     for (int t = 0; t < kTableCount; ++t)
-      m_names[t] = loader.m_names[t];
+      m_names[t] = loader.m_names[t].share();
     // Objects take about twice the text they are read from, and a thread may read twice its share.
     const std::size_t text = loader.at(cuts.back() < loader.size() ? cuts.back() : loader.size() - 1).off -
                              loader.at(cuts.front()).off;
@@ -1353,7 +1403,7 @@ private:
   std::size_t m_ahead = 0;     // stretches the workers may read ahead of the reader
   const std::size_t m_count;
   std::unique_ptr<Stretch[]> m_stretches;
-  std::unordered_map<std::wstring, OdUInt64> m_names[kTableCount];
+  std::shared_ptr<const TableNames::Map> m_names[kTableCount];
   std::unique_ptr<Worker> m_own;
   std::size_t m_current = 0; // the stretch the reader is in
   Place m_at;                // and its place in it
@@ -1572,9 +1622,8 @@ OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
     hit.handle = handle;
     return idOf(handle);
   };
-  auto it = m_names[table].find(upper(name));
-  if (it != m_names[table].end())
-    return remember(it->second);
+  if (const OdUInt64* found = m_names[table].find(upper(name)))
+    return remember(*found);
   if (!makesMissing(table) || !mayMake(table, name))
     return OdDbObjectId();
   // Entities may name layers and linetypes the tables do not list: the record is made, as other
@@ -2144,11 +2193,11 @@ void DxfLoader::mendMLeaderTextStyle(OdDbRawDxfObject* raw, std::size_t i)
     const std::vector<OdUInt64>& styles = m_records[kStyleTable];
     if (InFiler::parseHex(std::string(trimmed(it->second)), h) && std::find(styles.begin(), styles.end(), h) != styles.end())
       return;
-    const auto standard = m_names[kStyleTable].find(L"STANDARD");
+    const OdUInt64* standard = m_names[kStyleTable].find(L"STANDARD");
     const OdString given = OdString(it->second.substr(0, 40));
-    if (standard != m_names[kStyleTable].end()) {
+    if (standard) {
       char hex[17];
-      std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(standard->second));
+      std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(*standard));
       it->second = hex;
       repair(m_s.where(at(i)) + L": the MLEADERSTYLE names the text style \"" + given +
              L"\", which the drawing lacks; it takes the standard text style");
@@ -2902,12 +2951,12 @@ void DxfLoader::resolveNamedReferences()
         if (!names && InFiler::parseHex(name.toUtf8(), h) &&
             std::find(m_records[table].begin(), m_records[table].end(), h) != m_records[table].end())
           continue;
-        auto it = m_names[table].find(upper(name));
+        const OdUInt64* found = m_names[table].find(upper(name));
         // An arrow's name is its block's without the leading "_" (ARCHTICK, _ARCHTICK).
-        if (it == m_names[table].end() && table == kBlockRecordTable)
-          it = m_names[table].find(upper(OdString(L"_") + name));
-        if (it != m_names[table].end()) {
-          set(field, idOf(it->second));
+        if (!found && table == kBlockRecordTable)
+          found = m_names[table].find(upper(OdString(L"_") + name));
+        if (found) {
+          set(field, idOf(*found));
           continue;
         }
         set(field, OdDbObjectId());
