@@ -567,6 +567,15 @@ private:
   OdDbObjectPtr makeObject(std::string_view name);
   // The entities of the ENTITIES section made and read ahead on other threads, when it is large.
   std::unique_ptr<PreRead> m_preRead;
+  // Those of the ENTITIES section, read ahead while the reader is still in the BLOCKS section
+  // (only the tables' names go into reading them): taken by the ENTITIES section where it starts
+  // at the same group.
+  std::unique_ptr<PreRead> m_entitiesAhead;
+  // The group the ENTITIES section's entities start at where it follows the BLOCKS section ending
+  // at or after i, as the file's split noted, and the 0 groups up to its end; 0 when it does not
+  // or nothing was noted.
+  std::pair<std::size_t, std::size_t> entitiesAfter(std::size_t i) const;
+  std::size_t m_objsToCome = 0; // objects room is made for beyond a read ahead's own
   OdUInt64 rawOwner(const OdDbRawDxfGroups& groups) const;
 
   void scanHandles();
@@ -993,12 +1002,19 @@ public:
     if (entities < kThreshold)
       return nullptr;
     cuts.push_back(j);
-    loader.m_objs.reserve(loader.m_objs.size() + entities + entities / 8);
+    loader.m_objs.reserve(loader.m_objs.size() + entities + entities / 8 + loader.m_objsToCome);
     // Most go to model space.
     if (OdUInt64 model = loader.recordId(kBlockRecordTable, L"*Model_Space").getHandle().value())
       loader.entitiesOf(model).reserve(entities);
-    return std::unique_ptr<PreRead>(new PreRead(loader, std::move(cuts), threads));
+    std::unique_ptr<PreRead> made(new PreRead(loader, std::move(cuts), threads));
+    made->m_from = i;
+    return made;
   }
+
+  // The group the read ahead was started at.
+  std::size_t from() const { return m_from; }
+  // Whether every stretch is taken: its workers are done or nearly.
+  bool allTaken() const { return m_allTaken.load(std::memory_order_acquire); }
 
   ~PreRead()
   {
@@ -1092,7 +1108,9 @@ private:
     Ready* items = nullptr; // the stretch's entries, once any is published
   };
   // What one thread needs of its own to read: a filer and the names of the tables as they stood
-  // when the section began (nothing adds to them in it but the records the reader makes).
+  // when the read ahead began (nothing adds to them since but the records the reader makes, and
+  // where the ENTITIES section is read ahead from the BLOCKS section on, the blocks no record
+  // names, whose references the reader finds once all blocks are in).
   class Worker : public ReadContext
   {
   public:
@@ -1395,6 +1413,7 @@ private:
   }
 
   DxfLoader& m_loader;
+  std::size_t m_from = 0; // the group it started at
   // Entries never move once made, so a worker's pointer stays good while others are added.
   std::deque<MissingName> m_missing;
   std::unordered_map<std::wstring, MissingName*> m_missingByName[kTableCount];
@@ -2011,8 +2030,14 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
         preRead.reset();
     }
   } ahead{m_preRead, !block && !endName};
-  if (ahead.mine)
-    m_preRead = PreRead::start(*this, i);
+  if (ahead.mine) {
+    // Read ahead while the blocks were read, where the section starts where that read did.
+    if (m_entitiesAhead && m_entitiesAhead->from() == i)
+      m_preRead = std::move(m_entitiesAhead);
+    else
+      m_preRead = PreRead::start(*this, i);
+    m_entitiesAhead.reset();
+  }
   std::size_t sinceGiven = 0;
   while (i < size()) {
     // An entity read ahead has a name of an entity; other names are looked at here.
@@ -2555,11 +2580,26 @@ void DxfLoader::readBlocks(std::size_t& i)
     std::unique_ptr<PreRead>& preRead;
     ~Ahead() { preRead.reset(); }
   } ahead{m_preRead};
-  if (m_version > OdDb::kDHL_1009)
+  // The ENTITIES section's entities name nothing the blocks add but layers and linetypes the
+  // tables lack (the reader makes those as it takes each entity, in file order) and blocks that
+  // no record names (a reference to one is found once all blocks are in): their workers start
+  // once the blocks' workers have taken all there is, so that the first stretches are ready when
+  // the reader gets there.
+  std::size_t entities = 0;
+  if (m_version > OdDb::kDHL_1009) {
+    const auto after = entitiesAfter(i);
+    entities = after.first;
+    m_objsToCome = after.second + after.second / 8;
     m_preRead = PreRead::start(*this, i);
+    m_objsToCome = 0;
+  }
   while (i < size() && !isZero(i, "ENDSEC")) {
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the BLOCKS section ends without ENDSEC");
+    if (entities && (!m_preRead || m_preRead->allTaken())) {
+      m_entitiesAhead = PreRead::start(*this, entities);
+      entities = 0;
+    }
     const std::size_t start = i;
     if (attempt([&] { readBlock(i); }))
       continue;
@@ -2569,6 +2609,25 @@ void DxfLoader::readBlocks(std::size_t& i)
            !isZero(i, "SECTION"))
       i = objectEnd(i);
   }
+}
+
+std::pair<std::size_t, std::size_t> DxfLoader::entitiesAfter(std::size_t i) const
+{
+  const GroupIndex& index = m_s.index;
+  if (!index.valid)
+    return {0, 0};
+  // The BLOCKS section's ENDSEC, then the next section's start and end.
+  auto mark = std::lower_bound(index.sectionMarks.begin(), index.sectionMarks.end(), i);
+  if (mark == index.sectionMarks.end() || !isZero(*mark, "ENDSEC") || ++mark == index.sectionMarks.end())
+    return {0, 0};
+  const std::size_t section = *mark;
+  if (!isZero(section, "SECTION") || section + 2 >= size() || at(section + 1).code != 2 ||
+      trimmed(val(section + 1)) != "ENTITIES")
+    return {0, 0};
+  const std::size_t end = ++mark == index.sectionMarks.end() ? size() : *mark;
+  const auto first = std::lower_bound(index.zeros.begin(), index.zeros.end(), section + 2);
+  const auto last = std::lower_bound(first, index.zeros.end(), end);
+  return {section + 2, static_cast<std::size_t>(last - first)};
 }
 
 void DxfLoader::readBlock(std::size_t& i)
@@ -2818,8 +2877,13 @@ void DxfLoader::load(OdStreamBuf* stream)
   struct Forget
   {
     oddxf::Progress*& progress;
-    ~Forget() { progress = nullptr; }
-  } forget{m_progress};
+    std::unique_ptr<PreRead>& ahead;
+    ~Forget()
+    {
+      progress = nullptr;
+      ahead.reset(); // its workers read the groups: they end while those stand
+    }
+  } forget{m_progress, m_entitiesAhead};
 
   // Sections; the header comes first where there is one, so the version is known for the rest.
   std::size_t i = 0;

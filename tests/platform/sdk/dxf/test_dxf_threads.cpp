@@ -496,6 +496,49 @@ TEST_F(DxfThreadsTest, ManyBlocksReadOnThreadsAsOnOne)
   EXPECT_NE(readOn(8, damaged, false).message, "");
 }
 
+// The entities of the ENTITIES section are read ahead while the reader is still in the blocks:
+// what the blocks add to the tables, a layer the tables lack that a block's entity names first and
+// a block that no record names, which references among the entities name, and a handle a block's
+// entity took, come out as on one thread; so does damage in a block's header.
+TEST_F(DxfThreadsTest, EntitiesReadAheadOfTheBlocksComeOutAsAfterThem)
+{
+  std::string bytes = mixedFile();
+  const std::size_t blocks = bytes.find("\nBLOCKS\n");
+  ASSERT_NE(blocks, std::string::npos);
+  // The block TAG renamed: no record names the block now.
+  const std::size_t tag = bytes.find("\n  2\nTAG\n", blocks);
+  ASSERT_NE(tag, std::string::npos);
+  bytes.replace(tag, 9, "\n  2\nTAGX\n");
+  // Its line on a layer the tables lack.
+  const std::size_t layer = bytes.find("\nAcDbEntity\n  8\n0\n", tag);
+  ASSERT_LT(layer, bytes.find("\nENDBLK\n", tag));
+  bytes.replace(layer + 16, 1, "FROMBLOCK");
+  const std::size_t lineHandle = bytes.find("\nLINE\n  5\n", tag) + 10;
+  const std::string handle = bytes.substr(lineHandle, bytes.find('\n', lineHandle) - lineHandle);
+  // Deep among the entities: the same layer, references to the renamed block, the line's handle.
+  for (double share : {0.2, 0.7}) {
+    const std::size_t at = valueInEntities(bytes, "\n  8\nWALLS\n", share);
+    bytes.replace(at - 6, 5, "FROMBLOCK");
+    const std::size_t ref = bytes.find("\n  2\nTAG\n", valueInEntities(bytes, "\nAcDbBlockReference\n", share));
+    ASSERT_NE(ref, std::string::npos);
+    bytes.replace(ref, 9, "\n  2\nTAGX\n");
+  }
+  const std::size_t circle = valueInEntities(bytes, "\nCIRCLE\n  5\n", 0.5);
+  bytes.replace(circle, bytes.find('\n', circle) - circle, handle);
+  const Outcome serial = readOn(1, bytes, false);
+  ASSERT_EQ(serial.message, "");
+  EXPECT_NE(serial.written.find("\n  2\nFROMBLOCK\n"), std::string::npos);
+  EXPECT_NE(serial.written.find("\n  2\nTAGX\n"), std::string::npos);
+  expectSameOnThreads(bytes, "");
+  // The block's base point does not read: the same message, and recovered, the same left out.
+  std::string damaged = bytes;
+  const std::size_t base = damaged.find("\n 10\n", damaged.find("\n  2\nTAGX\n", blocks)) + 5;
+  damaged.replace(base, damaged.find('\n', base) - base, "1.5x");
+  const Outcome broken = readOn(1, damaged, false);
+  EXPECT_NE(broken.message.find("1.5x"), std::string::npos) << broken.message;
+  expectSameOnThreads(damaged, broken.message.c_str());
+}
+
 // Deep among the entities read ahead: a paragraph text and a dimension name styles the tables
 // lack, and the end of a reference's attributes gives a handle an object holds. Each is mended
 // and said as on one thread.
