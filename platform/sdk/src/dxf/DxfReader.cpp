@@ -584,6 +584,20 @@ private:
   void readHeader(std::size_t& i);
   void readClasses(std::size_t& i);
   void readTables(std::size_t& i);
+  static constexpr std::size_t kRecordsAhead = 2048; // records of a table read on threads, at least
+  // A table record made and read off the reader's thread, with what its filer kept for the reader.
+  struct RecordAhead
+  {
+    OdDbSymbolTableRecordPtr rec; // null: the reader reads it itself
+    std::vector<std::pair<int, OdString>> named;
+    OdDbKeptGroups unread;
+    OdString renamedFrom;
+  };
+  // The records of a large table from i on (a block record for each dimension's picture), made
+  // and read on several threads; empty where the table is small. The reader takes them in order
+  // and does all else as ever; one that fails, notes a mend or asks for another table's record
+  // stays null, and the reader reads it again and says what it always says.
+  std::vector<RecordAhead> readRecordsAhead(TableKind kind, std::size_t i, std::vector<std::size_t>& starts);
   // A negative count of a kept entity is named and replaced by the number of what it counts.
   void mendNegativeCounts(OdDbObject* obj, std::size_t i);
   // A style a kept entity names by name that the drawing lacks is left out, and said: the entity
@@ -1921,18 +1935,26 @@ void DxfLoader::readTables(std::size_t& i)
     readObject(table, i + 2, end);
     m_tables[tk] = add(table, h, 0);
     i = end;
+    std::vector<std::size_t> starts;
+    std::vector<RecordAhead> ahead = readRecordsAhead(tk, i, starts);
+    std::size_t next = 0; // of starts
     while (i < size() && !isZero(i, "ENDTAB")) {
       if (at(i).code != 0 || isZero(i, "ENDSEC") || isZero(i, "EOF") || isZero(i, "TABLE"))
         failAtGroup(i, OdString(L"the table ") + OdString(std::string(tableName)) + L" ends without ENDTAB");
       const std::size_t recEnd = objectEnd(i);
+      while (next < starts.size() && starts[next] < i)
+        ++next;
+      RecordAhead* ready = next < starts.size() && starts[next] == i && ahead[next].rec ? &ahead[next] : nullptr;
       attempt([&] {
-        OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
+        OdDbSymbolTableRecordPtr rec =
+          ready ? ready->rec : OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
         const OdUInt64 rh = handleOf(i + 1, recEnd);
-        readObject(rec, i + 1, recEnd);
-        std::vector<std::pair<int, OdString>> named = m_filer.takeNamedReferences();
+        if (!ready)
+          readObject(rec, i + 1, recEnd);
+        std::vector<std::pair<int, OdString>> named = ready ? std::move(ready->named) : m_filer.takeNamedReferences();
         if (!named.empty())
           m_namedRefs.push_back(NamedReferences{rec, m_s.where(at(i)), std::move(named)});
-        OdDbKeptGroups unread = m_filer.takeUnread();
+        OdDbKeptGroups unread = ready ? std::move(ready->unread) : m_filer.takeUnread();
         // The record's handle is read already and its writer writes it: a handle group among the
         // kept ones would be written after it in one save and passed over as that one in the next.
         // Of a dimension style the handle is 105 (its 5 is the arrow block's name).
@@ -1977,7 +1999,7 @@ void DxfLoader::readTables(std::size_t& i)
           rec->setName(generatedBlockName(i));
         if (rec->getName().isEmpty() && !(shapeStyle && shapeStyle->isShapeFile()))
           failAtGroup(i, L"a table record without a name (group 2)");
-        OdString given = m_filer.takeRenamedFrom();
+        OdString given = ready ? ready->renamedFrom : m_filer.takeRenamedFrom();
         // A name an earlier record of the table holds: the table takes each name once, and a
         // save would write two records that the next read tells apart otherwise.
         const bool taken = given.isEmpty() && m_names[tk].count(upper(rec->getName()));
@@ -2009,6 +2031,68 @@ void DxfLoader::readTables(std::size_t& i)
       failAtGroup(size() - 1, L"the file ends inside a table");
     i = objectEnd(i);
   }
+}
+
+std::vector<DxfLoader::RecordAhead> DxfLoader::readRecordsAhead(TableKind kind, std::size_t i,
+                                                                std::vector<std::size_t>& starts)
+{
+  std::vector<RecordAhead> ahead;
+  const unsigned threads = readThreads();
+  // Block records read nothing but their own groups; records of other tables name other tables'.
+  if (kind != kBlockRecordTable || threads < 2 || m_s.binary)
+    return ahead;
+  for (std::size_t j = i; j < size() && at(j).code == 0 && !isZero(j, "ENDTAB") && !isZero(j, "ENDSEC") &&
+                          !isZero(j, "EOF") && !isZero(j, "TABLE");
+       j = objectEnd(j))
+    starts.push_back(j);
+  if (starts.size() < kRecordsAhead) {
+    starts.clear();
+    return ahead;
+  }
+  ahead.resize(starts.size());
+  // Any record asked for by name leaves the record to the reader, which makes what is missing.
+  struct Refuse : ReadContext
+  {
+    bool asked = false;
+    OdDbObjectId recordId(TableKind, const OdString&) override
+    {
+      asked = true;
+      return OdDbObjectId();
+    }
+  };
+  const std::size_t pieces = std::min<std::size_t>(threads, starts.size() / (kRecordsAhead / 4));
+  std::vector<std::uint64_t> tops(pieces, 0);
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    InFiler filer;
+    Refuse refuse;
+    filer.setDatabase(m_db);
+    filer.setVersion(m_version, m_codePage);
+    filer.setContext(&refuse);
+    filer.setQuiet(true);
+    const std::size_t n = starts.size();
+    for (std::size_t r = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); r < e; ++r) {
+      const std::size_t j = starts[r];
+      try {
+        OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[kind].recordClass()->create());
+        filer.set(&m_s, j + 1, objectEnd(j));
+        refuse.asked = false;
+        if (rec->dxfIn(&filer) != eOk || refuse.asked)
+          continue;
+        RecordAhead& out = ahead[r];
+        out.named = filer.takeNamedReferences();
+        out.unread = filer.takeUnread();
+        out.renamedFrom = filer.takeRenamedFrom();
+        out.rec = std::move(rec);
+      } catch (...) {
+        // The reader reads it again, and says what is wrong.
+      }
+    }
+    tops[k] = filer.referencedTop();
+  });
+  // The handles they name: fresh handles are made above them too.
+  for (std::uint64_t top : tops)
+    m_keptTop = std::max<OdUInt64>(m_keptTop, top);
+  return ahead;
 }
 
 void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName)

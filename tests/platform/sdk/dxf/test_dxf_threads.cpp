@@ -496,6 +496,57 @@ TEST_F(DxfThreadsTest, ManyBlocksReadOnThreadsAsOnOne)
   EXPECT_NE(readOn(8, damaged, false).message, "");
 }
 
+// A drawing of thousands of blocks reads its block records on threads: deep among them, a name an
+// earlier record holds, one no record may take, a second handle and a flag that does not read come
+// out with the same drawing, the same repairs and the same message as on one thread.
+TEST_F(DxfThreadsTest, ManyBlockRecordsReadOnThreadsAsOnOne)
+{
+  const std::string good = [] {
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    for (int b = 0; b < 3000; ++b) {
+      OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+      btr->setName(OdString(L"B") + OdString(std::to_string(b).c_str()));
+      const OdDbObjectId id = table->add(btr);
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setEndPoint(OdGePoint3d(b, 1, 0));
+      append(db, id, line, OdDbObjectId());
+    }
+    return writeDxf(db, OdDb::kDHL_1032);
+  }();
+  const Outcome serial = readOn(1, good, false);
+  ASSERT_EQ(serial.message, "");
+  EXPECT_TRUE(serial.written == good);
+  expectSameOnThreads(good, "");
+  // The name group of block record n, in the table (it comes before the blocks).
+  auto name = [](const std::string& bytes, int n) {
+    const std::string group = "\n  2\nB" + std::to_string(n) + "\n";
+    const std::size_t at = bytes.find(group);
+    EXPECT_LT(at, bytes.find("\nBLOCKS\n"));
+    return at + 5;
+  };
+  std::string mended = good;
+  mended.replace(name(mended, 2500), 5, "B100");
+  mended.replace(name(mended, 2700), 5, "B<2>");
+  mended.insert(name(mended, 2900) + 6, "  5\nABC\n");
+  const Outcome repaired = readOn(1, mended, false);
+  ASSERT_EQ(repaired.message, "");
+  auto said = [&](const std::string& text) {
+    return std::any_of(repaired.repairs.begin(), repaired.repairs.end(),
+                       [&](const std::string& r) { return r.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(said("\"B100\" is an earlier record's"));
+  EXPECT_TRUE(said("\"B<2>\" is not allowed"));
+  EXPECT_TRUE(said("holds a second handle (group 5) \"ABC\""));
+  expectSameOnThreads(mended, "");
+  std::string damaged = mended;
+  const std::size_t flag = damaged.find("\n 70\n", name(damaged, 2800)) + 5;
+  damaged.replace(flag, damaged.find('\n', flag) - flag, "x");
+  const Outcome broken = readOn(1, damaged, false);
+  EXPECT_NE(broken.message.find("group 70"), std::string::npos) << broken.message;
+  expectSameOnThreads(damaged, broken.message.c_str());
+}
+
 // The entities of the ENTITIES section are read ahead while the reader is still in the blocks:
 // what the blocks add to the tables, a layer the tables lack that a block's entity names first and
 // a block that no record names, which references among the entities name, and a handle a block's
