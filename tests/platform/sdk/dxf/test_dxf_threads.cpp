@@ -212,6 +212,23 @@ protected:
       }
     }
   }
+
+  // Whether a repair of the read holds the text.
+  static bool said(const Outcome& out, const std::string& text)
+  {
+    return std::any_of(out.repairs.begin(), out.repairs.end(),
+                       [&](const std::string& r) { return r.find(text) != std::string::npos; });
+  }
+
+  // The value at "at" up to its line's end replaced: the strict read fails with words that hold
+  // "said", on one thread as on several, and recovery mends the same.
+  static void expectDamageSameOnThreads(std::string bytes, std::size_t at, const char* value, const char* said)
+  {
+    bytes.replace(at, bytes.find('\n', at) - at, value);
+    const Outcome broken = readOn(1, bytes, false);
+    EXPECT_NE(broken.message.find(said), std::string::npos) << broken.message;
+    expectSameOnThreads(bytes, broken.message.c_str());
+  }
 };
 
 TEST_F(DxfThreadsTest, ALargeDrawingReadsOnThreadsAsOnOne)
@@ -531,20 +548,11 @@ TEST_F(DxfThreadsTest, ManyBlockRecordsReadOnThreadsAsOnOne)
   mended.insert(name(mended, 2900) + 6, "  5\nABC\n");
   const Outcome repaired = readOn(1, mended, false);
   ASSERT_EQ(repaired.message, "");
-  auto said = [&](const std::string& text) {
-    return std::any_of(repaired.repairs.begin(), repaired.repairs.end(),
-                       [&](const std::string& r) { return r.find(text) != std::string::npos; });
-  };
-  EXPECT_TRUE(said("\"B100\" is an earlier record's"));
-  EXPECT_TRUE(said("\"B<2>\" is not allowed"));
-  EXPECT_TRUE(said("holds a second handle (group 5) \"ABC\""));
+  EXPECT_TRUE(said(repaired, "\"B100\" is an earlier record's"));
+  EXPECT_TRUE(said(repaired, "\"B<2>\" is not allowed"));
+  EXPECT_TRUE(said(repaired, "holds a second handle (group 5) \"ABC\""));
   expectSameOnThreads(mended, "");
-  std::string damaged = mended;
-  const std::size_t flag = damaged.find("\n 70\n", name(damaged, 2800)) + 5;
-  damaged.replace(flag, damaged.find('\n', flag) - flag, "x");
-  const Outcome broken = readOn(1, damaged, false);
-  EXPECT_NE(broken.message.find("group 70"), std::string::npos) << broken.message;
-  expectSameOnThreads(damaged, broken.message.c_str());
+  expectDamageSameOnThreads(mended, mended.find("\n 70\n", name(mended, 2800)) + 5, "x", "group 70");
 }
 
 // The entities of the ENTITIES section are read ahead while the reader is still in the blocks:
@@ -582,12 +590,7 @@ TEST_F(DxfThreadsTest, EntitiesReadAheadOfTheBlocksComeOutAsAfterThem)
   EXPECT_NE(serial.written.find("\n  2\nTAGX\n"), std::string::npos);
   expectSameOnThreads(bytes, "");
   // The block's base point does not read: the same message, and recovered, the same left out.
-  std::string damaged = bytes;
-  const std::size_t base = damaged.find("\n 10\n", damaged.find("\n  2\nTAGX\n", blocks)) + 5;
-  damaged.replace(base, damaged.find('\n', base) - base, "1.5x");
-  const Outcome broken = readOn(1, damaged, false);
-  EXPECT_NE(broken.message.find("1.5x"), std::string::npos) << broken.message;
-  expectSameOnThreads(damaged, broken.message.c_str());
+  expectDamageSameOnThreads(bytes, bytes.find("\n 10\n", bytes.find("\n  2\nTAGX\n", blocks)) + 5, "1.5x", "1.5x");
 }
 
 // Deep among the entities read ahead: a paragraph text and a dimension name styles the tables
@@ -608,12 +611,8 @@ TEST_F(DxfThreadsTest, KeptEntitiesAndAttributeEndsReadAheadAreMendedAsOnOne)
   bytes.replace(seqEnd, bytes.find('\n', seqEnd) - seqEnd, "1");
   const Outcome serial = readOn(1, bytes, false);
   ASSERT_EQ(serial.message, "");
-  auto said = [&](const std::string& text) {
-    return std::any_of(serial.repairs.begin(), serial.repairs.end(),
-                       [&](const std::string& r) { return r.find(text) != std::string::npos; });
-  };
-  EXPECT_TRUE(said("names the text style \"NoSuchStyle\""));
-  EXPECT_TRUE(said("names the dimension style \"NoSuchDims\""));
+  EXPECT_TRUE(said(serial, "names the text style \"NoSuchStyle\""));
+  EXPECT_TRUE(said(serial, "names the dimension style \"NoSuchDims\""));
   expectSameOnThreads(bytes, "");
 }
 
