@@ -1037,8 +1037,7 @@ public:
       m_stop = true;
     }
     m_wake.notify_all();
-    for (std::thread& t : m_threads)
-      t.join();
+    m_workers.reset();
     // The handles the entities read ahead name: fresh handles are made above them too.
     m_loader.m_keptTop = std::max<OdUInt64>(m_loader.m_keptTop, std::max(m_referencedTop, m_own->referencedTop()));
   }
@@ -1095,7 +1094,7 @@ public:
     m_textTo.store(textTo, std::memory_order_relaxed);
     m_groupsTo.store(groupsTo, std::memory_order_release);
     // No worker comes back for it, or none has for long (a busy machine): the reader gives it.
-    if (m_threads.empty() || m_allTaken.load(std::memory_order_acquire) ||
+    if (!m_workers->threads() || m_allTaken.load(std::memory_order_acquire) ||
         textTo - m_givenTo.load(std::memory_order_relaxed) > kGiveBackStep)
       givePagesBack();
   }
@@ -1282,15 +1281,9 @@ private:
     m_bytesEach = 4 * text / threads;
     m_own.reset(new Worker(*this));
     m_ahead = threads + 2;
-    m_threads.reserve(threads - 1);
-    // The reader's thread reads too, when it reaches a stretch no worker has taken.
-    for (unsigned t = 1; t < threads; ++t) {
-      try {
-        m_threads.emplace_back([this] { work(); });
-      } catch (const std::system_error&) {
-        break; // no more threads to be had: the reader reads what no worker takes
-      }
-    }
+    // The reader's thread reads too, when it reaches a stretch no worker has taken. The workers
+    // are the kept threads: those of the blocks' read ahead go on to the ENTITIES section's.
+    m_workers.reset(new OdThreadsAhead(threads - 1, [this](std::size_t) { work(); }));
   }
 
   // A thread's first allocations come from a heap of its own that the C library grows a page at
@@ -1344,6 +1337,9 @@ private:
         if (m_stop || m_next >= m_count) {
           m_allTaken.store(true, std::memory_order_release);
           m_referencedTop = std::max<std::uint64_t>(m_referencedTop, worker.referencedTop());
+          // The others waiting go too: their threads are free for other work.
+          if (m_waiting)
+            m_wake.notify_all();
           return;
         }
         k = m_next++;
@@ -1447,13 +1443,13 @@ private:
   std::size_t m_taken = 0;           // stretches the reader is past
   unsigned m_waiting = 0;            // workers waiting for a stretch
   bool m_stop = false;
-  std::vector<std::thread> m_threads;
   // What the reader is done with (giveBack).
   std::atomic<std::size_t> m_textFrom{0}, m_groupsFrom{0}, m_textTo{0}, m_groupsTo{0};
   std::atomic<std::size_t> m_givenTo{0}; // the text given back, up to
   std::atomic<bool> m_allTaken{false};   // no stretch is left for a worker to take
   std::uint64_t m_referencedTop = 0;     // above every handle the workers' entities name (m_mutex)
   std::mutex m_giving;
+  std::unique_ptr<OdThreadsAhead> m_workers; // last: they use all above
 };
 
 void oddbSetDxfReadThreads(unsigned threads) { g_readThreads.store(std::min(threads, 64u)); }
