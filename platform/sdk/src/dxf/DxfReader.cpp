@@ -3532,10 +3532,17 @@ void DxfLoader::commit()
     for (OdUInt64 h : m_records[k])
       records.append(idOf(h));
   }
-  for (const auto& entry : m_blocks) {
-    OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_d->objectAt(OdDbHandle(entry.first)));
+  // The blocks' lists in file order, as their records and lists were made: the map's order
+  // would take each from another place in memory.
+  std::vector<OdUInt64> blockHandles(m_blockEntities.size(), 0);
+  for (const auto& entry : m_blocks)
+    blockHandles[entry.second] = entry.first;
+  for (std::size_t b = 0; b < blockHandles.size(); ++b) {
+    if (!blockHandles[b])
+      continue;
+    OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_d->objectAt(OdDbHandle(blockHandles[b])));
     OdDbObjectIdArray& entities = OdDbDxfLoader::entities(btr);
-    const std::vector<OdUInt64>& handles = m_blockEntities[entry.second];
+    const std::vector<OdUInt64>& handles = m_blockEntities[b];
     entities.clear();
     entities.setPhysicalLength(static_cast<OdDbObjectIdArray::size_type>(handles.size()));
     // A large space's list is filled on several threads, its pages first touched on them too.
@@ -3554,7 +3561,7 @@ void DxfLoader::commit()
     entities.resize(static_cast<OdDbObjectIdArray::size_type>(handles.size()));
     OdDbObjectId* const ids = entities.asArrayPtr();
     onParts([&](std::size_t j) { ids[j] = idOf(handles[j]); });
-    std::vector<OdUInt64>().swap(m_blockEntities[entry.second]); // not needed again
+    std::vector<OdUInt64>().swap(m_blockEntities[b]); // not needed again
   }
   m_d->m_blockTable = idOf(m_tables[kBlockRecordTable]);
   m_d->m_layerTable = idOf(m_tables[kLayerTable]);
