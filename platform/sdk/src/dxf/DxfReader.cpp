@@ -336,6 +336,56 @@ struct OdDbEntityReading
 
 namespace
 {
+// The names of a table's records (upper case) and their handles. Those it held when its entities
+// began to be read ahead stand apart, shared with the threads that read them, and what is added
+// later is kept beside them: a large table (a block for each dimension) is not copied for each
+// read ahead.
+class TableNames
+{
+public:
+  using Map = std::unordered_map<std::wstring, OdUInt64>;
+  // The handle the name has, or null.
+  const OdUInt64* find(const std::wstring& name) const
+  {
+    auto it = m_added.find(name);
+    if (it != m_added.end())
+      return &it->second;
+    if (m_held) {
+      auto held = m_held->find(name);
+      if (held != m_held->end())
+        return &held->second;
+    }
+    return nullptr;
+  }
+  bool count(const std::wstring& name) const { return find(name) != nullptr; }
+  // A name already held keeps its handle.
+  void emplace(std::wstring name, OdUInt64 handle)
+  {
+    if (!m_held || !m_held->count(name))
+      m_added.emplace(std::move(name), handle);
+  }
+  // All the names, as they stand now, for threads to look up while more may be added here.
+  std::shared_ptr<const Map> share()
+  {
+    if (!m_added.empty()) {
+      auto all = m_held ? std::make_shared<Map>(*m_held) : std::make_shared<Map>();
+      if (all->empty())
+        all->swap(m_added);
+      else
+        all->insert(m_added.begin(), m_added.end());
+      Map().swap(m_added);
+      m_held = std::move(all);
+    } else if (!m_held) {
+      m_held = std::make_shared<Map>();
+    }
+    return m_held;
+  }
+
+private:
+  std::shared_ptr<const Map> m_held;
+  Map m_added;
+};
+
 class DxfLoader : public ReadContext
 {
 public:
@@ -526,6 +576,15 @@ private:
   OdDbObjectPtr makeObject(std::string_view name);
   // The entities of the ENTITIES section made and read ahead on other threads, when it is large.
   std::unique_ptr<PreRead> m_preRead;
+  // Those of the ENTITIES section, read ahead while the reader is still in the BLOCKS section
+  // (only the tables' names go into reading them): taken by the ENTITIES section where it starts
+  // at the same group.
+  std::unique_ptr<PreRead> m_entitiesAhead;
+  // The group the ENTITIES section's entities start at where it follows the BLOCKS section ending
+  // at or after i, as the file's split noted, and the 0 groups up to its end; 0 when it does not
+  // or nothing was noted.
+  std::pair<std::size_t, std::size_t> entitiesAfter(std::size_t i) const;
+  std::size_t m_objsToCome = 0; // objects room is made for beyond a read ahead's own
   OdUInt64 rawOwner(const OdDbRawDxfGroups& groups) const;
 
   void scanHandles();
@@ -534,6 +593,20 @@ private:
   void readHeader(std::size_t& i);
   void readClasses(std::size_t& i);
   void readTables(std::size_t& i);
+  static constexpr std::size_t kRecordsAhead = 2048; // records of a table read on threads, at least
+  // A table record made and read off the reader's thread, with what its filer kept for the reader.
+  struct RecordAhead
+  {
+    OdDbSymbolTableRecordPtr rec; // null: the reader reads it itself
+    std::vector<std::pair<int, OdString>> named;
+    OdDbKeptGroups unread;
+    OdString renamedFrom;
+  };
+  // The records of a large table from i on (a block record for each dimension's picture), made
+  // and read on several threads; empty where the table is small. The reader takes them in order
+  // and does all else as ever; one that fails, notes a mend or asks for another table's record
+  // stays null, and the reader reads it again and says what it always says.
+  std::vector<RecordAhead> readRecordsAhead(TableKind kind, std::size_t i, std::vector<std::size_t>& starts);
   // A negative count of a kept entity is named and replaced by the number of what it counts.
   void mendNegativeCounts(OdDbObject* obj, std::size_t i);
   // A style a kept entity names by name that the drawing lacks is left out, and said: the entity
@@ -739,7 +812,7 @@ private:
   }
   OdUInt64 m_tables[kTableCount] = {};
   std::vector<OdUInt64> m_records[kTableCount];
-  std::unordered_map<std::wstring, OdUInt64> m_names[kTableCount];
+  TableNames m_names[kTableCount];
   std::unordered_map<OdUInt64, std::size_t> m_blocks;       // block record handle to m_blockEntities
   std::unordered_map<OdUInt64, std::size_t> m_blockRecords; // block record handle to m_objs
   std::set<std::wstring> m_generatedBlockNames; // upper case, of block records read without a name
@@ -952,12 +1025,19 @@ public:
     if (entities < kThreshold)
       return nullptr;
     cuts.push_back(j);
-    loader.m_objs.reserve(loader.m_objs.size() + entities + entities / 8);
+    loader.m_objs.reserve(loader.m_objs.size() + entities + entities / 8 + loader.m_objsToCome);
     // Most go to model space.
     if (OdUInt64 model = loader.recordId(kBlockRecordTable, L"*Model_Space").getHandle().value())
       loader.entitiesOf(model).reserve(entities);
-    return std::unique_ptr<PreRead>(new PreRead(loader, std::move(cuts), threads));
+    std::unique_ptr<PreRead> made(new PreRead(loader, std::move(cuts), threads));
+    made->m_from = i;
+    return made;
   }
+
+  // The group the read ahead was started at.
+  std::size_t from() const { return m_from; }
+  // Whether every stretch is taken: its workers are done or nearly.
+  bool allTaken() const { return m_allTaken.load(std::memory_order_acquire); }
 
   ~PreRead()
   {
@@ -966,8 +1046,7 @@ public:
       m_stop = true;
     }
     m_wake.notify_all();
-    for (std::thread& t : m_threads)
-      t.join();
+    m_workers.reset();
     // The handles the entities read ahead name: fresh handles are made above them too.
     m_loader.m_keptTop = std::max<OdUInt64>(m_loader.m_keptTop, std::max(m_referencedTop, m_own->referencedTop()));
   }
@@ -1024,7 +1103,7 @@ public:
     m_textTo.store(textTo, std::memory_order_relaxed);
     m_groupsTo.store(groupsTo, std::memory_order_release);
     // No worker comes back for it, or none has for long (a busy machine): the reader gives it.
-    if (m_threads.empty() || m_allTaken.load(std::memory_order_acquire) ||
+    if (!m_workers->threads() || m_allTaken.load(std::memory_order_acquire) ||
         textTo - m_givenTo.load(std::memory_order_relaxed) > kGiveBackStep)
       givePagesBack();
   }
@@ -1051,7 +1130,9 @@ private:
     Ready* items = nullptr; // the stretch's entries, once any is published
   };
   // What one thread needs of its own to read: a filer and the names of the tables as they stood
-  // when the section began (nothing adds to them in it but the records the reader makes).
+  // when the read ahead began (nothing adds to them since but the records the reader makes, and
+  // where the ENTITIES section is read ahead from the BLOCKS section on, the blocks no record
+  // names, whose references the reader finds once all blocks are in).
   class Worker : public ReadContext
   {
   public:
@@ -1071,9 +1152,9 @@ private:
       for (const Hit& hit : m_last[table])
         if ((hit.handle || hit.missing) && hit.name == name)
           return found(table, hit.handle, hit.missing);
-      auto it = m_owner.m_names[table].find(upper(name));
+      auto it = m_owner.m_names[table]->find(upper(name));
       MissingName* missing = nullptr;
-      if (it == m_owner.m_names[table].end()) {
+      if (it == m_owner.m_names[table]->end()) {
         if (!made || !DxfLoader::mayMake(table, name))
           return found(table, 0, nullptr);
         // The reader makes it, in file order, when it takes the entity: read here as for any name.
@@ -1202,22 +1283,16 @@ private:
     if (m_count)
       m_at = Place(m_stretches[0]);
     for (int t = 0; t < kTableCount; ++t)
-      m_names[t] = loader.m_names[t];
+      m_names[t] = loader.m_names[t].share();
     // Objects take about twice the text they are read from, and a thread may read twice its share.
     const std::size_t text = loader.at(cuts.back() < loader.size() ? cuts.back() : loader.size() - 1).off -
                              loader.at(cuts.front()).off;
     m_bytesEach = 4 * text / threads;
     m_own.reset(new Worker(*this));
     m_ahead = threads + 2;
-    m_threads.reserve(threads - 1);
-    // The reader's thread reads too, when it reaches a stretch no worker has taken.
-    for (unsigned t = 1; t < threads; ++t) {
-      try {
-        m_threads.emplace_back([this] { work(); });
-      } catch (const std::system_error&) {
-        break; // no more threads to be had: the reader reads what no worker takes
-      }
-    }
+    // The reader's thread reads too, when it reaches a stretch no worker has taken. The workers
+    // are the kept threads: those of the blocks' read ahead go on to the ENTITIES section's.
+    m_workers.reset(new OdThreadsAhead(threads - 1, [this](std::size_t) { work(); }));
   }
 
   // A thread's first allocations come from a heap of its own that the C library grows a page at
@@ -1271,6 +1346,9 @@ private:
         if (m_stop || m_next >= m_count) {
           m_allTaken.store(true, std::memory_order_release);
           m_referencedTop = std::max<std::uint64_t>(m_referencedTop, worker.referencedTop());
+          // The others waiting go too: their threads are free for other work.
+          if (m_waiting)
+            m_wake.notify_all();
           return;
         }
         k = m_next++;
@@ -1354,6 +1432,7 @@ private:
   }
 
   DxfLoader& m_loader;
+  std::size_t m_from = 0; // the group it started at
   // Entries never move once made, so a worker's pointer stays good while others are added.
   std::deque<MissingName> m_missing;
   std::unordered_map<std::wstring, MissingName*> m_missingByName[kTableCount];
@@ -1362,7 +1441,7 @@ private:
   std::size_t m_ahead = 0;     // stretches the workers may read ahead of the reader
   const std::size_t m_count;
   std::unique_ptr<Stretch[]> m_stretches;
-  std::unordered_map<std::wstring, OdUInt64> m_names[kTableCount];
+  std::shared_ptr<const TableNames::Map> m_names[kTableCount];
   std::unique_ptr<Worker> m_own;
   std::size_t m_current = 0; // the stretch the reader is in
   Place m_at;                // and its place in it
@@ -1373,13 +1452,13 @@ private:
   std::size_t m_taken = 0;           // stretches the reader is past
   unsigned m_waiting = 0;            // workers waiting for a stretch
   bool m_stop = false;
-  std::vector<std::thread> m_threads;
   // What the reader is done with (giveBack).
   std::atomic<std::size_t> m_textFrom{0}, m_groupsFrom{0}, m_textTo{0}, m_groupsTo{0};
   std::atomic<std::size_t> m_givenTo{0}; // the text given back, up to
   std::atomic<bool> m_allTaken{false};   // no stretch is left for a worker to take
   std::uint64_t m_referencedTop = 0;     // above every handle the workers' entities name (m_mutex)
   std::mutex m_giving;
+  std::unique_ptr<OdThreadsAhead> m_workers; // last: they use all above
 };
 
 void oddbSetDxfReadThreads(unsigned threads) { g_readThreads.store(std::min(threads, 64u)); }
@@ -1581,9 +1660,8 @@ OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
     hit.handle = handle;
     return idOf(handle);
   };
-  auto it = m_names[table].find(upper(name));
-  if (it != m_names[table].end())
-    return remember(it->second);
+  if (const OdUInt64* found = m_names[table].find(upper(name)))
+    return remember(*found);
   if (!makesMissing(table) || !mayMake(table, name))
     return OdDbObjectId();
   // Entities may name layers and linetypes the tables do not list: the record is made, as other
@@ -1862,18 +1940,26 @@ void DxfLoader::readTables(std::size_t& i)
     readObject(table, i + 2, end);
     m_tables[tk] = add(table, h, 0);
     i = end;
+    std::vector<std::size_t> starts;
+    std::vector<RecordAhead> ahead = readRecordsAhead(tk, i, starts);
+    std::size_t next = 0; // of starts
     while (i < size() && !isZero(i, "ENDTAB")) {
       if (at(i).code != 0 || isZero(i, "ENDSEC") || isZero(i, "EOF") || isZero(i, "TABLE"))
         failAtGroup(i, OdString(L"the table ") + OdString(std::string(tableName)) + L" ends without ENDTAB");
       const std::size_t recEnd = objectEnd(i);
+      while (next < starts.size() && starts[next] < i)
+        ++next;
+      RecordAhead* ready = next < starts.size() && starts[next] == i && ahead[next].rec ? &ahead[next] : nullptr;
       attempt([&] {
-        OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
+        OdDbSymbolTableRecordPtr rec =
+          ready ? ready->rec : OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
         const OdUInt64 rh = handleOf(i + 1, recEnd);
-        readObject(rec, i + 1, recEnd);
-        std::vector<std::pair<int, OdString>> named = m_filer.takeNamedReferences();
+        if (!ready)
+          readObject(rec, i + 1, recEnd);
+        std::vector<std::pair<int, OdString>> named = ready ? std::move(ready->named) : m_filer.takeNamedReferences();
         if (!named.empty())
           m_namedRefs.push_back(NamedReferences{rec, m_s.where(at(i)), std::move(named)});
-        OdDbKeptGroups unread = m_filer.takeUnread();
+        OdDbKeptGroups unread = ready ? std::move(ready->unread) : m_filer.takeUnread();
         // The record's handle is read already and its writer writes it: a handle group among the
         // kept ones would be written after it in one save and passed over as that one in the next.
         // Of a dimension style the handle is 105 (its 5 is the arrow block's name).
@@ -1918,7 +2004,7 @@ void DxfLoader::readTables(std::size_t& i)
           rec->setName(generatedBlockName(i));
         if (rec->getName().isEmpty() && !(shapeStyle && shapeStyle->isShapeFile()))
           failAtGroup(i, L"a table record without a name (group 2)");
-        OdString given = m_filer.takeRenamedFrom();
+        OdString given = ready ? ready->renamedFrom : m_filer.takeRenamedFrom();
         // A name an earlier record of the table holds: the table takes each name once, and a
         // save would write two records that the next read tells apart otherwise.
         const bool taken = given.isEmpty() && m_names[tk].count(upper(rec->getName()));
@@ -1952,6 +2038,68 @@ void DxfLoader::readTables(std::size_t& i)
   }
 }
 
+std::vector<DxfLoader::RecordAhead> DxfLoader::readRecordsAhead(TableKind kind, std::size_t i,
+                                                                std::vector<std::size_t>& starts)
+{
+  std::vector<RecordAhead> ahead;
+  const unsigned threads = readThreads();
+  // Block records read nothing but their own groups; records of other tables name other tables'.
+  if (kind != kBlockRecordTable || threads < 2 || m_s.binary)
+    return ahead;
+  for (std::size_t j = i; j < size() && at(j).code == 0 && !isZero(j, "ENDTAB") && !isZero(j, "ENDSEC") &&
+                          !isZero(j, "EOF") && !isZero(j, "TABLE");
+       j = objectEnd(j))
+    starts.push_back(j);
+  if (starts.size() < kRecordsAhead) {
+    starts.clear();
+    return ahead;
+  }
+  ahead.resize(starts.size());
+  // Any record asked for by name leaves the record to the reader, which makes what is missing.
+  struct Refuse : ReadContext
+  {
+    bool asked = false;
+    OdDbObjectId recordId(TableKind, const OdString&) override
+    {
+      asked = true;
+      return OdDbObjectId();
+    }
+  };
+  const std::size_t pieces = std::min<std::size_t>(threads, starts.size() / (kRecordsAhead / 4));
+  std::vector<std::uint64_t> tops(pieces, 0);
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    InFiler filer;
+    Refuse refuse;
+    filer.setDatabase(m_db);
+    filer.setVersion(m_version, m_codePage);
+    filer.setContext(&refuse);
+    filer.setQuiet(true);
+    const std::size_t n = starts.size();
+    for (std::size_t r = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); r < e; ++r) {
+      const std::size_t j = starts[r];
+      try {
+        OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[kind].recordClass()->create());
+        filer.set(&m_s, j + 1, objectEnd(j));
+        refuse.asked = false;
+        if (rec->dxfIn(&filer) != eOk || refuse.asked)
+          continue;
+        RecordAhead& out = ahead[r];
+        out.named = filer.takeNamedReferences();
+        out.unread = filer.takeUnread();
+        out.renamedFrom = filer.takeRenamedFrom();
+        out.rec = std::move(rec);
+      } catch (...) {
+        // The reader reads it again, and says what is wrong.
+      }
+    }
+    tops[k] = filer.referencedTop();
+  });
+  // The handles they name: fresh handles are made above them too.
+  for (std::uint64_t top : tops)
+    m_keptTop = std::max<OdUInt64>(m_keptTop, top);
+  return ahead;
+}
+
 void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName)
 {
   m_polyline = 0;
@@ -1971,8 +2119,14 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
         preRead.reset();
     }
   } ahead{m_preRead, !block && !endName};
-  if (ahead.mine)
-    m_preRead = PreRead::start(*this, i);
+  if (ahead.mine) {
+    // Read ahead while the blocks were read, where the section starts where that read did.
+    if (m_entitiesAhead && m_entitiesAhead->from() == i)
+      m_preRead = std::move(m_entitiesAhead);
+    else
+      m_preRead = PreRead::start(*this, i);
+    m_entitiesAhead.reset();
+  }
   std::size_t sinceGiven = 0;
   while (i < size()) {
     // An entity read ahead has a name of an entity; other names are looked at here.
@@ -2153,11 +2307,11 @@ void DxfLoader::mendMLeaderTextStyle(OdDbRawDxfObject* raw, std::size_t i)
     const std::vector<OdUInt64>& styles = m_records[kStyleTable];
     if (InFiler::parseHex(std::string(trimmed(it->second)), h) && std::find(styles.begin(), styles.end(), h) != styles.end())
       return;
-    const auto standard = m_names[kStyleTable].find(L"STANDARD");
+    const OdUInt64* standard = m_names[kStyleTable].find(L"STANDARD");
     const OdString given = OdString(it->second.substr(0, 40));
-    if (standard != m_names[kStyleTable].end()) {
+    if (standard) {
       char hex[17];
-      std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(standard->second));
+      std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(*standard));
       it->second = hex;
       repair(m_s.where(at(i)) + L": the MLEADERSTYLE names the text style \"" + given +
              L"\", which the drawing lacks; it takes the standard text style");
@@ -2547,11 +2701,26 @@ void DxfLoader::readBlocks(std::size_t& i)
     std::unique_ptr<PreRead>& preRead;
     ~Ahead() { preRead.reset(); }
   } ahead{m_preRead};
-  if (m_version > OdDb::kDHL_1009)
+  // The ENTITIES section's entities name nothing the blocks add but layers and linetypes the
+  // tables lack (the reader makes those as it takes each entity, in file order) and blocks that
+  // no record names (a reference to one is found once all blocks are in): their workers start
+  // once the blocks' workers have taken all there is, so that the first stretches are ready when
+  // the reader gets there.
+  std::size_t entities = 0;
+  if (m_version > OdDb::kDHL_1009) {
+    const auto after = entitiesAfter(i);
+    entities = after.first;
+    m_objsToCome = after.second + after.second / 8;
     m_preRead = PreRead::start(*this, i);
+    m_objsToCome = 0;
+  }
   while (i < size() && !isZero(i, "ENDSEC")) {
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the BLOCKS section ends without ENDSEC");
+    if (entities && (!m_preRead || m_preRead->allTaken())) {
+      m_entitiesAhead = PreRead::start(*this, entities);
+      entities = 0;
+    }
     const std::size_t start = i;
     if (attempt([&] { readBlock(i); }))
       continue;
@@ -2561,6 +2730,25 @@ void DxfLoader::readBlocks(std::size_t& i)
            !isZero(i, "SECTION"))
       i = objectEnd(i);
   }
+}
+
+std::pair<std::size_t, std::size_t> DxfLoader::entitiesAfter(std::size_t i) const
+{
+  const GroupIndex& index = m_s.index;
+  if (!index.valid)
+    return {0, 0};
+  // The BLOCKS section's ENDSEC, then the next section's start and end.
+  auto mark = std::lower_bound(index.sectionMarks.begin(), index.sectionMarks.end(), i);
+  if (mark == index.sectionMarks.end() || !isZero(*mark, "ENDSEC") || ++mark == index.sectionMarks.end())
+    return {0, 0};
+  const std::size_t section = *mark;
+  if (!isZero(section, "SECTION") || section + 2 >= size() || at(section + 1).code != 2 ||
+      trimmed(val(section + 1)) != "ENTITIES")
+    return {0, 0};
+  const std::size_t end = ++mark == index.sectionMarks.end() ? size() : *mark;
+  const auto first = std::lower_bound(index.zeros.begin(), index.zeros.end(), section + 2);
+  const auto last = std::lower_bound(first, index.zeros.end(), end);
+  return {section + 2, static_cast<std::size_t>(last - first)};
 }
 
 void DxfLoader::readBlock(std::size_t& i)
@@ -2810,8 +2998,13 @@ void DxfLoader::load(OdStreamBuf* stream)
   struct Forget
   {
     oddxf::Progress*& progress;
-    ~Forget() { progress = nullptr; }
-  } forget{m_progress};
+    std::unique_ptr<PreRead>& ahead;
+    ~Forget()
+    {
+      progress = nullptr;
+      ahead.reset(); // its workers read the groups: they end while those stand
+    }
+  } forget{m_progress, m_entitiesAhead};
 
   // Sections; the header comes first where there is one, so the version is known for the rest.
   std::size_t i = 0;
@@ -2943,12 +3136,12 @@ void DxfLoader::resolveNamedReferences()
         if (!names && InFiler::parseHex(name.toUtf8(), h) &&
             std::find(m_records[table].begin(), m_records[table].end(), h) != m_records[table].end())
           continue;
-        auto it = m_names[table].find(upper(name));
+        const OdUInt64* found = m_names[table].find(upper(name));
         // An arrow's name is its block's without the leading "_" (ARCHTICK, _ARCHTICK).
-        if (it == m_names[table].end() && table == kBlockRecordTable)
-          it = m_names[table].find(upper(OdString(L"_") + name));
-        if (it != m_names[table].end()) {
-          set(field, idOf(it->second));
+        if (!found && table == kBlockRecordTable)
+          found = m_names[table].find(upper(OdString(L"_") + name));
+        if (found) {
+          set(field, idOf(*found));
           continue;
         }
         set(field, OdDbObjectId());
@@ -3385,10 +3578,17 @@ void DxfLoader::commit()
     for (OdUInt64 h : m_records[k])
       records.append(idOf(h));
   }
-  for (const auto& entry : m_blocks) {
-    OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_d->objectAt(OdDbHandle(entry.first)));
+  // The blocks' lists in file order, as their records and lists were made: the map's order
+  // would take each from another place in memory.
+  std::vector<OdUInt64> blockHandles(m_blockEntities.size(), 0);
+  for (const auto& entry : m_blocks)
+    blockHandles[entry.second] = entry.first;
+  for (std::size_t b = 0; b < blockHandles.size(); ++b) {
+    if (!blockHandles[b])
+      continue;
+    OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_d->objectAt(OdDbHandle(blockHandles[b])));
     OdDbObjectIdArray& entities = OdDbDxfLoader::entities(btr);
-    const std::vector<OdUInt64>& handles = m_blockEntities[entry.second];
+    const std::vector<OdUInt64>& handles = m_blockEntities[b];
     entities.clear();
     entities.setPhysicalLength(static_cast<OdDbObjectIdArray::size_type>(handles.size()));
     // A large space's list is filled on several threads, its pages first touched on them too.
@@ -3407,7 +3607,7 @@ void DxfLoader::commit()
     entities.resize(static_cast<OdDbObjectIdArray::size_type>(handles.size()));
     OdDbObjectId* const ids = entities.asArrayPtr();
     onParts([&](std::size_t j) { ids[j] = idOf(handles[j]); });
-    std::vector<OdUInt64>().swap(m_blockEntities[entry.second]); // not needed again
+    std::vector<OdUInt64>().swap(m_blockEntities[b]); // not needed again
   }
   m_d->m_blockTable = idOf(m_tables[kBlockRecordTable]);
   m_d->m_layerTable = idOf(m_tables[kLayerTable]);

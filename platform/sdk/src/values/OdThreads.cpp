@@ -25,9 +25,16 @@ public:
     unsigned wanted = 0; // helpers the caller asked for
     unsigned joined = 0; // helpers that took it (under the lock)
     unsigned active = 0; // helpers still on it (under the lock)
+    bool once = false;   // each helper takes one index
 
     void work()
     {
+      if (once) {
+        const std::size_t k = next++;
+        if (k < count)
+          (*fn)(k);
+        return;
+      }
       for (std::size_t k; (k = next++) < count;)
         (*fn)(k);
     }
@@ -42,30 +49,40 @@ public:
   // Runs the job's indices on the caller's thread and up to helpers more.
   void run(Job& job, unsigned helpers)
   {
+    // Threads held by work begun ahead are not counted on: the step gets threads of its own.
+    post(job, helpers, true);
+    // The helpers are waited for even when fn throws here: they hold the job.
+    struct Wait
+    {
+      Pool& pool;
+      Job& job;
+      ~Wait() { pool.finish(job); }
+    } wait{*this, job};
+    job.work();
+  }
+
+  // Offers the job to helpers threads, started up to that many (beyond those busy: beyondBusy).
+  void post(Job& job, unsigned helpers, bool beyondBusy)
+  {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      grow(helpers);
+      grow(static_cast<unsigned>((beyondBusy ? m_busy : 0) + helpers));
       job.wanted = std::min<unsigned>(helpers, static_cast<unsigned>(m_threads.size()));
       if (job.wanted)
         m_jobs.push_back(&job);
     }
     if (job.wanted)
       m_wake.notify_all();
-    // The helpers are waited for even when fn throws here: they hold the job.
-    struct Wait
-    {
-      Pool& pool;
-      Job& job;
-      ~Wait()
-      {
-        std::unique_lock<std::mutex> lock(pool.m_mutex);
-        auto it = std::find(pool.m_jobs.begin(), pool.m_jobs.end(), &job);
-        if (it != pool.m_jobs.end())
-          pool.m_jobs.erase(it); // no helper takes it from here on
-        pool.m_done.wait(lock, [&] { return job.active == 0; });
-      }
-    } wait{*this, job};
-    job.work();
+  }
+
+  // No helper takes the job from here on; those on it are waited for.
+  void finish(Job& job)
+  {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto it = std::find(m_jobs.begin(), m_jobs.end(), &job);
+    if (it != m_jobs.end())
+      m_jobs.erase(it);
+    m_done.wait(lock, [&] { return job.active == 0; });
   }
 
 private:
@@ -90,9 +107,11 @@ private:
       if (++job->joined >= job->wanted)
         m_jobs.pop_front();
       ++job->active;
+      ++m_busy;
       lock.unlock();
       job->work();
       lock.lock();
+      --m_busy;
       if (--job->active == 0)
         m_done.notify_all();
     }
@@ -102,6 +121,7 @@ private:
   std::condition_variable m_wake, m_done;
   std::deque<Job*> m_jobs;
   std::vector<std::thread> m_threads;
+  std::size_t m_busy = 0; // threads on a job (under the lock)
 };
 } // namespace
 
@@ -118,3 +138,29 @@ void onThreads(std::size_t count, unsigned threads, const std::function<void(std
   job.count = count;
   Pool::instance().run(job, static_cast<unsigned>(n - 1));
 }
+
+struct OdThreadsAhead::Work
+{
+  std::function<void(std::size_t)> fn;
+  Pool::Job job;
+};
+
+OdThreadsAhead::OdThreadsAhead(unsigned n, std::function<void(std::size_t)> fn) : m_work(new Work)
+{
+  m_work->fn = std::move(fn);
+  m_work->job.fn = &m_work->fn;
+  m_work->job.count = n;
+  m_work->job.once = true;
+  // Threads busy with other work are waited for rather than more started: work begun ahead
+  // follows work of the same kind that is ending.
+  if (n)
+    Pool::instance().post(m_work->job, n, false);
+}
+
+OdThreadsAhead::~OdThreadsAhead()
+{
+  if (m_work->job.wanted)
+    Pool::instance().finish(m_work->job);
+}
+
+unsigned OdThreadsAhead::threads() const { return m_work->job.wanted; }

@@ -248,6 +248,23 @@ protected:
       }
     }
   }
+
+  // Whether a repair of the read holds the text.
+  static bool said(const Outcome& out, const std::string& text)
+  {
+    return std::any_of(out.repairs.begin(), out.repairs.end(),
+                       [&](const std::string& r) { return r.find(text) != std::string::npos; });
+  }
+
+  // The value at "at" up to its line's end replaced: the strict read fails with words that hold
+  // "said", on one thread as on several, and recovery mends the same.
+  static void expectDamageSameOnThreads(std::string bytes, std::size_t at, const char* value, const char* said)
+  {
+    bytes.replace(at, bytes.find('\n', at) - at, value);
+    const Outcome broken = readOn(1, bytes, false);
+    EXPECT_NE(broken.message.find(said), std::string::npos) << broken.message;
+    expectSameOnThreads(bytes, broken.message.c_str());
+  }
 };
 
 TEST_F(DxfThreadsTest, ALargeDrawingReadsOnThreadsAsOnOne)
@@ -636,6 +653,86 @@ TEST_F(DxfThreadsTest, ABlockHoldingItselfBehindManyReferencesIsSaidAsOnOne)
   EXPECT_FALSE(readOn(8, looped, true).repairs.empty());
 }
 
+// A drawing of thousands of blocks reads its block records on threads: deep among them, a name an
+// earlier record holds, one no record may take, a second handle and a flag that does not read come
+// out with the same drawing, the same repairs and the same message as on one thread.
+TEST_F(DxfThreadsTest, ManyBlockRecordsReadOnThreadsAsOnOne)
+{
+  const std::string good = [] {
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    for (int b = 0; b < 3000; ++b) {
+      OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+      btr->setName(OdString(L"B") + OdString(std::to_string(b).c_str()));
+      const OdDbObjectId id = table->add(btr);
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setEndPoint(OdGePoint3d(b, 1, 0));
+      append(db, id, line, OdDbObjectId());
+    }
+    return writeDxf(db, OdDb::kDHL_1032);
+  }();
+  const Outcome serial = readOn(1, good, false);
+  ASSERT_EQ(serial.message, "");
+  EXPECT_TRUE(serial.written == good);
+  expectSameOnThreads(good, "");
+  // The name group of block record n, in the table (it comes before the blocks).
+  auto name = [](const std::string& bytes, int n) {
+    const std::string group = "\n  2\nB" + std::to_string(n) + "\n";
+    const std::size_t at = bytes.find(group);
+    EXPECT_LT(at, bytes.find("\nBLOCKS\n"));
+    return at + 5;
+  };
+  std::string mended = good;
+  mended.replace(name(mended, 2500), 5, "B100");
+  mended.replace(name(mended, 2700), 5, "B<2>");
+  mended.insert(name(mended, 2900) + 6, "  5\nABC\n");
+  const Outcome repaired = readOn(1, mended, false);
+  ASSERT_EQ(repaired.message, "");
+  EXPECT_TRUE(said(repaired, "\"B100\" is an earlier record's"));
+  EXPECT_TRUE(said(repaired, "\"B<2>\" is not allowed"));
+  EXPECT_TRUE(said(repaired, "holds a second handle (group 5) \"ABC\""));
+  expectSameOnThreads(mended, "");
+  expectDamageSameOnThreads(mended, mended.find("\n 70\n", name(mended, 2800)) + 5, "x", "group 70");
+}
+
+// The entities of the ENTITIES section are read ahead while the reader is still in the blocks:
+// what the blocks add to the tables, a layer the tables lack that a block's entity names first and
+// a block that no record names, which references among the entities name, and a handle a block's
+// entity took, come out as on one thread; so does damage in a block's header.
+TEST_F(DxfThreadsTest, EntitiesReadAheadOfTheBlocksComeOutAsAfterThem)
+{
+  std::string bytes = mixedFile();
+  const std::size_t blocks = bytes.find("\nBLOCKS\n");
+  ASSERT_NE(blocks, std::string::npos);
+  // The block TAG renamed: no record names the block now.
+  const std::size_t tag = bytes.find("\n  2\nTAG\n", blocks);
+  ASSERT_NE(tag, std::string::npos);
+  bytes.replace(tag, 9, "\n  2\nTAGX\n");
+  // Its line on a layer the tables lack.
+  const std::size_t layer = bytes.find("\nAcDbEntity\n  8\n0\n", tag);
+  ASSERT_LT(layer, bytes.find("\nENDBLK\n", tag));
+  bytes.replace(layer + 16, 1, "FROMBLOCK");
+  const std::size_t lineHandle = bytes.find("\nLINE\n  5\n", tag) + 10;
+  const std::string handle = bytes.substr(lineHandle, bytes.find('\n', lineHandle) - lineHandle);
+  // Deep among the entities: the same layer, references to the renamed block, the line's handle.
+  for (double share : {0.2, 0.7}) {
+    const std::size_t at = valueInEntities(bytes, "\n  8\nWALLS\n", share);
+    bytes.replace(at - 6, 5, "FROMBLOCK");
+    const std::size_t ref = bytes.find("\n  2\nTAG\n", valueInEntities(bytes, "\nAcDbBlockReference\n", share));
+    ASSERT_NE(ref, std::string::npos);
+    bytes.replace(ref, 9, "\n  2\nTAGX\n");
+  }
+  const std::size_t circle = valueInEntities(bytes, "\nCIRCLE\n  5\n", 0.5);
+  bytes.replace(circle, bytes.find('\n', circle) - circle, handle);
+  const Outcome serial = readOn(1, bytes, false);
+  ASSERT_EQ(serial.message, "");
+  EXPECT_NE(serial.written.find("\n  2\nFROMBLOCK\n"), std::string::npos);
+  EXPECT_NE(serial.written.find("\n  2\nTAGX\n"), std::string::npos);
+  expectSameOnThreads(bytes, "");
+  // The block's base point does not read: the same message, and recovered, the same left out.
+  expectDamageSameOnThreads(bytes, bytes.find("\n 10\n", bytes.find("\n  2\nTAGX\n", blocks)) + 5, "1.5x", "1.5x");
+}
+
 // Deep among the entities read ahead: a paragraph text and a dimension name styles the tables
 // lack, and the end of a reference's attributes gives a handle an object holds. Each is mended
 // and said as on one thread.
@@ -654,12 +751,8 @@ TEST_F(DxfThreadsTest, KeptEntitiesAndAttributeEndsReadAheadAreMendedAsOnOne)
   bytes.replace(seqEnd, bytes.find('\n', seqEnd) - seqEnd, "1");
   const Outcome serial = readOn(1, bytes, false);
   ASSERT_EQ(serial.message, "");
-  auto said = [&](const std::string& text) {
-    return std::any_of(serial.repairs.begin(), serial.repairs.end(),
-                       [&](const std::string& r) { return r.find(text) != std::string::npos; });
-  };
-  EXPECT_TRUE(said("names the text style \"NoSuchStyle\""));
-  EXPECT_TRUE(said("names the dimension style \"NoSuchDims\""));
+  EXPECT_TRUE(said(serial, "names the text style \"NoSuchStyle\""));
+  EXPECT_TRUE(said(serial, "names the dimension style \"NoSuchDims\""));
   expectSameOnThreads(bytes, "");
 }
 
