@@ -366,11 +366,7 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
     withMarkers.insert(withMarkers.end(), groups.begin(), groups.end());
     groups.swap(withMarkers);
   }
-  m_groups.clear();
-  m_groups.shrink_to_fit();
-  m_groups.reserve(groups.size());
-  m_groups.insert(m_groups.end(), std::make_move_iterator(groups.begin()),
-                  std::make_move_iterator(groups.end()));
+  m_groups = OdDbKeptGroups(std::make_move_iterator(groups.begin()), std::make_move_iterator(groups.end()));
   return eOk;
 }
 

@@ -348,17 +348,7 @@ std::string& Writer::run(OdStreamBuf* stream)
     std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
     const std::size_t n = m_d->m_objects.size() >= kAlongside ? std::max(1u, writeThreads()) : 1;
     std::vector<PassPart> parts(n);
-    std::vector<std::thread> helpers;
-    for (std::size_t k = 1; k < n; ++k) {
-      try {
-        helpers.emplace_back([this, &parts, k, n] { passOver(parts[k], k, n); });
-      } catch (const std::system_error&) {
-        passOver(parts[k], k, n); // no thread to be had: here then
-      }
-    }
-    passOver(parts[0], 0, n);
-    for (std::thread& t : helpers)
-      t.join();
+    onThreads(n, static_cast<unsigned>(n), [&](std::size_t k) { passOver(parts[k], k, n); });
     std::size_t objects = 0, apps = 0;
     for (const PassPart& part : parts) {
       if (part.failure)
