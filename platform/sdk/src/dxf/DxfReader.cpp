@@ -869,21 +869,34 @@ private:
     const std::type_info* type;
     bool blockReference, raw, kept, entity;
   };
-  std::vector<ClassTraits> m_traits;
-  const ClassTraits& traitsOf(const OdDbObject* obj) { return traitsOf(typeid(*obj), obj); }
-  const ClassTraits& traitsOf(const std::type_info& type, const OdDbObject* obj)
+  // The traits of the classes met so far, of one thread (the reader's, or a worker's that reads
+  // ahead: its casts were a tenth of what it does for each entity).
+  class ClassTraitsList
   {
-    for (const ClassTraits& t : m_traits)
-      if (t.type == &type)
-        return t;
-    for (const ClassTraits& t : m_traits)
-      if (*t.type == type)
-        return t;
-    m_traits.push_back(ClassTraits{&type, dynamic_cast<const OdDbBlockReference*>(obj) != nullptr,
+  public:
+    const ClassTraits& of(const std::type_info& type, const OdDbObject* obj)
+    {
+      for (const ClassTraits& t : m_list)
+        if (t.type == &type)
+          return t;
+      for (const ClassTraits& t : m_list)
+        if (*t.type == type)
+          return t;
+      m_list.push_back(ClassTraits{&type, dynamic_cast<const OdDbBlockReference*>(obj) != nullptr,
                                    dynamic_cast<const OdDbRawDxfEntity*>(obj) != nullptr,
                                    oddbKeptGroupsOf(obj) != nullptr,
                                    dynamic_cast<const OdDbEntity*>(obj) != nullptr});
-    return m_traits.back();
+      return m_list.back();
+    }
+
+  private:
+    std::vector<ClassTraits> m_list;
+  };
+  ClassTraitsList m_traits;
+  const ClassTraits& traitsOf(const OdDbObject* obj) { return m_traits.of(typeid(*obj), obj); }
+  const ClassTraits& traitsOf(const std::type_info& type, const OdDbObject* obj)
+  {
+    return m_traits.of(type, obj);
   }
   // The names last found in each table: entities name the same few layers over and over. Names
   // are only ever added to a table while reading, so a name found stays found.
@@ -1211,8 +1224,10 @@ private:
               }
             bool whole = false, checked = false;
             RefGroups ref;
-            if (const OdDbBlockReference* br = dynamic_cast<const OdDbBlockReference*>(ent.get())) {
-              ref.found = !br->blockTableRecord().isNull();
+            const std::type_info* type = &typeid(*ent);
+            const ClassTraits& traits = m_traits.of(*type, ent.get());
+            if (traits.blockReference) {
+              ref.found = !static_cast<const OdDbBlockReference*>(ent.get())->blockTableRecord().isNull();
               for (std::size_t g = j + 1; g < end; ++g) {
                 if (l.at(g).code == 66) {
                   std::int64_t v = 0;
@@ -1222,7 +1237,7 @@ private:
                   ref.nameAt = g;
                 }
               }
-            } else if (const OdDbKeptGroups* kept = oddbKeptGroupsOf(ent.get())) {
+            } else if (const OdDbKeptGroups* kept = traits.kept ? oddbKeptGroupsOf(ent.get()) : nullptr) {
               const OdString kind = ent->isA()->dxfName();
               whole = missingPart(kind, *kept).empty();
               // The styles are looked up in the tables as the reader has them: no entity adds to those.
@@ -1235,7 +1250,6 @@ private:
               seqEnd = l.objectEnd(end);
               seqHandle = l.keptHandleOf(end + 1, seqEnd);
             }
-            const std::type_info* type = &typeid(*ent);
             s.read.push_back(Ready{j, end, std::move(ent), handle, paper, ref.names > 0, whole, checked, ref, seqEnd,
                                    seqHandle, type, m_layer, m_linetype});
             s.published.store(s.read.size(), std::memory_order_release);
@@ -1269,6 +1283,7 @@ private:
     MissingName* m_linetype = nullptr;
     PreRead& m_owner;
     InFiler m_filer;
+    ClassTraitsList m_traits;
     Hit m_last[kTableCount][kHits];
     unsigned m_nextHit[kTableCount] = {};
   };
