@@ -15,9 +15,6 @@
 #include <thread>
 #include <typeinfo>
 #include <strings.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <cwctype>
 #include <deque>
 #include <unordered_map>
@@ -1312,9 +1309,10 @@ private:
 
   // A thread's first allocations come from a heap of its own that the C library grows a page at
   // a time, each a system call that holds up every other thread: grown here once to about what
-  // the thread will make, in blocks small enough to come from that heap, and handed back but for
-  // the last, which the caller frees once done: until then the heap is not cut back at each free
-  // (a system call each too).
+  // the thread will make, and handed back but for a small block after it, which the caller frees
+  // once done: the room lies below a block in use, so no free cuts the heap back until then (a
+  // system call each too). Only the pages of the blocks' headers are touched (a block for each
+  // 96 KB, cut back after, took a fault for each and a pass over every heap).
   void* growHeap()
   {
     constexpr std::size_t kBlock = 96 << 10;
@@ -1322,26 +1320,15 @@ private:
     // Where the C library sizes what it takes from its heaps by the largest block given back to
     // the system before (nothing fixed that size), such a block, taken and given back, makes the
     // next one as large come from the thread's heap, grown in one step (and cut back only beyond
-    // twice that); the blocks below then find room in it.
+    // twice that).
     const std::size_t whole = std::min<std::size_t>(want, std::size_t(30) << 20);
     void* volatile big = std::malloc(whole);
     std::free(big);
-    void* volatile grown = std::malloc(whole);
-    std::free(grown);
-    std::vector<void*> blocks;
-    blocks.reserve(want / kBlock + 1);
-    for (std::size_t n = 0; n < want; n += kBlock)
-      if (void* p = std::malloc(kBlock))
-        blocks.push_back(p);
-    if (blocks.empty())
-      return nullptr;
-    for (auto it = blocks.rbegin() + 1; it != blocks.rend(); ++it)
-      std::free(*it);
-#ifdef __GLIBC__
-    // The pages the blocks' headers took go back too; the heap keeps its size.
-    malloc_trim(0);
-#endif
-    return blocks.back();
+    void* volatile rooms[2] = {std::malloc(whole), want > whole ? std::malloc(want - whole) : nullptr};
+    void* guard = std::malloc(kBlock);
+    std::free(rooms[0]);
+    std::free(rooms[1]);
+    return guard;
   }
 
   // Workers stay a few stretches ahead of the reader: what they read waits in memory.
