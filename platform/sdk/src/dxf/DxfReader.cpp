@@ -440,6 +440,9 @@ private:
     // Names the reader resolves before it takes the entity (null: none).
     MissingName* layer = nullptr;
     MissingName* linetype = nullptr;
+    // Whether the reader looks into the object as it takes it (a reference, or kept groups it
+    // checks): only then is the object asked for ahead.
+    bool looked = true;
   };
   struct Pending
   {
@@ -1096,8 +1099,12 @@ public:
       const char* next = reinterpret_cast<const char*>(&m_at.items[m_at.cursor + kPrefetch]);
       __builtin_prefetch(next);
       __builtin_prefetch(next + sizeof(Ready) - 1); // an entry may stand on two lines
-      // And the object of a nearer one, whose first line the reader's checks of its class read.
-      __builtin_prefetch(m_at.items[m_at.cursor + kPrefetch / 2].obj.get());
+      // And the object of a nearer one, whose first line the reader's checks of its class read,
+      // where it has any: a plain entity's object it never touches, and asking for it only cost
+      // the reader the look-up of a page no other entry shares.
+      const Ready& nearer = m_at.items[m_at.cursor + kPrefetch / 2];
+      if (nearer.looked)
+        __builtin_prefetch(nearer.obj.get());
     }
     if (m_at.cursor < m_at.ready && m_at.items[m_at.cursor].at == i)
       return &m_at.items[peek ? m_at.cursor : m_at.cursor++];
@@ -1247,8 +1254,9 @@ private:
               seqEnd = l.objectEnd(end);
               seqHandle = l.keptHandleOf(end + 1, seqEnd);
             }
+            const bool looked = traits.blockReference || traits.raw || (traits.kept && !checked);
             s.read.push_back(Ready{j, end, std::move(ent), handle, paper, ref.names > 0, whole, checked, ref, seqEnd,
-                                   seqHandle, type, m_layer, m_linetype});
+                                   seqHandle, type, m_layer, m_linetype, looked});
             s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
