@@ -287,6 +287,8 @@ enum TableKind
   kTableCount
 };
 
+class InFiler;
+
 // What the reader knows while objects read themselves: names of table records to ids.
 class ReadContext
 {
@@ -294,6 +296,10 @@ public:
   virtual ~ReadContext() = default;
   // The id of the record of that name; a missing layer is made, other missing names give null.
   virtual OdDbObjectId recordId(TableKind table, const OdString& name) = 0;
+  // The same for the name the filer's current group gives, read as a record's name is (the
+  // group counts as read); false leaves it to the caller, who reads the name and asks recordId.
+  // A context that meets the same few values over and over answers them as they stand.
+  virtual bool recordIdOfCurrent(TableKind, InFiler&, OdDbObjectId&) { return false; }
 };
 
 // Reads the groups [begin, end) of one object.
@@ -320,6 +326,8 @@ public:
   }
   // Whether the current group's value has been read (by any rd member).
   bool currentRead() const { return m_lastRead == m_cur; }
+  // The current group's value taken as read by a caller that read it as it stands.
+  void setCurrentRead() { m_lastRead = m_cur; }
   // Whether the point read last had a z group of its own (a 2D point in the file has none).
   bool lastPointHadZ() const { return m_pointBegin != SIZE_MAX && m_pointEnd == m_pointBegin + 2; }
   // Groups an object's class does not model, kept for it by the reader (table records).

@@ -107,6 +107,16 @@ OdDbObjectId namedRecord(OdDbDxfFiler* f, oddxf::TableKind kind, const OdString&
   return table ? table->getAt(name) : OdDbObjectId();
 }
 
+// The id of the record the current group names: the reader may know the value as it stands.
+OdDbObjectId namedRecord(OdDbDxfFiler* f, oddxf::TableKind kind)
+{
+  OdDbObjectId id;
+  if (oddxf::InFiler* in = fileIn(f))
+    if (in->context() && in->context()->recordIdOfCurrent(kind, *in, id))
+      return id;
+  return namedRecord(f, kind, f->rdString());
+}
+
 OdString recordNameOf(OdDbDxfFiler* f, const OdDbObjectId& id)
 {
   if (oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(f))
@@ -640,13 +650,13 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
     switch (code) {
     case 8: {
       // A name the drawing has no layer of leaves the entity where it was, never on no layer.
-      const OdDbObjectId layer = namedRecord(pFiler, oddxf::kLayerTable, pFiler->rdString());
+      const OdDbObjectId layer = namedRecord(pFiler, oddxf::kLayerTable);
       if (!layer.isNull() || fileIn(pFiler))
         m_layerId = layer;
       break;
     }
     case 6: {
-      const OdDbObjectId lt = namedRecord(pFiler, oddxf::kLtypeTable, pFiler->rdString());
+      const OdDbObjectId lt = namedRecord(pFiler, oddxf::kLtypeTable);
       if (!lt.isNull())
         m_linetypeId = lt;
       break;

@@ -1183,6 +1183,30 @@ private:
       hit.missing = missing;
       return found(table, hit.handle, missing);
     }
+    // A value met before as it stands is answered without being read as text: entities give the
+    // same few names over and over. Empty names are left to recordId, which notes nothing for them.
+    bool recordIdOfCurrent(TableKind table, InFiler& filer, OdDbObjectId& id) override
+    {
+      const std::string_view value = filer.currentValue();
+      for (const RawHit& hit : m_raw[table])
+        if (hit.known && hit.value == value) {
+          filer.setCurrentRead();
+          id = found(table, hit.handle, hit.missing);
+          return true;
+        }
+      OdString name = filer.rdString();
+      if (filer.dwgVersion() < OdDb::kDHL_1021)
+        name = decodeUnicodeEscapes(name);
+      id = recordId(table, name);
+      if (name.isEmpty())
+        return true;
+      RawHit& hit = m_raw[table][m_nextRaw[table]++ % kHits];
+      hit.value.assign(value.data(), value.size());
+      hit.handle = id.getHandle().value();
+      hit.missing = table == kLayerTable ? m_layer : table == kLtypeTable ? m_linetype : nullptr;
+      hit.known = true;
+      return true;
+    }
     std::uint64_t referencedTop() const { return m_filer.referencedTop(); }
     void read(Stretch& s)
     {
@@ -1284,6 +1308,16 @@ private:
       MissingName* missing = nullptr;
     };
     static constexpr unsigned kHits = 16;
+    // What values found as they stand (recordIdOfCurrent).
+    struct RawHit
+    {
+      std::string value;
+      OdUInt64 handle = 0;
+      MissingName* missing = nullptr;
+      bool known = false;
+    };
+    RawHit m_raw[kTableCount][kHits];
+    unsigned m_nextRaw[kTableCount] = {};
     MissingName* m_layer = nullptr;    // of the entity being read
     MissingName* m_linetype = nullptr;
     PreRead& m_owner;

@@ -464,6 +464,41 @@ TEST_F(DxfThreadsTest, LayersTheTablesLackAreMadeInFileOrder)
   expectSameOnThreads(bytes, "");
 }
 
+// A layer named in several spellings across the entities read ahead (another letter case, an
+// escape kept as it stands, nothing at all): every spelling finds the record it always did, the
+// record lacking is made once, on threads as on one.
+TEST_F(DxfThreadsTest, LayerNamesInEverySpellingFindTheirRecordsOnThreads)
+{
+  std::string bytes = mixedFile();
+  const char* const spellings[] = {"walls", "Walls", "", "NEW\\U+00C4", "new\\u+00c4", "WALLS"};
+  const std::string given = "\n  8\nWALLS\n";
+  std::size_t at = bytes.find("ENTITIES\n"), k = 0;
+  for (; (at = bytes.find(given, at)) != std::string::npos; ++k) {
+    const std::string spelling = spellings[k % 6];
+    bytes.replace(at + 5, 5, spelling);
+    at += 5 + spelling.size();
+  }
+  ASSERT_GT(k, 1000u);
+  for (unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    oddbSetDxfReadThreads(threads);
+    OdDbDatabasePtr db = newDrawing();
+    readDxf(db, bytes);
+    int made = 0, walls = 0;
+    OdDbLayerTablePtr layers = db->getLayerTableId().safeOpenObject();
+    for (OdDbSymbolTableIteratorPtr it = layers->newIterator(); !it->done(); it->step()) {
+      const OdString name = OdDbSymbolTableRecordPtr(it->getRecordId().safeOpenObject())->getName();
+      made += name.iCompare(L"NEW\\U+00C4") == 0;
+    }
+    EXPECT_EQ(made, 1);
+    OdDbBlockTableRecordPtr model = db->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = model->newIterator(); !it->done(); it->step())
+      walls += OdDbEntityPtr(it->objectId().safeOpenObject())->layer() == L"WALLS";
+    EXPECT_GT(walls, 0);
+  }
+  expectSameOnThreads(bytes, "");
+}
+
 // Entities that name a layer or a linetype the tables lack: each record is made once, every entity
 // keeps the name it gave, on threads as on one, and one audit line names what was made. A thousand
 // entities stay below the size read on threads; the large drawing is read ahead on them.
