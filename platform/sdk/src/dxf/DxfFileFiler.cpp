@@ -2225,10 +2225,32 @@ void InFiler::note(const OdString& what)
   m_notes.push_back(m_store->where(current()) + L": " + what);
 }
 
+namespace
+{
+// A value of a lineweight's code (370 to 379) that is none of the lineweights: written back, other
+// readers refuse it. One that is no integer is the kind check's to name.
+bool notALineWeight(int code, const std::string& value)
+{
+  if (code < 370 || code > 379)
+    return false;
+  std::int64_t weight = 0;
+  double d = 0.0;
+  if (!InFiler::parseInt(value, weight)) {
+    if (!InFiler::parseDouble(value, d) || d != std::floor(d) || std::fabs(d) > 1e6)
+      return false;
+    weight = static_cast<std::int64_t>(d);
+  }
+  static const int weights[] = {-3, -2, -1, 0,  5,  9,  13, 15,  18,  20,  25,  30,  35, 40,
+                                50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  return std::find(std::begin(weights), std::end(weights), weight) == std::end(weights);
+}
+} // namespace
+
 bool InFiler::keepableValue(int code, const std::string& value)
 {
   std::uint64_t h = 0;
-  return isFileCode(code) && !(oddbIsReferenceCode(code) && !trim(value).empty() && !parseHex(value, h));
+  return isFileCode(code) && !(oddbIsReferenceCode(code) && !trim(value).empty() && !parseHex(value, h)) &&
+         !notALineWeight(code, value);
 }
 
 bool InFiler::keepable(int code, const std::string& value)
@@ -2241,6 +2263,11 @@ bool InFiler::keepable(int code, const std::string& value)
   if (oddbIsReferenceCode(code) && !trim(value).empty() && !parseHex(value, h)) {
     note(OdString(L"the reference \"") + OdString(value.substr(0, 40)) + L"\" of group " + OdString(std::to_string(code)) +
          L" is no handle of an object; it is left out");
+    return false;
+  }
+  if (notALineWeight(code, value)) {
+    note(OdString(L"the value \"") + OdString(value.substr(0, 40)) + L"\" of group " +
+         OdString(std::to_string(code)) + L" is none of the lineweights; it is left out");
     return false;
   }
   return true;
