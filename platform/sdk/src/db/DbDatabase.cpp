@@ -504,6 +504,10 @@ OdDbDatabase::~OdDbDatabase()
   m_pDbImpl->forEachReactor([&](OdDbDatabaseReactor* r) { r->goodbye(this); });
   m_pDbImpl->m_writer.reset();
   m_pDbImpl->dropAllObjects();
+  // What a read kept aside for the next write, and the tables' name hints, are long lists of
+  // small pieces: at the process's end they go with it.
+  odrxLeaveToProcessEnd(m_pDbImpl->m_dxfExtra);
+  odrxLeaveToProcessEnd(m_pDbImpl->m_recordHints);
   delete m_pDbImpl;
 }
 
