@@ -202,7 +202,7 @@ namespace
 // Objects fewer than this go on the calling thread alone.
 constexpr std::size_t kParallelDrop = 20000;
 
-// Entity classes whose objects hold nothing but their own values: dropping one touches no other.
+// Classes whose objects hold nothing but their own values: dropping one touches no other.
 bool dropsAlone(const OdRxClass* cls)
 {
   static const OdRxClass* const classes[] = {OdDbLine::desc(),  OdDbCircle::desc(),   OdDbArc::desc(),
@@ -214,7 +214,10 @@ bool dropsAlone(const OdRxClass* cls)
                                              OdDbRotatedDimension::desc(), OdDbAlignedDimension::desc(),
                                              OdDb2LineAngularDimension::desc(), OdDb3PointAngularDimension::desc(),
                                              OdDbDiametricDimension::desc(), OdDbRadialDimension::desc(),
-                                             OdDbOrdinateDimension::desc()};
+                                             OdDbOrdinateDimension::desc(),
+                                             // A block's entities are ids in its list: a plan has
+                                             // thousands of blocks (a dimension's picture is one).
+                                             OdDbBlockTableRecord::desc()};
   for (const OdRxClass* c : classes)
     if (c == cls)
       return true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabaseReactor.h"
 #include "DbDictionary.h"
@@ -651,6 +652,15 @@ TEST_F(ObjectsTest, AtTheProcessEndPlainEntitiesAreLeftAndWhatSomeoneHearsOfOrHo
   odrxSetProcessEnding(false);
   if (!leaves)
     GTEST_SKIP() << "this build frees everything to check for leaks";
+  // A new drawing's block records (its spaces) hold nothing but their own values either.
+  int blocks = 0;
+  {
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTablePtr table = OdDbBlockTable::cast(db->getBlockTableId().safeOpenObject());
+    for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step())
+      ++blocks;
+  }
+  ASSERT_GE(blocks, 2);
   struct Case
   {
     int lines, watchedAt, heldAt;
@@ -663,9 +673,9 @@ TEST_F(ObjectsTest, AtTheProcessEndPlainEntitiesAreLeftAndWhatSomeoneHearsOfOrHo
     odrxSetProcessEnding(true);
     const int toldEnding = toldAsTheDrawingGoes(newDrawing(), c.lines, ending, heldEnding, c.watchedAt, c.heldAt);
     odrxSetProcessEnding(false);
-    // The lines nobody holds or hears of are not told of: they are left; the symbol tables, the
-    // watched line and the rest go as always.
-    EXPECT_EQ(toldAlways - toldEnding, c.lines - 2);
+    // The lines and block records nobody holds or hears of are not told of: they are left; the
+    // symbol tables, the watched line and the rest go as always.
+    EXPECT_EQ(toldAlways - toldEnding, c.lines - 2 + blocks);
     EXPECT_EQ(always.goodbyes, 1);
     EXPECT_EQ(ending.goodbyes, 1);
     // The held line lives on, out of any drawing, in both.
