@@ -14,14 +14,14 @@
 
 struct OdDbTextAlignment
 {
-  static bool moves(const OdDbObject* obj)
-  {
-    return obj && !OdDbObjectImpl::of(obj)->hidden() && static_cast<const OdDbText*>(obj)->movesWithAlignment();
-  }
+  static bool moves(const OdDbText* text) { return text->movesWithAlignment(); }
 };
 
 namespace
 {
+// How far ahead of a walk over a block's objects their memory is asked for.
+constexpr std::size_t kAhead = 8;
+
 // fn(from, to, piece) over the pieces of a block's objects: a large block is looked through on a
 // few kept threads besides the caller's, as the memory of its objects is the cost.
 template <class Fn>
@@ -93,45 +93,62 @@ OdDbObjectIdArray oddbBlockTextsToAlign(const OdDbBlockTableRecord* block)
   if (!d)
     return found;
   const OdDbObjectIdArray& ids = OdDbDxfLoader::entities(block);
-  const std::vector<const OdDbObject*> objects = d->objectsAt(ids);
-  const std::size_t pieces = oddbBlockHelperThreads(objects.size()) + 1;
+  const std::size_t count = ids.size();
+  const std::size_t pieces = oddbBlockHelperThreads(count) + 1;
   std::vector<std::vector<OdDbObjectId>> parts(pieces);
-  onPieces(objects.size(), [&](std::size_t from, std::size_t to, std::size_t k) {
+  onPieces(count, [&](std::size_t from, std::size_t to, std::size_t k) {
+    // Each piece looks its own objects up: one piece's look-up goes on while others look.
+    std::vector<const OdDbObject*> objects(to - from);
+    d->objectsAt(ids.asArrayPtr() + from, to - from, objects.data());
     ClassMatch wanted({OdDbText::desc(), OdDbBlockReference::desc()});
-    // A piece's references' attributes are looked up at once, then each reference's share of
-    // them is taken at its place.
+    // One look at each entity: a text to align is taken at once; a reference's attributes are
+    // looked up together afterwards and taken at its place.
+    std::vector<OdDbObjectId>& part = parts[k];
     std::vector<OdDbObjectId> attributeIds;
-    std::vector<std::pair<std::size_t, std::size_t>> attributeRanges; // (entity index, count)
+    std::vector<std::pair<std::size_t, std::size_t>> attributeRanges; // (place in part, count)
     for (std::size_t i = from; i < to; ++i) {
-      const OdDbObject* obj = objects[i];
-      if (!obj || OdDbObjectImpl::of(obj)->hidden() || wanted.of(obj->isA()) != 1)
+      // The objects lie apart in memory: the next ones are asked for while this one is looked at.
+      if (i + kAhead < to)
+        __builtin_prefetch(objects[i + kAhead - from]);
+      const OdDbObject* obj = objects[i - from];
+      const int which = obj ? wanted.of(obj->isA()) : -1;
+      if (which < 0 || OdDbObjectImpl::of(obj)->hidden())
         continue;
+      if (which == 0) {
+        if (OdDbTextAlignment::moves(static_cast<const OdDbText*>(obj)))
+          part.push_back(ids[static_cast<unsigned>(i)]);
+        continue;
+      }
       const OdDbObjectIdArray& attributes =
         OdDbDxfLoader::attributes(static_cast<const OdDbBlockReference*>(obj));
       if (attributes.isEmpty())
         continue;
       attributeIds.insert(attributeIds.end(), attributes.begin(), attributes.end());
-      attributeRanges.emplace_back(i, attributes.size());
+      attributeRanges.emplace_back(part.size(), attributes.size());
     }
+    if (attributeIds.empty())
+      return;
     std::vector<const OdDbObject*> attributeObjects(attributeIds.size());
     d->objectsAt(attributeIds.data(), attributeIds.size(), attributeObjects.data());
     ClassMatch attribute({OdDbAttribute::desc()});
-    std::size_t nextRange = 0, nextAttribute = 0;
-    std::vector<OdDbObjectId>& part = parts[k];
-    for (std::size_t i = from; i < to; ++i) {
-      if (nextRange < attributeRanges.size() && attributeRanges[nextRange].first == i) {
-        for (std::size_t a = 0, n = attributeRanges[nextRange].second; a < n; ++a, ++nextAttribute) {
-          const OdDbObject* obj = attributeObjects[nextAttribute];
-          if (obj && attribute.of(obj->isA()) == 0 && OdDbTextAlignment::moves(obj))
-            part.push_back(attributeIds[nextAttribute]);
-        }
-        ++nextRange;
-        continue;
+    std::vector<OdDbObjectId> placed;
+    placed.reserve(part.size() + attributeIds.size());
+    std::size_t taken = 0, next = 0;
+    for (const auto& range : attributeRanges) {
+      placed.insert(placed.end(), part.begin() + static_cast<std::ptrdiff_t>(taken),
+                    part.begin() + static_cast<std::ptrdiff_t>(range.first));
+      taken = range.first;
+      for (std::size_t a = 0; a < range.second; ++a, ++next) {
+        if (next + kAhead < attributeObjects.size())
+          __builtin_prefetch(attributeObjects[next + kAhead]);
+        const OdDbObject* obj = attributeObjects[next];
+        if (obj && attribute.of(obj->isA()) == 0 && !OdDbObjectImpl::of(obj)->hidden() &&
+            OdDbTextAlignment::moves(static_cast<const OdDbText*>(obj)))
+          placed.push_back(attributeIds[next]);
       }
-      const OdDbObject* obj = objects[i];
-      if (obj && wanted.of(obj->isA()) == 0 && OdDbTextAlignment::moves(obj))
-        part.push_back(ids[static_cast<unsigned>(i)]);
     }
+    placed.insert(placed.end(), part.begin() + static_cast<std::ptrdiff_t>(taken), part.end());
+    part.swap(placed);
   });
   for (const std::vector<OdDbObjectId>& part : parts)
     for (const OdDbObjectId& id : part)
