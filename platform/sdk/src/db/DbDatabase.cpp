@@ -273,7 +273,7 @@ void OdDbDatabaseImpl::dropAllObjects()
           detach(OdDbObjectImpl::of(obj));
           rest[k].push_back(obj);
         }
-      });
+      }, true);
     });
     for (const std::vector<OdDbObject*>& part : rest)
       for (OdDbObject* obj : part)
