@@ -43,9 +43,9 @@ for r in msp.query('INSERT'):
         print('attrib %.3f %.3f' % (a.dxf.insert.x, a.dxf.insert.y))
 )";
 
-// A drawing of many lines with texts and referenced attributes of every alignment among them,
-// at the ends and at the edges of the pieces a large block is looked through in, and a centred
-// text in a named block. A text whose alignment moves its first point has it at the origin and
+// A drawing of many lines (a file above 4 MiB, which the program reads in pieces on several
+// threads) with texts and referenced attributes of every alignment among them, at the ends and at
+// the edges of the pieces a large block is looked through in, and a centred text in a named block. A text whose alignment moves its first point has it at the origin and
 // its alignment point at (100 + i, 50); the others have their first point at (i, 7).
 const char* const kMakeLargeDrawing = R"(
 import sys, ezdxf
@@ -55,8 +55,8 @@ block = doc.blocks.new('TAG')
 block.add_text('INBLOCK', dxfattribs={'height': 2.0, 'halign': 1, 'insert': (0, 0), 'align_point': (100, 50)})
 # (halign, valign, moves)
 kinds = [(0, 0, 0), (1, 0, 1), (2, 0, 1), (3, 0, 0), (4, 0, 1), (5, 0, 0), (0, 2, 1), (0, 3, 1), (0, 1, 1), (1, 3, 1)]
-n = 30000
-special = set(range(40)) | set(range(n - 40, n)) | {i for i in range(n) if i % 3750 in (0, 1, 2, 3749, 3748)}
+n = 45000
+special = set(range(40)) | set(range(n - 40, n)) | {i for i in range(n) if i % 5625 in (0, 1, 2, 5624, 5623)}
 k = 0
 for i in range(n):
     if i not in special:
@@ -75,6 +75,7 @@ for i in range(n):
         a.dxf.valign = v
         a.dxf.align_point = (100 + i, 50)
     print('%s%d %d' % ('T' if i % 2 else 'A', i, moves))
+print('lines %d' % len(msp.query('LINE')))
 doc.saveas(sys.argv[1])
 )";
 
@@ -89,6 +90,7 @@ for t in msp.query('TEXT'):
 for r in msp.query('INSERT'):
     for a in r.attribs:
         print('%s %.6f %.6f' % (a.dxf.text, a.dxf.insert.x, a.dxf.insert.y))
+print('lines %d' % len(msp.query('LINE')))
 )";
 
 class TextAlignRunTest : public ProgramRunTest
@@ -132,8 +134,11 @@ TEST_F(TextAlignRunTest, ALargeDrawingPlacesEachTextItsAlignmentMovesAndLeavesTh
 {
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
-  const QStringList made = runEzdxf(kMakeLargeDrawing, {file(QStringLiteral("in.dxf"))});
+  QStringList made = runEzdxf(kMakeLargeDrawing, {file(QStringLiteral("in.dxf"))});
   ASSERT_GT(made.size(), 100);
+  const QString lines = made.takeLast();
+  ASSERT_TRUE(lines.startsWith(QLatin1String("lines "))) << lines.toStdString();
+  ASSERT_GT(QFileInfo(file(QStringLiteral("in.dxf"))).size(), 4 << 20);
   write(QStringLiteral("save.scr"), "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
   RunOptions options;
   options.timeoutMs = 60000;
@@ -148,6 +153,9 @@ TEST_F(TextAlignRunTest, ALargeDrawingPlacesEachTextItsAlignmentMovesAndLeavesTh
   QMap<QString, QStringList> placed;
   for (const QString& fact : runEzdxf(kReadBackAll, {file(QStringLiteral("out.dxf"))}))
     placed.insert(fact.section(' ', 0, 0), fact.split(' ').mid(1));
+  // Every line came through the read.
+  EXPECT_EQ(placed.value(QStringLiteral("lines")).value(0), lines.section(' ', 1, 1));
+  placed.remove(QStringLiteral("lines"));
   ASSERT_EQ(placed.size(), made.size() + 1);
   // The named block's own centred text is placed too.
   ASSERT_TRUE(placed.contains(QStringLiteral("INBLOCK")));
