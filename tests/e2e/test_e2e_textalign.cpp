@@ -94,23 +94,32 @@ print('lines %d' % len(msp.query('LINE')))
 )";
 
 class TextAlignRunTest : public ProgramRunTest
-{};
+{
+protected:
+  // Opens in.dxf in a batch run that saves it as out.dxf and ends; the run's end is checked.
+  RunResult openAndSave(int timeoutMs)
+  {
+    write(QStringLiteral("save.scr"), "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+    RunOptions options;
+    options.timeoutMs = timeoutMs;
+    const RunResult result = run(
+      {QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("save.scr"), QStringLiteral("in.dxf")},
+      options);
+    EXPECT_FALSE(result.timedOut) << result.out.toStdString();
+    EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << result.out.toStdString();
+    return result;
+  }
+};
 
 TEST_F(TextAlignRunTest, TextsAndAttributesOfAnOpenedDxfLieAtTheirAlignmentPoints)
 {
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
   ASSERT_EQ(runEzdxf(kMakeDrawing, {file(QStringLiteral("in.dxf"))}), QStringList{QStringLiteral("made")});
-  write(QStringLiteral("save.scr"), "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
-  RunOptions options;
-  options.timeoutMs = 20000;
-  const RunResult result = run(
-    {QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("save.scr"), QStringLiteral("in.dxf")},
-    options);
-  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
-  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
-  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << result.out.toStdString();
+  openAndSave(20000);
+  ASSERT_FALSE(HasFailure());
 
   const QStringList facts = runEzdxf(kReadBack, {file(QStringLiteral("out.dxf"))});
   ASSERT_EQ(facts.size(), 2) << facts.join('\n').toStdString();
@@ -139,15 +148,8 @@ TEST_F(TextAlignRunTest, ALargeDrawingPlacesEachTextItsAlignmentMovesAndLeavesTh
   const QString lines = made.takeLast();
   ASSERT_TRUE(lines.startsWith(QLatin1String("lines "))) << lines.toStdString();
   ASSERT_GT(QFileInfo(file(QStringLiteral("in.dxf"))).size(), 4 << 20);
-  write(QStringLiteral("save.scr"), "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
-  RunOptions options;
-  options.timeoutMs = 60000;
-  const RunResult result = run(
-    {QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("save.scr"), QStringLiteral("in.dxf")},
-    options);
-  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
-  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
-  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const RunResult result = openAndSave(60000);
+  ASSERT_FALSE(HasFailure());
   EXPECT_TRUE(result.err.trimmed().isEmpty()) << result.err.toStdString();
 
   QMap<QString, QStringList> placed;
