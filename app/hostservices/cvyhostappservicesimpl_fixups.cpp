@@ -12,8 +12,6 @@
 #include "DbLayout.h"
 #include "DbRawDxfObject.h"
 #include "DbText.h"
-#include "DbBlockReference.h"
-#include "DbAttribute.h"
 #include "DbViewportTable.h"
 #include "DbViewportTableRecord.h"
 #include "OdError.h"
@@ -54,21 +52,11 @@ void CVyHostAppServicesImpl::AdjustTexts(OdDbDatabase* database)
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecord());
     if (block.isNull() || block->isAnonymous())
       continue;
-    // Only texts and block references are opened: the other entities of a large drawing are
-    // not touched.
-    for (const OdDbObjectId& id :
-         oddbBlockEntitiesOfClass(block, {OdDbText::desc(), OdDbBlockReference::desc()})) {
-      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-      if (OdDbTextPtr text = OdDbText::cast(entity)) {
-        text->upgradeOpen();
+    // Only the texts and attributes whose first point follows their alignment point are opened:
+    // the others, most of a large drawing's, stay as read.
+    for (const OdDbObjectId& id : oddbBlockTextsToAlign(block))
+      if (OdDbTextPtr text = OdDbText::cast(id.openObject(OdDb::kForWrite)))
         text->adjustAlignment();
-      } else if (OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity)) {
-        for (OdDbObjectIteratorPtr attributes = reference->attributeIterator(); !attributes->done();
-             attributes->step())
-          if (OdDbAttributePtr attribute = OdDbAttribute::cast(attributes->entity(OdDb::kForWrite)))
-            attribute->adjustAlignment();
-      }
-    }
   }
 }
 

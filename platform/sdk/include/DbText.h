@@ -86,7 +86,11 @@ public:
   OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const override;
 
 private:
+  friend struct OdDbTextAlignment;
   double estimatedWidth() const;
+  // Whether adjustAlignment moves the first point: neither left on the baseline, nor aligned, nor
+  // fitted.
+  bool movesWithAlignment() const;
 
   OdGePoint3d m_position;
   OdGePoint3d m_alignment;

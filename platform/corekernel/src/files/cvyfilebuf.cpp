@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "DbDxfIo.h"
 #include "OdError.h"
 #include "RxObjectImpl.h"
 #include "cvyfilelockmanager.h"
@@ -83,7 +84,19 @@ OdUInt64 CVyFileBuf::seek(OdInt64 offset, OdDb::FilerSeekType seekType)
 
 OdUInt8 CVyFileBuf::getByte() { return open().getByte(); }
 
-void CVyFileBuf::getBytes(void* buffer, OdUInt32 numBytes) { open().getBytes(buffer, numBytes); }
+void CVyFileBuf::getBytes(void* buffer, OdUInt32 numBytes)
+{
+  // A large block (a drawing's whole text) is read in pieces on the threads a read splits its
+  // work over, as the SDK reads its own file buffers: one thread's copy of it took a good part of
+  // the drawing's read.
+  constexpr OdUInt32 kLargeRead = OdUInt32(4) << 20;
+  if (numBytes >= kLargeRead)
+    if (auto* file = dynamic_cast<OdRdFileBuf*>(m_stream.get())) {
+      file->getBytesOnThreads(buffer, numBytes, oddbDxfReadThreads());
+      return;
+    }
+  open().getBytes(buffer, numBytes);
+}
 
 void CVyFileBuf::putByte(OdUInt8 value)
 {

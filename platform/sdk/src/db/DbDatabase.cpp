@@ -202,7 +202,7 @@ namespace
 // Objects fewer than this go on the calling thread alone.
 constexpr std::size_t kParallelDrop = 20000;
 
-// Entity classes whose objects hold nothing but their own values: dropping one touches no other.
+// Classes whose objects hold nothing but their own values: dropping one touches no other.
 bool dropsAlone(const OdRxClass* cls)
 {
   static const OdRxClass* const classes[] = {OdDbLine::desc(),  OdDbCircle::desc(),   OdDbArc::desc(),
@@ -214,7 +214,10 @@ bool dropsAlone(const OdRxClass* cls)
                                              OdDbRotatedDimension::desc(), OdDbAlignedDimension::desc(),
                                              OdDb2LineAngularDimension::desc(), OdDb3PointAngularDimension::desc(),
                                              OdDbDiametricDimension::desc(), OdDbRadialDimension::desc(),
-                                             OdDbOrdinateDimension::desc()};
+                                             OdDbOrdinateDimension::desc(),
+                                             // A block's entities are ids in its list: a plan has
+                                             // thousands of blocks (a dimension's picture is one).
+                                             OdDbBlockTableRecord::desc()};
   for (const OdRxClass* c : classes)
     if (c == cls)
       return true;
@@ -256,17 +259,25 @@ void OdDbDatabaseImpl::dropAllObjects()
     const OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
     return impl->m_refs.load() == 1 && impl->reactors().empty() && !impl->m_gsNode && dropsAlone(obj->isA());
   };
+  // As many threads as a large read makes objects on.
+  const std::size_t threads = std::min<std::size_t>(12, std::max(1u, std::thread::hardware_concurrency()));
   // At the process's end the plain entities are left to it as they are (nobody holds or hears of
-  // them, nothing reaches them any more): each is looked at once. The rest go as always.
+  // them, nothing reaches them any more): each is looked at once, a large drawing's on several
+  // threads, as the memory of its objects is the cost. The rest go as always, in handle order.
   if (odrxProcessEnding()) {
-    std::vector<OdDbObject*> rest;
-    for (auto& entry : objects)
-      if (!alone(entry.second)) {
-        detach(OdDbObjectImpl::of(entry.second));
-        rest.push_back(entry.second);
-      }
-    for (OdDbObject* obj : rest)
-      obj->release();
+    const std::size_t pieces = objects.size() < kParallelDrop ? 1 : threads;
+    std::vector<std::vector<OdDbObject*>> rest(pieces);
+    onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+      objects.forEachKeyOfPart(k, pieces, [&](OdUInt64, OdDbObject* obj) {
+        if (!alone(obj)) {
+          detach(OdDbObjectImpl::of(obj));
+          rest[k].push_back(obj);
+        }
+      }, true);
+    });
+    for (const std::vector<OdDbObject*>& part : rest)
+      for (OdDbObject* obj : part)
+        obj->release();
     return;
   }
   if (objects.size() < kParallelDrop || GetVyDbExtension()) {
@@ -282,8 +293,7 @@ void OdDbDatabaseImpl::dropAllObjects()
   // one maker at a time (the C library's heap of the thread that made them), as threads freeing
   // into one heap wait on each other: the table knows each slot's maker, so that each object is
   // looked at once, where it is freed. The rest go afterwards in handle order, once all are out.
-  // As many threads as a large read makes objects on, so that each heap has one freeing it.
-  const std::size_t threads = std::min<std::size_t>(12, std::max(1u, std::thread::hardware_concurrency()));
+  // So that each heap has one thread freeing it.
   const std::size_t slots = objects.slotCount();
   // The slots of each maker, in handle order: counted and placed on several threads.
   const std::size_t pieces = threads;
@@ -497,6 +507,10 @@ OdDbDatabase::~OdDbDatabase()
   m_pDbImpl->forEachReactor([&](OdDbDatabaseReactor* r) { r->goodbye(this); });
   m_pDbImpl->m_writer.reset();
   m_pDbImpl->dropAllObjects();
+  // What a read kept aside for the next write, and the tables' name hints, are long lists of
+  // small pieces: at the process's end they go with it.
+  odrxLeaveToProcessEnd(m_pDbImpl->m_dxfExtra);
+  odrxLeaveToProcessEnd(m_pDbImpl->m_recordHints);
   delete m_pDbImpl;
 }
 

@@ -738,10 +738,17 @@ double OdDbText::estimatedWidth() const
   return 0.6 * m_height * m_widthFactor * m_text.getLength();
 }
 
-void OdDbText::adjustAlignment(OdDbDatabase*)
+bool OdDbText::movesWithAlignment() const
 {
   // Aligned and fitted text runs between its two points: both are given, neither follows.
-  if (isDefaultAlignment() || m_horzMode == OdDb::kTextAlign || m_horzMode == OdDb::kTextFit)
+  const bool defaultAlignment = m_horzMode == OdDb::kTextLeft && m_vertMode == OdDb::kTextBase;
+  return !defaultAlignment && m_horzMode != OdDb::kTextAlign && m_horzMode != OdDb::kTextFit;
+}
+
+void OdDbText::adjustAlignment(OdDbDatabase*)
+{
+  assertReadEnabled();
+  if (!movesWithAlignment())
     return;
   assertWriteEnabled();
   OdGeVector3d x, y;

@@ -397,14 +397,23 @@ public:
     }
   }
   // fn(key, object) for each object of part k of n, for work shared out over threads: the slots
-  // are cut into n runs, and the last part takes the far objects too.
+  // are cut into n runs, and the last part takes the far objects too. With ahead, for a walk
+  // that looks into each object and its bookkeeping: both lie apart in memory, so those of the
+  // objects a few slots on are asked for meanwhile.
   template <class F>
-  void forEachKeyOfPart(std::size_t k, std::size_t n, F fn) const
+  void forEachKeyOfPart(std::size_t k, std::size_t n, F fn, bool ahead = false) const
   {
     const std::size_t slots = m_slots.size();
-    for (std::size_t j = slots / n * k, e = k + 1 == n ? slots : slots / n * (k + 1); j < e; ++j)
+    for (std::size_t j = slots / n * k, e = k + 1 == n ? slots : slots / n * (k + 1); j < e; ++j) {
+      if (ahead) {
+        if (j + 16 < e && m_slots[j + 16])
+          __builtin_prefetch(m_slots[j + 16]);
+        if (j + 8 < e && m_slots[j + 8])
+          __builtin_prefetch(OdDbObjectImpl::of(m_slots[j + 8]));
+      }
       if (m_slots[j])
         fn(static_cast<OdUInt64>(j), m_slots[j]);
+    }
     if (k + 1 == n)
       for (const auto& entry : m_far)
         fn(entry.first, entry.second);

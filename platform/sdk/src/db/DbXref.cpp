@@ -4,12 +4,14 @@
 #include <set>
 #include <sys/stat.h>
 
+#include "../dxf/DxfAccess.h"
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabaseReactor.h"
 #include "DbExtension.h"
 #include "DbHostAppServices.h"
+#include "DbImpl.h"
 #include "DbXrefGraph.h"
 #include "OdError.h"
 #include "StaticRxObject.h"
@@ -87,15 +89,24 @@ OdDbBlockTableRecordPtr xrefBlock(const OdDbObjectId& id, OdDb::OpenMode mode = 
   return btr && btr->isFromExternalReference() ? btr : OdDbBlockTableRecordPtr();
 }
 
+// The drawing's reference blocks in the table's order. The records are looked at as they lie,
+// looked up at once, not each opened: a plan has thousands of blocks (a dimension's picture is
+// one) and few references if any, and the open of a drawing asks more than once.
 std::vector<OdDbObjectId> xrefBlocksOf(OdDbDatabase* pDb)
 {
   std::vector<OdDbObjectId> out;
   OdDbBlockTablePtr table = OdDbBlockTable::cast(pDb->getBlockTableId().openObject());
   if (table.isNull())
     return out;
-  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step())
-    if (xrefBlock(it->getRecordId()))
-      out.push_back(it->getRecordId());
+  const OdDbObjectIdArray& ids = OdDbDxfLoader::records(table.get());
+  const std::vector<const OdDbObject*> records = OdDbDatabaseImpl::of(pDb)->objectsAt(ids);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const OdDbObject* record = records[i];
+    if (!record || OdDbObjectImpl::of(record)->hidden() || !record->isKindOf(OdDbBlockTableRecord::desc()))
+      continue;
+    if (static_cast<const OdDbBlockTableRecord*>(record)->isFromExternalReference())
+      out.push_back(ids[static_cast<unsigned>(i)]);
+  }
   return out;
 }
 } // namespace

@@ -324,6 +324,39 @@ TEST_F(FileBufFixture, OpensReadsWritesAndReportsItsLock)
   EXPECT_THROW(second->putByte('x'), OdError);
 }
 
+// A large block is read in pieces on several threads: the same bytes, and the reads after it go on
+// where it ended; a block past the end fails.
+TEST_F(FileBufFixture, ALargeReadGivesTheFilesBytesAndGoesOnWhereItEnded)
+{
+  const QString path = drawing();
+  QByteArray text;
+  for (int i = 0; text.size() < (9 << 20); ++i)
+    text += QByteArray::number(i * 7919) + '\n';
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(text), text.size());
+  }
+  CVyFileBufPtr reader = CVyFileBuf::createObject();
+  ASSERT_TRUE(reader->Open(CVyString(path), Oda::kFileRead, Oda::kOpenExisting, Oda::kShareDenyNo));
+  char first[3];
+  reader->getBytes(first, 3);
+  const OdUInt32 large = (5 << 20) + 3;
+  QByteArray block(int(large), '\0');
+  reader->getBytes(block.data(), large);
+  EXPECT_EQ(QByteArray(first, 3) + block, text.left(int(large) + 3));
+  EXPECT_EQ(reader->tell(), OdUInt64(large) + 3);
+  char next[5];
+  reader->getBytes(next, 5);
+  EXPECT_EQ(QByteArray(next, 5), text.mid(int(large) + 3, 5));
+  reader->seek(-OdInt64(large), OdDb::kSeekFromEnd);
+  reader->getBytes(block.data(), large);
+  EXPECT_EQ(block, text.right(int(large)));
+  EXPECT_TRUE(reader->isEof());
+  reader->seek(OdInt64(text.size()) - OdInt64(large) + 1, OdDb::kSeekFromStart);
+  EXPECT_THROW(reader->getBytes(block.data(), large), OdError);
+}
+
 TEST_F(FileBufFixture, OpenFailuresLeaveNothingOpen)
 {
   const QString missing = QDir(m_dir.path()).filePath(QStringLiteral("missing.dwg"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "DbAttribute.h"
 #include "DbAttributeDefinition.h"
 #include "DbBlockEntities.h"
 #include "DbBlockReference.h"
@@ -77,6 +78,86 @@ TEST_F(BlockEntitiesTest, NoBlockOrNoWantedClassGivesNothing)
   EXPECT_TRUE(of(db, {}).empty());
   EXPECT_TRUE(of(db, {OdDbText::desc()}).empty());
 }
+// The texts and attributes whose first point follows their alignment point are the ones
+// adjustAlignment moves, given in block order with each reference's attributes at its place;
+// erased ones and those of an erased reference are left out. A block large enough for the
+// look-through on several threads holds them at its pieces' edges too, and the answer is the same.
+TEST_F(BlockEntitiesTest, TextsToAlignAreThoseTheirAlignmentMovesInBlockOrder)
+{
+  struct Alignment
+  {
+    OdDb::TextHorzMode horz;
+    OdDb::TextVertMode vert;
+    bool moves;
+  };
+  const Alignment alignments[] = {
+    {OdDb::kTextLeft, OdDb::kTextBase, false},  {OdDb::kTextAlign, OdDb::kTextBase, false},
+    {OdDb::kTextFit, OdDb::kTextBase, false},   {OdDb::kTextCenter, OdDb::kTextBase, true},
+    {OdDb::kTextRight, OdDb::kTextBase, true},  {OdDb::kTextMid, OdDb::kTextBase, true},
+    {OdDb::kTextLeft, OdDb::kTextVertMid, true}, {OdDb::kTextLeft, OdDb::kTextTop, true},
+    {OdDb::kTextLeft, OdDb::kTextBottom, true},
+  };
+  const auto aligned = [](OdDbText* text, const Alignment& a) {
+    text->setHorizontalMode(a.horz);
+    text->setVerticalMode(a.vert);
+    return text;
+  };
+  for (const int count : {40, 30001}) {
+    SCOPED_TRACE(count);
+    OdDbDatabasePtr db = newDrawing();
+    std::vector<OdDbObjectId> expected;
+    std::size_t next = 0;
+    for (int i = 0; i < count; ++i) {
+      const Alignment& a = alignments[next++ % (sizeof alignments / sizeof alignments[0])];
+      const bool edge = i < 30 || i % 3750 < 3 || i > count - 4;
+      if (!edge) {
+        append(db, OdDbLine::createObject());
+      } else if (i % 3 == 0) {
+        // A text or an attribute definition, left in the drawing or erased.
+        OdDbTextPtr text = i % 2 ? OdDbTextPtr(OdDbAttributeDefinition::createObject()) : OdDbText::createObject();
+        const OdDbObjectId id = append(db, aligned(text.get(), a));
+        if (i % 9 == 6)
+          OdDbEntity::cast(id.openObject(OdDb::kForWrite))->erase();
+        else if (a.moves)
+          expected.push_back(id);
+      } else {
+        // A reference with two attributes, one of them erased now and then; a reference that is
+        // erased brings none of its own.
+        OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+        const OdDbObjectId refId = append(db, reference);
+        reference = OdDbBlockReference::cast(refId.openObject(OdDb::kForWrite));
+        const bool referenceErased = i % 7 == 5;
+        for (int k = 0; k < 2; ++k) {
+          const Alignment& b = alignments[(next + k) % (sizeof alignments / sizeof alignments[0])];
+          OdDbAttributePtr attribute = OdDbAttribute::createObject();
+          aligned(attribute.get(), b);
+          const OdDbObjectId id = reference->appendAttribute(attribute);
+          attribute.release();
+          if (k == 1 && i % 5 == 4)
+            OdDbEntity::cast(id.openObject(OdDb::kForWrite))->erase();
+          else if (b.moves && !referenceErased)
+            expected.push_back(id);
+        }
+        if (referenceErased)
+          reference->erase();
+      }
+    }
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+    const OdDbObjectIdArray found = oddbBlockTextsToAlign(space.get());
+    EXPECT_EQ(std::vector<OdDbObjectId>(found.begin(), found.end()), expected);
+    ASSERT_FALSE(expected.empty());
+    // Each one found is moved by its alignment.
+    for (const OdDbObjectId& id : expected) {
+      OdDbTextPtr text = OdDbText::cast(id.openObject(OdDb::kForWrite));
+      text->setAlignmentPoint(OdGePoint3d(100.0, 50.0, 0.0));
+      text->setTextString(OdString(L"TAG"));
+      text->adjustAlignment();
+      EXPECT_FALSE(text->position().isEqualTo(OdGePoint3d(0.0, 0.0, 0.0)));
+    }
+  }
+  EXPECT_TRUE(oddbBlockTextsToAlign(nullptr).empty());
+}
+
 // A walk over a block larger than the iterator's look-up batch: erased entities are skipped (an
 // entity erased after the walk began too) or given on request, forward and backward, and each
 // entity opened is the one of its id, open for read.

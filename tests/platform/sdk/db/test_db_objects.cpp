@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabaseReactor.h"
 #include "DbDictionary.h"
@@ -616,8 +617,10 @@ struct GoodbyeWatcher : OdStaticRxObject<OdDbObjectReactor>
 };
 
 // How many objects a drawing of lines, one watched and one held, tells the application of as it
-// goes; held is the held line, still whole afterwards.
-int toldAsTheDrawingGoes(OdDbDatabasePtr db, int lines, GoodbyeWatcher& watcher, OdDbLinePtr& held)
+// goes; held is the held line, still whole afterwards. The watched line is the first, the held
+// one the second, or both lie further on where given.
+int toldAsTheDrawingGoes(OdDbDatabasePtr db, int lines, GoodbyeWatcher& watcher, OdDbLinePtr& held,
+                         int watchedAt = 0, int heldAt = 1)
 {
   DestroyCount count;
   SetVyDbExtension(&count);
@@ -628,9 +631,9 @@ int toldAsTheDrawingGoes(OdDbDatabasePtr db, int lines, GoodbyeWatcher& watcher,
       line->setDatabaseDefaults(db);
       line->setEndPoint(OdGePoint3d(i, 1, 0));
       ms->appendOdDbEntity(line);
-      if (i == 0)
+      if (i == watchedAt)
         line->addReactor(&watcher);
-      if (i == 1)
+      if (i == heldAt)
         held = line;
     }
   }
@@ -640,6 +643,8 @@ int toldAsTheDrawingGoes(OdDbDatabasePtr db, int lines, GoodbyeWatcher& watcher,
 }
 } // namespace
 
+// A large drawing's objects are looked through on several threads: what someone hears of or holds
+// goes the same wherever it lies.
 TEST_F(ObjectsTest, AtTheProcessEndPlainEntitiesAreLeftAndWhatSomeoneHearsOfOrHoldsGoes)
 {
   odrxSetProcessEnding(true);
@@ -647,22 +652,37 @@ TEST_F(ObjectsTest, AtTheProcessEndPlainEntitiesAreLeftAndWhatSomeoneHearsOfOrHo
   odrxSetProcessEnding(false);
   if (!leaves)
     GTEST_SKIP() << "this build frees everything to check for leaks";
-  constexpr int kLines = 50;
-  GoodbyeWatcher always, ending;
-  OdDbLinePtr heldAlways, heldEnding;
-  const int toldAlways = toldAsTheDrawingGoes(newDrawing(), kLines, always, heldAlways);
-  odrxSetProcessEnding(true);
-  const int toldEnding = toldAsTheDrawingGoes(newDrawing(), kLines, ending, heldEnding);
-  odrxSetProcessEnding(false);
-  // The lines nobody holds or hears of are not told of: they are left; the symbol tables, the
-  // watched line and the rest go as always.
-  EXPECT_EQ(toldAlways - toldEnding, kLines - 2);
-  EXPECT_EQ(always.goodbyes, 1);
-  EXPECT_EQ(ending.goodbyes, 1);
-  // The held line lives on, out of any drawing, in both.
-  for (const OdDbLinePtr& line : {heldAlways, heldEnding}) {
-    EXPECT_FALSE(line->isDBRO());
-    EXPECT_EQ(line->endPoint(), OdGePoint3d(1, 1, 0));
+  // A new drawing's block records (its spaces) hold nothing but their own values either.
+  int blocks = 0;
+  {
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTablePtr table = OdDbBlockTable::cast(db->getBlockTableId().safeOpenObject());
+    for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step())
+      ++blocks;
+  }
+  ASSERT_GE(blocks, 2);
+  struct Case
+  {
+    int lines, watchedAt, heldAt;
+  };
+  for (const Case c : {Case{50, 0, 1}, Case{30001, 0, 1}, Case{30001, 30000, 15000}}) {
+    SCOPED_TRACE(testing::Message() << c.lines << " " << c.watchedAt << " " << c.heldAt);
+    GoodbyeWatcher always, ending;
+    OdDbLinePtr heldAlways, heldEnding;
+    const int toldAlways = toldAsTheDrawingGoes(newDrawing(), c.lines, always, heldAlways, c.watchedAt, c.heldAt);
+    odrxSetProcessEnding(true);
+    const int toldEnding = toldAsTheDrawingGoes(newDrawing(), c.lines, ending, heldEnding, c.watchedAt, c.heldAt);
+    odrxSetProcessEnding(false);
+    // The lines and block records nobody holds or hears of are not told of: they are left; the
+    // symbol tables, the watched line and the rest go as always.
+    EXPECT_EQ(toldAlways - toldEnding, c.lines - 2 + blocks);
+    EXPECT_EQ(always.goodbyes, 1);
+    EXPECT_EQ(ending.goodbyes, 1);
+    // The held line lives on, out of any drawing, in both.
+    for (const OdDbLinePtr& line : {heldAlways, heldEnding}) {
+      EXPECT_FALSE(line->isDBRO());
+      EXPECT_EQ(line->endPoint(), OdGePoint3d(c.heldAt, 1, 0));
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
@@ -117,6 +119,38 @@ TEST_F(XrefTest, AGraphOfThreeDrawingsReportsTheNestedOneAndDetachingKeepsTheRef
   // Bad requests are refused.
   EXPECT_THROW(OdDbXRefManExt::addNewXRefDefBlock(a, L"", L"Empty", false), OdError);
   EXPECT_THROW(OdDbXRefManExt::addNewXRefDefBlock(a, L"x.dxf", L"Gone", false), OdError);
+}
+
+// Among a plan's thousands of blocks, its reference blocks are found wherever they lie in the
+// table; one detached (erased) is found no more.
+TEST_F(XrefTest, ReferenceBlocksAreFoundAmongManyBlocksAndAnErasedOneIsNot)
+{
+  OdDbDatabasePtr a = newDrawing();
+  OdDbBlockTablePtr blocks = a->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  std::vector<OdDbObjectId> references;
+  for (int i = 0; i < 3000; ++i) {
+    if (i == 0 || i == 1500 || i == 2999) {
+      const std::wstring name = L"Missing" + std::to_wstring(i);
+      references.push_back(reference(a, dir + "/missing" + std::to_string(i) + ".dxf", name.c_str(), i != 1500));
+      continue;
+    }
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString((L"B" + std::to_wstring(i)).c_str()));
+    blocks->add(block);
+  }
+  blocks.release();
+  OdDbXrefGraph graph;
+  ASSERT_EQ(OdDbXrefGraph::getFrom(a, graph, true), eOk);
+  EXPECT_EQ(graph.rootNode()->numOut(), 3);
+  EXPECT_EQ(OdDbXRefMan::loadAll(a), 3);
+  ASSERT_EQ(OdDbXRefMan::detach(OdDbBlockTableRecordPtr(references[1].safeOpenObject(OdDb::kForWrite))), eOk);
+  ASSERT_TRUE(references[1].isErased());
+  OdDbXrefGraph after;
+  ASSERT_EQ(OdDbXrefGraph::getFrom(a, after, true), eOk);
+  EXPECT_EQ(after.rootNode()->numOut(), 2);
+  EXPECT_EQ(after.xrefNode(references[1]), nullptr);
+  EXPECT_NE(after.xrefNode(references[2]), nullptr);
+  EXPECT_EQ(OdDbXRefMan::loadAll(a), 2);
 }
 
 TEST_F(XrefTest, ReferenceBlocksKeepTheirPathThroughAFile)
