@@ -744,9 +744,9 @@ std::vector<std::vector<std::string>> keptOfModelSpace(OdDbDatabase* db)
   for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr e = it->entity();
     std::vector<std::string> groups;
-    if (const OdDbKeptGroups* kept = oddbKeptGroupsOf(e.get()))
-      for (const OdDbKeptGroup& g : *kept)
-        groups.push_back(std::to_string(g.code) + "=" + g.value);
+    if (const OdDbKeptGroupStore* kept = oddbKeptGroupsOf(e.get()))
+      for (const OdDbKeptGroupView g : *kept)
+        groups.push_back(std::to_string(g.code) + "=" + std::string(g.value));
     out.push_back(std::move(groups));
   }
   return out;
