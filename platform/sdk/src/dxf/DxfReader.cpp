@@ -2715,6 +2715,10 @@ void DxfLoader::readBlocks(std::size_t& i)
     m_preRead = PreRead::start(*this, i);
     m_objsToCome = 0;
   }
+  // The text and groups of the blocks read go back as the reader goes on, as the ENTITIES
+  // section's do: the entities read ahead meanwhile would otherwise stand beside all of them.
+  const std::size_t first = i;
+  std::size_t given = i < size() ? at(i).off : 0;
   while (i < size() && !isZero(i, "ENDSEC")) {
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the BLOCKS section ends without ENDSEC");
@@ -2723,6 +2727,10 @@ void DxfLoader::readBlocks(std::size_t& i)
       entities = 0;
     }
     const std::size_t start = i;
+    if (at(start).off - given >= (std::size_t(4) << 20)) {
+      giveBackRead(first, start);
+      given = at(start).off;
+    }
     if (attempt([&] { readBlock(i); }))
       continue;
     // What is left of the block is passed over, up to the next block.
