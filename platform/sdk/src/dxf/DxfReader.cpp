@@ -2727,7 +2727,7 @@ void DxfLoader::readBlocks(std::size_t& i)
       entities = 0;
     }
     const std::size_t start = i;
-    if (at(start).off - given >= (std::size_t(4) << 20)) {
+    if (at(start).off > given && at(start).off - given >= (std::size_t(4) << 20)) {
       giveBackRead(first, start);
       given = at(start).off;
     }
