@@ -1995,7 +1995,7 @@ void DxfLoader::readTables(std::size_t& i)
                       taken.end());
           if (!taken.empty())
             m_extra->recordTaken[rh] = std::move(taken);
-          m_extra->recordGroups[rh] = std::move(unread);
+          m_extra->recordGroups[rh] = OdDbKeptGroupStore(unread);
         }
         // A shape file's style has no name: its file is what the drawing's shapes are found in.
         const OdDbTextStyleTableRecord* shapeStyle =
