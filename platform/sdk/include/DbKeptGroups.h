@@ -52,11 +52,11 @@ public:
   int code(std::size_t k) const { return codes()[k]; }
   std::string_view value(std::size_t k) const
   {
-    const std::uint32_t from = k ? ends()[k - 1] + 1 : 0;
-    return std::string_view(text() + from, ends()[k] - from);
+    const std::uint32_t from = k ? endOf(k - 1) + 1 : 0;
+    return std::string_view(text() + from, endOf(k) - from);
   }
   // The value as a C string (values end in a null character).
-  const char* c_str(std::size_t k) const { return text() + (k ? ends()[k - 1] + 1 : 0); }
+  const char* c_str(std::size_t k) const { return text() + (k ? endOf(k - 1) + 1 : 0); }
   // The id of the group (null for a group that names no object); a walk over the groups that
   // come before it.
   OdDbObjectId id(std::size_t k) const;
@@ -127,16 +127,22 @@ private:
     std::uint32_t count;
     std::uint32_t ids;
     std::uint32_t text; // bytes, each value's null included
-    std::uint32_t pad;
+    std::uint32_t wide; // the ends take 4 bytes each (the values past 64 KiB), else 2
   };
   static OdDbKeptGroupStore make(std::size_t count, std::size_t ids, std::size_t text);
   const Header* header() const { return reinterpret_cast<const Header*>(m_block); }
   const OdDbObjectId* idList() const { return reinterpret_cast<const OdDbObjectId*>(m_block + sizeof(Header)); }
-  const std::uint32_t* ends() const
+  // Where each value ends in the text (its null not counted).
+  char* ends() const { return m_block + sizeof(Header) + header()->ids * sizeof(OdDbObjectId); }
+  std::uint32_t endOf(std::size_t k) const
   {
-    return reinterpret_cast<const std::uint32_t*>(m_block + sizeof(Header) + header()->ids * sizeof(OdDbObjectId));
+    return header()->wide ? reinterpret_cast<const std::uint32_t*>(ends())[k]
+                          : reinterpret_cast<const std::uint16_t*>(ends())[k];
   }
-  const std::int16_t* codes() const { return reinterpret_cast<const std::int16_t*>(ends() + header()->count); }
+  const std::int16_t* codes() const
+  {
+    return reinterpret_cast<const std::int16_t*>(ends() + header()->count * (header()->wide ? 4 : 2));
+  }
   const char* text() const { return reinterpret_cast<const char*>(codes() + header()->count); }
   char* m_block = nullptr;
 };

@@ -128,13 +128,14 @@ OdDbKeptGroupStore OdDbKeptGroupStore::make(std::size_t count, std::size_t ids, 
   OdDbKeptGroupStore store;
   if (!count)
     return store;
-  const std::size_t bytes = sizeof(Header) + ids * sizeof(OdDbObjectId) + count * (4 + 2) + text;
+  const bool wide = text > 0xFFFF;
+  const std::size_t bytes = sizeof(Header) + ids * sizeof(OdDbObjectId) + count * ((wide ? 4 : 2) + 2) + text;
   store.m_block = static_cast<char*>(::operator new(bytes));
   Header* h = reinterpret_cast<Header*>(store.m_block);
   h->count = static_cast<std::uint32_t>(count);
   h->ids = static_cast<std::uint32_t>(ids);
   h->text = static_cast<std::uint32_t>(text);
-  h->pad = 0;
+  h->wide = wide;
   return store;
 }
 
@@ -149,7 +150,9 @@ OdDbKeptGroupStore::OdDbKeptGroupStore(const OdDbKeptGroups& groups)
   if (!made.m_block)
     return;
   OdDbObjectId* idOut = const_cast<OdDbObjectId*>(made.idList());
-  std::uint32_t* endOut = const_cast<std::uint32_t*>(made.ends());
+  char* const endOut = made.ends();
+  const bool wide = made.header()->wide;
+  std::size_t n = 0;
   std::int16_t* codeOut = const_cast<std::int16_t*>(made.codes());
   char* textOut = const_cast<char*>(made.text());
   std::uint32_t at = 0;
@@ -159,7 +162,10 @@ OdDbKeptGroupStore::OdDbKeptGroupStore(const OdDbKeptGroups& groups)
     *codeOut++ = static_cast<std::int16_t>(g.code);
     std::memcpy(textOut + at, g.value.data(), g.value.size());
     at += static_cast<std::uint32_t>(g.value.size());
-    *endOut++ = at;
+    if (wide)
+      reinterpret_cast<std::uint32_t*>(endOut)[n++] = at;
+    else
+      reinterpret_cast<std::uint16_t*>(endOut)[n++] = static_cast<std::uint16_t>(at);
     textOut[at++] = '\0';
   }
   m_block = made.m_block;
@@ -168,7 +174,8 @@ OdDbKeptGroupStore::OdDbKeptGroupStore(const OdDbKeptGroups& groups)
 
 std::size_t OdDbKeptGroupStore::bytes() const
 {
-  return m_block ? sizeof(Header) + header()->ids * sizeof(OdDbObjectId) + header()->count * (4 + 2) + header()->text
+  return m_block ? sizeof(Header) + header()->ids * sizeof(OdDbObjectId) +
+                     header()->count * ((header()->wide ? 4 : 2) + 2) + header()->text
                  : 0;
 }
 
@@ -263,7 +270,11 @@ OdDbKeptGroupStore OdDbKeptGroupStore::Builder::take()
   OdDbKeptGroupStore made = make(m_codes.size(), m_ids.size(), m_text.size());
   if (made.m_block) {
     std::copy(m_ids.begin(), m_ids.end(), const_cast<OdDbObjectId*>(made.idList()));
-    std::memcpy(const_cast<std::uint32_t*>(made.ends()), m_ends.data(), m_ends.size() * sizeof(std::uint32_t));
+    if (made.header()->wide)
+      std::memcpy(made.ends(), m_ends.data(), m_ends.size() * sizeof(std::uint32_t));
+    else
+      std::transform(m_ends.begin(), m_ends.end(), reinterpret_cast<std::uint16_t*>(made.ends()),
+                     [](std::uint32_t e) { return static_cast<std::uint16_t>(e); });
     std::memcpy(const_cast<std::int16_t*>(made.codes()), m_codes.data(), m_codes.size() * sizeof(std::int16_t));
     std::memcpy(const_cast<char*>(made.text()), m_text.data(), m_text.size());
   }
