@@ -122,28 +122,36 @@ public:
   };
 
 private:
+  // The block: this header, where each value ends, the codes, the values (each with a null
+  // after it), then at the next 8 bytes the ids of the groups that name objects.
   struct Header
   {
     std::uint32_t count;
-    std::uint32_t ids;
-    std::uint32_t text; // bytes, each value's null included
-    std::uint32_t wide; // the ends take 4 bytes each (the values past 64 KiB), else 2
+    std::uint32_t text; // the values' bytes, nulls included; kWide: ends of 4 bytes (past 64 KiB), else 2
   };
+  static constexpr std::uint32_t kWide = 0x80000000u;
   static OdDbKeptGroupStore make(std::size_t count, std::size_t ids, std::size_t text);
   const Header* header() const { return reinterpret_cast<const Header*>(m_block); }
-  const OdDbObjectId* idList() const { return reinterpret_cast<const OdDbObjectId*>(m_block + sizeof(Header)); }
-  // Where each value ends in the text (its null not counted).
-  char* ends() const { return m_block + sizeof(Header) + header()->ids * sizeof(OdDbObjectId); }
+  bool wide() const { return (header()->text & kWide) != 0; }
+  std::size_t textBytes() const { return header()->text & ~kWide; }
+  char* ends() const { return m_block + sizeof(Header); }
   std::uint32_t endOf(std::size_t k) const
   {
-    return header()->wide ? reinterpret_cast<const std::uint32_t*>(ends())[k]
-                          : reinterpret_cast<const std::uint16_t*>(ends())[k];
+    return wide() ? reinterpret_cast<const std::uint32_t*>(ends())[k] : reinterpret_cast<const std::uint16_t*>(ends())[k];
   }
   const std::int16_t* codes() const
   {
-    return reinterpret_cast<const std::int16_t*>(ends() + header()->count * (header()->wide ? 4 : 2));
+    return reinterpret_cast<const std::int16_t*>(ends() + header()->count * (wide() ? 4 : 2));
   }
   const char* text() const { return reinterpret_cast<const char*>(codes() + header()->count); }
+  static std::size_t idsAt(std::size_t count, bool wide, std::size_t text)
+  {
+    return (sizeof(Header) + count * ((wide ? 4 : 2) + 2) + text + 7) & ~std::size_t(7);
+  }
+  const OdDbObjectId* idList() const
+  {
+    return reinterpret_cast<const OdDbObjectId*>(m_block + idsAt(header()->count, wide(), textBytes()));
+  }
   char* m_block = nullptr;
 };
 

@@ -123,19 +123,17 @@ static_assert(std::is_trivially_copyable<OdDbObjectId>::value, "ids are copied a
 
 OdDbKeptGroupStore OdDbKeptGroupStore::make(std::size_t count, std::size_t ids, std::size_t text)
 {
-  if (count > 0xFFFFFFFFu || ids > count || text > 0xFFFFFFFFu)
-    throw std::length_error("kept groups past 4 GB");
+  if (count >= kWide || ids > count || text >= kWide)
+    throw std::length_error("kept groups past 2 GB");
   OdDbKeptGroupStore store;
   if (!count)
     return store;
   const bool wide = text > 0xFFFF;
-  const std::size_t bytes = sizeof(Header) + ids * sizeof(OdDbObjectId) + count * ((wide ? 4 : 2) + 2) + text;
+  const std::size_t bytes = idsAt(count, wide, text) + ids * sizeof(OdDbObjectId);
   store.m_block = static_cast<char*>(::operator new(bytes));
   Header* h = reinterpret_cast<Header*>(store.m_block);
   h->count = static_cast<std::uint32_t>(count);
-  h->ids = static_cast<std::uint32_t>(ids);
-  h->text = static_cast<std::uint32_t>(text);
-  h->wide = wide;
+  h->text = static_cast<std::uint32_t>(text) | (wide ? kWide : 0);
   return store;
 }
 
@@ -151,7 +149,7 @@ OdDbKeptGroupStore::OdDbKeptGroupStore(const OdDbKeptGroups& groups)
     return;
   OdDbObjectId* idOut = const_cast<OdDbObjectId*>(made.idList());
   char* const endOut = made.ends();
-  const bool wide = made.header()->wide;
+  const bool wide = made.wide();
   std::size_t n = 0;
   std::int16_t* codeOut = const_cast<std::int16_t*>(made.codes());
   char* textOut = const_cast<char*>(made.text());
@@ -174,9 +172,12 @@ OdDbKeptGroupStore::OdDbKeptGroupStore(const OdDbKeptGroups& groups)
 
 std::size_t OdDbKeptGroupStore::bytes() const
 {
-  return m_block ? sizeof(Header) + header()->ids * sizeof(OdDbObjectId) +
-                     header()->count * ((header()->wide ? 4 : 2) + 2) + header()->text
-                 : 0;
+  if (!m_block)
+    return 0;
+  std::size_t ids = 0;
+  for (std::size_t k = 0, n = size(); k < n; ++k)
+    ids += oddbIsReferenceCode(codes()[k]);
+  return idsAt(size(), wide(), textBytes()) + ids * sizeof(OdDbObjectId);
 }
 
 OdDbKeptGroupStore::OdDbKeptGroupStore(const OdDbKeptGroupStore& other)
@@ -247,8 +248,8 @@ void OdDbKeptGroupStore::Builder::add(int code, std::string_view value, const Od
   if (oddbIsReferenceCode(code))
     m_ids.push_back(id);
   m_text.append(value.data(), value.size());
-  if (m_text.size() >= 0xFFFFFFFFu)
-    throw std::length_error("kept groups past 4 GB");
+  if (m_text.size() >= kWide)
+    throw std::length_error("kept groups past 2 GB");
   m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
   m_text.push_back('\0');
 }
@@ -270,7 +271,7 @@ OdDbKeptGroupStore OdDbKeptGroupStore::Builder::take()
   OdDbKeptGroupStore made = make(m_codes.size(), m_ids.size(), m_text.size());
   if (made.m_block) {
     std::copy(m_ids.begin(), m_ids.end(), const_cast<OdDbObjectId*>(made.idList()));
-    if (made.header()->wide)
+    if (made.wide())
       std::memcpy(made.ends(), m_ends.data(), m_ends.size() * sizeof(std::uint32_t));
     else
       std::transform(m_ends.begin(), m_ends.end(), reinterpret_cast<std::uint16_t*>(made.ends()),
