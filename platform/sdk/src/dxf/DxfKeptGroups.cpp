@@ -260,10 +260,9 @@ void OdDbKeptGroupStore::Builder::clear()
   m_ends.clear();
   m_ids.clear();
   m_text.clear();
-  // A very large object's room is not held for the next.
-  if (m_text.capacity() > (std::size_t(1) << 20) || m_codes.capacity() > 65536) {
+  // A large object's room is not held for the next: the reader's threads live on after the read.
+  if (m_text.capacity() > (std::size_t(64) << 10) || m_codes.capacity() > 4096)
     *this = Builder();
-  }
 }
 
 OdDbKeptGroupStore OdDbKeptGroupStore::Builder::take()
