@@ -290,7 +290,7 @@ int OdDbHatch::loopTypeAt(int index) const
   for (int k = findGroup(92, kPart); k >= 0; k = findGroup(92, kPart, k + 1), ++n)
     if (n == index)
       return static_cast<int>(
-        std::strtol(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10));
+        std::strtol(keptGroups().c_str(static_cast<std::size_t>(k)), nullptr, 10));
   throw OdError_InvalidIndex();
 }
 OdDbHatch::HatchObjectType OdDbHatch::hatchObjectType() const
@@ -303,25 +303,25 @@ namespace
 {
 // The colours of a gradient follow its count (453): each a value (463), a colour index (63) and
 // maybe a true colour (421) that holds over the index.
-std::vector<OdCmEntityColor> gradientColors(const OdDbKeptGroups& g, int count)
+std::vector<OdCmEntityColor> gradientColors(const OdDbKeptGroupStore& g, int count)
 {
   std::vector<OdCmEntityColor> colors;
   if (count < 0)
     return colors;
-  const long wanted = std::strtol(g[static_cast<std::size_t>(count)].value.c_str(), nullptr, 10);
+  const long wanted = std::strtol(g.c_str(static_cast<std::size_t>(count)), nullptr, 10);
   for (std::size_t k = static_cast<std::size_t>(count) + 1; k < g.size(); ++k) {
-    const int code = g[k].code;
+    const int code = g.code(k);
     if (code == 463) {
       if (static_cast<long>(colors.size()) >= wanted)
         break;
       colors.emplace_back(OdCmEntityColor::kByACI);
       colors.back().setColorIndex(7);
     } else if (code == 63 && !colors.empty()) {
-      const long index = std::strtol(g[k].value.c_str(), nullptr, 10);
+      const long index = std::strtol(g.c_str(k), nullptr, 10);
       if (index >= 1 && index <= 255)
         colors.back().setColorIndex(static_cast<OdInt16>(index));
     } else if (code == 421 && !colors.empty()) {
-      const unsigned long rgb = std::strtoul(g[k].value.c_str(), nullptr, 10) & 0xFFFFFFu;
+      const unsigned long rgb = std::strtoul(g.c_str(k), nullptr, 10) & 0xFFFFFFu;
       colors.back().setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
                            static_cast<OdUInt8>(rgb));
     } else if (code != 63 && code != 421) {
@@ -367,19 +367,19 @@ int OdDbHatch::numPatternDefinitions() const
   const int k = findGroup(78, kPart, afterLoops());
   return k < 0 ? 0
                : static_cast<int>(
-                   std::strtol(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10));
+                   std::strtol(keptGroups().c_str(static_cast<std::size_t>(k)), nullptr, 10));
 }
 
 OdHatchPatternLine OdDbHatch::patternDefinitionAt(int index) const
 {
-  const OdDbKeptGroups& g = keptGroups();
+  const OdDbKeptGroupStore& g = keptGroups();
   int n = -1;
   OdHatchPatternLine line;
   bool found = false;
   const int start = findGroup(78, kPart, afterLoops());
   for (std::size_t k = start < 0 ? g.size() : static_cast<std::size_t>(start) + 1; k < g.size(); ++k) {
-    const int c = g[k].code;
-    const double v = std::strtod(g[k].value.c_str(), nullptr);
+    const int c = g.code(k);
+    const double v = std::strtod(g.c_str(k), nullptr);
     if (c == 53) {
       if (found)
         break;
@@ -458,7 +458,7 @@ void OdDbHatch::writePattern(HatchPatternType type, const OdString& name, const 
   const bool doubled = patternDouble();
   setGroupText(2, name.toUtf8(), kPart);
   setGroupInt(70, solid ? 1 : 0, kPart);
-  OdDbKeptGroups g = keptGroups();
+  OdDbKeptGroups g = keptGroups().list();
   // The pattern's groups stand between the loops' end (75, 76) and the seed points (98):
   // angle, scale, double, the line count and the lines.
   std::size_t at = static_cast<std::size_t>(afterLoops());
@@ -509,7 +509,7 @@ void OdDbHatch::appendLoop(int loopType, const std::vector<OdGePoint2d>& vertice
 {
   if (vertices.size() < 2 || (!bulges.empty() && bulges.size() != vertices.size()))
     throw OdError(eInvalidInput);
-  OdDbKeptGroups g = keptGroups();
+  OdDbKeptGroups g = keptGroups().list();
   const std::size_t at = static_cast<std::size_t>(afterLoops());
   OdDbKeptGroups loop;
   loop.push_back({92, std::to_string(loopType | 2), {}});

@@ -230,7 +230,7 @@ std::pair<int, int> OdDbHatch::loopRange(int index) const
 
 void OdDbHatch::insertLoop(OdDbKeptGroups loop)
 {
-  OdDbKeptGroups g = keptGroups();
+  OdDbKeptGroups g = keptGroups().list();
   const std::size_t at = std::min(static_cast<std::size_t>(afterLoops()), g.size());
   g.insert(g.begin() + static_cast<std::ptrdiff_t>(at), loop.begin(), loop.end());
   setKeptGroups(std::move(g));
@@ -308,7 +308,7 @@ void OdDbHatch::setAssocObjIdsAt(int loopIndex, const OdDbObjectIdArray& ids)
   const std::pair<int, int> range = loopRange(loopIndex);
   if (range.first < 0)
     throw OdError_InvalidIndex();
-  OdDbKeptGroups g = keptGroups();
+  OdDbKeptGroups g = keptGroups().list();
   // The loop's sources are its last groups: 97 and the references after it.
   int at = range.second;
   while (at > range.first && g[static_cast<std::size_t>(at) - 1].code == 330)
@@ -329,12 +329,12 @@ void OdDbHatch::getAssocObjIdsAt(int loopIndex, OdDbObjectIdArray& ids) const
   const std::pair<int, int> range = loopRange(loopIndex);
   if (range.first < 0)
     throw OdError_InvalidIndex();
-  const OdDbKeptGroups& g = keptGroups();
+  const OdDbKeptGroupStore& g = keptGroups();
   int at = range.second;
-  while (at > range.first && g[static_cast<std::size_t>(at) - 1].code == 330)
+  while (at > range.first && g.code(static_cast<std::size_t>(at) - 1) == 330)
     --at;
   for (int k = at; k < range.second; ++k)
-    ids.push_back(g[static_cast<std::size_t>(k)].id);
+    ids.push_back(g.id(static_cast<std::size_t>(k)));
 }
 
 int OdDbHatch::numSeedPoints() const
@@ -342,7 +342,7 @@ int OdDbHatch::numSeedPoints() const
   const int k = findGroup(98, kPart, afterLoops());
   return k < 0 ? 0
                : static_cast<int>(
-                   std::strtol(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10));
+                   std::strtol(keptGroups().c_str(static_cast<std::size_t>(k)), nullptr, 10));
 }
 
 OdGePoint2d OdDbHatch::getSeedPointAt(int index) const
@@ -350,17 +350,17 @@ OdGePoint2d OdDbHatch::getSeedPointAt(int index) const
   const int k = findGroup(98, kPart, afterLoops());
   if (k < 0 || index < 0 || index >= numSeedPoints())
     throw OdError_InvalidIndex();
-  const OdDbKeptGroups& g = keptGroups();
+  const OdDbKeptGroupStore& g = keptGroups();
   const std::size_t x = static_cast<std::size_t>(k) + 1 + 2 * static_cast<std::size_t>(index);
   if (x >= g.size())
     throw OdError_InvalidIndex();
-  return OdGePoint2d(std::strtod(g[x].value.c_str(), nullptr),
-                     x + 1 < g.size() ? std::strtod(g[x + 1].value.c_str(), nullptr) : 0.0);
+  return OdGePoint2d(std::strtod(g.c_str(x), nullptr),
+                     x + 1 < g.size() ? std::strtod(g.c_str(x + 1), nullptr) : 0.0);
 }
 
 void OdDbHatch::appendSeedPoint(const OdGePoint2d& point)
 {
-  OdDbKeptGroups g = keptGroups();
+  OdDbKeptGroups g = keptGroups().list();
   int k = -1;
   for (std::size_t i = static_cast<std::size_t>(afterLoops()); i < g.size(); ++i)
     if (g[i].code == 98) {
@@ -396,7 +396,7 @@ void OdDbHatch::setOriginPoint(const OdGePoint2d& origin)
 {
   const OdGeVector2d shift = origin - m_origin;
   m_origin = origin;
-  OdDbKeptGroups g = keptGroups();
+  OdDbKeptGroups g = keptGroups().list();
   const int start = findGroup(78, kPart, afterLoops());
   for (std::size_t k = start < 0 ? g.size() : static_cast<std::size_t>(start) + 1; k < g.size(); ++k) {
     const int c = g[k].code;
@@ -427,7 +427,7 @@ void OdDbHatch::setPatternDouble(bool isDouble)
 {
   const int k = findGroup(77, kPart, afterLoops());
   if (k >= 0)
-    groupsForWrite()[static_cast<std::size_t>(k)].value = isDouble ? "1" : "0";
+    setGroupValueAt(k, isDouble ? "1" : "0");
   m_double = isDouble;
   if (patternType() == kUserDefined)
     writeUserLines();
@@ -436,7 +436,7 @@ void OdDbHatch::setPatternDouble(bool isDouble)
 bool OdDbHatch::patternDouble() const
 {
   const int k = findGroup(77, kPart, afterLoops());
-  return k >= 0 ? std::strtol(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10) != 0
+  return k >= 0 ? std::strtol(keptGroups().c_str(static_cast<std::size_t>(k)), nullptr, 10) != 0
                 : m_double;
 }
 
@@ -459,7 +459,7 @@ void OdDbHatch::writeUserLines()
   setGroupDouble(41, scale, kPart);
   const int k = findGroup(77, kPart, afterLoops());
   if (k >= 0)
-    groupsForWrite()[static_cast<std::size_t>(k)].value = doubled ? "1" : "0";
+    setGroupValueAt(k, doubled ? "1" : "0");
 }
 
 OdUInt64 OdDbHatch::numHatchLines() const
@@ -468,24 +468,24 @@ OdUInt64 OdDbHatch::numHatchLines() const
     return 0;
   // The box of the loops: vertices, line ends, and arcs and ellipses by their full circle.
   OdGeExtents2d box;
-  const OdDbKeptGroups& g = keptGroups();
+  const OdDbKeptGroupStore& g = keptGroups();
   const int first = findGroup(91, kPart);
   const int end = afterLoops();
   int edgeType = 0;
   OdGePoint2d center;
   for (int k = first < 0 ? end : first + 1; k + 1 < end; ++k) {
-    const OdDbKeptGroup& c = g[static_cast<std::size_t>(k)];
-    const double v = std::strtod(c.value.c_str(), nullptr);
-    const double next = std::strtod(g[static_cast<std::size_t>(k) + 1].value.c_str(), nullptr);
+    const OdDbKeptGroupView c{g.code(static_cast<std::size_t>(k)), g.value(static_cast<std::size_t>(k)), {}};
+    const double v = std::strtod(g.c_str(static_cast<std::size_t>(k)), nullptr);
+    const double next = std::strtod(g.c_str(static_cast<std::size_t>(k) + 1), nullptr);
     if (c.code == 92)
-      edgeType = (std::strtol(c.value.c_str(), nullptr, 10) & 2) ? 0 : -1;
+      edgeType = (std::strtol(g.c_str(static_cast<std::size_t>(k)), nullptr, 10) & 2) ? 0 : -1;
     else if (c.code == 72 && edgeType != 0)
       edgeType = static_cast<int>(v);
-    else if (c.code == 10 && g[static_cast<std::size_t>(k) + 1].code == 20) {
+    else if (c.code == 10 && g.code(static_cast<std::size_t>(k) + 1) == 20) {
       center = OdGePoint2d(v, next);
       if (edgeType == 0 || edgeType == 1)
         box.addPoint(center);
-    } else if (c.code == 11 && g[static_cast<std::size_t>(k) + 1].code == 21) {
+    } else if (c.code == 11 && g.code(static_cast<std::size_t>(k) + 1) == 21) {
       if (edgeType == 1)
         box.addPoint(OdGePoint2d(v, next));
       else if (edgeType == 3) {

@@ -607,16 +607,16 @@ OdString OdDbMText::contents() const
 {
   std::string text;
   for (int k = findGroup(3, "AcDbMText"); k >= 0; k = findGroup(3, "AcDbMText", k + 1))
-    text += keptGroups()[static_cast<std::size_t>(k)].value;
+    text += keptGroups().value(static_cast<std::size_t>(k));
   const int k = findGroup(1, "AcDbMText");
   if (k >= 0)
-    text += keptGroups()[static_cast<std::size_t>(k)].value;
+    text += keptGroups().value(static_cast<std::size_t>(k));
   return OdString(text);
 }
 void OdDbMText::setContents(const OdString& text)
 {
   const std::string utf8 = text.toUtf8();
-  OdDbKeptGroups g = keptGroups();
+  OdDbKeptGroups g = keptGroups().list();
   // The old text groups go; the new ones stand where the first did.
   std::size_t at = g.size();
   bool inPart = false;
@@ -744,13 +744,13 @@ struct MPolygonLoopSpan
   std::size_t end = 0;
 };
 
-std::vector<MPolygonLoopSpan> mpolygonLoopSpans(const OdDbKeptGroups& g, int countAt)
+std::vector<MPolygonLoopSpan> mpolygonLoopSpans(const OdDbKeptGroupStore& g, int countAt)
 {
   std::vector<MPolygonLoopSpan> spans;
   if (countAt < 0)
     return spans;
   const std::size_t n = g.size();
-  auto value = [&](std::size_t k) { return std::strtod(g[k].value.c_str(), nullptr); };
+  auto value = [&](std::size_t k) { return std::strtod(g.c_str(k), nullptr); };
   // Counts of a damaged file are held to what the groups can hold.
   auto count = [&](std::size_t k) {
     const double v = value(k);
@@ -759,7 +759,7 @@ std::vector<MPolygonLoopSpan> mpolygonLoopSpans(const OdDbKeptGroups& g, int cou
   const std::size_t loopCount = count(static_cast<std::size_t>(countAt));
   std::size_t at = static_cast<std::size_t>(countAt) + 1;
   for (std::size_t l = 0; l < loopCount && at < n; ++l) {
-    while (at < n && g[at].code != 92)
+    while (at < n && g.code(at) != 92)
       ++at;
     if (at >= n)
       break;
@@ -767,18 +767,18 @@ std::vector<MPolygonLoopSpan> mpolygonLoopSpans(const OdDbKeptGroups& g, int cou
     span.begin = at++;
     bool bulged = false;
     std::size_t vertices = 0;
-    while (at < n && g[at].code != 10 && g[at].code != 92) {
-      if (g[at].code == 72)
+    while (at < n && g.code(at) != 10 && g.code(at) != 92) {
+      if (g.code(at) == 72)
         bulged = value(at) != 0.0;
-      else if (g[at].code == 93)
+      else if (g.code(at) == 93)
         vertices = count(at);
       ++at;
     }
-    for (std::size_t v = 0; v < vertices && at < n && g[at].code == 10; ++v) {
+    for (std::size_t v = 0; v < vertices && at < n && g.code(at) == 10; ++v) {
       ++at;
-      if (at < n && g[at].code == 20)
+      if (at < n && g.code(at) == 20)
         ++at;
-      if (bulged && at < n && g[at].code == 42)
+      if (bulged && at < n && g.code(at) == 42)
         ++at;
     }
     span.end = at;
@@ -796,27 +796,27 @@ int OdDbMPolygon::numMPolygonLoops() const
 
 void OdDbMPolygon::getMPolygonLoopAt(int loopIndex, OdGePoint2dArray& vertices, OdGeDoubleArray& bulges) const
 {
-  const OdDbKeptGroups& g = keptGroups();
+  const OdDbKeptGroupStore& g = keptGroups();
   const std::vector<MPolygonLoopSpan> spans = mpolygonLoopSpans(g, findGroup(91, "AcDbMPolygon"));
   if (loopIndex < 0 || loopIndex >= static_cast<int>(spans.size()))
     throw OdError_InvalidIndex();
   vertices.clear();
   bulges.clear();
-  auto value = [&](std::size_t k) { return std::strtod(g[k].value.c_str(), nullptr); };
+  auto value = [&](std::size_t k) { return std::strtod(g.c_str(k), nullptr); };
   const MPolygonLoopSpan& span = spans[static_cast<std::size_t>(loopIndex)];
   bool bulged = false;
-  for (std::size_t k = span.begin; k < span.end && g[k].code != 10; ++k)
-    if (g[k].code == 72)
+  for (std::size_t k = span.begin; k < span.end && g.code(k) != 10; ++k)
+    if (g.code(k) == 72)
       bulged = value(k) != 0.0;
   for (std::size_t k = span.begin; k < span.end; ++k) {
-    if (g[k].code != 10)
+    if (g.code(k) != 10)
       continue;
     const double x = value(k);
-    const double y = k + 1 < span.end && g[k + 1].code == 20 ? value(k + 1) : 0.0;
+    const double y = k + 1 < span.end && g.code(k + 1) == 20 ? value(k + 1) : 0.0;
     vertices.append(OdGePoint2d(x, y));
     if (bulged) {
-      std::size_t b = k + 1 < span.end && g[k + 1].code == 20 ? k + 2 : k + 1;
-      bulges.append(b < span.end && g[b].code == 42 ? value(b) : 0.0);
+      std::size_t b = k + 1 < span.end && g.code(k + 1) == 20 ? k + 2 : k + 1;
+      bulges.append(b < span.end && g.code(b) == 42 ? value(b) : 0.0);
     }
   }
 }
@@ -832,7 +832,7 @@ OdResult OdDbMPolygon::appendMPolygonLoop(const OdGePoint2dArray& vertices, cons
     if (!std::isfinite(b))
       return eInvalidInput;
   assertWriteEnabled();
-  OdDbKeptGroups groups = keptGroups();
+  OdDbKeptGroups groups = keptGroups().list();
   auto group = [](int code, const std::string& value) { return OdDbKeptGroup{code, value, OdDbObjectId()}; };
   if (findGroup(91, "AcDbMPolygon") < 0) {
     // A polygon without its own groups gets the layout a drawing file gives it.
@@ -849,10 +849,9 @@ OdResult OdDbMPolygon::appendMPolygonLoop(const OdGePoint2dArray& vertices, cons
                              std::make_pair(21, "0.0"), std::make_pair(99, "0")})
       groups.push_back(group(tail.first, tail.second));
     setKeptGroups(groups);
-    groups = keptGroups();
   }
   const int countAt = findGroup(91, "AcDbMPolygon");
-  const std::vector<MPolygonLoopSpan> spans = mpolygonLoopSpans(groups, countAt);
+  const std::vector<MPolygonLoopSpan> spans = mpolygonLoopSpans(keptGroups(), countAt);
   const std::size_t at = spans.empty() ? static_cast<std::size_t>(countAt) + 1 : spans.back().end;
   OdDbKeptGroups loop;
   loop.push_back(group(92, "2"));
@@ -903,7 +902,7 @@ OdString OdDbMline::styleName() const { return groupString(2, "AcDbMline"); }
 OdDbObjectId OdDbMline::style() const
 {
   const int k = findGroup(340, "AcDbMline");
-  return k < 0 ? OdDbObjectId() : keptGroups()[static_cast<std::size_t>(k)].id;
+  return k < 0 ? OdDbObjectId() : keptGroups().id(static_cast<std::size_t>(k));
 }
 double OdDbMline::scale() const { return groupDouble(40, 1.0, "AcDbMline"); }
 int OdDbMline::justification() const { return static_cast<int>(groupInt(70, 0, "AcDbMline")); }
@@ -941,7 +940,7 @@ OdString OdDbLeader::dimensionStyleName() const { return groupString(3, "AcDbLea
 OdDbObjectId OdDbLeader::annotationObjId() const
 {
   const int k = findGroup(340, "AcDbLeader");
-  return k < 0 ? OdDbObjectId() : keptGroups()[static_cast<std::size_t>(k)].id;
+  return k < 0 ? OdDbObjectId() : keptGroups().id(static_cast<std::size_t>(k));
 }
 OdGeVector3d OdDbLeader::normal() const { return unit(groupVector(210, kZ, "AcDbLeader"), kZ); }
 OdResult OdDbLeader::getStartPoint(OdGePoint3d& point) const
@@ -966,14 +965,14 @@ OdDbDimension::OdDbDimension() = default;
 OdResult OdDbDimension::dxfInFields(OdDbDxfFiler* pFiler)
 {
   const OdResult res = OdDbKeptGroupsEntity::dxfInFields(pFiler);
-  const OdDbKeptGroups& groups = keptGroups();
+  const OdDbKeptGroupStore& groups = keptGroups();
   if (res != eOk || groups.empty() ||
-      std::any_of(groups.begin(), groups.end(), [](const OdDbKeptGroup& g) { return g.code == 100; }))
+      std::any_of(groups.begin(), groups.end(), [](const OdDbKeptGroupView& g) { return g.code == 100; }))
     return res;
   OdInt64 flags = 0;
-  for (const OdDbKeptGroup& g : groups)
-    if (g.code == 70) {
-      flags = std::strtoll(g.value.c_str(), nullptr, 10);
+  for (std::size_t k = 0; k < groups.size(); ++k)
+    if (groups.code(k) == 70) {
+      flags = std::strtoll(groups.c_str(k), nullptr, 10);
       break;
     }
   // The kind's part: its marker(s) and the groups that stand in it; the rest is the dimension's.
@@ -1004,16 +1003,16 @@ OdResult OdDbDimension::dxfInFields(OdDbDxfFiler* pFiler)
     const int x = code >= 10 && code < 40 ? 10 + code % 10 : code;
     return x == 13 || x == 14 || x == 15 || x == 16 || x == 40 || x == 50 || x == 52;
   };
-  for (const OdDbKeptGroup& g : groups)
+  for (const OdDbKeptGroupView g : groups)
     if (!inPart(g.code) && !ofAKind(g.code))
-      out.push_back(g);
+      out.push_back(OdDbKeptGroup(g));
   // R12 puts the points of every kind in each dimension: those of other kinds are zeros that no
   // reader of the current form takes, and stay out.
   // The kind's groups stand in its first part (a rotated dimension's in the aligned one's).
   out.push_back(OdDbKeptGroup{100, part.markers.front(), OdDbObjectId()});
-  for (const OdDbKeptGroup& g : groups)
+  for (const OdDbKeptGroupView g : groups)
     if (inPart(g.code))
-      out.push_back(g);
+      out.push_back(OdDbKeptGroup(g));
   for (std::size_t k = 1; k < part.markers.size(); ++k)
     out.push_back(OdDbKeptGroup{100, part.markers[k], OdDbObjectId()});
   setKeptGroups(std::move(out));

@@ -149,7 +149,7 @@ void OdDbRasterImage::setImageSize(const OdGeVector2d& pixels)
 OdDbObjectId OdDbRasterImage::imageDefId() const
 {
   const int k = findGroup(340, kImagePart);
-  return k < 0 ? OdDbObjectId() : keptGroups()[k].id;
+  return k < 0 ? OdDbObjectId() : keptGroups().id(static_cast<std::size_t>(k));
 }
 void OdDbRasterImage::setImageDefId(const OdDbObjectId& id)
 {
@@ -158,9 +158,7 @@ void OdDbRasterImage::setImageDefId(const OdDbObjectId& id)
     setGroupText(340, "0", kImagePart);
     k = findGroup(340, kImagePart);
   }
-  OdDbKeptGroup& g = groupsForWrite()[k];
-  g.id = id;
-  g.value = id.isNull() ? "0" : id.getHandle().ascii().toUtf8();
+  setGroupValueAt(k, id.isNull() ? "0" : id.getHandle().ascii().toUtf8(), id);
 }
 int OdDbRasterImage::displayOptions() const { return static_cast<int>(groupInt(70, 0, kImagePart)); }
 void OdDbRasterImage::setDisplayOpt(ImageDisplayOpt option, bool on)

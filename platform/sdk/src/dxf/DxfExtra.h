@@ -21,7 +21,7 @@ struct OdDbDxfExtra
   std::unordered_map<OdUInt64, OdUInt64> seqEnds;
   // The groups of table records that their classes do not model, by record handle, written back
   // after the record's own (those it writes itself are not written twice).
-  std::unordered_map<OdUInt64, OdDbKeptGroups> recordGroups;
+  std::unordered_map<OdUInt64, OdDbKeptGroupStore> recordGroups;
   // Of each code a record kept, how many of its groups the record's reader took (a point's y
   // beside a lone one, say): the writer writes those again and the next read takes them again,
   // so they stand for none of the kept groups.

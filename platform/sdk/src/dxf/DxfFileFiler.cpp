@@ -2326,7 +2326,7 @@ void OutFiler::writeKept(OdUInt64 handle)
     for (const auto& [code, count] : taken->second)
       if (code >= 0 && static_cast<std::size_t>(code) < written.size())
         written[static_cast<std::size_t>(code)] -= std::min(written[static_cast<std::size_t>(code)], count);
-  for (const OdDbKeptGroup& g : it->second) {
+  for (const OdDbKeptGroupView g : it->second) {
     if (g.code >= 0 && static_cast<std::size_t>(g.code) < written.size() &&
         written[static_cast<std::size_t>(g.code)]) {
       --written[static_cast<std::size_t>(g.code)];

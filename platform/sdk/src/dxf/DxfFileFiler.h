@@ -257,7 +257,7 @@ OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage, bo
 
 // Replaces the kept groups of an object of a kept class (oddbKeptGroupsOf reads them); false for
 // another object.
-bool oddbSetKeptGroupsOf(OdDbObject* obj, OdDbKeptGroups groups);
+bool oddbSetKeptGroupsOf(OdDbObject* obj, OdDbKeptGroupStore groups);
 
 namespace oddxf
 {

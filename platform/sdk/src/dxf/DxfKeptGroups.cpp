@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <stdexcept>
+#include <type_traits>
 
 #include "DbCurve.h"
 #include "DbKeptGroups.h"
@@ -57,13 +59,13 @@ std::string hexOf(const OdBinaryData& data)
   return s;
 }
 
-double realOf(const std::string& text, double fallback)
+double realOf(std::string_view text, double fallback)
 {
   double v = 0.0;
   return oddxf::InFiler::parseDouble(text, v) && std::isfinite(v) ? v : fallback;
 }
 
-OdInt64 intOf(const std::string& text, OdInt64 fallback)
+OdInt64 intOf(std::string_view text, OdInt64 fallback)
 {
   std::int64_t v = 0;
   if (oddxf::InFiler::parseInt(text, v))
@@ -75,16 +77,16 @@ OdInt64 intOf(const std::string& text, OdInt64 fallback)
 }
 
 // Writes the kept groups to a filer that takes values by kind (not a file): points as one item.
-void writeTyped(OdDbDxfFiler* f, const OdDbKeptGroups& groups, std::size_t& k)
+void writeTyped(OdDbDxfFiler* f, const OdDbKeptGroupStore& groups, std::size_t& k)
 {
-  const OdDbKeptGroup& g = groups[k];
+  const OdDbKeptGroupView g = groups[k];
   switch (OdDxfCode::_getType(g.code)) {
   case OdDxfCode::Point: {
     OdGePoint3d p(realOf(g.value, 0.0), 0.0, 0.0);
-    if (k + 1 < groups.size() && groups[k + 1].code == g.code + 10)
-      p.y = realOf(groups[++k].value, 0.0);
-    if (k + 1 < groups.size() && groups[k + 1].code == g.code + 20)
-      p.z = realOf(groups[++k].value, 0.0);
+    if (k + 1 < groups.size() && groups.code(k + 1) == g.code + 10)
+      p.y = realOf(groups.value(++k), 0.0);
+    if (k + 1 < groups.size() && groups.code(k + 1) == g.code + 20)
+      p.z = realOf(groups.value(++k), 0.0);
     f->wrPoint3d(g.code, p);
     break;
   }
@@ -111,18 +113,181 @@ void writeTyped(OdDbDxfFiler* f, const OdDbKeptGroups& groups, std::size_t& k)
     if (oddbIsReferenceCode(g.code))
       f->wrObjectId(g.code, g.id);
     else
-      f->wrString(g.code, OdString(g.value));
+      f->wrString(g.code, OdString(std::string(g.value)));
     break;
   }
 }
 } // namespace
+
+static_assert(std::is_trivially_copyable<OdDbObjectId>::value, "ids are copied as bytes");
+
+OdDbKeptGroupStore OdDbKeptGroupStore::make(std::size_t count, std::size_t ids, std::size_t text)
+{
+  if (count >= kWide || ids > count || text >= kWide)
+    throw std::length_error("kept groups past 2 GB");
+  OdDbKeptGroupStore store;
+  if (!count)
+    return store;
+  const bool wide = text > 0xFFFF;
+  const std::size_t bytes = idsAt(count, wide, text) + ids * sizeof(OdDbObjectId);
+  store.m_block = static_cast<char*>(::operator new(bytes));
+  Header* h = reinterpret_cast<Header*>(store.m_block);
+  h->count = static_cast<std::uint32_t>(count);
+  h->text = static_cast<std::uint32_t>(text) | (wide ? kWide : 0);
+  return store;
+}
+
+OdDbKeptGroupStore::OdDbKeptGroupStore(const OdDbKeptGroups& groups)
+{
+  std::size_t ids = 0, text = 0;
+  for (const OdDbKeptGroup& g : groups) {
+    ids += oddbIsReferenceCode(g.code);
+    text += g.value.size() + 1;
+  }
+  OdDbKeptGroupStore made = make(groups.size(), ids, text);
+  if (!made.m_block)
+    return;
+  OdDbObjectId* idOut = const_cast<OdDbObjectId*>(made.idList());
+  char* const endOut = made.ends();
+  const bool wide = made.wide();
+  std::size_t n = 0;
+  std::int16_t* codeOut = const_cast<std::int16_t*>(made.codes());
+  char* textOut = const_cast<char*>(made.text());
+  std::uint32_t at = 0;
+  for (const OdDbKeptGroup& g : groups) {
+    if (oddbIsReferenceCode(g.code))
+      *idOut++ = g.id;
+    *codeOut++ = static_cast<std::int16_t>(g.code);
+    std::memcpy(textOut + at, g.value.data(), g.value.size());
+    at += static_cast<std::uint32_t>(g.value.size());
+    if (wide)
+      reinterpret_cast<std::uint32_t*>(endOut)[n++] = at;
+    else
+      reinterpret_cast<std::uint16_t*>(endOut)[n++] = static_cast<std::uint16_t>(at);
+    textOut[at++] = '\0';
+  }
+  m_block = made.m_block;
+  made.m_block = nullptr;
+}
+
+std::size_t OdDbKeptGroupStore::bytes() const
+{
+  if (!m_block)
+    return 0;
+  std::size_t ids = 0;
+  for (std::size_t k = 0, n = size(); k < n; ++k)
+    ids += oddbIsReferenceCode(codes()[k]);
+  return idsAt(size(), wide(), textBytes()) + ids * sizeof(OdDbObjectId);
+}
+
+OdDbKeptGroupStore::OdDbKeptGroupStore(const OdDbKeptGroupStore& other)
+{
+  if (!other.m_block)
+    return;
+  const std::size_t n = other.bytes();
+  m_block = static_cast<char*>(::operator new(n));
+  std::memcpy(m_block, other.m_block, n);
+}
+
+OdDbKeptGroupStore& OdDbKeptGroupStore::operator=(const OdDbKeptGroupStore& other)
+{
+  if (this != &other)
+    *this = OdDbKeptGroupStore(other);
+  return *this;
+}
+
+OdDbKeptGroupStore& OdDbKeptGroupStore::operator=(OdDbKeptGroupStore&& other) noexcept
+{
+  if (this != &other) {
+    ::operator delete(m_block);
+    m_block = other.m_block;
+    other.m_block = nullptr;
+  }
+  return *this;
+}
+
+OdDbKeptGroupStore::~OdDbKeptGroupStore() { ::operator delete(m_block); }
+
+OdDbObjectId OdDbKeptGroupStore::id(std::size_t k) const
+{
+  const int c = code(k);
+  if (!oddbIsReferenceCode(c))
+    return OdDbObjectId();
+  std::size_t rank = 0;
+  const std::int16_t* all = codes();
+  for (std::size_t j = 0; j < k; ++j)
+    rank += oddbIsReferenceCode(all[j]);
+  return idList()[rank];
+}
+
+OdDbKeptGroupView OdDbKeptGroupStore::const_iterator::operator*() const
+{
+  const int c = m_store->code(m_k);
+  return OdDbKeptGroupView{c, m_store->value(m_k), oddbIsReferenceCode(c) ? m_store->idList()[m_ids] : OdDbObjectId()};
+}
+
+OdDbKeptGroupStore::const_iterator& OdDbKeptGroupStore::const_iterator::operator++()
+{
+  m_ids += oddbIsReferenceCode(m_store->code(m_k));
+  ++m_k;
+  return *this;
+}
+
+OdDbKeptGroups OdDbKeptGroupStore::list() const
+{
+  OdDbKeptGroups out;
+  out.reserve(size());
+  for (const OdDbKeptGroupView g : *this)
+    out.push_back(OdDbKeptGroup(g));
+  return out;
+}
+
+void OdDbKeptGroupStore::Builder::add(int code, std::string_view value, const OdDbObjectId& id)
+{
+  m_codes.push_back(static_cast<std::int16_t>(code));
+  if (oddbIsReferenceCode(code))
+    m_ids.push_back(id);
+  m_text.append(value.data(), value.size());
+  if (m_text.size() >= kWide)
+    throw std::length_error("kept groups past 2 GB");
+  m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
+  m_text.push_back('\0');
+}
+
+void OdDbKeptGroupStore::Builder::clear()
+{
+  m_codes.clear();
+  m_ends.clear();
+  m_ids.clear();
+  m_text.clear();
+  // A large object's room is not held for the next: the reader's threads live on after the read.
+  if (m_text.capacity() > (std::size_t(64) << 10) || m_codes.capacity() > 4096)
+    *this = Builder();
+}
+
+OdDbKeptGroupStore OdDbKeptGroupStore::Builder::take()
+{
+  OdDbKeptGroupStore made = make(m_codes.size(), m_ids.size(), m_text.size());
+  if (made.m_block) {
+    std::copy(m_ids.begin(), m_ids.end(), const_cast<OdDbObjectId*>(made.idList()));
+    if (made.wide())
+      std::memcpy(made.ends(), m_ends.data(), m_ends.size() * sizeof(std::uint32_t));
+    else
+      std::transform(m_ends.begin(), m_ends.end(), reinterpret_cast<std::uint16_t*>(made.ends()),
+                     [](std::uint32_t e) { return static_cast<std::uint16_t>(e); });
+    std::memcpy(const_cast<std::int16_t*>(made.codes()), m_codes.data(), m_codes.size() * sizeof(std::int16_t));
+    std::memcpy(const_cast<char*>(made.text()), m_text.data(), m_text.size());
+  }
+  clear();
+  return made;
+}
 
 bool oddbIsReferenceCode(int code)
 {
   return (code >= 330 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481;
 }
 
-const OdDbKeptGroups* oddbKeptGroupsOf(const OdDbObject* obj)
+const OdDbKeptGroupStore* oddbKeptGroupsOf(const OdDbObject* obj)
 {
   if (auto* e = dynamic_cast<const OdDbKeptGroupsT<OdDbEntity>*>(obj))
     return &e->keptGroups();
@@ -133,7 +298,7 @@ const OdDbKeptGroups* oddbKeptGroupsOf(const OdDbObject* obj)
   return nullptr;
 }
 
-bool oddbSetKeptGroupsOf(OdDbObject* obj, OdDbKeptGroups groups)
+bool oddbSetKeptGroupsOf(OdDbObject* obj, OdDbKeptGroupStore groups)
 {
   if (auto* e = dynamic_cast<OdDbKeptGroupsT<OdDbEntity>*>(obj))
     e->setKeptGroups(std::move(groups));
@@ -165,24 +330,36 @@ std::string oddbFormatReal(double value)
 }
 
 template <class Base>
-const OdDbKeptGroups& OdDbKeptGroupsT<Base>::keptGroups() const
+const OdDbKeptGroupStore& OdDbKeptGroupsT<Base>::keptGroups() const
 {
   this->assertReadEnabled();
   return m_groups;
 }
 
 template <class Base>
-void OdDbKeptGroupsT<Base>::setKeptGroups(OdDbKeptGroups groups)
+void OdDbKeptGroupsT<Base>::setKeptGroups(const OdDbKeptGroups& groups)
+{
+  this->assertWriteEnabled();
+  m_groups = OdDbKeptGroupStore(groups);
+}
+
+template <class Base>
+void OdDbKeptGroupsT<Base>::setKeptGroups(OdDbKeptGroupStore groups)
 {
   this->assertWriteEnabled();
   m_groups = std::move(groups);
 }
 
 template <class Base>
-OdDbKeptGroups& OdDbKeptGroupsT<Base>::groupsForWrite()
+void OdDbKeptGroupsT<Base>::setGroupValueAt(int index, const std::string& value, const OdDbObjectId& id)
 {
   this->assertWriteEnabled();
-  return m_groups;
+  if (index < 0 || static_cast<std::size_t>(index) >= m_groups.size())
+    return;
+  OdDbKeptGroups groups = m_groups.list();
+  groups[static_cast<std::size_t>(index)].value = value;
+  groups[static_cast<std::size_t>(index)].id = id;
+  m_groups = OdDbKeptGroupStore(groups);
 }
 
 template <class Base>
@@ -196,24 +373,25 @@ OdResult OdDbKeptGroupsT<Base>::dwgInFields(OdDbDwgFiler* pFiler)
 {
   Base::dwgInFields(pFiler);
   const OdInt32 count = pFiler->rdInt32();
-  m_groups.clear();
   // The count comes from the stream: groups are added as they are read, never reserved.
+  OdDbKeptGroupStore::Builder groups;
   for (OdInt32 i = 0; i < count; ++i) {
-    OdDbKeptGroup g;
-    g.code = pFiler->rdInt16();
-    g.value = pFiler->rdString().toUtf8();
-    if (oddbIsReferenceCode(g.code)) {
-      if (g.code >= 330 && g.code <= 339)
-        g.id = pFiler->rdSoftPointerId();
-      else if (g.code >= 350 && g.code <= 359)
-        g.id = pFiler->rdSoftOwnershipId();
-      else if (g.code >= 360 && g.code <= 369)
-        g.id = pFiler->rdHardOwnershipId();
+    const int code = pFiler->rdInt16();
+    const std::string value = pFiler->rdString().toUtf8();
+    OdDbObjectId id;
+    if (oddbIsReferenceCode(code)) {
+      if (code >= 330 && code <= 339)
+        id = pFiler->rdSoftPointerId();
+      else if (code >= 350 && code <= 359)
+        id = pFiler->rdSoftOwnershipId();
+      else if (code >= 360 && code <= 369)
+        id = pFiler->rdHardOwnershipId();
       else
-        g.id = pFiler->rdHardPointerId();
+        id = pFiler->rdHardPointerId();
     }
-    m_groups.push_back(std::move(g));
+    groups.add(code, value, id);
   }
+  m_groups = groups.take();
   return eOk;
 }
 
@@ -222,9 +400,9 @@ void OdDbKeptGroupsT<Base>::dwgOutFields(OdDbDwgFiler* pFiler) const
 {
   Base::dwgOutFields(pFiler);
   pFiler->wrInt32(static_cast<OdInt32>(m_groups.size()));
-  for (const OdDbKeptGroup& g : m_groups) {
+  for (const OdDbKeptGroupView g : m_groups) {
     pFiler->wrInt16(static_cast<OdInt16>(g.code));
-    pFiler->wrString(OdString(g.value));
+    pFiler->wrString(OdString(std::string(g.value)));
     if (!oddbIsReferenceCode(g.code))
       continue;
     // Each reference as what it is, so that cloning and the audit follow it.
@@ -254,85 +432,79 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
     oldForm = pFiler->nextItem() != 100;
     pFiler->pushBackItem();
   }
-  // The groups gather in this thread's scratch list and are kept in one block of their count:
-  // grown group by group, each object's list stood a third larger than its groups, and a plan's
-  // drawing keeps hundreds of thousands.
-  thread_local OdDbKeptGroups scratch;
+  // The groups gather in this thread's scratch and are kept in one block: a plan's drawing keeps
+  // hundreds of thousands.
+  thread_local OdDbKeptGroupStore::Builder scratch;
   struct Scratch
   {
-    OdDbKeptGroups& list;
-    ~Scratch()
-    {
-      list.clear();
-      if (list.capacity() > 4096)
-        OdDbKeptGroups().swap(list);
-    }
+    OdDbKeptGroupStore::Builder& b;
+    ~Scratch() { b.clear(); }
   } held{scratch};
-  OdDbKeptGroups& groups = scratch;
+  OdDbKeptGroupStore::Builder& groups = scratch;
   int pointY = 0; // the y group a point's x group asks for next
   bool inBraces = false;
   bool marker = false;
   int flags = 0;
   bool flagsSeen = false;
+  std::string value;
   while (!pFiler->atEOF() && !pFiler->atExtendedData()) {
-    const int code = pFiler->nextItem();
+    int code = pFiler->nextItem();
     if (oldForm && !marker && isCommonEntityGroup(code))
       continue;
-    OdDbKeptGroup g;
-    g.code = code;
+    OdDbObjectId id;
     if (in) {
-      g.value = in->currentRawText();
-      if (!in->keepable(code, g.value))
+      value = in->currentRawText();
+      if (!in->keepable(code, value))
         continue;
-      if (!oddxf::checkRawValue(code, g.value))
-        in->failHere(OdString(L"the value \"") + OdString(g.value.substr(0, 40)) + L"\" of group " +
+      if (!oddxf::checkRawValue(code, value))
+        in->failHere(OdString(L"the value \"") + OdString(value.substr(0, 40)) + L"\" of group " +
                      OdString(std::to_string(code)) + L" is not of its kind");
       if (pointY && code != pointY)
         in->failHere(OdString(L"group ") + OdString(std::to_string(pointY)) + L" expected after group " +
                      OdString(std::to_string(pointY - 10)));
       pointY = OdDxfCode::_getType(code) == OdDxfCode::Point ? code + 10 : 0;
       if (code == 102) {
-        const bool open = !g.value.empty() && g.value[0] == '{';
-        if (open == inBraces || (!open && g.value != "}"))
+        const bool open = !value.empty() && value[0] == '{';
+        if (open == inBraces || (!open && value != "}"))
           in->failHere(L"an application group (102) that does not open or close one");
         inBraces = open;
       }
       if (oddbIsReferenceCode(code))
-        g.id = in->rdObjectId();
+        id = in->rdObjectId();
     } else {
       switch (OdDxfCode::_getType(code)) {
       case OdDxfCode::Point: {
         OdGePoint3d p;
         pFiler->rdPoint3d(p);
-        groups.push_back(OdDbKeptGroup{code, oddbFormatReal(p.x), OdDbObjectId()});
-        groups.push_back(OdDbKeptGroup{code + 10, oddbFormatReal(p.y), OdDbObjectId()});
-        g.code = code + 20;
-        g.value = oddbFormatReal(p.z);
+        groups.add(code, oddbFormatReal(p.x));
+        groups.add(code + 10, oddbFormatReal(p.y));
+        code += 20;
+        value = oddbFormatReal(p.z);
         break;
       }
       case OdDxfCode::Double:
       case OdDxfCode::Angle:
-        g.value = oddbFormatReal(pFiler->rdDouble());
+        value = oddbFormatReal(pFiler->rdDouble());
         break;
       case OdDxfCode::Bool:
       case OdDxfCode::Integer8:
       case OdDxfCode::Integer16:
       case OdDxfCode::Integer32:
       case OdDxfCode::Integer64:
-        g.value = std::to_string(pFiler->rdInt64());
+        value = std::to_string(pFiler->rdInt64());
         break;
       case OdDxfCode::BinaryChunk: {
         OdBinaryData data;
         pFiler->rdBinaryChunk(data);
-        g.value = hexOf(data);
+        value = hexOf(data);
         break;
       }
       default:
         if (oddbIsReferenceCode(code)) {
-          g.id = pFiler->rdObjectId();
-          g.value = hexOf(g.id.getHandle().value());
+          id = pFiler->rdObjectId();
+          value = hexOf(id.getHandle().value());
         } else {
-          g.value = pFiler->rdString().toUtf8();
+          value = pFiler->rdString().toUtf8();
         }
         break;
       }
@@ -340,33 +512,38 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
     if (code == 100)
       marker = true;
     if (code == 70 && !flagsSeen) {
-      flags = static_cast<int>(intOf(g.value, 0));
+      flags = static_cast<int>(intOf(value, 0));
       flagsSeen = true;
     }
-    groups.push_back(std::move(g));
+    groups.add(code, value, id);
   }
   if (in && pointY)
     in->failHere(OdString(L"group ") + OdString(std::to_string(pointY)) + L" expected after group " +
                  OdString(std::to_string(pointY - 10)));
   if (in && inBraces)
     in->failHere(L"an application group (102) without its end");
+  const bool frontMarker = !groups.empty() && groups.code(0) == 100;
+  m_groups = groups.take();
+  if (!oldForm || frontMarker)
+    return eOk;
   // The class's own groups that stand before any marker (R12's form, with markers further on or
   // none) need the class's marker in front: written right after the AcDbEntity part without one,
   // the next read would take them for that part's and drop them.
-  const std::vector<const char*> implied = oldForm ? impliedMarkers(flags) : std::vector<const char*>();
-  if (oldForm && implied.empty() && marker && groups.front().code != 100) {
+  const std::vector<const char*> implied = impliedMarkers(flags);
+  OdDbKeptGroups list = m_groups.list();
+  if (implied.empty() && marker) {
     // A class without a marker to give them: they join the first part the groups name.
-    const auto first = std::find_if(groups.begin(), groups.end(), [](const OdDbKeptGroup& g) { return g.code == 100; });
-    std::rotate(groups.begin(), first, first + 1);
-  } else if (oldForm && (groups.empty() || groups.front().code != 100)) {
+    const auto first = std::find_if(list.begin(), list.end(), [](const OdDbKeptGroup& g) { return g.code == 100; });
+    std::rotate(list.begin(), first, first + 1);
+  } else {
     OdDbKeptGroups withMarkers;
-    withMarkers.reserve(groups.size() + implied.size());
+    withMarkers.reserve(list.size() + implied.size());
     for (const char* m : implied)
       withMarkers.push_back(OdDbKeptGroup{100, m, OdDbObjectId()});
-    withMarkers.insert(withMarkers.end(), groups.begin(), groups.end());
-    groups.swap(withMarkers);
+    withMarkers.insert(withMarkers.end(), list.begin(), list.end());
+    list.swap(withMarkers);
   }
-  m_groups = OdDbKeptGroups(std::make_move_iterator(groups.begin()), std::make_move_iterator(groups.end()));
+  m_groups = OdDbKeptGroupStore(list);
   return eOk;
 }
 
@@ -376,12 +553,12 @@ void OdDbKeptGroupsT<Base>::dxfOutFields(OdDbDxfFiler* pFiler) const
   Base::dxfOutFields(pFiler);
   oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(pFiler);
   const bool paragraphs = paragraphText();
-  for (std::size_t k = 0; k < m_groups.size(); ++k) {
-    const OdDbKeptGroup& g = m_groups[k];
-    if (!out) {
+  if (!out) {
+    for (std::size_t k = 0; k < m_groups.size(); ++k)
       writeTyped(pFiler, m_groups, k);
-      continue;
-    }
+    return;
+  }
+  for (const OdDbKeptGroupView g : m_groups) {
     if (oddbIsReferenceCode(g.code) && !g.id.isNull())
       pFiler->wrObjectId(g.code, g.id);
     else
@@ -395,12 +572,12 @@ int OdDbKeptGroupsT<Base>::findGroup(int code, const char* marker, int from) con
   this->assertReadEnabled();
   bool inMarker = marker == nullptr;
   for (int k = 0; k < static_cast<int>(m_groups.size()); ++k) {
-    const OdDbKeptGroup& g = m_groups[static_cast<std::size_t>(k)];
-    if (g.code == 100 && marker) {
-      inMarker = g.value == marker;
+    const int c = m_groups.code(static_cast<std::size_t>(k));
+    if (c == 100 && marker) {
+      inMarker = m_groups.value(static_cast<std::size_t>(k)) == marker;
       continue;
     }
-    if (k >= from && inMarker && g.code == code)
+    if (k >= from && inMarker && c == code)
       return k;
   }
   return -1;
@@ -413,12 +590,12 @@ std::vector<int> OdDbKeptGroupsT<Base>::findGroups(int code, const char* marker)
   std::vector<int> out;
   bool inMarker = marker == nullptr;
   for (int k = 0; k < static_cast<int>(m_groups.size()); ++k) {
-    const OdDbKeptGroup& g = m_groups[static_cast<std::size_t>(k)];
-    if (g.code == 100 && marker) {
-      inMarker = g.value == marker;
+    const int c = m_groups.code(static_cast<std::size_t>(k));
+    if (c == 100 && marker) {
+      inMarker = m_groups.value(static_cast<std::size_t>(k)) == marker;
       continue;
     }
-    if (inMarker && g.code == code)
+    if (inMarker && c == code)
       out.push_back(k);
   }
   return out;
@@ -428,21 +605,21 @@ template <class Base>
 OdString OdDbKeptGroupsT<Base>::groupString(int code, const char* marker) const
 {
   const int k = findGroup(code, marker);
-  return k < 0 ? OdString() : OdString(m_groups[static_cast<std::size_t>(k)].value);
+  return k < 0 ? OdString() : OdString(std::string(m_groups.value(static_cast<std::size_t>(k))));
 }
 
 template <class Base>
 double OdDbKeptGroupsT<Base>::groupDouble(int code, double fallback, const char* marker) const
 {
   const int k = findGroup(code, marker);
-  return k < 0 ? fallback : realOf(m_groups[static_cast<std::size_t>(k)].value, fallback);
+  return k < 0 ? fallback : realOf(m_groups.value(static_cast<std::size_t>(k)), fallback);
 }
 
 template <class Base>
 OdInt64 OdDbKeptGroupsT<Base>::groupInt(int code, OdInt64 fallback, const char* marker) const
 {
   const int k = findGroup(code, marker);
-  return k < 0 ? fallback : intOf(m_groups[static_cast<std::size_t>(k)].value, fallback);
+  return k < 0 ? fallback : intOf(m_groups.value(static_cast<std::size_t>(k)), fallback);
 }
 
 template <class Base>
@@ -457,13 +634,13 @@ OdGePoint3d OdDbKeptGroupsT<Base>::pointAt(int index) const
 {
   if (index < 0 || static_cast<std::size_t>(index) >= m_groups.size())
     return OdGePoint3d();
-  const int code = m_groups[static_cast<std::size_t>(index)].code;
-  OdGePoint3d p(realOf(m_groups[static_cast<std::size_t>(index)].value, 0.0), 0.0, 0.0);
+  const int code = m_groups.code(static_cast<std::size_t>(index));
+  OdGePoint3d p(realOf(m_groups.value(static_cast<std::size_t>(index)), 0.0), 0.0, 0.0);
   std::size_t j = static_cast<std::size_t>(index) + 1;
-  if (j < m_groups.size() && m_groups[j].code == code + 10)
-    p.y = realOf(m_groups[j++].value, 0.0);
-  if (j < m_groups.size() && m_groups[j].code == code + 20)
-    p.z = realOf(m_groups[j].value, 0.0);
+  if (j < m_groups.size() && m_groups.code(j) == code + 10)
+    p.y = realOf(m_groups.value(j++), 0.0);
+  if (j < m_groups.size() && m_groups.code(j) == code + 20)
+    p.z = realOf(m_groups.value(j), 0.0);
   return p;
 }
 
@@ -472,7 +649,7 @@ double OdDbKeptGroupsT<Base>::realAt(int index, double fallback) const
 {
   if (index < 0 || static_cast<std::size_t>(index) >= m_groups.size())
     return fallback;
-  return realOf(m_groups[static_cast<std::size_t>(index)].value, fallback);
+  return realOf(m_groups.value(static_cast<std::size_t>(index)), fallback);
 }
 
 template <class Base>
@@ -488,10 +665,12 @@ OdGeVector3d OdDbKeptGroupsT<Base>::groupVector(int code, const OdGeVector3d& fa
 template <class Base>
 void OdDbKeptGroupsT<Base>::setGroupText(int code, const std::string& value, const char* marker)
 {
-  OdDbKeptGroups& groups = groupsForWrite();
+  this->assertWriteEnabled();
   const int k = findGroup(code, marker);
+  OdDbKeptGroups groups = m_groups.list();
   if (k >= 0) {
     groups[static_cast<std::size_t>(k)].value = value;
+    m_groups = OdDbKeptGroupStore(groups);
     return;
   }
   // A new group goes at the end of its marker's groups (or at the end).
@@ -513,6 +692,7 @@ void OdDbKeptGroupsT<Base>::setGroupText(int code, const std::string& value, con
     }
   }
   groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), OdDbKeptGroup{code, value, OdDbObjectId()});
+  m_groups = OdDbKeptGroupStore(groups);
 }
 
 template <class Base>
@@ -534,13 +714,15 @@ void OdDbKeptGroupsT<Base>::setGroupPoint(int code, const OdGePoint3d& value, co
   if (k < 0) {
     setGroupDouble(code, value.x, marker);
     k = findGroup(code, marker);
-    OdDbKeptGroups& groups = groupsForWrite();
+    OdDbKeptGroups groups = m_groups.list();
     const auto at = groups.begin() + k + 1;
     groups.insert(at, {OdDbKeptGroup{code + 10, oddbFormatReal(value.y), OdDbObjectId()},
                        OdDbKeptGroup{code + 20, oddbFormatReal(value.z), OdDbObjectId()}});
+    m_groups = OdDbKeptGroupStore(groups);
     return;
   }
-  OdDbKeptGroups& groups = groupsForWrite();
+  this->assertWriteEnabled();
+  OdDbKeptGroups groups = m_groups.list();
   std::size_t j = static_cast<std::size_t>(k);
   groups[j++].value = oddbFormatReal(value.x);
   if (j < groups.size() && groups[j].code == code + 10)
@@ -553,6 +735,7 @@ void OdDbKeptGroupsT<Base>::setGroupPoint(int code, const OdGePoint3d& value, co
   else if (value.z != 0.0)
     groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(j),
                   OdDbKeptGroup{code + 20, oddbFormatReal(value.z), OdDbObjectId()});
+  m_groups = OdDbKeptGroupStore(groups);
 }
 
 template class OdDbKeptGroupsT<OdDbObject>;
@@ -638,9 +821,9 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* pFiler)
   }
   in->seek(static_cast<OdInt64>(end), OdDb::kSeekFromStart);
   if (!picture.empty()) {
-    OdDbKeptGroups groups = keptGroups();
+    OdDbKeptGroups groups = keptGroups().list();
     groups.insert(groups.begin(), picture.begin(), picture.end());
-    setKeptGroups(std::move(groups));
+    setKeptGroups(groups);
   }
   return eOk;
 }

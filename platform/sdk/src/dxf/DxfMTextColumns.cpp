@@ -191,7 +191,7 @@ void writeMTextColumns(OutFiler& f, const OdDbMText* mtext, const MTextColumns& 
   // The text's own groups, its text being the columns' texts joined.
   bool textDone = false;
   const std::string utf8 = text.toUtf8();
-  for (const OdDbKeptGroup& g : mtext->keptGroups()) {
+  for (const OdDbKeptGroupView g : mtext->keptGroups()) {
     if (g.code == 1 || g.code == 3) {
       if (textDone)
         continue;
@@ -235,19 +235,18 @@ void writeMTextColumns(OutFiler& f, const OdDbMText* mtext, const MTextColumns& 
 
 bool readEmbeddedMTextColumns(const OdDbMText* mtext, MTextColumns& c)
 {
-  const OdDbKeptGroups& groups = mtext->keptGroups();
+  const OdDbKeptGroupStore& groups = mtext->keptGroups();
   std::size_t k = 0;
-  while (k < groups.size() && !(groups[k].code == 101 && groups[k].value == "Embedded Object"))
+  while (k < groups.size() && !(groups.code(k) == 101 && groups.value(k) == "Embedded Object"))
     ++k;
   if (k == groups.size())
     return false;
   double total = 0.0;
   for (++k; k < groups.size(); ++k) {
-    const OdDbKeptGroup& g = groups[k];
-    const double v = std::strtod(g.value.c_str(), nullptr);
+    const double v = std::strtod(groups.c_str(k), nullptr);
     if (!std::isfinite(v))
       return false;
-    switch (g.code) {
+    switch (groups.code(k)) {
     case 71:
       c.type = static_cast<int>(v);
       break;
@@ -289,7 +288,7 @@ void writeOlderMTextColumns(OutFiler& f, const OdDbMText* mtext, const MTextColu
 {
   f.wrString(0, L"MTEXT");
   mtext->OdDbEntity::dxfOutFields(&f);
-  for (const OdDbKeptGroup& g : mtext->keptGroups()) {
+  for (const OdDbKeptGroupView g : mtext->keptGroups()) {
     if (g.code == 101 && g.value == "Embedded Object")
       break;
     if (oddbIsReferenceCode(g.code) && !g.id.isNull())

@@ -209,8 +209,8 @@ std::vector<const char*> subclassesOf(const OdString& name, int flags)
 
 int codeOf(const std::pair<int, std::string>& g) { return g.first; }
 const std::string& valueOf(const std::pair<int, std::string>& g) { return g.second; }
-int codeOf(const OdDbKeptGroup& g) { return g.code; }
-const std::string& valueOf(const OdDbKeptGroup& g) { return g.value; }
+int codeOf(const OdDbKeptGroupView& g) { return g.code; }
+std::string valueOf(const OdDbKeptGroupView& g) { return std::string(g.value); }
 
 // The part an entity of a class this SDK keeps raw cannot do without, where other readers know the
 // class: its subclass marker and the groups of it that they need. Null where nothing is asked.
@@ -611,14 +611,14 @@ private:
   void mendNegativeCounts(OdDbObject* obj, std::size_t i);
   // A style a kept entity names by name that the drawing lacks is left out, and said: the entity
   // takes the standard one, as other readers make it do.
-  void dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept, std::size_t i);
+  void dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroupStore& kept, std::size_t i);
   // The kept group that names a style the tables lack, found by the names tables gives; kept.size()
   // when none does.
-  static std::size_t unknownStyle(const OdString& name, const OdDbKeptGroups& kept, ReadContext& tables,
+  static std::size_t unknownStyle(const OdString& name, const OdDbKeptGroupStore& kept, ReadContext& tables,
                                   OdDb::DwgVersion version, TableKind* table = nullptr);
   // Whether a kept entity needs nothing of what the reader does to such an entity but to take it:
   // it stands in no sequence, is no spline, keeps no count and names no style the tables lack.
-  static bool readsAsItStands(const OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept,
+  static bool readsAsItStands(const OdDbObject* obj, const OdString& name, const OdDbKeptGroupStore& kept,
                               ReadContext& tables, OdDb::DwgVersion version);
   // A multileader style whose text style (342) the drawing lacks takes the standard one, as
   // other readers make it do, and the mend is said.
@@ -1265,7 +1265,7 @@ private:
                   ref.nameAt = g;
                 }
               }
-            } else if (const OdDbKeptGroups* kept = traits.kept ? oddbKeptGroupsOf(ent.get()) : nullptr) {
+            } else if (const OdDbKeptGroupStore* kept = traits.kept ? oddbKeptGroupsOf(ent.get()) : nullptr) {
               const OdString kind = ent->isA()->dxfName();
               whole = missingPart(kind, *kept).empty();
               // The styles are looked up in the tables as the reader has them: no entity adds to those.
@@ -2039,7 +2039,7 @@ void DxfLoader::readTables(std::size_t& i)
                       taken.end());
           if (!taken.empty())
             m_extra->recordTaken[rh] = std::move(taken);
-          m_extra->recordGroups[rh] = std::move(unread);
+          m_extra->recordGroups[rh] = OdDbKeptGroupStore(unread);
         }
         // A shape file's style has no name: its file is what the drawing's shapes are found in.
         const OdDbTextStyleTableRecord* shapeStyle =
@@ -2250,7 +2250,7 @@ const StyleGroup kStyleGroups[] = {
 };
 } // namespace
 
-std::size_t DxfLoader::unknownStyle(const OdString& name, const OdDbKeptGroups& kept, ReadContext& tables,
+std::size_t DxfLoader::unknownStyle(const OdString& name, const OdDbKeptGroupStore& kept, ReadContext& tables,
                                     OdDb::DwgVersion version, TableKind* table)
 {
   for (const StyleGroup& s : kStyleGroups) {
@@ -2258,12 +2258,13 @@ std::size_t DxfLoader::unknownStyle(const OdString& name, const OdDbKeptGroups& 
       continue;
     bool inPart = false;
     for (std::size_t k = 0; k < kept.size(); ++k) {
-      const OdDbKeptGroup& g = kept[k];
-      if (g.code == 100)
-        inPart = g.value == s.part;
-      if (!inPart || g.code != s.code)
+      const int code = kept.code(k);
+      if (code == 100)
+        inPart = kept.value(k) == s.part;
+      if (!inPart || code != s.code)
         continue;
-      const OdString style = OdString::fromUtf8(g.value.data(), static_cast<int>(g.value.size()));
+      const std::string_view value = kept.value(k);
+      const OdString style = OdString::fromUtf8(value.data(), static_cast<int>(value.size()));
       if (style.isEmpty() ||
           !tables.recordId(s.table, version >= OdDb::kDHL_1021 ? style : decodeUnicodeEscapes(style)).isNull())
         break;
@@ -2275,7 +2276,7 @@ std::size_t DxfLoader::unknownStyle(const OdString& name, const OdDbKeptGroups& 
   return kept.size();
 }
 
-bool DxfLoader::readsAsItStands(const OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept,
+bool DxfLoader::readsAsItStands(const OdDbObject* obj, const OdString& name, const OdDbKeptGroupStore& kept,
                                 ReadContext& tables, OdDb::DwgVersion version)
 {
   if (obj->isKindOf(OdDbVertex::desc()) || obj->isKindOf(OdDbSequenceEnd::desc()) ||
@@ -2289,7 +2290,7 @@ bool DxfLoader::readsAsItStands(const OdDbObject* obj, const OdString& name, con
 
 void DxfLoader::mendNegativeCounts(OdDbObject* obj, std::size_t i)
 {
-  const OdDbKeptGroups* kept = oddbKeptGroupsOf(obj);
+  const OdDbKeptGroupStore* kept = oddbKeptGroupsOf(obj);
   if (!kept)
     return;
   const OdString name = obj->isA()->dxfName();
@@ -2299,7 +2300,7 @@ void DxfLoader::mendNegativeCounts(OdDbObject* obj, std::size_t i)
     if (name != c.entity)
       continue;
     if (!taken)
-      groups = *kept;
+      groups = kept->list();
     taken = true;
     // The count's group and the number of counted groups, both after the marker.
     std::size_t countAt = groups.size(), counted = 0;
@@ -2323,22 +2324,22 @@ void DxfLoader::mendNegativeCounts(OdDbObject* obj, std::size_t i)
     mended = true;
   }
   if (mended)
-    oddbSetKeptGroupsOf(obj, std::move(groups));
+    oddbSetKeptGroupsOf(obj, OdDbKeptGroupStore(groups));
 }
 
-void DxfLoader::dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroups& kept, std::size_t i)
+void DxfLoader::dropUnknownStyles(OdDbObject* obj, const OdString& name, const OdDbKeptGroupStore& kept, std::size_t i)
 {
   TableKind table = kStyleTable;
   const std::size_t k = unknownStyle(name, kept, *this, m_version, &table);
   if (k == kept.size())
     return;
-  const OdString style = OdString::fromUtf8(kept[k].value.data(), static_cast<int>(kept[k].value.size()));
+  const OdString style = OdString::fromUtf8(kept.value(k).data(), static_cast<int>(kept.value(k).size()));
   repair(m_s.where(at(i)) + L": the " + name + L" names the " +
          (table == kStyleTable ? L"text style" : L"dimension style") + L" \"" + style.left(40) +
          L"\", which the drawing lacks; the reference is left out");
-  OdDbKeptGroups groups = kept;
+  OdDbKeptGroups groups = kept.list();
   groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(k));
-  oddbSetKeptGroupsOf(obj, std::move(groups));
+  oddbSetKeptGroupsOf(obj, OdDbKeptGroupStore(groups));
 }
 
 void DxfLoader::mendMLeaderTextStyle(OdDbRawDxfObject* raw, std::size_t i)
@@ -2463,7 +2464,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     entitiesOf(owner).push_back(h);
     i = end;
     return;
-  } else if (const OdDbKeptGroups* kept = traits.kept ? oddbKeptGroupsOf(ent.get()) : nullptr) {
+  } else if (const OdDbKeptGroupStore* kept = traits.kept ? oddbKeptGroupsOf(ent.get()) : nullptr) {
     const OdString name = ent->isA()->dxfName();
     const std::string missing = ready && ready->whole ? std::string() : missingPart(name, *kept);
     if (!missing.empty())
@@ -2474,7 +2475,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     // drops them. They are left out, and said.
     if (ent->isKindOf(OdDbSequenceEnd::desc()) && !kept->empty() && kept->front().code != 100) {
       repair(m_s.where(at(i)) + L": the groups of a " + name + L" that belong to none of its parts are left out");
-      oddbSetKeptGroupsOf(ent.get(), OdDbKeptGroups());
+      oddbSetKeptGroupsOf(ent.get(), OdDbKeptGroupStore());
     }
     // Vertices and the end of the sequence belong to their polyline.
     const bool sequence = ent->isKindOf(OdDbVertex::desc()) || ent->isKindOf(OdDbSequenceEnd::desc());
@@ -2506,7 +2507,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
         // The loops run from the count (91) to the style (75), each starting with its type (92).
         int starts = 0;
         bool inLoops = false;
-        for (const OdDbKeptGroup& g : *kept) {
+        for (const OdDbKeptGroupView g : *kept) {
           if (g.code == 91)
             inLoops = true;
           else if (g.code == 75)
@@ -2758,6 +2759,10 @@ void DxfLoader::readBlocks(std::size_t& i)
     m_preRead = PreRead::start(*this, i);
     m_objsToCome = 0;
   }
+  // The text and groups of the blocks read go back as the reader goes on, as the ENTITIES
+  // section's do: the entities read ahead meanwhile would otherwise stand beside all of them.
+  const std::size_t first = i;
+  std::size_t given = i < size() ? at(i).off : 0;
   while (i < size() && !isZero(i, "ENDSEC")) {
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the BLOCKS section ends without ENDSEC");
@@ -2766,6 +2771,10 @@ void DxfLoader::readBlocks(std::size_t& i)
       entities = 0;
     }
     const std::size_t start = i;
+    if (at(start).off > given && at(start).off - given >= (std::size_t(4) << 20)) {
+      giveBackRead(first, start);
+      given = at(start).off;
+    }
     if (attempt([&] { readBlock(i); }))
       continue;
     // What is left of the block is passed over, up to the next block.

@@ -88,9 +88,9 @@ MlineLook mlineLook(const OdDbObjectId& styleId, OdDbDatabase* db)
     return look;
   // The style is kept group by group, or raw as the file gave it.
   std::vector<std::pair<int, std::string>> kept;
-  if (const OdDbKeptGroups* groups = oddbKeptGroupsOf(style.get()))
-    for (const OdDbKeptGroup& g : *groups)
-      kept.emplace_back(g.code, g.value);
+  if (const OdDbKeptGroupStore* groups = oddbKeptGroupsOf(style.get()))
+    for (const OdDbKeptGroupView g : *groups)
+      kept.emplace_back(g.code, std::string(g.value));
   else if (OdDbRawDxfObjectPtr raw = OdDbRawDxfObject::cast(style))
     kept = raw->groups();
   else
@@ -543,20 +543,20 @@ std::vector<OdGePoint2d> splinePoints(int degree, const std::vector<double>& kno
 std::vector<OdDbHatch::LoopOutline> OdDbHatch::loopOutlines() const
 {
   // The loops, read from the boundary groups in their order.
-  const OdDbKeptGroups& g = keptGroups();
+  const OdDbKeptGroupStore& g = keptGroups();
   std::vector<LoopOutline> loops;
   int k = findGroup(91, "AcDbHatch");
   const int end = k < 0 ? -1 : afterLoops();
-  auto num = [&](size_t at) { return std::atof(g[at].value.c_str()); };
+  auto num = [&](size_t at) { return std::atof(g.c_str(at)); };
   auto next = [&](size_t& at, int code) -> double {
-    while (at < static_cast<size_t>(end) && g[at].code != code)
+    while (at < static_cast<size_t>(end) && g.code(at) != code)
       ++at;
     return at < static_cast<size_t>(end) ? num(at++) : 0.0;
   };
   size_t at = static_cast<size_t>(std::max(k, 0)) + 1;
   const int loopCount = k < 0 ? 0 : whole(num(static_cast<size_t>(k)));
   for (int l = 0; l < loopCount && at < static_cast<size_t>(end); ++l) {
-    while (at < static_cast<size_t>(end) && g[at].code != 92)
+    while (at < static_cast<size_t>(end) && g.code(at) != 92)
       ++at;
     if (at >= static_cast<size_t>(end))
       break;
@@ -636,7 +636,7 @@ std::vector<OdDbHatch::LoopOutline> OdDbHatch::loopOutlines() const
           const int degree = whole(next(at, 94));
           // The rational and periodic flags are read only where they stand, not searched for.
           bool rational = false;
-          if (at < static_cast<size_t>(end) && g[at].code == 73)
+          if (at < static_cast<size_t>(end) && g.code(at) == 73)
             rational = num(at++) != 0.0;
           const int knotCount = whole(next(at, 95));
           const int controlCount = whole(next(at, 96));
@@ -648,7 +648,7 @@ std::vector<OdDbHatch::LoopOutline> OdDbHatch::loopOutlines() const
           for (int c = 0; c < controlCount && at < static_cast<size_t>(end); ++c) {
             const double x = next(at, 10), y = next(at, 20);
             controls.emplace_back(x, y);
-            if (rational && at < static_cast<size_t>(end) && g[at].code == 42)
+            if (rational && at < static_cast<size_t>(end) && g.code(at) == 42)
               weights.push_back(num(at++));
           }
           const std::vector<OdGePoint2d> points = splinePoints(degree, knots, controls, weights);
@@ -983,12 +983,12 @@ bool OdDbMline::subWorldDraw(OdGiWorldDraw* draw) const
     std::vector<double> offsets;
   };
   std::vector<Vertex> vertices;
-  const OdDbKeptGroups& g = keptGroups();
+  const OdDbKeptGroupStore& g = keptGroups();
   const int start = findGroup(72, "AcDbMline");
   bool firstParameter = false;
   for (size_t k = start < 0 ? g.size() : static_cast<size_t>(start); k < g.size(); ++k) {
-    const double v = std::strtod(g[k].value.c_str(), nullptr);
-    switch (g[k].code) {
+    const double v = std::strtod(g.c_str(k), nullptr);
+    switch (g.code(k)) {
     case 11: vertices.emplace_back(); vertices.back().point.x = v; break;
     case 21: if (!vertices.empty()) vertices.back().point.y = v; break;
     case 31: if (!vertices.empty()) vertices.back().point.z = v; break;
@@ -1236,7 +1236,7 @@ bool OdDbMPolygon::subWorldDraw(OdGiWorldDraw* draw) const
 {
   // Its loops are polyline loops as a hatch's: type (92), bulge flag (72), closed flag (73),
   // count (93), then the points (10, 20) with their bulges (42).
-  const OdDbKeptGroups& g = keptGroups();
+  const OdDbKeptGroupStore& g = keptGroups();
   const int first = findGroup(91, "AcDbMPolygon");
   if (first < 0)
     return true;
@@ -1244,30 +1244,30 @@ bool OdDbMPolygon::subWorldDraw(OdGiWorldDraw* draw) const
   std::vector<OdHatchPatternLine> lines;
   const size_t n = g.size();
   size_t at = static_cast<size_t>(first) + 1;
-  auto value = [&](size_t k) { return std::strtod(g[k].value.c_str(), nullptr); };
+  auto value = [&](size_t k) { return std::strtod(g.c_str(k), nullptr); };
   const int loopCount = whole(value(static_cast<size_t>(first)));
   for (int l = 0; l < loopCount && at < n; ++l) {
-    while (at < n && g[at].code != 92)
+    while (at < n && g.code(at) != 92)
       ++at;
     if (at >= n)
       break;
     ++at;
     bool bulged = false;
     int count = 0;
-    while (at < n && g[at].code != 10) {
-      if (g[at].code == 72)
+    while (at < n && g.code(at) != 10) {
+      if (g.code(at) == 72)
         bulged = value(at) != 0.0;
-      else if (g[at].code == 93)
+      else if (g.code(at) == 93)
         count = whole(value(at));
       ++at;
     }
     std::vector<OdGePoint2d> points;
     std::vector<double> bulges;
-    while (at < n && static_cast<int>(points.size()) < count && g[at].code == 10) {
+    while (at < n && static_cast<int>(points.size()) < count && g.code(at) == 10) {
       const double x = value(at++);
-      const double y = at < n && g[at].code == 20 ? value(at++) : 0.0;
+      const double y = at < n && g.code(at) == 20 ? value(at++) : 0.0;
       double bulge = 0.0;
-      if (bulged && at < n && g[at].code == 42)
+      if (bulged && at < n && g.code(at) == 42)
         bulge = value(at++);
       points.emplace_back(x, y);
       bulges.push_back(bulge);
@@ -1282,7 +1282,7 @@ bool OdDbMPolygon::subWorldDraw(OdGiWorldDraw* draw) const
   }
   // The pattern's lines after the loops: angle (53), base (43, 44), offset (45, 46), dashes (49).
   for (; at < n; ++at) {
-    const int code = g[at].code;
+    const int code = g.code(at);
     const double v = value(at);
     if (code == 53) {
       lines.emplace_back();

@@ -165,7 +165,7 @@ TEST_F(EntityOverrulesTest, TheFrameShowsWhenSwitchedOnOrWhileASplineOfControlPo
   OdDbSplinePtr byControlPoints = spline(fourPoints());
   OdDbSplinePtr byFitPoints = spline(fourPoints());
   // A curve with fit points is one defined by them.
-  OdDbKeptGroups groups = byFitPoints->keptGroups();
+  OdDbKeptGroups groups = byFitPoints->keptGroups().list();
   for (const OdGePoint3d& p : fourPoints()) {
     groups.push_back({11, std::to_string(p.x), {}});
     groups.push_back({21, std::to_string(p.y), {}});

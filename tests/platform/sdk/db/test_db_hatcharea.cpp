@@ -126,7 +126,7 @@ TEST_F(HatchAreaTest, ASplineEdgeIsFlattenedAlongItsCurve)
 {
   OdDbHatchPtr hatch = OdDbHatch::createObject();
   hatch->appendLoop(0, square(0, 0, 1));
-  OdDbKeptGroups g = *oddbKeptGroupsOf(hatch.get());
+  OdDbKeptGroups g = oddbKeptGroupsOf(hatch.get())->list();
   // Replace the polyline loop (from its type up to the style group) by an edge loop of one spline.
   const auto isCode = [](int code) { return [code](const OdDbKeptGroup& k) { return k.code == code; }; };
   const auto first = std::find_if(g.begin(), g.end(), isCode(92)) - g.begin();

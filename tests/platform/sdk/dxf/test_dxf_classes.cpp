@@ -28,6 +28,7 @@
 #include "DbMline.h"
 #include "DbPolylines.h"
 #include "DbProxyEntity.h"
+#include "DbRasterImage.h"
 #include "DbDictionary.h"
 #include "DbIdMapping.h"
 #include "StaticRxObject.h"
@@ -523,6 +524,78 @@ TEST_F(DxfClassesTest, ClonesFollowTheReferencesOfKeptGroups)
             std::string::npos);
 }
 
+// An object's kept groups stand in one block: each comes back as it was given, by index and in a
+// walk alike (the ids of the groups that name objects among others that do not, values empty,
+// long or holding a null), and a copy is its own.
+TEST_F(DxfClassesTest, KeptGroupStoreGivesBackEveryGroup)
+{
+  OdDbDatabasePtr db = newDrawing();
+  const OdDbObjectId a(db.get(), OdDbHandle(0x1A)), b(db.get(), OdDbHandle(0x2B));
+  const std::string withNull("1\0" "2", 3);
+  const std::vector<OdDbKeptGroups> cases = {
+    {},
+    {{340, "1A", a}},
+    {{100, "AcDbHatch", {}}, {97, "2", {}}, {330, "1A", a}, {330, "0", {}}, {330, "2B", b}, {75, "1", {}}},
+    {{1, "", {}}, {3, std::string(70000, 'w'), {}}, {360, "2B", b}, {1, withNull, {}}, {1071, "-7", {}}},
+  };
+  auto same = [](const OdDbKeptGroups& x, const OdDbKeptGroups& y) {
+    if (x.size() != y.size())
+      return false;
+    for (std::size_t k = 0; k < x.size(); ++k)
+      if (x[k].code != y[k].code || x[k].value != y[k].value || x[k].id != y[k].id)
+        return false;
+    return true;
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    const OdDbKeptGroups& given = cases[c];
+    OdDbKeptGroupStore store(given);
+    ASSERT_EQ(store.size(), given.size());
+    EXPECT_TRUE(same(store.list(), given));
+    std::size_t k = 0;
+    for (const OdDbKeptGroupView g : store) {
+      ASSERT_LT(k, given.size());
+      EXPECT_EQ(g.code, given[k].code);
+      EXPECT_EQ(std::string(g.value), given[k].value);
+      EXPECT_EQ(g.id, given[k].id);
+      EXPECT_EQ(store.id(k), given[k].id);
+      EXPECT_EQ(std::string(store.c_str(k)), given[k].value.substr(0, given[k].value.find('\0')));
+      ++k;
+    }
+    EXPECT_EQ(k, given.size());
+    OdDbKeptGroupStore copy(store);
+    store = OdDbKeptGroupStore(cases[(c + 1) % cases.size()]);
+    EXPECT_TRUE(same(copy.list(), given));
+    OdDbKeptGroupStore moved(std::move(copy));
+    EXPECT_TRUE(same(moved.list(), given));
+    EXPECT_TRUE(copy.empty());
+  }
+}
+
+// Edits go through the whole list: the group that names the image's definition keeps its id when
+// other groups change or are added, and the id set last is the one written.
+TEST_F(DxfClassesTest, EditsOfKeptGroupsKeepTheReferences)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+  OdDbRasterImageDefPtr def = OdDbRasterImageDef::createObject();
+  OdDbObjectId defId = db->addOdDbObject(def);
+  def = nullptr;
+  OdDbRasterImagePtr image = OdDbRasterImage::createObject();
+  image->setImageDefId(defId);
+  ms->appendOdDbEntity(image);
+  image->setOrientation(OdGePoint3d(5, 6, 0), OdGeVector3d(2, 0, 0), OdGeVector3d(0, 3, 0));
+  image->setImageSize(OdGeVector2d(640, 480));
+  image->setDisplayOpt(OdDbRasterImage::kShow, true);
+  EXPECT_EQ(image->imageDefId(), defId);
+  EXPECT_EQ(image->imageSize(), OdGeVector2d(640, 480));
+  const std::string written = writeDxf(db, OdDb::kDHL_1032);
+  EXPECT_NE(written.find("340\n" + std::string(defId.getHandle().ascii().toUtf8()) + "\n"), std::string::npos);
+  image->setImageDefId(OdDbObjectId());
+  EXPECT_TRUE(image->imageDefId().isNull());
+  EXPECT_EQ(image->imageSize(), OdGeVector2d(640, 480));
+}
+
 // A SEQEND that ends no sequence holds nothing and is left out; a VERTEX outside a polyline is a
 // fault the message names.
 TEST_F(DxfClassesTest, SequenceEntitiesOutsideAPolyline)
@@ -744,9 +817,9 @@ std::vector<std::vector<std::string>> keptOfModelSpace(OdDbDatabase* db)
   for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr e = it->entity();
     std::vector<std::string> groups;
-    if (const OdDbKeptGroups* kept = oddbKeptGroupsOf(e.get()))
-      for (const OdDbKeptGroup& g : *kept)
-        groups.push_back(std::to_string(g.code) + "=" + g.value);
+    if (const OdDbKeptGroupStore* kept = oddbKeptGroupsOf(e.get()))
+      for (const OdDbKeptGroupView g : *kept)
+        groups.push_back(std::to_string(g.code) + "=" + std::string(g.value));
     out.push_back(std::move(groups));
   }
   return out;

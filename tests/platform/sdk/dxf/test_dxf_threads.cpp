@@ -597,7 +597,7 @@ TEST_F(DxfThreadsTest, ManyBlocksReadOnThreadsAsOnOne)
       }
     }
     for (int b = 0; b < 400; ++b) {
-      for (int k = 0; k < 60; ++k) {
+      for (int k = 0; k < 150; ++k) {
         OdDbLinePtr line = OdDbLine::createObject();
         line->setStartPoint(OdGePoint3d(b, k, 0));
         line->setEndPoint(OdGePoint3d(b + 1.0 / 3.0, k, 0.5));
@@ -640,6 +640,19 @@ TEST_F(DxfThreadsTest, ManyBlocksReadOnThreadsAsOnOne)
   damaged.replace(at, damaged.find('\n', at) - at, "x1.5");
   expectSameOnThreads(damaged, nullptr);
   EXPECT_NE(readOn(8, damaged, false).message, "");
+  // Far into the blocks, past the text the reader gave back as it went: the message names the
+  // line of the damage, on one thread and on several.
+  const std::size_t blocks = good.find("\nBLOCKS\n");
+  const std::size_t blocksEnd = good.find("\nENDSEC\n", blocks);
+  ASSERT_GT(blocksEnd - blocks, std::size_t(12) << 20);
+  std::string late = good;
+  const std::size_t lateAt = late.find(marker, blocks + (blocksEnd - blocks) * 9 / 10) + marker.size();
+  ASSERT_LT(lateAt, blocksEnd);
+  late.replace(lateAt, late.find('\n', lateAt) - lateAt, "x2.5");
+  const std::string line = "line " + std::to_string(std::count(late.begin(), late.begin() + lateAt, '\n') + 1);
+  const Outcome lateSerial = readOn(1, late, false);
+  EXPECT_NE(lateSerial.message.find(line), std::string::npos) << lateSerial.message << " / " << line;
+  expectSameOnThreads(late, lateSerial.message.c_str());
 }
 
 // The blocks many references name are looked up on threads: a block that comes to hold a

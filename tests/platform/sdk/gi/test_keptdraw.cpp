@@ -106,7 +106,7 @@ TEST_F(KeptDrawTest, EllipsesDrawWholeOrAsTheirArcAndBadAxesDrawNothing)
     recorder.items.clear();
     OdDbEllipsePtr e = OdDbEllipse::createObject();
     e->set(OdGePoint3d(1, 2, 0), OdGeVector3d::kZAxis, OdGeVector3d(4, 0, 0), 0.5, 0.0, Oda2PI);
-    OdDbKeptGroups g = e->keptGroups();
+    OdDbKeptGroups g = e->keptGroups().list();
     for (OdDbKeptGroup& group : g) {
       if (group.code == 11)
         group.value = num(c.major.x);
@@ -170,7 +170,7 @@ TEST_F(KeptDrawTest, SplinesDrawTheirNurbsOrACurveThroughTheirFitPoints)
   recorder.items.clear();
   OdDbSplinePtr broken = OdDbSpline::createObject();
   broken->setNurbsData(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
-  OdDbKeptGroups g = broken->keptGroups();
+  OdDbKeptGroups g = broken->keptGroups().list();
   for (OdDbKeptGroup& group : g)
     if (group.code == 40)
       group.value = "-5";
@@ -254,7 +254,7 @@ TEST_F(KeptDrawTest, AGradientHatchIsAShellColouredAlongItsRun)
     OdDbHatchPtr hatch = OdDbHatch::createObject();
     hatch->setPattern(OdDbHatch::kPreDefined, L"SOLID");
     hatch->appendLoop(1, {{0, 0}, {10, 0}, {10, 4}, {0, 4}});
-    OdDbKeptGroups g = *oddbKeptGroupsOf(hatch.get());
+    OdDbKeptGroups g = oddbKeptGroupsOf(hatch.get())->list();
     const OdDbKeptGroups gradient = {{450, "1", {}},
                                      {451, "0", {}},
                                      {460, num(c.angle), {}},
@@ -373,7 +373,7 @@ TEST_F(KeptDrawTest, SolidsAndTracesFillTheirCornersAndFacesDrawTheirVisibleEdge
   OdDbFacePtr face = OdDbFace::createObject();
   for (int i = 0; i < 4; ++i)
     face->setVertexAt(i, corners[i]);
-  OdDbKeptGroups g = face->keptGroups();
+  OdDbKeptGroups g = face->keptGroups().list();
   g.push_back({70, "2", {}}); // the second edge hidden
   face->setKeptGroups(g);
   draw(append(db->getModelSpaceId(), face));
@@ -399,7 +399,7 @@ TEST_F(KeptDrawTest, ADimensionDrawsItsBlockAndWithoutOneFallsBack)
   // A dimension naming a block the drawing lacks draws without failing.
   {
     OdDbDimensionPtr open = id.safeOpenObject(OdDb::kForWrite);
-    OdDbKeptGroups kept = open->keptGroups();
+    OdDbKeptGroups kept = open->keptGroups().list();
     for (OdDbKeptGroup& group : kept)
       if (group.code == 2)
         group.value = "*D9";
@@ -475,7 +475,7 @@ TEST_F(KeptDrawTest, MutatedGroupsNeverFailOrHangTheDrawing)
   gradient->setPattern(OdDbHatch::kPreDefined, L"SOLID");
   gradient->appendLoop(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   {
-    OdDbKeptGroups g = *oddbKeptGroupsOf(gradient.get());
+    OdDbKeptGroups g = oddbKeptGroupsOf(gradient.get())->list();
     g.insert(g.end(), {{450, "1", {}},
                        {460, "0.5", {}},
                        {452, "0", {}},
@@ -510,7 +510,7 @@ TEST_F(KeptDrawTest, MutatedGroupsNeverFailOrHangTheDrawing)
   std::vector<OdDbKeptGroups> originals;
   for (const OdDbEntityPtr& e : entities) {
     append(db->getModelSpaceId(), e);
-    originals.push_back(*oddbKeptGroupsOf(e.get()));
+    originals.push_back(oddbKeptGroupsOf(e.get())->list());
   }
   const char* const values[] = {"0",   "-1",  "1e308", "-1e308", "nan", "inf",   "2147483647",
                                 "999", "0.5", "",      "x",      "-0",  "1e-300"};
