@@ -497,6 +497,10 @@ public:
   void dropUnflushed() { m_p = m_block.data(); }
   // Text another filer wrote, as it stands.
   void append(std::string_view text) { put(text.data(), text.size()); }
+  // Whether attributes are written after the reference written next: 1 or 0 where the writer has
+  // them open at hand, -1 where the reference looks at them itself.
+  void setAttributesFollow(int follow) { m_attributesFollow = follow; }
+  int attributesFollow() const { return m_attributesFollow; }
   // The paper space block, whose entities are marked with 67.
   void setPaperSpaceHandle(OdUInt64 handle) { m_paper = handle; }
   OdUInt64 paperSpaceHandle() const { return m_paper; }
@@ -619,6 +623,7 @@ private:
   void encodeChar(OdChar c);
 
   OdDbDatabase* m_db;
+  int m_attributesFollow = -1;
   OdDb::DwgVersion m_version;
   OdCodePageId m_codePage;
   int m_precision;

@@ -1037,7 +1037,23 @@ void Writer::entityAlongside(OutFiler& f, const OdDbObject* ent, const Kind& kin
       throw OutFiler::NameUnknown(); // the columns are the writer's to join
   }
   f.wrString(0, kind.name);
-  ent->dxfOut(&f);
+  if (kind.reference && opened) {
+    // The attributes are open at hand: the reference need not open them again to tell whether any
+    // follow it (the workers would queue on the open lock).
+    const std::size_t n = OdDbDxfLoader::attributes(static_cast<const OdDbBlockReference*>(ent)).size();
+    const bool follow = std::any_of(opened, opened + n, [](const OdDbObjectPtr& attr) {
+      return attr && attr->isKindOf(OdDbAttribute::desc()) && !OdDbObjectImpl::of(attr)->hidden();
+    });
+    struct Told
+    {
+      OutFiler& f;
+      ~Told() { f.setAttributesFollow(-1); }
+    } told{f};
+    f.setAttributesFollow(follow ? 1 : 0);
+    ent->dxfOut(&f);
+  } else {
+    ent->dxfOut(&f);
+  }
   if (kind.reference)
     attributes(f, static_cast<const OdDbBlockReference*>(ent), opened);
 }
