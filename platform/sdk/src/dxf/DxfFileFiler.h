@@ -473,12 +473,22 @@ public:
   void addRef() override {}
   void release() override {}
   OutFiler(OdDbDatabase* db, OdDb::DwgVersion version, OdCodePageId codePage, int precision);
+  ~OutFiler() override;
+  OutFiler(const OutFiler&) = delete;
+  OutFiler& operator=(const OutFiler&) = delete;
   // The text goes out a block at a time: to the stream when one is set, else into out(). Doubles
   // at the full precision go out in the shortest form that reads back as the same double.
   void setStream(OdStreamBuf* stream);
   // Hands on what the block holds; the last write must be followed by one.
   void flush();
   std::string& out();
+  // From here on the stream takes the blocks on a thread of its own while the filer goes on
+  // writing (a few blocks at most wait for it); finishBehind hands on the rest, waits for it and
+  // gives what the stream failed with. A filer that goes without it drops what waits.
+  void writeBehind();
+  void finishBehind();
+  // Text another filer wrote, as it stands: a large one handed on to the stream whole, not copied.
+  void append(std::string&& text);
 
   // The name of a table record for the groups that name one (layer, linetype, style).
   // (The name stays where it is while the filer lives.)
@@ -636,6 +646,8 @@ private:
   std::vector<unsigned> m_keptCounts; // writeKept's, all 0 between its calls
   std::string m_out;
   OdStreamBuf* m_stream = nullptr;
+  struct Behind;
+  std::unique_ptr<Behind> m_behind;
   std::vector<char> m_block;
   char* m_p = nullptr;
   char* m_end = nullptr;

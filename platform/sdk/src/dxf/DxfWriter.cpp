@@ -313,6 +313,9 @@ void Writer::passOver(PassPart& part, std::size_t k, std::size_t n) const
 std::string& Writer::run(OdStreamBuf* stream)
 {
   m_f.setStream(stream);
+  // A large drawing's text goes to the stream on a thread of its own while the writer goes on.
+  if (stream && m_d->m_objects.size() >= kAlongside && writeThreads() > 1)
+    m_f.writeBehind();
   // The current sheet's block is the file's *Paper_Space, so that other readers open that sheet.
   OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(object(m_d->m_paperSpace));
   if (OdDbBlockTableRecordPtr current = OdDbBlockTableRecord::cast(object(m_db->getPaperSpaceId())))
@@ -406,6 +409,7 @@ std::string& Writer::run(OdStreamBuf* stream)
     endSection();
   }
   m_f.wrRaw(0, "EOF");
+  m_f.finishBehind();
   return m_f.out(); // flushes
 }
 
@@ -935,7 +939,10 @@ void Writer::mergeAlongside(Alongside& a, bool blocks)
       at = off;
       item(i);
     }
-    m_f.append(std::string_view(s.text).substr(at));
+    if (at)
+      m_f.append(std::string_view(s.text).substr(at));
+    else
+      m_f.append(std::move(s.text)); // the whole stretch, handed on as it stands
     std::string().swap(s.text);
     decltype(s.left)().swap(s.left);
     {

@@ -1213,6 +1213,48 @@ TEST_F(DxfThreadsTest, EachEntityAloneMeasuresAsItself)
   }
 }
 
+// A stream that fails part way through a large drawing (a full disk) fails the write with its
+// error, on threads as on one, wherever it fails; one that fails at its first byte too.
+TEST_F(DxfThreadsTest, AStreamThatFailsFailsTheWriteOnThreadsAsOnOne)
+{
+  struct FailingStream : OdStreamBuf
+  {
+    std::size_t room = 0, taken = 0;
+    void addRef() override {}
+    void release() override {}
+    void putBytes(const void*, OdUInt32 n) override
+    {
+      if (taken + n > room)
+        throw OdError(eFileWriteError);
+      taken += n;
+    }
+  };
+  OdDbDatabasePtr db = newDrawing();
+  readDxf(db, mixedFile());
+  const std::size_t size = mixedFile().size();
+  for (std::size_t room : {std::size_t(0), size / 3, size - 10}) {
+    for (unsigned threads : {1u, 3u, 8u}) {
+      SCOPED_TRACE(std::to_string(room) + " bytes, threads " + std::to_string(threads));
+      oddbSetDxfReadThreads(threads);
+      FailingStream stream;
+      stream.room = room;
+      try {
+        db->writeFile(&stream, OdDb::kDxf, OdDb::kDHL_1032);
+        ADD_FAILURE() << "the write did not fail";
+      } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eFileWriteError);
+      }
+      EXPECT_LE(stream.taken, room);
+    }
+  }
+  // The drawing writes whole afterwards.
+  oddbSetDxfReadThreads(8);
+  FailingStream stream;
+  stream.room = size * 2;
+  db->writeFile(&stream, OdDb::kDxf, OdDb::kDHL_1032);
+  EXPECT_GT(stream.taken, size / 2);
+}
+
 TEST_F(DxfThreadsTest, AFileCutShortIsMendedAlike)
 {
   const std::string& good = mixedFile();
