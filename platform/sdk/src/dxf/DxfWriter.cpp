@@ -120,9 +120,10 @@ private:
   void tables();
   void blocks();
   // BLOCK with the block's own groups, and ENDBLK.
-  void blockEntity(const OdDbBlockTableRecord* btr, bool begin);
-  void blockBegin(const OdDbBlockTableRecord* btr);
-  void blockEnd(const OdDbBlockTableRecord* btr) { blockEntity(btr, false); }
+  // (Into any filer: they read only the block and the handles given before the writing.)
+  void blockEntity(OutFiler& f, const OdDbBlockTableRecord* btr, bool begin) const;
+  void blockBegin(OutFiler& f, const OdDbBlockTableRecord* btr) const;
+  void blockEnd(OutFiler& f, const OdDbBlockTableRecord* btr) const { blockEntity(f, btr, false); }
   void entities(const OdDbBlockTableRecord* btr);
   static constexpr std::size_t kAlongside = 20000; // entities of a block written on several threads
   struct Kind;
@@ -619,41 +620,45 @@ void Writer::tables()
 }
 
 // BLOCK and ENDBLK: each an entity of its own on layer 0, in the block's space.
-void Writer::blockEntity(const OdDbBlockTableRecord* btr, bool begin)
+void Writer::blockEntity(OutFiler& f, const OdDbBlockTableRecord* btr, bool begin) const
 {
-  const auto& ends = m_extra->blockEnds[btr->handle().value()];
-  m_f.wrRaw(0, begin ? "BLOCK" : "ENDBLK");
-  m_f.wrHandle(5, OdDbHandle(begin ? ends.first : ends.second));
-  m_f.wrObjectId(330, btr->objectId());
-  m_f.wrSubclassMarker(L"AcDbEntity");
-  if (btr->handle().value() == m_f.paperSpaceHandle())
-    m_f.wrInt16(67, 1);
-  m_f.wrRaw(8, "0");
-  m_f.wrSubclassMarker(begin ? L"AcDbBlockBegin" : L"AcDbBlockEnd");
+  // Every block's were given before the writing began.
+  static const std::pair<OdUInt64, OdUInt64> kNone;
+  const auto given = m_extra->blockEnds.find(btr->handle().value());
+  const auto& ends = given != m_extra->blockEnds.end() ? given->second : kNone;
+  f.wrRaw(0, begin ? "BLOCK" : "ENDBLK");
+  f.wrHandle(5, OdDbHandle(begin ? ends.first : ends.second));
+  f.wrObjectId(330, btr->objectId());
+  f.wrSubclassMarker(L"AcDbEntity");
+  if (btr->handle().value() == f.paperSpaceHandle())
+    f.wrInt16(67, 1);
+  f.wrRaw(8, "0");
+  f.wrSubclassMarker(begin ? L"AcDbBlockBegin" : L"AcDbBlockEnd");
 }
 
-void Writer::blockBegin(const OdDbBlockTableRecord* btr)
+void Writer::blockBegin(OutFiler& f, const OdDbBlockTableRecord* btr) const
 {
-  blockEntity(btr, true);
-  const OdString name = m_f.blockName(btr->handle().value(), btr->getName());
-  m_f.wrString(2, name);
+  blockEntity(f, btr, true);
+  const OdString name = f.blockName(btr->handle().value(), btr->getName());
+  f.wrString(2, name);
   OdInt16 flags = 0;
   if (btr->isAnonymous())
     flags |= 1;
   if (btr->isFromExternalReference())
     flags |= 4;
-  m_f.wrInt16(70, flags);
-  m_f.wrPoint3d(10, btr->origin());
-  m_f.wrString(3, name);
-  m_f.wrString(1, btr->pathName());
+  f.wrInt16(70, flags);
+  f.wrPoint3d(10, btr->origin());
+  f.wrString(3, name);
+  f.wrString(1, btr->pathName());
   if (!btr->comments().isEmpty())
-    m_f.wrString(4, btr->comments());
+    f.wrString(4, btr->comments());
 }
 
 // Entities cut into stretches, each written on a worker thread into text of its own, which the
 // writer then puts out in order. An entity of another class, or one that needs what only the
 // writer may do (a record name the workers do not know, an object with reactors), the writer
-// writes itself in its place, as ever; so too BLOCK and ENDBLK between the blocks' entities.
+// writes itself in its place, as ever. BLOCK and ENDBLK between the blocks' entities the workers
+// write too.
 struct Writer::Alongside
 {
   static constexpr std::size_t kStretch = 2048;
@@ -861,7 +866,20 @@ std::unique_ptr<Writer::Alongside> Writer::startAlongside(bool blocks, const OdD
       if (f.out().capacity() < want)
         f.out().reserve(want);
       for (std::size_t i = first; i < last; ++i) {
-        if (const Kind* kind = kinds[i - first]) {
+        if (i < a.blocksEnd && a.marks[i] >= 0) {
+          // BLOCK or ENDBLK, of a block the writer holds open.
+          try {
+            const OdDbBlockTableRecord* btr = m_blocks[static_cast<std::size_t>(a.marks[i] / 2)].get();
+            if (a.marks[i] % 2)
+              blockEnd(f, btr);
+            else
+              blockBegin(f, btr);
+            f.flush();
+            continue;
+          } catch (...) {
+            f.dropUnflushed();
+          }
+        } else if (const Kind* kind = kinds[i - first]) {
           const OdDbObjectPtr& ent = opened[i - first];
           if (!ent)
             continue; // erased
@@ -912,9 +930,9 @@ void Writer::mergeAlongside(Alongside& a, bool blocks)
     if (i < a.blocksEnd && a.marks[i] >= 0) {
       const OdDbBlockTableRecord* btr = m_blocks[static_cast<std::size_t>(a.marks[i] / 2)].get();
       if (a.marks[i] % 2)
-        blockEnd(btr);
+        blockEnd(m_f, btr);
       else
-        blockBegin(btr);
+        blockBegin(m_f, btr);
     } else if (OdDbObjectPtr ent = object(a.ids[i])) {
       entity(ent);
     }
@@ -962,10 +980,10 @@ void Writer::blocks()
     mergeAlongside(*m_ahead, true);
   } else {
     for (const OdDbBlockTableRecordPtr& btr : m_blocks) {
-      blockBegin(btr);
+      blockBegin(m_f, btr);
       if (btr->objectId() != m_d->m_modelSpace && btr->handle().value() != m_f.paperSpaceHandle())
         entities(btr);
-      blockEnd(btr);
+      blockEnd(m_f, btr);
     }
   }
   endSection();
