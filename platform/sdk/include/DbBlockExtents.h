@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "DbEntity.h"
 #include "Ge/GeExtents3d.h"
@@ -16,3 +17,22 @@ class OdDbBlockTableRecord;
 ODSDK_EXPORT OdGeExtents3d oddbBlockExtents(const OdDbBlockTableRecord* block,
                                             const std::function<void(OdDbEntity*, OdGeExtents3d&)>& orElse = {},
                                             unsigned threads = 0);
+
+// The same measure begun on the kept threads while the caller goes on; result() waits for it and
+// does on the calling thread what must be done there (the entities opened, orElse). The block's
+// entities must stay as they are meanwhile.
+class ODSDK_EXPORT OdDbBlockExtentsAhead
+{
+public:
+  OdDbBlockExtentsAhead(const OdDbBlockTableRecord* block,
+                        const std::function<void(OdDbEntity*, OdGeExtents3d&)>& orElse = {}, unsigned threads = 0);
+  ~OdDbBlockExtentsAhead();
+  OdDbBlockExtentsAhead(const OdDbBlockExtentsAhead&) = delete;
+  OdDbBlockExtentsAhead& operator=(const OdDbBlockExtentsAhead&) = delete;
+  // Once.
+  OdGeExtents3d result();
+
+private:
+  struct Work;
+  std::unique_ptr<Work> m_work;
+};

@@ -245,6 +245,7 @@ private:
   // The blocks' and the model space's entities, begun before the header (last: its workers stop
   // first).
   std::unique_ptr<Alongside> m_ahead;
+  std::unique_ptr<OdDbBlockExtentsAhead> m_extentsAhead; // the model space's, begun before the header
 };
 
 // What a part of the drawing's objects gives the writer, in handle order.
@@ -375,6 +376,11 @@ std::string& Writer::run(OdStreamBuf* stream)
           keptHandle(m_extra->seqEnds[handle]);
     }
   }
+  // The header's extents measured on the kept threads while the workers below are set up.
+  if (writeThreads() > 1 && !GetVyDbExtension())
+    if (OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace)))
+      if (OdDbDxfLoader::entities(model).size() >= kAlongside)
+        m_extentsAhead = std::make_unique<OdDbBlockExtentsAhead>(model.get(), nullptr, writeThreads());
   // The blocks' and the model space's entities, begun before the header when they are many.
   if (writeThreads() > 1) {
     std::size_t inBlocks = 0;
@@ -416,6 +422,11 @@ std::string& Writer::run(OdStreamBuf* stream)
 
 OdGeExtents3d Writer::modelExtents()
 {
+  if (m_extentsAhead) {
+    const OdGeExtents3d ext = m_extentsAhead->result();
+    m_extentsAhead.reset();
+    return ext;
+  }
   OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace));
   if (!ms)
     return OdGeExtents3d();

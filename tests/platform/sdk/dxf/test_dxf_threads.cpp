@@ -1094,6 +1094,22 @@ TEST_F(DxfThreadsTest, TheHeadersExtentsAreEachEntitysOwnOnThreadsAsOnOne)
     EXPECT_EQ(asked, withoutExtents);
     EXPECT_EQ(drawn.minPoint(), expectedDrawn.minPoint());
     EXPECT_EQ(drawn.maxPoint(), expectedDrawn.maxPoint());
+    // Begun ahead while this thread goes on, the same; one given up before its result ends too.
+    asked.clear();
+    OdDbBlockExtentsAhead ahead(
+      space,
+      [&](OdDbEntity* ent, OdGeExtents3d& box) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        asked.push_back(ent->handle().value());
+        box.addPoint(OdGePoint3d(ent->handle().value() % 11, -1e3, 0));
+      },
+      threads);
+    { OdDbBlockExtentsAhead givenUp(space, {}, threads); }
+    const OdGeExtents3d drawnAhead = ahead.result();
+    EXPECT_EQ(asked, withoutExtents);
+    EXPECT_EQ(drawnAhead.minPoint(), expectedDrawn.minPoint());
+    EXPECT_EQ(drawnAhead.maxPoint(), expectedDrawn.maxPoint());
+    EXPECT_EQ(listener.elsewhere, 0);
   }
   space.release();
   // The file holds them, and is the same on any number of threads.
