@@ -57,6 +57,73 @@ protected:
     space->appendOdDbEntity(ent);
   }
 
+  static OdDbObjectId blockAwayFromItsOrigin(OdDbDatabase* db, const OdString& name)
+  {
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+    btr->setName(name);
+    btr->setOrigin(OdGePoint3d(0.5, -0.25, 0.125));
+    return table->add(btr);
+  }
+
+  // Blocks the extents tests refer to: one of entities measured from their own fields (with an
+  // attribute definition far off, which references do not measure, and an entity erased), one
+  // that holds a reference to it, and one of an ellipse, which is measured otherwise.
+  struct MeasuredBlocks
+  {
+    OdDbObjectId plain, nested, curved;
+  };
+  static MeasuredBlocks measuredBlocks(OdDbDatabase* db)
+  {
+    MeasuredBlocks b;
+    b.plain = blockAwayFromItsOrigin(db, L"PLAIN");
+    b.nested = blockAwayFromItsOrigin(db, L"NESTED");
+    b.curved = blockAwayFromItsOrigin(db, L"CURVED");
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(-1.0 / 3.0, 0.1, 0));
+    line->setEndPoint(OdGePoint3d(2, 1.0 / 7.0, 0.3));
+    append(db, b.plain, line, OdDbObjectId());
+    OdDbLinePtr gone = OdDbLine::createObject();
+    gone->setEndPoint(OdGePoint3d(-700, 900, 0));
+    append(db, b.plain, gone, OdDbObjectId());
+    gone->erase();
+    OdDbArcPtr arc = OdDbArc::createObject();
+    arc->setCenter(OdGePoint3d(1, 1, 0));
+    arc->setRadius(0.75);
+    arc->setStartAngle(0.3);
+    arc->setEndAngle(2.9);
+    append(db, b.plain, arc, OdDbObjectId());
+    OdDbPolylinePtr pline = OdDbPolyline::createObject();
+    for (unsigned k = 0; k < 4; ++k)
+      pline->addVertexAt(k, OdGePoint2d(k * 0.7, (k & 1) * 1.3), k == 1 ? -0.6 : 0.0);
+    pline->setClosed(true);
+    append(db, b.plain, pline, OdDbObjectId());
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setPosition(OdGePoint3d(0.2, 2, 0));
+    text->setHeight(0.4);
+    text->setRotation(0.2);
+    text->setTextString(L"Door");
+    append(db, b.plain, text, OdDbObjectId());
+    OdDbAttributeDefinitionPtr def = OdDbAttributeDefinition::createObject();
+    def->setTag(L"NO");
+    def->setTextString(L"far away");
+    def->setPosition(OdGePoint3d(500, 500, 0));
+    def->setHeight(0.5);
+    append(db, b.plain, def, OdDbObjectId());
+    OdDbLinePtr inner = OdDbLine::createObject();
+    inner->setEndPoint(OdGePoint3d(0.5, 3, 0));
+    append(db, b.nested, inner, OdDbObjectId());
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(b.plain);
+    ref->setPosition(OdGePoint3d(4, 0, 0));
+    ref->setRotation(0.7);
+    append(db, b.nested, ref, OdDbObjectId());
+    OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+    ellipse->set(OdGePoint3d(1, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d(2, 1, 0), 0.4);
+    append(db, b.curved, ellipse, OdDbObjectId());
+    return b;
+  }
+
   // Some 40,000 entities of many classes on a few layers, in both spaces, with block references
   // that carry attributes, fills and dimensions among them: well above the size that is read on several threads.
   static const std::string& mixedFile()
@@ -935,58 +1002,14 @@ TEST_F(DxfThreadsTest, TheHeadersExtentsAreEachEntitysOwnOnThreadsAsOnOne)
   OdStaticRxObject<Listener> listener;
   OdDbDatabasePtr db = newDrawing();
   const OdDbObjectId model = db->getModelSpaceId();
-  auto block = [&](const OdChar* name) {
-    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-    OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
-    btr->setName(name);
-    btr->setOrigin(OdGePoint3d(0.5, -0.25, 0.125));
-    return table->add(btr);
-  };
-  const OdDbObjectId plain = block(L"PLAIN"), nested = block(L"NESTED"), curved = block(L"CURVED");
-  const OdDbObjectId watchedBlock = block(L"WATCHED");
+  const MeasuredBlocks blocks = measuredBlocks(db);
+  const OdDbObjectId plain = blocks.plain, nested = blocks.nested, curved = blocks.curved;
+  const OdDbObjectId watchedBlock = blockAwayFromItsOrigin(db, L"WATCHED");
   {
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setStartPoint(OdGePoint3d(-1.0 / 3.0, 0.1, 0));
-    line->setEndPoint(OdGePoint3d(2, 1.0 / 7.0, 0.3));
-    append(db, plain, line, OdDbObjectId());
     OdDbLinePtr seen = OdDbLine::createObject();
     seen->setEndPoint(OdGePoint3d(1, 2, 0));
     append(db, watchedBlock, seen, OdDbObjectId());
     seen->addReactor(&listener);
-    OdDbArcPtr arc = OdDbArc::createObject();
-    arc->setCenter(OdGePoint3d(1, 1, 0));
-    arc->setRadius(0.75);
-    arc->setStartAngle(0.3);
-    arc->setEndAngle(2.9);
-    append(db, plain, arc, OdDbObjectId());
-    OdDbPolylinePtr pline = OdDbPolyline::createObject();
-    for (unsigned k = 0; k < 4; ++k)
-      pline->addVertexAt(k, OdGePoint2d(k * 0.7, (k & 1) * 1.3), k == 1 ? -0.6 : 0.0);
-    pline->setClosed(true);
-    append(db, plain, pline, OdDbObjectId());
-    OdDbTextPtr text = OdDbText::createObject();
-    text->setPosition(OdGePoint3d(0.2, 2, 0));
-    text->setHeight(0.4);
-    text->setRotation(0.2);
-    text->setTextString(L"Door");
-    append(db, plain, text, OdDbObjectId());
-    OdDbAttributeDefinitionPtr def = OdDbAttributeDefinition::createObject();
-    def->setTag(L"NO");
-    def->setTextString(L"far away");
-    def->setPosition(OdGePoint3d(500, 500, 0)); // not measured with the references
-    def->setHeight(0.5);
-    append(db, plain, def, OdDbObjectId());
-    OdDbLinePtr inner = OdDbLine::createObject();
-    inner->setEndPoint(OdGePoint3d(0.5, 3, 0));
-    append(db, nested, inner, OdDbObjectId());
-    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
-    ref->setBlockTableRecord(plain);
-    ref->setPosition(OdGePoint3d(4, 0, 0));
-    ref->setRotation(0.7);
-    append(db, nested, ref, OdDbObjectId());
-    OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
-    ellipse->set(OdGePoint3d(1, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d(2, 1, 0), 0.4);
-    append(db, curved, ellipse, OdDbObjectId());
   }
   const double kPi = 3.14159265358979323846;
   const double rotations[] = {0.0, kPi / 6, kPi / 2, kPi, 4.1};
@@ -1081,29 +1104,21 @@ TEST_F(DxfThreadsTest, TheHeadersExtentsAreEachEntitysOwnOnThreadsAsOnOne)
     EXPECT_EQ(listener.elsewhere, 0);
     EXPECT_EQ(ext.minPoint(), expected.minPoint());
     EXPECT_EQ(ext.maxPoint(), expected.maxPoint());
+    // The caller's own measure, asked on its thread for those without extents, in their order.
     std::vector<OdUInt64> asked;
     const std::thread::id caller = std::this_thread::get_id();
-    const OdGeExtents3d drawn = oddbBlockExtents(
-      space,
-      [&](OdDbEntity* ent, OdGeExtents3d& box) {
-        EXPECT_EQ(std::this_thread::get_id(), caller);
-        asked.push_back(ent->handle().value());
-        box.addPoint(OdGePoint3d(ent->handle().value() % 11, -1e3, 0));
-      },
-      threads);
+    const auto drawnHere = [&](OdDbEntity* ent, OdGeExtents3d& box) {
+      EXPECT_EQ(std::this_thread::get_id(), caller);
+      asked.push_back(ent->handle().value());
+      box.addPoint(OdGePoint3d(ent->handle().value() % 11, -1e3, 0));
+    };
+    const OdGeExtents3d drawn = oddbBlockExtents(space, drawnHere, threads);
     EXPECT_EQ(asked, withoutExtents);
     EXPECT_EQ(drawn.minPoint(), expectedDrawn.minPoint());
     EXPECT_EQ(drawn.maxPoint(), expectedDrawn.maxPoint());
     // Begun ahead while this thread goes on, the same; one given up before its result ends too.
     asked.clear();
-    OdDbBlockExtentsAhead ahead(
-      space,
-      [&](OdDbEntity* ent, OdGeExtents3d& box) {
-        EXPECT_EQ(std::this_thread::get_id(), caller);
-        asked.push_back(ent->handle().value());
-        box.addPoint(OdGePoint3d(ent->handle().value() % 11, -1e3, 0));
-      },
-      threads);
+    OdDbBlockExtentsAhead ahead(space, drawnHere, threads);
     { OdDbBlockExtentsAhead givenUp(space, {}, threads); }
     const OdGeExtents3d drawnAhead = ahead.result();
     EXPECT_EQ(asked, withoutExtents);
@@ -1126,56 +1141,15 @@ TEST_F(DxfThreadsTest, TheHeadersExtentsAreEachEntitysOwnOnThreadsAsOnOne)
 TEST_F(DxfThreadsTest, EachEntityAloneMeasuresAsItself)
 {
   OdDbDatabasePtr db = newDrawing();
-  auto block = [&](const OdString& name) {
-    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-    OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
-    btr->setName(name);
-    btr->setOrigin(OdGePoint3d(0.5, -0.25, 0.125));
-    return table->add(btr);
-  };
-  const OdDbObjectId plain = block(L"PLAIN"), nested = block(L"NESTED"), curved = block(L"CURVED");
-  {
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setStartPoint(OdGePoint3d(-1.0 / 3.0, 0.1, 0));
-    line->setEndPoint(OdGePoint3d(2, 1.0 / 7.0, 0.3));
-    append(db, plain, line, OdDbObjectId());
-    OdDbLinePtr gone = OdDbLine::createObject();
-    gone->setEndPoint(OdGePoint3d(-700, 900, 0));
-    append(db, plain, gone, OdDbObjectId());
-    gone->erase();
-    OdDbArcPtr arc = OdDbArc::createObject();
-    arc->setCenter(OdGePoint3d(1, 1, 0));
-    arc->setRadius(0.75);
-    arc->setStartAngle(0.3);
-    arc->setEndAngle(2.9);
-    append(db, plain, arc, OdDbObjectId());
-    OdDbTextPtr text = OdDbText::createObject();
-    text->setPosition(OdGePoint3d(0.2, 2, 0));
-    text->setHeight(0.4);
-    text->setTextString(L"Door");
-    append(db, plain, text, OdDbObjectId());
-    OdDbAttributeDefinitionPtr def = OdDbAttributeDefinition::createObject();
-    def->setTag(L"NO");
-    def->setTextString(L"far away");
-    def->setPosition(OdGePoint3d(500, 500, 0)); // not measured with the references
-    def->setHeight(0.5);
-    append(db, plain, def, OdDbObjectId());
-    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
-    ref->setBlockTableRecord(plain);
-    ref->setPosition(OdGePoint3d(4, 0, 0));
-    ref->setRotation(0.7);
-    append(db, nested, ref, OdDbObjectId());
-    OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
-    ellipse->set(OdGePoint3d(1, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d(2, 1, 0), 0.4);
-    append(db, curved, ellipse, OdDbObjectId());
-  }
+  const MeasuredBlocks blocks = measuredBlocks(db);
+  const OdDbObjectId plain = blocks.plain, nested = blocks.nested, curved = blocks.curved;
   const double rotations[] = {0.0, 0.5235987755982988, 1.5707963267948966, 4.1};
   const OdGeScale3d scales[] = {OdGeScale3d(1, 1, 1), OdGeScale3d(2, -1, 3), OdGeScale3d(-0.5, 0.5, 1)};
   const OdGeVector3d normals[] = {OdGeVector3d::kZAxis, OdGeVector3d(0.3, 0.2, 1).normal()};
   std::vector<OdDbObjectId> holders;
   int n = 0;
   auto holder = [&](OdDbEntity* ent) {
-    holders.push_back(block(OdString(L"H") + OdString(std::to_string(n++).c_str())));
+    holders.push_back(blockAwayFromItsOrigin(db, OdString(L"H") + OdString(std::to_string(n++).c_str())));
     append(db, holders.back(), ent, OdDbObjectId());
   };
   for (const OdDbObjectId& target : {plain, nested, curved})
