@@ -494,7 +494,9 @@ public:
   // (The name stays where it is while the filer lives.)
   const OdString& recordName(const OdDbObjectId& id);
   // A name the caller has at hand, known from now on.
-  void knowName(OdUInt64 handle, const OdString& name) { m_names.emplace(handle, name); }
+  void knowName(OdUInt64 handle, OdString name) { m_names.emplace(handle, std::move(name)); }
+  // Room for n more names.
+  void roomForNames(std::size_t n) { m_names.reserve(m_names.size() + n); }
   // A filer that writes on a thread of its own, as this one would: its settings and the names it
   // knows. It opens no record: a name it does not know raises NameUnknown.
   struct NameUnknown

@@ -739,21 +739,32 @@ std::unique_ptr<Writer::Alongside> Writer::startAlongside(bool blocks, const OdD
     if (OdDbSymbolTablePtr table = OdDbSymbolTable::cast(object(tableId)))
       for (const OdDbObjectId& id : OdDbDxfLoader::records(table))
         m_f.recordName(id);
+  m_f.roomForNames(m_blocks.size());
   for (const OdDbBlockTableRecordPtr& btr : m_blocks) // open already
     m_f.knowName(btr->handle().value(), btr->getName());
   m_f.standardStyleName();
   auto job = std::make_unique<Alongside>(m_db, m_f.dwgVersion(), codePageOf(m_d), m_f);
   Alongside& a = *job;
+  // The items counted first: the lists are a few hundred thousand long.
+  auto inBlock = [&](const OdDbBlockTableRecord* btr) {
+    return btr->objectId() != m_d->m_modelSpace && btr->handle().value() != m_f.paperSpaceHandle();
+  };
+  std::size_t blockItems = 0;
+  if (blocks)
+    for (const OdDbBlockTableRecordPtr& btr : m_blocks)
+      blockItems += 2 + (inBlock(btr) ? OdDbDxfLoader::entities(btr).size() : 0);
+  a.ids.reserve(blockItems + (space ? OdDbDxfLoader::entities(space).size() : 0));
+  a.marks.reserve(blockItems);
   if (blocks) {
     for (std::size_t b = 0; b < m_blocks.size(); ++b) {
       const OdDbBlockTableRecord* btr = m_blocks[b].get();
       a.ids.push_back(btr->objectId());
       a.marks.push_back(static_cast<std::int32_t>(2 * b));
-      if (btr->objectId() != m_d->m_modelSpace && btr->handle().value() != m_f.paperSpaceHandle())
-        for (const OdDbObjectId& id : OdDbDxfLoader::entities(btr)) {
-          a.ids.push_back(id);
-          a.marks.push_back(-1);
-        }
+      if (inBlock(btr)) {
+        const OdDbObjectIdArray& ids = OdDbDxfLoader::entities(btr);
+        a.ids.insert(a.ids.end(), ids.begin(), ids.end());
+        a.marks.insert(a.marks.end(), ids.size(), -1);
+      }
       a.ids.push_back(btr->objectId());
       a.marks.push_back(static_cast<std::int32_t>(2 * b + 1));
     }
