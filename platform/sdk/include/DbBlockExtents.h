@@ -14,9 +14,9 @@ class OdDbBlockTableRecord;
 // threads threads for a large block (0: as many as its size calls for); any other entity through
 // its extents, or through orElse when it has none of its own (orElse may be empty). The result is
 // the same on any number of threads.
-ODSDK_EXPORT OdGeExtents3d oddbBlockExtents(const OdDbBlockTableRecord* block,
-                                            const std::function<void(OdDbEntity*, OdGeExtents3d&)>& orElse = {},
-                                            unsigned threads = 0);
+ODSDK_EXPORT OdGeExtents3d
+oddbBlockExtents(const OdDbBlockTableRecord* block,
+                 const std::function<void(OdDbEntity*, OdGeExtents3d&)>& orElse = {}, unsigned threads = 0);
 
 // The same measure begun on the kept threads while the caller goes on; result() waits for it and
 // does on the calling thread what must be done there (the entities opened, orElse). The block's
@@ -25,7 +25,8 @@ class ODSDK_EXPORT OdDbBlockExtentsAhead
 {
 public:
   OdDbBlockExtentsAhead(const OdDbBlockTableRecord* block,
-                        const std::function<void(OdDbEntity*, OdGeExtents3d&)>& orElse = {}, unsigned threads = 0);
+                        const std::function<void(OdDbEntity*, OdGeExtents3d&)>& orElse = {},
+                        unsigned threads = 0);
   ~OdDbBlockExtentsAhead();
   OdDbBlockExtentsAhead(const OdDbBlockExtentsAhead&) = delete;
   OdDbBlockExtentsAhead& operator=(const OdDbBlockExtentsAhead&) = delete;

@@ -109,7 +109,6 @@ struct Part
 
 constexpr std::size_t kPart = 2048; // entities a part: the parts, not the threads, fix the order
 
-
 // One measure of a block: its parts measured on any thread, then what is left on the calling one.
 struct Measure
 {
@@ -238,7 +237,8 @@ void Measure::measure(Part& part, std::size_t k)
       const OdDbObject* attr = attrObjects[a];
       if (!attrIds[a].isNull() && attrIds[a].database() != db)
         plain = false;
-      else if (attr && !OdDbObjectImpl::of(attr)->hidden() && (typeid(*attr) != typeid(OdDbAttribute) || watched(attr)))
+      else if (attr && !OdDbObjectImpl::of(attr)->hidden() &&
+               (typeid(*attr) != typeid(OdDbAttribute) || watched(attr)))
         plain = false;
     }
     const BlockParts* b = nullptr;
@@ -322,7 +322,8 @@ unsigned threadsFor(const Measure& m, unsigned threads)
 } // namespace
 
 OdGeExtents3d oddbBlockExtents(const OdDbBlockTableRecord* block,
-                               const std::function<void(OdDbEntity*, OdGeExtents3d&)>& orElse, unsigned threads)
+                               const std::function<void(OdDbEntity*, OdGeExtents3d&)>& orElse,
+                               unsigned threads)
 {
   Measure m(block, static_cast<bool>(orElse));
   onThreads(m.parts.size(), threadsFor(m, threads), [&](std::size_t k) { m.part(k); });
@@ -344,7 +345,8 @@ OdDbBlockExtentsAhead::OdDbBlockExtentsAhead(const OdDbBlockTableRecord* block,
                                              unsigned threads)
   : m_work(new Work(block, orElse))
 {
-  const unsigned n = std::min<unsigned>(threadsFor(m_work->m, threads), static_cast<unsigned>(m_work->m.parts.size()));
+  const unsigned n =
+    std::min<unsigned>(threadsFor(m_work->m, threads), static_cast<unsigned>(m_work->m.parts.size()));
   Work* work = m_work.get();
   if (n > 1)
     work->ahead = std::make_unique<OdThreadsAhead>(n - 1, [work](std::size_t) { work->m.run(); });

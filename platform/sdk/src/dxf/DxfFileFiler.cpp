@@ -1849,7 +1849,10 @@ struct OutFiler::Behind
   std::exception_ptr failure;
   std::thread thread;
 
-  explicit Behind(OdStreamBuf* s) : stream(s) { thread = std::thread([this] { serve(); }); }
+  explicit Behind(OdStreamBuf* s) : stream(s)
+  {
+    thread = std::thread([this] { serve(); });
+  }
   ~Behind()
   {
     {

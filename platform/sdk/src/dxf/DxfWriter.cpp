@@ -431,7 +431,8 @@ OdGeExtents3d Writer::modelExtents()
   if (!ms)
     return OdGeExtents3d();
   // The application knows the exact boxes of curves the entities cannot measure themselves.
-  return GetVyDbExtension() ? oddbExtentsThroughExtension(ms.get()) : oddbBlockExtents(ms.get(), {}, writeThreads());
+  return GetVyDbExtension() ? oddbExtentsThroughExtension(ms.get())
+                            : oddbBlockExtents(ms.get(), {}, writeThreads());
 }
 
 void Writer::header()

@@ -1019,7 +1019,10 @@ TEST_F(DxfThreadsTest, TheHeadersExtentsAreEachEntitysOwnOnThreadsAsOnOne)
   for (int i = 0; i < 2400; ++i) {
     const double x = (i % 200) * 3.25 - 300, y = (i / 200) * 2.5 - 15;
     OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
-    ref->setBlockTableRecord(i % 41 == 0 ? nested : i % 43 == 0 ? curved : i % 53 == 0 ? watchedBlock : plain);
+    ref->setBlockTableRecord(i % 41 == 0   ? nested
+                             : i % 43 == 0 ? curved
+                             : i % 53 == 0 ? watchedBlock
+                                           : plain);
     ref->setPosition(OdGePoint3d(x, y, i % 5 * 0.5));
     ref->setRotation(rotations[i % 5]);
     ref->setScaleFactors(scales[i % 3]);
@@ -1119,7 +1122,9 @@ TEST_F(DxfThreadsTest, TheHeadersExtentsAreEachEntitysOwnOnThreadsAsOnOne)
     // Begun ahead while this thread goes on, the same; one given up before its result ends too.
     asked.clear();
     OdDbBlockExtentsAhead ahead(space, drawnHere, threads);
-    { OdDbBlockExtentsAhead givenUp(space, {}, threads); }
+    {
+      OdDbBlockExtentsAhead givenUp(space, {}, threads);
+    }
     const OdGeExtents3d drawnAhead = ahead.result();
     EXPECT_EQ(asked, withoutExtents);
     EXPECT_EQ(drawnAhead.minPoint(), expectedDrawn.minPoint());
