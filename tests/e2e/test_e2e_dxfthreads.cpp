@@ -131,4 +131,50 @@ TEST_F(DxfThreadsRunTest, ADamagedLargeDrawingIsRecoveredNamingTheLine)
   for (int k = 0; k < expected.size(); ++k)
     ASSERT_EQ(after[k], expected[k]) << "entity " << k;
 }
+// Thousands of small blocks, their entities above the size written on several threads, and a
+// reference to each: the save keeps every block with its name, base point and entities in order
+// with their handles, and every reference with its block and attribute.
+TEST_F(DxfThreadsRunTest, ManySmallBlocksSaveWithTheirEntitiesInOrder)
+{
+  if (!noru::test::haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString path = file(QStringLiteral("blocks.dxf"));
+  const QStringList made =
+    noru::test::runEzdxf("import sys, ezdxf\n"
+                         "d = ezdxf.new('R2018')\n"
+                         "m = d.modelspace()\n"
+                         "for b in range(2600):\n"
+                         "    blk = d.blocks.new('B%d' % b, base_point=(b % 7, 0.5, 0))\n"
+                         "    for k in range(8):\n"
+                         "        blk.add_line((k, b), (k + 1, b + 0.25))\n"
+                         "    blk.add_attdef('NO', (0, 0))\n"
+                         "    m.add_blockref('B%d' % b, (b, -b), dxfattribs={'rotation': b % "
+                         "360}).add_attrib('NO', str(b), (b, 0))\n"
+                         "d.saveas(sys.argv[1])\n"
+                         "print('ok')\n",
+                         {path});
+  ASSERT_EQ(made, QStringList{QStringLiteral("ok")});
+  const auto contents = [](const QString& drawing) {
+    return noru::test::runEzdxf("import sys, ezdxf\n"
+                                "d = ezdxf.readfile(sys.argv[1])\n"
+                                "print('errors', len(d.audit().errors))\n"
+                                "for b in d.blocks:\n"
+                                "    if b.name.startswith('B'):\n"
+                                "        print(b.name, tuple(b.block.dxf.base_point), ' '.join(e.dxf.handle "
+                                "+ e.dxftype() for e in b))\n"
+                                "for e in d.modelspace():\n"
+                                "    print(e.dxf.handle, e.dxf.name, e.get_attrib('NO').dxf.text)\n",
+                                {drawing});
+  };
+  const RunResult result = openAndSave(path);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+  const QStringList before = contents(path), after = contents(file(QStringLiteral("copy.dxf")));
+  ASSERT_EQ(before.size(), 1 + 2600 + 2600);
+  ASSERT_EQ(before.front(), QStringLiteral("errors 0"));
+  ASSERT_EQ(after.size(), before.size());
+  for (int k = 0; k < before.size(); ++k)
+    ASSERT_EQ(after[k], before[k]) << "line " << k;
+}
 } // namespace

@@ -90,18 +90,19 @@ protected:
     return path;
   }
 
-  // The drawing: a fixture with enough lines that a save needs a few hundred kB.
-  QByteArray drawing()
+  // The drawing: a fixture with enough lines that a save needs a few hundred kB (a large one's
+  // entities are written on several threads, and its text goes to the file on one of its own).
+  QByteArray drawing(int lines = 3000)
   {
     const QString path = file(QStringLiteral("master.dxf"));
     const QStringList out = noru::test::runEzdxf("import sys, ezdxf\n"
                                                  "d = ezdxf.new('R2018')\n"
                                                  "m = d.modelspace()\n"
-                                                 "for i in range(3000):\n"
+                                                 "for i in range(int(sys.argv[2])):\n"
                                                  "    m.add_line((i, 0), (i, 1 + i % 7))\n"
                                                  "d.saveas(sys.argv[1])\n"
                                                  "print('ok')\n",
-                                                 {path});
+                                                 {path, QString::number(lines)});
     EXPECT_EQ(out, QStringList{QStringLiteral("ok")});
     return readAll(path);
   }
@@ -171,6 +172,27 @@ TEST_F(SaveFullTest, AFullDiskFailsTheSaveAndKeepsTheDrawing)
   fillLeaving(8 * 4096);
   m_reason = QStringLiteral("No space left on device");
   expectSavesFail(original);
+}
+
+// A large drawing's save that finds the disk full at its start or part way fails alike.
+TEST_F(SaveFullTest, AFullDiskFailsTheSaveOfALargeDrawingWhereverItFills)
+{
+  if (!noru::test::haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QByteArray original = drawing(30000);
+  ASSERT_GT(original.size(), 3 << 20);
+  for (const qint64 room : {qint64(8 * 4096), qint64(original.size() / 3)}) {
+    SCOPED_TRACE(room);
+    QString reason;
+    if (!mountSmall(QString::number(original.size() * 3 / 2 / 1024) + QStringLiteral("k"), reason))
+      GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << reason.toStdString();
+    putDrawing(original);
+    fillLeaving(room);
+    m_reason = QStringLiteral("No space left on device");
+    expectSavesFail(original);
+    system({QStringLiteral("umount"), QStringLiteral("-l"), m_mount});
+    m_mounted = false;
+  }
 }
 
 TEST_F(SaveFullTest, AReadOnlyFolderFailsTheSaveAndKeepsTheDrawing)

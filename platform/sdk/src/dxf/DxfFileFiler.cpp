@@ -9,6 +9,9 @@
 #include <limits>
 #include <sys/mman.h>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -1827,11 +1830,160 @@ void OutFiler::setStream(OdStreamBuf* stream)
   }
 }
 
+// The thread that hands a writer's blocks to the stream, in order.
+struct OutFiler::Behind
+{
+  static constexpr std::size_t kWaiting = 8; // blocks and texts that may wait for the stream
+  struct Piece
+  {
+    std::vector<char> block; // a block's first size bytes, or a text
+    std::size_t size = 0;
+    std::string text;
+  };
+  OdStreamBuf* stream;
+  std::mutex mutex;
+  std::condition_variable wake, room;
+  std::deque<Piece> waiting;
+  std::vector<std::vector<char>> spare; // blocks written, for the filer to fill again
+  bool busy = false, stop = false;
+  std::exception_ptr failure;
+  std::thread thread;
+
+  explicit Behind(OdStreamBuf* s) : stream(s)
+  {
+    thread = std::thread([this] { serve(); });
+  }
+  ~Behind()
+  {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+    }
+    wake.notify_all();
+    thread.join();
+  }
+  static void write(OdStreamBuf* stream, const char* data, std::size_t n)
+  {
+    for (std::size_t done = 0; done < n;) {
+      const OdUInt32 part = static_cast<OdUInt32>(std::min<std::size_t>(n - done, 1u << 30));
+      stream->putBytes(data + done, part);
+      done += part;
+    }
+  }
+  void serve()
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return stop || !waiting.empty(); });
+      if (stop)
+        return;
+      Piece piece = std::move(waiting.front());
+      waiting.pop_front();
+      busy = true;
+      const bool failed = failure != nullptr;
+      lock.unlock();
+      std::exception_ptr failedNow;
+      if (!failed) {
+        try {
+          if (piece.block.empty())
+            write(stream, piece.text.data(), piece.text.size());
+          else
+            write(stream, piece.block.data(), piece.size);
+        } catch (...) {
+          failedNow = std::current_exception();
+        }
+      }
+      std::string().swap(piece.text);
+      lock.lock();
+      if (failedNow && !failure)
+        failure = failedNow;
+      if (!piece.block.empty())
+        spare.push_back(std::move(piece.block));
+      busy = false;
+      room.notify_all();
+    }
+  }
+  // Waits while too many wait; gives what the stream failed with so far.
+  void put(Piece&& piece)
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    room.wait(lock, [&] { return waiting.size() < kWaiting || failure; });
+    if (failure)
+      std::rethrow_exception(failure);
+    waiting.push_back(std::move(piece));
+    wake.notify_one();
+  }
+  // A block to fill: one written, else a new one.
+  std::vector<char> block()
+  {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!spare.empty()) {
+        std::vector<char> b = std::move(spare.back());
+        spare.pop_back();
+        return b;
+      }
+    }
+    return std::vector<char>(kBlock);
+  }
+  void finish()
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    room.wait(lock, [&] { return (waiting.empty() && !busy) || failure; });
+    if (failure)
+      std::rethrow_exception(failure);
+  }
+};
+
+OutFiler::~OutFiler() = default;
+
+void OutFiler::writeBehind()
+{
+  if (!m_stream || m_behind)
+    return;
+  try {
+    m_behind = std::make_unique<Behind>(m_stream);
+  } catch (const std::system_error&) {
+    // no thread to be had: the filer writes itself
+  }
+}
+
+void OutFiler::finishBehind()
+{
+  if (!m_behind)
+    return;
+  flush();
+  std::unique_ptr<Behind> behind = std::move(m_behind);
+  behind->finish();
+}
+
+void OutFiler::append(std::string&& text)
+{
+  if (!m_behind || text.size() < kBlock / 4) {
+    append(std::string_view(text));
+    return;
+  }
+  flush();
+  Behind::Piece piece;
+  piece.text = std::move(text);
+  m_behind->put(std::move(piece));
+}
+
 void OutFiler::flush()
 {
   const std::size_t n = static_cast<std::size_t>(m_p - m_block.data());
   if (!n)
     return;
+  if (m_behind) {
+    Behind::Piece piece;
+    piece.size = n;
+    piece.block = m_behind->block();
+    piece.block.swap(m_block);
+    m_p = m_block.data();
+    m_end = m_p + m_block.size();
+    m_behind->put(std::move(piece));
+    return;
+  }
   if (m_stream) {
     for (std::size_t done = 0; done < n;) {
       const OdUInt32 part = static_cast<OdUInt32>(std::min<std::size_t>(n - done, 1u << 30));

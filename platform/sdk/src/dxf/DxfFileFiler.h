@@ -481,18 +481,30 @@ public:
   void addRef() override {}
   void release() override {}
   OutFiler(OdDbDatabase* db, OdDb::DwgVersion version, OdCodePageId codePage, int precision);
+  ~OutFiler() override;
+  OutFiler(const OutFiler&) = delete;
+  OutFiler& operator=(const OutFiler&) = delete;
   // The text goes out a block at a time: to the stream when one is set, else into out(). Doubles
   // at the full precision go out in the shortest form that reads back as the same double.
   void setStream(OdStreamBuf* stream);
   // Hands on what the block holds; the last write must be followed by one.
   void flush();
   std::string& out();
+  // From here on the stream takes the blocks on a thread of its own while the filer goes on
+  // writing (a few blocks at most wait for it); finishBehind hands on the rest, waits for it and
+  // gives what the stream failed with. A filer that goes without it drops what waits.
+  void writeBehind();
+  void finishBehind();
+  // Text another filer wrote, as it stands: a large one handed on to the stream whole, not copied.
+  void append(std::string&& text);
 
   // The name of a table record for the groups that name one (layer, linetype, style).
   // (The name stays where it is while the filer lives.)
   const OdString& recordName(const OdDbObjectId& id);
   // A name the caller has at hand, known from now on.
-  void knowName(OdUInt64 handle, const OdString& name) { m_names.emplace(handle, name); }
+  void knowName(OdUInt64 handle, OdString name) { m_names.emplace(handle, std::move(name)); }
+  // Room for n more names.
+  void roomForNames(std::size_t n) { m_names.reserve(m_names.size() + n); }
   // A filer that writes on a thread of its own, as this one would: its settings and the names it
   // knows. It opens no record: a name it does not know raises NameUnknown.
   struct NameUnknown
@@ -505,6 +517,10 @@ public:
   void dropUnflushed() { m_p = m_block.data(); }
   // Text another filer wrote, as it stands.
   void append(std::string_view text) { put(text.data(), text.size()); }
+  // Whether attributes are written after the reference written next: 1 or 0 where the writer has
+  // them open at hand, -1 where the reference looks at them itself.
+  void setAttributesFollow(int follow) { m_attributesFollow = follow; }
+  int attributesFollow() const { return m_attributesFollow; }
   // The paper space block, whose entities are marked with 67.
   void setPaperSpaceHandle(OdUInt64 handle) { m_paper = handle; }
   OdUInt64 paperSpaceHandle() const { return m_paper; }
@@ -627,6 +643,7 @@ private:
   void encodeChar(OdChar c);
 
   OdDbDatabase* m_db;
+  int m_attributesFollow = -1;
   OdDb::DwgVersion m_version;
   OdCodePageId m_codePage;
   int m_precision;
@@ -639,6 +656,8 @@ private:
   std::vector<unsigned> m_keptCounts; // writeKept's, all 0 between its calls
   std::string m_out;
   OdStreamBuf* m_stream = nullptr;
+  struct Behind;
+  std::unique_ptr<Behind> m_behind;
   std::vector<char> m_block;
   char* m_p = nullptr;
   char* m_end = nullptr;

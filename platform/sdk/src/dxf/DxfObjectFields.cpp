@@ -2706,12 +2706,15 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbEntity::dxfOutFields(pFiler);
   pFiler->wrSubclassMarker(L"AcDbBlockReference");
-  bool attributes = false;
-  // The same attributes as the writer writes after the reference, so that 66 never promises more.
-  for (const OdDbObjectId& id : m_attributes) {
-    if (attributes || id.isErased())
+  // The same attributes as the writer writes after the reference, so that 66 never promises more;
+  // told by a writer that has them open.
+  const oddxf::OutFiler* out = dynamic_cast<const oddxf::OutFiler*>(pFiler);
+  const int follow = out ? out->attributesFollow() : -1;
+  bool attributes = follow > 0;
+  for (unsigned i = 0; follow < 0 && i < m_attributes.size() && !attributes; ++i) {
+    if (m_attributes[i].isErased())
       continue;
-    OdDbObjectPtr attr = id.openObject();
+    OdDbObjectPtr attr = m_attributes[i].openObject();
     attributes = attr && attr->isKindOf(OdDbAttribute::desc()) && !OdDbObjectImpl::of(attr)->hidden();
   }
   if (attributes)

@@ -120,9 +120,10 @@ private:
   void tables();
   void blocks();
   // BLOCK with the block's own groups, and ENDBLK.
-  void blockEntity(const OdDbBlockTableRecord* btr, bool begin);
-  void blockBegin(const OdDbBlockTableRecord* btr);
-  void blockEnd(const OdDbBlockTableRecord* btr) { blockEntity(btr, false); }
+  // (Into any filer: they read only the block and the handles given before the writing.)
+  void blockEntity(OutFiler& f, const OdDbBlockTableRecord* btr, bool begin) const;
+  void blockBegin(OutFiler& f, const OdDbBlockTableRecord* btr) const;
+  void blockEnd(OutFiler& f, const OdDbBlockTableRecord* btr) const { blockEntity(f, btr, false); }
   void entities(const OdDbBlockTableRecord* btr);
   static constexpr std::size_t kAlongside = 20000; // entities of a block written on several threads
   struct Kind;
@@ -244,6 +245,7 @@ private:
   // The blocks' and the model space's entities, begun before the header (last: its workers stop
   // first).
   std::unique_ptr<Alongside> m_ahead;
+  std::unique_ptr<OdDbBlockExtentsAhead> m_extentsAhead; // the model space's, begun before the header
 };
 
 // What a part of the drawing's objects gives the writer, in handle order.
@@ -313,6 +315,9 @@ void Writer::passOver(PassPart& part, std::size_t k, std::size_t n) const
 std::string& Writer::run(OdStreamBuf* stream)
 {
   m_f.setStream(stream);
+  // A large drawing's text goes to the stream on a thread of its own while the writer goes on.
+  if (stream && m_d->m_objects.size() >= kAlongside && writeThreads() > 1)
+    m_f.writeBehind();
   // The current sheet's block is the file's *Paper_Space, so that other readers open that sheet.
   OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(object(m_d->m_paperSpace));
   if (OdDbBlockTableRecordPtr current = OdDbBlockTableRecord::cast(object(m_db->getPaperSpaceId())))
@@ -371,6 +376,11 @@ std::string& Writer::run(OdStreamBuf* stream)
           keptHandle(m_extra->seqEnds[handle]);
     }
   }
+  // The header's extents measured on the kept threads while the workers below are set up.
+  if (writeThreads() > 1 && !GetVyDbExtension())
+    if (OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace)))
+      if (OdDbDxfLoader::entities(model).size() >= kAlongside)
+        m_extentsAhead = std::make_unique<OdDbBlockExtentsAhead>(model.get(), nullptr, writeThreads());
   // The blocks' and the model space's entities, begun before the header when they are many.
   if (writeThreads() > 1) {
     std::size_t inBlocks = 0;
@@ -406,16 +416,23 @@ std::string& Writer::run(OdStreamBuf* stream)
     endSection();
   }
   m_f.wrRaw(0, "EOF");
+  m_f.finishBehind();
   return m_f.out(); // flushes
 }
 
 OdGeExtents3d Writer::modelExtents()
 {
+  if (m_extentsAhead) {
+    const OdGeExtents3d ext = m_extentsAhead->result();
+    m_extentsAhead.reset();
+    return ext;
+  }
   OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace));
   if (!ms)
     return OdGeExtents3d();
   // The application knows the exact boxes of curves the entities cannot measure themselves.
-  return GetVyDbExtension() ? oddbExtentsThroughExtension(ms.get()) : oddbBlockExtents(ms.get());
+  return GetVyDbExtension() ? oddbExtentsThroughExtension(ms.get())
+                            : oddbBlockExtents(ms.get(), {}, writeThreads());
 }
 
 void Writer::header()
@@ -615,41 +632,45 @@ void Writer::tables()
 }
 
 // BLOCK and ENDBLK: each an entity of its own on layer 0, in the block's space.
-void Writer::blockEntity(const OdDbBlockTableRecord* btr, bool begin)
+void Writer::blockEntity(OutFiler& f, const OdDbBlockTableRecord* btr, bool begin) const
 {
-  const auto& ends = m_extra->blockEnds[btr->handle().value()];
-  m_f.wrRaw(0, begin ? "BLOCK" : "ENDBLK");
-  m_f.wrHandle(5, OdDbHandle(begin ? ends.first : ends.second));
-  m_f.wrObjectId(330, btr->objectId());
-  m_f.wrSubclassMarker(L"AcDbEntity");
-  if (btr->handle().value() == m_f.paperSpaceHandle())
-    m_f.wrInt16(67, 1);
-  m_f.wrRaw(8, "0");
-  m_f.wrSubclassMarker(begin ? L"AcDbBlockBegin" : L"AcDbBlockEnd");
+  // Every block's were given before the writing began.
+  static const std::pair<OdUInt64, OdUInt64> kNone;
+  const auto given = m_extra->blockEnds.find(btr->handle().value());
+  const auto& ends = given != m_extra->blockEnds.end() ? given->second : kNone;
+  f.wrRaw(0, begin ? "BLOCK" : "ENDBLK");
+  f.wrHandle(5, OdDbHandle(begin ? ends.first : ends.second));
+  f.wrObjectId(330, btr->objectId());
+  f.wrSubclassMarker(L"AcDbEntity");
+  if (btr->handle().value() == f.paperSpaceHandle())
+    f.wrInt16(67, 1);
+  f.wrRaw(8, "0");
+  f.wrSubclassMarker(begin ? L"AcDbBlockBegin" : L"AcDbBlockEnd");
 }
 
-void Writer::blockBegin(const OdDbBlockTableRecord* btr)
+void Writer::blockBegin(OutFiler& f, const OdDbBlockTableRecord* btr) const
 {
-  blockEntity(btr, true);
-  const OdString name = m_f.blockName(btr->handle().value(), btr->getName());
-  m_f.wrString(2, name);
+  blockEntity(f, btr, true);
+  const OdString name = f.blockName(btr->handle().value(), btr->getName());
+  f.wrString(2, name);
   OdInt16 flags = 0;
   if (btr->isAnonymous())
     flags |= 1;
   if (btr->isFromExternalReference())
     flags |= 4;
-  m_f.wrInt16(70, flags);
-  m_f.wrPoint3d(10, btr->origin());
-  m_f.wrString(3, name);
-  m_f.wrString(1, btr->pathName());
+  f.wrInt16(70, flags);
+  f.wrPoint3d(10, btr->origin());
+  f.wrString(3, name);
+  f.wrString(1, btr->pathName());
   if (!btr->comments().isEmpty())
-    m_f.wrString(4, btr->comments());
+    f.wrString(4, btr->comments());
 }
 
 // Entities cut into stretches, each written on a worker thread into text of its own, which the
 // writer then puts out in order. An entity of another class, or one that needs what only the
 // writer may do (a record name the workers do not know, an object with reactors), the writer
-// writes itself in its place, as ever; so too BLOCK and ENDBLK between the blocks' entities.
+// writes itself in its place, as ever. BLOCK and ENDBLK between the blocks' entities the workers
+// write too.
 struct Writer::Alongside
 {
   static constexpr std::size_t kStretch = 2048;
@@ -719,21 +740,32 @@ std::unique_ptr<Writer::Alongside> Writer::startAlongside(bool blocks, const OdD
     if (OdDbSymbolTablePtr table = OdDbSymbolTable::cast(object(tableId)))
       for (const OdDbObjectId& id : OdDbDxfLoader::records(table))
         m_f.recordName(id);
+  m_f.roomForNames(m_blocks.size());
   for (const OdDbBlockTableRecordPtr& btr : m_blocks) // open already
     m_f.knowName(btr->handle().value(), btr->getName());
   m_f.standardStyleName();
   auto job = std::make_unique<Alongside>(m_db, m_f.dwgVersion(), codePageOf(m_d), m_f);
   Alongside& a = *job;
+  // The items counted first: the lists are a few hundred thousand long.
+  auto inBlock = [&](const OdDbBlockTableRecord* btr) {
+    return btr->objectId() != m_d->m_modelSpace && btr->handle().value() != m_f.paperSpaceHandle();
+  };
+  std::size_t blockItems = 0;
+  if (blocks)
+    for (const OdDbBlockTableRecordPtr& btr : m_blocks)
+      blockItems += 2 + (inBlock(btr) ? OdDbDxfLoader::entities(btr).size() : 0);
+  a.ids.reserve(blockItems + (space ? OdDbDxfLoader::entities(space).size() : 0));
+  a.marks.reserve(blockItems);
   if (blocks) {
     for (std::size_t b = 0; b < m_blocks.size(); ++b) {
       const OdDbBlockTableRecord* btr = m_blocks[b].get();
       a.ids.push_back(btr->objectId());
       a.marks.push_back(static_cast<std::int32_t>(2 * b));
-      if (btr->objectId() != m_d->m_modelSpace && btr->handle().value() != m_f.paperSpaceHandle())
-        for (const OdDbObjectId& id : OdDbDxfLoader::entities(btr)) {
-          a.ids.push_back(id);
-          a.marks.push_back(-1);
-        }
+      if (inBlock(btr)) {
+        const OdDbObjectIdArray& ids = OdDbDxfLoader::entities(btr);
+        a.ids.insert(a.ids.end(), ids.begin(), ids.end());
+        a.marks.insert(a.marks.end(), ids.size(), -1);
+      }
       a.ids.push_back(btr->objectId());
       a.marks.push_back(static_cast<std::int32_t>(2 * b + 1));
     }
@@ -857,7 +889,20 @@ std::unique_ptr<Writer::Alongside> Writer::startAlongside(bool blocks, const OdD
       if (f.out().capacity() < want)
         f.out().reserve(want);
       for (std::size_t i = first; i < last; ++i) {
-        if (const Kind* kind = kinds[i - first]) {
+        if (i < a.blocksEnd && a.marks[i] >= 0) {
+          // BLOCK or ENDBLK, of a block the writer holds open.
+          try {
+            const OdDbBlockTableRecord* btr = m_blocks[static_cast<std::size_t>(a.marks[i] / 2)].get();
+            if (a.marks[i] % 2)
+              blockEnd(f, btr);
+            else
+              blockBegin(f, btr);
+            f.flush();
+            continue;
+          } catch (...) {
+            f.dropUnflushed();
+          }
+        } else if (const Kind* kind = kinds[i - first]) {
           const OdDbObjectPtr& ent = opened[i - first];
           if (!ent)
             continue; // erased
@@ -908,9 +953,9 @@ void Writer::mergeAlongside(Alongside& a, bool blocks)
     if (i < a.blocksEnd && a.marks[i] >= 0) {
       const OdDbBlockTableRecord* btr = m_blocks[static_cast<std::size_t>(a.marks[i] / 2)].get();
       if (a.marks[i] % 2)
-        blockEnd(btr);
+        blockEnd(m_f, btr);
       else
-        blockBegin(btr);
+        blockBegin(m_f, btr);
     } else if (OdDbObjectPtr ent = object(a.ids[i])) {
       entity(ent);
     }
@@ -935,7 +980,10 @@ void Writer::mergeAlongside(Alongside& a, bool blocks)
       at = off;
       item(i);
     }
-    m_f.append(std::string_view(s.text).substr(at));
+    if (at)
+      m_f.append(std::string_view(s.text).substr(at));
+    else
+      m_f.append(std::move(s.text)); // the whole stretch, handed on as it stands
     std::string().swap(s.text);
     decltype(s.left)().swap(s.left);
     {
@@ -955,10 +1003,10 @@ void Writer::blocks()
     mergeAlongside(*m_ahead, true);
   } else {
     for (const OdDbBlockTableRecordPtr& btr : m_blocks) {
-      blockBegin(btr);
+      blockBegin(m_f, btr);
       if (btr->objectId() != m_d->m_modelSpace && btr->handle().value() != m_f.paperSpaceHandle())
         entities(btr);
-      blockEnd(btr);
+      blockEnd(m_f, btr);
     }
   }
   endSection();
@@ -1037,7 +1085,23 @@ void Writer::entityAlongside(OutFiler& f, const OdDbObject* ent, const Kind& kin
       throw OutFiler::NameUnknown(); // the columns are the writer's to join
   }
   f.wrString(0, kind.name);
-  ent->dxfOut(&f);
+  if (kind.reference && opened) {
+    // The attributes are open at hand: the reference need not open them again to tell whether any
+    // follow it (the workers would queue on the open lock).
+    const std::size_t n = OdDbDxfLoader::attributes(static_cast<const OdDbBlockReference*>(ent)).size();
+    const bool follow = std::any_of(opened, opened + n, [](const OdDbObjectPtr& attr) {
+      return attr && attr->isKindOf(OdDbAttribute::desc()) && !OdDbObjectImpl::of(attr)->hidden();
+    });
+    struct Told
+    {
+      OutFiler& f;
+      ~Told() { f.setAttributesFollow(-1); }
+    } told{f};
+    f.setAttributesFollow(follow ? 1 : 0);
+    ent->dxfOut(&f);
+  } else {
+    ent->dxfOut(&f);
+  }
   if (kind.reference)
     attributes(f, static_cast<const OdDbBlockReference*>(ent), opened);
 }

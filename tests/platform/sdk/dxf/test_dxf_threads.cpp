@@ -15,6 +15,7 @@
 #include "DbArc.h"
 #include "DbAttribute.h"
 #include "DbAttributeDefinition.h"
+#include "DbBlockExtents.h"
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
@@ -54,6 +55,73 @@ protected:
     OdDbBlockTableRecordPtr space = spaceId.safeOpenObject(OdDb::kForWrite);
     ent->setLayer(layer.isNull() ? db->getLayerZeroId() : layer);
     space->appendOdDbEntity(ent);
+  }
+
+  static OdDbObjectId blockAwayFromItsOrigin(OdDbDatabase* db, const OdString& name)
+  {
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+    btr->setName(name);
+    btr->setOrigin(OdGePoint3d(0.5, -0.25, 0.125));
+    return table->add(btr);
+  }
+
+  // Blocks the extents tests refer to: one of entities measured from their own fields (with an
+  // attribute definition far off, which references do not measure, and an entity erased), one
+  // that holds a reference to it, and one of an ellipse, which is measured otherwise.
+  struct MeasuredBlocks
+  {
+    OdDbObjectId plain, nested, curved;
+  };
+  static MeasuredBlocks measuredBlocks(OdDbDatabase* db)
+  {
+    MeasuredBlocks b;
+    b.plain = blockAwayFromItsOrigin(db, L"PLAIN");
+    b.nested = blockAwayFromItsOrigin(db, L"NESTED");
+    b.curved = blockAwayFromItsOrigin(db, L"CURVED");
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(-1.0 / 3.0, 0.1, 0));
+    line->setEndPoint(OdGePoint3d(2, 1.0 / 7.0, 0.3));
+    append(db, b.plain, line, OdDbObjectId());
+    OdDbLinePtr gone = OdDbLine::createObject();
+    gone->setEndPoint(OdGePoint3d(-700, 900, 0));
+    append(db, b.plain, gone, OdDbObjectId());
+    gone->erase();
+    OdDbArcPtr arc = OdDbArc::createObject();
+    arc->setCenter(OdGePoint3d(1, 1, 0));
+    arc->setRadius(0.75);
+    arc->setStartAngle(0.3);
+    arc->setEndAngle(2.9);
+    append(db, b.plain, arc, OdDbObjectId());
+    OdDbPolylinePtr pline = OdDbPolyline::createObject();
+    for (unsigned k = 0; k < 4; ++k)
+      pline->addVertexAt(k, OdGePoint2d(k * 0.7, (k & 1) * 1.3), k == 1 ? -0.6 : 0.0);
+    pline->setClosed(true);
+    append(db, b.plain, pline, OdDbObjectId());
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setPosition(OdGePoint3d(0.2, 2, 0));
+    text->setHeight(0.4);
+    text->setRotation(0.2);
+    text->setTextString(L"Door");
+    append(db, b.plain, text, OdDbObjectId());
+    OdDbAttributeDefinitionPtr def = OdDbAttributeDefinition::createObject();
+    def->setTag(L"NO");
+    def->setTextString(L"far away");
+    def->setPosition(OdGePoint3d(500, 500, 0));
+    def->setHeight(0.5);
+    append(db, b.plain, def, OdDbObjectId());
+    OdDbLinePtr inner = OdDbLine::createObject();
+    inner->setEndPoint(OdGePoint3d(0.5, 3, 0));
+    append(db, b.nested, inner, OdDbObjectId());
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(b.plain);
+    ref->setPosition(OdGePoint3d(4, 0, 0));
+    ref->setRotation(0.7);
+    append(db, b.nested, ref, OdDbObjectId());
+    OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+    ellipse->set(OdGePoint3d(1, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d(2, 1, 0), 0.4);
+    append(db, b.curved, ellipse, OdDbObjectId());
+    return b;
   }
 
   // Some 40,000 entities of many classes on a few layers, in both spaces, with block references
@@ -970,6 +1038,264 @@ TEST_F(DxfThreadsTest, ReactorsHearOfEachObjectOutsideALoad)
   }
   EXPECT_GT(counts[0], std::size_t(30000));
   EXPECT_EQ(counts[1], counts[0]);
+}
+
+// The header's extents are each entity's own, measured opened one after another: on threads as on
+// one, for references turned, scaled unevenly, mirrored and tilted, with attributes (one erased,
+// one watched), references whose blocks hold another reference or a curve measured otherwise,
+// texts, paragraph texts, fills and dimensions, and entities erased. Those without extents of
+// their own go to the caller's measure once each, on its thread.
+TEST_F(DxfThreadsTest, TheHeadersExtentsAreEachEntitysOwnOnThreadsAsOnOne)
+{
+  OdStaticRxObject<Listener> listener;
+  OdDbDatabasePtr db = newDrawing();
+  const OdDbObjectId model = db->getModelSpaceId();
+  const MeasuredBlocks blocks = measuredBlocks(db);
+  const OdDbObjectId plain = blocks.plain, nested = blocks.nested, curved = blocks.curved;
+  const OdDbObjectId watchedBlock = blockAwayFromItsOrigin(db, L"WATCHED");
+  {
+    OdDbLinePtr seen = OdDbLine::createObject();
+    seen->setEndPoint(OdGePoint3d(1, 2, 0));
+    append(db, watchedBlock, seen, OdDbObjectId());
+    seen->addReactor(&listener);
+  }
+  const double kPi = 3.14159265358979323846;
+  const double rotations[] = {0.0, kPi / 6, kPi / 2, kPi, 4.1};
+  const OdGeScale3d scales[] = {OdGeScale3d(1, 1, 1), OdGeScale3d(2, -1, 3), OdGeScale3d(-0.5, 0.5, 1)};
+  const OdGeVector3d normals[] = {OdGeVector3d::kZAxis, OdGeVector3d(0.3, 0.2, 1).normal()};
+  std::vector<OdDbObjectId> attributes, erasable;
+  for (int i = 0; i < 2400; ++i) {
+    const double x = (i % 200) * 3.25 - 300, y = (i / 200) * 2.5 - 15;
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(i % 41 == 0   ? nested
+                             : i % 43 == 0 ? curved
+                             : i % 53 == 0 ? watchedBlock
+                                           : plain);
+    ref->setPosition(OdGePoint3d(x, y, i % 5 * 0.5));
+    ref->setRotation(rotations[i % 5]);
+    ref->setScaleFactors(scales[i % 3]);
+    ref->setNormal(normals[i % 7 == 0 ? 1 : 0]);
+    append(db, model, ref, OdDbObjectId());
+    if (i % 2) {
+      OdDbAttributePtr attr = OdDbAttribute::createObject();
+      attr->setTag(L"NO");
+      attr->setTextString(OdString(std::to_string(i).c_str()));
+      attr->setPosition(OdGePoint3d(x + 0.3, y - 0.4, 0));
+      attr->setHeight(0.5);
+      attr->setRotation(rotations[i % 4]);
+      OdDbBlockReferencePtr open = ref->objectId().safeOpenObject(OdDb::kForWrite);
+      attributes.push_back(open->appendAttribute(attr));
+    }
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setPosition(OdGePoint3d(-x, y * 3, 0));
+    text->setHeight(0.25 + i % 3);
+    text->setRotation(rotations[(i + 2) % 5]);
+    text->setTextString(OdString(L"Room ") + OdString(std::to_string(i).c_str()));
+    append(db, model, text, OdDbObjectId());
+    erasable.push_back(text->objectId());
+    if (i % 4 == 0) {
+      OdDbMTextPtr m = OdDbMText::createObject();
+      m->setLocation(OdGePoint3d(x, -y, 0));
+      m->setContents(L"Two\\Plines");
+      append(db, model, m, OdDbObjectId());
+      OdDbHatchPtr hatch = OdDbHatch::createObject();
+      hatch->setPattern(OdDbHatch::kPreDefined, L"SOLID");
+      hatch->appendLoop(1, {OdGePoint2d(x, y), OdGePoint2d(x + 1, y), OdGePoint2d(x + 1, y + 1)});
+      append(db, model, hatch, OdDbObjectId());
+      OdDbAlignedDimensionPtr dim = OdDbAlignedDimension::createObject();
+      dim->setXLine1Point(OdGePoint3d(x, y, 0));
+      dim->setXLine2Point(OdGePoint3d(x + 2, y, 0));
+      dim->setDimLinePoint(OdGePoint3d(x + 1, y + 1, 0));
+      append(db, model, dim, OdDbObjectId());
+      OdDbPointPtr point = OdDbPoint::createObject();
+      point->setPosition(OdGePoint3d(x * 1.5, y, -1));
+      append(db, model, point, OdDbObjectId());
+    }
+    if (i % 97 == 0)
+      erasable.push_back(ref->objectId());
+  }
+  // The farthest text and reference gone, and others.
+  for (std::size_t n = 0; n < erasable.size(); n += 13) {
+    OdDbObjectPtr gone = erasable[n].safeOpenObject(OdDb::kForWrite);
+    gone->erase();
+  }
+  {
+    OdDbObjectPtr gone = attributes[attributes.size() / 2].safeOpenObject(OdDb::kForWrite);
+    gone->erase();
+  }
+  OdDbObjectPtr watched = attributes[attributes.size() / 3].safeOpenObject();
+  watched->addReactor(&listener);
+  watched.release();
+  // Each entity opened and measured in turn.
+  OdGeExtents3d expected, expectedDrawn;
+  std::vector<OdUInt64> withoutExtents;
+  {
+    OdDbBlockTableRecordPtr space = model.safeOpenObject();
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+      OdDbEntityPtr ent = it->entity();
+      OdGeExtents3d e;
+      if (ent->getGeomExtents(e) == eOk && e.isValidExtents()) {
+        expected.addExt(e);
+        expectedDrawn.addExt(e);
+      } else {
+        withoutExtents.push_back(ent->handle().value());
+        expectedDrawn.addPoint(OdGePoint3d(ent->handle().value() % 11, -1e3, 0));
+      }
+    }
+  }
+  ASSERT_TRUE(expected.isValidExtents());
+  ASSERT_GT(withoutExtents.size(), 1500u);
+  OdDbBlockTableRecordPtr space = model.safeOpenObject();
+  for (unsigned threads : {1u, 3u, 8u}) {
+    SCOPED_TRACE(threads);
+    // The watched line opened for each reference to its block, on this thread.
+    const int closed = listener.closed;
+    const OdGeExtents3d ext = oddbBlockExtents(space, {}, threads);
+    EXPECT_GE(listener.closed - closed, 2400 / 53 - 3);
+    EXPECT_EQ(listener.elsewhere, 0);
+    EXPECT_EQ(ext.minPoint(), expected.minPoint());
+    EXPECT_EQ(ext.maxPoint(), expected.maxPoint());
+    // The caller's own measure, asked on its thread for those without extents, in their order.
+    std::vector<OdUInt64> asked;
+    const std::thread::id caller = std::this_thread::get_id();
+    const auto drawnHere = [&](OdDbEntity* ent, OdGeExtents3d& box) {
+      EXPECT_EQ(std::this_thread::get_id(), caller);
+      asked.push_back(ent->handle().value());
+      box.addPoint(OdGePoint3d(ent->handle().value() % 11, -1e3, 0));
+    };
+    const OdGeExtents3d drawn = oddbBlockExtents(space, drawnHere, threads);
+    EXPECT_EQ(asked, withoutExtents);
+    EXPECT_EQ(drawn.minPoint(), expectedDrawn.minPoint());
+    EXPECT_EQ(drawn.maxPoint(), expectedDrawn.maxPoint());
+    // Begun ahead while this thread goes on, the same; one given up before its result ends too.
+    asked.clear();
+    OdDbBlockExtentsAhead ahead(space, drawnHere, threads);
+    {
+      OdDbBlockExtentsAhead givenUp(space, {}, threads);
+    }
+    const OdGeExtents3d drawnAhead = ahead.result();
+    EXPECT_EQ(asked, withoutExtents);
+    EXPECT_EQ(drawnAhead.minPoint(), expectedDrawn.minPoint());
+    EXPECT_EQ(drawnAhead.maxPoint(), expectedDrawn.maxPoint());
+    EXPECT_EQ(listener.elsewhere, 0);
+  }
+  space.release();
+  // The file holds them, and is the same on any number of threads.
+  expectWritesAsOnOne(db, listener, {OdDb::kDHL_1032}, "SEQEND");
+  const std::string written = writeDxf(db, OdDb::kDHL_1032);
+  const std::size_t at = written.find("$EXTMIN\n 10\n");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NEAR(std::stod(written.substr(at + 12)), expected.minPoint().x, 1e-9);
+}
+
+// Each entity alone in a block measures as it measures itself: references turned, scaled
+// unevenly, mirrored and tilted, to a block away from its origin, with an attribute far off (or
+// erased), to a block that holds another reference or an ellipse, and texts.
+TEST_F(DxfThreadsTest, EachEntityAloneMeasuresAsItself)
+{
+  OdDbDatabasePtr db = newDrawing();
+  const MeasuredBlocks blocks = measuredBlocks(db);
+  const OdDbObjectId plain = blocks.plain, nested = blocks.nested, curved = blocks.curved;
+  const double rotations[] = {0.0, 0.5235987755982988, 1.5707963267948966, 4.1};
+  const OdGeScale3d scales[] = {OdGeScale3d(1, 1, 1), OdGeScale3d(2, -1, 3), OdGeScale3d(-0.5, 0.5, 1)};
+  const OdGeVector3d normals[] = {OdGeVector3d::kZAxis, OdGeVector3d(0.3, 0.2, 1).normal()};
+  std::vector<OdDbObjectId> holders;
+  int n = 0;
+  auto holder = [&](OdDbEntity* ent) {
+    holders.push_back(blockAwayFromItsOrigin(db, OdString(L"H") + OdString(std::to_string(n++).c_str())));
+    append(db, holders.back(), ent, OdDbObjectId());
+  };
+  for (const OdDbObjectId& target : {plain, nested, curved})
+    for (double rotation : rotations)
+      for (const OdGeScale3d& scale : scales)
+        for (const OdGeVector3d& normal : normals)
+          for (int attribute = 0; attribute < 3; ++attribute) { // none, far off, erased
+            OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+            ref->setBlockTableRecord(target);
+            ref->setPosition(OdGePoint3d(3, -2, 0.5));
+            ref->setRotation(rotation);
+            ref->setScaleFactors(scale);
+            ref->setNormal(normal);
+            holder(ref);
+            if (!attribute)
+              continue;
+            OdDbAttributePtr attr = OdDbAttribute::createObject();
+            attr->setTag(L"NO");
+            attr->setTextString(L"12");
+            attr->setPosition(OdGePoint3d(-40, 30, 0));
+            attr->setHeight(0.5);
+            attr->setRotation(rotation);
+            OdDbBlockReferencePtr open = ref->objectId().safeOpenObject(OdDb::kForWrite);
+            const OdDbObjectId id = open->appendAttribute(attr);
+            if (attribute == 2) {
+              OdDbObjectPtr gone = id.safeOpenObject(OdDb::kForWrite);
+              gone->erase();
+            }
+          }
+  for (double rotation : rotations) {
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setPosition(OdGePoint3d(1, 2, 0));
+    text->setHeight(2.5);
+    text->setRotation(rotation);
+    text->setTextString(L"Room");
+    holder(text);
+  }
+  for (const OdDbObjectId& id : holders) {
+    OdDbBlockTableRecordPtr btr = id.safeOpenObject();
+    SCOPED_TRACE(btr->getName().toUtf8());
+    OdDbEntityPtr ent = OdDbEntity::cast(btr->newIterator()->entity());
+    OdGeExtents3d own;
+    const bool measured = ent->getGeomExtents(own) == eOk && own.isValidExtents();
+    ent.release();
+    const OdGeExtents3d ext = oddbBlockExtents(btr, {}, 1);
+    ASSERT_EQ(ext.isValidExtents(), measured);
+    if (!measured)
+      continue;
+    EXPECT_EQ(ext.minPoint(), own.minPoint());
+    EXPECT_EQ(ext.maxPoint(), own.maxPoint());
+  }
+}
+
+// A stream that fails part way through a large drawing (a full disk) fails the write with its
+// error, on threads as on one, wherever it fails; one that fails at its first byte too.
+TEST_F(DxfThreadsTest, AStreamThatFailsFailsTheWriteOnThreadsAsOnOne)
+{
+  struct FailingStream : OdStreamBuf
+  {
+    std::size_t room = 0, taken = 0;
+    void addRef() override {}
+    void release() override {}
+    void putBytes(const void*, OdUInt32 n) override
+    {
+      if (taken + n > room)
+        throw OdError(eFileWriteError);
+      taken += n;
+    }
+  };
+  OdDbDatabasePtr db = newDrawing();
+  readDxf(db, mixedFile());
+  const std::size_t size = mixedFile().size();
+  for (std::size_t room : {std::size_t(0), size / 3, size - 10}) {
+    for (unsigned threads : {1u, 3u, 8u}) {
+      SCOPED_TRACE(std::to_string(room) + " bytes, threads " + std::to_string(threads));
+      oddbSetDxfReadThreads(threads);
+      FailingStream stream;
+      stream.room = room;
+      try {
+        db->writeFile(&stream, OdDb::kDxf, OdDb::kDHL_1032);
+        ADD_FAILURE() << "the write did not fail";
+      } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eFileWriteError);
+      }
+      EXPECT_LE(stream.taken, room);
+    }
+  }
+  // The drawing writes whole afterwards.
+  oddbSetDxfReadThreads(8);
+  FailingStream stream;
+  stream.room = size * 2;
+  db->writeFile(&stream, OdDb::kDxf, OdDb::kDHL_1032);
+  EXPECT_GT(stream.taken, size / 2);
 }
 
 TEST_F(DxfThreadsTest, AFileCutShortIsMendedAlike)
