@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <typeinfo>
@@ -336,33 +337,182 @@ struct OdDbEntityReading
 
 namespace
 {
+// Handles to values, in one block: a large drawing's block records number in the ten
+// thousands, and a node each made the reader wait on memory at every look and every free.
+template <class V>
+class HandleMap
+{
+public:
+  // The value of the handle, or null.
+  V* find(OdUInt64 h)
+  {
+    if (!h)
+      return m_hasZero ? &m_zero : nullptr;
+    if (m_slots.empty())
+      return nullptr;
+    for (std::size_t k = slotOf(h);; k = (k + 1) & (m_slots.size() - 1)) {
+      if (m_slots[k].first == h)
+        return &m_slots[k].second;
+      if (!m_slots[k].first)
+        return nullptr;
+    }
+  }
+  const V* find(OdUInt64 h) const { return const_cast<HandleMap*>(this)->find(h); }
+  // The value of the handle, made from V() where it has none.
+  V& operator[](OdUInt64 h)
+  {
+    if (V* v = find(h))
+      return *v;
+    if (!h) {
+      m_hasZero = true;
+      return m_zero;
+    }
+    if (2 * (m_size + 1) > m_slots.size())
+      grow(std::max<std::size_t>(16, 2 * m_slots.size()));
+    std::size_t k = slotOf(h);
+    while (m_slots[k].first)
+      k = (k + 1) & (m_slots.size() - 1);
+    m_slots[k].first = h;
+    ++m_size;
+    return m_slots[k].second;
+  }
+private:
+  std::size_t slotOf(OdUInt64 h) const
+  {
+    return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 20) & (m_slots.size() - 1);
+  }
+  void grow(std::size_t slots)
+  {
+    std::vector<std::pair<OdUInt64, V>> old(slots);
+    old.swap(m_slots);
+    for (auto& e : old) {
+      if (!e.first)
+        continue;
+      std::size_t k = slotOf(e.first);
+      while (m_slots[k].first)
+        k = (k + 1) & (m_slots.size() - 1);
+      m_slots[k] = std::move(e);
+    }
+  }
+  std::vector<std::pair<OdUInt64, V>> m_slots; // handle 0: empty, the handle 0 itself kept apart
+  std::size_t m_size = 0;
+  V m_zero{};
+  bool m_hasZero = false;
+};
+
 // The names of a table's records (upper case) and their handles. Those it held when its entities
 // began to be read ahead stand apart, shared with the threads that read them, and what is added
 // later is kept beside them: a large table (a block for each dimension) is not copied for each
 // read ahead.
+// Names to handles with the names' text back to back in one string and the entries in one
+// array: a table of ten thousand block records made a node and a string each, every one a wait
+// on memory when looked up and when freed.
+class NameMap
+{
+public:
+  const OdUInt64* find(const std::wstring& name) const
+  {
+    if (m_slots.empty())
+      return nullptr;
+    const std::size_t hash = hashOf(name);
+    for (std::size_t k = hash & (m_slots.size() - 1);; k = (k + 1) & (m_slots.size() - 1)) {
+      const std::uint32_t e = m_slots[k];
+      if (!e)
+        return nullptr;
+      const Entry& entry = m_entries[e - 1];
+      if (entry.hash == hash && entry.length == name.size() &&
+          !m_text.compare(entry.offset, entry.length, name))
+        return &entry.handle;
+    }
+  }
+  bool count(const std::wstring& name) const { return find(name) != nullptr; }
+  bool empty() const { return m_entries.empty(); }
+  // A name held already keeps its handle (false).
+  bool emplace(const std::wstring& name, OdUInt64 handle) { return add(name.data(), name.size(), hashOf(name), handle); }
+  // Those of other's names that this lacks.
+  void insert(const NameMap& other)
+  {
+    reserve(m_entries.size() + other.m_entries.size());
+    for (const Entry& e : other.m_entries)
+      add(other.m_text.data() + e.offset, e.length, e.hash, e.handle);
+  }
+  void swap(NameMap& other)
+  {
+    m_text.swap(other.m_text);
+    m_entries.swap(other.m_entries);
+    m_slots.swap(other.m_slots);
+  }
+
+private:
+  struct Entry
+  {
+    std::size_t hash, offset, length;
+    OdUInt64 handle;
+  };
+  static std::size_t hashOf(const std::wstring& name)
+  {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (wchar_t c : name)
+      h = (h ^ static_cast<std::uint32_t>(c)) * 0x100000001b3ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+  void reserve(std::size_t n)
+  {
+    std::size_t want = 16;
+    while (want < 2 * n)
+      want *= 2;
+    if (want <= m_slots.size())
+      return;
+    std::vector<std::uint32_t>(want, 0).swap(m_slots);
+    for (std::size_t e = 0; e < m_entries.size(); ++e)
+      m_slots[freeSlot(m_entries[e].hash)] = static_cast<std::uint32_t>(e + 1);
+  }
+  std::size_t freeSlot(std::size_t hash) const
+  {
+    std::size_t k = hash & (m_slots.size() - 1);
+    while (m_slots[k])
+      k = (k + 1) & (m_slots.size() - 1);
+    return k;
+  }
+  bool add(const wchar_t* name, std::size_t length, std::size_t hash, OdUInt64 handle)
+  {
+    if (!m_slots.empty()) {
+      for (std::size_t k = hash & (m_slots.size() - 1); m_slots[k]; k = (k + 1) & (m_slots.size() - 1)) {
+        const Entry& entry = m_entries[m_slots[k] - 1];
+        if (entry.hash == hash && entry.length == length && !m_text.compare(entry.offset, length, name, length))
+          return false;
+      }
+    }
+    if (m_entries.size() >= 0xFFFFFFFEu)
+      throw std::length_error("too many names in a table");
+    reserve(m_entries.size() + 1);
+    m_entries.push_back(Entry{hash, m_text.size(), length, handle});
+    m_text.append(name, length);
+    m_slots[freeSlot(hash)] = static_cast<std::uint32_t>(m_entries.size());
+    return true;
+  }
+  std::wstring m_text;
+  std::vector<Entry> m_entries;
+  std::vector<std::uint32_t> m_slots; // an entry's index + 1; 0: empty
+};
+
 class TableNames
 {
 public:
-  using Map = std::unordered_map<std::wstring, OdUInt64>;
+  using Map = NameMap;
   // The handle the name has, or null.
   const OdUInt64* find(const std::wstring& name) const
   {
-    auto it = m_added.find(name);
-    if (it != m_added.end())
-      return &it->second;
-    if (m_held) {
-      auto held = m_held->find(name);
-      if (held != m_held->end())
-        return &held->second;
-    }
-    return nullptr;
+    if (const OdUInt64* added = m_added.find(name))
+      return added;
+    return m_held ? m_held->find(name) : nullptr;
   }
   bool count(const std::wstring& name) const { return find(name) != nullptr; }
   // A name already held keeps its handle.
   void emplace(std::wstring name, OdUInt64 handle)
   {
     if (!m_held || !m_held->count(name))
-      m_added.emplace(std::move(name), handle);
+      m_added.emplace(name, handle);
   }
   // All the names, as they stand now, for threads to look up while more may be added here.
   std::shared_ptr<const Map> share()
@@ -372,7 +522,7 @@ public:
       if (all->empty())
         all->swap(m_added);
       else
-        all->insert(m_added.begin(), m_added.end());
+        all->insert(m_added);
       Map().swap(m_added);
       m_held = std::move(all);
     } else if (!m_held) {
@@ -548,7 +698,7 @@ private:
   std::vector<OdUInt64>& entitiesOf(OdUInt64 block)
   {
     if (block != m_lastBlock || !m_lastBlock) {
-      m_lastList = m_blocks.at(block);
+      m_lastList = listOf(block);
       m_lastBlock = block;
     }
     return m_blockEntities[m_lastList];
@@ -716,10 +866,8 @@ private:
   {
     std::uint64_t h = 0;
     if (InFiler::parseHex(owner, h)) {
-      auto found = m_blockRecords.find(h);
-      if (found != m_blockRecords.end()) {
-        const OdString recordName =
-          static_cast<OdDbBlockTableRecord*>(m_objs[found->second].obj.get())->getName();
+      if (const OdDbBlockTableRecord* record = blockRecordAt(h)) {
+        const OdString recordName = record->getName();
         if (!recordName.isEmpty()) {
           // A name the record was given here is said once, for the record.
           if (!m_generatedBlockNames.count(upper(recordName)))
@@ -775,7 +923,7 @@ private:
   {
     OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
     const OdUInt64 h = add(end, m_next++, m_polyline);
-    m_blockEntities[m_blocks.at(block)].push_back(h);
+    m_blockEntities[listOf(block)].push_back(h);
     repair(L"A POLYLINE without its SEQEND: one is added");
     m_polyline = 0;
   }
@@ -813,8 +961,39 @@ private:
   OdUInt64 m_tables[kTableCount] = {};
   std::vector<OdUInt64> m_records[kTableCount];
   TableNames m_names[kTableCount];
-  std::unordered_map<OdUInt64, std::size_t> m_blocks;       // block record handle to m_blockEntities
-  std::unordered_map<OdUInt64, std::size_t> m_blockRecords; // block record handle to m_objs
+  // Of a block record's handle: where the record stands in m_objs and its list in m_blockEntities.
+  struct BlockSlot
+  {
+    static constexpr std::size_t kNone = ~std::size_t(0);
+    std::size_t obj = kNone, list = kNone;
+  };
+  HandleMap<BlockSlot> m_blockSlots;
+  std::vector<OdUInt64> m_listBlocks; // the block record of each list
+  // The index of a block record's entity list; a record without one is a fault of the reader.
+  std::size_t listOf(OdUInt64 block) const
+  {
+    const BlockSlot* slot = m_blockSlots.find(block);
+    if (!slot || slot->list == BlockSlot::kNone)
+      throw std::out_of_range("no entity list for the block record");
+    return slot->list;
+  }
+  // The block record gets its entity list, unless it has one.
+  void addList(OdUInt64 block)
+  {
+    BlockSlot& slot = m_blockSlots[block];
+    if (slot.list != BlockSlot::kNone)
+      return;
+    slot.list = m_blockEntities.size();
+    m_blockEntities.emplace_back();
+    m_listBlocks.push_back(block);
+  }
+  // The block record of the handle, as read; null when none was.
+  OdDbBlockTableRecord* blockRecordAt(OdUInt64 h)
+  {
+    const BlockSlot* slot = m_blockSlots.find(h);
+    return slot && slot->obj != BlockSlot::kNone ? static_cast<OdDbBlockTableRecord*>(m_objs[slot->obj].obj.get())
+                                                 : nullptr;
+  }
   std::set<std::wstring> m_generatedBlockNames; // upper case, of block records read without a name
   std::vector<std::vector<OdUInt64>> m_blockEntities;
   struct UnresolvedInsert
@@ -1152,9 +1331,9 @@ private:
       for (const Hit& hit : m_last[table])
         if ((hit.handle || hit.missing) && hit.name == name)
           return found(table, hit.handle, hit.missing);
-      auto it = m_owner.m_names[table]->find(upper(name));
+      const OdUInt64* it = m_owner.m_names[table]->find(upper(name));
       MissingName* missing = nullptr;
-      if (it == m_owner.m_names[table]->end()) {
+      if (!it) {
         if (!made || !DxfLoader::mayMake(table, name))
           return found(table, 0, nullptr);
         // The reader makes it, in file order, when it takes the entity: read here as for any name.
@@ -1162,7 +1341,7 @@ private:
       }
       Hit& hit = m_last[table][m_nextHit[table]++ % kHits];
       hit.name = name;
-      hit.handle = missing ? 0 : it->second;
+      hit.handle = missing ? 0 : *it;
       hit.missing = missing;
       return found(table, hit.handle, missing);
     }
@@ -1639,8 +1818,11 @@ OdUInt64 DxfLoader::ensureTable(TableKind kind)
 OdUInt64 DxfLoader::addRecord(TableKind kind, const OdDbSymbolTableRecordPtr& rec, OdUInt64 handle)
 {
   const OdUInt64 table = ensureTable(kind);
-  if (kind == kBlockRecordTable)
-    m_blockRecords.emplace(handle, m_objs.size());
+  if (kind == kBlockRecordTable) {
+    BlockSlot& slot = m_blockSlots[handle];
+    if (slot.obj == BlockSlot::kNone)
+      slot.obj = m_objs.size();
+  }
   add(rec, handle, table);
   m_records[kind].push_back(handle);
   m_names[kind].emplace(upper(rec->getName()), handle);
@@ -2817,14 +2999,11 @@ void DxfLoader::readBlock(std::size_t& i)
         m_names[kBlockRecordTable].emplace(upper(name), btrId.getHandle().value());
         repair(m_s.where(at(i)) + L": the BLOCK name \"" + name + L"\" is not allowed; renamed \"" + used + L"\"");
       }
-      m_blocks.emplace(btrId.getHandle().value(), m_blockEntities.size());
-      m_blockEntities.emplace_back();
+      addList(btrId.getHandle().value());
     }
     const OdUInt64 btrHandle = btrId.getHandle().value();
     const OdUInt64 beginHandle = keepHandle(i + 1, end);
-    auto found = m_blockRecords.find(btrHandle);
-    if (found != m_blockRecords.end()) {
-      OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_objs[found->second].obj.get());
+    if (OdDbBlockTableRecord* btr = blockRecordAt(btrHandle)) {
       btr->setOrigin(base);
       btr->setPathName(path);
       btr->setComments(comments);
@@ -3179,10 +3358,7 @@ void DxfLoader::readSection(std::size_t& i, std::string_view name, bool& sawTabl
         }
       }
       for (OdUInt64 h : m_records[kBlockRecordTable]) {
-        if (!m_blocks.count(h)) {
-          m_blocks.emplace(h, m_blockEntities.size());
-          m_blockEntities.emplace_back();
-        }
+        addList(h);
       }
       if (name == "BLOCKS") {
         const std::size_t first = i;
@@ -3580,9 +3756,7 @@ void DxfLoader::commit()
   }
   // The blocks' lists in file order, as their records and lists were made: the map's order
   // would take each from another place in memory.
-  std::vector<OdUInt64> blockHandles(m_blockEntities.size(), 0);
-  for (const auto& entry : m_blocks)
-    blockHandles[entry.second] = entry.first;
+  const std::vector<OdUInt64>& blockHandles = m_listBlocks;
   for (std::size_t b = 0; b < blockHandles.size(); ++b) {
     if (!blockHandles[b])
       continue;
