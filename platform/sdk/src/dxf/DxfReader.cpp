@@ -928,6 +928,20 @@ private:
     m_polyline = 0;
   }
   void completeDrawing();
+  // The block record of the name as the read added it, while the drawing still holds it as
+  // such; null else. The table's own look-up by name first takes the names of all its records,
+  // and a plan's block table holds a record for each dimension. For the names of the two spaces,
+  // which no other record's name matches but in case, it finds what the table's look-up would.
+  OdDbObjectId readBlockRecord(const OdChar* name) const
+  {
+    const OdUInt64* h = m_names[kBlockRecordTable].find(upper(name));
+    const OdDbObject* obj = h ? m_d->objectAt(OdDbHandle(*h)) : nullptr;
+    if (!obj || !m_tables[kBlockRecordTable] || obj->ownerId() != idOf(m_tables[kBlockRecordTable]) ||
+        OdDbObjectImpl::of(obj)->m_erased || OdDbObjectImpl::of(obj)->m_unappended)
+      return OdDbObjectId();
+    OdDbBlockTableRecordPtr rec = OdDbBlockTableRecord::cast(idOf(*h).openObject());
+    return rec && rec->getName().iCompare(name) == 0 ? idOf(*h) : OdDbObjectId();
+  }
   // The current multiline and table styles name dictionary entries, which exist only once the
   // objects are in: found, they become the drawing's values; not found, they stay as read.
   void applyDictionaryNames();
@@ -968,6 +982,9 @@ private:
     std::size_t obj = kNone, list = kNone;
   };
   HandleMap<BlockSlot> m_blockSlots;
+  // The block records whose names start with "*" and are as long as "*Paper_Space" at least, in
+  // the table's order: the further paper spaces are among them.
+  std::vector<OdUInt64> m_longStarBlocks;
   std::vector<OdUInt64> m_listBlocks; // the block record of each list
   // The index of a block record's entity list; a record without one is a fault of the reader.
   std::size_t listOf(OdUInt64 block) const
@@ -1822,6 +1839,9 @@ OdUInt64 DxfLoader::addRecord(TableKind kind, const OdDbSymbolTableRecordPtr& re
     BlockSlot& slot = m_blockSlots[handle];
     if (slot.obj == BlockSlot::kNone)
       slot.obj = m_objs.size();
+    const OdString& name = rec->getName();
+    if (name.getLength() >= 12 && name[0] == L'*')
+      m_longStarBlocks.push_back(handle);
   }
   add(rec, handle, table);
   m_records[kind].push_back(handle);
@@ -3836,7 +3856,9 @@ void DxfLoader::completeDrawing()
   };
   auto record = [&](OdDbObjectId& tableId, OdRxClass* tableCls, const OdChar* name, auto make) {
     OdDbSymbolTablePtr t = table(tableId, tableCls);
-    OdDbObjectId id = t->getAt(name);
+    OdDbObjectId id = tableId == d->m_blockTable ? readBlockRecord(name) : OdDbObjectId();
+    if (id.isNull())
+      id = t->getAt(name);
     if (id.isNull()) {
       OdDbSymbolTableRecordPtr rec = make();
       rec->setName(name);
@@ -4005,10 +4027,11 @@ void DxfLoader::completeDrawing()
     for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next())
       if (OdDbLayoutPtr layout = OdDbLayout::cast(it->objectId().openObject()))
         tab = std::max(tab, layout->getTabOrder());
-    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(d->m_blockTable.openObject());
+    // Only records the read added can be further paper spaces: the standard ones made above are
+    // the two spaces.
     std::vector<OdDbObjectId> spaces;
-    for (OdDbSymbolTableIteratorPtr it = blocks->newIterator(); !it->done(); it->step()) {
-      const OdDbObjectId id = it->getRecordId();
+    for (OdUInt64 h : m_longStarBlocks) {
+      const OdDbObjectId id = idOf(h);
       OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(id.openObject());
       if (!btr || id == d->m_paperSpace || id == d->m_modelSpace ||
           btr->getName().left(12).iCompare(L"*Paper_Space") != 0)

@@ -19,6 +19,7 @@
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
+#include "DbDictionary.h"
 #include "DbDimension.h"
 #include "DbDatabaseReactor.h"
 #include "DbDxfIo.h"
@@ -26,6 +27,7 @@
 #include "DbHatch.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
+#include "DbLayout.h"
 #include "DbLine.h"
 #include "DbLinetypeTable.h"
 #include "DbMText.h"
@@ -693,6 +695,82 @@ TEST_F(DxfThreadsTest, ManyBlockRecordsReadOnThreadsAsOnOne)
   EXPECT_TRUE(said(repaired, "holds a second handle (group 5) \"ABC\""));
   expectSameOnThreads(mended, "");
   expectDamageSameOnThreads(mended, mended.find("\n 70\n", name(mended, 2800)) + 5, "x", "group 70");
+}
+
+// Among thousands of block records, those of further paper spaces (a name "*Paper_Space" begins,
+// in any case) each get a layout of their own in the table's order, and the two spaces are the
+// records of their names; blocks and references found by names in another case come out as on
+// one thread.
+TEST_F(DxfThreadsTest, FurtherPaperSpacesAmongManyBlockRecordsGetTheirLayouts)
+{
+  std::string bytes = [] {
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    // Named with "Q" for now: the "*" is put in the file, as another program writes it.
+    const std::vector<std::pair<int, const OdChar*>> special = {
+      {700, L"QPaper_Space1"}, {1500, L"QPaper_Spac"}, {2200, L"QPAPER_SPACE2"}, {2900, L"Qpaper_spaceX"}};
+    std::size_t next = 0;
+    for (int b = 0; b < 3000; ++b) {
+      OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+      const bool own = next < special.size() && special[next].first == b;
+      btr->setName(own ? OdString(special[next++].second) : OdString(L"B") + OdString(std::to_string(b).c_str()));
+      const OdDbObjectId id = table->add(btr);
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setEndPoint(OdGePoint3d(b, 1, 0));
+      append(db, id, line, OdDbObjectId());
+      if (b % 500 == 7) {
+        OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+        ref->setBlockTableRecord(id);
+        append(db, db->getModelSpaceId(), ref, OdDbObjectId());
+      }
+    }
+    return writeDxf(db, OdDb::kDHL_1032);
+  }();
+  for (std::size_t at = bytes.find("\nQ"); at != std::string::npos; at = bytes.find("\nQ", at))
+    bytes[++at] = '*';
+  // A reference names its block in another case than the block's own.
+  const std::size_t ref = bytes.find("\n  2\nB1507\n", bytes.find("\nENTITIES\n"));
+  ASSERT_NE(ref, std::string::npos);
+  bytes.replace(ref + 5, 5, "b1507");
+
+  const Outcome serial = readOn(1, bytes, false);
+  ASSERT_EQ(serial.message, "");
+  std::vector<std::string> made;
+  for (const std::string& r : serial.repairs)
+    if (r.find("a paper space without its layout") != std::string::npos)
+      made.push_back(r);
+  EXPECT_EQ(made, (std::vector<std::string>{
+                    "Block \"*Paper_Space1\": a paper space without its layout; layout \"Layout2\" made for it",
+                    "Block \"*PAPER_SPACE2\": a paper space without its layout; layout \"Layout3\" made for it",
+                    "Block \"*paper_spaceX\": a paper space without its layout; layout \"Layout4\" made for it"}));
+  expectSameOnThreads(bytes, "");
+
+  oddbSetDxfReadThreads(8);
+  OdDbDatabasePtr db = newDrawing();
+  readDxf(db, bytes);
+  OdDbBlockTableRecordPtr model = db->getModelSpaceId().safeOpenObject();
+  OdDbBlockTableRecordPtr paper = db->getPaperSpaceId().safeOpenObject();
+  EXPECT_EQ(model->getName(), OdString(L"*Model_Space"));
+  EXPECT_EQ(paper->getName(), OdString(L"*Paper_Space"));
+  OdDbDictionaryPtr layouts = db->getLayoutDictionaryId().safeOpenObject();
+  OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject();
+  for (const auto& [layout, block] : {std::pair<const OdChar*, const OdChar*>{L"Layout2", L"*Paper_Space1"},
+                                      {L"Layout3", L"*PAPER_SPACE2"},
+                                      {L"Layout4", L"*paper_spaceX"}}) {
+    SCOPED_TRACE(OdString(layout).toUtf8());
+    OdDbLayoutPtr read = OdDbLayout::cast(layouts->getAt(layout).openObject());
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read->getBlockTableRecordId(), blocks->getAt(block));
+  }
+  EXPECT_TRUE(layouts->getAt(L"Layout5").isNull());
+  OdDbBlockTableRecordPtr short11 = blocks->getAt(L"*Paper_Spac").safeOpenObject();
+  EXPECT_TRUE(short11->getLayoutId().isNull());
+  // The reference in another case found its block.
+  std::size_t found = 0;
+  for (OdDbObjectIteratorPtr it = model->newIterator(); !it->done(); it->step())
+    if (OdDbBlockReferencePtr br = OdDbBlockReference::cast(it->objectId().openObject()))
+      found += br->blockTableRecord() == blocks->getAt(L"B1507");
+  EXPECT_EQ(found, 1u);
 }
 
 // The entities of the ENTITIES section are read ahead while the reader is still in the blocks:
