@@ -1534,6 +1534,7 @@ private:
     Worker worker(*this);
     for (;;) {
       std::size_t k;
+      bool wakeOther = false;
       {
         std::unique_lock<std::mutex> lock(m_mutex);
         ++m_waiting;
@@ -1548,11 +1549,17 @@ private:
           return;
         }
         k = m_next++;
+        ++m_reading;
+        // The word is passed on here, off the reader's thread: another stretch may be read too.
+        wakeOther = m_waiting > 0 && m_next < m_count && m_next < m_taken + ahead();
       }
+      if (wakeOther)
+        m_wake.notify_one();
       worker.read(m_stretches[k]);
       {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stretches[k].done.store(true, std::memory_order_release);
+        --m_reading;
       }
       givePagesBack();
     }
@@ -1608,9 +1615,15 @@ private:
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_taken = k + 1;
-      waiting = m_waiting > 0;
+      // One more stretch may be read. A wake-up is a system call, which on a virtual machine
+      // holds the reader up some 20 us: while a worker reads, it takes the stretch once done with
+      // its own and wakes another where more may be read. The reader wakes one itself when none
+      // reads, when the stretches to take pile up, and at the end (the workers go).
+      const std::size_t limit = std::min(m_taken + ahead(), m_count);
+      const std::size_t unclaimed = limit > m_next ? limit - m_next : 0;
+      waiting = m_waiting > 0 &&
+                (m_next >= m_count || (unclaimed > 0 && (m_reading == 0 || unclaimed >= 2)));
     }
-    // One more stretch may be read: a waiting worker takes it (a wake-up is a system call).
     if (waiting)
       m_wake.notify_one();
   }
@@ -1647,6 +1660,7 @@ private:
   std::size_t m_next = 0;            // the next stretch to read
   std::size_t m_taken = 0;           // stretches the reader is past
   unsigned m_waiting = 0;            // workers waiting for a stretch
+  unsigned m_reading = 0;            // workers reading one
   bool m_stop = false;
   // What the reader is done with (giveBack).
   std::atomic<std::size_t> m_textFrom{0}, m_groupsFrom{0}, m_textTo{0}, m_groupsTo{0};
