@@ -2838,26 +2838,64 @@ void DxfLoader::resolveBlocks()
   if (pieces == 1 || failed)
     for (std::size_t k = 0; k < named.size(); ++k)
       nameOf(k);
-  std::unordered_map<OdUInt64, std::vector<OdUInt64>> holds;
-  std::vector<OdUInt64>* last = nullptr;
-  OdUInt64 lastBlock = 0;
-  for (std::size_t k = 0; k < m_inserts.size(); ++k) {
-    const Insert& in = m_inserts[k];
-    if (dropped.count(in.handle))
-      continue;
-    // References stand in a few blocks, one after another (most in model space).
-    if (!last || lastBlock != in.block) {
-      last = &holds[in.block];
-      lastBlock = in.block;
+  // The blocks each block's references name, all in one array by block (a block's references
+  // may stand apart, as model and paper space's do in R12): a plan has a block with references
+  // for each dimension, and a list each was an allocation each. A reference left out is 0 there.
+  struct Held
+  {
+    std::size_t begin = 0, count = 0;
+  };
+  HandleMap<Held> holds;
+  std::vector<OdUInt64> holders; // in the order first met
+  std::vector<OdUInt64> held;
+  {
+    Held* last = nullptr;
+    OdUInt64 lastBlock = 0;
+    for (std::size_t k = 0; k < m_inserts.size(); ++k) {
+      const Insert& in = m_inserts[k];
+      if (dropped.count(in.handle))
+        continue;
+      // References stand in a few blocks, one after another (most in model space).
+      if (!last || lastBlock != in.block) {
+        last = &holds[in.block];
+        lastBlock = in.block;
+        if (!last->count)
+          holders.push_back(in.block);
+      }
+      ++last->count;
     }
-    last->push_back(named[k]);
+    std::size_t at = 0;
+    for (OdUInt64 b : holders) {
+      Held& h = *holds.find(b);
+      h.begin = at;
+      at += h.count;
+      h.count = 0; // counted again as they are put
+    }
+    held.resize(at);
+    last = nullptr;
+    for (std::size_t k = 0; k < m_inserts.size(); ++k) {
+      const Insert& in = m_inserts[k];
+      if (dropped.count(in.handle))
+        continue;
+      if (!last || lastBlock != in.block) {
+        last = holds.find(in.block);
+        lastBlock = in.block;
+      }
+      held[last->begin + last->count++] = named[k];
+    }
   }
+  // Most blocks referred to hold no references, and most references name one of a few blocks
+  // (a dimension's arrows): the last block found to hold none is answered at once.
+  OdUInt64 lastEmpty = 0;
   auto reaches = [&](OdUInt64 from, OdUInt64 target) {
-    // Most blocks referred to hold no references: answered without a walk.
     if (from == target)
       return true;
-    if (!holds.count(from))
+    if (from == lastEmpty)
       return false;
+    if (!holds.find(from)) {
+      lastEmpty = from; // nothing is ever added to what a block holds
+      return false;
+    }
     std::vector<OdUInt64> todo{from};
     std::unordered_set<OdUInt64> seen{from};
     while (!todo.empty()) {
@@ -2865,11 +2903,10 @@ void DxfLoader::resolveBlocks()
       todo.pop_back();
       if (b == target)
         return true;
-      auto it = holds.find(b);
-      if (it != holds.end())
-        for (OdUInt64 next : it->second)
-          if (seen.insert(next).second)
-            todo.push_back(next);
+      if (const Held* h = holds.find(b))
+        for (std::size_t j = h->begin; j < h->begin + h->count; ++j)
+          if (held[j] && seen.insert(held[j]).second)
+            todo.push_back(held[j]);
     }
     return false;
   };
@@ -2881,10 +2918,12 @@ void DxfLoader::resolveBlocks()
       [&] { failAtKept(in.group, in.off, L"the INSERT makes its block hold a reference to itself"); });
     if (left) {
       dropped.insert(in.handle);
-      auto& list = holds[in.block];
-      const auto at = std::find(list.begin(), list.end(), named[k]);
-      if (at != list.end())
-        list.erase(at);
+      if (const Held* h = holds.find(in.block)) {
+        const auto first = held.begin() + static_cast<std::ptrdiff_t>(h->begin);
+        const auto at = std::find(first, first + static_cast<std::ptrdiff_t>(h->count), named[k]);
+        if (at != first + static_cast<std::ptrdiff_t>(h->count))
+          *at = 0;
+      }
     }
   }
   if (dropped.empty())

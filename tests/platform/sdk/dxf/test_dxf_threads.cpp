@@ -655,6 +655,77 @@ TEST_F(DxfThreadsTest, ABlockHoldingItselfBehindManyReferencesIsSaidAsOnOne)
   EXPECT_FALSE(readOn(8, looped, true).repairs.empty());
 }
 
+// A loop of blocks through three of them (AAAA holds BBBB, which holds CCCC, which holds AAAA),
+// among thousands of references to a block that holds none: the read refuses it; recovery leaves
+// out the first reference that closes the loop, once, and keeps the others, as on one thread.
+TEST_F(DxfThreadsTest, ALoopThroughSeveralBlocksIsCutOnceAsOnOne)
+{
+  std::string bytes = [] {
+    OdDbDatabasePtr db = newDrawing();
+    std::vector<OdDbObjectId> ids;
+    {
+      OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+      for (const OdChar* name : {L"TAG", L"AAAA", L"BBBB", L"CCCC", L"DDDD"}) {
+        OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+        btr->setName(name);
+        ids.push_back(table->add(btr));
+      }
+    }
+    const OdDbObjectId tag = ids[0], a = ids[1], b = ids[2], c = ids[3], d = ids[4];
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 1, 0));
+    append(db, tag, line, OdDbObjectId());
+    auto reference = [&](const OdDbObjectId& space, const OdDbObjectId& block, double x) {
+      OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+      ref->setBlockTableRecord(block);
+      ref->setPosition(OdGePoint3d(x, 0, 0));
+      append(db, space, ref, OdDbObjectId());
+    };
+    for (int k = 0; k < 3; ++k)
+      reference(a, tag, k);
+    reference(a, b, 0);
+    reference(b, tag, 0);
+    reference(b, c, 0);
+    reference(c, tag, 0);
+    reference(c, d, 0); // named AAAA in the file below
+    for (int i = 0; i < 9000; ++i)
+      reference(i % 2 ? db->getModelSpaceId() : db->getPaperSpaceId(), i == 4000 ? a : tag, i);
+    return writeDxf(db, OdDb::kDHL_1032);
+  }();
+  const std::size_t cBlock = bytes.find("\nAcDbBlockBegin\n  2\nCCCC\n");
+  const std::size_t toD = bytes.find("\n  2\nDDDD\n", cBlock);
+  ASSERT_NE(toD, std::string::npos);
+  ASSERT_LT(toD, bytes.find("\nENDBLK\n", cBlock));
+  bytes.replace(toD, 11, "\n  2\nAAAA\n");
+
+  expectSameOnThreads(bytes, nullptr);
+  EXPECT_NE(readOn(8, bytes, false).message.find("the INSERT makes its block hold a reference to itself"),
+            std::string::npos);
+  oddbSetDxfReadThreads(8);
+  OdDbDatabasePtr db = newDrawing();
+  OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(bytes.data(), bytes.size());
+  oddbRecoverDxf(db, stream);
+  std::size_t cut = 0;
+  for (const OdString& r : oddbDxfReadRepairs(db))
+    cut += r.find(L"a reference to itself") != -1;
+  EXPECT_EQ(cut, 1u);
+  // What each block holds now: AAAA's reference to BBBB closed the loop first and went.
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();
+  auto names = [&](const OdChar* block) {
+    std::vector<std::string> out;
+    OdDbBlockTableRecordPtr btr = table->getAt(block).safeOpenObject();
+    for (OdDbObjectIteratorPtr it = btr->newIterator(); !it->done(); it->step())
+      if (OdDbBlockReferencePtr ref = OdDbBlockReference::cast(it->objectId().openObject())) {
+        OdDbBlockTableRecordPtr named = ref->blockTableRecord().safeOpenObject();
+        out.push_back(named->getName().toUtf8());
+      }
+    return out;
+  };
+  EXPECT_EQ(names(L"AAAA"), (std::vector<std::string>{"TAG", "TAG", "TAG"}));
+  EXPECT_EQ(names(L"BBBB"), (std::vector<std::string>{"TAG", "CCCC"}));
+  EXPECT_EQ(names(L"CCCC"), (std::vector<std::string>{"TAG", "AAAA"}));
+}
+
 // A drawing of thousands of blocks reads its block records on threads: deep among them, a name an
 // earlier record holds, one no record may take, a second handle and a flag that does not read come
 // out with the same drawing, the same repairs and the same message as on one thread.
