@@ -376,6 +376,16 @@ public:
     ++m_size;
     return m_slots[k].second;
   }
+  // Room for n handles in all, made at once.
+  void reserve(std::size_t n)
+  {
+    std::size_t want = 16;
+    while (want < 2 * n)
+      want *= 2;
+    if (want > m_slots.size())
+      grow(want);
+  }
+
 private:
   std::size_t slotOf(OdUInt64 h) const
   {
@@ -432,9 +442,15 @@ public:
   // Those of other's names that this lacks.
   void insert(const NameMap& other)
   {
-    reserve(m_entries.size() + other.m_entries.size());
+    slotsFor(m_entries.size() + other.m_entries.size());
     for (const Entry& e : other.m_entries)
       add(other.m_text.data() + e.offset, e.length, e.hash, e.handle);
+  }
+  // Room for n names in all, made at once.
+  void reserve(std::size_t n)
+  {
+    m_entries.reserve(n);
+    slotsFor(n);
   }
   void swap(NameMap& other)
   {
@@ -456,7 +472,8 @@ private:
       h = (h ^ static_cast<std::uint32_t>(c)) * 0x100000001b3ull;
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
-  void reserve(std::size_t n)
+  // Slots for n entries at half load at most.
+  void slotsFor(std::size_t n)
   {
     std::size_t want = 16;
     while (want < 2 * n)
@@ -485,7 +502,7 @@ private:
     }
     if (m_entries.size() >= 0xFFFFFFFEu)
       throw std::length_error("too many names in a table");
-    reserve(m_entries.size() + 1);
+    slotsFor(m_entries.size() + 1);
     m_entries.push_back(Entry{hash, m_text.size(), length, handle});
     m_text.append(name, length);
     m_slots[freeSlot(hash)] = static_cast<std::uint32_t>(m_entries.size());
@@ -508,6 +525,8 @@ public:
     return m_held ? m_held->find(name) : nullptr;
   }
   bool count(const std::wstring& name) const { return find(name) != nullptr; }
+  // Room for n more names beside those held.
+  void reserve(std::size_t n) { m_added.reserve(n); }
   // A name already held keeps its handle.
   void emplace(std::wstring name, OdUInt64 handle)
   {
@@ -2158,6 +2177,14 @@ void DxfLoader::readTables(std::size_t& i)
     i = end;
     std::vector<std::size_t> starts;
     std::vector<RecordAhead> ahead = readRecordsAhead(tk, i, starts);
+    if (!starts.empty()) {
+      // A large table: what each record adds to is made room for once, not grown record by record.
+      m_names[tk].reserve(starts.size());
+      m_records[tk].reserve(m_records[tk].size() + starts.size());
+      m_blockSlots.reserve(starts.size() + 16);
+      m_extra->recordGroups.reserve(m_extra->recordGroups.size() + starts.size());
+      m_extra->recordTaken.reserve(m_extra->recordTaken.size() + starts.size());
+    }
     std::size_t next = 0; // of starts
     while (i < size() && !isZero(i, "ENDTAB")) {
       if (at(i).code != 0 || isZero(i, "ENDSEC") || isZero(i, "EOF") || isZero(i, "TABLE"))
@@ -2195,6 +2222,7 @@ void DxfLoader::readTables(std::size_t& i)
         }
         if (!unread.empty()) {
           std::vector<std::pair<int, unsigned>> taken;
+          taken.reserve(unread.size());
           for (const OdDbKeptGroup& g : unread)
             if (std::none_of(taken.begin(), taken.end(), [&](const auto& t) { return t.first == g.code; }))
               taken.emplace_back(g.code, 0u);
