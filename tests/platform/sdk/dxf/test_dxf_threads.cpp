@@ -58,6 +58,26 @@ protected:
     space->appendOdDbEntity(ent);
   }
 
+  // Empty blocks of these names, in order.
+  static std::vector<OdDbObjectId> addBlocks(OdDbDatabase* db, std::initializer_list<const OdChar*> names)
+  {
+    std::vector<OdDbObjectId> ids;
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    for (const OdChar* name : names) {
+      OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+      btr->setName(name);
+      ids.push_back(table->add(btr));
+    }
+    return ids;
+  }
+  static void reference(OdDbDatabase* db, const OdDbObjectId& space, const OdDbObjectId& block, double x)
+  {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(block);
+    ref->setPosition(OdGePoint3d(x, 0, 0));
+    append(db, space, ref, OdDbObjectId());
+  }
+
   // Some 40,000 entities of many classes on a few layers, in both spaces, with block references
   // that carry attributes, fills and dimensions among them: well above the size that is read on several threads.
   static const std::string& mixedFile()
@@ -615,29 +635,15 @@ TEST_F(DxfThreadsTest, ABlockHoldingItselfBehindManyReferencesIsSaidAsOnOne)
 {
   const std::string good = [] {
     OdDbDatabasePtr db = newDrawing();
-    OdDbObjectId tag, outer, inner;
-    {
-      OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-      for (auto [id, name] :
-           {std::pair<OdDbObjectId*, const OdChar*>{&tag, L"TAG"}, {&outer, L"LOOPX"}, {&inner, L"LOOPY"}}) {
-        OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
-        btr->setName(name);
-        *id = table->add(btr);
-      }
-    }
+    const std::vector<OdDbObjectId> ids = addBlocks(db, {L"TAG", L"LOOPX", L"LOOPY"});
+    const OdDbObjectId tag = ids[0], outer = ids[1], inner = ids[2];
     OdDbLinePtr line = OdDbLine::createObject();
     line->setEndPoint(OdGePoint3d(1, 1, 0));
     append(db, tag, line, OdDbObjectId());
-    auto reference = [&](const OdDbObjectId& space, const OdDbObjectId& block, double x) {
-      OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
-      ref->setBlockTableRecord(block);
-      ref->setPosition(OdGePoint3d(x, 0, 0));
-      append(db, space, ref, OdDbObjectId());
-    };
-    reference(outer, inner, 0);
-    reference(inner, tag, 0);
+    reference(db, outer, inner, 0);
+    reference(db, inner, tag, 0);
     for (int i = 0; i < 9000; ++i)
-      reference(db->getModelSpaceId(), i == 6000 ? outer : tag, i);
+      reference(db, db->getModelSpaceId(), i == 6000 ? outer : tag, i);
     return writeDxf(db, OdDb::kDHL_1032);
   }();
   expectSameOnThreads(good, "");
@@ -662,34 +668,20 @@ TEST_F(DxfThreadsTest, ALoopThroughSeveralBlocksIsCutOnceAsOnOne)
 {
   std::string bytes = [] {
     OdDbDatabasePtr db = newDrawing();
-    std::vector<OdDbObjectId> ids;
-    {
-      OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-      for (const OdChar* name : {L"TAG", L"AAAA", L"BBBB", L"CCCC", L"DDDD"}) {
-        OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
-        btr->setName(name);
-        ids.push_back(table->add(btr));
-      }
-    }
+    const std::vector<OdDbObjectId> ids = addBlocks(db, {L"TAG", L"AAAA", L"BBBB", L"CCCC", L"DDDD"});
     const OdDbObjectId tag = ids[0], a = ids[1], b = ids[2], c = ids[3], d = ids[4];
     OdDbLinePtr line = OdDbLine::createObject();
     line->setEndPoint(OdGePoint3d(1, 1, 0));
     append(db, tag, line, OdDbObjectId());
-    auto reference = [&](const OdDbObjectId& space, const OdDbObjectId& block, double x) {
-      OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
-      ref->setBlockTableRecord(block);
-      ref->setPosition(OdGePoint3d(x, 0, 0));
-      append(db, space, ref, OdDbObjectId());
-    };
     for (int k = 0; k < 3; ++k)
-      reference(a, tag, k);
-    reference(a, b, 0);
-    reference(b, tag, 0);
-    reference(b, c, 0);
-    reference(c, tag, 0);
-    reference(c, d, 0); // named AAAA in the file below
+      reference(db, a, tag, k);
+    reference(db, a, b, 0);
+    reference(db, b, tag, 0);
+    reference(db, b, c, 0);
+    reference(db, c, tag, 0);
+    reference(db, c, d, 0); // named AAAA in the file below
     for (int i = 0; i < 9000; ++i)
-      reference(i % 2 ? db->getModelSpaceId() : db->getPaperSpaceId(), i == 4000 ? a : tag, i);
+      reference(db, i % 2 ? db->getModelSpaceId() : db->getPaperSpaceId(), i == 4000 ? a : tag, i);
     return writeDxf(db, OdDb::kDHL_1032);
   }();
   const std::size_t cBlock = bytes.find("\nAcDbBlockBegin\n  2\nCCCC\n");
