@@ -3869,6 +3869,13 @@ void DxfLoader::commit()
     // A large space's list is filled on several threads, its pages first touched on them too.
     const std::size_t parts = handles.size() >= 100000 ? pieces : 1;
     auto onParts = [&](auto fn) {
+      // Most blocks are small: their lists are filled here, without a call through a function
+      // object made for each (an allocation each).
+      if (parts == 1) {
+        for (std::size_t j = 0; j < handles.size(); ++j)
+          fn(j);
+        return;
+      }
       onThreads(parts, static_cast<unsigned>(parts), [&](std::size_t k) {
         const std::size_t n = handles.size();
         for (std::size_t j = n / parts * k, e = k + 1 == parts ? n : n / parts * (k + 1); j < e; ++j)
