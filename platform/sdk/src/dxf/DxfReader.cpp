@@ -588,6 +588,7 @@ private:
     bool found = false; // its block was found as it was read
     std::uint32_t names = 0;
     std::size_t nameAt = 0;
+    OdUInt64 block = 0; // the handle of the block found
   };
   struct ReadAhead
   {
@@ -1047,6 +1048,7 @@ private:
     OdUInt64 handle, block;
     std::size_t group;
     std::uint32_t off;
+    OdUInt64 named; // the block it names, as the thread that read it found it; 0: looked up at the end
   };
   std::vector<Insert> m_inserts;
   OdUInt64 m_nod = 0;
@@ -1428,6 +1430,7 @@ private:
             RefGroups ref;
             if (const OdDbBlockReference* br = dynamic_cast<const OdDbBlockReference*>(ent.get())) {
               ref.found = !br->blockTableRecord().isNull();
+              ref.block = br->blockTableRecord().getHandle().value();
               for (std::size_t g = j + 1; g < end; ++g) {
                 if (l.at(g).code == 66) {
                   std::int64_t v = 0;
@@ -2745,7 +2748,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
   add(std::move(ent), h, owner, traits.entity);
   entitiesOf(owner).push_back(h);
   if (ref)
-    m_inserts.push_back(Insert{ref, h, owner, i, at(i).off});
+    m_inserts.push_back(Insert{ref, h, owner, i, at(i).off, known.found ? known.block : 0});
   const std::size_t begin = i;
   i = end;
   if (ref)
@@ -2845,26 +2848,31 @@ void DxfLoader::resolveBlocks()
       dropped.insert(u.handle);
   }
   // A block that holds a reference to itself, at any depth, is refused: drawing it would never end.
-  // The blocks the references name, looked up once: each reference is a wait on memory (another
-  // thread made it), so many of them are looked up on threads.
+  // The blocks the references name, looked up once: those read ahead come with the block their
+  // thread found; the others are each a wait on memory (another thread may have made it), so
+  // many of them are looked up on threads.
   std::vector<OdUInt64> named(m_inserts.size());
+  std::vector<std::size_t> unnamed;
+  for (std::size_t k = 0; k < m_inserts.size(); ++k)
+    if (!(named[k] = m_inserts[k].named))
+      unnamed.push_back(k);
   auto nameOf = [&](std::size_t k) { named[k] = m_inserts[k].ref->blockTableRecord().getHandle().value(); };
-  const std::size_t pieces = m_inserts.size() >= 8192 ? readThreads() : 1;
+  const std::size_t pieces = unnamed.size() >= 8192 ? readThreads() : 1;
   std::atomic<bool> failed{false};
   if (pieces > 1) {
     onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
       try {
-        for (std::size_t j = named.size() / pieces * k,
-                         e = k + 1 == pieces ? named.size() : named.size() / pieces * (k + 1);
+        for (std::size_t j = unnamed.size() / pieces * k,
+                         e = k + 1 == pieces ? unnamed.size() : unnamed.size() / pieces * (k + 1);
              j < e; ++j)
-          nameOf(j);
+          nameOf(unnamed[j]);
       } catch (...) {
         failed = true; // looked up again here, where the fault is raised as ever
       }
     });
   }
   if (pieces == 1 || failed)
-    for (std::size_t k = 0; k < named.size(); ++k)
+    for (std::size_t k : unnamed)
       nameOf(k);
   // The blocks each block's references name, all in one array by block (a block's references
   // may stand apart, as model and paper space's do in R12): a plan has a block with references
