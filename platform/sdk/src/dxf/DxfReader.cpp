@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <typeinfo>
@@ -333,33 +334,201 @@ struct OdDbEntityReading
 
 namespace
 {
+// Handles to values, in one block: a large drawing's block records number in the ten
+// thousands, and a node each made the reader wait on memory at every look and every free.
+template <class V>
+class HandleMap
+{
+public:
+  // The value of the handle, or null.
+  V* find(OdUInt64 h)
+  {
+    if (!h)
+      return m_hasZero ? &m_zero : nullptr;
+    if (m_slots.empty())
+      return nullptr;
+    for (std::size_t k = slotOf(h);; k = (k + 1) & (m_slots.size() - 1)) {
+      if (m_slots[k].first == h)
+        return &m_slots[k].second;
+      if (!m_slots[k].first)
+        return nullptr;
+    }
+  }
+  const V* find(OdUInt64 h) const { return const_cast<HandleMap*>(this)->find(h); }
+  // The value of the handle, made from V() where it has none.
+  V& operator[](OdUInt64 h)
+  {
+    if (V* v = find(h))
+      return *v;
+    if (!h) {
+      m_hasZero = true;
+      return m_zero;
+    }
+    if (2 * (m_size + 1) > m_slots.size())
+      grow(std::max<std::size_t>(16, 2 * m_slots.size()));
+    std::size_t k = slotOf(h);
+    while (m_slots[k].first)
+      k = (k + 1) & (m_slots.size() - 1);
+    m_slots[k].first = h;
+    ++m_size;
+    return m_slots[k].second;
+  }
+  // Room for n handles in all, made at once.
+  void reserve(std::size_t n)
+  {
+    std::size_t want = 16;
+    while (want < 2 * n)
+      want *= 2;
+    if (want > m_slots.size())
+      grow(want);
+  }
+
+private:
+  std::size_t slotOf(OdUInt64 h) const
+  {
+    return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 20) & (m_slots.size() - 1);
+  }
+  void grow(std::size_t slots)
+  {
+    std::vector<std::pair<OdUInt64, V>> old(slots);
+    old.swap(m_slots);
+    for (auto& e : old) {
+      if (!e.first)
+        continue;
+      std::size_t k = slotOf(e.first);
+      while (m_slots[k].first)
+        k = (k + 1) & (m_slots.size() - 1);
+      m_slots[k] = std::move(e);
+    }
+  }
+  std::vector<std::pair<OdUInt64, V>> m_slots; // handle 0: empty, the handle 0 itself kept apart
+  std::size_t m_size = 0;
+  V m_zero{};
+  bool m_hasZero = false;
+};
+
 // The names of a table's records (upper case) and their handles. Those it held when its entities
 // began to be read ahead stand apart, shared with the threads that read them, and what is added
 // later is kept beside them: a large table (a block for each dimension) is not copied for each
 // read ahead.
+// Names to handles with the names' text back to back in one string and the entries in one
+// array: a table of ten thousand block records made a node and a string each, every one a wait
+// on memory when looked up and when freed.
+class NameMap
+{
+public:
+  const OdUInt64* find(const std::wstring& name) const
+  {
+    if (m_slots.empty())
+      return nullptr;
+    const std::size_t hash = hashOf(name);
+    for (std::size_t k = hash & (m_slots.size() - 1);; k = (k + 1) & (m_slots.size() - 1)) {
+      const std::uint32_t e = m_slots[k];
+      if (!e)
+        return nullptr;
+      const Entry& entry = m_entries[e - 1];
+      if (entry.hash == hash && entry.length == name.size() &&
+          !m_text.compare(entry.offset, entry.length, name))
+        return &entry.handle;
+    }
+  }
+  bool count(const std::wstring& name) const { return find(name) != nullptr; }
+  bool empty() const { return m_entries.empty(); }
+  // A name held already keeps its handle (false).
+  bool emplace(const std::wstring& name, OdUInt64 handle) { return add(name.data(), name.size(), hashOf(name), handle); }
+  // Those of other's names that this lacks.
+  void insert(const NameMap& other)
+  {
+    slotsFor(m_entries.size() + other.m_entries.size());
+    for (const Entry& e : other.m_entries)
+      add(other.m_text.data() + e.offset, e.length, e.hash, e.handle);
+  }
+  // Room for n names in all, made at once.
+  void reserve(std::size_t n)
+  {
+    m_entries.reserve(n);
+    slotsFor(n);
+  }
+  void swap(NameMap& other)
+  {
+    m_text.swap(other.m_text);
+    m_entries.swap(other.m_entries);
+    m_slots.swap(other.m_slots);
+  }
+
+private:
+  struct Entry
+  {
+    std::size_t hash, offset, length;
+    OdUInt64 handle;
+  };
+  static std::size_t hashOf(const std::wstring& name)
+  {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (wchar_t c : name)
+      h = (h ^ static_cast<std::uint32_t>(c)) * 0x100000001b3ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+  // Slots for n entries at half load at most.
+  void slotsFor(std::size_t n)
+  {
+    std::size_t want = 16;
+    while (want < 2 * n)
+      want *= 2;
+    if (want <= m_slots.size())
+      return;
+    std::vector<std::uint32_t>(want, 0).swap(m_slots);
+    for (std::size_t e = 0; e < m_entries.size(); ++e)
+      m_slots[freeSlot(m_entries[e].hash)] = static_cast<std::uint32_t>(e + 1);
+  }
+  std::size_t freeSlot(std::size_t hash) const
+  {
+    std::size_t k = hash & (m_slots.size() - 1);
+    while (m_slots[k])
+      k = (k + 1) & (m_slots.size() - 1);
+    return k;
+  }
+  bool add(const wchar_t* name, std::size_t length, std::size_t hash, OdUInt64 handle)
+  {
+    if (!m_slots.empty()) {
+      for (std::size_t k = hash & (m_slots.size() - 1); m_slots[k]; k = (k + 1) & (m_slots.size() - 1)) {
+        const Entry& entry = m_entries[m_slots[k] - 1];
+        if (entry.hash == hash && entry.length == length && !m_text.compare(entry.offset, length, name, length))
+          return false;
+      }
+    }
+    if (m_entries.size() >= 0xFFFFFFFEu)
+      throw std::length_error("too many names in a table");
+    slotsFor(m_entries.size() + 1);
+    m_entries.push_back(Entry{hash, m_text.size(), length, handle});
+    m_text.append(name, length);
+    m_slots[freeSlot(hash)] = static_cast<std::uint32_t>(m_entries.size());
+    return true;
+  }
+  std::wstring m_text;
+  std::vector<Entry> m_entries;
+  std::vector<std::uint32_t> m_slots; // an entry's index + 1; 0: empty
+};
+
 class TableNames
 {
 public:
-  using Map = std::unordered_map<std::wstring, OdUInt64>;
+  using Map = NameMap;
   // The handle the name has, or null.
   const OdUInt64* find(const std::wstring& name) const
   {
-    auto it = m_added.find(name);
-    if (it != m_added.end())
-      return &it->second;
-    if (m_held) {
-      auto held = m_held->find(name);
-      if (held != m_held->end())
-        return &held->second;
-    }
-    return nullptr;
+    if (const OdUInt64* added = m_added.find(name))
+      return added;
+    return m_held ? m_held->find(name) : nullptr;
   }
   bool count(const std::wstring& name) const { return find(name) != nullptr; }
+  // Room for n more names beside those held.
+  void reserve(std::size_t n) { m_added.reserve(n); }
   // A name already held keeps its handle.
   void emplace(std::wstring name, OdUInt64 handle)
   {
     if (!m_held || !m_held->count(name))
-      m_added.emplace(std::move(name), handle);
+      m_added.emplace(name, handle);
   }
   // All the names, as they stand now, for threads to look up while more may be added here.
   std::shared_ptr<const Map> share()
@@ -369,7 +538,7 @@ public:
       if (all->empty())
         all->swap(m_added);
       else
-        all->insert(m_added.begin(), m_added.end());
+        all->insert(m_added);
       Map().swap(m_added);
       m_held = std::move(all);
     } else if (!m_held) {
@@ -416,6 +585,7 @@ private:
     bool found = false; // its block was found as it was read
     std::uint32_t names = 0;
     std::size_t nameAt = 0;
+    OdUInt64 block = 0; // the handle of the block found
   };
   struct ReadAhead
   {
@@ -548,7 +718,7 @@ private:
   std::vector<OdUInt64>& entitiesOf(OdUInt64 block)
   {
     if (block != m_lastBlock || !m_lastBlock) {
-      m_lastList = m_blocks.at(block);
+      m_lastList = listOf(block);
       m_lastBlock = block;
     }
     return m_blockEntities[m_lastList];
@@ -716,10 +886,8 @@ private:
   {
     std::uint64_t h = 0;
     if (InFiler::parseHex(owner, h)) {
-      auto found = m_blockRecords.find(h);
-      if (found != m_blockRecords.end()) {
-        const OdString recordName =
-          static_cast<OdDbBlockTableRecord*>(m_objs[found->second].obj.get())->getName();
+      if (const OdDbBlockTableRecord* record = blockRecordAt(h)) {
+        const OdString recordName = record->getName();
         if (!recordName.isEmpty()) {
           // A name the record was given here is said once, for the record.
           if (!m_generatedBlockNames.count(upper(recordName)))
@@ -775,11 +943,25 @@ private:
   {
     OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
     const OdUInt64 h = add(end, m_next++, m_polyline);
-    m_blockEntities[m_blocks.at(block)].push_back(h);
+    m_blockEntities[listOf(block)].push_back(h);
     repair(L"A POLYLINE without its SEQEND: one is added");
     m_polyline = 0;
   }
   void completeDrawing();
+  // The block record of the name as the read added it, while the drawing still holds it as
+  // such; null else. The table's own look-up by name first takes the names of all its records,
+  // and a plan's block table holds a record for each dimension. For the names of the two spaces,
+  // which no other record's name matches but in case, it finds what the table's look-up would.
+  OdDbObjectId readBlockRecord(const OdChar* name) const
+  {
+    const OdUInt64* h = m_names[kBlockRecordTable].find(upper(name));
+    const OdDbObject* obj = h ? m_d->objectAt(OdDbHandle(*h)) : nullptr;
+    if (!obj || !m_tables[kBlockRecordTable] || obj->ownerId() != idOf(m_tables[kBlockRecordTable]) ||
+        OdDbObjectImpl::of(obj)->m_erased || OdDbObjectImpl::of(obj)->m_unappended)
+      return OdDbObjectId();
+    OdDbBlockTableRecordPtr rec = OdDbBlockTableRecord::cast(idOf(*h).openObject());
+    return rec && rec->getName().iCompare(name) == 0 ? idOf(*h) : OdDbObjectId();
+  }
   // The current multiline and table styles name dictionary entries, which exist only once the
   // objects are in: found, they become the drawing's values; not found, they stay as read.
   void applyDictionaryNames();
@@ -813,8 +995,42 @@ private:
   OdUInt64 m_tables[kTableCount] = {};
   std::vector<OdUInt64> m_records[kTableCount];
   TableNames m_names[kTableCount];
-  std::unordered_map<OdUInt64, std::size_t> m_blocks;       // block record handle to m_blockEntities
-  std::unordered_map<OdUInt64, std::size_t> m_blockRecords; // block record handle to m_objs
+  // Of a block record's handle: where the record stands in m_objs and its list in m_blockEntities.
+  struct BlockSlot
+  {
+    static constexpr std::size_t kNone = ~std::size_t(0);
+    std::size_t obj = kNone, list = kNone;
+  };
+  HandleMap<BlockSlot> m_blockSlots;
+  // The block records whose names start with "*" and are as long as "*Paper_Space" at least, in
+  // the table's order: the further paper spaces are among them.
+  std::vector<OdUInt64> m_longStarBlocks;
+  std::vector<OdUInt64> m_listBlocks; // the block record of each list
+  // The index of a block record's entity list; a record without one is a fault of the reader.
+  std::size_t listOf(OdUInt64 block) const
+  {
+    const BlockSlot* slot = m_blockSlots.find(block);
+    if (!slot || slot->list == BlockSlot::kNone)
+      throw std::out_of_range("no entity list for the block record");
+    return slot->list;
+  }
+  // The block record gets its entity list, unless it has one.
+  void addList(OdUInt64 block)
+  {
+    BlockSlot& slot = m_blockSlots[block];
+    if (slot.list != BlockSlot::kNone)
+      return;
+    slot.list = m_blockEntities.size();
+    m_blockEntities.emplace_back();
+    m_listBlocks.push_back(block);
+  }
+  // The block record of the handle, as read; null when none was.
+  OdDbBlockTableRecord* blockRecordAt(OdUInt64 h)
+  {
+    const BlockSlot* slot = m_blockSlots.find(h);
+    return slot && slot->obj != BlockSlot::kNone ? static_cast<OdDbBlockTableRecord*>(m_objs[slot->obj].obj.get())
+                                                 : nullptr;
+  }
   std::set<std::wstring> m_generatedBlockNames; // upper case, of block records read without a name
   std::vector<std::vector<OdUInt64>> m_blockEntities;
   struct UnresolvedInsert
@@ -832,6 +1048,7 @@ private:
     OdUInt64 handle, block;
     std::size_t group;
     std::uint32_t off;
+    OdUInt64 named; // the block it names, as the thread that read it found it; 0: looked up at the end
   };
   std::vector<Insert> m_inserts;
   OdUInt64 m_nod = 0;
@@ -1169,9 +1386,9 @@ private:
       for (const Hit& hit : m_last[table])
         if ((hit.handle || hit.missing) && hit.name == name)
           return found(table, hit.handle, hit.missing);
-      auto it = m_owner.m_names[table]->find(upper(name));
+      const OdUInt64* it = m_owner.m_names[table]->find(upper(name));
       MissingName* missing = nullptr;
-      if (it == m_owner.m_names[table]->end()) {
+      if (!it) {
         if (!made || !DxfLoader::mayMake(table, name))
           return found(table, 0, nullptr);
         // The reader makes it, in file order, when it takes the entity: read here as for any name.
@@ -1179,7 +1396,7 @@ private:
       }
       Hit& hit = m_last[table][m_nextHit[table]++ % kHits];
       hit.name = name;
-      hit.handle = missing ? 0 : it->second;
+      hit.handle = missing ? 0 : *it;
       hit.missing = missing;
       return found(table, hit.handle, missing);
     }
@@ -1255,7 +1472,9 @@ private:
             const std::type_info* type = &typeid(*ent);
             const ClassTraits& traits = m_traits.of(*type, ent.get());
             if (traits.blockReference) {
-              ref.found = !static_cast<const OdDbBlockReference*>(ent.get())->blockTableRecord().isNull();
+              const OdDbBlockReference* br = static_cast<const OdDbBlockReference*>(ent.get());
+              ref.found = !br->blockTableRecord().isNull();
+              ref.block = br->blockTableRecord().getHandle().value();
               for (std::size_t g = j + 1; g < end; ++g) {
                 if (l.at(g).code == 66) {
                   std::int64_t v = 0;
@@ -1382,6 +1601,7 @@ private:
     Worker worker(*this);
     for (;;) {
       std::size_t k;
+      bool wakeOther = false;
       {
         std::unique_lock<std::mutex> lock(m_mutex);
         ++m_waiting;
@@ -1396,11 +1616,17 @@ private:
           return;
         }
         k = m_next++;
+        ++m_reading;
+        // The word is passed on here, off the reader's thread: another stretch may be read too.
+        wakeOther = m_waiting > 0 && m_next < m_count && m_next < m_taken + ahead();
       }
+      if (wakeOther)
+        m_wake.notify_one();
       worker.read(m_stretches[k]);
       {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stretches[k].done.store(true, std::memory_order_release);
+        --m_reading;
       }
       givePagesBack();
     }
@@ -1456,9 +1682,15 @@ private:
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_taken = k + 1;
-      waiting = m_waiting > 0;
+      // One more stretch may be read. A wake-up is a system call, which on a virtual machine
+      // holds the reader up some 20 us: while a worker reads, it takes the stretch once done with
+      // its own and wakes another where more may be read. The reader wakes one itself when none
+      // reads, when the stretches to take pile up, and at the end (the workers go).
+      const std::size_t limit = std::min(m_taken + ahead(), m_count);
+      const std::size_t unclaimed = limit > m_next ? limit - m_next : 0;
+      waiting = m_waiting > 0 &&
+                (m_next >= m_count || (unclaimed > 0 && (m_reading == 0 || unclaimed >= 2)));
     }
-    // One more stretch may be read: a waiting worker takes it (a wake-up is a system call).
     if (waiting)
       m_wake.notify_one();
   }
@@ -1495,6 +1727,7 @@ private:
   std::size_t m_next = 0;            // the next stretch to read
   std::size_t m_taken = 0;           // stretches the reader is past
   unsigned m_waiting = 0;            // workers waiting for a stretch
+  unsigned m_reading = 0;            // workers reading one
   bool m_stop = false;
   // What the reader is done with (giveBack).
   std::atomic<std::size_t> m_textFrom{0}, m_groupsFrom{0}, m_textTo{0}, m_groupsTo{0};
@@ -1683,8 +1916,14 @@ OdUInt64 DxfLoader::ensureTable(TableKind kind)
 OdUInt64 DxfLoader::addRecord(TableKind kind, const OdDbSymbolTableRecordPtr& rec, OdUInt64 handle)
 {
   const OdUInt64 table = ensureTable(kind);
-  if (kind == kBlockRecordTable)
-    m_blockRecords.emplace(handle, m_objs.size());
+  if (kind == kBlockRecordTable) {
+    BlockSlot& slot = m_blockSlots[handle];
+    if (slot.obj == BlockSlot::kNone)
+      slot.obj = m_objs.size();
+    const OdString& name = rec->getName();
+    if (name.getLength() >= 12 && name[0] == L'*')
+      m_longStarBlocks.push_back(handle);
+  }
   add(rec, handle, table);
   m_records[kind].push_back(handle);
   m_names[kind].emplace(upper(rec->getName()), handle);
@@ -1986,6 +2225,14 @@ void DxfLoader::readTables(std::size_t& i)
     i = end;
     std::vector<std::size_t> starts;
     std::vector<RecordAhead> ahead = readRecordsAhead(tk, i, starts);
+    if (!starts.empty()) {
+      // A large table: what each record adds to is made room for once, not grown record by record.
+      m_names[tk].reserve(starts.size());
+      m_records[tk].reserve(m_records[tk].size() + starts.size());
+      m_blockSlots.reserve(starts.size() + 16);
+      m_extra->recordGroups.reserve(m_extra->recordGroups.size() + starts.size());
+      m_extra->recordTaken.reserve(m_extra->recordTaken.size() + starts.size());
+    }
     std::size_t next = 0; // of starts
     while (i < size() && !isZero(i, "ENDTAB")) {
       if (at(i).code != 0 || isZero(i, "ENDSEC") || isZero(i, "EOF") || isZero(i, "TABLE"))
@@ -2023,6 +2270,7 @@ void DxfLoader::readTables(std::size_t& i)
         }
         if (!unread.empty()) {
           std::vector<std::pair<int, unsigned>> taken;
+          taken.reserve(unread.size());
           for (const OdDbKeptGroup& g : unread)
             if (std::none_of(taken.begin(), taken.end(), [&](const auto& t) { return t.first == g.code; }))
               taken.emplace_back(g.code, 0u);
@@ -2546,7 +2794,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
   add(std::move(ent), h, owner, traits.entity);
   entitiesOf(owner).push_back(h);
   if (ref)
-    m_inserts.push_back(Insert{ref, h, owner, i, at(i).off});
+    m_inserts.push_back(Insert{ref, h, owner, i, at(i).off, known.found ? known.block : 0});
   const std::size_t begin = i;
   i = end;
   if (ref)
@@ -2646,47 +2894,90 @@ void DxfLoader::resolveBlocks()
       dropped.insert(u.handle);
   }
   // A block that holds a reference to itself, at any depth, is refused: drawing it would never end.
-  // The blocks the references name, looked up once: each reference is a wait on memory (another
-  // thread made it), so many of them are looked up on threads.
+  // The blocks the references name, looked up once: those read ahead come with the block their
+  // thread found; the others are each a wait on memory (another thread may have made it), so
+  // many of them are looked up on threads.
   std::vector<OdUInt64> named(m_inserts.size());
+  std::vector<std::size_t> unnamed;
+  for (std::size_t k = 0; k < m_inserts.size(); ++k)
+    if (!(named[k] = m_inserts[k].named))
+      unnamed.push_back(k);
   auto nameOf = [&](std::size_t k) { named[k] = m_inserts[k].ref->blockTableRecord().getHandle().value(); };
-  const std::size_t pieces = m_inserts.size() >= 8192 ? readThreads() : 1;
+  const std::size_t pieces = unnamed.size() >= 8192 ? readThreads() : 1;
   std::atomic<bool> failed{false};
   if (pieces > 1) {
     onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
       try {
-        for (std::size_t j = named.size() / pieces * k,
-                         e = k + 1 == pieces ? named.size() : named.size() / pieces * (k + 1);
+        for (std::size_t j = unnamed.size() / pieces * k,
+                         e = k + 1 == pieces ? unnamed.size() : unnamed.size() / pieces * (k + 1);
              j < e; ++j)
-          nameOf(j);
+          nameOf(unnamed[j]);
       } catch (...) {
         failed = true; // looked up again here, where the fault is raised as ever
       }
     });
   }
   if (pieces == 1 || failed)
-    for (std::size_t k = 0; k < named.size(); ++k)
+    for (std::size_t k : unnamed)
       nameOf(k);
-  std::unordered_map<OdUInt64, std::vector<OdUInt64>> holds;
-  std::vector<OdUInt64>* last = nullptr;
-  OdUInt64 lastBlock = 0;
-  for (std::size_t k = 0; k < m_inserts.size(); ++k) {
-    const Insert& in = m_inserts[k];
-    if (dropped.count(in.handle))
-      continue;
-    // References stand in a few blocks, one after another (most in model space).
-    if (!last || lastBlock != in.block) {
-      last = &holds[in.block];
-      lastBlock = in.block;
+  // The blocks each block's references name, all in one array by block (a block's references
+  // may stand apart, as model and paper space's do in R12): a plan has a block with references
+  // for each dimension, and a list each was an allocation each. A reference left out is 0 there.
+  struct Held
+  {
+    std::size_t begin = 0, count = 0;
+  };
+  HandleMap<Held> holds;
+  std::vector<OdUInt64> holders; // in the order first met
+  std::vector<OdUInt64> held;
+  {
+    Held* last = nullptr;
+    OdUInt64 lastBlock = 0;
+    for (std::size_t k = 0; k < m_inserts.size(); ++k) {
+      const Insert& in = m_inserts[k];
+      if (dropped.count(in.handle))
+        continue;
+      // References stand in a few blocks, one after another (most in model space).
+      if (!last || lastBlock != in.block) {
+        last = &holds[in.block];
+        lastBlock = in.block;
+        if (!last->count)
+          holders.push_back(in.block);
+      }
+      ++last->count;
     }
-    last->push_back(named[k]);
+    std::size_t at = 0;
+    for (OdUInt64 b : holders) {
+      Held& h = *holds.find(b);
+      h.begin = at;
+      at += h.count;
+      h.count = 0; // counted again as they are put
+    }
+    held.resize(at);
+    last = nullptr;
+    for (std::size_t k = 0; k < m_inserts.size(); ++k) {
+      const Insert& in = m_inserts[k];
+      if (dropped.count(in.handle))
+        continue;
+      if (!last || lastBlock != in.block) {
+        last = holds.find(in.block);
+        lastBlock = in.block;
+      }
+      held[last->begin + last->count++] = named[k];
+    }
   }
+  // Most blocks referred to hold no references, and most references name one of a few blocks
+  // (a dimension's arrows): the last block found to hold none is answered at once.
+  OdUInt64 lastEmpty = 0;
   auto reaches = [&](OdUInt64 from, OdUInt64 target) {
-    // Most blocks referred to hold no references: answered without a walk.
     if (from == target)
       return true;
-    if (!holds.count(from))
+    if (from == lastEmpty)
       return false;
+    if (!holds.find(from)) {
+      lastEmpty = from; // nothing is ever added to what a block holds
+      return false;
+    }
     std::vector<OdUInt64> todo{from};
     std::unordered_set<OdUInt64> seen{from};
     while (!todo.empty()) {
@@ -2694,11 +2985,10 @@ void DxfLoader::resolveBlocks()
       todo.pop_back();
       if (b == target)
         return true;
-      auto it = holds.find(b);
-      if (it != holds.end())
-        for (OdUInt64 next : it->second)
-          if (seen.insert(next).second)
-            todo.push_back(next);
+      if (const Held* h = holds.find(b))
+        for (std::size_t j = h->begin; j < h->begin + h->count; ++j)
+          if (held[j] && seen.insert(held[j]).second)
+            todo.push_back(held[j]);
     }
     return false;
   };
@@ -2710,10 +3000,12 @@ void DxfLoader::resolveBlocks()
       [&] { failAtKept(in.group, in.off, L"the INSERT makes its block hold a reference to itself"); });
     if (left) {
       dropped.insert(in.handle);
-      auto& list = holds[in.block];
-      const auto at = std::find(list.begin(), list.end(), named[k]);
-      if (at != list.end())
-        list.erase(at);
+      if (const Held* h = holds.find(in.block)) {
+        const auto first = held.begin() + static_cast<std::ptrdiff_t>(h->begin);
+        const auto at = std::find(first, first + static_cast<std::ptrdiff_t>(h->count), named[k]);
+        if (at != first + static_cast<std::ptrdiff_t>(h->count))
+          *at = 0;
+      }
     }
   }
   if (dropped.empty())
@@ -2870,14 +3162,11 @@ void DxfLoader::readBlock(std::size_t& i)
         m_names[kBlockRecordTable].emplace(upper(name), btrId.getHandle().value());
         repair(m_s.where(at(i)) + L": the BLOCK name \"" + name + L"\" is not allowed; renamed \"" + used + L"\"");
       }
-      m_blocks.emplace(btrId.getHandle().value(), m_blockEntities.size());
-      m_blockEntities.emplace_back();
+      addList(btrId.getHandle().value());
     }
     const OdUInt64 btrHandle = btrId.getHandle().value();
     const OdUInt64 beginHandle = keepHandle(i + 1, end);
-    auto found = m_blockRecords.find(btrHandle);
-    if (found != m_blockRecords.end()) {
-      OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_objs[found->second].obj.get());
+    if (OdDbBlockTableRecord* btr = blockRecordAt(btrHandle)) {
       btr->setOrigin(base);
       btr->setPathName(path);
       btr->setComments(comments);
@@ -3232,10 +3521,7 @@ void DxfLoader::readSection(std::size_t& i, std::string_view name, bool& sawTabl
         }
       }
       for (OdUInt64 h : m_records[kBlockRecordTable]) {
-        if (!m_blocks.count(h)) {
-          m_blocks.emplace(h, m_blockEntities.size());
-          m_blockEntities.emplace_back();
-        }
+        addList(h);
       }
       if (name == "BLOCKS") {
         const std::size_t first = i;
@@ -3633,9 +3919,7 @@ void DxfLoader::commit()
   }
   // The blocks' lists in file order, as their records and lists were made: the map's order
   // would take each from another place in memory.
-  std::vector<OdUInt64> blockHandles(m_blockEntities.size(), 0);
-  for (const auto& entry : m_blocks)
-    blockHandles[entry.second] = entry.first;
+  const std::vector<OdUInt64>& blockHandles = m_listBlocks;
   for (std::size_t b = 0; b < blockHandles.size(); ++b) {
     if (!blockHandles[b])
       continue;
@@ -3647,6 +3931,13 @@ void DxfLoader::commit()
     // A large space's list is filled on several threads, its pages first touched on them too.
     const std::size_t parts = handles.size() >= 100000 ? pieces : 1;
     auto onParts = [&](auto fn) {
+      // Most blocks are small: their lists are filled here, without a call through a function
+      // object made for each (an allocation each).
+      if (parts == 1) {
+        for (std::size_t j = 0; j < handles.size(); ++j)
+          fn(j);
+        return;
+      }
       onThreads(parts, static_cast<unsigned>(parts), [&](std::size_t k) {
         const std::size_t n = handles.size();
         for (std::size_t j = n / parts * k, e = k + 1 == parts ? n : n / parts * (k + 1); j < e; ++j)
@@ -3715,7 +4006,9 @@ void DxfLoader::completeDrawing()
   };
   auto record = [&](OdDbObjectId& tableId, OdRxClass* tableCls, const OdChar* name, auto make) {
     OdDbSymbolTablePtr t = table(tableId, tableCls);
-    OdDbObjectId id = t->getAt(name);
+    OdDbObjectId id = tableId == d->m_blockTable ? readBlockRecord(name) : OdDbObjectId();
+    if (id.isNull())
+      id = t->getAt(name);
     if (id.isNull()) {
       OdDbSymbolTableRecordPtr rec = make();
       rec->setName(name);
@@ -3884,10 +4177,11 @@ void DxfLoader::completeDrawing()
     for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next())
       if (OdDbLayoutPtr layout = OdDbLayout::cast(it->objectId().openObject()))
         tab = std::max(tab, layout->getTabOrder());
-    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(d->m_blockTable.openObject());
+    // Only records the read added can be further paper spaces: the standard ones made above are
+    // the two spaces.
     std::vector<OdDbObjectId> spaces;
-    for (OdDbSymbolTableIteratorPtr it = blocks->newIterator(); !it->done(); it->step()) {
-      const OdDbObjectId id = it->getRecordId();
+    for (OdUInt64 h : m_longStarBlocks) {
+      const OdDbObjectId id = idOf(h);
       OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(id.openObject());
       if (!btr || id == d->m_paperSpace || id == d->m_modelSpace ||
           btr->getName().left(12).iCompare(L"*Paper_Space") != 0)

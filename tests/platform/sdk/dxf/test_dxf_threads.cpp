@@ -20,6 +20,7 @@
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
+#include "DbDictionary.h"
 #include "DbDimension.h"
 #include "DbDatabaseReactor.h"
 #include "DbDxfIo.h"
@@ -27,6 +28,7 @@
 #include "DbHatch.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
+#include "DbLayout.h"
 #include "DbLine.h"
 #include "DbLinetypeTable.h"
 #include "DbMText.h"
@@ -122,6 +124,26 @@ protected:
     ellipse->set(OdGePoint3d(1, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d(2, 1, 0), 0.4);
     append(db, b.curved, ellipse, OdDbObjectId());
     return b;
+  }
+
+  // Empty blocks of these names, in order.
+  static std::vector<OdDbObjectId> addBlocks(OdDbDatabase* db, std::initializer_list<const OdChar*> names)
+  {
+    std::vector<OdDbObjectId> ids;
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    for (const OdChar* name : names) {
+      OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+      btr->setName(name);
+      ids.push_back(table->add(btr));
+    }
+    return ids;
+  }
+  static void reference(OdDbDatabase* db, const OdDbObjectId& space, const OdDbObjectId& block, double x)
+  {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(block);
+    ref->setPosition(OdGePoint3d(x, 0, 0));
+    append(db, space, ref, OdDbObjectId());
   }
 
   // Some 40,000 entities of many classes on a few layers, in both spaces, with block references
@@ -729,29 +751,15 @@ TEST_F(DxfThreadsTest, ABlockHoldingItselfBehindManyReferencesIsSaidAsOnOne)
 {
   const std::string good = [] {
     OdDbDatabasePtr db = newDrawing();
-    OdDbObjectId tag, outer, inner;
-    {
-      OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-      for (auto [id, name] :
-           {std::pair<OdDbObjectId*, const OdChar*>{&tag, L"TAG"}, {&outer, L"LOOPX"}, {&inner, L"LOOPY"}}) {
-        OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
-        btr->setName(name);
-        *id = table->add(btr);
-      }
-    }
+    const std::vector<OdDbObjectId> ids = addBlocks(db, {L"TAG", L"LOOPX", L"LOOPY"});
+    const OdDbObjectId tag = ids[0], outer = ids[1], inner = ids[2];
     OdDbLinePtr line = OdDbLine::createObject();
     line->setEndPoint(OdGePoint3d(1, 1, 0));
     append(db, tag, line, OdDbObjectId());
-    auto reference = [&](const OdDbObjectId& space, const OdDbObjectId& block, double x) {
-      OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
-      ref->setBlockTableRecord(block);
-      ref->setPosition(OdGePoint3d(x, 0, 0));
-      append(db, space, ref, OdDbObjectId());
-    };
-    reference(outer, inner, 0);
-    reference(inner, tag, 0);
+    reference(db, outer, inner, 0);
+    reference(db, inner, tag, 0);
     for (int i = 0; i < 9000; ++i)
-      reference(db->getModelSpaceId(), i == 6000 ? outer : tag, i);
+      reference(db, db->getModelSpaceId(), i == 6000 ? outer : tag, i);
     return writeDxf(db, OdDb::kDHL_1032);
   }();
   expectSameOnThreads(good, "");
@@ -767,6 +775,63 @@ TEST_F(DxfThreadsTest, ABlockHoldingItselfBehindManyReferencesIsSaidAsOnOne)
   EXPECT_NE(readOn(8, looped, false).message.find("the INSERT makes its block hold a reference to itself"),
             std::string::npos);
   EXPECT_FALSE(readOn(8, looped, true).repairs.empty());
+}
+
+// A loop of blocks through three of them (AAAA holds BBBB, which holds CCCC, which holds AAAA),
+// among thousands of references to a block that holds none: the read refuses it; recovery leaves
+// out the first reference that closes the loop, once, and keeps the others, as on one thread.
+TEST_F(DxfThreadsTest, ALoopThroughSeveralBlocksIsCutOnceAsOnOne)
+{
+  std::string bytes = [] {
+    OdDbDatabasePtr db = newDrawing();
+    const std::vector<OdDbObjectId> ids = addBlocks(db, {L"TAG", L"AAAA", L"BBBB", L"CCCC", L"DDDD"});
+    const OdDbObjectId tag = ids[0], a = ids[1], b = ids[2], c = ids[3], d = ids[4];
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 1, 0));
+    append(db, tag, line, OdDbObjectId());
+    for (int k = 0; k < 3; ++k)
+      reference(db, a, tag, k);
+    reference(db, a, b, 0);
+    reference(db, b, tag, 0);
+    reference(db, b, c, 0);
+    reference(db, c, tag, 0);
+    reference(db, c, d, 0); // named AAAA in the file below
+    for (int i = 0; i < 9000; ++i)
+      reference(db, i % 2 ? db->getModelSpaceId() : db->getPaperSpaceId(), i == 4000 ? a : tag, i);
+    return writeDxf(db, OdDb::kDHL_1032);
+  }();
+  const std::size_t cBlock = bytes.find("\nAcDbBlockBegin\n  2\nCCCC\n");
+  const std::size_t toD = bytes.find("\n  2\nDDDD\n", cBlock);
+  ASSERT_NE(toD, std::string::npos);
+  ASSERT_LT(toD, bytes.find("\nENDBLK\n", cBlock));
+  bytes.replace(toD, 11, "\n  2\nAAAA\n");
+
+  expectSameOnThreads(bytes, nullptr);
+  EXPECT_NE(readOn(8, bytes, false).message.find("the INSERT makes its block hold a reference to itself"),
+            std::string::npos);
+  oddbSetDxfReadThreads(8);
+  OdDbDatabasePtr db = newDrawing();
+  OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(bytes.data(), bytes.size());
+  oddbRecoverDxf(db, stream);
+  std::size_t cut = 0;
+  for (const OdString& r : oddbDxfReadRepairs(db))
+    cut += r.find(L"a reference to itself") != -1;
+  EXPECT_EQ(cut, 1u);
+  // What each block holds now: AAAA's reference to BBBB closed the loop first and went.
+  OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();
+  auto names = [&](const OdChar* block) {
+    std::vector<std::string> out;
+    OdDbBlockTableRecordPtr btr = table->getAt(block).safeOpenObject();
+    for (OdDbObjectIteratorPtr it = btr->newIterator(); !it->done(); it->step())
+      if (OdDbBlockReferencePtr ref = OdDbBlockReference::cast(it->objectId().openObject())) {
+        OdDbBlockTableRecordPtr named = ref->blockTableRecord().safeOpenObject();
+        out.push_back(named->getName().toUtf8());
+      }
+    return out;
+  };
+  EXPECT_EQ(names(L"AAAA"), (std::vector<std::string>{"TAG", "TAG", "TAG"}));
+  EXPECT_EQ(names(L"BBBB"), (std::vector<std::string>{"TAG", "CCCC"}));
+  EXPECT_EQ(names(L"CCCC"), (std::vector<std::string>{"TAG", "AAAA"}));
 }
 
 // A drawing of thousands of blocks reads its block records on threads: deep among them, a name an
@@ -809,6 +874,82 @@ TEST_F(DxfThreadsTest, ManyBlockRecordsReadOnThreadsAsOnOne)
   EXPECT_TRUE(said(repaired, "holds a second handle (group 5) \"ABC\""));
   expectSameOnThreads(mended, "");
   expectDamageSameOnThreads(mended, mended.find("\n 70\n", name(mended, 2800)) + 5, "x", "group 70");
+}
+
+// Among thousands of block records, those of further paper spaces (a name "*Paper_Space" begins,
+// in any case) each get a layout of their own in the table's order, and the two spaces are the
+// records of their names; blocks and references found by names in another case come out as on
+// one thread.
+TEST_F(DxfThreadsTest, FurtherPaperSpacesAmongManyBlockRecordsGetTheirLayouts)
+{
+  std::string bytes = [] {
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    // Named with "Q" for now: the "*" is put in the file, as another program writes it.
+    const std::vector<std::pair<int, const OdChar*>> special = {
+      {700, L"QPaper_Space1"}, {1500, L"QPaper_Spac"}, {2200, L"QPAPER_SPACE2"}, {2900, L"Qpaper_spaceX"}};
+    std::size_t next = 0;
+    for (int b = 0; b < 3000; ++b) {
+      OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+      const bool own = next < special.size() && special[next].first == b;
+      btr->setName(own ? OdString(special[next++].second) : OdString(L"B") + OdString(std::to_string(b).c_str()));
+      const OdDbObjectId id = table->add(btr);
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setEndPoint(OdGePoint3d(b, 1, 0));
+      append(db, id, line, OdDbObjectId());
+      if (b % 500 == 7) {
+        OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+        ref->setBlockTableRecord(id);
+        append(db, db->getModelSpaceId(), ref, OdDbObjectId());
+      }
+    }
+    return writeDxf(db, OdDb::kDHL_1032);
+  }();
+  for (std::size_t at = bytes.find("\nQ"); at != std::string::npos; at = bytes.find("\nQ", at))
+    bytes[++at] = '*';
+  // A reference names its block in another case than the block's own.
+  const std::size_t ref = bytes.find("\n  2\nB1507\n", bytes.find("\nENTITIES\n"));
+  ASSERT_NE(ref, std::string::npos);
+  bytes.replace(ref + 5, 5, "b1507");
+
+  const Outcome serial = readOn(1, bytes, false);
+  ASSERT_EQ(serial.message, "");
+  std::vector<std::string> made;
+  for (const std::string& r : serial.repairs)
+    if (r.find("a paper space without its layout") != std::string::npos)
+      made.push_back(r);
+  EXPECT_EQ(made, (std::vector<std::string>{
+                    "Block \"*Paper_Space1\": a paper space without its layout; layout \"Layout2\" made for it",
+                    "Block \"*PAPER_SPACE2\": a paper space without its layout; layout \"Layout3\" made for it",
+                    "Block \"*paper_spaceX\": a paper space without its layout; layout \"Layout4\" made for it"}));
+  expectSameOnThreads(bytes, "");
+
+  oddbSetDxfReadThreads(8);
+  OdDbDatabasePtr db = newDrawing();
+  readDxf(db, bytes);
+  OdDbBlockTableRecordPtr model = db->getModelSpaceId().safeOpenObject();
+  OdDbBlockTableRecordPtr paper = db->getPaperSpaceId().safeOpenObject();
+  EXPECT_EQ(model->getName(), OdString(L"*Model_Space"));
+  EXPECT_EQ(paper->getName(), OdString(L"*Paper_Space"));
+  OdDbDictionaryPtr layouts = db->getLayoutDictionaryId().safeOpenObject();
+  OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject();
+  for (const auto& [layout, block] : {std::pair<const OdChar*, const OdChar*>{L"Layout2", L"*Paper_Space1"},
+                                      {L"Layout3", L"*PAPER_SPACE2"},
+                                      {L"Layout4", L"*paper_spaceX"}}) {
+    SCOPED_TRACE(OdString(layout).toUtf8());
+    OdDbLayoutPtr read = OdDbLayout::cast(layouts->getAt(layout).openObject());
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read->getBlockTableRecordId(), blocks->getAt(block));
+  }
+  EXPECT_TRUE(layouts->getAt(L"Layout5").isNull());
+  OdDbBlockTableRecordPtr short11 = blocks->getAt(L"*Paper_Spac").safeOpenObject();
+  EXPECT_TRUE(short11->getLayoutId().isNull());
+  // The reference in another case found its block.
+  std::size_t found = 0;
+  for (OdDbObjectIteratorPtr it = model->newIterator(); !it->done(); it->step())
+    if (OdDbBlockReferencePtr br = OdDbBlockReference::cast(it->objectId().openObject()))
+      found += br->blockTableRecord() == blocks->getAt(L"B1507");
+  EXPECT_EQ(found, 1u);
 }
 
 // The entities of the ENTITIES section are read ahead while the reader is still in the blocks:
