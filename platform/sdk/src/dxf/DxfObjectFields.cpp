@@ -2357,9 +2357,13 @@ OdCmColor rawColor(const OdDbRawDxfGroups& groups, std::pair<std::size_t, std::s
   return color;
 }
 
+// A name the kept groups give, read as the reader reads any name: caret codes undone. A 0 byte the
+// file gave goes out as "^@"; read so, the next read names the same record the first did.
+OdString keptName(const std::string& group) { return oddxf::decodeText(group, true, CP_UNDEFINED, true); }
+
 bool sameName(const std::string& group, const OdString& name)
 {
-  return oddxf::decodeUnicodeEscapes(OdString(group)).iCompare(name) == 0;
+  return oddxf::decodeUnicodeEscapes(keptName(group)).iCompare(name) == 0;
 }
 } // namespace
 
@@ -2375,10 +2379,10 @@ OdResult OdDbRawDxfEntity::dxfInFields(OdDbDxfFiler* pFiler)
     const auto& g = kept[k];
     std::int64_t v = 0;
     if (g.first == 8) {
-      m_layerId = namedRecord(pFiler, oddxf::kLayerTable, OdString(g.second));
+      m_layerId = namedRecord(pFiler, oddxf::kLayerTable, keptName(g.second));
       layerNamed = true;
     } else if (g.first == 6) {
-      const OdDbObjectId lt = namedRecord(pFiler, oddxf::kLtypeTable, OdString(g.second));
+      const OdDbObjectId lt = namedRecord(pFiler, oddxf::kLtypeTable, keptName(g.second));
       if (!lt.isNull())
         m_linetypeId = lt;
     } else if (g.first == 370 && rawInt(g.second, v) && v >= -32768 && v <= 32767) {
