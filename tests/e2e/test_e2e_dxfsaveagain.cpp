@@ -113,6 +113,6 @@ TEST_F(DxfSaveAgainTest, DamagedLineweightsAndAKeptEntitysLayerNameHoldFromSaveT
   EXPECT_TRUE(first.contains(QStringLiteral("LINE -1"))) << said.toStdString();
   EXPECT_TRUE(first.contains(QStringLiteral("layers '0'|'Defpoints'|'WALLS'"))) << said.toStdString();
   qsave(path);
-  EXPECT_EQ(facts(), first);
+  EXPECT_EQ(facts().join(QLatin1Char('\n')).toStdString(), said.toStdString());
 }
 } // namespace
