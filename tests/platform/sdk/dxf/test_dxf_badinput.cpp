@@ -22,6 +22,15 @@ protected:
   void seededMutations(std::uint32_t seed);
 };
 
+// The repairs of the last read, a line each.
+std::string repairsSaid(OdDbDatabase* db)
+{
+  std::string said;
+  for (const OdString& line : oddbDxfReadRepairs(db))
+    said += line.toUtf8() + "\n";
+  return said;
+}
+
 std::string replaceFirst(std::string text, const std::string& from, const std::string& to)
 {
   const std::size_t at = text.find(from);
@@ -444,9 +453,7 @@ TEST_F(DxfBadInputTest, ALineweightThatIsNoneOfTheWeightsTakesTheDefault)
     SCOPED_TRACE(c.what);
     OdDbDatabasePtr db = newDrawing();
     ASSERT_NO_THROW(readDxf(db, c.bytes));
-    std::string said;
-    for (const OdString& line : oddbDxfReadRepairs(db))
-      said += line.toUtf8() + "\n";
+    const std::string said = repairsSaid(db);
     if (c.repair)
       EXPECT_NE(said.find(c.repair), std::string::npos) << said;
     else
@@ -520,9 +527,7 @@ TEST_F(DxfBadInputTest, MendsAreRepairsAndOnlyWhatIsLeftOutIsALoss)
       ASSERT_NO_THROW(oddbRecoverDxf(db, stream));
     else
       ASSERT_NO_THROW(db->readFile(stream));
-    std::string said;
-    for (const OdString& line : oddbDxfReadRepairs(db))
-      said += line.toUtf8() + "\n";
+    const std::string said = repairsSaid(db);
     if (c.repair)
       EXPECT_NE(said.find(c.repair), std::string::npos) << said;
     else
