@@ -82,18 +82,20 @@ TEST_F(DxfSaveAgainTest, DamagedLineweightsAndAKeptEntitysLayerNameHoldFromSaveT
   if (!noru::test::haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
   const QString path = file(QStringLiteral("damaged.dxf"));
-  ASSERT_EQ(noru::test::runEzdxf("import sys, ezdxf\n"
-                                 "d = ezdxf.new('R2000')\n"
-                                 "d.layers.add('WALLS', lineweight=211)\n"
-                                 "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS', 'lineweight': 50})\n"
-                                 "d.saveas(sys.argv[1])\n"
-                                 "t = open(sys.argv[1]).read()\n"
-                                 "t = t.replace('370\\n211\\n', '370\\n-203\\n', 1).replace('370\\n50\\n', '370\\n51\\n', 1)\n"
-                                 "i = t.index('  0\\nENDSEC\\n', t.index('ENTITIES'))\n"
-                                 "kept = '  0\\nNORU_UNKNOWN\\n100\\nAcDbEntity\\n  8\\n0\\0\\n100\\nAcDbNoruUnknown\\n 10\\n1.0\\n 20\\n2.0\\n 30\\n0.0\\n'\n"
-                                 "open(sys.argv[1], 'w').write(t[:i] + kept + t[i:])\n"
-                                 "print('ok')\n",
-                                 {path}),
+  ASSERT_EQ(noru::test::runEzdxf(
+              "import sys, ezdxf\n"
+              "d = ezdxf.new('R2000')\n"
+              "d.layers.add('WALLS', lineweight=211)\n"
+              "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS', 'lineweight': 50})\n"
+              "d.saveas(sys.argv[1])\n"
+              "t = open(sys.argv[1]).read()\n"
+              "t = t.replace('370\\n211\\n', '370\\n-203\\n', 1).replace('370\\n50\\n', '370\\n51\\n', 1)\n"
+              "i = t.index('  0\\nENDSEC\\n', t.index('ENTITIES'))\n"
+              "kept = '  0\\nNORU_UNKNOWN\\n100\\nAcDbEntity\\n  8\\n0\\0\\n100\\nAcDbNoruUnknown\\n "
+              "10\\n1.0\\n 20\\n2.0\\n 30\\n0.0\\n'\n"
+              "open(sys.argv[1], 'w').write(t[:i] + kept + t[i:])\n"
+              "print('ok')\n",
+              {path}),
             QStringList{QStringLiteral("ok")});
   auto facts = [&] {
     return noru::test::runEzdxf("import sys, ezdxf\n"

@@ -1405,7 +1405,7 @@ bool isFileCode(int code)
 
 bool isLineWeight(std::int64_t weight)
 {
-  static const int weights[] = {-3, -2, -1, 0,  5,  9,  13, 15,  18,  20,  25,  30,  35, 40,
+  static const int weights[] = {-3, -2, -1, 0,  5,  9,  13,  15,  18,  20,  25,  30,  35, 40,
                                 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
   return std::find(std::begin(weights), std::end(weights), weight) != std::end(weights);
 }

@@ -79,8 +79,8 @@ OdDb::LineWeight readLineWeight(OdDbDxfFiler* f, OdDb::LineWeight fallback, cons
   if (oddxf::isLineWeight(value))
     return static_cast<OdDb::LineWeight>(value);
   if (oddxf::InFiler* in = fileIn(f))
-    in->note(OdString(L"the lineweight ") + OdString(std::to_string(value)) + L" is none of the lineweights; " +
-             fallbackName + L" is taken");
+    in->note(OdString(L"the lineweight ") + OdString(std::to_string(value)) +
+             L" is none of the lineweights; " + fallbackName + L" is taken");
   return fallback;
 }
 

@@ -418,14 +418,16 @@ TEST_F(DxfBadInputTest, ALineweightThatIsNoneOfTheWeightsTakesTheDefault)
 {
   const std::string text = fixture("r2018.dxf");
   const std::string binary = fixture("r2018_binary.dxf");
-  static const char kBinaryLayer[] = "AcDbLayerTableRecord\0\x02\0WALLS\0F\0\0\0>\0\x01\0\x06\0Continuous\0r\x01";
+  static const char kBinaryLayer[] =
+    "AcDbLayerTableRecord\0\x02\0WALLS\0F\0\0\0>\0\x01\0\x06\0Continuous\0r\x01";
   const std::string binaryLayer(kBinaryLayer, sizeof kBinaryLayer - 1);
   auto layerWeight = [&](const char* weight) {
     return replaceFirst(text, "WALLS\n 70\n0\n 62\n1\n  6\nContinuous\n370\n-3\n",
                         std::string("WALLS\n 70\n0\n 62\n1\n  6\nContinuous\n370\n") + weight + "\n");
   };
   auto lineWeight = [&](const char* weight) {
-    return replaceFirst(text, "WALLS\n100\nAcDbLine\n", std::string("WALLS\n370\n") + weight + "\n100\nAcDbLine\n");
+    return replaceFirst(text, "WALLS\n100\nAcDbLine\n",
+                        std::string("WALLS\n370\n") + weight + "\n100\nAcDbLine\n");
   };
   struct Case
   {

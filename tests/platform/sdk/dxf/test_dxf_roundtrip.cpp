@@ -1200,10 +1200,11 @@ TEST_F(DxfRoundTripTest, AMultiLineAttributeKeepsItsEmbeddedTextWhileUnchanged)
 // takes a handle) the one before did not.
 TEST_F(DxfRoundTripTest, AKeptEntitysLayerNameWithA0ByteNamesTheSameLayerFromSaveToSave)
 {
-  const std::string source = std::string("  0\nSECTION\n  2\nENTITIES\n  0\nNORU_UNKNOWN\n  5\n2F\n100\nAcDbEntity\n"
-                                         "  8\n0\0\n100\nAcDbNoruUnknown\n 10\n1.0\n 20\n2.0\n 30\n0.0\n"
-                                         "  0\nENDSEC\n  0\nEOF\n",
-                                         std::size_t(134));
+  const std::string source =
+    std::string("  0\nSECTION\n  2\nENTITIES\n  0\nNORU_UNKNOWN\n  5\n2F\n100\nAcDbEntity\n"
+                "  8\n0\0\n100\nAcDbNoruUnknown\n 10\n1.0\n 20\n2.0\n 30\n0.0\n"
+                "  0\nENDSEC\n  0\nEOF\n",
+                std::size_t(134));
   OdDbDatabasePtr first = newDrawing();
   ASSERT_NO_THROW(readDxf(first, source));
   const std::string written = writeDxf(first, OdDb::kDHL_1032);
